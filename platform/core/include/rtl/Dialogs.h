@@ -1,0 +1,96 @@
+#pragma once
+// The user-interaction service. Every message box, question and modal choice
+// of the system goes through the one installed TUserInteraction: the real
+// dialogs in the programs, a scripted responder in tests, and a batch default
+// that writes the text to the standard error stream.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rtl {
+
+// Windows-style flags of MessageBox.
+enum : uint32_t {
+  MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_ABORTRETRYIGNORE = 0x2, MB_YESNOCANCEL = 0x3,
+  MB_YESNO = 0x4, MB_RETRYCANCEL = 0x5,
+  MB_ICONERROR = 0x10, MB_ICONQUESTION = 0x20, MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40,
+  MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200
+};
+
+// Results; MessageBox's IDOK .. IDNO have the same numbers.
+enum ModalResult : int {
+  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+  mrYes = 6, mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };
+enum MsgDlgButton : uint32_t {
+  mbYes = 1u << 0, mbNo = 1u << 1, mbOK = 1u << 2, mbCancel = 1u << 3, mbAbort = 1u << 4,
+  mbRetry = 1u << 5, mbIgnore = 1u << 6, mbAll = 1u << 7, mbNoToAll = 1u << 8,
+  mbYesToAll = 1u << 9, mbHelp = 1u << 10
+};
+using MsgDlgButtons = uint32_t;
+
+enum class DialogIcon { None, Information, Warning, Error, Question };
+
+struct DialogRequest {
+  enum class Kind { Message, Question3 } kind = Kind::Message;
+  std::string Caption;
+  std::string Text;        // for Question3 the three lines joined by line ends
+  std::string Lines[3];    // Question3 only
+  DialogIcon Icon = DialogIcon::None;
+  std::vector<int> Buttons;  // the results offered, in order of the buttons
+  int DefaultResult = mrOk;  // the result of the default button
+};
+
+class TUserInteraction {
+ public:
+  virtual ~TUserInteraction() = default;
+  // Shows the dialog and returns the chosen result (one of Buttons).
+  virtual int Ask(const DialogRequest& request) = 0;
+};
+
+// Installs the service (not owned); nullptr restores the batch default.
+void SetUserInteraction(TUserInteraction* service);
+TUserInteraction& UserInteraction();
+
+// Batch default: the text goes to standard error, the answer is the default button.
+class TBatchInteraction : public TUserInteraction {
+ public:
+  int Ask(const DialogRequest& request) override;
+};
+
+// Test responder: answers from a queue of expectations and records every text
+// shown. A dialog with no expectation left, or whose text lacks the expected
+// part, is reported through OnUnexpected (tests turn it into a failure).
+class TScriptedResponder : public TUserInteraction {
+ public:
+  void Expect(int result, std::string textPart = {});
+  int Ask(const DialogRequest& request) override;
+  bool AllAnswered() const { return expected_.empty(); }
+  void Clear() { expected_.clear(); Shown.clear(); Requests.clear(); }
+
+  std::vector<std::string> Shown;
+  std::vector<DialogRequest> Requests;
+  std::function<void(const std::string& text)> OnUnexpected;
+
+ private:
+  struct Expectation { int result; std::string part; };
+  std::deque<Expectation> expected_;
+};
+
+// The system's ways of asking.
+void ShowMessage(const std::string& text);
+int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
+int MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons);
+// The yes/no dialog: true for yes.
+bool AskYesNo(const std::string& text);
+// The question with three lines and "Ano"/"Ne" (and "Ano všem"/"Ne všem" when
+// allButtons): mrYes, mrNo, mrYesToAll or mrNoToAll; closing counts as mrNo.
+int AskQuestion3(const std::string& caption, const std::string& line1, const std::string& line2,
+                 const std::string& line3, bool allButtons);
+
+}  // namespace rtl

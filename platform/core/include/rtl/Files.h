@@ -1,0 +1,52 @@
+#pragma once
+// Paths and files. Texts name files in code page 1250 with either separator;
+// Windows paths of the system's settings ("C:\pqm\rdz.ini") are mapped into a
+// settable home folder. A name is resolved inside its folder without regard to
+// letter case (an exact match preferred); a new file keeps the name it is given.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtl {
+
+// Full path of the running program, and its folder with a trailing separator.
+std::string RunningProgramPath();
+std::string ProgramFolder();
+// Where "C:\..." paths and the program's settings live; the program folder by default.
+std::string HomeFolder();
+void SetHomeFolder(std::string folder);
+// Stands for the Windows folder of the original (settings such as TERLUVENA.INI):
+// the home folder unless set.
+std::string WindowsFolder();
+void SetWindowsFolder(std::string folder);
+
+bool IsPathSeparator(char c);
+// The native (UTF-8, "/"-separated) path of a path text, resolved case-insensitively.
+std::string LocalPath(std::string_view path);
+
+std::string ExtractFileName(std::string_view path);
+// The folder part with its trailing separator ("" when there is none).
+std::string ExtractFilePath(std::string_view path);
+// The extension with its dot, "" when none.
+std::string ExtractFileExt(std::string_view path);
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
+
+bool FileExists(std::string_view path);
+bool DirectoryExists(std::string_view path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool ForceDirectories(std::string_view path);
+bool DeleteFile(std::string_view path);
+bool RenameFile(std::string_view from, std::string_view to);
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists = false);
+
+// Text files: lines end in CR LF or LF; a last line without an end counts.
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
+// Writes the lines with CR LF, replacing the file whole (a new file renamed over the old).
+bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
+bool ReadFileBytes(std::string_view path, std::string& bytes);
+bool WriteFileBytes(std::string_view path, std::string_view bytes);
+
+}  // namespace rtl

@@ -1,0 +1,44 @@
+#pragma once
+// Number texts and rounding as the original platform formed them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+// General format: the shortest text of at most `precision` significant
+// digits; fixed notation while the value is at least 0.00001 and has at most
+// `precision` digits before the separator, else scientific ("1,5E20", "1E-7").
+std::string FloatToStrGeneral(double value, int precision = 15);
+std::string FloatToStrGeneral(double value, int precision, char separator);
+// The general format with the process's decimal separator (FloatToStr).
+inline std::string FloatToStr(double value) { return FloatToStrGeneral(value, 15); }
+// Fixed notation with `decimals` decimals, halves rounded away from zero.
+std::string FloatToStrFixed(double value, int decimals);
+std::string FloatToStrFixed(double value, int decimals, char separator);
+// Fixed notation after first rounding to `precision` significant digits (FloatToStrF ffFixed).
+std::string FloatToStrF(double value, int precision, int decimals, char separator);
+
+// Reads a float written with `separator` as the decimal separator: blanks
+// around, optional sign, digits, optional fraction and exponent; nothing else.
+bool TryStrToFloat(std::string_view text, double& value, char separator);
+bool TryStrToFloat(std::string_view text, double& value);  // the process's separator
+// As TryStrToFloat; an invalid text raises EConvertError.
+double StrToFloat(std::string_view text);
+
+// The integer reader: leading blanks, an optional sign, then decimal digits,
+// or hexadecimal digits after "$", "x" or "0x" (either case); nothing else.
+bool TryStrToInt(std::string_view text, int32_t& value);
+bool TryStrToInt64(std::string_view text, int64_t& value);
+// As TryStrToInt; an invalid text raises EConvertError.
+int32_t StrToInt(std::string_view text);
+std::string IntToStr(int64_t value);
+
+// Round to the nearest integer, halves to even (the platform's Round).
+int64_t RoundHalfEven(double value);
+// Round to the nearest integer, halves away from zero.
+int64_t RoundHalfAway(double value);
+// Toward zero.
+int64_t Trunc(double value);
+
+}  // namespace rtl

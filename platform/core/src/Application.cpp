@@ -1,0 +1,95 @@
+#include "rtl/Application.h"
+
+#include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "rtl/Files.h"
+
+const TClassInfo& TApplication::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TApplication>("TApplication", &TObject::StaticClass(), "Forms").noConstructor();
+  return info;
+}
+
+TApplication::TApplication() {
+  exeName_ = rtl::RunningProgramPath();
+  std::string name = rtl::ExtractFileName(exeName_);
+  auto dot = name.rfind('.');
+  Title = dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+TApplication::~TApplication() { DiscardPending(); }
+
+void TApplication::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam, TObject* object) {
+  queue_.push_back(TMsg{message, wParam, lParam, object, false});
+  if (toolkit_.wake) toolkit_.wake();
+}
+
+void TApplication::ProcessMessages() {
+  if (toolkit_.processEvents) toolkit_.processEvents();
+  size_t n = queue_.size();
+  while (n-- > 0 && !queue_.empty()) {
+    TMsg msg = queue_.front();
+    queue_.pop_front();
+    Dispatch(msg);
+  }
+}
+
+void TApplication::Dispatch(TMsg& msg) {
+  bool handled = false;
+  try {
+    if (OnMessage) OnMessage(msg, handled);
+  } catch (const std::exception& e) {
+    HandleException(this, e);
+  }
+  if (msg.Object && !msg.ObjectTaken) DisposeObject(msg.Object);
+}
+
+void TApplication::DisposeObject(TObject* o) {
+  if (!o) return;
+  if (disposer_) disposer_(o);
+  else delete o;
+}
+
+void TApplication::DiscardPending() {
+  while (!queue_.empty()) {
+    TMsg msg = queue_.front();
+    queue_.pop_front();
+    if (msg.Object) DisposeObject(msg.Object);
+  }
+}
+
+void TApplication::HandleException(TObject* sender, const std::exception& e) {
+  if (OnException) {
+    try {
+      OnException(sender, e);
+    } catch (...) {
+    }
+  } else {
+    ShowException(e);
+  }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  rtl::MessageBox(rtl::ErrorMessage(e), Title, rtl::MB_OK | rtl::MB_ICONERROR);
+}
+
+void TApplication::Run() {
+  if (toolkit_.run) {
+    toolkit_.run();
+    return;
+  }
+  while (!terminated_ && !queue_.empty()) {
+    ProcessMessages();
+    if (queue_.empty() && OnIdle) OnIdle();
+  }
+}
+
+void TApplication::SetCursor(int cursor) {
+  cursor_ = cursor;
+  if (toolkit_.setCursor) toolkit_.setCursor(cursor);
+}
+
+TApplication& Application() {
+  static TApplication* app = new TApplication;  // lives for the whole process
+  return *app;
+}

@@ -1,0 +1,238 @@
+#include "rtl/Files.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "rtl/CodePage.h"
+#include "rtl/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace rtl {
+namespace {
+
+std::string g_home;
+std::string g_windows;
+
+std::string WithSlash(std::string s) {
+  if (!s.empty() && !IsPathSeparator(s.back())) s += '/';
+  return s;
+}
+
+// The entry of `dir` named `name` without regard to case; `name` itself when none.
+std::string MatchEntry(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(dir / name, ec)) return name;
+  std::string want = AnsiUpperCase(Utf8ToCp1250(name));
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (AnsiUpperCase(Utf8ToCp1250(entry)) == want) return entry;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string RunningProgramPath() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : Utf8ToCp1250(p.string());
+}
+
+std::string ProgramFolder() { return ExtractFilePath(RunningProgramPath()); }
+
+std::string HomeFolder() { return g_home.empty() ? ProgramFolder() : g_home; }
+void SetHomeFolder(std::string folder) { g_home = folder.empty() ? std::string() : WithSlash(std::move(folder)); }
+
+std::string WindowsFolder() { return g_windows.empty() ? HomeFolder() : g_windows; }
+void SetWindowsFolder(std::string folder) { g_windows = folder.empty() ? std::string() : WithSlash(std::move(folder)); }
+
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string LocalPath(std::string_view path) {
+  std::string p(path);
+  std::string root;
+  bool mapped = false;
+  if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
+    // A drive path of the original system lives in the home folder.
+    root = HomeFolder();
+    p = p.substr(2);
+    mapped = true;
+  } else if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
+    root = HomeFolder();
+    p = p.substr(2);
+    mapped = true;
+  }
+  for (auto& c : p)
+    if (c == '\\') c = '/';
+  std::string utf = Cp1250ToUtf8(p);
+  fs::path full;
+  if (mapped) {
+    while (!utf.empty() && utf.front() == '/') utf.erase(utf.begin());
+    full = fs::path(Cp1250ToUtf8(root)) / utf;
+  } else {
+    full = fs::path(utf);
+  }
+  // Resolve each component against what exists, without regard to case.
+  fs::path out;
+  bool exists = true;
+  for (const auto& part : full) {
+    std::string s = part.string();
+    if (out.empty()) {
+      out = part;
+      continue;
+    }
+    if (exists && s != "." && s != ".." && !s.empty()) {
+      fs::path dir = out;
+      std::error_code ec;
+      if (fs::is_directory(dir, ec)) {
+        s = MatchEntry(dir, s);
+        out /= s;
+        exists = fs::exists(out, ec);
+        continue;
+      }
+      exists = false;
+    }
+    out /= s;
+  }
+  std::string r = out.string();
+  if (!r.empty() && (full.string().back() == '/') && r.back() != '/') r += '/';
+  return r;
+}
+
+std::string ExtractFileName(std::string_view path) {
+  size_t i = path.size();
+  while (i > 0 && !IsPathSeparator(path[i - 1]) && path[i - 1] != ':') --i;
+  return std::string(path.substr(i));
+}
+
+std::string ExtractFilePath(std::string_view path) {
+  size_t i = path.size();
+  while (i > 0 && !IsPathSeparator(path[i - 1]) && path[i - 1] != ':') --i;
+  return std::string(path.substr(0, i));
+}
+
+std::string ExtractFileExt(std::string_view path) {
+  std::string name = ExtractFileName(path);
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext) {
+  std::string name = ExtractFileName(path);
+  std::string folder = ExtractFilePath(path);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return folder + name + std::string(ext);
+}
+
+std::string IncludeTrailingPathDelimiter(std::string_view path) {
+  std::string s(path);
+  if (s.empty() || !IsPathSeparator(s.back())) s += (s.find('\\') != std::string::npos && s.find('/') == std::string::npos) ? '\\' : '/';
+  return s;
+}
+
+std::string ExcludeTrailingPathDelimiter(std::string_view path) {
+  std::string s(path);
+  if (!s.empty() && IsPathSeparator(s.back())) s.pop_back();
+  return s;
+}
+
+bool FileExists(std::string_view path) {
+  std::error_code ec;
+  return fs::is_regular_file(LocalPath(path), ec);
+}
+
+bool DirectoryExists(std::string_view path) {
+  std::error_code ec;
+  return fs::is_directory(LocalPath(path), ec);
+}
+
+bool ForceDirectories(std::string_view path) {
+  std::error_code ec;
+  std::string p = LocalPath(path);
+  fs::create_directories(p, ec);
+  return fs::is_directory(p, ec);
+}
+
+bool DeleteFile(std::string_view path) {
+  std::error_code ec;
+  std::string p = LocalPath(path);
+  if (!fs::is_regular_file(p, ec)) return false;
+  return fs::remove(p, ec);
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  std::error_code ec;
+  std::string a = LocalPath(from), b = LocalPath(to);
+  if (!fs::exists(a, ec) || fs::exists(b, ec)) return false;
+  fs::rename(a, b, ec);
+  return !ec;
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
+  std::error_code ec;
+  auto opt = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
+  return fs::copy_file(LocalPath(from), LocalPath(to), opt, ec) && !ec;
+}
+
+bool ReadFileBytes(std::string_view path, std::string& bytes) {
+  std::ifstream in(LocalPath(path), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFileBytes(std::string_view path, std::string_view bytes) {
+  std::string target = LocalPath(path);
+  std::string tmp = target + ".~sx" + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, target, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  lines.clear();
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t nl = bytes.find('\n', start);
+    size_t end = nl == std::string::npos ? bytes.size() : nl;
+    size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.push_back(bytes.substr(start, stop - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return true;
+}
+
+bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& l : lines) {
+    bytes += l;
+    bytes += "\r\n";
+  }
+  return WriteFileBytes(path, bytes);
+}
+
+}  // namespace rtl

@@ -1,0 +1,130 @@
+#include "rtl/Object.h"
+
+#include <limits>
+#include <unordered_map>
+
+#include "rtl/Exception.h"
+
+namespace {
+
+// The live-object table: reference numbers are handed out on first request and
+// never reused, so a stale number finds nothing instead of a freed object.
+struct LiveTable {
+  std::unordered_map<int32_t, TObject*> byNumber;
+  int32_t next = 1;
+};
+
+LiveTable& Live() {
+  static LiveTable* table = new LiveTable;  // outlives every static object
+  return *table;
+}
+
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TObject::~TObject() {
+  if (ref_ != 0) Live().byNumber.erase(ref_);
+}
+
+int32_t TObject::RefNumber() const {
+  if (ref_ == 0) {
+    LiveTable& t = Live();
+    if (t.next == std::numeric_limits<int32_t>::max()) throw Exception("Reference numbers exhausted");
+    ref_ = t.next++;
+    t.byNumber.emplace(ref_, const_cast<TObject*>(this));
+  }
+  return ref_;
+}
+
+TObject* TObject::FromRefNumber(int64_t number) {
+  if (number <= 0 || number > std::numeric_limits<int32_t>::max()) return nullptr;
+  LiveTable& t = Live();
+  auto it = t.byNumber.find(static_cast<int32_t>(number));
+  return it == t.byNumber.end() ? nullptr : it->second;
+}
+
+const TClassInfo& TObject::StaticClass() {
+  static const TClassInfo info = [] {
+    TClassInfo c;
+    c.Name = "TObject";
+    c.UnitName = "System";
+    return c;
+  }();
+  return info;
+}
+
+bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
+  for (const TClassInfo* c = this; c; c = c->Parent)
+    if (c == &other) return true;
+  return false;
+}
+
+int TClassInfo::IndexOfProp(std::string_view name) const {
+  for (size_t i = 0; i < Props.size(); ++i)
+    if (AsciiEqualNoCase(Props[i].Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+const TPropInfo* TClassInfo::FindProp(std::string_view name) const {
+  int i = IndexOfProp(name);
+  return i < 0 ? nullptr : &Props[i];
+}
+
+bool TPropInfo::IsStoredFor(TObject& obj) const {
+  switch (StoredFlag) {
+    case rtl::Stored::Always: return true;
+    case rtl::Stored::Never: return false;
+    case rtl::Stored::Predicate: return StoredPredicate ? StoredPredicate(obj) : true;
+  }
+  return true;
+}
+
+namespace rtl {
+
+int64_t AsOrdinal(const PropValue& v) {
+  if (auto p = std::get_if<int64_t>(&v)) return *p;
+  if (auto p = std::get_if<double>(&v)) return static_cast<int64_t>(*p);
+  if (auto p = std::get_if<TObject*>(&v)) return *p ? (*p)->RefNumber() : 0;
+  return 0;
+}
+
+double AsFloat(const PropValue& v) {
+  if (auto p = std::get_if<double>(&v)) return *p;
+  if (auto p = std::get_if<int64_t>(&v)) return static_cast<double>(*p);
+  return 0.0;
+}
+
+std::string AsString(const PropValue& v) {
+  if (auto p = std::get_if<std::string>(&v)) return *p;
+  return {};
+}
+
+TObject* AsObject(const PropValue& v) {
+  if (auto p = std::get_if<TObject*>(&v)) return *p;
+  if (auto p = std::get_if<int64_t>(&v)) return TObject::FromRefNumber(*p);
+  return nullptr;
+}
+
+namespace detail {
+const std::vector<std::string>& BooleanNames() {
+  static const std::vector<std::string> names{"False", "True"};
+  return names;
+}
+}  // namespace detail
+
+std::string ErrorMessage(const std::exception& e) {
+  if (auto ex = dynamic_cast<const Exception*>(&e)) return ex->Message();
+  return e.what();
+}
+
+}  // namespace rtl

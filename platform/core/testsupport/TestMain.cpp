@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rtl/Application.h"
+#include "rtl/CodePage.h"
+#include "rtl/TestSupport.h"
+
+namespace rtl::test {
+
+TScriptedResponder& Responder() {
+  static TScriptedResponder responder;
+  return responder;
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "sxtestXXXXXX").string();
+  char* made = ::mkdtemp(tmpl.data());
+  path_ = std::string(made ? made : tmpl.c_str()) + "/";
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path_ + name, std::ios::binary);
+  out << bytes;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(path_ + name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+namespace {
+
+class DialogListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { Responder().Clear(); }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    if (!Responder().AllAnswered())
+      ADD_FAILURE() << "expected dialogs were not shown in " << info.name();
+    Responder().Clear();
+    // Whatever a test left queued is dropped before the next one.
+    Application().DiscardPending();
+  }
+};
+
+}  // namespace
+}  // namespace rtl::test
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  auto& responder = rtl::test::Responder();
+  responder.OnUnexpected = [](const std::string& text) {
+    ADD_FAILURE() << "unexpected dialog: " << rtl::Cp1250ToUtf8(text);
+  };
+  rtl::SetUserInteraction(&responder);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new rtl::test::DialogListener);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Set up, build (Debug, with sanitizers) and run every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+bash scripts/setup.sh
+
+BUILD="$ROOT/build/test"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSX_SANITIZE=ON -DSX_WERROR=ON >/dev/null
+cmake --build "$BUILD" -j "$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+PGCTL=""
+if [ -x "$ROOT/scripts/pg.sh" ]; then
+  # A throwaway PostgreSQL cluster for the server-SQL tests.
+  source "$ROOT/scripts/pg.sh"
+  pg_start
+  PGCTL=1
+fi
+cleanup() {
+  if [ -n "$PGCTL" ]; then pg_stop; fi
+  rm -rf "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
