@@ -1,0 +1,16 @@
+#pragma once
+// The fonts that forms and printouts name, mapped to installed families with
+// stable metrics, sized at 96 logical pixels per inch.
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+constexpr int kScreenPixelsPerInch = 96;
+
+// The installed family (UTF-8) that stands for a font name of the system:
+// Liberation Sans for "Arial" and "Arial CE", DejaVu Sans for "MS Sans Serif"
+// and "Small Fonts", Liberation Mono for "Courier New"; other names pass through.
+std::string MapFontFamily(std::string_view fontName);
+
+}  // namespace rtl
