@@ -87,6 +87,7 @@ struct TClassInfo {
   const TClassInfo* Parent = nullptr;
   std::string UnitName;
   TObject* (*Construct)() = nullptr;  // nullptr for classes not created by name
+  size_t InstanceSize = 0;
   std::vector<TPropInfo> Props;       // base class first
 
   bool InheritsFrom(const TClassInfo& other) const;
@@ -208,6 +209,7 @@ class ClassBuilder {
     info_.Name = name;
     info_.Parent = parent;
     info_.UnitName = unit;
+    info_.InstanceSize = sizeof(C);
     if (parent) info_.Props = parent->Props;
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
       info_.Construct = [] { return static_cast<TObject*>(new C()); };

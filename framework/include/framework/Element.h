@@ -1,0 +1,260 @@
+#pragma once
+// Elements, entities and owners: the object tree of every program.
+//
+// Owner-aware classes (TOwnerElement, TOwnerEntity and their descendants)
+// record every container that holds them and may be shared; a container that
+// frees a shared element only unlinks it, and the last owner frees it. The
+// other classes keep no owner list and can always be freed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rtl/Object.h"
+
+class TEntity;
+class TNerionMessage;
+
+class TElement : public TObject {
+  SX_CLASS(TElement)
+ public:
+  TElement() = default;
+  ~TElement() override = default;
+
+  int32_t ID = -1;  // element number, running counter or visit mark
+
+  virtual int32_t GetSize();
+  virtual int32_t GetWholeSize();
+  virtual int32_t AccumulateSize();
+  virtual std::string GetName();
+  virtual void SetName(const std::string& name);
+  virtual TElement* GetOwner(int index);
+  virtual void SetOwner(int index, TElement* owner);
+  virtual int32_t GetOwnersCount();
+  virtual bool IsNameStored();
+  virtual bool IsEmpty();
+  virtual TElement* CreateEnvelope();
+  virtual void HandleMessage(TNerionMessage& message, bool& handled);
+  virtual void PassMessageToOwners(TNerionMessage& message, bool& handled);
+  virtual void SendMessageTo(int32_t message, TElement* receiver, TElement* data);
+  virtual void PostMessageTo(int32_t message, TElement* receiver, TElement* data);
+  virtual void SendToOwners(int32_t message, TElement* data);
+  virtual void PostToOwners(int32_t message, TElement* data);
+  virtual void NotifyChildren();
+  virtual void AddOwner(TElement* owner);
+  virtual void RemoveOwner(TElement* owner);
+  virtual bool HasOwner(TElement* owner);
+  virtual bool IsRoot();
+  virtual TElement* FindOwnerByClass(const TClassInfo& cls);
+  virtual TElement* FindOwnerByName(const std::string& name);
+  virtual TElement* FindAncestorByClass(const TClassInfo& cls);
+  virtual TElement* FindAncestorOwnedBy(const TClassInfo& cls, TElement* owner);
+  virtual TElement* FindAncestorOwnedByStrict(const TClassInfo& cls, TElement* owner);
+  virtual bool CanBeFreed();
+  virtual void MarkTree();
+  virtual void Mark();
+  // Element paths and property access by name.
+  virtual std::string GetPathValue(const std::string& path);
+  virtual std::vector<std::string> GetPathList(const std::string& path);
+  virtual TObject* FindElementByPath(const std::string& path);
+  virtual bool HasProperty(const std::string& name);
+  virtual std::string GetPropValue(const std::string& name);
+  virtual void SetPropValue(const std::string& name, const std::string& value);
+  virtual int32_t GetPropInteger(const std::string& name);
+  virtual void SetPropInteger(const std::string& name, int32_t value);
+  virtual bool GetPropBoolean(const std::string& name);
+  virtual void SetPropBoolean(const std::string& name, bool value);
+
+  // Posts a text message from this element (receiver nil: the main tool).
+  void PostTextMessage(int32_t kind, const std::string& text, TElement* receiver);
+
+  // Is this element of class C (or a descendant)?
+  template <class C>
+  C* As() { return Is<C>() ? static_cast<C*>(this) : nullptr; }
+};
+
+// Visit marks: the current mark, and drawing the next one.
+int32_t CurrentVisitMark();
+int32_t NewVisitMark();
+
+class TNameElement : public TElement {
+  SX_CLASS(TNameElement)
+ public:
+  int32_t GetSize() override;
+  std::string GetName() override;
+  void SetName(const std::string& name) override;
+  bool IsNameStored() override;
+
+ protected:
+  std::string name_;
+  bool hasName_ = false;
+};
+
+class TOwnerElement : public TNameElement {
+  SX_CLASS(TOwnerElement)
+ public:
+  ~TOwnerElement() override;
+  TElement* GetOwner(int index) override;
+  void SetOwner(int index, TElement* owner) override;
+  int32_t GetOwnersCount() override;
+  void AddOwner(TElement* owner) override;
+  void RemoveOwner(TElement* owner) override;
+  bool HasOwner(TElement* owner) override;
+  TElement* FindOwnerByClass(const TClassInfo& cls) override;
+  TElement* FindOwnerByName(const std::string& name) override;
+
+ protected:
+  std::vector<TElement*> owners_;
+};
+
+// A named reference to another element, not owned. A target freed elsewhere is
+// no longer found: the alias keeps the target's reference number.
+class TAliasElement : public TOwnerElement {
+  SX_CLASS(TAliasElement)
+ public:
+  TElement* Target() const;
+  void SetTarget(TElement* target);
+
+ private:
+  int32_t targetRef_ = 0;
+};
+
+class TEntity : public TElement {
+  SX_CLASS(TEntity)
+ public:
+  ~TEntity() override;
+
+  int32_t AccumulateSize() override;
+  bool IsEmpty() override;
+  TElement* CreateEnvelope() override;
+  void NotifyChildren() override;
+  void Mark() override;
+
+  virtual int32_t GetCount();
+  virtual int32_t GetLastIndex();
+  virtual TElement* GetElement(int index);
+  virtual void PutElement(int index, TElement* element);
+  virtual int IndexOf(TElement* element);
+  virtual void FreeAll();
+  virtual TElement* AddNewElement(const std::string& className, const std::string& name);
+  virtual void SetNextElement(TElement* element);
+  virtual void InsertElement(int index, TElement* element);
+  virtual void SetElementToRemove(TElement* element);
+  virtual void DeleteElement(int index);
+  virtual void FreeElement(TElement* element);
+  virtual void FreeElementAt(int index);
+  virtual TElement* FindByClass(const TClassInfo& cls);
+  virtual TElement* FindByName(const std::string& name);
+  virtual bool AgreesToFree(TElement* element);
+
+  int32_t GetWholeCount();
+  int32_t CountAll();
+  void Clear();
+  int32_t CountOfClass(const TClassInfo& cls);
+  TElement* FindOrAdd(const TClassInfo& cls, const std::string& name);
+  // Replaces the element Ref holds (freeing it) by `element`, appended as a child.
+  void ReplaceRef(TElement*& ref, TElement* element);
+  void AddAllFrom(TEntity* other);
+  void AddAllFromRev(TEntity* other);
+
+  template <class C>
+  C* FindByClass() { return static_cast<C*>(FindByClass(C::StaticClass())); }
+
+  // The child list, as it stands (for walks that do not change it).
+  const std::vector<TElement*>& Items() const { return items_; }
+
+ protected:
+  // Frees or unlinks one child taken out of the list already.
+  void FreeTakenChild(TElement* child);
+  std::vector<TElement*> items_;
+};
+
+class TAliases : public TEntity {
+  SX_CLASS(TAliases)
+};
+
+// Holds its children without owner links; destroying it only empties its list.
+class TQuickEntity : public TEntity {
+  SX_CLASS(TQuickEntity)
+ public:
+  ~TQuickEntity() override;
+  void SetNextElement(TElement* element) override;
+  void InsertElement(int index, TElement* element) override;
+  void SetClearIt(bool value);
+};
+
+// A sub-container that stands in for the container holding it.
+class TEnvelopeEntity : public TEntity {
+  SX_CLASS(TEnvelopeEntity)
+ public:
+  TElement* Holder() const { return holder_; }
+  void HandleMessage(TNerionMessage& message, bool& handled) override;
+  void AddOwner(TElement* owner) override;
+  void RemoveOwner(TElement* owner) override;
+  TElement* FindOwnerByClass(const TClassInfo& cls) override;
+  TElement* FindAncestorByClass(const TClassInfo& cls) override;
+  TElement* FindAncestorOwnedBy(const TClassInfo& cls, TElement* owner) override;
+  TElement* FindAncestorOwnedByStrict(const TClassInfo& cls, TElement* owner) override;
+
+ private:
+  TElement* holder_ = nullptr;
+};
+
+class TNameEntity : public TEntity {
+  SX_CLASS(TNameEntity)
+ public:
+  int32_t GetSize() override;
+  std::string GetName() override;
+  void SetName(const std::string& name) override;
+  bool IsNameStored() override;
+
+ protected:
+  std::string name_;
+  bool hasName_ = false;
+};
+
+class TOwnerEntity : public TNameEntity {
+  SX_CLASS(TOwnerEntity)
+ public:
+  ~TOwnerEntity() override;
+  TElement* GetOwner(int index) override;
+  void SetOwner(int index, TElement* owner) override;
+  int32_t GetOwnersCount() override;
+  void AddOwner(TElement* owner) override;
+  void RemoveOwner(TElement* owner) override;
+  bool HasOwner(TElement* owner) override;
+  TElement* FindOwnerByClass(const TClassInfo& cls) override;
+  TElement* FindOwnerByName(const std::string& name) override;
+
+ protected:
+  std::vector<TElement*> owners_;
+};
+
+class TStringEntity : public TOwnerEntity {
+  SX_CLASS(TStringEntity)
+ public:
+  std::string Value;
+};
+
+// Children kept sorted by name (Czech collation, without regard to case);
+// each child gets the running counter in ID as it arrives.
+class TSortedEntity : public TOwnerEntity {
+  SX_CLASS(TSortedEntity)
+ public:
+  int IndexOfName(const std::string& name, int& insertAt);
+  void SetNextElement(TElement* element) override;
+  TElement* FindByName(const std::string& name) override;
+
+ private:
+  int32_t counter_ = 0;
+};
+
+// The bisecting search over children ordered by name, shared by sorted
+// entities and the class registry.
+int SortedIndexOfName(TEntity& entity, const std::string& name, int& insertAt);
+
+// Named references kept in a TAliases child of the entity.
+TElement* FindAliasedElement(TEntity* entity, const std::string& name);
+void SetAliasedElement(TEntity* entity, const std::string& name, TElement* element);
+
+// Registers the classes of this unit in the class registry.
+void RegisterElementClasses();

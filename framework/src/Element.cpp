@@ -1,0 +1,735 @@
+#include "framework/Element.h"
+
+#include <algorithm>
+
+#include "framework/NerionClasses.h"
+#include "rtl/Application.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "rtl/System.h"
+#include "rtl/Text.h"
+
+namespace {
+
+int32_t g_visitMark = -3;
+
+void Box(const std::string& text) { rtl::ShowMessage(text); }
+
+[[noreturn]] void ListIndexError(int index) {
+  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TElement
+
+const TClassInfo& TElement::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TElement>("TElement", &TObject::StaticClass(), "E_Element")
+      .field("ID", &TElement::ID).stored(false).def(-1)
+      .prop("Name", &TElement::GetName, &TElement::SetName).stored(&TElement::IsNameStored)
+      .read("OwnersCount", &TElement::GetOwnersCount)
+      .read("Size", &TElement::GetSize)
+      .read("WholeSize", &TElement::GetWholeSize);
+  return info;
+}
+
+int32_t CurrentVisitMark() { return g_visitMark; }
+
+int32_t NewVisitMark() {
+  // Marks stay below -2, clear of element numbers (0 and up), of the fresh
+  // ID -1 and of the in-place marker -2 of the model savers.
+  int32_t mark;
+  do {
+    rtl::Randomize();
+    mark = -3 - rtl::Random(32000);
+  } while (mark == g_visitMark);
+  g_visitMark = mark;
+  return mark;
+}
+
+int32_t TElement::GetSize() { return static_cast<int32_t>(ClassType().InstanceSize); }
+
+int32_t TElement::GetWholeSize() {
+  NewVisitMark();
+  return AccumulateSize();
+}
+
+int32_t TElement::AccumulateSize() {
+  ID = g_visitMark;
+  return GetSize();
+}
+
+std::string TElement::GetName() { return ClassName(); }
+void TElement::SetName(const std::string&) {}
+TElement* TElement::GetOwner(int) { return nullptr; }
+void TElement::SetOwner(int, TElement*) {}
+int32_t TElement::GetOwnersCount() { return 0; }
+bool TElement::IsNameStored() { return false; }
+bool TElement::IsEmpty() { return true; }
+
+TElement* TElement::CreateEnvelope() {
+  auto* env = static_cast<TElement*>(ClassType().Create());
+  if (env) env->SetName("Obálka: " + GetName());
+  return env;
+}
+
+void TElement::HandleMessage(TNerionMessage&, bool&) {}
+void TElement::NotifyChildren() {}
+void TElement::AddOwner(TElement*) {}
+void TElement::RemoveOwner(TElement*) {}
+bool TElement::HasOwner(TElement*) { return false; }
+bool TElement::IsRoot() { return GetOwnersCount() < 1; }
+TElement* TElement::FindOwnerByClass(const TClassInfo&) { return nullptr; }
+TElement* TElement::FindOwnerByName(const std::string&) { return nullptr; }
+
+TElement* TElement::FindAncestorByClass(const TClassInfo& cls) {
+  if (InheritsFrom(cls)) return this;
+  if (IsRoot()) return nullptr;
+  for (int i = 0, n = GetOwnersCount(); i < n; ++i) {
+    TElement* owner = GetOwner(i);
+    if (!owner) continue;
+    if (TElement* found = owner->FindAncestorByClass(cls)) return found;
+  }
+  return nullptr;
+}
+
+TElement* TElement::FindAncestorOwnedBy(const TClassInfo& cls, TElement* owner) {
+  if (InheritsFrom(cls) && HasOwner(owner)) return this;
+  if (IsRoot()) return nullptr;
+  for (int i = 0, n = GetOwnersCount(); i < n; ++i) {
+    TElement* o = GetOwner(i);
+    if (!o) continue;
+    if (TElement* found = o->FindAncestorOwnedBy(cls, owner)) return found;
+  }
+  return nullptr;
+}
+
+TElement* TElement::FindAncestorOwnedByStrict(const TClassInfo& cls, TElement* owner) {
+  if (InheritsFrom(cls)) return HasOwner(owner) ? this : nullptr;
+  if (IsRoot()) return nullptr;
+  for (int i = 0, n = GetOwnersCount(); i < n; ++i) {
+    TElement* o = GetOwner(i);
+    if (!o) continue;
+    if (TElement* found = o->FindAncestorOwnedByStrict(cls, owner)) return found;
+  }
+  return nullptr;
+}
+
+bool TElement::CanBeFreed() {
+  int n = GetOwnersCount();
+  if (n <= 1) return true;
+  for (int i = 0; i < n; ++i) {
+    auto* owner = dynamic_cast<TEntity*>(GetOwner(i));
+    if (!owner || !owner->AgreesToFree(this)) return false;
+  }
+  return true;
+}
+
+void TElement::MarkTree() {
+  NewVisitMark();
+  Mark();
+}
+
+void TElement::Mark() { ID = g_visitMark; }
+
+// ---------------------------------------------------------------- TNameElement
+
+const TClassInfo& TNameElement::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TNameElement>("TNameElement", &TElement::StaticClass(), "E_Element");
+  return info;
+}
+
+int32_t TNameElement::GetSize() { return TElement::GetSize() + static_cast<int32_t>(name_.size()) + 1; }
+std::string TNameElement::GetName() { return hasName_ ? name_ : ClassName(); }
+void TNameElement::SetName(const std::string& name) {
+  name_ = name;
+  hasName_ = true;
+}
+bool TNameElement::IsNameStored() { return hasName_; }
+
+// ---------------------------------------------------------------- TOwnerElement
+
+const TClassInfo& TOwnerElement::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TOwnerElement>("TOwnerElement", &TNameElement::StaticClass(), "E_Element");
+  return info;
+}
+
+TOwnerElement::~TOwnerElement() {
+  for (int i = static_cast<int>(owners_.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(owners_.size())) continue;
+    TElement* owner = owners_[i];
+    if (auto* e = dynamic_cast<TEntity*>(owner)) e->SetElementToRemove(this);
+    else owners_.erase(owners_.begin() + i);
+  }
+  owners_.clear();
+}
+
+TElement* TOwnerElement::GetOwner(int index) {
+  return index >= 0 && index < static_cast<int>(owners_.size()) ? owners_[index] : nullptr;
+}
+
+void TOwnerElement::SetOwner(int index, TElement* owner) {
+  index = std::clamp(index, 0, static_cast<int>(owners_.size()));
+  owners_.insert(owners_.begin() + index, owner);
+}
+
+int32_t TOwnerElement::GetOwnersCount() { return static_cast<int32_t>(owners_.size()); }
+void TOwnerElement::AddOwner(TElement* owner) { owners_.push_back(owner); }
+
+void TOwnerElement::RemoveOwner(TElement* owner) {
+  auto it = std::find(owners_.begin(), owners_.end(), owner);
+  if (it != owners_.end()) owners_.erase(it);
+}
+
+bool TOwnerElement::HasOwner(TElement* owner) {
+  return std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
+}
+
+TElement* TOwnerElement::FindOwnerByClass(const TClassInfo& cls) {
+  for (TElement* o : owners_)
+    if (o && o->InheritsFrom(cls)) return o;
+  return nullptr;
+}
+
+TElement* TOwnerElement::FindOwnerByName(const std::string& name) {
+  for (TElement* o : owners_)
+    if (o && o->GetName() == name) return o;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- TAliasElement
+
+const TClassInfo& TAliasElement::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TAliasElement>("TAliasElement", &TOwnerElement::StaticClass(), "E_Element");
+  return info;
+}
+
+TElement* TAliasElement::Target() const {
+  return dynamic_cast<TElement*>(TObject::FromRefNumber(targetRef_));
+}
+
+void TAliasElement::SetTarget(TElement* target) { targetRef_ = target ? target->RefNumber() : 0; }
+
+// ---------------------------------------------------------------- TEntity
+
+const TClassInfo& TEntity::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TEntity>("TEntity", &TElement::StaticClass(), "E_Element")
+      .write("NextElement", &TEntity::SetNextElement)
+      .write("ElementToFree", &TEntity::FreeElement)
+      .write("ElementToRemove", &TEntity::SetElementToRemove)
+      .write("AddAllFrom", &TEntity::AddAllFrom)
+      .write("AddAllFromRev", &TEntity::AddAllFromRev)
+      .read("WholeCount", &TEntity::GetWholeCount)
+      .read("Count", &TEntity::GetCount)
+      .read("LastIndex", &TEntity::GetLastIndex);
+  return info;
+}
+
+TEntity::~TEntity() { FreeAll(); }
+
+int32_t TEntity::AccumulateSize() {
+  ID = g_visitMark;
+  int32_t total = GetSize();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    TElement* child = items_[i];
+    if (child && child->ID != g_visitMark) total += child->AccumulateSize();
+  }
+  return total;
+}
+
+bool TEntity::IsEmpty() { return items_.empty(); }
+
+TElement* TEntity::CreateEnvelope() {
+  auto* env = dynamic_cast<TEntity*>(TElement::CreateEnvelope());
+  if (!env) return nullptr;
+  for (TElement* child : std::vector<TElement*>(items_)) {
+    if (!child) continue;
+    if (child->GetOwnersCount() == 0) env->SetNextElement(child->CreateEnvelope());
+    else env->SetNextElement(child);
+  }
+  return env;
+}
+
+void TEntity::NotifyChildren() {
+  for (TElement* child : std::vector<TElement*>(items_))
+    if (child) child->NotifyChildren();
+}
+
+void TEntity::Mark() {
+  ID = g_visitMark;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    TElement* child = items_[i];
+    if (child && child->ID != g_visitMark) child->Mark();
+  }
+}
+
+int32_t TEntity::GetCount() { return static_cast<int32_t>(items_.size()); }
+int32_t TEntity::GetLastIndex() { return GetCount() - 1; }
+
+TElement* TEntity::GetElement(int index) {
+  if (items_.empty()) return nullptr;
+  if (index < 0 || index >= static_cast<int>(items_.size())) ListIndexError(index);
+  return items_[index];
+}
+
+void TEntity::PutElement(int index, TElement* element) {
+  if (items_.empty() && index == 0) {
+    items_.push_back(element);
+    return;
+  }
+  if (index < 0 || index >= static_cast<int>(items_.size())) ListIndexError(index);
+  items_[index] = element;
+}
+
+int TEntity::IndexOf(TElement* element) {
+  auto it = std::find(items_.begin(), items_.end(), element);
+  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+void TEntity::FreeTakenChild(TElement* child) {
+  // A child that others hold while this container holds no link to it is
+  // theirs: it is left alone.
+  if (child->GetOwnersCount() > 0 && !child->HasOwner(this)) return;
+  if (child->CanBeFreed()) {
+    child->RemoveOwner(this);
+    delete child;
+  } else {
+    child->RemoveOwner(this);
+  }
+}
+
+void TEntity::FreeAll() {
+  if (items_.empty()) return;
+  if (items_.size() > 200) Application().ProcessMessages();
+  // Each entry leaves the list before its element is destroyed or unlinked,
+  // so a failure leaves only the children not yet worked on.
+  try {
+    while (!items_.empty()) {
+      TElement* child = items_.back();
+      items_.pop_back();
+      if (child) FreeTakenChild(child);
+    }
+  } catch (const std::exception& e) {
+    Box(GetName() + " TEntity.FreeAll\r\n" + rtl::ErrorMessage(e));
+  }
+}
+
+TElement* TEntity::AddNewElement(const std::string& className, const std::string& name) {
+  const TClassInfo* cls = FindElementClass(className);
+  if (!cls) return nullptr;
+  auto* e = dynamic_cast<TElement*>(cls->Create());
+  if (!e) return nullptr;
+  e->SetName(name);
+  SetNextElement(e);
+  return e;
+}
+
+void TEntity::SetNextElement(TElement* element) {
+  if (!element) return;
+  element->AddOwner(this);
+  items_.push_back(element);
+}
+
+void TEntity::InsertElement(int index, TElement* element) {
+  if (!element) return;
+  if (items_.empty()) {
+    if (index != 0) return;
+    items_.push_back(element);
+    element->AddOwner(this);
+    return;
+  }
+  if (index < 0 || index > static_cast<int>(items_.size())) ListIndexError(index);
+  items_.insert(items_.begin() + index, element);
+  element->AddOwner(this);
+}
+
+void TEntity::SetElementToRemove(TElement* element) {
+  if (!element || items_.empty()) return;
+  try {
+    element->RemoveOwner(this);
+  } catch (...) {
+    rtl::Beep();
+  }
+  auto it = std::find(items_.begin(), items_.end(), element);
+  if (it != items_.end()) items_.erase(it);
+}
+
+void TEntity::DeleteElement(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  TElement* element = items_[index];
+  items_.erase(items_.begin() + index);
+  if (!element) return;
+  try {
+    element->RemoveOwner(this);
+  } catch (...) {
+    rtl::Beep();
+  }
+}
+
+void TEntity::FreeElement(TElement* element) {
+  if (!element || items_.empty()) return;
+  // An element that is not a child is not ours to free.
+  auto it = std::find(items_.begin(), items_.end(), element);
+  if (it == items_.end()) return;
+  FreeElementAt(static_cast<int>(it - items_.begin()));
+}
+
+void TEntity::FreeElementAt(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  try {
+    TElement* element = items_[index];
+    items_.erase(items_.begin() + index);
+    if (!element) return;
+    if (element->CanBeFreed()) {
+      bool ownerAware = element->GetOwnersCount() > 0;
+      if (!ownerAware) {
+        // Without owner links nothing else knows it stands here again.
+        items_.erase(std::remove(items_.begin(), items_.end(), element), items_.end());
+      }
+      element->RemoveOwner(this);
+      delete element;
+    } else {
+      element->RemoveOwner(this);
+    }
+  } catch (const std::exception& e) {
+    Box("TEntity.FreeElement\r\n" + rtl::ErrorMessage(e));
+  }
+}
+
+TElement* TEntity::FindByClass(const TClassInfo& cls) {
+  for (TElement* e : items_)
+    if (e && e->InheritsFrom(cls)) return e;
+  return nullptr;
+}
+
+TElement* TEntity::FindByName(const std::string& name) {
+  std::string want = rtl::AnsiUpperCase(name);
+  for (TElement* e : items_)
+    if (e && rtl::AnsiUpperCase(e->GetName()) == want) return e;
+  return nullptr;
+}
+
+bool TEntity::AgreesToFree(TElement*) { return false; }
+
+int32_t TEntity::GetWholeCount() {
+  NewVisitMark();
+  return CountAll();
+}
+
+int32_t TEntity::CountAll() {
+  ID = g_visitMark;
+  int32_t sum = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    TElement* child = items_[i];
+    if (!child || child->ID == g_visitMark) continue;
+    if (auto* ent = dynamic_cast<TEntity*>(child)) sum += ent->CountAll();
+    else child->ID = g_visitMark;
+  }
+  return sum + GetCount();
+}
+
+void TEntity::Clear() { items_.clear(); }
+
+int32_t TEntity::CountOfClass(const TClassInfo& cls) {
+  int32_t n = 0;
+  for (TElement* e : items_)
+    if (e && e->InheritsFrom(cls)) ++n;
+  return n;
+}
+
+TElement* TEntity::FindOrAdd(const TClassInfo& cls, const std::string& name) {
+  if (TElement* e = FindByName(name)) return e;
+  auto* e = dynamic_cast<TElement*>(cls.Create());
+  if (!e) return nullptr;
+  e->SetName(name);
+  SetNextElement(e);
+  return e;
+}
+
+void TEntity::ReplaceRef(TElement*& ref, TElement* element) {
+  if (ref) {
+    FreeElement(ref);
+    ref = element;
+    SetNextElement(element);
+  } else {
+    ref = element;
+    if (element && IndexOf(element) < 0) SetNextElement(element);
+  }
+}
+
+void TEntity::AddAllFrom(TEntity* other) {
+  if (!other) return;
+  for (TElement* e : std::vector<TElement*>(other->items_)) SetNextElement(e);
+}
+
+void TEntity::AddAllFromRev(TEntity* other) {
+  if (!other) return;
+  std::vector<TElement*> copy(other->items_);
+  for (auto it = copy.rbegin(); it != copy.rend(); ++it) SetNextElement(*it);
+}
+
+// ---------------------------------------------------------------- TAliases, TQuickEntity
+
+const TClassInfo& TAliases::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TAliases>("TAliases", &TEntity::StaticClass(), "E_Element");
+  return info;
+}
+
+const TClassInfo& TQuickEntity::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TQuickEntity>("TQuickEntity", &TEntity::StaticClass(), "E_Element")
+      .write("ClearIt", &TQuickEntity::SetClearIt);
+  return info;
+}
+
+// It holds no owner links, so it never frees what it holds.
+TQuickEntity::~TQuickEntity() { Clear(); }
+
+void TQuickEntity::SetNextElement(TElement* element) {
+  if (element) items_.push_back(element);
+}
+
+void TQuickEntity::InsertElement(int index, TElement* element) {
+  if (!element) return;
+  if (items_.empty()) {
+    if (index == 0) items_.push_back(element);
+    return;
+  }
+  if (index < 0 || index > static_cast<int>(items_.size())) ListIndexError(index);
+  items_.insert(items_.begin() + index, element);
+}
+
+void TQuickEntity::SetClearIt(bool value) {
+  if (value) Clear();
+}
+
+// ---------------------------------------------------------------- TEnvelopeEntity
+
+const TClassInfo& TEnvelopeEntity::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TEnvelopeEntity>("TEnvelopeEntity", &TEntity::StaticClass(), "E_Element");
+  return info;
+}
+
+void TEnvelopeEntity::AddOwner(TElement* owner) { holder_ = owner; }
+
+void TEnvelopeEntity::RemoveOwner(TElement* owner) {
+  if (holder_ == owner) holder_ = nullptr;
+}
+
+TElement* TEnvelopeEntity::FindOwnerByClass(const TClassInfo& cls) {
+  if (InheritsFrom(cls)) return this;
+  if (holder_ && holder_->InheritsFrom(cls)) return holder_;
+  return nullptr;
+}
+
+TElement* TEnvelopeEntity::FindAncestorByClass(const TClassInfo& cls) {
+  if (InheritsFrom(cls)) return this;
+  return holder_ ? holder_->FindAncestorByClass(cls) : nullptr;
+}
+
+TElement* TEnvelopeEntity::FindAncestorOwnedBy(const TClassInfo& cls, TElement* owner) {
+  if (InheritsFrom(cls)) return HasOwner(owner) ? this : nullptr;
+  return holder_ ? holder_->FindAncestorOwnedBy(cls, owner) : nullptr;
+}
+
+TElement* TEnvelopeEntity::FindAncestorOwnedByStrict(const TClassInfo& cls, TElement* owner) {
+  if (InheritsFrom(cls)) return HasOwner(owner) ? this : nullptr;
+  return holder_ ? holder_->FindAncestorOwnedByStrict(cls, owner) : nullptr;
+}
+
+// ---------------------------------------------------------------- TNameEntity, TOwnerEntity
+
+const TClassInfo& TNameEntity::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TNameEntity>("TNameEntity", &TEntity::StaticClass(), "E_Element");
+  return info;
+}
+
+int32_t TNameEntity::GetSize() {
+  return TEntity::GetSize() + (hasName_ ? static_cast<int32_t>(name_.size()) + 1 : 0);
+}
+std::string TNameEntity::GetName() { return hasName_ ? name_ : ClassName(); }
+void TNameEntity::SetName(const std::string& name) {
+  name_ = name;
+  hasName_ = true;
+}
+bool TNameEntity::IsNameStored() { return hasName_; }
+
+const TClassInfo& TOwnerEntity::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TOwnerEntity>("TOwnerEntity", &TNameEntity::StaticClass(), "E_Element");
+  return info;
+}
+
+TOwnerEntity::~TOwnerEntity() {
+  try {
+    for (int i = static_cast<int>(owners_.size()) - 1; i >= 0; --i) {
+      if (i >= static_cast<int>(owners_.size())) continue;
+      TElement* owner = owners_[i];
+      auto* entity = dynamic_cast<TEntity*>(owner);
+      if (!entity) {
+        Box("TOwnerEntity.Destroy: Špatný vlastník");
+        owners_.erase(owners_.begin() + i);
+        continue;
+      }
+      if (entity->GetCount() > 0) entity->SetElementToRemove(this);
+      else owners_.erase(owners_.begin() + i);
+    }
+  } catch (const std::exception&) {
+    Box("TOwnerEntity.Destroy: chyba cyklu uvolňování , ");
+  }
+  owners_.clear();
+}
+
+TElement* TOwnerEntity::GetOwner(int index) {
+  if (index < 0 || index >= static_cast<int>(owners_.size())) return nullptr;
+  TElement* o = owners_[index];
+  if (!o) {
+    Box("TOwnerEntity(" + GetName() + ").GetOwner: Objekt vlastníka je prázdný");
+    return nullptr;
+  }
+  if (!dynamic_cast<TEntity*>(o)) {
+    Box("TOwnerEntity(" + GetName() + ").GetOwner: Objekt vlastníka není TEntity");
+    return nullptr;
+  }
+  return o;
+}
+
+void TOwnerEntity::SetOwner(int index, TElement* owner) {
+  index = std::clamp(index, 0, static_cast<int>(owners_.size()));
+  owners_.insert(owners_.begin() + index, owner);
+}
+
+int32_t TOwnerEntity::GetOwnersCount() { return static_cast<int32_t>(owners_.size()); }
+void TOwnerEntity::AddOwner(TElement* owner) { owners_.push_back(owner); }
+
+void TOwnerEntity::RemoveOwner(TElement* owner) {
+  auto it = std::find(owners_.begin(), owners_.end(), owner);
+  if (it != owners_.end()) owners_.erase(it);
+}
+
+bool TOwnerEntity::HasOwner(TElement* owner) {
+  return std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
+}
+
+TElement* TOwnerEntity::FindOwnerByClass(const TClassInfo& cls) {
+  for (TElement* o : owners_) {
+    if (!o) continue;
+    // An envelope stands for the container holding it.
+    if (auto* env = dynamic_cast<TEnvelopeEntity*>(o)) o = env->Holder();
+    if (o && o->InheritsFrom(cls)) return o;
+  }
+  return nullptr;
+}
+
+TElement* TOwnerEntity::FindOwnerByName(const std::string& name) {
+  for (TElement* o : owners_) {
+    if (!o) continue;
+    if (auto* env = dynamic_cast<TEnvelopeEntity*>(o)) o = env->Holder();
+    if (o && o->GetName() == name) return o;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- TStringEntity, TSortedEntity
+
+const TClassInfo& TStringEntity::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TStringEntity>("TStringEntity", &TOwnerEntity::StaticClass(), "E_Element")
+      .field("Value", &TStringEntity::Value);
+  return info;
+}
+
+const TClassInfo& TSortedEntity::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TSortedEntity>("TSortedEntity", &TOwnerEntity::StaticClass(), "E_Sorted");
+  return info;
+}
+
+int SortedIndexOfName(TEntity& entity, const std::string& name, int& insertAt) {
+  const auto& items = entity.Items();
+  int n = static_cast<int>(items.size());
+  insertAt = -1;
+  if (n == 0) return -1;
+  auto cmp = [&](int i) { return rtl::AnsiCompareText(name, items[i] ? items[i]->GetName() : std::string()); };
+  int c = cmp(n - 1);
+  if (c > 0) return -1;
+  if (c == 0) return n - 1;
+  if (n == 1) {
+    insertAt = 0;
+    return -1;
+  }
+  c = cmp(0);
+  if (c < 0) {
+    insertAt = 0;
+    return -1;
+  }
+  if (c == 0) {
+    insertAt = 1;
+    return 0;
+  }
+  int low = 0, high = n - 1;
+  while (low < high) {
+    insertAt = high;
+    if (high - low < 2) break;
+    int mid = low + (high - low) / 2;
+    c = cmp(mid);
+    if (c < 0) high = mid;
+    else if (c > 0) low = mid;
+    else {
+      insertAt = mid + 1;
+      return mid;
+    }
+  }
+  return -1;
+}
+
+int TSortedEntity::IndexOfName(const std::string& name, int& insertAt) {
+  return SortedIndexOfName(*this, name, insertAt);
+}
+
+void TSortedEntity::SetNextElement(TElement* element) {
+  if (!element) return;
+  int insertAt = -1;
+  IndexOfName(element->GetName(), insertAt);
+  if (insertAt < 0) TOwnerEntity::SetNextElement(element);
+  else InsertElement(insertAt, element);
+  element->ID = counter_++;
+}
+
+TElement* TSortedEntity::FindByName(const std::string& name) {
+  int insertAt = -1;
+  int i = IndexOfName(name, insertAt);
+  return i < 0 ? nullptr : Items()[i];
+}
+
+// ---------------------------------------------------------------- aliases
+
+TElement* FindAliasedElement(TEntity* entity, const std::string& name) {
+  if (!entity) return nullptr;
+  if (auto* aliases = entity->FindByClass<TAliases>()) {
+    if (auto* alias = dynamic_cast<TAliasElement*>(aliases->FindByName(name))) {
+      if (TElement* target = alias->Target()) return target;
+    }
+  }
+  return entity->FindByName(name);
+}
+
+void SetAliasedElement(TEntity* entity, const std::string& name, TElement* element) {
+  if (!entity) return;
+  auto* aliases = entity->FindByClass<TAliases>();
+  if (!aliases) {
+    aliases = new TAliases;
+    entity->SetNextElement(aliases);
+  }
+  auto* alias = dynamic_cast<TAliasElement*>(aliases->FindByName(name));
+  if (alias && alias->Target()) {
+    TElement* old = alias->Target();
+    alias->SetTarget(nullptr);
+    entity->FreeElement(old);
+  }
+  if (element) {
+    if (!alias) {
+      alias = new TAliasElement;
+      alias->SetName(name);
+      aliases->SetNextElement(alias);
+    }
+    alias->SetTarget(element);
+    entity->SetNextElement(element);
+  }
+}

@@ -1,0 +1,28 @@
+#include "framework/Element.h"
+#include "framework/Message.h"
+#include "framework/NerionClasses.h"
+#include "framework/SystemRegister.h"
+#include "framework/TypeElements.h"
+#include "framework/World.h"
+
+void RegisterElementClasses() {
+  for (const TClassInfo* c : {&TElement::StaticClass(), &TNameElement::StaticClass(), &TOwnerElement::StaticClass(),
+                              &TEntity::StaticClass(), &TNameEntity::StaticClass(), &TOwnerEntity::StaticClass(),
+                              &TEnvelopeEntity::StaticClass(), &TQuickEntity::StaticClass(),
+                              &TNerionMessage::StaticClass(), &TStringEntity::StaticClass()})
+    RegisterElementClass(*c);
+}
+
+void RegisterFrameworkClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterElementClasses();
+  for (const TClassInfo* c :
+       {&TSortedEntity::StaticClass(), &TNerionTextMessage::StaticClass(), &TNerionClasses::StaticClass(),
+        &TNerionClass::StaticClass(), &TNerionClassProperty::StaticClass(), &TNerionInstance::StaticClass(),
+        &TWorld::StaticClass(), &TObjectModel::StaticClass(), &TWCSWorld::StaticClass(),
+        &TColorPalette::StaticClass(), &TMemoryElement::StaticClass(), &TSystemRegister::StaticClass(),
+        &TTypeElement::StaticClass(), &TIntegerElement::StaticClass(), &TRGB_Color::StaticClass()})
+    RegisterElementClass(*c);
+}

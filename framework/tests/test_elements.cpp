@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/Element.h"
+#include "framework/NerionClasses.h"
+#include "rtl/Application.h"
+#include "rtl/TestSupport.h"
+
+namespace {
+
+bool Alive(int32_t ref) { return TObject::FromRefNumber(ref) != nullptr; }
+
+TOwnerEntity* Named(const char* name) {
+  auto* e = new TOwnerEntity;
+  e->SetName(name);
+  return e;
+}
+
+struct Registered : ::testing::Test {
+  void SetUp() override { RegisterFrameworkClasses(); }
+};
+
+}  // namespace
+
+TEST(Elements, CzechLiteralsAreCodePage1250Bytes) {
+  EXPECT_EQ(std::string("Obálka: "), "Ob\xE1lka: ");
+  EXPECT_EQ(std::string("č").size(), 1u);
+}
+
+TEST(Elements, SharedChildLivesUntilItsLastOwnerGoes) {
+  auto* a = Named("A");
+  auto* b = Named("B");
+  auto* e = Named("E");
+  int32_t ref = e->RefNumber();
+  a->SetNextElement(e);
+  b->SetNextElement(e);
+  EXPECT_EQ(e->GetOwnersCount(), 2);
+  delete a;
+  ASSERT_TRUE(Alive(ref));
+  EXPECT_EQ(e->GetOwnersCount(), 1);
+  EXPECT_TRUE(e->HasOwner(b));
+  delete b;
+  EXPECT_FALSE(Alive(ref));
+}
+
+TEST(Elements, ElementAppendedTwiceIsOnlyUnlinkedOnce) {
+  std::unique_ptr<TOwnerEntity> a(Named("A"));
+  auto* x = Named("X");
+  a->SetNextElement(x);
+  a->SetNextElement(x);
+  a->FreeElement(x);
+  EXPECT_EQ(a->GetCount(), 1);
+  EXPECT_EQ(x->GetOwnersCount(), 1);
+}
+
+TEST(Elements, FreeingAnElementThatIsNotAChildDoesNothing) {
+  std::unique_ptr<TOwnerEntity> a(Named("A")), b(Named("B"));
+  auto* x = Named("X");
+  int32_t ref = x->RefNumber();
+  b->SetNextElement(x);
+  a->FreeElement(x);
+  EXPECT_TRUE(Alive(ref));
+  EXPECT_EQ(b->GetCount(), 1);
+}
+
+TEST(Elements, QuickEntityNeverFreesWhatItHolds) {
+  std::unique_ptr<TOwnerEntity> owner(Named("O"));
+  auto* x = Named("X");
+  int32_t ref = x->RefNumber();
+  owner->SetNextElement(x);
+  auto* quick = new TQuickEntity;
+  quick->SetNextElement(x);
+  EXPECT_EQ(x->GetOwnersCount(), 1);
+  delete quick;
+  EXPECT_TRUE(Alive(ref));
+}
+
+TEST(Elements, WholeCountCountsListEntriesAndVisitsSharedEntitiesOnce) {
+  auto* a = Named("A");
+  auto* b = Named("B");
+  auto* c = Named("C");
+  auto* d = new TOwnerElement;
+  a->SetNextElement(b);
+  a->SetNextElement(c);
+  b->SetNextElement(d);
+  c->SetNextElement(d);
+  EXPECT_EQ(a->GetWholeCount(), 4);
+  EXPECT_LT(CurrentVisitMark(), -2);
+  EXPECT_GT(a->GetWholeSize(), 0);
+  delete a;
+}
+
+TEST(Elements, VisitMarksStayClearOfNumbersAndChangeEveryTime) {
+  int32_t prev = NewVisitMark();
+  for (int i = 0; i < 200; ++i) {
+    int32_t m = NewVisitMark();
+    ASSERT_LT(m, -2);
+    ASSERT_NE(m, prev);
+    prev = m;
+  }
+}
+
+TEST(Elements, SortedEntityKeepsNamesInOrderAndNumbersArrivals) {
+  TSortedEntity s;
+  for (const char* n : {"b", "a", "B"}) {
+    auto* e = new TOwnerElement;
+    e->SetName(n);
+    s.SetNextElement(e);
+  }
+  ASSERT_EQ(s.GetCount(), 3);
+  EXPECT_EQ(s.GetElement(0)->GetName(), "a");
+  EXPECT_EQ(s.GetElement(1)->GetName(), "b");
+  EXPECT_EQ(s.GetElement(2)->GetName(), "B");
+  EXPECT_EQ(s.GetElement(1)->ID, 0);
+  EXPECT_EQ(s.GetElement(0)->ID, 1);
+  EXPECT_EQ(s.GetElement(2)->ID, 2);
+  EXPECT_EQ(s.FindByName("A")->GetName(), "a");
+  EXPECT_EQ(s.FindByName("c"), nullptr);
+}
+
+TEST(Elements, InsertAndGetOnAnEmptyEntity) {
+  TOwnerEntity e;
+  EXPECT_EQ(e.GetElement(7), nullptr);
+  auto* x = Named("X");
+  e.InsertElement(3, x);
+  EXPECT_EQ(e.GetCount(), 0);
+  EXPECT_EQ(x->GetOwnersCount(), 0);
+  e.InsertElement(0, x);
+  EXPECT_EQ(e.GetCount(), 1);
+  EXPECT_TRUE(x->HasOwner(&e));
+  EXPECT_THROW(e.GetElement(5), EListError);
+}
+
+TEST(Elements, NamesAreFoundWithoutRegardToCaseButOwnersExactly) {
+  TOwnerEntity parent;
+  parent.SetName("Oddělení");
+  auto* child = Named("Čas");
+  parent.SetNextElement(child);
+  EXPECT_EQ(parent.FindByName("čAS"), child);
+  EXPECT_EQ(child->FindOwnerByName("oddělení"), nullptr);
+  EXPECT_EQ(child->FindOwnerByName("Oddělení"), &parent);
+  EXPECT_EQ(child->FindAncestorByClass(TOwnerEntity::StaticClass()), child);
+  EXPECT_EQ(child->FindOwnerByClass(TOwnerEntity::StaticClass()), &parent);
+}
+
+TEST_F(Registered, EnvelopeIsNamedAfterTheEntityAndSharesLinkedChildren) {
+  std::unique_ptr<TOwnerEntity> x(Named("X"));
+  auto* linked = Named("child");
+  x->SetNextElement(linked);
+  std::unique_ptr<TElement> env(x->CreateEnvelope());
+  ASSERT_TRUE(env);
+  EXPECT_EQ(env->ClassType().Name, "TOwnerEntity");
+  EXPECT_EQ(env->GetName(), "Obálka: X");
+  auto* e = static_cast<TEntity*>(env.get());
+  ASSERT_EQ(e->GetCount(), 1);
+  EXPECT_EQ(e->GetElement(0), linked);
+  EXPECT_EQ(linked->GetOwnersCount(), 2);
+}
+
+TEST_F(Registered, EnvelopeStandsForItsHolder) {
+  std::unique_ptr<TOwnerEntity> holder(Named("Holder"));
+  auto* env = new TEnvelopeEntity;
+  holder->SetNextElement(env);
+  auto* item = Named("item");
+  env->SetNextElement(item);
+  EXPECT_EQ(item->FindOwnerByName("Holder"), holder.get());
+  EXPECT_EQ(item->FindOwnerByClass(TOwnerEntity::StaticClass()), holder.get());
+  EXPECT_EQ(env->FindAncestorByClass(TOwnerEntity::StaticClass()), holder.get());
+}
+
+TEST_F(Registered, AddNewElementFindOrAddAndReplaceRef) {
+  TOwnerEntity e;
+  EXPECT_EQ(e.AddNewElement("TNoSuchClass", "x"), nullptr);
+  TElement* s = e.AddNewElement("TStringEntity", "s");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->ClassName(), "TStringEntity");
+  EXPECT_EQ(e.FindOrAdd(TOwnerEntity::StaticClass(), "S"), s);
+  TElement* items = e.FindOrAdd(TOwnerEntity::StaticClass(), "ITEMS");
+  EXPECT_EQ(e.GetCount(), 2);
+  TElement* ref = nullptr;
+  auto* first = Named("first");
+  e.ReplaceRef(ref, first);
+  int32_t firstRef = first->RefNumber();
+  e.ReplaceRef(ref, Named("second"));
+  EXPECT_FALSE(Alive(firstRef));
+  EXPECT_EQ(ref->GetName(), "second");
+  EXPECT_EQ(e.CountOfClass(TOwnerEntity::StaticClass()), 3);  // s, ITEMS and second
+  (void)items;
+}
+
+TEST(Elements, AliasesNameTargetsAndForgetFreedOnes) {
+  TOwnerEntity tool;
+  auto* input = Named("data");
+  SetAliasedElement(&tool, "Input", input);
+  EXPECT_EQ(FindAliasedElement(&tool, "input"), input);
+  // A second element under the same alias frees the first.
+  auto* other = Named("other");
+  int32_t inputRef = input->RefNumber();
+  SetAliasedElement(&tool, "Input", other);
+  EXPECT_FALSE(Alive(inputRef));
+  EXPECT_EQ(FindAliasedElement(&tool, "Input"), other);
+  tool.FreeElement(other);
+  EXPECT_EQ(FindAliasedElement(&tool, "Input"), nullptr);
+}
+
+TEST(Elements, FreeAllOfManyChildrenLetsQueuedMessagesRunOnce) {
+  int pumps = 0;
+  auto saved = Application().GetToolkit();
+  TApplication::Toolkit t;
+  t.processEvents = [&] { ++pumps; };
+  Application().AttachToolkit(t);
+  {
+    TOwnerEntity big;
+    for (int i = 0; i < 201; ++i) big.SetNextElement(new TOwnerElement);
+    TOwnerEntity small;
+    for (int i = 0; i < 200; ++i) small.SetNextElement(new TOwnerElement);
+    small.FreeAll();
+    EXPECT_EQ(pumps, 0);
+    big.FreeAll();
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(big.GetCount(), 0);
+  }
+  Application().AttachToolkit(saved);
+}
+
+TEST(Elements, RemovingAndDeletingUnlinkWithoutFreeing) {
+  TOwnerEntity e;
+  auto* x = Named("X");
+  auto* y = Named("Y");
+  e.SetNextElement(x);
+  e.SetNextElement(y);
+  e.SetElementToRemove(x);
+  EXPECT_EQ(e.GetCount(), 1);
+  EXPECT_EQ(x->GetOwnersCount(), 0);
+  e.DeleteElement(0);
+  EXPECT_EQ(e.GetCount(), 0);
+  EXPECT_EQ(y->GetOwnersCount(), 0);
+  delete x;
+  delete y;
+}
