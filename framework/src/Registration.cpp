@@ -1,5 +1,6 @@
 #include "framework/Element.h"
 #include "framework/Message.h"
+#include "framework/Models.h"
 #include "framework/NerionClasses.h"
 #include "framework/SystemRegister.h"
 #include "framework/TypeElements.h"
@@ -22,7 +23,8 @@ void RegisterFrameworkClasses() {
        {&TSortedEntity::StaticClass(), &TNerionTextMessage::StaticClass(), &TNerionClasses::StaticClass(),
         &TNerionClass::StaticClass(), &TNerionClassProperty::StaticClass(), &TNerionInstance::StaticClass(),
         &TWorld::StaticClass(), &TObjectModel::StaticClass(), &TWCSWorld::StaticClass(),
-        &TColorPalette::StaticClass(), &TMemoryElement::StaticClass(), &TSystemRegister::StaticClass(),
-        &TTypeElement::StaticClass(), &TIntegerElement::StaticClass(), &TRGB_Color::StaticClass()})
+        &TColorPalette::StaticClass(), &TMemoryElement::StaticClass(), &TRGB_Color::StaticClass()})
     RegisterElementClass(*c);
+  RegisterTypeElementClasses();
+  RegisterModelClasses();
 }
