@@ -1,6 +1,8 @@
 #include "framework/Element.h"
 #include "framework/Message.h"
 #include "framework/Models.h"
+#include "framework/Recursor.h"
+#include "framework/Tools.h"
 #include "framework/NerionClasses.h"
 #include "framework/SystemRegister.h"
 #include "framework/TypeElements.h"
@@ -27,4 +29,6 @@ void RegisterFrameworkClasses() {
     RegisterElementClass(*c);
   RegisterTypeElementClasses();
   RegisterModelClasses();
+  RegisterToolClasses();
+  RegisterRecursorClasses();
 }
