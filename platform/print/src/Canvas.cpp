@@ -242,6 +242,8 @@ QImage* TCanvas::DeviceImage() const {
 
 void TCanvas::Prepare(QPainter& p, bool withPen, bool withBrush) {
   p.setRenderHint(QPainter::Antialiasing, false);
+  // Pictures go to PDF pages as they are, not recompressed with losses.
+  p.setRenderHint(QPainter::LosslessImageRendering, true);
   p.setPen(withPen ? MakePen(pen_) : QPen(Qt::NoPen));
   p.setBrush(withBrush ? MakeBrush(brush_) : QBrush(Qt::NoBrush));
   // Raster operations exist on bitmaps only.

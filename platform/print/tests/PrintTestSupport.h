@@ -1,10 +1,19 @@
 #pragma once
 // Helpers of the drawing layer's tests: Czech literals, PDF tools, pixels.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "print/Bitmap.h"
 #include "rtl/CodePage.h"
+
+#include <ostream>
+
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << "," << p.Y << ")"; }
 
 namespace print::test {
 
@@ -23,13 +32,30 @@ inline std::string Run(const std::string& command) {
   return out;
 }
 
-// The text of a PDF page range (1-based) in reading layout, UTF-8.
+// The text of a PDF page range (1-based), UTF-8.
 inline std::string PdfText(const std::string& pdf, int first = 0, int last = 0) {
   std::string range = first > 0 ? " -f " + std::to_string(first) + " -l " + std::to_string(last) : "";
-  return Run("pdftotext -layout" + range + " '" + pdf + "' - 2>&1");
+  return Run("pdftotext" + range + " '" + pdf + "' - 2>&1");
 }
 
+// The text lines of a PDF page (1-based), sorted: the pieces of text drawn,
+// whatever order the extraction finds them in.
+std::vector<std::string> PdfTextLines(const std::string& pdf, int page);
+
 inline std::string PdfInfo(const std::string& pdf) { return Run("pdfinfo '" + pdf + "' 2>&1"); }
+
+// A field of pdfinfo's answer ("Pages", "Page size", "Title"), "" when missing.
+inline std::string PdfInfoField(const std::string& pdf, const std::string& field) {
+  std::string info = PdfInfo(pdf);
+  size_t at = info.find("\n" + field + ":");
+  if (at == std::string::npos) at = info.rfind(field + ":", 0) == 0 ? 0 : std::string::npos;
+  if (at == std::string::npos) return "";
+  at = info.find(':', at) + 1;
+  size_t end = info.find('\n', at);
+  std::string value = info.substr(at, end - at);
+  value.erase(0, value.find_first_not_of(' '));
+  return value;
+}
 
 // A page of a PDF rendered at `dpi` into a bitmap (through pdftoppm's PNG).
 inline bool RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngBase,
@@ -63,6 +89,29 @@ inline TRect InkBox(const TBitmap& b) {
         box.Bottom = std::max(box.Bottom, y + 1);
       }
   return box;
+}
+
+inline std::vector<std::string> PdfTextLines(const std::string& pdf, int page) {
+  std::string text = PdfText(pdf, page, page);
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    line.erase(0, line.find_first_not_of(" \f"));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    at = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The lines sorted, to compare with PdfTextLines.
+inline std::vector<std::string> Sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 }  // namespace print::test
