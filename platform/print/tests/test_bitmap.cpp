@@ -1,3 +1,4 @@
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include "PrintTestSupport.h"
@@ -147,4 +148,58 @@ TEST(Bitmap, DamagedFilesGiveAnErrorAndLeaveTheBitmap) {
   }
   EXPECT_THROW(good.SaveToFile(dir.File("no/such/folder/a.png")), EInvalidGraphic);
   EXPECT_THROW(TBitmap().SaveToBytes(TImageFormat::Gif), EInvalidGraphic);
+}
+
+namespace {
+
+// A GIF made directly with giflib: interlaced rows, a local palette, a
+// transparent index and a picture smaller than its screen.
+std::string InterlacedGif() {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, [](GifFileType* g, const GifByteType* b, int n) {
+    static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(b), n);
+    return n;
+  }, &error);
+  GifColorType global[2] = {{0, 0, 0}, {255, 255, 255}};
+  ColorMapObject* screenMap = GifMakeMapObject(2, global);
+  GifColorType local[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+  ColorMapObject* imageMap = GifMakeMapObject(4, local);
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, 6, 12, 8, 1, screenMap);
+  GraphicsControlBlock gcb{};
+  gcb.TransparentColor = 3;
+  GifByteType ext[4];
+  size_t len = EGifGCBToExtension(&gcb, ext);
+  EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(len), ext);
+  EGifPutImageDesc(gif, 1, 1, 4, 10, true, imageMap);
+  // Interlaced order: rows 0, 8; 4; 2, 6; 1, 3, 5, 7, 9. Row r holds colour r % 3,
+  // except its last pixel, which is transparent.
+  for (int r : {0, 8, 4, 2, 6, 1, 3, 5, 7, 9}) {
+    GifByteType line[4];
+    for (int x = 0; x < 3; ++x) line[x] = static_cast<GifByteType>(r % 3);
+    line[3] = 3;
+    EGifPutLine(gif, line, 4);
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(screenMap);
+  GifFreeMapObject(imageMap);
+  return out;
+}
+
+}  // namespace
+
+TEST(Bitmap, InterlacedTransparentGifReadsOnItsScreen) {
+  TBitmap b;
+  b.LoadFromBytes(InterlacedGif());
+  ASSERT_EQ(b.Width(), 6);
+  ASSERT_EQ(b.Height(), 12);
+  const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};  // red, green, blue as 0xBBGGRR
+  for (int r = 0; r < 10; ++r) {
+    EXPECT_EQ(PixelAt(b, 1, r + 1), colours[r % 3]) << "row " << r;
+    EXPECT_EQ(PixelAt(b, 3, r + 1), colours[r % 3]) << "row " << r;
+    EXPECT_EQ(PixelAt(b, 4, r + 1), 0xFFFFFFu) << "row " << r;  // transparent
+  }
+  EXPECT_EQ(PixelAt(b, 0, 0), 0xFFFFFFu);   // screen outside the picture
+  EXPECT_EQ(PixelAt(b, 5, 11), 0xFFFFFFu);
 }
