@@ -181,15 +181,17 @@ void TPrinter::Finish(bool keep) {
   printing_ = false;
   pageNumber_ = 0;
   if (!keep && !d.pdf) d.printer.abort();
-  d.painter.end();
+  // Ending the painter writes the rest of the PDF; a failure there (a full
+  // disk) must not pass a damaged file off as the printout.
+  bool written = d.painter.end();
   if (!d.pdf) return;
   std::error_code ec;
   if (!keep) {
     std::filesystem::remove(d.temp, ec);
     return;
   }
-  std::filesystem::rename(d.temp, d.target, ec);
-  if (ec) {
+  if (written) std::filesystem::rename(d.temp, d.target, ec);
+  if (!written || ec) {
     std::filesystem::remove(d.temp, ec);
     throw EPrinter("Cannot create file \"" + rtl::Utf8ToCp1250(d.target) + "\"");
   }

@@ -176,6 +176,15 @@ TEST_F(PrinterTest, CallsOutOfOrderAreRefused) {
   printer.FileName = dir.File("chybi/a.pdf");
   EXPECT_THROW(printer.BeginDoc(), EPrinter);
   EXPECT_FALSE(printer.Printing());
+  // A file that cannot take the place of the target is reported at the end,
+  // and nothing of the job is left behind.
+  std::filesystem::create_directory(dir.File("slozka.pdf"));
+  printer.FileName = dir.File("slozka.pdf");
+  printer.BeginDoc();
+  EXPECT_THROW(printer.EndDoc(), EPrinter);
+  EXPECT_FALSE(printer.Printing());
+  EXPECT_TRUE(rtl::DirectoryExists(dir.File("slozka.pdf")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);  // a.pdf, slozka.pdf
 }
 
 TEST_F(PrinterTest, WithoutAFileNameTheUserOrTheTitleNamesIt) {
