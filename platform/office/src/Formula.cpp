@@ -625,6 +625,13 @@ struct Evaluator {
         }
       throw Unsupported{};
     }
+    {
+      std::string sheetName;
+      if (size_t p = MatchSheet(s, i, sheetName); p && s.substr(i + p, 5) == "#REF!") {
+        i += p + 5;
+        return Err("#REF!");
+      }
+    }
     Ref ref;
     if (size_t n = MatchRef(s, i, ref)) {
       i += n;
@@ -701,6 +708,10 @@ struct Evaluator {
   Val Function(const std::string& fname) {
     std::string name;
     for (char ch : fname) name += char(std::toupper(static_cast<unsigned char>(ch)));
+    static const std::unordered_set<std::string> known = {
+        "IF", "SUM", "MIN", "MAX", "AVERAGE", "COUNT", "COUNTA", "PRODUCT", "ROUND", "ROUNDUP",
+        "ROUNDDOWN", "ABS", "INT", "AND", "OR", "NOT"};
+    if (!known.count(name)) throw Unsupported{};
     if (name == "IF") {
       auto args = Args();
       if (args.size() < 2 || args.size() > 3) throw Unsupported{};
@@ -740,7 +751,7 @@ struct Evaluator {
       return Number(Scalar(args[k]));
     };
     for (const Val& a : args)
-      if (Scalar(a).k == Val::K::Err && name != "IFERROR") return Scalar(a);
+      if (Scalar(a).k == Val::K::Err) return Scalar(a);
     if (name == "ROUND" || name == "ROUNDUP" || name == "ROUNDDOWN") {
       if (args.size() != 2) throw Unsupported{};
       auto x = num(0), d = num(1);
