@@ -26,10 +26,7 @@ std::string CellAddress(int row, int column) { return ColumnName(column) + std::
 
 CellRect ParseRange(std::string_view address) {
   auto ref = detail::ParseRef(address);
-  if (!ref) {
-    // A single cell written twice is not a reference of its own; try "A1:A1" forms only.
-    throw EOfficeError("'" + std::string(address) + "' is not a valid cell address");
-  }
+  if (!ref) throw EOfficeError("'" + std::string(address) + "' is not a valid cell address");
   CellRect r = ref->Rect();
   if (r.row1 > r.row2) std::swap(r.row1, r.row2);
   if (r.col1 > r.col2) std::swap(r.col1, r.col2);
