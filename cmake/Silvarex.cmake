@@ -52,3 +52,37 @@ function(sx_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+#   sx_version_record(target [VERSION a.b.c.d] [DESCRIPTION text] [PRODUCT name])
+#       Writes the version record of a program beside it, as <program>.version
+#       (Linux executables carry no version resource). VERSION defaults to
+#       SX_VERSION; a Debug build is flagged as such (FileFlags 1).
+set(SX_VERSION "25.0.0.0" CACHE STRING "File version written into the programs' version records")
+set(SX_COMPANY "" CACHE STRING "Company name written into the programs' version records")
+set(SX_COPYRIGHT "" CACHE STRING "Copyright text written into the programs' version records")
+
+function(sx_version_record target)
+  cmake_parse_arguments(ARG "" "VERSION;DESCRIPTION;PRODUCT" "" ${ARGN})
+  set(SXV_NAME ${target})
+  get_target_property(out ${target} OUTPUT_NAME)
+  if(out)
+    set(SXV_NAME ${out})
+  endif()
+  set(SXV_VERSION ${SX_VERSION})
+  if(ARG_VERSION)
+    set(SXV_VERSION ${ARG_VERSION})
+  endif()
+  set(SXV_DESCRIPTION "${ARG_DESCRIPTION}")
+  set(SXV_PRODUCT "${ARG_PRODUCT}")
+  set(SXV_COMPANY "${SX_COMPANY}")
+  set(SXV_COPYRIGHT "${SX_COPYRIGHT}")
+  set(SXV_FLAGS 0)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(SXV_FLAGS 1)
+  endif()
+  set(record ${CMAKE_CURRENT_BINARY_DIR}/${target}.version)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionRecord.in ${record} @ONLY NEWLINE_STYLE CRLF)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy ${record} $<TARGET_FILE:${target}>.version
+                     VERBATIM)
+endfunction()

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "rtl/Exception.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/TestSupport.h"
+
+using namespace rtl;
+
+namespace {
+const char* kPhs =
+    "; nastaveni\r\n"
+    "[ObecneParametry]\r\n"
+    "VerzeProNarodniPark=NE\r\n"
+    "  Cesta = \"C:\\pqm\\data\" \r\n"
+    "Prazdny=\r\n"
+    "BezRovnitka\r\n"
+    "verzepronarodnipark=ANO\r\n"
+    "\r\n"
+    "[Hosp_Kniha]\r\n"
+    "Sirka=$1F\r\n"
+    "Vyska=abc\r\n";
+}
+
+TEST(IniFiles, ReadsSectionsAndKeysWithoutRegardToCase) {
+  test::TempDir dir;
+  dir.Write("PHS.INI", kPhs);
+  TIniFile ini(dir.File("phs.ini"));
+  EXPECT_EQ(ini.ReadString("OBECNEPARAMETRY", "VerzeProNarodniPark", "?"), "NE");  // the first one wins
+  EXPECT_EQ(ini.ReadString("obecneparametry", "cesta", "?"), "C:\\pqm\\data");    // blanks and quotes dropped
+  EXPECT_EQ(ini.ReadString("ObecneParametry", "Prazdny", "?"), "");
+  EXPECT_EQ(ini.ReadString("ObecneParametry", "Chybi", "def"), "def");
+  EXPECT_EQ(ini.ReadString("Chybi", "Cesta", "def"), "def");
+  EXPECT_EQ(ini.ReadInteger("Hosp_Kniha", "Sirka", 0), 31);
+  EXPECT_EQ(ini.ReadInteger("Hosp_Kniha", "Vyska", -1), -1);
+  EXPECT_TRUE(ini.SectionExists("hosp_kniha"));
+  EXPECT_FALSE(ini.SectionExists("Hosp"));
+  EXPECT_EQ(ini.ReadSection("ObecneParametry"),
+            (std::vector<std::string>{"VerzeProNarodniPark", "Cesta", "Prazdny", "BezRovnitka"}));
+  EXPECT_EQ(ini.ReadSectionValues("ObecneParametry"),
+            (std::vector<std::string>{"VerzeProNarodniPark=NE", "Cesta=C:\\pqm\\data", "Prazdny=", "BezRovnitka="}));
+  EXPECT_TRUE(ini.ReadSectionValues("Chybi").empty());
+
+  TIniFile missing(dir.File("none.ini"));
+  EXPECT_EQ(missing.ReadString("a", "b", "d"), "d");
+  EXPECT_TRUE(missing.ReadSection("a").empty());
+}
+
+TEST(IniFiles, CzechKeysCompareInCodePage1250) {
+  test::TempDir dir;
+  dir.Write("a.ini", "[\xC8\xC1ST]\r\n\x9A\xED\xF8ka=5\r\n");  // [ČÁST] šířka=5
+  TIniFile ini(dir.File("a.ini"));
+  EXPECT_EQ(ini.ReadInteger("\xE8\xE1st", "\x8A\xCD\xD8KA", 0), 5);  // část, ŠÍŘKA
+}
+
+TEST(IniFiles, WritesKeepEverythingElse) {
+  test::TempDir dir;
+  dir.Write("PHS.INI", kPhs);
+  TIniFile ini(dir.File("PHS.INI"));
+  ini.WriteString("obecneparametry", "VERZEPRONARODNIPARK", "ANO");  // first line replaced, its spelling kept
+  ini.WriteString("ObecneParametry", "Nova", "1");                   // added after the last entry, before the blank
+  ini.WriteInteger("Posledni", "ODD", 12);                            // a new section at the end
+  EXPECT_EQ(dir.Read("PHS.INI"),
+            "; nastaveni\r\n"
+            "[ObecneParametry]\r\n"
+            "VerzeProNarodniPark=ANO\r\n"
+            "  Cesta = \"C:\\pqm\\data\" \r\n"
+            "Prazdny=\r\n"
+            "BezRovnitka\r\n"
+            "verzepronarodnipark=ANO\r\n"
+            "Nova=1\r\n"
+            "\r\n"
+            "[Hosp_Kniha]\r\n"
+            "Sirka=$1F\r\n"
+            "Vyska=abc\r\n"
+            "[Posledni]\r\n"
+            "ODD=12\r\n");
+  ini.EraseSection("HOSP_KNIHA");
+  EXPECT_FALSE(ini.SectionExists("Hosp_Kniha"));
+  EXPECT_EQ(ini.ReadInteger("Posledni", "odd", 0), 12);
+  EXPECT_EQ(ini.ReadString("ObecneParametry", "Cesta", ""), "C:\\pqm\\data");
+}
+
+TEST(IniFiles, WriteCreatesTheFileEraseDoesNot) {
+  test::TempDir dir;
+  TIniFile erased(dir.File("none.ini"));
+  erased.EraseSection("X");
+  EXPECT_FALSE(FileExists(dir.File("none.ini")));
+  TIniFile ini(dir.File("new.ini"));
+  ini.WriteString("DATABASE", "DATA", "C:\\pqm");
+  EXPECT_EQ(dir.Read("new.ini"), "[DATABASE]\r\nDATA=C:\\pqm\r\n");
+}
+
+TEST(IniFiles, AFailedWriteRaisesAndLeavesTheFile) {
+  test::TempDir dir;
+  TIniFile noFolder(dir.File("missing/x.ini"));
+  EXPECT_THROW(noFolder.WriteString("a", "b", "c"), Exception);
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  std::filesystem::create_directory(dir.File("ro"));
+  dir.Write("ro/x.ini", "[a]\r\nb=1\r\n");
+  ::chmod(dir.File("ro").c_str(), 0555);
+  TIniFile ro(dir.File("ro/x.ini"));
+  EXPECT_THROW(ro.WriteString("a", "b", "2"), Exception);
+  ::chmod(dir.File("ro").c_str(), 0755);
+  EXPECT_EQ(dir.Read("ro/x.ini"), "[a]\r\nb=1\r\n");
+}
