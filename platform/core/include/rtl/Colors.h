@@ -1,0 +1,31 @@
+#pragma once
+// Colours as the system stores them in forms, tables and printouts.
+#include <cstdint>
+
+// A colour as the system stores it: 0x00BBGGRR, or a system colour
+// (0x80000000 + the number of the system colour).
+using TColor = int32_t;
+
+constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000,
+                 clOlive = 0x008080, clNavy = 0x800000, clPurple = 0x800080,
+                 clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0,
+                 clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
+                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
+                 clWhite = 0xFFFFFF, clNone = 0x1FFFFFFF;
+// System colours.
+constexpr TColor clScrollBar = static_cast<TColor>(0x80000000),
+                 clWindow = static_cast<TColor>(0x80000005),
+                 clWindowText = static_cast<TColor>(0x80000008),
+                 clBtnFace = static_cast<TColor>(0x8000000F),
+                 clBtnShadow = static_cast<TColor>(0x80000010),
+                 clBtnText = static_cast<TColor>(0x80000012),
+                 clBtnHighlight = static_cast<TColor>(0x80000014),
+                 cl3DLight = static_cast<TColor>(0x80000016),
+                 clInfoBk = static_cast<TColor>(0x80000018);
+
+constexpr uint8_t GetRValue(uint32_t rgb) { return rgb & 0xFF; }
+constexpr uint8_t GetGValue(uint32_t rgb) { return (rgb >> 8) & 0xFF; }
+constexpr uint8_t GetBValue(uint32_t rgb) { return (rgb >> 16) & 0xFF; }
+constexpr TColor RGB(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<TColor>(r | (g << 8) | (b << 16));
+}
