@@ -1,0 +1,168 @@
+#pragma once
+// The general forest element and the forest set: change flags, code lists and
+// the forest management unit found through the owners, the inherited
+// data-source kind, property descriptors and copying; typed sets with a
+// current element, named by a class prefix and a designation ("ODD 12").
+#include <string>
+#include <vector>
+
+#include "forest/CodeListServices.h"
+#include "framework/Element.h"
+#include "rtl/Colors.h"
+
+class TVlastnostiMN;
+class TLesniStringListElement;
+class TIntegerListElement;
+class TStringListElement;
+class TStringList;
+
+// The marker of an element created since the data were loaded.
+inline const char* const kNovyPrvekMarker = "+-=+-=";
+
+class TObecnyLesniPrvek : public TOwnerEntity {
+  SX_CLASS(TObecnyLesniPrvek)
+ public:
+  TObecnyLesniPrvek() = default;
+  ~TObecnyLesniPrvek() override;
+
+  uint8_t DataSourceKind = 7;  // 7: not set, taken from the owners
+  bool Shown = true;           // the display flag of grids that list flagged rows
+  bool BylEditovan = false;
+  std::string Puvodni_oznaceni;
+  int32_t RId = -1;
+  int32_t Vazba = -1;
+
+  bool GetBylNoveVytvoren() { return Puvodni_oznaceni == kNovyPrvekMarker; }
+  bool GetBylEditovan() { return BylEditovan; }
+  void SetBylEditovan(bool value) { BylEditovan = value; }
+  bool GetBylEditovanNeboNoveVytvorenRekurz();
+  virtual bool GetMaSmazany() { return false; }
+  virtual bool GetMaSmazanyRekurz();
+  void ClearEditedDeep();
+
+  virtual tciselnik* GetCiselnik();
+  virtual TOwnerEntity* GetciselNerionOwnEnt();
+  virtual TOwnerEntity* GetLHCOwnEnt();
+  int32_t GetLHC_KODOwnEnt();
+  virtual TLesniStringListElement* GetSeznamExportStandard();
+  virtual uint8_t GetDataSourceKind();
+
+  // Property descriptors: the cell colour and mark of every value.
+  virtual void CreateVlastnosti();
+  TVlastnostiMN* GetVlastnosti();
+  void EnsureVlastnosti();
+  TColor GetUklBarva(const std::string& propName);
+  void SetUklBarva(const std::string& propName, TColor colour);
+  int32_t GetCellMark(const std::string& propName);
+  void SetCellMark(const std::string& propName, int32_t mark);
+  bool MaModrouBarvu();
+  void ResetUklBarvy();
+
+  // A copy that counts as new: RId and Vazba -1, Puvodni_oznaceni the new marker.
+  virtual TObecnyLesniPrvek* CreateCopy();
+
+  TElement* FindNearestOwnerOfClass(const TClassInfo& cls);
+  class TLesniMnozina* OwnerMnozina();
+  void FreeChildrenOfClass(const TClassInfo& cls);
+  int64_t SumTreeProperty(const std::string& propName);
+  std::string JoinTreeProperty(const std::string& propName, const std::string& separator);
+  bool IsInSeznamExportStandard(const std::string& item);
+
+  // Recomputes the table stock of a species row; nothing for other elements.
+  virtual void RecomputeTableStock() {}
+
+ private:
+  TVlastnostiMN* vlastnosti_ = nullptr;
+};
+
+// Owner search on a possibly missing element ("cau" when it is missing).
+TElement* FindNearestOwnerOfClass(TObecnyLesniPrvek* element, const TClassInfo& cls);
+
+class TLesniMnozina : public TObecnyLesniPrvek {
+  SX_CLASS(TLesniMnozina)
+ public:
+  TLesniMnozina();
+  ~TLesniMnozina() override = default;
+
+  std::string AdresaQavu;
+  bool KontrolovatSdileni = false;
+  std::string PredponaName;
+  std::string JmenoStarehoPrvku;
+  bool NechavatJenJedenPrvek = false;
+  std::string HistoryText = "h";
+
+  const TClassInfo& ElementClass() const { return *elementClass_; }
+  void SetElementClass(const TClassInfo& cls) { elementClass_ = &cls; }
+
+  // The read-only switch; the element-set model files give it its effect.
+  virtual bool GetPouzeCteni() { return pouzeCteni_; }
+  virtual void SetPouzeCteni(bool value) { pouzeCteni_ = value; }
+
+  void SetNextElement(TElement* element) override;
+
+  TElement* GetAktualniPrvek();
+  void SetAktualniPrvek(TElement* element);
+  int32_t GetPoradiAktualnihoPrvku();
+  std::string GetJmenoAktualnihoPrvku();
+  virtual void SetJmenoAktualnihoPrvku(const std::string& designation);
+  virtual void SetNovyPrvek(const std::string& designation);
+  virtual void SetNovyPrvekVzdy(const std::string& name);
+  virtual void SetNovyNeboAktualniPrvek(const std::string& designation);
+  TElement* GetAktualniPrvekVzdy();
+  TElement* GetAktualniPrvekVzdyN();
+  TElement* GetAktualniPrvekKdyzJe();
+  int32_t GetPocetPrvku();
+  bool CurrentIsMember();
+  void MoveAktualniPrvekToNext();
+  void MovePrevious();
+  void VymazVse();
+  void SetAktualniPrvekFirstRecursive();
+
+  // The elements of the set (children of the element class), in order.
+  std::vector<TElement*> Prvky();
+
+  TElement* PrvekSMaxHodnotouProperty(const std::string& prop);
+  double SumProperty(const std::string& prop);
+  std::string JoinPropertyValues(const std::string& prop, const std::string& sep);
+  void SetPropertyOfAll(const std::string& prop, const std::string& value);
+  void SetPropertyFromList(const std::string& prop, const std::string& text, const std::string& sep);
+  void SetNamesFromList(const std::string& text, const std::string& sep);
+  std::string HodnotaPropertyPodleHodnotyProperty(const std::string& keyProp, const std::string& keyValue,
+                                                  const std::string& resultProp);
+  TElement* PrvekPodleHodnotyProperty(const std::string& prop, const std::string& value);
+  bool HasPrvekPodleHodnotyProperty(const std::string& prop, const std::string& value);
+  int32_t PocetPrvkuPodleHodnotyProperty(const std::string& prop, const std::string& value);
+  void CopyMatchingTo(const std::string& prop, const std::string& value, TEntity* target);
+
+  void SortByProperty(const std::string& prop, bool ascending);
+  void SortByIntegerProperty(const std::string& prop, bool ascending);
+  int32_t BinarySearchByProperty(const std::string& prop, const std::string& value);
+  int32_t BinarySearchByIntegerProperty(const std::string& prop, int32_t value);
+  void FindRangeByIntegerProperty(const std::string& prop, int32_t value, int32_t& first, int32_t& count);
+  void CopyMatchingSortedTo(const std::string& prop, const std::string& value, TEntity* target);
+
+ private:
+  std::string Designation(TElement* element);
+  void Reorder(std::vector<TElement*> order);
+  int32_t aktualni_ = 0;  // the current element's reference number
+  bool pouzeCteni_ = false;
+  const TClassInfo* elementClass_;
+};
+
+int32_t CountShownElements(TLesniMnozina* set);
+void FreeChildrenDeep(TElement* element);
+void RecomputeTableStocksDeep(TElement* element);
+TIntegerListElement* VytvorSeznamPodleProperty(TEntity* element, const std::string& propName);
+void DeleteElementsOfClass(TElement* root, const TClassInfo& cls);
+double SumTendingTo40Years(TElement* element);
+void SetUseAreaAsMeasure(TElement* forestUnit, bool flag);
+
+std::string TypZmenyToStr(int32_t code);
+int32_t StrToTypZmeny(const std::string& text);
+int32_t StrToJazyk(const std::string& text);
+void UpperCaseElementNames(TEntity* entity);
+TStringListElement* StringListToElement(const TStringList* list);
+void AddToListOnce(TStringList& list, const std::string& text);
+void AddNameValueOnce(TStringList& list, const std::string& name, const std::string& value);
+
+void RegisterForestBaseClasses();

@@ -1,0 +1,72 @@
+#pragma once
+// Property descriptors: the colour of every value cell of a forest element
+// (how the value came about), and the column descriptors of the grids.
+#include <string>
+
+#include "forest/ForestElement.h"
+#include "rtl/Colors.h"
+
+// The colours of value cells.
+constexpr TColor kColourDefault = clInfoBk;                              // computed or not set
+constexpr TColor kColourNoDescriptor = static_cast<TColor>(0x80000016);  // no descriptor for the property
+
+class TVlastnosti : public TOwnerEntity {
+  SX_CLASS(TVlastnosti)
+ public:
+  TColor UklBarva = kColourDefault;
+  int32_t Mark = 0;
+  int32_t GetBarvaCis();
+};
+
+class TVlastnostiMN : public TLesniMnozina {
+  SX_CLASS(TVlastnostiMN)
+ public:
+  TVlastnostiMN();
+  TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
+};
+
+class TVlastnostiSloupcu : public TOwnerEntity {
+  SX_CLASS(TVlastnostiSloupcu)
+ public:
+  std::string Caption;
+  std::string PropertyName;
+  int32_t ColumnIndex = -1;
+  int32_t PropertyIndex = -1;
+  int32_t Width = 80;
+  bool Visible = false;
+  uint8_t Alignment = 0;
+
+  // Null-safe accessors: a missing column reads "neni", -1 or false; setters do nothing on it.
+  static std::string GetCaption(TVlastnostiSloupcu* c) { return c ? c->Caption : "neni"; }
+  static std::string GetPropertyName(TVlastnostiSloupcu* c) { return c ? c->PropertyName : "neni"; }
+  static int32_t GetColumnIndex(TVlastnostiSloupcu* c) { return c ? c->ColumnIndex : -1; }
+  static int32_t GetPropertyIndex(TVlastnostiSloupcu* c) { return c ? c->PropertyIndex : -1; }
+  static int32_t GetColumnWidth(TVlastnostiSloupcu* c) { return c ? c->Width : -1; }
+  static bool GetVisible(TVlastnostiSloupcu* c) { return c ? c->Visible : false; }
+  static void SetCaption(TVlastnostiSloupcu* c, const std::string& v) { if (c) c->Caption = v; }
+  static void SetPropertyName(TVlastnostiSloupcu* c, const std::string& v) { if (c) c->PropertyName = v; }
+  static void SetColumnIndex(TVlastnostiSloupcu* c, int32_t v) { if (c) c->ColumnIndex = v; }
+  static void SetPropertyIndex(TVlastnostiSloupcu* c, int32_t v) { if (c) c->PropertyIndex = v; }
+  static void SetColumnWidth(TVlastnostiSloupcu* c, int32_t v) { if (c) c->Width = v; }
+  static void SetVisible(TVlastnostiSloupcu* c, bool v) { if (c) c->Visible = v; }
+};
+
+class TVlastnostiSloupcuMN : public TLesniMnozina {
+  SX_CLASS(TVlastnostiSloupcuMN)
+ public:
+  TVlastnostiSloupcuMN();
+  // A column for every property the element class declares after the framework's own.
+  static TVlastnostiSloupcuMN* CreateForClass(const TClassInfo& elementClass);
+  void NumberVisibleColumns();
+  int32_t VisibleCount = 0;
+};
+
+int32_t ColorToBarvaCis(TColor colour);
+TColor BarvaCisToColor(int32_t number);
+bool IsModraBarva(TColor colour);
+bool IsRecomputableColour(TColor colour);
+void ResetListColours(TVlastnostiMN* list);
+
+// The index of the framework property LastIndex: the properties after it are
+// the forest classes' own.
+int LastFrameworkPropertyIndex();

@@ -1,0 +1,796 @@
+#include "forest/ForestElement.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "forest/ForestRecursors.h"
+#include "forest/PropertyDescriptors.h"
+#include "framework/NerionClasses.h"
+#include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
+#include "framework/TypeElements.h"
+#include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Numbers.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+
+namespace {
+
+void Message(const std::string& text) { rtl::ShowMessage(text); }
+
+std::string Normalised(const std::string& text) { return rtl::AnsiUpperCase(rtl::Trim(text)); }
+
+// The text of a value for the binary searches: without diacritics, trimmed.
+std::string SearchKey(const std::string& text) { return rtl::Trim(RemoveDiacritics(text)); }
+
+template <class F>
+void ForEachForestChild(TEntity* e, F f) {
+  for (TElement* child : std::vector<TElement*>(e->Items()))
+    if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child)) f(fe);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TObecnyLesniPrvek
+
+const TClassInfo& TObecnyLesniPrvek::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TObecnyLesniPrvek>("TObecnyLesniPrvek", &TOwnerEntity::StaticClass(), "LesniPrvky")
+      .field("Puvodni_oznaceni", &TObecnyLesniPrvek::Puvodni_oznaceni).stored(false)
+      .field("RId", &TObecnyLesniPrvek::RId)
+      .field("Vazba", &TObecnyLesniPrvek::Vazba)
+      .read("BylNoveVytvoren", &TObecnyLesniPrvek::GetBylNoveVytvoren)
+      .prop("BylEditovan", &TObecnyLesniPrvek::GetBylEditovan, &TObecnyLesniPrvek::SetBylEditovan).stored(false)
+      .read("BylEditovanNeboNoveVytvorenRekurz", &TObecnyLesniPrvek::GetBylEditovanNeboNoveVytvorenRekurz)
+      .read("MaSmazany", &TObecnyLesniPrvek::GetMaSmazany)
+      .read("MaSmazanyRekurz", &TObecnyLesniPrvek::GetMaSmazanyRekurz)
+      .read("Ciselnik", &TObecnyLesniPrvek::GetCiselnik)
+      .read("ciselNerionOwnEnt", &TObecnyLesniPrvek::GetciselNerionOwnEnt)
+      .read("LHCOwnEnt", &TObecnyLesniPrvek::GetLHCOwnEnt)
+      .read("LHC_KODOwnEnt", &TObecnyLesniPrvek::GetLHC_KODOwnEnt)
+      .read("SeznamExportStandard", &TObecnyLesniPrvek::GetSeznamExportStandard);
+  return info;
+}
+
+TObecnyLesniPrvek::~TObecnyLesniPrvek() {
+  // The descriptor list goes before the framework frees the other children.
+  if (TVlastnostiMN* v = GetVlastnosti()) FreeElement(v);
+}
+
+bool TObecnyLesniPrvek::GetBylEditovanNeboNoveVytvorenRekurz() {
+  if (BylEditovan || GetBylNoveVytvoren()) return true;
+  for (TElement* child : Items())
+    if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child); fe && fe->GetBylEditovanNeboNoveVytvorenRekurz()) return true;
+  return false;
+}
+
+bool TObecnyLesniPrvek::GetMaSmazanyRekurz() {
+  if (GetBylNoveVytvoren()) return false;
+  if (GetMaSmazany()) return true;
+  for (TElement* child : Items())
+    if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child); fe && fe->GetMaSmazanyRekurz()) return true;
+  return false;
+}
+
+void TObecnyLesniPrvek::ClearEditedDeep() {
+  BylEditovan = false;
+  ForEachForestChild(this, [](TObecnyLesniPrvek* c) { c->ClearEditedDeep(); });
+}
+
+tciselnik* TObecnyLesniPrvek::GetCiselnik() {
+  const auto& items = Items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (auto* c = dynamic_cast<tciselnik*>(*it)) return c;
+  for (int i = 0; i < GetOwnersCount(); ++i)
+    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i)))
+      if (tciselnik* c = o->GetCiselnik()) return c;
+  return ProgramCiselnik();
+}
+
+TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
+  const auto& items = Items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (*it && (*it)->GetName() == "CiselNerion") return dynamic_cast<TOwnerEntity*>(*it);
+  for (int i = 0; i < GetOwnersCount(); ++i)
+    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i)))
+      if (TOwnerEntity* c = o->GetciselNerionOwnEnt()) return c;
+  return nullptr;
+}
+
+TOwnerEntity* TObecnyLesniPrvek::GetLHCOwnEnt() {
+  const auto& items = Items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (*it && (*it)->GetName() == "TLHC") return dynamic_cast<TOwnerEntity*>(*it);
+  TOwnerEntity* answer = nullptr;
+  for (int i = 0; i < GetOwnersCount(); ++i)
+    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) answer = o->GetLHCOwnEnt();
+  return answer;
+}
+
+int32_t TObecnyLesniPrvek::GetLHC_KODOwnEnt() {
+  TOwnerEntity* lhc = GetLHCOwnEnt();
+  if (!lhc || !lhc->HasProperty("LHC_KOD")) return -1;
+  return lhc->GetPropInteger("LHC_KOD");
+}
+
+TLesniStringListElement* TObecnyLesniPrvek::GetSeznamExportStandard() {
+  if (auto* own = dynamic_cast<TLesniStringListElement*>(FindByName("SeznamExportStandard"))) return own;
+  TLesniStringListElement* answer = nullptr;
+  for (int i = 0; i < GetOwnersCount(); ++i)
+    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) answer = o->GetSeznamExportStandard();
+  return answer;
+}
+
+uint8_t TObecnyLesniPrvek::GetDataSourceKind() {
+  if (DataSourceKind != 7) return DataSourceKind;
+  std::vector<TObecnyLesniPrvek*> owners;
+  for (int i = 0; i < GetOwnersCount(); ++i)
+    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) owners.push_back(o);
+  for (auto* o : owners)
+    if (o->DataSourceKind != 7) return DataSourceKind = o->DataSourceKind;
+  for (auto* o : owners) {
+    uint8_t k = o->GetDataSourceKind();
+    if (k != 7) return DataSourceKind = k;
+  }
+  return 7;
+}
+
+void TObecnyLesniPrvek::CreateVlastnosti() {
+  if (GetVlastnosti()) Message("Pozor, Vlastnosti už jsou vytvořené");
+  auto* list = new TVlastnostiMN;
+  vlastnosti_ = list;
+  SetNextElement(list);
+  const auto& props = ClassType().Props;
+  for (size_t i = LastFrameworkPropertyIndex() + 1; i < props.size(); ++i) list->SetNovyPrvek(props[i].Name);
+}
+
+TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
+  if (vlastnosti_ && IndexOf(vlastnosti_) < 0) vlastnosti_ = nullptr;
+  if (!vlastnosti_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName("TVlastnostiMN"));
+  return vlastnosti_;
+}
+
+void TObecnyLesniPrvek::EnsureVlastnosti() {
+  if (!GetVlastnosti()) CreateVlastnosti();
+}
+
+TColor TObecnyLesniPrvek::GetUklBarva(const std::string& propName) {
+  TVlastnostiMN* list = GetVlastnosti();
+  TVlastnosti* d = list ? list->Descriptor(propName) : nullptr;
+  return d ? d->UklBarva : kColourNoDescriptor;
+}
+
+void TObecnyLesniPrvek::SetUklBarva(const std::string& propName, TColor colour) {
+  TVlastnostiMN* list = GetVlastnosti();
+  if (TVlastnosti* d = list ? list->Descriptor(propName) : nullptr) d->UklBarva = colour;
+}
+
+int32_t TObecnyLesniPrvek::GetCellMark(const std::string& propName) {
+  TVlastnostiMN* list = GetVlastnosti();
+  TVlastnosti* d = list ? list->Descriptor(propName) : nullptr;
+  return d ? d->Mark : 0;
+}
+
+void TObecnyLesniPrvek::SetCellMark(const std::string& propName, int32_t mark) {
+  TVlastnostiMN* list = GetVlastnosti();
+  if (TVlastnosti* d = list ? list->Descriptor(propName) : nullptr) d->Mark = mark;
+}
+
+bool TObecnyLesniPrvek::MaModrouBarvu() {
+  TVlastnostiMN* list = GetVlastnosti();
+  if (!list) return false;
+  for (TElement* e : list->Prvky())
+    if (static_cast<TVlastnosti*>(e)->UklBarva == clAqua) return true;
+  return false;
+}
+
+void TObecnyLesniPrvek::ResetUklBarvy() { ResetListColours(GetVlastnosti()); }
+
+TObecnyLesniPrvek* TObecnyLesniPrvek::CreateCopy() {
+  auto* copy = dynamic_cast<TObecnyLesniPrvek*>(CloneElement(this));
+  if (!copy) return nullptr;
+  if (TVlastnostiMN* mine = GetVlastnosti()) {
+    copy->CreateVlastnosti();
+    const auto& props = ClassType().Props;
+    for (size_t i = LastFrameworkPropertyIndex() + 1; i < props.size(); ++i)
+      if (TVlastnosti* d = mine->Descriptor(props[i].Name)) copy->SetUklBarva(props[i].Name, d->UklBarva);
+  }
+  copy->RId = -1;
+  copy->Vazba = -1;
+  copy->Puvodni_oznaceni = kNovyPrvekMarker;
+  return copy;
+}
+
+TElement* TObecnyLesniPrvek::FindNearestOwnerOfClass(const TClassInfo& cls) {
+  for (int i = 0; i < GetOwnersCount(); ++i)
+    if (TElement* o = GetOwner(i); o && o->InheritsFrom(cls)) return o;
+  for (int i = 0; i < GetOwnersCount(); ++i)
+    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i)))
+      if (TElement* found = o->FindNearestOwnerOfClass(cls)) return found;
+  return nullptr;
+}
+
+TElement* FindNearestOwnerOfClass(TObecnyLesniPrvek* element, const TClassInfo& cls) {
+  if (!element) {
+    rtl::ShowMessage("cau");
+    return nullptr;
+  }
+  return element->FindNearestOwnerOfClass(cls);
+}
+
+TLesniMnozina* TObecnyLesniPrvek::OwnerMnozina() {
+  return static_cast<TLesniMnozina*>(FindNearestOwnerOfClass(TLesniMnozina::StaticClass()));
+}
+
+void TObecnyLesniPrvek::FreeChildrenOfClass(const TClassInfo& cls) {
+  for (int i = GetCount() - 1; i >= 0; --i)
+    if (i < GetCount() && Items()[i] && Items()[i]->InheritsFrom(cls)) FreeElementAt(i);
+}
+
+int64_t TObecnyLesniPrvek::SumTreeProperty(const std::string& propName) {
+  TSumaPodleProperty r;
+  r.PropertaStr = propName;
+  r.SetInput(this);
+  r.Execute();
+  return rtl::RoundHalfEven(r.Suma);
+}
+
+std::string TObecnyLesniPrvek::JoinTreeProperty(const std::string& propName, const std::string& separator) {
+  TSumRetezecPodleProperty r;
+  r.PropertaStr = propName;
+  r.Oddelovac = separator;
+  r.SetInput(this);
+  r.Execute();
+  return r.Retezec;
+}
+
+bool TObecnyLesniPrvek::IsInSeznamExportStandard(const std::string& item) {
+  TLesniStringListElement* list = GetSeznamExportStandard();
+  if (!list) return false;
+  list->AktualniPolozka = item;
+  return list->GetAktualniJeVSeznamuAMaAno();
+}
+
+// ---------------------------------------------------------------- TLesniMnozina
+
+const TClassInfo& TLesniMnozina::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TLesniMnozina>("TLesniMnozina", &TObecnyLesniPrvek::StaticClass(), "LesniPrvky")
+      .read("PoradiAktualnihoPrvku", &TLesniMnozina::GetPoradiAktualnihoPrvku)
+      .prop("JmenoAktualnihoPrvku", &TLesniMnozina::GetJmenoAktualnihoPrvku, &TLesniMnozina::SetJmenoAktualnihoPrvku)
+      .field("JmenoStarehoPrvku", &TLesniMnozina::JmenoStarehoPrvku)
+      .prop("AktualniPrvek", &TLesniMnozina::GetAktualniPrvek, &TLesniMnozina::SetAktualniPrvek)
+      .read("AktualniPrvekVzdy", &TLesniMnozina::GetAktualniPrvekVzdy)
+      .read("AktualniPrvekVzdyN", &TLesniMnozina::GetAktualniPrvekVzdyN)
+      .read("AktualniPrvekKdyzJe", &TLesniMnozina::GetAktualniPrvekKdyzJe)
+      .write("NovyPrvek", &TLesniMnozina::SetNovyPrvek)
+      .write("NovyPrvekVzdy", &TLesniMnozina::SetNovyPrvekVzdy)
+      .write("NovyNeboAktualniPrvek", &TLesniMnozina::SetNovyNeboAktualniPrvek)
+      .read("PocetPrvku", &TLesniMnozina::GetPocetPrvku)
+      .field("NechavatJenJedenPrvek", &TLesniMnozina::NechavatJenJedenPrvek)
+      .field("PredponaName", &TLesniMnozina::PredponaName)
+      .field("AdresaQavu", &TLesniMnozina::AdresaQavu)
+      .field("KontrolovatSdileni", &TLesniMnozina::KontrolovatSdileni)
+      .prop("PouzeCteni", &TLesniMnozina::GetPouzeCteni, &TLesniMnozina::SetPouzeCteni).stored(false);
+  return info;
+}
+
+TLesniMnozina::TLesniMnozina() : elementClass_(&TObecnyLesniPrvek::StaticClass()) {}
+
+std::vector<TElement*> TLesniMnozina::Prvky() {
+  std::vector<TElement*> out;
+  out.reserve(Items().size());
+  for (TElement* e : Items())
+    if (e && e->InheritsFrom(*elementClass_)) out.push_back(e);
+  return out;
+}
+
+void TLesniMnozina::SetNextElement(TElement* element) {
+  if (!element) return;
+  if (!element->InheritsFrom(*elementClass_)) {
+    Message("Prvek \"" + element->GetName() + "\" neni typem pro mnozinu \"" + GetName() + "\"");
+    return;
+  }
+  SetAktualniPrvek(element);
+  std::string name = element->GetName();
+  if (name.compare(0, PredponaName.size(), PredponaName) != 0) element->SetName(PredponaName + " " + name);
+  if (NechavatJenJedenPrvek) FreeChildrenOfClass(*elementClass_);
+  TObecnyLesniPrvek::SetNextElement(element);
+  SetAktualniPrvek(element);
+}
+
+TElement* TLesniMnozina::GetAktualniPrvek() { return dynamic_cast<TElement*>(TObject::FromRefNumber(aktualni_)); }
+
+void TLesniMnozina::SetAktualniPrvek(TElement* element) {
+  JmenoStarehoPrvku = GetJmenoAktualnihoPrvku();
+  aktualni_ = element ? element->RefNumber() : 0;
+}
+
+bool TLesniMnozina::CurrentIsMember() {
+  TElement* a = GetAktualniPrvek();
+  return a && IndexOf(a) >= 0;
+}
+
+int32_t TLesniMnozina::GetPoradiAktualnihoPrvku() {
+  TElement* a = GetAktualniPrvek();
+  int i = a ? IndexOf(a) : -1;
+  return i < 0 ? 0 : i;
+}
+
+std::string TLesniMnozina::Designation(TElement* element) {
+  std::string name = element->GetName();
+  size_t cut = PredponaName.size() + 1;
+  return name.size() > cut ? name.substr(cut) : std::string();
+}
+
+std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
+  if (!CurrentIsMember()) return "PrvekNeni";
+  return Designation(GetAktualniPrvek());
+}
+
+void TLesniMnozina::SetJmenoAktualnihoPrvku(const std::string& designation) {
+  TElement* e = FindByName(PredponaName + " " + designation);
+  aktualni_ = e ? e->RefNumber() : 0;
+}
+
+void TLesniMnozina::SetNovyPrvek(const std::string& designation) {
+  if (FindByName(PredponaName + " " + designation)) {
+    aktualni_ = 0;
+    return;
+  }
+  auto* e = dynamic_cast<TElement*>(elementClass_->Create());
+  if (!e) return;
+  e->SetName(PredponaName + " " + designation);
+  SetNextElement(e);
+  SetAktualniPrvek(e);
+}
+
+void TLesniMnozina::SetNovyPrvekVzdy(const std::string& name) {
+  auto* e = dynamic_cast<TElement*>(elementClass_->Create());
+  if (!e) return;
+  e->SetName(name);
+  SetAktualniPrvek(e);
+  SetNextElement(e);
+}
+
+void TLesniMnozina::SetNovyNeboAktualniPrvek(const std::string& designation) {
+  SetJmenoAktualnihoPrvku(designation);
+  if (!GetAktualniPrvek()) SetNovyPrvek(designation);
+}
+
+TElement* TLesniMnozina::GetAktualniPrvekVzdy() {
+  if (!GetAktualniPrvek()) SetNovyNeboAktualniPrvek("Vzdy");
+  return GetAktualniPrvek();
+}
+
+TElement* TLesniMnozina::GetAktualniPrvekVzdyN() {
+  if (!GetAktualniPrvek()) {
+    if (!Items().empty()) SetAktualniPrvek(Items().front());
+    else return GetAktualniPrvekVzdy();
+  }
+  return GetAktualniPrvek();
+}
+
+TElement* TLesniMnozina::GetAktualniPrvekKdyzJe() {
+  if (Items().empty()) {
+    aktualni_ = 0;
+    return nullptr;
+  }
+  if (!GetAktualniPrvek()) SetAktualniPrvek(Items().back());
+  return GetAktualniPrvek();
+}
+
+int32_t TLesniMnozina::GetPocetPrvku() {
+  int32_t n = 0;
+  for (TElement* e : Items())
+    if (e && e->InheritsFrom(*elementClass_)) ++n;
+  return n;
+}
+
+void TLesniMnozina::MoveAktualniPrvekToNext() {
+  if (Items().empty()) return;
+  TElement* a = GetAktualniPrvek();
+  int i = a ? IndexOf(a) : -1;
+  if (i < 0) SetAktualniPrvek(Items().front());
+  else if (i + 1 < GetCount()) SetAktualniPrvek(Items()[i + 1]);
+}
+
+void TLesniMnozina::MovePrevious() {
+  TElement* a = GetAktualniPrvek();
+  int i = a ? IndexOf(a) : -1;
+  if (i > 0) SetAktualniPrvek(Items()[i - 1]);
+}
+
+void TLesniMnozina::VymazVse() {
+  for (int i = GetCount() - 1; i >= 0; --i)
+    if (i < GetCount()) FreeElementAt(i);
+  aktualni_ = 0;
+}
+
+void TLesniMnozina::SetAktualniPrvekFirstRecursive() {
+  if (!Items().empty()) SetAktualniPrvek(Items().front());
+  for (TElement* child : std::vector<TElement*>(Items())) {
+    if (auto* set = dynamic_cast<TLesniMnozina*>(child)) set->SetAktualniPrvekFirstRecursive();
+    else if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child))
+      for (TElement* g : std::vector<TElement*>(fe->Items()))
+        if (auto* s = dynamic_cast<TLesniMnozina*>(g)) s->SetAktualniPrvekFirstRecursive();
+  }
+}
+
+TElement* TLesniMnozina::PrvekSMaxHodnotouProperty(const std::string& prop) {
+  TElement* best = nullptr;
+  double max = -1e21;
+  for (TElement* e : Prvky()) {
+    double v = rtl::StrToFloat(e->GetPropValue(prop));
+    if (v > max) {
+      max = v;
+      best = e;
+    }
+  }
+  return best;
+}
+
+double TLesniMnozina::SumProperty(const std::string& prop) {
+  double sum = 0;
+  for (TElement* e : Prvky())
+    if (e->HasProperty(prop)) sum += StrToFloatLenient(e->GetPropValue(prop));
+  return sum;
+}
+
+std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std::string& sep) {
+  std::string out;
+  for (TElement* e : Prvky()) {
+    if (!e->HasProperty(prop)) continue;
+    std::string v = e->GetPropValue(prop);
+    v.erase(std::remove(v.begin(), v.end(), ' '), v.end());
+    if (!v.empty()) out += v + sep;
+  }
+  if (!out.empty()) out.resize(out.size() - sep.size());
+  return out;
+}
+
+void TLesniMnozina::SetPropertyOfAll(const std::string& prop, const std::string& value) {
+  for (TElement* e : Prvky()) e->SetPropValue(prop, value);
+}
+
+void TLesniMnozina::SetPropertyFromList(const std::string& prop, const std::string& text, const std::string& sep) {
+  std::vector<std::string> pieces;
+  if (sep.empty()) {
+    if (!text.empty()) pieces.push_back(text);
+  } else {
+    size_t start = 0;
+    for (;;) {
+      size_t p = text.find(sep, start);
+      if (p == std::string::npos) {
+        if (start < text.size()) pieces.push_back(text.substr(start));
+        break;
+      }
+      pieces.push_back(text.substr(start, p - start));
+      start = p + sep.size();
+    }
+  }
+  bool isName = rtl::UpperCase(prop) == "NAME";
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    std::vector<TElement*> prvky = Prvky();
+    TElement* e = k < prvky.size() ? prvky[k] : nullptr;
+    if (!e) {
+      e = dynamic_cast<TElement*>(elementClass_->Create());
+      if (!e) return;
+      SetNextElement(e);
+    }
+    e->SetPropValue(prop, isName ? PredponaName + " " + pieces[k] : pieces[k]);
+  }
+}
+
+void TLesniMnozina::SetNamesFromList(const std::string& text, const std::string& sep) { SetPropertyFromList("NAME", text, sep); }
+
+std::string TLesniMnozina::HodnotaPropertyPodleHodnotyProperty(const std::string& keyProp, const std::string& keyValue,
+                                                               const std::string& resultProp) {
+  std::vector<TElement*> prvky = Prvky();
+  if (prvky.empty()) return "*0";
+  std::string result = "*";
+  std::string want = Normalised(keyValue);
+  for (TElement* e : prvky)
+    if (Normalised(e->GetPropValue(keyProp)) == want) result = e->GetPropValue(resultProp);
+  return result;
+}
+
+TElement* TLesniMnozina::PrvekPodleHodnotyProperty(const std::string& prop, const std::string& value) {
+  std::string want = Normalised(value);
+  try {
+    if (TElement* a = GetAktualniPrvek(); a && CurrentIsMember() && Normalised(a->GetPropValue(prop)) == want) return a;
+    TElement* found = nullptr;
+    for (TElement* e : Prvky())
+      if (Normalised(e->GetPropValue(prop)) == want) found = e;
+    return found;
+  } catch (...) {
+    Message("chyba PrvekPodleHodnotyProperty \"" + prop + "\" \"" + value + "\"");
+    return nullptr;
+  }
+}
+
+bool TLesniMnozina::HasPrvekPodleHodnotyProperty(const std::string& prop, const std::string& value) {
+  return PrvekPodleHodnotyProperty(prop, value) != nullptr;
+}
+
+int32_t TLesniMnozina::PocetPrvkuPodleHodnotyProperty(const std::string& prop, const std::string& value) {
+  std::string want = Normalised(value);
+  int32_t n = 0;
+  for (TElement* e : Prvky())
+    if (Normalised(e->GetPropValue(prop)) == want) ++n;
+  return n;
+}
+
+void TLesniMnozina::CopyMatchingTo(const std::string& prop, const std::string& value, TEntity* target) {
+  if (!target) return;
+  std::string want = Normalised(value);
+  for (TElement* e : Prvky())
+    if (Normalised(e->GetPropValue(prop)) == want) target->SetNextElement(e);
+}
+
+void TLesniMnozina::Reorder(std::vector<TElement*> order) {
+  // The set keeps every element and its owner links; only the order of the
+  // elements changes, behind the children of other classes.
+  std::vector<TElement*> others;
+  for (TElement* e : items_)
+    if (!e || !e->InheritsFrom(*elementClass_)) others.push_back(e);
+  items_ = std::move(others);
+  items_.insert(items_.end(), order.begin(), order.end());
+  if (!order.empty()) {
+    SetAktualniPrvek(order.back());
+    SetAktualniPrvek(order.back());
+  }
+}
+
+int32_t TLesniMnozina::BinarySearchByProperty(const std::string& prop, const std::string& value) {
+  std::vector<TElement*> prvky = Prvky();
+  int n = static_cast<int>(prvky.size());
+  if (n == 0) return -1;
+  std::string v = SearchKey(value);
+  int pos = 0, step = n;
+  while (step > 1) {
+    step = (step + 1) / 2;
+    if (pos + step > n - 1) pos = n - step - 1;
+    if (SearchKey(prvky[pos + step]->GetPropValue(prop)) <= v) pos += step;
+  }
+  return pos;
+}
+
+int32_t TLesniMnozina::BinarySearchByIntegerProperty(const std::string& prop, int32_t value) {
+  std::vector<TElement*> prvky = Prvky();
+  int n = static_cast<int>(prvky.size());
+  if (n == 0) return -1;
+  int pos = 0, step = n;
+  while (step > 1) {
+    step = (step + 1) / 2;
+    if (pos + step > n - 1) pos = n - step - 1;
+    if (prvky[pos + step]->GetPropInteger(prop) <= value) pos += step;
+  }
+  return pos;
+}
+
+namespace {
+
+// The order in which the elements come out of the insertion sort the sets use:
+// taken from the last to the first, each put behind the last value at most its
+// own. `less(a, b)` and `lessEq(a, b)` compare the keys of elements.
+template <class Key>
+std::vector<TElement*> InsertionOrder(const std::vector<TElement*>& elements, const std::vector<Key>& keys) {
+  std::vector<size_t> sorted;  // indexes into elements, in sorted order
+  for (size_t i = elements.size(); i-- > 0;) {
+    const Key& k = keys[i];
+    int n = static_cast<int>(sorted.size());
+    int pos = -1;
+    if (n > 0) {
+      pos = 0;
+      int step = n;
+      while (step > 1) {
+        step = (step + 1) / 2;
+        if (pos + step > n - 1) pos = n - step - 1;
+        if (keys[sorted[pos + step]] <= k) pos += step;
+      }
+    }
+    size_t at;
+    if (pos != 0) at = static_cast<size_t>(pos + 1);
+    else at = k < keys[sorted[0]] ? 0 : 1;
+    sorted.insert(sorted.begin() + static_cast<long>(std::min(at, sorted.size())), i);
+  }
+  std::vector<TElement*> out;
+  for (size_t i : sorted) out.push_back(elements[i]);
+  return out;
+}
+
+}  // namespace
+
+void TLesniMnozina::SortByProperty(const std::string& prop, bool ascending) {
+  std::vector<TElement*> prvky = Prvky();
+  if (prvky.empty()) return;
+  if (!prvky.front()->HasProperty(prop)) {
+    Message("V prvcích množiny " + GetName() + " není properta \"" + prop + "\"");
+    return;
+  }
+  // Both the search and the decision at the first place compare the values
+  // without diacritics, so that Czech letters sort consistently.
+  std::vector<std::string> keys;
+  keys.reserve(prvky.size());
+  for (TElement* e : prvky) keys.push_back(SearchKey(e->GetPropValue(prop)));
+  std::vector<TElement*> order = InsertionOrder(prvky, keys);
+  if (!ascending) std::reverse(order.begin(), order.end());
+  Reorder(std::move(order));
+}
+
+void TLesniMnozina::SortByIntegerProperty(const std::string& prop, bool ascending) {
+  std::vector<TElement*> prvky = Prvky();
+  if (prvky.empty()) return;
+  if (!prvky.front()->HasProperty(prop)) {
+    Message("V prvcích množiny " + GetName() + " není properta \"" + prop + "\"");
+    return;
+  }
+  std::vector<int32_t> keys;
+  keys.reserve(prvky.size());
+  for (TElement* e : prvky) keys.push_back(e->GetPropInteger(prop));
+  std::vector<TElement*> order = InsertionOrder(prvky, keys);
+  if (!ascending) std::reverse(order.begin(), order.end());
+  Reorder(std::move(order));
+}
+
+void TLesniMnozina::FindRangeByIntegerProperty(const std::string& prop, int32_t value, int32_t& first, int32_t& count) {
+  first = 0;
+  count = 0;
+  std::vector<TElement*> prvky = Prvky();
+  int n = static_cast<int>(prvky.size());
+  if (n == 0) return;
+  int pos = BinarySearchByIntegerProperty(prop, value);
+  int32_t at = prvky[pos]->GetPropInteger(prop);
+  if (at == value) {
+    int f = pos;
+    while (f > 0 && prvky[f - 1]->GetPropInteger(prop) == value) --f;
+    int l = pos;
+    while (l + 1 < n && prvky[l + 1]->GetPropInteger(prop) == value) ++l;
+    first = f;
+    count = l - f + 1;
+  } else if (at < value) {
+    int f = pos;
+    while (f < n && prvky[f]->GetPropInteger(prop) < value) ++f;
+    first = f;
+  }
+}
+
+void TLesniMnozina::CopyMatchingSortedTo(const std::string& prop, const std::string& value, TEntity* target) {
+  if (!target) return;
+  std::vector<TElement*> prvky = Prvky();
+  int pos = BinarySearchByProperty(prop, value);
+  if (pos < 0) return;
+  std::string want = rtl::Trim(value);
+  auto matches = [&](int i) { return rtl::Trim(prvky[i]->GetPropValue(prop)) == want; };
+  if (!matches(pos)) return;
+  int f = pos;
+  while (f > 0 && matches(f - 1)) --f;
+  for (int i = f; i < static_cast<int>(prvky.size()) && matches(i); ++i) target->SetNextElement(prvky[i]);
+}
+
+// ---------------------------------------------------------------- free functions
+
+int32_t CountShownElements(TLesniMnozina* set) {
+  if (!set) return 0;
+  int32_t n = 0;
+  for (TElement* e : set->Items())
+    if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(e); fe && fe->Shown) ++n;
+  return n;
+}
+
+void FreeChildrenDeep(TElement* element) {
+  auto* entity = dynamic_cast<TEntity*>(element);
+  if (!entity) return;
+  for (int i = entity->GetCount() - 1; i >= 0; --i) {
+    if (i >= entity->GetCount()) continue;
+    TElement* child = entity->Items()[i];
+    if (dynamic_cast<TObecnyLesniPrvek*>(child)) FreeChildrenDeep(child);
+    entity->FreeElementAt(i);
+  }
+}
+
+void RecomputeTableStocksDeep(TElement* element) {
+  auto* fe = dynamic_cast<TObecnyLesniPrvek*>(element);
+  if (!fe) return;
+  fe->RecomputeTableStock();
+  for (TElement* child : std::vector<TElement*>(fe->Items())) RecomputeTableStocksDeep(child);
+}
+
+TIntegerListElement* VytvorSeznamPodleProperty(TEntity* element, const std::string& propName) {
+  if (!element) return nullptr;
+  auto* list = new TIntegerListElement;
+  TVytvorSeznamPodleProperty r;
+  r.PropertaStr = propName;
+  r.SetInput(element);
+  r.SetOutput(list);
+  r.Execute();
+  element->SetNextElement(list);
+  return list;
+}
+
+void DeleteElementsOfClass(TElement* root, const TClassInfo& cls) {
+  TMazacTridy r;
+  r.Trida = &cls;
+  r.SetInput(root);
+  r.Execute();
+}
+
+double SumTendingTo40Years(TElement* element) {
+  TSumVychovaDo40LET r;
+  r.SetInput(element);
+  r.Execute();
+  return r.Suma;
+}
+
+void SetUseAreaAsMeasure(TElement* forestUnit, bool flag) {
+  TNastavHodnotuProperty r;
+  r.PropertaStr = "PouzivatPlochuJakoVymeru";
+  r.HodnotaStr = flag ? "true" : "false";
+  r.SetInput(forestUnit);
+  r.Execute();
+}
+
+std::string TypZmenyToStr(int32_t code) {
+  switch (code) {
+    case 0: return "nezmenilse";
+    case 1: return "bylNoveZaveden";
+    case 2: return "BudeSmazan";
+    default: return "";
+  }
+}
+
+int32_t StrToTypZmeny(const std::string& text) {
+  std::string l = rtl::AnsiLowerCase(text);
+  if (l == "nezmenilse") return 0;
+  if (l == "bylnovezaveden") return 1;
+  if (l == "budesmazan") return 2;
+  Message("Neznám typZmeny =\"" + text + "\"");
+  return 0;
+}
+
+int32_t StrToJazyk(const std::string& text) {
+  std::string u = rtl::AnsiUpperCase(text);
+  if (u == "CESKY") return 0;
+  if (u == "NEMECKY") return 1;
+  if (u == "ANGLICKY") return 2;
+  Message("String \"" + text + "\" není názvem jazyka.");
+  return 0;
+}
+
+void UpperCaseElementNames(TEntity* entity) {
+  if (!entity) return;
+  for (TElement* e : std::vector<TElement*>(entity->Items())) {
+    if (!e) continue;
+    e->SetName(rtl::AnsiUpperCase(e->GetName()));
+    if (auto* child = dynamic_cast<TEntity*>(e)) UpperCaseElementNames(child);
+  }
+}
+
+TStringListElement* StringListToElement(const TStringList* list) {
+  if (!list) return nullptr;
+  auto* out = new TStringListElement;
+  for (const auto& line : list->Lines) out->SetNextElement(new TStringElement(line, line));
+  return out;
+}
+
+void AddToListOnce(TStringList& list, const std::string& text) {
+  if (std::find(list.Lines.begin(), list.Lines.end(), text) == list.Lines.end()) list.Add(text);
+}
+
+void AddNameValueOnce(TStringList& list, const std::string& name, const std::string& value) {
+  std::string padded = name.size() < 3 ? std::string(3 - name.size(), ' ') + name : name;
+  if (list.IndexOfName(padded) < 0) list.Add(padded + "=" + value);
+}
+
+void RegisterForestBaseClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterFrameworkClasses();
+  for (const TClassInfo* c : {&TVlastnosti::StaticClass(), &TVlastnostiMN::StaticClass(),
+                              &TVlastnostiSloupcu::StaticClass(), &TVlastnostiSloupcuMN::StaticClass(),
+                              &TObecnyLesniPrvek::StaticClass(), &TLesniMnozina::StaticClass(),
+                              &tciselnik::StaticClass()})
+    RegisterElementClass(*c);
+  RegisterForestRecursorClasses();
+}

@@ -1,0 +1,119 @@
+#include "forest/PropertyDescriptors.h"
+
+#include <memory>
+
+#include "framework/NerionClasses.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Text.h"
+
+int LastFrameworkPropertyIndex() {
+  static const int index = TEntity::StaticClass().IndexOfProp("LastIndex");
+  return index;
+}
+
+const TClassInfo& TVlastnosti::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TVlastnosti>("TVlastnosti", &TOwnerEntity::StaticClass(), "Vlastnosti")
+      .field("UklBarva", &TVlastnosti::UklBarva)
+      .read("barva_cis", &TVlastnosti::GetBarvaCis);
+  return info;
+}
+
+int32_t TVlastnosti::GetBarvaCis() { return ColorToBarvaCis(UklBarva); }
+
+const TClassInfo& TVlastnostiMN::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TVlastnostiMN>("TVlastnostiMN", &TLesniMnozina::StaticClass(), "Vlastnosti");
+  return info;
+}
+
+TVlastnostiMN::TVlastnostiMN() {
+  SetElementClass(TVlastnosti::StaticClass());
+  PredponaName = "VLAS";
+}
+
+TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
+  SetJmenoAktualnihoPrvku(rtl::UpperCase(propName));
+  return dynamic_cast<TVlastnosti*>(GetAktualniPrvek());
+}
+
+const TClassInfo& TVlastnostiSloupcu::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TVlastnostiSloupcu>("TVlastnostiSloupcu", &TOwnerEntity::StaticClass(), "Vlastnosti");
+  return info;
+}
+
+const TClassInfo& TVlastnostiSloupcuMN::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TVlastnostiSloupcuMN>("TVlastnostiSloupcuMN", &TLesniMnozina::StaticClass(), "Vlastnosti");
+  return info;
+}
+
+TVlastnostiSloupcuMN::TVlastnostiSloupcuMN() {
+  SetElementClass(TVlastnostiSloupcu::StaticClass());
+  PredponaName = "SLOUP";
+}
+
+TVlastnostiSloupcuMN* TVlastnostiSloupcuMN::CreateForClass(const TClassInfo& elementClass) {
+  auto* set = new TVlastnostiSloupcuMN;
+  // The class's published list is read from the class itself; no instance is needed.
+  const auto& props = elementClass.Props;
+  int32_t column = 0;
+  for (size_t i = LastFrameworkPropertyIndex() + 1; i < props.size(); ++i) {
+    set->SetNovyPrvekVzdy(props[i].Name);
+    auto* c = dynamic_cast<TVlastnostiSloupcu*>(set->GetAktualniPrvek());
+    if (!c) continue;
+    c->Caption = props[i].Name;
+    c->PropertyName = props[i].Name;
+    c->ColumnIndex = column++;
+    c->PropertyIndex = static_cast<int32_t>(i);
+    c->Width = 80;
+    c->Visible = true;
+    c->Alignment = 0;
+  }
+  return set;
+}
+
+void TVlastnostiSloupcuMN::NumberVisibleColumns() {
+  int32_t n = 0;
+  for (TElement* e : Prvky()) {
+    auto* c = static_cast<TVlastnostiSloupcu*>(e);
+    c->ColumnIndex = c->Visible ? n++ : -1;
+  }
+  VisibleCount = n;
+}
+
+int32_t ColorToBarvaCis(TColor colour) {
+  switch (colour) {
+    case clInfoBk: return 0;
+    case clWhite: return 1;
+    case clYellow: return 2;
+    case clAqua: return 5;
+    default: return -1;
+  }
+}
+
+TColor BarvaCisToColor(int32_t number) {
+  switch (number) {
+    case 0: return clInfoBk;
+    case 1: return clWhite;
+    case 2: return clYellow;
+    case 5: return clAqua;
+    default: return kColourNoDescriptor;
+  }
+}
+
+bool IsModraBarva(TColor colour) {
+  if (colour == clAqua) return true;
+  if (colour == clYellow || colour == clWhite || colour == clInfoBk || colour == kColourNoDescriptor) return false;
+  rtl::ShowMessage("To je ale divná barva políčka.");
+  return false;
+}
+
+bool IsRecomputableColour(TColor colour) {
+  if (colour == clYellow || colour == clWhite || colour == clInfoBk) return true;
+  if (colour == clAqua || colour == kColourNoDescriptor) return false;
+  rtl::ShowMessage("To je ale divná barva políčka.");
+  return false;
+}
+
+void ResetListColours(TVlastnostiMN* list) {
+  if (!list) return;
+  for (TElement* e : list->Prvky()) static_cast<TVlastnosti*>(e)->UklBarva = kColourDefault;
+}

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ForestFixtures.h"
+#include "forest/ForestRecursors.h"
+#include "framework/NerionClasses.h"
+#include "framework/TypeElements.h"
+#include "rtl/StringList.h"
+#include "rtl/TestSupport.h"
+
+const TClassInfo& TTestPrvek::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TTestPrvek>("TTestPrvek", &TObecnyLesniPrvek::StaticClass(), "Tests")
+      .field("Kod", &TTestPrvek::Kod)
+      .field("VEK", &TTestPrvek::VEK)
+      .field("TV_P", &TTestPrvek::TV_P)
+      .field("PRO_P", &TTestPrvek::PRO_P)
+      .field("Popis", &TTestPrvek::Popis);
+  return info;
+}
+
+const TClassInfo& TTestPrvekMN::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TTestPrvekMN>("TTestPrvekMN", &TLesniMnozina::StaticClass(), "Tests");
+  return info;
+}
+
+const TClassInfo& TCiziPrvek::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TCiziPrvek>("TCiziPrvek", &TObecnyLesniPrvek::StaticClass(), "Tests");
+  return info;
+}
+
+void RegisterTestForestClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterForestBaseClasses();
+  RegisterElementClass(TTestPrvek::StaticClass());
+  RegisterElementClass(TTestPrvekMN::StaticClass());
+}
+
+TTestPrvek* Prvek(const std::string& name, const std::string& kod, int32_t vek) {
+  auto* p = new TTestPrvek;
+  p->SetName(name);
+  p->Kod = kod;
+  p->VEK = vek;
+  return p;
+}
+
+namespace {
+struct ForestElement : ::testing::Test {
+  void SetUp() override { RegisterTestForestClasses(); }
+};
+}  // namespace
+
+TEST_F(ForestElement, FlagsAndTheNewMarker) {
+  TTestPrvek p;
+  EXPECT_FALSE(p.GetBylNoveVytvoren());
+  EXPECT_FALSE(p.GetBylEditovanNeboNoveVytvorenRekurz());
+  auto* child = Prvek("c");
+  p.SetNextElement(child);
+  child->BylEditovan = true;
+  EXPECT_TRUE(p.GetBylEditovanNeboNoveVytvorenRekurz());
+  p.ClearEditedDeep();
+  EXPECT_FALSE(child->BylEditovan);
+  child->Puvodni_oznaceni = "+-=+-=";
+  EXPECT_TRUE(child->GetBylNoveVytvoren());
+  EXPECT_EQ(p.GetPropValue("BylEditovanNeboNoveVytvorenRekurz"), "True");
+  EXPECT_EQ(p.GetPropValue("MaSmazanyRekurz"), "False");
+  // The forest properties follow the framework's thirteen, in their order.
+  EXPECT_EQ(p.ClassType().IndexOfProp("Puvodni_oznaceni"), 13);
+  EXPECT_EQ(p.ClassType().IndexOfProp("SeznamExportStandard"), 25);
+}
+
+TEST_F(ForestElement, DataSourceKindIsInheritedAndKept) {
+  TTestPrvek unit;
+  unit.DataSourceKind = 2;
+  auto* mid = Prvek("mid");
+  unit.SetNextElement(mid);
+  auto* storey = Prvek("storey");
+  mid->SetNextElement(storey);
+  EXPECT_EQ(storey->GetDataSourceKind(), 2);
+  TTestPrvek other;
+  other.DataSourceKind = 5;
+  mid->SetElementToRemove(storey);
+  other.SetNextElement(storey);
+  EXPECT_EQ(storey->GetDataSourceKind(), 2);
+  TTestPrvek lonely;
+  EXPECT_EQ(lonely.GetDataSourceKind(), 7);
+}
+
+TEST_F(ForestElement, CodeListsAndTheUnitAreFoundThroughTheOwners) {
+  TTestPrvek unit;
+  auto* ciselnik = new tciselnik;
+  unit.SetNextElement(ciselnik);
+  auto* nerion = new TOwnerEntity;
+  nerion->SetName("CiselNerion");
+  unit.SetNextElement(nerion);
+  auto* lhc = new TTestPrvek;
+  lhc->SetName("TLHC");
+  unit.SetNextElement(lhc);
+  auto* child = Prvek("x");
+  lhc->SetNextElement(child);
+  EXPECT_EQ(child->GetCiselnik(), ciselnik);
+  EXPECT_EQ(child->GetciselNerionOwnEnt(), nerion);
+  EXPECT_EQ(child->GetLHCOwnEnt(), lhc);
+  EXPECT_EQ(child->GetLHC_KODOwnEnt(), -1);  // the test class has no LHC_KOD
+  TTestPrvek alone;
+  tciselnik program;
+  SetProgramCiselnik(&program);
+  EXPECT_EQ(alone.GetCiselnik(), &program);
+  SetProgramCiselnik(nullptr);
+  EXPECT_EQ(alone.GetCiselnik(), nullptr);
+  EXPECT_EQ(child->FindNearestOwnerOfClass(TLesniMnozina::StaticClass()), nullptr);
+  EXPECT_EQ(child->FindNearestOwnerOfClass(TObecnyLesniPrvek::StaticClass()), lhc);
+  rtl::test::Responder().Expect(rtl::mrOk, "cau");
+  EXPECT_EQ(FindNearestOwnerOfClass(nullptr, TEntity::StaticClass()), nullptr);
+}
+
+TEST_F(ForestElement, DescriptorsHoldTheCellColours) {
+  TTestPrvek p;
+  EXPECT_EQ(p.GetUklBarva("Kod"), kColourNoDescriptor);
+  EXPECT_EQ(ColorToBarvaCis(p.GetUklBarva("Kod")), -1);
+  p.EnsureVlastnosti();
+  TVlastnostiMN* list = p.GetVlastnosti();
+  ASSERT_TRUE(list);
+  // One descriptor per forest property: 13 of the base class and 5 of the test class.
+  EXPECT_EQ(list->GetPocetPrvku(), 18);
+  EXPECT_NE(list->FindByName("VLAS Kod"), nullptr);
+  EXPECT_EQ(p.GetUklBarva("kod"), kColourDefault);
+  p.SetUklBarva("KOD", clAqua);
+  p.SetCellMark("Kod", 3);
+  EXPECT_EQ(p.GetCellMark("Kod"), 3);
+  EXPECT_TRUE(p.MaModrouBarvu());
+  rtl::test::Responder().Expect(rtl::mrOk, "Pozor, Vlastnosti už jsou vytvořené");
+  p.CreateVlastnosti();
+  p.ResetUklBarvy();
+  EXPECT_FALSE(p.MaModrouBarvu());
+}
+
+TEST_F(ForestElement, CopyIsANewElementWithTheColours) {
+  TTestPrvek p;
+  p.SetName("ODD 3");
+  p.RId = 17;
+  p.Kod = "3a";
+  p.Puvodni_oznaceni = "3";
+  p.EnsureVlastnosti();
+  p.SetUklBarva("Kod", clAqua);
+  std::unique_ptr<TObecnyLesniPrvek> copy(p.CreateCopy());
+  auto* c = dynamic_cast<TTestPrvek*>(copy.get());
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->GetBylNoveVytvoren());
+  EXPECT_EQ(c->RId, -1);
+  EXPECT_EQ(c->Vazba, -1);
+  EXPECT_EQ(c->Kod, "3a");
+  EXPECT_EQ(c->GetName(), "ODD 3");
+  EXPECT_EQ(c->GetUklBarva("Kod"), clAqua);
+}
+
+TEST_F(ForestElement, ColoursAndTheirNumbers) {
+  struct { TColor c; int32_t n; } table[] = {{clInfoBk, 0}, {clWhite, 1}, {clYellow, 2}, {clAqua, 5}, {kColourNoDescriptor, -1}};
+  for (auto t : table) {
+    EXPECT_EQ(ColorToBarvaCis(t.c), t.n);
+    EXPECT_EQ(BarvaCisToColor(t.n), t.c);
+  }
+  EXPECT_TRUE(IsModraBarva(clAqua));
+  EXPECT_TRUE(IsRecomputableColour(clWhite));
+  EXPECT_FALSE(IsRecomputableColour(clAqua));
+  rtl::test::Responder().Expect(rtl::mrOk, "To je ale divná barva políčka.");
+  EXPECT_FALSE(IsModraBarva(clRed));
+}
+
+TEST_F(ForestElement, ColumnSetForAClass) {
+  std::unique_ptr<TVlastnostiSloupcuMN> cols(TVlastnostiSloupcuMN::CreateForClass(TTestPrvek::StaticClass()));
+  std::vector<TElement*> c = cols->Prvky();
+  ASSERT_EQ(c.size(), 18u);
+  auto* kod = static_cast<TVlastnostiSloupcu*>(cols->FindByName("SLOUP Kod"));
+  ASSERT_TRUE(kod);
+  EXPECT_EQ(kod->ColumnIndex, 13);
+  EXPECT_EQ(kod->PropertyIndex, 26);
+  EXPECT_EQ(TVlastnostiSloupcu::GetCaption(nullptr), "neni");
+  EXPECT_EQ(TVlastnostiSloupcu::GetColumnWidth(nullptr), -1);
+  static_cast<TVlastnostiSloupcu*>(c[0])->Visible = false;
+  cols->NumberVisibleColumns();
+  EXPECT_EQ(cols->VisibleCount, 17);
+  EXPECT_EQ(static_cast<TVlastnostiSloupcu*>(c[0])->ColumnIndex, -1);
+  EXPECT_EQ(static_cast<TVlastnostiSloupcu*>(c[1])->ColumnIndex, 0);
+}
+
+TEST_F(ForestElement, SmallConversions) {
+  EXPECT_EQ(TypZmenyToStr(1), "bylNoveZaveden");
+  EXPECT_EQ(TypZmenyToStr(9), "");
+  EXPECT_EQ(StrToTypZmeny("BudeSmazan"), 2);
+  rtl::test::Responder().Expect(rtl::mrOk, "Neznám typZmeny =\"jiny\"");
+  EXPECT_EQ(StrToTypZmeny("jiny"), 0);
+  EXPECT_EQ(StrToJazyk("anglicky"), 2);
+  rtl::test::Responder().Expect(rtl::mrOk, "není názvem jazyka.");
+  EXPECT_EQ(StrToJazyk("polsky"), 0);
+  TStringList list;
+  AddToListOnce(list, "a");
+  AddToListOnce(list, "a");
+  AddNameValueOnce(list, "1", "x");
+  AddNameValueOnce(list, "1", "y");
+  EXPECT_EQ(list.Lines, (std::vector<std::string>{"a", "  1=x"}));
+  TStringList lines{"p", "q"};
+  std::unique_ptr<TStringListElement> e(StringListToElement(&lines));
+  EXPECT_EQ(e->GetCount(), 2);
+  EXPECT_EQ(e->ValueOfName("q"), "q");
+  EXPECT_EQ(StringListToElement(nullptr), nullptr);
+  TOwnerEntity root;
+  auto* x = Prvek("čas");
+  root.SetNextElement(x);
+  x->SetNextElement(Prvek("ab"));
+  UpperCaseElementNames(&root);
+  EXPECT_EQ(x->GetName(), "ČAS");
+  EXPECT_EQ(x->GetElement(0)->GetName(), "AB");
+}
