@@ -1,5 +1,8 @@
 #include "framework/Element.h"
 #include "framework/Message.h"
+#include "framework/Models.h"
+#include "framework/Recursor.h"
+#include "framework/Tools.h"
 #include "framework/NerionClasses.h"
 #include "framework/SystemRegister.h"
 #include "framework/TypeElements.h"
@@ -22,7 +25,10 @@ void RegisterFrameworkClasses() {
        {&TSortedEntity::StaticClass(), &TNerionTextMessage::StaticClass(), &TNerionClasses::StaticClass(),
         &TNerionClass::StaticClass(), &TNerionClassProperty::StaticClass(), &TNerionInstance::StaticClass(),
         &TWorld::StaticClass(), &TObjectModel::StaticClass(), &TWCSWorld::StaticClass(),
-        &TColorPalette::StaticClass(), &TMemoryElement::StaticClass(), &TSystemRegister::StaticClass(),
-        &TTypeElement::StaticClass(), &TIntegerElement::StaticClass(), &TRGB_Color::StaticClass()})
+        &TColorPalette::StaticClass(), &TMemoryElement::StaticClass(), &TRGB_Color::StaticClass()})
     RegisterElementClass(*c);
+  RegisterTypeElementClasses();
+  RegisterModelClasses();
+  RegisterToolClasses();
+  RegisterRecursorClasses();
 }

@@ -21,11 +21,6 @@ const TClassInfo& TObjectModel::StaticClass() {
   return info;
 }
 
-const TClassInfo& TSystemRegister::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSystemRegister>("TSystemRegister", &TOwnerEntity::StaticClass(), "E_Register");
-  return info;
-}
-
 // ---------------------------------------------------------------- TWorld
 
 const TClassInfo& TWorld::StaticClass() {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "rtl/Application.h"
 #include "rtl/CodePage.h"
@@ -23,6 +24,7 @@ std::mt19937& Generator() {
 }
 
 char g_decimalSeparator = ',';
+const std::thread::id g_mainThread = std::this_thread::get_id();
 uint64_t g_beeps = 0;
 
 uint32_t Clamp32(unsigned long long v) {
@@ -112,6 +114,8 @@ MemoryStatus GetMemoryStatus() {
   m.AvailVirtual = vmSize >= m.TotalVirtual ? 0 : Clamp32(m.TotalVirtual - vmSize);
   return m;
 }
+
+bool IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
 
 void Beep() {
   ++g_beeps;

@@ -110,3 +110,32 @@ TEST(Object, ReferenceNumbersAreNeverReused) {
   EXPECT_EQ(TObject::FromRefNumber(-5), nullptr);
   EXPECT_EQ(TObject::FromRefNumber(int64_t(1) << 40), nullptr);
 }
+
+#include "rtl/StringList.h"
+
+TEST(StringList, CommaTextSplitsAtCommasAndBlanksAndKeepsQuotes) {
+  TStringList s;
+  s.SetCommaText("a, \"b c\",d e,\"x\"\"y\",,");
+  EXPECT_EQ(s.Lines, (std::vector<std::string>{"a", "b c", "d", "e", "x\"y", "", ""}));
+  TStringList t{"a", "b c", "", "q\"r"};
+  EXPECT_EQ(t.GetCommaText(), "a,\"b c\",,\"q\"\"r\"");
+  TStringList u;
+  u.SetCommaText(t.GetCommaText());
+  EXPECT_EQ(u.Lines, t.Lines);
+}
+
+TEST(StringList, TextAndNameValues) {
+  TStringList s;
+  s.SetText("A=1\r\nb=2\nc");
+  EXPECT_EQ(s.Count(), 3);
+  EXPECT_EQ(s.Values("B"), "2");
+  EXPECT_EQ(s.Name(2), "");
+  s.SetValues("c", "3");
+  EXPECT_EQ(s.GetText(), "A=1\r\nb=2\r\nc\r\nc=3\r\n");
+  s.SetValues("A", "");
+  EXPECT_EQ(s.IndexOfName("a"), -1);
+  TStringList sorted;
+  sorted.Sorted = true;
+  for (const char* x : {"b", "C", "a"}) sorted.Add(x);
+  EXPECT_EQ(sorted.Lines, (std::vector<std::string>{"a", "b", "C"}));
+}

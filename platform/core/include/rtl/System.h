@@ -33,6 +33,10 @@ struct MemoryStatus {
 // A snapshot; byte counts above 4 GiB are reported as 4 GiB - 1.
 MemoryStatus GetMemoryStatus();
 
+// Whether the caller runs on the program's main thread (the thread that
+// started the process).
+bool IsMainThread();
+
 // The system beep. Counted, so that tests can observe it.
 void Beep();
 uint64_t BeepCount();

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "office/Workbook.h"
+#include "rtl/TestSupport.h"
+
+using namespace office;
+
+namespace {
+
+// A small layout: data rows 5..7 between the names Zacatek and konec, a SUM
+// below, a merged title, a page break and a print area.
+struct Layout {
+  Workbook book;
+  Worksheet& ws = book.Worksheets(1);
+  Layout() {
+    ws.Cells(1, 1).SetValue("Title");
+    ws.Merge({1, 1, 1, 4});
+    for (int r = 5; r <= 7; ++r) ws.Cells(r, 2).SetValue(double(r));
+    ws.Cells(5, 2).SetBold(true);
+    ws.SetRowHeight(5, 20);
+    ws.Cells(8, 2).SetFormula("=SUM(B5:B7)");
+    ws.Cells(9, 2).SetFormula("=B8*$B$5+List1!B7");
+    book.AddName("Zacatek", "List1!$A$5");
+    book.AddName("konec", "List1!$A$8");
+    ws.AddHPageBreak(9);
+    ws.SetPrintArea("$A$1:$D$9");
+  }
+};
+
+}  // namespace
+
+TEST(Rows, InsertionShiftsNamesFormulasMergesBreaksAndPrintArea) {
+  Layout l;
+  l.ws.Rows(6).Insert();
+  EXPECT_EQ(l.ws.Cells(9, 2).Formula(), "=SUM(B5:B8)");  // the range grows round the new row
+  EXPECT_EQ(l.ws.Cells(10, 2).Formula(), "=B9*$B$5+List1!B8");
+  EXPECT_EQ(l.book.FindName("konec")->refersTo, "List1!$A$9");
+  EXPECT_EQ(l.book.FindName("Zacatek")->refersTo, "List1!$A$5");
+  EXPECT_EQ(l.ws.HPageBreaks(), (std::set<int>{10}));
+  EXPECT_EQ(l.ws.PrintArea(), "$A$1:$D$10");
+  EXPECT_EQ(l.ws.MergedAreas(), (std::vector<CellRect>{{1, 1, 1, 4}}));
+  EXPECT_EQ(l.ws.Cells(7, 2).Value().number, 6);
+  // The new row takes the format and height of the row above.
+  EXPECT_EQ(l.ws.Cells(6, 2).Value().type, CellType::Empty);
+  EXPECT_TRUE(l.ws.Cells(6, 2).GetStyle().font.bold);
+  EXPECT_EQ(l.ws.RowHeight(6), 20);
+  l.ws.Cells(6, 2).SetValue(100.0);
+  EXPECT_EQ(l.ws.Cells(9, 2).Value().number, 5 + 100 + 6 + 7);
+  // Inserting at the name's row moves the name down: the "konec" layouts.
+  auto konec = l.book.NameRange("konec");
+  l.ws.Rows(konec->Row()).Insert();
+  EXPECT_EQ(l.book.NameRange("KONEC")->Row(), 10);
+  EXPECT_EQ(l.ws.Cells(10, 2).Formula(), "=SUM(B5:B8)");
+}
+
+TEST(Rows, DeletionShrinksRangesAndTurnsLostReferencesIntoRefErrors) {
+  Layout l;
+  l.ws.Rows(6, 7).Delete();
+  EXPECT_EQ(l.ws.Cells(6, 2).Formula(), "=SUM(B5:B5)");
+  EXPECT_EQ(l.ws.Cells(7, 2).Formula(), "=B6*$B$5+List1!#REF!");
+  EXPECT_EQ(l.book.FindName("konec")->refersTo, "List1!$A$6");
+  EXPECT_EQ(l.ws.HPageBreaks(), (std::set<int>{7}));
+  EXPECT_EQ(l.ws.PrintArea(), "$A$1:$D$7");
+  EXPECT_EQ(l.ws.Cells(7, 2).Value().type, CellType::Error);
+  // Deleting the name's own row leaves the name pointing nowhere.
+  l.ws.Rows(5).Delete();
+  EXPECT_EQ(l.book.FindName("zacatek")->refersTo, "List1!#REF!");
+  EXPECT_FALSE(l.book.NameRange("zacatek"));
+  // A merged area whose rows are deleted goes; one cut into shrinks.
+  l.ws.Merge({10, 1, 12, 2});
+  l.ws.Rows(11).Delete();
+  EXPECT_EQ(l.ws.MergedAreas().back(), (CellRect{10, 1, 11, 2}));
+  l.ws.Rows(1).Delete();
+  EXPECT_EQ(l.ws.MergedAreas(), (std::vector<CellRect>{{9, 1, 10, 2}}));
+}
+
+TEST(Rows, ColumnsMoveLikeRows) {
+  Layout l;
+  l.ws.Columns(2).Insert();
+  EXPECT_EQ(l.ws.Cells(8, 3).Formula(), "=SUM(C5:C7)");
+  EXPECT_EQ(l.ws.MergedAreas(), (std::vector<CellRect>{{1, 1, 1, 5}}));
+  EXPECT_EQ(l.ws.PrintArea(), "$A$1:$E$9");
+  EXPECT_EQ(l.book.FindName("konec")->refersTo, "List1!$A$8");
+  l.ws.Columns(1, 2).Delete();
+  EXPECT_EQ(l.ws.Cells(8, 1).Formula(), "=SUM(A5:A7)");
+  EXPECT_EQ(l.book.FindName("konec")->refersTo, "List1!#REF!");
+}
+
+TEST(Rows, CellBlocksDeleteInTheDirectionOfTheirShape) {
+  Workbook book;
+  Worksheet& ws = book.Worksheets(1);
+  for (int r = 1; r <= 4; ++r)
+    for (int c = 1; c <= 4; ++c) ws.Cells(r, c).SetValue(double(r * 10 + c));
+  ws.Cells(1, 1).SetFormula("=D4");
+  // Taller than wide: the cells to the right move left.
+  ws.Cells(2, 2, 4, 2).Delete();
+  EXPECT_EQ(ws.Cells(2, 2).Value().number, 23);
+  EXPECT_EQ(ws.Cells(4, 3).Value().number, 44);
+  EXPECT_EQ(ws.Cells(1, 4).Value().number, 14);  // outside the band
+  EXPECT_EQ(ws.Cells(1, 1).Formula(), "=C4");
+  // Wider than tall: the cells below move up.
+  ws.Cells(1, 2, 1, 4).Delete();
+  EXPECT_EQ(ws.Cells(1, 2).Value().number, 23);
+}
+
+TEST(Rows, CopiedRowBlocksCarryHeightsMergesFormatsAndRelativeFormulas) {
+  Layout l;
+  l.ws.Merge({6, 1, 6, 3});
+  l.ws.SetRowHeight(7, 33);
+  l.ws.Cells(7, 3).SetFormula("=B7*2");
+  l.ws.Rows(5, 7).Copy(l.ws.Cells(20, 1));
+  EXPECT_EQ(l.ws.RowHeight(20), 20);
+  EXPECT_EQ(l.ws.RowHeight(22), 33);
+  EXPECT_EQ(l.ws.Cells(20, 2).Value().number, 5);
+  EXPECT_TRUE(l.ws.Cells(20, 2).GetStyle().font.bold);
+  EXPECT_EQ(l.ws.Cells(22, 3).Formula(), "=B22*2");
+  EXPECT_TRUE(l.ws.Cells(21, 2).MergeCells());
+  // Through the clipboard onto another sheet: the same result.
+  Worksheet& other = l.book.AddWorksheet("Druhy");
+  other.Cells(31, 5).SetValue("overwritten");
+  l.ws.Rows(5, 7).Copy();
+  other.Paste(other.Rows(30));
+  EXPECT_EQ(other.RowHeight(32), 33);
+  EXPECT_EQ(other.Cells(31, 5).Value().type, CellType::Empty);
+  EXPECT_EQ(other.MergedAreas(), (std::vector<CellRect>{{31, 1, 31, 3}}));
+  EXPECT_EQ(other.Cells(32, 3).Value().number, 14);
+  // A cell block copied with a destination keeps the target's heights.
+  l.ws.Cells(5, 1, 7, 3).Copy(l.ws.Cells(40, 2));
+  EXPECT_EQ(l.ws.Cells(40, 3).Value().number, 5);
+  EXPECT_EQ(l.ws.RowHeight(40), l.ws.StandardHeight());
+  EXPECT_EQ(l.ws.Cells(42, 4).Formula(), "=C42*2");
+  // An overlapping copy reads the block before it writes.
+  l.ws.Rows(5, 7).Copy(l.ws.Rows(6));
+  EXPECT_EQ(l.ws.Cells(6, 2).Value().number, 5);
+  EXPECT_EQ(l.ws.Cells(8, 2).Value().number, 7);
+  ClearClipboard();
+  EXPECT_THROW(other.Paste(other.Cells(1, 1)), EOfficeError);
+}
+
+TEST(Rows, NothingIsPushedOffTheSheet) {
+  Workbook book;
+  Worksheet& ws = book.Worksheets(1);
+  ws.Cells(MaxRows, 1).SetValue(1.0);
+  EXPECT_THROW(ws.Rows(1).Insert(), EOfficeError);
+  EXPECT_EQ(ws.Cells(MaxRows, 1).Value().number, 1);
+  ws.Cells(MaxRows, 1).ClearContents();
+  ws.Rows(1).Insert();
+}

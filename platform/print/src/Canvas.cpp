@@ -1,0 +1,449 @@
+#include "print/Canvas.h"
+
+#include <QtCore/QLineF>
+#include <QtCore/QRect>
+#include <QtGui/QBrush>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPen>
+#include <QtGui/QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+#include "QtSupport.h"
+#include "print/GuiApplication.h"
+#include "rtl/Files.h"
+#include "rtl/FontMap.h"
+#include "rtl/Numbers.h"
+
+namespace {
+
+// a * b / c rounded half away from zero, as the platform's MulDiv.
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  return static_cast<int>(rtl::RoundHalfAway(static_cast<double>(a) * b / c));
+}
+
+}  // namespace
+
+uint32_t ColorToRGB(TColor color) {
+  if (color < 0) {
+    // The standard Windows scheme, as 0xRRGGBB.
+    static const uint32_t scheme[] = {
+        0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+        0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
+        0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+        0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
+    uint32_t index = static_cast<uint32_t>(color) & 0xFF;
+    uint32_t rgb = index < std::size(scheme) ? scheme[index] : 0;
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+  }
+  return static_cast<uint32_t>(color) & 0xFFFFFF;
+}
+
+// ---- TFont ----
+
+void TFont::SetName(std::string name) {
+  name_ = std::move(name);
+  escapement_ = 0;
+}
+
+void TFont::SetHeight(int height) {
+  height_ = height;
+  escapement_ = 0;
+}
+
+int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
+
+void TFont::SetSize(int size) { SetHeight(-MulDiv(size, pixelsPerInch_, 72)); }
+
+void TFont::SetStyle(TFontStyles style) {
+  style_ = style;
+  escapement_ = 0;
+}
+
+void TFont::SetCharset(uint8_t charset) {
+  charset_ = charset;
+  escapement_ = 0;
+}
+
+void TFont::SetPitch(TFontPitch pitch) {
+  pitch_ = pitch;
+  escapement_ = 0;
+}
+
+void TFont::Assign(const TFont& other) {
+  int ppi = pixelsPerInch_;
+  *this = other;
+  pixelsPerInch_ = ppi;
+  if (ppi != other.pixelsPerInch_) {
+    height_ = -MulDiv(other.Size(), ppi, 72);
+    escapement_ = other.escapement_;
+  }
+}
+
+namespace print {
+
+QString ToQPath(const std::string& path) {
+  return QString::fromStdString(rtl::LocalPath(path));
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont q(QString::fromStdString(rtl::MapFontFamily(font.Name())));
+  // Unhinted outlines and no kerning: widths are the same on every surface.
+  q.setHintingPreference(QFont::PreferNoHinting);
+  q.setKerning(false);
+  q.setStyleStrategy(QFont::PreferOutline);
+  int height = font.Height();
+  if (height == 0) height = -MulDiv(8, font.PixelsPerInch(), 72);
+  int pixels = -height;
+  if (height > 0) {
+    // A positive height is the whole cell: find the character height that fills it.
+    q.setPixelSize(1000);
+    QFontMetricsF fm(q);
+    pixels = static_cast<int>(std::lround(height * 1000.0 / std::max(1.0, fm.height())));
+  }
+  q.setPixelSize(std::max(1, pixels));
+  q.setBold((font.Style() & fsBold) != 0);
+  q.setItalic((font.Style() & fsItalic) != 0);
+  q.setUnderline((font.Style() & fsUnderline) != 0);
+  q.setStrikeOut((font.Style() & fsStrikeOut) != 0);
+  if (font.Pitch() == fpFixed) q.setFixedPitch(true);
+  return q;
+}
+
+}  // namespace print
+
+using print::ToQColor;
+using print::ToQString;
+
+namespace {
+
+QPen MakePen(const TPen& pen) {
+  if (pen.Style() == psClear || pen.Mode() == pmNop) return QPen(Qt::NoPen);
+  QColor color = ToQColor(pen.Color());
+  if (pen.Mode() == pmBlack) color = Qt::black;
+  if (pen.Mode() == pmWhite) color = Qt::white;
+  int width = std::max(1, pen.Width());
+  QPen q(color, width);
+  // Wide pens draw solid, whatever their style, and with round ends.
+  if (width == 1) {
+    switch (pen.Style()) {
+      case psDash: q.setStyle(Qt::DashLine); break;
+      case psDot: q.setStyle(Qt::DotLine); break;
+      case psDashDot: q.setStyle(Qt::DashDotLine); break;
+      case psDashDotDot: q.setStyle(Qt::DashDotDotLine); break;
+      default: break;
+    }
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+  } else {
+    q.setCapStyle(Qt::RoundCap);
+    q.setJoinStyle(Qt::RoundJoin);
+  }
+  return q;
+}
+
+QBrush MakeBrush(const TBrush& brush) {
+  QColor color = ToQColor(brush.Color());
+  switch (brush.Style()) {
+    case bsClear: return QBrush(Qt::NoBrush);
+    case bsHorizontal: return QBrush(color, Qt::HorPattern);
+    case bsVertical: return QBrush(color, Qt::VerPattern);
+    case bsFDiagonal: return QBrush(color, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(color, Qt::BDiagPattern);
+    case bsCross: return QBrush(color, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(color, Qt::DiagCrossPattern);
+    default: return QBrush(color);
+  }
+}
+
+QPainter::CompositionMode Composition(TPenMode mode) {
+  switch (mode) {
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+TRect Normalized(int x1, int y1, int x2, int y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+QPolygon ToQPolygon(const TPoint* points, size_t count) {
+  QPolygon poly(static_cast<int>(count));
+  for (size_t i = 0; i < count; ++i) poly.setPoint(static_cast<int>(i), points[i].X, points[i].Y);
+  return poly;
+}
+
+}  // namespace
+
+// ---- TCanvas ----
+
+TCanvas::TCanvas() { print::EnsureGuiApplication(); }
+
+TCanvas::~TCanvas() { ReleasePainter(); }
+
+void TCanvas::SetDevice(QPaintDevice* device, int width, int height, int pixelsPerInch) {
+  ReleasePainter();
+  device_ = device;
+  SetMetrics(width, height, pixelsPerInch);
+}
+
+void TCanvas::SetMetrics(int width, int height, int pixelsPerInch) {
+  width_ = width;
+  height_ = height;
+  if (pixelsPerInch <= 0) pixelsPerInch = 96;
+  if (pixelsPerInch != pixelsPerInch_) {
+    // The font keeps its size in points on the new surface.
+    int size = font_.Size();
+    font_.SetPixelsPerInch(pixelsPerInch);
+    font_.SetSize(size);
+    pixelsPerInch_ = pixelsPerInch;
+  }
+}
+
+void TCanvas::SetPainter(QPainter* painter) {
+  if (painter) ReleasePainter();
+  external_ = painter;
+}
+
+void TCanvas::ReleasePainter() {
+  if (own_) {
+    if (own_->isActive()) own_->end();
+    own_.reset();
+  }
+}
+
+QPainter* TCanvas::Painter() {
+  if (external_) return external_;
+  if (own_) return own_.get();
+  if (!device_ || width_ <= 0 || height_ <= 0) return nullptr;
+  auto painter = std::make_unique<QPainter>();
+  if (!painter->begin(device_)) return nullptr;
+  own_ = std::move(painter);
+  return own_.get();
+}
+
+QImage* TCanvas::DeviceImage() const {
+  if (device_ && device_->devType() == QInternal::Image) return static_cast<QImage*>(device_);
+  return nullptr;
+}
+
+void TCanvas::Prepare(QPainter& p, bool withPen, bool withBrush) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  // Pictures go to PDF pages as they are, not recompressed with losses.
+  p.setRenderHint(QPainter::LosslessImageRendering, true);
+  p.setPen(withPen ? MakePen(pen_) : QPen(Qt::NoPen));
+  p.setBrush(withBrush ? MakeBrush(brush_) : QBrush(Qt::NoBrush));
+  // Raster operations exist on bitmaps only.
+  p.setCompositionMode(DeviceImage() ? Composition(pen_.Mode()) : QPainter::CompositionMode_SourceOver);
+  if (hasClip_)
+    p.setClipRect(ToQRect(clip_));
+  else
+    p.setClipping(false);
+}
+
+void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+  if (QPainter* p = Painter()) {
+    Prepare(*p, true, false);
+    p->drawLine(penPos_.X, penPos_.Y, x, y);
+  }
+  penPos_ = {x, y};
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  QPainter* p = Painter();
+  if (!p) return;
+  TRect r = Normalized(x1, y1, x2, y2);
+  if (r.IsEmpty()) return;
+  Prepare(*p, true, true);
+  p->drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  QPainter* p = Painter();
+  if (!p || r.IsEmpty() || brush_.Style() == bsClear) return;
+  Prepare(*p, false, true);
+  p->fillRect(ToQRect(r), MakeBrush(brush_));
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  QPainter* p = Painter();
+  if (!p || r.IsEmpty() || brush_.Style() == bsClear) return;
+  Prepare(*p, false, true);
+  QBrush b = MakeBrush(brush_);
+  p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), b);
+  p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), b);
+  p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), b);
+  p->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), b);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  QPainter* p = Painter();
+  if (!p) return;
+  TRect r = Normalized(x1, y1, x2, y2);
+  if (r.IsEmpty()) return;
+  Prepare(*p, true, true);
+  p->drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points) {
+  QPainter* p = Painter();
+  if (!p || points.size() < 2) return;
+  Prepare(*p, true, false);
+  p->drawPolyline(ToQPolygon(points.data(), points.size()));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+  QPainter* p = Painter();
+  if (!p || points.size() < 2) return;
+  Prepare(*p, true, true);
+  p->drawPolygon(ToQPolygon(points.data(), points.size()), Qt::OddEvenFill);
+}
+
+bool TCanvas::PolyPolygon(const std::vector<TPoint>& points, const std::vector<int>& counts) {
+  if (counts.empty()) return false;
+  size_t total = 0;
+  for (int n : counts) {
+    if (n < 2) return false;
+    total += static_cast<size_t>(n);
+  }
+  if (total != points.size()) return false;
+  QPainter* p = Painter();
+  if (!p) return true;
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  size_t at = 0;
+  for (int n : counts) {
+    path.addPolygon(QPolygonF(ToQPolygon(points.data() + at, static_cast<size_t>(n))));
+    path.closeSubpath();
+    at += static_cast<size_t>(n);
+  }
+  Prepare(*p, true, true);
+  p->drawPath(path);
+  return true;
+}
+
+namespace {
+
+// The cell of a text: the advance and the font's ascent plus descent, each
+// rounded once from the outline metrics, and the ascent to the baseline.
+struct TextCell {
+  int width, height, ascent;
+};
+
+TextCell Measure(const QFont& font, const QString& text) {
+  QFontMetricsF fm(font);
+  return {static_cast<int>(std::lround(fm.horizontalAdvance(text))),
+          static_cast<int>(std::lround(fm.ascent() + fm.descent())),
+          static_cast<int>(std::lround(fm.ascent()))};
+}
+
+}  // namespace
+
+TSize TCanvas::TextExtent(const std::string& text) {
+  TextCell cell = Measure(print::ToQFont(font_), ToQString(text));
+  return {cell.width, cell.height};
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  QFont qfont = print::ToQFont(font_);
+  QString s = ToQString(text);
+  TextCell cell = Measure(qfont, s);
+  if (QPainter* p = Painter()) {
+    Prepare(*p, false, false);
+    p->save();
+    p->translate(x, y);
+    if (font_.Escapement() != 0) p->rotate(-font_.Escapement() / 10.0);
+    // A solid brush is the text's background, as on the original surfaces.
+    if (brush_.Style() == bsSolid)
+      p->fillRect(QRect(0, 0, cell.width, cell.height), ToQColor(brush_.Color()));
+    p->setFont(qfont);
+    p->setPen(ToQColor(font_.Color()));
+    p->drawText(QPoint(0, cell.ascent), s);
+    p->restore();
+  }
+  penPos_ = {x + cell.width, y};
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
+  QPainter* p = Painter();
+  if (!p) return;
+  Prepare(*p, false, false);
+  p->save();
+  p->setClipRect(ToQRect(r), hasClip_ ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (brush_.Style() == bsSolid) p->fillRect(ToQRect(r), ToQColor(brush_.Color()));
+  QFont qfont = print::ToQFont(font_);
+  QString s = ToQString(text);
+  p->translate(x, y);
+  if (font_.Escapement() != 0) p->rotate(-font_.Escapement() / 10.0);
+  p->setFont(qfont);
+  p->setPen(ToQColor(font_.Color()));
+  p->drawText(QPoint(0, Measure(qfont, s).ascent), s);
+  p->restore();
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+  QPainter* p = Painter();
+  if (!p || graphic.Empty()) return;
+  Prepare(*p, false, false);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->drawImage(QPoint(x, y), graphic.Image());
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
+  QPainter* p = Painter();
+  if (!p || graphic.Empty() || r.IsEmpty()) return;
+  Prepare(*p, false, false);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p->drawImage(ToQRect(r), graphic.Image());
+}
+
+TColor TCanvas::Pixel(int x, int y) {
+  const QImage* image = DeviceImage();
+  if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return clNone;
+  if (hasClip_ && (x < clip_.Left || y < clip_.Top || x >= clip_.Right || y >= clip_.Bottom)) return clNone;
+  QColor c = image->pixelColor(x, y);
+  return RGB(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  QPainter* p = Painter();
+  if (!p) return;
+  Prepare(*p, false, false);
+  p->setCompositionMode(QPainter::CompositionMode_Source);
+  p->setPen(QPen(ToQColor(color), 1));
+  p->drawPoint(x, y);
+}
+
+TRect TCanvas::ClipRect() const {
+  TRect r{0, 0, width_, height_};
+  if (hasClip_) {
+    r.Left = std::max(r.Left, clip_.Left);
+    r.Top = std::max(r.Top, clip_.Top);
+    r.Right = std::min(r.Right, clip_.Right);
+    r.Bottom = std::min(r.Bottom, clip_.Bottom);
+    if (r.IsEmpty()) r = {};
+  }
+  return r;
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+  clip_ = r;
+  hasClip_ = true;
+}
+
+void TCanvas::RemoveClip() { hasClip_ = false; }

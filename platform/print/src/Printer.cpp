@@ -1,0 +1,203 @@
+#include "print/Printer.h"
+
+#include <QtCore/QMarginsF>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrinter>
+#include <QtPrintSupport/QPrinterInfo>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "QtSupport.h"
+#include "print/GuiApplication.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+
+namespace {
+
+TPrinter::FileChooser& Chooser() {
+  static TPrinter::FileChooser chooser;
+  return chooser;
+}
+
+// The margin a printer cannot print on, kept on PDF pages too: 1/6 inch.
+constexpr double kMarginPoints = 12.0;
+
+std::string DefaultFileName(const std::string& title) {
+  std::string name;
+  for (char c : title) name += std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos ? c : '_';
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  if (name.empty()) name = "tisk";
+  return rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + name + ".pdf";
+}
+
+}  // namespace
+
+struct TPrinter::Device {
+  QPrinter printer{QPrinter::HighResolution};
+  QPainter painter;
+  std::string target;  // native path of the PDF file of the open job
+  std::string temp;    // where the job is written until it ends
+  bool pdf = true;
+};
+
+TPrinter::TPrinter() {
+  print::EnsureGuiApplication();
+  Configure();
+}
+
+TPrinter::~TPrinter() {
+  if (printing_) {
+    try {
+      EndDoc();
+    } catch (...) {
+      // A job that cannot be finished at exit is lost; nothing to report to.
+    }
+  }
+}
+
+void TPrinter::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+
+void TPrinter::CheckNotPrinting() const {
+  if (printing_) throw EPrinter("Printing in progress");
+}
+
+void TPrinter::CheckPrinting() const {
+  if (!printing_) throw EPrinter("Printer is not currently printing");
+}
+
+void TPrinter::Configure() {
+  // The printer is made again for a new choice, so that no setting of a
+  // previous printer remains.
+  auto device = std::make_unique<Device>();
+  QPrinter& p = device->printer;
+  if (printerIndex_ == 0) {
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setResolution(kPdfPixelsPerInch);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setPageMargins(QMarginsF(kMarginPoints, kMarginPoints, kMarginPoints, kMarginPoints),
+                     QPageLayout::Point);
+  } else {
+    device->pdf = false;
+    p.setPrinterName(print::ToQString(Printers().at(static_cast<size_t>(printerIndex_))));
+  }
+  p.setPageOrientation(orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  device_ = std::move(device);
+  canvas_.SetDevice(nullptr, PageWidth(), PageHeight(), PixelsPerInch());
+}
+
+int TPrinter::PageWidth() const { return device_->printer.width(); }
+int TPrinter::PageHeight() const { return device_->printer.height(); }
+int TPrinter::PixelsPerInch() const { return device_->printer.logicalDpiY(); }
+
+void TPrinter::SetOrientation(TPrinterOrientation orientation) {
+  CheckNotPrinting();
+  if (orientation == orientation_) return;
+  orientation_ = orientation;
+  device_->printer.setPageOrientation(orientation == poLandscape ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+  canvas_.SetMetrics(PageWidth(), PageHeight(), PixelsPerInch());
+}
+
+std::vector<std::string> TPrinter::Printers() const {
+  std::vector<std::string> names{"PDF"};
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(print::FromQString(name));
+  return names;
+}
+
+void TPrinter::SetPrinterIndex(int index) {
+  CheckNotPrinting();
+  if (index == -1) index = 0;  // the default printer
+  if (index < 0 || static_cast<size_t>(index) >= Printers().size())
+    throw EPrinter("Printer selected is not valid");
+  if (index == printerIndex_) return;
+  printerIndex_ = index;
+  Configure();
+}
+
+TPrinterSettings TPrinter::Settings() const { return {printerIndex_, orientation_, Copies}; }
+
+void TPrinter::SetSettings(const TPrinterSettings& settings) {
+  SetPrinterIndex(settings.PrinterIndex);
+  SetOrientation(settings.Orientation);
+  Copies = settings.Copies;
+}
+
+void TPrinter::BeginDoc() {
+  CheckNotPrinting();
+  Device& d = *device_;
+  QPrinter& p = d.printer;
+  p.setDocName(print::ToQString(Title));
+  p.setCopyCount(Copies > 0 ? Copies : 1);
+  std::string name = FileName;
+  if (d.pdf) {
+    if (name.empty() && Chooser()) {
+      name = Chooser()(Title);
+      if (name.empty()) throw EPrinter(rtl::Utf8ToCp1250("Tisk byl zrušen."));
+    }
+    if (name.empty()) name = DefaultFileName(Title);
+    d.target = rtl::LocalPath(name);
+    // Written beside the target and renamed at the end, so that an earlier
+    // file of the name survives an aborted or failed job.
+    d.temp = d.target + ".~sx" + std::to_string(::getpid());
+    p.setOutputFileName(QString::fromStdString(d.temp));
+  }
+  if (!d.painter.begin(&p)) {
+    std::error_code ec;
+    if (d.pdf) std::filesystem::remove(d.temp, ec);
+    throw EPrinter(d.pdf ? "Cannot create file \"" + name + "\"" : "Printer selected is not valid");
+  }
+  canvas_.SetDevice(&p, PageWidth(), PageHeight(), PixelsPerInch());
+  canvas_.SetPainter(&d.painter);
+  printing_ = true;
+  aborted_ = false;
+  pageNumber_ = 1;
+}
+
+void TPrinter::NewPage() {
+  CheckPrinting();
+  device_->printer.newPage();
+  ++pageNumber_;
+}
+
+void TPrinter::EndDoc() {
+  CheckPrinting();
+  Finish(true);
+}
+
+void TPrinter::Abort() {
+  CheckPrinting();
+  Finish(false);
+  aborted_ = true;
+}
+
+void TPrinter::Finish(bool keep) {
+  Device& d = *device_;
+  canvas_.SetPainter(nullptr);
+  canvas_.SetDevice(nullptr, PageWidth(), PageHeight(), PixelsPerInch());
+  printing_ = false;
+  pageNumber_ = 0;
+  if (!keep && !d.pdf) d.printer.abort();
+  // Ending the painter writes the rest of the PDF; a failure there (a full
+  // disk) must not pass a damaged file off as the printout.
+  bool written = d.painter.end();
+  if (!d.pdf) return;
+  std::error_code ec;
+  if (!keep) {
+    std::filesystem::remove(d.temp, ec);
+    return;
+  }
+  if (written) std::filesystem::rename(d.temp, d.target, ec);
+  if (!written || ec) {
+    std::filesystem::remove(d.temp, ec);
+    throw EPrinter("Cannot create file \"" + rtl::Utf8ToCp1250(d.target) + "\"");
+  }
+}
+
+TPrinter& Printer() {
+  static TPrinter printer;
+  return printer;
+}
