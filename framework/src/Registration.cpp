@@ -1,4 +1,5 @@
 #include "framework/Element.h"
+#include "framework/Groupper.h"
 #include "framework/Message.h"
 #include "framework/Models.h"
 #include "framework/Recursor.h"
@@ -31,4 +32,5 @@ void RegisterFrameworkClasses() {
   RegisterModelClasses();
   RegisterToolClasses();
   RegisterRecursorClasses();
+  RegisterGroupperClasses();
 }
