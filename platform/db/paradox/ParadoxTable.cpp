@@ -269,6 +269,8 @@ int ParadoxTable::CompareKey(const unsigned char* rec, const std::string& newRec
 int64_t ParadoxTable::FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const {
   duplicate = false;
   if (keyFieldCount_ == 0) return total_;
+  // Rows that come in key order go to the end without a search.
+  if (total_ > 0 && CompareKey(RawRecord(total_ - 1), rec) < 0) return total_;
   int64_t lo = 0, hi = total_;
   while (lo < hi) {
     int64_t mid = (lo + hi) / 2;
@@ -292,7 +294,6 @@ uint16_t ParadoxTable::NewBlockNumber() {
 
 void ParadoxTable::MarkChanged() {
   ++changes_;
-  startsValid_ = false;
   headerDirty_ = true;
   indexDirty_ = true;
 }
@@ -303,6 +304,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     Block b;
     b.number = NewBlockNumber();
     blocks_.push_back(b);
+    startsValid_ = false;
     bi = 0;
     ri = 0;
   } else if (pos >= total_) {
@@ -323,6 +325,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     if (bi == blocks_.size() - 1 && ri == size_t(Count(bi))) {
       // Appending at the end starts a new block; the full one stays as it is.
       blocks_.push_back(std::move(nb));
+      starts_.push_back(total_);
       blocks_[bi].dirty = true;
       ++bi;
       ri = 0;
@@ -332,6 +335,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       blocks_[bi].data.resize(size_t(half) * size_t(recSize_));
       blocks_[bi].dirty = true;
       blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
+      startsValid_ = false;
       if (bi + 2 < blocks_.size()) blocks_[bi + 2].dirty = true;
       if (ri > size_t(half)) {
         ++bi;
@@ -344,7 +348,12 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   b.dirty = true;
   ++total_;
   MarkChanged();
-  Recount();
+  if (startsValid_ && starts_.size() == blocks_.size()) {
+    for (size_t j = bi + 1; j < starts_.size(); ++j) ++starts_[j];
+  } else {
+    startsValid_ = false;
+    Recount();
+  }
   return starts_[bi] + int64_t(ri);
 }
 
@@ -355,6 +364,7 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
   b.dirty = true;
   --total_;
+  startsValid_ = false;
   if (b.data.empty()) {
     free_.push_back(b.number);
     freeDirty_.push_back(b.number);
@@ -408,6 +418,7 @@ void ParadoxTable::Delete(int64_t pos) {
 void ParadoxTable::Empty() {
   CheckWritable();
   blocks_.clear();
+  startsValid_ = false;
   free_.clear();
   freeDirty_.clear();
   fileBlocks_ = 0;

@@ -20,11 +20,15 @@ namespace db::detail {
 
 LockedFile::~LockedFile() { Close(); }
 
-void LockedFile::Open(const std::string& nativePath, const std::string& shownName, OpenMode mode) {
+void LockedFile::Open(const std::string& nativePath, const std::string& shownName, OpenMode& mode) {
   Close();
   shown_ = shownName;
   int flags = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
   fd_ = ::open(nativePath.c_str(), flags | O_CLOEXEC);
+  if (fd_ < 0 && mode == OpenMode::Shared && (errno == EACCES || errno == EROFS)) {
+    fd_ = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) mode = OpenMode::ReadOnly;
+  }
   if (fd_ < 0 && mode != OpenMode::ReadOnly && (errno == EACCES || errno == EROFS))
     throw ELockError("Table is read-only.\nTable: " + shownName);
   if (fd_ < 0) throw EDatabaseError("Cannot open table: " + std::string(std::strerror(errno)) + ".\nTable: " + shownName);

@@ -17,7 +17,9 @@ class LockedFile {
 
   // Opens `nativePath` for `mode`; ELockError when another user holds a
   // conflicting lock, EDatabaseError when the file cannot be opened.
-  void Open(const std::string& nativePath, const std::string& shownName, OpenMode mode);
+  // A shared opening of a file the user may not write (a read-only folder)
+  // falls back to reading: `mode` becomes ReadOnly.
+  void Open(const std::string& nativePath, const std::string& shownName, OpenMode& mode);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   std::string ReadAll() const;

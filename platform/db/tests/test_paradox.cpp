@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "TestTables.h"
@@ -195,4 +197,19 @@ TEST(ParadoxTable, EmptyLeavesAnEmptyTableAndLocksKeepOthersOut) {
   EXPECT_EQ(b->RecordCount(), 0);
   EXPECT_THROW(b->Insert({Value::Int(1)}), EDatabaseError);
   EXPECT_THROW(TableFile::Open(path, OpenMode::Exclusive), ELockError);
+}
+
+TEST(ParadoxTable, ATableTheUserMayNotWriteOpensForReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  rtl::test::TempDir dir;
+  std::string path = dir.File("ciselnik.db");
+  {
+    auto t = TableFile::Create(path, {F("Kod", FieldType::Number), F("POPIS", FieldType::Alpha, 15)});
+    t->Insert({Value::Float(1), Value::Text("jedna")});
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  auto t = TableFile::Open(path, OpenMode::Shared);
+  EXPECT_TRUE(t->IsReadOnly());
+  EXPECT_EQ(t->Read(0)[1].AsText(), "jedna");
+  EXPECT_THROW(TableFile::Open(path, OpenMode::Exclusive), EDatabaseError);
 }
