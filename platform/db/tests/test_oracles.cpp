@@ -27,12 +27,21 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 TEST(Oracles, PxlibReadsOurParadoxTablesInOurOrder) {
   rtl::test::TempDir dir;
   PX_boot();
-  for (int version : {4, 5, 7}) {
-    std::string path = dir.File("orakl" + std::to_string(version) + ".db");
+  struct Case {
+    int version;
+    bool encrypted;
+    bool churn;  // rows deleted and keys changed: blocks split, freed and out of file order
+  };
+  int n = 0;
+  for (Case c : {Case{3, false, false}, Case{4, false, false}, Case{5, false, true}, Case{7, false, false},
+                 Case{7, true, true}}) {
+    std::string name = "orakl" + std::to_string(n++);
+    std::string path = dir.File(name + ".db");
     CreateOptions o;
     o.keyFieldCount = 2;
-    o.paradoxVersion = version;
+    o.paradoxVersion = c.version;
     o.blockSizeKB = 1;
+    if (c.encrypted) o.password = "71K8Q02";
     {
       auto t = TableFile::Create(path, {F("ODD", FieldType::Short), F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 30),
                                         F("PLOCHA", FieldType::Number), F("DATUM", FieldType::Date), F("L", FieldType::Logical)}, o);
@@ -41,38 +50,54 @@ TEST(Oracles, PxlibReadsOurParadoxTablesInOurOrder) {
         t->Insert({Value::Int(k % 13), Value::Int(k), Value::Text(dbtest::Czech() + std::to_string(k)), Value::Float(k * 0.5),
                    Value::Date(EncodeDate(2000, 1, 1) + k), Value::Bool(k % 2)});
       }
+      if (c.churn) {
+        for (int i = 0; i < 1200; ++i) t->Delete((int64_t(i) * 37) % t->RecordCount());
+        for (int i = 0; i < 200; ++i) {
+          Record r = t->Read(i);
+          r[1] = Value::Int(100000 + i);
+          t->Update(i, r);
+        }
+      }
       t->Flush();
     }
     auto ours = TableFile::Open(path, OpenMode::ReadOnly);
-    pxdoc_t* px = PX_new();
-    ASSERT_EQ(PX_open_file(px, path.c_str()), 0);
-    pxdoc_t* pi = PX_new();
-    std::string pxPath = dir.File("orakl" + std::to_string(version) + ".px");
-    ASSERT_EQ(PX_open_file(pi, pxPath.c_str()), 0);
-    ASSERT_EQ(PX_read_primary_index(pi), 0);
-    ASSERT_EQ(PX_add_primary_index(px, pi), 0);
-    int n = PX_get_num_records(px);
-    ASSERT_EQ(n, ours->RecordCount());
-    for (int i = 0; i < n; ++i) {
-      pxval_t** rec = PX_retrieve_record(px, i);
-      ASSERT_NE(rec, nullptr) << i;
-      Record r = ours->Read(i);
-      EXPECT_EQ(rec[0]->value.lval, r[0].AsInteger());
-      EXPECT_EQ(rec[1]->value.lval, r[1].AsInteger());
-      EXPECT_EQ(std::string(rec[2]->value.str.val), r[2].AsText());
-      EXPECT_DOUBLE_EQ(rec[3]->value.dval, r[3].AsFloat());
-      EXPECT_EQ(double(rec[4]->value.lval) - 693594.0, r[4].AsDateTime());
-      EXPECT_EQ(rec[5]->value.lval != 0, r[5].AsBoolean());
-      for (int f = 0; f < 6; ++f) {
-        if (rec[f]->type == pxfAlpha && rec[f]->value.str.val) px->free(px, rec[f]->value.str.val);
-        px->free(px, rec[f]);
+    for (bool withIndex : {false, true}) {
+      pxdoc_t* px = PX_new();
+      ASSERT_EQ(PX_open_file(px, path.c_str()), 0);
+      pxdoc_t* pi = nullptr;
+      if (withIndex) {
+        pi = PX_new();
+        std::string pxPath = dir.File(name + ".px");
+        ASSERT_EQ(PX_open_file(pi, pxPath.c_str()), 0);
+        ASSERT_EQ(PX_read_primary_index(pi), 0);
+        ASSERT_EQ(PX_add_primary_index(px, pi), 0);
       }
-      px->free(px, rec);
+      int count = PX_get_num_records(px);
+      ASSERT_EQ(count, ours->RecordCount()) << name;
+      for (int i = 0; i < count; ++i) {
+        pxval_t** rec = PX_retrieve_record(px, i);
+        ASSERT_NE(rec, nullptr) << name << " " << i;
+        Record r = ours->Read(i);
+        EXPECT_EQ(rec[0]->value.lval, r[0].AsInteger());
+        EXPECT_EQ(rec[1]->value.lval, r[1].AsInteger());
+        ASSERT_NE(rec[2]->value.str.val, nullptr);
+        EXPECT_EQ(std::string(rec[2]->value.str.val), r[2].AsText());
+        EXPECT_DOUBLE_EQ(rec[3]->value.dval, r[3].AsFloat());
+        EXPECT_EQ(double(rec[4]->value.lval) - 693594.0, r[4].AsDateTime());
+        EXPECT_EQ(rec[5]->value.lval != 0, r[5].AsBoolean());
+        for (int f = 0; f < 6; ++f) {
+          if (rec[f]->type == pxfAlpha && rec[f]->value.str.val) px->free(px, rec[f]->value.str.val);
+          px->free(px, rec[f]);
+        }
+        px->free(px, rec);
+      }
+      PX_close(px);
+      PX_delete(px);
+      if (pi) {
+        PX_close(pi);
+        PX_delete(pi);
+      }
     }
-    PX_close(px);
-    PX_delete(px);
-    PX_close(pi);
-    PX_delete(pi);
   }
 }
 
