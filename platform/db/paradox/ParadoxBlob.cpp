@@ -43,7 +43,14 @@ void MemoFile::Load(const std::string& native, const std::string& shown, uint32_
     data_.clear();
     return;
   }
-  if (key_) DecryptMemoChunks(reinterpret_cast<unsigned char*>(data_.data()), key_, uint32_t(data_.size()));
+  if (key_) {
+    // Our memo files are scrambled whole; a file whose header reads plainly
+    // keeps its header plain and only the blocks after it scrambled.
+    plainHeader_ = data_.size() >= kChunk && data_[0] == 0 && Le16(data_, 1) == 1 && uint8_t(data_[5]) == 0x82;
+    size_t from = plainHeader_ ? kChunk : 0;
+    if (data_.size() > from)
+      DecryptMemoChunks(reinterpret_cast<unsigned char*>(data_.data()) + from, key_, uint32_t(data_.size() - from));
+  }
   if (data_.size() < kChunk || data_[0] != 0) throw ECorruptFile("Corrupt memo file header.\nFile: " + shown_);
 }
 
@@ -117,7 +124,10 @@ void MemoFile::Flush() {
   // Blobs never change in place: the mod count tells readers that the file changed.
   PutLe16(out, 3, uint32_t(ModCount() + 1) & 0xffff);
   PutLe16(data_, 3, Le16(out, 3));
-  if (key_) EncryptMemoChunks(reinterpret_cast<unsigned char*>(out.data()), key_, uint32_t(out.size()));
+  if (key_) {
+    size_t from = plainHeader_ ? kChunk : 0;
+    EncryptMemoChunks(reinterpret_cast<unsigned char*>(out.data()) + from, key_, uint32_t(out.size() - from));
+  }
   if (!detail::WriteWhole(native_, out)) throw EDatabaseError("Cannot write memo file.\nFile: " + shown_);
   dirty_ = false;
 }

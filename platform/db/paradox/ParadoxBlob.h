@@ -26,6 +26,7 @@ class MemoFile {
   uint32_t key_ = 0;
   std::string data_;
   bool dirty_ = false;
+  bool plainHeader_ = false;
 };
 
 }  // namespace db::paradox
