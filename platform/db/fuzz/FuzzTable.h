@@ -25,7 +25,8 @@ inline std::string Folder() {
 }
 
 // The first two bytes give the length of the table part; the rest is the memo file.
-inline void ReadTable(const uint8_t* data, size_t size, const char* tableExt, const char* memoExt) {
+inline void ReadTable(const uint8_t* data, size_t size, const char* tableExt, const char* memoExt,
+                      const char* otherMemoExt = nullptr) {
   if (size < 2) return;
   size_t split = size_t(data[0]) | (size_t(data[1]) << 8);
   split = split * 8;
@@ -35,6 +36,9 @@ inline void ReadTable(const uint8_t* data, size_t size, const char* tableExt, co
   std::ofstream(table, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 2), std::streamsize(split));
   std::ofstream(memo, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + 2 + split), std::streamsize(size - 2 - split));
+  if (otherMemoExt)
+    std::ofstream(Folder() + "t" + otherMemoExt, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data + 2 + split), std::streamsize(size - 2 - split));
   try {
     auto t = db::TableFile::Open(table, db::OpenMode::ReadOnly);
     for (int64_t i = 0; i < t->RecordCount() && i < 5000; ++i) t->Read(i);
