@@ -4,7 +4,7 @@
 
 namespace db {
 
-// Any failure of the database engine (the Parts tell engine errors apart from others).
+// Any failure of the database engine (callers tell engine errors apart from others).
 class EDatabaseError : public Exception {
  public:
   using Exception::Exception;
