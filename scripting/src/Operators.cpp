@@ -270,7 +270,15 @@ void TConstOperator::SetValue(TTypeElement* element) {
   if (element) SetNextElement(element);
 }
 
-void TConstOperator::Execute() { result_ = value_; }
+// The Output is the value itself, which the base must not free.
+TConstOperator::~TConstOperator() { result_ = nullptr; }
+
+TTypeElement* TConstOperator::GetValue() {
+  if (value_ && IndexOf(value_) < 0) value_ = nullptr;
+  return value_;
+}
+
+void TConstOperator::Execute() { result_ = GetValue(); }
 
 // A constant's Output is its own value.
 void TConstOperator::ReleaseOutput() {}

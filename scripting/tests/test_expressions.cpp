@@ -255,6 +255,18 @@ TEST_F(Expressions, VariablesAreBoundToThemselves) {
   delete elsewhere;
   EXPECT_EQ(eval("P.Count", sample), "none");
 
+  // A variable destroyed outright gives no value any more.
+  auto* y = new TIntegerElement("Y", 3);
+  vars.SetNextElement(y);
+  creator.Command = "y";
+  creator.Execute();
+  std::unique_ptr<TOperator> readsY(static_cast<TOperator*>(creator.GetOutput()));
+  readsY->Execute();
+  EXPECT_EQ(Evaluator::Show(readsY->Result()), "integer:3");
+  delete y;
+  readsY->Execute();
+  EXPECT_EQ(Evaluator::Show(readsY->Result()), "none");
+
   // The tree keeps the variable alive when the variables go first.
   vars.FreeAll();
   EXPECT_EQ(x->GetOwnersCount(), 1);

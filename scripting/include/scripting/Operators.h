@@ -128,10 +128,12 @@ class TTwoPtrOperator : public TOnePtrOperator {
 class TConstOperator : public TNoPtrOperator {
   SX_CLASS(TConstOperator)
  public:
+  ~TConstOperator() override;
   // Frees the previous value and takes Element as a child (a variable's own
   // element gains this operator as one more owner).
   void SetValue(TTypeElement* element);
-  TTypeElement* GetValue() { return value_; }
+  // The value; nil once it is no longer a child (destroyed elsewhere).
+  TTypeElement* GetValue();
   void Execute() override;
   void ReleaseOutput() override;
 
