@@ -1,6 +1,7 @@
 #include "framework/Element.h"
 #include "framework/Message.h"
 #include "framework/Models.h"
+#include "framework/ModelStreams.h"
 #include "framework/Recursor.h"
 #include "framework/Tools.h"
 #include "framework/NerionClasses.h"
@@ -31,4 +32,5 @@ void RegisterFrameworkClasses() {
   RegisterModelClasses();
   RegisterToolClasses();
   RegisterRecursorClasses();
+  RegisterModelStreamClasses();
 }
