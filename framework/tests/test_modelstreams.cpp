@@ -608,3 +608,24 @@ TEST_F(ModelStreams, StreamToolsAreRegisteredAndTakeTheFileNameFirst) {
   EXPECT_EQ(TLoad().GetParamName(0), "FileName");
   EXPECT_EQ(TSave().GetParamName(0), "FileName");
 }
+
+TEST_F(ModelStreams, ReferencesNestedTooDeepAreTakenForADamagedFile) {
+  auto chain = [](int levels) {
+    Bytes b;
+    b.header().descriptor("TLeaf", 0, {{"Ref", 7}});
+    for (int k = 0; k < levels; ++k) b.i(0).i(k).lb().i(0).i(-2).lb();
+    b.i(0).i(levels).lb().le().i(0);
+    for (int k = 0; k < levels; ++k) b.le().le().i(0);
+    return b.le().s;
+  };
+  std::unique_ptr<TElement> back(LoadBytes(chain(50)));
+  int depth = 0;
+  for (auto* l = dynamic_cast<TLeaf*>(back.get()); l && l->Ref; l = dynamic_cast<TLeaf*>(l->Ref)) ++depth;
+  EXPECT_EQ(depth, 50);
+  std::vector<TElement*> refs;
+  for (auto* l = dynamic_cast<TLeaf*>(back.get()); l && l->Ref; l = dynamic_cast<TLeaf*>(l->Ref)) refs.push_back(l->Ref);
+  for (TElement* r : refs) delete r;
+
+  dir.Write("deep.qav", chain(5000));
+  EXPECT_THROW(TLoad(File("deep.qav")).Execute(), EBadStream);
+}
