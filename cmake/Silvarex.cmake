@@ -21,6 +21,12 @@ if(SX_SANITIZE)
 endif()
 
 set(SX_DOMAIN_CHARSET -finput-charset=UTF-8 -fexec-charset=CP1250)
+# clang knows no code-page execution charset: a fuzzing build (clang, for
+# libFuzzer) keeps the literals in UTF-8.
+if(SX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(SX_DOMAIN_CHARSET -finput-charset=UTF-8)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 function(_sx_library name kind)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})

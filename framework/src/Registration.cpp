@@ -4,6 +4,7 @@
 #include "framework/IniFileTool.h"
 #include "framework/Message.h"
 #include "framework/Models.h"
+#include "framework/ModelStreams.h"
 #include "framework/Recursor.h"
 #include "framework/Tools.h"
 #include "framework/NerionClasses.h"
@@ -34,6 +35,7 @@ void RegisterFrameworkClasses() {
   RegisterModelClasses();
   RegisterToolClasses();
   RegisterRecursorClasses();
+  RegisterModelStreamClasses();
   RegisterGroupperClasses();
   RegisterFileElementClasses();
   RegisterIniFileToolClasses();

@@ -13,6 +13,8 @@
 
 class TEntity;
 class TNerionMessage;
+class TReader;
+class TWriter;
 
 class TElement : public TObject {
   SX_CLASS(TElement)
@@ -52,6 +54,10 @@ class TElement : public TObject {
   virtual bool CanBeFreed();
   virtual void MarkTree();
   virtual void Mark();
+  // The element's own record in an element-written model stream; child
+  // numbers index `loaded`, the elements read so far.
+  virtual void LoadFromReader(TReader& reader, TEntity* loaded);
+  virtual void SaveToWriter(TWriter& writer);
   // Element paths and property access by name.
   virtual std::string GetPathValue(const std::string& path);
   virtual std::vector<std::string> GetPathList(const std::string& path);
@@ -99,6 +105,8 @@ class TNameElement : public TElement {
   std::string GetName() override;
   void SetName(const std::string& name) override;
   bool IsNameStored() override;
+  void LoadFromReader(TReader& reader, TEntity* loaded) override;
+  void SaveToWriter(TWriter& writer) override;
 
  protected:
   std::string name_;
@@ -144,6 +152,8 @@ class TEntity : public TElement {
   TElement* CreateEnvelope() override;
   void NotifyChildren() override;
   void Mark() override;
+  void LoadFromReader(TReader& reader, TEntity* loaded) override;
+  void SaveToWriter(TWriter& writer) override;
 
   virtual int32_t GetCount();
   virtual int32_t GetLastIndex();
@@ -222,6 +232,8 @@ class TNameEntity : public TEntity {
   std::string GetName() override;
   void SetName(const std::string& name) override;
   bool IsNameStored() override;
+  void LoadFromReader(TReader& reader, TEntity* loaded) override;
+  void SaveToWriter(TWriter& writer) override;
 
  protected:
   std::string name_;

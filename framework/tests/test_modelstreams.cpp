@@ -1,0 +1,631 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "framework/ModelStreams.h"
+#include "framework/World.h"
+#include "rtl/Application.h"
+#include "rtl/Files.h"
+#include "rtl/TestSupport.h"
+
+namespace {
+
+// Stands for the main tool: keeps the protocol lines (code 8).
+class TStubMainTool : public TTechnology {
+ public:
+  std::vector<std::string> lines;
+  void HandleMessage(TNerionMessage& m, bool& handled) override {
+    if (auto* t = dynamic_cast<TNerionTextMessage*>(&m); t && m.Message == 8) lines.push_back(t->Text);
+    handled = true;
+  }
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (auto& l : lines)
+      if (l.find(part) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+// A named element with one value of each kind the streams write.
+class TLeaf : public TOwnerElement {
+  SX_CLASS(TLeaf)
+ public:
+  int32_t Int = 0;
+  double Num = 0;
+  std::string Text;
+  char Letter = 'x';
+  bool Flag = false;
+  TElement* Ref = nullptr;
+  TElement* Ref2 = nullptr;
+  std::string Short;
+  int32_t Fragile = 0;
+};
+
+const TClassInfo& TLeaf::StaticClass() {
+  static const TClassInfo info = [] {
+    TClassInfo i = rtl::ClassBuilder<TLeaf>("TLeaf", &TOwnerElement::StaticClass(), "Tests")
+        .field("Int", &TLeaf::Int)
+        .field("Num", &TLeaf::Num)
+        .field("Text", &TLeaf::Text)
+        .field("Letter", &TLeaf::Letter)
+        .field("Flag", &TLeaf::Flag)
+        .field("Ref", &TLeaf::Ref)
+        .field("Ref2", &TLeaf::Ref2)
+        .field("Short", &TLeaf::Short)
+        .propT<int32_t>("Fragile",
+                        [](TLeaf& l) {
+                          if (l.Fragile == 666) throw Exception("disk");
+                          return l.Fragile;
+                        },
+                        [](TLeaf& l, int32_t v) {
+                          if (v == 13) throw Exception("unlucky");
+                          l.Fragile = v;
+                        });
+    i.Props[i.IndexOfProp("Short")].Kind = rtl::tkString;  // a short text
+    return i;
+  }();
+  return info;
+}
+
+// The smallest element: the base properties and one integer.
+class TCell : public TNameElement {
+  SX_CLASS(TCell)
+ public:
+  int32_t Value = 0;
+};
+
+const TClassInfo& TCell::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TCell>("TCell", &TNameElement::StaticClass(), "Tests")
+      .field("Value", &TCell::Value);
+  return info;
+}
+
+class TBox : public TOwnerEntity {
+  SX_CLASS(TBox)
+ public:
+  TElement* Ref = nullptr;
+};
+
+const TClassInfo& TBox::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TBox>("TBox", &TOwnerEntity::StaticClass(), "Tests")
+      .field("Ref", &TBox::Ref);
+  return info;
+}
+
+// Hand-made stream bytes.
+struct Bytes {
+  std::string s;
+  Bytes& raw(const std::string& b) { s += b; return *this; }
+  Bytes& i(int32_t v) {
+    if (v >= -128 && v <= 127) {
+      s += '\x02';
+      s += static_cast<char>(v);
+    } else {
+      s += '\x04';
+      for (int k = 0; k < 4; ++k) s += static_cast<char>(static_cast<uint32_t>(v) >> (8 * k));
+    }
+    return *this;
+  }
+  Bytes& t(const std::string& text) {
+    s += '\x06';
+    s += static_cast<char>(text.size());
+    s += text;
+    return *this;
+  }
+  Bytes& lb() { s += '\x01'; return *this; }
+  Bytes& le() { s += '\x00'; return *this; }
+  Bytes& header() { return raw("QAV0").t("MOVENTA9").t("2000.01 ").t("No comment").lb(); }
+  Bytes& descriptor(const std::string& name, int number, std::vector<std::pair<std::string, int>> props) {
+    i(-1).t(name).i(number).lb();
+    for (auto& [n, k] : props) t(n).i(k);
+    return le();
+  }
+};
+
+const std::vector<std::pair<std::string, int>> kCellProps = {
+    {"ID", 1}, {"Name", 10}, {"OwnersCount", 1}, {"Size", 1}, {"WholeSize", 1}, {"Value", 1}};
+const std::vector<std::pair<std::string, int>> kBoxProps = {
+    {"ID", 1}, {"Name", 10}, {"OwnersCount", 1}, {"Size", 1}, {"WholeSize", 1}, {"NextElement", 7},
+    {"ElementToFree", 7}, {"ElementToRemove", 7}, {"AddAllFrom", 7}, {"AddAllFromRev", 7},
+    {"WholeCount", 1}, {"Count", 1}, {"LastIndex", 1}, {"Ref", 7}};
+
+struct ModelStreams : ::testing::Test {
+  std::unique_ptr<TWorld> world{new TWorld};
+  TStubMainTool* main = new TStubMainTool;
+  rtl::test::TempDir dir;
+
+  void SetUp() override {
+    static bool once = false;
+    if (!once) {
+      for (auto* c : {&TLeaf::StaticClass(), &TCell::StaticClass(), &TBox::StaticClass()}) RegisterElementClass(*c);
+      once = true;
+    }
+    world->SetMainTool(main);
+    world->InstallApplicationHooks();
+  }
+
+  std::string File(const char* name = "model.qav") { return dir.File(name); }
+
+  void Save(TElement* root, const std::string& file) {
+    TSave save(file);
+    save.SetInput(root);
+    save.Execute();
+    Application().ProcessMessages();
+  }
+
+  // Loads the file; the caller owns the tree.
+  TElement* Load(const std::string& file) {
+    TLoad load(file);
+    load.Execute();
+    Application().ProcessMessages();
+    return load.GetOutput();
+  }
+
+  std::unique_ptr<TElement> RoundTrip(TElement* root) {
+    Save(root, File());
+    return std::unique_ptr<TElement>(Load(File()));
+  }
+
+  TElement* LoadBytes(const std::string& bytes) {
+    dir.Write("hand.qav", bytes);
+    return Load(File("hand.qav"));
+  }
+};
+
+TBox* Box(const char* name, std::initializer_list<TElement*> children) {
+  auto* b = new TBox;
+  b->SetName(name);
+  for (TElement* c : children) b->SetNextElement(c);
+  return b;
+}
+
+TCell* Cell(const char* name, int32_t value = 0) {
+  auto* c = new TCell;
+  c->SetName(name);
+  c->Value = value;
+  return c;
+}
+
+TLeaf* Leaf(const char* name) {
+  auto* l = new TLeaf;
+  l->SetName(name);
+  return l;
+}
+
+}  // namespace
+
+TEST_F(ModelStreams, AnEntityOfTwoElementsIsWrittenByteForByte) {
+  std::unique_ptr<TBox> e(Box("E", {Cell("A", 7), Cell("B")}));
+  Save(e.get(), File());
+
+  Bytes want;
+  want.header()
+      .descriptor("TCell", 0, kCellProps)
+      .i(0).i(0).lb().i(1).t("A").i(5).i(7).le().i(0)
+      .i(0).i(1).lb().i(1).t("B").le().i(0)
+      .descriptor("TBox", 1, kBoxProps)
+      .i(1).i(2).lb().i(1).t("E").le().i(1).lb().i(0).i(1).le()
+      .le();
+  EXPECT_EQ(dir.Read("model.qav"), want.s);
+  EXPECT_EQ(e->GetElement(0)->ID, 0);
+  EXPECT_EQ(e->GetElement(1)->ID, 1);
+  EXPECT_EQ(e->ID, 2);
+  // Read-only properties are named in the protocol, once per class.
+  EXPECT_EQ(main->Count("TCell property \"Size\" is Read or Write Only!"), 1);
+
+  std::unique_ptr<TElement> back(Load(File()));
+  auto* box = dynamic_cast<TBox*>(back.get());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetName(), "E");
+  ASSERT_EQ(box->GetCount(), 2);
+  EXPECT_EQ(box->GetElement(0)->GetName(), "A");
+  EXPECT_EQ(dynamic_cast<TCell*>(box->GetElement(0))->Value, 7);
+  EXPECT_EQ(box->GetElement(1)->GetName(), "B");
+  EXPECT_EQ(box->GetElement(0)->GetOwnersCount(), 0);  // a TCell keeps no owner list
+}
+
+TEST_F(ModelStreams, ZeroEmptyAndNilValuesStayOutOfTheRecord) {
+  std::unique_ptr<TCell> c(new TCell);  // no name, value 0
+  Save(c.get(), File());
+  Bytes want;
+  want.header().descriptor("TCell", 0, kCellProps).i(0).i(0).lb().le().i(0).le();
+  EXPECT_EQ(dir.Read("model.qav"), want.s);
+
+  // Absent values leave what the constructor gave.
+  std::unique_ptr<TLeaf> leaf(new TLeaf);
+  leaf->Letter = 'q';
+  auto back = RoundTrip(leaf.get());
+  auto* l = dynamic_cast<TLeaf*>(back.get());
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->Int, 0);
+  EXPECT_EQ(l->Num, 0);
+  EXPECT_EQ(l->Text, "");
+  EXPECT_EQ(l->Ref, nullptr);
+  EXPECT_EQ(l->Letter, 'q');  // a character is always written
+}
+
+TEST_F(ModelStreams, ValuesSurviveARoundTrip) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct { int32_t i; double f; std::string text; char letter; } cases[] = {
+      {1, 1.5, "a", 'a'},
+      {-1, -0.1, "Žluťoučký kůň úpěl ďábelské ódy", '\x9A'},  // š
+      {127, 1e300, std::string(255, 'x'), ' '},
+      {128, -1e-300, std::string(256, 'y'), '\0'},
+      {-129, tiny, std::string(300, '\xE8'), '\xFF'},
+      {40000, inf, "\x81\x83\x88\x90\x98", 'Z'},  // bytes the code page leaves undefined
+      {std::numeric_limits<int32_t>::min(), -inf, "x", 'x'},
+      {std::numeric_limits<int32_t>::max(), 3.141592653589793, "y", 'y'},
+  };
+  for (auto& c : cases) {
+    std::unique_ptr<TLeaf> leaf(Leaf("L"));
+    leaf->Int = c.i;
+    leaf->Num = c.f;
+    leaf->Text = c.text;
+    leaf->Letter = c.letter;
+    leaf->Flag = true;
+    auto back = RoundTrip(leaf.get());
+    auto* l = dynamic_cast<TLeaf*>(back.get());
+    ASSERT_NE(l, nullptr) << c.i;
+    EXPECT_EQ(l->Int, c.i);
+    EXPECT_EQ(std::memcmp(&l->Num, &c.f, sizeof(double)), 0) << c.f;
+    EXPECT_EQ(l->Text, c.text);
+    EXPECT_EQ(l->Letter, c.letter);
+    EXPECT_TRUE(l->Flag);
+  }
+}
+
+TEST_F(ModelStreams, CzechTextGoesOutAsUtf8) {
+  std::unique_ptr<TLeaf> leaf(Leaf("L"));
+  leaf->Text = "Lesní hospodářský celek";
+  Save(leaf.get(), File());
+  std::string bytes = dir.Read("model.qav");
+  std::string utf8 = "Lesn\xC3\xAD hospod\xC3\xA1\xC5\x99sk\xC3\xBD celek";
+  std::string marked = std::string("\x14") + static_cast<char>(utf8.size()) + std::string(3, '\0') + utf8;
+  EXPECT_NE(bytes.find(marked), std::string::npos);
+  std::unique_ptr<TElement> back(Load(File()));
+  EXPECT_EQ(dynamic_cast<TLeaf*>(back.get())->Text, "Lesní hospodářský celek");
+}
+
+TEST_F(ModelStreams, ExtendedFloatsAreEncodedBitExactly) {
+  auto hex = [](const std::array<uint8_t, 10>& b) {
+    std::string s;
+    char buf[3];
+    for (int i = 9; i >= 0; --i) {
+      std::snprintf(buf, sizeof buf, "%02X", b[i]);
+      s += buf;
+    }
+    return s;
+  };
+  EXPECT_EQ(hex(DoubleToExtended(1.5)), "3FFFC000000000000000");
+  EXPECT_EQ(hex(DoubleToExtended(-0.1)), "BFFBCCCCCCCCCCCCD000");
+  EXPECT_EQ(hex(DoubleToExtended(0.0)), "00000000000000000000");
+  EXPECT_EQ(hex(DoubleToExtended(-std::numeric_limits<double>::infinity())), "FFFF8000000000000000");
+  // An extended value with more precision than a double rounds to nearest, ties to even.
+  std::array<uint8_t, 10> oneAndHalfUlp = {0x00, 0x04, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};  // 1 + 2^-53
+  EXPECT_EQ(ExtendedToDouble(oneAndHalfUlp), 1.0);
+  std::array<uint8_t, 10> above = {0x01, 0x04, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F};
+  EXPECT_EQ(ExtendedToDouble(above), std::nextafter(1.0, 2.0));
+  std::array<uint8_t, 10> huge = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F - 1};  // 2^16128
+  EXPECT_EQ(ExtendedToDouble(huge), std::numeric_limits<double>::infinity());
+#if defined(__x86_64__) || defined(__i386__)
+  // The x87 format of the machine agrees, value by value.
+  for (double d : {1.5, -0.1, 1e300, 5e-324, 2.2250738585072014e-308, -123456.789, 1e-310}) {
+    long double ld = d;
+    std::array<uint8_t, 10> native;
+    std::memcpy(native.data(), &ld, 10);
+    EXPECT_EQ(hex(DoubleToExtended(d)), hex(native)) << d;
+  }
+  for (long double ld : {1e-4940L, 1e4000L, 0.1L, 1e-320L}) {
+    std::array<uint8_t, 10> b;
+    std::memcpy(b.data(), &ld, 10);
+    EXPECT_EQ(ExtendedToDouble(b), static_cast<double>(ld)) << static_cast<double>(ld);
+  }
+#endif
+}
+
+TEST_F(ModelStreams, AnOutsideElementReferencedTwiceIsWrittenInPlaceTwice) {
+  std::unique_ptr<TCell> outside(Cell("venku", 3));
+  std::unique_ptr<TLeaf> leaf(Leaf("L"));
+  leaf->Ref = outside.get();
+  leaf->Ref2 = outside.get();
+  auto back = RoundTrip(leaf.get());
+  EXPECT_EQ(outside->ID, -1);
+  auto* l = dynamic_cast<TLeaf*>(back.get());
+  ASSERT_NE(l, nullptr);
+  ASSERT_NE(l->Ref, nullptr);
+  ASSERT_NE(l->Ref2, nullptr);
+  EXPECT_NE(l->Ref, l->Ref2);
+  for (TElement* r : {l->Ref, l->Ref2}) {
+    EXPECT_EQ(r->GetName(), "venku");
+    EXPECT_EQ(dynamic_cast<TCell*>(r)->Value, 3);
+    EXPECT_EQ(r->ID, -1);
+  }
+  delete l->Ref;
+  delete l->Ref2;
+}
+
+TEST_F(ModelStreams, ReferencesInsideTheTreeSurvive) {
+  // A refers to B, written after it; B refers back to A; the group G refers
+  // to its own child; C inside H refers to H, its container.
+  auto* a = Leaf("A");
+  auto* b = Leaf("B");
+  auto* c = Leaf("C");
+  auto* h = Box("H", {c});
+  auto* g = Box("G", {a, b, h});
+  std::unique_ptr<TBox> root(Box("R", {g}));
+  a->Ref = b;
+  b->Ref = a;
+  g->Ref = a;
+  c->Ref = h;
+  auto back = RoundTrip(root.get());
+  auto* r = dynamic_cast<TBox*>(back.get());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetName(), "R");
+  ASSERT_EQ(r->GetCount(), 1);
+  auto* g2 = dynamic_cast<TBox*>(r->GetElement(0));
+  ASSERT_NE(g2, nullptr);
+  ASSERT_EQ(g2->GetCount(), 3);
+  auto* a2 = dynamic_cast<TLeaf*>(g2->GetElement(0));
+  auto* b2 = dynamic_cast<TLeaf*>(g2->GetElement(1));
+  auto* h2 = dynamic_cast<TBox*>(g2->GetElement(2));
+  ASSERT_TRUE(a2 && b2 && h2);
+  EXPECT_EQ(a2->Ref, b2);
+  EXPECT_EQ(b2->Ref, a2);
+  EXPECT_EQ(g2->Ref, a2);
+  ASSERT_EQ(h2->GetCount(), 1);
+  EXPECT_EQ(dynamic_cast<TLeaf*>(h2->GetElement(0))->Ref, h2);
+  EXPECT_EQ(main->Count("Loader Error"), 0);
+}
+
+TEST_F(ModelStreams, TheRootStaysTheOutputWhenItHoldsAReferenceWrittenInPlace) {
+  std::unique_ptr<TCell> outside(Cell("venku"));
+  std::unique_ptr<TBox> root(Box("R", {Cell("A")}));
+  root->Ref = outside.get();
+  auto back = RoundTrip(root.get());
+  auto* r = dynamic_cast<TBox*>(back.get());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetName(), "R");
+  ASSERT_NE(r->Ref, nullptr);
+  EXPECT_EQ(r->Ref->GetName(), "venku");
+  delete r->Ref;
+}
+
+TEST_F(ModelStreams, ASaveWithoutInputReadsBackAsNoTree) {
+  TSave save(File());
+  save.Execute();
+  EXPECT_EQ(dir.Read("model.qav"), Bytes().header().le().s);
+  EXPECT_EQ(Load(File()), nullptr);
+}
+
+TEST_F(ModelStreams, AnUnregisteredClassIsReadAsAnOwnerEntity) {
+  Bytes b;
+  b.header()
+      .descriptor("TNeznamy", 0, {{"Name", 10}, {"Hloubka", 1}})
+      .i(0).i(0).lb().i(0).t("dite").i(1).i(5).le().i(0)
+      .i(0).i(1).lb().i(0).t("rodic").le().i(1).lb().i(0).le()
+      .le();
+  std::unique_ptr<TElement> back(LoadBytes(b.s));
+  auto* e = dynamic_cast<TOwnerEntity*>(back.get());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->ClassName(), "TOwnerEntity");
+  EXPECT_EQ(e->GetName(), "rodic");
+  ASSERT_EQ(e->GetCount(), 1);
+  EXPECT_EQ(e->GetElement(0)->GetName(), "dite");
+  EXPECT_EQ(main->Count("TNeznamy - Unknown class !"), 1);
+  EXPECT_EQ(main->Count("TNeznamy ? lost property: Hloubka"), 1);
+}
+
+TEST_F(ModelStreams, PropertiesOfAnOlderClassAreMatchedByNameAndKind) {
+  // A file written when TLeaf had other properties: "gone" no longer exists,
+  // Int was a text, Text an integer, Num a text, Short a long text, Flag a
+  // float and Letter a text.
+  const std::vector<std::pair<std::string, int>> old = {
+      {"gone", 1}, {"INT", 5}, {"Text", 1}, {"Num", 10}, {"Short", 10}, {"Letter", 5}, {"Flag", 4}};
+  Bytes none;
+  none.header().descriptor("TLeaf", 0, old).i(0).i(0).lb().i(0).i(9).i(1).t("nic").i(6).i(1).le().i(0).le();
+  std::unique_ptr<TElement> back(LoadBytes(none.s));
+  auto* l = dynamic_cast<TLeaf*>(back.get());
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->Int, 0);  // "nic" is no number
+  EXPECT_FALSE(l->Flag);
+  EXPECT_EQ(main->Count("TLeaf lost property: gone"), 1);
+  EXPECT_EQ(main->Count("TLeaf property \"INT\" type conv.: tkString to tkInteger"), 1);
+  EXPECT_EQ(main->Count("TLeaf property \"Text\" type conv.: tkInteger to tkLString"), 1);
+  EXPECT_EQ(main->Count("TLeaf property \"Flag\" type error: 4"), 1);
+  EXPECT_EQ(main->Count("TLeaf property \"Short\" type"), 0);  // two text kinds pass as they are
+
+  // The values converted.
+  Bytes one;
+  one.header()
+      .descriptor("TLeaf", 0, old)
+      .i(0).i(0).lb().i(0).i(9).i(1).t("42").i(2).i(-7).i(3).t("2,5").i(4).t("dlouhy").i(5).t("").le().i(0)
+      .le();
+  std::unique_ptr<TElement> first(LoadBytes(one.s));
+  auto* f = dynamic_cast<TLeaf*>(first.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Int, 42);
+  EXPECT_EQ(f->Text, "-7");
+  EXPECT_EQ(f->Num, 2.5);
+  EXPECT_EQ(f->Short, "dlouhy");  // a long text fills a short one
+  EXPECT_EQ(f->Letter, '-');      // an empty text as a character
+}
+
+TEST_F(ModelStreams, BadFilesRaiseTheirErrors) {
+  try {
+    TLoad("").Execute();
+    FAIL();
+  } catch (const EBadStreamName& e) {
+    EXPECT_EQ(e.Message(), "Chybné jméno souboru :  !");
+  }
+  try {
+    TLoad(File("chybi.qav")).Execute();
+    FAIL();
+  } catch (const EBadStream& e) {
+    EXPECT_EQ(e.Message(), "Soubor " + File("chybi.qav") + " neexistuje!");
+  }
+  for (std::string bytes : {std::string("QAV1xxxx"), std::string("QA"), std::string()}) {
+    dir.Write("bad.qav", bytes);
+    try {
+      TLoad(File("bad.qav")).Execute();
+      FAIL() << bytes;
+    } catch (const EBadStream& e) {
+      EXPECT_EQ(e.Message(), File("bad.qav") + " ... neznámý typ souboru");
+    }
+  }
+}
+
+TEST_F(ModelStreams, ABrokenRecordIsPassedOverAndTheNumbersStayInStep) {
+  // Record 0 names class 5, which was never described; record 1 sets a
+  // property that refuses the value; record 2 refers to record 1 and holds it.
+  Bytes b;
+  b.header()
+      .descriptor("TLeaf", 0, {{"Name", 10}, {"Fragile", 1}, {"Ref", 7}, {"Int", 1}, {"Ref2", 7}})
+      .i(5).i(0).lb().i(0).t("ztraceny").i(2).lb().i(-1).t("TCell").i(1).lb().le().le().le().i(1).lb().i(0).le()
+      .i(0).i(1).lb().i(0).t("jedna").i(1).i(13).i(3).i(8).le().i(0)
+      .i(0).i(2).lb().i(0).t("dva").i(99).i(1).i(3).i(4).le().i(0)
+      .i(0).i(3).lb().i(0).t("tri").i(2).i(1).i(4).i(2).i(3).t("text").i(3).i(9).le().i(0)
+      .le();
+  std::unique_ptr<TElement> back(LoadBytes(b.s));
+  auto* l = dynamic_cast<TLeaf*>(back.get());
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->GetName(), "tri");
+  ASSERT_NE(l->Ref, nullptr);
+  EXPECT_EQ(l->Ref->GetName(), "jedna");
+  EXPECT_EQ(dynamic_cast<TLeaf*>(l->Ref)->Int, 8);  // the failed setter cost only its value
+  EXPECT_EQ(l->Int, 0);                              // the rest of a broken property list is passed over
+  EXPECT_EQ(main->Count("Loader Error: "), 3);
+  EXPECT_EQ(main->Count("Loader Property Set Error: TLeaf Fragile"), 1);
+  ASSERT_NE(l->Ref2, nullptr);
+  EXPECT_EQ(l->Ref2->GetName(), "dva");
+  delete l->Ref;  // referred to, held by nothing
+  delete l->Ref2;
+}
+
+TEST_F(ModelStreams, AStreamWhoseStructureBreaksGivesNoTree) {
+  std::unique_ptr<TBox> e(Box("E", {Cell("A", 7), Leaf("B")}));
+  Save(e.get(), File());
+  std::string whole = dir.Read("model.qav");
+  for (size_t cut : {whole.size() - 1, whole.size() / 2, size_t{30}, size_t{5}}) {
+    dir.Write("cut.qav", whole.substr(0, cut));
+    try {
+      TLoad load(File("cut.qav"));
+      load.Execute();
+      FAIL() << cut;
+    } catch (const EBadStream& err) {
+      EXPECT_EQ(err.Message().rfind(File("cut.qav") + " ... ", 0), 0u) << err.Message();
+    }
+  }
+  // A byte that starts no value.
+  std::string bad = whole;
+  bad[bad.size() - 4] = '\x33';
+  dir.Write("cut.qav", bad);
+  EXPECT_THROW(TLoad(File("cut.qav")).Execute(), EBadStream);
+}
+
+TEST_F(ModelStreams, ASaveThatFailsLeavesThePreviousFile) {
+  std::unique_ptr<TCell> good(Cell("dobry"));
+  Save(good.get(), File());
+  std::string before = dir.Read("model.qav");
+
+  // A value that cannot be read breaks the save off halfway.
+  auto* bad = Leaf("L");
+  bad->Fragile = 666;
+  std::unique_ptr<TBox> root(Box("R", {Cell("A"), bad}));
+  EXPECT_THROW(Save(root.get(), File()), Exception);
+  EXPECT_EQ(dir.Read("model.qav"), before);
+}
+
+TEST_F(ModelStreams, ElementWrittenStreamRoundTrip) {
+  std::unique_ptr<TBox> e(Box("E", {Cell("A"), Leaf("B"), Box("C", {Cell("D")})}));
+  TSaver saver;
+  EXPECT_EQ(saver.GetName(), "NERION.QAV");
+  saver.SetName(File("tpf.qav"));
+  saver.SetInput(e.get());
+  saver.Execute();
+  std::string bytes = dir.Read("tpf.qav");
+  EXPECT_EQ(bytes.substr(0, 5), std::string("TPF0\x01"));
+  // A's record: class name, ID, name.
+  EXPECT_EQ(bytes.substr(5, 12), Bytes().t("TCell").i(0).t("A").s);
+
+  for (bool throughLoad : {true, false}) {
+    std::unique_ptr<TElement> back;
+    if (throughLoad) {
+      back.reset(Load(File("tpf.qav")));
+    } else {
+      TLoader loader;
+      loader.SetName(File("tpf.qav"));
+      loader.Execute();
+      back.reset(loader.GetOutput());
+    }
+    auto* box = dynamic_cast<TBox*>(back.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetName(), "E");
+    ASSERT_EQ(box->GetCount(), 3);
+    EXPECT_EQ(box->GetElement(1)->ClassName(), "TLeaf");
+    auto* c = dynamic_cast<TBox*>(box->GetElement(2));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->GetCount(), 1);
+    EXPECT_EQ(c->GetElement(0)->GetName(), "D");
+    EXPECT_EQ(c->GetElement(0)->ID, 2);  // numbered children first
+  }
+}
+
+TEST_F(ModelStreams, ElementWrittenStreamErrorsShowABoxAndGiveNoTree) {
+  struct { std::string bytes; const char* box; } cases[] = {
+      {Bytes().raw("TPF0").lb().t("TCell").i(0).t("A").t("TNikdo").i(1).le().s, "Neregistrovaný element: TNikdo"},
+      {Bytes().raw("TPF0").lb().t("TCell").i(0).t("A").t("TBox").i(1).lb().i(7).le().t("B").le().s,
+       "Chyba při čtení elementu: TBox"},
+      // Two containers may not both hold an element that keeps no owner list.
+      {Bytes().raw("TPF0").lb().t("TCell").i(0).t("A").t("TEntity").i(1).lb().i(0).le()
+           .t("TEntity").i(2).lb().i(0).le().le().s,
+       "Chyba při čtení elementu: TEntity"},
+      {Bytes().raw("TPF0").lb().t("TCell").i(0).s, "Chyba při čtení elementu: TCell"},
+  };
+  for (auto& c : cases) {
+    rtl::test::Responder().Expect(rtl::mrOk, c.box);
+    dir.Write("tpf.qav", c.bytes);
+    TLoader loader;
+    loader.SetName(File("tpf.qav"));
+    loader.Execute();
+    EXPECT_EQ(loader.GetOutput(), nullptr) << c.box;
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered()) << c.box;
+  }
+  dir.Write("tpf.qav", "QAV0");
+  TLoader loader;
+  loader.SetName(File("tpf.qav"));
+  EXPECT_THROW(loader.Execute(), EReadError);
+}
+
+TEST_F(ModelStreams, StreamToolsAreRegisteredAndTakeTheFileNameFirst) {
+  for (const char* name : {"TLoad", "TSave", "TLoader", "TSaver"}) {
+    std::unique_ptr<TElement> e(CreateElementByName(name));
+    ASSERT_NE(e, nullptr) << name;
+  }
+  EXPECT_EQ(TLoad().GetParamName(0), "FileName");
+  EXPECT_EQ(TSave().GetParamName(0), "FileName");
+}
+
+TEST_F(ModelStreams, ReferencesNestedTooDeepAreTakenForADamagedFile) {
+  auto chain = [](int levels) {
+    Bytes b;
+    b.header().descriptor("TLeaf", 0, {{"Ref", 7}});
+    for (int k = 0; k < levels; ++k) b.i(0).i(k).lb().i(0).i(-2).lb();
+    b.i(0).i(levels).lb().le().i(0);
+    for (int k = 0; k < levels; ++k) b.le().le().i(0);
+    return b.le().s;
+  };
+  std::unique_ptr<TElement> back(LoadBytes(chain(50)));
+  int depth = 0;
+  for (auto* l = dynamic_cast<TLeaf*>(back.get()); l && l->Ref; l = dynamic_cast<TLeaf*>(l->Ref)) ++depth;
+  EXPECT_EQ(depth, 50);
+  std::vector<TElement*> refs;
+  for (auto* l = dynamic_cast<TLeaf*>(back.get()); l && l->Ref; l = dynamic_cast<TLeaf*>(l->Ref)) refs.push_back(l->Ref);
+  for (TElement* r : refs) delete r;
+
+  dir.Write("deep.qav", chain(5000));
+  EXPECT_THROW(TLoad(File("deep.qav")).Execute(), EBadStream);
+}
