@@ -129,6 +129,7 @@ TControl* ControlOf(QWidget* w) {
 bool FocusNextPrev(TControl* control, bool next) {
   TForm* form = GetParentForm(control);
   if (!form) return false;
+  if (form->Destroying()) return true;
   auto* wc = dynamic_cast<TWinControl*>(control);
   form->SelectNext(wc && wc != form ? wc : form->ActiveControl(), next);
   return true;
@@ -206,6 +207,13 @@ bool RouteKeyPress(TWinControl* wc, QWidget* widget, QKeyEvent* ke) {
 
 bool RouteEvent(TControl* c, QWidget* widget, QEvent* e) {
   if (g_substituting) return false;
+  // A key event that the focused widget ignored travels on to its parents;
+  // our handlers have seen it already.
+  static QEvent* lastKey = nullptr;
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+    if (e == lastKey && widget != QApplication::focusWidget()) return false;
+    lastKey = e;
+  }
   if (ControlAccess::WidgetEvent(c, e)) return true;
   switch (e->type()) {
     case QEvent::KeyPress:
@@ -431,10 +439,11 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent_) {
     auto& list = parent_->controls_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // Compared as controls: while a windowed control is being destroyed it is
+    // no TWinControl any more.
     auto& tabs = parent_->tabList_;
-    tabs.erase(std::remove(tabs.begin(), tabs.end(), static_cast<TWinControl*>(nullptr)), tabs.end());
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-      tabs.erase(std::remove(tabs.begin(), tabs.end(), self), tabs.end());
+    tabs.erase(std::remove_if(tabs.begin(), tabs.end(), [this](TWinControl* t) { return static_cast<TControl*>(t) == this; }),
+               tabs.end());
     TWinControl* old = parent_;
     parent_ = nullptr;
     if (widget_) widget_->setParent(nullptr);
@@ -629,6 +638,9 @@ const TClassInfo& TWinControl::StaticClass() {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  if (auto* h = dynamic_cast<HostBase*>(Widget())) h->control_ = nullptr;
+  if (TForm* form = GetParentForm(this); form && form != this) FormForget(form, this);
+  if (Parent()) SetParent(nullptr);
   // Child controls outlive their parent only as parentless controls; their
   // owner frees them.
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);

@@ -23,6 +23,10 @@
 
 using namespace ui::detail;
 
+// Fontconfig keeps a few allocations of its configuration for the whole
+// process; the leak checker of the sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 std::vector<TForm*> g_forms;     // every living form
@@ -103,6 +107,8 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
+  destroying_ = true;
+  if (auto* h = dynamic_cast<HostBase*>(Widget())) h->control_ = nullptr;
   if (OnDestroy) ui::Guarded(this, [&] { OnDestroy(this); });
   if (modalLoop_) modalLoop_->exit();
   if (menu_ && menu_->Bar()) menu_->Bar()->setParent(nullptr);
@@ -312,7 +318,7 @@ void TForm::SetActiveControl(TWinControl* control) {
 }
 
 void TForm::FocusMoved(TWinControl* control) {
-  if (control == active_) return;
+  if (control == active_ || destroying_) return;
   TWinControl* old = active_;
   active_ = control;
   if (old) ui::Guarded(old, [&] { old->DoExit(); });

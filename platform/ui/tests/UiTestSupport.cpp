@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "rtl/TestSupport.h"
 #include "ui/Forms.h"
 
 namespace ui::test {
@@ -12,6 +13,8 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   if (ApplicationReady()) return;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static rtl::test::TempDir runtime;
+  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 0);
   InitApplication(argc, argv);
 }
 

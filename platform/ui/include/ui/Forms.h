@@ -90,6 +90,8 @@ class TForm : public TWinControl {
   void SelectNext(TWinControl* current, bool forward);
   // Records a focus move inside the window, firing OnExit and OnEnter.
   void FocusMoved(TWinControl* control);
+  // Set while the window is being freed: focus moves are no longer reported.
+  bool Destroying() const { return destroying_; }
 
   TNotifyEvent OnCreate;  // run by CreateForm after the constructor
   TNotifyEvent OnShow;
@@ -134,6 +136,7 @@ class TForm : public TWinControl {
   int modalResult_ = 0;
   bool shownOnce_ = false;
   bool releasing_ = false;
+  bool destroying_ = false;
 };
 
 namespace ui {
