@@ -147,6 +147,8 @@ namespace ui {
 void InitApplication(int& argc, char** argv);
 // Installs the real dialogs as the user-interaction service.
 void UseQtDialogs();
+// The real dialogs, for tests that drive them with simulated input.
+rtl::TUserInteraction& QtDialogs();
 // Frees the forms created by CreateForm and the Qt application.
 void DoneApplication();
 bool ApplicationReady();
