@@ -25,11 +25,18 @@ void TApplication::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
 }
 
 void TApplication::ProcessMessages() {
+  // The snapshot is taken before the toolkit runs: whatever its events post
+  // waits for the next call, as do the messages our own handlers post.
+  uint64_t last = PostedCount();
   if (toolkit_.processEvents) toolkit_.processEvents();
-  size_t n = queue_.size();
-  while (n-- > 0 && !queue_.empty()) {
+  DispatchThrough(last);
+}
+
+void TApplication::DispatchThrough(uint64_t serial) {
+  while (removed_ < serial && !queue_.empty()) {
     TMsg msg = queue_.front();
     queue_.pop_front();
+    ++removed_;
     Dispatch(msg);
   }
 }
@@ -54,6 +61,7 @@ void TApplication::DiscardPending() {
   while (!queue_.empty()) {
     TMsg msg = queue_.front();
     queue_.pop_front();
+    ++removed_;
     if (msg.Object) DisposeObject(msg.Object);
   }
 }

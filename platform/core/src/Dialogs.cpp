@@ -31,8 +31,24 @@ int TBatchInteraction::Ask(const DialogRequest& r) {
   return r.Buttons.empty() ? mrOk : r.Buttons.front();
 }
 
+int TBatchInteraction::AskFor(const DialogRequest& r, DialogAnswer&) {
+  std::fprintf(stderr, "%s\n", Cp1250ToUtf8(r.Text).c_str());
+  return mrCancel;
+}
+
 void TScriptedResponder::Expect(int result, std::string textPart) {
-  expected_.push_back({result, std::move(textPart)});
+  expected_.push_back({result, std::move(textPart), {}});
+}
+
+void TScriptedResponder::Expect(int result, std::string textPart, DialogAnswer answer) {
+  expected_.push_back({result, std::move(textPart), std::move(answer)});
+}
+
+int TScriptedResponder::AskFor(const DialogRequest& r, DialogAnswer& answer) {
+  bool matches = !expected_.empty() && r.Text.find(expected_.front().part) != std::string::npos;
+  if (matches) answer = expected_.front().answer;
+  int result = Ask(r);
+  return matches ? result : mrCancel;
 }
 
 int TScriptedResponder::Ask(const DialogRequest& r) {

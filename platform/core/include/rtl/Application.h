@@ -58,6 +58,12 @@ class TApplication : public TObject {
   // pending events when one is attached.
   void ProcessMessages();
   size_t PendingCount() const { return queue_.size(); }
+  // Number of messages posted so far: the serial of the last one posted.
+  uint64_t PostedCount() const { return removed_ + queue_.size(); }
+  // Dispatches the queued messages whose serial is at most `serial`, in order.
+  // The toolkit's pump calls it with the serial it was woken for, so that our
+  // messages and the toolkit's own events run in the order they were posted.
+  void DispatchThrough(uint64_t serial);
   // Frees every queued message without dispatching it.
   void DiscardPending();
 
@@ -98,6 +104,7 @@ class TApplication : public TObject {
 
   std::string exeName_;
   std::deque<TMsg> queue_;
+  uint64_t removed_ = 0;  // messages taken off the queue (dispatched or discarded)
   bool terminated_ = false;
   Toolkit toolkit_;
   std::function<void()> onTerminate_;

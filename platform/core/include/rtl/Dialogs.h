@@ -37,13 +37,46 @@ using MsgDlgButtons = uint32_t;
 enum class DialogIcon { None, Information, Warning, Error, Question };
 
 struct DialogRequest {
-  enum class Kind { Message, Question3 } kind = Kind::Message;
+  enum class Kind { Message, Question3, OpenFile, SaveFile, SelectFolder, Find, Font, Login };
+  Kind kind = Kind::Message;
   std::string Caption;
-  std::string Text;        // for Question3 the three lines joined by line ends
+  std::string Text;        // for Question3 the three lines joined by line ends;
+                           // for the choosing dialogs their title
   std::string Lines[3];    // Question3 only
+  bool HideLine3 = false;  // Question3: the third line is not shown
   DialogIcon Icon = DialogIcon::None;
   std::vector<int> Buttons;  // the results offered, in order of the buttons
-  int DefaultResult = mrOk;  // the result of the default button
+  int DefaultResult = mrOk;  // the result of the default (focused) button
+  // Captions that replace the usual ones, one per button ("" keeps the usual).
+  std::vector<std::string> ButtonCaptions;
+  // Placement set by the caller: -1 centres; Width 0 keeps the dialog's own.
+  int Left = -1, Top = -1, Width = 0;
+
+  // File dialogs: "name|*.a;*.b|name|*.c"; FilterIndex counts from 1.
+  std::string Filter;
+  int FilterIndex = 1;
+  std::string DefaultExt, InitialDir, FileName;
+  bool MultiSelect = false, OverwritePrompt = false, MustExist = false;
+  // Font dialog: the font it starts with.
+  std::string FontName;
+  int FontSize = 0;
+  uint32_t FontStyle = 0;  // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+  int32_t FontColor = 0;
+  // Login dialog: the values it starts with.
+  std::string Alias, UserName;
+};
+
+// What a choosing dialog (file, folder, find, font, login) hands back.
+struct DialogAnswer {
+  std::vector<std::string> Files;  // chosen files, or the folder
+  int FilterIndex = 1;
+  std::string Text;                // find: the text to look for
+  bool MatchCase = false, WholeWord = false, Down = true;
+  std::string FontName;
+  int FontSize = 0;
+  uint32_t FontStyle = 0;
+  int32_t FontColor = 0;
+  std::string Alias, UserName, Password;
 };
 
 class TUserInteraction {
@@ -51,6 +84,8 @@ class TUserInteraction {
   virtual ~TUserInteraction() = default;
   // Shows the dialog and returns the chosen result (one of Buttons).
   virtual int Ask(const DialogRequest& request) = 0;
+  // A choosing dialog: returns mrOk with `answer` filled, or mrCancel.
+  virtual int AskFor(const DialogRequest& request, DialogAnswer& answer) { return Ask(request); }
 };
 
 // Installs the service (not owned); nullptr restores the batch default.
@@ -61,6 +96,8 @@ TUserInteraction& UserInteraction();
 class TBatchInteraction : public TUserInteraction {
  public:
   int Ask(const DialogRequest& request) override;
+  // Nothing can be chosen without a user: cancel.
+  int AskFor(const DialogRequest& request, DialogAnswer& answer) override;
 };
 
 // Test responder: answers from a queue of expectations and records every text
@@ -69,7 +106,10 @@ class TBatchInteraction : public TUserInteraction {
 class TScriptedResponder : public TUserInteraction {
  public:
   void Expect(int result, std::string textPart = {});
+  // The answer of a choosing dialog whose text contains textPart.
+  void Expect(int result, std::string textPart, DialogAnswer answer);
   int Ask(const DialogRequest& request) override;
+  int AskFor(const DialogRequest& request, DialogAnswer& answer) override;
   bool AllAnswered() const { return expected_.empty(); }
   void Clear() { expected_.clear(); Shown.clear(); Requests.clear(); }
 
@@ -78,7 +118,7 @@ class TScriptedResponder : public TUserInteraction {
   std::function<void(const std::string& text)> OnUnexpected;
 
  private:
-  struct Expectation { int result; std::string part; };
+  struct Expectation { int result; std::string part; DialogAnswer answer; };
   std::deque<Expectation> expected_;
 };
 

@@ -1,0 +1,365 @@
+#pragma once
+// Components and controls: the owner tree, the parent tree, absolute geometry,
+// fonts, colours, focus and keys. Each control stands on one Qt widget, which
+// only this layer's sources see; everything above speaks these classes.
+//
+// Texts are code-page-1250 bytes, as everywhere in the system.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl/Object.h"
+
+class QWidget;
+class QEvent;
+
+class TComponent;
+class TControl;
+class TWinControl;
+class TForm;
+class TPopupMenu;
+
+// ---------------------------------------------------------------------------
+// Colours: 0x00BBGGRR, or 0x80000000 | index for a system colour.
+using TColor = int32_t;
+constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
+                 clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
+                 clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
+                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF,
+                 clSkyBlue = 0xF0CAA6;
+constexpr TColor clScrollBar = static_cast<TColor>(0x80000000), clBackground = static_cast<TColor>(0x80000001),
+                 clActiveCaption = static_cast<TColor>(0x80000002), clWindow = static_cast<TColor>(0x80000005),
+                 clWindowText = static_cast<TColor>(0x80000008), clBtnFace = static_cast<TColor>(0x8000000F),
+                 clBtnShadow = static_cast<TColor>(0x80000010), clGrayText = static_cast<TColor>(0x80000011),
+                 clBtnText = static_cast<TColor>(0x80000012), clHighlight = static_cast<TColor>(0x8000000D),
+                 clHighlightText = static_cast<TColor>(0x8000000E), clBtnHighlight = static_cast<TColor>(0x80000014),
+                 cl3DLight = static_cast<TColor>(0x80000016), clInfoText = static_cast<TColor>(0x80000017),
+                 clInfoBk = static_cast<TColor>(0x80000018), clNone = 0x1FFFFFFF, clDefault = 0x20000000;
+
+// The RGB value (0x00BBGGRR) a colour is painted with; system colours take
+// the classic Windows scheme so that screens look the same everywhere.
+TColor ColorToRGB(TColor color);
+
+// ---------------------------------------------------------------------------
+// Keys: Windows virtual-key codes, as the handlers of the system compare them.
+enum : uint16_t {
+  VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+  VK_PAUSE = 19, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35,
+  VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45,
+  VK_DELETE = 46, VK_F1 = 112, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9,
+  VK_F10, VK_F11, VK_F12
+};
+
+// Shift state of key and mouse events.
+enum : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = uint8_t;
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Event types. Handlers are plain function objects: assign one, or nullptr to detach it.
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool operator==(const TRect&) const = default;
+};
+struct TPoint {
+  int X = 0, Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+// ---------------------------------------------------------------------------
+// Font of a control. Size is in points at 96 pixels per inch; Height is the
+// negative pixel height, as the system stores it (Size 8 = Height -11).
+enum : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = uint8_t;
+constexpr uint8_t DEFAULT_CHARSET = 1, EASTEUROPE_CHARSET = 238;
+
+class TFont {
+ public:
+  TFont() = default;
+  TFont(const TFont&) = delete;
+  TFont& operator=(const TFont&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name);
+  int Size() const;
+  void SetSize(int points);
+  int Height() const { return height_; }
+  void SetHeight(int height);
+  TFontStyles Style() const { return style_; }
+  void SetStyle(TFontStyles style);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  uint8_t Charset() const { return charset_; }
+  void SetCharset(uint8_t charset) { charset_ = charset; }
+  // Height in pixels of the character cell (the absolute value of Height).
+  int PixelSize() const { return height_ < 0 ? -height_ : height_; }
+
+  // Takes name, size, style, colour and character set of another font.
+  void Assign(const TFont& other);
+  bool SameAs(const TFont& other) const;
+
+  // Called after every change (the control re-applies the font).
+  std::function<void()> OnChange;
+
+ private:
+  void Changed() { if (OnChange) OnChange(); }
+  std::string name_ = "MS Sans Serif";
+  int height_ = -11;
+  TFontStyles style_ = 0;
+  TColor color_ = clWindowText;
+  uint8_t charset_ = DEFAULT_CHARSET;
+};
+
+// ---------------------------------------------------------------------------
+// Components own the components created with them as owner and free them with
+// themselves. Names are found without regard to case.
+class TComponent : public TObject {
+  SX_CLASS(TComponent)
+ public:
+  explicit TComponent(TComponent* owner = nullptr);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  virtual void SetName(const std::string& name);
+  int32_t Tag = 0;
+
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Components(int index) const { return components_.at(index); }
+  // The owned component of that name, compared without regard to case.
+  TComponent* FindComponent(std::string_view name) const;
+
+  void InsertComponent(TComponent* c);
+  void RemoveComponent(TComponent* c);
+  // Frees every owned component, the last created first.
+  void DestroyComponents();
+
+ protected:
+  // Told when a component this one may refer to is about to be freed.
+  virtual void Notification(TComponent* component) {}
+
+ private:
+  TComponent* owner_ = nullptr;
+  std::string name_;
+  std::vector<TComponent*> components_;
+};
+
+// ---------------------------------------------------------------------------
+// A control: a rectangle on its parent, with visibility, font, colour, hint
+// and mouse events. Non-windowed controls (labels) cannot take the focus.
+class TControl : public TComponent {
+  SX_CLASS(TControl)
+ public:
+  explicit TControl(TComponent* owner = nullptr);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* parent);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+  virtual int ClientWidth() const { return width_; }
+  virtual int ClientHeight() const { return height_; }
+  virtual void SetClientWidth(int v) { SetWidth(v); }
+  virtual void SetClientHeight(int v) { SetHeight(v); }
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible together with every parent.
+  bool Showing() const;
+  bool Enabled() const { return enabled_; }
+  virtual void SetEnabled(bool enabled);
+
+  // The control's text: a caption or an edit's contents.
+  std::string Caption() const { return GetText(); }
+  void SetCaption(const std::string& text) { SetText(text); }
+  std::string Text() const { return GetText(); }
+  void SetText(const std::string& text);
+
+  TFont& Font() { return font_; }
+  const TFont& Font() const { return font_; }
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool v);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  bool ParentColor() const { return parentColor_; }
+
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool v);
+
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
+
+  // Client coordinates to screen coordinates and back.
+  TPoint ClientToScreen(TPoint p) const;
+  TPoint ScreenToClient(TPoint p) const;
+
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+  void Invalidate();
+  void Update();
+  void BringToFront();
+  void SendToBack();
+
+  // Scales position, size and font by m/d.
+  virtual void ScaleBy(int m, int d);
+
+  // Runs OnClick as a click of the user would.
+  virtual void Click();
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnResize;
+
+  // The Qt widget standing for the control (for this layer and its extensions).
+  QWidget* Widget() const { return widget_; }
+  // The control whose widget this is (or contains it), nullptr for others.
+  static TControl* FromWidget(QWidget* widget);
+
+ protected:
+  // Called by a subclass constructor with the widget it made; the control owns it.
+  void AttachWidget(QWidget* widget);
+  virtual std::string GetText() const { return text_; }
+  virtual void ApplyText(const std::string& text) {}
+  virtual void ApplyFont();
+  virtual void ApplyColor();
+  // The widget that child controls of this one are placed on.
+  virtual QWidget* ChildHost() const { return widget_; }
+  virtual void ApplyBounds();
+  void NotifyResize();
+  // A Qt event of the control's widget before the usual routing; true consumes it.
+  virtual bool WidgetEvent(QEvent* event) { return false; }
+  // Whether a left-button release on the control counts as a click (buttons
+  // report their clicks themselves).
+  virtual bool ClickOnMouseUp() const { return true; }
+  // Scales position, size and (own) font, without the children.
+  void ChangeScale(int m, int d);
+
+  friend class TWinControl;
+  friend class TForm;
+  friend struct ControlAccess;
+
+  std::string text_;
+
+ private:
+  void ParentFontChanged();
+  void ParentColorChanged();
+
+  QWidget* widget_ = nullptr;
+  TWinControl* parent_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TAlign align_ = TAlign::alNone;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TFont font_;
+  bool parentFont_ = true;
+  TColor color_ = clBtnFace;
+  bool parentColor_ = true;
+  std::string hint_;
+  bool showHint_ = false;
+  TPopupMenu* popupMenu_ = nullptr;
+};
+
+// A control without a window of its own (labels, bevels, speed buttons).
+class TGraphicControl : public TControl {
+  SX_CLASS(TGraphicControl)
+ public:
+  using TControl::TControl;
+};
+
+// ---------------------------------------------------------------------------
+// A windowed control: it can hold child controls and take the focus.
+class TWinControl : public TControl {
+  SX_CLASS(TWinControl)
+ public:
+  explicit TWinControl(TComponent* owner = nullptr);
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(index); }
+
+  // Position among the parent's windowed controls in the Tab order.
+  int TabOrder() const;
+  void SetTabOrder(int order);
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool v) { tabStop_ = v; }
+
+  // Whether the control can take the focus now (shown and enabled with its parents).
+  virtual bool CanFocus() const;
+  virtual void SetFocus();
+  bool Focused() const;
+
+  // Runs the exit handler as a focus move away would (the system calls it
+  // so that a value being typed is stored before a window saves or closes).
+  void DoExit();
+  void DoEnter();
+
+  // Lays out the aligned child controls again.
+  void Realign();
+  void ScaleBy(int m, int d) override;
+
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnChange;
+
+  // The windowed controls inside this one (depth first, in Tab order).
+  void GetTabOrderList(std::vector<TWinControl*>& list) const;
+
+  // Key handling before the platform sees the key. Subclasses may change the
+  // key (0 consumes it); the defaults run OnKeyDown and OnKeyPress.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyUp(uint16_t& key, TShiftState shift);
+  virtual void KeyPress(char& key);
+  // Whether the control keeps Enter, Tab or arrow keys for itself.
+  virtual bool WantsReturn() const { return false; }
+  virtual bool WantsTab() const { return false; }
+
+ protected:
+  // The client rectangle that aligned children fill.
+  virtual TRect AlignRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+  void ApplyBounds() override;
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
+  bool tabStop_ = true;
+  bool aligning_ = false;
+};
+
+// The form a control is on, nullptr when it is on none.
+TForm* GetParentForm(const TControl* control);

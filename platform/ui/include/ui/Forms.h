@@ -1,0 +1,194 @@
+#pragma once
+// Forms (windows) and the program's start: the Qt application behind the
+// core application object, the screen and the clipboard.
+#include <string>
+#include <vector>
+
+#include "rtl/Application.h"
+#include "rtl/Dialogs.h"
+#include "ui/Controls.h"
+
+class TButton;
+class TMainMenu;
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = uint8_t;
+enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poScreenCenter, poMainFormCenter };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+
+// A window. Width and Height are the outer size, as the system sets them: the
+// client area is smaller by the frame, the caption and the main menu.
+class TForm : public TWinControl {
+  SX_CLASS(TForm)
+ public:
+  explicit TForm(TComponent* owner = nullptr);
+  ~TForm() override;
+
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientWidth(int v) override;
+  void SetClientHeight(int v) override;
+  void SetBounds(int left, int top, int width, int height) override;
+  // Scales every control of the window and the window's font by m/d; the
+  // window keeps its own size.
+  void ScaleBy(int m, int d) override;
+
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons icons);
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle style);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition p) { position_ = p; }
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState state);
+  // Forms are designed at 96 pixels per inch; scaling by the screen stays off.
+  bool Scaled = false;
+  bool KeyPreview = false;
+
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+
+  // The control that has (or gets, when the window is shown) the focus.
+  TWinControl* ActiveControl() const { return active_; }
+  void SetActiveControl(TWinControl* control);
+  // The default button (Enter) and the cancel button (Escape).
+  TButton* DefaultButton() const;
+  TButton* CancelButton() const;
+
+  void SetVisible(bool visible) override;
+  void Show();
+  // Shows the window modally and returns its ModalResult when it closes.
+  int ShowModal();
+  bool Modal() const { return modalLoop_ != nullptr; }
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result);
+  // Asks the close handlers, then hides (or frees) the window; a modal
+  // window ends with mrCancel. Closing the main form ends the program.
+  void Close();
+  // Hides the window without asking the close handlers.
+  void CloseWithoutHandlers();
+  bool CloseQuery();
+  // Frees the window once the events of the moment are handled.
+  void Release();
+
+  void BringToFront();
+  bool Active() const;
+
+  // The owned component or the control on the form of that name, without regard to case.
+  TComponent* FindControl(std::string_view name) const;
+
+  // Moves the focus to the next (or previous) control in the Tab order.
+  void SelectNext(TWinControl* current, bool forward);
+  // Records a focus move inside the window, firing OnExit and OnEnter.
+  void FocusMoved(TWinControl* control);
+  // Set while the window is being freed: focus moves are no longer reported.
+  bool Destroying() const { return destroying_; }
+
+  TNotifyEvent OnCreate;  // run by CreateForm after the constructor
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TNotifyEvent OnDestroy;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+  TCanResizeEvent OnCanResize;
+  TNotifyEvent OnPaint;
+
+  // The outer frame that Width and Height include: left + right, top + bottom.
+  int FrameWidth() const;
+  int FrameHeight() const;
+
+ protected:
+  std::string GetText() const override;
+  void ApplyText(const std::string& text) override;
+  QWidget* ChildHost() const override { return client_; }
+  void ApplyBounds() override;
+  void ApplyColor() override;
+  void Notification(TComponent* component) override;
+  bool WidgetEvent(QEvent* event) override;
+
+ private:
+  friend struct FormAccess;
+  void ApplyWindowFlags();
+  void PlaceClient();
+  void DoShow();
+  void DoHide();
+  int MenuHeight() const;
+
+  QWidget* client_ = nullptr;
+  TMainMenu* menu_ = nullptr;
+  TWinControl* active_ = nullptr;
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle formStyle_ = TFormStyle::fsNormal;
+  TPosition position_ = TPosition::poDesigned;
+  class QEventLoop* modalLoop_ = nullptr;
+  int modalResult_ = 0;
+  bool shownOnce_ = false;
+  bool releasing_ = false;
+  bool destroying_ = false;
+};
+
+namespace ui {
+
+// Creates the Qt application behind Application(): the plain style, the
+// fonts at 96 pixels per inch, and the pump that runs the framework queue from
+// Qt's loop in posting order. Safe to call more than once.
+void InitApplication(int& argc, char** argv);
+// Installs the real dialogs as the user-interaction service.
+void UseQtDialogs();
+// The real dialogs, for tests that drive them with simulated input.
+rtl::TUserInteraction& QtDialogs();
+// Frees the forms created by CreateForm and the Qt application.
+void DoneApplication();
+bool ApplicationReady();
+
+// Creates a form owned by the application (freed by DoneApplication) and runs
+// its OnCreate; the first form created becomes the main form.
+template <class T>
+T* CreateForm() {
+  T* form = new T(nullptr);
+  void RegisterApplicationForm(TForm*);
+  RegisterApplicationForm(form);
+  if (form->OnCreate) form->OnCreate(form);
+  return form;
+}
+void RegisterApplicationForm(TForm* form);
+TForm* MainForm();
+
+// Every living form, in order of creation.
+const std::vector<TForm*>& Forms();
+
+// The screen.
+int ScreenWidth();
+int ScreenHeight();
+TWinControl* ScreenActiveControl();
+TForm* ScreenActiveForm();
+
+// The clipboard: text goes in and out as Unicode, converted from and to code page 1250.
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+bool ClipboardHasText();
+
+// Runs a handler of the system: an error it throws goes to the application's
+// exception handler (the window stays usable) instead of through Qt.
+template <class F>
+void Guarded(TObject* sender, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Application().HandleException(sender, e);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,401 @@
+#pragma once
+// The basic controls: labels, panels, group boxes, radio groups, buttons,
+// speed buttons, edits, memos and rich-text panes, check boxes, radio
+// buttons, splitters, gauges and progress bars, status bars.
+#include <string>
+#include <vector>
+
+#include "ui/Controls.h"
+
+class QWidget;
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public TGraphicControl {
+  SX_CLASS(TLabel)
+ public:
+  explicit TLabel(TComponent* owner = nullptr);
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment a);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+  // "&" marks an accelerator and is not shown ("&&" shows one "&").
+  bool ShowAccelChar = true;
+  TWinControl* FocusControl = nullptr;
+
+ protected:
+  void ApplyText(const std::string& text) override;
+  void ApplyFont() override;
+  void ApplyColor() override;
+
+ private:
+  void AdjustSize();
+  bool autoSize_ = true;
+  bool wordWrap_ = false;
+  bool transparent_ = false;
+  TAlignment alignment_ = TAlignment::taLeftJustify;
+};
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+class TPanel : public TWinControl {
+  SX_CLASS(TPanel)
+ public:
+  explicit TPanel(TComponent* owner = nullptr);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut b);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment a);
+
+ protected:
+  void ApplyText(const std::string& text) override;
+  void ApplyColor() override;
+  TRect AlignRect() const override;
+
+ private:
+  TBevelCut bevelOuter_ = TBevelCut::bvRaised;
+  TAlignment alignment_ = TAlignment::taCenter;
+};
+
+class TGroupBox : public TWinControl {
+  SX_CLASS(TGroupBox)
+ public:
+  explicit TGroupBox(TComponent* owner = nullptr);
+
+ protected:
+  void ApplyText(const std::string& text) override;
+  TRect AlignRect() const override;
+};
+
+// A group box of radio buttons made from a list of captions.
+class TRadioGroup : public TGroupBox {
+  SX_CLASS(TRadioGroup)
+ public:
+  explicit TRadioGroup(TComponent* owner = nullptr);
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(std::vector<std::string> items);
+  void AddItem(const std::string& caption);
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int index);
+  int Columns() const { return columns_; }
+  void SetColumns(int columns);
+  // The radio button of one item (for hiding it or changing its caption).
+  class TRadioButton* Buttons(int index) const;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetParent(TWinControl* parent) override;
+
+ private:
+  void Rebuild();
+  void ArrangeButtons();
+  std::vector<std::string> items_;
+  std::vector<class TRadioButton*> buttons_;
+  int itemIndex_ = -1;
+  int columns_ = 1;
+};
+
+enum class TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+
+class TButton : public TWinControl {
+  SX_CLASS(TButton)
+ public:
+  explicit TButton(TComponent* owner = nullptr);
+  // The form's ModalResult becomes this when the button is clicked.
+  int ModalResult = 0;
+  // Enter anywhere on the form clicks the default button; Escape the cancel one.
+  bool Default = false;
+  bool Cancel = false;
+  void Click() override;
+  bool WantsReturn() const override { return true; }
+
+ protected:
+  void ApplyText(const std::string& text) override;
+  bool ClickOnMouseUp() const override { return false; }
+};
+
+// A button with a kind that sets its caption and modal result.
+class TBitBtn : public TButton {
+  SX_CLASS(TBitBtn)
+ public:
+  explicit TBitBtn(TComponent* owner = nullptr);
+  TBitBtnKind Kind() const { return kind_; }
+  void SetKind(TBitBtnKind kind);
+
+ private:
+  TBitBtnKind kind_ = TBitBtnKind::bkCustom;
+};
+
+// A flat button that does not take the focus; buttons of one GroupIndex stay
+// down one at a time.
+class TSpeedButton : public TGraphicControl {
+  SX_CLASS(TSpeedButton)
+ public:
+  explicit TSpeedButton(TComponent* owner = nullptr);
+  int GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(int index);
+  bool Down() const;
+  void SetDown(bool down);
+  bool AllowAllUp = false;
+  bool Flat = false;
+  void Click() override;
+
+ protected:
+  void ApplyText(const std::string& text) override;
+  bool ClickOnMouseUp() const override { return false; }
+
+ private:
+  int groupIndex_ = 0;
+};
+
+enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+enum class TBorderStyle { bsNone, bsSingle };
+
+class TEdit : public TWinControl {
+  SX_CLASS(TEdit)
+ public:
+  explicit TEdit(TComponent* owner = nullptr);
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int v);
+  TBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TBorderStyle b);
+  // A character shown in place of each typed one; 0 shows the text.
+  char PasswordChar() const { return passwordChar_; }
+  void SetPasswordChar(char c);
+  int SelStart() const;
+  void SetSelStart(int pos);
+  int SelLength() const;
+  void SetSelLength(int len);
+  std::string SelText() const;
+  void SelectAll();
+  void Clear() { SetText(""); }
+  bool Modified = false;
+
+ protected:
+  std::string GetText() const override;
+  void ApplyText(const std::string& text) override;
+  void ApplyColor() override;
+
+ private:
+  bool readOnly_ = false;
+  int maxLength_ = 0;
+  TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+  char passwordChar_ = 0;
+  bool settingText_ = false;
+};
+
+// An edit box in which Enter moves on like Tab.
+class TKEdit : public TEdit {
+  SX_CLASS(TKEdit)
+ public:
+  using TEdit::TEdit;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+};
+
+// A masked edit; the mask itself is not enforced on screen.
+class TMaskEdit : public TEdit {
+  SX_CLASS(TMaskEdit)
+ public:
+  using TEdit::TEdit;
+  std::string EditMask;
+};
+
+class TKMaskEdit : public TMaskEdit {
+  SX_CLASS(TKMaskEdit)
+ public:
+  using TMaskEdit::TMaskEdit;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+};
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// Lines of a memo or a rich-text pane.
+class TMemoLines {
+ public:
+  explicit TMemoLines(class TCustomMemo& memo) : memo_(memo) {}
+  int Count() const;
+  std::string Strings(int index) const;
+  void SetStrings(int index, const std::string& line);
+  void Add(const std::string& line);
+  void Insert(int index, const std::string& line);
+  void Delete(int index);
+  void Clear();
+  // All lines joined by CR LF, each ended by one.
+  std::string Text() const;
+  void SetText(const std::string& text);
+  void LoadFromFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName) const;
+
+ private:
+  TCustomMemo& memo_;
+};
+
+class TCustomMemo : public TWinControl {
+  SX_CLASS(TCustomMemo)
+ public:
+  TMemoLines& Lines() { return lines_; }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool v);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool v);
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle s);
+  bool WantTabs = false;
+  bool WantReturns = true;
+  bool Modified() const;
+  void SetModified(bool v);
+  // Caret and selection, counted in characters from the start of the text.
+  int SelStart() const;
+  void SetSelStart(int pos);
+  int SelLength() const;
+  void SetSelLength(int len);
+  std::string SelText() const;
+  void SetSelText(const std::string& text);
+  // The caret's line and column, both from 0.
+  TPoint CaretPos() const;
+  int GetTextLen() const;
+  void ScrollToCaret();
+  void SelectAll();
+  void Clear() { SetText(""); }
+  void CutToClipboard();
+  void CopyToClipboard();
+  void PasteFromClipboard();
+
+  bool WantsReturn() const override { return WantReturns; }
+  bool WantsTab() const override { return WantTabs; }
+
+ protected:
+  explicit TCustomMemo(TComponent* owner, bool rich);
+  std::string GetText() const override;
+  void ApplyText(const std::string& text) override;
+  void ApplyColor() override;
+  friend class TMemoLines;
+
+ private:
+  TMemoLines lines_{*this};
+  bool readOnly_ = false;
+  bool wordWrap_ = true;
+  TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+};
+
+class TMemo : public TCustomMemo {
+  SX_CLASS(TMemo)
+ public:
+  explicit TMemo(TComponent* owner = nullptr) : TCustomMemo(owner, false) {}
+};
+
+// A rich-text pane: the text carries colours; the selection attributes apply
+// to what is typed or inserted next.
+class TRichEdit : public TCustomMemo {
+  SX_CLASS(TRichEdit)
+ public:
+  explicit TRichEdit(TComponent* owner = nullptr) : TCustomMemo(owner, true) {}
+  // Colour of the selection, and of the text inserted after it.
+  void SetSelColor(TColor color);
+  TColor SelColor() const;
+  // Loads .txt as plain text and other files as rich text; saves likewise.
+  bool PlainText = false;
+  void LoadFromFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName) const;
+  // Finds text from a position (to the end, or up to `endPos`); -1 when absent.
+  int FindText(const std::string& text, int startPos, int length, bool matchCase) const;
+};
+
+class TCheckBox : public TWinControl {
+  SX_CLASS(TCheckBox)
+ public:
+  explicit TCheckBox(TComponent* owner = nullptr);
+  bool Checked() const;
+  // Setting the state from code runs OnClick when it changes, as a click would.
+  void SetChecked(bool v);
+  TAlignment Alignment = TAlignment::taRightJustify;
+
+ protected:
+  void ApplyText(const std::string& text) override;
+  bool ClickOnMouseUp() const override { return false; }
+};
+
+class TRadioButton : public TWinControl {
+  SX_CLASS(TRadioButton)
+ public:
+  explicit TRadioButton(TComponent* owner = nullptr);
+  bool Checked() const;
+  // Checking unchecks the other radio buttons of the same parent; OnClick runs
+  // only when the button has become checked.
+  void SetChecked(bool v);
+
+ protected:
+  void ApplyText(const std::string& text) override;
+  bool ClickOnMouseUp() const override { return false; }
+};
+
+// A bar that resizes the control aligned before it.
+class TSplitter : public TGraphicControl {
+  SX_CLASS(TSplitter)
+ public:
+  explicit TSplitter(TComponent* owner = nullptr);
+  int MinSize = 30;
+  TNotifyEvent OnMoved;
+  // Moves the splitter by `delta` pixels, resizing the neighbour it splits off.
+  void MoveBy(int delta);
+
+ private:
+  TControl* FindNeighbour() const;
+};
+
+class TProgressBar : public TWinControl {
+  SX_CLASS(TProgressBar)
+ public:
+  explicit TProgressBar(TComponent* owner = nullptr);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  void SetMin(int v);
+  void SetMax(int v);
+  void SetPosition(int v);
+  void StepBy(int delta) { SetPosition(position_ + delta); }
+
+ private:
+  void ApplyRange();
+  int min_ = 0, max_ = 100, position_ = 0;
+};
+
+// The gauge of the older forms: MinValue, MaxValue and Progress.
+class TGauge : public TProgressBar {
+  SX_CLASS(TGauge)
+ public:
+  explicit TGauge(TComponent* owner = nullptr);
+  int MinValue() const { return Min(); }
+  int MaxValue() const { return Max(); }
+  int Progress() const { return Position(); }
+  void SetMinValue(int v) { SetMin(v); }
+  void SetMaxValue(int v) { SetMax(v); }
+  void SetProgress(int v) { SetPosition(v); }
+  void AddProgress(int v) { StepBy(v); }
+  TColor ForeColor = clBlack;
+};
+
+class TStatusBar : public TWinControl {
+  SX_CLASS(TStatusBar)
+ public:
+  explicit TStatusBar(TComponent* owner = nullptr);
+  // Panels with their widths (the last one takes the rest); none: one simple text.
+  void AddPanel(int width);
+  int PanelCount() const { return static_cast<int>(panels_.size()); }
+  std::string PanelText(int index) const;
+  void SetPanelText(int index, const std::string& text);
+  bool SimplePanel = false;
+  std::string SimpleText() const { return GetText(); }
+  void SetSimpleText(const std::string& text) { SetText(text); }
+
+ protected:
+  void ApplyText(const std::string& text) override;
+
+ private:
+  struct Panel { int width; QWidget* label; std::string text; };
+  std::vector<Panel> panels_;
+};

@@ -1,0 +1,115 @@
+#include "ui/CommonDialogs.h"
+
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+
+namespace {
+template <class T>
+const TClassInfo& Info(const char* name, const TClassInfo& parent) {
+  static const TClassInfo info = rtl::ClassBuilder<T>(name, &parent, "Dialogs");
+  return info;
+}
+// Titles are written here in UTF-8; the system's texts are code page 1250.
+std::string T(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+}  // namespace
+
+const TClassInfo& TOpenDialog::StaticClass() { return Info<TOpenDialog>("TOpenDialog", TComponent::StaticClass()); }
+const TClassInfo& TSaveDialog::StaticClass() { return Info<TSaveDialog>("TSaveDialog", TOpenDialog::StaticClass()); }
+const TClassInfo& TFontDialog::StaticClass() { return Info<TFontDialog>("TFontDialog", TComponent::StaticClass()); }
+const TClassInfo& TFindDialog::StaticClass() { return Info<TFindDialog>("TFindDialog", TComponent::StaticClass()); }
+
+bool TOpenDialog::Run(rtl::DialogRequest::Kind kind, const char* defaultTitle) {
+  rtl::DialogRequest r;
+  r.kind = kind;
+  r.Caption = Title.empty() ? T(defaultTitle) : Title;
+  r.Text = r.Caption;
+  r.Filter = Filter;
+  r.FilterIndex = FilterIndex;
+  r.DefaultExt = DefaultExt;
+  r.InitialDir = InitialDir;
+  r.FileName = FileName;
+  r.MultiSelect = Options & ofAllowMultiSelect;
+  r.OverwritePrompt = Options & ofOverwritePrompt;
+  r.MustExist = Options & ofFileMustExist;
+  r.Buttons = {rtl::mrOk, rtl::mrCancel};
+  r.DefaultResult = rtl::mrOk;
+  rtl::DialogAnswer a;
+  if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk || a.Files.empty()) return false;
+  Files = a.Files;
+  FilterIndex = a.FilterIndex;
+  // A name typed without an extension gets the default one.
+  if (!DefaultExt.empty())
+    for (auto& f : Files)
+      if (rtl::ExtractFileExt(f).empty()) f += "." + DefaultExt;
+  FileName = Files.front();
+  InitialDir = rtl::ExcludeTrailingPathDelimiter(rtl::ExtractFilePath(FileName));
+  return true;
+}
+
+bool TOpenDialog::Execute() { return Run(rtl::DialogRequest::Kind::OpenFile, "Otevřít"); }
+
+bool TSaveDialog::Execute() { return Run(rtl::DialogRequest::Kind::SaveFile, "Uložit jako"); }
+
+bool TFontDialog::Execute() {
+  rtl::DialogRequest r;
+  r.kind = rtl::DialogRequest::Kind::Font;
+  r.Caption = r.Text = T("Písmo");
+  r.FontName = font_.Name();
+  r.FontSize = font_.Size();
+  r.FontStyle = font_.Style();
+  r.FontColor = font_.Color();
+  r.Buttons = {rtl::mrOk, rtl::mrCancel};
+  rtl::DialogAnswer a;
+  if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk || a.FontName.empty()) return false;
+  font_.SetName(a.FontName);
+  if (a.FontSize > 0) font_.SetSize(a.FontSize);
+  font_.SetStyle(static_cast<TFontStyles>(a.FontStyle));
+  font_.SetColor(a.FontColor);
+  return true;
+}
+
+bool TFindDialog::Execute() {
+  rtl::DialogRequest r;
+  r.kind = rtl::DialogRequest::Kind::Find;
+  r.Caption = r.Text = T("Najít");
+  r.FileName = FindText;  // the text the dialog starts with
+  r.Buttons = {rtl::mrOk, rtl::mrCancel};
+  rtl::DialogAnswer a;
+  a.Down = Options & frDown;
+  if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk || a.Text.empty()) return false;
+  FindText = a.Text;
+  Options = (a.Down ? uint32_t(frDown) : 0u) | (a.MatchCase ? uint32_t(frMatchCase) : 0u) | (a.WholeWord ? uint32_t(frWholeWord) : 0u);
+  if (OnFind) OnFind(this);
+  return true;
+}
+
+namespace ui {
+
+bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory) {
+  rtl::DialogRequest r;
+  r.kind = rtl::DialogRequest::Kind::SelectFolder;
+  r.Caption = r.Text = caption;
+  r.InitialDir = directory.empty() ? root : directory;
+  r.Buttons = {rtl::mrOk, rtl::mrCancel};
+  rtl::DialogAnswer a;
+  if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk || a.Files.empty()) return false;
+  directory = a.Files.front();
+  return true;
+}
+
+bool LoginDialog(const std::string& caption, LoginData& data) {
+  rtl::DialogRequest r;
+  r.kind = rtl::DialogRequest::Kind::Login;
+  r.Caption = r.Text = caption;
+  r.Alias = data.Alias;
+  r.UserName = data.UserName;
+  r.Buttons = {rtl::mrOk, rtl::mrCancel};
+  rtl::DialogAnswer a;
+  if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk) return false;
+  data.Alias = a.Alias.empty() ? data.Alias : a.Alias;
+  data.UserName = a.UserName;
+  data.Password = a.Password;
+  return true;
+}
+
+}  // namespace ui

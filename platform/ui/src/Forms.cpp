@@ -1,0 +1,616 @@
+#include "ui/Forms.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+#include "QtBridge.h"
+#include "rtl/Exception.h"
+#include "rtl/Text.h"
+#include "ui/Menus.h"
+#include "ui/StdCtrls.h"
+
+using namespace ui::detail;
+
+// Fontconfig keeps a few allocations of its configuration for the whole
+// process; the leak checker of the sanitizer builds is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+std::vector<TForm*> g_forms;     // every living form
+std::vector<TForm*> g_appForms;  // forms owned by the application
+QApplication* g_app = nullptr;
+QObject* g_pump = nullptr;
+int g_pumpEventType = 0;
+// While ProcessMessages runs Qt's events, pump events for messages posted
+// after its start wait for the next turn.
+uint64_t g_pumpLimit = std::numeric_limits<uint64_t>::max();
+
+constexpr int kMenuBarHeight = 20;
+
+class PumpEvent : public QEvent {
+ public:
+  explicit PumpEvent(uint64_t serial) : QEvent(static_cast<QEvent::Type>(g_pumpEventType)), serial(serial) {}
+  uint64_t serial;
+};
+
+// Runs the framework messages from Qt's loop: one pump event per posted
+// message, so that ours and Qt's events run in the order they were posted.
+class Pump : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != g_pumpEventType) return QObject::event(e);
+    uint64_t serial = static_cast<PumpEvent*>(e)->serial;
+    if (serial > g_pumpLimit)
+      QCoreApplication::postEvent(this, new PumpEvent(serial));
+    else
+      Application().DispatchThrough(serial);
+    return true;
+  }
+};
+
+template <class T, class P>
+T* FindInTree(const TWinControl* root, P pred) {
+  for (int i = 0; i < root->ControlCount(); ++i) {
+    TControl* c = root->Controls(i);
+    if (auto* t = dynamic_cast<T*>(c); t && pred(t)) return t;
+    if (auto* wc = dynamic_cast<TWinControl*>(c))
+      if (T* found = FindInTree<T>(wc, pred)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+struct FormAccess {
+  static void Forget(TForm* form, TControl* control) {
+    if (form->active_ == control) form->active_ = nullptr;
+  }
+};
+
+namespace ui::detail {
+void FormForget(TForm* form, TControl* control) { FormAccess::Forget(form, control); }
+}  // namespace ui::detail
+
+// ---------------------------------------------------------------------------
+// TForm
+
+const TClassInfo& TForm::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TForm>("TForm", &TWinControl::StaticClass(), "Forms")
+                                     .prop("ClientWidth", &TForm::ClientWidth, &TForm::SetClientWidth)
+                                     .prop("ClientHeight", &TForm::ClientHeight, &TForm::SetClientHeight)
+                                     .field("KeyPreview", &TForm::KeyPreview);
+  return info;
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  TControl::SetVisible(false);
+  auto* w = new Host<QWidget>(this, nullptr, Qt::Window);
+  client_ = new QWidget(w);
+  AttachWidget(w);
+  SetTabStop(false);
+  ApplyWindowFlags();
+  g_forms.push_back(this);
+  SetBounds(0, 0, 320, 240);
+}
+
+TForm::~TForm() {
+  destroying_ = true;
+  if (auto* h = dynamic_cast<HostBase*>(Widget())) h->control_ = nullptr;
+  if (OnDestroy) ui::Guarded(this, [&] { OnDestroy(this); });
+  if (modalLoop_) modalLoop_->exit();
+  if (menu_ && menu_->Bar()) menu_->Bar()->setParent(nullptr);
+  DestroyComponents();
+  g_forms.erase(std::remove(g_forms.begin(), g_forms.end(), this), g_forms.end());
+  g_appForms.erase(std::remove(g_appForms.begin(), g_appForms.end(), this), g_appForms.end());
+  if (Application().MainForm == this) Application().MainForm = nullptr;
+}
+
+int TForm::FrameWidth() const {
+  switch (borderStyle_) {
+    case TFormBorderStyle::bsNone: return 0;
+    case TFormBorderStyle::bsSizeable:
+    case TFormBorderStyle::bsSizeToolWin: return 8;
+    default: return 6;
+  }
+}
+
+int TForm::FrameHeight() const {
+  switch (borderStyle_) {
+    case TFormBorderStyle::bsNone: return 0;
+    case TFormBorderStyle::bsSizeable: return 27;
+    case TFormBorderStyle::bsSizeToolWin: return 23;
+    case TFormBorderStyle::bsToolWindow: return 21;
+    default: return 25;
+  }
+}
+
+int TForm::MenuHeight() const { return menu_ ? kMenuBarHeight : 0; }
+
+int TForm::ClientWidth() const { return std::max(0, Width() - FrameWidth()); }
+int TForm::ClientHeight() const { return std::max(0, Height() - FrameHeight() - MenuHeight()); }
+void TForm::SetClientWidth(int v) { SetWidth(v + FrameWidth()); }
+void TForm::SetClientHeight(int v) { SetHeight(v + FrameHeight() + MenuHeight()); }
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  int w = width, h = height;
+  if (OnCanResize && (width != Width() || height != Height())) {
+    bool resize = true;
+    ui::Guarded(this, [&] { OnCanResize(this, w, h, resize); });
+    if (!resize) w = Width(), h = Height();
+  }
+  TWinControl::SetBounds(left, top, w, h);
+}
+
+void TForm::ApplyBounds() {
+  QWidget* w = Widget();
+  if (!w) return;
+  w->move(Left(), Top());
+  int cw = std::max(1, Width() - FrameWidth()), ch = std::max(1, Height() - FrameHeight());
+  // The fixed border styles keep their size; the others may be resized by the user.
+  bool fixed = borderStyle_ != TFormBorderStyle::bsSizeable && borderStyle_ != TFormBorderStyle::bsSizeToolWin;
+  if (fixed) w->setFixedSize(cw, ch);
+  else {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->resize(cw, ch);
+  }
+  PlaceClient();
+}
+
+void TForm::PlaceClient() {
+  QWidget* w = Widget();
+  int mh = MenuHeight();
+  if (menu_ && menu_->Bar()) menu_->Bar()->setGeometry(0, 0, w->width(), mh);
+  client_->setGeometry(0, mh, w->width(), std::max(0, w->height() - mh));
+}
+
+bool TForm::WidgetEvent(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::Close: {
+      if (releasing_ || !Visible()) return false;
+      e->ignore();
+      Close();
+      return true;
+    }
+    case QEvent::Resize: {
+      QWidget* w = Widget();
+      int nw = w->width() + FrameWidth(), nh = w->height() + FrameHeight();
+      PlaceClient();
+      if (nw != Width() || nh != Height()) {
+        // The user resized the window.
+        left_ = w->x(), top_ = w->y(), width_ = nw, height_ = nh;
+        NotifyResize();
+      }
+      return false;
+    }
+    case QEvent::WindowActivate:
+      if (active_ && active_->CanFocus() && active_->Widget() && !active_->Widget()->hasFocus())
+        active_->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+      if (OnActivate) ui::Guarded(this, [&] { OnActivate(this); });
+      return false;
+    case QEvent::WindowDeactivate:
+      if (OnDeactivate) ui::Guarded(this, [&] { OnDeactivate(this); });
+      return false;
+    case QEvent::Paint:
+      if (OnPaint) ui::Guarded(this, [&] { OnPaint(this); });
+      return false;
+    default:
+      return false;
+  }
+}
+
+std::string TForm::GetText() const { return text_; }
+
+void TForm::ApplyText(const std::string& text) { Widget()->setWindowTitle(ToQ(text)); }
+
+void TForm::ApplyColor() {
+  QPalette pal = Widget()->palette();
+  pal.setColor(QPalette::Window, ToQColor(Color()));
+  Widget()->setPalette(pal);
+  Widget()->setAutoFillBackground(true);
+}
+
+void TForm::Notification(TComponent* component) {
+  if (component == active_) active_ = nullptr;
+  if (component == menu_) {
+    menu_ = nullptr;
+    ApplyBounds();
+  }
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  borderStyle_ = style;
+  ApplyWindowFlags();
+  ApplyBounds();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  borderIcons_ = icons;
+  ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+  formStyle_ = style;
+  ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+  QWidget* w = Widget();
+  bool wasVisible = w->isVisible();
+  Qt::WindowFlags f = Qt::Window;
+  switch (borderStyle_) {
+    case TFormBorderStyle::bsNone: f |= Qt::FramelessWindowHint; break;
+    case TFormBorderStyle::bsDialog: f = Qt::Dialog; break;
+    case TFormBorderStyle::bsToolWindow:
+    case TFormBorderStyle::bsSizeToolWin: f = Qt::Tool; break;
+    default: break;
+  }
+  if (borderStyle_ != TFormBorderStyle::bsNone) {
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (borderIcons_ & biSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((borderIcons_ & biMinimize) && borderStyle_ != TFormBorderStyle::bsDialog) f |= Qt::WindowMinimizeButtonHint;
+    if ((borderIcons_ & biMaximize) && borderStyle_ != TFormBorderStyle::bsDialog) f |= Qt::WindowMaximizeButtonHint;
+  }
+  if (formStyle_ == TFormStyle::fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  if (w->windowFlags() == f) return;
+  w->setWindowFlags(f);
+  if (wasVisible) w->show();
+}
+
+TWindowState TForm::WindowState() const {
+  if (Widget()->isMinimized()) return TWindowState::wsMinimized;
+  if (Widget()->isMaximized()) return TWindowState::wsMaximized;
+  return TWindowState::wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  Qt::WindowStates s = Qt::WindowNoState;
+  if (state == TWindowState::wsMinimized) s = Qt::WindowMinimized;
+  if (state == TWindowState::wsMaximized) s = Qt::WindowMaximized;
+  Widget()->setWindowState(s);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (menu_ && menu_->Bar()) menu_->Bar()->hide();
+  menu_ = menu;
+  if (menu_ && menu_->Bar()) {
+    menu_->Bar()->setParent(Widget());
+    menu_->Bar()->show();
+  }
+  ApplyBounds();
+  Realign();
+}
+
+void TForm::ScaleBy(int m, int d) {
+  Font().SetHeight(static_cast<int>(std::lround(static_cast<double>(Font().Height()) * m / d)));
+  for (int i = ControlCount() - 1; i >= 0; --i) Controls(i)->ScaleBy(m, d);
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  if (control == active_) {
+    if (control && Showing() && control->Widget() && !control->Widget()->hasFocus())
+      control->Widget()->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (!Showing()) {
+    active_ = control;
+    return;
+  }
+  if (control && !control->CanFocus())
+    throw Exception("Cannot focus a disabled or invisible window");
+  FocusMoved(control);
+  if (active_ != control) return;  // an exit handler moved the focus elsewhere
+  if (control) control->Widget()->setFocus(Qt::OtherFocusReason);
+  else Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::FocusMoved(TWinControl* control) {
+  if (control == active_ || destroying_) return;
+  TWinControl* old = active_;
+  active_ = control;
+  if (old) ui::Guarded(old, [&] { old->DoExit(); });
+  if (control && active_ == control) ui::Guarded(control, [&] { control->DoEnter(); });
+}
+
+void TForm::SelectNext(TWinControl* current, bool forward) {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  int n = static_cast<int>(list.size());
+  if (n == 0) return;
+  int idx = -1;
+  for (int i = 0; i < n; ++i)
+    if (list[i] == current) idx = i;
+  for (int step = 1; step <= n; ++step) {
+    int j = idx < 0 ? (forward ? step - 1 : n - step) : forward ? (idx + step) % n : (idx - step + n) % n;
+    TWinControl* c = list[j];
+    if (c->TabStop() && c->CanFocus()) {
+      c->SetFocus();
+      return;
+    }
+  }
+}
+
+TButton* TForm::DefaultButton() const {
+  return FindInTree<TButton>(this, [](TButton* b) { return b->Default && b->Showing() && b->Enabled(); });
+}
+
+TButton* TForm::CancelButton() const {
+  return FindInTree<TButton>(this, [](TButton* b) { return b->Cancel && b->Showing() && b->Enabled(); });
+}
+
+TComponent* TForm::FindControl(std::string_view name) const {
+  if (TComponent* c = FindComponent(name)) return c;
+  return FindInTree<TControl>(this, [&](TControl* c) { return rtl::SameText(c->Name(), name); });
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible == Visible()) return;
+  TControl::SetVisible(visible);
+  if (visible) DoShow();
+  else DoHide();
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  BringToFront();
+}
+
+void TForm::DoShow() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    if (position_ == TPosition::poScreenCenter || position_ == TPosition::poMainFormCenter) {
+      int cx = (ui::ScreenWidth() - Width()) / 2, cy = (ui::ScreenHeight() - Height()) / 2;
+      TForm* main = ui::MainForm();
+      if (position_ == TPosition::poMainFormCenter && main && main != this) {
+        cx = main->Left() + (main->Width() - Width()) / 2;
+        cy = main->Top() + (main->Height() - Height()) / 2;
+      }
+      SetBounds(std::max(0, cx), std::max(0, cy), Width(), Height());
+    }
+  }
+  if (OnShow) ui::Guarded(this, [&] { OnShow(this); });
+  Widget()->show();
+  Widget()->raise();
+  Widget()->activateWindow();
+  TWinControl* first = active_;
+  if (!first || !first->CanFocus()) {
+    active_ = nullptr;
+    SelectNext(nullptr, true);
+  } else {
+    active_ = nullptr;
+    SetActiveControl(first);
+  }
+}
+
+void TForm::DoHide() {
+  if (OnHide) ui::Guarded(this, [&] { OnHide(this); });
+  Widget()->hide();
+}
+
+void TForm::BringToFront() {
+  Widget()->raise();
+  Widget()->activateWindow();
+}
+
+bool TForm::Active() const { return Widget()->isActiveWindow(); }
+
+void TForm::SetModalResult(int result) {
+  modalResult_ = result;
+  if (result != 0 && modalLoop_) modalLoop_->exit();
+}
+
+int TForm::ShowModal() {
+  if (modalLoop_ || Visible()) throw Exception("Cannot make a visible window modal");
+  modalResult_ = 0;
+  Widget()->setWindowModality(Qt::ApplicationModal);
+  SetVisible(true);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  TCloseAction action = TCloseAction::caHide;
+  for (;;) {
+    if (modalResult_ == 0 && !Application().Terminated()) loop.exec();
+    if (Application().Terminated()) {
+      if (modalResult_ == 0) modalResult_ = rtl::mrCancel;
+      break;
+    }
+    if (modalResult_ == 0) continue;
+    if (!CloseQuery()) {
+      modalResult_ = 0;
+      continue;
+    }
+    action = TCloseAction::caHide;
+    if (OnClose) ui::Guarded(this, [&] { OnClose(this, action); });
+    if (action == TCloseAction::caNone) {
+      modalResult_ = 0;
+      continue;
+    }
+    break;
+  }
+  modalLoop_ = nullptr;
+  SetVisible(false);
+  Widget()->setWindowModality(Qt::NonModal);
+  int result = modalResult_;
+  if (action == TCloseAction::caFree) Release();
+  return result;
+}
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) {
+    bool ok = false;
+    ui::Guarded(this, [&] { OnCloseQuery(this, can); ok = true; });
+    if (!ok) can = false;
+  }
+  return can;
+}
+
+void TForm::Close() {
+  if (modalLoop_) {
+    SetModalResult(rtl::mrCancel);
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose) ui::Guarded(this, [&] { OnClose(this, action); });
+  if (action == TCloseAction::caNone) return;
+  bool isMain = ui::MainForm() == this;
+  if (action == TCloseAction::caMinimize && !isMain) SetWindowState(TWindowState::wsMinimized);
+  else SetVisible(false);
+  if (isMain) Application().Terminate();
+  else if (action == TCloseAction::caFree) Release();
+}
+
+void TForm::CloseWithoutHandlers() {
+  if (modalLoop_) {
+    modalResult_ = modalResult_ ? modalResult_ : rtl::mrCancel;
+    modalLoop_->exit();
+    return;
+  }
+  SetVisible(false);
+}
+
+void TForm::Release() {
+  if (releasing_) return;
+  releasing_ = true;
+  Widget()->hide();
+  QPointer<QWidget> guard(Widget());
+  QTimer::singleShot(0, [guard] {
+    if (guard) delete ControlOf(guard.data());
+  });
+}
+
+// ---------------------------------------------------------------------------
+// The application
+
+namespace ui {
+
+bool ApplicationReady() { return g_app != nullptr; }
+
+void RegisterApplicationForm(TForm* form) {
+  g_appForms.push_back(form);
+  if (!Application().MainForm) Application().MainForm = form;
+}
+
+TForm* MainForm() { return dynamic_cast<TForm*>(Application().MainForm); }
+
+const std::vector<TForm*>& Forms() { return g_forms; }
+
+void InitApplication(int& argc, char** argv) {
+  if (g_app) return;
+  if (QApplication::instance()) {
+    g_app = qobject_cast<QApplication*>(QApplication::instance());
+  } else {
+    g_app = new QApplication(argc, argv);
+  }
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+  QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+  QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+  TFont defaultFont;
+  QApplication::setFont(ToQFont(defaultFont));
+  QPalette pal = QApplication::palette();
+  auto set = [&](QPalette::ColorRole role, TColor c) { pal.setColor(role, ToQColor(c)); };
+  set(QPalette::Window, clBtnFace);
+  set(QPalette::Button, clBtnFace);
+  set(QPalette::Base, clWindow);
+  set(QPalette::AlternateBase, clBtnFace);
+  set(QPalette::WindowText, clWindowText);
+  set(QPalette::Text, clWindowText);
+  set(QPalette::ButtonText, clBtnText);
+  set(QPalette::Highlight, clHighlight);
+  set(QPalette::HighlightedText, clHighlightText);
+  set(QPalette::ToolTipBase, clInfoBk);
+  set(QPalette::ToolTipText, clInfoText);
+  QApplication::setPalette(pal);
+
+  g_pumpEventType = QEvent::registerEventType();
+  g_pump = new Pump;
+
+  TApplication::Toolkit tk;
+  tk.processEvents = [] {
+    uint64_t old = g_pumpLimit;
+    g_pumpLimit = Application().PostedCount();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    g_pumpLimit = old;
+  };
+  tk.wake = [] { QCoreApplication::postEvent(g_pump, new PumpEvent(Application().PostedCount())); };
+  tk.run = [] {
+    if (TForm* main = MainForm(); main && !main->Visible()) main->Show();
+    if (!Application().Terminated()) QApplication::exec();
+  };
+  tk.quit = [] { QCoreApplication::exit(0); };
+  tk.setCursor = [](int cursor) {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (cursor == crHourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (cursor != crDefault) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  };
+  tk.beep = [] { QApplication::beep(); };
+  Application().AttachToolkit(std::move(tk));
+  if (Application().PendingCount() > 0)
+    QCoreApplication::postEvent(g_pump, new PumpEvent(Application().PostedCount()));
+
+  QObject::connect(g_app, &QApplication::focusChanged, g_pump, [](QWidget*, QWidget* now) {
+    auto* wc = dynamic_cast<TWinControl*>(ControlOf(now));
+    if (!wc) return;
+    TForm* form = GetParentForm(wc);
+    if (form && form != wc) form->FocusMoved(wc);
+  });
+  if (auto* dispatcher = QAbstractEventDispatcher::instance())
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, g_pump, [] {
+      if (Application().OnIdle) Guarded(&Application(), [] { Application().OnIdle(); });
+    });
+}
+
+void DoneApplication() {
+  while (!g_appForms.empty()) delete g_appForms.back();
+  Application().AttachToolkit({});
+  delete g_pump;
+  g_pump = nullptr;
+  if (g_app) {
+    delete g_app;
+    g_app = nullptr;
+  }
+}
+
+int ScreenWidth() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() : 800;
+}
+
+int ScreenHeight() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() : 600;
+}
+
+TForm* ScreenActiveForm() {
+  QWidget* w = QApplication::activeWindow();
+  return dynamic_cast<TForm*>(ControlOf(w));
+}
+
+TWinControl* ScreenActiveControl() {
+  TForm* f = ScreenActiveForm();
+  return f ? f->ActiveControl() : nullptr;
+}
+
+std::string ClipboardText() { return FromQ(QGuiApplication::clipboard()->text()); }
+
+void SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(ToQ(text)); }
+
+bool ClipboardHasText() { return !QGuiApplication::clipboard()->text().isEmpty(); }
+
+}  // namespace ui

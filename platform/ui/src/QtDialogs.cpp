@@ -1,0 +1,280 @@
+// The real dialogs of the user-interaction service.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "QtBridge.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "rtl/FontMap.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+
+using namespace ui::detail;
+
+namespace {
+
+using rtl::DialogRequest;
+
+std::string T(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+
+// Button captions of a Czech system.
+std::string CaptionOf(int result) {
+  switch (result) {
+    case rtl::mrOk: return "OK";
+    case rtl::mrCancel: return T("Storno");
+    case rtl::mrAbort: return T("&Přerušit");
+    case rtl::mrRetry: return T("&Opakovat");
+    case rtl::mrIgnore: return T("&Ignorovat");
+    case rtl::mrYes: return T("&Ano");
+    case rtl::mrNo: return T("&Ne");
+    case rtl::mrAll: return T("&Vše");
+    case rtl::mrNoToAll: return T("N&e všem");
+    case rtl::mrYesToAll: return T("A&no všem");
+    default: return "?";
+  }
+}
+
+std::string ButtonCaption(const DialogRequest& r, size_t i) {
+  if (i < r.ButtonCaptions.size() && !r.ButtonCaptions[i].empty()) return r.ButtonCaptions[i];
+  return CaptionOf(r.Buttons[i]);
+}
+
+// The result of closing a dialog without a button.
+int CloseResult(const DialogRequest& r) {
+  for (int res : {int(rtl::mrCancel), int(rtl::mrNo)})
+    if (std::find(r.Buttons.begin(), r.Buttons.end(), res) != r.Buttons.end()) return res;
+  return r.Buttons.size() == 1 ? r.Buttons.front() : rtl::mrCancel;
+}
+
+int ShowMessageBox(const DialogRequest& r) {
+  QMessageBox box(QApplication::activeWindow());
+  switch (r.Icon) {
+    case rtl::DialogIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case rtl::DialogIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case rtl::DialogIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case rtl::DialogIcon::Question: box.setIcon(QMessageBox::Question); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  box.setWindowTitle(ToQ(r.Caption.empty() ? Application().Title : r.Caption));
+  box.setText(ToQ(r.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  std::vector<QPushButton*> buttons;
+  std::vector<int> results = r.Buttons.empty() ? std::vector<int>{rtl::mrOk} : r.Buttons;
+  DialogRequest shown = r;
+  shown.Buttons = results;
+  for (size_t i = 0; i < results.size(); ++i) {
+    QPushButton* b = box.addButton(ToQ(ButtonCaption(shown, i)), QMessageBox::ActionRole);
+    buttons.push_back(b);
+    if (results[i] == r.DefaultResult) box.setDefaultButton(b);
+  }
+  int closeResult = CloseResult(shown);
+  for (size_t i = 0; i < results.size(); ++i)
+    if (results[i] == closeResult) box.setEscapeButton(buttons[i]);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return results[i];
+  return closeResult;
+}
+
+// The question with three lines: a caption, the lines in bold and the
+// buttons "Ano", "Ne" and optionally "Ano všem", "Ne všem".
+int ShowQuestion3(const DialogRequest& r) {
+  TForm dlg(nullptr);
+  dlg.SetBorderStyle(TFormBorderStyle::bsDialog);
+  dlg.SetBorderIcons(biSystemMenu);
+  dlg.SetCaption(r.Caption);
+  dlg.Font().SetName("MS Sans Serif");
+  dlg.Font().SetHeight(-13);
+  dlg.Font().SetStyle(fsBold);
+  dlg.SetClientWidth(r.Width > 0 ? r.Width - dlg.FrameWidth() : 499);
+  dlg.SetClientHeight(91);
+  for (int i = 0; i < 3; ++i) {
+    auto* l = new TLabel(&dlg);
+    l->SetName("Label" + std::to_string(i + 1));
+    l->SetParent(&dlg);
+    l->SetBounds(8, 6 + 18 * i, 0, 0);
+    l->ShowAccelChar = false;
+    l->SetCaption(r.Lines[i]);
+    l->SetVisible(i < 2 || !r.HideLine3);
+  }
+  int left = 8;
+  TButton* focused = nullptr;
+  for (size_t i = 0; i < r.Buttons.size(); ++i) {
+    auto* b = new TButton(&dlg);
+    b->SetParent(&dlg);
+    b->SetCaption(ButtonCaption(r, i));
+    b->ModalResult = r.Buttons[i];
+    b->Font().SetStyle(0);
+    b->SetBounds(left, 60, 90, 25);
+    left += 98;
+    if (r.Buttons[i] == r.DefaultResult) focused = b;
+  }
+  if (focused) dlg.SetActiveControl(focused);
+  if (r.Left >= 0 || r.Top >= 0) dlg.SetBounds(std::max(0, r.Left), std::max(0, r.Top), dlg.Width(), dlg.Height());
+  else dlg.SetPosition(TPosition::poScreenCenter);
+  int res = dlg.ShowModal();
+  // Closing it otherwise counts as no.
+  return std::find(r.Buttons.begin(), r.Buttons.end(), res) != r.Buttons.end() ? res : rtl::mrNo;
+}
+
+// "text|*.a;*.b|rtf|*.rtf" to Qt's "text (*.a *.b)" list.
+QStringList NameFilters(const std::string& filter) {
+  QStringList parts = ToQ(filter).split(QChar('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString masks = parts[i + 1];
+    masks.replace(QChar(';'), QChar(' '));
+    out << parts[i] + QStringLiteral(" (") + masks + QChar(')');
+  }
+  return out;
+}
+
+int ShowFileDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
+  QFileDialog dlg(QApplication::activeWindow(), ToQ(r.Caption));
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  QStringList filters = NameFilters(r.Filter);
+  if (!filters.isEmpty()) {
+    dlg.setNameFilters(filters);
+    dlg.selectNameFilter(filters.value(std::clamp(r.FilterIndex, 1, int(filters.size())) - 1));
+  }
+  if (!r.InitialDir.empty()) dlg.setDirectory(QString::fromStdString(rtl::LocalPath(r.InitialDir)));
+  if (!r.FileName.empty()) dlg.selectFile(ToQ(rtl::ExtractFileName(r.FileName)));
+  if (!r.DefaultExt.empty()) dlg.setDefaultSuffix(ToQ(r.DefaultExt));
+  switch (r.kind) {
+    case DialogRequest::Kind::SaveFile:
+      dlg.setAcceptMode(QFileDialog::AcceptSave);
+      dlg.setFileMode(QFileDialog::AnyFile);
+      dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.OverwritePrompt);
+      break;
+    case DialogRequest::Kind::SelectFolder:
+      dlg.setFileMode(QFileDialog::Directory);
+      dlg.setOption(QFileDialog::ShowDirsOnly, true);
+      break;
+    default:
+      dlg.setFileMode(r.MultiSelect ? QFileDialog::ExistingFiles : r.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+      break;
+  }
+  if (dlg.exec() != QDialog::Accepted) return rtl::mrCancel;
+  for (const QString& f : dlg.selectedFiles()) a.Files.push_back(rtl::Utf8ToCp1250(f.toStdString()));
+  a.FilterIndex = std::max(1, int(filters.indexOf(dlg.selectedNameFilter())) + 1);
+  return a.Files.empty() ? rtl::mrCancel : rtl::mrOk;
+}
+
+int ShowFontDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
+  TFont start;
+  start.SetName(r.FontName);
+  if (r.FontSize > 0) start.SetSize(r.FontSize);
+  start.SetStyle(static_cast<TFontStyles>(r.FontStyle));
+  bool ok = false;
+  QFont f = QFontDialog::getFont(&ok, ToQFont(start), QApplication::activeWindow(), ToQ(r.Caption),
+                                 QFontDialog::DontUseNativeDialog);
+  if (!ok) return rtl::mrCancel;
+  a.FontName = rtl::Utf8ToCp1250(f.family().toStdString());
+  a.FontSize = f.pointSize() > 0 ? f.pointSize() : (f.pixelSize() * 72 + 48) / rtl::kScreenPixelsPerInch;
+  a.FontStyle = (f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) | (f.underline() ? fsUnderline : 0) |
+                (f.strikeOut() ? fsStrikeOut : 0);
+  a.FontColor = r.FontColor;
+  return rtl::mrOk;
+}
+
+// A small dialog of edit lines with OK and Storno.
+struct FieldDialog {
+  QDialog dlg;
+  QFormLayout* form;
+  QVBoxLayout* layout;
+  explicit FieldDialog(const std::string& caption) : dlg(QApplication::activeWindow()) {
+    dlg.setWindowTitle(ToQ(caption));
+    layout = new QVBoxLayout(&dlg);
+    form = new QFormLayout;
+    layout->addLayout(form);
+  }
+  QLineEdit* Field(const std::string& label, const std::string& value) {
+    auto* e = new QLineEdit(ToQ(value));
+    form->addRow(ToQ(label), e);
+    return e;
+  }
+  bool Run() {
+    auto* box = new QDialogButtonBox;
+    box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    box->addButton(ToQ(T("Storno")), QDialogButtonBox::RejectRole);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(box);
+    return dlg.exec() == QDialog::Accepted;
+  }
+};
+
+int ShowFindDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
+  FieldDialog d(r.Caption);
+  QLineEdit* text = d.Field(T("Najít:"), r.FileName);
+  auto* matchCase = new QCheckBox(ToQ(T("Rozlišovat velikost písmen")));
+  auto* whole = new QCheckBox(ToQ(T("Jen celá slova")));
+  d.layout->addWidget(matchCase);
+  d.layout->addWidget(whole);
+  if (!d.Run()) return rtl::mrCancel;
+  a.Text = FromQ(text->text());
+  a.MatchCase = matchCase->isChecked();
+  a.WholeWord = whole->isChecked();
+  return rtl::mrOk;
+}
+
+int ShowLoginDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
+  FieldDialog d(r.Caption);
+  QLineEdit* alias = d.Field("Alias:", r.Alias);
+  QLineEdit* user = d.Field(T("Uživatel:"), r.UserName);
+  QLineEdit* password = d.Field(T("Heslo:"), "");
+  password->setEchoMode(QLineEdit::Password);
+  if (!r.UserName.empty()) password->setFocus();
+  if (!d.Run()) return rtl::mrCancel;
+  a.Alias = FromQ(alias->text());
+  a.UserName = FromQ(user->text());
+  a.Password = FromQ(password->text());
+  return rtl::mrOk;
+}
+
+class TQtInteraction : public rtl::TUserInteraction {
+ public:
+  int Ask(const DialogRequest& r) override {
+    // A dialog runs its own loop; the hourglass of long work must not hide it.
+    int cursor = Application().Cursor();
+    if (cursor != crDefault) Application().SetCursor(crDefault);
+    int res = r.kind == DialogRequest::Kind::Question3 ? ShowQuestion3(r) : ShowMessageBox(r);
+    if (cursor != crDefault) Application().SetCursor(cursor);
+    return res;
+  }
+
+  int AskFor(const DialogRequest& r, rtl::DialogAnswer& a) override {
+    switch (r.kind) {
+      case DialogRequest::Kind::OpenFile:
+      case DialogRequest::Kind::SaveFile:
+      case DialogRequest::Kind::SelectFolder: return ShowFileDialog(r, a);
+      case DialogRequest::Kind::Font: return ShowFontDialog(r, a);
+      case DialogRequest::Kind::Find: return ShowFindDialog(r, a);
+      case DialogRequest::Kind::Login: return ShowLoginDialog(r, a);
+      default: return Ask(r);
+    }
+  }
+};
+
+}  // namespace
+
+namespace ui {
+
+void UseQtDialogs() { rtl::SetUserInteraction(&QtDialogs()); }
+
+rtl::TUserInteraction& QtDialogs() {
+  static TQtInteraction service;
+  return service;
+}
+
+}  // namespace ui

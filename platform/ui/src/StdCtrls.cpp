@@ -1,0 +1,982 @@
+#include "ui/StdCtrls.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "QtBridge.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+#include "ui/Forms.h"
+
+using namespace ui::detail;
+
+namespace {
+
+template <class T>
+const TClassInfo& Info(const char* name, const TClassInfo& parent, const char* unit) {
+  static const TClassInfo info = rtl::ClassBuilder<T>(name, &parent, unit);
+  return info;
+}
+
+// A panel paints its caption inside its bevel.
+class PanelWidget : public QFrame {
+ public:
+  QString caption;
+  Qt::Alignment alignment = Qt::AlignCenter;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    if (caption.isEmpty()) return;
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect().adjusted(2, 0, -2, 0), static_cast<int>(alignment | Qt::AlignVCenter), caption);
+  }
+};
+
+// A radio button that a click checks but never unchecks.
+class RadioWidget : public QRadioButton {
+ protected:
+  void nextCheckState() override {
+    if (!isChecked()) setChecked(true);
+  }
+};
+
+// The bar of a splitter: dragging it moves it.
+class SplitterWidget : public QWidget {
+ public:
+  std::function<void(int)> moved;
+  bool vertical = true;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { start_ = e->globalPosition().toPoint(); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QPoint d = e->globalPosition().toPoint() - start_;
+    if (moved) moved(vertical ? d.x() : d.y());
+  }
+
+ private:
+  QPoint start_;
+};
+
+QLabel* LabelOf(const TControl* c) { return static_cast<QLabel*>(c->Widget()); }
+
+// Text of the system (CR LF line ends) to Qt's (LF) and back.
+QString ToQLines(const std::string& text) {
+  QString q = ToQ(text);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  q.replace(QChar('\r'), QChar('\n'));
+  return q;
+}
+
+std::string FromQLines(const QString& text) {
+  QString q = text;
+  q.replace(QChar(0x2029), QChar('\n'));
+  q.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return FromQ(q);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TLabel
+
+const TClassInfo& TLabel::StaticClass() { return Info<TLabel>("TLabel", TGraphicControl::StaticClass(), "StdCtrls"); }
+
+TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
+  auto* w = new Host<QLabel>(this);
+  w->setTextFormat(Qt::PlainText);
+  w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  w->setContentsMargins(0, 0, 0, 0);
+  w->setIndent(0);
+  AttachWidget(w);
+  SetBounds(0, 0, 32, 13);
+}
+
+void TLabel::ApplyText(const std::string& text) {
+  LabelOf(this)->setText(ShowAccelChar ? StripAccel(text) : ToQ(text));
+  AdjustSize();
+}
+
+void TLabel::ApplyFont() {
+  TControl::ApplyFont();
+  AdjustSize();
+}
+
+void TLabel::ApplyColor() {
+  if (transparent_) {
+    Widget()->setAutoFillBackground(false);
+    return;
+  }
+  TControl::ApplyColor();
+}
+
+void TLabel::SetAutoSize(bool v) {
+  autoSize_ = v;
+  AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool v) {
+  wordWrap_ = v;
+  LabelOf(this)->setWordWrap(v);
+  AdjustSize();
+}
+
+void TLabel::SetAlignment(TAlignment a) {
+  alignment_ = a;
+  Qt::Alignment h = a == TAlignment::taCenter ? Qt::AlignHCenter : a == TAlignment::taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+  LabelOf(this)->setAlignment(h | Qt::AlignTop);
+}
+
+void TLabel::SetTransparent(bool v) {
+  transparent_ = v;
+  ApplyColor();
+}
+
+void TLabel::AdjustSize() {
+  if (!autoSize_ || !Widget()) return;
+  QFontMetrics fm(Widget()->font());
+  QString t = LabelOf(this)->text();
+  if (wordWrap_) {
+    QRect r = fm.boundingRect(QRect(0, 0, std::max(1, Width()), 100000), Qt::TextWordWrap, t);
+    SetBounds(Left(), Top(), Width(), std::max(fm.height(), r.height()));
+  } else {
+    int w = 0;
+    for (const QString& line : t.split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+    SetBounds(Left(), Top(), w, fm.height() * static_cast<int>(t.count(QChar('\n')) + 1));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TPanel, TGroupBox, TRadioGroup
+
+const TClassInfo& TPanel::StaticClass() { return Info<TPanel>("TPanel", TWinControl::StaticClass(), "ExtCtrls"); }
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<PanelWidget>(this);
+  w->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  w->setLineWidth(1);
+  w->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(w);
+  SetTabStop(false);
+  SetBounds(0, 0, 185, 41);
+}
+
+void TPanel::ApplyText(const std::string& text) {
+  static_cast<PanelWidget*>(Widget())->caption = StripAccel(text);
+  Widget()->update();
+}
+
+void TPanel::ApplyColor() { TControl::ApplyColor(); }
+
+void TPanel::SetBevelOuter(TBevelCut b) {
+  bevelOuter_ = b;
+  auto* w = static_cast<QFrame*>(Widget());
+  if (b == TBevelCut::bvNone) w->setFrameStyle(QFrame::NoFrame);
+  else w->setFrameStyle(QFrame::Panel | (b == TBevelCut::bvRaised ? QFrame::Raised : QFrame::Sunken));
+  Realign();
+}
+
+void TPanel::SetAlignment(TAlignment a) {
+  alignment_ = a;
+  static_cast<PanelWidget*>(Widget())->alignment =
+      a == TAlignment::taCenter ? Qt::AlignHCenter : a == TAlignment::taRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+  Widget()->update();
+}
+
+TRect TPanel::AlignRect() const {
+  int b = bevelOuter_ == TBevelCut::bvNone ? 0 : 1;
+  return {b, b, Width() - b, Height() - b};
+}
+
+const TClassInfo& TGroupBox::StaticClass() { return Info<TGroupBox>("TGroupBox", TWinControl::StaticClass(), "StdCtrls"); }
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<QGroupBox>(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(w);
+  SetTabStop(false);
+  SetBounds(0, 0, 185, 105);
+}
+
+void TGroupBox::ApplyText(const std::string& text) { static_cast<QGroupBox*>(Widget())->setTitle(ToQ(text)); }
+
+TRect TGroupBox::AlignRect() const {
+  int top = QFontMetrics(Widget()->font()).height() + 2;
+  return {2, top, Width() - 2, Height() - 2};
+}
+
+const TClassInfo& TRadioGroup::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TRadioGroup>("TRadioGroup", &TGroupBox::StaticClass(), "ExtCtrls")
+                                     .prop("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex);
+  return info;
+}
+
+TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner) {}
+
+void TRadioGroup::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  Rebuild();
+}
+
+void TRadioGroup::AddItem(const std::string& caption) {
+  items_.push_back(caption);
+  Rebuild();
+}
+
+void TRadioGroup::Rebuild() {
+  for (TRadioButton* b : buttons_) delete b;
+  buttons_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    auto* b = new TRadioButton(this);
+    b->SetParent(this);
+    b->SetCaption(items_[i]);
+    b->SetChecked(static_cast<int>(i) == itemIndex_);
+    b->OnClick = [this, i](TObject*) {
+      if (!buttons_[i]->Checked()) return;
+      itemIndex_ = static_cast<int>(i);
+      Click();
+    };
+    buttons_.push_back(b);
+  }
+  if (itemIndex_ >= static_cast<int>(items_.size())) itemIndex_ = -1;
+  ArrangeButtons();
+}
+
+void TRadioGroup::ArrangeButtons() {
+  if (buttons_.empty() || !Widget()) return;
+  int count = static_cast<int>(buttons_.size());
+  int perCol = (count + columns_ - 1) / columns_;
+  int buttonWidth = (Width() - 10) / columns_;
+  int th = QFontMetrics(Widget()->font()).height();
+  int free = Height() - th - 5;
+  int buttonHeight = free / perCol;
+  int topMargin = th + 1 + (free % perCol) / 2;
+  for (int i = 0; i < count; ++i)
+    buttons_[i]->SetBounds((i / perCol) * buttonWidth + 8, (i % perCol) * buttonHeight + topMargin, buttonWidth, buttonHeight);
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
+  itemIndex_ = index;
+  for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+    auto saved = buttons_[i]->OnClick;
+    buttons_[i]->OnClick = nullptr;
+    buttons_[i]->SetChecked(i == index);
+    buttons_[i]->OnClick = saved;
+  }
+}
+
+void TRadioGroup::SetColumns(int columns) {
+  columns_ = std::clamp(columns, 1, 16);
+  ArrangeButtons();
+}
+
+TRadioButton* TRadioGroup::Buttons(int index) const { return buttons_.at(index); }
+
+void TRadioGroup::SetBounds(int left, int top, int width, int height) {
+  TGroupBox::SetBounds(left, top, width, height);
+  ArrangeButtons();
+}
+
+void TRadioGroup::SetParent(TWinControl* parent) {
+  TGroupBox::SetParent(parent);
+  ArrangeButtons();
+}
+
+// ---------------------------------------------------------------------------
+// Buttons
+
+const TClassInfo& TButton::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TButton>("TButton", &TWinControl::StaticClass(), "StdCtrls")
+                                     .field("ModalResult", &TButton::ModalResult)
+                                     .field("Default", &TButton::Default)
+                                     .field("Cancel", &TButton::Cancel);
+  return info;
+}
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<QPushButton>(this);
+  w->setAutoDefault(true);  // Enter clicks the focused button
+  QObject::connect(w, &QPushButton::clicked, w, [this] { ui::Guarded(this, [this] { Click(); }); });
+  AttachWidget(w);
+  SetBounds(0, 0, 75, 25);
+}
+
+void TButton::ApplyText(const std::string& text) { static_cast<QPushButton*>(Widget())->setText(ToQ(text)); }
+
+void TButton::Click() {
+  if (ModalResult != 0)
+    if (TForm* form = GetParentForm(this)) form->SetModalResult(ModalResult);
+  TControl::Click();
+}
+
+const TClassInfo& TBitBtn::StaticClass() { return Info<TBitBtn>("TBitBtn", TButton::StaticClass(), "Buttons"); }
+
+TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
+
+void TBitBtn::SetKind(TBitBtnKind kind) {
+  kind_ = kind;
+  struct KindInfo { TBitBtnKind kind; const char* caption; int result; bool def, cancel; };
+  static const KindInfo kinds[] = {
+      {TBitBtnKind::bkOK, "OK", rtl::mrOk, true, false},         {TBitBtnKind::bkCancel, "Cancel", rtl::mrCancel, false, true},
+      {TBitBtnKind::bkHelp, "&Help", 0, false, false},           {TBitBtnKind::bkYes, "&Yes", rtl::mrYes, true, false},
+      {TBitBtnKind::bkNo, "&No", rtl::mrNo, false, true},        {TBitBtnKind::bkClose, "&Close", 0, false, false},
+      {TBitBtnKind::bkAbort, "Abort", rtl::mrAbort, false, true}, {TBitBtnKind::bkRetry, "&Retry", rtl::mrRetry, false, false},
+      {TBitBtnKind::bkIgnore, "&Ignore", rtl::mrIgnore, false, false}, {TBitBtnKind::bkAll, "&All", rtl::mrAll, false, false}};
+  for (const auto& k : kinds)
+    if (k.kind == kind) {
+      SetCaption(k.caption);
+      ModalResult = k.result;
+      Default = k.def;
+      Cancel = k.cancel;
+    }
+  if (kind == TBitBtnKind::bkClose)
+    OnClick = [this](TObject*) {
+      if (TForm* f = GetParentForm(this)) f->Close();
+    };
+}
+
+const TClassInfo& TSpeedButton::StaticClass() {
+  return Info<TSpeedButton>("TSpeedButton", TGraphicControl::StaticClass(), "Buttons");
+}
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
+  auto* w = new Host<QToolButton>(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  w->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QObject::connect(w, &QToolButton::clicked, w, [this, w] {
+    if (groupIndex_ != 0) {
+      if (!w->isChecked() && !AllowAllUp) w->setChecked(true);
+      if (w->isChecked()) SetDown(true);
+    }
+    ui::Guarded(this, [this] { TControl::Click(); });
+  });
+  AttachWidget(w);
+  SetBounds(0, 0, 23, 22);
+}
+
+void TSpeedButton::ApplyText(const std::string& text) { static_cast<QToolButton*>(Widget())->setText(ToQ(text)); }
+
+void TSpeedButton::SetGroupIndex(int index) {
+  groupIndex_ = index;
+  static_cast<QToolButton*>(Widget())->setCheckable(index != 0);
+}
+
+bool TSpeedButton::Down() const { return static_cast<QToolButton*>(Widget())->isChecked(); }
+
+void TSpeedButton::SetDown(bool down) {
+  auto* w = static_cast<QToolButton*>(Widget());
+  if (groupIndex_ == 0) return;
+  w->setChecked(down);
+  if (!down || !Parent()) return;
+  for (int i = 0; i < Parent()->ControlCount(); ++i)
+    if (auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i)); other && other != this && other->groupIndex_ == groupIndex_)
+      static_cast<QToolButton*>(other->Widget())->setChecked(false);
+}
+
+void TSpeedButton::Click() {
+  if (groupIndex_ != 0) SetDown(AllowAllUp ? !Down() : true);
+  TControl::Click();
+}
+
+// ---------------------------------------------------------------------------
+// Edits
+
+const TClassInfo& TEdit::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TEdit>("TEdit", &TWinControl::StaticClass(), "StdCtrls")
+                                     .prop("Text", &TEdit::Text, &TEdit::SetText)
+                                     .prop("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly)
+                                     .prop("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength);
+  return info;
+}
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<QLineEdit>(this);
+  w->setMaxLength(32767);
+  QObject::connect(w, &QLineEdit::textEdited, w, [this] { Modified = true; });
+  QObject::connect(w, &QLineEdit::textChanged, w, [this] {
+    if (OnChange) ui::Guarded(this, [this] { OnChange(this); });
+  });
+  AttachWidget(w);
+  SetColor(clWindow);
+  SetBounds(0, 0, 121, 21);
+}
+
+std::string TEdit::GetText() const { return FromQ(static_cast<QLineEdit*>(Widget())->text()); }
+
+void TEdit::ApplyText(const std::string& text) {
+  auto* w = static_cast<QLineEdit*>(Widget());
+  QString q = ToQ(text);
+  if (w->text() != q) w->setText(q);
+}
+
+void TEdit::ApplyColor() {
+  QPalette pal = Widget()->palette();
+  pal.setColor(QPalette::Base, ToQColor(Color()));
+  Widget()->setPalette(pal);
+}
+
+void TEdit::SetReadOnly(bool v) {
+  readOnly_ = v;
+  static_cast<QLineEdit*>(Widget())->setReadOnly(v);
+}
+
+void TEdit::SetMaxLength(int v) {
+  maxLength_ = v;
+  static_cast<QLineEdit*>(Widget())->setMaxLength(v > 0 ? v : 32767);
+}
+
+void TEdit::SetBorderStyle(TBorderStyle b) {
+  borderStyle_ = b;
+  static_cast<QLineEdit*>(Widget())->setFrame(b != TBorderStyle::bsNone);
+}
+
+void TEdit::SetPasswordChar(char c) {
+  passwordChar_ = c;
+  static_cast<QLineEdit*>(Widget())->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+int TEdit::SelStart() const {
+  auto* w = static_cast<QLineEdit*>(Widget());
+  return w->hasSelectedText() ? w->selectionStart() : w->cursorPosition();
+}
+
+void TEdit::SetSelStart(int pos) { static_cast<QLineEdit*>(Widget())->setCursorPosition(pos); }
+
+int TEdit::SelLength() const { return static_cast<QLineEdit*>(Widget())->selectionLength(); }
+
+void TEdit::SetSelLength(int len) {
+  auto* w = static_cast<QLineEdit*>(Widget());
+  w->setSelection(SelStart(), len);
+}
+
+std::string TEdit::SelText() const { return FromQ(static_cast<QLineEdit*>(Widget())->selectedText()); }
+
+void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
+
+const TClassInfo& TKEdit::StaticClass() { return Info<TKEdit>("TKEdit", TEdit::StaticClass(), "StdCtrls"); }
+
+void TKEdit::KeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_RETURN) key = VK_TAB;
+  TEdit::KeyDown(key, shift);
+}
+
+const TClassInfo& TMaskEdit::StaticClass() { return Info<TMaskEdit>("TMaskEdit", TEdit::StaticClass(), "Mask"); }
+const TClassInfo& TKMaskEdit::StaticClass() { return Info<TKMaskEdit>("TKMaskEdit", TMaskEdit::StaticClass(), "Mask"); }
+
+void TKMaskEdit::KeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_RETURN) key = VK_TAB;
+  TMaskEdit::KeyDown(key, shift);
+}
+
+// ---------------------------------------------------------------------------
+// Memos and rich-text panes
+
+namespace {
+QTextEdit* EditOf(const TControl* c) { return static_cast<QTextEdit*>(c->Widget()); }
+}  // namespace
+
+const TClassInfo& TCustomMemo::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TCustomMemo>("TCustomMemo", &TWinControl::StaticClass(), "StdCtrls").noConstructor();
+  return info;
+}
+const TClassInfo& TMemo::StaticClass() { return Info<TMemo>("TMemo", TCustomMemo::StaticClass(), "StdCtrls"); }
+const TClassInfo& TRichEdit::StaticClass() { return Info<TRichEdit>("TRichEdit", TCustomMemo::StaticClass(), "ComCtrls"); }
+
+TCustomMemo::TCustomMemo(TComponent* owner, bool rich) : TWinControl(owner) {
+  auto* w = new Host<QTextEdit>(this);
+  w->setAcceptRichText(rich);
+  w->setTabChangesFocus(true);
+  w->setLineWrapMode(QTextEdit::WidgetWidth);
+  w->document()->setDocumentMargin(1);
+  QObject::connect(w, &QTextEdit::textChanged, w, [this] {
+    if (OnChange) ui::Guarded(this, [this] { OnChange(this); });
+  });
+  AttachWidget(w);
+  SetColor(clWindow);
+  SetScrollBars(TScrollStyle::ssNone);
+  SetBounds(0, 0, 185, 89);
+}
+
+std::string TCustomMemo::GetText() const { return FromQLines(EditOf(this)->toPlainText()); }
+
+void TCustomMemo::ApplyText(const std::string& text) {
+  EditOf(this)->setPlainText(ToQLines(text));
+  EditOf(this)->document()->setModified(false);
+}
+
+void TCustomMemo::ApplyColor() {
+  QPalette pal = Widget()->palette();
+  pal.setColor(QPalette::Base, ToQColor(Color()));
+  Widget()->setPalette(pal);
+}
+
+void TCustomMemo::SetReadOnly(bool v) {
+  readOnly_ = v;
+  EditOf(this)->setReadOnly(v);
+}
+
+void TCustomMemo::SetWordWrap(bool v) {
+  wordWrap_ = v;
+  EditOf(this)->setLineWrapMode(v ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle s) {
+  scrollBars_ = s;
+  bool h = s == TScrollStyle::ssHorizontal || s == TScrollStyle::ssBoth;
+  bool v = s == TScrollStyle::ssVertical || s == TScrollStyle::ssBoth;
+  EditOf(this)->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  EditOf(this)->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+bool TCustomMemo::Modified() const { return EditOf(this)->document()->isModified(); }
+void TCustomMemo::SetModified(bool v) { EditOf(this)->document()->setModified(v); }
+
+int TCustomMemo::SelStart() const { return EditOf(this)->textCursor().selectionStart(); }
+
+void TCustomMemo::SetSelStart(int pos) {
+  QTextCursor c = EditOf(this)->textCursor();
+  c.setPosition(std::clamp(pos, 0, GetTextLen()));
+  EditOf(this)->setTextCursor(c);
+}
+
+int TCustomMemo::SelLength() const {
+  QTextCursor c = EditOf(this)->textCursor();
+  return c.selectionEnd() - c.selectionStart();
+}
+
+void TCustomMemo::SetSelLength(int len) {
+  QTextCursor c = EditOf(this)->textCursor();
+  int start = c.selectionStart();
+  c.setPosition(start);
+  c.setPosition(std::clamp(start + len, 0, GetTextLen()), QTextCursor::KeepAnchor);
+  EditOf(this)->setTextCursor(c);
+}
+
+std::string TCustomMemo::SelText() const { return FromQLines(EditOf(this)->textCursor().selectedText()); }
+
+void TCustomMemo::SetSelText(const std::string& text) {
+  QTextCursor c = EditOf(this)->textCursor();
+  c.insertText(ToQLines(text), EditOf(this)->currentCharFormat());
+  EditOf(this)->setTextCursor(c);
+}
+
+TPoint TCustomMemo::CaretPos() const {
+  QTextCursor c = EditOf(this)->textCursor();
+  return {c.positionInBlock(), c.blockNumber()};
+}
+
+// Positions count a line break as one character, as the rich-text pane does.
+int TCustomMemo::GetTextLen() const { return EditOf(this)->document()->characterCount() - 1; }
+
+void TCustomMemo::ScrollToCaret() { EditOf(this)->ensureCursorVisible(); }
+void TCustomMemo::SelectAll() { EditOf(this)->selectAll(); }
+void TCustomMemo::CutToClipboard() { EditOf(this)->cut(); }
+void TCustomMemo::CopyToClipboard() { EditOf(this)->copy(); }
+void TCustomMemo::PasteFromClipboard() { EditOf(this)->paste(); }
+
+// A memo's text holds each line followed by a line end: the empty block after
+// the last line end is no line.
+int TMemoLines::Count() const {
+  QTextDocument* d = EditOf(&memo_)->document();
+  int n = d->blockCount();
+  if (d->lastBlock().text().isEmpty()) --n;
+  return std::max(0, n);
+}
+
+std::string TMemoLines::Strings(int index) const {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return FromQ(EditOf(&memo_)->document()->findBlockByNumber(index).text());
+}
+
+void TMemoLines::SetStrings(int index, const std::string& line) {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  QTextBlock b = EditOf(&memo_)->document()->findBlockByNumber(index);
+  QTextCursor c(b);
+  c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  c.insertText(ToQ(line), EditOf(&memo_)->currentCharFormat());
+}
+
+void TMemoLines::Add(const std::string& line) { Insert(Count(), line); }
+
+void TMemoLines::Insert(int index, const std::string& line) {
+  int n = Count();
+  if (index < 0 || index > n) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  QTextEdit* e = EditOf(&memo_);
+  QTextDocument* d = e->document();
+  QTextCursor c(d);
+  QTextCharFormat fmt = e->currentCharFormat();
+  if (index == n) {
+    c.movePosition(QTextCursor::End);
+    if (!d->lastBlock().text().isEmpty()) c.insertText(QStringLiteral("\n"), fmt);
+    c.insertText(ToQLines(line) + QChar('\n'), fmt);
+  } else {
+    c.setPosition(d->findBlockByNumber(index).position());
+    c.insertText(ToQLines(line) + QChar('\n'), fmt);
+  }
+}
+
+void TMemoLines::Delete(int index) {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  QTextDocument* d = EditOf(&memo_)->document();
+  QTextBlock b = d->findBlockByNumber(index);
+  QTextCursor c(b);
+  if (b.next().isValid()) c.setPosition(b.next().position(), QTextCursor::KeepAnchor);
+  else c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  c.removeSelectedText();
+}
+
+void TMemoLines::Clear() { memo_.SetText(""); }
+
+std::string TMemoLines::Text() const {
+  std::string out;
+  for (int i = 0, n = Count(); i < n; ++i) out += Strings(i) + "\r\n";
+  return out;
+}
+
+void TMemoLines::SetText(const std::string& text) { memo_.SetText(text); }
+
+void TMemoLines::LoadFromFile(const std::string& fileName) {
+  std::string bytes;
+  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception("Cannot open file \"" + fileName + "\"");
+  memo_.SetText(bytes);
+}
+
+void TMemoLines::SaveToFile(const std::string& fileName) const {
+  if (!rtl::WriteFileBytes(fileName, Text())) throw Exception("Cannot create file \"" + fileName + "\"");
+}
+
+void TRichEdit::SetSelColor(TColor color) {
+  QTextCharFormat f;
+  f.setForeground(ToQColor(color));
+  EditOf(this)->mergeCurrentCharFormat(f);
+}
+
+TColor TRichEdit::SelColor() const {
+  QColor c = EditOf(this)->currentCharFormat().foreground().color();
+  return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+int TRichEdit::FindText(const std::string& text, int startPos, int length, bool matchCase) const {
+  QString all = EditOf(this)->document()->toPlainText();
+  QString what = ToQLines(text);
+  int end = length < 0 ? static_cast<int>(all.size()) : std::min(static_cast<int>(all.size()), startPos + length);
+  if (startPos < 0 || startPos > end) return -1;
+  int at = static_cast<int>(all.indexOf(what, startPos, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive));
+  return at >= 0 && at + what.size() <= end ? at : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes and radio buttons
+
+const TClassInfo& TCheckBox::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TCheckBox>("TCheckBox", &TWinControl::StaticClass(), "StdCtrls")
+                                     .prop("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked);
+  return info;
+}
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<QCheckBox>(this);
+  QObject::connect(w, &QCheckBox::toggled, w, [this](bool) { ui::Guarded(this, [this] { TControl::Click(); }); });
+  AttachWidget(w);
+  SetBounds(0, 0, 97, 17);
+}
+
+bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+void TCheckBox::SetChecked(bool v) { static_cast<QCheckBox*>(Widget())->setChecked(v); }
+void TCheckBox::ApplyText(const std::string& text) { static_cast<QCheckBox*>(Widget())->setText(ToQ(text)); }
+
+const TClassInfo& TRadioButton::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TRadioButton>("TRadioButton", &TWinControl::StaticClass(), "StdCtrls")
+                                     .prop("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked);
+  return info;
+}
+
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<RadioWidget>(this);
+  w->setAutoExclusive(false);
+  QObject::connect(w, &QRadioButton::toggled, w, [this](bool on) {
+    if (!on) return;
+    if (Parent())
+      for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); other && other != this)
+          other->SetChecked(false);
+    ui::Guarded(this, [this] { TControl::Click(); });
+  });
+  AttachWidget(w);
+  SetBounds(0, 0, 113, 17);
+}
+
+bool TRadioButton::Checked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }
+void TRadioButton::SetChecked(bool v) { static_cast<QRadioButton*>(Widget())->setChecked(v); }
+void TRadioButton::ApplyText(const std::string& text) { static_cast<QRadioButton*>(Widget())->setText(ToQ(text)); }
+
+// ---------------------------------------------------------------------------
+// Splitter, progress bars, status bar
+
+const TClassInfo& TSplitter::StaticClass() { return Info<TSplitter>("TSplitter", TGraphicControl::StaticClass(), "ExtCtrls"); }
+
+TSplitter::TSplitter(TComponent* owner) : TGraphicControl(owner) {
+  auto* w = new Host<SplitterWidget>(this);
+  w->setCursor(Qt::SizeHorCursor);
+  w->moved = [this](int d) { MoveBy(d); };
+  AttachWidget(w);
+  SetAlign(TAlign::alLeft);
+  SetBounds(0, 0, 3, 100);
+}
+
+TControl* TSplitter::FindNeighbour() const {
+  if (!Parent()) return nullptr;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    TControl* c = Parent()->Controls(i);
+    if (c == this || !c->Visible() || c->Align() != Align()) continue;
+    switch (Align()) {
+      case TAlign::alLeft: if (c->Left() + c->Width() == Left()) return c; break;
+      case TAlign::alRight: if (c->Left() == Left() + Width()) return c; break;
+      case TAlign::alTop: if (c->Top() + c->Height() == Top()) return c; break;
+      case TAlign::alBottom: if (c->Top() == Top() + Height()) return c; break;
+      default: break;
+    }
+  }
+  return nullptr;
+}
+
+void TSplitter::MoveBy(int delta) {
+  TControl* n = FindNeighbour();
+  if (!n || delta == 0) return;
+  switch (Align()) {
+    case TAlign::alLeft: n->SetWidth(std::max(MinSize, n->Width() + delta)); break;
+    case TAlign::alRight: n->SetWidth(std::max(MinSize, n->Width() - delta)); break;
+    case TAlign::alTop: n->SetHeight(std::max(MinSize, n->Height() + delta)); break;
+    case TAlign::alBottom: n->SetHeight(std::max(MinSize, n->Height() - delta)); break;
+    default: return;
+  }
+  if (Parent()) Parent()->Realign();
+  if (OnMoved) ui::Guarded(this, [this] { OnMoved(this); });
+}
+
+const TClassInfo& TProgressBar::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TProgressBar>("TProgressBar", &TWinControl::StaticClass(), "ComCtrls")
+                                     .prop("Min", &TProgressBar::Min, &TProgressBar::SetMin)
+                                     .prop("Max", &TProgressBar::Max, &TProgressBar::SetMax)
+                                     .prop("Position", &TProgressBar::Position, &TProgressBar::SetPosition);
+  return info;
+}
+
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<QProgressBar>(this);
+  w->setTextVisible(false);
+  w->setFocusPolicy(Qt::NoFocus);
+  AttachWidget(w);
+  SetTabStop(false);
+  ApplyRange();
+  SetBounds(0, 0, 150, 16);
+}
+
+void TProgressBar::ApplyRange() {
+  auto* w = static_cast<QProgressBar*>(Widget());
+  w->setRange(min_, std::max(min_, max_));
+  w->setValue(std::clamp(position_, min_, std::max(min_, max_)));
+}
+
+void TProgressBar::SetMin(int v) { min_ = v; position_ = std::max(position_, min_); ApplyRange(); }
+void TProgressBar::SetMax(int v) { max_ = v; position_ = std::min(position_, std::max(min_, max_)); ApplyRange(); }
+void TProgressBar::SetPosition(int v) { position_ = std::clamp(v, min_, std::max(min_, max_)); ApplyRange(); }
+
+const TClassInfo& TGauge::StaticClass() { return Info<TGauge>("TGauge", TProgressBar::StaticClass(), "Gauges"); }
+
+TGauge::TGauge(TComponent* owner) : TProgressBar(owner) {
+  auto* w = static_cast<QProgressBar*>(Widget());
+  w->setTextVisible(true);
+  w->setFormat(QStringLiteral("%p%"));
+  w->setAlignment(Qt::AlignCenter);
+}
+
+const TClassInfo& TStatusBar::StaticClass() { return Info<TStatusBar>("TStatusBar", TWinControl::StaticClass(), "ComCtrls"); }
+
+TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner) {
+  auto* w = new Host<QFrame>(this);
+  w->setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QHBoxLayout(w);
+  layout->setContentsMargins(2, 1, 2, 1);
+  layout->setSpacing(2);
+  auto* simple = new QLabel(w);
+  simple->setObjectName(QStringLiteral("simple"));
+  layout->addWidget(simple, 1);
+  AttachWidget(w);
+  SetTabStop(false);
+  SetBounds(0, 0, 200, 19);
+  SetAlign(TAlign::alBottom);
+}
+
+void TStatusBar::AddPanel(int width) {
+  auto* w = Widget();
+  auto* label = new QLabel(w);
+  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  label->setFixedWidth(width);
+  auto* layout = static_cast<QHBoxLayout*>(w->layout());
+  if (panels_.empty()) w->findChild<QLabel*>(QStringLiteral("simple"))->hide();
+  // The last panel takes the rest of the bar.
+  if (!panels_.empty()) static_cast<QLabel*>(panels_.back().label)->setFixedWidth(panels_.back().width);
+  layout->insertWidget(layout->count(), label, 0);
+  panels_.push_back({width, label, {}});
+  label->setMinimumWidth(width);
+  label->setMaximumWidth(QWIDGETSIZE_MAX);
+  layout->setStretch(layout->count() - 1, 1);
+}
+
+std::string TStatusBar::PanelText(int index) const { return panels_.at(index).text; }
+
+void TStatusBar::SetPanelText(int index, const std::string& text) {
+  Panel& p = panels_.at(index);
+  p.text = text;
+  static_cast<QLabel*>(p.label)->setText(ToQ(text));
+}
+
+void TStatusBar::ApplyText(const std::string& text) {
+  Widget()->findChild<QLabel*>(QStringLiteral("simple"))->setText(ToQ(text));
+}
+
+// ---------------------------------------------------------------------------
+// Rich text files: .txt is plain text; everything else is RTF with the text's
+// colours. The reader takes the text, the line ends and the colours of an RTF
+// file and passes over the rest.
+
+namespace {
+
+bool IsTxt(const std::string& fileName) { return rtl::SameText(rtl::ExtractFileExt(fileName), ".txt"); }
+
+std::string WriteRtf(QTextDocument* doc, const TFont& font) {
+  std::vector<QColor> colors;
+  auto colorIndex = [&](const QColor& c) {
+    for (size_t i = 0; i < colors.size(); ++i)
+      if (colors[i] == c) return static_cast<int>(i) + 1;
+    colors.push_back(c);
+    return static_cast<int>(colors.size());
+  };
+  std::string body;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      QTextFragment f = it.fragment();
+      body += "\\cf" + std::to_string(colorIndex(f.charFormat().foreground().color())) + " ";
+      for (unsigned char ch : FromQ(f.text())) {
+        if (ch == '\\' || ch == '{' || ch == '}') body += '\\', body += static_cast<char>(ch);
+        else if (ch >= 0x80) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\'%02x", ch);
+          body += hex;
+        } else body += static_cast<char>(ch);
+      }
+    }
+    if (b.next().isValid()) body += "\\par\r\n";
+  }
+  std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fcharset238 " + font.Name() + ";}}\r\n{\\colortbl ;";
+  for (const QColor& c : colors)
+    out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" + std::to_string(c.blue()) + ";";
+  out += "}\r\n\\f0\\fs" + std::to_string(std::max(1, font.Size()) * 2) + " " + body + "}\r\n";
+  return out;
+}
+
+void ReadRtf(const std::string& rtf, QTextEdit* edit) {
+  std::vector<QColor> colors;  // entry 0 is the "auto" colour before the first ";"
+  QTextCursor cursor(edit->document());
+  QTextCharFormat fmt;
+  std::string run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    cursor.insertText(ToQ(run), fmt);
+    run.clear();
+  };
+  struct Group { bool skip; bool colorTable; };
+  std::vector<Group> groups{{false, false}};
+  int red = 0, green = 0, blue = 0;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    char c = rtf[i];
+    Group& g = groups.back();
+    if (c == '{') { groups.push_back(g); continue; }
+    if (c == '}') { if (groups.size() > 1) groups.pop_back(); continue; }
+    if (c == '\r' || c == '\n') continue;
+    if (c != '\\') {
+      if (g.colorTable && c == ';') colors.emplace_back(red, green, blue), red = green = blue = 0;
+      else if (!g.skip) run += c;
+      continue;
+    }
+    if (++i >= rtf.size()) break;
+    c = rtf[i];
+    if (c == '\\' || c == '{' || c == '}') { if (!g.skip) run += c; continue; }
+    if (c == '\'') {
+      if (i + 2 < rtf.size() && !g.skip) run += static_cast<char>(std::stoi(rtf.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+      continue;
+    }
+    if (c == '*') { g.skip = true; continue; }
+    std::string word;
+    while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i]))) word += rtf[i++];
+    std::string num;
+    if (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i]))))
+      while (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) num += rtf[i++];
+    if (i < rtf.size() && rtf[i] != ' ') --i;  // the delimiter belongs to the text
+    int n = num.empty() || num == "-" ? 0 : std::stoi(num);
+    if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict") g.skip = true;
+    else if (word == "colortbl") g.colorTable = true, g.skip = true;
+    else if (word == "red") red = n;
+    else if (word == "green") green = n;
+    else if (word == "blue") blue = n;
+    else if (g.skip) continue;
+    else if (word == "par" || word == "line") run += '\n';
+    else if (word == "tab") run += '\t';
+    else if (word == "cf") {
+      flush();
+      fmt.setForeground(n >= 0 && n < static_cast<int>(colors.size()) ? colors[n] : QColor(Qt::black));
+    } else if (word == "u") {
+      flush();
+      cursor.insertText(QString(QChar(static_cast<char16_t>(n))), fmt);
+      if (i + 1 < rtf.size() && rtf[i + 1] == '?') ++i;
+    }
+  }
+  flush();
+}
+
+}  // namespace
+
+void TRichEdit::LoadFromFile(const std::string& fileName) {
+  std::string bytes;
+  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception("Cannot open file \"" + fileName + "\"");
+  auto* e = static_cast<QTextEdit*>(Widget());
+  if (PlainText || IsTxt(fileName) || bytes.rfind("{\\rtf", 0) != 0) {
+    SetText(bytes);
+  } else {
+    e->clear();
+    ReadRtf(bytes, e);
+  }
+  e->document()->setModified(false);
+}
+
+void TRichEdit::SaveToFile(const std::string& fileName) const {
+  auto* e = static_cast<QTextEdit*>(Widget());
+  std::string bytes = PlainText || IsTxt(fileName) ? GetText() : WriteRtf(e->document(), Font());
+  if (!rtl::WriteFileBytes(fileName, bytes)) throw Exception("Cannot create file \"" + fileName + "\"");
+}

@@ -1,0 +1,187 @@
+// The controls beyond the basic form: lines of memos, rich text files, speed
+// buttons, splitters, gauges, status bars, the clipboard, the cursor and release.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "UiTestSupport.h"
+#include "rtl/CodePage.h"
+#include "rtl/Exception.h"
+#include "rtl/System.h"
+#include "rtl/TestSupport.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+
+namespace {
+
+std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+
+struct ControlsTest : ::testing::Test {
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    form = new TForm(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+  }
+  void TearDown() override { delete form; }
+  template <class T>
+  T* Add(int l, int t, int w, int h) {
+    T* c = new T(form);
+    c->SetParent(form);
+    c->SetBounds(l, t, w, h);
+    return c;
+  }
+  TForm* form = nullptr;
+};
+
+TEST_F(ControlsTest, MemoLinesCountLinesNotTheEmptyEndAfterTheLastLineEnd) {
+  TMemo* m = Add<TMemo>(0, 0, 200, 100);
+  EXPECT_EQ(m->Lines().Count(), 0);
+  m->Lines().Add("");
+  EXPECT_EQ(m->Lines().Count(), 1);
+  m->Lines().Add(W("druhý"));
+  m->Lines().Insert(0, "nula");
+  EXPECT_EQ(m->Lines().Text(), W("nula\r\n\r\ndruhý\r\n"));
+  m->Lines().Delete(1);
+  m->Lines().SetStrings(1, W("třetí"));
+  EXPECT_EQ(m->Lines().Text(), W("nula\r\ntřetí\r\n"));
+  EXPECT_THROW(m->Lines().Strings(2), EListError);
+  EXPECT_THROW(m->Lines().Delete(-1), EListError);
+  m->SetText("a\r\nb");  // typed text without a last line end
+  EXPECT_EQ(m->Lines().Count(), 2);
+  m->Lines().Add("c");
+  EXPECT_EQ(m->Text(), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(ControlsTest, RichTextKeepsColoursThroughAnRtfFileAndTxtStaysPlain) {
+  rtl::test::TempDir dir;
+  TRichEdit* r = Add<TRichEdit>(0, 0, 300, 100);
+  r->Lines().Add(W("Černá řádka"));
+  r->SetSelStart(r->GetTextLen());
+  r->SetSelColor(clRed);
+  r->SetSelText(W("červený {text} \\"));
+  EXPECT_TRUE(r->Modified());
+  r->SaveToFile(dir.File("p.rtf"));
+  r->SaveToFile(dir.File("p.TXT"));
+  EXPECT_EQ(dir.Read("p.TXT"), W("Černá řádka\r\nčervený {text} \\"));
+  std::string rtf = dir.Read("p.rtf");
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(rtf.find("\\'c8ern"), std::string::npos);  // Č as its code-page byte
+
+  TRichEdit* back = Add<TRichEdit>(0, 100, 300, 100);
+  back->LoadFromFile(dir.File("p.rtf"));
+  EXPECT_EQ(back->Text(), W("Černá řádka\r\nčervený {text} \\"));
+  EXPECT_FALSE(back->Modified());
+  back->SetSelStart(back->FindText(W("červený"), 0, -1, true));
+  back->SetSelLength(1);
+  EXPECT_EQ(back->SelColor(), clRed);
+  EXPECT_EQ(back->CaretPos().Y, 1);
+  EXPECT_EQ(back->FindText(W("ČERVENÝ"), 0, -1, false), 12);
+  EXPECT_EQ(back->FindText(W("Černá"), 1, -1, true), -1);
+}
+
+TEST_F(ControlsTest, SpeedButtonsOfOneGroupStayDownOneAtATime) {
+  auto* a = Add<TSpeedButton>(0, 0, 23, 22);
+  auto* b = Add<TSpeedButton>(30, 0, 23, 22);
+  a->SetGroupIndex(1);
+  b->SetGroupIndex(1);
+  a->SetDown(true);
+  form->Show();
+  int clicks = 0;
+  b->OnClick = [&](TObject*) { ++clicks; };
+  QTest::mouseClick(b->Widget(), Qt::LeftButton);
+  EXPECT_TRUE(b->Down());
+  EXPECT_FALSE(a->Down());
+  QTest::mouseClick(b->Widget(), Qt::LeftButton);
+  EXPECT_TRUE(b->Down());  // without AllowAllUp one stays down
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ControlsTest, SplitterResizesTheControlBeforeIt) {
+  auto* tree = Add<TPanel>(0, 0, 233, 100);
+  tree->SetAlign(TAlign::alLeft);
+  auto* split = new TSplitter(form);
+  split->SetParent(form);
+  split->SetLeft(300);
+  auto* list = Add<TPanel>(0, 0, 50, 50);
+  list->SetAlign(TAlign::alClient);
+  EXPECT_EQ(split->Left(), 233);
+  split->MinSize = 50;
+  split->MoveBy(-300);
+  EXPECT_EQ(tree->Width(), 50);
+  EXPECT_EQ(list->Left(), 53);
+  split->MoveBy(100);
+  EXPECT_EQ(tree->Width(), 150);
+}
+
+TEST_F(ControlsTest, GaugeAndStatusBarShowTheirValues) {
+  auto* g = Add<TGauge>(0, 0, 386, 14);
+  g->SetMaxValue(200);
+  g->SetProgress(50);
+  g->AddProgress(500);
+  EXPECT_EQ(g->Progress(), 200);
+  EXPECT_EQ(static_cast<QProgressBar*>(g->Widget())->value(), 200);
+  g->SetMaxValue(100);
+  EXPECT_EQ(g->Progress(), 100);
+
+  auto* sb = new TStatusBar(form);
+  sb->SetParent(form);
+  EXPECT_EQ(sb->Top(), form->ClientHeight() - 19);
+  EXPECT_EQ(sb->Width(), form->ClientWidth());
+  sb->AddPanel(60);
+  sb->AddPanel(80);
+  sb->SetPanelText(1, W("Změněno"));
+  EXPECT_EQ(sb->PanelText(1), W("Změněno"));
+  bool shown = false;
+  for (auto* l : sb->Widget()->findChildren<QLabel*>()) shown |= l->text() == QString::fromUtf8("Změněno");
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(ControlsTest, ClipboardCursorBeepAndHints) {
+  ui::SetClipboardText(W("Dřevina"));
+  EXPECT_TRUE(ui::ClipboardHasText());
+  EXPECT_EQ(ui::ClipboardText(), W("Dřevina"));
+
+  Application().SetCursor(crHourGlass);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  Application().SetCursor(crDefault);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  uint64_t beeps = rtl::BeepCount();
+  rtl::Beep();
+  EXPECT_EQ(rtl::BeepCount(), beeps + 1);
+
+  auto* b = Add<TButton>(0, 0, 75, 25);
+  b->SetHint(W("Uložit model|Uloží model do souboru"));
+  b->SetShowHint(true);
+  EXPECT_EQ(b->Widget()->toolTip(), QString::fromUtf8("Uložit model"));
+}
+
+TEST_F(ControlsTest, ReleasedFormIsFreedAfterTheEventsOfTheMoment) {
+  TForm* dlg = new TForm(nullptr);
+  bool destroyed = false;
+  dlg->OnDestroy = [&](TObject*) { destroyed = true; };
+  dlg->Show();
+  dlg->Release();
+  EXPECT_FALSE(destroyed);
+  Application().ProcessMessages();
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(ControlsTest, ClosingTheMainFormEndsTheProgram) {
+  TForm* main = ui::CreateForm<TForm>();
+  EXPECT_EQ(ui::MainForm(), main);
+  main->Show();
+  main->Close();
+  EXPECT_TRUE(Application().Terminated());
+  Application().ResetTerminated();
+  delete main;
+  EXPECT_EQ(ui::MainForm(), nullptr);
+}
+
+}  // namespace

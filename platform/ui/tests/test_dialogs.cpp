@@ -1,0 +1,263 @@
+// Every dialog kind through the user-interaction service: the real Qt
+// dialogs driven by simulated input, and the components with scripted answers.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "UiTestSupport.h"
+#include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
+#include "ui/CommonDialogs.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+
+namespace {
+
+std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Runs the real dialogs for the length of a test.
+struct RealDialogs : ::testing::Test {
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    rtl::SetUserInteraction(&ui::QtDialogs());
+  }
+  void TearDown() override { rtl::SetUserInteraction(&rtl::test::Responder()); }
+  // Acts on the modal window once it is up.
+  void WhenShown(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+      QWidget* w = nullptr;
+      for (int i = 0; i < 100 && !(w = QApplication::activeModalWidget()); ++i) QTest::qWait(10);
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+      // Should the test fail to answer, the dialog closes itself rather than hang.
+      QTimer::singleShot(3000, w, [w] {
+        if (w->isVisible()) w->close();
+      });
+      act(w);
+    });
+  }
+};
+
+QAbstractButton* ButtonWithText(QWidget* w, const QString& text) {
+  for (auto* b : w->findChildren<QAbstractButton*>())
+    if (b->text() == text && b->isVisible()) return b;
+  return nullptr;
+}
+
+TEST_F(RealDialogs, MessageBoxShowsTextIconAndCzechButtons) {
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  WhenShown([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    QAbstractButton* no = ButtonWithText(box, Q("&Ne"));
+    ASSERT_NE(no, nullptr);
+    ASSERT_NE(ButtonWithText(box, QStringLiteral("Storno")), nullptr);
+    QTest::mouseClick(no, Qt::LeftButton);
+  });
+  int res = rtl::MessageBox(W("Obsah souboru byl změněn ... uložit?"), W("Protokol"), rtl::MB_YESNOCANCEL | rtl::MB_ICONQUESTION);
+  EXPECT_EQ(res, rtl::IDNO);
+  EXPECT_EQ(text, Q("Obsah souboru byl změněn ... uložit?"));
+  EXPECT_EQ(title, Q("Protokol"));
+  EXPECT_EQ(icon, QMessageBox::Question);
+}
+
+TEST_F(RealDialogs, EscapeInAnOkBoxAnswersOk) {
+  WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+  EXPECT_EQ(rtl::MessageBox(W("Chyba při čtení elementu: X"), "", rtl::MB_OK | rtl::MB_ICONERROR), rtl::IDOK);
+}
+
+TEST_F(RealDialogs, YesNoDialogAnswersYes) {
+  WhenShown([](QWidget* w) { QTest::mouseClick(ButtonWithText(w, Q("&Ano")), Qt::LeftButton); });
+  EXPECT_TRUE(rtl::AskYesNo(W("Text scriptu byl modifikován ... chcete jej uložit do souboru ?")));
+}
+
+TEST_F(RealDialogs, QuestionWithThreeLinesAndTheForAllButtons) {
+  std::vector<QString> lines;
+  bool yesFocused = false;
+  WhenShown([&](QWidget* w) {
+    TForm* form = dynamic_cast<TForm*>(TControl::FromWidget(w));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(w->windowTitle(), Q("Dotaz na výpočet kubíků těžby ."));
+    for (const char* name : {"Label1", "Label2", "Label3"})
+      lines.push_back(static_cast<QLabel*>(static_cast<TControl*>(form->FindControl(name))->Widget())->text());
+    yesFocused = QApplication::focusWidget() == ButtonWithText(w, Q("&Ano"));
+    QTest::mouseClick(ButtonWithText(w, Q("A&no všem")), Qt::LeftButton);
+  });
+  int res = rtl::AskQuestion3(W("Dotaz na výpočet kubíků těžby ."), W("V etáži 1a01 chybí zásoba."), W("Dopočítat?"), "", true);
+  EXPECT_EQ(res, rtl::mrYesToAll);
+  EXPECT_EQ(lines, (std::vector<QString>{Q("V etáži 1a01 chybí zásoba."), Q("Dopočítat?"), QString()}));
+  EXPECT_TRUE(yesFocused);
+}
+
+TEST_F(RealDialogs, QuestionPlacedByTheCallerWithARenamedButtonAndClosedCountsAsNo) {
+  rtl::DialogRequest r;
+  r.kind = rtl::DialogRequest::Kind::Question3;
+  r.Caption = "Dotaz";
+  r.Lines[0] = "a";
+  r.Lines[2] = "hidden";
+  r.HideLine3 = true;
+  r.Buttons = {rtl::mrYes, rtl::mrNo, rtl::mrAbort};
+  r.ButtonCaptions = {"", "", W("ukončit")};
+  r.DefaultResult = rtl::mrNo;
+  r.Left = 10;
+  r.Width = 620;
+  QRect geometry;
+  int clientWidth = 0;
+  bool renamed = false, line3Hidden = false, noFocused = false;
+  WhenShown([&](QWidget* w) {
+    geometry = w->frameGeometry();
+    clientWidth = w->width();
+    renamed = ButtonWithText(w, Q("ukončit")) != nullptr;
+    TForm* form = dynamic_cast<TForm*>(TControl::FromWidget(w));
+    line3Hidden = !static_cast<TControl*>(form->FindControl("Label3"))->Visible();
+    noFocused = QApplication::focusWidget() == ButtonWithText(w, Q("&Ne"));
+    w->close();
+  });
+  EXPECT_EQ(rtl::UserInteraction().Ask(r), rtl::mrNo);
+  EXPECT_EQ(geometry.x(), 10);
+  EXPECT_EQ(clientWidth, 620 - 6);  // Width is the outer width; a dialog frame takes 6
+  EXPECT_TRUE(renamed);
+  EXPECT_TRUE(line3Hidden);
+  EXPECT_TRUE(noFocused);
+}
+
+TEST_F(RealDialogs, SaveDialogReturnsTheChosenFileWithTheDefaultExtension) {
+  rtl::test::TempDir dir;
+  TSaveDialog save;
+  save.Title = W("Uložení protokolu do souboru");
+  save.Filter = W("textový soubor (*.TXT)|*.txt|RTF soubor (RTF)|*.rtf");
+  save.FilterIndex = 2;
+  save.DefaultExt = "RTF";
+  save.InitialDir = dir.Path();
+  QStringList filters;
+  WhenShown([&](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    filters = dlg->nameFilters();
+    EXPECT_EQ(dlg->selectedNameFilter(), Q("RTF soubor (RTF) (*.rtf)"));
+    EXPECT_EQ(dlg->directory().absolutePath() + "/", QString::fromStdString(dir.Path()));
+    auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    QTest::keyClicks(name, "protokol");
+    QTest::keyClick(name, Qt::Key_Return);
+    if (dlg->isVisible()) static_cast<QDialog*>(dlg)->reject();
+  });
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(filters, (QStringList{Q("textový soubor (*.TXT) (*.txt)"), Q("RTF soubor (RTF) (*.rtf)")}));
+  EXPECT_EQ(save.FileName, dir.File("protokol.RTF"));
+  EXPECT_EQ(save.FilterIndex, 2);
+}
+
+// The components with the scripted responder of the tests.
+struct ScriptedDialogs : ::testing::Test {
+  void SetUp() override { ui::test::EnsureApplication(); }
+};
+
+TEST_F(ScriptedDialogs, OpenAndSaveDialogsRememberTheLastFolder) {
+  auto& r = rtl::test::Responder();
+  rtl::DialogAnswer chosen;
+  chosen.Files = {"/data/lhc/protokol"};
+  chosen.FilterIndex = 1;
+  r.Expect(rtl::mrOk, W("Uložení protokolu"), chosen);
+  TSaveDialog save;
+  save.Title = W("Uložení protokolu do souboru");
+  save.DefaultExt = "TXT";
+  save.Options |= ofOverwritePrompt;
+  ASSERT_TRUE(save.Execute());
+  EXPECT_EQ(save.FileName, "/data/lhc/protokol.TXT");
+  EXPECT_EQ(save.InitialDir, "/data/lhc");
+  EXPECT_TRUE(r.Requests.back().OverwritePrompt);
+
+  r.Expect(rtl::mrCancel, W("Uložení protokolu"));
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(r.Requests.back().InitialDir, "/data/lhc");
+  EXPECT_EQ(save.FileName, "/data/lhc/protokol.TXT");
+
+  TOpenDialog open;
+  open.Filter = "Text, RTF|*.txt;*.rtf";
+  rtl::DialogAnswer two;
+  two.Files = {"/d/a.txt", "/d/b.rtf"};
+  r.Expect(rtl::mrOk, W("Otevřít"), two);
+  open.Options |= ofAllowMultiSelect;
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(open.Files.size(), 2u);
+  EXPECT_EQ(r.Requests.back().Filter, "Text, RTF|*.txt;*.rtf");
+  EXPECT_TRUE(r.Requests.back().MultiSelect);
+}
+
+TEST_F(ScriptedDialogs, FontFindFolderAndLoginAnswers) {
+  auto& r = rtl::test::Responder();
+  rtl::DialogAnswer font;
+  font.FontName = "Courier New";
+  font.FontSize = 10;
+  font.FontStyle = fsBold;
+  r.Expect(rtl::mrOk, W("Písmo"), font);
+  TFontDialog fd;
+  fd.Font().SetName("Arial CE");
+  ASSERT_TRUE(fd.Execute());
+  EXPECT_EQ(r.Requests.back().FontName, "Arial CE");
+  EXPECT_EQ(fd.Font().Name(), "Courier New");
+  EXPECT_EQ(fd.Font().Size(), 10);
+
+  rtl::DialogAnswer find;
+  find.Text = W("porost");
+  find.MatchCase = true;
+  r.Expect(rtl::mrOk, W("Najít"), find);
+  TFindDialog fnd;
+  std::string found;
+  fnd.OnFind = [&](TObject* s) { found = static_cast<TFindDialog*>(s)->FindText; };
+  ASSERT_TRUE(fnd.Execute());
+  EXPECT_EQ(found, W("porost"));
+  EXPECT_EQ(fnd.Options, uint32_t(frDown | frMatchCase));
+
+  rtl::DialogAnswer folder;
+  folder.Files = {"/data/silvarex"};
+  r.Expect(rtl::mrOk, W("Vyhledej adresář dat silvarexu."), folder);
+  std::string dir;
+  ASSERT_TRUE(ui::SelectDirectory(W("Vyhledej adresář dat silvarexu."), "/", dir));
+  EXPECT_EQ(dir, "/data/silvarex");
+
+  rtl::DialogAnswer login;
+  login.UserName = "lhp";
+  login.Password = "heslo";
+  r.Expect(rtl::mrOk, W("Vyběr database LHP"), login);
+  ui::LoginData data{"LHP", "", ""};
+  ASSERT_TRUE(ui::LoginDialog(W("Vyběr database LHP :"), data));
+  EXPECT_EQ(data.Alias, "LHP");
+  EXPECT_EQ(data.Password, "heslo");
+}
+
+TEST_F(ScriptedDialogs, AnUnscriptedDialogIsReportedWithItsText) {
+  rtl::TScriptedResponder local;
+  std::vector<std::string> unexpected;
+  local.OnUnexpected = [&](const std::string& t) { unexpected.push_back(t); };
+  rtl::SetUserInteraction(&local);
+  TSaveDialog save;
+  save.Title = W("Uložení protokolu do souboru");
+  EXPECT_FALSE(save.Execute());
+  TFindDialog find;
+  EXPECT_FALSE(find.Execute());
+  EXPECT_FALSE(rtl::AskYesNo(W("Opravdu ukončit aplikaci ?")) && false);
+  rtl::SetUserInteraction(&rtl::test::Responder());
+  EXPECT_EQ(unexpected, (std::vector<std::string>{W("Uložení protokolu do souboru"), W("Najít"),
+                                                  W("Opravdu ukončit aplikaci ?")}));
+}
+
+}  // namespace

@@ -1,0 +1,490 @@
+// A form built from code, driven by simulated input under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "rtl/CodePage.h"
+#include "rtl/Exception.h"
+#include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
+#include "ui/Forms.h"
+#include "ui/Menus.h"
+#include "ui/StdCtrls.h"
+
+namespace {
+
+// Czech texts of the tests, written in UTF-8 here and held as code page 1250.
+std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A print-selection window of the kind the programs have: a dozen controls
+// placed absolutely, a main menu and a popup menu.
+class TFVybTest : public TForm {
+ public:
+  TLabel* Label1 = new TLabel(this);
+  TEdit* Edit1 = new TEdit(this);
+  TKEdit* Edit2 = new TKEdit(this);
+  TCheckBox* ChPorost = new TCheckBox(this);
+  TGroupBox* GroupBox1 = new TGroupBox(this);
+  TRadioButton* RBLheDleDAZ = new TRadioButton(this);
+  TRadioButton* RBLheDleObce = new TRadioButton(this);
+  TRadioGroup* RadioGroup1 = new TRadioGroup(this);
+  TMemo* Memo1 = new TMemo(this);
+  TPanel* Panel1 = new TPanel(this);
+  TProgressBar* Gauge = new TProgressBar(this);
+  TSpeedButton* SpeedButton1 = new TSpeedButton(this);
+  TButton* ButOK = new TButton(this);
+  TButton* ButStorno = new TButton(this);
+  TMainMenu* MainMenu1 = new TMainMenu(this);
+  TPopupMenu* PopupMenu1 = new TPopupMenu(this);
+  TMenuItem* MiSoubor = new TMenuItem(this);
+  TMenuItem* MiUlozit = new TMenuItem(this);
+  TMenuItem* PmKopirovat = new TMenuItem(this);
+  TMenuItem* PmSep = new TMenuItem(this);
+  TMenuItem* PmVlozit = new TMenuItem(this);
+
+  std::vector<std::string> log;
+
+  explicit TFVybTest(TComponent* owner) : TForm(owner) {
+    SetName("FVybTest");
+    SetCaption(W("Výběr tisku hospodářské knihy"));
+    SetBorderStyle(TFormBorderStyle::bsSingle);
+    SetBounds(40, 30, 520, 380);
+    Font().SetName("MS Sans Serif");
+    Font().SetSize(8);
+    Font().SetCharset(EASTEUROPE_CHARSET);
+
+    MiSoubor->SetCaption("&Soubor");
+    MiUlozit->SetCaption(W("&Uložit"));
+    MiUlozit->SetShortCut(ShortCut('S', ssCtrl));
+    MainMenu1->Items().Add(MiSoubor);
+    MiSoubor->Add(MiUlozit);
+    SetMenu(MainMenu1);
+
+    Place(Label1, "Label1", 10, 12, 0, 0);
+    Label1->SetCaption(W("Číslo &porostu:"));
+    Place(Edit1, "Edit1", 100, 8, 121, 21);
+    Place(Edit2, "Edit2", 230, 8, 121, 21);
+    Place(ChPorost, "ChPorost", 10, 40, 160, 17);
+    ChPorost->SetCaption(W("Tisknout dílčí plochy"));
+    Place(GroupBox1, "GroupBox1", 10, 64, 200, 70);
+    GroupBox1->SetCaption(W("Hospodářská  evidence"));
+    RBLheDleDAZ->SetName("RBLheDleDAZ");
+    RBLheDleDAZ->SetParent(GroupBox1);
+    RBLheDleDAZ->SetBounds(8, 18, 180, 17);
+    RBLheDleDAZ->SetCaption(W("Dle DAZ"));
+    RBLheDleObce->SetName("RBLheDleObce");
+    RBLheDleObce->SetParent(GroupBox1);
+    RBLheDleObce->SetBounds(8, 42, 180, 17);
+    RBLheDleObce->SetCaption(W("Dle obce"));
+    Place(RadioGroup1, "RadioGroup1", 220, 40, 180, 94);
+    RadioGroup1->SetCaption(W("Tisk"));
+    RadioGroup1->SetItems({W("Všechny porosty"), W("Jen vybrané"), W("Žádné")});
+    Place(Memo1, "Memo1", 10, 142, 390, 80);
+    Memo1->Lines().Add(W("Poznámka: řádek první"));
+    Place(Panel1, "Panel1", 410, 8, 90, 214);
+    Panel1->SetCaption(W("Náhled"));
+    Place(Gauge, "Gauge", 10, 230, 390, 16);
+    Gauge->SetMax(10);
+    Gauge->SetPosition(4);
+    Place(SpeedButton1, "SpeedButton1", 410, 230, 90, 22);
+    SpeedButton1->SetCaption("Pr");
+    SpeedButton1->SetGroupIndex(1);
+    SpeedButton1->SetDown(true);
+    Place(ButOK, "ButOK", 330, 270, 75, 25);
+    ButOK->SetCaption(W("&Provést"));
+    ButOK->Default = true;
+    Place(ButStorno, "ButStorno", 415, 270, 75, 25);
+    ButStorno->SetCaption("Storno");
+    ButStorno->Cancel = true;
+
+    PmKopirovat->SetCaption(W("Kopírovat"));
+    PmSep->SetCaption("-");
+    PmVlozit->SetCaption(W("Vložit"));
+    PopupMenu1->Items().Add(PmKopirovat);
+    PopupMenu1->Items().Add(PmSep);
+    PopupMenu1->Items().Add(PmVlozit);
+    Memo1->SetPopupMenu(PopupMenu1);
+
+    Edit1->OnEnter = [this](TObject*) { log.push_back("enter Edit1"); };
+    Edit1->OnExit = [this](TObject*) { log.push_back("exit Edit1"); };
+    Edit2->OnEnter = [this](TObject*) { log.push_back("enter Edit2"); };
+    Edit2->OnExit = [this](TObject*) { log.push_back("exit Edit2"); };
+    ButOK->OnClick = [this](TObject*) { log.push_back("click OK"); };
+    ButStorno->OnClick = [this](TObject*) { log.push_back("click Storno"); };
+  }
+
+  void Place(TControl* c, const char* name, int l, int t, int w, int h) {
+    c->SetName(name);
+    c->SetParent(this);
+    if (w) c->SetBounds(l, t, w, h);
+    else c->SetBounds(l, t, c->Width(), c->Height());
+  }
+};
+
+// Types text as the keyboard would, Czech letters included (QTest's own
+// typing knows only ASCII).
+void Type(QWidget* w, const QString& text) {
+  for (QChar ch : text) {
+    int key = ch.isDigit() ? int(Qt::Key_0) + ch.digitValue() : ch.unicode() < 0x80 ? int(ch.toUpper().unicode()) : int(Qt::Key_unknown);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+struct FormTest : ::testing::Test {
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    form = new TFVybTest(nullptr);
+  }
+  void TearDown() override {
+    delete form;
+    QApplication::processEvents();
+  }
+  void ShowAndActivate() {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  }
+  QWidget* FocusWidget() { return QApplication::focusWidget(); }
+  TFVybTest* form = nullptr;
+};
+
+TEST_F(FormTest, ControlsStandWhereTheyArePlacedInTheClientArea) {
+  EXPECT_EQ(form->Edit1->Widget()->geometry(), QRect(100, 8, 121, 21));
+  EXPECT_EQ(form->RBLheDleObce->Widget()->geometry(), QRect(8, 42, 180, 17));
+  EXPECT_EQ(form->RBLheDleObce->Widget()->parentWidget(), form->GroupBox1->Widget());
+  // The outer size includes the frame (6 + 25 for a single border) and the menu bar.
+  EXPECT_EQ(form->ClientWidth(), 514);
+  EXPECT_EQ(form->ClientHeight(), 380 - 25 - 20);
+  form->SetClientHeight(300);
+  EXPECT_EQ(form->Height(), 345);
+  EXPECT_EQ(form->Widget()->height(), 320);
+  // The radio group lays its buttons out in its client area.
+  EXPECT_EQ(form->RadioGroup1->Buttons(0)->Left(), 8);
+  EXPECT_LT(form->RadioGroup1->Buttons(0)->Top(), form->RadioGroup1->Buttons(1)->Top());
+}
+
+TEST_F(FormTest, CzechTextsReachQtAsUnicode) {
+  EXPECT_EQ(form->Widget()->windowTitle(), Q("Výběr tisku hospodářské knihy"));
+  // The label shows its accelerator mark as nothing.
+  EXPECT_EQ(static_cast<QLabel*>(form->Label1->Widget())->text(), Q("Číslo porostu:"));
+  EXPECT_EQ(static_cast<QPushButton*>(form->ButOK->Widget())->text(), Q("&Provést"));
+  EXPECT_EQ(static_cast<QCheckBox*>(form->ChPorost->Widget())->text(), Q("Tisknout dílčí plochy"));
+  EXPECT_EQ(static_cast<QGroupBox*>(form->GroupBox1->Widget())->title(), Q("Hospodářská  evidence"));
+  EXPECT_EQ(static_cast<QTextEdit*>(form->Memo1->Widget())->toPlainText(), Q("Poznámka: řádek první\n"));
+  EXPECT_EQ(form->MiUlozit->Action()->text(), Q("&Uložit"));
+  EXPECT_EQ(form->MiUlozit->Action()->shortcut().toString(), QStringLiteral("Ctrl+S"));
+  EXPECT_EQ(form->Memo1->Lines().Count(), 1);
+  EXPECT_EQ(form->Memo1->Lines().Strings(0), W("Poznámka: řádek první"));
+  EXPECT_EQ(form->Memo1->Text(), W("Poznámka: řádek první\r\n"));
+}
+
+TEST_F(FormTest, FontsMapToInstalledFamiliesAtNinetySixPixelsPerInch) {
+  QFontInfo info(form->Edit1->Widget()->font());
+  EXPECT_EQ(info.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(info.pixelSize(), 11);
+  form->Edit2->Font().SetName("Arial CE");
+  form->Edit2->Font().SetSize(10);
+  form->Edit2->Font().SetStyle(fsBold);
+  QFontInfo arial(form->Edit2->Widget()->font());
+  EXPECT_EQ(arial.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(arial.pixelSize(), 13);
+  EXPECT_TRUE(arial.bold());
+  EXPECT_FALSE(form->Edit2->ParentFont());
+  // The form's font still reaches the controls that take their parent's.
+  form->Font().SetName("Courier New");
+  EXPECT_EQ(QFontInfo(form->Edit1->Widget()->font()).family(), QStringLiteral("Liberation Mono"));
+  EXPECT_EQ(QFontInfo(form->Edit2->Widget()->font()).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST_F(FormTest, TabMovesThroughTheControlsInTabOrderFiringEnterAndExit) {
+  form->Edit2->SetTabOrder(0);  // Edit2 first, then Edit1
+  ShowAndActivate();
+  EXPECT_EQ(form->ActiveControl(), form->Edit2);
+  EXPECT_EQ(FocusWidget(), form->Edit2->Widget());
+  QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(form->ActiveControl(), form->Edit1);
+  EXPECT_EQ(FocusWidget(), form->Edit1->Widget());
+  std::vector<std::string> order;
+  for (int i = 0; i < 12; ++i) {
+    order.push_back(form->ActiveControl()->Name());
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+  }
+  // Containers pass the focus to their controls; labels, panels, gauges and
+  // speed buttons take none.
+  std::vector<std::string> expected = {"Edit1", "ChPorost", "RBLheDleDAZ", "RBLheDleObce", "", "", "", "Memo1",
+                                       "ButOK", "ButStorno", "Edit2", "Edit1"};
+  for (int i = 0; i < 3; ++i) expected[4 + i] = form->RadioGroup1->Buttons(i)->Name();
+  EXPECT_EQ(order, expected);
+  QTest::keyClick(FocusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(form->ActiveControl(), form->Edit1);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"enter Edit2", "exit Edit2", "enter Edit1", "exit Edit1",
+                                                 "enter Edit2", "exit Edit2", "enter Edit1", "exit Edit1",
+                                                 "enter Edit1"}));
+}
+
+TEST_F(FormTest, FocusMovesToAnotherWindowDoNotFireEnterOrExit) {
+  ShowAndActivate();
+  form->log.clear();
+  TForm other;
+  TEdit* e = new TEdit(&other);
+  e->SetParent(&other);
+  other.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(other.Widget()));
+  EXPECT_EQ(QApplication::focusWidget(), e->Widget());
+  form->BringToFront();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Widget());
+  EXPECT_TRUE(form->log.empty());
+}
+
+TEST_F(FormTest, TypingReachesTheEditAsCodePage1250AndKeysCanBeConsumed) {
+  ShowAndActivate();
+  int changes = 0;
+  form->Edit1->OnChange = [&](TObject*) { ++changes; };
+  // Digits are dropped; "$" becomes "#".
+  form->Edit1->OnKeyPress = [](TObject*, char& key) {
+    if (key >= '0' && key <= '9') key = 0;
+    if (key == '$') key = '#';
+  };
+  Type(form->Edit1->Widget(), Q("Ž1e2č$"));
+  EXPECT_EQ(form->Edit1->Text(), W("Žeč#"));
+  EXPECT_EQ(changes, 4);
+  EXPECT_TRUE(form->Edit1->Modified);
+  // A handler may be detached at run time.
+  form->Edit1->OnKeyPress = nullptr;
+  QTest::keyClicks(form->Edit1->Widget(), "7");
+  EXPECT_EQ(form->Edit1->Text(), W("Žeč#7"));
+}
+
+TEST_F(FormTest, KeyDownCarriesWindowsKeyCodesAndTheFormPreviewsKeys) {
+  ShowAndActivate();
+  std::vector<std::string> seen;
+  form->KeyPreview = true;
+  form->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState shift) {
+    seen.push_back("form " + std::to_string(key) + "/" + std::to_string(shift));
+    if (key == VK_NEXT) key = 0;  // the form takes PageDown for itself
+  };
+  form->Edit1->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState shift) {
+    seen.push_back("edit " + std::to_string(key) + "/" + std::to_string(shift));
+  };
+  QTest::keyClick(form->Edit1->Widget(), Qt::Key_PageDown, Qt::ShiftModifier);
+  QTest::keyClick(form->Edit1->Widget(), Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(form->Edit1->Widget(), Qt::Key_Down);
+  // Shift (16) and Ctrl (17) come down as keys of their own.
+  EXPECT_EQ(seen, (std::vector<std::string>{"form 16/1", "edit 16/1", "form 34/1", "form 17/4", "edit 17/4",
+                                            "form 46/4", "edit 46/4", "form 40/0", "edit 40/0"}));
+}
+
+TEST_F(FormTest, EnterInAKEditMovesOnAndEnterElsewhereClicksTheDefaultButton) {
+  ShowAndActivate();
+  form->Edit2->SetFocus();
+  QTest::keyClick(form->Edit2->Widget(), Qt::Key_Return);
+  EXPECT_EQ(form->ActiveControl(), form->ChPorost);
+  EXPECT_TRUE(form->log.empty() || form->log.back() != "click OK");
+  form->Edit1->SetFocus();
+  QTest::keyClick(form->Edit1->Widget(), Qt::Key_Return);
+  EXPECT_EQ(form->log.back(), "click OK");
+  QTest::keyClick(form->Edit1->Widget(), Qt::Key_Escape);
+  EXPECT_EQ(form->log.back(), "click Storno");
+}
+
+TEST_F(FormTest, MouseClicksRunTheClickHandlers) {
+  ShowAndActivate();
+  QTest::mouseClick(form->ButOK->Widget(), Qt::LeftButton);
+  EXPECT_EQ(form->log.back(), "click OK");
+  EXPECT_EQ(form->ActiveControl(), form->ButOK);  // the click took the focus
+
+  int checks = 0;
+  form->ChPorost->OnClick = [&](TObject*) { ++checks; };
+  QTest::mouseClick(form->ChPorost->Widget(), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_TRUE(form->ChPorost->Checked());
+  form->ChPorost->SetChecked(false);  // from code, as a click would
+  EXPECT_EQ(checks, 2);
+
+  int groupClicks = 0;
+  form->RadioGroup1->OnClick = [&](TObject*) { ++groupClicks; };
+  QTest::mouseClick(form->RadioGroup1->Buttons(2)->Widget(), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);
+  QTest::mouseClick(form->RadioGroup1->Buttons(2)->Widget(), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_EQ(form->RadioGroup1->ItemIndex(), 2);  // a checked radio button stays checked
+  EXPECT_EQ(groupClicks, 1);
+  form->RadioGroup1->SetItemIndex(0);
+  EXPECT_TRUE(form->RadioGroup1->Buttons(0)->Checked());
+  EXPECT_FALSE(form->RadioGroup1->Buttons(2)->Checked());
+
+  form->RBLheDleDAZ->SetChecked(true);
+  QTest::mouseClick(form->RBLheDleObce->Widget(), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_FALSE(form->RBLheDleDAZ->Checked());
+  EXPECT_TRUE(form->RBLheDleObce->Checked());
+
+  int panelClicks = 0;
+  form->Panel1->OnClick = [&](TObject*) { ++panelClicks; };
+  QTest::mouseClick(form->Panel1->Widget(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(panelClicks, 1);
+  form->Panel1->OnClick = nullptr;
+  QTest::mouseClick(form->Panel1->Widget(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(panelClicks, 1);
+}
+
+TEST_F(FormTest, PopupMenuItemsRunTheirHandlers) {
+  ShowAndActivate();
+  std::string chosen;
+  form->PmVlozit->OnClick = [&](TObject* s) { chosen = static_cast<TMenuItem*>(s)->Caption(); };
+  TPoint at = form->Memo1->ClientToScreen({10, 10});
+  form->PopupMenu1->Popup(at.X, at.Y);
+  QMenu* menu = form->PopupMenu1->Menu();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  EXPECT_EQ(menu->actions().size(), 3);
+  EXPECT_TRUE(menu->actions()[1]->isSeparator());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->PmVlozit->Action()).center());
+  EXPECT_EQ(chosen, W("Vložit"));
+  EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(FormTest, MainMenuShortcutRunsItsItem) {
+  ShowAndActivate();
+  int saved = 0;
+  form->MiUlozit->OnClick = [&](TObject*) { ++saved; };
+  QTest::keyClick(form->Edit1->Widget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saved, 1);
+  form->MiUlozit->SetEnabled(false);
+  QTest::keyClick(form->Edit1->Widget(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saved, 1);
+}
+
+// A modal question built like the system's own.
+class TDotaz : public TForm {
+ public:
+  TLabel* Label1 = new TLabel(this);
+  TButton* ButAno = new TButton(this);
+  TButton* ButNe = new TButton(this);
+  explicit TDotaz(TComponent* owner) : TForm(owner) {
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetCaption(W("Dotaz na změnu ."));
+    SetClientWidth(300);
+    SetClientHeight(90);
+    Label1->SetParent(this);
+    Label1->SetBounds(10, 10, 0, 0);
+    Label1->SetCaption(W("Změnit zastoupení?"));
+    ButAno->SetParent(this);
+    ButAno->SetBounds(60, 50, 75, 25);
+    ButAno->SetCaption("&Ano");
+    ButAno->ModalResult = rtl::mrYes;
+    ButNe->SetParent(this);
+    ButNe->SetBounds(160, 50, 75, 25);
+    ButNe->SetCaption("&Ne");
+    ButNe->ModalResult = rtl::mrNo;
+  }
+};
+
+TEST_F(FormTest, ShowModalReturnsTheModalResultOfTheClickedButton) {
+  TDotaz dlg(nullptr);
+  dlg.SetActiveControl(dlg.ButNe);
+  bool focusedNe = false;
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.Widget()));
+    focusedNe = QApplication::focusWidget() == dlg.ButNe->Widget();
+    QTest::mouseClick(dlg.ButAno->Widget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.ShowModal(), rtl::mrYes);
+  EXPECT_TRUE(focusedNe);
+  EXPECT_FALSE(dlg.Visible());
+  EXPECT_FALSE(dlg.Widget()->isVisible());
+}
+
+TEST_F(FormTest, ClosingAModalWindowCountsAsCancelAndCloseQueryCanRefuse) {
+  TDotaz dlg(nullptr);
+  int asked = 0;
+  dlg.OnCloseQuery = [&](TObject*, bool& can) { can = ++asked > 1; };
+  std::vector<std::string> closes;
+  dlg.OnClose = [&](TObject*, TCloseAction&) { closes.push_back("close"); };
+  QTimer::singleShot(0, [&] {
+    dlg.Widget()->close();  // the window's close box: refused the first time
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(dlg.Widget()->isVisible());
+      dlg.Widget()->close();
+    });
+  });
+  EXPECT_EQ(dlg.ShowModal(), rtl::mrCancel);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(FormTest, AnErrorInAHandlerLeavesTheModalWindowUsable) {
+  TDotaz dlg(nullptr);
+  dlg.ButNe->OnClick = [](TObject*) { throw Exception(W("Chyba u plošného prvku")); };
+  rtl::test::Responder().Expect(rtl::mrOk, W("Chyba u plošného prvku"));
+  QTimer::singleShot(0, [&] {
+    QTest::mouseClick(dlg.ButNe->Widget(), Qt::LeftButton);
+  });
+  // The button's modal result was set before the handler failed.
+  EXPECT_EQ(dlg.ShowModal(), rtl::mrNo);
+}
+
+TEST_F(FormTest, ControlsAreFoundByNameWithoutRegardToCase) {
+  EXPECT_EQ(form->FindComponent("edit1"), form->Edit1);
+  EXPECT_EQ(form->FindControl("RBLHEDLEOBCE"), form->RBLheDleObce);
+  EXPECT_EQ(form->FindComponent("Nic"), nullptr);
+  // Labels are no windowed controls.
+  EXPECT_EQ(dynamic_cast<TWinControl*>(form->FindComponent("LABEL1")), nullptr);
+  EXPECT_NE(dynamic_cast<TWinControl*>(form->FindComponent("chporost")), nullptr);
+}
+
+TEST_F(FormTest, ScaleByScalesPositionsSizesAndFonts) {
+  form->ScaleBy(3, 2);
+  EXPECT_EQ(form->Edit1->BoundsRect(), (TRect{150, 12, 150 + 182, 12 + 32}));
+  EXPECT_EQ(form->RBLheDleObce->BoundsRect(), (TRect{12, 63, 12 + 270, 63 + 26}));
+  EXPECT_EQ(form->Font().Height(), -17);
+  EXPECT_EQ(form->Edit1->Font().Height(), -17);
+  EXPECT_EQ(form->Width(), 520);
+}
+
+TEST_F(FormTest, AlignedControlsFillTheirParent) {
+  TPanel* top = new TPanel(form);
+  top->SetParent(form->Panel1);
+  top->SetHeight(30);
+  top->SetAlign(TAlign::alTop);
+  TMemo* rest = new TMemo(form);
+  rest->SetParent(form->Panel1);
+  rest->SetAlign(TAlign::alClient);
+  EXPECT_EQ(top->BoundsRect(), (TRect{1, 1, 89, 31}));
+  EXPECT_EQ(rest->BoundsRect(), (TRect{1, 31, 89, 213}));
+  form->Panel1->SetHeight(114);
+  EXPECT_EQ(rest->BoundsRect(), (TRect{1, 31, 89, 113}));
+  top->SetVisible(false);
+  EXPECT_EQ(rest->BoundsRect(), (TRect{1, 1, 89, 113}));
+}
+
+TEST_F(FormTest, ScreenshotShowsTheFormWithItsCzechCaptions) {
+  ShowAndActivate();
+  form->Edit1->SetText(W("Šťáva"));
+  QApplication::processEvents();
+  QImage shot = form->Widget()->grab().toImage();
+  EXPECT_EQ(shot.size(), QSize(514, 355));
+  ASSERT_TRUE(shot.save(QStringLiteral("ui_form.png")));
+  // The panel's area is painted in the button face colour.
+  EXPECT_EQ(shot.pixelColor(form->Panel1->Left() + 5, 20 + form->Panel1->Top() + 100), QColor(0xF0, 0xF0, 0xF0));
+}
+
+}  // namespace
