@@ -307,6 +307,7 @@ TEST_F(CommandLine, IfElseWhileRepeatAndComments) {
       {{"IF Count = 0THENX THEN", "X = 'cut'", "END"}, "cut"},  // THEN inside a word cuts the condition
       {{"WHILE Count < 3", "Count = {Count + 1}", "X = {X + 'w'}", "END"}, "www"},
       {{"WHILE Count > 3", "X = 'never'", "END"}, ""},
+      {{"WHILE", "X = 'never'", "END"}, ""},
       {{"REPEAT", "Count = {Count + 1}", "X = {X + 'r'}", "UNTIL Count >= 2"}, "rr"},
       {{"// X = 'no'", "X = 'yes' // X = 'no'", "; X = 'no'"}, "yes"},
       {{"*", "X = 'hidden'", "*", "Text = 'after'"}, ""},
@@ -477,6 +478,11 @@ TEST_F(CommandLine, ScriptFilesCallIncludeAndStartUp) {
                          "CALL(" + dir.File("own.oil") + ")", "Shared"});
   EXPECT_EQ(results, std::vector<std::string>{"from lib"});
   EXPECT_EQ(sample->Text, "own");  // CALL runs with variables of its own
+  // A script run as a tool: file name and folder are its positional parameters.
+  sample->Text.clear();
+  std::string r = Run("CommandLine('own.oil', '" + dir.Path() + "')");
+  EXPECT_EQ(r, "") << r;
+  EXPECT_EQ(sample->Text, "own");
 
   rtl::test::Responder().Expect(rtl::mrOk, "nenalezen !");
   rtl::test::Responder().Expect(rtl::mrOk, "je program O.I.L., ne příkazový skript !");
