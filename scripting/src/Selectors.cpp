@@ -147,6 +147,7 @@ void RegisterScriptingClasses() {
   done = true;
   RegisterFrameworkClasses();
   for (const TClassInfo* c : {&TAllSelector::StaticClass(), &TFirstSelector::StaticClass(),
-                              &TLevelSelector::StaticClass(), &TAbsFirstSelector::StaticClass()})
+                              &TLevelSelector::StaticClass(), &TAbsFirstSelector::StaticClass(),
+                              &TCommandLine::StaticClass()})
     RegisterElementClass(*c);
 }

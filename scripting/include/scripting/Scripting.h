@@ -1,5 +1,7 @@
 #pragma once
-// The scripting languages: the expression and condition language, selectors.
+// The scripting languages: the expression and condition language, selectors,
+// the command-script interpreter.
+#include "scripting/CommandLine.h"
 #include "scripting/CondCreator.h"
 #include "scripting/Operators.h"
 #include "scripting/Selectors.h"

@@ -1,0 +1,207 @@
+#pragma once
+// The command-script interpreter: line-oriented scripts that walk and change
+// the element model.
+//
+//   TCommandLine cl;                 // the active element starts as the world
+//   cl.SetFileName("PohKurz.oil");   // or GetLines() / Line for one statement
+//   cl.Execute();                    // errors are reported by the interpreter
+//   cl.GetFirstLine();               // the value of the last statement
+//
+// A statement is a path (read), path = path (assignment) or
+// ACTIVEELEMENT = path. Paths start at the active element; numbers in paths
+// and arguments are reference numbers of live elements, never addresses.
+// Control-flow lines (IF, FOR, WHILE, REPEAT, FUNCTION ...) are handled by
+// FlowStep before a line is run as a statement.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/Tools.h"
+#include "framework/TypeElements.h"
+#include "rtl/StringList.h"
+
+enum TFlowInfoType : uint8_t { fi_NULL, fi_IF, fi_FOR, fi_While, fi_Repeat, fi_Function };
+
+enum TFlowInfoStatus : uint8_t {
+  fi_IF_RUN, fi_IF_SKIP, fi_ELSE_RUN, fi_ELSE_SKIP, fi_FOR_Break, fi_FOR_Continue, fi_FOR_RUN, fi_Shadow
+};
+
+namespace rtl {
+template <>
+struct EnumNames<TFlowInfoType> {
+  static const std::vector<std::string>& Names();
+};
+template <>
+struct EnumNames<TFlowInfoStatus> {
+  static const std::vector<std::string>& Names();
+};
+}  // namespace rtl
+
+class TCommandLine;
+
+// One open block of a running script. The elements it walks are held by
+// reference number: one freed during the loop reads as nil.
+class TFlowInfo : public TOwnerElement {
+  SX_CLASS(TFlowInfo)
+ public:
+  TFlowInfoType FlowType = fi_NULL;
+  TFlowInfoStatus Status = fi_IF_RUN;
+  int32_t Index = 0;      // position of a FOR loop
+  int32_t StartLine = 0;  // line after the opening line, where a loop starts again
+  std::string ConditionText;
+  bool IsIn = false;      // FOR ... IN (else FOR ... OUT)
+
+  TEntity* GetLoopEntity();
+  void SetLoopEntity(TEntity* entity);
+  TPointerElement* GetLoopVariable();
+  void SetLoopVariable(TPointerElement* variable);
+  TElement* GetLoopElement();
+  void SetLoopElement(TElement* element);
+  // The function into which the lines of an inactive block are recorded.
+  TCommandLine* GetRecorder();
+  void SetRecorder(TCommandLine* recorder);
+
+  // Are the lines inside the block not run?
+  bool IsInactive();
+
+ private:
+  int32_t loopEntity_ = 0, loopVariable_ = 0, loopElement_ = 0, recorder_ = 0;
+};
+
+// The value of a variable declared with a class type; the class is kept
+// (in aClassName) but not checked.
+class TElementVar : public TPointerElement {
+  SX_CLASS(TElementVar)
+ public:
+  TTypeElement* Clone() override;
+};
+
+// The result of parsing a path.
+struct TPropertyInfo {
+  TObject* Element = nullptr;  // usually an element; a class-typed property may give another object
+  bool IsList = false;         // the path contained ELEMENT: every child of Element
+  bool IsLiteral = false;      // Name is a value
+  bool IsVariable = false;
+  TTypeElement* Variable = nullptr;
+  std::string Name;            // the property name, or the literal value
+};
+
+class TCommandLine : public TTool {
+  SX_CLASS(TCommandLine)
+ public:
+  TCommandLine();
+  ~TCommandLine() override;
+
+  std::string Line;           // the single statement that Execute runs instead of Lines
+  int32_t LineIndex = 0;      // the line being run (0 for the first)
+  bool LocVar = false;        // declarations go to LocalVars (function bodies)
+  bool ByDDE = false;         // errors go into Results instead of a message box
+  bool SmartMode = false;     // step mode: one line per posted message
+  int32_t Iteration = -1;     // running calls of a user function
+
+  TStringList& GetLines() { return lines_; }
+  TStringList& GetResults() { return results_; }
+  TStringList& GetArguments() { return arguments_; }
+  void SetNextLine(const std::string& text) { lines_.Add(text); }
+  std::string GetActualDirectory() { return actualDirectory_; }
+  void SetActualDirectory(const std::string& folder);
+  std::string GetFileName() { return fileName_; }
+  void SetFileName(const std::string& fileName);
+
+  TEntity* GetVars();
+  void SetVars(TEntity* vars);
+  TEntity* GetLocalVars();
+  TEntity* GetFunctions();
+  void SetFunctions(TEntity* functions);
+  TEntity* GetFlowInfos();
+  TEntity* GetIterationCopies();
+  TTypeElement* GetActualVar();
+  void SetActualVar(TTypeElement* variable);
+  TCommandLine* GetActualFunction();
+  void SetActualFunction(TCommandLine* function);
+  TFlowInfo* GetLastFlowInfo();
+  TCommandLine* GetLastIterationCopy();
+
+  // Where paths start; a freed active element reads as nil.
+  TObject* GetActiveElement();
+  void SetActiveElement(TObject* element);
+
+  void SetInput(TElement* element) override;
+  void HandleMessage(TNerionMessage& message, bool& handled) override;
+  void Execute() override;
+  std::string GetParamName(int index) override;
+
+  // One statement: Line.
+  void ExecuteStatement();
+  void ParsePath(const std::string& text, TPropertyInfo& rec);
+  std::string PathValue(const TPropertyInfo& rec);
+  void EvaluatePath(const TPropertyInfo& rec);
+  std::string GetFirstLine();
+  void ReportError(const std::string& text, int code);
+  std::string PositionText();
+
+  // Variables.
+  TTypeElement* FindVariable(const std::string& name);
+  TTypeElement* CreateVariable(const std::string& name, int kind, const TClassInfo* cls);
+
+  // Running lines and control flow.
+  void RunLines();
+  virtual void StepLine();
+  bool FlowStep(int& index);
+  bool EvaluateCondition(const std::string& text);
+  bool FindFunction(const std::string& name);
+  TCommandLine* AddFunction(const std::string& name);
+  void PushIteration();
+  void PopIteration();
+
+ private:
+  void SetSharedRef(TElement*& slot, TEntity* entity);
+  void ReportLineError(const std::exception& e);
+  void Segment(const std::string& token, bool first, TPropertyInfo& rec);
+  void Declaration(const std::string& name, const std::string& rest, TPropertyInfo& rec);
+  void ParseExpression(const std::string& text, TPropertyInfo& rec);
+  // Reads the arguments from after "(" at `open`; runs the command; answers
+  // where the path goes on (0 when it is complete).
+  int Command(const std::string& word, const std::string& text, int open, TPropertyInfo& rec);
+  void CallFunctionOrTool(const std::string& word, const std::vector<std::string>& args, TPropertyInfo& rec);
+  void RunScriptFile(const std::string& fileName, bool share);
+  void Assign();
+  void AssignTo(TObject* target, const std::string& name, bool elementAssign, TObject* element,
+                TStringList* list);
+  bool Stop(const std::string& text);
+  void Record(TFlowInfo* block);
+  TFlowInfo* Push(TFlowInfoType type);
+  void Pop();
+  // Pushes a block; inside an inactive block it is shadowed and the line recorded (true).
+  bool PushShadowed(TFlowInfoType type, TFlowInfo*& block);
+
+  TStringList lines_, results_, arguments_;
+  std::string actualDirectory_, fileName_;
+  int32_t active_ = 0;  // reference number
+  TElement* vars_ = nullptr;
+  TElement* localVars_ = nullptr;
+  TElement* functions_ = nullptr;
+  TElement* flowInfos_ = nullptr;
+  TElement* iterationCopies_ = nullptr;
+  int32_t actualVar_ = 0, actualFunction_ = 0;
+  bool blockComment_ = false;
+  bool assignActive_ = false;
+  TPropertyInfo left_, right_;
+};
+
+// Type kinds of declarations: "BOOLEAN" 0, "CHAR" 1, "FLOAT" 3, "STRING" 4,
+// "INTEGER" 5, a registered class whose name begins with "T" 6 (its class in
+// `cls`); -1 for anything else.
+int TypeKindOfName(const std::string& type, const TClassInfo** cls);
+
+// How deeply interpreters may nest (user functions, CALL, INCLUDE, scripts run as tools).
+constexpr int kMaxScriptDepth = 1000;
+
+// Runs a command-script file with a fresh interpreter; errors are reported by
+// the interpreter.
+void RunCommandScript(const std::string& fileName);
+
+// The start-up script PohKurz.oil: from the program folder, then, when the
+// management-set folder holds its own, from there after freeing the
+// "PohybKurzoru" element that the first run put into the object model.
+void RunStartupScript(const std::string& managementSetFolder);
