@@ -154,45 +154,50 @@ const TClassInfo& TOwnerElement::StaticClass() {
   return info;
 }
 
-TOwnerElement::~TOwnerElement() {
-  for (int i = static_cast<int>(owners_.size()) - 1; i >= 0; --i) {
-    if (i >= static_cast<int>(owners_.size())) continue;
-    TElement* owner = owners_[i];
-    if (auto* e = dynamic_cast<TEntity*>(owner)) e->SetElementToRemove(this);
-    else owners_.erase(owners_.begin() + i);
-  }
-  owners_.clear();
+TElement* TOwnerLinks::At(int index) const {
+  return index >= 0 && index < Count() ? owners_[index] : nullptr;
 }
 
-TElement* TOwnerElement::GetOwner(int index) {
-  return index >= 0 && index < static_cast<int>(owners_.size()) ? owners_[index] : nullptr;
-}
-
-void TOwnerElement::SetOwner(int index, TElement* owner) {
-  index = std::clamp(index, 0, static_cast<int>(owners_.size()));
+void TOwnerLinks::Insert(int index, TElement* owner) {
+  index = std::clamp(index, 0, Count());
   owners_.insert(owners_.begin() + index, owner);
 }
 
-int32_t TOwnerElement::GetOwnersCount() { return static_cast<int32_t>(owners_.size()); }
-void TOwnerElement::AddOwner(TElement* owner) { owners_.push_back(owner); }
-
-void TOwnerElement::RemoveOwner(TElement* owner) {
+void TOwnerLinks::Remove(TElement* owner) {
   auto it = std::find(owners_.begin(), owners_.end(), owner);
   if (it != owners_.end()) owners_.erase(it);
 }
 
-bool TOwnerElement::HasOwner(TElement* owner) {
+bool TOwnerLinks::Has(TElement* owner) const {
   return std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
 }
 
+TOwnerElement::~TOwnerElement() {
+  std::vector<TElement*>& owners = owners_.List();
+  for (int i = static_cast<int>(owners.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(owners.size())) continue;
+    TElement* owner = owners[i];
+    if (auto* e = dynamic_cast<TEntity*>(owner)) e->SetElementToRemove(this);
+    else owners.erase(owners.begin() + i);
+  }
+  owners.clear();
+}
+
+TElement* TOwnerElement::GetOwner(int index) { return owners_.At(index); }
+void TOwnerElement::SetOwner(int index, TElement* owner) { owners_.Insert(index, owner); }
+int32_t TOwnerElement::GetOwnersCount() { return owners_.Count(); }
+void TOwnerElement::AddOwner(TElement* owner) { owners_.Add(owner); }
+void TOwnerElement::RemoveOwner(TElement* owner) { owners_.Remove(owner); }
+bool TOwnerElement::HasOwner(TElement* owner) { return owners_.Has(owner); }
+
 TElement* TOwnerElement::FindOwnerByClass(const TClassInfo& cls) {
-  for (TElement* o : owners_)
+  for (TElement* o : owners_.List())
     if (o && o->InheritsFrom(cls)) return o;
   return nullptr;
 }
 
 TElement* TOwnerElement::FindOwnerByName(const std::string& name) {
-  for (TElement* o : owners_)
+  for (TElement* o : owners_.List())
     if (o && o->GetName() == name) return o;
   return nullptr;
 }
@@ -559,28 +564,29 @@ const TClassInfo& TOwnerEntity::StaticClass() {
 }
 
 TOwnerEntity::~TOwnerEntity() {
+  std::vector<TElement*>& owners = owners_.List();
   try {
-    for (int i = static_cast<int>(owners_.size()) - 1; i >= 0; --i) {
-      if (i >= static_cast<int>(owners_.size())) continue;
-      TElement* owner = owners_[i];
+    for (int i = static_cast<int>(owners.size()) - 1; i >= 0; --i) {
+      if (i >= static_cast<int>(owners.size())) continue;
+      TElement* owner = owners[i];
       auto* entity = dynamic_cast<TEntity*>(owner);
       if (!entity) {
         Box("TOwnerEntity.Destroy: Špatný vlastník");
-        owners_.erase(owners_.begin() + i);
+        owners.erase(owners.begin() + i);
         continue;
       }
       if (entity->GetCount() > 0) entity->SetElementToRemove(this);
-      else owners_.erase(owners_.begin() + i);
+      else owners.erase(owners.begin() + i);
     }
   } catch (const std::exception&) {
     Box("TOwnerEntity.Destroy: chyba cyklu uvolňování , ");
   }
-  owners_.clear();
+  owners.clear();
 }
 
 TElement* TOwnerEntity::GetOwner(int index) {
-  if (index < 0 || index >= static_cast<int>(owners_.size())) return nullptr;
-  TElement* o = owners_[index];
+  if (index < 0 || index >= owners_.Count()) return nullptr;
+  TElement* o = owners_.At(index);
   if (!o) {
     Box("TOwnerEntity(" + GetName() + ").GetOwner: Objekt vlastníka je prázdný");
     return nullptr;
@@ -592,39 +598,27 @@ TElement* TOwnerEntity::GetOwner(int index) {
   return o;
 }
 
-void TOwnerEntity::SetOwner(int index, TElement* owner) {
-  index = std::clamp(index, 0, static_cast<int>(owners_.size()));
-  owners_.insert(owners_.begin() + index, owner);
-}
+void TOwnerEntity::SetOwner(int index, TElement* owner) { owners_.Insert(index, owner); }
+int32_t TOwnerEntity::GetOwnersCount() { return owners_.Count(); }
+void TOwnerEntity::AddOwner(TElement* owner) { owners_.Add(owner); }
+void TOwnerEntity::RemoveOwner(TElement* owner) { owners_.Remove(owner); }
+bool TOwnerEntity::HasOwner(TElement* owner) { return owners_.Has(owner); }
 
-int32_t TOwnerEntity::GetOwnersCount() { return static_cast<int32_t>(owners_.size()); }
-void TOwnerEntity::AddOwner(TElement* owner) { owners_.push_back(owner); }
-
-void TOwnerEntity::RemoveOwner(TElement* owner) {
-  auto it = std::find(owners_.begin(), owners_.end(), owner);
-  if (it != owners_.end()) owners_.erase(it);
-}
-
-bool TOwnerEntity::HasOwner(TElement* owner) {
-  return std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
+// An envelope stands for the container holding it.
+static TElement* ThroughEnvelope(TElement* o) {
+  if (auto* env = dynamic_cast<TEnvelopeEntity*>(o)) return env->Holder();
+  return o;
 }
 
 TElement* TOwnerEntity::FindOwnerByClass(const TClassInfo& cls) {
-  for (TElement* o : owners_) {
-    if (!o) continue;
-    // An envelope stands for the container holding it.
-    if (auto* env = dynamic_cast<TEnvelopeEntity*>(o)) o = env->Holder();
-    if (o && o->InheritsFrom(cls)) return o;
-  }
+  for (TElement* o : owners_.List())
+    if (TElement* h = o ? ThroughEnvelope(o) : nullptr; h && h->InheritsFrom(cls)) return h;
   return nullptr;
 }
 
 TElement* TOwnerEntity::FindOwnerByName(const std::string& name) {
-  for (TElement* o : owners_) {
-    if (!o) continue;
-    if (auto* env = dynamic_cast<TEnvelopeEntity*>(o)) o = env->Holder();
-    if (o && o->GetName() == name) return o;
-  }
+  for (TElement* o : owners_.List())
+    if (TElement* h = o ? ThroughEnvelope(o) : nullptr; h && h->GetName() == name) return h;
   return nullptr;
 }
 

@@ -227,70 +227,66 @@ struct PathWalker {
   }
 };
 
-}  // namespace
+// Where a walk ended: at the last token of the text (a property of `holder`),
+// right after a function step that ended the text, or at "ELEMENT.".
+struct WalkEnd {
+  enum Kind { Property, FunctionResult, ElementList } kind;
+  TObject* holder;
+  std::string token;
+};
 
-std::string PathValue(TObject* start, const std::string& path) {
-  PathWalker w{path, Walk::Value, start, 1, {}};
+WalkEnd RunWalk(PathWalker& w) {
   for (;;) {
     if (!w.current) throw Exception("Chyba ... nenalezl jsem objekt " + w.lastArg);
     std::string token;
     int next = 0;
     char delim = 0;
-    NextToken(path, PathDelimiters(), w.pos, token, next, delim);
-    if (delim == '\0') return PropText(w.current, token);
+    NextToken(w.path, PathDelimiters(), w.pos, token, next, delim);
+    if (delim == '\0') return {WalkEnd::Property, w.current, token};
     w.pos = next;
-    if (delim == '(') w.FunctionStep(token);
-    else if (delim == '.') w.current = GetObjectPropByName(w.current, token);
-  }
-}
-
-std::vector<std::string> PathList(TObject* start, const std::string& path) {
-  PathWalker w{path, Walk::List, start, 1, {}};
-  for (;;) {
-    if (!w.current) throw Exception("Chyba ... nenalezl jsem objekt " + w.lastArg);
-    std::string token;
-    int next = 0;
-    char delim = 0;
-    NextToken(path, PathDelimiters(), w.pos, token, next, delim);
-    if (delim == '\0') return {PropText(w.current, token)};
-    w.pos = next;
-    if (delim == '.' && rtl::SameText(token, "ELEMENT")) {
-      auto* entity = dynamic_cast<TEntity*>(w.current);
-      if (!entity) {
-        if (dynamic_cast<TElement*>(w.current)) throw Exception("Poslední objekt není Entita - nelze vytvořit seznam !");
-        throw Exception("Poslední objekt není ani Element, natož Entita !");
-      }
-      std::string name;
-      int after = 0;
-      char d2 = 0;
-      NextToken(path, PathDelimiters(), w.pos, name, after, d2);
-      if (d2 != '\0') throw Exception("Chybné zakončení příkazu: " + std::string(1, d2));
-      std::vector<std::string> lines;
-      for (TElement* child : std::vector<TElement*>(entity->Items()))
-        lines.push_back(child ? child->GetPropValue(name) : std::string());
-      return lines;
-    }
-    if (delim == '(') w.FunctionStep(token);
-    else if (delim == '.') w.current = GetObjectPropByName(w.current, token);
-  }
-}
-
-TObject* ObjectByPath(TObject* start, const std::string& path) {
-  PathWalker w{path, Walk::Find, start, 1, {}};
-  for (;;) {
-    if (!w.current) throw Exception("Chyba ... nenalezl jsem objekt " + w.lastArg);
-    std::string token;
-    int next = 0;
-    char delim = 0;
-    NextToken(path, PathDelimiters(), w.pos, token, next, delim);
-    if (delim == '\0') return GetObjectPropByName(w.current, token);
-    w.pos = next;
+    if (w.mode == Walk::List && delim == '.' && rtl::SameText(token, "ELEMENT"))
+      return {WalkEnd::ElementList, w.current, {}};
     if (delim == '(') {
-      if (w.FunctionStep(token)) return w.current;
+      if (w.FunctionStep(token)) return {WalkEnd::FunctionResult, w.current, {}};
     } else if (delim == '.') {
       w.current = GetObjectPropByName(w.current, token);
     }
   }
+}
+
+}  // namespace
+
+std::string PathValue(TObject* start, const std::string& path) {
+  PathWalker w{path, Walk::Value, start, 1, {}};
+  WalkEnd end = RunWalk(w);
+  return PropText(end.holder, end.token);
+}
+
+std::vector<std::string> PathList(TObject* start, const std::string& path) {
+  PathWalker w{path, Walk::List, start, 1, {}};
+  WalkEnd end = RunWalk(w);
+  if (end.kind != WalkEnd::ElementList) return {PropText(end.holder, end.token)};
+  auto* entity = dynamic_cast<TEntity*>(end.holder);
+  if (!entity) {
+    if (dynamic_cast<TElement*>(end.holder)) throw Exception("Poslední objekt není Entita - nelze vytvořit seznam !");
+    throw Exception("Poslední objekt není ani Element, natož Entita !");
+  }
+  std::string name;
+  int after = 0;
+  char d2 = 0;
+  NextToken(path, PathDelimiters(), w.pos, name, after, d2);
+  if (d2 != '\0') throw Exception("Chybné zakončení příkazu: " + std::string(1, d2));
+  std::vector<std::string> lines;
+  for (TElement* child : std::vector<TElement*>(entity->Items()))
+    lines.push_back(child ? child->GetPropValue(name) : std::string());
+  return lines;
+}
+
+TObject* ObjectByPath(TObject* start, const std::string& path) {
+  PathWalker w{path, Walk::Find, start, 1, {}};
+  WalkEnd end = RunWalk(w);
+  if (end.kind == WalkEnd::FunctionResult) return end.holder;
+  return GetObjectPropByName(end.holder, end.token);
 }
 
 // ---------------------------------------------------------------- TElement property operations

@@ -1,5 +1,7 @@
 #include "framework/Element.h"
+#include "framework/FileElements.h"
 #include "framework/Groupper.h"
+#include "framework/IniFileTool.h"
 #include "framework/Message.h"
 #include "framework/Models.h"
 #include "framework/Recursor.h"
@@ -33,4 +35,6 @@ void RegisterFrameworkClasses() {
   RegisterToolClasses();
   RegisterRecursorClasses();
   RegisterGroupperClasses();
+  RegisterFileElementClasses();
+  RegisterIniFileToolClasses();
 }

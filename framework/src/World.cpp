@@ -9,6 +9,7 @@
 namespace {
 
 TWorld* g_hookWorld = nullptr;
+int32_t g_currentWorldRef = 0;
 int32_t g_testElementRef = 0;
 TColorPalette* g_palette = nullptr;
 
@@ -47,7 +48,10 @@ TWorld::TWorld() {
   RegisterFrameworkClasses();
   classes_ = &GlobalClassRegistry();
   SetNextElement(classes_);
+  g_currentWorldRef = RefNumber();
 }
+
+TWorld* TWorld::Current() { return dynamic_cast<TWorld*>(TObject::FromRefNumber(g_currentWorldRef)); }
 
 TWorld::~TWorld() {
   if (g_hookWorld == this) {

@@ -94,6 +94,28 @@ void TPocetPrvku::ProcessElement(TElement* element) {
   if (Trida && element->InheritsFrom(*Trida)) ++pocetElement;
 }
 
+const TClassInfo& TRecurursivniGroupper::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TRecurursivniGroupper>("TRecurursivniGroupper", &TRecursor::StaticClass(), "LesniRekurzory");
+  return info;
+}
+
+TGroupper* TRecurursivniGroupper::GetGroupper() { return dynamic_cast<TGroupper*>(TObject::FromRefNumber(groupper_)); }
+
+void TRecurursivniGroupper::SetGroupper(TGroupper* groupper) {
+  TGroupper* old = GetGroupper();
+  if (old == groupper) return;
+  if (old) FreeElement(old);
+  groupper_ = groupper ? groupper->RefNumber() : 0;
+  if (groupper) SetNextElement(groupper);
+}
+
+void TRecurursivniGroupper::ProcessElement(TElement* element) {
+  TGroupper* groupper = GetGroupper();
+  if (!groupper || !element->Is<TEntity>()) return;
+  groupper->SetInput(element);
+  groupper->Execute();
+}
+
 // ---------------------------------------------------------------- TLesniStringListElement
 
 const TClassInfo& TLesniStringListElement::StaticClass() {
@@ -135,4 +157,5 @@ void RegisterForestRecursorClasses() {
         &TVytvorSeznamPodleProperty::StaticClass(), &TNastavHodnotuProperty::StaticClass(), &TMazacTridy::StaticClass(),
         &TPocetPrvku::StaticClass(), &TLesniStringListElement::StaticClass()})
     RegisterElementClass(*c);
+  RegisterElementClass(TRecurursivniGroupper::StaticClass());
 }

@@ -76,6 +76,22 @@ class TElement : public TObject {
 int32_t CurrentVisitMark();
 int32_t NewVisitMark();
 
+// The owner list of an owner-aware class: the containers holding it, in
+// the order they took it (one entry per time taken).
+class TOwnerLinks {
+ public:
+  TElement* At(int index) const;
+  void Insert(int index, TElement* owner);
+  int32_t Count() const { return static_cast<int32_t>(owners_.size()); }
+  void Add(TElement* owner) { owners_.push_back(owner); }
+  void Remove(TElement* owner);  // the first occurrence
+  bool Has(TElement* owner) const;
+  std::vector<TElement*>& List() { return owners_; }
+
+ private:
+  std::vector<TElement*> owners_;
+};
+
 class TNameElement : public TElement {
   SX_CLASS(TNameElement)
  public:
@@ -103,7 +119,7 @@ class TOwnerElement : public TNameElement {
   TElement* FindOwnerByName(const std::string& name) override;
 
  protected:
-  std::vector<TElement*> owners_;
+  TOwnerLinks owners_;
 };
 
 // A named reference to another element, not owned. A target freed elsewhere is
@@ -226,7 +242,7 @@ class TOwnerEntity : public TNameEntity {
   TElement* FindOwnerByName(const std::string& name) override;
 
  protected:
-  std::vector<TElement*> owners_;
+  TOwnerLinks owners_;
 };
 
 class TStringEntity : public TOwnerEntity {

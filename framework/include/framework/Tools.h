@@ -45,7 +45,9 @@ class TTool : public TOwnerEntity {
   int32_t Error = 0;
 
   TElement* GetInput() { return Live(input_); }
-  TElement* GetOutput() { return Live(output_); }
+  // Virtual: tools that hand out results of their own (the expression
+  // operators) keep them without reference numbers.
+  virtual TElement* GetOutput() { return Live(output_); }
   virtual void SetInput(TElement* element);
   virtual void SetOutput(TElement* element);
   virtual TParameters* GetParameters();

@@ -24,6 +24,9 @@ class TWorld : public TEntity {
   TWorld();
   ~TWorld() override;
 
+  // The program-wide world: the one created last; nil once it is gone.
+  static TWorld* Current();
+
   TElement* GetMainTool();
   void SetMainTool(TElement* tool);
   TSystemRegister* GetSystemRegister();

@@ -4,6 +4,7 @@
 // settings-file section with its ANO test.
 #include <string>
 
+#include "framework/Groupper.h"
 #include "framework/Recursor.h"
 #include "framework/TypeElements.h"
 
@@ -68,6 +69,19 @@ class TPocetPrvku : public TForestRecursor {
   int32_t pocetElement = 0;
   const TClassInfo* Trida = nullptr;
   void ProcessElement(TElement* element) override;
+};
+
+// Runs its groupper with every entity that it visits as the Input.
+class TRecurursivniGroupper : public TForestRecursor {
+  SX_CLASS(TRecurursivniGroupper)
+ public:
+  TGroupper* GetGroupper();
+  // The recursor holds the groupper as its child and frees it with itself.
+  void SetGroupper(TGroupper* groupper);
+  void ProcessElement(TElement* element) override;
+
+ private:
+  int32_t groupper_ = 0;
 };
 
 // One section of a settings file as name=value items, with the test whether

@@ -68,6 +68,7 @@ enum class Stored : uint8_t { Always, Never, Predicate };
 struct TPropInfo {
   std::string Name;
   rtl::TypeKind Kind = rtl::tkUnknown;
+  const char* TypeName = "";                         // "Byte", "Boolean", ...; "" when not told
   const TClassInfo& (*PropClassFn)() = nullptr;      // class-typed properties
   const std::vector<std::string>* EnumValues = nullptr;  // enumerations
   std::function<rtl::PropValue(TObject&)> Get;       // empty: no read access
@@ -151,6 +152,22 @@ constexpr TypeKind KindOf() {
 }
 
 const std::vector<std::string>& BooleanNames();
+
+// The name of a property's value type, as the system's own types are named.
+template <class T>
+constexpr const char* TypeNameOf() {
+  if constexpr (std::is_same_v<T, uint8_t>) return "Byte";
+  else if constexpr (std::is_same_v<T, int32_t>) return "Integer";
+  else if constexpr (std::is_same_v<T, uint32_t>) return "Cardinal";
+  else if constexpr (std::is_same_v<T, int16_t>) return "SmallInt";
+  else if constexpr (std::is_same_v<T, uint16_t>) return "Word";
+  else if constexpr (std::is_same_v<T, int64_t>) return "Int64";
+  else if constexpr (std::is_same_v<T, char>) return "Char";
+  else if constexpr (std::is_same_v<T, bool>) return "Boolean";
+  else if constexpr (std::is_same_v<T, double>) return "Double";
+  else if constexpr (std::is_same_v<T, std::string>) return "string";
+  else return "";
+}
 
 template <class T>
 PropValue ToValue(const T& v) {
@@ -324,6 +341,7 @@ class ClassBuilder {
     TPropInfo p;
     p.Name = name;
     p.Kind = detail::KindOf<T>();
+    p.TypeName = detail::TypeNameOf<T>();
     if constexpr (std::is_pointer_v<T>) {
       p.PropClassFn = &std::remove_pointer_t<T>::StaticClass;
     } else if constexpr (std::is_same_v<T, bool>) {

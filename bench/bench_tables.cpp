@@ -1,0 +1,106 @@
+// Reading and writing 100,000 rows of a 30-column table, Paradox and dBase,
+// beside the plain read of the same files.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "db/TableFile.h"
+
+using namespace db;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+std::string Folder() {
+  static std::string dir = [] {
+    auto p = std::filesystem::temp_directory_path() / "sx_bench_tables";
+    std::filesystem::create_directories(p);
+    return p.string() + "/";
+  }();
+  return dir;
+}
+
+// 30 columns as a plan table has them: keys, codes, texts, numbers and a date.
+std::vector<FieldDef> Columns() {
+  std::vector<FieldDef> f;
+  auto add = [&](std::string name, FieldType t, int size = 0, int dec = 0) {
+    FieldDef d;
+    d.name = std::move(name);
+    d.type = t;
+    d.size = size;
+    d.decimals = dec;
+    f.push_back(d);
+  };
+  add("ID", FieldType::Long);
+  for (int i = 0; i < 10; ++i) add("TXT" + std::to_string(i), FieldType::Alpha, 12);
+  for (int i = 0; i < 10; ++i) add("NUM" + std::to_string(i), FieldType::Number, 12, 3);
+  for (int i = 0; i < 8; ++i) add("INT" + std::to_string(i), FieldType::Short);
+  add("DATUM", FieldType::Date);
+  return f;
+}
+
+Record Row(int i) {
+  Record r;
+  r.push_back(Value::Int(i));
+  for (int k = 0; k < 10; ++k) r.push_back(Value::Text("t" + std::to_string(i % 977) + "x" + std::to_string(k)));
+  for (int k = 0; k < 10; ++k) r.push_back(Value::Float(i * 0.125 + k));
+  for (int k = 0; k < 8; ++k) r.push_back(Value::Int((i + k) % 30000));
+  r.push_back(Value::Date(36000 + i % 5000));
+  return r;
+}
+
+void Write(const std::string& path) {
+  CreateOptions o;
+  o.keyFieldCount = path.ends_with(".db") ? 1 : 0;
+  auto t = TableFile::Create(path, Columns(), o);
+  for (int i = 0; i < kRows; ++i) t->Insert(Row(i));
+  t->Flush();
+}
+
+const std::string& Table(const char* ext) {
+  static std::string db, dbf;
+  std::string& p = std::string(ext) == ".db" ? db : dbf;
+  if (p.empty()) {
+    p = Folder() + "read" + ext;
+    Write(p);
+  }
+  return p;
+}
+
+void BM_Write(benchmark::State& state, const char* ext) {
+  for (auto _ : state) Write(Folder() + "write" + ext);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Read(benchmark::State& state, const char* ext) {
+  const std::string& path = Table(ext);
+  for (auto _ : state) {
+    auto t = TableFile::Open(path, OpenMode::ReadOnly);
+    int64_t n = t->RecordCount();
+    for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(t->Read(i));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RawRead(benchmark::State& state, const char* ext) {
+  const std::string& path = Table(ext);
+  for (auto _ : state) {
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_RawRead, paradox, ".db")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, paradox, ".db")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Write, paradox, ".db")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawRead, dbase, ".dbf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Read, dbase, ".dbf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Write, dbase, ".dbf")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

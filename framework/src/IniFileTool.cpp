@@ -1,0 +1,81 @@
+#include "framework/IniFileTool.h"
+
+#include "framework/NerionClasses.h"
+#include "framework/TextFunctions.h"
+#include "rtl/Files.h"
+
+const TClassInfo& TIniFileTool::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TIniFileTool>("TIniFileTool", &TTool::StaticClass(), "T_IniFile")
+      .prop("FileName", &TIniFileTool::GetFileName, &TIniFileTool::SetFileName)
+      .field("Section", &TIniFileTool::Section)
+      .field("Ident", &TIniFileTool::Ident)
+      .field("DefaultValue", &TIniFileTool::DefaultValue)
+      .prop("Value", &TIniFileTool::GetValue, &TIniFileTool::SetValue)
+      .read("IdentsElement", &TIniFileTool::GetIdentsElement)
+      .prop("ValuesElement", &TIniFileTool::GetValuesElement, &TIniFileTool::SetValuesElement)
+      .prop("PreSetStringListElement", &TIniFileTool::GetPreSetStringListElement,
+            &TIniFileTool::SetPreSetStringListElement);
+  return info;
+}
+
+void TIniFileTool::SetFileName(const std::string& name) {
+  fileName_ = name;
+  if (name.empty() || rtl::FileExists(name) || !rtl::ExtractFilePath(name).empty()) return;
+  std::string inWindows = rtl::IncludeTrailingPathDelimiter(WindowsFolderPath()) + name;
+  if (rtl::FileExists(inWindows)) fileName_ = inWindows;
+}
+
+std::string TIniFileTool::GetValue() {
+  if (!rtl::FileExists(fileName_)) return "";
+  return rtl::TIniFile(fileName_).ReadString(Section, Ident, DefaultValue);
+}
+
+void TIniFileTool::SetValue(const std::string& value) {
+  if (!rtl::FileExists(fileName_)) return;
+  rtl::TIniFile(fileName_).WriteString(Section, Ident, value);
+}
+
+TStringListElement* TIniFileTool::GetPreSetStringListElement() {
+  return dynamic_cast<TStringListElement*>(TObject::FromRefNumber(preset_));
+}
+
+void TIniFileTool::SetPreSetStringListElement(TStringListElement* list) { preset_ = list ? list->RefNumber() : 0; }
+
+TStringListElement* TIniFileTool::TargetList() {
+  if (TStringListElement* preset = GetPreSetStringListElement()) return preset;
+  auto* list = new TStringListElement();
+  SetNextElement(list);
+  return list;
+}
+
+TStringListElement* TIniFileTool::GetIdentsElement() {
+  if (!rtl::FileExists(fileName_)) return nullptr;
+  rtl::TIniFile ini(fileName_);
+  std::vector<std::string> keys = ini.ReadSection(Section);
+  if (keys.empty()) return nullptr;
+  TStringListElement* list = TargetList();
+  for (const std::string& key : keys) list->AddNameValue(key, ini.ReadString(Section, key, ""));
+  return list;
+}
+
+TStringListElement* TIniFileTool::GetValuesElement() {
+  if (!rtl::FileExists(fileName_)) return nullptr;
+  std::vector<std::string> lines = rtl::TIniFile(fileName_).ReadSectionValues(Section);
+  if (lines.empty()) return nullptr;
+  TStringListElement* list = TargetList();
+  list->AddLines(lines);
+  return list;
+}
+
+void TIniFileTool::SetValuesElement(TStringListElement* list) {
+  if (!list) return;
+  rtl::TIniFile ini(fileName_);
+  for (TElement* e : std::vector<TElement*>(list->Items()))
+    if (auto* item = dynamic_cast<TStringElement*>(e)) ini.WriteString(Section, item->GetName(), item->GetValue());
+}
+
+std::string OptionsFileName() {
+  return ExpandAppPath("") + rtl::ChangeFileExt(rtl::ExtractFileName(rtl::RunningProgramPath()), ".INI");
+}
+
+void RegisterIniFileToolClasses() { RegisterElementClass(TIniFileTool::StaticClass()); }

@@ -1,0 +1,460 @@
+#include "DbfTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "db/Errors.h"
+#include "rtl/Text.h"
+
+namespace db::dbase {
+
+using detail::Le16;
+using detail::Le32;
+using detail::PutLe16;
+using detail::PutLe32;
+
+namespace {
+
+uint32_t Be32(const std::string& b, size_t o) {
+  return (uint32_t(uint8_t(b[o])) << 24) | (uint32_t(uint8_t(b[o + 1])) << 16) | (uint32_t(uint8_t(b[o + 2])) << 8) |
+         uint32_t(uint8_t(b[o + 3]));
+}
+void PutBe32(std::string& b, size_t o, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[o + size_t(i)] = char((v >> (24 - 8 * i)) & 0xff);
+}
+
+bool IsVfp(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
+
+std::string Trimmed(const char* p, int len) {
+  int a = 0, b = len;
+  while (a < b && (p[a] == ' ' || p[a] == 0)) ++a;
+  while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) --b;
+  return std::string(p + a, size_t(b - a));
+}
+
+}  // namespace
+
+DbfTable::DbfTable(std::string shown, std::string native, OpenMode mode)
+    : TableFile(std::move(shown), mode), native_(std::move(native)) {}
+
+DbfTable::~DbfTable() {
+  try {
+    if (mode_ != OpenMode::ReadOnly) Flush();
+  } catch (...) {
+  }
+}
+
+void DbfTable::Load() {
+  auto corrupt = [&](const std::string& what) { throw ECorruptFile("Corrupt table header: " + what + ".\nTable: " + path_); };
+  file_.Open(native_, path_, mode_);
+  std::string f = file_.ReadAll();
+  if (f.size() < 33) corrupt("the file is shorter than its header");
+  version_ = uint8_t(f[0]);
+  uint32_t count = Le32(f, 4);
+  uint16_t headerLen = Le16(f, 8);
+  recordLength_ = Le16(f, 10);
+  codePageMark_ = uint8_t(f[29]);
+  if (headerLen < 33 || headerLen > f.size()) corrupt("header size out of range");
+  if (recordLength_ < 1) corrupt("zero record size");
+  int offset = 1;
+  size_t pos = 32;
+  while (pos + 32 <= headerLen && f[pos] != 0x0D) {
+    DbfField d;
+    FieldDef def;
+    size_t n = 0;
+    while (n < 11 && f[pos + n]) ++n;
+    def.name = rtl::Trim(f.substr(pos, n));
+    d.type = char(std::toupper(static_cast<unsigned char>(f[pos + 11])));
+    d.length = uint8_t(f[pos + 16]);
+    d.decimals = uint8_t(f[pos + 17]);
+    if (d.type == 'C' && !IsVfp(version_) && d.decimals) {
+      // Clipper and FoxPro keep long character fields' high byte in the decimals.
+      d.length += d.decimals * 256;
+      d.decimals = 0;
+    }
+    d.offset = offset;
+    offset += d.length;
+    if (d.length == 0) corrupt("zero-length field " + def.name);
+    switch (d.type) {
+      case 'C': def.type = FieldType::Alpha; def.size = d.length; break;
+      case 'N': case 'F': def.type = FieldType::Number; def.size = d.length; def.decimals = d.decimals; break;
+      case 'L': def.type = FieldType::Logical; break;
+      case 'D': def.type = FieldType::Date; break;
+      case 'M': def.type = FieldType::Memo; def.size = d.length; hasMemo_ = true; break;
+      case 'I': def.type = FieldType::Long; break;
+      default: def.type = FieldType::Bytes; def.size = d.length; break;
+    }
+    layout_.push_back(d);
+    fields_.push_back(def);
+    pos += 32;
+  }
+  if (fields_.empty()) corrupt("no fields");
+  if (offset != recordLength_) corrupt("record size disagrees with the fields");
+  header_ = f.substr(0, headerLen);
+  uint64_t avail = (f.size() - headerLen) / uint64_t(recordLength_);
+  if (count > avail) {
+    // A file cut short (or a stale count): only the whole records there are count.
+    count = uint32_t(avail);
+  }
+  records_ = f.substr(headerLen, size_t(count) * size_t(recordLength_));
+  for (uint32_t i = 0; i < count; ++i)
+    if (records_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(i);
+  if (hasMemo_) LoadMemo();
+}
+
+void DbfTable::LoadMemo() {
+  fpt_ = version_ == 0xF5 || IsVfp(version_);
+  std::string dbt = detail::CompanionPath(native_, ".DBT");
+  std::string fpt = detail::CompanionPath(native_, ".FPT");
+  if (!fpt_ && !detail::NativeExists(dbt) && detail::NativeExists(fpt)) fpt_ = true;
+  memoNative_ = fpt_ ? fpt : dbt;
+  dbase4Memo_ = !fpt_ && version_ == 0x8B;
+  if (!detail::ReadWhole(memoNative_, memo_)) memo_.clear();
+  if (memo_.empty()) return;
+  if (memo_.size() < 512) throw ECorruptFile("Corrupt memo file header.\nFile: " + memoNative_);
+  if (fpt_) {
+    memoBlock_ = (uint32_t(uint8_t(memo_[6])) << 8) | uint8_t(memo_[7]);
+    if (memoBlock_ == 0) memoBlock_ = 64;
+  } else if (dbase4Memo_) {
+    memoBlock_ = Le16(memo_, 20);
+    if (memoBlock_ == 0) memoBlock_ = 512;
+  }
+}
+
+const char* DbfTable::RecordAt(int64_t pos) const {
+  if (pos < 0 || pos >= int64_t(live_.size())) throw EDatabaseError("Record position out of range.\nTable: " + path_);
+  return records_.data() + size_t(live_[size_t(pos)]) * size_t(recordLength_);
+}
+
+std::string DbfTable::ReadMemo(uint32_t block) const {
+  auto bad = [&]() -> std::string { throw ECorruptFile("Memo block out of range.\nFile: " + memoNative_); };
+  uint64_t at = uint64_t(block) * memoBlock_;
+  if (block == 0 || at >= memo_.size()) return bad();
+  if (fpt_) {
+    if (at + 8 > memo_.size()) return bad();
+    uint32_t len = Be32(memo_, size_t(at) + 4);
+    if (at + 8 + len > memo_.size()) return bad();
+    return memo_.substr(size_t(at) + 8, len);
+  }
+  if (dbase4Memo_ && uint8_t(memo_[size_t(at)]) == 0xFF && uint8_t(memo_[size_t(at) + 1]) == 0xFF) {
+    uint32_t len = Le32(memo_, size_t(at) + 4);
+    if (len < 8 || at + len > memo_.size()) return bad();
+    return memo_.substr(size_t(at) + 8, len - 8);
+  }
+  size_t end = memo_.find('\x1A', size_t(at));
+  if (end == std::string::npos) end = memo_.size();
+  return memo_.substr(size_t(at), end - size_t(at));
+}
+
+uint32_t DbfTable::WriteMemo(const std::string& text) {
+  if (memoNative_.empty()) {
+    fpt_ = version_ == 0xF5 || IsVfp(version_);
+    dbase4Memo_ = version_ == 0x8B;
+    memoNative_ = detail::CompanionPath(native_, fpt_ ? ".FPT" : ".DBT");
+  }
+  if (memo_.empty()) {
+    memo_.assign(512, '\0');
+    if (fpt_) {
+      memoBlock_ = 64;
+      memo_[7] = 64;
+    } else if (dbase4Memo_) {
+      memoBlock_ = 512;
+      PutLe16(memo_, 20, 512);
+    } else {
+      memoBlock_ = 512;
+    }
+  }
+  // Memos are appended; the next free block is in the header.
+  uint32_t next = uint32_t((memo_.size() + memoBlock_ - 1) / memoBlock_);
+  memo_.resize(size_t(next) * memoBlock_, '\0');
+  std::string body;
+  if (fpt_) {
+    body.assign(8, '\0');
+    PutBe32(body, 0, 1);
+    PutBe32(body, 4, uint32_t(text.size()));
+    body += text;
+  } else if (dbase4Memo_) {
+    body.assign(8, '\0');
+    body[0] = char(0xFF);
+    body[1] = char(0xFF);
+    body[2] = 8;
+    PutLe32(body, 4, uint32_t(text.size() + 8));
+    body += text;
+  } else {
+    body = text + "\x1A\x1A";
+  }
+  memo_ += body;
+  uint32_t after = uint32_t((memo_.size() + memoBlock_ - 1) / memoBlock_);
+  memo_.resize(size_t(after) * memoBlock_, '\0');
+  if (fpt_) PutBe32(memo_, 0, after);
+  else PutLe32(memo_, 0, after);
+  memoDirty_ = true;
+  return next;
+}
+
+Value DbfTable::Get(int64_t pos, int field) const {
+  if (field < 0 || field >= FieldCount()) throw EDatabaseError("Field index out of range.\nTable: " + path_);
+  const DbfField& d = layout_[size_t(field)];
+  const char* p = RecordAt(pos) + d.offset;
+  switch (d.type) {
+    case 'C': {
+      int n = d.length;
+      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+      if (n == 0) return {};
+      return Value::Text(std::string(p, size_t(n)));
+    }
+    case 'N': case 'F': {
+      std::string s = Trimmed(p, d.length);
+      if (s.empty()) return {};
+      for (auto& c : s)
+        if (c == ',') c = '.';
+      char* end = nullptr;
+      double v = std::strtod(s.c_str(), &end);
+      if (!end || *end) return {};  // "*****" and other text that is no number
+      if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return Value::Int(int64_t(v));
+      return Value::Float(v);
+    }
+    case 'L': {
+      char c = p[0];
+      if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return Value::Bool(true);
+      if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return Value::Bool(false);
+      return {};
+    }
+    case 'D': {
+      std::string s = Trimmed(p, d.length);
+      if (s.size() != 8) return {};
+      int y = std::atoi(s.substr(0, 4).c_str()), m = std::atoi(s.substr(4, 2).c_str()), dd = std::atoi(s.substr(6, 2).c_str());
+      if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return {};
+      return Value::Date(EncodeDate(y, m, dd));
+    }
+    case 'M': {
+      uint32_t block = 0;
+      if (d.length == 4) {
+        block = uint32_t(uint8_t(p[0])) | (uint32_t(uint8_t(p[1])) << 8) | (uint32_t(uint8_t(p[2])) << 16) |
+                (uint32_t(uint8_t(p[3])) << 24);
+      } else {
+        std::string s = Trimmed(p, d.length);
+        if (s.empty()) return {};
+        block = uint32_t(std::strtoul(s.c_str(), nullptr, 10));
+      }
+      if (block == 0) return {};
+      if (memo_.empty()) throw ECorruptFile("Memo file is missing.\nTable: " + path_);
+      std::string text = ReadMemo(block);
+      if (text.empty()) return {};
+      return Value::Text(std::move(text));
+    }
+    case 'I': {
+      int32_t v;
+      std::memcpy(&v, p, 4);
+      return Value::Int(v);
+    }
+    default:
+      return Value::Bytes(std::string(p, size_t(d.length)));
+  }
+}
+
+void DbfTable::EncodeInto(const Record& row, std::string& rec, const char* old) {
+  rec.assign(size_t(recordLength_), ' ');
+  for (int i = 0; i < FieldCount(); ++i) {
+    const DbfField& d = layout_[size_t(i)];
+    char* p = rec.data() + d.offset;
+    Value v = size_t(i) < row.size() ? row[size_t(i)] : Value();
+    const std::string& name = fields_[size_t(i)].name;
+    try {
+      switch (d.type) {
+        case 'C': {
+          std::string s = v.AsText();
+          std::memcpy(p, s.data(), std::min(s.size(), size_t(d.length)));
+          break;
+        }
+        case 'N': case 'F': {
+          if (v.IsNull() || (v.kind() == Value::Kind::Text && rtl::Trim(v.AsText()).empty())) break;
+          double x = v.AsFloat();
+          char buf[400];
+          if (!std::isfinite(x)) throw EDatabaseError("Number does not fit the field " + name + ".\nTable: " + path_);
+          int n = d.decimals > 0 ? std::snprintf(buf, sizeof buf, "%.*f", d.decimals, x)
+                                 : std::snprintf(buf, sizeof buf, "%.0f", x);
+          if (d.decimals == 0 && std::strcmp(buf, "-0") == 0) n = std::snprintf(buf, sizeof buf, "0");
+          // Never drop digits: a number wider than the field is refused.
+          if (n > d.length)
+            throw EDatabaseError("Number " + std::string(buf) + " does not fit the field " + name + " (" +
+                                 std::to_string(d.length) + "," + std::to_string(d.decimals) + ").\nTable: " + path_);
+          std::memcpy(p + (d.length - n), buf, size_t(n));
+          break;
+        }
+        case 'L':
+          if (!v.IsNull()) p[0] = v.AsBoolean() ? 'T' : 'F';
+          else p[0] = '?';
+          break;
+        case 'D': {
+          if (v.IsNull() || (v.kind() == Value::Kind::Text && v.AsText().empty())) break;
+          int y, m, dd;
+          DecodeDate(v.AsDateTime(), y, m, dd);
+          if (y < 1 || y > 9999) throw EDatabaseError("Invalid date in field " + name + ".\nTable: " + path_);
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, dd);
+          std::memcpy(p, buf, 8);
+          break;
+        }
+        case 'M': {
+          std::string text = v.IsNull() ? std::string() : v.AsText();
+          if (old) {
+            // An unchanged memo keeps its block.
+            std::string prev;
+            const char* q = old + d.offset;
+            uint32_t block = 0;
+            if (d.length == 4) std::memcpy(&block, q, 4);
+            else block = uint32_t(std::strtoul(Trimmed(q, d.length).c_str(), nullptr, 10));
+            if (block && !memo_.empty()) prev = ReadMemo(block);
+            if (prev == text && block) {
+              std::memcpy(p, q, size_t(d.length));
+              break;
+            }
+          }
+          if (text.empty()) {
+            if (d.length == 4) std::memset(p, 0, 4);
+            break;
+          }
+          uint32_t block = WriteMemo(text);
+          if (d.length == 4) {
+            std::memcpy(p, &block, 4);
+          } else {
+            char buf[32];
+            int n = std::snprintf(buf, sizeof buf, "%*u", d.length, block);
+            std::memcpy(p, buf, size_t(std::min(n, d.length)));
+          }
+          break;
+        }
+        case 'I': {
+          int32_t x = int32_t(v.AsInteger());
+          std::memcpy(p, &x, 4);
+          break;
+        }
+        default: {
+          std::string s = v.AsText();
+          std::memset(p, 0, size_t(d.length));
+          std::memcpy(p, s.data(), std::min(s.size(), size_t(d.length)));
+          break;
+        }
+      }
+    } catch (const EConvertError& e) {
+      throw EDatabaseError(e.Message() + ": " + name + ".\nTable: " + path_);
+    }
+  }
+  rec[0] = ' ';
+}
+
+int64_t DbfTable::Insert(const Record& row) {
+  CheckWritable();
+  std::string rec;
+  EncodeInto(row, rec, nullptr);
+  uint32_t index = uint32_t(records_.size() / size_t(recordLength_));
+  records_ += rec;
+  live_.push_back(index);
+  firstDirty_ = std::min(firstDirty_, index);
+  lastDirty_ = std::max(lastDirty_, index);
+  headerDirty_ = true;
+  ++changes_;
+  return int64_t(live_.size()) - 1;
+}
+
+int64_t DbfTable::Update(int64_t pos, const Record& row) {
+  CheckWritable();
+  std::string old(RecordAt(pos), size_t(recordLength_));
+  std::string rec;
+  EncodeInto(row, rec, old.data());
+  uint32_t index = live_[size_t(pos)];
+  records_.replace(size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
+  firstDirty_ = std::min(firstDirty_, index);
+  lastDirty_ = std::max(lastDirty_, index);
+  ++changes_;
+  return pos;
+}
+
+void DbfTable::Delete(int64_t pos) {
+  CheckWritable();
+  RecordAt(pos);
+  uint32_t index = live_[size_t(pos)];
+  records_[size_t(index) * size_t(recordLength_)] = '*';
+  live_.erase(live_.begin() + std::ptrdiff_t(pos));
+  firstDirty_ = std::min(firstDirty_, index);
+  lastDirty_ = std::max(lastDirty_, index);
+  ++changes_;
+}
+
+void DbfTable::Empty() {
+  CheckWritable();
+  records_.clear();
+  live_.clear();
+  if (hasMemo_ && !memo_.empty()) {
+    memo_.resize(512);
+    uint32_t next = 512 / memoBlock_ + (512 % memoBlock_ ? 1 : 0);
+    if (fpt_) PutBe32(memo_, 0, next);
+    else PutLe32(memo_, 0, next);
+    memoDirty_ = true;
+  }
+  firstDirty_ = 0;
+  lastDirty_ = 0;
+  headerDirty_ = true;
+  ++changes_;
+  file_.Truncate(header_.size());
+}
+
+void DbfTable::Flush() {
+  if (mode_ == OpenMode::ReadOnly) return;
+  if (memoDirty_) {
+    if (!detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
+    memoDirty_ = false;
+  }
+  uint32_t count = uint32_t(records_.size() / size_t(recordLength_));
+  if (firstDirty_ != UINT32_MAX && firstDirty_ < count) {
+    size_t from = size_t(firstDirty_) * size_t(recordLength_);
+    size_t to = std::min(records_.size(), size_t(lastDirty_ + 1) * size_t(recordLength_));
+    file_.WriteAt(header_.size() + from, records_.data() + from, to - from);
+  }
+  if (headerDirty_ || firstDirty_ != UINT32_MAX) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    header_[1] = char(tm.tm_year % 256);
+    header_[2] = char(tm.tm_mon + 1);
+    header_[3] = char(tm.tm_mday);
+    PutLe32(header_, 4, count);
+    file_.WriteAt(0, header_.data(), header_.size());
+    char eof = 0x1A;
+    uint64_t end = header_.size() + uint64_t(count) * uint64_t(recordLength_);
+    file_.WriteAt(end, &eof, 1);
+    file_.Truncate(end + 1);
+  }
+  firstDirty_ = UINT32_MAX;
+  lastDirty_ = 0;
+  headerDirty_ = false;
+}
+
+void DbfTable::AddIndex(const IndexDef& index) {
+  // dBase indexes live with the table in memory; no index file is written.
+  if (index.fields.empty()) throw EDatabaseError("An index needs at least one field.\nTable: " + path_);
+  for (const auto& d : indexes_)
+    if (rtl::AnsiSameText(d.name, index.name)) throw EDatabaseError("Index already exists: " + index.name + ".\nTable: " + path_);
+  IndexDef d = index;
+  d.primary = false;
+  if (d.name.empty()) d.name = fields_[size_t(index.fields[0])].name;
+  indexes_.push_back(d);
+  ++changes_;
+}
+
+void DbfTable::DeleteIndex(std::string_view name) {
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    if (rtl::AnsiSameText(indexes_[i].name, name)) {
+      indexes_.erase(indexes_.begin() + std::ptrdiff_t(i));
+      ++changes_;
+      return;
+    }
+  throw EDatabaseError("Index does not exist: " + std::string(name) + ".\nTable: " + path_);
+}
+
+}  // namespace db::dbase

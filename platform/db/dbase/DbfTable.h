@@ -1,0 +1,71 @@
+#pragma once
+// A dBase table (.DBF, dBase III and IV, FoxPro) with its memo file (.DBT or
+// .FPT). Rows stay in write order; a deleted row is marked as dBase marks it
+// and no longer shows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../src/FileIO.h"
+#include "db/TableFile.h"
+
+namespace db::dbase {
+
+struct DbfField {
+  char type = 'C';
+  int length = 0;
+  int decimals = 0;
+  int offset = 0;
+};
+
+class DbfTable final : public TableFile {
+ public:
+  DbfTable(std::string shown, std::string native, OpenMode mode);
+  ~DbfTable() override;
+  void Load();
+
+  TableFormat Format() const override { return TableFormat::DBase; }
+  int64_t RecordCount() const override { return int64_t(live_.size()); }
+  Value Get(int64_t pos, int field) const override;
+  int64_t Insert(const Record& row) override;
+  int64_t Update(int64_t pos, const Record& row) override;
+  void Delete(int64_t pos) override;
+  void Empty() override;
+  void Flush() override;
+  void AddIndex(const IndexDef& index) override;
+  void DeleteIndex(std::string_view name) override;
+
+  uint8_t Version() const { return version_; }
+  uint8_t CodePageMark() const { return codePageMark_; }
+  const std::vector<DbfField>& Layout() const { return layout_; }
+
+ private:
+  const char* RecordAt(int64_t pos) const;
+  void EncodeInto(const Record& row, std::string& rec, const char* old);
+  std::string ReadMemo(uint32_t block) const;
+  uint32_t WriteMemo(const std::string& text);
+  void LoadMemo();
+
+  std::string native_;
+  detail::LockedFile file_;
+  uint8_t version_ = 3;
+  uint8_t codePageMark_ = 0;
+  std::string header_;
+  int recordLength_ = 0;
+  std::vector<DbfField> layout_;
+  std::string records_;  // every record with its deletion flag, in file order
+  std::vector<uint32_t> live_;
+  uint32_t firstDirty_ = UINT32_MAX;
+  uint32_t lastDirty_ = 0;
+  bool headerDirty_ = false;
+  // Memo file
+  bool hasMemo_ = false;
+  bool fpt_ = false;
+  bool dbase4Memo_ = false;
+  std::string memoNative_;
+  std::string memo_;
+  uint32_t memoBlock_ = 512;
+  bool memoDirty_ = false;
+};
+
+}  // namespace db::dbase

@@ -1,0 +1,80 @@
+// Writes seed inputs for the fuzz targets: small tables of every kind in the
+// fuzz input layout (two bytes of table length / 8, the table, the memo file).
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "db/TableFile.h"
+
+using namespace db;
+
+namespace {
+
+std::string ReadFile(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void Seed(const std::string& out, const std::string& table, const std::string& memo) {
+  std::string t = ReadFile(table), m = ReadFile(memo);
+  t.resize((t.size() + 7) / 8 * 8, '\0');
+  size_t n = t.size() / 8;
+  std::string s;
+  s += char(n & 0xff);
+  s += char(n >> 8);
+  std::ofstream(out, std::ios::binary) << s << t << m;
+}
+
+FieldDef Fd(const char* n, FieldType t, int size = 0, int dec = 0) {
+  FieldDef f;
+  f.name = n;
+  f.type = t;
+  f.size = size;
+  f.decimals = dec;
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "make_seeds WORKDIR OUTDIR\n";
+    return 2;
+  }
+  std::string work = std::string(argv[1]) + "/", out = std::string(argv[2]) + "/";
+  AddPassword("71K8Q02");
+  int n = 0;
+  for (int version : {3, 5, 7})
+    for (bool crypt : {false, true}) {
+      CreateOptions o;
+      o.keyFieldCount = 1;
+      o.paradoxVersion = version;
+      o.blockSizeKB = 1;
+      if (crypt) o.password = "71K8Q02";
+      std::string p = work + "s" + std::to_string(n) + ".db";
+      {
+        auto t = TableFile::Create(p, {Fd("ID", FieldType::Long), Fd("A", FieldType::Alpha, 12), Fd("N", FieldType::Number),
+                                       Fd("D", FieldType::Date), Fd("M", FieldType::Memo, 4), Fd("B", FieldType::BCD, 17, 2),
+                                       Fd("T", FieldType::Timestamp), Fd("L", FieldType::Logical)}, o);
+        for (int i = 0; i < 40; ++i)
+          t->Insert({Value::Int(i), Value::Text("r" + std::to_string(i)), Value::Float(i * 1.5), Value::Date(40000 + i),
+                     Value::Text(std::string(size_t(i * 7), 'm')), Value::Float(i - 20.25), Value::DateTime(40000.5), Value::Bool(i & 1)});
+      }
+      Seed(out + "paradox" + std::to_string(n), p, work + "s" + std::to_string(n) + ".mb");
+      ++n;
+    }
+  for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::DBase4, DbfVariant::FoxPro}) {
+    CreateOptions o;
+    o.dbfVariant = v;
+    std::string p = work + "d" + std::to_string(int(v)) + ".dbf";
+    {
+      auto t = TableFile::Create(p, {Fd("C", FieldType::Alpha, 10), Fd("N", FieldType::Number, 8, 2), Fd("D", FieldType::Date),
+                                     Fd("L", FieldType::Logical), Fd("M", FieldType::Memo)}, o);
+      for (int i = 0; i < 30; ++i)
+        t->Insert({Value::Text("c" + std::to_string(i)), Value::Float(i / 3.0), Value::Date(40000 + i), Value::Bool(i & 1),
+                   Value::Text(std::string(size_t(i * 13), 'x'))});
+    }
+    Seed(out + "dbase" + std::to_string(int(v)), p, work + "d" + std::to_string(int(v)) + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt"));
+  }
+  return 0;
+}

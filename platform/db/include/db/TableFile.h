@@ -1,0 +1,168 @@
+#pragma once
+// The file level of the database layer: one table file (Paradox .DB with its
+// .PX, .MB and secondary indexes, or dBase .DBF with its .DBT/.FPT memos)
+// opened by path. Rows are addressed by position in key order (in write order
+// for a table without a primary key); a posted change may move a row, so the
+// calls that change rows return the row's new position.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/Value.h"
+
+namespace db {
+
+enum class FieldType : uint8_t {
+  Alpha,      // A  (dBase C)
+  Date,       // D
+  Short,      // S
+  Long,       // I
+  Currency,   // $
+  Number,     // N  (dBase N and F)
+  Logical,    // L
+  Memo,       // M
+  Blob,       // B
+  FmtMemo,    // F
+  Ole,        // O
+  Graphic,    // G
+  Time,       // T
+  Timestamp,  // @
+  AutoInc,    // +
+  BCD,        // #
+  Bytes,      // Y
+};
+
+struct FieldDef {
+  std::string name;
+  FieldType type = FieldType::Alpha;
+  // Alpha, Bytes: characters; blobs: the leader kept in the row (Paradox);
+  // dBase numbers: the width. 0 for the fixed-size types.
+  int size = 0;
+  // BCD and dBase numbers: digits after the point.
+  int decimals = 0;
+};
+
+// The Paradox letter of a type ("A", "N", "#" ...) and back; 0 / false when unknown.
+char ParadoxTypeLetter(FieldType type);
+bool ParadoxTypeFromLetter(char letter, FieldType& type);
+
+struct IndexDef {
+  std::string name;         // empty for the primary index
+  std::vector<int> fields;  // field positions in key order
+  bool primary = false;
+  bool caseInsensitive = false;
+  bool descending = false;
+  bool unique = false;
+};
+
+enum class OpenMode {
+  ReadOnly,   // no changes; shared with everyone
+  Shared,     // read and write, other shared users allowed
+  Exclusive,  // nobody else may open the table
+};
+
+enum class TableFormat { Paradox, DBase };
+
+enum class DbfVariant {
+  DBase3,   // 0x03 / 0x83 with .DBT memos
+  DBase4,   // 0x03 / 0x8B with dBase IV .DBT memos
+  FoxPro,   // 0x03 / 0xF5 with .FPT memos
+};
+
+struct CreateOptions {
+  // Paradox: the first `keyFieldCount` fields form the primary key.
+  int keyFieldCount = 0;
+  // Paradox file version: 3 (3.0), 4 (4.0), 5 (5.0) or 7 (7.0).
+  int paradoxVersion = 7;
+  // Data block size in KB (1, 2, 4, ... 32).
+  int blockSizeKB = 4;
+  int codePage = 1250;
+  // Sort order of the table's texts: "ascii" compares bytes; any other name
+  // uses the Czech collation of code page 1250.
+  std::string sortOrder = "ascii";
+  // A non-empty password writes an encrypted Paradox table.
+  std::string password;
+  DbfVariant dbfVariant = DbfVariant::DBase3;
+};
+
+class TableFile {
+ public:
+  // Opens a table by path (either separator, any letter case); the extension
+  // chooses the format (.DBF is dBase, anything else Paradox; a name without
+  // extension gets .DB). Encrypted Paradox tables need a registered password.
+  static std::unique_ptr<TableFile> Open(std::string_view path, OpenMode mode = OpenMode::Shared);
+  // Creates a table, replacing an existing one with its index and memo files.
+  static std::unique_ptr<TableFile> Create(std::string_view path, const std::vector<FieldDef>& fields,
+                                           const CreateOptions& options = {});
+  // Changes the columns of a closed table keeping its rows: new field i takes
+  // the values of the old field named sources[i] (empty for a new column).
+  // Keys, indexes, passwords and the file variant are kept.
+  static void Restructure(std::string_view path, const std::vector<FieldDef>& fields,
+                          const std::vector<std::string>& sources);
+  // Deletes a table and its companion files; false when it did not exist.
+  static bool DeleteTable(std::string_view path);
+
+  virtual ~TableFile();
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+
+  virtual TableFormat Format() const = 0;
+  const std::string& Path() const { return path_; }
+  bool IsReadOnly() const { return mode_ == OpenMode::ReadOnly; }
+  OpenMode Mode() const { return mode_; }
+
+  const std::vector<FieldDef>& Fields() const { return fields_; }
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  // Position of a field by name without regard to case; -1 when none.
+  int FindField(std::string_view name) const;
+
+  virtual int64_t RecordCount() const = 0;
+  virtual Value Get(int64_t pos, int field) const = 0;
+  virtual Record Read(int64_t pos) const;
+
+  // Adds a row (in key order for a keyed table); EKeyViolation on a duplicate key.
+  virtual int64_t Insert(const Record& row) = 0;
+  virtual int64_t Update(int64_t pos, const Record& row) = 0;
+  virtual void Delete(int64_t pos) = 0;
+  virtual void Empty() = 0;
+  // Writes every posted change to the files.
+  virtual void Flush() = 0;
+
+  // Primary key: the first KeyFieldCount() fields (0 for none).
+  int KeyFieldCount() const { return keyFieldCount_; }
+  // The primary index (when keyed) followed by the secondary indexes.
+  const std::vector<IndexDef>& Indexes() const { return indexes_; }
+  // An index by name ("" or the primary's name gives the primary index), or by
+  // its field list joined with ";" ("Vazba;N_Druh_vykonu;ID"); -1 when none.
+  int FindIndex(std::string_view nameOrFields) const;
+  // Adds a secondary index (kept current with the rows) or removes one.
+  virtual void AddIndex(const IndexDef& index) = 0;
+  virtual void DeleteIndex(std::string_view name) = 0;
+
+  // Order of two values of field `field` as the table's indexes order them
+  // (nulls and empty texts first).
+  int CompareField(int field, const Value& a, const Value& b, bool caseInsensitive = false) const;
+  // Grows with every change of the rows; cursors use it to know when to re-seek.
+  uint64_t ChangeCount() const { return changes_; }
+
+ protected:
+  TableFile(std::string path, OpenMode mode) : path_(std::move(path)), mode_(mode) {}
+  void CheckWritable() const;
+  std::string path_;
+  OpenMode mode_;
+  std::vector<FieldDef> fields_;
+  std::vector<IndexDef> indexes_;
+  int keyFieldCount_ = 0;
+  bool czechCollation_ = false;
+  uint64_t changes_ = 0;
+};
+
+// Passwords of encrypted Paradox tables, registered for the life of the
+// program (the session's AddPassword / RemovePassword).
+void AddPassword(std::string_view password);
+void RemovePassword(std::string_view password);
+std::vector<std::string> RegisteredPasswords();
+
+}  // namespace db

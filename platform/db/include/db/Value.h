@@ -1,0 +1,57 @@
+#pragma once
+// A field value of a table row, typed as the table files store it. Texts are
+// code-page-1250 bytes; dates and times are day counts of the original's date
+// type (days since 30 December 1899, the time as the fraction of a day).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class Value {
+ public:
+  enum class Kind : uint8_t { Null, Integer, Float, Boolean, Text, Bytes, Date, Time, DateTime };
+
+  Value() = default;
+  static Value Int(int64_t v);
+  static Value Float(double v);
+  static Value Bool(bool v);
+  static Value Text(std::string v);
+  static Value Bytes(std::string v);
+  static Value Date(double days);
+  static Value Time(double dayFraction);
+  static Value DateTime(double days);
+
+  Kind kind() const { return kind_; }
+  bool IsNull() const { return kind_ == Kind::Null; }
+  bool IsNumber() const { return kind_ == Kind::Integer || kind_ == Kind::Float; }
+
+  // Conversions between kinds are lenient where the meaning is plain (an
+  // integer read as a float, a numeric text read as a number); a null gives 0,
+  // false or the empty text. EConvertError when the value does not convert.
+  int64_t AsInteger() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  // Text and bytes as stored; numbers in plain digits with "." as the point.
+  std::string AsText() const;
+  // Dates, times and timestamps as day counts.
+  double AsDateTime() const;
+
+  bool operator==(const Value& o) const;
+  bool operator!=(const Value& o) const { return !(*this == o); }
+
+ private:
+  Kind kind_ = Kind::Null;
+  int64_t i_ = 0;
+  double f_ = 0;
+  std::string s_;
+};
+
+using Record = std::vector<Value>;
+
+// Days since 30 December 1899 of a calendar date, and back.
+double EncodeDate(int year, int month, int day);
+void DecodeDate(double days, int& year, int& month, int& day);
+
+}  // namespace db

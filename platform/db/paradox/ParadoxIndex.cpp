@@ -1,0 +1,359 @@
+// Index files of Paradox tables: the primary index (.PX), and secondary
+// indexes (.Xnn/.Ynn for one field, .XGn/.YGn for named and compound ones),
+// each an index-ordered copy of the keys (.X) with a primary index over it (.Y).
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <numeric>
+
+#include "ParadoxCrypt.h"
+#include "ParadoxTable.h"
+#include "db/Errors.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace db::paradox {
+
+using detail::Le16;
+using detail::PutLe16;
+using detail::PutLe32;
+
+namespace {
+
+void PutShortBe(std::string& s, size_t at, uint32_t v) {
+  uint16_t u = uint16_t((v & 0xffff) ^ 0x8000);
+  s[at] = char(u >> 8);
+  s[at + 1] = char(u & 0xff);
+}
+
+void PatchCounts(std::string& h, uint32_t records, uint16_t blocks) {
+  PutLe32(h, 6, records);
+  PutLe16(h, 0x0A, blocks);
+  PutLe16(h, 0x0C, blocks);
+  PutLe16(h, 0x0E, blocks ? 1 : 0);
+  PutLe16(h, 0x10, blocks);
+  PutLe16(h, 0x3A, blocks);
+  PutLe16(h, 0x4D, 0);
+}
+
+// Lays out records in consecutive blocks 1..n, chained in order.
+std::string LayBlocks(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key,
+                      std::vector<BlockRun>* runs, int keyLength) {
+  size_t per = (blockSize - 6) / recSize;
+  size_t nblocks = (records.size() + per - 1) / per;
+  std::string out(nblocks * blockSize, '\0');
+  for (size_t b = 0; b < nblocks; ++b) {
+    size_t first = b * per, count = std::min(per, records.size() - first);
+    std::string blk(blockSize, '\0');
+    PutLe16(blk, 0, b + 1 < nblocks ? uint32_t(b + 2) : 0);
+    PutLe16(blk, 2, b > 0 ? uint32_t(b) : 0);
+    PutLe16(blk, 4, uint32_t(int(count * recSize) - int(recSize)) & 0xffff);
+    for (size_t r = 0; r < count; ++r) std::memcpy(&blk[6 + r * recSize], records[first + r].data(), recSize);
+    if (runs) runs->push_back({records[first].substr(0, size_t(keyLength)), uint16_t(b + 1), uint16_t(count)});
+    if (key) EncryptDataBlock(reinterpret_cast<unsigned char*>(blk.data()), key, blockSize, uint32_t(b + 1));
+    std::memcpy(&out[b * blockSize], blk.data(), blockSize);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<BlockRun> WriteBlockFile(const std::string& native, std::string header, const std::vector<std::string>& records,
+                                     int keyLength, uint32_t key, const std::string& shown) {
+  size_t recSize = Le16(header, 0);
+  uint32_t blockSize = uint32_t(uint8_t(header[5])) * 0x400;
+  std::vector<BlockRun> runs;
+  std::string body = LayBlocks(records, recSize, blockSize, key, &runs, keyLength);
+  if (runs.size() > 0xFFFF) throw EDatabaseError("Index is full.\nTable: " + shown);
+  PatchCounts(header, uint32_t(records.size()), uint16_t(runs.size()));
+  if (!detail::WriteWhole(native, header + body)) throw EDatabaseError("Cannot write index file.\nTable: " + shown);
+  return runs;
+}
+
+void WriteIndexFile(const std::string& native, const NewHeader& layout, const std::vector<BlockRun>& blocks,
+                    int keyLength, uint32_t key, const std::string& shown) {
+  NewHeader n = layout;
+  n.encryption = key;
+  std::string header = BuildHeader(n);
+  size_t recSize = size_t(keyLength) + 6;
+  PutLe16(header, 0, uint32_t(recSize));
+  uint32_t blockSize = uint32_t(n.blockCode) * 0x400;
+  size_t per = (blockSize - 6) / recSize;
+
+  // Levels from the bottom: entry = (first key, block it points to, rows below).
+  struct Entry {
+    std::string key;
+    uint32_t target;
+    uint32_t count;
+  };
+  std::vector<std::vector<Entry>> levels(1);
+  for (const auto& b : blocks) levels[0].push_back({b.firstKey, b.number, b.count});
+  while (levels.back().size() > per) {
+    const auto& low = levels.back();
+    std::vector<Entry> up;
+    for (size_t i = 0; i < low.size(); i += per) {
+      uint32_t sum = 0;
+      for (size_t j = i; j < std::min(low.size(), i + per); ++j) sum += low[j].count;
+      up.push_back({low[i].key, 0, sum});
+    }
+    levels.push_back(std::move(up));
+  }
+  // Block numbers: the root first, then each lower level.
+  std::vector<uint32_t> firstBlock(levels.size());
+  uint32_t next = 1;
+  for (size_t l = levels.size(); l-- > 0;) {
+    firstBlock[l] = next;
+    next += uint32_t((levels[l].size() + per - 1) / per);
+  }
+  for (size_t l = 1; l < levels.size(); ++l)
+    for (size_t i = 0; i < levels[l].size(); ++i) levels[l][i].target = firstBlock[l - 1] + uint32_t(i);
+  std::vector<std::string> records;
+  for (size_t l = levels.size(); l-- > 0;)
+    for (const auto& e : levels[l]) {
+      std::string r(recSize, '\0');
+      std::memcpy(r.data(), e.key.data(), std::min(e.key.size(), size_t(keyLength)));
+      PutShortBe(r, size_t(keyLength), e.target);
+      PutShortBe(r, size_t(keyLength) + 2, e.count);
+      PutShortBe(r, size_t(keyLength) + 4, 0);
+      records.push_back(std::move(r));
+    }
+  // Each level starts a new block: pad the record list level by level.
+  std::string body;
+  uint32_t blockCount = 0;
+  size_t at = 0;
+  for (size_t l = levels.size(); l-- > 0;) {
+    size_t count = levels[l].size();
+    std::vector<std::string> part(records.begin() + std::ptrdiff_t(at), records.begin() + std::ptrdiff_t(at + count));
+    at += count;
+    size_t nb = (count + per - 1) / per;
+    for (size_t b = 0; b < nb; ++b) {
+      std::string blk(blockSize, '\0');
+      size_t first = b * per, c = std::min(per, count - first);
+      uint32_t number = blockCount + 1;
+      PutLe16(blk, 0, number < next - 1 ? number + 1 : 0);
+      PutLe16(blk, 2, number > 1 ? number - 1 : 0);
+      PutLe16(blk, 4, uint32_t(int(c * recSize) - int(recSize)) & 0xffff);
+      for (size_t r = 0; r < c; ++r) std::memcpy(&blk[6 + r * recSize], part[first + r].data(), recSize);
+      if (key) EncryptDataBlock(reinterpret_cast<unsigned char*>(blk.data()), key, blockSize, number);
+      body += blk;
+      ++blockCount;
+    }
+  }
+  if (blockCount > 0xFFFF) throw EDatabaseError("Index is full.\nTable: " + shown);
+  PatchCounts(header, uint32_t(records.size()), uint16_t(blockCount));
+  PutLe16(header, 0x1E, blockCount ? 1 : 0);
+  header[0x20] = char(blockCount ? levels.size() : 0);
+  if (!detail::WriteWhole(native, header + body)) throw EDatabaseError("Cannot write index file.\nTable: " + shown);
+}
+
+std::string ParadoxTable::SecondaryBase() const {
+  fs::path p(native_);
+  return (p.parent_path() / p.stem()).string();
+}
+
+void ParadoxTable::LoadSecondaryDefs() {
+  fs::path p(native_);
+  std::string stem = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(p.stem().string()));
+  std::error_code ec;
+  fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::string up = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(name));
+    if (up.size() != stem.size() + 4 || up.compare(0, stem.size(), stem) != 0 || up[stem.size()] != '.' ||
+        up[stem.size() + 1] != 'X')
+      continue;
+    found.push_back(it->path());
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& x : found) {
+    std::string bytes;
+    if (!detail::ReadWhole(x.string(), bytes)) continue;
+    Header xh;
+    try {
+      xh = ParseHeader(bytes, x.string());
+    } catch (const ECorruptFile&) {
+      continue;  // a damaged index is rebuilt from its definition when one can be read; this one cannot
+    }
+    if (xh.fileType != kSecondaryX && xh.fileType != kSecondaryXInc && xh.fileType != kSecondaryXG &&
+        xh.fileType != kSecondaryXGInc)
+      continue;
+    int m = int(xh.types.size()) - keyFieldCount_ - 1;
+    if (m < 1 || int(xh.fieldNumbers.size()) < m) continue;
+    Secondary s;
+    bool ok = true;
+    for (int i = 0; i < m; ++i) {
+      int f = xh.fieldNumbers[size_t(i)] - 1;
+      if (f < 0 || f >= FieldCount()) ok = false;
+      else s.def.fields.push_back(f);
+    }
+    if (!ok) continue;
+    bool grouped = rtl::UpperCase(x.extension().string()).rfind(".XG", 0) == 0;
+    s.def.name = grouped && !xh.indexName.empty() ? xh.indexName : fields_[size_t(s.def.fields[0])].name;
+    s.def.descending = uint8_t(xh.raw[0x55]) == 0x11;
+    s.xNative = x.string();
+    std::string ext = x.extension().string();
+    ext[1] = ext[1] == 'x' ? 'y' : 'Y';
+    s.yNative = detail::CompanionPath(native_, rtl::UpperCase(ext));
+    s.xHeader = xh.raw;
+    std::string ybytes;
+    if (detail::ReadWhole(s.yNative, ybytes) && ybytes.size() >= 0x58) {
+      try {
+        s.yHeader = ParseHeader(ybytes, s.yNative).raw;
+      } catch (const ECorruptFile&) {
+      }
+    }
+    indexes_.push_back(s.def);
+    secondary_.push_back(std::move(s));
+  }
+}
+
+void ParadoxTable::WriteSecondaryIndexes() {
+  for (auto& s : secondary_) {
+    if (s.xNative.empty()) continue;  // kept in memory only
+    const auto& f = s.def.fields;
+    int m = int(f.size());
+    std::vector<int64_t> order(static_cast<size_t>(total_));
+    std::iota(order.begin(), order.end(), int64_t(0));
+    std::vector<std::vector<Value>> keys(order.size());
+    for (size_t r = 0; r < order.size(); ++r)
+      for (int k : f) keys[r].push_back(Get(int64_t(r), k));
+    std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+      for (int k = 0; k < m; ++k) {
+        int c = CompareField(f[size_t(k)], keys[size_t(a)][size_t(k)], keys[size_t(b)][size_t(k)], s.def.caseInsensitive);
+        if (c) return s.def.descending ? c > 0 : c < 0;
+      }
+      return false;
+    });
+    NewHeader xl;
+    bool grouped = s.xNative.size() >= 3 && rtl::UpperCase(fs::path(s.xNative).extension().string()).rfind(".XG", 0) == 0;
+    xl.fileType = grouped ? kSecondaryXG : kSecondaryX;
+    xl.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
+    xl.blockCode = h_.blockCode;
+    xl.codePage = h_.codePage ? h_.codePage : 1250;
+    xl.sortOrderName = h_.sortOrderName.empty() ? "ascii" : h_.sortOrderName;
+    xl.tableName = rtl::ExtractFileName(path_);
+    xl.indexName = grouped ? s.def.name : std::string();
+    xl.indexFieldNumber = grouped ? 0 : uint8_t(f[0] + 1);
+    xl.keyFields = m + keyFieldCount_;
+    auto addField = [&](int i, const std::string& name, int number) {
+      xl.types.push_back(h_.types[size_t(i)]);
+      xl.sizes.push_back(h_.sizes[size_t(i)]);
+      xl.names.push_back(name);
+      xl.fieldNumbers.push_back(number);
+    };
+    for (int k = 0; k < m; ++k) addField(f[size_t(k)], m == 1 && !grouped ? "Sec Key" : fields_[size_t(f[size_t(k)])].name, f[size_t(k)] + 1);
+    for (int k = 0; k < keyFieldCount_; ++k) addField(k, fields_[size_t(k)].name, k + 1);
+    xl.types.push_back(0x03);
+    xl.sizes.push_back(2);
+    xl.names.push_back("Hint");
+    xl.fieldNumbers.push_back(0);
+    xl.encryption = key_;
+    std::string header = s.xHeader.empty() ? BuildHeader(xl) : s.xHeader;
+    int keyLength = 0;
+    for (int k = 0; k < m; ++k) keyLength += lengths_[size_t(f[size_t(k)])];
+    keyLength += keyLength_;
+    size_t xRec = size_t(keyLength) + 2;
+    if (Le16(header, 0) != xRec) {
+      // The file on disk no longer fits the table: a fresh header.
+      header = BuildHeader(xl);
+    }
+    if (key_ && !s.xHeader.empty()) {
+      // Keep the stored header but scramble with the table's key.
+    }
+    std::vector<std::string> records;
+    records.reserve(order.size());
+    Recount();
+    for (int64_t pos : order) {
+      const unsigned char* rec = RawRecord(pos);
+      std::string r(xRec, '\0');
+      size_t at = 0;
+      for (int k : f) {
+        std::memcpy(&r[at], rec + offsets_[size_t(k)], size_t(lengths_[size_t(k)]));
+        at += size_t(lengths_[size_t(k)]);
+      }
+      std::memcpy(&r[at], rec, size_t(keyLength_));
+      at += size_t(keyLength_);
+      size_t bi, ri;
+      Locate(pos, bi, ri);
+      PutShortBe(r, at, blocks_[bi].number);
+      records.push_back(std::move(r));
+    }
+    auto runs = WriteBlockFile(s.xNative, header, records, keyLength, key_, path_);
+    NewHeader yl;
+    yl.fileType = grouped ? kSecondaryYG : kSecondaryY;
+    yl.version = xl.version;
+    yl.blockCode = h_.blockCode;
+    yl.tableName = xl.tableName;
+    yl.types.assign(xl.types.begin(), xl.types.end() - 1);
+    yl.sizes.assign(xl.sizes.begin(), xl.sizes.end() - 1);
+    WriteIndexFile(s.yNative, yl, runs, keyLength, key_, path_);
+  }
+}
+
+void ParadoxTable::AddIndex(const IndexDef& index) {
+  CheckWritable();
+  if (index.fields.empty()) throw EDatabaseError("An index needs at least one field.\nTable: " + path_);
+  for (int f : index.fields)
+    if (f < 0 || f >= FieldCount()) throw EDatabaseError("Field index out of range.\nTable: " + path_);
+  if (index.primary) throw EDatabaseError("The primary index is defined when the table is created.\nTable: " + path_);
+  for (const auto& d : indexes_)
+    if (!d.primary && rtl::AnsiSameText(d.name, index.name)) throw EDatabaseError("Index already exists: " + index.name + ".\nTable: " + path_);
+  Secondary s;
+  s.def = index;
+  if (s.def.name.empty()) s.def.name = fields_[size_t(index.fields[0])].name;
+  if (keyFieldCount_ > 0) {
+    bool single = index.fields.size() == 1 && !index.caseInsensitive && !index.descending &&
+                  rtl::AnsiSameText(s.def.name, fields_[size_t(index.fields[0])].name);
+    std::string ext;
+    if (single) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, ".X%02X", index.fields[0] + 1);
+      ext = buf;
+    } else {
+      const char* digits = "0123456789ABCDEF";
+      for (int d = 0; d < 16 && ext.empty(); ++d) {
+        std::string e = std::string(".XG") + digits[d];
+        bool taken = detail::NativeExists(detail::CompanionPath(native_, e));
+        for (const auto& o : secondary_)
+          if (rtl::SameText(fs::path(o.xNative).extension().string(), e)) taken = true;
+        if (!taken) ext = e;
+      }
+      if (ext.empty()) throw EDatabaseError("Too many indexes.\nTable: " + path_);
+    }
+    s.xNative = detail::CompanionPath(native_, ext);
+    std::string yext = ext;
+    yext[1] = 'Y';
+    s.yNative = detail::CompanionPath(native_, yext);
+  }
+  indexes_.push_back(s.def);
+  secondary_.push_back(std::move(s));
+  indexDirty_ = true;
+  ++changes_;
+  Flush();
+}
+
+void ParadoxTable::DeleteIndex(std::string_view name) {
+  CheckWritable();
+  for (size_t i = 0; i < secondary_.size(); ++i) {
+    if (!rtl::AnsiSameText(secondary_[i].def.name, name)) continue;
+    if (!secondary_[i].xNative.empty()) {
+      detail::RemoveNative(secondary_[i].xNative);
+      detail::RemoveNative(secondary_[i].yNative);
+    }
+    secondary_.erase(secondary_.begin() + std::ptrdiff_t(i));
+    for (size_t k = 0; k < indexes_.size(); ++k)
+      if (!indexes_[k].primary && rtl::AnsiSameText(indexes_[k].name, name)) {
+        indexes_.erase(indexes_.begin() + std::ptrdiff_t(k));
+        break;
+      }
+    ++changes_;
+    return;
+  }
+  throw EDatabaseError("Index does not exist: " + std::string(name) + ".\nTable: " + path_);
+}
+
+}  // namespace db::paradox

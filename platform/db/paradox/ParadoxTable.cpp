@@ -1,0 +1,498 @@
+#include "ParadoxTable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "ParadoxCrypt.h"
+#include "db/Errors.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace db::paradox {
+
+using detail::Le16;
+using detail::Le32;
+using detail::PutLe16;
+using detail::PutLe32;
+
+namespace {
+
+bool IsBlobType(uint8_t t) { return t >= 0x0C && t <= 0x10; }
+
+}  // namespace
+
+ParadoxTable::ParadoxTable(std::string shown, std::string native, OpenMode mode)
+    : TableFile(std::move(shown), mode), native_(std::move(native)) {}
+
+ParadoxTable::~ParadoxTable() {
+  try {
+    if (mode_ != OpenMode::ReadOnly) Flush();
+  } catch (...) {
+    // A destructor cannot report; the caller flushes explicitly to see errors.
+  }
+}
+
+void ParadoxTable::Load() {
+  file_.Open(native_, path_, mode_);
+  std::string f = file_.ReadAll();
+  h_ = ParseHeader(f, path_);
+  if (h_.fileType != kIndexedDb && h_.fileType != kPlainDb)
+    throw ECorruptFile("Not a Paradox table.\nTable: " + path_);
+  if (h_.names.size() != h_.types.size()) throw ECorruptFile("Corrupt table/index header.\nTable: " + path_);
+  blockSize_ = h_.BlockSize();
+  recSize_ = h_.recordSize;
+  capacity_ = int((blockSize_ - 6) / uint32_t(recSize_));
+  keyFieldCount_ = h_.fileType == kIndexedDb ? h_.keyFields : 0;
+  int off = 0;
+  for (size_t i = 0; i < h_.types.size(); ++i) {
+    FieldDef d;
+    DefFromRaw(h_.types[i], h_.sizes[i], d);
+    d.name = h_.names[i];
+    fields_.push_back(d);
+    offsets_.push_back(off);
+    lengths_.push_back(RawFieldLength(h_.types[i], h_.sizes[i]));
+    if (IsBlobType(h_.types[i])) hasBlobs_ = true;
+    off += lengths_.back();
+    if (int(i) < keyFieldCount_) keyLength_ = off;
+  }
+  std::string so = rtl::LowerCase(h_.sortOrderName);
+  czechCollation_ = !(so.empty() || so == "ascii") || (so.empty() && h_.sortOrder != 0);
+  if (h_.encryption) {
+    bool ok = false;
+    for (const auto& pw : RegisteredPasswords())
+      if (PasswordChecksum(pw) == h_.encryption) ok = true;
+    if (!ok) throw EDatabaseError("Invalid password.\nTable: " + path_);
+    key_ = h_.encryption;
+  }
+  // Blocks in key order: the chain from the first block.
+  fileBlocks_ = h_.fileBlocks;
+  uint64_t need = uint64_t(h_.headerSize) + uint64_t(fileBlocks_) * blockSize_;
+  if (need > f.size()) {
+    // A file cut short: only whole blocks count.
+    fileBlocks_ = uint16_t((f.size() - h_.headerSize) / blockSize_);
+  }
+  std::vector<bool> used(size_t(fileBlocks_) + 1, false);
+  uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
+  std::string buf(blockSize_, '\0');
+  while (n != 0) {
+    if (n > fileBlocks_ || used[n]) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
+    used[n] = true;
+    std::memcpy(buf.data(), f.data() + h_.headerSize + size_t(n - 1) * blockSize_, blockSize_);
+    if (key_) DecryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
+    int add = int16_t(Le16(buf, 4));
+    int count = add < 0 ? 0 : add / recSize_ + 1;
+    if (add >= 0 && (add % recSize_ != 0 || count > capacity_))
+      throw ECorruptFile("Corrupt data block " + std::to_string(n) + ".\nTable: " + path_);
+    uint16_t next = Le16(buf, 0);
+    if (count > 0) {
+      Block b;
+      b.number = n;
+      b.data.assign(buf.data() + 6, size_t(count) * size_t(recSize_));
+      blocks_.push_back(std::move(b));
+    } else if (mode_ != OpenMode::ReadOnly) {
+      // An empty block in the chain is unlinked on the next write.
+      if (!blocks_.empty()) blocks_.back().dirty = true;
+      headerDirty_ = true;
+    }
+    n = next;
+  }
+  for (uint16_t i = 1; i <= fileBlocks_; ++i)
+    if (!used[i]) free_.push_back(i);
+  std::reverse(free_.begin(), free_.end());
+  for (auto& b : blocks_) total_ += int64_t(b.data.size() / size_t(recSize_));
+  if (!blocks_.empty() && headerDirty_) blocks_.front().dirty = true;
+  if (hasBlobs_) {
+    mbNative_ = detail::CompanionPath(native_, ".MB");
+    mb_.Load(mbNative_, path_.substr(0, path_.size() - rtl::ExtractFileExt(path_).size()) + ".MB", key_);
+  }
+  if (keyFieldCount_ > 0) {
+    IndexDef pk;
+    pk.primary = true;
+    pk.unique = true;
+    for (int i = 0; i < keyFieldCount_; ++i) pk.fields.push_back(i);
+    indexes_.push_back(pk);
+    LoadSecondaryDefs();
+  }
+}
+
+void ParadoxTable::Recount() const {
+  if (startsValid_) return;
+  starts_.resize(blocks_.size());
+  int64_t s = 0;
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    starts_[i] = s;
+    s += int64_t(blocks_[i].data.size() / size_t(recSize_));
+  }
+  startsValid_ = true;
+}
+
+void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
+  if (pos < 0 || pos >= total_) throw EDatabaseError("Record position out of range.\nTable: " + path_);
+  Recount();
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  block = size_t(it - starts_.begin()) - 1;
+  rec = size_t(pos - starts_[block]);
+}
+
+const unsigned char* ParadoxTable::RawRecord(int64_t pos) const {
+  size_t b, r;
+  Locate(pos, b, r);
+  return reinterpret_cast<const unsigned char*>(blocks_[b].data.data()) + r * size_t(recSize_);
+}
+
+Value ParadoxTable::DecodeAt(const unsigned char* rec, int field) const {
+  uint8_t t = h_.types[size_t(field)];
+  const unsigned char* p = rec + offsets_[size_t(field)];
+  int len = lengths_[size_t(field)];
+  if (!IsBlobType(t)) return DecodeField(t, p, len, fields_[size_t(field)].decimals);
+  int leader = len - 10;
+  uint32_t ptr = uint32_t(p[leader]) | (uint32_t(p[leader + 1]) << 8) | (uint32_t(p[leader + 2]) << 16) |
+                 (uint32_t(p[leader + 3]) << 24);
+  uint32_t length = uint32_t(p[leader + 4]) | (uint32_t(p[leader + 5]) << 8) | (uint32_t(p[leader + 6]) << 16) |
+                    (uint32_t(p[leader + 7]) << 24);
+  if (length == 0) return {};
+  std::string data;
+  if (ptr == 0) {
+    if (length > uint32_t(leader)) throw ECorruptFile("Blob length out of range.\nTable: " + path_);
+    data.assign(reinterpret_cast<const char*>(p), length);
+  } else {
+    data = mb_.Read(ptr, length);
+  }
+  if (t == 0x0C || t == 0x0E) return Value::Text(std::move(data));
+  return Value::Bytes(std::move(data));
+}
+
+Value ParadoxTable::Get(int64_t pos, int field) const {
+  if (field < 0 || field >= FieldCount()) throw EDatabaseError("Field index out of range.\nTable: " + path_);
+  return DecodeAt(RawRecord(pos), field);
+}
+
+Record ParadoxTable::Read(int64_t pos) const {
+  const unsigned char* rec = RawRecord(pos);
+  Record r;
+  r.reserve(fields_.size());
+  for (int i = 0; i < FieldCount(); ++i) r.push_back(DecodeAt(rec, i));
+  return r;
+}
+
+std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
+  std::string rec(size_t(recSize_), '\0');
+  auto* p = reinterpret_cast<unsigned char*>(rec.data());
+  for (int i = 0; i < FieldCount(); ++i) {
+    uint8_t t = h_.types[size_t(i)];
+    if (IsBlobType(t)) continue;
+    Value v = size_t(i) < row.size() ? row[size_t(i)] : Value();
+    if (t == 0x16 && forInsert && v.IsNull()) v = Value::Int(int64_t(h_.autoInc) + 1);
+    try {
+      EncodeField(t, v, p + offsets_[size_t(i)], lengths_[size_t(i)], fields_[size_t(i)].decimals);
+    } catch (const EConvertError& e) {
+      throw EDatabaseError(e.Message() + ": " + fields_[size_t(i)].name + ".\nTable: " + path_);
+    }
+    if (t == 0x16 && !v.IsNull()) {
+      int64_t a = v.AsInteger();
+      if (a > int64_t(h_.autoInc)) {
+        h_.autoInc = uint32_t(a);
+        headerDirty_ = true;
+      }
+    }
+  }
+  return rec;
+}
+
+void ParadoxTable::StoreBlobs(const Record& row, std::string& rec, const unsigned char* old) {
+  auto* p = reinterpret_cast<unsigned char*>(rec.data());
+  for (int i = 0; i < FieldCount(); ++i) {
+    uint8_t t = h_.types[size_t(i)];
+    if (!IsBlobType(t)) continue;
+    unsigned char* q = p + offsets_[size_t(i)];
+    int leader = lengths_[size_t(i)] - 10;
+    Value v = size_t(i) < row.size() ? row[size_t(i)] : Value();
+    std::string data = v.IsNull() ? std::string() : v.AsText();
+    if (old) {
+      // An unchanged blob keeps its place in the memo file.
+      Value before = DecodeAt(old, i);
+      if (before.AsText() == data && before.IsNull() == data.empty()) {
+        std::memcpy(q, old + offsets_[size_t(i)], size_t(lengths_[size_t(i)]));
+        continue;
+      }
+      uint32_t optr = Le32(std::string(reinterpret_cast<const char*>(old + offsets_[size_t(i)] + leader), 4), 0);
+      if (optr) mb_.Free(optr);
+    }
+    if (data.empty()) continue;
+    std::memcpy(q, data.data(), std::min(data.size(), size_t(leader)));
+    uint32_t ptr = 0;
+    if (data.size() > size_t(leader)) {
+      if (mbNative_.empty()) mbNative_ = detail::CompanionPath(native_, ".MB");
+      if (!mb_.Exists()) mb_.Reset(mbNative_, path_, key_);
+      ptr = mb_.Write(data);
+    }
+    uint32_t len = uint32_t(data.size());
+    uint16_t mod = mb_.Exists() ? mb_.ModCount() : 1;
+    for (int k = 0; k < 4; ++k) q[leader + k] = static_cast<unsigned char>(ptr >> (8 * k));
+    for (int k = 0; k < 4; ++k) q[leader + 4 + k] = static_cast<unsigned char>(len >> (8 * k));
+    q[leader + 8] = static_cast<unsigned char>(mod & 0xff);
+    q[leader + 9] = static_cast<unsigned char>(mod >> 8);
+  }
+}
+
+void ParadoxTable::FreeBlobs(const unsigned char* rec) {
+  for (int i = 0; i < FieldCount(); ++i) {
+    if (!IsBlobType(h_.types[size_t(i)])) continue;
+    int leader = lengths_[size_t(i)] - 10;
+    const unsigned char* q = rec + offsets_[size_t(i)] + leader;
+    uint32_t ptr = uint32_t(q[0]) | (uint32_t(q[1]) << 8) | (uint32_t(q[2]) << 16) | (uint32_t(q[3]) << 24);
+    if (ptr) mb_.Free(ptr);
+  }
+}
+
+int ParadoxTable::CompareKey(const unsigned char* rec, const std::string& newRec) const {
+  const auto* n = reinterpret_cast<const unsigned char*>(newRec.data());
+  for (int i = 0; i < keyFieldCount_; ++i) {
+    int off = offsets_[size_t(i)], len = lengths_[size_t(i)];
+    uint8_t t = h_.types[size_t(i)];
+    if (t == 0x01 && czechCollation_) {
+      int c = CompareField(i, DecodeAt(rec, i), DecodeAt(n, i));
+      if (c) return c;
+      continue;
+    }
+    // The stored bytes of every other key type sort as their values do.
+    int c = std::memcmp(rec + off, n + off, size_t(len));
+    if (c) return c < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
+int64_t ParadoxTable::FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const {
+  duplicate = false;
+  if (keyFieldCount_ == 0) return total_;
+  // Rows that come in key order go to the end without a search.
+  if (total_ > 0 && CompareKey(RawRecord(total_ - 1), rec) < 0) return total_;
+  int64_t lo = 0, hi = total_;
+  while (lo < hi) {
+    int64_t mid = (lo + hi) / 2;
+    if (CompareKey(RawRecord(mid), rec) < 0) lo = mid + 1; else hi = mid;
+  }
+  for (int64_t p = lo; p < total_ && CompareKey(RawRecord(p), rec) == 0; ++p)
+    if (p != ignore) duplicate = true;
+  return lo;
+}
+
+uint16_t ParadoxTable::NewBlockNumber() {
+  if (!free_.empty()) {
+    uint16_t n = free_.back();
+    free_.pop_back();
+    freeDirty_.erase(std::remove(freeDirty_.begin(), freeDirty_.end(), n), freeDirty_.end());
+    return n;
+  }
+  if (fileBlocks_ == 0xFFFF) throw EDatabaseError("Table is full.\nTable: " + path_);
+  return ++fileBlocks_;
+}
+
+void ParadoxTable::MarkChanged() {
+  ++changes_;
+  headerDirty_ = true;
+  indexDirty_ = true;
+}
+
+int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
+  size_t bi, ri;
+  if (blocks_.empty()) {
+    Block b;
+    b.number = NewBlockNumber();
+    blocks_.push_back(b);
+    startsValid_ = false;
+    bi = 0;
+    ri = 0;
+  } else if (pos >= total_) {
+    bi = blocks_.size() - 1;
+    ri = size_t(Count(bi));
+  } else {
+    Locate(pos, bi, ri);
+    // A row that starts a block goes to the end of the block before it when there is room.
+    if (ri == 0 && bi > 0 && Count(bi - 1) < capacity_) {
+      --bi;
+      ri = size_t(Count(bi));
+    }
+  }
+  if (Count(bi) >= capacity_) {
+    Block nb;
+    nb.number = NewBlockNumber();
+    nb.dirty = true;
+    if (bi == blocks_.size() - 1 && ri == size_t(Count(bi))) {
+      // Appending at the end starts a new block; the full one stays as it is.
+      blocks_.push_back(std::move(nb));
+      starts_.push_back(total_);
+      blocks_[bi].dirty = true;
+      ++bi;
+      ri = 0;
+    } else {
+      int half = Count(bi) / 2;
+      nb.data = blocks_[bi].data.substr(size_t(half) * size_t(recSize_));
+      blocks_[bi].data.resize(size_t(half) * size_t(recSize_));
+      blocks_[bi].dirty = true;
+      blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
+      startsValid_ = false;
+      if (bi + 2 < blocks_.size()) blocks_[bi + 2].dirty = true;
+      if (ri > size_t(half)) {
+        ++bi;
+        ri -= size_t(half);
+      }
+    }
+  }
+  Block& b = blocks_[bi];
+  b.data.insert(ri * size_t(recSize_), rec);
+  b.dirty = true;
+  ++total_;
+  MarkChanged();
+  if (startsValid_ && starts_.size() == blocks_.size()) {
+    for (size_t j = bi + 1; j < starts_.size(); ++j) ++starts_[j];
+  } else {
+    startsValid_ = false;
+    Recount();
+  }
+  return starts_[bi] + int64_t(ri);
+}
+
+void ParadoxTable::RemoveRaw(int64_t pos) {
+  size_t bi, ri;
+  Locate(pos, bi, ri);
+  Block& b = blocks_[bi];
+  b.data.erase(ri * size_t(recSize_), size_t(recSize_));
+  b.dirty = true;
+  --total_;
+  startsValid_ = false;
+  if (b.data.empty()) {
+    free_.push_back(b.number);
+    freeDirty_.push_back(b.number);
+    if (bi > 0) blocks_[bi - 1].dirty = true;
+    if (bi + 1 < blocks_.size()) blocks_[bi + 1].dirty = true;
+    blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
+  }
+  MarkChanged();
+}
+
+int64_t ParadoxTable::Insert(const Record& row) {
+  CheckWritable();
+  std::string rec = EncodeRow(row, true);
+  bool dup = false;
+  int64_t pos = FindInsertPos(rec, dup, -1);
+  if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
+  StoreBlobs(row, rec, nullptr);
+  return InsertRaw(pos, rec);
+}
+
+int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
+  CheckWritable();
+  const unsigned char* old = RawRecord(pos);
+  std::string oldCopy(reinterpret_cast<const char*>(old), size_t(recSize_));
+  std::string rec = EncodeRow(row, false);
+  const auto* o = reinterpret_cast<const unsigned char*>(oldCopy.data());
+  if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0) {
+    StoreBlobs(row, rec, o);
+    size_t bi, ri;
+    Locate(pos, bi, ri);
+    blocks_[bi].data.replace(ri * size_t(recSize_), size_t(recSize_), rec);
+    blocks_[bi].dirty = true;
+    MarkChanged();
+    return pos;
+  }
+  bool dup = false;
+  FindInsertPos(rec, dup, pos);
+  if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
+  StoreBlobs(row, rec, o);
+  RemoveRaw(pos);
+  bool ignored;
+  return InsertRaw(FindInsertPos(rec, ignored, -1), rec);
+}
+
+void ParadoxTable::Delete(int64_t pos) {
+  CheckWritable();
+  FreeBlobs(RawRecord(pos));
+  RemoveRaw(pos);
+}
+
+void ParadoxTable::Empty() {
+  CheckWritable();
+  blocks_.clear();
+  startsValid_ = false;
+  free_.clear();
+  freeDirty_.clear();
+  fileBlocks_ = 0;
+  total_ = 0;
+  if (hasBlobs_) {
+    if (mbNative_.empty()) mbNative_ = detail::CompanionPath(native_, ".MB");
+    mb_.Reset(mbNative_, path_, key_);
+  }
+  MarkChanged();
+  file_.Truncate(h_.headerSize);
+}
+
+void ParadoxTable::Flush() {
+  if (mode_ == OpenMode::ReadOnly) return;
+  std::string buf(blockSize_, '\0');
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    Block& b = blocks_[i];
+    if (!b.dirty) continue;
+    std::fill(buf.begin(), buf.end(), '\0');
+    PutLe16(buf, 0, i + 1 < blocks_.size() ? blocks_[i + 1].number : 0);
+    PutLe16(buf, 2, i > 0 ? blocks_[i - 1].number : 0);
+    PutLe16(buf, 4, uint32_t(int(b.data.size()) - recSize_) & 0xffff);
+    std::memcpy(buf.data() + 6, b.data.data(), b.data.size());
+    if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, b.number);
+    file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
+    b.dirty = false;
+    headerDirty_ = true;
+  }
+  // Free blocks form a list of their own (next pointers only).
+  std::sort(free_.begin(), free_.end(), std::greater<uint16_t>());
+  for (uint16_t n : freeDirty_) {
+    std::fill(buf.begin(), buf.end(), '\0');
+    auto it = std::find(free_.begin(), free_.end(), n);
+    uint16_t next = (it != free_.end() && it != free_.begin()) ? *(it - 1) : 0;
+    PutLe16(buf, 0, next);
+    PutLe16(buf, 4, uint32_t(-recSize_) & 0xffff);
+    if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
+    file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(n - 1) * blockSize_, buf.data(), buf.size());
+  }
+  freeDirty_.clear();
+  if (headerDirty_) {
+    std::string& h = h_.raw;
+    PutLe32(h, 6, uint32_t(total_));
+    PutLe16(h, 0x0A, uint32_t(blocks_.size()));
+    PutLe16(h, 0x0C, fileBlocks_);
+    PutLe16(h, 0x0E, blocks_.empty() ? 0 : blocks_.front().number);
+    PutLe16(h, 0x10, blocks_.empty() ? 0 : blocks_.back().number);
+    PutLe16(h, 0x3A, fileBlocks_);
+    PutLe32(h, 0x49, h_.autoInc);
+    PutLe16(h, 0x4D, free_.empty() ? 0 : free_.back());
+    file_.WriteAt(0, h.data(), h.size());
+    uint64_t size = uint64_t(h_.headerSize) + uint64_t(fileBlocks_) * blockSize_;
+    file_.Truncate(size);
+    headerDirty_ = false;
+  }
+  if (indexDirty_) {
+    if (keyFieldCount_ > 0) {
+      NewHeader px;
+      px.fileType = kPrimaryIndex;
+      px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
+      px.blockCode = h_.blockCode;
+      for (int i = 0; i < keyFieldCount_; ++i) {
+        px.types.push_back(h_.types[size_t(i)]);
+        px.sizes.push_back(h_.sizes[size_t(i)]);
+      }
+      px.tableName = rtl::ExtractFileName(path_);
+      std::vector<BlockRun> runs;
+      for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
+      WriteIndexFile(detail::CompanionPath(native_, ".PX"), px, runs, keyLength_, key_, path_);
+      WriteSecondaryIndexes();
+    }
+    indexDirty_ = false;
+  }
+  mb_.Flush();
+}
+
+}  // namespace db::paradox

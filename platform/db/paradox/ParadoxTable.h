@@ -1,0 +1,110 @@
+#pragma once
+// A Paradox table held open: the .DB's blocks in key order in memory, written
+// back block by block; the .PX, the secondary indexes and the .MB are brought
+// up to date on every Flush().
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../src/FileIO.h"
+#include "ParadoxBlob.h"
+#include "ParadoxFormat.h"
+#include "db/TableFile.h"
+
+namespace db::paradox {
+
+// Rows laid out in blocks for a new block file (.DB rebuilt, .Xnn): the
+// blocks' first records and counts come back for the index above them.
+struct BlockRun {
+  std::string firstKey;
+  uint16_t number = 0;
+  uint16_t count = 0;
+};
+
+// Writes a whole block file: `header` (patched with the counts), then the
+// records filling blocks in order. Returns the blocks written.
+std::vector<BlockRun> WriteBlockFile(const std::string& native, std::string header, const std::vector<std::string>& records,
+                                     int keyLength, uint32_t key, const std::string& shown);
+// Writes a primary-index file (.PX, or .Ynn over an .Xnn) for the blocks of a data file.
+void WriteIndexFile(const std::string& native, const NewHeader& layout, const std::vector<BlockRun>& blocks,
+                    int keyLength, uint32_t key, const std::string& shown);
+
+class ParadoxTable final : public TableFile {
+ public:
+  ParadoxTable(std::string shown, std::string native, OpenMode mode);
+  ~ParadoxTable() override;
+  void Load();
+
+  TableFormat Format() const override { return TableFormat::Paradox; }
+  int64_t RecordCount() const override { return total_; }
+  Value Get(int64_t pos, int field) const override;
+  Record Read(int64_t pos) const override;
+  int64_t Insert(const Record& row) override;
+  int64_t Update(int64_t pos, const Record& row) override;
+  void Delete(int64_t pos) override;
+  void Empty() override;
+  void Flush() override;
+  void AddIndex(const IndexDef& index) override;
+  void DeleteIndex(std::string_view name) override;
+
+  const Header& FileHeader() const { return h_; }
+  uint32_t EncryptionKey() const { return key_; }
+  // The raw record at a position (for the index builders).
+  const unsigned char* RawRecord(int64_t pos) const;
+  // Writes the secondary-index files of this table afresh.
+  void WriteSecondaryIndexes();
+
+ private:
+  struct Block {
+    uint16_t number = 0;
+    std::string data;  // count * record size bytes
+    bool dirty = false;
+  };
+  struct Secondary {
+    IndexDef def;
+    std::string xNative, yNative;
+    std::string xHeader;  // the header read from an existing .Xnn, reused when rewritten
+    std::string yHeader;
+  };
+
+  void Locate(int64_t pos, size_t& block, size_t& rec) const;
+  void Recount() const;
+  int Count(size_t block) const { return int(blocks_[block].data.size() / recSize_); }
+  Value DecodeAt(const unsigned char* rec, int field) const;
+  std::string EncodeRow(const Record& row, bool forInsert);
+  void StoreBlobs(const Record& row, std::string& rec, const unsigned char* old);
+  void FreeBlobs(const unsigned char* rec);
+  int CompareKey(const unsigned char* rec, const std::string& newRec) const;
+  int64_t FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const;
+  int64_t InsertRaw(int64_t pos, const std::string& rec);
+  void RemoveRaw(int64_t pos);
+  uint16_t NewBlockNumber();
+  void MarkChanged();
+  void LoadSecondaryDefs();
+  std::string SecondaryBase() const;
+
+  std::string native_;
+  Header h_;
+  detail::LockedFile file_;
+  uint32_t blockSize_ = 0;
+  int recSize_ = 0;
+  int capacity_ = 0;
+  int keyLength_ = 0;
+  uint32_t key_ = 0;
+  std::vector<int> offsets_, lengths_;
+  std::vector<Block> blocks_;
+  std::vector<uint16_t> free_;
+  std::vector<uint16_t> freeDirty_;
+  uint16_t fileBlocks_ = 0;
+  int64_t total_ = 0;
+  mutable std::vector<int64_t> starts_;
+  mutable bool startsValid_ = false;
+  bool hasBlobs_ = false;
+  std::string mbNative_;
+  MemoFile mb_;
+  std::vector<Secondary> secondary_;
+  bool headerDirty_ = false;
+  bool indexDirty_ = false;
+};
+
+}  // namespace db::paradox

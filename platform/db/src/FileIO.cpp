@@ -1,0 +1,136 @@
+#include "FileIO.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "db/Errors.h"
+#include "rtl/CodePage.h"
+#include "rtl/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace db::detail {
+
+LockedFile::~LockedFile() { Close(); }
+
+void LockedFile::Open(const std::string& nativePath, const std::string& shownName, OpenMode& mode) {
+  Close();
+  shown_ = shownName;
+  int flags = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
+  fd_ = ::open(nativePath.c_str(), flags | O_CLOEXEC);
+  if (fd_ < 0 && mode == OpenMode::Shared && (errno == EACCES || errno == EROFS)) {
+    fd_ = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0) mode = OpenMode::ReadOnly;
+  }
+  if (fd_ < 0 && mode != OpenMode::ReadOnly && (errno == EACCES || errno == EROFS))
+    throw ELockError("Table is read-only.\nTable: " + shownName);
+  if (fd_ < 0) throw EDatabaseError("Cannot open table: " + std::string(std::strerror(errno)) + ".\nTable: " + shownName);
+  int op = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  if (::flock(fd_, op) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+    throw ELockError(mode == OpenMode::Exclusive ? "Table is busy.\nTable: " + shownName
+                                                 : "Table is locked by another user.\nTable: " + shownName);
+  }
+}
+
+void LockedFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::string LockedFile::ReadAll() const {
+  std::string out;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw EDatabaseError("Cannot read table.\nTable: " + shown_);
+  out.resize(size_t(st.st_size));
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, off_t(done));
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      out.resize(done);
+      break;
+    }
+    done += size_t(n);
+  }
+  return out;
+}
+
+void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw EDatabaseError("Cannot write table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
+    done += size_t(n);
+  }
+}
+
+void LockedFile::Truncate(uint64_t size) {
+  if (::ftruncate(fd_, off_t(size)) != 0) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+}
+
+void LockedFile::Sync() {
+  if (fd_ >= 0) ::fdatasync(fd_);
+}
+
+std::string CompanionPath(const std::string& nativeTablePath, const std::string& ext) {
+  fs::path p(nativeTablePath);
+  fs::path dir = p.parent_path();
+  std::string stem = p.stem().string();
+  std::string want = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(stem + ext));
+  std::error_code ec;
+  fs::path folder = dir.empty() ? fs::path(".") : dir;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (rtl::AnsiUpperCase(rtl::Utf8ToCp1250(name)) == want) return (dir / name).string();
+  }
+  std::string e = ext;
+  // A new companion takes the letter case of the table's own extension.
+  std::string tableExt = p.extension().string();
+  bool lower = !tableExt.empty() && std::islower(static_cast<unsigned char>(tableExt.back()));
+  for (auto& c : e) c = char(lower ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
+  return (dir / (stem + e)).string();
+}
+
+bool NativeExists(const std::string& nativePath) {
+  std::error_code ec;
+  return fs::is_regular_file(nativePath, ec);
+}
+
+bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
+  // A new file renamed over the old one: an interrupted write leaves the old file.
+  std::string tmp = nativePath + ".~tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!f) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, nativePath, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+bool ReadWhole(const std::string& nativePath, std::string& bytes) {
+  std::ifstream f(nativePath, std::ios::binary);
+  if (!f) return false;
+  bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  return true;
+}
+
+void RemoveNative(const std::string& nativePath) {
+  std::error_code ec;
+  fs::remove(nativePath, ec);
+}
+
+}  // namespace db::detail

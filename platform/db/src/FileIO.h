@@ -1,0 +1,58 @@
+#pragma once
+// An open table file with its lock: exclusive or shared between processes
+// (advisory file locks), reads and positioned writes.
+#include <cstdint>
+#include <string>
+
+#include "db/TableFile.h"
+
+namespace db::detail {
+
+class LockedFile {
+ public:
+  LockedFile() = default;
+  ~LockedFile();
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  // Opens `nativePath` for `mode`; ELockError when another user holds a
+  // conflicting lock, EDatabaseError when the file cannot be opened.
+  // A shared opening of a file the user may not write (a read-only folder)
+  // falls back to reading: `mode` becomes ReadOnly.
+  void Open(const std::string& nativePath, const std::string& shownName, OpenMode& mode);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  std::string ReadAll() const;
+  void WriteAt(uint64_t offset, const char* data, size_t size);
+  void Truncate(uint64_t size);
+  void Sync();
+
+ private:
+  int fd_ = -1;
+  std::string shown_;
+};
+
+// Native path of a file beside `tablePath` with extension `ext`, found
+// without regard to case; the name as given (upper-case extension) when none exists.
+std::string CompanionPath(const std::string& nativeTablePath, const std::string& ext);
+bool NativeExists(const std::string& nativePath);
+bool WriteWhole(const std::string& nativePath, const std::string& bytes);
+bool ReadWhole(const std::string& nativePath, std::string& bytes);
+void RemoveNative(const std::string& nativePath);
+// Little-endian helpers for file headers.
+inline uint16_t Le16(const std::string& b, size_t o) {
+  return uint16_t(uint8_t(b[o]) | (uint8_t(b[o + 1]) << 8));
+}
+inline uint32_t Le32(const std::string& b, size_t o) {
+  return uint32_t(uint8_t(b[o])) | (uint32_t(uint8_t(b[o + 1])) << 8) | (uint32_t(uint8_t(b[o + 2])) << 16) |
+         (uint32_t(uint8_t(b[o + 3])) << 24);
+}
+inline void PutLe16(std::string& b, size_t o, uint32_t v) {
+  b[o] = char(v & 0xff);
+  b[o + 1] = char((v >> 8) & 0xff);
+}
+inline void PutLe32(std::string& b, size_t o, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[o + i] = char((v >> (8 * i)) & 0xff);
+}
+
+}  // namespace db::detail

@@ -1,0 +1,90 @@
+#include "db/KeyOrder.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace db {
+
+KeyOrder::KeyOrder(const TableFile& table, int index) : table_(table), def_(table.Indexes().at(size_t(index))) {}
+
+void KeyOrder::Refresh() const {
+  if (builtAt_ == table_.ChangeCount() && rows_.size() == size_t(table_.RecordCount())) return;
+  rows_.resize(size_t(table_.RecordCount()));
+  std::iota(rows_.begin(), rows_.end(), int64_t(0));
+  if (!def_.primary) {
+    // Secondary order: the index fields, then the row's place in key order.
+    std::vector<std::vector<Value>> keys(rows_.size());
+    for (size_t r = 0; r < rows_.size(); ++r)
+      for (int f : def_.fields) keys[r].push_back(table_.Get(int64_t(r), f));
+    std::stable_sort(rows_.begin(), rows_.end(), [&](int64_t a, int64_t b) {
+      for (size_t k = 0; k < def_.fields.size(); ++k) {
+        int c = table_.CompareField(def_.fields[k], keys[size_t(a)][k], keys[size_t(b)][k], def_.caseInsensitive);
+        if (c) return def_.descending ? c > 0 : c < 0;
+      }
+      return false;
+    });
+  }
+  builtAt_ = table_.ChangeCount();
+}
+
+int64_t KeyOrder::Count() const {
+  Refresh();
+  return int64_t(rows_.size());
+}
+
+int64_t KeyOrder::RowAt(int64_t i) const {
+  Refresh();
+  return rows_.at(size_t(i));
+}
+
+int64_t KeyOrder::PlaceOf(int64_t pos) const {
+  Refresh();
+  if (def_.primary) return pos >= 0 && pos < int64_t(rows_.size()) ? pos : -1;
+  auto it = std::find(rows_.begin(), rows_.end(), pos);
+  return it == rows_.end() ? -1 : int64_t(it - rows_.begin());
+}
+
+int KeyOrder::CompareRow(int64_t pos, const std::vector<Value>& key) const {
+  size_t n = std::min(key.size(), def_.fields.size());
+  for (size_t k = 0; k < n; ++k) {
+    int f = def_.fields[k];
+    int c = table_.CompareField(f, table_.Get(pos, f), key[k], def_.caseInsensitive);
+    if (c) return def_.descending ? -c : c;
+  }
+  return 0;
+}
+
+int64_t KeyOrder::LowerBound(const std::vector<Value>& key) const {
+  Refresh();
+  int64_t lo = 0, hi = int64_t(rows_.size());
+  while (lo < hi) {
+    int64_t mid = (lo + hi) / 2;
+    if (CompareRow(rows_[size_t(mid)], key) < 0) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+
+int64_t KeyOrder::UpperBound(const std::vector<Value>& key) const {
+  Refresh();
+  int64_t lo = 0, hi = int64_t(rows_.size());
+  while (lo < hi) {
+    int64_t mid = (lo + hi) / 2;
+    if (CompareRow(rows_[size_t(mid)], key) <= 0) lo = mid + 1; else hi = mid;
+  }
+  return lo;
+}
+
+std::optional<int64_t> KeyOrder::Find(const std::vector<Value>& key) const {
+  int64_t i = LowerBound(key);
+  if (i < int64_t(rows_.size()) && CompareRow(rows_[size_t(i)], key) == 0) return i;
+  return std::nullopt;
+}
+
+std::pair<int64_t, int64_t> KeyOrder::Range(const std::vector<Value>& start, const std::vector<Value>& end) const {
+  int64_t a = LowerBound(start);
+  int64_t b = UpperBound(end);
+  if (b < a) b = a;
+  return {a, b};
+}
+
+}  // namespace db

@@ -1,0 +1,192 @@
+#include "db/TableFile.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "Drivers.h"
+#include "db/Errors.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+namespace db {
+
+namespace {
+
+bool IsDbf(const std::string& path) { return rtl::SameText(rtl::ExtractFileExt(path), ".DBF"); }
+
+std::string WithExtension(std::string_view path) {
+  std::string p(path);
+  if (rtl::ExtractFileExt(p).empty()) p += ".DB";
+  return p;
+}
+
+std::mutex g_pwMutex;
+std::vector<std::string>& Passwords() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+}  // namespace
+
+char ParadoxTypeLetter(FieldType t) {
+  static const char letters[] = "ADSI$NLMBFOGT@+#Y";
+  return letters[static_cast<int>(t)];
+}
+
+bool ParadoxTypeFromLetter(char letter, FieldType& type) {
+  static const char letters[] = "ADSI$NLMBFOGT@+#Y";
+  char up = char(std::toupper(static_cast<unsigned char>(letter)));
+  for (int i = 0; letters[i]; ++i)
+    if (letters[i] == up) {
+      type = static_cast<FieldType>(i);
+      return true;
+    }
+  return false;
+}
+
+std::unique_ptr<TableFile> TableFile::Open(std::string_view path, OpenMode mode) {
+  std::string shown = WithExtension(path);
+  std::string native = rtl::LocalPath(shown);
+  if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown);
+  if (IsDbf(shown)) return dbase::Open(shown, native, mode);
+  return paradox::Open(shown, native, mode);
+}
+
+std::unique_ptr<TableFile> TableFile::Create(std::string_view path, const std::vector<FieldDef>& fields,
+                                             const CreateOptions& options) {
+  std::string shown = WithExtension(path);
+  std::string native = rtl::LocalPath(shown);
+  if (fields.empty()) throw EDatabaseError("A table needs at least one field.\nTable: " + shown);
+  for (size_t i = 0; i < fields.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (rtl::AnsiSameText(fields[i].name, fields[j].name))
+        throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown);
+  if (IsDbf(shown)) return dbase::Create(shown, native, fields, options);
+  return paradox::Create(shown, native, fields, options);
+}
+
+void TableFile::Restructure(std::string_view path, const std::vector<FieldDef>& fields,
+                            const std::vector<std::string>& sources) {
+  std::string shown = WithExtension(path);
+  std::string native = rtl::LocalPath(shown);
+  if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown);
+  if (fields.size() != sources.size()) throw EDatabaseError("Restructure: a source is needed for every field.\nTable: " + shown);
+  for (size_t i = 0; i < fields.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (rtl::AnsiSameText(fields[i].name, fields[j].name))
+        throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown);
+  if (IsDbf(shown)) return dbase::Restructure(shown, native, fields, sources);
+  paradox::Restructure(shown, native, fields, sources);
+}
+
+bool TableFile::DeleteTable(std::string_view path) {
+  std::string shown = WithExtension(path);
+  std::string native = rtl::LocalPath(shown);
+  if (!rtl::FileExists(shown)) return false;
+  return IsDbf(shown) ? dbase::Delete(native) : paradox::Delete(native);
+}
+
+TableFile::~TableFile() = default;
+
+int TableFile::FindField(std::string_view name) const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (rtl::AnsiSameText(fields_[i].name, name)) return int(i);
+  return -1;
+}
+
+Record TableFile::Read(int64_t pos) const {
+  Record r;
+  r.reserve(fields_.size());
+  for (int i = 0; i < FieldCount(); ++i) r.push_back(Get(pos, i));
+  return r;
+}
+
+int TableFile::FindIndex(std::string_view nameOrFields) const {
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    if (rtl::AnsiSameText(indexes_[i].name, nameOrFields) && (!nameOrFields.empty() || indexes_[i].primary))
+      return int(i);
+  // A field list: the index whose fields are exactly these, in this order.
+  std::vector<int> wanted;
+  std::string s(nameOrFields);
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t end = s.find(';', start);
+    if (end == std::string::npos) end = s.size();
+    std::string part = rtl::Trim(s.substr(start, end - start));
+    if (part.empty()) return -1;
+    int f = FindField(part);
+    if (f < 0) return -1;
+    wanted.push_back(f);
+    start = end + 1;
+  }
+  for (size_t i = 0; i < indexes_.size(); ++i)
+    if (indexes_[i].fields == wanted) return int(i);
+  return -1;
+}
+
+void TableFile::CheckWritable() const {
+  if (mode_ == OpenMode::ReadOnly) throw EDatabaseError("Table is read only.\nTable: " + path_);
+}
+
+int TableFile::CompareField(int field, const Value& a, const Value& b, bool caseInsensitive) const {
+  auto blank = [](const Value& v) {
+    return v.IsNull() || ((v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Bytes) && v.AsText().empty());
+  };
+  bool na = blank(a), nb = blank(b);
+  if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
+  FieldType t = fields_[size_t(field)].type;
+  auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+  switch (t) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::FmtMemo: {
+      std::string x = a.AsText(), y = b.AsText();
+      if (caseInsensitive) return czechCollation_ ? rtl::AnsiCompareText(x, y) : sign(rtl::AnsiUpperCase(x), rtl::AnsiUpperCase(y));
+      if (czechCollation_) return rtl::AnsiCompareStr(x, y);
+      return sign(x, y);
+    }
+    case FieldType::Bytes:
+    case FieldType::Blob:
+    case FieldType::Ole:
+    case FieldType::Graphic:
+      return sign(a.AsText(), b.AsText());
+    case FieldType::Logical:
+      return sign(a.AsBoolean(), b.AsBoolean());
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::Timestamp:
+      if (a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text) break;
+      return sign(a.AsDateTime(), b.AsDateTime());
+    case FieldType::Short:
+    case FieldType::Long:
+    case FieldType::AutoInc:
+      if (a.kind() == Value::Kind::Integer && b.kind() == Value::Kind::Integer) return sign(a.AsInteger(), b.AsInteger());
+      [[fallthrough]];
+    default:
+      break;
+  }
+  try {
+    return sign(a.AsFloat(), b.AsFloat());
+  } catch (const EConvertError&) {
+    return sign(a.AsText(), b.AsText());
+  }
+}
+
+void AddPassword(std::string_view password) {
+  std::lock_guard<std::mutex> lock(g_pwMutex);
+  auto& list = Passwords();
+  if (std::find(list.begin(), list.end(), password) == list.end()) list.emplace_back(password);
+}
+
+void RemovePassword(std::string_view password) {
+  std::lock_guard<std::mutex> lock(g_pwMutex);
+  auto& list = Passwords();
+  list.erase(std::remove(list.begin(), list.end(), std::string(password)), list.end());
+}
+
+std::vector<std::string> RegisteredPasswords() {
+  std::lock_guard<std::mutex> lock(g_pwMutex);
+  return Passwords();
+}
+
+}  // namespace db

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "TestTables.h"
+#include "db/Errors.h"
+#include "db/TableFile.h"
+#include "rtl/TestSupport.h"
+
+using namespace db;
+using dbtest::F;
+
+TEST(DbfTable, CharNumberFloatLogicalDateAndMemoRoundTripInEveryVariant) {
+  rtl::test::TempDir dir;
+  for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::DBase4, DbfVariant::FoxPro}) {
+    std::string path = dir.File("p0110_" + std::to_string(int(v)) + ".dbf");
+    CreateOptions o;
+    o.dbfVariant = v;
+    {
+      auto t = TableFile::Create(path, {F("ODDELENI", FieldType::Number, 4), F("DILEC", FieldType::Alpha, 1),
+                                        F("PLOCHA", FieldType::Number, 10, 2), F("OK", FieldType::Logical),
+                                        F("DATUM", FieldType::Date), F("POZN", FieldType::Memo)}, o);
+      t->Insert({Value::Int(7), Value::Text("A"), Value::Float(12.345), Value::Bool(true), Value::Date(EncodeDate(2001, 9, 11)),
+                 Value::Text(dbtest::Czech() + std::string(700, 'y'))});
+      t->Insert({Value::Int(-12), Value(), Value(), Value(), Value(), Value()});
+      EXPECT_THROW(t->Insert({Value::Int(12345)}), EDatabaseError);  // four digits at most, never cut
+      t->Flush();
+    }
+    auto t = TableFile::Open(path);
+    ASSERT_EQ(t->RecordCount(), 2);
+    Record a = t->Read(0), b = t->Read(1);
+    EXPECT_EQ(a[0].AsInteger(), 7);
+    EXPECT_EQ(a[1].AsText(), "A");
+    EXPECT_DOUBLE_EQ(a[2].AsFloat(), 12.35);
+    EXPECT_TRUE(a[3].AsBoolean());
+    EXPECT_EQ(a[4].kind(), Value::Kind::Date);
+    EXPECT_DOUBLE_EQ(a[4].AsDateTime(), EncodeDate(2001, 9, 11));
+    EXPECT_EQ(a[5].AsText(), dbtest::Czech() + std::string(700, 'y'));
+    EXPECT_EQ(b[0].AsInteger(), -12);
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(b[size_t(i)].IsNull()) << i;
+  }
+}
+
+TEST(DbfTable, UpdatesDeletesAndEmptiesKeepTheFileConsistent) {
+  rtl::test::TempDir dir;
+  std::string path = dir.File("TB_CHyby.DBF");
+  auto t = TableFile::Create(path, {F("KOD", FieldType::Alpha, 10), F("M", FieldType::Memo)});
+  for (int i = 0; i < 10; ++i) t->Insert({Value::Text("k" + std::to_string(i)), Value::Text("memo " + std::to_string(i))});
+  t->Update(3, {Value::Text("zmena"), Value::Text("memo 3")});
+  t->Delete(0);
+  t->Flush();
+  t.reset();
+  t = TableFile::Open(dir.File("tb_chyby.dbf"));
+  ASSERT_EQ(t->RecordCount(), 9);
+  EXPECT_EQ(t->Read(2)[0].AsText(), "zmena");
+  EXPECT_EQ(t->Read(2)[1].AsText(), "memo 3");
+  t->Empty();
+  t->Insert({Value::Text("novy")});
+  t.reset();
+  t = TableFile::Open(path);
+  ASSERT_EQ(t->RecordCount(), 1);
+  EXPECT_EQ(t->Read(0)[0].AsText(), "novy");
+}

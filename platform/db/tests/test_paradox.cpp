@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TestTables.h"
+#include "db/Errors.h"
+#include "db/KeyOrder.h"
+#include "db/TableFile.h"
+#include "rtl/TestSupport.h"
+
+using namespace db;
+using dbtest::F;
+
+namespace {
+
+std::vector<FieldDef> AllTypes() {
+  return {F("ID", FieldType::Long),        F("Nazev", FieldType::Alpha, 20), F("Datum", FieldType::Date),
+          F("Kratke", FieldType::Short),   F("Penize", FieldType::Currency),  F("Cislo", FieldType::Number),
+          F("Ano", FieldType::Logical),    F("Pozn", FieldType::Memo, 10),    F("Data", FieldType::Blob, 0),
+          F("Fmt", FieldType::FmtMemo, 5), F("Ole", FieldType::Ole, 0),       F("Obr", FieldType::Graphic, 0),
+          F("Cas", FieldType::Time),       F("Kdy", FieldType::Timestamp),    F("Auto", FieldType::AutoInc),
+          F("Bcd", FieldType::BCD, 17, 2), F("Bajty", FieldType::Bytes, 6)};
+}
+
+Record Row(int id, const std::string& name, const std::string& memo) {
+  return {Value::Int(id),
+          Value::Text(name),
+          Value::Date(EncodeDate(2024, 2, 29)),
+          Value::Int(-1234),
+          Value::Float(12.5),
+          Value::Float(-3.25e-3),
+          Value::Bool(id % 2 == 0),
+          memo.empty() ? Value() : Value::Text(memo),
+          Value::Bytes(std::string(3000, char(id))),
+          Value::Text("fmt"),
+          Value(),
+          Value::Bytes("GIF89a"),
+          Value::Time(0.5),
+          Value::DateTime(EncodeDate(1999, 12, 31) + 0.25),
+          Value(),
+          Value::Float(-1234.56),
+          Value::Bytes(std::string("\x01\x02\x03", 3))};
+}
+
+}  // namespace
+
+TEST(ParadoxTable, EveryFieldTypeRoundTripsWithCzechTextsNullsAndMemos) {
+  rtl::test::TempDir dir;
+  for (int version : {3, 4, 5, 7}) {
+    std::string path = dir.File("typy" + std::to_string(version) + ".db");
+    CreateOptions o;
+    o.keyFieldCount = 1;
+    o.paradoxVersion = version;
+    o.blockSizeKB = 2;
+    {
+      auto t = TableFile::Create(path, AllTypes(), o);
+      t->Insert(Row(2, dbtest::Czech(), std::string(5000, 'x')));
+      t->Insert(Row(1, "kratky", "short"));
+      t->Insert({Value::Int(3)});
+      t->Flush();
+    }
+    auto t = TableFile::Open(dir.File("TYPY" + std::to_string(version) + ".DB"));
+    ASSERT_EQ(t->RecordCount(), 3);
+    EXPECT_EQ(t->FieldCount(), 17);
+    EXPECT_EQ(t->FindField("nazev"), 1);
+    Record a = t->Read(0), b = t->Read(1), c = t->Read(2);
+    EXPECT_EQ(a[0].AsInteger(), 1);
+    EXPECT_EQ(b[1].AsText(), dbtest::Czech());
+    EXPECT_EQ(b[7].AsText(), std::string(5000, 'x'));
+    EXPECT_EQ(a[7].AsText(), "short");
+    int y, m, d;
+    DecodeDate(a[2].AsDateTime(), y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20240229);
+    EXPECT_EQ(a[3].AsInteger(), -1234);
+    EXPECT_DOUBLE_EQ(a[4].AsFloat(), 12.5);
+    EXPECT_DOUBLE_EQ(a[5].AsFloat(), -3.25e-3);
+    EXPECT_FALSE(a[6].AsBoolean());
+    EXPECT_TRUE(b[6].AsBoolean());
+    EXPECT_EQ(a[8].AsText(), std::string(3000, char(1)));
+    EXPECT_EQ(a[9].AsText(), "fmt");
+    EXPECT_TRUE(a[10].IsNull());
+    EXPECT_EQ(a[11].AsText(), "GIF89a");
+    EXPECT_DOUBLE_EQ(a[12].AsDateTime(), 0.5);
+    EXPECT_NEAR(a[13].AsDateTime(), EncodeDate(1999, 12, 31) + 0.25, 1e-9);
+    EXPECT_EQ(a[14].AsInteger(), 2);  // numbered in insert order
+    EXPECT_EQ(b[14].AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(a[15].AsFloat(), -1234.56);
+    EXPECT_EQ(a[16].AsText(), std::string("\x01\x02\x03\0\0\0", 6));
+    for (int i = 1; i < 17; ++i) {
+      if (i == 14) continue;
+      EXPECT_TRUE(c[size_t(i)].IsNull()) << i;
+    }
+  }
+}
+
+TEST(ParadoxTable, KeepsKeyOrderAcrossBlockSplitsUpdatesAndDeletes) {
+  rtl::test::TempDir dir;
+  std::string path = dir.File("klic.db");
+  CreateOptions o;
+  o.keyFieldCount = 2;
+  o.blockSizeKB = 1;
+  auto t = TableFile::Create(path, {F("VAZBA", FieldType::Number), F("ID", FieldType::Long), F("TEXT", FieldType::Alpha, 60)}, o);
+  // Keys inserted out of order fill and split blocks in the middle.
+  for (int i = 0; i < 500; ++i) {
+    int k = (i * 7919) % 500;
+    t->Insert({Value::Float(k % 10), Value::Int(k), Value::Text("r" + std::to_string(k))});
+  }
+  EXPECT_THROW(t->Insert({Value::Float(3), Value::Int(3)}), EKeyViolation);
+  for (int64_t i = 1; i < t->RecordCount(); ++i) {
+    Record p = t->Read(i - 1), q = t->Read(i);
+    bool ordered = p[0].AsFloat() < q[0].AsFloat() || (p[0].AsFloat() == q[0].AsFloat() && p[1].AsInteger() < q[1].AsInteger());
+    ASSERT_TRUE(ordered) << i;
+  }
+  // Changing a key moves the row; deleting every other row empties blocks.
+  int64_t pos = t->Update(0, {Value::Float(99), Value::Int(0), Value::Text("moved")});
+  EXPECT_EQ(pos, t->RecordCount() - 1);
+  while (t->RecordCount() > 100) t->Delete(t->RecordCount() / 2);
+  t->Flush();
+  t.reset();
+  auto r = TableFile::Open(path);
+  EXPECT_EQ(r->RecordCount(), 100);
+  EXPECT_EQ(r->Read(99)[2].AsText(), "moved");
+  EXPECT_TRUE(std::filesystem::exists(dir.File("klic.PX")) || std::filesystem::exists(dir.File("klic.px")));
+}
+
+TEST(ParadoxTable, EncryptedTablesNeedARegisteredPasswordAndStayEncrypted) {
+  rtl::test::TempDir dir;
+  std::string path = dir.File("tajne.db");
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  o.password = "71K8Q02";
+  {
+    auto t = TableFile::Create(path, {F("KOD", FieldType::Short), F("POPIS", FieldType::Alpha, 30), F("M", FieldType::Memo, 1)}, o);
+    t->Insert({Value::Int(7), Value::Text("tajny text"), Value::Text(std::string(300, 'm'))});
+    t->Flush();
+  }
+  std::string bytes = dir.Read("tajne.db");
+  EXPECT_EQ(bytes.find("tajny text"), std::string::npos);
+  RemovePassword("71K8Q02");
+  EXPECT_THROW(TableFile::Open(path), EDatabaseError);
+  AddPassword("qx");
+  AddPassword("71K8Q02");
+  {
+    auto t = TableFile::Open(path);
+    EXPECT_EQ(t->Read(0)[1].AsText(), "tajny text");
+    EXPECT_EQ(t->Read(0)[2].AsText(), std::string(300, 'm'));
+    t->Insert({Value::Int(8), Value::Text("druhy")});
+  }
+  auto t = TableFile::Open(path);
+  EXPECT_EQ(t->RecordCount(), 2);
+  EXPECT_EQ(t->Read(1)[1].AsText(), "druhy");
+}
+
+TEST(ParadoxTable, RestructureAddsDropsAndWidensColumnsKeepingRows) {
+  rtl::test::TempDir dir;
+  std::string path = dir.File("ps.db");
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  {
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("BZL_VYUZ", FieldType::Alpha, 20), F("X", FieldType::Short)}, o);
+    t->Insert({Value::Int(1), Value::Text("abc"), Value::Int(5)});
+    t->Insert({Value::Int(2), Value::Text(dbtest::Czech()), Value::Int(6)});
+    t->AddIndex({"PoX", {2}});
+  }
+  TableFile::Restructure(path, {F("ID", FieldType::Long), F("BZL_VYUZ", FieldType::Alpha, 70), F("X", FieldType::Short), F("TXTNEPIS", FieldType::Alpha, 255)},
+                         {"ID", "bzl_vyuz", "X", ""});
+  auto t = TableFile::Open(path);
+  ASSERT_EQ(t->FieldCount(), 4);
+  EXPECT_EQ(t->Fields()[1].size, 70);
+  EXPECT_EQ(t->Read(1)[1].AsText(), dbtest::Czech());
+  EXPECT_TRUE(t->Read(1)[3].IsNull());
+  EXPECT_GE(t->FindIndex("PoX"), 0);
+  t.reset();
+  TableFile::Restructure(path, {F("ID", FieldType::Long), F("X", FieldType::Short)}, {"ID", "X"});
+  t = TableFile::Open(path);
+  EXPECT_EQ(t->FieldCount(), 2);
+  EXPECT_EQ(t->Read(0)[1].AsInteger(), 5);
+}
+
+TEST(ParadoxTable, EmptyLeavesAnEmptyTableAndLocksKeepOthersOut) {
+  rtl::test::TempDir dir;
+  std::string path = dir.File("lock.db");
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("M", FieldType::Memo, 1)}, o);
+  t->Insert({Value::Int(1), Value::Text("memo text")});
+  t.reset();
+  {
+    auto ex = TableFile::Open(path, OpenMode::Exclusive);
+    EXPECT_THROW(TableFile::Open(path, OpenMode::Shared), ELockError);
+    ex->Empty();
+  }
+  auto a = TableFile::Open(path, OpenMode::Shared);
+  auto b = TableFile::Open(path, OpenMode::ReadOnly);
+  EXPECT_EQ(b->RecordCount(), 0);
+  EXPECT_THROW(b->Insert({Value::Int(1)}), EDatabaseError);
+  EXPECT_THROW(TableFile::Open(path, OpenMode::Exclusive), ELockError);
+}
+
+TEST(ParadoxTable, ATableTheUserMayNotWriteOpensForReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  rtl::test::TempDir dir;
+  std::string path = dir.File("ciselnik.db");
+  {
+    auto t = TableFile::Create(path, {F("Kod", FieldType::Number), F("POPIS", FieldType::Alpha, 15)});
+    t->Insert({Value::Float(1), Value::Text("jedna")});
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  auto t = TableFile::Open(path, OpenMode::Shared);
+  EXPECT_TRUE(t->IsReadOnly());
+  EXPECT_EQ(t->Read(0)[1].AsText(), "jedna");
+  EXPECT_THROW(TableFile::Open(path, OpenMode::Exclusive), EDatabaseError);
+}
