@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "forest/ForestRecursors.h"
+#include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
 #include "framework/NerionClasses.h"
 #include "framework/PropertyAccess.h"
@@ -136,12 +137,18 @@ uint8_t TObecnyLesniPrvek::GetDataSourceKind() {
 }
 
 void TObecnyLesniPrvek::CreateVlastnosti() {
+  std::vector<std::string> names;
+  const auto& props = ClassType().Props;
+  for (size_t i = LastFrameworkPropertyIndex() + 1; i < props.size(); ++i) names.push_back(props[i].Name);
+  CreateVlastnostiFor(names);
+}
+
+void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& propNames) {
   if (GetVlastnosti()) Message("Pozor, Vlastnosti už jsou vytvořené");
   auto* list = new TVlastnostiMN;
   vlastnosti_ = list;
   SetNextElement(list);
-  const auto& props = ClassType().Props;
-  for (size_t i = LastFrameworkPropertyIndex() + 1; i < props.size(); ++i) list->SetNovyPrvek(props[i].Name);
+  for (const auto& name : propNames) list->SetNovyPrvek(name);
 }
 
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
@@ -793,4 +800,5 @@ void RegisterForestBaseClasses() {
                               &tciselnik::StaticClass()})
     RegisterElementClass(*c);
   RegisterForestRecursorClasses();
+  RegisterPlanClasses();
 }

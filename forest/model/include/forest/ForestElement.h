@@ -71,6 +71,11 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   // Recomputes the table stock of a species row; nothing for other elements.
   virtual void RecomputeTableStock() {}
 
+ protected:
+  // A new descriptor list (after the message when one exists) with one
+  // descriptor per name, kept and added as a child.
+  void CreateVlastnostiFor(const std::vector<std::string>& propNames);
+
  private:
   TVlastnostiMN* vlastnosti_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -218,7 +219,9 @@ auto MakeGetter(F f) {
 //   .prop("Name", &T::GetName, &T::SetName)   getter and setter
 //   .read("Count", &TEntity::GetCount)        read-only
 //   .write("NextElement", &TEntity::SetNextElement)   write-only (a command)
-//   .stored(false) / .stored(&T::IsNameStored) / .def(-1) modify the last one.
+//   .alias("PSK_P0", "Plocha0")               a second name of a declared property
+//   .stored(false) / .stored(&T::IsNameStored) / .def(-1) modify the last one;
+//   .storedByDefault(false) makes the following ones not stored unless marked.
 template <class C>
 class ClassBuilder {
  public:
@@ -235,13 +238,32 @@ class ClassBuilder {
   // A class that must not be created by name.
   ClassBuilder& noConstructor() { info_.Construct = nullptr; return *this; }
 
-  template <class M>
-  ClassBuilder& field(const char* name, M C::*member) {
+  // The member may belong to C or to one of its bases (a second name of an inherited field).
+  template <class M, class B>
+  ClassBuilder& field(const char* name, M B::*member) {
+    static_assert(std::is_base_of_v<B, C> && !std::is_function_v<M>, "field: a data member of C or of a base");
     TPropInfo p = base<M>(name);
     p.Get = [member](TObject& o) { return detail::ToValue<M>(static_cast<C&>(o).*member); };
     p.Set = [member](TObject& o, const PropValue& v) { static_cast<C&>(o).*member = detail::FromValue<M>(v); };
     return add(std::move(p));
   }
+
+  // A second name of a property declared before, here or in a base class:
+  // the same type and accessors. The stored flag is the builder's default.
+  ClassBuilder& alias(const char* name, const char* of) {
+    const TPropInfo* src = info_.FindProp(of);
+    if (!src) throw std::logic_error(std::string("ClassBuilder::alias: no property ") + of);
+    TPropInfo p = *src;
+    p.Name = name;
+    p.StoredFlag = Stored::Always;
+    p.StoredPredicate = nullptr;
+    p.Default.reset();
+    return add(std::move(p));
+  }
+
+  // The stored flag of the properties declared after this call (true when
+  // never called); `.stored(...)` still sets it per property.
+  ClassBuilder& storedByDefault(bool flag) { storedByDefault_ = flag; return *this; }
 
   template <class G, class S>
   ClassBuilder& prop(const char* name, G getter, S setter) {
@@ -340,6 +362,7 @@ class ClassBuilder {
   }
 
   ClassBuilder& add(TPropInfo p) {
+    if (!storedByDefault_ && p.StoredFlag == Stored::Always) p.StoredFlag = Stored::Never;
     int idx = info_.IndexOfProp(p.Name);
     if (idx >= 0) {
       info_.Props[idx] = std::move(p);
@@ -354,6 +377,7 @@ class ClassBuilder {
 
   TClassInfo info_;
   int lastIndex_ = -1;
+  bool storedByDefault_ = true;
 };
 
 }  // namespace rtl

@@ -1,0 +1,923 @@
+#pragma once
+// The plan of one forest management unit: the unit, divisions, compartments,
+// stands, stand groups, land without stand, storeys, species, planting and
+// damage rows, the small rows under a stand, and their forest sets.
+//
+// Every level keeps each kind of child in a set created on first use; a
+// persisted level keeps the children removed from it in a second set of the
+// same class until the data store has deleted their rows.
+//
+// The published properties are declared in the classes' tables (PlanClasses.cpp).
+// Values that are views of other values (names from code lists, exchange
+// texts, joined lists) are plain members until their rules are built.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forest/ForestElement.h"
+#include "forest/PropertyDescriptors.h"
+
+class TStringList;
+class TLHC;
+class TOddeleni;
+class TDilec;
+class TPorost;
+class TPorostniSkupina;
+class TCastParcely;
+class TBezlesi;
+class TJinyPozemek;
+class TOstatni;
+class TEtaz;
+class TDrevina;
+class TZalesneni;
+class TPoskozeni;
+class TKategorie1;
+class TZvlSt;
+class TOrg_Uroven;
+class TNasobny_LongInt;
+class TNasobny_Vlastnik;
+class TOwPopisText;
+
+// Entry mode of a species row's stock.
+enum TZpZadZas : uint8_t { dleZast, dleVsHA, dleVsCel, DleKmenu, DleKrZak, dleZastVolne, dleVyb_LesDolbeny, dleNevim };
+// Entry mode of a species row's thinning.
+enum TZpZadTV : uint8_t { TVDleProc, TVDleHA, TVDleCEL };
+
+template <>
+struct rtl::EnumNames<TZpZadZas> {
+  static const std::vector<std::string>& Names();
+};
+template <>
+struct rtl::EnumNames<TZpZadTV> {
+  static const std::vector<std::string>& Names();
+};
+
+// ---------------------------------------------------------------- sets
+
+// A forest set of one element class, with typed access to its elements.
+template <class E>
+class TPlanMnozina : public TLesniMnozina {
+ public:
+  E* Current() { return dynamic_cast<E*>(GetAktualniPrvek()); }
+  E* At(int index) {
+    std::vector<TElement*> v = Prvky();
+    return index >= 0 && index < static_cast<int>(v.size()) ? static_cast<E*>(v[index]) : nullptr;
+  }
+
+ protected:
+  void Init(const TClassInfo& elementClass, const char* prefix) {
+    SetElementClass(elementClass);
+    PredponaName = prefix;
+  }
+};
+
+#define SX_PLAN_SET(Set, Elem)   \
+  SX_CLASS(Set)                  \
+ public:                         \
+  Set();                         \
+  Elem* CurrentElement() { return Current(); }
+
+class TOddeleniMN : public TPlanMnozina<TOddeleni> {
+  SX_PLAN_SET(TOddeleniMN, TOddeleni)
+  TOddeleni* GetOddeleni() { return Current(); }
+};
+class TDilecMN : public TPlanMnozina<TDilec> {
+  SX_PLAN_SET(TDilecMN, TDilec)
+  TDilec* GetDilec() { return Current(); }
+};
+class TPorostMN : public TPlanMnozina<TPorost> {
+  SX_PLAN_SET(TPorostMN, TPorost)
+  TPorost* GetPorost() { return Current(); }
+};
+class TPorostniSkupinaMN : public TPlanMnozina<TPorostniSkupina> {
+  SX_PLAN_SET(TPorostniSkupinaMN, TPorostniSkupina)
+  TPorostniSkupina* GetPorostniSkupina() { return Current(); }
+  // The designation is normalised as a stand-group designation first.
+  void SetNovyPrvek(const std::string& designation) override;
+  void SetJmenoAktualnihoPrvku(const std::string& designation) override;
+};
+class TBezlesiMN : public TPlanMnozina<TBezlesi> {
+  SX_PLAN_SET(TBezlesiMN, TBezlesi)
+};
+class TJinyPozemekMN : public TPlanMnozina<TJinyPozemek> {
+  SX_PLAN_SET(TJinyPozemekMN, TJinyPozemek)
+};
+class TOstatniMN : public TPlanMnozina<TOstatni> {
+  SX_PLAN_SET(TOstatniMN, TOstatni)
+};
+class TEtazMN : public TPlanMnozina<TEtaz> {
+  SX_PLAN_SET(TEtazMN, TEtaz)
+  TEtaz* GetEtaz() { return Current(); }
+  // The designation is normalised as a storey code first.
+  void SetNovyPrvek(const std::string& designation) override;
+  void SetJmenoAktualnihoPrvku(const std::string& designation) override;
+};
+class TDrevinaMN : public TPlanMnozina<TDrevina> {
+  SX_PLAN_SET(TDrevinaMN, TDrevina)
+  TDrevina* GetDrevina() { return Current(); }
+  int32_t TV_jehlicnata = 0, TO_jehlicnata = 0, TV_listnata = 0, TO_listnata = 0;
+};
+class TZalesneniMN : public TPlanMnozina<TZalesneni> {
+  SX_PLAN_SET(TZalesneniMN, TZalesneni)
+  TZalesneni* GetZalesneni() { return Current(); }
+  double PlochaZalesneni = 0;
+  int32_t ProcentoZalesneni = 0;
+  double Pl_Listnata = 0, Pl_Jehlicnata = 0;
+};
+class TPoskozeniMN : public TPlanMnozina<TPoskozeni> {
+  SX_PLAN_SET(TPoskozeniMN, TPoskozeni)
+  TPoskozeni* GetPoskozeni() { return Current(); }
+};
+class TKategorie1MN : public TPlanMnozina<TKategorie1> {
+  SX_PLAN_SET(TKategorie1MN, TKategorie1)
+  TKategorie1* GetKategorie1() { return Current(); }
+  int32_t KATEGORIEint = 0;
+  std::string KategorieVcetnePrekryvu, KategorieVcetnePrekryvuSMezerama;
+  std::string NovaKategorieVcetnePrekryvu, NovaKategorieVcetnePrekryvuSCarkama;
+};
+class TZvlStMN : public TPlanMnozina<TZvlSt> {
+  SX_PLAN_SET(TZvlStMN, TZvlSt)
+  TZvlSt* GetZvlSt() { return Current(); }
+  std::string ZvlStVcetnePrekryvu, NovaZvlStVcetnePrekryvu, NovaZvlStVcetnePrekryvuSCarkama;
+  std::string ZvlStVcetnePrekryvuBezMazani;
+};
+class TOrg_UrovenMN : public TPlanMnozina<TOrg_Uroven> {
+  SX_PLAN_SET(TOrg_UrovenMN, TOrg_Uroven)
+  TOrg_Uroven* GetOrg_Uroven() { return Current(); }
+  // Always a new element named by the prefix and the value, made current.
+  void SetNovyPrvek(const std::string& value) override;
+};
+class TCastParcelyMN : public TPlanMnozina<TCastParcely> {
+  SX_PLAN_SET(TCastParcelyMN, TCastParcely)
+};
+class TNasobny_LongIntMN : public TPlanMnozina<TNasobny_LongInt> {
+  SX_PLAN_SET(TNasobny_LongIntMN, TNasobny_LongInt)
+};
+class TNasobny_VlastnikMN : public TPlanMnozina<TNasobny_Vlastnik> {
+  SX_PLAN_SET(TNasobny_VlastnikMN, TNasobny_Vlastnik)
+};
+class TOwPopisTextMN : public TPlanMnozina<TOwPopisText> {
+  SX_PLAN_SET(TOwPopisTextMN, TOwPopisText)
+};
+
+// ---------------------------------------------------------------- area table
+
+class TRadekPole : public TElement {
+  SX_CLASS(TRadekPole)
+ public:
+  std::string Klasifikator;  // at most 30 characters
+  double ProPlocha = 0;
+  int32_t Soucet = 0;
+  void SetKlasifikator(const std::string& value);
+};
+
+// A table of 40 rows, addressed 1 to 40.
+class TFPole : public TOwnerEntity {
+  SX_CLASS(TFPole)
+ public:
+  static constexpr int kRows = 40;
+  TFPole();
+  TRadekPole* GetRow(int index);
+};
+
+// A descriptive text record of a stand: nine lines of at most 88 characters.
+class TOwPopisText : public TOwnerEntity {
+  SX_CLASS(TOwPopisText)
+ public:
+  std::array<std::string, 9> Lines;
+  int32_t GetODD();
+  std::string GetPORDIL();
+};
+
+// ---------------------------------------------------------------- repeated values
+
+class TNasobny_LongInt : public TObecnyLesniPrvek {
+  SX_CLASS(TNasobny_LongInt)
+ public:
+  int32_t CISLO_LongInt = 0;
+  void SetCISLO_LongInt(int32_t value);
+};
+
+class TNasobny_Vlastnik : public TObecnyLesniPrvek {
+  SX_CLASS(TNasobny_Vlastnik)
+ public:
+  int32_t CISLO_TEL = 0;
+  void SetCISLO_TEL(int32_t value);
+};
+
+// ---------------------------------------------------------------- TLesniPrvek
+
+// Forest element with data: base of every plan level.
+class TLesniPrvek : public TObecnyLesniPrvek {
+  SX_CLASS(TLesniPrvek)
+ public:
+  TLesniPrvek();
+
+  int32_t KontrolaP0110 = 0;
+  bool JeNactenCely = true;
+
+  TKategorie1MN* GetKategorie1MN();
+  TZvlStMN* GetZvlStMN();
+  TOrg_UrovenMN* GetOrg_UrovenMN();
+  TKategorie1MN* GetSmazanyKategorie1MN();
+  TZvlStMN* GetSmazanyZvlStMN();
+  TKategorie1* GetKategorie1At(int index);
+  TZvlSt* GetZvlStAt(int index);
+  void DeleteKategorie1(TKategorie1* child);
+  void DeleteZvlSt(TZvlSt* child);
+
+  // True when a set of removed children holds an element.
+  bool GetMaSmazany() override;
+  // The sets of removed children that exist (for MaSmazany and the data store).
+  virtual std::vector<TLesniMnozina*> SmazaneMnoziny();
+
+  TLHC* OwnerLHC();
+
+  // Totals over the storeys of the subtree.
+  int32_t GetTezbyCelkem();
+  int32_t GetTezbyVychovne();
+  int32_t GetZasobaCelkem();
+  int32_t GetHektarovaZasobaCelkem();
+  int32_t GetSouseCelkem();
+  std::string GetCisla_Tel();
+  int32_t GetPOCET_KMENUCelkem();
+  int32_t GetVYCETNI_ZAKLADNACelkem();
+  int32_t GetTVybCelkem();
+  int32_t GetTL8_16Celkem();
+  int32_t GetTL16_24Celkem();
+  int32_t GetTL24_36Celkem();
+  int32_t GetTL36_52Celkem();
+  int32_t GetTL52_72Celkem();
+  int32_t GetTL72_plusCelkem();
+
+ protected:
+  // The set a field holds; when it holds none, the child set of that class
+  // (the `which`-th, for an element read from a model stream), else a new
+  // set added as a child. `create` false: nullptr instead of a new set.
+  template <class S>
+  S* ChildSet(S*& field, int which = 0, bool create = true);
+  // Removes a child: freed at once from a new owner, else moved into the set
+  // of removed children. True when it was moved.
+  bool DeleteChild(TLesniMnozina* live, TElement* child, const std::function<TLesniMnozina*()>& removed);
+  template <class S>
+  TLesniMnozina* RemovedSet(S*& field) { return ChildSet(field, 1); }
+  template <class S>
+  TLesniMnozina* ExistingRemovedSet(S*& field) { return ChildSet(field, 1, false); }
+
+ private:
+  TKategorie1MN* kategorie_ = nullptr;
+  TZvlStMN* zvlSt_ = nullptr;
+  TOrg_UrovenMN* orgUroven_ = nullptr;
+  TKategorie1MN* smazaneKategorie_ = nullptr;
+  TZvlStMN* smazaneZvlSt_ = nullptr;
+  TOrg_UrovenMN* smazaneRadky_ = nullptr;  // the third set of removed rows
+};
+
+// The category set of an element; nullptr for a missing element.
+TKategorie1MN* GetKategorie1MN(TLesniPrvek* element);
+
+// Composite element: unit, division, compartment, stand.
+class TLesniSlozenyPrvek : public TLesniPrvek {
+  SX_CLASS(TLesniSlozenyPrvek)
+ public:
+  int32_t PocetKatastruVTabulce = 0;              // rows in use of the area table
+  int32_t PoradiAktualnihoKatastruZeSkupin = 0;   // current row of the area table
+  TFPole* GetFPole();
+
+  // Areas of the stand groups, unstocked land and other land below the element.
+  double GetPlochaPUPFL();
+  double GetVymeraPUPFL();
+
+ private:
+  TFPole* fPole_ = nullptr;
+};
+
+// ---------------------------------------------------------------- unit, division, compartment
+
+class TLHC : public TLesniSlozenyPrvek {
+  SX_CLASS(TLHC)
+ public:
+  TLHC();
+
+  int32_t LHC_KOD = 0;
+  int32_t LHC_KOD_ID = 0;
+  std::string LHC_NAZ, LHP_OD, LHP_DO, UKVR_KOD, PUVOD_DAT;
+  int32_t ETAT_TO = 0, ETAT_TV = 0, ETAT = 0, ETAT_TVYB = 0;
+  std::string LHP_Z_OD, LHP_Z_DO, LHP_Z_TAX, LHP_TAX, LHP_LIC, LHP_Z_LIC;
+  double MVYCH_DO40 = 0, VYCH_DO40 = 0;
+  std::string MVYCH_DO40_XML, VYCH_DO40_XML;
+  int32_t TEZ_PROC = 0, NOR_PAS = 0, LHC_PN_PRO = 0;
+  int32_t LHC_IND = 0, LHC_IND_TV = 0, LHC_IND_TO = 0, LHC_MAX = 0, LHP_NEZDAR = 0;
+  std::string KU_DATUM;
+  bool VerzeProDera1 = false, VerzeProSRZDolbeny = false, VerzeProVorna = false;
+  bool ExportProDAZ = false;
+  bool VerzeProLomav = false;
+  std::string LHO;
+  uint8_t Druh = 2;            // unpublished byte
+  TElement* Odkaz = nullptr;   // unpublished reference
+
+  int32_t GetLHC_KOD_XML() { return LHC_KOD; }
+  void SetLHC_KOD_XML(int32_t value) { LHC_KOD = value; }
+
+  TOddeleniMN* GetOddeleniMN();
+  TOddeleni* GetOddeleni();
+
+  // The chains of current elements from the unit down.
+  TOddeleni* GetAktualniOddeleniVzdy();
+  TDilec* AktualniDilecVzdy();
+  TPorost* GetAktualniPorostVzdy();
+  TPorostniSkupina* GetAktualniPorostniSkupinaVzdy();
+  TEtaz* GetAktualniEtazVzdy();
+  TDrevina* GetAktualniDrevinaVzdy();
+  TDrevina* AktualniDrevinaVzdyN();
+  TPoskozeni* AktualniPoskozeniVzdy();
+  TZalesneni* AktualniZalesneniVzdy();
+  TZalesneni* GetAktualniZalesneniVzdyN();
+  TZvlSt* GetAktualniZvlStVzdy();
+  TJinyPozemek* GetAktualniJinyPozemekVzdy();
+  TOstatni* AktualniOstatniVzdy();
+  TBezlesi* GetAktualniBezlesiVzdy();
+
+  TOddeleni* AktualniOddeleniKdyzJe();
+  TDilec* AktualniDilecKdyzJe();
+  TPorost* AktualniPorostKdyzJe();
+  TPorostniSkupina* AktualniPorostniSkupinaKdyzJe();
+  TEtaz* AktualniEtazKdyzJe();
+  TDrevina* AktualniDrevinaKdyzJe();
+  TPoskozeni* AktualniPoskozeniKdyzJe();
+  TZalesneni* AktualniZalesneniKdyzJe();
+  TJinyPozemek* AktualniJinyPozemekKdyzJe();
+  TOstatni* AktualniOstatniKdyzJe();
+  TBezlesi* AktualniBezlesiKdyzJe();
+
+ private:
+  TOddeleniMN* oddeleni_ = nullptr;
+};
+
+class TOddeleni : public TLesniSlozenyPrvek {
+  SX_CLASS(TOddeleni)
+ public:
+  TOddeleni();
+
+  uint8_t ChybaTransformace = 0;  // error flag of the owner transformation
+  bool Ulozeno = false;
+  int32_t ODD = 0;
+
+  void SetODD(int32_t value);
+  int32_t GetOwnerLHC_KOD();
+  std::string GetOwnerLHC_NAZ();
+
+  TDilecMN* GetDilecMN();
+  TDilecMN* GetSmazanyDilecMN();
+  TDilec* GetDilec();
+  TDilec* GetDilecAt(int index);
+  void DeleteDilec(TDilec* child);
+  std::vector<TLesniMnozina*> SmazaneMnoziny() override;
+  void MarkAllEdited();
+
+  // Cell colours and entry modes around saving and loading.
+  void SetZpZadFromColours();
+  void SetColoursFromZpZad(bool& conflict);
+  void SetStoreyFlagsFromColours();
+
+  // The storeys of the division, compartment by compartment.
+  std::vector<TEtaz*> Etaze();
+
+ private:
+  TDilecMN* dilce_ = nullptr;
+  TDilecMN* smazaneDilce_ = nullptr;
+};
+
+class TDilec : public TLesniSlozenyPrvek {
+  SX_CLASS(TDilec)
+ public:
+  std::string DIL;
+  std::string CeleOznaceni, CeleOznaceniKratce;
+
+  void SetDIL(const std::string& value);
+  void CreateVlastnosti() override;
+
+  TPorostMN* GetPorostMN();
+  TPorostMN* GetSmazanyPorostMN();
+  TPorost* GetPorostAt(int index);
+  void DeletePorost(TPorost* child);
+  std::vector<TLesniMnozina*> SmazaneMnoziny() override;
+  void MarkAllEdited();
+  TOddeleni* OwnerOddeleni();
+
+ private:
+  TPorostMN* porosty_ = nullptr;
+  TPorostMN* smazanePorosty_ = nullptr;
+};
+
+// ---------------------------------------------------------------- stand
+
+class TPorost : public TLesniSlozenyPrvek {
+  SX_CLASS(TPorost)
+ public:
+  ~TPorost() override;
+
+  std::string POR, PAS_OHR, PAS_OHR_XML, LES_OBL, LES_PODOBL, LES_PODOBL_XML, LES_OBL_XML;
+  int32_t KAT_SPEC = 0;
+  std::string ZVL_STATUT, ZVL_STATUT_XML, ZVL_STATUTLom, ZVL_STATUT2, ZVL_STATUT3, ZVL_ST_Pridej;
+  std::string MAJ_KOD;
+  int32_t MAJ_DRUH = 0;
+  std::string MAJ_NAZ, MAJ_NAZ_xml, MAJ_DR_NAZ, SDR_POR, DRUH_POZ, OLH_98n;
+  std::string OLH_LIC, OLH_PRAV_TIT, OLH_ID, OLH_XML;
+  std::string POR_TEXT_1Radek, POR_TEXT_Vse, POR_TEXT_Xml, POR_TEXT_Vse_BezZavin, PRIDPOZN;
+  std::string HIST_ROZD;
+  int32_t HIST_LHC = 0;
+  std::string HIST_LHPOD, KATEG_ST, HlavniKATEGORIE, HlavniZVL_STATUT, CisHlKATEG;
+  int32_t DRUH_UZIV_ST = 0;
+  std::string TER_SK_POR_ST;
+  std::string ORG_UROVEN1, ORG_UROVEN2, ORG_UROVEN3;
+  std::string ORG_UROVEN1_nazev, ORG_UROVEN2_nazev, ORG_UROVEN3_nazev, ORG_UROVEN;
+  std::string OLH_nazev, DRUH_POZ_nazev, CeleOznaceni, CeleOznaceniKratce;
+  int32_t PocetKatastruZeSkupin = 0;
+  std::string LES_OBL_nazev, LES_PODOBL_nazev, ZVL_STATUT_nazev, PAS_OHR_nazev, SDR_POR_nazev;
+  int32_t PocetSkupinBezlaJPaOst = 0, NejvyssiPocetzBzlJPOst = 0;
+  std::string OlH_DleTb_Majetky;
+  double POR_V = 0, POR_P = 0;
+  std::string KategorieVcetnePrekryvu_zTabulkyPorostu, ZvlStVcetnePrekryvu_zTabulkyPorostu, Texty_Z_KategPor;
+  std::string VLASTNIK, ZONACE;
+  int32_t CISLO_ZONY = 0;
+  std::string Vyb_Les;
+  int32_t BezPrir = 0;
+  int32_t CHKO_Z_POR = 0;
+
+  TStringList* GetPOR_TEXT();
+  void CreateVlastnosti() override;
+
+  TPorostniSkupinaMN* GetPorostniSkupinaMN();
+  TBezlesiMN* GetBezlesiMN();
+  TJinyPozemekMN* GetJinyPozemekMN();
+  TOstatniMN* GetOstatniMN();
+  TPorostniSkupinaMN* GetSmazanyPorostniSkupinaMN();
+  TBezlesiMN* GetSmazanyBezlesiMN();
+  TJinyPozemekMN* GetSmazanyJinyPozemekMN();
+  TOstatniMN* GetSmazanyOstatniMN();
+  TPorostniSkupina* GetPorostniSkupinaAt(int index);
+  TBezlesi* GetBezlesiAt(int index);
+  TJinyPozemek* GetJinyPozemekAt(int index);
+  TOstatni* GetOstatniAt(int index);
+  TJinyPozemek* GetJinyPozemek();
+  TOstatni* GetOstatni();
+  void DeletePorostniSkupina(TPorostniSkupina* child);
+  void DeleteBezlesi(TBezlesi* child);
+  void DeleteJinyPozemek(TJinyPozemek* child);
+  void DeleteOstatni(TOstatni* child);
+  std::vector<TLesniMnozina*> SmazaneMnoziny() override;
+  void MarkAllEdited();
+
+ private:
+  friend class TLHC;
+  TStringList* text_ = nullptr;
+  TPorostniSkupinaMN* skupiny_ = nullptr;
+  TBezlesiMN* bezlesi_ = nullptr;
+  TJinyPozemekMN* jine_ = nullptr;
+  TOstatniMN* ostatni_ = nullptr;
+  TPorostniSkupinaMN* smazaneSkupiny_ = nullptr;
+  TBezlesiMN* smazaneBezlesi_ = nullptr;
+  TJinyPozemekMN* smazaneJine_ = nullptr;
+  TOstatniMN* smazaneOstatni_ = nullptr;
+};
+
+// ---------------------------------------------------------------- area elements
+
+class TLesniPlosnyPrvek : public TLesniPrvek {
+  SX_CLASS(TLesniPlosnyPrvek)
+ public:
+  double StaraPlocha = 0, Plocha0 = 0, Vymera = 0, Plocha = 0;
+  double PlochaDleP0110 = 0, VymeraDleP0110 = 0;
+  int32_t KVAL_P = 0, KAT_PAR_KOD = 0;
+  std::string SKUPPARC;
+  int32_t LLES_URAD = 0, KU_KOD = 0;
+  bool PouzivatPlochuJakoVymeru = false;
+  std::string Zona1, PLT, LT, SLT;
+  int32_t PO_KOD = 0, CHKO_KOD = 0, CHKO_Z_KOD = 0, NP_KOD = 0, NP_Z_KOD = 0, PP_KOD = 0, PR_KOD = 0, SCHU_KOD = 0;
+  int32_t LVS = 0;
+  std::string MNG_REZIM;
+
+  // Views.
+  int32_t LES_URAD_Z_KU_KOD = 0, NactiORPzKU = 0, NactiORPzKU6 = 0;
+  std::string KU_KOD_xml, KRAJ, NazevKatastru, LES_URAD_Nazev, LES_URAD_NazevBezCisla, KU_NAZ, KVAL_P_nazev;
+  std::string CISLO_TEL_XML, CISLO_TEL_Lom, PridejCislo_TEL, PLT_XML, PLT_nazev;
+  std::string Plocha_XML, Plocha0_XML, Vymera_XML;  // PSK_P_XML, PSK_P0_XML, PSK_V_XML
+  std::string EVL_KOD, EVL_KOD_XML, EVL_KODLom, NPP_KOD, NPP_KOD_XML, NPP_KODLom, NPR_KOD, NPR_KOD_XML, NPR_KODLom;
+  std::string SCHU_KOD_XML, OCHR_PRIR, OCHR_PRIR_telvava, OCHR_PRIR_Nazvy;
+  int32_t OCHR_PRIR_pocet_RadkuProTisk = 0;
+  std::string PR_Nazev, PP_Nazev, PO_Nazev, NP_Z_Nazev, NP_Nazev, CHKO_Z_Nazev, CHKO_Nazev, SCHU_Nazev;
+  std::string PR_Nazev_HEL, PP_Nazev_HEL, PO_Nazev_HEL, NP_Z_KOD_HEL, NP_Nazev_HEL, CHKO_Z_KOD_HEL, CHKO_Nazev_HEL,
+      SCHU_Nazev_HEL, EVL_NazevMN_HEL, NPP_NazevMN_HEL, NPR_NazevMN_HEL;
+  int32_t LVS_XML = 0;
+  std::string LVS_Nazev, ChybaVOchrPrir;
+
+  // The area: the measured area when the element says so, else the area
+  // field, rounded to hundredths (halves away from zero).
+  double GetPlocha();
+  void SetPlocha(double value) { Plocha = value; }
+  // The forest-office or ORP code without the ORP offset.
+  int32_t GetLES_URAD();
+  void SetLES_URAD(int32_t value) { LLES_URAD = value; }
+  int32_t GetORP() { return GetLES_URAD(); }
+  void SetORP(int32_t value) { LLES_URAD = value < 200000 ? value + 200000 : value; }
+
+  TNasobny_VlastnikMN* GetNasobny_VlastnikMN();
+  TNasobny_LongIntMN* GetEVL_KODmn();
+  TNasobny_LongIntMN* GetNPP_KODmn();
+  TNasobny_LongIntMN* GetNPR_KODmn();
+  TPorost* OwnerPorost();
+
+ private:
+  TNasobny_VlastnikMN* vlastnici_ = nullptr;
+  TNasobny_LongIntMN* evl_ = nullptr;
+  TNasobny_LongIntMN* npp_ = nullptr;
+  TNasobny_LongIntMN* npr_ = nullptr;
+};
+
+class TPorostniSkupina : public TLesniPlosnyPrvek {
+  SX_CLASS(TPorostniSkupina)
+ public:
+  TPorostniSkupina();
+
+  std::string PSKzEtazi3, PSKzEtaziProKont1, PSK_Nactene, PSK, PSK_XML, STAN_RADA;
+  int32_t PRIB_VZD = 0, CIL_HS = 0;
+  std::string HOSP_TVAR, TER_TYP, TER_TYP_Nazev, Terenni_skupina;
+  int32_t Uzivatel = 0, HOSP_ZP = 0;
+  std::string HOSP_ZP_Nazev;
+  std::string DAN, DAN_Nazev, POT_VLAST_Nazev, PSK_TEXT, PRIDPOZN;
+  int32_t PocetRadkuProPlanPece = 0;
+  std::string MAJ_KOD;
+  int32_t MAJ_DRUH = 0, CelZakmZEtazi = 0;
+  std::string CeleOznaceni, Ozn, CeleOznaceniKratce;
+  int32_t PSK_KVAL_Vypocet = 0, PSK_KVAL_BezVypoctu = 0;
+  double PSK_PzEtaz_PP = 0;
+  int32_t SRAFA = 0;
+  double Skup_TO_P = 0, Skup_TV_P = 0, Skup_PRO_P = 0, Skup_TV_PRO_P = 0, Skup_PomRek_DomVyst = 0;
+  int32_t ZPUSOB_P0135 = 0;
+  std::array<double, 5> PlochyZasahu{};  // the first is TO_P_P0135
+  double Pl_Zasahu_P0135 = 0;
+  double Proc_P0135 = 0, ProcTO_P0135 = 0;
+  bool JePritomenNMD_DTO = false;
+  std::string NMD_Text, DTO_Text, Poznamka_Text, StareOzn;
+  std::string Face, BotanLok, ZoolLok, StupPrir, TypManag, TypManag_Nazev, TxtNepis;
+  std::string TypPrirStan, TYP_STANOVISTE_Nazev, KodPrirStan, Biotop, RSO, Revize, Prioritni;
+  int32_t Rok_Sum = 0;
+  std::string StupPriroz, KodLokDruh;
+  int32_t PocetCasti = 0;
+  std::string PocetCastiSlovne;
+
+  // The area with the stand group's check: values of 0.001 or less are ignored.
+  void SetPSK_P(double value);
+  void CreateVlastnosti() override;
+
+  TEtazMN* GetEtazMN();
+  TEtazMN* GetSmazanyEtazMN();
+  TCastParcelyMN* GetCastParcelyMN();
+  TEtaz* GetEtazAt(int index);
+  void DeleteEtaz(TEtaz* child);
+  std::vector<TLesniMnozina*> SmazaneMnoziny() override;
+  void MarkAllEdited();
+
+ private:
+  TEtazMN* etaze_ = nullptr;
+  TEtazMN* smazaneEtaze_ = nullptr;
+  TCastParcelyMN* parcely_ = nullptr;
+};
+
+class TCastParcely : public TLesniPlosnyPrvek {
+  SX_CLASS(TCastParcely)
+ public:
+  std::string PAR_SKU_KN, PAR_CIS, PAR_POD, PAR_DIL;
+  double CP_P0r = 0;
+  std::string CP_CAST, DRUH_POZ;
+  int32_t GetCP_P0();
+  int32_t GetPAR_P0();
+  int32_t GetPAR_V();
+};
+
+// Area element without stand.
+class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
+  SX_CLASS(TLesniPlosnyNeporostniPrvek)
+ public:
+  std::string VYUZITI, INV_CIS;
+  std::string MAJ_KOD, MAJ_NAZ;
+  int32_t MAJ_DRUH = 0;
+  // Views shared by the three kinds.
+  std::string P_st, V_st, Ozn, CeleOznaceni, CeleOznaceniKratce, DRUH_nazev, VYUZ, DRUH_POZ;
+  int32_t KVAL_Vypocet = 0;
+  bool DRUHVPoradku = true;
+
+  TCastParcelyMN* GetCastParcelyMN();
+  TCastParcely* GetCastParcely();
+
+ protected:
+  // The descriptors of the kind, then those of the nature-protection codes.
+  void CreateVlastnostiOfKind(std::vector<std::string> names);
+
+ private:
+  TCastParcelyMN* parcely_ = nullptr;
+};
+
+class TBezlesi : public TLesniPlosnyNeporostniPrvek {
+  SX_CLASS(TBezlesi)
+ public:
+  int32_t BZL = 0;
+  void SetBZL(int32_t value);
+  void CreateVlastnosti() override;
+};
+
+class TJinyPozemek : public TLesniPlosnyNeporostniPrvek {
+  SX_CLASS(TJinyPozemek)
+ public:
+  int32_t JP = 0;
+  std::string JP_PUPFL, DRUH_POZ_JP_nazev;
+  void SetJP(int32_t value);
+  void CreateVlastnosti() override;
+};
+
+class TOstatni : public TLesniPlosnyNeporostniPrvek {
+  SX_CLASS(TOstatni)
+ public:
+  int32_t OP = 0;
+  void SetOP(int32_t value);
+  void CreateVlastnosti() override;
+};
+
+// ---------------------------------------------------------------- storey and its rows
+
+class TEtaz : public TLesniPrvek {
+  SX_CLASS(TEtaz)
+ public:
+  std::string ETAZ, ETAZ_nactene;
+  int32_t HS = 0;
+  double ETAZ_PP = 0, ETAZ_PS = 0;
+  bool ETAZ_PSMenit = false;
+  int32_t PODIL_ET = 100, OBMYTI = 0, OBN_DOBA = 0, POC_OBNOVY = 0, VEK = 0, ZAKM = 0, KVAL_HS = 0, M_Z_ZASOBY = 0;
+  int32_t M_TEZ_PROC = -1;
+  std::string ODVOZ_TEZ;
+  int32_t Rok_zjisteni_zasoby = 0;
+  int32_t MZD = 0;
+  std::string HOSP_TV, EtVedle, EKOL_HOD, STR_VRS;
+  double PRO_P = 0;
+  bool PRO_PMenit = false;
+  std::string PRO_NAL;
+  int32_t PRO_POC = 0;
+  double TV_P = 0;
+  bool TV_PMenit = false;
+  std::string TV_NAL;
+  int32_t TV_POC = 0;
+  double TO_P = 0;
+  bool TO_PMenit = false;
+  std::string TO_NAL, TO_DUVOD, TO_ZPUSOB;
+  double TBH_P = 0;
+  int32_t ProcentoTBH = 0;
+  double TVYB_P = 0;
+  std::string TVYB_NAL;
+  int32_t ZP_TEZ_ST = 0, TER_TYP_ST = 0, NALEH_ST = 0;
+  std::string ChybaHSDlePhs;
+  bool PlochaZalesneniMenit = false;
+  double Podil_TO_P = 0;
+  std::string DruhZalesneni = "-";  // the storey's own planting kind
+  double PlochaZalesneniEtaze = 0;  // the storey's own planting area
+
+  // Views and values computed from the rows.
+  std::string ETAZ_XML, TO_P_ZAL, ZAL_DRUH, ETAZ_PP_XML, ETAZ_PS_XML, TVYB_P_XML, PRO_P_XML, TV_P_XML, TO_P_XML;
+  double ZAL_P = 0, ZAL_P_TAX = 0;
+  int32_t Etaz_ZAS_CELKRozpocit = 0, Etaz_ZAS_HARozpocit = 0;
+  std::string ZAL_P_xml, ZAL_DRUH_xml, MZD_xml, TO_NAL_P0135, TO_ZPUSOB_P0135;
+  int32_t ZAKM_XML = 0;
+  int32_t Etaz_ZAS_CELK = 0, Etaz_ZAS_HA = 0, ZastoupeniDrevin = 0, Etaz_POCET_KMENU = 0;
+  double Etaz_VYCETNI_ZAKLADNA = 0;
+  int32_t Etaz_TVyb = 0, Etaz_TL8_16 = 0, Etaz_TL16_24 = 0, Etaz_TL24_36 = 0, Etaz_TL36_52 = 0, Etaz_TL52_72 = 0,
+          Etaz_TL72_plus = 0, Etaz_OBJ_SOUS = 0, EtazN_ObjemHaTV = 0, Etaz_TV = 0, Etaz_TO = 0,
+          EtazZAS_CELzeZASTaZAKM = 0;
+  double RedukovanaPlochaT0 = 0, RedukovanaPlochaEtDleZasoby = 0;
+  int32_t ZastoupeniDrevinZal = 0, NejmensiTabulkovaZasoba = 0;
+  std::string DrevinaSMaxZast;
+  int32_t PocetRadkuDrevVcetnePoskozeni = 0, PocetPoskozeniVEtazi = 0, PrumernaVyskaProPlanPece = 0;
+  bool ExistujeJedinaProTO_P = false, ExistujeJedinaProTV_P = false;
+  std::string HOSP_TV_nazev, M_Z_ZASOBY_nazev, PRO_NAL_nazev, TV_NAL_nazev, TO_NAL_nazev, TVYB_NAL_nazev,
+      TO_DUVOD_nazev, TO_ZPUSOB_nazev, ZAL_DRUH_nazev, TO_ZPUSOB_JenomNazev, ZAL_DRUH_JenomNazev, HS_nazev;
+  bool HS_JdeDoSestavDTO = true;
+  std::string zasahDlePHS;
+  int32_t CIL_HSzHS = 0, PRO_NALi = 0, TV_NALi = 0;
+  std::string PRO_NAL_XML, TV_NAL_XML, TO_NAL_XML, TVYB_NAL_XML, PRO_NAL_HOSP, TV_NAL_HOSP, TO_NAL_HOSP, TVYB_NAL_HOSP;
+  std::string PopisZast, PopisBonVekZakmZast, ETAZzkrPopis, PlanovanyZasah, ZalesneniDoPece, NalehavostProPlanPece;
+  std::string CeleOznaceni;
+  int32_t VekovyStupen = 0, DruhVykonu = 0;
+  bool JeHolina = false, JeIndex_vxyz = false, MusiBytDTO = false, MusiBytMZD = false;
+  int32_t PROC_HS = 0;
+  std::string MZDDleHS, MZDzeZales, VsechnyMZDr;
+  int32_t HSdleRavlinNas = 0, HSdleRavlinNasStary = 0;
+  double PocitaneZakmeneniFlo = 0;
+  int32_t PocitaneZakmeneniInt = 0;
+  std::string ZAL_DRUH_Telvava;
+
+  // MZD: -1 means not given.
+  std::string GetMZDs() { return MZD == -1 ? std::string() : std::to_string(MZD); }
+  void SetMZDs(const std::string& value);
+  int32_t GetMZDi() { return MZD == -1 ? 0 : MZD; }
+  void SetMZDi(int32_t value) { MZD = value; }
+  int32_t GetIEtaze();
+
+  void CreateVlastnosti() override;
+  TDrevinaMN* GetDrevinaMN();
+  TZalesneniMN* GetZalesneniMN();
+  TDrevinaMN* GetSmazanyDrevinaMN();
+  TZalesneniMN* GetSmazanyZalesneniMN();
+  TDrevina* GetDrevina();
+  TZalesneni* GetZalesneni();
+  TDrevina* GetDrevinaAt(int index);
+  TZalesneni* GetZalesneniAt(int index);
+  void DeleteDrevina(TDrevina* child);
+  void DeleteZalesneni(TZalesneni* child);
+  std::vector<TLesniMnozina*> SmazaneMnoziny() override;
+  TPorostniSkupina* OwnerPorostniSkupina();
+
+  // The stock entry mode of all species rows from M_Z_ZASOBY.
+  void ApplyMZZasobyToSpecies();
+
+ private:
+  TDrevinaMN* dreviny_ = nullptr;
+  TZalesneniMN* zalesneni_ = nullptr;
+  TDrevinaMN* smazaneDreviny_ = nullptr;
+  TZalesneniMN* smazaneZalesneni_ = nullptr;
+};
+
+class TDrevina : public TLesniPrvek {
+  SX_CLASS(TDrevina)
+ public:
+  std::string DR_ZKR;
+  int32_t ZAST = 0, TLOUSTKA = 0, VYSKA = 0, BON_A = 0, ZAS_TAB_HA = 0, DR_ZAS_HA = 0, DR_ZAS_CEL = 0, POCET_KMENU = 0;
+  double VYCETNI_ZAKLADNA = 0;
+  std::string GEN_KLAS, VYB_STR, DR_PUVOD, IMISE;
+  int32_t PROC_SOUS = 0;
+  std::string DR_KVAL;
+  int32_t BON_R = 0;
+  double Vi = 0;
+  int32_t METODA_ZJISTENI_PRIRUSTU = 0, DR_CBP = 0;
+  double PLOCHA_DREVINY = 0;
+  int32_t POC_JEHL = 0;
+  std::string ZPZADZAS, DR_STAV_ZPRAC;
+  int32_t N_ProcentoTV = 0, N_ObjemHaTV = 0, DR_TV = 0;
+  std::string ZpZadTV, TV_STAV_ZPRAC;
+  int32_t DR_TO = 0;
+  std::string ZpZadTO, TO_STAV_ZPRAC;
+  int32_t DR_TVYB = 0;
+  std::string ZDR_REP;
+  int32_t TVyb = 0, TL8_16 = 0, TL16_24 = 0, TL24_36 = 0, TL36_52 = 0, TL52_72 = 0, TL72_plus = 0;
+  int32_t GEN_PUVOD = 0;
+  std::string GEN_PUVOD_OBLAST;
+  int32_t RS_KLON = 0, HK = 0, Volny = 0;
+  bool JedinaProTO_P = false, JedinaProTV_P = false;
+
+  // Views and computed values.
+  int32_t BON_RVyhl = 0;
+  std::string BON_R_XML, BON_A_XML;
+  int32_t OBJ_SOUS = 0, VYB_STRInt = 0;
+  std::string PLOCHA_DREVINY_XML, HMOT_XML;
+  int32_t DR_KOD = 0, Cislo_SLHP = 0;
+  std::string DR_NAZ, Nazev_nemecky, Zkratka_nebo_Nazev_nemecky;
+  bool DR_ZKRvPoradku = true, Jehlicnaty = false;
+  std::string DR_PUVOD_nazev, GEN_KLAS_nazev, IMISE_nazev, GEN_PUVOD_NAZEV, GEN_PUVOD_OBLAST_ZKR;
+  double StihlKoef = 1;
+  std::string CeleOznaceni, Poskozeni_Slovne_Prelamane, Poskozeni_Ciselne_Prelamane, Poskozeni_Ciselne_sMezerou;
+  bool MamodrouBarvuVProbirkach = false;
+  int32_t BON_AVypoctena = 0;
+  bool VyskaAVekVPoradku = true;
+  int32_t VypoctenaTabulkovaZasoba = 0;
+  double HMOT_vratTab1 = 0, VYCETNI_ZAKLADNATabul = 0, HMOT = 0;
+  int32_t VypoctenaDR_ZAS_HAzTabulek = 0, VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS = 0, KontrolniDR_ZAS_HADleETAZ_PS = 0,
+          KontrolniDR_ZAS_CEL = 0, POCET_KMENUVypocteny = 0, DR_ZAS_CELzeZASTaZAKM = 0;
+  double RedukovanaPlocha = 0, RedukovanaPlochaDrDleZasoby = 0, RedukovanaPlochaDrevT0 = 0;
+  int32_t ZastoupenizRedukPl = 0, SpocteneDR_TO = 0, SpocteneN_ProcentoTV = 0, SpocteneN_ObjemHaTV = 0,
+          SpocteneDR_TV = 0, KontrolniN_ObjemHaTV = 0, PrumerTloustTV = 0, PrumerTloustTVzeSpoctenehoProcentaTV = 0;
+  int32_t BeznyPrirTab = 0, PMPTab = 0, CPPTab = 0, BeznyPrirSkut = 0, CPPSkut = 0, PMPSkut = 0;
+
+  // Entry modes: the colours of the stock cells, else the stored code.
+  TZpZadZas GetZpZadZasT();
+  void SetZpZadZasT(TZpZadZas value) { ZPZADZAS = std::to_string(static_cast<int>(value)); }
+  // The stored stock entry code alone.
+  TZpZadZas StoredZpZadZas();
+  TZpZadTV GetZpZadTVT();
+  void SetZpZadTVT(TZpZadTV value) { ZpZadTV = std::to_string(static_cast<int>(value) + 1); }
+  // True when a stock cell has the hand-entry colour.
+  bool GetMamodrouBarvuVZasobach();
+
+  void CreateVlastnosti() override;
+  TPoskozeniMN* GetPoskozeniMN();
+  TPoskozeniMN* GetSmazanyPoskozeniMN();
+  TPoskozeni* GetPoskozeni();
+  TPoskozeni* GetPoskozeniAt(int index);
+  void DeletePoskozeni(TPoskozeni* child);
+  std::vector<TLesniMnozina*> SmazaneMnoziny() override;
+  TEtaz* OwnerEtaz();
+
+ private:
+  TPoskozeniMN* poskozeni_ = nullptr;
+  TPoskozeniMN* smazanePoskozeni_ = nullptr;
+};
+
+class TZalesneni : public TLesniPrvek {
+  SX_CLASS(TZalesneni)
+ public:
+  std::string ZAL_DRUH;
+  double ZAL_P = 0;
+  std::string ZAL_DR;
+  int32_t ZAL_DR_P = 0, ZpZadZal = 0;
+  std::string ZAL_P_st, ZAL_DR_zkratka_nebo_nazev_nemecky, CeleOznaceni;
+  bool Jehlicnaty = false, ZAL_DRvPoradku = true, ZAL_DRjeMelioracni = false;
+  void CreateVlastnosti() override;
+  TEtaz* OwnerEtaz();
+};
+
+class TPoskozeni : public TLesniPrvek {
+  SX_CLASS(TPoskozeni)
+ public:
+  int32_t POSKOZ_D = 0, POSKOZ_R = 0, POSKOZ_ST = 0;
+  std::string POSKOZ_D_nazev, POSKOZ_Slovne, POSKOZ_ciselne;
+  int32_t POSKOZ_R10 = 0;
+  std::string POSKOZ_D_xml, POSKOZ_R_xml, CeleOznaceni;
+  void CreateVlastnosti() override;
+  TDrevina* OwnerDrevina();
+};
+
+// ---------------------------------------------------------------- rows of a stand
+
+class TKategorie1 : public TLesniPrvek {
+  SX_CLASS(TKategorie1)
+ public:
+  int32_t KAT_SPEC = 0;
+  std::string KATEGORIE, CeleOznaceni;
+  void CreateVlastnosti() override;
+};
+
+class TZvlSt : public TLesniPrvek {
+  SX_CLASS(TZvlSt)
+ public:
+  std::string ZVL_STATUT, ZVL_STATUT_nazev, ZVL_STATUT_nazevZkr, ZVL_STATUT_XML, ZVL_STATUT_P;
+  bool Z_Porostu = false;
+  int32_t CisloZvlStInduktDopredu = 0;
+  std::string CeleOznaceni;
+  void SetZVL_STATUT(const std::string& value);
+  void CreateVlastnosti() override;
+};
+
+class TOrg_Uroven : public TLesniPrvek {
+  SX_CLASS(TOrg_Uroven)
+ public:
+  int32_t ORG_UROVEN = 0;
+  std::string CeleOznaceni;
+  TPorost* OwnerPorost();
+};
+
+// ---------------------------------------------------------------- stream classes
+
+class TLHCMoje : public TLHC {
+  SX_CLASS(TLHCMoje)
+ public:
+  int32_t Rezerva = 0;  // unpublished
+};
+class TOddeleniMoje : public TOddeleni {
+  SX_CLASS(TOddeleniMoje)
+};
+class TDilecMoje : public TDilec {
+  SX_CLASS(TDilecMoje)
+};
+class TPorostMoje : public TPorost {
+  SX_CLASS(TPorostMoje)
+};
+class TPorostniSkupinaMoje : public TPorostniSkupina {
+  SX_CLASS(TPorostniSkupinaMoje)
+};
+
+// The first child set of class S of an element, without creating one.
+template <class S>
+S* FirstChildSet(TEntity* owner) {
+  if (!owner) return nullptr;
+  for (TElement* child : owner->Items())
+    if (child && &child->ClassType() == &S::StaticClass()) return static_cast<S*>(child);
+  return nullptr;
+}
+
+// Registers the plan classes that model streams create by name.
+void RegisterPlanClasses();
+
+// ---------------------------------------------------------------- template bodies
+
+template <class S>
+S* TLesniPrvek::ChildSet(S*& field, int which, bool create) {
+  if (field && IndexOf(field) >= 0) return field;
+  field = nullptr;
+  int seen = 0;
+  for (TElement* child : Items())
+    if (child && &child->ClassType() == &S::StaticClass() && seen++ == which) return field = static_cast<S*>(child);
+  if (!create) return nullptr;
+  // A removed-children set comes after the live one.
+  if (which > 0 && seen == 0) return nullptr;
+  field = new S;
+  SetNextElement(field);
+  return field;
+}

@@ -1,0 +1,1046 @@
+// The published properties of the plan classes, one line each, in the order
+// the classes declare them. Model streams write the stored ones.
+#include <string>
+#include <vector>
+
+#include "forest/PlanHierarchy.h"
+#include "rtl/StringList.h"
+
+using B = std::string;
+
+const std::vector<std::string>& rtl::EnumNames<TZpZadZas>::Names() {
+  static const std::vector<std::string> names{"dleZast",      "dleVsHA",           "dleVsCel", "DleKmenu",
+                                              "DleKrZak",     "dleZastVolne",      "dleVyb_LesDolbeny", "dleNevim"};
+  return names;
+}
+
+const std::vector<std::string>& rtl::EnumNames<TZpZadTV>::Names() {
+  static const std::vector<std::string> names{"TVDleProc", "TVDleHA", "TVDleCEL"};
+  return names;
+}
+
+namespace {
+constexpr const char* kUnit = "LesniPrvky";
+}
+
+// ---------------------------------------------------------------- sets
+
+#define PLAN_SET(Set, Elem, Prefix)                                                                      \
+  const TClassInfo& Set::StaticClass() {                                                                 \
+    static const TClassInfo info = rtl::ClassBuilder<Set>(#Set, &TLesniMnozina::StaticClass(), kUnit); \
+    return info;                                                                                         \
+  }                                                                                                      \
+  Set::Set() { Init(Elem::StaticClass(), Prefix); }
+
+PLAN_SET(TOddeleniMN, TOddeleni, "ODD")
+PLAN_SET(TDilecMN, TDilec, "DIL")
+PLAN_SET(TPorostMN, TPorost, "POR")
+PLAN_SET(TPorostniSkupinaMN, TPorostniSkupina, "SKUP")
+PLAN_SET(TBezlesiMN, TBezlesi, "BZL")
+PLAN_SET(TJinyPozemekMN, TJinyPozemek, "JINE")
+PLAN_SET(TOstatniMN, TOstatni, "OST")
+PLAN_SET(TEtazMN, TEtaz, "ETAZ")
+PLAN_SET(TPoskozeniMN, TPoskozeni, "POSK")
+PLAN_SET(TOrg_UrovenMN, TOrg_Uroven, "ORGU")
+PLAN_SET(TCastParcelyMN, TCastParcely, "CParc")
+PLAN_SET(TNasobny_LongIntMN, TNasobny_LongInt, "NasLongInt")
+PLAN_SET(TNasobny_VlastnikMN, TNasobny_Vlastnik, "NasVlast")
+PLAN_SET(TOwPopisTextMN, TOwPopisText, "PopTx")
+
+const TClassInfo& TDrevinaMN::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TDrevinaMN>("TDrevinaMN", &TLesniMnozina::StaticClass(), kUnit)
+      .read("TV_jehlicnata", &TDrevinaMN::TV_jehlicnata)
+      .read("TO_jehlicnata", &TDrevinaMN::TO_jehlicnata)
+      .read("TV_listnata", &TDrevinaMN::TV_listnata)
+      .read("TO_listnata", &TDrevinaMN::TO_listnata);
+  return info;
+}
+TDrevinaMN::TDrevinaMN() { Init(TDrevina::StaticClass(), "DREV"); }
+
+const TClassInfo& TZalesneniMN::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TZalesneniMN>("TZalesneniMN", &TLesniMnozina::StaticClass(), kUnit)
+      .read("Zalesneni", &TZalesneniMN::GetZalesneni)
+      .field("PlochaZalesneni", &TZalesneniMN::PlochaZalesneni)
+      .read("ProcentoZalesneni", &TZalesneniMN::ProcentoZalesneni)
+      .read("Pl_Listnata", &TZalesneniMN::Pl_Listnata)
+      .read("Pl_Jehlicnata", &TZalesneniMN::Pl_Jehlicnata);
+  return info;
+}
+TZalesneniMN::TZalesneniMN() { Init(TZalesneni::StaticClass(), "ZAL"); }
+
+const TClassInfo& TKategorie1MN::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TKategorie1MN>("TKategorie1MN", &TLesniMnozina::StaticClass(), kUnit)
+      .read("KATEGORIEint", &TKategorie1MN::KATEGORIEint)
+      .read("Kategorie1", &TKategorie1MN::GetKategorie1)
+      .read("KategorieVcetnePrekryvu", &TKategorie1MN::KategorieVcetnePrekryvu)
+      .read("KategorieVcetnePrekryvuSMezerama", &TKategorie1MN::KategorieVcetnePrekryvuSMezerama)
+      .write("NovaKategorieVcetnePrekryvu", &TKategorie1MN::NovaKategorieVcetnePrekryvu)
+      .write("NovaKategorieVcetnePrekryvuSCarkama", &TKategorie1MN::NovaKategorieVcetnePrekryvuSCarkama);
+  return info;
+}
+TKategorie1MN::TKategorie1MN() { Init(TKategorie1::StaticClass(), "KTG"); }
+
+const TClassInfo& TZvlStMN::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TZvlStMN>("TZvlStMN", &TLesniMnozina::StaticClass(), kUnit)
+      .read("ZvlSt", &TZvlStMN::GetZvlSt)
+      .read("ZvlStVcetnePrekryvu", &TZvlStMN::ZvlStVcetnePrekryvu)
+      .write("NovaZvlStVcetnePrekryvu", &TZvlStMN::NovaZvlStVcetnePrekryvu)
+      .write("NovaZvlStVcetnePrekryvuSCarkama", &TZvlStMN::NovaZvlStVcetnePrekryvuSCarkama)
+      .write("ZvlStVcetnePrekryvuBezMazani", &TZvlStMN::ZvlStVcetnePrekryvuBezMazani);
+  return info;
+}
+TZvlStMN::TZvlStMN() { Init(TZvlSt::StaticClass(), "ZVLST"); }
+
+// ---------------------------------------------------------------- small rows
+
+const TClassInfo& TRadekPole::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TRadekPole>("TRadekPole", &TElement::StaticClass(), kUnit)
+      .prop("Klasifikator", &TRadekPole::Klasifikator, &TRadekPole::SetKlasifikator)
+      .field("ProPlocha", &TRadekPole::ProPlocha)
+      .field("Soucet", &TRadekPole::Soucet);
+  return info;
+}
+
+const TClassInfo& TFPole::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TFPole>("TFPole", &TOwnerEntity::StaticClass(), kUnit);
+  return info;
+}
+
+const TClassInfo& TOwPopisText::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TOwPopisText>("TOwPopisText", &TOwnerEntity::StaticClass(), kUnit)
+      .read("ODD", &TOwPopisText::GetODD)
+      .read("PORDIL", &TOwPopisText::GetPORDIL);
+  return info;
+}
+
+const TClassInfo& TNasobny_LongInt::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TNasobny_LongInt>("TNasobny_LongInt", &TObecnyLesniPrvek::StaticClass(), kUnit)
+      .prop("CISLO_LongInt", &TNasobny_LongInt::CISLO_LongInt, &TNasobny_LongInt::SetCISLO_LongInt);
+  return info;
+}
+
+const TClassInfo& TNasobny_Vlastnik::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TNasobny_Vlastnik>("TNasobny_Vlastnik", &TObecnyLesniPrvek::StaticClass(), kUnit)
+      .prop("CISLO_TEL", &TNasobny_Vlastnik::CISLO_TEL, &TNasobny_Vlastnik::SetCISLO_TEL);
+  return info;
+}
+
+// ---------------------------------------------------------------- base levels
+
+const TClassInfo& TLesniPrvek::StaticClass() {
+  using T = TLesniPrvek;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TLesniPrvek", &TObecnyLesniPrvek::StaticClass(), kUnit)
+      .field("KontrolaP0110", &T::KontrolaP0110)
+      .read("TezbyCelkem", &T::GetTezbyCelkem)
+      .read("TezbyVychovne", &T::GetTezbyVychovne)
+      .read("ZasobaCelkem", &T::GetZasobaCelkem)
+      .read("HektarovaZasobaCelkem", &T::GetHektarovaZasobaCelkem)
+      .read("SouseCelkem", &T::GetSouseCelkem)
+      .read("Cisla_Tel", &T::GetCisla_Tel)
+      .read("POCET_KMENUCelkem", &T::GetPOCET_KMENUCelkem)
+      .read("VYCETNI_ZAKLADNACelkem", &T::GetVYCETNI_ZAKLADNACelkem)
+      .read("TVybCelkem", &T::GetTVybCelkem)
+      .read("TL8_16Celkem", &T::GetTL8_16Celkem)
+      .read("TL16_24Celkem", &T::GetTL16_24Celkem)
+      .read("TL24_36Celkem", &T::GetTL24_36Celkem)
+      .read("TL36_52Celkem", &T::GetTL36_52Celkem)
+      .read("TL52_72Celkem", &T::GetTL52_72Celkem)
+      .read("TL72_plusCelkem", &T::GetTL72_plusCelkem)
+      .read("ciselNerion", &T::GetciselNerionOwnEnt)
+      .field("JeNactenCely", &T::JeNactenCely).stored(false);
+  return info;
+}
+
+const TClassInfo& TLesniSlozenyPrvek::StaticClass() {
+  using T = TLesniSlozenyPrvek;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TLesniSlozenyPrvek", &TLesniPrvek::StaticClass(), kUnit)
+      .read("PlochaPUPFL", &T::GetPlochaPUPFL)
+      .read("VymeraPUPFL", &T::GetVymeraPUPFL);
+  return info;
+}
+
+const TClassInfo& TLHC::StaticClass() {
+  using T = TLHC;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TLHC", &TLesniSlozenyPrvek::StaticClass(), kUnit)
+      .field("LHC_KOD", &T::LHC_KOD)
+      .prop("LHC_KOD_XML", &T::GetLHC_KOD_XML, &T::SetLHC_KOD_XML).stored(false)
+      .field("LHC_KOD_ID", &T::LHC_KOD_ID)
+      .field("LHC_NAZ", &T::LHC_NAZ)
+      .field("LHP_OD", &T::LHP_OD)
+      .field("LHP_DO", &T::LHP_DO)
+      .alias("LHO_OD", "LHP_OD")
+      .alias("LHO_DO", "LHP_DO")
+      .field("UKVR_KOD", &T::UKVR_KOD)
+      .field("PUVOD_DAT", &T::PUVOD_DAT)
+      .field("ETAT_TO", &T::ETAT_TO)
+      .field("ETAT_TV", &T::ETAT_TV)
+      .alias("ETAT_TO_XML", "ETAT_TO").stored(false)
+      .alias("ETAT_TV_XML", "ETAT_TV").stored(false)
+      .field("ETAT", &T::ETAT)
+      .field("ETAT_TVYB", &T::ETAT_TVYB)
+      .field("LHP_Z_OD", &T::LHP_Z_OD)
+      .field("LHP_Z_DO", &T::LHP_Z_DO)
+      .field("LHP_Z_TAX", &T::LHP_Z_TAX)
+      .field("LHP_TAX", &T::LHP_TAX)
+      .field("LHP_LIC", &T::LHP_LIC)
+      .field("LHP_Z_LIC", &T::LHP_Z_LIC)
+      .alias("LHO_Z_OD", "LHP_Z_OD").stored(false)
+      .alias("LHO_Z_DO", "LHP_Z_DO").stored(false)
+      .alias("LHO_Z_TAX", "LHP_Z_TAX").stored(false)
+      .alias("LHO_TAX", "LHP_TAX").stored(false)
+      .alias("LHO_LIC", "LHP_LIC").stored(false)
+      .alias("LHO_Z_LIC", "LHP_Z_LIC").stored(false)
+      .field("MVYCH_DO40", &T::MVYCH_DO40)
+      .field("VYCH_DO40", &T::VYCH_DO40)
+      .field("MVYCH_DO40_XML", &T::MVYCH_DO40_XML).stored(false)
+      .field("VYCH_DO40_XML", &T::VYCH_DO40_XML).stored(false)
+      .field("TEZ_PROC", &T::TEZ_PROC)
+      .field("NOR_PAS", &T::NOR_PAS)
+      .field("LHC_PN_PRO", &T::LHC_PN_PRO)
+      .field("LHC_IND", &T::LHC_IND)
+      .field("LHC_IND_TV", &T::LHC_IND_TV)
+      .field("LHC_IND_TO", &T::LHC_IND_TO)
+      .field("LHC_MAX", &T::LHC_MAX)
+      .field("LHP_NEZDAR", &T::LHP_NEZDAR)
+      .alias("LHO_NEZDAR", "LHP_NEZDAR")
+      .field("KU_DATUM", &T::KU_DATUM)
+      .field("VerzeProDera1", &T::VerzeProDera1)
+      .field("VerzeProSRZDolbeny", &T::VerzeProSRZDolbeny)
+      .field("VerzeProVorna", &T::VerzeProVorna)
+      .field("ExportProDAZ", &T::ExportProDAZ)
+      .field("VerzeProLomav", &T::VerzeProLomav)
+      .field("LHO", &T::LHO);
+  return info;
+}
+
+const TClassInfo& TOddeleni::StaticClass() {
+  using T = TOddeleni;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TOddeleni", &TLesniSlozenyPrvek::StaticClass(), kUnit)
+      .prop("ODD", &T::ODD, &T::SetODD)
+      .field("ODD_ID", &T::RId).stored(false)
+      .read("OwnerLHC_KOD", &T::GetOwnerLHC_KOD)
+      .read("OwnerLHC_NAZ", &T::GetOwnerLHC_NAZ)
+      .read("DilecMN", &T::GetDilecMN)
+      .read("SmazanyDilecMN", &T::GetSmazanyDilecMN)
+      .read("Dilec", &T::GetDilec)
+      .field("Ulozeno", &T::Ulozeno).stored(false);
+  return info;
+}
+
+const TClassInfo& TDilec::StaticClass() {
+  using T = TDilec;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TDilec", &TLesniSlozenyPrvek::StaticClass(), kUnit)
+      .prop("DIL", &T::DIL, &T::SetDIL)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("CeleOznaceniKratce", &T::CeleOznaceniKratce);
+  return info;
+}
+
+const TClassInfo& TPorost::StaticClass() {
+  using T = TPorost;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TPorost", &TLesniSlozenyPrvek::StaticClass(), kUnit)
+      .storedByDefault(false)
+      .field("POR", &T::POR).stored(true)
+      .field("PAS_OHR", &T::PAS_OHR).stored(true)
+      .field("PAS_OHR_XML", &T::PAS_OHR_XML)
+      .field("LES_OBL", &T::LES_OBL).stored(true)
+      .field("LES_PODOBL", &T::LES_PODOBL).stored(true)
+      .field("LES_PODOBL_XML", &T::LES_PODOBL_XML)
+      .field("LES_OBL_XML", &T::LES_OBL_XML)
+      .field("KAT_SPEC", &T::KAT_SPEC).stored(true)
+      .field("ZVL_STATUT", &T::ZVL_STATUT)
+      .field("ZVL_STATUT_XML", &T::ZVL_STATUT_XML)
+      .read("ZVL_STATUTLom", &T::ZVL_STATUTLom)
+      .field("ZVL_STATUT2", &T::ZVL_STATUT2)
+      .field("ZVL_STATUT3", &T::ZVL_STATUT3)
+      .write("ZVL_ST_Pridej", &T::ZVL_ST_Pridej)
+      .field("MAJ_KOD", &T::MAJ_KOD).stored(true)
+      .field("MAJ_DRUH", &T::MAJ_DRUH).stored(true)
+      .read("MAJ_NAZ", &T::MAJ_NAZ)
+      .field("MAJ_NAZ_xml", &T::MAJ_NAZ_xml)
+      .read("MAJ_DR_NAZ", &T::MAJ_DR_NAZ)
+      .field("SDR_POR", &T::SDR_POR).stored(true)
+      .field("DRUH_POZ", &T::DRUH_POZ).stored(true)
+      .field("OLH_98", &T::OLH_98n).stored(true)
+      .field("OLH_98n", &T::OLH_98n).stored(true)
+      .read("OLH_LIC", &T::OLH_LIC)
+      .read("OLH_PRAV_TIT", &T::OLH_PRAV_TIT)
+      .read("OLH_ID", &T::OLH_ID)
+      .field("OLH_XML", &T::OLH_XML)
+      .read("POR_TEXT", &T::GetPOR_TEXT)
+      .read("POR_TEXT_1Radek", &T::POR_TEXT_1Radek)
+      .field("POR_TEXT_Vse", &T::POR_TEXT_Vse).stored(true)
+      .field("POR_TEXT_Xml", &T::POR_TEXT_Xml)
+      .read("POR_TEXT_Vse_BezZavin", &T::POR_TEXT_Vse_BezZavin)
+      .write("PRIDPOZN", &T::PRIDPOZN)
+      .field("HIST_ROZD", &T::HIST_ROZD).stored(true)
+      .field("HIST_LHC", &T::HIST_LHC).stored(true)
+      .field("HIST_LHPOD", &T::HIST_LHPOD).stored(true)
+      .field("KATEG_ST", &T::KATEG_ST).stored(true)
+      .read("HlavniKATEGORIE", &T::HlavniKATEGORIE)
+      .read("HlavniZVL_STATUT", &T::HlavniZVL_STATUT)
+      .read("CisHlKATEG", &T::CisHlKATEG)
+      .field("DRUH_UZIV_ST", &T::DRUH_UZIV_ST).stored(true)
+      .field("TER_SK_POR_ST", &T::TER_SK_POR_ST).stored(true)
+      .field("ORG_UROVEN1", &T::ORG_UROVEN1).stored(true)
+      .field("ORG_UROVEN2", &T::ORG_UROVEN2).stored(true)
+      .field("ORG_UROVEN3", &T::ORG_UROVEN3).stored(true)
+      .read("ORG_UROVEN1_nazev", &T::ORG_UROVEN1_nazev)
+      .read("ORG_UROVEN2_nazev", &T::ORG_UROVEN2_nazev)
+      .read("ORG_UROVEN3_nazev", &T::ORG_UROVEN3_nazev)
+      .field("ORG_UROVEN", &T::ORG_UROVEN)
+      .read("OLH_nazev", &T::OLH_nazev)
+      .read("DRUH_POZ_nazev", &T::DRUH_POZ_nazev)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("CeleOznaceniKratce", &T::CeleOznaceniKratce)
+      .field("PoradiAktualnihoKatastruZeSkupin", &T::PoradiAktualnihoKatastruZeSkupin)
+      .read("PocetKatastruZeSkupin", &T::PocetKatastruZeSkupin)
+      .read("LES_OBL_nazev", &T::LES_OBL_nazev)
+      .read("LES_PODOBL_nazev", &T::LES_PODOBL_nazev)
+      .read("ZVL_STATUT_nazev", &T::ZVL_STATUT_nazev)
+      .read("PAS_OHR_nazev", &T::PAS_OHR_nazev)
+      .read("SDR_POR_nazev", &T::SDR_POR_nazev)
+      .read("PocetSkupinBezlaJPaOst", &T::PocetSkupinBezlaJPaOst)
+      .read("NejvyssiPocetzBzlJPOst", &T::NejvyssiPocetzBzlJPOst)
+      .read("OlH_DleTb_Majetky", &T::OlH_DleTb_Majetky)
+      .read("POR_V", &T::POR_V)
+      .read("POR_P", &T::POR_P)
+      .read("KategorieVcetnePrekryvu_zTabulkyPorostu", &T::KategorieVcetnePrekryvu_zTabulkyPorostu)
+      .read("ZvlStVcetnePrekryvu_zTabulkyPorostu", &T::ZvlStVcetnePrekryvu_zTabulkyPorostu)
+      .read("Texty_Z_KategPor", &T::Texty_Z_KategPor)
+      .field("VLASTNIK", &T::VLASTNIK)
+      .field("ZONACE", &T::ZONACE).stored(true)
+      .field("PODZONA", &T::ZONACE).stored(true)
+      .field("CISLO_ZONY", &T::CISLO_ZONY).stored(true)
+      .field("EVCISLO_ZONY", &T::CISLO_ZONY).stored(true)
+      .field("Vyb_Les", &T::Vyb_Les).stored(true)
+      .field("BezPrir", &T::BezPrir).stored(true)
+      .field("CHKO_Z_POR", &T::CHKO_Z_POR).stored(true);
+  return info;
+}
+
+// ---------------------------------------------------------------- area elements
+
+const TClassInfo& TLesniPlosnyPrvek::StaticClass() {
+  using T = TLesniPlosnyPrvek;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TLesniPlosnyPrvek", &TLesniPrvek::StaticClass(), kUnit)
+      .storedByDefault(false)
+      .field("PouzivatPlochuJakoVymeru", &T::PouzivatPlochuJakoVymeru).stored(true)
+      .field("PlochaDleP0110", &T::PlochaDleP0110).stored(true)
+      .field("VymeraDleP0110", &T::VymeraDleP0110).stored(true)
+      .field("Plocha0", &T::Plocha0).stored(true)
+      .field("StaraPlocha", &T::StaraPlocha).stored(true)
+      .field("Vymera", &T::Vymera).stored(true)
+      .prop("Plocha", &T::GetPlocha, &T::SetPlocha)
+      .field("KVAL_P", &T::KVAL_P).stored(true)
+      .field("POT_VLAST", &T::KAT_PAR_KOD)
+      .field("KAT_PAR_KOD", &T::KAT_PAR_KOD).stored(true)
+      .field("SKUPPARC", &T::SKUPPARC).stored(true)
+      .prop("LES_URAD", &T::GetLES_URAD, &T::SetLES_URAD)
+      .field("LLES_URAD", &T::LLES_URAD).stored(true)
+      .write("LES_URAD_Z_KU_KOD", &T::LES_URAD_Z_KU_KOD)
+      .write("NactiORPzKU", &T::NactiORPzKU)
+      .write("NactiORPzKU6", &T::NactiORPzKU6)
+      .field("KU_KOD", &T::KU_KOD).stored(true)
+      .field("KU_KOD_xml", &T::KU_KOD_xml)
+      .field("KATUZE_KOD", &T::KU_KOD_xml)
+      .prop("ORP", &T::GetORP, &T::SetORP)
+      .read("KRAJ", &T::KRAJ)
+      .read("NazevKatastru", &T::NazevKatastru)
+      .read("LES_URAD_Nazev", &T::LES_URAD_Nazev)
+      .read("LES_URAD_NazevBezCisla", &T::LES_URAD_NazevBezCisla)
+      .read("KU_NAZ", &T::KU_NAZ)
+      .read("KVAL_P_nazev", &T::KVAL_P_nazev)
+      .field("Zona1", &T::Zona1).stored(true)
+      .field("CISLO_TEL_XML", &T::CISLO_TEL_XML)
+      .field("CISLO_TEL_Lom", &T::CISLO_TEL_Lom)
+      .write("PridejCislo_TEL", &T::PridejCislo_TEL)
+      .field("LT", &T::LT).stored(true)
+      .field("SLT", &T::SLT).stored(true)
+      .field("PLT", &T::PLT).stored(true)
+      .read("PLT_XML", &T::PLT_XML)
+      .read("PLT_nazev", &T::PLT_nazev)
+      .field("EVL_KOD", &T::EVL_KOD).stored(true)
+      .field("EVL_KOD_XML", &T::EVL_KOD_XML).stored(true)
+      .field("EVL_KODLom", &T::EVL_KODLom).stored(true)
+      .read("EVL_KODmn", &T::GetEVL_KODmn)
+      .field("PO_KOD", &T::PO_KOD).stored(true)
+      .field("CHKO_KOD", &T::CHKO_KOD).stored(true)
+      .field("CHKO_Z_KOD", &T::CHKO_Z_KOD).stored(true)
+      .field("NP_KOD", &T::NP_KOD).stored(true)
+      .field("NP_Z_KOD", &T::NP_Z_KOD).stored(true)
+      .field("NPP_KOD", &T::NPP_KOD).stored(true)
+      .field("NPP_KOD_XML", &T::NPP_KOD_XML).stored(true)
+      .field("NPP_KODLom", &T::NPP_KODLom).stored(true)
+      .read("NPP_KODmn", &T::GetNPP_KODmn)
+      .field("NPR_KOD", &T::NPR_KOD).stored(true)
+      .field("NPR_KOD_XML", &T::NPR_KOD_XML).stored(true)
+      .field("NPR_KODLom", &T::NPR_KODLom).stored(true)
+      .read("NPR_KODmn", &T::GetNPR_KODmn)
+      .field("PP_KOD", &T::PP_KOD).stored(true)
+      .field("PR_KOD", &T::PR_KOD).stored(true)
+      .field("SCHU_KOD", &T::SCHU_KOD).stored(true)
+      .field("SCHU_KOD_XML", &T::SCHU_KOD_XML).stored(true)
+      .field("OCHR_PRIR", &T::OCHR_PRIR).stored(true)
+      .read("OCHR_PRIR_telvava", &T::OCHR_PRIR_telvava)
+      .read("OCHR_PRIR_Nazvy", &T::OCHR_PRIR_Nazvy)
+      .read("OCHR_PRIR_pocet_RadkuProTisk", &T::OCHR_PRIR_pocet_RadkuProTisk)
+      .field("MNG_REZIM", &T::MNG_REZIM).stored(true)
+      .field("NPS_KOD_1", &T::MNG_REZIM).stored(true)
+      .read("PR_Nazev", &T::PR_Nazev)
+      .read("PP_Nazev", &T::PP_Nazev)
+      .read("PO_Nazev", &T::PO_Nazev)
+      .read("NP_Z_Nazev", &T::NP_Z_Nazev)
+      .read("NP_Nazev", &T::NP_Nazev)
+      .read("CHKO_Z_Nazev", &T::CHKO_Z_Nazev)
+      .read("CHKO_Nazev", &T::CHKO_Nazev)
+      .read("SCHU_Nazev", &T::SCHU_Nazev)
+      .read("PR_Nazev_HEL", &T::PR_Nazev_HEL)
+      .read("PP_Nazev_HEL", &T::PP_Nazev_HEL)
+      .read("PO_Nazev_HEL", &T::PO_Nazev_HEL)
+      .read("NP_Z_KOD_HEL", &T::NP_Z_KOD_HEL)
+      .read("NP_Nazev_HEL", &T::NP_Nazev_HEL)
+      .read("CHKO_Z_KOD_HEL", &T::CHKO_Z_KOD_HEL)
+      .read("CHKO_Nazev_HEL", &T::CHKO_Nazev_HEL)
+      .read("SCHU_Nazev_HEL", &T::SCHU_Nazev_HEL)
+      .read("EVL_NazevMN_HEL", &T::EVL_NazevMN_HEL)
+      .read("NPP_NazevMN_HEL", &T::NPP_NazevMN_HEL)
+      .read("NPR_NazevMN_HEL", &T::NPR_NazevMN_HEL)
+      .field("LVS", &T::LVS).stored(true)
+      .read("LVS_XML", &T::LVS_XML)
+      .read("LVS_Nazev", &T::LVS_Nazev)
+      .read("ChybaVOchrPrir", &T::ChybaVOchrPrir);
+  return info;
+}
+
+const TClassInfo& TPorostniSkupina::StaticClass() {
+  using T = TPorostniSkupina;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TPorostniSkupina", &TLesniPlosnyPrvek::StaticClass(), kUnit)
+      .storedByDefault(false)
+      .read("PSKzEtazi3", &T::PSKzEtazi3)
+      .read("PSKzEtaziProKont1", &T::PSKzEtaziProKont1)
+      .field("PSK_Nactene", &T::PSK_Nactene).stored(true)
+      .field("PSK", &T::PSK).stored(true)
+      .field("PSK_XML", &T::PSK_XML)
+      .read("STAN_RADA", &T::STAN_RADA)
+      .field("PRIB_VZD", &T::PRIB_VZD).stored(true)
+      .field("CIL_HS", &T::CIL_HS).stored(true)
+      .field("HOSP_TVAR", &T::HOSP_TVAR).stored(true)
+      .field("TER_TYP", &T::TER_TYP).stored(true)
+      .read("TER_TYP_Nazev", &T::TER_TYP_Nazev)
+      .field("Terenni_skupina", &T::Terenni_skupina).stored(true)
+      .field("Uzivatel", &T::Uzivatel).stored(true)
+      .field("HOSP_ZP", &T::HOSP_ZP).stored(true)
+      .read("HOSP_ZP_Nazev", &T::HOSP_ZP_Nazev)
+      .prop("PSK_P", &T::GetPlocha, &T::SetPSK_P).stored(true)
+      .prop("PSK_P_TAX", &T::GetPlocha, &T::SetPSK_P)
+      .field("PSK_P_XML", &T::Plocha_XML)
+      .field("PSK_P0_XML", &T::Plocha0_XML)
+      .alias("PSK_P0", "Plocha0")
+      .field("PSK_V_XML", &T::Vymera_XML)
+      .alias("PSK_V", "Vymera")
+      .field("DAN", &T::DAN).stored(true)
+      .read("DAN_Nazev", &T::DAN_Nazev)
+      .read("POT_VLAST_Nazev", &T::POT_VLAST_Nazev)
+      .field("PSK_TEXT", &T::PSK_TEXT).stored(true)
+      .write("PRIDPOZN", &T::PRIDPOZN)
+      .read("PocetRadkuProPlanPece", &T::PocetRadkuProPlanPece)
+      .read("MAJ_KOD", &T::MAJ_KOD)
+      .read("MAJ_DRUH", &T::MAJ_DRUH)
+      .read("CelZakmZEtazi", &T::CelZakmZEtazi)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("Ozn", &T::Ozn)
+      .read("CeleOznaceniKratce", &T::CeleOznaceniKratce)
+      .write("PSK_KVAL_Vypocet", &T::PSK_KVAL_Vypocet)
+      .write("PSK_KVAL_BezVypoctu", &T::PSK_KVAL_BezVypoctu)
+      .read("PSK_PzEtaz_PP", &T::PSK_PzEtaz_PP)
+      .field("SRAFA", &T::SRAFA).stored(true)
+      .field("Skup_TO_P", &T::Skup_TO_P)
+      .field("Skup_TV_P", &T::Skup_TV_P)
+      .field("Skup_PRO_P", &T::Skup_PRO_P)
+      .field("Skup_TV_PRO_P", &T::Skup_TV_PRO_P)
+      .field("Skup_PomRek_DomVyst", &T::Skup_PomRek_DomVyst)
+      .field("ZPUSOB_P0135", &T::ZPUSOB_P0135).stored(true)
+      .field("Pl_Zasahu_P0135", &T::Pl_Zasahu_P0135)
+      .field("Proc_P0135", &T::Proc_P0135).stored(true)
+      .field("ProcTO_P0135", &T::ProcTO_P0135).stored(true)
+      .read("JePritomenNMD_DTO", &T::JePritomenNMD_DTO)
+      .read("NMD_Text", &T::NMD_Text)
+      .read("DTO_Text", &T::DTO_Text)
+      .read("Poznamka_Text", &T::Poznamka_Text)
+      .field("StareOzn", &T::StareOzn).stored(true)
+      .field("Face", &T::Face).stored(true)
+      .field("BotanLok", &T::BotanLok).stored(true)
+      .field("ZoolLok", &T::ZoolLok).stored(true)
+      .field("StupPrir", &T::StupPrir).stored(true)
+      .field("TypManag", &T::TypManag).stored(true)
+      .read("TypManag_Nazev", &T::TypManag_Nazev)
+      .propT<double>("TO_P_P0135", [](T& g) { return g.PlochyZasahu[0]; }, [](T& g, double v) { g.PlochyZasahu[0] = v; })
+      .alias("PLT_PSK", "PLT")
+      .field("TxtNepis", &T::TxtNepis).stored(true)
+      .read("TypPrirStan", &T::TypPrirStan)
+      .read("TYP_STANOVISTE_Nazev", &T::TYP_STANOVISTE_Nazev)
+      .field("KodPrirStan", &T::KodPrirStan).stored(true)
+      .field("TYP_STANOVISTE", &T::KodPrirStan).stored(true)
+      .field("Biotop", &T::Biotop).stored(true)
+      .field("RSO", &T::RSO).stored(true)
+      .field("Revize", &T::Revize).stored(true)
+      .field("BIOTOP_REVIZE", &T::Revize).stored(true)
+      .field("Prioritni", &T::Prioritni).stored(true)
+      .field("BIOTOP_PRIORITNI", &T::Prioritni).stored(true)
+      .field("Rok_Sum", &T::Rok_Sum).stored(true)
+      .field("BIOTOP_REVIZE_ROK", &T::Rok_Sum).stored(true)
+      .field("StupPriroz", &T::StupPriroz).stored(true)
+      .field("KodLokDruh", &T::KodLokDruh).stored(true)
+      .field("STUPEN_PRIROZENOSTI", &T::StupPriroz).stored(true)
+      .field("PocetCasti", &T::PocetCasti).stored(true)
+      .field("PocetCastiSlovne", &T::PocetCastiSlovne).stored(true);
+  return info;
+}
+
+const TClassInfo& TCastParcely::StaticClass() {
+  using T = TCastParcely;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TCastParcely", &TLesniPlosnyPrvek::StaticClass(), kUnit)
+      .field("PAR_SKU_KN", &T::PAR_SKU_KN)
+      .field("PAR_CIS", &T::PAR_CIS)
+      .field("PAR_POD", &T::PAR_POD)
+      .field("PAR_DIL", &T::PAR_DIL)
+      .field("CP_P0r", &T::CP_P0r)
+      .field("CP_CAST", &T::CP_CAST)
+      .alias("PAR_P0r", "Plocha0")
+      .alias("PAR_Vr", "Vymera")
+      .field("DRUH_POZ", &T::DRUH_POZ)
+      .read("CP_P0", &T::GetCP_P0)
+      .read("PAR_P0", &T::GetPAR_P0)
+      .read("PAR_V", &T::GetPAR_V);
+  return info;
+}
+
+const TClassInfo& TLesniPlosnyNeporostniPrvek::StaticClass() {
+  using T = TLesniPlosnyNeporostniPrvek;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TLesniPlosnyNeporostniPrvek", &TLesniPlosnyPrvek::StaticClass(), kUnit)
+      .field("VYUZITI", &T::VYUZITI)
+      .field("INV_CIS", &T::INV_CIS)
+      .read("MAJ_KOD", &T::MAJ_KOD)
+      .read("MAJ_DRUH", &T::MAJ_DRUH)
+      .read("MAJ_NAZ", &T::MAJ_NAZ);
+  return info;
+}
+
+// The second names of the area element's properties, as the three kinds of
+// land without stand publish them; `st` marks the stored ones.
+const TClassInfo& TBezlesi::StaticClass() {
+  using T = TBezlesi;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TBezlesi", &TLesniPlosnyNeporostniPrvek::StaticClass(), kUnit)
+      .storedByDefault(false)
+      .prop("BZL", &T::BZL, &T::SetBZL).stored(true)
+      .field("BZL_VYUZ", &T::VYUZ).stored(true)
+      .alias("BZL_P0", "Plocha0").stored(true)
+      .alias("BZL_P", "Plocha").stored(true)
+      .alias("BZL_V", "Vymera").stored(true)
+      .field("BZL_P_XML", &T::Plocha_XML)
+      .field("BZL_P0_XML", &T::Plocha0_XML)
+      .field("BZL_V_XML", &T::Vymera_XML)
+      .alias("BZL_MNG_REZIM", "MNG_REZIM").stored(true)
+      .alias("BZL_DRUH", "VYUZITI").stored(true)
+      .alias("KVAL_P_BZL", "KVAL_P")
+      .alias("KVAL_P_BZL_nazev", "KVAL_P_nazev")
+      .alias("POT_VLAST_BZL", "KAT_PAR_KOD")
+      .alias("KAT_PAR_KOD_BZL", "KAT_PAR_KOD")
+      .alias("SKUPPARC_BZL", "SKUPPARC")
+      .alias("INV_CIS_BZL", "INV_CIS").stored(true)
+      .alias("MAJ_KOD_BZL", "MAJ_KOD")
+      .alias("MAJ_DRUH_BZL", "MAJ_DRUH")
+      .alias("MAJ_NAZ_BZL", "MAJ_NAZ")
+      .alias("KU_KOD_BZL", "KU_KOD")
+      .alias("NazevKatastru_BZL", "NazevKatastru")
+      .alias("KU_NAZ_BZL", "NazevKatastru")
+      .alias("LES_URAD_BZL", "LES_URAD")
+      .alias("LES_URAD_BZL_nazev", "LES_URAD_Nazev")
+      .alias("CISLO_TEL_BZL", "CISLO_TEL_Lom").stored(true)
+      .alias("OCHR_PRIR_BZL", "OCHR_PRIR").stored(true)
+      .alias("LVS_BZL", "LVS").stored(true)
+      .alias("LT_BZL", "LT").stored(true)
+      .alias("PLT_BZL", "PLT").stored(true)
+      .alias("SLT_BZL", "SLT").stored(true)
+      .alias("SLT_XML", "SLT").stored(true)
+      .field("BZL_P_st", &T::P_st)
+      .field("BZL_V_st", &T::V_st)
+      .write("BZL_KVAL_Vypocet", &T::KVAL_Vypocet)
+      .read("Ozn", &T::Ozn)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("CeleOznaceniKratce", &T::CeleOznaceniKratce)
+      .read("BZL_DRUH_nazev", &T::DRUH_nazev)
+      .read("BZL_DRUHVPoradku", &T::DRUHVPoradku)
+      .propT<B>("BZL_VYUZ1", [](T& b) { return b.VYUZ; }, [](T&, const B&) {});
+  return info;
+}
+
+const TClassInfo& TJinyPozemek::StaticClass() {
+  using T = TJinyPozemek;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TJinyPozemek", &TLesniPlosnyNeporostniPrvek::StaticClass(), kUnit)
+      .storedByDefault(false)
+      .prop("JP", &T::JP, &T::SetJP).stored(true)
+      .field("JP_PUPFL", &T::JP_PUPFL).stored(true)
+      .field("DRUH_POZ", &T::DRUH_POZ)
+      .field("DRUH_POZ_JP", &T::DRUH_POZ)
+      .field("JP_VYUZ", &T::VYUZ).stored(true)
+      .alias("JP_P0", "Plocha0").stored(true)
+      .alias("JP_P", "Plocha").stored(true)
+      .alias("JP_V", "Vymera").stored(true)
+      .field("JP_P_XML", &T::Plocha_XML)
+      .field("JP_P0_XML", &T::Plocha0_XML)
+      .field("JP_V_XML", &T::Vymera_XML)
+      .alias("JP_MNG_REZIM", "MNG_REZIM").stored(true)
+      .alias("JP_DRUH", "VYUZITI").stored(true)
+      .alias("KVAL_P_JP", "KVAL_P")
+      .alias("KVAL_P_JP_nazev", "KVAL_P_nazev")
+      .alias("POT_VLAST_JP", "KAT_PAR_KOD")
+      .alias("KAT_PAR_KOD_JP", "KAT_PAR_KOD")
+      .alias("SKUPPARC_JP", "SKUPPARC")
+      .alias("INV_CIS_JP", "INV_CIS").stored(true)
+      .alias("MAJ_KOD_JP", "MAJ_KOD")
+      .alias("MAJ_DRUH_JP", "MAJ_DRUH")
+      .alias("MAJ_NAZ_JP", "MAJ_NAZ")
+      .alias("KU_KOD_JP", "KU_KOD")
+      .alias("NazevKatastru_JP", "NazevKatastru")
+      .alias("KU_NAZ_JP", "NazevKatastru")
+      .alias("LES_URAD_JP", "LES_URAD")
+      .alias("LES_URAD_JP_nazev", "LES_URAD_Nazev")
+      .alias("CISLO_TEL_JP", "CISLO_TEL_Lom").stored(true)
+      .alias("OCHR_PRIR_JP", "OCHR_PRIR").stored(true)
+      .alias("LVS_JP", "LVS").stored(true)
+      .alias("SLT_XML", "SLT").stored(true)
+      .field("JP_P_st", &T::P_st)
+      .field("JP_V_st", &T::V_st)
+      .write("JP_KVAL_Vypocet", &T::KVAL_Vypocet)
+      .read("Ozn", &T::Ozn)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("CeleOznaceniKratce", &T::CeleOznaceniKratce)
+      .read("JP_DRUH_nazev", &T::DRUH_nazev)
+      .read("JP_DRUHVPoradku", &T::DRUHVPoradku)
+      .read("DRUH_POZ_JP_nazev", &T::DRUH_POZ_JP_nazev);
+  return info;
+}
+
+const TClassInfo& TOstatni::StaticClass() {
+  using T = TOstatni;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TOstatni", &TLesniPlosnyNeporostniPrvek::StaticClass(), kUnit)
+      .storedByDefault(false)
+      .prop("OP", &T::OP, &T::SetOP).stored(true)
+      .alias("OST", "OP")
+      .field("DRUH_POZ", &T::DRUH_POZ).stored(true)
+      .field("DRUH_POZ_OST", &T::DRUH_POZ)
+      .field("OP_VYUZ", &T::VYUZ).stored(true)
+      .field("OST_VYUZ", &T::VYUZ)
+      .alias("OP_P0", "Plocha0").stored(true)
+      .alias("OST_P0", "Plocha0")
+      .alias("OP_P", "Plocha").stored(true)
+      .alias("OST_P", "Plocha")
+      .alias("OP_V", "Vymera").stored(true)
+      .alias("OST_V", "Vymera")
+      .field("OP_P_XML", &T::Plocha_XML)
+      .field("OST_P_XML", &T::Plocha_XML)
+      .field("OP_P0_XML", &T::Plocha0_XML)
+      .field("OST_P0_XML", &T::Plocha0_XML)
+      .field("OP_V_XML", &T::Vymera_XML)
+      .field("OST_V_XML", &T::Vymera_XML)
+      .alias("OP_DRUH", "VYUZITI").stored(true)
+      .alias("KVAL_P_OST", "KVAL_P")
+      .alias("POT_VLAST_OST", "KAT_PAR_KOD")
+      .alias("KAT_PAR_KOD_OST", "KAT_PAR_KOD")
+      .alias("SKUPPARC_OST", "SKUPPARC")
+      .alias("INV_CIS_OST", "INV_CIS").stored(true)
+      .alias("MAJ_KOD_OST", "MAJ_KOD")
+      .alias("MAJ_DRUH_OST", "MAJ_DRUH")
+      .alias("MAJ_NAZ_OST", "MAJ_NAZ")
+      .alias("KU_KOD_OST", "KU_KOD")
+      .alias("LES_URAD_OST", "LES_URAD")
+      .alias("CISLO_TEL_OST", "CISLO_TEL_Lom").stored(true)
+      .alias("OCHR_PRIR_OST", "OCHR_PRIR").stored(true)
+      .field("OST_P_st", &T::P_st)
+      .field("OST_V_st", &T::V_st)
+      .write("OST_KVAL_Vypocet", &T::KVAL_Vypocet)
+      .read("Ozn", &T::Ozn)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("CeleOznaceniKratce", &T::CeleOznaceniKratce)
+      .read("OP_DRUH_nazev", &T::DRUH_nazev)
+      .read("OP_DRUHVPoradku", &T::DRUHVPoradku);
+  return info;
+}
+
+// ---------------------------------------------------------------- storey and rows
+
+const TClassInfo& TEtaz::StaticClass() {
+  using T = TEtaz;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TEtaz", &TLesniPrvek::StaticClass(), kUnit)
+      .field("ETAZ", &T::ETAZ)
+      .field("ETAZ_nactene", &T::ETAZ_nactene)
+      .field("HS", &T::HS)
+      .field("ETAZ_PP", &T::ETAZ_PP)
+      .field("ETAZ_PS", &T::ETAZ_PS)
+      .field("ETAZ_PSMenit", &T::ETAZ_PSMenit)
+      .field("PODIL_ET", &T::PODIL_ET)
+      .field("OBMYTI", &T::OBMYTI)
+      .field("OBN_DOBA", &T::OBN_DOBA)
+      .field("POC_OBNOVY", &T::POC_OBNOVY)
+      .field("VEK", &T::VEK)
+      .field("ZAKM", &T::ZAKM)
+      .field("KVAL_HS", &T::KVAL_HS)
+      .field("M_Z_ZASOBY", &T::M_Z_ZASOBY)
+      .field("M_TEZ_PROC", &T::M_TEZ_PROC)
+      .field("ODVOZ_TEZ", &T::ODVOZ_TEZ).stored(false)
+      .field("Rok_zjisteni_zasoby", &T::Rok_zjisteni_zasoby)
+      .prop("MZDi", &T::GetMZDi, &T::SetMZDi)
+      .prop("MZDs", &T::GetMZDs, &T::SetMZDs)
+      .read("MZD", &T::MZD)
+      .field("HOSP_TV", &T::HOSP_TV)
+      .field("EtVedle", &T::EtVedle)
+      .field("EKOL_HOD", &T::EKOL_HOD)
+      .field("STR_VRS", &T::STR_VRS)
+      .field("STROMOVA_VRSTVA", &T::STR_VRS)
+      .field("PRO_P", &T::PRO_P)
+      .field("PRO_PMenit", &T::PRO_PMenit)
+      .field("PRO_NAL", &T::PRO_NAL)
+      .field("PRO_POC", &T::PRO_POC)
+      .field("TV_P", &T::TV_P)
+      .field("TV_PMenit", &T::TV_PMenit)
+      .field("TV_NAL", &T::TV_NAL)
+      .field("TV_POC", &T::TV_POC)
+      .field("TO_P", &T::TO_P)
+      .field("TO_PMenit", &T::TO_PMenit)
+      .field("TO_NAL", &T::TO_NAL)
+      .field("TO_DUVOD", &T::TO_DUVOD)
+      .field("TO_ZPUSOB", &T::TO_ZPUSOB)
+      .field("TBH_P", &T::TBH_P)
+      .field("TBH_P_TAX", &T::TBH_P)
+      .field("ProcentoTBH", &T::ProcentoTBH)
+      .field("TVYB_P", &T::TVYB_P)
+      .field("TVYB_NAL", &T::TVYB_NAL)
+      .field("ZP_TEZ_ST", &T::ZP_TEZ_ST)
+      .field("TER_TYP_ST", &T::TER_TYP_ST)
+      .field("NALEH_ST", &T::NALEH_ST)
+      .field("ChybaHSDlePhs", &T::ChybaHSDlePhs).stored(false)
+      .field("PlochaZalesneniMenit", &T::PlochaZalesneniMenit)
+      .field("Podil_TO_P", &T::Podil_TO_P)
+      .storedByDefault(false)
+      .read("IEtaze", &T::GetIEtaze)
+      .field("ETAZ_XML", &T::ETAZ_XML)
+      .alias("TV_P_TAX", "TV_P")
+      .alias("TO_P_TAX", "TO_P")
+      .write("TO_P_ZAL", &T::TO_P_ZAL)
+      .field("ZAL_DRUH", &T::ZAL_DRUH)
+      .alias("ZAL_DRUH_ETAZ", "ZAL_DRUH")
+      .field("ZAL_P", &T::ZAL_P)
+      .alias("ZAL_P_ETAZ", "ZAL_P")
+      .field("ZAL_P_TAX", &T::ZAL_P_TAX)
+      .field("Etaz_ZAS_CELKRozpocit", &T::Etaz_ZAS_CELKRozpocit)
+      .field("Etaz_ZAS_HARozpocit", &T::Etaz_ZAS_HARozpocit)
+      .field("ETAZ_PP_XML", &T::ETAZ_PP_XML)
+      .field("ETAZ_PS_XML", &T::ETAZ_PS_XML)
+      .field("TVYB_P_XML", &T::TVYB_P_XML)
+      .field("PRO_P_XML", &T::PRO_P_XML)
+      .field("TV_P_XML", &T::TV_P_XML)
+      .field("TO_P_XML", &T::TO_P_XML)
+      .field("ZAL_P_xml", &T::ZAL_P_xml)
+      .field("ZAL_DRUH_xml", &T::ZAL_DRUH_xml)
+      .field("ZAKM_XML", &T::ZAKM_XML)
+      .field("MZD_xml", &T::MZD_xml)
+      .write("TO_NAL_P0135", &T::TO_NAL_P0135)
+      .write("TO_ZPUSOB_P0135", &T::TO_ZPUSOB_P0135)
+      .read("Etaz_ZAS_CELK", &T::Etaz_ZAS_CELK)
+      .read("Etaz_ZAS_HA", &T::Etaz_ZAS_HA)
+      .read("ZastoupeniDrevin", &T::ZastoupeniDrevin)
+      .read("Etaz_POCET_KMENU", &T::Etaz_POCET_KMENU)
+      .read("Etaz_VYCETNI_ZAKLADNA", &T::Etaz_VYCETNI_ZAKLADNA)
+      .read("Etaz_TVyb", &T::Etaz_TVyb)
+      .read("Etaz_TL8_16", &T::Etaz_TL8_16)
+      .read("Etaz_TL16_24", &T::Etaz_TL16_24)
+      .read("Etaz_TL24_36", &T::Etaz_TL24_36)
+      .read("Etaz_TL36_52", &T::Etaz_TL36_52)
+      .read("Etaz_TL52_72", &T::Etaz_TL52_72)
+      .read("Etaz_TL72_plus", &T::Etaz_TL72_plus)
+      .read("Etaz_OBJ_SOUS", &T::Etaz_OBJ_SOUS)
+      .read("EtazN_ObjemHaTV", &T::EtazN_ObjemHaTV)
+      .read("Etaz_TV", &T::Etaz_TV)
+      .read("Etaz_TO", &T::Etaz_TO)
+      .read("EtazZAS_CELzeZASTaZAKM", &T::EtazZAS_CELzeZASTaZAKM)
+      .read("RedukovanaPlochaT0", &T::RedukovanaPlochaT0)
+      .read("RedukovanaPlochaEtDleZasoby", &T::RedukovanaPlochaEtDleZasoby)
+      .read("ZastoupeniDrevinZal", &T::ZastoupeniDrevinZal)
+      .read("NejmensiTabulkovaZasoba", &T::NejmensiTabulkovaZasoba)
+      .read("DrevinaSMaxZast", &T::DrevinaSMaxZast)
+      .read("PocetRadkuDrevVcetnePoskozeni", &T::PocetRadkuDrevVcetnePoskozeni)
+      .read("PocetPoskozeniVEtazi", &T::PocetPoskozeniVEtazi)
+      .read("PrumernaVyskaProPlanPece", &T::PrumernaVyskaProPlanPece)
+      .read("ExistujeJedinaProTO_P", &T::ExistujeJedinaProTO_P)
+      .read("ExistujeJedinaProTV_P", &T::ExistujeJedinaProTV_P)
+      .read("HOSP_TV_nazev", &T::HOSP_TV_nazev)
+      .read("M_Z_ZASOBY_nazev", &T::M_Z_ZASOBY_nazev)
+      .read("PRO_NAL_nazev", &T::PRO_NAL_nazev)
+      .read("TV_NAL_nazev", &T::TV_NAL_nazev)
+      .read("TO_NAL_nazev", &T::TO_NAL_nazev)
+      .read("TVYB_NAL_nazev", &T::TVYB_NAL_nazev)
+      .read("TO_DUVOD_nazev", &T::TO_DUVOD_nazev)
+      .read("TO_ZPUSOB_nazev", &T::TO_ZPUSOB_nazev)
+      .read("ZAL_DRUH_nazev", &T::ZAL_DRUH_nazev)
+      .read("TO_ZPUSOB_JenomNazev", &T::TO_ZPUSOB_JenomNazev)
+      .read("ZAL_DRUH_JenomNazev", &T::ZAL_DRUH_JenomNazev)
+      .read("HS_nazev", &T::HS_nazev)
+      .read("HS_JdeDoSestavDTO", &T::HS_JdeDoSestavDTO)
+      .read("zasahDlePHS", &T::zasahDlePHS)
+      .read("CIL_HSzHS", &T::CIL_HSzHS)
+      .read("PRO_NALi", &T::PRO_NALi)
+      .read("TV_NALi", &T::TV_NALi)
+      .read("PRO_NAL_XML", &T::PRO_NAL_XML)
+      .read("TV_NAL_XML", &T::TV_NAL_XML)
+      .read("TO_NAL_XML", &T::TO_NAL_XML)
+      .read("TVYB_NAL_XML", &T::TVYB_NAL_XML)
+      .read("PRO_NAL_HOSP", &T::PRO_NAL_HOSP)
+      .read("TV_NAL_HOSP", &T::TV_NAL_HOSP)
+      .read("TO_NAL_HOSP", &T::TO_NAL_HOSP)
+      .read("TVYB_NAL_HOSP", &T::TVYB_NAL_HOSP)
+      .read("PopisZast", &T::PopisZast)
+      .read("PopisBonVekZakmZast", &T::PopisBonVekZakmZast)
+      .read("ETAZzkrPopis", &T::ETAZzkrPopis)
+      .read("PlanovanyZasah", &T::PlanovanyZasah)
+      .read("ZalesneniDoPece", &T::ZalesneniDoPece)
+      .read("NalehavostProPlanPece", &T::NalehavostProPlanPece)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("VekovyStupen", &T::VekovyStupen)
+      .read("DruhVykonu", &T::DruhVykonu)
+      .read("JeHolina", &T::JeHolina)
+      .read("JeIndex_vxyz", &T::JeIndex_vxyz)
+      .read("MusiBytDTO", &T::MusiBytDTO)
+      .read("MusiBytMZD", &T::MusiBytMZD)
+      .read("PROC_HS", &T::PROC_HS)
+      .alias("ProcentoTODleObmObn", "PROC_HS")
+      .read("MZDDleHS", &T::MZDDleHS)
+      .read("MZDzeZales", &T::MZDzeZales)
+      .read("VsechnyMZDr", &T::VsechnyMZDr)
+      .read("HSdleRavlinNas", &T::HSdleRavlinNas)
+      .read("HSdleRavlinNasStary", &T::HSdleRavlinNasStary)
+      .read("PocitaneZakmeneniFlo", &T::PocitaneZakmeneniFlo)
+      .read("PocitaneZakmeneniInt", &T::PocitaneZakmeneniInt)
+      .read("ZAL_DRUH_Telvava", &T::ZAL_DRUH_Telvava);
+  return info;
+}
+
+const TClassInfo& TDrevina::StaticClass() {
+  using T = TDrevina;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TDrevina", &TLesniPrvek::StaticClass(), kUnit)
+      .field("DR_ZKR", &T::DR_ZKR)
+      .field("ZAST", &T::ZAST)
+      .field("TLOUSTKA", &T::TLOUSTKA)
+      .field("VYSKA", &T::VYSKA)
+      .field("BON_A", &T::BON_A)
+      .field("ZAS_TAB_HA", &T::ZAS_TAB_HA)
+      .field("DR_ZAS_TAB", &T::ZAS_TAB_HA)
+      .field("DR_ZAS_HA", &T::DR_ZAS_HA)
+      .field("DR_ZAS_CEL", &T::DR_ZAS_CEL)
+      .field("POCET_KMENU", &T::POCET_KMENU)
+      .field("VYCETNI_ZAKLADNA", &T::VYCETNI_ZAKLADNA)
+      .field("GEN_KLAS", &T::GEN_KLAS)
+      .field("VYB_STR", &T::VYB_STR)
+      .field("DR_PUVOD", &T::DR_PUVOD)
+      .field("IMISE", &T::IMISE)
+      .field("PROC_SOUS", &T::PROC_SOUS)
+      .field("DR_KVAL", &T::DR_KVAL)
+      .field("BON_R", &T::BON_R).stored(false)
+      .field("Vi", &T::Vi)
+      .field("METODA_ZJISTENI_PRIRUSTU", &T::METODA_ZJISTENI_PRIRUSTU)
+      .field("DR_CBP", &T::DR_CBP)
+      .field("PLOCHA_DREVINY", &T::PLOCHA_DREVINY)
+      .field("POC_JEHL", &T::POC_JEHL)
+      .field("ROCNIKY_JEHLIC", &T::POC_JEHL)
+      .field("ZPZADZAS", &T::ZPZADZAS)
+      .field("DR_STAV_ZPRAC", &T::DR_STAV_ZPRAC)
+      .field("N_ProcentoTV", &T::N_ProcentoTV)
+      .field("N_ObjemHaTV", &T::N_ObjemHaTV)
+      .field("DR_TV", &T::DR_TV)
+      .field("ZpZadTV", &T::ZpZadTV)
+      .field("TV_STAV_ZPRAC", &T::TV_STAV_ZPRAC)
+      .field("DR_TO", &T::DR_TO)
+      .field("ZpZadTO", &T::ZpZadTO)
+      .field("TO_STAV_ZPRAC", &T::TO_STAV_ZPRAC)
+      .field("DR_TVYB", &T::DR_TVYB)
+      .field("ZDR_REP", &T::ZDR_REP)
+      .field("TVyb", &T::TVyb)
+      .field("TL8_16", &T::TL8_16)
+      .field("TL16_24", &T::TL16_24)
+      .field("TL24_36", &T::TL24_36)
+      .field("TL36_52", &T::TL36_52)
+      .field("TL52_72", &T::TL52_72)
+      .field("TL72_plus", &T::TL72_plus)
+      .field("GEN_PUVOD", &T::GEN_PUVOD)
+      .field("GEN_PUVOD_OBLAST", &T::GEN_PUVOD_OBLAST)
+      .field("RS_KLON", &T::RS_KLON)
+      .field("HK", &T::HK)
+      .field("Volny", &T::Volny)
+      .field("JedinaProTO_P", &T::JedinaProTO_P)
+      .field("JedinaProTV_P", &T::JedinaProTV_P)
+      .storedByDefault(false)
+      .prop("ZpZadZasT", &T::GetZpZadZasT, &T::SetZpZadZasT)
+      .prop("ZpZadTVT", &T::GetZpZadTVT, &T::SetZpZadTVT)
+      .read("Poskozeni", &T::GetPoskozeni)
+      .field("BON_RVyhl", &T::BON_RVyhl)
+      .field("BON_R_XML", &T::BON_R_XML)
+      .field("BON_A_XML", &T::BON_A_XML)
+      .field("OBJ_SOUS", &T::OBJ_SOUS)
+      .field("VYB_STRInt", &T::VYB_STRInt)
+      .field("VYB_STR_XML", &T::VYB_STRInt)
+      .field("PLOCHA_DREVINY_XML", &T::PLOCHA_DREVINY_XML)
+      .read("HMOT_XML", &T::HMOT_XML)
+      .alias("DR_ZAS_TABed", "ZAS_TAB_HA")
+      .alias("DR_ZAS_HAed", "DR_ZAS_HA")
+      .alias("DR_ZAS_CELed", "DR_ZAS_CEL")
+      .alias("POCET_KMENUed", "POCET_KMENU")
+      .alias("VYCETNI_ZAKLADNAed", "VYCETNI_ZAKLADNA")
+      .alias("DR_ZAS_HA_TAX", "DR_ZAS_HA")
+      .alias("DR_ZAS_CEL_TAX", "DR_ZAS_CEL")
+      .alias("POCET_KMENU_TAX", "POCET_KMENU")
+      .alias("VYCETNI_ZAKLADNA_TAX", "VYCETNI_ZAKLADNA")
+      .read("DR_KOD", &T::DR_KOD)
+      .read("DR_NAZ", &T::DR_NAZ)
+      .read("DR_ZKR_nazev", &T::DR_NAZ)
+      .read("Nazev_nemecky", &T::Nazev_nemecky)
+      .read("Zkratka_nebo_Nazev_nemecky", &T::Zkratka_nebo_Nazev_nemecky)
+      .read("Cislo_SLHP", &T::Cislo_SLHP)
+      .read("DR_ZKRvPoradku", &T::DR_ZKRvPoradku)
+      .read("Jehlicnaty", &T::Jehlicnaty)
+      .read("DR_PUVOD_nazev", &T::DR_PUVOD_nazev)
+      .read("GEN_KLAS_nazev", &T::GEN_KLAS_nazev)
+      .read("IMISE_nazev", &T::IMISE_nazev)
+      .read("GEN_PUVOD_NAZEV", &T::GEN_PUVOD_NAZEV)
+      .read("GEN_PUVOD_OBLAST_ZKR", &T::GEN_PUVOD_OBLAST_ZKR)
+      .read("StihlKoef", &T::StihlKoef)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("Poskozeni_Slovne_Prelamane", &T::Poskozeni_Slovne_Prelamane)
+      .read("Poskozeni_Ciselne_Prelamane", &T::Poskozeni_Ciselne_Prelamane)
+      .read("Poskozeni_Ciselne_sMezerou", &T::Poskozeni_Ciselne_sMezerou)
+      .read("MamodrouBarvuVZasobach", &T::GetMamodrouBarvuVZasobach)
+      .read("MamodrouBarvuVProbirkach", &T::MamodrouBarvuVProbirkach)
+      .read("BON_AVypoctena", &T::BON_AVypoctena)
+      .read("VyskaAVekVPoradku", &T::VyskaAVekVPoradku)
+      .read("VypoctenaTabulkovaZasoba", &T::VypoctenaTabulkovaZasoba)
+      .read("HMOT_vratTab1", &T::HMOT_vratTab1)
+      .read("VYCETNI_ZAKLADNATabul", &T::VYCETNI_ZAKLADNATabul)
+      .read("HMOT", &T::HMOT)
+      .read("VypoctenaDR_ZAS_HAzTabulek", &T::VypoctenaDR_ZAS_HAzTabulek)
+      .read("VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS", &T::VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS)
+      .read("KontrolniDR_ZAS_HADleETAZ_PS", &T::KontrolniDR_ZAS_HADleETAZ_PS)
+      .read("KontrolniDR_ZAS_CEL", &T::KontrolniDR_ZAS_CEL)
+      .read("POCET_KMENUVypocteny", &T::POCET_KMENUVypocteny)
+      .read("DR_ZAS_CELzeZASTaZAKM", &T::DR_ZAS_CELzeZASTaZAKM)
+      .read("RedukovanaPlocha", &T::RedukovanaPlocha)
+      .read("RedukovanaPlochaDrDleZasoby", &T::RedukovanaPlochaDrDleZasoby)
+      .read("RedukovanaPlochaDrevT0", &T::RedukovanaPlochaDrevT0)
+      .read("ZastoupenizRedukPl", &T::ZastoupenizRedukPl)
+      .read("SpocteneDR_TO", &T::SpocteneDR_TO)
+      .read("SpocteneN_ProcentoTV", &T::SpocteneN_ProcentoTV)
+      .read("SpocteneN_ObjemHaTV", &T::SpocteneN_ObjemHaTV)
+      .read("SpocteneDR_TV", &T::SpocteneDR_TV)
+      .read("KontrolniN_ObjemHaTV", &T::KontrolniN_ObjemHaTV)
+      .read("PrumerTloustTV", &T::PrumerTloustTV)
+      .read("PrumerTloustTVzeSpoctenehoProcentaTV", &T::PrumerTloustTVzeSpoctenehoProcentaTV)
+      .read("BeznyPrirTab", &T::BeznyPrirTab)
+      .read("PMPTab", &T::PMPTab)
+      .read("CPPTab", &T::CPPTab)
+      .read("BeznyPrirSkut", &T::BeznyPrirSkut)
+      .read("CPPSkut", &T::CPPSkut)
+      .alias("DR_CPP", "CPPSkut")
+      .read("PMPSkut", &T::PMPSkut)
+      .alias("DR_PMP", "PMPSkut");
+  return info;
+}
+
+const TClassInfo& TZalesneni::StaticClass() {
+  using T = TZalesneni;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TZalesneni", &TLesniPrvek::StaticClass(), kUnit)
+      .field("ZAL_DRUH", &T::ZAL_DRUH)
+      .field("ZAL_P", &T::ZAL_P)
+      .field("ZAL_DR", &T::ZAL_DR)
+      .field("ZAL_DR_P", &T::ZAL_DR_P)
+      .field("ZpZadZal", &T::ZpZadZal)
+      .storedByDefault(false)
+      .field("ZAL_P_st", &T::ZAL_P_st)
+      .read("Jehlicnaty", &T::Jehlicnaty)
+      .read("Jehlicnaty_ZAL", &T::Jehlicnaty)
+      .read("ZAL_DRvPoradku", &T::ZAL_DRvPoradku)
+      .read("ZAL_DR_zkratka_nebo_nazev_nemecky", &T::ZAL_DR_zkratka_nebo_nazev_nemecky)
+      .read("CeleOznaceni", &T::CeleOznaceni)
+      .read("ZAL_DRjeMelioracni", &T::ZAL_DRjeMelioracni);
+  return info;
+}
+
+const TClassInfo& TPoskozeni::StaticClass() {
+  using T = TPoskozeni;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TPoskozeni", &TLesniPrvek::StaticClass(), kUnit)
+      .field("POSKOZ_D", &T::POSKOZ_D)
+      .field("POSKOZ_R", &T::POSKOZ_R)
+      .field("POSKOZ_ST", &T::POSKOZ_ST)
+      .storedByDefault(false)
+      .read("POSKOZ_D_nazev", &T::POSKOZ_D_nazev)
+      .read("POSKOZ_Slovne", &T::POSKOZ_Slovne)
+      .read("POSKOZ_ciselne", &T::POSKOZ_ciselne)
+      .field("POSKOZ_R10", &T::POSKOZ_R10)
+      .field("POSKOZ_D_xml", &T::POSKOZ_D_xml)
+      .field("POSKOZ_R_xml", &T::POSKOZ_R_xml)
+      .read("CeleOznaceni", &T::CeleOznaceni);
+  return info;
+}
+
+const TClassInfo& TKategorie1::StaticClass() {
+  using T = TKategorie1;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TKategorie1", &TLesniPrvek::StaticClass(), kUnit)
+      .read("KAT_SPEC", &T::KAT_SPEC)
+      .field("KATEGORIE", &T::KATEGORIE)
+      .read("CeleOznaceni", &T::CeleOznaceni);
+  return info;
+}
+
+const TClassInfo& TZvlSt::StaticClass() {
+  using T = TZvlSt;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TZvlSt", &TLesniPrvek::StaticClass(), kUnit)
+      .prop("ZVL_STATUT", &T::ZVL_STATUT, &T::SetZVL_STATUT)
+      .read("ZVL_STATUT_nazev", &T::ZVL_STATUT_nazev)
+      .read("ZVL_STATUT_nazevZkr", &T::ZVL_STATUT_nazevZkr)
+      .read("ZVL_STATUT_XML", &T::ZVL_STATUT_XML)
+      .read("ZVL_STATUT_P", &T::ZVL_STATUT_P)
+      .field("Z_Porostu", &T::Z_Porostu)
+      .read("CisloZvlStInduktDopredu", &T::CisloZvlStInduktDopredu)
+      .read("CeleOznaceni", &T::CeleOznaceni);
+  return info;
+}
+
+const TClassInfo& TOrg_Uroven::StaticClass() {
+  using T = TOrg_Uroven;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TOrg_Uroven", &TLesniPrvek::StaticClass(), kUnit)
+      .field("ORG_UROVEN", &T::ORG_UROVEN)
+      .read("CeleOznaceni", &T::CeleOznaceni);
+  return info;
+}
+
+// ---------------------------------------------------------------- stream classes
+
+const TClassInfo& TLHCMoje::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TLHCMoje>("TLHCMoje", &TLHC::StaticClass(), kUnit);
+  return info;
+}
+const TClassInfo& TOddeleniMoje::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TOddeleniMoje>("TOddeleniMoje", &TOddeleni::StaticClass(), kUnit);
+  return info;
+}
+const TClassInfo& TDilecMoje::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TDilecMoje>("TDilecMoje", &TDilec::StaticClass(), kUnit);
+  return info;
+}
+const TClassInfo& TPorostMoje::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TPorostMoje>("TPorostMoje", &TPorost::StaticClass(), kUnit);
+  return info;
+}
+const TClassInfo& TPorostniSkupinaMoje::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TPorostniSkupinaMoje>("TPorostniSkupinaMoje", &TPorostniSkupina::StaticClass(), kUnit);
+  return info;
+}

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "forest/PlanHierarchy.h"
+#include "rtl/TestSupport.h"
+
+namespace {
+
+// A loaded element: the data store gave it a designation.
+template <class E>
+E* Loaded(E* e) {
+  e->Puvodni_oznaceni = "1";
+  return e;
+}
+
+template <class E, class S>
+E* Add(S* set, const std::string& designation) {
+  set->SetNovyPrvek(designation);
+  return static_cast<E*>(set->GetAktualniPrvek());
+}
+
+bool Alive(int32_t ref) { return TObject::FromRefNumber(ref) != nullptr; }
+
+struct PlanTree : ::testing::Test {
+  std::unique_ptr<TLHC> lhc{new TLHC};
+  TOddeleni* odd = nullptr;
+  TDilec* dil = nullptr;
+  TPorost* por = nullptr;
+  TPorostniSkupina* psk = nullptr;
+  TEtaz* etaz = nullptr;
+  TDrevina* drev = nullptr;
+
+  void SetUp() override {
+    RegisterForestBaseClasses();
+    odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
+    dil = Loaded(Add<TDilec>(odd->GetDilecMN(), "1"));
+    por = Loaded(Add<TPorost>(dil->GetPorostMN(), "a"));
+    psk = Loaded(Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1"));
+    etaz = Loaded(Add<TEtaz>(psk->GetEtazMN(), "1"));
+    drev = Loaded(Add<TDrevina>(etaz->GetDrevinaMN(), "SM"));
+  }
+};
+
+}  // namespace
+
+TEST_F(PlanTree, ConstructionAndPrefixes) {
+  EXPECT_EQ(odd->Puvodni_oznaceni, "-1");
+  EXPECT_FALSE(odd->GetBylNoveVytvoren());
+  TDilec fresh;
+  EXPECT_TRUE(fresh.GetBylNoveVytvoren());
+  EXPECT_EQ(fresh.RId, -1);
+  EXPECT_TRUE(fresh.JeNactenCely);
+  EXPECT_EQ(TPorostniSkupina().GetPlocha(), 1.0);
+  EXPECT_EQ(etaz->GetName(), "ETAZ  1 ");  // normalised storey code
+  EXPECT_EQ(drev->GetName(), "DREV SM");
+  struct Case {
+    TLesniMnozina* set;
+    const char* prefix;
+  } cases[] = {{lhc->GetOddeleniMN(), "ODD"},       {odd->GetDilecMN(), "DIL"},     {dil->GetPorostMN(), "POR"},
+               {por->GetPorostniSkupinaMN(), "SKUP"}, {por->GetBezlesiMN(), "BZL"}, {por->GetJinyPozemekMN(), "JINE"},
+               {por->GetOstatniMN(), "OST"},         {psk->GetEtazMN(), "ETAZ"},    {etaz->GetZalesneniMN(), "ZAL"},
+               {drev->GetPoskozeniMN(), "POSK"},     {por->GetKategorie1MN(), "KTG"}, {por->GetZvlStMN(), "ZVLST"},
+               {por->GetOrg_UrovenMN(), "ORGU"},     {psk->GetCastParcelyMN(), "CParc"},
+               {psk->GetEVL_KODmn(), "NasLongInt"},  {psk->GetNasobny_VlastnikMN(), "NasVlast"}};
+  for (const Case& c : cases) EXPECT_EQ(c.set->PredponaName, c.prefix);
+  EXPECT_EQ(odd->GetDilecMN(), odd->GetDilecMN());  // made once
+  EXPECT_NE(psk->GetEVL_KODmn(), psk->GetNPP_KODmn());
+  EXPECT_TRUE(lhc->GetOddeleniMN()->NechavatJenJedenPrvek);
+}
+
+TEST_F(PlanTree, ASecondDivisionFreesTheFirst) {
+  int32_t first = odd->RefNumber();
+  Add<TOddeleni>(lhc->GetOddeleniMN(), "13");
+  EXPECT_FALSE(Alive(first));
+  EXPECT_EQ(lhc->GetOddeleniMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(lhc->GetOddeleni()->GetName(), "ODD 13");
+}
+
+TEST_F(PlanTree, RemovalKeepsRowsOfPersistedOwners) {
+  // A division never counts as new: its compartments always go to the removed set.
+  EXPECT_FALSE(odd->GetMaSmazany());
+  odd->DeleteDilec(dil);
+  EXPECT_EQ(odd->GetDilecMN()->GetPocetPrvku(), 0);
+  EXPECT_EQ(odd->GetSmazanyDilecMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(odd->GetSmazanyDilecMN()->Prvky()[0], dil);
+  EXPECT_TRUE(odd->GetMaSmazany());
+  EXPECT_EQ(odd->GetDilecMN()->GetAktualniPrvek(), nullptr);
+
+  // A stand removed from a compartment created since loading is freed.
+  auto* novy = Add<TDilec>(odd->GetDilecMN(), "2");
+  auto* stand = Add<TPorost>(novy->GetPorostMN(), "b");
+  int32_t ref = stand->RefNumber();
+  novy->DeletePorost(stand);
+  EXPECT_FALSE(Alive(ref));
+  EXPECT_FALSE(novy->GetMaSmazany());
+
+  // Removing a species row from a loaded storey marks the storey edited.
+  EXPECT_FALSE(etaz->BylEditovan);
+  drev->RId = 77;
+  etaz->DeleteDrevina(drev);
+  EXPECT_TRUE(etaz->BylEditovan);
+  EXPECT_TRUE(etaz->GetMaSmazany());
+  EXPECT_EQ(etaz->GetSmazanyDrevinaMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(drev->RId, 77);  // the data store deletes its row by it
+}
+
+TEST_F(PlanTree, EveryRemovalHasItsSet) {
+  auto* bzl = Add<TBezlesi>(por->GetBezlesiMN(), "1");
+  auto* jp = Add<TJinyPozemek>(por->GetJinyPozemekMN(), "1");
+  auto* ost = Add<TOstatni>(por->GetOstatniMN(), "1");
+  auto* zal = Add<TZalesneni>(etaz->GetZalesneniMN(), "BK");
+  auto* posk = Add<TPoskozeni>(drev->GetPoskozeniMN(), "3");
+  auto* ktg = Add<TKategorie1>(por->GetKategorie1MN(), "10");
+  auto* zvl = Add<TZvlSt>(por->GetZvlStMN(), "5");
+  auto* psk2 = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "2");
+  por->DeleteBezlesi(bzl);
+  por->DeleteJinyPozemek(jp);
+  por->DeleteOstatni(ost);
+  por->DeletePorostniSkupina(psk2);
+  etaz->DeleteZalesneni(zal);
+  drev->DeletePoskozeni(posk);
+  por->DeleteKategorie1(ktg);
+  por->DeleteZvlSt(zvl);
+  EXPECT_EQ(por->GetSmazanyBezlesiMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(por->GetSmazanyJinyPozemekMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(por->GetSmazanyOstatniMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(por->GetSmazanyPorostniSkupinaMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(etaz->GetSmazanyZalesneniMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(drev->GetSmazanyPoskozeniMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(por->GetSmazanyKategorie1MN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(por->GetSmazanyZvlStMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(por->GetPorostniSkupinaMN()->GetPocetPrvku(), 1);
+  EXPECT_TRUE(por->GetMaSmazany());
+  EXPECT_TRUE(drev->GetMaSmazany());
+  EXPECT_TRUE(odd->GetMaSmazanyRekurz());
+  EXPECT_FALSE(lhc->GetMaSmazanyRekurz());  // a unit created since loading has nothing to delete
+  // A removed row is not current any more, so no chain reaches it.
+  EXPECT_EQ(por->GetBezlesiMN()->GetAktualniPrvek(), nullptr);
+}
+
+TEST_F(PlanTree, ChainsOfCurrentElements) {
+  EXPECT_EQ(lhc->AktualniDrevinaKdyzJe(), drev);
+  EXPECT_EQ(lhc->GetAktualniDrevinaVzdy(), drev);
+  EXPECT_EQ(lhc->AktualniPoskozeniKdyzJe(), nullptr);
+
+  auto* empty = Add<TDilec>(odd->GetDilecMN(), "2");
+  EXPECT_EQ(lhc->AktualniPorostKdyzJe(), nullptr);
+  EXPECT_EQ(lhc->AktualniEtazKdyzJe(), nullptr);
+  EXPECT_EQ(FirstChildSet<TPorostMN>(empty), nullptr);  // nothing was created
+
+  TPorost* vzdy = lhc->GetAktualniPorostVzdy();
+  ASSERT_NE(vzdy, nullptr);
+  EXPECT_EQ(vzdy->GetName(), "POR Vzdy");
+  EXPECT_EQ(empty->GetPorostMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(lhc->AktualniPorostKdyzJe(), vzdy);
+}
+
+TEST_F(PlanTree, DesignationsFollowTheKeyFields) {
+  dil->SetDIL("5");
+  EXPECT_EQ(dil->GetName(), "DIL 5");
+  TDilec loose;
+  loose.SetDIL("5");
+  EXPECT_EQ(loose.GetName(), "DIL 5");
+  odd->SetPropValue("ODD", "7");
+  EXPECT_EQ(odd->GetName(), "ODD 7");
+  EXPECT_EQ(odd->ODD, 7);
+  auto* zvl = Add<TZvlSt>(por->GetZvlStMN(), "x");
+  zvl->SetPropValue("ZVL_STATUT", "29");
+  EXPECT_EQ(zvl->GetName(), "ZVLST 29");
+  auto* tel = Add<TNasobny_Vlastnik>(psk->GetNasobny_VlastnikMN(), "x");
+  tel->SetCISLO_TEL(123);
+  EXPECT_EQ(tel->GetName(), "NasVlast 123");
+  auto* org = por->GetOrg_UrovenMN();
+  org->SetNovyPrvek("1");
+  org->SetNovyPrvek("1");
+  EXPECT_EQ(org->GetPocetPrvku(), 2);  // organisation levels always add
+}
+
+TEST_F(PlanTree, AreasOfCompositeElements) {
+  psk->Plocha = 1.25;
+  psk->Vymera = 1.3;
+  auto* bzl = Add<TBezlesi>(por->GetBezlesiMN(), "1");
+  bzl->Plocha = 0.5;
+  auto* jp = Add<TJinyPozemek>(por->GetJinyPozemekMN(), "1");
+  jp->Plocha = 0.25;
+  auto* ost = Add<TOstatni>(por->GetOstatniMN(), "1");
+  ost->Plocha = 2;
+  EXPECT_DOUBLE_EQ(dil->GetPlochaPUPFL(), 2.0);
+  EXPECT_DOUBLE_EQ(odd->GetPlochaPUPFL(), 2.0);
+  EXPECT_DOUBLE_EQ(lhc->GetPlochaPUPFL(), 2.0);
+  EXPECT_DOUBLE_EQ(por->GetVymeraPUPFL(), 1.3);
+  // Removed land is no longer the stand's.
+  por->DeleteJinyPozemek(jp);
+  EXPECT_DOUBLE_EQ(por->GetPlochaPUPFL(), 1.75);
+  psk->PouzivatPlochuJakoVymeru = true;
+  EXPECT_DOUBLE_EQ(psk->GetPlocha(), 1.3);
+}
+
+TEST_F(PlanTree, TotalsOverTheStoreys) {
+  etaz->Etaz_TO = 10;
+  etaz->Etaz_TV = 4;
+  etaz->Etaz_ZAS_CELK = 300;
+  auto* second = Add<TEtaz>(psk->GetEtazMN(), "2");
+  second->Etaz_TV = 6;
+  second->Etaz_ZAS_CELK = 50;
+  EXPECT_EQ(dil->GetTezbyCelkem(), 20);
+  EXPECT_EQ(odd->GetTezbyVychovne(), 10);
+  EXPECT_EQ(por->GetPropInteger("ZasobaCelkem"), 350);
+}
+
+TEST_F(PlanTree, MarkAllEditedReachesEveryRow) {
+  auto* zal = Add<TZalesneni>(etaz->GetZalesneniMN(), "BK");
+  auto* posk = Add<TPoskozeni>(drev->GetPoskozeniMN(), "3");
+  auto* bzl = Add<TBezlesi>(por->GetBezlesiMN(), "1");
+  odd->MarkAllEdited();
+  for (TObecnyLesniPrvek* e : std::initializer_list<TObecnyLesniPrvek*>{odd, dil, por, psk, etaz, drev, zal, posk, bzl})
+    EXPECT_TRUE(e->BylEditovan) << e->GetName();
+}
+
+// ---------------------------------------------------------------- entry modes and colours
+
+TEST_F(PlanTree, ColoursBecomeEntryModesOnSave) {
+  drev->EnsureVlastnosti();
+  drev->SetUklBarva("ZAST", clAqua);
+  drev->SetUklBarva("DR_ZAS_HA", clAqua);
+  drev->SetUklBarva("N_ObjemHaTV", clAqua);
+  auto* zal = Add<TZalesneni>(etaz->GetZalesneniMN(), "BK");
+  zal->EnsureVlastnosti();
+  zal->SetUklBarva("ZAL_DR_P", clAqua);
+  zal->SetUklBarva("ZAL_P_st", clAqua);
+  etaz->EnsureVlastnosti();
+  etaz->SetUklBarva("TO_P_TAX", clAqua);
+  odd->SetZpZadFromColours();
+  EXPECT_EQ(drev->ZPZADZAS, "0");  // ZAST is asked last and wins
+  EXPECT_EQ(drev->ZpZadTV, "2");
+  EXPECT_EQ(zal->ZpZadZal, 2);
+  EXPECT_EQ(drev->ZpZadTO, "2");
+}
+
+TEST_F(PlanTree, EntryModesBecomeColoursOnLoad) {
+  psk->Plocha = 2;
+  etaz->ETAZ_PS = 1.5;
+  etaz->TO_P = 1.5;  // the whole storey: the final felling is not an entered value
+  etaz->TV_P = 0.4;
+  drev->ZpZadTO = "2";
+  drev->ZPZADZAS = "1";
+  drev->ZpZadTV = "3";
+  auto* zal = Add<TZalesneni>(etaz->GetZalesneniMN(), "BK");
+  zal->ZpZadZal = 1;
+  bool conflict = true;
+  odd->SetColoursFromZpZad(conflict);
+  EXPECT_FALSE(conflict);
+  EXPECT_EQ(etaz->GetUklBarva("TO_P_TAX"), kColourDefault);
+  EXPECT_EQ(etaz->GetUklBarva("TV_P_TAX"), clAqua);
+  EXPECT_EQ(etaz->GetUklBarva("PRO_P"), kColourDefault);
+  EXPECT_EQ(etaz->GetUklBarva("ETAZ_PS"), clAqua);
+  EXPECT_TRUE(etaz->BylEditovan);
+  EXPECT_EQ(drev->GetUklBarva("DR_ZAS_HA"), clAqua);
+  EXPECT_EQ(drev->GetUklBarva("ZAST"), kColourDefault);
+  EXPECT_EQ(drev->GetUklBarva("DR_TV"), clAqua);
+  EXPECT_EQ(zal->GetUklBarva("ZAL_DR_P"), clAqua);
+  EXPECT_TRUE(drev->BylEditovan);
+
+  // A second entered stock cell is a conflict the caller reports.
+  drev->ResetUklBarvy();
+  drev->SetUklBarva("DR_TV", clAqua);
+  etaz->ResetUklBarvy();
+  auto* second = Add<TDrevina>(etaz->GetDrevinaMN(), "BK");
+  second->EnsureVlastnosti();
+  second->ZPZADZAS = "2";
+  odd->SetColoursFromZpZad(conflict);
+  EXPECT_FALSE(conflict);
+  EXPECT_EQ(second->GetUklBarva("DR_ZAS_CEL"), clAqua);
+  EXPECT_EQ(second->GetZpZadZasT(), dleVsCel);
+
+  odd->SetStoreyFlagsFromColours();
+  EXPECT_FALSE(etaz->ETAZ_PSMenit);
+  EXPECT_TRUE(etaz->TO_PMenit);
+  EXPECT_TRUE(etaz->PRO_PMenit);
+}
+
+TEST_F(PlanTree, StockModeFromTheStorey) {
+  Add<TDrevina>(etaz->GetDrevinaMN(), "BK");
+  struct Case {
+    int32_t code;
+    const char* stored;
+  } cases[] = {{1, "2"}, {2, "1"}, {6, "1"}, {3, "4"}, {4, "0"}, {5, "3"}};
+  for (const Case& c : cases) {
+    etaz->M_Z_ZASOBY = c.code;
+    etaz->ApplyMZZasobyToSpecies();
+    for (TElement* e : etaz->GetDrevinaMN()->Prvky()) EXPECT_EQ(static_cast<TDrevina*>(e)->ZPZADZAS, c.stored) << c.code;
+  }
+  etaz->M_Z_ZASOBY = 9;
+  etaz->ApplyMZZasobyToSpecies();
+  EXPECT_EQ(drev->ZPZADZAS, "3");
+}
+
+TEST(PlanDescriptors, OnlyTheCellsOfTheLevel) {
+  TDilec d;
+  d.CreateVlastnosti();
+  EXPECT_EQ(d.GetVlastnosti()->GetPocetPrvku(), 1);
+  EXPECT_EQ(ColorToBarvaCis(d.GetUklBarva("DIL")), 0);
+  EXPECT_EQ(d.GetUklBarva("CeleOznaceni"), kColourNoDescriptor);
+  TBezlesi b;
+  b.CreateVlastnosti();
+  EXPECT_EQ(b.GetVlastnosti()->GetPocetPrvku(), 17 + 12);
+  EXPECT_EQ(ColorToBarvaCis(b.GetUklBarva("MNG_REZIM")), 0);
+  rtl::test::Responder().Expect(rtl::mrOk, "Pozor, Vlastnosti už jsou vytvořené");
+  d.CreateVlastnosti();
+}
+
+TEST(PlanRows, AreaTableAndTextRecord) {
+  TFPole table;
+  EXPECT_EQ(table.GetCount(), 40);
+  EXPECT_EQ(table.GetRow(0), nullptr);
+  ASSERT_NE(table.GetRow(40), nullptr);
+  rtl::test::Responder().Expect(rtl::mrOk, "Pozor uřezávám Klasifikátor");
+  table.GetRow(1)->SetPropValue("Klasifikator", std::string(31, 'k'));
+  EXPECT_EQ(table.GetRow(1)->Klasifikator, std::string(30, 'k'));
+  TOwPopisText text;
+  text.Lines[0] = "12345678012a";
+  EXPECT_EQ(text.GetODD(), 12);
+  EXPECT_EQ(text.GetPORDIL(), "a");
+}
