@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace db {
 
 KeyOrder::KeyOrder(const TableFile& table, int index) : table_(table), def_(table.Indexes().at(size_t(index))) {}
 
 void KeyOrder::Refresh() const {
+  // The primary index is the table's own order: nothing to build.
+  if (def_.primary) return;
   if (builtAt_ == table_.ChangeCount() && rows_.size() == size_t(table_.RecordCount())) return;
   rows_.resize(size_t(table_.RecordCount()));
   std::iota(rows_.begin(), rows_.end(), int64_t(0));
@@ -28,18 +31,23 @@ void KeyOrder::Refresh() const {
 }
 
 int64_t KeyOrder::Count() const {
+  if (def_.primary) return table_.RecordCount();
   Refresh();
   return int64_t(rows_.size());
 }
 
 int64_t KeyOrder::RowAt(int64_t i) const {
+  if (def_.primary) {
+    if (i < 0 || i >= table_.RecordCount()) throw std::out_of_range("KeyOrder::RowAt");
+    return i;
+  }
   Refresh();
   return rows_.at(size_t(i));
 }
 
 int64_t KeyOrder::PlaceOf(int64_t pos) const {
+  if (def_.primary) return pos >= 0 && pos < table_.RecordCount() ? pos : -1;
   Refresh();
-  if (def_.primary) return pos >= 0 && pos < int64_t(rows_.size()) ? pos : -1;
   auto it = std::find(rows_.begin(), rows_.end(), pos);
   return it == rows_.end() ? -1 : int64_t(it - rows_.begin());
 }
@@ -55,28 +63,26 @@ int KeyOrder::CompareRow(int64_t pos, const std::vector<Value>& key) const {
 }
 
 int64_t KeyOrder::LowerBound(const std::vector<Value>& key) const {
-  Refresh();
-  int64_t lo = 0, hi = int64_t(rows_.size());
+  int64_t lo = 0, hi = Count();
   while (lo < hi) {
     int64_t mid = (lo + hi) / 2;
-    if (CompareRow(rows_[size_t(mid)], key) < 0) lo = mid + 1; else hi = mid;
+    if (CompareRow(RowAt(mid), key) < 0) lo = mid + 1; else hi = mid;
   }
   return lo;
 }
 
 int64_t KeyOrder::UpperBound(const std::vector<Value>& key) const {
-  Refresh();
-  int64_t lo = 0, hi = int64_t(rows_.size());
+  int64_t lo = 0, hi = Count();
   while (lo < hi) {
     int64_t mid = (lo + hi) / 2;
-    if (CompareRow(rows_[size_t(mid)], key) <= 0) lo = mid + 1; else hi = mid;
+    if (CompareRow(RowAt(mid), key) <= 0) lo = mid + 1; else hi = mid;
   }
   return lo;
 }
 
 std::optional<int64_t> KeyOrder::Find(const std::vector<Value>& key) const {
   int64_t i = LowerBound(key);
-  if (i < int64_t(rows_.size()) && CompareRow(rows_[size_t(i)], key) == 0) return i;
+  if (i < Count() && CompareRow(RowAt(i), key) == 0) return i;
   return std::nullopt;
 }
 

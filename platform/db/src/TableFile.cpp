@@ -47,7 +47,7 @@ bool ParadoxTypeFromLetter(char letter, FieldType& type) {
 std::unique_ptr<TableFile> TableFile::Open(std::string_view path, OpenMode mode) {
   std::string shown = WithExtension(path);
   std::string native = rtl::LocalPath(shown);
-  if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown);
+  if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown, DbError::TableNotFound);
   if (IsDbf(shown)) return dbase::Open(shown, native, mode);
   return paradox::Open(shown, native, mode);
 }
@@ -60,7 +60,7 @@ std::unique_ptr<TableFile> TableFile::Create(std::string_view path, const std::v
   for (size_t i = 0; i < fields.size(); ++i)
     for (size_t j = 0; j < i; ++j)
       if (rtl::AnsiSameText(fields[i].name, fields[j].name))
-        throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown);
+        throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown, DbError::DuplicateField);
   if (IsDbf(shown)) return dbase::Create(shown, native, fields, options);
   return paradox::Create(shown, native, fields, options);
 }
@@ -69,12 +69,12 @@ void TableFile::Restructure(std::string_view path, const std::vector<FieldDef>& 
                             const std::vector<std::string>& sources) {
   std::string shown = WithExtension(path);
   std::string native = rtl::LocalPath(shown);
-  if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown);
+  if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown, DbError::TableNotFound);
   if (fields.size() != sources.size()) throw EDatabaseError("Restructure: a source is needed for every field.\nTable: " + shown);
   for (size_t i = 0; i < fields.size(); ++i)
     for (size_t j = 0; j < i; ++j)
       if (rtl::AnsiSameText(fields[i].name, fields[j].name))
-        throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown);
+        throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown, DbError::DuplicateField);
   if (IsDbf(shown)) return dbase::Restructure(shown, native, fields, sources);
   paradox::Restructure(shown, native, fields, sources);
 }
@@ -125,7 +125,7 @@ int TableFile::FindIndex(std::string_view nameOrFields) const {
 }
 
 void TableFile::CheckWritable() const {
-  if (mode_ == OpenMode::ReadOnly) throw EDatabaseError("Table is read only.\nTable: " + path_);
+  if (mode_ == OpenMode::ReadOnly) throw EDatabaseError("Table is read only.\nTable: " + path_, DbError::ReadOnly);
 }
 
 int TableFile::CompareField(int field, const Value& a, const Value& b, bool caseInsensitive) const {

@@ -63,7 +63,7 @@ enum class OpenMode {
   Exclusive,  // nobody else may open the table
 };
 
-enum class TableFormat { Paradox, DBase };
+enum class TableFormat { Paradox, DBase, Memory };
 
 enum class DbfVariant {
   DBase3,   // 0x03 / 0x83 with .DBT memos

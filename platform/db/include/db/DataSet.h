@@ -1,0 +1,351 @@
+#pragma once
+// Data sets: a cursor over the rows of a table file in the order of one of its
+// indexes, narrowed by a key range or by a master link, with fields, editing
+// states, key search, bookmarks and events.
+//
+// Events are plain function members: they may be set, cleared or replaced at
+// any time, also from inside a running handler (the data set calls a copy).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/Errors.h"
+#include "db/TableFile.h"
+#include "db/Value.h"
+#include "rtl/Object.h"
+
+namespace db {
+
+class KeyOrder;
+class TDataSet;
+class TDataSource;
+
+enum TFieldType {
+  ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
+  ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
+  ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary,
+};
+
+enum TFieldKind { fkData, fkCalculated };
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
+
+// What a data set tells its data sources.
+enum TDataEvent {
+  deFieldChange,     // a field of the current row changed (the field is given)
+  deRecordChange,    // the current row's values changed as a whole
+  deDataSetChange,   // opened, re-filtered, posted, deleted: everything may differ
+  deDataSetScroll,   // another row is current
+  deLayoutChange,    // the fields changed
+  deUpdateState,     // the state changed
+};
+
+// The data set's type of a table column, and back.
+TFieldType FieldTypeOf(const FieldDef& def);
+FieldDef FieldDefOf(const std::string& name, TFieldType type, int size);
+
+class TField : public TObject {
+  SX_CLASS(TField)
+ public:
+  TField() = default;
+
+  std::string FieldName;
+  TFieldType DataType = ftUnknown;
+  int Size = 0;
+  TFieldKind FieldKind = fkData;
+  bool ReadOnly = false;
+  std::string DisplayLabel;  // the field name when empty
+  int DisplayWidth = 0;      // from the size when 0
+  // Called after the field's value was set in edit or insert state.
+  std::function<void(TField&)> OnChange;
+
+  TDataSet* DataSet() const { return dataSet_; }
+  // Position among the data set's fields.
+  int Index() const { return index_; }
+  // 1-based column number in the table; 0 for a calculated field.
+  int FieldNo() const { return column_ + 1; }
+  int DataSize() const;
+  std::string GetDisplayLabel() const { return DisplayLabel.empty() ? FieldName : DisplayLabel; }
+  bool Calculated() const { return FieldKind == fkCalculated; }
+
+  db::Value Value() const;
+  void SetValue(const db::Value& v);
+  bool IsNull() const { return Value().IsNull(); }
+  void Clear() { SetValue(db::Value()); }
+
+  // The text as the engine renders the column: numbers in the process's
+  // format, dates as d.m.yyyy, logicals as True/False, null as "".
+  std::string AsString() const;
+  int32_t AsInteger() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  double AsDateTime() const;
+  // Setting converts to the column's type: an empty text is null, a text
+  // longer than a string field is cut, a text that does not read as the
+  // column's type raises EConvertError.
+  void SetAsString(const std::string& v);
+  void SetAsInteger(int64_t v);
+  void SetAsFloat(double v);
+  void SetAsBoolean(bool v);
+  void SetAsDateTime(double v);
+
+ private:
+  friend class TDataSet;
+  TDataSet* dataSet_ = nullptr;
+  int index_ = -1;
+  int column_ = -1;  // column in the table file, -1 for calculated fields
+  bool persistent_ = false;
+};
+
+struct TFieldDef {
+  std::string Name;
+  TFieldType DataType = ftUnknown;
+  int Size = 0;
+  bool Required = false;
+};
+
+class TFieldDefs {
+ public:
+  void Add(const std::string& name, TFieldType type, int size = 0, bool required = false);
+  void Clear() { items_.clear(); }
+  int Count() const { return int(items_.size()); }
+  const TFieldDef& operator[](int i) const { return items_.at(size_t(i)); }
+  TFieldDef& operator[](int i) { return items_.at(size_t(i)); }
+  int IndexOf(std::string_view name) const;  // without regard to case; -1 when none
+  const TFieldDef* Find(std::string_view name) const;
+  const std::vector<TFieldDef>& Items() const { return items_; }
+  std::vector<TFieldDef>& Items() { return items_; }
+
+ private:
+  std::vector<TFieldDef> items_;
+};
+
+enum TIndexOption : unsigned {
+  ixPrimary = 1, ixUnique = 2, ixDescending = 4, ixCaseInsensitive = 8,
+};
+
+struct TIndexDef {
+  std::string Name;
+  std::string Fields;  // field names joined by ";"
+  unsigned Options = 0;
+};
+
+class TIndexDefs {
+ public:
+  void Add(const std::string& name, const std::string& fields, unsigned options = 0);
+  void Clear() { items_.clear(); }
+  int Count() const { return int(items_.size()); }
+  const TIndexDef& operator[](int i) const { return items_.at(size_t(i)); }
+  int IndexOf(std::string_view name) const;
+  const std::vector<TIndexDef>& Items() const { return items_; }
+  std::vector<TIndexDef>& Items() { return items_; }
+
+ private:
+  std::vector<TIndexDef> items_;
+};
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+
+// A remembered row; it stays valid while the row exists.
+struct TBookmarkData;
+using TBookmark = std::shared_ptr<TBookmarkData>;
+
+// An open table file shared by every data set of the process that opens the
+// same file (views of one table see each other's posted rows at once).
+struct TableHandle {
+  std::unique_ptr<TableFile> file;
+  uint64_t generation = 0;  // grows when the file object is replaced
+};
+
+class TDataSet : public TObject {
+  SX_CLASS(TDataSet)
+ public:
+  TDataSet();
+  ~TDataSet() override;
+
+  std::string Name;  // the component's name
+
+  // Opening and state.
+  void Open();
+  void Close();
+  bool Active() const { return state_ != dsInactive; }
+  void SetActive(bool value) { value ? Open() : Close(); }
+  TDataSetState State() const { return state_; }
+  bool Modified() const { return modified_; }
+  bool CanModify() const;
+
+  // Fields. Fields declared before opening are persistent: only they are
+  // shown, and opening fails when a data field has no column.
+  int FieldCount() const { return int(fields_.size()); }
+  TField& Fields(int i) const;
+  TField* FindField(std::string_view name) const;
+  TField& FieldByName(std::string_view name) const;
+  // Declares a persistent field (data or calculated) on a closed data set.
+  TField& AddField(const std::string& name, TFieldType type, int size = 0, TFieldKind kind = fkData);
+  // Removes the persistent fields: the next opening shows every column.
+  void ClearFields();
+  TFieldDefs FieldDefs;
+  TIndexDefs IndexDefs;
+
+  // Navigation within the current view (the rows of the range or master link).
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  int MoveBy(int distance);
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  int64_t RecordCount() const;
+  // 1-based number of the current row in the view; 0 when there is none.
+  int64_t RecNo() const;
+  bool IsEmpty() const;
+
+  // Editing.
+  void Edit();
+  void Insert();
+  void Append();
+  void Post();
+  void Cancel();
+  void Delete();
+  // Posts a modified pending row, cancels an unmodified one.
+  void CheckBrowseMode();
+  // Reads the current row again (others may have changed it).
+  void Refresh();
+
+  // Bookmarks.
+  TBookmark GetBookmark() const;
+  void GotoBookmark(const TBookmark& bookmark);
+  void FreeBookmark(TBookmark& bookmark) { bookmark.reset(); }
+  bool BookmarkValid(const TBookmark& bookmark) const;
+
+  // Controls (data sources' subscribers) hear nothing until the last
+  // EnableControls, which tells them that everything may have changed.
+  // Detail data sets follow their master all the same.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disableCount_ > 0; }
+
+  // Key search on the active index. SetKey starts a new search key, EditKey
+  // keeps the previous one; fields are then set as in edit state. Trailing
+  // key fields that were not set are left out of the key.
+  void SetKey();
+  void EditKey();
+  bool GotoKey();
+  void GotoNearest();  // first row whose key is not smaller; no exact match needed
+  bool FindKey(const std::vector<Value>& keyValues);
+  void FindNearest(const std::vector<Value>& keyValues);
+  // Sequential search in the current order, from the first row of the view.
+  bool Locate(const std::string& fieldNames, const std::vector<Value>& values, unsigned options = 0);
+
+  // Ranges on the active index.
+  void SetRangeStart();
+  void SetRangeEnd();
+  void EditRangeStart();
+  void EditRangeEnd();
+  void ApplyRange();
+  void SetRange(const std::vector<Value>& startValues, const std::vector<Value>& endValues);
+  // Back to the whole table, or to the master link's rows for a detail.
+  void CancelRange();
+
+  // The active index: its fields in index order.
+  int IndexFieldCount() const;
+  TField& IndexFields(int i) const;
+
+  // Master-detail: the rows whose first index fields equal MasterFields of
+  // the master's current row ("ID", or "LHC_KOD;LHC_KOD_ID").
+  TDataSource* MasterSource() const { return masterSource_; }
+  void SetMasterSource(TDataSource* source);
+  const std::string& MasterFields() const { return masterFields_; }
+  void SetMasterFields(const std::string& fields);
+
+  // Events.
+  using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+  TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+  TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+  TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+  TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+  TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+
+  // The table file under the open data set (nullptr when closed).
+  TableFile* File() const { return handle_ ? handle_->file.get() : nullptr; }
+
+ protected:
+  // Supplies the table file on opening; ReadOnly() says whether changes are refused.
+  virtual std::shared_ptr<TableHandle> OpenHandle() = 0;
+  virtual void CloseHandle();
+  virtual bool ReadOnlyView() const { return false; }
+  // Which index orders the rows: a name, or a field list; both empty gives the primary key.
+  virtual std::string ActiveIndexName() const { return {}; }
+  virtual std::string ActiveIndexFields() const { return {}; }
+  // Re-reads the active index after IndexName or IndexFieldNames changed on an open data set.
+  void IndexChanged();
+  void DataEvent(TDataEvent event, TField* field = nullptr);
+  std::shared_ptr<TableHandle> handle_;
+
+ private:
+  friend class TField;
+  friend class TDataSource;
+
+  void CheckActive() const;
+  void CheckBrowse(const char* operation) const;
+  void CheckInactive(const char* operation) const;
+  void BindFields();
+  void SelectIndex();
+  std::vector<Value> IndexKey(const Record& buffer, size_t count) const;
+  size_t AssignedKeyLength(int which) const;
+  void Sync() const;
+  void ComputeView() const;
+  int64_t ViewRow(int64_t place) const;
+  void ReadCurrent() const;
+  void CalcFields() const;
+  void MoveTo(int64_t place, bool scroll = true);
+  void AfterMove();
+  void SetLinkRange();
+  void MasterChanged();
+  void FieldValueSet(TField& field);
+  int64_t FindRowPlace(const Record& row, int64_t near) const;
+  Value FieldValue(const TField& field) const;
+  void SetFieldValue(TField& field, const Value& v);
+  void BeginKeyEdit(int which, bool clear);
+  void PositionAfterChange(int64_t pos);
+  void Call(const TDataSetNotifyEvent& event);
+  void SetState(TDataSetState state);
+
+  TDataSetState state_ = dsInactive;
+  TDataSetState keyReturnState_ = dsBrowse;
+  std::vector<std::unique_ptr<TField>> fields_;
+  int activeIndex_ = -1;  // in File()->Indexes(); -1 for write order
+  int indexFieldLimit_ = 0;
+  std::unique_ptr<KeyOrder> order_;
+
+  // The view: places [lo_, hi_) of the order; the range is kept as keys.
+  bool rangeOn_ = false;
+  std::vector<Value> rangeStart_, rangeEnd_;
+  bool linked_ = false;
+  mutable int64_t lo_ = 0, hi_ = 0;
+  mutable int64_t place_ = -1;
+  mutable uint64_t seenChanges_ = 0, seenGeneration_ = 0;
+  mutable Record current_;   // the current row as stored (identifies it after changes)
+  mutable Record buffer_;    // the current row's values, edited in edit and insert state
+  mutable Record calc_;      // values of calculated fields, by field position
+  bool bof_ = true, eof_ = true;
+  bool modified_ = false;
+  int64_t insertReturn_ = -1;
+
+  // Key buffers: search key, range start, range end; with the fields set.
+  Record keys_[3];
+  std::vector<bool> keySet_[3];
+  int keyWhich_ = 0;
+
+  int disableCount_ = 0;
+  bool changedWhileDisabled_ = false;
+  std::vector<TDataSource*> sources_;
+  TDataSource* masterSource_ = nullptr;
+  std::string masterFields_;
+  bool inCalc_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,101 @@
+#pragma once
+// The engine session: table passwords, the databases (aliases of a folder of
+// tables) and the table files open in the process.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/DataSet.h"
+#include "rtl/StringList.h"
+
+namespace db {
+
+class TDatabase;
+
+class TSession : public TObject {
+  SX_CLASS(TSession)
+ public:
+  TSession() = default;
+  ~TSession() override;
+
+  std::string SessionName = "Default";
+
+  // Passwords of encrypted Paradox tables, for every table opened afterwards.
+  // A password is held once however often it is added.
+  void AddPassword(const std::string& password);
+  void RemovePassword(const std::string& password);
+
+  // Databases by name, without regard to case.
+  TDatabase* FindDatabase(std::string_view name) const;
+  const std::vector<TDatabase*>& Databases() const { return databases_; }
+
+  // The table file at `path` for a data set; one file object per table for
+  // the whole process. ELockError when the wanted mode conflicts with the
+  // data sets that hold the table already.
+  std::shared_ptr<TableHandle> AcquireTable(const std::string& path, OpenMode mode);
+  // Forgets tables no data set holds any more (they are closed).
+  void ReleaseTable(std::shared_ptr<TableHandle>& handle);
+  // Closes the shared file of a table so that its files may be replaced;
+  // ELockError while a data set holds it.
+  void CheckTableFree(const std::string& path);
+
+ private:
+  friend class TDatabase;
+  struct Entry {
+    std::weak_ptr<TableHandle> handle;
+    OpenMode mode = OpenMode::Shared;
+  };
+  static std::string TableKey(const std::string& path);
+  std::vector<TDatabase*> databases_;
+  std::map<std::string, Entry> tables_;
+};
+
+// The session of the program.
+TSession& Session();
+
+// A database: a name that tables use as their DatabaseName, standing for the
+// folder of its parameter line "PATH=...".
+class TDatabase : public TObject {
+  SX_CLASS(TDatabase)
+ public:
+  explicit TDatabase(TSession* session = nullptr);
+  ~TDatabase() override;
+
+  std::string GetDatabaseName() const { return databaseName_; }
+  // Renaming is refused while connected (close it first).
+  void SetDatabaseName(const std::string& name);
+  std::string AliasName;
+  std::string DriverName = "STANDARD";
+  std::string SessionName = "Default";
+  TStringList Params;
+  bool KeepConnection = true;
+  bool LoginPrompt = false;
+  bool ReadOnly = false;
+
+  // Connecting checks that no other connected database of the session has
+  // the same name and that the folder exists.
+  void Open();
+  // Closes every data set of the database, then disconnects.
+  void Close();
+  bool Connected() const { return connected_; }
+  void SetConnected(bool value) { value ? Open() : Close(); }
+  // The folder of the PATH= parameter line.
+  std::string Directory() const;
+  void CloseDataSets();
+  const std::vector<TDataSet*>& DataSets() const { return dataSets_; }
+  TSession& GetSession() const { return *session_; }
+
+ private:
+  friend class TTable;
+  friend class TSession;
+  void AttachDataSet(TDataSet* dataSet);
+  void DetachDataSet(TDataSet* dataSet);
+  TSession* session_;
+  std::string databaseName_;
+  bool connected_ = false;
+  std::vector<TDataSet*> dataSets_;
+};
+
+}  // namespace db

@@ -1,0 +1,958 @@
+#include "db/DataSet.h"
+
+#include <algorithm>
+
+#include "FieldValues.h"
+#include "db/DataSource.h"
+#include "db/KeyOrder.h"
+#include "rtl/Text.h"
+
+namespace db {
+
+struct TBookmarkData {
+  const TDataSet* owner = nullptr;
+  Record row;
+  int64_t place = -1;
+};
+
+namespace detail {
+std::vector<std::string> SplitNames(const std::string& names) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t end = names.find(';', start);
+    if (end == std::string::npos) end = names.size();
+    std::string part = rtl::Trim(names.substr(start, end - start));
+    if (!part.empty()) out.push_back(part);
+    start = end + 1;
+  }
+  return out;
+}
+}  // namespace detail
+
+const TClassInfo& TDataSet::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TDataSet>("TDataSet", &TObject::StaticClass(), "Db")
+      .field("Name", &TDataSet::Name)
+      .prop("Active", &TDataSet::Active, &TDataSet::SetActive);
+  return info;
+}
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet() {
+  // Derived classes close the data set in their destructors; here only the links go.
+  for (TDataSource* s : sources_) s->dataSet_ = nullptr;
+  if (masterSource_) {
+    auto& d = masterSource_->details_;
+    d.erase(std::remove(d.begin(), d.end(), this), d.end());
+  }
+}
+
+void TDataSet::CloseHandle() { handle_.reset(); }
+
+// ---- state helpers -------------------------------------------------------
+
+void TDataSet::CheckActive() const {
+  if (state_ == dsInactive)
+    throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Cannot perform this operation on a closed dataset",
+                         DbError::InvalidOperation);
+}
+
+void TDataSet::CheckInactive(const char* operation) const {
+  if (state_ != dsInactive)
+    throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Cannot " + operation + " an open dataset",
+                         DbError::InvalidOperation);
+}
+
+void TDataSet::CheckBrowse(const char* operation) const {
+  CheckActive();
+  if (state_ == dsSetKey) const_cast<TDataSet*>(this)->SetState(keyReturnState_);
+  (void)operation;
+}
+
+bool TDataSet::CanModify() const { return Active() && !ReadOnlyView() && File() && !File()->IsReadOnly(); }
+
+void TDataSet::Call(const TDataSetNotifyEvent& event) {
+  // A copy: the handler may clear or replace the event it runs in.
+  TDataSetNotifyEvent handler = event;
+  if (handler) handler(*this);
+}
+
+void TDataSet::SetState(TDataSetState state) {
+  if (state_ == state) return;
+  state_ = state;
+  DataEvent(deUpdateState);
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField* field) {
+  bool controls = disableCount_ == 0;
+  if (!controls) changedWhileDisabled_ = true;
+  std::vector<TDataSource*> sources = sources_;
+  for (TDataSource* s : sources)
+    if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
+}
+
+void TDataSet::DisableControls() { ++disableCount_; }
+
+void TDataSet::EnableControls() {
+  if (disableCount_ == 0) return;
+  if (--disableCount_ == 0 && changedWhileDisabled_) {
+    changedWhileDisabled_ = false;
+    std::vector<TDataSource*> sources = sources_;
+    for (TDataSource* s : sources) s->Notify(deDataSetChange, nullptr, true);
+  }
+}
+
+// ---- opening -------------------------------------------------------------
+
+void TDataSet::Open() {
+  if (Active()) return;
+  Call(BeforeOpen);
+  handle_ = OpenHandle();
+  try {
+    BindFields();
+    SelectIndex();
+  } catch (...) {
+    order_.reset();
+    fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->persistent_; }), fields_.end());
+    CloseHandle();
+    handle_.reset();
+    throw;
+  }
+  state_ = dsBrowse;
+  modified_ = false;
+  rangeOn_ = false;
+  linked_ = false;
+  seenGeneration_ = handle_->generation;
+  seenChanges_ = File()->ChangeCount();
+  SetLinkRange();
+  ComputeView();
+  place_ = hi_ > lo_ ? lo_ : -1;
+  bof_ = true;
+  eof_ = hi_ == lo_;
+  ReadCurrent();
+  DataEvent(deDataSetChange);
+  Call(AfterOpen);
+  if (!IsEmpty()) Call(AfterScroll);
+}
+
+void TDataSet::Close() {
+  if (!Active()) return;
+  Call(BeforeClose);
+  state_ = dsInactive;
+  modified_ = false;
+  order_.reset();
+  rangeOn_ = linked_ = false;
+  current_.clear();
+  buffer_.clear();
+  fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->persistent_; }), fields_.end());
+  for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = int(i);
+  CloseHandle();
+  handle_.reset();
+  bof_ = eof_ = true;
+  DataEvent(deDataSetChange);
+  Call(AfterClose);
+}
+
+void TDataSet::BindFields() {
+  TableFile& f = *File();
+  bool persistent = !fields_.empty();
+  if (!persistent) {
+    for (int c = 0; c < f.FieldCount(); ++c) {
+      auto fld = std::make_unique<TField>();
+      const FieldDef& d = f.Fields()[size_t(c)];
+      fld->FieldName = d.name;
+      fld->DataType = FieldTypeOf(d);
+      fld->Size = (d.type == FieldType::Alpha || d.type == FieldType::Bytes) ? d.size : 0;
+      fld->column_ = c;
+      fld->dataSet_ = this;
+      fields_.push_back(std::move(fld));
+    }
+  } else {
+    for (auto& fld : fields_) {
+      if (fld->FieldKind == fkCalculated) {
+        fld->column_ = -1;
+        continue;
+      }
+      int c = f.FindField(fld->FieldName);
+      if (c < 0)
+        throw EDatabaseError((Name.empty() ? f.Path() : Name) + ": Field '" + fld->FieldName + "' not found.\nTable: " + f.Path(),
+                             DbError::FieldNotFound);
+      fld->column_ = c;
+      const FieldDef& d = f.Fields()[size_t(c)];
+      if (fld->DataType == ftUnknown) fld->DataType = FieldTypeOf(d);
+      if (fld->Size == 0 && (d.type == FieldType::Alpha || d.type == FieldType::Bytes)) fld->Size = d.size;
+    }
+  }
+  for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = int(i);
+  FieldDefs.Clear();
+  for (const FieldDef& d : f.Fields())
+    FieldDefs.Items().push_back({d.name, FieldTypeOf(d), (d.type == FieldType::Alpha || d.type == FieldType::Bytes) ? d.size : 0, false});
+  for (int k = 0; k < 3; ++k) {
+    keys_[k].assign(size_t(f.FieldCount()), Value());
+    keySet_[k].assign(size_t(f.FieldCount()), false);
+  }
+  calc_.assign(fields_.size(), Value());
+}
+
+void TDataSet::SelectIndex() {
+  TableFile& f = *File();
+  std::string name = ActiveIndexName(), names = ActiveIndexFields();
+  int idx = -1, limit = 0;
+  if (!names.empty()) {
+    idx = f.FindIndex(names);
+    if (idx < 0) {
+      // The leading fields of an index will do.
+      std::vector<int> cols;
+      for (const std::string& n : detail::SplitNames(names)) {
+        int c = f.FindField(n);
+        if (c < 0) throw EDatabaseError("Field '" + n + "' not found.\nTable: " + f.Path(), DbError::FieldNotFound);
+        cols.push_back(c);
+      }
+      for (size_t i = 0; i < f.Indexes().size() && idx < 0; ++i) {
+        const auto& fl = f.Indexes()[i].fields;
+        if (fl.size() >= cols.size() && std::equal(cols.begin(), cols.end(), fl.begin())) {
+          idx = int(i);
+          limit = int(cols.size());
+        }
+      }
+      if (idx < 0) throw EDatabaseError("No index for fields '" + names + "'.\nTable: " + f.Path(), DbError::NoIndex);
+    }
+  } else if (!name.empty()) {
+    idx = f.FindIndex(name);
+    if (idx < 0) throw EDatabaseError("Index does not exist. Index: " + name + ".\nTable: " + f.Path(), DbError::NoIndex);
+  } else if (f.KeyFieldCount() > 0) {
+    idx = f.FindIndex("");
+  }
+  activeIndex_ = idx;
+  indexFieldLimit_ = idx < 0 ? 0 : (limit ? limit : int(f.Indexes()[size_t(idx)].fields.size()));
+  order_ = idx < 0 ? nullptr : std::make_unique<KeyOrder>(f, idx);
+}
+
+void TDataSet::IndexChanged() {
+  if (!Active()) return;
+  CheckBrowseMode();
+  Record row = current_;
+  SelectIndex();
+  rangeOn_ = false;
+  SetLinkRange();
+  ComputeView();
+  int64_t p = row.empty() ? -1 : FindRowPlace(row, 0);
+  if (p < 0) {
+    First();
+    return;
+  }
+  MoveTo(p);
+}
+
+TField& TDataSet::AddField(const std::string& name, TFieldType type, int size, TFieldKind kind) {
+  CheckInactive("add a field to");
+  if (FindField(name)) throw EDatabaseError("Duplicate field name '" + name + "'", DbError::DuplicateField);
+  auto f = std::make_unique<TField>();
+  f->FieldName = name;
+  f->DataType = type;
+  f->Size = size;
+  f->FieldKind = kind;
+  f->ReadOnly = kind == fkCalculated;
+  f->persistent_ = true;
+  f->dataSet_ = this;
+  f->index_ = int(fields_.size());
+  fields_.push_back(std::move(f));
+  return *fields_.back();
+}
+
+void TDataSet::ClearFields() {
+  CheckInactive("clear the fields of");
+  fields_.clear();
+}
+
+TField& TDataSet::Fields(int i) const {
+  if (i < 0 || size_t(i) >= fields_.size())
+    throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  return *fields_[size_t(i)];
+}
+
+TField* TDataSet::FindField(std::string_view name) const {
+  for (const auto& f : fields_)
+    if (rtl::AnsiSameText(f->FieldName, name)) return f.get();
+  return nullptr;
+}
+
+TField& TDataSet::FieldByName(std::string_view name) const {
+  if (TField* f = FindField(name)) return *f;
+  throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Field '" + std::string(name) + "' not found",
+                       DbError::FieldNotFound);
+}
+
+int TDataSet::IndexFieldCount() const { return Active() ? indexFieldLimit_ : 0; }
+
+TField& TDataSet::IndexFields(int i) const {
+  CheckActive();
+  if (i < 0 || i >= indexFieldLimit_) throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  int col = File()->Indexes()[size_t(activeIndex_)].fields[size_t(i)];
+  for (const auto& f : fields_)
+    if (f->column_ == col) return *f;
+  throw EDatabaseError("Field '" + File()->Fields()[size_t(col)].name + "' not found", DbError::FieldNotFound);
+}
+
+// ---- the view --------------------------------------------------------------
+
+void TDataSet::ComputeView() const {
+  const TableFile& f = *File();
+  int64_t n = order_ ? order_->Count() : f.RecordCount();
+  if (!rangeOn_ || !order_) {
+    lo_ = 0;
+    hi_ = n;
+  } else {
+    auto r = order_->Range(rangeStart_, rangeEnd_);
+    lo_ = r.first;
+    hi_ = r.second;
+  }
+}
+
+int64_t TDataSet::ViewRow(int64_t place) const { return order_ ? order_->RowAt(place) : place; }
+
+std::vector<Value> TDataSet::IndexKey(const Record& buffer, size_t count) const {
+  std::vector<Value> key;
+  if (activeIndex_ < 0) return key;
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  for (size_t i = 0; i < count && i < cols.size(); ++i) key.push_back(buffer[size_t(cols[i])]);
+  return key;
+}
+
+int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
+  const TableFile& f = *File();
+  auto same = [&](int64_t place) {
+    int64_t pos = ViewRow(place);
+    for (int c = 0; c < f.FieldCount(); ++c)
+      if (f.CompareField(c, f.Get(pos, c), row[size_t(c)]) != 0) return false;
+    return true;
+  };
+  if (row.size() != size_t(f.FieldCount())) return -1;
+  if (order_) {
+    const auto& cols = f.Indexes()[size_t(activeIndex_)].fields;
+    std::vector<Value> key;
+    for (int c : cols) key.push_back(row[size_t(c)]);
+    for (int64_t p = std::max(order_->LowerBound(key), lo_); p < hi_ && order_->CompareRow(ViewRow(p), key) == 0; ++p)
+      if (same(p)) return p;
+    return -1;
+  }
+  if (near >= lo_ && near < hi_ && same(near)) return near;
+  for (int64_t p = std::max(lo_, near - 1); p < hi_; ++p)
+    if (same(p)) return p;
+  for (int64_t p = lo_; p < std::min(hi_, near); ++p)
+    if (same(p)) return p;
+  return -1;
+}
+
+void TDataSet::Sync() const {
+  if (!handle_ || !handle_->file) return;
+  const TableFile& f = *File();
+  if (seenGeneration_ != handle_->generation) {
+    seenGeneration_ = handle_->generation;
+    const_cast<TDataSet*>(this)->SelectIndex();
+  } else if (seenChanges_ == f.ChangeCount()) {
+    return;
+  }
+  seenChanges_ = f.ChangeCount();
+  ComputeView();
+  if (state_ == dsInsert) return;  // the pending row is not in the table yet
+  int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+  if (p < 0) {
+    // The row is gone (or left the view): the row after it.
+    if (order_ && !current_.empty()) {
+      const auto& cols = f.Indexes()[size_t(activeIndex_)].fields;
+      std::vector<Value> key;
+      for (int c : cols) key.push_back(current_[size_t(c)]);
+      p = std::clamp(order_->LowerBound(key), lo_, hi_);
+    } else {
+      p = std::clamp(place_, lo_, hi_);
+    }
+    if (p >= hi_) p = hi_ - 1;
+  }
+  place_ = hi_ > lo_ ? p : -1;
+  if (state_ != dsEdit) ReadCurrent();
+}
+
+void TDataSet::ReadCurrent() const {
+  const TableFile& f = *File();
+  if (place_ >= lo_ && place_ < hi_ && place_ >= 0) {
+    current_ = f.Read(ViewRow(place_));
+    current_.resize(size_t(f.FieldCount()));
+  } else {
+    current_.clear();
+  }
+  buffer_ = current_.empty() ? Record(size_t(f.FieldCount())) : current_;
+  CalcFields();
+}
+
+void TDataSet::CalcFields() const {
+  bool any = false;
+  for (const auto& fld : fields_) any = any || fld->FieldKind == fkCalculated;
+  if (!any) return;
+  calc_.assign(fields_.size(), Value());
+  if (!OnCalcFields || inCalc_ || (current_.empty() && state_ != dsInsert)) return;
+  auto* self = const_cast<TDataSet*>(this);
+  TDataSetState saved = state_;
+  self->inCalc_ = true;
+  self->state_ = dsCalcFields;
+  try {
+    self->Call(OnCalcFields);
+  } catch (...) {
+    self->state_ = saved;
+    self->inCalc_ = false;
+    throw;
+  }
+  self->state_ = saved;
+  self->inCalc_ = false;
+}
+
+// ---- field values ----------------------------------------------------------
+
+Value TDataSet::FieldValue(const TField& field) const {
+  if (state_ == dsInactive) return {};
+  if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : Value();
+  if (state_ == dsSetKey) return keys_[keyWhich_][size_t(field.column_)];
+  if (state_ == dsBrowse) Sync();
+  return size_t(field.column_) < buffer_.size() ? buffer_[size_t(field.column_)] : Value();
+}
+
+void TDataSet::SetFieldValue(TField& field, const Value& v) {
+  CheckActive();
+  if (field.FieldKind == fkCalculated) {
+    if (state_ != dsCalcFields)
+      throw EDatabaseError("Field '" + field.FieldName + "' cannot be modified", DbError::ReadOnly);
+    calc_[size_t(field.index_)] = v;
+    return;
+  }
+  const FieldDef& def = File()->Fields()[size_t(field.column_)];
+  if (state_ == dsSetKey) {
+    keys_[keyWhich_][size_t(field.column_)] = detail::ToColumn(def, v, field.FieldName);
+    keySet_[keyWhich_][size_t(field.column_)] = true;
+    return;
+  }
+  if (state_ != dsEdit && state_ != dsInsert)
+    throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Dataset not in edit or insert mode",
+                         DbError::NotEditing);
+  if (field.ReadOnly) throw EDatabaseError("Field '" + field.FieldName + "' cannot be modified", DbError::ReadOnly);
+  buffer_[size_t(field.column_)] = detail::ToColumn(def, v, field.FieldName);
+  modified_ = true;
+  FieldValueSet(field);
+}
+
+void TDataSet::FieldValueSet(TField& field) {
+  CalcFields();
+  std::function<void(TField&)> handler = field.OnChange;
+  if (handler) handler(field);
+  DataEvent(deFieldChange, &field);
+}
+
+// ---- navigation ------------------------------------------------------------
+
+int64_t TDataSet::RecordCount() const {
+  CheckActive();
+  Sync();
+  return hi_ - lo_;
+}
+
+int64_t TDataSet::RecNo() const {
+  if (!Active()) return 0;
+  Sync();
+  return place_ >= lo_ && place_ < hi_ ? place_ - lo_ + 1 : 0;
+}
+
+bool TDataSet::IsEmpty() const {
+  if (!Active()) return true;
+  Sync();
+  return hi_ == lo_ && state_ != dsInsert;
+}
+
+void TDataSet::MoveTo(int64_t place, bool scroll) {
+  if (scroll) Call(BeforeScroll);
+  place_ = place;
+  bof_ = eof_ = false;
+  ReadCurrent();
+  DataEvent(deDataSetScroll);
+  if (scroll) Call(AfterScroll);
+}
+
+void TDataSet::First() {
+  CheckBrowse("move in");
+  CheckBrowseMode();
+  Call(BeforeScroll);
+  Sync();
+  place_ = hi_ > lo_ ? lo_ : -1;
+  bof_ = true;
+  eof_ = hi_ == lo_;
+  ReadCurrent();
+  DataEvent(deDataSetChange);
+  Call(AfterScroll);
+}
+
+void TDataSet::Last() {
+  CheckBrowse("move in");
+  CheckBrowseMode();
+  Call(BeforeScroll);
+  Sync();
+  place_ = hi_ > lo_ ? hi_ - 1 : -1;
+  eof_ = true;
+  bof_ = hi_ == lo_;
+  ReadCurrent();
+  DataEvent(deDataSetChange);
+  Call(AfterScroll);
+}
+
+int TDataSet::MoveBy(int distance) {
+  CheckBrowse("move in");
+  CheckBrowseMode();
+  Sync();
+  if (hi_ == lo_) {
+    bof_ = eof_ = true;
+    return 0;
+  }
+  if (place_ < lo_ || place_ >= hi_) place_ = lo_;
+  int64_t target = place_ + distance;
+  bool pastEnd = target >= hi_, beforeStart = target < lo_;
+  target = std::clamp(target, lo_, hi_ - 1);
+  int moved = int(target - place_);
+  if (moved != 0) {
+    Call(BeforeScroll);
+    place_ = target;
+    ReadCurrent();
+    DataEvent(deDataSetScroll);
+  }
+  bof_ = distance < 0 ? beforeStart : (distance > 0 ? false : bof_);
+  eof_ = distance > 0 ? pastEnd : (distance < 0 ? false : eof_);
+  if (moved != 0) Call(AfterScroll);
+  return moved;
+}
+
+void TDataSet::Next() {
+  if (eof_ && Active() && state_ == dsBrowse) {
+    Sync();
+    if (place_ >= hi_ - 1) return;
+  }
+  MoveBy(1);
+}
+
+void TDataSet::Prior() {
+  if (bof_ && Active() && state_ == dsBrowse) {
+    Sync();
+    if (place_ <= lo_) return;
+  }
+  MoveBy(-1);
+}
+
+void TDataSet::Refresh() {
+  CheckBrowse("refresh");
+  CheckBrowseMode();
+  seenChanges_ = ~uint64_t(0);
+  Sync();
+  ReadCurrent();
+  DataEvent(deDataSetChange);
+}
+
+// ---- editing ---------------------------------------------------------------
+
+void TDataSet::CheckBrowseMode() {
+  CheckActive();
+  if (state_ == dsSetKey) {
+    SetState(keyReturnState_);
+    return;
+  }
+  if (state_ == dsEdit || state_ == dsInsert) {
+    if (modified_) Post();
+    else Cancel();
+  }
+}
+
+static void CheckCanModify(const TDataSet& ds) {
+  if (!ds.CanModify())
+    throw EDatabaseError((ds.Name.empty() ? std::string("Data set") : ds.Name) + ": Cannot modify a read-only dataset",
+                         DbError::ReadOnly);
+}
+
+void TDataSet::Edit() {
+  CheckActive();
+  if (state_ == dsEdit || state_ == dsInsert) return;
+  if (state_ == dsSetKey) SetState(keyReturnState_);
+  CheckCanModify(*this);
+  if (IsEmpty()) {
+    Insert();
+    return;
+  }
+  Call(BeforeEdit);
+  if (state_ == dsEdit || state_ == dsInsert) return;
+  Sync();
+  if (place_ < lo_ || place_ >= hi_) {
+    if (hi_ == lo_) return Insert();
+    place_ = std::clamp(place_, lo_, hi_ - 1);
+  }
+  ReadCurrent();
+  modified_ = false;
+  SetState(dsEdit);
+  Call(AfterEdit);
+}
+
+void TDataSet::Insert() {
+  CheckActive();
+  CheckBrowseMode();
+  CheckCanModify(*this);
+  Call(BeforeInsert);
+  CheckBrowseMode();
+  Call(BeforeScroll);
+  Sync();
+  insertReturn_ = place_;
+  const TableFile& f = *File();
+  buffer_.assign(size_t(f.FieldCount()), Value());
+  current_.clear();
+  modified_ = false;
+  state_ = dsInsert;
+  // A detail's new row starts with its master's link values.
+  if (linked_ && masterSource_ && masterSource_->DataSet() && activeIndex_ >= 0) {
+    const auto& cols = f.Indexes()[size_t(activeIndex_)].fields;
+    for (size_t i = 0; i < rangeStart_.size() && i < cols.size(); ++i) {
+      const FieldDef& def = f.Fields()[size_t(cols[i])];
+      try {
+        buffer_[size_t(cols[i])] = detail::ToColumn(def, rangeStart_[i], def.name);
+      } catch (const Exception&) {
+        // A master value the column cannot hold: the caller sets the field.
+      }
+    }
+  }
+  CalcFields();
+  Call(OnNewRecord);
+  modified_ = false;
+  DataEvent(deDataSetChange);
+  DataEvent(deUpdateState);
+  Call(AfterInsert);
+  Call(AfterScroll);
+}
+
+void TDataSet::Append() { Insert(); }
+
+void TDataSet::PositionAfterChange(int64_t pos) {
+  TableFile& f = *File();
+  seenChanges_ = f.ChangeCount();
+  ComputeView();
+  int64_t p = order_ ? order_->PlaceOf(pos) : pos;
+  if (p < lo_ || p >= hi_) p = std::clamp(p, lo_, hi_ - 1);
+  place_ = hi_ > lo_ ? p : -1;
+  bof_ = eof_ = hi_ == lo_;
+  ReadCurrent();
+}
+
+void TDataSet::Post() {
+  CheckActive();
+  if (state_ == dsSetKey) {
+    SetState(keyReturnState_);
+    return;
+  }
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  Call(BeforePost);
+  // The handler may have posted or cancelled the row itself.
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  CheckCanModify(*this);
+  TableFile& f = *File();
+  int64_t pos;
+  if (state_ == dsInsert) {
+    pos = f.Insert(buffer_);
+  } else {
+    Record pending = buffer_;
+    Sync();
+    int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+    if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
+    buffer_ = pending;
+    pos = f.Update(ViewRow(p), buffer_);
+  }
+  modified_ = false;
+  state_ = dsBrowse;
+  PositionAfterChange(pos);
+  DataEvent(deUpdateState);
+  DataEvent(deDataSetChange);
+  Call(AfterPost);
+}
+
+void TDataSet::Cancel() {
+  CheckActive();
+  if (state_ == dsSetKey) {
+    SetState(keyReturnState_);
+    return;
+  }
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  Call(BeforeCancel);
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  bool wasInsert = state_ == dsInsert;
+  state_ = dsBrowse;
+  modified_ = false;
+  if (wasInsert) place_ = insertReturn_;
+  seenChanges_ = ~uint64_t(0);
+  Sync();
+  if (place_ < lo_ || place_ >= hi_) place_ = hi_ > lo_ ? std::clamp(place_, lo_, hi_ - 1) : -1;
+  ReadCurrent();
+  DataEvent(deUpdateState);
+  DataEvent(deDataSetChange);
+  Call(AfterCancel);
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (state_ == dsInsert || state_ == dsSetKey) {
+    Cancel();
+    return;
+  }
+  if (IsEmpty())
+    throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Cannot perform this operation on an empty dataset",
+                         DbError::InvalidOperation);
+  CheckCanModify(*this);
+  Call(BeforeDelete);
+  Call(BeforeScroll);
+  Sync();
+  if (hi_ == lo_) return;
+  int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+  if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + File()->Path(), DbError::RecordNotFound);
+  TableFile& f = *File();
+  f.Delete(ViewRow(p));
+  state_ = dsBrowse;
+  modified_ = false;
+  seenChanges_ = f.ChangeCount();
+  ComputeView();
+  // The next row is current; the last row when the deleted one was last.
+  place_ = hi_ > lo_ ? std::min(p, hi_ - 1) : -1;
+  bof_ = hi_ == lo_;
+  eof_ = hi_ == lo_;
+  ReadCurrent();
+  DataEvent(deUpdateState);
+  DataEvent(deDataSetChange);
+  Call(AfterDelete);
+  Call(AfterScroll);
+}
+
+// ---- bookmarks -------------------------------------------------------------
+
+TBookmark TDataSet::GetBookmark() const {
+  if (!Active()) return nullptr;
+  Sync();
+  if (current_.empty()) return nullptr;
+  auto b = std::make_shared<TBookmarkData>();
+  b->owner = this;
+  b->row = current_;
+  b->place = place_;
+  return b;
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
+  if (!Active() || !bookmark || bookmark->owner != this) return false;
+  Sync();
+  return FindRowPlace(bookmark->row, bookmark->place) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  CheckBrowse("go to a bookmark in");
+  CheckBrowseMode();
+  if (!bookmark) return;
+  Sync();
+  int64_t p = bookmark->owner == this ? FindRowPlace(bookmark->row, bookmark->place) : -1;
+  if (p < 0) throw EDatabaseError("Record not found", DbError::RecordNotFound);
+  MoveTo(p);
+}
+
+// ---- key search ------------------------------------------------------------
+
+void TDataSet::BeginKeyEdit(int which, bool clear) {
+  CheckActive();
+  if (activeIndex_ < 0)
+    throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": No index is active", DbError::NoIndex);
+  if (state_ != dsSetKey) {
+    CheckBrowseMode();
+    keyReturnState_ = state_;
+  }
+  keyWhich_ = which;
+  if (clear) {
+    std::fill(keys_[which].begin(), keys_[which].end(), Value());
+    std::fill(keySet_[which].begin(), keySet_[which].end(), false);
+  }
+  SetState(dsSetKey);
+}
+
+void TDataSet::SetKey() { BeginKeyEdit(0, true); }
+void TDataSet::EditKey() { BeginKeyEdit(0, false); }
+void TDataSet::SetRangeStart() { BeginKeyEdit(1, true); }
+void TDataSet::SetRangeEnd() { BeginKeyEdit(2, true); }
+void TDataSet::EditRangeStart() { BeginKeyEdit(1, false); }
+void TDataSet::EditRangeEnd() { BeginKeyEdit(2, false); }
+
+size_t TDataSet::AssignedKeyLength(int which) const {
+  if (activeIndex_ < 0) return 0;
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  size_t n = 0;
+  for (size_t i = 0; i < cols.size() && i < size_t(indexFieldLimit_); ++i)
+    if (keySet_[which][size_t(cols[i])]) n = i + 1;
+  return n;
+}
+
+bool TDataSet::GotoKey() {
+  CheckActive();
+  if (state_ == dsSetKey) SetState(keyReturnState_);
+  if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
+  CheckBrowseMode();
+  Sync();
+  std::vector<Value> key = IndexKey(keys_[0], AssignedKeyLength(0));
+  int64_t p = std::max(order_->LowerBound(key), lo_);
+  if (p >= hi_ || order_->CompareRow(ViewRow(p), key) != 0) return false;
+  MoveTo(p);
+  return true;
+}
+
+void TDataSet::GotoNearest() {
+  CheckActive();
+  if (state_ == dsSetKey) SetState(keyReturnState_);
+  if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
+  CheckBrowseMode();
+  Sync();
+  std::vector<Value> key = IndexKey(keys_[0], AssignedKeyLength(0));
+  int64_t p = std::clamp(order_->LowerBound(key), lo_, hi_);
+  if (hi_ == lo_) {
+    bof_ = eof_ = true;
+    return;
+  }
+  if (p >= hi_) {
+    // Every key is smaller: the end of the view.
+    MoveTo(hi_ - 1);
+    eof_ = true;
+    return;
+  }
+  MoveTo(p);
+}
+
+bool TDataSet::FindKey(const std::vector<Value>& keyValues) {
+  SetKey();
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
+    const FieldDef& def = File()->Fields()[size_t(cols[i])];
+    keys_[0][size_t(cols[i])] = detail::ToColumn(def, keyValues[i], def.name);
+    keySet_[0][size_t(cols[i])] = true;
+  }
+  return GotoKey();
+}
+
+void TDataSet::FindNearest(const std::vector<Value>& keyValues) {
+  SetKey();
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
+    const FieldDef& def = File()->Fields()[size_t(cols[i])];
+    keys_[0][size_t(cols[i])] = detail::ToColumn(def, keyValues[i], def.name);
+    keySet_[0][size_t(cols[i])] = true;
+  }
+  GotoNearest();
+}
+
+bool TDataSet::Locate(const std::string& fieldNames, const std::vector<Value>& values, unsigned options) {
+  CheckBrowse("search");
+  CheckBrowseMode();
+  std::vector<TField*> flds;
+  for (const std::string& n : detail::SplitNames(fieldNames)) flds.push_back(&FieldByName(n));
+  if (flds.size() != values.size())
+    throw EDatabaseError("Locate: " + std::to_string(flds.size()) + " fields and " + std::to_string(values.size()) + " values",
+                         DbError::InvalidOperation);
+  for (TField* f : flds)
+    if (f->FieldKind != fkData) throw EDatabaseError("Field '" + f->FieldName + "' is no column to search", DbError::InvalidOperation);
+  Sync();
+  const TableFile& file = *File();
+  for (int64_t p = lo_; p < hi_; ++p) {
+    int64_t pos = ViewRow(p);
+    bool all = true;
+    for (size_t i = 0; i < flds.size() && all; ++i)
+      all = detail::MatchesForLocate(flds[i]->DataType, file, flds[i]->column_, file.Get(pos, flds[i]->column_), values[i], options);
+    if (all) {
+      MoveTo(p);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- ranges and the master link ----------------------------------------------
+
+void TDataSet::ApplyRange() {
+  CheckActive();
+  if (state_ == dsSetKey) SetState(keyReturnState_);
+  if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
+  CheckBrowseMode();
+  rangeStart_ = IndexKey(keys_[1], AssignedKeyLength(1));
+  rangeEnd_ = IndexKey(keys_[2], AssignedKeyLength(2));
+  rangeOn_ = true;
+  seenChanges_ = ~uint64_t(0);
+  First();
+}
+
+void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector<Value>& endValues) {
+  SetRangeStart();
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  auto fill = [&](int which, const std::vector<Value>& vals) {
+    for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
+      const FieldDef& def = File()->Fields()[size_t(cols[i])];
+      keys_[which][size_t(cols[i])] = detail::ToColumn(def, vals[i], def.name);
+      keySet_[which][size_t(cols[i])] = true;
+    }
+  };
+  fill(1, startValues);
+  SetRangeEnd();
+  fill(2, endValues);
+  ApplyRange();
+}
+
+void TDataSet::CancelRange() {
+  CheckActive();
+  CheckBrowseMode();
+  rangeOn_ = false;
+  SetLinkRange();
+  seenChanges_ = ~uint64_t(0);
+  First();
+}
+
+void TDataSet::SetMasterSource(TDataSource* source) {
+  if (source == masterSource_) return;
+  if (source && source->DataSet() == this)
+    throw EDatabaseError("Circular data link is not allowed", DbError::InvalidOperation);
+  if (masterSource_) {
+    auto& d = masterSource_->details_;
+    d.erase(std::remove(d.begin(), d.end(), this), d.end());
+  }
+  masterSource_ = source;
+  if (source) source->details_.push_back(this);
+  if (Active()) MasterChanged();
+}
+
+void TDataSet::SetMasterFields(const std::string& fields) {
+  masterFields_ = fields;
+  if (Active()) MasterChanged();
+}
+
+void TDataSet::SetLinkRange() {
+  bool wasLinked = linked_;
+  linked_ = false;
+  TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
+  if (!master || !master->Active() || masterFields_.empty()) {
+    if (wasLinked) rangeOn_ = false;
+    return;
+  }
+  if (activeIndex_ < 0)
+    throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": A detail table needs an index", DbError::NoIndex);
+  std::vector<Value> key;
+  for (const std::string& n : detail::SplitNames(masterFields_)) key.push_back(master->FieldByName(n).Value());
+  if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
+  rangeStart_ = rangeEnd_ = key;
+  rangeOn_ = true;
+  linked_ = true;
+}
+
+void TDataSet::MasterChanged() {
+  if (!Active()) return;
+  CheckBrowseMode();
+  SetLinkRange();
+  seenChanges_ = ~uint64_t(0);
+  First();
+}
+
+}  // namespace db

@@ -1,0 +1,79 @@
+#include "db/DataSource.h"
+
+#include <algorithm>
+
+#include "FieldValues.h"
+#include "rtl/Text.h"
+
+namespace db {
+
+const TClassInfo& TDataSource::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TDataSource>("TDataSource", &TObject::StaticClass(), "Db")
+      .field("Enabled", &TDataSource::Enabled);
+  return info;
+}
+
+TDataSource::~TDataSource() {
+  SetDataSet(nullptr);
+  for (TDataSet* d : details_) d->masterSource_ = nullptr;
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet) {
+  if (dataSet == dataSet_) return;
+  if (dataSet_) {
+    auto& s = dataSet_->sources_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  }
+  dataSet_ = dataSet;
+  if (dataSet_) dataSet_->sources_.push_back(this);
+  // Details follow their new master (or none).
+  std::vector<TDataSet*> details = details_;
+  for (TDataSet* d : details) d->MasterChanged();
+  Notify(deDataSetChange, nullptr, !dataSet_ || !dataSet_->ControlsDisabled());
+}
+
+int TDataSource::Subscribe(Listener listener) {
+  int id = nextId_++;
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void TDataSource::Unsubscribe(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+                   listeners_.end());
+}
+
+void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
+  // Details follow their master whether controls are disabled or not.
+  if (event == deDataSetChange || event == deDataSetScroll || event == deRecordChange || event == deFieldChange) {
+    std::vector<TDataSet*> details = details_;
+    for (TDataSet* d : details) {
+      if (std::find(details_.begin(), details_.end(), d) == details_.end()) continue;
+      if (event == deFieldChange) {
+        bool linkField = false;
+        for (const std::string& n : detail::SplitNames(d->MasterFields()))
+          linkField = linkField || (field && rtl::AnsiSameText(n, field->FieldName));
+        if (!linkField) continue;
+      }
+      d->MasterChanged();
+    }
+  }
+  if (!controls || !Enabled) return;
+  std::vector<int> ids;
+  for (const auto& l : listeners_) ids.push_back(l.first);
+  for (int id : ids) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
+    if (it == listeners_.end()) continue;
+    Listener call = it->second;
+    call(event, field);
+  }
+  if (event == deUpdateState) {
+    auto h = OnStateChange;
+    if (h) h(*this);
+  } else if (event != deLayoutChange) {
+    auto h = OnDataChange;
+    if (h) h(*this, event == deFieldChange ? field : nullptr);
+  }
+}
+
+}  // namespace db

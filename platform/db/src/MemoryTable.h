@@ -1,0 +1,14 @@
+#pragma once
+// A table held in memory with the interface of the table files: rows in key
+// order when the first fields form a primary key, else in write order.
+#include <memory>
+#include <vector>
+
+#include "db/TableFile.h"
+
+namespace db::detail {
+
+std::unique_ptr<TableFile> CreateMemoryTable(const std::string& name, const std::vector<FieldDef>& fields,
+                                             int keyFieldCount);
+
+}  // namespace db::detail

@@ -1,0 +1,303 @@
+#include "db/Table.h"
+
+#include <algorithm>
+
+#include "FieldValues.h"
+#include "MemoryTable.h"
+#include "db/Session.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+namespace db {
+
+const TClassInfo& TTable::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TTable>("TTable", &TDataSet::StaticClass(), "DBTables")
+      .prop("DatabaseName", &TTable::GetDatabaseName, &TTable::SetDatabaseName)
+      .prop("TableName", &TTable::GetTableName, &TTable::SetTableName)
+      .prop("IndexName", &TTable::GetIndexName, &TTable::SetIndexName)
+      .prop("IndexFieldNames", &TTable::GetIndexFieldNames, &TTable::SetIndexFieldNames)
+      .field("ReadOnly", &TTable::ReadOnly)
+      .field("Exclusive", &TTable::Exclusive);
+  return info;
+}
+
+TTable::TTable(TSession* session) : session_(session ? session : &Session()) {}
+
+TTable::~TTable() {
+  try {
+    Close();
+  } catch (...) {
+    // A handler failing while the table goes away changes nothing.
+  }
+}
+
+void TTable::SetDatabaseName(const std::string& name) {
+  if (Active()) throw EDatabaseError(Name + ": Cannot perform this operation on an open dataset", DbError::InvalidOperation);
+  databaseName_ = name;
+}
+
+void TTable::SetTableName(const std::string& name) {
+  if (Active()) throw EDatabaseError(Name + ": Cannot perform this operation on an open dataset", DbError::InvalidOperation);
+  tableName_ = name;
+}
+
+void TTable::SetIndexName(const std::string& name) {
+  indexName_ = name;
+  indexFieldNames_.clear();
+  IndexChanged();
+}
+
+void TTable::SetIndexFieldNames(const std::string& names) {
+  indexFieldNames_ = names;
+  indexName_.clear();
+  IndexChanged();
+}
+
+TDatabase* TTable::Database() const { return databaseName_.empty() ? nullptr : session_->FindDatabase(databaseName_); }
+
+std::string TTable::TablePath() const {
+  if (tableName_.empty()) throw EDatabaseError(Name + ": Missing TableName property", DbError::TableNotFound);
+  std::string name = tableName_;
+  if (rtl::ExtractFileExt(name).empty()) name += TableType == ttDBase ? ".DBF" : (TableType == ttASCII ? ".TXT" : ".DB");
+  bool hasFolder = std::any_of(name.begin(), name.end(), [](char c) { return c == '\\' || c == '/'; });
+  if (databaseName_.empty() || hasFolder) return name;
+  std::string folder;
+  if (TDatabase* db = Database()) folder = db->Directory();
+  else if (rtl::DirectoryExists(databaseName_)) folder = databaseName_;
+  else throw EDatabaseError("Unknown database: " + databaseName_, DbError::UnknownDatabase);
+  return rtl::IncludeTrailingPathDelimiter(folder) + name;
+}
+
+bool TTable::Exists() const {
+  try {
+    return rtl::FileExists(TablePath());
+  } catch (const EDatabaseError&) {
+    return false;
+  }
+}
+
+bool TTable::ReadOnlyView() const { return ReadOnly || (database_ && database_->ReadOnly); }
+
+std::shared_ptr<TableHandle> TTable::OpenHandle() {
+  if (TableType == ttASCII) throw EDatabaseError(Name + ": ASCII tables are not supported", DbError::General);
+  TDatabase* db = Database();
+  if (db && !db->Connected()) db->Open();
+  std::string path = TablePath();
+  OpenMode mode = Exclusive ? OpenMode::Exclusive : ((ReadOnly || (db && db->ReadOnly)) ? OpenMode::ReadOnly : OpenMode::Shared);
+  auto h = session_->AcquireTable(path, mode);
+  database_ = db;
+  if (db) db->AttachDataSet(this);
+  return h;
+}
+
+void TTable::CloseHandle() {
+  if (database_) database_->DetachDataSet(this);
+  database_ = nullptr;
+  session_->ReleaseTable(handle_);
+}
+
+namespace {
+
+std::vector<int> Columns(const std::vector<FieldDef>& fields, const std::string& names, const std::string& table) {
+  std::vector<int> cols;
+  for (const std::string& n : detail::SplitNames(names)) {
+    auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& d) { return rtl::AnsiSameText(d.name, n); });
+    if (it == fields.end()) throw EDatabaseError("Field '" + n + "' not found.\nTable: " + table, DbError::FieldNotFound);
+    cols.push_back(int(it - fields.begin()));
+  }
+  if (cols.empty()) throw EDatabaseError("An index needs fields.\nTable: " + table, DbError::InvalidOperation);
+  return cols;
+}
+
+IndexDef SecondaryIndex(const std::string& name, const std::vector<int>& cols, unsigned options) {
+  IndexDef d;
+  d.name = name;
+  d.fields = cols;
+  d.caseInsensitive = options & ixCaseInsensitive;
+  d.descending = options & ixDescending;
+  d.unique = options & ixUnique;
+  return d;
+}
+
+int LeadingKey(const std::vector<int>& cols, const std::string& table) {
+  for (size_t i = 0; i < cols.size(); ++i)
+    if (cols[i] != int(i))
+      throw EDatabaseError("The fields of a primary index must be the leading fields of the table.\nTable: " + table,
+                           DbError::InvalidOperation);
+  return int(cols.size());
+}
+
+}  // namespace
+
+void TTable::CreateTable() {
+  CheckInactiveForTable();
+  std::string path = TablePath();
+  session_->CheckTableFree(path);
+  std::vector<FieldDef> fields;
+  for (const TFieldDef& d : FieldDefs.Items()) fields.push_back(FieldDefOf(d.Name, d.DataType, d.Size));
+  CreateOptions options;
+  bool dbf = rtl::SameText(rtl::ExtractFileExt(path), ".DBF");
+  std::vector<IndexDef> secondary;
+  for (const TIndexDef& ix : IndexDefs.Items()) {
+    std::vector<int> cols = Columns(fields, ix.Fields, path);
+    if (ix.Options & ixPrimary) {
+      if (!dbf) options.keyFieldCount = LeadingKey(cols, path);
+    } else {
+      secondary.push_back(SecondaryIndex(ix.Name, cols, ix.Options));
+    }
+  }
+  auto file = TableFile::Create(path, fields, options);
+  for (const IndexDef& d : secondary) file->AddIndex(d);
+  file->Flush();
+}
+
+void TTable::CheckInactiveForTable() const {
+  if (Active()) throw EDatabaseError(Name + ": Cannot perform this operation on an open dataset", DbError::InvalidOperation);
+}
+
+void TTable::DeleteTable() {
+  CheckInactiveForTable();
+  std::string path = TablePath();
+  session_->CheckTableFree(path);
+  if (!TableFile::DeleteTable(path)) throw EDatabaseError("Table does not exist.\nTable: " + path, DbError::TableNotFound);
+}
+
+void TTable::EmptyTable() {
+  if (Active()) {
+    CheckBrowseMode();
+    if (!CanModify()) throw EDatabaseError(Name + ": Cannot modify a read-only dataset", DbError::ReadOnly);
+    File()->Empty();
+    First();
+    return;
+  }
+  auto h = session_->AcquireTable(TablePath(), Exclusive ? OpenMode::Exclusive : OpenMode::Shared);
+  h->file->Empty();
+  h->file->Flush();
+  session_->ReleaseTable(h);
+}
+
+void TTable::AddIndex(const std::string& name, const std::string& fields, unsigned options) {
+  if (!(options & ixPrimary)) {
+    if (Active()) {
+      File()->AddIndex(SecondaryIndex(name, Columns(File()->Fields(), fields, File()->Path()), options));
+      return;
+    }
+    auto h = session_->AcquireTable(TablePath(), Exclusive ? OpenMode::Exclusive : OpenMode::Shared);
+    h->file->AddIndex(SecondaryIndex(name, Columns(h->file->Fields(), fields, h->file->Path()), options));
+    h->file->Flush();
+    session_->ReleaseTable(h);
+    return;
+  }
+  // A new primary key: the table is written again in key order. The rows are
+  // checked in memory first, so a duplicate key leaves the table as it was.
+  CheckInactiveForTable();
+  std::string path = TablePath();
+  session_->CheckTableFree(path);
+  std::vector<FieldDef> defs;
+  std::vector<IndexDef> secondary;
+  std::unique_ptr<TableFile> sorted;
+  int keyCount;
+  {
+    auto file = TableFile::Open(path, OpenMode::Exclusive);
+    if (file->Format() != TableFormat::Paradox)
+      throw EDatabaseError("Only Paradox tables have a primary index.\nTable: " + path, DbError::InvalidOperation);
+    defs = file->Fields();
+    keyCount = LeadingKey(Columns(defs, fields, path), path);
+    for (const IndexDef& d : file->Indexes())
+      if (!d.primary) secondary.push_back(d);
+    sorted = detail::CreateMemoryTable(path, defs, keyCount);
+    for (int64_t i = 0; i < file->RecordCount(); ++i) sorted->Insert(file->Read(i));
+  }
+  CreateOptions create;
+  create.keyFieldCount = keyCount;
+  auto file = TableFile::Create(path, defs, create);
+  for (int64_t i = 0; i < sorted->RecordCount(); ++i) file->Insert(sorted->Read(i));
+  for (const IndexDef& d : secondary) file->AddIndex(d);
+  file->Flush();
+}
+
+void TTable::DeleteIndex(const std::string& name) {
+  if (Active()) {
+    File()->DeleteIndex(name);
+    if (rtl::AnsiSameText(name, indexName_)) indexName_.clear();
+    try {
+      IndexChanged();
+    } catch (const EDatabaseError&) {
+      indexName_.clear();
+      indexFieldNames_.clear();
+      IndexChanged();
+    }
+    return;
+  }
+  auto h = session_->AcquireTable(TablePath(), Exclusive ? OpenMode::Exclusive : OpenMode::Shared);
+  h->file->DeleteIndex(name);
+  h->file->Flush();
+  session_->ReleaseTable(h);
+}
+
+void TTable::BatchMove(TDataSet& source, TBatchMode mode) {
+  if (mode == batCopy) {
+    CheckInactiveForTable();
+    FieldDefs.Clear();
+    IndexDefs.Clear();
+    for (int i = 0; i < source.FieldCount(); ++i) {
+      TField& f = source.Fields(i);
+      if (f.FieldKind == fkData) FieldDefs.Add(f.FieldName, f.DataType, f.Size);
+    }
+    CreateTable();
+  }
+  bool wasActive = Active();
+  Open();
+  source.DisableControls();
+  TBookmark mark = source.GetBookmark();
+  try {
+    std::vector<std::pair<TField*, TField*>> pairs;
+    for (int i = 0; i < FieldCount(); ++i)
+      if (TField* s = source.FindField(Fields(i).FieldName)) pairs.emplace_back(&Fields(i), s);
+    for (source.First(); !source.Eof(); source.Next()) {
+      Append();
+      for (auto& [to, from] : pairs) to->SetValue(from->Value());
+      Post();
+    }
+    if (mark && source.BookmarkValid(mark)) source.GotoBookmark(mark);
+  } catch (...) {
+    source.EnableControls();
+    if (!wasActive) Close();
+    throw;
+  }
+  source.EnableControls();
+  FlushBuffers();
+  if (!wasActive) Close();
+}
+
+void TTable::FlushBuffers() {
+  if (!Active()) throw EDatabaseError(Name + ": Cannot perform this operation on a closed dataset", DbError::InvalidOperation);
+  File()->Flush();
+}
+
+void TTable::UpdateIndexDefs() {
+  std::shared_ptr<TableHandle> h = Active() ? handle_ : session_->AcquireTable(TablePath(), OpenMode::ReadOnly);
+  const TableFile& f = *h->file;
+  IndexDefs.Clear();
+  for (const IndexDef& d : f.Indexes()) {
+    std::string names;
+    for (int c : d.fields) names += (names.empty() ? "" : ";") + f.Fields()[size_t(c)].name;
+    unsigned o = 0;
+    if (d.primary) o |= ixPrimary | ixUnique;
+    if (d.unique) o |= ixUnique;
+    if (d.caseInsensitive) o |= ixCaseInsensitive;
+    if (d.descending) o |= ixDescending;
+    IndexDefs.Add(d.name, names, o);
+  }
+  if (!Active()) session_->ReleaseTable(h);
+}
+
+void TTable::UpdateFieldDefs() {
+  std::shared_ptr<TableHandle> h = Active() ? handle_ : session_->AcquireTable(TablePath(), OpenMode::ReadOnly);
+  FieldDefs.Clear();
+  for (const FieldDef& d : h->file->Fields())
+    FieldDefs.Items().push_back({d.name, FieldTypeOf(d), (d.type == FieldType::Alpha || d.type == FieldType::Bytes) ? d.size : 0, false});
+  if (!Active()) session_->ReleaseTable(h);
+}
+
+}  // namespace db

@@ -1,0 +1,578 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestTables.h"
+#include "db/DataSource.h"
+#include "db/MemTable.h"
+#include "db/Session.h"
+#include "db/Table.h"
+#include "rtl/System.h"
+#include "rtl/TestSupport.h"
+
+using namespace db;
+using dbtest::F;
+
+namespace {
+
+CreateOptions Keyed(int n) {
+  CreateOptions o;
+  o.keyFieldCount = n;
+  return o;
+}
+
+// A data directory of the 1998 layout in miniature: divisions, compartments,
+// stands and proposals, linked by VAZBA = the parent's ID.
+struct ForestDir {
+  rtl::test::TempDir dir;
+  ForestDir() {
+    auto odd = TableFile::Create(dir.File("ODDELENI.DB"), {F("ID", FieldType::Long), F("VAZBA", FieldType::Long), F("ODD", FieldType::Short)}, Keyed(1));
+    auto dil = TableFile::Create(dir.File("DILEC.DB"), {F("ID", FieldType::Long), F("VAZBA", FieldType::Number), F("DIL", FieldType::Alpha, 2)}, Keyed(1));
+    auto por = TableFile::Create(dir.File("POROST.DB"), {F("ID", FieldType::Long), F("VAZBA", FieldType::Number), F("POR", FieldType::Alpha, 2)}, Keyed(1));
+    int id = 100;
+    for (int o = 1; o <= 3; ++o) {
+      odd->Insert({Value::Int(o), Value::Int(0), Value::Int(o * 10)});
+      for (const char* d : {"A", "B"}) {
+        int dilId = id++;
+        dil->Insert({Value::Int(dilId), Value::Float(o), Value::Text(d)});
+        for (int p = 1; p <= o; ++p) por->Insert({Value::Int(id++), Value::Float(dilId), Value::Text(std::to_string(p))});
+      }
+    }
+    dil->AddIndex({"VAZBA", {1}});
+    por->AddIndex({"VAZBA", {1}});
+    auto navrh = TableFile::Create(dir.File("NAVRH.DB"), {F("ID", FieldType::Number), F("Vazba", FieldType::Number),
+                                                          F("N_Druh_vykonu", FieldType::Short), F("N_Zkratka_Dreviny", FieldType::Alpha, 3)}, Keyed(1));
+    int nid = 1;
+    for (int vazba : {101, 103})
+      for (int kind : {0, 3, 7, 8, 10, 11, 12}) navrh->Insert({Value::Float(nid++), Value::Float(vazba), Value::Int(kind), Value::Text("SM")});
+    navrh->Insert({Value::Float(900001), Value::Float(101), Value::Int(10), Value::Text("BK")});
+    navrh->AddIndex({"Vazba;N_Druh_vykonu;ID", {1, 2, 0}});
+    navrh->AddIndex({"VAZBA", {1}});
+  }
+  std::string Path() const { return dir.File(""); }
+};
+
+std::vector<int> Column(TDataSet& t, const char* field) {
+  std::vector<int> out;
+  for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName(field).AsInteger());
+  return out;
+}
+
+}  // namespace
+
+TEST(DataSets, ThreeLevelMasterDetailFollowsTheMasterAndDetailInsertsSetTheirLink) {
+  ForestDir fd;
+  TDatabase db;
+  db.SetDatabaseName("DB_TX98");
+  db.Params.Add("PATH=" + fd.Path());
+  db.Open();
+  TTable odd, dil, por;
+  odd.SetDatabaseName("db_tx98");  // alias names are case-insensitive
+  odd.SetTableName("oddeleni");
+  dil.SetDatabaseName("DB_Tx98");
+  dil.SetTableName("Dilec.db");
+  por.SetDatabaseName("DB_TX98");
+  por.SetTableName("POROST.DB");
+  TDataSource dsOdd(&odd), dsDil(&dil);
+  dil.SetIndexFieldNames("VAZBA");
+  dil.SetMasterSource(&dsOdd);
+  dil.SetMasterFields("ID");
+  por.SetIndexName("VAZBA");
+  por.SetMasterSource(&dsDil);
+  por.SetMasterFields("ID");
+  por.Open();
+  dil.Open();
+  odd.Open();
+  EXPECT_EQ(db.DataSets().size(), 3u);
+
+  int walked = 0;
+  for (odd.First(); !odd.Eof(); odd.Next()) {
+    int o = odd.FieldByName("ID").AsInteger();
+    ASSERT_EQ(dil.RecordCount(), 2) << o;
+    for (dil.First(); !dil.Eof(); dil.Next()) {
+      EXPECT_EQ(dil.FieldByName("vazba").AsInteger(), o);
+      EXPECT_EQ(por.RecordCount(), o);
+      for (por.First(); !por.Eof(); por.Next()) {
+        EXPECT_EQ(por.FieldByName("Vazba").AsInteger(), dil.FieldByName("ID").AsInteger());
+        ++walked;
+      }
+    }
+  }
+  EXPECT_EQ(walked, 2 * (1 + 2 + 3));
+
+  // A new compartment of division 2: VAZBA copied through the parent's ID as text.
+  odd.First();
+  odd.Next();
+  dil.Append();
+  dil.FieldByName("VAZBA").SetAsString(odd.FieldByName("ID").AsString());
+  dil.FieldByName("ID").SetAsInteger(500);
+  dil.FieldByName("DIL").SetAsString("C");
+  dil.Post();
+  EXPECT_EQ(dil.RecordCount(), 3);
+  EXPECT_EQ(dil.FieldByName("DIL").AsString(), "C");  // the posted row is current
+  EXPECT_EQ(por.RecordCount(), 0);                     // and its stands follow
+  odd.First();
+  EXPECT_EQ(dil.RecordCount(), 2);
+
+  // The database closes its data sets.
+  db.Close();
+  EXPECT_FALSE(odd.Active());
+  EXPECT_FALSE(dil.Active());
+  EXPECT_FALSE(por.Active());
+  EXPECT_TRUE(db.DataSets().empty());
+}
+
+TEST(DataSets, StoreyRangesSelectTheKindsAndAreResetByTheMasterLink) {
+  ForestDir fd;
+  TTable por, zal, tezob, plain;
+  por.SetTableName(fd.dir.File("POROST.DB"));
+  TDataSource dsPor(&por);
+  por.Open();
+  ASSERT_TRUE(por.FindKey({Value::Int(101)}));
+  for (TTable* t : {&zal, &tezob, &plain}) {
+    t->SetTableName(fd.dir.File("navrh"));
+    t->SetIndexFieldNames("Vazba;N_Druh_vykonu;ID");
+    t->SetMasterSource(&dsPor);
+    t->SetMasterFields("ID");
+    t->Open();
+  }
+  auto applyRange = [&](TTable& t, int first, int last) {
+    int id = por.FieldByName("ID").AsInteger();
+    t.SetRangeStart();
+    t.FieldByName("VAZBA").SetAsInteger(id);
+    t.FieldByName("N_Druh_vykonu").SetAsInteger(first);
+    t.FieldByName("ID").SetAsString("0");
+    t.SetRangeEnd();
+    t.FieldByName("VAZBA").SetAsInteger(id);
+    t.FieldByName("N_Druh_vykonu").SetAsInteger(last);
+    t.FieldByName("ID").SetAsString("900000");
+    t.ApplyRange();
+  };
+  applyRange(zal, 0, 7);
+  applyRange(tezob, 10, 10);
+  EXPECT_EQ(Column(zal, "N_Druh_vykonu"), (std::vector<int>{0, 3, 7}));
+  EXPECT_EQ(Column(tezob, "ID"), (std::vector<int>{5}));  // ID 900001 is left out
+  EXPECT_EQ(plain.RecordCount(), 8);                      // the plain view shows every row of the stand
+
+  // The range stays applied across edits of the view.
+  tezob.First();
+  tezob.Edit();
+  tezob.FieldByName("N_Zkratka_Dreviny").SetAsString("DB");
+  tezob.Post();
+  EXPECT_EQ(tezob.RecordCount(), 1);
+  EXPECT_EQ(plain.RecordCount(), 8);
+
+  // Moving the master resets the views to the master link alone.
+  por.Next();
+  EXPECT_EQ(zal.RecordCount(), 7);
+  EXPECT_EQ(Column(zal, "Vazba"), std::vector<int>(7, 103));
+  applyRange(zal, 0, 7);
+  EXPECT_EQ(zal.RecordCount(), 3);
+  // Cancelling a range on a detail keeps the master link.
+  zal.CancelRange();
+  EXPECT_EQ(zal.RecordCount(), 7);
+}
+
+TEST(DataSets, KeySearchNearestExactAndLocate) {
+  ForestDir fd;
+  TTable t;
+  t.SetTableName(fd.dir.File("NAVRH.DB"));
+  t.SetIndexName("Vazba;N_Druh_vykonu;ID");
+  t.Open();
+  // Nearest: the first row whose key is not smaller, no exact match needed.
+  t.SetKey();
+  t.FieldByName("Vazba").SetAsString("101");
+  t.FieldByName("N_Druh_vykonu").SetAsInteger(9);
+  t.GotoNearest();
+  EXPECT_EQ(t.FieldByName("N_Druh_vykonu").AsInteger(), 10);
+  t.FindNearest({Value::Int(50)});
+  EXPECT_EQ(t.FieldByName("Vazba").AsInteger(), 101);
+  EXPECT_EQ(t.FieldByName("N_Druh_vykonu").AsInteger(), 0);
+  t.FindNearest({Value::Int(999)});
+  EXPECT_TRUE(t.Eof());
+  // Exact keys only; a failed search does not move.
+  ASSERT_TRUE(t.FindKey({Value::Int(103), Value::Int(11)}));
+  int64_t at = t.RecNo();
+  EXPECT_FALSE(t.FindKey({Value::Int(103), Value::Int(9)}));
+  EXPECT_EQ(t.RecNo(), at);
+  // EditKey keeps the previous key values.
+  t.SetKey();
+  t.FieldByName("Vazba").SetAsInteger(101);
+  t.FieldByName("N_Druh_vykonu").SetAsInteger(12);
+  ASSERT_TRUE(t.GotoKey());
+  t.EditKey();
+  t.FieldByName("N_Druh_vykonu").SetAsInteger(3);
+  ASSERT_TRUE(t.GotoKey());
+  EXPECT_EQ(t.FieldByName("Vazba").AsInteger(), 101);
+  EXPECT_EQ(t.FieldByName("N_Druh_vykonu").AsInteger(), 3);
+  // Locate searches the values, with case and prefix options.
+  EXPECT_FALSE(t.Locate("N_Zkratka_Dreviny", {Value::Text("bk")}));
+  EXPECT_TRUE(t.Locate("n_zkratka_dreviny", {Value::Text("bk")}, loCaseInsensitive));
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 900001);
+  EXPECT_TRUE(t.Locate("Vazba;N_Druh_vykonu", {Value::Text("103"), Value::Int(7)}));
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 10);
+  EXPECT_TRUE(t.Locate("N_Zkratka_Dreviny", {Value::Text("b")}, loCaseInsensitive | loPartialKey));
+  // Key operations need an index.
+  TTable plain;
+  plain.SetTableName(fd.dir.File("ODDELENI.DB"));
+  plain.SetIndexFieldNames("ODD");
+  try {
+    plain.Open();
+    FAIL() << "opened without an index on ODD";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbError::NoIndex);
+  }
+}
+
+TEST(DataSets, BeforePostHandlerDetachesItselfAndCatchesTheKeyViolation) {
+  rtl::test::TempDir dir;
+  TableFile::Create(dir.File("POSKOZ.DB"), {F("VAZBA", FieldType::Number), F("DRUH_POSKOZENI", FieldType::Short), F("PROC", FieldType::Short)}, Keyed(2));
+  TTable t;
+  t.SetTableName(dir.File("poskoz.db"));
+  t.Open();
+  int messages = 0;
+  std::function<void(TDataSet&)> handler;
+  handler = [&](TDataSet& ds) {
+    ds.BeforePost = nullptr;
+    try {
+      ds.Post();
+      ds.Edit();
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), DbError::KeyViolation);
+      ++messages;
+      ds.Delete();  // cancels the pending insert
+      ds.Edit();
+    }
+    ds.BeforePost = handler;
+  };
+  t.BeforePost = handler;
+  int afterPosts = 0;
+  t.AfterPost = [&](TDataSet& ds) {
+    ++afterPosts;
+    static_cast<TTable&>(ds).FlushBuffers();
+  };
+  auto add = [&](int kind, int proc) {
+    t.Append();
+    t.FieldByName("VAZBA").SetAsInteger(1);
+    t.FieldByName("DRUH_POSKOZENI").SetAsInteger(kind);
+    t.FieldByName("PROC").SetAsInteger(proc);
+    t.Post();
+  };
+  add(3, 10);
+  EXPECT_EQ(t.State(), dsBrowse);
+  EXPECT_EQ(t.RecordCount(), 1);
+  add(3, 20);  // a second damage row of the same kind
+  EXPECT_EQ(messages, 1);
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.FieldByName("PROC").AsInteger(), 10);
+  EXPECT_TRUE(static_cast<bool>(t.BeforePost));
+  add(4, 30);
+  EXPECT_EQ(t.RecordCount(), 2);
+  EXPECT_GE(afterPosts, 4);
+  // Without the handler the key violation reaches the caller and the row stays pending.
+  t.BeforePost = nullptr;
+  t.Append();
+  t.FieldByName("VAZBA").SetAsInteger(1);
+  t.FieldByName("DRUH_POSKOZENI").SetAsInteger(4);
+  EXPECT_THROW(t.Post(), EKeyViolation);
+  EXPECT_EQ(t.State(), dsInsert);
+  t.Cancel();
+  t.Close();
+  auto f = TableFile::Open(dir.File("POSKOZ.DB"));
+  EXPECT_EQ(f->RecordCount(), 2);
+}
+
+TEST(DataSets, PersistentFieldsWithoutAColumnFailTheOpeningAndCalculatedFieldsAreComputed) {
+  rtl::test::TempDir dir;
+  auto file = TableFile::Create(dir.File("MEL_DREV.DB"), {F("Cislo_HS", FieldType::Number), F("Mel_dr1", FieldType::Alpha, 3), F("Mel_dr2", FieldType::Alpha, 3)}, Keyed(1));
+  file->Insert({Value::Float(21), Value::Text("SM"), Value::Text("BK")});
+  file.reset();
+  TTable t;
+  t.SetTableName(dir.File("MEL_DREV.DB"));
+  t.AddField("Cislo_HS", ftFloat);
+  t.AddField("MEL_DR1", ftString, 3);
+  t.AddField("Vyuziti", ftString, 2);
+  try {
+    t.Open();
+    FAIL() << "opened without the column Vyuziti";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbError::FieldNotFound);
+    EXPECT_NE(e.Message().find("Vyuziti"), std::string::npos);
+  }
+  EXPECT_FALSE(t.Active());
+  t.ClearFields();
+  t.AddField("Cislo_HS", ftFloat);
+  t.AddField("Mel_dr1", ftString, 3);
+  t.AddField("Mel_dr2", ftString, 3);
+  TField& sum = t.AddField("MEL_drSum", ftString, 80, fkCalculated);
+  t.OnCalcFields = [](TDataSet& ds) {
+    ds.FieldByName("MEL_drSum").SetAsString(ds.FieldByName("Mel_dr1").AsString() + "," + ds.FieldByName("Mel_dr2").AsString());
+  };
+  t.Open();
+  EXPECT_EQ(t.FieldCount(), 4);
+  EXPECT_EQ(sum.AsString(), "SM,BK");
+  t.Edit();
+  t.FieldByName("Mel_dr2").SetAsString("JD");
+  EXPECT_EQ(sum.AsString(), "SM,JD");
+  EXPECT_THROW(sum.SetAsString("x"), EDatabaseError);
+  t.Post();
+  t.Close();
+  t.Open();  // persistent fields survive closing
+  EXPECT_EQ(&t.FieldByName("MEL_drSum"), &sum);
+  EXPECT_EQ(sum.AsString(), "SM,JD");
+}
+
+TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
+  rtl::test::TempDir dir;
+  TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 5), F("Plocha", FieldType::Number),
+                                       F("Datum", FieldType::Date), F("Ok", FieldType::Logical), F("K", FieldType::Short)}, Keyed(1));
+  TTable t;
+  t.SetTableName(dir.File("T"));
+  t.Open();
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_TRUE(t.Eof() && t.Bof());
+  t.Edit();  // an empty table goes into insert state
+  EXPECT_EQ(t.State(), dsInsert);
+  t.Cancel();
+  EXPECT_TRUE(t.IsEmpty());
+  EXPECT_THROW(t.FieldByName("ID").SetAsInteger(1), EDatabaseError);
+  for (int i = 1; i <= 5; ++i) {
+    t.Insert();
+    t.FieldByName("ID").SetAsInteger(i * 10);
+    t.FieldByName("NAZEV").SetAsString(dbtest::Czech());  // cut to five characters
+    t.FieldByName("Plocha").SetAsString("1,25");
+    t.FieldByName("Datum").SetAsString("29.2.2024");
+    t.FieldByName("Ok").SetAsBoolean(i % 2 == 0);
+    t.Post();
+  }
+  EXPECT_EQ(t.RecordCount(), 5);
+  t.First();
+  TField& naz = t.FieldByName("nazev");
+  EXPECT_EQ(naz.AsString(), dbtest::Czech().substr(0, 5));
+  EXPECT_EQ(naz.Size, 5);
+  EXPECT_EQ(naz.DataType, ftString);
+  rtl::SetDecimalSeparator(',');
+  EXPECT_EQ(t.FieldByName("Plocha").AsString(), "1,25");
+  EXPECT_DOUBLE_EQ(t.FieldByName("Plocha").AsFloat(), 1.25);
+  EXPECT_EQ(t.FieldByName("Datum").AsString(), "29.2.2024");
+  EXPECT_EQ(t.FieldByName("Ok").AsString(), "False");
+  EXPECT_TRUE(t.FieldByName("K").IsNull());
+  EXPECT_EQ(t.FieldByName("K").AsInteger(), 0);
+  EXPECT_EQ(t.FieldByName("K").AsString(), "");
+  t.Edit();
+  EXPECT_THROW(t.FieldByName("K").SetAsString("12a"), EConvertError);
+  EXPECT_THROW(t.FieldByName("K").SetAsInteger(40000), EDatabaseError);
+  EXPECT_THROW(t.FieldByName("Datum").SetAsString("31.2.2024"), EConvertError);
+  t.FieldByName("K").SetAsString("");
+  t.Cancel();
+
+  // After a delete the next row is current; deleting the last leaves the new last.
+  t.MoveBy(2);
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 30);
+  t.Delete();
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 40);
+  t.Last();
+  t.Delete();
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 40);
+  // Deleting from the end empties the table.
+  while (!t.IsEmpty()) {
+    t.Last();
+    t.Delete();
+  }
+  EXPECT_EQ(t.RecordCount(), 0);
+  EXPECT_THROW(t.Delete(), EDatabaseError);
+}
+
+TEST(DataSets, BookmarksControlsAndTheDataSourceNotification) {
+  TMemTable m;
+  m.FieldDefs.Add("ID", ftInteger);
+  m.FieldDefs.Add("TEXT", ftString, 10);
+  m.IndexDefs.Add("", "ID", ixPrimary);
+  m.Open();
+  for (int i : {5, 1, 9, 3}) {
+    m.Append();
+    m.FieldByName("ID").SetAsInteger(i);
+    m.Post();
+  }
+  EXPECT_EQ(Column(m, "ID"), (std::vector<int>{1, 3, 5, 9}));
+  m.First();
+  m.Next();
+  TBookmark mark = m.GetBookmark();
+  m.Insert();
+  m.FieldByName("ID").SetAsInteger(2);  // lands before the bookmarked row
+  m.Post();
+  m.Last();
+  m.GotoBookmark(mark);
+  EXPECT_EQ(m.FieldByName("ID").AsInteger(), 3);
+  m.Delete();
+  EXPECT_FALSE(m.BookmarkValid(mark));
+  EXPECT_THROW(m.GotoBookmark(mark), EDatabaseError);
+  m.FreeBookmark(mark);
+
+  TMemTable detail;
+  detail.FieldDefs.Add("VAZBA", ftInteger);
+  detail.FieldDefs.Add("N", ftInteger);
+  detail.IndexDefs.Add("", "VAZBA;N", ixPrimary);
+  detail.Open();
+  for (int v : {1, 2, 2, 5}) {
+    detail.Append();
+    detail.FieldByName("VAZBA").SetAsInteger(v);
+    detail.FieldByName("N").SetAsInteger(detail.RecordCount());
+    detail.Post();
+  }
+  TDataSource ds(&m);
+  detail.SetMasterSource(&ds);
+  detail.SetMasterFields("ID");
+  std::vector<TDataEvent> events;
+  int id = ds.Subscribe([&](TDataEvent e, TField*) { events.push_back(e); });
+  m.DisableControls();
+  m.First();
+  m.Next();
+  EXPECT_TRUE(events.empty());             // controls hear nothing
+  EXPECT_EQ(detail.RecordCount(), 2);      // details follow all the same
+  m.EnableControls();
+  EXPECT_EQ(events, (std::vector<TDataEvent>{deDataSetChange}));
+  events.clear();
+  m.Edit();
+  m.FieldByName("TEXT").SetAsString("x");
+  EXPECT_NE(std::find(events.begin(), events.end(), deFieldChange), events.end());
+  EXPECT_NE(std::find(events.begin(), events.end(), deUpdateState), events.end());
+  m.Post();
+  ds.Unsubscribe(id);
+  events.clear();
+  m.Next();
+  EXPECT_TRUE(events.empty());
+  // A new detail row starts with the master's link value.
+  m.First();
+  detail.Insert();
+  EXPECT_EQ(detail.FieldByName("VAZBA").AsInteger(), 1);
+  detail.Cancel();
+}
+
+TEST(DataSets, SessionNamesLocksAndSharedFiles) {
+  ForestDir fd;
+  TDatabase a, b;
+  a.SetDatabaseName("Bp_txV");
+  a.Params.Add("PATH=" + fd.Path());
+  b.SetDatabaseName("BP_TXV");
+  b.Params.Add("PATH=" + fd.Path());
+  a.Open();
+  try {
+    b.Open();
+    FAIL() << "two connections of one name";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbError::DuplicateDatabase);
+  }
+  EXPECT_THROW(a.SetDatabaseName("X"), EDatabaseError);
+  // Renaming a module's database: disconnect, rename, connect; tables follow by name.
+  a.Close();
+  a.SetDatabaseName("Bp_txP");
+  a.Open();
+  b.Open();
+  TTable t1, t2;
+  t1.SetDatabaseName("BP_TXP");
+  t1.SetTableName("navrh");
+  t2.SetDatabaseName("bp_txv");
+  t2.SetTableName("NAVRH.db");
+  t1.Open();
+  t2.Open();
+  EXPECT_EQ(t1.File(), t2.File());  // one file object for both views
+  t1.Append();
+  t1.FieldByName("ID").SetAsInteger(777);
+  t1.Post();
+  EXPECT_EQ(t2.RecordCount(), t1.RecordCount());
+  EXPECT_TRUE(t2.Locate("ID", {Value::Int(777)}));
+
+  TTable ex;
+  ex.SetTableName(fd.dir.File("NAVRH.DB"));
+  ex.Exclusive = true;
+  try {
+    ex.Open();
+    FAIL() << "exclusive while shared";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbError::TableLocked);
+  }
+  TTable missing;
+  missing.SetDatabaseName("Bp_txP");
+  missing.SetTableName("ORGUR1.DB");
+  try {
+    missing.Open();
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbError::TableNotFound);
+  }
+  TTable unknown;
+  unknown.SetDatabaseName("NO_SUCH_ALIAS");
+  unknown.SetTableName("X.DB");
+  EXPECT_THROW(unknown.Open(), EDatabaseError);
+  // Read-only tables refuse changes.
+  TTable ro;
+  ro.SetTableName(fd.dir.File("ODDELENI.DB"));
+  ro.ReadOnly = true;
+  ro.Open();
+  EXPECT_THROW(ro.Edit(), EDatabaseError);
+
+  // The session keeps one entry per password.
+  Session().AddPassword("71K8Q02");
+  Session().RemovePassword("71K8Q02");
+  Session().AddPassword("71K8Q02");
+  auto pw = RegisteredPasswords();
+  EXPECT_EQ(std::count(pw.begin(), pw.end(), "71K8Q02"), 1);
+}
+
+TEST(DataSets, CreateIndexEmptyAndBatchMove) {
+  rtl::test::TempDir dir;
+  TTable t;
+  t.SetTableName(dir.File("vypocty.db"));
+  t.TableType = ttParadox;
+  t.Exclusive = true;
+  t.FieldDefs.Add("DRUH", ftString, 3);
+  t.FieldDefs.Add("id", ftInteger);
+  t.FieldDefs.Add("OBJEM", ftFloat);
+  t.CreateTable();
+  t.Exclusive = false;
+  t.Open();
+  for (auto [d, i] : std::vector<std::pair<const char*, int>>{{"SM", 2}, {"BK", 1}, {"SM", 1}, {"BK", 1}}) {
+    t.Insert();
+    t.FieldByName("DRUH").SetAsString(d);
+    t.FieldByName("ID").SetAsInteger(i);
+    t.Post();
+  }
+  t.Close();
+  // A primary index over rows that share a key is refused and the rows stay.
+  EXPECT_THROW(t.AddIndex("AAA", "DRUH;ID", ixPrimary), EKeyViolation);
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 4);
+  t.Last();
+  t.Delete();
+  t.Close();
+  t.AddIndex("AAA", "DRUH;id", ixPrimary);
+  t.AddIndex("PoId", "ID");
+  t.UpdateIndexDefs();
+  ASSERT_EQ(t.IndexDefs.Count(), 2);
+  EXPECT_EQ(t.IndexDefs[0].Fields, "DRUH;id");
+  EXPECT_TRUE(t.IndexDefs[0].Options & ixPrimary);
+  t.Open();
+  std::vector<std::string> keys;
+  for (t.First(); !t.Eof(); t.Next()) keys.push_back(t.FieldByName("DRUH").AsString() + t.FieldByName("ID").AsString());
+  EXPECT_EQ(keys, (std::vector<std::string>{"BK1", "SM1", "SM2"}));
+
+  // BatchMove copies into a new table, here a dBase one.
+  TTable copy;
+  copy.SetTableName(dir.File("kopie"));
+  copy.TableType = ttDBase;
+  copy.BatchMove(t, batCopy);
+  copy.Open();
+  EXPECT_EQ(copy.RecordCount(), 3);
+  EXPECT_TRUE(copy.Locate("DRUH;ID", {Value::Text("SM"), Value::Int(2)}));
+  copy.Close();
+
+  t.EmptyTable();
+  EXPECT_TRUE(t.IsEmpty());
+  t.Close();
+  t.DeleteIndex("PoId");
+  t.UpdateIndexDefs();
+  EXPECT_EQ(t.IndexDefs.Count(), 1);
+  t.DeleteTable();
+  EXPECT_FALSE(t.Exists());
+}
