@@ -903,4 +903,19 @@ void RegisterPlanClasses() {
         &TOddeleniMoje::StaticClass(), &TLHCMoje::StaticClass(), &TBezlesi::StaticClass(),
         &TJinyPozemek::StaticClass(), &TOstatni::StaticClass()})
     RegisterElementClass(*c);
+  // The other plan classes and sets follow, so that a tree built by the code
+  // reads back from a model file with its own classes.
+  for (const TClassInfo* c :
+       {&TLesniPrvek::StaticClass(), &TLesniSlozenyPrvek::StaticClass(), &TLHC::StaticClass(),
+        &TOddeleni::StaticClass(), &TDilec::StaticClass(), &TPorost::StaticClass(),
+        &TLesniPlosnyPrvek::StaticClass(), &TPorostniSkupina::StaticClass(), &TCastParcely::StaticClass(),
+        &TLesniPlosnyNeporostniPrvek::StaticClass(), &TOrg_Uroven::StaticClass(), &TNasobny_LongInt::StaticClass(),
+        &TNasobny_Vlastnik::StaticClass(), &TFPole::StaticClass(), &TRadekPole::StaticClass(),
+        &TOwPopisText::StaticClass(), &TOddeleniMN::StaticClass(), &TDilecMN::StaticClass(),
+        &TPorostMN::StaticClass(), &TPorostniSkupinaMN::StaticClass(), &TBezlesiMN::StaticClass(),
+        &TJinyPozemekMN::StaticClass(), &TOstatniMN::StaticClass(), &TEtazMN::StaticClass(),
+        &TPoskozeniMN::StaticClass(), &TKategorie1MN::StaticClass(), &TZvlStMN::StaticClass(),
+        &TOrg_UrovenMN::StaticClass(), &TCastParcelyMN::StaticClass(), &TNasobny_LongIntMN::StaticClass(),
+        &TNasobny_VlastnikMN::StaticClass(), &TOwPopisTextMN::StaticClass()})
+    RegisterElementClass(*c);
 }
