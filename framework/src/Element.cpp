@@ -184,11 +184,6 @@ TOwnerElement::~TOwnerElement() {
 }
 
 TElement* TOwnerElement::GetOwner(int index) { return owners_.At(index); }
-void TOwnerElement::SetOwner(int index, TElement* owner) { owners_.Insert(index, owner); }
-int32_t TOwnerElement::GetOwnersCount() { return owners_.Count(); }
-void TOwnerElement::AddOwner(TElement* owner) { owners_.Add(owner); }
-void TOwnerElement::RemoveOwner(TElement* owner) { owners_.Remove(owner); }
-bool TOwnerElement::HasOwner(TElement* owner) { return owners_.Has(owner); }
 
 TElement* TOwnerElement::FindOwnerByClass(const TClassInfo& cls) {
   for (TElement* o : owners_.List())
@@ -598,11 +593,6 @@ TElement* TOwnerEntity::GetOwner(int index) {
   return o;
 }
 
-void TOwnerEntity::SetOwner(int index, TElement* owner) { owners_.Insert(index, owner); }
-int32_t TOwnerEntity::GetOwnersCount() { return owners_.Count(); }
-void TOwnerEntity::AddOwner(TElement* owner) { owners_.Add(owner); }
-void TOwnerEntity::RemoveOwner(TElement* owner) { owners_.Remove(owner); }
-bool TOwnerEntity::HasOwner(TElement* owner) { return owners_.Has(owner); }
 
 // An envelope stands for the container holding it.
 static TElement* ThroughEnvelope(TElement* o) {

@@ -113,21 +113,27 @@ class TNameElement : public TElement {
   bool hasName_ = false;
 };
 
-class TOwnerElement : public TNameElement {
+// The owner list and its plain operations, shared by the owner-aware classes.
+template <class Base>
+class TOwnerLinked : public Base {
+ public:
+  void SetOwner(int index, TElement* owner) override { owners_.Insert(index, owner); }
+  int32_t GetOwnersCount() override { return owners_.Count(); }
+  void AddOwner(TElement* owner) override { owners_.Add(owner); }
+  void RemoveOwner(TElement* owner) override { owners_.Remove(owner); }
+  bool HasOwner(TElement* owner) override { return owners_.Has(owner); }
+
+ protected:
+  TOwnerLinks owners_;
+};
+
+class TOwnerElement : public TOwnerLinked<TNameElement> {
   SX_CLASS(TOwnerElement)
  public:
   ~TOwnerElement() override;
   TElement* GetOwner(int index) override;
-  void SetOwner(int index, TElement* owner) override;
-  int32_t GetOwnersCount() override;
-  void AddOwner(TElement* owner) override;
-  void RemoveOwner(TElement* owner) override;
-  bool HasOwner(TElement* owner) override;
   TElement* FindOwnerByClass(const TClassInfo& cls) override;
   TElement* FindOwnerByName(const std::string& name) override;
-
- protected:
-  TOwnerLinks owners_;
 };
 
 // A named reference to another element, not owned. A target freed elsewhere is
@@ -240,21 +246,13 @@ class TNameEntity : public TEntity {
   bool hasName_ = false;
 };
 
-class TOwnerEntity : public TNameEntity {
+class TOwnerEntity : public TOwnerLinked<TNameEntity> {
   SX_CLASS(TOwnerEntity)
  public:
   ~TOwnerEntity() override;
   TElement* GetOwner(int index) override;
-  void SetOwner(int index, TElement* owner) override;
-  int32_t GetOwnersCount() override;
-  void AddOwner(TElement* owner) override;
-  void RemoveOwner(TElement* owner) override;
-  bool HasOwner(TElement* owner) override;
   TElement* FindOwnerByClass(const TClassInfo& cls) override;
   TElement* FindOwnerByName(const std::string& name) override;
-
- protected:
-  TOwnerLinks owners_;
 };
 
 class TStringEntity : public TOwnerEntity {
