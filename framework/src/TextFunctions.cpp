@@ -48,33 +48,13 @@ std::string AddTrailingBackslash(std::string& path) {
 }
 
 bool ReadInteger(std::string_view text, int64_t& value) {
-  int64_t v = 0;
-  if (rtl::TryStrToInt64(text, v) && v >= INT32_MIN && v <= UINT32_MAX) {
-    int32_t v32;
-    if (rtl::TryStrToInt(text, v32)) {
-      value = v32;
-      return true;
-    }
+  rtl::IntegerScan scan = rtl::ScanInteger(text);
+  int32_t v32 = 0;
+  if (scan.valid && rtl::TryStrToInt(text, v32)) {
+    value = v32;
+    return true;
   }
-  // The digits before the first invalid character, without a sign.
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  int base = 10;
-  if (i < text.size() && text[i] == '$') { base = 16; ++i; }
-  else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) { base = 16; i += 2; }
-  else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) { base = 16; ++i; }
-  uint32_t acc = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else break;
-    acc = acc * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
-  }
-  value = static_cast<int32_t>(acc);
+  value = static_cast<int32_t>(scan.prefix);
   return false;
 }
 

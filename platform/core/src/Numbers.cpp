@@ -214,7 +214,8 @@ double StrToFloat(std::string_view text) {
   return v;
 }
 
-bool TryStrToInt64(std::string_view text, int64_t& value) {
+IntegerScan ScanInteger(std::string_view text) {
+  IntegerScan scan;
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool neg = false;
@@ -223,7 +224,8 @@ bool TryStrToInt64(std::string_view text, int64_t& value) {
   if (i < text.size() && text[i] == '$') { base = 16; ++i; }
   else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) { base = 16; ++i; }
   else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) { base = 16; i += 2; }
-  if (i >= text.size()) return false;
+  bool valid = i < text.size();
+  bool overflow = false;
   uint64_t v = 0;
   for (; i < text.size(); ++i) {
     char c = text[i];
@@ -231,13 +233,26 @@ bool TryStrToInt64(std::string_view text, int64_t& value) {
     if (c >= '0' && c <= '9') d = c - '0';
     else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
     else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
-    if (v > (std::numeric_limits<uint64_t>::max() - d) / base) return false;
-    v = v * base + d;
+    else {
+      valid = false;
+      break;
+    }
+    scan.prefix = scan.prefix * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
+    if (v > (std::numeric_limits<uint64_t>::max() - d) / base) overflow = true;
+    else v = v * base + d;
   }
-  if (base == 10 && v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (neg ? 1 : 0)) return false;
-  value = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-  return true;
+  if (overflow) valid = false;
+  if (valid && base == 10 && v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (neg ? 1 : 0)) valid = false;
+  scan.valid = valid;
+  if (valid) scan.value = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+  scan.hex = base == 16;
+  return scan;
+}
+
+bool TryStrToInt64(std::string_view text, int64_t& value) {
+  IntegerScan scan = ScanInteger(text);
+  if (scan.valid) value = scan.value;
+  return scan.valid;
 }
 
 bool TryStrToInt(std::string_view text, int32_t& value) {
@@ -246,7 +261,7 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
   // Hexadecimal texts may spell the full 32 bits ("$FFFFFFFF" is -1).
   if (v > std::numeric_limits<uint32_t>::max() || v < std::numeric_limits<int32_t>::min()) return false;
   value = static_cast<int32_t>(static_cast<uint32_t>(v));
-  if (v > std::numeric_limits<int32_t>::max() && text.find_first_of("$xX") == std::string_view::npos) return false;
+  if (v > std::numeric_limits<int32_t>::max() && !ScanInteger(text).hex) return false;
   return true;
 }
 

@@ -29,6 +29,16 @@ double StrToFloat(std::string_view text);
 // The integer reader: leading blanks, an optional sign, then decimal digits,
 // or hexadecimal digits after "$", "x" or "0x" (either case); nothing else.
 bool TryStrToInt(std::string_view text, int32_t& value);
+// One scan of the integer reader: whether the whole text is an integer and
+// its value, and the digits read before the first invalid character (without
+// sign, as 32 bits) for the callers that take those.
+struct IntegerScan {
+  bool valid = false;
+  int64_t value = 0;
+  uint32_t prefix = 0;
+  bool hex = false;
+};
+IntegerScan ScanInteger(std::string_view text);
 bool TryStrToInt64(std::string_view text, int64_t& value);
 // As TryStrToInt; an invalid text raises EConvertError.
 int32_t StrToInt(std::string_view text);
