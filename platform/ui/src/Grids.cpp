@@ -562,7 +562,10 @@ void TCustomGrid::EditorEdited() {
 
 void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift) {
   TWinControl::KeyDown(key, shift);
-  if (!key) return;
+  if (key) NavigateKey(key, shift);
+}
+
+void TCustomGrid::NavigateKey(uint16_t& key, TShiftState shift) {
   bool editing = EditorShowing();
   bool ctrl = shift & ssCtrl;
   bool extend = (shift & ssShift) && (options_ & goRangeSelect) && !editing;

@@ -4,12 +4,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QPainter>
 #include <QTest>
 
 #include "UiTestSupport.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "ui/Forms.h"
+#include "ui/Grids.h"
 #include "ui/StdCtrls.h"
 
 namespace {
@@ -102,6 +104,59 @@ TEST_F(ComboTest, StylesTextsAndTheExactSearchWithoutRegardToCase) {
   EXPECT_EQ(combo->Items().Strings(0), "a");
   EXPECT_EQ(combo->Items().Strings(2), "C");
   EXPECT_THROW(combo->Items().Strings(3), EListError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiScreenshot, AGridAndADroppedComboBox) {
+  ui::test::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 420, 260);
+  form.SetCaption(W("Číselník dřevin"));
+  auto* grid = new TStringGrid(&form);
+  grid->SetParent(&form);
+  grid->SetBounds(8, 8, 300, 150);
+  grid->SetColCount(3);
+  grid->SetRowCount(8);
+  grid->SetDefaultRowHeight(18);
+  grid->SetColWidths(1, 120);
+  grid->SetOptions(grid->Options() | goEditing | goColSizing);
+  const char* titles[] = {"Kód", "Dřevina", "Zkratka"};
+  for (int c = 0; c < 3; ++c) grid->SetCells(c, 0, W(titles[c]));
+  const char* rows[][2] = {{"Smrk ztepilý", "SM"}, {"Jedle bělokorá", "JD"}, {"Borovice lesní", "BO"}, {"Modřín opadavý", "MD"}};
+  for (int r = 0; r < 4; ++r) {
+    grid->SetCells(0, r + 1, std::to_string(r + 1));
+    grid->SetCells(1, r + 1, W(rows[r][0]));
+    grid->SetCells(2, r + 1, rows[r][1]);
+  }
+  auto* combo = new TComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetBounds(8, 170, 160, 21);
+  for (auto& r : rows) combo->Items().Add(W(r[0]));
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  grid->SetFocus();
+  grid->SetRow(2);
+  combo->SetItemIndex(1);
+  combo->SetDroppedDown(true);
+  QApplication::processEvents();
+  QWidget* popup = static_cast<QComboBox*>(combo->Widget())->view()->window();
+  ASSERT_TRUE(popup->isVisible());
+  // The form and the list's own window, composed as the screen shows them.
+  QImage shot(form.Widget()->window()->frameGeometry().size().expandedTo(QSize(420, 400)), QImage::Format_RGB32);
+  shot.fill(Qt::darkGray);
+  {
+    QPainter p(&shot);
+    QPoint origin = form.Widget()->window()->geometry().topLeft();
+    p.drawImage(0, 0, form.Widget()->window()->grab().toImage());
+    p.drawImage(popup->geometry().topLeft() - origin, popup->grab().toImage());
+  }
+  ASSERT_TRUE(shot.save(QStringLiteral("ui_grid_combo.png")));
+  // The current cell's row is drawn, the fixed row in the button face colour.
+  TRect title = grid->CellRect(1, 0);
+  EXPECT_EQ(grid->Widget()->grab().toImage().pixelColor(title.Right - 3, title.Top + 3), QColor(0xF0, 0xF0, 0xF0));
 }
 
 }  // namespace

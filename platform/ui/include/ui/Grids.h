@@ -153,6 +153,8 @@ class TCustomGrid : public TWinControl {
   virtual void ColumnMoved(int from, int to) {}
   virtual void RowMoved(int from, int to) {}
 
+  // The grid's own handling of a key that the handlers left (moves, F2).
+  void NavigateKey(uint16_t& key, TShiftState shift);
   // Moves the current cell as a user's move does (SelectCell, scrolling, OnClick).
   void FocusCell(int col, int row, bool moveAnchor);
   void ShowEditor();
