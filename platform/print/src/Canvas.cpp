@@ -30,31 +30,47 @@ int MulDiv(int a, int b, int c) {
 
 }  // namespace
 
-uint32_t ColorToRGB(TColor color) {
-  if (color < 0) {
-    // The standard Windows scheme, as 0xRRGGBB.
-    static const uint32_t scheme[] = {
-        0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-        0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
-        0xA0A0A0, 0x6D6D6D, 0x000000, 0x434E54, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-        0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
-    uint32_t index = static_cast<uint32_t>(color) & 0xFF;
-    uint32_t rgb = index < std::size(scheme) ? scheme[index] : 0;
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-  }
-  return static_cast<uint32_t>(color) & 0xFFFFFF;
-}
-
 // ---- TFont ----
 
+TFont::TFont(const TFont& other) { CopyValues(other); }
+
+TFont& TFont::operator=(const TFont& other) {
+  if (this != &other && !SameValues(other)) {
+    CopyValues(other);
+    Changed();
+  }
+  return *this;
+}
+
+void TFont::CopyValues(const TFont& o) {
+  name_ = o.name_;
+  height_ = o.height_;
+  pixelsPerInch_ = o.pixelsPerInch_;
+  style_ = o.style_;
+  color_ = o.color_;
+  charset_ = o.charset_;
+  pitch_ = o.pitch_;
+  escapement_ = o.escapement_;
+}
+
+bool TFont::SameValues(const TFont& o) const {
+  return name_ == o.name_ && height_ == o.height_ && pixelsPerInch_ == o.pixelsPerInch_ &&
+         style_ == o.style_ && color_ == o.color_ && charset_ == o.charset_ && pitch_ == o.pitch_ &&
+         escapement_ == o.escapement_;
+}
+
 void TFont::SetName(std::string name) {
+  if (name == name_ && escapement_ == 0) return;
   name_ = std::move(name);
   escapement_ = 0;
+  Changed();
 }
 
 void TFont::SetHeight(int height) {
+  if (height == height_ && escapement_ == 0) return;
   height_ = height;
   escapement_ = 0;
+  Changed();
 }
 
 int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
@@ -62,28 +78,46 @@ int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
 void TFont::SetSize(int size) { SetHeight(-MulDiv(size, pixelsPerInch_, 72)); }
 
 void TFont::SetStyle(TFontStyles style) {
+  if (style == style_ && escapement_ == 0) return;
   style_ = style;
   escapement_ = 0;
+  Changed();
+}
+
+void TFont::SetColor(TColor c) {
+  if (c == color_) return;
+  color_ = c;
+  Changed();
 }
 
 void TFont::SetCharset(uint8_t charset) {
+  if (charset == charset_ && escapement_ == 0) return;
   charset_ = charset;
   escapement_ = 0;
+  Changed();
 }
 
 void TFont::SetPitch(TFontPitch pitch) {
+  if (pitch == pitch_ && escapement_ == 0) return;
   pitch_ = pitch;
   escapement_ = 0;
+  Changed();
+}
+
+void TFont::SetEscapement(int tenths) {
+  if (tenths == escapement_) return;
+  escapement_ = tenths;
+  Changed();
 }
 
 void TFont::Assign(const TFont& other) {
+  if (this == &other) return;
+  TFont before(*this);
   int ppi = pixelsPerInch_;
-  *this = other;
+  CopyValues(other);
   pixelsPerInch_ = ppi;
-  if (ppi != other.pixelsPerInch_) {
-    height_ = -MulDiv(other.Size(), ppi, 72);
-    escapement_ = other.escapement_;
-  }
+  if (ppi != other.pixelsPerInch_) height_ = -MulDiv(other.Size(), ppi, 72);
+  if (!SameValues(before)) Changed();
 }
 
 namespace print {

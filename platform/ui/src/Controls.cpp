@@ -57,7 +57,7 @@ QColor ToQColor(TColor color) {
 
 QFont ToQFont(const TFont& font) {
   QFont f(QString::fromStdString(rtl::MapFontFamily(font.Name())));
-  f.setPixelSize(std::max(1, font.PixelSize()));
+  f.setPixelSize(std::max(1, std::abs(font.Height())));
   f.setBold(font.Style() & fsBold);
   f.setItalic(font.Style() & fsItalic);
   f.setUnderline(font.Style() & fsUnderline);
@@ -272,73 +272,6 @@ bool RouteEvent(TControl* c, QWidget* widget, QEvent* e) {
 }
 
 }  // namespace ui::detail
-
-TColor ColorToRGB(TColor color) {
-  if ((static_cast<uint32_t>(color) & 0xFF000000u) != 0x80000000u) return color & 0xFFFFFF;
-  switch (static_cast<uint32_t>(color) & 0xFF) {
-    case 0: return 0xC8C8C8;   // scroll bar
-    case 1: return 0x000000;   // desktop
-    case 2: return 0xD1B499;   // active caption
-    case 5: return 0xFFFFFF;   // window
-    case 8: return 0x000000;   // window text
-    case 13: return 0xD77800;  // highlight
-    case 14: return 0xFFFFFF;  // highlight text
-    case 15: return 0xF0F0F0;  // button face
-    case 16: return 0xA0A0A0;  // button shadow
-    case 17: return 0x6D6D6D;  // grey text
-    case 18: return 0x000000;  // button text
-    case 20: return 0xFFFFFF;  // button highlight
-    case 22: return 0xE3E3E3;  // 3-D light
-    case 23: return 0x000000;  // info text
-    case 24: return 0xE1FFFF;  // info background
-    default: return 0xF0F0F0;
-  }
-}
-
-// ---------------------------------------------------------------------------
-// TFont
-
-void TFont::SetName(std::string name) {
-  if (name == name_) return;
-  name_ = std::move(name);
-  Changed();
-}
-
-int TFont::Size() const { return MulDiv(-height_, 72, rtl::kScreenPixelsPerInch); }
-
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, rtl::kScreenPixelsPerInch, 72)); }
-
-void TFont::SetHeight(int height) {
-  if (height == height_) return;
-  height_ = height;
-  Changed();
-}
-
-void TFont::SetStyle(TFontStyles style) {
-  if (style == style_) return;
-  style_ = style;
-  Changed();
-}
-
-void TFont::SetColor(TColor color) {
-  if (color == color_) return;
-  color_ = color;
-  Changed();
-}
-
-void TFont::Assign(const TFont& o) {
-  if (SameAs(o)) return;
-  name_ = o.name_;
-  height_ = o.height_;
-  style_ = o.style_;
-  color_ = o.color_;
-  charset_ = o.charset_;
-  Changed();
-}
-
-bool TFont::SameAs(const TFont& o) const {
-  return name_ == o.name_ && height_ == o.height_ && style_ == o.style_ && color_ == o.color_ && charset_ == o.charset_;
-}
 
 // ---------------------------------------------------------------------------
 // TComponent

@@ -7,6 +7,7 @@
 // first draws, or through a painter that its owner keeps open (the printer for
 // a whole job, a window during its paint event). Without either it still
 // answers text metrics, so layouts can be measured before a job starts.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,17 @@ class TBrush {
 // internal leading, as the size in points gives it), style, colour, character
 // set and pitch. The escapement rotates the text; it belongs to the font made
 // by SetEscapement only, and any other change gives an unrotated font again.
+//
+// The font of a control is one of these too: the control listens to OnChange.
+// A copy takes the values, never the handler, so a font copied into a record
+// or another control does not call back into the control it came from.
 class TFont {
  public:
+  TFont() = default;
+  TFont(const TFont& other);
+  // Takes the values as they are (no conversion between resolutions) and keeps
+  // this font's handler, which is told when a value changed.
+  TFont& operator=(const TFont& other);
   const std::string& Name() const { return name_; }
   void SetName(std::string name);
   int Height() const { return height_; }
@@ -86,19 +96,29 @@ class TFont {
   TFontStyles Style() const { return style_; }
   void SetStyle(TFontStyles style);
   TColor Color() const { return color_; }
-  void SetColor(TColor c) { color_ = c; }
+  void SetColor(TColor c);
   uint8_t Charset() const { return charset_; }
   void SetCharset(uint8_t charset);
   TFontPitch Pitch() const { return pitch_; }
   void SetPitch(TFontPitch pitch);
   // Tenths of a degree, counter-clockwise.
   int Escapement() const { return escapement_; }
-  void SetEscapement(int tenths) { escapement_ = tenths; }
+  void SetEscapement(int tenths);
   // Copies the font; from a font of another resolution the size is taken, so
   // a screen font keeps its point size on the printer.
   void Assign(const TFont& other);
 
+  // Called after a change of name, height, style, colour, character set,
+  // pitch or escapement (not after a change to the same value).
+  std::function<void()> OnChange;
+
  private:
+  void CopyValues(const TFont& other);
+  bool SameValues(const TFont& other) const;
+  void Changed() {
+    if (OnChange) OnChange();
+  }
+
   std::string name_ = "MS Sans Serif";
   int height_ = -11;
   int pixelsPerInch_ = 96;

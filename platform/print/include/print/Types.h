@@ -1,12 +1,9 @@
 #pragma once
-// Colours, points and rectangles of the drawing layer.
+// Points and rectangles of the drawing and user-interface layers (colours
+// are the runtime's, rtl/Colors.h).
 #include <cstdint>
 
 #include "rtl/Colors.h"
-
-// The plain 0x00BBGGRR value of a colour: system colours take the values of
-// the standard Windows scheme, so that screens and printouts agree.
-uint32_t ColorToRGB(TColor color);
 
 struct TPoint {
   int X = 0;

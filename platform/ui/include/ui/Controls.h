@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "print/Canvas.h"
 #include "rtl/Object.h"
 
 class QWidget;
@@ -22,26 +23,9 @@ class TWinControl;
 class TForm;
 class TPopupMenu;
 
-// ---------------------------------------------------------------------------
-// Colours: 0x00BBGGRR, or 0x80000000 | index for a system colour.
-using TColor = int32_t;
-constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000, clOlive = 0x008080,
-                 clNavy = 0x800000, clPurple = 0x800080, clTeal = 0x808000, clGray = 0x808080,
-                 clSilver = 0xC0C0C0, clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
-                 clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00, clWhite = 0xFFFFFF,
-                 clSkyBlue = 0xF0CAA6;
-constexpr TColor clScrollBar = static_cast<TColor>(0x80000000), clBackground = static_cast<TColor>(0x80000001),
-                 clActiveCaption = static_cast<TColor>(0x80000002), clWindow = static_cast<TColor>(0x80000005),
-                 clWindowText = static_cast<TColor>(0x80000008), clBtnFace = static_cast<TColor>(0x8000000F),
-                 clBtnShadow = static_cast<TColor>(0x80000010), clGrayText = static_cast<TColor>(0x80000011),
-                 clBtnText = static_cast<TColor>(0x80000012), clHighlight = static_cast<TColor>(0x8000000D),
-                 clHighlightText = static_cast<TColor>(0x8000000E), clBtnHighlight = static_cast<TColor>(0x80000014),
-                 cl3DLight = static_cast<TColor>(0x80000016), clInfoText = static_cast<TColor>(0x80000017),
-                 clInfoBk = static_cast<TColor>(0x80000018), clNone = 0x1FFFFFFF, clDefault = 0x20000000;
-
-// The RGB value (0x00BBGGRR) a colour is painted with; system colours take
-// the classic Windows scheme so that screens look the same everywhere.
-TColor ColorToRGB(TColor color);
+// Colours (rtl/Colors.h), points and rectangles (print/Types.h) and fonts
+// (print/Canvas.h) are the drawing layer's: a control's font is the same kind
+// of object a canvas draws with.
 
 // ---------------------------------------------------------------------------
 // Keys: Windows virtual-key codes, as the handlers of the system compare them.
@@ -67,61 +51,6 @@ using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TSh
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-struct TRect {
-  int Left = 0, Top = 0, Right = 0, Bottom = 0;
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
-  bool operator==(const TRect&) const = default;
-};
-struct TPoint {
-  int X = 0, Y = 0;
-  bool operator==(const TPoint&) const = default;
-};
-
-// ---------------------------------------------------------------------------
-// Font of a control. Size is in points at 96 pixels per inch; Height is the
-// negative pixel height, as the system stores it (Size 8 = Height -11).
-enum : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = uint8_t;
-constexpr uint8_t DEFAULT_CHARSET = 1, EASTEUROPE_CHARSET = 238;
-
-class TFont {
- public:
-  TFont() = default;
-  TFont(const TFont&) = delete;
-  TFont& operator=(const TFont&) = delete;
-
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name);
-  int Size() const;
-  void SetSize(int points);
-  int Height() const { return height_; }
-  void SetHeight(int height);
-  TFontStyles Style() const { return style_; }
-  void SetStyle(TFontStyles style);
-  TColor Color() const { return color_; }
-  void SetColor(TColor color);
-  uint8_t Charset() const { return charset_; }
-  void SetCharset(uint8_t charset) { charset_ = charset; }
-  // Height in pixels of the character cell (the absolute value of Height).
-  int PixelSize() const { return height_ < 0 ? -height_ : height_; }
-
-  // Takes name, size, style, colour and character set of another font.
-  void Assign(const TFont& other);
-  bool SameAs(const TFont& other) const;
-
-  // Called after every change (the control re-applies the font).
-  std::function<void()> OnChange;
-
- private:
-  void Changed() { if (OnChange) OnChange(); }
-  std::string name_ = "MS Sans Serif";
-  int height_ = -11;
-  TFontStyles style_ = 0;
-  TColor color_ = clWindowText;
-  uint8_t charset_ = DEFAULT_CHARSET;
-};
 
 // ---------------------------------------------------------------------------
 // Components own the components created with them as owner and free them with

@@ -399,3 +399,93 @@ class TStatusBar : public TWinControl {
   struct Panel { int width; QWidget* label; std::string text; };
   std::vector<Panel> panels_;
 };
+
+// ---------------------------------------------------------------------------
+// Combo boxes.
+
+enum class TComboBoxStyle { csDropDown, csDropDownList };
+
+class TComboBox;
+
+// The entries of a combo box.
+class TComboItems {
+ public:
+  explicit TComboItems(TComboBox& combo) : combo_(combo) {}
+  int Count() const;
+  std::string Strings(int index) const;
+  void SetStrings(int index, const std::string& text);
+  // Adds at the end, or at the sorted place of a sorted box; returns the index.
+  int Add(const std::string& text);
+  void Insert(int index, const std::string& text);
+  void Delete(int index);
+  void Clear();
+  // The first entry equal to the text without regard to case; -1 when none.
+  int IndexOf(const std::string& text) const;
+
+ private:
+  TComboBox& combo_;
+};
+
+class TComboBox : public TWinControl {
+  SX_CLASS(TComboBox)
+ public:
+  explicit TComboBox(TComponent* owner = nullptr);
+
+  TComboItems& Items() { return items_; }
+  // Setting the entry from code does not run OnChange; Change() does.
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle style);
+  int DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(int count);
+  // Kept for the owners that place boxes by it; Qt sizes the entries by the font.
+  int ItemHeight = 16;
+  // Kept sorted without regard to case as entries are added.
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool v);
+  int MaxLength() const { return maxLength_; }
+  void SetMaxLength(int v);
+  bool DroppedDown() const;
+  // Dropping the list runs DropDown first.
+  void SetDroppedDown(bool v);
+  // The entry that equals the text without regard to case, searching after
+  // `startAfter` and round to the start; -1 when none.
+  int FindStringExact(const std::string& text, int startAfter = -1) const;
+  int SelStart() const;
+  int SelLength() const;
+  void SelectAll();
+
+  // Runs before the list shows: the place to choose the entry and change the
+  // box's width and left edge. The default runs OnDropDown.
+  virtual void DropDown();
+  // Runs OnChange: after a user's pick or typing, or when the owner decides
+  // that its own selection counts as one.
+  virtual void Change();
+
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
+ protected:
+  std::string GetText() const override;
+  void ApplyText(const std::string& text) override;
+  void ApplyColor() override;
+  bool ClickOnMouseUp() const override { return false; }
+  friend class TComboItems;
+
+ private:
+  TComboItems items_{*this};
+  TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
+  int dropDownCount_ = 8;
+  bool sorted_ = false;
+  int maxLength_ = 0;
+  bool settingText_ = false;
+};
+
+// A combo box in which Enter moves on like Tab.
+class TKComboBox : public TComboBox {
+  SX_CLASS(TKComboBox)
+ public:
+  using TComboBox::TComboBox;
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+};

@@ -1,0 +1,248 @@
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+
+#include "QtBridge.h"
+#include "rtl/Exception.h"
+#include "rtl/Text.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+
+using namespace ui::detail;
+
+namespace {
+
+// The combo box's widget: the owner's hook runs before the list shows.
+class ComboWidget : public Host<QComboBox> {
+ public:
+  using Host<QComboBox>::Host;
+  void showPopup() override {
+    if (auto* combo = static_cast<TComboBox*>(control_)) {
+      if (inHook_) return;
+      inHook_ = true;
+      ui::Guarded(combo, [&] { combo->DropDown(); });
+      inHook_ = false;
+      if (!control_) return;
+    }
+    QComboBox::showPopup();
+  }
+  void hidePopup() override {
+    bool shown = view() && view()->isVisible();
+    QComboBox::hidePopup();
+    if (shown && control_) {
+      auto* combo = static_cast<TComboBox*>(control_);
+      if (combo->OnCloseUp) ui::Guarded(combo, [&] { combo->OnCloseUp(combo); });
+    }
+  }
+
+ private:
+  bool inHook_ = false;
+};
+
+QComboBox* Box(const TComboBox& c) { return static_cast<QComboBox*>(c.Widget()); }
+
+}  // namespace
+
+const TClassInfo& TComboBox::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TComboBox>("TComboBox", &TWinControl::StaticClass(), "StdCtrls");
+  return info;
+}
+const TClassInfo& TKComboBox::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TKComboBox>("TKComboBox", &TComboBox::StaticClass(), "StdCtrls");
+  return info;
+}
+
+// ---- TComboItems ----
+
+int TComboItems::Count() const { return Box(combo_)->count(); }
+
+std::string TComboItems::Strings(int index) const {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return FromQ(Box(combo_)->itemText(index));
+}
+
+void TComboItems::SetStrings(int index, const std::string& text) {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  Box(combo_)->setItemText(index, ToQ(text));
+}
+
+int TComboItems::Add(const std::string& text) {
+  int index = Count();
+  if (combo_.sorted_) {
+    index = 0;
+    while (index < Count() && rtl::AnsiCompareText(Strings(index), text) <= 0) ++index;
+  }
+  Insert(index, text);
+  return index;
+}
+
+void TComboItems::Insert(int index, const std::string& text) {
+  if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  QComboBox* box = Box(combo_);
+  // Qt selects the first entry added to an empty list; the box stays without entry.
+  bool keepText = combo_.style_ == TComboBoxStyle::csDropDown;
+  QString text0 = keepText ? box->currentText() : QString();
+  int current = box->currentIndex();
+  combo_.settingText_ = true;
+  box->insertItem(index, ToQ(text));
+  if (current < 0) box->setCurrentIndex(-1);
+  if (keepText && current < 0) box->setEditText(text0);
+  combo_.settingText_ = false;
+}
+
+void TComboItems::Delete(int index) {
+  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  combo_.settingText_ = true;
+  Box(combo_)->removeItem(index);
+  combo_.settingText_ = false;
+}
+
+void TComboItems::Clear() {
+  combo_.settingText_ = true;
+  Box(combo_)->clear();
+  combo_.settingText_ = false;
+}
+
+int TComboItems::IndexOf(const std::string& text) const { return combo_.FindStringExact(text); }
+
+// ---- TComboBox ----
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
+  auto* w = new ComboWidget(this);
+  w->setEditable(true);
+  w->setInsertPolicy(QComboBox::NoInsert);
+  w->setMaxVisibleItems(dropDownCount_);
+  // A pick of the user: the entry's text, then OnClick and OnChange.
+  QObject::connect(w, &QComboBox::activated, w, [this](int) {
+    ui::Guarded(this, [this] {
+      Click();
+      Change();
+    });
+  });
+  AttachWidget(w);
+  if (QLineEdit* e = w->lineEdit())
+    QObject::connect(e, &QLineEdit::textEdited, w, [this] { ui::Guarded(this, [this] { Change(); }); });
+  SetColor(clWindow);
+  SetBounds(0, 0, 145, 21);
+}
+
+void TComboBox::DropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+
+int TComboBox::ItemIndex() const { return Box(*this)->currentIndex(); }
+
+void TComboBox::SetItemIndex(int index) {
+  if (index < -1 || index >= items_.Count()) index = -1;
+  settingText_ = true;
+  Box(*this)->setCurrentIndex(index);
+  if (index < 0 && Box(*this)->isEditable()) Box(*this)->setEditText(QString());
+  settingText_ = false;
+}
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+  if (style == style_) return;
+  std::string text = GetText();
+  style_ = style;
+  QComboBox* box = Box(*this);
+  box->setEditable(style == TComboBoxStyle::csDropDown);
+  if (QLineEdit* e = box->lineEdit()) {
+    e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    QObject::connect(e, &QLineEdit::textEdited, box, [this] { ui::Guarded(this, [this] { Change(); }); });
+  }
+  ApplyText(text);
+  ApplyFont();
+}
+
+void TComboBox::SetDropDownCount(int count) {
+  dropDownCount_ = std::max(count, 1);
+  Box(*this)->setMaxVisibleItems(dropDownCount_);
+}
+
+void TComboBox::SetSorted(bool v) {
+  if (v == sorted_) return;
+  sorted_ = v;
+  if (!v) return;
+  std::vector<std::string> all;
+  for (int i = 0; i < items_.Count(); ++i) all.push_back(items_.Strings(i));
+  std::string text = GetText();
+  std::stable_sort(all.begin(), all.end(), [](const std::string& a, const std::string& b) { return rtl::AnsiCompareText(a, b) < 0; });
+  items_.Clear();
+  for (const auto& s : all) items_.Insert(items_.Count(), s);
+  ApplyText(text);
+}
+
+void TComboBox::SetMaxLength(int v) {
+  maxLength_ = std::max(v, 0);
+  if (QLineEdit* e = Box(*this)->lineEdit()) e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+}
+
+bool TComboBox::DroppedDown() const {
+  QAbstractItemView* view = Box(*this)->view();
+  return view && view->isVisible();
+}
+
+void TComboBox::SetDroppedDown(bool v) {
+  if (v == DroppedDown()) return;
+  if (v) Box(*this)->showPopup();
+  else Box(*this)->hidePopup();
+}
+
+int TComboBox::FindStringExact(const std::string& text, int startAfter) const {
+  int n = items_.Count();
+  if (n == 0) return -1;
+  int start = startAfter < -1 || startAfter >= n ? -1 : startAfter;
+  for (int k = 1; k <= n; ++k) {
+    int i = (start + k) % n;
+    if (rtl::AnsiSameText(items_.Strings(i), text)) return i;
+  }
+  return -1;
+}
+
+int TComboBox::SelStart() const {
+  QLineEdit* e = Box(*this)->lineEdit();
+  if (!e) return 0;
+  return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+int TComboBox::SelLength() const {
+  QLineEdit* e = Box(*this)->lineEdit();
+  return e && e->hasSelectedText() ? static_cast<int>(e->selectionLength()) : 0;
+}
+
+void TComboBox::SelectAll() {
+  if (QLineEdit* e = Box(*this)->lineEdit()) e->selectAll();
+}
+
+std::string TComboBox::GetText() const { return FromQ(Box(*this)->currentText()); }
+
+void TComboBox::ApplyText(const std::string& text) {
+  QComboBox* box = Box(*this);
+  settingText_ = true;
+  if (box->isEditable()) {
+    // The entry whose text this is becomes current, as Windows does.
+    int i = box->findText(ToQ(text), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(i);
+    box->setEditText(ToQ(text));
+  } else {
+    box->setCurrentIndex(FindStringExact(text));
+  }
+  settingText_ = false;
+}
+
+void TComboBox::ApplyColor() {
+  QPalette pal = Widget()->palette();
+  pal.setColor(QPalette::Base, ToQColor(Color()));
+  Widget()->setPalette(pal);
+}
+
+void TKComboBox::KeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_RETURN) key = VK_TAB;
+  TComboBox::KeyDown(key, shift);
+}

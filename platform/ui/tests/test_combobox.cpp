@@ -1,0 +1,162 @@
+// Combo boxes: the hook before the list drops, the change event, the search.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QTest>
+
+#include "UiTestSupport.h"
+#include "rtl/CodePage.h"
+#include "rtl/Exception.h"
+#include "ui/Forms.h"
+#include "ui/Grids.h"
+#include "ui/StdCtrls.h"
+
+namespace {
+
+std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+
+struct ComboTest : ::testing::Test {
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    form = new TForm(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    combo = new TComboBox(form);
+    combo->SetParent(form);
+    combo->SetBounds(20, 20, 100, 21);
+    for (const std::string& s : {std::string("1 - Smrk"), std::string("2 - Jedle"), std::string("3 - Borovice"), W("4 - Modřín")})
+      combo->Items().Add(s);
+  }
+  void TearDown() override {
+    delete form;
+    QApplication::processEvents();
+  }
+  TForm* form = nullptr;
+  TComboBox* combo = nullptr;
+};
+
+TEST_F(ComboTest, TheHookBeforeTheDropMovesAndWidensTheBoxAndPicksAnEntry) {
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  QRect seenByList;
+  combo->OnDropDown = [&](TObject*) {
+    EXPECT_FALSE(combo->DroppedDown());
+    combo->SetWidth(250);
+    combo->SetLeft(5);
+    combo->SetItemIndex(2);
+  };
+  combo->SetDroppedDown(true);
+  ASSERT_TRUE(combo->DroppedDown());
+  QAbstractItemView* view = static_cast<QComboBox*>(combo->Widget())->view();
+  EXPECT_EQ(combo->Widget()->geometry(), QRect(5, 20, 250, 21));
+  EXPECT_GE(view->window()->width(), 250);
+  EXPECT_EQ(view->currentIndex().row(), 2);
+
+  // The user's pick runs OnClick and OnChange with the new entry in place.
+  std::vector<std::string> changes;
+  int clicks = 0;
+  combo->OnChange = [&](TObject*) { changes.push_back(combo->Text()); };
+  combo->OnClick = [&](TObject*) { ++clicks; };
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  EXPECT_EQ(changes, (std::vector<std::string>{W("4 - Modřín")}));
+  EXPECT_EQ(clicks, 1);
+
+  // Code's selection is silent until the owner calls Change.
+  combo->SetItemIndex(0);
+  EXPECT_EQ(changes.size(), 1u);
+  combo->Change();
+  EXPECT_EQ(changes.back(), "1 - Smrk");
+}
+
+TEST_F(ComboTest, StylesTextsAndTheExactSearchWithoutRegardToCase) {
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Text(), "");
+  EXPECT_EQ(combo->FindStringExact("2 - JEDLE"), 1);
+  EXPECT_EQ(combo->FindStringExact(W("4 - MODŘÍN")), 3);
+  EXPECT_EQ(combo->FindStringExact("2 - Jed"), -1);
+  combo->Items().Add("2 - jedle");
+  EXPECT_EQ(combo->FindStringExact("2 - Jedle", 1), 4);  // after the given entry, round to the start
+  EXPECT_EQ(combo->FindStringExact("2 - Jedle", 4), 1);
+  EXPECT_EQ(combo->Items().IndexOf("3 - BOROVICE"), 2);
+
+  // An editable box keeps any text; a list box only its entries' texts.
+  combo->SetText("cokoli");
+  EXPECT_EQ(combo->Text(), "cokoli");
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->SetText("3 - Borovice");
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  combo->SetStyle(TComboBoxStyle::csDropDownList);
+  EXPECT_EQ(combo->Text(), "3 - Borovice");
+  combo->SetText("1 - smrk");
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->Text(), "1 - Smrk");
+
+  // A sorted box puts new entries in their place.
+  combo->Items().Clear();
+  combo->SetSorted(true);
+  for (const char* s : {"b", "C", "a"}) combo->Items().Add(s);
+  EXPECT_EQ(combo->Items().Strings(0), "a");
+  EXPECT_EQ(combo->Items().Strings(2), "C");
+  EXPECT_THROW(combo->Items().Strings(3), EListError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiScreenshot, AGridAndADroppedComboBox) {
+  ui::test::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 420, 260);
+  form.SetCaption(W("Číselník dřevin"));
+  auto* grid = new TStringGrid(&form);
+  grid->SetParent(&form);
+  grid->SetBounds(8, 8, 300, 150);
+  grid->SetColCount(3);
+  grid->SetRowCount(8);
+  grid->SetDefaultRowHeight(18);
+  grid->SetColWidths(1, 120);
+  grid->SetOptions(grid->Options() | goEditing | goColSizing);
+  const char* titles[] = {"Kód", "Dřevina", "Zkratka"};
+  for (int c = 0; c < 3; ++c) grid->SetCells(c, 0, W(titles[c]));
+  const char* rows[][2] = {{"Smrk ztepilý", "SM"}, {"Jedle bělokorá", "JD"}, {"Borovice lesní", "BO"}, {"Modřín opadavý", "MD"}};
+  for (int r = 0; r < 4; ++r) {
+    grid->SetCells(0, r + 1, std::to_string(r + 1));
+    grid->SetCells(1, r + 1, W(rows[r][0]));
+    grid->SetCells(2, r + 1, rows[r][1]);
+  }
+  auto* combo = new TComboBox(&form);
+  combo->SetParent(&form);
+  combo->SetBounds(8, 170, 160, 21);
+  for (auto& r : rows) combo->Items().Add(W(r[0]));
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  grid->SetFocus();
+  grid->SetRow(2);
+  combo->SetItemIndex(1);
+  combo->SetDroppedDown(true);
+  QApplication::processEvents();
+  QWidget* popup = static_cast<QComboBox*>(combo->Widget())->view()->window();
+  ASSERT_TRUE(popup->isVisible());
+  // The form and the list's own window, composed as the screen shows them.
+  QImage shot(form.Widget()->window()->frameGeometry().size().expandedTo(QSize(420, 400)), QImage::Format_RGB32);
+  shot.fill(Qt::darkGray);
+  {
+    QPainter p(&shot);
+    QPoint origin = form.Widget()->window()->geometry().topLeft();
+    p.drawImage(0, 0, form.Widget()->window()->grab().toImage());
+    p.drawImage(popup->geometry().topLeft() - origin, popup->grab().toImage());
+  }
+  ASSERT_TRUE(shot.save(QStringLiteral("ui_grid_combo.png")));
+  // The current cell's row is drawn, the fixed row in the button face colour.
+  TRect title = grid->CellRect(1, 0);
+  EXPECT_EQ(grid->Widget()->grab().toImage().pixelColor(title.Right - 3, title.Top + 3), QColor(0xF0, 0xF0, 0xF0));
+}
+
+}  // namespace
