@@ -1,0 +1,2 @@
+// SQL databases: the same statements on an SQLite file and on PostgreSQL.
+#include <gtest/gtest.h>
