@@ -61,6 +61,8 @@ class PgConnection final : public SqlConnection {
       conn_ = nullptr;
       throw EDatabaseError("Cannot connect to the database " + alias.name + ": " + msg, DbError::General);
     }
+    // Server notices ("drop cascades to ...") are no concern of the programs.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     if (!alias.schema.empty()) {
       const char* v[1] = {alias.schema.c_str()};
       Result r(PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1, nullptr, v, nullptr, nullptr, 0));
