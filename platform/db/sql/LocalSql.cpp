@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "../src/FieldValues.h"
 #include "SqlEngine.h"
@@ -57,6 +59,31 @@ int CompareCzech(void*, int la, const void* a, int lb, const void* b) {
 
 struct Engine;
 
+// The lookup key of a value: numbers (and numeric texts of number columns)
+// by their value, texts by their bytes. Empty when the value cannot be
+// looked up (the scan then gives every row).
+std::optional<std::string> LookupKey(bool numericColumn, const Value& v) {
+  if (v.IsNull()) return std::nullopt;
+  if (numericColumn) {
+    try {
+      double d = v.AsFloat();
+      return "n" + std::to_string(d);
+    } catch (const Exception&) {
+      return std::nullopt;
+    }
+  }
+  if (v.kind() != Value::Kind::Text) return std::nullopt;
+  return "t" + v.AsText();
+}
+
+bool NumericField(const FieldDef& f) {
+  switch (f.type) {
+    case FieldType::Short: case FieldType::Long: case FieldType::AutoInc: case FieldType::Number:
+    case FieldType::Currency: case FieldType::BCD: return true;
+    default: return false;
+  }
+}
+
 struct VTab : sqlite3_vtab {
   Engine* engine = nullptr;
   std::string path;
@@ -68,12 +95,17 @@ struct VTab : sqlite3_vtab {
   uint64_t seenChanges = 0;
   int64_t deleted = 0;  // rows deleted since the scan (to find the others)
   bool written = false;
+  // Per column: the rows of each lookup key (built on first use).
+  std::map<int, std::unordered_map<std::string, std::vector<size_t>>> lookups;
 
   TableFile& File() const { return *handle->file; }
 };
 
 struct Cursor : sqlite3_vtab_cursor {
   size_t at = 0;
+  const std::vector<size_t>* only = nullptr;  // the rows of a lookup, else every row
+  size_t k = 0;
+  bool none = false;  // a lookup that found nothing
 };
 
 struct Engine : SqliteHooks {
@@ -179,9 +211,23 @@ int Disconnect(sqlite3_vtab* v) {
   return SQLITE_OK;
 }
 
+// An equality on a column ("O.ID = D.VAZBA" in a join, "VAZBA = 11") is
+// served by a lookup of the rows with that value; SQLite checks every row it
+// gets again, so the lookup only has to be generous.
 int BestIndex(sqlite3_vtab* v, sqlite3_index_info* info) {
   auto* tab = static_cast<VTab*>(v);
   double n = double(tab->File().RecordCount()) + 1;
+  info->idxNum = -1;
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& c = info->aConstraint[i];
+    if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0) continue;
+    info->idxNum = c.iColumn;
+    info->aConstraintUsage[i].argvIndex = 1;
+    info->aConstraintUsage[i].omit = 0;
+    info->estimatedCost = 10 + n / 100;
+    info->estimatedRows = 10;
+    return SQLITE_OK;
+  }
   info->estimatedCost = n;
   info->estimatedRows = sqlite3_int64(n);
   return SQLITE_OK;
@@ -198,16 +244,24 @@ int Close(sqlite3_vtab_cursor* c) {
 }
 
 void Skip(VTab* tab, Cursor* cur) {
+  if (cur->only) {
+    while (cur->k < cur->only->size() && !tab->rows[(*cur->only)[cur->k]]) ++cur->k;
+    cur->at = cur->k < cur->only->size() ? (*cur->only)[cur->k] : tab->rows.size();
+    return;
+  }
   while (cur->at < tab->rows.size() && !tab->rows[cur->at]) ++cur->at;
 }
 
-int Filter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**) {
+Value FromSqlite(sqlite3_value* v);
+
+int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_value** argv) {
   auto* cur = static_cast<Cursor*>(c);
   auto* tab = static_cast<VTab*>(c->pVtab);
   try {
     const TableFile& f = tab->File();
     if (!tab->fresh || f.ChangeCount() != tab->seenChanges) {
       tab->rows.clear();
+      tab->lookups.clear();
       tab->rows.reserve(size_t(f.RecordCount()));
       for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
       tab->fresh = true;
@@ -215,6 +269,25 @@ int Filter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**) {
       tab->deleted = 0;
     }
     cur->at = 0;
+    cur->k = 0;
+    cur->only = nullptr;
+    FieldType type = idxNum >= 0 && idxNum < f.FieldCount() ? f.Fields()[size_t(idxNum)].type : FieldType::Blob;
+    bool numeric = NumericField(FieldDef{"", type, 0, 0});
+    if (argc == 1 && (numeric || type == FieldType::Alpha)) {
+      if (auto key = LookupKey(numeric, FromSqlite(argv[0]))) {
+        auto [it, made] = tab->lookups.try_emplace(idxNum);
+        if (made)
+          for (size_t r = 0; r < tab->rows.size(); ++r)
+            if (tab->rows[r])
+              if (auto k = LookupKey(numeric, (*tab->rows[r])[size_t(idxNum)])) it->second[*k].push_back(r);
+        static const std::vector<size_t> kNone;
+        auto hit = it->second.find(*key);
+        cur->only = hit == it->second.end() ? &kNone : &hit->second;
+      } else if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        static const std::vector<size_t> kNone;
+        cur->only = &kNone;  // nothing equals null
+      }
+    }
     Skip(tab, cur);
     return SQLITE_OK;
   } catch (...) {
@@ -224,7 +297,8 @@ int Filter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**) {
 
 int Next(sqlite3_vtab_cursor* c) {
   auto* cur = static_cast<Cursor*>(c);
-  ++cur->at;
+  if (cur->only) ++cur->k;
+  else ++cur->at;
   Skip(static_cast<VTab*>(c->pVtab), cur);
   return SQLITE_OK;
 }
@@ -264,6 +338,17 @@ int Column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
 int Rowid(sqlite3_vtab_cursor* c, sqlite3_int64* rowid) {
   *rowid = sqlite3_int64(static_cast<Cursor*>(c)->at) + 1;
   return SQLITE_OK;
+}
+
+Value FromSqlite(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::Int(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::Float(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+      return Value::Text(rtl::Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                                            size_t(sqlite3_value_bytes(v)))));
+    default: return Value();
+  }
 }
 
 // A value of the statement converted for a column of the table.
@@ -327,6 +412,7 @@ int Update(sqlite3_vtab* v, int argc, sqlite3_value** argv, sqlite3_int64* rowid
       f.Insert(r);
       *rowid = sqlite3_int64(tab->rows.size() + 1);
       tab->fresh = false;
+      tab->lookups.clear();
       return SQLITE_OK;
     }
     size_t k = size_t(sqlite3_value_int64(argv[0]) - 1);
@@ -336,6 +422,7 @@ int Update(sqlite3_vtab* v, int argc, sqlite3_value** argv, sqlite3_int64* rowid
     int64_t pos = FindRow(tab, k);
     f.Update(pos, r);
     tab->rows[k] = std::move(r);
+    tab->lookups.clear();
     tab->seenChanges = f.ChangeCount();
     return SQLITE_OK;
   } catch (...) {

@@ -349,6 +349,18 @@ TEST(LocalSql, AlterTableAddsAndDropsColumnsKeepingRows) {
   EXPECT_EQ(f->Fields()[5].type, FieldType::Alpha);
   EXPECT_EQ(f->Fields()[5].size, 12);
   EXPECT_EQ(f->Fields()[6].type, FieldType::Date);
+
+  // A dBase table takes integers as N fields.
+  TQuery dbf;
+  dbf.SQL.Add("ALTER TABLE '" + typed.Windows("DET.BLK/P0110.DBF") + "' ADD SpecOchr INTEGER, ADD PskBzlJp CHAR(12)");
+  dbf.ExecSQL();
+  auto g = TableFile::Open(typed.dir.File("DET.BLK/P0110.DBF"), OpenMode::ReadOnly);
+  ASSERT_EQ(g->FieldCount(), 7);
+  EXPECT_EQ(g->Fields()[5].type, FieldType::Number);
+  EXPECT_EQ(g->Fields()[5].decimals, 0);
+  EXPECT_EQ(g->Fields()[6].size, 12);
+  EXPECT_EQ(g->RecordCount(), 5);
+  EXPECT_EQ(g->Get(1, 3).AsText(), "1a");
 }
 
 // The widening of BZL_VYUZ from 60 to 70 characters: six statements on one
