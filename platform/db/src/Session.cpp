@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "../sql/SqlEngine.h"
+#include "db/Aliases.h"
+#include "db/Query.h"
 #include "db/Table.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
@@ -20,6 +23,7 @@ TSession& Session() {
 }
 
 TSession::~TSession() {
+  aliasDatabases_.clear();
   for (TDatabase* d : databases_) d->session_ = nullptr;
 }
 
@@ -79,6 +83,17 @@ void TSession::CheckTableFree(const std::string& path) {
   if (it != tables_.end() && !it->second.handle.expired()) throw ELockError("Table is busy.\nTable: " + path);
 }
 
+TDatabase* TSession::AliasDatabase(const std::string& alias) {
+  for (auto& d : aliasDatabases_)
+    if (rtl::AnsiSameText(d->GetDatabaseName(), alias)) return d.get();
+  auto d = std::make_unique<TDatabase>(this);
+  d->SetDatabaseName(alias);
+  d->AliasName = alias;
+  d->KeepConnection = true;
+  aliasDatabases_.push_back(std::move(d));
+  return aliasDatabases_.back().get();
+}
+
 // ---- databases -----------------------------------------------------------
 
 const TClassInfo& TDatabase::StaticClass() {
@@ -104,8 +119,10 @@ TDatabase::~TDatabase() {
   } catch (...) {
     // Closing the data sets of a database that goes away must not throw out of a destructor.
   }
-  for (TDataSet* ds : dataSets_)
+  for (TDataSet* ds : dataSets_) {
     if (auto* t = dynamic_cast<TTable*>(ds)) t->database_ = nullptr;
+    if (auto* q = dynamic_cast<TQuery*>(ds)) q->database_ = nullptr;
+  }
   if (session_) {
     auto& v = session_->databases_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -121,17 +138,54 @@ void TDatabase::SetDatabaseName(const std::string& name) {
 void TDatabase::Open() {
   if (connected_) return;
   if (databaseName_.empty()) throw EDatabaseError("Database name missing", DbError::UnknownDatabase);
-  if (!DriverName.empty() && !rtl::SameText(DriverName, "STANDARD"))
+  AliasInfo alias;
+  bool hasAlias = !AliasName.empty() && FindAlias(AliasName, alias);
+  if (!AliasName.empty() && !hasAlias)
+    throw EDatabaseError("Unknown alias: " + AliasName + ".\nDatabase: " + databaseName_, DbError::UnknownDatabase);
+  bool sql = hasAlias && alias.IsSql();
+  if (!sql && !DriverName.empty() && !rtl::SameText(DriverName, "STANDARD"))
     throw EDatabaseError("Driver not available: " + DriverName + ".\nDatabase: " + databaseName_, DbError::General);
   for (TDatabase* d : session_->databases_)
     if (d != this && d->connected_ && rtl::AnsiSameText(d->databaseName_, databaseName_))
       throw EDatabaseError("Duplicate database name '" + databaseName_ + "'", DbError::DuplicateDatabase);
+  if (sql) {
+    std::string user = Params.IndexOfName("USER NAME") >= 0 ? Params.Values("USER NAME") : alias.user;
+    std::string password = Params.IndexOfName("PASSWORD") >= 0 ? Params.Values("PASSWORD") : alias.password;
+    sql_ = alias.kind == AliasKind::SQLite ? detail::OpenSqliteDatabase(alias.path)
+                                           : detail::OpenPostgres(alias, user, password);
+  } else {
+    aliasFolder_ = hasAlias ? alias.path : std::string();
+  }
+  inTransaction_ = false;
   connected_ = true;
 }
 
 void TDatabase::Close() {
   CloseDataSets();
+  sql_.reset();  // what was not committed is rolled back
+  inTransaction_ = false;
   connected_ = false;
+}
+
+void TDatabase::StartTransaction() {
+  if (!connected_) Open();
+  if (!sql_)
+    throw EDatabaseError("Transactions need an SQL database.\nDatabase: " + databaseName_, DbError::InvalidOperation);
+  if (inTransaction_)
+    throw EDatabaseError("A transaction is already active.\nDatabase: " + databaseName_, DbError::InvalidOperation);
+  inTransaction_ = true;
+}
+
+void TDatabase::Commit() {
+  if (!sql_) throw EDatabaseError("Transactions need an SQL database.\nDatabase: " + databaseName_, DbError::InvalidOperation);
+  sql_->Commit();
+  inTransaction_ = false;
+}
+
+void TDatabase::Rollback() {
+  if (!sql_) throw EDatabaseError("Transactions need an SQL database.\nDatabase: " + databaseName_, DbError::InvalidOperation);
+  inTransaction_ = false;
+  sql_->Rollback();
 }
 
 void TDatabase::CloseDataSets() {
@@ -139,7 +193,10 @@ void TDatabase::CloseDataSets() {
   for (TDataSet* ds : sets) ds->Close();
 }
 
-std::string TDatabase::Directory() const { return Params.Values("PATH"); }
+std::string TDatabase::Directory() const {
+  std::string path = Params.Values("PATH");
+  return path.empty() ? aliasFolder_ : path;
+}
 
 void TDatabase::AttachDataSet(TDataSet* dataSet) {
   if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) == dataSets_.end()) dataSets_.push_back(dataSet);

@@ -4,6 +4,7 @@
 
 #include "FieldValues.h"
 #include "MemoryTable.h"
+#include "db/Aliases.h"
 #include "db/Session.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
@@ -62,8 +63,10 @@ std::string TTable::TablePath() const {
   bool hasFolder = std::any_of(name.begin(), name.end(), [](char c) { return c == '\\' || c == '/'; });
   if (databaseName_.empty() || hasFolder) return name;
   std::string folder;
+  AliasInfo alias;
   if (TDatabase* db = Database()) folder = db->Directory();
   else if (rtl::DirectoryExists(databaseName_)) folder = databaseName_;
+  else if (FindAlias(databaseName_, alias) && alias.kind == AliasKind::Paradox && !alias.path.empty()) folder = alias.path;
   else throw EDatabaseError("Unknown database: " + databaseName_, DbError::UnknownDatabase);
   return rtl::IncludeTrailingPathDelimiter(folder) + name;
 }

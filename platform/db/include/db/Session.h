@@ -13,6 +13,10 @@
 namespace db {
 
 class TDatabase;
+class TQuery;
+namespace detail {
+class SqlConnection;
+}
 
 class TSession : public TObject {
   SX_CLASS(TSession)
@@ -41,8 +45,13 @@ class TSession : public TObject {
   // ELockError while a data set holds it.
   void CheckTableFree(const std::string& path);
 
+  // The database a query opens when it names an SQL alias directly (the
+  // session keeps it connected until it goes away).
+  TDatabase* AliasDatabase(const std::string& alias);
+
  private:
   friend class TDatabase;
+  std::vector<std::unique_ptr<TDatabase>> aliasDatabases_;
   struct Entry {
     std::weak_ptr<TableHandle> handle;
     OpenMode mode = OpenMode::Shared;
@@ -55,8 +64,10 @@ class TSession : public TObject {
 // The session of the program.
 TSession& Session();
 
-// A database: a name that tables use as their DatabaseName, standing for the
-// folder of its parameter line "PATH=...".
+// A database: a name that tables and queries use as their DatabaseName,
+// standing for the folder of its parameter line "PATH=...", or, when its
+// AliasName names an SQL alias, for an SQL database (an SQLite file or a
+// PostgreSQL server; the lines "USER NAME=" and "PASSWORD=" log in).
 class TDatabase : public TObject {
   SX_CLASS(TDatabase)
  public:
@@ -75,20 +86,34 @@ class TDatabase : public TObject {
   bool ReadOnly = false;
 
   // Connecting checks that no other connected database of the session has
-  // the same name and that the folder exists.
+  // the same name; an SQL database is connected to its server.
   void Open();
   // Closes every data set of the database, then disconnects.
   void Close();
   bool Connected() const { return connected_; }
   void SetConnected(bool value) { value ? Open() : Close(); }
-  // The folder of the PATH= parameter line.
+  // The folder of the PATH= parameter line, else of the alias.
   std::string Directory() const;
+  // Whether the database stands for an SQL database (known once connected).
+  bool IsSQLBased() const { return sql_ != nullptr; }
+
+  // Transactions of an SQL database. Nothing is committed by itself:
+  // statements run outside a started transaction stay uncommitted too, and
+  // closing the database rolls back what was not committed. One transaction
+  // at a time: starting a second raises EDatabaseError.
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return inTransaction_; }
+  // The connection of an SQL database (nullptr for a folder of tables).
+  detail::SqlConnection* Connection() const { return sql_.get(); }
   void CloseDataSets();
   const std::vector<TDataSet*>& DataSets() const { return dataSets_; }
   TSession& GetSession() const { return *session_; }
 
  private:
   friend class TTable;
+  friend class TQuery;
   friend class TSession;
   void AttachDataSet(TDataSet* dataSet);
   void DetachDataSet(TDataSet* dataSet);
@@ -96,6 +121,9 @@ class TDatabase : public TObject {
   std::string databaseName_;
   bool connected_ = false;
   std::vector<TDataSet*> dataSets_;
+  std::unique_ptr<detail::SqlConnection> sql_;
+  std::string aliasFolder_;
+  bool inTransaction_ = false;
 };
 
 }  // namespace db

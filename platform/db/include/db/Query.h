@@ -1,0 +1,101 @@
+#pragma once
+// Queries: an SQL statement over the tables of a folder (local SQL) or on an
+// SQL database, with bound parameters. A query that gives rows is read like a
+// table: fields, navigation, bookmarks and Locate work on its rows.
+//
+// DatabaseName chooses where the statement runs:
+//   - empty: local SQL; tables are quoted file paths ('C:\data\P0110.DBF');
+//   - a database of the session, or an alias of the settings file: its folder
+//     (local SQL over the tables named in the statement), or its SQL database;
+//   - a folder.
+// Parameters are written ":name" in the statement and given through
+// ParamByName; a value never becomes part of the statement's text.
+#include <string>
+#include <vector>
+
+#include "db/DataSet.h"
+#include "rtl/StringList.h"
+
+namespace db {
+
+class TDatabase;
+class TSession;
+
+class TParam {
+ public:
+  std::string Name;
+  db::Value Value;
+
+  bool IsNull() const { return Value.IsNull(); }
+  void Clear() { Value = db::Value(); }
+  // An empty text is an empty text, not null (Clear gives null).
+  void SetAsString(const std::string& v) { Value = db::Value::Text(v); }
+  void SetAsInteger(int64_t v) { Value = db::Value::Int(v); }
+  void SetAsFloat(double v) { Value = db::Value::Float(v); }
+  void SetAsBoolean(bool v) { Value = db::Value::Bool(v); }
+  // Day counts, as TField's date values.
+  void SetAsDate(double days) { Value = db::Value::Date(days); }
+  void SetAsDateTime(double days) { Value = db::Value::DateTime(days); }
+};
+
+class TParams {
+ public:
+  int Count() const { return int(items_.size()); }
+  TParam& operator[](int i) { return items_.at(size_t(i)); }
+  const TParam& operator[](int i) const { return items_.at(size_t(i)); }
+  // Without regard to case; nullptr when none.
+  TParam* FindParam(std::string_view name);
+  // The parameter of that name, added when missing.
+  TParam& ParamByName(std::string_view name);
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<TParam> items_;
+};
+
+class TQuery : public TDataSet {
+  SX_CLASS(TQuery)
+ public:
+  explicit TQuery(TSession* session = nullptr);
+  ~TQuery() override;
+
+  // Changed only on a closed query.
+  std::string GetDatabaseName() const { return databaseName_; }
+  void SetDatabaseName(const std::string& name);
+  TStringList SQL;
+  TParams Params;
+  TParam& ParamByName(std::string_view name) { return Params.ParamByName(name); }
+
+  // Runs a statement that gives no rows (INSERT, UPDATE, DELETE, ALTER,
+  // CREATE ...). Errors raise EDatabaseError with the engine's message.
+  void ExecSQL();
+  // Rows changed by the last ExecSQL (rows read by the last Open).
+  int64_t RowsAffected() const { return rowsAffected_; }
+  // The database the query runs on (nullptr for local SQL on a folder).
+  TDatabase* Database() const;
+
+ protected:
+  std::shared_ptr<TableHandle> OpenHandle() override;
+  void CloseHandle() override;
+  bool ReadOnlyView() const override { return true; }
+
+ private:
+  friend class TDatabase;
+  struct Run;
+  Run Execute();
+  TSession* session_;
+  TDatabase* database_ = nullptr;  // the database of the open query
+  std::string databaseName_;
+  int64_t rowsAffected_ = 0;
+};
+
+// Runs the query's statement; a failure is appended to the error log
+// (ChybyORA.TXT) and swallowed: an empty line, a line "****", and the lines
+// of the statement as they stand. Returns whether the statement succeeded.
+bool ExecSQLWithLog(TQuery& query);
+// The error log: ChybyORA.TXT in the program's folder, or in the home folder
+// when the program's folder cannot be written; settable.
+std::string SqlErrorLogFile();
+void SetSqlErrorLogFile(std::string path);
+
+}  // namespace db

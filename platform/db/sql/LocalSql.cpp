@@ -1,0 +1,626 @@
+// Local SQL over the table files: every table a statement names becomes a
+// virtual table of an in-memory SQLite database, reading and writing through
+// the table file the session shares with the open data sets. ALTER TABLE is
+// carried out by restructuring the table file.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "../src/FieldValues.h"
+#include "SqlEngine.h"
+#include "SqlText.h"
+#include "db/Errors.h"
+#include "db/Session.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+namespace db::detail {
+
+namespace {
+
+bool IsPathLike(const std::string& name) {
+  return name.find('\\') != std::string::npos || name.find('/') != std::string::npos ||
+         !rtl::ExtractFileExt(name).empty();
+}
+
+// The file of a table named in a statement: a path (relative ones in the
+// folder), or a table name in the folder (.DB, else .DBF).
+std::string ResolveTablePath(const std::string& name, const std::string& folder) {
+  std::string n = rtl::Trim(name);
+  bool absolute = !n.empty() && (rtl::IsPathSeparator(n[0]) || (n.size() > 1 && n[1] == ':'));
+  std::string path = (absolute || folder.empty()) ? n : rtl::IncludeTrailingPathDelimiter(folder) + n;
+  if (!IsPathLike(n) || rtl::ExtractFileExt(n).empty()) {
+    if (rtl::FileExists(path + ".DB")) return path + ".DB";
+    if (rtl::FileExists(path + ".DBF")) return path + ".DBF";
+    throw EDatabaseError("Table does not exist: " + name + (folder.empty() ? "" : ".\nFolder: " + folder), DbError::TableNotFound);
+  }
+  if (!rtl::FileExists(path)) throw EDatabaseError("Table does not exist.\nTable: " + path, DbError::TableNotFound);
+  return path;
+}
+
+// ---- collation -------------------------------------------------------------
+
+// Texts of the tables sort as the Czech collation sorts them; texts that it
+// takes for equal are told apart by their bytes, so "=" stays exact.
+int CompareCzech(void*, int la, const void* a, int lb, const void* b) {
+  std::string x = rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(a), size_t(la)));
+  std::string y = rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(b), size_t(lb)));
+  int c = rtl::AnsiCompareStr(x, y);
+  if (c == 0) c = x.compare(y);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ---- the virtual-table module --------------------------------------------
+
+struct Engine;
+
+// The lookup key of a value: numbers (and numeric texts of number columns)
+// by their value, texts by their bytes. Empty when the value cannot be
+// looked up (the scan then gives every row).
+std::optional<std::string> LookupKey(bool numericColumn, const Value& v) {
+  if (v.IsNull()) return std::nullopt;
+  if (numericColumn) {
+    try {
+      double d = v.AsFloat();
+      return "n" + std::to_string(d);
+    } catch (const Exception&) {
+      return std::nullopt;
+    }
+  }
+  if (v.kind() != Value::Kind::Text) return std::nullopt;
+  return "t" + v.AsText();
+}
+
+bool NumericField(const FieldDef& f) {
+  switch (f.type) {
+    case FieldType::Short: case FieldType::Long: case FieldType::AutoInc: case FieldType::Number:
+    case FieldType::Currency: case FieldType::BCD: return true;
+    default: return false;
+  }
+}
+
+struct VTab : sqlite3_vtab {
+  Engine* engine = nullptr;
+  std::string path;
+  std::shared_ptr<TableHandle> handle;
+  // The rows as the last scan saw them; rowid k is row k - 1. Rows deleted
+  // by the running statement are empty.
+  std::vector<std::optional<Record>> rows;
+  bool fresh = false;
+  uint64_t seenChanges = 0;
+  int64_t deleted = 0;  // rows deleted since the scan (to find the others)
+  bool written = false;
+  // Per column: the rows of each lookup key (built on first use).
+  std::map<int, std::unordered_map<std::string, std::vector<size_t>>> lookups;
+
+  TableFile& File() const { return *handle->file; }
+};
+
+struct Cursor : sqlite3_vtab_cursor {
+  size_t at = 0;
+  const std::vector<size_t>* only = nullptr;  // the rows of a lookup, else every row
+  size_t k = 0;
+  bool none = false;  // a lookup that found nothing
+};
+
+struct Engine : SqliteHooks {
+  sqlite3* db = nullptr;
+  std::string folder;
+  std::vector<std::string> paths;  // the files of the virtual tables, by the number in their arguments
+  std::vector<VTab*> tabs;
+
+  bool ResolveTable(const std::string& name) override;
+};
+
+int Fail(sqlite3_vtab* tab, Engine* engine) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    if (engine) engine->pending = std::current_exception();
+    if (tab) {
+      sqlite3_free(tab->zErrMsg);
+      tab->zErrMsg = sqlite3_mprintf("%s", rtl::Cp1250ToUtf8(e.what()).c_str());
+    }
+  } catch (...) {
+    if (engine) engine->pending = std::current_exception();
+  }
+  return SQLITE_ERROR;
+}
+
+std::string Quoted(const std::string& utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string DeclaredType(const FieldDef& f) {
+  switch (f.type) {
+    case FieldType::Alpha: return "CHAR(" + std::to_string(f.size) + ") COLLATE CZECH";
+    case FieldType::Memo: case FieldType::FmtMemo: return "CLOB COLLATE CZECH";
+    case FieldType::Short: return "SMALLINT";
+    case FieldType::Long: case FieldType::AutoInc: return "INTEGER";
+    case FieldType::Number: return "FLOAT";
+    case FieldType::Currency: return "MONEY";
+    case FieldType::BCD: return "NUMERIC";
+    case FieldType::Logical: return "BOOLEAN";
+    case FieldType::Date: return "DATE";
+    case FieldType::Time: return "TIME";
+    case FieldType::Timestamp: return "TIMESTAMP";
+    default: return "BLOB";
+  }
+}
+
+int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_vtab** out, char** err) {
+  auto* engine = static_cast<Engine*>(aux);
+  auto tab = std::make_unique<VTab>();
+  tab->engine = engine;
+  try {
+    size_t k = argc > 3 ? size_t(std::atoi(argv[3])) : engine->paths.size();
+    if (k >= engine->paths.size()) throw EDatabaseError("Local SQL: no table for a virtual table");
+    tab->path = engine->paths[k];
+    try {
+      tab->handle = Session().AcquireTable(tab->path, OpenMode::Shared);
+    } catch (const ELockError&) {
+      throw;
+    } catch (const EDatabaseError&) {
+      // A table in a read-only folder can still be read.
+      tab->handle = Session().AcquireTable(tab->path, OpenMode::ReadOnly);
+    }
+    std::string decl = "CREATE TABLE x(";
+    const auto& fields = tab->File().Fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+      decl += (i ? ", " : "") + Quoted(rtl::Cp1250ToUtf8(fields[i].name)) + " " + DeclaredType(fields[i]);
+    decl += ")";
+    int rc = sqlite3_declare_vtab(db, decl.c_str());
+    if (rc != SQLITE_OK) throw EDatabaseError("Local SQL cannot use the table.\nTable: " + tab->path);
+  } catch (...) {
+    if (tab->handle) Session().ReleaseTable(tab->handle);
+    Fail(nullptr, engine);
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      *err = sqlite3_mprintf("%s", rtl::Cp1250ToUtf8(e.what()).c_str());
+    } catch (...) {
+    }
+    return SQLITE_ERROR;
+  }
+  engine->tabs.push_back(tab.get());
+  *out = tab.release();
+  return SQLITE_OK;
+}
+
+int Disconnect(sqlite3_vtab* v) {
+  auto* tab = static_cast<VTab*>(v);
+  auto& tabs = tab->engine->tabs;
+  tabs.erase(std::remove(tabs.begin(), tabs.end(), tab), tabs.end());
+  try {
+    if (tab->written && tab->handle) tab->File().Flush();
+  } catch (...) {
+    Fail(nullptr, tab->engine);
+  }
+  if (tab->handle) Session().ReleaseTable(tab->handle);
+  delete tab;
+  return SQLITE_OK;
+}
+
+// An equality on a column ("O.ID = D.VAZBA" in a join, "VAZBA = 11") is
+// served by a lookup of the rows with that value; SQLite checks every row it
+// gets again, so the lookup only has to be generous.
+int BestIndex(sqlite3_vtab* v, sqlite3_index_info* info) {
+  auto* tab = static_cast<VTab*>(v);
+  double n = double(tab->File().RecordCount()) + 1;
+  info->idxNum = -1;
+  for (int i = 0; i < info->nConstraint; ++i) {
+    const auto& c = info->aConstraint[i];
+    if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0) continue;
+    info->idxNum = c.iColumn;
+    info->aConstraintUsage[i].argvIndex = 1;
+    info->aConstraintUsage[i].omit = 0;
+    info->estimatedCost = 10 + n / 100;
+    info->estimatedRows = 10;
+    return SQLITE_OK;
+  }
+  info->estimatedCost = n;
+  info->estimatedRows = sqlite3_int64(n);
+  return SQLITE_OK;
+}
+
+int Open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
+  *out = new Cursor();
+  return SQLITE_OK;
+}
+
+int Close(sqlite3_vtab_cursor* c) {
+  delete static_cast<Cursor*>(c);
+  return SQLITE_OK;
+}
+
+void Skip(VTab* tab, Cursor* cur) {
+  if (cur->only) {
+    while (cur->k < cur->only->size() && !tab->rows[(*cur->only)[cur->k]]) ++cur->k;
+    cur->at = cur->k < cur->only->size() ? (*cur->only)[cur->k] : tab->rows.size();
+    return;
+  }
+  while (cur->at < tab->rows.size() && !tab->rows[cur->at]) ++cur->at;
+}
+
+Value FromSqlite(sqlite3_value* v);
+
+int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_value** argv) {
+  auto* cur = static_cast<Cursor*>(c);
+  auto* tab = static_cast<VTab*>(c->pVtab);
+  try {
+    const TableFile& f = tab->File();
+    if (!tab->fresh || f.ChangeCount() != tab->seenChanges) {
+      tab->rows.clear();
+      tab->lookups.clear();
+      tab->rows.reserve(size_t(f.RecordCount()));
+      for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
+      tab->fresh = true;
+      tab->seenChanges = f.ChangeCount();
+      tab->deleted = 0;
+    }
+    cur->at = 0;
+    cur->k = 0;
+    cur->only = nullptr;
+    FieldType type = idxNum >= 0 && idxNum < f.FieldCount() ? f.Fields()[size_t(idxNum)].type : FieldType::Blob;
+    bool numeric = NumericField(FieldDef{"", type, 0, 0});
+    if (argc == 1 && (numeric || type == FieldType::Alpha)) {
+      if (auto key = LookupKey(numeric, FromSqlite(argv[0]))) {
+        auto [it, made] = tab->lookups.try_emplace(idxNum);
+        if (made)
+          for (size_t r = 0; r < tab->rows.size(); ++r)
+            if (tab->rows[r])
+              if (auto k = LookupKey(numeric, (*tab->rows[r])[size_t(idxNum)])) it->second[*k].push_back(r);
+        static const std::vector<size_t> kNone;
+        auto hit = it->second.find(*key);
+        cur->only = hit == it->second.end() ? &kNone : &hit->second;
+      } else if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        static const std::vector<size_t> kNone;
+        cur->only = &kNone;  // nothing equals null
+      }
+    }
+    Skip(tab, cur);
+    return SQLITE_OK;
+  } catch (...) {
+    return Fail(tab, tab->engine);
+  }
+}
+
+int Next(sqlite3_vtab_cursor* c) {
+  auto* cur = static_cast<Cursor*>(c);
+  if (cur->only) ++cur->k;
+  else ++cur->at;
+  Skip(static_cast<VTab*>(c->pVtab), cur);
+  return SQLITE_OK;
+}
+
+int Eof(sqlite3_vtab_cursor* c) {
+  auto* cur = static_cast<Cursor*>(c);
+  return cur->at >= static_cast<VTab*>(c->pVtab)->rows.size();
+}
+
+void Result(sqlite3_context* ctx, const Value& v) {
+  std::string s;
+  switch (v.kind()) {
+    case Value::Kind::Null: sqlite3_result_null(ctx); return;
+    case Value::Kind::Integer: sqlite3_result_int64(ctx, v.AsInteger()); return;
+    case Value::Kind::Boolean: sqlite3_result_int(ctx, v.AsBoolean() ? 1 : 0); return;
+    case Value::Kind::Float: sqlite3_result_double(ctx, v.AsFloat()); return;
+    case Value::Kind::Bytes:
+      s = v.AsText();
+      sqlite3_result_blob64(ctx, s.data(), s.size(), SQLITE_TRANSIENT);
+      return;
+    case Value::Kind::Text: s = rtl::Cp1250ToUtf8(v.AsText()); break;
+    case Value::Kind::Date: s = IsoDate(v.AsDateTime()); break;
+    case Value::Kind::Time: s = IsoTime(v.AsDateTime()); break;
+    case Value::Kind::DateTime: s = IsoDateTime(v.AsDateTime()); break;
+  }
+  sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+int Column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
+  auto* cur = static_cast<Cursor*>(c);
+  auto* tab = static_cast<VTab*>(c->pVtab);
+  const Record& r = *tab->rows[cur->at];
+  Result(ctx, size_t(col) < r.size() ? r[size_t(col)] : Value());
+  return SQLITE_OK;
+}
+
+int Rowid(sqlite3_vtab_cursor* c, sqlite3_int64* rowid) {
+  *rowid = sqlite3_int64(static_cast<Cursor*>(c)->at) + 1;
+  return SQLITE_OK;
+}
+
+Value FromSqlite(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::Int(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::Float(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+      return Value::Text(rtl::Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                                            size_t(sqlite3_value_bytes(v)))));
+    default: return Value();
+  }
+}
+
+// A value of the statement converted for a column of the table.
+Value ToField(const FieldDef& def, sqlite3_value* v) {
+  Value raw;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: raw = Value::Int(sqlite3_value_int64(v)); break;
+    case SQLITE_FLOAT: raw = Value::Float(sqlite3_value_double(v)); break;
+    case SQLITE_BLOB: {
+      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+      raw = Value::Bytes(std::string(p ? p : "", size_t(sqlite3_value_bytes(v))));
+      break;
+    }
+    case SQLITE_TEXT: {
+      std::string t = rtl::Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                                         size_t(sqlite3_value_bytes(v))));
+      double d = 0;
+      bool dated = def.type == FieldType::Date || def.type == FieldType::Time || def.type == FieldType::Timestamp;
+      if (dated && ParseIsoDateTime(t, d))
+        raw = def.type == FieldType::Date ? Value::Date(d) : (def.type == FieldType::Time ? Value::Time(d) : Value::DateTime(d));
+      else
+        raw = Value::Text(std::move(t));
+      break;
+    }
+    default: return Value();
+  }
+  if (def.type == FieldType::Logical && raw.kind() == Value::Kind::Integer) raw = Value::Bool(raw.AsInteger() != 0);
+  return ToColumn(def, raw, def.name);
+}
+
+// The position of a row of the last scan in the table now: where it was,
+// less the rows deleted before it, or else searched for.
+int64_t FindRow(VTab* tab, size_t k) {
+  const TableFile& f = tab->File();
+  const Record& want = *tab->rows[k];
+  for (int64_t guess : {int64_t(k) - tab->deleted, int64_t(k)})
+    if (guess >= 0 && guess < f.RecordCount() && f.Read(guess) == want) return guess;
+  for (int64_t i = 0; i < f.RecordCount(); ++i)
+    if (f.Read(i) == want) return i;
+  throw EDatabaseError("Record not found.\nTable: " + tab->path, DbError::RecordNotFound);
+}
+
+int Update(sqlite3_vtab* v, int argc, sqlite3_value** argv, sqlite3_int64* rowid) {
+  auto* tab = static_cast<VTab*>(v);
+  try {
+    TableFile& f = tab->File();
+    if (f.IsReadOnly()) throw EDatabaseError("Table is read only.\nTable: " + tab->path, DbError::ReadOnly);
+    tab->written = true;
+    if (argc == 1) {
+      size_t k = size_t(sqlite3_value_int64(argv[0]) - 1);
+      if (k >= tab->rows.size() || !tab->rows[k]) return SQLITE_OK;
+      f.Delete(FindRow(tab, k));
+      tab->rows[k].reset();
+      ++tab->deleted;
+      tab->seenChanges = f.ChangeCount();
+      return SQLITE_OK;
+    }
+    Record r;
+    for (int i = 0; i < f.FieldCount(); ++i) r.push_back(ToField(f.Fields()[size_t(i)], argv[i + 2]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+      f.Insert(r);
+      *rowid = sqlite3_int64(tab->rows.size() + 1);
+      tab->fresh = false;
+      tab->lookups.clear();
+      return SQLITE_OK;
+    }
+    size_t k = size_t(sqlite3_value_int64(argv[0]) - 1);
+    if (sqlite3_value_int64(argv[1]) != sqlite3_value_int64(argv[0]))
+      throw EDatabaseError("Local SQL cannot change a row number.\nTable: " + tab->path, DbError::InvalidOperation);
+    if (k >= tab->rows.size() || !tab->rows[k]) return SQLITE_OK;
+    int64_t pos = FindRow(tab, k);
+    f.Update(pos, r);
+    tab->rows[k] = std::move(r);
+    tab->lookups.clear();
+    tab->seenChanges = f.ChangeCount();
+    return SQLITE_OK;
+  } catch (...) {
+    return Fail(tab, tab->engine);
+  }
+}
+
+sqlite3_module Module() {
+  sqlite3_module m{};
+  m.iVersion = 1;
+  m.xCreate = Connect;
+  m.xConnect = Connect;
+  m.xBestIndex = BestIndex;
+  m.xDisconnect = Disconnect;
+  m.xDestroy = Disconnect;
+  m.xOpen = Open;
+  m.xClose = Close;
+  m.xFilter = Filter;
+  m.xNext = Next;
+  m.xEof = Eof;
+  m.xColumn = Column;
+  m.xRowid = Rowid;
+  m.xUpdate = Update;
+  return m;
+}
+
+const sqlite3_module kModule = Module();
+
+bool Engine::ResolveTable(const std::string& name) {
+  std::string path = ResolveTablePath(name, folder);
+  paths.push_back(path);
+  std::string sql = "CREATE VIRTUAL TABLE temp." + Quoted(rtl::Cp1250ToUtf8(name)) + " USING sxtable(" +
+                    std::to_string(paths.size() - 1) + ")";
+  pending = nullptr;
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "error";
+    sqlite3_free(err);
+    if (pending) std::rethrow_exception(pending);
+    throw EDatabaseError(rtl::Utf8ToCp1250(msg) + ".\nTable: " + path);
+  }
+  return true;
+}
+
+struct Database {
+  Engine engine;
+  Database() {
+    if (sqlite3_open_v2(":memory:", &engine.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      sqlite3_close(engine.db);
+      throw EDatabaseError("Local SQL cannot start");
+    }
+    sqlite3_create_collation(engine.db, "CZECH", SQLITE_UTF8, nullptr, CompareCzech);
+    sqlite3_create_module(engine.db, "sxtable", &kModule, &engine);
+  }
+  ~Database() { sqlite3_close(engine.db); }
+};
+
+// ---- ALTER TABLE ---------------------------------------------------------
+
+struct Lexer {
+  std::string_view s;
+  size_t i = 0;
+  void Blanks() {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  }
+  bool AtEnd() {
+    Blanks();
+    return i >= s.size() || s[i] == ';';
+  }
+  // A name, a quoted name or a quoted path.
+  std::string Name() {
+    Blanks();
+    if (i < s.size() && (s[i] == '\'' || s[i] == '"')) {
+      char q = s[i++];
+      std::string out;
+      while (i < s.size()) {
+        if (s[i] == q) {
+          if (i + 1 < s.size() && s[i + 1] == q) { out += q; i += 2; continue; }
+          ++i;
+          return out;
+        }
+        out += s[i++];
+      }
+      throw EDatabaseError("Unterminated quoted name", DbError::InvalidOperation);
+    }
+    size_t b = i;
+    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_' || s[i] == '.' ||
+                            static_cast<unsigned char>(s[i]) >= 0x80))
+      ++i;
+    return std::string(s.substr(b, i - b));
+  }
+  bool Keyword(const char* word) {
+    Blanks();
+    size_t save = i;
+    std::string w = Name();
+    if (rtl::SameText(w, word)) return true;
+    i = save;
+    return false;
+  }
+  // The text up to the next comma outside parentheses.
+  std::string UpToComma() {
+    int depth = 0;
+    size_t b = i;
+    while (i < s.size() && s[i] != ';' && !(depth == 0 && s[i] == ',')) {
+      if (s[i] == '(') ++depth;
+      if (s[i] == ')') --depth;
+      ++i;
+    }
+    return rtl::Trim(s.substr(b, i - b));
+  }
+};
+
+// dBase tables store integers and floats as N fields.
+FieldDef ForDbf(FieldDef d) {
+  switch (d.type) {
+    case FieldType::Short: d.type = FieldType::Number; d.size = 6; d.decimals = 0; break;
+    case FieldType::Long: d.type = FieldType::Number; d.size = 11; d.decimals = 0; break;
+    case FieldType::Number: case FieldType::Currency: d.type = FieldType::Number; d.size = 20; d.decimals = 4; break;
+    default: break;
+  }
+  return d;
+}
+
+SqlResult RunAlter(const std::string& sql, const std::string& folder) {
+  Lexer lx{sql};
+  if (!lx.Keyword("ALTER") || !lx.Keyword("TABLE"))
+    throw EDatabaseError(StatementError("Invalid ALTER TABLE statement", sql), DbError::InvalidOperation);
+  std::string name = lx.Name();
+  if (name.empty()) throw EDatabaseError(StatementError("ALTER TABLE names no table", sql), DbError::InvalidOperation);
+  std::string path = ResolveTablePath(name, folder);
+  Session().CheckTableFree(path);
+  std::vector<FieldDef> fields;
+  int keyCount = 0;
+  {
+    auto file = TableFile::Open(path, OpenMode::Exclusive);
+    fields = file->Fields();
+    keyCount = file->KeyFieldCount();
+  }
+  bool dbf = rtl::SameText(rtl::ExtractFileExt(path), ".DBF");
+  std::vector<std::string> sources;
+  for (const FieldDef& f : fields) sources.push_back(f.name);
+  auto find = [&](const std::string& n) {
+    for (size_t k = 0; k < fields.size(); ++k)
+      if (rtl::AnsiSameText(fields[k].name, n)) return int(k);
+    return -1;
+  };
+  bool any = false;
+  for (;;) {
+    if (lx.AtEnd()) break;
+    if (any) {
+      lx.Blanks();
+      if (lx.i >= lx.s.size() || lx.s[lx.i] != ',')
+        throw EDatabaseError(StatementError("Invalid ALTER TABLE clause", sql), DbError::InvalidOperation);
+      ++lx.i;
+    }
+    any = true;
+    if (lx.Keyword("ADD")) {
+      lx.Keyword("COLUMN");
+      std::string col = lx.Name();
+      std::string type = lx.UpToComma();
+      FieldDef def;
+      if (col.empty() || !ParseColumnType(type, def))
+        throw EDatabaseError(StatementError("Invalid column type: " + type, sql), DbError::InvalidOperation);
+      if (find(col) >= 0)
+        throw EDatabaseError(StatementError("Duplicate field name: " + col + ".\nTable: " + path, sql), DbError::DuplicateField);
+      def.name = col;
+      fields.push_back(dbf ? ForDbf(def) : def);
+      sources.emplace_back();
+    } else if (lx.Keyword("DROP")) {
+      lx.Keyword("COLUMN");
+      std::string col = lx.Name();
+      int k = find(col);
+      if (k < 0) throw EDatabaseError(StatementError("Field '" + col + "' not found.\nTable: " + path, sql), DbError::FieldNotFound);
+      if (k < keyCount)
+        throw EDatabaseError(StatementError("A key field cannot be dropped: " + col + ".\nTable: " + path, sql), DbError::InvalidOperation);
+      fields.erase(fields.begin() + k);
+      sources.erase(sources.begin() + k);
+    } else {
+      throw EDatabaseError(StatementError("Invalid ALTER TABLE clause", sql), DbError::InvalidOperation);
+    }
+  }
+  if (!any) throw EDatabaseError(StatementError("ALTER TABLE without a clause", sql), DbError::InvalidOperation);
+  if (fields.empty()) throw EDatabaseError(StatementError("A table needs at least one field.\nTable: " + path, sql), DbError::InvalidOperation);
+  TableFile::Restructure(path, fields, sources);
+  return {};
+}
+
+}  // namespace
+
+SqlResult RunLocalSql(const std::string& sql, const std::string& folder, const std::vector<SqlParam>& params) {
+  std::string text = NormalizeDialect(sql);
+  if (FirstKeyword(text) == "ALTER") return RunAlter(text, folder);
+  Database database;
+  database.engine.folder = folder;
+  SqlResult result = RunSqlite(database.engine.db, text, params, database.engine);
+  for (VTab* t : database.engine.tabs)
+    if (t->written) t->File().Flush();
+  return result;
+}
+
+}  // namespace db::detail

@@ -1,0 +1,173 @@
+#include "db/Query.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "SqlEngine.h"
+#include "db/Aliases.h"
+#include "db/Session.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+namespace db {
+
+TParam* TParams::FindParam(std::string_view name) {
+  for (TParam& p : items_)
+    if (rtl::AnsiSameText(p.Name, name)) return &p;
+  return nullptr;
+}
+
+TParam& TParams::ParamByName(std::string_view name) {
+  if (TParam* p = FindParam(name)) return *p;
+  items_.push_back(TParam{std::string(name), Value()});
+  return items_.back();
+}
+
+const TClassInfo& TQuery::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TQuery>("TQuery", &TDataSet::StaticClass(), "DBTables")
+      .prop("DatabaseName", &TQuery::GetDatabaseName, &TQuery::SetDatabaseName);
+  return info;
+}
+
+TQuery::TQuery(TSession* session) : session_(session ? session : &Session()) {}
+
+TQuery::~TQuery() {
+  try {
+    Close();
+  } catch (...) {
+    // A handler failing while the query goes away changes nothing.
+  }
+}
+
+void TQuery::SetDatabaseName(const std::string& name) {
+  if (Active()) throw EDatabaseError(Name + ": Cannot perform this operation on an open dataset", DbError::InvalidOperation);
+  databaseName_ = name;
+}
+
+TDatabase* TQuery::Database() const {
+  if (database_) return database_;
+  if (databaseName_.empty()) return nullptr;
+  return session_->FindDatabase(databaseName_);
+}
+
+struct TQuery::Run {
+  TDatabase* database = nullptr;
+  detail::SqlResult result;
+};
+
+TQuery::Run TQuery::Execute() {
+  std::string text = SQL.GetText();
+  if (rtl::Trim(text).empty()) throw EDatabaseError(Name + ": No SQL statement available", DbError::InvalidOperation);
+  std::vector<detail::SqlParam> params;
+  for (int i = 0; i < Params.Count(); ++i) params.push_back({Params[i].Name, Params[i].Value});
+
+  Run run;
+  std::string folder;
+  if (!databaseName_.empty()) {
+    run.database = session_->FindDatabase(databaseName_);
+    if (!run.database) {
+      AliasInfo alias;
+      if (FindAlias(databaseName_, alias)) {
+        if (alias.IsSql()) run.database = session_->AliasDatabase(databaseName_);
+        else if (!alias.path.empty()) folder = alias.path;
+        else throw EDatabaseError("Alias " + databaseName_ + " names no folder", DbError::UnknownDatabase);
+      } else if (rtl::DirectoryExists(databaseName_)) {
+        folder = databaseName_;
+      } else {
+        throw EDatabaseError("Unknown database: " + databaseName_, DbError::UnknownDatabase);
+      }
+    }
+  }
+  if (run.database) {
+    if (!run.database->Connected()) run.database->Open();
+    if (detail::SqlConnection* c = run.database->Connection()) {
+      run.result = c->Execute(text, params);
+      return run;
+    }
+    folder = run.database->Directory();
+  }
+  run.result = detail::RunLocalSql(text, folder, params);
+  return run;
+}
+
+void TQuery::ExecSQL() {
+  if (Active()) throw EDatabaseError(Name + ": Cannot perform this operation on an open dataset", DbError::InvalidOperation);
+  Run run = Execute();
+  rowsAffected_ = run.result.rowsAffected;
+}
+
+std::shared_ptr<TableHandle> TQuery::OpenHandle() {
+  Run run = Execute();
+  if (!run.result.hasRows)
+    throw EDatabaseError(Name + ": The statement gives no rows; run it with ExecSQL", DbError::InvalidOperation);
+  rowsAffected_ = run.result.rowsAffected;
+  auto h = std::make_shared<TableHandle>();
+  h->file = detail::ResultTable(Name.empty() ? std::string("query") : Name, run.result);
+  database_ = run.database;
+  if (database_) database_->AttachDataSet(this);
+  return h;
+}
+
+void TQuery::CloseHandle() {
+  if (database_) database_->DetachDataSet(this);
+  database_ = nullptr;
+  handle_.reset();
+}
+
+// ---- the error log ---------------------------------------------------------
+
+namespace {
+
+std::mutex& LogMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::string& LogSetting() {
+  static std::string file;
+  return file;
+}
+
+bool FolderWritable(const std::string& folder) {
+  std::string probe = rtl::LocalPath(rtl::IncludeTrailingPathDelimiter(folder) + ".sx_write_probe");
+  std::FILE* f = std::fopen(probe.c_str(), "ab");
+  if (!f) return false;
+  std::fclose(f);
+  std::remove(probe.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string SqlErrorLogFile() {
+  {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    if (!LogSetting().empty()) return LogSetting();
+  }
+  std::string folder = rtl::ProgramFolder();
+  if (!FolderWritable(folder)) folder = rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder());
+  return folder + "ChybyORA.TXT";
+}
+
+void SetSqlErrorLogFile(std::string path) {
+  std::lock_guard<std::mutex> lock(LogMutex());
+  LogSetting() = std::move(path);
+}
+
+bool ExecSQLWithLog(TQuery& query) {
+  try {
+    query.ExecSQL();
+    return true;
+  } catch (const Exception&) {
+    std::string block = "\r\n****\r\n";
+    for (int i = 0; i < query.SQL.Count(); ++i) block += query.SQL[i] + "\r\n";
+    std::string path = rtl::LocalPath(SqlErrorLogFile());
+    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+      std::fwrite(block.data(), 1, block.size(), f);
+      std::fclose(f);
+    }
+    return false;
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,66 @@
+#pragma once
+// The engines behind TQuery and the SQL databases: local SQL over the table
+// files (SQLite with a virtual-table module), SQLite database files and
+// PostgreSQL servers. Texts cross this boundary in code page 1250.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/Aliases.h"
+#include "db/TableFile.h"
+#include "db/Value.h"
+
+struct sqlite3;
+
+namespace db::detail {
+
+struct SqlParam {
+  std::string name;
+  Value value;
+};
+
+struct SqlResult {
+  bool hasRows = false;  // the statement gives rows (a SELECT)
+  std::vector<FieldDef> columns;
+  std::vector<Record> rows;
+  int64_t rowsAffected = 0;
+};
+
+// A memory table holding the rows of a result.
+std::unique_ptr<TableFile> ResultTable(const std::string& name, const SqlResult& result);
+
+// Runs one statement over the tables of `folder` (tables named by quoted
+// paths need no folder). ALTER TABLE restructures the table file.
+SqlResult RunLocalSql(const std::string& sql, const std::string& folder, const std::vector<SqlParam>& params);
+
+// A connection to an SQL database. Nothing is committed by itself: the
+// first statement opens a transaction that lasts until Commit or Rollback;
+// closing the connection rolls back what was not committed.
+class SqlConnection {
+ public:
+  virtual ~SqlConnection() = default;
+  virtual SqlResult Execute(const std::string& sql, const std::vector<SqlParam>& params) = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+};
+
+std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path);
+std::unique_ptr<SqlConnection> OpenPostgres(const AliasInfo& alias, const std::string& user, const std::string& password);
+
+// Shared by the two SQLite engines: runs one statement (normalized, code
+// page 1250) on `db`. ResolveTable is asked for every table the statement
+// names that the database lacks; an error raised inside a callback of the
+// database is kept in `pending` and raised in place of the engine's message.
+struct SqliteHooks {
+  virtual ~SqliteHooks() = default;
+  virtual bool ResolveTable(const std::string& name) { return false; }
+  std::exception_ptr pending;
+};
+SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlParam>& params, SqliteHooks& hooks);
+
+// The message of a failed statement: the engine's text and the statement.
+std::string StatementError(const std::string& message, const std::string& sql);
+
+}  // namespace db::detail

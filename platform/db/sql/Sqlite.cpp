@@ -1,0 +1,269 @@
+// SQLite: running a statement with bound parameters and collecting its rows,
+// and SQLite database files as SQL databases.
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "../src/MemoryTable.h"
+#include "SqlEngine.h"
+#include "SqlText.h"
+#include "db/Errors.h"
+#include "rtl/CodePage.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+namespace db::detail {
+
+std::string StatementError(const std::string& message, const std::string& sql) {
+  return message + "\nStatement: " + rtl::Trim(sql);
+}
+
+namespace {
+
+struct Statement {
+  sqlite3_stmt* st = nullptr;
+  ~Statement() { sqlite3_finalize(st); }
+};
+
+void Bind(sqlite3_stmt* st, int k, const Value& v) {
+  std::string s;
+  switch (v.kind()) {
+    case Value::Kind::Null: sqlite3_bind_null(st, k); return;
+    case Value::Kind::Integer: sqlite3_bind_int64(st, k, v.AsInteger()); return;
+    case Value::Kind::Boolean: sqlite3_bind_int(st, k, v.AsBoolean() ? 1 : 0); return;
+    case Value::Kind::Float: sqlite3_bind_double(st, k, v.AsFloat()); return;
+    case Value::Kind::Bytes:
+      s = v.AsText();
+      sqlite3_bind_blob64(st, k, s.data(), s.size(), SQLITE_TRANSIENT);
+      return;
+    case Value::Kind::Text: s = rtl::Cp1250ToUtf8(v.AsText()); break;
+    case Value::Kind::Date: s = IsoDate(v.AsDateTime()); break;
+    case Value::Kind::Time: s = IsoTime(v.AsDateTime()); break;
+    case Value::Kind::DateTime: s = IsoDateTime(v.AsDateTime()); break;
+  }
+  sqlite3_bind_text64(st, k, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+Value ColumnValue(sqlite3_stmt* st, int c) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return Value::Int(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT: return Value::Float(sqlite3_column_double(st, c));
+    case SQLITE_TEXT: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      return Value::Text(rtl::Utf8ToCp1250(std::string_view(p, size_t(sqlite3_column_bytes(st, c)))));
+    }
+    case SQLITE_BLOB: {
+      const char* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+      return Value::Bytes(std::string(p ? p : "", size_t(sqlite3_column_bytes(st, c))));
+    }
+    default: return Value();
+  }
+}
+
+}  // namespace
+
+// A column's values made to fit its field; a field not known from the
+// declaration is chosen by the values.
+void FitColumn(FieldDef& def, bool declared, std::vector<Record>& rows, size_t c) {
+  if (!declared) {
+    bool anyFloat = false, anyText = false, anyBlob = false;
+    for (const Record& r : rows) {
+      switch (r[c].kind()) {
+        case Value::Kind::Float: anyFloat = true; break;
+        case Value::Kind::Text: anyText = true; break;
+        case Value::Kind::Bytes: anyBlob = true; break;
+        default: break;
+      }
+    }
+    if (anyBlob) def.type = FieldType::Blob;
+    else if (anyText) def.type = FieldType::Alpha;
+    else if (anyFloat) def.type = FieldType::Number;
+    else def.type = FieldType::Long;
+    def.size = def.type == FieldType::Alpha ? 1 : 0;
+  }
+  size_t longest = 0;
+  for (Record& r : rows) {
+    Value& v = r[c];
+    if (v.IsNull()) continue;
+    double d = 0;
+    switch (def.type) {
+      case FieldType::Alpha: case FieldType::Memo: case FieldType::FmtMemo:
+        if (v.kind() != Value::Kind::Text) v = Value::Text(v.AsText());
+        longest = std::max(longest, v.AsText().size());
+        break;
+      case FieldType::Short: case FieldType::Long: case FieldType::AutoInc:
+        if (v.kind() == Value::Kind::Float) v = Value::Int(int64_t(v.AsFloat()));
+        else if (v.kind() == Value::Kind::Text) {
+          try { v = Value::Int(v.AsInteger()); } catch (const Exception&) {}
+        }
+        break;
+      case FieldType::Number: case FieldType::Currency: case FieldType::BCD:
+        try { v = Value::Float(v.AsFloat()); } catch (const Exception&) {}
+        break;
+      case FieldType::Logical:
+        if (v.kind() == Value::Kind::Integer) v = Value::Bool(v.AsInteger() != 0);
+        else if (v.kind() == Value::Kind::Text) v = Value::Bool(rtl::SameText(v.AsText(), "t") || rtl::SameText(v.AsText(), "true") || v.AsText() == "1");
+        break;
+      case FieldType::Date:
+        if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::Date(d);
+        break;
+      case FieldType::Time:
+        if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::Time(d);
+        break;
+      case FieldType::Timestamp:
+        if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::DateTime(d);
+        break;
+      default: break;
+    }
+  }
+  if (def.type == FieldType::Alpha && int(longest) > def.size) {
+    if (longest > 255) {
+      def.type = FieldType::Memo;
+      def.size = 1;
+    } else {
+      def.size = int(longest);
+    }
+  }
+}
+
+std::unique_ptr<TableFile> ResultTable(const std::string& name, const SqlResult& result) {
+  auto table = CreateMemoryTable(name, result.columns, 0);
+  for (const Record& r : result.rows) table->Insert(r);
+  return table;
+}
+
+// Distinct names for the columns of a result ("ID", "ID_1" ...).
+void NameColumns(std::vector<FieldDef>& columns) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name.empty()) columns[i].name = "COLUMN" + std::to_string(i + 1);
+    std::string base = columns[i].name;
+    for (int n = 1;; ++n) {
+      bool clash = false;
+      for (size_t j = 0; j < i; ++j)
+        if (rtl::AnsiSameText(columns[j].name, columns[i].name)) clash = true;
+      if (!clash) break;
+      columns[i].name = base + "_" + std::to_string(n);
+    }
+  }
+}
+
+SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlParam>& params, SqliteHooks& hooks) {
+  if (!TrailingStatements(sql).empty())
+    throw EDatabaseError(StatementError("Only one statement can be run at a time", sql), DbError::InvalidOperation);
+  std::vector<std::string> names;
+  std::string text = ReplaceParamMarkers(sql, names, [](int k) { return "?" + std::to_string(k); });
+  std::string utf8 = rtl::Cp1250ToUtf8(text);
+  Statement st;
+  std::vector<std::string> resolved;
+  for (;;) {
+    hooks.pending = nullptr;
+    int rc = sqlite3_prepare_v2(db, utf8.c_str(), int(utf8.size()), &st.st, nullptr);
+    if (rc == SQLITE_OK) break;
+    if (hooks.pending) std::rethrow_exception(hooks.pending);
+    std::string msg = sqlite3_errmsg(db);
+    const std::string noTable = "no such table: ";
+    if (msg.rfind(noTable, 0) == 0) {
+      std::string name = rtl::Utf8ToCp1250(msg.substr(noTable.size()));
+      bool again = std::find(resolved.begin(), resolved.end(), name) != resolved.end();
+      if (!again && hooks.ResolveTable(name)) {
+        resolved.push_back(name);
+        continue;
+      }
+      throw EDatabaseError(StatementError("Table does not exist: " + name, sql), DbError::TableNotFound);
+    }
+    throw EDatabaseError(StatementError(rtl::Utf8ToCp1250(msg), sql));
+  }
+  if (!st.st) throw EDatabaseError(StatementError("Empty statement", sql), DbError::InvalidOperation);
+  for (size_t k = 0; k < names.size(); ++k) {
+    auto it = std::find_if(params.begin(), params.end(), [&](const SqlParam& p) { return rtl::AnsiSameText(p.name, names[k]); });
+    if (it == params.end())
+      throw EDatabaseError(StatementError("No value for parameter '" + names[k] + "'", sql), DbError::InvalidOperation);
+    Bind(st.st, int(k) + 1, it->value);
+  }
+  SqlResult result;
+  int n = sqlite3_column_count(st.st);
+  result.hasRows = n > 0;
+  std::vector<bool> declared(size_t(n), false);
+  for (int c = 0; c < n; ++c) {
+    FieldDef def;
+    const char* nm = sqlite3_column_name(st.st, c);
+    def.name = rtl::Utf8ToCp1250(nm ? nm : "");
+    const char* decl = sqlite3_column_decltype(st.st, c);
+    declared[size_t(c)] = decl && FieldFromDeclaredType(decl, def);
+    result.columns.push_back(def);
+  }
+  for (;;) {
+    hooks.pending = nullptr;
+    int rc = sqlite3_step(st.st);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      if (hooks.pending) std::rethrow_exception(hooks.pending);
+      throw EDatabaseError(StatementError(rtl::Utf8ToCp1250(sqlite3_errmsg(db)), sql));
+    }
+    Record r;
+    r.reserve(size_t(n));
+    for (int c = 0; c < n; ++c) r.push_back(ColumnValue(st.st, c));
+    result.rows.push_back(std::move(r));
+  }
+  for (int c = 0; c < n; ++c) FitColumn(result.columns[size_t(c)], declared[size_t(c)], result.rows, size_t(c));
+  NameColumns(result.columns);
+  result.rowsAffected = result.hasRows ? int64_t(result.rows.size()) : sqlite3_changes64(db);
+  return result;
+}
+
+// ---- SQLite database files ------------------------------------------------
+
+namespace {
+
+class SqliteConnection final : public SqlConnection {
+ public:
+  explicit SqliteConnection(const std::string& path) : path_(path) {
+    std::string native = rtl::LocalPath(path);
+    std::string folder = rtl::ExtractFilePath(native);
+    if (!folder.empty()) rtl::ForceDirectories(folder);
+    int rc = sqlite3_open_v2(native.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw EDatabaseError("Cannot open the database file: " + rtl::Utf8ToCp1250(msg) + ".\nFile: " + path);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+  }
+  ~SqliteConnection() override {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+
+  SqlResult Execute(const std::string& sql, const std::vector<SqlParam>& params) override {
+    if (sqlite3_get_autocommit(db_)) Exec("BEGIN");
+    SqliteHooks hooks;
+    return RunSqlite(db_, NormalizeDialect(sql), params, hooks);
+  }
+  void Commit() override {
+    if (!sqlite3_get_autocommit(db_)) Exec("COMMIT");
+  }
+  void Rollback() override {
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  }
+
+ private:
+  void Exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string msg = err ? err : "error";
+      sqlite3_free(err);
+      throw EDatabaseError(rtl::Utf8ToCp1250(msg) + ".\nFile: " + path_);
+    }
+  }
+  std::string path_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path) {
+  return std::make_unique<SqliteConnection>(path);
+}
+
+}  // namespace db::detail
