@@ -9,6 +9,13 @@
 #include "rtl/CodePage.h"
 #include "rtl/TestSupport.h"
 
+// Leaks of libraries we do not own, for the leak checker of the sanitized
+// test runs: fontconfig keeps its caches to the end of the process, and pxlib
+// (the test oracle for Paradox files) keeps the index it read after PX_delete().
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpx.so\n";
+}
+
 namespace rtl::test {
 
 TScriptedResponder& Responder() {

@@ -20,9 +20,6 @@ extern "C" {
 using namespace db;
 using dbtest::F;
 
-// pxlib keeps the primary index it reads and the stream of the index file
-// after PX_delete(); those leaks are the oracle's, not ours.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 TEST(Oracles, PxlibReadsOurParadoxTablesInOurOrder) {
   rtl::test::TempDir dir;

@@ -23,10 +23,6 @@
 
 using namespace ui::detail;
 
-// Fontconfig keeps a few allocations of its configuration for the whole
-// process; the leak checker of the sanitizer builds is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 std::vector<TForm*> g_forms;     // every living form
