@@ -14,15 +14,7 @@ namespace {
 // Runs a Python script (openpyxl is the oracle) on a file and returns what it prints.
 std::string Python(const rtl::test::TempDir& dir, const std::string& script, const std::string& file) {
   dir.Write("oracle.py", script);
-  std::string cmd = std::string(SX_PYTHON) + " " + dir.File("oracle.py") + " '" + file + "' 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
+  return rtl::test::RunCapture(std::string(SX_PYTHON) + " " + dir.File("oracle.py") + " '" + file + "'");
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace rtl::test {
 // The responder of the running test; cleared before each test.
 TScriptedResponder& Responder();
 
+// Runs a shell command and returns what it printed (standard output and error).
+std::string RunCapture(const std::string& command);
+
 // A fresh folder, removed with the object. Path() ends with "/".
 class TempDir {
  public:
