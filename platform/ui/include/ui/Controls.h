@@ -251,7 +251,8 @@ class TWinControl : public TControl {
 
   // Runs the exit handler as a focus move away would (the system calls it
   // so that a value being typed is stored before a window saves or closes).
-  void DoExit();
+  // Data-aware controls store their typed value here first.
+  virtual void DoExit();
   void DoEnter();
 
   // Lays out the aligned child controls again.
