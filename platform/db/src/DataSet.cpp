@@ -561,6 +561,7 @@ void TDataSet::CheckBrowseMode() {
     return;
   }
   if (state_ == dsEdit || state_ == dsInsert) {
+    UpdateRecord();
     if (modified_) Post();
     else Cancel();
   }
@@ -642,6 +643,14 @@ void TDataSet::PositionAfterChange(int64_t pos) {
   ReadCurrent();
 }
 
+void TDataSet::UpdateRecord() {
+  if (state_ != dsEdit && state_ != dsInsert) return;
+  // Delivered even while controls are disabled: a typed value must not be lost.
+  std::vector<TDataSource*> sources = sources_;
+  for (TDataSource* s : sources)
+    if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(deUpdateRecord, nullptr, true);
+}
+
 void TDataSet::Post() {
   CheckActive();
   if (state_ == dsSetKey) {
@@ -649,6 +658,7 @@ void TDataSet::Post() {
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert) return;
+  UpdateRecord();
   Call(BeforePost);
   // The handler may have posted or cancelled the row itself.
   if (state_ != dsEdit && state_ != dsInsert) return;

@@ -58,7 +58,7 @@ void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
       d->MasterChanged();
     }
   }
-  if (!controls || !Enabled) return;
+  if (event != deUpdateRecord && (!controls || !Enabled)) return;
   std::vector<int> ids;
   for (const auto& l : listeners_) ids.push_back(l.first);
   for (int id : ids) {

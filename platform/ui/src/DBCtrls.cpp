@@ -72,6 +72,10 @@ void TFieldDataLink::UpdateRecord(const std::string& text) {
 }
 
 void TFieldDataLink::Event(db::TDataEvent event, db::TField* field) {
+  if (event == db::deUpdateRecord) {
+    if (!writing_ && Modified && OnUpdateData) OnUpdateData();
+    return;
+  }
   if (writing_ || !changed_) return;
   switch (event) {
     case db::deFieldChange:

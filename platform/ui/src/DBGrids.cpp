@@ -65,6 +65,9 @@ void TDBGrid::DataEvent(db::TDataEvent event) {
     case db::deDataSetScroll:
       SyncRow();
       break;
+    case db::deUpdateRecord:
+      UpdateData();
+      break;
     case db::deUpdateState: {
       db::TDataSet* ds = Data();
       // A new row appears at the end; a cancelled or posted one goes.

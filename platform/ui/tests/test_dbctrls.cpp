@@ -142,6 +142,16 @@ TEST_F(DBCtrlsTest, ControlsShowTheCurrentRowAndWriteWhatIsTypedWhenLeft) {
   EXPECT_EQ(Rows().back(), "3 Lipa ");
 }
 
+TEST_F(DBCtrlsTest, APostFromCodeTakesWhatIsBeingTyped) {
+  nazev->SetFocus();
+  nazev->SelectAll();
+  Type("Modrin");
+  EXPECT_EQ(table.State(), dsEdit);
+  table.Post();  // the focus never left the edit
+  EXPECT_EQ(table.FieldByName("NAZEV").AsString(), "Modrin");
+  EXPECT_EQ(Rows().front(), Cz(u"1 Modrin jehličnatý"));
+}
+
 TEST_F(DBCtrlsTest, ControlsAreReadOnlyWithoutAnEditableField) {
   // A text that is no number stays typed; writing it raises.
   kod->SetFocus();

@@ -41,6 +41,7 @@ enum TDataEvent {
   deDataSetScroll,   // another row is current
   deLayoutChange,    // the fields changed
   deUpdateState,     // the state changed
+  deUpdateRecord,    // the row is about to be posted: controls write what is typed into their fields
 };
 
 // The data set's type of a table column, and back.
@@ -208,6 +209,8 @@ class TDataSet : public TObject {
   void Insert();
   void Append();
   void Post();
+  // Lets the controls bound to the data set write what is typed into their fields.
+  void UpdateRecord();
   void Cancel();
   void Delete();
   // Posts a modified pending row, cancels an unmodified one.

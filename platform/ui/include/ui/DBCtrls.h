@@ -16,7 +16,8 @@ class TFieldDataLink {
   // `changed` runs when the field's value, the row or the data set's state
   // changed; `value` is false when only the state changed (the row went into
   // edit state) and a value being typed must stay.
-  explicit TFieldDataLink(std::function<void(bool value)> changed) : changed_(std::move(changed)) {}
+  explicit TFieldDataLink(std::function<void(bool value)> changed, std::function<void()> updateData = nullptr)
+      : OnUpdateData(std::move(updateData)), changed_(std::move(changed)) {}
   ~TFieldDataLink() { SetDataSource(nullptr); }
   TFieldDataLink(const TFieldDataLink&) = delete;
   TFieldDataLink& operator=(const TFieldDataLink&) = delete;
@@ -33,6 +34,8 @@ class TFieldDataLink {
   bool Edit();
   // Whether the control has a typed value not yet written.
   bool Modified = false;
+  // Called when the data set is about to post: the control writes what is typed.
+  std::function<void()> OnUpdateData;
   // Writes the text into the field when it was modified (raises as the field's
   // conversion does; the value then stays modified).
   void UpdateRecord(const std::string& text);
@@ -62,7 +65,7 @@ class TDBEdit : public TEdit {
 
  private:
   void DataChanged(bool value);
-  TFieldDataLink link_{[this](bool value) { DataChanged(value); }};
+  TFieldDataLink link_{[this](bool value) { DataChanged(value); }, [this] { UpdateRecord(); }};
   bool reading_ = false;
 };
 
@@ -91,7 +94,7 @@ class TDBComboBox : public TComboBox {
 
  private:
   void DataChanged(bool value);
-  TFieldDataLink link_{[this](bool value) { DataChanged(value); }};
+  TFieldDataLink link_{[this](bool value) { DataChanged(value); }, [this] { UpdateRecord(); }};
   bool reading_ = false;
 };
 
