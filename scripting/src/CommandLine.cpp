@@ -475,6 +475,22 @@ void TCommandLine::Declaration(const std::string& name, const std::string& rest,
   rec.Variable = v;
   if (auto* p = dynamic_cast<TPointerElement*>(v)) rec.Element = p->GetElement();
 }
+// Whether the element is this interpreter or holds it, directly or further up.
+bool TCommandLine::HoldsThisInterpreter(TElement* element) {
+  std::vector<TElement*> todo{this};
+  std::vector<TElement*> seen;
+  while (!todo.empty()) {
+    TElement* e = todo.back();
+    todo.pop_back();
+    if (!e || std::find(seen.begin(), seen.end(), e) != seen.end()) continue;
+    if (e == element) return true;
+    seen.push_back(e);
+    if (auto* env = dynamic_cast<TEnvelopeEntity*>(e)) todo.push_back(env->Holder());
+    for (int i = 0; i < e->GetOwnersCount(); ++i) todo.push_back(e->GetOwner(i));
+  }
+  return false;
+}
+
 
 int TCommandLine::Command(const std::string& word, const std::string& text, int open, TPropertyInfo& rec) {
   std::string position = std::to_string(open);
@@ -520,8 +536,13 @@ int TCommandLine::Command(const std::string& word, const std::string& text, int 
   if (up == "CLOSE") {
     PostMessageTo(2, MainTool(), nullptr);
   } else if (up == "FREE") {
+    auto* element = dynamic_cast<TElement*>(rec.Element);
+    // The running interpreter, what holds it and the world stay: freeing them
+    // would pull the script out from under itself.
+    if (element && (element == TWorld::Current() || HoldsThisInterpreter(element)))
+      throw Exception("Objekt na pozici " + position + " nelze uvolnit");
     // Owner-aware elements leave their containers as they go.
-    delete dynamic_cast<TElement*>(rec.Element);
+    delete element;
     rec.Element = nullptr;
   } else if (up == "FREEALL") {
     needEntity()->FreeAll();

@@ -252,6 +252,22 @@ TEST_F(CommandLine, CommandsCreateFreeAndCallTools) {
   Child(sample, "x");
   Run("FREEALL()");
   EXPECT_EQ(sample->GetCount(), 0);
+  // The world, and whatever holds the running interpreter, stay.
+  auto* holder = new TTechnology;
+  holder->SetName("holder");
+  sample->SetNextElement(holder);
+  auto* inner = new TCommandLine;
+  holder->AddTool(inner);
+  inner->SetActiveElement(sample);
+  inner->ByDDE = true;
+  for (const char* line : {"WORLD.FREE()", "holder.FREE()"}) {
+    inner->Line = line;
+    inner->Execute();
+    EXPECT_NE(inner->GetFirstLine().find("nelze uvolnit"), std::string::npos) << line;
+  }
+  EXPECT_EQ(sample->FindByName("holder"), holder);
+  EXPECT_EQ(TWorld::Current(), world.get());
+  sample->FreeElement(holder);
 
   // Named arguments take up an index too; a result tool hands back its Result.
   EXPECT_EQ(Run("JoinTool(A:'x', 'y')"), "x+y");

@@ -155,6 +155,7 @@ class TCommandLine : public TTool {
   void PopIteration();
 
  private:
+  bool HoldsThisInterpreter(TElement* element);
   void SetSharedRef(TElement*& slot, TEntity* entity);
   void ReportLineError(const std::exception& e);
   void Segment(const std::string& token, bool first, TPropertyInfo& rec);
