@@ -142,11 +142,12 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
     }
   // Each level starts a new block: pad the record list level by level.
   std::string body;
+  body.reserve(size_t(next - 1) * blockSize);
   uint32_t blockCount = 0;
   size_t at = 0;
   for (size_t l = levels.size(); l-- > 0;) {
     size_t count = levels[l].size();
-    std::vector<std::string> part(records.begin() + std::ptrdiff_t(at), records.begin() + std::ptrdiff_t(at + count));
+    const std::string* part = records.data() + at;
     at += count;
     size_t nb = (count + per - 1) / per;
     for (size_t b = 0; b < nb; ++b) {
@@ -169,7 +170,7 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
   return header + body;
 }
 
-void SyncIndexFile(const std::string& native, const std::string& bytes, std::string& onDisk, const std::string& shown) {
+void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, const std::string& shown) {
   if (onDisk == bytes) return;
   std::string known = std::move(onDisk);
   onDisk.clear();  // unknown until this write is done
@@ -184,13 +185,13 @@ void SyncIndexFile(const std::string& native, const std::string& bytes, std::str
       // The header last: its counts describe the blocks written before it.
       if (std::memcmp(known.data(), bytes.data(), headerSize) != 0) parts.emplace_back(0, now.substr(0, headerSize));
       if (detail::WriteInPlace(native, known.size(), parts)) {
-        onDisk = bytes;
+        onDisk = std::move(bytes);
         return;
       }
     }
   }
   if (!detail::WriteWhole(native, bytes)) throw EDatabaseError("Cannot write index file.\nTable: " + shown);
-  onDisk = bytes;
+  onDisk = std::move(bytes);
 }
 
 std::string ParadoxTable::SecondaryBase() const {

@@ -42,7 +42,7 @@ void PatchBlockFileCounts(std::string& header, uint32_t records, uint16_t blocks
 // blocks that differ written in place, its header last; anything else is
 // written whole to a new file renamed over the old one. `onDisk` is empty
 // while a write is under way, so a failed one is followed by a whole write.
-void SyncIndexFile(const std::string& native, const std::string& bytes, std::string& onDisk, const std::string& shown);
+void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, const std::string& shown);
 
 class ParadoxTable final : public TableFile {
  public:
