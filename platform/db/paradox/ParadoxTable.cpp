@@ -363,6 +363,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     startsValid_ = false;
     Recount();
   }
+  NoteRowChange(starts_[bi] + int64_t(ri), true);
   return starts_[bi] + int64_t(ri);
 }
 
@@ -384,6 +385,7 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
   }
   MarkChanged();
+  NoteRowChange(pos, false);
 }
 
 int64_t ParadoxTable::Insert(const Record& row) {
@@ -412,6 +414,8 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
     blocks_[bi].dirty = true;
     SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), blocks_[bi].number);
     MarkChanged();
+    NoteRowChange(pos, false);
+    NoteRowChange(pos, true);
     return pos;
   }
   bool dup = false;
