@@ -39,22 +39,36 @@ void PatchCounts(std::string& h, uint32_t records, uint16_t blocks) {
   PutLe16(h, 0x4D, 0);
 }
 
+}  // namespace
+
+std::string LayBlock(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key, size_t b) {
+  size_t per = (blockSize - 6) / recSize;
+  size_t nblocks = (records.size() + per - 1) / per;
+  size_t first = b * per, count = std::min(per, records.size() - first);
+  std::string blk(blockSize, '\0');
+  PutLe16(blk, 0, b + 1 < nblocks ? uint32_t(b + 2) : 0);
+  PutLe16(blk, 2, b > 0 ? uint32_t(b) : 0);
+  PutLe16(blk, 4, uint32_t(int(count * recSize) - int(recSize)) & 0xffff);
+  for (size_t r = 0; r < count; ++r) std::memcpy(&blk[6 + r * recSize], records[first + r].data(), recSize);
+  if (key) EncryptDataBlock(reinterpret_cast<unsigned char*>(blk.data()), key, blockSize, uint32_t(b + 1));
+  return blk;
+}
+
+void PatchBlockFileCounts(std::string& header, uint32_t records, uint16_t blocks) { PatchCounts(header, records, blocks); }
+
+namespace {
+
 // Lays out records in consecutive blocks 1..n, chained in order.
 std::string LayBlocks(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key,
                       std::vector<BlockRun>* runs, int keyLength) {
   size_t per = (blockSize - 6) / recSize;
   size_t nblocks = (records.size() + per - 1) / per;
-  std::string out(nblocks * blockSize, '\0');
+  std::string out;
+  out.reserve(nblocks * blockSize);
   for (size_t b = 0; b < nblocks; ++b) {
     size_t first = b * per, count = std::min(per, records.size() - first);
-    std::string blk(blockSize, '\0');
-    PutLe16(blk, 0, b + 1 < nblocks ? uint32_t(b + 2) : 0);
-    PutLe16(blk, 2, b > 0 ? uint32_t(b) : 0);
-    PutLe16(blk, 4, uint32_t(int(count * recSize) - int(recSize)) & 0xffff);
-    for (size_t r = 0; r < count; ++r) std::memcpy(&blk[6 + r * recSize], records[first + r].data(), recSize);
     if (runs) runs->push_back({records[first].substr(0, size_t(keyLength)), uint16_t(b + 1), uint16_t(count)});
-    if (key) EncryptDataBlock(reinterpret_cast<unsigned char*>(blk.data()), key, blockSize, uint32_t(b + 1));
-    std::memcpy(&out[b * blockSize], blk.data(), blockSize);
+    out += LayBlock(records, recSize, blockSize, key, b);
   }
   return out;
 }
@@ -75,6 +89,12 @@ std::vector<BlockRun> WriteBlockFile(const std::string& native, std::string head
 
 void WriteIndexFile(const std::string& native, const NewHeader& layout, const std::vector<BlockRun>& blocks,
                     int keyLength, uint32_t key, const std::string& shown) {
+  if (!detail::WriteWhole(native, BuildIndexFile(layout, blocks, keyLength, key, shown)))
+    throw EDatabaseError("Cannot write index file.\nTable: " + shown);
+}
+
+std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>& blocks, int keyLength, uint32_t key,
+                           const std::string& shown) {
   NewHeader n = layout;
   n.encryption = key;
   std::string header = BuildHeader(n);
@@ -122,11 +142,12 @@ void WriteIndexFile(const std::string& native, const NewHeader& layout, const st
     }
   // Each level starts a new block: pad the record list level by level.
   std::string body;
+  body.reserve(size_t(next - 1) * blockSize);
   uint32_t blockCount = 0;
   size_t at = 0;
   for (size_t l = levels.size(); l-- > 0;) {
     size_t count = levels[l].size();
-    std::vector<std::string> part(records.begin() + std::ptrdiff_t(at), records.begin() + std::ptrdiff_t(at + count));
+    const std::string* part = records.data() + at;
     at += count;
     size_t nb = (count + per - 1) / per;
     for (size_t b = 0; b < nb; ++b) {
@@ -146,7 +167,31 @@ void WriteIndexFile(const std::string& native, const NewHeader& layout, const st
   PatchCounts(header, uint32_t(records.size()), uint16_t(blockCount));
   PutLe16(header, 0x1E, blockCount ? 1 : 0);
   header[0x20] = char(blockCount ? levels.size() : 0);
-  if (!detail::WriteWhole(native, header + body)) throw EDatabaseError("Cannot write index file.\nTable: " + shown);
+  return header + body;
+}
+
+void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, const std::string& shown) {
+  if (onDisk == bytes) return;
+  std::string known = std::move(onDisk);
+  onDisk.clear();  // unknown until this write is done
+  if (!known.empty() && known.size() == bytes.size() && bytes.size() >= 6) {
+    size_t headerSize = Le16(bytes, 2);
+    uint32_t blockSize = uint32_t(uint8_t(bytes[5])) * 0x400;
+    if (blockSize > 0 && headerSize <= bytes.size() && (bytes.size() - headerSize) % blockSize == 0) {
+      std::vector<std::pair<uint64_t, std::string_view>> parts;
+      std::string_view now(bytes);
+      for (size_t at = headerSize; at < bytes.size(); at += blockSize)
+        if (std::memcmp(known.data() + at, bytes.data() + at, blockSize) != 0) parts.emplace_back(at, now.substr(at, blockSize));
+      // The header last: its counts describe the blocks written before it.
+      if (std::memcmp(known.data(), bytes.data(), headerSize) != 0) parts.emplace_back(0, now.substr(0, headerSize));
+      if (detail::WriteInPlace(native, known.size(), parts)) {
+        onDisk = std::move(bytes);
+        return;
+      }
+    }
+  }
+  if (!detail::WriteWhole(native, bytes)) throw EDatabaseError("Cannot write index file.\nTable: " + shown);
+  onDisk = std::move(bytes);
 }
 
 std::string ParadoxTable::SecondaryBase() const {
@@ -211,86 +256,211 @@ void ParadoxTable::LoadSecondaryDefs() {
   }
 }
 
+std::string ParadoxTable::SecondaryHeader(const Secondary& s) const {
+  const auto& f = s.def.fields;
+  int m = int(f.size());
+  NewHeader xl;
+  bool grouped = s.xNative.size() >= 3 && rtl::UpperCase(fs::path(s.xNative).extension().string()).rfind(".XG", 0) == 0;
+  xl.fileType = grouped ? kSecondaryXG : kSecondaryX;
+  xl.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
+  xl.blockCode = h_.blockCode;
+  xl.codePage = h_.codePage ? h_.codePage : 1250;
+  xl.sortOrderName = h_.sortOrderName.empty() ? "ascii" : h_.sortOrderName;
+  xl.tableName = rtl::ExtractFileName(path_);
+  xl.indexName = grouped ? s.def.name : std::string();
+  xl.indexFieldNumber = grouped ? 0 : uint8_t(f[0] + 1);
+  xl.keyFields = m + keyFieldCount_;
+  auto addField = [&](int i, const std::string& name, int number) {
+    xl.types.push_back(h_.types[size_t(i)]);
+    xl.sizes.push_back(h_.sizes[size_t(i)]);
+    xl.names.push_back(name);
+    xl.fieldNumbers.push_back(number);
+  };
+  for (int k = 0; k < m; ++k) addField(f[size_t(k)], m == 1 && !grouped ? "Sec Key" : fields_[size_t(f[size_t(k)])].name, f[size_t(k)] + 1);
+  for (int k = 0; k < keyFieldCount_; ++k) addField(k, fields_[size_t(k)].name, k + 1);
+  xl.types.push_back(0x03);
+  xl.sizes.push_back(2);
+  xl.names.push_back("Hint");
+  xl.fieldNumbers.push_back(0);
+  xl.encryption = key_;
+  // An existing file keeps its header while it still fits the table.
+  if (!s.xHeader.empty() && Le16(s.xHeader, 0) == s.recSize) return s.xHeader;
+  return BuildHeader(xl);
+}
+
+std::string ParadoxTable::SecondaryRecord(const Secondary& s, const unsigned char* rec, uint16_t block) const {
+  std::string r(s.recSize, '\0');
+  size_t at = 0;
+  for (int k : s.def.fields) {
+    std::memcpy(&r[at], rec + offsets_[size_t(k)], size_t(lengths_[size_t(k)]));
+    at += size_t(lengths_[size_t(k)]);
+  }
+  std::memcpy(&r[at], rec, size_t(keyLength_));
+  at += size_t(keyLength_);
+  PutShortBe(r, at, block);
+  return r;
+}
+
+// Index fields as the table orders their values (descending when the index
+// is), then the primary key: one place for every row.
+int ParadoxTable::CompareSecondary(const Secondary& s, const std::string& a, const std::string& b) const {
+  const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
+  const auto& f = s.def.fields;
+  for (size_t k = 0; k < f.size(); ++k) {
+    int field = f[k];
+    uint8_t t = h_.types[size_t(field)];
+    int off = s.fieldOffsets[k], len = lengths_[size_t(field)];
+    int c;
+    if (t >= 0x0C && t <= 0x10) {  // blobs: the leader bytes
+      c = std::memcmp(pa + off, pb + off, size_t(len));
+      c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    } else {
+      int dec = fields_[size_t(field)].decimals;
+      c = CompareField(field, DecodeField(t, pa + off, len, dec), DecodeField(t, pb + off, len, dec), s.def.caseInsensitive);
+    }
+    if (c) return s.def.descending ? -c : c;
+  }
+  size_t pk = s.recSize - 2 - size_t(keyLength_);
+  return CompareKeyRaw(pa + pk, pb + pk);
+}
+
+size_t ParadoxTable::FindSecondary(const Secondary& s, const std::string& xrec) const {
+  auto it = std::lower_bound(s.recs.begin(), s.recs.end(), xrec,
+                             [&](const std::string& a, const std::string& b) { return CompareSecondary(s, a, b) < 0; });
+  return size_t(it - s.recs.begin());
+}
+
+void ParadoxTable::BuildSecondary(Secondary& s) {
+  s.fieldOffsets.clear();
+  int at = 0;
+  for (int k : s.def.fields) {
+    s.fieldOffsets.push_back(at);
+    at += lengths_[size_t(k)];
+  }
+  s.keyLength = at + keyLength_;
+  s.recSize = size_t(s.keyLength) + 2;
+  s.recs.clear();
+  s.recs.reserve(size_t(total_));
+  for (const auto& b : blocks_)
+    for (size_t r = 0; r < b.data.size(); r += size_t(recSize_))
+      s.recs.push_back(SecondaryRecord(s, reinterpret_cast<const unsigned char*>(b.data.data()) + r, b.number));
+  std::sort(s.recs.begin(), s.recs.end(), [&](const std::string& a, const std::string& b) { return CompareSecondary(s, a, b) < 0; });
+  s.built = true;
+  s.dirtyFrom = 0;
+}
+
+void ParadoxTable::EnsureSecondaries() {
+  for (auto& s : secondary_)
+    if (!s.built && !s.xNative.empty()) BuildSecondary(s);
+}
+
+void ParadoxTable::SecondaryInsert(const unsigned char* rec, uint16_t block) {
+  for (auto& s : secondary_) {
+    if (!s.built) continue;
+    std::string x = SecondaryRecord(s, rec, block);
+    size_t at = FindSecondary(s, x);
+    s.recs.insert(s.recs.begin() + std::ptrdiff_t(at), std::move(x));
+    s.dirtyFrom = std::min(s.dirtyFrom, at);
+  }
+}
+
+void ParadoxTable::SecondaryRemove(const unsigned char* rec) {
+  for (auto& s : secondary_) {
+    if (!s.built) continue;
+    std::string x = SecondaryRecord(s, rec, 0);
+    size_t at = FindSecondary(s, x);
+    if (at < s.recs.size() && CompareSecondary(s, s.recs[at], x) == 0) {
+      s.recs.erase(s.recs.begin() + std::ptrdiff_t(at));
+      s.dirtyFrom = std::min(s.dirtyFrom, at);
+    } else {
+      s.built = false;  // not where it belongs: built afresh from the rows
+    }
+  }
+}
+
+void ParadoxTable::SecondaryRehint(const unsigned char* rec, uint16_t block) {
+  for (auto& s : secondary_) {
+    if (!s.built) continue;
+    std::string x = SecondaryRecord(s, rec, block);
+    size_t at = FindSecondary(s, x);
+    if (at < s.recs.size() && CompareSecondary(s, s.recs[at], x) == 0) {
+      if (s.recs[at] != x) {
+        s.recs[at] = std::move(x);
+        s.dirtyFrom = std::min(s.dirtyFrom, at);
+      }
+    } else {
+      s.built = false;
+    }
+  }
+}
+
 void ParadoxTable::WriteSecondaryIndexes() {
+  EnsureSecondaries();
+  uint32_t blockSize = blockSize_;
   for (auto& s : secondary_) {
     if (s.xNative.empty()) continue;  // kept in memory only
-    const auto& f = s.def.fields;
-    int m = int(f.size());
-    std::vector<int64_t> order(static_cast<size_t>(total_));
-    std::iota(order.begin(), order.end(), int64_t(0));
-    std::vector<std::vector<Value>> keys(order.size());
-    for (size_t r = 0; r < order.size(); ++r)
-      for (int k : f) keys[r].push_back(Get(int64_t(r), k));
-    std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
-      for (int k = 0; k < m; ++k) {
-        int c = CompareField(f[size_t(k)], keys[size_t(a)][size_t(k)], keys[size_t(b)][size_t(k)], s.def.caseInsensitive);
-        if (c) return s.def.descending ? c > 0 : c < 0;
+    if (!s.built) BuildSecondary(s);
+    if (s.dirtyFrom == SIZE_MAX && !s.xHead.empty()) continue;
+    size_t per = (blockSize - 6) / s.recSize;
+    size_t nblocks = (s.recs.size() + per - 1) / per;
+    if (nblocks > 0xFFFF) throw EDatabaseError("Index is full.\nTable: " + path_);
+    std::vector<BlockRun> runs;
+    runs.reserve(nblocks);
+    for (size_t b = 0; b < nblocks; ++b)
+      runs.push_back({s.recs[b * per].substr(0, size_t(s.keyLength)), uint16_t(b + 1),
+                      uint16_t(std::min(per, s.recs.size() - b * per))});
+    if (s.xHead.empty() || nblocks != s.xBlocks || nblocks == 0) {
+      // A new layout of blocks: the whole file anew.
+      std::string header = SecondaryHeader(s);
+      s.xHead.clear();
+      WriteBlockFile(s.xNative, header, s.recs, s.keyLength, key_, path_);
+      s.xHead = header;
+      PatchBlockFileCounts(s.xHead, uint32_t(s.recs.size()), uint16_t(nblocks));
+      s.xBlocks = nblocks;
+    } else {
+      // The same blocks: those from the first changed record on, then the header.
+      std::string header = s.xHead;
+      PatchBlockFileCounts(header, uint32_t(s.recs.size()), uint16_t(nblocks));
+      size_t first = std::min(s.dirtyFrom / per, nblocks - 1);
+      std::vector<std::string> laid;
+      for (size_t b = first; b < nblocks; ++b) laid.push_back(LayBlock(s.recs, s.recSize, blockSize, key_, b));
+      std::vector<std::pair<uint64_t, std::string_view>> parts;
+      for (size_t i = 0; i < laid.size(); ++i) parts.emplace_back(header.size() + (first + i) * blockSize, laid[i]);
+      if (header != s.xHead) parts.emplace_back(0, header);
+      uint64_t size = header.size() + uint64_t(nblocks) * blockSize;
+      std::string known = std::move(s.xHead);
+      s.xHead.clear();
+      if (detail::WriteInPlace(s.xNative, size, parts)) {
+        s.xHead = std::move(header);
+      } else {
+        std::string fresh = known;
+        WriteBlockFile(s.xNative, fresh, s.recs, s.keyLength, key_, path_);
+        s.xHead = std::move(header);
       }
-      return false;
-    });
-    NewHeader xl;
-    bool grouped = s.xNative.size() >= 3 && rtl::UpperCase(fs::path(s.xNative).extension().string()).rfind(".XG", 0) == 0;
-    xl.fileType = grouped ? kSecondaryXG : kSecondaryX;
-    xl.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
-    xl.blockCode = h_.blockCode;
-    xl.codePage = h_.codePage ? h_.codePage : 1250;
-    xl.sortOrderName = h_.sortOrderName.empty() ? "ascii" : h_.sortOrderName;
-    xl.tableName = rtl::ExtractFileName(path_);
-    xl.indexName = grouped ? s.def.name : std::string();
-    xl.indexFieldNumber = grouped ? 0 : uint8_t(f[0] + 1);
-    xl.keyFields = m + keyFieldCount_;
-    auto addField = [&](int i, const std::string& name, int number) {
-      xl.types.push_back(h_.types[size_t(i)]);
-      xl.sizes.push_back(h_.sizes[size_t(i)]);
-      xl.names.push_back(name);
-      xl.fieldNumbers.push_back(number);
-    };
-    for (int k = 0; k < m; ++k) addField(f[size_t(k)], m == 1 && !grouped ? "Sec Key" : fields_[size_t(f[size_t(k)])].name, f[size_t(k)] + 1);
-    for (int k = 0; k < keyFieldCount_; ++k) addField(k, fields_[size_t(k)].name, k + 1);
-    xl.types.push_back(0x03);
-    xl.sizes.push_back(2);
-    xl.names.push_back("Hint");
-    xl.fieldNumbers.push_back(0);
-    xl.encryption = key_;
-    std::string header = s.xHeader.empty() ? BuildHeader(xl) : s.xHeader;
-    int keyLength = 0;
-    for (int k = 0; k < m; ++k) keyLength += lengths_[size_t(f[size_t(k)])];
-    keyLength += keyLength_;
-    size_t xRec = size_t(keyLength) + 2;
-    if (Le16(header, 0) != xRec) {
-      // The file on disk no longer fits the table: a fresh header.
-      header = BuildHeader(xl);
     }
-    if (key_ && !s.xHeader.empty()) {
-      // Keep the stored header but scramble with the table's key.
-    }
-    std::vector<std::string> records;
-    records.reserve(order.size());
-    Recount();
-    for (int64_t pos : order) {
-      const unsigned char* rec = RawRecord(pos);
-      std::string r(xRec, '\0');
-      size_t at = 0;
-      for (int k : f) {
-        std::memcpy(&r[at], rec + offsets_[size_t(k)], size_t(lengths_[size_t(k)]));
-        at += size_t(lengths_[size_t(k)]);
-      }
-      std::memcpy(&r[at], rec, size_t(keyLength_));
-      at += size_t(keyLength_);
-      size_t bi, ri;
-      Locate(pos, bi, ri);
-      PutShortBe(r, at, blocks_[bi].number);
-      records.push_back(std::move(r));
-    }
-    auto runs = WriteBlockFile(s.xNative, header, records, keyLength, key_, path_);
+    s.dirtyFrom = SIZE_MAX;
     NewHeader yl;
+    bool grouped = rtl::UpperCase(fs::path(s.xNative).extension().string()).rfind(".XG", 0) == 0;
     yl.fileType = grouped ? kSecondaryYG : kSecondaryY;
-    yl.version = xl.version;
+    yl.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
     yl.blockCode = h_.blockCode;
-    yl.tableName = xl.tableName;
-    yl.types.assign(xl.types.begin(), xl.types.end() - 1);
-    yl.sizes.assign(xl.sizes.begin(), xl.sizes.end() - 1);
-    WriteIndexFile(s.yNative, yl, runs, keyLength, key_, path_);
+    yl.tableName = rtl::ExtractFileName(path_);
+    for (int k : s.def.fields) {
+      yl.types.push_back(h_.types[size_t(k)]);
+      yl.sizes.push_back(h_.sizes[size_t(k)]);
+    }
+    for (int k = 0; k < keyFieldCount_; ++k) {
+      yl.types.push_back(h_.types[size_t(k)]);
+      yl.sizes.push_back(h_.sizes[size_t(k)]);
+    }
+    // Like the .PX: counts alone are written in place, other changes anew.
+    bool sameBlocks = runs.size() == s.yRuns.size();
+    for (size_t i = 0; sameBlocks && i < runs.size(); ++i) sameBlocks = runs[i].firstKey == s.yRuns[i].firstKey;
+    if (!sameBlocks) s.yOnDisk.clear();
+    s.yRuns.clear();
+    SyncIndexFile(s.yNative, BuildIndexFile(yl, runs, s.keyLength, key_, path_), s.yOnDisk, path_);
+    s.yRuns = std::move(runs);
   }
 }
 

@@ -115,6 +115,7 @@ void ParadoxTable::Load() {
     pk.unique = true;
     for (int i = 0; i < keyFieldCount_; ++i) pk.fields.push_back(i);
     indexes_.push_back(pk);
+    pxNative_ = detail::CompanionPath(native_, ".PX");
     LoadSecondaryDefs();
   }
 }
@@ -250,7 +251,10 @@ void ParadoxTable::FreeBlobs(const unsigned char* rec) {
 }
 
 int ParadoxTable::CompareKey(const unsigned char* rec, const std::string& newRec) const {
-  const auto* n = reinterpret_cast<const unsigned char*>(newRec.data());
+  return CompareKeyRaw(rec, reinterpret_cast<const unsigned char*>(newRec.data()));
+}
+
+int ParadoxTable::CompareKeyRaw(const unsigned char* rec, const unsigned char* n) const {
   for (int i = 0; i < keyFieldCount_; ++i) {
     int off = offsets_[size_t(i)], len = lengths_[size_t(i)];
     uint8_t t = h_.types[size_t(i)];
@@ -299,6 +303,7 @@ void ParadoxTable::MarkChanged() {
 }
 
 int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
+  EnsureSecondaries();
   size_t bi, ri;
   if (blocks_.empty()) {
     Block b;
@@ -336,6 +341,9 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       blocks_[bi].dirty = true;
       blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
       startsValid_ = false;
+      const Block& moved = blocks_[bi + 1];
+      for (size_t at = 0; at < moved.data.size(); at += size_t(recSize_))
+        SecondaryRehint(reinterpret_cast<const unsigned char*>(moved.data.data()) + at, moved.number);
       if (bi + 2 < blocks_.size()) blocks_[bi + 2].dirty = true;
       if (ri > size_t(half)) {
         ++bi;
@@ -346,6 +354,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   Block& b = blocks_[bi];
   b.data.insert(ri * size_t(recSize_), rec);
   b.dirty = true;
+  SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), b.number);
   ++total_;
   MarkChanged();
   if (startsValid_ && starts_.size() == blocks_.size()) {
@@ -354,13 +363,16 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     startsValid_ = false;
     Recount();
   }
+  NoteRowChange(starts_[bi] + int64_t(ri), true);
   return starts_[bi] + int64_t(ri);
 }
 
 void ParadoxTable::RemoveRaw(int64_t pos) {
+  EnsureSecondaries();
   size_t bi, ri;
   Locate(pos, bi, ri);
   Block& b = blocks_[bi];
+  SecondaryRemove(reinterpret_cast<const unsigned char*>(b.data.data()) + ri * size_t(recSize_));
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
   b.dirty = true;
   --total_;
@@ -373,6 +385,7 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
   }
   MarkChanged();
+  NoteRowChange(pos, false);
 }
 
 int64_t ParadoxTable::Insert(const Record& row) {
@@ -393,11 +406,16 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   const auto* o = reinterpret_cast<const unsigned char*>(oldCopy.data());
   if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0) {
     StoreBlobs(row, rec, o);
+    EnsureSecondaries();
     size_t bi, ri;
     Locate(pos, bi, ri);
+    SecondaryRemove(o);
     blocks_[bi].data.replace(ri * size_t(recSize_), size_t(recSize_), rec);
     blocks_[bi].dirty = true;
+    SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), blocks_[bi].number);
     MarkChanged();
+    NoteRowChange(pos, false);
+    NoteRowChange(pos, true);
     return pos;
   }
   bool dup = false;
@@ -423,12 +441,41 @@ void ParadoxTable::Empty() {
   freeDirty_.clear();
   fileBlocks_ = 0;
   total_ = 0;
+  for (auto& s : secondary_) {
+    s.built = false;
+    s.recs.clear();
+  }
   if (hasBlobs_) {
     if (mbNative_.empty()) mbNative_ = detail::CompanionPath(native_, ".MB");
     mb_.Reset(mbNative_, path_, key_);
   }
   MarkChanged();
   file_.Truncate(h_.headerSize);
+}
+
+void ParadoxTable::WritePrimaryIndex() {
+  NewHeader px;
+  px.fileType = kPrimaryIndex;
+  px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
+  px.blockCode = h_.blockCode;
+  for (int i = 0; i < keyFieldCount_; ++i) {
+    px.types.push_back(h_.types[size_t(i)]);
+    px.sizes.push_back(h_.sizes[size_t(i)]);
+  }
+  px.tableName = rtl::ExtractFileName(path_);
+  std::vector<BlockRun> runs;
+  runs.reserve(blocks_.size());
+  for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
+  // Rows added to or taken from a block change only its count: those index
+  // blocks are written in place. A block added, freed or given another first
+  // key writes the whole index anew.
+  bool sameBlocks = runs.size() == pxRuns_.size();
+  for (size_t i = 0; sameBlocks && i < runs.size(); ++i)
+    sameBlocks = runs[i].number == pxRuns_[i].number && runs[i].firstKey == pxRuns_[i].firstKey;
+  if (!sameBlocks) pxOnDisk_.clear();
+  pxRuns_.clear();
+  SyncIndexFile(pxNative_, BuildIndexFile(px, runs, keyLength_, key_, path_), pxOnDisk_, path_);
+  pxRuns_ = std::move(runs);
 }
 
 void ParadoxTable::Flush() {
@@ -470,24 +517,16 @@ void ParadoxTable::Flush() {
     PutLe32(h, 0x49, h_.autoInc);
     PutLe16(h, 0x4D, free_.empty() ? 0 : free_.back());
     file_.WriteAt(0, h.data(), h.size());
-    uint64_t size = uint64_t(h_.headerSize) + uint64_t(fileBlocks_) * blockSize_;
-    file_.Truncate(size);
+    int64_t size = int64_t(h_.headerSize) + int64_t(fileBlocks_) * int64_t(blockSize_);
+    if (size != truncatedTo_) {
+      file_.Truncate(uint64_t(size));
+      truncatedTo_ = size;
+    }
     headerDirty_ = false;
   }
   if (indexDirty_) {
     if (keyFieldCount_ > 0) {
-      NewHeader px;
-      px.fileType = kPrimaryIndex;
-      px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
-      px.blockCode = h_.blockCode;
-      for (int i = 0; i < keyFieldCount_; ++i) {
-        px.types.push_back(h_.types[size_t(i)]);
-        px.sizes.push_back(h_.sizes[size_t(i)]);
-      }
-      px.tableName = rtl::ExtractFileName(path_);
-      std::vector<BlockRun> runs;
-      for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
-      WriteIndexFile(detail::CompanionPath(native_, ".PX"), px, runs, keyLength_, key_, path_);
+      WritePrimaryIndex();
       WriteSecondaryIndexes();
     }
     indexDirty_ = false;

@@ -3,6 +3,7 @@
 // back block by block; the .PX, the secondary indexes and the .MB are brought
 // up to date on every Flush().
 #include <cstdint>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,20 @@ std::vector<BlockRun> WriteBlockFile(const std::string& native, std::string head
 void WriteIndexFile(const std::string& native, const NewHeader& layout, const std::vector<BlockRun>& blocks,
                     int keyLength, uint32_t key, const std::string& shown);
 
+// The bytes of a primary-index file (as WriteIndexFile writes them).
+std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>& blocks, int keyLength, uint32_t key,
+                           const std::string& shown);
+// Block `b` (from 0) of a block file laid out by WriteBlockFile, as written.
+std::string LayBlock(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key, size_t b);
+// Sets the record and block counts of a block file's header.
+void PatchBlockFileCounts(std::string& header, uint32_t records, uint16_t blocks);
+// Brings a file written before to `bytes`; `onDisk` holds its bytes as last
+// written (empty when not known). A file of the same size gets only the
+// blocks that differ written in place, its header last; anything else is
+// written whole to a new file renamed over the old one. `onDisk` is empty
+// while a write is under way, so a failed one is followed by a whole write.
+void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, const std::string& shown);
+
 class ParadoxTable final : public TableFile {
  public:
   ParadoxTable(std::string shown, std::string native, OpenMode mode);
@@ -51,7 +66,7 @@ class ParadoxTable final : public TableFile {
   uint32_t EncryptionKey() const { return key_; }
   // The raw record at a position (for the index builders).
   const unsigned char* RawRecord(int64_t pos) const;
-  // Writes the secondary-index files of this table afresh.
+  // Brings the secondary-index files up to date with the rows.
   void WriteSecondaryIndexes();
 
  private:
@@ -65,6 +80,20 @@ class ParadoxTable final : public TableFile {
     std::string xNative, yNative;
     std::string xHeader;  // the header read from an existing .Xnn, reused when rewritten
     std::string yHeader;
+    // The .Xnn records in index order, built from the rows once and then kept
+    // with every change: index fields, primary key, the row's block (hint).
+    bool built = false;
+    std::vector<std::string> recs;
+    std::vector<int> fieldOffsets;  // of the index fields in a record
+    int keyLength = 0;              // index fields and primary key
+    size_t recSize = 0;
+    size_t dirtyFrom = SIZE_MAX;    // first record changed since the files were written
+    // What the files hold as this table last wrote them (xBlocks 0 and an empty
+    // header: not known, so written whole).
+    std::string xHead;
+    size_t xBlocks = 0;
+    std::vector<BlockRun> yRuns;
+    std::string yOnDisk;
   };
 
   void Locate(int64_t pos, size_t& block, size_t& rec) const;
@@ -75,6 +104,18 @@ class ParadoxTable final : public TableFile {
   void StoreBlobs(const Record& row, std::string& rec, const unsigned char* old);
   void FreeBlobs(const unsigned char* rec);
   int CompareKey(const unsigned char* rec, const std::string& newRec) const;
+  int CompareKeyRaw(const unsigned char* a, const unsigned char* b) const;
+  void BuildSecondary(Secondary& s);
+  void EnsureSecondaries();
+  std::string SecondaryRecord(const Secondary& s, const unsigned char* rec, uint16_t block) const;
+  int CompareSecondary(const Secondary& s, const std::string& a, const std::string& b) const;
+  size_t FindSecondary(const Secondary& s, const std::string& xrec) const;
+  // Keep the built .Xnn records with a row added, removed, or moved to another block.
+  void SecondaryInsert(const unsigned char* rec, uint16_t block);
+  void SecondaryRemove(const unsigned char* rec);
+  void SecondaryRehint(const unsigned char* rec, uint16_t block);
+  std::string SecondaryHeader(const Secondary& s) const;
+  void WritePrimaryIndex();
   int64_t FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const;
   int64_t InsertRaw(int64_t pos, const std::string& rec);
   void RemoveRaw(int64_t pos);
@@ -105,6 +146,11 @@ class ParadoxTable final : public TableFile {
   std::vector<Secondary> secondary_;
   bool headerDirty_ = false;
   bool indexDirty_ = false;
+  // The .PX as last written by this table (empty: not known, written whole).
+  std::string pxNative_;
+  std::vector<BlockRun> pxRuns_;
+  std::string pxOnDisk_;
+  int64_t truncatedTo_ = -1;
 };
 
 }  // namespace db::paradox

@@ -121,6 +121,26 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   return !ec;
 }
 
+bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
+                  const std::vector<std::pair<uint64_t, std::string_view>>& parts) {
+  int fd = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) == expectedSize;
+  for (size_t i = 0; ok && i < parts.size(); ++i) {
+    const auto& [offset, data] = parts[i];
+    size_t done = 0;
+    while (ok && done < data.size()) {
+      ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, off_t(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else done += size_t(n);
+    }
+  }
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
 bool ReadWhole(const std::string& nativePath, std::string& bytes) {
   std::ifstream f(nativePath, std::ios::binary);
   if (!f) return false;

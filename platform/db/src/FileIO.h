@@ -3,6 +3,9 @@
 // (advisory file locks), reads and positioned writes.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "db/TableFile.h"
 
@@ -37,6 +40,11 @@ class LockedFile {
 std::string CompanionPath(const std::string& nativeTablePath, const std::string& ext);
 bool NativeExists(const std::string& nativePath);
 bool WriteWhole(const std::string& nativePath, const std::string& bytes);
+// Writes parts of an existing file of `expectedSize` bytes in place, in the
+// order given; false (the caller writes the file whole) when the file is
+// missing, has another size, or a write fails.
+bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
+                  const std::vector<std::pair<uint64_t, std::string_view>>& parts);
 bool ReadWhole(const std::string& nativePath, std::string& bytes);
 void RemoveNative(const std::string& nativePath);
 // Little-endian helpers for file headers.

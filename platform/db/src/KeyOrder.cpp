@@ -12,6 +12,7 @@ void KeyOrder::Refresh() const {
   // The primary index is the table's own order: nothing to build.
   if (def_.primary) return;
   if (builtAt_ == table_.ChangeCount() && rows_.size() == size_t(table_.RecordCount())) return;
+  if (builtAt_ != ~uint64_t(0) && Follow()) return;
   rows_.resize(size_t(table_.RecordCount()));
   std::iota(rows_.begin(), rows_.end(), int64_t(0));
   if (!def_.primary) {
@@ -28,6 +29,38 @@ void KeyOrder::Refresh() const {
     });
   }
   builtAt_ = table_.ChangeCount();
+}
+
+bool KeyOrder::Follow() const {
+  // Rows removed, then at most one added: positions of the rows in between
+  // shift, and the added row is placed by its key in the table as it is now.
+  std::vector<TableFile::RowChange> changes;
+  if (!table_.ChangesSince(builtAt_, changes)) return false;
+  for (size_t i = 0; i < changes.size(); ++i)
+    if (changes[i].inserted && i + 1 != changes.size()) return false;
+  for (const auto& c : changes) {
+    if (c.inserted) {
+      for (auto& r : rows_)
+        if (r >= c.pos) ++r;
+      std::vector<Value> key;
+      for (int f : def_.fields) key.push_back(table_.Get(c.pos, f));
+      // After the rows with a smaller key, and after equal keys at earlier positions.
+      auto it = std::partition_point(rows_.begin(), rows_.end(), [&](int64_t r) {
+        int k = CompareRow(r, key);
+        return k < 0 || (k == 0 && r < c.pos);
+      });
+      rows_.insert(it, c.pos);
+    } else {
+      auto it = std::find(rows_.begin(), rows_.end(), c.pos);
+      if (it == rows_.end()) return false;
+      rows_.erase(it);
+      for (auto& r : rows_)
+        if (r > c.pos) --r;
+    }
+  }
+  if (rows_.size() != size_t(table_.RecordCount())) return false;
+  builtAt_ = table_.ChangeCount();
+  return true;
 }
 
 int64_t KeyOrder::Count() const {

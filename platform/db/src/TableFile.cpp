@@ -189,4 +189,21 @@ std::vector<std::string> RegisteredPasswords() {
   return Passwords();
 }
 
+void TableFile::NoteRowChange(int64_t pos, bool inserted) {
+  journal_.push_back({changes_, pos, inserted});
+  while (journal_.size() > 4096) journal_.pop_front();
+}
+
+bool TableFile::ChangesSince(uint64_t since, std::vector<RowChange>& out) const {
+  out.clear();
+  uint64_t last = since;
+  for (const auto& c : journal_) {
+    if (c.change <= since) continue;
+    if (c.change != last && c.change != last + 1) return false;
+    last = c.change;
+    out.push_back(c);
+  }
+  return last == changes_;
+}
+
 }  // namespace db

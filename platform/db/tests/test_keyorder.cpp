@@ -72,3 +72,49 @@ TEST(KeyOrder, CaseInsensitiveIndexesIgnoreLetterCase) {
   EXPECT_GE(again->FindIndex("Vazba;N_Druh_vykonu;ID"), 0);
   EXPECT_GE(again->FindIndex("PopisCS"), 0);
 }
+
+// An order that follows the table change by change (inserts, deletes, updates
+// in place and updates that move rows) equals one built afresh, ties by
+// table position included; several changes at once are followed as well.
+TEST(KeyOrder, FollowsEachChangeAsAFreshOrderSortsTheRows) {
+  rtl::test::TempDir dir;
+  auto t = Navrh(dir);
+  t->AddIndex({"Popis", {3}, false, true, true});
+  for (int idx : {t->FindIndex("Vazba;N_Druh_vykonu;ID"), t->FindIndex("Popis")}) {
+    ASSERT_GE(idx, 1);
+    KeyOrder kept(*t, idx);
+    auto same = [&](int step) {
+      KeyOrder fresh(*t, idx);
+      ASSERT_EQ(kept.Count(), fresh.Count()) << step;
+      for (int64_t i = 0; i < fresh.Count(); ++i) ASSERT_EQ(kept.RowAt(i), fresh.RowAt(i)) << "step " << step << " place " << i;
+    };
+    same(0);
+    for (int step = 1; step <= 120; ++step) {
+      int64_t n = t->RecordCount();
+      switch (step % 4) {
+        case 0: t->Insert({Value::Float(1000 + step + idx * 1000), Value::Float(step % 6), Value::Int(step % 3),
+                           Value::Text(step % 5 ? "abc" : "ABC")}); break;
+        case 1: if (n > 5) t->Delete((step * 7) % n); break;
+        case 2: {  // the key stays: the row keeps its place in the table
+          Record r = t->Read((step * 3) % n);
+          r[1] = Value::Float(step % 4);
+          r[3] = Value::Text(step % 2 ? "zz" : "Abc");
+          t->Update((step * 3) % n, r);
+          break;
+        }
+        case 3: {  // a new key moves the row
+          Record r = t->Read((step * 5) % n);
+          r[0] = Value::Float(-step - idx * 1000);
+          t->Update((step * 5) % n, r);
+          break;
+        }
+      }
+      if (step % 10 == 0) {
+        // Several changes before the order is read.
+        t->Delete(0);
+        t->Insert({Value::Float(5000 + step + idx * 1000), Value::Float(1), Value::Int(1), Value::Text("m")});
+      }
+      same(step);
+    }
+  }
+}

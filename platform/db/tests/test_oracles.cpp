@@ -7,7 +7,9 @@ extern "C" {
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "TestTables.h"
 #include "db/TableFile.h"
@@ -95,6 +97,152 @@ TEST(Oracles, PxlibReadsOurParadoxTablesInOurOrder) {
         PX_delete(pi);
       }
     }
+  }
+}
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+unsigned Le16At(const std::string& b, size_t o) { return uint8_t(b[o]) | (unsigned(uint8_t(b[o + 1])) << 8); }
+
+// The records of a Paradox block file in the order of its block chain, each
+// with the number of the block holding it.
+std::vector<std::pair<unsigned, std::string>> ChainRecords(const std::string& file) {
+  std::vector<std::pair<unsigned, std::string>> out;
+  size_t recSize = Le16At(file, 0), headerSize = Le16At(file, 2), blockSize = size_t(uint8_t(file[5])) * 1024;
+  for (unsigned n = Le16At(file, 0x0E), guard = 0; n != 0 && guard < 70000; ++guard) {
+    size_t at = headerSize + (n - 1) * blockSize;
+    int add = int16_t(Le16At(file, at + 4));
+    for (int r = 0; add >= 0 && r <= add / int(recSize); ++r) out.emplace_back(n, file.substr(at + 6 + size_t(r) * recSize, recSize));
+    n = Le16At(file, at);
+  }
+  return out;
+}
+
+// A Paradox long integer (big endian, sign bit flipped).
+int32_t LongAt(const std::string& r, size_t at) {
+  uint32_t u = (uint32_t(uint8_t(r[at])) << 24) | (uint32_t(uint8_t(r[at + 1])) << 16) | (uint32_t(uint8_t(r[at + 2])) << 8) |
+               uint32_t(uint8_t(r[at + 3]));
+  return int32_t(u ^ 0x80000000u);
+}
+
+}  // namespace
+
+// A table flushed after every single change (its index files written only
+// where they changed) reads the same in pxlib and in our reader, and its
+// index files hold what a table rebuilding them from its rows writes.
+TEST(Oracles, IndexFilesKeptAtEveryFlushMatchTheRowsAndAFreshBuild) {
+  rtl::test::TempDir dir;
+  PX_boot();
+  const std::vector<std::string> indexFiles = {".px", ".x02", ".y02", ".xg0", ".yg0"};
+  for (bool encrypted : {false, true}) {
+    std::string name = encrypted ? "sifra" : "vyvoj";
+    std::string path = dir.File(name + ".db");
+    CreateOptions o;
+    o.keyFieldCount = 1;
+    o.blockSizeKB = 1;
+    if (encrypted) o.password = "71K8Q02";
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("VAZBA", FieldType::Long), F("NAZEV", FieldType::Alpha, 20)}, o);
+    t->AddIndex({"VAZBA", {1}});
+    t->AddIndex({"VAZNAZ", {1, 2}});
+
+    auto check = [&](const std::string& phase) {
+      SCOPED_TRACE(name + ", " + phase);
+      // pxlib through the .PX: the same rows in the same order.
+      pxdoc_t* px = PX_new();
+      pxdoc_t* pi = PX_new();
+      ASSERT_EQ(PX_open_file(px, path.c_str()), 0);
+      ASSERT_EQ(PX_open_file(pi, dir.File(name + ".px").c_str()), 0);
+      ASSERT_EQ(PX_read_primary_index(pi), 0);
+      ASSERT_EQ(PX_add_primary_index(px, pi), 0);
+      ASSERT_EQ(PX_get_num_records(px), t->RecordCount());
+      for (int i = 0; i < PX_get_num_records(px); ++i) {
+        pxval_t** rec = PX_retrieve_record(px, i);
+        ASSERT_NE(rec, nullptr) << i;
+        Record r = t->Read(i);
+        EXPECT_EQ(rec[0]->value.lval, r[0].AsInteger()) << i;
+        EXPECT_EQ(rec[1]->value.lval, r[1].AsInteger()) << i;
+        for (int f = 0; f < 3; ++f) {
+          if (rec[f]->type == pxfAlpha && rec[f]->value.str.val) px->free(px, rec[f]->value.str.val);
+          px->free(px, rec[f]);
+        }
+        px->free(px, rec);
+      }
+      PX_close(px);
+      PX_delete(px);
+      PX_close(pi);
+      PX_delete(pi);
+      if (!encrypted) {
+        // The .X02: every row once, by VAZBA then ID, pointing at the row's data block.
+        std::map<int32_t, unsigned> blockOf;
+        for (const auto& [block, rec] : ChainRecords(FileBytes(path))) blockOf[LongAt(rec, 0)] = block;
+        auto x = ChainRecords(FileBytes(dir.File(name + ".x02")));
+        ASSERT_EQ(int64_t(x.size()), t->RecordCount());
+        for (size_t i = 0; i < x.size(); ++i) {
+          const std::string& r = x[i].second;
+          if (i > 0) {
+            const std::string& p = x[i - 1].second;
+            EXPECT_LT(std::make_pair(LongAt(p, 0), LongAt(p, 4)), std::make_pair(LongAt(r, 0), LongAt(r, 4))) << i;
+          }
+          unsigned hint = ((unsigned(uint8_t(r[8])) << 8) | uint8_t(r[9])) ^ 0x8000u;
+          EXPECT_EQ(hint, blockOf[LongAt(r, 4)]) << "row " << LongAt(r, 4);
+        }
+      }
+      // A copy that writes its index files afresh from the rows writes the same bytes.
+      rtl::test::TempDir copy;
+      for (const char* ext : {".db", ".px", ".x02", ".y02", ".xg0", ".yg0"})
+        std::filesystem::copy_file(dir.File(name + ext), copy.File(name + ext));
+      {
+        auto c = TableFile::Open(copy.File(name + ".db"), OpenMode::Exclusive);
+        c->Update(0, c->Read(0));
+        c->Flush();
+      }
+      for (const auto& ext : indexFiles)
+        EXPECT_TRUE(FileBytes(dir.File(name + ext)) == FileBytes(copy.File(name + ext))) << ext;
+    };
+
+    // Appends in key order, each flushed.
+    for (int i = 0; i < 400; ++i) {
+      t->Insert({Value::Int(10 * i), Value::Int(i % 7), Value::Text("n" + std::to_string(i % 11))});
+      t->Flush();
+    }
+    check("appends");
+    // Keys between the others: blocks split and rows move to new blocks.
+    for (int k = 0; k < 300; ++k) {
+      int id = 10 * ((k * 37) % 400) + 5;
+      t->Insert({Value::Int(id), Value::Int(k % 5), Value::Text("m" + std::to_string(k % 13))});
+      t->Flush();
+    }
+    check("inserts");
+    // New keys move rows to other blocks; new VAZBA values move them in the secondary indexes.
+    for (int k = 0; k < 120; ++k) {
+      int64_t pos = (int64_t(k) * 53) % t->RecordCount();
+      Record r = t->Read(pos);
+      r[0] = Value::Int(k % 2 ? 100000 + k : -1000 - k);
+      r[1] = Value::Int(k % 9);
+      t->Update(pos, r);
+      t->Flush();
+      // An update that keeps the key and changes only the indexed field.
+      Record s = t->Read(pos);
+      s[1] = Value::Int(100 - k);
+      t->Update(pos, s);
+      t->Flush();
+    }
+    check("updates");
+    // Deletes that empty whole blocks.
+    for (int k = 0; k < 150; ++k) {
+      t->Delete(100);
+      t->Flush();
+    }
+    for (int k = 0; k < 40; ++k) {
+      t->Delete(t->RecordCount() - 1);
+      t->Flush();
+    }
+    check("deletes");
   }
 }
 

@@ -38,6 +38,8 @@ class KeyOrder {
 
  private:
   void Refresh() const;
+  // Brings the order up to the table's changes without sorting; false when it cannot.
+  bool Follow() const;
   const TableFile& table_;
   IndexDef def_;
   mutable std::vector<int64_t> rows_;

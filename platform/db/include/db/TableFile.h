@@ -5,6 +5,7 @@
 // for a table without a primary key); a posted change may move a row, so the
 // calls that change rows return the row's new position.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -146,10 +147,23 @@ class TableFile {
   int CompareField(int field, const Value& a, const Value& b, bool caseInsensitive = false) const;
   // Grows with every change of the rows; cursors use it to know when to re-seek.
   uint64_t ChangeCount() const { return changes_; }
+  // A row added at or removed from a position by change number `change`
+  // (an update in place is both, under one number).
+  struct RowChange {
+    uint64_t change;
+    int64_t pos;
+    bool inserted;
+  };
+  // The row changes after change count `since`, oldest first; false when
+  // not every change since then is known as row changes.
+  bool ChangesSince(uint64_t since, std::vector<RowChange>& out) const;
 
  protected:
   TableFile(std::string path, OpenMode mode) : path_(std::move(path)), mode_(mode) {}
   void CheckWritable() const;
+  // Records a row change of the current change number (a table that records
+  // none leaves its orders to be built afresh).
+  void NoteRowChange(int64_t pos, bool inserted);
   std::string path_;
   OpenMode mode_;
   std::vector<FieldDef> fields_;
@@ -157,6 +171,9 @@ class TableFile {
   int keyFieldCount_ = 0;
   bool czechCollation_ = false;
   uint64_t changes_ = 0;
+
+ private:
+  std::deque<RowChange> journal_;
 };
 
 // Passwords of encrypted Paradox tables, registered for the life of the
