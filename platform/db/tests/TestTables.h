@@ -16,6 +16,13 @@ inline db::FieldDef F(const char* name, db::FieldType type, int size = 0, int de
   return f;
 }
 
+// Options of a table whose first n fields are the primary key.
+inline db::CreateOptions Keyed(int n) {
+  db::CreateOptions o;
+  o.keyFieldCount = n;
+  return o;
+}
+
 // A Czech text in code page 1250 ("Žluťoučký kůň").
 inline std::string Czech() { return "\x8Elu\x9Do\x75\xE8k\xFD k\xF9\xF2"; }
 

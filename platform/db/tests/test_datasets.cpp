@@ -12,14 +12,9 @@
 
 using namespace db;
 using dbtest::F;
+using dbtest::Keyed;
 
 namespace {
-
-CreateOptions Keyed(int n) {
-  CreateOptions o;
-  o.keyFieldCount = n;
-  return o;
-}
 
 // A data directory of the 1998 layout in miniature: divisions, compartments,
 // stands and proposals, linked by VAZBA = the parent's ID.

@@ -14,14 +14,9 @@
 
 using namespace db;
 using dbtest::F;
+using dbtest::Keyed;
 
 namespace {
-
-CreateOptions Keyed(int n) {
-  CreateOptions o;
-  o.keyFieldCount = n;
-  return o;
-}
 
 // A small data directory: divisions, compartments and stands linked by
 // VAZBA, stand groups, storeys, unstocked land, the owner table of a print
