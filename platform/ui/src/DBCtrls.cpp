@@ -107,7 +107,7 @@ const TClassInfo& TKDBEdit::StaticClass() {
   return info;
 }
 
-TDBEdit::TDBEdit(TComponent* owner) : TEdit(owner) {
+TDBEdit::TDBEdit(TComponent* owner) : TFieldControl<TEdit>(owner) {
   auto* w = static_cast<QLineEdit*>(Widget());
   // Typing: the row goes into edit state, or the field's value comes back.
   QObject::connect(w, &QLineEdit::textEdited, w, [this] {
@@ -122,28 +122,13 @@ TDBEdit::TDBEdit(TComponent* owner) : TEdit(owner) {
 
 void TDBEdit::DataChanged(bool value) {
   if (!Widget()) return;
-  if (value) {
-    db::TField* f = link_.Field();
-    reading_ = true;
-    SetText(f ? f->AsString() : std::string());
-    reading_ = false;
-  }
+  if (value) ShowFieldValue();
   static_cast<QLineEdit*>(Widget())->setReadOnly(ReadOnly() || !link_.CanModify());
-}
-
-void TDBEdit::DoExit() {
-  UpdateRecord();
-  TEdit::DoExit();
 }
 
 void TDBEdit::KeyDown(uint16_t& key, TShiftState shift) {
   TEdit::KeyDown(key, shift);
-  if (key == VK_ESCAPE && link_.Modified) {
-    link_.Modified = false;
-    DataChanged(true);
-    SelectAll();
-    key = 0;
-  }
+  EscapeRestores(key);
 }
 
 void TKDBEdit::KeyDown(uint16_t& key, TShiftState shift) {
@@ -163,16 +148,11 @@ const TClassInfo& TKDBComboBox::StaticClass() {
   return info;
 }
 
-TDBComboBox::TDBComboBox(TComponent* owner) : TComboBox(owner) { DataChanged(true); }
+TDBComboBox::TDBComboBox(TComponent* owner) : TFieldControl<TComboBox>(owner) { DataChanged(true); }
 
 void TDBComboBox::DataChanged(bool value) {
   if (!Widget()) return;
-  if (value) {
-    db::TField* f = link_.Field();
-    reading_ = true;
-    SetText(f ? f->AsString() : std::string());
-    reading_ = false;
-  }
+  if (value) ShowFieldValue();
   if (QLineEdit* e = static_cast<QComboBox*>(Widget())->lineEdit()) e->setReadOnly(!link_.CanModify());
 }
 
@@ -188,19 +168,10 @@ void TDBComboBox::Change() {
   TComboBox::Change();
 }
 
-void TDBComboBox::DoExit() {
-  UpdateRecord();
-  TComboBox::DoExit();
-}
-
 void TDBComboBox::KeyDown(uint16_t& key, TShiftState shift) {
   TComboBox::KeyDown(key, shift);
-  if (key == VK_ESCAPE && link_.Modified && !DroppedDown()) {
-    link_.Modified = false;
-    DataChanged(true);
-    SelectAll();
-    key = 0;
-  }
+  // Escape on a dropped list closes the list only.
+  if (!DroppedDown()) EscapeRestores(key);
 }
 
 void TKDBComboBox::KeyDown(uint16_t& key, TShiftState shift) {

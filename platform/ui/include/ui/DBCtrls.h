@@ -49,24 +49,55 @@ class TFieldDataLink {
   bool writing_ = false;
 };
 
-class TDBEdit : public TEdit {
-  SX_CLASS(TDBEdit)
+// What the data controls share: the link to one field, showing its value,
+// and writing what is typed when the control is left or the row is posted.
+template <class Base>
+class TFieldControl : public Base {
  public:
-  explicit TDBEdit(TComponent* owner = nullptr);
+  explicit TFieldControl(TComponent* owner) : Base(owner) {}
   db::TDataSource* DataSource() const { return link_.DataSource(); }
   void SetDataSource(db::TDataSource* source) { link_.SetDataSource(source); }
   const std::string& DataField() const { return link_.FieldName(); }
   void SetDataField(const std::string& name) { link_.SetFieldName(name); }
   db::TField* Field() const { return link_.Field(); }
   // Writes a typed value into the field.
-  void UpdateRecord() { link_.UpdateRecord(Text()); }
-  void DoExit() override;
-  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void UpdateRecord() { link_.UpdateRecord(this->Text()); }
+  void DoExit() override {
+    UpdateRecord();
+    Base::DoExit();
+  }
 
- private:
-  void DataChanged(bool value);
+ protected:
+  // Shows the field's value (when `value`) and whether it can be changed;
+  // nothing while the control itself is being built or torn down.
+  virtual void DataChanged(bool value) {}
+  void ShowFieldValue() {
+    db::TField* f = link_.Field();
+    reading_ = true;
+    this->SetText(f ? f->AsString() : std::string());
+    reading_ = false;
+  }
+  // Escape with a typed value brings the field's value back.
+  void EscapeRestores(uint16_t& key) {
+    if (key != VK_ESCAPE || !link_.Modified) return;
+    link_.Modified = false;
+    DataChanged(true);
+    this->SelectAll();
+    key = 0;
+  }
+
   TFieldDataLink link_{[this](bool value) { DataChanged(value); }, [this] { UpdateRecord(); }};
   bool reading_ = false;
+};
+
+class TDBEdit : public TFieldControl<TEdit> {
+  SX_CLASS(TDBEdit)
+ public:
+  explicit TDBEdit(TComponent* owner = nullptr);
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+
+ protected:
+  void DataChanged(bool value) override;
 };
 
 // A data edit in which Enter moves on like Tab.
@@ -78,24 +109,15 @@ class TKDBEdit : public TDBEdit {
 };
 
 // A combo box whose text is the field's value; the entries are the values offered.
-class TDBComboBox : public TComboBox {
+class TDBComboBox : public TFieldControl<TComboBox> {
   SX_CLASS(TDBComboBox)
  public:
   explicit TDBComboBox(TComponent* owner = nullptr);
-  db::TDataSource* DataSource() const { return link_.DataSource(); }
-  void SetDataSource(db::TDataSource* source) { link_.SetDataSource(source); }
-  const std::string& DataField() const { return link_.FieldName(); }
-  void SetDataField(const std::string& name) { link_.SetFieldName(name); }
-  db::TField* Field() const { return link_.Field(); }
-  void UpdateRecord() { link_.UpdateRecord(Text()); }
   void Change() override;
-  void DoExit() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
 
- private:
-  void DataChanged(bool value);
-  TFieldDataLink link_{[this](bool value) { DataChanged(value); }, [this] { UpdateRecord(); }};
-  bool reading_ = false;
+ protected:
+  void DataChanged(bool value) override;
 };
 
 // A data combo box in which Enter moves on like Tab.
