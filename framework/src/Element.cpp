@@ -403,9 +403,8 @@ TElement* TEntity::FindByClass(const TClassInfo& cls) {
 }
 
 TElement* TEntity::FindByName(const std::string& name) {
-  std::string want = rtl::AnsiUpperCase(name);
   for (TElement* e : items_)
-    if (e && rtl::AnsiUpperCase(e->GetName()) == want) return e;
+    if (e && rtl::AnsiSameText(e->GetName(), name)) return e;
   return nullptr;
 }
 

@@ -381,9 +381,8 @@ void TStringListElement::SetItemName(int index, const std::string& name) {
 }
 
 TStringElement* TStringListElement::FindItem(const std::string& name) {
-  std::string want = rtl::AnsiUpperCase(name);
   for (TElement* e : Items())
-    if (auto* item = dynamic_cast<TStringElement*>(e); item && rtl::AnsiUpperCase(item->GetName()) == want) return item;
+    if (auto* item = dynamic_cast<TStringElement*>(e); item && rtl::AnsiSameText(item->GetName(), name)) return item;
   return nullptr;
 }
 
