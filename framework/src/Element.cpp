@@ -263,17 +263,24 @@ void TEntity::Mark() {
   }
 }
 
-int32_t TEntity::GetCount() { return static_cast<int32_t>(items_.size()); }
+int32_t TEntity::GetCount() {
+  CreateList();
+  return static_cast<int32_t>(items_.size());
+}
 int32_t TEntity::GetLastIndex() { return GetCount() - 1; }
 
 TElement* TEntity::GetElement(int index) {
-  if (items_.empty()) return nullptr;
+  if (!HasList()) {
+    CreateList();
+    return nullptr;
+  }
   if (index < 0 || index >= static_cast<int>(items_.size())) ListIndexError(index);
   return items_[index];
 }
 
 void TEntity::PutElement(int index, TElement* element) {
   if (items_.empty() && index == 0) {
+    CreateList();
     items_.push_back(element);
     return;
   }
@@ -326,14 +333,16 @@ TElement* TEntity::AddNewElement(const std::string& className, const std::string
 
 void TEntity::SetNextElement(TElement* element) {
   if (!element) return;
+  CreateList();
   element->AddOwner(this);
   items_.push_back(element);
 }
 
 void TEntity::InsertElement(int index, TElement* element) {
   if (!element) return;
-  if (items_.empty()) {
+  if (!HasList()) {
     if (index != 0) return;
+    CreateList();
     items_.push_back(element);
     element->AddOwner(this);
     return;
@@ -344,7 +353,7 @@ void TEntity::InsertElement(int index, TElement* element) {
 }
 
 void TEntity::SetElementToRemove(TElement* element) {
-  if (!element || items_.empty()) return;
+  if (!element || !HasList()) return;
   try {
     element->RemoveOwner(this);
   } catch (...) {
@@ -367,7 +376,7 @@ void TEntity::DeleteElement(int index) {
 }
 
 void TEntity::FreeElement(TElement* element) {
-  if (!element || items_.empty()) return;
+  if (!element || !HasList()) return;
   // An element that is not a child is not ours to free.
   auto it = std::find(items_.begin(), items_.end(), element);
   if (it == items_.end()) return;
@@ -484,13 +493,17 @@ const TClassInfo& TQuickEntity::StaticClass() {
 TQuickEntity::~TQuickEntity() { Clear(); }
 
 void TQuickEntity::SetNextElement(TElement* element) {
-  if (element) items_.push_back(element);
+  if (!element) return;
+  CreateList();
+  items_.push_back(element);
 }
 
 void TQuickEntity::InsertElement(int index, TElement* element) {
   if (!element) return;
-  if (items_.empty()) {
-    if (index == 0) items_.push_back(element);
+  if (!HasList()) {
+    if (index != 0) return;
+    CreateList();
+    items_.push_back(element);
     return;
   }
   if (index < 0 || index > static_cast<int>(items_.size())) ListIndexError(index);

@@ -119,17 +119,63 @@ TEST(Elements, SortedEntityKeepsNamesInOrderAndNumbersArrivals) {
   EXPECT_EQ(s.FindByName("c"), nullptr);
 }
 
-TEST(Elements, InsertAndGetOnAnEmptyEntity) {
+// An entity without a child list answers nil and ignores inserts other than
+// at 0; once the list exists (counted, asked for, or emptied again) a bad
+// index is the list's index error, as for a filled list.
+TEST(Elements, IndexesOnMissingEmptyAndFilledChildLists) {
+  enum class List { Never, Emptied, OneChild };
+  enum Outcome { Nil, Child, Raises, Inserted, Ignored };
+  struct Case { List list; int index; Outcome get; Outcome insert; };
+  const Case cases[] = {
+      {List::Never, 0, Nil, Inserted},       {List::Never, 1, Nil, Ignored},
+      {List::Never, -1, Nil, Ignored},       {List::Emptied, 0, Raises, Inserted},
+      {List::Emptied, 1, Raises, Raises},    {List::Emptied, -1, Raises, Raises},
+      {List::OneChild, 0, Child, Inserted},  {List::OneChild, 1, Raises, Inserted},
+      {List::OneChild, -1, Raises, Raises},
+  };
+  auto make = [](List list, TOwnerEntity& e) -> TElement* {
+    if (list == List::Never) return nullptr;
+    auto* first = Named("first");
+    e.SetNextElement(first);
+    if (list == List::OneChild) return first;
+    e.FreeElement(first);
+    return nullptr;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "list " << static_cast<int>(c.list) << " index " << c.index);
+    {
+      TOwnerEntity e;
+      TElement* child = make(c.list, e);
+      if (c.get == Raises) {
+        EXPECT_THROW(e.GetElement(c.index), EListError);
+      } else {
+        EXPECT_EQ(e.GetElement(c.index), c.get == Child ? child : nullptr);
+      }
+    }
+    {
+      TOwnerEntity e;
+      make(c.list, e);
+      const int before = static_cast<int>(e.Items().size());
+      auto* x = Named("X");
+      std::unique_ptr<TOwnerEntity> keep(x);
+      if (c.insert == Raises) {
+        EXPECT_THROW(e.InsertElement(c.index, x), EListError);
+      } else {
+        e.InsertElement(c.index, x);
+      }
+      const bool inserted = c.insert == Inserted;
+      EXPECT_EQ(static_cast<int>(e.Items().size()), before + (inserted ? 1 : 0));
+      EXPECT_EQ(x->HasOwner(&e), inserted);
+      if (inserted) e.SetElementToRemove(x);
+    }
+  }
+  // Asking for an element creates the list: a later insert at 1 is an error.
   TOwnerEntity e;
   EXPECT_EQ(e.GetElement(7), nullptr);
   auto* x = Named("X");
-  e.InsertElement(3, x);
-  EXPECT_EQ(e.GetCount(), 0);
+  std::unique_ptr<TOwnerEntity> keep(x);
+  EXPECT_THROW(e.InsertElement(3, x), EListError);
   EXPECT_EQ(x->GetOwnersCount(), 0);
-  e.InsertElement(0, x);
-  EXPECT_EQ(e.GetCount(), 1);
-  EXPECT_TRUE(x->HasOwner(&e));
-  EXPECT_THROW(e.GetElement(5), EListError);
 }
 
 TEST(Elements, NamesAreFoundWithoutRegardToCaseButOwnersExactly) {

@@ -508,7 +508,7 @@ int TCommandLine::Command(const std::string& word, const std::string& text, int 
     pos = next;
   } while (delimiter != ')' && delimiter != '\0');
   if (delimiter != ')')
-    throw Exception("Syntaktická chyba - na pozici " + std::to_string(Len(text) + 1) + " " + "očekávám " + "\")\"");
+    throw Exception("Syntaktická chyba - na pozici " + std::to_string(Len(text) + 1) + " " + "očekávám  \")\"");
   int close = pos - 1;
   int after = pos;
   while (after <= Len(text) && text[after - 1] == ' ') ++after;

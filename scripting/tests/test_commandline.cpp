@@ -176,7 +176,7 @@ TEST_F(CommandLine, PathsAndValues) {
     const char* message;
   } failures[] = {
       {"WORLD.X.Y", "Nemohu nalézt element X"},
-      {"FINDELEMENTBYNAME(kid", "Syntaktická chyba - na pozici 22 očekávám \")\""},
+      {"FINDELEMENTBYNAME(kid", "Syntaktická chyba - na pozici 22 očekávám  \")\""},
       {"FINDELEMENTBYNAME(kid)x", "Syntaktická chyba - na pozici 22 očekávám \".\" nebo nic"},
       {"kid.FREEALL().X", ""},  // an entity: no error
       {"X.FREEALL()", "Nemohu nalézt element X"},

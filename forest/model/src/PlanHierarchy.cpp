@@ -441,6 +441,13 @@ TOddeleni* TDilec::OwnerOddeleni() {
 
 TPorost::~TPorost() { delete text_; }
 
+std::string TPorost::GetLES_OBL() {
+  if (GetDataSourceKind() == 6) return LES_OBL.substr(0, 2) + " ";
+  return LES_OBL;
+}
+std::string TPorost::GetLES_OBL_XML() { return RemoveSpaces(GetLES_OBL()); }
+std::string TPorost::GetLES_PODOBL_XML() { return RemoveSpaces(LES_PODOBL); }
+
 TStringList* TPorost::GetPOR_TEXT() {
   if (!text_) text_ = new TStringList;
   return text_;
@@ -630,6 +637,17 @@ void TOstatni::CreateVlastnosti() {
 // ---------------------------------------------------------------- storey and rows
 
 void TEtaz::SetMZDs(const std::string& value) { MZD = value.empty() ? -1 : rtl::StrToInt(value); }
+
+void TEtaz::SetTO_P_ZAL(double value) {
+  if (SameFloat(3, ZAL_P, TO_P)) ZAL_P = value;
+  TO_P = value;
+}
+
+std::string TEtaz::GetMZD_xml() {
+  if (!MusiBytMZD) return std::string();
+  if (MZD != -1) return std::to_string(MZD);
+  return "0";
+}
 
 int32_t TEtaz::GetIEtaze() {
   TPorostniSkupina* s = OwnerPorostniSkupina();

@@ -152,12 +152,80 @@ TEST(PlanClasses, StoredPropertiesAreTheDataModelsOwn) {
   EXPECT_EQ(TOddeleni::StaticClass().FindProp("ODD_ID")->StoredFlag, rtl::Stored::Never);
 }
 
+// The sixteen stream classes keep their registration order and numbers; the
+// other plan classes and sets are registered after them.
 TEST(PlanClasses, RegisteredForStreamsInOrder) {
   RegisterForestBaseClasses();
+  TNerionClasses& registry = GlobalClassRegistry();
+  int32_t previous = -1;
   for (const char* name : {"TEtaz", "TDrevina", "TDrevinaMN", "TPoskozeni", "TZalesneniMN", "TZalesneni",
                            "TPorostniSkupinaMoje", "TZvlSt", "TKategorie1", "TDilecMoje", "TPorostMoje",
-                           "TOddeleniMoje", "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"})
-    EXPECT_NE(FindElementClass(name), nullptr) << name;
+                           "TOddeleniMoje", "TLHCMoje", "TBezlesi", "TJinyPozemek", "TOstatni"}) {
+    TNerionClass* record = registry.FindClassRecord(name);
+    ASSERT_NE(record, nullptr) << name;
+    if (previous >= 0) {
+      EXPECT_EQ(record->ID, previous + 1) << name;
+    }
+    previous = record->ID;
+  }
+  for (const char* name : {"TLHC", "TPorostniSkupina", "TEtazMN", "TOwPopisTextMN"}) {
+    TNerionClass* record = registry.FindClassRecord(name);
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_GT(record->ID, previous) << name;
+  }
+}
+
+// Derived properties are published with the kind and access of their values.
+TEST(PlanClasses, DerivedPropertyKindsAndAccess) {
+  struct Case { const TClassInfo& (*cls)(); const char* name; rtl::TypeKind kind; bool readable, writable; };
+  const Case cases[] = {
+      {&TEtaz::StaticClass, "TO_P_ZAL", rtl::tkFloat, false, true},
+      {&TEtaz::StaticClass, "MZDDleHS", rtl::tkInteger, true, false},
+      {&TEtaz::StaticClass, "MZDzeZales", rtl::tkInteger, true, false},
+      {&TEtaz::StaticClass, "Etaz_VYCETNI_ZAKLADNA", rtl::tkInteger, true, false},
+      {&TEtaz::StaticClass, "MZD_xml", rtl::tkLString, true, false},
+      {&TEtaz::StaticClass, "ZAL_DRUH_ETAZ", rtl::tkLString, true, false},
+      {&TPorost::StaticClass, "LES_OBL_XML", rtl::tkLString, true, false},
+      {&TPorost::StaticClass, "LES_PODOBL_XML", rtl::tkLString, true, false},
+  };
+  for (const Case& c : cases) {
+    const TPropInfo* p = c.cls().FindProp(c.name);
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->Kind, c.kind) << c.name;
+    EXPECT_EQ(p->Readable(), c.readable) << c.name;
+    EXPECT_EQ(p->Writable(), c.writable) << c.name;
+    EXPECT_NE(p->StoredFlag, rtl::Stored::Always) << c.name;
+  }
+}
+
+TEST(PlanClasses, DerivedViewsOfStoreyAndStand) {
+  TEtaz e;
+  e.TO_P = 1.5;
+  e.ZAL_P = 1.5;
+  e.SetPropValue("TO_P_ZAL", "2,25");
+  EXPECT_EQ(e.TO_P, 2.25);
+  EXPECT_EQ(e.ZAL_P, 2.25);  // the planting area followed the felling area
+  e.ZAL_P = 0.5;
+  e.SetTO_P_ZAL(3);
+  EXPECT_EQ(e.ZAL_P, 0.5);
+  e.ZAL_DRUH = "1";
+  EXPECT_EQ(e.GetPropValue("ZAL_DRUH_ETAZ"), "1");
+  e.MZD = 35;
+  EXPECT_EQ(e.GetPropValue("MZD_xml"), "");  // no compulsory share
+  e.MusiBytMZD = true;
+  EXPECT_EQ(e.GetPropValue("MZD_xml"), "35");
+  e.SetMZDs("");
+  EXPECT_EQ(e.GetPropValue("MZD_xml"), "0");
+
+  TPorost p;
+  p.LES_OBL = "3 a";
+  p.LES_PODOBL = " 1 ";
+  EXPECT_EQ(p.GetPropValue("LES_OBL_XML"), "3a");
+  EXPECT_EQ(p.GetPropValue("LES_PODOBL_XML"), "1");
+  p.DataSourceKind = 6;
+  p.LES_OBL = "41";
+  EXPECT_EQ(p.GetLES_OBL(), "41 ");
+  EXPECT_EQ(p.GetPropValue("LES_OBL_XML"), "41");
 }
 
 TEST(PlanClasses, EntryModeEnumerations) {

@@ -197,7 +197,14 @@ class TEntity : public TElement {
  protected:
   // Frees or unlinks one child taken out of the list already.
   void FreeTakenChild(TElement* child);
+  // The child list exists once anything was added, counted or asked for by
+  // index; an entity whose last child left keeps an existing, empty list.
+  bool HasList() const { return listCreated_ || !items_.empty(); }
+  void CreateList() { listCreated_ = true; }
   std::vector<TElement*> items_;
+
+ private:
+  bool listCreated_ = false;
 };
 
 class TAliases : public TEntity {

@@ -57,7 +57,7 @@ std::string LocalPath(std::string_view path) {
   std::string root;
   bool mapped = false;
   if (p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))) {
-    // A drive path of the original system lives in the home folder.
+    // A drive path ("C:\\...") written in settings lives in the home folder.
     root = HomeFolder();
     p = p.substr(2);
     mapped = true;

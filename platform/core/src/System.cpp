@@ -40,7 +40,7 @@ TDateTime Now() {
   std::tm local{};
   localtime_r(&t, &local);
   long ms = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  // Local time as the day count of the original's date type.
+  // Local time as a day count, the way the table files store dates.
   double secondsLocal = static_cast<double>(t) + static_cast<double>(local.tm_gmtoff) + ms / 1000.0;
   return kUnixEpochDays + secondsLocal / 86400.0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Statement texts: the habits of the original's SQL dialect made standard,
+// Statement texts: the habits of the SQL dialect our users' statements are
+// written in made standard,
 // parameter markers, and the words of a statement.
 #include <functional>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace db::detail {
 
-// Accepts the original dialect: a number glued to a keyword ("12and") gets a
+// Accepts the users' dialect: a number glued to a keyword ("12and") gets a
 // blank, and DELETE without FROM gets its FROM. Literals, quoted names and
 // comments are left alone.
 std::string NormalizeDialect(std::string_view sql);
@@ -37,7 +38,7 @@ std::string FirstKeyword(std::string_view sql);
 // than one statement.
 std::string TrailingStatements(std::string_view sql);
 
-// A column type of the original dialect (INTEGER, FLOAT, CHAR(n), DATE ...,
+// A column type of the users' dialect (INTEGER, FLOAT, CHAR(n), DATE ...,
 // any case) as a table field; false when the type is not known.
 bool ParseColumnType(std::string_view type, FieldDef& def);
 

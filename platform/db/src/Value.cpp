@@ -112,7 +112,7 @@ bool Value::operator==(const Value& o) const {
   }
 }
 
-// Civil-calendar day numbers (proleptic Gregorian), as the original's date type counts them.
+// Civil-calendar day numbers (proleptic Gregorian), as the table files count dates.
 namespace {
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;

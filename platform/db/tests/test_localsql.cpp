@@ -283,7 +283,7 @@ TEST(LocalSql, ErrorsAreEngineErrors) {
 }
 
 // The column additions of the structure upgrades, by alias table name and on
-// a quoted path, with the original's type names in any case.
+// a quoted path, with the dialect's type names in any case.
 TEST(LocalSql, AlterTableAddsAndDropsColumnsKeepingRows) {
   SqlDir d;
   TDatabase db;

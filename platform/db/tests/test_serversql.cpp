@@ -155,7 +155,7 @@ TEST_P(ServerSql, UnitRoundTripWithBoundParameters) {
   q.Close();
   EXPECT_EQ(Count(), 3);
 
-  // The original's habits: a number glued to AND, DELETE without FROM.
+  // The dialect's habits: a number glued to AND, DELETE without FROM.
   EXPECT_EQ(Count("WHERE LHC_KOD=606and LHC_KOD_ID=1"), 2);
   EXPECT_EQ(Exec({"DELETE LHC where ((LHC_KOD = 606) and ( LHC_KOD_ID = 1))"}), 2);
   db_->Commit();

@@ -402,7 +402,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     p->save();
     p->translate(x, y);
     if (font_.Escapement() != 0) p->rotate(-font_.Escapement() / 10.0);
-    // A solid brush is the text's background, as on the original surfaces.
+    // A solid brush is the text's background, as the system's printouts expect.
     if (brush_.Style() == bsSolid)
       p->fillRect(QRect(0, 0, cell.width, cell.height), ToQColor(brush_.Color()));
     p->setFont(qfont);

@@ -418,7 +418,7 @@ class TPorost : public TLesniSlozenyPrvek {
  public:
   ~TPorost() override;
 
-  std::string POR, PAS_OHR, PAS_OHR_XML, LES_OBL, LES_PODOBL, LES_PODOBL_XML, LES_OBL_XML;
+  std::string POR, PAS_OHR, PAS_OHR_XML, LES_OBL, LES_PODOBL;
   int32_t KAT_SPEC = 0;
   std::string ZVL_STATUT, ZVL_STATUT_XML, ZVL_STATUTLom, ZVL_STATUT2, ZVL_STATUT3, ZVL_ST_Pridej;
   std::string MAJ_KOD;
@@ -447,6 +447,11 @@ class TPorost : public TLesniSlozenyPrvek {
   int32_t CHKO_Z_POR = 0;
 
   TStringList* GetPOR_TEXT();
+  // The region codes as read: a stand of data-source kind 6 gives the first
+  // two characters of the region followed by a blank.
+  std::string GetLES_OBL();
+  std::string GetLES_OBL_XML();
+  std::string GetLES_PODOBL_XML();
   void CreateVlastnosti() override;
 
   TPorostniSkupinaMN* GetPorostniSkupinaMN();
@@ -683,13 +688,13 @@ class TEtaz : public TLesniPrvek {
   double PlochaZalesneniEtaze = 0;  // the storey's own planting area
 
   // Views and values computed from the rows.
-  std::string ETAZ_XML, TO_P_ZAL, ZAL_DRUH, ETAZ_PP_XML, ETAZ_PS_XML, TVYB_P_XML, PRO_P_XML, TV_P_XML, TO_P_XML;
+  std::string ETAZ_XML, ZAL_DRUH, ETAZ_PP_XML, ETAZ_PS_XML, TVYB_P_XML, PRO_P_XML, TV_P_XML, TO_P_XML;
   double ZAL_P = 0, ZAL_P_TAX = 0;
   int32_t Etaz_ZAS_CELKRozpocit = 0, Etaz_ZAS_HARozpocit = 0;
-  std::string ZAL_P_xml, ZAL_DRUH_xml, MZD_xml, TO_NAL_P0135, TO_ZPUSOB_P0135;
+  std::string ZAL_P_xml, ZAL_DRUH_xml, TO_NAL_P0135, TO_ZPUSOB_P0135;
   int32_t ZAKM_XML = 0;
   int32_t Etaz_ZAS_CELK = 0, Etaz_ZAS_HA = 0, ZastoupeniDrevin = 0, Etaz_POCET_KMENU = 0;
-  double Etaz_VYCETNI_ZAKLADNA = 0;
+  int32_t Etaz_VYCETNI_ZAKLADNA = 0;
   int32_t Etaz_TVyb = 0, Etaz_TL8_16 = 0, Etaz_TL16_24 = 0, Etaz_TL24_36 = 0, Etaz_TL36_52 = 0, Etaz_TL52_72 = 0,
           Etaz_TL72_plus = 0, Etaz_OBJ_SOUS = 0, EtazN_ObjemHaTV = 0, Etaz_TV = 0, Etaz_TO = 0,
           EtazZAS_CELzeZASTaZAKM = 0;
@@ -709,7 +714,8 @@ class TEtaz : public TLesniPrvek {
   int32_t VekovyStupen = 0, DruhVykonu = 0;
   bool JeHolina = false, JeIndex_vxyz = false, MusiBytDTO = false, MusiBytMZD = false;
   int32_t PROC_HS = 0;
-  std::string MZDDleHS, MZDzeZales, VsechnyMZDr;
+  int32_t MZDDleHS = 0, MZDzeZales = 100;
+  std::string VsechnyMZDr;
   int32_t HSdleRavlinNas = 0, HSdleRavlinNasStary = 0;
   double PocitaneZakmeneniFlo = 0;
   int32_t PocitaneZakmeneniInt = 0;
@@ -721,6 +727,11 @@ class TEtaz : public TLesniPrvek {
   int32_t GetMZDi() { return MZD == -1 ? 0 : MZD; }
   void SetMZDi(int32_t value) { MZD = value; }
   int32_t GetIEtaze();
+  // Final-felling area written together with the planting area that follows it.
+  void SetTO_P_ZAL(double value);
+  std::string GetZAL_DRUH_ETAZ() { return ZAL_DRUH; }
+  // The compulsory MZD share as the exchange files write it.
+  std::string GetMZD_xml();
 
   void CreateVlastnosti() override;
   TDrevinaMN* GetDrevinaMN();

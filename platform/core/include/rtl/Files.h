@@ -16,7 +16,7 @@ std::string ProgramFolder();
 // Where "C:\..." paths and the program's settings live; the program folder by default.
 std::string HomeFolder();
 void SetHomeFolder(std::string folder);
-// Stands for the Windows folder of the original (settings such as TERLUVENA.INI):
+// The folder of system-wide settings files (such as TERLUVENA.INI):
 // the home folder unless set.
 std::string WindowsFolder();
 void SetWindowsFolder(std::string folder);

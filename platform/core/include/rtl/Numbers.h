@@ -1,5 +1,5 @@
 #pragma once
-// Number texts and rounding as the original platform formed them.
+// Number texts and rounding as the users' files and settings write them.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // A field value of a table row, typed as the table files store it. Texts are
-// code-page-1250 bytes; dates and times are day counts of the original's date
-// type (days since 30 December 1899, the time as the fraction of a day).
+// code-page-1250 bytes; dates and times are day counts as the table files
+// store them (days since 30 December 1899, the time as the fraction of a day).
 #include <cstdint>
 #include <string>
 #include <string_view>
