@@ -1,8 +1,26 @@
 #include "forest/CodeListServices.h"
 
+#include "db/DataSet.h"
+#include "framework/Utilities.h"
+#include "rtl/Text.h"
+
 namespace {
 int32_t g_programCiselnik = 0;  // held by reference number: the windows own the object
+TCodeListServices g_noSource;   // the service while none is installed
+TCodeListServices* g_services = nullptr;
+
+// Searches the data set from its first row for the key; leaves it on the row found.
+bool FindFromTop(db::TDataSet& dataSet, const std::string& keyField, const std::string& key, bool caseSensitive) {
+  db::TField& field = dataSet.FieldByName(keyField);
+  const std::string wanted = caseSensitive ? key : rtl::AnsiUpperCase(key);
+  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+    std::string value = field.AsString();
+    if (!caseSensitive) value = rtl::AnsiUpperCase(value);
+    if (value == wanted) return true;
+  }
+  return false;
 }
+}  // namespace
 
 const TClassInfo& tciselnik::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<tciselnik>("tciselnik", &TOwnerEntity::StaticClass(), "ciselnik");
@@ -12,3 +30,59 @@ const TClassInfo& tciselnik::StaticClass() {
 tciselnik* ProgramCiselnik() { return dynamic_cast<tciselnik*>(TObject::FromRefNumber(g_programCiselnik)); }
 
 void SetProgramCiselnik(tciselnik* ciselnik) { g_programCiselnik = ciselnik ? ciselnik->RefNumber() : 0; }
+
+db::TDataSet* TCodeListServices::Table(tciselnik&, const std::string&) { return nullptr; }
+TElement* TCodeListServices::CiselNerionMember(TOwnerEntity&, TCiselNerionMember) { return nullptr; }
+bool TCodeListServices::IsJehlicnaty(const std::string&) { return false; }
+
+void SetCodeListServices(TCodeListServices* services) { g_services = services; }
+TCodeListServices& CodeListServices() { return g_services ? *g_services : g_noSource; }
+
+db::TDataSet* CodeListTable(tciselnik* ciselnik, const std::string& name) {
+  return ciselnik ? CodeListServices().Table(*ciselnik, name) : nullptr;
+}
+
+TElement* CiselNerionMember(TOwnerEntity* ciselNerion, TCiselNerionMember member) {
+  return ciselNerion ? CodeListServices().CiselNerionMember(*ciselNerion, member) : nullptr;
+}
+
+bool IsJehlicnaty(const std::string& abbreviation) { return CodeListServices().IsJehlicnaty(abbreviation); }
+
+void LookupTableValue(db::TDataSet* dataSet, const std::string& keyField, const std::string& key,
+                      std::string& result, bool caseSensitive, const std::string& resultField) {
+  result = "**" + key;
+  if (!dataSet) {
+    result = "*zz1*" + key;
+    return;
+  }
+  dataSet->Open();  // an error here reaches the caller
+  std::string marker = "i1";
+  try {
+    if (FindFromTop(*dataSet, keyField, key, caseSensitive)) {
+      marker = "i2";
+      result = dataSet->FieldByName(resultField).AsString();
+      marker = "i3";
+    } else {
+      marker = "i4";
+      result = "*zz2*" + key;
+      marker = "i5";
+    }
+  } catch (const std::exception&) {
+    result = marker + "*zz3*" + key;
+  }
+}
+
+bool TableHasValue(db::TDataSet* table, const std::string& keyField, const std::string& value, bool defaultValue,
+                   bool caseSensitive) {
+  if (value.empty()) return defaultValue;
+  if (!table) return false;  // a table that cannot be opened holds no value
+  table->Open();
+  return FindFromTop(*table, keyField, value, caseSensitive);
+}
+
+int32_t KategorieCodeToInt(const std::string& code) {
+  const std::string upper = rtl::AnsiUpperCase(code);
+  int32_t result = DigitsToInt(upper.substr(0, 2)) * 10;
+  if (upper.size() == 3) result += static_cast<unsigned char>(upper[2]) - 64;
+  return result;
+}

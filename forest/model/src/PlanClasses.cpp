@@ -46,13 +46,22 @@ PLAN_SET(TCastParcelyMN, TCastParcely, "CParc")
 PLAN_SET(TNasobny_LongIntMN, TNasobny_LongInt, "NasLongInt")
 PLAN_SET(TNasobny_VlastnikMN, TNasobny_Vlastnik, "NasVlast")
 PLAN_SET(TOwPopisTextMN, TOwPopisText, "PopTx")
+PLAN_SET(TMajitelMN, TMajitel, "MAJ")
+
+const TClassInfo& TSeznamStranek::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TSeznamStranek>("TSeznamStranek", &TNasobny_LongIntMN::StaticClass(), kUnit)
+          .field("NaposledTistenaStrana", &TSeznamStranek::NaposledTistenaStrana)
+          .field("JenVytvoritSeznam", &TSeznamStranek::JenVytvoritSeznam);
+  return info;
+}
 
 const TClassInfo& TDrevinaMN::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TDrevinaMN>("TDrevinaMN", &TLesniMnozina::StaticClass(), kUnit)
-      .read("TV_jehlicnata", &TDrevinaMN::TV_jehlicnata)
-      .read("TO_jehlicnata", &TDrevinaMN::TO_jehlicnata)
-      .read("TV_listnata", &TDrevinaMN::TV_listnata)
-      .read("TO_listnata", &TDrevinaMN::TO_listnata);
+      .read("TV_jehlicnata", &TDrevinaMN::GetTV_jehlicnata)
+      .read("TO_jehlicnata", &TDrevinaMN::GetTO_jehlicnata)
+      .read("TV_listnata", &TDrevinaMN::GetTV_listnata)
+      .read("TO_listnata", &TDrevinaMN::GetTO_listnata);
   return info;
 }
 TDrevinaMN::TDrevinaMN() { Init(TDrevina::StaticClass(), "DREV"); }
@@ -60,22 +69,22 @@ TDrevinaMN::TDrevinaMN() { Init(TDrevina::StaticClass(), "DREV"); }
 const TClassInfo& TZalesneniMN::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TZalesneniMN>("TZalesneniMN", &TLesniMnozina::StaticClass(), kUnit)
       .read("Zalesneni", &TZalesneniMN::GetZalesneni)
-      .field("PlochaZalesneni", &TZalesneniMN::PlochaZalesneni)
-      .read("ProcentoZalesneni", &TZalesneniMN::ProcentoZalesneni)
-      .read("Pl_Listnata", &TZalesneniMN::Pl_Listnata)
-      .read("Pl_Jehlicnata", &TZalesneniMN::Pl_Jehlicnata);
+      .prop("PlochaZalesneni", &TZalesneniMN::PlochaZalesneni, &TZalesneniMN::SetPlochaZalesneni)
+      .read("ProcentoZalesneni", &TZalesneniMN::GetProcentoZalesneni)
+      .read("Pl_Listnata", &TZalesneniMN::GetPl_Listnata)
+      .read("Pl_Jehlicnata", &TZalesneniMN::GetPl_Jehlicnata);
   return info;
 }
 TZalesneniMN::TZalesneniMN() { Init(TZalesneni::StaticClass(), "ZAL"); }
 
 const TClassInfo& TKategorie1MN::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TKategorie1MN>("TKategorie1MN", &TLesniMnozina::StaticClass(), kUnit)
-      .read("KATEGORIEint", &TKategorie1MN::KATEGORIEint)
+      .read("KATEGORIEint", &TKategorie1MN::GetKATEGORIEint)
       .read("Kategorie1", &TKategorie1MN::GetKategorie1)
-      .read("KategorieVcetnePrekryvu", &TKategorie1MN::KategorieVcetnePrekryvu)
-      .read("KategorieVcetnePrekryvuSMezerama", &TKategorie1MN::KategorieVcetnePrekryvuSMezerama)
-      .write("NovaKategorieVcetnePrekryvu", &TKategorie1MN::NovaKategorieVcetnePrekryvu)
-      .write("NovaKategorieVcetnePrekryvuSCarkama", &TKategorie1MN::NovaKategorieVcetnePrekryvuSCarkama);
+      .read("KategorieVcetnePrekryvu", &TKategorie1MN::GetKategorieVcetnePrekryvu)
+      .read("KategorieVcetnePrekryvuSMezerama", &TKategorie1MN::GetKategorieVcetnePrekryvuSMezerama)
+      .write("NovaKategorieVcetnePrekryvu", &TKategorie1MN::SetNovaKategorieVcetnePrekryvu)
+      .write("NovaKategorieVcetnePrekryvuSCarkama", &TKategorie1MN::SetNovaKategorieVcetnePrekryvuSCarkama);
   return info;
 }
 TKategorie1MN::TKategorie1MN() { Init(TKategorie1::StaticClass(), "KTG"); }
@@ -83,10 +92,10 @@ TKategorie1MN::TKategorie1MN() { Init(TKategorie1::StaticClass(), "KTG"); }
 const TClassInfo& TZvlStMN::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TZvlStMN>("TZvlStMN", &TLesniMnozina::StaticClass(), kUnit)
       .read("ZvlSt", &TZvlStMN::GetZvlSt)
-      .read("ZvlStVcetnePrekryvu", &TZvlStMN::ZvlStVcetnePrekryvu)
-      .write("NovaZvlStVcetnePrekryvu", &TZvlStMN::NovaZvlStVcetnePrekryvu)
-      .write("NovaZvlStVcetnePrekryvuSCarkama", &TZvlStMN::NovaZvlStVcetnePrekryvuSCarkama)
-      .write("ZvlStVcetnePrekryvuBezMazani", &TZvlStMN::ZvlStVcetnePrekryvuBezMazani);
+      .read("ZvlStVcetnePrekryvu", &TZvlStMN::GetZvlStVcetnePrekryvu)
+      .write("NovaZvlStVcetnePrekryvu", &TZvlStMN::SetNovaZvlStVcetnePrekryvu)
+      .write("NovaZvlStVcetnePrekryvuSCarkama", &TZvlStMN::SetNovaZvlStVcetnePrekryvuSCarkama)
+      .write("ZvlStVcetnePrekryvuBezMazani", &TZvlStMN::SetZvlStVcetnePrekryvuBezMazani);
   return info;
 }
 TZvlStMN::TZvlStMN() { Init(TZvlSt::StaticClass(), "ZVLST"); }
@@ -170,12 +179,12 @@ const TClassInfo& TLHC::StaticClass() {
       .field("LHP_DO", &T::LHP_DO)
       .alias("LHO_OD", "LHP_OD")
       .alias("LHO_DO", "LHP_DO")
-      .field("UKVR_KOD", &T::UKVR_KOD)
+      .prop("UKVR_KOD", &T::GetUKVR_KOD, &T::SetUKVR_KOD)
       .field("PUVOD_DAT", &T::PUVOD_DAT)
       .field("ETAT_TO", &T::ETAT_TO)
       .field("ETAT_TV", &T::ETAT_TV)
-      .alias("ETAT_TO_XML", "ETAT_TO").stored(false)
-      .alias("ETAT_TV_XML", "ETAT_TV").stored(false)
+      .prop("ETAT_TO_XML", &T::GetETAT_TO_XML, &T::SetETAT_TO_XML).stored(false)
+      .prop("ETAT_TV_XML", &T::GetETAT_TV_XML, &T::SetETAT_TV_XML).stored(false)
       .field("ETAT", &T::ETAT)
       .field("ETAT_TVYB", &T::ETAT_TVYB)
       .field("LHP_Z_OD", &T::LHP_Z_OD)
@@ -192,8 +201,8 @@ const TClassInfo& TLHC::StaticClass() {
       .alias("LHO_Z_LIC", "LHP_Z_LIC").stored(false)
       .field("MVYCH_DO40", &T::MVYCH_DO40)
       .field("VYCH_DO40", &T::VYCH_DO40)
-      .field("MVYCH_DO40_XML", &T::MVYCH_DO40_XML).stored(false)
-      .field("VYCH_DO40_XML", &T::VYCH_DO40_XML).stored(false)
+      .prop("MVYCH_DO40_XML", &T::GetMVYCH_DO40_XML, &T::SetMVYCH_DO40_XML).stored(false)
+      .prop("VYCH_DO40_XML", &T::GetVYCH_DO40_XML, &T::SetVYCH_DO40_XML).stored(false)
       .field("TEZ_PROC", &T::TEZ_PROC)
       .field("NOR_PAS", &T::NOR_PAS)
       .field("LHC_PN_PRO", &T::LHC_PN_PRO)
@@ -209,7 +218,7 @@ const TClassInfo& TLHC::StaticClass() {
       .field("VerzeProVorna", &T::VerzeProVorna)
       .field("ExportProDAZ", &T::ExportProDAZ)
       .field("VerzeProLomav", &T::VerzeProLomav)
-      .field("LHO", &T::LHO);
+      .prop("LHO", &T::GetLHO, &T::SetLHO);
   return info;
 }
 
@@ -231,8 +240,8 @@ const TClassInfo& TDilec::StaticClass() {
   using T = TDilec;
   static const TClassInfo info = rtl::ClassBuilder<T>("TDilec", &TLesniSlozenyPrvek::StaticClass(), kUnit)
       .prop("DIL", &T::DIL, &T::SetDIL)
-      .read("CeleOznaceni", &T::CeleOznaceni)
-      .read("CeleOznaceniKratce", &T::CeleOznaceniKratce);
+      .read("CeleOznaceni", &T::GetCeleOznaceni)
+      .read("CeleOznaceniKratce", &T::GetCeleOznaceniKratce);
   return info;
 }
 
@@ -417,7 +426,7 @@ const TClassInfo& TPorostniSkupina::StaticClass() {
   using T = TPorostniSkupina;
   static const TClassInfo info = rtl::ClassBuilder<T>("TPorostniSkupina", &TLesniPlosnyPrvek::StaticClass(), kUnit)
       .storedByDefault(false)
-      .read("PSKzEtazi3", &T::PSKzEtazi3)
+      .read("PSKzEtazi3", &T::GetPSKzEtazi3)
       .read("PSKzEtaziProKont1", &T::PSKzEtaziProKont1)
       .field("PSK_Nactene", &T::PSK_Nactene).stored(true)
       .field("PSK", &T::PSK).stored(true)
@@ -907,7 +916,7 @@ const TClassInfo& TDrevina::StaticClass() {
       .read("Zkratka_nebo_Nazev_nemecky", &T::Zkratka_nebo_Nazev_nemecky)
       .read("Cislo_SLHP", &T::Cislo_SLHP)
       .read("DR_ZKRvPoradku", &T::DR_ZKRvPoradku)
-      .read("Jehlicnaty", &T::Jehlicnaty)
+      .read("Jehlicnaty", &T::GetJehlicnaty)
       .read("DR_PUVOD_nazev", &T::DR_PUVOD_nazev)
       .read("GEN_KLAS_nazev", &T::GEN_KLAS_nazev)
       .read("IMISE_nazev", &T::IMISE_nazev)
@@ -964,8 +973,8 @@ const TClassInfo& TZalesneni::StaticClass() {
       .field("ZpZadZal", &T::ZpZadZal)
       .storedByDefault(false)
       .field("ZAL_P_st", &T::ZAL_P_st)
-      .read("Jehlicnaty", &T::Jehlicnaty)
-      .read("Jehlicnaty_ZAL", &T::Jehlicnaty)
+      .read("Jehlicnaty", &T::GetJehlicnaty)
+      .read("Jehlicnaty_ZAL", &T::GetJehlicnaty)
       .read("ZAL_DRvPoradku", &T::ZAL_DRvPoradku)
       .read("ZAL_DR_zkratka_nebo_nazev_nemecky", &T::ZAL_DR_zkratka_nebo_nazev_nemecky)
       .read("CeleOznaceni", &T::CeleOznaceni)
@@ -993,9 +1002,9 @@ const TClassInfo& TPoskozeni::StaticClass() {
 const TClassInfo& TKategorie1::StaticClass() {
   using T = TKategorie1;
   static const TClassInfo info = rtl::ClassBuilder<T>("TKategorie1", &TLesniPrvek::StaticClass(), kUnit)
-      .read("KAT_SPEC", &T::KAT_SPEC)
+      .read("KAT_SPEC", &T::GetKAT_SPEC)
       .field("KATEGORIE", &T::KATEGORIE)
-      .read("CeleOznaceni", &T::CeleOznaceni);
+      .read("CeleOznaceni", &T::GetCeleOznaceni);
   return info;
 }
 
@@ -1003,13 +1012,13 @@ const TClassInfo& TZvlSt::StaticClass() {
   using T = TZvlSt;
   static const TClassInfo info = rtl::ClassBuilder<T>("TZvlSt", &TLesniPrvek::StaticClass(), kUnit)
       .prop("ZVL_STATUT", &T::ZVL_STATUT, &T::SetZVL_STATUT)
-      .read("ZVL_STATUT_nazev", &T::ZVL_STATUT_nazev)
-      .read("ZVL_STATUT_nazevZkr", &T::ZVL_STATUT_nazevZkr)
-      .read("ZVL_STATUT_XML", &T::ZVL_STATUT_XML)
-      .read("ZVL_STATUT_P", &T::ZVL_STATUT_P)
+      .read("ZVL_STATUT_nazev", &T::GetZVL_STATUT_nazev)
+      .read("ZVL_STATUT_nazevZkr", &T::GetZVL_STATUT_nazevZkr)
+      .read("ZVL_STATUT_XML", &T::GetZVL_STATUT_XML)
+      .read("ZVL_STATUT_P", &T::GetZVL_STATUT_P)
       .field("Z_Porostu", &T::Z_Porostu)
-      .read("CisloZvlStInduktDopredu", &T::CisloZvlStInduktDopredu)
-      .read("CeleOznaceni", &T::CeleOznaceni);
+      .read("CisloZvlStInduktDopredu", &T::GetCisloZvlStInduktDopredu)
+      .read("CeleOznaceni", &T::GetCeleOznaceni);
   return info;
 }
 
@@ -1017,7 +1026,43 @@ const TClassInfo& TOrg_Uroven::StaticClass() {
   using T = TOrg_Uroven;
   static const TClassInfo info = rtl::ClassBuilder<T>("TOrg_Uroven", &TLesniPrvek::StaticClass(), kUnit)
       .field("ORG_UROVEN", &T::ORG_UROVEN)
-      .read("CeleOznaceni", &T::CeleOznaceni);
+      .read("CeleOznaceni", &T::GetCeleOznaceni);
+  return info;
+}
+
+const TClassInfo& TMajitel::StaticClass() {
+  using T = TMajitel;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TMajitel", &TLesniSlozenyPrvek::StaticClass(), kUnit)
+      .field("MAJ_DRUH", &T::MAJ_DRUH)
+      .field("MAJ_KOD", &T::MAJ_KOD)
+      .field("bLV", &T::bLV)
+      .field("bTEZB_MAX", &T::bTEZB_MAX)
+      .field("bRodneCis", &T::bRodneCis)
+      .field("bJmePrijm", &T::bJmePrijm)
+      .field("bICO", &T::bICO)
+      .field("bObchodJm", &T::bObchodJm)
+      .field("bZastupce", &T::bZastupce)
+      .field("bAdrPSC", &T::bAdrPSC)
+      .field("bAdrObec", &T::bAdrObec)
+      .field("bAdrUlice", &T::bAdrUlice)
+      .field("bAdrCDomu", &T::bAdrCDomu)
+      .field("bObec", &T::bObec)
+      .field("bOstatni", &T::bOstatni)
+      .field("bbKOD", &T::bbKOD)
+      .field("bDOPLKOD", &T::bDOPLKOD)
+      .field("bCISJEDN", &T::bCISJEDN)
+      .field("bDATVYDANI", &T::bDATVYDANI)
+      .field("bUZIVATEL", &T::bUZIVATEL)
+      .field("bZADATEL", &T::bZADATEL)
+      .field("bCISORG", &T::bCISORG)
+      .field("bODB_SPR", &T::bODB_SPR)
+      .field("bNAJDATE", &T::bNAJDATE)
+      .field("bNAJPLAT", &T::bNAJPLAT)
+      .field("bCJ_ROZHOD", &T::bCJ_ROZHOD)
+      .field("bNAHRADA", &T::bNAHRADA)
+      .field("bPOZN", &T::bPOZN)
+      .field("bUZIV", &T::bUZIV)
+      .field("bDOHODA", &T::bDOHODA);
   return info;
 }
 

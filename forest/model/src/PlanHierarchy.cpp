@@ -1,5 +1,7 @@
 #include "forest/PlanHierarchy.h"
 
+#include "PlanElements.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -12,18 +14,8 @@
 
 namespace {
 
-// Renames an element of a set to the set's prefix, a blank and the designation.
-void RenameInOwningSet(TObecnyLesniPrvek* e, const std::string& designation) {
-  if (TLesniMnozina* set = e->OwnerMnozina()) e->SetName(set->PredponaName + " " + designation);
-}
-
-template <class E>
-std::vector<E*> Elements(TLesniMnozina* set) {
-  std::vector<E*> out;
-  if (!set) return out;
-  for (TElement* e : set->Prvky()) out.push_back(static_cast<E*>(e));
-  return out;
-}
+using plan::Elements;
+using plan::RenameInOwningSet;
 
 template <class E, class S>
 E* KdyzJe(S* set) {
@@ -81,7 +73,10 @@ TFPole::TFPole() {
 }
 
 TRadekPole* TFPole::GetRow(int index) {
-  if (index < 1 || index > GetCount()) return nullptr;
+  // A stand may lie in more cadastral areas than the rows made at once.
+  constexpr int kMaxRows = 100000;
+  if (index < 1 || index > kMaxRows) return nullptr;
+  while (GetCount() < index) SetNextElement(new TRadekPole);
   return dynamic_cast<TRadekPole*>(Items()[index - 1]);
 }
 
@@ -935,5 +930,8 @@ void RegisterPlanClasses() {
         &TPoskozeniMN::StaticClass(), &TKategorie1MN::StaticClass(), &TZvlStMN::StaticClass(),
         &TOrg_UrovenMN::StaticClass(), &TCastParcelyMN::StaticClass(), &TNasobny_LongIntMN::StaticClass(),
         &TNasobny_VlastnikMN::StaticClass(), &TOwPopisTextMN::StaticClass()})
+    RegisterElementClass(*c);
+  // The owners and page lists of the printing program.
+  for (const TClassInfo* c : {&TMajitel::StaticClass(), &TMajitelMN::StaticClass(), &TSeznamStranek::StaticClass()})
     RegisterElementClass(*c);
 }

@@ -18,6 +18,10 @@
 #include "forest/ForestElement.h"
 #include "forest/PropertyDescriptors.h"
 
+namespace db {
+class TDataSet;
+}
+
 class TStringList;
 class TLHC;
 class TOddeleni;
@@ -116,14 +120,29 @@ class TEtazMN : public TPlanMnozina<TEtaz> {
 class TDrevinaMN : public TPlanMnozina<TDrevina> {
   SX_PLAN_SET(TDrevinaMN, TDrevina)
   TDrevina* GetDrevina() { return Current(); }
-  int32_t TV_jehlicnata = 0, TO_jehlicnata = 0, TV_listnata = 0, TO_listnata = 0;
+  // Thinning and final felling over the coniferous and the broadleaved rows.
+  int32_t GetTV_jehlicnata();
+  int32_t GetTO_jehlicnata();
+  int32_t GetTV_listnata();
+  int32_t GetTO_listnata();
+  // Every row's PLOCHA_DREVINY from the storey's ETAZ_PP and its share; the
+  // row of the largest area takes what rounding left.
+  void ComputePLOCHA_DREVINY();
+  // The row of the largest ZAST gives 1 to every row whose ZAST is 0.
+  void NoZeroShares();
 };
 class TZalesneniMN : public TPlanMnozina<TZalesneni> {
   SX_PLAN_SET(TZalesneniMN, TZalesneni)
   TZalesneni* GetZalesneni() { return Current(); }
   double PlochaZalesneni = 0;
-  int32_t ProcentoZalesneni = 0;
-  double Pl_Listnata = 0, Pl_Jehlicnata = 0;
+  // Spreads the area over the rows by their shares (see the .cpp).
+  void SetPlochaZalesneni(double area);
+  int32_t GetProcentoZalesneni();
+  double GetPl_Listnata();
+  double GetPl_Jehlicnata();
+  void NoZeroShares();
+  // Every row's share from its part of the summed area.
+  void SharesFromAreas();
 };
 class TPoskozeniMN : public TPlanMnozina<TPoskozeni> {
   SX_PLAN_SET(TPoskozeniMN, TPoskozeni)
@@ -132,15 +151,29 @@ class TPoskozeniMN : public TPlanMnozina<TPoskozeni> {
 class TKategorie1MN : public TPlanMnozina<TKategorie1> {
   SX_PLAN_SET(TKategorie1MN, TKategorie1)
   TKategorie1* GetKategorie1() { return Current(); }
-  int32_t KATEGORIEint = 0;
-  std::string KategorieVcetnePrekryvu, KategorieVcetnePrekryvuSMezerama;
-  std::string NovaKategorieVcetnePrekryvu, NovaKategorieVcetnePrekryvuSCarkama;
+  int32_t GetKATEGORIEint();
+  std::string GetKategorieVcetnePrekryvu();
+  std::string GetKategorieVcetnePrekryvuSMezerama();
+  // Frees every category and creates one per "/" (",") separated piece.
+  void SetNovaKategorieVcetnePrekryvu(const std::string& text);
+  void SetNovaKategorieVcetnePrekryvuSCarkama(const std::string& text);
+
+ private:
+  void Rebuild(const std::string& text, const std::string& separator);
 };
 class TZvlStMN : public TPlanMnozina<TZvlSt> {
   SX_PLAN_SET(TZvlStMN, TZvlSt)
   TZvlSt* GetZvlSt() { return Current(); }
-  std::string ZvlStVcetnePrekryvu, NovaZvlStVcetnePrekryvu, NovaZvlStVcetnePrekryvuSCarkama;
-  std::string ZvlStVcetnePrekryvuBezMazani;
+  std::string GetZvlStVcetnePrekryvu();
+  void SetNovaZvlStVcetnePrekryvu(const std::string& text);
+  void SetNovaZvlStVcetnePrekryvuSCarkama(const std::string& text);
+  // The new statuses first, the existing ones behind them in their order.
+  void SetZvlStVcetnePrekryvuBezMazani(const std::string& text);
+  // Frees every status whose "ZVL_STATUT" cell is not blue.
+  void KeepEnteredOnly();
+
+ private:
+  void Rebuild(const std::string& text, const std::string& separator);
 };
 class TOrg_UrovenMN : public TPlanMnozina<TOrg_Uroven> {
   SX_PLAN_SET(TOrg_UrovenMN, TOrg_Uroven)
@@ -153,12 +186,33 @@ class TCastParcelyMN : public TPlanMnozina<TCastParcely> {
 };
 class TNasobny_LongIntMN : public TPlanMnozina<TNasobny_LongInt> {
   SX_PLAN_SET(TNasobny_LongIntMN, TNasobny_LongInt)
+  // "VymazVse" frees all; otherwise the number of the text joins the set once.
+  void PridejCislo(const std::string& text);
+  std::string GetJoined(const std::string& separator);
+  // Rebuilds from the pieces only when the text without blanks differs.
+  void SetJoined(const std::string& text, const std::string& separator);
 };
 class TNasobny_VlastnikMN : public TPlanMnozina<TNasobny_Vlastnik> {
   SX_PLAN_SET(TNasobny_VlastnikMN, TNasobny_Vlastnik)
+  // "VymazVse" frees all; a text with a non-blank character adds its number once.
+  void PridejCislo(const std::string& text);
+  std::string GetJoined(const std::string& separator);
+  void SetJoined(const std::string& text, const std::string& separator);
+};
+// The page numbers printed for a division, and how the list was made.
+class TSeznamStranek : public TNasobny_LongIntMN {
+  SX_CLASS(TSeznamStranek)
+ public:
+  int32_t NaposledTistenaStrana = 0;
+  bool JenVytvoritSeznam = false;
 };
 class TOwPopisTextMN : public TPlanMnozina<TOwPopisText> {
   SX_PLAN_SET(TOwPopisTextMN, TOwPopisText)
+};
+class TMajitel;
+class TMajitelMN : public TPlanMnozina<TMajitel> {
+  SX_PLAN_SET(TMajitelMN, TMajitel)
+  TMajitel* GetMajitel() { return Current(); }
 };
 
 // ---------------------------------------------------------------- area table
@@ -172,7 +226,8 @@ class TRadekPole : public TElement {
   void SetKlasifikator(const std::string& value);
 };
 
-// A table of 40 rows, addressed 1 to 40.
+// A table of rows addressed from 1: 40 made at once, more added when a row
+// beyond them is asked for.
 class TFPole : public TOwnerEntity {
   SX_CLASS(TFPole)
  public:
@@ -295,6 +350,9 @@ class TLesniSlozenyPrvek : public TLesniPrvek {
 
 // ---------------------------------------------------------------- unit, division, compartment
 
+class TMajitelMN;
+class TMajitel;
+
 class TLHC : public TLesniSlozenyPrvek {
   SX_CLASS(TLHC)
  public:
@@ -306,7 +364,6 @@ class TLHC : public TLesniSlozenyPrvek {
   int32_t ETAT_TO = 0, ETAT_TV = 0, ETAT = 0, ETAT_TVYB = 0;
   std::string LHP_Z_OD, LHP_Z_DO, LHP_Z_TAX, LHP_TAX, LHP_LIC, LHP_Z_LIC;
   double MVYCH_DO40 = 0, VYCH_DO40 = 0;
-  std::string MVYCH_DO40_XML, VYCH_DO40_XML;
   int32_t TEZ_PROC = 0, NOR_PAS = 0, LHC_PN_PRO = 0;
   int32_t LHC_IND = 0, LHC_IND_TV = 0, LHC_IND_TO = 0, LHC_MAX = 0, LHP_NEZDAR = 0;
   std::string KU_DATUM;
@@ -317,11 +374,33 @@ class TLHC : public TLesniSlozenyPrvek {
   uint8_t Druh = 2;            // unpublished byte
   TElement* Odkaz = nullptr;   // unpublished reference
 
-  int32_t GetLHC_KOD_XML() { return LHC_KOD; }
+  // The code for the XML export, translated through the tables of the
+  // enterprise codes (see the .cpp); LHC_KOD when that fails.
+  int32_t GetLHC_KOD_XML();
   void SetLHC_KOD_XML(int32_t value) { LHC_KOD = value; }
+  std::string GetUKVR_KOD() { return UKVR_KOD.empty() ? "0" : UKVR_KOD; }
+  void SetUKVR_KOD(const std::string& value) { UKVR_KOD = value; }
+  std::string GetLHO() { return LHO; }
+  // "A" stays "A" (blanks removed, upper-cased), anything else is "N".
+  void SetLHO(const std::string& value);
+  std::string GetMVYCH_DO40_XML();
+  std::string GetVYCH_DO40_XML();
+  void SetMVYCH_DO40_XML(const std::string& value);
+  void SetVYCH_DO40_XML(const std::string& value);
+  int32_t GetETAT_TO_XML() { return ETAT_TO; }
+  void SetETAT_TO_XML(int32_t value) { ETAT_TO = value; }
+  int32_t GetETAT_TV_XML() { return ETAT_TV; }
+  void SetETAT_TV_XML(int32_t value) { ETAT_TV = value; }
 
   TOddeleniMN* GetOddeleniMN();
   TOddeleni* GetOddeleni();
+  // The last stand of the current division; nullptr without one.
+  TPorost* LastPorost();
+  // The stand group to move to at the end of the division (see the .cpp).
+  TPorostniSkupina* LastPorostniSkupina();
+  // The owners of the printing program: one at a time, created on first use.
+  TMajitelMN* GetMajitelMN();
+  TMajitel* GetMajitel();
 
   // The chains of current elements from the unit down.
   TOddeleni* GetAktualniOddeleniVzdy();
@@ -353,6 +432,7 @@ class TLHC : public TLesniSlozenyPrvek {
 
  private:
   TOddeleniMN* oddeleni_ = nullptr;
+  TMajitelMN* majitele_ = nullptr;
 };
 
 class TOddeleni : public TLesniSlozenyPrvek {
@@ -384,6 +464,21 @@ class TOddeleni : public TLesniSlozenyPrvek {
   // The storeys of the division, compartment by compartment.
   std::vector<TEtaz*> Etaze();
 
+  // The compartment of that designation, or nullptr; the current one stays.
+  TDilec* DilecJmenem(const std::string& designation);
+  // Printing of stands with new designations: the parts of the division
+  // found in the table (DILEC, POROST, SKUPINA) get their new designation,
+  // the others are freed.
+  static void KeepPartsListedInTable(TOddeleni* division, db::TDataSet* table);
+  // A division identifier from the organisation levels of the first stand.
+  int32_t Id_z_Orgur();
+  // After loading: the first elements become current; an empty division or
+  // compartment gets the placeholder "-".
+  void InitAktualniPrvky();
+  // The vegetation zone (first digit of SLT) and the SLT of the largest area.
+  int32_t PredominantLVS();
+  std::string PredominantSLT();
+
  private:
   TDilecMN* dilce_ = nullptr;
   TDilecMN* smazaneDilce_ = nullptr;
@@ -393,7 +488,13 @@ class TDilec : public TLesniSlozenyPrvek {
   SX_CLASS(TDilec)
  public:
   std::string DIL;
-  std::string CeleOznaceni, CeleOznaceniKratce;
+  // "ODD 12" + DIL, and "12" + DIL; DIL alone without a division.
+  std::string GetCeleOznaceni();
+  std::string GetCeleOznaceniKratce();
+  // The stand of that designation, or nullptr; the current one stays.
+  TPorost* PorostJmenem(const std::string& designation);
+  // "1/2": the storeys of group 2 move into group 1 in every stand (see the .cpp).
+  void MergeStandGroups(const std::string& text, bool recomputeAreas);
 
   void SetDIL(const std::string& value);
   void CreateVlastnosti() override;
@@ -453,6 +554,22 @@ class TPorost : public TLesniSlozenyPrvek {
   std::string GetLES_OBL_XML();
   std::string GetLES_PODOBL_XML();
   void CreateVlastnosti() override;
+
+  // Takes out (without freeing) the special statuses that the book does not print.
+  void RemoveUnprintedZvlSt();
+  // The area table by cadastral area: one row per KU_KOD of the stand
+  // groups with their summed area; PocetKatastruVTabulce rows in use.
+  void BuildKatastrTable();
+  // The row PoradiAktualnihoKatastruZeSkupin of the area table: its code,
+  // the code's name and its area.
+  std::string GetKatastrZeSkupin();
+  std::string CadastralAreaName();
+  double GetPlochaKatastruZeSkupin();
+  // The row of a code among the rows in use; 0 when none.
+  int32_t FindKatastrRow(const std::string& code);
+  // True when every part of the stand has the same text of the property;
+  // value is that text, "prvni hodnPole" without parts, else the last one read.
+  static bool SameValueInParts(TPorost* stand, const std::string& propName, std::string& value);
 
   TPorostniSkupinaMN* GetPorostniSkupinaMN();
   TBezlesiMN* GetBezlesiMN();
@@ -546,7 +663,7 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
  public:
   TPorostniSkupina();
 
-  std::string PSKzEtazi3, PSKzEtaziProKont1, PSK_Nactene, PSK, PSK_XML, STAN_RADA;
+  std::string PSKzEtaziProKont1, PSK_Nactene, PSK, PSK_XML, STAN_RADA;
   int32_t PRIB_VZD = 0, CIL_HS = 0;
   std::string HOSP_TVAR, TER_TYP, TER_TYP_Nazev, Terenni_skupina;
   int32_t Uzivatel = 0, HOSP_ZP = 0;
@@ -576,6 +693,14 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   // The area with the stand group's check: values of 0.001 or less are ignored.
   void SetPSK_P(double value);
   void CreateVlastnosti() override;
+
+  // The distinct storey codes between "   " and "ZZZ", largest first, joined by "/".
+  std::string GetPSKzEtazi3();
+  // The group's area from its storeys' ETAZ_PP; the storeys' stocking and
+  // ETAZ_PS follow it.
+  void AreaFromStoreys();
+  // The storey whose management set the old stand layouts show.
+  static TEtaz* GetEtazForHS(TPorostniSkupina* group);
 
   TEtazMN* GetEtazMN();
   TEtazMN* GetSmazanyEtazMN();
@@ -750,6 +875,10 @@ class TEtaz : public TLesniPrvek {
   // The stock entry mode of all species rows from M_Z_ZASOBY.
   void ApplyMZZasobyToSpecies();
 
+  // Share and area corrections of the planting rows (see the .cpp).
+  void RoundZalesneniShares();
+  void BalanceZalesneniAreas();
+
  private:
   TDrevinaMN* dreviny_ = nullptr;
   TZalesneniMN* zalesneni_ = nullptr;
@@ -791,7 +920,7 @@ class TDrevina : public TLesniPrvek {
   std::string PLOCHA_DREVINY_XML, HMOT_XML;
   int32_t DR_KOD = 0, Cislo_SLHP = 0;
   std::string DR_NAZ, Nazev_nemecky, Zkratka_nebo_Nazev_nemecky;
-  bool DR_ZKRvPoradku = true, Jehlicnaty = false;
+  bool DR_ZKRvPoradku = true;
   std::string DR_PUVOD_nazev, GEN_KLAS_nazev, IMISE_nazev, GEN_PUVOD_NAZEV, GEN_PUVOD_OBLAST_ZKR;
   double StihlKoef = 1;
   std::string CeleOznaceni, Poskozeni_Slovne_Prelamane, Poskozeni_Ciselne_Prelamane, Poskozeni_Ciselne_sMezerou;
@@ -806,6 +935,9 @@ class TDrevina : public TLesniPrvek {
   int32_t ZastoupenizRedukPl = 0, SpocteneDR_TO = 0, SpocteneN_ProcentoTV = 0, SpocteneN_ObjemHaTV = 0,
           SpocteneDR_TV = 0, KontrolniN_ObjemHaTV = 0, PrumerTloustTV = 0, PrumerTloustTVzeSpoctenehoProcentaTV = 0;
   int32_t BeznyPrirTab = 0, PMPTab = 0, CPPTab = 0, BeznyPrirSkut = 0, CPPSkut = 0, PMPSkut = 0;
+
+  // The species is a conifer (the code lists decide by DR_ZKR).
+  bool GetJehlicnaty();
 
   // Entry modes: the colours of the stock cells, else the stored code.
   TZpZadZas GetZpZadZasT();
@@ -839,7 +971,9 @@ class TZalesneni : public TLesniPrvek {
   std::string ZAL_DR;
   int32_t ZAL_DR_P = 0, ZpZadZal = 0;
   std::string ZAL_P_st, ZAL_DR_zkratka_nebo_nazev_nemecky, CeleOznaceni;
-  bool Jehlicnaty = false, ZAL_DRvPoradku = true, ZAL_DRjeMelioracni = false;
+  bool ZAL_DRvPoradku = true, ZAL_DRjeMelioracni = false;
+  // The planted species is a conifer (the code lists decide by ZAL_DR).
+  bool GetJehlicnaty();
   void CreateVlastnosti() override;
   TEtaz* OwnerEtaz();
 };
@@ -860,28 +994,63 @@ class TPoskozeni : public TLesniPrvek {
 class TKategorie1 : public TLesniPrvek {
   SX_CLASS(TKategorie1)
  public:
-  int32_t KAT_SPEC = 0;
-  std::string KATEGORIE, CeleOznaceni;
+  std::string KATEGORIE;
+  // The owning stand's KAT_SPEC (0 without one).
+  int32_t GetKAT_SPEC();
+  std::string GetCeleOznaceni();
   void CreateVlastnosti() override;
+  TPorost* OwnerPorost();
 };
 
 class TZvlSt : public TLesniPrvek {
   SX_CLASS(TZvlSt)
  public:
-  std::string ZVL_STATUT, ZVL_STATUT_nazev, ZVL_STATUT_nazevZkr, ZVL_STATUT_XML, ZVL_STATUT_P;
+  std::string ZVL_STATUT;
   bool Z_Porostu = false;
-  int32_t CisloZvlStInduktDopredu = 0;
-  std::string CeleOznaceni;
   void SetZVL_STATUT(const std::string& value);
+  // Names from the code tables of special statuses ("tb_ZVL_Stat",
+  // "tb_ZVL_StatZkr"); empty without a code-list object.
+  std::string GetZVL_STATUT_nazev();
+  std::string GetZVL_STATUT_nazevZkr();
+  // "29" reads "53" unless the unit exports for the enterprise schema.
+  std::string GetZVL_STATUT_P();
+  // Empty when an earlier status of the stand has the same ZVL_STATUT_P.
+  std::string GetZVL_STATUT_XML();
+  int32_t GetCisloZvlStInduktDopredu();
+  std::string GetCeleOznaceni();
   void CreateVlastnosti() override;
+  TPorost* OwnerPorost();
 };
 
 class TOrg_Uroven : public TLesniPrvek {
   SX_CLASS(TOrg_Uroven)
  public:
   int32_t ORG_UROVEN = 0;
-  std::string CeleOznaceni;
+  std::string GetCeleOznaceni();
   TPorost* OwnerPorost();
+};
+
+// ---------------------------------------------------------------- owners of the printing program
+
+// An owner with the divisions of its stands.
+class TMajitel : public TLesniSlozenyPrvek {
+  SX_CLASS(TMajitel)
+ public:
+  int32_t MAJ_DRUH = 0;
+  std::string MAJ_KOD;
+  std::string bLV;
+  int32_t bTEZB_MAX = 0;
+  std::string bRodneCis, bJmePrijm, bICO, bObchodJm, bZastupce;
+  int32_t bAdrPSC = 0;
+  std::string bAdrObec, bAdrUlice, bAdrCDomu, bObec, bOstatni;
+  int32_t bbKOD = 0, bDOPLKOD = 0;
+  std::string bCISJEDN, bDATVYDANI, bUZIVATEL, bZADATEL, bCISORG, bODB_SPR, bNAJDATE, bNAJPLAT, bCJ_ROZHOD,
+      bNAHRADA, bPOZN, bUZIV, bDOHODA;
+
+  TOddeleniMN* GetOddeleniMN();
+
+ private:
+  TOddeleniMN* oddeleni_ = nullptr;
 };
 
 // ---------------------------------------------------------------- stream classes

@@ -1,0 +1,27 @@
+#pragma once
+// Operations over parts of the plan that the programs call as a whole: the
+// insertion of a stand with renumbering, the counts of the printing
+// program, and the import of stand texts from text records.
+#include <cstdint>
+
+class TPorost;
+class TPorostMN;
+class TDilec;
+class TOddeleni;
+class TOwPopisTextMN;
+
+// The stand with POR "-" that the caller added to `stands` moves before
+// `before` and takes its designation; the stands after it shift to the next
+// designation, the last one getting the letter after the former last one
+// (the user may skip "i" and "l").
+void InsertStandIntoCompartment(TPorostMN* stands, TPorost* before);
+
+// Stand groups, unstocked land, other land and other areas of a stand, and
+// their sums over a compartment and a division.
+int32_t CountStandParts(TPorost* stand);
+int32_t CountCompartmentParts(TDilec* compartment);
+int32_t CountDivisionParts(TOddeleni* division);
+
+// Adds to every stand of the division the lines of the text record of its
+// division and compartment, each after its label.
+void ImportPopisTexts(TOddeleni* division, TOwPopisTextMN* texts);

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "CodeListDouble.h"
+#include "db/MemTable.h"
+#include "forest/CodeListServices.h"
+#include "forest/ModelSwitches.h"
+
+namespace {
+
+db::TMemTable& Codes(TCodeListDouble& lists) {
+  return lists.AddKodPopis("tb_test", {{"A1", "první"}, {"B2", "druhý"}, {"a1", "zdvojený"}, {" C3", "s mezerou"}});
+}
+
+TEST(LookupTableValue, FirstRowFromTheTopAndMarkedMisses) {
+  TCodeListDouble lists;
+  db::TMemTable& table = Codes(lists);
+  struct Case {
+    const char* key;
+    bool caseSensitive;
+    const char* resultField;
+    const char* expected;
+  } cases[] = {
+      {"a1", false, "POPIS", "první"},       // upper-cased, the first of two equal keys
+      {"a1", true, "POPIS", "zdvojený"},     // exact
+      {" a1", false, "POPIS", "*zz2* a1"},   // no trimming
+      {"C3", false, "POPIS", "*zz2*C3"},
+      {"B2", false, "CHYBI", "i2*zz3*B2"},  // reading the result column failed
+  };
+  for (const Case& c : cases) {
+    std::string result;
+    LookupTableValue(&table, "Kod", c.key, result, c.caseSensitive, c.resultField);
+    EXPECT_EQ(result, c.expected) << c.key;
+  }
+  std::string result;
+  LookupTableValue(&table, "CHYBI", "7", result, false, "POPIS");
+  EXPECT_EQ(result, "i1*zz3*7");
+  LookupTableValue(nullptr, "Kod", "7", result, false, "POPIS");
+  EXPECT_EQ(result, "*zz1*7");
+  // The table stays on the row found.
+  LookupTableValue(&table, "Kod", "B2", result, false, "POPIS");
+  EXPECT_EQ(table.FieldByName("Kod").AsString(), "B2");
+}
+
+TEST(LookupTableValue, TableHasValueAndCategoryNumbers) {
+  TCodeListDouble lists;
+  db::TMemTable& table = Codes(lists);
+  EXPECT_TRUE(TableHasValue(&table, "Kod", "b2", false, false));
+  EXPECT_FALSE(TableHasValue(&table, "Kod", "b2", false, true));
+  EXPECT_TRUE(TableHasValue(&table, "Kod", "", true, false));
+  EXPECT_FALSE(TableHasValue(nullptr, "Kod", "b2", true, false));
+  EXPECT_EQ(KategorieCodeToInt("21b"), 212);
+  EXPECT_EQ(KategorieCodeToInt("10"), 100);
+  EXPECT_EQ(KategorieCodeToInt("3"), 30);
+  EXPECT_EQ(KategorieCodeToInt("105"), 89);
+}
+
+TEST(CodeListServices, WithoutServiceOrObjectNothingIsFound) {
+  tciselnik ciselnik;
+  EXPECT_EQ(CodeListTable(&ciselnik, "tb_ZVL_Stat"), nullptr);
+  EXPECT_FALSE(IsJehlicnaty("SM"));
+  {
+    TCodeListDouble lists;
+    lists.AddKodPopis("tb_ZVL_Stat", {});
+    EXPECT_NE(CodeListTable(&ciselnik, "tb_ZVL_Stat"), nullptr);
+    EXPECT_EQ(CodeListTable(nullptr, "tb_ZVL_Stat"), nullptr);
+    EXPECT_EQ(CodeListTable(&ciselnik, "tb_Katastry"), nullptr);
+    EXPECT_TRUE(IsJehlicnaty("SM"));
+    EXPECT_EQ(CiselNerionMember(&ciselnik, TCiselNerionMember::Katastry), nullptr);
+    lists.members_[TCiselNerionMember::Katastry] = &ciselnik;
+    EXPECT_EQ(CiselNerionMember(&ciselnik, TCiselNerionMember::Katastry), &ciselnik);
+    EXPECT_EQ(CiselNerionMember(nullptr, TCiselNerionMember::Katastry), nullptr);
+  }
+  EXPECT_EQ(CodeListTable(&ciselnik, "tb_ZVL_Stat"), nullptr);
+}
+
+TEST(ModelSwitches, StartValuesAndTheUnderBarkGuard) {
+  ResetModelSwitches();
+  TModelSwitches& s = ModelSwitches();
+  EXPECT_FALSE(s.ObjemyBezKury);
+  EXPECT_TRUE(s.PocitatHSdleRavlinPostaru);
+  EXPECT_TRUE(s.DoplnovatKtgZvlOchrZeSamostTabulek);
+  EXPECT_TRUE(s.OznamovatNulovouPlochu);
+  EXPECT_EQ(s.Katastr6mist9Mist, "dleDat");
+
+  s.ObjemyBezKury = true;
+  try {
+    TObjemyBezKuryOff outer;
+    EXPECT_FALSE(s.ObjemyBezKury);
+    s.ObjemyBezKury = true;  // something inside turns it on again
+    {
+      TObjemyBezKuryOff inner;
+      EXPECT_FALSE(s.ObjemyBezKury);
+    }
+    EXPECT_TRUE(s.ObjemyBezKury);  // the inner calculation gave back its own start value
+    throw std::runtime_error("x");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(s.ObjemyBezKury);  // given back on the way out by the error
+  s.KubikyTezbyOdpoved[1] = 3;
+  ResetModelSwitches();
+  EXPECT_FALSE(s.ObjemyBezKury);
+  EXPECT_EQ(s.KubikyTezbyOdpoved[1], 0);
+}
+
+}  // namespace
