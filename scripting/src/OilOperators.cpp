@@ -251,13 +251,7 @@ void TOilConst::Execute() {
 
 // ---------------------------------------------------------------- unary operators
 
-const TClassInfo& TOilUnaryOperator::StaticClass() {
-  static const TClassInfo info =
-      rtl::ClassBuilder<TOilUnaryOperator>("TOilUnaryOperator", &TOilPtrOperator::StaticClass(), "OilOper");
-  return info;
-}
-
-void TOilUnaryOperator::Execute() {
+void TOilPtrOperator::ExecuteUnary() {
   StartEvaluation();
   EvaluationScope scope(this);
   EvaluateOperand();
@@ -271,8 +265,8 @@ void TOilUnaryOperator::Execute() {
     return info;                                                                                       \
   }
 
-SX_OIL_CLASS(TOilUnMinus, TOilUnaryOperator)
-SX_OIL_CLASS(TOilNot, TOilUnaryOperator)
+SX_OIL_CLASS(TOilUnMinus, TOilPtrOperator)
+SX_OIL_CLASS(TOilNot, TOilPtrOperator)
 SX_OIL_CLASS(TOilPlus, TOilTwoPtrOperator)
 SX_OIL_CLASS(TOilMinus, TOilTwoPtrOperator)
 SX_OIL_CLASS(TOilKrat, TOilTwoPtrOperator)

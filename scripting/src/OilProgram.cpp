@@ -68,6 +68,7 @@ void TOilLineList::Append(TOilLine* line) {
 TOilLine* TOilLineList::Line(int32_t index) { return dynamic_cast<TOilLine*>(GetElement(index)); }
 
 void TOilLineList::Put(int32_t index, TOilLine* line) {
+  if (index < 0 || index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   TElement* old = GetElement(index);
   if (old == line) return;
   items_[static_cast<size_t>(index)] = line;
@@ -400,8 +401,7 @@ void TRepeatline::Execute() {
 // ---------------------------------------------------------------- parameters and calls
 
 const TClassInfo& TParametr::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TParametr>("TParametr", &TEntity::StaticClass(), "OilRun")
-      .field("Slot", &TParametr::Slot);
+  static const TClassInfo info = rtl::ClassBuilder<TParametr>("TParametr", &TEntity::StaticClass(), "OilRun");
   return info;
 }
 
@@ -457,7 +457,7 @@ void RegisterOilClasses() {
   done = true;
   for (const TClassInfo* c : {
            &TOilOperator::StaticClass(), &TOilPtrOperator::StaticClass(), &TOilTwoPtrOperator::StaticClass(),
-           &TOilConst::StaticClass(), &TOilUnaryOperator::StaticClass(), &TOilUnMinus::StaticClass(),
+           &TOilConst::StaticClass(), &TOilUnMinus::StaticClass(),
            &TOilNot::StaticClass(), &TOilPlus::StaticClass(), &TOilMinus::StaticClass(), &TOilKrat::StaticClass(),
            &TOilDeleno::StaticClass(), &TOilMod::StaticClass(), &TOilDiv::StaticClass(), &TOilAnd::StaticClass(),
            &TOilOr::StaticClass(), &TOilCompare::StaticClass(), &TOilRovno::StaticClass(), &TOilRuzne::StaticClass(),

@@ -26,13 +26,9 @@ OilValue EvaluateOf(TOilOperator* op) { return OilValue(op ? op->Evaluate() : nu
 SX_OIL_CLASS(TExprLine, TOilLine)
 SX_OIL_CLASS(TAssignLine, TOilLine)
 SX_OIL_CLASS(TIfLine, TOilLine)
+SX_OIL_CLASS(TForLine, TOilLine)
 #undef SX_OIL_CLASS
 
-const TClassInfo& TForLine::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TForLine>("TForLine", &TOilLine::StaticClass(), "OilRun")
-      .field("Upward", &TForLine::Upward);
-  return info;
-}
 
 const TClassInfo& TWhileLine::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TWhileLine>("TWhileLine", &TOilLine::StaticClass(), "OilRun")

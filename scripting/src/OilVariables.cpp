@@ -5,6 +5,7 @@
 #include "framework/NerionClasses.h"
 #include "framework/PropertyAccess.h"
 #include "framework/Tools.h"
+#include "rtl/Text.h"
 #include "scripting/OilErrors.h"
 #include "scripting/OilProgram.h"
 
@@ -211,12 +212,6 @@ int BindProperty(TOilOperator* element, const std::string& name, TNerionInstance
   return index;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 }  // namespace
 
 TTypeElement* TPropVariable::GetValue() {
@@ -229,7 +224,7 @@ TTypeElement* TPropVariable::GetValue() {
     case rtl::tkInteger: return new TIntegerElement(static_cast<int32_t>(rtl::AsOrdinal(v)));
     case rtl::tkChar: case rtl::tkWChar: return new TCharElement(static_cast<char>(rtl::AsOrdinal(v)));
     case rtl::tkEnumeration: {
-      std::string text = UpperAscii(GetPropValueByIndex(instance.Object(), index));
+      std::string text = rtl::UpperCase(GetPropValueByIndex(instance.Object(), index));
       if (text == "TRUE") return new TBooleanElement(true);
       if (text == "FALSE") return new TBooleanElement(false);
       Fail(15);

@@ -673,6 +673,31 @@ TEST_F(OilTest, RecursiveRoutinesKeepTheirOwnSlots) {
   EXPECT_EQ(program->GetStack()->GetCount(), 6);
 }
 
+TEST_F(OilTest, AnActivationLeftByAnErrorGivesTheCallerItsSlotsBack) {
+  // FUNCTION G(n: INTEGER): INTEGER; VAR m: INTEGER;
+  // BEGIN m := n; IF n = 0 THEN IF 1 THEN; TRY RESULT := G(n - 1) END; RESULT := m END
+  auto* g = new TOilFunc;
+  g->SetStack(program->GetStack());
+  g->AddVariable(5, "INTEGER");  // RESULT
+  g->AddVariable(5, "INTEGER");  // n
+  g->AddVariable(5, "INTEGER");  // m
+  g->AddLine(new TAssignLine(new TNormalVariable(g, 2), new TNormalVariable(g, 1)));
+  g->AddLine(new TIfLine(Op<TOilRovno>(new TNormalVariable(g, 1), I(0)), new TIfLine(I(1), nullptr)));
+  auto* inner = new TProcCaller(g);
+  inner->AddArgument(new TParametr(1, Op<TOilMinus>(new TNormalVariable(g, 1), I(1))));
+  auto* guarded = new TProtectBlock;
+  guarded->AddLine(new TAssignLine(new TNormalVariable(g, 0), inner));
+  g->AddLine(guarded);
+  g->AddLine(new TAssignLine(new TNormalVariable(g, 0), new TNormalVariable(g, 2)));
+  program->AddRoutine(g);
+  int r = Declare(5);
+  auto* call = new TProcCaller(g);
+  call->AddArgument(new TParametr(1, I(1)));
+  program->AddLine(Assign(r, call));
+  program->Run();
+  EXPECT_EQ(Slot(r)->GetAsInteger(), 1);
+}
+
 // ---------------------------------------------------------------- paths and properties
 
 TEST_F(OilTest, PathSteps) {

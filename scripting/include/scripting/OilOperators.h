@@ -105,6 +105,9 @@ class TOilPtrOperator : public TOilOperator {
 
   // Fills the possible-kinds record from the operands' records.
   virtual void FillKinds(const TOilKinds& a, const TOilKinds& b) {}
+  // The operand (without a value: TLangError 12), then Compute1.
+  void ExecuteUnary();
+  virtual TTypeElement* Compute1(TTypeElement* v) { return nullptr; }
   virtual TTypeElement* SecondValue() { return nullptr; }
   virtual void SetSecondValue(TTypeElement*) {}
 
@@ -155,18 +158,12 @@ class TOilConst : public TOilOperator {
 };
 
 // Unary operators: the operand, then Compute1.
-class TOilUnaryOperator : public TOilPtrOperator {
-  SX_CLASS(TOilUnaryOperator)
- public:
-  void Execute() override;
-
- protected:
-  virtual TTypeElement* Compute1(TTypeElement* v) { return nullptr; }
-};
-
 #define SX_OIL_UNARY(Name)                                            \
-  class Name : public TOilUnaryOperator {                             \
+  class Name : public TOilPtrOperator {                               \
     SX_CLASS(Name)                                                    \
+   public:                                                            \
+    void Execute() override { ExecuteUnary(); }                       \
+                                                                      \
    protected:                                                         \
     void FillKinds(const TOilKinds& a, const TOilKinds& b) override;  \
     TTypeElement* Compute1(TTypeElement* v) override;                 \
