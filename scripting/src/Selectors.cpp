@@ -1,6 +1,7 @@
 #include "scripting/Selectors.h"
 
 #include "framework/NerionClasses.h"
+#include "scripting/OilProgram.h"
 #include "scripting/Scripting.h"
 
 const TClassInfo& TSelector::StaticClass() {
@@ -150,4 +151,5 @@ void RegisterScriptingClasses() {
                               &TLevelSelector::StaticClass(), &TAbsFirstSelector::StaticClass(),
                               &TCommandLine::StaticClass()})
     RegisterElementClass(*c);
+  RegisterOilClasses();
 }
