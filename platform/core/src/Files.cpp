@@ -65,6 +65,11 @@ std::string LocalPath(std::string_view path) {
     root = HomeFolder();
     p = p.substr(2);
     mapped = true;
+  } else if (!p.empty() && p[0] == '\\') {
+    // A path on the current drive ("\pqm\data") lives in the home folder too.
+    root = HomeFolder();
+    p = p.substr(1);
+    mapped = true;
   }
   for (auto& c : p)
     if (c == '\\') c = '/';
