@@ -445,6 +445,9 @@ void TOvr98::FormCreate() {
 
   PostAndCloseDataTables();
   UpgradeTables();
+  // The views were ranged as they opened, but the masters opened after them
+  // have re-linked them to the whole storey: range them to the current one.
+  if (StoreyHook) StoreyHook();
 }
 
 void TOvr98::ReadManagementSetSettings(const std::string& phsFolder) {
