@@ -15,7 +15,7 @@ namespace {
 
 enum Db { TX, PHS, CIS };
 
-struct TableSpec {
+struct TableEntry {
   db::TTable TOvr98::*table;
   const char* name;
   Db database;
@@ -23,7 +23,7 @@ struct TableSpec {
 };
 
 // Every table component: its name, database and file, in the module's order.
-const TableSpec kTables[] = {
+const TableEntry kTables[] = {
     {&TOvr98::TB_LHC, "TB_LHC", TX, "LHC.DB"},
     {&TOvr98::TB_ID, "TB_ID", TX, "ID.DB"},
     {&TOvr98::TB_ODD, "TB_ODD", TX, "ODDELENI.DB"},
@@ -114,7 +114,7 @@ const TableSpec kTables[] = {
 };
 
 // Persistent fields of the code tables: (table, field, type, size) in order.
-struct FieldSpec {
+struct FieldEntry {
   db::TTable TOvr98::*table;
   const char* name;
   db::TFieldType type;
@@ -124,7 +124,7 @@ struct FieldSpec {
 using db::ftFloat;
 using db::ftSmallint;
 using db::ftString;
-const FieldSpec kFields[] = {
+const FieldEntry kFields[] = {
     {&TOvr98::TB_ID, "Tabulka", ftString, 8}, {&TOvr98::TB_ID, "ID", ftFloat, 0},
     {&TOvr98::Table2, "CISLO_HS", ftSmallint, 0}, {&TOvr98::Table2, "NAZEV_HS", ftString, 30},
     {&TOvr98::Table2, "OBMYTI", ftFloat, 0}, {&TOvr98::Table2, "OBN_DOBA", ftFloat, 0},
@@ -218,14 +218,14 @@ void TOvr98::SetUpComponents() {
   DB_ph98.SetDatabaseName("DB_PHS98");
   Db_cisel98.SetDatabaseName("DB_CIS98");
   const char* aliases[] = {"DB_TX98", "DB_PHS98", "DB_CIS98"};
-  for (const TableSpec& s : kTables) {
+  for (const TableEntry& s : kTables) {
     db::TTable& t = this->*s.table;
     t.Name = s.name;
     t.SetDatabaseName(aliases[s.database]);
     t.SetTableName(s.file);
     tables_.push_back(&t);
   }
-  for (const FieldSpec& f : kFields) (this->*f.table).AddField(f.name, f.type, f.size);
+  for (const FieldEntry& f : kFields) (this->*f.table).AddField(f.name, f.type, f.size);
   TB_MEL_DREV.AddField("MEL_drSum", db::ftString, 80, db::fkCalculated).ReadOnly = true;
   TB_IDTabulka = TB_ID.FindField("Tabulka");
   TB_IDID = TB_ID.FindField("ID");
