@@ -19,7 +19,10 @@ bool TCharSet::Contains(char c) const {
   return u >= 32 && u <= 127 && (bits_[u >> 3] & (1u << (u & 7)));
 }
 
-std::string AppFolder() { return rtl::IncludeTrailingPathDelimiter(rtl::ProgramFolder()); }
+// The program's own folder unless the home folder is set: tests and the run
+// script give the system a folder of their own for rdz.ini, the code lists and
+// the working copies of tables.
+std::string AppFolder() { return rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()); }
 
 bool IsRelativePath(std::string_view name) {
   // A Linux absolute path ("/...") is not relative either.

@@ -241,6 +241,13 @@ std::string ReplaceText(const std::string& text, const std::string& oldText, con
 
 std::string RemoveSpaces(const std::string& text) { return RemoveChar(text, ' '); }
 
+std::string UpperCaseAscii(const std::string& text) {
+  std::string r = text;
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return r;
+}
+
 std::string RemoveSpacesOrZero(const std::string& text) {
   std::string r = RemoveSpaces(text);
   return r.empty() ? "0" : r;

@@ -37,6 +37,9 @@ TEST(Utilities, TextCutting) {
   EXPECT_EQ(TrimTrailingChar("a//", '/'), "a");
   EXPECT_EQ(ReplaceText("a@$&b@$&", "@$&", "-"), "a-b-");
   EXPECT_EQ(RemoveSpacesOrZero("   "), "0");
+  // Only a to z change: accented letters stay as they are.
+  EXPECT_EQ(UpperCaseAscii("bp_txV čš1"), "BP_TXV čš1");
+  EXPECT_EQ(AsciiUpperCase("db_tx98"), "DB_TX98");
   EXPECT_EQ(PadLeft("7", 3, '0'), "007");
   EXPECT_EQ(PadRight("abcd", 3, ' '), "abcd");
   EXPECT_EQ(DoubleApostrophes("O'Neil's"), "O''Neil''s");

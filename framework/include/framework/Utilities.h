@@ -73,6 +73,10 @@ std::string ReplaceChar(const std::string& text, char a, char b);
 std::string RemoveChar(const std::string& text, char ch);
 std::string ReplaceText(const std::string& text, const std::string& oldText, const std::string& newText);
 std::string RemoveSpaces(const std::string& text);
+// The letters a to z made upper case; every other byte, accented letters
+// included, unchanged (alias names are compared this way).
+std::string UpperCaseAscii(const std::string& text);
+inline std::string AsciiUpperCase(const std::string& text) { return UpperCaseAscii(text); }
 std::string RemoveSpacesOrZero(const std::string& text);
 std::string PadLeft(const std::string& text, int width, char ch);
 std::string PadRight(const std::string& text, int width, char ch);

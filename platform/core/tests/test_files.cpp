@@ -29,6 +29,9 @@ TEST(Files, DrivePathsLiveInTheHomeFolder) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "pqm/data/zdroj"));
   EXPECT_TRUE(WriteTextLines("c:\\PQM\\rdz.ini", {"[DATABASE]", Utf8ToCp1250("DATA=path=č")}));
   EXPECT_EQ(dir.Read("pqm/rdz.ini"), "[DATABASE]\r\nDATA=path=\xE8\r\n");
+  // A path on the current drive maps the same way; a native path stays itself.
+  EXPECT_EQ(LocalPath("\\pqm\\data\\zdroj"), dir.Path() + "pqm/data/zdroj");
+  EXPECT_EQ(LocalPath(dir.Path() + "pqm"), dir.Path() + "pqm");
   SetHomeFolder("");
 }
 

@@ -1,0 +1,159 @@
+#pragma once
+// The data module of the 1998 layout: binds one data directory, the
+// management-set folder PHS beside it and the code-list folder of the
+// program, opens their tables with the master-detail links of the plan and
+// leaves the data tables open for the division reader and writer. Several
+// modules may stand open at once only under different database names
+// (RebindDatabase).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "db/Table.h"
+#include "rtl/Exception.h"
+#include "store/KSekvenFind.h"
+#include "store/Ovr98Hooks.h"
+
+// Module switches, false when the program starts; a creator sets them before
+// creating a module, and creation alone reads them.
+inline bool CtiZdrojovaData = false;      // the directory is kept under DataNacist (a source)
+inline bool NeptatSeNaData = false;       // the directory is not asked for
+inline bool VolbaNovehoAdresare = false;  // the chooser offers a new folder
+// The path of the table copy in the program folder of the last structure step.
+inline std::string CestaKopie;
+
+// Creation stopped because no data directory was chosen; the user has been
+// told and the application asked to terminate.
+class EOvr98NoDataDirectory : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class TOvr98 {
+ public:
+  TOvr98();
+  ~TOvr98();
+  TOvr98(const TOvr98&) = delete;
+  TOvr98& operator=(const TOvr98&) = delete;
+
+  std::string Name = "Ovr98";
+  std::string Caption = "OVR98";
+
+  // Creation: decides the data directory, reads the settings, opens the
+  // tables. Engine errors and a cancelled directory choice end it with an
+  // exception; the module keeps what was done until then.
+  void FormCreate();
+  void FormDestroy();
+
+  // Databases.
+  db::TDatabase DB_zr98;     // DB_TX98: the data directory
+  db::TDatabase DB_ph98;     // DB_PHS98: the management-set folder
+  db::TDatabase Db_cisel98;  // DB_CIS98: the code-list folder
+
+  // Data tables (DB_TX98).
+  db::TTable TB_LHC, TB_ID, TB_ODD, TB_DL, TB_Porost, TB_SK, TB_POR_POZN, TB_PREKRYV1, Tb_ZvlSt, Tb_BZL,
+      Tb_jine, Tb_OST, TB_PS_POZN, TB_ETAZ, TB_DR, Tb_Poskoz, TB_TEZOB, TB_NAVRH, TB_Pror, TB_ZAL, Tb_navrh1;
+  // Management-set tables (DB_PHS98).
+  db::TTable TB_Majetky, TB_KATAStry, TB_OLH, TB_HS, Table2, TB_OrgUr1, TB_OrgUr2, Tb_OrgUr3, TB_porKTG1,
+      TB_MEL_DREV, Tb_porZvlSt, Tb_probir, Tb_cisSchu, Tb_PorPO, Tb_PorPP, Tb_PorPR, Tb_PorNPR, Tb_PorNPP,
+      Tb_PorEVL, Tb_PorSCHU, Tb_PorCHKO, Tb_PorNP, Tb_PorZvl, TB_PorKtg, Tb_VornaRSH;
+  // Code tables (DB_CIS98).
+  db::TTable TB_HZ, TB_ZJZ, Tb_Zvl_Stat, Tb_DRUH_VLA, Tb_paoh, Tb_leob98, Tb_leob99, Tb_sdr_por, Tb_druh_poz,
+      Tb_pot_vla, Tb_LT, Tb_SLT, Tb_tety1, TB_LDU, Tb_kval_p, Tb_duv_tezb, Tb_druh_zal, Tb_dan, Tb_tvar, Tb_Nal,
+      TB_GenKL, tb_imise98, TB_Imise99, Tb_Puvod, TB_POSK, Tb_kategorie, Tb_DrevCis, TB_Cis_Jine, Tb_CIS_BEZL,
+      Tb_ZP_TEZBY, Tb_ODVOZ_TEZ, Tb_RustTab, Tb_PLT_LT, Tb9_6Win, TbKU, TbObce, TbORP, Tb_KU6, TbKU6, TbObce6,
+      tb2001ku3q852;
+
+  // Persistent fields that other code reads by member.
+  db::TField* TB_IDTabulka = nullptr;
+  db::TField* TB_IDID = nullptr;
+
+  // Data sources of the tables that another table or a finder follows.
+  db::TDataSource DTZ_ODD, DTZ_DL, DTZ_POROST, DTZ_SK, DTZ_ETAZ, DTZ_DR, dtz_NAVRH, dtz_TEZOB, DTZ_PREKRYV,
+      DTZ_ZvlSt, DS_BZL, DS_ost, DS_Jine, DTZ_POSKOZ, DTZ_OrgUr1, DTZ_OrgUr2;
+  db::TDataSource DTZ_PorPO, DTZ_PorPP, DTZ_PorPR, DTZ_PorNPR, DTZ_PorNPP, DTZ_PorEVL, DTZ_PorSCHU, DTZ_PorCHKO,
+      DTZ_PorNP, DTZ_PorZvl, DTZ_PorKtg;
+  // Masters of the cadastral code tables.
+  db::TDataSource DTZ_9_6Win, DTZ_KU, DTZ_KU6;
+
+  // Queries: on the management-set tables, and on the data tables.
+  db::TQuery Querydotaz, Query2, QueryDataDotaz, Query3;
+
+  // The sequential finders, created at the end of creation.
+  std::unique_ptr<TKSekvenFind> FindNavrh, FindTezob, FindDrevina, FindOdd, FindDil, FindPorost, FindPsk, FindBzl,
+      FindOst, FindJp, FindKtgStr, FindZvlSt, FindPoskoz;
+
+  // Edition switches of PHS.INI [ObecneParametry].
+  bool VerzeProNarodniPark = false;
+  bool VerzeProSRZDolbeny = false;
+  bool VerzeProVORNA = false;
+  bool VerzeProLomavsko = false;
+  // 0 "normalne", 1 "dleBorvany", 2 "dleKremlaky2011".
+  int ZpusobVyplneniPovinnehoMZD = 0;
+  // Storeys read without PODIL_ET, and whether that older layout is allowed.
+  bool EtazBezPodilu = false;
+  bool PovolitEtazBezPodilu = true;
+  // The forest-model options this module read (also handed to the forest model).
+  TForestModelOptions ModelOptions;
+
+  // The storey hook: narrows the NAVRH views to the current storey; the
+  // table events and the division reader call it.
+  std::function<void()> StoreyHook;
+  void ApplyProposalRanges();
+
+  // The table components, by name.
+  const std::vector<db::TTable*>& Tables() const { return tables_; }
+  db::TTable* FindTable(const std::string& name) const;
+
+  void PostAndCloseDataTables();
+  void CloseCodeTables();
+  // Moves `database` to `newName` and every table of this module that used its
+  // old name; tables whose file exists are opened. Failures are ignored.
+  void RebindDatabase(db::TDatabase& database, const std::string& newName);
+  // The same, opening every moved table.
+  void RebindDatabaseOpenAll(db::TDatabase& database, const std::string& newName);
+  // Empties the data tables (not the ID counter), asking first when `ask` and
+  // the data hold more than an empty division.
+  void EmptyDataTables(bool ask);
+
+  // Fills the ameliorant table from MelDRVyhl.DB of `folder`.
+  void LoadAmeliorantTable(const std::string& folder);
+
+  std::string DataDirectory() const;
+  std::string ManagementSetFolder() const;
+
+  // Structure operations.
+  void UpgradeTables();
+  void AddColumnsKatastry();
+  void AddColumnsTabHs();
+  void CreatePorPOTable();
+  void CreatePorPPTable();
+  void CreatePorPRTable();
+  void CreatePorNPRTable();
+  void CreatePorNPPTable();
+  void CreatePorEVLTable();
+  void CreatePorSCHUTable();
+  void CreatePorCHKOTable();
+  void CreatePorNPTable();
+  void CreatePorZvlTable();
+  void CreatePorKtgTable();
+  void CreateZvlStTable();
+  void CreateCisSchuTable();
+
+ private:
+  void SetUpComponents();
+  void ReadManagementSetSettings(const std::string& phsFolder);
+  void OpenOrCreateOrgLevel(db::TTable& table, db::TDataSource& source, const std::string& label);
+  void Rebind(db::TDatabase& database, const std::string& newName, bool onlyExisting);
+  std::vector<db::TTable*> tables_;
+};
+
+// The management-set folder of a data directory: the directory up to and
+// including its last separator, followed by "PHS"; a directory without a
+// separator lies in the home folder, and so does its PHS.
+std::string ManagementSetFolderOf(const std::string& dataDirectory);

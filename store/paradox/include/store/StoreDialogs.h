@@ -1,0 +1,59 @@
+#pragma once
+// The windows the data store asks the forest-unit library for: the data
+// directory chooser, the file-search window, the table window and the
+// question window with a fourth button. The forest-unit library installs its
+// forms; the default puts each request through the user-interaction service.
+#include <string>
+#include <vector>
+
+namespace db {
+class TDataSource;
+}
+
+// The file-search window "Vyhledávání souboru" (TS_VyhlSoub1).
+struct TFileSearchRequest {
+  std::string Caption = "Vyhledávání souboru";
+  std::string Mask = "*.*";
+  std::string Directory;        // the folder it starts in
+  bool MultiSelect = false;
+  bool NewFolderButton = false;
+};
+struct TFileSearchResult {
+  bool Confirmed = false;
+  std::string Directory;            // the folder chosen
+  std::vector<std::string> Files;   // the files selected in it (full paths)
+};
+
+// The question window TdotazF1: three lines, "Ano" and "Ne", and the two
+// hidden buttons whose captions and visibility the caller may set.
+struct TQuestionRequest {
+  std::string Caption;
+  std::string Lines[3];
+  std::string YesCaption = "Ano", NoCaption = "Ne";
+  std::string YesToAllCaption = "Ano všem", NoToAllCaption = "Ne všem";
+  bool YesToAllVisible = false, NoToAllVisible = false;
+  bool YesFocused = false;
+};
+enum class TQuestionAnswer { Yes, No, YesToAll, NoToAll };
+
+class TStoreDialogs {
+ public:
+  virtual ~TStoreDialogs() = default;
+  // The data-directory chooser: the folder chosen, or "NicSeNevybralo".
+  virtual std::string SelectDbTable(bool newFolderButton, const std::string& initialFolder,
+                                    const std::string& title);
+  virtual TFileSearchResult SearchFiles(const TFileSearchRequest& request);
+  // The modal table window "Tabulka": a label over a data grid of `source`.
+  virtual void ShowTableWindow(const std::string& label, db::TDataSource* source);
+  virtual TQuestionAnswer AskQuestion(const TQuestionRequest& request);
+};
+
+// The answer of the chooser when nothing was chosen.
+inline constexpr const char* NothingChosen = "NicSeNevybralo";
+
+// The installed windows (not owned); nullptr restores the default.
+void SetStoreDialogs(TStoreDialogs* dialogs);
+TStoreDialogs& StoreDialogs();
+
+// Shorthands through the installed windows.
+std::string SelectDbTable(bool newFolderButton, const std::string& initialFolder, const std::string& title);

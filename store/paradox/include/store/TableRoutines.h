@@ -1,0 +1,22 @@
+#pragma once
+// Table routines shared by the data modules and the forest-unit library: the
+// ID counter, posting a pending row, and the working copy of a table in the
+// program folder on which structure changes run.
+#include <string>
+
+namespace db {
+class TDataSet;
+class TTable;
+}  // namespace db
+
+// Gives the current row of `dataSet` the next ID of `tableName` from the
+// counter table (one row per table name, opened when closed; a missing row is
+// created with ID 0), stores it in the counter too, posts and flushes both.
+void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName);
+// Posts the data set when it is being edited or inserted into.
+void PostIfEditing(db::TDataSet& dataSet);
+// Copies a table file (and its .px when present) into the program folder
+// under the same base name; returns the copy's path (.db).
+std::string CopyTableToExeDir(const std::string& tablePath);
+// Copies the program-folder copy (and .px) back over the table and deletes it.
+void CopyTableBackFromExeDir(const std::string& tablePath);

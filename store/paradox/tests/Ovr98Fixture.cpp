@@ -1,0 +1,141 @@
+#include "Ovr98Fixture.h"
+
+#include <filesystem>
+
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+
+namespace store::test {
+
+using db::FieldType;
+
+db::FieldDef F(const char* name, FieldType type, int size) {
+  db::FieldDef f;
+  f.name = name;
+  f.type = type;
+  f.size = size;
+  return f;
+}
+
+namespace {
+
+const auto A = FieldType::Alpha;
+const auto Sh = FieldType::Short;
+const auto Lg = FieldType::Long;
+const auto Nm = FieldType::Number;
+
+std::vector<db::FieldDef> CodeFields(const char* kod, FieldType type, int size, int popis) {
+  return {F(kod, type, size), F("POPIS", A, popis)};
+}
+
+}  // namespace
+
+Ovr98Fixture::Ovr98Fixture() {
+  Home = dir_.Path();
+  DataDir = Home + "LHP/U1";
+  PhsDir = Home + "LHP/PHS";
+  CisDir = Home + "CISELNIK";
+  for (const std::string& d : {DataDir, PhsDir, CisDir}) std::filesystem::create_directories(d);
+  rtl::SetHomeFolder(Home);
+  SetRdz("DATA", "PATH=" + DataDir);
+  SetRdz("MANAGER", "NE");
+
+  // Data tables: keyed by VAZBA, the designation and ID where the layout has them.
+  Create(Data("LHC.DB"), {F("ID", Nm), F("LHC_KOD", Lg)}, 0, {{N(1), I(100)}});
+  Create(Data("ID.DB"), {F("Tabulka", A, 8), F("ID", Nm)}, 1, {{T("ODDELENI"), N(5)}});
+  Create(Data("ODDELENI.DB"), {F("VAZBA", Nm), F("ODD", Sh), F("ID", Nm)}, 3);
+  Create(Data("DILEC.DB"), {F("VAZBA", Nm), F("DIL", A, 1), F("ID", Nm)}, 3);
+  Create(Data("POROST.DB"), {F("VAZBA", Nm), F("POR", A, 1), F("ID", Nm)}, 3);
+  Create(Data("PS.DB"), {F("VAZBA", Nm), F("PSK", A, 3), F("ID", Nm)}, 3);
+  Create(Data("POR_POZN.DB"), {F("VAZBA", Nm), F("ID", Nm), F("POZNAMKA", A, 80)}, 2);
+  Create(Data("PREKRYV.DB"), {F("VAZBA", Nm), F("ID", Nm), F("Ktg_Str", A, 4)}, 2);
+  Create(Data("ZvlSt.DB"), {F("VAZBA", Nm), F("ID", Nm), F("ZVL_STATUT", A, 4)}, 2);
+  Create(Data("BEZLESI.DB"), {F("VAZBA", Nm), F("BZL", A, 3), F("ID", Nm)}, 3);
+  Create(Data("JINE_POZ.DB"), {F("VAZBA", Nm), F("JP", A, 3), F("ID", Nm)}, 3);
+  Create(Data("OST_POZ.DB"), {F("VAZBA", Nm), F("OST", A, 3), F("ID", Nm)}, 3);
+  Create(Data("PS_POZN.DB"), {F("VAZBA", Nm), F("ID", Nm), F("Poznamka", A, 80)}, 2);
+  Create(Data("ETAZ.DB"), {F("VAZBA", Nm), F("ETAZ", A, 2), F("ID", Nm)}, 3);
+  Create(Data("DREVINA.DB"), {F("VAZBA", Nm), F("ID", Nm), F("DR_ZKR", A, 3)}, 2);
+  Create(Data("POSKOZ.DB"), {F("VAZBA", Nm), F("DRUH_POSKOZENI", Sh), F("ID", Nm), F("POSKOZ_D", A, 2)}, 2);
+  Create(Data("NAVRH.DB"), {F("Vazba", Nm), F("N_Druh_vykonu", Sh), F("ID", Nm), F("N_Zkratka_Dreviny", A, 3)}, 3);
+
+  // Management-set tables.
+  Create(Phs("MAJETKY.DB"), {F("MAJ_KOD", Lg), F("MAJ_NAZ", A, 40)}, 1);
+  Create(Phs("KATASTRY.DB"), {F("KU_KOD", Lg), F("NAZEV", A, 40), F("ORP", Lg)}, 1);
+  Create(Phs("OLH.DB"), {F("KOD", Lg), F("POPIS", A, 40)}, 1);
+  Create(Phs("TAB_HS.DB"), {F("CISLO_HS", Sh), F("NAZEV_HS", A, 30), F("OBMYTI", Nm), F("OBN_DOBA", Nm),
+                            F("POC_OBNOVY", Nm), F("ODVOZ_TEZ", A, 1), F("SEST_DTO", A, 2)}, 1);
+  Create(Phs("ORGUR1.DB"), {F("KOD", Lg), F("POPIS", A, 20)}, 1, {{I(1), T("Správa 1")}});
+  Create(Phs("ORGUR2.DB"), {F("KOD", Lg), F("POPIS", A, 20)}, 1, {{I(1), T("Revír 1")}});
+  Create(Phs("CisSCHU.DB"), {F("SCHU_KOD", Nm), F("SCHU_NAZEV", A, 50), F("SCHU_SML", A, 50)}, 1);
+  const char* protection[] = {"PorPO", "PorPP", "PorPR", "PorNPR", "PorNPP", "PorEVL", "PorSCHU", "PorCHKO", "PorNP"};
+  for (const char* p : protection)
+    Create(Phs(std::string(p) + ".DB"), {F("ODDELENI", Lg), F("DILEC", A, 1), F("POROST", A, 1), F("PSKBzlJP", A, 12),
+                                         F("ID", Lg), F("KOD", Nm), F("NAZEV", A, 30), F("TEXT", A, 50)}, 5);
+  Create(Phs("PorZvl.DB"), {F("ODDELENI", Lg), F("DILEC", A, 1), F("POROST", A, 1), F("ID", Lg), F("ZVL_KOD", Nm),
+                            F("TEXT", A, 50)}, 4);
+  Create(Phs("PorKtg.DB"), {F("ODDELENI", Lg), F("DILEC", A, 1), F("POROST", A, 1), F("ID", Lg), F("KTG", A, 4),
+                            F("TEXT", A, 50)}, 4);
+  std::vector<db::FieldDef> mel = {F("Cislo_HS", Nm)};
+  static const char* melNames[] = {"Mel_dr1", "Mel_dr2", "Mel_dr3", "Mel_dr4", "Mel_dr5",
+                                   "Mel_dr6", "Mel_dr7", "Mel_dr8", "Mel_dr9", "Mel_dr10"};
+  for (const char* m : melNames) mel.push_back(F(m, A, 3));
+  mel.push_back(F("MZD", Sh));
+  mel.push_back(F("LT", A, 80));
+  Create(Phs("MEL_DREV.DB"), mel, 1);
+
+  // Code tables, with the columns the module declares for them.
+  struct Code { const char* file; const char* kod; FieldType type; int size; int popis; };
+  const Code codes[] = {
+      {"ZPUSOB.DB", "Kod", Nm, 0, 15},      {"CIS_ZJZ.DB", "Kod", Sh, 0, 30},    {"ZVL_STAT.DB", "Kod", Sh, 0, 40},
+      {"DRUH_VLA.DB", "Kod", Sh, 0, 40},    {"CIS_PAOH.DB", "Kod", A, 1, 30},    {"CIS_LEOB.DB", "Kod", A, 3, 40},
+      {"CISLOB99.DB", "Kod", A, 3, 40},     {"SDR_POR.DB", "Kod", A, 1, 28},     {"DRUH_POZ.DB", "Kod", Sh, 0, 30},
+      {"POT_VLA.DB", "Kod", Sh, 0, 30},     {"CIS_LT.DB", "Kod", A, 3, 30},      {"Cis_SLT.DB", "KOD", A, 2, 30},
+      {"CIS_TETY.DB", "Kod", Sh, 0, 30},    {"TechnTyp.db", "Kod", Sh, 0, 30},   {"CIS_LDU.DB", "Kod", Sh, 0, 30},
+      {"KVAL_P.DB", "Kod", Sh, 0, 40},      {"DUV_TEZB.DB", "Kod", Sh, 0, 40},   {"DRUH_ZAL.DB", "Kod", Sh, 0, 40},
+      {"CIS_DAN.DB", "Kod", A, 1, 40},      {"TVAR.DB", "Kod", A, 1, 15},        {"CIS_NALEKomb.DB", "KOD", Sh, 0, 30},
+      {"GEN_KLAS.DB", "Kod", A, 1, 40},     {"IMISE.DB", "Kod", A, 2, 40},       {"IMISE99.DB", "Kod", A, 2, 40},
+      {"PUVOD_DR.DB", "Kod", Sh, 0, 40},    {"CISPOSK1.DB", "KOD", Sh, 0, 30},   {"Cis_jine.db", "KOD", A, 3, 40},
+      {"CIS_BEZL.DB", "KOD", A, 3, 40},     {"ZP_TEZBY.DB", "Kod", Sh, 0, 30},   {"ODV_TEZ.DB", "Kod", Sh, 0, 30},
+      {"RustTab.db", "Kod", Sh, 0, 30},
+  };
+  for (const Code& c : codes) Create(Cis(c.file), CodeFields(c.kod, c.type, c.size, c.popis), 1);
+  Create(Cis("KATEGORI.DB"), {F("Kod", A, 3), F("POPIS", A, 45), F("KATEGOR", A, 19)}, 1);
+  Create(Cis("CIS_DREV.DB"), {F("CKOD", A, 3), F("POPIS_CS", A, 30), F("NKOD", Sh), F("POPIS_INT", A, 30),
+                              F("CISLO_SLHP", Sh), F("POP_NEMEC", A, 30), F("KOD_NEM", A, 4)}, 1);
+}
+
+Ovr98Fixture::~Ovr98Fixture() { rtl::SetHomeFolder(""); }
+
+void Ovr98Fixture::SetRdz(const std::string& key, const std::string& value) const {
+  rtl::TIniFile(Home + "rdz.ini").WriteString("DATABASE", key, value);
+}
+
+void Ovr98Fixture::SetPhs(const std::string& key, const std::string& value) const {
+  rtl::TIniFile(PhsDir + "/PHS.INI").WriteString("ObecneParametry", key, value);
+}
+
+void Ovr98Fixture::Create(const std::string& path, const std::vector<db::FieldDef>& fields, int keyFields,
+                          const std::vector<db::Record>& rows) {
+  db::CreateOptions options;
+  options.keyFieldCount = keyFields;
+  auto file = db::TableFile::Create(path, fields, options);
+  for (const db::Record& r : rows) file->Insert(r);
+  file->Flush();
+}
+
+void Ovr98Fixture::Insert(const std::string& path, const db::Record& row) {
+  auto file = db::TableFile::Open(path);
+  file->Insert(row);
+  file->Flush();
+}
+
+void Ovr98Fixture::AddDivisionChain(int odd, int base) const {
+  Insert(Data("ODDELENI.DB"), {N(1), I(odd), N(base + 1)});
+  Insert(Data("DILEC.DB"), {N(base + 1), T("a"), N(base + 2)});
+  Insert(Data("POROST.DB"), {N(base + 2), T("1"), N(base + 3)});
+  Insert(Data("PS.DB"), {N(base + 3), T("1a"), N(base + 4)});
+  Insert(Data("ETAZ.DB"), {N(base + 4), T("01"), N(base + 5)});
+}
+
+}  // namespace store::test

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "db/Errors.h"
+#include "Ovr98Fixture.h"
+#include "rtl/Application.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "store/Ovr98.h"
+
+using namespace store::test;
+
+namespace {
+
+// The forest model's switches as a test double: the options of the last module.
+struct ModelOptionsProbe {
+  ModelOptionsProbe() {
+    SetForestModelOptionsReceiver([this](const TForestModelOptions& o) {
+      last = o;
+      ++calls;
+    });
+  }
+  ~ModelOptionsProbe() { SetForestModelOptionsReceiver(nullptr); }
+  TForestModelOptions last;
+  int calls = 0;
+};
+
+// The module switches are process-wide: every test leaves them as the program starts.
+struct SwitchesReset {
+  ~SwitchesReset() {
+    CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
+    Application().ResetTerminated();
+  }
+};
+
+rtl::DialogAnswer Folder(const std::string& folder) {
+  rtl::DialogAnswer a;
+  a.Files = {folder};
+  return a;
+}
+
+std::string Rdz(const Ovr98Fixture& fx, const char* key) {
+  return rtl::TIniFile(fx.Home + "rdz.ini").ReadString("DATABASE", key, "");
+}
+
+}  // namespace
+
+TEST(Ovr98, BindsTheDataDirectoryItsPhsFolderAndTheCodeLists) {
+  Ovr98Fixture fx;
+  // With a trailing separator the management-set folder lies inside the data directory.
+  std::filesystem::copy(fx.PhsDir, fx.DataDir + "/PHS");
+  struct Case { std::string stored, data, phs; };
+  const Case cases[] = {
+      {"PATH=" + fx.DataDir, fx.DataDir, fx.Home + "LHP/PHS"},
+      {"PATH=" + fx.DataDir + "/", fx.DataDir + "/", fx.DataDir + "/PHS"},
+  };
+  for (const Case& c : cases) {
+    fx.SetRdz("DATA", c.stored);
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_EQ(module.DB_zr98.GetDatabaseName(), "DB_TX98");
+    EXPECT_EQ(module.DB_zr98.Directory(), c.data);
+    EXPECT_EQ(module.DB_ph98.Directory(), c.phs);
+    EXPECT_EQ(module.Db_cisel98.Directory(), fx.Home + "CISELNIK");
+    EXPECT_EQ(module.DataDirectory(), c.data);
+    EXPECT_EQ(module.ManagementSetFolder(), c.phs);
+    EXPECT_TRUE(module.TB_ODD.Active());
+    EXPECT_TRUE(module.TB_HS.Active());
+    EXPECT_TRUE(module.Tb_DrevCis.Active());
+  }
+  // A folder named without a separator lies in the home folder, its PHS too.
+  EXPECT_EQ(ManagementSetFolderOf("U1"), fx.Home + "PHS");
+  // Both table passwords are registered once.
+  auto pw = db::RegisteredPasswords();
+  EXPECT_EQ(std::count(pw.begin(), pw.end(), "qx"), 1);
+  EXPECT_EQ(std::count(pw.begin(), pw.end(), "71K8Q02"), 1);
+}
+
+TEST(Ovr98, AsksForTheDirectoryUnlessManagerIsExactlyNE) {
+  Ovr98Fixture fx;
+  SwitchesReset reset;
+  fx.SetRdz("MANAGER", "ne");
+  fx.SetRdz("DATA", "PATH=" + fx.Home);
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", Folder(fx.DataDir));
+  {
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_EQ(module.DataDirectory(), fx.DataDir);
+  }
+  EXPECT_TRUE(r.AllAnswered());
+  ASSERT_EQ(r.Requests.size(), 1u);
+  EXPECT_EQ(r.Requests[0].kind, rtl::DialogRequest::Kind::SelectFolder);
+  EXPECT_EQ(r.Requests[0].InitialDir, fx.Home);
+  EXPECT_EQ(Rdz(fx, "DATA"), "PATH=" + fx.DataDir);
+
+  // A source module keeps its directory under DataNacist.
+  CtiZdrojovaData = true;
+  r.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu ze kterého budeš načítat.", Folder(fx.DataDir));
+  {
+    TOvr98 module;
+    module.FormCreate();
+  }
+  EXPECT_EQ(Rdz(fx, "DataNacist"), "PATH=" + fx.DataDir);
+  // NeptatSeNaData suppresses the question.
+  CtiZdrojovaData = false;
+  NeptatSeNaData = true;
+  TOvr98 module;
+  module.FormCreate();
+  EXPECT_TRUE(r.AllAnswered());
+}
+
+TEST(Ovr98, ACancelledChoiceStopsCreationWithoutTouchingTheStoredDirectory) {
+  Ovr98Fixture fx;
+  SwitchesReset reset;
+  fx.SetRdz("MANAGER", "ANO");
+  std::string lhc, rdz;
+  ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("LHC.DB"), lhc));
+  ASSERT_TRUE(rtl::ReadFileBytes(fx.Home + "rdz.ini", rdz));
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrCancel, "Vyhledej adresář dat silvarexu.");
+  r.Expect(rtl::mrOk, "Neúspěšné otevření souboru s údaji.");
+  TOvr98 module;
+  EXPECT_THROW(module.FormCreate(), EOvr98NoDataDirectory);
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_TRUE(Application().Terminated());
+  for (db::TTable* t : module.Tables()) EXPECT_FALSE(t->Active()) << t->Name;
+  EXPECT_FALSE(module.DB_zr98.Connected());
+  std::string after;
+  ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("LHC.DB"), after));
+  EXPECT_EQ(after, lhc);
+  ASSERT_TRUE(rtl::ReadFileBytes(fx.Home + "rdz.ini", after));
+  EXPECT_EQ(after, rdz);
+}
+
+TEST(Ovr98, ReadsTheEditionSwitchesAndOptionsOfPhsIni) {
+  Ovr98Fixture fx;
+  ModelOptionsProbe probe;
+  {
+    // Without [ObecneParametry]: the defaults.
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_FALSE(module.VerzeProNarodniPark || module.VerzeProSRZDolbeny || module.VerzeProVORNA ||
+                 module.VerzeProLomavsko);
+    EXPECT_EQ(module.ZpusobVyplneniPovinnehoMZD, 2);
+    EXPECT_FALSE(module.EtazBezPodilu);
+    EXPECT_TRUE(module.PovolitEtazBezPodilu);
+    EXPECT_EQ(probe.last.Katastr6mist9Mist, "dleDat");
+    EXPECT_TRUE(probe.last.PocitatHSdleRavlinPostaru);
+    EXPECT_TRUE(probe.last.DoplnovatKtgZvlOchrZeSamostTabulek);
+    EXPECT_FALSE(probe.last.triditKategoriePredHSdleRAVLIN);
+    EXPECT_FALSE(probe.last.CiselnikZvlStBezOchrPrir);  // no ZVL_STBzOchr.DB
+    EXPECT_EQ(module.Tb_Zvl_Stat.GetTableName(), "ZVL_STAT.DB");
+    EXPECT_EQ(module.Tb_tety1.GetTableName(), "CIS_TETY.DB");
+  }
+  struct Case { const char* key; const char* value; bool TOvr98::*flag; bool expected; };
+  const Case flags[] = {
+      {"VerzeProNarodniPark", " ano ", &TOvr98::VerzeProNarodniPark, true},
+      {"VerzeProNarodniPark", "ANO1", &TOvr98::VerzeProNarodniPark, false},
+      {"VerzeProVORNA", "Ano", &TOvr98::VerzeProVORNA, true},
+      {"VerzeProLomavsko", "NE", &TOvr98::VerzeProLomavsko, false},
+      {"VerzeProSRZDolbeny", "ANO", &TOvr98::VerzeProSRZDolbeny, true},
+  };
+  for (const Case& c : flags) {
+    fx.SetPhs(c.key, c.value);
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_EQ(module.*c.flag, c.expected) << c.key << "=" << c.value;
+    fx.SetPhs(c.key, "");
+  }
+  fx.SetPhs("VerzeProSRZDolbeny", "ANO");
+  {
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_EQ(module.Tb_tety1.GetTableName(), "TechnTyp.db");
+    EXPECT_TRUE(module.Tb_tety1.Active());
+  }
+  fx.SetPhs("VerzeProSRZDolbeny", "NE");
+
+  const std::pair<const char*, int> mzd[] = {{"normalne", 0}, {"dleBorvany", 1}, {"DLEBORVANY", 0},
+                                             {"dleKremlaky2011", 2}, {"jinak", 0}};
+  for (const auto& [value, expected] : mzd) {
+    fx.SetPhs("ZpusobVyplneniPovinnehoMZD", value);
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_EQ(module.ZpusobVyplneniPovinnehoMZD, expected) << value;
+  }
+
+  // The code list without nature protection serves when it exists; the
+  // second module's options are those the forest model keeps.
+  Ovr98Fixture::Create(fx.Cis("ZVL_STBzOchr.DB"), {F("Kod", db::FieldType::Short), F("POPIS", db::FieldType::Alpha, 40)}, 1);
+  fx.SetPhs("Katastr6mist9Mist", "6mist");
+  fx.SetPhs("probirky_Z_Tabulky", "ano");
+  {
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_TRUE(probe.last.CiselnikZvlStBezOchrPrir);
+    EXPECT_EQ(module.Tb_Zvl_Stat.GetTableName(), "ZVL_STBzOchr.DB");
+    EXPECT_TRUE(module.Tb_Zvl_Stat.Active());
+  }
+  fx.SetPhs("Katastr6mist9Mist", "9mist");
+  fx.SetPhs("probirky_Z_Tabulky", "NE");
+  fx.SetPhs("CiselnikZvlStBezOchrPrir", "NE");
+  int before = probe.calls;
+  TOvr98 second;
+  second.FormCreate();
+  EXPECT_EQ(probe.calls, before + 1);
+  EXPECT_EQ(probe.last.Katastr6mist9Mist, "9mist");
+  EXPECT_FALSE(probe.last.probirky_Z_Tabulky);
+  EXPECT_FALSE(probe.last.CiselnikZvlStBezOchrPrir);
+}
+
+TEST(Ovr98, MissingOrganisationLevelsAreCreatedAndOfferedForEntry) {
+  Ovr98Fixture fx;
+  db::TableFile::DeleteTable(fx.Phs("ORGUR1.DB"));
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Zapiš čiselník správ( lesních závodů ).");
+  TOvr98 module;
+  module.FormCreate();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(r.Requests.at(0).Caption, "Tabulka");
+  EXPECT_TRUE(module.TB_OrgUr1.Active());
+  auto file = db::TableFile::Open(fx.Phs("ORGUR1.DB"), db::OpenMode::ReadOnly);
+  ASSERT_EQ(file->FieldCount(), 2);
+  EXPECT_EQ(file->Fields()[0].name, "KOD");
+  EXPECT_EQ(file->Fields()[0].type, db::FieldType::Long);
+  EXPECT_EQ(file->Fields()[1].name, "POPIS");
+  EXPECT_EQ(file->Fields()[1].type, db::FieldType::Alpha);
+  EXPECT_EQ(file->Fields()[1].size, 20);
+}
+
+TEST(Ovr98, AMissingOlhIsReportedAndAMissingCodeTableEndsCreation) {
+  Ovr98Fixture fx;
+  db::TableFile::DeleteTable(fx.Phs("OLH.DB"));
+  db::TableFile::DeleteTable(fx.Phs("PorKtg.DB"));
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Nelze otevřít tabulku OLH");
+  {
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_TRUE(r.AllAnswered());
+    EXPECT_FALSE(module.TB_OLH.Active());
+    EXPECT_FALSE(module.TB_PorKtg.Active());  // left closed until it can be created
+    EXPECT_TRUE(module.TB_HS.Active());
+    EXPECT_TRUE(module.TB_ODD.Active());
+  }
+  db::TableFile::DeleteTable(fx.Cis("CIS_LT.DB"));
+  TOvr98 module;
+  try {
+    module.FormCreate();
+    FAIL() << "no error";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), db::DbError::TableNotFound);
+  }
+  EXPECT_TRUE(module.TB_ZJZ.Active());  // the steps before it were done
+}
+
+TEST(Ovr98, LeavesTheDataTablesOnTheirFirstRowsWithTheStoreyViewsRanged) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(1, 10);
+  fx.AddDivisionChain(2, 20);
+  const int kinds[][2] = {{10, 100}, {11, 101}, {11, 900001}, {12, 102}, {3, 103}, {5, 104}};
+  for (const auto& k : kinds) Ovr98Fixture::Insert(fx.Data("NAVRH.DB"), {N(15), I(k[0]), N(k[1]), T("BK")});
+  Ovr98Fixture::Insert(fx.Data("NAVRH.DB"), {N(25), I(11), N(200), T("SM")});
+  Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(15), N(300), T("BK")});
+  TOvr98 module;
+  module.FormCreate();
+  EXPECT_EQ(module.TB_ODD.RecordCount(), 2);
+  EXPECT_EQ(module.TB_ODD.FieldByName("ODD").AsInteger(), 1);
+  EXPECT_EQ(module.TB_DL.RecordCount(), 1);
+  EXPECT_EQ(module.TB_DL.FieldByName("ID").AsInteger(), 12);
+  EXPECT_EQ(module.TB_ETAZ.FieldByName("ID").AsInteger(), 15);
+  EXPECT_EQ(module.TB_DR.FieldByName("DR_ZKR").AsString(), "BK");
+  EXPECT_EQ(module.TB_NAVRH.RecordCount(), 1);
+  EXPECT_EQ(module.TB_NAVRH.FieldByName("ID").AsInteger(), 101);
+  EXPECT_EQ(module.TB_TEZOB.RecordCount(), 1);
+  EXPECT_EQ(module.TB_Pror.RecordCount(), 1);
+  EXPECT_EQ(module.TB_ZAL.RecordCount(), 2);
+  EXPECT_EQ(module.Tb_navrh1.RecordCount(), 6);
+  // The finders stand ready on their tables.
+  ASSERT_TRUE(module.FindOdd);
+  EXPECT_TRUE(module.FindOdd->FindNumber(2));
+  EXPECT_EQ(module.TB_ODD.FieldByName("ID").AsInteger(), 21);
+  // Moving to the other division follows down to its storey; the hook ranges the views again.
+  EXPECT_EQ(module.TB_ETAZ.FieldByName("ID").AsInteger(), 25);
+  module.StoreyHook();
+  EXPECT_EQ(module.TB_NAVRH.RecordCount(), 1);
+  EXPECT_EQ(module.TB_NAVRH.FieldByName("N_Zkratka_Dreviny").AsString(), "SM");
+  EXPECT_EQ(module.TB_TEZOB.RecordCount(), 0);
+}
+
+TEST(Ovr98, TwoModulesStandOpenUnderTheirOwnDatabaseNames) {
+  Ovr98Fixture fx;
+  TOvr98 source;
+  source.FormCreate();
+  source.RebindDatabase(source.DB_zr98, "Bp_txV");
+  source.RebindDatabase(source.Db_cisel98, "Bp_CisV");
+  source.RebindDatabase(source.DB_ph98, "Bp_PHSV");
+  TOvr98 target;
+  target.FormCreate();
+  target.RebindDatabase(target.DB_zr98, "Bp_txP");
+  target.RebindDatabase(target.Db_cisel98, "Bp_CisP");
+  target.RebindDatabase(target.DB_ph98, "Bp_PHSP");
+  for (TOvr98* m : {&source, &target}) {
+    EXPECT_TRUE(m->DB_zr98.Connected());
+    EXPECT_TRUE(m->TB_ODD.Active());
+    EXPECT_TRUE(m->TB_HS.Active());
+    EXPECT_TRUE(m->Tb_DrevCis.Active());
+    EXPECT_TRUE(m->Table2.Active());          // its file exists: opened with the move
+    EXPECT_FALSE(m->Tb_VornaRSH.Active());    // no file: left closed
+    EXPECT_FALSE(m->Tb_PLT_LT.Active());
+  }
+  EXPECT_EQ(source.TB_ODD.GetDatabaseName(), "Bp_txV");
+  EXPECT_EQ(source.TB_HS.GetDatabaseName(), "Bp_PHSV");
+  EXPECT_EQ(target.Tb_DrevCis.GetDatabaseName(), "Bp_CisP");
+  EXPECT_EQ(target.DataDirectory(), fx.DataDir);
+  // Opening every moved table leaves those without a file closed all the same.
+  target.RebindDatabaseOpenAll(target.DB_ph98, "Bp_PHS2");
+  EXPECT_EQ(target.Tb_VornaRSH.GetDatabaseName(), "Bp_PHS2");
+  EXPECT_FALSE(target.Tb_VornaRSH.Active());
+  EXPECT_TRUE(target.TB_HS.Active());
+}
+
+TEST(Ovr98, EmptyDataTablesAsksOnlyWhenThereIsMoreThanAnEmptyDivision) {
+  Ovr98Fixture fx;
+  Application().ResetTerminated();
+  auto rows = [&](const char* file) { return db::TableFile::Open(fx.Data(file), db::OpenMode::ReadOnly)->RecordCount(); };
+  {
+    Ovr98Fixture::Insert(fx.Data("ODDELENI.DB"), {N(1), I(0), N(2)});
+    TOvr98 module;
+    module.FormCreate();
+    module.EmptyDataTables(true);  // no question
+    EXPECT_TRUE(module.TB_ODD.Active());
+  }
+  EXPECT_EQ(rows("ODDELENI.DB"), 0);
+  EXPECT_EQ(rows("LHC.DB"), 0);
+  EXPECT_EQ(rows("ID.DB"), 1);
+
+  fx.AddDivisionChain(1, 10);
+  fx.AddDivisionChain(2, 20);
+  fx.AddDivisionChain(3, 30);
+  auto& r = rtl::test::Responder();
+  struct Case { int answer; int64_t left; bool terminated; };
+  const Case cases[] = {{rtl::mrNo, 3, false}, {rtl::mrNoToAll, 3, true}, {rtl::mrYes, 0, false}};
+  for (const Case& c : cases) {
+    Application().ResetTerminated();
+    r.Expect(c.answer, "Data obsahují 3 různých oddělení.");
+    TOvr98 module;
+    module.FormCreate();
+    module.EmptyDataTables(true);
+    EXPECT_TRUE(r.AllAnswered());
+    const rtl::DialogRequest& q = r.Requests.back();
+    EXPECT_EQ(q.Caption, "Dotaz na úplné vymazání zdroje");
+    EXPECT_EQ(q.Lines[0], "Vymazat všechna data ze zdroje ?");
+    EXPECT_EQ(q.Lines[2], fx.DataDir);
+    EXPECT_EQ(q.ButtonCaptions.back(), "ukončit");
+    EXPECT_EQ(q.DefaultResult, rtl::mrYes);
+    module.PostAndCloseDataTables();
+    EXPECT_EQ(rows("ODDELENI.DB"), c.left) << c.answer;
+    EXPECT_EQ(rows("ETAZ.DB"), c.left) << c.answer;
+    EXPECT_EQ(Application().Terminated(), c.terminated) << c.answer;
+  }
+  EXPECT_EQ(rows("ID.DB"), 1);
+  Application().ResetTerminated();
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "db/Table.h"
+#include "Ovr98Fixture.h"
+#include "rtl/Files.h"
+#include "store/TableRoutines.h"
+
+using namespace store::test;
+
+TEST(TableRoutines, AssignNextIDCountsPerTableNameAndCreatesMissingCounters) {
+  Ovr98Fixture fx;
+  db::TTable ids, odd, pozn;
+  ids.SetTableName(fx.Data("ID.DB"));
+  odd.SetTableName(fx.Data("ODDELENI.DB"));
+  pozn.SetTableName(fx.Data("POR_POZN.DB"));
+  odd.Open();
+  odd.Append();
+  odd.FieldByName("VAZBA").SetAsInteger(1);
+  odd.FieldByName("ODD").SetAsInteger(7);
+  AssignNextID(ids, odd, "ODDELENI");  // the counter stood at 5; the table is opened on the way
+  EXPECT_EQ(odd.State(), db::dsBrowse);
+  EXPECT_EQ(odd.FieldByName("ID").AsInteger(), 6);
+
+  // A key longer than the counter column is kept as its first 8 characters.
+  pozn.Open();
+  pozn.Append();
+  pozn.FieldByName("VAZBA").SetAsInteger(1);
+  AssignNextID(ids, pozn, "POR_POZNAMKY");
+  EXPECT_EQ(pozn.FieldByName("ID").AsInteger(), 1);
+  pozn.Append();
+  pozn.FieldByName("VAZBA").SetAsInteger(2);
+  AssignNextID(ids, pozn, "POR_POZNAMKY");
+  EXPECT_EQ(pozn.FieldByName("ID").AsInteger(), 2);
+  ids.Close();
+  odd.Close();
+  pozn.Close();
+
+  // Both the counters and the rows are on disk.
+  auto file = db::TableFile::Open(fx.Data("ID.DB"), db::OpenMode::ReadOnly);
+  ASSERT_EQ(file->RecordCount(), 2);
+  EXPECT_EQ(file->Get(0, 0).AsText(), "ODDELENI");
+  EXPECT_EQ(file->Get(0, 1).AsInteger(), 6);
+  EXPECT_EQ(file->Get(1, 0).AsText(), "POR_POZN");
+  EXPECT_EQ(file->Get(1, 1).AsInteger(), 2);
+  EXPECT_EQ(db::TableFile::Open(fx.Data("POR_POZN.DB"), db::OpenMode::ReadOnly)->RecordCount(), 2);
+}
+
+TEST(TableRoutines, PostIfEditingPostsOnlyPendingRows) {
+  Ovr98Fixture fx;
+  db::TTable t;
+  t.SetTableName(fx.Data("ID.DB"));
+  t.Open();
+  PostIfEditing(t);  // browsing: nothing happens
+  t.Append();
+  t.FieldByName("Tabulka").SetAsString("DILEC");
+  t.FieldByName("ID").SetAsInteger(3);
+  PostIfEditing(t);
+  EXPECT_EQ(t.State(), db::dsBrowse);
+  EXPECT_EQ(t.RecordCount(), 2);
+}
+
+TEST(TableRoutines, TheWorkingCopyGoesToTheProgramFolderAndBack) {
+  Ovr98Fixture fx;
+  std::string table = fx.Data("ETAZ.DB");  // keyed: it has a .PX
+  ASSERT_TRUE(rtl::FileExists(rtl::ChangeFileExt(table, ".px")));
+  std::string copy = CopyTableToExeDir(table);
+  EXPECT_EQ(copy, fx.Home + "ETAZ.db");
+  EXPECT_TRUE(rtl::FileExists(copy));
+  EXPECT_TRUE(rtl::FileExists(fx.Home + "ETAZ.px"));
+  // A change of the copy reaches the table when it is copied back.
+  Ovr98Fixture::Insert(copy, {N(1), T("01"), N(9)});
+  CopyTableBackFromExeDir(table);
+  EXPECT_FALSE(rtl::FileExists(copy));
+  EXPECT_FALSE(rtl::FileExists(fx.Home + "ETAZ.px"));
+  EXPECT_EQ(db::TableFile::Open(table, db::OpenMode::ReadOnly)->RecordCount(), 1);
+  // A table without a primary index is copied without one.
+  EXPECT_EQ(CopyTableToExeDir(fx.Data("LHC.DB")), fx.Home + "LHC.db");
+  EXPECT_FALSE(rtl::FileExists(fx.Home + "LHC.px"));
+  CopyTableBackFromExeDir(fx.Data("LHC.DB"));
+}
