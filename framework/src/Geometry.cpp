@@ -11,6 +11,7 @@
 #include "framework/PlaneGeometry.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
+#include "rtl/Numbers.h"
 
 // ---------------------------------------------------------------- TGeometry
 
@@ -290,23 +291,10 @@ std::string TLineChain::GetHex() const {
   return hex;
 }
 
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
 void TLineChain::SetHex(const std::string& hex) {
   std::string flags;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-    if (hi < 0 || lo < 0) throw EConvertError("'" + hex.substr(i, 2) + "' is not a valid integer value");
-    flags += static_cast<char>(hi * 16 + lo);
+    flags += static_cast<char>(rtl::StrToInt("$" + hex.substr(i, 2)));
   }
   flags_ = flags;
 }

@@ -350,14 +350,14 @@ void TRectEntity::SetRelRefX(double value) {
   if (value == GetRelRefX()) return;
   double old = GetDeltaRefX();
   GetRefCoordinate()->SetX(value);
-  GetRectangle()->Offset(old - GetDeltaRefX(), 0);
+  ShiftAroundReference(old - GetDeltaRefX(), 0);
 }
 
 void TRectEntity::SetRelRefY(double value) {
   if (value == GetRelRefY()) return;
   double old = GetDeltaRefY();
   GetRefCoordinate()->SetY(value);
-  GetRectangle()->Offset(0, old - GetDeltaRefY());
+  ShiftAroundReference(0, old - GetDeltaRefY());
 }
 
 void TRectEntity::SetRelRef(double x, double y) {
@@ -365,7 +365,23 @@ void TRectEntity::SetRelRef(double x, double y) {
   double oldX = GetDeltaRefX(), oldY = GetDeltaRefY();
   GetRefCoordinate()->SetX(x);
   GetRefCoordinate()->SetY(y);
-  GetRectangle()->Offset(oldX - GetDeltaRefX(), oldY - GetDeltaRefY());
+  ShiftAroundReference(oldX - GetDeltaRefX(), oldY - GetDeltaRefY());
+}
+
+namespace {
+
+bool AxisHasExtent(double min, double max) { return min <= max && std::abs(min) < kEmpty && std::abs(max) < kEmpty; }
+
+}  // namespace
+
+void TRectEntity::ShiftAroundReference(double dx, double dy) {
+  // An axis not placed yet stays empty: shifting its empty bounds would leave
+  // one of them stuck far out, and the first point grown into it would no
+  // longer become the box.
+  TRectangle* r = GetRectangle();
+  if (!AxisHasExtent(r->GetMinX(), r->GetMaxX())) dx = 0;
+  if (!AxisHasExtent(r->GetMinY(), r->GetMaxY())) dy = 0;
+  r->Offset(dx, dy);
 }
 
 void TRectEntity::SetDeltaRefX(double value) {

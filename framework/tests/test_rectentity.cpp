@@ -129,6 +129,23 @@ TEST(RectEntity, AlignmentKeepsTheAbsoluteReferencePoint) {
   EXPECT_EQ(label->GetMinX(), 97.5);
 }
 
+TEST(RectEntity, AlignmentOfAnEmptyBoxLeavesItEmpty) {
+  // Aligned before it is placed, the box still becomes the points grown into it.
+  TRectEntity e;
+  e.SetHorizAllign("RIGHT");
+  e.SetVertAllign("TOP");
+  EXPECT_FALSE(e.IsValid());
+  T2DCoordinate a(3, 4), b(5, 8);
+  e.SetUpdateByElement(&a);
+  e.SetUpdateByElement(&b);
+  ASSERT_TRUE(e.IsValid());
+  EXPECT_EQ(e.GetMinX(), 3);
+  EXPECT_EQ(e.GetMaxX(), 5);
+  EXPECT_EQ(e.GetMaxY(), 8);
+  EXPECT_EQ(e.GetX(), 5);
+  EXPECT_EQ(e.GetY(), 8);
+}
+
 TEST(RectEntity, RefPositionNamesTheNinePoints) {
   struct Case {
     int position;

@@ -215,6 +215,9 @@ class TRectEntity : public TOwnerEntity {
   // A coordinate grows the box to its point, a placed entity to its valid
   // box; anything else is ignored.
   void GrowBy(TElement* element);
+  // Moves the box so that the reference point keeps its place when its
+  // relative position changes.
+  void ShiftAroundReference(double dx, double dy);
 
  private:
   TRectangle* rectangle_ = nullptr;
