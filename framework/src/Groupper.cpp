@@ -1,6 +1,9 @@
 #include "framework/Groupper.h"
 
+#include <unordered_set>
+
 #include "framework/NerionClasses.h"
+#include "framework/RectEntity.h"
 #include "framework/TextFunctions.h"
 #include "rtl/Application.h"
 
@@ -136,6 +139,21 @@ void TGroupper::Execute() {
   if (DoItEmpty) return;
   if (auto* entity = group->As<TEntity>()) entity->SetNextElement(input);
   GrowRectangles(group, input);
+}
+
+void TGroupper::GrowRectangles(TElement* group, TElement* element) {
+  // Owner links form no cycle in a sound tree; the set keeps a damaged one
+  // from running for ever and grows a shared owner once.
+  std::unordered_set<TElement*> grown;
+  std::vector<TElement*> pending{group};
+  while (!pending.empty()) {
+    TElement* e = pending.back();
+    pending.pop_back();
+    auto* placed = e ? e->As<TRectEntity>() : nullptr;
+    if (!placed || !grown.insert(placed).second) continue;
+    placed->SetUpdateByElement(element);
+    for (int i = 0, n = placed->GetOwnersCount(); i < n; ++i) pending.push_back(placed->GetOwner(i));
+  }
 }
 
 void RegisterGroupperClasses() {

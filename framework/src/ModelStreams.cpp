@@ -226,6 +226,12 @@ void TReader::Need(size_t n) {
   if (n > size_ - pos_) throw EStreamStructureError(kReadError);
 }
 
+void TReader::ReadBuffer(void* data, size_t size) {
+  Need(size);
+  std::memcpy(data, data_ + pos_, size);
+  pos_ += size;
+}
+
 template <class T>
 T TReader::Raw() {
   Need(sizeof(T));

@@ -1,10 +1,12 @@
 #include "framework/Element.h"
 #include "framework/FileElements.h"
+#include "framework/Geometry.h"
 #include "framework/Groupper.h"
 #include "framework/IniFileTool.h"
 #include "framework/Message.h"
 #include "framework/Models.h"
 #include "framework/ModelStreams.h"
+#include "framework/RectEntity.h"
 #include "framework/Recursor.h"
 #include "framework/Tools.h"
 #include "framework/NerionClasses.h"
@@ -39,4 +41,6 @@ void RegisterFrameworkClasses() {
   RegisterGroupperClasses();
   RegisterFileElementClasses();
   RegisterIniFileToolClasses();
+  RegisterRectEntityClasses();
+  RegisterGeometryClasses();
 }

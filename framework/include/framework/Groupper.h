@@ -36,9 +36,9 @@ class TGroupper : public TTool {
 
  protected:
   virtual TElement* FindOrAddGroup(TEntity* parent, TPropertyList* level);
-  // Grows a group that is a rectangle entity, and its owners that are, by the
-  // element filed in it. Groups are plain entities until rectangle entities exist.
-  virtual void GrowRectangles(TElement* group, TElement* element) {}
+  // Grows a group that is a placed entity by the element filed in it, and so
+  // each of its owners that is a placed entity, up the tree.
+  virtual void GrowRectangles(TElement* group, TElement* element);
 
  private:
   TEntity* criterion_ = nullptr;  // a child of the tool

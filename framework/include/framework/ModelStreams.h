@@ -75,6 +75,8 @@ class TWriter {
   void WriteString(const std::string& text);
   void WriteChar(char c) { WriteString(std::string(1, c)); }
   void WriteValue(TValueType type) { bytes_.push_back(static_cast<char>(type)); }
+  // Bytes as they are, without a value marker.
+  void WriteBuffer(const void* data, size_t size) { Raw(data, size); }
 
  private:
   void Raw(const void* data, size_t size) { bytes_.append(static_cast<const char*>(data), size); }
@@ -104,6 +106,8 @@ class TReader {
   char ReadChar();
   // Passes over one value, a whole list with everything nested in it included.
   void SkipValue();
+  // Bytes as they are, without a value marker.
+  void ReadBuffer(void* data, size_t size);
 
  private:
   void Need(size_t n);

@@ -13,19 +13,15 @@
 #include <vector>
 
 #include "print/Types.h"
+#include "rtl/DrawStyles.h"
 
 class QPaintDevice;
 class QPainter;
 class QImage;
 
-enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 // Raster operations of the pen; only bitmaps honour those other than pmCopy.
 enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMerge, pmMask, pmXor, pmNotXor };
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
-
-using TFontStyles = uint8_t;
-constexpr TFontStyles fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8;
 
 // Character sets of fonts; texts are code page 1250 whatever the set.
 constexpr uint8_t ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, EASTEUROPE_CHARSET = 238;
