@@ -28,9 +28,24 @@ if(SX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Unity builds: a library's or a test program's sources are compiled a batch
+# at a time, so the heavy headers (standard library, GoogleTest, Qt) are parsed
+# once per batch instead of once per file. Sources are written to stand
+# together: no two files of a target define the same name at file scope.
+option(SX_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(SX_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+function(_sx_unity target)
+  if(SX_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SX_UNITY_BATCH})
+    # A test fixture in a file's anonymous namespace is no fault in a batch.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(_sx_library name kind)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  _sx_unity(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_options(${name} PRIVATE ${SX_WARNINGS})
   if(kind STREQUAL "DOMAIN")
@@ -50,6 +65,7 @@ endfunction()
 function(sx_tests name)
   cmake_parse_arguments(ARG "DOMAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  _sx_unity(${name})
   target_compile_options(${name} PRIVATE ${SX_WARNINGS})
   if(ARG_DOMAIN)
     target_compile_options(${name} PRIVATE ${SX_DOMAIN_CHARSET})

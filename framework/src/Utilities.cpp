@@ -26,7 +26,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 const std::string kLetters = "ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇÖŘŠŤŮŽčďěľňöřšťůž";
 const std::string kPlain = "AEILORUYaeiloruyCDELNORSTUZcdelnorstuz";
 // Code page 852, except that Ö and ö take the codes of Ô and ô.
-const unsigned char kCp852[38] = {0xB5, 0x90, 0xD6, 0x91, 0xE0, 0xE8, 0xE9, 0xED, 0xA0, 0x82, 0xA1, 0x92, 0xA2,
+const unsigned char kCp852ByLetter[38] = {0xB5, 0x90, 0xD6, 0x91, 0xE0, 0xE8, 0xE9, 0xED, 0xA0, 0x82, 0xA1, 0x92, 0xA2,
                                   0xEA, 0xA3, 0xEC, 0xAC, 0xD2, 0xB7, 0x95, 0xD5, 0xE2, 0xFC, 0xE6, 0x9B, 0xDE,
                                   0xA6, 0x9F, 0xD4, 0xD8, 0x96, 0xE5, 0x93, 0xFD, 0xE7, 0x9C, 0x85, 0xA7};
 // The owner-name field of the GIS dBase tables.
@@ -531,8 +531,8 @@ std::string DateToSqlLiteral(const std::string& text) {
 // ---- Czech letters ----
 
 std::string RemoveDiacritics(const std::string& text) { return Translate(text, Bytes(kLetters), Bytes(kPlain)); }
-std::string Cp852ToWin1250(const std::string& text) { return Translate(text, kCp852, Bytes(kLetters)); }
-std::string Win1250LettersToCp852(const std::string& text) { return Translate(text, Bytes(kLetters), kCp852); }
+std::string Cp852ToWin1250(const std::string& text) { return Translate(text, kCp852ByLetter, Bytes(kLetters)); }
+std::string Win1250LettersToCp852(const std::string& text) { return Translate(text, Bytes(kLetters), kCp852ByLetter); }
 std::string Win1250ToCp852(const std::string& text) {
   return ReplaceChar(ReplaceChar(Win1250LettersToCp852(text), '@', ' '), '&', ' ');
 }

@@ -10,8 +10,12 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
+#include "scripting/Syntax.h"
 #include "rtl/Text.h"
 #include "scripting/CondCreator.h"
+
+using syntax::From;
+using syntax::Len;
 
 namespace {
 
@@ -26,13 +30,6 @@ struct DepthGuard {
     if (--g_depth == 0) g_depthExceeded = false;
   }
 };
-
-int Len(const std::string& text) { return static_cast<int>(text.size()); }
-
-// The text from a 1-based position to its end.
-std::string From(const std::string& text, int pos) {
-  return pos >= 1 && pos <= Len(text) ? text.substr(pos - 1) : std::string();
-}
 
 bool IsWordGap(char c) { return c == ' ' || c == '\t' || c == '\0'; }
 

@@ -10,15 +10,6 @@ using namespace syntax;
 
 namespace {
 
-int Len(const std::string& text) { return static_cast<int>(text.size()); }
-char At(const std::string& text, int pos) { return pos >= 1 && pos <= Len(text) ? text[pos - 1] : '\0'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The text from a 1-based position to its end; empty for 0 or past the end.
-std::string From(const std::string& text, int pos) {
-  return pos >= 1 && pos <= Len(text) ? text.substr(pos - 1) : std::string();
-}
-
 // Runs `parse`; a syntax error found in it is moved by `shift` positions.
 template <class F>
 TOperator* Shifted(int shift, F parse) {

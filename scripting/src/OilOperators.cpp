@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr int kBoolean = 0, kChar = 1, kByte = 2, kFloat = 3, kString = 4, kInteger = 5, kPointer = 6;
+constexpr int kOilBoolean = 0, kOilChar = 1, kOilByte = 2, kOilFloat = 3, kOilString = 4, kOilInteger = 5, kOilPointer = 6;
 
-bool IsIntLike(int k) { return k == kByte || k == kInteger; }
-bool IsNumeric(int k) { return k == kByte || k == kFloat || k == kInteger; }
-bool IsText(int k) { return k == kChar || k == kString; }
+bool IsIntLike(int k) { return k == kOilByte || k == kOilInteger; }
+bool IsNumeric(int k) { return k == kOilByte || k == kOilFloat || k == kOilInteger; }
+bool IsText(int k) { return k == kOilChar || k == kOilString; }
 
-bool AnyIntLike(const TOilKinds& k) { return k[kByte] || k[kInteger]; }
-bool AnyNumeric(const TOilKinds& k) { return k[kByte] || k[kFloat] || k[kInteger]; }
-bool AnyText(const TOilKinds& k) { return k[kChar] || k[kString]; }
+bool AnyIntLike(const TOilKinds& k) { return k[kOilByte] || k[kOilInteger]; }
+bool AnyNumeric(const TOilKinds& k) { return k[kOilByte] || k[kOilFloat] || k[kOilInteger]; }
+bool AnyText(const TOilKinds& k) { return k[kOilChar] || k[kOilString]; }
 
 [[noreturn]] void TypeMismatch() { throw TLangError(3); }
 
@@ -30,8 +30,8 @@ TTypeElement* IntegerOrFloat(int64_t v) {
 
 // The kinds of + and - on numbers.
 void FillArithmetic(TOilKinds& out, const TOilKinds& a, const TOilKinds& b) {
-  if (AnyIntLike(a) && AnyIntLike(b)) out[kInteger] = true;
-  if ((a[kFloat] && AnyNumeric(b)) || (AnyNumeric(a) && b[kFloat])) out[kFloat] = true;
+  if (AnyIntLike(a) && AnyIntLike(b)) out[kOilInteger] = true;
+  if ((a[kOilFloat] && AnyNumeric(b)) || (AnyNumeric(a) && b[kOilFloat])) out[kOilFloat] = true;
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ void TOilTwoPtrOperator::ExecuteLogical(bool isAnd) {
   EvaluationScope scope(this);
   EvaluateOperand();
   if (!operandValue_) throw TLangError(12);
-  if (operandValue_->GetTyp() != kBoolean) return;
+  if (operandValue_->GetTyp() != kOilBoolean) return;
   bool left = operandValue_->GetAsBoolean();
   if (left != isAnd) {
     result_ = new TBooleanElement(left);
@@ -215,7 +215,7 @@ void TOilTwoPtrOperator::ExecuteLogical(bool isAnd) {
   }
   EvaluateOperand2();
   if (!operandValue2_) throw TLangError(12);
-  if (operandValue2_->GetTyp() != kBoolean) TypeMismatch();
+  if (operandValue2_->GetTyp() != kOilBoolean) TypeMismatch();
   result_ = new TBooleanElement(operandValue2_->GetAsBoolean());
 }
 
@@ -285,23 +285,23 @@ SX_OIL_CLASS(TOilMensiRovno, TOilCompare)
 #undef SX_OIL_CLASS
 
 void TOilUnMinus::FillKinds(const TOilKinds& a, const TOilKinds&) {
-  if (AnyIntLike(a)) (*kinds_)[kInteger] = true;
-  if (a[kFloat]) (*kinds_)[kFloat] = true;
+  if (AnyIntLike(a)) (*kinds_)[kOilInteger] = true;
+  if (a[kOilFloat]) (*kinds_)[kOilFloat] = true;
 }
 
 TTypeElement* TOilUnMinus::Compute1(TTypeElement* v) {
   int k = v->GetTyp();
   if (IsIntLike(k)) return IntegerOrFloat(-static_cast<int64_t>(v->GetAsInteger()));
-  if (k == kFloat) return new TFloatElement(-v->GetAsFloat());
+  if (k == kOilFloat) return new TFloatElement(-v->GetAsFloat());
   TypeMismatch();
 }
 
 void TOilNot::FillKinds(const TOilKinds& a, const TOilKinds&) {
-  if (a[kBoolean]) (*kinds_)[kBoolean] = true;
+  if (a[kOilBoolean]) (*kinds_)[kOilBoolean] = true;
 }
 
 TTypeElement* TOilNot::Compute1(TTypeElement* v) {
-  if (v->GetTyp() != kBoolean) TypeMismatch();
+  if (v->GetTyp() != kOilBoolean) TypeMismatch();
   return new TBooleanElement(!v->GetAsBoolean());
 }
 
@@ -309,7 +309,7 @@ TTypeElement* TOilNot::Compute1(TTypeElement* v) {
 
 void TOilPlus::FillKinds(const TOilKinds& a, const TOilKinds& b) {
   FillArithmetic(*kinds_, a, b);
-  if (AnyText(a) && AnyText(b)) (*kinds_)[kString] = true;
+  if (AnyText(a) && AnyText(b)) (*kinds_)[kOilString] = true;
 }
 
 TTypeElement* TOilPlus::Compute2(TTypeElement* l, TTypeElement* r) {
@@ -332,8 +332,8 @@ TTypeElement* TOilMinus::Compute2(TTypeElement* l, TTypeElement* r) {
 }
 
 void TOilKrat::FillKinds(const TOilKinds& a, const TOilKinds& b) {
-  if (AnyNumeric(a) && AnyNumeric(b)) (*kinds_)[kFloat] = true;
-  if (AnyIntLike(a) && AnyIntLike(b)) (*kinds_)[kInteger] = true;
+  if (AnyNumeric(a) && AnyNumeric(b)) (*kinds_)[kOilFloat] = true;
+  if (AnyIntLike(a) && AnyIntLike(b)) (*kinds_)[kOilInteger] = true;
 }
 
 TTypeElement* TOilKrat::Compute2(TTypeElement* l, TTypeElement* r) {
@@ -348,7 +348,7 @@ TTypeElement* TOilKrat::Compute2(TTypeElement* l, TTypeElement* r) {
 }
 
 void TOilDeleno::FillKinds(const TOilKinds& a, const TOilKinds& b) {
-  if (AnyNumeric(a) && AnyNumeric(b)) (*kinds_)[kFloat] = true;
+  if (AnyNumeric(a) && AnyNumeric(b)) (*kinds_)[kOilFloat] = true;
 }
 
 TTypeElement* TOilDeleno::Compute2(TTypeElement* l, TTypeElement* r) {
@@ -360,7 +360,7 @@ TTypeElement* TOilDeleno::Compute2(TTypeElement* l, TTypeElement* r) {
 }
 
 void TOilMod::FillKinds(const TOilKinds& a, const TOilKinds& b) {
-  if (AnyIntLike(a) && AnyIntLike(b)) (*kinds_)[kInteger] = true;
+  if (AnyIntLike(a) && AnyIntLike(b)) (*kinds_)[kOilInteger] = true;
 }
 
 TTypeElement* TOilMod::Compute2(TTypeElement* l, TTypeElement* r) {
@@ -371,7 +371,7 @@ TTypeElement* TOilMod::Compute2(TTypeElement* l, TTypeElement* r) {
 }
 
 void TOilDiv::FillKinds(const TOilKinds& a, const TOilKinds& b) {
-  if (AnyIntLike(a) && AnyIntLike(b)) (*kinds_)[kInteger] = true;
+  if (AnyIntLike(a) && AnyIntLike(b)) (*kinds_)[kOilInteger] = true;
 }
 
 TTypeElement* TOilDiv::Compute2(TTypeElement* l, TTypeElement* r) {
@@ -384,19 +384,19 @@ TTypeElement* TOilDiv::Compute2(TTypeElement* l, TTypeElement* r) {
 // ---------------------------------------------------------------- logic
 
 void TOilAnd::FillKinds(const TOilKinds& a, const TOilKinds& b) {
-  if (a[kBoolean] && b[kBoolean]) (*kinds_)[kBoolean] = true;
+  if (a[kOilBoolean] && b[kOilBoolean]) (*kinds_)[kOilBoolean] = true;
 }
 
 void TOilOr::FillKinds(const TOilKinds& a, const TOilKinds& b) {
-  if (a[kBoolean] && b[kBoolean]) (*kinds_)[kBoolean] = true;
+  if (a[kOilBoolean] && b[kOilBoolean]) (*kinds_)[kOilBoolean] = true;
 }
 
 // ---------------------------------------------------------------- comparisons
 
 void TOilCompare::FillKinds(const TOilKinds& a, const TOilKinds& b) {
-  if ((AnyNumeric(a) && AnyNumeric(b)) || (a[kChar] && b[kChar]) || (a[kPointer] && b[kPointer]) ||
-      (a[kString] && b[kString]))
-    (*kinds_)[kBoolean] = true;
+  if ((AnyNumeric(a) && AnyNumeric(b)) || (a[kOilChar] && b[kOilChar]) || (a[kOilPointer] && b[kOilPointer]) ||
+      (a[kOilString] && b[kOilString]))
+    (*kinds_)[kOilBoolean] = true;
 }
 
 TTypeElement* TOilCompare::Compute2(TTypeElement* l, TTypeElement* r) {
@@ -415,15 +415,15 @@ int Order(TTypeElement* l, TTypeElement* r) {
     return x < y ? -1 : (x > y ? 1 : 0);
   }
   switch (a) {
-    case kChar: {
+    case kOilChar: {
       auto x = static_cast<unsigned char>(l->GetAsChar()), y = static_cast<unsigned char>(r->GetAsChar());
       return x < y ? -1 : (x > y ? 1 : 0);
     }
-    case kString: {
+    case kOilString: {
       int c = l->GetAsString().compare(r->GetAsString());  // byte order
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    case kPointer: {
+    case kOilPointer: {
       int32_t x = l->GetAsInteger(), y = r->GetAsInteger();
       return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -439,10 +439,10 @@ bool Equal(TTypeElement* l, TTypeElement* r, bool tolerant) {
     return tolerant ? std::fabs(x - y) < 1e-13 : x == y;
   }
   switch (a) {
-    case kBoolean: return l->GetAsBoolean() == r->GetAsBoolean();
-    case kChar: return l->GetAsChar() == r->GetAsChar();
-    case kString: return l->GetAsString() == r->GetAsString();
-    case kPointer: return l->GetAsOrdinal() == r->GetAsOrdinal();  // the same element, or both nothing
+    case kOilBoolean: return l->GetAsBoolean() == r->GetAsBoolean();
+    case kOilChar: return l->GetAsChar() == r->GetAsChar();
+    case kOilString: return l->GetAsString() == r->GetAsString();
+    case kOilPointer: return l->GetAsOrdinal() == r->GetAsOrdinal();  // the same element, or both nothing
     default: return false;
   }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(int32_t code) { throw TRunTimeError(code); }
+[[noreturn]] void FailWith(int32_t code) { throw TRunTimeError(code); }
 
 bool IsStringKind(rtl::TypeKind k) { return k == rtl::tkString || k == rtl::tkLString || k == rtl::tkWString; }
 
@@ -64,10 +64,10 @@ void WriteProperty(TNerionInstance& instance, int index, rtl::TypeKind kind, TTy
 // The element a path value refers to: an element pointer (else 2) to
 // something (else 2).
 TElement* ReferencedElement(TTypeElement* value) {
-  if (!value || value->GetTyp() != 6) Fail(2);
+  if (!value || value->GetTyp() != 6) FailWith(2);
   auto* p = dynamic_cast<TPointerElement*>(value);
   TElement* e = p ? p->GetElement() : nullptr;
-  if (!e) Fail(2);
+  if (!e) FailWith(2);
   return e;
 }
 
@@ -120,7 +120,7 @@ void TNormalVariable::CheckClass(TTypeElement* value) {
   const TClassInfo* cls = FindElementClass(GetTypeName());
   if (cls && e->InheritsFrom(*cls)) return;
   FreeOilValue(value);
-  Fail(3);
+  FailWith(3);
 }
 
 void TNormalVariable::SetValue(TTypeElement* value) {
@@ -128,7 +128,7 @@ void TNormalVariable::SetValue(TTypeElement* value) {
   CheckClass(value);
   if (!Block) {
     FreeOilValue(value);
-    Fail(2);
+    FailWith(2);
   }
   Block->SetSlot(Block->Base + VarIndex, value);
 }
@@ -164,7 +164,7 @@ TTypeElement* TCalledVariable::GetValue() {
   TElement* target = CalledTarget(OwnSlot());
   if (auto* slot = dynamic_cast<TTypeElement*>(target)) return slot->Clone();
   if (auto* variable = dynamic_cast<TVariable*>(target)) return variable->GetValue();
-  Fail(2);
+  FailWith(2);
 }
 
 void TCalledVariable::SetValue(TTypeElement* value) {
@@ -178,7 +178,7 @@ void TCalledVariable::SetValue(TTypeElement* value) {
     variable->SetValue(value);
   } else {
     FreeOilValue(value);
-    Fail(2);
+    FailWith(2);
   }
 }
 
@@ -205,10 +205,10 @@ namespace {
 int BindProperty(TOilOperator* element, const std::string& name, TNerionInstance& instance) {
   OilValue v(element ? element->Evaluate() : nullptr);
   TElement* e = ReferencedElement(v.get());
-  if (!e->Is<TElement>()) Fail(4);
+  if (!e->Is<TElement>()) FailWith(4);
   instance.SetObject(e);
   int index = instance.IndexOfProp(name);
-  if (index < 0) Fail(5);
+  if (index < 0) FailWith(5);
   return index;
 }
 
@@ -219,7 +219,7 @@ TTypeElement* TPropVariable::GetValue() {
   int index = BindProperty(element_, PropertyName, instance);
   rtl::TypeKind kind = instance.GetPropertyKind(index);
   rtl::PropValue v;
-  if (!instance.GetPropValue(index, v)) Fail(15);
+  if (!instance.GetPropValue(index, v)) FailWith(15);
   switch (kind) {
     case rtl::tkInteger: return new TIntegerElement(static_cast<int32_t>(rtl::AsOrdinal(v)));
     case rtl::tkChar: case rtl::tkWChar: return new TCharElement(static_cast<char>(rtl::AsOrdinal(v)));
@@ -227,12 +227,12 @@ TTypeElement* TPropVariable::GetValue() {
       std::string text = rtl::UpperCase(GetPropValueByIndex(instance.Object(), index));
       if (text == "TRUE") return new TBooleanElement(true);
       if (text == "FALSE") return new TBooleanElement(false);
-      Fail(15);
+      FailWith(15);
     }
     case rtl::tkFloat: return new TFloatElement(rtl::AsFloat(v));
     case rtl::tkString: case rtl::tkLString: case rtl::tkWString: return new TStringElement(rtl::AsString(v));
     case rtl::tkClass: return new TPointerElement(dynamic_cast<TElement*>(rtl::AsObject(v)));
-    default: Fail(15);
+    default: FailWith(15);
   }
 }
 
@@ -241,8 +241,8 @@ void TPropVariable::SetValue(TTypeElement* value) {
   TNerionInstance instance;
   int index = BindProperty(element_, PropertyName, instance);
   rtl::TypeKind kind = instance.GetPropertyKind(index);
-  if (!value) Fail(3);
-  if (int32_t code = Acceptance(kind, value->GetTyp(), false)) Fail(code);
+  if (!value) FailWith(3);
+  if (int32_t code = Acceptance(kind, value->GetTyp(), false)) FailWith(code);
   WriteProperty(instance, index, kind, value);
 }
 
@@ -269,7 +269,7 @@ void TElementOperator::Execute() {
 
 TElement* TElementOperator::Step(TElement* from) {
   auto* entity = dynamic_cast<TEntity*>(from);
-  if (!entity) Fail(14);
+  if (!entity) FailWith(14);
   return entity->FindByName(ElementName);
 }
 
@@ -280,7 +280,7 @@ const TClassInfo& TOwnerOperator::StaticClass() {
 
 TElement* TOwnerOperator::Step(TElement* from) {
   // Both owner-aware kinds of element keep their owners.
-  if (!from->Is<TOwnerElement>() && !from->Is<TOwnerEntity>()) Fail(14);
+  if (!from->Is<TOwnerElement>() && !from->Is<TOwnerEntity>()) FailWith(14);
   return from->FindOwnerByName(ElementName);
 }
 
@@ -303,11 +303,11 @@ void TElementByNumberOperator::Execute() {
   EvaluationScope scope(this);
   EvaluateOperand();
   auto* entity = dynamic_cast<TEntity*>(ReferencedElement(operandValue_));
-  if (!entity) Fail(14);
+  if (!entity) FailWith(14);
   int32_t n = 0;
   {
     OilValue index(position_ ? position_->Evaluate() : nullptr);
-    if (!index || (index->GetTyp() != 2 && index->GetTyp() != 5)) Fail(3);
+    if (!index || (index->GetTyp() != 2 && index->GetTyp() != 5)) FailWith(3);
     n = index->GetAsInteger();
   }
   result_ = new TPointerElement(Step(entity, n));
@@ -357,14 +357,14 @@ void TToolOperator::Execute() {
   TElement* input = nullptr;
   if (operand_) {
     EvaluateOperand();
-    if (!operandValue_ || operandValue_->GetTyp() != 6) Fail(8);
+    if (!operandValue_ || operandValue_->GetTyp() != 6) FailWith(8);
     auto* p = dynamic_cast<TPointerElement*>(operandValue_);
     input = p ? p->GetElement() : nullptr;
   }
-  if (!ToolClass) Fail(9);
+  if (!ToolClass) FailWith(9);
   std::unique_ptr<TObject> created(ToolClass->Create());
   auto* tool = dynamic_cast<TTool*>(created.get());
-  if (!tool) Fail(9);
+  if (!tool) FailWith(9);
   tool->SetInput(input);
   TNerionInstance instance;
   instance.SetObject(tool);
@@ -374,7 +374,7 @@ void TToolOperator::Execute() {
     OilValue value(info->GetExpression() ? info->GetExpression()->Evaluate() : nullptr);
     int index = info->PropIndex - 1;
     rtl::TypeKind kind = instance.GetPropertyKind(index);
-    if (!value || Acceptance(kind, value->GetTyp(), true) != 0) Fail(3);
+    if (!value || Acceptance(kind, value->GetTyp(), true) != 0) FailWith(3);
     WriteProperty(instance, index, kind, value.get());
   }
   tool->Execute();

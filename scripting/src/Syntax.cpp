@@ -7,7 +7,6 @@
 namespace syntax {
 
 bool IsLetter(char c) { return c == '@' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '.'; }
 bool IsNumberChar(char c) { return IsDigit(c) || c == '.'; }
 
@@ -16,11 +15,6 @@ bool IsNumberChar(char c) { return IsDigit(c) || c == '.'; }
 using namespace syntax;
 
 namespace {
-
-int Len(const std::string& text) { return static_cast<int>(text.size()); }
-
-// The character at a 1-based position; '\0' outside the text.
-char At(const std::string& text, int pos) { return pos >= 1 && pos <= Len(text) ? text[pos - 1] : '\0'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "PlanTestSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/TestSupport.h"
 
@@ -14,11 +15,6 @@ E* Loaded(E* e) {
   return e;
 }
 
-template <class E, class S>
-E* Add(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
-}
 
 bool Alive(int32_t ref) { return TObject::FromRefNumber(ref) != nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "PlanTestSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/ModelStreams.h"
 #include "framework/PropertyAccess.h"
@@ -10,11 +11,6 @@
 
 namespace {
 
-template <class E, class S>
-E* Add(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
-}
 
 // Every stored value of the element and of everything below it, as lines of
 // class, name, property and text, in tree order.

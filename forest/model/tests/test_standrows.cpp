@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "PlanTestSupport.h"
 #include "CodeListDouble.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
@@ -10,11 +11,6 @@
 
 namespace {
 
-template <class E, class S>
-E* Add(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
-}
 
 template <class E>
 std::string Joined(TLesniMnozina* set, const std::string& prop) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PlanTestSupport.h"
 #include "db/MemTable.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-template <class E, class S>
-E* Add(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
-}
 
 std::string Values(TLesniMnozina* set, const std::string& prop) {
   std::string out;

@@ -16,7 +16,7 @@ using detail::PutLe32;
 namespace {
 constexpr uint32_t kChunk = 0x1000;
 
-std::string NewHeader() {
+std::string NewMemoHeader() {
   std::string h(kChunk, '\0');
   h[0] = 0;
   PutLe16(h, 1, 1);
@@ -58,7 +58,7 @@ void MemoFile::Reset(const std::string& native, const std::string& shown, uint32
   native_ = native;
   shown_ = shown;
   key_ = key;
-  data_ = NewHeader();
+  data_ = NewMemoHeader();
   dirty_ = true;
 }
 
@@ -91,7 +91,7 @@ std::string MemoFile::Read(uint32_t pointer, uint32_t length) const {
 }
 
 uint32_t MemoFile::Write(const std::string& blob) {
-  if (data_.empty()) data_ = NewHeader();
+  if (data_.empty()) data_ = NewMemoHeader();
   uint64_t base = data_.size();
   uint32_t chunks = uint32_t((9 + blob.size() + kChunk - 1) / kChunk);
   if (base + uint64_t(chunks) * kChunk > 0xFFFFFF00u || chunks > 0xFFFF)

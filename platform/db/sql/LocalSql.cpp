@@ -308,7 +308,7 @@ int Eof(sqlite3_vtab_cursor* c) {
   return cur->at >= static_cast<VTab*>(c->pVtab)->rows.size();
 }
 
-void Result(sqlite3_context* ctx, const Value& v) {
+void SetSqlResult(sqlite3_context* ctx, const Value& v) {
   std::string s;
   switch (v.kind()) {
     case Value::Kind::Null: sqlite3_result_null(ctx); return;
@@ -331,7 +331,7 @@ int Column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
   auto* cur = static_cast<Cursor*>(c);
   auto* tab = static_cast<VTab*>(c->pVtab);
   const Record& r = *tab->rows[cur->at];
-  Result(ctx, size_t(col) < r.size() ? r[size_t(col)] : Value());
+  SetSqlResult(ctx, size_t(col) < r.size() ? r[size_t(col)] : Value());
   return SQLITE_OK;
 }
 

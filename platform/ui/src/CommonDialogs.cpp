@@ -4,24 +4,19 @@
 #include "rtl/Files.h"
 
 namespace {
-template <class T>
-const TClassInfo& Info(const char* name, const TClassInfo& parent) {
-  static const TClassInfo info = rtl::ClassBuilder<T>(name, &parent, "Dialogs");
-  return info;
-}
 // Titles are written here in UTF-8; the system's texts are code page 1250.
-std::string T(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+std::string DialogText(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 }  // namespace
 
-const TClassInfo& TOpenDialog::StaticClass() { return Info<TOpenDialog>("TOpenDialog", TComponent::StaticClass()); }
-const TClassInfo& TSaveDialog::StaticClass() { return Info<TSaveDialog>("TSaveDialog", TOpenDialog::StaticClass()); }
-const TClassInfo& TFontDialog::StaticClass() { return Info<TFontDialog>("TFontDialog", TComponent::StaticClass()); }
-const TClassInfo& TFindDialog::StaticClass() { return Info<TFindDialog>("TFindDialog", TComponent::StaticClass()); }
+const TClassInfo& TOpenDialog::StaticClass() { return rtl::PlainClassInfo<TOpenDialog>("TOpenDialog", TComponent::StaticClass(), "Dialogs"); }
+const TClassInfo& TSaveDialog::StaticClass() { return rtl::PlainClassInfo<TSaveDialog>("TSaveDialog", TOpenDialog::StaticClass(), "Dialogs"); }
+const TClassInfo& TFontDialog::StaticClass() { return rtl::PlainClassInfo<TFontDialog>("TFontDialog", TComponent::StaticClass(), "Dialogs"); }
+const TClassInfo& TFindDialog::StaticClass() { return rtl::PlainClassInfo<TFindDialog>("TFindDialog", TComponent::StaticClass(), "Dialogs"); }
 
 bool TOpenDialog::Run(rtl::DialogRequest::Kind kind, const char* defaultTitle) {
   rtl::DialogRequest r;
   r.kind = kind;
-  r.Caption = Title.empty() ? T(defaultTitle) : Title;
+  r.Caption = Title.empty() ? DialogText(defaultTitle) : Title;
   r.Text = r.Caption;
   r.Filter = Filter;
   r.FilterIndex = FilterIndex;
@@ -53,7 +48,7 @@ bool TSaveDialog::Execute() { return Run(rtl::DialogRequest::Kind::SaveFile, "Ul
 bool TFontDialog::Execute() {
   rtl::DialogRequest r;
   r.kind = rtl::DialogRequest::Kind::Font;
-  r.Caption = r.Text = T("Písmo");
+  r.Caption = r.Text = DialogText("Písmo");
   r.FontName = font_.Name();
   r.FontSize = font_.Size();
   r.FontStyle = font_.Style();
@@ -71,7 +66,7 @@ bool TFontDialog::Execute() {
 bool TFindDialog::Execute() {
   rtl::DialogRequest r;
   r.kind = rtl::DialogRequest::Kind::Find;
-  r.Caption = r.Text = T("Najít");
+  r.Caption = r.Text = DialogText("Najít");
   r.FileName = FindText;  // the text the dialog starts with
   r.Buttons = {rtl::mrOk, rtl::mrCancel};
   rtl::DialogAnswer a;

@@ -16,20 +16,15 @@ using namespace ui::detail;
 
 namespace {
 
-template <class T>
-const TClassInfo& Info(const char* name, const TClassInfo& parent, const char* unit) {
-  static const TClassInfo info = rtl::ClassBuilder<T>(name, &parent, unit);
-  return info;
-}
 
 // Pixels either side of a column's right edge that grab it for sizing.
 constexpr int kSizingGrip = 3;
 
 }  // namespace
 
-const TClassInfo& TCustomGrid::StaticClass() { return Info<TCustomGrid>("TCustomGrid", TWinControl::StaticClass(), "Grids"); }
-const TClassInfo& TDrawGrid::StaticClass() { return Info<TDrawGrid>("TDrawGrid", TCustomGrid::StaticClass(), "Grids"); }
-const TClassInfo& TStringGrid::StaticClass() { return Info<TStringGrid>("TStringGrid", TDrawGrid::StaticClass(), "Grids"); }
+const TClassInfo& TCustomGrid::StaticClass() { return rtl::PlainClassInfo<TCustomGrid>("TCustomGrid", TWinControl::StaticClass(), "Grids"); }
+const TClassInfo& TDrawGrid::StaticClass() { return rtl::PlainClassInfo<TDrawGrid>("TDrawGrid", TCustomGrid::StaticClass(), "Grids"); }
+const TClassInfo& TStringGrid::StaticClass() { return rtl::PlainClassInfo<TStringGrid>("TStringGrid", TDrawGrid::StaticClass(), "Grids"); }
 
 // ---------------------------------------------------------------------------
 // TCustomGrid

@@ -15,11 +15,6 @@ using namespace ui::detail;
 
 namespace {
 
-template <class T>
-const TClassInfo& Info(const char* name, const TClassInfo& parent) {
-  static const TClassInfo info = rtl::ClassBuilder<T>(name, &parent, "Menus");
-  return info;
-}
 
 std::string KeyName(uint16_t vk) {
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, static_cast<char>(vk));
@@ -67,7 +62,7 @@ std::string ShortCutToText(TShortCut sc) {
 // ---------------------------------------------------------------------------
 // TMenuItem
 
-const TClassInfo& TMenuItem::StaticClass() { return Info<TMenuItem>("TMenuItem", TComponent::StaticClass()); }
+const TClassInfo& TMenuItem::StaticClass() { return rtl::PlainClassInfo<TMenuItem>("TMenuItem", TComponent::StaticClass(), "Menus"); }
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {
   action_ = new QAction;
@@ -198,7 +193,7 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), items_(new TMenuItem(nullpt
 
 TMenu::~TMenu() { delete items_; }
 
-const TClassInfo& TMainMenu::StaticClass() { return Info<TMainMenu>("TMainMenu", TMenu::StaticClass()); }
+const TClassInfo& TMainMenu::StaticClass() { return rtl::PlainClassInfo<TMainMenu>("TMainMenu", TMenu::StaticClass(), "Menus"); }
 
 TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner) {
   bar_ = new QMenuBar;
@@ -218,7 +213,7 @@ void TMainMenu::Rebuild() {
   for (int i = 0; i < items_->Count(); ++i) bar->addAction(items_->Items(i)->Action());
 }
 
-const TClassInfo& TPopupMenu::StaticClass() { return Info<TPopupMenu>("TPopupMenu", TMenu::StaticClass()); }
+const TClassInfo& TPopupMenu::StaticClass() { return rtl::PlainClassInfo<TPopupMenu>("TPopupMenu", TMenu::StaticClass(), "Menus"); }
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) { items_->Rebuild(); }
 

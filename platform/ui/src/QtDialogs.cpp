@@ -26,21 +26,21 @@ namespace {
 
 using rtl::DialogRequest;
 
-std::string T(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+std::string QtText(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 
 // Button captions of a Czech system.
 std::string CaptionOf(int result) {
   switch (result) {
     case rtl::mrOk: return "OK";
-    case rtl::mrCancel: return T("Storno");
-    case rtl::mrAbort: return T("&Přerušit");
-    case rtl::mrRetry: return T("&Opakovat");
-    case rtl::mrIgnore: return T("&Ignorovat");
-    case rtl::mrYes: return T("&Ano");
-    case rtl::mrNo: return T("&Ne");
-    case rtl::mrAll: return T("&Vše");
-    case rtl::mrNoToAll: return T("N&e všem");
-    case rtl::mrYesToAll: return T("A&no všem");
+    case rtl::mrCancel: return QtText("Storno");
+    case rtl::mrAbort: return QtText("&Přerušit");
+    case rtl::mrRetry: return QtText("&Opakovat");
+    case rtl::mrIgnore: return QtText("&Ignorovat");
+    case rtl::mrYes: return QtText("&Ano");
+    case rtl::mrNo: return QtText("&Ne");
+    case rtl::mrAll: return QtText("&Vše");
+    case rtl::mrNoToAll: return QtText("N&e všem");
+    case rtl::mrYesToAll: return QtText("A&no všem");
     default: return "?";
   }
 }
@@ -206,7 +206,7 @@ struct FieldDialog {
   bool Run() {
     auto* box = new QDialogButtonBox;
     box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    box->addButton(ToQ(T("Storno")), QDialogButtonBox::RejectRole);
+    box->addButton(ToQ(QtText("Storno")), QDialogButtonBox::RejectRole);
     QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     layout->addWidget(box);
@@ -216,9 +216,9 @@ struct FieldDialog {
 
 int ShowFindDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   FieldDialog d(r.Caption);
-  QLineEdit* text = d.Field(T("Najít:"), r.FileName);
-  auto* matchCase = new QCheckBox(ToQ(T("Rozlišovat velikost písmen")));
-  auto* whole = new QCheckBox(ToQ(T("Jen celá slova")));
+  QLineEdit* text = d.Field(QtText("Najít:"), r.FileName);
+  auto* matchCase = new QCheckBox(ToQ(QtText("Rozlišovat velikost písmen")));
+  auto* whole = new QCheckBox(ToQ(QtText("Jen celá slova")));
   d.layout->addWidget(matchCase);
   d.layout->addWidget(whole);
   if (!d.Run()) return rtl::mrCancel;
@@ -231,8 +231,8 @@ int ShowFindDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
 int ShowLoginDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   FieldDialog d(r.Caption);
   QLineEdit* alias = d.Field("Alias:", r.Alias);
-  QLineEdit* user = d.Field(T("Uživatel:"), r.UserName);
-  QLineEdit* password = d.Field(T("Heslo:"), "");
+  QLineEdit* user = d.Field(QtText("Uživatel:"), r.UserName);
+  QLineEdit* password = d.Field(QtText("Heslo:"), "");
   password->setEchoMode(QLineEdit::Password);
   if (!r.UserName.empty()) password->setFocus();
   if (!d.Run()) return rtl::mrCancel;

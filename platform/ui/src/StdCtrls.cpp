@@ -33,11 +33,6 @@ using namespace ui::detail;
 
 namespace {
 
-template <class T>
-const TClassInfo& Info(const char* name, const TClassInfo& parent, const char* unit) {
-  static const TClassInfo info = rtl::ClassBuilder<T>(name, &parent, unit);
-  return info;
-}
 
 // A panel paints its caption inside its bevel.
 class PanelWidget : public QFrame {
@@ -102,7 +97,7 @@ std::string FromQLines(const QString& text) {
 // ---------------------------------------------------------------------------
 // TLabel
 
-const TClassInfo& TLabel::StaticClass() { return Info<TLabel>("TLabel", TGraphicControl::StaticClass(), "StdCtrls"); }
+const TClassInfo& TLabel::StaticClass() { return rtl::PlainClassInfo<TLabel>("TLabel", TGraphicControl::StaticClass(), "StdCtrls"); }
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
   auto* w = new Host<QLabel>(this);
@@ -171,7 +166,7 @@ void TLabel::AdjustSize() {
 // ---------------------------------------------------------------------------
 // TPanel, TGroupBox, TRadioGroup
 
-const TClassInfo& TPanel::StaticClass() { return Info<TPanel>("TPanel", TWinControl::StaticClass(), "ExtCtrls"); }
+const TClassInfo& TPanel::StaticClass() { return rtl::PlainClassInfo<TPanel>("TPanel", TWinControl::StaticClass(), "ExtCtrls"); }
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
   auto* w = new Host<PanelWidget>(this);
@@ -210,7 +205,7 @@ TRect TPanel::AlignRect() const {
   return {b, b, Width() - b, Height() - b};
 }
 
-const TClassInfo& TGroupBox::StaticClass() { return Info<TGroupBox>("TGroupBox", TWinControl::StaticClass(), "StdCtrls"); }
+const TClassInfo& TGroupBox::StaticClass() { return rtl::PlainClassInfo<TGroupBox>("TGroupBox", TWinControl::StaticClass(), "StdCtrls"); }
 
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
   auto* w = new Host<QGroupBox>(this);
@@ -332,7 +327,7 @@ void TButton::Click() {
   TControl::Click();
 }
 
-const TClassInfo& TBitBtn::StaticClass() { return Info<TBitBtn>("TBitBtn", TButton::StaticClass(), "Buttons"); }
+const TClassInfo& TBitBtn::StaticClass() { return rtl::PlainClassInfo<TBitBtn>("TBitBtn", TButton::StaticClass(), "Buttons"); }
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
 
@@ -359,7 +354,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
 }
 
 const TClassInfo& TSpeedButton::StaticClass() {
-  return Info<TSpeedButton>("TSpeedButton", TGraphicControl::StaticClass(), "Buttons");
+  return rtl::PlainClassInfo<TSpeedButton>("TSpeedButton", TGraphicControl::StaticClass(), "Buttons");
 }
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
@@ -476,15 +471,15 @@ std::string TEdit::SelText() const { return FromQ(static_cast<QLineEdit*>(Widget
 
 void TEdit::SelectAll() { static_cast<QLineEdit*>(Widget())->selectAll(); }
 
-const TClassInfo& TKEdit::StaticClass() { return Info<TKEdit>("TKEdit", TEdit::StaticClass(), "StdCtrls"); }
+const TClassInfo& TKEdit::StaticClass() { return rtl::PlainClassInfo<TKEdit>("TKEdit", TEdit::StaticClass(), "StdCtrls"); }
 
 void TKEdit::KeyDown(uint16_t& key, TShiftState shift) {
   if (key == VK_RETURN) key = VK_TAB;
   TEdit::KeyDown(key, shift);
 }
 
-const TClassInfo& TMaskEdit::StaticClass() { return Info<TMaskEdit>("TMaskEdit", TEdit::StaticClass(), "Mask"); }
-const TClassInfo& TKMaskEdit::StaticClass() { return Info<TKMaskEdit>("TKMaskEdit", TMaskEdit::StaticClass(), "Mask"); }
+const TClassInfo& TMaskEdit::StaticClass() { return rtl::PlainClassInfo<TMaskEdit>("TMaskEdit", TEdit::StaticClass(), "Mask"); }
+const TClassInfo& TKMaskEdit::StaticClass() { return rtl::PlainClassInfo<TKMaskEdit>("TKMaskEdit", TMaskEdit::StaticClass(), "Mask"); }
 
 void TKMaskEdit::KeyDown(uint16_t& key, TShiftState shift) {
   if (key == VK_RETURN) key = VK_TAB;
@@ -503,8 +498,8 @@ const TClassInfo& TCustomMemo::StaticClass() {
       rtl::ClassBuilder<TCustomMemo>("TCustomMemo", &TWinControl::StaticClass(), "StdCtrls").noConstructor();
   return info;
 }
-const TClassInfo& TMemo::StaticClass() { return Info<TMemo>("TMemo", TCustomMemo::StaticClass(), "StdCtrls"); }
-const TClassInfo& TRichEdit::StaticClass() { return Info<TRichEdit>("TRichEdit", TCustomMemo::StaticClass(), "ComCtrls"); }
+const TClassInfo& TMemo::StaticClass() { return rtl::PlainClassInfo<TMemo>("TMemo", TCustomMemo::StaticClass(), "StdCtrls"); }
+const TClassInfo& TRichEdit::StaticClass() { return rtl::PlainClassInfo<TRichEdit>("TRichEdit", TCustomMemo::StaticClass(), "ComCtrls"); }
 
 TCustomMemo::TCustomMemo(TComponent* owner, bool rich) : TWinControl(owner) {
   auto* w = new Host<QTextEdit>(this);
@@ -737,7 +732,7 @@ void TRadioButton::ApplyText(const std::string& text) { static_cast<QRadioButton
 // ---------------------------------------------------------------------------
 // Splitter, progress bars, status bar
 
-const TClassInfo& TSplitter::StaticClass() { return Info<TSplitter>("TSplitter", TGraphicControl::StaticClass(), "ExtCtrls"); }
+const TClassInfo& TSplitter::StaticClass() { return rtl::PlainClassInfo<TSplitter>("TSplitter", TGraphicControl::StaticClass(), "ExtCtrls"); }
 
 TSplitter::TSplitter(TComponent* owner) : TGraphicControl(owner) {
   auto* w = new Host<SplitterWidget>(this);
@@ -806,7 +801,7 @@ void TProgressBar::SetMin(int v) { min_ = v; position_ = std::max(position_, min
 void TProgressBar::SetMax(int v) { max_ = v; position_ = std::min(position_, std::max(min_, max_)); ApplyRange(); }
 void TProgressBar::SetPosition(int v) { position_ = std::clamp(v, min_, std::max(min_, max_)); ApplyRange(); }
 
-const TClassInfo& TGauge::StaticClass() { return Info<TGauge>("TGauge", TProgressBar::StaticClass(), "Gauges"); }
+const TClassInfo& TGauge::StaticClass() { return rtl::PlainClassInfo<TGauge>("TGauge", TProgressBar::StaticClass(), "Gauges"); }
 
 TGauge::TGauge(TComponent* owner) : TProgressBar(owner) {
   auto* w = static_cast<QProgressBar*>(Widget());
@@ -815,7 +810,7 @@ TGauge::TGauge(TComponent* owner) : TProgressBar(owner) {
   w->setAlignment(Qt::AlignCenter);
 }
 
-const TClassInfo& TStatusBar::StaticClass() { return Info<TStatusBar>("TStatusBar", TWinControl::StaticClass(), "ComCtrls"); }
+const TClassInfo& TStatusBar::StaticClass() { return rtl::PlainClassInfo<TStatusBar>("TStatusBar", TWinControl::StaticClass(), "ComCtrls"); }
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner) {
   auto* w = new Host<QFrame>(this);

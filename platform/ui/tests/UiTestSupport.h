@@ -1,5 +1,17 @@
 #pragma once
-// The Qt application of the test programs (offscreen), made on first use.
+// What the tests of the forms layer share: the Qt application (offscreen),
+// made on first use, and the conversions of the texts the tests write.
+#include <QString>
+#include <string>
+
+#include "rtl/CodePage.h"
+
 namespace ui::test {
 void EnsureApplication();
 }
+
+// A Czech text written in UTF-8 (or UTF-16) as the code-page-1250 bytes the
+// forms take, and a UTF-8 text as Qt holds it.
+inline std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
+inline std::string Cz(const char16_t* text) { return rtl::Utf16ToCp1250(text); }
+inline QString Q(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -16,7 +16,6 @@
 
 namespace {
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 
 struct ComboTest : ::testing::Test {
   void SetUp() override {

@@ -19,7 +19,6 @@
 
 namespace {
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 
 struct ControlsTest : ::testing::Test {
   void SetUp() override {

@@ -17,7 +17,6 @@ namespace {
 
 using namespace db;
 
-std::string Cz(const char16_t* text) { return rtl::Utf16ToCp1250(text); }
 
 struct DBCtrlsTest : ::testing::Test {
   void SetUp() override {

@@ -24,8 +24,6 @@
 
 namespace {
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Runs the real dialogs for the length of a test.
 struct RealDialogs : ::testing::Test {

@@ -32,8 +32,6 @@
 namespace {
 
 // Czech texts of the tests, written in UTF-8 here and held as code page 1250.
-std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A print-selection window of the kind the programs have: a dozen controls
 // placed absolutely, a main menu and a popup menu.

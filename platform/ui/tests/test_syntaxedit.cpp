@@ -22,7 +22,6 @@
 
 namespace {
 
-std::string Cz(const char16_t* text) { return rtl::Utf16ToCp1250(text); }
 
 // Words are kind 1 (bold), "{" to "}" a comment (kind 2, italic) that runs
 // over lines: range 1 inside it, 0 outside.

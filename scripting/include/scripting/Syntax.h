@@ -30,8 +30,18 @@ inline constexpr const char* kExpectClose = "Ocekavam: )";
 inline constexpr const char* kExpectIdentifier = "Ocekavam indentifikator";
 
 bool IsLetter(char c);
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordChar(char c);
 bool IsNumberChar(char c);
+
+// Texts addressed by 1-based positions: the length, the character at a
+// position ('\0' outside the text) and the rest from a position (empty for 0
+// or past the end).
+inline int Len(const std::string& text) { return static_cast<int>(text.size()); }
+inline char At(const std::string& text, int pos) { return pos >= 1 && pos <= Len(text) ? text[pos - 1] : '\0'; }
+inline std::string From(const std::string& text, int pos) {
+  return pos >= 1 && pos <= Len(text) ? text.substr(pos - 1) : std::string();
+}
 
 }  // namespace syntax
 

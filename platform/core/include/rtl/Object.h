@@ -380,4 +380,11 @@ class ClassBuilder {
   bool storedByDefault_ = true;
 };
 
+// The class record of a class that publishes nothing beyond its base.
+template <class C>
+const TClassInfo& PlainClassInfo(const char* name, const TClassInfo& parent, const char* unit) {
+  static const TClassInfo info = ClassBuilder<C>(name, &parent, unit);
+  return info;
+}
+
 }  // namespace rtl
