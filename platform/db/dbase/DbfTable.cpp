@@ -79,6 +79,17 @@ void DbfTable::Load() {
     d.offset = offset;
     offset += d.length;
     if (d.length == 0) corrupt("zero-length field " + def.name);
+    // Binary and fixed-size fields are read by their type's size.
+    int fixed = 0;
+    switch (d.type) {
+      case 'I': case '+': fixed = 4; break;
+      case 'L': fixed = 1; break;
+      case 'D': case 'T': case '@': case 'Y': case 'O': fixed = 8; break;
+      case 'B': fixed = IsVfp(version_) ? 8 : 0; break;
+      default: break;
+    }
+    if (fixed && d.length != fixed)
+      corrupt("field " + def.name + " of type " + std::string(1, d.type) + " has length " + std::to_string(d.length));
     switch (d.type) {
       case 'C': def.type = FieldType::Alpha; def.size = d.length; break;
       case 'N': case 'F': def.type = FieldType::Number; def.size = d.length; def.decimals = d.decimals; break;
@@ -140,7 +151,7 @@ std::string DbfTable::ReadMemo(uint32_t block) const {
     if (at + 8 + len > memo_.size()) return bad();
     return memo_.substr(size_t(at) + 8, len);
   }
-  if (dbase4Memo_ && uint8_t(memo_[size_t(at)]) == 0xFF && uint8_t(memo_[size_t(at) + 1]) == 0xFF) {
+  if (dbase4Memo_ && at + 8 <= memo_.size() && uint8_t(memo_[size_t(at)]) == 0xFF && uint8_t(memo_[size_t(at) + 1]) == 0xFF) {
     uint32_t len = Le32(memo_, size_t(at) + 4);
     if (len < 8 || at + len > memo_.size()) return bad();
     return memo_.substr(size_t(at) + 8, len - 8);

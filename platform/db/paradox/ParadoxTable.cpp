@@ -100,8 +100,8 @@ void ParadoxTable::Load() {
     }
     n = next;
   }
-  for (uint16_t i = 1; i <= fileBlocks_; ++i)
-    if (!used[i]) free_.push_back(i);
+  for (uint32_t i = 1; i <= fileBlocks_; ++i)
+    if (!used[i]) free_.push_back(uint16_t(i));
   std::reverse(free_.begin(), free_.end());
   for (auto& b : blocks_) total_ += int64_t(b.data.size() / size_t(recSize_));
   if (!blocks_.empty() && headerDirty_) blocks_.front().dirty = true;
@@ -285,6 +285,28 @@ int64_t ParadoxTable::FindInsertPos(const std::string& rec, bool& duplicate, int
   return lo;
 }
 
+uint32_t ParadoxTable::BlockLimit() const {
+  // An index stores block numbers in 15 bits: a keyed table stays below them.
+  return keyFieldCount_ > 0 ? kMaxIndexedBlock : 0xFFFF;
+}
+
+bool ParadoxTable::NeedsNewBlock(int64_t pos) const {
+  if (blocks_.empty()) return true;
+  size_t bi, ri;
+  if (pos >= total_) {
+    bi = blocks_.size() - 1;
+  } else {
+    Locate(pos, bi, ri);
+    if (ri == 0 && bi > 0 && Count(bi - 1) < capacity_) --bi;
+  }
+  return Count(bi) >= capacity_;
+}
+
+void ParadoxTable::CheckRoomFor(int64_t pos) const {
+  if (free_.empty() && fileBlocks_ >= BlockLimit() && NeedsNewBlock(pos))
+    throw EDatabaseError("Table is full.\nTable: " + path_);
+}
+
 uint16_t ParadoxTable::NewBlockNumber() {
   if (!free_.empty()) {
     uint16_t n = free_.back();
@@ -292,7 +314,7 @@ uint16_t ParadoxTable::NewBlockNumber() {
     freeDirty_.erase(std::remove(freeDirty_.begin(), freeDirty_.end(), n), freeDirty_.end());
     return n;
   }
-  if (fileBlocks_ == 0xFFFF) throw EDatabaseError("Table is full.\nTable: " + path_);
+  if (fileBlocks_ >= BlockLimit()) throw EDatabaseError("Table is full.\nTable: " + path_);
   return ++fileBlocks_;
 }
 
@@ -394,6 +416,7 @@ int64_t ParadoxTable::Insert(const Record& row) {
   bool dup = false;
   int64_t pos = FindInsertPos(rec, dup, -1);
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
+  CheckRoomFor(pos);
   StoreBlobs(row, rec, nullptr);
   return InsertRaw(pos, rec);
 }
@@ -419,8 +442,10 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
     return pos;
   }
   bool dup = false;
-  FindInsertPos(rec, dup, pos);
+  int64_t target = FindInsertPos(rec, dup, pos);
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
+  // Refused before anything changes (the row still counted where it was).
+  CheckRoomFor(target);
   StoreBlobs(row, rec, o);
   RemoveRaw(pos);
   bool ignored;

@@ -213,3 +213,42 @@ TEST(ParadoxTable, ATableTheUserMayNotWriteOpensForReading) {
   EXPECT_EQ(t->Read(0)[1].AsText(), "jedna");
   EXPECT_THROW(TableFile::Open(path, OpenMode::Exclusive), EDatabaseError);
 }
+
+TEST(ParadoxTable, AFullTableRefusesTheNextRowAndOpensWithTheRowsItHad) {
+  // One row per 1 KB block: a plain table may use every 16-bit block number,
+  // a keyed one only those its index can address.
+  rtl::test::TempDir dir;
+  const std::vector<FieldDef> wide = {F("ID", FieldType::Long), F("A", FieldType::Alpha, 255), F("B", FieldType::Alpha, 255),
+                                      F("C", FieldType::Alpha, 255), F("D", FieldType::Alpha, 249)};
+  struct Case {
+    const char* name;
+    int keys;
+    int64_t rows;
+  };
+  for (const Case& c : {Case{"plna.db", 0, 65535}, Case{"plnak.db", 1, 32767}}) {
+    std::string path = dir.File(c.name);
+    CreateOptions o;
+    o.keyFieldCount = c.keys;
+    o.blockSizeKB = 1;
+    {
+      auto t = TableFile::Create(path, wide, o);
+      for (int64_t i = 0; i < c.rows; ++i) t->Insert({Value::Int(2 * i + 2), Value::Text("r")});
+      EXPECT_THROW(t->Insert({Value::Int(2 * c.rows + 2)}), EDatabaseError) << c.name;
+      if (c.keys) {
+        EXPECT_THROW(t->Insert({Value::Int(1)}), EDatabaseError) << c.name;
+      }
+      // The table is written when it is closed.
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 0x800u + uint64_t(c.rows) * 1024u) << c.name;
+    auto t = TableFile::Open(path, OpenMode::ReadOnly);
+    ASSERT_EQ(t->RecordCount(), c.rows) << c.name;
+    EXPECT_EQ(t->Read(0)[0].AsInteger(), 2);
+    EXPECT_EQ(t->Read(c.rows - 1)[0].AsInteger(), 2 * c.rows);
+    t.reset();
+    // Once a row is gone, its block takes the next one.
+    auto w = TableFile::Open(path);
+    w->Delete(5);
+    EXPECT_NO_THROW(w->Insert({Value::Int(2 * c.rows + 2)})) << c.name;
+    EXPECT_EQ(w->RecordCount(), c.rows);
+  }
+}
