@@ -125,6 +125,7 @@ void DbfTable::LoadMemo() {
   memoNative_ = fpt_ ? fpt : dbt;
   dbase4Memo_ = !fpt_ && version_ == 0x8B;
   if (!detail::ReadWhole(memoNative_, memo_)) memo_.clear();
+  memoOnDisk_ = memo_.size();
   if (memo_.empty()) return;
   if (memo_.size() < 512) throw ECorruptFile("Corrupt memo file header.\nFile: " + memoNative_);
   if (fpt_) {
@@ -418,7 +419,16 @@ void DbfTable::Empty() {
 void DbfTable::Flush() {
   if (mode_ == OpenMode::ReadOnly) return;
   if (memoDirty_) {
-    if (!detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
+    // Memos are only appended: the new blocks, then the header with the next
+    // free block. A file that shrank or was never written is written whole.
+    uint64_t known = memoOnDisk_;
+    memoOnDisk_ = 0;
+    size_t head = std::min<size_t>(memo_.size(), 512);
+    bool done = known >= head && known <= memo_.size() &&
+                detail::WriteInPlace(memoNative_, known,
+                                     {{known, std::string_view(memo_).substr(size_t(known))}, {0, std::string_view(memo_).substr(0, head)}});
+    if (!done && !detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
+    memoOnDisk_ = memo_.size();
     memoDirty_ = false;
   }
   uint32_t count = uint32_t(records_.size() / size_t(recordLength_));

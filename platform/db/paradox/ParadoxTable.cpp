@@ -505,6 +505,9 @@ void ParadoxTable::WritePrimaryIndex() {
 
 void ParadoxTable::Flush() {
   if (mode_ == OpenMode::ReadOnly) return;
+  // Blob data before the rows that point to it: an interrupted flush leaves
+  // the rows on disk pointing to blobs that are still there.
+  mb_.Flush();
   std::string buf(blockSize_, '\0');
   for (size_t i = 0; i < blocks_.size(); ++i) {
     Block& b = blocks_[i];
@@ -556,7 +559,9 @@ void ParadoxTable::Flush() {
     }
     indexDirty_ = false;
   }
-  mb_.Flush();
+  // The rows on disk no longer point to the blobs freed before: their space is
+  // marked free now and reused from here on.
+  if (mb_.Release()) mb_.Flush();
 }
 
 }  // namespace db::paradox
