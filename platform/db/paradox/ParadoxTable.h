@@ -77,6 +77,7 @@ class ParadoxTable final : public TableFile {
     uint16_t number = 0;
     std::string data;  // count * record size bytes
     bool dirty = false;
+    bool fresh = false;  // not in the chain on disk yet
   };
   struct Secondary {
     IndexDef def;
@@ -160,6 +161,7 @@ class ParadoxTable final : public TableFile {
   std::vector<BlockRun> pxRuns_;
   std::string pxOnDisk_;
   int64_t truncatedTo_ = -1;
+  bool memoReset_ = false;
 };
 
 }  // namespace db::paradox

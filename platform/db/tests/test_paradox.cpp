@@ -252,3 +252,51 @@ TEST(ParadoxTable, AFullTableRefusesTheNextRowAndOpensWithTheRowsItHad) {
     EXPECT_EQ(w->RecordCount(), c.rows);
   }
 }
+
+TEST(ParadoxTable, SmallMemosShareChunksAndFreedMemoSpaceIsReused) {
+  rtl::test::TempDir dir;
+  std::string path = dir.File("poznamky.db");
+  auto memo = [](int i, char c) { return std::to_string(i) + std::string(100 - std::to_string(i).size(), c); };
+  const int rows = 8000;
+  {
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("POZN", FieldType::Memo, 1), F("DATA", FieldType::Blob, 0)},
+                               dbtest::Keyed(1));
+    for (int i = 0; i < rows; ++i) {
+      t->Insert({Value::Int(i), Value::Text(memo(i, 'a')), i % 1000 == 0 ? Value::Bytes(std::string(9000, char(i))) : Value()});
+      if (i % 400 == 0) t->Flush();
+    }
+  }
+  uint64_t first = std::filesystem::file_size(dir.File("poznamky.mb"));
+  EXPECT_LT(first, 2u << 20);
+  {
+    // Every memo edited once, flushed as it goes; large blobs swapped for small ones and back.
+    auto t = TableFile::Open(path);
+    for (int i = 0; i < rows; ++i) {
+      Record r = t->Read(i);
+      r[1] = Value::Text(memo(i, 'b'));
+      if (i % 1000 == 0) r[2] = Value::Bytes(std::string(i % 2000 ? 9000 : 50, char(i + 1)));
+      t->Update(i, r);
+      if (i % 100 == 0) t->Flush();
+    }
+  }
+  uint64_t second = std::filesystem::file_size(dir.File("poznamky.mb"));
+  EXPECT_LT(second, first + first / 4);
+  auto t = TableFile::Open(path, OpenMode::ReadOnly);
+  ASSERT_EQ(t->RecordCount(), rows);
+  for (int i = 0; i < rows; ++i) {
+    Record r = t->Read(i);
+    ASSERT_EQ(r[1].AsText(), memo(i, 'b')) << i;
+    if (i % 1000 == 0) {
+      EXPECT_EQ(r[2].AsText(), std::string(i % 2000 ? 9000 : 50, char(i + 1))) << i;
+    } else {
+      EXPECT_TRUE(r[2].IsNull()) << i;
+    }
+  }
+  t.reset();
+  // A table rebuilt from these rows holds the same.
+  TableFile::Restructure(path, {F("ID", FieldType::Long), F("POZN", FieldType::Memo, 1), F("DATA", FieldType::Blob, 0)},
+                         {"ID", "POZN", "DATA"});
+  t = TableFile::Open(path, OpenMode::ReadOnly);
+  EXPECT_EQ(t->Read(rows - 1)[1].AsText(), memo(rows - 1, 'b'));
+  EXPECT_LE(std::filesystem::file_size(dir.File("poznamky.mb")), second);
+}
