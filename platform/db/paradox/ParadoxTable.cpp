@@ -117,6 +117,7 @@ void ParadoxTable::Load() {
     pxNative_ = detail::CompanionPath(native_, ".PX");
     LoadSecondaryDefs();
   }
+  loaded_ = true;
 }
 
 void ParadoxTable::Recount() const {
@@ -509,7 +510,8 @@ void ParadoxTable::WritePrimaryIndex() {
 }
 
 void ParadoxTable::Flush() {
-  if (mode_ == OpenMode::ReadOnly) return;
+  // A table whose loading failed has nothing of its own to write.
+  if (mode_ == OpenMode::ReadOnly || !loaded_) return;
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();
@@ -534,6 +536,7 @@ void ParadoxTable::Flush() {
     if (blocks_[i].dirty && blocks_[i].fresh) writeBlock(i);
   for (size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].dirty) writeBlock(i);
+  bool wroteHeader = false;
   if (headerDirty_) {
     std::string& h = h_.raw;
     PutLe32(h, 6, uint32_t(total_));
@@ -546,6 +549,7 @@ void ParadoxTable::Flush() {
     PutLe16(h, 0x4D, free_.empty() ? 0 : *std::min_element(free_.begin(), free_.end()));
     file_.WriteAt(0, h.data(), h.size());
     headerDirty_ = false;
+    wroteHeader = true;
   }
   // Free blocks form a list of their own (next pointers only), written once
   // the chain no longer reaches them.
@@ -561,7 +565,7 @@ void ParadoxTable::Flush() {
   }
   freeDirty_.clear();
   int64_t size = int64_t(h_.headerSize) + int64_t(fileBlocks_) * int64_t(blockSize_);
-  if (size != truncatedTo_) {
+  if (wroteHeader && size != truncatedTo_) {
     file_.Truncate(uint64_t(size));
     truncatedTo_ = size;
   }

@@ -162,6 +162,7 @@ class ParadoxTable final : public TableFile {
   std::string pxOnDisk_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
+  bool loaded_ = false;
 };
 
 }  // namespace db::paradox
