@@ -2,8 +2,11 @@
 // beside the plain read of the same files.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "db/TableFile.h"
@@ -86,12 +89,49 @@ void BM_Read(benchmark::State& state, const char* ext) {
 }
 
 void BM_RawRead(benchmark::State& state, const char* ext) {
+  // What a plain copy of the file costs: one read of the whole file into a buffer.
   const std::string& path = Table(ext);
+  std::string bytes;
   for (auto _ : state) {
-    std::ifstream f(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    benchmark::DoNotOptimize(bytes);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    ::fstat(fd, &st);
+    bytes.resize(size_t(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.data());
   }
+}
+
+// Rows posted one by one with a 100-byte note each, every row flushed as a
+// user's entry is (state.range(0) rows); "flush": 1 flushes every row, 0 only at the end.
+void BM_AppendPostFlush(benchmark::State& state, const char* ext) {
+  const int rows = int(state.range(0));
+  const bool each = state.range(1) != 0;
+  std::vector<FieldDef> cols = Columns();
+  FieldDef memo;
+  memo.name = "POZN";
+  memo.type = FieldType::Memo;
+  memo.size = std::string(ext) == ".db" ? 1 : 0;
+  cols.push_back(memo);
+  for (auto _ : state) {
+    CreateOptions o;
+    o.keyFieldCount = std::string(ext) == ".db" ? 1 : 0;
+    auto t = TableFile::Create(Folder() + "post" + ext, cols, o);
+    for (int i = 0; i < rows; ++i) {
+      Record r = Row(i);
+      r.push_back(Value::Text("poznamka " + std::to_string(i) + std::string(90, 'p')));
+      t->Insert(r);
+      if (each) t->Flush();
+    }
+    t->Flush();
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
 }
 
 }  // namespace
@@ -102,5 +142,14 @@ BENCHMARK_CAPTURE(BM_Write, paradox, ".db")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawRead, dbase, ".dbf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, dbase, ".dbf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Write, dbase, ".dbf")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_AppendPostFlush, paradox, ".db")
+    ->ArgsProduct({{1000, 8000}, {0, 1}})
+    ->ArgNames({"rows", "flush"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AppendPostFlush, dbase, ".dbf")
+    ->ArgsProduct({{1000, 8000}, {0, 1}})
+    ->ArgNames({"rows", "flush"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

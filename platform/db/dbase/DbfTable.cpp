@@ -79,6 +79,17 @@ void DbfTable::Load() {
     d.offset = offset;
     offset += d.length;
     if (d.length == 0) corrupt("zero-length field " + def.name);
+    // Binary and fixed-size fields are read by their type's size.
+    int fixed = 0;
+    switch (d.type) {
+      case 'I': case '+': fixed = 4; break;
+      case 'L': fixed = 1; break;
+      case 'D': case 'T': case '@': case 'Y': case 'O': fixed = 8; break;
+      case 'B': fixed = IsVfp(version_) ? 8 : 0; break;
+      default: break;
+    }
+    if (fixed && d.length != fixed)
+      corrupt("field " + def.name + " of type " + std::string(1, d.type) + " has length " + std::to_string(d.length));
     switch (d.type) {
       case 'C': def.type = FieldType::Alpha; def.size = d.length; break;
       case 'N': case 'F': def.type = FieldType::Number; def.size = d.length; def.decimals = d.decimals; break;
@@ -114,6 +125,7 @@ void DbfTable::LoadMemo() {
   memoNative_ = fpt_ ? fpt : dbt;
   dbase4Memo_ = !fpt_ && version_ == 0x8B;
   if (!detail::ReadWhole(memoNative_, memo_)) memo_.clear();
+  memoOnDisk_ = memo_.size();
   if (memo_.empty()) return;
   if (memo_.size() < 512) throw ECorruptFile("Corrupt memo file header.\nFile: " + memoNative_);
   if (fpt_) {
@@ -140,7 +152,7 @@ std::string DbfTable::ReadMemo(uint32_t block) const {
     if (at + 8 + len > memo_.size()) return bad();
     return memo_.substr(size_t(at) + 8, len);
   }
-  if (dbase4Memo_ && uint8_t(memo_[size_t(at)]) == 0xFF && uint8_t(memo_[size_t(at) + 1]) == 0xFF) {
+  if (dbase4Memo_ && at + 8 <= memo_.size() && uint8_t(memo_[size_t(at)]) == 0xFF && uint8_t(memo_[size_t(at) + 1]) == 0xFF) {
     uint32_t len = Le32(memo_, size_t(at) + 4);
     if (len < 8 || at + len > memo_.size()) return bad();
     return memo_.substr(size_t(at) + 8, len - 8);
@@ -407,7 +419,16 @@ void DbfTable::Empty() {
 void DbfTable::Flush() {
   if (mode_ == OpenMode::ReadOnly) return;
   if (memoDirty_) {
-    if (!detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
+    // Memos are only appended: the new blocks, then the header with the next
+    // free block. A file that shrank or was never written is written whole.
+    uint64_t known = memoOnDisk_;
+    memoOnDisk_ = 0;
+    size_t head = std::min<size_t>(memo_.size(), 512);
+    bool done = known >= head && known <= memo_.size() &&
+                detail::WriteInPlace(memoNative_, known,
+                                     {{known, std::string_view(memo_).substr(size_t(known))}, {0, std::string_view(memo_).substr(0, head)}});
+    if (!done && !detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
+    memoOnDisk_ = memo_.size();
     memoDirty_ = false;
   }
   uint32_t count = uint32_t(records_.size() / size_t(recordLength_));

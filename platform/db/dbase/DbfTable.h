@@ -66,6 +66,8 @@ class DbfTable final : public TableFile {
   std::string memo_;
   uint32_t memoBlock_ = 512;
   bool memoDirty_ = false;
+  // Size of the memo file as last read or written (0: not known, written whole).
+  uint64_t memoOnDisk_ = 0;
 };
 
 }  // namespace db::dbase

@@ -1,5 +1,6 @@
 // Writes seed inputs for the fuzz targets: small tables of every kind in the
 // fuzz input layout (two bytes of table length / 8, the table, the memo file).
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -75,6 +76,34 @@ int main(int argc, char** argv) {
                    Value::Text(std::string(size_t(i * 13), 'x'))});
     }
     Seed(out + "dbase" + std::to_string(int(v)), p, work + "d" + std::to_string(int(v)) + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt"));
+  }
+  // Binary fields our tables never write (I, F, B, T, Y) in a Visual FoxPro header.
+  {
+    const struct {
+      const char* name;
+      char type;
+      int length;
+    } fields[] = {{"C", 'C', 6}, {"I", 'I', 4}, {"F", 'F', 10}, {"B", 'B', 8}, {"T", 'T', 8}, {"Y", 'Y', 8}};
+    int recLen = 1;
+    for (const auto& f : fields) recLen += f.length;
+    std::string h(32 + 32 * 6 + 1, '\0');
+    h[0] = 0x30;
+    h[4] = 3;
+    h[8] = char(h.size() & 0xff);
+    h[9] = char(h.size() >> 8);
+    h[10] = char(recLen);
+    for (int i = 0; i < 6; ++i) {
+      std::string name = fields[i].name;
+      std::copy(name.begin(), name.end(), h.begin() + 32 + 32 * i);
+      h[size_t(32 + 32 * i + 11)] = fields[i].type;
+      h[size_t(32 + 32 * i + 16)] = char(fields[i].length);
+    }
+    h.back() = '\x0D';
+    for (int r = 0; r < 3; ++r) h += " abcdef" + std::string(size_t(recLen - 7), char(r * 40 + 1));
+    h += '\x1A';
+    std::ofstream(work + "binary.dbf", std::ios::binary) << h;
+    std::ofstream(work + "binary.fpt", std::ios::binary);
+    Seed(out + "dbase-binary", work + "binary.dbf", work + "binary.fpt");
   }
   return 0;
 }

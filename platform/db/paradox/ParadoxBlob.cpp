@@ -1,5 +1,6 @@
 #include "ParadoxBlob.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "../src/FileIO.h"
@@ -38,7 +39,11 @@ void MemoFile::Load(const std::string& native, const std::string& shown, uint32_
   shown_ = shown;
   key_ = key;
   data_.clear();
-  dirty_ = false;
+  dirty_.clear();
+  freeRuns_.clear();
+  roomy_.clear();
+  pending_.clear();
+  diskSize_ = 0;
   if (!detail::ReadWhole(native, data_)) {
     data_.clear();
     return;
@@ -52,6 +57,25 @@ void MemoFile::Load(const std::string& native, const std::string& shown, uint32_
       DecryptMemoChunks(reinterpret_cast<unsigned char*>(data_.data()) + from, key_, uint32_t(data_.size() - from));
   }
   if (data_.size() < kChunk || data_[0] != 0) throw ECorruptFile("Corrupt memo file header.\nFile: " + shown_);
+  // A file of whole chunks is changed in place; any other is written whole once.
+  if (data_.size() % kChunk == 0) diskSize_ = data_.size();
+  ScanChunks();
+}
+
+void MemoFile::ScanChunks() {
+  // The chunks after the header: blobs (2), sub-allocated chunks (3) and free
+  // runs (4), each with its length in chunks. Anything else ends the walk:
+  // space after it is never reused.
+  uint64_t at = kChunk;
+  while (at + kChunk <= data_.size()) {
+    uint8_t type = uint8_t(data_[at]);
+    uint32_t chunks = type == 3 ? 1 : Le16(data_, size_t(at) + 1);
+    if (chunks == 0 || at + uint64_t(chunks) * kChunk > data_.size()) break;
+    if (type == 3) roomy_.push_back(uint32_t(at));
+    else if (type == 4) freeRuns_.emplace_back(uint32_t(at), chunks);
+    else if (type != 2) break;
+    at += uint64_t(chunks) * kChunk;
+  }
 }
 
 void MemoFile::Reset(const std::string& native, const std::string& shown, uint32_t key) {
@@ -59,7 +83,16 @@ void MemoFile::Reset(const std::string& native, const std::string& shown, uint32
   shown_ = shown;
   key_ = key;
   data_ = NewMemoHeader();
-  dirty_ = true;
+  dirty_.clear();
+  freeRuns_.clear();
+  roomy_.clear();
+  pending_.clear();
+  diskSize_ = 0;
+}
+
+void MemoFile::Touch(uint64_t from, uint64_t size) {
+  for (uint64_t c = from / kChunk; c * kChunk < from + size; ++c)
+    if (c * kChunk < diskSize_) dirty_.insert(uint32_t(c));
 }
 
 uint16_t MemoFile::ModCount() const { return data_.size() >= 5 ? Le16(data_, 3) : 1; }
@@ -91,45 +124,200 @@ std::string MemoFile::Read(uint32_t pointer, uint32_t length) const {
 }
 
 uint32_t MemoFile::Write(const std::string& blob) {
-  if (data_.empty()) data_ = NewMemoHeader();
-  uint64_t base = data_.size();
-  uint32_t chunks = uint32_t((9 + blob.size() + kChunk - 1) / kChunk);
+  if (data_.empty()) Reset(native_, shown_, key_);
+  return blob.size() <= kSmallBlob ? WriteSmall(blob) : WriteLarge(blob);
+}
+
+namespace {
+constexpr uint32_t kUnit = 16;
+constexpr uint32_t kSlots = 64;
+constexpr uint32_t kFirstUnit = (12 + 5 * kSlots + kUnit - 1) / kUnit;  // data after the slot table
+constexpr uint32_t kUnits = kChunk / kUnit;
+}  // namespace
+
+bool MemoFile::TrySlot(uint32_t base, const std::string& blob, uint32_t& pointer, bool& spent) {
+  // Units in use: the slot table and every live slot (freed ones count until released).
+  bool used[kUnits] = {};
+  for (uint32_t u = 0; u < kFirstUnit; ++u) used[u] = true;
+  int freeSlot = -1;
+  for (uint32_t i = 0; i < kSlots; ++i) {
+    size_t e = size_t(base) + 12 + 5 * i;
+    uint32_t off = uint8_t(data_[e]), units = uint8_t(data_[e + 1]), last = uint8_t(data_[e + 4]);
+    if (last == 0) {
+      if (freeSlot < 0) freeSlot = int(i);
+      continue;
+    }
+    for (uint32_t u = off; u < off + units && u < kUnits; ++u) used[u] = true;
+  }
+  uint32_t need = uint32_t((blob.size() + kUnit - 1) / kUnit);
+  uint32_t run = 0, start = 0, largest = 0;
+  for (uint32_t u = kFirstUnit; u < kUnits; ++u) {
+    if (used[u]) {
+      run = 0;
+      continue;
+    }
+    if (run++ == 0) start = u;
+    largest = std::max(largest, run);
+    if (run < need || freeSlot < 0) continue;
+    size_t at = size_t(base) + size_t(start) * kUnit;
+    std::memset(&data_[at], 0, size_t(need) * kUnit);
+    std::memcpy(&data_[at], blob.data(), blob.size());
+    size_t e = size_t(base) + 12 + 5 * size_t(freeSlot);
+    data_[e] = char(start);
+    data_[e + 1] = char(need);
+    PutLe16(data_, e + 2, ModCount());
+    data_[e + 4] = char(blob.size() - size_t(need - 1) * kUnit);
+    Touch(base, kChunk);
+    pointer = base | uint32_t(freeSlot);
+    return true;
+  }
+  spent = freeSlot < 0 || largest < 8;
+  return false;
+}
+
+uint32_t MemoFile::AppendChunks(uint32_t chunks) {
+  // New chunks start on a chunk boundary (a file written elsewhere may end between).
+  uint64_t base = (data_.size() + kChunk - 1) / kChunk * kChunk;
   if (base + uint64_t(chunks) * kChunk > 0xFFFFFF00u || chunks > 0xFFFF)
     throw EDatabaseError("Memo file is full.\nFile: " + shown_);
   data_.resize(size_t(base) + size_t(chunks) * kChunk, '\0');
+  return uint32_t(base);
+}
+
+uint32_t MemoFile::TakeChunks(uint32_t chunks) {
+  // The first free run long enough; what is left of it stays free.
+  for (size_t i = 0; i < freeRuns_.size(); ++i) {
+    auto& [start, count] = freeRuns_[i];
+    if (count < chunks) continue;
+    uint32_t base = start;
+    if (count == chunks) {
+      freeRuns_.erase(freeRuns_.begin() + std::ptrdiff_t(i));
+    } else {
+      start += chunks * kChunk;
+      count -= chunks;
+      data_[start] = 4;
+      PutLe16(data_, size_t(start) + 1, count);
+      Touch(start, kChunk);
+    }
+    std::memset(&data_[base], 0, size_t(chunks) * kChunk);
+    return base;
+  }
+  return AppendChunks(chunks);
+}
+
+uint32_t MemoFile::WriteSmall(const std::string& blob) {
+  uint32_t pointer = 0;
+  // The most recently used sub-allocated chunks first; one that cannot take
+  // even a small blob is no longer tried.
+  for (size_t tries = 0; tries < 4 && tries < roomy_.size();) {
+    size_t i = roomy_.size() - 1 - tries;
+    bool spent = false;
+    if (TrySlot(roomy_[i], blob, pointer, spent)) return pointer;
+    if (spent) roomy_.erase(roomy_.begin() + std::ptrdiff_t(i));
+    else ++tries;
+  }
+  uint32_t base = TakeChunks(1);
+  data_[base] = 3;
+  PutLe16(data_, size_t(base) + 1, 1);
+  Touch(base, kChunk);
+  roomy_.push_back(base);
+  bool spent = false;
+  if (!TrySlot(base, blob, pointer, spent)) throw EDatabaseError("Cannot write memo file.\nFile: " + shown_);
+  return pointer;
+}
+
+uint32_t MemoFile::WriteLarge(const std::string& blob) {
+  uint64_t chunks = (9 + uint64_t(blob.size()) + kChunk - 1) / kChunk;
+  if (chunks > 0xFFFF) throw EDatabaseError("Memo file is full.\nFile: " + shown_);
+  uint32_t base = TakeChunks(uint32_t(chunks));
   data_[base] = 2;
-  PutLe16(data_, size_t(base) + 1, chunks);
+  PutLe16(data_, size_t(base) + 1, uint32_t(chunks));
   PutLe32(data_, size_t(base) + 3, uint32_t(blob.size()));
   PutLe16(data_, size_t(base) + 7, ModCount());
   std::memcpy(&data_[size_t(base) + 9], blob.data(), blob.size());
-  dirty_ = true;
-  return uint32_t(base) | 0xff;
+  Touch(base, chunks * kChunk);
+  return base | 0xff;
 }
 
 void MemoFile::Free(uint32_t pointer) {
   uint32_t index = pointer & 0xff;
   uint64_t base = pointer & 0xffffff00u;
-  if (base < kChunk || base + 12 > data_.size()) return;
-  if (index == 0xff) {
-    if (data_[base] == 2) data_[base] = 4;
-  } else if (data_[base] == 3 && index < 64) {
-    data_[base + 12 + 5 * index + 4] = 0;
+  if (base < kChunk || base + kChunk > data_.size()) return;
+  bool live = index == 0xff ? data_[base] == 2 : (data_[base] == 3 && index < kSlots && data_[base + 12 + 5 * index + 4] != 0);
+  if (live && std::find(pending_.begin(), pending_.end(), pointer) == pending_.end()) pending_.push_back(pointer);
+}
+
+bool MemoFile::Release() {
+  if (pending_.empty()) return false;
+  for (uint32_t pointer : pending_) {
+    uint32_t index = pointer & 0xff;
+    uint32_t base = pointer & 0xffffff00u;
+    if (index == 0xff) {
+      if (data_[base] != 2) continue;
+      data_[base] = 4;
+      Touch(base, kChunk);
+      freeRuns_.emplace_back(base, Le16(data_, base + 1));
+      continue;
+    }
+    if (data_[base] != 3) continue;
+    std::memset(&data_[base + 12 + 5 * index], 0, 5);
+    Touch(base, kChunk);
+    bool empty = true;
+    for (uint32_t i = 0; i < kSlots && empty; ++i) empty = data_[base + 12 + 5 * i + 4] == 0;
+    auto at = std::find(roomy_.begin(), roomy_.end(), base);
+    if (empty) {
+      // A sub-allocated chunk with no slot left in use is a free chunk.
+      if (at != roomy_.end()) roomy_.erase(at);
+      data_[base] = 4;
+      PutLe16(data_, base + 1, 1);
+      freeRuns_.emplace_back(base, 1);
+    } else if (at == roomy_.end()) {
+      roomy_.insert(roomy_.begin(), base);
+    }
   }
-  dirty_ = true;
+  pending_.clear();
+  return true;
 }
 
 void MemoFile::Flush() {
-  if (!dirty_) return;
-  std::string out = data_;
-  // Blobs never change in place: the mod count tells readers that the file changed.
-  PutLe16(out, 3, uint32_t(ModCount() + 1) & 0xffff);
-  PutLe16(data_, 3, Le16(out, 3));
-  if (key_) {
-    size_t from = plainHeader_ ? kChunk : 0;
-    EncryptMemoChunks(reinterpret_cast<unsigned char*>(out.data()) + from, key_, uint32_t(out.size() - from));
+  if (data_.empty() || (diskSize_ != 0 && diskSize_ == data_.size() && dirty_.empty())) return;
+  // The mod count tells readers that the file changed.
+  PutLe16(data_, 3, uint32_t(ModCount() + 1) & 0xffff);
+  auto scrambled = [&](size_t from, size_t size) {
+    std::string out = data_.substr(from, size);
+    size_t plain = plainHeader_ && from < kChunk ? kChunk - from : 0;
+    if (key_ && out.size() > plain)
+      EncryptMemoChunks(reinterpret_cast<unsigned char*>(out.data()) + plain, key_, uint32_t(out.size() - plain));
+    return out;
+  };
+  uint64_t known = diskSize_;
+  diskSize_ = 0;  // unknown until this write is done
+  if (known != 0 && known <= data_.size()) {
+    // Data first (new chunks, then changed ones), the header last.
+    std::vector<std::string> bytes;
+    std::vector<uint64_t> at;
+    if (data_.size() > known) {
+      bytes.push_back(scrambled(size_t(known), data_.size() - size_t(known)));
+      at.push_back(known);
+    }
+    for (uint32_t c : dirty_)
+      if (c != 0) {
+        bytes.push_back(scrambled(size_t(c) * kChunk, kChunk));
+        at.push_back(uint64_t(c) * kChunk);
+      }
+    bytes.push_back(scrambled(0, kChunk));
+    at.push_back(0);
+    std::vector<std::pair<uint64_t, std::string_view>> parts;
+    for (size_t i = 0; i < bytes.size(); ++i) parts.emplace_back(at[i], bytes[i]);
+    if (detail::WriteInPlace(native_, known, parts)) {
+      diskSize_ = data_.size();
+      dirty_.clear();
+      return;
+    }
   }
-  if (!detail::WriteWhole(native_, out)) throw EDatabaseError("Cannot write memo file.\nFile: " + shown_);
-  dirty_ = false;
+  if (!detail::WriteWhole(native_, scrambled(0, data_.size()))) throw EDatabaseError("Cannot write memo file.\nFile: " + shown_);
+  diskSize_ = data_.size();
+  dirty_.clear();
 }
 
 }  // namespace db::paradox

@@ -122,6 +122,11 @@ void Restructure(const std::string& shown, const std::string& native, const std:
     int recSize = 0;
     for (const auto& f : fields) recSize += RawFieldLength(RawType(f.type), RawSize(f, shown));
     while (recSize > o.blockSizeKB * 1024 - 6 && o.blockSizeKB < 32) o.blockSizeKB *= 2;
+    // Larger blocks for a table whose rows would use most of the block numbers
+    // (a keyed table's indexes address fewer blocks than a plain table may have).
+    uint64_t limit = k > 0 ? kMaxIndexedBlock : 0xFFFF;
+    auto blocksFor = [&](int kb) { return (uint64_t(old.RecordCount()) + 1) / uint64_t(std::max(1, (kb * 1024 - 6) / recSize)) + 1; };
+    while (blocksFor(o.blockSizeKB) > limit / 2 && o.blockSizeKB < 32) o.blockSizeKB *= 2;
     o.codePage = h.codePage ? h.codePage : 1250;
     o.sortOrder = h.sortOrderName.empty() ? "ascii" : h.sortOrderName;
     if (h.encryption)

@@ -81,7 +81,8 @@ std::vector<BlockRun> WriteBlockFile(const std::string& native, std::string head
   uint32_t blockSize = uint32_t(uint8_t(header[5])) * 0x400;
   std::vector<BlockRun> runs;
   std::string body = LayBlocks(records, recSize, blockSize, key, &runs, keyLength);
-  if (runs.size() > 0xFFFF) throw EDatabaseError("Index is full.\nTable: " + shown);
+  // The blocks of an .Xnn are pointed to by its .Ynn.
+  if (runs.size() > kMaxIndexedBlock) throw EDatabaseError("Index is full.\nTable: " + shown);
   PatchCounts(header, uint32_t(records.size()), uint16_t(runs.size()));
   if (!detail::WriteWhole(native, header + body)) throw EDatabaseError("Cannot write index file.\nTable: " + shown);
   return runs;
@@ -110,6 +111,8 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
     uint32_t count;
   };
   std::vector<std::vector<Entry>> levels(1);
+  // Block numbers are 16 bits with the top bit flipped; this table's own
+  // blocks stay below kMaxIndexedBlock, so readers taking them as signed agree.
   for (const auto& b : blocks) levels[0].push_back({b.firstKey, b.number, b.count});
   while (levels.back().size() > per) {
     const auto& low = levels.back();
@@ -163,7 +166,7 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
       ++blockCount;
     }
   }
-  if (blockCount > 0xFFFF) throw EDatabaseError("Index is full.\nTable: " + shown);
+  if (blockCount > kMaxIndexedBlock) throw EDatabaseError("Index is full.\nTable: " + shown);
   PatchCounts(header, uint32_t(records.size()), uint16_t(blockCount));
   PutLe16(header, 0x1E, blockCount ? 1 : 0);
   header[0x20] = char(blockCount ? levels.size() : 0);

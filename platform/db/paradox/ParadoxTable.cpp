@@ -70,11 +70,10 @@ void ParadoxTable::Load() {
   }
   // Blocks in key order: the chain from the first block.
   fileBlocks_ = h_.fileBlocks;
-  uint64_t need = uint64_t(h_.headerSize) + uint64_t(fileBlocks_) * blockSize_;
-  if (need > f.size()) {
-    // A file cut short: only whole blocks count.
-    fileBlocks_ = uint16_t((f.size() - h_.headerSize) / blockSize_);
-  }
+  // The whole blocks in the file: fewer than the header counts when the file
+  // was cut short; more when a flush was cut short after writing new blocks.
+  uint64_t inFile = (f.size() - h_.headerSize) / blockSize_;
+  if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);
   uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
   std::string buf(blockSize_, '\0');
@@ -100,8 +99,8 @@ void ParadoxTable::Load() {
     }
     n = next;
   }
-  for (uint16_t i = 1; i <= fileBlocks_; ++i)
-    if (!used[i]) free_.push_back(i);
+  for (uint32_t i = 1; i <= fileBlocks_; ++i)
+    if (!used[i]) free_.push_back(uint16_t(i));
   std::reverse(free_.begin(), free_.end());
   for (auto& b : blocks_) total_ += int64_t(b.data.size() / size_t(recSize_));
   if (!blocks_.empty() && headerDirty_) blocks_.front().dirty = true;
@@ -118,6 +117,7 @@ void ParadoxTable::Load() {
     pxNative_ = detail::CompanionPath(native_, ".PX");
     LoadSecondaryDefs();
   }
+  loaded_ = true;
 }
 
 void ParadoxTable::Recount() const {
@@ -285,6 +285,28 @@ int64_t ParadoxTable::FindInsertPos(const std::string& rec, bool& duplicate, int
   return lo;
 }
 
+uint32_t ParadoxTable::BlockLimit() const {
+  // An index stores block numbers in 15 bits: a keyed table stays below them.
+  return keyFieldCount_ > 0 ? kMaxIndexedBlock : 0xFFFF;
+}
+
+bool ParadoxTable::NeedsNewBlock(int64_t pos) const {
+  if (blocks_.empty()) return true;
+  size_t bi, ri;
+  if (pos >= total_) {
+    bi = blocks_.size() - 1;
+  } else {
+    Locate(pos, bi, ri);
+    if (ri == 0 && bi > 0 && Count(bi - 1) < capacity_) --bi;
+  }
+  return Count(bi) >= capacity_;
+}
+
+void ParadoxTable::CheckRoomFor(int64_t pos) const {
+  if (free_.empty() && fileBlocks_ >= BlockLimit() && NeedsNewBlock(pos))
+    throw EDatabaseError("Table is full.\nTable: " + path_);
+}
+
 uint16_t ParadoxTable::NewBlockNumber() {
   if (!free_.empty()) {
     uint16_t n = free_.back();
@@ -292,8 +314,9 @@ uint16_t ParadoxTable::NewBlockNumber() {
     freeDirty_.erase(std::remove(freeDirty_.begin(), freeDirty_.end(), n), freeDirty_.end());
     return n;
   }
-  if (fileBlocks_ == 0xFFFF) throw EDatabaseError("Table is full.\nTable: " + path_);
-  return ++fileBlocks_;
+  if (fileBlocks_ >= BlockLimit()) throw EDatabaseError("Table is full.\nTable: " + path_);
+  ++fileBlocks_;
+  return fileBlocks_;
 }
 
 void ParadoxTable::MarkChanged() {
@@ -308,6 +331,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   if (blocks_.empty()) {
     Block b;
     b.number = NewBlockNumber();
+    b.fresh = true;
     blocks_.push_back(b);
     startsValid_ = false;
     bi = 0;
@@ -327,6 +351,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     Block nb;
     nb.number = NewBlockNumber();
     nb.dirty = true;
+    nb.fresh = true;
     if (bi == blocks_.size() - 1 && ri == size_t(Count(bi))) {
       // Appending at the end starts a new block; the full one stays as it is.
       blocks_.push_back(std::move(nb));
@@ -394,6 +419,7 @@ int64_t ParadoxTable::Insert(const Record& row) {
   bool dup = false;
   int64_t pos = FindInsertPos(rec, dup, -1);
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
+  CheckRoomFor(pos);
   StoreBlobs(row, rec, nullptr);
   return InsertRaw(pos, rec);
 }
@@ -419,8 +445,10 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
     return pos;
   }
   bool dup = false;
-  FindInsertPos(rec, dup, pos);
+  int64_t target = FindInsertPos(rec, dup, pos);
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
+  // Refused before anything changes (the row still counted where it was).
+  CheckRoomFor(target);
   StoreBlobs(row, rec, o);
   RemoveRaw(pos);
   bool ignored;
@@ -447,10 +475,13 @@ void ParadoxTable::Empty() {
   }
   if (hasBlobs_) {
     if (mbNative_.empty()) mbNative_ = detail::CompanionPath(native_, ".MB");
-    mb_.Reset(mbNative_, path_, key_);
+    memoReset_ = true;
   }
   MarkChanged();
-  file_.Truncate(h_.headerSize);
+  // Written at once: the header first, then the file is cut to it, then the
+  // memo file starts anew.
+  truncatedTo_ = -1;
+  Flush();
 }
 
 void ParadoxTable::WritePrimaryIndex() {
@@ -479,11 +510,14 @@ void ParadoxTable::WritePrimaryIndex() {
 }
 
 void ParadoxTable::Flush() {
-  if (mode_ == OpenMode::ReadOnly) return;
+  // A table whose loading failed has nothing of its own to write.
+  if (mode_ == OpenMode::ReadOnly || !loaded_) return;
+  // Blob data before the rows that point to it: an interrupted flush leaves
+  // the rows on disk pointing to blobs that are still there.
+  mb_.Flush();
   std::string buf(blockSize_, '\0');
-  for (size_t i = 0; i < blocks_.size(); ++i) {
+  auto writeBlock = [&](size_t i) {
     Block& b = blocks_[i];
-    if (!b.dirty) continue;
     std::fill(buf.begin(), buf.end(), '\0');
     PutLe16(buf, 0, i + 1 < blocks_.size() ? blocks_[i + 1].number : 0);
     PutLe16(buf, 2, i > 0 ? blocks_[i - 1].number : 0);
@@ -492,9 +526,33 @@ void ParadoxTable::Flush() {
     if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, b.number);
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
     b.dirty = false;
+    b.fresh = false;
     headerDirty_ = true;
+  };
+  // Blocks the chain on disk does not reach yet first, then the blocks that
+  // link them in, then the header; a flush cut short between any two writes
+  // leaves a chain of whole blocks.
+  for (size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].dirty && blocks_[i].fresh) writeBlock(i);
+  for (size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].dirty) writeBlock(i);
+  bool wroteHeader = false;
+  if (headerDirty_) {
+    std::string& h = h_.raw;
+    PutLe32(h, 6, uint32_t(total_));
+    PutLe16(h, 0x0A, uint32_t(blocks_.size()));
+    PutLe16(h, 0x0C, fileBlocks_);
+    PutLe16(h, 0x0E, blocks_.empty() ? 0 : blocks_.front().number);
+    PutLe16(h, 0x10, blocks_.empty() ? 0 : blocks_.back().number);
+    PutLe16(h, 0x3A, fileBlocks_);
+    PutLe32(h, 0x49, h_.autoInc);
+    PutLe16(h, 0x4D, free_.empty() ? 0 : *std::min_element(free_.begin(), free_.end()));
+    file_.WriteAt(0, h.data(), h.size());
+    headerDirty_ = false;
+    wroteHeader = true;
   }
-  // Free blocks form a list of their own (next pointers only).
+  // Free blocks form a list of their own (next pointers only), written once
+  // the chain no longer reaches them.
   std::sort(free_.begin(), free_.end(), std::greater<uint16_t>());
   for (uint16_t n : freeDirty_) {
     std::fill(buf.begin(), buf.end(), '\0');
@@ -506,23 +564,10 @@ void ParadoxTable::Flush() {
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(n - 1) * blockSize_, buf.data(), buf.size());
   }
   freeDirty_.clear();
-  if (headerDirty_) {
-    std::string& h = h_.raw;
-    PutLe32(h, 6, uint32_t(total_));
-    PutLe16(h, 0x0A, uint32_t(blocks_.size()));
-    PutLe16(h, 0x0C, fileBlocks_);
-    PutLe16(h, 0x0E, blocks_.empty() ? 0 : blocks_.front().number);
-    PutLe16(h, 0x10, blocks_.empty() ? 0 : blocks_.back().number);
-    PutLe16(h, 0x3A, fileBlocks_);
-    PutLe32(h, 0x49, h_.autoInc);
-    PutLe16(h, 0x4D, free_.empty() ? 0 : free_.back());
-    file_.WriteAt(0, h.data(), h.size());
-    int64_t size = int64_t(h_.headerSize) + int64_t(fileBlocks_) * int64_t(blockSize_);
-    if (size != truncatedTo_) {
-      file_.Truncate(uint64_t(size));
-      truncatedTo_ = size;
-    }
-    headerDirty_ = false;
+  int64_t size = int64_t(h_.headerSize) + int64_t(fileBlocks_) * int64_t(blockSize_);
+  if (wroteHeader && size != truncatedTo_) {
+    file_.Truncate(uint64_t(size));
+    truncatedTo_ = size;
   }
   if (indexDirty_) {
     if (keyFieldCount_ > 0) {
@@ -531,7 +576,15 @@ void ParadoxTable::Flush() {
     }
     indexDirty_ = false;
   }
-  mb_.Flush();
+  if (memoReset_) {
+    // Emptied, and the empty table is written: no row points to a blob any more.
+    mb_.Reset(mbNative_, path_, key_);
+    memoReset_ = false;
+    mb_.Flush();
+  }
+  // The rows on disk no longer point to the blobs freed before: their space is
+  // marked free now and reused from here on.
+  if (mb_.Release()) mb_.Flush();
 }
 
 }  // namespace db::paradox

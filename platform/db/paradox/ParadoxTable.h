@@ -16,6 +16,9 @@ namespace db::paradox {
 
 // Rows laid out in blocks for a new block file (.DB rebuilt, .Xnn): the
 // blocks' first records and counts come back for the index above them.
+// The highest block number an index may point to (stored in 15 bits).
+constexpr uint32_t kMaxIndexedBlock = 0x7FFF;
+
 struct BlockRun {
   std::string firstKey;
   uint16_t number = 0;
@@ -74,6 +77,7 @@ class ParadoxTable final : public TableFile {
     uint16_t number = 0;
     std::string data;  // count * record size bytes
     bool dirty = false;
+    bool fresh = false;  // not in the chain on disk yet
   };
   struct Secondary {
     IndexDef def;
@@ -120,6 +124,12 @@ class ParadoxTable final : public TableFile {
   int64_t InsertRaw(int64_t pos, const std::string& rec);
   void RemoveRaw(int64_t pos);
   uint16_t NewBlockNumber();
+  // The highest block number the table may use.
+  uint32_t BlockLimit() const;
+  // Whether a row added at `pos` starts a new block; "Table is full" when it
+  // would and none is left, before anything is changed.
+  bool NeedsNewBlock(int64_t pos) const;
+  void CheckRoomFor(int64_t pos) const;
   void MarkChanged();
   void LoadSecondaryDefs();
   std::string SecondaryBase() const;
@@ -151,6 +161,8 @@ class ParadoxTable final : public TableFile {
   std::vector<BlockRun> pxRuns_;
   std::string pxOnDisk_;
   int64_t truncatedTo_ = -1;
+  bool memoReset_ = false;
+  bool loaded_ = false;
 };
 
 }  // namespace db::paradox

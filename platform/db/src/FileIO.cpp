@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,24 @@
 namespace fs = std::filesystem;
 
 namespace db::detail {
+
+namespace {
+
+std::atomic<int64_t> g_writesLeft{-1};
+
+// Counts a write; false when writes are made to fail.
+bool MayWrite() {
+  int64_t left = g_writesLeft.load();
+  while (left >= 0) {
+    if (left == 0) return false;
+    if (g_writesLeft.compare_exchange_weak(left, left - 1)) return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FailWritesAfter(int64_t writes) { g_writesLeft = writes; }
 
 LockedFile::~LockedFile() { Close(); }
 
@@ -65,6 +84,7 @@ std::string LockedFile::ReadAll() const {
 }
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
+  if (!MayWrite()) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(offset + done));
@@ -75,6 +95,7 @@ void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
 }
 
 void LockedFile::Truncate(uint64_t size) {
+  if (!MayWrite()) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   if (::ftruncate(fd_, off_t(size)) != 0) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
 }
 
@@ -107,18 +128,24 @@ bool NativeExists(const std::string& nativePath) {
 }
 
 bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
-  // A new file renamed over the old one: an interrupted write leaves the old file.
+  // A new file renamed over the old one: an interrupted write leaves the old
+  // file, and a failed one leaves no temporary file behind.
   std::string tmp = nativePath + ".~tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!f) return false;
-  }
   std::error_code ec;
-  fs::rename(tmp, nativePath, ec);
-  if (ec) fs::remove(tmp, ec);
-  return !ec;
+  bool ok = MayWrite();
+  if (ok) {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    ok = bool(f);
+    if (ok) f.write(bytes.data(), std::streamsize(bytes.size()));
+    if (ok) f.close();
+    ok = ok && bool(f);
+  }
+  if (ok) {
+    fs::rename(tmp, nativePath, ec);
+    ok = !ec;
+  }
+  if (!ok) fs::remove(tmp, ec);
+  return ok;
 }
 
 bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
@@ -129,6 +156,10 @@ bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
   bool ok = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) == expectedSize;
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
+    if (!MayWrite()) {
+      ok = false;
+      break;
+    }
     size_t done = 0;
     while (ok && done < data.size()) {
       ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, off_t(offset + done));

@@ -35,6 +35,11 @@ class LockedFile {
   std::string shown_;
 };
 
+// For tests of the failure paths: after `writes` more writes every write of a
+// table file fails, as if the process had died there (-1: none fails). A
+// write is one positioned write, one truncation, or one whole-file write.
+void FailWritesAfter(int64_t writes);
+
 // Native path of a file beside `tablePath` with extension `ext`, found
 // without regard to case; the name as given (upper-case extension) when none exists.
 std::string CompanionPath(const std::string& nativeTablePath, const std::string& ext);

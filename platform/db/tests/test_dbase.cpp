@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "TestTables.h"
 #include "db/Errors.h"
 #include "db/TableFile.h"
@@ -58,4 +60,53 @@ TEST(DbfTable, UpdatesDeletesAndEmptiesKeepTheFileConsistent) {
   t = TableFile::Open(path);
   ASSERT_EQ(t->RecordCount(), 1);
   EXPECT_EQ(t->Read(0)[0].AsText(), "novy");
+}
+
+namespace {
+
+// A dBase file of one field (`type`, `length`) and two records filled with 'x'.
+std::string OneFieldDbf(char version, char type, int length) {
+  std::string h(65, '\0');
+  h[0] = version;
+  h[4] = 2;
+  h[8] = 65;
+  h[10] = char(1 + length);
+  std::memcpy(&h[32], "POLE", 4);
+  h[32 + 11] = type;
+  h[32 + 16] = char(length);
+  h[64] = '\x0D';
+  for (int r = 0; r < 2; ++r) h += " " + std::string(size_t(length), 'x');
+  return h + "\x1A";
+}
+
+}  // namespace
+
+TEST(DbfTable, FixedSizeFieldsWithAnotherLengthAreRefusedNamingTheField) {
+  rtl::test::TempDir dir;
+  struct Case {
+    char version, type;
+    int length;
+    bool good;
+  };
+  const Case cases[] = {
+      {0x03, 'I', 1, false}, {0x03, 'I', 2, false}, {0x03, 'I', 3, false}, {0x03, 'I', 8, false},
+      {0x03, 'I', 4, true},  {0x30, 'B', 4, false}, {0x30, 'B', 8, true},  {0x03, 'B', 10, true},
+      {0x30, 'T', 4, false}, {0x30, 'Y', 7, false}, {0x04, '@', 4, false}, {0x04, '+', 2, false},
+      {0x04, 'O', 4, false}, {0x03, 'D', 6, false}, {0x03, 'L', 2, false}, {0x03, 'D', 8, true},
+  };
+  for (const auto& c : cases) {
+    std::string name = std::string("pole_") + c.type + std::to_string(c.length) + "_" + std::to_string(int(c.version)) + ".dbf";
+    dir.Write(name, OneFieldDbf(c.version, c.type, c.length));
+    try {
+      auto t = TableFile::Open(dir.File(name), OpenMode::ReadOnly);
+      ASSERT_EQ(t->RecordCount(), 2);
+      t->Read(0);
+      t->Read(1);
+      EXPECT_TRUE(c.good) << name << " opened";
+    } catch (const ECorruptFile& e) {
+      EXPECT_FALSE(c.good) << name << ": " << e.Message();
+      EXPECT_NE(e.Message().find("POLE"), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(name), std::string::npos) << e.Message();
+    }
+  }
 }

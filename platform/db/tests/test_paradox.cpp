@@ -213,3 +213,90 @@ TEST(ParadoxTable, ATableTheUserMayNotWriteOpensForReading) {
   EXPECT_EQ(t->Read(0)[1].AsText(), "jedna");
   EXPECT_THROW(TableFile::Open(path, OpenMode::Exclusive), EDatabaseError);
 }
+
+TEST(ParadoxTable, AFullTableRefusesTheNextRowAndOpensWithTheRowsItHad) {
+  // One row per 1 KB block: a plain table may use every 16-bit block number,
+  // a keyed one only those its index can address.
+  rtl::test::TempDir dir;
+  const std::vector<FieldDef> wide = {F("ID", FieldType::Long), F("A", FieldType::Alpha, 255), F("B", FieldType::Alpha, 255),
+                                      F("C", FieldType::Alpha, 255), F("D", FieldType::Alpha, 249)};
+  struct Case {
+    const char* name;
+    int keys;
+    int64_t rows;
+  };
+  for (const Case& c : {Case{"plna.db", 0, 65535}, Case{"plnak.db", 1, 32767}}) {
+    std::string path = dir.File(c.name);
+    CreateOptions o;
+    o.keyFieldCount = c.keys;
+    o.blockSizeKB = 1;
+    {
+      auto t = TableFile::Create(path, wide, o);
+      for (int64_t i = 0; i < c.rows; ++i) t->Insert({Value::Int(2 * i + 2), Value::Text("r")});
+      EXPECT_THROW(t->Insert({Value::Int(2 * c.rows + 2)}), EDatabaseError) << c.name;
+      if (c.keys) {
+        EXPECT_THROW(t->Insert({Value::Int(1)}), EDatabaseError) << c.name;
+      }
+      // The table is written when it is closed.
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 0x800u + uint64_t(c.rows) * 1024u) << c.name;
+    auto t = TableFile::Open(path, OpenMode::ReadOnly);
+    ASSERT_EQ(t->RecordCount(), c.rows) << c.name;
+    EXPECT_EQ(t->Read(0)[0].AsInteger(), 2);
+    EXPECT_EQ(t->Read(c.rows - 1)[0].AsInteger(), 2 * c.rows);
+    t.reset();
+    // Once a row is gone, its block takes the next one.
+    auto w = TableFile::Open(path);
+    w->Delete(5);
+    EXPECT_NO_THROW(w->Insert({Value::Int(2 * c.rows + 2)})) << c.name;
+    EXPECT_EQ(w->RecordCount(), c.rows);
+  }
+}
+
+TEST(ParadoxTable, SmallMemosShareChunksAndFreedMemoSpaceIsReused) {
+  rtl::test::TempDir dir;
+  std::string path = dir.File("poznamky.db");
+  auto memo = [](int i, char c) { return std::to_string(i) + std::string(100 - std::to_string(i).size(), c); };
+  const int rows = 8000;
+  {
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("POZN", FieldType::Memo, 1), F("DATA", FieldType::Blob, 0)},
+                               dbtest::Keyed(1));
+    for (int i = 0; i < rows; ++i) {
+      t->Insert({Value::Int(i), Value::Text(memo(i, 'a')), i % 1000 == 0 ? Value::Bytes(std::string(9000, char(i))) : Value()});
+      if (i % 400 == 0) t->Flush();
+    }
+  }
+  uint64_t first = std::filesystem::file_size(dir.File("poznamky.mb"));
+  EXPECT_LT(first, 2u << 20);
+  {
+    // Every memo edited once, flushed as it goes; large blobs swapped for small ones and back.
+    auto t = TableFile::Open(path);
+    for (int i = 0; i < rows; ++i) {
+      Record r = t->Read(i);
+      r[1] = Value::Text(memo(i, 'b'));
+      if (i % 1000 == 0) r[2] = Value::Bytes(std::string(i % 2000 ? 9000 : 50, char(i + 1)));
+      t->Update(i, r);
+      if (i % 100 == 0) t->Flush();
+    }
+  }
+  uint64_t second = std::filesystem::file_size(dir.File("poznamky.mb"));
+  EXPECT_LT(second, first + first / 4);
+  auto t = TableFile::Open(path, OpenMode::ReadOnly);
+  ASSERT_EQ(t->RecordCount(), rows);
+  for (int i = 0; i < rows; ++i) {
+    Record r = t->Read(i);
+    ASSERT_EQ(r[1].AsText(), memo(i, 'b')) << i;
+    if (i % 1000 == 0) {
+      EXPECT_EQ(r[2].AsText(), std::string(i % 2000 ? 9000 : 50, char(i + 1))) << i;
+    } else {
+      EXPECT_TRUE(r[2].IsNull()) << i;
+    }
+  }
+  t.reset();
+  // A table rebuilt from these rows holds the same.
+  TableFile::Restructure(path, {F("ID", FieldType::Long), F("POZN", FieldType::Memo, 1), F("DATA", FieldType::Blob, 0)},
+                         {"ID", "POZN", "DATA"});
+  t = TableFile::Open(path, OpenMode::ReadOnly);
+  EXPECT_EQ(t->Read(rows - 1)[1].AsText(), memo(rows - 1, 'b'));
+  EXPECT_LE(std::filesystem::file_size(dir.File("poznamky.mb")), second);
+}

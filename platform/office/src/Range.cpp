@@ -166,7 +166,9 @@ void Range::SetValue(bool flag) {
 }
 
 void Range::SetDate(double days) {
-  SetValue(days);
+  // Workbook serial numbers count a 29 February 1900 that never was: days
+  // before 1 March 1900 are one less as a serial number.
+  SetValue(days < 61 ? days - 1 : days);
   Workbook& book = sheet_->Parent();
   ForEachCell([&](int, int, Cell& c) {
     if (book.StyleAt(c.style).numberFormat == "General") {

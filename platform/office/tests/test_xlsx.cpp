@@ -198,3 +198,25 @@ TEST(Xlsx, AFailedSaveKeepsTheOldFile) {
   EXPECT_THROW(book.SaveAs(dir.File("keep.xlsx")), EOfficeError);
   EXPECT_EQ(dir.Read("keep.xlsx"), before);
 }
+
+TEST(Xlsx, DatesAroundTheMissingLeapDayReadBackAsThemselves) {
+  // Day counts from 1899-12-30: 1 = 31.12.1899, 2 = 1.1.1900, 60 = 28.2.1900, 61 = 1.3.1900.
+  rtl::test::TempDir dir;
+  Workbook book;
+  Worksheet& ws = book.Worksheets(1);
+  const double days[] = {1, 2, 60, 60.5, 61, 45000};
+  for (int i = 0; i < 6; ++i) ws.Cells(i + 1, 1).SetDate(days[i]);
+  EXPECT_EQ(ws.Cells(1, 1).Value().number, 0);
+  EXPECT_EQ(ws.Cells(4, 1).Value().number, 59.5);
+  EXPECT_EQ(ws.Cells(5, 1).Value().number, 61);
+  book.SaveAs(dir.File("dates.xlsx"));
+  // A serial 0 is no date for openpyxl (Excel shows it as 0.1.1900): the rest must come back whole.
+  std::string got = Python(dir, R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print(ws['A1'].value.isoformat(), *[ws.cell(r, 1).value.isoformat() for r in range(2, 7)])
+)",
+                           dir.File("dates.xlsx"));
+  EXPECT_EQ(got, "00:00:00 1900-01-01T00:00:00 1900-02-28T00:00:00 1900-02-28T12:00:00 1900-03-01T00:00:00 "
+                 "2023-03-15T00:00:00\n");
+}

@@ -171,7 +171,8 @@ class Range {
   void SetValue(const char* text) { SetValue(std::string_view(text)); }
   void SetValue(double number);
   void SetValue(bool flag);
-  // A date as a day count (days since 1899-12-30); a cell still formatted
+  // A date as a day count (days since 1899-12-30), stored as the workbook's
+  // serial number (which counts 29 February 1900); a cell still formatted
   // "General" gets the format "d.m.yyyy".
   void SetDate(double days);
   // The text as it stands, never converted.

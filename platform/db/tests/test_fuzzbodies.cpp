@@ -1,0 +1,24 @@
+// The bodies of the fuzz targets over every input that once broke a reader
+// (fuzz/regressions): each must end in an engine error or a clean read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../fuzz/FuzzTable.h"
+
+TEST(FuzzRegressions, EveryKnownBadInputEndsInAnError) {
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(SX_FUZZ_REGRESSIONS)) {
+    std::ifstream f(e.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::string name = e.path().filename().string();
+    SCOPED_TRACE(name);
+    if (name.starts_with("dbase")) fuzz::ReadTable(data, bytes.size(), ".dbf", ".dbt", ".fpt");
+    else fuzz::ReadTable(data, bytes.size(), ".db", ".mb");
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+  std::filesystem::remove_all(fuzz::Folder());
+}

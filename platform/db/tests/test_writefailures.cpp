@@ -1,0 +1,139 @@
+// Every way a table is saved, cut short after its 1st, 2nd, ... write as if
+// the process had died there: the table must open again and hold either the
+// rows it had before or the rows it has after.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "../src/FileIO.h"
+#include "TestTables.h"
+#include "db/Errors.h"
+#include "db/TableFile.h"
+#include "rtl/TestSupport.h"
+
+using namespace db;
+using dbtest::F;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Memo(int i) { return "poznamka " + std::to_string(i) + std::string(size_t(40 + (i * 37) % 3000), 'm'); }
+
+// Every row as text, in table order; "" when the table does not open or read whole.
+std::string Snapshot(const std::string& path) {
+  try {
+    auto t = TableFile::Open(path, OpenMode::ReadOnly);
+    std::string out;
+    for (int64_t i = 0; i < t->RecordCount(); ++i) {
+      for (const Value& v : t->Read(i)) out += v.IsNull() ? "~" : v.AsText() + "|";
+      out += "\n";
+    }
+    for (const IndexDef& d : t->Indexes()) {
+      out += "index " + d.name;
+      for (int f : d.fields) out += " " + std::to_string(f);
+      out += "\n";
+    }
+    return out + "#" + std::to_string(t->RecordCount());
+  } catch (const EDatabaseError&) {
+    return "";
+  }
+}
+
+void CopyFolder(const fs::path& from, const fs::path& to) {
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(from)) fs::copy_file(e.path(), to / e.path().filename());
+}
+
+struct SavePath {
+  const char* name;
+  std::function<void(const std::string& path)> run;  // opens the table itself
+};
+
+void Change(const std::string& path, const std::function<void(TableFile&)>& what) {
+  auto t = TableFile::Open(path);
+  what(*t);
+  t->Flush();
+}
+
+std::vector<SavePath> SavePaths(bool paradox) {
+  std::vector<SavePath> paths = {
+      {"insert", [](const std::string& p) { Change(p, [](TableFile& t) { t.Insert({Value::Int(151), Value::Text("novy"), Value::Text(Memo(151))}); }); }},
+      {"insert at the end", [](const std::string& p) { Change(p, [](TableFile& t) { t.Insert({Value::Int(999), Value::Text("konec"), Value::Text(Memo(5))}); }); }},
+      {"update", [](const std::string& p) {
+         Change(p, [](TableFile& t) { t.Update(40, {t.Get(40, 0), Value::Text("zmena"), t.Get(40, 2)}); });
+       }},
+      {"memo write", [](const std::string& p) {
+         Change(p, [](TableFile& t) { t.Update(41, {t.Get(41, 0), t.Get(41, 1), Value::Text(Memo(7000))}); });
+       }},
+      {"memo removed", [](const std::string& p) { Change(p, [](TableFile& t) { t.Update(42, {t.Get(42, 0), t.Get(42, 1), Value()}); }); }},
+      {"delete", [](const std::string& p) { Change(p, [](TableFile& t) { t.Delete(43); }); }},
+      {"delete emptying a block", [](const std::string& p) {
+         Change(p, [](TableFile& t) {
+           for (int i = 0; i < 12; ++i) t.Delete(0);
+         });
+       }},
+      {"empty", [](const std::string& p) { Change(p, [](TableFile& t) { t.Empty(); }); }},
+      {"restructure", [](const std::string& p) {
+         TableFile::Restructure(p, {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 40), F("POZN", FieldType::Memo, 10),
+                                    F("NOVE", FieldType::Alpha, 5)},
+                                {"ID", "NAZEV", "POZN", ""});
+       }},
+  };
+  if (paradox)
+    paths.push_back({"index rewrite", [](const std::string& p) { Change(p, [](TableFile& t) { t.AddIndex({"PoNazvu", {1}}); }); }});
+  return paths;
+}
+
+}  // namespace
+
+TEST(WriteFailures, ATableCutShortAtAnyWriteOpensWithTheOldOrTheNewRows) {
+  rtl::test::TempDir dir;
+  for (bool paradox : {true, false}) {
+    fs::path base = fs::path(dir.Path()) / (paradox ? "base_px" : "base_dbf");
+    fs::create_directories(base);
+    std::string name = paradox ? "tab.db" : "tab.dbf";
+    {
+      CreateOptions o;
+      o.keyFieldCount = paradox ? 1 : 0;
+      o.blockSizeKB = 1;
+      o.dbfVariant = DbfVariant::FoxPro;
+      auto t = TableFile::Create((base / name).string(), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 20), F("POZN", FieldType::Memo, 10)}, o);
+      for (int i = 0; i < 150; ++i) t->Insert({Value::Int(i * 2), Value::Text("radek " + std::to_string(i)), Value::Text(Memo(i))});
+      if (paradox) t->AddIndex({"PoPozn", {1}});
+    }
+    std::string before = Snapshot((base / name).string());
+    ASSERT_FALSE(before.empty());
+    for (const SavePath& sp : SavePaths(paradox)) {
+      fs::path work = fs::path(dir.Path()) / "work";
+      CopyFolder(base, work);
+      std::string path = (work / name).string();
+      sp.run(path);
+      std::string after = Snapshot(path);
+      ASSERT_FALSE(after.empty()) << sp.name;
+      ASSERT_TRUE(after != before) << sp.name;
+      bool done = false;
+      for (int64_t n = 0; !done && n < 400; ++n) {
+        CopyFolder(base, work);
+        detail::FailWritesAfter(n);
+        try {
+          sp.run(path);
+          done = true;
+        } catch (const EDatabaseError&) {
+        }
+        detail::FailWritesAfter(-1);
+        std::string got = Snapshot(path);
+        EXPECT_TRUE(got == before || got == after) << (paradox ? "Paradox, " : "dBase, ") << sp.name << ", cut after write " << n
+                                                   << (got.empty() ? ": does not open" : "");
+        for (const auto& e : fs::directory_iterator(work))
+          EXPECT_EQ(e.path().filename().string().find("~"), std::string::npos) << sp.name << ": " << e.path();
+        if (done) {
+          EXPECT_TRUE(got == after) << sp.name;
+        }
+      }
+      EXPECT_TRUE(done) << sp.name;
+    }
+  }
+}
