@@ -70,7 +70,7 @@ void TPrenasecZeStandarduCiselnik::Create(const std::string& fileName) {
   TStringListElement* nosic = GetNosicHlavicka();
   nosic->FreeAll();
   for (int i = 0; i < n; ++i) {
-    ReadLine(line);
+    if (!ReadLine(line)) break;  // a header cut short ends with the names it holds
     nosic->AddNameValue(rtl::AnsiUpperCase(line), "");
   }
   ReadLine(line);

@@ -87,7 +87,9 @@ void TPrenasecZeStandarduData::Create(const std::string& fileName) {
   TStringListElement* nosic = GetNosicHlavicka();
   nosic->FreeAll();
   std::vector<std::string> jmena;
-  for (int i = 0; i < n; ++i) {
+  // A header cut short ends with the names it holds: a damaged count line
+  // makes no columns out of nothing.
+  for (int i = 0; i < n && !NaKonciSouboru(); ++i) {
     ReadLine(line);
     jmena.push_back(rtl::AnsiUpperCase(line));
     nosic->AddNameValue(jmena.back(), "");
