@@ -98,3 +98,13 @@ TEST_F(CodeListReader, FileThatCannotBeOpened) {
   EXPECT_EQ(r.PocetDatovychRadku, -1);
   EXPECT_TRUE(r.GetKonec());
 }
+
+TEST_F(CodeListReader, PublishedInDeclaredOrder) {
+  TPrenasecZeStandarduCiselnik r;
+  V names;
+  for (const TPropInfo& p : r.ClassType().Props) names.push_back(p.Name);
+  const V own = {"JmenoCiselniku", "OddelovacPropert", "PocetHodnotHlavicky", "PocetDatovychRadku",
+                 "CisloNactenehoRadku", "NosicHlavicka", "CtenyStr", "CtenyChar", "Konec"};
+  ASSERT_GE(names.size(), own.size());
+  EXPECT_EQ(V(names.end() - own.size(), names.end()), own);
+}

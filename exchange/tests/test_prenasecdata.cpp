@@ -6,6 +6,7 @@
 #include "exchange/ExchangeClasses.h"
 #include "exchange/ExchangeColumns.h"
 #include "exchange/PrenasecZeStandarduData.h"
+#include "framework/NerionClasses.h"
 #include "framework/TypeElements.h"
 #include "rtl/TestSupport.h"
 
@@ -223,6 +224,14 @@ TEST_F(DataReader, PublishedInDeclaredOrder) {
                  "SeekRadku", "Konec", "CisloOddeleni"};
   ASSERT_GE(names.size(), own.size());
   EXPECT_EQ(V(names.end() - own.size(), names.end()), own);
+  // Created by class name, then opened.
+  std::unique_ptr<TElement> created(CreateElementByName("TPrenasecZeStandarduData"));
+  auto* reader = dynamic_cast<TPrenasecZeStandarduData*>(created.get());
+  ASSERT_NE(reader, nullptr);
+  dir.Write("BZL.FST", ExchangeBytes(DataFileLines({"ODD", "BZL"}, {{"9", "1"}})));
+  reader->Create(dir.File("bzl.fst"));
+  reader->ReadRecord();
+  EXPECT_EQ(reader->ColumnValue(kSloupecBZL), "1");
 }
 
 TEST(ColumnDictionary, KeyNumbers) {
