@@ -23,7 +23,7 @@ bool FindFromTop(db::TDataSet& dataSet, const std::string& keyField, const std::
 }  // namespace
 
 const TClassInfo& tciselnik::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<tciselnik>("tciselnik", &TOwnerEntity::StaticClass(), "ciselnik");
+  static const TClassInfo info = rtl::ClassBuilder<tciselnik>("tciselnikZaklad", &TOwnerEntity::StaticClass(), "ciselnik");
   return info;
 }
 
@@ -34,6 +34,30 @@ void SetProgramCiselnik(tciselnik* ciselnik) { g_programCiselnik = ciselnik ? ci
 db::TDataSet* TCodeListServices::Table(tciselnik&, const std::string&) { return nullptr; }
 TElement* TCodeListServices::CiselNerionMember(TOwnerEntity&, TCiselNerionMember) { return nullptr; }
 bool TCodeListServices::IsJehlicnaty(const std::string&) { return false; }
+void TCodeListServices::GetOrpOfKu(tciselnik&, int32_t, int32_t& orp) { orp = 0; }
+void TCodeListServices::FindPLT(const std::string&, const std::string&, const std::string&, std::string& plt,
+                                db::TDataSet*) {
+  plt.clear();
+}
+void TCodeListServices::FindPLTReduced(const std::string&, const std::string&, const std::string&, std::string& plt,
+                                       db::TDataSet*) {
+  plt.clear();
+}
+int32_t TCodeListServices::FindCIHO(const std::string&, const std::string&, const std::string&, db::TDataSet*) {
+  return 0;
+}
+void TCodeListServices::FindKategorieVcetnePrekryvu(const std::string&, const std::string&, const std::string&,
+                                                    std::string& result, db::TDataSet*) {
+  result.clear();
+}
+void TCodeListServices::FindTextyZKategPor(const std::string&, const std::string&, const std::string&,
+                                           std::string& result, db::TDataSet*) {
+  result.clear();
+}
+void TCodeListServices::FindZvlStVcetnePrekryvu(const std::string&, const std::string&, const std::string&,
+                                                std::string& result, db::TDataSet*) {
+  result.clear();
+}
 
 void SetCodeListServices(TCodeListServices* services) { g_services = services; }
 TCodeListServices& CodeListServices() { return g_services ? *g_services : g_noSource; }
