@@ -65,6 +65,11 @@ const TClassDef kClasses[] = {
 #undef SX_DEF
 };
 
+// The miss texts of LookupTableValue: "*zz1*", "*zz2*" or a step marker + "*zz3*".
+bool IsLookupMiss(const std::string& text) {
+  return text.compare(0, 3, "*zz") == 0 || (text.size() >= 5 && text.compare(2, 3, "*zz") == 0);
+}
+
 }  // namespace
 
 const TClassInfo& TCiselnik::StaticClass() {
@@ -148,7 +153,7 @@ void TCiselnik::GetOrpOfKu(int32_t kuKod, int32_t& orp) {
     LookupTableValue(combined, "KU_KOD", std::to_string(kuKod), text, false, "ORP");
     // A territory the table lacks gives 0, as on the route through KU.DB,
     // not the digits of the miss text.
-    orp = text.rfind("*zz", 0) == 0 || text.rfind("*zz", 2) == 2 ? 0 : DigitsToInt(text) + 200000;
+    orp = IsLookupMiss(text) ? 0 : DigitsToInt(text) + 200000;
     return;
   }
   OrpFromKuTables(kuKod, Table(tb_KU6b), Table(tbObce6), orp);

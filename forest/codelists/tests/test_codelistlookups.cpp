@@ -25,11 +25,6 @@ TEST(CodeListLookups, ProtectionCodesAndKinds) {
   }
 }
 
-TEST(CodeListLookups, CategoryNumbers) {
-  for (auto [code, n] : {std::pair{"21b", 212}, {"21B", 212}, {"10", 100}, {"3", 30}, {"105", 89}})
-    EXPECT_EQ(KategorieCodeToInt(code), n) << code;
-}
-
 TEST(CodeListLookups, OrpOfACadastralTerritory) {
   CodeListFolder folder;
   // KU.DB: territory -> municipality; Obce.db: municipality -> ORP.

@@ -23,9 +23,9 @@ class ForestTypes : public ::testing::Test {
     std::vector<db::Record> records;
     int n = 0;
     for (const PltRow& r : rows) records.push_back({T(r.lt), T(r.plo), I(++n), T(r.plt), T(r.ciho)});
+    table.Close();
     CreateTable(folder.Cis + "PLT_LT.DB",
                 {F("LT"), F("PLO"), F("N", db::FieldType::Short), F("PLT"), F("CIHO")}, 3, records);
-    table.Close();
     table.SetTableName(folder.Cis + "PLT_LT.DB");
     return table;
   }
@@ -109,8 +109,8 @@ class StandCategories : public ::testing::Test {
       if (withTexts) rec.push_back(*r.text ? T(r.text) : Null());
       records.push_back(rec);
     }
-    CreateTable(folder.Cis + "PORKTG.DB", fields, 4, records);
     table.Close();
+    CreateTable(folder.Cis + "PORKTG.DB", fields, 4, records);
     table.SetTableName(folder.Cis + "PORKTG.DB");
   }
   std::vector<std::string> Find(const char* odd, const char* dil, const char* por) {
@@ -148,7 +148,6 @@ TEST_F(StandCategories, WithoutRowsTheCategoryIsTen) {
   Table({{"7", "b", "2", 7, "0", "0", ""}}, false);
   EXPECT_EQ(Find("5", "a", "1"), (V{"10", "", ""}));
   EXPECT_EQ(Find("7", "b", "2"), (V{"10", "", ""}));  // no column Poznamka: no texts
-  db::TTable none;
   std::string r = "x";
   FindKategorieVcetnePrekryvu("5", "a", "1", r, nullptr);
   EXPECT_EQ(r, "");
