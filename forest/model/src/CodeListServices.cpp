@@ -1,6 +1,8 @@
 #include "forest/CodeListServices.h"
 
 #include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "forest/KSekvenFind.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
 
@@ -9,16 +11,16 @@ int32_t g_programCiselnik = 0;  // held by reference number: the windows own the
 TCodeListServices g_noSource;   // the service while none is installed
 TCodeListServices* g_services = nullptr;
 
-// Searches the data set from its first row for the key; leaves it on the row found.
+// Searches the data set from its first row for the key with the sequential
+// finder; leaves it on the row found. A missing key column raises.
 bool FindFromTop(db::TDataSet& dataSet, const std::string& keyField, const std::string& key, bool caseSensitive) {
-  db::TField& field = dataSet.FieldByName(keyField);
-  const std::string wanted = caseSensitive ? key : rtl::AnsiUpperCase(key);
-  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
-    std::string value = field.AsString();
-    if (!caseSensitive) value = rtl::AnsiUpperCase(value);
-    if (value == wanted) return true;
-  }
-  return false;
+  dataSet.FieldByName(keyField);
+  db::TDataSource source(&dataSet);
+  TKSekvenFind finder;
+  finder.FindStyle = 1;
+  finder.DataSource = &source;
+  finder.DataField = keyField;
+  return finder.FindString(key, caseSensitive);
 }
 }  // namespace
 
