@@ -1,6 +1,8 @@
 #include "forest/CodeListServices.h"
 
 #include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "forest/KSekvenFind.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
 
@@ -9,21 +11,21 @@ int32_t g_programCiselnik = 0;  // held by reference number: the windows own the
 TCodeListServices g_noSource;   // the service while none is installed
 TCodeListServices* g_services = nullptr;
 
-// Searches the data set from its first row for the key; leaves it on the row found.
+// Searches the data set from its first row for the key with the sequential
+// finder; leaves it on the row found. A missing key column raises.
 bool FindFromTop(db::TDataSet& dataSet, const std::string& keyField, const std::string& key, bool caseSensitive) {
-  db::TField& field = dataSet.FieldByName(keyField);
-  const std::string wanted = caseSensitive ? key : rtl::AnsiUpperCase(key);
-  for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
-    std::string value = field.AsString();
-    if (!caseSensitive) value = rtl::AnsiUpperCase(value);
-    if (value == wanted) return true;
-  }
-  return false;
+  dataSet.FieldByName(keyField);
+  db::TDataSource source(&dataSet);
+  TKSekvenFind finder;
+  finder.FindStyle = 1;
+  finder.DataSource = &source;
+  finder.DataField = keyField;
+  return finder.FindString(key, caseSensitive);
 }
 }  // namespace
 
 const TClassInfo& tciselnik::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<tciselnik>("tciselnik", &TOwnerEntity::StaticClass(), "ciselnik");
+  static const TClassInfo info = rtl::ClassBuilder<tciselnik>("tciselnikZaklad", &TOwnerEntity::StaticClass(), "ciselnik");
   return info;
 }
 
@@ -34,6 +36,30 @@ void SetProgramCiselnik(tciselnik* ciselnik) { g_programCiselnik = ciselnik ? ci
 db::TDataSet* TCodeListServices::Table(tciselnik&, const std::string&) { return nullptr; }
 TElement* TCodeListServices::CiselNerionMember(TOwnerEntity&, TCiselNerionMember) { return nullptr; }
 bool TCodeListServices::IsJehlicnaty(const std::string&) { return false; }
+void TCodeListServices::GetOrpOfKu(tciselnik&, int32_t, int32_t& orp) { orp = 0; }
+void TCodeListServices::FindPLT(const std::string&, const std::string&, const std::string&, std::string& plt,
+                                db::TDataSet*) {
+  plt.clear();
+}
+void TCodeListServices::FindPLTReduced(const std::string&, const std::string&, const std::string&, std::string& plt,
+                                       db::TDataSet*) {
+  plt.clear();
+}
+int32_t TCodeListServices::FindCIHO(const std::string&, const std::string&, const std::string&, db::TDataSet*) {
+  return 0;
+}
+void TCodeListServices::FindKategorieVcetnePrekryvu(const std::string&, const std::string&, const std::string&,
+                                                    std::string& result, db::TDataSet*) {
+  result.clear();
+}
+void TCodeListServices::FindTextyZKategPor(const std::string&, const std::string&, const std::string&,
+                                           std::string& result, db::TDataSet*) {
+  result.clear();
+}
+void TCodeListServices::FindZvlStVcetnePrekryvu(const std::string&, const std::string&, const std::string&,
+                                                std::string& result, db::TDataSet*) {
+  result.clear();
+}
 
 void SetCodeListServices(TCodeListServices* services) { g_services = services; }
 TCodeListServices& CodeListServices() { return g_services ? *g_services : g_noSource; }

@@ -796,8 +796,7 @@ void RegisterForestBaseClasses() {
   RegisterFrameworkClasses();
   for (const TClassInfo* c : {&TVlastnosti::StaticClass(), &TVlastnostiMN::StaticClass(),
                               &TVlastnostiSloupcu::StaticClass(), &TVlastnostiSloupcuMN::StaticClass(),
-                              &TObecnyLesniPrvek::StaticClass(), &TLesniMnozina::StaticClass(),
-                              &tciselnik::StaticClass()})
+                              &TObecnyLesniPrvek::StaticClass(), &TLesniMnozina::StaticClass()})
     RegisterElementClass(*c);
   RegisterForestRecursorClasses();
   RegisterPlanClasses();

@@ -21,6 +21,10 @@ namespace db {
 class TDataSet;
 }
 
+// The base through which the elements find the code-list object. The code-list
+// library derives the object with its tables from it; the class name
+// "tciselnik" of the registry stands for that full class, so this base is
+// named "tciselnikZaklad" and is not registered.
 class tciselnik : public TOwnerEntity {
   SX_CLASS(tciselnik)
 };
@@ -57,6 +61,28 @@ class TCodeListServices {
   virtual TElement* CiselNerionMember(TOwnerEntity& ciselNerion, TCiselNerionMember member);
   // The species is a conifer (species group below 4 or 12).
   virtual bool IsJehlicnaty(const std::string& abbreviation);
+
+  // The ORP code of a cadastral territory, already increased by 200000;
+  // 0 without a source.
+  virtual void GetOrpOfKu(tciselnik& ciselnik, int32_t kuKod, int32_t& orp);
+  // Forest type of a stand group from the forest-type table (tb_PLT_LT):
+  // its PLT code, the PLT reduced to its group code, the target management
+  // set (column CIHO). Empty / 0 without a source.
+  virtual void FindPLT(const std::string& lt, const std::string& plo, const std::string& plo2, std::string& plt,
+                       db::TDataSet* table);
+  virtual void FindPLTReduced(const std::string& lt, const std::string& plo, const std::string& plo2,
+                              std::string& plt, db::TDataSet* table);
+  virtual int32_t FindCIHO(const std::string& lt, const std::string& plo, const std::string& plo2,
+                           db::TDataSet* table);
+  // A stand's categories, category texts and special statuses from the
+  // stand-category table (Tb_PorKtg1), overlaps of its compartment, division
+  // and unit included. Empty without a source.
+  virtual void FindKategorieVcetnePrekryvu(const std::string& odd, const std::string& dil, const std::string& por,
+                                           std::string& result, db::TDataSet* table);
+  virtual void FindTextyZKategPor(const std::string& odd, const std::string& dil, const std::string& por,
+                                  std::string& result, db::TDataSet* table);
+  virtual void FindZvlStVcetnePrekryvu(const std::string& odd, const std::string& dil, const std::string& por,
+                                       std::string& result, db::TDataSet* table);
 };
 
 // Installs the service (not owned); nullptr restores "no source".

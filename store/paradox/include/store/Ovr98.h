@@ -16,7 +16,7 @@
 #include "db/Session.h"
 #include "db/Table.h"
 #include "rtl/Exception.h"
-#include "store/KSekvenFind.h"
+#include "forest/KSekvenFind.h"
 #include "store/Ovr98Hooks.h"
 
 // Module switches, false when the program starts; a creator sets them before

@@ -2,20 +2,35 @@
 
 #include "db/DataSource.h"
 #include "db/Table.h"
-#include "Ovr98Fixture.h"
-#include "store/KSekvenFind.h"
-
-using namespace store::test;
+#include "db/TableFile.h"
+#include "forest/KSekvenFind.h"
+#include "rtl/TestSupport.h"
 
 namespace {
+
+db::FieldDef F(const char* name, db::FieldType type, int size = 0) {
+  db::FieldDef f;
+  f.name = name;
+  f.type = type;
+  f.size = size;
+  return f;
+}
+db::Value T(const std::string& v) { return db::Value::Text(v); }
+db::Value N(double v) { return db::Value::Float(v); }
+
+void Create(const std::string& path, const std::vector<db::FieldDef>& fields, const std::vector<db::Record>& rows = {}) {
+  auto file = db::TableFile::Create(path, fields, db::CreateOptions{});
+  for (const db::Record& r : rows) file->Insert(r);
+  file->Flush();
+}
 
 // A species column in write order: "SM", "BO ", "BO", "BK", "BO", with a number column.
 class Finder : public ::testing::Test {
  protected:
   void SetUp() override {
     path = dir.File("DREV.DB");
-    Ovr98Fixture::Create(path, {F("DR_ZKR", db::FieldType::Alpha, 3), F("N", db::FieldType::Number)}, 0,
-                         {{T("SM"), N(1)}, {T("BO "), N(2)}, {T("BO"), N(3.5)}, {T("BK"), N(4)}, {T("BO"), N(5)}});
+    Create(path, {F("DR_ZKR", db::FieldType::Alpha, 3), F("N", db::FieldType::Number)},
+           {{T("SM"), N(1)}, {T("BO "), N(2)}, {T("BO"), N(3.5)}, {T("BK"), N(4)}, {T("BO"), N(5)}});
     table.SetTableName(path);
     table.Open();
     source.SetDataSet(&table);
@@ -102,7 +117,7 @@ TEST_F(Finder, WithoutSourceOrFieldNothingIsFoundAndTheCursorStays) {
 
 TEST_F(Finder, AnEmptyDataSetGivesFalse) {
   table.Close();
-  Ovr98Fixture::Create(path, {F("DR_ZKR", db::FieldType::Alpha, 3), F("N", db::FieldType::Number)}, 0);
+  Create(path, {F("DR_ZKR", db::FieldType::Alpha, 3), F("N", db::FieldType::Number)});
   table.Open();
   for (uint8_t style : {0, 1, 2}) {
     find.FindStyle = style;

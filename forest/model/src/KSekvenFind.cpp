@@ -1,4 +1,4 @@
-#include "store/KSekvenFind.h"
+#include "forest/KSekvenFind.h"
 
 #include "db/DataSource.h"
 #include "rtl/Text.h"
