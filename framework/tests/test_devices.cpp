@@ -358,3 +358,108 @@ TEST(Devices, PrintDeviceWritesOnePage) {
   printer.FileName.clear();
   EXPECT_TRUE(rtl::FileExists(dir.File("job.pdf")));
 }
+
+namespace {
+
+uint32_t PixelAt(const TBitmap& b, int x, int y) {
+  const uint8_t* p = b.ScanLine(y) + x * 3;
+  return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+}
+
+// Compares a drawing with its reference image in tests/data: pixels whose
+// channels differ by more than `tolerance` are counted, and at most `share`
+// of them may differ. On failure the drawing and a difference image are kept
+// beside the test. A missing reference is written from the drawing (to be
+// looked at once and committed) and the test fails.
+void ExpectMatchesReference(const TBitmap& actual, const std::string& name, int tolerance = 48,
+                            double share = 0.004) {
+  std::string reference = std::string(SX_FRAMEWORK_TESTDATA) + "/" + name;
+  if (!rtl::FileExists(reference)) {
+    actual.SaveToFile(reference);
+    ADD_FAILURE() << "reference written: " << reference;
+    return;
+  }
+  TBitmap expected;
+  expected.LoadFromFile(reference);
+  ASSERT_EQ(expected.Width(), actual.Width());
+  ASSERT_EQ(expected.Height(), actual.Height());
+  TBitmap diff(actual.Width(), actual.Height());
+  int differing = 0;
+  for (int y = 0; y < actual.Height(); ++y)
+    for (int x = 0; x < actual.Width(); ++x) {
+      uint32_t a = PixelAt(actual, x, y), e = PixelAt(expected, x, y);
+      bool same = true;
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF)) > tolerance)
+          same = false;
+      if (!same) {
+        ++differing;
+        uint8_t* d = diff.ScanLine(y) + x * 3;
+        d[0] = d[1] = 0;
+        d[2] = 255;
+      }
+    }
+  int allowed = static_cast<int>(share * actual.Width() * actual.Height());
+  if (differing > allowed) {
+    actual.SaveToFile(name + ".actual.png");
+    diff.SaveToFile(name + ".diff.png");
+    ADD_FAILURE() << name << ": " << differing << " pixels differ (at most " << allowed << ")";
+  }
+}
+
+}  // namespace
+
+TEST(Devices, BitmapDrawingMatchesItsReference) {
+  TBitmapDevice device;
+  device.OwnsBitmap = true;
+  device.SetBitmap(new TBitmap(240, 180));
+  TPageProjection* p = device.GetProjection();
+  p->SetCenter(120, 90);
+  p->SetScale(kHRes96);  // one metre per pixel: model (x, y) is pixel (x, 180 - y)
+  T_Page* page = device.GetPage();
+  page->SetColor(clWhite);
+  device.Clear();
+  page->UseClip = true;
+  page->SetClipRect({10, 10, 230, 170});
+  TCanvas* canvas = device.GetCanvas();
+  canvas->Pen().SetColor(clNavy);
+  canvas->Brush().SetColor(clGray);
+  device.FrameBox(p->PixelRectToModelBox(page->ClipRect));
+
+  // An area with two holes, running out of the clip rectangle on the left.
+  std::unique_ptr<TAreaElement> area(Ring(new TAreaElement, {{-20, 30}, {150, 30}, {150, 150}, {-20, 150}}));
+  area->AddHole(Ring(new TAreaElement, {{30, 60}, {70, 60}, {70, 120}, {30, 120}}));
+  area->AddHole(Ring(new TAreaElement, {{100, 90}, {130, 70}, {130, 130}}));
+  canvas->Pen().SetColor(clGreen);
+  canvas->Brush().SetColor(clLime);
+  device.PolyPolygon(area.get());
+
+  // A polyline leaving the clip rectangle at the top and coming back.
+  std::unique_ptr<TRectEntity> line(Ring(new TRectEntity, {{160, 20}, {200, 200}, {220, 60}, {260, 40}, {200, 20}}));
+  canvas->Pen().SetColor(clBlue);
+  canvas->Pen().SetWidth(2);
+  device.Polyline(line.get());
+
+  // Model lines cut at the clip rectangle.
+  canvas->Pen().SetColor(clRed);
+  canvas->Pen().SetWidth(1);
+  device.MoveTo(0, 0);
+  device.LineTo(240, 180);
+  device.LineTo(240, 0);
+
+  // A rotated square and a rotated text.
+  p->SetAngle(0.5);
+  std::unique_ptr<TRectEntity> square(Ring(new TRectEntity, {{170, 120}, {200, 120}, {200, 150}, {170, 150}}));
+  canvas->Pen().SetColor(clBlack);
+  canvas->Brush().SetColor(clYellow);
+  device.Polygon(square.get());
+  p->SetAngle(0);
+  canvas->Font().SetName("Arial");
+  canvas->Font().SetSize(11);
+  canvas->Font().SetStyle(fsBold);
+  canvas->Font().SetColor(clMaroon);
+  device.SetFontAngle(30);
+  device.TextOut("Porost 12a", 40, 60);
+
+  ExpectMatchesReference(*device.GetBitmap(), "device_drawing.png");
+}
