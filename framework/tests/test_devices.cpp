@@ -355,8 +355,16 @@ TEST(Devices, PrintDeviceWritesOnePage) {
   external.reset();
   EXPECT_TRUE(printer.Printing());
   printer.EndDoc();
-  printer.FileName.clear();
   EXPECT_TRUE(rtl::FileExists(dir.File("job.pdf")));
+
+  // A job of its own that was aborted ends as aborted: no file, no error.
+  printer.FileName = dir.File("aborted.pdf");
+  device = std::make_unique<TPrintDevice>();
+  printer.Abort();
+  device.reset();
+  EXPECT_FALSE(printer.Printing());
+  EXPECT_FALSE(rtl::FileExists(dir.File("aborted.pdf")));
+  printer.FileName.clear();
 }
 
 namespace {
