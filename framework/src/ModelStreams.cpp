@@ -232,6 +232,39 @@ void TReader::ReadBuffer(void* data, size_t size) {
   pos_ += size;
 }
 
+int32_t TReader::ReadRawInt32() {
+  unsigned char bytes[4];
+  ReadBuffer(bytes, sizeof bytes);
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+  return static_cast<int32_t>(bits);
+}
+
+double TReader::ReadRawDouble() {
+  unsigned char bytes[8];
+  ReadBuffer(bytes, sizeof bytes);
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void TWriter::WriteRawInt32(int32_t value) {
+  auto bits = static_cast<uint32_t>(value);
+  unsigned char bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+  Raw(bytes, sizeof bytes);
+}
+
+void TWriter::WriteRawDouble(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  unsigned char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+  Raw(bytes, sizeof bytes);
+}
+
 template <class T>
 T TReader::Raw() {
   Need(sizeof(T));

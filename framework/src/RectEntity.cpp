@@ -14,24 +14,6 @@ constexpr double kEmpty = 1e30;
 // Below this an extent counts as none when a relative position is derived from it.
 constexpr double kNoExtent = 1e-20;
 
-void WriteRawDouble(TWriter& writer, double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  unsigned char bytes[8];
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-  writer.WriteBuffer(bytes, sizeof bytes);
-}
-
-double ReadRawDouble(TReader& reader) {
-  unsigned char bytes[8];
-  reader.ReadBuffer(bytes, sizeof bytes);
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- coordinates
@@ -87,14 +69,14 @@ const TClassInfo& T2DCoordinate::StaticClass() {
 
 void T2DCoordinate::SaveToWriter(TWriter& writer) {
   TCoordinate::SaveToWriter(writer);
-  WriteRawDouble(writer, x_);
-  WriteRawDouble(writer, y_);
+  writer.WriteRawDouble(x_);
+  writer.WriteRawDouble(y_);
 }
 
 void T2DCoordinate::LoadFromReader(TReader& reader, TEntity* loaded) {
   TCoordinate::LoadFromReader(reader, loaded);
-  x_ = ReadRawDouble(reader);
-  y_ = ReadRawDouble(reader);
+  x_ = reader.ReadRawDouble();
+  y_ = reader.ReadRawDouble();
 }
 
 const TClassInfo& T3DCoordinate::StaticClass() {

@@ -1,3 +1,4 @@
+#include "framework/Device.h"
 #include "framework/Element.h"
 #include "framework/FileElements.h"
 #include "framework/Geometry.h"
@@ -10,6 +11,8 @@
 #include "framework/Recursor.h"
 #include "framework/Tools.h"
 #include "framework/NerionClasses.h"
+#include "framework/Page.h"
+#include "framework/Projection.h"
 #include "framework/SystemRegister.h"
 #include "framework/TypeElements.h"
 #include "framework/World.h"
@@ -43,4 +46,7 @@ void RegisterFrameworkClasses() {
   RegisterIniFileToolClasses();
   RegisterRectEntityClasses();
   RegisterGeometryClasses();
+  RegisterPageClasses();
+  RegisterProjectionClasses();
+  RegisterDeviceClasses();
 }

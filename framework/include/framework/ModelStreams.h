@@ -77,6 +77,9 @@ class TWriter {
   void WriteValue(TValueType type) { bytes_.push_back(static_cast<char>(type)); }
   // Bytes as they are, without a value marker.
   void WriteBuffer(const void* data, size_t size) { Raw(data, size); }
+  // Fields of raw blocks: little-endian whatever the machine.
+  void WriteRawInt32(int32_t value);
+  void WriteRawDouble(double value);
 
  private:
   void Raw(const void* data, size_t size) { bytes_.append(static_cast<const char*>(data), size); }
@@ -108,6 +111,8 @@ class TReader {
   void SkipValue();
   // Bytes as they are, without a value marker.
   void ReadBuffer(void* data, size_t size);
+  int32_t ReadRawInt32();
+  double ReadRawDouble();
 
  private:
   void Need(size_t n);
