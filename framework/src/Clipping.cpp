@@ -9,23 +9,14 @@
 
 namespace {
 
-constexpr double kInt32Min = std::numeric_limits<int32_t>::min();
-constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
 // Cohen-Sutherland needs at most four moves per end; more means the
 // arithmetic no longer converges (values that are no numbers).
 constexpr int kMaxClipSteps = 16;
 
 int32_t RoundChecked(double value) {
   double r = std::nearbyint(value);
-  if (!(r >= kInt32Min && r <= kInt32Max)) throw EClipRange("Souřadnice mimo rozsah zařízení.");
+  if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) throw EClipRange("Souřadnice mimo rozsah zařízení.");
   return static_cast<int32_t>(r);
-}
-
-int32_t ClampedRound(double value) {
-  if (std::isnan(value)) return 0;
-  if (value < kInt32Min) value = kInt32Min;
-  if (value > kInt32Max) value = kInt32Max;
-  return static_cast<int32_t>(rtl::RoundHalfEven(value));
 }
 
 }  // namespace
@@ -231,10 +222,10 @@ TPoint TOrezavacPloch::Intersection(Side side, const TPoint& p, const TPoint& c)
   double px = p.X, py = p.Y, cx = c.X, cy = c.Y;
   if (side == kLeft || side == kRight) {
     double s = side == kLeft ? clip_.Left : clip_.Right;
-    return {static_cast<int>(s), ClampedRound((s - px) * (cy - py) / (cx - px) + py)};
+    return {static_cast<int>(s), rtl::ClampedRound32((s - px) * (cy - py) / (cx - px) + py)};
   }
   double s = side == kTop ? clip_.Top : clip_.Bottom;
-  return {ClampedRound((s - py) * (cx - px) / (cy - py) + px), static_cast<int>(s)};
+  return {rtl::ClampedRound32((s - py) * (cx - px) / (cy - py) + px), static_cast<int>(s)};
 }
 
 void TOrezavacPloch::Write(const TPoint& p) {

@@ -18,15 +18,6 @@ constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
 
 bool FitsInt32(double value) { return value >= kInt32Min && value <= kInt32Max; }
 
-// A quotient clamped into the 32-bit range and rounded halves to even; a
-// value that is no number gives 0.
-int32_t ClampedRound(double q) {
-  if (std::isnan(q)) return 0;
-  if (q < kInt32Min) q = kInt32Min;
-  if (q > kInt32Max) q = kInt32Max;
-  return static_cast<int32_t>(rtl::RoundHalfEven(q));
-}
-
 // Rounded halves to even; false when the result does not fit 32 bits.
 bool TryRound32(double value, int32_t& result) {
   if (std::isnan(value)) return false;
@@ -202,12 +193,12 @@ void TPageProjection::SetClipBox(const TBoxRecord& box) {
 
 int32_t TPageProjection::ModelToPixX(double x) {
   if (pixelSizeX_ == 0) return 0;
-  return ClampedRound((x - originX_) / pixelSizeX_);
+  return rtl::ClampedRound32((x - originX_) / pixelSizeX_);
 }
 
 int32_t TPageProjection::ModelToPixY(double y) {
   if (pixelSizeY_ == 0) return 0;
-  return ClampedRound((originY_ - y) / pixelSizeY_);
+  return rtl::ClampedRound32((originY_ - y) / pixelSizeY_);
 }
 
 int32_t TPageProjection::ModelLengthToPixX(double length) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kHRes96 = 96 * 1000 / 25.4;  // pixels per metre at 96 pixels per inch
 
 // A device on a recording canvas of 200 x 200 pixels at 96 dpi, one model
@@ -119,7 +120,7 @@ TEST(Devices, LinesAndClipping) {
 
 TEST(Devices, RotatedLinesAndAreas) {
   Recorded r;
-  r.device.GetProjection()->SetAngle(kPi / 2);  // about the centre (100, 100)
+  r.device.GetProjection()->SetAngle(std::numbers::pi / 2);  // about the centre (100, 100)
   r.device.MoveTo(100, 150);                    // north becomes east
   r.device.LineTo(150, 100);                    // east becomes south
   EXPECT_EQ(r.Lines(), (Lines{"MoveTo(150,100)", "LineTo(100,150)"}));

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 
 struct XY {
   double x, y;
@@ -46,8 +45,8 @@ TEST(PlaneGeometry, DirectionAnglePointAlongAndSegments) {
   struct Angle {
     double dx, dy, expected;
   };
-  for (Angle a : {Angle{10, 0, 2 * kPi}, {0, 0, 2 * kPi}, {0, 3, kPi / 2}, {0, -3, 3 * kPi / 2}, {-1, 0, kPi},
-                  {1, 1, kPi / 4}, {-1, -1, 5 * kPi / 4}, {1, -1, 7 * kPi / 4}})
+  for (Angle a : {Angle{10, 0, 2 * std::numbers::pi}, {0, 0, 2 * std::numbers::pi}, {0, 3, std::numbers::pi / 2}, {0, -3, 3 * std::numbers::pi / 2}, {-1, 0, std::numbers::pi},
+                  {1, 1, std::numbers::pi / 4}, {-1, -1, 5 * std::numbers::pi / 4}, {1, -1, 7 * std::numbers::pi / 4}})
     EXPECT_NEAR(DirectionAngle(a.dx, a.dy), a.expected, 1e-12) << a.dx << " " << a.dy;
 
   double x, y;
@@ -218,7 +217,7 @@ TEST(Geometry, PolylineLengthsLabelAndHits) {
   line->SetPropValue("RecalculateLabelProps", "True");
   EXPECT_DOUBLE_EQ(line->GetX(), 5);
   EXPECT_DOUBLE_EQ(line->GetY(), 0);
-  EXPECT_DOUBLE_EQ(line->Angle, kPi / 2 + 2 * kPi);
+  EXPECT_DOUBLE_EQ(line->Angle, std::numbers::pi / 2 + 2 * std::numbers::pi);
   EXPECT_EQ(line->GetMinX(), 0);  // the box stays
 
   std::unique_ptr<TPolyLineElement> bent(Shape<TPolyLineElement>({{0, 0}, {3, 4}, {3, 10}}));
@@ -227,7 +226,7 @@ TEST(Geometry, PolylineLengthsLabelAndHits) {
   struct At {
     double distance, x, y, angle;
   };
-  for (At a : {At{2.5, 1.5, 2, DirectionAngle(3, 4) + kPi / 2}, {5, 3, 4, kPi}, {11, 3, 10, 0}, {50, 3, 10, 0}}) {
+  for (At a : {At{2.5, 1.5, 2, DirectionAngle(3, 4) + std::numbers::pi / 2}, {5, 3, 4, std::numbers::pi}, {11, 3, 10, 0}, {50, 3, 10, 0}}) {
     double x, y, angle;
     bent->GetPointAtDistance(a.distance, x, y, angle);
     EXPECT_NEAR(x, a.x, 1e-12) << a.distance;

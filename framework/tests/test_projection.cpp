@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // A page of width x height pixels at `res` pixels per metre both ways.
 std::unique_ptr<T_Page> MakePage(int width, int height, double res) {
@@ -172,7 +173,7 @@ TEST(Projection, AngleAndRotation) {
   EXPECT_DOUBLE_EQ(e.p.GetAngle(), 0.1);
 
   // At pi/2 the model turns clockwise: north becomes east, east becomes south.
-  e.p.SetAngle(kPi / 2);
+  e.p.SetAngle(std::numbers::pi / 2);
   struct Case {
     double x, y, ex, ey;
   } cases[] = {{1000, 2100, 1100, 2000}, {1100, 2000, 1000, 1900}, {1000, 2000, 1000, 2000}, {900, 2000, 1000, 2100}};

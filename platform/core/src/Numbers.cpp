@@ -279,4 +279,12 @@ int64_t RoundHalfAway(double value) { return static_cast<int64_t>(std::round(val
 
 int64_t Trunc(double value) { return static_cast<int64_t>(std::trunc(value)); }
 
+int32_t ClampedRound32(double value) {
+  constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  if (std::isnan(value)) return 0;
+  if (value < lo) value = lo;
+  if (value > hi) value = hi;
+  return static_cast<int32_t>(RoundHalfEven(value));
+}
+
 }  // namespace rtl

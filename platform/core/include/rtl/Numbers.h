@@ -50,5 +50,8 @@ int64_t RoundHalfEven(double value);
 int64_t RoundHalfAway(double value);
 // Toward zero.
 int64_t Trunc(double value);
+// Rounded halves to even into the 32-bit range: a value beyond it gives the
+// nearest end, a value that is no number gives 0 (device coordinates).
+int32_t ClampedRound32(double value);
 
 }  // namespace rtl
