@@ -19,33 +19,44 @@ class TCodeListLibraryServices : public TCodeListServices {
     auto* full = dynamic_cast<TCiselnik*>(&ciselnik);
     return full ? full->TableByName(name) : nullptr;
   }
-  void GetOrpOfKu(tciselnik& ciselnik, int32_t kuKod, int32_t& orp) override {
-    orp = 0;
+  int32_t GetOrpOfKu(tciselnik& ciselnik, int32_t kuKod) override {
+    int32_t orp = 0;
     if (auto* full = dynamic_cast<TCiselnik*>(&ciselnik)) full->GetOrpOfKu(kuKod, orp);
+    return orp;
   }
-  void FindPLT(const std::string& lt, const std::string& plo, const std::string& plo2, std::string& plt,
-               db::TDataSet* table) override {
-    ::FindPLT(lt, plo, plo2, plt, table);
-  }
-  void FindPLTReduced(const std::string& lt, const std::string& plo, const std::string& plo2, std::string& plt,
+  std::string FindPLT(const std::string& lt, const std::string& plo, const std::string& plo2,
                       db::TDataSet* table) override {
+    std::string plt;
+    ::FindPLT(lt, plo, plo2, plt, table);
+    return plt;
+  }
+  std::string FindPLTReduced(const std::string& lt, const std::string& plo, const std::string& plo2,
+                             db::TDataSet* table) override {
+    std::string plt;
     ::FindPLTReduced(lt, plo, plo2, plt, table);
+    return plt;
   }
   int32_t FindCIHO(const std::string& lt, const std::string& plo, const std::string& plo2,
                    db::TDataSet* table) override {
     return ::FindCIHO(lt, plo, plo2, table);
   }
-  void FindKategorieVcetnePrekryvu(const std::string& odd, const std::string& dil, const std::string& por,
-                                   std::string& result, db::TDataSet* table) override {
-    ::FindKategorieVcetnePrekryvu(odd, dil, por, result, table);
+  std::string FindKategorieVcetnePrekryvu(int32_t odd, const std::string& dil, const std::string& por,
+                                          db::TDataSet* table) override {
+    std::string result;
+    ::FindKategorieVcetnePrekryvu(std::to_string(odd), dil, por, result, table);
+    return result;
   }
-  void FindTextyZKategPor(const std::string& odd, const std::string& dil, const std::string& por,
-                          std::string& result, db::TDataSet* table) override {
-    ::FindTextyZKategPor(odd, dil, por, result, table);
+  std::string FindTextyZKategPor(int32_t odd, const std::string& dil, const std::string& por,
+                                 db::TDataSet* table) override {
+    std::string result;
+    ::FindTextyZKategPor(std::to_string(odd), dil, por, result, table);
+    return result;
   }
-  void FindZvlStVcetnePrekryvu(const std::string& odd, const std::string& dil, const std::string& por,
-                               std::string& result, db::TDataSet* table) override {
-    ::FindZvlStVcetnePrekryvu(odd, dil, por, result, table);
+  std::string FindZvlStVcetnePrekryvu(int32_t odd, const std::string& dil, const std::string& por,
+                                      db::TDataSet* table) override {
+    std::string result;
+    ::FindZvlStVcetnePrekryvu(std::to_string(odd), dil, por, result, table);
+    return result;
   }
 };
 

@@ -157,7 +157,5 @@ TEST(Ciselnik, IsTheForestModelsCodeListService) {
   EXPECT_EQ(CodeListTable(&c, "tb_Biotop"), nullptr);
   tciselnik base;  // a bare base object has no tables
   EXPECT_EQ(CodeListTable(&base, "tb_ZVL_Stat"), nullptr);
-  int32_t orp = -1;
-  CodeListServices().GetOrpOfKu(base, 600001, orp);
-  EXPECT_EQ(orp, 0);
+  EXPECT_EQ(CodeListServices().GetOrpOfKu(base, 600001), 0);
 }

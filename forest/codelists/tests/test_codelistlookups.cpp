@@ -41,8 +41,7 @@ TEST(CodeListLookups, OrpOfACadastralTerritory) {
     EXPECT_EQ(orp, 201102);
     c.GetOrpOfKu(600030, orp);  // its municipality is not in the table
     EXPECT_EQ(orp, 0);
-    CodeListServices().GetOrpOfKu(c, 600010, orp);
-    EXPECT_EQ(orp, 201101);
+    EXPECT_EQ(CodeListServices().GetOrpOfKu(c, 600010), 201101);
   }
   FreeCodeListTables();  // the tables of the object share the files' handles
   // Above every row the table rests on its last row, whose municipality decides.

@@ -36,29 +36,31 @@ void SetProgramCiselnik(tciselnik* ciselnik) { g_programCiselnik = ciselnik ? ci
 db::TDataSet* TCodeListServices::Table(tciselnik&, const std::string&) { return nullptr; }
 TElement* TCodeListServices::CiselNerionMember(TOwnerEntity&, TCiselNerionMember) { return nullptr; }
 bool TCodeListServices::IsJehlicnaty(const std::string&) { return false; }
-void TCodeListServices::GetOrpOfKu(tciselnik&, int32_t, int32_t& orp) { orp = 0; }
-void TCodeListServices::FindPLT(const std::string&, const std::string&, const std::string&, std::string& plt,
-                                db::TDataSet*) {
-  plt.clear();
+int32_t TCodeListServices::GetOrpOfKu(tciselnik&, int32_t) { return 0; }
+std::string TCodeListServices::FindPLT(const std::string&, const std::string&, const std::string&, db::TDataSet*) {
+  return {};
 }
-void TCodeListServices::FindPLTReduced(const std::string&, const std::string&, const std::string&, std::string& plt,
-                                       db::TDataSet*) {
-  plt.clear();
+std::string TCodeListServices::FindPLTReduced(const std::string&, const std::string&, const std::string&,
+                                              db::TDataSet*) {
+  return {};
 }
 int32_t TCodeListServices::FindCIHO(const std::string&, const std::string&, const std::string&, db::TDataSet*) {
   return 0;
 }
-void TCodeListServices::FindKategorieVcetnePrekryvu(const std::string&, const std::string&, const std::string&,
-                                                    std::string& result, db::TDataSet*) {
-  result.clear();
+std::string TCodeListServices::FindKategorieVcetnePrekryvu(int32_t, const std::string&, const std::string&,
+                                                           db::TDataSet*) {
+  return {};
 }
-void TCodeListServices::FindTextyZKategPor(const std::string&, const std::string&, const std::string&,
-                                           std::string& result, db::TDataSet*) {
-  result.clear();
+std::string TCodeListServices::FindZvlStVcetnePrekryvu(int32_t, const std::string&, const std::string&,
+                                                       db::TDataSet*) {
+  return {};
 }
-void TCodeListServices::FindZvlStVcetnePrekryvu(const std::string&, const std::string&, const std::string&,
-                                                std::string& result, db::TDataSet*) {
-  result.clear();
+std::string TCodeListServices::FindTextyZKategPor(int32_t, const std::string&, const std::string&, db::TDataSet*) {
+  return {};
+}
+
+TEnterpriseLookups* EnterpriseLookups(TOwnerEntity* ciselNerion) {
+  return dynamic_cast<TEnterpriseLookups*>(CiselNerionMember(ciselNerion, TCiselNerionMember::EnterpriseDatabase));
 }
 
 void SetCodeListServices(TCodeListServices* services) { g_services = services; }

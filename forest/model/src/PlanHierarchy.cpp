@@ -513,10 +513,6 @@ void TPorost::MarkAllEdited() {
 
 // ---------------------------------------------------------------- area elements
 
-double TLesniPlosnyPrvek::GetPlocha() { return RoundToPower(-2, PouzivatPlochuJakoVymeru ? Vymera : Plocha); }
-
-int32_t TLesniPlosnyPrvek::GetLES_URAD() { return LLES_URAD > 199999 ? LLES_URAD - 200000 : LLES_URAD; }
-
 namespace {
 TNasobny_LongIntMN* NamedList(TLesniPlosnyPrvek* owner, TNasobny_LongIntMN*& field, const char* name) {
   if (field && owner->IndexOf(field) >= 0) return field;

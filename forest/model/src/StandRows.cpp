@@ -34,7 +34,7 @@ std::vector<std::string> SplitPieces(const std::string& text, const std::string&
 }
 
 // The short designation of the stand that holds a row.
-std::string StandShortDesignation(TPorost* stand) { return stand ? stand->CeleOznaceniKratce : std::string(); }
+std::string StandShortDesignation(TPorost* stand) { return stand ? stand->GetCeleOznaceniKratce() : std::string(); }
 
 double RoundHundredths(double value) { return static_cast<double>(rtl::RoundHalfEven(value * 100)) / 100; }
 
@@ -233,7 +233,7 @@ void ImportPopisTexts(TOddeleni* division, TOwPopisTextMN* texts) {
       for (TOwPopisText* record : records) {
         if (record->GetODD() != division->ODD || record->GetPORDIL() != compartment->DIL) continue;
         if (found) {
-          rtl::ShowMessage("Pro porost " + stand->CeleOznaceni + " se vyskytuje více textů.");
+          rtl::ShowMessage("Pro porost " + stand->GetCeleOznaceni() + " se vyskytuje více textů.");
           continue;
         }
         found = record;

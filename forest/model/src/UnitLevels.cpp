@@ -20,6 +20,8 @@
 #include "rtl/Text.h"
 
 using plan::Elements;
+using plan::ForEachStandGroup;
+using plan::TAreaByKey;
 using plan::RenameInOwningSet;
 
 namespace {
@@ -58,35 +60,6 @@ E* ByDesignationKeepingCurrent(TPlanMnozina<E>* set, const std::string& designat
   E* found = set->Current();
   set->SetJmenoAktualnihoPrvku(remembered);
   return found;
-}
-
-// Areas summed per key in the order the keys were first met; the first key
-// of the largest total wins.
-template <class K>
-class TAreaByKey {
- public:
-  void Add(const K& key, double area) {
-    auto [it, added] = index_.try_emplace(key, totals_.size());
-    if (added) totals_.push_back({key, 0.0});
-    totals_[it->second].second += area;
-  }
-  K Largest(const K& none) const {
-    const std::pair<K, double>* best = nullptr;
-    for (const auto& entry : totals_)
-      if (!best || entry.second > best->second) best = &entry;
-    return best ? best->first : none;
-  }
-
- private:
-  std::unordered_map<K, size_t> index_;
-  std::vector<std::pair<K, double>> totals_;
-};
-
-template <class F>
-void ForEachStandGroup(TOddeleni* division, F visit) {
-  for (TDilec* compartment : Elements<TDilec>(division->GetDilecMN()))
-    for (TPorost* stand : Elements<TPorost>(compartment->GetPorostMN()))
-      for (TPorostniSkupina* group : Elements<TPorostniSkupina>(stand->GetPorostniSkupinaMN())) visit(group);
 }
 
 }  // namespace

@@ -59,16 +59,10 @@ TEST(CodeListServices, WithoutServiceOrObjectNothingIsFound) {
   EXPECT_EQ(CodeListTable(&ciselnik, "tb_ZVL_Stat"), nullptr);
   EXPECT_FALSE(IsJehlicnaty("SM"));
   // The ORP, forest-type and stand searches answer "nothing" without a source.
-  int32_t orp = -1;
-  CodeListServices().GetOrpOfKu(ciselnik, 600010, orp);
-  EXPECT_EQ(orp, 0);
-  std::string text = "x";
-  CodeListServices().FindPLTReduced("3S", "16", "", text, nullptr);
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(CodeListServices().GetOrpOfKu(ciselnik, 600010), 0);
+  EXPECT_EQ(CodeListServices().FindPLTReduced("3S", "16", "", nullptr), "");
   EXPECT_EQ(CodeListServices().FindCIHO("3S", "16", "", nullptr), 0);
-  text = "x";
-  CodeListServices().FindKategorieVcetnePrekryvu("5", "a", "1", text, nullptr);
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(CodeListServices().FindKategorieVcetnePrekryvu(5, "a", "1", nullptr), "");
   {
     TCodeListDouble lists;
     lists.AddKodPopis("tb_ZVL_Stat", {});

@@ -42,8 +42,6 @@ struct Stand : ::testing::Test {
     dil->DIL = "1";
     por = Add<TPorost>(dil->GetPorostMN(), "a");
     por->POR = "a";
-    por->CeleOznaceniKratce = "12 1a";
-    por->CeleOznaceni = "ODD 12 1a";
   }
   void AddCiselnik() {
     ciselnik = new tciselnik;
@@ -70,7 +68,7 @@ TEST_F(Stand, CategoriesAreRebuiltFromJoinedTexts) {
   por->KAT_SPEC = 4;
   TKategorie1* first = set->At(0);
   EXPECT_EQ(first->GetPropValue("KAT_SPEC"), "4");
-  EXPECT_EQ(first->GetPropValue("CeleOznaceni"), "12 1a Ktg: 21b");
+  EXPECT_EQ(first->GetPropValue("CeleOznaceni"), "121a Ktg: 21b");
   TKategorie1 alone;
   alone.KATEGORIE = "10";
   EXPECT_EQ(alone.GetCeleOznaceni(), " Ktg: 10");
@@ -91,7 +89,7 @@ TEST_F(Stand, SpecialStatusesKeepOrderAndExportEachOnce) {
   lhc->ExportProDAZ = true;
   EXPECT_EQ(first->GetZVL_STATUT_P(), "29");
   EXPECT_EQ(set->At(1)->GetZVL_STATUT_XML(), "5");
-  EXPECT_EQ(first->GetCeleOznaceni(), "12 1a zvl.st.: 29");
+  EXPECT_EQ(first->GetCeleOznaceni(), "121a zvl.st.: 29");
 
   struct Case {
     const char* code;
@@ -133,7 +131,7 @@ TEST_F(Stand, OrganisationLevelDesignation) {
   por->GetOrg_UrovenMN()->SetNovyPrvek("3");
   auto* level = static_cast<TOrg_Uroven*>(por->GetOrg_UrovenMN()->GetAktualniPrvek());
   level->ORG_UROVEN = 3;
-  EXPECT_EQ(level->GetPropValue("CeleOznaceni"), "12 1a Org_U: 3");
+  EXPECT_EQ(level->GetPropValue("CeleOznaceni"), "121a Org_U: 3");
   EXPECT_EQ(level->OwnerPorost(), por);
 }
 
@@ -338,7 +336,7 @@ TEST_F(Stand, ImportedTextsGoToTheStand) {
   record("        0121");
   record("        0121");  // a second text of the same stand
   record("        0131");  // another division
-  rtl::test::Responder().Expect(rtl::mrOk, "Pro porost ODD 12 1a se vyskytuje více textů.");
+  rtl::test::Responder().Expect(rtl::mrOk, "Pro porost Porost: ODD 121a se vyskytuje více textů.");
   ImportPopisTexts(odd, &texts);
   const TStringList& lines = *por->GetPOR_TEXT();
   ASSERT_EQ(lines.Count(), 8);

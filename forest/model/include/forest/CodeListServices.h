@@ -13,6 +13,7 @@
 //   is missing: no table, no member, no species group.
 // - The lookups over a table (`LookupTableValue`, `TableHasValue`) and the
 //   category number (`KategorieCodeToInt`); they never throw for a miss.
+#include <cstdint>
 #include <string>
 
 #include "framework/Element.h"
@@ -62,28 +63,48 @@ class TCodeListServices {
   // The species is a conifer (species group below 4 or 12).
   virtual bool IsJehlicnaty(const std::string& abbreviation);
 
-  // The ORP code of a cadastral territory, already increased by 200000;
-  // 0 without a source.
-  virtual void GetOrpOfKu(tciselnik& ciselnik, int32_t kuKod, int32_t& orp);
-  // Forest type of a stand group from the forest-type table (tb_PLT_LT):
-  // its PLT code, the PLT reduced to its group code, the target management
-  // set (column CIHO). Empty / 0 without a source.
-  virtual void FindPLT(const std::string& lt, const std::string& plo, const std::string& plo2, std::string& plt,
-                       db::TDataSet* table);
-  virtual void FindPLTReduced(const std::string& lt, const std::string& plo, const std::string& plo2,
-                              std::string& plt, db::TDataSet* table);
+  // The ORP code of a six-digit cadastral territory, already increased by
+  // 200000; 0 when the territory is not found.
+  virtual int32_t GetOrpOfKu(tciselnik& ciselnik, int32_t kuKod);
+  // The PLT code of a forest type in a natural forest region and subregion,
+  // from the PLT table; empty when none or without the table.
+  virtual std::string FindPLT(const std::string& lt, const std::string& plo, const std::string& plo2,
+                              db::TDataSet* table);
+  // FindPLT merged into the group codes of PLT ("0Kd", "0Kb", "0Ks" give "0K-").
+  virtual std::string FindPLTReduced(const std::string& lt, const std::string& plo, const std::string& plo2,
+                                     db::TDataSet* table);
+  // The CIHO column of the row FindPLT chooses; 0 when none.
   virtual int32_t FindCIHO(const std::string& lt, const std::string& plo, const std::string& plo2,
                            db::TDataSet* table);
-  // A stand's categories, category texts and special statuses from the
-  // stand-category table (Tb_PorKtg1), overlaps of its compartment, division
-  // and unit included. Empty without a source.
-  virtual void FindKategorieVcetnePrekryvu(const std::string& odd, const std::string& dil, const std::string& por,
-                                           std::string& result, db::TDataSet* table);
-  virtual void FindTextyZKategPor(const std::string& odd, const std::string& dil, const std::string& por,
-                                  std::string& result, db::TDataSet* table);
-  virtual void FindZvlStVcetnePrekryvu(const std::string& odd, const std::string& dil, const std::string& por,
-                                       std::string& result, db::TDataSet* table);
+  // The categories (joined by "/"), special-status codes and texts of a
+  // stand in the stand-category table; empty without a source.
+  virtual std::string FindKategorieVcetnePrekryvu(int32_t odd, const std::string& dil, const std::string& por,
+                                                  db::TDataSet* table);
+  virtual std::string FindZvlStVcetnePrekryvu(int32_t odd, const std::string& dil, const std::string& por,
+                                              db::TDataSet* table);
+  virtual std::string FindTextyZKategPor(int32_t odd, const std::string& dil, const std::string& por,
+                                         db::TDataSet* table);
 };
+
+// The name lookups of the enterprise database that a unit may be connected
+// to. The enterprise data module implements them and is the container's
+// EnterpriseDatabase member; a key that is missing gives "-" + key + "-".
+class TEnterpriseLookups {
+ public:
+  virtual ~TEnterpriseLookups() = default;
+  // A cadastral territory by its code (as decimal text).
+  virtual std::string FindNazevKatastru(const std::string& key) = 0;
+  // An owner of the module's unit by owner code and owner kind (texts).
+  virtual std::string FindMAJ_NAZ(const std::string& majKod, const std::string& majDruh) = 0;
+  // A professional forest manager by code.
+  virtual std::string FindOLH_nazev(const std::string& code) = 0;
+  // An organisation unit of level "1" or "2" by code.
+  virtual std::string FindORG_UROVEN_nazev(const std::string& level, const std::string& code) = 0;
+};
+
+// The enterprise lookups of a code-list container; nullptr when the unit is
+// not connected (no member, or a member without the lookups).
+TEnterpriseLookups* EnterpriseLookups(TOwnerEntity* ciselNerion);
 
 // Installs the service (not owned); nullptr restores "no source".
 void SetCodeListServices(TCodeListServices* services);

@@ -36,6 +36,9 @@ struct TModelSwitches {
   bool UsekyOd1VKazdemReviru = false;
   // A new species row is offered the share that is left up to 100.
   bool NabizetZast100 = false;
+  // An unstocked or other land whose land use has no row in the area table
+  // by land use is reported (the printing program turns it on).
+  bool HlasitChybneVyuziti = false;
   // A stand group of zero area is reported.
   bool OznamovatNulovouPlochu = true;
   // "Ano všem" given to the question whether a computed protection text replaces the shown one.

@@ -344,6 +344,15 @@ class TLesniSlozenyPrvek : public TLesniPrvek {
   double GetPlochaPUPFL();
   double GetVymeraPUPFL();
 
+  // Area helpers of the printing program, over the children and the
+  // elements of the child sets (composite ones with their own sums).
+  double GetPlochaOstatnich();
+  double GetPlochaPorostuABezlesi();
+  double GetPlochaJinychPozemku();
+  // The area table by land use: 17 rows RP ... DJ with the areas of the
+  // unstocked and other land below the element.
+  void NaplnPlochyDleVyuziti();
+
  private:
   TFPole* fPole_ = nullptr;
 };
@@ -519,33 +528,122 @@ class TPorost : public TLesniSlozenyPrvek {
  public:
   ~TPorost() override;
 
-  std::string POR, PAS_OHR, PAS_OHR_XML, LES_OBL, LES_PODOBL;
+  std::string POR, PAS_OHR, LES_OBL, LES_PODOBL;
   int32_t KAT_SPEC = 0;
-  std::string ZVL_STATUT, ZVL_STATUT_XML, ZVL_STATUTLom, ZVL_STATUT2, ZVL_STATUT3, ZVL_ST_Pridej;
   std::string MAJ_KOD;
   int32_t MAJ_DRUH = 0;
-  std::string MAJ_NAZ, MAJ_NAZ_xml, MAJ_DR_NAZ, SDR_POR, DRUH_POZ, OLH_98n;
-  std::string OLH_LIC, OLH_PRAV_TIT, OLH_ID, OLH_XML;
-  std::string POR_TEXT_1Radek, POR_TEXT_Vse, POR_TEXT_Xml, POR_TEXT_Vse_BezZavin, PRIDPOZN;
+  std::string SDR_POR, DRUH_POZ, OLH_98n;
   std::string HIST_ROZD;
   int32_t HIST_LHC = 0;
-  std::string HIST_LHPOD, KATEG_ST, HlavniKATEGORIE, HlavniZVL_STATUT, CisHlKATEG;
+  std::string HIST_LHPOD, KATEG_ST;
   int32_t DRUH_UZIV_ST = 0;
   std::string TER_SK_POR_ST;
-  std::string ORG_UROVEN1, ORG_UROVEN2, ORG_UROVEN3;
-  std::string ORG_UROVEN1_nazev, ORG_UROVEN2_nazev, ORG_UROVEN3_nazev, ORG_UROVEN;
-  std::string OLH_nazev, DRUH_POZ_nazev, CeleOznaceni, CeleOznaceniKratce;
-  int32_t PocetKatastruZeSkupin = 0;
-  std::string LES_OBL_nazev, LES_PODOBL_nazev, ZVL_STATUT_nazev, PAS_OHR_nazev, SDR_POR_nazev;
-  int32_t PocetSkupinBezlaJPaOst = 0, NejvyssiPocetzBzlJPOst = 0;
-  std::string OlH_DleTb_Majetky;
-  double POR_V = 0, POR_P = 0;
-  std::string KategorieVcetnePrekryvu_zTabulkyPorostu, ZvlStVcetnePrekryvu_zTabulkyPorostu, Texty_Z_KategPor;
-  std::string VLASTNIK, ZONACE;
+  std::string ZONACE;
   int32_t CISLO_ZONY = 0;
   std::string Vyb_Les;
   int32_t BezPrir = 0;
-  int32_t CHKO_Z_POR = 0;
+
+  // Designation: a blank value is ignored; the stand's name follows POR.
+  void SetPOR(const std::string& value);
+  // "Porost: " + the compartment's designation + POR; the short form without the label.
+  std::string GetCeleOznaceni();
+  std::string GetCeleOznaceniKratce();
+  TDilec* OwnerDilec();
+
+  // The protection-belt code upper-cased without blanks; "D" for none or "-".
+  std::string GetPAS_OHR();
+  std::string GetPAS_OHR_XML();
+  void SetLES_OBL(const std::string& value);
+  void SetLES_PODOBL(const std::string& value);
+
+  // Special statuses as rows: the first three levels, all of them joined.
+  std::string GetZVL_STATUT();
+  void SetZVL_STATUT(const std::string& value);
+  std::string GetZVL_STATUT2();
+  void SetZVL_STATUT2(const std::string& value);
+  std::string GetZVL_STATUT3();
+  void SetZVL_STATUT3(const std::string& value);
+  std::string GetZVL_STATUT_XML();
+  void SetZVL_STATUT_XML(const std::string& value);
+  std::string GetZVL_STATUTLom();
+  std::string GetZVL_STATUT_nazev();
+  std::string GetHlavniZVL_STATUT();
+  // Adds a status once.
+  void SetZVL_ST_Pridej(const std::string& value);
+  // The first category ("31c" for "31a"/"31b" in the edition for Lomav when
+  // a "31c" row exists) and its number ("" for a code not of 2 or 3 characters).
+  std::string GetHlavniKATEGORIE();
+  std::string GetCisHlKATEG();
+
+  // Owner: name from the enterprise database, the unit's owner list or
+  // tb_Majetky; writing the exchange name registers the owner.
+  std::string GetMAJ_NAZ();
+  void SetMAJ_NAZ_xml(const std::string& value);
+  std::string GetMAJ_DR_NAZ();
+  // MAJ_DRUH and MAJ_KOD as six characters.
+  std::string GetVLASTNIK();
+  void SetVLASTNIK(const std::string& value);
+  std::string GetOlH_DleTb_Majetky();
+
+  // Professional forest manager.
+  std::string GetOLH_XML() { return OLH_98n; }
+  void SetOLH_XML(const std::string& value);
+  std::string GetOLH_nazev();
+  std::string GetOLH_LIC();
+  std::string GetOLH_PRAV_TIT();
+  std::string GetOLH_ID();
+
+  // Organisation units as rows of levels 1 to 3.
+  std::string GetORG_UROVEN1();
+  std::string GetORG_UROVEN2();
+  std::string GetORG_UROVEN3();
+  void SetORG_UROVEN1(const std::string& value);
+  void SetORG_UROVEN2(const std::string& value);
+  void SetORG_UROVEN3(const std::string& value);
+  std::string GetORG_UROVEN();
+  void SetORG_UROVEN(const std::string& value);
+  std::string GetORG_UROVEN1_nazev();
+  std::string GetORG_UROVEN2_nazev();
+  std::string GetORG_UROVEN3_nazev();
+
+  // Names from code lists.
+  std::string GetSDR_POR_nazev();
+  std::string GetPAS_OHR_nazev();
+  std::string GetDRUH_POZ_nazev();
+  std::string GetLES_OBL_nazev();
+  std::string GetLES_PODOBL_nazev();
+
+  // The description text: lines joined with "@$&" after the 4th, 5th and 7th
+  // line and a blank elsewhere; writing splits at "@$&".
+  std::string GetPOR_TEXT_1Radek();
+  std::string GetPOR_TEXT_Vse();
+  void SetPOR_TEXT_Vse(const std::string& value);
+  std::string GetPOR_TEXT_Vse_BezZavin();
+  // Appends a note that the text does not hold yet.
+  void SetPRIDPOZN(const std::string& value);
+
+  // Areas of the stand groups (area rule) and their measured areas.
+  double GetPOR_P();
+  double GetPOR_V();
+  int32_t GetPocetSkupinBezlaJPaOst();
+  int32_t GetNejvyssiPocetzBzlJPOst();
+  // Rebuilds the area table by cadastral area and gives its rows in use.
+  int32_t GetPocetKatastruZeSkupin();
+  std::string GetKategorieVcetnePrekryvu_zTabulkyPorostu();
+  std::string GetZvlStVcetnePrekryvu_zTabulkyPorostu();
+  std::string GetTexty_Z_KategPor();
+  // Writes CHKO_Z_KOD of all land of the stand; reads 0.
+  int32_t GetCHKO_Z_POR() { return 0; }
+  void SetCHKO_Z_POR(int32_t value);
+
+  // PLT, merged PLT and CIL_HS computed into the stand's land.
+  void SpoctiPLT_DoPorostu();
+  void SpoctiPLTSlouceny_DoPorostu();
+  void SpoctiCIL_HS_DoPorostu();
+  // The last stand group whose PSK without blanks equals the text without blanks.
+  TPorostniSkupina* FindPorostniSkupina(const std::string& text);
+  // The areas of the unstocked land below the stand.
+  double SumBezlesiArea();
 
   TStringList* GetPOR_TEXT();
   // The region codes as read: a stand of data-source kind 6 gives the first
@@ -621,29 +719,78 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   int32_t LVS = 0;
   std::string MNG_REZIM;
 
-  // Views.
-  int32_t LES_URAD_Z_KU_KOD = 0, NactiORPzKU = 0, NactiORPzKU6 = 0;
-  std::string KU_KOD_xml, KRAJ, NazevKatastru, LES_URAD_Nazev, LES_URAD_NazevBezCisla, KU_NAZ, KVAL_P_nazev;
-  std::string CISLO_TEL_XML, CISLO_TEL_Lom, PridejCislo_TEL, PLT_XML, PLT_nazev;
-  std::string Plocha_XML, Plocha0_XML, Vymera_XML;  // PSK_P_XML, PSK_P0_XML, PSK_V_XML
+  // Views of the nature-protection codes.
   std::string EVL_KOD, EVL_KOD_XML, EVL_KODLom, NPP_KOD, NPP_KOD_XML, NPP_KODLom, NPR_KOD, NPR_KOD_XML, NPR_KODLom;
   std::string SCHU_KOD_XML, OCHR_PRIR, OCHR_PRIR_telvava, OCHR_PRIR_Nazvy;
   int32_t OCHR_PRIR_pocet_RadkuProTisk = 0;
   std::string PR_Nazev, PP_Nazev, PO_Nazev, NP_Z_Nazev, NP_Nazev, CHKO_Z_Nazev, CHKO_Nazev, SCHU_Nazev;
   std::string PR_Nazev_HEL, PP_Nazev_HEL, PO_Nazev_HEL, NP_Z_KOD_HEL, NP_Nazev_HEL, CHKO_Z_KOD_HEL, CHKO_Nazev_HEL,
       SCHU_Nazev_HEL, EVL_NazevMN_HEL, NPP_NazevMN_HEL, NPR_NazevMN_HEL;
-  int32_t LVS_XML = 0;
-  std::string LVS_Nazev, ChybaVOchrPrir;
+  std::string ChybaVOchrPrir;
 
   // The area: the measured area when the element says so, else the area
-  // field, rounded to hundredths (halves away from zero).
+  // field, rounded to hundredths (halves away from zero). Every area sum of
+  // the plan reads areas this way. Writing stores the value as given.
   double GetPlocha();
   void SetPlocha(double value) { Plocha = value; }
-  // The forest-office or ORP code without the ORP offset.
+  // Exchange texts of Vymera, of the area and of Plocha0 (decimal point);
+  // writing removes blanks and reads either separator.
+  std::string GetPSK_V_XML();
+  std::string GetPSK_P_XML();
+  std::string GetPSK_P0_XML();
+  void SetPSK_V_XML(const std::string& value);
+  void SetPSK_P_XML(const std::string& value);
+  void SetPSK_P0_XML(const std::string& value);
+
+  // LLES_URAD holds an ORP code plus 200000, or a forest-office code below it.
+  // LES_URAD and ORP read the code without the offset.
   int32_t GetLES_URAD();
-  void SetLES_URAD(int32_t value) { LLES_URAD = value; }
+  // Stored by the switch Katastr6mist9Mist (see the .cpp).
+  void SetLES_URAD(int32_t value);
   int32_t GetORP() { return GetLES_URAD(); }
   void SetORP(int32_t value) { LLES_URAD = value < 200000 ? value + 200000 : value; }
+  // LLES_URAD from a nine-digit territory code.
+  void SetLES_URAD_Z_KU_KOD(int32_t kuKod) { LLES_URAD = kuKod / 100000; }
+  // LES_URAD from the ORP of a territory in tb_Katastry, or of a six-digit
+  // territory through the code lists.
+  void SetNactiORPzKU(int32_t kuKod);
+  void SetNactiORPzKU6(int32_t kuKod);
+  // The ORP of the element's own KU_KOD in tb_Katastry; 0 when unknown.
+  int32_t OrpOfKu();
+  // The territory code as text ("" for 0); writing registers it in the
+  // unit's cadastre list.
+  std::string GetKU_KOD_xml();
+  void SetKU_KOD_xml(const std::string& value);
+  // The territory's name: the enterprise database, the unit's cadastre list,
+  // tb_Katastry for codes above 10000000, tb_KU6a for the others; "xx"
+  // without a source.
+  std::string GetNazevKatastru();
+  std::string GetLES_URAD_Nazev();
+  std::string GetLES_URAD_NazevBezCisla();
+  // The region (NUTS) of a stored ORP code; "*++" for an office code or a failure.
+  std::string GetKRAJ();
+  std::string GetKVAL_P_nazev();
+
+  // The owner numbers joined by "$" ("0" for none) and by "/".
+  std::string GetCISLO_TEL_XML();
+  void SetCISLO_TEL_XML(const std::string& value);
+  std::string GetCISLO_TEL_Lom();
+  void SetCISLO_TEL_Lom(const std::string& value);
+  void SetPridejCislo_TEL(const std::string& value);
+
+  void SetLT(const std::string& value);
+  // The stored SLT, else the first two characters of LT, else LT.
+  std::string GetSLT();
+  std::string GetPLT_XML();
+  std::string GetPLT_nazev();
+  // PLT, merged PLT and target management set from LT and the stand's
+  // forest region and subregion ("není čísel" and -11 without code lists).
+  std::string SpoctiPLT();
+  std::string SpoctiPLTSlouceny();
+  int32_t SpoctiCIL_HS();
+  // LVS, else the stand's dominant zone, else the division's.
+  int32_t GetLVS_XML();
+  std::string GetLVS_Nazev();
 
   TNasobny_VlastnikMN* GetNasobny_VlastnikMN();
   TNasobny_LongIntMN* GetEVL_KODmn();
@@ -736,6 +883,7 @@ class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
   int32_t MAJ_DRUH = 0;
   // Views shared by the three kinds.
   std::string P_st, V_st, Ozn, CeleOznaceni, CeleOznaceniKratce, DRUH_nazev, VYUZ, DRUH_POZ;
+  std::string Plocha_XML, Plocha0_XML, Vymera_XML;  // the kinds' _P_XML, _P0_XML, _V_XML
   int32_t KVAL_Vypocet = 0;
   bool DRUHVPoradku = true;
 

@@ -3,6 +3,7 @@
 // insertion of a stand with renumbering, the counts of the printing
 // program, and the import of stand texts from text records.
 #include <cstdint>
+#include <string>
 
 class TPorost;
 class TPorostMN;
@@ -25,3 +26,14 @@ int32_t CountDivisionParts(TOddeleni* division);
 // Adds to every stand of the division the lines of the text record of its
 // division and compartment, each after its label.
 void ImportPopisTexts(TOddeleni* division, TOwPopisTextMN* texts);
+
+// The area-weighted majorities of the stand groups of a stand or of a
+// division: SLT (by the SLT rule), the stored LT, and the vegetation zone
+// (the first digit of SLT). Groups without a key are skipped; of equal
+// areas the key met first wins; "" or 0 without groups.
+std::string DominantSLTOfStand(TPorost* stand);
+std::string DominantLTOfStand(TPorost* stand);
+int32_t DominantLVSOfStand(TPorost* stand);
+std::string DominantSLTOfDivision(TOddeleni* division);
+std::string DominantLTOfDivision(TOddeleni* division);
+int32_t DominantLVSOfDivision(TOddeleni* division);
