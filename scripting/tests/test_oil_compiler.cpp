@@ -18,6 +18,7 @@
 #include "scripting/OilStatementCompilers.h"
 #include "scripting/OilStatements.h"
 #include "scripting/Scripting.h"
+#include "FuzzOilCompiler.h"
 
 namespace {
 
@@ -615,6 +616,36 @@ TEST_F(OilCompilerTest, DeepNestingIsRefusedNotACrash) {
   EXPECT_EQ(BodyError(blocks).code, 3);
   std::string fine = "x: INTEGER := " + std::string(50, '(') + "1" + std::string(50, ')') + ";";
   EXPECT_EQ(BodyError(fine).code, 0);
+}
+
+// The fuzz body on every cut and every one-character deletion of a program
+// that uses every construct: each ends in a program or a compile error.
+TEST_F(OilCompilerTest, BrokenProgramsEndInACompileError) {
+  const std::string full =
+      "PROGRAM Full;\n{$OWNERDIVIDER #}\n(* routines *)\n"
+      "FUNCTION F(VAR x: INTEGER; y: FLOAT): FLOAT;\n"
+      "  PROCEDURE Inner(VAR s: STRING); BEGIN s := s + 'a'; END;\n"
+      "BEGIN x := x + 1; RESULT := -y * 2 + 1; END;\n"
+      "PROCEDURE Q(e: TElement; c: CHAR; b: BOOLEAN);\n"
+      "BEGIN IF b THEN e.Name := 'q' ELSE ; END;\n"
+      "BEGIN\n"
+      "  i: INTEGER := 2147483647; r: FLOAT := 1.5E-3; s: STRING := \"x\";\n"
+      "  e: TELEMENT := WORLD\\'Model 1'\\Part#Owner#[0]#[1];\n"
+      "  FOR i := 10 DOWNTO 1 DO BEGIN r := F(i, r); END;\n"
+      "  WHILE NOT (i >= 3) OR (s <> 'ab') DO i := i DIV 2 MOD 7;\n"
+      "  REPEAT TRY Q(NIL, 'c', TRUE); END; UNTIL i = 0;\n"
+      "  CASE s OF 'a': s := 'b' \"c\": BEGIN END 1: i := 1 2.5: i := 2 ELSE i := 0;\n"
+      "  .T1(Q: 'x', 1).Name := [0].Name; // comment\n"
+      "  \\Sample.TCmpTool(1);\n"
+      "END.\n";
+  ASSERT_EQ(CompileError(full).code, 0) << CompileError(full).message;
+  auto once = [](const std::string& text) {
+    FuzzOilCompilerOnce(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  for (size_t n = 0; n < full.size(); ++n) {
+    once(full.substr(0, n));
+    once(full.substr(0, n) + full.substr(n + 1));
+  }
 }
 
 // ---------------------------------------------------------------- compile and run
