@@ -75,6 +75,8 @@ const TClassInfo& TCompiler::StaticClass() {
 TCompiler::~TCompiler() {
   // The sub-compilers go first: they only refer to the shared parts.
   if (TTools* tools = ToolsIfAny()) FreeElement(tools);
+  // The end of the progress is delivered while the scanner, its sender, still lives.
+  if (ownsScanner_ && scanner_ && scanner_->InProgress) scanner_->EndProgress();
   if (ownsScanner_) delete scanner_;
   if (ownsScopes_) delete scopes_;
   if (ownsHeaders_) delete headers_;

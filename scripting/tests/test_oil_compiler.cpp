@@ -676,15 +676,32 @@ TEST_F(OilCompilerTest, CompileAndRunAsTheWorkbenchDoes) {
 }
 
 TEST_F(OilCompilerTest, ProgressWhileCompiling) {
-  // The compilation reports its progress through the tool protocol and lets
-  // queued messages run; a long program compiles the same as a short one.
-  std::string body;
-  for (int i = 0; i < 300; ++i) body += "x" + std::to_string(i % 40) + " := " + std::to_string(i) + ";\n";
-  std::string decl;
-  for (int i = 0; i < 40; ++i) decl += "x" + std::to_string(i) + ": INTEGER;\n";
-  ASSERT_TRUE(Run(decl + body));
-  EXPECT_EQ(Var(3 + 299 % 40)->GetAsInteger(), 299);
-  Application().ProcessMessages();
+  // The compilation reports through the tool protocol: the program's name, a
+  // line text and position when the line changes, and the end when the
+  // compiler goes; queued messages run while it compiles.
+  std::vector<std::string> seen;
+  Application().OnMessage = [&seen](TMsg& msg, bool&) {
+    auto* m = dynamic_cast<TNerionMessage*>(msg.Object);
+    if (!m) return;
+    std::string line = std::to_string(m->Message);
+    if (auto* p = dynamic_cast<TProgressMessage*>(m)) {
+      if (m->Message == 10) line += " " + p->ProcessName + " " + std::to_string(p->MaxProgress);
+      if (m->Message == 11) line += " " + std::to_string(p->Progress);
+    }
+    if (auto* t = dynamic_cast<TNerionTextMessage*>(m)) line += " " + t->Text;
+    seen.push_back(line);
+  };
+  {
+    TProgramCompiler compiler;
+    compiler.SetSource(Lines("PROGRAM Pokus;\nBEGIN x: INTEGER;\n x := 1; x := 2;\nEND."));
+    compiler.Execute();
+    delete compiler.TakeProgram();
+    EXPECT_EQ(seen, (std::vector<std::string>{"10 Compiling: Pokus 4", "14 Line no.0", "11 0", "14 Line no.1",
+                                              "11 1", "14 Line no.2", "11 2", "14 Line no.3", "11 3",
+                                              "14 Line no.4", "11 4"}));
+  }
+  EXPECT_EQ(seen.back(), "13");
+  Application().OnMessage = nullptr;
 }
 
 }  // namespace
