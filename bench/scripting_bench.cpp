@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "framework/World.h"
+#include "rtl/StringList.h"
+#include "scripting/OilProgram.h"
+#include "scripting/OilStatementCompilers.h"
 #include "scripting/Scripting.h"
 
 namespace {
@@ -49,6 +53,59 @@ void BM_CreateCondition(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateCondition);
+
+// An OIL program of Lines lines: declarations, assignments with arithmetic and
+// calls, conditions, loops, property paths and comments.
+void GenerateOilProgram(TStringList& source, int lines) {
+  source.Add("PROGRAM Bench;");
+  source.Add("FUNCTION Sq(x: INTEGER): INTEGER;");
+  source.Add("BEGIN RESULT := x * x; END;");
+  source.Add("BEGIN");
+  for (int k = 0; k < 40; ++k) source.Add("  a" + std::to_string(k) + ": INTEGER;");
+  source.Add("  i: INTEGER; s: STRING := '';");
+  for (int n = 0; source.Count() < lines - 1; ++n) {
+    std::string a = "a" + std::to_string(n % 40), b = "a" + std::to_string((n + 7) % 40);
+    switch (n % 5) {
+      case 0: source.Add("  " + a + " := " + b + " + " + std::to_string(n) + " * 2 - Sq(" + a + ");"); break;
+      case 1: source.Add("  IF " + a + " > " + std::to_string(n) + " THEN " + a + " := 0 ELSE " + a + " := " + a + " + 1;"); break;
+      case 2: source.Add("  s := s + 'x'; // " + std::to_string(n)); break;
+      case 3: source.Add("  WORLD\\Sample.Count := " + a + " MOD 7;"); break;
+      default: source.Add("  (* loop *) FOR i := 1 TO 10 DO " + a + " := " + a + " DIV 2;"); break;
+    }
+  }
+  source.Add("END.");
+}
+
+void BM_CompileOilProgram(benchmark::State& state) {
+  RegisterScriptingClasses();
+  TStringList source;
+  GenerateOilProgram(source, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TProgramCompiler compiler;
+    compiler.SetSource(source);
+    compiler.Execute();
+    delete compiler.TakeProgram();
+  }
+  state.SetItemsProcessed(state.iterations() * source.Count());
+}
+BENCHMARK(BM_CompileOilProgram)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A loop of a million iterations, each with a comparison, arithmetic and an assignment.
+void BM_RunOilLoop(benchmark::State& state) {
+  RegisterScriptingClasses();
+  TWorld world;
+  TStringList source;
+  source.SetText("PROGRAM Loop;\nBEGIN\n  i: INTEGER := 0;\n  WHILE i < 1000000 DO i := i + 1;\nEND.");
+  TProgramCompiler compiler;
+  compiler.SetSource(source);
+  compiler.Execute();
+  std::unique_ptr<TOilProgram> program(compiler.TakeProgram());
+  for (auto _ : state) {
+    program->Run();
+    if (program->GetSlot(3)->GetAsInteger() != 1000000) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(BM_RunOilLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

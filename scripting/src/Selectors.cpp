@@ -2,6 +2,7 @@
 
 #include "framework/NerionClasses.h"
 #include "scripting/OilProgram.h"
+#include "scripting/OilStatementCompilers.h"
 #include "scripting/Scripting.h"
 
 const TClassInfo& TSelector::StaticClass() {
@@ -152,4 +153,5 @@ void RegisterScriptingClasses() {
                               &TCommandLine::StaticClass()})
     RegisterElementClass(*c);
   RegisterOilClasses();
+  RegisterOilCompilerClasses();
 }
