@@ -7,6 +7,7 @@
 
 #include "PrintTestSupport.h"
 #include "db/MemTable.h"
+#include "db/Table.h"
 #include "print/RecordingCanvas.h"
 #include "print/Report.h"
 #include "rtl/Exception.h"
@@ -357,6 +358,39 @@ TEST_F(ReportTest, AnEmptyTablePrintsTitleAndHeadingsWhenAsked) {
   r.PrintIfEmpty = false;
   r.Prepare();
   EXPECT_EQ(r.PageCount(), 0);
+}
+
+// A closed table file named by its full path is opened for the report and
+// closed again; its rows print in table order.
+TEST_F(ReportTest, AClosedTableFileIsOpenedAndClosedAgain) {
+  rtl::test::TempDir dir;
+  db::TTable t;
+  t.SetTableName(dir.File("TB_CHyby.DBF"));
+  t.TableType = db::ttDBase;
+  t.FieldDefs.Add("ODD", db::ftInteger);
+  t.FieldDefs.Add("CISKONT", db::ftInteger);
+  t.FieldDefs.Add("POZNAMKA", db::ftString, 60);
+  t.CreateTable();
+  t.Open();
+  for (int i : {3, 1, 2}) {
+    t.Append();
+    t.FieldByName("ODD").SetAsInteger(i);
+    t.FieldByName("CISKONT").SetAsInteger(i * 10);
+    t.FieldByName("POZNAMKA").SetAsString(Cz("Chybí dřevina"));
+    t.Post();
+  }
+  t.Close();
+  TQuickRep r;
+  r.DataSet = &t;
+  TQRBand& d = r.AddBand(rbDetail, "Detail");
+  Field(d, "DBT_ODD", "Odd");
+  Field(d, "DBT_CisKont", "CisKont", 60);
+  Field(d, "DBT_poznamka", "Poznamka", 120);
+  r.Prepare();
+  EXPECT_FALSE(t.Active());
+  EXPECT_EQ(TextsOf(r, rbDetail, "DBT_ODD"), (std::vector<std::string>{"3", "1", "2"}));
+  EXPECT_EQ(TextsOf(r, rbDetail, "DBT_CisKont"), (std::vector<std::string>{"30", "10", "20"}));
+  EXPECT_EQ(TextsOf(r, rbDetail, "DBT_poznamka")[0], Cz("Chybí dřevina"));
 }
 
 // The first-use shift: every control 50 units to the right.
