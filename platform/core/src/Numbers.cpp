@@ -1,5 +1,6 @@
 #include "rtl/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -166,6 +167,44 @@ std::string FloatToStrF(double value, int precision, int decimals, char sep) {
   // Beyond the precision the value is shown in scientific notation, as the platform did.
   if (d.exponent > precision) return FloatToStrGeneral(value, precision, sep);
   return FixedFromDecimal(d, decimals < 0 ? 0 : decimals, sep);
+}
+
+std::string FormatFloat(std::string_view format, double value, char sep) {
+  size_t first = format.find_first_of("0#.");
+  if (first == std::string_view::npos) return std::string(format.empty() ? FloatToStrGeneral(value, 15, sep) : format);
+  size_t last = format.find_last_of("0#.");
+  std::string_view body = format.substr(first, last - first + 1);
+  size_t point = body.find('.');
+  std::string_view whole = body.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+  auto count = [](std::string_view s, char c) { return static_cast<int>(std::count(s.begin(), s.end(), c)); };
+  int minWhole = count(whole, '0');
+  int minDecimals = count(fraction, '0');
+  int maxDecimals = minDecimals + count(fraction, '#');
+  std::string s = FloatToStrFixed(value, maxDecimals, sep);
+  if (s == "NAN" || s == "INF" || s == "-INF") return s;
+  bool negative = !s.empty() && s[0] == '-';
+  if (negative) s.erase(0, 1);
+  size_t sepAt = s.find(sep);
+  std::string digits = s.substr(0, sepAt);
+  std::string decimals = sepAt == std::string::npos ? std::string() : s.substr(sepAt + 1);
+  while (static_cast<int>(decimals.size()) > minDecimals && decimals.back() == '0') decimals.pop_back();
+  if (minWhole == 0 && digits == "0" && !decimals.empty()) digits.clear();
+  while (static_cast<int>(digits.size()) < minWhole) digits.insert(digits.begin(), '0');
+  // A value rounded to zero carries no sign.
+  if (negative && digits.find_first_not_of('0') == std::string::npos &&
+      decimals.find_first_not_of('0') == std::string::npos)
+    negative = false;
+  std::string out(format.substr(0, first));
+  if (negative) out += '-';
+  out += digits;
+  if (!decimals.empty()) out += sep + decimals;
+  out += format.substr(last + 1);
+  return out;
+}
+
+std::string FormatFloat(std::string_view format, double value) {
+  return FormatFloat(format, value, DecimalSeparator());
 }
 
 bool TryStrToFloat(std::string_view text, double& value, char sep) {

@@ -27,6 +27,14 @@ TEST(Numbers, FixedFormatRoundsHalvesAwayFromZero) {
   EXPECT_EQ(FloatToStrF(2.675, 15, 2, '.'), "2.68");
 }
 
+TEST(Numbers, DisplayFormats) {
+  struct Case { const char* format; double v; const char* text; } cases[] = {
+      {"0.00", 3.5, "3,50"}, {"00.0", 7.5, "07,5"}, {"0.00", 0.125, "0,13"}, {"0.00", -0.001, "0,00"},
+      {"0.00", -12.345, "-12,35"}, {"0", 2.5, "3"}, {"#0.##", 1.5, "1,5"}, {"#0.##", 2, "2"},
+      {"#.00", 0.5, ",50"}, {"0.0 ha", 1.25, "1,3 ha"}, {"00.0", 123.45, "123,5"}, {"", 1.5, "1,5"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.format, c.v, ','), c.text) << c.format << " " << c.v;
+}
+
 TEST(Numbers, FloatReadingUsesTheGivenSeparatorOnly) {
   double v = 0;
   EXPECT_TRUE(TryStrToFloat(" 1,5 ", v, ','));

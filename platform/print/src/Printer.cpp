@@ -115,15 +115,31 @@ void TPrinter::SetPrinterIndex(int index) {
     throw EPrinter("Printer selected is not valid");
   if (index == printerIndex_) return;
   printerIndex_ = index;
+  outputBin_ = 0;
   Configure();
 }
 
-TPrinterSettings TPrinter::Settings() const { return {printerIndex_, orientation_, Copies}; }
+std::vector<std::string> TPrinter::Bins() const {
+  // Qt's print support names no trays of a system printer: every printer
+  // offers the one tray it chooses itself.
+  return {"Automatic"};
+}
+
+void TPrinter::SetOutputBin(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= Bins().size()) throw EPrinter("Paper bin selected is not valid");
+  outputBin_ = index;
+}
+
+TPrinterSettings TPrinter::Settings() const {
+  return {printerIndex_, orientation_, Copies, outputBin_, Duplex};
+}
 
 void TPrinter::SetSettings(const TPrinterSettings& settings) {
   SetPrinterIndex(settings.PrinterIndex);
   SetOrientation(settings.Orientation);
   Copies = settings.Copies;
+  SetOutputBin(settings.OutputBin);
+  Duplex = settings.Duplex;
 }
 
 void TPrinter::BeginDoc() {
@@ -132,6 +148,7 @@ void TPrinter::BeginDoc() {
   QPrinter& p = d.printer;
   p.setDocName(print::ToQString(Title));
   p.setCopyCount(Copies > 0 ? Copies : 1);
+  if (!d.pdf) p.setDuplex(Duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
   std::string name = FileName;
   if (d.pdf) {
     if (name.empty() && Chooser()) {

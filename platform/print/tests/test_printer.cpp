@@ -212,9 +212,15 @@ TEST_F(PrinterTest, SettingsPassFromOnePrinterToAnother) {
   TPrinter program;
   printer.SetOrientation(poLandscape);
   printer.Copies = 2;
+  printer.Duplex = true;
+  EXPECT_EQ(printer.Bins().size(), 1u);
+  printer.SetOutputBin(0);
+  EXPECT_THROW(printer.SetOutputBin(1), EPrinter);
   program.SetSettings(printer.Settings());
   EXPECT_EQ(program.Orientation(), poLandscape);
   EXPECT_EQ(program.Copies, 2);
+  EXPECT_TRUE(program.Duplex);
+  EXPECT_EQ(program.OutputBin(), 0);
   EXPECT_EQ(program.PageWidth(), printer.PageWidth());
 }
 

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "UiTestSupport.h"
 #include "rtl/CodePage.h"
@@ -179,6 +180,10 @@ TEST_F(ControlsTest, ClosingTheMainFormEndsTheProgram) {
   main->Close();
   EXPECT_TRUE(Application().Terminated());
   Application().ResetTerminated();
+  // Qt keeps the request to quit until its loop has run once: without this,
+  // every later modal loop of the test program would end at once.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
   delete main;
   EXPECT_EQ(ui::MainForm(), nullptr);
 }

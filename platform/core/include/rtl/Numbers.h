@@ -18,6 +18,14 @@ std::string FloatToStrFixed(double value, int decimals);
 std::string FloatToStrFixed(double value, int decimals, char separator);
 // Fixed notation after first rounding to `precision` significant digits (FloatToStrF ffFixed).
 std::string FloatToStrF(double value, int precision, int decimals, char separator);
+// A number in a display format such as "0.00", "00.0" or "#0.##": each '0'
+// is a digit always shown, each '#' a digit shown only when it counts, '.'
+// marks the decimal separator (written as `separator`); decimals beyond the
+// format are rounded, halves away from zero. Characters before the first and
+// after the last digit place are copied; ',' (grouping) is ignored. An empty
+// format gives the general format.
+std::string FormatFloat(std::string_view format, double value, char separator);
+std::string FormatFloat(std::string_view format, double value);  // the process's separator
 
 // Reads a float written with `separator` as the decimal separator: blanks
 // around, optional sign, digits, optional fraction and exponent; nothing else.

@@ -23,6 +23,8 @@ struct TPrinterSettings {
   int PrinterIndex = 0;
   TPrinterOrientation Orientation = poPortrait;
   int Copies = 1;
+  int OutputBin = 0;    // index into TPrinter::Bins()
+  bool Duplex = false;  // printing on both sides of the sheet
 };
 
 class TPrinter {
@@ -75,6 +77,14 @@ class TPrinter {
   // EPrinter for an index outside the list or while a job is open.
   void SetPrinterIndex(int index);
 
+  // The paper trays of the chosen printer (the PDF writer has one) and the
+  // one a job takes its paper from. EPrinter for an index outside the list.
+  std::vector<std::string> Bins() const;
+  int OutputBin() const { return outputBin_; }
+  void SetOutputBin(int index);
+  // Printing on both sides; kept for the printer, the PDF writer ignores it.
+  bool Duplex = false;
+
   TPrinterSettings Settings() const;
   void SetSettings(const TPrinterSettings& settings);
 
@@ -98,6 +108,7 @@ class TPrinter {
   int pageNumber_ = 0;
   TPrinterOrientation orientation_ = poPortrait;
   int printerIndex_ = 0;
+  int outputBin_ = 0;
 };
 
 // The process-wide printer object.

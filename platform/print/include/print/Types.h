@@ -23,5 +23,8 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+// Placement of a text in its box: controls on forms and on printed layouts.
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 inline TPoint Point(int x, int y) { return {x, y}; }

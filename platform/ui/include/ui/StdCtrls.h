@@ -9,7 +9,6 @@
 
 class QWidget;
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TGraphicControl {
   SX_CLASS(TLabel)
