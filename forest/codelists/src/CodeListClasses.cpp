@@ -3,7 +3,11 @@
 #include "codelists/Ciselnik.h"
 #include "codelists/CodeListLookups.h"
 #include "codelists/DatabaseClass.h"
+#include "codelists/HeightCurves.h"
+#include "codelists/PlanningTables.h"
+#include "codelists/SpeciesGroups.h"
 #include "codelists/StandLookups.h"
+#include "codelists/TreeVolumes.h"
 #include "db/Table.h"
 #include "forest/ForestElement.h"
 #include "framework/NerionClasses.h"
@@ -57,6 +61,56 @@ class TCodeListLibraryServices : public TCodeListServices {
     std::string result;
     ::FindZvlStVcetnePrekryvu(std::to_string(odd), dil, por, result, table);
     return result;
+  }
+
+  // Species groups, site classes, height curves, volumes and planning tables.
+  bool IsJehlicnaty(const std::string& abbreviation) override {
+    return IsConiferGroup(::GetSpeciesGroup(abbreviation));
+  }
+  int32_t GetSpeciesGroup(const std::string& abbreviation) override { return ::GetSpeciesGroup(abbreviation); }
+  int32_t ToUnderBark(int32_t value, const std::string& abbreviation) override {
+    return ::ToUnderBark(value, abbreviation);
+  }
+  double ToUnderBarkReal(const std::string& abbreviation, double value) override {
+    return ::ToUnderBarkReal(abbreviation, value);
+  }
+  int32_t FromUnderBark(int32_t value, const std::string& abbreviation) override {
+    return ::FromUnderBark(value, abbreviation);
+  }
+  int32_t BonRFromBonA(const std::string& abbreviation, int32_t age, int32_t bonA) override {
+    return ::BonRFromBonA(abbreviation, age, bonA);
+  }
+  double BonRVyhlFromBonA(int32_t group, double bonA) override { return ::BonRVyhlFromBonA(group, bonA); }
+  double BonAFromBonRVyhl(int32_t group, double bonR) override { return ::BonAFromBonRVyhl(group, bonR); }
+  int32_t FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height, double& diff) override {
+    return ::FindBonAForVekVyska(abbreviation, age, height, diff);
+  }
+  int32_t CalcCilHSzHS(int32_t hs) override { return ::CalcCilHSzHS(hs); }
+  int32_t CalcProcentoTODleObmObn(int32_t vek, int32_t obmyti, int32_t obnDoba) override {
+    return ::CalcProcentoTODleObmObn(vek, obmyti, obnDoba);
+  }
+  void CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, double& volOverBark, double diameter,
+                       double height, double& stockUnderBark, double& stockOverBark) override {
+    ::CalcTreeVolumes(abbreviation, volUnderBark, volOverBark, diameter, height, stockUnderBark, stockOverBark);
+  }
+  double CalcTableBasalArea(const std::string& abbreviation, double diameter, double height) override {
+    return ::CalcTableBasalArea(abbreviation, diameter, height);
+  }
+  void RustTabIncrements(db::TDataSet* table, const std::string& abbreviation, int32_t age, int32_t& cpp,
+                         int32_t& pmp, int32_t& beznyPrir, bool underBark, int32_t rotation, int32_t bonA) override {
+    if (!table) {
+      cpp = pmp = beznyPrir = 0;
+      return;
+    }
+    ::RustTabIncrements(*table, abbreviation, age, cpp, pmp, beznyPrir, underBark, rotation, bonA);
+  }
+  void FindMZDDleHS(const std::string& lt, const std::string& mainSpecies, std::string& druhy,
+                    int32_t& procento) override {
+    ::FindMZDDleHS(lt, mainSpecies, druhy, procento);
+  }
+  bool IsMelioracniDrevina(const std::string& abbreviation, const std::string& lt,
+                           const std::string& mainSpecies) override {
+    return ::IsMelioracniDrevina(abbreviation, lt, mainSpecies);
   }
 };
 

@@ -58,6 +58,32 @@ std::string TCodeListServices::FindZvlStVcetnePrekryvu(int32_t, const std::strin
 std::string TCodeListServices::FindTextyZKategPor(int32_t, const std::string&, const std::string&, db::TDataSet*) {
   return {};
 }
+int32_t TCodeListServices::GetSpeciesGroup(const std::string&) { return 14; }
+int32_t TCodeListServices::ToUnderBark(int32_t value, const std::string&) { return value; }
+double TCodeListServices::ToUnderBarkReal(const std::string&, double value) { return value; }
+int32_t TCodeListServices::FromUnderBark(int32_t value, const std::string&) { return value; }
+int32_t TCodeListServices::BonRFromBonA(const std::string&, int32_t, int32_t) { return 0; }
+double TCodeListServices::BonRVyhlFromBonA(int32_t, double) { return 0; }
+double TCodeListServices::BonAFromBonRVyhl(int32_t, double) { return 0; }
+int32_t TCodeListServices::FindBonAForVekVyska(const std::string&, int32_t, int32_t, double&) { return 0; }
+int32_t TCodeListServices::CalcCilHSzHS(int32_t) { return 0; }
+int32_t TCodeListServices::CalcProcentoTODleObmObn(int32_t, int32_t, int32_t) { return 0; }
+void TCodeListServices::CalcTreeVolumes(const std::string&, double& volUnderBark, double& volOverBark, double, double,
+                                        double& stockUnderBark, double& stockOverBark) {
+  volUnderBark = volOverBark = stockUnderBark = stockOverBark = 0;
+}
+double TCodeListServices::CalcTableBasalArea(const std::string&, double, double) { return 0; }
+void TCodeListServices::RustTabIncrements(db::TDataSet*, const std::string&, int32_t, int32_t& cpp, int32_t& pmp,
+                                          int32_t& beznyPrir, bool, int32_t, int32_t) {
+  cpp = pmp = beznyPrir = 0;
+}
+void TCodeListServices::FindMZDDleHS(const std::string&, const std::string&, std::string& druhy, int32_t& procento) {
+  druhy.clear();
+  procento = -1;
+}
+bool TCodeListServices::IsMelioracniDrevina(const std::string&, const std::string&, const std::string&) {
+  return false;
+}
 
 TEnterpriseLookups* EnterpriseLookups(TOwnerEntity* ciselNerion) {
   return dynamic_cast<TEnterpriseLookups*>(CiselNerionMember(ciselNerion, TCiselNerionMember::EnterpriseDatabase));

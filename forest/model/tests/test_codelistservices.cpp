@@ -63,6 +63,25 @@ TEST(CodeListServices, WithoutServiceOrObjectNothingIsFound) {
   EXPECT_EQ(CodeListServices().FindPLTReduced("3S", "16", "", nullptr), "");
   EXPECT_EQ(CodeListServices().FindCIHO("3S", "16", "", nullptr), 0);
   EXPECT_EQ(CodeListServices().FindKategorieVcetnePrekryvu(5, "a", "1", nullptr), "");
+  // The mensuration answers "unknown species" without a source.
+  TCodeListServices& services = CodeListServices();
+  EXPECT_EQ(services.GetSpeciesGroup("SM"), 14);
+  EXPECT_EQ(services.ToUnderBark(100, "SM"), 100);
+  EXPECT_EQ(services.FromUnderBark(91, "SM"), 91);
+  double diff = 7, vu = 1, vo = 1, su = 1, so = 1;
+  EXPECT_EQ(services.FindBonAForVekVyska("SM", 80, 25, diff), 0);
+  EXPECT_EQ(diff, 7);
+  services.CalcTreeVolumes("SM", vu, vo, 30, 25, su, so);
+  EXPECT_EQ(vu + vo + su + so, 0);
+  int32_t cpp = 1, pmp = 1, bezny = 1;
+  services.RustTabIncrements(nullptr, "SM", 60, cpp, pmp, bezny, false, 110, 28);
+  EXPECT_EQ(cpp + pmp + bezny, 0);
+  std::string druhy = "x";
+  int32_t procento = 0;
+  services.FindMZDDleHS("3K", "DB", druhy, procento);
+  EXPECT_EQ(druhy, "");
+  EXPECT_EQ(procento, -1);
+  EXPECT_FALSE(services.IsMelioracniDrevina("BK", "3K", "DB"));
   {
     TCodeListDouble lists;
     lists.AddKodPopis("tb_ZVL_Stat", {});

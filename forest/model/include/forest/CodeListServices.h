@@ -84,6 +84,34 @@ class TCodeListServices {
                                               db::TDataSet* table);
   virtual std::string FindTextyZKategPor(int32_t odd, const std::string& dil, const std::string& por,
                                          db::TDataSet* table);
+
+  // The mensuration of a species row (the code-list library's species groups,
+  // site classes, height curves, volumes and planning tables). Without a
+  // source: group 14, volumes converted unchanged, every other number 0, no
+  // soil-improving species (list "" and percentage -1).
+  virtual int32_t GetSpeciesGroup(const std::string& abbreviation);
+  virtual int32_t ToUnderBark(int32_t value, const std::string& abbreviation);
+  virtual double ToUnderBarkReal(const std::string& abbreviation, double value);
+  virtual int32_t FromUnderBark(int32_t value, const std::string& abbreviation);
+  virtual int32_t BonRFromBonA(const std::string& abbreviation, int32_t age, int32_t bonA);
+  virtual double BonRVyhlFromBonA(int32_t group, double bonA);
+  virtual double BonAFromBonRVyhl(int32_t group, double bonR);
+  // The site class whose height curve passes closest to Height at Age; Diff
+  // unchanged without a source.
+  virtual int32_t FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height, double& diff);
+  virtual int32_t CalcCilHSzHS(int32_t hs);
+  virtual int32_t CalcProcentoTODleObmObn(int32_t vek, int32_t obmyti, int32_t obnDoba);
+  // Mean-tree volumes (m3) and yield-table stocks per hectare over and under bark.
+  virtual void CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, double& volOverBark,
+                               double diameter, double height, double& stockUnderBark, double& stockOverBark);
+  virtual double CalcTableBasalArea(const std::string& abbreviation, double diameter, double height);
+  // The current and the two mean increments from the growth table (nullptr: all 0).
+  virtual void RustTabIncrements(db::TDataSet* table, const std::string& abbreviation, int32_t age, int32_t& cpp,
+                                 int32_t& pmp, int32_t& beznyPrir, bool underBark, int32_t rotation, int32_t bonA);
+  virtual void FindMZDDleHS(const std::string& lt, const std::string& mainSpecies, std::string& druhy,
+                            int32_t& procento);
+  virtual bool IsMelioracniDrevina(const std::string& abbreviation, const std::string& lt,
+                                   const std::string& mainSpecies);
 };
 
 // The name lookups of the enterprise database that a unit may be connected
