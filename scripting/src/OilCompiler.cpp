@@ -1,5 +1,7 @@
 #include "scripting/OilCompiler.h"
 
+#include "framework/Utilities.h"
+
 #include <cctype>
 #include <memory>
 
@@ -16,10 +18,6 @@ namespace {
 // compilers recurse once per level.
 constexpr int32_t kMaxNesting = 200;
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 TOilKinds KindsOf(TOilOperator* node) {
   node->BeginTypeCheck();
@@ -39,7 +37,7 @@ const TClassInfo& TBlockInfo::StaticClass() {
 }
 
 int32_t TBlockInfo::IndexOfName(const std::string& name) const {
-  std::string upper = Upper(name);
+  std::string upper = UpperCaseAscii(name);
   for (int32_t i = static_cast<int32_t>(Names.size()) - 1; i >= 0; --i)
     if (Names[static_cast<size_t>(i)] == upper) return i;
   return -1;
@@ -156,7 +154,7 @@ uint8_t TCompiler::NextToken(std::string& text) { return GetPreCompiler()->NextT
 char TCompiler::PeekChar() { return GetPreCompiler()->PeekChar(); }
 
 TProcHeaderInfo* TCompiler::FindHeader(const std::string& name) {
-  std::string upper = Upper(name);
+  std::string upper = UpperCaseAscii(name);
   TOwnerEntity* h = GetHeaders();
   for (int32_t i = h->GetCount() - 1; i >= 0; --i) {
     auto* header = static_cast<TProcHeaderInfo*>(h->GetElement(i));
@@ -243,12 +241,12 @@ bool TCompiler::ReadType(uint8_t code, const std::string& text, int32_t& kind, s
       EnsureTPrefix(name);
       if (!FindElementClass(name)) Fail(10);
       kind = 6;
-      typeName = Upper(name);
+      typeName = UpperCaseAscii(name);
       return true;
     }
     default: return false;
   }
-  typeName = Upper(text);
+  typeName = UpperCaseAscii(text);
   return true;
 }
 

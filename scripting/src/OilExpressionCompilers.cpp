@@ -1,5 +1,7 @@
 #include "scripting/OilExpressionCompilers.h"
 
+#include "OilLiterals.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -16,10 +18,6 @@ namespace {
 using Node = std::unique_ptr<TOilOperator>;
 
 Node Take(TElement* e) { return Node(static_cast<TOilOperator*>(e)); }
-
-std::string Unquote(const std::string& literal) {
-  return literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
-}
 
 // A two-operand node of the operator Code; nil when Code is none of Codes.
 TOilTwoPtrOperator* NewRelation(uint8_t code) {
@@ -213,7 +211,7 @@ void TFactorCompiler::Execute() {
     }
     case otStringLiteral: {
       // 'a' is a char; '' is the empty string (a char cannot be empty).
-      std::string inner = Unquote(text);
+      std::string inner = OilUnquote(text);
       if (text[0] == '\'' && inner.size() == 1)
         result.reset(new TOilConst(new TCharElement(inner[0])));
       else
@@ -268,7 +266,7 @@ TOilOperator* TPathCompiler::Step(uint8_t code, TOilOperator* path) {
   const int32_t line = s->GetLine(), pos = s->Pos;
   std::string name;
   uint8_t t = NextToken(name);
-  if (t == otStringLiteral) name = Unquote(name);
+  if (t == otStringLiteral) name = OilUnquote(name);
   if ((t != otIdentifier && t != otStringLiteral) || name.empty() || s->RealLine != line || s->RealPos != pos)
     FailAt(1, line, pos, code == otDot ? "název property" : "jméno prvku");
   if (code == otDot) {
@@ -340,7 +338,7 @@ void TToolCompiler::Execute() {
   std::string name;
   uint8_t code = NextToken(name);
   if (code == otStringLiteral) {
-    name = Unquote(name);
+    name = OilUnquote(name);
     if (name.empty()) Fail(1, "název nástoje");
   } else if (code != otIdentifier) {
     Fail(3);

@@ -1,5 +1,7 @@
 #include "scripting/OilPreCompiler.h"
 
+#include "framework/Utilities.h"
+
 #include <cctype>
 
 #include "framework/NerionClasses.h"
@@ -31,10 +33,6 @@ bool InDividerSet(unsigned char c) {
   }
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -139,10 +137,10 @@ void TPreCompiler::ReadDirective() {
   int32_t q = 0;
   bool element = false;
   int32_t rest = length_ - (p - 1);
-  if (rest >= 14 && Upper(current_.substr(p - 1, 14)) == "ELEMENTDIVIDER") {
+  if (rest >= 14 && UpperCaseAscii(current_.substr(p - 1, 14)) == "ELEMENTDIVIDER") {
     element = true;
     q = p + 14;
-  } else if (rest >= 12 && Upper(current_.substr(p - 1, 12)) == "OWNERDIVIDER") {
+  } else if (rest >= 12 && UpperCaseAscii(current_.substr(p - 1, 12)) == "OWNERDIVIDER") {
     q = p + 12;
   } else {
     Fail(1, p, "identifikátor");
@@ -309,7 +307,7 @@ uint8_t TPreCompiler::NextToken(std::string& text) {
       while (Pos <= length_ && IsIdentChar(current_[Pos - 1])) ++Pos;
       text = current_.substr(start - 1, Pos - start);
       code = otIdentifier;
-      std::string upper = Upper(text);
+      std::string upper = UpperCaseAscii(text);
       for (uint8_t k = otPROGRAM; k <= otSTRING; ++k)
         if (upper == kTokenTable[k]) {
           code = k;

@@ -1,5 +1,7 @@
 #include "scripting/OilStatementCompilers.h"
 
+#include "OilLiterals.h"
+
 #include <cctype>
 #include <memory>
 
@@ -15,10 +17,6 @@ namespace {
 template <class T>
 std::unique_ptr<T> Take(TElement* e) {
   return std::unique_ptr<T>(static_cast<T*>(e));
-}
-
-std::string Unquote(const std::string& literal) {
-  return literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
 }
 
 // Gives a nested block the value stack of the block that encloses it.
@@ -154,7 +152,7 @@ void TCaseCompiler::Execute() {
         break;
       }
       case otFloatLiteral: label.reset(new TFloatElement(StrToFloatLenient(text))); break;
-      case otStringLiteral: label.reset(new TStringElement(Unquote(text))); break;
+      case otStringLiteral: label.reset(new TStringElement(OilUnquote(text))); break;
       default: Fail(1, "konstantu");
     }
     Expect(otColon, ":");
