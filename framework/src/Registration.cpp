@@ -14,6 +14,8 @@
 #include "framework/Page.h"
 #include "framework/Projection.h"
 #include "framework/SystemRegister.h"
+#include "framework/TextFileDevice.h"
+#include "framework/TimeElements.h"
 #include "framework/TypeElements.h"
 #include "framework/World.h"
 
@@ -49,4 +51,6 @@ void RegisterFrameworkClasses() {
   RegisterPageClasses();
   RegisterProjectionClasses();
   RegisterDeviceClasses();
+  RegisterTextDeviceClasses();
+  RegisterTimeElementClasses();
 }

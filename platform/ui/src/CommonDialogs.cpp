@@ -31,7 +31,9 @@ bool TOpenDialog::Run(rtl::DialogRequest::Kind kind, const char* defaultTitle) {
   rtl::DialogAnswer a;
   if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk || a.Files.empty()) return false;
   Files = a.Files;
+  bool typeChanged = FilterIndex != a.FilterIndex;
   FilterIndex = a.FilterIndex;
+  if (typeChanged && OnTypeChange) OnTypeChange(this);
   // A name typed without an extension gets the default one.
   if (!DefaultExt.empty())
     for (auto& f : Files)

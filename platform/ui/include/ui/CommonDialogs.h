@@ -27,6 +27,9 @@ class TOpenDialog : public TComponent {
   TOpenOptions Options = ofHideReadOnly;
   // Shows the dialog; true when a file was chosen.
   virtual bool Execute();
+  // Runs when the file type chosen differs from FilterIndex, before the
+  // default extension is added (the place to change DefaultExt by the type).
+  TNotifyEvent OnTypeChange;
 
  protected:
   bool Run(rtl::DialogRequest::Kind kind, const char* defaultTitle);

@@ -1,0 +1,51 @@
+#include "framework/TextFileDevice.h"
+
+#include "framework/NerionClasses.h"
+#include "rtl/Files.h"
+
+const TClassInfo& TTextFileDevice::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TTextFileDevice>("TTextFileDevice", &TDevice::StaticClass(), "StdTxt")
+                                     .prop("FileName", &TTextFileDevice::GetFileName, &TTextFileDevice::SetFileName);
+  return info;
+}
+
+TTextFileDevice::~TTextFileDevice() {
+  if (file_) std::fclose(file_);
+}
+
+std::string TTextFileDevice::GetFileName() const { return file_ ? name_ : std::string(); }
+
+void TTextFileDevice::SetFileName(const std::string& name) {
+  Close();
+  name_.clear();
+  std::FILE* f = std::fopen(rtl::LocalPath(name).c_str(), "wb");
+  if (!f) throw EInOutError("Nelze vytvořit soubor " + name);
+  file_ = f;
+  name_ = name;
+}
+
+void TTextFileDevice::Write(const std::string& bytes) {
+  if (!file_) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
+    throw EInOutError("Chyba zápisu do souboru " + name_);
+}
+
+void TTextFileDevice::WriteText(const std::string& text) { Write(text); }
+
+void TTextFileDevice::WriteLine(const std::string& text) { Write(text + "\r\n"); }
+
+void TTextFileDevice::Open() {
+  if (file_ || name_.empty()) return;
+  std::FILE* f = std::fopen(rtl::LocalPath(name_).c_str(), "ab");
+  if (!f) throw EInOutError("Nelze otevřít soubor " + name_);
+  file_ = f;
+}
+
+void TTextFileDevice::Close() {
+  if (!file_) return;
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0) throw EInOutError("Chyba zápisu do souboru " + name_);
+}
+
+void RegisterTextDeviceClasses() { RegisterElementClass(TTextFileDevice::StaticClass()); }

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "WindowTestSupport.h"
+#include "framework/MemoFormDevice.h"
+#include "framework/NerionClasses.h"
+#include "framework/StdtxtForm.h"
+#include "framework/Tools.h"
+#include "rtl/Application.h"
+#include "rtl/TestSupport.h"
+
+namespace {
+
+struct ProtocolWindow : ::testing::Test {
+  TMemoFormDevice* device = nullptr;
+  TStdtxtForm* form = nullptr;
+  void SetUp() override {
+    EnsureWindowApplication();
+    device = new TMemoFormDevice;
+    form = device->Form();
+  }
+  void TearDown() override {
+    delete device;
+    delete form;
+  }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> out;
+    TMemoLines& lines = form->Editor().Lines();
+    for (int i = 0; i < lines.Count(); ++i) out.push_back(lines.Strings(i));
+    return out;
+  }
+  bool FormAlive(TStdtxtForm* f) {
+    const auto& all = ui::Forms();
+    return std::find(all.begin(), all.end(), f) != all.end();
+  }
+  TColor ColorAtEnd() {
+    form->Editor().SetSelStart(form->Editor().GetTextLen() - 1);
+    return form->Editor().SelColor();
+  }
+};
+
+using Strings = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(ProtocolWindow, TextIsWrittenIntoTheLastLine) {
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->FormStyle(), TFormStyle::fsStayOnTop);
+  device->WriteText("a");
+  device->WriteText("b");
+  EXPECT_EQ(Lines(), (Strings{"ab"}));
+  device->WriteLine("c");
+  EXPECT_EQ(Lines(), (Strings{"abc", " "}));
+  device->WriteText("d");
+  EXPECT_EQ(Lines(), (Strings{"abc", "d"}));
+  EXPECT_TRUE(form->Editor().Modified());
+  device->Clear();
+  EXPECT_EQ(Lines(), Strings{});
+  device->WriteText("e");
+  EXPECT_EQ(Lines(), (Strings{"e"}));
+}
+
+TEST_F(ProtocolWindow, TextColour) {
+  device->SetTextColor(clRed);  // an empty window: only the colour for what follows
+  EXPECT_EQ(device->GetTextColor(), clRed);
+  EXPECT_EQ(Lines(), Strings{});
+  device->WriteLine("červená");
+  device->WriteText("x");
+  device->SetTextColor(clBlue);  // the last line is written again in blue
+  EXPECT_EQ(Lines(), (Strings{"červená", "x"}));
+  EXPECT_EQ(ColorAtEnd(), clBlue);
+  form->Editor().SetSelStart(3);
+  EXPECT_EQ(form->Editor().SelColor(), clRed);
+}
+
+TEST_F(ProtocolWindow, PublishedGeometryAndCaption) {
+  RegisterFrameworkUiClasses();
+  std::unique_ptr<TElement> made(CreateElementByName("TMemoFormDevice"));
+  ASSERT_NE(made, nullptr);
+  TStdtxtForm* other = static_cast<TMemoFormDevice*>(made.get())->Form();
+  made.reset();
+  delete other;
+  device->SetPropValue("Left", "30");
+  device->SetPropValue("Width", "500");
+  device->SetPropValue("Caption", "Protokol");
+  EXPECT_EQ(device->GetPropValue("Left"), "30");
+  EXPECT_EQ(form->Width(), 500);
+  EXPECT_EQ(form->Caption(), "Protokol");
+  device->FormGone();
+  EXPECT_EQ(device->GetPropValue("Left"), "-1");
+  EXPECT_EQ(device->GetPropValue("Height"), "-1");
+  device->SetPropValue("Top", "5");  // no window: nothing happens
+  form->SetDevice(nullptr);
+}
+
+TEST_F(ProtocolWindow, BusyWindowRefusesToCloseAndOutlivesItsDevice) {
+  form->Show();
+  device->Open();
+  device->WriteLine("běží");
+  form->Close();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(form->Closing());
+  EXPECT_EQ(form->FormStyle(), TFormStyle::fsNormal);  // no longer on top once asked to close
+  device->Close();
+  delete device;
+  device = nullptr;
+  EXPECT_EQ(form->Device(), nullptr);
+  EXPECT_TRUE(FormAlive(form));
+  EXPECT_EQ(Lines(), (Strings{"běží", " "}));
+  rtl::test::Responder().Expect(rtl::mrNo, "Obsah souboru byl změněn ... uložit?");
+  form->Close();
+  Application().ProcessMessages();
+  EXPECT_FALSE(FormAlive(form));
+  form = nullptr;
+}
+
+TEST_F(ProtocolWindow, ClosingTheWindowFreesItsDevice) {
+  auto* tool = new TTool;
+  tool->SetNextElement(device);
+  int32_t ref = device->RefNumber();
+  form->Editor().SetModified(false);
+  form->Close();
+  EXPECT_EQ(TObject::FromRefNumber(ref), nullptr);
+  EXPECT_EQ(tool->GetCount(), 0);
+  Application().ProcessMessages();
+  device = nullptr;
+  form = nullptr;
+  delete tool;
+}
+
+TEST_F(ProtocolWindow, BreakStopsTheOwningTool) {
+  TTool tool;
+  tool.SetNextElement(device);
+  device->WriteLine("1");
+  form->BreakOutput();
+  EXPECT_TRUE(tool.GetBreakWork());
+  EXPECT_EQ(Lines(), (Strings{"1", "***** Přerušeno uživatelem !!!!!! *****", "  ", " "}));
+  tool.FreeElement(device);
+  device = nullptr;
+  EXPECT_TRUE(FormAlive(form));
+}
+
+TEST_F(ProtocolWindow, SaveOpenAndFind) {
+  rtl::test::TempDir dir;
+  device->WriteLine("první řádek");
+  device->SetTextColor(clRed);
+  device->WriteLine("druhý");
+  rtl::DialogAnswer txt;
+  txt.Files = {dir.File("protokol")};
+  txt.FilterIndex = 1;
+  rtl::test::Responder().Expect(rtl::mrOk, "Uložení protokolu do souboru", txt);
+  form->SaveFile();
+  EXPECT_FALSE(form->Editor().Modified());
+  EXPECT_EQ(dir.Read("protokol.TXT"), "první řádek\r\ndruhý\r\n \r\n");
+
+  rtl::DialogAnswer rtf;
+  rtf.Files = {dir.File("protokol")};
+  rtf.FilterIndex = 2;  // the type sets the default extension
+  rtl::test::Responder().Expect(rtl::mrOk, "Uložení protokolu do souboru", rtf);
+  form->SaveFile();
+  EXPECT_EQ(dir.Read("protokol.RTF").rfind("{\\rtf", 0), 0u);
+
+  device->Clear();
+  rtl::DialogAnswer open;
+  open.Files = {dir.File("protokol.RTF")};
+  rtl::test::Responder().Expect(rtl::mrOk, "Otevřít", open);
+  form->OpenFile();
+  EXPECT_EQ(Lines()[1], "druhý");
+  form->Editor().SetSelStart(static_cast<int>(std::string("první řádek").size()) + 3);
+  EXPECT_EQ(form->Editor().SelColor(), clRed);
+  EXPECT_EQ(form->SaveDialog().InitialDir + "/", dir.Path());
+
+  rtl::DialogAnswer find;
+  find.Text = "druh";
+  rtl::test::Responder().Expect(rtl::mrOk, "", find);
+  form->Editor().SetSelStart(0);
+  form->FindText();
+  EXPECT_EQ(form->Editor().SelText(), "druh");
+  form->UpdateStatus();
+  EXPECT_EQ(form->StatusBar().SimpleText(), "1/4 - 12/" + std::to_string(form->Editor().GetTextLen()));
+  find.Text = "xyz";
+  rtl::test::Responder().Expect(rtl::mrOk, "", find);
+  rtl::test::Responder().Expect(rtl::mrOk, "Text xyz Nenalezen !");
+  form->FindText();
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+}
