@@ -44,15 +44,17 @@ void ResetColours(TObecnyLesniPrvek* e, std::initializer_list<const char*> props
 
 // The slot of the felling table's intervention areas that a hatching code selects; -1 for none.
 int InterventionSlot(int32_t srafa) {
-  static const std::pair<int, std::initializer_list<int32_t>> kSlots[] = {
-      {0, {1, 31002, 31003, 31005, 31020, 31030, 31050, 31052, 31053, 31054, 31102, 31103, 31105, 31107, 31202, 31203,
-           31205}},
-      {1, {31006, 31106, 31109}},
-      {2, {31004, 31014, 31041, 31104, 31110}},
-      {3, {31046}},
-      {4, {31108, 31320, 31330, 31350}}};
-  for (const auto& [slot, codes] : kSlots)
-    if (std::find(codes.begin(), codes.end(), srafa) != codes.end()) return slot;
+  struct Code {
+    int32_t srafa;
+    int slot;
+  };
+  static constexpr Code kCodes[] = {
+      {1, 0},     {31002, 0}, {31003, 0}, {31005, 0}, {31020, 0}, {31030, 0}, {31050, 0}, {31052, 0},
+      {31053, 0}, {31054, 0}, {31102, 0}, {31103, 0}, {31105, 0}, {31107, 0}, {31202, 0}, {31203, 0},
+      {31205, 0}, {31006, 1}, {31106, 1}, {31109, 1}, {31004, 2}, {31014, 2}, {31041, 2}, {31104, 2},
+      {31110, 2}, {31046, 3}, {31108, 4}, {31320, 4}, {31330, 4}, {31350, 4}};
+  for (const Code& code : kCodes)
+    if (code.srafa == srafa) return code.slot;
   return -1;
 }
 
