@@ -22,10 +22,10 @@ namespace {
 constexpr size_t kMaxGroupNote = 1024;
 
 // Values at or below this count as no area.
-constexpr double kNoArea = 0.001;
+constexpr double kGroupNoArea = 0.001;
 
-const std::string kNmd = "NMD:";
-const std::string kDto = "DTO:";
+const std::string kNoteNmd = "NMD:";
+const std::string kNoteDto = "DTO:";
 
 // The part of the note after the first `marker` up to the first following `other`.
 std::string NoteSection(const std::string& note, const std::string& marker, const std::string& other) {
@@ -37,7 +37,7 @@ std::string NoteSection(const std::string& note, const std::string& marker, cons
 }
 
 // The cell colour of a cleared value goes back to the default.
-void ResetColours(TObecnyLesniPrvek* e, std::initializer_list<const char*> props) {
+void ResetClearedColours(TObecnyLesniPrvek* e, std::initializer_list<const char*> props) {
   if (!e->GetVlastnosti()) return;
   for (const char* prop : props) e->SetUklBarva(prop, kColourDefault);
 }
@@ -58,7 +58,7 @@ int InterventionSlot(int32_t srafa) {
   return -1;
 }
 
-double SumOverStoreys(TPorostniSkupina* group, double TEtaz::*value) {
+double SumOverGroupStoreys(TPorostniSkupina* group, double TEtaz::*value) {
   double sum = 0;
   for (TEtaz* storey : Elements<TEtaz>(group->GetEtazMN())) sum += storey->*value;
   return sum;
@@ -99,7 +99,7 @@ std::string TPorostniSkupina::GetCeleOznaceniKratce() {
 // ---------------------------------------------------------------- area
 
 void TPorostniSkupina::SetPSK_P_TAX(double value) {
-  if (value <= kNoArea) return;
+  if (value <= kGroupNoArea) return;
   StaraPlocha = GetPlocha();
   SetPSK_P(value);
   SetMenitFlags();
@@ -112,7 +112,7 @@ bool AreaFromKvalP(TPorostniSkupina* group, int32_t kvalP) {
   const double kept = group->GetPlocha();
   group->KVAL_P = kvalP;
   group->PrepocitejPlochu();
-  if (group->Plocha < kNoArea) {
+  if (group->Plocha < kGroupNoArea) {
     group->SetPSK_P(kept);
     return false;
   }
@@ -128,7 +128,7 @@ void TPorostniSkupina::SetPSK_KVAL_BezVypoctu(int32_t value) {
   if (AreaFromKvalP(this, value)) RecalcStoreysWithoutStocks();
 }
 
-double TPorostniSkupina::GetPSK_PzEtaz_PP() { return SumOverStoreys(this, &TEtaz::ETAZ_PP); }
+double TPorostniSkupina::GetPSK_PzEtaz_PP() { return SumOverGroupStoreys(this, &TEtaz::ETAZ_PP); }
 
 int32_t TPorostniSkupina::GetCelZakmZEtazi() {
   return static_cast<int32_t>(rtl::RoundHalfEven(GetEtazMN()->SumProperty("ZAKM")));
@@ -170,7 +170,7 @@ void TPorostniSkupina::ComputeETAZ_PP() {
   }
   const double area = GetPlocha();
   for (TEtaz* storey : storeys) {
-    if (fixed(storey) || weight < kNoArea)
+    if (fixed(storey) || weight < kGroupNoArea)
       storey->ETAZ_PP = storey->ETAZ_PS;
     else
       storey->ETAZ_PP =
@@ -218,16 +218,16 @@ int32_t TPorostniSkupina::GetPocetRadkuProPlanPece() {
 // ---------------------------------------------------------------- note
 
 bool TPorostniSkupina::GetJePritomenNMD_DTO() {
-  return PSK_TEXT.find(kNmd) != std::string::npos || PSK_TEXT.find(kDto) != std::string::npos;
+  return PSK_TEXT.find(kNoteNmd) != std::string::npos || PSK_TEXT.find(kNoteDto) != std::string::npos;
 }
 
-std::string TPorostniSkupina::GetNMD_Text() { return NoteSection(PSK_TEXT, kNmd, kDto); }
-std::string TPorostniSkupina::GetDTO_Text() { return NoteSection(PSK_TEXT, kDto, kNmd); }
+std::string TPorostniSkupina::GetNMD_Text() { return NoteSection(PSK_TEXT, kNoteNmd, kNoteDto); }
+std::string TPorostniSkupina::GetDTO_Text() { return NoteSection(PSK_TEXT, kNoteDto, kNoteNmd); }
 
 std::string TPorostniSkupina::GetPoznamka_Text() {
   if (!GetJePritomenNMD_DTO()) return PSK_TEXT;
-  std::string free = PSK_TEXT.substr(0, PSK_TEXT.find(kNmd));
-  const size_t dto = free.find(kDto);
+  std::string free = PSK_TEXT.substr(0, PSK_TEXT.find(kNoteNmd));
+  const size_t dto = free.find(kNoteDto);
   return dto == std::string::npos ? free : free.substr(0, dto);
 }
 
@@ -235,8 +235,8 @@ void TPorostniSkupina::SetPRIDPOZN(const std::string& value) {
   if (PSK_TEXT.find(value) != std::string::npos) return;
   std::string note = GetPoznamka_Text() + " " + value;
   const std::string nmd = GetNMD_Text(), dto = GetDTO_Text();
-  if (!RemoveSpaces(nmd).empty()) note += " " + kNmd + nmd;
-  if (!RemoveSpaces(dto).empty()) note += " " + kDto + dto;
+  if (!RemoveSpaces(nmd).empty()) note += " " + kNoteNmd + nmd;
+  if (!RemoveSpaces(dto).empty()) note += " " + kNoteDto + dto;
   // A note the store cannot hold keeps its old text.
   if (note.size() >= kMaxGroupNote) {
     rtl::ShowMessage("Do poznámky skupiny " + GetCeleOznaceni() + " nelze přidat.");
@@ -281,16 +281,16 @@ std::string TPorostniSkupina::GetPocetCastiSlovne() {
 
 // ---------------------------------------------------------------- interventions of the felling table
 
-double TPorostniSkupina::GetSkup_TO_P() { return SumOverStoreys(this, &TEtaz::TO_P); }
-double TPorostniSkupina::GetSkup_TV_P() { return SumOverStoreys(this, &TEtaz::TV_P); }
-double TPorostniSkupina::GetSkup_PRO_P() { return SumOverStoreys(this, &TEtaz::PRO_P); }
+double TPorostniSkupina::GetSkup_TO_P() { return SumOverGroupStoreys(this, &TEtaz::TO_P); }
+double TPorostniSkupina::GetSkup_TV_P() { return SumOverGroupStoreys(this, &TEtaz::TV_P); }
+double TPorostniSkupina::GetSkup_PRO_P() { return SumOverGroupStoreys(this, &TEtaz::PRO_P); }
 double TPorostniSkupina::GetSkup_TV_PRO_P() { return GetSkup_TV_P() + GetSkup_PRO_P(); }
 
 // Final felling goes into every storey that has one; a group without final
 // felling gets it in its oldest storey.
 void TPorostniSkupina::SetSkup_TO_P(double value) {
   TEtazMN* storeys = GetEtazMN();
-  if (GetSkup_TO_P() <= kNoArea && storeys->GetPocetPrvku() > 0) {
+  if (GetSkup_TO_P() <= kGroupNoArea && storeys->GetPocetPrvku() > 0) {
     if (auto* oldest = dynamic_cast<TEtaz*>(storeys->PrvekSMaxHodnotouProperty("VEK"))) {
       oldest->TO_P = value;
       oldest->SetTO_P_ZAL(value);
@@ -300,7 +300,7 @@ void TPorostniSkupina::SetSkup_TO_P(double value) {
   }
   TEtaz* first = nullptr;
   for (TEtaz* storey : Elements<TEtaz>(storeys)) {
-    if (storey->TO_P <= kNoArea) continue;
+    if (storey->TO_P <= kGroupNoArea) continue;
     if (!first) {
       first = storey;
       continue;
@@ -318,13 +318,13 @@ void TPorostniSkupina::SetSkup_TO_P(double value) {
 }
 
 TEtaz* TPorostniSkupina::SingleStoreyWith(double TEtaz::*area, const char* noneMessage, const char* severalMessage) {
-  if (SumOverStoreys(this, area) <= kNoArea) {
+  if (SumOverGroupStoreys(this, area) <= kGroupNoArea) {
     rtl::ShowMessage(" Ve skupině " + GetCeleOznaceni() + noneMessage);
     return nullptr;
   }
   TEtaz* found = nullptr;
   for (TEtaz* storey : Elements<TEtaz>(GetEtazMN())) {
-    if (storey->*area <= kNoArea) continue;
+    if (storey->*area <= kGroupNoArea) continue;
     if (found) {
       rtl::ShowMessage(" Ve skupině " + GetCeleOznaceni() + severalMessage);
       return nullptr;
@@ -432,7 +432,7 @@ void TEtaz::ZrusPRO() {
   PRO_P = 0;
   PRO_NAL.clear();
   PRO_POC = 0;
-  ResetColours(this, {"PRO_P", "PRO_POC", "PRO_NAL"});
+  ResetClearedColours(this, {"PRO_P", "PRO_POC", "PRO_NAL"});
   BylEditovan = true;
 }
 
@@ -440,7 +440,7 @@ void TEtaz::ZrusTV() {
   TV_P = 0;
   TV_NAL.clear();
   TV_POC = 0;
-  ResetColours(this, {"TV_P", "TV_POC", "TV_NAL"});
+  ResetClearedColours(this, {"TV_P", "TV_POC", "TV_NAL"});
   BylEditovan = true;
   VynulujTVDrevin();
 }
@@ -450,7 +450,7 @@ void TEtaz::VynulujTVDrevin() {
     row->DR_TV = 0;
     row->N_ProcentoTV = 0;
     row->N_ObjemHaTV = 0;
-    ResetColours(row, {"DR_TV", "N_ProcentoTV", "N_ObjemHaTV"});
+    ResetClearedColours(row, {"DR_TV", "N_ProcentoTV", "N_ObjemHaTV"});
     row->BylEditovan = true;
   }
 }
@@ -460,12 +460,12 @@ void TEtaz::ZrusTO() {
   TO_NAL.clear();
   TO_DUVOD.clear();
   TO_ZPUSOB.clear();
-  ResetColours(this, {"TO_P_TAX", "TO_ZPUSOB", "TO_NAL"});
+  ResetClearedColours(this, {"TO_P_TAX", "TO_ZPUSOB", "TO_NAL"});
   BylEditovan = true;
   for (TDrevina* row : Elements<TDrevina>(GetDrevinaMN())) {
     if (row->DR_TO != 0) row->BylEditovan = true;
     row->DR_TO = 0;
-    ResetColours(row, {"DR_TO"});
+    ResetClearedColours(row, {"DR_TO"});
   }
 }
 
@@ -474,6 +474,6 @@ void TEtaz::ZrusZalesneni() {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) DeleteZalesneni(*it);
   SetPropValue("ZAL_P_TAX", "0");
   SetPropValue("ZAL_DRUH", "-");
-  ResetColours(this, {"ZAL_P_TAX", "ZAL_DRUH"});
+  ResetClearedColours(this, {"ZAL_P_TAX", "ZAL_DRUH"});
   BylEditovan = true;
 }
