@@ -89,6 +89,10 @@ TEnterpriseLookups* EnterpriseLookups(TOwnerEntity* ciselNerion) {
   return dynamic_cast<TEnterpriseLookups*>(CiselNerionMember(ciselNerion, TCiselNerionMember::EnterpriseDatabase));
 }
 
+TParkDirectiveRows* ParkDirectiveRows(TOwnerEntity* ciselNerion) {
+  return dynamic_cast<TParkDirectiveRows*>(CiselNerionMember(ciselNerion, TCiselNerionMember::VornaRSH));
+}
+
 void SetCodeListServices(TCodeListServices* services) { g_services = services; }
 TCodeListServices& CodeListServices() { return g_services ? *g_services : g_noSource; }
 

@@ -537,10 +537,6 @@ TPorost* TLesniPlosnyPrvek::OwnerPorost() {
 
 TPorostniSkupina::TPorostniSkupina() { Plocha = 1.0; }
 
-void TPorostniSkupina::SetPSK_P(double value) {
-  if (value > 0.001) Plocha = value;
-}
-
 void TPorostniSkupina::CreateVlastnosti() {
   CreateVlastnostiFor({"PSK",      "PSK_P",    "PSK_P_TAX", "KU_KOD",   "KVAL_P",    "SKUPPARC",   "LES_URAD",
                        "HOSP_ZP",  "TER_TYP",  "LT",        "PSK_V",    "PRIB_VZD",  "CIL_HS",     "StareOzn",
@@ -589,11 +585,16 @@ TCastParcely* TLesniPlosnyNeporostniPrvek::GetCastParcely() {
   return dynamic_cast<TCastParcely*>(GetCastParcelyMN()->GetAktualniPrvekVzdyN());
 }
 
-void TLesniPlosnyNeporostniPrvek::CreateVlastnostiOfKind(std::vector<std::string> names) {
+void TLesniPlosnyNeporostniPrvek::CreateVlastnostiOfKind(const std::vector<std::string>& names) {
+  CreateVlastnostiFor(names);
+  TVlastnostiMN* list = GetVlastnosti();
+  if (!list) {
+    rtl::ShowMessage("Pozor, vlastnosti nejdou doplnit, protože jsou nil");
+    return;
+  }
   for (const char* n : {"EVL_KOD", "PO_KOD", "CHKO_KOD", "CHKO_Z_KOD", "NP_KOD", "NP_Z_KOD", "NPP_KOD", "NPR_KOD",
                         "PP_KOD", "PR_KOD", "SCHU_KOD", "MNG_REZIM"})
-    names.push_back(n);
-  CreateVlastnostiFor(names);
+    list->SetNovyPrvek(n);
 }
 
 void TBezlesi::SetBZL(int32_t value) {

@@ -134,6 +134,37 @@ class TEnterpriseLookups {
 // not connected (no member, or a member without the lookups).
 TEnterpriseLookups* EnterpriseLookups(TOwnerEntity* ciselNerion);
 
+// The park directive of a national park: for a zone, a forest type and a
+// management type, up to four main species with their required shares and
+// up to seven further admissible species. The code-list library's directive
+// rows (TVornaRSH) and their set (TVornaRSHMN, the container's VornaRSH
+// member) implement these.
+class TParkDirectiveRow {
+ public:
+  virtual ~TParkDirectiveRow() = default;
+  // Clears the three-quarter and half marks of the main species.
+  virtual void ClearHlDrMarks() = 0;
+  // Marks a main species equal to the abbreviation (blanks removed) whose
+  // share reaches three quarters (above 0.749) or half (above 0.499) of
+  // its required share.
+  virtual void MarkHlDrShare(const std::string& abbreviation, double share) = 0;
+  // Every main species carries its three-quarter mark, or its half mark.
+  virtual bool AllHlDrPresent() = 0;
+  virtual bool AllHlDrHalfPresent() = 0;
+  // The abbreviation is one of the further admissible species.
+  virtual bool HasVDr(const std::string& abbreviation) = 0;
+};
+
+class TParkDirectiveRows {
+ public:
+  virtual ~TParkDirectiveRows() = default;
+  // The last row for a zone, a forest type and a management type; nullptr when none.
+  virtual TParkDirectiveRow* FindRow(int32_t tvl, const std::string& lt, int32_t mng) = 0;
+};
+
+// The park directive rows of a code-list container; nullptr when it has none.
+TParkDirectiveRows* ParkDirectiveRows(TOwnerEntity* ciselNerion);
+
 // Installs the service (not owned); nullptr restores "no source".
 void SetCodeListServices(TCodeListServices* services);
 TCodeListServices& CodeListServices();

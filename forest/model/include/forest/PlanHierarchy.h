@@ -733,6 +733,14 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   // the plan reads areas this way. Writing stores the value as given.
   double GetPlocha();
   void SetPlocha(double value) { Plocha = value; }
+  // The area with the stand group's check: values of 0.001 or less are ignored.
+  void SetPSK_P(double value) {
+    if (value > 0.001) Plocha = value;
+  }
+  // The area again from KVAL_P: StaraPlocha := Plocha, then Plocha := Plocha0
+  // when KVAL_P taken without sign is above 1, else Vymera, rounded to
+  // hundredths (halves away from zero).
+  void PrepocitejPlochu();
   // Exchange texts of Vymera, of the area and of Plocha0 (decimal point);
   // writing removes blanks and reads either separator.
   std::string GetPSK_V_XML();
@@ -810,39 +818,104 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
  public:
   TPorostniSkupina();
 
-  std::string PSKzEtaziProKont1, PSK_Nactene, PSK, PSK_XML, STAN_RADA;
+  std::string PSK_Nactene, PSK;
   int32_t PRIB_VZD = 0, CIL_HS = 0;
-  std::string HOSP_TVAR, TER_TYP, TER_TYP_Nazev, Terenni_skupina;
+  std::string HOSP_TVAR, TER_TYP, Terenni_skupina;
   int32_t Uzivatel = 0, HOSP_ZP = 0;
-  std::string HOSP_ZP_Nazev;
-  std::string DAN, DAN_Nazev, POT_VLAST_Nazev, PSK_TEXT, PRIDPOZN;
-  int32_t PocetRadkuProPlanPece = 0;
-  std::string MAJ_KOD;
-  int32_t MAJ_DRUH = 0, CelZakmZEtazi = 0;
-  std::string CeleOznaceni, Ozn, CeleOznaceniKratce;
-  int32_t PSK_KVAL_Vypocet = 0, PSK_KVAL_BezVypoctu = 0;
-  double PSK_PzEtaz_PP = 0;
+  std::string DAN, PSK_TEXT;
   int32_t SRAFA = 0;
-  double Skup_TO_P = 0, Skup_TV_P = 0, Skup_PRO_P = 0, Skup_TV_PRO_P = 0, Skup_PomRek_DomVyst = 0;
   int32_t ZPUSOB_P0135 = 0;
   std::array<double, 5> PlochyZasahu{};  // the first is TO_P_P0135
-  double Pl_Zasahu_P0135 = 0;
   double Proc_P0135 = 0, ProcTO_P0135 = 0;
-  bool JePritomenNMD_DTO = false;
-  std::string NMD_Text, DTO_Text, Poznamka_Text, StareOzn;
-  std::string Face, BotanLok, ZoolLok, StupPrir, TypManag, TypManag_Nazev, TxtNepis;
-  std::string TypPrirStan, TYP_STANOVISTE_Nazev, KodPrirStan, Biotop, RSO, Revize, Prioritni;
+  std::string StareOzn;
+  std::string Face, BotanLok, ZoolLok, StupPrir, TypManag, TxtNepis;
+  std::string KodPrirStan, Biotop, RSO, Revize, Prioritni;
   int32_t Rok_Sum = 0;
   std::string StupPriroz, KodLokDruh;
   int32_t PocetCasti = 0;
-  std::string PocetCastiSlovne;
 
-  // The area with the stand group's check: values of 0.001 or less are ignored.
-  void SetPSK_P(double value);
-  void CreateVlastnosti() override;
+  // Designation: normalised as a stand-group designation; a designation
+  // that another group of the set has already is refused with a message.
+  void SetPSK(const std::string& value);
+  std::string GetPSK_XML();
+  std::string GetOzn() { return PSK; }
+  // The stand's designation + " Skup: " + PSK; the short form joins the
+  // stand's short designation and PSK without blanks.
+  std::string GetCeleOznaceni();
+  std::string GetCeleOznaceniKratce();
+
+  // The area from the data-entry grid: the storeys follow it.
+  void SetPSK_P_TAX(double value);
+  // KVAL_P and the area computed from it as for land without stand; the
+  // storeys follow the new area (with or without their stocks).
+  void SetPSK_KVAL_Vypocet(int32_t value);
+  void SetPSK_KVAL_BezVypoctu(int32_t value);
+  double GetPSK_PzEtaz_PP();
+  int32_t GetCelZakmZEtazi();
+
+  // The storeys' follow flags from the hand-entry colour of their cells.
+  void SetMenitFlags();
+  // Storeys fitted to a changed area, their stocks and shares recomputed,
+  // then their ETAZ_PP; the second form leaves the stocks alone.
+  void RecalcStoreys();
+  void RecalcStoreysWithoutStocks();
+  // Fits the storeys to a changed area (the mensuration calculations).
+  virtual void PrepocitejPlochyEtazi() {}
+  // Every storey's ETAZ_PP from the group's area (see the .cpp).
+  void ComputeETAZ_PP();
 
   // The distinct storey codes between "   " and "ZZZ", largest first, joined by "/".
   std::string GetPSKzEtazi3();
+  // The storey codes, last storey first, joined by "/".
+  std::string GetPSKzEtaziProKont1();
+  // The last storey whose code without blanks equals the text without blanks.
+  TEtaz* FindEtaz(const std::string& text);
+  int32_t GetPocetRadkuProPlanPece();
+
+  // The note with its sections "NMD:" and "DTO:".
+  bool GetJePritomenNMD_DTO();
+  std::string GetNMD_Text();
+  std::string GetDTO_Text();
+  std::string GetPoznamka_Text();
+  // Adds a text the note does not hold yet, before its sections.
+  void SetPRIDPOZN(const std::string& value);
+
+  void SetDAN(const std::string& value);
+  std::string GetSTAN_RADA();
+  std::string GetMAJ_KOD();
+  int32_t GetMAJ_DRUH();
+  std::string GetTER_TYP_Nazev();
+  std::string GetHOSP_ZP_Nazev();
+  std::string GetDAN_Nazev();
+  std::string GetPOT_VLAST_Nazev();
+  std::string GetTypManag_Nazev();
+  std::string GetTYP_STANOVISTE_Nazev();
+  std::string GetPocetCastiSlovne();
+
+  // Interventions summed over the storeys; writing loads an intervention
+  // of the GIS felling table into the storeys.
+  double GetSkup_TO_P();
+  double GetSkup_TV_P();
+  double GetSkup_PRO_P();
+  double GetSkup_TV_PRO_P();
+  double GetSkup_PomRek_DomVyst() { return 0; }
+  void SetSkup_TO_P(double value);
+  void SetSkup_TV_P(double value);
+  void SetSkup_PRO_P(double value);
+  void SetSkup_TV_PRO_P(double value);
+  void SetSkup_PomRek_DomVyst(double value);
+  // The intervention area in the slot that SRAFA selects (0 for none).
+  double GetPl_Zasahu_P0135();
+  void SetPl_Zasahu_P0135(double value);
+
+  // The mark of the group by the national park's directive: "1" to "4",
+  // "0" without a directive row.
+  std::string ZnakPSKDleVORNA();
+  // Writes the mark as "ZnakPSKDleVORNA=<mark>;" at the head of TxtNepis.
+  void UpdateZnakPSKDleVORNAInNote();
+
+  void CreateVlastnosti() override;
+
   // The group's area from its storeys' ETAZ_PP; the storeys' stocking and
   // ETAZ_PS follow it.
   void AreaFromStoreys();
@@ -858,6 +931,9 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   void MarkAllEdited();
 
  private:
+  // The intervention of a kind in the one storey that has it (nullptr with a
+  // message when none or several have it).
+  TEtaz* SingleStoreyWith(double TEtaz::*area, const char* noneMessage, const char* severalMessage);
   TEtazMN* etaze_ = nullptr;
   TEtazMN* smazaneEtaze_ = nullptr;
   TCastParcelyMN* parcely_ = nullptr;
@@ -874,25 +950,49 @@ class TCastParcely : public TLesniPlosnyPrvek {
   int32_t GetPAR_V();
 };
 
-// Area element without stand.
+// Area element without stand: unstocked land, other land and other areas.
 class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
   SX_CLASS(TLesniPlosnyNeporostniPrvek)
  public:
   std::string VYUZITI, INV_CIS;
-  std::string MAJ_KOD, MAJ_NAZ;
-  int32_t MAJ_DRUH = 0;
-  // Views shared by the three kinds.
-  std::string P_st, V_st, Ozn, CeleOznaceni, CeleOznaceniKratce, DRUH_nazev, VYUZ, DRUH_POZ;
-  std::string Plocha_XML, Plocha0_XML, Vymera_XML;  // the kinds' _P_XML, _P0_XML, _V_XML
-  int32_t KVAL_Vypocet = 0;
-  bool DRUHVPoradku = true;
+
+  // The owner of the stand the element belongs to, and the owner's name
+  // (enterprise database, the unit's owner list, tb_Majetky).
+  std::string GetMAJ_KOD();
+  int32_t GetMAJ_DRUH();
+  std::string GetMAJ_NAZ();
+
+  // Plocha and Vymera as fixed-width text (6 characters, 2 decimals);
+  // writing uses the stand group's area rules.
+  std::string GetP_st();
+  void SetP_st(const std::string& value);
+  std::string GetV_st();
+  void SetV_st(const std::string& value);
+  // KVAL_P, then the area computed again from it.
+  void SetKVAL_Vypocet(int32_t value);
+
+  // The number within the stand as text; the stand's short designation,
+  // the kind's label and the number; the short form without the label.
+  std::string GetOzn() { return std::to_string(Number()); }
+  std::string GetCeleOznaceni();
+  std::string GetCeleOznaceniKratce();
+  // The name of the kind code (VYUZITI, trimmed) in the kind's code list;
+  // true when that name is empty or found.
+  std::string GetDRUH_nazev();
+  bool GetDRUHVPoradku();
+  // The own SLT, else the stand's prevailing SLT, else the division's.
+  std::string GetSLT_Prevazujici();
 
   TCastParcelyMN* GetCastParcelyMN();
   TCastParcely* GetCastParcely();
 
  protected:
+  // The kind's number, label (" Bezlesí: " ...) and code list of kinds.
+  virtual int32_t Number() { return 0; }
+  virtual const char* KindLabel() { return ""; }
+  virtual const char* KindTable() { return ""; }
   // The descriptors of the kind, then those of the nature-protection codes.
-  void CreateVlastnostiOfKind(std::vector<std::string> names);
+  void CreateVlastnostiOfKind(const std::vector<std::string>& names);
 
  private:
   TCastParcelyMN* parcely_ = nullptr;
@@ -902,25 +1002,44 @@ class TBezlesi : public TLesniPlosnyNeporostniPrvek {
   SX_CLASS(TBezlesi)
  public:
   int32_t BZL = 0;
+  std::string BZL_VYUZ;
   void SetBZL(int32_t value);
   void CreateVlastnosti() override;
+
+ protected:
+  int32_t Number() override { return BZL; }
+  const char* KindLabel() override;
+  const char* KindTable() override { return "TB_Cis_Bezl"; }
 };
 
 class TJinyPozemek : public TLesniPlosnyNeporostniPrvek {
   SX_CLASS(TJinyPozemek)
  public:
   int32_t JP = 0;
-  std::string JP_PUPFL, DRUH_POZ_JP_nazev;
+  std::string JP_PUPFL, DRUH_POZ, JP_VYUZ;
   void SetJP(int32_t value);
+  // The name of DRUH_POZ in the code list of plot kinds.
+  std::string GetDRUH_POZ_JP_nazev();
   void CreateVlastnosti() override;
+
+ protected:
+  int32_t Number() override { return JP; }
+  const char* KindLabel() override;
+  const char* KindTable() override { return "TB_Cis_Jine"; }
 };
 
 class TOstatni : public TLesniPlosnyNeporostniPrvek {
   SX_CLASS(TOstatni)
  public:
   int32_t OP = 0;
+  std::string DRUH_POZ, OP_VYUZ;
   void SetOP(int32_t value);
   void CreateVlastnosti() override;
+
+ protected:
+  int32_t Number() override { return OP; }
+  const char* KindLabel() override;
+  const char* KindTable() override { return "TB_Cis_Ost"; }
 };
 
 // ---------------------------------------------------------------- storey and its rows
@@ -1027,6 +1146,26 @@ class TEtaz : public TLesniPrvek {
   void RoundZalesneniShares();
   void BalanceZalesneniAreas();
 
+  // Operations of the stand group on its storeys (StandGroup.cpp). The
+  // cleared cells get the default colour where the storey or the row has
+  // descriptors.
+  // DR_TO of the rows whose DR_TO cell may be recomputed, from the stock,
+  // the final felling and the clear felling of the storey.
+  void DopoctiDR_TODrevin();
+  // Thinning over what the final felling leaves of ETAZ_PS.
+  void NastavTVNaZbytek();
+  void ZrusPRO();
+  void ZrusTV();
+  // The species part of ZrusTV.
+  void VynulujTVDrevin();
+  void ZrusTO();
+  void ZrusZalesneni();
+
+  // The mensuration calculations fill these: the storey's stocks and
+  // species shares, and its final-felling volumes.
+  virtual void RecalcStocksAndShares() {}
+  virtual void DopoctiKubikyTezby() {}
+
  private:
   TDrevinaMN* dreviny_ = nullptr;
   TZalesneniMN* zalesneni_ = nullptr;
@@ -1096,6 +1235,8 @@ class TDrevina : public TLesniPrvek {
   void SetZpZadTVT(TZpZadTV value) { ZpZadTV = std::to_string(static_cast<int>(value) + 1); }
   // True when a stock cell has the hand-entry colour.
   bool GetMamodrouBarvuVZasobach();
+  // The thinning quantities of the row (the mensuration calculations fill it).
+  virtual void DopoctiTV() {}
 
   void CreateVlastnosti() override;
   TPoskozeniMN* GetPoskozeniMN();
