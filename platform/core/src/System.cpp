@@ -26,6 +26,8 @@ std::mt19937& Generator() {
 char g_decimalSeparator = ',';
 const std::thread::id g_mainThread = std::this_thread::get_id();
 uint64_t g_beeps = 0;
+bool g_clockPinned = false;
+TDateTime g_pinnedMoment = 0;
 
 uint32_t Clamp32(unsigned long long v) {
   return v > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(v);
@@ -33,14 +35,22 @@ uint32_t Clamp32(unsigned long long v) {
 
 }  // namespace
 
+void PinClock(TDateTime moment) {
+  g_pinnedMoment = moment;
+  g_clockPinned = true;
+}
+
+void UnpinClock() { g_clockPinned = false; }
+
 TDateTime Now() {
+  if (g_clockPinned) return g_pinnedMoment;
   using namespace std::chrono;
   auto now = system_clock::now();
   std::time_t t = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
   long ms = static_cast<long>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  // Local time as the day count of the original's date type.
+  // Local time as a day count, as the table files count dates.
   double secondsLocal = static_cast<double>(t) + static_cast<double>(local.tm_gmtoff) + ms / 1000.0;
   return kUnixEpochDays + secondsLocal / 86400.0;
 }
