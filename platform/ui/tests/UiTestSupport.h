@@ -1,5 +1,3 @@
 #pragma once
 // The Qt application of the test programs (offscreen), made on first use.
-namespace ui::test {
-void EnsureApplication();
-}
+#include "ui/TestDriver.h"

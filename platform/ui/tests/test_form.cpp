@@ -192,8 +192,8 @@ TEST_F(FormTest, CzechTextsReachQtAsUnicode) {
   EXPECT_EQ(static_cast<QCheckBox*>(form->ChPorost->Widget())->text(), Q("Tisknout dílčí plochy"));
   EXPECT_EQ(static_cast<QGroupBox*>(form->GroupBox1->Widget())->title(), Q("Hospodářská  evidence"));
   EXPECT_EQ(static_cast<QTextEdit*>(form->Memo1->Widget())->toPlainText(), Q("Poznámka: řádek první\n"));
-  EXPECT_EQ(form->MiUlozit->Action()->text(), Q("&Uložit"));
-  EXPECT_EQ(form->MiUlozit->Action()->shortcut().toString(), QStringLiteral("Ctrl+S"));
+  EXPECT_EQ(form->MiUlozit->QtAction()->text(), Q("&Uložit"));
+  EXPECT_EQ(form->MiUlozit->QtAction()->shortcut().toString(), QStringLiteral("Ctrl+S"));
   EXPECT_EQ(form->Memo1->Lines().Count(), 1);
   EXPECT_EQ(form->Memo1->Lines().Strings(0), W("Poznámka: řádek první"));
   EXPECT_EQ(form->Memo1->Text(), W("Poznámka: řádek první\r\n"));
@@ -357,7 +357,7 @@ TEST_F(FormTest, PopupMenuItemsRunTheirHandlers) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
   EXPECT_EQ(menu->actions().size(), 3);
   EXPECT_TRUE(menu->actions()[1]->isSeparator());
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->PmVlozit->Action()).center());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->PmVlozit->QtAction()).center());
   EXPECT_EQ(chosen, W("Vložit"));
   EXPECT_FALSE(menu->isVisible());
 }
