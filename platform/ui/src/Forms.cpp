@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -590,7 +591,11 @@ void InitApplication(int& argc, char** argv) {
     if (TForm* main = MainForm(); main && !main->Visible()) main->Show();
     if (!Application().Terminated()) QApplication::exec();
   };
-  tk.quit = [] { QCoreApplication::exit(0); };
+  // Only a running loop is ended: quitting with none running would make every
+  // later loop (a modal window's) return at once.
+  tk.quit = [] {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+  };
   tk.setCursor = [](int cursor) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (const QCursor* own = ScreenCursor(cursor)) QApplication::setOverrideCursor(*own);
