@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "print/Bitmap.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Dialogs.h"
@@ -482,7 +483,9 @@ TEST_F(FormTest, ScreenshotShowsTheFormWithItsCzechCaptions) {
   QApplication::processEvents();
   QImage shot = form->Widget()->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(514, 355));
-  ASSERT_TRUE(shot.save(QStringLiteral("ui_form.png")));
+  TBitmap picture;
+  ui::test::GrabWindow(form, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "ui_form"));
   // The panel's area is painted in the button face colour.
   EXPECT_EQ(shot.pixelColor(form->Panel1->Left() + 5, 20 + form->Panel1->Top() + 100), QColor(0xF0, 0xF0, 0xF0));
 }

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 
 #include "QtBridge.h"
@@ -56,14 +57,22 @@ QWidget* MouseTarget(TControl* control, QPoint& p) {
 
 QImage GrabImage(TForm* form) {
   QWidget* window = form->Widget()->window();
-  QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  // Open popups (dropped-down lists, menus) are windows of their own.
-  QPainter p(&shot);
   QPoint origin = window->mapToGlobal(QPoint(0, 0));
+  // Open popups (dropped-down lists, menus) are windows of their own: the
+  // picture grows to hold them, on a dark ground outside the window.
+  QRect area(QPoint(0, 0), window->size());
+  std::vector<QWidget*> popups;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top == window || !top->isVisible() || top->windowType() != Qt::Popup) continue;
-    p.drawImage(top->mapToGlobal(QPoint(0, 0)) - origin, top->grab().toImage());
+    popups.push_back(top);
+    area |= QRect(top->mapToGlobal(QPoint(0, 0)) - origin, top->size());
   }
+  area = area.intersected(QRect(0, 0, 2000, 2000));
+  QImage shot(area.right() + 1, area.bottom() + 1, QImage::Format_RGB32);
+  shot.fill(Qt::darkGray);
+  QPainter p(&shot);
+  p.drawImage(0, 0, window->grab().toImage());
+  for (QWidget* top : popups) p.drawImage(top->mapToGlobal(QPoint(0, 0)) - origin, top->grab().toImage());
   return shot;
 }
 
