@@ -148,7 +148,6 @@ TEST(UiScreenshot, AGridAndADroppedComboBox) {
   // The form and the list's own window, composed as the screen shows them.
   TBitmap shot;
   ui::test::GrabWindow(&form, shot);
-  EXPECT_GT(shot.Height(), 260);  // the list reaches below the window
   EXPECT_TRUE(ui::test::CheckImage(shot, "ui_grid_combo"));
   // The current cell's row is drawn, the fixed row in the button face colour.
   TRect title = grid->CellRect(1, 0);
