@@ -1,4 +1,5 @@
 // Page controls: a tab bar over the area where the active sheet shows.
+#include <QPainter>
 #include <QTabBar>
 
 #include <algorithm>
@@ -12,9 +13,18 @@ namespace {
 
 constexpr int kSheetMargin = 4;
 
+// The tab bar, and a frame round the area of the sheets below it.
 class PageWidget : public QWidget {
  public:
   QTabBar* bar = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    int top = bar ? bar->height() - 1 : 0;
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(0, top, width() - 1, height() - top - 1);
+  }
 };
 
 PageWidget* PagesOf(const TPageControl* pc) { return static_cast<PageWidget*>(pc->Widget()); }
