@@ -63,6 +63,16 @@ TEST_F(TreeTest, PlaceholderChildIsReplacedEachTimeTheNodeExpands) {
   EXPECT_EQ(root->Count(), 2);
   EXPECT_EQ(tree->Items().Count(), 3);
 
+  // The user's collapse and expand (arrow keys) go through the same handlers.
+  tree->SetSelected(root);
+  ui::test::KeyDown(tree, VK_LEFT);
+  EXPECT_FALSE(root->Expanded());
+  EXPECT_EQ(collapsed, 2);
+  ui::test::KeyDown(tree, VK_RIGHT);
+  EXPECT_TRUE(root->Expanded());
+  EXPECT_EQ(expanding, 3);
+  EXPECT_EQ(root->Count(), 2);
+
   root->DeleteChildren();
   EXPECT_EQ(root->Count(), 0);
   EXPECT_FALSE(root->HasChildren());
