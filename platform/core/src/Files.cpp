@@ -164,6 +164,49 @@ bool FileExists(std::string_view path) {
   return fs::is_regular_file(LocalPath(path), ec);
 }
 
+namespace {
+
+char FoldCase(char c) {
+  // Code page 1250 letters fold as the system's upper-casing does.
+  static const std::string table = [] {
+    std::string all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+    return AnsiUpperCase(all);
+  }();
+  return table[static_cast<unsigned char>(c)];
+}
+
+bool MatchFrom(std::string_view name, std::string_view mask) {
+  size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      starM = m++;
+      starN = n;
+    } else if (m < mask.size() && (mask[m] == '?' || FoldCase(mask[m]) == FoldCase(name[n]))) {
+      ++m;
+      ++n;
+    } else if (starM != std::string_view::npos) {
+      m = starM + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*" || mask == "*") return true;
+  if (MatchFrom(name, mask)) return true;
+  // "name.*" also matches the name without an extension.
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
+    return MatchFrom(name, mask.substr(0, mask.size() - 2));
+  return false;
+}
+
 bool DirectoryExists(std::string_view path) {
   std::error_code ec;
   return fs::is_directory(LocalPath(path), ec);

@@ -10,7 +10,7 @@ std::string MapFontFamily(std::string_view fontName) {
       {"Arial", "Liberation Sans"},        {"Arial CE", "Liberation Sans"},
       {"Helvetica", "Liberation Sans"},    {"Times New Roman", "Liberation Serif"},
       {"Times New Roman CE", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-      {"Courier New CE", "Liberation Mono"}, {"Courier", "Liberation Mono"},
+      {"Courier New CE", "Liberation Mono"}, {"Courier", "Liberation Mono"},      {"Terminal", "Liberation Mono"},
       {"MS Sans Serif", "DejaVu Sans"},    {"Small Fonts", "DejaVu Sans"},
       {"System", "DejaVu Sans"},           {"Tahoma", "DejaVu Sans"},
       {"Verdana", "DejaVu Sans"}};

@@ -13,6 +13,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/FontMap.h"
 #include "rtl/Text.h"
+#include "ui/ActnList.h"
 #include "ui/Forms.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
@@ -152,6 +153,8 @@ bool RouteKeyPress(TWinControl* wc, QWidget* widget, QKeyEvent* ke) {
     form->SelectNext(wc == form ? form->ActiveControl() : wc, !(shift & ssShift) && ke->key() != Qt::Key_Backtab);
     return true;
   }
+  // Shortcuts of the form's actions and popup menus come before the control.
+  if (key && form && ui::DispatchShortCut(form, ShortCut(key, shift))) return true;
   if (key) {
     uint16_t original = key;
     if (preview) ui::Guarded(form, [&] { form->KeyDown(key, shift); });
@@ -350,6 +353,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
+  SetAction(nullptr);
   if (auto* h = dynamic_cast<HostBase*>(widget_)) h->control_ = nullptr;
   font_.OnChange = nullptr;
   if (TForm* form = GetParentForm(this); form && form != this) FormForget(form, this);
@@ -549,6 +553,25 @@ void TControl::ScaleBy(int m, int d) { ChangeScale(m, d); }
 
 void TControl::Click() {
   if (OnClick) OnClick(this);
+  else if (action_) action_->Execute();
+}
+
+void TControl::SetAction(TAction* action) {
+  if (action_ == action) return;
+  if (action_) action_->RemoveClient(this);
+  action_ = action;
+  if (action_) {
+    action_->AddClient(this);
+    ActionChanged();
+  }
+}
+
+void TControl::ActionChanged() {
+  if (!action_) return;
+  SetCaption(action_->Caption());
+  SetEnabled(action_->Enabled());
+  SetHint(action_->Hint());
+  SetVisible(action_->Visible());
 }
 
 // ---------------------------------------------------------------------------

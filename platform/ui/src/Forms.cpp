@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -18,6 +22,7 @@
 #include "QtBridge.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
+#include "ui/ActnList.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 
@@ -203,9 +208,31 @@ bool TForm::WidgetEvent(QEvent* e) {
     case QEvent::Paint:
       if (OnPaint) ui::Guarded(this, [&] { OnPaint(this); });
       return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* de = static_cast<QDropEvent*>(e);
+      if (!acceptFiles_ || !de->mimeData() || !de->mimeData()->hasUrls()) return false;
+      de->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* de = static_cast<QDropEvent*>(e);
+      if (!acceptFiles_ || !de->mimeData() || !de->mimeData()->hasUrls()) return false;
+      std::vector<std::string> paths;
+      for (const QUrl& url : de->mimeData()->urls())
+        if (url.isLocalFile()) paths.push_back(FromQ(url.toLocalFile()));
+      de->acceptProposedAction();
+      if (!paths.empty() && OnDropFiles) ui::Guarded(this, [&] { OnDropFiles(this, paths); });
+      return true;
+    }
     default:
       return false;
   }
+}
+
+void TForm::SetAcceptFiles(bool v) {
+  acceptFiles_ = v;
+  Widget()->setAcceptDrops(v);
 }
 
 std::string TForm::GetText() const { return text_; }
@@ -408,6 +435,15 @@ void TForm::SetModalResult(int result) {
   if (result != 0 && modalLoop_) modalLoop_->exit();
 }
 
+namespace {
+std::vector<std::function<void(TForm*)>>& WhenModalQueue() {
+  static std::vector<std::function<void(TForm*)>> queue;
+  return queue;
+}
+}  // namespace
+
+void ui::RunWhenModal(std::function<void(TForm*)> callback) { WhenModalQueue().push_back(std::move(callback)); }
+
 int TForm::ShowModal() {
   if (modalLoop_ || Visible()) throw Exception("Cannot make a visible window modal");
   modalResult_ = 0;
@@ -415,6 +451,12 @@ int TForm::ShowModal() {
   SetVisible(true);
   QEventLoop loop;
   modalLoop_ = &loop;
+  if (!WhenModalQueue().empty()) {
+    auto callback = std::move(WhenModalQueue().front());
+    WhenModalQueue().erase(WhenModalQueue().begin());
+    QMetaObject::invokeMethod(&loop, [this, callback] { ui::Guarded(this, [&] { callback(this); }); },
+                              Qt::QueuedConnection);
+  }
   TCloseAction action = TCloseAction::caHide;
   for (;;) {
     if (modalResult_ == 0 && !Application().Terminated()) loop.exec();
@@ -549,10 +591,15 @@ void InitApplication(int& argc, char** argv) {
     if (TForm* main = MainForm(); main && !main->Visible()) main->Show();
     if (!Application().Terminated()) QApplication::exec();
   };
-  tk.quit = [] { QCoreApplication::exit(0); };
+  // Only a running loop is ended: quitting with none running would make every
+  // later loop (a modal window's) return at once.
+  tk.quit = [] {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+  };
   tk.setCursor = [](int cursor) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    if (cursor == crHourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (const QCursor* own = ScreenCursor(cursor)) QApplication::setOverrideCursor(*own);
+    else if (cursor == crHourGlass) QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (cursor != crDefault) QApplication::setOverrideCursor(Qt::ArrowCursor);
   };
   tk.beep = [] { QApplication::beep(); };
@@ -567,9 +614,12 @@ void InitApplication(int& argc, char** argv) {
     if (form && form != wc) form->FocusMoved(wc);
   });
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, g_pump, [] {
-      if (Application().OnIdle) Guarded(&Application(), [] { Application().OnIdle(); });
-    });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, g_pump, [] { Idle(); });
+}
+
+void Idle() {
+  UpdateShownActions();
+  if (Application().OnIdle) Guarded(&Application(), [] { Application().OnIdle(); });
 }
 
 void DoneApplication() {

@@ -9,6 +9,7 @@
 
 #include "QtBridge.h"
 #include "rtl/Text.h"
+#include "ui/ActnList.h"
 #include "ui/Forms.h"
 
 using namespace ui::detail;
@@ -70,6 +71,7 @@ TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {
 }
 
 TMenuItem::~TMenuItem() {
+  SetAction(nullptr);
   if (parent_) parent_->Remove(this);
   while (!items_.empty()) delete items_.back();
   delete menu_;
@@ -158,6 +160,28 @@ void TMenuItem::Click() {
   // A checkable Qt action toggles itself; the item's state stays what code sets.
   action_->setChecked(checked_);
   if (OnClick) OnClick(this);
+  else if (linked_) linked_->Execute();
+}
+
+void TMenuItem::SetAction(TAction* action) {
+  if (linked_ == action) return;
+  if (linked_) linked_->RemoveClient(this);
+  linked_ = action;
+  if (linked_) {
+    linked_->AddClient(this);
+    ActionChanged();
+  }
+}
+
+void TMenuItem::ActionChanged() {
+  if (!linked_) return;
+  caption_ = linked_->Caption();
+  shortcut_ = linked_->ShortCut();
+  enabled_ = linked_->Enabled();
+  checked_ = linked_->Checked();
+  visible_ = linked_->Visible();
+  Hint = linked_->Hint();
+  ApplyState();
 }
 
 void TMenuItem::Rebuild() {
@@ -210,7 +234,7 @@ TMainMenu::~TMainMenu() {
 void TMainMenu::Rebuild() {
   auto* bar = static_cast<QMenuBar*>(bar_);
   bar->clear();
-  for (int i = 0; i < items_->Count(); ++i) bar->addAction(items_->Items(i)->Action());
+  for (int i = 0; i < items_->Count(); ++i) bar->addAction(items_->Items(i)->QtAction());
 }
 
 const TClassInfo& TPopupMenu::StaticClass() { return rtl::PlainClassInfo<TPopupMenu>("TPopupMenu", TMenu::StaticClass(), "Menus"); }

@@ -69,6 +69,9 @@ bool Host<W>::focusNextPrevChild(bool next) {
 // A control is leaving its form: the form forgets it as its active control.
 void FormForget(TForm* form, TControl* control);
 
+// A screen cursor installed from a file, nullptr for other numbers.
+const class QCursor* ScreenCursor(int number);
+
 // The control of a widget, looking through the widget's parents.
 TControl* ControlOf(QWidget* widget);
 

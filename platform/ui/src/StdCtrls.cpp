@@ -5,13 +5,17 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,6 +27,7 @@
 #include <cstdio>
 
 #include "QtBridge.h"
+#include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
@@ -329,7 +334,47 @@ void TButton::Click() {
 
 const TClassInfo& TBitBtn::StaticClass() { return rtl::PlainClassInfo<TBitBtn>("TBitBtn", TButton::StaticClass(), "Buttons"); }
 
-TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
+TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), glyph_(std::make_unique<TBitmap>()) {}
+
+TBitBtn::~TBitBtn() = default;
+
+const TBitmap& TBitBtn::Glyph() const { return *glyph_; }
+
+void TBitBtn::SetGlyph(const TBitmap& glyph) {
+  glyph_->Assign(glyph);
+  ApplyGlyph();
+}
+
+bool TBitBtn::HasGlyphShown() const { return !static_cast<QPushButton*>(Widget())->icon().isNull(); }
+
+void TBitBtn::ApplyGlyph() {
+  auto* w = static_cast<QPushButton*>(Widget());
+  if (glyph_->Width() > 0 && glyph_->Height() > 0) {
+    // The bottom-left pixel's colour is the glyph's transparent colour.
+    QImage img = glyph_->Image().convertToFormat(QImage::Format_ARGB32);
+    QRgb key = img.pixel(0, img.height() - 1) & 0xFFFFFF;
+    for (int y = 0; y < img.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < img.width(); ++x)
+        if ((row[x] & 0xFFFFFF) == key) row[x] = 0;
+    }
+    w->setIcon(QIcon(QPixmap::fromImage(img)));
+    w->setIconSize(img.size());
+    return;
+  }
+  QStyle::StandardPixmap standard;
+  switch (kind_) {
+    case TBitBtnKind::bkOK: standard = QStyle::SP_DialogOkButton; break;
+    case TBitBtnKind::bkCancel: standard = QStyle::SP_DialogCancelButton; break;
+    case TBitBtnKind::bkYes: standard = QStyle::SP_DialogYesButton; break;
+    case TBitBtnKind::bkNo: standard = QStyle::SP_DialogNoButton; break;
+    case TBitBtnKind::bkClose: standard = QStyle::SP_DialogCloseButton; break;
+    case TBitBtnKind::bkHelp: standard = QStyle::SP_DialogHelpButton; break;
+    default: w->setIcon(QIcon()); return;
+  }
+  w->setIcon(w->style()->standardIcon(standard, nullptr, w));
+  w->setIconSize(QSize(16, 16));
+}
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
   kind_ = kind;
@@ -351,6 +396,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
     OnClick = [this](TObject*) {
       if (TForm* f = GetParentForm(this)) f->Close();
     };
+  ApplyGlyph();
 }
 
 const TClassInfo& TSpeedButton::StaticClass() {

@@ -1,14 +1,11 @@
 #pragma once
-// What the tests of the forms layer share: the Qt application (offscreen),
-// made on first use, and the conversions of the texts the tests write.
+// What the tests of the forms layer share: the test driver with the Qt
+// application (offscreen), and the conversions of the texts the tests write.
 #include <QString>
 #include <string>
 
 #include "rtl/CodePage.h"
-
-namespace ui::test {
-void EnsureApplication();
-}
+#include "ui/TestDriver.h"
 
 // A Czech text written in UTF-8 (or UTF-16) as the code-page-1250 bytes the
 // forms take, and a UTF-8 text as Qt holds it.

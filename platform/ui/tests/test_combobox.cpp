@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "UiTestSupport.h"
+#include "print/Bitmap.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "ui/Forms.h"
@@ -144,15 +145,9 @@ TEST(UiScreenshot, AGridAndADroppedComboBox) {
   QWidget* popup = static_cast<QComboBox*>(combo->Widget())->view()->window();
   ASSERT_TRUE(popup->isVisible());
   // The form and the list's own window, composed as the screen shows them.
-  QImage shot(form.Widget()->window()->frameGeometry().size().expandedTo(QSize(420, 400)), QImage::Format_RGB32);
-  shot.fill(Qt::darkGray);
-  {
-    QPainter p(&shot);
-    QPoint origin = form.Widget()->window()->geometry().topLeft();
-    p.drawImage(0, 0, form.Widget()->window()->grab().toImage());
-    p.drawImage(popup->geometry().topLeft() - origin, popup->grab().toImage());
-  }
-  ASSERT_TRUE(shot.save(QStringLiteral("ui_grid_combo.png")));
+  TBitmap shot;
+  ui::test::GrabWindow(&form, shot);
+  EXPECT_TRUE(ui::test::CheckImage(shot, "ui_grid_combo"));
   // The current cell's row is drawn, the fixed row in the button face colour.
   TRect title = grid->CellRect(1, 0);
   EXPECT_EQ(grid->Widget()->grab().toImage().pixelColor(title.Right - 3, title.Top + 3), QColor(0xF0, 0xF0, 0xF0));

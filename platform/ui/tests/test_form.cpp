@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "print/Bitmap.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Dialogs.h"
@@ -190,8 +191,8 @@ TEST_F(FormTest, CzechTextsReachQtAsUnicode) {
   EXPECT_EQ(static_cast<QCheckBox*>(form->ChPorost->Widget())->text(), Q("Tisknout dílčí plochy"));
   EXPECT_EQ(static_cast<QGroupBox*>(form->GroupBox1->Widget())->title(), Q("Hospodářská  evidence"));
   EXPECT_EQ(static_cast<QTextEdit*>(form->Memo1->Widget())->toPlainText(), Q("Poznámka: řádek první\n"));
-  EXPECT_EQ(form->MiUlozit->Action()->text(), Q("&Uložit"));
-  EXPECT_EQ(form->MiUlozit->Action()->shortcut().toString(), QStringLiteral("Ctrl+S"));
+  EXPECT_EQ(form->MiUlozit->QtAction()->text(), Q("&Uložit"));
+  EXPECT_EQ(form->MiUlozit->QtAction()->shortcut().toString(), QStringLiteral("Ctrl+S"));
   EXPECT_EQ(form->Memo1->Lines().Count(), 1);
   EXPECT_EQ(form->Memo1->Lines().Strings(0), W("Poznámka: řádek první"));
   EXPECT_EQ(form->Memo1->Text(), W("Poznámka: řádek první\r\n"));
@@ -355,7 +356,7 @@ TEST_F(FormTest, PopupMenuItemsRunTheirHandlers) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
   EXPECT_EQ(menu->actions().size(), 3);
   EXPECT_TRUE(menu->actions()[1]->isSeparator());
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->PmVlozit->Action()).center());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form->PmVlozit->QtAction()).center());
   EXPECT_EQ(chosen, W("Vložit"));
   EXPECT_FALSE(menu->isVisible());
 }
@@ -480,7 +481,9 @@ TEST_F(FormTest, ScreenshotShowsTheFormWithItsCzechCaptions) {
   QApplication::processEvents();
   QImage shot = form->Widget()->grab().toImage();
   EXPECT_EQ(shot.size(), QSize(514, 355));
-  ASSERT_TRUE(shot.save(QStringLiteral("ui_form.png")));
+  TBitmap picture;
+  ui::test::GrabWindow(form, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "ui_form"));
   // The panel's area is painted in the button face colour.
   EXPECT_EQ(shot.pixelColor(form->Panel1->Left() + 5, 20 + form->Panel1->Top() + 100), QColor(0xF0, 0xF0, 0xF0));
 }

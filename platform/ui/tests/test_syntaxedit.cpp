@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include "UiTestSupport.h"
+#include "print/Bitmap.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
@@ -420,8 +421,9 @@ TEST_F(SyntaxEditTest, Screenshot) {
   edit->SetText(Cz(u"program Příliš;\r\n  {poznámka\r\n   přes řádky} begin\r\n    žluťoučký kůň\r\n  end.\r\n"));
   edit->SetCaretXY({5, 4});
   QApplication::processEvents();
-  QImage shot = form->Widget()->grab().toImage();
-  ASSERT_TRUE(shot.save(QStringLiteral("ui_syntaxedit.png")));
+  TBitmap picture;
+  ui::test::GrabWindow(form, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "ui_syntaxedit"));
   delete hl;
 }
 

@@ -34,6 +34,10 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
 std::string ExcludeTrailingPathDelimiter(std::string_view path);
 
+// Whether a file name matches a mask of "*" and "?" without regard to case;
+// "*.*" matches every name, also one without an extension.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
 bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
 // Creates the folder and every missing parent; true when it exists afterwards.

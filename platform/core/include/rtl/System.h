@@ -11,6 +11,10 @@ namespace rtl {
 TDateTime Now();
 TDateTime Date();
 TDateTime TimeOfDay();
+// Pins the clock for tests: until UnpinClock, Now, Date and TimeOfDay answer
+// the pinned moment.
+void PinClock(TDateTime moment);
+void UnpinClock();
 // Milliseconds since an arbitrary start, wrapping at 2^32 like the system's tick count.
 uint32_t TickCount();
 

@@ -22,6 +22,7 @@ class TControl;
 class TWinControl;
 class TForm;
 class TPopupMenu;
+class TAction;
 
 // Colours (rtl/Colors.h), points and rectangles (print/Types.h) and fonts
 // (print/Canvas.h) are the drawing layer's: a control's font is the same kind
@@ -161,8 +162,16 @@ class TControl : public TComponent {
   // Scales position, size and font by m/d.
   virtual void ScaleBy(int m, int d);
 
-  // Runs OnClick as a click of the user would.
+  // Runs OnClick as a click of the user would (the linked action's OnExecute
+  // when the control has no click handler of its own).
   virtual void Click();
+
+  // The action whose caption, enabled state, hint and visibility the control
+  // shows and which its click runs; nullptr for none.
+  TAction* Action() const { return action_; }
+  void SetAction(TAction* action);
+  // The linked action changed: the control takes its state.
+  virtual void ActionChanged();
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -218,6 +227,7 @@ class TControl : public TComponent {
   std::string hint_;
   bool showHint_ = false;
   TPopupMenu* popupMenu_ = nullptr;
+  TAction* action_ = nullptr;
 };
 
 // A control without a window of its own (labels, bevels, speed buttons).

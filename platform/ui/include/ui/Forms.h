@@ -104,6 +104,12 @@ class TForm : public TWinControl {
   TCanResizeEvent OnCanResize;
   TNotifyEvent OnPaint;
 
+  // Files dropped on the window from the shell reach OnDropFiles, in the
+  // order they were dropped, while the window accepts files.
+  bool AcceptFiles() const { return acceptFiles_; }
+  void SetAcceptFiles(bool v);
+  std::function<void(TObject* sender, const std::vector<std::string>& paths)> OnDropFiles;
+
   // The outer frame that Width and Height include: left + right, top + bottom.
   int FrameWidth() const;
   int FrameHeight() const;
@@ -137,6 +143,7 @@ class TForm : public TWinControl {
   bool shownOnce_ = false;
   bool releasing_ = false;
   bool destroying_ = false;
+  bool acceptFiles_ = false;
 };
 
 namespace ui {
@@ -149,6 +156,12 @@ void InitApplication(int& argc, char** argv);
 void UseQtDialogs();
 // The real dialogs, for tests that drive them with simulated input.
 rtl::TUserInteraction& QtDialogs();
+// What the application does whenever it is idle: the update handlers of the
+// actions of shown forms, then Application().OnIdle.
+void Idle();
+// Runs the callback once, inside the modal loop of the next form shown
+// modally (test drivers fill nested dialogs this way).
+void RunWhenModal(std::function<void(TForm*)> callback);
 // Frees the forms created by CreateForm and the Qt application.
 void DoneApplication();
 bool ApplicationReady();
@@ -174,6 +187,14 @@ int ScreenWidth();
 int ScreenHeight();
 TWinControl* ScreenActiveControl();
 TForm* ScreenActiveForm();
+
+// Reads a cursor file (.cur and .ico with their hot spot, any other picture
+// with the hot spot at its centre) and installs it as screen cursor `number`,
+// which Application().SetCursor(number) then shows. False when the file
+// cannot be read.
+bool LoadCursorFromFile(int number, const std::string& path);
+// The number of the screen cursor the application shows (for tests).
+bool HasScreenCursor(int number);
 
 // The clipboard: text goes in and out as Unicode, converted from and to code page 1250.
 std::string ClipboardText();

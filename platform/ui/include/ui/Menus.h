@@ -58,7 +58,13 @@ class TMenuItem : public TComponent {
   void Click();
   TNotifyEvent OnClick;
 
-  QAction* Action() const { return action_; }
+  // The action linked to the item: its caption, shortcut, enabled and
+  // checked state show on the item, and choosing the item runs it.
+  TAction* Action() const { return linked_; }
+  void SetAction(TAction* action);
+  void ActionChanged();
+
+  QAction* QtAction() const { return action_; }
   QMenu* SubMenu() const { return menu_; }
 
  private:
@@ -73,6 +79,7 @@ class TMenuItem : public TComponent {
   TMenuItem* parent_ = nullptr;
   std::vector<TMenuItem*> items_;
   QAction* action_ = nullptr;
+  TAction* linked_ = nullptr;
   QMenu* menu_ = nullptr;  // the submenu, while the item has items
   class TMainMenu* mainMenu_ = nullptr;  // set on the root item of a main menu
   friend class TMenu;

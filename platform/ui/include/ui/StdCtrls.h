@@ -2,12 +2,14 @@
 // The basic controls: labels, panels, group boxes, radio groups, buttons,
 // speed buttons, edits, memos and rich-text panes, check boxes, radio
 // buttons, splitters, gauges and progress bars, status bars.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/Controls.h"
 
 class QWidget;
+class TBitmap;
 
 
 class TLabel : public TGraphicControl {
@@ -115,16 +117,25 @@ class TButton : public TWinControl {
   bool ClickOnMouseUp() const override { return false; }
 };
 
-// A button with a kind that sets its caption and modal result.
+// A button with a kind that sets its caption and modal result, and a glyph
+// beside the caption: the one given, else the standard picture of its kind.
 class TBitBtn : public TButton {
   SX_CLASS(TBitBtn)
  public:
   explicit TBitBtn(TComponent* owner = nullptr);
+  ~TBitBtn() override;
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind kind);
+  // The given glyph (empty when none); setting an empty bitmap returns to the kind's.
+  const TBitmap& Glyph() const;
+  void SetGlyph(const TBitmap& glyph);
+  // Whether a picture shows beside the caption.
+  bool HasGlyphShown() const;
 
  private:
+  void ApplyGlyph();
   TBitBtnKind kind_ = TBitBtnKind::bkCustom;
+  std::unique_ptr<TBitmap> glyph_;
 };
 
 // A flat button that does not take the focus; buttons of one GroupIndex stay

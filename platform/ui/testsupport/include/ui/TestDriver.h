@@ -1,0 +1,73 @@
+#pragma once
+// Drives real windows from tests without Qt in the test's sources: input is
+// delivered to the controls' widgets as the user's would be, nested modal
+// dialogs are filled from a callback, and pictures of windows and pages are
+// compared with reference images.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ui/Forms.h"
+
+class TBitmap;
+
+namespace ui::test {
+
+// The offscreen Qt application of the test program, made on first use.
+void EnsureApplication();
+
+// A left click in the middle of the control.
+void Click(TControl* control);
+// A left click at a point of the control's client area.
+void ClickAt(TControl* control, int x, int y);
+void DoubleClick(TControl* control, int x, int y);
+// A key with its shift state, delivered to the control's focused widget.
+void KeyDown(TWinControl* control, uint16_t key, TShiftState shift = 0);
+// Types a code-page-1250 text into the control, one key after another.
+void TypeText(TWinControl* control, const std::string& text);
+// Files dropped on the form from the shell.
+void DropFiles(TForm* form, const std::vector<std::string>& paths);
+// Runs the callback with the next form that enters its modal loop, inside
+// the loop; ShowModal then returns as usual when the callback closes it.
+void WhenModal(std::function<void(TForm* form)> callback);
+// Handles the pending events, then does what the application does when idle.
+void ProcessEvents();
+
+// A picture of the window (with a dropped-down list or an open popup menu on
+// it) written as <name>.png into the "screenshots" folder of the test build;
+// the path is printed and returned.
+std::string SaveScreenshot(TForm* form, const std::string& name);
+// The window's picture, as SaveScreenshot takes it.
+void GrabWindow(TForm* form, TBitmap& picture);
+
+// The folder where screenshots, actual and difference pictures are written.
+std::string ScreenshotFolder();
+
+// Compares a picture with the reference <referenceFolder>/<name>.png: each
+// colour channel may differ by `tolerance`, and at most `maxDiffering` pixels
+// may differ by more (fonts antialias differently between machines). On a
+// difference the actual picture (<name>.png) and a difference picture
+// (<name>.diff.png) are written into the screenshot folder; a missing
+// reference fails as well, its actual picture written to be looked at and
+// committed. Empty when they match, else what differs.
+struct ImageTolerance {
+  int channel = 40;
+  int maxDiffering = 300;
+};
+std::string CompareImage(const TBitmap& picture, const std::string& referenceFolder, const std::string& name,
+                         ImageTolerance tolerance = {});
+
+#ifdef SX_REFERENCE_DIR
+// The image check of windows and printed pages alike, against the calling
+// library's tests/reference folder.
+inline ::testing::AssertionResult CheckImage(const TBitmap& picture, const std::string& name,
+                                             ImageTolerance tolerance = {}) {
+  std::string difference = CompareImage(picture, SX_REFERENCE_DIR, name, tolerance);
+  if (difference.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << difference;
+}
+#endif
+
+}  // namespace ui::test
