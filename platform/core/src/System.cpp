@@ -26,6 +26,8 @@ std::mt19937& Generator() {
 char g_decimalSeparator = ',';
 const std::thread::id g_mainThread = std::this_thread::get_id();
 uint64_t g_beeps = 0;
+bool g_clockPinned = false;
+TDateTime g_pinnedMoment = 0;
 
 uint32_t Clamp32(unsigned long long v) {
   return v > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(v);
@@ -33,7 +35,15 @@ uint32_t Clamp32(unsigned long long v) {
 
 }  // namespace
 
+void PinClock(TDateTime moment) {
+  g_pinnedMoment = moment;
+  g_clockPinned = true;
+}
+
+void UnpinClock() { g_clockPinned = false; }
+
 TDateTime Now() {
+  if (g_clockPinned) return g_pinnedMoment;
   using namespace std::chrono;
   auto now = system_clock::now();
   std::time_t t = system_clock::to_time_t(now);

@@ -3,13 +3,13 @@
 
 #include "print/Bitmap.h"
 #include "rtl/CodePage.h"
+#include "UiTestSupport.h"
 #include "ui/ComCtrls.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 
 namespace {
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 
 struct PagesTest : ::testing::Test {
   void SetUp() override {

@@ -7,12 +7,12 @@
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
+#include "UiTestSupport.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 
 namespace {
 
-std::string W(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 
 TEST(TestDriver, ModalDialogIsFilledFromTheCallback) {
   ui::test::EnsureApplication();
