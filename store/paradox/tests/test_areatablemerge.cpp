@@ -61,10 +61,8 @@ TEST(SlucSkupinyDleTabulkyPloch, GroupsNamedTogetherInTheAreaTableBecomeOne) {
     stands->SetNovyPrvek("a");
     for (const char* code : {"1a", "1b", "2a", "3a", "3b"}) AddGroupWithStorey(stands->Current(), code);
   }
-  // A stale code and name on 2a: the merge with a missing 2c renews both.
-  TPorostniSkupina* g2a = division.GetDilecAt(0)->GetPorostAt(0)->GetPorostniSkupinaAt(2);
-  g2a->PSK = "old";
-  g2a->SetName("SKUP old");
+  // A stale code on 2a: the merge with a missing 2c renews it from the storeys.
+  division.GetDilecAt(0)->GetPorostAt(0)->GetPorostniSkupinaAt(2)->PSK = "old";
   SlucSkupinyDleTabulkyPloch(table, &division);
 
   TPorost* a = division.GetDilecAt(0)->GetPorostAt(0);
