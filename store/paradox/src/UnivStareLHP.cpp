@@ -123,6 +123,7 @@ void TUnivStareLHP::Open() {
   popis_ = {};
   maPopis_ = false;
   konec_ = true;
+  zastaveno_ = false;
   pocet_ = 0;
   popisyJmeno_.clear();
   if (rtl::AnsiUpperCase(FileName).find(".DBF") != std::string::npos) {
@@ -200,6 +201,7 @@ void TUnivStareLHP::Next() {
     // A data set that fails to move is read no further.
     rtl::ShowMessage("chyba TUnivStareLHP.Next 1");
     konec_ = true;
+    zastaveno_ = true;
   }
 }
 
@@ -247,6 +249,7 @@ void TUnivStareLHP::NextStep() {
 }
 
 bool TUnivStareLHP::GetEof() {
+  if (zastaveno_) return true;
   if (table_) {
     try {
       return !table_->Active() || table_->Eof();

@@ -88,6 +88,7 @@ class TUnivStareLHP : public TOwnerEntity {
   bool maPopis_ = false;
   int32_t posledniKlic_ = -1;
   bool konec_ = true;
+  bool zastaveno_ = false;  // a failure to move ended the reading
   int64_t pocet_ = 0;
 };
 
