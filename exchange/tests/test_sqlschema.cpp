@@ -369,3 +369,65 @@ TEST_P(SqlSchemaTest, ApostropheTextsAreListedAndASecondPressHidesThem) {
   EXPECT_FALSE(form_->DBGrid1->Visible());
   EXPECT_TRUE(form_->GU_LHC->Visible());
 }
+
+TEST_P(SqlSchemaTest, TheWindowShowsItsControlTable) {
+  EXPECT_EQ(form_->Caption(), "Seznam LHC");
+  for (const ui::TControlLine& line : FU_DTB_LESControls()) {
+    auto* control = dynamic_cast<TControl*>(form_->FindComponent(line.Name));
+    ASSERT_NE(control, nullptr) << line.Name;
+    EXPECT_TRUE(control->InheritsFrom(line.Class())) << line.Name;
+    EXPECT_EQ(control->Left(), line.Left) << line.Name;
+    EXPECT_EQ(control->Top(), line.Top) << line.Name;
+    if (line.Caption) {
+      EXPECT_EQ(control->Caption(), line.Caption) << line.Name;
+    }
+    EXPECT_EQ(control->Visible(), line.Visible) << line.Name;
+  }
+}
+
+namespace {
+
+// A progress box that notes whether the window's buttons were enabled when
+// each line arrived.
+class TButtonWatch final : public TStatusControl {
+ public:
+  explicit TButtonWatch(TFU_DTB_LES& form) : form_(form) {}
+  void SetText(const std::string& text) override {
+    Lines.push_back(text);
+    EnabledMeanwhile = EnabledMeanwhile || ui::ControlOf<TButton>(form_, "BZobrazLHC").Enabled();
+    // A click meanwhile starts nothing.
+    ui::ControlOf<TButton>(form_, "BVybCarka").OnClick(nullptr);
+  }
+  bool Showing() override { return false; }
+  void Repaint() override {}
+  std::vector<std::string> Lines;
+  bool EnabledMeanwhile = false;
+
+ private:
+  TFU_DTB_LES& form_;
+};
+
+}  // namespace
+
+TEST_P(SqlSchemaTest, ButtonsAreDisabledWhileAnOperationRunsAndEnabledOnEveryWayOut) {
+  TButtonWatch watch(*form_);
+  form_->SetProgressBox(&watch);
+  TButton& list = ui::ControlOf<TButton>(*form_, "BZobrazLHC");
+  ExpectLogin();
+  form_->SetTableLinks();
+  EXPECT_FALSE(watch.EnabledMeanwhile);
+  EXPECT_FALSE(watch.Lines.empty());
+  EXPECT_FALSE(form_->DBGrid1->Visible());  // the apostrophe search never ran
+  EXPECT_TRUE(list.Enabled());
+
+  // An operation that fails: the engine's error through the exception
+  // handler, the buttons enabled again.
+  ExecForm("DROP TABLE LHC");
+  ExpectLogin();
+  rtl::test::Responder().Expect(rtl::mrOk, "LHC");
+  ui::ControlOf<TButton>(*form_, "BBezVazeb").OnClick(nullptr);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_TRUE(list.Enabled());
+  EXPECT_FALSE(form_->Busy());
+  form_->SetProgressBox(nullptr);
+}
