@@ -323,7 +323,8 @@ void TFU_DTB_LES::BuildSpeciesRowTable(db::TTable& table) {
   Progress("Tvořím tabulku TbKoIDC1");
   table.Close();
   table.SetDatabaseName("");
-  table.SetTableName(rtl::IncludeTrailingPathDelimiter(rtl::ProgramFolder()) + "TBKoIDC1.DB");
+  std::string folder = SpeciesRowTableFolder.empty() ? rtl::ProgramFolder() : SpeciesRowTableFolder;
+  table.SetTableName(rtl::IncludeTrailingPathDelimiter(folder) + "TBKoIDC1.DB");
   table.TableType = db::ttParadox;
   table.Exclusive = true;
   table.FieldDefs.Clear();

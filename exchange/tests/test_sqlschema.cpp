@@ -323,27 +323,27 @@ TEST_P(SqlSchemaTest, ARefusedStatementIsCountedAndAFailingCountRollsTheDivision
 
 TEST_P(SqlSchemaTest, WindowOperationsOnTheUnitTables) {
   TSampleUnit sample;
+  NewIn<TDrevina>(sample.storey->GetDrevinaMN(), "DR BK")->DR_ZKR = "BK";
+  NewIn<TDrevina>(sample.storey->GetDrevinaMN(), "DR JD")->DR_ZKR = "JD";
   ASSERT_TRUE(StoreLHCToDatabase(sample.unit.get(), form_->Query1));
   ASSERT_EQ(StoreOddeleniToDatabase(sample.division, *form_), 0);
-  auto* more = NewIn<TDrevina>(sample.storey->GetDrevinaMN(), "DR BK");
-  more->DR_ZKR = "BK";
-  (void)more;
 
-  // The comparison table: storey 1 with its species, storey 2 alone.
+  // The comparison table: storey 1 with its three species, storey 2 alone;
+  // the IDs follow the walk, the table its key.
   // Closing the unit tables disconnects: the next opening asks for the login.
   ExpectLogin();
   db::TTable species;
-  std::string path = rtl::IncludeTrailingPathDelimiter(rtl::ProgramFolder()) + "TBKoIDC1.DB";
+  form_->SpeciesRowTableFolder = dir_.Path();
   form_->BuildSpeciesRowTable(species);
+  EXPECT_TRUE(rtl::FileExists(dir_.File("TBKoIDC1.DB")));
   std::vector<std::string> rows;
   for (species.First(); !species.Eof(); species.Next())
     rows.push_back(species.FieldByName("ID").AsString() + " " + species.FieldByName("ETAZ").AsString() + " " +
                    species.FieldByName("DR_ZKR").AsString());
   species.Close();
-  EXPECT_EQ(rows, (std::vector<std::string>{"1 1 SM", "2 2 "}));
-  std::remove(rtl::LocalPath(path).c_str());
+  EXPECT_EQ(rows, (std::vector<std::string>{"2 1 BK", "3 1 JD", "1 1 SM", "4 2 "}));
 
-  EXPECT_EQ(form_->TU_DREVINA.RecordCount(), 1);
+  EXPECT_EQ(form_->TU_DREVINA.RecordCount(), 3);
   ExpectLogin();
   form_->EmptyUnitTables();
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
@@ -430,4 +430,32 @@ TEST_P(SqlSchemaTest, ButtonsAreDisabledWhileAnOperationRunsAndEnabledOnEveryWay
   EXPECT_TRUE(list.Enabled());
   EXPECT_FALSE(form_->Busy());
   form_->SetProgressBox(nullptr);
+}
+
+namespace {
+
+class TLineRecorder final : public TStatusControl {
+ public:
+  void SetText(const std::string& text) override { Lines.push_back(text); }
+  bool Showing() override { return false; }
+  void Repaint() override {}
+  std::vector<std::string> Lines;
+};
+
+}  // namespace
+
+TEST_P(SqlSchemaTest, TheUnitObjectsProgressBoxFollowsTheStandGroups) {
+  TSampleUnit sample;
+  TLineRecorder box;
+  TObecnyLesniPrvek* asked = nullptr;
+  SetUnitProgressBoxFinder([&](TObecnyLesniPrvek* element) {
+    asked = element;
+    return &box;
+  });
+  EXPECT_EQ(StoreOddeleniToDatabase(sample.division, *form_), 0);
+  SetUnitProgressBoxFinder(nullptr);
+  EXPECT_EQ(asked, sample.group);
+  ASSERT_EQ(box.Lines.size(), 2u);
+  EXPECT_EQ(box.Lines[0].rfind("Ukladam do idc ", 0), 0u);
+  EXPECT_EQ(box.Lines[1], " provedeno ");
 }

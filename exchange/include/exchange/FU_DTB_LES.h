@@ -65,8 +65,10 @@ class TFU_DTB_LES : public TForm {
   void ClearTableLinks();
   void EmptyUnitTables();
   void LocateUnit(int32_t lhcKod, int32_t lhcKodId);
-  // TBKoIDC1.DB in the program folder through `table`, from the list's current unit.
+  // TBKoIDC1.DB in the program folder (or in SpeciesRowTableFolder when
+  // set) through `table`, from the list's current unit.
   void BuildSpeciesRowTable(db::TTable& table);
+  std::string SpeciesRowTableFolder;
   void FindApostropheTexts();
   void OpenPartsWindow();
 
