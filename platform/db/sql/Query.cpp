@@ -160,7 +160,8 @@ bool ExecSQLWithLog(TQuery& query) {
     return true;
   } catch (const Exception&) {
     std::string block = "\r\n****\r\n";
-    for (int i = 0; i < query.SQL.Count(); ++i) block += query.SQL[i] + "\r\n";
+    const TStringList& lines = query.LogText.Count() > 0 ? query.LogText : query.SQL;
+    for (int i = 0; i < lines.Count(); ++i) block += lines[i] + "\r\n";
     std::string path = rtl::LocalPath(SqlErrorLogFile());
     if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
       std::fwrite(block.data(), 1, block.size(), f);

@@ -4,6 +4,7 @@
 
 #include "FieldValues.h"
 #include "MemoryTable.h"
+#include "../sql/SqlEngine.h"
 #include "db/Aliases.h"
 #include "db/Session.h"
 #include "rtl/Files.h"
@@ -79,12 +80,15 @@ bool TTable::Exists() const {
   }
 }
 
-bool TTable::ReadOnlyView() const { return ReadOnly || (database_ && database_->ReadOnly); }
+bool TTable::ReadOnlyView() const {
+  return ReadOnly || (database_ && (database_->ReadOnly || database_->IsSQLBased()));
+}
 
 std::shared_ptr<TableHandle> TTable::OpenHandle() {
   if (TableType == ttASCII) throw EDatabaseError(Name + ": ASCII tables are not supported", DbError::General);
   TDatabase* db = Database();
   if (db && !db->Connected()) db->Open();
+  if (db && db->IsSQLBased()) return OpenSqlTable(*db);
   std::string path = TablePath();
   OpenMode mode = Exclusive ? OpenMode::Exclusive : ((ReadOnly || (db && db->ReadOnly)) ? OpenMode::ReadOnly : OpenMode::Shared);
   auto h = session_->AcquireTable(path, mode);
@@ -132,6 +136,21 @@ int LeadingKey(const std::vector<int>& cols, const std::string& table) {
 
 }  // namespace
 
+// A table of an SQL database: its rows as they stand when the table opens,
+// read inside the connection's transaction; the index fields order them
+// (and link them to a master) through an index of the rows in memory.
+std::shared_ptr<TableHandle> TTable::OpenSqlTable(TDatabase& db) {
+  if (tableName_.empty()) throw EDatabaseError(Name + ": Missing TableName property", DbError::TableNotFound);
+  detail::SqlResult rows = db.Connection()->Execute("select * from " + tableName_, {});
+  auto h = std::make_shared<TableHandle>();
+  h->file = detail::ResultTable(tableName_, rows);
+  if (!indexFieldNames_.empty())
+    h->file->AddIndex(SecondaryIndex(indexFieldNames_, Columns(h->file->Fields(), indexFieldNames_, tableName_), 0));
+  database_ = &db;
+  db.AttachDataSet(this);
+  return h;
+}
+
 void TTable::CreateTable() {
   CheckInactiveForTable();
   std::string path = TablePath();
@@ -166,6 +185,16 @@ void TTable::DeleteTable() {
 }
 
 void TTable::EmptyTable() {
+  TDatabase* db = Database();
+  if (db && db->Connected() && db->IsSQLBased()) {
+    // A deletion of every row inside the connection's transaction.
+    if (tableName_.empty()) throw EDatabaseError(Name + ": Missing TableName property", DbError::TableNotFound);
+    bool wasActive = Active();
+    if (wasActive) Close();
+    db->Connection()->Execute("DELETE FROM " + tableName_, {});
+    if (wasActive) Open();
+    return;
+  }
   if (Active()) {
     CheckBrowseMode();
     if (!CanModify()) throw EDatabaseError(Name + ": Cannot modify a read-only dataset", DbError::ReadOnly);

@@ -8,6 +8,7 @@
 
 #include "TestTables.h"
 #include "db/Aliases.h"
+#include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/Table.h"
@@ -228,6 +229,56 @@ TEST_P(ServerSql, FailedStatementsGoToTheErrorLog) {
   EXPECT_EQ(Count(), 2);
   EXPECT_THROW(Exec({"select * from LHC; delete from LHC"}), EDatabaseError);
   EXPECT_EQ(Count(), 2);
+}
+
+TEST_P(ServerSql, TablesOfTheSqlDatabaseWithMasterLinkAndEmptying) {
+  TQuery q;
+  InsertUnit(q, 700, 0, "a");
+  InsertUnit(q, 700, 1, "b");
+  InsertUnit(q, 701, 0, "c");
+  db_->Commit();
+
+  TQuery master;
+  master.SetDatabaseName("LHP_ORAC");
+  master.SQL.Add("select * from LHC where LHC_KOD_ID = 0 order by LHC_KOD");
+  TDataSource source(&master);
+  TTable detail;
+  detail.SetDatabaseName("LHP_ORAC");
+  detail.SetTableName("LHC");
+  detail.Exclusive = true;  // accepted
+  detail.SetMasterSource(&source);
+  detail.SetMasterFields("LHC_KOD");
+  detail.SetIndexFieldNames("LHC_KOD");
+  master.Open();
+  detail.Open();
+  EXPECT_FALSE(detail.CanModify());
+  EXPECT_EQ(detail.RecordCount(), 2);  // the rows of unit code 700
+  master.Next();
+  EXPECT_EQ(detail.RecordCount(), 1);
+  EXPECT_EQ(detail.FieldByName("LHC_NAZ").AsString(), "c");
+
+  // Emptying deletes inside the connection's transaction.
+  db_->StartTransaction();
+  detail.EmptyTable();
+  EXPECT_TRUE(detail.Active());
+  EXPECT_TRUE(detail.IsEmpty());
+  EXPECT_EQ(Count(), 0);
+  db_->Rollback();
+  detail.Close();
+  master.Close();
+  EXPECT_EQ(Count(), 3);
+}
+
+TEST_P(ServerSql, TheLogShowsTheStatementsTextFormWhenGiven) {
+  TQuery q;
+  q.SetDatabaseName("LHP_ORAC");
+  q.SQL.Add("INSERT INTO NEZNAMA (A)");
+  q.SQL.Add("VALUES      (:A)");
+  q.ParamByName("A").SetAsInteger(5);
+  q.LogText.Add("INSERT INTO NEZNAMA (A)");
+  q.LogText.Add("VALUES      (5)");
+  EXPECT_FALSE(ExecSQLWithLog(q));
+  EXPECT_EQ(dir_.Read("ChybyORA.TXT"), "\r\n****\r\nINSERT INTO NEZNAMA (A)\r\nVALUES      (5)\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSql, ::testing::Values(AliasKind::SQLite, AliasKind::PostgreSQL),

@@ -39,7 +39,7 @@ TComponent* RequireControl(TForm& form, std::string_view name) {
   return c;
 }
 
-void BuildControls(TForm& form, std::initializer_list<TControlRow> rows) {
+void BuildControls(TForm& form, const std::vector<TControlRow>& rows) {
   for (const TControlRow& row : rows) {
     const TClassInfo& cls = row.Class();
     TObject* made = cls.Create();

@@ -65,6 +65,10 @@ class TQuery : public TDataSet {
   TStringList SQL;
   TParams Params;
   TParam& ParamByName(std::string_view name) { return Params.ParamByName(name); }
+  // The statement as the error log shows it, with its values written in
+  // (the statement itself holds only parameter markers); empty: the log
+  // shows SQL. Never run.
+  TStringList LogText;
 
   // Runs a statement that gives no rows (INSERT, UPDATE, DELETE, ALTER,
   // CREATE ...). Errors raise EDatabaseError with the engine's message.
@@ -91,7 +95,7 @@ class TQuery : public TDataSet {
 
 // Runs the query's statement; a failure is appended to the error log
 // (ChybyORA.TXT) and swallowed: an empty line, a line "****", and the lines
-// of the statement as they stand. Returns whether the statement succeeded.
+// of the query's LogText, or of the statement as it stands without one. Returns whether the statement succeeded.
 bool ExecSQLWithLog(TQuery& query);
 // The error log: ChybyORA.TXT in the program's folder, or in the home folder
 // when the program's folder cannot be written; settable.

@@ -1,5 +1,8 @@
 #pragma once
-// A table of a database folder, or a table file named by its full path.
+// A table of a database folder, or a table file named by its full path, or a
+// table of an SQL database (its DatabaseName names a connected SQL database):
+// its rows are read when it opens and shown read-only; EmptyTable deletes
+// every row inside the connection's transaction; Exclusive is accepted.
 #include <string>
 
 #include "db/DataSet.h"
@@ -74,6 +77,7 @@ class TTable : public TDataSet {
  private:
   friend class TDatabase;
   void CheckInactiveForTable() const;
+  std::shared_ptr<TableHandle> OpenSqlTable(TDatabase& db);
   TSession* session_;
   TDatabase* database_ = nullptr;  // the database the open table belongs to
   std::string databaseName_, tableName_, indexName_, indexFieldNames_;

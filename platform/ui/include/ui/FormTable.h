@@ -5,7 +5,6 @@
 // record, makes the form its owner, puts it on its parent and sets the
 // published properties by name; the window's class then looks its controls
 // up by name (FindControl) and binds its handlers.
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +25,7 @@ struct TControlRow {
 };
 
 // Raises Exception for a class without a constructor, an unknown parent or property.
-void BuildControls(TForm& form, std::initializer_list<TControlRow> rows);
+void BuildControls(TForm& form, const std::vector<TControlRow>& rows);
 
 // The control of that name, of that class; raises Exception when missing.
 template <class T>

@@ -1,0 +1,27 @@
+#pragma once
+// The SQL schema of the plan behind the alias LHP: many forest units side by
+// side, every row carrying its unit's key LHC_KOD, LHC_KOD_ID. Here: the
+// tables (one statement per table, valid for SQLite and PostgreSQL), the
+// connection presets and the login.
+#include <string>
+#include <vector>
+
+namespace db {
+class TDatabase;
+}
+
+// The CREATE TABLE statements of the schema, in the order of the tables.
+const std::vector<std::string>& LHPSchemaStatements();
+// The table names: LHC, the eleven detail tables, PARC_PL_JP, TER_TYPY.
+const std::vector<std::string>& LHPSchemaTables();
+// Creates the tables on the connected database and commits.
+void CreateLHPSchema(db::TDatabase& database);
+
+// The presets of a connection to the schema: alias LHP, no login prompt of
+// the engine, session "Default" and the three parameter lines.
+void PresetLHPConnection(db::TDatabase& database, const std::string& databaseName);
+
+// Connects after asking for the login ("Vyběr database LHP :"), again after
+// every failure, until the connection stands or the user gives up (false).
+// True at once when the connection is connected.
+bool ConnectLHPDatabase(db::TDatabase* database, const std::string& userName, const std::string& alias);

@@ -1,0 +1,49 @@
+#pragma once
+// Writing a forest unit into the SQL schema of the plan: the unit's header
+// row, then each division with everything below it, one INSERT per element
+// through the unit-list window's working query. Nothing present is looked
+// up or removed; the caller decides whether the target is empty.
+//
+// A failed INSERT is written to the error log and skipped; the writers count
+// them, so that a division stored incomplete does not pass for a whole one.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TLHC;
+class TOddeleni;
+class TPorost;
+class TPorostniSkupina;
+class TEtaz;
+class TDrevina;
+class TFU_DTB_LES;
+class TObecnyLesniPrvek;
+class TStatusControl;
+
+namespace db {
+class TQuery;
+}
+
+// The LHC row (not committed here); true when it was stored.
+bool StoreLHCToDatabase(TLHC* unit, db::TQuery& query);
+// The division inside a transaction of the window's connection, committed at
+// the end. Returns the number of statements that failed (0: stored whole).
+// An error of the engine outside the logged INSERTs (a count query) rolls
+// the division back and goes on to the caller.
+int StoreOddeleniToDatabase(TOddeleni* division, TFU_DTB_LES& form);
+// The parts; each returns its failed statements.
+int StorePorostToDatabase(TPorost* stand, TFU_DTB_LES& form);
+int StorePorostSkupToDatabase(TPorostniSkupina* group, TFU_DTB_LES& form);
+int StoreEtazToDatabase(TEtaz* storey, TFU_DTB_LES& form);
+int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form);
+
+// "Počet příkazů, které se nepodařilo zapsat do databáze: N. Jsou uvedeny v
+// souboru "<ChybyORA.TXT>"." ; ReportFailedStatements shows it when N is not 0
+// (once per unit, by the caller of the division writer).
+std::string FailedStatementsMessage(int count);
+void ReportFailedStatements(int count);
+
+// The progress box of the forest-unit object that owns an element (nullptr
+// when none does); installed by the forest-unit object's library.
+using TUnitProgressBoxFinder = std::function<TStatusControl*(TObecnyLesniPrvek*)>;
+void SetUnitProgressBoxFinder(TUnitProgressBoxFinder finder);
