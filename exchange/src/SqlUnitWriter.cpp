@@ -200,7 +200,7 @@ int StorePorostToDatabase(TPorost* stand, TFU_DTB_LES& form) {
     r.Int("JP", j->JP);
     r.Int("JP_ID", int64_t(i));
     r.Int("KU_KOD", j->KU_KOD);
-    r.Num("MAJ_KOD", j->MAJ_KOD);
+    r.Num("MAJ_KOD", j->GetMAJ_KOD());
     r.Int("KVAL_P", j->KVAL_P);
     r.Num("DRUH_POZ", j->DRUH_POZ);
     r.Int("LES_URAD", j->GetLES_URAD());
