@@ -545,7 +545,6 @@ const TClassInfo& TCustomMemo::StaticClass() {
   return info;
 }
 const TClassInfo& TMemo::StaticClass() { return rtl::PlainClassInfo<TMemo>("TMemo", TCustomMemo::StaticClass(), "StdCtrls"); }
-const TClassInfo& TRichEdit::StaticClass() { return rtl::PlainClassInfo<TRichEdit>("TRichEdit", TCustomMemo::StaticClass(), "ComCtrls"); }
 
 TCustomMemo::TCustomMemo(TComponent* owner, bool rich) : TWinControl(owner) {
   auto* w = new Host<QTextEdit>(this);
@@ -678,6 +677,7 @@ void TMemoLines::Insert(int index, const std::string& line) {
     c.setPosition(d->findBlockByNumber(index).position());
     c.insertText(ToQLines(line) + QChar('\n'), fmt);
   }
+  memo_.LineAdded(index);
 }
 
 void TMemoLines::Delete(int index) {
@@ -901,123 +901,3 @@ void TStatusBar::ApplyText(const std::string& text) {
   Widget()->findChild<QLabel*>(QStringLiteral("simple"))->setText(ToQ(text));
 }
 
-// ---------------------------------------------------------------------------
-// Rich text files: .txt is plain text; everything else is RTF with the text's
-// colours. The reader takes the text, the line ends and the colours of an RTF
-// file and passes over the rest.
-
-namespace {
-
-bool IsTxt(const std::string& fileName) { return rtl::SameText(rtl::ExtractFileExt(fileName), ".txt"); }
-
-std::string WriteRtf(QTextDocument* doc, const TFont& font) {
-  std::vector<QColor> colors;
-  auto colorIndex = [&](const QColor& c) {
-    for (size_t i = 0; i < colors.size(); ++i)
-      if (colors[i] == c) return static_cast<int>(i) + 1;
-    colors.push_back(c);
-    return static_cast<int>(colors.size());
-  };
-  std::string body;
-  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      QTextFragment f = it.fragment();
-      body += "\\cf" + std::to_string(colorIndex(f.charFormat().foreground().color())) + " ";
-      for (unsigned char ch : FromQ(f.text())) {
-        if (ch == '\\' || ch == '{' || ch == '}') body += '\\', body += static_cast<char>(ch);
-        else if (ch >= 0x80) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\'%02x", ch);
-          body += hex;
-        } else body += static_cast<char>(ch);
-      }
-    }
-    if (b.next().isValid()) body += "\\par\r\n";
-  }
-  std::string out = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fcharset238 " + font.Name() + ";}}\r\n{\\colortbl ;";
-  for (const QColor& c : colors)
-    out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" + std::to_string(c.blue()) + ";";
-  out += "}\r\n\\f0\\fs" + std::to_string(std::max(1, font.Size()) * 2) + " " + body + "}\r\n";
-  return out;
-}
-
-void ReadRtf(const std::string& rtf, QTextEdit* edit) {
-  std::vector<QColor> colors;  // entry 0 is the "auto" colour before the first ";"
-  QTextCursor cursor(edit->document());
-  QTextCharFormat fmt;
-  std::string run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    cursor.insertText(ToQ(run), fmt);
-    run.clear();
-  };
-  struct Group { bool skip; bool colorTable; };
-  std::vector<Group> groups{{false, false}};
-  int red = 0, green = 0, blue = 0;
-  for (size_t i = 0; i < rtf.size(); ++i) {
-    char c = rtf[i];
-    Group& g = groups.back();
-    if (c == '{') { groups.push_back(g); continue; }
-    if (c == '}') { if (groups.size() > 1) groups.pop_back(); continue; }
-    if (c == '\r' || c == '\n') continue;
-    if (c != '\\') {
-      if (g.colorTable && c == ';') colors.emplace_back(red, green, blue), red = green = blue = 0;
-      else if (!g.skip) run += c;
-      continue;
-    }
-    if (++i >= rtf.size()) break;
-    c = rtf[i];
-    if (c == '\\' || c == '{' || c == '}') { if (!g.skip) run += c; continue; }
-    if (c == '\'') {
-      if (i + 2 < rtf.size() && !g.skip) run += static_cast<char>(std::stoi(rtf.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-      continue;
-    }
-    if (c == '*') { g.skip = true; continue; }
-    std::string word;
-    while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i]))) word += rtf[i++];
-    std::string num;
-    if (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i]))))
-      while (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) num += rtf[i++];
-    if (i < rtf.size() && rtf[i] != ' ') --i;  // the delimiter belongs to the text
-    int n = num.empty() || num == "-" ? 0 : std::stoi(num);
-    if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict") g.skip = true;
-    else if (word == "colortbl") g.colorTable = true, g.skip = true;
-    else if (word == "red") red = n;
-    else if (word == "green") green = n;
-    else if (word == "blue") blue = n;
-    else if (g.skip) continue;
-    else if (word == "par" || word == "line") run += '\n';
-    else if (word == "tab") run += '\t';
-    else if (word == "cf") {
-      flush();
-      fmt.setForeground(n >= 0 && n < static_cast<int>(colors.size()) ? colors[n] : QColor(Qt::black));
-    } else if (word == "u") {
-      flush();
-      cursor.insertText(QString(QChar(static_cast<char16_t>(n))), fmt);
-      if (i + 1 < rtf.size() && rtf[i + 1] == '?') ++i;
-    }
-  }
-  flush();
-}
-
-}  // namespace
-
-void TRichEdit::LoadFromFile(const std::string& fileName) {
-  std::string bytes;
-  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception("Cannot open file \"" + fileName + "\"");
-  auto* e = static_cast<QTextEdit*>(Widget());
-  if (PlainText || IsTxt(fileName) || bytes.rfind("{\\rtf", 0) != 0) {
-    SetText(bytes);
-  } else {
-    e->clear();
-    ReadRtf(bytes, e);
-  }
-  e->document()->setModified(false);
-}
-
-void TRichEdit::SaveToFile(const std::string& fileName) const {
-  auto* e = static_cast<QTextEdit*>(Widget());
-  std::string bytes = PlainText || IsTxt(fileName) ? GetText() : WriteRtf(e->document(), Font());
-  if (!rtl::WriteFileBytes(fileName, bytes)) throw Exception("Cannot create file \"" + fileName + "\"");
-}

@@ -283,6 +283,8 @@ class TCustomMemo : public TWinControl {
   std::string GetText() const override;
   void ApplyText(const std::string& text) override;
   void ApplyColor() override;
+  // A line was added or inserted at `index` by Lines().
+  virtual void LineAdded(int index) {}
   friend class TMemoLines;
 
  private:
@@ -298,12 +300,72 @@ class TMemo : public TCustomMemo {
   explicit TMemo(TComponent* owner = nullptr) : TCustomMemo(owner, false) {}
 };
 
-// A rich-text pane: the text carries colours; the selection attributes apply
-// to what is typed or inserted next.
+class TRichEdit;
+namespace ui::rtf {
+struct Document;
+}
+
+// Character attributes of the text a rich-text pane adds next: a face and
+// its character set, the size in points and the style (fsBold ...). Until
+// set, each is the control's font's.
+class TTextAttributes {
+ public:
+  std::string Name() const;
+  void SetName(const std::string& name);
+  uint8_t Charset() const;
+  void SetCharset(uint8_t charset);
+  int Size() const;
+  void SetSize(int points);
+  TFontStyles Style() const;
+  void SetStyle(TFontStyles style);
+
+ private:
+  friend class TRichEdit;
+  explicit TTextAttributes(TRichEdit& owner) : owner_(owner) {}
+  TRichEdit& owner_;
+  std::string name_;
+  int charset_ = -1;
+  int size_ = 0;
+  int style_ = -1;
+};
+
+// Paragraph format of the paragraph a rich-text pane adds next, in points:
+// the first line starts FirstIndent from the margin, the further lines
+// LeftIndent right of the first; up to 32 tab stops from the margin.
+class TParaAttributes {
+ public:
+  static constexpr int MaxTabStops = 32;
+  int FirstIndent() const { return firstIndent_; }
+  void SetFirstIndent(int points) { firstIndent_ = points; }
+  int LeftIndent() const { return leftIndent_; }
+  void SetLeftIndent(int points) { leftIndent_ = points; }
+  int TabCount() const { return static_cast<int>(tabs_.size()); }
+  // New stops stand at 0 until set.
+  void SetTabCount(int count);
+  // Raises EListError for an index outside 0 .. TabCount - 1.
+  int Tab(int index) const;
+  void SetTab(int index, int points);
+  const std::vector<int>& Tabs() const { return tabs_; }
+
+ private:
+  int firstIndent_ = 0;
+  int leftIndent_ = 0;
+  std::vector<int> tabs_;
+};
+
+// A rich-text pane: paragraphs with indents and tab stops, text in runs of
+// faces, sizes, styles and colours. Paragraph() and SelAttributes() apply
+// to the lines added next; the selection colour to what is typed or
+// inserted next.
 class TRichEdit : public TCustomMemo {
   SX_CLASS(TRichEdit)
  public:
-  explicit TRichEdit(TComponent* owner = nullptr) : TCustomMemo(owner, true) {}
+  explicit TRichEdit(TComponent* owner = nullptr);
+  ~TRichEdit() override;
+  TParaAttributes& Paragraph() { return paragraph_; }
+  TTextAttributes& SelAttributes() { return selAttributes_; }
+  // The whole document: paragraphs with their formats and runs.
+  ui::rtf::Document RichDocument() const;
   // Colour of the selection, and of the text inserted after it.
   void SetSelColor(TColor color);
   TColor SelColor() const;
@@ -313,6 +375,15 @@ class TRichEdit : public TCustomMemo {
   void SaveToFile(const std::string& fileName) const;
   // Finds text from a position (to the end, or up to `endPos`); -1 when absent.
   int FindText(const std::string& text, int startPos, int length, bool matchCase) const;
+
+ protected:
+  void LineAdded(int index) override;
+
+ private:
+  friend class TTextAttributes;
+  void ApplySelAttributes();
+  TParaAttributes paragraph_;
+  TTextAttributes selAttributes_{*this};
 };
 
 class TCheckBox : public TWinControl {
