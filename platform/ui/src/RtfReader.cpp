@@ -55,6 +55,8 @@ class RtfParser {
  private:
   // Groups nest at most this deep; deeper ones share the innermost state.
   static constexpr size_t kMaxDepth = 256;
+  // Indents and stops beyond a few metres are damage, not layout.
+  static constexpr int kMaxTwips = 10000000;
 
   RtfGroup& Group() { return groups_.back(); }
 
@@ -222,9 +224,12 @@ class RtfParser {
     if (word == "par" || word == "line") EndParagraph();
     else if (word == "tab") Text("\t");
     else if (word == "pard") li_ = fi_ = 0, tabs_.clear();
-    else if (word == "li") li_ = n;
-    else if (word == "fi") fi_ = n;
-    else if (word == "tx") tabs_.push_back((n + (n >= 0 ? 10 : -10)) / 20);
+    else if (word == "li") li_ = std::clamp(n, -kMaxTwips, kMaxTwips);
+    else if (word == "fi") fi_ = std::clamp(n, -kMaxTwips, kMaxTwips);
+    else if (word == "tx") {
+      int tx = std::clamp(n, -kMaxTwips, kMaxTwips);
+      tabs_.push_back((tx + (tx >= 0 ? 10 : -10)) / 20);
+    }
     else if (word == "plain") {
       f = defaults_;
       SetFont(f, deff_);

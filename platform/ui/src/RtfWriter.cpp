@@ -55,9 +55,10 @@ std::string WriteRtf(const Document& document) {
     const ParaFormat& pf = para.format;
     body += "\\pard";
     // The first line at firstIndent, the others leftIndent further right.
-    if (pf.firstIndent + pf.leftIndent != 0) body += "\\li" + std::to_string((pf.firstIndent + pf.leftIndent) * 20);
-    if (pf.leftIndent != 0) body += "\\fi" + std::to_string(-pf.leftIndent * 20);
-    for (int tab : pf.tabs) body += "\\tx" + std::to_string(tab * 20);
+    const int64_t first = pf.firstIndent, left = pf.leftIndent;
+    if (first + left != 0) body += "\\li" + std::to_string((first + left) * 20);
+    if (left != 0) body += "\\fi" + std::to_string(-left * 20);
+    for (int64_t tab : pf.tabs) body += "\\tx" + std::to_string(tab * 20);
     body += "\r\n";
     for (const Run& run : para.runs) {
       const CharFormat& f = run.format;

@@ -2,6 +2,7 @@
 // lines added, the RTF file they are saved as and read back from.
 #include <gtest/gtest.h>
 
+#include "../fuzz/FuzzRtf.h"
 #include "UiTestSupport.h"
 #include "rtl/Exception.h"
 #include "rtl/TestSupport.h"
@@ -189,10 +190,9 @@ TEST(RtfReaderTest, ReadsForeignFilesAndSurvivesDamagedOnes) {
       "{\\rtf1 \\fs99999999999999999 x}", "{\\rtf1 \\tx-2147483648 \\li99999999999999 x}",
       "}}}}{\\rtf1 x", std::string(100000, '{') + "x", "{\\rtf1 {\\fonttbl{\\f-5 A", "\\", "{\\rtf1 \\cf99 x\\cf-1 y}",
   };
-  for (const std::string& rtf : damaged) {
-    ui::rtf::Document d = ui::rtf::ReadRtf(rtf, defaults);
-    EXPECT_FALSE(d.paragraphs.empty()) << rtf.substr(0, 40);
-  }
+  // The fuzz target's body: read, written and read again alike.
+  for (const std::string& rtf : damaged) fuzz::ReadRtfOnce(rtf);
+  fuzz::ReadRtfOnce("{\\rtf1{\\fonttbl{\\f0 A;}}\\pard\\li99999999999\\fi-99999999\\tx-1 \\'00\\tab x\\par\\par}");
 }
 
 }  // namespace
