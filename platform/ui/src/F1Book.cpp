@@ -13,7 +13,9 @@
 const TClassInfo& TF1Book::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TF1Book>("TF1Book", &TCustomGrid::StaticClass(), "F1Book")
                                      .prop("MaxRow", &TF1Book::MaxRow, &TF1Book::SetMaxRow)
-                                     .prop("MaxCol", &TF1Book::MaxCol, &TF1Book::SetMaxCol);
+                                     .prop("MaxCol", &TF1Book::MaxCol, &TF1Book::SetMaxCol)
+                                     .read("MinRow", &TF1Book::MinRow)
+                                     .read("MinCol", &TF1Book::MinCol);
   return info;
 }
 
@@ -24,7 +26,6 @@ TF1Book::TF1Book(TComponent* owner) : TCustomGrid(owner), book_(std::make_unique
   SetRowCount(maxRow_ + 1);
   // The row numbers up to five digits.
   SetColWidths(0, 40);
-  SetSelection(TGridRect{1, 1, 1, 1});
 }
 
 TF1Book::~TF1Book() = default;

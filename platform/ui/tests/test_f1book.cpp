@@ -20,7 +20,8 @@ struct F1BookTest : ::testing::Test {
     ui::test::EnsureApplication();
     form = new TForm(nullptr);
     form->SetBounds(0, 0, 696, 480);
-    BuildControls(*form, {{&TF1Book::StaticClass, "F1Book1", "", 0, 0, 688, 446, nullptr, TAlign::alClient}});
+    BuildControls(*form, {{&TF1Book::StaticClass, "F1Book1", "", 0, 0, 688, 446, nullptr, TAlign::alClient,
+                           {{"MaxRow", "16384"}, {"MaxCol", "256"}}}});
     book = &ControlByName<TF1Book>(*form, "F1Book1");
   }
   void TearDown() override { delete form; }
