@@ -42,6 +42,16 @@ function(_sx_unity target)
   endif()
 endfunction()
 
+# Precompiled headers for the platform libraries that read Qt's large headers
+# in every source (sx_precompile). With unity batches, precompiling the
+# standard headers or GoogleTest for every target costs more than it saves.
+option(SX_PCH "Precompile the Qt headers of the platform libraries" ON)
+function(sx_precompile target)
+  if(SX_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 function(_sx_library name kind)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

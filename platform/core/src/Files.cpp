@@ -52,18 +52,6 @@ void SetWindowsFolder(std::string folder) { g_windows = folder.empty() ? std::st
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
-namespace {
-// Whether the first component of a path that begins with one separator is an
-// entry of the native root folder.
-bool OnNativeRoot(const std::string& p) {
-  size_t end = p.find_first_of("\\/", 1);
-  std::string first = p.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-  if (first.empty()) return true;
-  std::error_code ec;
-  return fs::exists(fs::path("/") / Cp1250ToUtf8(first), ec);
-}
-}  // namespace
-
 std::string LocalPath(std::string_view path) {
   std::string p(path);
   std::string root;
@@ -77,9 +65,8 @@ std::string LocalPath(std::string_view path) {
     root = HomeFolder();
     p = p.substr(2);
     mapped = true;
-  } else if (!p.empty() && p[0] == '\\' && !OnNativeRoot(p)) {
-    // A path on the current drive ("\pqm\data") lives in the home folder too,
-    // unless it names a folder of this system's root ("\tmp\...").
+  } else if (!p.empty() && p[0] == '\\') {
+    // A path on the current drive ("\pqm\data") lives in the home folder too.
     root = HomeFolder();
     p = p.substr(1);
     mapped = true;

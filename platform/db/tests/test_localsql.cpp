@@ -56,12 +56,18 @@ struct SqlDir {
                   Row{7, "A", "2", "1a", 3}})
       area->Insert({Value::Float(r.odd), Value::Text(r.dil), Value::Text(r.por), Value::Text(r.psk), Value::Float(r.area)});
   }
-  // The folder as the programs write it: backslashes.
+  // The folder as the programs write it: a drive and backslashes. Drive
+  // paths live in the home folder, which is the root of this machine here.
   std::string Windows(const std::string& name) const {
     std::string p = dir.File(name);
     std::replace(p.begin(), p.end(), '/', '\\');
-    return p;
+    return "C:" + p;
   }
+  struct HomeAtRoot {
+    std::string previous = rtl::HomeFolder();
+    HomeAtRoot() { rtl::SetHomeFolder("/"); }
+    ~HomeAtRoot() { rtl::SetHomeFolder(previous); }
+  } home;
 };
 
 std::vector<std::string> Rows(TQuery& q) {
