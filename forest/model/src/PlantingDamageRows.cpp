@@ -30,7 +30,7 @@ void TZalesneni::SetZAL_P_st(const std::string& value) { ZAL_P = StrToFloatLenie
 bool TZalesneni::GetZAL_DRvPoradku() {
   tciselnik* ciselnik = GetCiselnik();
   if (!ciselnik) return true;
-  return TableHasValue(CodeListTable(ciselnik, "tb_DrevCis"), "CKOD", ZAL_DR, false, true);
+  return TableHasValue(CodeListTable(ciselnik, "tb_DrevCis"), "CKOD", GetZAL_DR(), false, true);
 }
 
 std::string TZalesneni::GetZAL_DR_zkratka_nebo_nazev_nemecky() {
@@ -53,7 +53,7 @@ bool TZalesneni::GetZAL_DRjeMelioracni() {
   const std::string lt = group ? group->LT : std::string();
   TMzdRuleRows rules(CodeListTable(GetCiselnik(), "TB_Mel_Drev"));
   if (rules.Empty(-1, 1000))
-    return CodeListServices().IsMelioracniDrevina(ZAL_DR, lt, storey ? storey->GetDrevinaSMaxZast() : "xxx");
+    return CodeListServices().IsMelioracniDrevina(GetZAL_DR(), lt, storey ? storey->GetDrevinaSMaxZast() : "xxx");
   const std::string wanted = RemoveSpaces(ZAL_DR);
   for (int pass = 1; pass <= 3; ++pass) {
     bool found = false;
