@@ -968,7 +968,7 @@ const TClassInfo& TZalesneni::StaticClass() {
   using T = TZalesneni;
   static const TClassInfo info = rtl::ClassBuilder<T>("TZalesneni", &TLesniPrvek::StaticClass(), kUnit)
       .field("ZAL_DRUH", &T::ZAL_DRUH)
-      .field("ZAL_P", &T::ZAL_P)
+      .prop("ZAL_P", &T::ZAL_P, &T::SetZAL_P)
       .prop("ZAL_DR", &T::GetZAL_DR, &T::SetZAL_DR)
       .field("ZAL_DR_P", &T::ZAL_DR_P)
       .field("ZpZadZal", &T::ZpZadZal)
