@@ -284,7 +284,7 @@ int StoreEtazToDatabase(TEtaz* storey, TFU_DTB_LES& form) {
     auto* z = static_cast<TZalesneni*>(planting[i]);
     TSqlStatement r = Row("DREV_ZALES", key, 2);
     r.Int("ZAL_ID", int64_t(i));
-    r.Text("ZAL_DR", z->ZAL_DR);
+    r.Text("ZAL_DR", z->GetZAL_DR());
     r.Num("ZAL_DRUH", z->ZAL_DRUH);
     r.Dec("ZAL_P", z->ZAL_P);
     r.Int("ZAL_DR_P", z->ZAL_DR_P);

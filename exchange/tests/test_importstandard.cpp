@@ -99,8 +99,8 @@ TEST_F(Import, AfforestationRowsAndTheirAreas) {
   Load("PP.FST", {"ODD", "PSK", "ETAZ", "ZAL_P", "ZAL_DR", "ZAL_DR_P"}, {{"1", "1", "1", "2.00", "SM&BK", "60&40"}});
   std::vector<TZalesneni*> rows = Zalesneni();
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0]->ZAL_DR, "SM");
-  EXPECT_EQ(rows[1]->ZAL_DR, "BK");
+  EXPECT_EQ(rows[0]->GetZAL_DR(), "SM");
+  EXPECT_EQ(rows[1]->GetZAL_DR(), "BK");
   EXPECT_DOUBLE_EQ(rows[0]->ZAL_P, 1.20);
   EXPECT_DOUBLE_EQ(rows[1]->ZAL_P, 0.80);
 
@@ -232,7 +232,7 @@ TEST_F(Import, DamageRows) {
   TDrevina* sm = Etaz()->GetDrevinaMN()->At(0);
   ASSERT_EQ(sm->GetPoskozeniMN()->GetPocetPrvku(), 2);
   EXPECT_EQ(sm->GetPoskozeniMN()->At(1)->POSKOZ_D, 5);
-  EXPECT_EQ(sm->GetPoskozeniMN()->At(1)->POSKOZ_R10, 40);
+  EXPECT_EQ(sm->GetPoskozeniMN()->At(1)->POSKOZ_R, 400);  // written in tens
 }
 
 TEST_F(Import, PublishedInDeclaredOrder) {

@@ -280,7 +280,7 @@ TEST_P(SqlSchemaTest, AUnitReadsBackAsItWasWritten) {
   EXPECT_EQ(kinds, (std::vector<int32_t>{5, 98, 8}));
   EXPECT_EQ(species->GetPoskozeniMN()->At(0)->POSKOZ_R, 99);
   ASSERT_EQ(storey->GetZalesneniMN()->Prvky().size(), 1u);
-  EXPECT_EQ(storey->GetZalesneniMN()->At(0)->ZAL_DR, "BK");
+  EXPECT_EQ(storey->GetZalesneniMN()->At(0)->GetZAL_DR(), "BK");
   EXPECT_DOUBLE_EQ(storey->GetZalesneniMN()->At(0)->ZAL_P, 0.5);
   EXPECT_EQ(stand->GetBezlesiMN()->Prvky().size(), 1u);
   EXPECT_DOUBLE_EQ(stand->GetBezlesiMN()->At(0)->Plocha, 0.2);

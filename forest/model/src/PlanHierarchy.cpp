@@ -628,24 +628,6 @@ void TOstatni::CreateVlastnosti() {
 
 // ---------------------------------------------------------------- storey and rows
 
-void TEtaz::SetMZDs(const std::string& value) { MZD = value.empty() ? -1 : rtl::StrToInt(value); }
-
-void TEtaz::SetTO_P_ZAL(double value) {
-  if (SameFloat(3, ZAL_P, TO_P)) ZAL_P = value;
-  TO_P = value;
-}
-
-std::string TEtaz::GetMZD_xml() {
-  if (!MusiBytMZD) return std::string();
-  if (MZD != -1) return std::to_string(MZD);
-  return "0";
-}
-
-int32_t TEtaz::GetIEtaze() {
-  TPorostniSkupina* s = OwnerPorostniSkupina();
-  return s ? s->GetEtazMN()->IndexOf(this) : -1;
-}
-
 void TEtaz::CreateVlastnosti() {
   CreateVlastnostiFor({"ETAZ",       "ETAZ_PS",   "MZDi",      "ZAL_DRUH",      "TO_DUVOD",   "TO_ZPUSOB",
                        "TO_NAL",     "TV_NAL",    "TV_POC",    "PRO_NAL",       "PRO_POC",    "Rok_zjisteni_zasoby",

@@ -17,12 +17,5 @@ int32_t GetOBJ_SOUS(TDrevina* row) {
 }
 
 void RemoveDuplicatePOSKOZ_D(TPoskozeniMN* set) {
-  if (!set) return;
-  std::vector<TElement*> rows = set->Prvky();
-  for (size_t i = rows.size(); i-- > 1;) {
-    auto* row = static_cast<TPoskozeni*>(rows[i]);
-    bool earlier = false;
-    for (size_t j = 0; j < i && !earlier; ++j) earlier = static_cast<TPoskozeni*>(rows[j])->POSKOZ_D == row->POSKOZ_D;
-    if (earlier) set->FreeElement(row);
-  }
+  if (set) set->RemoveDuplicatePOSKOZ_D();
 }

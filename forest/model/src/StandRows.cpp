@@ -36,8 +36,6 @@ std::vector<std::string> SplitPieces(const std::string& text, const std::string&
 // The short designation of the stand that holds a row.
 std::string StandShortDesignation(TPorost* stand) { return stand ? stand->GetCeleOznaceniKratce() : std::string(); }
 
-double RoundHundredths(double value) { return static_cast<double>(rtl::RoundHalfEven(value * 100)) / 100; }
-
 // The first row with the largest value (later equal values do not win).
 template <class E, class F>
 E* FirstMax(const std::vector<E*>& rows, F value) {
@@ -359,22 +357,6 @@ double TZalesneniMN::GetPl_Jehlicnata() {
   return sum;
 }
 
-void TZalesneniMN::SetPlochaZalesneni(double area) {
-  std::vector<TZalesneni*> rows = Elements<TZalesneni>(this);
-  if (rows.empty()) return;
-  area = RoundHundredths(area);
-  PlochaZalesneni = area;
-  double sum = 0;
-  for (TZalesneni* row : rows) {
-    const double value = static_cast<double>(rtl::RoundHalfEven(area * row->ZAL_DR_P)) / 100;
-    if (!SameFloat(3, value, row->ZAL_P)) row->BylEditovan = true;
-    row->ZAL_P = value;
-    sum += value;
-  }
-  TZalesneni* largest = FirstMax(rows, [](TZalesneni* r) { return r->ZAL_DR_P; });
-  largest->ZAL_P = area + largest->ZAL_P - sum;
-}
-
 void TZalesneniMN::SharesFromAreas() {
   std::vector<TZalesneni*> rows = Elements<TZalesneni>(this);
   double area = 0;
@@ -391,7 +373,7 @@ void TZalesneniMN::SharesFromAreas() {
 
 namespace {
 // The planting area the storey's cells show.
-double StoreyPlantingArea(TEtaz* storey) { return storey->ZAL_P_TAX; }
+double StoreyPlantingArea(TEtaz* storey) { return storey->GetZAL_P_TAX(); }
 }  // namespace
 
 void TEtaz::RoundZalesneniShares() {

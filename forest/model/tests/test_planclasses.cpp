@@ -201,14 +201,14 @@ TEST(PlanClasses, DerivedPropertyKindsAndAccess) {
 TEST(PlanClasses, DerivedViewsOfStoreyAndStand) {
   TEtaz e;
   e.TO_P = 1.5;
-  e.ZAL_P = 1.5;
+  e.PlochaZalesneniEtaze = 1.5;
   e.SetPropValue("TO_P_ZAL", "2,25");
   EXPECT_EQ(e.TO_P, 2.25);
-  EXPECT_EQ(e.ZAL_P, 2.25);  // the planting area followed the felling area
-  e.ZAL_P = 0.5;
+  EXPECT_EQ(e.GetZAL_P_TAX(), 2.25);  // the planting area followed the felling area
+  e.PlochaZalesneniEtaze = 0.5;
   e.SetTO_P_ZAL(3);
-  EXPECT_EQ(e.ZAL_P, 0.5);
-  e.ZAL_DRUH = "1";
+  EXPECT_EQ(e.GetZAL_P_TAX(), 0.5);
+  e.SetZAL_DRUH("1");
   EXPECT_EQ(e.GetPropValue("ZAL_DRUH_ETAZ"), "1");
   e.MZD = 35;
   EXPECT_EQ(e.GetPropValue("MZD_xml"), "");  // no compulsory share

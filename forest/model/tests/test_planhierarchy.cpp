@@ -194,12 +194,13 @@ TEST_F(PlanTree, AreasOfCompositeElements) {
 }
 
 TEST_F(PlanTree, TotalsOverTheStoreys) {
-  etaz->Etaz_TO = 10;
-  etaz->Etaz_TV = 4;
-  etaz->Etaz_ZAS_CELK = 300;
+  drev->DR_TO = 10;
+  drev->DR_TV = 4;
+  drev->DR_ZAS_CEL = 300;
   auto* second = Add<TEtaz>(psk->GetEtazMN(), "2");
-  second->Etaz_TV = 6;
-  second->Etaz_ZAS_CELK = 50;
+  auto* row = Add<TDrevina>(second->GetDrevinaMN(), "BK");
+  row->DR_TV = 6;
+  row->DR_ZAS_CEL = 50;
   EXPECT_EQ(dil->GetTezbyCelkem(), 20);
   EXPECT_EQ(odd->GetTezbyVychovne(), 10);
   EXPECT_EQ(por->GetPropInteger("ZasobaCelkem"), 350);

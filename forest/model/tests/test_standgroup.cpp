@@ -341,13 +341,13 @@ TEST_F(StandGroupLevel, FellingTableInterventionsReachTheStoreys) {
   };
   TEtaz* young = storey(" 1 ", 30);
   TEtaz* old = storey(" 2 ", 90);
-  old->ZAL_P = 0.3;
+  old->PlochaZalesneniEtaze = 0.3;
 
   // No final felling yet: the oldest storey gets it.
   grp->SetPropValue("Skup_TO_P", "0.3");
   EXPECT_DOUBLE_EQ(old->TO_P, 0.3);
   EXPECT_DOUBLE_EQ(young->TO_P, 0.0);
-  EXPECT_DOUBLE_EQ(old->ZAL_P, 0.3);
+  EXPECT_DOUBLE_EQ(old->GetZAL_P_TAX(), 0.3);
   EXPECT_EQ(log, std::vector<std::string>{"volumes  2 "});
   EXPECT_DOUBLE_EQ(grp->GetSkup_TO_P(), 0.3);
 
@@ -473,12 +473,12 @@ TEST_F(StandGroupLevel, ClearingThinningCleaningAndPlanting) {
 
   Add<TZalesneni>(e->GetZalesneniMN(), "1");
   Add<TZalesneni>(e->GetZalesneniMN(), "2");
-  e->ZAL_P_TAX = 0.4;
-  e->ZAL_DRUH = "U";
+  e->SetZAL_P_TAX(0.4);
+  e->SetZAL_DRUH("U");
   e->ZrusZalesneni();
   EXPECT_EQ(e->GetZalesneniMN()->GetPocetPrvku(), 0);
-  EXPECT_DOUBLE_EQ(e->ZAL_P_TAX, 0.0);
-  EXPECT_EQ(e->ZAL_DRUH, "-");
+  EXPECT_DOUBLE_EQ(e->GetZAL_P_TAX(), 0.0);
+  EXPECT_EQ(e->GetZAL_DRUH(), "-");
 }
 
 TEST_F(StandGroupLevel, FinalFellingOfSpeciesRowsByCellColour) {

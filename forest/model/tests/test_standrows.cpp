@@ -312,11 +312,11 @@ TEST_F(Rows, PlantingAreasAndShares) {
   a->ZAL_DR_P = 30;
   b->ZAL_DR_P = 60;
   b->BylEditovan = false;
-  etaz->ZAL_P_TAX = 3;
+  etaz->PlochaZalesneniEtaze = 3;
   etaz->RoundZalesneniShares();
   EXPECT_EQ(b->ZAL_DR_P, 70);
   EXPECT_TRUE(b->BylEditovan);
-  etaz->ZAL_P_TAX = 3.5;
+  etaz->PlochaZalesneniEtaze = 3.5;
   etaz->RoundZalesneniShares();
   EXPECT_EQ(b->ZAL_DR_P, 70);  // areas disagree: nothing
   // The areas are made up to the storey's when the shares are 100.

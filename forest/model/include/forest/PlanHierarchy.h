@@ -134,7 +134,8 @@ class TDrevinaMN : public TPlanMnozina<TDrevina> {
 class TZalesneniMN : public TPlanMnozina<TZalesneni> {
   SX_PLAN_SET(TZalesneniMN, TZalesneni)
   TZalesneni* GetZalesneni() { return Current(); }
-  double PlochaZalesneni = 0;
+  // The sum of the rows' areas.
+  double GetPlochaZalesneni();
   // Spreads the area over the rows by their shares (see the .cpp).
   void SetPlochaZalesneni(double area);
   int32_t GetProcentoZalesneni();
@@ -147,6 +148,8 @@ class TZalesneniMN : public TPlanMnozina<TZalesneni> {
 class TPoskozeniMN : public TPlanMnozina<TPoskozeni> {
   SX_PLAN_SET(TPoskozeniMN, TPoskozeni)
   TPoskozeni* GetPoskozeni() { return Current(); }
+  // Of several rows with the same POSKOZ_D only the first stays.
+  void RemoveDuplicatePOSKOZ_D();
 };
 class TKategorie1MN : public TPlanMnozina<TKategorie1> {
   SX_PLAN_SET(TKategorie1MN, TKategorie1)
@@ -1052,8 +1055,8 @@ class TEtaz : public TLesniPrvek {
   double ETAZ_PP = 0, ETAZ_PS = 0;
   bool ETAZ_PSMenit = false;
   int32_t PODIL_ET = 100, OBMYTI = 0, OBN_DOBA = 0, POC_OBNOVY = 0, VEK = 0, ZAKM = 0, KVAL_HS = 0, M_Z_ZASOBY = 0;
-  int32_t M_TEZ_PROC = -1;
-  std::string ODVOZ_TEZ;
+  int32_t M_TEZ_PROC = -1;  // -1: not entered
+  std::string ODVOZ_TEZ;    // the written extraction code; reading computes it
   int32_t Rok_zjisteni_zasoby = 0;
   int32_t MZD = 0;
   std::string HOSP_TV, EtVedle, EKOL_HOD, STR_VRS;
@@ -1079,51 +1082,156 @@ class TEtaz : public TLesniPrvek {
   std::string DruhZalesneni = "-";  // the storey's own planting kind
   double PlochaZalesneniEtaze = 0;  // the storey's own planting area
 
-  // Views and values computed from the rows.
-  std::string ETAZ_XML, ZAL_DRUH, ETAZ_PP_XML, ETAZ_PS_XML, TVYB_P_XML, PRO_P_XML, TV_P_XML, TO_P_XML;
-  double ZAL_P = 0, ZAL_P_TAX = 0;
-  int32_t Etaz_ZAS_CELKRozpocit = 0, Etaz_ZAS_HARozpocit = 0;
-  std::string ZAL_P_xml, ZAL_DRUH_xml, TO_NAL_P0135, TO_ZPUSOB_P0135;
-  int32_t ZAKM_XML = 0;
-  int32_t Etaz_ZAS_CELK = 0, Etaz_ZAS_HA = 0, ZastoupeniDrevin = 0, Etaz_POCET_KMENU = 0;
-  int32_t Etaz_VYCETNI_ZAKLADNA = 0;
-  int32_t Etaz_TVyb = 0, Etaz_TL8_16 = 0, Etaz_TL16_24 = 0, Etaz_TL24_36 = 0, Etaz_TL36_52 = 0, Etaz_TL52_72 = 0,
-          Etaz_TL72_plus = 0, Etaz_OBJ_SOUS = 0, EtazN_ObjemHaTV = 0, Etaz_TV = 0, Etaz_TO = 0,
-          EtazZAS_CELzeZASTaZAKM = 0;
-  double RedukovanaPlochaT0 = 0, RedukovanaPlochaEtDleZasoby = 0;
-  int32_t ZastoupeniDrevinZal = 0, NejmensiTabulkovaZasoba = 0;
-  std::string DrevinaSMaxZast;
-  int32_t PocetRadkuDrevVcetnePoskozeni = 0, PocetPoskozeniVEtazi = 0, PrumernaVyskaProPlanPece = 0;
-  bool ExistujeJedinaProTO_P = false, ExistujeJedinaProTV_P = false;
-  std::string HOSP_TV_nazev, M_Z_ZASOBY_nazev, PRO_NAL_nazev, TV_NAL_nazev, TO_NAL_nazev, TVYB_NAL_nazev,
-      TO_DUVOD_nazev, TO_ZPUSOB_nazev, ZAL_DRUH_nazev, TO_ZPUSOB_JenomNazev, ZAL_DRUH_JenomNazev, HS_nazev;
-  bool HS_JdeDoSestavDTO = true;
-  std::string zasahDlePHS;
-  int32_t CIL_HSzHS = 0, PRO_NALi = 0, TV_NALi = 0;
-  std::string PRO_NAL_XML, TV_NAL_XML, TO_NAL_XML, TVYB_NAL_XML, PRO_NAL_HOSP, TV_NAL_HOSP, TO_NAL_HOSP, TVYB_NAL_HOSP;
-  std::string PopisZast, PopisBonVekZakmZast, ETAZzkrPopis, PlanovanyZasah, ZalesneniDoPece, NalehavostProPlanPece;
-  std::string CeleOznaceni;
-  int32_t VekovyStupen = 0, DruhVykonu = 0;
-  bool JeHolina = false, JeIndex_vxyz = false, MusiBytDTO = false, MusiBytMZD = false;
-  int32_t PROC_HS = 0;
+  // Values of the storey rules that are still kept as computed elsewhere.
+  bool MusiBytMZD = false;
   int32_t MZDDleHS = 0, MZDzeZales = 100;
   std::string VsechnyMZDr;
   int32_t HSdleRavlinNas = 0, HSdleRavlinNasStary = 0;
   double PocitaneZakmeneniFlo = 0;
   int32_t PocitaneZakmeneniInt = 0;
-  std::string ZAL_DRUH_Telvava;
 
+  // ---- codes (Storey.cpp)
+  // Normalised as a storey code; the storey in a set is renamed "ETAZ" + code.
+  void SetETAZ(const std::string& value);
+  std::string GetETAZ_XML();
+  void SetETAZ_XML(const std::string& value);
+  // "A" or empty; any other value leaves the field as it is.
+  void SetEtVedle(const std::string& value);
   // MZD: -1 means not given.
   std::string GetMZDs() { return MZD == -1 ? std::string() : std::to_string(MZD); }
   void SetMZDs(const std::string& value);
   int32_t GetMZDi() { return MZD == -1 ? 0 : MZD; }
   void SetMZDi(int32_t value) { MZD = value; }
-  int32_t GetIEtaze();
-  // Final-felling area written together with the planting area that follows it.
-  void SetTO_P_ZAL(double value);
-  std::string GetZAL_DRUH_ETAZ() { return ZAL_DRUH; }
   // The compulsory MZD share as the exchange files write it.
   std::string GetMZD_xml();
+  int32_t GetIEtaze();
+
+  // ---- intervention areas and planting
+  double GetTV_P_TAX() { return TV_P; }
+  double GetTO_P_TAX() { return TO_P; }
+  // The thinning and final-felling updates of the mensuration calculations.
+  virtual void SetTV_P_TAX(double value);
+  virtual void SetTO_P_TAX(double value);
+  // Final-felling area; a planting area equal to the old one follows it.
+  void SetTO_P_ZAL(double value);
+  std::string GetZAL_DRUH();
+  void SetZAL_DRUH(const std::string& value);
+  double GetZAL_P();
+  void SetZAL_P(double value);
+  double GetZAL_P_TAX();
+  void SetZAL_P_TAX(double value);
+  std::string GetZAL_DRUH_Telvava();
+  // Reading gives the storey totals; writing spreads a total over the
+  // species rows (the mensuration calculations).
+  int32_t GetEtaz_ZAS_CELKRozpocit() { return GetEtaz_ZAS_CELK(); }
+  int32_t GetEtaz_ZAS_HARozpocit() { return GetEtaz_ZAS_HA(); }
+  virtual void SetEtaz_ZAS_CELKRozpocit(int32_t) {}
+  virtual void SetEtaz_ZAS_HARozpocit(int32_t) {}
+
+  // ---- exchange texts
+  std::string GetETAZ_PP_XML();
+  void SetETAZ_PP_XML(const std::string& value);
+  std::string GetETAZ_PS_XML();
+  void SetETAZ_PS_XML(const std::string& value);
+  std::string GetTVYB_P_XML();
+  void SetTVYB_P_XML(const std::string& value);
+  std::string GetPRO_P_XML();
+  void SetPRO_P_XML(const std::string& value);
+  std::string GetTV_P_XML();
+  void SetTV_P_XML(const std::string& value);
+  std::string GetTO_P_XML();
+  void SetTO_P_XML(const std::string& value);
+  std::string GetZAL_P_xml();
+  void SetZAL_P_xml(const std::string& value);
+  std::string GetZAL_DRUH_xml();
+  void SetZAL_DRUH_xml(const std::string& value);
+  int32_t GetZAKM_XML();
+  void SetZAKM_XML(int32_t value) { ZAKM = value; }
+  // Intervention records of the P0135 kind: the more urgent code, the larger method.
+  void SetTO_NAL_P0135(const std::string& value);
+  void SetTO_ZPUSOB_P0135(const std::string& value);
+  std::string GetPRO_NAL_XML();
+  std::string GetTV_NAL_XML();
+  std::string GetTO_NAL_XML();
+  std::string GetTVYB_NAL_XML();
+  std::string GetPRO_NAL_HOSP();
+  std::string GetTV_NAL_HOSP();
+  std::string GetTO_NAL_HOSP();
+  std::string GetTVYB_NAL_HOSP();
+
+  // ---- sums over the rows
+  int32_t GetEtaz_ZAS_CELK();
+  int32_t GetEtaz_ZAS_HA();
+  int32_t GetZastoupeniDrevin();
+  int32_t GetEtaz_POCET_KMENU();
+  int32_t GetEtaz_VYCETNI_ZAKLADNA();
+  int32_t GetEtaz_TVyb();
+  int32_t GetEtaz_TL8_16();
+  int32_t GetEtaz_TL16_24();
+  int32_t GetEtaz_TL24_36();
+  int32_t GetEtaz_TL36_52();
+  int32_t GetEtaz_TL52_72();
+  int32_t GetEtaz_TL72_plus();
+  int32_t GetEtaz_OBJ_SOUS();
+  int32_t GetEtazN_ObjemHaTV();
+  int32_t GetEtaz_TV();
+  int32_t GetEtaz_TO();
+  int32_t GetEtazZAS_CELzeZASTaZAKM();
+  double GetRedukovanaPlochaT0();
+  double GetRedukovanaPlochaEtDleZasoby();
+  int32_t GetZastoupeniDrevinZal();
+  int32_t GetNejmensiTabulkovaZasoba();
+  std::string GetDrevinaSMaxZast();
+  int32_t GetPocetRadkuDrevVcetnePoskozeni();
+  int32_t GetPocetPoskozeniVEtazi();
+  int32_t GetPrumernaVyskaProPlanPece();
+  bool GetExistujeJedinaProTO_P();
+  bool GetExistujeJedinaProTV_P();
+
+  // ---- names
+  std::string GetHOSP_TV_nazev();
+  std::string GetM_Z_ZASOBY_nazev();
+  std::string GetPRO_NAL_nazev();
+  std::string GetTV_NAL_nazev();
+  std::string GetTO_NAL_nazev();
+  std::string GetTVYB_NAL_nazev();
+  std::string GetTO_DUVOD_nazev();
+  std::string GetTO_ZPUSOB_nazev();
+  std::string GetZAL_DRUH_nazev();
+  std::string GetTO_ZPUSOB_JenomNazev();
+  std::string GetZAL_DRUH_JenomNazev();
+  std::string GetHS_nazev();
+  bool GetHS_JdeDoSestavDTO();
+  std::string GetzasahDlePHS();
+  int32_t GetCIL_HSzHS();
+  std::string GetTO_NAL();
+  std::string GetTO_DUVOD();
+  std::string GetTO_ZPUSOB();
+  int32_t GetPRO_NALi();
+  int32_t GetTV_NALi();
+
+  // ---- flags and small codes
+  int32_t GetVekovyStupen();
+  int32_t GetDruhVykonu();
+  bool GetJeHolina();
+  bool GetJeIndex_vxyz();
+  int32_t GetPROC_HS();
+  int32_t GetM_TEZ_PROC();
+  bool IsM_TEZ_PROCStored() { return M_TEZ_PROC != -1; }
+  std::string GetODVOZ_TEZ();
+  bool GetMusiBytDTO();
+  // The conversion program's operations (installed hooks, StoreyHooks.h).
+  std::string GetODVOZ_TEZzHS();
+  bool CheckHSInCiselnik();
+
+  // ---- texts
+  std::string GetPopisZast();
+  std::string GetPopisBonVekZakmZast();
+  std::string GetETAZzkrPopis();
+  std::string GetPlanovanyZasah();
+  std::string GetZalesneniDoPece();
+  std::string GetNalehavostProPlanPece();
+  std::string GetCeleOznaceni();
 
   void CreateVlastnosti() override;
   TDrevinaMN* GetDrevinaMN();
@@ -1259,10 +1367,21 @@ class TZalesneni : public TLesniPrvek {
   double ZAL_P = 0;
   std::string ZAL_DR;
   int32_t ZAL_DR_P = 0, ZpZadZal = 0;
-  std::string ZAL_P_st, ZAL_DR_zkratka_nebo_nazev_nemecky, CeleOznaceni;
-  bool ZAL_DRvPoradku = true, ZAL_DRjeMelioracni = false;
   // The planted species is a conifer (the code lists decide by ZAL_DR).
   bool GetJehlicnaty();
+  // (PlantingDamageRows.cpp)
+  std::string GetZAL_DR();
+  // Normalised as a species abbreviation; the row in a set is renamed "ZAL" + abbreviation.
+  void SetZAL_DR(const std::string& value);
+  void SetZAL_P(double value) { ZAL_P = value; }
+  std::string GetZAL_P_st();
+  void SetZAL_P_st(const std::string& value);
+  bool GetZAL_DRvPoradku();
+  std::string GetZAL_DR_zkratka_nebo_nazev_nemecky();
+  std::string GetCeleOznaceni();
+  // The planted species is a soil-improving and stabilising species of the
+  // storey's management set and forest type (the MZD rule table).
+  bool GetZAL_DRjeMelioracni();
   void CreateVlastnosti() override;
   TEtaz* OwnerEtaz();
 };
@@ -1271,9 +1390,19 @@ class TPoskozeni : public TLesniPrvek {
   SX_CLASS(TPoskozeni)
  public:
   int32_t POSKOZ_D = 0, POSKOZ_R = 0, POSKOZ_ST = 0;
-  std::string POSKOZ_D_nazev, POSKOZ_Slovne, POSKOZ_ciselne;
-  int32_t POSKOZ_R10 = 0;
-  std::string POSKOZ_D_xml, POSKOZ_R_xml, CeleOznaceni;
+  // (PlantingDamageRows.cpp) The row in a set is renamed "POSK" + code.
+  void SetPOSKOZ_D(int32_t value);
+  std::string GetPOSKOZ_D_nazev();
+  std::string GetPOSKOZ_Slovne();
+  std::string GetPOSKOZ_ciselne();
+  // The degree in tens (at least 1); writing stores value x 10.
+  int32_t GetPOSKOZ_R10();
+  void SetPOSKOZ_R10(int32_t value) { POSKOZ_R = value * 10; }
+  std::string GetPOSKOZ_D_xml();
+  void SetPOSKOZ_D_xml(const std::string& value);
+  std::string GetPOSKOZ_R_xml();
+  void SetPOSKOZ_R_xml(const std::string& value);
+  std::string GetCeleOznaceni();
   void CreateVlastnosti() override;
   TDrevina* OwnerDrevina();
 };
