@@ -39,6 +39,13 @@ std::vector<int32_t> CodesOf(TLesniPlosnyPrvek* e, const char* name) {
   return out;
 }
 
+// Writes a list of codes; an empty text creates no list.
+void SetCodes(TLesniPlosnyPrvek* e, const char* name, TNasobny_LongIntMN* (TLesniPlosnyPrvek::*list)(),
+              const std::string& value, const std::string& separator) {
+  if (!ExistingCodeList(e, name) && RemoveSpaces(value).empty()) return;
+  (e->*list)()->SetJoined(value, separator);
+}
+
 std::string XmlOfCodes(const std::string& joined) { return joined.empty() ? std::string("0") : joined; }
 std::string CodesOfXml(const std::string& text) { return text == "0" ? std::string() : text; }
 
@@ -294,24 +301,46 @@ void CodesFromKtg1(TLesniPlosnyPrvek* e) {
 
 // ---------------------------------------------------------------- lists
 
+void TLesniPlosnyPrvek::SetNextElement(TElement* element) {
+  if (auto* list = dynamic_cast<TNasobny_LongIntMN*>(element)) {
+    const std::string name = list->GetName();
+    if (name == "EVL_KODmn" || name == "NPP_KODmn" || name == "NPR_KODmn")
+      if (TNasobny_LongIntMN* existing = ExistingCodeList(this, name.c_str()); existing && existing != list)
+        FreeElement(existing);
+  }
+  TLesniPrvek::SetNextElement(element);
+}
+
 std::string TLesniPlosnyPrvek::GetEVL_KOD() { return JoinedCodes(this, "EVL_KODmn", "$"); }
-void TLesniPlosnyPrvek::SetEVL_KOD(const std::string& value) { GetEVL_KODmn()->SetJoined(value, "$"); }
+void TLesniPlosnyPrvek::SetEVL_KOD(const std::string& value) {
+  SetCodes(this, "EVL_KODmn", &TLesniPlosnyPrvek::GetEVL_KODmn, value, "$");
+}
 std::string TLesniPlosnyPrvek::GetEVL_KODLom() { return JoinedCodes(this, "EVL_KODmn", "/"); }
-void TLesniPlosnyPrvek::SetEVL_KODLom(const std::string& value) { GetEVL_KODmn()->SetJoined(value, "/"); }
+void TLesniPlosnyPrvek::SetEVL_KODLom(const std::string& value) {
+  SetCodes(this, "EVL_KODmn", &TLesniPlosnyPrvek::GetEVL_KODmn, value, "/");
+}
 std::string TLesniPlosnyPrvek::GetEVL_KOD_XML() { return XmlOfCodes(GetEVL_KOD()); }
 void TLesniPlosnyPrvek::SetEVL_KOD_XML(const std::string& value) { SetEVL_KOD(CodesOfXml(value)); }
 
 std::string TLesniPlosnyPrvek::GetNPP_KOD() { return JoinedCodes(this, "NPP_KODmn", "$"); }
-void TLesniPlosnyPrvek::SetNPP_KOD(const std::string& value) { GetNPP_KODmn()->SetJoined(value, "$"); }
+void TLesniPlosnyPrvek::SetNPP_KOD(const std::string& value) {
+  SetCodes(this, "NPP_KODmn", &TLesniPlosnyPrvek::GetNPP_KODmn, value, "$");
+}
 std::string TLesniPlosnyPrvek::GetNPP_KODLom() { return JoinedCodes(this, "NPP_KODmn", "/"); }
-void TLesniPlosnyPrvek::SetNPP_KODLom(const std::string& value) { GetNPP_KODmn()->SetJoined(value, "/"); }
+void TLesniPlosnyPrvek::SetNPP_KODLom(const std::string& value) {
+  SetCodes(this, "NPP_KODmn", &TLesniPlosnyPrvek::GetNPP_KODmn, value, "/");
+}
 std::string TLesniPlosnyPrvek::GetNPP_KOD_XML() { return XmlOfCodes(GetNPP_KOD()); }
 void TLesniPlosnyPrvek::SetNPP_KOD_XML(const std::string& value) { SetNPP_KOD(CodesOfXml(value)); }
 
 std::string TLesniPlosnyPrvek::GetNPR_KOD() { return JoinedCodes(this, "NPR_KODmn", "$"); }
-void TLesniPlosnyPrvek::SetNPR_KOD(const std::string& value) { GetNPR_KODmn()->SetJoined(value, "$"); }
+void TLesniPlosnyPrvek::SetNPR_KOD(const std::string& value) {
+  SetCodes(this, "NPR_KODmn", &TLesniPlosnyPrvek::GetNPR_KODmn, value, "$");
+}
 std::string TLesniPlosnyPrvek::GetNPR_KODLom() { return JoinedCodes(this, "NPR_KODmn", "/"); }
-void TLesniPlosnyPrvek::SetNPR_KODLom(const std::string& value) { GetNPR_KODmn()->SetJoined(value, "/"); }
+void TLesniPlosnyPrvek::SetNPR_KODLom(const std::string& value) {
+  SetCodes(this, "NPR_KODmn", &TLesniPlosnyPrvek::GetNPR_KODmn, value, "/");
+}
 std::string TLesniPlosnyPrvek::GetNPR_KOD_XML() { return XmlOfCodes(GetNPR_KOD()); }
 void TLesniPlosnyPrvek::SetNPR_KOD_XML(const std::string& value) { SetNPR_KOD(CodesOfXml(value)); }
 

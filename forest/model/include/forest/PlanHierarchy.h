@@ -821,6 +821,9 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   TPorost* OwnerPorost();
 
   // ---- nature protection (NatureProtection.cpp, StandTables.cpp)
+  // A list of codes read from a model stream replaces the one the stored
+  // texts of the same record made, so that the element keeps one list.
+  void SetNextElement(TElement* element) override;
   // The lists of EVL, NPP and NPR codes: joined by "$" (writing rebuilds
   // the list only when the text without blanks differs), by "/", and the
   // exchange text ("0" for an empty list; "0" written empties it).
