@@ -228,6 +228,8 @@ bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por,
 
 bool MergeBlankFree(std::string& s, const std::string& t) {
   if (RemoveSpaces(s).find(RemoveSpaces(t)) != std::string::npos) return false;
+  // The stand text is kept without its trailing blank: one keeps the words apart.
+  if (!s.empty() && s.back() != ' ') s += ' ';
   s += t + " ";
   return true;
 }

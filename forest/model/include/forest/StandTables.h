@@ -48,8 +48,9 @@ bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por,
 // (`visit(false)`). The data set stands on the row visited.
 void ForEachKtg1Row(TLesniPlosnyPrvek* element, db::TDataSet* table, const std::function<void(bool withKey)>& visit);
 
-// Adds T to S (with one blank after it) unless T without blanks is already
-// in S without blanks. True when S changed.
+// Adds T to S (with one blank after it, and one before it when S does not
+// end with a blank) unless T without blanks is already in S without
+// blanks. True when S changed.
 bool MergeBlankFree(std::string& s, const std::string& t);
 
 // The stand's first stand group, else unstocked land, other land, other area.
