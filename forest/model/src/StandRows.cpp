@@ -186,6 +186,8 @@ void TNasobny_LongIntMN::PridejCislo(const std::string& text) {
   for (TNasobny_LongInt* e : Elements<TNasobny_LongInt>(this))
     if (e->CISLO_LongInt == number) return;
   auto* e = new TNasobny_LongInt;
+  // Named before it joins, so that the set's remembered name is the designation.
+  e->SetName(std::to_string(number));
   SetNextElement(e);
   e->SetCISLO_LongInt(number);
 }

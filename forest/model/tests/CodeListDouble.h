@@ -50,6 +50,13 @@ class TCodeListDouble : public TCodeListServices {
     return ref;
   }
 
+  // A table built by the test, held under the name.
+  db::TMemTable& AdoptTable(const std::string& name, std::unique_ptr<db::TMemTable> table) {
+    db::TMemTable& ref = *table;
+    tables_[name] = std::move(table);
+    return ref;
+  }
+
   db::TDataSet* Table(tciselnik&, const std::string& name) override {
     auto it = tables_.find(name);
     return it == tables_.end() ? nullptr : it->second.get();
@@ -88,11 +95,12 @@ class TCodeListDouble : public TCodeListServices {
     return "zvl";
   }
   std::string FindTextyZKategPor(int32_t, const std::string&, const std::string&, db::TDataSet*) override {
-    return "texty";
+    return texty;
   }
 
   std::map<int32_t, int32_t> orpOfKu;
   std::string plt, pltReduced, asked;
+  std::string texty = "texty";
   int32_t ciho = 0;
 
   std::set<std::string> conifers{"SM", "BO", "JD", "MD"};

@@ -40,6 +40,8 @@ TEST(PlanStreams, AWholeTreeReadsBackWithEveryStoredValue) {
     auto* por = Add<TPorost>(dil->GetPorostMN(), "a");
     por->RId = 7;
     auto* psk = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1");
+    // The lists of codes are children and stored texts at once: one list reads back.
+    psk->SetPropValue("OCHR_PRIR", "EVL:12/34; PO:5; ");
     auto* etaz = Add<TEtaz>(psk->GetEtazMN(), "1");
     auto* drev = Add<TDrevina>(etaz->GetDrevinaMN(), "SM");
     drev->SetPropValue("ZAST", "70");

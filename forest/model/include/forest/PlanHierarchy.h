@@ -28,6 +28,7 @@ class TOddeleni;
 class TDilec;
 class TPorost;
 class TPorostniSkupina;
+class TLesniPlosnyPrvek;
 class TCastParcely;
 class TBezlesi;
 class TJinyPozemek;
@@ -174,6 +175,8 @@ class TZvlStMN : public TPlanMnozina<TZvlSt> {
   void SetZvlStVcetnePrekryvuBezMazani(const std::string& text);
   // Frees every status whose "ZVL_STATUT" cell is not blue.
   void KeepEnteredOnly();
+  // A status row has this ZVL_STATUT (trimmed, case ignored).
+  bool HasZVL_STATUT(const std::string& text);
 
  private:
   void Rebuild(const std::string& text, const std::string& separator);
@@ -284,6 +287,8 @@ class TLesniPrvek : public TObecnyLesniPrvek {
   TZvlSt* GetZvlStAt(int index);
   void DeleteKategorie1(TKategorie1* child);
   void DeleteZvlSt(TZvlSt* child);
+  // The element's special statuses hold this one.
+  bool HasZVL_STATUT(const std::string& text);
 
   // True when a set of removed children holds an element.
   bool GetMaSmazany() override;
@@ -648,6 +653,24 @@ class TPorost : public TLesniSlozenyPrvek {
   // The areas of the unstocked land below the stand.
   double SumBezlesiArea();
 
+  // ---- stand tables and nature protection (StandTables.cpp, NatureProtection.cpp)
+  // The categories (joined by "/", "10" without rows) and special statuses
+  // of the stand in the per-stand tables.
+  std::string GetKategorieZTb_PorKtg();
+  std::string GetZvlStZTb_PorZvl();
+  void UpdateKategorieVcetnePrekryvu();
+  void UpdateZvlStVcetnePrekryvu();
+  // The tables' texts merged into POR_TEXT_Vse.
+  void LoadKategorieFromPorKtg();
+  void LoadZvlStFromPorZvl();
+  void DoplnTextyZKategPor();
+  // The operations of the land over all land of the stand.
+  void DoplnOchrPrirDleKategPor_DoPorostu();
+  void DoplnPoznamkyDleKategPor_DoPorostu();
+  void VynulujNuloveKody_DoPorostu();
+  // The stand groups, unstocked land, other land and other areas in this order.
+  std::vector<TLesniPlosnyPrvek*> AreaElements();
+
   TStringList* GetPOR_TEXT();
   // The region codes as read: a stand of data-source kind 6 gives the first
   // two characters of the region followed by a blank.
@@ -721,15 +744,6 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   int32_t PO_KOD = 0, CHKO_KOD = 0, CHKO_Z_KOD = 0, NP_KOD = 0, NP_Z_KOD = 0, PP_KOD = 0, PR_KOD = 0, SCHU_KOD = 0;
   int32_t LVS = 0;
   std::string MNG_REZIM;
-
-  // Views of the nature-protection codes.
-  std::string EVL_KOD, EVL_KOD_XML, EVL_KODLom, NPP_KOD, NPP_KOD_XML, NPP_KODLom, NPR_KOD, NPR_KOD_XML, NPR_KODLom;
-  std::string SCHU_KOD_XML, OCHR_PRIR, OCHR_PRIR_telvava, OCHR_PRIR_Nazvy;
-  int32_t OCHR_PRIR_pocet_RadkuProTisk = 0;
-  std::string PR_Nazev, PP_Nazev, PO_Nazev, NP_Z_Nazev, NP_Nazev, CHKO_Z_Nazev, CHKO_Nazev, SCHU_Nazev;
-  std::string PR_Nazev_HEL, PP_Nazev_HEL, PO_Nazev_HEL, NP_Z_KOD_HEL, NP_Nazev_HEL, CHKO_Z_KOD_HEL, CHKO_Nazev_HEL,
-      SCHU_Nazev_HEL, EVL_NazevMN_HEL, NPP_NazevMN_HEL, NPR_NazevMN_HEL;
-  std::string ChybaVOchrPrir;
 
   // The area: the measured area when the element says so, else the area
   // field, rounded to hundredths (halves away from zero). Every area sum of
@@ -808,6 +822,98 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   TNasobny_LongIntMN* GetNPP_KODmn();
   TNasobny_LongIntMN* GetNPR_KODmn();
   TPorost* OwnerPorost();
+
+  // ---- nature protection (NatureProtection.cpp, StandTables.cpp)
+  // A list of codes read from a model stream replaces the one the stored
+  // texts of the same record made, so that the element keeps one list.
+  void SetNextElement(TElement* element) override;
+  // The lists of EVL, NPP and NPR codes: joined by "$" (writing rebuilds
+  // the list only when the text without blanks differs), by "/", and the
+  // exchange text ("0" for an empty list; "0" written empties it).
+  std::string GetEVL_KOD();
+  void SetEVL_KOD(const std::string& value);
+  std::string GetEVL_KODLom();
+  void SetEVL_KODLom(const std::string& value);
+  std::string GetEVL_KOD_XML();
+  void SetEVL_KOD_XML(const std::string& value);
+  std::string GetNPP_KOD();
+  void SetNPP_KOD(const std::string& value);
+  std::string GetNPP_KODLom();
+  void SetNPP_KODLom(const std::string& value);
+  std::string GetNPP_KOD_XML();
+  void SetNPP_KOD_XML(const std::string& value);
+  std::string GetNPR_KOD();
+  void SetNPR_KOD(const std::string& value);
+  std::string GetNPR_KODLom();
+  void SetNPR_KODLom(const std::string& value);
+  std::string GetNPR_KOD_XML();
+  void SetNPR_KOD_XML(const std::string& value);
+  std::string GetSCHU_KOD_XML() { return std::to_string(SCHU_KOD); }
+  void SetSCHU_KOD_XML(const std::string& value);
+  // Every kind in one text: "EVL:12/34; PO:5; CHKO:3; CHKO-Z:2; ..." (only
+  // kinds with a value). Writing sets every kind; missing kinds are cleared.
+  std::string GetOCHR_PRIR();
+  void SetOCHR_PRIR(const std::string& value);
+  std::string GetOCHR_PRIR_telvava();
+  int32_t GetOCHR_PRIR_pocet_RadkuProTisk();
+  // The names, each line ended by "@$&".
+  std::string GetOCHR_PRIR_Nazvy();
+  std::string GetPO_Nazev();
+  std::string GetCHKO_Nazev();
+  std::string GetCHKO_Z_Nazev();
+  std::string GetNP_Nazev();
+  std::string GetNP_Z_Nazev();
+  std::string GetPP_Nazev();
+  std::string GetPR_Nazev();
+  // Empty for 0; "*" when the unit's list of contractually protected areas is empty.
+  std::string GetSCHU_Nazev();
+  // The name of the index-th code of a list (from 0).
+  std::string EvlName(int index);
+  std::string NppName(int index);
+  std::string NprName(int index);
+  // Help views: the name (the zone) when the code is not 0, else empty; the
+  // names of a list joined by "@$&".
+  std::string GetPO_Nazev_HEL();
+  std::string GetCHKO_Nazev_HEL();
+  std::string GetNP_Nazev_HEL();
+  std::string GetPP_Nazev_HEL();
+  std::string GetPR_Nazev_HEL();
+  std::string GetSCHU_Nazev_HEL();
+  std::string GetCHKO_Z_KOD_HEL();
+  std::string GetNP_Z_KOD_HEL();
+  std::string GetEVL_NazevMN_HEL();
+  std::string GetNPP_NazevMN_HEL();
+  std::string GetNPR_NazevMN_HEL();
+  // "  PO=5 ,kod není v poradku." for every code without a name.
+  std::string GetChybaVOchrPrir();
+
+  // Kind "EVL", "PO" ... (blanks and case ignored) holds the code; "*": any.
+  bool HasProtection(const std::string& kind, const std::string& code);
+  // The zone of CHKO or NP is the given one; "*" and "" match any.
+  bool ZoneMatches(const std::string& kind, const std::string& zone);
+  // In a Natura 2000 site: special status 55 or 56 of the stand, an EVL
+  // code or a bird area.
+  bool JeNatura();
+  void VymazOchrPrir();
+  // Drops the codes 0 from the lists.
+  void VynulujNuloveKody();
+
+  // The codes from the per-stand tables (or from the stand-category table
+  // when the separate-tables switch is off; `ask`: a changed text is
+  // confirmed by the user). `keep` is accepted for the callers and not used.
+  void DoplnOchrPrirDleKategPor(bool ask, bool keep = false);
+  // The texts of the per-stand protection tables into the stand text or the
+  // group note.
+  void DoplnTextyOchrPrir();
+  // Notes of the per-stand tables, or of the stand-category table.
+  void DoplnPoznamkuDleKategPor();
+
+  // Lines of the management book for the kinds not shared by all land of
+  // the stand, and how many printed lines they take.
+  std::string ChkoText();
+  std::string SmallReservesText();
+  std::string NaturaText();
+  int32_t ProtectionLineCount();
 
  private:
   TNasobny_VlastnikMN* vlastnici_ = nullptr;

@@ -1,0 +1,380 @@
+// The per-stand code-list tables: the ranged searches from the exact
+// position of an area element down to the whole division, the categories
+// and special statuses of a stand, and the texts and notes the tables give
+// to the stand text (POR_TEXT_Vse) and the stand-group note (PSK_TEXT).
+#include "forest/StandTables.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "PlanElements.h"
+#include "db/DataSet.h"
+#include "db/Table.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Text.h"
+
+using plan::Elements;
+
+namespace {
+
+// The table's name for a message: the component's name, else its file.
+std::string StandTableLabel(db::TDataSet* table) {
+  if (!table->Name.empty()) return table->Name;
+  if (auto* file = dynamic_cast<db::TTable*>(table)) return file->GetTableName();
+  return {};
+}
+
+using TRangeKey = std::vector<std::pair<const char*, std::string>>;
+
+// Applies the range from `start` to `end` (the same key fields in index
+// order); true when it holds rows.
+bool ApplyStandRange(db::TDataSet* table, const TRangeKey& start, const TRangeKey& end) {
+  table->SetRangeStart();
+  for (const auto& [field, value] : start) table->FieldByName(field).SetAsString(value);
+  table->SetRangeEnd();
+  for (const auto& [field, value] : end) table->FieldByName(field).SetAsString(value);
+  table->ApplyRange();
+  return !table->IsEmpty();
+}
+
+// One level: the same values at both ends, ID from -1 to 99999.
+bool ApplyStandLevel(db::TDataSet* table, TRangeKey key) {
+  TRangeKey end = key;
+  key.emplace_back("ID", "-1");
+  end.emplace_back("ID", "99999");
+  return ApplyStandRange(table, key, end);
+}
+
+std::string StandTableText(db::TDataSet* table, const char* field) {
+  db::TField* f = table->FindField(field);
+  return f ? f->AsString() : std::string();
+}
+
+// The values of a column over the rows of the applied range.
+std::vector<std::string> StandTableColumn(db::TDataSet* table, const char* field) {
+  std::vector<std::string> out;
+  for (table->First(); !table->Eof(); table->Next()) out.push_back(StandTableText(table, field));
+  return out;
+}
+
+std::string JoinStandValues(const std::vector<std::string>& values, const std::string& separator) {
+  std::string out;
+  for (size_t i = 0; i < values.size(); ++i) out += (i ? separator : "") + values[i];
+  return out;
+}
+
+struct TStandKey {
+  int32_t odd = 0;
+  std::string dil, por;
+};
+
+TStandKey StandKeyOf(TPorost* stand) {
+  TStandKey key;
+  if (!stand) return key;
+  key.por = stand->POR;
+  if (TDilec* compartment = stand->OwnerDilec()) key.dil = compartment->DIL;
+  if (auto* division = static_cast<TOddeleni*>(stand->FindNearestOwnerOfClass(TOddeleni::StaticClass())))
+    key.odd = division->ODD;
+  return key;
+}
+
+db::TDataSet* StandTableOf(TObecnyLesniPrvek* e, const char* name) { return CodeListTable(e->GetCiselnik(), name); }
+
+// The values of `field` in the rows of the stand's range of a per-stand
+// table; false when the table cannot be opened.
+bool StandRowsOf(TPorost* stand, const char* tableName, const char* field, std::vector<std::string>& values) {
+  db::TDataSet* table = StandTableOf(stand, tableName);
+  if (!table) return false;
+  const TStandKey key = StandKeyOf(stand);
+  values.clear();
+  if (FindRowByStand(key.odd, key.dil, key.por, table)) values = StandTableColumn(table, field);
+  table->CancelRange();
+  return true;
+}
+
+// The stand text with every TEXT of the stand's rows merged into it.
+void LoadStandTexts(TPorost* stand, const char* tableName) {
+  std::vector<std::string> texts;
+  if (!StandRowsOf(stand, tableName, "TEXT", texts)) return;
+  const std::string old = stand->GetPOR_TEXT_Vse();
+  std::string text = old;
+  for (const std::string& t : texts) MergeBlankFree(text, t);
+  if (text == old) return;
+  stand->SetPOR_TEXT_Vse(text);
+  stand->BylEditovan = true;
+}
+
+bool StandTableBlank(const std::string& text) { return RemoveSpaces(text).empty(); }
+
+// A text of a protection table whose row names one stand group or land.
+void MergeIntoElementNote(TLesniPlosnyPrvek* e, const std::string& text, bool markEdited) {
+  auto* group = dynamic_cast<TPorostniSkupina*>(e);
+  if (!group) return;
+  MergeBlankFree(group->PSK_TEXT, text);
+  if (markEdited) group->BylEditovan = true;
+}
+
+// The steps of one protection table with one row (PO, PP, PR, SCHU, NP, CHKO).
+void SingleRowTextStep(TLesniPlosnyPrvek* e, TPorost* stand, db::TDataSet* table) {
+  if (FindRowForElement(e, table)) {
+    const std::string text = StandTableText(table, "TEXT");
+    if (!text.empty()) {
+      if (StandTableBlank(StandTableText(table, "PSKBzlJp"))) {
+        std::string s = stand->GetPOR_TEXT_Vse();
+        if (MergeBlankFree(s, text)) {
+          stand->SetPOR_TEXT_Vse(s);
+          stand->BylEditovan = true;
+        }
+      } else {
+        MergeIntoElementNote(e, text, false);
+      }
+    }
+  }
+  table->CancelRange();
+}
+
+// The steps of the protection tables with several rows (EVL, NPP, NPR).
+void AllRowsTextStep(TLesniPlosnyPrvek* e, TPorost* stand, db::TDataSet* table) {
+  if (FindRowForElement(e, table)) {
+    // The rows of one range are all rows of the element or all rows of a
+    // coarser level, so the stand text is only written back for the latter.
+    std::string s = stand->GetPOR_TEXT_Vse();
+    bool lastForStand = false;
+    for (table->First(); !table->Eof(); table->Next()) {
+      const std::string text = StandTableText(table, "TEXT");
+      lastForStand = StandTableBlank(StandTableText(table, "PSKBzlJp"));
+      if (text.empty()) continue;
+      if (lastForStand)
+        MergeBlankFree(s, text);
+      else
+        MergeIntoElementNote(e, text, true);
+    }
+    if (lastForStand) {
+      stand->SetPOR_TEXT_Vse(s);
+      stand->BylEditovan = true;
+    }
+  }
+  table->CancelRange();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- searches
+
+TStandPosition StandPositionOf(TLesniPlosnyPrvek* element) {
+  TStandPosition position;
+  if (!element) return position;
+  const TStandKey stand = StandKeyOf(element->OwnerPorost());
+  position.odd = stand.odd;
+  position.dil = stand.dil;
+  position.por = stand.por;
+  if (auto* group = dynamic_cast<TPorostniSkupina*>(element))
+    position.key = RemoveSpaces(group->PSK);
+  else if (auto* land = dynamic_cast<TLesniPlosnyNeporostniPrvek*>(element))
+    position.key = land->GetOzn();
+  return position;
+}
+
+bool FindRowByElementKey(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table,
+                         const std::string& key) {
+  if (!table) return false;
+  const std::string division = std::to_string(odd);
+  const TRangeKey levels[] = {
+      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", por}, {"PSKBzlJp", key}},
+      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", por}, {"PSKBzlJp", ""}},
+      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", ""}, {"PSKBzlJp", ""}},
+      {{"ODDELENI", division}, {"DILEC", ""}, {"POROST", ""}, {"PSKBzlJp", ""}},
+      {{"ODDELENI", "0"}, {"DILEC", ""}, {"POROST", ""}, {"PSKBzlJp", ""}},
+  };
+  bool first = true;
+  for (const TRangeKey& level : levels) {
+    if (first) {
+      first = false;
+      try {
+        if (ApplyStandLevel(table, level)) return true;
+      } catch (const std::exception&) {
+        if (table->State() == db::dsSetKey) table->Cancel();
+        rtl::ShowMessage("Tabulka :" + StandTableLabel(table) + " chyba při ApplyRange");
+      }
+      continue;
+    }
+    if (ApplyStandLevel(table, level)) return true;
+  }
+  return false;
+}
+
+bool FindRowForElement(TLesniPlosnyPrvek* element, db::TDataSet* table) {
+  const TStandPosition p = StandPositionOf(element);
+  return FindRowByElementKey(p.odd, p.dil, p.por, table, p.key);
+}
+
+bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table) {
+  if (!table) return false;
+  const std::string division = std::to_string(odd);
+  const TRangeKey levels[] = {
+      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", por}},
+      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", ""}},
+      {{"ODDELENI", division}, {"DILEC", ""}, {"POROST", ""}},
+      {{"ODDELENI", "0"}, {"DILEC", ""}, {"POROST", ""}},
+  };
+  for (const TRangeKey& level : levels)
+    if (ApplyStandLevel(table, level)) return true;
+  return false;
+}
+
+bool MergeBlankFree(std::string& s, const std::string& t) {
+  if (RemoveSpaces(s).find(RemoveSpaces(t)) != std::string::npos) return false;
+  // The stand text is kept without its trailing blank: one keeps the words apart.
+  if (!s.empty() && s.back() != ' ') s += ' ';
+  s += t + " ";
+  return true;
+}
+
+void ForEachKtg1Row(TLesniPlosnyPrvek* element, db::TDataSet* table, const std::function<void(bool)>& visit) {
+  if (!element || !table) return;
+  const TStandPosition p = StandPositionOf(element);
+  const std::string division = std::to_string(p.odd);
+  auto process = [&](bool withKey) {
+    bool counted = false;
+    for (table->First(); !table->Eof(); table->Next()) {
+      const std::string rowKey = RemoveSpaces(StandTableText(table, "PskBzlJp"));
+      if (rowKey != (withKey ? p.key : std::string())) continue;
+      counted = true;
+      visit(withKey);
+    }
+    return counted;
+  };
+  auto level = [&](const std::string& odd, const std::string& dil, const std::string& por) {
+    return ApplyStandLevel(table, {{"ODD", odd}, {"DIL", dil}, {"POR", por}});
+  };
+  // A division without rows goes straight to the rows of division 0.
+  const bool divisionHasRows =
+      ApplyStandRange(table, {{"ODD", division}, {"DIL", ""}, {"POR", ""}, {"ID", "-1"}},
+                      {{"ODD", division}, {"DIL", "Z"}, {"POR", "z"}, {"ID", "99999"}});
+  if (divisionHasRows) {
+    if (level(division, p.dil, p.por)) {
+      if (!process(true)) process(false);
+    } else if (level(division, p.dil, "") || level(division, "", "")) {
+      process(false);
+    } else if (level("0", "", "")) {
+      process(false);
+    }
+  } else if (level("0", "", "")) {
+    process(false);
+  }
+  table->CancelRange();
+}
+
+// ---------------------------------------------------------------- categories and statuses of a stand
+
+std::string TPorost::GetKategorieZTb_PorKtg() {
+  std::vector<std::string> values;
+  StandRowsOf(this, "Tb_PorKtg", "KTG", values);
+  return values.empty() ? std::string("10") : JoinStandValues(values, "/");
+}
+
+std::string TPorost::GetZvlStZTb_PorZvl() {
+  std::vector<std::string> values;
+  StandRowsOf(this, "Tb_PorZvl", "ZVL_KOD", values);
+  return JoinStandValues(values, "/");
+}
+
+void TPorost::UpdateKategorieVcetnePrekryvu() {
+  // Without the table the stand keeps its categories.
+  if (!StandTableOf(this, "Tb_PorKtg")) return;
+  const std::string fromTable = GetKategorieZTb_PorKtg();
+  if (fromTable != GetKategorie1MN()->GetKategorieVcetnePrekryvu())
+    GetKategorie1MN()->SetNovaKategorieVcetnePrekryvu(fromTable);
+}
+
+void TPorost::UpdateZvlStVcetnePrekryvu() {
+  if (!StandTableOf(this, "Tb_PorZvl")) return;
+  const std::string fromTable = GetZvlStZTb_PorZvl();
+  if (fromTable != GetZvlStMN()->GetZvlStVcetnePrekryvu()) GetZvlStMN()->SetNovaZvlStVcetnePrekryvu(fromTable);
+}
+
+void TPorost::LoadKategorieFromPorKtg() { LoadStandTexts(this, "Tb_PorKtg"); }
+void TPorost::LoadZvlStFromPorZvl() { LoadStandTexts(this, "Tb_PorZvl"); }
+
+void TPorost::DoplnTextyZKategPor() {
+  const std::string texts = GetTexty_Z_KategPor();
+  if (texts.empty()) return;
+  std::string s = GetPOR_TEXT_Vse();
+  if (!s.empty() && s[0] != ';') s = ";" + s;
+  size_t start = 0;
+  while (true) {
+    const size_t end = texts.find(';', start);
+    const std::string part = texts.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (s.find(";" + part + ";") == std::string::npos) {
+      if (s.empty()) s = ";";
+      if (s.back() != ';') s += ";";
+      s += part + ";";
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (!s.empty() && s[0] == ';') s.erase(0, 1);
+  SetPOR_TEXT_Vse(s);
+}
+
+std::vector<TLesniPlosnyPrvek*> TPorost::AreaElements() {
+  std::vector<TLesniPlosnyPrvek*> out;
+  for (TLesniMnozina* set :
+       std::initializer_list<TLesniMnozina*>{GetPorostniSkupinaMN(), GetBezlesiMN(), GetJinyPozemekMN(), GetOstatniMN()})
+    for (TLesniPlosnyPrvek* e : Elements<TLesniPlosnyPrvek>(set)) out.push_back(e);
+  return out;
+}
+
+// ---------------------------------------------------------------- texts and notes of the land
+
+void TLesniPlosnyPrvek::DoplnTextyOchrPrir() {
+  TPorost* stand = OwnerPorost();
+  if (!stand) return;
+  for (const char* name : {"Tb_PorPO", "Tb_PorPP", "Tb_PorPR", "Tb_PorSCHU", "Tb_PorNP", "Tb_PorCHKO"})
+    if (db::TDataSet* table = StandTableOf(this, name)) SingleRowTextStep(this, stand, table);
+  for (const char* name : {"Tb_PorEVL", "Tb_PorNPP", "Tb_PorNPR"})
+    if (db::TDataSet* table = StandTableOf(this, name)) AllRowsTextStep(this, stand, table);
+}
+
+void TLesniPlosnyPrvek::DoplnPoznamkuDleKategPor() {
+  if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
+    DoplnTextyOchrPrir();
+    return;
+  }
+  TPorost* stand = OwnerPorost();
+  db::TDataSet* table = StandTableOf(this, "Tb_PorKtg1");
+  if (!stand || !table) return;
+  const std::string before = stand->GetPOR_TEXT_Vse();
+  ForEachKtg1Row(this, table, [&](bool withKey) {
+    const std::string note = StandTableText(table, "Poznamka");
+    if (note.empty()) return;
+    if (!withKey) {
+      const std::string text = stand->GetPOR_TEXT_Vse();
+      if (text.find(note) == std::string::npos) stand->SetPOR_TEXT_Vse(text + "  " + note);
+    } else if (auto* group = dynamic_cast<TPorostniSkupina*>(this)) {
+      if (group->PSK_TEXT.find(note) == std::string::npos) group->PSK_TEXT += "  " + note;
+    } else if (dynamic_cast<TLesniPlosnyNeporostniPrvek*>(this)) {
+      // Land without stand has no note field: its notes go to the stand text.
+      std::string text = stand->GetPOR_TEXT_Vse();
+      if (MergeBlankFree(text, note)) {
+        stand->SetPOR_TEXT_Vse(text);
+        stand->BylEditovan = true;
+      }
+    } else {
+      rtl::ShowMessage("Chyba u plošného prvku");
+    }
+  });
+  if (stand->GetPOR_TEXT_Vse() != before) BylEditovan = true;
+}
+
+void TPorost::DoplnPoznamkyDleKategPor_DoPorostu() {
+  if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
+    LoadZvlStFromPorZvl();
+    LoadKategorieFromPorKtg();
+  }
+  for (TLesniPlosnyPrvek* e : AreaElements()) e->DoplnPoznamkuDleKategPor();
+}
