@@ -63,6 +63,13 @@ void TSqlStatement::Dec(const std::string& column, double value) {
   Put(column, db::Value::Float(SqlDecimal(value)), FloatToStrFPoint(ffFixed, 6, 2, value));
 }
 
+void TSqlStatement::Dec3(const std::string& column, double value) {
+  std::string text = FloatToStrFPoint(ffFixed, 6, 3, value);
+  double parsed = value;
+  rtl::TryStrToFloat(text, parsed, '.');
+  Put(column, db::Value::Float(parsed), text);
+}
+
 void TSqlStatement::Num(const std::string& column, const std::string& code) {
   std::string text = ToSqlNumber(code);
   if (text == "null") return Null(column);

@@ -27,6 +27,8 @@ class TSqlStatement {
   // Null when `isNull`.
   void IntOrNull(const std::string& column, int64_t value, bool isNull);
   void Dec(const std::string& column, double value);
+  // Three places.
+  void Dec3(const std::string& column, double value);
   void Num(const std::string& column, const std::string& code);
   // `freeText`: the log doubles its apostrophes (the value is stored as it is).
   void Text(const std::string& column, const std::string& value, bool freeText = false);

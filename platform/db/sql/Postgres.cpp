@@ -3,6 +3,7 @@
 // exchanged in ISO form.
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -37,7 +38,8 @@ std::string Trimmed(const char* s) { return rtl::TrimRight(s ? s : ""); }
 
 class PgConnection final : public SqlConnection {
  public:
-  PgConnection(const AliasInfo& alias, const std::string& user, const std::string& password) : name_(alias.name) {
+  PgConnection(const AliasInfo& alias, const std::string& user, const std::string& password)
+      : name_(alias.name), schema_(alias.schema) {
     std::vector<const char*> keys, values;
     auto add = [&](const char* k, const std::string& v) {
       if (v.empty()) return;
@@ -81,7 +83,7 @@ class PgConnection final : public SqlConnection {
   }
 
   SqlResult Execute(const std::string& sql, const std::vector<SqlParam>& params) override {
-    std::string text = NormalizeDialect(sql);
+    std::string text = NormalizeDialect(schema_.empty() ? sql : ReplaceOwnerQualifier(sql, name_, QuotedName(schema_)));
     if (!TrailingStatements(text).empty())
       throw EDatabaseError(StatementError("Only one statement can be run at a time", sql), DbError::InvalidOperation);
     std::vector<std::string> names;
@@ -231,7 +233,17 @@ class PgConnection final : public SqlConnection {
     return result;
   }
 
-  std::string name_;
+  // The schema as a name in a statement: as it is when plain (folded to
+  // lower case by the server, as in search_path), else quoted.
+  static std::string QuotedName(const std::string& name) {
+    bool plain = !name.empty();
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (plain) return name;
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+  }
+  std::string name_, schema_;
   PGconn* conn_ = nullptr;
 };
 

@@ -46,7 +46,11 @@ class SqlConnection {
   virtual void Rollback() = 0;
 };
 
-std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path);
+// `owner`: the alias name; a table qualified with it ("DAZ.T_LHC") is the
+// table of this database file.
+std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path, const std::string& owner = {});
+// A table qualified with the alias name is looked up in the alias's schema
+// when the alias names one (else the server resolves the qualifier).
 std::unique_ptr<SqlConnection> OpenPostgres(const AliasInfo& alias, const std::string& user, const std::string& password);
 
 // Shared by the two SQLite engines: runs one statement (normalized, code

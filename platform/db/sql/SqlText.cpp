@@ -147,6 +147,22 @@ std::string ReplaceParamMarkers(std::string_view sql, std::vector<std::string>& 
   return out;
 }
 
+std::string ReplaceOwnerQualifier(std::string_view sql, std::string_view owner, std::string_view replacement) {
+  if (owner.empty()) return std::string(sql);
+  std::vector<bool> code = CodeMask(sql);
+  std::string wanted = rtl::UpperCase(owner), out;
+  size_t copied = 0;
+  for (const Word& w : Words(sql, code)) {
+    if (w.upper != wanted || w.end >= sql.size() || sql[w.end] != '.' || !code[w.end]) continue;
+    if (w.start > 0 && code[w.start - 1] && sql[w.start - 1] == '.') continue;  // a.DAZ.x: not an owner
+    out.append(sql.substr(copied, w.start - copied));
+    if (!replacement.empty()) out.append(replacement).append(".");
+    copied = w.end + 1;
+  }
+  out.append(sql.substr(copied));
+  return out;
+}
+
 std::string FirstKeyword(std::string_view sql) {
   std::vector<bool> code = CodeMask(sql);
   std::vector<Word> words = Words(sql, code);

@@ -30,6 +30,11 @@ std::vector<ParamMarker> FindParamMarkers(std::string_view sql);
 std::string ReplaceParamMarkers(std::string_view sql, std::vector<std::string>& names,
                                 const std::function<std::string(int)>& numbered);
 
+// A table name qualified with `owner` ("DAZ.T_LHC", any case) made to name
+// the table under `replacement` instead: "" drops the qualifier, "daz" gives
+// "daz.T_LHC". Literals, quoted names and comments are left alone.
+std::string ReplaceOwnerQualifier(std::string_view sql, std::string_view owner, std::string_view replacement);
+
 // The first word of the statement, upper-cased ("SELECT", "ALTER" ...).
 std::string FirstKeyword(std::string_view sql);
 

@@ -217,7 +217,7 @@ namespace {
 
 class SqliteConnection final : public SqlConnection {
  public:
-  explicit SqliteConnection(const std::string& path) : path_(path) {
+  SqliteConnection(const std::string& path, const std::string& owner) : path_(path), owner_(owner) {
     std::string native = rtl::LocalPath(path);
     std::string folder = rtl::ExtractFilePath(native);
     if (!folder.empty()) rtl::ForceDirectories(folder);
@@ -238,7 +238,7 @@ class SqliteConnection final : public SqlConnection {
   SqlResult Execute(const std::string& sql, const std::vector<SqlParam>& params) override {
     if (sqlite3_get_autocommit(db_)) Exec("BEGIN");
     SqliteHooks hooks;
-    return RunSqlite(db_, NormalizeDialect(sql), params, hooks);
+    return RunSqlite(db_, NormalizeDialect(ReplaceOwnerQualifier(sql, owner_, "")), params, hooks);
   }
   void Commit() override {
     if (!sqlite3_get_autocommit(db_)) Exec("COMMIT");
@@ -256,14 +256,14 @@ class SqliteConnection final : public SqlConnection {
       throw EDatabaseError(rtl::Utf8ToCp1250(msg) + ".\nFile: " + path_);
     }
   }
-  std::string path_;
+  std::string path_, owner_;
   sqlite3* db_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path) {
-  return std::make_unique<SqliteConnection>(path);
+std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path, const std::string& owner) {
+  return std::make_unique<SqliteConnection>(path, owner);
 }
 
 }  // namespace db::detail

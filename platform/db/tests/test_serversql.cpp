@@ -281,6 +281,19 @@ TEST_P(ServerSql, TheLogShowsTheStatementsTextFormWhenGiven) {
   EXPECT_EQ(dir_.Read("ChybyORA.TXT"), "\r\n****\r\nINSERT INTO NEZNAMA (A)\r\nVALUES      (5)\r\n");
 }
 
+// A table qualified with the alias name ("LHP.LHC", any case) is the
+// database's own table on either engine; texts that look alike stay.
+TEST_P(ServerSql, ATableQualifiedWithTheAliasNameIsTheDatabasesOwn) {
+  EXPECT_EQ(Exec({"INSERT INTO LHP.LHC (LHC_KOD, LHC_NAZ)", "VALUES (1, 'LHP.LHC')"}), 1);
+  EXPECT_EQ(Count("where LHC_NAZ='LHP.LHC'"), 1);
+  TQuery q;
+  q.SetDatabaseName("LHP_ORAC");
+  q.SQL.Add("select lhp.LHC.LHC_NAZ from lhp.LHC");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsString(), "LHP.LHC");
+  q.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSql, ::testing::Values(AliasKind::SQLite, AliasKind::PostgreSQL),
                          [](const auto& info) { return info.param == AliasKind::SQLite ? "SQLite" : "PostgreSQL"; });
 
