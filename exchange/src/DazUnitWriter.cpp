@@ -197,7 +197,7 @@ int InsertDazDamageRow(TPoskozeni* damage, db::TQuery& query) {
 
 int InsertDazAfforestationRow(TZalesneni* planting, db::TQuery& query) {
   TSqlStatement s = dazwrite::StandRow("T_ZAL_DR", planting, 2);
-  s.Text("ZAL_DR", planting->ZAL_DR);
+  s.Text("ZAL_DR", planting->GetZAL_DR());
   s.Int("ZAL_DR_P", planting->ZAL_DR_P);
   return dazwrite::Run(s, query);
 }

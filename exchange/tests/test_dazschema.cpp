@@ -511,7 +511,7 @@ TEST_P(DazSchemaTest, AUnitWrittenAndReadBackKeepsItsTree) {
     EXPECT_EQ(damage->POSKOZ_R, damage->POSKOZ_D == 5 ? 99 : 10);
   }
   auto* planting = static_cast<TZalesneni*>(storey->GetZalesneniMN()->Prvky().at(0));
-  EXPECT_EQ(planting->ZAL_DR, "BK");
+  EXPECT_EQ(planting->GetZAL_DR(), "BK");
   EXPECT_EQ(planting->ZAL_DR_P, 100);
   auto* unstocked = static_cast<TBezlesi*>(stand->GetBezlesiMN()->Prvky().at(0));
   EXPECT_EQ(unstocked->BZL, 1);

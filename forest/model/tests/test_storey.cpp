@@ -198,11 +198,11 @@ TEST_F(StoreyLevel, ExtractionCode) {
   lhc->VerzeProLomav = true;
   EXPECT_EQ(e->GetODVOZ_TEZ(), "D");
   fresh();
-  grp->NPR_KOD = "0";
+  grp->SetNPR_KOD("0");
   EXPECT_EQ(e->GetODVOZ_TEZ(), "D");
-  grp->NPR_KOD = "4";
+  grp->SetNPR_KOD("4");
   EXPECT_EQ(e->GetODVOZ_TEZ(), "I");
-  grp->NPR_KOD.clear();
+  grp->SetNPR_KOD("");
 
   // With the switch on the conversion program's code is read.
   ModelSwitches().ODVOZ_TEZzHS = true;
