@@ -116,10 +116,9 @@ TFU_DTB_LES::TFU_DTB_LES(TComponent* owner) : TForm(owner), edit1Box_(std::make_
     button.OnClick = [this, operation, useEdit1](TObject*) { ButtonClick(operation, useEdit1); };
   };
   bind("BZobrazLHC", &TFU_DTB_LES::OpenLHCTable, true);
-  // Copying, renumbering and deleting a unit are operations of their own.
-  bind("BKopirujLHC", nullptr, false);
-  bind("BPrecislujLHC", nullptr, false);
-  bind("BZrusLHC", nullptr, false);
+  bind("BKopirujLHC", &TFU_DTB_LES::CopyUnit, false);
+  bind("BPrecislujLHC", &TFU_DTB_LES::RenumberUnit, false);
+  bind("BZrusLHC", &TFU_DTB_LES::DeleteUnit, false);
   bind("BLHCVybery", &TFU_DTB_LES::OpenPartsWindow, false);
   bind("BVybCarka", &TFU_DTB_LES::FindApostropheTexts, false);
   bind("BBezVazeb", &TFU_DTB_LES::ClearTableLinks, true);
