@@ -1,5 +1,6 @@
 #include "exchange/FU_DTB_LES.h"
 
+#include "exchange/FDtbVyb.h"
 #include "exchange/LHPDatabase.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -134,6 +135,7 @@ TFU_DTB_LES::TFU_DTB_LES(TComponent* owner) : TForm(owner), edit1Box_(std::make_
 
 TFU_DTB_LES::~TFU_DTB_LES() {
   progress_ = nullptr;  // the box of another owner may be gone already
+  partsWindows_.clear();
   try {
     CloseUnitTables();
   } catch (...) {
@@ -413,6 +415,19 @@ void TFU_DTB_LES::FindApostropheTexts() {
 }
 
 void TFU_DTB_LES::OpenPartsWindow() {
-  // The parts window of a unit is a window of its own; until it is part of
-  // the program the button does nothing.
+  if (!QuLHC.Active() || QuLHC.IsEmpty()) return;
+  std::erase_if(partsWindows_, [](const std::unique_ptr<TFDtbVyb>& w) { return !w->Visible(); });
+  auto window = std::make_unique<TFDtbVyb>();
+  window->LLHC_KOD->SetCaption(QuLHC.FieldByName("LHC_KOD").AsString());
+  window->LLHC_KOD_ID->SetCaption(QuLHC.FieldByName("LHC_KOD_ID").AsString());
+  window->LLHC_NAZ->SetCaption(QuLHC.FieldByName("LHC_NAZ").AsString());
+  window->SetCaption("Výběry " + window->LLHC_KOD->Caption() + "-" + window->LLHC_KOD_ID->Caption() + " " +
+                     window->LLHC_NAZ->Caption());
+  // The login of the list's connection.
+  window->LHP_DATABASE.AliasName = LHP_DATABASE.AliasName;
+  window->LHP_DATABASE.SessionName = LHP_DATABASE.SessionName;
+  window->LHP_DATABASE.Params.Lines = LHP_DATABASE.Params.Lines;
+  if (!window->CheckUnitConnection()) return;
+  partsWindows_.push_back(std::move(window));
+  partsWindows_.back()->Show();
 }

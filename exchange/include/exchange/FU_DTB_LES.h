@@ -88,8 +88,9 @@ class TFU_DTB_LES : public TForm {
   void CopyUnitTable(const std::string& tableName, const std::string& newLhcKod, const std::string& newLhcKodId,
                      TStatusControl* progressEdit, db::TDatabase& targetDatabase, TRichEdit* log, db::TQuery& source,
                      db::TQuery& target, const std::string& oldLhcKodId, const std::string& oldLhcKod);
-  // The parts windows opened from the list (they free themselves when closed).
-  const std::vector<TFDtbVyb*>& PartsWindows() const { return partsWindows_; }
+  // The parts windows opened from the list ("LHC výběry"); a closed one is
+  // freed when the next one opens, the others with the list.
+  const std::vector<std::unique_ptr<TFDtbVyb>>& PartsWindows() const { return partsWindows_; }
 
   // The tables in the order that closing walks them, and the detail tables.
   std::vector<db::TTable*> DetailTables();
@@ -119,7 +120,7 @@ class TFU_DTB_LES : public TForm {
   bool AskNewUnitKey(db::TQuery& query, const std::string& refusal, std::string& kod, std::string& kodId);
   // The list back on the row it stood on before it was opened again.
   void ReopenUnitList();
-  std::vector<TFDtbVyb*> partsWindows_;
+  std::vector<std::unique_ptr<TFDtbVyb>> partsWindows_;
   std::unique_ptr<TStatusControl> edit1Box_;
   TStatusControl* progress_ = nullptr;
   std::vector<TButton*> buttons_;
