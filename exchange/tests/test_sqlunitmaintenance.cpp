@@ -296,7 +296,9 @@ TEST_P(SqlUnitMaintenanceTest, ARowCopyBindsItsValuesAndRetriesWithOddIdMinusOne
 TEST_P(SqlUnitMaintenanceTest, CopyingAUnitCommitsEveryHundredRowsAndStandsOnTheNewUnit) {
   AddUnit(1, 0, "Les 'U Lípy'");
   AddUnit(3, 0, "Jiný");
-  for (int i = 1; i <= 250; ++i) ExecForm("INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (1,0,1,0,'A','" + std::to_string(i) + "')");
+  std::string stands = "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES ";
+  for (int i = 1; i <= 250; ++i) stands += (i == 1 ? "" : ",") + ("(1,0,1,0,'A','" + std::to_string(i) + "')");
+  ExecForm(stands);
   AddGroup(1, 0, 1, 0, "A", "1", "1");
   form_->LocateUnit(1, 0);
   ExpectLogin();  // the second connection
