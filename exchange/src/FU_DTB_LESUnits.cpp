@@ -87,13 +87,20 @@ void TFU_DTB_LES::CopyUnit() {
     TQueryDatabaseSwitch onTarget(Query1, NOVA_DATABASE.GetDatabaseName());
     if (!AskNewUnitKey(Query1, "Nelze zkopírovat. LHC_KOD ", newKod, newId)) return;
     RichEdit1->Lines().Clear();
-    Progress("Kopíruju řádek LHC");
-    InsertRowCopy(2, nullptr, Query1, "LHC", newId, newKod, "", QuLHC);
-    for (const char* table : kUnitCopyOrder) {
-      Progress(std::string("Kopíruju tabulku ") + table);
-      CopyUnitTable(table, newKod, newId, progress_, NOVA_DATABASE, RichEdit1, Query2, Query1, oldId, oldKod);
+    try {
+      Progress("Kopíruju řádek LHC");
+      InsertRowCopy(2, nullptr, Query1, "LHC", newId, newKod, "", QuLHC);
+      for (const char* table : kUnitCopyOrder) {
+        Progress(std::string("Kopíruju tabulku ") + table);
+        CopyUnitTable(table, newKod, newId, progress_, NOVA_DATABASE, RichEdit1, Query2, Query1, oldId, oldKod);
+      }
+      if (NOVA_DATABASE.InTransaction()) NOVA_DATABASE.Commit();
+    } catch (...) {
+      // The rows committed so far stay; those since the last commit go.
+      ClearUnitQuery(Query1);
+      if (NOVA_DATABASE.InTransaction()) NOVA_DATABASE.Rollback();
+      throw;
     }
-    if (NOVA_DATABASE.InTransaction()) NOVA_DATABASE.Commit();
   }
   Progress("Hotovo - zkopírováno LHC");
   LocateUnit(SqlNumberValue(newKod).AsInteger(), SqlNumberValue(newId).AsInteger());

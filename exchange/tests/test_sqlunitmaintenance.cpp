@@ -415,9 +415,19 @@ TEST_P(SqlUnitMaintenanceTest, CopyingAGroupCopiesAMissingStandFirstAndAnExistin
   ASSERT_NE(w, nullptr);
 
   Select(*w, 3, "PSK", "1");
-  dialogs_.Key("2", "0");
+  bool enabledMeanwhile = true;
+  dialogs_.Then([&](TForm& d) {
+    enabledMeanwhile = ControlByName<TButton>(*w, "ButDelete").Enabled();
+    ControlByName<TButton>(*w, "ButDelete").OnClick(nullptr);  // starts nothing meanwhile
+    auto& dialog = dynamic_cast<TFVybLHCID&>(d);
+    dialog.ELHC_KOD->SetText("2");
+    dialog.ELHC_KOD_ID->SetText("0");
+    ControlByName<TButton>(d, "BOK").Click();
+  });
   dialogs_.Then([](TForm& d) { ControlByName<TButton>(d, "BOK").Click(); });  // division 1 has ODD_ID 0 there
-  EXPECT_TRUE(w->ButCopyClick());
+  Click(*w, "ButCopy");
+  EXPECT_FALSE(enabledMeanwhile);
+  EXPECT_TRUE(ControlByName<TButton>(*w, "ButDelete").Enabled());
   EXPECT_EQ(w->LODD_ID->Caption(), "0");
   EXPECT_EQ(w->LLHC_NAZcopy->Caption(), "Cíl");
   EXPECT_EQ(CountIn(*w, "POROST", "LHC_KOD=2 and POR='1'"), 1);
