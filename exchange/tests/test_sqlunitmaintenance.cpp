@@ -157,6 +157,35 @@ TEST(SqlTransferDialogs, TheDifferenceTableIsShownWithItsColumnsAndLeftAsItWas) 
   grid.DBGrid1->SetDataSource(nullptr);
 }
 
+TEST(SqlTransferDialogs, EachWindowShowsItsControlTable) {
+  EnsureQtApplication();
+  TFVybLHCID key;
+  TFUkonTrans transaction;
+  TFVyODDID oddId;
+  TFZobrTable differences;
+  TF_Grid grid;
+  TFDtbVyb parts;
+  const std::pair<TForm*, const std::vector<TControlRow>*> windows[] = {
+      {&key, &FVybLHCIDControls()},     {&transaction, &FUkonTransControls()}, {&oddId, &FVyODDIDControls()},
+      {&differences, &FZobrTableControls()}, {&grid, &F_GridControls()},       {&parts, &FDtbVybControls()}};
+  for (const auto& [form, rows] : windows) {
+    for (const TControlRow& line : *rows) {
+      auto* control = dynamic_cast<TControl*>(form->FindComponent(line.Name));
+      ASSERT_NE(control, nullptr) << form->Caption() << " " << line.Name;
+      EXPECT_TRUE(control->InheritsFrom(line.Class())) << line.Name;
+      if (line.Align == TAlign::alNone) {
+        EXPECT_EQ(control->Left(), line.Left) << line.Name;
+        EXPECT_EQ(control->Top(), line.Top) << line.Name;
+      }
+      if (line.Caption) {
+        EXPECT_EQ(control->Caption(), line.Caption) << line.Name;
+      }
+    }
+  }
+  EXPECT_FALSE(parts.LMazano->Visible());
+  EXPECT_EQ(parts.LMazano->Caption(), "Mazáno");
+}
+
 // The database cases ----------------------------------------------------------
 
 namespace {
