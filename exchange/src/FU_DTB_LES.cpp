@@ -1,5 +1,6 @@
 #include "exchange/FU_DTB_LES.h"
 
+#include "exchange/FDtbVyb.h"
 #include "exchange/LHPDatabase.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -116,10 +117,9 @@ TFU_DTB_LES::TFU_DTB_LES(TComponent* owner) : TForm(owner), edit1Box_(std::make_
     button.OnClick = [this, operation, useEdit1](TObject*) { ButtonClick(operation, useEdit1); };
   };
   bind("BZobrazLHC", &TFU_DTB_LES::OpenLHCTable, true);
-  // Copying, renumbering and deleting a unit are operations of their own.
-  bind("BKopirujLHC", nullptr, false);
-  bind("BPrecislujLHC", nullptr, false);
-  bind("BZrusLHC", nullptr, false);
+  bind("BKopirujLHC", &TFU_DTB_LES::CopyUnit, false);
+  bind("BPrecislujLHC", &TFU_DTB_LES::RenumberUnit, false);
+  bind("BZrusLHC", &TFU_DTB_LES::DeleteUnit, false);
   bind("BLHCVybery", &TFU_DTB_LES::OpenPartsWindow, false);
   bind("BVybCarka", &TFU_DTB_LES::FindApostropheTexts, false);
   bind("BBezVazeb", &TFU_DTB_LES::ClearTableLinks, true);
@@ -135,6 +135,7 @@ TFU_DTB_LES::TFU_DTB_LES(TComponent* owner) : TForm(owner), edit1Box_(std::make_
 
 TFU_DTB_LES::~TFU_DTB_LES() {
   progress_ = nullptr;  // the box of another owner may be gone already
+  partsWindows_.clear();
   try {
     CloseUnitTables();
   } catch (...) {
@@ -414,6 +415,19 @@ void TFU_DTB_LES::FindApostropheTexts() {
 }
 
 void TFU_DTB_LES::OpenPartsWindow() {
-  // The parts window of a unit is a window of its own; until it is part of
-  // the program the button does nothing.
+  if (!QuLHC.Active() || QuLHC.IsEmpty()) return;
+  std::erase_if(partsWindows_, [](const std::unique_ptr<TFDtbVyb>& w) { return !w->Visible(); });
+  auto window = std::make_unique<TFDtbVyb>();
+  window->LLHC_KOD->SetCaption(QuLHC.FieldByName("LHC_KOD").AsString());
+  window->LLHC_KOD_ID->SetCaption(QuLHC.FieldByName("LHC_KOD_ID").AsString());
+  window->LLHC_NAZ->SetCaption(QuLHC.FieldByName("LHC_NAZ").AsString());
+  window->SetCaption("Výběry " + window->LLHC_KOD->Caption() + "-" + window->LLHC_KOD_ID->Caption() + " " +
+                     window->LLHC_NAZ->Caption());
+  // The login of the list's connection.
+  window->LHP_DATABASE.AliasName = LHP_DATABASE.AliasName;
+  window->LHP_DATABASE.SessionName = LHP_DATABASE.SessionName;
+  window->LHP_DATABASE.Params.Lines = LHP_DATABASE.Params.Lines;
+  if (!window->CheckUnitConnection()) return;
+  partsWindows_.push_back(std::move(window));
+  partsWindows_.back()->Show();
 }

@@ -23,6 +23,7 @@ class TEdit;
 class TRichEdit;
 class TButton;
 class TDBGrid;
+class TFDtbVyb;
 
 class TFU_DTB_LES : public TForm {
   SX_CLASS(TFU_DTB_LES)
@@ -72,6 +73,25 @@ class TFU_DTB_LES : public TForm {
   void FindApostropheTexts();
   void OpenPartsWindow();
 
+  // The list's current unit copied under a new key (over LHP_NOVA), given a
+  // new key, or deleted. Renumbering and deletion run in one transaction:
+  // on any failure nothing is changed and the engine's message is shown.
+  void CopyUnit();
+  void RenumberUnit();
+  void DeleteUnit();
+  // Deletes the current unit's rows of the eleven detail tables inside the
+  // open transaction (started when none is); the caller commits.
+  void DeleteUnitRows();
+  void RenumberUnitTable(const std::string& tableName, const std::string& newLhcKod, const std::string& newLhcKodId,
+                         TStatusControl* progressEdit, db::TDatabase& database, db::TQuery& query,
+                         const std::string& oldLhcKodId, const std::string& oldLhcKod);
+  void CopyUnitTable(const std::string& tableName, const std::string& newLhcKod, const std::string& newLhcKodId,
+                     TStatusControl* progressEdit, db::TDatabase& targetDatabase, TRichEdit* log, db::TQuery& source,
+                     db::TQuery& target, const std::string& oldLhcKodId, const std::string& oldLhcKod);
+  // The parts windows opened from the list ("LHC výběry"); a closed one is
+  // freed when the next one opens, the others with the list.
+  const std::vector<std::unique_ptr<TFDtbVyb>>& PartsWindows() const { return partsWindows_; }
+
   // The tables in the order that closing walks them, and the detail tables.
   std::vector<db::TTable*> DetailTables();
   // A transaction of the window's connection when none is open.
@@ -95,6 +115,12 @@ class TFU_DTB_LES : public TForm {
  private:
   void ButtonClick(void (TFU_DTB_LES::*operation)(), bool useEdit1);
   void SetButtonsEnabled(bool enabled);
+  // Asks for a new unit key with "Zadej LHC" until a free one is given
+  // (counted on `query`); false for Storno.
+  bool AskNewUnitKey(db::TQuery& query, const std::string& refusal, std::string& kod, std::string& kodId);
+  // The list back on the row it stood on before it was opened again.
+  void ReopenUnitList();
+  std::vector<std::unique_ptr<TFDtbVyb>> partsWindows_;
   std::unique_ptr<TStatusControl> edit1Box_;
   TStatusControl* progress_ = nullptr;
   std::vector<TButton*> buttons_;

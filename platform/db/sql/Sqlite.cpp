@@ -236,9 +236,15 @@ class SqliteConnection final : public SqlConnection {
   }
 
   SqlResult Execute(const std::string& sql, const std::vector<SqlParam>& params) override {
-    if (sqlite3_get_autocommit(db_)) Exec("BEGIN");
+    std::string text = NormalizeDialect(ReplaceOwnerQualifier(sql, owner_, ""));
+    // A transaction begins with the first statement that may write. A query
+    // read before that holds no lock once its rows are read, so that another
+    // connection to the file (a second window, the target of a copy) can
+    // commit meanwhile; the file allows one writer, and readers inside an
+    // open transaction would keep it from committing.
+    if (sqlite3_get_autocommit(db_) && !ReadsOnly(text)) Exec("BEGIN");
     SqliteHooks hooks;
-    return RunSqlite(db_, NormalizeDialect(ReplaceOwnerQualifier(sql, owner_, "")), params, hooks);
+    return RunSqlite(db_, text, params, hooks);
   }
   void Commit() override {
     if (!sqlite3_get_autocommit(db_)) Exec("COMMIT");
@@ -248,6 +254,10 @@ class SqliteConnection final : public SqlConnection {
   }
 
  private:
+  static bool ReadsOnly(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t\r\n(");
+    return i != std::string::npos && text.size() - i >= 6 && rtl::AnsiSameText(text.substr(i, 6), "SELECT");
+  }
   void Exec(const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {

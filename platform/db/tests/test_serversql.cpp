@@ -209,6 +209,32 @@ TEST_P(ServerSql, RollbackAndCloseUndoUncommittedWork) {
   EXPECT_THROW(twin.Open(), EDatabaseError);
 }
 
+TEST_P(ServerSql, AConnectionThatOnlyReadKeepsNoOtherFromCommitting) {
+  // The list of a window reads inside its started transaction; a second
+  // connection to the same database (the target of a copy) writes and
+  // commits meanwhile, and the reader sees the row afterwards.
+  db_->StartTransaction();
+  EXPECT_EQ(Count(), 0);
+  TDatabase other;
+  other.SetDatabaseName("LHP_NOVA");
+  other.AliasName = "LHP";
+  for (int i = 0; i < db_->Params.Count(); ++i) other.Params.Add(db_->Params[i]);
+  other.Open();
+  TQuery o;
+  o.SetDatabaseName("LHP_NOVA");
+  o.SQL.Add("INSERT INTO LHC(LHC_KOD,LHC_KOD_ID) VALUES (2,0)");
+  o.ExecSQL();
+  EXPECT_NO_THROW(other.Commit());
+  EXPECT_EQ(Count(), 1);
+  // Writes still wait for Commit: a pending write is rolled back.
+  TQuery q;
+  InsertUnit(q, 3, 0, "c");
+  EXPECT_EQ(Count(), 2);
+  db_->Rollback();
+  EXPECT_EQ(Count(), 1);
+  other.Close();
+}
+
 TEST_P(ServerSql, FailedStatementsGoToTheErrorLog) {
   db_->StartTransaction();
   TQuery good;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/QuestionWindow.h"
+
 namespace db {
 class TDataSource;
 }
@@ -24,18 +26,6 @@ struct TFileSearchResult {
   std::vector<std::string> Files;   // the files selected in it (full paths)
 };
 
-// The question window TdotazF1: three lines, "Ano" and "Ne", and the two
-// hidden buttons whose captions and visibility the caller may set.
-struct TQuestionRequest {
-  std::string Caption;
-  std::string Lines[3];
-  std::string YesCaption = "Ano", NoCaption = "Ne";
-  std::string YesToAllCaption = "Ano všem", NoToAllCaption = "Ne všem";
-  bool YesToAllVisible = false, NoToAllVisible = false;
-  bool YesFocused = false;
-};
-enum class TQuestionAnswer { Yes, No, YesToAll, NoToAll };
-
 class TStoreDialogs {
  public:
   virtual ~TStoreDialogs() = default;
@@ -45,6 +35,8 @@ class TStoreDialogs {
   virtual TFileSearchResult SearchFiles(const TFileSearchRequest& request);
   // The modal table window "Tabulka": a label over a data grid of `source`.
   virtual void ShowTableWindow(const std::string& label, db::TDataSource* source);
+  // The question window TdotazF1; the default asks the installed question
+  // window (framework/QuestionWindow.h).
   virtual TQuestionAnswer AskQuestion(const TQuestionRequest& request);
 };
 
