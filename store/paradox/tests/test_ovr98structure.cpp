@@ -252,3 +252,46 @@ TEST(Ovr98Structure, ATargetWithoutPodilEtIsRefused) {
   EXPECT_TRUE(Application().Terminated());
   Application().ResetTerminated();
 }
+
+TEST(Ovr98Structure, ManagementSetTablesGetTheirLaterColumnsKeepingTheirRows) {
+  Ovr98Fixture fx;
+  Ovr98Fixture::Create(fx.Phs("KATASTRY.DB"), {F("KU_KOD", FieldType::Long), F("NAZEV", FieldType::Alpha, 40)}, 1,
+                       {{I(600001), T("Lhota")}});
+  Ovr98Fixture::Create(fx.Phs("TAB_HS.DB"),
+                       {F("CISLO_HS", FieldType::Short), F("NAZEV_HS", FieldType::Alpha, 30), F("OBMYTI", FieldType::Number),
+                        F("OBN_DOBA", FieldType::Number), F("POC_OBNOVY", FieldType::Number)},
+                       1, {{I(1), T("HS 1"), N(100), N(20), N(2)}});
+  {
+    TOvr98 module;
+    module.FormCreate();
+  }
+  auto ku = db::TableFile::Open(fx.Phs("KATASTRY.DB"), db::OpenMode::ReadOnly);
+  EXPECT_GE(ku->FindField("ORP"), 0);
+  ASSERT_EQ(ku->RecordCount(), 1);
+  EXPECT_EQ(ku->Get(0, 1).AsText(), "Lhota");
+  auto hs = db::TableFile::Open(fx.Phs("TAB_HS.DB"), db::OpenMode::ReadOnly);
+  EXPECT_EQ(hs->FindField("ODVOZ_TEZ"), 5);
+  EXPECT_EQ(hs->FindField("SEST_DTO"), 6);
+  ASSERT_EQ(hs->RecordCount(), 1);
+  EXPECT_EQ(hs->Get(0, 1).AsText(), "HS 1");
+}
+
+TEST(Ovr98Structure, ProcHsIsAddedOnTheCurrentStoreyRowAndASecondAdditionIsReported) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  TOvr98 module;
+  module.FormCreate();
+  ASSERT_EQ(module.TB_ETAZ.FieldByName("ID").AsString(), "15");
+  module.AddColumnProcHs();
+  EXPECT_NE(module.TB_ETAZ.FindField("PROC_HS"), nullptr);
+  EXPECT_EQ(module.TB_ETAZ.State(), db::dsEdit);
+  EXPECT_EQ(module.TB_ETAZ.FieldByName("ID").AsString(), "15");
+  module.TB_ETAZ.Post();
+  TableRows before = ReadTableRows(fx.Data("ETAZ.DB"));
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Do tabulky etaz nelze přidat kolonku PROC_HS.");
+  module.AddColumnProcHs();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_TRUE(module.TB_ETAZ.Active());
+  ExpectSameRows(before, fx.Data("ETAZ.DB"));
+}
