@@ -63,6 +63,15 @@ std::unique_ptr<TableFile> Open(const std::string& shown, const std::string& nat
   return t;
 }
 
+std::vector<std::string> Family(const std::string& native) {
+  std::vector<std::string> family;
+  for (const char* ext : {".DBF", ".DBT", ".FPT", ".MDX", ".NDX", ".CDX"}) {
+    std::string p = detail::CompanionPath(native, ext);
+    if (detail::NativeExists(p)) family.push_back(p);
+  }
+  return family;
+}
+
 bool Delete(const std::string& native) {
   bool any = false;
   std::error_code ec;

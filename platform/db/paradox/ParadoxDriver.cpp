@@ -19,15 +19,15 @@ std::unique_ptr<TableFile> Open(const std::string& shown, const std::string& nat
   return t;
 }
 
-bool Delete(const std::string& native) {
+std::vector<std::string> Family(const std::string& native) {
   fs::path p(native);
   std::string stem = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(p.stem().string()));
   std::error_code ec;
   fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-  bool any = false;
   static const char* exts[] = {".DB", ".PX", ".MB", ".VAL", ".TV", ".FAM"};
-  std::vector<fs::path> doomed;
+  std::vector<std::string> family;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
     std::string up = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(it->path().filename().string()));
     if (up.compare(0, stem.size(), stem) != 0 || up.size() <= stem.size() || up[stem.size()] != '.') continue;
     std::string ext = up.substr(stem.size());
@@ -35,9 +35,16 @@ bool Delete(const std::string& native) {
     for (const char* e : exts) match = match || ext == e;
     // Secondary indexes: .Xnn, .Ynn, .XGn, .YGn
     if (ext.size() == 4 && (ext[1] == 'X' || ext[1] == 'Y')) match = true;
-    if (match) doomed.push_back(it->path());
+    if (match) family.push_back((p.parent_path() / it->path().filename()).string());
   }
-  for (const auto& d : doomed) any = fs::remove(d, ec) || any;
+  std::sort(family.begin(), family.end());
+  return family;
+}
+
+bool Delete(const std::string& native) {
+  std::error_code ec;
+  bool any = false;
+  for (const auto& d : Family(native)) any = fs::remove(d, ec) || any;
   return any;
 }
 

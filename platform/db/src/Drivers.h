@@ -13,6 +13,8 @@ std::unique_ptr<TableFile> Create(const std::string& shown, const std::string& n
 void Restructure(const std::string& shown, const std::string& native, const std::vector<FieldDef>& fields,
                  const std::vector<std::string>& sources);
 bool Delete(const std::string& native);
+// The native paths of the table's files found on disk (any letter case).
+std::vector<std::string> Family(const std::string& native);
 }  // namespace db::paradox
 
 namespace db::dbase {
@@ -22,4 +24,5 @@ std::unique_ptr<TableFile> Create(const std::string& shown, const std::string& n
 void Restructure(const std::string& shown, const std::string& native, const std::vector<FieldDef>& fields,
                  const std::vector<std::string>& sources);
 bool Delete(const std::string& native);
+std::vector<std::string> Family(const std::string& native);
 }  // namespace db::dbase

@@ -148,6 +148,20 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   return ok;
 }
 
+bool WriteNew(const std::string& nativePath, const std::string& bytes) {
+  std::error_code ec;
+  bool ok = MayWrite();
+  if (ok) {
+    std::ofstream f(nativePath, std::ios::binary | std::ios::trunc);
+    ok = bool(f);
+    if (ok) f.write(bytes.data(), std::streamsize(bytes.size()));
+    if (ok) f.close();
+    ok = ok && bool(f);
+  }
+  if (!ok) fs::remove(nativePath, ec);
+  return ok;
+}
+
 bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
                   const std::vector<std::pair<uint64_t, std::string_view>>& parts) {
   int fd = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);

@@ -45,6 +45,9 @@ void FailWritesAfter(int64_t writes);
 std::string CompanionPath(const std::string& nativeTablePath, const std::string& ext);
 bool NativeExists(const std::string& nativePath);
 bool WriteWhole(const std::string& nativePath, const std::string& bytes);
+// Writes a new file (replacing one of that name) without renaming; a failed
+// write leaves no file. Counted as one write.
+bool WriteNew(const std::string& nativePath, const std::string& bytes);
 // Writes parts of an existing file of `expectedSize` bytes in place, in the
 // order given; false (the caller writes the file whole) when the file is
 // missing, has another size, or a write fails.

@@ -1,9 +1,11 @@
 #include "db/TableFile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "Drivers.h"
+#include "FileIO.h"
 #include "db/Errors.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
@@ -85,6 +87,79 @@ bool TableFile::DeleteTable(std::string_view path) {
   if (!rtl::FileExists(shown)) return false;
   return IsDbf(shown) ? dbase::Delete(native) : paradox::Delete(native);
 }
+
+std::vector<std::string> TableFile::FamilyFiles(std::string_view path) {
+  std::string shown = WithExtension(path);
+  std::string native = rtl::LocalPath(shown);
+  if (!rtl::FileExists(shown)) return {};
+  return IsDbf(shown) ? dbase::Family(native) : paradox::Family(native);
+}
+
+void TableFile::CopyFamily(std::string_view from, std::string_view to) {
+  namespace fs = std::filesystem;
+  std::string fromShown = WithExtension(from);
+  std::string toShown = WithExtension(to);
+  std::vector<std::string> source = FamilyFiles(fromShown);
+  if (source.empty()) throw EDatabaseError("Table does not exist.\nTable: " + fromShown, DbError::TableNotFound);
+  std::vector<std::string> old = FamilyFiles(toShown);
+  fs::path toNative(rtl::LocalPath(toShown));
+  std::string toStem = toNative.stem().string();
+  auto upperExt = [](const std::string& p) { return rtl::AnsiUpperCase(fs::path(p).extension().string()); };
+  // The target of each source file: the file of `to` with that extension, or
+  // a new one named after `to`.
+  struct Step { std::string src, target, fresh; };
+  std::vector<Step> steps;
+  for (const std::string& src : source) {
+    std::string ext = fs::path(src).extension().string();
+    std::string target = (toNative.parent_path() / (toStem + ext)).string();
+    for (const std::string& o : old)
+      if (upperExt(o) == rtl::AnsiUpperCase(ext)) target = o;
+    steps.push_back({src, target, target + ".~new"});
+  }
+  auto removeFresh = [&] {
+    for (const Step& st : steps) detail::RemoveNative(st.fresh);
+  };
+  for (const Step& st : steps) {
+    std::string bytes;
+    if (!detail::ReadWhole(st.src, bytes)) {
+      removeFresh();
+      throw EDatabaseError("Cannot read table file " + st.src + ".\nTable: " + fromShown);
+    }
+    if (!detail::WriteNew(st.fresh, bytes)) {
+      removeFresh();
+      throw EDatabaseError("Cannot write table.\nTable: " + toShown);
+    }
+  }
+  // Every new file is written: the old family steps aside, the new one takes
+  // its names; a failed rename puts the old family back.
+  std::error_code ec;
+  std::vector<std::string> aside, placed;
+  auto rollBack = [&] {
+    std::error_code e;
+    for (const std::string& p : placed) fs::remove(p, e);
+    for (const std::string& p : aside) fs::rename(p + ".~old", p, e);
+    removeFresh();
+  };
+  for (const std::string& o : old) {
+    fs::rename(o, o + ".~old", ec);
+    if (ec) {
+      rollBack();
+      throw EDatabaseError("Cannot write table.\nTable: " + toShown);
+    }
+    aside.push_back(o);
+  }
+  for (const Step& st : steps) {
+    fs::rename(st.fresh, st.target, ec);
+    if (ec) {
+      rollBack();
+      throw EDatabaseError("Cannot write table.\nTable: " + toShown);
+    }
+    placed.push_back(st.target);
+  }
+  for (const std::string& o : aside) fs::remove(o + ".~old", ec);
+}
+
+void FailTableWritesAfter(int64_t writes) { detail::FailWritesAfter(writes); }
 
 TableFile::~TableFile() = default;
 

@@ -137,3 +137,46 @@ TEST(WriteFailures, ATableCutShortAtAnyWriteOpensWithTheOldOrTheNewRows) {
     }
   }
 }
+
+TEST(WriteFailures, ACopiedFamilyReplacesTheTargetWhollyOrNotAtAll) {
+  rtl::test::TempDir dir;
+  fs::create_directories(dir.File("work"));
+  std::string source = dir.File("work/ETAZ.db"), target = dir.File("ETAZ.DB");
+  auto make = [](const std::string& path, int rows, bool index) {
+    auto t = TableFile::Create(path, {F("VAZBA", FieldType::Long), F("ID", FieldType::Long), F("TEXT", FieldType::Memo, 10)},
+                               dbtest::Keyed(2));
+    for (int i = 0; i < rows; ++i) t->Insert({Value::Int(i), Value::Int(i * 10), Value::Text(Memo(i))});
+    if (index) {
+      IndexDef d;
+      d.name = "ID";
+      d.fields = {1};
+      t->AddIndex(d);
+    }
+    t->Flush();
+  };
+  make(target, 3, true);
+  make(source, 5, false);
+  std::vector<std::string> targetFiles = TableFile::FamilyFiles(target);
+  EXPECT_GE(targetFiles.size(), 5u);  // .DB .PX .MB and the secondary index's two files
+  std::string old = Snapshot(target), copied = Snapshot(source);
+  bool done = false;
+  int failures = 0;
+  for (int n = 0; !done && n < 50; ++n) {
+    detail::FailWritesAfter(n);
+    try {
+      TableFile::CopyFamily(source, target);
+      done = true;
+    } catch (const EDatabaseError&) {
+      ++failures;
+    }
+    detail::FailWritesAfter(-1);
+    EXPECT_EQ(Snapshot(target), done ? copied : old) << n;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      EXPECT_EQ(e.path().string().find(".~"), std::string::npos) << e.path();
+  }
+  EXPECT_TRUE(done);
+  EXPECT_GE(failures, 3);
+  // The secondary index the copied table does not have is gone with its files.
+  EXPECT_EQ(TableFile::FamilyFiles(target).size(), TableFile::FamilyFiles(source).size());
+  EXPECT_EQ(TableFile::Open(target, OpenMode::ReadOnly)->Indexes().size(), 1u);
+}

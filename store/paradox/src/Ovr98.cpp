@@ -277,11 +277,9 @@ void TOvr98::SetUpComponents() {
   link(TbKU, DTZ_9_6Win, "identcis", "identcis");
   link(TbObce, DTZ_KU, "KODOB", "KODOB");
   link(TbObce6, DTZ_KU6, "KODOB", "KODOB");
-  // The intervention views show the current storey's rows of their kinds.
-  for (db::TTable* t : {&TB_TEZOB, &TB_NAVRH, &TB_Pror, &TB_ZAL})
-    t->AfterOpen = [this](db::TDataSet&) {
-      if (StoreyHook) StoreyHook();
-    };
+  // The intervention views show the current storey's rows of their kinds;
+  // the other events keep defaults, rounding and durability.
+  BindTableEvents();
 
   Querydotaz.Name = "Querydotaz";
   Querydotaz.SetDatabaseName("DB_PHS98");

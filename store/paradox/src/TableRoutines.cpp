@@ -1,6 +1,11 @@
 #include "store/TableRoutines.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "db/Table.h"
+#include "db/TableFile.h"
 #include "framework/TextFunctions.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
@@ -12,13 +17,9 @@ void FlushIfTable(db::TDataSet& ds) {
   if (auto* t = dynamic_cast<db::TTable*>(&ds)) t->FlushBuffers();
 }
 
-// The copy of a table in the program folder, with the extension given.
+// The copy of a table in the working folder, with the extension given.
 std::string ExeDirCopy(const std::string& tablePath, const std::string& ext) {
-  return AppFolder() + rtl::ChangeFileExt(rtl::ExtractFileName(tablePath), ext);
-}
-
-void CopyOrFail(const std::string& from, const std::string& to) {
-  if (!rtl::CopyFile(from, to)) throw Exception("Nelze zkopírovat soubor " + from + " do " + to + ".");
+  return ExeDirCopyFolder() + rtl::ChangeFileExt(rtl::ExtractFileName(tablePath), ext);
 }
 
 }  // namespace
@@ -50,19 +51,25 @@ void PostIfEditing(db::TDataSet& dataSet) {
   if (dataSet.State() == db::dsEdit || dataSet.State() == db::dsInsert) dataSet.Post();
 }
 
+std::string ExeDirCopyFolder() {
+  std::string app = AppFolder();
+  if (::access(rtl::LocalPath(app).c_str(), W_OK) == 0) return app;
+  const char* home = std::getenv("HOME");
+  std::string folder = std::string(home ? home : "/tmp") + "/.silvarex/kopie/";
+  rtl::ForceDirectories(folder);
+  return folder;
+}
+
 std::string CopyTableToExeDir(const std::string& tablePath) {
   std::string copy = ExeDirCopy(tablePath, ".db");
-  CopyOrFail(rtl::ChangeFileExt(tablePath, ".db"), copy);
-  std::string px = rtl::ChangeFileExt(tablePath, ".px");
-  if (rtl::FileExists(px)) CopyOrFail(px, ExeDirCopy(tablePath, ".px"));
+  db::TableFile::CopyFamily(tablePath, copy);
   return copy;
 }
 
 void CopyTableBackFromExeDir(const std::string& tablePath) {
   std::string copy = ExeDirCopy(tablePath, ".db");
-  std::string pxCopy = ExeDirCopy(tablePath, ".px");
-  CopyOrFail(copy, rtl::ChangeFileExt(tablePath, ".db"));
-  if (rtl::FileExists(pxCopy)) CopyOrFail(pxCopy, rtl::ChangeFileExt(tablePath, ".px"));
-  rtl::DeleteFile(copy);
-  rtl::DeleteFile(pxCopy);
+  db::TableFile::CopyFamily(copy, tablePath);
+  db::TableFile::DeleteTable(copy);
 }
+
+void DiscardExeDirCopy(const std::string& tablePath) { db::TableFile::DeleteTable(ExeDirCopy(tablePath, ".db")); }

@@ -54,7 +54,7 @@ Ovr98Fixture::Ovr98Fixture() {
   Create(Data("JINE_POZ.DB"), {F("VAZBA", Nm), F("JP", A, 3), F("ID", Nm)}, 3);
   Create(Data("OST_POZ.DB"), {F("VAZBA", Nm), F("OST", A, 3), F("ID", Nm)}, 3);
   Create(Data("PS_POZN.DB"), {F("VAZBA", Nm), F("ID", Nm), F("Poznamka", A, 80)}, 2);
-  Create(Data("ETAZ.DB"), {F("VAZBA", Nm), F("ETAZ", A, 2), F("ID", Nm)}, 3);
+  Create(Data("ETAZ.DB"), {F("VAZBA", Nm), F("ETAZ", A, 2), F("ID", Nm), F("VEK", Sh), F("EKOL_HOD", A, 3)}, 3);
   Create(Data("DREVINA.DB"), {F("VAZBA", Nm), F("ID", Nm), F("DR_ZKR", A, 3)}, 2);
   Create(Data("POSKOZ.DB"), {F("VAZBA", Nm), F("DRUH_POSKOZENI", Sh), F("ID", Nm), F("POSKOZ_D", A, 2)}, 2);
   Create(Data("NAVRH.DB"), {F("Vazba", Nm), F("N_Druh_vykonu", Sh), F("ID", Nm), F("N_Zkratka_Dreviny", A, 3)}, 3);
@@ -135,7 +135,7 @@ void Ovr98Fixture::AddDivisionChain(int odd, int base) const {
   Insert(Data("DILEC.DB"), {N(base + 1), T("a"), N(base + 2)});
   Insert(Data("POROST.DB"), {N(base + 2), T("1"), N(base + 3)});
   Insert(Data("PS.DB"), {N(base + 3), T("1a"), N(base + 4)});
-  Insert(Data("ETAZ.DB"), {N(base + 4), T("01"), N(base + 5)});
+  Insert(Data("ETAZ.DB"), {N(base + 4), T("01"), N(base + 5), I(50), T("")});
 }
 
 }  // namespace store::test

@@ -242,7 +242,7 @@ TEST(Ovr98, AMissingOlhIsReportedAndAMissingCodeTableEndsCreation) {
     module.FormCreate();
     EXPECT_TRUE(r.AllAnswered());
     EXPECT_FALSE(module.TB_OLH.Active());
-    EXPECT_FALSE(module.TB_PorKtg.Active());  // left closed until it can be created
+    EXPECT_TRUE(module.TB_PorKtg.Active());  // created when missing
     EXPECT_TRUE(module.TB_HS.Active());
     EXPECT_TRUE(module.TB_ODD.Active());
   }

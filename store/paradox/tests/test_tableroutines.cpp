@@ -68,7 +68,7 @@ TEST(TableRoutines, TheWorkingCopyGoesToTheProgramFolderAndBack) {
   EXPECT_TRUE(rtl::FileExists(copy));
   EXPECT_TRUE(rtl::FileExists(fx.Home + "ETAZ.px"));
   // A change of the copy reaches the table when it is copied back.
-  Ovr98Fixture::Insert(copy, {N(1), T("01"), N(9)});
+  Ovr98Fixture::Insert(copy, {N(1), T("01"), N(9), I(50), T("")});
   CopyTableBackFromExeDir(table);
   EXPECT_FALSE(rtl::FileExists(copy));
   EXPECT_FALSE(rtl::FileExists(fx.Home + "ETAZ.px"));

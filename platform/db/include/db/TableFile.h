@@ -104,6 +104,15 @@ class TableFile {
                           const std::vector<std::string>& sources);
   // Deletes a table and its companion files; false when it did not exist.
   static bool DeleteTable(std::string_view path);
+  // Every file of a table's family found on disk, as native paths: Paradox
+  // .DB, .PX, .MB, .Xnn/.Ynn, .XGn/.YGn, .VAL; dBase .DBF with its memo and
+  // index files. Empty when the table does not exist.
+  static std::vector<std::string> FamilyFiles(std::string_view path);
+  // Makes table `to` a copy of table `from` with every file of its family,
+  // named after `to`. The new files are written beside the old ones and
+  // renamed over them; files of `to` that `from` has no counterpart for are
+  // removed. On any failure `to` keeps the files it had (EDatabaseError).
+  static void CopyFamily(std::string_view from, std::string_view to);
 
   virtual ~TableFile();
   TableFile(const TableFile&) = delete;
@@ -180,6 +189,10 @@ class TableFile {
 // program (the session's AddPassword / RemovePassword).
 void AddPassword(std::string_view password);
 void RemovePassword(std::string_view password);
+
+// For tests of failure paths: after `writes` more writes every write of a
+// table file fails, as if the process had died there (-1: none fails).
+void FailTableWritesAfter(int64_t writes);
 std::vector<std::string> RegisteredPasswords();
 
 }  // namespace db

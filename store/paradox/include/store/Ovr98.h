@@ -19,6 +19,10 @@
 #include "forest/KSekvenFind.h"
 #include "store/Ovr98Hooks.h"
 
+class TObecnyLesniPrvek;
+class TOddeleni;
+class TDrevina;
+
 // Module switches, false when the program starts; a creator sets them before
 // creating a module, and creation alone reads them.
 inline bool CtiZdrojovaData = false;      // the directory is kept under DataNacist (a source)
@@ -144,12 +148,116 @@ class TOvr98 {
   void CreatePorKtgTable();
   void CreateZvlStTable();
   void CreateCisSchuTable();
+  void AddColumnsStareOzn();
+  void AddColumnsCilHS();
+  void AddColumnsFace();
+  void AddColumnsPrirStan();
+  void UpgradeEtazTable();
+  void AddColumnProcHs();
+  void UpgradePsTable();
+  void UpgradeBrColumns();
+  // Ok: ETAZ has PODIL_ET; otherwise the user is told and the application
+  // asked to terminate.
+  void CheckTargetHasPodilEt(bool& Ok);
+
+  // Table events, bound by BindTableEvents; the division writer detaches and
+  // re-attaches those of DREVINA and the thinning and final-cut views.
+  void BindTableEvents();
+  void FlushAfterPost(db::TDataSet& dataSet);
+  void PsBeforePost(db::TDataSet& dataSet);
+  void EtazStoreyEvent(db::TDataSet& dataSet);
+  void EtazBeforePost(db::TDataSet& dataSet);
+  void DrevinaAfterOpen(db::TDataSet& dataSet);
+  void DrevinaBeforeInsert(db::TDataSet& dataSet);
+  void DrevinaAfterPost(db::TDataSet& dataSet);
+  void ViewAfterOpen(db::TDataSet& dataSet);
+  void FinalCutBeforeInsert(db::TDataSet& dataSet);
+  void FinalCutAfterInsert(db::TDataSet& dataSet);
+  void ThinningBeforeInsert(db::TDataSet& dataSet);
+  void ThinningAfterInsert(db::TDataSet& dataSet);
+  void ViewAfterPost(db::TDataSet& dataSet);
+  void AfforestationBeforePost(db::TDataSet& dataSet);
+  void PoskozAfterInsert(db::TDataSet& dataSet);
+  void PoskozBeforePost(db::TDataSet& dataSet);
+
+  // Finding rows: true when the table stands on the element's row.
+  bool LocateDivisionRow(const std::string& Designation);
+  bool GotoDivisionRow(TObecnyLesniPrvek& Division);
+  bool GotoCompartmentRow(TObecnyLesniPrvek& Compartment);
+  bool GotoStandRow(TObecnyLesniPrvek& Stand);
+  bool GotoStandGroupRow(TObecnyLesniPrvek& StandGroup);
+  bool GotoStoreyRow(TObecnyLesniPrvek& Storey);
+  bool GotoSpeciesRow(TObecnyLesniPrvek& Species);
+  bool GotoDamageRow(TObecnyLesniPrvek& Damage);
+  bool GotoUnstockedRow(TObecnyLesniPrvek& Element);
+  bool GotoOtherLandRow(TObecnyLesniPrvek& Element);
+  bool GotoOtherAreaRow(TObecnyLesniPrvek& Element);
+  bool GotoCategoryRow(TObecnyLesniPrvek& Category);
+  bool GotoSpecialStatusRow(TObecnyLesniPrvek& Status);
+  bool GotoAfforestationRow(TObecnyLesniPrvek& Afforestation);
+  bool FindThinningRowOfSpecies(TDrevina& Species);
+  bool FindFinalCutRowOfSpecies(TDrevina& Species);
+  void ReadRowIds(TObecnyLesniPrvek& Element, db::TDataSet& Table);
+  void GotoStandChain(int Odd, const std::string& Dil, const std::string& Por);
+
+  // Appending rows: linked to the parent's current row, with a new ID,
+  // posted and left in edit state.
+  void AppendDivisionRow();
+  void AppendCompartmentRow();
+  void AppendStandRow();
+  void AppendStandNoteRow();
+  void AppendStandGroupRow();
+  void AppendStandGroupNoteRow();
+  void AppendStoreyRow();
+  void AppendSpeciesRow();
+  void AppendNavrhRow();
+  void AppendThinningRow();
+  void AppendFinalCutRow();
+  void AppendCategoryRow();
+  void AppendSpecialStatusRow();
+  void AppendOtherLandRow();
+  void AppendOtherAreaRow();
+  void AppendUnstockedRow();
+  void AppendDamageRow();
+
+  // Deleting rows, with everything below them.
+  void DeleteDivisionRow();
+  bool LocateAndDeleteDivision(TObecnyLesniPrvek& Division);
+  void DeleteCompartmentRow();
+  void DeleteStandRow();
+  void DeleteStandGroupRow();
+  void DeleteStoreyRow();
+  void DeleteSpeciesByAbbreviation(const std::string& Abbreviation);
+  void DeleteNavrhRow();
+  void DeleteDamageRow();
+  // Deletes the rows of the elements removed from the division in memory;
+  // false when a stored element's row was not found.
+  bool DeleteRemovedRows(TOddeleni& Division);
+  void RelinkDivisionsToUnit();
 
  private:
   void SetUpComponents();
   void ReadManagementSetSettings(const std::string& phsFolder);
   void OpenOrCreateOrgLevel(db::TTable& table, db::TDataSource& source, const std::string& label);
   void Rebind(db::TDatabase& database, const std::string& newName, bool onlyExisting);
+  // Structure steps.
+  std::string OwnFilePath(const db::TTable& table) const;
+  static bool Lacks(db::TTable& table, const char* field);
+  void OnCopy(db::TTable& table, const std::function<void(const std::string&)>& body);
+  void AlterCopy(const std::string& copy, const std::vector<std::string>& clause);
+  void RunOnQuery(db::TQuery& query, const std::vector<std::string>& lines);
+  void AddOnCopy(db::TTable& table, const std::string& clause);
+  void AlterByName(db::TQuery& query, db::TTable& table, const std::string& statement);
+  bool AlterByNameIgnoringErrors(db::TQuery& query, db::TTable& table, const std::string& statement);
+  void CreateProtectionTable(db::TTable& table, const std::vector<db::FieldDef>& fields, const std::string& key,
+                             const std::string& file);
+  bool UpgradeEtazColumnPair(const char* column, const char* first, const char* second, const char* shown);
+  void UpgradeTextTable(db::TTable& table, const char* vyuz, bool mngRezim);
+  bool GotoKeyRow(db::TTable& table, const std::vector<std::pair<const char*, db::Value>>& key,
+                  const std::vector<const char*>& trimmed);
+  void AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* idKey, int druhVykonu = -1);
+  void InsertProposalForNewSpecies(db::TTable& view);
+  std::string marker_;  // progress of the ETAZ repairs of UpgradeTables
   std::vector<db::TTable*> tables_;
 };
 
@@ -157,3 +265,7 @@ class TOvr98 {
 // including its last separator, followed by "PHS"; a directory without a
 // separator lies in the home folder, and so does its PHS.
 std::string ManagementSetFolderOf(const std::string& dataDirectory);
+
+// Deletes every row of the data set (of the master's current row on a detail
+// table), opening it when closed and posting a pending edit first.
+void DeleteAllRows(db::TDataSet& DataSet);

@@ -15,8 +15,16 @@ class TTable;
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName);
 // Posts the data set when it is being edited or inserted into.
 void PostIfEditing(db::TDataSet& dataSet);
-// Copies a table file (and its .px when present) into the program folder
-// under the same base name; returns the copy's path (.db).
+// The folder of the working copies: the program folder when it can be
+// written, else a folder of the user's home folder.
+std::string ExeDirCopyFolder();
+// Copies a table with every file of its family (indexes, memos, validity
+// checks) into the working folder under the same base name; returns the
+// copy's path (.db).
 std::string CopyTableToExeDir(const std::string& tablePath);
-// Copies the program-folder copy (and .px) back over the table and deletes it.
+// Puts the working copy's family in place of the table's (written beside it
+// and renamed over it, so that a failure leaves the table as it was), then
+// deletes the copy.
 void CopyTableBackFromExeDir(const std::string& tablePath);
+// Deletes the working copy of a table.
+void DiscardExeDirCopy(const std::string& tablePath);

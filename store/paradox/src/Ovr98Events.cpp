@@ -1,0 +1,176 @@
+// Table events of the 1998 data module: defaults and rounding before a row
+// is posted, the proposal rows that follow a new species, and a flush after
+// every post so that what was posted is on disk at once.
+#include <cmath>
+
+#include "codelists/SpeciesGroups.h"
+#include "db/Errors.h"
+#include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
+#include "store/Ovr98.h"
+#include "store/TableRoutines.h"
+
+namespace {
+
+void RoundFieldTo2Decimals(db::TDataSet& ds, const char* name) {
+  if (db::TField* f = ds.FindField(name); f && !f->IsNull()) f->SetAsFloat(RoundTo2Decimals(f->AsFloat()));
+}
+
+bool EmptyText(db::TDataSet& ds, const char* name) {
+  db::TField* f = ds.FindField(name);
+  return f && f->AsString().empty();
+}
+
+}  // namespace
+
+void TOvr98::BindTableEvents() {
+  auto flush = [this](db::TDataSet& ds) { FlushAfterPost(ds); };
+  for (db::TTable* t : {&TB_ODD, &TB_DL, &TB_Porost, &TB_ID, &TB_SK, &Tb_Poskoz}) t->AfterPost = flush;
+  TB_SK.BeforePost = [this](db::TDataSet& ds) { PsBeforePost(ds); };
+  auto storey = [this](db::TDataSet& ds) { EtazStoreyEvent(ds); };
+  TB_ETAZ.BeforeEdit = storey;
+  TB_ETAZ.AfterEdit = storey;
+  TB_ETAZ.AfterPost = storey;
+  TB_ETAZ.BeforePost = [this](db::TDataSet& ds) { EtazBeforePost(ds); };
+  TB_DR.AfterOpen = [this](db::TDataSet& ds) { DrevinaAfterOpen(ds); };
+  TB_DR.BeforeInsert = [this](db::TDataSet& ds) { DrevinaBeforeInsert(ds); };
+  TB_DR.AfterPost = [this](db::TDataSet& ds) { DrevinaAfterPost(ds); };
+  for (db::TTable* t : {&TB_TEZOB, &TB_NAVRH, &TB_Pror, &TB_ZAL}) {
+    t->AfterOpen = [this](db::TDataSet& ds) { ViewAfterOpen(ds); };
+    t->AfterPost = [this](db::TDataSet& ds) { ViewAfterPost(ds); };
+  }
+  Tb_navrh1.AfterPost = flush;
+  TB_Pror.AfterPost = flush;
+  TB_TEZOB.BeforeInsert = [this](db::TDataSet& ds) { FinalCutBeforeInsert(ds); };
+  TB_NAVRH.BeforeInsert = [this](db::TDataSet& ds) { ThinningBeforeInsert(ds); };
+  TB_NAVRH.AfterInsert = [this](db::TDataSet& ds) { ThinningAfterInsert(ds); };
+  TB_ZAL.BeforePost = [this](db::TDataSet& ds) { AfforestationBeforePost(ds); };
+  Tb_Poskoz.AfterInsert = [this](db::TDataSet& ds) { PoskozAfterInsert(ds); };
+  Tb_Poskoz.BeforePost = [this](db::TDataSet& ds) { PoskozBeforePost(ds); };
+}
+
+void TOvr98::FlushAfterPost(db::TDataSet& dataSet) {
+  if (auto* t = dynamic_cast<db::TTable*>(&dataSet)) t->FlushBuffers();
+}
+
+void TOvr98::PsBeforePost(db::TDataSet& dataSet) {
+  if (EmptyText(dataSet, "PSK")) dataSet.FieldByName("PSK").SetAsString("vv");
+  for (const char* f : {"PSK_P0", "PSK_V", "PSK_P"}) RoundFieldTo2Decimals(dataSet, f);
+}
+
+void TOvr98::EtazStoreyEvent(db::TDataSet& dataSet) {
+  if (StoreyHook) StoreyHook();
+  FlushAfterPost(dataSet);
+}
+
+void TOvr98::EtazBeforePost(db::TDataSet& dataSet) {
+  for (const char* f : {"ETAZ_PP", "ETAZ_PS"}) RoundFieldTo2Decimals(dataSet, f);
+}
+
+void TOvr98::DrevinaAfterOpen(db::TDataSet&) {
+  if (StoreyHook) StoreyHook();
+}
+
+void TOvr98::DrevinaBeforeInsert(db::TDataSet& dataSet) {
+  if (!dataSet.IsEmpty() && EmptyText(dataSet, "DR_ZKR")) dataSet.Delete();
+}
+
+// A species posted in a storey whose view has rows for some of its species,
+// but fewer than the storey has species, gets a row of that view.
+void TOvr98::InsertProposalForNewSpecies(db::TTable& view) {
+  if (!view.Active()) return;
+  int64_t rows = view.RecordCount();
+  if (rows >= 1 && rows < TB_DR.RecordCount()) view.Insert();
+}
+
+void TOvr98::DrevinaAfterPost(db::TDataSet& dataSet) {
+  InsertProposalForNewSpecies(TB_NAVRH);
+  InsertProposalForNewSpecies(TB_TEZOB);
+  PostIfEditing(TB_ID);
+  FlushAfterPost(dataSet);
+}
+
+void TOvr98::ViewAfterOpen(db::TDataSet&) {
+  if (StoreyHook) StoreyHook();
+}
+
+void TOvr98::FinalCutBeforeInsert(db::TDataSet& dataSet) {
+  if (!dataSet.IsEmpty() && EmptyText(dataSet, "N_Zkratka_Dreviny")) dataSet.Delete();
+}
+
+void TOvr98::ThinningBeforeInsert(db::TDataSet& dataSet) {
+  try {
+    FinalCutBeforeInsert(dataSet);
+  } catch (const std::exception&) {
+    // The empty row stays; the new one is inserted all the same.
+  }
+}
+
+namespace {
+
+void SetProposalDefaults(TOvr98& m, db::TDataSet& view, const char* kind, const char* urgency, bool finalCut) {
+  view.FieldByName("VAZBA").SetValue(m.TB_ETAZ.FieldByName("ID").Value());
+  view.FieldByName("N_ZKRATKA_DREVINY").SetAsString(m.TB_DR.FieldByName("DR_ZKR").AsString());
+  view.FieldByName("N_Druh_Vykonu").SetAsString(kind);
+  view.FieldByName("N_NALEHAVOST").SetAsString(urgency);
+  view.FieldByName("N_OBJEM").SetAsString("0");
+  view.FieldByName("N_PLOCHA").SetAsString("0");
+  view.FieldByName("POCET_ZASAHU").SetAsString("1");
+  view.FieldByName("DUVOD").SetAsString("0");
+  if (finalCut) view.FieldByName("ZpZadTV").SetAsString("1");
+  AssignNextID(m.TB_ID, view, "NAVRH");
+}
+
+}  // namespace
+
+void TOvr98::FinalCutAfterInsert(db::TDataSet& dataSet) { SetProposalDefaults(*this, dataSet, "10", "2", true); }
+
+void TOvr98::ThinningAfterInsert(db::TDataSet& dataSet) {
+  bool young = TB_ETAZ.FieldByName("VEK").AsInteger() < 41;
+  SetProposalDefaults(*this, dataSet, "11", young ? "1" : "2", false);
+}
+
+void TOvr98::ViewAfterPost(db::TDataSet& dataSet) {
+  PostIfEditing(TB_ID);
+  FlushAfterPost(dataSet);
+}
+
+void TOvr98::AfforestationBeforePost(db::TDataSet& dataSet) {
+  if (db::TField* area = dataSet.FindField("N_PLOCHA"); area && !area->IsNull())
+    area->SetAsFloat(std::round(area->AsFloat() * 100) / 100);
+  int kind = dataSet.FieldByName("N_Druh_Vykonu").AsInteger();
+  bool keepChanges = true;
+  if (kind >= 1 && kind <= 5) {
+    std::string abbr = dataSet.FieldByName("N_Zkratka_dreviny").AsString();
+    if (!abbr.empty() && GetSpeciesGroup(abbr) == kSpeciesGroupUnknown) {
+      rtl::ShowMessage("Chybně zales.dřevina " + TB_ODD.FieldByName("ODD").AsString() +
+                       TB_DL.FieldByName("DIL").AsString() + TB_Porost.FieldByName("POR").AsString() + " " +
+                       TB_ETAZ.FieldByName("ETAZ").AsString() + " \"" + abbr + "\"");
+      keepChanges = false;
+    }
+  } else {
+    keepChanges = false;
+  }
+  if (!keepChanges) {
+    dataSet.Cancel();
+    if (!dataSet.IsEmpty()) dataSet.Edit();
+  }
+}
+
+void TOvr98::PoskozAfterInsert(db::TDataSet& dataSet) {
+  dataSet.FieldByName("VAZBA").SetValue(TB_DR.FieldByName("ID").Value());
+}
+
+void TOvr98::PoskozBeforePost(db::TDataSet& dataSet) {
+  auto handler = std::move(dataSet.BeforePost);
+  dataSet.BeforePost = nullptr;
+  try {
+    dataSet.Post();
+    dataSet.Edit();
+  } catch (const db::EDatabaseError&) {
+    rtl::ShowMessage("U jedné dřeviny se nemůže vyskytovat dvakrát stejny druh poškozeni. Ruším poslední řádek.");
+    dataSet.Delete();
+    if (!dataSet.IsEmpty()) dataSet.Edit();
+  }
+  dataSet.BeforePost = std::move(handler);
+}

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Ovr98Fixture.h"
+#include "Ovr98StructureSupport.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Dialogs.h"
+#include "store/Ovr98.h"
+
+using namespace store::test;
+using db::FieldType;
+
+namespace {
+
+// NAVRH with the columns the proposal events fill.
+void CreateProposalTable(const Ovr98Fixture& fx, const std::vector<db::Record>& rows) {
+  Ovr98Fixture::Create(fx.Data("NAVRH.DB"),
+                       {F("Vazba", FieldType::Number), F("N_Druh_vykonu", FieldType::Short), F("ID", FieldType::Number),
+                        F("N_Zkratka_Dreviny", FieldType::Alpha, 3), F("N_NALEHAVOST", FieldType::Short),
+                        F("N_OBJEM", FieldType::Number), F("N_PLOCHA", FieldType::Number),
+                        F("POCET_ZASAHU", FieldType::Short), F("DUVOD", FieldType::Short),
+                        F("ZpZadTV", FieldType::Short)},
+                       3, rows);
+}
+
+db::Record Proposal(int storey, int kind, int id, const std::string& species, double area = 0) {
+  return {N(storey), I(kind), N(id), T(species), I(1), N(0), N(area), I(1), I(0), db::Value()};
+}
+
+void SetStoreyAge(const Ovr98Fixture& fx, int age) {
+  auto etaz = db::TableFile::Open(fx.Data("ETAZ.DB"));
+  db::Record row = etaz->Read(0);
+  row[3] = I(age);
+  etaz->Update(0, row);
+  etaz->Flush();
+}
+
+std::string Text(db::TDataSet& ds, const char* field) { return ds.FieldByName(field).AsString(); }
+
+bool RowsContain(const std::string& path, const std::string& id) { return ReadTableRows(path).count(id) > 0; }
+
+}  // namespace
+
+// The ranges run over the key (VAZBA, kind, ID): the afforestation view's
+// bound of 900000 holds for its last kind, 7.
+TEST(Ovr98Rows, TheFourViewsHideRowsAbove900000AndThePlainViewShowsThem) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);  // storey 15
+  CreateProposalTable(fx, {Proposal(15, 10, 100, "SM"), Proposal(15, 10, 900001, "SM"), Proposal(15, 11, 101, "SM"),
+                           Proposal(15, 11, 900002, "BK"), Proposal(15, 12, 102, ""), Proposal(15, 12, 900003, ""),
+                           Proposal(15, 3, 103, "BK"), Proposal(15, 7, 900004, "BK")});
+  TOvr98 module;
+  module.FormCreate();
+  for (db::TTable* view : {&module.TB_TEZOB, &module.TB_NAVRH, &module.TB_Pror, &module.TB_ZAL})
+    EXPECT_EQ(view->RecordCount(), 1) << view->Name;
+  EXPECT_EQ(module.Tb_navrh1.RecordCount(), 8);
+}
+
+TEST(Ovr98Rows, ASecondSpeciesGetsAThinningRowWhoseUrgencyFollowsTheStoreyAge) {
+  struct Case { int age; const char* urgency; } cases[] = {{40, "1"}, {41, "2"}};
+  for (const Case& c : cases) {
+    Ovr98Fixture fx;
+    fx.AddDivisionChain(12, 10);
+    SetStoreyAge(fx, c.age);
+    Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(15), N(20), T("SM")});
+    CreateProposalTable(fx, {Proposal(15, 11, 100, "SM")});
+    Ovr98Fixture::Insert(fx.Data("ID.DB"), {T("NAVRH"), N(100)});
+    TOvr98 module;
+    module.FormCreate();
+    ASSERT_EQ(module.TB_NAVRH.RecordCount(), 1);
+    module.TB_DR.Append();
+    module.TB_DR.FieldByName("VAZBA").SetAsInteger(15);
+    module.TB_DR.FieldByName("ID").SetAsInteger(21);
+    module.TB_DR.FieldByName("DR_ZKR").SetAsString("BK");
+    module.TB_DR.Post();
+    ASSERT_EQ(module.TB_NAVRH.RecordCount(), 2) << c.age;
+    ASSERT_TRUE(module.TB_NAVRH.Locate("N_Zkratka_Dreviny", {T("BK")}));
+    EXPECT_EQ(Text(module.TB_NAVRH, "N_NALEHAVOST"), c.urgency) << c.age;
+    EXPECT_EQ(Text(module.TB_NAVRH, "ID"), "101");
+    EXPECT_EQ(Text(module.TB_NAVRH, "VAZBA"), "15");
+    EXPECT_EQ(module.TB_TEZOB.RecordCount(), 0);  // no final-cut rows: none is added
+  }
+}
+
+TEST(Ovr98Rows, AnAppendedSpeciesRowIsLinkedToTheStoreyWithTheNextIdOnDisk) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  Ovr98Fixture::Insert(fx.Data("ID.DB"), {T("DREVINA"), N(40)});
+  TOvr98 module;
+  module.FormCreate();
+  module.AppendSpeciesRow();
+  EXPECT_EQ(module.TB_DR.State(), db::dsEdit);
+  EXPECT_EQ(Text(module.TB_DR, "VAZBA"), "15");
+  EXPECT_EQ(Text(module.TB_DR, "ID"), "41");
+  EXPECT_EQ(ReadTableRows(fx.Data("ID.DB")).at("41").at("Tabulka"), "DREVINA");
+  EXPECT_TRUE(RowsContain(fx.Data("DREVINA.DB"), "41"));
+}
+
+TEST(Ovr98Rows, AfforestationRowsOfOtherKindsKeepTheirValuesAndAnUnknownSpeciesIsRefused) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  CreateProposalTable(fx, {Proposal(15, 6, 100, "XX", 1.5), Proposal(15, 0, 101, "", 2.25),
+                           Proposal(15, 3, 102, "SM", 1), Proposal(15, 4, 103, "BK", 1)});
+  TOvr98 module;
+  module.FormCreate();
+  db::TTable& zal = module.TB_ZAL;
+  ASSERT_EQ(zal.RecordCount(), 4);
+  auto edit = [&](int id, const char* species, double area) {
+    ASSERT_TRUE(zal.Locate("ID", {N(id)}));
+    zal.Edit();
+    zal.FieldByName("N_Zkratka_dreviny").SetAsString(species);
+    zal.FieldByName("N_PLOCHA").SetAsFloat(area);
+    zal.Post();
+  };
+  edit(100, "BK", 9);
+  edit(101, "BK", 9);
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Chybně zales.dřevina 12a1 01 \"QQ\"");
+  edit(102, "QQ", 9);
+  EXPECT_TRUE(r.AllAnswered());
+  edit(103, "JD", 1.234);
+  TableRows rows = ReadTableRows(fx.Data("NAVRH.DB"));
+  EXPECT_EQ(rows.at("100").at("N_Zkratka_Dreviny"), "XX");
+  EXPECT_EQ(rows.at("100").at("N_PLOCHA"), "1.5");
+  EXPECT_EQ(rows.at("101").at("N_Zkratka_Dreviny"), "<null>");
+  EXPECT_EQ(rows.at("101").at("N_PLOCHA"), "2.25");
+  EXPECT_EQ(rows.at("102").at("N_Zkratka_Dreviny"), "SM");
+  EXPECT_EQ(rows.at("103").at("N_Zkratka_Dreviny"), "JD");
+  EXPECT_EQ(rows.at("103").at("N_PLOCHA"), "1.23");
+}
+
+TEST(Ovr98Rows, ASecondDamageRowOfTheSameKindIsReportedAndRemoved) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(15), N(20), T("SM")});
+  Ovr98Fixture::Insert(fx.Data("POSKOZ.DB"), {N(20), I(3), N(0), T("3")});
+  TOvr98 module;
+  module.FormCreate();
+  ASSERT_EQ(module.Tb_Poskoz.RecordCount(), 1);
+  auto add = [&](int kind) {
+    module.Tb_Poskoz.Append();
+    module.Tb_Poskoz.FieldByName("DRUH_POSKOZENI").SetAsInteger(kind);
+    module.Tb_Poskoz.Post();
+  };
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "U jedné dřeviny se nemůže vyskytovat dvakrát stejny druh poškozeni. Ruším poslední řádek.");
+  add(3);
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(module.Tb_Poskoz.RecordCount(), 1);
+  add(4);
+  EXPECT_EQ(module.Tb_Poskoz.RecordCount(), 2);
+  EXPECT_EQ(ReadTableRows(fx.Data("POSKOZ.DB")).size(), 2u);
+}
+
+TEST(Ovr98Rows, DeletingAStandWithoutGroupsRemovesItsLandRowsAndNotesButNotItsCategories) {
+  Ovr98Fixture fx;
+  Ovr98Fixture::Insert(fx.Data("ODDELENI.DB"), {N(1), I(12), N(11)});
+  Ovr98Fixture::Insert(fx.Data("DILEC.DB"), {N(11), T("a"), N(12)});
+  Ovr98Fixture::Insert(fx.Data("POROST.DB"), {N(12), T("1"), N(13)});
+  fx.AddDivisionChain(13, 20);  // another stand, 23
+  Ovr98Fixture::Insert(fx.Data("JINE_POZ.DB"), {N(13), T("1"), N(50)});
+  Ovr98Fixture::Insert(fx.Data("JINE_POZ.DB"), {N(23), T("1"), N(60)});
+  Ovr98Fixture::Insert(fx.Data("OST_POZ.DB"), {N(13), T("1"), N(51)});
+  Ovr98Fixture::Insert(fx.Data("BEZLESI.DB"), {N(13), T("1"), N(52)});
+  Ovr98Fixture::Insert(fx.Data("POR_POZN.DB"), {N(13), N(53), T("poznámka")});
+  Ovr98Fixture::Insert(fx.Data("PREKRYV.DB"), {N(13), N(54), T("10a")});
+  Ovr98Fixture::Insert(fx.Data("ZvlSt.DB"), {N(13), N(55), T("A")});
+  {
+    TOvr98 module;
+    module.FormCreate();
+    ASSERT_EQ(Text(module.TB_Porost, "ID"), "13");
+    module.DeleteStandRow();
+    EXPECT_EQ(Text(module.TB_Porost, "ID"), "");  // the compartment has no stand left
+  }
+  EXPECT_FALSE(RowsContain(fx.Data("POROST.DB"), "13"));
+  EXPECT_EQ(ReadTableRows(fx.Data("JINE_POZ.DB")).size(), 1u);
+  EXPECT_TRUE(RowsContain(fx.Data("JINE_POZ.DB"), "60"));
+  for (const char* t : {"OST_POZ.DB", "BEZLESI.DB", "POR_POZN.DB"}) EXPECT_TRUE(ReadTableRows(fx.Data(t)).empty()) << t;
+  EXPECT_TRUE(RowsContain(fx.Data("PREKRYV.DB"), "54"));
+  EXPECT_TRUE(RowsContain(fx.Data("ZvlSt.DB"), "55"));
+}
+
+TEST(Ovr98Rows, LocateDivisionRowTrimsTheDesignationAndSkipsOtherUnits) {
+  Ovr98Fixture fx;
+  Ovr98Fixture::Insert(fx.Data("ODDELENI.DB"), {N(0), I(12), N(100)});
+  Ovr98Fixture::Insert(fx.Data("ODDELENI.DB"), {N(1), I(12), N(200)});
+  TOvr98 module;
+  module.FormCreate();
+  EXPECT_TRUE(module.LocateDivisionRow(" 12 "));
+  EXPECT_EQ(Text(module.TB_ODD, "ID"), "200");
+  EXPECT_FALSE(module.LocateDivisionRow("13"));
+  EXPECT_FALSE(module.LocateDivisionRow("x"));
+}
+
+namespace {
+
+template <class E>
+E* Stored(E* e, int id, int vazba, const std::string& designation) {
+  e->RId = id;
+  e->Vazba = vazba;
+  e->Puvodni_oznaceni = designation;
+  return e;
+}
+
+template <class E, class S>
+E* AddStored(S* set, const std::string& designation, int id, int vazba) {
+  set->SetNovyPrvek(designation);
+  return Stored(static_cast<E*>(set->GetAktualniPrvek()), id, vazba, designation);
+}
+
+}  // namespace
+
+TEST(Ovr98Rows, DeleteRemovedRowsDeletesAtEveryLevelAndIgnoresElementsNeverStored) {
+  RegisterForestBaseClasses();
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);  // 11 division .. 15 storey
+  Ovr98Fixture::Insert(fx.Data("DILEC.DB"), {N(11), T("b"), N(16)});
+  Ovr98Fixture::Insert(fx.Data("BEZLESI.DB"), {N(13), T("1"), N(52)});
+  Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(15), N(20), T("SM")});
+  Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(15), N(21), T("BK")});
+  Ovr98Fixture::Insert(fx.Data("POSKOZ.DB"), {N(21), I(3), N(0), T("3")});
+
+  std::unique_ptr<TLHC> lhc(new TLHC);
+  auto* odd = AddStored<TOddeleni>(lhc->GetOddeleniMN(), "12", 11, 1);
+  auto* dil = AddStored<TDilec>(odd->GetDilecMN(), "a", 12, 11);
+  auto* removedDil = AddStored<TDilec>(odd->GetDilecMN(), "b", 16, 11);
+  auto* por = AddStored<TPorost>(dil->GetPorostMN(), "1", 13, 12);
+  auto* psk = AddStored<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1a", 14, 13);
+  auto* etaz = AddStored<TEtaz>(psk->GetEtazMN(), "01", 15, 14);
+  auto* sm = AddStored<TDrevina>(etaz->GetDrevinaMN(), "SM", 20, 15);
+  auto* bk = AddStored<TDrevina>(etaz->GetDrevinaMN(), "BK", 21, 15);
+  auto* damage = AddStored<TPoskozeni>(bk->GetPoskozeniMN(), "3", 0, 21);
+  auto* bzl = AddStored<TBezlesi>(por->GetBezlesiMN(), "1", 52, 13);
+  auto* unsaved = AddStored<TJinyPozemek>(por->GetJinyPozemekMN(), "2", -1, -1);
+  odd->DeleteDilec(removedDil);
+  por->DeleteBezlesi(bzl);
+  por->DeleteJinyPozemek(unsaved);
+  etaz->DeleteDrevina(sm);
+  bk->DeletePoskozeni(damage);
+  ASSERT_TRUE(odd->GetMaSmazanyRekurz());
+
+  {
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_TRUE(module.DeleteRemovedRows(*odd));
+    EXPECT_FALSE(odd->GetMaSmazanyRekurz());  // the lists are emptied
+  }
+  EXPECT_FALSE(RowsContain(fx.Data("DILEC.DB"), "16"));
+  EXPECT_TRUE(RowsContain(fx.Data("DILEC.DB"), "12"));
+  EXPECT_TRUE(ReadTableRows(fx.Data("BEZLESI.DB")).empty());
+  EXPECT_FALSE(RowsContain(fx.Data("DREVINA.DB"), "20"));
+  EXPECT_TRUE(RowsContain(fx.Data("DREVINA.DB"), "21"));
+  EXPECT_TRUE(ReadTableRows(fx.Data("POSKOZ.DB")).empty());
+
+  // A stored element whose row is gone makes the result false.
+  auto* gone = AddStored<TBezlesi>(por->GetBezlesiMN(), "7", 77, 13);
+  por->DeleteBezlesi(gone);
+  TOvr98 module;
+  module.FormCreate();
+  EXPECT_FALSE(module.DeleteRemovedRows(*odd));
+}
