@@ -107,7 +107,7 @@ void TTileDevice::Prepare(TDevice* target) {
     Done = true;
     return;
   }
-  auto bitmap = std::make_unique<TBitmap>(1, 1);
+  auto bitmap = std::make_unique<TBitmap>();
   int64_t limit = TileMemoryLimit(this);
   if (limit != 0)
     while (RowBytes24(w) * h > limit && h > 1) {
@@ -236,8 +236,8 @@ void TTransparentTileDevice::Prepare(TDevice* target) {
   }
   TileWidth = areaW;
   TileHeight = areaH;
-  auto drawing = std::make_unique<TBitmap>(1, 1);
-  auto layer = std::make_unique<TBitmap>(1, 1);
+  auto drawing = std::make_unique<TBitmap>();
+  auto layer = std::make_unique<TBitmap>();
   while (RowBytes24(TileWidth) > kLongestTileRow) {
     TileWidth = HalfUp(TileWidth);
     ColumnCount *= 2;
@@ -249,7 +249,7 @@ void TTransparentTileDevice::Prepare(TDevice* target) {
   for (;;) {
     if (drawing->TrySetSize(TileWidth, TileHeight)) {
       if (layer->TrySetSize(TileWidth, TileHeight)) break;
-      drawing->SetSize(1, 1);
+      drawing->SetSize(0, 0);
     }
     if (TileWidth <= 1 && TileHeight <= 1) {
       TileCount = ColumnCount = RowCount = 0;
