@@ -58,7 +58,7 @@ const TClassInfo& TISInstances::StaticClass() {
 
 const TClassInfo& TISInstance::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TISInstance>("TISInstance", &TOwnerEntity::StaticClass(), "InterpretScript")
-      .prop("Element", &TISInstance::GetElement, &TISInstance::SetElement)
+      .prop("Element", static_cast<TElement* (TISInstance::*)()>(&TISInstance::GetElement), &TISInstance::SetElement)
       .prop("Interpret", &TISInstance::GetInterpret, &TISInstance::SetInterpret);
   return info;
 }

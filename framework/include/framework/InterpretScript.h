@@ -24,6 +24,7 @@ class TISInstances : public TOwnerEntity {
 class TISInstance : public TOwnerEntity {
   SX_CLASS(TISInstance)
  public:
+  using TOwnerEntity::GetElement;  // the children by index
   // Held by reference number: a freed element is no longer bound.
   TElement* GetElement();
   void SetElement(TElement* element);
