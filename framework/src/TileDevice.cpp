@@ -18,6 +18,10 @@ namespace {
 constexpr int64_t kDefaultTileMemory = 20000000;
 constexpr int64_t kLeastTileMemory = 2000000;
 constexpr int64_t kLongestTileRow = 32767;  // bytes: rows are blended byte by byte
+// Pixels by which a tile's clip rectangle reaches past its bitmap: areas are
+// cut there, so that the outline along the cut falls outside the tile (even
+// for a wide pen) and tiles join without seams.
+constexpr int32_t kTileClipMargin = 64;
 
 int32_t HalfUp(int32_t n) { return n / 2 + n % 2; }
 
@@ -81,6 +85,9 @@ void TTileDevice::SetupTile(double centerX, double centerY) {
   // Symbols sized by the virtual scale come out as they would on the target.
   own->SetVirtualScale(theirs->GetVirtualScale());
   own->Setup(centerX, centerY, page, theirs->GetScale());
+  const TRect& r = page->PageRect;
+  page->ClipRect = {r.Left - kTileClipMargin, r.Top - kTileClipMargin, r.Right + kTileClipMargin,
+                    r.Bottom + kTileClipMargin};
 }
 
 void TTileDevice::GiveUp() {

@@ -36,6 +36,7 @@ class TRecordInterpret : public TInterpret {
   int32_t Opened = 0;            // times Open was called
   TTool* StopAt = nullptr;       // asked to stop when this interpreter draws StopOn
   std::string StopOn;
+  double SeenVirtualScale = 0;   // the device's virtual scale at the last drawing
 
   void Open(TDevice* device) override {
     ++Opened;
@@ -48,6 +49,7 @@ class TRecordInterpret : public TInterpret {
     if (StopAt && e->GetName() == StopOn) StopAt->SetBreakWork(true);
     TDevice* device = GetDevice();
     if (!device) return;
+    SeenVirtualScale = device->GetProjection()->GetVirtualScale();
     if (UseColor) {
       TBrush brush;
       brush.SetColor(Color);
