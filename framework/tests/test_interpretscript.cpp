@@ -10,6 +10,7 @@
 #include "print/RecordingCanvas.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
 
 using namespace interpret_test;
 
@@ -181,9 +182,7 @@ TEST_F(InterpretScripts, OpeningGoesOnPastAnItemThatFails) {
   script.SetNewElement(area.get());
   script.SetActualInterpret(NewRecorder("one"));
 
-  rtl::TScriptedResponder responder;
-  responder.Expect(rtl::mrOk, "Tiskárna symbolů není připravena.");
-  rtl::SetUserInteraction(&responder);
+  rtl::test::Responder().Expect(rtl::mrOk, "Tiskárna symbolů není připravena.");
   Application().SetCursor(crHourGlass);
   TRecordingCanvas canvas(10, 10, 96);
   auto* device = new TCanvasDevice;
@@ -192,8 +191,7 @@ TEST_F(InterpretScripts, OpeningGoesOnPastAnItemThatFails) {
   keeper.SetNextElement(device);
 
   script.OpenItem(device);
-  rtl::SetUserInteraction(nullptr);
-  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(Application().Cursor(), crDefault);
   script.SetFindInterpretName("text");
   auto* text = dynamic_cast<TRecordInterpret*>(script.GetActualInterpret());
