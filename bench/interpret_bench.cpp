@@ -1,7 +1,8 @@
 // A map sheet through the universal interpreter: 10,000 areas of 50 vertices
 // (every tenth with a hole) and 10,000 labels, a script of two passes (areas,
 // then labels), drawn in tiles of a transparent tile device onto a page of
-// 3000 x 4000 pixels, with a tenth of the areas in a layer at 50 %.
+// 3000 x 4000 pixels in two tiles, with a tenth of the areas in a layer at
+// 50 %.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 
 #include "framework/Geometry.h"
 #include "framework/InterpretScript.h"
+#include "framework/SystemRegister.h"
 #include "framework/TileDevice.h"
+#include "framework/TypeElements.h"
 #include "framework/World.h"
 #include "print/Bitmap.h"
 #include "rtl/Application.h"
@@ -87,6 +90,11 @@ struct MapSheet {
 
   MapSheet() {
     world->InstallApplicationHooks();
+    // Room for two bitmaps of 3000 x 2000: the page is drawn in two tiles.
+    auto* raster = new TStringListElement;
+    raster->SetName("RASTER");
+    raster->SetValueOfName("MEMORY_TILE", "40000000");
+    world->GetSystemRegister()->SetNextElement(raster);
     keeper.SetNextElement(target);
     owner.SetNextElement(universal);
     target->OwnsBitmap = true;
@@ -134,9 +142,11 @@ void BM_TiledMapSheet(benchmark::State& state) {
   }
   TTileDevice* tiles = sheet.universal->GetTileDevice();
   state.counters["tiles"] = tiles->TileCount;
-  state.counters["ticks"] = sheet.owner.ticks;
+  // Ticks per run: the timer starts again with every pass, so it fires in
+  // the passes that take longer than 200 ms.
+  state.counters["ticks"] = benchmark::Counter(sheet.owner.ticks, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TiledMapSheet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TiledMapSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
