@@ -4,6 +4,7 @@
 #include "exchange/SqlTransferDialogs.h"
 #include "framework/QuestionWindow.h"
 #include "framework/Utilities.h"
+#include "rtl/Text.h"
 #include "rtl/Dialogs.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"

@@ -3,6 +3,7 @@
 #include "framework/FileElements.h"
 #include "framework/Geometry.h"
 #include "framework/Groupper.h"
+#include "framework/InterpretScript.h"
 #include "framework/IniFileTool.h"
 #include "framework/Message.h"
 #include "framework/Models.h"
@@ -53,4 +54,6 @@ void RegisterFrameworkClasses() {
   RegisterDeviceClasses();
   RegisterTextDeviceClasses();
   RegisterTimeElementClasses();
+  RegisterInterpretClasses();
+  RegisterInterpretScriptClasses();
 }

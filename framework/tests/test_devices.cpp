@@ -20,6 +20,7 @@
 #include "rtl/Files.h"
 #include "rtl/System.h"
 #include "rtl/TestSupport.h"
+#include "ui/TestDriver.h"
 
 namespace {
 
@@ -368,56 +369,6 @@ TEST(Devices, PrintDeviceWritesOnePage) {
   printer.FileName.clear();
 }
 
-namespace {
-
-uint32_t PixelAt(const TBitmap& b, int x, int y) {
-  const uint8_t* p = b.ScanLine(y) + x * 3;
-  return static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
-}
-
-// Compares a drawing with its reference image in tests/data: pixels whose
-// channels differ by more than `tolerance` are counted, and at most `share`
-// of them may differ. On failure the drawing and a difference image are kept
-// beside the test. A missing reference is written from the drawing (to be
-// looked at once and committed) and the test fails.
-void ExpectMatchesReference(const TBitmap& actual, const std::string& name, int tolerance = 48,
-                            double share = 0.004) {
-  std::string reference = std::string(SX_FRAMEWORK_TESTDATA) + "/" + name;
-  if (!rtl::FileExists(reference)) {
-    actual.SaveToFile(reference);
-    ADD_FAILURE() << "reference written: " << reference;
-    return;
-  }
-  TBitmap expected;
-  expected.LoadFromFile(reference);
-  ASSERT_EQ(expected.Width(), actual.Width());
-  ASSERT_EQ(expected.Height(), actual.Height());
-  TBitmap diff(actual.Width(), actual.Height());
-  int differing = 0;
-  for (int y = 0; y < actual.Height(); ++y)
-    for (int x = 0; x < actual.Width(); ++x) {
-      uint32_t a = PixelAt(actual, x, y), e = PixelAt(expected, x, y);
-      bool same = true;
-      for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF)) > tolerance)
-          same = false;
-      if (!same) {
-        ++differing;
-        uint8_t* d = diff.ScanLine(y) + x * 3;
-        d[0] = d[1] = 0;
-        d[2] = 255;
-      }
-    }
-  int allowed = static_cast<int>(share * actual.Width() * actual.Height());
-  if (differing > allowed) {
-    actual.SaveToFile(name + ".actual.png");
-    diff.SaveToFile(name + ".diff.png");
-    ADD_FAILURE() << name << ": " << differing << " pixels differ (at most " << allowed << ")";
-  }
-}
-
-}  // namespace
-
 TEST(Devices, BitmapDrawingMatchesItsReference) {
   TBitmapDevice device;
   device.OwnsBitmap = true;
@@ -470,5 +421,6 @@ TEST(Devices, BitmapDrawingMatchesItsReference) {
   device.SetFontAngle(30);
   device.TextOut("Porost 12a", 40, 60);
 
-  ExpectMatchesReference(*device.GetBitmap(), "device_drawing.png");
+  // Fonts antialias differently between machines: 0.4 % of the pixels may differ.
+  EXPECT_TRUE(ui::test::CheckImage(*device.GetBitmap(), "device_drawing", {48, 240 * 180 * 4 / 1000}));
 }

@@ -90,7 +90,20 @@ std::string ComputerName() {
   return Utf8ToCp1250(buf);
 }
 
+namespace {
+bool g_memoryPinned = false;
+MemoryStatus g_pinnedMemory;
+}  // namespace
+
+void PinMemoryStatus(const MemoryStatus& status) {
+  g_pinnedMemory = status;
+  g_memoryPinned = true;
+}
+
+void UnpinMemoryStatus() { g_memoryPinned = false; }
+
 MemoryStatus GetMemoryStatus() {
+  if (g_memoryPinned) return g_pinnedMemory;
   MemoryStatus m;
   struct sysinfo si{};
   if (sysinfo(&si) == 0) {

@@ -24,6 +24,8 @@ constexpr int64_t kMaxBytes = 0x7FFFFFFF;
 
 int64_t RowBytes(int width) { return (static_cast<int64_t>(width) * 3 + 3) & ~int64_t{3}; }
 
+int64_t g_pixelLimit = -1;  // tests only
+
 }  // namespace
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()) { Attach(); }
@@ -46,8 +48,11 @@ void TBitmap::Adopt(QImage&& image) {
   Attach();
 }
 
+void TBitmap::SetPixelLimit(int64_t pixels) { g_pixelLimit = pixels; }
+
 bool TBitmap::TrySetSize(int width, int height) {
   if (width < 0 || height < 0 || RowBytes(width) * height > kMaxBytes) return false;
+  if (g_pixelLimit >= 0 && static_cast<int64_t>(width) * height > g_pixelLimit) return false;
   if (width == Width() && height == Height()) return true;
   if (width == 0 || height == 0) {
     Adopt(QImage());

@@ -36,6 +36,10 @@ struct MemoryStatus {
 };
 // A snapshot; byte counts above 4 GiB are reported as 4 GiB - 1.
 MemoryStatus GetMemoryStatus();
+// Pins the memory status for tests: until UnpinMemoryStatus, GetMemoryStatus
+// answers the pinned one.
+void PinMemoryStatus(const MemoryStatus& status);
+void UnpinMemoryStatus();
 
 // Whether the caller runs on the program's main thread (the thread that
 // started the process).

@@ -41,6 +41,9 @@ class TBitmap : public TGraphic {
   // bitmap, so that a caller can retry with a smaller one.
   void SetSize(int width, int height);
   bool TrySetSize(int width, int height);
+  // Tests: TrySetSize refuses sizes of more pixels than this, as a system
+  // short of memory would; a negative limit (the default) refuses none.
+  static void SetPixelLimit(int64_t pixels);
   void SetWidth(int width) { SetSize(width, Height()); }
   void SetHeight(int height) { SetSize(Width(), height); }
 
