@@ -154,6 +154,7 @@ void Range::SetValue(double number) {
   if (!std::isfinite(number)) throw EOfficeError("A cell cannot hold an infinite or undefined number");
   ForEachCell([&](int, int, Cell& c) {
     c.formula.clear();
+    c.runs.clear();
     c.value = CellValue{CellType::Number, number, {}};
   });
 }
@@ -161,6 +162,7 @@ void Range::SetValue(double number) {
 void Range::SetValue(bool flag) {
   ForEachCell([&](int, int, Cell& c) {
     c.formula.clear();
+    c.runs.clear();
     c.value = CellValue{CellType::Boolean, flag ? 1.0 : 0.0, {}};
   });
 }
@@ -183,6 +185,7 @@ void Range::SetText(std::string_view text) {
   if (text.size() > 32767) throw EOfficeError("A cell text may have at most 32767 characters");
   ForEachCell([&](int, int, Cell& c) {
     c.formula.clear();
+    c.runs.clear();
     c.value = CellValue{CellType::Text, 0, std::string(text)};
   });
 }
@@ -195,6 +198,7 @@ void Range::ClearContents() {
          ct != it->second.cells.end() && ct->first <= rect_.col2; ++ct) {
       ct->second.value = CellValue{};
       ct->second.formula.clear();
+      ct->second.runs.clear();
     }
 }
 
@@ -211,6 +215,7 @@ void Range::SetFormula(std::string_view text) {
   ForEachCell([&](int r, int c, Cell& cell) {
     cell.formula = detail::OffsetFormula(f, r - rect_.row1, c - rect_.col1);
     cell.value = CellValue{};
+    cell.runs.clear();
   });
 }
 
@@ -221,6 +226,7 @@ void Range::SetFormulaR1C1(std::string_view text) {
   ForEachCell([&](int r, int c, Cell& cell) {
     cell.formula = detail::R1C1ToA1(f, r, c);
     cell.value = CellValue{};
+    cell.runs.clear();
   });
 }
 
@@ -329,6 +335,98 @@ void Range::SetBorder(Edge edge, BorderEdge border) {
       default: s.bottom = border; break;
     }
   });
+}
+
+CharacterRange Range::Characters(int start, int length) { return CharacterRange(*this, start, length); }
+
+const std::vector<RichTextRun>& Range::TextRuns() const {
+  static const std::vector<RichTextRun> none;
+  const Cell* cell = sheet_->FindCell(rect_.row1, rect_.col1);
+  return cell ? cell->runs : none;
+}
+
+// Each character of a text gets a font number (-1: the cell's own font),
+// the characters asked for are changed, and equal neighbours become runs again.
+void Range::ChangeCharacters(int start, int length, const std::function<void(Font&)>& change) {
+  Workbook& book = sheet_->Parent();
+  book.CheckOpen();
+  auto& rows = sheet_->rows_;
+  for (auto it = rows.lower_bound(rect_.row1); it != rows.end() && it->first <= rect_.row2; ++it)
+    for (auto ct = it->second.cells.lower_bound(rect_.col1); ct != it->second.cells.end() && ct->first <= rect_.col2;
+         ++ct) {
+      Cell& cell = ct->second;
+      if (cell.value.type != CellType::Text || !cell.formula.empty()) continue;
+      int64_t n = int64_t(cell.value.text.size());
+      int64_t first = std::max<int64_t>(start, 1);
+      int64_t last = std::min<int64_t>(n, int64_t(start) + length - 1);
+      if (first > last) continue;
+      std::vector<Font> fonts;
+      std::vector<int> of(size_t(n), -1);
+      for (const RichTextRun& run : cell.runs) {
+        fonts.push_back(run.font);
+        for (int64_t k = run.start; k < int64_t(run.start) + run.length && k <= n; ++k)
+          if (k >= 1) of[size_t(k - 1)] = int(fonts.size()) - 1;
+      }
+      std::unordered_map<int, int> changed;
+      for (int64_t k = first; k <= last; ++k) {
+        int& f = of[size_t(k - 1)];
+        auto [pos, added] = changed.try_emplace(f, int(fonts.size()));
+        if (added) {
+          Font font = f < 0 ? book.StyleAt(cell.style).font : fonts[size_t(f)];
+          change(font);
+          fonts.push_back(std::move(font));
+        }
+        f = pos->second;
+      }
+      std::vector<RichTextRun> runs;
+      for (int64_t k = 0; k < n;) {
+        int64_t e = k;
+        while (e < n && of[size_t(e)] == of[size_t(k)]) ++e;
+        if (of[size_t(k)] >= 0) {
+          const Font& font = fonts[size_t(of[size_t(k)])];
+          if (!runs.empty() && runs.back().start + runs.back().length == k + 1 && runs.back().font == font)
+            runs.back().length += int(e - k);
+          else
+            runs.push_back({int(k + 1), int(e - k), font});
+        }
+        k = e;
+      }
+      cell.runs = std::move(runs);
+    }
+}
+
+Font CharacterRange::GetFont() const {
+  const std::vector<RichTextRun>& runs = range_.TextRuns();
+  int at = std::max(start_, 1);
+  for (const RichTextRun& run : runs)
+    if (at >= run.start && at < run.start + run.length) return run.font;
+  return range_.GetStyle().font;
+}
+
+void CharacterRange::SetFont(const Font& font) {
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f = font; });
+}
+void CharacterRange::SetFontName(std::string_view name) {
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f.name = std::string(name); });
+}
+void CharacterRange::SetFontSize(double size) {
+  if (size < 1 || size > 409) throw EOfficeError("Font size must lie between 1 and 409 points");
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f.size = size; });
+}
+void CharacterRange::SetBold(bool bold) {
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f.bold = bold; });
+}
+void CharacterRange::SetItalic(bool italic) {
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f.italic = italic; });
+}
+void CharacterRange::SetUnderline(bool underline) {
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f.underline = underline; });
+}
+void CharacterRange::SetStrikethrough(bool strikethrough) {
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f.strikeout = strikethrough; });
+}
+void CharacterRange::SetFontColor(Color color) {
+  range_.ChangeCharacters(start_, length_, [&](Font& f) { f.color = color; });
 }
 
 bool Range::MergeCells() const {

@@ -333,6 +333,7 @@ void Worksheet::Merge(const CellRect& rect) {
       if (it->first != rect.row1 || ct->first != rect.col1) {
         ct->second.value = CellValue{};
         ct->second.formula.clear();
+        ct->second.runs.clear();
       }
   merges_.push_back(rect);
 }

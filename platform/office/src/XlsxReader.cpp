@@ -160,7 +160,47 @@ struct XlsxReader {
   zip_t* za = nullptr;
   std::unique_ptr<Workbook> book = std::make_unique<Workbook>();
   std::vector<std::string> strings;
+  std::vector<std::vector<RichTextRun>> stringRuns;  // beside strings
   std::vector<uint32_t> xfStyle;
+
+  // A font of the style sheet (<font>, names in <name>) or of a text run
+  // (<rPr>, names in <rFont>).
+  static Font ReadFont(pugi::xml_node f) {
+    Font font;
+    font.name = "Calibri";
+    font.size = 11;
+    for (pugi::xml_node p : f.children()) {
+      std::string_view n = Local(p.name());
+      pugi::xml_attribute val = Attr(p, "val");
+      bool on = !val || Bool(val, true);
+      if (n == "b") font.bold = on;
+      else if (n == "i") font.italic = on;
+      else if (n == "u") font.underline = !val || std::string_view(val.value()) != "none";
+      else if (n == "strike") font.strikeout = on;
+      else if (n == "sz") font.size = Number(val, 11);
+      else if (n == "name" || n == "rFont") font.name = Text(val.value());
+      else if (n == "color") font.color = ReadColor(p);
+    }
+    if (!(font.size >= 1 && font.size <= 409)) font.size = 11;
+    return font;
+  }
+
+  // The text of an <si> or <is> element; runs with properties become text runs.
+  static std::string ReadRichText(pugi::xml_node parent, std::vector<RichTextRun>& runs) {
+    std::string text;
+    for (pugi::xml_node p : parent.children()) {
+      if (Is(p, "t")) {
+        text += Text(p.text().get());
+      } else if (Is(p, "r")) {
+        std::string piece = Text(Child(p, "t").text().get());
+        if (pugi::xml_node pr = Child(p, "rPr"); pr && !piece.empty())
+          runs.push_back({int(text.size()) + 1, int(piece.size()), ReadFont(pr)});
+        text += piece;
+      }
+    }
+    if (text.size() > 32767) runs.clear();
+    return text;
+  }
 
   [[noreturn]] void Damaged(const std::string& why) {
     throw EOfficeError("The workbook " + fileName + " is damaged: " + why);
@@ -221,22 +261,7 @@ struct XlsxReader {
     std::vector<Font> fonts;
     for (pugi::xml_node f : Child(root, "fonts").children()) {
       if (!Is(f, "font")) continue;
-      Font font;
-      font.name = "Calibri";
-      font.size = 11;
-      for (pugi::xml_node p : f.children()) {
-        std::string_view n = Local(p.name());
-        pugi::xml_attribute val = Attr(p, "val");
-        bool on = !val || Bool(val, true);
-        if (n == "b") font.bold = on;
-        else if (n == "i") font.italic = on;
-        else if (n == "u") font.underline = !val || std::string_view(val.value()) != "none";
-        else if (n == "strike") font.strikeout = on;
-        else if (n == "sz") font.size = Number(val, 11);
-        else if (n == "name") font.name = Text(val.value());
-        else if (n == "color") font.color = ReadColor(p);
-      }
-      fonts.push_back(font);
+      fonts.push_back(ReadFont(f));
     }
     std::vector<Color> fills;
     for (pugi::xml_node f : Child(root, "fills").children()) {
@@ -315,12 +340,9 @@ struct XlsxReader {
     Parse(doc, *data, name);
     for (pugi::xml_node si : doc.document_element().children()) {
       if (!Is(si, "si")) continue;
-      std::string text;
-      for (pugi::xml_node p : si.children()) {
-        if (Is(p, "t")) text += p.text().get();
-        else if (Is(p, "r")) text += Child(p, "t").text().get();
-      }
-      strings.push_back(Text(text));
+      std::vector<RichTextRun> runs;
+      strings.push_back(ReadRichText(si, runs));
+      stringRuns.push_back(std::move(runs));
     }
   }
 
@@ -391,13 +413,10 @@ struct XlsxReader {
           long k = std::strtol(vt, &end, 10);
           if (!v || *end || k < 0 || k >= long(strings.size())) Damaged(name + ": string index of " + CellAddress(rowNo, colNo));
           cell.value = CellValue{CellType::Text, 0, strings[k]};
+          cell.runs = stringRuns[size_t(k)];
         } else if (t == "inlineStr") {
-          std::string text;
-          for (pugi::xml_node p : Child(c, "is").children()) {
-            if (Is(p, "t")) text += p.text().get();
-            else if (Is(p, "r")) text += Child(p, "t").text().get();
-          }
-          cell.value = CellValue{CellType::Text, 0, Text(text)};
+          std::string text = ReadRichText(Child(c, "is"), cell.runs);
+          cell.value = CellValue{CellType::Text, 0, std::move(text)};
         } else if (t == "str" || t == "d") {
           if (v) cell.value = CellValue{CellType::Text, 0, Text(vt)};
         } else if (t == "b") {

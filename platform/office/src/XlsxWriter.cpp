@@ -1,5 +1,6 @@
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -145,6 +146,44 @@ const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/rela
 struct XlsxWriter {
   Workbook& book;
 
+  // An entry of the shared-string table: a plain text, or the <si> content of a rich one.
+  struct SharedString {
+    const std::string* text;
+    bool rich;
+  };
+
+  // The runs of a text as <r> elements; characters outside every run get a
+  // run without properties, which takes the cell's font.
+  static std::string RichString(const std::string& text, const std::vector<RichTextRun>& runs) {
+    std::string out;
+    int n = int(text.size()), pos = 1;
+    auto piece = [&](int from, int to, const Font* font) {
+      if (from > to) return;
+      out += "<r>";
+      if (font) {
+        out += "<rPr>";
+        if (font->bold) out += "<b/>";
+        if (font->italic) out += "<i/>";
+        if (font->strikeout) out += "<strike/>";
+        if (font->underline) out += "<u/>";
+        out += "<sz val=\"" + Num(font->size) + "\"/>" + ColorXml("color", font->color) + "<rFont val=\"" +
+               Esc(font->name) + "\"/><family val=\"2\"/><charset val=\"238\"/></rPr>";
+      }
+      out += "<t xml:space=\"preserve\">";
+      AppendText(out, std::string_view(text).substr(size_t(from - 1), size_t(to - from + 1)));
+      out += "</t></r>";
+    };
+    for (const RichTextRun& run : runs) {
+      int from = std::max(run.start, pos), to = std::min(n, run.start + run.length - 1);
+      if (from > to) continue;
+      piece(pos, from - 1, nullptr);
+      piece(from, to, &run.font);
+      pos = to + 1;
+    }
+    piece(pos, n, nullptr);
+    return out;
+  }
+
   // Styles as the file numbers them.
   std::string Styles(std::vector<uint32_t>& xfOfStyle) {
     std::map<std::string, int> numFmts;  // custom formats from 164
@@ -246,7 +285,8 @@ struct XlsxWriter {
   }
 
   std::string Sheet(Worksheet& ws, bool selected, const std::vector<uint32_t>& xf,
-                    std::unordered_map<std::string, int>& sst, std::vector<const std::string*>& strings) {
+                    std::unordered_map<std::string, int>& sst, std::vector<SharedString>& strings,
+                    std::unordered_map<std::string, int>& richSst) {
     std::string out = kHead;
     out.reserve(1 << 20);
     out += std::string("<worksheet xmlns=\"") + kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
@@ -349,8 +389,11 @@ struct XlsxWriter {
             out += "</v></c>";
             break;
           case CellType::Text: {
-            auto [it, added] = sst.try_emplace(v.text, int(strings.size()));
-            if (added) strings.push_back(&it->first);
+            // A rich text is kept as its <si> content, apart from the plain texts.
+            auto& table = cell.runs.empty() ? sst : richSst;
+            auto [it, added] = table.try_emplace(cell.runs.empty() ? v.text : RichString(v.text, cell.runs),
+                                                 int(strings.size()));
+            if (added) strings.push_back({&it->first, !cell.runs.empty()});
             out += " t=\"s\"><v>";
             out += std::to_string(it->second);
             out += "</v></c>";
@@ -408,17 +451,24 @@ struct XlsxWriter {
     std::vector<std::pair<std::string, std::string>> parts;
     std::vector<uint32_t> xf;
     std::string styles = Styles(xf);
-    std::unordered_map<std::string, int> sst;
-    std::vector<const std::string*> strings;
+    std::unordered_map<std::string, int> sst, richSst;
+    std::vector<SharedString> strings;
     int sheetCount = book.WorksheetCount();
     for (int i = 0; i < sheetCount; ++i)
       parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
-                         Sheet(*book.sheets_[i], i == 0, xf, sst, strings));
+                         Sheet(*book.sheets_[i], i == 0, xf, sst, strings, richSst));
 
     std::string ss = kHead;
     ss += std::string("<sst xmlns=\"") + kMainNs + "\" count=\"" + std::to_string(strings.size()) +
           "\" uniqueCount=\"" + std::to_string(strings.size()) + "\">";
-    for (const std::string* s : strings) {
+    for (size_t k = 0; k < strings.size(); ++k) {
+      const std::string* s = strings[k].text;
+      if (strings[k].rich) {
+        ss += "<si>";
+        ss += *s;
+        ss += "</si>";
+        continue;
+      }
       bool keep = !s->empty() && (s->front() == ' ' || s->back() == ' ' || s->find('\n') != std::string::npos);
       ss += keep ? "<si><t xml:space=\"preserve\">" : "<si><t>";
       AppendText(ss, *s);

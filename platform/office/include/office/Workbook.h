@@ -102,10 +102,23 @@ struct CellValue {
   bool operator==(const CellValue&) const = default;
 };
 
+// A part of a cell's text in a font of its own: the characters start ..
+// start + length - 1, counted from 1 as Excel's Characters counts them.
+struct RichTextRun {
+  int start = 1;
+  int length = 0;
+  Font font;
+  bool operator==(const RichTextRun&) const = default;
+};
+
 struct Cell {
   CellValue value;
   std::string formula;  // without the leading "="; empty when none
   uint32_t style = 0;   // index into the workbook's style table
+  // Only a text cell without a formula has runs: ordered, apart from each
+  // other, non-empty and inside the text. Characters outside every run have
+  // the font of the cell's style. Any new value of the cell drops them.
+  std::vector<RichTextRun> runs;
 };
 
 // A rectangle of cells (inclusive).
@@ -145,6 +158,7 @@ class Application;
 class Workbook;
 class Worksheet;
 class Range;
+class CharacterRange;
 
 enum class Shift : uint8_t { Automatic, Up, Left, Down, Right };
 
@@ -205,6 +219,12 @@ class Range {
   // Outline edges of the range (Excel's Borders(xlEdgeBottom) ...) or every cell's (All).
   void SetBorder(Edge edge, BorderEdge border);
 
+  // Excel's Characters(Start, Length): part of the text of the cells, counted
+  // from 1, with fonts of its own.
+  CharacterRange Characters(int start, int length);
+  // The runs of the first cell (empty when its text has the cell's font only).
+  const std::vector<RichTextRun>& TextRuns() const;
+
   bool MergeCells() const;
   void SetMergeCells(bool merge);
   void Merge() { SetMergeCells(true); }
@@ -219,10 +239,35 @@ class Range {
   void Insert(Shift shift = Shift::Automatic);
 
  private:
+  friend class CharacterRange;
   template <class F> void ForEachCell(F&& f);
   void ChangeStyle(const std::function<void(Style&)>& change);
+  void ChangeCharacters(int start, int length, const std::function<void(Font&)>& change);
   Worksheet* sheet_;
   CellRect rect_;
+};
+
+// The fonts of part of the text of every text cell of a range. Characters
+// beyond the end of a text are ignored; cells that hold no text (numbers,
+// formulas, empty cells) are left as they are.
+class CharacterRange {
+ public:
+  CharacterRange(Range range, int start, int length) : range_(range), start_(start), length_(length) {}
+
+  // The font of the first character of the first cell.
+  Font GetFont() const;
+  void SetFont(const Font& font);
+  void SetFontName(std::string_view name);
+  void SetFontSize(double size);
+  void SetBold(bool bold);
+  void SetItalic(bool italic);
+  void SetUnderline(bool underline);
+  void SetStrikethrough(bool strikethrough);
+  void SetFontColor(Color color);
+
+ private:
+  Range range_;
+  int start_, length_;
 };
 
 struct RowInfo {
