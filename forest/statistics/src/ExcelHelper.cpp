@@ -1,0 +1,278 @@
+#include "statistics/ExcelHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+#include "framework/Element.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+TExcelRef ExcelApplication;
+TExcelRef ExcelCurrentWorkbook;
+
+namespace {
+
+std::string& ProgramFolderSetting() {
+  static std::string folder;
+  return folder;
+}
+
+TPrezCeleFactory& PrezCeleFactory() {
+  static TPrezCeleFactory factory;
+  return factory;
+}
+
+// The sheet every cell operation addresses, fetched anew each time.
+office::Worksheet& List1() { return ExcelCurrentWorkbook.Sheet(std::string("List1")).Worksheet(); }
+
+TExcelRef List1Ref() { return ExcelCurrentWorkbook.Sheet(std::string("List1")); }
+
+// Typed input as the application takes it, except that a text beginning
+// with "=" stays text: plan texts must never run as formulas.
+void PutText(office::Range cell, const std::string& text) {
+  if (!text.empty() && text[0] == '=') cell.SetText(text);
+  else cell.SetValue(text);
+}
+
+void BottomBorder(int row, int firstCol, ExcelBorderWeight weight, int count, int lineStyle) {
+  if (count <= 0) return;
+  office::Worksheet& ws = List1();
+  office::Range cells = ws.GetRange(ws.Cells(row, firstCol), ws.Cells(row, firstCol + count - 1));
+  cells.SetBorder(office::Range::Edge::Bottom,
+                  {office::BorderLineFromExcel(lineStyle, weight.Value), office::Color::Automatic()});
+}
+
+constexpr int kXlContinuous = 1;
+constexpr int kXlDot = -4118;
+
+void NameCell(const std::string& name, int& row, int& col) { ExcelNameRowCol(ExcelCurrentWorkbook, name, row, col); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- file names
+
+std::string ExcelProgramFolder() {
+  const std::string& set = ProgramFolderSetting();
+  return set.empty() ? rtl::ProgramFolder() : set;
+}
+
+void SetExcelProgramFolder(std::string folder) {
+  ProgramFolderSetting() = folder.empty() ? std::string() : rtl::IncludeTrailingPathDelimiter(folder);
+}
+
+std::string ExcelTemplateName(const std::string& folder, const std::string& name) {
+  return rtl::IncludeTrailingPathDelimiter(ExcelProgramFolder()) + folder + "\\" + name + ".xlt";
+}
+
+std::string ExcelFileName(const std::string& fileName) {
+  std::string ext = rtl::ExtractFileExt(fileName);
+  if (rtl::SameText(ext, ".xlt")) return rtl::ChangeFileExt(fileName, ".xltx");
+  if (rtl::SameText(ext, ".xls")) return rtl::ChangeFileExt(fileName, ".xlsx");
+  if (ext.empty()) return fileName + ".xlsx";
+  return fileName;
+}
+
+// ---------------------------------------------------------------- opening and saving
+
+void ExcelOpenWorkbook(const std::string& FileName, bool Visible) {
+  if (VarIsAssigned(ExcelApplication)) {
+    office::Application& app = ExcelApplication.Application();
+    if (app.WorkbookCount() == 0) {
+      // The user has closed every workbook: start over with a new application.
+      app.Visible = false;
+      ExcelApplication.Clear();
+      ExcelCreateApplication(ExcelApplication);
+    }
+  }
+  if (!VarIsAssigned(ExcelApplication)) ExcelCreateApplication(ExcelApplication);
+  if (!VarIsAssigned(ExcelApplication)) {
+    rtl::ShowMessage("chybí excel");
+    return;
+  }
+  // A file that cannot be opened leaves no current workbook, so that nothing
+  // meant for it lands in the workbook opened before.
+  ExcelWorkbooksOpen(ExcelApplication, ExcelFileName(FileName), ExcelCurrentWorkbook);
+  if (!Visible) ExcelApplication.Application().Visible = false;
+}
+
+void ExcelOpenNextWorkbook(const std::string& FileName) {
+  ExcelWorkbooksOpen(ExcelApplication, ExcelFileName(FileName), ExcelCurrentWorkbook);
+}
+
+void ExcelSaveAs(const std::string& FileName) {
+  ExcelCurrentWorkbook.Workbook().SaveAs(ExcelFileName(FileName));
+}
+
+void ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name) {
+  std::string fileName = DataDir + "\\vypocty\\" + Name + ".xls";
+  std::string file = ExcelFileName(fileName);
+  if (rtl::FileExists(file)) rtl::DeleteFile(file);  // a failure shows in the save
+  try {
+    ExcelSaveAs(fileName);
+  } catch (const std::exception&) {
+    rtl::ShowMessage("Nepodařilo se uložení do souboru " + file);
+  }
+}
+
+void ExcelCloseAllWorkbooks() {
+  office::Application& app = ExcelApplication.Application();
+  for (int i = app.WorkbookCount(); i >= 1; --i) {
+    TExcelRef book(app.Workbooks(i));
+    ExcelCloseWorkbook(ExcelApplication, book);
+  }
+}
+
+// ---------------------------------------------------------------- cells
+
+void ExcelSetText(int Row, int Col, const std::string& Text) { PutText(List1().Cells(Row, Col), Text); }
+
+void ExcelSetNumber(int Row, int Col, bool SkipZero, double Value) {
+  if (SkipZero && std::fabs(Value) < 0.00001) return;
+  List1().Cells(Row, Col).SetValue(Value);
+}
+
+void ExcelSetFormula(int Row, int Col, const std::string& Text) { PutText(List1().Cells(Row, Col), Text); }
+
+void ExcelSetFormulaNumber(int Row, int Col, double Value) { List1().Cells(Row, Col).SetFormulaR1C1(Value); }
+
+void ExcelSetCellFont(int Row, int Col, int Start, int Length, const std::string& FontName, int Size,
+                      const std::string& FontStyle) {
+  office::Font font;
+  font.name = FontName;
+  font.size = Size;
+  font.bold = FontStyle == "Tučné";
+  font.color = office::Color::Automatic();
+  if (Size < 1 || Size > 409) throw office::EOfficeError("Font size must lie between 1 and 409 points");
+  List1().Cells(Row, Col).Characters(Start, Length).SetFont(font);
+}
+
+void ExcelSetCellColour(int ColourIndex, int Row, int Col, uint8_t Red, uint8_t Green, uint8_t Blue) {
+  office::Worksheet& ws = List1();
+  ws.Parent().SetColors(ColourIndex, int32_t(Red) + 256 * int32_t(Green) + 65536 * int32_t(Blue));
+  ws.Cells(Row, Col).SetFill(office::Color::FromColorIndex(ColourIndex));
+}
+
+void ExcelMergeCells(int Row1, int Col1, int Row2, int Col2) { ExcelMergeRange(List1Ref(), Row1, Col1, Row2, Col2); }
+
+void ExcelDeleteCells(int Row1, int Col1, int Row2, int Col2) {
+  ExcelDeleteRange(List1Ref(), Row1, Col1, Row2, Col2);
+}
+
+void ExcelAddPageBreak(int Row, int Col) {
+  office::Worksheet& ws = List1();
+  ws.AddHPageBreak(ws.Cells(Row, Col).Row());
+}
+
+void ExcelDottedBottomBorder(int Row, int FirstCol, ExcelBorderWeight Weight, int Count) {
+  BottomBorder(Row, FirstCol, Weight, Count, kXlDot);
+}
+
+void ExcelSolidBottomBorder(int Row, int FirstCol, ExcelBorderWeight Weight, int Count) {
+  BottomBorder(Row, FirstCol, Weight, Count, kXlContinuous);
+}
+
+// ---------------------------------------------------------------- rows
+
+double ExcelRowsHeight(int First, int Last) {
+  if (Last < First) return 0;
+  office::Worksheet& ws = List1();
+  double sum = 0;
+  for (int r = First; r <= Last; ++r) sum += ws.RowHeight(r);
+  return sum;
+}
+
+void ExcelSetRowHeight(int Row, bool Apply, double& Total, ExcelNewHeight NewHeight, ExcelOldHeight OldHeight) {
+  if (Apply) List1().SetRowHeight(Row, NewHeight.Value);
+  Total += NewHeight.Value - OldHeight.Value;
+}
+
+void ExcelCopyRows(int First, int Last, int Target, bool DoCopy, double& Height) {
+  Height += ExcelRowsHeight(First, Last);
+  if (!DoCopy) return;
+  office::Worksheet& ws = List1();
+  ws.GetRange(ws.Rows(First), ws.Rows(Last)).Copy(ws.Rows(Target));
+}
+
+void ExcelCopyRangeToCell(int Row1, int Col1, int Row2, int Col2, int DestRow, int DestCol, bool DoCopy,
+                          double& Height) {
+  Height += ExcelRowsHeight(Row1, Row2);
+  if (!DoCopy) return;
+  office::Worksheet& ws = List1();
+  ws.GetRange(ws.Cells(Row1, Col1), ws.Cells(Row2, Col2)).Copy(ws.Cells(DestRow, DestCol));
+}
+
+void ExcelCopyCellBlock(int SRow1, int SCol1, int SRow2, int SCol2, int DRow, int DCol) {
+  try {
+    TExcelRef sheet = List1Ref();
+    ExcelCopyBlock(sheet, SRow1, SCol1, SRow2, SCol2, sheet, DRow, DCol);
+  } catch (const std::exception&) {
+    rtl::ShowMessage("chyba v kopirujVExceluZem");
+  }
+}
+
+void ExcelCopyRowCells(int Row, int DestRow) { ExcelCopyCellBlock(Row, 1, Row, 40, DestRow, 1); }
+
+void ExcelDeleteRows(int First, int Last, int& Row) {
+  Row -= Last - First + 1;
+  ExcelDeleteRowRange(List1Ref(), First, Last);
+}
+
+// ---------------------------------------------------------------- defined names
+
+void ExcelSetNamedCell(const std::string& Name, const std::string& Text) { ExcelWriteAtName(Name, 0, 0, Text); }
+
+void ExcelWriteAtName(const std::string& Name, int dRow, int dCol, const std::string& Text) {
+  int row, col;
+  NameCell(Name, row, col);
+  PutText(List1().Cells(row + dRow, col + dCol), Text);
+}
+
+void ExcelWriteNumberAtName(const std::string& Name, int dRow, int dCol, double Value) {
+  int row, col;
+  NameCell(Name, row, col);
+  List1().Cells(row + dRow, col + dCol).SetValue(Value);
+}
+
+void ExcelInsertRowAtName(const std::string& Name) {
+  int row, col;
+  NameCell(Name, row, col);
+  ExcelInsertRow(List1Ref(), row);
+}
+
+void ExcelDeleteRowAtName(const std::string& Name) {
+  int row, col;
+  NameCell(Name, row, col);
+  ExcelDeleteRow(List1Ref(), row);
+}
+
+void ExcelSolidBottomBorderAtName(const std::string& Name, int dRow, int dCol, ExcelBorderWeight Weight, int Count) {
+  int row, col;
+  NameCell(Name, row, col);
+  ExcelSolidBottomBorder(row + dRow, col + dCol, Weight, Count);
+}
+
+void SetPrezCeleFactory(TPrezCeleFactory factory) { PrezCeleFactory() = std::move(factory); }
+
+void ExcelFillNamesFromView(TLHC* Unit, TUznanePorostyMN* RecognisedStands) {
+  const TPrezCeleFactory& factory = PrezCeleFactory();
+  std::unique_ptr<TElement> view = factory ? factory(Unit, RecognisedStands) : nullptr;
+  if (!view) throw Exception("Pohled na lesní celek (TLHCPrezCele) není k dispozici");
+  // The application lists its names sorted without regard to case, without
+  // the print areas and titles it keeps as names of its own.
+  std::vector<std::string> names;
+  for (const office::DefinedName& n : ExcelCurrentWorkbook.Workbook().Names())
+    if (!rtl::SameText(n.name.substr(0, std::min<size_t>(n.name.size(), 6)), "_xlnm.")) names.push_back(n.name);
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return rtl::AnsiCompareText(a, b) < 0; });
+  for (const std::string& name : names) {
+    try {
+      std::string property = name.substr(0, name.find("__"));
+      if (view->HasProperty(property)) ExcelSetNamedCell(name, view->GetPropValue(property));
+    } catch (const std::exception&) {
+      // One name that cannot be filled does not stop the others.
+    }
+  }
+}
