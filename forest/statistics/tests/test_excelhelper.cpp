@@ -347,3 +347,88 @@ TEST_F(ExcelHelper, NamesFilledFromTheView) {
   EXPECT_EQ(At(2, 6).text, "Err Value");  // VADNY: the registry's text for a getter that fails
   EXPECT_EQ(At(3, 1).text, "Řádek");     // radek: whole rows, no property
 }
+
+// Every operation on one workbook, saved where the statistics go, and read
+// back by openpyxl. openpyxl of this system reads rich texts as plain ones, so
+// the runs are read from the shared strings by the script itself.
+TEST_F(ExcelHelper, OpenpyxlReadsWhatTheOperationsWrote) {
+  OpenPokus();
+  ExcelSaveToVypocty(dir.Path() + "data", "zzz");
+  // Rows first: the copied row 3 at 12, a row at "radek" (rows from 3 move
+  // down one), rows 20 and 21 gone (rows below move up two).
+  double height = 0;
+  ExcelCopyRows(3, 3, 12, true, height);
+  ExcelInsertRowAtName("radek");
+  int row = 0;
+  ExcelDeleteRows(20, 21, row);
+  ExcelAddPageBreak(30, 1);
+  ExcelSetText(1, 2, "12");
+  ExcelSetText(1, 3, "=1+1");
+  ExcelSetFormulaNumber(1, 4, 2.5);
+  ExcelSetNumber(4, 2, true, 0.000009);  // the template's 1.5 stays
+  ExcelSetCellFont(1, 1, 5, 200, "Arial", 8, "Tučné");
+  ExcelSetCellColour(38, 6, 1, 210, 126, 21);
+  ExcelMergeCells(7, 1, 7, 3);
+  ExcelDottedBottomBorder(8, 1, ExcelBorderWeight{2}, 2);
+  ExcelSolidBottomBorder(8, 3, ExcelBorderWeight{-4138}, 1);
+  ExcelSolidBottomBorder(8, 5, ExcelBorderWeight{2}, 0);
+  ExcelDeleteCells(10, 2, 10, 2);
+  ExcelSaveToVypocty(dir.Path() + "data", "Pokus");
+  std::string file = dir.Path() + "data/vypocty/Pokus.xlsx";
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() + "data/vypocty/zzz.xlsx"));
+
+  dir.Write("oracle.py", R"(import sys, zipfile, openpyxl
+import xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+sst = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml'))
+for si in sst.findall('m:si', ns):
+    if si.find('m:r', ns) is None: continue
+    out = []
+    for r in si.findall('m:r', ns):
+        pr = r.find('m:rPr', ns)
+        f = 'cell'
+        if pr is not None:
+            f = '%s %s %s %s' % (pr.find('m:rFont', ns).get('val'), pr.find('m:sz', ns).get('val'),
+                                 'bold' if pr.find('m:b', ns) is not None else 'regular',
+                                 'auto' if pr.find('m:color', ns).get('auto') == '1' else 'colour')
+        out.append('[%s|%s]' % (r.find('m:t', ns).text, f))
+    print('runs', ''.join(out))
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb['List1']
+for a in ('A1', 'B1', 'C1', 'D1', 'B4', 'A13', 'B13', 'A5', 'B10', 'A99'):
+    print(a, repr(ws[a].value), ws[a].data_type)
+f = ws['A6'].fill
+print('fill', f.patternType, f.fgColor.indexed, wb._colors[f.fgColor.indexed][-6:])
+for a in ('A8', 'B8', 'C8', 'D8', 'E8'):
+    print('bottom', a, ws[a].border.bottom.style)
+print('merges', sorted(str(m) for m in ws.merged_cells.ranges))
+print('heights', ws.row_dimensions[4].height, ws.row_dimensions[5].height, ws.row_dimensions[13].height)
+print('breaks', [b.id for b in ws.row_breaks.brk])
+print('names', sorted((d.name, d.attr_text) for d in wb.defined_names.definedName))
+)");
+  std::string got = rtl::test::RunCapture(std::string(SX_PYTHON) + " " + dir.File("oracle.py") + " '" + file + "'");
+  EXPECT_EQ(got, Utf8("runs [LHC:|cell][  201001|Arial 8 bold auto]\n"
+                      "A1 'LHC:  201001' s\n"
+                      "B1 12 n\n"
+                      "C1 '=1+1' s\n"
+                      "D1 2.5 n\n"
+                      "B4 1.5 n\n"
+                      "A13 'Řádek' s\n"
+                      "B13 1.5 n\n"
+                      "A5 'Konec' s\n"
+                      "B10 None n\n"
+                      "A99 'dole' s\n"
+                      "fill solid 45 D27E15\n"
+                      "bottom A8 dotted\n"
+                      "bottom B8 dotted\n"
+                      "bottom C8 medium\n"
+                      "bottom D8 None\n"
+                      "bottom E8 None\n"
+                      "merges ['A7:C7', 'C13:D13', 'C4:D4']\n"
+                      "heights 20.0 30.0 20.0\n"
+                      "breaks [10, 29]\n"
+                      "names [('LHC_KOD', 'List1!$B$2'), ('LHC_NAZ', 'List1!$E$2'), ('VADNY', 'List1!$F$2'), "
+                      "('celkem', 'List1!$A$149'), ('cizi', 'List1!$D$2'), ('konec', 'List1!$A$5'), "
+                      "('lhc_kod__x', 'List1!$C$2'), ('radek', 'List1!$4:$4')]\n"));
+}
