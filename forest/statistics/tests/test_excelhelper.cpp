@@ -105,6 +105,14 @@ TEST_F(ExcelHelper, FileNamesOfTheSystemAndOurs) {
                         Case{"d\\vypocty\\zzz", "d\\vypocty\\zzz.xlsx"}, Case{"a.xlsx", "a.xlsx"},
                         Case{"s/a.xltx", "s/a.xltx"}})
     EXPECT_EQ(ExcelFileName(c.given), c.kept) << c.given;
+
+  // The templates the build makes, in the program folder's "sablony".
+  SetExcelProgramFolder(SX_BUILD_DATA);
+  ExcelOpenWorkbook(ExcelTemplateName("sablony", "UKAZKA"), false);
+  ASSERT_TRUE(VarIsAssigned(ExcelCurrentWorkbook));
+  int row = 0, col = 0;
+  ExcelNameRowCol(ExcelCurrentWorkbook, "LHC_KOD", row, col);
+  EXPECT_EQ(row, 2);
 }
 
 TEST_F(ExcelHelper, OneApplicationMadeAnewOnlyWhenItHasNoWorkbook) {
