@@ -14,28 +14,14 @@
 namespace {
 
 
-struct AreaElement : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TOddeleni* odd = nullptr;
-  TDilec* dil = nullptr;
-  TPorost* por = nullptr;
+struct AreaElement : PlanTreeTest {
   TPorostniSkupina* psk = nullptr;
-  TCodeListDouble lists;
   TOwnerEntity* ciselNerion = nullptr;
 
   void SetUp() override {
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    ResetModelSwitches();
-    odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
+    PlanTreeTest::SetUp();
     psk = Group(por, "1", "", 1.0);
   }
-  void TearDown() override { ResetModelSwitches(); }
 
   TPorostniSkupina* Group(TPorost* stand, const std::string& name, const std::string& slt, double area) {
     auto* g = Add<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), name);

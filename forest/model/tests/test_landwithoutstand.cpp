@@ -15,35 +15,17 @@
 
 namespace {
 
-struct LandWithoutStand : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TOddeleni* odd = nullptr;
-  TDilec* dil = nullptr;
-  TPorost* por = nullptr;
+struct LandWithoutStand : PlanTreeTest {
   TBezlesi* bzl = nullptr;
   TJinyPozemek* jp = nullptr;
   TOstatni* ost = nullptr;
-  TCodeListDouble lists;
-  char separator = rtl::DecimalSeparator();
 
   void SetUp() override {
-    rtl::SetDecimalSeparator('.');
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    ResetModelSwitches();
-    odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
+    PlanTreeTest::SetUp();
+    rtl::SetDecimalSeparator('.');  // these tests run with the decimal point
     bzl = Add<TBezlesi>(por->GetBezlesiMN(), "1");
     jp = Add<TJinyPozemek>(por->GetJinyPozemekMN(), "1");
     ost = Add<TOstatni>(por->GetOstatniMN(), "1");
-  }
-  void TearDown() override {
-    ResetModelSwitches();
-    rtl::SetDecimalSeparator(separator);
   }
   TPorostniSkupina* Group(TPorost* stand, const std::string& name, const std::string& slt, double area) {
     auto* g = Add<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), name);

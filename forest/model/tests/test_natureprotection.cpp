@@ -40,23 +40,12 @@ inline const TClassInfo& TTestSchuRowMN::StaticClass() {
 
 namespace {
 
-struct NatureProtection : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TPorost* por = nullptr;
+struct NatureProtection : PlanTreeTest {
   TPorostniSkupina* a = nullptr;
   TPorostniSkupina* b = nullptr;
-  TCodeListDouble lists;
 
   void SetUp() override {
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    ResetModelSwitches();
-    auto* odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    auto* dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
+    PlanTreeTest::SetUp();
     a = Group("1");
     b = Group("2");
     lhc->SetNextElement(new tciselnik);
@@ -69,7 +58,6 @@ struct NatureProtection : ::testing::Test {
     lists.AddKodPopis("tb_NPR", {});
     lists.AddKodPopis("tb_ZONA", {{"1", "první"}, {"2", "druhá"}});
   }
-  void TearDown() override { ResetModelSwitches(); }
 
   TPorostniSkupina* Group(const std::string& name) {
     auto* g = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), name);

@@ -21,25 +21,14 @@ struct TMelioraceCodeLists : TCodeListDouble {
   }
 };
 
-struct PlantingDamageRows : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
+struct PlantingDamageRows : BasicPlanTreeTest<TMelioraceCodeLists> {
   TPorostniSkupina* grp = nullptr;
   TEtaz* storey = nullptr;
   TDrevina* species = nullptr;
-  TMelioraceCodeLists lists;
   int damageRows = 0;
-  char separator = rtl::DecimalSeparator();
 
   void SetUp() override {
-    rtl::SetDecimalSeparator(',');
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    auto* odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    auto* dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    auto* por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
+    BasicPlanTreeTest::SetUp();
     grp = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1");
     grp->SetPSK("1");
     storey = Add<TEtaz>(grp->GetEtazMN(), "1");
@@ -48,7 +37,6 @@ struct PlantingDamageRows : ::testing::Test {
     species->DR_ZKR = "SM";
     species->ZAST = 100;
   }
-  void TearDown() override { rtl::SetDecimalSeparator(separator); }
 
   TZalesneni* Planting(const std::string& code, int32_t share = 0) {
     auto* row = Add<TZalesneni>(storey->GetZalesneniMN(), code);

@@ -19,26 +19,7 @@ std::string Codes(TLesniMnozina* set, const std::string& prop) {
   return out;
 }
 
-struct StandLevel : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TOddeleni* odd = nullptr;
-  TDilec* dil = nullptr;
-  TPorost* por = nullptr;
-  TCodeListDouble lists;
-
-  void SetUp() override {
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    ResetModelSwitches();
-    odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
-  }
-  void TearDown() override { ResetModelSwitches(); }
-
+struct StandLevel : PlanTreeTest {
   void AddCiselnik() { lhc->SetNextElement(new tciselnik); }
   void AddCiselNerion() {
     auto* container = new TOwnerEntity;

@@ -31,33 +31,14 @@ struct TRecordingSpecies : TDrevina {
   void DopoctiTV() override { ++*thinnings; }
 };
 
-struct StandGroupLevel : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TOddeleni* odd = nullptr;
-  TDilec* dil = nullptr;
-  TPorost* por = nullptr;
+struct StandGroupLevel : PlanTreeTest {
   TPorostniSkupina* grp = nullptr;
-  TCodeListDouble lists;
-
-  char separator = rtl::DecimalSeparator();
 
   void SetUp() override {
-    rtl::SetDecimalSeparator('.');
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    ResetModelSwitches();
-    odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
+    PlanTreeTest::SetUp();
+    rtl::SetDecimalSeparator('.');  // these tests run with the decimal point
     grp = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1");
     grp->SetPSK("1");
-  }
-  void TearDown() override {
-    ResetModelSwitches();
-    rtl::SetDecimalSeparator(separator);
   }
 
   TEtaz* Storey(TPorostniSkupina* g, const std::string& code, double ps = 1.0, int32_t zakm = 10) {

@@ -25,24 +25,9 @@ std::string Names(TLesniMnozina* set) {
   return out;
 }
 
-struct Stand : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TOddeleni* odd = nullptr;
-  TDilec* dil = nullptr;
-  TPorost* por = nullptr;
+struct Stand : PlanTreeTest {
   tciselnik* ciselnik = nullptr;
-  TCodeListDouble lists;
 
-  void SetUp() override {
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
-  }
   void AddCiselnik() {
     ciselnik = new tciselnik;
     lhc->SetNextElement(ciselnik);

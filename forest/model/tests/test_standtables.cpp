@@ -12,30 +12,18 @@
 
 namespace {
 
-struct StandTables : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TPorost* por = nullptr;
+struct StandTables : PlanTreeTest {
   TPorostniSkupina* grp = nullptr;
   TBezlesi* bzl = nullptr;
-  TCodeListDouble lists;
 
   void SetUp() override {
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    ResetModelSwitches();
-    auto* odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    auto* dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
+    PlanTreeTest::SetUp();
     grp = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1 b");
     grp->PSK = "1 b";
     bzl = Add<TBezlesi>(por->GetBezlesiMN(), "3");
     bzl->SetBZL(3);
     lhc->SetNextElement(new tciselnik);
   }
-  void TearDown() override { ResetModelSwitches(); }
 };
 
 // Rows at each level: group "1b", stand, compartment, division, division 0;

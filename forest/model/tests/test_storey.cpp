@@ -44,25 +44,12 @@ struct TProposingContainer : TOwnerEntity, TManagementSetProposals {
   }
 };
 
-struct StoreyLevel : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TPorost* por = nullptr;
+struct StoreyLevel : BasicPlanTreeTest<TStoreyCodeLists> {
   TPorostniSkupina* grp = nullptr;
   TEtaz* e = nullptr;
-  TStoreyCodeLists lists;
-  char separator = rtl::DecimalSeparator();
 
   void SetUp() override {
-    rtl::SetDecimalSeparator(',');
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    ResetModelSwitches();
-    auto* odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-    auto* dil = Add<TDilec>(odd->GetDilecMN(), "1");
-    dil->DIL = "1";
-    por = Add<TPorost>(dil->GetPorostMN(), "a");
-    por->POR = "a";
+    BasicPlanTreeTest::SetUp();
     grp = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1");
     grp->SetPSK("1");
     e = Add<TEtaz>(grp->GetEtazMN(), "1");
@@ -71,8 +58,7 @@ struct StoreyLevel : ::testing::Test {
   }
   void TearDown() override {
     SetStoreyConversionHooks({});
-    ResetModelSwitches();
-    rtl::SetDecimalSeparator(separator);
+    BasicPlanTreeTest::TearDown();
   }
   TDrevina* Species(const std::string& code, int32_t zast) {
     auto* row = Add<TDrevina>(e->GetDrevinaMN(), code);

@@ -22,16 +22,7 @@ std::string Values(TLesniMnozina* set, const std::string& prop) {
   return out;
 }
 
-struct Unit : ::testing::Test {
-  std::unique_ptr<TLHC> lhc{new TLHC};
-  TOddeleni* odd = nullptr;
-
-  void SetUp() override {
-    RegisterForestBaseClasses();
-    RegisterPlanClasses();
-    odd = Add<TOddeleni>(lhc->GetOddeleniMN(), "12");
-    odd->ODD = 12;
-  }
+struct Unit : PlanDivisionTest {
   TDilec* Dilec(const std::string& dil) {
     TDilec* d = Add<TDilec>(odd->GetDilecMN(), dil);
     d->DIL = dil;
