@@ -138,6 +138,17 @@ TEST_F(QavFiles, AFailedSaveKeepsTheFileAndItsBackups) {
   EXPECT_EQ(dir.Read("HsPhs1.QAV"), "zaloha 1");
   EXPECT_EQ(dir.Read("HsPhs2.QAV"), "zaloha 2");
   EXPECT_EQ(Loaded(path), "12");
+  EXPECT_FALSE(rtl::FileExists(path + ".~uklada"));
+
+  // Backups that cannot be moved (a folder stands in the place of backup 2):
+  // the written file is dropped, nothing is replaced.
+  rtl::DeleteFile(Backup(2));
+  ASSERT_TRUE(rtl::ForceDirectories(Backup(2)));
+  rtl::test::Responder().Expect(rtl::mrOk, "  č.8");
+  EXPECT_FALSE(SaveQavFile(good.get(), path, 2));
+  EXPECT_EQ(dir.Read("HsPhs.QAV"), before);
+  EXPECT_EQ(dir.Read("HsPhs1.QAV"), "zaloha 1");
+  EXPECT_FALSE(rtl::FileExists(path + ".~uklada"));
 
   // A folder that cannot be made (a file stands in its place).
   dir.Write("soubor", "x");
