@@ -270,7 +270,7 @@ TEST_F(LookupTree, ADeepCopyOfAStandIsNewAndLeavesOutWhatItMustNot) {
   EXPECT_EQ(copy->GetKategorie1MN()->GetPocetPrvku(), 2);
   EXPECT_EQ(copy->GetPorostniSkupinaAt(0)->GetCISLO_TEL_Lom(), "");
 
-  // The original is unchanged.
+  // The copied stand is unchanged.
   std::vector<std::string> again;
   DescribeCopyable(stand, "", again);
   EXPECT_EQ(again, before);

@@ -15,12 +15,12 @@
 
 namespace {
 
-struct RegisterRowSpec {
+struct RegisterRowValues {
   int32_t vykon, podVykon, rok, mesic, den;
   double mnozstvi;
 };
 
-TRadekLHEvidence* AddRow(TRadekLHEvidenceMN* set, const RegisterRowSpec& s) {
+TRadekLHEvidence* AddRow(TRadekLHEvidenceMN* set, const RegisterRowValues& s) {
   auto* row = new TRadekLHEvidence;
   row->SetName(std::to_string(set->GetPocetPrvku() + 1));
   row->Vykon = s.vykon;
@@ -114,7 +114,7 @@ TEST(RegisterRows, ActivityNamesFromTheOwningRegister) {
 TEST(RegisterRows, BarkBeetleBalanceByMonth) {
   RegisterForestBaseClasses();
   TRadekLHEvidenceMN set;
-  for (const RegisterRowSpec& s : std::vector<RegisterRowSpec>{
+  for (const RegisterRowValues& s : std::vector<RegisterRowValues>{
            {700, 0, 2024, 3, 20, 10},    // after the 15th: April
            {700, 1, 2024, 12, 20, 4},    // December stays December
            {111, 5, 2024, 6, 5, 3},      // decrease in June
