@@ -1,4 +1,5 @@
 #include "forest/ForestElement.h"
+#include "forest/RegisterRows.h"
 
 #include <algorithm>
 #include <limits>
@@ -800,4 +801,5 @@ void RegisterForestBaseClasses() {
     RegisterElementClass(*c);
   RegisterForestRecursorClasses();
   RegisterPlanClasses();
+  RegisterRegisterRowClasses();
 }

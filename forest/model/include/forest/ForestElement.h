@@ -99,9 +99,13 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   const TClassInfo& ElementClass() const { return *elementClass_; }
   void SetElementClass(const TClassInfo& cls) { elementClass_ = &cls; }
 
-  // The read-only switch; the element-set model files give it its effect.
+  // The read-only switch. Switching it off takes the sharing lock of the
+  // set's model file (asking when another computer holds it), switching it
+  // on releases the lock (ElementSetFiles.cpp).
   virtual bool GetPouzeCteni() { return pouzeCteni_; }
-  virtual void SetPouzeCteni(bool value) { pouzeCteni_ = value; }
+  virtual void SetPouzeCteni(bool value);
+  // Gives the sharing record back ("nikdo") when this computer holds it.
+  void ReleaseSharingLock();
 
   void SetNextElement(TElement* element) override;
 

@@ -43,6 +43,8 @@ class TOrg_Uroven;
 class TNasobny_LongInt;
 class TNasobny_Vlastnik;
 class TOwPopisText;
+class TRadekLHEvidence;
+class TRadekLHEvidenceMN;
 
 // Entry mode of a species row's stock.
 enum TZpZadZas : uint8_t { dleZast, dleVsHA, dleVsCel, DleKmenu, DleKrZak, dleZastVolne, dleVyb_LesDolbeny, dleNevim };
@@ -297,6 +299,10 @@ class TLesniPrvek : public TObecnyLesniPrvek {
 
   TLHC* OwnerLHC();
 
+  // A copy counting as new with copies of the special statuses and then of
+  // the categories (PlanLookups.cpp).
+  static TLesniPrvek* CopyWithKategorieAndZvlSt(TLesniPrvek* element);
+
   // Totals over the storeys of the subtree.
   int32_t GetTezbyCelkem();
   int32_t GetTezbyVychovne();
@@ -434,6 +440,8 @@ class TLHC : public TLesniSlozenyPrvek {
   TJinyPozemek* GetAktualniJinyPozemekVzdy();
   TOstatni* AktualniOstatniVzdy();
   TBezlesi* GetAktualniBezlesiVzdy();
+  // The current register row of the current storey ("Vzdy" when it has none).
+  TRadekLHEvidence* AktualniRadekLHEvidenceVzdy();
 
   TOddeleni* AktualniOddeleniKdyzJe();
   TDilec* AktualniDilecKdyzJe();
@@ -510,6 +518,9 @@ class TDilec : public TLesniSlozenyPrvek {
   std::string GetCeleOznaceniKratce();
   // The stand of that designation, or nullptr; the current one stays.
   TPorost* PorostJmenem(const std::string& designation);
+  // The same for the table readers (PlanLookups.cpp).
+  static TPorost* NajdiPorostBezZmenyAktualniho(TDilec* compartment, const std::string& designation);
+  TPorost* GetPorost();
   // "1/2": the storeys of group 2 move into group 1 in every stand (see the .cpp).
   void MergeStandGroups(const std::string& text, bool recomputeAreas);
 
@@ -699,6 +710,11 @@ class TPorost : public TLesniSlozenyPrvek {
   TBezlesiMN* GetBezlesiMN();
   TJinyPozemekMN* GetJinyPozemekMN();
   TOstatniMN* GetOstatniMN();
+  TPorostniSkupina* GetPorostniSkupina();
+  TBezlesi* GetBezlesi();
+  // A copy counting as new, with its statuses, categories, stand groups
+  // (deep), unstocked, other land and other areas (PlanLookups.cpp).
+  static TPorost* CopyDeep(TPorost* stand);
   TPorostniSkupinaMN* GetSmazanyPorostniSkupinaMN();
   TBezlesiMN* GetSmazanyBezlesiMN();
   TJinyPozemekMN* GetSmazanyJinyPozemekMN();
@@ -1034,6 +1050,11 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   TEtazMN* GetEtazMN();
   TEtazMN* GetSmazanyEtazMN();
   TCastParcelyMN* GetCastParcelyMN();
+  TEtaz* GetEtaz();
+  TCastParcely* GetCastParcely();
+  // The group names the designation in its "take::" list (PlanLookups.cpp).
+  static bool JeVSeznamuTake(TPorostniSkupina* group, const std::string& designation, bool& error);
+  static TPorostniSkupina* CopyDeep(TPorostniSkupina* group);
   TEtaz* GetEtazAt(int index);
   void DeleteEtaz(TEtaz* child);
   std::vector<TLesniMnozina*> SmazaneMnoziny() override;
@@ -1156,6 +1177,7 @@ class TOstatni : public TLesniPlosnyNeporostniPrvek {
 class TEtaz : public TLesniPrvek {
   SX_CLASS(TEtaz)
  public:
+  ~TEtaz() override;
   std::string ETAZ, ETAZ_nactene;
   int32_t HS = 0;
   double ETAZ_PP = 0, ETAZ_PS = 0;
@@ -1353,6 +1375,13 @@ class TEtaz : public TLesniPrvek {
   std::vector<TLesniMnozina*> SmazaneMnoziny() override;
   TPorostniSkupina* OwnerPorostniSkupina();
 
+  // The register rows of the storey, taken from the unit's register on
+  // first use and kept (not a child: never streamed or copied). The key is
+  // ODD padded with "-" to 4, DIL, POR, PSK and ETAZ (RegisterRows.cpp).
+  TRadekLHEvidenceMN* GetRadekLHEvidenceMN();
+  std::string GetRegisterKey();
+  static TEtaz* CopyDeep(TEtaz* storey);
+
   // The stock entry mode of all species rows from M_Z_ZASOBY.
   void ApplyMZZasobyToSpecies();
 
@@ -1385,6 +1414,7 @@ class TEtaz : public TLesniPrvek {
   TZalesneniMN* zalesneni_ = nullptr;
   TDrevinaMN* smazaneDreviny_ = nullptr;
   TZalesneniMN* smazaneZalesneni_ = nullptr;
+  TRadekLHEvidenceMN* radkyLHEvidence_ = nullptr;
 };
 
 class TDrevina : public TLesniPrvek {
@@ -1460,6 +1490,7 @@ class TDrevina : public TLesniPrvek {
   void DeletePoskozeni(TPoskozeni* child);
   std::vector<TLesniMnozina*> SmazaneMnoziny() override;
   TEtaz* OwnerEtaz();
+  static TDrevina* CopyDeep(TDrevina* row);
 
  private:
   TPoskozeniMN* poskozeni_ = nullptr;
