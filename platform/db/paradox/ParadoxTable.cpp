@@ -41,7 +41,7 @@ void ParadoxTable::Load() {
   std::string f = file_.ReadAll();
   h_ = ParseHeader(f, path_);
   if (h_.fileType != kIndexedDb && h_.fileType != kPlainDb)
-    throw ECorruptFile("Not a Paradox table.\nTable: " + path_);
+    throw EDatabaseError("Not a Paradox table.\nTable: " + path_, DbError::NotATable);
   if (h_.names.size() != h_.types.size()) throw ECorruptFile("Corrupt table/index header.\nTable: " + path_);
   blockSize_ = h_.BlockSize();
   recSize_ = h_.recordSize;
