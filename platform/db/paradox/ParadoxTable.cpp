@@ -364,6 +364,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       nb.data = blocks_[bi].data.substr(size_t(half) * size_t(recSize_));
       blocks_[bi].data.resize(size_t(half) * size_t(recSize_));
       blocks_[bi].dirty = true;
+      blocks_[bi].shrunk = true;
       blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
       startsValid_ = false;
       const Block& moved = blocks_[bi + 1];
@@ -400,12 +401,14 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   SecondaryRemove(reinterpret_cast<const unsigned char*>(b.data.data()) + ri * size_t(recSize_));
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
   b.dirty = true;
+  b.shrunk = true;
   --total_;
   startsValid_ = false;
   if (b.data.empty()) {
     free_.push_back(b.number);
     freeDirty_.push_back(b.number);
-    if (bi > 0) blocks_[bi - 1].dirty = true;
+    // The block before it no longer leads to its rows.
+    if (bi > 0) blocks_[bi - 1].dirty = blocks_[bi - 1].shrunk = true;
     if (bi + 1 < blocks_.size()) blocks_[bi + 1].dirty = true;
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
   }
@@ -527,13 +530,18 @@ void ParadoxTable::Flush() {
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
     b.dirty = false;
     b.fresh = false;
+    b.shrunk = false;
     headerDirty_ = true;
   };
   // Blocks the chain on disk does not reach yet first, then the blocks that
-  // link them in, then the header; a flush cut short between any two writes
-  // leaves a chain of whole blocks.
+  // link them in or gained rows, then the blocks that lost rows, then the
+  // header; a flush cut short between any two writes leaves a chain of whole
+  // blocks, and a row moved to another block (its key changed) is at worst
+  // in both blocks, never in neither.
   for (size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].dirty && blocks_[i].fresh) writeBlock(i);
+  for (size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].dirty && !blocks_[i].shrunk) writeBlock(i);
   for (size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].dirty) writeBlock(i);
   bool wroteHeader = false;

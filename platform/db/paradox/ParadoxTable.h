@@ -78,6 +78,7 @@ class ParadoxTable final : public TableFile {
     std::string data;  // count * record size bytes
     bool dirty = false;
     bool fresh = false;  // not in the chain on disk yet
+    bool shrunk = false; // holds fewer of the rows it had on disk
   };
   struct Secondary {
     IndexDef def;
