@@ -425,8 +425,9 @@ void DbfTable::Flush() {
     memoOnDisk_ = 0;
     size_t head = std::min<size_t>(memo_.size(), 512);
     bool done = known >= head && known <= memo_.size() &&
-                detail::WriteInPlace(memoNative_, known,
-                                     {{known, std::string_view(memo_).substr(size_t(known))}, {0, std::string_view(memo_).substr(0, head)}});
+                memoOut_.Write(memoNative_, known,
+                               {{known, std::string_view(memo_).substr(size_t(known))}, {0, std::string_view(memo_).substr(0, head)}});
+    if (!done) memoOut_.Close();
     if (!done && !detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
     memoOnDisk_ = memo_.size();
     memoDirty_ = false;

@@ -63,6 +63,7 @@ class DbfTable final : public TableFile {
   bool fpt_ = false;
   bool dbase4Memo_ = false;
   std::string memoNative_;
+  detail::InPlaceFile memoOut_;
   std::string memo_;
   uint32_t memoBlock_ = 512;
   bool memoDirty_ = false;

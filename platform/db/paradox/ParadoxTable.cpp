@@ -500,16 +500,7 @@ void ParadoxTable::WritePrimaryIndex() {
   std::vector<BlockRun> runs;
   runs.reserve(blocks_.size());
   for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
-  // Rows added to or taken from a block change only its count: those index
-  // blocks are written in place. A block added, freed or given another first
-  // key writes the whole index anew.
-  bool sameBlocks = runs.size() == pxRuns_.size();
-  for (size_t i = 0; sameBlocks && i < runs.size(); ++i)
-    sameBlocks = runs[i].number == pxRuns_[i].number && runs[i].firstKey == pxRuns_[i].firstKey;
-  if (!sameBlocks) pxOnDisk_.clear();
-  pxRuns_.clear();
-  SyncIndexFile(pxNative_, BuildIndexFile(px, runs, keyLength_, key_, path_), pxOnDisk_, path_);
-  pxRuns_ = std::move(runs);
+  SyncIndexFile(pxNative_, BuildIndexFile(px, runs, keyLength_, key_, path_), pxOnDisk_, pxOut_, path_);
 }
 
 void ParadoxTable::Flush() {

@@ -40,12 +40,14 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
 std::string LayBlock(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key, size_t b);
 // Sets the record and block counts of a block file's header.
 void PatchBlockFileCounts(std::string& header, uint32_t records, uint16_t blocks);
-// Brings a file written before to `bytes`; `onDisk` holds its bytes as last
-// written (empty when not known). A file of the same size gets only the
-// blocks that differ written in place, its header last; anything else is
-// written whole to a new file renamed over the old one. `onDisk` is empty
-// while a write is under way, so a failed one is followed by a whole write.
-void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, const std::string& shown);
+// Brings an index file written before to `bytes`; `onDisk` holds its bytes
+// as last written (empty when not known). The blocks that differ or are new
+// are written in place through `out`, the header last, then the file is cut
+// to its size; a file not known is written whole to a new file renamed over
+// the old one. `onDisk` is empty while a write is under way, so a failed one
+// is followed by a whole write.
+void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, detail::InPlaceFile& out,
+                   const std::string& shown);
 
 class ParadoxTable final : public TableFile {
  public:
@@ -97,8 +99,8 @@ class ParadoxTable final : public TableFile {
     // header: not known, so written whole).
     std::string xHead;
     size_t xBlocks = 0;
-    std::vector<BlockRun> yRuns;
     std::string yOnDisk;
+    detail::InPlaceFile xOut, yOut;
   };
 
   void Locate(int64_t pos, size_t& block, size_t& rec) const;
@@ -159,8 +161,8 @@ class ParadoxTable final : public TableFile {
   bool indexDirty_ = false;
   // The .PX as last written by this table (empty: not known, written whole).
   std::string pxNative_;
-  std::vector<BlockRun> pxRuns_;
   std::string pxOnDisk_;
+  detail::InPlaceFile pxOut_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
   bool loaded_ = false;

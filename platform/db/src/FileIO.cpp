@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -148,12 +149,27 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   return ok;
 }
 
-bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
-                  const std::vector<std::pair<uint64_t, std::string_view>>& parts) {
-  int fd = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts, uint64_t finalSize) {
+  InPlaceFile f;
+  return f.Write(nativePath, expectedSize, parts, finalSize);
+}
+
+void InPlaceFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts,
+                        uint64_t finalSize) {
+  if (fd_ >= 0 && path_ != nativePath) Close();
+  if (fd_ < 0) {
+    fd_ = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    path_ = nativePath;
+  }
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) == expectedSize;
+  bool ok = ::fstat(fd_, &st) == 0 && st.st_nlink > 0 && uint64_t(st.st_size) == expectedSize;
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
     if (!MayWrite()) {
@@ -162,13 +178,18 @@ bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
     }
     size_t done = 0;
     while (ok && done < data.size()) {
-      ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, off_t(offset + done));
+      ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, off_t(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) ok = false;
       else done += size_t(n);
     }
   }
-  if (::close(fd) != 0) ok = false;
+  if (ok && finalSize != UINT64_MAX) {
+    uint64_t size = expectedSize;
+    for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
+    if (finalSize < size) ok = MayWrite() && ::ftruncate(fd_, off_t(finalSize)) == 0;
+  }
+  if (!ok) Close();
   return ok;
 }
 
