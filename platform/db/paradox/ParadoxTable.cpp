@@ -116,6 +116,19 @@ void ParadoxTable::Load() {
     indexes_.push_back(pk);
     pxNative_ = detail::CompanionPath(native_, ".PX");
     LoadSecondaryDefs();
+    if (mode_ != OpenMode::ReadOnly) {
+      // A flush cut short may have left the .PX behind the rows: one that is
+      // not what the rows give is written anew (in place where it can be)
+      // on the next flush, at the latest when the table is closed.
+      std::string px;
+      bool read = detail::ReadWhole(pxNative_, px);
+      try {
+        indexDirty_ = !read || px != PrimaryIndexBytes();
+        if (read) pxOnDisk_ = std::move(px);
+      } catch (const EDatabaseError&) {
+        // More blocks than an index of ours may hold: the .PX stays as found.
+      }
+    }
   }
   loaded_ = true;
 }
@@ -487,7 +500,7 @@ void ParadoxTable::Empty() {
   Flush();
 }
 
-void ParadoxTable::WritePrimaryIndex() {
+std::string ParadoxTable::PrimaryIndexBytes() const {
   NewHeader px;
   px.fileType = kPrimaryIndex;
   px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
@@ -500,8 +513,10 @@ void ParadoxTable::WritePrimaryIndex() {
   std::vector<BlockRun> runs;
   runs.reserve(blocks_.size());
   for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
-  SyncIndexFile(pxNative_, BuildIndexFile(px, runs, keyLength_, key_, path_), pxOnDisk_, pxOut_, path_);
+  return BuildIndexFile(px, runs, keyLength_, key_, path_);
 }
+
+void ParadoxTable::WritePrimaryIndex() { SyncIndexFile(pxNative_, PrimaryIndexBytes(), pxOnDisk_, pxOut_, path_); }
 
 void ParadoxTable::Flush() {
   // A table whose loading failed has nothing of its own to write.

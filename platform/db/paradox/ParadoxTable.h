@@ -122,6 +122,8 @@ class ParadoxTable final : public TableFile {
   void SecondaryRemove(const unsigned char* rec);
   void SecondaryRehint(const unsigned char* rec, uint16_t block);
   std::string SecondaryHeader(const Secondary& s) const;
+  // The .PX the rows give.
+  std::string PrimaryIndexBytes() const;
   void WritePrimaryIndex();
   int64_t FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const;
   int64_t InsertRaw(int64_t pos, const std::string& rec);

@@ -194,10 +194,22 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
 }
 
 bool ReadWhole(const std::string& nativePath, std::string& bytes) {
-  std::ifstream f(nativePath, std::ios::binary);
-  if (!f) return false;
-  bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
+  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bytes.resize(ok ? size_t(st.st_size) : 0);
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  bytes.resize(done);
+  ::close(fd);
+  return ok;
 }
 
 void RemoveNative(const std::string& nativePath) {
