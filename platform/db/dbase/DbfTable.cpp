@@ -111,9 +111,12 @@ void DbfTable::Load() {
     // A file cut short (or a stale count): only the whole records there are count.
     count = uint32_t(avail);
   }
-  records_ = f.substr(headerLen, size_t(count) * size_t(recordLength_));
+  // The file's bytes are kept as read (one copy): the header, then the records.
+  f.resize(size_t(headerLen) + size_t(count) * size_t(recordLength_));
+  records_ = std::move(f);
+  base_ = headerLen;
   for (uint32_t i = 0; i < count; ++i)
-    if (records_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(i);
+    if (records_[base_ + size_t(i) * size_t(recordLength_)] != '*') live_.push_back(i);
   if (hasMemo_) LoadMemo();
 }
 
@@ -139,7 +142,7 @@ void DbfTable::LoadMemo() {
 
 const char* DbfTable::RecordAt(int64_t pos) const {
   if (pos < 0 || pos >= int64_t(live_.size())) throw EDatabaseError("Record position out of range.\nTable: " + path_);
-  return records_.data() + size_t(live_[size_t(pos)]) * size_t(recordLength_);
+  return records_.data() + base_ + size_t(live_[size_t(pos)]) * size_t(recordLength_);
 }
 
 std::string DbfTable::ReadMemo(uint32_t block) const {
@@ -364,7 +367,7 @@ int64_t DbfTable::Insert(const Record& row) {
   CheckWritable();
   std::string rec;
   EncodeInto(row, rec, nullptr);
-  uint32_t index = uint32_t(records_.size() / size_t(recordLength_));
+  uint32_t index = uint32_t((records_.size() - base_) / size_t(recordLength_));
   records_ += rec;
   live_.push_back(index);
   firstDirty_ = std::min(firstDirty_, index);
@@ -380,7 +383,7 @@ int64_t DbfTable::Update(int64_t pos, const Record& row) {
   std::string rec;
   EncodeInto(row, rec, old.data());
   uint32_t index = live_[size_t(pos)];
-  records_.replace(size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
+  records_.replace(base_ + size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
   ++changes_;
@@ -391,7 +394,7 @@ void DbfTable::Delete(int64_t pos) {
   CheckWritable();
   RecordAt(pos);
   uint32_t index = live_[size_t(pos)];
-  records_[size_t(index) * size_t(recordLength_)] = '*';
+  records_[base_ + size_t(index) * size_t(recordLength_)] = '*';
   live_.erase(live_.begin() + std::ptrdiff_t(pos));
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
@@ -400,7 +403,7 @@ void DbfTable::Delete(int64_t pos) {
 
 void DbfTable::Empty() {
   CheckWritable();
-  records_.clear();
+  records_.resize(base_);
   live_.clear();
   if (hasMemo_ && !memo_.empty()) {
     memo_.resize(512);
@@ -432,11 +435,11 @@ void DbfTable::Flush() {
     memoOnDisk_ = memo_.size();
     memoDirty_ = false;
   }
-  uint32_t count = uint32_t(records_.size() / size_t(recordLength_));
+  uint32_t count = uint32_t((records_.size() - base_) / size_t(recordLength_));
   if (firstDirty_ != UINT32_MAX && firstDirty_ < count) {
     size_t from = size_t(firstDirty_) * size_t(recordLength_);
-    size_t to = std::min(records_.size(), size_t(lastDirty_ + 1) * size_t(recordLength_));
-    file_.WriteAt(header_.size() + from, records_.data() + from, to - from);
+    size_t to = std::min(records_.size() - base_, size_t(lastDirty_ + 1) * size_t(recordLength_));
+    file_.WriteAt(header_.size() + from, records_.data() + base_ + from, to - from);
   }
   if (headerDirty_ || firstDirty_ != UINT32_MAX) {
     std::time_t now = std::time(nullptr);

@@ -53,7 +53,10 @@ class DbfTable final : public TableFile {
   std::string header_;
   int recordLength_ = 0;
   std::vector<DbfField> layout_;
-  std::string records_;  // every record with its deletion flag, in file order
+  // The file as read: its header (base_ bytes, kept as read), then every
+  // record with its deletion flag, in file order.
+  std::string records_;
+  size_t base_ = 0;
   std::vector<uint32_t> live_;
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;

@@ -38,7 +38,11 @@ ParadoxTable::~ParadoxTable() {
 
 void ParadoxTable::Load() {
   file_.Open(native_, path_, mode_);
-  std::string f = file_.ReadAll();
+  // The header, then the blocks the chain reaches through a window of the
+  // file: each block's rows are the one copy kept in memory.
+  uint64_t fileSize = file_.Size();
+  std::string f;
+  file_.ReadAt(0, size_t(std::min<uint64_t>(fileSize, 0x10000)), f);
   h_ = ParseHeader(f, path_);
   if (h_.fileType != kIndexedDb && h_.fileType != kPlainDb)
     throw EDatabaseError("Not a Paradox table.\nTable: " + path_, DbError::NotATable);
@@ -72,15 +76,23 @@ void ParadoxTable::Load() {
   fileBlocks_ = h_.fileBlocks;
   // The whole blocks in the file: fewer than the header counts when the file
   // was cut short; more when a flush was cut short after writing new blocks.
-  uint64_t inFile = (f.size() - h_.headerSize) / blockSize_;
+  uint64_t inFile = (fileSize - h_.headerSize) / blockSize_;
   if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);
   uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
   std::string buf(blockSize_, '\0');
+  const uint32_t windowBlocks = std::max<uint32_t>(1, (1u << 20) / blockSize_);
+  uint32_t windowFirst = 0, windowCount = 0;
   while (n != 0) {
     if (n > fileBlocks_ || used[n]) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
     used[n] = true;
-    std::memcpy(buf.data(), f.data() + h_.headerSize + size_t(n - 1) * blockSize_, blockSize_);
+    if (n < windowFirst || n >= windowFirst + windowCount) {
+      windowFirst = n;
+      windowCount = std::min<uint32_t>(windowBlocks, uint32_t(fileBlocks_) - n + 1);
+      file_.ReadAt(h_.headerSize + uint64_t(n - 1) * blockSize_, size_t(windowCount) * blockSize_, f);
+      if (f.size() != size_t(windowCount) * blockSize_) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
+    }
+    std::memcpy(buf.data(), f.data() + size_t(n - windowFirst) * blockSize_, blockSize_);
     if (key_) DecryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
     int add = int16_t(Le16(buf, 4));
     int count = add < 0 ? 0 : add / recSize_ + 1;

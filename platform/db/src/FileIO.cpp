@@ -84,6 +84,25 @@ std::string LockedFile::ReadAll() const {
   return out;
 }
 
+uint64_t LockedFile::Size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw EDatabaseError("Cannot read table.\nTable: " + shown_);
+  return uint64_t(st.st_size);
+}
+
+void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
+  out.resize(size);
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd_, out.data() + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EDatabaseError("Cannot read table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  out.resize(done);
+}
+
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
   if (!MayWrite()) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   size_t done = 0;

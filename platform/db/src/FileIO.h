@@ -26,6 +26,9 @@ class LockedFile {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   std::string ReadAll() const;
+  uint64_t Size() const;
+  // Up to `size` bytes from `offset` into `out` (fewer at the end of the file).
+  void ReadAt(uint64_t offset, size_t size, std::string& out) const;
   void WriteAt(uint64_t offset, const char* data, size_t size);
   void Truncate(uint64_t size);
   void Sync();
