@@ -1,6 +1,7 @@
 #include "DbfTable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -227,9 +228,14 @@ Value DbfTable::Get(int64_t pos, int field) const {
       if (s.empty()) return {};
       for (auto& c : s)
         if (c == ',') c = '.';
-      char* end = nullptr;
-      double v = std::strtod(s.c_str(), &end);
-      if (!end || *end) return {};  // "*****" and other text that is no number
+      double v = 0;
+      auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (ec != std::errc() || stop != s.data() + s.size()) {
+        // What the fast path does not take ("+5", out of range) as the C library reads it.
+        char* end = nullptr;
+        v = std::strtod(s.c_str(), &end);
+        if (!end || *end) return {};  // "*****" and other text that is no number
+      }
       if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return Value::Int(int64_t(v));
       return Value::Float(v);
     }
