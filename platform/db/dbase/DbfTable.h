@@ -40,7 +40,9 @@ class DbfTable final : public TableFile {
   const std::vector<DbfField>& Layout() const { return layout_; }
 
  private:
+  // The record at a position: valid until the next call.
   const char* RecordAt(int64_t pos) const;
+  void LoadWindow(uint32_t first) const;
   void EncodeInto(const Record& row, std::string& rec, const char* old);
   std::string ReadMemo(uint32_t block) const;
   uint32_t WriteMemo(const std::string& text);
@@ -57,6 +59,14 @@ class DbfTable final : public TableFile {
   // record with its deletion flag, in file order.
   std::string records_;
   size_t base_ = 0;
+  // The first record in records_ (a table opened for changes).
+  const char* recs_ = nullptr;
+  // A table opened for reading only reads its records through a window of
+  // the file (records windowFirst_ ... of the fileCount_ in the file).
+  bool windowed_ = false;
+  uint32_t fileCount_ = 0;
+  mutable std::string window_;
+  mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
   std::vector<uint32_t> live_;
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;

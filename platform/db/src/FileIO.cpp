@@ -90,17 +90,21 @@ uint64_t LockedFile::Size() const {
   return uint64_t(st.st_size);
 }
 
-void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
-  out.resize(size);
+size_t LockedFile::ReadInto(uint64_t offset, char* out, size_t size) const {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::pread(fd_, out.data() + done, size - done, off_t(offset + done));
+    ssize_t n = ::pread(fd_, out + done, size - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EDatabaseError("Cannot read table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
     if (n == 0) break;
     done += size_t(n);
   }
-  out.resize(done);
+  return done;
+}
+
+void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
+  out.resize(size);
+  out.resize(ReadInto(offset, out.data(), size));
 }
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {

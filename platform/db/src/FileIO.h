@@ -29,6 +29,8 @@ class LockedFile {
   uint64_t Size() const;
   // Up to `size` bytes from `offset` into `out` (fewer at the end of the file).
   void ReadAt(uint64_t offset, size_t size, std::string& out) const;
+  // Up to `size` bytes from `offset` into `out`; the bytes read.
+  size_t ReadInto(uint64_t offset, char* out, size_t size) const;
   void WriteAt(uint64_t offset, const char* data, size_t size);
   void Truncate(uint64_t size);
   void Sync();
