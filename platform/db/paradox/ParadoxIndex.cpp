@@ -173,6 +173,40 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
   return header + body;
 }
 
+bool PatchIndexCounts(std::string& built, const std::vector<BlockRun>& blocks, int keyLength) {
+  if (built.size() < 6) return false;
+  size_t headerSize = Le16(built, 2);
+  uint32_t blockSize = uint32_t(uint8_t(built[5])) * 0x400;
+  size_t recSize = size_t(keyLength) + 6;
+  if (blockSize <= 6 + recSize || headerSize > built.size()) return false;
+  size_t per = (blockSize - 6) / recSize;
+  // The rows below every entry, level by level from the bottom, as BuildIndexFile counts them.
+  std::vector<std::vector<uint32_t>> counts(1);
+  for (const auto& b : blocks) counts[0].push_back(b.count);
+  while (counts.back().size() > per) {
+    const auto& low = counts.back();
+    std::vector<uint32_t> up;
+    for (size_t i = 0; i < low.size(); i += per) {
+      uint32_t sum = 0;
+      for (size_t j = i; j < std::min(low.size(), i + per); ++j) sum += low[j];
+      up.push_back(sum);
+    }
+    counts.push_back(std::move(up));
+  }
+  std::vector<size_t> first(counts.size());
+  size_t next = 0;
+  for (size_t l = counts.size(); l-- > 0;) {
+    first[l] = next;
+    next += (counts[l].size() + per - 1) / per;
+  }
+  if (blocks.empty() || headerSize + next * blockSize != built.size()) return false;
+  for (size_t l = 0; l < counts.size(); ++l)
+    for (size_t j = 0; j < counts[l].size(); ++j)
+      PutShortBe(built, headerSize + (first[l] + j / per) * blockSize + 6 + (j % per) * recSize + size_t(keyLength) + 2,
+                 counts[l][j]);
+  return true;
+}
+
 void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, detail::InPlaceFile& out,
                    const std::string& shown) {
   if (onDisk == bytes) return;

@@ -512,7 +512,14 @@ void ParadoxTable::Empty() {
   Flush();
 }
 
-std::string ParadoxTable::PrimaryIndexBytes() const {
+std::vector<BlockRun> ParadoxTable::PrimaryIndexRuns() const {
+  std::vector<BlockRun> runs;
+  runs.reserve(blocks_.size());
+  for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
+  return runs;
+}
+
+std::string ParadoxTable::PrimaryIndexBytes(const std::vector<BlockRun>& runs) const {
   NewHeader px;
   px.fileType = kPrimaryIndex;
   px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
@@ -522,13 +529,26 @@ std::string ParadoxTable::PrimaryIndexBytes() const {
     px.sizes.push_back(h_.sizes[size_t(i)]);
   }
   px.tableName = rtl::ExtractFileName(path_);
-  std::vector<BlockRun> runs;
-  runs.reserve(blocks_.size());
-  for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
   return BuildIndexFile(px, runs, keyLength_, key_, path_);
 }
 
-void ParadoxTable::WritePrimaryIndex() { SyncIndexFile(pxNative_, PrimaryIndexBytes(), pxOnDisk_, pxOut_, path_); }
+void ParadoxTable::WritePrimaryIndex() {
+  std::vector<BlockRun> runs = PrimaryIndexRuns();
+  // Rows added to or taken from blocks change only counts: they are set in the
+  // index as last written instead of building it anew.
+  bool same = key_ == 0 && !pxOnDisk_.empty() && runs.size() == pxRuns_.size();
+  for (size_t i = 0; same && i < runs.size(); ++i)
+    same = runs[i].number == pxRuns_[i].number && runs[i].firstKey == pxRuns_[i].firstKey;
+  std::string bytes;
+  if (same) {
+    bytes = pxOnDisk_;
+    same = PatchIndexCounts(bytes, runs, keyLength_);
+  }
+  if (!same) bytes = PrimaryIndexBytes(runs);
+  pxRuns_.clear();
+  SyncIndexFile(pxNative_, std::move(bytes), pxOnDisk_, pxOut_, path_);
+  pxRuns_ = std::move(runs);
+}
 
 void ParadoxTable::Flush() {
   // A table whose loading failed has nothing of its own to write.

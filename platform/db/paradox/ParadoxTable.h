@@ -40,6 +40,10 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
 std::string LayBlock(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key, size_t b);
 // Sets the record and block counts of a block file's header.
 void PatchBlockFileCounts(std::string& header, uint32_t records, uint16_t blocks);
+// Sets the rows below every entry of an unencrypted index file that
+// BuildIndexFile wrote for blocks of the same numbers and first keys to the
+// counts of `blocks`; false when `built` is not laid out for them.
+bool PatchIndexCounts(std::string& built, const std::vector<BlockRun>& blocks, int keyLength);
 // Brings an index file written before to `bytes`; `onDisk` holds its bytes
 // as last written (empty when not known). The blocks that differ or are new
 // are written in place through `out`, the header last, then the file is cut
@@ -122,8 +126,10 @@ class ParadoxTable final : public TableFile {
   void SecondaryRemove(const unsigned char* rec);
   void SecondaryRehint(const unsigned char* rec, uint16_t block);
   std::string SecondaryHeader(const Secondary& s) const;
-  // The .PX the rows give.
-  std::string PrimaryIndexBytes() const;
+  // The .PX the rows give (its blocks: `runs`).
+  std::vector<BlockRun> PrimaryIndexRuns() const;
+  std::string PrimaryIndexBytes(const std::vector<BlockRun>& runs) const;
+  std::string PrimaryIndexBytes() const { return PrimaryIndexBytes(PrimaryIndexRuns()); }
   void WritePrimaryIndex();
   int64_t FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const;
   int64_t InsertRaw(int64_t pos, const std::string& rec);
@@ -164,6 +170,7 @@ class ParadoxTable final : public TableFile {
   // The .PX as last written by this table (empty: not known, written whole).
   std::string pxNative_;
   std::string pxOnDisk_;
+  std::vector<BlockRun> pxRuns_;  // the blocks pxOnDisk_ was built for
   detail::InPlaceFile pxOut_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
