@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -108,6 +110,43 @@ void BM_RawRead(benchmark::State& state, const char* ext) {
   }
 }
 
+// Runs a program to its end with its output thrown away; false when it fails.
+bool RunProgram(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A whole process that opens the table and reads every row, beside `cat` of
+// the table's files (the .DB with its .PX, the .DBF) as a process.
+void BM_ProcessRead(benchmark::State& state, const char* ext) {
+  const std::string& path = Table(ext);
+  for (auto _ : state)
+    if (!RunProgram({SX_READ_TABLE, path})) state.SkipWithError("read_table failed");
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// What starting the reading program costs (its libraries loaded), without a table.
+void BM_ProcessStart(benchmark::State& state) {
+  for (auto _ : state) RunProgram({SX_READ_TABLE, Folder() + "none.db"});
+}
+
+void BM_ProcessCat(benchmark::State& state, const char* ext) {
+  const std::string& path = Table(ext);
+  std::vector<std::string> args = {"/bin/cat", path};
+  if (std::string(ext) == ".db") args.push_back(path.substr(0, path.size() - 3) + ".px");
+  for (auto _ : state)
+    if (!RunProgram(args)) state.SkipWithError("cat failed");
+}
+
 // Rows posted one by one with a 100-byte note each, every row flushed as a
 // user's entry is (state.range(0) rows); "flush": 1 flushes every row, 0 only at the end.
 void BM_AppendPostFlush(benchmark::State& state, const char* ext) {
@@ -139,9 +178,14 @@ void BM_AppendPostFlush(benchmark::State& state, const char* ext) {
 BENCHMARK_CAPTURE(BM_RawRead, paradox, ".db")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, paradox, ".db")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Write, paradox, ".db")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessCat, paradox, ".db")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessRead, paradox, ".db")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RawRead, dbase, ".dbf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, dbase, ".dbf")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Write, dbase, ".dbf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProcessCat, dbase, ".dbf")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProcessRead, dbase, ".dbf")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_CAPTURE(BM_AppendPostFlush, paradox, ".db")
     ->ArgsProduct({{1000, 8000}, {0, 1}})

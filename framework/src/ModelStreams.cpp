@@ -60,11 +60,15 @@ class TLoadedElements : public TQuickEntity {
     TElement* e = Items()[index];
     if (!IsOwnerAware(e) && !given_.insert(e).second)
       throw EReadError(e->GetName() + " je již v jiném kontejneru");
+    handed_.insert(e);
     return e;
   }
+  // Elements some other element asked for (as a child or a property value).
+  bool Handed(TElement* e) const { return handed_.count(e) != 0; }
 
  private:
   std::unordered_set<TElement*> given_;
+  std::unordered_set<TElement*> handed_;
 };
 
 void SetHourGlass(bool on) { Application().SetCursor(on ? crHourGlass : crDefault); }
@@ -804,6 +808,7 @@ void TNerionLoader::CreateContainers() {
   CreateClassTable();
   elements_.clear();
   adopted_.clear();
+  refs_.clear();
   descriptor_ = nullptr;
   current_ = nullptr;
   lastNumber_ = -1;
@@ -825,6 +830,48 @@ void TNerionLoader::FreeElementsRead() {
   if (container_) container_->Clear();
 }
 
+void TNerionLoader::FreeUnreached(TElement* output) {
+  std::unordered_set<TElement*> live;
+  for (TElement* e : elements_)
+    if (e) live.insert(e);
+  std::unordered_set<TElement*> reached;
+  std::vector<TElement*> stack{output};
+  while (!stack.empty()) {
+    TElement* e = stack.back();
+    stack.pop_back();
+    if (!e || !reached.insert(e).second) continue;
+    if (auto* entity = dynamic_cast<TEntity*>(e))
+      for (TElement* c : entity->Items()) stack.push_back(c);
+    auto [from, to] = refs_.equal_range(e);
+    for (auto it = from; it != to; ++it)
+      if (live.count(it->second)) stack.push_back(it->second);
+  }
+  // Loose elements (no entity holds them) that nothing reaches: freeing one
+  // frees what it holds, so one holding anything reached stays.
+  auto holdsReached = [&](TElement* top) {
+    std::unordered_set<TElement*> seen;
+    std::vector<TElement*> below{top};
+    while (!below.empty()) {
+      TElement* e = below.back();
+      below.pop_back();
+      if (!e || !seen.insert(e).second) continue;
+      if (reached.count(e)) return true;
+      if (auto* entity = dynamic_cast<TEntity*>(e))
+        for (TElement* c : entity->Items()) below.push_back(c);
+    }
+    return false;
+  };
+  std::vector<TElement*> doomed;
+  for (TElement* e : elements_)
+    if (e && !adopted_.count(e) && !reached.count(e) && !holdsReached(e)) doomed.push_back(e);
+  if (doomed.empty()) return;
+  std::unordered_set<TElement*> gone(doomed.begin(), doomed.end());
+  for (TElement*& e : elements_)
+    if (gone.count(e)) e = nullptr;
+  if (container_) container_->Clear();
+  for (TElement* e : doomed) delete e;
+}
+
 void TNerionLoader::Execute() {
   TTool::Execute();
   BeginLoad();
@@ -841,6 +888,8 @@ void TNerionLoader::Execute() {
   }
   TElement* output = lastNumber_ >= 0 ? elements_[lastNumber_] : nullptr;
   if (!output) FreeElementsRead();  // nothing to hand over
+  else FreeUnreached(output);
+  refs_.clear();
   SetOutput(output);
   elements_.clear();
   FreeContainer();
@@ -1109,6 +1158,17 @@ void TStreamLoader::ReadProperties() {
     try {
       int index = reader_->ReadInteger();
       TNerionClassProperty* prop = PropertyDescriptor(index);
+      // An element read in place for this property that the property does not
+      // take (another kind, read-only, refused) is freed once it is settled.
+      int32_t inPlace = -1;
+      struct DropIfUntaken {
+        TStreamLoader* loader;
+        TNerionClassProperty* prop;
+        const int32_t& slot;
+        ~DropIfUntaken() {
+          if (slot >= 0) loader->DropUntaken(slot, prop);
+        }
+      } drop{this, prop, inPlace};
       int stored = prop->LostTypeKind;
       rtl::PropValue value;
       switch (stored) {
@@ -1125,7 +1185,7 @@ void TStreamLoader::ReadProperties() {
           value = reader_->ReadString();
           break;
         case rtl::tkClass:
-          value = static_cast<TObject*>(ReadElementRef(prop));
+          value = static_cast<TObject*>(ReadElementRef(prop, &inPlace));
           break;
         default:
           throw EReadError(kInvalidValue);
@@ -1172,7 +1232,26 @@ void TStreamLoader::ReadProperties() {
   reader_->ReadListEnd();
 }
 
-TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop) {
+void TStreamLoader::DropUntaken(int32_t slot, TNerionClassProperty* prop) noexcept {
+  if (slot < 0 || slot >= static_cast<int32_t>(elements_.size())) return;
+  TElement* e = elements_[slot];
+  if (!e || adopted_.count(e)) return;
+  try {
+    rtl::PropValue now;
+    if (prop->PropIndex >= 0 && instance_->Object() && instance_->GetPropValue(prop->PropIndex, now) &&
+        std::holds_alternative<TObject*>(now) && std::get<TObject*>(now) == e)
+      return;
+  } catch (...) {
+    return;  // not known whether it was taken: kept rather than freed twice
+  }
+  elements_[slot] = nullptr;
+  if (container_) container_->Clear();  // holds without owning; rebuilt below
+  for (TElement* other : elements_)
+    if (other) container_->SetNextElement(other);
+  delete e;
+}
+
+TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop, int32_t* inPlaceSlot) {
   int32_t n = reader_->ReadInteger();
   if (n == -1) return nullptr;
   if (n == -2) {
@@ -1183,13 +1262,18 @@ TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop) {
     ReadElementList();
     TElement* target = lastNumber_ >= 0 ? elements_[lastNumber_] : nullptr;
     if (target) target->ID = -1;
+    if (target && inPlaceSlot) *inPlaceSlot = lastNumber_;
+    if (target) refs_.emplace(savedCurrent, target);
     lastNumber_ = savedLast;
     descriptor_ = savedDescriptor;
     current_ = savedCurrent;
     instance_->SetObject(savedCurrent);
     return target;
   }
-  if (n >= 0 && n < static_cast<int32_t>(elements_.size()) && elements_[n]) return elements_[n];
+  if (n >= 0 && n < static_cast<int32_t>(elements_.size()) && elements_[n]) {
+    refs_.emplace(current_, elements_[n]);
+    return elements_[n];
+  }
   PostTextMessage(8, "Loader Error: " + descriptor_->GetName() + " ClassProperty " + prop->GetName(), nullptr);
   return nullptr;
 }
@@ -1313,7 +1397,17 @@ void TLoader::Execute() {
     FreeLoose(loaded.Items());
     SetOutput(nullptr);
   } else {
-    SetOutput(loaded.GetCount() > 0 ? loaded.Items().back() : nullptr);
+    TElement* output = loaded.GetCount() > 0 ? loaded.Items().back() : nullptr;
+    // Elements read besides the one handed over that no other element asked
+    // for and that hold nothing: nobody could ever free them.
+    std::vector<TElement*> loose;
+    for (TElement* e : loaded.Items()) {
+      auto* entity = dynamic_cast<TEntity*>(e);
+      if (e && e != output && !loaded.Handed(e) && (!entity || entity->Items().empty())) loose.push_back(e);
+    }
+    loaded.Clear();
+    for (TElement* e : loose) delete e;
+    SetOutput(output);
   }
   loaded.Clear();
   SetHourGlass(false);

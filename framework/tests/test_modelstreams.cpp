@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "framework/ModelStreams.h"
+#include "framework/NerionClasses.h"
 #include "framework/World.h"
 #include "rtl/Application.h"
 #include "rtl/Files.h"
@@ -628,4 +630,25 @@ TEST_F(ModelStreams, ReferencesNestedTooDeepAreTakenForADamagedFile) {
 
   dir.Write("deep.qav", chain(5000));
   EXPECT_THROW(TLoad(File("deep.qav")).Execute(), EBadStream);
+}
+
+// Damaged streams that once left elements nobody could free (an element read
+// in place for a property that does not take it; a record nothing holds, in
+// both formats):
+// under the leak checker, loading them must free all but the tree handed over.
+TEST_F(ModelStreams, ElementsThatNothingHoldsAreFreedAfterALoad) {
+  RegisterFrameworkClasses();
+  int count = 0;
+  for (const auto& e : std::filesystem::directory_iterator(SX_FRAMEWORK_FUZZ_REGRESSIONS)) {
+    SCOPED_TRACE(e.path().filename().string());
+    try {
+      TLoad load(e.path().string());
+      load.Execute();
+      delete load.GetOutput();
+    } catch (const Exception&) {
+    }
+    Application().ProcessMessages();
+    ++count;
+  }
+  EXPECT_GE(count, 3);
 }

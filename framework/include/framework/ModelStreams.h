@@ -255,6 +255,12 @@ class TNerionLoader : public TTool {
   std::vector<TElement*> elements_;
   // Elements whose records are complete, and those held by an entity of this stream.
   std::unordered_set<TElement*> adopted_;
+  // Element properties read: the element whose property it is, the element it names.
+  std::unordered_multimap<TElement*, TElement*> refs_;
+  // After a load that gave `output`: frees every element read that neither
+  // the output reaches (through children and element properties) nor an
+  // entity holds, unless something below it is reached.
+  void FreeUnreached(TElement* output);
 };
 
 // Reads the "QAV0" format from a file; hands a "TPF0" file to a TLoader.
@@ -273,7 +279,11 @@ class TStreamLoader : public TNerionLoader {
   void ReadChildren() override;
 
  protected:
-  TElement* ReadElementRef(TNerionClassProperty* prop);
+  // An element by number, or read in place (its slot in `inPlaceSlot`).
+  TElement* ReadElementRef(TNerionClassProperty* prop, int32_t* inPlaceSlot = nullptr);
+  // Frees an element read in place for property `prop` that the property did
+  // not take and no entity holds: nothing else would ever free it.
+  void DropUntaken(int32_t slot, TNerionClassProperty* prop) noexcept;
   void ReadRecord(int32_t classNumber);
   void SkipRestOfRecord(int stage);
 

@@ -192,3 +192,25 @@ void Restructure(const std::string& shown, const std::string& native, const std:
 }
 
 }  // namespace db::dbase
+
+namespace db::detail {
+
+Identity IdentifyDbase(std::string_view head, uint64_t fileSize) {
+  if (fileSize == 0 || head.empty()) return Identity::Unsure;
+  // The version byte: dBase II-V and their memo variants, FoxBase, FoxPro, Visual FoxPro.
+  static constexpr uint8_t kVersions[] = {0x02, 0x03, 0x04, 0x05, 0x07, 0x30, 0x31, 0x32, 0x43, 0x63,
+                                          0x83, 0x87, 0x8B, 0x8E, 0xCB, 0xE5, 0xF5, 0xFB};
+  uint8_t v = uint8_t(head[0]);
+  if (std::find(std::begin(kVersions), std::end(kVersions), v) == std::end(kVersions)) return Identity::No;
+  if (head.size() < 44) return Identity::Unsure;
+  // The first field descriptor's type letter.
+  static constexpr std::string_view kTypes = "CNFLDMBGPTIY@+OVWQ0";
+  char type = char(std::toupper(static_cast<unsigned char>(head[32 + 11])));
+  if (kTypes.find(type) == std::string_view::npos) return Identity::No;
+  uint16_t headerLen = uint16_t(uint8_t(head[8]) | (uint8_t(head[9]) << 8));
+  uint16_t recordLen = uint16_t(uint8_t(head[10]) | (uint8_t(head[11]) << 8));
+  if (headerLen < 33 || headerLen > fileSize || recordLen == 0) return Identity::Unsure;
+  return Identity::Yes;
+}
+
+}  // namespace db::detail

@@ -1,6 +1,7 @@
 #include "DbfTable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,14 +52,17 @@ DbfTable::~DbfTable() {
 void DbfTable::Load() {
   auto corrupt = [&](const std::string& what) { throw ECorruptFile("Corrupt table header: " + what + ".\nTable: " + path_); };
   file_.Open(native_, path_, mode_);
-  std::string f = file_.ReadAll();
+  // The header first; the records after it are mapped (read-only) or read once.
+  uint64_t fileSize = file_.Size();
+  std::string f;
+  file_.ReadAt(0, size_t(std::min<uint64_t>(fileSize, 0x10000)), f);
   if (f.size() < 33) corrupt("the file is shorter than its header");
   version_ = uint8_t(f[0]);
   uint32_t count = Le32(f, 4);
   uint16_t headerLen = Le16(f, 8);
   recordLength_ = Le16(f, 10);
   codePageMark_ = uint8_t(f[29]);
-  if (headerLen < 33 || headerLen > f.size()) corrupt("header size out of range");
+  if (headerLen < 33 || headerLen > fileSize) corrupt("header size out of range");
   if (recordLength_ < 1) corrupt("zero record size");
   int offset = 1;
   size_t pos = 32;
@@ -106,14 +110,32 @@ void DbfTable::Load() {
   if (fields_.empty()) corrupt("no fields");
   if (offset != recordLength_) corrupt("record size disagrees with the fields");
   header_ = f.substr(0, headerLen);
-  uint64_t avail = (f.size() - headerLen) / uint64_t(recordLength_);
+  uint64_t avail = (fileSize - headerLen) / uint64_t(recordLength_);
   if (count > avail) {
     // A file cut short (or a stale count): only the whole records there are count.
     count = uint32_t(avail);
   }
-  records_ = f.substr(headerLen, size_t(count) * size_t(recordLength_));
-  for (uint32_t i = 0; i < count; ++i)
-    if (records_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(i);
+  // One copy of the records: for reading only, read straight into a buffer
+  // of their own; else the file up to the last record into the buffer that
+  // changes are made in.
+  size_t bytes = size_t(headerLen) + size_t(count) * size_t(recordLength_);
+  base_ = headerLen;
+  if (mode_ == OpenMode::ReadOnly) {
+    // Read through a window of the file, never held whole.
+    fileCount_ = count;
+    windowed_ = true;
+    for (uint32_t first = 0; first < count; first += windowCount_) {
+      LoadWindow(first);
+      for (uint32_t i = 0; i < windowCount_; ++i)
+        if (window_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(first + i);
+    }
+  } else {
+    file_.ReadAt(0, bytes, records_);
+    if (records_.size() != bytes) corrupt("the file changed while it was read");
+    recs_ = records_.data() + base_;
+  }
+  for (uint32_t i = 0; i < count && !windowed_; ++i)
+    if (recs_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(i);
   if (hasMemo_) LoadMemo();
 }
 
@@ -139,7 +161,22 @@ void DbfTable::LoadMemo() {
 
 const char* DbfTable::RecordAt(int64_t pos) const {
   if (pos < 0 || pos >= int64_t(live_.size())) throw EDatabaseError("Record position out of range.\nTable: " + path_);
-  return records_.data() + size_t(live_[size_t(pos)]) * size_t(recordLength_);
+  uint32_t index = live_[size_t(pos)];
+  if (!windowed_) return recs_ + size_t(index) * size_t(recordLength_);
+  if (index < windowFirst_ || index - windowFirst_ >= windowCount_) LoadWindow(index);
+  return window_.data() + size_t(index - windowFirst_) * size_t(recordLength_);
+}
+
+void DbfTable::LoadWindow(uint32_t first) const {
+  uint32_t per = std::max<uint32_t>(1, (1u << 20) / uint32_t(recordLength_));
+  uint32_t count = std::min(per, fileCount_ - first);
+  size_t size = size_t(count) * size_t(recordLength_);
+  window_.resize(size);
+  windowCount_ = 0;
+  if (file_.ReadInto(base_ + uint64_t(first) * uint64_t(recordLength_), window_.data(), size) != size)
+    throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
+  windowFirst_ = first;
+  windowCount_ = count;
 }
 
 std::string DbfTable::ReadMemo(uint32_t block) const {
@@ -224,9 +261,14 @@ Value DbfTable::Get(int64_t pos, int field) const {
       if (s.empty()) return {};
       for (auto& c : s)
         if (c == ',') c = '.';
-      char* end = nullptr;
-      double v = std::strtod(s.c_str(), &end);
-      if (!end || *end) return {};  // "*****" and other text that is no number
+      double v = 0;
+      auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (ec != std::errc() || stop != s.data() + s.size()) {
+        // What the fast path does not take ("+5", out of range) as the C library reads it.
+        char* end = nullptr;
+        v = std::strtod(s.c_str(), &end);
+        if (!end || *end) return {};  // "*****" and other text that is no number
+      }
       if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return Value::Int(int64_t(v));
       return Value::Float(v);
     }
@@ -364,8 +406,9 @@ int64_t DbfTable::Insert(const Record& row) {
   CheckWritable();
   std::string rec;
   EncodeInto(row, rec, nullptr);
-  uint32_t index = uint32_t(records_.size() / size_t(recordLength_));
+  uint32_t index = uint32_t((records_.size() - base_) / size_t(recordLength_));
   records_ += rec;
+  recs_ = records_.data() + base_;
   live_.push_back(index);
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
@@ -380,7 +423,7 @@ int64_t DbfTable::Update(int64_t pos, const Record& row) {
   std::string rec;
   EncodeInto(row, rec, old.data());
   uint32_t index = live_[size_t(pos)];
-  records_.replace(size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
+  records_.replace(base_ + size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
   ++changes_;
@@ -391,7 +434,7 @@ void DbfTable::Delete(int64_t pos) {
   CheckWritable();
   RecordAt(pos);
   uint32_t index = live_[size_t(pos)];
-  records_[size_t(index) * size_t(recordLength_)] = '*';
+  records_[base_ + size_t(index) * size_t(recordLength_)] = '*';
   live_.erase(live_.begin() + std::ptrdiff_t(pos));
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
@@ -400,7 +443,8 @@ void DbfTable::Delete(int64_t pos) {
 
 void DbfTable::Empty() {
   CheckWritable();
-  records_.clear();
+  records_.resize(base_);
+  recs_ = records_.data() + base_;
   live_.clear();
   if (hasMemo_ && !memo_.empty()) {
     memo_.resize(512);
@@ -425,17 +469,18 @@ void DbfTable::Flush() {
     memoOnDisk_ = 0;
     size_t head = std::min<size_t>(memo_.size(), 512);
     bool done = known >= head && known <= memo_.size() &&
-                detail::WriteInPlace(memoNative_, known,
-                                     {{known, std::string_view(memo_).substr(size_t(known))}, {0, std::string_view(memo_).substr(0, head)}});
+                memoOut_.Write(memoNative_, known,
+                               {{known, std::string_view(memo_).substr(size_t(known))}, {0, std::string_view(memo_).substr(0, head)}});
+    if (!done) memoOut_.Close();
     if (!done && !detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
     memoOnDisk_ = memo_.size();
     memoDirty_ = false;
   }
-  uint32_t count = uint32_t(records_.size() / size_t(recordLength_));
+  uint32_t count = uint32_t((records_.size() - base_) / size_t(recordLength_));
   if (firstDirty_ != UINT32_MAX && firstDirty_ < count) {
     size_t from = size_t(firstDirty_) * size_t(recordLength_);
-    size_t to = std::min(records_.size(), size_t(lastDirty_ + 1) * size_t(recordLength_));
-    file_.WriteAt(header_.size() + from, records_.data() + from, to - from);
+    size_t to = std::min(records_.size() - base_, size_t(lastDirty_ + 1) * size_t(recordLength_));
+    file_.WriteAt(header_.size() + from, records_.data() + base_ + from, to - from);
   }
   if (headerDirty_ || firstDirty_ != UINT32_MAX) {
     std::time_t now = std::time(nullptr);

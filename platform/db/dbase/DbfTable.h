@@ -40,7 +40,9 @@ class DbfTable final : public TableFile {
   const std::vector<DbfField>& Layout() const { return layout_; }
 
  private:
+  // The record at a position: valid until the next call.
   const char* RecordAt(int64_t pos) const;
+  void LoadWindow(uint32_t first) const;
   void EncodeInto(const Record& row, std::string& rec, const char* old);
   std::string ReadMemo(uint32_t block) const;
   uint32_t WriteMemo(const std::string& text);
@@ -53,7 +55,18 @@ class DbfTable final : public TableFile {
   std::string header_;
   int recordLength_ = 0;
   std::vector<DbfField> layout_;
-  std::string records_;  // every record with its deletion flag, in file order
+  // The file as read: its header (base_ bytes, kept as read), then every
+  // record with its deletion flag, in file order.
+  std::string records_;
+  size_t base_ = 0;
+  // The first record in records_ (a table opened for changes).
+  const char* recs_ = nullptr;
+  // A table opened for reading only reads its records through a window of
+  // the file (records windowFirst_ ... of the fileCount_ in the file).
+  bool windowed_ = false;
+  uint32_t fileCount_ = 0;
+  mutable std::string window_;
+  mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
   std::vector<uint32_t> live_;
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;
@@ -63,6 +76,7 @@ class DbfTable final : public TableFile {
   bool fpt_ = false;
   bool dbase4Memo_ = false;
   std::string memoNative_;
+  detail::InPlaceFile memoOut_;
   std::string memo_;
   uint32_t memoBlock_ = 512;
   bool memoDirty_ = false;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "FuzzTable.h"
 #include "db/TableFile.h"
 
 using namespace db;
@@ -104,6 +105,21 @@ int main(int argc, char** argv) {
     std::ofstream(work + "binary.dbf", std::ios::binary) << h;
     std::ofstream(work + "binary.fpt", std::ios::binary);
     Seed(out + "dbase-binary", work + "binary.dbf", work + "binary.fpt");
+  }
+  // Index and memo files alone: the byte that picks the file, then the file.
+  for (auto [kind, prefix] : {std::pair{fuzz::Companion::ParadoxIndex, "paradox-index-"},
+                              std::pair{fuzz::Companion::ParadoxMemo, "paradox-memo-"},
+                              std::pair{fuzz::Companion::DbaseMemo, "dbase-memo-"}}) {
+    std::vector<std::string> done;
+    for (int selector = 0; selector < 12; ++selector) {
+      std::string table;
+      std::filesystem::path chosen;
+      std::vector<std::filesystem::path> files;
+      if (!fuzz::PickCompanion(kind, uint8_t(selector), table, chosen, files)) continue;
+      if (std::find(done.begin(), done.end(), chosen.string()) != done.end()) continue;
+      done.push_back(chosen.string());
+      std::ofstream(out + prefix + std::to_string(selector), std::ios::binary) << char(selector) << ReadFile(chosen.string());
+    }
   }
   return 0;
 }

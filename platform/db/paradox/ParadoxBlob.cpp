@@ -35,6 +35,7 @@ std::string NewMemoHeader() {
 }  // namespace
 
 void MemoFile::Load(const std::string& native, const std::string& shown, uint32_t key) {
+  out_.Close();
   native_ = native;
   shown_ = shown;
   key_ = key;
@@ -79,6 +80,7 @@ void MemoFile::ScanChunks() {
 }
 
 void MemoFile::Reset(const std::string& native, const std::string& shown, uint32_t key) {
+  out_.Close();
   native_ = native;
   shown_ = shown;
   key_ = key;
@@ -309,12 +311,13 @@ void MemoFile::Flush() {
     at.push_back(0);
     std::vector<std::pair<uint64_t, std::string_view>> parts;
     for (size_t i = 0; i < bytes.size(); ++i) parts.emplace_back(at[i], bytes[i]);
-    if (detail::WriteInPlace(native_, known, parts)) {
+    if (out_.Write(native_, known, parts)) {
       diskSize_ = data_.size();
       dirty_.clear();
       return;
     }
   }
+  out_.Close();
   if (!detail::WriteWhole(native_, scrambled(0, data_.size()))) throw EDatabaseError("Cannot write memo file.\nFile: " + shown_);
   diskSize_ = data_.size();
   dirty_.clear();

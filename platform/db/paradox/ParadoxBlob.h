@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../src/FileIO.h"
+
 namespace db::paradox {
 
 class MemoFile {
@@ -57,6 +59,7 @@ class MemoFile {
   // chunks changed since it was written.
   uint64_t diskSize_ = 0;
   std::set<uint32_t> dirty_;
+  detail::InPlaceFile out_;
   // Free runs of whole chunks (start, chunks), and sub-allocated chunks that may
   // have room; pointers freed but not released.
   std::vector<std::pair<uint32_t, uint32_t>> freeRuns_;

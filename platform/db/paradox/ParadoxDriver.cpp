@@ -197,3 +197,18 @@ void Restructure(const std::string& shown, const std::string& native, const std:
 }
 
 }  // namespace db::paradox
+
+namespace db::detail {
+
+Identity IdentifyParadox(std::string_view head, uint64_t fileSize) {
+  // A data file: type 0 (keyed) or 2 (plain) at byte 4, its file version at 0x39.
+  if (fileSize < 6 || head.size() < 6) return Identity::Unsure;
+  uint8_t type = uint8_t(head[4]);
+  if (type != paradox::kIndexedDb && type != paradox::kPlainDb) return Identity::No;
+  if (head.size() <= 0x39) return Identity::Unsure;
+  uint8_t version = uint8_t(head[0x39]);
+  if (version < 3 || version > 15) return Identity::No;
+  return head.size() >= 0x58 ? Identity::Yes : Identity::Unsure;
+}
+
+}  // namespace db::detail

@@ -173,26 +173,69 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
   return header + body;
 }
 
-void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, const std::string& shown) {
+bool PatchIndexCounts(std::string& built, const std::vector<BlockRun>& blocks, int keyLength) {
+  if (built.size() < 6) return false;
+  size_t headerSize = Le16(built, 2);
+  uint32_t blockSize = uint32_t(uint8_t(built[5])) * 0x400;
+  size_t recSize = size_t(keyLength) + 6;
+  if (blockSize <= 6 + recSize || headerSize > built.size()) return false;
+  size_t per = (blockSize - 6) / recSize;
+  // The rows below every entry, level by level from the bottom, as BuildIndexFile counts them.
+  std::vector<std::vector<uint32_t>> counts(1);
+  for (const auto& b : blocks) counts[0].push_back(b.count);
+  while (counts.back().size() > per) {
+    const auto& low = counts.back();
+    std::vector<uint32_t> up;
+    for (size_t i = 0; i < low.size(); i += per) {
+      uint32_t sum = 0;
+      for (size_t j = i; j < std::min(low.size(), i + per); ++j) sum += low[j];
+      up.push_back(sum);
+    }
+    counts.push_back(std::move(up));
+  }
+  std::vector<size_t> first(counts.size());
+  size_t next = 0;
+  for (size_t l = counts.size(); l-- > 0;) {
+    first[l] = next;
+    next += (counts[l].size() + per - 1) / per;
+  }
+  if (blocks.empty() || headerSize + next * blockSize != built.size()) return false;
+  for (size_t l = 0; l < counts.size(); ++l)
+    for (size_t j = 0; j < counts[l].size(); ++j)
+      PutShortBe(built, headerSize + (first[l] + j / per) * blockSize + 6 + (j % per) * recSize + size_t(keyLength) + 2,
+                 counts[l][j]);
+  return true;
+}
+
+void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, detail::InPlaceFile& out,
+                   const std::string& shown) {
   if (onDisk == bytes) return;
   std::string known = std::move(onDisk);
   onDisk.clear();  // unknown until this write is done
-  if (!known.empty() && known.size() == bytes.size() && bytes.size() >= 6) {
-    size_t headerSize = Le16(bytes, 2);
-    uint32_t blockSize = uint32_t(uint8_t(bytes[5])) * 0x400;
-    if (blockSize > 0 && headerSize <= bytes.size() && (bytes.size() - headerSize) % blockSize == 0) {
-      std::vector<std::pair<uint64_t, std::string_view>> parts;
-      std::string_view now(bytes);
-      for (size_t at = headerSize; at < bytes.size(); at += blockSize)
-        if (std::memcmp(known.data() + at, bytes.data() + at, blockSize) != 0) parts.emplace_back(at, now.substr(at, blockSize));
-      // The header last: its counts describe the blocks written before it.
-      if (std::memcmp(known.data(), bytes.data(), headerSize) != 0) parts.emplace_back(0, now.substr(0, headerSize));
-      if (detail::WriteInPlace(native, known.size(), parts)) {
-        onDisk = std::move(bytes);
-        return;
-      }
+  auto layoutOf = [](const std::string& b, size_t& headerSize, uint32_t& blockSize) {
+    if (b.size() < 6) return false;
+    headerSize = Le16(b, 2);
+    blockSize = uint32_t(uint8_t(b[5])) * 0x400;
+    return blockSize > 0 && headerSize <= b.size() && (b.size() - headerSize) % blockSize == 0;
+  };
+  size_t headerSize = 0, knownHeader = 0;
+  uint32_t blockSize = 0, knownBlock = 0;
+  if (!known.empty() && layoutOf(bytes, headerSize, blockSize) && layoutOf(known, knownHeader, knownBlock) &&
+      headerSize == knownHeader && blockSize == knownBlock) {
+    // Blocks that differ or are new, the header last (its counts describe the
+    // blocks written before it), then the file is cut to its new size.
+    detail::WriteParts parts;
+    std::string_view now(bytes);
+    for (size_t at = headerSize; at < bytes.size(); at += blockSize)
+      if (at + blockSize > known.size() || std::memcmp(known.data() + at, bytes.data() + at, blockSize) != 0)
+        parts.emplace_back(at, now.substr(at, blockSize));
+    if (std::memcmp(known.data(), bytes.data(), headerSize) != 0) parts.emplace_back(0, now.substr(0, headerSize));
+    if (out.Write(native, known.size(), parts, bytes.size())) {
+      onDisk = std::move(bytes);
+      return;
     }
   }
+  out.Close();
   if (!detail::WriteWhole(native, bytes)) throw EDatabaseError("Cannot write index file.\nTable: " + shown);
   onDisk = std::move(bytes);
 }
@@ -417,6 +460,7 @@ void ParadoxTable::WriteSecondaryIndexes() {
       // A new layout of blocks: the whole file anew.
       std::string header = SecondaryHeader(s);
       s.xHead.clear();
+      s.xOut.Close();
       WriteBlockFile(s.xNative, header, s.recs, s.keyLength, key_, path_);
       s.xHead = header;
       PatchBlockFileCounts(s.xHead, uint32_t(s.recs.size()), uint16_t(nblocks));
@@ -434,7 +478,7 @@ void ParadoxTable::WriteSecondaryIndexes() {
       uint64_t size = header.size() + uint64_t(nblocks) * blockSize;
       std::string known = std::move(s.xHead);
       s.xHead.clear();
-      if (detail::WriteInPlace(s.xNative, size, parts)) {
+      if (s.xOut.Write(s.xNative, size, parts)) {
         s.xHead = std::move(header);
       } else {
         std::string fresh = known;
@@ -457,13 +501,7 @@ void ParadoxTable::WriteSecondaryIndexes() {
       yl.types.push_back(h_.types[size_t(k)]);
       yl.sizes.push_back(h_.sizes[size_t(k)]);
     }
-    // Like the .PX: counts alone are written in place, other changes anew.
-    bool sameBlocks = runs.size() == s.yRuns.size();
-    for (size_t i = 0; sameBlocks && i < runs.size(); ++i) sameBlocks = runs[i].firstKey == s.yRuns[i].firstKey;
-    if (!sameBlocks) s.yOnDisk.clear();
-    s.yRuns.clear();
-    SyncIndexFile(s.yNative, BuildIndexFile(yl, runs, s.keyLength, key_, path_), s.yOnDisk, path_);
-    s.yRuns = std::move(runs);
+    SyncIndexFile(s.yNative, BuildIndexFile(yl, runs, s.keyLength, key_, path_), s.yOnDisk, s.yOut, path_);
   }
 }
 

@@ -38,10 +38,14 @@ ParadoxTable::~ParadoxTable() {
 
 void ParadoxTable::Load() {
   file_.Open(native_, path_, mode_);
-  std::string f = file_.ReadAll();
+  // The header, then the blocks the chain reaches through a window of the
+  // file: each block's rows are the one copy kept in memory.
+  uint64_t fileSize = file_.Size();
+  std::string f;
+  file_.ReadAt(0, size_t(std::min<uint64_t>(fileSize, 0x10000)), f);
   h_ = ParseHeader(f, path_);
   if (h_.fileType != kIndexedDb && h_.fileType != kPlainDb)
-    throw ECorruptFile("Not a Paradox table.\nTable: " + path_);
+    throw EDatabaseError("Not a Paradox table.\nTable: " + path_, DbError::NotATable);
   if (h_.names.size() != h_.types.size()) throw ECorruptFile("Corrupt table/index header.\nTable: " + path_);
   blockSize_ = h_.BlockSize();
   recSize_ = h_.recordSize;
@@ -72,15 +76,23 @@ void ParadoxTable::Load() {
   fileBlocks_ = h_.fileBlocks;
   // The whole blocks in the file: fewer than the header counts when the file
   // was cut short; more when a flush was cut short after writing new blocks.
-  uint64_t inFile = (f.size() - h_.headerSize) / blockSize_;
+  uint64_t inFile = (fileSize - h_.headerSize) / blockSize_;
   if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);
   uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
   std::string buf(blockSize_, '\0');
+  const uint32_t windowBlocks = std::max<uint32_t>(1, (1u << 20) / blockSize_);
+  uint32_t windowFirst = 0, windowCount = 0;
   while (n != 0) {
     if (n > fileBlocks_ || used[n]) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
     used[n] = true;
-    std::memcpy(buf.data(), f.data() + h_.headerSize + size_t(n - 1) * blockSize_, blockSize_);
+    if (n < windowFirst || n >= windowFirst + windowCount) {
+      windowFirst = n;
+      windowCount = std::min<uint32_t>(windowBlocks, uint32_t(fileBlocks_) - n + 1);
+      file_.ReadAt(h_.headerSize + uint64_t(n - 1) * blockSize_, size_t(windowCount) * blockSize_, f);
+      if (f.size() != size_t(windowCount) * blockSize_) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
+    }
+    std::memcpy(buf.data(), f.data() + size_t(n - windowFirst) * blockSize_, blockSize_);
     if (key_) DecryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
     int add = int16_t(Le16(buf, 4));
     int count = add < 0 ? 0 : add / recSize_ + 1;
@@ -116,6 +128,19 @@ void ParadoxTable::Load() {
     indexes_.push_back(pk);
     pxNative_ = detail::CompanionPath(native_, ".PX");
     LoadSecondaryDefs();
+    if (mode_ != OpenMode::ReadOnly) {
+      // A flush cut short may have left the .PX behind the rows: one that is
+      // not what the rows give is written anew (in place where it can be)
+      // on the next flush, at the latest when the table is closed.
+      std::string px;
+      bool read = detail::ReadWhole(pxNative_, px);
+      try {
+        indexDirty_ = !read || px != PrimaryIndexBytes();
+        if (read) pxOnDisk_ = std::move(px);
+      } catch (const EDatabaseError&) {
+        // More blocks than an index of ours may hold: the .PX stays as found.
+      }
+    }
   }
   loaded_ = true;
 }
@@ -364,6 +389,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       nb.data = blocks_[bi].data.substr(size_t(half) * size_t(recSize_));
       blocks_[bi].data.resize(size_t(half) * size_t(recSize_));
       blocks_[bi].dirty = true;
+      blocks_[bi].shrunk = true;
       blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
       startsValid_ = false;
       const Block& moved = blocks_[bi + 1];
@@ -400,12 +426,14 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   SecondaryRemove(reinterpret_cast<const unsigned char*>(b.data.data()) + ri * size_t(recSize_));
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
   b.dirty = true;
+  b.shrunk = true;
   --total_;
   startsValid_ = false;
   if (b.data.empty()) {
     free_.push_back(b.number);
     freeDirty_.push_back(b.number);
-    if (bi > 0) blocks_[bi - 1].dirty = true;
+    // The block before it no longer leads to its rows.
+    if (bi > 0) blocks_[bi - 1].dirty = blocks_[bi - 1].shrunk = true;
     if (bi + 1 < blocks_.size()) blocks_[bi + 1].dirty = true;
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
   }
@@ -484,7 +512,14 @@ void ParadoxTable::Empty() {
   Flush();
 }
 
-void ParadoxTable::WritePrimaryIndex() {
+std::vector<BlockRun> ParadoxTable::PrimaryIndexRuns() const {
+  std::vector<BlockRun> runs;
+  runs.reserve(blocks_.size());
+  for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
+  return runs;
+}
+
+std::string ParadoxTable::PrimaryIndexBytes(const std::vector<BlockRun>& runs) const {
   NewHeader px;
   px.fileType = kPrimaryIndex;
   px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
@@ -494,18 +529,24 @@ void ParadoxTable::WritePrimaryIndex() {
     px.sizes.push_back(h_.sizes[size_t(i)]);
   }
   px.tableName = rtl::ExtractFileName(path_);
-  std::vector<BlockRun> runs;
-  runs.reserve(blocks_.size());
-  for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
-  // Rows added to or taken from a block change only its count: those index
-  // blocks are written in place. A block added, freed or given another first
-  // key writes the whole index anew.
-  bool sameBlocks = runs.size() == pxRuns_.size();
-  for (size_t i = 0; sameBlocks && i < runs.size(); ++i)
-    sameBlocks = runs[i].number == pxRuns_[i].number && runs[i].firstKey == pxRuns_[i].firstKey;
-  if (!sameBlocks) pxOnDisk_.clear();
+  return BuildIndexFile(px, runs, keyLength_, key_, path_);
+}
+
+void ParadoxTable::WritePrimaryIndex() {
+  std::vector<BlockRun> runs = PrimaryIndexRuns();
+  // Rows added to or taken from blocks change only counts: they are set in the
+  // index as last written instead of building it anew.
+  bool same = key_ == 0 && !pxOnDisk_.empty() && runs.size() == pxRuns_.size();
+  for (size_t i = 0; same && i < runs.size(); ++i)
+    same = runs[i].number == pxRuns_[i].number && runs[i].firstKey == pxRuns_[i].firstKey;
+  std::string bytes;
+  if (same) {
+    bytes = pxOnDisk_;
+    same = PatchIndexCounts(bytes, runs, keyLength_);
+  }
+  if (!same) bytes = PrimaryIndexBytes(runs);
   pxRuns_.clear();
-  SyncIndexFile(pxNative_, BuildIndexFile(px, runs, keyLength_, key_, path_), pxOnDisk_, path_);
+  SyncIndexFile(pxNative_, std::move(bytes), pxOnDisk_, pxOut_, path_);
   pxRuns_ = std::move(runs);
 }
 
@@ -527,13 +568,18 @@ void ParadoxTable::Flush() {
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
     b.dirty = false;
     b.fresh = false;
+    b.shrunk = false;
     headerDirty_ = true;
   };
   // Blocks the chain on disk does not reach yet first, then the blocks that
-  // link them in, then the header; a flush cut short between any two writes
-  // leaves a chain of whole blocks.
+  // link them in or gained rows, then the blocks that lost rows, then the
+  // header; a flush cut short between any two writes leaves a chain of whole
+  // blocks, and a row moved to another block (its key changed) is at worst
+  // in both blocks, never in neither.
   for (size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].dirty && blocks_[i].fresh) writeBlock(i);
+  for (size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].dirty && !blocks_[i].shrunk) writeBlock(i);
   for (size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].dirty) writeBlock(i);
   bool wroteHeader = false;

@@ -40,12 +40,18 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
 std::string LayBlock(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key, size_t b);
 // Sets the record and block counts of a block file's header.
 void PatchBlockFileCounts(std::string& header, uint32_t records, uint16_t blocks);
-// Brings a file written before to `bytes`; `onDisk` holds its bytes as last
-// written (empty when not known). A file of the same size gets only the
-// blocks that differ written in place, its header last; anything else is
-// written whole to a new file renamed over the old one. `onDisk` is empty
-// while a write is under way, so a failed one is followed by a whole write.
-void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, const std::string& shown);
+// Sets the rows below every entry of an unencrypted index file that
+// BuildIndexFile wrote for blocks of the same numbers and first keys to the
+// counts of `blocks`; false when `built` is not laid out for them.
+bool PatchIndexCounts(std::string& built, const std::vector<BlockRun>& blocks, int keyLength);
+// Brings an index file written before to `bytes`; `onDisk` holds its bytes
+// as last written (empty when not known). The blocks that differ or are new
+// are written in place through `out`, the header last, then the file is cut
+// to its size; a file not known is written whole to a new file renamed over
+// the old one. `onDisk` is empty while a write is under way, so a failed one
+// is followed by a whole write.
+void SyncIndexFile(const std::string& native, std::string bytes, std::string& onDisk, detail::InPlaceFile& out,
+                   const std::string& shown);
 
 class ParadoxTable final : public TableFile {
  public:
@@ -78,6 +84,7 @@ class ParadoxTable final : public TableFile {
     std::string data;  // count * record size bytes
     bool dirty = false;
     bool fresh = false;  // not in the chain on disk yet
+    bool shrunk = false; // holds fewer of the rows it had on disk
   };
   struct Secondary {
     IndexDef def;
@@ -96,8 +103,8 @@ class ParadoxTable final : public TableFile {
     // header: not known, so written whole).
     std::string xHead;
     size_t xBlocks = 0;
-    std::vector<BlockRun> yRuns;
     std::string yOnDisk;
+    detail::InPlaceFile xOut, yOut;
   };
 
   void Locate(int64_t pos, size_t& block, size_t& rec) const;
@@ -119,6 +126,10 @@ class ParadoxTable final : public TableFile {
   void SecondaryRemove(const unsigned char* rec);
   void SecondaryRehint(const unsigned char* rec, uint16_t block);
   std::string SecondaryHeader(const Secondary& s) const;
+  // The .PX the rows give (its blocks: `runs`).
+  std::vector<BlockRun> PrimaryIndexRuns() const;
+  std::string PrimaryIndexBytes(const std::vector<BlockRun>& runs) const;
+  std::string PrimaryIndexBytes() const { return PrimaryIndexBytes(PrimaryIndexRuns()); }
   void WritePrimaryIndex();
   int64_t FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const;
   int64_t InsertRaw(int64_t pos, const std::string& rec);
@@ -158,8 +169,9 @@ class ParadoxTable final : public TableFile {
   bool indexDirty_ = false;
   // The .PX as last written by this table (empty: not known, written whole).
   std::string pxNative_;
-  std::vector<BlockRun> pxRuns_;
   std::string pxOnDisk_;
+  std::vector<BlockRun> pxRuns_;  // the blocks pxOnDisk_ was built for
+  detail::InPlaceFile pxOut_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
   bool loaded_ = false;

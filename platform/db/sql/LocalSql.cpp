@@ -561,7 +561,7 @@ SqlResult RunAlter(const std::string& sql, const std::string& folder) {
     fields = file->Fields();
     keyCount = file->KeyFieldCount();
   }
-  bool dbf = rtl::SameText(rtl::ExtractFileExt(path), ".DBF");
+  bool dbf = TableFile::FormatOf(path) == TableFormat::DBase;
   std::vector<std::string> sources;
   for (const FieldDef& f : fields) sources.push_back(f.name);
   auto find = [&](const std::string& n) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -81,6 +82,29 @@ std::string LockedFile::ReadAll() const {
     done += size_t(n);
   }
   return out;
+}
+
+uint64_t LockedFile::Size() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) throw EDatabaseError("Cannot read table.\nTable: " + shown_);
+  return uint64_t(st.st_size);
+}
+
+size_t LockedFile::ReadInto(uint64_t offset, char* out, size_t size) const {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd_, out + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EDatabaseError("Cannot read table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
+    if (n == 0) break;
+    done += size_t(n);
+  }
+  return done;
+}
+
+void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
+  out.resize(size);
+  out.resize(ReadInto(offset, out.data(), size));
 }
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
@@ -162,12 +186,27 @@ bool WriteNew(const std::string& nativePath, const std::string& bytes) {
   return ok;
 }
 
-bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
-                  const std::vector<std::pair<uint64_t, std::string_view>>& parts) {
-  int fd = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts, uint64_t finalSize) {
+  InPlaceFile f;
+  return f.Write(nativePath, expectedSize, parts, finalSize);
+}
+
+void InPlaceFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts,
+                        uint64_t finalSize) {
+  if (fd_ >= 0 && path_ != nativePath) Close();
+  if (fd_ < 0) {
+    fd_ = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    path_ = nativePath;
+  }
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && uint64_t(st.st_size) == expectedSize;
+  bool ok = ::fstat(fd_, &st) == 0 && st.st_nlink > 0 && uint64_t(st.st_size) == expectedSize;
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
     if (!MayWrite()) {
@@ -176,21 +215,38 @@ bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
     }
     size_t done = 0;
     while (ok && done < data.size()) {
-      ssize_t n = ::pwrite(fd, data.data() + done, data.size() - done, off_t(offset + done));
+      ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, off_t(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) ok = false;
       else done += size_t(n);
     }
   }
-  if (::close(fd) != 0) ok = false;
+  if (ok && finalSize != UINT64_MAX) {
+    uint64_t size = expectedSize;
+    for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
+    if (finalSize < size) ok = MayWrite() && ::ftruncate(fd_, off_t(finalSize)) == 0;
+  }
+  if (!ok) Close();
   return ok;
 }
 
 bool ReadWhole(const std::string& nativePath, std::string& bytes) {
-  std::ifstream f(nativePath, std::ios::binary);
-  if (!f) return false;
-  bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
+  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bytes.resize(ok ? size_t(st.st_size) : 0);
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  bytes.resize(done);
+  ::close(fd);
+  return ok;
 }
 
 void RemoveNative(const std::string& nativePath) {

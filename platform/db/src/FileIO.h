@@ -26,6 +26,11 @@ class LockedFile {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   std::string ReadAll() const;
+  uint64_t Size() const;
+  // Up to `size` bytes from `offset` into `out` (fewer at the end of the file).
+  void ReadAt(uint64_t offset, size_t size, std::string& out) const;
+  // Up to `size` bytes from `offset` into `out`; the bytes read.
+  size_t ReadInto(uint64_t offset, char* out, size_t size) const;
   void WriteAt(uint64_t offset, const char* data, size_t size);
   void Truncate(uint64_t size);
   void Sync();
@@ -49,10 +54,40 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes);
 // write leaves no file. Counted as one write.
 bool WriteNew(const std::string& nativePath, const std::string& bytes);
 // Writes parts of an existing file of `expectedSize` bytes in place, in the
-// order given; false (the caller writes the file whole) when the file is
-// missing, has another size, or a write fails.
-bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize,
-                  const std::vector<std::pair<uint64_t, std::string_view>>& parts);
+// order given, then cuts it to `finalSize` when that is smaller than the file;
+// false (the caller writes the file whole) when the file is missing, has
+// another size, or a write fails.
+using WriteParts = std::vector<std::pair<uint64_t, std::string_view>>;
+bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts,
+                  uint64_t finalSize = UINT64_MAX);
+
+// A companion file (index, memo) written in place on every flush: opened on
+// the first write and kept open. Close() it before the file is replaced
+// (WriteWhole renames a new file over it).
+class InPlaceFile {
+ public:
+  InPlaceFile() = default;
+  ~InPlaceFile() { Close(); }
+  InPlaceFile(const InPlaceFile&) = delete;
+  InPlaceFile& operator=(const InPlaceFile&) = delete;
+  InPlaceFile(InPlaceFile&& o) noexcept : fd_(std::exchange(o.fd_, -1)), path_(std::move(o.path_)) {}
+  InPlaceFile& operator=(InPlaceFile&& o) noexcept {
+    if (this != &o) {
+      Close();
+      fd_ = std::exchange(o.fd_, -1);
+      path_ = std::move(o.path_);
+    }
+    return *this;
+  }
+  // As WriteInPlace; a failed write closes the file.
+  bool Write(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts,
+             uint64_t finalSize = UINT64_MAX);
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
 bool ReadWhole(const std::string& nativePath, std::string& bytes);
 void RemoveNative(const std::string& nativePath);
 // Little-endian helpers for file headers.

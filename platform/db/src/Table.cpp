@@ -158,7 +158,7 @@ void TTable::CreateTable() {
   std::vector<FieldDef> fields;
   for (const TFieldDef& d : FieldDefs.Items()) fields.push_back(FieldDefOf(d.Name, d.DataType, d.Size));
   CreateOptions options;
-  bool dbf = rtl::SameText(rtl::ExtractFileExt(path), ".DBF");
+  bool dbf = TableFile::FormatOf(path) == TableFormat::DBase;
   std::vector<IndexDef> secondary;
   for (const TIndexDef& ix : IndexDefs.Items()) {
     std::vector<int> cols = Columns(fields, ix.Fields, path);

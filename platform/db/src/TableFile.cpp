@@ -1,5 +1,9 @@
 #include "db/TableFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
@@ -14,8 +18,6 @@ namespace db {
 
 namespace {
 
-bool IsDbf(const std::string& path) { return rtl::SameText(rtl::ExtractFileExt(path), ".DBF"); }
-
 std::string WithExtension(std::string_view path) {
   std::string p(path);
   if (rtl::ExtractFileExt(p).empty()) p += ".DB";
@@ -29,6 +31,62 @@ std::vector<std::string>& Passwords() {
 }
 
 }  // namespace
+
+namespace detail {
+
+const std::vector<TableDriver>& TableDrivers() {
+  static const std::vector<TableDriver> drivers = {
+      {"Paradox", TableFormat::Paradox, {".DB"}, IdentifyParadox, paradox::Open, paradox::Create,
+       paradox::Restructure, paradox::Delete},
+      {"dBase", TableFormat::DBase, {".DBF"}, IdentifyDbase, dbase::Open, dbase::Create, dbase::Restructure,
+       dbase::Delete},
+  };
+  return drivers;
+}
+
+namespace {
+
+const TableDriver* DriverWithExtension(std::string_view path) {
+  std::string ext = rtl::ExtractFileExt(std::string(path));
+  for (const auto& d : TableDrivers())
+    for (const auto& e : d.extensions)
+      if (rtl::SameText(ext, e)) return &d;
+  return nullptr;
+}
+
+}  // namespace
+
+const TableDriver& DriverByName(std::string_view path) {
+  const TableDriver* d = DriverWithExtension(path);
+  return d ? *d : TableDrivers().front();
+}
+
+const TableDriver& DriverForFile(const std::string& shown, const std::string& native) {
+  std::string head;
+  uint64_t size = 0;
+  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) size = uint64_t(st.st_size);
+    head.resize(size_t(std::min<uint64_t>(size, kIdentifyBytes)));
+    ssize_t n = ::pread(fd, head.data(), head.size(), 0);
+    head.resize(n > 0 ? size_t(n) : 0);
+    ::close(fd);
+  }
+  const TableDriver* named = DriverWithExtension(shown);
+  if (!named) {
+    // A name no driver claims: the first driver that knows the file, else Paradox.
+    for (const auto& d : TableDrivers())
+      if (d.identify(head, size) == Identity::Yes) return d;
+    return TableDrivers().front();
+  }
+  if (fd < 0 || named->identify(head, size) != Identity::No) return *named;
+  throw EDatabaseError(std::string("Not a ") + named->name + " table.\nTable: " + shown, DbError::NotATable);
+}
+
+}  // namespace detail
+
+TableFormat TableFile::FormatOf(std::string_view path) { return detail::DriverByName(path).format; }
 
 char ParadoxTypeLetter(FieldType t) {
   static const char letters[] = "ADSI$NLMBFOGT@+#Y";
@@ -50,8 +108,7 @@ std::unique_ptr<TableFile> TableFile::Open(std::string_view path, OpenMode mode)
   std::string shown = WithExtension(path);
   std::string native = rtl::LocalPath(shown);
   if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown, DbError::TableNotFound);
-  if (IsDbf(shown)) return dbase::Open(shown, native, mode);
-  return paradox::Open(shown, native, mode);
+  return detail::DriverForFile(shown, native).open(shown, native, mode);
 }
 
 std::unique_ptr<TableFile> TableFile::Create(std::string_view path, const std::vector<FieldDef>& fields,
@@ -63,8 +120,7 @@ std::unique_ptr<TableFile> TableFile::Create(std::string_view path, const std::v
     for (size_t j = 0; j < i; ++j)
       if (rtl::AnsiSameText(fields[i].name, fields[j].name))
         throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown, DbError::DuplicateField);
-  if (IsDbf(shown)) return dbase::Create(shown, native, fields, options);
-  return paradox::Create(shown, native, fields, options);
+  return detail::DriverByName(shown).create(shown, native, fields, options);
 }
 
 void TableFile::Restructure(std::string_view path, const std::vector<FieldDef>& fields,
@@ -77,15 +133,14 @@ void TableFile::Restructure(std::string_view path, const std::vector<FieldDef>& 
     for (size_t j = 0; j < i; ++j)
       if (rtl::AnsiSameText(fields[i].name, fields[j].name))
         throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown, DbError::DuplicateField);
-  if (IsDbf(shown)) return dbase::Restructure(shown, native, fields, sources);
-  paradox::Restructure(shown, native, fields, sources);
+  detail::DriverForFile(shown, native).restructure(shown, native, fields, sources);
 }
 
 bool TableFile::DeleteTable(std::string_view path) {
   std::string shown = WithExtension(path);
   std::string native = rtl::LocalPath(shown);
   if (!rtl::FileExists(shown)) return false;
-  return IsDbf(shown) ? dbase::Delete(native) : paradox::Delete(native);
+  return detail::DriverByName(shown).remove(native);
 }
 
 std::vector<std::string> TableFile::FamilyFiles(std::string_view path) {

@@ -51,3 +51,43 @@ TEST(DamagedFiles, GiveAnErrorNamingTheFile) {
   auto t = TableFile::Open(dir.File("dobra.db"), OpenMode::ReadOnly);
   EXPECT_THROW(t->Read(0), ECorruptFile);
 }
+
+TEST(DamagedFiles, AFileOfAnotherKindIsNotATableRatherThanADamagedOne) {
+  rtl::test::TempDir dir;
+  {
+    CreateOptions o;
+    o.keyFieldCount = 1;
+    auto t = TableFile::Create(dir.File("zdroj.db"), {F("ID", FieldType::Long), F("A", FieldType::Alpha, 5)}, o);
+    t->Insert({Value::Int(1), Value::Text("x")});
+    auto d = TableFile::Create(dir.File("zdroj.dbf"), {F("A", FieldType::Alpha, 5)});
+    d->Insert({Value::Text("x")});
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text.dbf", "Porost;Plocha\r\n1a;2,5\r\n" + std::string(200, ' ')},
+      {"paradox.dbf", dir.Read("zdroj.db")},
+      {"index.dbf", dir.Read("zdroj.px")},
+      {"dbase.db", dir.Read("zdroj.dbf")},
+      {"index.db", dir.Read("zdroj.px")},
+      {"text.db", "<?xml version=\"1.0\"?>" + std::string(200, ' ')},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.name, c.bytes);
+    try {
+      TableFile::Open(dir.File(c.name), OpenMode::ReadOnly);
+      ADD_FAILURE() << c.name << " opened";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), DbError::NotATable) << c.name << ": " << e.Message();
+      EXPECT_NE(e.Message().find(c.name), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(std::string_view(c.name).ends_with(".dbf") ? "Not a dBase table." : "Not a Paradox table."),
+                std::string::npos)
+          << e.Message();
+    }
+  }
+  // The tables themselves still open under their own names.
+  EXPECT_EQ(TableFile::Open(dir.File("zdroj.db"), OpenMode::ReadOnly)->RecordCount(), 1);
+  EXPECT_EQ(TableFile::Open(dir.File("zdroj.dbf"), OpenMode::ReadOnly)->RecordCount(), 1);
+}

@@ -110,3 +110,31 @@ TEST(DbfTable, FixedSizeFieldsWithAnotherLengthAreRefusedNamingTheField) {
     }
   }
 }
+
+// Tables of more than a megabyte are read through a window of the file when
+// opened for reading only: every row in any order reads as it does in a
+// table opened for changes, deleted dBase records left out.
+TEST(DbfTable, ATableLargerThanTheReadWindowReadsTheSameInAnyOrder) {
+  rtl::test::TempDir dir;
+  for (const char* name : {"velka.dbf", "velka.db"}) {
+    SCOPED_TRACE(name);
+    std::string path = dir.File(name);
+    {
+      CreateOptions o;
+      o.blockSizeKB = 2;
+      auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("TEXT", FieldType::Alpha, 200)}, o);
+      for (int i = 0; i < 9000; ++i) t->Insert({Value::Int(i), Value::Text("radek " + std::to_string(i * 7))});
+      for (int i = 0; i < 300; ++i) t->Delete(i * 20);
+    }
+    auto changing = TableFile::Open(path, OpenMode::Exclusive);
+    std::vector<std::string> rows;
+    for (int64_t i = 0; i < changing->RecordCount(); ++i) rows.push_back(changing->Read(i)[1].AsText());
+    changing.reset();
+    auto reading = TableFile::Open(path, OpenMode::ReadOnly);
+    ASSERT_EQ(reading->RecordCount(), 8700);
+    ASSERT_EQ(int64_t(rows.size()), 8700);
+    for (int64_t i = reading->RecordCount(); i-- > 0;) ASSERT_EQ(reading->Read(i)[1].AsText(), rows[size_t(i)]) << i;
+    for (int64_t i = 0, step = 0; step < 3000; ++step, i = (i + 4099) % reading->RecordCount())
+      ASSERT_EQ(reading->Get(i, 1).AsText(), rows[size_t(i)]) << i;
+  }
+}

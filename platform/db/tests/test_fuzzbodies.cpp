@@ -15,7 +15,10 @@ TEST(FuzzRegressions, EveryKnownBadInputEndsInAnError) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     std::string name = e.path().filename().string();
     SCOPED_TRACE(name);
-    if (name.starts_with("dbase")) fuzz::ReadTable(data, bytes.size(), ".dbf", ".dbt", ".fpt");
+    if (name.starts_with("paradox-index")) fuzz::ReadWithCompanion(data, bytes.size(), fuzz::Companion::ParadoxIndex);
+    else if (name.starts_with("paradox-memo")) fuzz::ReadWithCompanion(data, bytes.size(), fuzz::Companion::ParadoxMemo);
+    else if (name.starts_with("dbase-memo")) fuzz::ReadWithCompanion(data, bytes.size(), fuzz::Companion::DbaseMemo);
+    else if (name.starts_with("dbase")) fuzz::ReadTable(data, bytes.size(), ".dbf", ".dbt", ".fpt");
     else fuzz::ReadTable(data, bytes.size(), ".db", ".mb");
     ++count;
   }

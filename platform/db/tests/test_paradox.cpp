@@ -300,3 +300,34 @@ TEST(ParadoxTable, SmallMemosShareChunksAndFreedMemoSpaceIsReused) {
   EXPECT_EQ(t->Read(rows - 1)[1].AsText(), memo(rows - 1, 'b'));
   EXPECT_LE(std::filesystem::file_size(dir.File("poznamky.mb")), second);
 }
+
+// A flush cut short after the rows but before the .PX leaves an index behind
+// the rows; the next opening for writing brings it up to date, a read-only
+// opening leaves the files as they are.
+TEST(ParadoxTable, AnIndexFileLeftBehindTheRowsIsWrittenAnewByTheNextWriter) {
+  rtl::test::TempDir dir;
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  o.blockSizeKB = 1;
+  std::string path = dir.File("stara.db");
+  {
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 40)}, o);
+    for (int i = 0; i < 40; ++i) t->Insert({Value::Int(i * 2), Value::Text("radek")});
+  }
+  std::string stale = dir.Read("stara.px");
+  {
+    auto t = TableFile::Open(path);
+    for (int i = 0; i < 200; ++i) t->Insert({Value::Int(i * 2 + 1), Value::Text("novy")});
+  }
+  std::string current = dir.Read("stara.px");
+  ASSERT_NE(stale, current);
+  dir.Write("stara.px", stale);
+  TableFile::Open(path, OpenMode::ReadOnly);
+  EXPECT_EQ(dir.Read("stara.px"), stale);
+  TableFile::Open(path);
+  EXPECT_EQ(dir.Read("stara.px"), current);
+  // A .PX that is missing altogether is written too.
+  std::filesystem::remove(dir.File("stara.px"));
+  TableFile::Open(path, OpenMode::Exclusive);
+  EXPECT_EQ(dir.Read("stara.px"), current);
+}

@@ -3,8 +3,10 @@
 // rows it had before or the rows it has after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 
 #include "../src/FileIO.h"
 #include "TestTables.h"
@@ -50,7 +52,31 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
 struct SavePath {
   const char* name;
   std::function<void(const std::string& path)> run;  // opens the table itself
+  // A row moved to another block may be cut short with the row in both
+  // blocks (old and new key), never in neither.
+  bool mayHoldBoth = false;
 };
+
+// The rows of a snapshot (without the count line), sorted.
+std::vector<std::string> SnapshotLines(const std::string& snapshot) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < snapshot.size()) {
+    size_t end = snapshot.find('\n', at);
+    if (end == std::string::npos) break;
+    lines.push_back(snapshot.substr(at, end - at));
+    at = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// Both tables' rows at once: every row of `before` and of `after`, each once.
+bool HoldsBoth(const std::string& got, const std::string& before, const std::string& after) {
+  std::vector<std::string> a = SnapshotLines(before), b = SnapshotLines(after), both;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+  return !got.empty() && SnapshotLines(got) == both;
+}
 
 void Change(const std::string& path, const std::function<void(TableFile&)>& what) {
   auto t = TableFile::Open(path);
@@ -82,8 +108,15 @@ std::vector<SavePath> SavePaths(bool paradox) {
                                 {"ID", "NAZEV", "POZN", ""});
        }},
   };
-  if (paradox)
+  if (paradox) {
     paths.push_back({"index rewrite", [](const std::string& p) { Change(p, [](TableFile& t) { t.AddIndex({"PoNazvu", {1}}); }); }});
+    paths.push_back({"key changed, row moved back", [](const std::string& p) {
+                       Change(p, [](TableFile& t) { t.Update(140, {Value::Int(1), t.Get(140, 1), t.Get(140, 2)}); });
+                     }, true});
+    paths.push_back({"key changed, row moved on", [](const std::string& p) {
+                       Change(p, [](TableFile& t) { t.Update(5, {Value::Int(301), t.Get(5, 1), t.Get(5, 2)}); });
+                     }, true});
+  }
   return paths;
 }
 
@@ -125,7 +158,8 @@ TEST(WriteFailures, ATableCutShortAtAnyWriteOpensWithTheOldOrTheNewRows) {
         }
         detail::FailWritesAfter(-1);
         std::string got = Snapshot(path);
-        EXPECT_TRUE(got == before || got == after) << (paradox ? "Paradox, " : "dBase, ") << sp.name << ", cut after write " << n
+        EXPECT_TRUE(got == before || got == after || (sp.mayHoldBoth && HoldsBoth(got, before, after)))
+            << (paradox ? "Paradox, " : "dBase, ") << sp.name << ", cut after write " << n
                                                    << (got.empty() ? ": does not open" : "");
         for (const auto& e : fs::directory_iterator(work))
           EXPECT_EQ(e.path().filename().string().find("~"), std::string::npos) << sp.name << ": " << e.path();

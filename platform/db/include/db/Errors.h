@@ -8,6 +8,7 @@ namespace db {
 enum class DbError {
   General,
   CorruptFile,       // a damaged or unreadable table, index or memo file
+  NotATable,         // a file of another kind under a table's name
   KeyViolation,      // a posted row whose key is already in the table
   TableLocked,       // locked by another user, or a lock that cannot be placed
   TableNotFound,     // no table file under that name

@@ -92,7 +92,9 @@ class TableFile {
  public:
   // Opens a table by path (either separator, any letter case); the extension
   // chooses the format (.DBF is dBase, anything else Paradox; a name without
-  // extension gets .DB). Encrypted Paradox tables need a registered password.
+  // extension gets .DB). A file whose first bytes show another kind of file
+  // raises DbError::NotATable ("Not a dBase table."), a damaged table
+  // ECorruptFile. Encrypted Paradox tables need a registered password.
   static std::unique_ptr<TableFile> Open(std::string_view path, OpenMode mode = OpenMode::Shared);
   // Creates a table, replacing an existing one with its index and memo files.
   static std::unique_ptr<TableFile> Create(std::string_view path, const std::vector<FieldDef>& fields,
@@ -113,6 +115,8 @@ class TableFile {
   // renamed over them; files of `to` that `from` has no counterpart for are
   // removed. On any failure `to` keeps the files it had (EDatabaseError).
   static void CopyFamily(std::string_view from, std::string_view to);
+  // The format a table of this name is written in (by its extension).
+  static TableFormat FormatOf(std::string_view path);
 
   virtual ~TableFile();
   TableFile(const TableFile&) = delete;

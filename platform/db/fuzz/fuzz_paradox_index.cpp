@@ -1,0 +1,6 @@
+#include "FuzzTable.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ReadWithCompanion(data, size, fuzz::Companion::ParadoxIndex);
+  return 0;
+}
