@@ -166,7 +166,7 @@ bool FitsSeparately(const TDrKtgPhsFields& row, const TStandFacts& stand, const 
 // 9999 with one when the number is out of range.
 int32_t NumberFromManagementSetTable(THospSoubPhsTable& sets, int32_t number, int32_t column, std::string& errorText) {
   const int32_t index = sets.IndexOfCisRad1(number);
-  if (index < 0 || index >= sets.RowCount()) {
+  if (index < 0) {
     errorText = "V Ravlin neexistuje řádek číslo " + std::to_string(number);
     return 0;
   }

@@ -66,7 +66,6 @@ class THospSoubPhsTable {
   virtual ~THospSoubPhsTable() = default;
   // The index of the last row numbered `number` (CisRad1); -1 when none.
   virtual int32_t IndexOfCisRad1(int32_t number) = 0;
-  virtual int32_t RowCount() = 0;
   // The cell of row `index` and column 0..35 (SlHospSoub0 ..
   // SlHospSoub35), or the nearest non-empty cell to its left; cell 0 even
   // when empty.
