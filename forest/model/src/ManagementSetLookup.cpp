@@ -61,15 +61,21 @@ bool EqualsWithoutBlanks(std::string_view part, std::string_view item) {
 
 std::string RuleCodeKey(std::string_view text) { return rtl::AnsiUpperCase(rtl::Trim(text)); }
 
-// The stand side of the matching, read once for one answer: the categories
-// and special statuses of the storey's stand (upper-cased, trimmed) and the
-// stand group's protection codes.
+// The stand side of the matching, read once for a determination: the
+// storey's code-list container and unit, the categories and special
+// statuses of its stand (upper-cased, trimmed) and its stand group.
 struct TStandFacts {
   TEtaz* storey = nullptr;
   TPorostniSkupina* group = nullptr;
+  TOwnerEntity* ciselNerion = nullptr;
+  TLHC* unit = nullptr;
   std::vector<std::string> categories, statuses;
 
-  explicit TStandFacts(TEtaz* s) : storey(s), group(s ? s->OwnerPorostniSkupina() : nullptr) {
+  explicit TStandFacts(TEtaz* s)
+      : storey(s),
+        group(s ? s->OwnerPorostniSkupina() : nullptr),
+        ciselNerion(s ? s->GetciselNerionOwnEnt() : nullptr),
+        unit(s ? s->OwnerLHC() : nullptr) {
     TPorost* stand = group ? group->OwnerPorost() : nullptr;
     if (!stand) return;
     for (TKategorie1* row : Elements<TKategorie1>(FirstChildSet<TKategorie1MN>(stand)))
@@ -110,9 +116,8 @@ struct TStandFacts {
 // The special condition of a row holds on the named-property view of the
 // unit that holds the element. The view is made once per unit and each
 // condition text compiled once; without a unit or a view it never holds.
-bool SpecialConditionHolds(TLesniPrvek* element, const std::string& condition) {
+bool SpecialConditionHolds(TLHC* unit, const std::string& condition) {
   if (RemoveSpaces(condition).empty()) return true;
-  TLHC* unit = element ? element->OwnerLHC() : nullptr;
   if (!unit) return false;
   TManagementSetRuleCache& cache = unit->ManagementSetRuleCache();
   if (!cache.view) cache.view = CreateUnitView(*unit);
@@ -137,7 +142,7 @@ bool FitsTogether(const TDrKtgPhsFields& row, const TStandFacts& stand, const st
       if (!status.empty() && !stand.HasStatus(status)) allStatuses = false;
     });
   });
-  return anyCategory && allStatuses && SpecialConditionHolds(stand.storey, row.SpecPodminka);
+  return anyCategory && allStatuses && SpecialConditionHolds(stand.unit, row.SpecPodminka);
 }
 
 // A row fits with categories, statuses and nature protection given separately.
@@ -158,7 +163,7 @@ bool FitsSeparately(const TDrKtgPhsFields& row, const TStandFacts& stand, const 
       !TStandFacts::CodeFits(row.PRphs, code(&TLesniPlosnyPrvek::PR_KOD)) ||
       !TStandFacts::CodeFits(row.SCHUphs, code(&TLesniPlosnyPrvek::SCHU_KOD)))
     return false;
-  return SpecialConditionHolds(stand.storey, row.SpecPodminka);
+  return SpecialConditionHolds(stand.unit, row.SpecPodminka);
 }
 
 // The management-set number in row `number` and column `column` of the
@@ -181,10 +186,10 @@ int32_t NumberFromManagementSetTable(THospSoubPhsTable& sets, int32_t number, in
 // The number of one species by matching the stand against the rows from the
 // last to the first.
 template <class Fits>
-int32_t HSForSpecies(TEtaz* storey, std::string& errorText, const std::string& species, bool podpurna, Fits fits) {
+int32_t HSForSpecies(const TStandFacts& stand, std::string& errorText, const std::string& species, bool podpurna,
+                     Fits fits) {
   errorText.clear();
-  TOwnerEntity* ciselNerion = storey ? storey->GetciselNerionOwnEnt() : nullptr;
-  const TStandFacts stand(storey);
+  TOwnerEntity* ciselNerion = stand.ciselNerion;
   const std::string bare = RemoveSpaces(species);
   int32_t number = -1;
   if (TDrKtgPhsTable* rows = DrKtgPhsTable(ciselNerion)) {
@@ -319,10 +324,20 @@ int32_t FindDrKtgPhsRow(TDrKtgPhsTable* set, TLesniPrvek* element, const std::st
                         const std::string& species) {
   int32_t found = -1;
   if (!set) return found;
+  TLHC* unit = nullptr;
+  bool unitKnown = false;
   for (int32_t i = 0, n = set->RowCount(); i < n; ++i) {
     const TDrKtgPhsFields& row = set->Row(i);
     if (!row.HasKtgZvlSt(category) || !row.HasDrevina(species, podpurna)) continue;
-    if (SpecialConditionHolds(element, row.SpecPodminka)) found = row.CisRadku;
+    if (RemoveSpaces(row.SpecPodminka).empty()) {
+      found = row.CisRadku;
+      continue;
+    }
+    if (!unitKnown) {
+      unit = element ? element->OwnerLHC() : nullptr;
+      unitKnown = true;
+    }
+    if (SpecialConditionHolds(unit, row.SpecPodminka)) found = row.CisRadku;
   }
   return found;
 }
@@ -364,12 +379,12 @@ int32_t HospSoubZRavlinTabulek(TOwnerEntity* ciselNerion, TLesniPrvek* element, 
 
 int32_t TLesniPrvek::HSForSpeciesTogether(TEtaz* storey, std::string& errorText, const std::string& species,
                                           bool podpurna) {
-  return HSForSpecies(storey, errorText, species, podpurna, FitsTogether);
+  return HSForSpecies(TStandFacts(storey), errorText, species, podpurna, FitsTogether);
 }
 
 int32_t TLesniPrvek::HSForSpeciesSeparate(TEtaz* storey, std::string& errorText, const std::string& species,
                                           bool podpurna) {
-  return HSForSpecies(storey, errorText, species, podpurna, FitsSeparately);
+  return HSForSpecies(TStandFacts(storey), errorText, species, podpurna, FitsSeparately);
 }
 
 int32_t TLesniPrvek::HSProDrevinu(TEtaz* storey, std::string& errorText, const std::string& species, bool podpurna) {
@@ -379,9 +394,14 @@ int32_t TLesniPrvek::HSProDrevinu(TEtaz* storey, std::string& errorText, const s
 }
 
 int32_t TLesniPrvek::UrciHSDleRavlinNas(TEtaz* storey, std::string& errorText) {
-  if (!storey || !storey->GetciselNerionOwnEnt()) return 0;
-  return VoteOfSpecies(storey, errorText, [storey](const std::string& species, bool podpurna, std::string& error) {
-    return HSProDrevinu(storey, error, species, podpurna);
+  if (!storey) return 0;
+  const TStandFacts stand(storey);
+  if (!stand.ciselNerion) return 0;
+  TDrKtgPhsTable* rows = DrKtgPhsTable(stand.ciselNerion);
+  const bool together = !rows || rows->GetKTGaZvlStDohromady();
+  return VoteOfSpecies(storey, errorText, [&](const std::string& species, bool podpurna, std::string& error) {
+    return together ? HSForSpecies(stand, error, species, podpurna, FitsTogether)
+                    : HSForSpecies(stand, error, species, podpurna, FitsSeparately);
   });
 }
 
