@@ -223,7 +223,7 @@ double TLesniSlozenyPrvek::GetVymeraPUPFL() { return SumLand(this, true); }
 // ---------------------------------------------------------------- TLHC
 
 TLHC::TLHC() {
-  Druh = 2;
+  ZpusobVyplneniPovinnehoMZD = 2;
   Odkaz = nullptr;
   ExportProDAZ = false;
 }

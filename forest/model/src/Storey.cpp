@@ -137,7 +137,7 @@ void TEtaz::SetEtVedle(const std::string& value) {
 void TEtaz::SetMZDs(const std::string& value) { MZD = value.empty() ? -1 : rtl::StrToInt(value); }
 
 std::string TEtaz::GetMZD_xml() {
-  if (!MusiBytMZD) return {};
+  if (!GetMusiBytMZD()) return {};
   if (MZD != -1) return std::to_string(MZD);
   return ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt ? std::string() : "0";
 }

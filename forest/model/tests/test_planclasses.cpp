@@ -211,8 +211,10 @@ TEST(PlanClasses, DerivedViewsOfStoreyAndStand) {
   e.SetZAL_DRUH("1");
   EXPECT_EQ(e.GetPropValue("ZAL_DRUH_ETAZ"), "1");
   e.MZD = 35;
+  e.VEK = 10;
+  e.TO_P = 0;
   EXPECT_EQ(e.GetPropValue("MZD_xml"), "");  // no compulsory share
-  e.MusiBytMZD = true;
+  e.VEK = 90;
   EXPECT_EQ(e.GetPropValue("MZD_xml"), "35");
   e.SetMZDs("");
   EXPECT_EQ(e.GetPropValue("MZD_xml"), "0");

@@ -137,7 +137,7 @@ TEST_F(StoreyLevel, MzdTexts) {
   EXPECT_EQ(e->GetPropValue("MZDi"), "0");
   EXPECT_EQ(e->GetPropValue("MZD"), "-1");
   EXPECT_THROW(e->SetMZDs("x"), EConvertError);
-  e->MusiBytMZD = true;
+  e->VEK = 90;  // compulsory by the unit's rule
   EXPECT_EQ(e->GetMZD_xml(), "0");
   ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt = true;
   EXPECT_EQ(e->GetMZD_xml(), "");

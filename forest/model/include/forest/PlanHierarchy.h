@@ -12,6 +12,7 @@
 // texts, joined lists) are plain members until their rules are built.
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,8 @@ class TNasobny_LongIntMN : public TPlanMnozina<TNasobny_LongInt> {
   std::string GetJoined(const std::string& separator);
   // Rebuilds from the pieces only when the text without blanks differs.
   void SetJoined(const std::string& text, const std::string& separator);
+  // An element's CISLO_LongInt equals the text.
+  bool HasCISLO(const std::string& text);
 };
 class TNasobny_VlastnikMN : public TPlanMnozina<TNasobny_Vlastnik> {
   SX_PLAN_SET(TNasobny_VlastnikMN, TNasobny_Vlastnik)
@@ -291,6 +294,22 @@ class TLesniPrvek : public TObecnyLesniPrvek {
   void DeleteZvlSt(TZvlSt* child);
   // The element's special statuses hold this one.
   bool HasZVL_STATUT(const std::string& text);
+  // The element's category rows hold one of this KATEGORIE.
+  bool HasKATEGORIE(const std::string& text);
+
+  // The management set of a storey (ManagementSetLookup.cpp). The number of
+  // one species by matching the stand against the species-and-category rows,
+  // categories and statuses together or separately, and the one the table's
+  // flag chooses; 0 (9999 out of range) with an error text.
+  static int32_t HSForSpeciesTogether(TEtaz* storey, std::string& errorText, const std::string& species,
+                                      bool podpurna);
+  static int32_t HSForSpeciesSeparate(TEtaz* storey, std::string& errorText, const std::string& species,
+                                      bool podpurna);
+  static int32_t HSProDrevinu(TEtaz* storey, std::string& errorText, const std::string& species, bool podpurna);
+  // The species vote over HSProDrevinu (0 without the code-list container),
+  // and over the management-set tables for a category text.
+  static int32_t UrciHSDleRavlinNas(TEtaz* storey, std::string& errorText);
+  static int32_t HSDleKategorii(TEtaz* storey, const std::string& category, std::string& errorText);
 
   // True when a set of removed children holds an element.
   bool GetMaSmazany() override;
@@ -375,6 +394,7 @@ class TLesniSlozenyPrvek : public TLesniPrvek {
 
 class TMajitelMN;
 class TMajitel;
+struct TManagementSetRuleCache;
 
 class TLHC : public TLesniSlozenyPrvek {
   SX_CLASS(TLHC)
@@ -394,7 +414,8 @@ class TLHC : public TLesniSlozenyPrvek {
   bool ExportProDAZ = false;
   bool VerzeProLomav = false;
   std::string LHO;
-  uint8_t Druh = 2;            // unpublished byte
+  // How a compulsory MZD share is decided (0, 1 or 2; unpublished).
+  uint8_t ZpusobVyplneniPovinnehoMZD = 2;
   TElement* Odkaz = nullptr;   // unpublished reference
 
   // The code for the XML export, translated through the tables of the
@@ -455,9 +476,14 @@ class TLHC : public TLesniSlozenyPrvek {
   TOstatni* AktualniOstatniKdyzJe();
   TBezlesi* AktualniBezlesiKdyzJe();
 
+  // What the management-set rules keep for the unit while it lives: its
+  // named-property view and their compiled conditions.
+  TManagementSetRuleCache& ManagementSetRuleCache();
+
  private:
   TOddeleniMN* oddeleni_ = nullptr;
   TMajitelMN* majitele_ = nullptr;
+  std::unique_ptr<TManagementSetRuleCache, void (*)(TManagementSetRuleCache*)> ruleCache_{nullptr, nullptr};
 };
 
 class TOddeleni : public TLesniSlozenyPrvek {
@@ -681,6 +707,20 @@ class TPorost : public TLesniSlozenyPrvek {
   void VynulujNuloveKody_DoPorostu();
   // The stand groups, unstocked land, other land and other areas in this order.
   std::vector<TLesniPlosnyPrvek*> AreaElements();
+
+  // ---- storey designations over all stand groups (StoreyRules.cpp)
+  // Storeys of the number of the code (CisloEtaze) without an index (a
+  // blank third character), with one, and of the same code without blanks.
+  int32_t PocetEtaziBezIndexu(const std::string& code);
+  bool ExistujeEtazBezIndexu(const std::string& code) { return PocetEtaziBezIndexu(code) > 0; }
+  int32_t PocetEtaziSIndexem(const std::string& code);
+  bool ExistujeEtazSIndexem(const std::string& code) { return PocetEtaziSIndexem(code) > 0; }
+  int32_t PocetEtaziStejnychBezMezer(const std::string& code);
+  // A younger storey of the same number with a higher index than the code's.
+  bool ExistujeMladsiEtazSVyssimIndexem(const std::string& code, int32_t age, std::string& designation);
+  // More than one storey of the code, or none at all (reported).
+  bool EtazNeniJedinecna(const std::string& code);
+  std::vector<TEtaz*> Etaze();
 
   TStringList* GetPOR_TEXT();
   // The region codes as read: a stand of data-source kind 6 gives the first
@@ -1210,11 +1250,7 @@ class TEtaz : public TLesniPrvek {
   std::string DruhZalesneni = "-";  // the storey's own planting kind
   double PlochaZalesneniEtaze = 0;  // the storey's own planting area
 
-  // Values of the storey rules that are still kept as computed elsewhere.
-  bool MusiBytMZD = false;
-  int32_t MZDDleHS = 0, MZDzeZales = 100;
-  std::string VsechnyMZDr;
-  int32_t HSdleRavlinNas = 0, HSdleRavlinNasStary = 0;
+  // Values that are still kept as computed elsewhere.
   double PocitaneZakmeneniFlo = 0;
   int32_t PocitaneZakmeneniInt = 0;
 
@@ -1352,6 +1388,31 @@ class TEtaz : public TLesniPrvek {
   std::string GetODVOZ_TEZzHS();
   bool CheckHSInCiselnik();
 
+  // ---- storey rules (StoreyRules.cpp)
+  // The storey needs an MZD share, by the unit's compulsory-MZD rule.
+  bool GetMusiBytMZD();
+  // The MZD share and all soil-improving species the MZD rule table
+  // prescribes for the management set and the forest type.
+  int32_t GetMZDDleHS();
+  std::string GetVsechnyMZDr();
+  // The share of soil-improving species among the planting rows (100 without rows).
+  int32_t GetMZDzeZales();
+  // The management set from the categories, by the method the switches
+  // choose, and by the older method; a failure is stored or shown.
+  int32_t GetHSdleRavlinNas();
+  int32_t GetHSdleRavlinNasStary();
+  // The older method: the category texts tried in their order, the first
+  // answer of 1 or more of the species vote.
+  int32_t UrciHSPostaru(std::string& errorText);
+  std::vector<std::string> KategoriePostaru();
+
+  // ---- searches by code (ManagementSetLookup.cpp)
+  // The last species (planting) row of the code, blanks removed and upper-cased.
+  TDrevina* FindDrevina(const std::string& code);
+  TZalesneni* FindZalesneni(const std::string& code);
+  // A species row of the blank code, unless one exists.
+  void AddBlankSpeciesRow();
+
   // ---- texts
   std::string GetPopisZast();
   std::string GetPopisBonVekZakmZast();
@@ -1469,6 +1530,8 @@ class TDrevina : public TLesniPrvek {
 
   // The species is a conifer (the code lists decide by DR_ZKR).
   bool GetJehlicnaty();
+  // No row of another species of the storey has a share as large.
+  bool MaNejvetsiZastoupeni();
 
   // Entry modes: the colours of the stock cells, else the stored code.
   TZpZadZas GetZpZadZasT();
@@ -1629,6 +1692,10 @@ class TPorostniSkupinaMoje : public TPorostniSkupina {
 };
 
 // The first child set of class S of an element, without creating one.
+// The storey number of a code: its first two characters, blanks removed, as
+// an integer (0 when empty); -2 when they are no number.
+int32_t CisloEtaze(const std::string& code);
+
 template <class S>
 S* FirstChildSet(TEntity* owner) {
   if (!owner) return nullptr;

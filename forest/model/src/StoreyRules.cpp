@@ -1,0 +1,240 @@
+// Rules of the storey that decide what a plan must hold: the compulsory MZD
+// share and what the MZD rule table prescribes, the management set from the
+// categories and special statuses of the stand, and the questions about the
+// storey designations of a stand that the checks ask.
+#include <exception>
+
+#include "PlanElements.h"
+#include "db/DataSet.h"
+#include "forest/CodeListServices.h"
+#include "forest/ManagementSetTables.h"
+#include "forest/ModelSwitches.h"
+#include "forest/MzdRuleTable.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+
+using plan::Elements;
+
+namespace {
+
+constexpr int kMzdPasses = 3;
+constexpr int32_t kMzdSpanLower = -10000, kMzdSpanUpper = 10000;
+const char* const kZapisChybu = "ZAPIS CHYBU";
+
+std::string StoreyForestType(TEtaz* storey) {
+  TPorostniSkupina* group = storey->OwnerPorostniSkupina();
+  return group ? group->LT : std::string();
+}
+
+TPorost* StoreyStand(TEtaz* storey) {
+  TPorostniSkupina* group = storey->OwnerPorostniSkupina();
+  return group ? group->OwnerPorost() : nullptr;
+}
+
+// A management set that could not be determined: the error is stored in the
+// storey when it asks for that, otherwise shown.
+void ReportHSFailure(TEtaz* storey, const std::string& error) {
+  if (storey->ChybaHSDlePhs == kZapisChybu) storey->ChybaHSDlePhs = error;
+  else rtl::ShowMessage(storey->GetCeleOznaceni() + " : " + error);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- MZD
+
+bool TEtaz::GetMusiBytMZD() {
+  TLHC* unit = OwnerLHC();
+  const int rule = unit ? unit->ZpusobVyplneniPovinnehoMZD : 2;
+  const bool renewal = POC_OBNOVY > 0 && POC_OBNOVY <= VEK;
+  const bool bare = GetJeHolina() || rtl::Trim(GetZAL_DRUH()) == "6";
+  if (rule == 0 || rule == 1)
+    return VEK > 80 || TO_P > 0.004 || renewal || (rule == 1 && GetPROC_HS() > 0) || bare;
+  if (rule != 2) return false;
+  bool result = VEK > 80 || TO_P > 0.004 || (renewal && CheckHSInCiselnik());
+  if (bare) result = ETAZ_PS >= 0.081 || !GetMZDs().empty();
+  return result;
+}
+
+int32_t TEtaz::GetMZDDleHS() {
+  const std::string lt = StoreyForestType(this);
+  TMzdRuleRows rules(CodeListTable(GetCiselnik(), "TB_Mel_Drev"));
+  if (rules.Empty(kMzdSpanLower, kMzdSpanUpper)) {
+    std::string species;
+    int32_t percentage = -1;
+    CodeListServices().FindMZDDleHS(lt, GetDrevinaSMaxZast(), species, percentage);
+    return percentage;
+  }
+  for (int pass = 1; pass <= kMzdPasses; ++pass) {
+    int32_t answer = 0;
+    const bool found = rules.Pass(pass, HS, lt, [&](db::TDataSet& row) {
+      answer = row.FieldByName("MZD").AsInteger();
+      return true;
+    });
+    if (found) return answer;
+  }
+  return 0;
+}
+
+std::string TEtaz::GetVsechnyMZDr() {
+  const std::string lt = StoreyForestType(this);
+  TMzdRuleRows rules(CodeListTable(GetCiselnik(), "TB_Mel_Drev"));
+  std::string joined;
+  for (int pass = 1; pass <= kMzdPasses; ++pass)
+    rules.Pass(pass, HS, lt, [&](db::TDataSet& row) {
+      for (const std::string& code : TMzdRuleRows::Species(row)) joined += (joined.empty() ? "" : ",") + code;
+      return true;
+    });
+  return joined;
+}
+
+int32_t TEtaz::GetMZDzeZales() {
+  TZalesneniMN* rows = GetZalesneniMN();
+  if (rows->GetPocetPrvku() == 0) return 100;
+  int32_t share = 0;
+  for (TZalesneni* row : Elements<TZalesneni>(rows))
+    if (row->GetZAL_DRjeMelioracni()) share += row->ZAL_DR_P;
+  return share;
+}
+
+// ---------------------------------------------------------------- management set from the categories
+
+int32_t TEtaz::GetHSdleRavlinNas() {
+  if (ModelSwitches().triditKategoriePredHSdleRAVLIN)
+    if (TPorost* stand = StoreyStand(this))
+      if (TKategorie1MN* categories = FirstChildSet<TKategorie1MN>(stand)) categories->SortByProperty("KATEGORIE", true);
+  if (ModelSwitches().PocitatHSdleRavlinPostaru) return GetHSdleRavlinNasStary();
+  std::string error;
+  const int32_t hs = UrciHSDleRavlinNas(this, error);
+  if (hs <= 0) ReportHSFailure(this, error);
+  return hs;
+}
+
+int32_t TEtaz::GetHSdleRavlinNasStary() {
+  std::string error;
+  int32_t hs = 0;
+  try {
+    hs = UrciHSPostaru(error);
+  } catch (const Exception& e) {
+    hs = 0;
+    error = e.Message();
+  } catch (const std::exception& e) {
+    hs = 0;
+    error = e.what();
+  }
+  if (hs <= 0) ReportHSFailure(this, error);
+  return hs;
+}
+
+std::vector<std::string> TEtaz::KategoriePostaru() {
+  std::vector<std::string> texts;
+  TPorost* stand = StoreyStand(this);
+  TKategorie1MN* categoryRows = stand ? FirstChildSet<TKategorie1MN>(stand) : nullptr;
+  TZvlStMN* statusRows = stand ? FirstChildSet<TZvlStMN>(stand) : nullptr;
+  const std::string k = categoryRows ? categoryRows->GetKategorieVcetnePrekryvu() : std::string();
+  const std::string z = statusRows ? statusRows->GetZvlStVcetnePrekryvu() : std::string();
+  std::vector<std::string> categories, statuses;
+  for (TKategorie1* row : Elements<TKategorie1>(categoryRows)) categories.push_back(row->KATEGORIE);
+  for (TZvlSt* row : Elements<TZvlSt>(statusRows)) statuses.push_back(row->ZVL_STATUT);
+
+  texts.push_back(RemoveSpaces(z).empty() ? k : k + ":" + z);
+  for (const std::string& s : statuses) texts.push_back(k + ":" + s);
+  texts.push_back(k);
+  if (!categories.empty()) {
+    for (const std::string& s : statuses) texts.push_back(categories[0] + ":" + s);
+    texts.push_back(categories[0]);
+  }
+  for (const std::string& c : categories)
+    for (const std::string& s : statuses) texts.push_back(c + ":" + s);
+  for (const std::string& c : categories) texts.push_back(c);
+  return texts;
+}
+
+int32_t TEtaz::UrciHSPostaru(std::string& errorText) {
+  if (!GetciselNerionOwnEnt()) return 0;
+  int32_t hs = 0;
+  bool first = true;
+  for (const std::string& category : KategoriePostaru()) {
+    std::string error;
+    hs = HSDleKategorii(this, category, error);
+    if (first) errorText = error;
+    first = false;
+    if (hs >= 1) return hs;
+  }
+  return hs;
+}
+
+// ---------------------------------------------------------------- storey designations
+
+int32_t CisloEtaze(const std::string& code) {
+  const std::string pair = RemoveSpaces(code.substr(0, 2));
+  if (pair.empty()) return 0;
+  int32_t number = 0;
+  return rtl::TryStrToInt(pair, number) ? number : -2;
+}
+
+std::vector<TEtaz*> TPorost::Etaze() {
+  std::vector<TEtaz*> storeys;
+  for (TPorostniSkupina* group : Elements<TPorostniSkupina>(FirstChildSet<TPorostniSkupinaMN>(this)))
+    for (TEtaz* storey : Elements<TEtaz>(FirstChildSet<TEtazMN>(group))) storeys.push_back(storey);
+  return storeys;
+}
+
+int32_t TPorost::PocetEtaziBezIndexu(const std::string& code) {
+  const int32_t number = CisloEtaze(code);
+  int32_t count = 0;
+  for (TEtaz* storey : Etaze()) {
+    if (CisloEtaze(storey->ETAZ) != number) continue;
+    if (storey->ETAZ.size() < 3)
+      rtl::ShowMessage("V etáži " + storey->GetCeleOznaceni() + " krátké označení etáže.*" + storey->ETAZ + "*");
+    else if (storey->ETAZ[2] == ' ')
+      ++count;
+  }
+  return count;
+}
+
+int32_t TPorost::PocetEtaziSIndexem(const std::string& code) {
+  const int32_t number = CisloEtaze(code);
+  int32_t count = 0;
+  for (TEtaz* storey : Etaze())
+    if (CisloEtaze(storey->ETAZ) == number && storey->ETAZ.size() > 2 && storey->ETAZ[2] != ' ') ++count;
+  return count;
+}
+
+int32_t TPorost::PocetEtaziStejnychBezMezer(const std::string& code) {
+  const std::string bare = RemoveSpaces(code);
+  int32_t count = 0;
+  for (TEtaz* storey : Etaze())
+    if (RemoveSpaces(storey->ETAZ) == bare) ++count;
+  return count;
+}
+
+bool TPorost::ExistujeMladsiEtazSVyssimIndexem(const std::string& code, int32_t age, std::string& designation) {
+  if (code.size() <= 2 || code[2] == ' ') return false;
+  const int32_t number = CisloEtaze(code);
+  const auto index = static_cast<unsigned char>(code[2]);
+  for (TEtaz* storey : Etaze()) {
+    const std::string& etaz = storey->ETAZ;
+    if (CisloEtaze(etaz) != number || etaz.size() <= 2) continue;
+    if (static_cast<unsigned char>(etaz[2]) > index && storey->VEK < age) {
+      designation = storey->GetCeleOznaceni();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TPorost::EtazNeniJedinecna(const std::string& code) {
+  const int32_t number = CisloEtaze(code);
+  int32_t count = 0;
+  for (TEtaz* storey : Etaze())
+    if (CisloEtaze(storey->ETAZ) == number && storey->ETAZ.size() > 2 && storey->ETAZ == code) ++count;
+  if (count == 0) {
+    rtl::ShowMessage("V " + GetCeleOznaceni() + " podivná chyba při kontrole jedinečnosti etáže.");
+    return true;
+  }
+  return count > 1;
+}
