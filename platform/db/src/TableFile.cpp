@@ -147,7 +147,7 @@ std::vector<std::string> TableFile::FamilyFiles(std::string_view path) {
   std::string shown = WithExtension(path);
   std::string native = rtl::LocalPath(shown);
   if (!rtl::FileExists(shown)) return {};
-  return IsDbf(shown) ? dbase::Family(native) : paradox::Family(native);
+  return FormatOf(shown) == TableFormat::DBase ? dbase::Family(native) : paradox::Family(native);
 }
 
 void TableFile::CopyFamily(std::string_view from, std::string_view to) {
