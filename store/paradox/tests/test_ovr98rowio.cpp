@@ -493,17 +493,18 @@ TEST(Ovr98RowIO, TheForestOfficeRuleAndTheEmptyTerrainType) {
 
 namespace {
 
-std::vector<RioValue> RioStoreyValues(bool layout2010) {
+std::vector<RioValue> RioStoreyValues(bool layout2010, bool procHs = true) {
   std::vector<RioValue> v = RioKeys(14, "ETAZ", T("01 "), 15);
   std::vector<RioValue> rest = {
       {"VEK", kS, 0, I(50), 1},          {"EKOL_HOD", kA, 3, T(""), -1},   {"HS", kS, 0, I(31), 1},
       {"ETAZ_PP", kN, 0, N(2.5), 2},     {"ETAZ_PS", kN, 0, N(2.4), 0},    {"OBMYTI", kS, 0, I(100), 1},
-      {"OBN_DOBA", kS, 0, I(20), 2},     {"POC_OBNOVY", kS, 0, I(0), -1},  {"PROC_HS", kL, 0, I(0), -1},
+      {"OBN_DOBA", kS, 0, I(20), 2},     {"POC_OBNOVY", kS, 0, I(0), -1},
       {"Metoda_zjisteni_zasoby", kS, 0, I(1), 2}, {"KVAL_HS", kS, 0, I(2), 1}, {"Rok_zjisteni_zasoby", kS, 0, I(7), 5},
       {"MZD", kA, 3, T("80"), 1},        {"HOSP_TV", kA, 1, T("P"), 2},    {"EtVedle", kA, 1, T("A"), 5},
       {"TO_ZPUSOB", kA, 1, T("1"), 1},   {"TBH_P", kN, 0, N(0.5), 2},      {"ProcentoTBH", kL, 0, I(30), 5},
       {"ZAL_P_TAX_br", kS, 0, I(5)},
   };
+  if (procHs) rest.push_back({"PROC_HS", kL, 0, I(0), -1});
   if (layout2010) {
     rest.push_back({"PODIL_ET", kS, 0, I(100), 5});
     rest.push_back({"ZAKM_ET", kS, 0, I(9), 5});
@@ -724,4 +725,57 @@ TEST(Ovr98RowIO, AnAfforestationRowIsWrittenBackUnchanged) {
   EXPECT_EQ(after["103"]["N_Plocha_br"], "-1");
   after["103"]["N_Plocha_br"] = "5";
   RioExpectSameRows(after, navrh);
+}
+
+// An ETAZ without PROC_HS gets it before the storey is written, and the
+// storey's own row is written.
+TEST(Ovr98RowIO, AStoreyTableWithoutProcHsIsUpgradedBeforeWriting) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  std::vector<RioColumn> columns = RioColumns(RioStoreyValues(true, false));
+  std::vector<db::FieldDef> defs;
+  db::Record first, second;
+  for (const RioColumn& c : columns) {
+    defs.push_back(c.def);
+    first.push_back(c.value);
+    second.push_back(c.def.name == "ID" ? N(16) : c.def.name == "ETAZ" ? T("02 ") : c.value);
+  }
+  Ovr98Fixture::Create(fx.Data("ETAZ.DB"), defs, 3, {first, second});
+  RioCreateNavrh(fx, {});
+  RioSeedIds(fx);
+  RioModule m;
+  ASSERT_EQ(m->TB_ETAZ.FindField("PROC_HS"), nullptr);
+  ASSERT_TRUE(m->TB_ETAZ.Locate("ID", {N(16)}));
+  TEtaz storey;
+  NactiRadekEtaze_DB98(&storey, *m, true);
+  storey.VEK = 77;
+  m->TB_ETAZ.Edit();
+  UlozRadekEtaze_DB98(&storey, *m, true);
+  m->TB_ETAZ.Post();
+  TableRows rows = RioRows(fx.Data("ETAZ.DB"));
+  EXPECT_EQ(rows["16"]["VEK"], "77");
+  EXPECT_EQ(rows["16"]["PROC_HS"], "0");
+  EXPECT_EQ(rows["15"]["VEK"], "50");
+}
+
+TEST(Ovr98RowIO, AFailedStoreyWriteNamesTheStoreyAndTheStep) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  RioCreate(fx, "ETAZ.DB", 3, RioColumns(RioStoreyValues(true)));
+  // NAVRH without the twins of the proposal row.
+  Ovr98Fixture::Create(fx.Data("NAVRH.DB"),
+                       {F("Vazba", kN), F("N_Druh_vykonu", kS), F("ID", kN), F("N_Zkratka_Dreviny", kA, 3),
+                        F("N_Plocha", kN), F("N_Nalehavost", kA, 2), F("Pocet_Zasahu", kS)},
+                       3);
+  RioSeedIds(fx);
+  RioModule m;
+  m->StoreyHook();
+  TEtaz storey;
+  NactiRadekEtaze_DB98(&storey, *m, true);
+  storey.PRO_P = 0.5;
+  RioMessages messages;
+  messages.Expect("Nemohu uložit etáž \"" + storey.GetCeleOznaceni() + "\" do tabulky DB ic=42");
+  m->TB_ETAZ.Edit();
+  UlozRadekEtaze_DB98(&storey, *m, false);
+  EXPECT_TRUE(messages.AllAnswered());
 }
