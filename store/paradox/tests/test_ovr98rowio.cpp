@@ -131,16 +131,11 @@ void RioExpectSameRows(const TableRows& after, const TableRows& before) {
   }
 }
 
+// The messages expected from the row operations, through the test responder.
 class RioMessages {
  public:
-  RioMessages() { rtl::SetUserInteraction(&responder_); }
-  ~RioMessages() { rtl::SetUserInteraction(nullptr); }
-  void Expect(const std::string& part) { responder_.Expect(rtl::mrOk, part); }
-  const std::vector<std::string>& Shown() const { return responder_.Shown; }
-  bool AllAnswered() const { return responder_.AllAnswered(); }
-
- private:
-  rtl::TScriptedResponder responder_;
+  void Expect(const std::string& part) { rtl::test::Responder().Expect(rtl::mrOk, part); }
+  bool AllAnswered() const { return rtl::test::Responder().AllAnswered(); }
 };
 
 }  // namespace
