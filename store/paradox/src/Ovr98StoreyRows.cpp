@@ -365,7 +365,9 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
     rowio::WriteValues(e, t, kStoreyHead);
     rowio::WriteValues(e, t, {{"PODIL_ET", "PODIL_ET", kOptional}});
     rowio::WriteValues(e, t, kStoreyAges);
-    t.FieldByName("PROC_HS").SetAsInteger(e.GetPROC_HS());
+    // A PROC_HS that could not be added (reported by the upgrade) does not
+    // keep the storey's own values from being saved.
+    if (db::TField* f = t.FindField("PROC_HS")) f->SetAsInteger(e.GetPROC_HS());
     // Into whichever of ZAKM_ET and ZAKM the table has.
     db::TField* zakmEt = t.FindField("ZAKM_ET");
     db::TField* zakm = t.FindField("ZAKM");
