@@ -31,11 +31,17 @@ inline bool VolbaNovehoAdresare = false;  // the chooser offers a new folder
 // The path of the table copy in the program folder of the last structure step.
 inline std::string CestaKopie;
 
-// Creation stopped because no data directory was chosen; the user has been
-// told and the application asked to terminate.
-class EOvr98NoDataDirectory : public Exception {
+// Work stopped after the user has been told and the application asked to
+// terminate; nothing more is read or written.
+class EOvr98Terminated : public Exception {
  public:
   using Exception::Exception;
+};
+
+// Creation stopped because no data directory was chosen.
+class EOvr98NoDataDirectory : public EOvr98Terminated {
+ public:
+  using EOvr98Terminated::EOvr98Terminated;
 };
 
 class TOvr98 {

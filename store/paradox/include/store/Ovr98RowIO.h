@@ -1,0 +1,100 @@
+#pragma once
+// Row readers and writers of the 1998 layout: each column of a row maps to a
+// published property of a plan element, and most columns have a colour twin
+// (the column's name followed by "_br") holding the data-entry colour of the
+// value as a colour number.
+//
+// Readers take the current row of the element's table; writers write into
+// the current row, which the caller has put into edit or insert state, post
+// it, have it written to disk and put it back into edit. With BezBarev no
+// twin is read or written and no descriptor list is made.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TOvr98;
+class TObecnyLesniPrvek;
+class TOddeleni;
+class TDilec;
+class TPorost;
+class TKategorie1;
+class TZvlSt;
+class TLesniPlosnyPrvek;
+class TPorostniSkupina;
+class TEtaz;
+class TZalesneni;
+
+namespace db {
+class TDataSet;
+}
+
+// ---- Colour twins
+
+// A twin column and the property whose colour it keeps; an optional twin is
+// used only when the table has it.
+struct TColourTwin {
+  const char* Column;
+  const char* Property;
+  bool Optional = false;
+};
+
+// The property's colour from the twin's number (an empty twin is 0), after
+// the element has got its descriptor list. A missing optional twin is skipped.
+void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin);
+// The twin := the colour number of the property's stored colour (-1 for any
+// colour but the four, and for a property the element keeps no colour of).
+void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin);
+void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins);
+void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins);
+
+// Posts the row, has the table write it to disk and puts the row back into edit.
+void PostFlushEdit(db::TDataSet& Table);
+
+// Row identity: RId := ID, Vazba := VAZBA.
+void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table);
+
+// Note rows: the text cut into pieces of 255 characters, piece i in the
+// note row with ID i (the rows of the parent's note table from the first;
+// `append` adds one at the end), POZNAMKA := piece and, unless BezBarev,
+// Poznamka_br := `colourNumber`; surplus rows deleted; at least one row.
+// The first note row is left in edit.
+void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,
+                   const std::function<void()>& Append);
+
+// ---- Divisions, compartments, stands (and their categories, statuses, notes)
+
+void NactiRadekOddeleni_DB98(TOddeleni* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekOddeleni_DB98(TOddeleni* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev);
+
+// The nature-protection columns of an area element on the current row of
+// `Table` (PS, BEZLESI, JINE_POZ or OST_POZ); each column only when present.
+void NactiOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bool BezBarev);
+void UlozOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bool BezBarev);
+
+// ---- Stand groups, storeys, afforestation
+
+void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev);
+
+// The forest-office rule: a LES_URAD from 100000 to 199999 with a six-digit
+// KU_KOD becomes 200000 + the ORP of that cadastral area; a failed or empty
+// lookup leaves it as read.
+void ApplyForestOfficeRule(TLesniPlosnyPrvek& Element);
+
+// Two-digit years of the stock survey: below 50 in this century, from 50 to
+// 99 in the last; and back.
+int32_t StockYearFromTable(int32_t stored);
+bool StockYearToTable(int32_t year, int32_t& stored);

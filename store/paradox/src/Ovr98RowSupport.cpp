@@ -1,0 +1,153 @@
+// The colour-twin rule, the column-to-property moves and the note rows shared
+// by the row readers and writers of the 1998 layout.
+#include "Ovr98RowSupport.h"
+
+#include <algorithm>
+
+#include "db/Table.h"
+#include "framework/Utilities.h"
+#include "forest/ForestElement.h"
+#include "forest/PropertyDescriptors.h"
+#include "rtl/Exception.h"
+#include "store/Ovr98RowIO.h"
+
+namespace rowio {
+
+const TPropInfo& Property(TObject& element, const char* name) {
+  const TPropInfo* p = element.ClassType().FindProp(name);
+  if (!p) throw Exception(element.ClassName() + " nemá vlastnost " + name);
+  return *p;
+}
+
+void ColumnToProperty(TObject& element, db::TField& field, const char* property, bool round6) {
+  const TPropInfo& p = Property(element, property);
+  if (!p.Writable()) throw Exception(element.ClassName() + ": vlastnost " + property + " nelze zapsat");
+  switch (p.Kind) {
+    case rtl::tkFloat: {
+      double v = field.AsFloat();
+      p.Set(element, rtl::PropValue(round6 ? RoundTo6Decimals(v) : v));
+      break;
+    }
+    case rtl::tkString:
+    case rtl::tkLString:
+    case rtl::tkWString:
+    case rtl::tkChar:
+    case rtl::tkWChar:
+      p.Set(element, rtl::PropValue(field.AsString()));
+      break;
+    default:
+      p.Set(element, rtl::PropValue(int64_t(field.AsInteger())));
+      break;
+  }
+}
+
+void PropertyToColumn(TObject& element, const char* property, db::TField& field) {
+  const TPropInfo& p = Property(element, property);
+  rtl::PropValue v = p.Get(element);
+  switch (p.Kind) {
+    case rtl::tkFloat:
+      field.SetAsFloat(rtl::AsFloat(v));
+      break;
+    case rtl::tkString:
+    case rtl::tkLString:
+    case rtl::tkWString:
+    case rtl::tkChar:
+    case rtl::tkWChar:
+      field.SetAsString(rtl::AsString(v));
+      break;
+    default:
+      field.SetAsInteger(rtl::AsOrdinal(v));
+      break;
+  }
+}
+
+void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
+  for (const TValueColumn& c : columns) {
+    if (c.Flags & kWriteOnly) continue;
+    db::TField* f = table.FindField(c.Column);
+    if (!f && (c.Flags & kOptional)) continue;
+    ColumnToProperty(element, f ? *f : table.FieldByName(c.Column), c.Property, (c.Flags & kRound6) != 0);
+  }
+}
+
+void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
+  for (const TValueColumn& c : columns) {
+    if (c.Flags & kReadOnly) continue;
+    db::TField* f = table.FindField(c.Column);
+    if (!f && (c.Flags & kOptional)) continue;
+    PropertyToColumn(element, c.Property, f ? *f : table.FieldByName(c.Column));
+  }
+}
+
+}  // namespace rowio
+
+// ---- Colour twins
+
+void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin) {
+  db::TField* f = Table.FindField(Twin.Column);
+  if (!f) {
+    if (Twin.Optional) return;
+    f = &Table.FieldByName(Twin.Column);
+  }
+  Element.EnsureVlastnosti();
+  Element.SetUklBarva(Twin.Property, BarvaCisToColor(f->AsInteger()));
+}
+
+void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin) {
+  db::TField* f = Table.FindField(Twin.Column);
+  if (!f) {
+    if (Twin.Optional) return;
+    f = &Table.FieldByName(Twin.Column);
+  }
+  f->SetAsInteger(ColorToBarvaCis(Element.GetUklBarva(Twin.Property)));
+}
+
+void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
+  for (const TColourTwin& t : Twins) ReadColourTwin(Element, Table, t);
+}
+
+void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
+  for (const TColourTwin& t : Twins) WriteColourTwin(Element, Table, t);
+}
+
+void PostFlushEdit(db::TDataSet& Table) {
+  Table.Post();
+  if (auto* t = dynamic_cast<db::TTable*>(&Table)) t->FlushBuffers();
+  Table.Edit();
+}
+
+void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
+  Element.RId = Table.FieldByName("Id").AsInteger();
+  Element.Vazba = Table.FieldByName("Vazba").AsInteger();
+}
+
+void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,
+                   const std::function<void()>& Append) {
+  constexpr size_t kPiece = 255;
+  if (!Notes.Active()) Notes.Open();
+  if (Notes.State() == db::dsEdit || Notes.State() == db::dsInsert) Notes.Post();
+  size_t pieces = Text.empty() ? 1 : (Text.size() + kPiece - 1) / kPiece;
+  Notes.First();
+  for (size_t i = 0; i < pieces; ++i) {
+    if (Notes.Eof())
+      Append();
+    else
+      Notes.Edit();
+    Notes.FieldByName("POZNAMKA").SetAsString(Text.substr(std::min(i * kPiece, Text.size()), kPiece));
+    Notes.FieldByName("ID").SetAsInteger(int64_t(i));
+    if (!BezBarev) Notes.FieldByName("Poznamka_br").SetAsInteger(ColourNumber);
+    Notes.Post();
+    if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
+    Notes.Next();
+  }
+  // Rows left over from a longer text.
+  for (Notes.First(); !Notes.Eof();) {
+    if (Notes.FieldByName("ID").AsInteger() >= int32_t(pieces))
+      Notes.Delete();
+    else
+      Notes.Next();
+  }
+  if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
+  Notes.First();
+  if (!Notes.IsEmpty()) Notes.Edit();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Shared pieces of the row readers and writers: a column and the published
+// property it maps to, moved by the property's kind.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/DataSet.h"
+#include "rtl/Object.h"
+
+namespace rowio {
+
+enum : unsigned {
+  kOptional = 1,   // only when the table has the column
+  kRound6 = 2,     // a number read rounded to 6 decimals
+  kReadOnly = 4,   // read, never written
+  kWriteOnly = 8,  // written, never read
+};
+
+struct TValueColumn {
+  const char* Column;
+  const char* Property;
+  unsigned Flags = 0;
+};
+
+// The published property; an exception names a property the class lacks.
+const TPropInfo& Property(TObject& element, const char* name);
+// The column's value into the property, converted to the property's kind
+// (integer, number or text).
+void ColumnToProperty(TObject& element, db::TField& field, const char* property, bool round6 = false);
+// The property's value into the column.
+void PropertyToColumn(TObject& element, const char* property, db::TField& field);
+
+void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
+void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
+
+}  // namespace rowio
