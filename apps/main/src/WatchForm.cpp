@@ -31,6 +31,7 @@ TWatchForm::TWatchForm(TComponent* owner) : TForm(owner) {
   SG->SetFixedCols(0);
   SG->SetFixedRows(0);
   SG->SetDefaultColWidth(200);
+  SG->SetTopRow(0);
   SG->SetOptions(SG->Options() | goEditing | goAlwaysShowEditor | goColSizing);
   HeaderControl1->OnSectionResize = [this](TObject*, int section) {
     if (HeaderControl1->Sections(section).Width != SG->ColWidths(0)) {
