@@ -1,6 +1,8 @@
 // The main data program. The program block only starts the application and
 // hands over to the main tool, which creates the world and the main window.
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "framework/World.h"
 #include "silvarex/MainTool.h"
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
   RegisterSilvarexClasses();
+  SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   new TMainTool;  // the world it creates owns it
   TWorld* world = TWorld::Current();
   int status = 0;

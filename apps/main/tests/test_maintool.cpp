@@ -8,6 +8,7 @@
 #include "framework/ProgressMonitor.h"
 #include "framework/SystemRegister.h"
 #include "framework/TypeElements.h"
+#include "print/Bitmap.h"
 #include "rtl/Process.h"
 #include "silvarex/Explorer.h"
 #include "silvarex/MainForm.h"
@@ -82,11 +83,74 @@ TEST_F(MainToolTest, AnUnreadablePluginListIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(world->FindByName("PLUGIN"), nullptr);
 }
 
-TEST_F(MainToolTest, MissingCursorFilesAreNamedInTheProtocol) {
-  world->GetSystemRegister()->GetCursors()->SetNextValue("ruka.cur");
+TEST_F(MainToolTest, CursorsAreInstalledInListOrder) {
+  TBitmap picture;
+  picture.SetSize(16, 16);
+  picture.SaveToFile(home.File("tuzka.bmp"));
+  TStringListElement* cursors = world->GetSystemRegister()->GetCursors();
+  cursors->SetNextValue("ruka.cur");
+  cursors->SetNextValue("tuzka.bmp");
   tool->LoadCursors();
   Application().ProcessMessages();
   EXPECT_EQ(ProtocolLines(), (Lines{"Cursor file: " + home.File("ruka.cur") + " not found"}));
+  EXPECT_TRUE(ui::HasScreenCursor(2));
+}
+
+namespace {
+
+// A main tool with an options element, as programs that keep options have.
+class TOptionsSample : public TOwnerElement {
+  SX_CLASS(TOptionsSample)
+ public:
+  int32_t LastIndex = 0;
+  std::string Folder = "C:\\Les";
+  int32_t Pages = 2;
+};
+
+class TOptionsMainTool : public TMainTool {
+ public:
+  TOptionsSample options;
+  TElement* GetOptions() override { return &options; }
+};
+
+}  // namespace
+
+const TClassInfo& TOptionsSample::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TOptionsSample>("TOptionsSample", &TOwnerElement::StaticClass(), "Tests")
+      .field("LastIndex", &TOptionsSample::LastIndex)
+      .field("Folder", &TOptionsSample::Folder)
+      .field("Pages", &TOptionsSample::Pages);
+  return info;
+}
+
+TEST_F(MainToolTest, OptionsAfterLastIndexGoToTheOptionsFile) {
+  // Silvarex itself has no options element: nothing is read or written.
+  tool->WriteOptions();
+  SetRunningProgram(home.Path() + "silvarex");
+  EXPECT_EQ(tool->GetOptionsFileName(), home.Path() + "silvarex.INI");
+  EXPECT_FALSE(rtl::FileExists(tool->GetOptionsFileName()));
+
+  auto* other = new TOptionsMainTool;  // a second world of its own
+  TWorld* otherWorld = TWorld::Current();
+  other->options.Pages = 5;
+  other->options.LastIndex = 9;
+  other->WriteOptions();
+  std::string ini = home.Read("silvarex.INI");
+  EXPECT_NE(ini.find("[Options]"), std::string::npos);
+  EXPECT_NE(ini.find("Pages=5"), std::string::npos);
+  EXPECT_EQ(ini.find("LastIndex"), std::string::npos);
+  other->options.Pages = 1;
+  other->ReadOptions();
+  EXPECT_EQ(other->options.Pages, 5);
+  // A parameter naming an existing .ini file is the options file.
+  home.Write("jine.ini", "[Options]\r\nPages=8\r\n");
+  SetProgramArguments({home.File("jine.ini")});
+  other->ReadOptions();
+  EXPECT_EQ(other->options.Pages, 8);
+  SetProgramArguments({});
+  SetRunningProgram("");
+  delete otherWorld;
+  world->InstallApplicationHooks();
 }
 
 TEST_F(MainToolTest, ProtocolLinesShareOneWindow) {

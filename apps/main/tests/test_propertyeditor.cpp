@@ -130,6 +130,25 @@ TEST_F(PropertyEditorTest, EditingWritesValuesBackAndRefills) {
   EXPECT_EQ(ui::Forms().size(), forms);
 }
 
+TEST_F(PropertyEditorTest, ADoubleClickOnAValueWritesIt) {
+  TObjectPropertyEditor* editor = Open(sample);
+  TStringGrid* grid = editor->GetForm()->sgAscProperties;
+  ui::test::ProcessEvents();
+  TRect cell = grid->CellRect(1, 1);
+  ui::test::ClickAt(grid, cell.Left + 5, cell.Top + 5);
+  EXPECT_EQ(editor->GetForm()->SelRow, 1);
+  EXPECT_EQ(editor->GetForm()->GetPropName(), "Pocet");
+  grid->SetCells(1, 1, "33");
+  ui::test::DoubleClick(grid, cell.Left + 5, cell.Top + 5);
+  Application().ProcessMessages();
+  EXPECT_EQ(sample->Pocet, 33);
+  // The name column is not selected.
+  bool canSelect = true;
+  grid->OnSelectCell(grid, 0, 2, canSelect);
+  EXPECT_FALSE(canSelect);
+  EXPECT_EQ(editor->GetForm()->SelRow, 1);
+}
+
 TEST_F(PropertyEditorTest, AnObjectValuedPropertyOpensItsOwnEditor) {
   auto* target = new TOwnerEntity;
   target->SetName("cil");
