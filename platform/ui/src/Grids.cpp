@@ -29,13 +29,30 @@ const TClassInfo& TStringGrid::StaticClass() { return rtl::PlainClassInfo<TStrin
 // ---------------------------------------------------------------------------
 // TCustomGrid
 
+namespace {
+
+// The cell editor: its events go to the grid's handlers, as the grid's own do,
+// except its painting, which is its own (the grid's painter cannot draw on it).
+class GridEditorHost : public Host<QLineEdit> {
+ public:
+  using Host<QLineEdit>::Host;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Paint) return QLineEdit::event(e);
+    return Host<QLineEdit>::event(e);
+  }
+};
+
+}  // namespace
+
 TCustomGrid::TCustomGrid(TComponent* owner) : TWinControl(owner), canvas_(std::make_unique<TCanvas>()) {
   auto* w = new Host<QWidget>(this);
   w->setFocusPolicy(Qt::StrongFocus);
   w->setMouseTracking(true);
   w->setAttribute(Qt::WA_OpaquePaintEvent);
   // The editor's events go to the grid's handlers, as the grid's own do.
-  auto* editor = new Host<QLineEdit>(this, w);
+  auto* editor = new GridEditorHost(this, w);
   editor->setFrame(false);
   editor->hide();
   QObject::connect(editor, &QLineEdit::textEdited, editor, [this] { EditorEdited(); });
