@@ -312,7 +312,7 @@ std::string ParadoxTable::SecondaryHeader(const Secondary& s) const {
   xl.blockCode = h_.blockCode;
   xl.codePage = h_.codePage ? h_.codePage : 1250;
   xl.sortOrderName = h_.sortOrderName.empty() ? "ascii" : h_.sortOrderName;
-  xl.tableName = rtl::ExtractFileName(path_);
+  xl.tableName = StoredTableName();
   xl.indexName = grouped ? s.def.name : std::string();
   xl.indexFieldNumber = grouped ? 0 : uint8_t(f[0] + 1);
   xl.keyFields = m + keyFieldCount_;
@@ -492,7 +492,7 @@ void ParadoxTable::WriteSecondaryIndexes() {
     yl.fileType = grouped ? kSecondaryYG : kSecondaryY;
     yl.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
     yl.blockCode = h_.blockCode;
-    yl.tableName = rtl::ExtractFileName(path_);
+    yl.tableName = StoredTableName();
     for (int k : s.def.fields) {
       yl.types.push_back(h_.types[size_t(k)]);
       yl.sizes.push_back(h_.sizes[size_t(k)]);

@@ -512,6 +512,10 @@ void ParadoxTable::Empty() {
   Flush();
 }
 
+std::string ParadoxTable::StoredTableName() const {
+  return rtl::Utf8ToCp1250(std::filesystem::path(native_).filename().string());
+}
+
 std::vector<BlockRun> ParadoxTable::PrimaryIndexRuns() const {
   std::vector<BlockRun> runs;
   runs.reserve(blocks_.size());
@@ -528,7 +532,7 @@ std::string ParadoxTable::PrimaryIndexBytes(const std::vector<BlockRun>& runs) c
     px.types.push_back(h_.types[size_t(i)]);
     px.sizes.push_back(h_.sizes[size_t(i)]);
   }
-  px.tableName = rtl::ExtractFileName(path_);
+  px.tableName = StoredTableName();
   return BuildIndexFile(px, runs, keyLength_, key_, path_);
 }
 

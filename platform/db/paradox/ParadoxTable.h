@@ -75,6 +75,9 @@ class ParadoxTable final : public TableFile {
   uint32_t EncryptionKey() const { return key_; }
   // The raw record at a position (for the index builders).
   const unsigned char* RawRecord(int64_t pos) const;
+  // The table's name as its index files record it: the file's own name on
+  // disk, however the caller spelt it, so rewriting an index keeps it.
+  std::string StoredTableName() const;
   // Brings the secondary-index files up to date with the rows.
   void WriteSecondaryIndexes();
 
