@@ -126,8 +126,10 @@ void TDrevina::SetDR_ZKR(const std::string& value) {
       *v = lists.FromUnderBark(lists.ToUnderBark(*v, std::string()), species);
   }
   DR_ZKR = code;
-  RenameInOwningSet(this, DR_ZKR);
+  RenameInOwningSet(this, DR_ZKR_Ulozeny());
 }
+
+std::string TDrevina::DR_ZKR_Ulozeny() const { return rtl::Trim(DR_ZKR); }
 
 int32_t TDrevina::VolumeRead(int32_t stored) {
   return VolumesUnderBark() ? CodeListServices().ToUnderBark(stored, GetDR_ZKR()) : stored;

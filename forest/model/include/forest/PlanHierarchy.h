@@ -1437,11 +1437,12 @@ class TDrevina : public TLesniPrvek {
   // whose stock is all dead standing trees. Model streams and copies carry
   // the stored abbreviation.
   std::string GetDR_ZKR();
-  // The stored abbreviation as it is (the writers of the data store,
-  // exchange and SQL layers use this or the field itself).
-  const std::string& DR_ZKR_Ulozeny() const { return DR_ZKR; }
+  // The stored abbreviation without the blanks that pad it: what the
+  // writers of the data store, exchange and SQL layers write.
+  std::string DR_ZKR_Ulozeny() const;
   // Normalised; stored volumes converted again when the old code was empty
-  // while volumes are shown under bark; the row is renamed.
+  // while volumes are shown under bark; the row is renamed by the code
+  // without its padding blanks, so that it is found by the code.
   void SetDR_ZKR(const std::string& value);
 
   // ---- volumes: the stored fields are over bark; under bark while
