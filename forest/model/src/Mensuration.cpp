@@ -45,13 +45,13 @@ TRowStorey StoreyOfRow(TDrevina* row) {
 }
 
 // The area of the stand group that holds the storey (0 without one).
-double GroupAreaOf(TEtaz* storey) {
+double GroupAreaOfStorey(TEtaz* storey) {
   TPorostniSkupina* group = storey ? storey->OwnerPorostniSkupina() : nullptr;
   return group ? group->GetPlocha() : 0.0;
 }
 
 // The stock table value per hectare at full stocking (not rounded).
-double TableStockOf(TDrevina* row) {
+double TableStockOfRow(TDrevina* row) {
   double volUnder = 0, volOver = 0, stockUnder = 0, stockOver = 0;
   CodeListServices().CalcTreeVolumes(row->GetDR_ZKR(), volUnder, volOver, row->TLOUSTKA, row->VYSKA, stockUnder,
                                      stockOver);
@@ -61,7 +61,7 @@ double TableStockOf(TDrevina* row) {
 bool BySharesMode(TZpZadZas mode) { return mode == dleZast || mode == dleZastVolne; }
 
 // The planting area of a storey's rows (0 without a planting set).
-double PlantingAreaOf(TEtaz* storey) {
+double PlantingAreaOfStorey(TEtaz* storey) {
   TZalesneniMN* rows = FirstChildSet<TZalesneniMN>(storey);
   return rows ? rows->GetPlochaZalesneni() : 0.0;
 }
@@ -81,7 +81,7 @@ double BasalAreaFromStock(TDrevina* row) {
   return mensur::Round(static_cast<long double>(row->GetVYCETNI_ZAKLADNATabul()) * row->DR_ZAS_HA / row->ZAS_TAB_HA);
 }
 
-int AnswerState(int answer) {
+int FellingQuestionState(int answer) {
   switch (answer) {
     case rtl::mrYes: return 0;
     case rtl::mrYesToAll: return 2;
@@ -137,13 +137,13 @@ int32_t TEtaz::GetPocitaneZakmeneniInt() { return mensur::Round(GetPocitaneZakme
 
 int32_t TDrevina::GetVypoctenaDR_ZAS_HAzTabulek() {
   const TRowStorey s = StoreyOfRow(this);
-  return mensur::Round(static_cast<long double>(s.ZAKM) / 10 * (static_cast<long double>(ZAST) / 100 * TableStockOf(this)));
+  return mensur::Round(static_cast<long double>(s.ZAKM) / 10 * (static_cast<long double>(ZAST) / 100 * TableStockOfRow(this)));
 }
 
 int32_t TDrevina::GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS() {
   const TRowStorey s = StoreyOfRow(this);
   return mensur::Round(static_cast<long double>(s.ETAZ_PS) * s.ZAKM / 10 *
-                       (static_cast<long double>(ZAST) / 100 * TableStockOf(this)));
+                       (static_cast<long double>(ZAST) / 100 * TableStockOfRow(this)));
 }
 
 int32_t TDrevina::GetPOCET_KMENUVypocteny() {
@@ -485,9 +485,9 @@ void TEtaz::SetTV_P_TAX(double value) {
 void TEtaz::SetTO_P_TAX(double value) {
   const double before = TO_P;
   if (value == before) return;
-  const double groupArea = GroupAreaOf(this);
+  const double groupArea = GroupAreaOfStorey(this);
   if (rtl::Trim(GetZAL_DRUH()) == "3" && CellRecomputable(this, "ZAL_P_TAX")) {
-    double planting = PlantingAreaOf(this);
+    double planting = PlantingAreaOfStorey(this);
     if (planting > 0.004)
       planting = before <= 0.004 ? value
                                  : mensur::RoundArea(static_cast<long double>(value) * planting / before);
@@ -514,13 +514,13 @@ void TEtaz::DopoctiKubikyTezby() {
   for (size_t i = 0; i < 3; ++i) {
     if (method != kMethods[i]) continue;
     if (states[i] == 0 || states[i] == 1)
-      states[i] = static_cast<uint8_t>(AnswerState(rtl::AskQuestion3(
+      states[i] = static_cast<uint8_t>(FellingQuestionState(rtl::AskQuestion3(
           "Dotaz na výpočet kubíků těžby .", "Etaž :" + GetCeleOznaceni(),
           std::string("Mají se vypočítat kubíky těžby je-li způsob těžby ") + kMethods[i] + "?", "", true)));
     if (states[i] == 1 || states[i] == 3) return;
   }
   std::vector<TDrevina*> rows = Elements<TDrevina>(FirstChildSet<TDrevinaMN>(this));
-  if (SameFloat(2, TO_P, GroupAreaOf(this)))
+  if (SameFloat(2, TO_P, GroupAreaOfStorey(this)))
     for (TDrevina* row : rows)
       if (!CellAqua(row, "DR_TO")) row->DR_TO = row->DR_ZAS_CEL;
   if (TO_P > 0.004)
@@ -532,7 +532,7 @@ void TDrevina::DopoctiDR_TO() {
   const std::string mode = rtl::Trim(ZpZadTO);
   if (mode != "3" && mode != "1" && !CellRecomputable(this, "DR_TO")) return;
   TEtaz* storey = OwnerEtaz();
-  const double groupArea = GroupAreaOf(storey);
+  const double groupArea = GroupAreaOfStorey(storey);
   if (!storey || groupArea <= 0) return;
   const int32_t volume = mensur::Round(storey->TO_P * (static_cast<long double>(DR_ZAS_CEL) / groupArea));
   if (volume != DR_TO && !CellAqua(this, "DR_TO")) {
@@ -663,14 +663,14 @@ void TEtaz::SetEtaz_ZAS_HARozpocit(int32_t value) {
 
 void TOddeleni::SpoctiPodil_TO_P() {
   for (TEtaz* storey : Etaze()) {
-    const double area = GroupAreaOf(storey);
+    const double area = GroupAreaOfStorey(storey);
     storey->Podil_TO_P = area <= 0.0001 ? 0 : storey->TO_P / area;
   }
 }
 
 void TOddeleni::NastavMenitPlochy() {
   for (TEtaz* storey : Etaze()) {
-    const double area = GroupAreaOf(storey);
+    const double area = GroupAreaOfStorey(storey);
     storey->ETAZ_PSMenit = SameFloat(2, storey->ETAZ_PS, area);
     storey->PRO_PMenit = SameFloat(2, storey->PRO_P, area);
     storey->TV_PMenit = SameFloat(2, storey->TV_P, area);
@@ -678,7 +678,7 @@ void TOddeleni::NastavMenitPlochy() {
     TDrevina* first = rows && rows->GetPocetPrvku() > 0 ? rows->At(0) : nullptr;
     const std::string mode = first ? rtl::Trim(first->ZpZadTO) : std::string();
     storey->TO_PMenit = mode == "1" || mode == "3";
-    storey->PlochaZalesneniMenit = SameFloat(4, PlantingAreaOf(storey), area);
+    storey->PlochaZalesneniMenit = SameFloat(4, PlantingAreaOfStorey(storey), area);
   }
 }
 
