@@ -102,7 +102,7 @@ TSqlStatement Where(const char* table, TElement* element, const std::string& lhc
   }
   if (depth >= 3) {
     TDrevina* species = Above<TDrevina>(element);
-    s.Text("DR_ZKR", species ? species->DR_ZKR : std::string());
+    s.Text("DR_ZKR", species ? species->DR_ZKR_Ulozeny() : std::string());
     s.Int("PROC_SOUS", species ? species->PROC_SOUS : 0);
   }
   return s;

@@ -47,7 +47,7 @@ TSqlStatement StandRow(const char* table, TElement* element, int depth) {
 
 // The species key below the storey: DR_ZKR, PROC_SOUS.
 void SpeciesKey(TSqlStatement& s, TDrevina* row) {
-  s.Text("DR_ZKR", row ? row->DR_ZKR : std::string());
+  s.Text("DR_ZKR", row ? row->DR_ZKR_Ulozeny() : std::string());
   s.Int("PROC_SOUS", row ? row->PROC_SOUS : 0);
 }
 

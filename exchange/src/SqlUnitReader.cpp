@@ -314,7 +314,7 @@ void LoadDrevinaFromDatabase(TDrevina* row, TFU_DTB_LES& form, TSqlReadKey key) 
 
   db::TQuery& damage = form.QuSkody;
   TSqlStatement where = Level("SKODY", key, 2);
-  where.Text("DR_ZKR", row->DR_ZKR);
+  where.Text("DR_ZKR", row->DR_ZKR_Ulozeny());
   where.ToSelect(damage);
   damage.Open();
   for (damage.First(); !damage.Eof(); damage.Next()) {

@@ -305,7 +305,7 @@ int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form) {
   }
   int failed = 0;
   TSqlStatement s = Row("DREVINA", key, 2);
-  s.Text("DR_ZKR", row->DR_ZKR);
+  s.Text("DR_ZKR", row->DR_ZKR_Ulozeny());
   s.Int("DR_ID", position);
   s.Text("DR_PUVOD", row->DR_PUVOD);
   s.Text("IMISE", Text(*row, "IMISE"));
@@ -333,7 +333,7 @@ int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form) {
     for (int attempt = 1; attempt <= 2 && !stored; ++attempt) {
       if (damage->POSKOZ_R > 99) damage->POSKOZ_R = 99;
       TSqlStatement d = Row("SKODY", key, 2);
-      d.Text("DR_ZKR", row->DR_ZKR);
+      d.Text("DR_ZKR", row->DR_ZKR_Ulozeny());
       d.Int("DR_ID", position);
       d.Int("POSKOZ_D", damage->POSKOZ_D == damage->POSKOZ_ST ? (attempt == 1 ? 98 : 99) : damage->POSKOZ_D);
       d.Int("POSKOZ_R", damage->POSKOZ_R);

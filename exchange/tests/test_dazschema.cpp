@@ -501,7 +501,7 @@ TEST_P(DazSchemaTest, AUnitWrittenAndReadBackKeepsItsTree) {
   EXPECT_EQ(storey->VEK, 80);
   EXPECT_DOUBLE_EQ(storey->TO_P, 1.25);
   auto* species = static_cast<TDrevina*>(storey->GetDrevinaMN()->Prvky().at(0));
-  EXPECT_EQ(species->DR_ZKR, "SM");
+  EXPECT_EQ(species->DR_ZKR_Ulozeny(), "SM");
   EXPECT_EQ(species->PROC_SOUS, 10);
   EXPECT_EQ(species->ZAST, 100);
   EXPECT_EQ(species->VYB_STR, "3");

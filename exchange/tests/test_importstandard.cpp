@@ -86,7 +86,7 @@ TEST_F(Import, KeysFindOrCreateThePositions) {
   EXPECT_EQ(prvni->GetDrevinaMN()->At(0)->ZAST, 60);
   EXPECT_EQ(prvni->GetDrevinaMN()->At(1)->ZAST, 30);  // the record without species changed nothing
   EXPECT_EQ(prvni->GetDrevinaMN()->GetDrevina(), nullptr);
-  EXPECT_EQ(etaze->At(1)->GetDrevinaMN()->At(0)->DR_ZKR, "BK");
+  EXPECT_EQ(etaze->At(1)->GetDrevinaMN()->At(0)->DR_ZKR_Ulozeny(), "BK");
 }
 
 TEST_F(Import, NextDivisionFreesThePrevious) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/StoredValues.h"
 #include "framework/TextFunctions.h"
 #include "rtl/Application.h"
 #include "rtl/CodePage.h"
@@ -569,6 +570,7 @@ void TNerionSaver::EnsureClassDescriptor(TElement* element) {
 }
 
 void TNerionSaver::WriteProperties(TElement* element) {
+  TStoredValuesScope storedValues;
   TNerionInstance& inst = *instance_;
   for (int i = 0; i < inst.GetPropCount(); ++i) {
     if (!inst.IsPropStored(i) || inst.IsReadOrWriteOnly(i)) continue;
@@ -980,6 +982,7 @@ void TNerionLoader::SetPropertyValue(int index, int32_t kind, const rtl::PropVal
   if (kind != p->Kind && !(IsTextKind(kind) && IsTextKind(p->Kind))) return;
   if (!p->Readable() || !p->Writable()) return;
   try {
+    TStoredValuesScope storedValues;
     instance_->SetPropValue(prop->PropIndex, value);
   } catch (const std::exception&) {
     PostTextMessage(8, "Loader Property Set Error: " + descriptor_->GetName() + " " + prop->GetName(), nullptr);

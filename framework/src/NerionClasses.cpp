@@ -1,6 +1,7 @@
 #include "framework/NerionClasses.h"
 
 #include "framework/PropertyAccess.h"
+#include "framework/StoredValues.h"
 #include "rtl/Text.h"
 
 // ---------------------------------------------------------------- TNerionClassProperty
@@ -137,8 +138,17 @@ void TNerionInstance::SetPropValue(int index, const rtl::PropValue& value) {
   }
 }
 
+namespace {
+int storedValuesDepth = 0;
+}  // namespace
+
+TStoredValuesScope::TStoredValuesScope() { ++storedValuesDepth; }
+TStoredValuesScope::~TStoredValuesScope() { --storedValuesDepth; }
+bool ReadingStoredValues() { return storedValuesDepth > 0; }
+
 TObject* TNerionInstance::CreateCopy() {
   if (!object_) return nullptr;
+  TStoredValuesScope storedValues;
   TObject* copy = object_->ClassType().Create();
   if (!copy) return nullptr;
   for (int i = 0; i < propCount_; ++i) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "forest/ForestRecursors.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
 #include "framework/NerionClasses.h"
@@ -697,11 +698,19 @@ void FreeChildrenDeep(TElement* element) {
   }
 }
 
-void RecomputeTableStocksDeep(TElement* element) {
+namespace {
+void RecomputeTableStocksBelow(TElement* element) {
   auto* fe = dynamic_cast<TObecnyLesniPrvek*>(element);
   if (!fe) return;
   fe->RecomputeTableStock();
-  for (TElement* child : std::vector<TElement*>(fe->Items())) RecomputeTableStocksDeep(child);
+  for (TElement* child : std::vector<TElement*>(fe->Items())) RecomputeTableStocksBelow(child);
+}
+}  // namespace
+
+void RecomputeTableStocksDeep(TElement* element) {
+  // The table stocks are stored over bark: volumes are not converted while this runs.
+  TObjemyBezKuryOff overBark;
+  RecomputeTableStocksBelow(element);
 }
 
 TIntegerListElement* VytvorSeznamPodleProperty(TEntity* element, const std::string& propName) {

@@ -407,5 +407,4 @@ void TEtaz::BalanceZalesneniAreas() {
   largest->BylEditovan = true;
 }
 
-bool TDrevina::GetJehlicnaty() { return IsJehlicnaty(DR_ZKR); }
 bool TZalesneni::GetJehlicnaty() { return IsJehlicnaty(ZAL_DR); }

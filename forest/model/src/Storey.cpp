@@ -150,8 +150,6 @@ int32_t TEtaz::GetIEtaze() {
 // ---------------------------------------------------------------- intervention areas and planting
 
 // Without the mensuration calculations the areas are stored as they come.
-void TEtaz::SetTV_P_TAX(double value) { TV_P = value; }
-void TEtaz::SetTO_P_TAX(double value) { TO_P = value; }
 
 void TEtaz::SetTO_P_ZAL(double value) {
   if (SamePlantingArea(GetZAL_P_TAX(), TO_P)) SetZAL_P_TAX(value);

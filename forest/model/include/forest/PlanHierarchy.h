@@ -515,6 +515,14 @@ class TOddeleni : public TLesniSlozenyPrvek {
   // The storeys of the division, compartment by compartment.
   std::vector<TEtaz*> Etaze();
 
+  // Follow flags and intervention records of the conversion program (Mensuration.cpp).
+  void SpoctiPodil_TO_P();
+  void NastavMenitPlochy();
+  void ClearTO_P_P0135();
+  void ClearPlannedInterventions();
+  void ApplyP0135();
+  void ClearNasobnyVlastnik();
+
   // The compartment of that designation, or nullptr; the current one stays.
   TDilec* DilecJmenem(const std::string& designation);
   // Printing of stands with new designations: the parts of the division
@@ -707,6 +715,8 @@ class TPorost : public TLesniSlozenyPrvek {
   void VynulujNuloveKody_DoPorostu();
   // The stand groups, unstocked land, other land and other areas in this order.
   std::vector<TLesniPlosnyPrvek*> AreaElements();
+  // Empties the owner-number lists of the stand's area elements (Mensuration.cpp).
+  void ClearNasobnyVlastnik();
 
   // ---- storey designations over all stand groups (StoreyRules.cpp)
   // Storeys of the number of the code (CisloEtaze) without an index (a
@@ -1024,8 +1034,8 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   // then their ETAZ_PP; the second form leaves the stocks alone.
   void RecalcStoreys();
   void RecalcStoreysWithoutStocks();
-  // Fits the storeys to a changed area (the mensuration calculations).
-  virtual void PrepocitejPlochyEtazi() {}
+  // Fits the storeys to a changed area (Mensuration.cpp).
+  virtual void PrepocitejPlochyEtazi();
   // Every storey's ETAZ_PP from the group's area (see the .cpp).
   void ComputeETAZ_PP();
 
@@ -1250,9 +1260,6 @@ class TEtaz : public TLesniPrvek {
   std::string DruhZalesneni = "-";  // the storey's own planting kind
   double PlochaZalesneniEtaze = 0;  // the storey's own planting area
 
-  // Values that are still kept as computed elsewhere.
-  double PocitaneZakmeneniFlo = 0;
-  int32_t PocitaneZakmeneniInt = 0;
 
   // ---- codes (Storey.cpp)
   // Normalised as a storey code; the storey in a set is renamed "ETAZ" + code.
@@ -1289,8 +1296,8 @@ class TEtaz : public TLesniPrvek {
   // species rows (the mensuration calculations).
   int32_t GetEtaz_ZAS_CELKRozpocit() { return GetEtaz_ZAS_CELK(); }
   int32_t GetEtaz_ZAS_HARozpocit() { return GetEtaz_ZAS_HA(); }
-  virtual void SetEtaz_ZAS_CELKRozpocit(int32_t) {}
-  virtual void SetEtaz_ZAS_HARozpocit(int32_t) {}
+  virtual void SetEtaz_ZAS_CELKRozpocit(int32_t value);
+  virtual void SetEtaz_ZAS_HARozpocit(int32_t value);
 
   // ---- exchange texts
   std::string GetETAZ_PP_XML();
@@ -1465,10 +1472,20 @@ class TEtaz : public TLesniPrvek {
   void ZrusTO();
   void ZrusZalesneni();
 
-  // The mensuration calculations fill these: the storey's stocks and
-  // species shares, and its final-felling volumes.
-  virtual void RecalcStocksAndShares() {}
-  virtual void DopoctiKubikyTezby() {}
+  // ---- mensuration (Mensuration.cpp)
+  // The stocking computed from the reduced areas of the rows.
+  double GetPocitaneZakmeneniFlo();
+  int32_t GetPocitaneZakmeneniInt();
+  // The entry modes of the rows from M_Z_ZASOBY.
+  void SetZpZadZasFromMethod() { ApplyMZZasobyToSpecies(); }
+  // The row that absorbs a rounding difference of the shares; nullptr without rows.
+  TDrevina* RowToAdjust();
+  // The storey's stocks and species shares, then thinning and final-felling volumes.
+  virtual void RecalcStocksAndShares();
+  // The shares from the stocks (the action VypoctiZastoupeni).
+  void PrepocitejZastoupeni();
+  // The final-felling volumes of the rows.
+  virtual void DopoctiKubikyTezby();
 
  private:
   TDrevinaMN* dreviny_ = nullptr;
@@ -1505,28 +1522,141 @@ class TDrevina : public TLesniPrvek {
   int32_t RS_KLON = 0, HK = 0, Volny = 0;
   bool JedinaProTO_P = false, JedinaProTV_P = false;
 
-  // Views and computed values.
-  int32_t BON_RVyhl = 0;
-  std::string BON_R_XML, BON_A_XML;
-  int32_t OBJ_SOUS = 0, VYB_STRInt = 0;
-  std::string PLOCHA_DREVINY_XML, HMOT_XML;
-  int32_t DR_KOD = 0, Cislo_SLHP = 0;
-  std::string DR_NAZ, Nazev_nemecky, Zkratka_nebo_Nazev_nemecky;
-  bool DR_ZKRvPoradku = true;
-  std::string DR_PUVOD_nazev, GEN_KLAS_nazev, IMISE_nazev, GEN_PUVOD_NAZEV, GEN_PUVOD_OBLAST_ZKR;
-  double StihlKoef = 1;
-  std::string CeleOznaceni, Poskozeni_Slovne_Prelamane, Poskozeni_Ciselne_Prelamane, Poskozeni_Ciselne_sMezerou;
-  bool MamodrouBarvuVProbirkach = false;
-  int32_t BON_AVypoctena = 0;
-  bool VyskaAVekVPoradku = true;
-  int32_t VypoctenaTabulkovaZasoba = 0;
-  double HMOT_vratTab1 = 0, VYCETNI_ZAKLADNATabul = 0, HMOT = 0;
-  int32_t VypoctenaDR_ZAS_HAzTabulek = 0, VypoctenaDR_ZAS_CELzTabulekDleETAZ_PS = 0, KontrolniDR_ZAS_HADleETAZ_PS = 0,
-          KontrolniDR_ZAS_CEL = 0, POCET_KMENUVypocteny = 0, DR_ZAS_CELzeZASTaZAKM = 0;
-  double RedukovanaPlocha = 0, RedukovanaPlochaDrDleZasoby = 0, RedukovanaPlochaDrevT0 = 0;
-  int32_t ZastoupenizRedukPl = 0, SpocteneDR_TO = 0, SpocteneN_ProcentoTV = 0, SpocteneN_ObjemHaTV = 0,
-          SpocteneDR_TV = 0, KontrolniN_ObjemHaTV = 0, PrumerTloustTV = 0, PrumerTloustTVzeSpoctenehoProcentaTV = 0;
-  int32_t BeznyPrirTab = 0, PMPTab = 0, CPPTab = 0, BeznyPrirSkut = 0, CPPSkut = 0, PMPSkut = 0;
+  // ---- the species code (SpeciesRow.cpp)
+  // The published read: trimmed; "SOJ"/"SOL" (conifer/broadleaf) for a row
+  // whose stock is all dead standing trees. Model streams and copies carry
+  // the stored abbreviation.
+  std::string GetDR_ZKR();
+  // The stored abbreviation without the blanks that pad it: what the
+  // writers of the data store, exchange and SQL layers write.
+  std::string DR_ZKR_Ulozeny() const;
+  // Normalised; stored volumes converted again when the old code was empty
+  // while volumes are shown under bark; the row is renamed by the code
+  // without its padding blanks, so that it is found by the code.
+  void SetDR_ZKR(const std::string& value);
+
+  // ---- volumes: the stored fields are over bark; under bark while
+  // ObjemyBezKury is on.
+  int32_t GetZAS_TAB_HA() { return VolumeRead(ZAS_TAB_HA); }
+  void SetZAS_TAB_HA(int32_t v) { ZAS_TAB_HA = VolumeToStore(v); }
+  int32_t GetDR_ZAS_HA() { return VolumeRead(DR_ZAS_HA); }
+  void SetDR_ZAS_HA(int32_t v) { DR_ZAS_HA = VolumeToStore(v); }
+  int32_t GetDR_ZAS_CEL() { return VolumeRead(DR_ZAS_CEL); }
+  void SetDR_ZAS_CEL(int32_t v) { DR_ZAS_CEL = VolumeToStore(v); }
+  int32_t GetDR_TO() { return VolumeRead(DR_TO); }
+  void SetDR_TO(int32_t v) { DR_TO = VolumeToStore(v); }
+  int32_t GetDR_TV() { return VolumeRead(DR_TV); }
+  void SetDR_TV(int32_t v) { DR_TV = VolumeToStore(v); }
+  int32_t GetN_ObjemHaTV() { return VolumeRead(N_ObjemHaTV); }
+  void SetN_ObjemHaTV(int32_t v) { N_ObjemHaTV = VolumeToStore(v); }
+  int32_t GetTVyb() { return VolumeRead(TVyb); }
+  void SetTVyb(int32_t v) { TVyb = VolumeToStore(v); }
+  int32_t GetTL8_16() { return VolumeRead(TL8_16); }
+  void SetTL8_16(int32_t v) { TL8_16 = VolumeToStore(v); }
+  int32_t GetTL16_24() { return VolumeRead(TL16_24); }
+  void SetTL16_24(int32_t v) { TL16_24 = VolumeToStore(v); }
+  int32_t GetTL24_36() { return VolumeRead(TL24_36); }
+  void SetTL24_36(int32_t v) { TL24_36 = VolumeToStore(v); }
+  int32_t GetTL36_52() { return VolumeRead(TL36_52); }
+  void SetTL36_52(int32_t v) { TL36_52 = VolumeToStore(v); }
+  int32_t GetTL52_72() { return VolumeRead(TL52_72); }
+  void SetTL52_72(int32_t v) { TL52_72 = VolumeToStore(v); }
+  int32_t GetTL72_plus() { return VolumeRead(TL72_plus); }
+  void SetTL72_plus(int32_t v) { TL72_plus = VolumeToStore(v); }
+
+  // ---- writers with an effect beyond storing
+  // 1 to 9 is a relative site class (through BON_RVyhl); any other value is stored.
+  void SetBON_A(int32_t value);
+  int32_t GetBON_RVyhl();
+  void SetBON_RVyhl(int32_t value);
+  int32_t GetBON_R();
+  std::string GetBON_R_XML();
+  void SetBON_R_XML(const std::string& value);
+  std::string GetBON_A_XML();
+  void SetBON_A_XML(const std::string& value);
+  int32_t GetOBJ_SOUS();
+  void SetOBJ_SOUS(int32_t value);
+  std::string GetIMISE();
+  void SetIMISE(const std::string& value);
+  int32_t GetVYB_STRInt();
+  void SetVYB_STRInt(int32_t value) { VYB_STR = std::to_string(value); }
+  std::string GetPLOCHA_DREVINY_XML();
+  void SetPLOCHA_DREVINY_XML(const std::string& value);
+  std::string GetHMOT_XML();
+  // Written only when the value differs from the read; the row is then marked edited.
+  void SetDR_ZAS_TABed(int32_t value);
+  void SetDR_ZAS_HAed(int32_t value);
+  void SetDR_ZAS_CELed(int32_t value);
+  void SetPOCET_KMENUed(int32_t value);
+  void SetVYCETNI_ZAKLADNAed(double value);
+  // The entry grids' writer: the other stock cells go back to the default colour.
+  void SetDR_ZAS_HA_TAX(int32_t value);
+
+  // ---- codes and names from the code lists
+  int32_t GetDR_KOD();
+  std::string GetDR_NAZ();
+  std::string GetNazev_nemecky();
+  std::string GetZkratka_nebo_Nazev_nemecky();
+  // A species missing from the species list raises the conversion error.
+  int32_t GetCislo_SLHP();
+  bool GetDR_ZKRvPoradku();
+  std::string GetDR_PUVOD_nazev();
+  std::string GetGEN_KLAS_nazev();
+  std::string GetIMISE_nazev();
+  std::string GetGEN_PUVOD_NAZEV();
+  std::string GetGEN_PUVOD_OBLAST_ZKR();
+  // The entered class, else "C" or empty by species and storey age.
+  std::string GetGEN_KLAS();
+  double GetStihlKoef();
+  // The entered increment, else the actual one; above 999 reported and capped.
+  int32_t GetDR_CBP();
+  std::string GetCeleOznaceni();
+  std::string GetPoskozeni_Slovne_Prelamane();
+  std::string GetPoskozeni_Ciselne_Prelamane();
+  std::string GetPoskozeni_Ciselne_sMezerou();
+  // True when a thinning cell (N_ProcentoTV, N_ObjemHaTV, DR_TV) has the hand-entry colour.
+  bool GetMamodrouBarvuVProbirkach();
+  // BON_A even and within the bounds of the species group.
+  bool GetBON_AvPoradku();
+  int32_t GetBON_AVypoctena();
+  bool GetVyskaAVekVPoradku();
+
+  // ---- growth tables and the volume equation
+  int32_t GetVypoctenaTabulkovaZasoba();
+  double GetHMOT_vratTab1();
+  double GetVYCETNI_ZAKLADNATabul();
+  double GetHMOT();
+  int32_t GetBeznyPrirTab();
+  int32_t GetPMPTab();
+  int32_t GetCPPTab();
+  int32_t GetBeznyPrirSkut();
+  int32_t GetCPPSkut();
+  int32_t GetPMPSkut();
+
+  // ---- mensuration of the row (Mensuration.cpp)
+  int32_t GetVypoctenaDR_ZAS_HAzTabulek();
+  int32_t GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS();
+  int32_t GetKontrolniDR_ZAS_HADleETAZ_PS();
+  int32_t GetKontrolniDR_ZAS_CEL();
+  int32_t GetPOCET_KMENUVypocteny();
+  int32_t GetDR_ZAS_CELzeZASTaZAKM();
+  double GetRedukovanaPlocha();
+  double GetRedukovanaPlochaDrDleZasoby();
+  double GetRedukovanaPlochaDrevT0();
+  int32_t GetZastoupenizRedukPl();
+  int32_t GetSpocteneDR_TO();
+  int32_t GetSpocteneN_ProcentoTV();
+  int32_t GetSpocteneN_ObjemHaTV();
+  int32_t GetSpocteneDR_TV();
+  int32_t GetKontrolniN_ObjemHaTV();
+  int32_t GetPrumerTloustTV();
+  int32_t GetPrumerTloustTVzeSpoctenehoProcentaTV();
+  // The stocks of the row by its entry mode (the action VypoctiZasoby).
+  void VypoctiZasoby();
+  // DR_ZAS_CEL := the sum of the diameter classes (the action Zasoba_z_TL_ST).
+  void SumStockClasses();
+  // DR_TO from the storey's final-felling area.
+  void DopoctiDR_TO();
 
   // The species is a conifer (the code lists decide by DR_ZKR).
   bool GetJehlicnaty();
@@ -1542,8 +1672,10 @@ class TDrevina : public TLesniPrvek {
   void SetZpZadTVT(TZpZadTV value) { ZpZadTV = std::to_string(static_cast<int>(value) + 1); }
   // True when a stock cell has the hand-entry colour.
   bool GetMamodrouBarvuVZasobach();
-  // The thinning quantities of the row (the mensuration calculations fill it).
-  virtual void DopoctiTV() {}
+  // The thinning quantities of the row by its thinning entry mode.
+  virtual void DopoctiTV();
+  // ZAS_TAB_HA := the computed table stock.
+  void RecomputeTableStock() override;
 
   void CreateVlastnosti() override;
   TPoskozeniMN* GetPoskozeniMN();
@@ -1556,6 +1688,8 @@ class TDrevina : public TLesniPrvek {
   static TDrevina* CopyDeep(TDrevina* row);
 
  private:
+  int32_t VolumeRead(int32_t stored);
+  int32_t VolumeToStore(int32_t value);
   TPoskozeniMN* poskozeni_ = nullptr;
   TPoskozeniMN* smazanePoskozeni_ = nullptr;
 };
