@@ -454,7 +454,8 @@ void TEtaz::AddBlankSpeciesRow() {
   static const std::string kBlankCode = "   ";
   TDrevinaMN* rows = GetDrevinaMN();
   const int32_t before = rows->GetPocetPrvku();
-  rows->SetNovyNeboAktualniPrvek(kBlankCode);
+  // A species row is named by its code without the padding blanks.
+  rows->SetNovyNeboAktualniPrvek(std::string());
   TDrevina* row = rows->GetDrevina();
   if (rows->GetPocetPrvku() == before || !row) {
     BeepMessage("Prázdný dřevinný řádek existuje. Zobrazuji existujicí dřevinný řádek.");
