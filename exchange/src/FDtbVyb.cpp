@@ -7,25 +7,10 @@
 #include "rtl/Text.h"
 #include "rtl/Dialogs.h"
 #include "ui/DBGrids.h"
+#include "EditStatusBox.h"
 #include "ui/StdCtrls.h"
 
 namespace {
-
-// Edit1 of the parts window as its progress box.
-class TPartsProgressBox final : public TStatusControl {
- public:
-  explicit TPartsProgressBox(TEdit*& edit) : edit_(edit) {}
-  void SetText(const std::string& text) override {
-    if (edit_) edit_->SetText(text);
-  }
-  bool Showing() override { return edit_ && edit_->Showing(); }
-  void Repaint() override {
-    if (edit_) edit_->Repaint();
-  }
-
- private:
-  TEdit*& edit_;
-};
 
 // The selection lists: first and last line around the unit's condition.
 struct TPartsList {
@@ -88,7 +73,7 @@ const std::vector<TControlRow>& FDtbVybControls() {
   return lines;
 }
 
-TFDtbVyb::TFDtbVyb(TComponent* owner) : TForm(owner), progress_(std::make_unique<TPartsProgressBox>(Edit1)) {
+TFDtbVyb::TFDtbVyb(TComponent* owner) : TForm(owner), progress_(std::make_unique<TEditStatusBox>(Edit1)) {
   SetCaption("Výběry");
   SetBounds(120, 120, 660, 600);
   LHP_DATABASE.LoginPrompt = false;

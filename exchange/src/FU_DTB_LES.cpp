@@ -6,25 +6,10 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "ui/DBGrids.h"
+#include "EditStatusBox.h"
 #include "ui/StdCtrls.h"
 
 namespace {
-
-// Edit1 as a progress box.
-class TEditStatusBox final : public TStatusControl {
- public:
-  explicit TEditStatusBox(TEdit*& edit) : edit_(edit) {}
-  void SetText(const std::string& text) override {
-    if (edit_) edit_->SetText(text);
-  }
-  bool Showing() override { return edit_ && edit_->Showing(); }
-  void Repaint() override {
-    if (edit_) edit_->Repaint();
-  }
-
- private:
-  TEdit*& edit_;
-};
 
 const char* const kMasterFields = "LHC_KOD;LHC_KOD_ID";
 
