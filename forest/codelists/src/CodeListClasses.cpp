@@ -4,6 +4,7 @@
 #include "codelists/CodeListLookups.h"
 #include "codelists/DatabaseClass.h"
 #include "codelists/HeightCurves.h"
+#include "codelists/ManagementSetSettings.h"
 #include "codelists/PlanningTables.h"
 #include "codelists/SpeciesGroups.h"
 #include "codelists/StandLookups.h"
@@ -123,6 +124,13 @@ void RegisterCodeListClasses() {
   RegisterForestBaseClasses();
   for (const TClassInfo* c : {&TCiselnik::StaticClass(), &TDatabaseClass::StaticClass(),
                               &TVirtualElement::StaticClass(), &TDatabaseMel_DrevClass::StaticClass()})
+    RegisterElementClass(*c);
+  // The settings tables are read from model files of the management-set folder.
+  for (const TClassInfo* c : {&THospSoubPhsMN::StaticClass(), &THospSoubPhs::StaticClass(),
+                              &TLesTypPhsMN::StaticClass(), &TLesTypPhs::StaticClass(), &TDrKtgPhsMN::StaticClass(),
+                              &TDrKtgPhs::StaticClass(), &TSpecPodHSPhsMN::StaticClass(),
+                              &TSpecPodHSPhs::StaticClass(), &TProbirkaPhsMN::StaticClass(),
+                              &TProbirkaPhs::StaticClass()})
     RegisterElementClass(*c);
   static TCodeListLibraryServices services;
   SetCodeListServices(&services);
