@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtl/IniFiles.h"
 #include "rtl/Text.h"
 #include "scripting/CommandLine.h"
 #include "scripting/OilRunner.h"
@@ -32,4 +33,23 @@ void RunScriptText(const TStringList& lines, bool listing, TCommandLine& interpr
   interpreter.GetLines().Lines = lines.Lines;
   interpreter.Execute();
   results.Lines = ScriptResultLines(interpreter.GetResults(), listing);
+}
+
+std::vector<std::string> ReadScriptHistory(const rtl::TIniFile& ini) {
+  std::vector<std::string> history;
+  for (int i = 0; i < 10; ++i) {
+    std::string path = ini.ReadString("OILFForm", std::to_string(i), "");
+    if (path.empty()) break;
+    history.push_back(std::move(path));
+  }
+  return history;
+}
+
+void AddToScriptHistory(std::vector<std::string>& history, const std::string& path) {
+  while (history.size() >= 10) history.erase(history.begin());
+  history.push_back(path);
+}
+
+void WriteScriptHistory(rtl::TIniFile& ini, const std::vector<std::string>& history) {
+  for (size_t i = 0; i < history.size(); ++i) ini.WriteString("OILFForm", std::to_string(i), history[i]);
 }

@@ -4,6 +4,7 @@
 #include "framework/TypeElements.h"
 #include "framework/World.h"
 #include "scripting/CommandLine.h"
+#include "rtl/IniFiles.h"
 #include "silvarex/ScriptRun.h"
 
 TEST(ScriptRunText, WhichTextIsAnOilProgram) {
@@ -60,4 +61,25 @@ TEST_F(ScriptRun, RunsOilProgramsCommandScriptsOrNothing) {
   EXPECT_EQ(results[0], "Compiling...");
   EXPECT_EQ(results[1].rfind("    [Error]...", 0), 0u) << results[1];
   EXPECT_EQ(world->GetObjectModel()->FindByName("PROGRAM"), nullptr);
+}
+
+TEST_F(ScriptRun, HistoryKeepsTenAndStopsAtTheFirstGap) {
+  const std::string file = home.Path() + "/history.ini";
+  std::vector<std::string> history;
+  for (int i = 0; i < 11; ++i) AddToScriptHistory(history, "/s/f" + std::to_string(i) + ".oil");
+  ASSERT_EQ(history.size(), 10u);
+  EXPECT_EQ(history.front(), "/s/f1.oil");
+  EXPECT_EQ(history.back(), "/s/f10.oil");
+  {
+    rtl::TIniFile ini(file);
+    WriteScriptHistory(ini, history);
+  }
+  rtl::TIniFile ini(file);
+  EXPECT_EQ(ReadScriptHistory(ini), history);
+  EXPECT_EQ(ini.ReadString("OILFForm", "10", "none"), "none");
+
+  ini.EraseSection("OILFForm");
+  ini.WriteString("OILFForm", "0", "a.oil");
+  ini.WriteString("OILFForm", "2", "c.oil");
+  EXPECT_EQ(ReadScriptHistory(ini), std::vector<std::string>{"a.oil"});
 }
