@@ -943,3 +943,45 @@ TEST(Ovr98RowIO, LandRowErrorsNameTheElement) {
   m->Tb_BZL.Cancel();
   EXPECT_TRUE(messages.AllAnswered());
 }
+
+// ---- Damage
+
+TEST(Ovr98RowIO, ADamageRowIsReadWithoutIdAndWrittenBackWithItsTwins) {
+  {
+    Ovr98Fixture fx;
+    fx.AddDivisionChain(12, 10);
+    Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(15), N(20), T("SM")});
+    Ovr98Fixture::Create(fx.Data("POSKOZ.DB"),
+                         {F("VAZBA", kN), F("DRUH_POSKOZENI", kS), F("ID", kN), F("Stupen_poskozeni", kS),
+                          F("Druh_poskozeni_br", kS), F("Stupen_poskozeni_br", kS)},
+                         2, {{N(20), I(3), N(0), I(20), I(5), I(2)}});
+    RioModule m;
+    const TableRows before = RioRows(fx.Data("POSKOZ.DB"));
+    TPoskozeni damage;
+    NactiRadekPoskozeni_DB98(&damage, *m, false);
+    EXPECT_EQ(damage.RId, 0);
+    EXPECT_EQ(damage.Vazba, 20);
+    EXPECT_EQ(damage.POSKOZ_D, 3);
+    EXPECT_EQ(damage.POSKOZ_R, 20);
+    EXPECT_EQ(damage.Puvodni_oznaceni, "3");
+    EXPECT_EQ(damage.GetUklBarva("POSKOZ_D"), clAqua);
+    EXPECT_EQ(damage.GetUklBarva("POSKOZ_R"), clYellow);
+
+    m->Tb_Poskoz.Edit();
+    UlozRadekPoskozeni_DB98(&damage, *m, false);
+    m->Tb_Poskoz.Post();
+    RioExpectSameRows(RioRows(fx.Data("POSKOZ.DB")), before);
+  }
+
+  // A table without the degree column reports the damage.
+  Ovr98Fixture fx2;
+  fx2.AddDivisionChain(12, 10);
+  Ovr98Fixture::Insert(fx2.Data("DREVINA.DB"), {N(15), N(20), T("SM")});
+  Ovr98Fixture::Insert(fx2.Data("POSKOZ.DB"), {N(20), I(3), N(0), T("3")});
+  RioModule m2;
+  RioMessages messages;
+  TPoskozeni broken;
+  messages.Expect("Chyba při načítání poškození : ");
+  NactiRadekPoskozeni_DB98(&broken, *m2, true);
+  EXPECT_TRUE(messages.AllAnswered());
+}

@@ -27,6 +27,7 @@ class TZalesneni;
 class TBezlesi;
 class TJinyPozemek;
 class TOstatni;
+class TPoskozeni;
 
 namespace db {
 class TDataSet;
@@ -103,6 +104,11 @@ void NactiRadekJinehoPozemku_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool Bez
 void UlozRadekJinehoPozemku_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool BezBarev);
 void NactiRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
+
+// ---- Damage of a species (POSKOZ): VAZBA is the species row's ID; the row
+// has no ID of its own (RId 0 after reading).
+void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
 
 // The forest-office rule: a LES_URAD from 100000 to 199999 with a six-digit
 // KU_KOD becomes 200000 + the ORP of that cadastral area; a failed or empty
