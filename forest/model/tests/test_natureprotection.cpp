@@ -196,6 +196,17 @@ TEST_F(NatureProtection, NaturaClearingAndZeroCodes) {
   EXPECT_EQ(a->GetNPP_KODLom(), "");
   EXPECT_EQ(b->FindByName("NPP_KODmn"), nullptr);
 
+  // The division frees them in every compartment's stands.
+  TDilec* second = Add<TDilec>(odd->GetDilecMN(), "2");
+  TPorost* other = Add<TPorost>(second->GetPorostMN(), "b");
+  TPorostniSkupina* c = Add<TPorostniSkupina>(other->GetPorostniSkupinaMN(), "1");
+  c->GetNPR_KODmn()->PridejCislo("0");
+  c->GetNPR_KODmn()->PridejCislo("7");
+  a->GetEVL_KODmn()->PridejCislo("0");
+  odd->SmazNulovaCislaOchrany();
+  EXPECT_EQ(c->GetNPR_KODLom(), "7");
+  EXPECT_EQ(a->GetEVL_KODLom(), "12");
+
   a->SetOCHR_PRIR("EVL:12; PO:1; CHKO:2; CHKO-Z:3; NP:4; NP-Z:5; NPP:6; NPR:8; PP:9; PR:10; SCHU:11; ");
   a->VymazOchrPrir();
   EXPECT_EQ(a->GetOCHR_PRIR(), "");

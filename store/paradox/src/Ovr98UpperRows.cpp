@@ -250,8 +250,12 @@ void NactiOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, b
       ReadColourTwins(e, Table, {kSiteTwins[0], kSiteTwins[1], kSiteTwins[2]});
       if (unstocked) ReadColourTwins(e, Table, kSiteTwinsBzl);
     }
-  } else if (e.Is<TJinyPozemek>() && !BezBarev) {
-    ReadColourTwins(e, Table, kSiteTwinsJp);
+  } else if (e.Is<TJinyPozemek>()) {
+    // The writer puts LT, SLT and PLT back for other land, so they are read
+    // too: a stored site code must not be blanked by saving the row.
+    if (db::TField* f = Table.FindField("LT")) e.SetLT(f->AsString());
+    rowio::ReadValues(e, Table, {{"SLT", "SLT", kOptional}, {"PLT", "PLT", kOptional}});
+    if (!BezBarev) ReadColourTwins(e, Table, kSiteTwinsJp);
   }
   if (!Table.FindField("EVL_KOD")) return;
   for (const char* c : kProtectionTexts) rowio::ColumnToProperty(e, Table.FieldByName(c), c);

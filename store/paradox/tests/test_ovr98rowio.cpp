@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "Ovr98Fixture.h"
@@ -772,5 +774,214 @@ TEST(Ovr98RowIO, AFailedStoreyWriteNamesTheStoreyAndTheStep) {
   messages.Expect("Nemohu uložit etáž \"" + storey.GetCeleOznaceni() + "\" do tabulky DB ic=42");
   m->TB_ETAZ.Edit();
   UlozRadekEtaze_DB98(&storey, *m, false);
+  EXPECT_TRUE(messages.AllAnswered());
+}
+
+// ---- Unstocked land, other land, other areas
+
+namespace {
+
+// A land row of the kind `x` (BZL, JP or OST) with every column and twin.
+std::vector<RioValue> RioLand(const std::string& x, const char* kindColumn, bool cisloTel = true) {
+  std::vector<RioValue> v = {{"VAZBA", kN, 0, N(13)}, {x.c_str(), kS, 0, I(3), 5}, {"ID", kN, 0, N(30)}};
+  // Names the columns point at must outlive the vector: keep them static.
+  static std::deque<std::string> names;
+  auto keep = [](const std::string& s) {
+    names.push_back(s);
+    return names.back().c_str();
+  };
+  std::vector<RioValue> rest = {
+      {"MAJ_KOD", kA, 10, T(""), 1},      {"MAJ_DRUH", kS, 0, I(0), 2},          {"KU_KOD", kL, 0, I(654321), 5},
+      {"LES_URAD", kL, 0, I(200123), 1},  {keep(x + "_P0"), kN, 0, N(0.1234567), 0},
+      {keep(x + "_P"), kN, 0, N(0.25), 2}, {keep(x + "_V"), kN, 0, N(0.5), 5},  {"KVAL_P", kS, 0, I(1), 1},
+      {keep(x + "_VYUZ"), kA, 70, T("louka"), 2}, {"POT_VLAST", kS, 0, I(2), 5},  {"SKUPPARC", kA, 10, T("P1"), 1},
+      {kindColumn, kA, 3, T("1"), 2},     {"INV_CIS", kA, 20, T("INV7"), 5, "INV_CIS_BR"},
+  };
+  // The protection columns each kind has (as the module's upgrade makes them).
+  std::vector<RioValue> protection = {
+      {"EVL_KOD", kA, 25, T("1234"), 5, "EVL_KOD_BR"}, {"NPP_KOD", kA, 25, T("11"), 1, "NPP_KOD_BR"},
+      {"NPR_KOD", kA, 25, T("12"), 2, "NPR_KOD_BR"},   {"PO_KOD", kL, 0, I(1), 0, "PO_KOD_BR"},
+      {"CHKO_KOD", kL, 0, I(2), 1, "CHKO_KOD_BR"},     {"CHKO_Z_KOD", kL, 0, I(3), 2, "CHKO_Z_KOD_BR"},
+      {"NP_KOD", kL, 0, I(4), 5, "NP_KOD_BR"},         {"NP_Z_KOD", kL, 0, I(5), 0, "NP_Z_KOD_BR"},
+      {"PP_KOD", kL, 0, I(6), 1, "PP_KOD_BR"},         {"PR_KOD", kL, 0, I(7), 2, "PR_KOD_BR"},
+      {"SCHU_KOD", kL, 0, I(8), 5, "SCHU_KOD_BR"},
+  };
+  rest.insert(rest.end(), protection.begin(), protection.end());
+  if (x != "OST") rest.push_back({"LVS", kS, 0, I(4), 1, "LVS_BR"});
+  if (x != "OST") rest.push_back({"LT", kA, 5, T("3K"), 2, "LT_BR"});
+  if (x == "BZL") rest.push_back({"SLT", kA, 3, T("3K"), 5, "SLT_BR"});
+  if (x == "BZL") rest.push_back({"PLT", kA, 5, T("3K1"), 1, "PLT_BR"});
+  if (x != "BZL") rest.push_back({"DRUH_POZ", kA, 2, T("1a"), 1});
+  if (x == "JP") rest.push_back({"JP_PUPFL", kA, 1, T("A"), 2});
+  if (cisloTel) rest.push_back({"CISLO_TEL", kA, 80, T("5")});
+  v.insert(v.end(), rest.begin(), rest.end());
+  return v;
+}
+
+struct RioLandCase {
+  const char* x;
+  const char* file;
+  const char* kindColumn;
+  const char* writtenDruhPoz;  // nullptr: no DRUH_POZ column
+  std::function<std::unique_ptr<TLesniPlosnyNeporostniPrvek>()> make;
+  std::function<void(TLesniPlosnyNeporostniPrvek&, TOvr98&, bool)> read, write;
+  std::vector<const char*> colouredProperties;
+};
+
+std::vector<RioLandCase> RioLandCases() {
+  return {
+      {"BZL", "BEZLESI.DB", "BZL_DRUH", nullptr, [] { return std::make_unique<TBezlesi>(); },
+       [](auto& e, TOvr98& m, bool b) { NactiRadekBezlesi_DB98(static_cast<TBezlesi*>(&e), m, b); },
+       [](auto& e, TOvr98& m, bool b) { UlozRadekBezlesi_DB98(static_cast<TBezlesi*>(&e), m, b); },
+       {"BZL", "KU_KOD_BZL", "LES_URAD_BZL", "BZL_P_st", "BZL_V_st", "KVAL_P_BZL", "BZL_VYUZ", "BZL_DRUH",
+        "POT_VLAST_BZL", "SKUPPARC_BZL", "INV_CIS_BZL", "LT_BZL"}},
+      {"JP", "JINE_POZ.DB", "JP_DRUH", "1", [] { return std::make_unique<TJinyPozemek>(); },
+       [](auto& e, TOvr98& m, bool b) { NactiRadekJinehoPozemku_DB98(static_cast<TJinyPozemek*>(&e), m, b); },
+       [](auto& e, TOvr98& m, bool b) { UlozRadekJinehoPozemku_DB98(static_cast<TJinyPozemek*>(&e), m, b); },
+       {"JP", "KU_KOD_JP", "LES_URAD_JP", "JP_P_st", "JP_V_st", "KVAL_P_JP", "JP_VYUZ", "JP_DRUH", "POT_VLAST_JP",
+        "SKUPPARC_JP", "DRUH_POZ_JP", "INV_CIS_JP", "LVS_JP"}},
+      {"OST", "OST_POZ.DB", "VYUZITI", "1a", [] { return std::make_unique<TOstatni>(); },
+       [](auto& e, TOvr98& m, bool b) { NactiRadekOstatni_DB98(static_cast<TOstatni*>(&e), m, b); },
+       [](auto& e, TOvr98& m, bool b) { UlozRadekOstatni_DB98(static_cast<TOstatni*>(&e), m, b); },
+       {"OST", "KU_KOD_OST", "LES_URAD_OST", "OST_P_st", "OST_V_st", "KVAL_P_OST", "OST_VYUZ", "OP_DRUH",
+        "POT_VLAST_OST", "SKUPPARC_OST", "DRUH_POZ_OST", "INV_CIS_OST"}},
+  };
+}
+
+}  // namespace
+
+TEST(Ovr98RowIO, LandRowsAreReadRoundedAndWrittenBackWithTheirTwins) {
+  for (const RioLandCase& c : RioLandCases()) {
+    SCOPED_TRACE(c.x);
+    Ovr98Fixture fx;
+    fx.AddDivisionChain(12, 10);  // stand 13
+    RioCreate(fx, c.file, 3, RioColumns(RioLand(c.x, c.kindColumn)));
+    RioModule m;
+    db::TTable& t = c.x == std::string("BZL") ? m->Tb_BZL : c.x == std::string("JP") ? m->Tb_jine : m->Tb_OST;
+    // Areas are read rounded and written as held; the twins of X_P0,
+    // JP_PUPFL and other land's LT name properties without a stored colour,
+    // so they are written as -1.
+    std::vector<std::string> changed = {"DRUH_POZ", std::string(c.x) + "_P0", std::string(c.x) + "_P0_br",
+                                        "JP_PUPFL_br"};
+    if (c.x == std::string("JP")) changed.push_back("LT_BR");
+    const TableRows before = RioRows(fx.Data(c.file), changed);
+
+    auto e = c.make();
+    c.read(*e, *m, false);
+    EXPECT_EQ(e->RId, 30);
+    EXPECT_EQ(e->Vazba, 13);
+    EXPECT_EQ(e->Puvodni_oznaceni, "3");
+    EXPECT_EQ(e->GetPropValue(c.x), "3");
+    EXPECT_DOUBLE_EQ(e->Plocha0, 0.123457);
+    EXPECT_DOUBLE_EQ(e->GetPlocha(), 0.25);
+    EXPECT_EQ(e->LLES_URAD, 200123);
+    EXPECT_EQ(e->VYUZITI, "1");
+    EXPECT_EQ(e->INV_CIS, "INV7");
+    EXPECT_EQ(e->GetEVL_KOD(), "1234");
+    EXPECT_EQ(e->GetUklBarva(c.x), clAqua);
+    EXPECT_EQ(e->GetUklBarva(std::string("INV_CIS_") + c.x), clAqua);
+    if (c.writtenDruhPoz) {
+      EXPECT_EQ(e->GetPropValue("DRUH_POZ"), "1a");
+    }
+
+    t.Edit();
+    c.write(*e, *m, false);
+    t.Post();
+    TableRows after = RioRows(fx.Data(c.file));
+    RioExpectSameRows(RioRows(fx.Data(c.file), changed), before);
+    EXPECT_EQ(after["30"][std::string(c.x) + "_P0"], "0.123457");
+    if (c.writtenDruhPoz) {
+      EXPECT_EQ(after["30"]["DRUH_POZ"], c.writtenDruhPoz);
+    }
+
+    auto again = c.make();
+    c.read(*again, *m, false);
+    for (const char* p : c.colouredProperties) {
+      if (p != std::string("DRUH_POZ_JP")) {
+        EXPECT_EQ(again->GetPropValue(p), e->GetPropValue(p)) << p;
+      }
+      EXPECT_EQ(again->GetUklBarva(p), e->GetUklBarva(p)) << p;
+    }
+  }
+}
+
+TEST(Ovr98RowIO, LandRowsWithoutTwinsOrTelephoneNumberReadAndWriteTheOtherColumns) {
+  for (const RioLandCase& c : RioLandCases()) {
+    SCOPED_TRACE(c.x);
+    Ovr98Fixture fx;
+    fx.AddDivisionChain(12, 10);
+    RioCreate(fx, c.file, 3, RioColumns(RioLand(c.x, c.kindColumn, false), false));
+    RioModule m;
+    db::TTable& t = c.x == std::string("BZL") ? m->Tb_BZL : c.x == std::string("JP") ? m->Tb_jine : m->Tb_OST;
+    const std::vector<std::string> changed = {"DRUH_POZ", std::string(c.x) + "_P0"};
+    const TableRows before = RioRows(fx.Data(c.file), changed);
+    auto e = c.make();
+    c.read(*e, *m, true);
+    EXPECT_EQ(e->KU_KOD, 654321);
+    EXPECT_DOUBLE_EQ(e->Vymera, 0.5);
+    t.Edit();
+    c.write(*e, *m, true);
+    t.Post();
+    RioExpectSameRows(RioRows(fx.Data(c.file), changed), before);
+  }
+}
+
+TEST(Ovr98RowIO, LandRowErrorsNameTheElement) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  // BEZLESI without its areas: the reader stops with its message.
+  Ovr98Fixture::Create(fx.Data("BEZLESI.DB"), {F("VAZBA", kN), F("BZL", kS), F("ID", kN)}, 3, {{N(13), I(2), N(30)}});
+  RioModule m;
+  RioMessages messages;
+  TBezlesi land;
+  messages.Expect("Chyba při načítání bezlesí : ");
+  NactiRadekBezlesi_DB98(&land, *m, true);
+  EXPECT_EQ(land.BZL, 2);
+  messages.Expect("Chyba při ukládání bezlesí : ");
+  m->Tb_BZL.Edit();
+  UlozRadekBezlesi_DB98(&land, *m, true);
+  m->Tb_BZL.Cancel();
+  EXPECT_TRUE(messages.AllAnswered());
+}
+
+// ---- Damage
+
+TEST(Ovr98RowIO, ADamageRowIsReadWithoutIdAndWrittenBackWithItsTwins) {
+  {
+    Ovr98Fixture fx;
+    fx.AddDivisionChain(12, 10);
+    Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(15), N(20), T("SM")});
+    Ovr98Fixture::Create(fx.Data("POSKOZ.DB"),
+                         {F("VAZBA", kN), F("DRUH_POSKOZENI", kS), F("ID", kN), F("Stupen_poskozeni", kS),
+                          F("Druh_poskozeni_br", kS), F("Stupen_poskozeni_br", kS)},
+                         2, {{N(20), I(3), N(0), I(20), I(5), I(2)}});
+    RioModule m;
+    const TableRows before = RioRows(fx.Data("POSKOZ.DB"));
+    TPoskozeni damage;
+    NactiRadekPoskozeni_DB98(&damage, *m, false);
+    EXPECT_EQ(damage.RId, 0);
+    EXPECT_EQ(damage.Vazba, 20);
+    EXPECT_EQ(damage.POSKOZ_D, 3);
+    EXPECT_EQ(damage.POSKOZ_R, 20);
+    EXPECT_EQ(damage.Puvodni_oznaceni, "3");
+    EXPECT_EQ(damage.GetUklBarva("POSKOZ_D"), clAqua);
+    EXPECT_EQ(damage.GetUklBarva("POSKOZ_R"), clYellow);
+
+    m->Tb_Poskoz.Edit();
+    UlozRadekPoskozeni_DB98(&damage, *m, false);
+    m->Tb_Poskoz.Post();
+    RioExpectSameRows(RioRows(fx.Data("POSKOZ.DB")), before);
+  }
+
+  // A table without the degree column reports the damage.
+  Ovr98Fixture fx2;
+  fx2.AddDivisionChain(12, 10);
+  Ovr98Fixture::Insert(fx2.Data("DREVINA.DB"), {N(15), N(20), T("SM")});
+  Ovr98Fixture::Insert(fx2.Data("POSKOZ.DB"), {N(20), I(3), N(0), T("3")});
+  RioModule m2;
+  RioMessages messages;
+  TPoskozeni broken;
+  messages.Expect("Chyba při načítání poškození : ");
+  NactiRadekPoskozeni_DB98(&broken, *m2, true);
   EXPECT_TRUE(messages.AllAnswered());
 }

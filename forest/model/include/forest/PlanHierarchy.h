@@ -534,6 +534,9 @@ class TOddeleni : public TLesniSlozenyPrvek {
   // After loading: the first elements become current; an empty division or
   // compartment gets the placeholder "-".
   void InitAktualniPrvky();
+  // Frees the zero codes from the protection lists of every area element of
+  // every stand (DivisionProtectionCodes.cpp).
+  void SmazNulovaCislaOchrany();
   // The vegetation zone (first digit of SLT) and the SLT of the largest area.
   int32_t PredominantLVS();
   std::string PredominantSLT();

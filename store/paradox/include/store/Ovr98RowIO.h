@@ -24,6 +24,10 @@ class TLesniPlosnyPrvek;
 class TPorostniSkupina;
 class TEtaz;
 class TZalesneni;
+class TBezlesi;
+class TJinyPozemek;
+class TOstatni;
+class TPoskozeni;
 
 namespace db {
 class TDataSet;
@@ -88,6 +92,23 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev);
 void NactiRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev);
+
+// ---- Unstocked land, other land, other areas (BEZLESI, JINE_POZ, OST_POZ)
+
+// Areas read rounded to 6 decimals; CISLO_TEL only when the table has it;
+// the forest-office rule for unstocked land. Other land writes only the
+// digits of DRUH_POZ. Each reports its own failure with the element.
+void NactiRadekBezlesi_DB98(TBezlesi* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekBezlesi_DB98(TBezlesi* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekJinehoPozemku_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekJinehoPozemku_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool BezBarev);
+void NactiRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
+
+// ---- Damage of a species (POSKOZ): VAZBA is the species row's ID; the row
+// has no ID of its own (RId 0 after reading).
+void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
+void UlozRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
 
 // The forest-office rule: a LES_URAD from 100000 to 199999 with a six-digit
 // KU_KOD becomes 200000 + the ORP of that cadastral area; a failed or empty
