@@ -43,8 +43,7 @@ class TBenchAreaInterpret : public TInterpret {
 };
 
 const TClassInfo& TBenchAreaInterpret::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TBenchAreaInterpret>("TBenchAreaInterpret", &TInterpret::StaticClass(), "Bench");
-  return info;
+  return rtl::PlainClassInfo<TBenchAreaInterpret>("TBenchAreaInterpret", TInterpret::StaticClass(), "Bench");
 }
 
 class TBenchLabelInterpret : public TInterpret {
@@ -57,8 +56,7 @@ class TBenchLabelInterpret : public TInterpret {
 };
 
 const TClassInfo& TBenchLabelInterpret::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TBenchLabelInterpret>("TBenchLabelInterpret", &TInterpret::StaticClass(), "Bench");
-  return info;
+  return rtl::PlainClassInfo<TBenchLabelInterpret>("TBenchLabelInterpret", TInterpret::StaticClass(), "Bench");
 }
 
 // Counts the ticks of the interpreter it holds.

@@ -40,8 +40,7 @@ void TSelectionCondition::BindTo(db::TQuery& query) const {
 }
 
 const TClassInfo& TFDtbVyb::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFDtbVyb>("TFDtbVyb", &TForm::StaticClass(), "FDtbVyb");
-  return info;
+  return rtl::PlainClassInfo<TFDtbVyb>("TFDtbVyb", TForm::StaticClass(), "FDtbVyb");
 }
 
 const std::vector<TControlRow>& FDtbVybControls() {

@@ -16,8 +16,7 @@ const char* const kMasterFields = "LHC_KOD;LHC_KOD_ID";
 }  // namespace
 
 const TClassInfo& TFU_DTB_LES::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFU_DTB_LES>("TFU_DTB_LES", &TForm::StaticClass(), "FU_DTB_LES");
-  return info;
+  return rtl::PlainClassInfo<TFU_DTB_LES>("TFU_DTB_LES", TForm::StaticClass(), "FU_DTB_LES");
 }
 
 const std::vector<TControlRow>& FU_DTB_LESControls() {

@@ -28,8 +28,7 @@ int ShowSqlDialog(TForm& dialog) {
 // "Zadej LHC" ---------------------------------------------------------------
 
 const TClassInfo& TFVybLHCID::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFVybLHCID>("TFVybLHCID", &TForm::StaticClass(), "FVybLHCID");
-  return info;
+  return rtl::PlainClassInfo<TFVybLHCID>("TFVybLHCID", TForm::StaticClass(), "FVybLHCID");
 }
 
 const std::vector<TControlRow>& FVybLHCIDControls() {
@@ -77,8 +76,7 @@ TFVybLHCID::TFVybLHCID(TComponent* owner) : TForm(owner) {
 // "Ukončení transakce" --------------------------------------------------------
 
 const TClassInfo& TFUkonTrans::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFUkonTrans>("TFUkonTrans", &TForm::StaticClass(), "FUkonTrans");
-  return info;
+  return rtl::PlainClassInfo<TFUkonTrans>("TFUkonTrans", TForm::StaticClass(), "FUkonTrans");
 }
 
 const std::vector<TControlRow>& FUkonTransControls() {
@@ -106,8 +104,7 @@ TFUkonTrans::TFUkonTrans(TComponent* owner) : TForm(owner) {
 // "Výběr ODD_ID" ----------------------------------------------------------------
 
 const TClassInfo& TFVyODDID::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFVyODDID>("TFVyODDID", &TForm::StaticClass(), "FVyODDID");
-  return info;
+  return rtl::PlainClassInfo<TFVyODDID>("TFVyODDID", TForm::StaticClass(), "FVyODDID");
 }
 
 const std::vector<TControlRow>& FVyODDIDControls() {
@@ -146,8 +143,7 @@ TFVyODDID::~TFVyODDID() {
 // "Tabulka rozdílů" ---------------------------------------------------------------
 
 const TClassInfo& TFZobrTable::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFZobrTable>("TFZobrTable", &TForm::StaticClass(), "FZobrTable");
-  return info;
+  return rtl::PlainClassInfo<TFZobrTable>("TFZobrTable", TForm::StaticClass(), "FZobrTable");
 }
 
 const std::vector<TControlRow>& FZobrTableControls() {
@@ -207,8 +203,7 @@ void ShowComparisonTable(db::TTable& table, const std::string& source1, const st
 // The grid window ----------------------------------------------------------------
 
 const TClassInfo& TF_Grid::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TF_Grid>("TF_Grid", &TForm::StaticClass(), "F_Grid");
-  return info;
+  return rtl::PlainClassInfo<TF_Grid>("TF_Grid", TForm::StaticClass(), "F_Grid");
 }
 
 const std::vector<TControlRow>& F_GridControls() {

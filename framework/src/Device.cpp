@@ -26,8 +26,7 @@ TEntity* HolesOf(TElement* entity) {
 // ---------------------------------------------------------------- TDevice
 
 const TClassInfo& TDevice::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TDevice>("TDevice", &TOwnerEntity::StaticClass(), "Device");
-  return info;
+  return rtl::PlainClassInfo<TDevice>("TDevice", TOwnerEntity::StaticClass(), "Device");
 }
 
 TDevice::TDevice() {
@@ -76,8 +75,7 @@ void TDevice::BuildRings(TElement* entity, std::vector<TPoint>& points, std::vec
 // ---------------------------------------------------------------- TCanvasDevice
 
 const TClassInfo& TCanvasDevice::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCanvasDevice>("TCanvasDevice", &TDevice::StaticClass(), "Device");
-  return info;
+  return rtl::PlainClassInfo<TCanvasDevice>("TCanvasDevice", TDevice::StaticClass(), "Device");
 }
 
 void TCanvasDevice::SetCanvas(TCanvas* canvas) {
@@ -370,8 +368,7 @@ void TCanvasDevice::StretchDrawPixel(int32_t x, int32_t y, int32_t w, int32_t h,
 // ---------------------------------------------------------------- TBitmapDevice
 
 const TClassInfo& TBitmapDevice::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TBitmapDevice>("TBitmapDevice", &TCanvasDevice::StaticClass(), "Device");
-  return info;
+  return rtl::PlainClassInfo<TBitmapDevice>("TBitmapDevice", TCanvasDevice::StaticClass(), "Device");
 }
 
 TBitmapDevice::~TBitmapDevice() {

@@ -135,8 +135,7 @@ void TElement::Mark() { ID = g_visitMark; }
 // ---------------------------------------------------------------- TNameElement
 
 const TClassInfo& TNameElement::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TNameElement>("TNameElement", &TElement::StaticClass(), "E_Element");
-  return info;
+  return rtl::PlainClassInfo<TNameElement>("TNameElement", TElement::StaticClass(), "E_Element");
 }
 
 int32_t TNameElement::GetSize() { return TElement::GetSize() + static_cast<int32_t>(name_.size()) + 1; }
@@ -150,8 +149,7 @@ bool TNameElement::IsNameStored() { return hasName_; }
 // ---------------------------------------------------------------- TOwnerElement
 
 const TClassInfo& TOwnerElement::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOwnerElement>("TOwnerElement", &TNameElement::StaticClass(), "E_Element");
-  return info;
+  return rtl::PlainClassInfo<TOwnerElement>("TOwnerElement", TNameElement::StaticClass(), "E_Element");
 }
 
 TElement* TOwnerLinks::At(int index) const {
@@ -200,8 +198,7 @@ TElement* TOwnerElement::FindOwnerByName(const std::string& name) {
 // ---------------------------------------------------------------- TAliasElement
 
 const TClassInfo& TAliasElement::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TAliasElement>("TAliasElement", &TOwnerElement::StaticClass(), "E_Element");
-  return info;
+  return rtl::PlainClassInfo<TAliasElement>("TAliasElement", TOwnerElement::StaticClass(), "E_Element");
 }
 
 TElement* TAliasElement::Target() const {
@@ -479,8 +476,7 @@ void TEntity::AddAllFromRev(TEntity* other) {
 // ---------------------------------------------------------------- TAliases, TQuickEntity
 
 const TClassInfo& TAliases::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TAliases>("TAliases", &TEntity::StaticClass(), "E_Element");
-  return info;
+  return rtl::PlainClassInfo<TAliases>("TAliases", TEntity::StaticClass(), "E_Element");
 }
 
 const TClassInfo& TQuickEntity::StaticClass() {
@@ -517,8 +513,7 @@ void TQuickEntity::SetClearIt(bool value) {
 // ---------------------------------------------------------------- TEnvelopeEntity
 
 const TClassInfo& TEnvelopeEntity::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TEnvelopeEntity>("TEnvelopeEntity", &TEntity::StaticClass(), "E_Element");
-  return info;
+  return rtl::PlainClassInfo<TEnvelopeEntity>("TEnvelopeEntity", TEntity::StaticClass(), "E_Element");
 }
 
 void TEnvelopeEntity::AddOwner(TElement* owner) { holder_ = owner; }
@@ -551,8 +546,7 @@ TElement* TEnvelopeEntity::FindAncestorOwnedByStrict(const TClassInfo& cls, TEle
 // ---------------------------------------------------------------- TNameEntity, TOwnerEntity
 
 const TClassInfo& TNameEntity::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TNameEntity>("TNameEntity", &TEntity::StaticClass(), "E_Element");
-  return info;
+  return rtl::PlainClassInfo<TNameEntity>("TNameEntity", TEntity::StaticClass(), "E_Element");
 }
 
 int32_t TNameEntity::GetSize() {
@@ -566,8 +560,7 @@ void TNameEntity::SetName(const std::string& name) {
 bool TNameEntity::IsNameStored() { return hasName_; }
 
 const TClassInfo& TOwnerEntity::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOwnerEntity>("TOwnerEntity", &TNameEntity::StaticClass(), "E_Element");
-  return info;
+  return rtl::PlainClassInfo<TOwnerEntity>("TOwnerEntity", TNameEntity::StaticClass(), "E_Element");
 }
 
 TOwnerEntity::~TOwnerEntity() {
@@ -633,8 +626,7 @@ const TClassInfo& TStringEntity::StaticClass() {
 }
 
 const TClassInfo& TSortedEntity::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSortedEntity>("TSortedEntity", &TOwnerEntity::StaticClass(), "E_Sorted");
-  return info;
+  return rtl::PlainClassInfo<TSortedEntity>("TSortedEntity", TOwnerEntity::StaticClass(), "E_Sorted");
 }
 
 int SortedIndexOfName(TEntity& entity, const std::string& name, int& insertAt) {

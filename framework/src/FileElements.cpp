@@ -437,8 +437,7 @@ std::string TLogicalDriveElement::GetDriveTypeString() {
 // ---------------------------------------------------------------- TLocalComputerElement
 
 const TClassInfo& TLocalComputerElement::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TLocalComputerElement>("TLocalComputerElement", &TOwnerEntity::StaticClass(), "E_Files");
-  return info;
+  return rtl::PlainClassInfo<TLocalComputerElement>("TLocalComputerElement", TOwnerEntity::StaticClass(), "E_Files");
 }
 
 TLocalComputerElement::TLocalComputerElement() {
@@ -498,8 +497,7 @@ void TFileBasedEntity::SetFileName(const std::string& name) {
 }
 
 const TClassInfo& TTextFileElement::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TTextFileElement>("TTextFileElement", &TFileElement::StaticClass(), "E_Files");
-  return info;
+  return rtl::PlainClassInfo<TTextFileElement>("TTextFileElement", TFileElement::StaticClass(), "E_Files");
 }
 
 // ---------------------------------------------------------------- source units

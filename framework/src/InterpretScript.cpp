@@ -50,8 +50,7 @@ TISInstance* FindByInterpretName(TISInstance* item, const std::string& name) {
 // ---------------------------------------------------------------- TISInstances
 
 const TClassInfo& TISInstances::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TISInstances>("TISInstances", &TOwnerEntity::StaticClass(), "InterpretScript");
-  return info;
+  return rtl::PlainClassInfo<TISInstances>("TISInstances", TOwnerEntity::StaticClass(), "InterpretScript");
 }
 
 // ---------------------------------------------------------------- TISInstance

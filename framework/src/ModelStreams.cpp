@@ -661,8 +661,7 @@ void TNerionSaver::WriteInPlace(TElement* element) {
 // ---------------------------------------------------------------- TStreamSaver
 
 const TClassInfo& TStreamSaver::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TStreamSaver>("TStreamSaver", &TNerionSaver::StaticClass(), "NerionStream");
-  return info;
+  return rtl::PlainClassInfo<TStreamSaver>("TStreamSaver", TNerionSaver::StaticClass(), "NerionStream");
 }
 
 void TStreamSaver::Execute() {
@@ -771,8 +770,7 @@ void TStreamSaver::WriteElementRef(int index, TElement* element) {
 }
 
 const TClassInfo& TSave::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSave>("TSave", &TStreamSaver::StaticClass(), "NerionStream");
-  return info;
+  return rtl::PlainClassInfo<TSave>("TSave", TStreamSaver::StaticClass(), "NerionStream");
 }
 
 // ---------------------------------------------------------------- TNerionLoader
@@ -1008,8 +1006,7 @@ void TNerionLoader::AddChild(int32_t number) {
 // ---------------------------------------------------------------- TStreamLoader
 
 const TClassInfo& TStreamLoader::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TStreamLoader>("TStreamLoader", &TNerionLoader::StaticClass(), "NerionStream");
-  return info;
+  return rtl::PlainClassInfo<TStreamLoader>("TStreamLoader", TNerionLoader::StaticClass(), "NerionStream");
 }
 
 void TStreamLoader::Execute() {
@@ -1300,15 +1297,13 @@ void TStreamLoader::ReadChildren() {
 }
 
 const TClassInfo& TLoad::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TLoad>("TLoad", &TStreamLoader::StaticClass(), "NerionStream");
-  return info;
+  return rtl::PlainClassInfo<TLoad>("TLoad", TStreamLoader::StaticClass(), "NerionStream");
 }
 
 // ---------------------------------------------------------------- TSaver, TLoader
 
 const TClassInfo& TSaver::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSaver>("TSaver", &TRecursor::StaticClass(), "NerionStream");
-  return info;
+  return rtl::PlainClassInfo<TSaver>("TSaver", TRecursor::StaticClass(), "NerionStream");
 }
 
 TSaver::TSaver() { SetName("NERION.QAV"); }
@@ -1344,8 +1339,7 @@ void TSaver::ProcessElement(TElement* element) {
 }
 
 const TClassInfo& TLoader::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TLoader>("TLoader", &TTool::StaticClass(), "NerionStream");
-  return info;
+  return rtl::PlainClassInfo<TLoader>("TLoader", TTool::StaticClass(), "NerionStream");
 }
 
 TLoader::TLoader() { SetName("NERION.QAV"); }

@@ -151,8 +151,7 @@ TToolModel* TToolModel::GetLastTool() {
 // ---------------------------------------------------------------- TModelProperties
 
 const TClassInfo& TModelProperties::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TModelProperties>("TModelProperties", &TOwnerEntity::StaticClass(), "E_Models");
-  return info;
+  return rtl::PlainClassInfo<TModelProperties>("TModelProperties", TOwnerEntity::StaticClass(), "E_Models");
 }
 
 TPropertyModel* TModelProperties::Item(const std::string& name) {
@@ -177,13 +176,11 @@ const TClassInfo& TModelLink::StaticClass() {
 }
 
 const TClassInfo& TSourceModelLink::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSourceModelLink>("TSourceModelLink", &TModelLink::StaticClass(), "E_Models");
-  return info;
+  return rtl::PlainClassInfo<TSourceModelLink>("TSourceModelLink", TModelLink::StaticClass(), "E_Models");
 }
 
 const TClassInfo& TDestinationModelLink::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TDestinationModelLink>("TDestinationModelLink", &TModelLink::StaticClass(), "E_Models");
-  return info;
+  return rtl::PlainClassInfo<TDestinationModelLink>("TDestinationModelLink", TModelLink::StaticClass(), "E_Models");
 }
 
 void TModelLink::SetLinkedModel(TElement* model) {
@@ -224,8 +221,7 @@ void ApplyModelLink(TModelLink* link) {
 // ---------------------------------------------------------------- inheritance models
 
 const TClassInfo& TModelItems::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TModelItems>("TModelItems", &TEnvelopeEntity::StaticClass(), "E_Models");
-  return info;
+  return rtl::PlainClassInfo<TModelItems>("TModelItems", TEnvelopeEntity::StaticClass(), "E_Models");
 }
 
 const TClassInfo& TInheritanceModel::StaticClass() {

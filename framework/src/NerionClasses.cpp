@@ -95,8 +95,7 @@ const TClassInfo* TNerionClass::GetPropClass(int index) {
 // ---------------------------------------------------------------- TNerionInstance
 
 const TClassInfo& TNerionInstance::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TNerionInstance>("TNerionInstance", &TNerionClass::StaticClass(), "NerionClasses");
-  return info;
+  return rtl::PlainClassInfo<TNerionInstance>("TNerionInstance", TNerionClass::StaticClass(), "NerionClasses");
 }
 
 void TNerionInstance::SetObject(TObject* object) {

@@ -58,8 +58,7 @@ int64_t TileMemoryLimit(TElement* poster) {
 // ---------------------------------------------------------------- TTileDevice
 
 const TClassInfo& TTileDevice::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TTileDevice>("TTileDevice", &TBitmapDevice::StaticClass(), "TileDevice");
-  return info;
+  return rtl::PlainClassInfo<TTileDevice>("TTileDevice", TBitmapDevice::StaticClass(), "TileDevice");
 }
 
 TDevice* TTileDevice::GetTarget() { return dynamic_cast<TDevice*>(TObject::FromRefNumber(targetRef_)); }

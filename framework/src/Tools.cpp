@@ -8,13 +8,11 @@
 // ---------------------------------------------------------------- small classes
 
 const TClassInfo& TParameters::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TParameters>("TParameters", &TOwnerEntity::StaticClass(), "T_Tool");
-  return info;
+  return rtl::PlainClassInfo<TParameters>("TParameters", TOwnerEntity::StaticClass(), "T_Tool");
 }
 
 const TClassInfo& TToolProperties::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TToolProperties>("TToolProperties", &TOwnerElement::StaticClass(), "T_Tool");
-  return info;
+  return rtl::PlainClassInfo<TToolProperties>("TToolProperties", TOwnerElement::StaticClass(), "T_Tool");
 }
 
 const TClassInfo& TProgressMessage::StaticClass() {
@@ -218,8 +216,7 @@ void SetToolParamByIndex(TTool* tool, int index, const std::string& text) {
 // ---------------------------------------------------------------- TTechnology
 
 const TClassInfo& TTools::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TTools>("TTools", &TEnvelopeEntity::StaticClass(), "T_Tool");
-  return info;
+  return rtl::PlainClassInfo<TTools>("TTools", TEnvelopeEntity::StaticClass(), "T_Tool");
 }
 
 const TClassInfo& TTechnology::StaticClass() {
@@ -358,8 +355,7 @@ void TTechnology::HandleToolDone(TNerionMessage& message, bool& handled) {
 // ---------------------------------------------------------------- sequences and selections
 
 const TClassInfo& TSeqTechnology::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSeqTechnology>("TSeqTechnology", &TTechnology::StaticClass(), "T_Tool");
-  return info;
+  return rtl::PlainClassInfo<TSeqTechnology>("TSeqTechnology", TTechnology::StaticClass(), "T_Tool");
 }
 
 void TSeqTechnology::Execute() {

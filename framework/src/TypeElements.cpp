@@ -141,8 +141,7 @@ const TClassInfo& TStringElement::StaticClass() {
 }
 
 const TClassInfo& TPathElement::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TPathElement>("TPathElement", &TStringElement::StaticClass(), "E_Types");
-  return info;
+  return rtl::PlainClassInfo<TPathElement>("TPathElement", TStringElement::StaticClass(), "E_Types");
 }
 
 TStringElement* TStringElement::FromNameIsValue(const std::string& text) {

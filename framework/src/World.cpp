@@ -18,8 +18,7 @@ TColorPalette* g_palette = nullptr;
 // ---------------------------------------------------------------- TObjectModel, TSystemRegister
 
 const TClassInfo& TObjectModel::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TObjectModel>("TObjectModel", &TOwnerEntity::StaticClass(), "E_World");
-  return info;
+  return rtl::PlainClassInfo<TObjectModel>("TObjectModel", TOwnerEntity::StaticClass(), "E_World");
 }
 
 // ---------------------------------------------------------------- TWorld

@@ -28,8 +28,7 @@ class THolderChild : public THolder {
 };
 
 const TClassInfo& THolderChild::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<THolderChild>("THolderChild", &THolder::StaticClass(), "Tests");
-  return info;
+  return rtl::PlainClassInfo<THolderChild>("THolderChild", THolder::StaticClass(), "Tests");
 }
 
 class THolderGrandChild : public THolderChild {
@@ -37,8 +36,7 @@ class THolderGrandChild : public THolderChild {
 };
 
 const TClassInfo& THolderGrandChild::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<THolderGrandChild>("THolderGrandChild", &THolderChild::StaticClass(), "Tests");
-  return info;
+  return rtl::PlainClassInfo<THolderGrandChild>("THolderGrandChild", THolderChild::StaticClass(), "Tests");
 }
 
 struct Models : ::testing::Test {

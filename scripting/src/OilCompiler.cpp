@@ -32,8 +32,7 @@ TOilKinds KindsOf(TOilOperator* node) {
 // ---------------------------------------------------------------- records
 
 const TClassInfo& TBlockInfo::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TBlockInfo>("TBlockInfo", &TOwnerEntity::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TBlockInfo>("TBlockInfo", TOwnerEntity::StaticClass(), "OilComp");
 }
 
 int32_t TBlockInfo::IndexOfName(const std::string& name) const {
@@ -44,30 +43,25 @@ int32_t TBlockInfo::IndexOfName(const std::string& name) const {
 }
 
 const TClassInfo& TProcInfo::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TProcInfo>("TProcInfo", &TBlockInfo::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TProcInfo>("TProcInfo", TBlockInfo::StaticClass(), "OilComp");
 }
 
 const TClassInfo& TVarCompileInfo::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TVarCompileInfo>("TVarCompileInfo", &TElement::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TVarCompileInfo>("TVarCompileInfo", TElement::StaticClass(), "OilComp");
 }
 
 const TClassInfo& TProcHeaderInfo::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TProcHeaderInfo>("TProcHeaderInfo", &TEntity::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TProcHeaderInfo>("TProcHeaderInfo", TEntity::StaticClass(), "OilComp");
 }
 
 const TClassInfo& TFuncHeaderInfo::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFuncHeaderInfo>("TFuncHeaderInfo", &TProcHeaderInfo::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TFuncHeaderInfo>("TFuncHeaderInfo", TProcHeaderInfo::StaticClass(), "OilComp");
 }
 
 // ---------------------------------------------------------------- TCompiler
 
 const TClassInfo& TCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCompiler>("TCompiler", &TTechnology::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TCompiler>("TCompiler", TTechnology::StaticClass(), "OilComp");
 }
 
 TCompiler::~TCompiler() {
@@ -260,8 +254,7 @@ TCompiler::Nesting::~Nesting() { --scanner_->Depth; }
 // ---------------------------------------------------------------- TWithExprCompiler
 
 const TClassInfo& TWithExprCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TWithExprCompiler>("TWithExprCompiler", &TCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TWithExprCompiler>("TWithExprCompiler", TCompiler::StaticClass(), "OilComp");
 }
 
 TExpressionCompiler* TWithExprCompiler::GetExpressionCompiler() { return Sub(expression_); }

@@ -69,8 +69,7 @@ int32_t OilIntegerLiteral(const std::string& text, bool& ok) {
 // ---------------------------------------------------------------- TExpressionCompiler
 
 const TClassInfo& TExpressionCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TExpressionCompiler>("TExpressionCompiler", &TCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TExpressionCompiler>("TExpressionCompiler", TCompiler::StaticClass(), "OilComp");
 }
 
 TSimpleExpCompiler* TExpressionCompiler::GetSimpleExpCompiler() { return Sub(simple_); }
@@ -96,8 +95,7 @@ void TExpressionCompiler::Execute() {
 // ---------------------------------------------------------------- TSimpleExpCompiler
 
 const TClassInfo& TSimpleExpCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSimpleExpCompiler>("TSimpleExpCompiler", &TCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TSimpleExpCompiler>("TSimpleExpCompiler", TCompiler::StaticClass(), "OilComp");
 }
 
 TTermCompiler* TSimpleExpCompiler::GetTermCompiler() { return Sub(term_); }
@@ -136,8 +134,7 @@ void TSimpleExpCompiler::Execute() {
 // ---------------------------------------------------------------- TTermCompiler
 
 const TClassInfo& TTermCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TTermCompiler>("TTermCompiler", &TCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TTermCompiler>("TTermCompiler", TCompiler::StaticClass(), "OilComp");
 }
 
 TFactorCompiler* TTermCompiler::GetFactorCompiler() { return Sub(factor_); }
@@ -165,8 +162,7 @@ void TTermCompiler::Execute() {
 // ---------------------------------------------------------------- TFactorCompiler
 
 const TClassInfo& TFactorCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFactorCompiler>("TFactorCompiler", &TCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TFactorCompiler>("TFactorCompiler", TCompiler::StaticClass(), "OilComp");
 }
 
 TExpressionCompiler* TFactorCompiler::GetExpressionCompiler() { return Sub(expression_); }
@@ -227,8 +223,7 @@ void TFactorCompiler::Execute() {
 // ---------------------------------------------------------------- TPathCompiler
 
 const TClassInfo& TPathCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TPathCompiler>("TPathCompiler", &TCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TPathCompiler>("TPathCompiler", TCompiler::StaticClass(), "OilComp");
 }
 
 TToolCompiler* TPathCompiler::GetToolCompiler() { return Sub(tool_); }
@@ -328,8 +323,7 @@ void TPathCompiler::Execute() {
 // ---------------------------------------------------------------- TToolCompiler
 
 const TClassInfo& TToolCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TToolCompiler>("TToolCompiler", &TWithExprCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TToolCompiler>("TToolCompiler", TWithExprCompiler::StaticClass(), "OilComp");
 }
 
 void TToolCompiler::Execute() {
@@ -391,8 +385,7 @@ void TToolCompiler::Execute() {
 // ---------------------------------------------------------------- TFuncCallerCompiler
 
 const TClassInfo& TFuncCallerCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFuncCallerCompiler>("TFuncCallerCompiler", &TWithExprCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TFuncCallerCompiler>("TFuncCallerCompiler", TWithExprCompiler::StaticClass(), "OilComp");
 }
 
 namespace {

@@ -43,8 +43,7 @@ void FreeOilValue(TTypeElement* value) {
 // ---------------------------------------------------------------- TOilOperator
 
 const TClassInfo& TOilOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOilOperator>("TOilOperator", &TTechnology::StaticClass(), "OilOper");
-  return info;
+  return rtl::PlainClassInfo<TOilOperator>("TOilOperator", TTechnology::StaticClass(), "OilOper");
 }
 
 TOilOperator::~TOilOperator() { ReleaseResult(); }
@@ -115,8 +114,7 @@ void TOilOperator::ReplaceNode(TOilOperator*& slot, TOilOperator* node) {
 // ---------------------------------------------------------------- TOilPtrOperator
 
 const TClassInfo& TOilPtrOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOilPtrOperator>("TOilPtrOperator", &TOilOperator::StaticClass(), "OilOper");
-  return info;
+  return rtl::PlainClassInfo<TOilPtrOperator>("TOilPtrOperator", TOilOperator::StaticClass(), "OilOper");
 }
 
 TOilPtrOperator::~TOilPtrOperator() { FreeOilValue(operandValue_); }
@@ -222,8 +220,7 @@ void TOilTwoPtrOperator::ExecuteLogical(bool isAnd) {
 // ---------------------------------------------------------------- TOilConst
 
 const TClassInfo& TOilConst::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOilConst>("TOilConst", &TOilOperator::StaticClass(), "OilOper");
-  return info;
+  return rtl::PlainClassInfo<TOilConst>("TOilConst", TOilOperator::StaticClass(), "OilOper");
 }
 
 void TOilConst::SetConst(TTypeElement* element) {

@@ -51,13 +51,11 @@ TTypeElement* NewOilDefault(int32_t kind, const std::string& typeName) {
 // ---------------------------------------------------------------- TOilLine, TOilLineList, TVarInfo
 
 const TClassInfo& TOilLine::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOilLine>("TOilLine", &TOwnerEntity::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TOilLine>("TOilLine", TOwnerEntity::StaticClass(), "OilRun");
 }
 
 const TClassInfo& TOilLineList::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOilLineList>("TOilLineList", &TOwnerEntity::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TOilLineList>("TOilLineList", TOwnerEntity::StaticClass(), "OilRun");
 }
 
 void TOilLineList::Append(TOilLine* line) {
@@ -88,8 +86,7 @@ void TVarInfo::SetTypeName(const std::string& name) { typeName_ = name.substr(0,
 // ---------------------------------------------------------------- TOilBlock
 
 const TClassInfo& TOilBlock::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOilBlock>("TOilBlock", &TOilLine::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TOilBlock>("TOilBlock", TOilLine::StaticClass(), "OilRun");
 }
 
 void TOilBlock::SetSlot(int32_t index, TTypeElement* value) {
@@ -311,8 +308,7 @@ void TOilProc::Call() {
 void TOilProc::Execute() { Call(); }
 
 const TClassInfo& TOilFunc::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOilFunc>("TOilFunc", &TOilProc::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TOilFunc>("TOilFunc", TOilProc::StaticClass(), "OilRun");
 }
 
 TOilFunc::~TOilFunc() { FreeOilValue(result_); }
@@ -371,8 +367,7 @@ void TOilProgram::Leave() {
 // ---------------------------------------------------------------- TProtectBlock, TRepeatline
 
 const TClassInfo& TProtectBlock::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TProtectBlock>("TProtectBlock", &TOilBlock::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TProtectBlock>("TProtectBlock", TOilBlock::StaticClass(), "OilRun");
 }
 
 void TProtectBlock::Execute() {
@@ -384,8 +379,7 @@ void TProtectBlock::Execute() {
 }
 
 const TClassInfo& TRepeatline::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TRepeatline>("TRepeatline", &TOilBlock::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TRepeatline>("TRepeatline", TOilBlock::StaticClass(), "OilRun");
 }
 
 void TRepeatline::Execute() {
@@ -401,8 +395,7 @@ void TRepeatline::Execute() {
 // ---------------------------------------------------------------- parameters and calls
 
 const TClassInfo& TParametr::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TParametr>("TParametr", &TEntity::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TParametr>("TParametr", TEntity::StaticClass(), "OilRun");
 }
 
 void TParametr::SetVariableReference(TVariable* variable) {
@@ -411,8 +404,7 @@ void TParametr::SetVariableReference(TVariable* variable) {
 }
 
 const TClassInfo& TCaller::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCaller>("TCaller", &TOilOperator::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TCaller>("TCaller", TOilOperator::StaticClass(), "OilRun");
 }
 
 TEntity* TCaller::GetArguments() {
@@ -426,8 +418,7 @@ TEntity* TCaller::GetArguments() {
 }
 
 const TClassInfo& TProcCaller::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TProcCaller>("TProcCaller", &TCaller::StaticClass(), "OilRun");
-  return info;
+  return rtl::PlainClassInfo<TProcCaller>("TProcCaller", TCaller::StaticClass(), "OilRun");
 }
 
 TOilProc* TProcCaller::GetRoutine() { return dynamic_cast<TOilProc*>(TObject::FromRefNumber(routine_)); }

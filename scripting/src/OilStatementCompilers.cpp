@@ -29,8 +29,7 @@ void ShareStack(TOilBlock* block, TBlockInfo* enclosing) {
 // ---------------------------------------------------------------- TLineCompiler
 
 const TClassInfo& TLineCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TLineCompiler>("TLineCompiler", &TWithExprCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TLineCompiler>("TLineCompiler", TWithExprCompiler::StaticClass(), "OilComp");
 }
 
 TCommandCompiler* TLineCompiler::GetCommandCompiler() { return Sub(command_); }
@@ -46,8 +45,7 @@ TOilOperator* TLineCompiler::CompileCondition() {
 TOilLine* TLineCompiler::CompileStatement() { return static_cast<TOilLine*>(Run(GetCommandCompiler())); }
 
 const TClassInfo& TForCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TForCompiler>("TForCompiler", &TLineCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TForCompiler>("TForCompiler", TLineCompiler::StaticClass(), "OilComp");
 }
 
 void TForCompiler::Execute() {
@@ -74,8 +72,7 @@ void TForCompiler::Execute() {
 }
 
 const TClassInfo& TIfCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TIfCompiler>("TIfCompiler", &TLineCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TIfCompiler>("TIfCompiler", TLineCompiler::StaticClass(), "OilComp");
 }
 
 void TIfCompiler::Execute() {
@@ -93,8 +90,7 @@ void TIfCompiler::Execute() {
 }
 
 const TClassInfo& TWhileCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TWhileCompiler>("TWhileCompiler", &TLineCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TWhileCompiler>("TWhileCompiler", TLineCompiler::StaticClass(), "OilComp");
 }
 
 void TWhileCompiler::Execute() {
@@ -108,8 +104,7 @@ void TWhileCompiler::Execute() {
 }
 
 const TClassInfo& TRepeatCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TRepeatCompiler>("TRepeatCompiler", &TLineCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TRepeatCompiler>("TRepeatCompiler", TLineCompiler::StaticClass(), "OilComp");
 }
 
 void TRepeatCompiler::Execute() {
@@ -124,8 +119,7 @@ void TRepeatCompiler::Execute() {
 }
 
 const TClassInfo& TCaseCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCaseCompiler>("TCaseCompiler", &TLineCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TCaseCompiler>("TCaseCompiler", TLineCompiler::StaticClass(), "OilComp");
 }
 
 void TCaseCompiler::Execute() {
@@ -170,8 +164,7 @@ void TCaseCompiler::Execute() {
 }
 
 const TClassInfo& TTryCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TTryCompiler>("TTryCompiler", &TLineCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TTryCompiler>("TTryCompiler", TLineCompiler::StaticClass(), "OilComp");
 }
 
 void TTryCompiler::Execute() {
@@ -185,8 +178,7 @@ void TTryCompiler::Execute() {
 }
 
 const TClassInfo& TBeginCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TBeginCompiler>("TBeginCompiler", &TLineCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TBeginCompiler>("TBeginCompiler", TLineCompiler::StaticClass(), "OilComp");
 }
 
 void TBeginCompiler::Execute() {
@@ -206,8 +198,7 @@ void TBeginCompiler::Execute() {
 // ---------------------------------------------------------------- TOtherCompiler
 
 const TClassInfo& TOtherCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOtherCompiler>("TOtherCompiler", &TWithExprCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TOtherCompiler>("TOtherCompiler", TWithExprCompiler::StaticClass(), "OilComp");
 }
 
 TTermCompiler* TOtherCompiler::GetTermCompiler() { return Sub(term_); }
@@ -295,8 +286,7 @@ void TOtherCompiler::Execute() {
 // ---------------------------------------------------------------- TCommandCompiler
 
 const TClassInfo& TCommandCompiler::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCommandCompiler>("TCommandCompiler", &TCompiler::StaticClass(), "OilComp");
-  return info;
+  return rtl::PlainClassInfo<TCommandCompiler>("TCommandCompiler", TCompiler::StaticClass(), "OilComp");
 }
 
 TForCompiler* TCommandCompiler::GetForCompiler() { return Sub(for_); }

@@ -76,8 +76,7 @@ TElement* ReferencedElement(TTypeElement* value) {
 // ---------------------------------------------------------------- TVariable
 
 const TClassInfo& TVariable::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TVariable>("TVariable", &TOilOperator::StaticClass(), "OilVar");
-  return info;
+  return rtl::PlainClassInfo<TVariable>("TVariable", TOilOperator::StaticClass(), "OilVar");
 }
 
 void TVariable::SetValue(TTypeElement* value) { FreeOilValue(value); }
@@ -147,8 +146,7 @@ TTypeElement* TNormalVariable::CounterSlot() { return OwnSlot(); }
 // ---------------------------------------------------------------- TCalledVariable
 
 const TClassInfo& TCalledVariable::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCalledVariable>("TCalledVariable", &TNormalVariable::StaticClass(), "OilVar");
-  return info;
+  return rtl::PlainClassInfo<TCalledVariable>("TCalledVariable", TNormalVariable::StaticClass(), "OilVar");
 }
 
 namespace {
@@ -274,8 +272,7 @@ TElement* TElementOperator::Step(TElement* from) {
 }
 
 const TClassInfo& TOwnerOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOwnerOperator>("TOwnerOperator", &TElementOperator::StaticClass(), "OilVar");
-  return info;
+  return rtl::PlainClassInfo<TOwnerOperator>("TOwnerOperator", TElementOperator::StaticClass(), "OilVar");
 }
 
 TElement* TOwnerOperator::Step(TElement* from) {
@@ -330,8 +327,7 @@ const TClassInfo& TToolInputInfo::StaticClass() {
 void TToolInputInfo::SetExpression(TOilOperator* expression) { ReplaceOilPart(this, expression_, expression); }
 
 const TClassInfo& TToolOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TToolOperator>("TToolOperator", &TOilPtrOperator::StaticClass(), "OilVar");
-  return info;
+  return rtl::PlainClassInfo<TToolOperator>("TToolOperator", TOilPtrOperator::StaticClass(), "OilVar");
 }
 
 TEntity* TToolOperator::GetInputs() {

@@ -104,8 +104,7 @@ TTypeElement* Compare(TTypeElement* l, TTypeElement* r, Cmp op) {
 // ---------------------------------------------------------------- TShortList
 
 const TClassInfo& TShortList::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TShortList>("TShortList", &TOwnerElement::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TShortList>("TShortList", TOwnerElement::StaticClass(), "T_Oper");
 }
 
 void TShortList::Put(int index, TElement* element) {
@@ -124,8 +123,7 @@ TElement* TShortList::Get(int index) {
 // ---------------------------------------------------------------- bases
 
 const TClassInfo& TOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOperator>("TOperator", &TTechnology::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TOperator>("TOperator", TTechnology::StaticClass(), "T_Oper");
 }
 
 TOperator::~TOperator() {
@@ -137,8 +135,7 @@ TOperator::~TOperator() {
 void TOperator::SetOutput(TElement* element) { result_ = dynamic_cast<TTypeElement*>(element); }
 
 const TClassInfo& TNoPtrOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TNoPtrOperator>("TNoPtrOperator", &TOperator::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TNoPtrOperator>("TNoPtrOperator", TOperator::StaticClass(), "T_Oper");
 }
 
 void TNoPtrOperator::SetShortList(TShortList* list) {
@@ -169,8 +166,7 @@ void TNoPtrOperator::ReleaseOutput() {
 }
 
 const TClassInfo& TOnePtrOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TOnePtrOperator>("TOnePtrOperator", &TNoPtrOperator::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TOnePtrOperator>("TOnePtrOperator", TNoPtrOperator::StaticClass(), "T_Oper");
 }
 
 void TOnePtrOperator::SetFirstOperand(TOperator* op) {
@@ -210,8 +206,7 @@ void TOnePtrOperator::Evaluate1() {
 }
 
 const TClassInfo& TTwoPtrOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TTwoPtrOperator>("TTwoPtrOperator", &TOnePtrOperator::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TTwoPtrOperator>("TTwoPtrOperator", TOnePtrOperator::StaticClass(), "T_Oper");
 }
 
 void TTwoPtrOperator::SetSecondOperand(TOperator* op) {
@@ -255,8 +250,7 @@ void TTwoPtrOperator::Execute() {
 // ---------------------------------------------------------------- constants and names
 
 const TClassInfo& TConstOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TConstOperator>("TConstOperator", &TNoPtrOperator::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TConstOperator>("TConstOperator", TNoPtrOperator::StaticClass(), "T_Oper");
 }
 
 void TConstOperator::SetValue(TTypeElement* element) {
@@ -443,8 +437,7 @@ void TReadPropOperator::Execute() {
 // ---------------------------------------------------------------- context tests
 
 const TClassInfo& TClassIsOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TClassIsOperator>("TClassIsOperator", &TOnePtrOperator::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TClassIsOperator>("TClassIsOperator", TOnePtrOperator::StaticClass(), "T_Oper");
 }
 
 void TClassIsOperator::Execute() {
@@ -517,8 +510,7 @@ SX_OPERATOR_CLASS(TRuzneOperator, TCompareOperator)
 #undef SX_OPERATOR_CLASS
 
 const TClassInfo& TSubstrOperator::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSubstrOperator>("TSubstrOperator", &TTwoPtrOperator::StaticClass(), "T_Oper");
-  return info;
+  return rtl::PlainClassInfo<TSubstrOperator>("TSubstrOperator", TTwoPtrOperator::StaticClass(), "T_Oper");
 }
 
 TTypeElement* TAbsValOperator::Compute(TTypeElement* r) {

@@ -61,8 +61,7 @@ void TSelector::Select(TElement* element) { GetSelection()->SetNextElement(eleme
 // ---------------------------------------------------------------- TAllSelector
 
 const TClassInfo& TAllSelector::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TAllSelector>("TAllSelector", &TSelector::StaticClass(), "T_select");
-  return info;
+  return rtl::PlainClassInfo<TAllSelector>("TAllSelector", TSelector::StaticClass(), "T_select");
 }
 
 bool TAllSelector::GoInside(TElement* element) { return element && element->Is<TEntity>(); }
@@ -75,8 +74,7 @@ void TAllSelector::ProcessElement(TElement* element) {
 // ---------------------------------------------------------------- TFirstSelector
 
 const TClassInfo& TFirstSelector::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TFirstSelector>("TFirstSelector", &TSelector::StaticClass(), "T_select");
-  return info;
+  return rtl::PlainClassInfo<TFirstSelector>("TFirstSelector", TSelector::StaticClass(), "T_select");
 }
 
 void TFirstSelector::WalkEntity(TElement* element) {

@@ -91,8 +91,7 @@ class TCountingOperand : public TOilOperator {
 };
 
 const TClassInfo& TCountingOperand::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCountingOperand>("TCountingOperand", &TOilOperator::StaticClass(), "Tests");
-  return info;
+  return rtl::PlainClassInfo<TCountingOperand>("TCountingOperand", TOilOperator::StaticClass(), "Tests");
 }
 
 TOilConst* I(int32_t v) { return new TOilConst(new TIntegerElement(v)); }

@@ -62,8 +62,7 @@ class TCmpTool : public T1 {
 };
 
 const TClassInfo& TCmpTool::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCmpTool>("TCmpTool", &T1::StaticClass(), "Tests");
-  return info;
+  return rtl::PlainClassInfo<TCmpTool>("TCmpTool", T1::StaticClass(), "Tests");
 }
 
 // The lines of a text (kept for the duration of the full expression).

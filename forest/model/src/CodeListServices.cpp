@@ -25,8 +25,7 @@ bool FindFromTop(db::TDataSet& dataSet, const std::string& keyField, const std::
 }  // namespace
 
 const TClassInfo& tciselnik::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<tciselnik>("tciselnikZaklad", &TOwnerEntity::StaticClass(), "ciselnik");
-  return info;
+  return rtl::PlainClassInfo<tciselnik>("tciselnikZaklad", TOwnerEntity::StaticClass(), "ciselnik");
 }
 
 tciselnik* ProgramCiselnik() { return dynamic_cast<tciselnik*>(TObject::FromRefNumber(g_programCiselnik)); }

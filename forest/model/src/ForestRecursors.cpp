@@ -16,8 +16,7 @@ void TSumaPodleProperty::ProcessElement(TElement* element) {
 }
 
 const TClassInfo& TSumVychovaDo40LET::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSumVychovaDo40LET>("TSumVychovaDo40LET", &TSumaPodleProperty::StaticClass(), "LesniRekurzory");
-  return info;
+  return rtl::PlainClassInfo<TSumVychovaDo40LET>("TSumVychovaDo40LET", TSumaPodleProperty::StaticClass(), "LesniRekurzory");
 }
 
 void TSumVychovaDo40LET::ProcessElement(TElement* element) {
@@ -73,8 +72,7 @@ void TNastavHodnotuProperty::ProcessElement(TElement* element) {
 }
 
 const TClassInfo& TMazacTridy::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TMazacTridy>("TMazacTridy", &TRecursor::StaticClass(), "LesniRekurzory");
-  return info;
+  return rtl::PlainClassInfo<TMazacTridy>("TMazacTridy", TRecursor::StaticClass(), "LesniRekurzory");
 }
 
 void TMazacTridy::ProcessElement(TElement* element) {
@@ -95,8 +93,7 @@ void TPocetPrvku::ProcessElement(TElement* element) {
 }
 
 const TClassInfo& TRecurursivniGroupper::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TRecurursivniGroupper>("TRecurursivniGroupper", &TRecursor::StaticClass(), "LesniRekurzory");
-  return info;
+  return rtl::PlainClassInfo<TRecurursivniGroupper>("TRecurursivniGroupper", TRecursor::StaticClass(), "LesniRekurzory");
 }
 
 TGroupper* TRecurursivniGroupper::GetGroupper() { return dynamic_cast<TGroupper*>(TObject::FromRefNumber(groupper_)); }

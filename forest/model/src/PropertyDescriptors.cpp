@@ -21,8 +21,7 @@ const TClassInfo& TVlastnosti::StaticClass() {
 int32_t TVlastnosti::GetBarvaCis() { return ColorToBarvaCis(UklBarva); }
 
 const TClassInfo& TVlastnostiMN::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TVlastnostiMN>("TVlastnostiMN", &TLesniMnozina::StaticClass(), "Vlastnosti");
-  return info;
+  return rtl::PlainClassInfo<TVlastnostiMN>("TVlastnostiMN", TLesniMnozina::StaticClass(), "Vlastnosti");
 }
 
 TVlastnostiMN::TVlastnostiMN() {
@@ -36,13 +35,11 @@ TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
 }
 
 const TClassInfo& TVlastnostiSloupcu::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TVlastnostiSloupcu>("TVlastnostiSloupcu", &TOwnerEntity::StaticClass(), "Vlastnosti");
-  return info;
+  return rtl::PlainClassInfo<TVlastnostiSloupcu>("TVlastnostiSloupcu", TOwnerEntity::StaticClass(), "Vlastnosti");
 }
 
 const TClassInfo& TVlastnostiSloupcuMN::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TVlastnostiSloupcuMN>("TVlastnostiSloupcuMN", &TLesniMnozina::StaticClass(), "Vlastnosti");
-  return info;
+  return rtl::PlainClassInfo<TVlastnostiSloupcuMN>("TVlastnostiSloupcuMN", TLesniMnozina::StaticClass(), "Vlastnosti");
 }
 
 TVlastnostiSloupcuMN::TVlastnostiSloupcuMN() {

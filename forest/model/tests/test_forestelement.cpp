@@ -20,13 +20,11 @@ const TClassInfo& TTestPrvek::StaticClass() {
 }
 
 const TClassInfo& TTestPrvekMN::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TTestPrvekMN>("TTestPrvekMN", &TLesniMnozina::StaticClass(), "Tests");
-  return info;
+  return rtl::PlainClassInfo<TTestPrvekMN>("TTestPrvekMN", TLesniMnozina::StaticClass(), "Tests");
 }
 
 const TClassInfo& TCiziPrvek::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TCiziPrvek>("TCiziPrvek", &TObecnyLesniPrvek::StaticClass(), "Tests");
-  return info;
+  return rtl::PlainClassInfo<TCiziPrvek>("TCiziPrvek", TObecnyLesniPrvek::StaticClass(), "Tests");
 }
 
 void RegisterTestForestClasses() {

@@ -46,12 +46,10 @@ QComboBox* Box(const TComboBox& c) { return static_cast<QComboBox*>(c.Widget());
 }  // namespace
 
 const TClassInfo& TComboBox::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TComboBox>("TComboBox", &TWinControl::StaticClass(), "StdCtrls");
-  return info;
+  return rtl::PlainClassInfo<TComboBox>("TComboBox", TWinControl::StaticClass(), "StdCtrls");
 }
 const TClassInfo& TKComboBox::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TKComboBox>("TKComboBox", &TComboBox::StaticClass(), "StdCtrls");
-  return info;
+  return rtl::PlainClassInfo<TKComboBox>("TKComboBox", TComboBox::StaticClass(), "StdCtrls");
 }
 
 // ---- TComboItems ----

@@ -99,12 +99,10 @@ void TFieldDataLink::Event(db::TDataEvent event, db::TField* field) {
 // TDBEdit
 
 const TClassInfo& TDBEdit::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TDBEdit>("TDBEdit", &TEdit::StaticClass(), "DBCtrls");
-  return info;
+  return rtl::PlainClassInfo<TDBEdit>("TDBEdit", TEdit::StaticClass(), "DBCtrls");
 }
 const TClassInfo& TKDBEdit::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TKDBEdit>("TKDBEdit", &TDBEdit::StaticClass(), "DBCtrls");
-  return info;
+  return rtl::PlainClassInfo<TKDBEdit>("TKDBEdit", TDBEdit::StaticClass(), "DBCtrls");
 }
 
 TDBEdit::TDBEdit(TComponent* owner) : TFieldControl<TEdit>(owner) {
@@ -140,12 +138,10 @@ void TKDBEdit::KeyDown(uint16_t& key, TShiftState shift) {
 // TDBComboBox
 
 const TClassInfo& TDBComboBox::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TDBComboBox>("TDBComboBox", &TComboBox::StaticClass(), "DBCtrls");
-  return info;
+  return rtl::PlainClassInfo<TDBComboBox>("TDBComboBox", TComboBox::StaticClass(), "DBCtrls");
 }
 const TClassInfo& TKDBComboBox::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TKDBComboBox>("TKDBComboBox", &TDBComboBox::StaticClass(), "DBCtrls");
-  return info;
+  return rtl::PlainClassInfo<TKDBComboBox>("TKDBComboBox", TDBComboBox::StaticClass(), "DBCtrls");
 }
 
 TDBComboBox::TDBComboBox(TComponent* owner) : TFieldControl<TComboBox>(owner) { DataChanged(true); }

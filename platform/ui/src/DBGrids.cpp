@@ -15,8 +15,7 @@ constexpr int kIndicatorWidth = 11;
 }  // namespace
 
 const TClassInfo& TDBGrid::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TDBGrid>("TDBGrid", &TCustomGrid::StaticClass(), "DBGrids");
-  return info;
+  return rtl::PlainClassInfo<TDBGrid>("TDBGrid", TCustomGrid::StaticClass(), "DBGrids");
 }
 
 TDBGrid::TDBGrid(TComponent* owner) : TCustomGrid(owner) {

@@ -445,8 +445,7 @@ void TSyntaxEditLines::SaveToFile(const std::string& fileName) const {
 std::string UndoKindName(TUndoKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
 const TClassInfo& TSyntaxEdit::StaticClass() {
-  static const TClassInfo info = rtl::ClassBuilder<TSyntaxEdit>("TSyntaxEdit", &TWinControl::StaticClass(), "SyntaxEdit");
-  return info;
+  return rtl::PlainClassInfo<TSyntaxEdit>("TSyntaxEdit", TWinControl::StaticClass(), "SyntaxEdit");
 }
 
 TSyntaxEdit::TSyntaxEdit(TComponent* owner) : TWinControl(owner) {
