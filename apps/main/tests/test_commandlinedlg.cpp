@@ -13,6 +13,7 @@
 #include "silvarex/SyntaxFindDialog.h"
 #include "ui/ActnList.h"
 #include "ui/ComCtrls.h"
+#include "ui/CommonDialogs.h"
 #include "ui/FormTable.h"
 #include "ui/StdCtrls.h"
 
@@ -269,7 +270,17 @@ TEST_F(Workbench, LoadsOnlyScriptFilesAndNamesOnlyWhatItLoaded) {
   EXPECT_EQ(w->SyntaxEdit->Lines().Text(), "second\r\n");
   EXPECT_EQ(w->Caption(), "b.TXT - Editor");
   EXPECT_FALSE(w->SyntaxEdit->Modified());
-  w->SyntaxEdit->SetModified(false);
+
+  // Opening through the dialog: its folder becomes both dialogs' folder.
+  rtl::test::Responder().Expect(rtl::mrOk, "Oteření scriptu NERIONu", ChosenFile(home.File("a.oil")));
+  w->OpenFile();
+  ASSERT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(rtl::test::Responder().Requests.back().Filter, "NERION script (*.OIL)|*.oil|Všechny soubory|*.*");
+  EXPECT_EQ(w->SyntaxEdit->Lines().Text(), "first\r\n");
+  EXPECT_EQ(w->Caption(), "OIL: " + home.File("a.oil"));
+  EXPECT_EQ(w->SaveDialog->FileName, home.File("a.oil"));
+  EXPECT_EQ(w->SaveDialog->InitialDir, home.Path());
+  EXPECT_FALSE(w->SyntaxEdit->Modified());
 }
 
 TEST_F(Workbench, OpensLinkedFilesInANewWindow) {
