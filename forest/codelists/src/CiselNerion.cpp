@@ -185,6 +185,14 @@ void TCiselNerion::SetMajetkyMN(TmajetkyMN* set) {
   members_[mMajetky] = set->RefNumber();
 }
 
+void TCiselNerion::SetOLHMN(TOLHMN* set) {
+  if (TElement* old = MemberAt(mOLH); old && old != set) FreeElement(old);
+  members_[mOLH] = 0;
+  if (!set) return;
+  if (IndexOf(set) < 0) SetNextElement(set);
+  members_[mOLH] = set->RefNumber();
+}
+
 TElement* TCiselNerion::GetEnterpriseDatabase() { return SetByRef<TElement>(enterprise_); }
 void TCiselNerion::SetEnterpriseDatabase(TElement* database) { enterprise_ = database ? database->RefNumber() : 0; }
 

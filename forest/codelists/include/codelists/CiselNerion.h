@@ -78,6 +78,8 @@ class TCiselNerion : public TObecnyLesniPrvek, public TManagementSetProposals {
   // The printing program's owner list: made the owner member and added as a
   // child when it is not the current one (the previous set stays a child).
   void SetMajetkyMN(TmajetkyMN* set);
+  // Makes the set the manager member (freeing a previous one), added as a child.
+  void SetOLHMN(TOLHMN* set);
 
   // The enterprise database the unit is connected to (an element implementing
   // TEnterpriseLookups); none until set.
