@@ -205,3 +205,34 @@ TEST(Ovr98CodeLists, SavingEmptiesAndRefillsTheTables) {
   EXPECT_EQ(rows(module.TB_Majetky, "MAJ_KOD"), "6;");  // two owners, one code
   module.FormDestroy();
 }
+
+TEST(Ovr98CodeLists, TheCodeListObjectReadsTheModulesTables) {
+  ModuleSwitchesReset reset;
+  Ovr98Fixture fx;
+  RegisterCodeListClasses();
+  TOvr98 module;
+  module.FormCreate();
+  {
+    TCiselnik ciselnik;
+    NastavTabulkyCiselniku_DB98(ciselnik, module);
+    EXPECT_EQ(ciselnik.TableByName("Tb_HS"), &module.TB_HS);
+    EXPECT_EQ(ciselnik.TableByName("Tb_PorKtg1"), &module.TB_porKTG1);
+    EXPECT_EQ(ciselnik.TableByName("tb_posk"), &module.TB_POSK);
+    EXPECT_EQ(ciselnik.TableByName("TB_ODVOZ_TEZ"), &module.Tb_ODVOZ_TEZ);
+    EXPECT_EQ(ciselnik.TableByName("tb_LeOb99"), &module.Tb_leob99);
+    int bound = 0;
+    for (db::TTable* t : module.Tables())
+      for (const char* name :
+           {"Tb_PorPO", "Tb_PorPP", "Tb_PorPR", "Tb_PorNPP", "Tb_PorNPR", "Tb_PorSCHU", "Tb_PorEVL", "Tb_PorNP",
+            "Tb_PorCHKO", "Tb_PorKtg", "Tb_PorZvl", "Tb_HS", "Tb_LT", "Tb_SLT", "Tb_Ktg", "Tb_PorKtg1", "tb_PLT_LT",
+            "Tb_PorZvlSt", "tb_nal", "tb_tvar", "tb_HZ", "tb_ZJZ", "tb_ZVL_Stat", "tb_Druh_vla", "Tb_PaOh",
+            "tb_sdr_por", "tb_Druh_poz", "tb_Pot_vla", "tb_TeTy1", "tb_LDU", "tb_Kval_P", "tb_Duv_tezb",
+            "tb_Druh_Zal", "tb_Dan", "tb_Majetky", "tb_Katastry", "tb_OLH", "tb_genKl", "tb_imise98", "tb_imise99",
+            "Tb_puvod", "tb_DrevCis", "tb_posk", "Tb_OrgUr1", "Tb_OrgUr2", "Tb_OrgUr3", "TB_Mel_Drev",
+            "TB_Cis_Bezl", "TB_Cis_Jine", "TB_Zp_TEZBY", "TB_ODVOZ_TEZ", "Tb_RustTab", "tb_LeOb98", "tb_LeOb99"})
+        if (ciselnik.TableByName(name) == t) ++bound;
+    EXPECT_EQ(bound, 54);
+  }
+  FreeCodeListTables();
+  module.FormDestroy();
+}
