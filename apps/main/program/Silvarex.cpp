@@ -7,10 +7,12 @@
 #include "framework/World.h"
 #include "silvarex/MainTool.h"
 #include "ui/Forms.h"
+#include "unit/UnitServices.h"
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
+  InstallForestUnitServices();
   RegisterSilvarexClasses();
   SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   new TMainTool;  // the world it creates owns it
