@@ -1,8 +1,10 @@
 #include "unit/UnitServices.h"
 
+#include "exchange/SqlUnitWriter.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
 #include "unit/DotazF1.h"
+#include "unit/LesniCelek.h"
 #include "unit/SpeciesLookups.h"
 #include "unit/TabulkaForm.h"
 
@@ -37,4 +39,14 @@ void InstallForestUnitServices() {
   SetQuestionWindow(&questionWindow);
   SetStoreDialogs(&storeDialogs);
   InstallUnitThinningModel();
+  RegisterForestUnitClasses();
+  // The division writers write their progress into the box of the unit that
+  // owns the division.
+  SetUnitProgressBoxFinder([](TObecnyLesniPrvek* element) -> TStatusControl* {
+    for (TElement* e = element; e;) {
+      if (auto* unit = dynamic_cast<TLesniCelek*>(e)) return unit->ProgressEdit;
+      e = e->GetOwnersCount() > 0 ? e->GetOwner(0) : nullptr;
+    }
+    return nullptr;
+  });
 }

@@ -19,5 +19,6 @@ class TUnitStoreDialogs : public TStoreDialogs {
   void ShowTableWindow(const std::string& label, db::TDataSource* source) override;
 };
 
-// Installs the question window, the store's windows and the thinning model.
+// Installs the question window, the store's windows, the thinning model,
+// the forest-unit classes and the progress box of the unit's writers.
 void InstallForestUnitServices();
