@@ -6,7 +6,11 @@
 
 #include <memory>
 
+#include "db/Aliases.h"
+#include "db/Query.h"
+#include "db/Session.h"
 #include "db/Table.h"
+#include "exchange/FOraDAZ.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "Ovr98Fixture.h"
@@ -347,6 +351,42 @@ TEST(LesniCelek, OwnedPartsGoWithTheUnit) {
   EXPECT_EQ(unit->GetSummarySets(), holder);
   EXPECT_EQ(unit->GetCiselnik(), unit->GetCiselnik());
   unit.reset();  // the sanitizer reports what would be left behind
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LesniCelek, EnterpriseDivisionsWithoutANumberAreNotListed) {
+  ui::test::EnsureApplication();
+  rtl::test::TempDir dir;
+  dir.Write("ALIASES.INI", "[DAZ]\r\nKind=SQLite\r\nFile=daz.sqlite\r\n");
+  db::SetAliasFile(dir.File("ALIASES.INI"));
+  {
+    db::TDatabase setup;
+    setup.SetDatabaseName("DAZ_SETUP");
+    setup.AliasName = "DAZ";
+    setup.Open();
+    CreateDazSchema(setup);
+    for (const char* row : {"(5, 7)", "(5, 12)", "(5, '000')", "(6, 40)"}) {
+      db::TQuery insert;
+      insert.SetDatabaseName("DAZ_SETUP");
+      insert.SQL.Add(std::string("INSERT INTO T_ODD (LHC_ID, ODD) VALUES ") + row);
+      insert.ExecSQL();
+    }
+    setup.Commit();
+  }
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 9;
+    unit.GetLHC()->LHC_KOD_ID = 5;
+    TFOraDAZ* form = unit.GetOraDazForm();
+    ASSERT_TRUE(ConnectEnterpriseDatabase(*form, form->DAZ_Database, "DAZ", "DAZ"));
+    TStringList* list = unit.GetSeznamOddeleni();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", " 12"}));
+  }
+  db::SetAliasFile("");
 }
 
 }  // namespace
