@@ -8,10 +8,12 @@
 #include "silvarex/CommandLineDlg.h"
 #include "silvarex/MainTool.h"
 #include "ui/Forms.h"
+#include "unit/UnitServices.h"
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
+  InstallForestUnitServices();
   RegisterSilvarexClasses();
   InstallCommandLineDlg();
   SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));

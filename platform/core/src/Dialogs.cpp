@@ -129,15 +129,18 @@ int MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons) 
   return UserInteraction().Ask(r);
 }
 
-bool AskYesNo(const std::string& text) {
+DialogRequest YesNoRequest(const std::string& caption, const std::string& text) {
   DialogRequest r;
-  r.Caption = Application().Title;
+  r.kind = DialogRequest::Kind::YesNo;
+  r.Caption = caption;
   r.Text = text;
   r.Icon = DialogIcon::Question;
   r.Buttons = {mrYes, mrNo};
   r.DefaultResult = mrYes;
-  return UserInteraction().Ask(r) == mrYes;
+  return r;
 }
+
+bool AskYesNo(const std::string& text) { return UserInteraction().Ask(YesNoRequest(Application().Title, text)) == mrYes; }
 
 int AskQuestion3(const std::string& caption, const std::string& line1, const std::string& line2,
                  const std::string& line3, bool allButtons) {

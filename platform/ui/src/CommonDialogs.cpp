@@ -100,6 +100,7 @@ bool LoginDialog(const std::string& caption, LoginData& data) {
   r.Caption = r.Text = caption;
   r.Alias = data.Alias;
   r.UserName = data.UserName;
+  r.Password = data.Password;
   r.Buttons = {rtl::mrOk, rtl::mrCancel};
   rtl::DialogAnswer a;
   if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk) return false;

@@ -17,6 +17,8 @@
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/FontMap.h"
+#include "ui/CommonDialogs.h"
+#include "ui/FormTable.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
@@ -127,6 +129,22 @@ int ShowQuestion3(const DialogRequest& r) {
   return std::find(r.Buttons.begin(), r.Buttons.end(), res) != r.Buttons.end() ? res : rtl::mrNo;
 }
 
+// The yes/no question: the text in a framed box on the button face, in bold,
+// over two glyph buttons "&Ano" and "&Ne"; the window has no border icons.
+int ShowYesNo(const DialogRequest& r) {
+  TForm dlg(nullptr);
+  dlg.SetName("AnoNeDialog");
+  dlg.SetCaption(r.Caption.empty() ? "Dialog" : r.Caption);
+  BuildControls(dlg, ui::YesNoDialogControls());
+  ui::StyleYesNoDialog(dlg);
+  ControlByName<TMemo>(dlg, "Memo").Lines().SetText(r.Text);
+  auto& yes = ControlByName<TBitBtn>(dlg, "BitBtn1");
+  auto& no = ControlByName<TBitBtn>(dlg, "BitBtn2");
+  dlg.SetActiveControl(r.DefaultResult == rtl::mrNo ? &no : &yes);
+  dlg.SetPosition(TPosition::poScreenCenter);
+  return dlg.ShowModal() == rtl::mrYes ? rtl::mrYes : rtl::mrNo;
+}
+
 // "text|*.a;*.b|rtf|*.rtf" to Qt's "text (*.a *.b)" list.
 QStringList NameFilters(const std::string& filter) {
   QStringList parts = ToQ(filter).split(QChar('|'));
@@ -228,17 +246,32 @@ int ShowFindDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   return rtl::mrOk;
 }
 
+// The login window of a database: bold labels beside borderless edits, the
+// password shown as it is typed, "OK" and "Storno".
 int ShowLoginDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
-  FieldDialog d(r.Caption);
-  QLineEdit* alias = d.Field("Alias:", r.Alias);
-  QLineEdit* user = d.Field(QtText("Uživatel:"), r.UserName);
-  QLineEdit* password = d.Field(QtText("Heslo:"), "");
-  password->setEchoMode(QLineEdit::Password);
-  if (!r.UserName.empty()) password->setFocus();
-  if (!d.Run()) return rtl::mrCancel;
-  a.Alias = FromQ(alias->text());
-  a.UserName = FromQ(user->text());
-  a.Password = FromQ(password->text());
+  TForm dlg(nullptr);
+  dlg.SetName("FVybBase");
+  dlg.SetCaption(r.Caption.empty() ? QtText("Vyběr database LHP :") : r.Caption);
+  BuildControls(dlg, ui::LoginDialogControls());
+  ui::StyleLoginDialog(dlg);
+  auto& alias = ControlByName<TEdit>(dlg, "EAlias");
+  auto& user = ControlByName<TEdit>(dlg, "EUserName");
+  auto& password = ControlByName<TEdit>(dlg, "EPassword");
+  alias.SetText(r.Alias);
+  user.SetText(r.UserName);
+  password.SetText(r.Password);
+  auto& ok = ControlByName<TButton>(dlg, "ButOK");
+  ok.ModalResult = rtl::mrOk;
+  ok.Default = true;
+  auto& storno = ControlByName<TButton>(dlg, "ButStorno");
+  storno.ModalResult = rtl::mrCancel;
+  storno.Cancel = true;
+  dlg.SetActiveControl(r.UserName.empty() ? &alias : &password);
+  dlg.SetPosition(TPosition::poScreenCenter);
+  if (dlg.ShowModal() != rtl::mrOk) return rtl::mrCancel;
+  a.Alias = alias.Text();
+  a.UserName = user.Text();
+  a.Password = password.Text();
   return rtl::mrOk;
 }
 
@@ -248,7 +281,9 @@ class TQtInteraction : public rtl::TUserInteraction {
     // A dialog runs its own loop; the hourglass of long work must not hide it.
     int cursor = Application().Cursor();
     if (cursor != crDefault) Application().SetCursor(crDefault);
-    int res = r.kind == DialogRequest::Kind::Question3 ? ShowQuestion3(r) : ShowMessageBox(r);
+    int res = r.kind == DialogRequest::Kind::Question3 ? ShowQuestion3(r)
+              : r.kind == DialogRequest::Kind::YesNo   ? ShowYesNo(r)
+                                                       : ShowMessageBox(r);
     if (cursor != crDefault) Application().SetCursor(cursor);
     return res;
   }
@@ -269,6 +304,58 @@ class TQtInteraction : public rtl::TUserInteraction {
 }  // namespace
 
 namespace ui {
+
+const std::vector<TControlRow>& YesNoDialogControls() {
+  static const std::vector<TControlRow> rows = {
+      {&TPanel::StaticClass, "Bevel1", "", 8, 8, 294, 109, ""},
+      {&TMemo::StaticClass, "Memo", "Bevel1", 6, 6, 282, 97, nullptr},
+      {&TBitBtn::StaticClass, "BitBtn1", "", 68, 124, 75, 44, nullptr},
+      {&TBitBtn::StaticClass, "BitBtn2", "", 166, 124, 75, 44, nullptr},
+  };
+  return rows;
+}
+
+const std::vector<TControlRow>& LoginDialogControls() {
+  static const std::vector<TControlRow> rows = {
+      {&TLabel::StaticClass, "Label1", "", 24, 24, 70, 16, "ALIAS :"},
+      {&TLabel::StaticClass, "Label2", "", 24, 56, 110, 16, "USER NAME :"},
+      {&TLabel::StaticClass, "Label3", "", 24, 88, 100, 16, "PASSWORD :"},
+      {&TEdit::StaticClass, "EAlias", "", 144, 22, 369, 21, nullptr},
+      {&TEdit::StaticClass, "EUserName", "", 144, 54, 369, 21, nullptr},
+      {&TEdit::StaticClass, "EPassword", "", 144, 86, 369, 21, nullptr},
+      {&TButton::StaticClass, "ButOK", "", 144, 120, 100, 25, "OK"},
+      {&TButton::StaticClass, "ButStorno", "", 272, 120, 100, 25, "Storno"},
+  };
+  return rows;
+}
+
+void StyleYesNoDialog(TForm& dlg) {
+  dlg.SetBorderStyle(TFormBorderStyle::bsDialog);
+  dlg.SetBorderIcons(0);
+  dlg.SetClientWidth(310);
+  dlg.SetClientHeight(175);
+  ControlByName<TPanel>(dlg, "Bevel1").SetBevelOuter(TBevelCut::bvLowered);
+  auto& memo = ControlByName<TMemo>(dlg, "Memo");
+  memo.SetColor(clBtnFace);
+  memo.Font().SetName("MS Sans Serif");
+  memo.Font().SetHeight(-13);
+  memo.Font().SetStyle(fsBold);
+  memo.SetReadOnly(true);
+  auto& yes = ControlByName<TBitBtn>(dlg, "BitBtn1");
+  yes.SetKind(TBitBtnKind::bkYes);
+  yes.SetCaption(QtText("&Ano"));
+  auto& no = ControlByName<TBitBtn>(dlg, "BitBtn2");
+  no.SetKind(TBitBtnKind::bkNo);
+  no.SetCaption(QtText("&Ne"));
+}
+
+void StyleLoginDialog(TForm& dlg) {
+  dlg.SetBorderStyle(TFormBorderStyle::bsDialog);
+  dlg.SetBounds(dlg.Left(), dlg.Top(), 544, 184);
+  for (const char* name : {"Label1", "Label2", "Label3"}) ControlByName<TLabel>(dlg, name).Font().SetStyle(fsBold);
+  for (const char* name : {"EAlias", "EUserName", "EPassword"})
+    ControlByName<TEdit>(dlg, name).SetBorderStyle(TBorderStyle::bsNone);
+}
 
 void UseQtDialogs() { rtl::SetUserInteraction(&QtDialogs()); }
 

@@ -18,6 +18,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
@@ -83,6 +84,50 @@ TEST_F(RealDialogs, EscapeInAnOkBoxAnswersOk) {
 TEST_F(RealDialogs, YesNoDialogAnswersYes) {
   WhenShown([](QWidget* w) { QTest::mouseClick(ButtonWithText(w, Q("&Ano")), Qt::LeftButton); });
   EXPECT_TRUE(rtl::AskYesNo(W("Text scriptu byl modifikován ... chcete jej uložit do souboru ?")));
+}
+
+TEST_F(RealDialogs, YesNoQuestionShowsItsTextInABoxAndClosingAnswersNo) {
+  QSize client;
+  std::string memoText;
+  bool bold = false;
+  WhenShown([&](QWidget* w) {
+    client = w->size();
+    TForm* form = dynamic_cast<TForm*>(TControl::FromWidget(w));
+    ASSERT_NE(form, nullptr);
+    auto* memo = dynamic_cast<TMemo*>(form->FindControl("Memo"));
+    ASSERT_NE(memo, nullptr);
+    memoText = memo->Lines().Text();
+    bold = memo->Font().Style() & fsBold;
+    EXPECT_NE(ButtonWithText(w, Q("&Ne")), nullptr);
+    w->close();
+  });
+  EXPECT_FALSE(rtl::AskYesNo(W("Smazat oddělení ?")));
+  EXPECT_EQ(client, QSize(310, 175));
+  EXPECT_EQ(rtl::Trim(memoText), W("Smazat oddělení ?"));
+  EXPECT_TRUE(bold);
+}
+
+TEST_F(RealDialogs, LoginShowsThePasswordAsTyped) {
+  QLineEdit::EchoMode echo = QLineEdit::Password;
+  QString title;
+  WhenShown([&](QWidget* w) {
+    title = w->windowTitle();
+    TForm* form = dynamic_cast<TForm*>(TControl::FromWidget(w));
+    ASSERT_NE(form, nullptr);
+    auto* password = dynamic_cast<TEdit*>(form->FindControl("EPassword"));
+    ASSERT_NE(password, nullptr);
+    echo = static_cast<QLineEdit*>(password->Widget())->echoMode();
+    password->SetText("tajne");
+    EXPECT_TRUE(dynamic_cast<TLabel*>(form->FindControl("Label3"))->Font().Style() & fsBold);
+    QTest::mouseClick(ButtonWithText(w, QStringLiteral("OK")), Qt::LeftButton);
+  });
+  ui::LoginData data{"LHP", "lhp", ""};
+  ASSERT_TRUE(ui::LoginDialog(W("Vyběr database LHP :"), data));
+  EXPECT_EQ(title, Q("Vyběr database LHP :"));
+  EXPECT_EQ(echo, QLineEdit::Normal);
+  EXPECT_EQ(data.Alias, "LHP");
+  EXPECT_EQ(data.UserName, "lhp");
+  EXPECT_EQ(data.Password, "tajne");
 }
 
 TEST_F(RealDialogs, QuestionWithThreeLinesAndTheForAllButtons) {

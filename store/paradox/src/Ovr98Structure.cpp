@@ -24,6 +24,12 @@ std::string AddClause(const std::vector<std::string>& columns) {
   return clause;
 }
 
+// A copy-back that failed was reported and left the table as it was; the
+// structure step stops there, keeping the altered copy.
+[[noreturn]] void ThrowCopyKept(const std::string& tablePath) {
+  throw Exception(CopyBackFailedText(tablePath));
+}
+
 template <class F>
 bool SucceedsStructureStep(F f) {
   try {
@@ -80,12 +86,15 @@ void TOvr98::OnCopy(db::TTable& table, const std::function<void(const std::strin
   CestaKopie = CopyTableToExeDir(own);
   try {
     body(CestaKopie);
-    CopyTableBackFromExeDir(own);
   } catch (...) {
     // The table's own files are untouched: only the working copy was altered.
     DiscardExeDirCopy(own);
     SucceedsStructureStep([&] { table.Open(); });
     throw;
+  }
+  if (!CopyTableBackFromExeDir(own)) {
+    SucceedsStructureStep([&] { table.Open(); });
+    ThrowCopyKept(own);
   }
   table.Open();
 }
@@ -271,12 +280,12 @@ bool TOvr98::UpgradeEtazColumnPair(const char* column, const char* first, const 
       QueryDataDotaz.SQL.Add(second);
       marker_ = "CC10";
       QueryDataDotaz.ExecSQL();
-      marker_ = "CC11";
-      CopyTableBackFromExeDir(own);
     } catch (...) {
       DiscardExeDirCopy(own);
       throw;
     }
+    marker_ = "CC11";
+    if (!CopyTableBackFromExeDir(own)) ThrowCopyKept(own);
     marker_ = "CC12";
     TB_ETAZ.Open();
     marker_ = "CC13";
@@ -344,12 +353,12 @@ void TOvr98::UpgradeTables() {
         QueryDataDotaz.SQL.Add("ADD PROC_HS INTEGER");
         marker_ = "BB5";
         QueryDataDotaz.ExecSQL();
-        marker_ = "BB6";
-        CopyTableBackFromExeDir(own);
       } catch (...) {
         DiscardExeDirCopy(own);
         throw;
       }
+      marker_ = "BB6";
+      if (!CopyTableBackFromExeDir(own)) ThrowCopyKept(own);
       marker_ = "BB7";
       TB_ETAZ.Open();
       marker_ = "BB8";

@@ -66,10 +66,27 @@ std::string CopyTableToExeDir(const std::string& tablePath) {
   return copy;
 }
 
-void CopyTableBackFromExeDir(const std::string& tablePath) {
+std::string CopyBackFailedText(const std::string& tablePath) {
+  return "Tabulku \"" + tablePath + "\" nelze obnovit z kopie \"" + ExeDirCopy(tablePath, ".db") +
+         "\". Kopie zůstala zachována.";
+}
+
+bool CopyTableBackFromExeDir(const std::string& tablePath) {
   std::string copy = ExeDirCopy(tablePath, ".db");
-  db::TableFile::CopyFamily(copy, tablePath);
-  db::TableFile::DeleteTable(copy);
+  try {
+    // The whole family goes back at once or not at all.
+    db::TableFile::CopyFamily(copy, tablePath);
+  } catch (const std::exception&) {
+    rtl::ShowMessage(CopyBackFailedText(tablePath));
+    return false;
+  }
+  // The table is complete again; a copy that cannot be deleted is overwritten
+  // by the next working copy.
+  try {
+    db::TableFile::DeleteTable(copy);
+  } catch (const std::exception&) {
+  }
+  return true;
 }
 
 void DiscardExeDirCopy(const std::string& tablePath) { db::TableFile::DeleteTable(ExeDirCopy(tablePath, ".db")); }

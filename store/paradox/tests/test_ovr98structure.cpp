@@ -7,6 +7,8 @@
 #include "Ovr98Fixture.h"
 #include "Ovr98StructureSupport.h"
 #include "rtl/Application.h"
+#include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
 #include "rtl/Files.h"
 #include "store/Ovr98.h"
 
@@ -193,6 +195,11 @@ TEST(Ovr98Structure, AFailedWriteAtAnyPointLeavesTheTableAsItWasOrWhollyUpgraded
   module.FormCreate();
   module.TB_SK.Close();
   TableRows before = ReadTableRows(fx.Data("PS.DB"));
+  // A failed copy-back is reported; the messages are collected here.
+  rtl::TScriptedResponder reports;
+  std::vector<std::string> shown;
+  reports.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
+  rtl::SetUserInteraction(&reports);
   bool done = false;
   int failures = 0;
   for (int n = 0; !done && n < 200; ++n) {
@@ -209,8 +216,11 @@ TEST(Ovr98Structure, AFailedWriteAtAnyPointLeavesTheTableAsItWasOrWhollyUpgraded
     auto ps = db::TableFile::Open(fx.Data("PS.DB"), db::OpenMode::ReadOnly);
     EXPECT_EQ(ps->FindField("StareOzn") >= 0, done) << n;
   }
+  rtl::SetUserInteraction(&rtl::test::Responder());
   EXPECT_TRUE(done);
   EXPECT_GE(failures, 3);  // the copy out, the restructure and the copy back each failed once
+  ASSERT_FALSE(shown.empty());
+  for (const std::string& text : shown) EXPECT_NE(text.find("Kopie zůstala zachována."), std::string::npos) << text;
 }
 
 TEST(Ovr98Structure, MissingTablesAreCreatedAndAnExistingOneIsNeverReplaced) {

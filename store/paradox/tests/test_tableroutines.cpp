@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "db/Table.h"
 #include "Ovr98Fixture.h"
+#include "db/TableFile.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "store/TableRoutines.h"
 
 using namespace store::test;
@@ -77,4 +83,37 @@ TEST(TableRoutines, TheWorkingCopyGoesToTheProgramFolderAndBack) {
   EXPECT_EQ(CopyTableToExeDir(fx.Data("LHC.DB")), fx.Home + "LHC.db");
   EXPECT_FALSE(rtl::FileExists(fx.Home + "LHC.px"));
   CopyTableBackFromExeDir(fx.Data("LHC.DB"));
+}
+
+TEST(TableRoutines, AFailedCopyBackIsReportedLeavesTheTableAndKeepsTheCopy) {
+  namespace fs = std::filesystem;
+  Ovr98Fixture fx;
+  std::string table = fx.Data("ETAZ.DB");
+  std::string copy = CopyTableToExeDir(table);
+  Ovr98Fixture::Insert(copy, {N(1), T("01"), N(9), I(50), T("")});
+  // The index's new file cannot be written beside the table.
+  std::string index;
+  for (const std::string& f : db::TableFile::FamilyFiles(table))
+    if (rtl::AnsiUpperCase(rtl::ExtractFileExt(f)) == ".PX") index = f;
+  ASSERT_FALSE(index.empty());
+  std::string dbBefore, pxBefore;
+  ASSERT_TRUE(rtl::ReadFileBytes(table, dbBefore));
+  ASSERT_TRUE(rtl::ReadFileBytes(index, pxBefore));
+  fs::create_directory(rtl::LocalPath(index + ".~new"));
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "nelze obnovit z kopie");
+  EXPECT_FALSE(CopyTableBackFromExeDir(table));
+  EXPECT_EQ(r.Shown.back(), "Tabulku \"" + table + "\" nelze obnovit z kopie \"" + copy + "\". Kopie zůstala zachována.");
+  std::string dbAfter, pxAfter;
+  ASSERT_TRUE(rtl::ReadFileBytes(table, dbAfter));
+  ASSERT_TRUE(rtl::ReadFileBytes(index, pxAfter));
+  EXPECT_EQ(dbAfter, dbBefore);
+  EXPECT_EQ(pxAfter, pxBefore);
+  EXPECT_TRUE(rtl::FileExists(copy));
+  EXPECT_TRUE(rtl::FileExists(fx.Home + "ETAZ.px"));
+  // Once the index can be written, the kept copy goes back whole.
+  fs::remove(rtl::LocalPath(index + ".~new"));
+  EXPECT_TRUE(CopyTableBackFromExeDir(table));
+  EXPECT_FALSE(rtl::FileExists(copy));
+  EXPECT_EQ(db::TableFile::Open(table, db::OpenMode::ReadOnly)->RecordCount(), 1);
 }

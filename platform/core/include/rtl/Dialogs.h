@@ -37,7 +37,9 @@ using MsgDlgButtons = uint32_t;
 enum class DialogIcon { None, Information, Warning, Error, Question };
 
 struct DialogRequest {
-  enum class Kind { Message, Question3, OpenFile, SaveFile, SelectFolder, Find, Font, Login };
+  // YesNo: the yes/no question with the text in a box and the buttons "&Ano"
+  // and "&Ne" (mrYes, mrNo).
+  enum class Kind { Message, Question3, OpenFile, SaveFile, SelectFolder, Find, Font, Login, YesNo };
   Kind kind = Kind::Message;
   std::string Caption;
   std::string Text;        // for Question3 the three lines joined by line ends;
@@ -63,7 +65,7 @@ struct DialogRequest {
   uint32_t FontStyle = 0;  // bit 0 bold, 1 italic, 2 underline, 3 strike-out
   int32_t FontColor = 0;
   // Login dialog: the values it starts with.
-  std::string Alias, UserName;
+  std::string Alias, UserName, Password;
 };
 
 // What a choosing dialog (file, folder, find, font, login) hands back.
@@ -126,6 +128,8 @@ class TScriptedResponder : public TUserInteraction {
 void ShowMessage(const std::string& text);
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
 int MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons);
+// The yes/no question (Kind::YesNo) with its caption and text.
+DialogRequest YesNoRequest(const std::string& caption, const std::string& text);
 // The yes/no dialog: true for yes.
 bool AskYesNo(const std::string& text);
 // The question with three lines and "Ano"/"Ne" (and "Ano všem"/"Ne všem" when

@@ -7,6 +7,7 @@
 
 #include "rtl/Dialogs.h"
 #include "ui/Controls.h"
+#include "ui/FormTable.h"
 
 enum : uint32_t { ofOverwritePrompt = 1, ofAllowMultiSelect = 2, ofFileMustExist = 4, ofPathMustExist = 8, ofHideReadOnly = 16 };
 using TOpenOptions = uint32_t;
@@ -78,5 +79,18 @@ struct LoginData {
 };
 // The login dialog of a database connection: true with `data` filled on OK.
 bool LoginDialog(const std::string& caption, LoginData& data);
+
+// The controls of the yes/no question (Kind::YesNo): the framed box
+// "Bevel1" holding "Memo", the buttons "BitBtn1" and "BitBtn2"; client area
+// 310 x 175. The window class that shows the question builds the same table.
+const std::vector<TControlRow>& YesNoDialogControls();
+// The controls of the login window (Kind::Login): the labels, the edits
+// "EAlias", "EUserName", "EPassword" and the buttons "ButOK", "ButStorno";
+// outer size 544 x 184.
+const std::vector<TControlRow>& LoginDialogControls();
+// The look of a window built from those tables: border, size, fonts, colours,
+// the buttons' kinds and captions.
+void StyleYesNoDialog(TForm& dlg);
+void StyleLoginDialog(TForm& dlg);
 
 }  // namespace ui

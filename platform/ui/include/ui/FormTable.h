@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "rtl/Exception.h"
 #include "ui/Controls.h"
 
 class TForm;

@@ -24,7 +24,11 @@ std::string ExeDirCopyFolder();
 std::string CopyTableToExeDir(const std::string& tablePath);
 // Puts the working copy's family in place of the table's (written beside it
 // and renamed over it, so that a failure leaves the table as it was), then
-// deletes the copy.
-void CopyTableBackFromExeDir(const std::string& tablePath);
+// deletes the copy. A copy-back that fails is reported ("Tabulku … nelze
+// obnovit z kopie …"), leaves the table as it was, keeps the copy and gives
+// false.
+bool CopyTableBackFromExeDir(const std::string& tablePath);
+// The message of a failed copy-back.
+std::string CopyBackFailedText(const std::string& tablePath);
 // Deletes the working copy of a table.
 void DiscardExeDirCopy(const std::string& tablePath);

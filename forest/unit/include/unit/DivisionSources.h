@@ -1,0 +1,58 @@
+#pragma once
+// The division readers and writers of the Paradox layouts as the forest-unit
+// object calls them. The 1998 reader and writer and the whole 1997 layout
+// are built beside the data store; until each is installed here its
+// operation is missing, and the unit reports that instead of reading.
+// Programs install the real ones at start-up; tests install doubles.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TLHC;
+class TOddeleni;
+class TOvr98;
+class TStatusControl;
+class tciselnik;
+
+namespace db {
+class TTable;
+}
+
+// The 1998 layout (on a module whose tables are open).
+struct TParadox98DivisionIO {
+  // Reads the division of ODDELENI's current row and moves the table on.
+  std::function<TOddeleni*(TOvr98& ovr, bool bezBarev, TStatusControl* progress)> NactiOddeleni;
+  // Finds the division row of that number and reads it; nullptr when none.
+  std::function<TOddeleni*(TOvr98& ovr, int32_t odd, bool bezBarev)> NajdiANactiOddeleni;
+  // Writes the division's edited and new elements; false on a failure it reported.
+  std::function<bool(TOvr98& ovr, TOddeleni& division, bool bezBarev)> UlozZmenyOddeleni;
+  std::function<void(TOvr98& ovr, TLHC& lhc)> NactiLHC;
+  std::function<void(TOvr98& ovr, TLHC& lhc)> UlozLHC;
+  // Points the code-list object's tables at the module's tables.
+  std::function<void(TOvr98& ovr, tciselnik& ciselnik)> NastavTabulkyCiselniku;
+};
+void SetParadox98DivisionIO(const TParadox98DivisionIO& io);
+const TParadox98DivisionIO& Paradox98DivisionIO();
+
+// The data module of the 1997 layout, with its reader.
+class TOvr97Module {
+ public:
+  virtual ~TOvr97Module() = default;
+  virtual db::TTable& OddeleniTable() = 0;
+  // The first parameter lines ("PATH=...") of the stand-data and the
+  // management-set databases.
+  virtual std::string StandDataParam() = 0;
+  virtual std::string ManagementSetParam() = 0;
+  // The division of ODDELENI's current row (the table does not move).
+  virtual TOddeleni* NactiOddeleni(TStatusControl* progress) = 0;
+  // The division of that number below the unit's row; nullptr when none.
+  virtual TOddeleni* LoadDivision(int32_t odd) = 0;
+  virtual void NactiLHC(TLHC& lhc) = 0;
+  virtual void NastavTabulkyCiselniku(tciselnik& ciselnik) = 0;
+};
+// Creates the 1997 module of the program (it is opened on creation); without
+// a factory the 1997 layout cannot be read.
+using TOvr97Factory = std::function<std::unique_ptr<TOvr97Module>()>;
+void SetOvr97Factory(TOvr97Factory factory);
+std::unique_ptr<TOvr97Module> CreateOvr97Module();

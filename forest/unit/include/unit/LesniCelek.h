@@ -1,0 +1,179 @@
+#pragma once
+// The forest-unit object: the one forest management unit a program works on.
+// It holds the plan tree (TLHC), the code lists, the data module or the
+// connection form of the source the unit came from, the list of divisions
+// and the caches, and dispatches every load and save of a division on the
+// data-source kind (0 old fixed records, 1 and 2 the 1997 and 1998 Paradox
+// layouts, 3, 4 and 8 exchange files, 5 an SQL database, 6 the 1998 tables
+// exported into the 2000 standard, 7 undetermined, 9 the enterprise schema).
+//
+// Owned members are created on first use and freed with the unit; the plan
+// tree, the code lists and the item lists are its children.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "forest/ForestElement.h"
+
+class TCiselnik;
+class TFOraDAZ;
+class TFU_DTB_LES;
+class TLHC;
+class TOddeleni;
+class TOvr97Module;
+class TOvr98;
+class TPripojeniMajitele;
+class TStatusControl;
+class TStringList;
+
+namespace db {
+class TTable;
+}
+
+// The code-list sets ("CiselNerion", its document types from the given
+// CisDokum.DB) and the text selections ("PoznNmdDto") of a unit, made by the
+// code-list library; without a factory the unit has none.
+using TCiselNerionFactory = std::function<TOwnerEntity*(const std::string& cisDokumPath)>;
+using TPoznNmdDtoFactory = std::function<TOwnerEntity*()>;
+void SetCiselNerionFactory(TCiselNerionFactory factory);
+void SetPoznNmdDtoFactory(TPoznNmdDtoFactory factory);
+
+class TLesniCelek : public TObecnyLesniPrvek {
+  SX_CLASS(TLesniCelek)
+ public:
+  TLesniCelek();
+  ~TLesniCelek() override;
+
+  // Fields.
+  std::string JakBylNacten;  // "Silvarex97-Paradox", "Silvarex98-Paradox", "LHP160" or empty
+  std::string AdresarStandardu;
+  std::string adresarObecnychDatLHP;
+  std::string AdrStandardIniFile;
+  // The unit-list entry: no operation of the system attaches one.
+  TElement* PolozkaSeznamuCelku = nullptr;
+  // The edit box of the calling window for progress lines; not owned.
+  TStatusControl* ProgressEdit = nullptr;
+  // Passed to every read and write of a 1998 division: plan values only.
+  bool BezBarev = true;
+
+  // Published properties.
+  TLHC* GetLHC();
+  void SetLHC(TLHC* lhc) { lhc_ = lhc; }
+  tciselnik* GetCiselnik() override;
+  std::string GetAdresarIskvru();
+  std::string GetAdresarTabulky_TBSepMaj();
+  std::string GetZdrojNazev();
+  std::string GetPHSNazev();
+  TElement* GetTransforDleMajiteleMN();
+  TLesniStringListElement* GetSeznamExportStandard() override;
+  TLesniStringListElement* GetSeznamStandardPP_FST();
+  TLesniStringListElement* GetSeznamStandardCPP_FST();
+  TLesniStringListElement* GetSeznamStandardCPJ_FST();
+  TLesniStringListElement* GetSeznamStandardCPB_FST();
+  TLesniStringListElement* GetSeznamStandardBZL_FST();
+  TLesniStringListElement* GetSeznamStandardJP_FST();
+  TLesniStringListElement* GetSeznamStandardOST_FST();
+  TLesniStringListElement* GetSeznamStandardLHC_FST();
+  std::string GetAdresarMapy();
+  void SetAdresarMapy(const std::string& folder);
+  int32_t GetstareOddeleni();
+  TStringList* GetOddeleniABlokMapy();
+  TElement* GetOddDilPorSkABlokMapy();
+
+  TOwnerEntity* GetciselNerionOwnEnt() override;
+
+  // Members created on first use.
+  TOvr97Module* GetOvr();
+  TOvr98* GetOvr98();
+  // Replaces (and frees) the 1998 module; the unit owns the one given.
+  void SetOvr98(std::unique_ptr<TOvr98> ovr);
+  void SetOvr97(std::unique_ptr<TOvr97Module> ovr);
+  bool HasOvr98() const { return ovr98_ != nullptr; }
+  bool HasOvr97() const { return ovr97_ != nullptr; }
+  TFU_DTB_LES* GetFUDtbLes();
+  TFOraDAZ* GetOraDazForm();
+  TOwnerEntity* GetCiselNerion();
+  TOwnerEntity* GetPoznNmdDto();
+  TPripojeniMajitele* GetPripojeniMajitele();
+  void SetPripojeniMajitele(TPripojeniMajitele* pripojeni);
+  // The summary sets of the statistics: one holder, created and filled by
+  // the statistics library on first use and freed with the unit.
+  TElement* GetSummarySets() { return summarySets_; }
+  void SetSummarySets(TElement* holder);
+
+  void LoadLHCFromOvr();
+  void LoadLHCFromOvr98();
+  void MarkSourceLhp160();
+
+  // Divisions, by data-source kind.
+  TStringList* GetSeznamOddeleni();
+  void RefreshDivisionList();
+  void BuildDivisionList();
+  void ReloadDivisions();
+  void LoadUnitByKind();
+  void LoadFirstDivision();
+  void LoadNextDivision(bool showGauge);
+  bool IsSourceAtEnd();
+  TOddeleni* LoadOddeleni(int32_t number);
+  TOddeleni* LoadAndAddOddeleni(int32_t number);
+  // Kind 2 only: removes the rows of what the division marked as deleted,
+  // then writes its edited and new elements; false when either step failed.
+  bool SaveOddeleni(TOddeleni& division);
+  bool DeleteOddeleni(TOddeleni& division);
+  void SaveLHCHeader();
+
+  // Caches of a unit-list entry (nothing happens without one).
+  void LoadStringListCache(std::unique_ptr<TStringList>& list, const std::string& fileName, bool sorted);
+  void LoadNameValueCache(std::unique_ptr<TStringList>& list, const std::string& fileName, bool sorted);
+  void SaveStringListCache(const TStringList* list, const std::string& fileName);
+  void LoadDivisionListCache();
+  void SaveDivisionListCache();
+  // The auxiliary folder of the unit-list entry; empty without one.
+  std::string EntryFolder();
+
+  // The exchange-standard and old fixed-record sources.
+  void LoadFirstDivisionLhp160();
+  void ReadNextDivisionLhp160();
+  TOddeleni* ReadDivisionLhp160(int32_t number);
+  void LoadFirstDivisionStandard97();
+  void LoadFirstDivisionStandard98();
+  void MergeReadDivision97(bool showGauge);
+  void MergeReadDivision98(bool showGauge);
+  TOddeleni* ReadDivisionStandard97(int32_t number);
+  TOddeleni* ReadDivisionStandard98(int32_t number);
+  bool IsStandardSourceAtEnd();
+  bool IsLhp160SourceAtEnd();
+  void SaveStandardIndexCaches();
+
+ private:
+  void ProgressLine(const std::string& text);
+  // Appends the division to the unit's division set (which keeps one).
+  void AddDivision(TOddeleni* division);
+  // The owner transformation of a division just loaded.
+  void TransformLoaded(TOddeleni* division);
+  TOddeleni* CurrentDivision();
+  void BuildParadoxDivisionList(db::TTable& table, const char* caption);
+  TLesniStringListElement* ItemList(const char* name);
+
+  TLHC* lhc_ = nullptr;            // child
+  TCiselnik* ciselnik_ = nullptr;  // child
+  TOwnerEntity* ciselNerion_ = nullptr;
+  TOwnerEntity* poznNmdDto_ = nullptr;
+  TPripojeniMajitele* pripojeni_ = nullptr;
+  TElement* summarySets_ = nullptr;
+  std::string adresarMapy_;
+  std::unique_ptr<TOvr97Module> ovr97_;
+  std::unique_ptr<TOvr98> ovr98_;
+  std::unique_ptr<TFU_DTB_LES> fuDtbLes_;
+  std::unique_ptr<TFOraDAZ> oraDaz_;
+  std::unique_ptr<TStatusControl> fuProgress_;
+  std::unique_ptr<TStringList> seznamOddeleni_;
+  std::unique_ptr<TStringList> oddeleniABlokMapy_;
+};
+
+// Registers TLesniCelek and TPripojeniMajitele in the class registry.
+void RegisterForestUnitClasses();
+
+// The division number as the lists hold it: right-aligned to three characters.
+std::string DivisionListText(const std::string& odd);

@@ -1,0 +1,24 @@
+#pragma once
+// What the forest-unit library lends the libraries below it: the question
+// window, the table window of the data store and the thinning model. Every
+// program calls InstallForestUnitServices once at its start.
+#include <string>
+
+#include "store/StoreDialogs.h"
+
+// The question window of the framework's interface, shown as TdotazF1.
+class TdotazF1Window : public TQuestionWindow {
+ public:
+  TQuestionAnswer Ask(const TQuestionRequest& request) override;
+};
+
+// The data store's windows: the table window is TTabulkaForm, questions go to
+// the installed question window; the choosers keep the store's own.
+class TUnitStoreDialogs : public TStoreDialogs {
+ public:
+  void ShowTableWindow(const std::string& label, db::TDataSource* source) override;
+};
+
+// Installs the question window, the store's windows, the thinning model,
+// the forest-unit classes and the progress box of the unit's writers.
+void InstallForestUnitServices();

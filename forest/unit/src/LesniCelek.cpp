@@ -1,0 +1,303 @@
+#include "unit/LesniCelek.h"
+
+#include "codelists/Ciselnik.h"
+#include "db/Table.h"
+#include "exchange/FOraDAZ.h"
+#include "exchange/FU_DTB_LES.h"
+#include "forest/ForestRecursors.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/NerionClasses.h"
+#include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
+#include "rtl/Files.h"
+#include "rtl/Numbers.h"
+#include "rtl/StringList.h"
+#include "store/Ovr98.h"
+#include "unit/DivisionSources.h"
+#include "unit/PripojeniMajitele.h"
+
+namespace {
+
+TCiselNerionFactory g_ciselNerionFactory;
+TPoznNmdDtoFactory g_poznNmdDtoFactory;
+
+// What follows the first "=" of a database's first parameter line.
+std::string AfterFirstEquals(const std::string& line) {
+  size_t eq = line.find('=');
+  return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+}
+
+// A text property of the unit-list entry; empty when it has none.
+std::string EntryText(TElement* entry, const char* name) {
+  if (!entry || !entry->HasProperty(name)) return {};
+  return entry->GetPropValue(name);
+}
+
+}  // namespace
+
+void SetCiselNerionFactory(TCiselNerionFactory factory) { g_ciselNerionFactory = std::move(factory); }
+void SetPoznNmdDtoFactory(TPoznNmdDtoFactory factory) { g_poznNmdDtoFactory = std::move(factory); }
+
+const TClassInfo& TLesniCelek::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TLesniCelek>("TLesniCelek", &TObecnyLesniPrvek::StaticClass(), "LesniCelek")
+          .prop("LHC", &TLesniCelek::GetLHC, &TLesniCelek::SetLHC)
+          .read("Ciselnik", &TLesniCelek::GetCiselnik)
+          .field("JakBylNacten", &TLesniCelek::JakBylNacten)
+          .field("adresarObecnychDatLHP", &TLesniCelek::adresarObecnychDatLHP)
+          .field("AdresarStandardu", &TLesniCelek::AdresarStandardu)
+          .read("AdresarIskvru", &TLesniCelek::GetAdresarIskvru)
+          .field("AdrStandardIniFile", &TLesniCelek::AdrStandardIniFile)
+          .read("AdresarTabulky_TBSepMaj", &TLesniCelek::GetAdresarTabulky_TBSepMaj)
+          .read("ZdrojNazev", &TLesniCelek::GetZdrojNazev)
+          .read("PHSNazev", &TLesniCelek::GetPHSNazev)
+          .read("TransforDleMajiteleMN", &TLesniCelek::GetTransforDleMajiteleMN)
+          .read("SeznamExportStandard", &TLesniCelek::GetSeznamExportStandard)
+          .read("SeznamStandardPP_FST", &TLesniCelek::GetSeznamStandardPP_FST)
+          .read("SeznamStandardCPP_FST", &TLesniCelek::GetSeznamStandardCPP_FST)
+          .read("SeznamStandardCPJ_FST", &TLesniCelek::GetSeznamStandardCPJ_FST)
+          .read("SeznamStandardCPB_FST", &TLesniCelek::GetSeznamStandardCPB_FST)
+          .read("SeznamStandardBZL_FST", &TLesniCelek::GetSeznamStandardBZL_FST)
+          .read("SeznamStandardJP_FST", &TLesniCelek::GetSeznamStandardJP_FST)
+          .read("SeznamStandardOST_FST", &TLesniCelek::GetSeznamStandardOST_FST)
+          .read("SeznamStandardLHC_FST", &TLesniCelek::GetSeznamStandardLHC_FST)
+          .prop("AdresarMapy", &TLesniCelek::GetAdresarMapy, &TLesniCelek::SetAdresarMapy)
+          .read("stareOddeleni", &TLesniCelek::GetstareOddeleni)
+          .read("OddeleniABlokMapy", &TLesniCelek::GetOddeleniABlokMapy)
+          .read("OddDilPorSkABlokMapy", &TLesniCelek::GetOddDilPorSkABlokMapy);
+  return info;
+}
+
+TLesniCelek::TLesniCelek() {
+  // Elements below find the unit in the object model by its class name.
+  SetName("TLesniCelek");
+  BezBarev = true;
+}
+
+TLesniCelek::~TLesniCelek() {
+  ovr97_.reset();
+  ovr98_.reset();
+  fuDtbLes_.reset();
+  if (oraDaz_) {
+    oraDaz_->DAZ_Database.Close();
+    oraDaz_.reset();
+  }
+  // The children (plan tree, code lists, item lists, summary sets) go with
+  // the base destructor.
+}
+
+// ---------------------------------------------------------------- members
+
+TLHC* TLesniCelek::GetLHC() {
+  if (lhc_ && (IndexOf(lhc_) >= 0 || lhc_->GetOwnersCount() > 0)) return lhc_;
+  lhc_ = new TLHC;
+  lhc_->SetName("TLHC");
+  SetNextElement(lhc_);
+  return lhc_;
+}
+
+tciselnik* TLesniCelek::GetCiselnik() {
+  if (ciselnik_ && IndexOf(ciselnik_) >= 0) return ciselnik_;
+  ciselnik_ = new TCiselnik;
+  SetNextElement(ciselnik_);
+  return ciselnik_;
+}
+
+TOwnerEntity* TLesniCelek::GetCiselNerion() {
+  if (ciselNerion_ && IndexOf(ciselNerion_) >= 0) return ciselNerion_;
+  ciselNerion_ = nullptr;
+  if (!g_ciselNerionFactory) return nullptr;
+  TOwnerEntity* sets = g_ciselNerionFactory(AppFolder() + "ciselnik\\CisDokum.DB");
+  if (!sets) return nullptr;
+  sets->SetName("CiselNerion");
+  SetNextElement(sets);
+  return ciselNerion_ = sets;
+}
+
+TOwnerEntity* TLesniCelek::GetciselNerionOwnEnt() { return GetCiselNerion(); }
+
+TOwnerEntity* TLesniCelek::GetPoznNmdDto() {
+  if (poznNmdDto_ && IndexOf(poznNmdDto_) >= 0) return poznNmdDto_;
+  poznNmdDto_ = nullptr;
+  if (!g_poznNmdDtoFactory) return nullptr;
+  TOwnerEntity* texts = g_poznNmdDtoFactory();
+  if (!texts) return nullptr;
+  texts->SetName("PoznNmdDto");
+  SetNextElement(texts);
+  return poznNmdDto_ = texts;
+}
+
+TPripojeniMajitele* TLesniCelek::GetPripojeniMajitele() {
+  return pripojeni_ && IndexOf(pripojeni_) >= 0 ? pripojeni_ : nullptr;
+}
+
+void TLesniCelek::SetPripojeniMajitele(TPripojeniMajitele* pripojeni) {
+  if (TPripojeniMajitele* old = GetPripojeniMajitele(); old && old != pripojeni) FreeElement(old);
+  pripojeni_ = pripojeni;
+  if (pripojeni && IndexOf(pripojeni) < 0) SetNextElement(pripojeni);
+}
+
+void TLesniCelek::SetSummarySets(TElement* holder) {
+  if (summarySets_ && summarySets_ != holder && IndexOf(summarySets_) >= 0) FreeElement(summarySets_);
+  summarySets_ = holder;
+  if (holder && IndexOf(holder) < 0) SetNextElement(holder);
+}
+
+TOvr97Module* TLesniCelek::GetOvr() {
+  if (!ovr97_) {
+    ovr97_ = CreateOvr97Module();
+    JakBylNacten = "Silvarex97-Paradox";
+  }
+  return ovr97_.get();
+}
+
+TOvr98* TLesniCelek::GetOvr98() {
+  if (!ovr98_) {
+    NeptatSeNaData = true;
+    auto ovr = std::make_unique<TOvr98>();
+    ovr->FormCreate();
+    ovr98_ = std::move(ovr);
+    JakBylNacten = "Silvarex98-Paradox";
+  }
+  return ovr98_.get();
+}
+
+void TLesniCelek::SetOvr98(std::unique_ptr<TOvr98> ovr) { ovr98_ = std::move(ovr); }
+void TLesniCelek::SetOvr97(std::unique_ptr<TOvr97Module> ovr) { ovr97_ = std::move(ovr); }
+
+TFU_DTB_LES* TLesniCelek::GetFUDtbLes() {
+  if (!fuDtbLes_) {
+    fuDtbLes_ = std::make_unique<TFU_DTB_LES>(nullptr);
+    fuDtbLes_->SetProgressBox(ProgressEdit);
+  }
+  return fuDtbLes_.get();
+}
+
+TFOraDAZ* TLesniCelek::GetOraDazForm() {
+  if (!oraDaz_) oraDaz_ = std::make_unique<TFOraDAZ>();
+  return oraDaz_.get();
+}
+
+// ---------------------------------------------------------------- properties
+
+std::string TLesniCelek::GetAdresarIskvru() {
+  return AdresarStandardu + (AdrStandardIniFile.find("\\DAZ.INI") != std::string::npos ? "\\ISKVRLCR" : "\\ISKVR");
+}
+
+// The owners' separate table is located by the owners issue; until then none.
+std::string TLesniCelek::GetAdresarTabulky_TBSepMaj() { return {}; }
+
+std::string TLesniCelek::GetZdrojNazev() {
+  std::string name = "Pěkná blbost";
+  if (JakBylNacten == "Silvarex97-Paradox") name = AfterFirstEquals(GetOvr()->StandDataParam());
+  else if (JakBylNacten == "Silvarex98-Paradox") {
+    db::TDatabase& database = GetOvr98()->DB_zr98;
+    name = AfterFirstEquals(database.Params.Count() > 0 ? database.Params[0] : std::string());
+  }
+  return name;
+}
+
+std::string TLesniCelek::GetPHSNazev() {
+  std::string name;
+  if (JakBylNacten == "Silvarex97-Paradox") name = AfterFirstEquals(GetOvr()->ManagementSetParam());
+  else if (JakBylNacten == "Silvarex98-Paradox") {
+    db::TDatabase& database = GetOvr98()->DB_ph98;
+    name = AfterFirstEquals(database.Params.Count() > 0 ? database.Params[0] : std::string());
+  }
+  if (name.empty()) name = EntryText(PolozkaSeznamuCelku, "AdresarPomDat_SC");
+  return name;
+}
+
+// The owner transformation set is built by the owners issue.
+TElement* TLesniCelek::GetTransforDleMajiteleMN() { return nullptr; }
+
+TLesniStringListElement* TLesniCelek::ItemList(const char* name) {
+  if (auto* list = dynamic_cast<TLesniStringListElement*>(FindByName(name))) return list;
+  auto* list = new TLesniStringListElement;
+  list->SetName(name);
+  SetNextElement(list);
+  return list;
+}
+
+TLesniStringListElement* TLesniCelek::GetSeznamExportStandard() { return ItemList("SeznamExportStandard"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardPP_FST() { return ItemList("SeznamStandardPP_FST"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardCPP_FST() { return ItemList("SeznamStandardCPP_FST"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardCPJ_FST() { return ItemList("SeznamStandardCPJ_FST"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardCPB_FST() { return ItemList("SeznamStandardCPB_FST"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardBZL_FST() { return ItemList("SeznamStandardBZL_FST"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardJP_FST() { return ItemList("SeznamStandardJP_FST"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardOST_FST() { return ItemList("SeznamStandardOST_FST"); }
+TLesniStringListElement* TLesniCelek::GetSeznamStandardLHC_FST() { return ItemList("SeznamStandardLHC_FST"); }
+
+std::string TLesniCelek::GetAdresarMapy() {
+  if (PolozkaSeznamuCelku && PolozkaSeznamuCelku->HasProperty("AdresarMapy_SC"))
+    return PolozkaSeznamuCelku->GetPropValue("AdresarMapy_SC");
+  return adresarMapy_;
+}
+
+void TLesniCelek::SetAdresarMapy(const std::string& folder) {
+  adresarMapy_ = folder;
+  if (PolozkaSeznamuCelku && PolozkaSeznamuCelku->HasProperty("AdresarMapy_SC"))
+    PolozkaSeznamuCelku->SetPropValue("AdresarMapy_SC", folder);
+}
+
+int32_t TLesniCelek::GetstareOddeleni() {
+  if (!lhc_ || IndexOf(lhc_) < 0) return -1;
+  int32_t number = -1;
+  if (!rtl::TryStrToInt(lhc_->GetOddeleniMN()->JmenoStarehoPrvku, number)) return -1;
+  return number;
+}
+
+// The map-block lists are filled by the map-block issue; until then empty.
+TStringList* TLesniCelek::GetOddeleniABlokMapy() {
+  if (!oddeleniABlokMapy_) {
+    oddeleniABlokMapy_ = std::make_unique<TStringList>();
+    oddeleniABlokMapy_->Sorted = true;
+  }
+  return oddeleniABlokMapy_.get();
+}
+
+TElement* TLesniCelek::GetOddDilPorSkABlokMapy() { return nullptr; }
+
+// ---------------------------------------------------------------- unit header
+
+void TLesniCelek::LoadLHCFromOvr() {
+  JakBylNacten = "Silvarex97-Paradox";
+  TOvr97Module* ovr = GetOvr();
+  ovr->NactiLHC(*GetLHC());
+  ovr->NastavTabulkyCiselniku(*GetCiselnik());
+  AdresarStandardu = GetZdrojNazev();
+  TLHC* lhc = GetLHC();
+  lhc->VerzeProDera1 = lhc->VerzeProSRZDolbeny = lhc->VerzeProVorna = lhc->VerzeProLomav = false;
+}
+
+void TLesniCelek::LoadLHCFromOvr98() {
+  JakBylNacten = "Silvarex98-Paradox";
+  TOvr98* ovr = GetOvr98();
+  TLHC* lhc = GetLHC();
+  const TParadox98DivisionIO& io = Paradox98DivisionIO();
+  if (io.NactiLHC) io.NactiLHC(*ovr, *lhc);
+  if (io.NastavTabulkyCiselniku) io.NastavTabulkyCiselniku(*ovr, *GetCiselnik());
+  // The park edition is the one the settings call "national park".
+  lhc->VerzeProDera1 = ovr->VerzeProNarodniPark;
+  lhc->VerzeProSRZDolbeny = ovr->VerzeProSRZDolbeny;
+  lhc->VerzeProVorna = ovr->VerzeProVORNA;
+  lhc->VerzeProLomav = ovr->VerzeProLomavsko;
+  lhc->ZpusobVyplneniPovinnehoMZD = static_cast<uint8_t>(ovr->ZpusobVyplneniPovinnehoMZD);
+  AdresarStandardu = GetZdrojNazev();
+}
+
+void TLesniCelek::MarkSourceLhp160() {
+  JakBylNacten = "LHP160";
+  TLHC* lhc = GetLHC();
+  lhc->VerzeProDera1 = lhc->VerzeProSRZDolbeny = lhc->VerzeProVorna = lhc->VerzeProLomav = false;
+}
+
+void RegisterForestUnitClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterForestBaseClasses();
+  RegisterElementClass(TLesniCelek::StaticClass());
+  RegisterElementClass(TPripojeniMajitele::StaticClass());
+}

@@ -1,0 +1,52 @@
+#include "unit/UnitServices.h"
+
+#include "exchange/SqlUnitWriter.h"
+#include "ui/DBGrids.h"
+#include "ui/StdCtrls.h"
+#include "unit/DotazF1.h"
+#include "unit/LesniCelek.h"
+#include "unit/SpeciesLookups.h"
+#include "unit/TabulkaForm.h"
+
+TQuestionAnswer TdotazF1Window::Ask(const TQuestionRequest& q) {
+  TdotazF1 dotaz(nullptr);
+  dotaz.SetCaption(q.Caption);
+  dotaz.Label1->SetCaption(q.Lines[0]);
+  dotaz.Label2->SetCaption(q.Lines[1]);
+  dotaz.Label3->SetCaption(q.Lines[2]);
+  dotaz.OKBtn->SetCaption(q.YesCaption);
+  dotaz.CancelBtn->SetCaption(q.NoCaption);
+  dotaz.ButAnoVsem->SetCaption(q.YesToAllCaption);
+  dotaz.ButNeVsem->SetCaption(q.NoToAllCaption);
+  dotaz.ButAnoVsem->SetVisible(q.YesToAllVisible);
+  dotaz.ButNeVsem->SetVisible(q.NoToAllVisible);
+  if (q.YesFocused) dotaz.SetActiveControl(dotaz.OKBtn);
+  dotaz.ShowModal();
+  if (dotaz.Vsem) return dotaz.Odpoved ? TQuestionAnswer::YesToAll : TQuestionAnswer::NoToAll;
+  return dotaz.Odpoved ? TQuestionAnswer::Yes : TQuestionAnswer::No;
+}
+
+void TUnitStoreDialogs::ShowTableWindow(const std::string& label, db::TDataSource* source) {
+  TTabulkaForm tabulka(nullptr);
+  tabulka.Label1->SetCaption(label);
+  tabulka.DBGrid1->SetDataSource(source);
+  tabulka.ShowModal();
+}
+
+void InstallForestUnitServices() {
+  static TdotazF1Window questionWindow;
+  static TUnitStoreDialogs storeDialogs;
+  SetQuestionWindow(&questionWindow);
+  SetStoreDialogs(&storeDialogs);
+  InstallUnitThinningModel();
+  RegisterForestUnitClasses();
+  // The division writers write their progress into the box of the unit that
+  // owns the division.
+  SetUnitProgressBoxFinder([](TObecnyLesniPrvek* element) -> TStatusControl* {
+    for (TElement* e = element; e;) {
+      if (auto* unit = dynamic_cast<TLesniCelek*>(e)) return unit->ProgressEdit;
+      e = e->GetOwnersCount() > 0 ? e->GetOwner(0) : nullptr;
+    }
+    return nullptr;
+  });
+}

@@ -1,0 +1,392 @@
+// The forest-unit object: its members and properties, the data-source kinds,
+// the list of divisions, loading, saving and deleting divisions of the 1998
+// layout (reader and writer doubles over a fixture directory), the unit
+// header's edition flags and the caches of a unit-list entry.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "db/Aliases.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "db/Table.h"
+#include "exchange/FOraDAZ.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "Ovr98Fixture.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/StringList.h"
+#include "rtl/TestSupport.h"
+#include "store/Ovr98.h"
+#include "ui/TestDriver.h"
+#include "unit/DivisionSources.h"
+#include "unit/LesniCelek.h"
+#include "unit/PripojeniMajitele.h"
+
+using namespace store::test;
+
+namespace {
+
+// A progress box that keeps its lines.
+class TLinesBox : public TStatusControl {
+ public:
+  std::vector<std::string> Lines;
+  void SetText(const std::string& text) override { Lines.push_back(text); }
+  bool Showing() override { return false; }
+  void Repaint() override {}
+};
+
+// Stand-ins for the 1998 reader and writer: a division of ODDELENI's current
+// row (number, link and ID), and a writer whose answer the test sets.
+struct Paradox98Double {
+  int reads = 0;
+  bool writerAnswer = true;
+  std::vector<int32_t> written;
+  Paradox98Double() {
+    TParadox98DivisionIO io;
+    io.NactiOddeleni = [this](TOvr98& ovr, bool, TStatusControl*) {
+      ++reads;
+      auto* division = FromRow(ovr.TB_ODD);
+      ovr.TB_ODD.Next();
+      return division;
+    };
+    io.NajdiANactiOddeleni = [](TOvr98& ovr, int32_t odd, bool) -> TOddeleni* {
+      for (ovr.TB_ODD.First(); !ovr.TB_ODD.Eof(); ovr.TB_ODD.Next())
+        if (ovr.TB_ODD.FieldByName("ODD").AsInteger() == odd) return FromRow(ovr.TB_ODD);
+      return nullptr;
+    };
+    io.UlozZmenyOddeleni = [this](TOvr98&, TOddeleni& division, bool) {
+      written.push_back(division.ODD);
+      if (writerAnswer) division.ClearEditedDeep();
+      return writerAnswer;
+    };
+    SetParadox98DivisionIO(io);
+  }
+  ~Paradox98Double() { SetParadox98DivisionIO({}); }
+  static TOddeleni* FromRow(db::TTable& odd) {
+    auto* division = new TOddeleni;
+    division->ODD = odd.FieldByName("ODD").AsInteger();
+    division->Puvodni_oznaceni = odd.FieldByName("ODD").AsString();
+    division->Vazba = static_cast<int32_t>(odd.FieldByName("VAZBA").AsFloat());
+    division->RId = static_cast<int32_t>(odd.FieldByName("ID").AsFloat());
+    return division;
+  }
+};
+
+// A 1998 directory with the divisions 7, 12 and 123, opened by the unit.
+struct Unit98 : ::testing::Test {
+  Ovr98Fixture fx;
+  Paradox98Double io;
+  TLinesBox box;
+  std::unique_ptr<TLesniCelek> unit;
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    fx.AddDivisionChain(7, 10);
+    fx.AddDivisionChain(12, 20);
+    fx.AddDivisionChain(123, 30);
+    unit = std::make_unique<TLesniCelek>();
+    unit->DataSourceKind = 2;
+    unit->ProgressEdit = &box;
+  }
+};
+
+TEST(LesniCelek, MembersAndPropertiesOfAnUnloadedUnit) {
+  auto unit = std::make_unique<TLesniCelek>();
+  EXPECT_EQ(unit->GetDataSourceKind(), 7);
+  EXPECT_TRUE(unit->BezBarev);
+  EXPECT_EQ(unit->GetName(), "TLesniCelek");
+  TLHC* lhc = unit->GetLHC();
+  EXPECT_EQ(unit->GetLHC(), lhc);
+  EXPECT_GE(unit->IndexOf(lhc), 0);  // a child: freed with the unit
+  EXPECT_EQ(unit->GetZdrojNazev(), "Pěkná blbost");
+  EXPECT_EQ(unit->GetPHSNazev(), "");
+  EXPECT_EQ(unit->GetstareOddeleni(), -1);
+  lhc->GetOddeleniMN()->JmenoStarehoPrvku = "12";
+  EXPECT_EQ(unit->GetstareOddeleni(), 12);
+  lhc->GetOddeleniMN()->JmenoStarehoPrvku = "ODD 12";
+  EXPECT_EQ(unit->GetstareOddeleni(), -1);
+  unit->SetAdresarMapy("/mapy");
+  EXPECT_EQ(unit->GetAdresarMapy(), "/mapy");
+  EXPECT_EQ(unit->GetSeznamExportStandard(), unit->GetSeznamExportStandard());
+  EXPECT_EQ(unit->GetOddeleniABlokMapy()->Count(), 0);
+
+  struct IskvrCase {
+    const char* iniFile;
+    const char* expected;
+  };
+  const IskvrCase cases[] = {{"C:\\LHP\\DAZ.INI", "/std\\ISKVRLCR"},
+                             {"C:\\LHP\\silvarex.ini", "/std\\ISKVR"},
+                             {"", "/std\\ISKVR"},
+                             {"C:\\LHP\\daz.ini", "/std\\ISKVR"}};  // compared as written
+  unit->AdresarStandardu = "/std";
+  for (const IskvrCase& c : cases) {
+    unit->AdrStandardIniFile = c.iniFile;
+    EXPECT_EQ(unit->GetAdresarIskvru(), c.expected) << c.iniFile;
+  }
+
+  // The published properties in their declared order after the base's.
+  const std::vector<std::string> expected = {
+      "LHC", "Ciselnik", "JakBylNacten", "adresarObecnychDatLHP", "AdresarStandardu", "AdresarIskvru",
+      "AdrStandardIniFile", "AdresarTabulky_TBSepMaj", "ZdrojNazev", "PHSNazev", "TransforDleMajiteleMN",
+      "SeznamExportStandard", "SeznamStandardPP_FST", "SeznamStandardCPP_FST", "SeznamStandardCPJ_FST",
+      "SeznamStandardCPB_FST", "SeznamStandardBZL_FST", "SeznamStandardJP_FST", "SeznamStandardOST_FST",
+      "SeznamStandardLHC_FST", "AdresarMapy", "stareOddeleni", "OddeleniABlokMapy", "OddDilPorSkABlokMapy"};
+  const auto& props = TLesniCelek::StaticClass().Props;
+  const auto& base = TObecnyLesniPrvek::StaticClass().Props;
+  std::vector<std::string> own;
+  for (size_t i = base.size(); i < props.size(); ++i) own.push_back(props[i].Name);
+  // Ciselnik and SeznamExportStandard keep the base's places (their getters are virtual).
+  std::vector<std::string> expectedOwn;
+  for (const std::string& n : expected)
+    if (n != "SeznamExportStandard" && n != "Ciselnik") expectedOwn.push_back(n);
+  EXPECT_EQ(own, expectedOwn);
+}
+
+TEST(LesniCelek, AnElementBelowAUnitKeepsTheKindItInherited) {
+  auto unit = std::make_unique<TLesniCelek>();
+  unit->DataSourceKind = 2;
+  TLHC* lhc = unit->GetLHC();
+  auto* division = new TOddeleni;
+  lhc->GetOddeleniMN()->SetNextElement(division);
+  EXPECT_EQ(division->GetDataSourceKind(), 2);
+  unit->DataSourceKind = 5;
+  EXPECT_EQ(division->GetDataSourceKind(), 2);
+}
+
+TEST(LesniCelek, KindsWithoutASourceReadAndWriteNothing) {
+  auto& r = rtl::test::Responder();
+  for (uint8_t kind : {6, 7}) {
+    TLesniCelek unit;
+    unit.DataSourceKind = kind;
+    r.Expect(rtl::mrOk, "Neumím načíst seznam oddělení.");
+    EXPECT_EQ(unit.GetSeznamOddeleni(), nullptr) << int(kind);
+    EXPECT_EQ(unit.LoadOddeleni(7), nullptr);
+    EXPECT_FALSE(unit.IsSourceAtEnd());
+    TOddeleni division;
+    EXPECT_FALSE(unit.SaveOddeleni(division));
+    EXPECT_FALSE(unit.DeleteOddeleni(division));
+  }
+  for (uint8_t kind : {5, 9}) {
+    TLesniCelek unit;
+    unit.DataSourceKind = kind;
+    EXPECT_FALSE(unit.IsSourceAtEnd()) << int(kind);
+  }
+}
+
+TEST(LesniCelek, The1997LayoutIsReachedThroughItsModule) {
+  // A 1997 module double: a unit remembered as loaded from it creates it on
+  // the first read of ZdrojNazev.
+  struct Ovr97Double : TOvr97Module {
+    db::TTable table;
+    db::TTable& OddeleniTable() override { return table; }
+    std::string StandDataParam() override { return "PATH=/data/lhp97"; }
+    std::string ManagementSetParam() override { return "PATH=/data/phs97"; }
+    TOddeleni* NactiOddeleni(TStatusControl*) override { return nullptr; }
+    TOddeleni* LoadDivision(int32_t) override { return nullptr; }
+    void NactiLHC(TLHC&) override {}
+    void NastavTabulkyCiselniku(tciselnik&) override {}
+  };
+  int created = 0;
+  SetOvr97Factory([&] {
+    ++created;
+    return std::make_unique<Ovr97Double>();
+  });
+  TLesniCelek unit;
+  unit.JakBylNacten = "Silvarex97-Paradox";
+  EXPECT_EQ(unit.GetZdrojNazev(), "/data/lhp97");
+  EXPECT_EQ(unit.GetPHSNazev(), "/data/phs97");
+  EXPECT_EQ(created, 1);
+  EXPECT_TRUE(unit.HasOvr97());
+  unit.DataSourceKind = 1;
+  TOddeleni division;
+  EXPECT_FALSE(unit.SaveOddeleni(division));  // only the 1998 layout is written
+  SetOvr97Factory(nullptr);
+}
+
+TEST_F(Unit98, TheListOfDivisionsIsRightAlignedAndSorted) {
+  TStringList* list = unit->GetSeznamOddeleni();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", " 12", "123"}));
+  EXPECT_EQ(unit->JakBylNacten, "Silvarex98-Paradox");
+  EXPECT_EQ(unit->GetZdrojNazev(), fx.DataDir);
+  EXPECT_EQ(Application().Cursor(), crDefault);  // the progress window is gone
+}
+
+TEST_F(Unit98, FirstAndNextVisitEachDivisionOnce) {
+  std::vector<int32_t> visited;
+  unit->LoadFirstDivision();
+  auto current = [&] { return dynamic_cast<TOddeleni*>(unit->GetLHC()->GetOddeleniMN()->GetAktualniPrvek()); };
+  ASSERT_NE(current(), nullptr);
+  visited.push_back(current()->ODD);
+  while (!unit->IsSourceAtEnd()) {
+    unit->LoadNextDivision(false);
+    ASSERT_NE(current(), nullptr);
+    visited.push_back(current()->ODD);
+  }
+  EXPECT_EQ(visited, (std::vector<int32_t>{7, 12, 123}));
+  EXPECT_EQ(io.reads, 3);
+  EXPECT_EQ(box.Lines, (std::vector<std::string>{"Z silvarexu 98 načteno oddělení 7", "Z silvarexu 98 načteno oddělení 12",
+                                                 "Z silvarexu 98 načteno oddělení 123"}));
+  // The division set keeps one division.
+  EXPECT_EQ(unit->GetLHC()->GetOddeleniMN()->GetPocetPrvku(), 1);
+  TOddeleni* found = unit->LoadAndAddOddeleni(12);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(current(), found);
+  EXPECT_EQ(unit->LoadOddeleni(99), nullptr);
+}
+
+TEST_F(Unit98, SavingReportsAFailedWriterAndTheDivisionKeepsItsFlags) {
+  unit->LoadFirstDivision();
+  TOddeleni* division = unit->LoadAndAddOddeleni(12);
+  ASSERT_NE(division, nullptr);
+  division->SetBylEditovan(true);
+  io.writerAnswer = false;
+  EXPECT_FALSE(unit->SaveOddeleni(*division));
+  EXPECT_TRUE(division->GetBylEditovan());
+  io.writerAnswer = true;
+  EXPECT_TRUE(unit->SaveOddeleni(*division));
+  EXPECT_FALSE(division->GetBylEditovan());
+  EXPECT_EQ(io.written, (std::vector<int32_t>{12, 12}));
+}
+
+TEST_F(Unit98, DeletingADivisionRemovesItWithEverythingBelow) {
+  unit->LoadFirstDivision();
+  TOddeleni* division = unit->LoadAndAddOddeleni(12);
+  ASSERT_NE(division, nullptr);
+  EXPECT_TRUE(unit->DeleteOddeleni(*division));
+  EXPECT_FALSE(unit->DeleteOddeleni(*division));
+  unit->GetOvr98()->PostAndCloseDataTables();
+  auto rows = [&](const char* table) {
+    return db::TableFile::Open(fx.Data(table), db::OpenMode::ReadOnly)->RecordCount();
+  };
+  EXPECT_EQ(rows("ODDELENI.DB"), 2);
+  EXPECT_EQ(rows("DILEC.DB"), 2);
+  EXPECT_EQ(rows("ETAZ.DB"), 2);
+}
+
+TEST(LesniCelek, KindOneSaveLeavesTheTablesAsTheyWere) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(7, 10);
+  std::string before;
+  ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), before));
+  TLesniCelek unit;
+  unit.DataSourceKind = 1;
+  TOddeleni division;
+  division.ODD = 7;
+  division.SetBylEditovan(true);
+  EXPECT_FALSE(unit.SaveOddeleni(division));
+  std::string after;
+  ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), after));
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(unit.HasOvr98());
+}
+
+TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {
+  Ovr98Fixture fx;
+  fx.SetPhs("VerzeProNarodniPark", "ANO");
+  fx.SetPhs("VerzeProSRZDolbeny", "NE");
+  fx.SetPhs("VerzeProVORNA", "NE");
+  fx.SetPhs("VerzeProLomavsko", "NE");
+  TLesniCelek unit;
+  unit.DataSourceKind = 2;
+  unit.LoadLHCFromOvr98();
+  TLHC* lhc = unit.GetLHC();
+  EXPECT_TRUE(lhc->VerzeProDera1);
+  EXPECT_FALSE(lhc->VerzeProSRZDolbeny);
+  EXPECT_FALSE(lhc->VerzeProVorna);
+  EXPECT_FALSE(lhc->VerzeProLomav);
+  EXPECT_EQ(unit.JakBylNacten, "Silvarex98-Paradox");
+  EXPECT_EQ(unit.AdresarStandardu, fx.DataDir);
+  unit.MarkSourceLhp160();
+  EXPECT_FALSE(lhc->VerzeProDera1);
+  EXPECT_EQ(unit.JakBylNacten, "LHP160");
+}
+
+// A unit-list entry as a test sets one: its auxiliary folder.
+class TTestUnitEntry : public TElement {
+  SX_CLASS(TTestUnitEntry)
+ public:
+  std::string AdresarPomDat_SC;
+};
+
+}  // namespace
+
+const TClassInfo& TTestUnitEntry::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TTestUnitEntry>("TTestUnitEntry", &TElement::StaticClass(), "Test")
+                                     .field("AdresarPomDat_SC", &TTestUnitEntry::AdresarPomDat_SC);
+  return info;
+}
+
+namespace {
+
+TEST(LesniCelek, TheDivisionListCacheOfAnEntry) {
+  rtl::test::TempDir dir;
+  TTestUnitEntry entry;
+  entry.AdresarPomDat_SC = dir.Path();
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 0;  // the list is built empty; the test fills it
+    unit.PolozkaSeznamuCelku = &entry;
+    unit.GetSeznamOddeleni()->Add("  7");
+    unit.GetSeznamOddeleni()->Add("123");
+    unit.SaveDivisionListCache();
+  }
+  EXPECT_TRUE(rtl::FileExists(rtl::IncludeTrailingPathDelimiter(dir.Path()) + "OddSezn.QAV"));
+  TLesniCelek unit;
+  unit.DataSourceKind = 7;  // no source: only the cache can give the list
+  unit.PolozkaSeznamuCelku = &entry;
+  TStringList* list = unit.GetSeznamOddeleni();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", "123"}));
+}
+
+TEST(LesniCelek, OwnedPartsGoWithTheUnit) {
+  auto unit = std::make_unique<TLesniCelek>();
+  auto* pripojeni = new TPripojeniMajitele;
+  unit->SetPripojeniMajitele(pripojeni);
+  EXPECT_EQ(unit->GetPripojeniMajitele(), pripojeni);
+  auto* holder = new TOwnerEntity;
+  unit->SetSummarySets(holder);
+  EXPECT_EQ(unit->GetSummarySets(), holder);
+  EXPECT_EQ(unit->GetCiselnik(), unit->GetCiselnik());
+  unit.reset();  // the sanitizer reports what would be left behind
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LesniCelek, EnterpriseDivisionsWithoutANumberAreNotListed) {
+  ui::test::EnsureApplication();
+  rtl::test::TempDir dir;
+  dir.Write("ALIASES.INI", "[DAZ]\r\nKind=SQLite\r\nFile=daz.sqlite\r\n");
+  db::SetAliasFile(dir.File("ALIASES.INI"));
+  {
+    db::TDatabase setup;
+    setup.SetDatabaseName("DAZ_SETUP");
+    setup.AliasName = "DAZ";
+    setup.Open();
+    CreateDazSchema(setup);
+    for (const char* row : {"(5, 7)", "(5, 12)", "(5, '000')", "(6, 40)"}) {
+      db::TQuery insert;
+      insert.SetDatabaseName("DAZ_SETUP");
+      insert.SQL.Add(std::string("INSERT INTO T_ODD (LHC_ID, ODD) VALUES ") + row);
+      insert.ExecSQL();
+    }
+    setup.Commit();
+  }
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 9;
+    unit.GetLHC()->LHC_KOD_ID = 5;
+    TFOraDAZ* form = unit.GetOraDazForm();
+    ASSERT_TRUE(ConnectEnterpriseDatabase(*form, form->DAZ_Database, "DAZ", "DAZ"));
+    TStringList* list = unit.GetSeznamOddeleni();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", " 12"}));
+  }
+  db::SetAliasFile("");
+}
+
+}  // namespace
