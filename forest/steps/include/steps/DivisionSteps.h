@@ -1,0 +1,61 @@
+#pragma once
+// The division upgrade and repair steps: each rewrites one division of a
+// plan in memory and does not save it. The correction passes and the other
+// routines of the conversion program run them division by division (the
+// table of named steps is in steps/StepTable.h); the caller writes the
+// progress lines. Messages are modal boxes after which the step goes on.
+#include "forest/PlanHierarchy.h"
+
+// ---------------------------------------------------------------- order and colours
+
+// The storey's afforestation rows by ZAL_DR_P, largest first.
+void SeradZalesneniDlePodilu(TEtaz& storey);
+// The storey's species rows by ZAST, largest first; the marks JedinaProTO_P
+// and JedinaProTV_P move to the first row.
+void SeradDrevinyDleZast(TEtaz& storey);
+// SeradDrevinyDleZast on every storey; a storey whose TO_P changes at two
+// decimals shows its designation + " fakt se to mění".
+void SrovnejDreviny(TOddeleni& division);
+// SeradZalesneniDlePodilu on every storey.
+void SrovnejZalesneni(TOddeleni& division);
+// The entry mode and the colours of the stock cells of every species row
+// from its storey's M_Z_ZASOBY (1, 2, 3 and 5; other values change nothing).
+void DoplnBarvyDleMZZasoby(TOddeleni& division);
+// The colours of the storeys, afforestation rows and species rows from their
+// entry modes; `flag` tells that a cell that should be computed was entered.
+void SetColoursFromZpZad(TOddeleni& division, bool& flag);
+// A storey of age 0 without species rows: ZAL_P := ETAZ_PP.
+void DoplnHolDoZal(TOddeleni& division);
+// A storey whose ZAL_DRUH is "3" or "4": ZAL_P := TO_P.
+void DoplnTODoZal(TOddeleni& division);
+
+// ---------------------------------------------------------------- categories and protection
+
+// Every stand's categories rebuilt from the per-stand table or the stand table.
+void DoplnKateg(TOddeleni& division);
+// The same for the special statuses.
+void DoplnZvlSt(TOddeleni& division);
+// The statuses not entered by hand are freed, the table's are added.
+void DoplnZvlStBezModrych(TOddeleni& division);
+// The table's statuses are added, none is freed.
+void DoplnZvlSTBezSmazaniVsech(TOddeleni& division);
+// The protection codes of every area element from the code-list tables.
+void DoplnOchrPrir(TOddeleni& division);
+// The stand texts from the per-stand tables, then the note of every area element.
+void DoplnPoznamkuDleKategPor(TOddeleni& division);
+// The national park 42 and its zone 0..3 from the stand's statuses "1".."4"
+// (a later one wins) into its stand groups, unstocked land and other land; a
+// stand with none of them leaves its elements as they are.
+void DoplnOchrProTelvava(TOddeleni& division);
+// DAN of every stand group from the stand's main category and PAS_OHR.
+void DoplnDanDleKategorie(TOddeleni& division);
+// TOddeleni::SmazNulovaCislaOchrany and TOddeleni::DoplnCastiParcel as steps.
+void SmazNulovaCislaOchrany(TOddeleni& division);
+void DoplnCastiParcel(TOddeleni& division);
+
+// ---------------------------------------------------------------- aging
+
+// Ten years forward: new heights, diameters and stocks of the species rows
+// from their growth curves, every storey ten years older, the colours of the
+// aged elements computed.
+void ZestarniO10Let(TOddeleni& division);
