@@ -4,7 +4,13 @@
 // routines of the conversion program run them division by division (the
 // table of named steps is in steps/StepTable.h); the caller writes the
 // progress lines. Messages are modal boxes after which the step goes on.
+#include <string>
+
 #include "forest/PlanHierarchy.h"
+
+namespace db {
+class TDataSet;
+}
 
 // ---------------------------------------------------------------- order and colours
 
@@ -59,3 +65,44 @@ void DoplnCastiParcel(TOddeleni& division);
 // from their growth curves, every storey ten years older, the colours of the
 // aged elements computed.
 void ZestarniO10Let(TOddeleni& division);
+
+// ---------------------------------------------------------------- management sets and MZD
+
+// OBMYTI, OBN_DOBA and POC_OBNOVY of every storey from the row of its HS in
+// the unit's management-set list (0 without a row).
+void UpravPocObnObmytObnDleRavlin(TOddeleni& division);
+// HOSP_ZP of every stand group from the management set of its oldest storey.
+void UpravHosp_zp_dleHS(TOddeleni& division);
+// HS of every storey by the other program's rules; the changes are shown first.
+void DoplnHSdleRavlin(TOddeleni& division);
+// A POC_OBNOVY that is a non-zero multiple of 10 gets one more year.
+void UpravPOC_OBNOVYNa1(TOddeleni& division);
+// A final cut under 80 years without a reason gets "4" (before the
+// regeneration start) or "6".
+void OpravDuvodTez0Ml80LetNa4a6(TOddeleni& division);
+void SmazMZD(TOddeleni& division);
+void DoplnMZD(TOddeleni& division);
+void DoplnMZDBezModrych(TOddeleni& division);
+void DoplnChybejiciMZD(TOddeleni& division);
+
+// ---------------------------------------------------------------- codes, designations and texts
+
+void MajitelNa9Mist(TOddeleni& division);
+void UpravORG_UROVEN3NaJednoMisto(TOddeleni& division);
+// The stands of the first compartment become compartments of their own.
+void DilceDlePorostu(TOddeleni& division);
+void PorostyDleDilcu(TOddeleni& division);
+void UberNulyVOznaceniPSK(TOddeleni& division);
+void OznaceniPSKzEtazi(TOddeleni& division);
+// Frees the stand groups "XXX" and "vv" and the storeys "XXX" and "XX".
+void SmazXXXvv(TOddeleni& division);
+void SmazRovnaSe(TOddeleni& division);
+// The old designation as " Pův.ozn:" + StareOzn + ";" at the end of PSK_TEXT,
+// an earlier entry removed.
+void DoplnStareOznDoPSK_TEXT(TOddeleni& division);
+void NahradTextVPopisech(TOddeleni& division, const std::string& from, const std::string& to);
+// POR_TEXT_Vse of every stand from the nearest row of a table keyed by ODD,
+// DIL and POR (column POR_TEXT_string); an unmatched stand shows a message.
+void NactiTextyPorostuZTabulky(TOddeleni& division, db::TDataSet& table);
+// The conversion of one customer's data.
+void UpravDendrix(TOddeleni& division);
