@@ -43,6 +43,23 @@ const std::vector<TDivisionStep>& DivisionSteps() {
       {"SmazRovnaSe", &SmazRovnaSe},
       {"DoplnStareOznDoPSK_TEXT", &DoplnStareOznDoPSK_TEXT},
       {"UpravDendrix", &UpravDendrix},
+      {"SmazKubikyProbirek", &SmazKubikyProbirek},
+      {"SmazKubikyProbirekMimoPtaciOblasti", &SmazKubikyProbirekMimoPtaciOblasti},
+      {"SmazKubikyProbirekMimo7a56", &SmazKubikyProbirekMimo7a56},
+      {"SmazKubikyProbirekKdyzProcentoTO", &SmazKubikyProbirekKdyzProcentoTO},
+      {"SmazKubikyProbirekNad40", &SmazKubikyProbirekNad40},
+      {"UpravPlochyVychZasahu", &UpravPlochyVychZasahu},
+      {"Smaz0TO_NAL", &Smaz0TO_NAL},
+      {"SnizZasobyZona2AB", &SnizZasobyZona2AB},
+      {"SnizZasobyZona2C", &SnizZasobyZona2C},
+      {"PrepoctiETAZ_PP", &PrepoctiETAZ_PP},
+      {"PrepoctiZasobuNaHa", &PrepoctiZasobuNaHa},
+      {"PrepoctiCelkovouZasobu", &PrepoctiCelkovouZasobu},
+      {"VypoctiPodil_EtAEtaz_PS", &VypoctiPodil_EtAEtaz_PS},
+      {"PrepoctiZakmeneniAZasobuNaHa", &PrepoctiZakmeneniAZasobuNaHa},
+      {"PrepoctiPodilACelkovouZasobu", &PrepoctiPodilACelkovouZasobu},
+      {"UpravTezbyCelychSkupin", &UpravTezbyCelychSkupin},
+      {"OpravBileKubikyTezeb", &OpravBileKubikyTezeb},
   };
   return table;
 }

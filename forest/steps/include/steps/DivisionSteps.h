@@ -106,3 +106,33 @@ void NahradTextVPopisech(TOddeleni& division, const std::string& from, const std
 void NactiTextyPorostuZTabulky(TOddeleni& division, db::TDataSet& table);
 // The conversion of one customer's data.
 void UpravDendrix(TOddeleni& division);
+
+// ---------------------------------------------------------------- stocks and fellings
+
+// Thinning volumes cleared (TEtaz::VynulujTVDrevin) on storeys of deductive
+// felling (ODVOZ_TEZ "D"): all, outside the bird areas (no status text with
+// "55" or "56"), outside stands with both statuses "7" and "56", outside bird
+// areas with a final-cut percentage, outside bird areas above 40 years.
+void SmazKubikyProbirek(TOddeleni& division);
+void SmazKubikyProbirekMimoPtaciOblasti(TOddeleni& division);
+void SmazKubikyProbirekMimo7a56(TOddeleni& division);
+void SmazKubikyProbirekKdyzProcentoTO(TOddeleni& division);
+void SmazKubikyProbirekNad40(TOddeleni& division);
+void UpravPlochyVychZasahu(TOddeleni& division);
+void Smaz0TO_NAL(TOddeleni& division);
+// The stocks of SM, JD, BO and BK reduced for the pollution zones 2A/2B and 2C.
+void SnizZasobyZona2AB(TOddeleni& division);
+void SnizZasobyZona2C(TOddeleni& division);
+// Partial areas. A storey takes part when ETAZ_PS and the group's area
+// differ at 3 decimals; one whose ETAZ_PS (or the group's area) that a step
+// divides by is 0 is left unchanged.
+void PrepoctiETAZ_PP(TOddeleni& division);
+void PrepoctiZasobuNaHa(TOddeleni& division);
+void PrepoctiCelkovouZasobu(TOddeleni& division);
+void VypoctiPodil_EtAEtaz_PS(TOddeleni& division);
+void PrepoctiZakmeneniAZasobuNaHa(TOddeleni& division);
+void PrepoctiPodilACelkovouZasobu(TOddeleni& division);
+// TV_P and TO_P close to the group's area become the area.
+void UpravTezbyCelychSkupin(TOddeleni& division);
+// DR_TO not entered by hand from DR_ZAS_HA and TO_P, at most DR_ZAS_CEL.
+void OpravBileKubikyTezeb(TOddeleni& division);
