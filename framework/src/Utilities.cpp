@@ -241,10 +241,13 @@ std::string ReplaceText(const std::string& text, const std::string& oldText, con
 
 std::string RemoveSpaces(const std::string& text) { return RemoveChar(text, ' '); }
 
+void UpCaseAsciiChar(char& ch) {
+  if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
+}
+
 std::string UpperCaseAscii(const std::string& text) {
   std::string r = text;
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  for (char& c : r) UpCaseAsciiChar(c);
   return r;
 }
 

@@ -40,6 +40,13 @@ TEST(Utilities, TextCutting) {
   // Only a to z change: accented letters stay as they are.
   EXPECT_EQ(UpperCaseAscii("bp_txV čš1"), "BP_TXV čš1");
   EXPECT_EQ(AsciiUpperCase("db_tx98"), "DB_TX98");
+  EXPECT_EQ(UpperCaseAscii("ovr98a_č"), "OVR98A_č");
+  char ch = 'q';
+  UpCaseAsciiChar(ch);
+  EXPECT_EQ(ch, 'Q');
+  ch = '\xE8';  // č
+  UpCaseAsciiChar(ch);
+  EXPECT_EQ(ch, '\xE8');
   EXPECT_EQ(PadLeft("7", 3, '0'), "007");
   EXPECT_EQ(PadRight("abcd", 3, ' '), "abcd");
   EXPECT_EQ(DoubleApostrophes("O'Neil's"), "O''Neil''s");

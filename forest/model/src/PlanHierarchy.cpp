@@ -29,9 +29,6 @@ E* Vzdy(S* set) {
 
 bool Aqua(TObecnyLesniPrvek* e, const char* cell) { return e->GetUklBarva(cell) == clAqua; }
 
-// Areas compared as the model compares them: to three decimals.
-bool SameArea(double a, double b) { return SameFloat(3, a, b); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- sets
@@ -799,15 +796,17 @@ void ColoursOfStorey(TEtaz* etaz) {
   if (etaz->MaModrouBarvu()) return;
   TPorostniSkupina* group = etaz->OwnerPorostniSkupina();
   const double area = group ? group->GetPlocha() : 0;
-  auto groupAreaIs = [&](double v) { return group && SameArea(area, v); };
+  // The areas are compared exactly: a value that merely rounds to the
+  // storey's or the group's area was entered by hand.
+  auto groupAreaIs = [&](double v) { return group && area == v; };
   auto colour = [&](const char* cell, bool entered) { etaz->SetUklBarva(cell, entered ? clAqua : kColourDefault); };
 
   TDrevina* first = etaz->GetDrevinaAt(0);
   if (first && rtl::Trim(first->ZpZadTO) == "2") etaz->SetUklBarva("TO_P_TAX", clAqua);
-  if (SameArea(etaz->TO_P, etaz->ETAZ_PS) || groupAreaIs(etaz->TO_P)) etaz->SetUklBarva("TO_P_TAX", kColourDefault);
-  colour("TV_P_TAX", !(SameArea(etaz->TV_P, etaz->ETAZ_PS) || groupAreaIs(etaz->TV_P) || etaz->TV_P < 0.001));
-  colour("PRO_P", !(SameArea(etaz->PRO_P, etaz->ETAZ_PS) || groupAreaIs(etaz->PRO_P) || etaz->PRO_P < 0.001));
-  colour("ETAZ_PS", group && !SameArea(area, etaz->ETAZ_PS));
+  if (etaz->TO_P == etaz->ETAZ_PS || groupAreaIs(etaz->TO_P)) etaz->SetUklBarva("TO_P_TAX", kColourDefault);
+  colour("TV_P_TAX", !(etaz->TV_P == etaz->ETAZ_PS || groupAreaIs(etaz->TV_P) || etaz->TV_P < 0.001));
+  colour("PRO_P", !(etaz->PRO_P == etaz->ETAZ_PS || groupAreaIs(etaz->PRO_P) || etaz->PRO_P < 0.001));
+  colour("ETAZ_PS", group && area != etaz->ETAZ_PS);
   if (etaz->MaModrouBarvu()) etaz->BylEditovan = true;
 }
 
@@ -827,7 +826,11 @@ void ColoursOfPlanting(TZalesneni* z, bool& conflict) {
 void ColoursOfSpecies(TDrevina* d, bool& conflict) {
   d->EnsureVlastnosti();
   if (!d->GetMamodrouBarvuVZasobach()) {
-    const char* entered = StockCell(d->StoredZpZadZas());
+    // Only the low seven bits of the stored code name the entered value.
+    int32_t code = 0;
+    if (!rtl::TryStrToInt(rtl::Trim(d->ZPZADZAS), code)) code = 0;
+    code &= 0x7F;
+    const char* entered = StockCell(code <= DleKrZak ? static_cast<TZpZadZas>(code) : dleZast);
     d->SetUklBarva(entered, clAqua);
     for (const char* cell : kStockCells)
       if (std::string(cell) != entered && d->GetUklBarva(cell) == clAqua) conflict = true;

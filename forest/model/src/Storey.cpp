@@ -104,13 +104,6 @@ TManagementSetProposals* ManagementSetProposals(TOwnerEntity* ciselNerion) {
 void SetStoreyConversionHooks(TStoreyConversionHooks hooks) { g_storeyHooks = std::move(hooks); }
 const TStoreyConversionHooks& StoreyConversionHooks() { return g_storeyHooks; }
 
-std::string TEtaz::GetODVOZ_TEZzHS() {
-  return g_storeyHooks.ODVOZ_TEZzHS ? g_storeyHooks.ODVOZ_TEZzHS(*this) : std::string();
-}
-
-bool TEtaz::CheckHSInCiselnik() {
-  return g_storeyHooks.CheckHSInCiselnik ? g_storeyHooks.CheckHSInCiselnik(*this) : true;
-}
 
 // ---------------------------------------------------------------- codes
 

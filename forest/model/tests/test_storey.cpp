@@ -6,6 +6,7 @@
 
 #include "CiselNerionDouble.h"
 #include "CodeListDouble.h"
+#include "ManagementSetListDouble.h"
 #include "PlanTestSupport.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -190,13 +191,14 @@ TEST_F(StoreyLevel, ExtractionCode) {
   EXPECT_EQ(e->GetODVOZ_TEZ(), "I");
   grp->SetNPR_KOD("");
 
-  // With the switch on the conversion program's code is read.
+  // With the switch on the code of the management set is read: deductive
+  // without a management-set list.
   ModelSwitches().ODVOZ_TEZzHS = true;
-  EXPECT_EQ(e->GetODVOZ_TEZ(), "");
+  EXPECT_EQ(e->GetODVOZ_TEZ(), "D");
   SetStoreyConversionHooks({[](TEtaz& s) { return "H" + std::to_string(s.HS); }, nullptr});
   e->HS = 25;
   EXPECT_EQ(e->GetODVOZ_TEZ(), "H25");
-  EXPECT_TRUE(e->CheckHSInCiselnik());  // no hook: felling allowed
+  EXPECT_TRUE(e->CheckHSInCiselnik());  // no list: felling allowed
 }
 
 TEST_F(StoreyLevel, UrgencyForPlansOfCare) {
@@ -481,3 +483,29 @@ TEST_F(StoreyLevel, RemovedRowsAndLazySets) {
 }
 
 }  // namespace
+
+TEST_F(StoreyLevel, FellingKindAndFellingUnder80FromTheManagementSetList) {
+  TManagementSetListDouble sets;
+  // Without a list: deductive felling, felling allowed.
+  e->HS = 25;
+  EXPECT_EQ(e->GetODVOZ_TEZzHS(), "D");
+  EXPECT_TRUE(e->CheckHSInCiselnik());
+
+  sets.Install(lhc.get(), lists);
+  TManagementSetListRow* row = sets.AddRow(25);
+  row->ODVOZ_TEZ = "I";
+  row->PovolenaTezbaPod80DleObmyti = "N";
+  sets.AddRow(26)->ODVOZ_TEZ = "D";
+  EXPECT_EQ(e->GetODVOZ_TEZzHS(), "I");
+  EXPECT_EQ(sets.GetAktualniPrvek(), row);
+  EXPECT_FALSE(e->CheckHSInCiselnik());
+  ModelSwitches().ODVOZ_TEZzHS = true;
+  EXPECT_EQ(e->GetPropValue("ODVOZ_TEZ"), "I");
+
+  // A management set missing from the list: no current row.
+  e->HS = 99;
+  EXPECT_EQ(e->GetODVOZ_TEZzHS(), "D");
+  EXPECT_TRUE(e->CheckHSInCiselnik());
+  EXPECT_EQ(sets.GetAktualniPrvek(), nullptr);
+  lists.members_.clear();
+}

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
 
@@ -95,6 +96,33 @@ int32_t SpeciesGroup(std::string_view code) {
   const TSpeciesEntry* e = FindSpecies(code);
   return e ? e->group : 14;
 }
+
+void NormalizeDrevinaZkratka(std::string& zkratka) {
+  std::string result;
+  for (char c : zkratka) {
+    if (result.size() == 3) break;
+    if (c == ' ') continue;
+    UpCaseAsciiChar(c);
+    result += c;
+  }
+  if (result.size() == 2) result += ' ';
+  if (result.size() < 3) rtl::ShowMessage("Chybné zadání dřeviny");
+  zkratka = result;
+}
+
+namespace {
+
+std::string NormalizedFirstThree(std::string_view zkratka) {
+  std::string code(zkratka.substr(0, 3));
+  NormalizeDrevinaZkratka(code);
+  return code;
+}
+
+}  // namespace
+
+int32_t IndexOfDrevinaZkratka(std::string_view zkratka) { return SpeciesIndex(NormalizedFirstThree(zkratka)); }
+
+int32_t DrevinaSkupinaZTabulky(std::string_view zkratka) { return SpeciesGroup(NormalizedFirstThree(zkratka)); }
 
 TAdmixtureClass AdmixtureClass(std::string_view code) {
   const TSpeciesEntry* e = FindSpecies(code);

@@ -75,6 +75,7 @@ std::string ReplaceText(const std::string& text, const std::string& oldText, con
 std::string RemoveSpaces(const std::string& text);
 // The letters a to z made upper case; every other byte, accented letters
 // included, unchanged (alias names are compared this way).
+void UpCaseAsciiChar(char& ch);
 std::string UpperCaseAscii(const std::string& text);
 inline std::string AsciiUpperCase(const std::string& text) { return UpperCaseAscii(text); }
 std::string RemoveSpacesOrZero(const std::string& text);

@@ -535,8 +535,11 @@ class TOddeleni : public TLesniSlozenyPrvek {
   // compartment gets the placeholder "-".
   void InitAktualniPrvky();
   // Frees the zero codes from the protection lists of every area element of
-  // every stand (DivisionProtectionCodes.cpp).
+  // every stand (DivisionAreaElements.cpp).
   void SmazNulovaCislaOchrany();
+  // Every stand group, unstocked land and other land of every stand gets its
+  // cadastral-parcel set with at least one part (other areas are left alone).
+  void DoplnCastiParcel();
   // The vegetation zone (first digit of SLT) and the SLT of the largest area.
   int32_t PredominantLVS();
   std::string PredominantSLT();

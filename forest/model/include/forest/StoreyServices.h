@@ -2,15 +2,18 @@
 // What a storey asks of the programs around the forest model:
 // - the intervention that the management-set table of the unit's code-list
 //   container proposes (the container implements TManagementSetProposals);
-// - two operations of the conversion program's upgrade steps, installed by
-//   that program as hooks: the extraction code derived from the management
-//   set, and whether the management set allows felling under 80 years.
+// - two operations of the conversion program's upgrade steps: the extraction
+//   code derived from the management set, and whether the management set
+//   allows felling under 80 years. Their own bodies read the management-set
+//   list of the unit's code-list container (StoreyManagementSets.cpp); a
+//   program or a test may install other bodies as hooks.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class TEtaz;
 class TOwnerEntity;
+class TElement;
 
 class TManagementSetProposals {
  public:
@@ -31,6 +34,11 @@ struct TStoreyConversionHooks {
   std::function<bool(TEtaz&)> CheckHSInCiselnik;
 };
 
-// Installs the hooks (empty ones: no extraction code, and felling allowed).
+// Installs the hooks; an empty hook stands for the storey's own body.
 void SetStoreyConversionHooks(TStoreyConversionHooks hooks);
 const TStoreyConversionHooks& StoreyConversionHooks();
+
+// The row of the storey's HS (CISLO_HS) in the management-set list of the
+// unit's code-list container, made the list's current element (none when
+// the HS has no row); nullptr without a row or a list.
+TElement* ManagementSetRowOfHS(TEtaz& storey);

@@ -18,6 +18,17 @@ int32_t SpeciesIndex(std::string_view code);
 // Species group 0..13 of the normalised code; 14 when missing.
 int32_t SpeciesGroup(std::string_view code);
 
+// The species table under the names of the division steps and the
+// management-set routines. NormalizeDrevinaZkratka takes characters in
+// order, skipping blanks and upper-casing a..z, until three are taken; a
+// two-character result gets a trailing blank, a shorter one shows "Chybné
+// zadání dřeviny" (and is kept). The lookups normalise the first three
+// characters so, message included, and give the position 1..82 (83 when
+// missing) and the species group 0..13 (14 when missing).
+void NormalizeDrevinaZkratka(std::string& zkratka);
+int32_t IndexOfDrevinaZkratka(std::string_view zkratka);
+int32_t DrevinaSkupinaZTabulky(std::string_view zkratka);
+
 // How a small share of a species changes its thinning percentage.
 enum class TAdmixtureClass { DividedByThree, Halved, Doubled, Unchanged };
 TAdmixtureClass AdmixtureClass(std::string_view code);

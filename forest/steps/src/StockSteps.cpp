@@ -1,0 +1,183 @@
+// Stock and felling repair steps.
+#include <cmath>
+#include <string>
+
+#include "framework/Utilities.h"
+#include "steps/DivisionSteps.h"
+#include "steps/StepWalk.h"
+
+using steps::Items;
+using steps::RoundInt;
+
+namespace {
+
+template <class Test>
+void ClearThinningVolumes(TOddeleni& division, Test test) {
+  steps::ForEachGroup(division, [&](TPorost& stand, TPorostniSkupina& group) {
+    for (TEtaz* storey : Items<TEtaz>(group.GetEtazMN()))
+      if (storey->GetODVOZ_TEZ() == "D" && test(stand, *storey)) storey->VynulujTVDrevin();
+  });
+}
+
+bool OutsideBirdAreas(TPorost& stand) {
+  const std::string statuses = stand.GetZvlStMN()->GetZvlStVcetnePrekryvu();
+  return statuses.find("55") == std::string::npos && statuses.find("56") == std::string::npos;
+}
+
+void ReduceStocks(TOddeleni& division, double sm, double jd, double bo, double bk) {
+  steps::ForEachSpeciesRow(division, [&](TEtaz&, TDrevina& row) {
+    const std::string code = RemoveSpaces(row.DR_ZKR);
+    double f = 0;
+    if (code == "SM") f = sm;
+    else if (code == "JD") f = jd;
+    else if (code == "BO") f = bo;
+    else if (code == "BK") f = bk;
+    else return;
+    row.DR_ZAS_HA = RoundInt(row.DR_ZAS_HA * f);
+    row.DR_ZAS_CEL = RoundInt(row.DR_ZAS_CEL * f);
+  });
+}
+
+// The storeys whose ETAZ_PS differs from their group's area at 3 decimals.
+template <class F>
+void ForEachPartialStorey(TOddeleni& division, F&& visit) {
+  steps::ForEachGroup(division, [&](TPorost&, TPorostniSkupina& group) {
+    const double area = group.GetPlocha();
+    for (TEtaz* storey : Items<TEtaz>(group.GetEtazMN()))
+      if (!SameFloat(3, storey->ETAZ_PS, area)) visit(group, *storey, area);
+  });
+}
+
+// A divisor that would write an infinite or undefined value into the data.
+bool NoDivisor(double value) { return value == 0; }
+
+}  // namespace
+
+void SmazKubikyProbirek(TOddeleni& division) {
+  ClearThinningVolumes(division, [](TPorost&, TEtaz&) { return true; });
+}
+
+void SmazKubikyProbirekMimoPtaciOblasti(TOddeleni& division) {
+  ClearThinningVolumes(division, [](TPorost& stand, TEtaz&) { return OutsideBirdAreas(stand); });
+}
+
+void SmazKubikyProbirekMimo7a56(TOddeleni& division) {
+  ClearThinningVolumes(division, [](TPorost& stand, TEtaz&) {
+    TZvlStMN* statuses = stand.GetZvlStMN();
+    return !(statuses->HasPrvekPodleHodnotyProperty("ZVL_STATUT", "7") &&
+             statuses->HasPrvekPodleHodnotyProperty("ZVL_STATUT", "56"));
+  });
+}
+
+void SmazKubikyProbirekKdyzProcentoTO(TOddeleni& division) {
+  ClearThinningVolumes(division,
+                       [](TPorost& stand, TEtaz& storey) { return OutsideBirdAreas(stand) && storey.GetPROC_HS() > 0; });
+}
+
+void SmazKubikyProbirekNad40(TOddeleni& division) {
+  ClearThinningVolumes(division, [](TPorost& stand, TEtaz& storey) { return OutsideBirdAreas(stand) && storey.VEK > 40; });
+}
+
+void UpravPlochyVychZasahu(TOddeleni& division) {
+  steps::ForEachGroup(division, [](TPorost&, TPorostniSkupina& group) {
+    std::vector<TEtaz*> storeys = Items<TEtaz>(group.GetEtazMN());
+    if (storeys.size() < 2) return;
+    for (TEtaz* storey : storeys) {
+      if (storey->EtVedle == "A") continue;
+      if (SameFloat(5, storey->PRO_P, storey->ETAZ_PS)) storey->PRO_P = storey->ZAKM / 10.0 * storey->ETAZ_PS;
+      if (SameFloat(5, storey->TV_P, storey->ETAZ_PS)) storey->TV_P = storey->ZAKM / 10.0 * storey->ETAZ_PS;
+    }
+  });
+}
+
+void Smaz0TO_NAL(TOddeleni& division) {
+  steps::ForEachStorey(division, [](TPorostniSkupina&, TEtaz& storey) {
+    if (storey.TO_NAL == "0") storey.TO_NAL.clear();
+  });
+}
+
+void SnizZasobyZona2AB(TOddeleni& division) { ReduceStocks(division, 0.6, 0.1, 0.4, 0.2); }
+void SnizZasobyZona2C(TOddeleni& division) { ReduceStocks(division, 0.8, 0.1, 0.4, 0.3); }
+
+void PrepoctiETAZ_PP(TOddeleni& division) {
+  steps::ForEachGroup(division, [](TPorost&, TPorostniSkupina& group) { group.ComputeETAZ_PP(); });
+}
+
+void PrepoctiZasobuNaHa(TOddeleni& division) {
+  ForEachPartialStorey(division, [](TPorostniSkupina&, TEtaz& storey, double) {
+    if (NoDivisor(storey.ETAZ_PS)) return;
+    for (TDrevina* row : Items<TDrevina>(storey.GetDrevinaMN())) row->DR_ZAS_HA = RoundInt(row->DR_ZAS_CEL / storey.ETAZ_PS);
+  });
+}
+
+void PrepoctiCelkovouZasobu(TOddeleni& division) {
+  ForEachPartialStorey(division, [](TPorostniSkupina&, TEtaz& storey, double) {
+    for (TDrevina* row : Items<TDrevina>(storey.GetDrevinaMN())) row->DR_ZAS_CEL = RoundInt(row->DR_ZAS_HA * storey.ETAZ_PS);
+  });
+}
+
+void VypoctiPodil_EtAEtaz_PS(TOddeleni& division) {
+  ForEachPartialStorey(division, [](TPorostniSkupina&, TEtaz& storey, double area) {
+    if (storey.GetUklBarva("PODIL_ET") != steps::kColourEntered) {
+      if (!NoDivisor(area)) storey.PODIL_ET = RoundInt(storey.ETAZ_PS / area * 100);
+    } else if (storey.GetUklBarva("ETAZ_PS") != steps::kColourEntered) {
+      storey.ETAZ_PS = RoundInt(area * storey.PODIL_ET) / 100.0;
+    }
+  });
+}
+
+void PrepoctiZakmeneniAZasobuNaHa(TOddeleni& division) {
+  steps::ForEachGroup(division, [](TPorost&, TPorostniSkupina& group) {
+    const double area = group.GetPlocha();
+    for (TEtaz* storey : Items<TEtaz>(group.GetEtazMN())) {
+      if (SameFloat(3, storey->ETAZ_PS, area) || NoDivisor(storey->ETAZ_PS) || NoDivisor(area)) continue;
+      storey->PODIL_ET = RoundInt(storey->ETAZ_PS / area * 100);
+      storey->ZAKM = RoundInt(area * storey->ZAKM / storey->ETAZ_PS);
+      for (TDrevina* row : Items<TDrevina>(storey->GetDrevinaMN()))
+        row->DR_ZAS_HA = RoundInt(row->DR_ZAS_CEL / storey->ETAZ_PS);
+      if (storey->GetEtaz_ZAS_CELK() == 0 && storey->ZAKM > 10) storey->ZAKM = 10;
+    }
+    group.ComputeETAZ_PP();
+  });
+}
+
+void PrepoctiPodilACelkovouZasobu(TOddeleni& division) {
+  steps::ForEachGroup(division, [](TPorost&, TPorostniSkupina& group) {
+    const double area = group.GetPlocha();
+    for (TEtaz* storey : Items<TEtaz>(group.GetEtazMN())) {
+      if (SameFloat(3, storey->ETAZ_PS, area) || NoDivisor(area)) continue;
+      storey->PODIL_ET = RoundInt(storey->ETAZ_PS / area * 100);
+      for (TDrevina* row : Items<TDrevina>(storey->GetDrevinaMN()))
+        row->DR_ZAS_CEL = RoundInt(row->DR_ZAS_HA * storey->ETAZ_PS);
+    }
+    group.ComputeETAZ_PP();
+  });
+}
+
+void UpravTezbyCelychSkupin(TOddeleni& division) {
+  steps::ForEachStorey(division, [](TPorostniSkupina& group, TEtaz& storey) {
+    const double area = group.GetPlocha();
+    auto snap = [&](double& x) {
+      if (x <= 0.001 || std::fabs(x - area) <= 0.001) return false;
+      // Areas are held to thousandths: the distance is counted in them.
+      const int32_t d = RoundInt((x - area) * 1000);
+      const bool near = (d > 0 && d < 31) || (d < 0 && -d < 11);
+      if (near) x = area;
+      return near;
+    };
+    snap(storey.TV_P);
+    if (snap(storey.TO_P))
+      for (TDrevina* row : Items<TDrevina>(storey.GetDrevinaMN())) row->DR_TO = row->DR_ZAS_CEL;
+  });
+}
+
+void OpravBileKubikyTezeb(TOddeleni& division) {
+  steps::ForEachSpeciesRow(division, [](TEtaz& storey, TDrevina& row) {
+    if (row.GetUklBarva("DR_TO") == steps::kColourEntered) return;
+    const int32_t v = RoundInt(row.DR_ZAS_HA * storey.TO_P);
+    if (std::abs(v - row.DR_TO) > 1) {
+      row.DR_TO = v;
+      if (row.DR_TO > row.DR_ZAS_CEL) row.DR_TO = row.DR_ZAS_CEL;
+    }
+  });
+}
