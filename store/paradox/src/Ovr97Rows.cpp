@@ -52,6 +52,8 @@ class TRowKeeper {
   ~TRowKeeper() {
     for (auto& [t, mark] : marks_) {
       try {
+        // A detail follows its restored master first, then goes back to its row.
+        (void)t->IsEmpty();
         if (t->BookmarkValid(mark)) t->GotoBookmark(mark);
       } catch (const std::exception&) {
         // A row that went away stays unrestored.
@@ -337,7 +339,7 @@ void TOvr::LocateDivisionChain(int Odd, const std::string& Dil, const std::strin
 void SumStandAreas97(TOvr& Ovr, double& Plocha, double& Vymera, bool WithBezlesi) {
   Plocha = 0;
   Vymera = 0;
-  TRowKeeper keep{&Ovr.TB_SK, &Ovr.Tb_BZL};
+  TRowKeeper keep{&Ovr.TB_SK, &Ovr.TB_ETAZ, &Ovr.TB_DR, &Ovr.Tb_Poskoz, &Ovr.Tb_BZL};
   if (Ovr.TB_SK.IsEmpty()) return;
   for (Ovr.TB_SK.First(); !Ovr.TB_SK.Eof(); Ovr.TB_SK.Next()) {
     Plocha += Ovr.TB_SK.FieldByName("PSK_P").AsFloat();
