@@ -4,6 +4,7 @@
 
 #include "Ovr97Fixture.h"
 #include "Ovr98StructureSupport.h"
+#include "codelists/Ciselnik.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/StringList.h"
 #include "store/Ovr97.h"
@@ -337,4 +338,21 @@ TEST(Ovr97Division, ParseDottedPairReadsTheNumbersOfAVersionName) {
     EXPECT_EQ(first, c.first) << c.text;
     EXPECT_EQ(second, c.second) << c.text;
   }
+}
+
+TEST(Ovr97Division, TheCodeListObjectReadsTheModulesTables) {
+  Ovr97Fixture fx;
+  TOvr m;
+  m.FormCreate();
+  TCiselnik ciselnik;
+  db::TTable* untouched = ciselnik.TableByName("tb_Biotop");
+  NastavTabulkyCiselniku_db(&ciselnik, m);
+  struct Case { const char* property; db::TTable* table; };
+  const Case cases[] = {
+      {"Tb_HS", &m.TB_HS},         {"Tb_LT", &m.Tb_LT},           {"Tb_PorKtg1", &m.TB_porKTG},
+      {"tb_LeOb98", &m.Tb_leob},   {"tb_LeOb99", &m.Tb_leob},     {"tb_imise99", &m.Tb_imise},
+      {"tb_Majetky", &m.TB_Majetky}, {"TB_Mel_Drev", &m.TB_MEL_DREV}, {"TB_Zp_TEZBY", &m.Tb_ZP_TEZBY},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ciselnik.TableByName(c.property), c.table) << c.property;
+  EXPECT_EQ(ciselnik.TableByName("tb_Biotop"), untouched);
 }

@@ -4,10 +4,15 @@
 // numbers of a version file's name.
 #include <string>
 
+class TCiselnik;
 class TLHC;
 class TOddeleni;
 class TOvr;
 class TStatusControl;
+
+// Points the code-list object's tables at the module's code and
+// management-set tables; its other tables stay as they are.
+void NastavTabulkyCiselniku_db(TCiselnik* Ciselnik, TOvr& Ovr);
 
 // The unit's header from the current LHC row; "Silvarex 97" is the source
 // label unless Puv_Dat holds another.
