@@ -6,6 +6,7 @@
 #include "exchange/SqlRowCopy.h"
 #include "exchange/SqlTransferDialogs.h"
 #include "framework/QuestionWindow.h"
+#include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "ui/StdCtrls.h"
 

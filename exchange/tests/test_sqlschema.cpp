@@ -10,6 +10,7 @@
 #include "exchange/SqlUnitReader.h"
 #include "exchange/SqlUnitWriter.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/StringList.h"
 #include "ui/DBGrids.h"

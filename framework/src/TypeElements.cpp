@@ -6,6 +6,7 @@
 
 #include "framework/NerionClasses.h"
 #include "framework/PropertyAccess.h"
+#include "framework/StoredValues.h"
 #include "framework/TextFunctions.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
@@ -334,7 +335,12 @@ void TStringListElement::SetSaveToFile(const std::string& fileName) {
   rtl::WriteTextLines(fileName, lines);
 }
 
+// The names are a view of the items, which model streams and copies carry
+// as children: as a stored value the list has none, and a stored one read
+// back (files written earlier hold it) adds nothing, or every item would come
+// back a second time, empty.
 std::string TStringListElement::GetNamesString() {
+  if (ReadingStoredValues()) return std::string();
   std::string out;
   for (int i = 0; i < GetCount(); ++i) {
     if (i) out += ',';
@@ -344,6 +350,7 @@ std::string TStringListElement::GetNamesString() {
 }
 
 void TStringListElement::SetNamesString(const std::string& text) {
+  if (ReadingStoredValues()) return;
   std::string rest = text;
   for (;;) {
     std::string part, after;

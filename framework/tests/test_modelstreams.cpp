@@ -8,6 +8,7 @@
 
 #include "framework/ModelStreams.h"
 #include "framework/NerionClasses.h"
+#include "framework/TypeElements.h"
 #include "framework/World.h"
 #include "rtl/Application.h"
 #include "rtl/Files.h"
@@ -651,4 +652,40 @@ TEST_F(ModelStreams, ElementsThatNothingHoldsAreFreedAfterALoad) {
     ++count;
   }
   EXPECT_GE(count, 3);
+}
+
+TEST_F(ModelStreams, AStringListReadsBackWithItsItemsOnly) {
+  TStringListElement list;
+  list.SetNextName("jedna");
+  list.AddNameValue("dva", "2");
+  list.SetNextValue("tri");
+  auto back = RoundTrip(&list);
+  auto* read = dynamic_cast<TStringListElement*>(back.get());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetCount(), 3) << read->GetNamesString();
+  EXPECT_EQ(read->GetNames(0), "jedna");
+  EXPECT_EQ(read->GetNames(1), "dva");
+  EXPECT_EQ(read->ValueOfName("dva"), "2");
+  EXPECT_EQ(read->GetStrings(2), "tri");
+  EXPECT_EQ(dir.Read("model.qav").find("jedna,dva"), std::string::npos);
+
+  // A file that holds the names as well (as lists were written before) reads
+  // back with its items only.
+  Bytes older;
+  older.header()
+      .descriptor("TStringElement", 0, {{"Name", 10}, {"Value", 10}})
+      .i(0).i(0).lb().i(0).t("jedna").le().i(0)
+      .i(0).i(1).lb().i(0).t("dva").i(1).t("2").le().i(0)
+      .descriptor("TStringListElement", 1, {{"NamesString", 10}})
+      .i(1).i(2).lb().i(0).t("jedna,dva").le().i(1).lb().i(0).i(1).le()
+      .le();
+  std::unique_ptr<TElement> old(LoadBytes(older.s));
+  auto* oldList = dynamic_cast<TStringListElement*>(old.get());
+  ASSERT_NE(oldList, nullptr);
+  EXPECT_EQ(oldList->GetNamesString(), "jedna,dva");
+  EXPECT_EQ(oldList->ValueOfName("dva"), "2");
+
+  // A copy takes no children, and no empty items in their place.
+  std::unique_ptr<TElement> copy(CloneElement(&list));
+  EXPECT_EQ(dynamic_cast<TStringListElement*>(copy.get())->GetCount(), 0);
 }

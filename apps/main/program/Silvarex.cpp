@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/World.h"
+#include "silvarex/CommandLineDlg.h"
 #include "silvarex/MainTool.h"
 #include "ui/Forms.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
   RegisterSilvarexClasses();
+  InstallCommandLineDlg();
   SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   new TMainTool;  // the world it creates owns it
   TWorld* world = TWorld::Current();

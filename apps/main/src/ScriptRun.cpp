@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/World.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
 #include "scripting/CommandLine.h"
@@ -52,4 +53,11 @@ void AddToScriptHistory(std::vector<std::string>& history, const std::string& pa
 
 void WriteScriptHistory(rtl::TIniFile& ini, const std::vector<std::string>& history) {
   for (size_t i = 0; i < history.size(); ++i) ini.WriteString("OILFForm", std::to_string(i), history[i]);
+}
+
+void RemoveOilProgram() {
+  TWorld* world = TWorld::Current();
+  TObjectModel* model = world ? world->GetObjectModel() : nullptr;
+  if (!model) return;
+  if (TElement* program = model->FindByName("PROGRAM")) model->FreeElement(program);
 }

@@ -1,10 +1,15 @@
 // Registration of the code-list library and its part of the forest model's
 // code-list service.
+#include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
+#include "codelists/CodeSetRows.h"
 #include "codelists/CodeListLookups.h"
 #include "codelists/DatabaseClass.h"
 #include "codelists/HeightCurves.h"
 #include "codelists/ManagementSetSettings.h"
+#include "codelists/ManagementSets.h"
+#include "codelists/Owners.h"
+#include "codelists/ParkDirective.h"
 #include "codelists/PlanningTables.h"
 #include "codelists/SpeciesGroups.h"
 #include "codelists/StandLookups.h"
@@ -23,6 +28,26 @@ class TCodeListLibraryServices : public TCodeListServices {
   db::TDataSet* Table(tciselnik& ciselnik, const std::string& name) override {
     auto* full = dynamic_cast<TCiselnik*>(&ciselnik);
     return full ? full->TableByName(name) : nullptr;
+  }
+  TElement* CiselNerionMember(TOwnerEntity& ciselNerion, TCiselNerionMember member) override {
+    auto* c = dynamic_cast<TCiselNerion*>(&ciselNerion);
+    if (!c) return nullptr;
+    switch (member) {
+      case TCiselNerionMember::EnterpriseDatabase: return c->GetEnterpriseDatabase();
+      case TCiselNerionMember::Katastry: return c->GetKatastryMN();
+      case TCiselNerionMember::Majetky: return c->GetMajetkyMN();
+      case TCiselNerionMember::OLH: return c->GetOLHMN();
+      case TCiselNerionMember::OrgUr1: return c->GetOrgUr1MN();
+      case TCiselNerionMember::OrgUr2: return c->GetOrgUr2MN();
+      case TCiselNerionMember::OrgUr3: return c->GetOrgUr3MN();
+      case TCiselNerionMember::CisSCHU: return c->GetCisSCHUMN();
+      case TCiselNerionMember::VornaRSH: return c->GetVornaRSHMN();
+      case TCiselNerionMember::HospSoubory: return c->GetCisHsMN();
+      case TCiselNerionMember::LesTypPhs: return c->GetLesTypPhsMN();
+      case TCiselNerionMember::DrKtgPhs: return c->GetDrKtgPhsMN();
+      case TCiselNerionMember::HospSoubPhs: return c->GetHospSoubPhsMN();
+    }
+    return nullptr;
   }
   int32_t GetOrpOfKu(tciselnik& ciselnik, int32_t kuKod) override {
     int32_t orp = 0;
@@ -125,12 +150,16 @@ void RegisterCodeListClasses() {
   for (const TClassInfo* c : {&TCiselnik::StaticClass(), &TDatabaseClass::StaticClass(),
                               &TVirtualElement::StaticClass(), &TDatabaseMel_DrevClass::StaticClass()})
     RegisterElementClass(*c);
-  // The settings tables are read from model files of the management-set folder.
-  for (const TClassInfo* c : {&THospSoubPhsMN::StaticClass(), &THospSoubPhs::StaticClass(),
-                              &TLesTypPhsMN::StaticClass(), &TLesTypPhs::StaticClass(), &TDrKtgPhsMN::StaticClass(),
-                              &TDrKtgPhs::StaticClass(), &TSpecPodHSPhsMN::StaticClass(),
-                              &TSpecPodHSPhs::StaticClass(), &TProbirkaPhsMN::StaticClass(),
-                              &TProbirkaPhs::StaticClass()})
+  // The code sets read from model files, in the order the model streams know them.
+  for (const TClassInfo* c :
+       {&Tmajetky::StaticClass(), &TmajetkyMN::StaticClass(), &TMajPoPorostech::StaticClass(),
+        &TMajPoPorostechMN::StaticClass(), &TTransforDleMajiteleMN::StaticClass(),
+        &TTransforDleMajitele::StaticClass(), &THospSoubPhsMN::StaticClass(), &THospSoubPhs::StaticClass(),
+        &TLesTypPhsMN::StaticClass(), &TLesTypPhs::StaticClass(), &TDrKtgPhsMN::StaticClass(),
+        &TDrKtgPhs::StaticClass(), &TSpecPodHSPhsMN::StaticClass(), &TSpecPodHSPhs::StaticClass(),
+        &TProbirkaPhsMN::StaticClass(), &TProbirkaPhs::StaticClass(), &TVornaRSHMN::StaticClass(),
+        &TVornaRSH::StaticClass(), &TCisHsMN::StaticClass(), &TCisHs::StaticClass(), &TVybTextMN::StaticClass(),
+        &TVybText::StaticClass(), &TPoznNmdDto::StaticClass(), &TOLH::StaticClass(), &TOLHMN::StaticClass()})
     RegisterElementClass(*c);
   static TCodeListLibraryServices services;
   SetCodeListServices(&services);

@@ -33,3 +33,6 @@ std::vector<std::string> ReadScriptHistory(const rtl::TIniFile& ini);
 void AddToScriptHistory(std::vector<std::string>& history, const std::string& path);
 // Writes the history as keys "0", "1" ... of "OILFForm" in list order.
 void WriteScriptHistory(rtl::TIniFile& ini, const std::vector<std::string>& history);
+
+// Removes the element "PROGRAM" from the world's object model and frees it.
+void RemoveOilProgram();

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "silvarex/SyntaxFindDialog.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+
+class SyntaxFind : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    dialog = std::make_unique<TSyntaxFindDialog>();
+  }
+  std::unique_ptr<TSyntaxFindDialog> dialog;
+};
+
+TEST_F(SyntaxFind, KeepsItsHeightAndAMinimumWidth) {
+  EXPECT_EQ(dialog->Caption(), "Find or replace text");
+  EXPECT_EQ(dialog->BorderStyle(), TFormBorderStyle::bsSizeToolWin);
+  dialog->SetBounds(0, 0, 300, 500);
+  EXPECT_EQ(dialog->Width(), 360);
+  EXPECT_EQ(dialog->Height(), 400);
+  dialog->SetBounds(0, 0, 520, 380);
+  EXPECT_EQ(dialog->Width(), 520);
+  EXPECT_EQ(dialog->Height(), 400);
+}
+
+TEST_F(SyntaxFind, EnablesWhatTheOperationAndTheTextAllow) {
+  TSyntaxFindDialog& d = *dialog;
+  d.Activated();
+  EXPECT_FALSE(d.b_OK->Enabled());
+  EXPECT_FALSE(d.b_ReplaceAll->Enabled());
+  EXPECT_FALSE(d.NewTextComboBox->Enabled());
+  EXPECT_FALSE(d.cb_PromptOnReplace->Enabled());
+
+  d.Show();
+  ui::test::TypeText(d.FindTextComboBox, "x");
+  EXPECT_TRUE(d.b_OK->Enabled());
+  EXPECT_FALSE(d.b_ReplaceAll->Enabled());
+  ui::test::Click(d.rb_SearchReplace);
+  EXPECT_TRUE(d.b_ReplaceAll->Enabled());
+  EXPECT_TRUE(d.NewTextComboBox->Enabled());
+  EXPECT_TRUE(d.l_NewText->Enabled());
+  EXPECT_TRUE(d.cb_PromptOnReplace->Enabled());
+
+  ui::test::Click(d.cb_RegularExpression);
+  for (TControl* c : {static_cast<TControl*>(d.cb_SpaceCompression), static_cast<TControl*>(d.cb_WholeWords),
+                      static_cast<TControl*>(d.rb_Forward), static_cast<TControl*>(d.rb_Backward)})
+    EXPECT_FALSE(c->Enabled()) << c->Name();
+  EXPECT_TRUE(d.cb_MatchCase->Enabled());
+  ui::test::Click(d.cb_RegularExpression);
+  EXPECT_TRUE(d.cb_WholeWords->Enabled());
+  EXPECT_TRUE(d.rb_Backward->Enabled());
+  d.CloseWithoutHandlers();
+}
+
+TEST_F(SyntaxFind, OptionsFollowTheBoxes) {
+  TSyntaxFindDialog& d = *dialog;
+  // Defaults: forward, global, from the home position.
+  EXPECT_EQ(d.SearchOptions(), TSearchOptions(ssoEntireScope));
+  const struct {
+    TWinControl* box;
+    TSearchOptions option;
+  } cases[] = {
+      {d.cb_MatchCase, ssoMatchCase},         {d.cb_WholeWords, ssoWholeWord},
+      {d.cb_IgnoreNonSpacing, ssoIgnoreNonSpacing}, {d.cb_SpaceCompression, ssoSpaceCompress},
+      {d.cb_RegularExpression, ssoRegExpr},   {d.cb_PromptOnReplace, ssoPrompt},
+  };
+  for (const auto& c : cases) {
+    auto* box = dynamic_cast<TCheckBox*>(c.box);
+    box->SetChecked(true);
+    EXPECT_EQ(d.SearchOptions(), c.option | ssoEntireScope) << box->Caption();
+    box->SetChecked(false);
+  }
+  d.rb_Backward->SetChecked(true);
+  d.rb_FromCursor->SetChecked(true);
+  d.SetSelectedOnly(true);
+  EXPECT_EQ(d.SearchOptions(), TSearchOptions(ssoBackwards | ssoSelectedOnly));
+}
+
+TEST_F(SyntaxFind, TheTextFoundMovesToTheTopOfItsList) {
+  TSyntaxFindDialog& d = *dialog;
+  for (const char* text : {"beta", "alfa", "beta"}) {
+    d.SetSearchText(text);
+    ui::test::WhenModal([&](TForm*) { ui::test::Click(d.b_OK); });
+    EXPECT_EQ(d.ShowModal(), rtl::mrOk);
+  }
+  ASSERT_EQ(d.FindTextComboBox->Items().Count(), 2);
+  EXPECT_EQ(d.FindTextComboBox->Items().Strings(0), "beta");
+  EXPECT_EQ(d.FindTextComboBox->Items().Strings(1), "alfa");
+  EXPECT_EQ(d.FindTextComboBox->ItemIndex(), 0);
+  ui::test::WhenModal([&](TForm*) { ui::test::KeyDown(d.FindTextComboBox, VK_ESCAPE); });
+  EXPECT_EQ(d.ShowModal(), rtl::mrCancel);
+}

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CodeListFixture.h"
+#include "codelists/CiselNerion.h"
+#include "codelists/CodeSetRows.h"
+#include "codelists/ManagementSetSettings.h"
+#include "codelists/ManagementSets.h"
+#include "codelists/Owners.h"
+#include "codelists/ParkDirective.h"
+#include "forest/ElementSetFiles.h"
+#include "forest/StoreyServices.h"
+#include "rtl/Application.h"
+#include "framework/NerionClasses.h"
+#include "rtl/Dialogs.h"
+
+using codelists::test::F;
+using codelists::test::T;
+
+namespace {
+
+class CodeSetContainer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCodeListClasses();
+    rtl::SetUserInteraction(&responder);
+  }
+  void TearDown() override {
+    rtl::SetUserInteraction(nullptr);
+    Application().DiscardPending();
+  }
+  std::string InDir(const std::string& name) const { return dir.Path() + "\\" + name; }
+  bool Exists(const std::string& name) const { return rtl::FileExists(InDir(name)); }
+  // A settings row numbered `number` in the container's management-set matrix.
+  static void AddMatrixRow(TCiselNerion& c, int32_t number) {
+    c.GetHospSoubPhsMN()->SetNovyPrvekVzdy(std::to_string(number));
+    static_cast<THospSoubPhs*>(c.GetHospSoubPhsMN()->GetAktualniPrvek())->CisRad1 = number;
+  }
+  static std::string MatrixNumbers(TCiselNerion& c) {
+    std::string out;
+    if (!c.GetHospSoubPhsMN()) return "none";
+    for (TElement* e : c.GetHospSoubPhsMN()->Prvky()) out += std::to_string(static_cast<THospSoubPhs*>(e)->CisRad1);
+    return out;
+  }
+
+  rtl::test::TempDir dir;
+  rtl::TScriptedResponder responder;
+};
+
+}  // namespace
+
+TEST_F(CodeSetContainer, ANewContainerHoldsItsSixteenEmptyMembersInOrder) {
+  TCiselNerion c;
+  std::vector<std::pair<std::string, std::string>> children;
+  for (TElement* e : c.Items())
+    children.emplace_back(e->ClassType().Name, e->GetName() == e->ClassType().Name ? "" : e->GetName());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"THospSoubPhsMN", ""}, {"TLesTypPhsMN", ""}, {"TDrKtgPhsMN", ""},   {"TSpecPodHSPhsMN", ""},
+      {"TProbirkaPhsMN", ""}, {"TVornaRSHMN", ""},  {"TCisHsMN", ""},      {"TMZDHospSoubMN", ""},
+      {"TOrgUrMN", "OrgUr1MN"}, {"TOrgUrMN", "OrgUr2MN"}, {"TOrgUrMN", "OrgUr3MN"}, {"TCisSCHUMN", "CisSCHUMN"},
+      {"TOLHMN", ""},         {"TKodPopisMN", "katastryMN"}, {"TmajetkyMN", ""}, {"TTypRozhodnutiMN", ""}};
+  EXPECT_EQ(children, expected);
+  for (TElement* e : c.Items()) EXPECT_EQ(static_cast<TLesniMnozina*>(e)->GetPocetPrvku(), 0);
+  EXPECT_EQ(c.GetOLHMN(), c.Items()[12]);
+  EXPECT_TRUE(c.GetDrKtgPhsMN()->GetKTGaZvlStDohromady());
+  EXPECT_EQ(c.GetEnterpriseDatabase(), nullptr);
+  // Prefixes of the members' rows.
+  c.GetOrgUr2MN()->SetNovyPrvek("5");
+  c.GetKatastryMN()->SetNovyPrvek("7");
+  c.GetOLHMN()->SetNovyPrvek("1");
+  EXPECT_EQ(c.GetOrgUr2MN()->GetAktualniPrvek()->GetName(), "OrgUr 5");
+  EXPECT_EQ(c.GetKatastryMN()->GetAktualniPrvek()->GetName(), "KodPop 7");
+  EXPECT_EQ(c.GetOLHMN()->GetAktualniPrvek()->GetName(), "CiOLH 1");
+}
+
+TEST_F(CodeSetContainer, TheFiveCachesRotateTwoBackupsAndReloadReplacesTheMembers) {
+  TCiselNerion c;
+  AddMatrixRow(c, 1);
+  c.SavePhsCaches(dir.Path());
+  AddMatrixRow(c, 2);
+  c.SavePhsCaches(dir.Path());
+  AddMatrixRow(c, 3);
+  c.SavePhsCaches(dir.Path());
+  AddMatrixRow(c, 4);
+  c.SavePhsCaches(dir.Path());
+  for (const char* stem : {"HsPhs", "LTPhs", "DrKtgPhs", "SpecPPhs", "CisHsPhs"}) {
+    EXPECT_TRUE(Exists(std::string(stem) + ".QAV")) << stem;
+    EXPECT_TRUE(Exists(std::string(stem) + "1.QAV")) << stem;
+    EXPECT_TRUE(Exists(std::string(stem) + "2.QAV")) << stem;
+    EXPECT_FALSE(Exists(std::string(stem) + "3.QAV")) << stem;
+  }
+  std::unique_ptr<TOwnerEntity> oldest(LoadQavFile(InDir("HsPhs2.QAV"), true));
+  ASSERT_NE(dynamic_cast<THospSoubPhsMN*>(oldest.get()), nullptr);
+  EXPECT_EQ(static_cast<THospSoubPhsMN*>(oldest.get())->GetPocetPrvku(), 2);  // the first save was dropped
+
+  TCiselNerion other;
+  other.LoadSetsFromDir(dir.Path(), true);
+  EXPECT_EQ(MatrixNumbers(other), "1234");
+  TLesniMnozina* first = other.GetHospSoubPhsMN();
+  other.LoadSetsFromDir(dir.Path(), true);
+  EXPECT_NE(other.GetHospSoubPhsMN(), nullptr);
+  EXPECT_EQ(MatrixNumbers(other), "1234");
+  EXPECT_EQ(other.CountOfClass(THospSoubPhsMN::StaticClass()), 1);  // replaced, not added
+  EXPECT_EQ(other.Items().size(), 16u);
+  (void)first;
+  EXPECT_TRUE(responder.Shown.empty());
+}
+
+TEST_F(CodeSetContainer, MissingFilesLeaveMembersAbsentAndAreNoFailure) {
+  TCiselNerion c;
+  c.LoadSetsFromDir(dir.Path(), false);
+  EXPECT_EQ(c.GetHospSoubPhsMN(), nullptr);
+  EXPECT_EQ(c.GetCisHsMN(), nullptr);
+  EXPECT_EQ(c.Items().size(), 11u);
+  EXPECT_TRUE(responder.Shown.empty());
+  c.LoadSetsFromDir(dir.Path(), true);
+  EXPECT_EQ(responder.Shown.size(), 5u);  // each missing file reported
+  // Absent members write nothing and nothing fails.
+  responder.Shown.clear();
+  c.SetPhsCache(TPhsCache::CisHs, new TCisHsMN());
+  c.SavePhsCaches(dir.Path());
+  EXPECT_TRUE(Exists("CisHsPhs.QAV"));
+  EXPECT_FALSE(Exists("HsPhs.QAV"));
+}
+
+TEST_F(CodeSetContainer, AFileThatFailedToLoadIsNotSavedOver) {
+  {
+    TCiselNerion c;
+    AddMatrixRow(c, 7);
+    c.SavePhsCaches(dir.Path());
+  }
+  const std::string good = dir.Read("HsPhs.QAV");
+  dir.Write("LTPhs.QAV", "not a model file");
+  TCiselNerion c;
+  c.LoadSetsFromDir(dir.Path(), true);
+  EXPECT_EQ(MatrixNumbers(c), "7");
+  EXPECT_EQ(c.GetLesTypPhsMN(), nullptr);
+  EXPECT_TRUE(c.PhsCacheLoadFailed(TPhsCache::LesTypPhs));
+  EXPECT_FALSE(c.PhsCacheLoadFailed(TPhsCache::HospSoubPhs));
+  responder.Shown.clear();
+  c.SavePhsCaches(dir.Path());
+  c.SavePhsCaches(dir.Path());
+  ASSERT_EQ(responder.Shown.size(), 2u);
+  EXPECT_EQ(responder.Shown[0], "Soubor LTPhs.QAV nebyl uložen, protože se při načtení nepodařilo jej přečíst.");
+  EXPECT_EQ(dir.Read("LTPhs.QAV"), "not a model file");
+  EXPECT_FALSE(Exists("LTPhs1.QAV"));
+  EXPECT_TRUE(Exists("HsPhs2.QAV"));  // the others are saved as usual
+
+  // A file of another set class is a failure too.
+  dir.Write("SpecPPhs.QAV", dir.Read("HsPhs.QAV"));
+  responder.Shown.clear();
+  c.LoadSetsFromDir(dir.Path(), true);
+  EXPECT_EQ(c.GetSpecPodHSPhsMN(), nullptr);
+  EXPECT_TRUE(c.PhsCacheLoadFailed(TPhsCache::SpecPodHSPhs));
+
+  // A new set put into the member clears the mark; it is then saved.
+  c.SetPhsCache(TPhsCache::LesTypPhs, new TLesTypPhsMN());
+  EXPECT_FALSE(c.PhsCacheLoadFailed(TPhsCache::LesTypPhs));
+  responder.Shown.clear();
+  c.SavePhsCaches(dir.Path());
+  EXPECT_EQ(responder.Shown.size(), 1u);  // only SpecPPhs is kept
+  EXPECT_NE(dir.Read("LTPhs.QAV"), "not a model file");
+  EXPECT_EQ(dir.Read("LTPhs1.QAV"), "not a model file");
+  (void)good;
+}
+
+TEST_F(CodeSetContainer, ProposedInterventionComesFromTheManagementSet) {
+  TCiselNerion c;
+  TManagementSetProposals* proposals = ManagementSetProposals(&c);
+  ASSERT_NE(proposals, nullptr);
+  EXPECT_EQ(proposals->GetZasahDlePHS(13, 40), "neni soubor");
+  c.GetCisHsMN()->SetNovyPrvek("13");
+  auto* set = static_cast<TCisHs*>(c.GetCisHsMN()->GetAktualniPrvek());
+  set->CISLO_HS = 13;
+  set->POC_PROB = 30;
+  EXPECT_EQ(proposals->GetZasahDlePHS(13, 40), "v10");
+  EXPECT_EQ(proposals->GetZasahDlePHS(12, 40), "neni soubor");
+}
+
+TEST_F(CodeSetContainer, TheModelServiceHandsOutTheMembers) {
+  TCiselNerion c;
+  EXPECT_EQ(CiselNerionMember(&c, TCiselNerionMember::OLH), c.GetOLHMN());
+  EXPECT_EQ(CiselNerionMember(&c, TCiselNerionMember::HospSoubory), c.GetCisHsMN());
+  EXPECT_EQ(CiselNerionMember(&c, TCiselNerionMember::Katastry), c.GetKatastryMN());
+  EXPECT_EQ(CiselNerionMember(&c, TCiselNerionMember::OrgUr3), c.GetOrgUr3MN());
+  EXPECT_EQ(LesTypPhsTable(&c), c.GetLesTypPhsMN());
+  EXPECT_EQ(DrKtgPhsTable(&c), c.GetDrKtgPhsMN());
+  EXPECT_EQ(HospSoubPhsTable(&c), c.GetHospSoubPhsMN());
+  EXPECT_EQ(ParkDirectiveRows(&c), c.GetVornaRSHMN());
+  EXPECT_EQ(EnterpriseLookups(&c), nullptr);
+}
+
+TEST_F(CodeSetContainer, OwnerSetOfThePrintingProgram) {
+  TCiselNerion c;
+  TmajetkyMN* first = c.GetMajetkyMN();
+  auto* built = new TmajetkyMN();
+  c.SetMajetkyMN(built);
+  EXPECT_EQ(c.GetMajetkyMN(), built);
+  EXPECT_GE(c.IndexOf(first), 0);  // the previous set stays a child
+  EXPECT_EQ(c.Items().size(), 17u);
+  c.SetMajetkyMN(built);
+  EXPECT_EQ(c.Items().size(), 17u);
+}
+
+TEST_F(CodeSetContainer, RowsReadTheirUnitCodeAndTheUniqueType) {
+  TTypRozhodnuti type;
+  type.Typ_Dokum = "R";
+  type.Kod = " 1 2 ";
+  EXPECT_EQ(type.GetPropValue("JedinecnyTyp"), "R12");
+  TOrgUr unit;
+  EXPECT_EQ(unit.GetPropInteger("LHC_KOD"), -1);
+  const TPropInfo* lhc = TOLH::StaticClass().FindProp("LHC_KOD");
+  ASSERT_NE(lhc, nullptr);
+  EXPECT_FALSE(lhc->IsStoredFor(unit));
+}
+
+TEST_F(CodeSetContainer, PresetTextsLoadOnlyWithTheRemarksFile) {
+  {
+    TPoznNmdDto texts;
+    texts.GetVybNMDMN()->SetNovyPrvekVzdy("1");
+    texts.GetVybDTOMN()->SetNovyPrvekVzdy("1");
+    texts.SaveToDir(dir.Path());
+    texts.SaveToDir(dir.Path());
+    texts.SaveToDir(dir.Path());
+  }
+  EXPECT_TRUE(Exists("VybPozn1.QAV"));
+  EXPECT_FALSE(Exists("VybPozn2.QAV"));  // one backup
+  rtl::DeleteFile(InDir("VybPozn.QAV"));
+  TPoznNmdDto texts;
+  texts.Load(dir.Path());
+  ASSERT_EQ(texts.Items().size(), 3u);
+  EXPECT_EQ(texts.GetVybNMDMN()->GetPocetPrvku(), 0);
+  EXPECT_EQ(texts.GetVybDTOMN()->GetPocetPrvku(), 0);
+  EXPECT_EQ(texts.Items()[0], texts.GetVybPoznMN());
+  EXPECT_TRUE(responder.Shown.empty());
+
+  TPoznNmdDto saved;
+  saved.GetVybDTOMN()->SetNovyPrvekVzdy("x");
+  saved.SaveToDir(dir.Path());
+  texts.Load(dir.Path());
+  EXPECT_EQ(texts.GetVybDTOMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(texts.Items().size(), 3u);
+}
+
+TEST_F(CodeSetContainer, DocumentTypesFromTheirTable) {
+  const std::string withAll = dir.File("CisDokum.DB");
+  codelists::test::CreateTable(withAll, {F("Typ_Dokum", db::FieldType::Alpha, 4), F("Kod"), F("Popis", db::FieldType::Alpha, 20)},
+                               0, {{T("R"), T(" 1 2 "), T("první")}, {T("R"), T(" 1 2 "), T("druhý")}, {T("S"), T("3"), T("")}});
+  TCiselNerion c;
+  LoadDocumentCodeTable(c, withAll);
+  TTypRozhodnutiMN* types = c.GetTypRozhodnutiMN();
+  ASSERT_EQ(types->GetPocetPrvku(), 2);
+  auto* first = static_cast<TTypRozhodnuti*>(types->Prvky()[0]);
+  EXPECT_EQ(first->Popis, "první");
+  EXPECT_EQ(first->GetJedinecnyTyp(), "R12");
+  EXPECT_TRUE(responder.Shown.empty());
+
+  const std::string noText = dir.File("BezPopisu.DB");
+  codelists::test::CreateTable(noText, {F("Typ_Dokum", db::FieldType::Alpha, 4), F("Kod")}, 0, {{T("T"), T("1")}});
+  LoadDocumentCodeTable(c, noText);
+  EXPECT_EQ(types->GetPocetPrvku(), 3);
+  EXPECT_EQ(static_cast<TTypRozhodnuti*>(types->Prvky()[2])->Popis, "");
+
+  const std::string noCode = dir.File("BezKodu.DB");
+  codelists::test::CreateTable(noCode, {F("Typ_Dokum", db::FieldType::Alpha, 4), F("Popis")}, 0, {{T("U"), T("x")}});
+  LoadDocumentCodeTable(c, noCode);
+  ASSERT_EQ(responder.Shown.size(), 1u);
+  EXPECT_EQ(responder.Shown[0], "Problémy v tabulce \"" + noCode + "\". Volejte horkou linku. Pkod= Krok=3");
+  EXPECT_EQ(types->GetPocetPrvku(), 3);
+}
+
+TEST_F(CodeSetContainer, ModelFileClassesAreRegisteredInOrder) {
+  for (const char* name : {"Tmajetky", "TmajetkyMN", "TMajPoPorostech", "TMajPoPorostechMN", "TTransforDleMajiteleMN",
+                           "TTransforDleMajitele", "TVornaRSHMN", "TVornaRSH", "TCisHsMN", "TCisHs", "TVybTextMN",
+                           "TVybText", "TPoznNmdDto", "TOLH", "TOLHMN"})
+    EXPECT_NE(FindElementClass(name), nullptr) << name;
+  for (const char* name : {"TKodPopis", "TOrgUr", "TCisSCHU", "TTypRozhodnuti", "TMZDHospSoub", "TKodPlocha",
+                           "TKodPlochaZAST", "TCiselNerion"})
+    EXPECT_EQ(FindElementClass(name), nullptr) << name;
+}
