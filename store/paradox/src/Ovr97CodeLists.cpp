@@ -1,5 +1,10 @@
-// The code-list object pointed at the tables of a 1997 data module.
+// The code-list object pointed at the tables of a 1997 data module, and the
+// code sets of the code-set container written into its management-set tables.
+#include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
+#include "codelists/CodeSetRows.h"
+#include "codelists/ManagementSets.h"
+#include "codelists/Owners.h"
 #include "store/Ovr97.h"
 #include "store/Ovr97Division.h"
 
@@ -24,4 +29,92 @@ void NastavTabulkyCiselniku_db(TCiselnik* Ciselnik, TOvr& Ovr) {
   };
   for (const auto& [which, table] : lazy) Ciselnik->SetTable(which, table);
   for (const auto& [which, table] : assigned) Ciselnik->SetTable(which, table);
+}
+
+namespace {
+
+// Closes the table, opens it alone and removes its rows; it stays exclusive.
+void Ovr97EmptyExclusively(db::TTable& table) {
+  table.Close();
+  table.Exclusive = true;
+  table.Open();
+  table.EmptyTable();
+}
+
+void Ovr97PutText(db::TTable& table, const char* column, const std::string& value) {
+  if (db::TField* f = table.FindField(column)) f->SetAsString(value);
+}
+
+void Ovr97PutNumber(db::TTable& table, const char* column, int32_t value) {
+  if (db::TField* f = table.FindField(column)) f->SetAsInteger(value);
+}
+
+template <class E, class F>
+void Ovr97EachRow(TLesniMnozina* set, F&& body) {
+  if (!set) return;
+  for (TElement* e : set->Prvky()) body(*static_cast<E*>(e));
+}
+
+void Ovr97SaveOrgLevel(TOrgUrMN* level, db::TTable& table) {
+  Ovr97EmptyExclusively(table);
+  Ovr97EachRow<TOrgUr>(level, [&](TOrgUr& unit) {
+    table.Append();
+    Ovr97PutText(table, "KOD", unit.Kod);
+    Ovr97PutText(table, "POPIS", unit.Popis);
+    table.Post();
+  });
+}
+
+}  // namespace
+
+void UlozCiselniky_db(TCiselNerion& Container, TOvr& Ovr) {
+  db::TTable& hs = Ovr.TB_HS;
+  Ovr97EmptyExclusively(hs);
+  Ovr97EachRow<TCisHs>(Container.GetCisHsMN(), [&](TCisHs& set) {
+    hs.Append();
+    Ovr97PutNumber(hs, "CISLO_HS", set.CISLO_HS);
+    Ovr97PutText(hs, "NAZEV_HS", set.NAZEV_HS);
+    Ovr97PutNumber(hs, "OBMYTI", set.OBMYTI);
+    Ovr97PutNumber(hs, "OBN_DOBA", set.OBN_DOBA);
+    Ovr97PutNumber(hs, "POD_MEL_DR", set.MZD);
+    hs.Post();
+  });
+  Ovr97SaveOrgLevel(Container.GetOrgUr1MN(), Ovr.TB_OrgUr1);
+  Ovr97SaveOrgLevel(Container.GetOrgUr2MN(), Ovr.TB_OrgUr2);
+
+  db::TTable& ku = Ovr.Tb_katastry;
+  Ovr97EmptyExclusively(ku);
+  Ovr97EachRow<TKodPopis>(Container.GetKatastryMN(), [&](TKodPopis& area) {
+    ku.Append();
+    Ovr97PutText(ku, "KOD", area.Kod);
+    Ovr97PutText(ku, "POPIS", area.Popis);
+    ku.Post();
+  });
+
+  db::TTable& olh = Ovr.TB_OLH;
+  Ovr97EmptyExclusively(olh);
+  int position = 0;
+  Ovr97EachRow<TOLH>(Container.GetOLHMN(), [&](TOLH& manager) {
+    olh.Append();
+    Ovr97PutText(olh, "Kod", std::to_string(position++));
+    Ovr97PutText(olh, "POPIS", manager.JMENO);
+    Ovr97PutText(olh, "ICO_RC", manager.KOD);
+    Ovr97PutText(olh, "OKR_URAD", manager.OKR_URAD);
+    Ovr97PutText(olh, "CIS_LIC", manager.CIS_LIC);
+    olh.Post();
+  });
+
+  // Owners: each code once, the first owner of it.
+  db::TTable& owners = Ovr.TB_Majetky;
+  Ovr97EmptyExclusively(owners);
+  Ovr97EachRow<Tmajetky>(Container.GetMajetkyMN(), [&](Tmajetky& owner) {
+    owners.SetKey();
+    owners.FieldByName("MAJ_KOD").SetAsString(owner.MAJ_KOD_C);
+    if (owners.GotoKey()) return;
+    owners.Append();
+    Ovr97PutText(owners, "MAJ_KOD", owner.MAJ_KOD_C);
+    Ovr97PutText(owners, "MAJ_DRUH", owner.MAJ_DRUH_C);
+    Ovr97PutText(owners, "MAJ_NAZ", owner.MAJ_NAZ_C);
+    owners.Post();
+  });
 }

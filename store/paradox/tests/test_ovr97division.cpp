@@ -4,7 +4,11 @@
 
 #include "Ovr97Fixture.h"
 #include "Ovr98StructureSupport.h"
+#include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
+#include "codelists/CodeSetRows.h"
+#include "codelists/ManagementSets.h"
+#include "codelists/Owners.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/StringList.h"
 #include "store/Ovr97.h"
@@ -355,4 +359,48 @@ TEST(Ovr97Division, TheCodeListObjectReadsTheModulesTables) {
   };
   for (const Case& c : cases) EXPECT_EQ(ciselnik.TableByName(c.property), c.table) << c.property;
   EXPECT_EQ(ciselnik.TableByName("tb_Biotop"), untouched);
+}
+
+TEST(Ovr97Division, CodeSetsWrittenTwiceLeaveOnlyTheSecond) {
+  Ovr97Fixture fx;
+  RegisterCodeListClasses();
+  TOvr m;
+  m.FormCreate();
+  auto fill = [](TCiselNerion& c, const std::string& tag) {
+    c.GetCisHsMN()->SetNovyPrvek(tag);
+    auto* hs = static_cast<TCisHs*>(c.GetCisHsMN()->GetAktualniPrvek());
+    hs->CISLO_HS = tag == "a" ? 1 : 2;
+    hs->NAZEV_HS = tag;
+    hs->MZD = 4;
+    c.GetOrgUr2MN()->SetNovyPrvek(tag);
+    static_cast<TOrgUr*>(c.GetOrgUr2MN()->GetAktualniPrvek())->Kod = tag == "a" ? "1" : "2";
+    c.GetKatastryMN()->SetNovyPrvek(tag);
+    static_cast<TKodPopis*>(c.GetKatastryMN()->GetAktualniPrvek())->Kod = tag == "a" ? "10" : "20";
+    c.GetOLHMN()->SetNovyPrvek(tag);
+    static_cast<TOLH*>(c.GetOLHMN()->GetAktualniPrvek())->JMENO = tag;
+    for (const char* name : {"1", "2"}) {
+      c.GetMajetkyMN()->SetNovyPrvekVzdy(tag + name);
+      auto* owner = static_cast<Tmajetky*>(c.GetMajetkyMN()->GetAktualniPrvek());
+      owner->MAJ_KOD_C = tag == "a" ? "5" : "6";
+      owner->MAJ_NAZ_C = tag + name;
+    }
+  };
+  TCiselNerion first, second;
+  fill(first, "a");
+  fill(second, "b");
+  UlozCiselniky_db(first, m);
+  UlozCiselniky_db(second, m);
+  auto rows = [](db::TTable& t, const char* column) {
+    std::string out;
+    for (t.First(); !t.Eof(); t.Next()) out += t.FieldByName(column).AsString() + ";";
+    return out;
+  };
+  EXPECT_EQ(rows(m.TB_HS, "NAZEV_HS"), "b;");
+  EXPECT_EQ(rows(m.TB_HS, "POD_MEL_DR"), "4;");
+  EXPECT_EQ(rows(m.TB_OrgUr1, "KOD"), "");
+  EXPECT_EQ(rows(m.TB_OrgUr2, "KOD"), "2;");
+  EXPECT_EQ(rows(m.Tb_katastry, "Kod"), "20;");
+  EXPECT_EQ(rows(m.TB_OLH, "POPIS"), "b;");
+  EXPECT_EQ(rows(m.TB_Majetky, "MAJ_NAZ"), "b1;");  // two owners, one code: the first
+  EXPECT_TRUE(m.TB_Majetky.Exclusive);
 }

@@ -4,6 +4,7 @@
 // numbers of a version file's name.
 #include <string>
 
+class TCiselNerion;
 class TCiselnik;
 class TLHC;
 class TOddeleni;
@@ -13,6 +14,10 @@ class TStatusControl;
 // Points the code-list object's tables at the module's code and
 // management-set tables; its other tables stay as they are.
 void NastavTabulkyCiselniku_db(TCiselnik* Ciselnik, TOvr& Ovr);
+
+// Replaces the rows of TAB_HS, ORGUR1, ORGUR2, KATASTRY, OLH and MAJETKY by
+// the container's sets (an owner code once); the tables stay exclusive.
+void UlozCiselniky_db(TCiselNerion& Container, TOvr& Ovr);
 
 // The unit's header from the current LHC row; "Silvarex 97" is the source
 // label unless Puv_Dat holds another.
