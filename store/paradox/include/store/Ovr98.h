@@ -111,6 +111,10 @@ class TOvr98 {
   // The forest-model options this module read (also handed to the forest model).
   TForestModelOptions ModelOptions;
 
+  // Rows the row writers could not store since the count was last cleared
+  // (each reported to the user); the division writer turns them into its result.
+  int RowWriteErrors = 0;
+
   // The storey hook: narrows the NAVRH views to the current storey; the
   // table events and the division reader call it.
   std::function<void()> StoreyHook;

@@ -28,6 +28,7 @@ class TBezlesi;
 class TJinyPozemek;
 class TOstatni;
 class TPoskozeni;
+class TDrevina;
 
 namespace db {
 class TDataSet;
@@ -104,6 +105,21 @@ void NactiRadekJinehoPozemku_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool Bez
 void UlozRadekJinehoPozemku_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool BezBarev);
 void NactiRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
+
+// ---- Species rows (DREVINA) with their thinning and final-cut rows (NAVRH)
+
+// The writer's under-bark switch, off when the program starts: while on, the
+// species writer stores stock and felling volumes under bark, with the
+// rounding remainder + 5 in STAV_ZPRAC, which the reader undoes.
+inline bool UlozitObjemyBezKury = false;
+
+// The reader turns the model's under-bark switch off while it reads, so the
+// tables always hold stored values; a species occurring on several rows of
+// the storey takes the proposal row of its own order.
+void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev);
+// Writes the DREVINA row, then the thinning and the final-cut row of the
+// species (deleted when the storey holds no thinning or final cut).
+void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev);
 
 // ---- Damage of a species (POSKOZ): VAZBA is the species row's ID; the row
 // has no ID of its own (RId 0 after reading).
