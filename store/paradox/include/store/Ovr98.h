@@ -161,6 +161,9 @@ class TOvr98 {
   void AddColumnsStareOzn();
   void AddColumnsCilHS();
   void AddColumnsFace();
+  // LHO of the unit header through a copy of LHC.DB; a failure is reported.
+  // The table stands on the row it stood on before.
+  void AddColumnLho();
   void AddColumnsPrirStan();
   void UpgradeEtazTable();
   void AddColumnProcHs();

@@ -9,6 +9,15 @@ class TOddeleni;
 class TDilec;
 class TPorost;
 class TPorostniSkupina;
+class TKategorie1;
+class TZvlSt;
+class TBezlesi;
+class TJinyPozemek;
+class TOstatni;
+class TEtaz;
+class TDrevina;
+class TPoskozeni;
+class TZalesneni;
 
 // ---- Reading
 
@@ -41,3 +50,35 @@ void NactiPolozkyDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev);
 void NactiPolozkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev);
 void NactiPozemkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev);
 void NactiEtazeSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev);
+
+// ---- Writing
+
+// Appends the division whole: its row under the current LHC row (the
+// division takes the new row's ID and VAZBA) and every element below it.
+// The handlers that give DREVINA and the thinning and final-cut views their
+// defaults are detached meanwhile and attached again on every way out.
+// Progress lines go to the box of the owning forest-unit object.
+void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev);
+// Stores the changes of a division read from the tables: edited rows are
+// rewritten, new elements appended (each takes its row's keys). An element
+// whose row cannot be found or written is reported and the rest is stored;
+// the result is true only when everything was stored, so that the caller
+// keeps the change flags otherwise. A division never stored is appended whole.
+bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev);
+
+// Append the element's row under the current row of its parent's table,
+// take the new row's keys, write it, then the element's children (only
+// children of the expected class).
+void PridejDilec_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejPorost_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejBezlesi_DB98(TBezlesi* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejSkupinu_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejJinyPozemek_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
+// The species rows' areas are apportioned first.
+void PridejEtaz_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejDrevinu_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
+void PridejZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev);

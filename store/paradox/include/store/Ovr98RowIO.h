@@ -29,6 +29,7 @@ class TJinyPozemek;
 class TOstatni;
 class TPoskozeni;
 class TDrevina;
+class TLHC;
 
 namespace db {
 class TDataSet;
@@ -125,6 +126,14 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev);
 // has no ID of its own (RId 0 after reading).
 void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
+
+// ---- The forest-unit header (LHC), on the current row of TB_LHC
+
+// Puv_Dat empty or "0" reads "Silvarex 98"; LHO is "N" unless the table has it.
+void NactiLHC_DB98(TLHC* LHC, TOvr98& Ovr98);
+// Adds LHO to an older table first; every other column the table lacks is
+// skipped, the rest written; the row is posted and written to disk.
+void UlozLHC_DB98(TLHC* LHC, TOvr98& Ovr98);
 
 // The forest-office rule: a LES_URAD from 100000 to 199999 with a six-digit
 // KU_KOD becomes 200000 + the ORP of that cadastral area; a failed or empty
