@@ -278,8 +278,9 @@ void DoplnLVS(TOddeleni& division, bool includeBlue) {
     if (e.LVS == 0) e.LVS = DominantLVSOfStand(&stand);
     if (e.LVS == 0) e.LVS = DominantLVSOfDivision(&division);
   };
-  steps::ForEachGroup(division, [&](TPorost& stand, TPorostniSkupina& group) { fill(stand, group); });
-  ForEachOpenLand(division, fill);
+  steps::ForEachStand(division, [&](TPorost& stand) {
+    steps::ForEachAreaElement(stand, false, [&](TLesniPlosnyPrvek& e) { fill(stand, e); });
+  });
 }
 
 void DoplnSLTDoBzlJp(TOddeleni& division, bool includeBlue) {
