@@ -1,0 +1,154 @@
+#pragma once
+// The printed management book, stand by stand: the arguments of one stand's
+// pages, the state of the composer while it lays them out, and the
+// operations that place the header, the stand groups, the footer and the
+// records pages, decide which pages are really printed and count every page.
+//
+// Positions are layout centimetres on a sheet 28.6 wide and 20 high,
+// converted to device pixels with halves rounded to even.
+#include <cstdint>
+#include <string>
+
+#include "rtl/Colors.h"
+
+class TCanvas;
+class TPorost;
+class TDilec;
+class TOddeleni;
+class TPorostniSkupina;
+class TSeznamStranek;
+class TBookPrintSurface;
+
+// Everything one stand's pages are printed with, in the order the book
+// dialog hands it over. PageCounter, LinePos and PageSuppressed come back.
+struct TStandPrintArgs {
+  TPorost* Stand = nullptr;
+  int32_t PageCounter = 0;           // the number of the next page
+  int32_t OnlyPage = 0;              // 0 all
+  int32_t FromPage = 0;              // 0 no lower bound
+  int32_t ToPage = 0;                // 0 no upper bound
+  TSeznamStranek* PageList = nullptr;
+  bool PrintOwner = false;
+  bool PrintMultiplicity = false;
+  bool StandInsteadOfCompartment = false;
+  bool CompartmentAndStand = false;
+  bool OnPrinter = true;
+  bool RecordsDAZ = false;
+  bool RecordsMunicipal = false;
+  int32_t PageSide = 0;              // 0..4; 5, 6 the park edition's; 99 none
+  TCanvas* Canvas = nullptr;
+  int32_t PageWidth = 0;
+  int32_t PageHeight = 0;
+  bool PrintOwnershipKind = false;
+  bool PrintOLH = false;
+  bool PrintAfforestationArea = false;
+  bool Condensed = false;
+  bool CondensedRecords = false;
+  bool PrintMeasure = false;
+  bool MultiplyMeasureAreas = false;
+  bool ZeroInImission = false;
+  bool OrgLevelsByVLS = false;
+  int32_t ThickLineWidth = 0;        // 0 the default
+  bool HideRecordsDesignation = false;
+  bool TwoSpaces = false;
+  int32_t Language = 0;              // 0 Czech, 1 German, 2 English
+  bool PrintRotation = false;
+  bool QualityInsteadOfSnags = false;
+  bool PrintSection = false;
+  bool DistrictInsteadOfSection = false;
+  bool PrintTerrainType = false;
+  bool WhiteUnderText = false;
+  TColor HeaderColour = static_cast<TColor>(0xFFFF);
+  std::string BookFontName = "Arial CE";
+  bool ColourByCategory = false;
+  double TopMarginLines = 2.0833;
+  bool FenceRecords = false;
+  bool ForestryInsteadOfDistrict = false;
+  bool RegenerationInsteadOfAfforestation = false;
+  bool SpeciesAreaInsteadOfSnags = false;
+  bool HideDivisionArea = false;
+  bool NoPageBreaks = false;
+  bool PageSuppressed = false;       // reported by ComposeStandPages
+  bool PrintOldDesignation = false;
+  bool PrintTitleDeed = false;
+  bool PrintOwnerName = false;
+  bool ThinningPerHectare = false;
+  bool PrintGeneticOrigin = false;
+  bool ShowPropertyCode = false;
+  bool PrintInternalNote = false;
+  bool PrintTargetHS = false;
+  bool PrintApproachDistance = false;
+  int32_t LinePos = 0;               // where the next stand may start; 0 a new page
+
+  // Not handed over by the dialog: the printer the pages are ended on (the
+  // program's printer object; none in the preview) and, in the preview, the
+  // screen height that bounds the page.
+  TBookPrintSurface* Printer = nullptr;
+  int32_t ScreenHeight = 0;
+};
+
+// Positions of the page for its side, in pixels (the base offset included).
+struct TBookPageGeometry {
+  int32_t X3 = 0, X4 = 0, X5 = 0, X6 = 0, X7 = 0, X8 = 0, X9 = 0, X10 = 0, X11 = 0, X12 = 0, X13 = 0, X14 = 0,
+          X15 = 0;
+  // The left and right edge of the species table, which the footer follows.
+  int32_t X26 = 0, X39 = 0;
+};
+
+struct BookPageContext {
+  TStandPrintArgs* A = nullptr;
+  TPorost* Stand = nullptr;
+  TDilec* Dilec = nullptr;
+  TOddeleni* Oddeleni = nullptr;
+  TCanvas* Canvas = nullptr;
+  int32_t PageWidthPx = 0, PageHeightPx = 0;
+
+  int32_t B = 0;  // base offset of every horizontal position
+  TBookPageGeometry G;
+  int32_t lh = 0, pad = 0, Hh = 0;
+  int32_t SmallSize = 7, ValueSize = 9, BigSize = 12, NormalSize = 9, ThickLine = 3;
+  TColor HeaderColour = clYellow;
+
+  int32_t Y = 0, Y0 = 0, PageBottom = 0, Remaining = 0;
+  bool RightPage = true;
+  bool PageSuppressed = false;
+  bool HeaderJustDrawn = false;
+  int32_t StatusLines = 2;  // h: rows the special statuses need in the header
+
+  int32_t LX(double cm) const;
+  int32_t LY(double cm) const;
+  int32_t LXR(double cm) const;
+  // A drawn page: not suppressed.
+  bool Drawing() const { return !PageSuppressed; }
+};
+
+// Prints the pages of one stand, ending its last page when that page is printed.
+void PrintStandPages(TStandPrintArgs& args);
+// Lays the pages out without ending the last one; reports PageSuppressed.
+void ComposeStandPages(TStandPrintArgs& args);
+
+void ComputePageGeometry(BookPageContext& ctx);
+// Side and suppression of page N, then the geometry for that side.
+void SetUpPage(BookPageContext& ctx, int32_t n);
+// A new printer page for a drawn page, then queued messages run.
+void EndBookPage(BookPageContext& ctx);
+void EndStandPageIfNeeded(BookPageContext& ctx);
+void BreakStandPage(BookPageContext& ctx);
+void DrawTitlePage(BookPageContext& ctx);
+void DrawFooter(BookPageContext& ctx);
+int32_t GroupHeight(BookPageContext& ctx, TPorostniSkupina* group);
+bool GroupBreaksPage(BookPageContext& ctx, TPorostniSkupina* group);
+bool GroupExceedsSpace(BookPageContext& ctx, int32_t height, TPorostniSkupina* group);
+// The header strip: Full with description, nature protection and owner's
+// name; with Continue only the positions are computed.
+void DrawStandHeader(BookPageContext& ctx, bool full, bool cont);
+
+// The blocks below the header (the stand groups and the records pages).
+void DrawStandGroupBlock(BookPageContext& ctx, TPorostniSkupina* group);
+void DrawRecordsPageDAZ(BookPageContext& ctx);
+void DrawRecordsPageMunicipal(BookPageContext& ctx);
+
+// The header's rows of special statuses: h from the stand's statuses.
+int32_t StatusLineCount(TPorost* stand);
+// Takes the special statuses the book does not print out of the loaded stand.
+void RemoveProtectionStatuses(TPorost* stand);

@@ -1,0 +1,191 @@
+#include <algorithm>
+
+#include "folimark/BookPage.h"
+#include "folimark/BookPrinter.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/CanvasText.h"
+#include "print/Canvas.h"
+#include "rtl/Application.h"
+#include "rtl/Numbers.h"
+
+namespace {
+
+int32_t BookRound(double value) { return static_cast<int32_t>(rtl::RoundHalfEven(value)); }
+
+}  // namespace
+
+int32_t BookPageContext::LX(double cm) const { return LayoutToPixelsX(PageWidthPx, cm); }
+int32_t BookPageContext::LY(double cm) const { return LayoutToPixelsY(PageHeightPx, cm); }
+int32_t BookPageContext::LXR(double cm) const { return LX(cm / 24.1 * 21); }
+
+void ComputePageGeometry(BookPageContext& ctx) {
+  const TStandPrintArgs& a = *ctx.A;
+  const bool r = ctx.RightPage;
+  const bool s = a.PrintSection || a.DistrictInsteadOfSection;
+  ctx.B = r ? ctx.LX(1.4) : ctx.LX(0.1);
+  auto P = [&](double cm) { return ctx.LX(cm) + ctx.B; };
+  TBookPageGeometry& g = ctx.G;
+  g.X3 = P(1.2);
+  g.X4 = r ? P(1.2) : P(5.1);
+  g.X5 = r ? P(3.8) : P(8.7);
+  g.X6 = r ? P(8.7) : P(12.6);
+  g.X7 = r ? P(10.9) : P(14.8);
+  g.X8 = r ? P(s ? 16.9 : 15.9) : P(s ? 20.8 : 19.8);
+  g.X9 = r ? P(s ? 14.65 : 15.15) : P(s ? 18.55 : 19.05);
+  g.X10 = P(22.3);
+  g.X11 = r ? g.X10 - ctx.LX(3.9) : P(22.3);
+  g.X12 = r ? g.X10 - ctx.LX(3.9) : P(3.1);
+  g.X13 = r ? g.X10 - ctx.LX(1.9) : P(5.1);
+  g.X14 = r ? g.X10 - ctx.LX(1.9) : P(1.2);
+  g.X15 = r ? g.X10 : P(3.1);
+  // The species table starts at 1.8 (German 1.4); genetic origin columns move it to X3.
+  g.X26 = a.PrintGeneticOrigin ? g.X3 : P(a.Language == 1 ? 1.4 : 1.8);
+  g.X39 = g.X10;
+}
+
+void SetUpPage(BookPageContext& ctx, int32_t n) {
+  const TStandPrintArgs& a = *ctx.A;
+  const bool odd = n % 2 != 0;
+  const int32_t r8 = ((n % 8) + 8) % 8;
+  bool titleBefore = false;
+  switch (a.PageSide) {
+    case 1:
+      ctx.RightPage = false;
+      ctx.PageSuppressed = odd;
+      break;
+    case 2:
+      ctx.RightPage = true;
+      ctx.PageSuppressed = !odd;
+      titleBefore = true;
+      break;
+    case 3:
+      ctx.RightPage = odd;
+      ctx.PageSuppressed = false;
+      titleBefore = true;
+      break;
+    case 4:
+      ctx.RightPage = true;
+      ctx.PageSuppressed = false;
+      break;
+    // The park edition's inner and outer pages, as its Excel book counts them.
+    case 5:
+      ctx.RightPage = r8 == 0 || r8 == 4;
+      ctx.PageSuppressed = !(r8 == 0 || r8 == 1 || r8 == 4 || r8 == 5);
+      break;
+    case 6:
+      ctx.RightPage = r8 == 2 || r8 == 6;
+      ctx.PageSuppressed = !(r8 == 2 || r8 == 3 || r8 == 6 || r8 == 7);
+      break;
+    default:  // 0, and no side chosen
+      ctx.RightPage = false;
+      ctx.PageSuppressed = false;
+      break;
+  }
+  if (titleBefore && n == 0 && a.OnPrinter && a.OnlyPage <= 0 && !a.PageList) DrawTitlePage(ctx);
+  if (a.OnlyPage > 0) ctx.PageSuppressed = n != a.OnlyPage;
+  // Pages before the first one asked for are counted but not printed.
+  if (a.FromPage > 0 && n < a.FromPage) ctx.PageSuppressed = true;
+  if (a.PageList) {
+    if (a.PageList->JenVytvoritSeznam) {
+      ctx.PageSuppressed = true;
+    } else if (a.PageList->HasCISLO(std::to_string(n))) {
+      a.PageList->NaposledTistenaStrana = n;
+    } else {
+      ctx.PageSuppressed = true;
+    }
+  }
+  ComputePageGeometry(ctx);
+}
+
+namespace {
+
+void NewPrinterPage(BookPageContext& ctx) {
+  if (ctx.A->Printer) ctx.A->Printer->NewPage();
+  Application().ProcessMessages();
+}
+
+}  // namespace
+
+void EndBookPage(BookPageContext& ctx) {
+  if (ctx.A->NoPageBreaks) return;
+  if (ctx.A->OnPrinter && !ctx.PageSuppressed) NewPrinterPage(ctx);
+}
+
+void EndStandPageIfNeeded(BookPageContext& ctx) {
+  if (!ctx.A->NoPageBreaks && ctx.A->OnPrinter) NewPrinterPage(ctx);
+}
+
+void DrawTitlePage(BookPageContext& ctx) {
+  const TStandPrintArgs& a = *ctx.A;
+  TBookPrintSurface* printer = a.Printer;
+  if (!printer) return;
+  TCanvas& c = printer->Canvas();
+  c.Font().SetName(a.BookFontName);
+  c.Font().SetCharset(EASTEUROPE_CHARSET);
+  c.Font().SetStyle(fsBold);
+  c.Font().SetSize(2 * ctx.BigSize);
+  c.Font().SetColor(clBlack);
+  c.Brush().SetStyle(bsClear);
+  const std::string title = a.Language == 2 ? "Management book" : "Hospodářská kniha";
+  TextOutCentered(&c, 0, printer->PageWidth(), (printer->PageHeight() - c.TextHeight(title)) / 2, title);
+  c.Brush().SetStyle(bsSolid);
+  // The title page is drawn whatever the next page is, so it is always ended.
+  if (!a.NoPageBreaks) NewPrinterPage(ctx);
+}
+
+void DrawFooter(BookPageContext& ctx) {
+  TCanvas& c = *ctx.Canvas;
+  c.Pen().SetStyle(psSolid);
+  c.Pen().SetWidth(ctx.ThickLine);
+  c.MoveTo(ctx.G.X26, ctx.Y);
+  c.LineTo(ctx.G.X39, ctx.Y);
+  c.Pen().SetWidth(1);
+  c.Font().SetName(ctx.A->BookFontName);
+  c.Font().SetStyle(0);
+  c.Font().SetSize(3);
+  c.Font().SetCharset(EASTEUROPE_CHARSET);
+  c.Brush().SetColor(clWhite);
+  TextOutRight(&c, ctx.G.X39, ctx.Y, "Kestrova 13");
+}
+
+int32_t GroupHeight(BookPageContext& ctx, TPorostniSkupina* group) {
+  const int32_t lh = ctx.lh;
+  int32_t height = 0;
+  if (ctx.HeaderJustDrawn) {
+    std::string text = group->PSK_TEXT + " " + group->GetPocetCastiSlovne();
+    if (ctx.A->PrintOldDesignation) text += " Pův.ozn:" + group->StareOzn;
+    height += ctx.Hh + static_cast<int32_t>(text.size() / 80) * lh - lh;
+  }
+  height += BookRound(0.8 * lh * group->ProtectionLineCount()) + 2 * lh;
+  for (TElement* e : group->GetEtazMN()->Prvky()) {
+    auto* storey = static_cast<TEtaz*>(e);
+    int32_t speciesLines = 0;
+    for (TElement* d : storey->GetDrevinaMN()->Prvky())
+      speciesLines += std::max(1, static_cast<TDrevina*>(d)->GetPoskozeniMN()->GetPocetPrvku());
+    const int32_t lines = std::max(storey->GetZalesneniMN()->GetPocetPrvku(), speciesLines);
+    height += (lines + 4) * lh;
+  }
+  return height;
+}
+
+bool GroupBreaksPage(BookPageContext& ctx, TPorostniSkupina* group) {
+  return !ctx.HeaderJustDrawn && ctx.Remaining < GroupHeight(ctx, group);
+}
+
+bool GroupExceedsSpace(BookPageContext& ctx, int32_t height, TPorostniSkupina* group) {
+  return height < GroupHeight(ctx, group);
+}
+
+void RemoveProtectionStatuses(TPorost* stand) {
+  // The stand is a loaded copy that nothing else holds: the statuses taken
+  // out are freed at once.
+  if (stand) stand->RemoveUnprintedZvlSt();
+}
+
+int32_t StatusLineCount(TPorost* stand) {
+  int32_t n = 0;
+  for (TElement* e : stand->GetZvlStMN()->Prvky())
+    n += static_cast<int32_t>(static_cast<TZvlSt*>(e)->GetZVL_STATUT_nazevZkr().size() / 30) + 1;
+  const int32_t h = n == 2 ? 3 : 3 * n / 4 + 1;
+  return std::max(h, 2);
+}
