@@ -10,7 +10,11 @@
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
 #include "framework/CanvasText.h"
+#include "print/Bitmap.h"
 #include "print/RecordingCanvas.h"
+
+// A page of a PDF rendered through pdftoppm into a bitmap.
+bool RenderPdfPageForTest(const std::string& pdf, int page, int dpi, const std::string& pngBase, TBitmap& into);
 
 class TRecordingBookPrinter : public TBookPrintSurface {
  public:
