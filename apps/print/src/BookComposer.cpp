@@ -33,6 +33,12 @@ void ComposeStandPages(TStandPrintArgs& a) {
   ctx.Oddeleni = ctx.Dilec ? ctx.Dilec->OwnerOddeleni() : nullptr;
   ctx.Canvas = a.Canvas;
   ctx.PageSuppressed = false;
+  if (TLHC* unit = a.Stand->OwnerLHC()) {
+    ctx.Park = unit->VerzeProDera1;
+    ctx.Vorna = unit->VerzeProVorna;
+    ctx.Lomav = unit->VerzeProLomav;
+  }
+  ctx.SelectionForest = a.Stand->Vyb_Les == "A";
   if (a.Condensed) {
     ctx.SmallSize = 6, ctx.ValueSize = 7, ctx.BigSize = 11, ctx.ThickLine = 2;
   } else {

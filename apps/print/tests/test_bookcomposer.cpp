@@ -4,8 +4,9 @@
 struct TwoPageStand : BookStandTest {
   void SetUp() override {
     BookStandTest::SetUp();
-    Group("1", 20);
-    Group("2", 20);
+    // Each fits a page below the header, the second not below the first.
+    Group("1", 10);
+    Group("2", 10);
   }
 };
 
@@ -129,8 +130,14 @@ TEST_F(BookStandTest, NothingBeyondToPage) {
 TEST_F(BookStandTest, GroupTallerThanThePageStaysBelowItsHeader) {
   Group("1", 60);
   PrintStand();
-  EXPECT_EQ(args.PageCounter, 1);
-  EXPECT_EQ(printer.breaks.size(), 1u);
+  // The group strip stands on the first page; its table goes on over further pages.
+  const auto strips = printer.Texts("Por.skupina:");
+  ASSERT_EQ(strips.size(), 1u);
+  ASSERT_FALSE(printer.breaks.empty());
+  const size_t stripCall = static_cast<size_t>(strips[0] - printer.canvas.Calls().data());
+  EXPECT_LT(stripCall, printer.breaks[0]);
+  EXPECT_EQ(printer.Texts("Strana:").size(), static_cast<size_t>(args.PageCounter));
+  EXPECT_EQ(printer.breaks.size(), static_cast<size_t>(args.PageCounter));
 }
 
 TEST_F(BookStandTest, StandsSharingAPage) {
@@ -144,7 +151,7 @@ TEST_F(BookStandTest, StandsSharingAPage) {
   ComposeStandPages(args);
   EXPECT_EQ(args.PageCounter, 1);
   EXPECT_GT(args.LinePos, afterFirst);
-  const auto pages = printer.Texts("0");
+  const auto pages = printer.Texts("Strana:");
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_GT(pages[1]->R.Top, pages[0]->R.Top);
   EXPECT_TRUE(printer.breaks.empty());

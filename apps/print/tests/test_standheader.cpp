@@ -9,6 +9,13 @@ struct StandHeader : BookStandTest {
     ciselnik = new tciselnik;
     lhc->SetNextElement(ciselnik);
   }
+  // The texts of the header strip only (above the first group strip).
+  std::vector<const TCanvasCall*> HeaderTexts(const std::string& text) const {
+    std::vector<const TCanvasCall*> out;
+    for (const TCanvasCall* c : printer.Texts(text))
+      if (c->R.Top < 158 + 2 * 76) out.push_back(c);
+    return out;
+  }
   // The outline: the polyline drawn with the thick pen.
   std::vector<TPoint> Outline() const {
     for (const TCanvasCall& c : printer.canvas.Calls())
@@ -94,14 +101,14 @@ TEST_F(StandHeader, MeasuredAreaInTheFirstRow) {
   group->PouzivatPlochuJakoVymeru = false;
   PrintStand();
   // Without the measure: the division's area, then the stand's.
-  EXPECT_EQ(printer.Texts("2,50").size(), 2u);
-  EXPECT_TRUE(printer.Texts("3,25").empty());
+  EXPECT_EQ(HeaderTexts("2,50").size(), 2u);
+  EXPECT_TRUE(HeaderTexts("3,25").empty());
 
   printer.canvas.Clear();
   args.PrintMeasure = true;
   PrintStand();
-  const auto measured = printer.Texts("3,25");
-  const auto area = printer.Texts("2,50");
+  const auto measured = HeaderTexts("3,25");
+  const auto area = HeaderTexts("2,50");
   ASSERT_EQ(measured.size(), 1u);
   ASSERT_EQ(area.size(), 1u);
   EXPECT_LT(measured[0]->R.Top, area[0]->R.Top);
@@ -112,7 +119,7 @@ TEST_F(StandHeader, MeasuredAreaInTheFirstRow) {
   args.PrintMeasure = false;
   args.HideDivisionArea = true;
   PrintStand();
-  EXPECT_EQ(printer.Texts("2,50").size(), 1u);
+  EXPECT_EQ(HeaderTexts("2,50").size(), 1u);
 }
 
 TEST_F(StandHeader, CaptionsInTheThreeLanguages) {

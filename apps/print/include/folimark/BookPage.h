@@ -91,8 +91,18 @@ struct TStandPrintArgs {
 struct TBookPageGeometry {
   int32_t X3 = 0, X4 = 0, X5 = 0, X6 = 0, X7 = 0, X8 = 0, X9 = 0, X10 = 0, X11 = 0, X12 = 0, X13 = 0, X14 = 0,
           X15 = 0;
-  // The left and right edge of the species table, which the footer follows.
-  int32_t X26 = 0, X39 = 0;
+  // The group strip.
+  int32_t X16 = 0, X17 = 0, X18 = 0, X19 = 0, X20 = 0, X21 = 0, X22 = 0, X23 = 0, X24 = 0, X25 = 0;
+  // The storey strip; X26 and X39 are the left and right edge of the species
+  // table, which the footer follows.
+  int32_t X26 = 0, X28 = 0, X29 = 0, X30 = 0, X31 = 0, X32 = 0, X33 = 0, X35 = 0, X36 = 0, X37 = 0, X38 = 0,
+          X39 = 0;
+  // The species table.
+  int32_t X40 = 0, X41 = 0, X42 = 0, X43 = 0, X44 = 0, X45 = 0, X46 = 0, X47 = 0, X48 = 0, X49 = 0, X50 = 0,
+          X51 = 0, X52 = 0, X54 = 0, X55 = 0, X56 = 0, X58 = 0, X59 = 0, X60 = 0, X61 = 0, X62 = 0, X63 = 0,
+          X64 = 0, X65 = 0, X66 = 0, X67 = 0, X68 = 0, X69 = 0, X70 = 0, X71 = 0, X72 = 0, X73 = 0, X75 = 0,
+          X76 = 0, X77 = 0, X78 = 0, X79 = 0, X80 = 0, X81 = 0, X82 = 0, X83 = 0, X84 = 0, X85 = 0;
+  int32_t pad5 = 0, hd = 0;
 };
 
 struct BookPageContext {
@@ -110,6 +120,8 @@ struct BookPageContext {
   TColor HeaderColour = clYellow;
 
   int32_t Y = 0, Y0 = 0, PageBottom = 0, Remaining = 0;
+  // The top of the current table row.
+  int32_t RowY = 0;
   bool RightPage = true;
   bool PageSuppressed = false;
   bool HeaderJustDrawn = false;
@@ -120,6 +132,9 @@ struct BookPageContext {
   int32_t LXR(double cm) const;
   // A drawn page: not suppressed.
   bool Drawing() const { return !PageSuppressed; }
+  // The unit's editions.
+  bool Park = false, Vorna = false, Lomav = false;
+  bool SelectionForest = false;
 };
 
 // Prints the pages of one stand, ending its last page when that page is printed.
@@ -144,7 +159,23 @@ bool GroupExceedsSpace(BookPageContext& ctx, int32_t height, TPorostniSkupina* g
 void DrawStandHeader(BookPageContext& ctx, bool full, bool cont);
 
 // The blocks below the header (the stand groups and the records pages).
+class TEtaz;
+class TDrevina;
+class TPoskozeni;
+class TZalesneni;
 void DrawStandGroupBlock(BookPageContext& ctx, TPorostniSkupina* group);
+void DrawStoreyBlock(BookPageContext& ctx, TEtaz* storey, bool headerJustDrawn, bool multiStorey);
+void DrawSpeciesColumnHeadings(BookPageContext& ctx);
+void DrawStoreyLine(BookPageContext& ctx, TEtaz* storey);
+void DrawSpeciesRow(BookPageContext& ctx, TDrevina* species);
+void DrawDamageRow(BookPageContext& ctx, TPoskozeni* damage);
+void DrawAfforestationRow(BookPageContext& ctx, TZalesneni* row);
+void DrawRowRules(BookPageContext& ctx);
+void DrawStoreyTotal(BookPageContext& ctx, TEtaz* storey, bool multiStorey);
+void DrawGroupTotal(BookPageContext& ctx, TPorostniSkupina* group);
+int32_t StoreyLineCount(TEtaz* storey);
+// Records pages, page end and short header, then the column headings again.
+void BreakTablePage(BookPageContext& ctx);
 void DrawRecordsPageDAZ(BookPageContext& ctx);
 void DrawRecordsPageMunicipal(BookPageContext& ctx);
 
