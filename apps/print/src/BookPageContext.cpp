@@ -113,6 +113,48 @@ void ComputePageGeometry(BookPageContext& ctx) {
   g.X85 = g.X10;
   g.pad5 = ctx.LX(0.05);
   g.hd = ctx.LX(0.25);
+
+  // The records form, in centimetres scaled to its narrower sheet.
+  const bool fence = a.FenceRecords;
+  g.X86 = g.X3;
+  g.X87 = g.X86 + ctx.LXR(0.9);
+  g.X88 = g.X87 + ctx.LXR(0.6);
+  g.X89 = g.X88 + ctx.LXR(0.6);
+  g.X90 = g.X89 + ctx.LXR(0.6);
+  const int32_t f = ctx.LXR(fence ? 6 : 6.4);
+  int32_t* fellingSpecies[] = {&g.X92, &g.X93, &g.X94, &g.X95, &g.X96, &g.X97};
+  for (int k = 0; k < 6; ++k) *fellingSpecies[k] = g.X90 + (k + 1) * (f / 7);
+  g.X91 = g.X90 + f;
+  g.X98 = g.X91 + ctx.LXR(0.8);
+  g.X99 = g.X98 + ctx.LXR(1.3);
+  g.X100 = g.X99 + ctx.LXR(0.9);
+  g.X101 = g.X100 + ctx.LXR(0.7);
+  g.X102 = g.X101 + ctx.LXR(0.6);
+  const int32_t i4 = ctx.LXR(fence ? 3.4 : 3.6);
+  g.X104 = g.X102 + i4 / 4;
+  g.X105 = g.X102 + 2 * (i4 / 4);
+  g.X106 = g.X102 + 3 * (i4 / 4);
+  g.X103 = g.X102 + i4;
+  const int32_t m = ctx.LXR(fence ? 0.85 : 0.9);
+  int32_t* regeneration[] = {&g.X107, &g.X108, &g.X109, &g.X110, &g.X111, &g.X112};
+  for (int k = 0; k < 6; ++k) *regeneration[k] = g.X103 + (k + 1) * m;
+  g.X113 = fence ? g.X103 + 7 * m : g.X112;
+  g.X114 = g.X10;
+  const int32_t d = ctx.LXR(3.7);
+  g.X116 = r ? g.X114 - d : g.X86;
+  g.X117 = r ? g.X86 : g.X114 - d;
+  if (a.CompartmentAndStand) {
+    g.X118 = g.X116 + 3 * d / 10;
+    g.X119 = g.X116 + 4 * d / 10;
+    g.X120 = g.X116 + 6 * d / 10;
+    g.X121 = g.X116 + 7 * d / 10;
+    g.X122 = g.X116 + d;
+  } else {
+    g.X118 = g.X116 + 2 * (d / 5);
+    g.X119 = g.X116 + 3 * (d / 5);
+    g.X120 = g.X116 + d;
+    g.X121 = g.X122 = g.X120;
+  }
 }
 
 void SetUpPage(BookPageContext& ctx, int32_t n) {

@@ -817,22 +817,152 @@ bool StartRecordsPage(BookPageContext& ctx) {
 
 void DrawRecordsPageDAZ(BookPageContext& ctx) {
   if (!StartRecordsPage(ctx)) return;
+  TStandPrintArgs& a = *ctx.A;
   TBlockPainter p(ctx);
   const G& g = ctx.G;
+  TCanvas& c = p.Canvas();
   p.Brush(clWhite);
-  p.Font(ctx.BigSize, true);
-  p.Text(g.X3 + ctx.pad, ctx.Y0, "Lesní hospodářská evidence:");
-  p.Pen(ctx.ThickLine);
-  p.Frame(g.X3, ctx.Y0 + 2 * ctx.lh, g.X10, ctx.PageBottom);
+  p.Font(ctx.NormalSize, true);
+  p.Text(g.X117, ctx.Y0 + ctx.lh + ctx.pad, "Lesní hospodářská evidence:");
+  // A condensed form: rows of two thirds of a line and half the inset.
+  const bool condensed = a.Condensed || a.CondensedRecords;
+  const int32_t rr = !a.Condensed && a.CondensedRecords ? BlockRound(0.66 * ctx.lh) : ctx.lh;
+  const int32_t d = !a.Condensed && a.CondensedRecords ? ctx.pad / 2 : ctx.pad;
+  const int32_t e = condensed ? d / 2 : d;
+  auto rowY = [&](int k) { return ctx.Y0 + k * rr; };
+
+  if (!a.HideRecordsDesignation) {
+    p.Font(ctx.NormalSize, false);
+    const std::string odd = ctx.Oddeleni ? std::to_string(ctx.Oddeleni->ODD) : std::string();
+    const std::string dil = ctx.Dilec ? ctx.Dilec->DIL : std::string();
+    if (a.CompartmentAndStand) {
+      p.Centre(g.X116, g.X118, rowY(0) + e, "Odd.");
+      p.Centre(g.X119, g.X120, rowY(0) + e, "Díl.");
+      p.Centre(g.X121, g.X122, rowY(0) + e, "Por.");
+      p.Font(ctx.NormalSize, true);
+      p.Centre(g.X116, g.X118, rowY(1) + e, odd);
+      p.Centre(g.X119, g.X120, rowY(1) + e, dil);
+      p.Centre(g.X121, g.X122, rowY(1) + e, ctx.Stand->POR);
+    } else {
+      p.Centre(g.X116, g.X118, rowY(0) + e, "Oddělení");
+      p.Centre(g.X119, g.X120, rowY(0) + e, a.StandInsteadOfCompartment ? "Porost" : "Dílec");
+      p.Font(ctx.NormalSize, true);
+      p.Centre(g.X116, g.X118, rowY(1) + e, odd);
+      p.Centre(g.X119, g.X120, rowY(1) + e, a.StandInsteadOfCompartment ? ctx.Stand->POR : dil);
+    }
+    p.Pen(3);
+    p.Frame(g.X116, rowY(0), g.X122, rowY(2));
+    p.Pen(1);
+    p.Line(g.X116, rowY(1), g.X122, rowY(1));
+    p.Line(g.X118, rowY(0), g.X118, rowY(2));
+    p.Line(g.X120, rowY(0), g.X120, rowY(2));
+  }
+  p.Font(ctx.NormalSize, true);
+  p.Centre(g.X90, g.X91, rowY(3) + e, "Těžby");
+  p.Centre(g.X102, g.X111, rowY(3) + e, "Zalesnění");
+  p.Font(ctx.NormalSize, false);
+  p.Centre(g.X90, g.X91, rowY(4) + e, "Dřevina");
+  p.Centre(g.X102, g.X103, rowY(4) + e, "Dřevina");
+  p.Centre(g.X103, g.X109, rowY(4) + e, "Umělá obnova");
+  p.Centre(g.X113, g.X114, rowY(6) + d, "Poznámka");
+
+  struct TRecordsColumn {
+    Pos left, right;
+    std::vector<const char*> lines;
+  };
+  std::vector<TRecordsColumn> columns = {
+      {&G::X86, &G::X87, {"Por.skupina"}},  {&G::X87, &G::X88, {"Etáž"}},
+      {&G::X88, &G::X89, {"Rok"}},          {&G::X89, &G::X90, {"Druh těžby"}},
+      {&G::X91, &G::X98, {"Celkem"}},       {&G::X98, &G::X99, {"   Těžební  ", "(probírková)", "   plocha   "}},
+      {&G::X99, &G::X100, {"Por.skupina"}}, {&G::X100, &G::X101, {"Etáž"}},
+      {&G::X101, &G::X102, {"Rok"}},        {&G::X103, &G::X107, {"První"}},
+      {&G::X107, &G::X108, condensed ? std::vector<const char*>{"Opako-", " vané"} : std::vector<const char*>{"Opakované"}},
+      {&G::X108, &G::X109, {"Celkem"}},     {&G::X109, &G::X110, {"Přirozená", " obnova"}},
+      {&G::X110, &G::X111, {"Podsadba"}},   {&G::X111, &G::X112, {"Prořezávka"}},
+  };
+  if (a.FenceRecords) columns.push_back({&G::X112, &G::X113, {"Oplocenky"}});
+  SetFontAngle(&c, 90);
+  for (const TRecordsColumn& col : columns) {
+    const int32_t width = g.*col.right - g.*col.left;
+    const int32_t lineHeight = c.TextHeight("X");
+    const int32_t n = static_cast<int32_t>(col.lines.size());
+    int32_t x = g.*col.left + (width - n * lineHeight) / 2;
+    for (const char* line : col.lines) {
+      p.Text(x, rowY(8), line);
+      x += lineHeight;
+    }
+  }
+  SetFontAngle(&c, 0);
+  p.Font(ctx.SmallSize, false);
+  p.Centre(g.X90, g.X91, rowY(8) + d, "m3 hroubí bez kůry na dvě desetinná místa");
+  p.Centre(g.X98, g.X99, rowY(8) + d, "ha");
+  p.Centre(g.X102, g.X103, rowY(8) + d, "Sem. v kg, saz. v 1000 ks");
+  p.Centre(g.X103, g.X111, rowY(8) + d, "ha");
+  p.Centre(g.X111, g.X112, rowY(8) + d, "ha");
+  if (a.FenceRecords) p.Centre(g.X112, g.X113, rowY(8) + d, "m");
+
+  // Frames: the whole form, or three boxes with gaps after rows 20 and 31.
+  const int32_t bottom = ctx.PageBottom;
+  std::vector<std::pair<int32_t, int32_t>> boxes;
+  if (a.TwoSpaces)
+    boxes = {{rowY(3), rowY(20)}, {rowY(21), rowY(31)}, {rowY(32), bottom}};
+  else
+    boxes = {{rowY(3), bottom}};
+  const Pos borders[] = {&G::X90, &G::X91, &G::X98, &G::X99, &G::X102, &G::X103, &G::X109, &G::X111, &G::X112, &G::X113};
+  const Pos inner[] = {&G::X87, &G::X88, &G::X89, &G::X92, &G::X93, &G::X94, &G::X95, &G::X96, &G::X97,
+                       &G::X100, &G::X101, &G::X104, &G::X105, &G::X106, &G::X107, &G::X108, &G::X110};
+  for (const auto& [top, boxBottom] : boxes) {
+    p.Pen(4);
+    p.Frame(g.X86, top, g.X114, boxBottom);
+    p.Pen(2);
+    for (Pos x : borders) p.Line(g.*x, top, g.*x, boxBottom);
+    p.Pen(1);
+    for (Pos x : inner) p.Line(g.*x, std::max(top, rowY(5)), g.*x, boxBottom);
+  }
+  p.Pen(3);
+  p.Line(g.X86, rowY(9), g.X114, rowY(9));
+  p.Pen(1, psDot);
+  for (int32_t y = rowY(10); y + rr < bottom; y += rr) {
+    const bool inGap = a.TwoSpaces && ((y > rowY(20) && y < rowY(21)) || (y > rowY(31) && y < rowY(32)));
+    if (!inGap) p.Line(g.X86, y, g.X114, y);
+  }
 }
 
 void DrawRecordsPageMunicipal(BookPageContext& ctx) {
   if (!StartRecordsPage(ctx)) return;
   TBlockPainter p(ctx);
   const G& g = ctx.G;
+  const int32_t lh = ctx.lh, h = ctx.StatusLines;
+  const int32_t row = p.TextRow(ctx.Y0);
+  std::vector<int32_t> x = {g.X3};
+  for (double w : {1.6, 3.3, 1.4, 1.4}) x.push_back(x.back() + ctx.LX(w));
+  for (int k = 0; k < 11; ++k) x.push_back(x.back() + ctx.LX(0.8));
+  x.push_back(x.back() + ctx.LX(1.7));
+  // x: 0 L, 1..4 the first four columns' ends, 4..15 the species, 16 the end of "Celkem".
   p.Brush(clWhite);
-  p.Font(ctx.BigSize, true);
-  p.Text(g.X3 + ctx.pad, ctx.Y0, "Lesní hospodářská evidence:");
+  p.Font(ctx.NormalSize, true);
+  p.Centre(g.X3, g.X10, row, "Lesní hospodářská evidence:");
+  const int32_t captions = row + BlockRound(1.5 * lh);
+  const char* names[] = {"Ozn.", "Provedeno", "Jedn.", "Rok"};
+  for (int k = 0; k < 4; ++k) p.Centre(x[k], x[k + 1], captions, names[k]);
+  p.Centre(x[15], x[16], captions, "Celkem");
+  p.Centre(x[16], g.X10, captions, "Poznámka");
+  p.Centre(x[4], x[15], row + lh, "Dřevina");
+  const char* species[] = {"SM", "BO", "JD", "MD", "DB", "BK"};
+  for (int k = 0; k < 6; ++k) p.Centre(x[4 + k], x[5 + k], row + h * lh, species[k]);
+
+  const int32_t top = ctx.Y0, bottom = ctx.PageBottom;
   p.Pen(3);
-  p.Frame(g.X3, ctx.Y0 + 2 * ctx.lh, g.X10, ctx.PageBottom);
+  p.Frame(g.X3, top, g.X10, bottom);
+  p.Pen(1);
+  p.Line(g.X3, top + lh, g.X10, top + lh);
+  p.Line(x[4], top + h * lh, x[15], top + h * lh);
+  p.Line(g.X3, top + (h + 1) * lh, g.X10, top + (h + 1) * lh);
+  p.Pen(3);
+  for (int k : {1, 2, 3, 4, 10, 15, 16}) p.Line(x[k], top + lh, x[k], bottom);
+  p.Pen(1);
+  for (int k = 5; k < 15; ++k)
+    if (k != 10) p.Line(x[k], top + h * lh, x[k], bottom);
+  p.Pen(1, psDot);
+  for (int32_t y = top + 4 * lh; y + lh < bottom; y += lh) p.Line(g.X3, y, g.X10, y);
 }

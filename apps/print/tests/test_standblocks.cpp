@@ -182,3 +182,65 @@ TEST_F(StandBlocks, CaptionsInGermanAndEnglish) {
     for (const char* caption : c.captions) EXPECT_FALSE(printer.Texts(caption).empty()) << c.language << " " << caption;
   }
 }
+
+TEST_F(StandBlocks, RecordsFormOnEitherSide) {
+  Species(Storey(EmptyGroup("1"), "1"), "SM");
+  args.RecordsDAZ = true;
+  struct Case {
+    int32_t side;
+    bool designationLeft;
+  };
+  for (Case c : {Case{0, true}, Case{4, false}}) {
+    printer.canvas.Clear();
+    args.PageSide = c.side;
+    args.PageCounter = 0;
+    PrintStand();
+    const auto title = printer.Texts("Lesní hospodářská evidence:");
+    const auto designation = printer.Texts("Oddělení");
+    ASSERT_EQ(title.size(), 1u);
+    ASSERT_EQ(designation.size(), 1u);
+    EXPECT_EQ(designation[0]->R.Left < title[0]->R.Left, c.designationLeft) << c.side;
+    EXPECT_FALSE(printer.Texts("Opakované").empty());
+  }
+  // A condensed book writes the repeated planting in two lines.
+  printer.canvas.Clear();
+  args.Condensed = true;
+  PrintStand();
+  EXPECT_FALSE(printer.Texts("Opako-").empty());
+  EXPECT_FALSE(printer.Texts(" vané").empty());
+}
+
+TEST_F(StandBlocks, RecordsFormWithTwoGaps) {
+  Species(Storey(EmptyGroup("1"), "1"), "SM");
+  args.RecordsDAZ = true;
+  args.TwoSpaces = true;
+  PrintStand();
+  // Three framed boxes, drawn with the widest pen.
+  int frames = 0;
+  for (const TCanvasCall& c : printer.canvas.Calls())
+    if (c.Kind == TCanvasCall::Op::Polyline && c.Pen.Width() == 4) ++frames;
+  EXPECT_EQ(frames, 3);
+}
+
+TEST_F(StandBlocks, RecordsPageOnASuppressedSide) {
+  Species(Storey(EmptyGroup("1"), "1"), "SM");
+  args.RecordsDAZ = true;
+  args.PageSide = 2;  // only right-hand pages: odd numbers
+  args.PageCounter = 1;
+  PrintStand();
+  // Page 1 printed and ended; the records page 2 counted but not drawn.
+  EXPECT_EQ(args.PageCounter, 3);
+  EXPECT_FALSE(printer.Texts("Strana:").empty());
+  EXPECT_TRUE(printer.Texts("Lesní hospodářská evidence:").empty());
+  EXPECT_EQ(printer.breaks.size(), 1u);
+}
+
+TEST_F(StandBlocks, MunicipalRecordsGrid) {
+  Species(Storey(EmptyGroup("1"), "1"), "SM");
+  args.RecordsMunicipal = true;
+  PrintStand();
+  for (const char* caption : {"Lesní hospodářská evidence:", "Ozn.", "Provedeno", "Jedn.", "Rok", "Dřevina", "BO",
+                              "BK", "Celkem", "Poznámka"})
+    EXPECT_FALSE(printer.Texts(caption).empty()) << caption;
+  EXPECT_EQ(args.PageCounter, 2);
+}
