@@ -209,6 +209,7 @@ void SetUpPage(BookPageContext& ctx, int32_t n) {
     }
   }
   ComputePageGeometry(ctx);
+  if (!ctx.PageSuppressed && a.OnPrinter && a.Printer) a.Printer->StartPage();
 }
 
 namespace {
@@ -233,6 +234,7 @@ void DrawTitlePage(BookPageContext& ctx) {
   const TStandPrintArgs& a = *ctx.A;
   TBookPrintSurface* printer = a.Printer;
   if (!printer) return;
+  printer->StartPage();
   TCanvas& c = printer->Canvas();
   c.Font().SetName(a.BookFontName);
   c.Font().SetCharset(EASTEUROPE_CHARSET);

@@ -21,10 +21,18 @@ void TBookPrinter::BeginDoc() {
   printer_.Title = Title;
   printer_.FileName = NumberedFileName(FileName, filesWritten_[FileName] + 1);
   printer_.BeginDoc();
+  pendingPage_ = false;
   drawsAtBegin_ = printer_.Canvas().DrawCount();
 }
 
+void TBookPrinter::StartPage() {
+  if (!pendingPage_) return;
+  pendingPage_ = false;
+  if (printer_.Printing()) printer_.NewPage();
+}
+
 void TBookPrinter::EndDoc() {
+  pendingPage_ = false;
   if (!printer_.Printing()) return;
   if (printer_.Canvas().DrawCount() == drawsAtBegin_) {
     // Nothing drawn: no empty file, and the name stays free for the next job.
@@ -36,6 +44,7 @@ void TBookPrinter::EndDoc() {
 }
 
 void TBookPrinter::Abort() {
+  pendingPage_ = false;
   if (printer_.Printing()) printer_.Abort();
 }
 

@@ -16,6 +16,9 @@
 // A page of a PDF rendered through pdftoppm into a bitmap.
 bool RenderPdfPageForTest(const std::string& pdf, int page, int dpi, const std::string& pngBase, TBitmap& into);
 
+// The number of pages of a PDF file, as pdfinfo tells it (-1 when it cannot).
+int PdfPageCount(const std::string& pdf);
+
 class TRecordingBookPrinter : public TBookPrintSurface {
  public:
   TRecordingCanvas canvas{3300, 2550, 300};

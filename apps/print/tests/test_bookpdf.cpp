@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 
 #include "BookTestSupport.h"
@@ -54,6 +55,8 @@ TEST_F(BookStandTest, TwoStandsOnThePdfPrinter) {
     at = found + 1;
   }
   EXPECT_NE(text.find("Por. :"), std::string::npos);
+  // One page per stand: the break after the last stand leaves no empty page.
+  EXPECT_EQ(PdfPageCount(dir.File("kniha.pdf")), 2);
 
   TBitmap page;
   ASSERT_TRUE(RenderPdfPageForTest(dir.File("kniha.pdf"), 1, 60, dir.File("strana1"), page));
@@ -70,4 +73,11 @@ bool RenderPdfPageForTest(const std::string& pdf, int page, int dpi, const std::
   } catch (...) {
     return false;
   }
+}
+
+int PdfPageCount(const std::string& pdf) {
+  const std::string info = rtl::test::RunCapture("pdfinfo '" + pdf + "'");
+  const size_t at = info.find("Pages:");
+  if (at == std::string::npos) return -1;
+  return std::atoi(info.c_str() + at + 6);
 }

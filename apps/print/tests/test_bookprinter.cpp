@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "BookTestSupport.h"
 #include "folimark/BookPrinter.h"
 #include "rtl/TestSupport.h"
 
@@ -38,8 +39,10 @@ TEST(BookPrinter, EveryJobWritesAFileOfItsOwn) {
   DrawSomething(printer);
   printer.NewPage();
   DrawSomething(printer);
+  printer.NewPage();  // nothing drawn after it: no empty last page
   printer.EndDoc();
   EXPECT_TRUE(FileThere(dir.File("kniha-2.pdf")));
+  EXPECT_EQ(PdfPageCount(dir.File("kniha-2.pdf")), 2);
 
   // An aborted job leaves nothing, and ending it afterwards does nothing.
   printer.BeginDoc();

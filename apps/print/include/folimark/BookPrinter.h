@@ -12,7 +12,11 @@
 class TBookPrintSurface {
  public:
   virtual ~TBookPrintSurface() = default;
+  // Ends the current page.
   virtual void NewPage() = 0;
+  // Called before a page is drawn on: a printer that starts its pages only
+  // when they are drawn on starts it here.
+  virtual void StartPage() {}
   virtual bool Printing() const = 0;
   // The printable page in device pixels.
   virtual int PageWidth() const = 0;
@@ -40,11 +44,18 @@ class TBookPrinter : public TBookPrintSurface {
   void Abort();
   bool Aborted() const { return printer_.Aborted(); }
 
-  void NewPage() override { printer_.NewPage(); }
+  // A page ended is followed by a new one only when something is drawn on
+  // it (StartPage, or asking for the canvas): a job ended after its last
+  // page break has no empty page at its end.
+  void NewPage() override { pendingPage_ = printer_.Printing(); }
+  void StartPage() override;
   bool Printing() const override { return printer_.Printing(); }
   int PageWidth() const override { return printer_.PageWidth(); }
   int PageHeight() const override { return printer_.PageHeight(); }
-  TCanvas& Canvas() override { return printer_.Canvas(); }
+  TCanvas& Canvas() override {
+    StartPage();
+    return printer_.Canvas();
+  }
   int PixelsPerInch() const { return printer_.PixelsPerInch(); }
 
   // The file the job k of a name writes (k from 1).
@@ -54,6 +65,7 @@ class TBookPrinter : public TBookPrintSurface {
   TPrinter printer_;
   std::string jobName_;
   uint64_t drawsAtBegin_ = 0;
+  bool pendingPage_ = false;
   std::map<std::string, int> filesWritten_;
 };
 
