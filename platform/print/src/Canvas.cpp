@@ -260,12 +260,19 @@ void TCanvas::ReleasePainter() {
 }
 
 QPainter* TCanvas::Painter() {
-  if (external_) return external_;
-  if (own_) return own_.get();
+  if (external_) {
+    ++drawCount_;
+    return external_;
+  }
+  if (own_) {
+    ++drawCount_;
+    return own_.get();
+  }
   if (!device_ || width_ <= 0 || height_ <= 0) return nullptr;
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(device_)) return nullptr;
   own_ = std::move(painter);
+  ++drawCount_;
   return own_.get();
 }
 

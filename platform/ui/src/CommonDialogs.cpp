@@ -1,6 +1,7 @@
 #include "ui/CommonDialogs.h"
 
 #include "rtl/CodePage.h"
+#include "print/Printer.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -11,6 +12,9 @@ std::string DialogText(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 const TClassInfo& TOpenDialog::StaticClass() { return rtl::PlainClassInfo<TOpenDialog>("TOpenDialog", TComponent::StaticClass(), "Dialogs"); }
 const TClassInfo& TSaveDialog::StaticClass() { return rtl::PlainClassInfo<TSaveDialog>("TSaveDialog", TOpenDialog::StaticClass(), "Dialogs"); }
 const TClassInfo& TFontDialog::StaticClass() { return rtl::PlainClassInfo<TFontDialog>("TFontDialog", TComponent::StaticClass(), "Dialogs"); }
+const TClassInfo& TPrinterSetupDialog::StaticClass() {
+  return rtl::PlainClassInfo<TPrinterSetupDialog>("TPrinterSetupDialog", TComponent::StaticClass(), "Dialogs");
+}
 const TClassInfo& TFindDialog::StaticClass() { return rtl::PlainClassInfo<TFindDialog>("TFindDialog", TComponent::StaticClass(), "Dialogs"); }
 
 bool TOpenDialog::Run(rtl::DialogRequest::Kind kind, const char* defaultTitle) {
@@ -111,3 +115,25 @@ bool LoginDialog(const std::string& caption, LoginData& data) {
 }
 
 }  // namespace ui
+
+bool TPrinterSetupDialog::Execute() {
+  TPrinter& printer = Printer();
+  rtl::DialogRequest r;
+  r.kind = rtl::DialogRequest::Kind::PrinterSetup;
+  r.Caption = r.Text = DialogText("Nastavení tisku");
+  r.Choices = printer.Printers();
+  r.ChoiceIndex = printer.PrinterIndex();
+  r.Landscape = printer.Orientation() == poLandscape;
+  r.FileName = printer.FileName;
+  r.Buttons = {rtl::mrOk, rtl::mrCancel};
+  r.DefaultResult = rtl::mrOk;
+  rtl::DialogAnswer a;
+  a.ChoiceIndex = r.ChoiceIndex;
+  a.Landscape = r.Landscape;
+  a.FileName = r.FileName;
+  if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk) return false;
+  if (a.ChoiceIndex >= 0 && a.ChoiceIndex < static_cast<int>(r.Choices.size())) printer.SetPrinterIndex(a.ChoiceIndex);
+  printer.SetOrientation(a.Landscape ? poLandscape : poPortrait);
+  printer.FileName = a.FileName;
+  return true;
+}

@@ -1,6 +1,7 @@
 // The real dialogs of the user-interaction service.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -275,6 +276,25 @@ int ShowLoginDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   return rtl::mrOk;
 }
 
+int ShowPrinterSetupDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
+  FieldDialog d(r.Caption);
+  auto* printers = new QComboBox;
+  for (const std::string& name : r.Choices) printers->addItem(ToQ(name));
+  printers->setCurrentIndex(r.ChoiceIndex);
+  d.form->addRow(ToQ(QtText("Tiskárna:")), printers);
+  QLineEdit* file = d.Field(QtText("Soubor PDF:"), r.FileName);
+  auto* orientation = new QComboBox;
+  orientation->addItem(ToQ(QtText("Na výšku")));
+  orientation->addItem(ToQ(QtText("Na šířku")));
+  orientation->setCurrentIndex(r.Landscape ? 1 : 0);
+  d.form->addRow(ToQ(QtText("Orientace:")), orientation);
+  if (!d.Run()) return rtl::mrCancel;
+  a.ChoiceIndex = printers->currentIndex();
+  a.FileName = FromQ(file->text());
+  a.Landscape = orientation->currentIndex() == 1;
+  return rtl::mrOk;
+}
+
 class TQtInteraction : public rtl::TUserInteraction {
  public:
   int Ask(const DialogRequest& r) override {
@@ -296,6 +316,7 @@ class TQtInteraction : public rtl::TUserInteraction {
       case DialogRequest::Kind::Font: return ShowFontDialog(r, a);
       case DialogRequest::Kind::Find: return ShowFindDialog(r, a);
       case DialogRequest::Kind::Login: return ShowLoginDialog(r, a);
+      case DialogRequest::Kind::PrinterSetup: return ShowPrinterSetupDialog(r, a);
       default: return Ask(r);
     }
   }

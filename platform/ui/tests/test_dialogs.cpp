@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "UiTestSupport.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
+#include "print/Printer.h"
 #include "rtl/TestSupport.h"
 #include "rtl/Text.h"
 #include "ui/CommonDialogs.h"
@@ -53,6 +55,35 @@ QAbstractButton* ButtonWithText(QWidget* w, const QString& text) {
   for (auto* b : w->findChildren<QAbstractButton*>())
     if (b->text() == text && b->isVisible()) return b;
   return nullptr;
+}
+
+TEST_F(RealDialogs, PrinterSetupOffersThePrintersFileAndOrientation) {
+  rtl::DialogRequest request;
+  request.kind = rtl::DialogRequest::Kind::PrinterSetup;
+  request.Caption = request.Text = W("Nastavení tisku");
+  request.Choices = {"PDF", W("Tiskárna v kanceláři")};
+  request.ChoiceIndex = 1;
+  request.FileName = "/tmp/a.pdf";
+  request.Buttons = {rtl::mrOk, rtl::mrCancel};
+  int printers = 0;
+  WhenShown([&](QWidget* w) {
+    auto boxes = w->findChildren<QComboBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    printers = boxes[0]->count();
+    EXPECT_EQ(boxes[0]->currentIndex(), 1);
+    boxes[0]->setCurrentIndex(0);
+    boxes[1]->setCurrentIndex(1);
+    auto* file = w->findChild<QLineEdit*>();
+    ASSERT_NE(file, nullptr);
+    file->setText(QStringLiteral("/tmp/b.pdf"));
+    ButtonWithText(w, QStringLiteral("OK"))->click();
+  });
+  rtl::DialogAnswer answer;
+  EXPECT_EQ(rtl::UserInteraction().AskFor(request, answer), rtl::mrOk);
+  EXPECT_EQ(printers, 2);
+  EXPECT_EQ(answer.ChoiceIndex, 0);
+  EXPECT_TRUE(answer.Landscape);
+  EXPECT_EQ(answer.FileName, "/tmp/b.pdf");
 }
 
 TEST_F(RealDialogs, MessageBoxShowsTextIconAndCzechButtons) {
@@ -285,6 +316,30 @@ TEST_F(ScriptedDialogs, FontFindFolderAndLoginAnswers) {
   ASSERT_TRUE(ui::LoginDialog(W("Vyběr database LHP :"), data));
   EXPECT_EQ(data.Alias, "LHP");
   EXPECT_EQ(data.Password, "heslo");
+}
+
+TEST_F(ScriptedDialogs, PrinterSetupSetsTheSharedPrinter) {
+  TPrinter& printer = Printer();
+  const TPrinterSettings kept = printer.Settings();
+  const std::string keptName = printer.FileName;
+  auto& r = rtl::test::Responder();
+  rtl::DialogAnswer chosen;
+  chosen.ChoiceIndex = 0;
+  chosen.Landscape = true;
+  chosen.FileName = "/tmp/kniha.pdf";
+  r.Expect(rtl::mrOk, W("Nastavení tisku"), chosen);
+  TPrinterSetupDialog setup;
+  ASSERT_TRUE(setup.Execute());
+  EXPECT_EQ(r.Requests.back().Choices, printer.Printers());
+  EXPECT_FALSE(r.Requests.back().Landscape);
+  EXPECT_EQ(printer.Orientation(), poLandscape);
+  EXPECT_EQ(printer.FileName, "/tmp/kniha.pdf");
+  // Storno changes nothing.
+  r.Expect(rtl::mrCancel, W("Nastavení tisku"), rtl::DialogAnswer{});
+  EXPECT_FALSE(setup.Execute());
+  EXPECT_EQ(printer.Orientation(), poLandscape);
+  printer.SetSettings(kept);
+  printer.FileName = keptName;
 }
 
 TEST_F(ScriptedDialogs, AnUnscriptedDialogIsReportedWithItsText) {

@@ -214,7 +214,7 @@ class TNasobny_VlastnikMN : public TPlanMnozina<TNasobny_Vlastnik> {
 class TSeznamStranek : public TNasobny_LongIntMN {
   SX_CLASS(TSeznamStranek)
  public:
-  int32_t NaposledTistenaStrana = 0;
+  int32_t NaposledTistenaStrana = -1;  // none printed yet
   bool JenVytvoritSeznam = false;
 };
 class TOwPopisTextMN : public TPlanMnozina<TOwPopisText> {

@@ -25,6 +25,9 @@ class TVlastnostiMN : public TLesniMnozina {
   TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
 };
 
+// Where a text stands in its column: left, right or centred.
+enum TPoziceTisku : uint8_t { naLevo, naPravo, uprostred };
+
 class TVlastnostiSloupcu : public TOwnerEntity {
   SX_CLASS(TVlastnostiSloupcu)
  public:

@@ -39,7 +39,7 @@ enum class DialogIcon { None, Information, Warning, Error, Question };
 struct DialogRequest {
   // YesNo: the yes/no question with the text in a box and the buttons "&Ano"
   // and "&Ne" (mrYes, mrNo).
-  enum class Kind { Message, Question3, OpenFile, SaveFile, SelectFolder, Find, Font, Login, YesNo };
+  enum class Kind { Message, Question3, OpenFile, SaveFile, SelectFolder, Find, Font, Login, YesNo, PrinterSetup };
   Kind kind = Kind::Message;
   std::string Caption;
   std::string Text;        // for Question3 the three lines joined by line ends;
@@ -66,6 +66,11 @@ struct DialogRequest {
   int32_t FontColor = 0;
   // Login dialog: the values it starts with.
   std::string Alias, UserName, Password;
+  // Printer set-up: the printers to choose from and the chosen one, the
+  // orientation; the output file of the PDF writer in FileName.
+  std::vector<std::string> Choices;
+  int ChoiceIndex = 0;
+  bool Landscape = false;
 };
 
 // What a choosing dialog (file, folder, find, font, login) hands back.
@@ -79,6 +84,10 @@ struct DialogAnswer {
   uint32_t FontStyle = 0;
   int32_t FontColor = 0;
   std::string Alias, UserName, Password;
+  // Printer set-up: the chosen printer, orientation and output file.
+  int ChoiceIndex = 0;
+  bool Landscape = false;
+  std::string FileName;
 };
 
 class TUserInteraction {

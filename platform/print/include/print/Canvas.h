@@ -220,6 +220,9 @@ class TCanvas {
   QPainter* Painter();
   // A recording canvas measures without a device.
   void SetMetrics(int width, int height, int pixelsPerInch);
+  // How many drawing calls have reached a surface so far (measuring counts
+  // none): a printer job can tell whether anything was drawn on it.
+  uint64_t DrawCount() const { return drawCount_; }
 
  private:
   void Prepare(QPainter& p, bool withPen, bool withBrush);
@@ -237,4 +240,5 @@ class TCanvas {
   int pixelsPerInch_ = 96;
   bool hasClip_ = false;
   TRect clip_;
+  uint64_t drawCount_ = 0;
 };

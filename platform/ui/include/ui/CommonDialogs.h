@@ -69,6 +69,15 @@ class TFindDialog : public TComponent {
   TNotifyEvent OnFind;
 };
 
+// The printer set-up: the printers of the process-wide printer, the PDF
+// file name and the orientation; on OK the choice is set on Printer().
+class TPrinterSetupDialog : public TComponent {
+  SX_CLASS(TPrinterSetupDialog)
+ public:
+  explicit TPrinterSetupDialog(TComponent* owner = nullptr) : TComponent(owner) {}
+  bool Execute();
+};
+
 namespace ui {
 
 // Asks for a folder; true with `directory` set when one was chosen.

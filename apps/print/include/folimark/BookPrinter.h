@@ -1,0 +1,73 @@
+#pragma once
+// The printing program's own printer object. Book dialogs, area tables and
+// the other printouts of the program print on it, so one print job can stay
+// open across several commands; the set-up dialog changes the process-wide
+// Printer(), whose choice SyncPrinterSettings takes over.
+#include <map>
+#include <string>
+
+#include "print/Printer.h"
+
+// What the page composer needs of a printer: pages, the page size and the canvas.
+class TBookPrintSurface {
+ public:
+  virtual ~TBookPrintSurface() = default;
+  // Ends the current page.
+  virtual void NewPage() = 0;
+  // Called before a page is drawn on: a printer that starts its pages only
+  // when they are drawn on starts it here.
+  virtual void StartPage() {}
+  virtual bool Printing() const = 0;
+  // The printable page in device pixels.
+  virtual int PageWidth() const = 0;
+  virtual int PageHeight() const = 0;
+  virtual TCanvas& Canvas() = 0;
+};
+
+class TBookPrinter : public TBookPrintSurface {
+ public:
+  // The output file of the jobs; "" lets each job choose.
+  std::string FileName;
+  std::string Title;
+
+  // Takes the printer, orientation, copies, tray, duplex and PDF file chosen
+  // in the set-up dialog on the process-wide printer.
+  void SyncPrinterSettings();
+  void SetOrientation(TPrinterOrientation orientation) { printer_.SetOrientation(orientation); }
+  TPrinterOrientation Orientation() const { return printer_.Orientation(); }
+
+  // Every job writes a file of its own: the first job of the run that draws
+  // anything takes FileName, later ones "<name>-2.pdf", "<name>-3.pdf" ...
+  void BeginDoc();
+  // A job on which nothing was drawn leaves no file; after Abort nothing is done.
+  void EndDoc();
+  void Abort();
+  bool Aborted() const { return printer_.Aborted(); }
+
+  // A page ended is followed by a new one only when something is drawn on
+  // it (StartPage, or asking for the canvas): a job ended after its last
+  // page break has no empty page at its end.
+  void NewPage() override { pendingPage_ = printer_.Printing(); }
+  void StartPage() override;
+  bool Printing() const override { return printer_.Printing(); }
+  int PageWidth() const override { return printer_.PageWidth(); }
+  int PageHeight() const override { return printer_.PageHeight(); }
+  TCanvas& Canvas() override {
+    StartPage();
+    return printer_.Canvas();
+  }
+  int PixelsPerInch() const { return printer_.PixelsPerInch(); }
+
+  // The file the job k of a name writes (k from 1).
+  static std::string NumberedFileName(const std::string& name, int k);
+
+ private:
+  TPrinter printer_;
+  std::string jobName_;
+  uint64_t drawsAtBegin_ = 0;
+  bool pendingPage_ = false;
+  std::map<std::string, int> filesWritten_;
+};
+
+// The program's one printer object.
+TBookPrinter& BookPrinter();

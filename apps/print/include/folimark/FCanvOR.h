@@ -1,0 +1,18 @@
+#pragma once
+// The screen preview of a book page: one image whose bitmap the page is
+// drawn on.
+#include "ui/Forms.h"
+
+class TImage;
+
+class TFCanvOR : public TForm {
+  SX_CLASS(TFCanvOR)
+ public:
+  explicit TFCanvOR(TComponent* owner = nullptr);
+
+  TImage* Image1 = nullptr;
+
+  // Makes the drawing surface the page's size, white, so that nothing of the
+  // page is cut off, and gives its canvas to draw on.
+  TCanvas& PreparePage(int width, int height);
+};

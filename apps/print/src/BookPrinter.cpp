@@ -1,0 +1,54 @@
+#include "folimark/BookPrinter.h"
+
+#include "rtl/Text.h"
+
+std::string TBookPrinter::NumberedFileName(const std::string& name, int k) {
+  if (k <= 1 || name.empty()) return name;
+  std::string stem = name;
+  if (stem.size() >= 4 && rtl::SameText(std::string_view(stem).substr(stem.size() - 4), ".pdf"))
+    stem.resize(stem.size() - 4);
+  return stem + "-" + std::to_string(k) + ".pdf";
+}
+
+void TBookPrinter::SyncPrinterSettings() {
+  TPrinter& chosen = Printer();
+  printer_.SetSettings(chosen.Settings());
+  if (!chosen.FileName.empty()) FileName = chosen.FileName;
+}
+
+void TBookPrinter::BeginDoc() {
+  jobName_ = FileName;
+  printer_.Title = Title;
+  printer_.FileName = NumberedFileName(FileName, filesWritten_[FileName] + 1);
+  printer_.BeginDoc();
+  pendingPage_ = false;
+  drawsAtBegin_ = printer_.Canvas().DrawCount();
+}
+
+void TBookPrinter::StartPage() {
+  if (!pendingPage_) return;
+  pendingPage_ = false;
+  if (printer_.Printing()) printer_.NewPage();
+}
+
+void TBookPrinter::EndDoc() {
+  pendingPage_ = false;
+  if (!printer_.Printing()) return;
+  if (printer_.Canvas().DrawCount() == drawsAtBegin_) {
+    // Nothing drawn: no empty file, and the name stays free for the next job.
+    printer_.Abort();
+    return;
+  }
+  printer_.EndDoc();
+  ++filesWritten_[jobName_];
+}
+
+void TBookPrinter::Abort() {
+  pendingPage_ = false;
+  if (printer_.Printing()) printer_.Abort();
+}
+
+TBookPrinter& BookPrinter() {
+  static TBookPrinter printer;
+  return printer;
+}

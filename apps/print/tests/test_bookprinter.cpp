@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BookTestSupport.h"
+#include "folimark/BookPrinter.h"
+#include "rtl/TestSupport.h"
+
+namespace {
+
+bool FileThere(const std::string& path) { return std::filesystem::exists(path); }
+
+void DrawSomething(TBookPrinter& printer) { printer.Canvas().TextOut(100, 100, "Strana"); }
+
+}  // namespace
+
+TEST(BookPrinter, NumberedFileNames) {
+  EXPECT_EQ(TBookPrinter::NumberedFileName("/t/kniha.pdf", 1), "/t/kniha.pdf");
+  EXPECT_EQ(TBookPrinter::NumberedFileName("/t/kniha.pdf", 2), "/t/kniha-2.pdf");
+  EXPECT_EQ(TBookPrinter::NumberedFileName("/t/kniha.PDF", 3), "/t/kniha-3.pdf");
+  EXPECT_EQ(TBookPrinter::NumberedFileName("/t/kniha", 2), "/t/kniha-2.pdf");
+}
+
+TEST(BookPrinter, EveryJobWritesAFileOfItsOwn) {
+  rtl::test::TempDir dir;
+  TBookPrinter printer;
+  printer.FileName = dir.File("kniha.pdf");
+  // A job on which nothing is drawn leaves no file and takes no number.
+  printer.BeginDoc();
+  printer.EndDoc();
+  EXPECT_FALSE(FileThere(dir.File("kniha.pdf")));
+
+  printer.BeginDoc();
+  DrawSomething(printer);
+  printer.EndDoc();
+  EXPECT_TRUE(FileThere(dir.File("kniha.pdf")));
+
+  printer.BeginDoc();
+  DrawSomething(printer);
+  printer.NewPage();
+  DrawSomething(printer);
+  printer.NewPage();  // nothing drawn after it: no empty last page
+  printer.EndDoc();
+  EXPECT_TRUE(FileThere(dir.File("kniha-2.pdf")));
+  EXPECT_EQ(PdfPageCount(dir.File("kniha-2.pdf")), 2);
+
+  // An aborted job leaves nothing, and ending it afterwards does nothing.
+  printer.BeginDoc();
+  DrawSomething(printer);
+  printer.Abort();
+  printer.EndDoc();
+  EXPECT_TRUE(printer.Aborted());
+  EXPECT_FALSE(FileThere(dir.File("kniha-3.pdf")));
+  EXPECT_FALSE(printer.Printing());
+}
+
+TEST(BookPrinter, TakesTheSettingsChosenOnTheSharedPrinter) {
+  rtl::test::TempDir dir;
+  TPrinter& shared = Printer();
+  const std::string keptName = shared.FileName;
+  shared.SetOrientation(poLandscape);
+  shared.FileName = dir.File("vyber.pdf");
+  TBookPrinter printer;
+  printer.SyncPrinterSettings();
+  EXPECT_EQ(printer.Orientation(), poLandscape);
+  EXPECT_EQ(printer.FileName, dir.File("vyber.pdf"));
+  shared.SetOrientation(poPortrait);
+  shared.FileName = keptName;
+}

@@ -1,0 +1,45 @@
+#include "BookTestSupport.h"
+#include "folimark/FCanvOR.h"
+#include "print/Bitmap.h"
+#include "ui/ExtCtrls.h"
+#include "ui/TestDriver.h"
+
+namespace {
+
+// Forms need the widget application, which must come before the first canvas.
+struct WidgetApplicationFirst : ::testing::Environment {
+  void SetUp() override { ui::test::EnsureApplication(); }
+};
+[[maybe_unused]] ::testing::Environment* const kWidgetApplicationFirst =
+    ::testing::AddGlobalTestEnvironment(new WidgetApplicationFirst);
+
+}  // namespace
+
+TEST_F(BookStandTest, PreviewOnTheImageOfItsForm) {
+  TFCanvOR form;
+  EXPECT_EQ(form.Caption(), "FCanvOR");
+  EXPECT_EQ(form.Width(), 902);
+  EXPECT_EQ(form.Height(), 568);
+  EXPECT_TRUE(form.Image1->AutoSize());
+
+  // The surface follows the page: nothing of a page larger than 1500 pixels is cut off.
+  const int width = 2000, height = 1400;
+  args.Canvas = &form.PreparePage(width, height);
+  EXPECT_EQ(form.Image1->Picture()->Width(), width);
+  args.Printer = nullptr;
+  args.OnPrinter = false;
+  args.NoPageBreaks = true;
+  args.PageWidth = width;
+  args.PageHeight = height;
+  args.ScreenHeight = height;
+  args.PageSide = 4;
+  Group("1", 2);
+  PrintStand();
+  const TBitmap& page = *form.Image1->Picture()->Bitmap();
+  // The designation block is filled with the strip colour at the right edge of the page.
+  const int x = LayoutToPixelsX(width - 2, 22.3) + LayoutToPixelsX(width - 2, 1.4) - 3;
+  EXPECT_GT(x, 1500);
+  TBitmap& editable = const_cast<TBitmap&>(page);
+  EXPECT_EQ(editable.Canvas().Pixel(x, LayoutToPixelsY(height - 22, 0.6) * 2 + 6), clYellow);
+  EXPECT_TRUE(ui::test::CheckImage(page, "book_preview_page"));
+}
