@@ -269,9 +269,10 @@ void PrvniMistoPSKDleVORNADoPozn(TLHCPrezCele& v) {
 namespace {
 void ComputePlt(TLesniPlosnyPrvek* element) {
   if (!element) return;
-  const std::string before = element->PLT;
-  element->SpoctiPLT();
-  if (element->PLT != before) element->BylEditovan = true;
+  const std::string plt = element->SpoctiPLT();
+  if (plt == element->PLT) return;
+  element->PLT = plt;
+  element->BylEditovan = true;
 }
 }  // namespace
 
@@ -394,8 +395,7 @@ void DoplnOchrPrirDleKategPor_OST(TLHCPrezCele& v) {
   if (TLesniPlosnyPrvek* e = ActionUnit(v).AktualniOstatniKdyzJe()) e->DoplnOchrPrirDleKategPor(true);
 }
 void DoplnOchrPrirDleKategPor_DoPorostu(TLHCPrezCele& v) {
-  if (TPorost* stand = ActionUnit(v).AktualniPorostKdyzJe())
-    for (TLesniPlosnyPrvek* e : stand->AreaElements()) e->DoplnOchrPrirDleKategPor(true);
+  if (TPorost* stand = ActionUnit(v).AktualniPorostKdyzJe()) stand->DoplnOchrPrirDleKategPor_DoPorostu();
 }
 void DoplnPoznamkuDleKategPor_PSK(TLHCPrezCele& v) {
   if (TLesniPlosnyPrvek* e = ActionUnit(v).AktualniPorostniSkupinaKdyzJe()) e->DoplnPoznamkuDleKategPor();
