@@ -11,6 +11,7 @@
 #include "rtl/System.h"
 #include "rtl/TestSupport.h"
 #include "statistics/ExcelHelper.h"
+#include "statistics/StatisticsServices.h"
 
 namespace {
 
@@ -354,6 +355,16 @@ TEST_F(ExcelHelper, NamesFilledFromTheView) {
   EXPECT_EQ(At(2, 5).text, "=HYPERLINK(\"x\")");           // a text, never a formula
   EXPECT_EQ(At(2, 6).text, "Err Value");  // VADNY: the registry's text for a getter that fails
   EXPECT_EQ(At(3, 1).text, "Řádek");     // radek: whole rows, no property
+}
+
+TEST_F(ExcelHelper, NamesFilledFromTheUnitsView) {
+  OpenPokus();
+  std::unique_ptr<TLHC> unit{new TLHC};
+  unit->LHC_KOD = 201001;
+  InstallStatisticsServices();
+  ExcelFillNamesFromView(unit.get(), nullptr);
+  EXPECT_EQ(At(2, 2), (office::CellValue{office::CellType::Number, 201001, {}}));  // LHC_KOD
+  EXPECT_EQ(At(2, 4).text, "původní");  // cizi: no property of the view
 }
 
 // Every operation on one workbook, saved where the statistics go, and read

@@ -4,6 +4,7 @@
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
 #include "unit/DotazF1.h"
+#include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
 #include "unit/SpeciesLookups.h"
 #include "unit/TabulkaForm.h"
@@ -40,6 +41,8 @@ void InstallForestUnitServices() {
   SetStoreDialogs(&storeDialogs);
   InstallUnitThinningModel();
   RegisterForestUnitClasses();
+  InitPrezCeleSwitches();
+  InstallPrezCeleFactory();
   // The division writers write their progress into the box of the unit that
   // owns the division.
   SetUnitProgressBoxFinder([](TObecnyLesniPrvek* element) -> TStatusControl* {

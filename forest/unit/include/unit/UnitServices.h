@@ -20,5 +20,6 @@ class TUnitStoreDialogs : public TStoreDialogs {
 };
 
 // Installs the question window, the store's windows, the thinning model,
-// the forest-unit classes and the progress box of the unit's writers.
+// the forest-unit classes, the named-property view as the forest model's view
+// of a unit and the progress box of the unit's writers.
 void InstallForestUnitServices();

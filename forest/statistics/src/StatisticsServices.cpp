@@ -1,0 +1,10 @@
+#include "statistics/StatisticsServices.h"
+
+#include "statistics/ExcelHelper.h"
+#include "unit/LHCPrezCele.h"
+
+void InstallStatisticsServices() {
+  SetPrezCeleFactory([](TLHC* unit, TUznanePorostyMN* uznanePorosty) -> std::unique_ptr<TElement> {
+    return CreatePrezCele(unit, uznanePorosty);
+  });
+}
