@@ -29,8 +29,6 @@ struct TParadox98DivisionIO {
   std::function<bool(TOvr98& ovr, TOddeleni& division, bool bezBarev)> UlozZmenyOddeleni;
   std::function<void(TOvr98& ovr, TLHC& lhc)> NactiLHC;
   std::function<void(TOvr98& ovr, TLHC& lhc)> UlozLHC;
-  // Points the code-list object's tables at the module's tables.
-  std::function<void(TOvr98& ovr, tciselnik& ciselnik)> NastavTabulkyCiselniku;
 };
 void SetParadox98DivisionIO(const TParadox98DivisionIO& io);
 const TParadox98DivisionIO& Paradox98DivisionIO();
