@@ -1,0 +1,231 @@
+// Writing the plan into the tables of the 1997 layout: the unit's header and
+// whole divisions, every element appended as a new row linked to its
+// parent's row.
+#include "Ovr97Columns.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "store/Ovr97.h"
+#include "store/Ovr97Division.h"
+#include "store/Ovr98RowIO.h"
+
+namespace {
+
+std::string Ovr97WriteLabel(TObecnyLesniPrvek& e) { return e.GetPropValue("CeleOznaceni"); }
+
+template <class E>
+std::vector<E*> Ovr97Items(TPlanMnozina<E>* set) {
+  std::vector<E*> out;
+  if (!set) return out;
+  for (int i = 0; i < set->GetPocetPrvku(); ++i) out.push_back(set->At(i));
+  return out;
+}
+
+// Detaches the handlers of DREVINA and of the thinning and final-cut views
+// that would add or change proposal rows while the writer appends its own;
+// they are attached again however the writing ends.
+class TOvr97WriterGuard {
+ public:
+  explicit TOvr97WriterGuard(TOvr& ovr) {
+    for (db::TTable* t : {&ovr.TB_DR, &ovr.TB_NAVRH, &ovr.TB_TEZOB}) {
+      Saved s{t, std::move(t->AfterInsert), std::move(t->AfterOpen), std::move(t->AfterPost),
+              std::move(t->BeforeInsert)};
+      t->AfterInsert = t->AfterOpen = t->AfterPost = t->BeforeInsert = nullptr;
+      saved_.push_back(std::move(s));
+    }
+  }
+  ~TOvr97WriterGuard() {
+    for (Saved& s : saved_) {
+      s.table->AfterInsert = std::move(s.afterInsert);
+      s.table->AfterOpen = std::move(s.afterOpen);
+      s.table->AfterPost = std::move(s.afterPost);
+      s.table->BeforeInsert = std::move(s.beforeInsert);
+    }
+  }
+  TOvr97WriterGuard(const TOvr97WriterGuard&) = delete;
+  TOvr97WriterGuard& operator=(const TOvr97WriterGuard&) = delete;
+
+ private:
+  struct Saved {
+    db::TTable* table;
+    db::TDataSet::TDataSetNotifyEvent afterInsert, afterOpen, afterPost, beforeInsert;
+  };
+  std::vector<Saved> saved_;
+};
+
+// The storey's proposal rows of one kind carry its area only on the first.
+struct TOvr97AreaCarrier {
+  bool thinningWritten = false;
+  bool finalCutWritten = false;
+};
+
+void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCarrier& carrier) {
+  Ovr.AppendDrevinaRow();
+  Ovr.TB_DR.FieldByName("DR_ZKR").SetAsString(species.DR_ZKR);
+  rowio::WriteValues(species, Ovr.TB_DR, ovr97::kSpeciesColumns);
+  PostFlushEdit(Ovr.TB_DR);
+
+  db::TTable& n = Ovr.Tb_navrh1;
+  if (!(SameFloat(3, storey.TV_P, 0) && storey.TV_NAL.empty() && storey.TV_POC == 0)) {
+    Ovr.AppendNavrhRow();
+    n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
+    n.FieldByName("N_Druh_Vykonu").SetAsInteger(11);
+    n.FieldByName("N_Plocha").SetAsFloat(carrier.thinningWritten ? 0 : storey.TV_P);
+    n.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey.TV_NAL));
+    n.FieldByName("Pocet_Zasahu").SetAsInteger(storey.TV_POC);
+    n.FieldByName("N_Objem").SetAsInteger(species.DR_TV);
+    n.FieldByName("N_Procento").SetAsInteger(species.N_ProcentoTV);
+    n.FieldByName("N_ObjemHa").SetAsInteger(species.N_ObjemHaTV);
+    n.FieldByName("ZpZadTV").SetAsString(species.ZpZadTV);
+    PostFlushEdit(n);
+    carrier.thinningWritten = true;
+  }
+  if (!(SameFloat(3, storey.TO_P, 0) && storey.TO_NAL.empty())) {
+    Ovr.AppendNavrhRow();
+    n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
+    n.FieldByName("N_Druh_Vykonu").SetAsInteger(10);
+    n.FieldByName("N_Plocha").SetAsFloat(carrier.finalCutWritten ? 0 : storey.TO_P);
+    n.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey.TO_NAL));
+    n.FieldByName("N_Objem").SetAsInteger(species.DR_TO);
+    n.FieldByName("ZpZadTV").SetAsString(species.ZpZadTO);
+    n.FieldByName("Duvod").SetAsString(storey.TO_DUVOD);
+    PostFlushEdit(n);
+    carrier.finalCutWritten = true;
+  }
+
+  TPoskozeniMN* damages = species.GetPoskozeniMN();
+  damages->RemoveDuplicatePOSKOZ_D();
+  for (TPoskozeni* d : Ovr97Items(damages)) {
+    Ovr.AppendPoskozRow();
+    Ovr.Tb_Poskoz.FieldByName("Druh_poskozeni").SetAsInteger(d->POSKOZ_D);
+    Ovr.Tb_Poskoz.FieldByName("Stupen_poskozeni").SetAsInteger(d->POSKOZ_R);
+    Ovr.Tb_Poskoz.Post();
+    if (Ovr.Tb_Poskoz.State() == db::dsBrowse && !Ovr.Tb_Poskoz.IsEmpty()) Ovr.Tb_Poskoz.Edit();
+  }
+}
+
+void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
+  Ovr.AppendEtazRow();
+  rowio::WriteValues(storey, Ovr.TB_ETAZ, ovr97::kStoreyColumns);
+  PostFlushEdit(Ovr.TB_ETAZ);
+  db::TTable& n = Ovr.Tb_navrh1;
+  if (!(SameFloat(3, storey.PRO_P, 0) && storey.PRO_NAL.empty() && storey.PRO_POC == 0)) {
+    Ovr.AppendNavrhRow();
+    n.FieldByName("N_Zkratka_Dreviny").SetAsString("000");
+    n.FieldByName("N_Druh_Vykonu").SetAsInteger(12);
+    n.FieldByName("N_Plocha").SetAsFloat(storey.PRO_P);
+    n.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey.PRO_NAL));
+    n.FieldByName("Pocet_Zasahu").SetAsInteger(storey.PRO_POC);
+    PostFlushEdit(n);
+  }
+  TOvr97AreaCarrier carrier;
+  for (TDrevina* species : Ovr97Items(storey.GetDrevinaMN())) PridejDrevinu_db(*species, storey, Ovr, carrier);
+  for (TZalesneni* z : Ovr97Items(storey.GetZalesneniMN())) {
+    Ovr.AppendNavrhRow();
+    rowio::WriteValues(*z, n, ovr97::kAfforestationColumns);
+    PostFlushEdit(n);
+  }
+}
+
+void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
+  db::TTable& t = Ovr.TB_Porost;
+  Ovr.AppendPorostRow();
+  rowio::WriteValues(stand, t, ovr97::kStandColumns);
+  t.FieldByName("KATEGORIE").SetAsInteger(stand.GetKategorie1MN()->GetKATEGORIEint());
+  TOrg_UrovenMN* levels = stand.GetOrg_UrovenMN();
+  if (TOrg_Uroven* first = levels->At(0)) t.FieldByName("ORG_UROVEN1").SetAsInteger(first->ORG_UROVEN);
+  if (TOrg_Uroven* second = levels->At(1)) t.FieldByName("ORG_UROVEN2").SetAsInteger(second->ORG_UROVEN);
+  PostFlushEdit(t);
+
+  // The text: one row per line, one empty row without text.
+  TStringList* text = stand.GetPOR_TEXT();
+  int lines = text ? text->Count() : 0;
+  for (int i = 0; i < std::max(lines, 1); ++i) {
+    Ovr.AppendPorPoznRow();
+    Ovr.TB_POR_POZN.FieldByName("POZNAMKA").SetAsString(i < lines ? (*text)[i] : std::string());
+    PostFlushEdit(Ovr.TB_POR_POZN);
+  }
+
+  for (TKategorie1* k : Ovr97Items(stand.GetKategorie1MN())) {
+    Ovr.AppendPrekryvRow();
+    Ovr.TB_PREKRYV.FieldByName("Ktg_str").SetAsString(k->KATEGORIE);
+    PostFlushEdit(Ovr.TB_PREKRYV);
+  }
+
+  for (TBezlesi* b : Ovr97Items(stand.GetBezlesiMN())) {
+    Ovr.AppendBezlesiRow();
+    try {
+      rowio::WriteValues(*b, Ovr.Tb_BZL, ovr97::kBezlesiColumns);
+      PostFlushEdit(Ovr.Tb_BZL);
+    } catch (const std::exception&) {
+      rtl::ShowMessage("Chyba při ukládání bezlesí : " + Ovr97WriteLabel(*b));
+    }
+  }
+
+  for (TPorostniSkupina* group : Ovr97Items(stand.GetPorostniSkupinaMN())) {
+    Ovr.AppendPsRow();
+    rowio::WriteValues(*group, Ovr.TB_SK, ovr97::kGroupColumns);
+    PostFlushEdit(Ovr.TB_SK);
+    Ovr.AppendPsPoznRow();
+    Ovr.TB_PS_POZN.FieldByName("Poznamka").SetAsString(group->PSK_TEXT);
+    PostFlushEdit(Ovr.TB_PS_POZN);
+    for (TEtaz* storey : Ovr97Items(group->GetEtazMN())) PridejEtaz_db(*storey, Ovr);
+  }
+
+  // Other land and other areas hang under the division.
+  for (TJinyPozemek* j : Ovr97Items(stand.GetJinyPozemekMN())) {
+    Ovr.AppendJinePozRow();
+    try {
+      rowio::WriteValues(*j, Ovr.Tb_jine, ovr97::kJineColumns);
+      Ovr.Tb_jine.FieldByName("Kategorie").SetAsString(j->GetKategorie1MN()->GetKategorieVcetnePrekryvu());
+      PostFlushEdit(Ovr.Tb_jine);
+    } catch (const std::exception&) {
+      rtl::ShowMessage("Chyba při ukládání jiného pozemku : " + Ovr97WriteLabel(*j));
+    }
+  }
+  for (TOstatni* o : Ovr97Items(stand.GetOstatniMN())) {
+    Ovr.AppendOstPozRow();
+    try {
+      rowio::WriteValues(*o, Ovr.Tb_ost, ovr97::kOstColumns);
+      PostFlushEdit(Ovr.Tb_ost);
+    } catch (const std::exception&) {
+      rtl::ShowMessage("Chyba při ukládání ostatní plochy : " + Ovr97WriteLabel(*o));
+    }
+  }
+}
+
+}  // namespace
+
+void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
+  db::TTable& t = Ovr.Tb_LHC;
+  if (t.State() != db::dsInsert) t.Edit();
+  t.FieldByName("LHC_KOD").SetAsInteger(LHC->LHC_KOD);
+  t.FieldByName("LHC_NAZ").SetAsString(LHC->LHC_NAZ);
+  t.FieldByName("LHP_OD").SetAsString(LHC->LHP_OD);
+  t.FieldByName("LHP_DO").SetAsString(LHC->LHP_DO);
+  try {
+    t.FieldByName("ETAT_TO").SetAsInteger(LHC->ETAT_TO);
+    t.FieldByName("ETAT_TV").SetAsInteger(LHC->ETAT_TV);
+    t.FieldByName("ETAT").SetAsInteger(LHC->ETAT);
+  } catch (const std::exception&) {
+    // A header without the felling limits keeps the rest.
+  }
+  std::string source = t.FieldByName("Puv_Dat").AsString();
+  LHC->PUVOD_DAT = source.empty() || source == "0" ? "Silvarex 97" : source;
+  t.Post();
+}
+
+void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
+  TOvr97WriterGuard guard(Ovr);
+  Ovr.AppendOddeleniRow();
+  Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
+  PostFlushEdit(Ovr.TB_ODD);
+  for (TDilec* compartment : Ovr97Items(Oddeleni->GetDilecMN())) {
+    Ovr.AppendDilecRow();
+    Ovr.TB_DL.FieldByName("DIL").SetAsString(compartment->DIL);
+    PostFlushEdit(Ovr.TB_DL);
+    for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
+  }
+}
