@@ -3,6 +3,7 @@
 #include "exchange/SqlUnitWriter.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
+#include "unit/DivisionSources.h"
 #include "unit/DotazF1.h"
 #include "unit/LesniCelek.h"
 #include "unit/SpeciesLookups.h"
@@ -40,6 +41,7 @@ void InstallForestUnitServices() {
   SetStoreDialogs(&storeDialogs);
   InstallUnitThinningModel();
   RegisterForestUnitClasses();
+  SetOvr97Factory([] { return std::make_unique<TOvr97DataModule>(); });
   // The division writers write their progress into the box of the unit that
   // owns the division.
   SetUnitProgressBoxFinder([](TObecnyLesniPrvek* element) -> TStatusControl* {

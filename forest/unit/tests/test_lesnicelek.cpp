@@ -4,6 +4,7 @@
 // header's edition flags and the caches of a unit-list entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "codelists/CodeSetRows.h"
@@ -17,6 +18,7 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/ModelStreams.h"
 #include "framework/Utilities.h"
+#include "Ovr97Fixture.h"
 #include "Ovr98Fixture.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -269,21 +271,53 @@ TEST_F(Unit98, DeletingADivisionRemovesItWithEverythingBelow) {
   EXPECT_EQ(rows("ETAZ.DB"), 2);
 }
 
-TEST(LesniCelek, KindOneSaveLeavesTheTablesAsTheyWere) {
-  Ovr98Fixture fx;
+// The 1997 layout through the data module the programs install: list, first
+// and next division, a numbered one, and no saving.
+TEST(LesniCelek, The1997LayoutThroughItsDataModule) {
+  ui::test::EnsureApplication();
+  Ovr97Fixture fx;
   fx.AddDivisionChain(7, 10);
+  fx.AddDivisionChain(12, 20);
   std::string before;
   ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), before));
-  TLesniCelek unit;
-  unit.DataSourceKind = 1;
-  TOddeleni division;
-  division.ODD = 7;
-  division.SetBylEditovan(true);
-  EXPECT_FALSE(unit.SaveOddeleni(division));
+  SetOvr97Factory([] { return std::make_unique<TOvr97DataModule>(); });
+  {
+    TLinesBox box;
+    TLesniCelek unit;
+    unit.DataSourceKind = 1;
+    unit.ProgressEdit = &box;
+    TStringList* list = unit.GetSeznamOddeleni();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", " 12"}));
+    EXPECT_EQ(unit.JakBylNacten, "Silvarex97-Paradox");
+    EXPECT_EQ(unit.GetZdrojNazev(), fx.DataDir);
+
+    std::vector<int32_t> visited;
+    auto current = [&] { return dynamic_cast<TOddeleni*>(unit.GetLHC()->GetOddeleniMN()->GetAktualniPrvek()); };
+    unit.LoadFirstDivision();
+    ASSERT_NE(current(), nullptr);
+    visited.push_back(current()->ODD);
+    while (!unit.IsSourceAtEnd()) {
+      unit.LoadNextDivision(false);
+      ASSERT_NE(current(), nullptr);
+      visited.push_back(current()->ODD);
+    }
+    EXPECT_EQ(visited, (std::vector<int32_t>{7, 12}));
+    EXPECT_NE(std::find(box.Lines.begin(), box.Lines.end(), "Z silvarexu 97 načteno oddělení 12"), box.Lines.end());
+
+    TOddeleni* seven = unit.LoadAndAddOddeleni(7);
+    ASSERT_NE(seven, nullptr);
+    ASSERT_NE(seven->DilecJmenem("a"), nullptr);
+    EXPECT_EQ(unit.LoadOddeleni(99), nullptr);
+    // Only the 1998 layout is written.
+    seven->SetBylEditovan(true);
+    EXPECT_FALSE(unit.SaveOddeleni(*seven));
+    EXPECT_FALSE(unit.DeleteOddeleni(*seven));
+  }
+  SetOvr97Factory(nullptr);
   std::string after;
   ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), after));
   EXPECT_EQ(after, before);
-  EXPECT_FALSE(unit.HasOvr98());
 }
 
 TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {

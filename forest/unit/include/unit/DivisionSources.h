@@ -11,6 +11,7 @@
 
 class TLHC;
 class TOddeleni;
+class TOvr;
 class TOvr98;
 class TStatusControl;
 class tciselnik;
@@ -49,8 +50,28 @@ class TOvr97Module {
   virtual void NactiLHC(TLHC& lhc) = 0;
   virtual void NastavTabulkyCiselniku(tciselnik& ciselnik) = 0;
 };
-// Creates the 1997 module of the program (it is opened on creation); without
-// a factory the 1997 layout cannot be read.
+// The 1997 module over the data store's data module, which is created and
+// opened (it may ask for the data folder) with this object.
+class TOvr97DataModule : public TOvr97Module {
+ public:
+  TOvr97DataModule();
+  ~TOvr97DataModule() override;
+  TOvr& Ovr() { return *ovr_; }
+  db::TTable& OddeleniTable() override;
+  std::string StandDataParam() override;
+  std::string ManagementSetParam() override;
+  TOddeleni* NactiOddeleni(TStatusControl* progress) override;
+  TOddeleni* LoadDivision(int32_t odd) override;
+  void NactiLHC(TLHC& lhc) override;
+  void NastavTabulkyCiselniku(tciselnik& ciselnik) override;
+
+ private:
+  std::unique_ptr<TOvr> ovr_;
+};
+
+// Creates the 1997 module of the program (it is opened on creation); the
+// programs install TOvr97DataModule, tests their doubles. Without a factory
+// the 1997 layout cannot be read.
 using TOvr97Factory = std::function<std::unique_ptr<TOvr97Module>()>;
 void SetOvr97Factory(TOvr97Factory factory);
 std::unique_ptr<TOvr97Module> CreateOvr97Module();

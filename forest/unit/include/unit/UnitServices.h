@@ -20,5 +20,6 @@ class TUnitStoreDialogs : public TStoreDialogs {
 };
 
 // Installs the question window, the store's windows, the thinning model,
-// the forest-unit classes and the progress box of the unit's writers.
+// the forest-unit classes, the progress box of the unit's writers and the
+// 1997 data module.
 void InstallForestUnitServices();
