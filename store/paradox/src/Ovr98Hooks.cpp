@@ -9,6 +9,10 @@ std::function<void()>& ReportReset() {
   static std::function<void()> reset;
   return reset;
 }
+std::function<TStatusControl*(TOddeleni&)>& ProgressLookup() {
+  static std::function<TStatusControl*(TOddeleni&)> lookup;
+  return lookup;
+}
 }  // namespace
 
 void SetForestModelOptionsReceiver(std::function<void(const TForestModelOptions&)> receiver) {
@@ -23,4 +27,10 @@ void SetManagementSetReportReset(std::function<void()> reset) { ReportReset() = 
 
 void ResetManagementSetReport() {
   if (ReportReset()) ReportReset()();
+}
+
+void SetDivisionProgressBox(std::function<TStatusControl*(TOddeleni&)> lookup) { ProgressLookup() = std::move(lookup); }
+
+TStatusControl* DivisionProgressBox(TOddeleni& division) {
+  return ProgressLookup() ? ProgressLookup()(division) : nullptr;
 }

@@ -154,6 +154,7 @@ void WriteLandRow(TLesniPlosnyNeporostniPrvek& e, TOvr98& m, bool BezBarev, cons
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
+    ++m.RowWriteErrors;
     rtl::ShowMessage(kind.WriteError + e.GetCeleOznaceni());
   }
 }

@@ -436,6 +436,7 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
+    ++Ovr98.RowWriteErrors;
     rtl::ShowMessage("Nemohu uložit etáž \"" + e.GetCeleOznaceni() + "\" do tabulky DB ic=" + std::to_string(step));
   }
 }
@@ -482,6 +483,7 @@ void NactiRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev)
 
 void UlozRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev) {
   if (!Element) {
+    ++Ovr98.RowWriteErrors;
     rtl::ShowMessage("Pozor zalesnění=nil");
     return;
   }
@@ -509,12 +511,14 @@ void UlozRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev) 
         db::TField& kind = t.FieldByName("N_Druh_Vykonu_br");
         kind.SetAsInteger(storey ? ColorToBarvaCis(storey->GetUklBarva("ZAL_DRUH")) : -1);
       } catch (const std::exception&) {
+        ++Ovr98.RowWriteErrors;
         rtl::ShowMessage("Chyba při uložení barev zalesneni " + step);
         rtl::ShowMessage("Chyba při uložení zalesneni " + z.GetCeleOznaceni());
       }
     }
     PostFlushEdit(t);
   } catch (const std::exception&) {
+    ++Ovr98.RowWriteErrors;
     rtl::ShowMessage("Chyba při ukládání zalesnění :" + z.GetCeleOznaceni());
   }
 }

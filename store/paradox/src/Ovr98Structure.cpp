@@ -131,6 +131,16 @@ void TOvr98::AddColumnsCilHS() {
   if (Lacks(TB_SK, "CIL_HS")) AddOnCopy(TB_SK, "ADD CIL_HS INTEGER, ADD CIL_HS_br INTEGER");
 }
 
+void TOvr98::AddColumnLho() {
+  if (!Lacks(TB_LHC, "LHO")) return;
+  PostIfEditing(TB_LHC);
+  const db::Value row = TB_LHC.IsEmpty() ? db::Value() : TB_LHC.FieldByName("ID").Value();
+  if (!SucceedsStructureStep([&] { AddOnCopy(TB_LHC, "ADD LHO CHAR(1)"); }))
+    rtl::ShowMessage("Nejde přidat LHO do tabulky LHC");
+  if (!TB_LHC.Active()) SucceedsStructureStep([&] { TB_LHC.Open(); });
+  if (TB_LHC.Active() && !row.IsNull()) TB_LHC.Locate("ID", {row});
+}
+
 void TOvr98::AddColumnsFace() {
   if (Lacks(TB_SK, "FACE"))
     AddOnCopy(TB_SK, "ADD FACE CHAR(1), ADD BOTANLOK CHAR(10), ADD ZOOLLOK CHAR(10), ADD StupPrir CHAR(3), "

@@ -188,6 +188,7 @@ void UlozRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool BezBarev)
     if (!BezBarev) WriteColourTwin(*Element, t, {"KTG_STR_br", "KATEGORIE"});
     PostFlushEdit(t);
   } catch (const std::exception&) {
+    ++Ovr98.RowWriteErrors;
     rtl::ShowMessage("Chyba při ukládání kategorie : " + Element->GetCeleOznaceni());
   }
 }
@@ -233,6 +234,7 @@ void UlozRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev) {
     step = "8";
     PostFlushEdit(t);
   } catch (const std::exception&) {
+    ++Ovr98.RowWriteErrors;
     rtl::ShowMessage("Chyba \"" + step + "\" při ukládání ZvlSt : " + Element->GetCeleOznaceni());
   }
 }

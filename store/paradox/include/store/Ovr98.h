@@ -111,6 +111,10 @@ class TOvr98 {
   // The forest-model options this module read (also handed to the forest model).
   TForestModelOptions ModelOptions;
 
+  // Rows the row writers could not store since the count was last cleared
+  // (each reported to the user); the division writer turns them into its result.
+  int RowWriteErrors = 0;
+
   // The storey hook: narrows the NAVRH views to the current storey; the
   // table events and the division reader call it.
   std::function<void()> StoreyHook;
@@ -157,6 +161,9 @@ class TOvr98 {
   void AddColumnsStareOzn();
   void AddColumnsCilHS();
   void AddColumnsFace();
+  // LHO of the unit header through a copy of LHC.DB; a failure is reported.
+  // The table stands on the row it stood on before.
+  void AddColumnLho();
   void AddColumnsPrirStan();
   void UpgradeEtazTable();
   void AddColumnProcHs();

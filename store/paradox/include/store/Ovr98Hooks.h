@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+class TOddeleni;
+class TStatusControl;
+
 // The forest model's process-wide options as the module read them from
 // [ObecneParametry]; the forest model keeps the values of the last module created.
 struct TForestModelOptions {
@@ -29,3 +32,8 @@ void ApplyForestModelOptions(const TForestModelOptions& options);
 // installed by the library that owns the report, nothing until then.
 void SetManagementSetReportReset(std::function<void()> reset);
 void ResetManagementSetReport();
+
+// The progress box of the forest-unit object that owns a division (installed
+// by the forest-unit library); nullptr without an owner or an installed lookup.
+void SetDivisionProgressBox(std::function<TStatusControl*(TOddeleni&)> lookup);
+TStatusControl* DivisionProgressBox(TOddeleni& division);

@@ -28,6 +28,8 @@ class TBezlesi;
 class TJinyPozemek;
 class TOstatni;
 class TPoskozeni;
+class TDrevina;
+class TLHC;
 
 namespace db {
 class TDataSet;
@@ -105,10 +107,33 @@ void UlozRadekJinehoPozemku_DB98(TJinyPozemek* Element, TOvr98& Ovr98, bool BezB
 void NactiRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekOstatni_DB98(TOstatni* Element, TOvr98& Ovr98, bool BezBarev);
 
+// ---- Species rows (DREVINA) with their thinning and final-cut rows (NAVRH)
+
+// The writer's under-bark switch, off when the program starts: while on, the
+// species writer stores stock and felling volumes under bark, with the
+// rounding remainder + 5 in STAV_ZPRAC, which the reader undoes.
+inline bool UlozitObjemyBezKury = false;
+
+// The reader turns the model's under-bark switch off while it reads, so the
+// tables always hold stored values; a species occurring on several rows of
+// the storey takes the proposal row of its own order.
+void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev);
+// Writes the DREVINA row, then the thinning and the final-cut row of the
+// species (deleted when the storey holds no thinning or final cut).
+void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev);
+
 // ---- Damage of a species (POSKOZ): VAZBA is the species row's ID; the row
 // has no ID of its own (RId 0 after reading).
 void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev);
+
+// ---- The forest-unit header (LHC), on the current row of TB_LHC
+
+// Puv_Dat empty or "0" reads "Silvarex 98"; LHO is "N" unless the table has it.
+void NactiLHC_DB98(TLHC* LHC, TOvr98& Ovr98);
+// Adds LHO to an older table first; every other column the table lacks is
+// skipped, the rest written; the row is posted and written to disk.
+void UlozLHC_DB98(TLHC* LHC, TOvr98& Ovr98);
 
 // The forest-office rule: a LES_URAD from 100000 to 199999 with a six-digit
 // KU_KOD becomes 200000 + the ORP of that cadastral area; a failed or empty

@@ -1,0 +1,162 @@
+// Saving a generated forest unit of 10,000 stand groups into an empty data
+// directory of the 1998 layout and loading it back, beside the raw read and
+// write of the same tables with db::TableFile.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "Ovr98Fixture.h"
+#include "codelists/Ciselnik.h"
+#include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+
+namespace {
+
+// SX_BENCH_STAND_GROUPS may ask for a smaller unit for a quick run.
+int StandGroups() {
+  static const int n = [] {
+    const char* v = std::getenv("SX_BENCH_STAND_GROUPS");
+    return v ? std::max(1, std::atoi(v)) : 10000;
+  }();
+  return n;
+}
+
+// The data directory of the store tests' fixture (its management-set and
+// code-list tables), with the data tables of the sample layout.
+struct TBenchDirectory {
+  store::test::Ovr98Fixture fixture;
+  std::string home = fixture.Home, data = fixture.DataDir;
+  TBenchDirectory() {
+    RegisterCodeListClasses();
+    RegisterPlanClasses();
+    ResetModelSwitches();
+  }
+};
+
+TBenchDirectory& Directory() {
+  static TBenchDirectory d;
+  return d;
+}
+
+// The data tables of the unit (those the writer fills).
+const char* const kTables[] = {"ODDELENI.DB", "DILEC.DB",    "POROST.DB",  "POR_POZN.DB", "PREKRYV.DB",
+                               "ZvlSt.DB",    "BEZLESI.DB",  "JINE_POZ.DB", "OST_POZ.DB", "PS.DB",
+                               "PS_POZN.DB",  "ETAZ.DB",     "DREVINA.DB", "POSKOZ.DB",  "NAVRH.DB"};
+
+void SaveUnit(TGeneratedUnit& unit) {
+  CreateDataTables98(Directory().data);
+  TOvr98 module;
+  module.FormCreate();
+  for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+  module.PostAndCloseDataTables();
+}
+
+void BM_SaveUnit(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    state.ResumeTiming();
+    SaveUnit(unit);
+  }
+}
+
+void BM_LoadUnit(benchmark::State& state) {
+  {
+    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    SaveUnit(unit);
+  }
+  size_t divisions = 0;
+  for (auto _ : state) {
+    TOvr98 module;
+    module.FormCreate();
+    module.TB_ODD.First();
+    std::vector<std::unique_ptr<TOddeleni>> read;
+    while (!module.TB_ODD.Eof()) {
+      TOddeleni* d = nullptr;
+      NactiOddeleni_DB98(d, module, false);
+      read.emplace_back(d);
+    }
+    divisions = read.size();
+  }
+  state.counters["divisions"] = double(divisions);
+}
+
+// Every row and column of the unit's tables.
+std::map<std::string, std::vector<db::Record>> RawRead() {
+  std::map<std::string, std::vector<db::Record>> rows;
+  for (const char* t : kTables) {
+    auto file = db::TableFile::Open(Directory().data + "/" + t, db::OpenMode::ReadOnly);
+    std::vector<db::Record>& out = rows[t];
+    for (int64_t i = 0; i < file->RecordCount(); ++i) out.push_back(file->Read(i));
+  }
+  return rows;
+}
+
+void BM_RawRead(benchmark::State& state) {
+  {
+    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    SaveUnit(unit);
+  }
+  size_t count = 0;
+  for (auto _ : state) {
+    auto rows = RawRead();
+    count = 0;
+    for (auto& [name, r] : rows) count += r.size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = double(count);
+}
+
+void BM_RawWrite(benchmark::State& state) {
+  {
+    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    SaveUnit(unit);
+  }
+  const auto rows = RawRead();
+  const std::string target = Directory().home + "raw";
+  std::filesystem::create_directories(target);
+  for (auto _ : state) {
+    for (const char* t : kTables) {
+      auto source = db::TableFile::Open(Directory().data + "/" + t, db::OpenMode::ReadOnly);
+      db::CreateOptions options;
+      options.keyFieldCount = source->KeyFieldCount();
+      auto file = db::TableFile::Create(target + "/" + t, source->Fields(), options);
+      for (const db::Record& r : rows.at(t)) file->Insert(r);
+      file->Flush();
+    }
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The fixture's temporary folder, without the test programs' main().
+namespace rtl::test {
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "sxbenchXXXXXX").string();
+  char* made = ::mkdtemp(pattern.data());
+  path_ = std::string(made ? made : pattern.c_str()) + "/";
+}
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+}  // namespace rtl::test
+
+BENCHMARK_MAIN();

@@ -1,0 +1,490 @@
+// The division reader of the 1998 layout: the order in which the tables of
+// one division are read, how the child elements are made and named, and
+// what is reported. Each row's columns are mapped by the row readers.
+#include <functional>
+#include <memory>
+
+#include "db/Table.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "rtl/Colors.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Text.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+
+namespace {
+
+std::string RowText(db::TDataSet& t, const char* column) { return t.FieldByName(column).AsString(); }
+
+// "vazba=" + VAZBA + "  id=" + ID of the current row (`idLabel` replaces "  id=").
+std::string RowRef(db::TDataSet& t, const char* idLabel = "  id=") {
+  return "vazba=" + RowText(t, "VAZBA") + idLabel + RowText(t, "ID");
+}
+
+std::string WholeName(TObecnyLesniPrvek& e) { return e.GetPropValue("CeleOznaceni"); }
+
+void OpenIfClosed(db::TTable& t) {
+  if (!t.Active()) t.Open();
+}
+
+// The texts of the duplicate messages below a storey differ between the
+// whole-division reader and the level reader of a stand group.
+struct TReaderStyle {
+  const char* LowerRef;       // before "vazba=" below a storey
+  bool DamageWithId = true;   // the damage duplicate message ends with the ID
+  bool LevelReader = false;
+};
+const TReaderStyle kWholeDivision = {" ", true, false};
+const TReaderStyle kLevelReader = {"", false, true};
+
+// ---- stand parts
+
+void ReadNotes(TPorost& stand, TOvr98& m, bool BezBarev) {
+  db::TTable& notes = m.TB_POR_POZN;
+  OpenIfClosed(notes);
+  notes.First();
+  if (!BezBarev && !notes.Eof()) {
+    stand.EnsureVlastnosti();
+    ReadColourTwin(stand, notes, {"Poznamka_br", "POR_TEXT_Vse"});
+  }
+  TStringList* text = stand.GetPOR_TEXT();
+  for (; !notes.Eof(); notes.Next()) text->Add(RowText(notes, "POZNAMKA"));
+}
+
+void ReadCategories(TPorost& stand, TOvr98& m, bool BezBarev) {
+  db::TTable& t = m.TB_PREKRYV1;
+  OpenIfClosed(t);
+  TKategorie1MN* set = stand.GetKategorie1MN();
+  for (t.First(); !t.Eof(); t.Next()) {
+    const std::string code = RowText(t, "KTG_Str");
+    set->SetNovyPrvek(code);
+    if (TKategorie1* k = set->Current())
+      NactiRadekKategorie_DB98(k, m, BezBarev);
+    else
+      rtl::ShowMessage(WholeName(stand) + code + " vyskytuje se duplicitní označení kategorie v překryvu." + RowRef(t));
+  }
+}
+
+// Special statuses; the stand's own status (from its ZVL_STATUS column)
+// merges with the first table row of another code.
+void ReadSpecialStatuses(TPorost& stand, TOvr98& m, bool BezBarev, bool levelReader) {
+  db::TTable& t = m.Tb_ZvlSt;
+  if (!t.Active()) return;
+  try {
+    TZvlStMN* set = stand.GetZvlStMN();
+    for (t.First(); !t.Eof(); t.Next()) {
+      const std::string code = RowText(t, "ZVL_STATUT");
+      set->SetNovyPrvek(code);
+      if (!set->Current()) {
+        set->SetJmenoAktualnihoPrvku(code);
+        TZvlSt* existing = set->Current();
+        if (existing && !existing->GetBylNoveVytvoren()) {
+          rtl::ShowMessage(WholeName(stand) + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code +
+                           "\" " + RowRef(t));
+          continue;
+        }
+      }
+      if (TZvlSt* s = set->Current()) NactiRadekZvlSt_DB98(s, m, BezBarev);
+    }
+    if (set->GetPocetPrvku() > 1 && set->At(0)->GetBylNoveVytvoren()) {
+      if (levelReader) {
+        set->FreeElementAt(set->IndexOf(set->At(1)));
+      } else {
+        TZvlSt* first = set->At(0);
+        TZvlSt* second = set->At(1);
+        second->ZVL_STATUT = first->ZVL_STATUT;
+        second->BylEditovan = true;
+        stand.BylEditovan = true;
+        set->FreeElementAt(set->IndexOf(first));
+      }
+      set->SetAktualniPrvek(set->At(0));
+    }
+  } catch (const std::exception&) {
+    // The statuses read so far stay.
+  }
+}
+
+void ReadUnstocked(TPorost& stand, TOvr98& m, bool BezBarev) {
+  db::TTable& t = m.Tb_BZL;
+  OpenIfClosed(t);
+  TBezlesiMN* set = stand.GetBezlesiMN();
+  for (t.First(); !t.Eof(); t.Next()) {
+    const std::string number = RowText(t, "BZL");
+    if (DigitsToInt(number) == 0) {
+      rtl::ShowMessage(WholeName(stand) + " vyskytuje se chybné označení bezlesi.");
+      continue;
+    }
+    // Repeated numbers become 3, 3a, 3b, ...
+    set->SetNovyPrvek(number);
+    for (char letter = 'a'; !set->Current() && letter <= 'z'; ++letter) set->SetNovyPrvek(number + letter);
+    if (TBezlesi* b = set->Current()) {
+      const std::string name = b->GetName();
+      NactiRadekBezlesi_DB98(b, m, BezBarev);
+      b->SetName(name);
+    }
+  }
+}
+
+void ReadOtherLand(TPorost& stand, TOvr98& m, bool BezBarev, bool skipRepeatedAreas) {
+  db::TTable& jp = m.Tb_jine;
+  OpenIfClosed(jp);
+  TJinyPozemekMN* land = stand.GetJinyPozemekMN();
+  for (jp.First(); !jp.Eof(); jp.Next()) {
+    land->SetNovyPrvekVzdy(land->PredponaName + " " + RowText(jp, "JP"));
+    if (TJinyPozemek* e = land->Current()) NactiRadekJinehoPozemku_DB98(e, m, BezBarev);
+  }
+  db::TTable& ost = m.Tb_OST;
+  OpenIfClosed(ost);
+  TOstatniMN* areas = stand.GetOstatniMN();
+  for (ost.First(); !ost.Eof(); ost.Next()) {
+    if (skipRepeatedAreas)
+      areas->SetNovyPrvek(RowText(ost, "OST"));
+    else
+      areas->SetNovyPrvekVzdy(areas->PredponaName + " " + RowText(ost, "OST"));
+    if (TOstatni* e = areas->Current()) NactiRadekOstatni_DB98(e, m, BezBarev);
+  }
+}
+
+// ---- below a storey
+
+// The species-naming rule: a storey may hold a species once as living trees
+// and once as dead standing trees (PROC_SOUS 100); two living rows of one
+// species give one row holding the later row's values.
+void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle& style) {
+  db::TTable& t = m.TB_DR;
+  OpenIfClosed(t);
+  TDrevinaMN* set = storey.GetDrevinaMN();
+  db::TTable& damage = m.Tb_Poskoz;
+  for (t.First(); !t.Eof(); t.Next()) {
+    const std::string code = rtl::Trim(RowText(t, "DR_ZKR"));
+    set->SetNovyPrvek(code);
+    if (!set->Current()) {
+      set->SetJmenoAktualnihoPrvku(code);
+      if (TDrevina* existing = set->Current(); existing && existing->PROC_SOUS == 100) {
+        existing->SetName(set->PredponaName + " " + code + "s DREV");
+        set->SetNovyPrvek(code);
+      }
+      if (t.FieldByName("PROC_SOUS").AsInteger() == 100) set->SetNovyPrvek(code + "s");
+    }
+    TDrevina* d = set->Current();
+    if (!d) {
+      rtl::ShowMessage(WholeName(storey) + code + " vyskytuje se duplicitní drevina." + style.LowerRef + RowRef(t));
+      continue;
+    }
+    // The name the rule gave stays: the row's abbreviation would rename it.
+    const std::string name = d->GetName();
+    NactiRadekDreviny_DB98(d, m, BezBarev);
+    d->SetName(name);
+
+    OpenIfClosed(damage);
+    TPoskozeniMN* damages = d->GetPoskozeniMN();
+    for (damage.First(); !damage.Eof(); damage.Next()) {
+      const int32_t kind = damage.FieldByName("Druh_poskozeni").AsInteger();
+      if (kind == 0 && damage.FieldByName("Stupen_poskozeni").AsInteger() == 0) continue;
+      damages->SetNovyPrvek(std::to_string(kind));
+      if (TPoskozeni* p = damages->Current()) {
+        NactiRadekPoskozeni_DB98(p, m, BezBarev);
+      } else {
+        std::string text = WholeName(*d) + std::to_string(kind) + " vyskytuje se duplicitní označení poškození." +
+                           style.LowerRef + "vazba=" + RowText(damage, "VAZBA");
+        if (style.DamageWithId) text += "  id=" + RowText(damage, "ID");
+        rtl::ShowMessage(text);
+      }
+    }
+  }
+  if (TDrevina* first = set->At(0)) set->SetAktualniPrvek(first);
+}
+
+void ReadStoreys(TPorostniSkupina& group, TOvr98& m, bool BezBarev, const TReaderStyle& style) {
+  db::TTable& t = m.TB_ETAZ;
+  OpenIfClosed(t);
+  TEtazMN* set = group.GetEtazMN();
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (m.StoreyHook) m.StoreyHook();
+    const std::string code = RowText(t, "ETAZ");
+    set->SetNovyPrvek(code);
+    TEtaz* storey = set->Current();
+    if (!storey) {
+      rtl::ShowMessage(WholeName(group) + code + " vyskytuje se duplicitní označení etáže." + RowRef(t));
+      continue;
+    }
+    NactiRadekEtaze_DB98(storey, m, BezBarev);
+
+    db::TTable& aff = m.TB_ZAL;
+    if (aff.Active()) {
+      TZalesneniMN* rows = storey->GetZalesneniMN();
+      for (aff.First(); !aff.Eof(); aff.Next()) {
+        const std::string species = RowText(aff, "N_Zkratka_Dreviny");
+        rows->SetNovyPrvek(species);
+        if (TZalesneni* z = rows->Current())
+          NactiRadekZalesneni_DB98(z, m, BezBarev);
+        else
+          rtl::ShowMessage(WholeName(*storey) + species + " vyskytuje se duplicitní drevina k zalesnění." + style.LowerRef +
+                           RowRef(aff));
+      }
+    }
+    ReadSpeciesRows(*storey, m, BezBarev, style);
+  }
+}
+
+// A stand-group row; a failure is reported with the group's context and the
+// storeys are read all the same when `withStoreys`.
+void ReadStandGroupRow(TPorost& stand, TPorostniSkupina& group, TOvr98& m, bool BezBarev) {
+  db::TTable& t = m.TB_SK;
+  const std::string context = "\"" + RowText(t, "PSK") + "\" VAZBA=" + RowText(t, "VAZBA") + " id=" + RowText(t, "ID");
+  try {
+    NactiRadekSkupiny_DB98(&group, m, BezBarev);
+  } catch (const EOvr98Terminated&) {
+    throw;
+  } catch (const std::exception&) {
+    rtl::ShowMessage("Nemohu nacist polozky skupiny " + WholeName(stand) + " " + context);
+  }
+}
+
+void ReadStandGroups(TPorost& stand, TOvr98& m, bool BezBarev) {
+  db::TTable& t = m.TB_SK;
+  OpenIfClosed(t);
+  TPorostniSkupinaMN* set = stand.GetPorostniSkupinaMN();
+  for (t.First(); !t.Eof(); t.Next()) {
+    const std::string psk = RowText(t, "PSK");
+    set->SetNovyPrvek(psk);
+    TPorostniSkupina* group = set->Current();
+    if (!group) {
+      rtl::ShowMessage(WholeName(stand) + psk + " vyskytuje se duplicitní označení porostní skupiny." + RowRef(t));
+      continue;
+    }
+    ReadStandGroupRow(stand, *group, m, BezBarev);
+    ReadStoreys(*group, m, BezBarev, kWholeDivision);
+  }
+}
+
+// A stand of the compartment from the current POROST row; nullptr (reported)
+// when the compartment has a stand of that POR already.
+TPorost* NewStand(TDilec& compartment, TOvr98& m, bool BezBarev) {
+  db::TTable& t = m.TB_Porost;
+  const std::string por = RowText(t, "POR");
+  TPorostMN* stands = compartment.GetPorostMN();
+  stands->SetNovyPrvek(por);
+  TPorost* stand = stands->Current();
+  if (!stand) {
+    rtl::ShowMessage(WholeName(compartment) + por + " vyskytuje se duplicitní označení porostu." + RowRef(t));
+    return nullptr;
+  }
+  NactiRadekPorostu_DB98(stand, m, BezBarev);
+  return stand;
+}
+
+void ReadStandWhole(TPorost& stand, TOvr98& m, bool BezBarev) {
+  ReadNotes(stand, m, BezBarev);
+  ReadCategories(stand, m, BezBarev);
+  ReadSpecialStatuses(stand, m, BezBarev, false);
+  ReadUnstocked(stand, m, BezBarev);
+  ReadOtherLand(stand, m, BezBarev, false);
+  ReadStandGroups(stand, m, BezBarev);
+}
+
+void FinishDivision(TOddeleni& division, TOvr98& m) {
+  m.TB_DL.First();
+  m.TB_Porost.First();
+  division.InitAktualniPrvky();
+  division.SmazNulovaCislaOchrany();
+}
+
+TOddeleni* NewDivision(TOvr98& m, bool BezBarev) {
+  auto* division = new TOddeleni;
+  try {
+    NactiRadekOddeleni_DB98(division, m, BezBarev);
+  } catch (...) {
+    delete division;
+    throw;
+  }
+  return division;
+}
+
+bool SameDesignation(const std::string& a, const std::string& b) { return RemoveSpaces(a) == RemoveSpaces(b); }
+
+}  // namespace
+
+// ---- Whole division
+
+void NajdiANactiOddeleni_DB98(const std::string& Designation, TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  Oddeleni = nullptr;
+  if (!Ovr98.LocateDivisionRow(Designation)) return;
+  NactiOddeleni_DB98(Oddeleni, Ovr98, BezBarev);
+}
+
+void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
+  db::TTable& dl = Ovr98.TB_DL;
+  db::TTable& por = Ovr98.TB_Porost;
+  OpenIfClosed(dl);
+  OpenIfClosed(por);
+  TDilecMN* compartments = division->GetDilecMN();
+  for (dl.First(); !dl.Eof(); dl.Next()) {
+    compartments->SetNovyPrvekVzdy(compartments->PredponaName + " " + RowText(dl, "DIL"));
+    TDilec* compartment = compartments->Current();
+    if (!compartment) continue;
+    NactiRadekDilce_DB98(compartment, Ovr98, BezBarev);
+    for (por.First(); !por.Eof(); por.Next())
+      if (TPorost* stand = NewStand(*compartment, Ovr98, BezBarev)) ReadStandWhole(*stand, Ovr98, BezBarev);
+  }
+  FinishDivision(*division, Ovr98);
+  Ovr98.TB_ODD.Next();
+  Oddeleni = division.release();
+}
+
+void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
+  db::TTable& dl = Ovr98.TB_DL;
+  OpenIfClosed(dl);
+  TDilecMN* compartments = division->GetDilecMN();
+  bool first = true;
+  for (dl.First(); !dl.Eof(); dl.Next()) {
+    const std::string dil = RowText(dl, "DIL");
+    compartments->SetNovyPrvek(dil);
+    TDilec* compartment = compartments->Current();
+    if (!compartment) {
+      rtl::ShowMessage(RowText(Ovr98.TB_ODD, "ODD") + dil + " vyskytuje se duplicitní označení dílce." + RowRef(dl));
+      continue;
+    }
+    NactiRadekDilce_DB98(compartment, Ovr98, BezBarev);
+    if (first)
+      NactiPolozkyDilce_DB98(compartment, Ovr98, BezBarev);
+    else
+      compartment->JeNactenCely = false;
+    first = false;
+  }
+  dl.First();
+  Ovr98.TB_Porost.First();
+  if (TDilec* c = compartments->At(0)) compartments->SetAktualniPrvek(c);
+  division->SmazNulovaCislaOchrany();
+  Oddeleni = division.release();
+}
+
+// ---- Level readers
+
+void NactiPolozkyDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev) {
+  TDilec& compartment = *Element;
+  TPorostMN* stands = compartment.GetPorostMN();
+  if (stands->GetPocetPrvku() > 0) stands->VymazVse();
+  db::TTable& por = Ovr98.TB_Porost;
+  OpenIfClosed(por);
+  bool first = true;
+  for (por.First(); !por.Eof(); por.Next()) {
+    TPorost* stand = NewStand(compartment, Ovr98, BezBarev);
+    if (!stand) continue;
+    if (first)
+      NactiPolozkyPorostu_DB98(stand, Ovr98, BezBarev);
+    else
+      stand->JeNactenCely = false;
+    first = false;
+  }
+  compartment.JeNactenCely = true;
+  if (TPorost* s = stands->At(0)) stands->SetAktualniPrvek(s);
+}
+
+void NactiPolozkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
+  TPorost& stand = *Element;
+  ReadNotes(stand, Ovr98, BezBarev);
+  ReadCategories(stand, Ovr98, BezBarev);
+  ReadSpecialStatuses(stand, Ovr98, BezBarev, true);
+  db::TTable& t = Ovr98.TB_SK;
+  OpenIfClosed(t);
+  TPorostniSkupinaMN* groups = stand.GetPorostniSkupinaMN();
+  bool first = true;
+  for (t.First(); !t.Eof(); t.Next()) {
+    const std::string psk = RowText(t, "PSK");
+    groups->SetNovyPrvek(psk);
+    TPorostniSkupina* group = groups->Current();
+    if (!group) {
+      rtl::ShowMessage(WholeName(stand) + psk + " vyskytuje se duplicitní označení porostní skupiny." + RowRef(t, "  rid="));
+      continue;
+    }
+    ReadStandGroupRow(stand, *group, Ovr98, BezBarev);
+    if (first)
+      NactiEtazeSkupiny_DB98(group, Ovr98, BezBarev);
+    else
+      group->JeNactenCely = false;
+    first = false;
+  }
+  NactiPozemkyPorostu_DB98(&stand, Ovr98, BezBarev);
+  stand.JeNactenCely = true;
+  if (TPorostniSkupina* g = groups->At(0)) groups->SetAktualniPrvek(g);
+}
+
+void NactiPozemkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
+  ReadUnstocked(*Element, Ovr98, BezBarev);
+  ReadOtherLand(*Element, Ovr98, BezBarev, true);
+}
+
+void NactiEtazeSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev) {
+  ReadStoreys(*Element, Ovr98, BezBarev, kLevelReader);
+  Element->JeNactenCely = true;
+}
+
+// ---- Completion
+
+void NajdiDilec_DB98(TDilec* Element, TOvr98& Ovr98, bool& Found) {
+  db::TTable& dl = Ovr98.TB_DL;
+  OpenIfClosed(dl);
+  Found = false;
+  for (dl.First(); !Found && !dl.Eof();) {
+    Found = SameDesignation(RowText(dl, "DIL"), Element->DIL);
+    if (!Found) dl.Next();
+  }
+  if (!Found) rtl::ShowMessage("Dílec " + Element->GetCeleOznaceni() + " nelze nalézt.");
+}
+
+void NajdiPorost_DB98(TPorost* Element, TOvr98& Ovr98, bool& Found) {
+  Found = false;
+  // The owner's row is looked up every time: the compartment's row cannot be
+  // told from the element itself.
+  TDilec* compartment = Element->OwnerDilec();
+  if (!compartment) return;
+  NajdiDilec_DB98(compartment, Ovr98, Found);
+  if (!Found) return;
+  db::TTable& por = Ovr98.TB_Porost;
+  OpenIfClosed(por);
+  Found = false;
+  for (por.First(); !Found && !por.Eof();) {
+    Found = SameDesignation(RowText(por, "POR"), Element->POR);
+    if (!Found) por.Next();
+  }
+  if (!Found) rtl::ShowMessage("Porost " + WholeName(*Element) + " nelze nalézt.");
+}
+
+void NajdiPorostniSkupinu_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool& Found) {
+  Found = false;
+  TPorost* stand = Element->OwnerPorost();
+  if (!stand) return;
+  NajdiPorost_DB98(stand, Ovr98, Found);
+  if (!Found) return;
+  db::TTable& ps = Ovr98.TB_SK;
+  OpenIfClosed(ps);
+  Found = false;
+  for (ps.First(); !Found && !ps.Eof();) {
+    Found = SameDesignation(RowText(ps, "PSK"), Element->PSK);
+    if (!Found) ps.Next();
+  }
+  if (!Found) rtl::ShowMessage("Porostní skupinu " + WholeName(*Element) + " nelze nalézt.");
+}
+
+void DoplnDilec_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev) {
+  bool found = false;
+  NajdiDilec_DB98(Element, Ovr98, found);
+  if (found) NactiPolozkyDilce_DB98(Element, Ovr98, BezBarev);
+}
+
+void DoplnPorost_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
+  bool found = false;
+  NajdiPorost_DB98(Element, Ovr98, found);
+  if (found) NactiPolozkyPorostu_DB98(Element, Ovr98, BezBarev);
+}
+
+void DoplnPorostniSkupinu_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev) {
+  bool found = false;
+  NajdiPorostniSkupinu_DB98(Element, Ovr98, found);
+  if (found) NactiEtazeSkupiny_DB98(Element, Ovr98, BezBarev);
+}

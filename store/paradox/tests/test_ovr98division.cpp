@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "Ovr98Fixture.h"
+#include "codelists/Ciselnik.h"
+#include "forest/CodeListServices.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+#include "store/Ovr98Sample.h"
+
+using namespace store::test;
+
+namespace {
+
+// A data directory with the full 1998 tables; rows are added by column name
+// (columns not named stay empty).
+struct DivData {
+  Ovr98Fixture fx;
+  explicit DivData(bool twins = true) {
+    CreateDataTables98(fx.DataDir, twins);
+    RegisterCodeListClasses();
+    RegisterPlanClasses();
+    ResetModelSwitches();
+  }
+  ~DivData() {
+    ResetModelSwitches();
+    UlozitObjemyBezKury = false;
+  }
+  void Row(const char* file, const std::map<std::string, db::Value>& values) const {
+    auto table = db::TableFile::Open(fx.Data(file));
+    db::Record r(size_t(table->FieldCount()));
+    for (const auto& [name, value] : values) {
+      int i = table->FindField(name);
+      if (i < 0) throw std::runtime_error(std::string(file) + " has no " + name);
+      r[size_t(i)] = value;
+    }
+    table->Insert(r);
+    table->Flush();
+  }
+  // Division 12 (ID 11) with compartment "1" (21), stand "a" (31), stand
+  // group "1a" (41) and storey "01" (51) of age 50.
+  void Chain() const {
+    Row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(12)}, {"ID", N(11)}});
+    Row("DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("1")}, {"ID", N(21)}});
+    Row("POROST.DB", {{"VAZBA", N(21)}, {"POR", T("a")}, {"ID", N(31)}});
+    Row("PS.DB", {{"VAZBA", N(31)}, {"PSK", T("1a")}, {"ID", N(41)}, {"PSK_P", N(2.5)}});
+    Row("ETAZ.DB", {{"VAZBA", N(41)}, {"ETAZ", T("01")}, {"ID", N(51)}, {"VEK", I(50)}, {"PODIL_ET", I(100)},
+                    {"ETAZ_PP", N(2.5)}});
+  }
+  void Species(int id, const char* code, int zast, int procSous = 0) const {
+    Row("DREVINA.DB", {{"VAZBA", N(51)}, {"ID", N(id)}, {"DR_ZKR", T(code)}, {"ZAST", I(zast)},
+                       {"PROC_SOUS", I(procSous)}});
+  }
+};
+
+struct DivModule {
+  std::unique_ptr<TOvr98> m = std::make_unique<TOvr98>();
+  DivModule() { m->FormCreate(); }
+  TOvr98* operator->() { return m.get(); }
+  TOvr98& operator*() { return *m; }
+};
+
+std::unique_ptr<TOddeleni> DivRead(TOvr98& m, bool BezBarev = false) {
+  TOddeleni* d = nullptr;
+  m.TB_ODD.First();
+  NactiOddeleni_DB98(d, m, BezBarev);
+  return std::unique_ptr<TOddeleni>(d);
+}
+
+std::vector<std::string> DivNames(TLesniMnozina* set) {
+  std::vector<std::string> out;
+  for (TElement* e : set->Prvky()) out.push_back(e->GetName().substr(set->PredponaName.size() + 1));
+  return out;
+}
+
+TEtaz* DivStorey(TOddeleni& d) {
+  return d.GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+}
+
+}  // namespace
+
+TEST(Ovr98Division, AnEmptyDivisionGetsPlaceholdersAndAMissingOneIsNil) {
+  DivData data;
+  data.Row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(12)}, {"ID", N(11)}});
+  DivModule m;
+  TOddeleni* missing = reinterpret_cast<TOddeleni*>(1);
+  NajdiANactiOddeleni_DB98("99", missing, *m, false);
+  EXPECT_EQ(missing, nullptr);
+
+  TOddeleni* raw = nullptr;
+  NajdiANactiOddeleni_DB98("1 2", raw, *m, false);
+  std::unique_ptr<TOddeleni> d(raw);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->ODD, 12);
+  EXPECT_EQ(d->RId, 11);
+  ASSERT_EQ(d->GetDilecMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(d->GetDilecMN()->At(0)->DIL, "-");
+  EXPECT_EQ(d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->POR, "-");
+  // The last division read: a caller walking the divisions stops.
+  EXPECT_TRUE(m->TB_ODD.Eof());
+}
+
+TEST(Ovr98Division, DuplicateCompartmentsAndStands) {
+  DivData data;
+  data.Row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(12)}, {"ID", N(11)}});
+  data.Row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(13)}, {"ID", N(12)}});
+  data.Row("DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("1")}, {"ID", N(21)}});
+  data.Row("DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("1")}, {"ID", N(22)}});
+  data.Row("POROST.DB", {{"VAZBA", N(21)}, {"POR", T("a")}, {"ID", N(31)}});
+  data.Row("POROST.DB", {{"VAZBA", N(21)}, {"POR", T("a")}, {"ID", N(32)}});
+  DivModule m;
+  rtl::test::Responder().Expect(rtl::mrOk, "a vyskytuje se duplicitní označení porostu.vazba=21  id=32");
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  ASSERT_EQ(d->GetDilecMN()->GetPocetPrvku(), 2);
+  EXPECT_EQ(d->GetDilecMN()->At(0)->GetPorostMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->RId, 31);
+  EXPECT_EQ(d->GetDilecMN()->At(1)->RId, 22);
+  // The next division follows; after it the table is at its end.
+  EXPECT_FALSE(m->TB_ODD.Eof());
+  TOddeleni* next = nullptr;
+  NactiOddeleni_DB98(next, *m, false);
+  std::unique_ptr<TOddeleni> second(next);
+  EXPECT_EQ(second->ODD, 13);
+  EXPECT_TRUE(m->TB_ODD.Eof());
+}
+
+TEST(Ovr98Division, RepeatedUnstockedNumbersGetLettersAndZeroIsReported) {
+  DivData data;
+  data.Chain();
+  for (auto [id, bzl] : {std::pair{61, "3"}, {62, "3"}, {63, "0"}, {64, "3"}})
+    data.Row("BEZLESI.DB", {{"VAZBA", N(31)}, {"BZL", T(bzl)}, {"ID", N(id)}, {"BZL_P", N(0.1234567)}});
+  data.Row("JINE_POZ.DB", {{"VAZBA", N(31)}, {"JP", T("2")}, {"ID", N(71)}});
+  data.Row("JINE_POZ.DB", {{"VAZBA", N(31)}, {"JP", T("2")}, {"ID", N(72)}});
+  DivModule m;
+  rtl::test::Responder().Expect(rtl::mrOk, " vyskytuje se chybné označení bezlesi.");
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+  EXPECT_EQ(DivNames(stand->GetBezlesiMN()), (std::vector<std::string>{"3", "3a", "3b"}));
+  for (TElement* e : stand->GetBezlesiMN()->Prvky()) {
+    EXPECT_EQ(static_cast<TBezlesi*>(e)->GetPropValue("BZL"), "3");
+    EXPECT_DOUBLE_EQ(static_cast<TBezlesi*>(e)->Plocha, 0.123457);
+  }
+  EXPECT_EQ(stand->GetJinyPozemekMN()->GetPocetPrvku(), 2);
+}
+
+TEST(Ovr98Division, SpeciesNamingOfLivingAndDeadWoodRows) {
+  struct Case {
+    const char* name;
+    int firstSous, secondSous;
+    std::vector<std::string> designations;
+  } cases[] = {
+      {"living then dead wood", 0, 100, {"SM", "SMs"}},
+      {"two living rows", 0, 0, {"SM"}},
+      {"dead wood then living", 100, 0, {"SMs DREV", "SM"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DivData data;
+    data.Chain();
+    data.Species(81, "SM", 40, c.firstSous);
+    data.Species(82, "SM", 60, c.secondSous);
+    DivModule m;
+    std::unique_ptr<TOddeleni> d = DivRead(*m);
+    TDrevinaMN* species = DivStorey(*d)->GetDrevinaMN();
+    EXPECT_EQ(DivNames(species), c.designations);
+    if (c.designations.size() == 1) {
+      EXPECT_EQ(species->At(0)->ZAST, 60);
+    }
+    EXPECT_EQ(species->Current(), species->At(0));
+  }
+}
+
+TEST(Ovr98Division, DamageRowsOfKindAndDegreeZeroAreSkipped) {
+  DivData data;
+  data.Chain();
+  data.Species(81, "SM", 100);
+  data.Row("POSKOZ.DB", {{"VAZBA", N(81)}, {"Druh_poskozeni", I(0)}, {"ID", N(0)}, {"Stupen_poskozeni", I(0)}});
+  data.Row("POSKOZ.DB", {{"VAZBA", N(81)}, {"Druh_poskozeni", I(3)}, {"ID", N(0)}, {"Stupen_poskozeni", I(20)}});
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  TPoskozeniMN* damage = DivStorey(*d)->GetDrevinaMN()->At(0)->GetPoskozeniMN();
+  ASSERT_EQ(damage->GetPocetPrvku(), 1);
+  EXPECT_EQ(damage->At(0)->POSKOZ_D, 3);
+  EXPECT_EQ(damage->At(0)->POSKOZ_R, 20);
+}
+
+TEST(Ovr98Division, TwinlessTablesReadWithoutColoursAndTwinsReachColours) {
+  {
+    DivData data(false);
+    data.Chain();
+    data.Species(81, "SM", 100);
+    DivModule m;
+    std::unique_ptr<TOddeleni> d = DivRead(*m, true);
+    EXPECT_EQ(DivStorey(*d)->GetDrevinaMN()->At(0)->ZAST, 100);
+  }
+  DivData data;
+  data.Chain();
+  data.Row("DREVINA.DB", {{"VAZBA", N(51)}, {"ID", N(81)}, {"DR_ZKR", T("SM")}, {"ZAST", I(100)}, {"ZAST_br", I(5)},
+                          {"DR_ZAS_CELK_br", I(2)}});
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m, false);
+  TDrevina* sm = DivStorey(*d)->GetDrevinaMN()->At(0);
+  EXPECT_EQ(sm->GetUklBarva("ZAST"), clAqua);
+  EXPECT_EQ(sm->GetUklBarva("DR_ZAS_CEL"), clYellow);
+}
+
+// ---- Species rows
+
+namespace {
+
+// Tables on the storey of the chain, its views ranged, and the handlers that
+// follow DREVINA and the views left out, as the division writer has them.
+void DivOnStorey(TOvr98& m) {
+  m.TB_DL.First();
+  m.TB_Porost.First();
+  m.TB_SK.First();
+  m.TB_ETAZ.First();
+  m.StoreyHook();
+  for (db::TTable* t : {&m.TB_DR, &m.TB_NAVRH, &m.TB_TEZOB}) {
+    t->AfterInsert = nullptr;
+    t->AfterPost = nullptr;
+    t->BeforeInsert = nullptr;
+    t->AfterOpen = nullptr;
+  }
+}
+
+void DivWriteSpecies(TOvr98& m, TEtaz& storey, bool BezBarev = false) {
+  DivOnStorey(m);
+  for (TElement* e : storey.GetDrevinaMN()->Prvky()) {
+    auto* d = static_cast<TDrevina*>(e);
+    ASSERT_TRUE(m.GotoSpeciesRow(*d)) << d->GetName();
+    m.TB_DR.Edit();
+    UlozRadekDreviny_DB98(d, m, BezBarev);
+    m.TB_DR.Post();
+  }
+}
+
+// The proposal rows of a kind as abbreviation -> N_Plocha.
+std::map<std::string, double> DivProposals(const DivData& data, int kind) {
+  std::map<std::string, double> out;
+  auto table = db::TableFile::Open(data.fx.Data("NAVRH.DB"));
+  const int k = table->FindField("N_Druh_vykonu"), z = table->FindField("N_Zkratka_Dreviny"),
+            p = table->FindField("N_Plocha");
+  for (int64_t i = 0; i < table->RecordCount(); ++i)
+    if (table->Get(i, k).AsInteger() == kind) out[table->Get(i, z).AsText()] = table->Get(i, p).AsFloat();
+  return out;
+}
+
+}  // namespace
+
+TEST(Ovr98Division, TheStoreyAreaRidesOnOneSpeciesAndClearedInterventionsLoseTheirRows) {
+  DivData data;
+  data.Chain();
+  data.Species(81, "SM", 50);
+  data.Species(82, "BK", 30);
+  data.Species(83, "JD", 20);
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  TEtaz* storey = DivStorey(*d);
+  storey->TV_P = 2.5;
+  storey->TV_NAL = "1";
+  storey->TO_P = 1.25;
+  storey->TO_NAL = "2";
+  DivWriteSpecies(*m, *storey);
+  EXPECT_EQ(DivProposals(data, 11), (std::map<std::string, double>{{"BK", 0}, {"JD", 0}, {"SM", 2.5}}));
+  EXPECT_EQ(DivProposals(data, 10), (std::map<std::string, double>{{"BK", 0}, {"JD", 0}, {"SM", 1.25}}));
+
+  std::unique_ptr<TOddeleni> again = DivRead(*m);
+  TDrevinaMN* species = DivStorey(*again)->GetDrevinaMN();
+  EXPECT_TRUE(species->At(0)->JedinaProTV_P);
+  EXPECT_TRUE(species->At(0)->JedinaProTO_P);
+  EXPECT_FALSE(species->At(1)->JedinaProTV_P);
+  EXPECT_FALSE(species->At(2)->JedinaProTO_P);
+  EXPECT_DOUBLE_EQ(DivStorey(*again)->TV_P, 2.5);
+
+  // Cleared thinning and final cut: every species' row goes.
+  TEtaz* read = DivStorey(*again);
+  read->TV_P = 0;
+  read->TV_NAL.clear();
+  read->TV_POC = 0;
+  read->TO_P = 0;
+  read->TO_NAL.clear();
+  read->TO_DUVOD.clear();
+  read->TO_ZPUSOB.clear();
+  DivWriteSpecies(*m, *read);
+  EXPECT_TRUE(DivProposals(data, 11).empty());
+  EXPECT_TRUE(DivProposals(data, 10).empty());
+}
+
+TEST(Ovr98Division, UnderBarkRowsReadOverBarkAndTheWriterSwitchRoundTrips) {
+  DivData data;
+  data.Chain();
+  data.Row("DREVINA.DB", {{"VAZBA", N(51)}, {"ID", N(81)}, {"DR_ZKR", T("SM")}, {"ZAST", I(100)},
+                          {"DR_ZAS_CELK", I(91)}, {"DR_ZAS_HA", I(91)}, {"STAV_ZPRAC", T("5")}});
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  TDrevina* sm = DivStorey(*d)->GetDrevinaMN()->At(0);
+  const int32_t overBark = CodeListServices().FromUnderBark(91, "SM");
+  ASSERT_NE(overBark, 91);
+  EXPECT_EQ(sm->DR_ZAS_CEL, overBark);
+  EXPECT_EQ(sm->DR_ZAS_HA, overBark);
+
+  // Written under bark with the remainder, read back over bark again.
+  UlozitObjemyBezKury = true;
+  sm->DR_ZAS_CEL = 123;
+  sm->DR_ZAS_HA = 49;
+  sm->DR_TV = 37;
+  sm->N_ObjemHaTV = 15;
+  DivStorey(*d)->TV_P = 1;
+  DivWriteSpecies(*m, *DivStorey(*d));
+  UlozitObjemyBezKury = false;
+  m->TB_DR.First();
+  EXPECT_EQ(m->TB_DR.FieldByName("DR_ZAS_CELK").AsInteger(), CodeListServices().ToUnderBark(123, "SM"));
+  std::unique_ptr<TOddeleni> again = DivRead(*m);
+  TDrevina* back = DivStorey(*again)->GetDrevinaMN()->At(0);
+  EXPECT_EQ(back->DR_ZAS_CEL, 123);
+  EXPECT_EQ(back->DR_TV, 37);
+  EXPECT_EQ(back->DR_ZAS_HA, CodeListServices().FromUnderBark(CodeListServices().ToUnderBark(49, "SM"), "SM"));
+}
+
+TEST(Ovr98Division, ASpeciesMissingInTheFinalCutIsReported) {
+  DivData data;
+  data.Chain();
+  data.Species(81, "SM", 100);
+  data.Row("NAVRH.DB", {{"Vazba", N(51)}, {"N_Druh_vykonu", I(10)}, {"ID", N(91)}, {"N_Zkratka_Dreviny", T("BK")},
+                        {"N_Objem", I(40)}, {"N_Plocha", N(0.5)}});
+  DivModule m;
+  rtl::test::Responder().Expect(rtl::mrOk, " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(DivStorey(*d)->GetDrevinaMN()->At(0)->DR_TO, 0);
+}
+
+TEST(Ovr98Division, RepeatedSpeciesTakeTheirOwnThinningRow) {
+  DivData data;
+  data.Chain();
+  data.Species(81, "SM", 50);
+  data.Species(82, "SM", 50, 100);
+  for (auto [id, volume] : {std::pair{91, 11}, {92, 22}})
+    data.Row("NAVRH.DB", {{"Vazba", N(51)}, {"N_Druh_vykonu", I(11)}, {"ID", N(id)},
+                          {"N_Zkratka_Dreviny", T("SM")}, {"N_Objem", I(volume)}});
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  TDrevinaMN* species = DivStorey(*d)->GetDrevinaMN();
+  ASSERT_EQ(species->GetPocetPrvku(), 2);
+  EXPECT_EQ(species->At(0)->DR_TV, 11);
+  EXPECT_EQ(species->At(1)->DR_TV, 22);
+}
+
+TEST(Ovr98Division, ImissionAndFinalCutEntryModeAsWritten) {
+  for (bool bezBarev : {true, false}) {
+    SCOPED_TRACE(bezBarev);
+    DivData data;
+    data.Chain();
+    data.Row("DREVINA.DB", {{"VAZBA", N(51)}, {"ID", N(81)}, {"DR_ZKR", T("SM")}, {"ZAST", I(100)}, {"IMISE", T("0/1")}});
+    DivModule m;
+    std::unique_ptr<TOddeleni> d = DivRead(*m, bezBarev);
+    TEtaz* storey = DivStorey(*d);
+    TDrevina* sm = storey->GetDrevinaMN()->At(0);
+    sm->ZpZadTO = "3";
+    storey->TO_P = 1;
+    DivWriteSpecies(*m, *storey, bezBarev);
+    m->TB_DR.First();
+    EXPECT_EQ(m->TB_DR.FieldByName("IMISE").AsString(), "01");
+    m->StoreyHook();
+    m->TB_TEZOB.First();
+    EXPECT_EQ(m->TB_TEZOB.FieldByName("ZpZadTV").AsString(), bezBarev ? "3" : "1");
+  }
+}
+
+// ---- Completing elements read as headers
+
+TEST(Ovr98Division, AStandGroupReadAsAHeaderIsCompletedWithItsStoreys) {
+  DivData data;
+  data.Chain();
+  data.Row("PS.DB", {{"VAZBA", N(31)}, {"PSK", T("1b")}, {"ID", N(42)}});
+  data.Row("ETAZ.DB", {{"VAZBA", N(42)}, {"ETAZ", T("02")}, {"ID", N(52)}, {"VEK", I(20)}, {"PODIL_ET", I(100)}});
+  data.Row("DREVINA.DB", {{"VAZBA", N(52)}, {"ID", N(82)}, {"DR_ZKR", T("BK")}, {"ZAST", I(100)}});
+  data.Row("DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("2")}, {"ID", N(22)}});
+  DivModule m;
+  m->TB_ODD.First();
+  TOddeleni* raw = nullptr;
+  NactiOddeleniPostupne_DB98(raw, *m, false);
+  std::unique_ptr<TOddeleni> d(raw);
+  ASSERT_EQ(d->GetDilecMN()->GetPocetPrvku(), 2);
+  EXPECT_TRUE(d->GetDilecMN()->At(0)->JeNactenCely);
+  EXPECT_FALSE(d->GetDilecMN()->At(1)->JeNactenCely);
+  TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+  ASSERT_EQ(stand->GetPorostniSkupinaMN()->GetPocetPrvku(), 2);
+  TPorostniSkupina* first = stand->GetPorostniSkupinaMN()->At(0);
+  TPorostniSkupina* header = stand->GetPorostniSkupinaMN()->At(1);
+  EXPECT_TRUE(first->JeNactenCely);
+  EXPECT_EQ(first->GetEtazMN()->GetPocetPrvku(), 1);
+  EXPECT_FALSE(header->JeNactenCely);
+  EXPECT_EQ(header->GetEtazMN()->GetPocetPrvku(), 0);
+
+  DoplnPorostniSkupinu_DB98(header, *m, false);
+  EXPECT_TRUE(header->JeNactenCely);
+  ASSERT_EQ(header->GetEtazMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(header->GetEtazMN()->At(0)->GetDrevinaMN()->At(0)->ZAST, 100);
+
+  // A stand group without a row is reported.
+  header->PSK = "9z";
+  bool found = true;
+  rtl::test::Responder().Expect(rtl::mrOk, " nelze nalézt.");
+  NajdiPorostniSkupinu_DB98(header, *m, found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+
+  // The second compartment completed: its stand list is read.
+  DoplnDilec_DB98(d->GetDilecMN()->At(1), *m, false);
+  EXPECT_TRUE(d->GetDilecMN()->At(1)->JeNactenCely);
+}
