@@ -5,6 +5,8 @@
 #include "rtl/Exception.h"
 #include "store/Ovr97.h"
 #include "store/Ovr97Division.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
 
 namespace {
 TParadox98DivisionIO g_paradox98;
@@ -13,6 +15,26 @@ TOvr97Factory g_ovr97Factory;
 
 void SetParadox98DivisionIO(const TParadox98DivisionIO& io) { g_paradox98 = io; }
 const TParadox98DivisionIO& Paradox98DivisionIO() { return g_paradox98; }
+
+TParadox98DivisionIO DataStoreParadox98IO() {
+  TParadox98DivisionIO io;
+  io.NactiOddeleni = [](TOvr98& ovr, bool bezBarev, TStatusControl*) {
+    TOddeleni* division = nullptr;
+    NactiOddeleni_DB98(division, ovr, bezBarev);
+    return division;
+  };
+  io.NajdiANactiOddeleni = [](TOvr98& ovr, int32_t odd, bool bezBarev) {
+    TOddeleni* division = nullptr;
+    NajdiANactiOddeleni_DB98(std::to_string(odd), division, ovr, bezBarev);
+    return division;
+  };
+  io.UlozZmenyOddeleni = [](TOvr98& ovr, TOddeleni& division, bool bezBarev) {
+    return UlozZmenyOddeleni_DB98(&division, ovr, bezBarev);
+  };
+  io.NactiLHC = [](TOvr98& ovr, TLHC& lhc) { NactiLHC_DB98(&lhc, ovr); };
+  io.UlozLHC = [](TOvr98& ovr, TLHC& lhc) { UlozLHC_DB98(&lhc, ovr); };
+  return io;
+}
 
 void SetOvr97Factory(TOvr97Factory factory) { g_ovr97Factory = std::move(factory); }
 std::unique_ptr<TOvr97Module> CreateOvr97Module() {

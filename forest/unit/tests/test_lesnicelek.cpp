@@ -25,6 +25,7 @@
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98Sample.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -322,6 +323,8 @@ TEST(LesniCelek, The1997LayoutThroughItsDataModule) {
 
 TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {
   Ovr98Fixture fx;
+  CreateDataTables98(fx.DataDir);  // the header row with every column
+  SetParadox98DivisionIO(DataStoreParadox98IO());
   fx.SetPhs("VerzeProNarodniPark", "ANO");
   fx.SetPhs("VerzeProSRZDolbeny", "NE");
   fx.SetPhs("VerzeProVORNA", "NE");
@@ -339,6 +342,7 @@ TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {
   unit.MarkSourceLhp160();
   EXPECT_FALSE(lhc->VerzeProDera1);
   EXPECT_EQ(unit.JakBylNacten, "LHP160");
+  SetParadox98DivisionIO({});
 }
 
 // A unit-list entry as a test sets one: its auxiliary folders.
@@ -603,6 +607,77 @@ TEST_F(OwnerTransformation, EveryLoadHandsTheRowsToTheDivision) {
   rtl::test::Responder().Expect(rtl::mrOk, "V oddělení 12neexistuje dílec \"1\"");
   ASSERT_NE(unit.LoadAndAddOddeleni(12), nullptr);
   EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The first storey of the first stand group of a stand.
+TEtaz* FirstStorey(TPorost* stand) {
+  TPorostniSkupina* group = stand->GetPorostniSkupinaMN()->At(0);
+  return group ? group->GetEtazMN()->At(0) : nullptr;
+}
+
+// Kind 2 with the data store's reader and writer: a generated unit saved
+// division by division, one division edited (a species share changed, a
+// stand deleted), saved and read again.
+TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
+  ui::test::EnsureApplication();
+  Ovr98Fixture fx;
+  CreateDataTables98(fx.DataDir);
+  RegisterForestUnitClasses();
+  ResetModelSwitches();
+  SetParadox98DivisionIO(DataStoreParadox98IO());
+  TGeneratedUnit generated = GenerateUnit(11, 40);
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 2;
+    for (auto& division : generated.Divisions) EXPECT_TRUE(unit.SaveOddeleni(*division));
+    ASSERT_EQ(unit.GetSeznamOddeleni()->Count(), static_cast<int>(generated.Divisions.size()));
+
+    // A division with a compartment of two stands or more.
+    TOddeleni* division = nullptr;
+    TDilec* compartment = nullptr;
+    for (auto& g : generated.Divisions) {
+      division = unit.LoadAndAddOddeleni(g->ODD);
+      ASSERT_NE(division, nullptr);
+      for (int i = 0; i < division->GetDilecMN()->GetPocetPrvku() && !compartment; ++i) {
+        TDilec* c = division->GetDilecMN()->At(i);
+        if (c->GetPorostMN()->GetPocetPrvku() >= 2 && FirstStorey(c->GetPorostMN()->At(0))) compartment = c;
+      }
+      if (compartment) break;
+    }
+    ASSERT_NE(compartment, nullptr);
+    const int32_t odd = division->ODD;
+    const std::string dil = compartment->DIL;
+    TPorost* kept = compartment->GetPorostMN()->At(0);
+    TPorost* removed = compartment->GetPorostMN()->At(1);
+    const std::string keptPor = kept->POR, removedPor = removed->POR;
+    TDrevina* species = FirstStorey(kept)->GetDrevinaMN()->At(0);
+    ASSERT_NE(species, nullptr);
+    const std::string speciesName = species->GetName();
+    const int32_t share = species->ZAST == 37 ? 38 : 37;
+    species->SetPropValue("ZAST", std::to_string(share));
+    species->SetBylEditovan(true);
+    compartment->DeletePorost(removed);
+
+    ASSERT_TRUE(unit.SaveOddeleni(*division));
+
+    TOddeleni* again = unit.LoadAndAddOddeleni(odd);
+    ASSERT_NE(again, nullptr);
+    TDilec* c = again->DilecJmenem(dil);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->PorostJmenem(removedPor), nullptr);
+    TPorost* stand = c->PorostJmenem(keptPor);
+    ASSERT_NE(stand, nullptr);
+    TDrevina* back = dynamic_cast<TDrevina*>(FirstStorey(stand)->GetDrevinaMN()->FindByName(speciesName));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ZAST, share);
+    EXPECT_FALSE(again->GetBylEditovanNeboNoveVytvorenRekurz());
+  }
+  SetParadox98DivisionIO({});
+  ResetModelSwitches();
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #pragma once
 // The division readers and writers of the Paradox layouts as the forest-unit
-// object calls them. The 1998 reader and writer and the whole 1997 layout
-// are built beside the data store; until each is installed here its
-// operation is missing, and the unit reports that instead of reading.
-// Programs install the real ones at start-up; tests install doubles.
+// object calls them. The programs install the data store's (at start-up,
+// InstallForestUnitServices); tests may install doubles. An operation that
+// is not installed is reported instead of reading or writing nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +32,8 @@ struct TParadox98DivisionIO {
 };
 void SetParadox98DivisionIO(const TParadox98DivisionIO& io);
 const TParadox98DivisionIO& Paradox98DivisionIO();
+// The reader and writer of the data store, which the programs install.
+TParadox98DivisionIO DataStoreParadox98IO();
 
 // The data module of the 1997 layout, with its reader.
 class TOvr97Module {

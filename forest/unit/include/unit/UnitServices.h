@@ -20,6 +20,6 @@ class TUnitStoreDialogs : public TStoreDialogs {
 };
 
 // Installs the question window, the store's windows, the thinning model,
-// the forest-unit classes, the progress box of the unit's writers and the
-// 1997 data module.
+// the forest-unit classes, the progress box of the unit's writers, and the
+// division readers and writers of the 1997 and 1998 layouts.
 void InstallForestUnitServices();
