@@ -178,8 +178,15 @@ std::string TLesniCelek::GetAdresarIskvru() {
   return AdresarStandardu + (AdrStandardIniFile.find("\\DAZ.INI") != std::string::npos ? "\\ISKVRLCR" : "\\ISKVR");
 }
 
-// The owners' separate table is located by the owners issue; until then none.
-std::string TLesniCelek::GetAdresarTabulky_TBSepMaj() { return {}; }
+// The owners' separate table lies beside the plan data of the Paradox layouts.
+std::string TLesniCelek::GetAdresarTabulky_TBSepMaj() {
+  switch (GetDataSourceKind()) {
+    case 1:
+    case 2:
+    case 6: return GetZdrojNazev() + "/TBSepMaj.DB";
+    default: return {};
+  }
+}
 
 std::string TLesniCelek::GetZdrojNazev() {
   std::string name = "Pěkná blbost";

@@ -108,6 +108,7 @@ TEST(LesniCelek, MembersAndPropertiesOfAnUnloadedUnit) {
   EXPECT_GE(unit->IndexOf(lhc), 0);  // a child: freed with the unit
   EXPECT_EQ(unit->GetZdrojNazev(), "Pěkná blbost");
   EXPECT_EQ(unit->GetPHSNazev(), "");
+  EXPECT_EQ(unit->GetAdresarTabulky_TBSepMaj(), "");
   EXPECT_EQ(unit->GetstareOddeleni(), -1);
   lhc->GetOddeleniMN()->JmenoStarehoPrvku = "12";
   EXPECT_EQ(unit->GetstareOddeleni(), 12);
@@ -339,6 +340,7 @@ TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {
   EXPECT_FALSE(lhc->VerzeProLomav);
   EXPECT_EQ(unit.JakBylNacten, "Silvarex98-Paradox");
   EXPECT_EQ(unit.AdresarStandardu, fx.DataDir);
+  EXPECT_EQ(unit.GetAdresarTabulky_TBSepMaj(), fx.DataDir + "/TBSepMaj.DB");
   unit.MarkSourceLhp160();
   EXPECT_FALSE(lhc->VerzeProDera1);
   EXPECT_EQ(unit.JakBylNacten, "LHP160");
