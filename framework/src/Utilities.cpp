@@ -457,6 +457,16 @@ bool SameFloat(int digits, double a, double b) {
   return std::nearbyint(a * scale) == std::nearbyint(b * scale);
 }
 
+bool ImiseJeHorsi(const std::string& fresh, const std::string& current) {
+  const std::string n = RemoveSpaces(fresh);
+  const std::string old = RemoveSpaces(current);
+  if (n.empty()) return false;
+  if (old.empty()) return true;
+  if (n == "0") return false;
+  if (old == "0") return true;
+  return n > old;
+}
+
 int32_t IntMax(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t IntMin(int32_t a, int32_t b) { return a < b ? a : b; }
 

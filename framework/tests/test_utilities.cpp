@@ -352,3 +352,17 @@ TEST(Utilities, BeepsAndStopwatch) {
   SetStopwatchControl(nullptr);
   EXPECT_FALSE(GetLocalComputerName().empty());
 }
+
+TEST(UtilitiesPollution, WorseDegree) {
+  struct Case {
+    const char* fresh;
+    const char* current;
+    bool worse;
+  };
+  for (const Case& c : {Case{"", "", false}, Case{"0", "", true}, Case{"0", "0", false}, Case{"0/1", "0", true},
+                        Case{"0/1", " 0 ", true}, Case{"0/1", "1", false}, Case{"1", "0/1", true},
+                        Case{"3a", "2", true}, Case{"3b", "3a", true}, Case{"2", "3a", false},
+                        Case{"1", "1", false}, Case{" 2", "1 ", true}, Case{"0", "1", false}}) {
+    EXPECT_EQ(ImiseJeHorsi(c.fresh, c.current), c.worse) << "'" << c.fresh << "' '" << c.current << "'";
+  }
+}

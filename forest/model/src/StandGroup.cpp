@@ -455,6 +455,12 @@ void TEtaz::VynulujTVDrevin() {
   }
 }
 
+void TEtaz::NavrhniProbirku() {
+  TV_P = std::max(0.0, ETAZ_PS - TO_P);
+  TV_NAL = "1";
+  TV_POC = 1;
+}
+
 void TEtaz::ZrusTO() {
   TO_P = 0;
   TO_NAL.clear();

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "codelists/PlanningTables.h"
+#include "forest/CodeListServices.h"
 #include "framework/Utilities.h"
 #include "steps/DivisionSteps.h"
 #include "steps/StepWalk.h"
@@ -180,4 +182,116 @@ void OpravBileKubikyTezeb(TOddeleni& division) {
       if (row.DR_TO > row.DR_ZAS_CEL) row.DR_TO = row.DR_ZAS_CEL;
     }
   });
+}
+
+void UpravZasobyVymladkovehoDubu(TOddeleni& division) {
+  steps::ForEachStorey(division, [](TPorostniSkupina& group, TEtaz& storey) {
+    if (storey.HOSP_TV != "N") return;
+    for (TDrevina* row : Items<TDrevina>(storey.GetDrevinaMN())) {
+      const std::string code = RemoveSpaces(row->DR_ZKR);
+      if (code != "DB" && code != "DBZ") continue;
+      row->ZAS_TAB_HA = StockTableByAgeHeightExt(storey.VEK, row->VYSKA);
+      const double f = row->ZAS_TAB_HA * row->ZAST / 100.0 * storey.ZAKM / 10.0;
+      row->DR_ZAS_HA = RoundInt(f);
+      row->DR_ZAS_CEL = RoundInt(f * group.GetPlocha());
+    }
+  });
+}
+
+void PrepoctiAbsolutniBonity(TOddeleni& division) {
+  steps::ForEachSpeciesRow(division, [](TEtaz& storey, TDrevina& row) {
+    if (storey.VEK <= 35) return;
+    const int32_t computed = row.GetBON_AVypoctena();
+    if (computed == row.BON_A) return;
+    const bool entered = row.GetUklBarva("BON_A") == steps::kColourEntered;
+    row.SetBON_A(computed);
+    if (entered) row.SetUklBarva("BON_A", steps::kColourReplaced);
+  });
+}
+
+void VypoctiZnovuZasoby(TOddeleni& division) {
+  steps::ForEachStorey(division, [](TPorostniSkupina& group, TEtaz& storey) {
+    if (storey.M_Z_ZASOBY != 4) return;
+    for (TDrevina* row : Items<TDrevina>(storey.GetDrevinaMN())) {
+      if (row->GetUklBarva("ZAS_TAB_HA") != steps::kColourEntered) row->ZAS_TAB_HA = row->GetVypoctenaTabulkovaZasoba();
+      const double f = row->ZAS_TAB_HA * row->ZAST / 100.0 * storey.ZAKM / 10.0;
+      row->DR_ZAS_HA = RoundInt(f);
+      row->DR_ZAS_CEL = RoundInt(f * group.GetPlocha());
+    }
+  });
+}
+
+namespace {
+
+// A stock between 5 and 30 per cent above its control value, as over-bark
+// values entered as under-bark ones look.
+bool LooksOverBark(int32_t stock, int32_t control) {
+  if (control <= 0.0001) return false;
+  const double ratio = static_cast<double>(stock) / control;
+  return 1.05 < ratio && ratio < 1.3;
+}
+
+}  // namespace
+
+void SpravOdkornenaData(TOddeleni& division) {
+  steps::ForEachStorey(division, [](TPorostniSkupina&, TEtaz& storey) {
+    const std::vector<TDrevina*> rows = Items<TDrevina>(storey.GetDrevinaMN());
+    int32_t share = 0;
+    for (TDrevina* row : rows) {
+      if (LooksOverBark(row->GetDR_ZAS_HA(), row->GetKontrolniDR_ZAS_HADleETAZ_PS())) share += row->ZAST;
+      if (LooksOverBark(row->GetDR_ZAS_CEL(), row->GetKontrolniDR_ZAS_CEL())) share += row->ZAST;
+    }
+    if (share <= 80) return;
+    for (TDrevina* row : rows) {
+      const int32_t perHa = row->GetKontrolniDR_ZAS_HADleETAZ_PS();
+      const int32_t total = row->GetKontrolniDR_ZAS_CEL();
+      row->SetDR_ZAS_HA(perHa);
+      row->SetDR_ZAS_CEL(total);
+    }
+  });
+}
+
+namespace {
+
+// One stock against its control value into the five sums of its kind.
+void BalanceStock(int32_t h, int32_t c, const std::string& species, int32_t& spr, int32_t& odko, int32_t& dolu,
+                  int32_t& prik, int32_t& naho) {
+  if (h == c) {
+    spr += h;
+  } else if (h < c) {
+    if (std::abs(h - CodeListServices().ToUnderBark(c, species)) <= 1) odko += h;
+    else dolu += h;
+  } else {
+    if (std::abs(h - CodeListServices().FromUnderBark(c, species)) <= 1) prik += h;
+    else naho += h;
+  }
+}
+
+}  // namespace
+
+void BilanceZasob(TOddeleni& division, TBilanceZasob& sums) {
+  sums = TBilanceZasob{};
+  steps::ForEachSpeciesRow(division, [&](TEtaz&, TDrevina& row) {
+    const std::string species = row.GetDR_ZKR();
+    BalanceStock(row.GetDR_ZAS_HA(), row.GetKontrolniDR_ZAS_HADleETAZ_PS(), species, sums.sprHa, sums.odkoHa,
+                 sums.doluHa, sums.prikHa, sums.nahoHa);
+    BalanceStock(row.GetDR_ZAS_CEL(), row.GetKontrolniDR_ZAS_CEL(), species, sums.sprCEL, sums.odkoCEL, sums.doluCEL,
+                 sums.prikCEL, sums.nahoCEL);
+  });
+}
+
+std::string BilanceZasobRadek(int32_t odd, const TBilanceZasob& s) {
+  std::string line = std::to_string(odd);
+  auto add = [&](const char* name, int32_t value) { line += std::string("  ") + name + "=" + std::to_string(value); };
+  add("nahoHa", s.nahoHa);
+  add("doluHa", s.doluHa);
+  add("odkoHa", s.odkoHa);
+  add("prikHa", s.prikHa);
+  add("sprHa", s.sprHa);
+  add("nahoCEL", s.nahoCEL);
+  add("doluCEL", s.doluCEL);
+  add("odkoCEL", s.odkoCEL);
+  add("prikCEL", s.prikCEL);
+  add("sprCEL", s.sprCEL);
+  return line;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ManagementSetListDouble.h"
+#include "codelists/CiselNerion.h"
+#include "codelists/ManagementSets.h"
 #include "StepTestSupport.h"
 #include "steps/DivisionSteps.h"
 
@@ -126,4 +128,34 @@ TEST_F(ManagementSetSteps, MzdShares) {
   SmazMZD(*odd);
   EXPECT_EQ(young->GetMZDs(), "");
   EXPECT_EQ(etaz->GetMZDs(), "20");
+}
+
+// The unit's own code-set container: its management sets are read by their
+// published names.
+TEST_F(ManagementSetSteps, RowsOfTheCodeSetContainer) {
+  auto* container = new TCiselNerion;
+  container->SetName("CiselNerion");
+  lhc->SetNextElement(container);
+  lists.members_[TCiselNerionMember::HospSoubory] = container->GetCisHsMN();
+  auto* row = new TCisHs;
+  row->CISLO_HS = 25;
+  row->HOSP_ZP = 2;
+  row->OBMYTI = 110;
+  row->OBN_DOBA = 30;
+  row->ODVOZ_TEZ = "I";
+  row->PovolenaTezbaPod80DleObmyti = "N";
+  container->GetCisHsMN()->SetNextElement(row);
+  etaz->HS = 25;
+  etaz->VEK = 60;
+  UpravPocObnObmytObnDleRavlin(*odd);
+  UpravHosp_zp_dleHS(*odd);
+  EXPECT_EQ(etaz->OBMYTI, 110);
+  EXPECT_EQ(etaz->OBN_DOBA, 30);
+  EXPECT_EQ(etaz->POC_OBNOVY, 91);
+  EXPECT_EQ(grp->HOSP_ZP, 2);
+  EXPECT_EQ(etaz->GetODVOZ_TEZzHS(), "I");
+  EXPECT_FALSE(etaz->CheckHSInCiselnik());
+  etaz->HS = 26;
+  EXPECT_EQ(etaz->GetODVOZ_TEZzHS(), "D");
+  EXPECT_TRUE(etaz->CheckHSInCiselnik());
 }

@@ -104,6 +104,11 @@ bool IsDigitLetterDigit(const std::string& text);
 bool IsThreeCharCode(const std::string& text);
 bool AreSlashCodesValid(const std::string& text);
 bool TextIsYes(const std::string& text);
+// Whether the pollution-damage degree `fresh` is worse than `current`
+// (blanks removed from both): never when `fresh` is empty or "0", always
+// when `current` is empty or "0", else when `fresh` sorts after `current`
+// ("0/1" < "1" < "2" < "3a" < "3b").
+bool ImiseJeHorsi(const std::string& fresh, const std::string& current);
 
 // Numbers.
 std::string NonZeroDigitsOnly(const std::string& text);

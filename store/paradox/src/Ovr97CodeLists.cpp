@@ -1,5 +1,7 @@
 // The code-list object pointed at the tables of a 1997 data module, and the
-// code sets of the code-set container written into its management-set tables.
+// code sets of the code-set container read from and written into its
+// management-set tables.
+#include "PhsCodeListLoaders.h"
 #include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
 #include "codelists/CodeSetRows.h"
@@ -117,4 +119,18 @@ void UlozCiselniky_db(TCiselNerion& Container, TOvr& Ovr) {
     Ovr97PutText(owners, "MAJ_NAZ", owner.MAJ_NAZ_C);
     owners.Post();
   });
+}
+
+void LoadHospSouboryFromOvr97(TCiselNerion& CiselNerion, TOvr& Ovr) {
+  // The module keeps OLH open for the code-list object's lookups.
+  const bool managersOpen = Ovr.TB_OLH.Active();
+  phsload::LoadManagers(CiselNerion, Ovr.TB_OLH);
+  if (managersOpen) Ovr.TB_OLH.Open();
+  // The 1997 TAB_HS has no SEST_DTO and is not altered: every set goes to
+  // the DTO reports.
+  phsload::LoadManagementSets(CiselNerion, Ovr.TB_HS, nullptr);
+  phsload::LoadMzdRows(CiselNerion, Ovr.TB_MEL_DREV);
+  phsload::LoadOrgLevel(CiselNerion.GetOrgUr1MN(), Ovr.TB_OrgUr1);
+  phsload::LoadOrgLevel(CiselNerion.GetOrgUr2MN(), Ovr.TB_OrgUr2);
+  phsload::LoadCadastralAreas(CiselNerion, Ovr.Tb_katastry);
 }

@@ -1,8 +1,12 @@
 // Reading the plan out of the tables of the 1997 layout: the unit's header
 // and whole divisions, with other land and other areas hung under the first
 // stand of the first compartment.
+#include <map>
+#include <vector>
+
 #include "Ovr97Columns.h"
 #include "Ovr98RowSupport.h"
+#include "forest/KSekvenFind.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -79,7 +83,25 @@ void NactiPolozkyEtaze_db(TEtaz& storey, TOvr& Ovr) {
   }
 }
 
-void NactiPolozkyDreviny_db(TDrevina& species, TOvr& Ovr) {
+// Puts the view on the n-th row (from 1) of the abbreviation, in the view's
+// order; false when the view has fewer rows of it.
+bool Ovr97FindNthProposal(TKSekvenFind* finder, db::TTable& view, const std::string& abbr, int n) {
+  if (!finder || view.IsEmpty() || !finder->FindString(abbr, true)) return false;
+  const uint8_t style = finder->FindStyle;
+  finder->FindStyle = 0;  // from the current row
+  bool found = true;
+  for (int i = 1; found && i < n; ++i) {
+    view.Next();
+    found = !view.Eof() && finder->FindString(abbr, true);
+  }
+  finder->FindStyle = style;
+  return found;
+}
+
+// Species rows of one abbreviation in a storey each take their own thinning
+// and final-cut rows: the n-th species row the n-th proposal row of that
+// abbreviation, as the writer stores them; `occurrence` counts from 1.
+void NactiPolozkyDreviny_db(TDrevina& species, TOvr& Ovr, int occurrence) {
   db::TTable& t = Ovr.TB_DR;
   Ovr97Guarded(species, "Chyba při načítání dřeviny : ", [&] {
     ReadRowKeys(species, t);
@@ -89,7 +111,7 @@ void NactiPolozkyDreviny_db(TDrevina& species, TOvr& Ovr) {
   });
   // Thinning of the species.
   bool thinning = false;
-  if (!Ovr.TB_NAVRH.IsEmpty() && Ovr.FindNavrh && Ovr.FindNavrh->FindString(species.DR_ZKR, true)) {
+  if (Ovr97FindNthProposal(Ovr.FindNavrh.get(), Ovr.TB_NAVRH, species.DR_ZKR, occurrence)) {
     thinning = true;
     Ovr97Guarded(species, "Chyba při načítání těžby výchovné : ", [&] {
       db::TTable& v = Ovr.TB_NAVRH;
@@ -107,7 +129,7 @@ void NactiPolozkyDreviny_db(TDrevina& species, TOvr& Ovr) {
   }
   // Final cut of the species.
   db::TTable& to = Ovr.TB_TEZOB;
-  if (!to.IsEmpty() && Ovr.FindTezob && Ovr.FindTezob->FindString(species.DR_ZKR, true)) {
+  if (Ovr97FindNthProposal(Ovr.FindTezob.get(), to, species.DR_ZKR, occurrence)) {
     Ovr97Guarded(species, "Chyba při načítání těžby obnovní : ", [&] {
       species.DR_TO = to.FieldByName("N_Objem").AsInteger();
       species.ZpZadTO = to.FieldByName("ZpZadTV").AsString();
@@ -115,7 +137,9 @@ void NactiPolozkyDreviny_db(TDrevina& species, TOvr& Ovr) {
     });
     return;
   }
-  if (!to.IsEmpty()) rtl::ShowMessage(Ovr97Label(&species) + "chybí v TO dřevina . Zruš TO a navrhni jej znovu.");
+  // A further row of an abbreviation whose final-cut rows are taken has none.
+  if (!to.IsEmpty() && occurrence == 1)
+    rtl::ShowMessage(Ovr97Label(&species) + "chybí v TO dřevina . Zruš TO a navrhni jej znovu.");
   species.DR_TO = 0;
   species.DR_TVYB = 0;
 }
@@ -163,13 +187,14 @@ void ReadStorey(TPorostniSkupina& group, TOvr& Ovr) {
     }
 
     db::TTable& dr = Ovr.TB_DR;
+    std::map<std::string, int> speciesRowsOf;  // abbreviation -> rows read in this storey
     for (dr.First(); !dr.Eof(); dr.Next()) {
       TDrevina* species = CurrentSpeciesFor(*storey->GetDrevinaMN(), Ovr);
       if (!species) {
         rtl::ShowMessage(Ovr97Label(storey) + " vyskytuje se duplicitní drevina.");
         continue;
       }
-      NactiPolozkyDreviny_db(*species, Ovr);
+      NactiPolozkyDreviny_db(*species, Ovr, ++speciesRowsOf[dr.FieldByName("DR_ZKR").AsString()]);
       db::TTable& posk = Ovr.Tb_Poskoz;
       for (posk.First(); !posk.Eof(); posk.Next()) {
         TPoskozeniMN* damages = species->GetPoskozeniMN();
@@ -195,7 +220,11 @@ void ReadStand(TPorost& stand, TOvr& Ovr, TStatusControl* Progress) {
   ShowStatusText("Za NactiPolozkyPorostu_db " + Ovr97Label(compartment), Progress);
 
   db::TTable& notes = Ovr.TB_POR_POZN;
-  for (notes.First(); !notes.Eof(); notes.Next()) stand.GetPOR_TEXT()->Add(notes.FieldByName("POZNAMKA").AsString());
+  std::vector<std::string> lines;
+  for (notes.First(); !notes.Eof(); notes.Next()) lines.push_back(notes.FieldByName("POZNAMKA").AsString());
+  // The writer stores a stand without text as one empty row: that is no text.
+  if (lines.size() == 1 && lines[0].empty()) lines.clear();
+  for (const std::string& line : lines) stand.GetPOR_TEXT()->Add(line);
 
   db::TTable& prekryv = Ovr.TB_PREKRYV;
   for (prekryv.First(); !prekryv.Eof(); prekryv.Next()) {

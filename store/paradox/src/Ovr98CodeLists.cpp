@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "PhsCodeListLoaders.h"
 #include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
 #include "codelists/CodeSetRows.h"
@@ -81,48 +82,52 @@ std::string OldThinningColumn(int step) {
   return "Proc" + PadLeft(from, 2, '0') + "_" + PadLeft(to, 2, '0');
 }
 
-void LoadManagers(TCiselNerion& c, TOvr98& m) {
+}  // namespace
+
+namespace phsload {
+
+void LoadManagers(TCiselNerion& c, db::TTable& olh) {
   if (!c.GetOLHMN()) c.SetOLHMN(new TOLHMN());
   TOLHMN* managers = c.GetOLHMN();
   if (managers->GetPocetPrvku() > 0) return;
-  m.TB_OLH.Open();
-  const char* licence = m.TB_OLH.FindField("CIS_LIC") ? "CIS_LIC" : "OLH_LIC";
-  for (m.TB_OLH.First(); !m.TB_OLH.Eof(); m.TB_OLH.Next()) {
-    const std::string kod = CodeListColumn(m.TB_OLH, "KOD");
+  olh.Open();
+  const char* licence = olh.FindField("CIS_LIC") ? "CIS_LIC" : "OLH_LIC";
+  for (olh.First(); !olh.Eof(); olh.Next()) {
+    const std::string kod = CodeListColumn(olh, "KOD");
     auto* row = NewCodeListRow<TOLH>(*managers, kod);
     row->KOD = kod;
-    row->JMENO = CodeListColumn(m.TB_OLH, "POPIS");
-    row->CIS_LIC = CodeListColumn(m.TB_OLH, licence);
+    row->JMENO = CodeListColumn(olh, "POPIS");
+    row->CIS_LIC = CodeListColumn(olh, licence);
   }
-  m.TB_OLH.Close();
+  olh.Close();
 }
 
-void LoadManagementSets(TCiselNerion& c, TOvr98& m) {
+void LoadManagementSets(TCiselNerion& c, db::TTable& hs, db::TQuery* addColumns) {
   if (!c.GetCisHsMN()) c.SetPhsCache(TPhsCache::CisHs, new TCisHsMN());
   TCisHsMN* sets = c.GetCisHsMN();
   if (sets->GetPocetPrvku() > 0) return;
-  m.TB_HS.Open();
-  if (!m.TB_HS.FindField("SEST_DTO")) {
-    m.TB_HS.Close();
-    TryCodeListStatement(m.Querydotaz, "ALTER TABLE TAB_HS ADD SEST_DTO CHAR(2)");
-    m.TB_HS.Open();
+  hs.Open();
+  if (addColumns && !hs.FindField("SEST_DTO")) {
+    hs.Close();
+    TryCodeListStatement(*addColumns, "ALTER TABLE TAB_HS ADD SEST_DTO CHAR(2)");
+    hs.Open();
   }
-  for (m.TB_HS.First(); !m.TB_HS.Eof(); m.TB_HS.Next()) {
-    auto* row = NewCodeListRow<TCisHs>(*sets, CodeListColumn(m.TB_HS, "Cislo_HS"));
-    row->CISLO_HS = CodeListNumber(m.TB_HS, "Cislo_HS");
-    row->NAZEV_HS = CodeListColumn(m.TB_HS, "NAZEV_HS");
-    row->OBMYTI = CodeListNumber(m.TB_HS, "OBMYTI");
-    row->OBN_DOBA = CodeListNumber(m.TB_HS, "OBN_DOBA");
-    row->MZD = CodeListNumber(m.TB_HS, "POD_MEL_DR");
-    row->ODVOZ_TEZ = CodeListColumn(m.TB_HS, "ODVOZ_TEZ");
-    row->SetJdeDoSestavDTO(CodeListColumn(m.TB_HS, "SEST_DTO"));
+  for (hs.First(); !hs.Eof(); hs.Next()) {
+    auto* row = NewCodeListRow<TCisHs>(*sets, CodeListColumn(hs, "Cislo_HS"));
+    row->CISLO_HS = CodeListNumber(hs, "Cislo_HS");
+    row->NAZEV_HS = CodeListColumn(hs, "NAZEV_HS");
+    row->OBMYTI = CodeListNumber(hs, "OBMYTI");
+    row->OBN_DOBA = CodeListNumber(hs, "OBN_DOBA");
+    row->MZD = CodeListNumber(hs, "POD_MEL_DR");
+    row->ODVOZ_TEZ = CodeListColumn(hs, "ODVOZ_TEZ");
+    row->SetJdeDoSestavDTO(CodeListColumn(hs, "SEST_DTO"));
   }
 }
 
-void LoadMzdRows(TCiselNerion& c, TOvr98& m) {
+void LoadMzdRows(TCiselNerion& c, db::TTable& melDrev) {
   TMZDHospSoubMN* rows = c.GetMZDHospSoubMN();
   if (!rows) return;
-  ForEachCodeListRow(m.TB_MEL_DREV, [&](db::TTable& t) {
+  ForEachCodeListRow(melDrev, [&](db::TTable& t) {
     auto* row = NewCodeListRow<TMZDHospSoub>(
         *rows, CodeListColumn(t, "Cislo_HS") + " - " + CodeListColumn(t, "MZD"));
     row->CISLO_HS = CodeListNumber(t, "Cislo_HS");
@@ -143,6 +148,29 @@ void LoadMzdRows(TCiselNerion& c, TOvr98& m) {
   rows->ExpandLists();
 }
 
+void LoadOrgLevel(TOrgUrMN* level, db::TTable& table) {
+  if (!level) return;
+  ForEachCodeListRow(table, [&](db::TTable& t) {
+    auto* row = NewCodeListRow<TOrgUr>(*level, CodeListColumn(t, "KOD") + " - " + CodeListColumn(t, "Popis"));
+    row->Kod = CodeListColumn(t, "KOD");
+    row->Popis = CodeListColumn(t, "Popis");
+  });
+}
+
+void LoadCadastralAreas(TCiselNerion& c, db::TTable& katastry) {
+  TKodPopisMN* areas = c.GetKatastryMN();
+  if (!areas || areas->GetPocetPrvku() > 0) return;
+  ForEachCodeListRow(katastry, [&](db::TTable& t) {
+    auto* row = NewCodeListRow<TKodPopis>(*areas, CodeListColumn(t, "KOD") + " - " + CodeListColumn(t, "POPIS"));
+    row->Kod = CodeListColumn(t, "KOD");
+    row->Popis = CodeListColumn(t, "POPIS");
+  });
+}
+
+}  // namespace phsload
+
+namespace {
+
 void LoadProtectedAreas(TCiselNerion& c, TOvr98& m) {
   TCisSCHUMN* areas = c.GetCisSCHUMN();
   if (!areas) return;
@@ -160,15 +188,6 @@ void LoadProtectedAreas(TCiselNerion& c, TOvr98& m) {
   none->SCHU_NAZEV = "Není SCHU";
   none->SCHU_SML = "Není";
   none->SCHU_POPIS = "Plocha není součástí žádného smluvně chráněného území";
-}
-
-void LoadOrgLevel(TOrgUrMN* level, db::TTable& table) {
-  if (!level) return;
-  ForEachCodeListRow(table, [&](db::TTable& t) {
-    auto* row = NewCodeListRow<TOrgUr>(*level, CodeListColumn(t, "KOD") + " - " + CodeListColumn(t, "Popis"));
-    row->Kod = CodeListColumn(t, "KOD");
-    row->Popis = CodeListColumn(t, "Popis");
-  });
 }
 
 void LoadThinningRows(TCiselNerion& c, TOvr98& m) {
@@ -285,15 +304,15 @@ void NastavTabulkyCiselniku_DB98(tciselnik& ciselnik, TOvr98& m) {
 }
 
 void NactiCiselnikyPHS_DB98(TCiselNerion& c, TOvr98& m) {
-  LoadManagers(c, m);
-  LoadManagementSets(c, m);
-  LoadMzdRows(c, m);
+  phsload::LoadManagers(c, m.TB_OLH);
+  phsload::LoadManagementSets(c, m.TB_HS, &m.Querydotaz);
+  phsload::LoadMzdRows(c, m.TB_MEL_DREV);
   LoadProtectedAreas(c, m);
-  LoadOrgLevel(c.GetOrgUr1MN(), m.TB_OrgUr1);
-  LoadOrgLevel(c.GetOrgUr2MN(), m.TB_OrgUr2);
+  phsload::LoadOrgLevel(c.GetOrgUr1MN(), m.TB_OrgUr1);
+  phsload::LoadOrgLevel(c.GetOrgUr2MN(), m.TB_OrgUr2);
   if (PhsFileExists(m, "ORGUR3.DB")) {
     try {
-      LoadOrgLevel(c.GetOrgUr3MN(), m.Tb_OrgUr3);
+      phsload::LoadOrgLevel(c.GetOrgUr3MN(), m.Tb_OrgUr3);
     } catch (const std::exception&) {
       // The third level is optional.
     }

@@ -84,7 +84,7 @@ std::string Ovr97Dump(TOddeleni& d) {
     for (TElement* se : c->GetPorostMN()->Prvky()) {
       auto* s = static_cast<TPorost*>(se);
       out += props(s, {"POR", "MAJ_KOD", "ZVL_STATUT"});
-      out += " text " + s->GetPOR_TEXT_Vse() + "\n";
+      out += " text " + std::to_string(s->GetPOR_TEXT()->Count()) + " " + s->GetPOR_TEXT_Vse() + "\n";
       out += " ktg " + s->GetKategorie1MN()->GetKategorieVcetnePrekryvu() + "\n";
       for (TElement* e : s->GetBezlesiMN()->Prvky())
         out += props(static_cast<TObecnyLesniPrvek*>(e), {"BZL", "Plocha", "VYUZITI"});
@@ -277,12 +277,17 @@ TEST(Ovr97Division, ADivisionWrittenAndReadBackIsTheSame) {
   // cleaning row for storey 02, other land linked to the division.
   auto navrh = ReadTableRows(s.fx.Data("NAVRH.DB"));
   std::vector<double> thinningAreas;
+  double thinningVolume = 0;
   int cleaning = 0;
   for (const auto& [id, row] : navrh) {
-    if (row.at("N_Druh_vykonu") == "11") thinningAreas.push_back(std::stod(row.at("N_Plocha")));
+    if (row.at("N_Druh_vykonu") == "11") {
+      thinningAreas.push_back(std::stod(row.at("N_Plocha")));
+      thinningVolume += std::stod(row.at("N_Objem"));
+    }
     if (row.at("N_Druh_vykonu") == "12") ++cleaning;
   }
   EXPECT_EQ(thinningAreas, (std::vector<double>{2.5, 0, 0}));
+  EXPECT_DOUBLE_EQ(thinningVolume, 47);  // SM 40 once (two SM rows, one thinning row), BK 7
   EXPECT_EQ(cleaning, 1);
   auto notes = ReadTableRows(s.fx.Data("POR_POZN.DB"));
   EXPECT_EQ(notes.size(), 3u);
@@ -303,6 +308,77 @@ TEST(Ovr97Division, ADivisionWrittenAndReadBackIsTheSame) {
   ASSERT_TRUE(again);
   after = Ovr97Dump(*again);
   EXPECT_EQ(after, before);
+  // Stand 2 had no text and has none after its empty note row is read.
+  EXPECT_EQ(again->GetDilecMN()->At(0)->GetPorostMN()->At(1)->GetPOR_TEXT()->Count(), 0);
+}
+
+TEST(Ovr97Division, SpeciesRowsOfOneAbbreviationTakeTheirOwnProposalRows) {
+  Ovr97Fixture fx;
+  fx.AddDivisionChain(1, 10);
+  auto add = Ovr97Fixture::InsertNamed;
+  struct Sp { int id; const char* zkr; int proc; };
+  for (const Sp& sp : {Sp{21, "SM", 100}, Sp{22, "SM", 40}, Sp{23, "BK", 0}})
+    add(fx.Data("DREVINA.DB"), {{"VAZBA", N(15)}, {"ID", N(sp.id)}, {"DR_ZKR", T(sp.zkr)}, {"PROC_SOUS", I(sp.proc)}});
+  // Two thinning rows of SM, one final-cut row of SM: the second SM row has none.
+  struct Row { int id, kind; const char* zkr; double volume; };
+  const Row rows[] = {{31, 11, "SM", 40}, {32, 11, "BK", 7}, {33, 11, "SM", 15}, {34, 10, "SM", 60}, {35, 10, "BK", 9}};
+  for (const Row& r : rows)
+    add(fx.Data("NAVRH.DB"), {{"Vazba", N(15)}, {"N_Druh_vykonu", I(r.kind)}, {"ID", N(r.id)},
+                              {"N_Zkratka_dreviny", T(r.zkr)}, {"N_Plocha", N(r.id == 31 || r.id == 34 ? 1 : 0)},
+                              {"N_Nalehavost", I(1)}, {"Pocet_Zasahu", I(1)}, {"N_Objem", N(r.volume)}});
+  auto volumes = [](TOddeleni& d) {
+    std::string out;
+    TEtaz* storey = d.GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+    for (TElement* e : storey->GetDrevinaMN()->Prvky()) {
+      auto* sp = static_cast<TDrevina*>(e);
+      out += sp->DR_ZKR + " " + std::to_string(sp->DR_TV) + "/" + std::to_string(sp->DR_TO) + ";";
+    }
+    return out;
+  };
+  const std::string expected = "SM 40/60;SM 15/0;BK 7/9;";
+  {
+    TOvr m;
+    m.FormCreate();
+    TOddeleni* read = nullptr;
+    LoadDivisionFromOvr97("1", read, m);  // no message: SM has a final-cut row
+    std::unique_ptr<TOddeleni> d(read);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(volumes(*d), expected);
+    m.DeleteAllDivisions();
+    UlozOddeleni_db(d.get(), m);
+  }
+  // Every volume is stored once.
+  std::map<std::string, double> stored;
+  for (const auto& [id, row] : ReadTableRows(fx.Data("NAVRH.DB")))
+    stored[row.at("N_Druh_vykonu")] += std::stod(row.at("N_Objem"));
+  EXPECT_DOUBLE_EQ(stored["11"], 62);
+  EXPECT_DOUBLE_EQ(stored["10"], 69);
+  TOvr m;
+  m.FormCreate();
+  TOddeleni* again = nullptr;
+  LoadDivisionFromOvr97("1", again, m);
+  std::unique_ptr<TOddeleni> owned(again);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(volumes(*again), expected);
+}
+
+TEST(Ovr97Division, AStandsOnlyEmptyNoteRowIsNoText) {
+  struct Case { std::vector<const char*> rows; int lines; };
+  const Case cases[] = {{{}, 0}, {{""}, 0}, {{"text"}, 1}, {{"", ""}, 2}, {{"", "druhý"}, 2}};
+  for (const Case& c : cases) {
+    Ovr97Fixture fx;
+    fx.AddDivisionChain(1, 10);
+    for (size_t i = 0; i < c.rows.size(); ++i)
+      Ovr97Fixture::InsertNamed(fx.Data("POR_POZN.DB"),
+                                {{"VAZBA", N(13)}, {"ID", N(double(i + 1))}, {"POZNAMKA", T(c.rows[i])}});
+    TOvr m;
+    m.FormCreate();
+    TOddeleni* read = nullptr;
+    LoadDivisionFromOvr97("1", read, m);
+    std::unique_ptr<TOddeleni> d(read);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPOR_TEXT()->Count(), c.lines) << c.rows.size();
+  }
 }
 
 TEST(Ovr97Division, ThinningAndFinalCutRowsCarryTheStoreyAreaOnceEach) {
@@ -403,4 +479,45 @@ TEST(Ovr97Division, CodeSetsWrittenTwiceLeaveOnlyTheSecond) {
   EXPECT_EQ(rows(m.TB_OLH, "POPIS"), "b;");
   EXPECT_EQ(rows(m.TB_Majetky, "MAJ_NAZ"), "b1;");  // two owners, one code: the first
   EXPECT_TRUE(m.TB_Majetky.Exclusive);
+}
+
+TEST(Ovr97Division, TheContainerIsFilledFromTheManagementSetTables) {
+  Ovr97Fixture fx;
+  auto add = Ovr97Fixture::InsertNamed;
+  add(fx.Phs("OLH.DB"), {{"Kod", T("7")}, {"POPIS", T("Novák")}, {"CIS_LIC", T("L1")}});
+  add(fx.Phs("KATASTRY.DB"), {{"Kod", N(10)}, {"POPIS", T("Ves")}});
+  add(fx.Phs("MEL_DREV.DB"), {{"Cislo_HS", N(13)}, {"Mel_dr1", T("SM")}, {"Mel_dr2", T("JD")}, {"MZD", I(20)},
+                              {"LT", T("1A")}});
+  RegisterCodeListClasses();
+  TOvr m;
+  m.FormCreate();
+  TCiselNerion c;
+  LoadHospSouboryFromOvr97(c, m);
+
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(Ovr97Names(c.GetOLHMN()), (Names{"CiOLH 7"}));
+  auto* manager = static_cast<TOLH*>(c.GetOLHMN()->Prvky()[0]);
+  EXPECT_EQ(manager->KOD + "|" + manager->JMENO + "|" + manager->CIS_LIC, "7|Novák|L1");
+  EXPECT_TRUE(m.TB_OLH.Active());  // the code-list object still looks into it
+  ASSERT_EQ(c.GetCisHsMN()->GetPocetPrvku(), 2);
+  auto* set = static_cast<TCisHs*>(c.GetCisHsMN()->Prvky()[1]);
+  EXPECT_EQ(set->CISLO_HS, 21);
+  EXPECT_EQ(set->OBMYTI, 110);
+  EXPECT_EQ(set->MZD, 7);
+  EXPECT_EQ(set->JdeDoSestavDTO, "A");
+  EXPECT_EQ(ReadTableRows(fx.Phs("TAB_HS.DB")).begin()->second.count("SEST_DTO"), 0u);  // not altered
+  EXPECT_EQ(Ovr97Names(c.GetMZDHospSoubMN()), (Names{"MzdHS 13 - 20_SM_1A", "MzdHS 13 - 20_JD_1A"}));
+  EXPECT_EQ(Ovr97Names(c.GetOrgUr1MN()), (Names{"OrgUr 1 - Správa 1"}));
+  EXPECT_EQ(Ovr97Names(c.GetOrgUr2MN()), (Names{"OrgUr 1 - Revír 1"}));
+  ASSERT_EQ(c.GetKatastryMN()->GetPocetPrvku(), 1);
+  auto* area = static_cast<TKodPopis*>(c.GetKatastryMN()->Prvky()[0]);
+  EXPECT_EQ(area->Kod + "|" + area->Popis, "10|Ves");
+
+  // Again: managers, sets and cadastral areas once, the others appended.
+  LoadHospSouboryFromOvr97(c, m);
+  EXPECT_EQ(c.GetOLHMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(c.GetCisHsMN()->GetPocetPrvku(), 2);
+  EXPECT_EQ(c.GetKatastryMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(c.GetMZDHospSoubMN()->GetPocetPrvku(), 4);
+  EXPECT_EQ(c.GetOrgUr1MN()->GetPocetPrvku(), 2);
 }

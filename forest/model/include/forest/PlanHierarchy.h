@@ -1486,6 +1486,9 @@ class TEtaz : public TLesniPrvek {
   void ZrusTV();
   // The species part of ZrusTV.
   void VynulujTVDrevin();
+  // A thinning over what the final felling leaves of ETAZ_PS (never below
+  // 0), urgency "1", one thinning.
+  void NavrhniProbirku();
   void ZrusTO();
   void ZrusZalesneni();
 

@@ -4,12 +4,14 @@
 // routines of the conversion program run them division by division (the
 // table of named steps is in steps/StepTable.h); the caller writes the
 // progress lines. Messages are modal boxes after which the step goes on.
+#include <cstdint>
 #include <string>
 
 #include "forest/PlanHierarchy.h"
 
 namespace db {
 class TDataSet;
+class TTable;
 }
 
 // ---------------------------------------------------------------- order and colours
@@ -136,3 +138,88 @@ void PrepoctiPodilACelkovouZasobu(TOddeleni& division);
 void UpravTezbyCelychSkupin(TOddeleni& division);
 // DR_TO not entered by hand from DR_ZAS_HA and TO_P, at most DR_ZAS_CEL.
 void OpravBileKubikyTezeb(TOddeleni& division);
+// The stocks of coppice oak (HOSP_TV "N", DB and DBZ) from the stock table
+// by age and height.
+void UpravZasobyVymladkovehoDubu(TOddeleni& division);
+// BON_A from the computed site class in storeys above 35 years; a value
+// entered by hand that changes is marked replaced.
+void PrepoctiAbsolutniBonity(TOddeleni& division);
+// The stocks of storeys with M_Z_ZASOBY 4 from the table stock (kept when
+// entered by hand), share and stocking.
+void VypoctiZnovuZasoby(TOddeleni& division);
+// A storey whose rows hold over 80 (share points, per hectare and total
+// counted apart) of stocks 5 to 30 per cent above their control values gets
+// the control values in every row.
+void SpravOdkornenaData(TOddeleni& division);
+
+// The species stocks of a division against their control values: equal
+// (spr), under-bark values (odko), other lower ones (dolu), over-bark
+// values (prik) and other higher ones (naho), per hectare and in total.
+struct TBilanceZasob {
+  int32_t nahoHa = 0, doluHa = 0, odkoHa = 0, prikHa = 0, sprHa = 0;
+  int32_t nahoCEL = 0, doluCEL = 0, odkoCEL = 0, prikCEL = 0, sprCEL = 0;
+};
+void BilanceZasob(TOddeleni& division, TBilanceZasob& sums);
+// The division's line of the balance for the memo window:
+// "<ODD>  nahoHa=...  doluHa=...  ...  sprCEL=...".
+std::string BilanceZasobRadek(int32_t odd, const TBilanceZasob& sums);
+
+// ---------------------------------------------------------------- cadastre, pollution damage and site
+
+// LES_URAD of every area element: the ORP of its KU_KOD in the cadastral
+// code table (0 when missing), or through the code lists' ORP lookup.
+void DoplnORPzKU(TOddeleni& division);
+void DoplnORP(TOddeleni& division);
+// KU_KOD from the 2001 table of cadastral codes (index N_KATUZ); a code the
+// table does not hold is kept.
+void ZmenKU9MistDle2001(TOddeleni& division, db::TTable& table);
+// LES_URAD and the six-digit KU_KOD from the cadastral table (index KATUZ)
+// and its ORP data set; `allFound` false when an element's code was missing
+// (that element is left unchanged).
+void DoplnKU6aORP(TOddeleni& division, db::TTable& table, db::TDataSet* dataSet, bool& allFound);
+// The pass's message when DoplnKU6aORP did not find every code.
+std::string ZpravaNevsechnyKatastry(int32_t odd);
+// The pollution-damage degrees of the national park by zone, age and
+// species: the first two rule sets only raise IMISE, the other two fill
+// rows without damage.
+void DoplnImisVorna(TOddeleni& division);
+void DoplnImisVorna1(TOddeleni& division);
+void DoplnImisVorna2(TOddeleni& division);
+void DoplnImisVorna3(TOddeleni& division);
+// TER_TYP of every stand group from the second character of its LT.
+void DoplnTerTypDleLT(TOddeleni& division);
+// Terenni_skupina from TER_TYP, by the rules of the edition when
+// `editionFlag`.
+void DoplnTerenniSkupinu(TOddeleni& division, bool editionFlag);
+// LVS, SLT and LT from the element's own LT or SLT, else from the stand's,
+// else the division's prevailing value; values entered by hand are kept
+// unless `includeBlue`. SLT and LT are filled in unstocked and other land.
+void DoplnLVS(TOddeleni& division, bool includeBlue);
+void DoplnSLTDoBzlJp(TOddeleni& division, bool includeBlue);
+void DoplnLTDoBzlJp(TOddeleni& division, bool includeBlue);
+// PLT of stand groups and unstocked land from LT through the PLT table, as
+// is and merged into the exchange standard's groups; CIL_HS of stand groups.
+void DoplnPLTzLT(TOddeleni& division);
+void DoplnPLTzLTPolmar(TOddeleni& division);
+void DoplnCIL_HSzLT(TOddeleni& division);
+
+// ---------------------------------------------------------------- thinning volumes
+
+// DR_TV of hand-entered percentages over a partial area; 100 per cent
+// thins the whole stock.
+void Probirka100(TOddeleni& division);
+// ETAZ_PS, TV_P and PRO_P over what the final cut leaves of the group.
+void DoplnPlochyProbirek(TOddeleni& division);
+// TEtaz::NavrhniProbirku on every storey with a thinning volume.
+void NavrhniProbirky(TOddeleni& division);
+// The next seven propose thinnings through the named-property view of the
+// unit (placed on each storey in turn) when the option probirky_Z_Tabulky is
+// on, else by their own formulas.
+void SpoctiProbirkyVsude(TOddeleni& division);
+void NavrhniProbirkyMimoInduktivnich(TOddeleni& division);
+void DoplnKubikyProbirek(TOddeleni& division);
+void DoplnKubikyProbirekBezModrych(TOddeleni& division);
+void PrepoctiKubikyProbirekDeduktivnich(TOddeleni& division);
+void PrepoctiKubikyProbirekDeduktivnichBezPP(TOddeleni& division);
+// Only in the listed divisions of one unit.
+void PrepoctiKubikyProbirekDeduktivnichBezPPVrtek(TOddeleni& division);

@@ -15,6 +15,12 @@ class TStatusControl;
 // management-set tables; its other tables stay as they are.
 void NastavTabulkyCiselniku_db(TCiselnik* Ciselnik, TOvr& Ovr);
 
+// Fills the container from the management-set tables, as the 1998 loader
+// does: managers (OLH), management sets (TAB_HS) and cadastral areas
+// (KATASTRY) only into empty sets, MZD rows (MEL_DREV) and the units of
+// ORGUR1 and ORGUR2 appended. No table is altered.
+void LoadHospSouboryFromOvr97(TCiselNerion& CiselNerion, TOvr& Ovr);
+
 // Replaces the rows of TAB_HS, ORGUR1, ORGUR2, KATASTRY, OLH and MAJETKY by
 // the container's sets (an owner code once); the tables stay exclusive.
 void UlozCiselniky_db(TCiselNerion& Container, TOvr& Ovr);
