@@ -134,10 +134,26 @@ TTypeElement* TFloatElement::Clone() { return Named(new TFloatElement(value_)); 
 
 // ---------------------------------------------------------------- string
 
+namespace {
+
+// "name=value" is a view of the name and the value, which are stored on their
+// own: as a stored value it is empty, and a stored one read back (files
+// written earlier hold it) changes nothing. Read back, it would trim the
+// value's blanks and give an unnamed item its class name.
+std::string StoredNameIsValue(TStringElement& e) {
+  return ReadingStoredValues() ? std::string() : e.GetNameIsValue();
+}
+
+void StoreNameIsValue(TStringElement& e, const std::string& text) {
+  if (!ReadingStoredValues()) e.SetNameIsValue(text);
+}
+
+}  // namespace
+
 const TClassInfo& TStringElement::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TStringElement>("TStringElement", &TTypeElement::StaticClass(), "E_Types")
       .prop("Value", &TStringElement::GetValue, &TStringElement::SetValue)
-      .prop("NameIsValue", &TStringElement::GetNameIsValue, &TStringElement::SetNameIsValue);
+      .propT<std::string>("NameIsValue", &StoredNameIsValue, &StoreNameIsValue);
   return info;
 }
 

@@ -689,3 +689,42 @@ TEST_F(ModelStreams, AStringListReadsBackWithItsItemsOnly) {
   std::unique_ptr<TElement> copy(CloneElement(&list));
   EXPECT_EQ(dynamic_cast<TStringListElement*>(copy.get())->GetCount(), 0);
 }
+
+TEST_F(ModelStreams, TextItemsKeepTheirBlanksAndNames) {
+  // Padded division numbers and a named item with blanks in its value.
+  TStringListElement list;
+  list.SetNextValue("  7");
+  list.SetNextValue(" 12 ");
+  list.AddNameValue("odd", "  7 blok");
+  auto back = RoundTrip(&list);
+  auto* read = dynamic_cast<TStringListElement*>(back.get());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetCount(), 3);
+  auto value = [&](int i) { return dynamic_cast<TStringElement*>(read->Items()[i])->GetValue(); };
+  EXPECT_EQ(value(0), "  7");
+  EXPECT_EQ(value(1), " 12 ");
+  EXPECT_EQ(read->ValueOfName("odd"), "  7 blok");
+  EXPECT_EQ(dynamic_cast<TStringElement*>(read->Items()[0])->GetNameIsValue(),
+            read->Items()[0]->GetName() + "=  7");
+
+  // A file that holds "name=value" as well (as items were written before):
+  // the stored value and name hold, whichever comes last.
+  Bytes older;
+  older.header()
+      .descriptor("TStringElement", 0, {{"Value", 10}, {"NameIsValue", 10}})
+      .i(0).i(0).lb().i(0).t("  7").i(1).t("TStringElement=  7").le().i(0)
+      .descriptor("TStringListElement", 1, {})
+      .i(1).i(1).lb().le().i(1).lb().i(0).le()
+      .le();
+  std::unique_ptr<TElement> old(LoadBytes(older.s));
+  auto* oldList = dynamic_cast<TStringListElement*>(old.get());
+  ASSERT_NE(oldList, nullptr);
+  ASSERT_EQ(oldList->GetCount(), 1);
+  EXPECT_EQ(dynamic_cast<TStringElement*>(oldList->Items()[0])->GetValue(), "  7");
+
+  // Outside the streams "name=value" is still read and written.
+  TStringElement item;
+  item.SetNameIsValue("klic=hodnota");
+  EXPECT_EQ(item.GetName(), "klic");
+  EXPECT_EQ(item.GetNameIsValue(), "klic=hodnota");
+}

@@ -1,6 +1,8 @@
 #include "unit/LesniCelek.h"
 
+#include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
+#include "codelists/Owners.h"
 #include "db/Table.h"
 #include "exchange/FOraDAZ.h"
 #include "exchange/FU_DTB_LES.h"
@@ -13,13 +15,11 @@
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98CodeLists.h"
 #include "unit/DivisionSources.h"
 #include "unit/PripojeniMajitele.h"
 
 namespace {
-
-TCiselNerionFactory g_ciselNerionFactory;
-TPoznNmdDtoFactory g_poznNmdDtoFactory;
 
 // What follows the first "=" of a database's first parameter line.
 std::string AfterFirstEquals(const std::string& line) {
@@ -34,9 +34,6 @@ std::string EntryText(TElement* entry, const char* name) {
 }
 
 }  // namespace
-
-void SetCiselNerionFactory(TCiselNerionFactory factory) { g_ciselNerionFactory = std::move(factory); }
-void SetPoznNmdDtoFactory(TPoznNmdDtoFactory factory) { g_poznNmdDtoFactory = std::move(factory); }
 
 const TClassInfo& TLesniCelek::StaticClass() {
   static const TClassInfo info =
@@ -103,25 +100,22 @@ tciselnik* TLesniCelek::GetCiselnik() {
   return ciselnik_;
 }
 
-TOwnerEntity* TLesniCelek::GetCiselNerion() {
+TCiselNerion* TLesniCelek::GetCiselNerion() {
   if (ciselNerion_ && IndexOf(ciselNerion_) >= 0) return ciselNerion_;
-  ciselNerion_ = nullptr;
-  if (!g_ciselNerionFactory) return nullptr;
-  TOwnerEntity* sets = g_ciselNerionFactory(AppFolder() + "ciselnik\\CisDokum.DB");
-  if (!sets) return nullptr;
+  auto* sets = new TCiselNerion;
+  // Elements below look for a child of this name among their owners.
   sets->SetName("CiselNerion");
   SetNextElement(sets);
-  return ciselNerion_ = sets;
+  ciselNerion_ = sets;
+  LoadDocumentCodeTable(*sets, AppFolder() + "ciselnik\\CisDokum.DB");
+  return sets;
 }
 
 TOwnerEntity* TLesniCelek::GetciselNerionOwnEnt() { return GetCiselNerion(); }
 
-TOwnerEntity* TLesniCelek::GetPoznNmdDto() {
+TPoznNmdDto* TLesniCelek::GetPoznNmdDto() {
   if (poznNmdDto_ && IndexOf(poznNmdDto_) >= 0) return poznNmdDto_;
-  poznNmdDto_ = nullptr;
-  if (!g_poznNmdDtoFactory) return nullptr;
-  TOwnerEntity* texts = g_poznNmdDtoFactory();
-  if (!texts) return nullptr;
+  auto* texts = new TPoznNmdDto;
   texts->SetName("PoznNmdDto");
   SetNextElement(texts);
   return poznNmdDto_ = texts;
@@ -184,8 +178,15 @@ std::string TLesniCelek::GetAdresarIskvru() {
   return AdresarStandardu + (AdrStandardIniFile.find("\\DAZ.INI") != std::string::npos ? "\\ISKVRLCR" : "\\ISKVR");
 }
 
-// The owners' separate table is located by the owners issue; until then none.
-std::string TLesniCelek::GetAdresarTabulky_TBSepMaj() { return {}; }
+// The owners' separate table lies beside the plan data of the Paradox layouts.
+std::string TLesniCelek::GetAdresarTabulky_TBSepMaj() {
+  switch (GetDataSourceKind()) {
+    case 1:
+    case 2:
+    case 6: return GetZdrojNazev() + "/TBSepMaj.DB";
+    default: return {};
+  }
+}
 
 std::string TLesniCelek::GetZdrojNazev() {
   std::string name = "Pěkná blbost";
@@ -208,8 +209,16 @@ std::string TLesniCelek::GetPHSNazev() {
   return name;
 }
 
-// The owner transformation set is built by the owners issue.
-TElement* TLesniCelek::GetTransforDleMajiteleMN() { return nullptr; }
+TTransforDleMajiteleMN* TLesniCelek::GetTransforDleMajiteleMN() {
+  if (transformace_ && IndexOf(transformace_) >= 0) return transformace_;
+  transformace_ = nullptr;
+  LoadOwnerTransformation();
+  if (!transformace_) {
+    transformace_ = new TTransforDleMajiteleMN;
+    SetNextElement(transformace_);
+  }
+  return transformace_;
+}
 
 TLesniStringListElement* TLesniCelek::ItemList(const char* name) {
   if (auto* list = dynamic_cast<TLesniStringListElement*>(FindByName(name))) return list;
@@ -277,7 +286,7 @@ void TLesniCelek::LoadLHCFromOvr98() {
   TLHC* lhc = GetLHC();
   const TParadox98DivisionIO& io = Paradox98DivisionIO();
   if (io.NactiLHC) io.NactiLHC(*ovr, *lhc);
-  if (io.NastavTabulkyCiselniku) io.NastavTabulkyCiselniku(*ovr, *GetCiselnik());
+  NastavTabulkyCiselniku_DB98(*GetCiselnik(), *ovr);
   // The park edition is the one the settings call "national park".
   lhc->VerzeProDera1 = ovr->VerzeProNarodniPark;
   lhc->VerzeProSRZDolbeny = ovr->VerzeProSRZDolbeny;
@@ -298,6 +307,8 @@ void RegisterForestUnitClasses() {
   if (done) return;
   done = true;
   RegisterForestBaseClasses();
+  // The unit reads the owner transformation and the code sets from model files.
+  RegisterCodeListClasses();
   RegisterElementClass(TLesniCelek::StaticClass());
   RegisterElementClass(TPripojeniMajitele::StaticClass());
 }

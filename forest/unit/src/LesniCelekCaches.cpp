@@ -29,12 +29,8 @@ void TLesniCelek::LoadStringListCache(std::unique_ptr<TStringList>& list, const 
   if (!items) return;
   auto result = std::make_unique<TStringList>();
   result->Sorted = sorted;
-  // A text item read back from a model file may have lost its leading
-  // blanks, and the list's own name string adds empty items: those are
-  // skipped, and division lines are aligned again by LoadNameValueCache.
   for (TElement* item : items->Items())
-    if (auto* line = dynamic_cast<TStringElement*>(item); line && !line->GetValue().empty())
-      result->Add(line->GetValue());
+    if (auto* line = dynamic_cast<TStringElement*>(item)) result->Add(line->GetValue());
   list = std::move(result);
 }
 
@@ -47,7 +43,6 @@ void TLesniCelek::LoadNameValueCache(std::unique_ptr<TStringList>& list, const s
     std::string& line = (*list)[i];
     size_t eq = line.find('=');
     if (eq != std::string::npos) line = PadLeft(line.substr(0, eq), 3, ' ') + line.substr(eq);
-    else line = PadLeft(line, 3, ' ');
   }
   list->Sorted = true;
   list->Sort();

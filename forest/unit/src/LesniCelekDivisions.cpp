@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "codelists/Owners.h"
 #include "db/Query.h"
 #include "db/Table.h"
 #include "exchange/DazUnitReader.h"
@@ -60,10 +61,9 @@ void TLesniCelek::AddDivision(TOddeleni* division) {
   if (division) GetLHC()->GetOddeleniMN()->SetNextElement(division);
 }
 
-// The owner transformation applies only where a set of transformation rows
-// exists; none is built yet in these programs, so a loaded division stays as
-// it was read.
-void TLesniCelek::TransformLoaded(TOddeleni* division) { (void)division; }
+void TLesniCelek::TransformLoaded(TOddeleni* division) {
+  if (division) TOddeleni::ApplyOwnerTransformation(division, GetTransforDleMajiteleMN());
+}
 
 // ---------------------------------------------------------------- the list
 

@@ -1,8 +1,11 @@
 #include "unit/UnitServices.h"
 
 #include "exchange/SqlUnitWriter.h"
+#include "forest/PlanHierarchy.h"
+#include "store/Ovr98Hooks.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
+#include "unit/DivisionSources.h"
 #include "unit/DotazF1.h"
 #include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
@@ -34,6 +37,18 @@ void TUnitStoreDialogs::ShowTableWindow(const std::string& label, db::TDataSourc
   tabulka.ShowModal();
 }
 
+namespace {
+
+TStatusControl* OwningUnitProgressBox(TElement* element) {
+  for (TElement* e = element; e;) {
+    if (auto* unit = dynamic_cast<TLesniCelek*>(e)) return unit->ProgressEdit;
+    e = e->GetOwnersCount() > 0 ? e->GetOwner(0) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void InstallForestUnitServices() {
   static TdotazF1Window questionWindow;
   static TUnitStoreDialogs storeDialogs;
@@ -43,13 +58,10 @@ void InstallForestUnitServices() {
   RegisterForestUnitClasses();
   InitPrezCeleSwitches();
   InstallPrezCeleFactory();
+  SetParadox98DivisionIO(DataStoreParadox98IO());
+  SetOvr97Factory([] { return std::make_unique<TOvr97DataModule>(); });
   // The division writers write their progress into the box of the unit that
   // owns the division.
-  SetUnitProgressBoxFinder([](TObecnyLesniPrvek* element) -> TStatusControl* {
-    for (TElement* e = element; e;) {
-      if (auto* unit = dynamic_cast<TLesniCelek*>(e)) return unit->ProgressEdit;
-      e = e->GetOwnersCount() > 0 ? e->GetOwner(0) : nullptr;
-    }
-    return nullptr;
-  });
+  SetUnitProgressBoxFinder([](TObecnyLesniPrvek* element) { return OwningUnitProgressBox(element); });
+  SetDivisionProgressBox([](TOddeleni& division) { return OwningUnitProgressBox(&division); });
 }

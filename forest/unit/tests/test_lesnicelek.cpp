@@ -4,21 +4,28 @@
 // header's edition flags and the caches of a unit-list entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "codelists/CodeSetRows.h"
+#include "codelists/Owners.h"
 #include "db/Aliases.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/Table.h"
 #include "exchange/FOraDAZ.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/ModelStreams.h"
 #include "framework/Utilities.h"
+#include "Ovr97Fixture.h"
 #include "Ovr98Fixture.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98Sample.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -101,6 +108,7 @@ TEST(LesniCelek, MembersAndPropertiesOfAnUnloadedUnit) {
   EXPECT_GE(unit->IndexOf(lhc), 0);  // a child: freed with the unit
   EXPECT_EQ(unit->GetZdrojNazev(), "Pěkná blbost");
   EXPECT_EQ(unit->GetPHSNazev(), "");
+  EXPECT_EQ(unit->GetAdresarTabulky_TBSepMaj(), "");
   EXPECT_EQ(unit->GetstareOddeleni(), -1);
   lhc->GetOddeleniMN()->JmenoStarehoPrvku = "12";
   EXPECT_EQ(unit->GetstareOddeleni(), 12);
@@ -265,25 +273,59 @@ TEST_F(Unit98, DeletingADivisionRemovesItWithEverythingBelow) {
   EXPECT_EQ(rows("ETAZ.DB"), 2);
 }
 
-TEST(LesniCelek, KindOneSaveLeavesTheTablesAsTheyWere) {
-  Ovr98Fixture fx;
+// The 1997 layout through the data module the programs install: list, first
+// and next division, a numbered one, and no saving.
+TEST(LesniCelek, The1997LayoutThroughItsDataModule) {
+  ui::test::EnsureApplication();
+  Ovr97Fixture fx;
   fx.AddDivisionChain(7, 10);
+  fx.AddDivisionChain(12, 20);
   std::string before;
   ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), before));
-  TLesniCelek unit;
-  unit.DataSourceKind = 1;
-  TOddeleni division;
-  division.ODD = 7;
-  division.SetBylEditovan(true);
-  EXPECT_FALSE(unit.SaveOddeleni(division));
+  SetOvr97Factory([] { return std::make_unique<TOvr97DataModule>(); });
+  {
+    TLinesBox box;
+    TLesniCelek unit;
+    unit.DataSourceKind = 1;
+    unit.ProgressEdit = &box;
+    TStringList* list = unit.GetSeznamOddeleni();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", " 12"}));
+    EXPECT_EQ(unit.JakBylNacten, "Silvarex97-Paradox");
+    EXPECT_EQ(unit.GetZdrojNazev(), fx.DataDir);
+
+    std::vector<int32_t> visited;
+    auto current = [&] { return dynamic_cast<TOddeleni*>(unit.GetLHC()->GetOddeleniMN()->GetAktualniPrvek()); };
+    unit.LoadFirstDivision();
+    ASSERT_NE(current(), nullptr);
+    visited.push_back(current()->ODD);
+    while (!unit.IsSourceAtEnd()) {
+      unit.LoadNextDivision(false);
+      ASSERT_NE(current(), nullptr);
+      visited.push_back(current()->ODD);
+    }
+    EXPECT_EQ(visited, (std::vector<int32_t>{7, 12}));
+    EXPECT_NE(std::find(box.Lines.begin(), box.Lines.end(), "Z silvarexu 97 načteno oddělení 12"), box.Lines.end());
+
+    TOddeleni* seven = unit.LoadAndAddOddeleni(7);
+    ASSERT_NE(seven, nullptr);
+    ASSERT_NE(seven->DilecJmenem("a"), nullptr);
+    EXPECT_EQ(unit.LoadOddeleni(99), nullptr);
+    // Only the 1998 layout is written.
+    seven->SetBylEditovan(true);
+    EXPECT_FALSE(unit.SaveOddeleni(*seven));
+    EXPECT_FALSE(unit.DeleteOddeleni(*seven));
+  }
+  SetOvr97Factory(nullptr);
   std::string after;
   ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), after));
   EXPECT_EQ(after, before);
-  EXPECT_FALSE(unit.HasOvr98());
 }
 
 TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {
   Ovr98Fixture fx;
+  CreateDataTables98(fx.DataDir);  // the header row with every column
+  SetParadox98DivisionIO(DataStoreParadox98IO());
   fx.SetPhs("VerzeProNarodniPark", "ANO");
   fx.SetPhs("VerzeProSRZDolbeny", "NE");
   fx.SetPhs("VerzeProVORNA", "NE");
@@ -298,23 +340,27 @@ TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {
   EXPECT_FALSE(lhc->VerzeProLomav);
   EXPECT_EQ(unit.JakBylNacten, "Silvarex98-Paradox");
   EXPECT_EQ(unit.AdresarStandardu, fx.DataDir);
+  EXPECT_EQ(unit.GetAdresarTabulky_TBSepMaj(), fx.DataDir + "/TBSepMaj.DB");
   unit.MarkSourceLhp160();
   EXPECT_FALSE(lhc->VerzeProDera1);
   EXPECT_EQ(unit.JakBylNacten, "LHP160");
+  SetParadox98DivisionIO({});
 }
 
-// A unit-list entry as a test sets one: its auxiliary folder.
+// A unit-list entry as a test sets one: its auxiliary folders.
 class TTestUnitEntry : public TElement {
   SX_CLASS(TTestUnitEntry)
  public:
   std::string AdresarPomDat_SC;
+  std::string AdresarSpolecnychPomDat_SC;
 };
 
 }  // namespace
 
 const TClassInfo& TTestUnitEntry::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TTestUnitEntry>("TTestUnitEntry", &TElement::StaticClass(), "Test")
-                                     .field("AdresarPomDat_SC", &TTestUnitEntry::AdresarPomDat_SC);
+                                     .field("AdresarPomDat_SC", &TTestUnitEntry::AdresarPomDat_SC)
+                                     .field("AdresarSpolecnychPomDat_SC", &TTestUnitEntry::AdresarSpolecnychPomDat_SC);
   return info;
 }
 
@@ -339,6 +385,49 @@ TEST(LesniCelek, TheDivisionListCacheOfAnEntry) {
   TStringList* list = unit.GetSeznamOddeleni();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", "123"}));
+}
+
+TEST(LesniCelek, TheDivisionListCacheKeepsNamesAndPadsThem) {
+  rtl::test::TempDir dir;
+  TTestUnitEntry entry;
+  entry.AdresarPomDat_SC = dir.Path();
+  TLesniCelek unit;
+  unit.PolozkaSeznamuCelku = &entry;
+  auto lines = std::make_unique<TStringList>();
+  for (const char* line : {"7=U1", " 12= mapa", "", "  x"}) lines->Add(line);
+  const std::string file = dir.File("Bloky.QAV");
+  unit.SaveStringListCache(lines.get(), file);
+  std::unique_ptr<TStringList> back;
+  unit.LoadStringListCache(back, file, false);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Lines, lines->Lines);  // blanks and empty lines as written
+  unit.LoadNameValueCache(back, file, false);
+  EXPECT_EQ(back->Lines, (std::vector<std::string>{"", "  7=U1", "  x", " 12= mapa"}));
+}
+
+// The code-list sets and text selections are children named as elements
+// below look for them; the document types come from the program's folder.
+TEST(LesniCelek, CodeSetsAndTextSelectionsAreMadeOnFirstUse) {
+  Ovr98Fixture fx;
+  Ovr98Fixture::Create(fx.Cis("CisDokum.DB"),
+                       {F("Typ_Dokum", db::FieldType::Alpha, 4), F("Kod", db::FieldType::Alpha, 10),
+                        F("Popis", db::FieldType::Alpha, 20)},
+                       0, {{T("R"), T("1"), T("rozhodnutí")}, {T("S"), T("2"), T("souhlas")}});
+  rtl::test::Responder().Clear();
+  auto unit = std::make_unique<TLesniCelek>();
+  TCiselNerion* sets = unit->GetCiselNerion();
+  ASSERT_NE(sets, nullptr);
+  EXPECT_EQ(unit->GetCiselNerion(), sets);
+  EXPECT_EQ(unit->GetciselNerionOwnEnt(), sets);
+  EXPECT_EQ(sets->GetName(), "CiselNerion");
+  EXPECT_EQ(unit->FindByName("CiselNerion"), sets);
+  EXPECT_EQ(sets->GetTypRozhodnutiMN()->GetPocetPrvku(), 2);
+  TPoznNmdDto* texts = unit->GetPoznNmdDto();
+  ASSERT_NE(texts, nullptr);
+  EXPECT_EQ(unit->GetPoznNmdDto(), texts);
+  EXPECT_EQ(unit->FindByName("PoznNmdDto"), texts);
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty());
+  unit.reset();  // both go with the unit
 }
 
 TEST(LesniCelek, OwnedPartsGoWithTheUnit) {
@@ -387,6 +476,210 @@ TEST(LesniCelek, EnterpriseDivisionsWithoutANumberAreNotListed) {
     EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", " 12"}));
   }
   db::SetAliasFile("");
+}
+
+}  // namespace
+
+namespace {
+
+// A transformation row of one stand.
+TTransforDleMajitele* TransformRow(TLesniMnozina& set, int32_t odd, const char* dil, const char* por, int32_t kind,
+                                   const char* code) {
+  auto* row = new TTransforDleMajitele;
+  row->ODD = odd;
+  row->DIL = dil;
+  row->POR = por;
+  row->MAJ_DRUH = kind;
+  row->MAJ_KOD = code;
+  set.SetNextElement(row);
+  return row;
+}
+
+struct OwnerTransformation : ::testing::Test {
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    RegisterForestUnitClasses();
+    ResetModelSwitches();
+    rtl::test::Responder().Clear();
+  }
+  void TearDown() override { ResetModelSwitches(); }
+};
+
+TEST_F(OwnerTransformation, RowsGoToTheCompartmentsOfTheDivision) {
+  TOddeleni division;
+  division.ODD = 7;
+  division.GetDilecMN()->SetNovyPrvek("1");
+  division.GetDilecMN()->SetNovyPrvek("2");
+  TDilec* first = division.DilecJmenem("1");
+  TDilec* second = division.DilecJmenem("2");
+  ASSERT_TRUE(first && second);
+  TTransforDleMajiteleMN rows;
+  TTransforDleMajitele* a = TransformRow(rows, 7, "1", "A", 1, "5");
+  TransformRow(rows, 8, "1", "A", 1, "5");  // another division
+  TTransforDleMajitele* c = TransformRow(rows, 7, "2", "B", 2, "6");
+
+  TOddeleni::ApplyOwnerTransformation(&division, &rows);  // the switch is off
+  EXPECT_TRUE(first->TransformaceDleMajitele().empty());
+
+  ModelSwitches().TransformovatDleMajitele = true;
+  TOddeleni::ApplyOwnerTransformation(&division, &rows);
+  TOddeleni::ApplyOwnerTransformation(&division, &rows);  // a row is kept once
+  EXPECT_EQ(first->TransformaceDleMajitele(), (std::vector<TElement*>{a}));
+  EXPECT_EQ(second->TransformaceDleMajitele(), (std::vector<TElement*>{c}));
+  rows.FreeElement(c);  // a freed row is not handed out any more
+  EXPECT_TRUE(second->TransformaceDleMajitele().empty());
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty());
+
+  // A missing compartment is reported and ends the run.
+  TTransforDleMajiteleMN bad;
+  TransformRow(bad, 7, "9", "A", 1, "5");
+  TTransforDleMajitele* after = TransformRow(bad, 7, "2", "C", 1, "5");
+  rtl::test::Responder().Expect(rtl::mrOk, "V oddělení 7neexistuje dílec \"9\"");
+  TOddeleni::ApplyOwnerTransformation(&division, &bad);
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
+  for (TElement* row : second->TransformaceDleMajitele()) EXPECT_NE(row, after);
+}
+
+TEST_F(OwnerTransformation, TheUnitReadsItsRowsOncePerStand) {
+  rtl::test::TempDir dir;
+  {
+    TTransforDleMajiteleMN file;
+    // Three rows of stand 7/1/A, none naming its recorded owner: the last stays.
+    TransformRow(file, 7, "1", "A", 1, "1");
+    TransformRow(file, 7, "1", "A", 1, "2");
+    TransformRow(file, 7, "1", "A", 1, "3");
+    // Stand 8/1/A belongs to kind 1, code 5: that row stays, wherever it is.
+    TransformRow(file, 8, "1", "A", 1, "5");
+    TransformRow(file, 8, "1", "A", 2, "6");
+    TransformRow(file, 8, "1", "B", 2, "6");
+    TSave save(dir.File("TransMaj.QAV"));
+    save.SetInput(&file);
+    save.Execute();
+    Application().DiscardPending();
+  }
+  TTestUnitEntry entry;
+  entry.AdresarSpolecnychPomDat_SC = dir.Path();
+
+  TLesniCelek unit;
+  // Without an entry the unit works with an empty set of its own.
+  TTransforDleMajiteleMN* empty = unit.GetTransforDleMajiteleMN();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetPocetPrvku(), 0);
+  EXPECT_EQ(unit.GetTransforDleMajiteleMN(), empty);
+
+  // The owners live in the code sets; this program folder has no document table.
+  rtl::test::Responder().Expect(rtl::mrOk, "Problémy v tabulce");
+  auto* owner = new Tmajetky;
+  owner->MAJ_DRUH_C = "01";
+  owner->MAJ_KOD_C = "5";
+  unit.GetCiselNerion()->GetMajetkyMN()->SetNextElement(owner);
+  auto* stand = new TMajPoPorostech;
+  stand->ODD = 8;
+  stand->DIL = "1";
+  stand->POR = "A";
+  owner->GetMajPoPorostech()->SetNextElement(stand);
+
+  unit.PolozkaSeznamuCelku = &entry;
+  unit.LoadOwnerTransformation();
+  EXPECT_EQ(unit.IndexOf(empty), -1);  // the old set was freed
+  TTransforDleMajiteleMN* rows = unit.GetTransforDleMajiteleMN();
+  ASSERT_NE(rows, nullptr);
+  EXPECT_NE(unit.IndexOf(rows), -1);
+  std::vector<std::string> kept;
+  for (TElement* e : rows->Prvky()) {
+    auto* row = static_cast<TTransforDleMajitele*>(e);
+    kept.push_back(row->GetOddDilPor() + ":" + std::to_string(row->MAJ_DRUH) + "/" + row->MAJ_KOD);
+  }
+  // One row of 7/1/A is left (the last after sorting; equal keys may change places).
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].rfind("100071A:1/", 0), 0u) << kept[0];
+  EXPECT_EQ(kept[1], "100081A:1/5");
+  EXPECT_EQ(kept[2], "100081B:2/6");
+}
+
+TEST_F(OwnerTransformation, EveryLoadHandsTheRowsToTheDivision) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 20);
+  Paradox98Double io;
+  TLesniCelek unit;
+  unit.DataSourceKind = 2;
+  TransformRow(*unit.GetTransforDleMajiteleMN(), 12, "1", "A", 1, "5");
+  ModelSwitches().TransformovatDleMajitele = true;
+  // The reader's division has no compartments, so the row cannot be placed.
+  rtl::test::Responder().Expect(rtl::mrOk, "V oddělení 12neexistuje dílec \"1\"");
+  ASSERT_NE(unit.LoadAndAddOddeleni(12), nullptr);
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The first storey of the first stand group of a stand.
+TEtaz* FirstStorey(TPorost* stand) {
+  TPorostniSkupina* group = stand->GetPorostniSkupinaMN()->At(0);
+  return group ? group->GetEtazMN()->At(0) : nullptr;
+}
+
+// Kind 2 with the data store's reader and writer: a generated unit saved
+// division by division, one division edited (a species share changed, a
+// stand deleted), saved and read again.
+TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
+  ui::test::EnsureApplication();
+  Ovr98Fixture fx;
+  CreateDataTables98(fx.DataDir);
+  RegisterForestUnitClasses();
+  ResetModelSwitches();
+  SetParadox98DivisionIO(DataStoreParadox98IO());
+  TGeneratedUnit generated = GenerateUnit(11, 40);
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 2;
+    for (auto& division : generated.Divisions) EXPECT_TRUE(unit.SaveOddeleni(*division));
+    ASSERT_EQ(unit.GetSeznamOddeleni()->Count(), static_cast<int>(generated.Divisions.size()));
+
+    // A division with a compartment of two stands or more.
+    TOddeleni* division = nullptr;
+    TDilec* compartment = nullptr;
+    for (auto& g : generated.Divisions) {
+      division = unit.LoadAndAddOddeleni(g->ODD);
+      ASSERT_NE(division, nullptr);
+      for (int i = 0; i < division->GetDilecMN()->GetPocetPrvku() && !compartment; ++i) {
+        TDilec* c = division->GetDilecMN()->At(i);
+        if (c->GetPorostMN()->GetPocetPrvku() >= 2 && FirstStorey(c->GetPorostMN()->At(0))) compartment = c;
+      }
+      if (compartment) break;
+    }
+    ASSERT_NE(compartment, nullptr);
+    const int32_t odd = division->ODD;
+    const std::string dil = compartment->DIL;
+    TPorost* kept = compartment->GetPorostMN()->At(0);
+    TPorost* removed = compartment->GetPorostMN()->At(1);
+    const std::string keptPor = kept->POR, removedPor = removed->POR;
+    TDrevina* species = FirstStorey(kept)->GetDrevinaMN()->At(0);
+    ASSERT_NE(species, nullptr);
+    const std::string speciesName = species->GetName();
+    const int32_t share = species->ZAST == 37 ? 38 : 37;
+    species->SetPropValue("ZAST", std::to_string(share));
+    species->SetBylEditovan(true);
+    compartment->DeletePorost(removed);
+
+    ASSERT_TRUE(unit.SaveOddeleni(*division));
+
+    TOddeleni* again = unit.LoadAndAddOddeleni(odd);
+    ASSERT_NE(again, nullptr);
+    TDilec* c = again->DilecJmenem(dil);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->PorostJmenem(removedPor), nullptr);
+    TPorost* stand = c->PorostJmenem(keptPor);
+    ASSERT_NE(stand, nullptr);
+    TDrevina* back = dynamic_cast<TDrevina*>(FirstStorey(stand)->GetDrevinaMN()->FindByName(speciesName));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->ZAST, share);
+    EXPECT_FALSE(again->GetBylEditovanNeboNoveVytvorenRekurz());
+  }
+  SetParadox98DivisionIO({});
+  ResetModelSwitches();
 }
 
 }  // namespace

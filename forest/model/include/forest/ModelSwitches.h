@@ -39,6 +39,9 @@ struct TModelSwitches {
   // An unstocked or other land whose land use has no row in the area table
   // by land use is reported (the printing program turns it on).
   bool HlasitChybneVyuziti = false;
+  // Loaded divisions take the owner-transformation rows of their compartments
+  // (TOddeleni::ApplyOwnerTransformation).
+  bool TransformovatDleMajitele = false;
   // A stand group of zero area is reported.
   bool OznamovatNulovouPlochu = true;
   // "Ano všem" given to the question whether a computed protection text replaces the shown one.

@@ -525,6 +525,11 @@ class TOddeleni : public TLesniSlozenyPrvek {
 
   // The compartment of that designation, or nullptr; the current one stays.
   TDilec* DilecJmenem(const std::string& designation);
+  // With the owner-transformation switch on, every row of Rows (elements
+  // with ODD and DIL) that names this division goes to the list of its
+  // compartment; a row naming a missing compartment is reported and ends
+  // the run. OwnerTransformation.cpp.
+  static void ApplyOwnerTransformation(TOddeleni* division, TLesniMnozina* rows);
   // Printing of stands with new designations: the parts of the division
   // found in the table (DILEC, POROST, SKUPINA) get their new designation,
   // the others are freed.
@@ -575,9 +580,15 @@ class TDilec : public TLesniSlozenyPrvek {
   void MarkAllEdited();
   TOddeleni* OwnerOddeleni();
 
+  // The owner-transformation rows handed to the compartment, in the order
+  // given; rows freed since then are left out. Not owned.
+  std::vector<TElement*> TransformaceDleMajitele();
+  void AddTransformaceDleMajitele(TElement* row);
+
  private:
   TPorostMN* porosty_ = nullptr;
   TPorostMN* smazanePorosty_ = nullptr;
+  std::vector<int32_t> transformace_;  // reference numbers of the rows
 };
 
 // ---------------------------------------------------------------- stand

@@ -1,9 +1,8 @@
 #pragma once
 // The division readers and writers of the Paradox layouts as the forest-unit
-// object calls them. The 1998 reader and writer and the whole 1997 layout
-// are built beside the data store; until each is installed here its
-// operation is missing, and the unit reports that instead of reading.
-// Programs install the real ones at start-up; tests install doubles.
+// object calls them. The programs install the data store's (at start-up,
+// InstallForestUnitServices); tests may install doubles. An operation that
+// is not installed is reported instead of reading or writing nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 
 class TLHC;
 class TOddeleni;
+class TOvr;
 class TOvr98;
 class TStatusControl;
 class tciselnik;
@@ -29,11 +29,11 @@ struct TParadox98DivisionIO {
   std::function<bool(TOvr98& ovr, TOddeleni& division, bool bezBarev)> UlozZmenyOddeleni;
   std::function<void(TOvr98& ovr, TLHC& lhc)> NactiLHC;
   std::function<void(TOvr98& ovr, TLHC& lhc)> UlozLHC;
-  // Points the code-list object's tables at the module's tables.
-  std::function<void(TOvr98& ovr, tciselnik& ciselnik)> NastavTabulkyCiselniku;
 };
 void SetParadox98DivisionIO(const TParadox98DivisionIO& io);
 const TParadox98DivisionIO& Paradox98DivisionIO();
+// The reader and writer of the data store, which the programs install.
+TParadox98DivisionIO DataStoreParadox98IO();
 
 // The data module of the 1997 layout, with its reader.
 class TOvr97Module {
@@ -51,8 +51,28 @@ class TOvr97Module {
   virtual void NactiLHC(TLHC& lhc) = 0;
   virtual void NastavTabulkyCiselniku(tciselnik& ciselnik) = 0;
 };
-// Creates the 1997 module of the program (it is opened on creation); without
-// a factory the 1997 layout cannot be read.
+// The 1997 module over the data store's data module, which is created and
+// opened (it may ask for the data folder) with this object.
+class TOvr97DataModule : public TOvr97Module {
+ public:
+  TOvr97DataModule();
+  ~TOvr97DataModule() override;
+  TOvr& Ovr() { return *ovr_; }
+  db::TTable& OddeleniTable() override;
+  std::string StandDataParam() override;
+  std::string ManagementSetParam() override;
+  TOddeleni* NactiOddeleni(TStatusControl* progress) override;
+  TOddeleni* LoadDivision(int32_t odd) override;
+  void NactiLHC(TLHC& lhc) override;
+  void NastavTabulkyCiselniku(tciselnik& ciselnik) override;
+
+ private:
+  std::unique_ptr<TOvr> ovr_;
+};
+
+// Creates the 1997 module of the program (it is opened on creation); the
+// programs install TOvr97DataModule, tests their doubles. Without a factory
+// the 1997 layout cannot be read.
 using TOvr97Factory = std::function<std::unique_ptr<TOvr97Module>()>;
 void SetOvr97Factory(TOvr97Factory factory);
 std::unique_ptr<TOvr97Module> CreateOvr97Module();

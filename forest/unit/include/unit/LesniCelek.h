@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "codelists/CiselNerion.h"
 #include "forest/ForestElement.h"
 
 class TCiselnik;
@@ -26,18 +27,11 @@ class TOvr98;
 class TPripojeniMajitele;
 class TStatusControl;
 class TStringList;
+class TTransforDleMajiteleMN;
 
 namespace db {
 class TTable;
 }
-
-// The code-list sets ("CiselNerion", its document types from the given
-// CisDokum.DB) and the text selections ("PoznNmdDto") of a unit, made by the
-// code-list library; without a factory the unit has none.
-using TCiselNerionFactory = std::function<TOwnerEntity*(const std::string& cisDokumPath)>;
-using TPoznNmdDtoFactory = std::function<TOwnerEntity*()>;
-void SetCiselNerionFactory(TCiselNerionFactory factory);
-void SetPoznNmdDtoFactory(TPoznNmdDtoFactory factory);
 
 class TLesniCelek : public TObecnyLesniPrvek {
   SX_CLASS(TLesniCelek)
@@ -65,7 +59,9 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::string GetAdresarTabulky_TBSepMaj();
   std::string GetZdrojNazev();
   std::string GetPHSNazev();
-  TElement* GetTransforDleMajiteleMN();
+  // The owner transformation: read from the common auxiliary folder of a
+  // unit-list entry on first use, else an empty set kept by the unit.
+  TTransforDleMajiteleMN* GetTransforDleMajiteleMN();
   TLesniStringListElement* GetSeznamExportStandard() override;
   TLesniStringListElement* GetSeznamStandardPP_FST();
   TLesniStringListElement* GetSeznamStandardCPP_FST();
@@ -93,14 +89,22 @@ class TLesniCelek : public TObecnyLesniPrvek {
   bool HasOvr97() const { return ovr97_ != nullptr; }
   TFU_DTB_LES* GetFUDtbLes();
   TFOraDAZ* GetOraDazForm();
-  TOwnerEntity* GetCiselNerion();
-  TOwnerEntity* GetPoznNmdDto();
+  // The code-list sets ("CiselNerion", document types from
+  // <program folder>\ciselnik\CisDokum.DB) and the text selections
+  // ("PoznNmdDto"), children made on first use.
+  TCiselNerion* GetCiselNerion();
+  TPoznNmdDto* GetPoznNmdDto();
   TPripojeniMajitele* GetPripojeniMajitele();
   void SetPripojeniMajitele(TPripojeniMajitele* pripojeni);
   // The summary sets of the statistics: one holder, created and filled by
   // the statistics library on first use and freed with the unit.
   TElement* GetSummarySets() { return summarySets_; }
   void SetSummarySets(TElement* holder);
+
+  // Frees the owner transformation and, with a unit-list entry, reads
+  // TransMaj.QAV of its common auxiliary folder; one row is kept per stand.
+  void LoadOwnerTransformation();
+  void RemoveDuplicateTransformations();
 
   void LoadLHCFromOvr();
   void LoadLHCFromOvr98();
@@ -158,8 +162,9 @@ class TLesniCelek : public TObecnyLesniPrvek {
 
   TLHC* lhc_ = nullptr;            // child
   TCiselnik* ciselnik_ = nullptr;  // child
-  TOwnerEntity* ciselNerion_ = nullptr;
-  TOwnerEntity* poznNmdDto_ = nullptr;
+  TCiselNerion* ciselNerion_ = nullptr;
+  TPoznNmdDto* poznNmdDto_ = nullptr;
+  TTransforDleMajiteleMN* transformace_ = nullptr;  // child
   TPripojeniMajitele* pripojeni_ = nullptr;
   TElement* summarySets_ = nullptr;
   std::string adresarMapy_;
@@ -172,7 +177,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::unique_ptr<TStringList> oddeleniABlokMapy_;
 };
 
-// Registers TLesniCelek and TPripojeniMajitele in the class registry.
+// Registers TLesniCelek and TPripojeniMajitele in the class registry, and
+// the code-list classes the unit reads from model files.
 void RegisterForestUnitClasses();
 
 // The division number as the lists hold it: right-aligned to three characters.

@@ -21,5 +21,6 @@ class TUnitStoreDialogs : public TStoreDialogs {
 
 // Installs the question window, the store's windows, the thinning model,
 // the forest-unit classes, the named-property view as the forest model's view
-// of a unit and the progress box of the unit's writers.
+// of a unit, the progress box of the unit's writers, and the division readers
+// and writers of the 1997 and 1998 layouts.
 void InstallForestUnitServices();
