@@ -388,9 +388,11 @@ void ParadoxTable::BuildSecondary(Secondary& s) {
   s.recSize = size_t(s.keyLength) + 2;
   s.recs.clear();
   s.recs.reserve(size_t(total_));
-  for (const auto& b : blocks_)
-    for (size_t r = 0; r < b.data.size(); r += size_t(recSize_))
-      s.recs.push_back(SecondaryRecord(s, reinterpret_cast<const unsigned char*>(b.data.data()) + r, b.number));
+  for (size_t b = 0; b < blocks_.size(); ++b) {
+    const unsigned char* rows = BlockRows(b);
+    for (size_t r = 0; r < Rows(blocks_[b]); ++r)
+      s.recs.push_back(SecondaryRecord(s, rows + r * size_t(recSize_), blocks_[b].number));
+  }
   std::sort(s.recs.begin(), s.recs.end(), [&](const std::string& a, const std::string& b) { return CompareSecondary(s, a, b) < 0; });
   s.built = true;
   s.dirtyFrom = 0;
