@@ -200,7 +200,7 @@ const char* DbfTable::RecordAt(int64_t pos) const {
 }
 
 void DbfTable::LoadWindow(uint32_t first) const {
-  uint32_t per = std::max<uint32_t>(1, (1u << 20) / uint32_t(recordLength_));
+  uint32_t per = std::max<uint32_t>(1, uint32_t(detail::kReadWindow / uint32_t(recordLength_)));
   uint32_t count = std::min(per, fileCount_ - first);
   size_t size = size_t(count) * size_t(recordLength_);
   window_.resize(size);

@@ -82,7 +82,9 @@ void ParadoxTable::Load() {
   windowed_ = mode_ == OpenMode::ReadOnly;
   uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
   std::string buf(blockSize_, '\0');
-  const uint32_t windowBlocks = std::max<uint32_t>(1, (1u << 20) / blockSize_);
+  const uint32_t windowBlocks = std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_));
+  f.clear();
+  f.swap(window_);  // one buffer for the walk and for the rows read later
   uint32_t windowFirst = 0, windowCount = 0;
   while (n != 0) {
     if (n > fileBlocks_ || used[n]) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
@@ -113,6 +115,8 @@ void ParadoxTable::Load() {
     }
     n = next;
   }
+  f.swap(window_);
+  windowCount_ = 0;  // what the walk left there is not decrypted
   for (uint32_t i = 1; i <= fileBlocks_; ++i)
     if (!used[i]) free_.push_back(uint16_t(i));
   std::reverse(free_.begin(), free_.end());
@@ -142,6 +146,9 @@ void ParadoxTable::Load() {
       } catch (const EDatabaseError&) {
         // More blocks than an index of ours may hold: the .PX stays as found.
       }
+      // The same for the secondary indexes.
+      for (auto& s : secondary_)
+        if (!SecondaryFilesCurrent(s)) indexDirty_ = true;
     }
   }
   loaded_ = true;
@@ -177,11 +184,11 @@ const unsigned char* ParadoxTable::BlockRows(size_t block) const {
   if (!windowed_) return reinterpret_cast<const unsigned char*>(b.data.data());
   uint32_t n = b.number;
   if (n < windowFirst_ || n >= windowFirst_ + windowCount_) {
-    // A chain read in file order takes 1 MB at a time; a jump elsewhere
+    // A chain read in file order takes a whole window at a time; a jump elsewhere
     // takes the one block, so a chain out of file order reads no more than
     // the blocks it visits.
     bool onward = windowCount_ > 0 && n == windowFirst_ + windowCount_;
-    uint32_t count = onward || windowCount_ == 0 ? std::max<uint32_t>(1, (1u << 20) / blockSize_) : 1;
+    uint32_t count = onward || windowCount_ == 0 ? std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_)) : 1;
     count = std::min<uint32_t>(count, uint32_t(fileBlocks_) - n + 1);
     size_t size = size_t(count) * blockSize_;
     if (window_.size() < size) window_.resize(size);

@@ -96,6 +96,7 @@ class ParadoxTable final : public TableFile {
     std::string xNative, yNative;
     std::string xHeader;  // the header read from an existing .Xnn, reused when rewritten
     std::string yHeader;
+    int64_t xRecords = -1;  // the records the existing .Xnn's header counts
     // The .Xnn records in index order, built from the rows once and then kept
     // with every change: index fields, primary key, the row's block (hint).
     bool built = false;
@@ -134,6 +135,12 @@ class ParadoxTable final : public TableFile {
   void SecondaryRemove(const unsigned char* rec);
   void SecondaryRehint(const unsigned char* rec, uint16_t block);
   std::string SecondaryHeader(const Secondary& s) const;
+  // The .Ynn over the .Xnn blocks `runs` of a secondary index.
+  std::string SecondaryIndexBytes(const Secondary& s, const std::vector<BlockRun>& runs) const;
+  // Whether the .Xnn and .Ynn files of `s` are what the rows give. When they
+  // are, they are known as written (later changes go in place); when not,
+  // they are written whole on the next flush.
+  bool SecondaryFilesCurrent(Secondary& s);
   // The .PX the rows give (its blocks: `runs`).
   std::vector<BlockRun> PrimaryIndexRuns() const;
   std::string PrimaryIndexBytes(const std::vector<BlockRun>& runs) const;

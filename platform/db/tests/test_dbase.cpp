@@ -111,7 +111,7 @@ TEST(DbfTable, FixedSizeFieldsWithAnotherLengthAreRefusedNamingTheField) {
   }
 }
 
-// Tables of more than a megabyte are read through a window of the file when
+// Tables larger than the read window are read through it when
 // opened for reading only: every row in any order reads as it does in a
 // table opened for changes, deleted dBase records left out. The keyed
 // Paradox tables take their rows in scrambled key order, so their block
