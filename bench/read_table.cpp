@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
     auto t = db::TableFile::Open(argv[1], db::OpenMode::ReadOnly);
     int64_t n = t->RecordCount();
     size_t values = 0;
-    for (int64_t i = 0; i < n; ++i) values += t->Read(i).size();
+    db::Record row;
+    for (int64_t i = 0; i < n; ++i) {
+      t->ReadInto(i, row);
+      values += row.size();
+    }
     return values == size_t(n) * size_t(t->FieldCount()) ? 0 : 1;
   } catch (const db::EDatabaseError& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());

@@ -1,5 +1,6 @@
 #include "framework/ModelStreams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -846,8 +847,39 @@ void TNerionLoader::FreeUnreached(TElement* output) {
     for (auto it = from; it != to; ++it)
       if (live.count(it->second)) stack.push_back(it->second);
   }
-  // Loose elements (no entity holds them) that nothing reaches: freeing one
-  // frees what it holds, so one holding anything reached stays.
+  // A loose element (no entity holds it) that nothing reaches may hold, below
+  // it, an element that keeps owner links and that a reached entity holds
+  // too (a damaged stream lists it as a child of both): the unreached holders
+  // let go of it first, so freeing them leaves it to the output. Otherwise
+  // the holder would have to stay, and with the owner link back to it
+  // neither would ever be freed.
+  auto heldByReached = [&](TElement* c) {
+    if (!IsOwnerAware(c)) return false;
+    for (int i = 0; i < c->GetOwnersCount(); ++i)
+      if (reached.count(c->GetOwner(i))) return true;
+    return false;
+  };
+  for (TElement* top : elements_) {
+    if (!top || adopted_.count(top) || reached.count(top)) continue;
+    std::unordered_set<TElement*> seen;
+    std::vector<TElement*> below{top};
+    while (!below.empty()) {
+      TElement* e = below.back();
+      below.pop_back();
+      auto* entity = dynamic_cast<TEntity*>(e);
+      if (!entity || reached.count(e) || !seen.insert(e).second) continue;
+      std::vector<TElement*> items = entity->Items();
+      for (TElement* c : items) {
+        if (!c) continue;
+        if (!reached.count(c)) below.push_back(c);
+        else if (heldByReached(c))
+          while (std::find(entity->Items().begin(), entity->Items().end(), c) != entity->Items().end())
+            entity->SetElementToRemove(c);
+      }
+    }
+  }
+  // Loose elements that nothing reaches: freeing one frees what it holds, so
+  // one still holding anything reached stays.
   auto holdsReached = [&](TElement* top) {
     std::unordered_set<TElement*> seen;
     std::vector<TElement*> below{top};

@@ -1,5 +1,6 @@
 #include "rtl/Text.h"
 
+#include <dlfcn.h>
 #include <unicode/ucol.h>
 
 #include <memory>
@@ -11,17 +12,31 @@ namespace {
 
 unsigned char AsciiUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
 
+// ICU's collation is loaded with the first comparison that needs it, not at
+// every program's start (most runs compare no texts by collation). Its
+// functions carry the library's version in their names, as its headers
+// spell them.
+#define SX_ICU_TEXT2(x) #x
+#define SX_ICU_TEXT(x) SX_ICU_TEXT2(x)
+
 struct Collators {
   UCollator* noCase = nullptr;
   UCollator* withCase = nullptr;
+  decltype(&::ucol_strcoll) strcoll = nullptr;
   Collators() {
+    void* lib = dlopen("libicui18n.so." SX_ICU_TEXT(U_ICU_VERSION_MAJOR_NUM), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return;  // compared by code-page order, as without the Czech rules
+    auto open = reinterpret_cast<decltype(&::ucol_open)>(dlsym(lib, SX_ICU_TEXT(ucol_open)));
+    auto setStrength = reinterpret_cast<decltype(&::ucol_setStrength)>(dlsym(lib, SX_ICU_TEXT(ucol_setStrength)));
+    strcoll = reinterpret_cast<decltype(&::ucol_strcoll)>(dlsym(lib, SX_ICU_TEXT(ucol_strcoll)));
+    if (!open || !setStrength || !strcoll) return;
     UErrorCode err = U_ZERO_ERROR;
-    noCase = ucol_open("cs_CZ", &err);
-    if (U_SUCCESS(err)) ucol_setStrength(noCase, UCOL_SECONDARY);
+    noCase = open("cs_CZ", &err);
+    if (U_SUCCESS(err)) setStrength(noCase, UCOL_SECONDARY);
     else noCase = nullptr;
     err = U_ZERO_ERROR;
-    withCase = ucol_open("cs_CZ", &err);
-    if (U_SUCCESS(err)) ucol_setStrength(withCase, UCOL_TERTIARY);
+    withCase = open("cs_CZ", &err);
+    if (U_SUCCESS(err)) setStrength(withCase, UCOL_TERTIARY);
     else withCase = nullptr;
   }
 };
@@ -38,7 +53,7 @@ int Collate(UCollator* coll, std::string_view a, std::string_view b, bool noCase
     return x < y ? -1 : x > y ? 1 : 0;
   }
   std::u16string ua = Cp1250ToUtf16(a), ub = Cp1250ToUtf16(b);
-  UCollationResult r = ucol_strcoll(coll, reinterpret_cast<const UChar*>(ua.data()), static_cast<int32_t>(ua.size()),
+  UCollationResult r = Coll().strcoll(coll, reinterpret_cast<const UChar*>(ua.data()), static_cast<int32_t>(ua.size()),
                                     reinterpret_cast<const UChar*>(ub.data()), static_cast<int32_t>(ub.size()));
   return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }

@@ -1,6 +1,8 @@
-// Zip archives of a folder's files on libzip.
+// Zip archives of a folder's files on libzip, loaded when the first archive is
+// written rather than at every program's start.
 #include "rtl/ZipWriter.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
@@ -30,6 +32,37 @@ bool Readable(const std::string& native) {
   ssize_t n = ::read(fd, &c, 1);
   ::close(fd);
   return n >= 0;
+}
+
+#define SX_ZIP_FUNCTIONS(X)                                                                                    \
+  X(zip_open) X(zip_discard) X(zip_source_file) X(zip_file_add) X(zip_source_free) X(zip_set_file_compression) \
+  X(zip_close) X(zip_error_code_zip) X(zip_get_error)
+
+struct ZipLibrary {
+#define SX_ZIP_MEMBER(f) decltype(&::f) f = nullptr;
+  SX_ZIP_FUNCTIONS(SX_ZIP_MEMBER)
+#undef SX_ZIP_MEMBER
+  bool loaded = false;
+};
+
+// libzip, loaded once on first use and kept to the end; `loaded` false when
+// it or one of its functions is not there.
+const ZipLibrary& Zip() {
+  static const ZipLibrary lib = [] {
+    ZipLibrary l;
+    void* h = nullptr;
+    for (const char* name : {"libzip.so.4", "libzip.so.5", "libzip.so"})
+      if (!h) h = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!h) return l;
+    l.loaded = true;
+#define SX_ZIP_LOAD(f)                                                   \
+    l.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));                \
+    l.loaded = l.loaded && l.f;
+    SX_ZIP_FUNCTIONS(SX_ZIP_LOAD)
+#undef SX_ZIP_LOAD
+    return l;
+  }();
+  return lib;
 }
 
 }  // namespace
@@ -76,13 +109,14 @@ bool TZipWriter::Add(const std::string& mask) {
     }
   } else {
   int zerr = 0;
-  zip_t* za = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
+  const ZipLibrary& z = Zip();
+  zip_t* za = z.loaded ? z.zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr) : nullptr;
   if (!za) {
     errCode_ = zeCreate;
     return false;
   }
   auto abandon = [&](int code) {
-    zip_discard(za);
+    z.zip_discard(za);
     fs::remove(temp, ec);
     errCode_ = code;
     return false;
@@ -91,23 +125,23 @@ bool TZipWriter::Add(const std::string& mask) {
   for (const auto& m : members) {
     // A file that cannot be read fails the archive before anything is written.
     if (!Readable(m.path)) return abandon(zeRead);
-    zip_source_t* src = zip_source_file(za, m.path.c_str(), 0, -1);
+    zip_source_t* src = z.zip_source_file(za, m.path.c_str(), 0, -1);
     if (!src) return abandon(zeRead);
-    zip_int64_t index = zip_file_add(za, m.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    zip_int64_t index = z.zip_file_add(za, m.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
-      zip_source_free(src);
+      z.zip_source_free(src);
       return abandon(zeWrite);
     }
     std::string ext = ExtractFileExt(Utf8ToCp1250(m.name));
     if (!ext.empty()) ext.erase(0, 1);
     bool store = level == 0 || std::any_of(StoreSuffixes.begin(), StoreSuffixes.end(),
                                           [&](const std::string& s) { return !ext.empty() && SameText(s, ext); });
-    if (zip_set_file_compression(za, static_cast<zip_uint64_t>(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+    if (z.zip_set_file_compression(za, static_cast<zip_uint64_t>(index), store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                  store ? 0 : static_cast<zip_uint32_t>(level)) != 0)
       return abandon(zeWrite);
   }
-  if (zip_close(za) != 0) {
-    int code = zip_error_code_zip(zip_get_error(za));
+  if (z.zip_close(za) != 0) {
+    int code = z.zip_error_code_zip(z.zip_get_error(za));
     return abandon(code == ZIP_ER_READ || code == ZIP_ER_OPEN || code == ZIP_ER_NOENT ? zeRead
                    : code == ZIP_ER_TMPOPEN                                           ? zeCreate
                                                                                       : zeWrite);

@@ -30,11 +30,43 @@ void PutBe32(std::string& b, size_t o, uint32_t v) {
 
 bool IsVfp(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
 
-std::string Trimmed(const char* p, int len) {
+std::string_view TrimmedView(const char* p, int len) {
   int a = 0, b = len;
   while (a < b && (p[a] == ' ' || p[a] == 0)) ++a;
   while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) --b;
-  return std::string(p + a, size_t(b - a));
+  return std::string_view(p + a, size_t(b - a));
+}
+
+std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, len)); }
+
+// A number as dBase writes it ("-12.345": a sign, at most 15 digits, a point)
+// read without the general parser. The digits make an integer below 2^53 and
+// the power of ten is exact, so the one division rounds as the general
+// parser does: the result is the same double. False for anything else.
+bool DbfPlainNumber(std::string_view s, double& v) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  bool negative = !s.empty() && s[0] == '-';
+  if (negative) ++i;
+  int64_t m = 0;
+  int digits = 0, fraction = -1;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      m = m * 10 + (c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  v = double(m);
+  if (fraction > 0) v /= kTens[fraction];
+  if (negative) v = -v;
+  return true;
 }
 
 }  // namespace
@@ -168,7 +200,7 @@ const char* DbfTable::RecordAt(int64_t pos) const {
 }
 
 void DbfTable::LoadWindow(uint32_t first) const {
-  uint32_t per = std::max<uint32_t>(1, (1u << 20) / uint32_t(recordLength_));
+  uint32_t per = std::max<uint32_t>(1, uint32_t(detail::kReadWindow / uint32_t(recordLength_)));
   uint32_t count = std::min(per, fileCount_ - first);
   size_t size = size_t(count) * size_t(recordLength_);
   window_.resize(size);
@@ -248,7 +280,16 @@ uint32_t DbfTable::WriteMemo(const std::string& text) {
 Value DbfTable::Get(int64_t pos, int field) const {
   if (field < 0 || field >= FieldCount()) throw EDatabaseError("Field index out of range.\nTable: " + path_);
   const DbfField& d = layout_[size_t(field)];
-  const char* p = RecordAt(pos) + d.offset;
+  return Decode(d, RecordAt(pos) + d.offset);
+}
+
+void DbfTable::ReadInto(int64_t pos, Record& row) const {
+  const char* rec = RecordAt(pos);
+  row.resize(layout_.size());
+  for (size_t i = 0; i < layout_.size(); ++i) row[i] = Decode(layout_[i], rec + layout_[i].offset);
+}
+
+Value DbfTable::Decode(const DbfField& d, const char* p) const {
   switch (d.type) {
     case 'C': {
       int n = d.length;
@@ -257,17 +298,20 @@ Value DbfTable::Get(int64_t pos, int field) const {
       return Value::Text(std::string(p, size_t(n)));
     }
     case 'N': case 'F': {
-      std::string s = Trimmed(p, d.length);
-      if (s.empty()) return {};
-      for (auto& c : s)
-        if (c == ',') c = '.';
+      std::string_view plain = TrimmedView(p, d.length);
+      if (plain.empty()) return {};
       double v = 0;
-      auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-      if (ec != std::errc() || stop != s.data() + s.size()) {
-        // What the fast path does not take ("+5", out of range) as the C library reads it.
-        char* end = nullptr;
-        v = std::strtod(s.c_str(), &end);
-        if (!end || *end) return {};  // "*****" and other text that is no number
+      if (!DbfPlainNumber(plain, v)) {
+        std::string s(plain);
+        for (auto& c : s)
+          if (c == ',') c = '.';
+        auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || stop != s.data() + s.size()) {
+          // What the fast path does not take ("+5", out of range) as the C library reads it.
+          char* end = nullptr;
+          v = std::strtod(s.c_str(), &end);
+          if (!end || *end) return {};  // "*****" and other text that is no number
+        }
       }
       if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return Value::Int(int64_t(v));
       return Value::Float(v);
@@ -279,8 +323,19 @@ Value DbfTable::Get(int64_t pos, int field) const {
       return {};
     }
     case 'D': {
-      std::string s = Trimmed(p, d.length);
-      if (s.size() != 8) return {};
+      std::string_view plain = TrimmedView(p, d.length);
+      if (plain.size() != 8) return {};
+      if (std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        auto num = [&](size_t at, size_t n) {
+          int x = 0;
+          for (size_t k = at; k < at + n; ++k) x = x * 10 + (plain[k] - '0');
+          return x;
+        };
+        int y = num(0, 4), m = num(4, 2), dd = num(6, 2);
+        if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return {};
+        return Value::Date(EncodeDate(y, m, dd));
+      }
+      std::string s(plain);
       int y = std::atoi(s.substr(0, 4).c_str()), m = std::atoi(s.substr(4, 2).c_str()), dd = std::atoi(s.substr(6, 2).c_str());
       if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return {};
       return Value::Date(EncodeDate(y, m, dd));

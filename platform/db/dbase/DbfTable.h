@@ -27,6 +27,7 @@ class DbfTable final : public TableFile {
   TableFormat Format() const override { return TableFormat::DBase; }
   int64_t RecordCount() const override { return int64_t(live_.size()); }
   Value Get(int64_t pos, int field) const override;
+  void ReadInto(int64_t pos, Record& row) const override;
   int64_t Insert(const Record& row) override;
   int64_t Update(int64_t pos, const Record& row) override;
   void Delete(int64_t pos) override;
@@ -42,6 +43,7 @@ class DbfTable final : public TableFile {
  private:
   // The record at a position: valid until the next call.
   const char* RecordAt(int64_t pos) const;
+  Value Decode(const DbfField& d, const char* field) const;
   void LoadWindow(uint32_t first) const;
   void EncodeInto(const Record& row, std::string& rec, const char* old);
   std::string ReadMemo(uint32_t block) const;

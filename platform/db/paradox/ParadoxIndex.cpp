@@ -290,6 +290,7 @@ void ParadoxTable::LoadSecondaryDefs() {
     ext[1] = ext[1] == 'x' ? 'y' : 'Y';
     s.yNative = detail::CompanionPath(native_, rtl::UpperCase(ext));
     s.xHeader = xh.raw;
+    s.xRecords = xh.numRecords;
     std::string ybytes;
     if (detail::ReadWhole(s.yNative, ybytes) && ybytes.size() >= 0x58) {
       try {
@@ -388,9 +389,11 @@ void ParadoxTable::BuildSecondary(Secondary& s) {
   s.recSize = size_t(s.keyLength) + 2;
   s.recs.clear();
   s.recs.reserve(size_t(total_));
-  for (const auto& b : blocks_)
-    for (size_t r = 0; r < b.data.size(); r += size_t(recSize_))
-      s.recs.push_back(SecondaryRecord(s, reinterpret_cast<const unsigned char*>(b.data.data()) + r, b.number));
+  for (size_t b = 0; b < blocks_.size(); ++b) {
+    const unsigned char* rows = BlockRows(b);
+    for (size_t r = 0; r < Rows(blocks_[b]); ++r)
+      s.recs.push_back(SecondaryRecord(s, rows + r * size_t(recSize_), blocks_[b].number));
+  }
   std::sort(s.recs.begin(), s.recs.end(), [&](const std::string& a, const std::string& b) { return CompareSecondary(s, a, b) < 0; });
   s.built = true;
   s.dirtyFrom = 0;
@@ -487,22 +490,92 @@ void ParadoxTable::WriteSecondaryIndexes() {
       }
     }
     s.dirtyFrom = SIZE_MAX;
-    NewHeader yl;
-    bool grouped = rtl::UpperCase(fs::path(s.xNative).extension().string()).rfind(".XG", 0) == 0;
-    yl.fileType = grouped ? kSecondaryYG : kSecondaryY;
-    yl.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
-    yl.blockCode = h_.blockCode;
-    yl.tableName = StoredTableName();
-    for (int k : s.def.fields) {
-      yl.types.push_back(h_.types[size_t(k)]);
-      yl.sizes.push_back(h_.sizes[size_t(k)]);
-    }
-    for (int k = 0; k < keyFieldCount_; ++k) {
-      yl.types.push_back(h_.types[size_t(k)]);
-      yl.sizes.push_back(h_.sizes[size_t(k)]);
-    }
-    SyncIndexFile(s.yNative, BuildIndexFile(yl, runs, s.keyLength, key_, path_), s.yOnDisk, s.yOut, path_);
+    SyncIndexFile(s.yNative, SecondaryIndexBytes(s, runs), s.yOnDisk, s.yOut, path_);
   }
+}
+
+std::string ParadoxTable::SecondaryIndexBytes(const Secondary& s, const std::vector<BlockRun>& runs) const {
+  NewHeader yl;
+  bool grouped = rtl::UpperCase(fs::path(s.xNative).extension().string()).rfind(".XG", 0) == 0;
+  yl.fileType = grouped ? kSecondaryYG : kSecondaryY;
+  yl.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
+  yl.blockCode = h_.blockCode;
+  yl.tableName = StoredTableName();
+  for (int k : s.def.fields) {
+    yl.types.push_back(h_.types[size_t(k)]);
+    yl.sizes.push_back(h_.sizes[size_t(k)]);
+  }
+  for (int k = 0; k < keyFieldCount_; ++k) {
+    yl.types.push_back(h_.types[size_t(k)]);
+    yl.sizes.push_back(h_.sizes[size_t(k)]);
+  }
+  return BuildIndexFile(yl, runs, s.keyLength, key_, path_);
+}
+
+bool ParadoxTable::SecondaryFilesCurrent(Secondary& s) {
+  // A flush cut short between the rows and this index leaves it counting
+  // other rows, or holding the old values of a changed row.
+  if (s.xRecords != total_) return false;
+  std::string x;
+  if (!detail::ReadWhole(s.xNative, x)) return false;
+  s.fieldOffsets.clear();
+  int at = 0;
+  for (int k : s.def.fields) {
+    s.fieldOffsets.push_back(at);
+    at += lengths_[size_t(k)];
+  }
+  s.keyLength = at + keyLength_;
+  s.recSize = size_t(s.keyLength) + 2;
+  size_t per = (blockSize_ - 6) / s.recSize;
+  size_t nblocks = (size_t(total_) + per - 1) / per;
+  if (nblocks > kMaxIndexedBlock) return true;  // more than our writer lays out: left as found
+  std::string header = SecondaryHeader(s);
+  PatchBlockFileCounts(header, uint32_t(total_), uint16_t(nblocks));
+  if (x.size() != header.size() + nblocks * blockSize_ || x.compare(0, header.size(), header) != 0) return false;
+  // The records as the file holds them, which must be in index order and
+  // be those the rows give (block hints included): then they are the index
+  // built from the rows, without sorting the rows.
+  std::vector<std::string> recs;
+  recs.reserve(size_t(total_));
+  std::string blk;
+  for (size_t b = 0; b < nblocks; ++b) {
+    blk.assign(x, header.size() + b * blockSize_, blockSize_);
+    if (key_) DecryptDataBlock(reinterpret_cast<unsigned char*>(blk.data()), key_, blockSize_, uint32_t(b + 1));
+    size_t count = std::min(per, size_t(total_) - b * per);
+    for (size_t r = 0; r < count; ++r) recs.push_back(blk.substr(6 + r * s.recSize, s.recSize));
+  }
+  for (size_t r = 1; r < recs.size(); ++r)
+    if (CompareSecondary(s, recs[r - 1], recs[r]) >= 0) return false;
+  std::vector<std::string> fromRows;
+  fromRows.reserve(size_t(total_));
+  for (size_t b = 0; b < blocks_.size(); ++b) {
+    const unsigned char* rows = BlockRows(b);
+    for (size_t r = 0; r < Rows(blocks_[b]); ++r)
+      fromRows.push_back(SecondaryRecord(s, rows + r * size_t(recSize_), blocks_[b].number));
+  }
+  std::vector<std::string> sorted = recs;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(fromRows.begin(), fromRows.end());
+  if (sorted != fromRows) return false;
+  std::vector<BlockRun> runs;
+  for (size_t b = 0; b < nblocks; ++b) {
+    if (LayBlock(recs, s.recSize, blockSize_, key_, b) != std::string_view(x).substr(header.size() + b * blockSize_, blockSize_))
+      return false;
+    runs.push_back({recs[b * per].substr(0, size_t(s.keyLength)), uint16_t(b + 1),
+                    uint16_t(std::min(per, recs.size() - b * per))});
+  }
+  s.recs = std::move(recs);
+  s.built = true;
+  s.xHead = std::move(header);
+  s.xBlocks = nblocks;
+  std::string y;
+  if (!detail::ReadWhole(s.yNative, y) || y != SecondaryIndexBytes(s, runs)) {
+    s.dirtyFrom = 0;  // the .Xnn as it is, its .Ynn written anew
+    return false;
+  }
+  s.yOnDisk = std::move(y);
+  s.dirtyFrom = SIZE_MAX;
+  return true;
 }
 
 void ParadoxTable::AddIndex(const IndexDef& index) {

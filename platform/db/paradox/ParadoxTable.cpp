@@ -79,9 +79,12 @@ void ParadoxTable::Load() {
   uint64_t inFile = (fileSize - h_.headerSize) / blockSize_;
   if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);
+  windowed_ = mode_ == OpenMode::ReadOnly;
   uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
   std::string buf(blockSize_, '\0');
-  const uint32_t windowBlocks = std::max<uint32_t>(1, (1u << 20) / blockSize_);
+  const uint32_t windowBlocks = std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_));
+  f.clear();
+  f.swap(window_);  // one buffer for the walk and for the rows read later
   uint32_t windowFirst = 0, windowCount = 0;
   while (n != 0) {
     if (n > fileBlocks_ || used[n]) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
@@ -102,7 +105,8 @@ void ParadoxTable::Load() {
     if (count > 0) {
       Block b;
       b.number = n;
-      b.data.assign(buf.data() + 6, size_t(count) * size_t(recSize_));
+      if (windowed_) b.rows = uint16_t(count);
+      else b.data.assign(buf.data() + 6, size_t(count) * size_t(recSize_));
       blocks_.push_back(std::move(b));
     } else if (mode_ != OpenMode::ReadOnly) {
       // An empty block in the chain is unlinked on the next write.
@@ -111,10 +115,12 @@ void ParadoxTable::Load() {
     }
     n = next;
   }
+  f.swap(window_);
+  windowCount_ = 0;  // what the walk left there is not decrypted
   for (uint32_t i = 1; i <= fileBlocks_; ++i)
     if (!used[i]) free_.push_back(uint16_t(i));
   std::reverse(free_.begin(), free_.end());
-  for (auto& b : blocks_) total_ += int64_t(b.data.size() / size_t(recSize_));
+  for (auto& b : blocks_) total_ += int64_t(Rows(b));
   if (!blocks_.empty() && headerDirty_) blocks_.front().dirty = true;
   if (hasBlobs_) {
     mbNative_ = detail::CompanionPath(native_, ".MB");
@@ -140,6 +146,9 @@ void ParadoxTable::Load() {
       } catch (const EDatabaseError&) {
         // More blocks than an index of ours may hold: the .PX stays as found.
       }
+      // The same for the secondary indexes.
+      for (auto& s : secondary_)
+        if (!SecondaryFilesCurrent(s)) indexDirty_ = true;
     }
   }
   loaded_ = true;
@@ -151,7 +160,7 @@ void ParadoxTable::Recount() const {
   int64_t s = 0;
   for (size_t i = 0; i < blocks_.size(); ++i) {
     starts_[i] = s;
-    s += int64_t(blocks_[i].data.size() / size_t(recSize_));
+    s += int64_t(Rows(blocks_[i]));
   }
   startsValid_ = true;
 }
@@ -167,7 +176,32 @@ void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
 const unsigned char* ParadoxTable::RawRecord(int64_t pos) const {
   size_t b, r;
   Locate(pos, b, r);
-  return reinterpret_cast<const unsigned char*>(blocks_[b].data.data()) + r * size_t(recSize_);
+  return BlockRows(b) + r * size_t(recSize_);
+}
+
+const unsigned char* ParadoxTable::BlockRows(size_t block) const {
+  const Block& b = blocks_[block];
+  if (!windowed_) return reinterpret_cast<const unsigned char*>(b.data.data());
+  uint32_t n = b.number;
+  if (n < windowFirst_ || n >= windowFirst_ + windowCount_) {
+    // A chain read in file order takes a whole window at a time; a jump elsewhere
+    // takes the one block, so a chain out of file order reads no more than
+    // the blocks it visits.
+    bool onward = windowCount_ > 0 && n == windowFirst_ + windowCount_;
+    uint32_t count = onward || windowCount_ == 0 ? std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_)) : 1;
+    count = std::min<uint32_t>(count, uint32_t(fileBlocks_) - n + 1);
+    size_t size = size_t(count) * blockSize_;
+    if (window_.size() < size) window_.resize(size);
+    windowCount_ = 0;
+    if (file_.ReadInto(h_.headerSize + uint64_t(n - 1) * blockSize_, window_.data(), size) != size)
+      throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
+    if (key_)
+      for (uint32_t k = 0; k < count; ++k)
+        DecryptDataBlock(reinterpret_cast<unsigned char*>(window_.data()) + size_t(k) * blockSize_, key_, blockSize_, n + k);
+    windowFirst_ = n;
+    windowCount_ = count;
+  }
+  return reinterpret_cast<const unsigned char*>(window_.data()) + size_t(n - windowFirst_) * blockSize_ + 6;
 }
 
 Value ParadoxTable::DecodeAt(const unsigned char* rec, int field) const {
@@ -197,12 +231,10 @@ Value ParadoxTable::Get(int64_t pos, int field) const {
   return DecodeAt(RawRecord(pos), field);
 }
 
-Record ParadoxTable::Read(int64_t pos) const {
+void ParadoxTable::ReadInto(int64_t pos, Record& row) const {
   const unsigned char* rec = RawRecord(pos);
-  Record r;
-  r.reserve(fields_.size());
-  for (int i = 0; i < FieldCount(); ++i) r.push_back(DecodeAt(rec, i));
-  return r;
+  row.resize(fields_.size());
+  for (int i = 0; i < FieldCount(); ++i) row[size_t(i)] = DecodeAt(rec, i);
 }
 
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {

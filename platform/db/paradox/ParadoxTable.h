@@ -1,7 +1,8 @@
 #pragma once
 // A Paradox table held open: the .DB's blocks in key order in memory, written
 // back block by block; the .PX, the secondary indexes and the .MB are brought
-// up to date on every Flush().
+// up to date on every Flush(). A table opened read-only keeps only the chain
+// of blocks and reads their rows through a window of the file.
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -62,7 +63,7 @@ class ParadoxTable final : public TableFile {
   TableFormat Format() const override { return TableFormat::Paradox; }
   int64_t RecordCount() const override { return total_; }
   Value Get(int64_t pos, int field) const override;
-  Record Read(int64_t pos) const override;
+  void ReadInto(int64_t pos, Record& row) const override;
   int64_t Insert(const Record& row) override;
   int64_t Update(int64_t pos, const Record& row) override;
   void Delete(int64_t pos) override;
@@ -84,6 +85,7 @@ class ParadoxTable final : public TableFile {
  private:
   struct Block {
     uint16_t number = 0;
+    uint16_t rows = 0;  // of a block read through the window (data empty)
     std::string data;  // count * record size bytes
     bool dirty = false;
     bool fresh = false;  // not in the chain on disk yet
@@ -94,6 +96,7 @@ class ParadoxTable final : public TableFile {
     std::string xNative, yNative;
     std::string xHeader;  // the header read from an existing .Xnn, reused when rewritten
     std::string yHeader;
+    int64_t xRecords = -1;  // the records the existing .Xnn's header counts
     // The .Xnn records in index order, built from the rows once and then kept
     // with every change: index fields, primary key, the row's block (hint).
     bool built = false;
@@ -112,7 +115,10 @@ class ParadoxTable final : public TableFile {
 
   void Locate(int64_t pos, size_t& block, size_t& rec) const;
   void Recount() const;
-  int Count(size_t block) const { return int(blocks_[block].data.size() / recSize_); }
+  int Count(size_t block) const { return int(Rows(blocks_[block])); }
+  size_t Rows(const Block& b) const { return windowed_ ? b.rows : b.data.size() / size_t(recSize_); }
+  // The first record of a block: valid until the next call.
+  const unsigned char* BlockRows(size_t block) const;
   Value DecodeAt(const unsigned char* rec, int field) const;
   std::string EncodeRow(const Record& row, bool forInsert);
   void StoreBlobs(const Record& row, std::string& rec, const unsigned char* old);
@@ -129,6 +135,12 @@ class ParadoxTable final : public TableFile {
   void SecondaryRemove(const unsigned char* rec);
   void SecondaryRehint(const unsigned char* rec, uint16_t block);
   std::string SecondaryHeader(const Secondary& s) const;
+  // The .Ynn over the .Xnn blocks `runs` of a secondary index.
+  std::string SecondaryIndexBytes(const Secondary& s, const std::vector<BlockRun>& runs) const;
+  // Whether the .Xnn and .Ynn files of `s` are what the rows give. When they
+  // are, they are known as written (later changes go in place); when not,
+  // they are written whole on the next flush.
+  bool SecondaryFilesCurrent(Secondary& s);
   // The .PX the rows give (its blocks: `runs`).
   std::vector<BlockRun> PrimaryIndexRuns() const;
   std::string PrimaryIndexBytes(const std::vector<BlockRun>& runs) const;
@@ -178,6 +190,11 @@ class ParadoxTable final : public TableFile {
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
   bool loaded_ = false;
+  // Read-only: the blocks' rows are read on demand, blocks windowFirst_ to
+  // windowFirst_ + windowCount_ - 1 held (decrypted) in window_.
+  bool windowed_ = false;
+  mutable std::string window_;
+  mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
 };
 
 }  // namespace db::paradox

@@ -1,6 +1,9 @@
 // PostgreSQL servers as SQL databases, through libpq. The connection's client
 // encoding is WIN1250, so the server converts texts at its side; dates are
-// exchanged in ISO form.
+// exchanged in ISO form. The client library is loaded when the first
+// connection is made: a program that only reads table files does not pay for
+// loading it (and the libraries it needs) at every start.
+#include <dlfcn.h>
 #include <libpq-fe.h>
 
 #include <cctype>
@@ -26,10 +29,46 @@ enum : Oid {
   kTimestampTz = 1184, kNumeric = 1700,
 };
 
+// The client library's functions this file calls, by the names they have there.
+#define SX_PQ_FUNCTIONS(X)                                                                                         \
+  X(PQclear) X(PQcmdTuples) X(PQconnectdbParams) X(PQerrorMessage) X(PQexec) X(PQexecParams) X(PQfinish)          \
+  X(PQfmod) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetisnull) X(PQgetlength) X(PQgetvalue) X(PQnfields)          \
+  X(PQntuples) X(PQresultErrorMessage) X(PQresultStatus) X(PQsetNoticeProcessor) X(PQstatus)                     \
+  X(PQtransactionStatus) X(PQunescapeBytea)
+
+struct PqLibrary {
+#define SX_PQ_MEMBER(f) decltype(&::f) f = nullptr;
+  SX_PQ_FUNCTIONS(SX_PQ_MEMBER)
+#undef SX_PQ_MEMBER
+  std::string error;  // why it is not there; empty when every function is
+};
+
+// The client library, loaded once on first use and kept to the end.
+const PqLibrary& Pq() {
+  static const PqLibrary lib = [] {
+    PqLibrary l;
+    void* h = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+    if (!h) h = dlopen("libpq.so", RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* why = dlerror();
+      l.error = "the PostgreSQL client library (libpq) cannot be loaded";
+      if (why) l.error += std::string(" (") + why + ")";
+      return l;
+    }
+#define SX_PQ_LOAD(f)                                                      \
+    l.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));                  \
+    if (!l.f && l.error.empty()) l.error = "the PostgreSQL client library has no " #f;
+    SX_PQ_FUNCTIONS(SX_PQ_LOAD)
+#undef SX_PQ_LOAD
+    return l;
+  }();
+  return lib;
+}
+
 struct Result {
   PGresult* r = nullptr;
   explicit Result(PGresult* p) : r(p) {}
-  ~Result() { PQclear(r); }
+  ~Result() { Pq().PQclear(r); }
   Result(const Result&) = delete;
   Result& operator=(const Result&) = delete;
 };
@@ -40,6 +79,8 @@ class PgConnection final : public SqlConnection {
  public:
   PgConnection(const AliasInfo& alias, const std::string& user, const std::string& password)
       : name_(alias.name), schema_(alias.schema) {
+    if (!Pq().error.empty())
+      throw EDatabaseError("Cannot connect to the database " + alias.name + ": " + Pq().error, DbError::General);
     std::vector<const char*> keys, values;
     auto add = [&](const char* k, const std::string& v) {
       if (v.empty()) return;
@@ -56,21 +97,21 @@ class PgConnection final : public SqlConnection {
     add("options", options);
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-      std::string msg = conn_ ? Trimmed(PQerrorMessage(conn_)) : "out of memory";
-      PQfinish(conn_);
+    conn_ = Pq().PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn_ || Pq().PQstatus(conn_) != CONNECTION_OK) {
+      std::string msg = conn_ ? Trimmed(Pq().PQerrorMessage(conn_)) : "out of memory";
+      Pq().PQfinish(conn_);
       conn_ = nullptr;
       throw EDatabaseError("Cannot connect to the database " + alias.name + ": " + msg, DbError::General);
     }
     // Server notices ("drop cascades to ...") are no concern of the programs.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    Pq().PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     if (!alias.schema.empty()) {
       const char* v[1] = {alias.schema.c_str()};
-      Result r(PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1, nullptr, v, nullptr, nullptr, 0));
-      if (PQresultStatus(r.r) != PGRES_TUPLES_OK) {
-        std::string msg = Trimmed(PQresultErrorMessage(r.r));
-        PQfinish(conn_);
+      Result r(Pq().PQexecParams(conn_, "SELECT set_config('search_path', $1, false)", 1, nullptr, v, nullptr, nullptr, 0));
+      if (Pq().PQresultStatus(r.r) != PGRES_TUPLES_OK) {
+        std::string msg = Trimmed(Pq().PQresultErrorMessage(r.r));
+        Pq().PQfinish(conn_);
         conn_ = nullptr;
         throw EDatabaseError("Cannot use the schema " + alias.schema + ": " + msg, DbError::General);
       }
@@ -78,8 +119,8 @@ class PgConnection final : public SqlConnection {
   }
 
   ~PgConnection() override {
-    if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) Command("ROLLBACK", false);
-    PQfinish(conn_);
+    if (conn_ && Pq().PQtransactionStatus(conn_) != PQTRANS_IDLE) Command("ROLLBACK", false);
+    Pq().PQfinish(conn_);
   }
 
   SqlResult Execute(const std::string& sql, const std::vector<SqlParam>& params) override {
@@ -100,16 +141,16 @@ class PgConnection final : public SqlConnection {
       values[k] = Encode(p->value, texts[k], types[k], formats[k]);
       lengths[k] = int(texts[k].size());
     }
-    if (PQtransactionStatus(conn_) == PQTRANS_IDLE) Command("BEGIN", true);
+    if (Pq().PQtransactionStatus(conn_) == PQTRANS_IDLE) Command("BEGIN", true);
     // A failed statement must not spoil the transaction: it runs inside a
     // savepoint that is rolled back when it fails.
     Command("SAVEPOINT sx_statement", true);
-    Result r(PQexecParams(conn_, text.c_str(), int(names.size()), types.data(), values.data(), lengths.data(),
+    Result r(Pq().PQexecParams(conn_, text.c_str(), int(names.size()), types.data(), values.data(), lengths.data(),
                           formats.data(), 0));
-    ExecStatusType status = PQresultStatus(r.r);
+    ExecStatusType status = Pq().PQresultStatus(r.r);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      std::string msg = Trimmed(PQresultErrorMessage(r.r));
-      if (msg.empty()) msg = Trimmed(PQerrorMessage(conn_));
+      std::string msg = Trimmed(Pq().PQresultErrorMessage(r.r));
+      if (msg.empty()) msg = Trimmed(Pq().PQerrorMessage(conn_));
       Command("ROLLBACK TO SAVEPOINT sx_statement", false);
       Command("RELEASE SAVEPOINT sx_statement", false);
       throw EDatabaseError(StatementError(msg, sql));
@@ -119,17 +160,17 @@ class PgConnection final : public SqlConnection {
   }
 
   void Commit() override {
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Command("COMMIT", true);
+    if (Pq().PQtransactionStatus(conn_) != PQTRANS_IDLE) Command("COMMIT", true);
   }
   void Rollback() override {
-    if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Command("ROLLBACK", true);
+    if (Pq().PQtransactionStatus(conn_) != PQTRANS_IDLE) Command("ROLLBACK", true);
   }
 
  private:
   void Command(const char* sql, bool check) {
-    Result r(PQexec(conn_, sql));
-    if (check && PQresultStatus(r.r) != PGRES_COMMAND_OK)
-      throw EDatabaseError(std::string(sql) + ": " + Trimmed(PQresultErrorMessage(r.r)) + ".\nDatabase: " + name_);
+    Result r(Pq().PQexec(conn_, sql));
+    if (check && Pq().PQresultStatus(r.r) != PGRES_COMMAND_OK)
+      throw EDatabaseError(std::string(sql) + ": " + Trimmed(Pq().PQresultErrorMessage(r.r)) + ".\nDatabase: " + name_);
   }
 
   static const char* Encode(const Value& v, std::string& text, Oid& type, int& format) {
@@ -157,17 +198,17 @@ class PgConnection final : public SqlConnection {
   static SqlResult Collect(PGresult* r, bool tuples) {
     SqlResult result;
     result.hasRows = tuples;
-    const char* affected = PQcmdTuples(r);
+    const char* affected = Pq().PQcmdTuples(r);
     result.rowsAffected = affected && *affected ? std::atoll(affected) : 0;
     if (!tuples) return result;
-    int n = PQnfields(r), rows = PQntuples(r);
+    int n = Pq().PQnfields(r), rows = Pq().PQntuples(r);
     std::vector<bool> declared(size_t(n), true);
     std::vector<Oid> types(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) {
       FieldDef def;
-      def.name = PQfname(r, c);
-      Oid t = types[size_t(c)] = PQftype(r, c);
-      int mod = PQfmod(r, c);
+      def.name = Pq().PQfname(r, c);
+      Oid t = types[size_t(c)] = Pq().PQftype(r, c);
+      int mod = Pq().PQfmod(r, c);
       switch (t) {
         case kBool: def.type = FieldType::Logical; break;
         case kInt2: def.type = FieldType::Short; break;
@@ -193,12 +234,12 @@ class PgConnection final : public SqlConnection {
     for (int i = 0; i < rows; ++i) {
       Record rec;
       for (int c = 0; c < n; ++c) {
-        if (PQgetisnull(r, i, c)) {
+        if (Pq().PQgetisnull(r, i, c)) {
           rec.emplace_back();
           continue;
         }
-        const char* s = PQgetvalue(r, i, c);
-        size_t len = size_t(PQgetlength(r, i, c));
+        const char* s = Pq().PQgetvalue(r, i, c);
+        size_t len = size_t(Pq().PQgetlength(r, i, c));
         switch (types[size_t(c)]) {
           case kInt2: case kInt4: case kInt8: {
             int64_t v = 0;
@@ -214,9 +255,9 @@ class PgConnection final : public SqlConnection {
           }
           case kBytea: {
             size_t out = 0;
-            unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &out);
+            unsigned char* b = Pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &out);
             rec.push_back(Value::Bytes(std::string(reinterpret_cast<char*>(b), out)));
-            PQfreemem(b);
+            Pq().PQfreemem(b);
             break;
           }
           case kBpchar:

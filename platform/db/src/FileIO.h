@@ -11,6 +11,11 @@
 
 namespace db::detail {
 
+// How much of a table's file a read through a window holds at a time: small,
+// since every page of a fresh buffer costs a fault when first touched, and
+// large enough that the reads themselves cost little.
+constexpr size_t kReadWindow = 128 * 1024;
+
 class LockedFile {
  public:
   LockedFile() = default;

@@ -31,10 +31,9 @@ class MemoryTable final : public TableFile {
     const Record& r = rows_.at(size_t(pos));
     return size_t(field) < r.size() ? r[size_t(field)] : Value();
   }
-  Record Read(int64_t pos) const override {
-    Record r = rows_.at(size_t(pos));
-    r.resize(fields_.size());
-    return r;
+  void ReadInto(int64_t pos, Record& row) const override {
+    row = rows_.at(size_t(pos));
+    row.resize(fields_.size());
   }
 
   int64_t Insert(const Record& row) override {

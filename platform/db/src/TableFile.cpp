@@ -224,11 +224,9 @@ int TableFile::FindField(std::string_view name) const {
   return -1;
 }
 
-Record TableFile::Read(int64_t pos) const {
-  Record r;
-  r.reserve(fields_.size());
-  for (int i = 0; i < FieldCount(); ++i) r.push_back(Get(pos, i));
-  return r;
+void TableFile::ReadInto(int64_t pos, Record& row) const {
+  row.resize(fields_.size());
+  for (int i = 0; i < FieldCount(); ++i) row[size_t(i)] = Get(pos, i);
 }
 
 int TableFile::FindIndex(std::string_view nameOrFields) const {

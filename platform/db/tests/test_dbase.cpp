@@ -111,19 +111,33 @@ TEST(DbfTable, FixedSizeFieldsWithAnotherLengthAreRefusedNamingTheField) {
   }
 }
 
-// Tables of more than a megabyte are read through a window of the file when
+// Tables larger than the read window are read through it when
 // opened for reading only: every row in any order reads as it does in a
-// table opened for changes, deleted dBase records left out.
+// table opened for changes, deleted dBase records left out. The keyed
+// Paradox tables take their rows in scrambled key order, so their block
+// chain jumps about the file; one of them is encrypted.
 TEST(DbfTable, ATableLargerThanTheReadWindowReadsTheSameInAnyOrder) {
   rtl::test::TempDir dir;
-  for (const char* name : {"velka.dbf", "velka.db"}) {
-    SCOPED_TRACE(name);
-    std::string path = dir.File(name);
+  struct Case {
+    const char* name;
+    int keyFields;
+    const char* password;
+  };
+  AddPassword("71K8Q02");
+  for (const Case& c : {Case{"velka.dbf", 0, ""}, Case{"velka.db", 0, ""}, Case{"klic.db", 1, ""},
+                        Case{"tajna.db", 1, "71K8Q02"}}) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.File(c.name);
     {
       CreateOptions o;
       o.blockSizeKB = 2;
+      o.keyFieldCount = c.keyFields;
+      o.password = c.password;
       auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("TEXT", FieldType::Alpha, 200)}, o);
-      for (int i = 0; i < 9000; ++i) t->Insert({Value::Int(i), Value::Text("radek " + std::to_string(i * 7))});
+      for (int k = 0; k < 9000; ++k) {
+        int i = c.keyFields ? (k * 7919) % 9000 : k;
+        t->Insert({Value::Int(i), Value::Text("radek " + std::to_string(i * 7))});
+      }
       for (int i = 0; i < 300; ++i) t->Delete(i * 20);
     }
     auto changing = TableFile::Open(path, OpenMode::Exclusive);
@@ -137,4 +151,5 @@ TEST(DbfTable, ATableLargerThanTheReadWindowReadsTheSameInAnyOrder) {
     for (int64_t i = 0, step = 0; step < 3000; ++step, i = (i + 4099) % reading->RecordCount())
       ASSERT_EQ(reading->Get(i, 1).AsText(), rows[size_t(i)]) << i;
   }
+  RemovePassword("71K8Q02");
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "TestTables.h"
 #include "db/Errors.h"
@@ -330,4 +331,58 @@ TEST(ParadoxTable, AnIndexFileLeftBehindTheRowsIsWrittenAnewByTheNextWriter) {
   std::filesystem::remove(dir.File("stara.px"));
   TableFile::Open(path, OpenMode::Exclusive);
   EXPECT_EQ(dir.Read("stara.px"), current);
+}
+
+// The secondary indexes too: left counting other rows (a row added), or
+// holding the old value of a row whose indexed field changed (the same count),
+// they are written anew by the next writer; a read-only open leaves them.
+TEST(ParadoxTable, SecondaryIndexFilesLeftBehindTheRowsAreWrittenAnewByTheNextWriter) {
+  rtl::test::TempDir dir;
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  o.blockSizeKB = 1;
+  std::string path = dir.File("sekundar.db");
+  {
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 40)}, o);
+    t->AddIndex({"NAZEV", {1}});
+    for (int i = 0; i < 60; ++i) t->Insert({Value::Int(i), Value::Text("radek " + std::to_string(i % 7))});
+  }
+  auto indexFiles = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+      std::string ext = e.path().extension().string();
+      if (ext.size() == 4 && (ext[1] == 'X' || ext[1] == 'x' || ext[1] == 'Y' || ext[1] == 'y'))
+        files[e.path().filename().string()] = dir.Read(e.path().filename().string());
+    }
+    return files;
+  };
+  ASSERT_EQ(indexFiles().size(), 2u);
+  struct Change {
+    const char* what;
+    void (*apply)(TableFile&);
+  };
+  for (const Change& c : {Change{"row added", [](TableFile& t) { t.Insert({Value::Int(100), Value::Text("novy")}); }},
+                          Change{"indexed field changed", [](TableFile& t) {
+                                   t.Update(5, {Value::Int(5), Value::Text("jiny nazev")});
+                                 }}}) {
+    SCOPED_TRACE(c.what);
+    auto stale = indexFiles();
+    {
+      auto t = TableFile::Open(path);
+      c.apply(*t);
+    }
+    auto current = indexFiles();
+    ASSERT_NE(current, stale);
+    // As if the flush had stopped before the indexes were written.
+    for (const auto& [name, bytes] : stale) dir.Write(name, bytes);
+    TableFile::Open(path, OpenMode::ReadOnly);
+    EXPECT_EQ(indexFiles(), stale);
+    TableFile::Open(path);
+    EXPECT_EQ(indexFiles(), current);
+    // Current indexes are left as they are by a writer that changes nothing.
+    auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& [name, bytes] : current) std::filesystem::last_write_time(dir.File(name), old);
+    TableFile::Open(path);
+    for (const auto& [name, bytes] : current) EXPECT_EQ(std::filesystem::last_write_time(dir.File(name)), old) << name;
+  }
 }

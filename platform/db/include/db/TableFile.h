@@ -134,7 +134,14 @@ class TableFile {
 
   virtual int64_t RecordCount() const = 0;
   virtual Value Get(int64_t pos, int field) const = 0;
-  virtual Record Read(int64_t pos) const;
+  Record Read(int64_t pos) const {
+    Record r;
+    ReadInto(pos, r);
+    return r;
+  }
+  // Reads the row at `pos` into `row` (FieldCount() values), reusing the room
+  // it holds: a reader going through many rows keeps one.
+  virtual void ReadInto(int64_t pos, Record& row) const;
 
   // Adds a row (in key order for a keyed table); EKeyViolation on a duplicate key.
   virtual int64_t Insert(const Record& row) = 0;
