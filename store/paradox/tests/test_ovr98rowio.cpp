@@ -406,12 +406,15 @@ class RioOrpServices : public TCodeListServices {
 struct RioCodeLists {
   tciselnik ciselnik;
   RioOrpServices services;
+  // The services installed before, put back afterwards: later tests of the
+  // program read through the code-list library's services.
+  TCodeListServices* previous = &CodeListServices();
   RioCodeLists() {
     SetProgramCiselnik(&ciselnik);
     SetCodeListServices(&services);
   }
   ~RioCodeLists() {
-    SetCodeListServices(nullptr);
+    SetCodeListServices(previous);
     SetProgramCiselnik(nullptr);
   }
 };
