@@ -2,6 +2,8 @@
 // its table.
 #include "statistics/VybLHPPazdurMN.h"
 
+#include <unordered_map>
+
 #include "forest/PlanHierarchy.h"
 
 const TClassInfo& TVybLHPPazdur::StaticClass() {
@@ -55,26 +57,33 @@ TVybLHPPazdurMN::TVybLHPPazdurMN() {
 void TVybLHPPazdurMN::ComputeDivision(TStatusControl*) {
   TOddeleni* odd = GetOddeleni();
   if (!ProvadetVypocet || !odd) return;
+  // The cadastral names of one division come from the same code lists: each
+  // code is looked up once.
+  std::unordered_map<int32_t, std::string> cadastres;
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN())) {
       const std::string kategorie = por->GetKategorie1MN()->GetKategorieVcetnePrekryvu();
       const std::string statuty = por->GetZvlStMN()->GetZvlStVcetnePrekryvu();
-      for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
+      for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
+        const std::string designation = psk->GetCeleOznaceniKratce();
+        const double area = psk->GetPlocha();
+        auto cadastre = cadastres.find(psk->KU_KOD);
+        if (cadastre == cadastres.end()) cadastre = cadastres.emplace(psk->KU_KOD, psk->GetNazevKatastru()).first;
         for (TEtaz* et : ElementsOf<TEtaz>(psk->GetEtazMN())) {
-          auto& row = Row<TVybLHPPazdur>(psk->GetCeleOznaceniKratce() + et->ETAZ);
+          auto& row = Row<TVybLHPPazdur>(designation + et->ETAZ);
           row.nOddeleni = odd->ODD;
           row.nDilec = dil->DIL;
           row.nPorost = por->POR;
           row.nPsk = psk->PSK;
           row.nEtaz = et->ETAZ;
-          row.nPSK_P = psk->GetPlocha();
+          row.nPSK_P = area;
           row.nEtaz_PP = et->ETAZ_PP;
           row.nEtaz_PS = et->ETAZ_PS;
           row.nKateg = kategorie;
           row.nZvl_St = statuty;
           row.nLT = psk->LT;
           row.nKU_KOD = psk->KU_KOD;
-          row.nKU_NAZ = psk->GetNazevKatastru();
+          row.nKU_NAZ = cadastre->second;
           row.nHS = et->HS;
           row.nVek = et->VEK;
           row.nZakm = et->ZAKM;
@@ -96,6 +105,7 @@ void TVybLHPPazdurMN::ComputeDivision(TStatusControl*) {
           row.nZAL_DRUH = et->GetZAL_DRUH();
           row.nZAL_P = et->GetZAL_P();
         }
+      }
     }
 }
 

@@ -224,11 +224,19 @@ TEST(SummaryComputation, OtherLoadingKindsAreRefusedWithAMessage) {
   rtl::SetUserInteraction(nullptr);
 }
 
-TEST(SummaryComputation, MissingFolderParentIsCreated) {
+TEST(SummaryComputation, TheProgramsModuleMakesTheUnitA1998Unit) {
   StatisticsUnit u({12});
-  // The data directory named by the module sits deeper than any folder yet.
-  ComputeEverything(*u.unit);
+  u.unit.reset();  // one 1998 module at a time
+  auto unit = std::make_unique<TLesniCelek>();
+  unit->JakBylNacten = "LHP160";
+  auto module = std::make_unique<TOvr98>();
+  module->FormCreate();
+  unit->SetOvr98(std::move(module));
+  EXPECT_EQ(unit->JakBylNacten, "Silvarex98-Paradox");
+  unit->ProgressEdit = &u.box;
+  ComputeEverything(*unit);
   EXPECT_TRUE(rtl::DirectoryExists(rtl::LocalPath(u.Vypocty())));
+  EXPECT_EQ(ReadSummaryTable(u.Table("VybLHPPazdur.db")).Rows.size(), 2u);
 }
 
 TEST(SummaryComputation, AComputationStartedWhileOneRunsIsRefused) {
