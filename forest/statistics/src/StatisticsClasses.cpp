@@ -3,6 +3,8 @@
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
 #include "statistics/PlochyVychZasahMN.h"
+#include "statistics/PlochyCilHSpMN.h"
+#include "statistics/PlochyVEK_STMN.h"
 #include "statistics/PlochyZAl_DRUHMN.h"
 #include "statistics/VybLHPPazdurMN.h"
 #include "framework/NerionClasses.h"
@@ -13,10 +15,19 @@ void RegisterStatisticsClasses() {
   done = true;
   RegisterSummarySetBaseClasses();
   for (const TClassInfo* row : {&TVybLHPPazdur::StaticClass(), &TPlochyVychZasah::StaticClass(),
-                                &TPlochyAPocetJPRL::StaticClass(), &TPlochyZAl_DRUH::StaticClass()})
+                                &TPlochyAPocetJPRL::StaticClass(), &TPlochyZAl_DRUH::StaticClass(), &TPlochyVEK_ST::StaticClass(),
+                                &TPlochyObmytObnDoba::StaticClass(), &TPlochyCilHS::StaticClass(),
+                                &TPlochyLvs::StaticClass(), &TPlochyPLO::StaticClass()})
     RegisterElementClass(*row);
   RegisterSummarySetClass(TVybLHPPazdurMN::StaticClass());
   RegisterSummarySetClass(TPlochyVychZasahMN::StaticClass());
   RegisterSummarySetClass(TPlochyAPocetJPRLMN::StaticClass());
   RegisterSummarySetClass(TPlochyZAl_DRUHMN::StaticClass());
+  RegisterSummarySetClass(TPlochyVEK_STMN::StaticClass());
+  RegisterSummarySetClass(TPlochyObmytObnDobaMN::StaticClass());
+  RegisterElementClass(TPlochyCilHSpMN::StaticClass());
+  RegisterSummarySetClass(TPlochyCilHSzLTMN::StaticClass());
+  RegisterSummarySetClass(TPlochyCilHSzHSMN::StaticClass());
+  RegisterSummarySetClass(TPlochyLvsMN::StaticClass());
+  RegisterSummarySetClass(TPlochyPLOMN::StaticClass());
 }

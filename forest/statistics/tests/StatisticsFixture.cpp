@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codelists/Ciselnik.h"
 #include "forest/PlanHierarchy.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
@@ -181,6 +182,7 @@ TOddeleni* BuildDivision(int odd) {
 
 StatisticsUnit::StatisticsUnit(std::vector<int> divisions, std::function<TOddeleni*(int)> build) {
   ui::test::EnsureApplication();
+  RegisterCodeListClasses();  // the code lists' services, as the program installs them
   RegisterStatisticsClasses();
   int base = 10;
   for (int odd : divisions) {

@@ -142,7 +142,7 @@ TEST(SummaryComputation, ProgressLinesAndWriteOrder) {
   // The storeys' lines of the sets that take the progress box.
   int storeyLines = 0;
   for (const std::string& line : box.Lines) storeyLines += line.find(" Etáž: 0v") != std::string::npos;
-  EXPECT_EQ(storeyLines, 2);  // the tending set and the afforestation set
+  EXPECT_EQ(storeyLines, 5);  // the tending, age-class, rotation, afforestation and storey target-set sets
   // Write order: VybLHPPazdur (28), tending (33), counts (34), afforestation (37).
   const int listing = box.IndexOf("Ukládám VybLHPPazdur.db ");
   const int tending = box.IndexOf("Ukládám 5555.db ");
