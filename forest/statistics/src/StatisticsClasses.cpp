@@ -4,6 +4,7 @@
 #include "statistics/PlochyAPocetJPRLMN.h"
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/PlochyCilHSpMN.h"
+#include "statistics/PlochyDR_LoupaniMN.h"
 #include "statistics/PlochyVEK_STMN.h"
 #include "statistics/PlochyZAl_DRUHMN.h"
 #include "statistics/VybLHPPazdurMN.h"
@@ -17,7 +18,8 @@ void RegisterStatisticsClasses() {
   for (const TClassInfo* row : {&TVybLHPPazdur::StaticClass(), &TPlochyVychZasah::StaticClass(),
                                 &TPlochyAPocetJPRL::StaticClass(), &TPlochyZAl_DRUH::StaticClass(), &TPlochyVEK_ST::StaticClass(),
                                 &TPlochyObmytObnDoba::StaticClass(), &TPlochyCilHS::StaticClass(),
-                                &TPlochyLvs::StaticClass(), &TPlochyPLO::StaticClass()})
+                                &TPlochyLvs::StaticClass(), &TPlochyPLO::StaticClass(), &TPlochyDR_Loupani::StaticClass(),
+                                &TPlochyDR_IMISE::StaticClass()})
     RegisterElementClass(*row);
   RegisterSummarySetClass(TVybLHPPazdurMN::StaticClass());
   RegisterSummarySetClass(TPlochyVychZasahMN::StaticClass());
@@ -30,4 +32,6 @@ void RegisterStatisticsClasses() {
   RegisterSummarySetClass(TPlochyCilHSzHSMN::StaticClass());
   RegisterSummarySetClass(TPlochyLvsMN::StaticClass());
   RegisterSummarySetClass(TPlochyPLOMN::StaticClass());
+  RegisterSummarySetClass(TPlochyDR_LoupaniMN::StaticClass());
+  RegisterSummarySetClass(TPlochyDR_ImiseMN::StaticClass());
 }

@@ -115,9 +115,11 @@ TOddeleni* BuildDivision7() {
   e40->PRO_P = 0.3;
   e40->PRO_NAL = "1";
   e40->PRO_POC = 2;
+  a->PAS_OHR = "A";
   TDrevina* sm = Species(e40, "SM", 60, "0");
+  sm->DR_ZAS_CEL = 101;
   Damage(sm, 26, 20);
-  Damage(sm, 26, 0);
+  Damage(sm, 26, 10);
   Species(e40, "BK", 40, "");
   TEtaz* e41 = Storey(g1, "2", 41, 0.6, 245);
   e41->TV_P = 0.4;
@@ -140,14 +142,17 @@ TOddeleni* BuildDivision7() {
   gb->CIL_HS = 0;
   TEtaz* e10 = Storey(gb, "1", 10, 1.5, 248);
   Species(e10, "SM ", 50);
-  Species(e10, "JD", 50);
+  Damage(Species(e10, "JD", 50), 26, 0);  // its only bark peeling has extent 0
   Afforestation(e10, "2", 0.001);  // not above 0.001: not counted
   TEtaz* e79 = Storey(gb, "2", 79, 1.0, 1521);
   Species(e79, "SM", 100);
   Afforestation(e79, "7", 0.25);
   TEtaz* e181 = Storey(gb, "3", 181, 0.5, 1030);
-  Species(e181, "BK", 100);
+  TDrevina* old = Species(e181, "BK", 100);
+  old->DR_ZAS_CEL = 25;
+  Damage(old, 26, 50);
   TPorost* c = Stand(d2, "c");
+  c->PAS_OHR = "B";
   TPorostniSkupina* gc = Group(c, "1", 1.0, "5V");
   gc->CIL_HS = 100;
   TEtaz* e305 = Storey(gc, "1", 305, 1.0, 245);
