@@ -5,6 +5,7 @@
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/PlochyCilHSpMN.h"
 #include "statistics/PlochyDR_LoupaniMN.h"
+#include "statistics/PlochyORPMN.h"
 #include "statistics/PlochyVEK_STMN.h"
 #include "statistics/PlochyZAl_DRUHMN.h"
 #include "statistics/VybLHPPazdurMN.h"
@@ -19,7 +20,8 @@ void RegisterStatisticsClasses() {
                                 &TPlochyAPocetJPRL::StaticClass(), &TPlochyZAl_DRUH::StaticClass(), &TPlochyVEK_ST::StaticClass(),
                                 &TPlochyObmytObnDoba::StaticClass(), &TPlochyCilHS::StaticClass(),
                                 &TPlochyLvs::StaticClass(), &TPlochyPLO::StaticClass(), &TPlochyDR_Loupani::StaticClass(),
-                                &TPlochyDR_IMISE::StaticClass()})
+                                &TPlochyDR_IMISE::StaticClass(), &TPlochyORP_FenKlas::StaticClass(),
+                                &TPlochyORP_KatParKod::StaticClass(), &TPlochyORP_SK_BzlJpOst::StaticClass()})
     RegisterElementClass(*row);
   RegisterSummarySetClass(TVybLHPPazdurMN::StaticClass());
   RegisterSummarySetClass(TPlochyVychZasahMN::StaticClass());
@@ -34,4 +36,7 @@ void RegisterStatisticsClasses() {
   RegisterSummarySetClass(TPlochyPLOMN::StaticClass());
   RegisterSummarySetClass(TPlochyDR_LoupaniMN::StaticClass());
   RegisterSummarySetClass(TPlochyDR_ImiseMN::StaticClass());
+  RegisterSummarySetClass(TPlochyORP_FenKlasMN::StaticClass());
+  RegisterSummarySetClass(TPlochyORP_KatParKodMN::StaticClass());
+  RegisterSummarySetClass(TPlochyORP_SK_BzlJpOstMN::StaticClass());
 }

@@ -116,11 +116,15 @@ TOddeleni* BuildDivision7() {
   e40->PRO_NAL = "1";
   e40->PRO_POC = 2;
   a->PAS_OHR = "A";
+  a->LES_OBL = "26";
+  g1->LLES_URAD = 2101;
+  g1->KAT_PAR_KOD = 11;
   TDrevina* sm = Species(e40, "SM", 60, "0");
   sm->DR_ZAS_CEL = 101;
+  sm->GEN_KLAS = "A";
   Damage(sm, 26, 20);
   Damage(sm, 26, 10);
-  Species(e40, "BK", 40, "");
+  Species(e40, "BK", 40, "")->GEN_KLAS = "C";
   TEtaz* e41 = Storey(g1, "2", 41, 0.6, 245);
   e41->TV_P = 0.4;
   e41->TV_NAL = "2";
@@ -131,21 +135,30 @@ TOddeleni* BuildDivision7() {
   auto* bzl = Child<TBezlesi>(a->GetBezlesiMN(), "1");
   bzl->BZL = 1;
   bzl->Plocha = 0.2;
+  bzl->LLES_URAD = 2102;  // an ORP met only on unstocked land
   auto* jp = Child<TJinyPozemek>(a->GetJinyPozemekMN(), "1");
   jp->JP = 1;
   jp->Plocha = 0.1;
+  jp->LLES_URAD = 2101;
+  jp->KAT_PAR_KOD = 15;
+  auto* ost = Child<TOstatni>(a->GetOstatniMN(), "1");
+  ost->Plocha = 0.05;
+  ost->LLES_URAD = 2101;
 
   TDilec* d2 = Compartment(odd, "2");
   TPorost* b = Stand(d2, "b");
   b->GetKategorie1MN()->SetNovaKategorieVcetnePrekryvu("32a/10a/21c/31b/32e");
+  b->LES_OBL = "25";
   TPorostniSkupina* gb = Group(b, "1", 3.0, "3K1");
+  gb->LLES_URAD = 2101;
+  gb->KAT_PAR_KOD = 13;
   gb->CIL_HS = 0;
   TEtaz* e10 = Storey(gb, "1", 10, 1.5, 248);
   Species(e10, "SM ", 50);
   Damage(Species(e10, "JD", 50), 26, 0);  // its only bark peeling has extent 0
   Afforestation(e10, "2", 0.001);  // not above 0.001: not counted
   TEtaz* e79 = Storey(gb, "2", 79, 1.0, 1521);
-  Species(e79, "SM", 100);
+  Species(e79, "SM", 100)->GEN_KLAS = "b";
   Afforestation(e79, "7", 0.25);
   TEtaz* e181 = Storey(gb, "3", 181, 0.5, 1030);
   TDrevina* old = Species(e181, "BK", 100);

@@ -63,10 +63,14 @@ TEST(SiteSets, VegetationZonesAndRegions) {
   EXPECT_NEAR(zones.Number(0, "PLOCHA"), 2.0 + 1.0 + 3.0 + 1.0 + 1.5 + 2.5, 1e-12);
   // Stands without a region add to one row with an empty code.
   TSummaryTableContents regions = ReadSummaryTable(u.Table("PLO.db"));
-  ASSERT_EQ(regions.Rows.size(), 1u);
+  ASSERT_EQ(regions.Rows.size(), 3u);
   EXPECT_EQ(regions.Text(0, "PLO"), "");
   EXPECT_EQ(regions.Fields[1].size, 40);
-  EXPECT_NEAR(regions.Number(0, "PLOCHA"), 11.0, 1e-12);
+  EXPECT_NEAR(regions.Number(0, "PLOCHA"), 1.0 + 1.5 + 2.5, 1e-12);
+  EXPECT_EQ(regions.Text(1, "PLO"), "25");
+  EXPECT_NEAR(regions.Number(1, "PLOCHA"), 3.0, 1e-12);
+  EXPECT_EQ(regions.Text(2, "PLO"), "26");
+  EXPECT_NEAR(regions.Number(2, "PLOCHA"), 2.0 + 1.0, 1e-12);
   EXPECT_TRUE(u.box.Has("Tvořím LVS.db "));
   EXPECT_TRUE(u.box.Has("Za close PLO.db "));
 }
