@@ -5,6 +5,7 @@
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/PlochyCilHSpMN.h"
 #include "statistics/PlochyDR_LoupaniMN.h"
+#include "statistics/PlochyLesnichTypuMN.h"
 #include "statistics/PlochyORPMN.h"
 #include "statistics/PlochyVEK_STMN.h"
 #include "statistics/PlochyZAl_DRUHMN.h"
@@ -21,7 +22,9 @@ void RegisterStatisticsClasses() {
                                 &TPlochyObmytObnDoba::StaticClass(), &TPlochyCilHS::StaticClass(),
                                 &TPlochyLvs::StaticClass(), &TPlochyPLO::StaticClass(), &TPlochyDR_Loupani::StaticClass(),
                                 &TPlochyDR_IMISE::StaticClass(), &TPlochyORP_FenKlas::StaticClass(),
-                                &TPlochyORP_KatParKod::StaticClass(), &TPlochyORP_SK_BzlJpOst::StaticClass()})
+                                &TPlochyORP_KatParKod::StaticClass(), &TPlochyORP_SK_BzlJpOst::StaticClass(),
+                                &TPlochyLesnichTypu::StaticClass(), &TPlochyLesnichTypuHolvek::StaticClass(),
+                                &TPlochyTrofickychRad::StaticClass()})
     RegisterElementClass(*row);
   RegisterSummarySetClass(TVybLHPPazdurMN::StaticClass());
   RegisterSummarySetClass(TPlochyVychZasahMN::StaticClass());
@@ -39,4 +42,7 @@ void RegisterStatisticsClasses() {
   RegisterSummarySetClass(TPlochyORP_FenKlasMN::StaticClass());
   RegisterSummarySetClass(TPlochyORP_KatParKodMN::StaticClass());
   RegisterSummarySetClass(TPlochyORP_SK_BzlJpOstMN::StaticClass());
+  RegisterSummarySetClass(TPlochyLesnichTypuMN::StaticClass());
+  RegisterSummarySetClass(TPlochyLesnichTypuHolvekMN::StaticClass());
+  RegisterSummarySetClass(TPlochyTrofickychRadMN::StaticClass());
 }

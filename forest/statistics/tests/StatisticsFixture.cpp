@@ -5,7 +5,9 @@
 #include "codelists/Ciselnik.h"
 #include "forest/PlanHierarchy.h"
 #include "statistics/LesniCelekSummaries.h"
+#include "rtl/TestSupport.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
+#include "statistics/PlochyLesnichTypuMN.h"
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/SummarySet.h"
 #include "store/Ovr98.h"
@@ -200,6 +202,7 @@ TOddeleni* BuildDivision(int odd) {
 
 StatisticsUnit::StatisticsUnit(std::vector<int> divisions, std::function<TOddeleni*(int)> build) {
   ui::test::EnsureApplication();
+  rtl::SetUserInteraction(&messages);
   RegisterCodeListClasses();  // the code lists' services, as the program installs them
   RegisterStatisticsClasses();
   int base = 10;
@@ -225,6 +228,7 @@ StatisticsUnit::StatisticsUnit(std::vector<int> divisions, std::function<TOddele
 StatisticsUnit::~StatisticsUnit() {
   unit.reset();
   SetParadox98DivisionIO({});
+  rtl::SetUserInteraction(&rtl::test::Responder());
 }
 
 void ComputeEverything(TLesniCelek& unit) {
@@ -236,6 +240,7 @@ void ComputeEverything(TLesniCelek& unit) {
     set->ProvadetVypocet = true;
     if (slot == TSummarySlot::PlochyVychZasah) static_cast<TPlochyVychZasahMN*>(set)->FillRows();
     if (slot == TSummarySlot::PlochyAPocetJPRL) static_cast<TPlochyAPocetJPRLMN*>(set)->FillRows();
+    if (slot == TSummarySlot::PlochyTrofickychRad) static_cast<TPlochyTrofickychRadMN*>(set)->FillSeries();
   }
   LoadAllDivisions(unit);
   ComputeSummaryTables(unit);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
 #include "Ovr98Fixture.h"
 
 class TLesniCelek;
@@ -64,6 +65,8 @@ class StatisticsUnit {
 
   store::test::Ovr98Fixture fx;
   TRecordingBox box;
+  // The message boxes shown meanwhile (none is expected by default).
+  rtl::TScriptedResponder messages;
   std::unique_ptr<TLesniCelek> unit;
   int reads = 0;
   // The folder the tables go to.
@@ -72,8 +75,8 @@ class StatisticsUnit {
 };
 
 // The main window's full computation: reset, every registered set of the
-// computation flagged (the tending and unit-count rows filled right after
-// their flags), all divisions, the tables.
+// computation flagged (the tending, unit-count and trophic-series rows
+// filled right after their flags), all divisions, the tables.
 void ComputeEverything(TLesniCelek& unit);
 
 }  // namespace stats::test

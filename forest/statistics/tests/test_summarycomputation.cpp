@@ -94,7 +94,7 @@ TEST(SummaryComputation, GettersAndReset) {
   EXPECT_GE(unit.IndexOf(listing), 0);  // a child of the unit
   EXPECT_EQ(GetPlochyZAl_DRUH(unit)->GetPocetPrvku(), 5);
   // A class not registered yet: no set.
-  EXPECT_EQ(GetPlochyLesnichTypu(unit), nullptr);
+  EXPECT_EQ(GetOddeleniPoOrgUrovnich(unit), nullptr);
 
   TSouhrnnaMnozina* recognised = GetUznanePorosty(unit);
   ASSERT_NE(recognised, nullptr);
@@ -211,17 +211,13 @@ TEST(SummaryComputation, Layout1997GivesEverySetItsTable) {
 }
 
 TEST(SummaryComputation, OtherLoadingKindsAreRefusedWithAMessage) {
-  rtl::TScriptedResponder responder;
-  rtl::SetUserInteraction(&responder);
-  responder.Expect(1, "Souhrny lze spočítat jen z dat Silvarex98-Paradox a Silvarex97-Paradox.");
   StatisticsUnit u;
   u.unit->JakBylNacten = "LHP160";
   ComputeEverything(*u.unit);
-  EXPECT_TRUE(responder.AllAnswered());
-  EXPECT_EQ(responder.Shown.size(), 1u);
+  ASSERT_EQ(u.messages.Shown.size(), 1u);
+  EXPECT_EQ(u.messages.Shown[0], "Souhrny lze spočítat jen z dat Silvarex98-Paradox a Silvarex97-Paradox.");
   EXPECT_EQ(u.reads, 0);
   EXPECT_FALSE(rtl::DirectoryExists(rtl::LocalPath(u.Vypocty())));
-  rtl::SetUserInteraction(nullptr);
 }
 
 TEST(SummaryComputation, TheProgramsModuleMakesTheUnitA1998Unit) {
