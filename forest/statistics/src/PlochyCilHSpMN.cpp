@@ -109,7 +109,7 @@ void TPlochyCilHSzLTMN::ComputeDivision(TStatusControl* progressEdit) {
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
-        Progress(psk->GetCeleOznaceni(), progressEdit);
+        Progress(*psk, progressEdit);
         AddArea(psk->CIL_HS, psk->GetPlocha());
       }
 }
@@ -121,7 +121,7 @@ void TPlochyCilHSzHSMN::ComputeDivision(TStatusControl* progressEdit) {
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
         for (TEtaz* et : ElementsOf<TEtaz>(psk->GetEtazMN())) {
-          Progress(et->GetCeleOznaceni(), progressEdit);
+          Progress(*et, progressEdit);
           AddArea(et->GetCIL_HSzHS(), psk->GetPlocha());
         }
 }
@@ -139,7 +139,7 @@ void TPlochyLvsMN::ComputeDivision(TStatusControl* progressEdit) {
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
-        Progress(psk->GetCeleOznaceni(), progressEdit);
+        Progress(*psk, progressEdit);
         const std::string zone = std::to_string(psk->LVS);
         auto& row = Row<TPlochyLvs>(zone);
         row.nLvs = zone;
@@ -170,7 +170,7 @@ void TPlochyPLOMN::ComputeDivision(TStatusControl* progressEdit) {
       const std::string region = por->GetLES_OBL();
       const std::string name = por->GetLES_OBL_nazev();
       for (TPorostniSkupina* psk : groups) {
-        Progress(psk->GetCeleOznaceni(), progressEdit);
+        Progress(*psk, progressEdit);
         auto& row = Row<TPlochyPLO>(region);
         row.nPLO = region;
         row.nPLO_nazev = name;

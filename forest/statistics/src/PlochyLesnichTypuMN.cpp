@@ -168,7 +168,7 @@ void TPlochyLesnichTypuHolvekMN::ComputeDivision(TStatusControl* progressEdit) {
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
         if (!named_) NameFromCodeList(*psk);
-        Progress(psk->GetCeleOznaceni(), progressEdit);
+        Progress(*psk, progressEdit);
         TElement* found = FindRow(psk->LT);
         if (!found) found = FindRow(psk->GetSLT());
         if (!found) {
@@ -248,7 +248,7 @@ void TPlochyTrofickychRadMN::ComputeDivision(TStatusControl* progressEdit) {
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
-        Progress(psk->GetCeleOznaceni(), progressEdit);
+        Progress(*psk, progressEdit);
         if (psk->LT.size() < 2) continue;
         const char letter = psk->LT[1];
         // A letter of no series has no row: its area stays in the forest-type sets.

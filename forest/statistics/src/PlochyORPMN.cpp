@@ -1,6 +1,8 @@
 // The summaries by forest office municipality (ORP).
 #include "statistics/PlochyORPMN.h"
 
+#include <unordered_map>
+
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 
@@ -58,6 +60,21 @@ const TClassInfo& TPlochyORP_SK_BzlJpOstMN::StaticClass() {
                                                       "Souhrny");
 }
 
+// The ORP names of one division come from the same code lists: each code is
+// looked up once.
+class TOrpNameCache {
+ public:
+  const std::string& Of(TLesniPlosnyPrvek& element) {
+    const int32_t orp = element.GetLES_URAD();
+    auto it = names_.find(orp);
+    if (it == names_.end()) it = names_.emplace(orp, element.GetLES_URAD_NazevBezCisla()).first;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<int32_t, std::string> names_;
+};
+
 // ---------------------------------------------------------------- phenotype classes
 
 TPlochyORP_FenKlasMN::TPlochyORP_FenKlasMN() {
@@ -68,6 +85,7 @@ TPlochyORP_FenKlasMN::TPlochyORP_FenKlasMN() {
 void TPlochyORP_FenKlasMN::ComputeDivision(TStatusControl*) {
   TOddeleni* odd = GetOddeleni();
   if (!ProvadetVypocet || !odd) return;
+  TOrpNameCache names;
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN())) {
       const std::string region = por->GetLES_OBL();
@@ -88,7 +106,7 @@ void TPlochyORP_FenKlasMN::ComputeDivision(TStatusControl*) {
             auto& row = Row<TPlochyORP_FenKlas>(PadLeft(std::to_string(orp), 10, '-') + PadRight(species, 3, ' ') +
                                                 PadLeft(region, 4, '-'));
             row.nORP = orp;
-            row.nORP_Nazev = psk->GetLES_URAD_NazevBezCisla();
+            row.nORP_Nazev = names.Of(*psk);
             row.nDR_ZKR = species;
             row.nLES_OBL = region;
             row.nLES_OBL_Nazev = regionName;
@@ -123,11 +141,11 @@ TPlochyORP_KatParKodMN::TPlochyORP_KatParKodMN() {
   PredponaName = "ORP_KatParKod";
 }
 
-void TPlochyORP_KatParKodMN::Add(TLesniPlosnyPrvek& element) {
+void TPlochyORP_KatParKodMN::Add(TLesniPlosnyPrvek& element, TOrpNameCache& names) {
   const int32_t orp = element.GetLES_URAD();
   auto& row = Row<TPlochyORP_KatParKod>(PadLeft(std::to_string(orp), 10, '-'));
   row.nORP = orp;
-  row.nORP_Nazev = element.GetLES_URAD_NazevBezCisla();
+  row.nORP_Nazev = names.Of(element);
   const double area = element.GetPlocha();
   switch (element.KAT_PAR_KOD) {
     case 11: row.nPlocha11 += area; break;
@@ -141,11 +159,12 @@ void TPlochyORP_KatParKodMN::Add(TLesniPlosnyPrvek& element) {
 void TPlochyORP_KatParKodMN::ComputeDivision(TStatusControl*) {
   TOddeleni* odd = GetOddeleni();
   if (!ProvadetVypocet || !odd) return;
+  TOrpNameCache names;
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN())) {
-      for (TPorostniSkupina* e : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) Add(*e);
-      for (TBezlesi* e : ElementsOf<TBezlesi>(por->GetBezlesiMN())) Add(*e);
-      for (TJinyPozemek* e : ElementsOf<TJinyPozemek>(por->GetJinyPozemekMN())) Add(*e);
+      for (TPorostniSkupina* e : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) Add(*e, names);
+      for (TBezlesi* e : ElementsOf<TBezlesi>(por->GetBezlesiMN())) Add(*e, names);
+      for (TJinyPozemek* e : ElementsOf<TJinyPozemek>(por->GetJinyPozemekMN())) Add(*e, names);
     }
 }
 
@@ -180,11 +199,12 @@ TPlochyORP_SK_BzlJpOst& TPlochyORP_SK_BzlJpOstMN::RowOf(TLesniPlosnyPrvek& eleme
 void TPlochyORP_SK_BzlJpOstMN::ComputeDivision(TStatusControl*) {
   TOddeleni* odd = GetOddeleni();
   if (!ProvadetVypocet || !odd) return;
+  TOrpNameCache names;
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN())) {
       for (TPorostniSkupina* e : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
         auto& row = RowOf(*e);
-        row.nORP_Nazev = e->GetLES_URAD_NazevBezCisla();
+        row.nORP_Nazev = names.Of(*e);
         row.nPlochaSkup += e->GetPlocha();
       }
       for (TBezlesi* e : ElementsOf<TBezlesi>(por->GetBezlesiMN())) RowOf(*e).nPlochaBzl += e->GetPlocha();

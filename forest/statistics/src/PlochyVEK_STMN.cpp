@@ -56,7 +56,7 @@ void TPlochyVEK_STMN::ComputeDivision(TStatusControl* progressEdit) {
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
         for (TEtaz* et : ElementsOf<TEtaz>(psk->GetEtazMN())) {
-          Progress(et->GetCeleOznaceni(), progressEdit);
+          Progress(*et, progressEdit);
           const int32_t ageClass = std::min(et->GetVekovyStupen(), kAgeClasses);
           if (ageClass <= 0) continue;
           auto& row = Row<TPlochyVEK_ST>(std::to_string(ageClass));
@@ -133,7 +133,7 @@ void TPlochyObmytObnDobaMN::ComputeDivision(TStatusControl* progressEdit) {
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
         for (TEtaz* et : ElementsOf<TEtaz>(psk->GetEtazMN())) {
-          Progress(et->GetCeleOznaceni(), progressEdit);
+          Progress(*et, progressEdit);
           auto& row = Row<TPlochyObmytObnDoba>(std::to_string(et->OBMYTI) + "_" + std::to_string(et->OBN_DOBA));
           row.nObmyti = et->OBMYTI;
           row.nObnDoba = et->OBN_DOBA;

@@ -44,7 +44,7 @@ void TPlochyVychZasahMN::ComputeDivision(TStatusControl* progressEdit) {
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
         for (TEtaz* et : ElementsOf<TEtaz>(psk->GetEtazMN())) {
-          Progress(et->GetCeleOznaceni(), progressEdit);
+          Progress(*et, progressEdit);
           if (et->PRO_P > 0) {
             const bool urgent = et->PRO_NAL == "1";
             AddTo("PROREZAVKA", et->PRO_P, urgent);

@@ -45,7 +45,7 @@ void TPlochyZAl_DRUHMN::ComputeDivision(TStatusControl* progressEdit) {
         for (TEtaz* et : ElementsOf<TEtaz>(psk->GetEtazMN())) {
           const double area = et->GetZAL_P();
           if (area <= 0.001) continue;
-          Progress(et->GetCeleOznaceni(), progressEdit);
+          Progress(*et, progressEdit);
           const std::string kind = et->GetZAL_DRUH();
           auto& row = Row<TPlochyZAl_DRUH>(kind);
           row.nZAl_DRUH = kind;

@@ -52,6 +52,41 @@ void TSouhrnnaMnozina::Progress(const std::string& text, TStatusControl* progres
   ShowStatusText(text, progressEdit);
 }
 
+namespace {
+
+// The designations of the division the sets walk now, made once for all of
+// them; the division's reference number tells when they are stale.
+struct TDesignationCache {
+  int32_t division = 0;
+  std::unordered_map<const void*, std::string> texts;
+};
+
+template <class E>
+const std::string& CachedDesignation(E& element, TOddeleni* division) {
+  static TDesignationCache cache;
+  const int32_t ref = division ? division->RefNumber() : 0;
+  if (cache.division != ref) {
+    cache.texts.clear();
+    cache.division = ref;
+  }
+  auto it = cache.texts.find(&element);
+  if (it == cache.texts.end()) it = cache.texts.emplace(&element, element.GetCeleOznaceni()).first;
+  return it->second;
+}
+
+}  // namespace
+
+void TSouhrnnaMnozina::Progress(TEtaz& storey, TStatusControl* progressEdit) {
+  // Without a box the line goes nowhere; the waiting messages still run.
+  if (!progressEdit) return ShowStatusText(std::string(), nullptr);
+  ShowStatusText(CachedDesignation(storey, GetOddeleni()), progressEdit);
+}
+
+void TSouhrnnaMnozina::Progress(TPorostniSkupina& group, TStatusControl* progressEdit) {
+  if (!progressEdit) return ShowStatusText(std::string(), nullptr);
+  ShowStatusText(CachedDesignation(group, GetOddeleni()), progressEdit);
+}
+
 // ---- the index
 
 void TSouhrnnaMnozina::RebuildIndex() {

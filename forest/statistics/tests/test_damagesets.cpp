@@ -76,3 +76,34 @@ TEST(DamageSets, ImissionClassesByZone) {
                            "Pred close imiseDr.db ", "Za close imiseDr.db ", "Vkládám DR_Imise A--+-"})
     EXPECT_TRUE(u.box.Has(line)) << line;
 }
+
+TEST(DamageSets, PeelingOfAStoreyAgedZeroIsSkipped) {
+  StatisticsUnit u({5}, [](int) {
+    auto* odd = new TOddeleni;
+    odd->ODD = 5;
+    odd->GetDilecMN()->SetNovyPrvek("1");
+    auto* dil = static_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek());
+    dil->GetPorostMN()->SetNovyPrvek("a");
+    auto* por = static_cast<TPorost*>(dil->GetPorostMN()->GetAktualniPrvek());
+    por->GetPorostniSkupinaMN()->SetNovyPrvek("1");
+    auto* psk = static_cast<TPorostniSkupina*>(por->GetPorostniSkupinaMN()->GetAktualniPrvek());
+    psk->Plocha = 1;
+    psk->GetEtazMN()->SetNovyPrvek("1");
+    auto* et = static_cast<TEtaz*>(psk->GetEtazMN()->GetAktualniPrvek());
+    et->VEK = 0;
+    et->ETAZ_PP = 1;
+    et->GetDrevinaMN()->SetNovyPrvek("SM");
+    auto* dr = static_cast<TDrevina*>(et->GetDrevinaMN()->GetAktualniPrvek());
+    dr->DR_ZKR = "SM";
+    dr->ZAST = 100;
+    dr->DR_ZAS_CEL = 40;
+    dr->GetPoskozeniMN()->SetNovyPrvek("26");
+    auto* damage = static_cast<TPoskozeni*>(dr->GetPoskozeniMN()->GetAktualniPrvek());
+    damage->POSKOZ_D = 26;
+    damage->POSKOZ_R = 30;
+    return odd;
+  });
+  ComputeEverything(*u.unit);
+  EXPECT_EQ(GetPlochyDR_Loupani(*u.unit)->GetPocetPrvku(), 0);
+  EXPECT_EQ(ReadSummaryTable(u.Table("Loupani.db")).Rows.size(), 0u);
+}

@@ -8,6 +8,9 @@
 
 #include "statistics/SummarySet.h"
 
+class TLesniPlosnyPrvek;
+class TOrpNameCache;
+
 class TPlochyORP_FenKlas : public TSouhrnnyRadek {
   SX_CLASS(TPlochyORP_FenKlas)
  public:
@@ -47,7 +50,7 @@ class TPlochyORP_KatParKodMN : public TSouhrnnaMnozina {
   const TSummaryTableCard& TableCard() const override;
 
  private:
-  void Add(class TLesniPlosnyPrvek& element);
+  void Add(TLesniPlosnyPrvek& element, TOrpNameCache& names);
 };
 
 class TPlochyORP_SK_BzlJpOst : public TSouhrnnyRadek {
@@ -68,5 +71,5 @@ class TPlochyORP_SK_BzlJpOstMN : public TSouhrnnaMnozina {
   const TSummaryTableCard& TableCard() const override;
 
  private:
-  TPlochyORP_SK_BzlJpOst& RowOf(class TLesniPlosnyPrvek& element);
+  TPlochyORP_SK_BzlJpOst& RowOf(TLesniPlosnyPrvek& element);
 };

@@ -149,6 +149,10 @@ class TSouhrnnaMnozina : public TLesniMnozina {
   // several records per row override it.
   virtual void WriteRecords(TSummaryRecordWriter& out);
   void Progress(const std::string& text, TStatusControl* progressEdit);
+  // The line of a storey or stand group: its full designation. The sets of
+  // one division share each designation; without a box none is made.
+  void Progress(class TEtaz& storey, TStatusControl* progressEdit);
+  void Progress(class TPorostniSkupina& group, TStatusControl* progressEdit);
 
  private:
   void RebuildIndex();
