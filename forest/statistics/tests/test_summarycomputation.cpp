@@ -189,6 +189,10 @@ TEST(SummaryComputation, UnitWithoutDivisionsWritesTheFixedRows) {
   TSummaryTableContents listing = ReadSummaryTable(u.Table("VybLHPPazdur.db"));
   EXPECT_EQ(listing.Rows.size(), 0u);
   EXPECT_EQ(listing.Fields.size(), 33u);
+  EXPECT_EQ(ReadSummaryTable(u.Table("LT_LT.db")).Rows.size(), 0u);  // no forest type has area
+  EXPECT_EQ(ReadSummaryTable(u.Table("TROF.db")).Rows.size(), 8u);
+  EXPECT_EQ(ReadSummaryTable(u.Table("CilHSzLT.db")).Rows.size(), 28u);
+  EXPECT_EQ(ReadSummaryTable(u.Table("plVek.db")).Rows.size(), 17u);
   EXPECT_FALSE(u.box.Has("Zpracovávám oddělení 7 do tabulky ttt6.db"));
 }
 
