@@ -316,7 +316,11 @@ void TLesniMnozina::SetAktualniPrvek(TElement* element) {
 
 bool TLesniMnozina::CurrentIsMember() {
   TElement* a = GetAktualniPrvek();
-  return a && IndexOf(a) >= 0;
+  if (!a) return false;
+  // An owner-aware element knows the sets holding it: no walk through a
+  // set of many thousand rows at every change of the current element.
+  if (a->GetOwnersCount() > 0) return a->HasOwner(this);
+  return IndexOf(a) >= 0;
 }
 
 int32_t TLesniMnozina::GetPoradiAktualnihoPrvku() {

@@ -156,7 +156,10 @@ TOvr98* TLesniCelek::GetOvr98() {
   return ovr98_.get();
 }
 
-void TLesniCelek::SetOvr98(std::unique_ptr<TOvr98> ovr) { ovr98_ = std::move(ovr); }
+void TLesniCelek::SetOvr98(std::unique_ptr<TOvr98> ovr) {
+  ovr98_ = std::move(ovr);
+  JakBylNacten = "Silvarex98-Paradox";
+}
 void TLesniCelek::SetOvr97(std::unique_ptr<TOvr97Module> ovr) { ovr97_ = std::move(ovr); }
 
 TFU_DTB_LES* TLesniCelek::GetFUDtbLes() {
