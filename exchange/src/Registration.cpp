@@ -1,4 +1,5 @@
 #include "exchange/ExchangeClasses.h"
+#include "exchange/ExportStandardFst.h"
 #include "exchange/ImportStandardPP_FST.h"
 #include "exchange/PrenasecZeStandarduCiselnik.h"
 #include "exchange/PrenasecZeStandarduData.h"
@@ -13,4 +14,5 @@ void RegisterExchangeClasses() {
   for (const TClassInfo* c : {&TPrenasecZeStandarduData::StaticClass(), &TPrenasecZeStandarduCiselnik::StaticClass(),
                               &TImportStandardPP_FST::StaticClass()})
     RegisterElementClass(*c);
+  RegisterExportStandardClasses();
 }

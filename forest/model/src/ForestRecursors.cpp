@@ -92,6 +92,36 @@ void TPocetPrvku::ProcessElement(TElement* element) {
   if (Trida && element->InheritsFrom(*Trida)) ++pocetElement;
 }
 
+const TClassInfo& TPocetHolin::StaticClass() {
+  return rtl::PlainClassInfo<TPocetHolin>("TPocetHolin", TPocetPrvku::StaticClass(), "LesniRekurzory");
+}
+
+void TPocetHolin::ProcessElement(TElement* element) {
+  if (!Trida || !element->InheritsFrom(*Trida)) return;
+  auto* entity = dynamic_cast<TEntity*>(element);
+  if (!entity || entity->GetCount() == 0) ++pocetElement;
+}
+
+const TClassInfo& TPocetPrvkuVEntite::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TPocetPrvkuVEntite>("TPocetPrvkuVEntite", &TRecursor::StaticClass(), "LesniRekurzory")
+      .field("pocetElement", &TPocetPrvkuVEntite::pocetElement);
+  return info;
+}
+
+void TPocetPrvkuVEntite::ProcessElement(TElement* element) {
+  if (!Trida || !TridaVlastnika || !element->InheritsFrom(*Trida)) return;
+  for (int i = 0; i < element->GetOwnersCount(); ++i) {
+    TElement* owner = element->GetOwner(i);
+    if (!owner) continue;
+    if (owner->InheritsFrom(*TridaVlastnika)) {
+      ++pocetElement;
+      continue;
+    }
+    for (int j = 0; j < owner->GetOwnersCount(); ++j)
+      if (TElement* o = owner->GetOwner(j); o && o->InheritsFrom(*TridaVlastnika)) ++pocetElement;
+  }
+}
+
 const TClassInfo& TRecurursivniGroupper::StaticClass() {
   return rtl::PlainClassInfo<TRecurursivniGroupper>("TRecurursivniGroupper", TRecursor::StaticClass(), "LesniRekurzory");
 }
@@ -152,7 +182,8 @@ void RegisterForestRecursorClasses() {
   for (const TClassInfo* c :
        {&TSumaPodleProperty::StaticClass(), &TSumVychovaDo40LET::StaticClass(), &TSumRetezecPodleProperty::StaticClass(),
         &TVytvorSeznamPodleProperty::StaticClass(), &TNastavHodnotuProperty::StaticClass(), &TMazacTridy::StaticClass(),
-        &TPocetPrvku::StaticClass(), &TLesniStringListElement::StaticClass()})
+        &TPocetPrvku::StaticClass(), &TPocetHolin::StaticClass(), &TPocetPrvkuVEntite::StaticClass(),
+        &TLesniStringListElement::StaticClass()})
     RegisterElementClass(*c);
   RegisterElementClass(TRecurursivniGroupper::StaticClass());
 }

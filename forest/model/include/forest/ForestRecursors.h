@@ -71,6 +71,25 @@ class TPocetPrvku : public TForestRecursor {
   void ProcessElement(TElement* element) override;
 };
 
+// Counts the visited elements of the class that hold no elements.
+class TPocetHolin : public TPocetPrvku {
+  SX_CLASS(TPocetHolin)
+ public:
+  void ProcessElement(TElement* element) override;
+};
+
+// For every visited element of the first class, counts each of its owners
+// that is of the second class, and for an owner that is not, each of that
+// owner's owners that is.
+class TPocetPrvkuVEntite : public TForestRecursor {
+  SX_CLASS(TPocetPrvkuVEntite)
+ public:
+  int32_t pocetElement = 0;
+  const TClassInfo* Trida = nullptr;
+  const TClassInfo* TridaVlastnika = nullptr;
+  void ProcessElement(TElement* element) override;
+};
+
 // Runs its groupper with every entity that it visits as the Input.
 class TRecurursivniGroupper : public TForestRecursor {
   SX_CLASS(TRecurursivniGroupper)

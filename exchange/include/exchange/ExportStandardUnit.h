@@ -1,0 +1,90 @@
+#pragma once
+// Export of a whole forest unit into an exchange directory: the row counts
+// of the record files, the owner/cadastre grouping behind MAJ.FST, and the
+// four export drivers (1997 layout from the 1997 tables, 1999 layout from
+// the 1998 or the 1997 tables, 2000 layout from the 1998 tables).
+//
+// The forest-unit object lives in a higher library; what the export needs of
+// it is the interface TExportStandardUnit, which the unit implements (and
+// tests fake). Only one division is in memory at a time: every count and
+// every record file walks the source's divisions again.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class TEntity;
+class TLHC;
+class TOddeleni;
+class TObecnyLesniPrvek;
+class TLesniStringListElement;
+class tciselnik;
+
+// The record files of the exchange standard.
+enum class TExportFile { PP, LHC, BZL, JP, OST, CPP, CPB, CPJ };
+
+// The Paradox layout divisions are read from.
+enum class TExportSource { Paradox97, Paradox98 };
+
+class TExportStandardUnit {
+ public:
+  virtual ~TExportStandardUnit() = default;
+
+  // The forest-unit object in the element tree: the root of the plan tree's
+  // owners, the holder of the export list and of the grouping "KatDleMaj".
+  virtual TObecnyLesniPrvek* Element() = 0;
+  virtual TLHC* LHC() = 0;
+  virtual tciselnik* Ciselnik() = 0;
+  virtual TLesniStringListElement* SeznamExportStandard() = 0;
+  virtual TLesniStringListElement* SeznamStandard(TExportFile file) = 0;
+  virtual std::string AdresarStandardu() = 0;
+  virtual std::string AdrStandardIniFile() = 0;
+  // A progress line into the unit's progress box, repainted; nothing without one.
+  virtual bool HasProgressBox() = 0;
+  virtual void ProgressLine(const std::string& text) = 0;
+
+  // The 1997 source: the header read from the 1997 module (LoadLHCFromOvr).
+  virtual void PrepareSource97() = 0;
+  // The 1998 source: a new 1998 module in place of the one held, created
+  // with its switches NeptatSeNaData (and CtiZdrojovaData when asked)
+  // cleared; the header read from it (LoadLHCFromOvr98).
+  virtual void PrepareSource98(bool clearCtiZdrojovaData) = 0;
+  virtual bool HoldsSource98() = 0;
+
+  // The division table of the source: to its first row; at its end; the
+  // division of the current row, read with the unit's colour switch or
+  // progress box, the table then moved to the next row. The caller owns it.
+  virtual void FirstDivision(TExportSource source) = 0;
+  virtual bool DivisionsAtEnd(TExportSource source) = 0;
+  virtual TOddeleni* ReadDivision(TExportSource source) = 0;
+
+  // The source the running export reads; the counts walk the same one.
+  std::optional<TExportSource> ExportSource;
+  // The source the counts and the grouping walk: the export's, else the 1998
+  // tables when the unit holds them, else the 1997 ones.
+  TExportSource CountSource();
+};
+
+// Row counts of the record files (one pass over every division each).
+int32_t CountPPRows(TExportStandardUnit& unit);
+int32_t CountBZLRows(TExportStandardUnit& unit);
+int32_t CountJPRows(TExportStandardUnit& unit);
+int32_t CountOSTRows(TExportStandardUnit& unit);
+int32_t CountCPPRows(TExportStandardUnit& unit);
+int32_t CountCPBRows(TExportStandardUnit& unit);
+int32_t CountCPJRows(TExportStandardUnit& unit);
+// The owner/cadastre groups of MAJ.FST (named groups only).
+int32_t CountMajRows(TExportStandardUnit& unit);
+// The grouping "KatDleMaj" (owner code / kind of ownership / cadastral area),
+// built on first use and kept as a child of the unit.
+TEntity* GetKatDleMaj(TExportStandardUnit& unit);
+void BuildKatDleMaj(TExportStandardUnit& unit);
+
+// The exchange directory: AdresarStandardu + "\ISKVRLCR" for the item file
+// DAZ.INI, else + "\ISKVR".
+std::string ExportDirectory(TExportStandardUnit& unit);
+
+// The export drivers.
+void ExportFstFrom97(TExportStandardUnit& unit);
+void ExportFst98(TExportStandardUnit& unit);
+void ExportFst2000(TExportStandardUnit& unit);
+void ExportFst98From97(TExportStandardUnit& unit);

@@ -1,0 +1,46 @@
+#pragma once
+// The values of exchange-file records, level by level of the plan tree: each
+// writer appends to `out` the values of the columns that the unit's export
+// list selects for the element (IsInSeznamExportStandard), in the file's
+// column order, each followed by "@". A column that is not selected adds
+// nothing. The two text writers give the bare converted text instead (empty
+// when not selected); the file writer adds the separator.
+//
+// Encodings: whole numbers in decimal; reals fixed with two decimals and a
+// point ("12.50", exponent form beyond 6 digits); texts in code page 852
+// with "@" and "&" made blanks; codes as held; the values of a set's rows
+// joined with "&" (blank values left out).
+#include <string>
+#include <utility>
+#include <vector>
+
+class TElement;
+class TLHC;
+class TOddeleni;
+class TDilec;
+class TPorost;
+class TPorostniSkupina;
+class TEtaz;
+class TDrevina;
+class TBezlesi;
+class TJinyPozemek;
+class TOstatni;
+class TCastParcely;
+
+void ExportValuesLHC(TLHC* lhc, std::string& out);
+void ExportValuesODD(TOddeleni* odd, std::string& out);
+void ExportValuesDIL(TDilec* dil, std::string& out);
+void ExportValuesPOR(TPorost* por, std::string& out);
+void ExportTextPOR(TPorost* por, std::string& out);
+void ExportValuesPSK(TPorostniSkupina* psk, std::string& out);
+void ExportTextPSK(TPorostniSkupina* psk, std::string& out);
+void ExportValuesETAZ(TEtaz* etaz, std::string& out);
+void ExportValuesDREVINA(TDrevina* drevina, std::string& out);
+void ExportValuesBZL(TBezlesi* bzl, std::string& out);
+void ExportValuesJP(TJinyPozemek* jp, std::string& out);
+void ExportValuesJPFull(TJinyPozemek* jp, std::string& out);
+void ExportValuesOST(TOstatni* ost, std::string& out);
+void ExportValuesCastParcely(TCastParcely* cp, std::string& out);
+
+// Every (class name, property) pair the writers read through the registry.
+std::vector<std::pair<std::string, std::string>> ExportedProperties();

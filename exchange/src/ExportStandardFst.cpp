@@ -1,0 +1,413 @@
+// The writers of exchange-standard files: one interpreter per record file
+// and one for code lists. A line is assembled whole and written at once.
+#include "exchange/ExportStandardFst.h"
+
+#include "codelists/DatabaseClass.h"
+#include "db/DataSet.h"
+#include "exchange/ExportValues.h"
+#include "forest/ForestRecursors.h"
+#include "forest/PlanHierarchy.h"
+#include "forest/TableMapping.h"
+#include "framework/Device.h"
+#include "framework/NerionClasses.h"
+#include "framework/TypeElements.h"
+#include "framework/Utilities.h"
+#include "rtl/Text.h"
+
+namespace {
+
+bool IsLevelAbove(TElement* e) { return e->Is<TOddeleni>() || e->Is<TDilec>() || e->Is<TPorost>(); }
+
+bool IsCollectionAbove(TElement* e) { return e->Is<TDilecMN>() || e->Is<TPorostMN>(); }
+
+// The element the parcel part belongs to: the owner of its parcel-part set.
+TElement* ParcelPartHolder(TElement* part) {
+  for (int i = 0; i < part->GetOwnersCount(); ++i) {
+    TElement* owner = part->GetOwner(i);
+    if (!owner) continue;
+    if (!owner->Is<TCastParcelyMN>()) return owner;
+    for (int j = 0; j < owner->GetOwnersCount(); ++j)
+      if (TElement* holder = owner->GetOwner(j)) return holder;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TExportStandardPP_FST
+
+const TClassInfo& TExportStandardPP_FST::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TExportStandardPP_FST>("TExportStandardPP_FST", &TInterpret::StaticClass(), "ExportStandard");
+  return info;
+}
+
+bool TExportStandardPP_FST::IsUnit(TElement* element) const { return Celek && element == Celek->Element(); }
+
+// The header run writes the header alone: the walk does not go below the
+// forest-unit object (the caller runs it while the unit holds no division).
+bool TExportStandardPP_FST::GoInside(TElement* element) { return !IsUnit(element); }
+
+bool TExportStandardPP_FST::VisitBefore(TElement* element) {
+  return !(element->Is<TBezlesi>() || element->Is<TJinyPozemek>() || element->Is<TOstatni>() || element->Is<TKategorie1MN>() ||
+           element->Is<TPoskozeniMN>() || element->Is<TZalesneniMN>());
+}
+
+int32_t TExportStandardPP_FST::RowCount() { return Celek ? CountPPRows(*Celek) : 0; }
+
+void TExportStandardPP_FST::WriteHeader() {
+  TDevice* device = GetDevice();
+  if (!device || !Celek) return;
+  device->WriteLine("@");
+  device->WriteLine("&");
+  TLesniStringListElement* itemHolder = Celek->SeznamStandard(File());
+  TLesniStringListElement* exportHolder = Celek->SeznamExportStandard();
+  TStringListElement* items = itemHolder ? itemHolder->GetStringListElement() : nullptr;
+  TStringListElement* exported = exportHolder ? exportHolder->GetStringListElement() : nullptr;
+  device->WriteLine(rtl::IntToStr(CountNamedElements(items, exported, false)));
+  if (items && exported)
+    for (int i = 0; i < items->GetCount(); ++i) {
+      std::string name = items->GetNames(i);
+      if (exported->FindByName(name)) device->WriteLine(name);
+    }
+  // From now on the value writers select exactly the file's columns.
+  if (exported)
+    for (TElement* e : exported->Items())
+      if (auto* item = dynamic_cast<TStringElement*>(e))
+        item->SetValue(items && items->FindByName(item->GetName()) ? "ANO" : "NE");
+  device->WriteLine(rtl::IntToStr(RowCount()));
+}
+
+bool TExportStandardPP_FST::StorePending(TElement* element) {
+  if (auto* odd = element->As<TOddeleni>()) {
+    HodnotyODD.clear();
+    ExportValuesODD(odd, HodnotyODD);
+  } else if (auto* dil = element->As<TDilec>()) {
+    HodnotyDIL.clear();
+    ExportValuesDIL(dil, HodnotyDIL);
+  } else if (auto* por = element->As<TPorost>()) {
+    HodnotyPOR.clear();
+    ExportValuesPOR(por, HodnotyPOR);
+    TextPOR.clear();
+    ExportTextPOR(por, TextPOR);
+  } else if (auto* psk = element->As<TPorostniSkupina>()) {
+    HodnotyPSK.clear();
+    ExportValuesPSK(psk, HodnotyPSK);
+    TextPSK.clear();
+    ExportTextPSK(psk, TextPSK);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TExportStandardPP_FST::WriteRecord(const std::string& own, const std::string& last) {
+  TDevice* device = GetDevice();
+  if (!device || !Celek) return;
+  TObecnyLesniPrvek* unit = Celek->Element();
+  std::string line;
+  line.reserve(HodnotyODD.size() + HodnotyDIL.size() + HodnotyPOR.size() + TextPOR.size() + HodnotyPSK.size() +
+               TextPSK.size() + own.size() + last.size() + 4);
+  line += HodnotyODD;
+  line += HodnotyDIL;
+  line += HodnotyPOR;
+  if (unit->IsInSeznamExportStandard("POR_TEXT")) line += TextPOR + "@";
+  if (File() == TExportFile::PP || File() == TExportFile::CPP) {
+    line += HodnotyPSK;
+    if (unit->IsInSeznamExportStandard("PSK_TEXT")) line += TextPSK + "@";
+  }
+  line += own;
+  line.append(last, 0, last.empty() ? 0 : last.size() - 1);
+  device->WriteLine(line);
+}
+
+void TExportStandardPP_FST::ProcessStorey(TElement* element) {
+  auto* etaz = static_cast<TEtaz*>(element);
+  TDrevinaMN* species = etaz->GetDrevinaMN();
+  species->NoZeroShares();
+  etaz->GetZalesneniMN()->NoZeroShares();
+  HodnotyETAZ.clear();
+  ExportValuesETAZ(etaz, HodnotyETAZ);
+  if (species->GetPocetPrvku() > 0) return;
+  // A storey without species is written with the values of a new species
+  // row, which is freed again.
+  auto* fresh = static_cast<TDrevina*>(species->GetAktualniPrvekVzdy());
+  HodnotyDREVINA.clear();
+  ExportValuesDREVINA(fresh, HodnotyDREVINA);
+  species->FreeChildrenOfClass(TDrevina::StaticClass());
+  WriteRecord(HodnotyETAZ, HodnotyDREVINA);
+}
+
+void TExportStandardPP_FST::ProcessElement(TElement* element) {
+  if (IsUnit(element)) {
+    WriteHeader();
+    return;
+  }
+  if (StorePending(element)) return;
+  if (element->Is<TEtaz>()) {
+    ProcessStorey(element);
+  } else if (auto* drevina = element->As<TDrevina>()) {
+    HodnotyDREVINA.clear();
+    ExportValuesDREVINA(drevina, HodnotyDREVINA);
+    WriteRecord(HodnotyETAZ, HodnotyDREVINA);
+  }
+}
+
+// ---------------------------------------------------------------- LHC.FST
+
+const TClassInfo& TExportStandardLHC_FST::StaticClass() {
+  return rtl::PlainClassInfo<TExportStandardLHC_FST>("TExportStandardLHC_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
+}
+
+void TExportStandardLHC_FST::ProcessElement(TElement* element) {
+  if (!IsUnit(element)) return;
+  WriteHeader();
+  std::string values;
+  ExportValuesLHC(Celek->LHC(), values);
+  if (!values.empty()) values.pop_back();
+  if (TDevice* device = GetDevice()) device->WriteLine(values);
+}
+
+// ---------------------------------------------------------------- BZL.FST
+
+const TClassInfo& TExportStandardBZL_FST::StaticClass() {
+  return rtl::PlainClassInfo<TExportStandardBZL_FST>("TExportStandardBZL_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
+}
+
+bool TExportStandardBZL_FST::GoInside(TElement* element) {
+  return element->Is<TOddeleni>() || IsCollectionAbove(element) || element->Is<TDilec>() || element->Is<TPorost>() ||
+         element->Is<TBezlesiMN>() || element->Is<TBezlesi>();
+}
+
+bool TExportStandardBZL_FST::VisitBefore(TElement* element) {
+  return IsUnit(element) || IsLevelAbove(element) || element->Is<TBezlesi>();
+}
+
+int32_t TExportStandardBZL_FST::RowCount() { return Celek ? CountBZLRows(*Celek) : 0; }
+
+void TExportStandardBZL_FST::ProcessElement(TElement* element) {
+  if (IsUnit(element)) return WriteHeader();
+  if (StorePending(element)) return;
+  if (auto* bzl = element->As<TBezlesi>()) {
+    HodnotyBZL.clear();
+    ExportValuesBZL(bzl, HodnotyBZL);
+    WriteRecord("", HodnotyBZL);
+  }
+}
+
+// ---------------------------------------------------------------- JP.FST
+
+const TClassInfo& TExportStandardJP_FST::StaticClass() {
+  return rtl::PlainClassInfo<TExportStandardJP_FST>("TExportStandardJP_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
+}
+
+bool TExportStandardJP_FST::GoInside(TElement* element) { return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>(); }
+
+bool TExportStandardJP_FST::VisitBefore(TElement* element) {
+  return !(element->Is<TPorostniSkupina>() || element->Is<TOstatni>() || element->Is<TBezlesi>() || element->Is<TKategorie1MN>() ||
+           element->Is<TZvlStMN>());
+}
+
+int32_t TExportStandardJP_FST::RowCount() { return Celek ? CountJPRows(*Celek) : 0; }
+
+void TExportStandardJP_FST::ProcessElement(TElement* element) {
+  if (IsUnit(element)) return WriteHeader();
+  if (element->Is<TPorostniSkupina>() || StorePending(element)) return;
+  if (auto* jp = element->As<TJinyPozemek>()) {
+    HodnotyJP.clear();
+    ExportValuesJPFull(jp, HodnotyJP);
+    WriteRecord("", HodnotyJP);
+  }
+}
+
+// ---------------------------------------------------------------- OST.FST
+
+const TClassInfo& TExportStandardOST_FST::StaticClass() {
+  return rtl::PlainClassInfo<TExportStandardOST_FST>("TExportStandardOST_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
+}
+
+bool TExportStandardOST_FST::GoInside(TElement* element) { return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>(); }
+
+bool TExportStandardOST_FST::VisitBefore(TElement* element) {
+  return !(element->Is<TPorostniSkupina>() || element->Is<TJinyPozemek>() || element->Is<TBezlesi>() ||
+           element->Is<TKategorie1MN>() || element->Is<TZvlStMN>());
+}
+
+int32_t TExportStandardOST_FST::RowCount() { return Celek ? CountOSTRows(*Celek) : 0; }
+
+void TExportStandardOST_FST::ProcessElement(TElement* element) {
+  if (IsUnit(element)) return WriteHeader();
+  if (element->Is<TPorostniSkupina>() || StorePending(element)) return;
+  if (auto* ost = element->As<TOstatni>()) {
+    HodnotyOST.clear();
+    ExportValuesOST(ost, HodnotyOST);
+    WriteRecord("", HodnotyOST);
+  }
+}
+
+// ---------------------------------------------------------------- CPP.FST, CPB.FST, CPJ.FST
+
+const TClassInfo& TExportStandardCPP_FST::StaticClass() {
+  return rtl::PlainClassInfo<TExportStandardCPP_FST>("TExportStandardCPP_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
+}
+
+bool TExportStandardCPP_FST::GoInside(TElement* element) {
+  return IsLevelAbove(element) || IsCollectionAbove(element) || element->Is<TPorostniSkupinaMN>() ||
+         element->Is<TPorostniSkupina>() || element->Is<TCastParcelyMN>() || element->Is<TCastParcely>();
+}
+
+bool TExportStandardCPP_FST::VisitBefore(TElement* element) {
+  return IsUnit(element) || IsLevelAbove(element) || element->Is<TPorostniSkupina>() || element->Is<TCastParcely>();
+}
+
+int32_t TExportStandardCPP_FST::RowCount() { return Celek ? CountCPPRows(*Celek) : 0; }
+
+void TExportStandardCPP_FST::ProcessElement(TElement* element) {
+  if (IsUnit(element)) return WriteHeader();
+  if (StorePending(element)) return;
+  if (auto* cp = element->As<TCastParcely>()) {
+    TElement* holder = ParcelPartHolder(cp);
+    if (!holder || !holder->Is<TPorostniSkupina>()) return;
+    HodnotyCP.clear();
+    ExportValuesCastParcely(cp, HodnotyCP);
+    WriteRecord("", HodnotyCP);
+  }
+}
+
+const TClassInfo& TExportStandardCPB_FST::StaticClass() {
+  return rtl::PlainClassInfo<TExportStandardCPB_FST>("TExportStandardCPB_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
+}
+
+bool TExportStandardCPB_FST::GoInside(TElement* element) {
+  return IsLevelAbove(element) || IsCollectionAbove(element) || element->Is<TBezlesiMN>() || element->Is<TBezlesi>() ||
+         element->Is<TCastParcelyMN>() || element->Is<TCastParcely>();
+}
+
+bool TExportStandardCPB_FST::VisitBefore(TElement* element) {
+  return IsUnit(element) || IsLevelAbove(element) || element->Is<TBezlesi>() || element->Is<TCastParcely>();
+}
+
+int32_t TExportStandardCPB_FST::RowCount() { return Celek ? CountCPBRows(*Celek) : 0; }
+
+void TExportStandardCPB_FST::ProcessElement(TElement* element) {
+  if (IsUnit(element)) return WriteHeader();
+  if (StorePending(element)) return;
+  if (auto* bzl = element->As<TBezlesi>()) {
+    HodnotyBZL.clear();
+    ExportValuesBZL(bzl, HodnotyBZL);
+  } else if (auto* cp = element->As<TCastParcely>()) {
+    TElement* holder = ParcelPartHolder(cp);
+    if (!holder || !holder->Is<TBezlesi>()) return;
+    HodnotyCP.clear();
+    ExportValuesCastParcely(cp, HodnotyCP);
+    WriteRecord(HodnotyBZL, HodnotyCP);
+  }
+}
+
+const TClassInfo& TExportStandardCPJ_FST::StaticClass() {
+  return rtl::PlainClassInfo<TExportStandardCPJ_FST>("TExportStandardCPJ_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
+}
+
+bool TExportStandardCPJ_FST::GoInside(TElement* element) {
+  return IsLevelAbove(element) || IsCollectionAbove(element) || element->Is<TJinyPozemekMN>() || element->Is<TJinyPozemek>() ||
+         element->Is<TCastParcelyMN>() || element->Is<TCastParcely>();
+}
+
+bool TExportStandardCPJ_FST::VisitBefore(TElement* element) {
+  return IsUnit(element) || IsLevelAbove(element) || element->Is<TJinyPozemek>() || element->Is<TCastParcely>();
+}
+
+int32_t TExportStandardCPJ_FST::RowCount() { return Celek ? CountCPJRows(*Celek) : 0; }
+
+void TExportStandardCPJ_FST::ProcessElement(TElement* element) {
+  if (IsUnit(element)) return WriteHeader();
+  if (StorePending(element)) return;
+  if (auto* jp = element->As<TJinyPozemek>()) {
+    HodnotyJP.clear();
+    ExportValuesJP(jp, HodnotyJP);
+  } else if (auto* cp = element->As<TCastParcely>()) {
+    TElement* holder = ParcelPartHolder(cp);
+    if (!holder || !holder->Is<TJinyPozemek>()) return;
+    HodnotyCP.clear();
+    ExportValuesCastParcely(cp, HodnotyCP);
+    WriteRecord(HodnotyJP, HodnotyCP);
+  }
+}
+
+// ---------------------------------------------------------------- code lists
+
+const TClassInfo& TExportStandardCis_FST::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TExportStandardCis_FST>("TExportStandardCis_FST", &TInterpret::StaticClass(), "ExportStandard")
+      .field("KodLHC", &TExportStandardCis_FST::KodLHC)
+      .field("NazevCiselniku", &TExportStandardCis_FST::NazevCiselniku)
+      .read("SloupceCiselniku", &TExportStandardCis_FST::GetSloupceCiselniku);
+  return info;
+}
+
+TStringListElement* TExportStandardCis_FST::GetSloupceCiselniku() {
+  if (auto* list = dynamic_cast<TStringListElement*>(TObject::FromRefNumber(sloupce_)); list && IndexOf(list) >= 0) return list;
+  auto* list = new TStringListElement;
+  list->SetName("SloupceCiselniku");
+  SetNextElement(list);
+  sloupce_ = list->RefNumber();
+  return list;
+}
+
+namespace {
+
+bool CisHasProperty(TElement* cls, const std::string& name) {
+  const TPropInfo* info = cls->ClassType().FindProp(name);
+  return info && info->Readable();
+}
+
+}  // namespace
+
+void TExportStandardCis_FST::ProcessElement(TElement* element) {
+  TDevice* device = GetDevice();
+  if (!device) return;
+  TStringListElement* columns = GetSloupceCiselniku();
+  if (auto* cls = element->As<TDatabaseClass>()) {
+    const bool owners = cls->GetName() == "Majetky";
+    if (owners) {
+      device->WriteLine("@");
+      device->WriteLine("&");
+    } else {
+      device->WriteLine(NazevCiselniku);
+    }
+    device->WriteLine(rtl::IntToStr(columns->GetCount() + (KodLHC.empty() ? 0 : 1)));
+    if (!KodLHC.empty()) device->WriteLine("LHC_KOD");
+    for (TElement* e : columns->Items()) {
+      auto* item = dynamic_cast<TStringElement*>(e);
+      if (item && (CisHasProperty(cls, item->GetName()) || cls->FieldIndex(item->GetName()) != -1))
+        device->WriteLine(Win1250ToCp852(item->GetValue()));
+    }
+    if (!owners) device->WriteLine("@");
+    device->WriteLine(rtl::IntToStr(cls->GetCount()));
+    return;
+  }
+  auto* row = element->As<TVirtualElement>();
+  TDatabaseClass* cls = row ? row->Class() : nullptr;
+  if (!cls) return;
+  const bool lesObl = RemoveSpaces(NazevCiselniku) == "LES_OBL";
+  Radek = KodLHC.empty() ? std::string() : KodLHC + "@";
+  for (TElement* e : columns->Items()) {
+    auto* item = dynamic_cast<TStringElement*>(e);
+    if (!item) continue;
+    const std::string name = item->GetName();
+    if (CisHasProperty(cls, name)) Radek += Win1250LettersToCp852(cls->GetPropValue(name)) + "@";
+    if (cls->FieldIndex(name) != -1 && cls->DataSet()) {
+      std::string value = Win1250ToCp852(cls->DataSet()->FieldByName(name).AsString());
+      if (lesObl && RemoveSpaces(name) == "KOD") value = RemoveSpaces(value);
+      Radek += value + "@";
+    }
+  }
+  if (!Radek.empty()) Radek.pop_back();
+  device->WriteLine(Radek);
+}
+
+void RegisterExportStandardClasses() {
+  for (const TClassInfo* c :
+       {&TExportStandardPP_FST::StaticClass(), &TExportStandardLHC_FST::StaticClass(), &TExportStandardBZL_FST::StaticClass(),
+        &TExportStandardJP_FST::StaticClass(), &TExportStandardOST_FST::StaticClass(), &TExportStandardCPP_FST::StaticClass(),
+        &TExportStandardCPB_FST::StaticClass(), &TExportStandardCPJ_FST::StaticClass(), &TExportStandardCis_FST::StaticClass()})
+    RegisterElementClass(*c);
+}

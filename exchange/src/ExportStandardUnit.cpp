@@ -1,0 +1,460 @@
+// Row counts, the owner/cadastre grouping and the export drivers.
+#include "exchange/ExportStandardUnit.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "codelists/Ciselnik.h"
+#include "codelists/DatabaseClass.h"
+#include "db/Table.h"
+#include "db/Value.h"
+#include "exchange/ExportStandardFst.h"
+#include "forest/CodeListServices.h"
+#include "forest/ForestRecursors.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/FileElements.h"
+#include "framework/Groupper.h"
+#include "framework/TextFileDevice.h"
+#include "framework/TypeElements.h"
+#include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
+
+TExportSource TExportStandardUnit::CountSource() {
+  if (ExportSource) return *ExportSource;
+  return HoldsSource98() ? TExportSource::Paradox98 : TExportSource::Paradox97;
+}
+
+namespace {
+
+// Every division of the source, read, attached to the unit header while the
+// visit runs, then freed.
+void ForEachSourceDivision(TExportStandardUnit& unit, const std::function<void(TOddeleni*)>& visit) {
+  const TExportSource source = unit.CountSource();
+  TLHC* lhc = unit.LHC();
+  unit.FirstDivision(source);
+  while (!unit.DivisionsAtEnd(source)) {
+    TOddeleni* division = unit.ReadDivision(source);
+    if (!division) continue;
+    lhc->SetNextElement(division);
+    visit(division);
+    lhc->FreeElement(division);
+  }
+}
+
+int32_t CountClass(TExportStandardUnit& unit, const TClassInfo& cls) {
+  int32_t total = 0;
+  ForEachSourceDivision(unit, [&](TOddeleni* division) {
+    TPocetPrvku count;
+    count.Trida = &cls;
+    count.SetInput(division);
+    count.Execute();
+    total += count.pocetElement;
+  });
+  return total;
+}
+
+int32_t CountParcelParts(TExportStandardUnit& unit, const TClassInfo& holder) {
+  int32_t total = 0;
+  ForEachSourceDivision(unit, [&](TOddeleni* division) {
+    division->DoplnCastiParcel();
+    TPocetPrvkuVEntite count;
+    count.Trida = &TCastParcely::StaticClass();
+    count.TridaVlastnika = &holder;
+    count.SetInput(division);
+    count.Execute();
+    total += count.pocetElement;
+  });
+  return total;
+}
+
+// Every storey gets its species set, so that a storey whose set was never
+// made counts as the one line the PP writer gives it.
+void EnsureSpeciesSets(TOddeleni* division) {
+  for (TElement* d : division->GetDilecMN()->Prvky())
+    for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+      for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
+        for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky()) static_cast<TEtaz*>(e)->GetDrevinaMN();
+}
+
+}  // namespace
+
+int32_t CountPPRows(TExportStandardUnit& unit) {
+  int32_t total = 0;
+  ForEachSourceDivision(unit, [&](TOddeleni* division) {
+    EnsureSpeciesSets(division);
+    TPocetPrvku rows;
+    rows.Trida = &TDrevina::StaticClass();
+    rows.SetInput(division);
+    rows.Execute();
+    TPocetHolin empty;
+    empty.Trida = &TDrevinaMN::StaticClass();
+    empty.SetInput(division);
+    empty.Execute();
+    total += rows.pocetElement + empty.pocetElement;
+  });
+  return total;
+}
+
+int32_t CountBZLRows(TExportStandardUnit& unit) { return CountClass(unit, TBezlesi::StaticClass()); }
+int32_t CountJPRows(TExportStandardUnit& unit) { return CountClass(unit, TJinyPozemek::StaticClass()); }
+int32_t CountOSTRows(TExportStandardUnit& unit) { return CountClass(unit, TOstatni::StaticClass()); }
+int32_t CountCPPRows(TExportStandardUnit& unit) { return CountParcelParts(unit, TPorostniSkupina::StaticClass()); }
+int32_t CountCPBRows(TExportStandardUnit& unit) { return CountParcelParts(unit, TBezlesi::StaticClass()); }
+int32_t CountCPJRows(TExportStandardUnit& unit) { return CountParcelParts(unit, TJinyPozemek::StaticClass()); }
+
+namespace {
+
+TEntity* HeldKatDleMaj(TExportStandardUnit& unit) {
+  TElement* held = unit.Element()->FindByName("KatDleMaj");
+  return held ? held->As<TEntity>() : nullptr;
+}
+
+}  // namespace
+
+void BuildKatDleMaj(TExportStandardUnit& unit) {
+  TObecnyLesniPrvek* owner = unit.Element();
+  if (TEntity* old = HeldKatDleMaj(unit)) owner->FreeElement(old);
+  auto* groups = new TOwnerEntity;
+  groups->SetName("KatDleMaj");
+  owner->SetNextElement(groups);
+
+  auto* criterion = new TOwnerEntity;
+  for (const char* name : {"MAJ_KOD", "MAJ_DRUH", "KU_KOD"}) {
+    auto* level = new TPropertyList;
+    level->SetNextName(name);
+    criterion->SetNextElement(level);
+  }
+  auto* groupper = new TGroupper;
+  groupper->SetCriterion(criterion);
+  groupper->SetOutput(groups);
+  // Only the names and the nesting of the groups are read: the elements are
+  // not filed into them, so nothing refers to a division once it is freed.
+  groupper->DoItEmpty = true;
+  TRecurursivniGroupper walker;
+  walker.SetGroupper(groupper);
+
+  ForEachSourceDivision(unit, [&](TOddeleni* division) {
+    if (unit.HasProgressBox()) unit.ProgressLine(" Načítám majitele a katastry z oddělení " + rtl::IntToStr(division->ODD));
+    walker.SetInput(division);
+    walker.Execute();
+    FreeChildrenDeep(division);
+  });
+}
+
+TEntity* GetKatDleMaj(TExportStandardUnit& unit) {
+  if (TEntity* held = HeldKatDleMaj(unit)) return held;
+  BuildKatDleMaj(unit);
+  return HeldKatDleMaj(unit);
+}
+
+namespace {
+
+// The named third-level groups below named second-level groups, in order.
+template <class F>
+void ForEachOwnerGroup(TEntity* groups, F&& visit) {
+  for (TElement* owner : groups->Items()) {
+    auto* kinds = owner ? owner->As<TEntity>() : nullptr;
+    if (!kinds) continue;
+    for (TElement* kind : kinds->Items()) {
+      auto* areas = kind ? kind->As<TEntity>() : nullptr;
+      if (!areas || kind->GetName() == "___") continue;
+      for (TElement* area : areas->Items())
+        if (area && area->GetName() != "___") visit(owner->GetName(), kind->GetName(), area->GetName());
+    }
+  }
+}
+
+}  // namespace
+
+int32_t CountMajRows(TExportStandardUnit& unit) {
+  int32_t count = 0;
+  ForEachOwnerGroup(GetKatDleMaj(unit), [&count](const std::string&, const std::string&, const std::string&) { ++count; });
+  return count;
+}
+
+std::string ExportDirectory(TExportStandardUnit& unit) {
+  const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
+  return unit.AdresarStandardu() + (daz ? "\\ISKVRLCR" : "\\ISKVR");
+}
+
+// ---------------------------------------------------------------- the drivers
+
+namespace {
+
+enum class TLayout { L1997, L1999, L2000 };
+
+struct TCisColumn {
+  const char* column;
+  const char* header;
+};
+
+// One code-list file: its table (per layout; LazyNone: not written in that
+// layout), list name, unit code, and columns for 1999/2000 and for 1997.
+constexpr int kNone = -1;
+struct TCisFile {
+  const char* file;
+  int class1997, class1999, class2000;
+  const char* list;
+  bool withLhc;
+  std::vector<TCisColumn> columns;
+  std::vector<TCisColumn> columns2000;  // empty: as columns
+  std::vector<TCisColumn> columns1997;
+};
+
+using C = TCiselnik;
+
+std::vector<TCisFile> CodeListFiles() {
+  const std::vector<TCisColumn> kodPopis = {{"KOD", "KOD"}, {"POPIS", "POPIS"}};
+  auto old = [](const char* popis) { return std::vector<TCisColumn>{{"KOD", "Kód"}, {"POPIS", popis}}; };
+  const std::vector<TCisColumn> olh = {{"ICO_RC", "KOD"}, {"POPIS", "JMENO"}, {"OKR_URAD", "OKR_URAD"}, {"CIS_LIC", "CIS_LIC"}};
+  const std::vector<TCisColumn> hs = {
+      {"CISLO_HS", "CISLO_HS"}, {"NAZEV_HS", "NAZEV_HS"}, {"OBMYTI", "OBMYTI"}, {"OBN_DOBA", "OBN_DOBA"}, {"POD_MEL_DR", "MZD"}};
+  std::vector<TCisColumn> hs2000 = hs;
+  hs2000.push_back({"ODVOZ_TEZ", "ODVOZ_TEZ"});
+  return {
+      {"cis_003.FST", C::Tb_DrevCisClass, C::Tb_DrevCisClass, C::Tb_DrevCisClass, "DREVINY", false,
+       {{"NKOD", "KOD"}, {"CKOD", "ZKRATKA"}, {"POPIS_CS", "CESKY_NAZEV"}, {"POPIS_INT", "VEDECKY_NAZEV"}}, {},
+       {{"NKOD", "Kód"}, {"CKOD", "Zkratka"}, {"POPIS_CS", "Český název"}, {"POPIS_INT", "Vědecký název"}}},
+      {"cis_004.FST", C::Tb_Druh_pozClass, C::Tb_Druh_pozClass, C::Tb_Druh_pozClass, "DRUH_POZ", false, kodPopis, {}, old("Druh pozemku dle KN")},
+      {"cis_006.FST", C::Tb_Druh_vlaClass, C::Tb_Druh_vlaClass, C::Tb_Druh_vlaClass, "DRUH_VLAST", false, kodPopis, {}, old("Druh vlastnictví")},
+      {"cis_007.FST", C::Tb_Druh_zalClass, C::Tb_Druh_zalClass, C::Tb_Druh_zalClass, "DRUH_ZAL", false, kodPopis, {}, old("Druh zalesnění")},
+      {"cis_008.FST", C::Tb_Duv_tezbClass, C::Tb_Duv_tezbClass, C::Tb_Duv_tezbClass, "DUV_TEZBY", false, kodPopis, {}, kodPopis},
+      {"cis_009.FST", C::Tb_GenKLClass, C::Tb_GenKLClass, C::Tb_GenKLClass, "GEN_KLAS", false, kodPopis, {}, old("Genetická klasifikace")},
+      {"cis_010.FST", C::Tb_TvarClass, C::Tb_TvarClass, C::Tb_TvarClass, "HOSP_TV", false, kodPopis, {}, old("Hospodářský tvar")},
+      {"cis_011.FST", C::Tb_HZClass, C::Tb_HZClass, C::Tb_HZClass, "HOSP_ZP", false, kodPopis, {}, old("Hospodářský způsob")},
+      {"cis_013.FST", C::Tb_Imise98Class, C::Tb_Imise98Class, C::Tb_Imise99Class, "IMISE", false, {{"KOD_ST", "KOD"}, {"POPIS", "POPIS"}}, {},
+       old("Stupeň poškození dřeviny imisemi")},
+      {"cis_014.FST", C::Tb_KTGClass, C::Tb_KTGClass, C::Tb_KTGClass, "KATEGORIE", false,
+       {{"KOD", "KOD"}, {"POPIS", "SUBKATEGORIE"}, {"KATEGOR", "KATEGORIE"}}, {}, old("SubKategorie")},
+      {"cis_015.FST", C::Tb_Kval_PClass, C::Tb_Kval_PClass, C::Tb_Kval_PClass, "KVAL_P", false, kodPopis, {}, old("Způsob zjištění plochy")},
+      {"cis_016.FST", C::Tb_LeOb98Class, C::Tb_LeOb98Class, C::Tb_LeOb99Class, "LES_OBL", false, kodPopis, {}, old("Název lesní oblasti")},
+      {"cis_017.FST", C::Tb_LDUClass, C::Tb_LDUClass, C::Tb_LDUClass, "LES_URADY", false, kodPopis, {}, old("Orgán státní správy lesů - OkÚ")},
+      {"cis_018.FST", kNone, kNone, kNone, "LHC", false, {}, {}, {}},
+      {"cis_019.FST", C::Tb_NalClass, C::Tb_NalClass, C::Tb_NalClass, "NALEHAVOST", false, kodPopis, {}, old("Naléhavost hospodářského zásahu")},
+      {"cis_020.FST", C::Tb_PaOhClass, C::Tb_PaOhClass, C::Tb_PaOhClass, "PASMA_OHR", false, kodPopis, {}, old("Charakteristika")},
+      {"cis_022.FST", C::Tb_PuvodClass, C::Tb_PuvodClass, C::Tb_PuvodClass, "PUVOD_DR", false, kodPopis, {}, old("")},
+      {"cis_023.FST", C::Tb_PoskClass, C::Tb_PoskClass, C::Tb_PoskClass, "SKODY", false, kodPopis, {}, old("Druh poškození dřeviny")},
+      {"cis_024.FST", C::Tb_SLTClass, C::Tb_SLTClass, C::Tb_SLTClass, "SLT", false, kodPopis, {}, old("Název soboru lesních typů")},
+      {"cis_025.FST", C::Tb_TetyClass, C::Tb_TetyClass, C::Tb_TetyClass, "TER_TYPY", false,
+       {{"KOD", "KOD"}, {"SKLON", "SKLON"}, {"CHARAKTER", "POPIS"}}, {}, old("Charakter,sklon v %")},
+      {"cis_026.FST", C::Tb_ZVL_StatClass, C::Tb_ZVL_StatClass, C::Tb_ZVL_StatClass, "ZVL_STATUT", false, kodPopis, {},
+       old("Území vyžadující zvláštní zřetel")},
+      {"cis_028.FST", kNone, C::TB_Cis_BezlClass, C::TB_Cis_BezlClass, "DRUH_BZL", false, kodPopis, {}, {}},
+      {"cis_029.FST", kNone, C::TB_Cis_JineClass, C::TB_Cis_JineClass, "DRUH_JP", false, kodPopis, {}, {}},
+      {"cis_030.FST", kNone, C::TB_Zp_TEZBYClass, C::TB_Zp_TEZBYClass, "ZPUS_TEZBY", false, kodPopis, {}, {}},
+      {"cis_031.FST", kNone, kNone, C::Tb_ZJZClass, "M_Z_ZASOBY", false, kodPopis, {}, {}},
+      {"cis_032.FST", kNone, kNone, C::TB_ODVOZ_TEZClass, "ODVOZ_TEZ", false, kodPopis, {}, {}},
+      {"MAJ.FST", kNone, kNone, kNone, "", false, {}, {}, {}},
+      {"cis_051.FST", C::Tb_HSClass, C::Tb_HSClass, C::Tb_HSClass, "HS", true, hs, hs2000, hs},
+      {"cis_052.FST", C::Tb_OrgUr1Class, C::Tb_OrgUr1Class, C::Tb_OrgUr1Class, "ORG_UR1", true, kodPopis, {}, kodPopis},
+      {"cis_053.FST", C::Tb_OrgUr2Class, C::Tb_OrgUr2Class, C::Tb_OrgUr2Class, "ORG_UR2", true, kodPopis, {}, kodPopis},
+      {"cis_054.FST", C::Tb_OLHClass, C::Tb_OLHClass, kNone, "OLH", true, olh, {}, {{"KOD", "KOD"}, {"POPIS", "JMENO"}}},
+      {"cis_054.FST", kNone, kNone, C::Tb_Mel_DrevClass, "MZD", true,
+       {{"CISLO_HS", "CISLO_HS"}, {"MZD", "MZD"}, {"DR_ZKR", "DR_ZKR"}, {"LT_SLT", "LT_SLT"}}, {}, {}},
+      {"cis_055.FST", C::Tb_KatastryClass, C::Tb_KatastryClass, C::Tb_KatastryClass, "KATASTRY", false, kodPopis, {},
+       old("Název katastrálního území")},
+      {"cis_056.FST", kNone, kNone, C::Tb_OLHClass, "OLH", true, olh, {}, {}},
+  };
+}
+
+// A text file the driver writes itself; raises EInOutError when it fails.
+class TExportTextFile {
+ public:
+  explicit TExportTextFile(const std::string& path) { device_.SetFileName(path); }
+  void Line(const std::string& text) { device_.WriteLine(text); }
+  void Close() { device_.Close(); }
+
+ private:
+  TTextFileDevice device_;
+};
+
+std::string ExportPath(const std::string& dir, const char* file) { return dir + "\\" + file; }
+
+void WriteCodeListFile(TExportStandardUnit& unit, const std::string& dir, const TCisFile& file, TLayout layout) {
+  const int cls = layout == TLayout::L1997 ? file.class1997 : layout == TLayout::L1999 ? file.class1999 : file.class2000;
+  const std::vector<TCisColumn>& columns = layout == TLayout::L1997                           ? file.columns1997
+                                           : layout == TLayout::L2000 && !file.columns2000.empty() ? file.columns2000
+                                                                                                 : file.columns;
+  auto* device = new TTextFileDevice;
+  TExportStandardCis_FST writer;
+  writer.SetDevice(device);
+  device->SetFileName(ExportPath(dir, file.file));
+  // In the 1997 layout only the species list has a name.
+  writer.NazevCiselniku = layout != TLayout::L1997 || std::string(file.file) == "cis_003.FST" ? file.list : "";
+  if (file.withLhc) writer.KodLHC = rtl::IntToStr(unit.LHC()->LHC_KOD);
+  for (const TCisColumn& c : columns) writer.GetSloupceCiselniku()->AddNameValue(c.column, c.header);
+  auto* ciselnik = dynamic_cast<TCiselnik*>(unit.Ciselnik());
+  writer.SetInput(ciselnik ? ciselnik->Class(static_cast<TCiselnik::TTableClass>(cls)) : nullptr);
+  writer.Execute();
+  device->Close();  // freed with the writer
+}
+
+void WriteCis018(TExportStandardUnit& unit, const std::string& dir) {
+  TExportTextFile out(ExportPath(dir, "cis_018.FST"));
+  for (const char* line : {"LHC", "2", "KOD", "POPIS", "@", "1"}) out.Line(line);
+  TLHC* lhc = unit.LHC();
+  out.Line(rtl::IntToStr(lhc->LHC_KOD) + "@" + Win1250ToCp852(lhc->LHC_NAZ));
+  out.Close();
+}
+
+void WriteMajFst(TExportStandardUnit& unit, const std::string& dir) {
+  TExportTextFile out(ExportPath(dir, "MAJ.FST"));
+  out.Line("@");
+  out.Line("&");
+  out.Line("12");
+  for (const char* name : {"LHC_KOD", "MAJ_KOD", "KU_KOD", "MAJ_NAZ", "MAJ_DRUH", "LV", "PARCIS", "PARPOD", "PARDIL", "PARVYM",
+                           "DRUH_POZ", "PUPFL"})
+    out.Line(name);
+  out.Line(rtl::IntToStr(CountMajRows(unit)));
+  const std::string lhcKod = rtl::IntToStr(unit.LHC()->LHC_KOD);
+  auto* ciselnik = dynamic_cast<TCiselnik*>(unit.Ciselnik());
+  db::TTable* owners = ciselnik ? ciselnik->Table(TCiselnik::tb_Majetky) : nullptr;
+  ForEachOwnerGroup(GetKatDleMaj(unit), [&](const std::string& owner, const std::string& kind, const std::string& area) {
+    std::string name;
+    LookupTableValue(owners, "MAJ_KOD", owner, name, false, "MAJ_NAZ");
+    out.Line(lhcKod + "@" + owner + "@" + area + "@" + Win1250LettersToCp852(name) + "@" + kind + "@0@@@@@@");
+  });
+  out.Close();
+}
+
+std::string CatalogueDate(TDateTime time) {
+  int year = 0, month = 0, day = 0;
+  db::DecodeDate(time, year, month, day);
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
+  return text;
+}
+
+void WriteKatalog(const std::string& dir, TLayout layout) {
+  std::vector<TSearchRec> files;
+  for (const TSearchRec& rec : FindFiles(ExportPath(dir, "*.FST")))
+    if (!(rec.Attr & faDirectory) && rtl::AnsiUpperCase(rec.Name) != "KATALOG.FST") files.push_back(rec);
+  TExportTextFile out(ExportPath(dir, "KATALOG.FST"));
+  if (layout == TLayout::L1999) out.Line("1999");
+  if (layout == TLayout::L2000) out.Line("2000");
+  out.Line(",");
+  out.Line(rtl::IntToStr(static_cast<int64_t>(files.size())));
+  for (const TSearchRec& rec : files) out.Line(rec.Name + "," + rtl::IntToStr(rec.Size) + "," + CatalogueDate(rec.Time));
+  out.Close();
+}
+
+struct TRecordFile {
+  TExportFile kind;
+  const char* file;
+  const char* progress;
+};
+
+TExportStandardPP_FST* NewRecordWriter(TExportFile kind) {
+  switch (kind) {
+    case TExportFile::BZL: return new TExportStandardBZL_FST;
+    case TExportFile::JP: return new TExportStandardJP_FST;
+    case TExportFile::OST: return new TExportStandardOST_FST;
+    case TExportFile::CPP: return new TExportStandardCPP_FST;
+    case TExportFile::CPB: return new TExportStandardCPB_FST;
+    case TExportFile::CPJ: return new TExportStandardCPJ_FST;
+    case TExportFile::LHC: return new TExportStandardLHC_FST;
+    case TExportFile::PP: break;
+  }
+  return new TExportStandardPP_FST;
+}
+
+// Clears the export's source when the driver ends, in every case.
+class TExportSourceScope {
+ public:
+  TExportSourceScope(TExportStandardUnit& unit, TExportSource source) : unit_(unit) { unit_.ExportSource = source; }
+  ~TExportSourceScope() { unit_.ExportSource.reset(); }
+  TExportSourceScope(const TExportSourceScope&) = delete;
+  TExportSourceScope& operator=(const TExportSourceScope&) = delete;
+
+ private:
+  TExportStandardUnit& unit_;
+};
+
+void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) {
+  if (source == TExportSource::Paradox97) unit.PrepareSource97();
+  else unit.PrepareSource98(layout != TLayout::L2000);
+  TExportSourceScope scope(unit, source);
+
+  const std::string dir = ExportDirectory(unit);
+  rtl::ForceDirectories(dir);
+  if (unit.LHC()->ETAT_TO == -1) {
+    rtl::ShowMessage("Na datech \"" + unit.AdresarStandardu() + "\" není zadana maximální těžba. Použij program VOKA.");
+    return;
+  }
+
+  const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
+  for (const TCisFile& file : CodeListFiles()) {
+    const std::string name = file.file;
+    if (name == "MAJ.FST") {
+      if (!daz) WriteMajFst(unit, dir);
+    } else if (name == "cis_018.FST") {
+      if (layout != TLayout::L1997) WriteCis018(unit, dir);
+    } else {
+      const int cls = layout == TLayout::L1997 ? file.class1997 : layout == TLayout::L1999 ? file.class1999 : file.class2000;
+      if (cls != kNone) WriteCodeListFile(unit, dir, file, layout);
+    }
+  }
+
+  if (layout != TLayout::L1997) {
+    TExportStandardLHC_FST lhcWriter;
+    auto* device = new TTextFileDevice;
+    lhcWriter.SetDevice(device);
+    device->SetFileName(ExportPath(dir, "LHC.FST"));
+    lhcWriter.Celek = &unit;
+    lhcWriter.SetInput(unit.Element());
+    lhcWriter.Execute();
+    device->Close();
+  }
+
+  std::vector<TRecordFile> records = {{TExportFile::BZL, "BZL.FST", "exportuji do BZL.FST "},
+                                      {TExportFile::JP, "JP.FST", " Exportuji do JP.FST "}};
+  if (source == TExportSource::Paradox98) records.push_back({TExportFile::OST, "OST.FST", " Exportuji do OST.FST "});
+  records.push_back({TExportFile::PP, "PP.FST", "exportuji do PP.FST "});
+  if (layout == TLayout::L2000) {
+    records.push_back({TExportFile::CPB, "CPB.FST", "exportuji do CPB.FST "});
+    records.push_back({TExportFile::CPJ, "CPJ.FST", "exportuji do CPJ.FST "});
+    records.push_back({TExportFile::CPP, "CPP.FST", "exportuji do CPP.FST "});
+  }
+
+  std::vector<std::unique_ptr<TExportStandardPP_FST>> writers;
+  TLHC* lhc = unit.LHC();
+  for (const TRecordFile& record : records) {
+    writers.emplace_back(NewRecordWriter(record.kind));
+    TExportStandardPP_FST* writer = writers.back().get();
+    auto* device = new TTextFileDevice;
+    writer->SetDevice(device);
+    device->SetFileName(ExportPath(dir, record.file));
+    writer->Celek = &unit;
+    writer->SetInput(unit.Element());
+    writer->Execute();
+
+    const bool parcelParts = record.kind == TExportFile::CPB || record.kind == TExportFile::CPJ || record.kind == TExportFile::CPP;
+    unit.FirstDivision(source);
+    while (!unit.DivisionsAtEnd(source)) {
+      TOddeleni* division = unit.ReadDivision(source);
+      if (!division) continue;
+      unit.ProgressLine(record.progress + rtl::IntToStr(division->ODD));
+      lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
+      if (parcelParts) division->DoplnCastiParcel();
+      writer->SetInput(division);
+      writer->Execute();
+    }
+    if (TElement* last = lhc->GetOddeleniMN()->GetAktualniPrvek()) lhc->GetOddeleniMN()->FreeElement(last);
+  }
+  for (auto& writer : writers)
+    if (TDevice* device = writer->GetDevice()) device->Close();
+  writers.clear();  // each frees its device
+
+  WriteKatalog(dir, layout);
+}
+
+}  // namespace
+
+void ExportFstFrom97(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox97, TLayout::L1997); }
+void ExportFst98(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox98, TLayout::L1999); }
+void ExportFst2000(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox98, TLayout::L2000); }
+void ExportFst98From97(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox97, TLayout::L1999); }
