@@ -272,6 +272,22 @@ class TExportTextFile {
   TTextFileDevice device_;
 };
 
+// The table property each table-backed class is built over.
+const char* const kTableOfClass[] = {
+#define SX_TABLE_NAME(name, table, key, nameField, elementName, cls) #table,
+    SX_CISELNIK_CLASSES(SX_TABLE_NAME)
+#undef SX_TABLE_NAME
+};
+
+// The code list's class over its table, the table opened first when it is
+// one the code-list object opens on first use.
+TDatabaseClass* CodeListClass(tciselnik* codeLists, int cls) {
+  auto* ciselnik = dynamic_cast<TCiselnik*>(codeLists);
+  if (!ciselnik || cls == kNone) return nullptr;
+  ciselnik->TableByName(kTableOfClass[cls]);
+  return ciselnik->Class(static_cast<TCiselnik::TTableClass>(cls));
+}
+
 std::string ExportPath(const std::string& dir, const char* file) { return dir + "\\" + file; }
 
 void WriteCodeListFile(TExportStandardUnit& unit, const std::string& dir, const TCisFile& file, TLayout layout) {
@@ -287,8 +303,7 @@ void WriteCodeListFile(TExportStandardUnit& unit, const std::string& dir, const 
   writer.NazevCiselniku = layout != TLayout::L1997 || std::string(file.file) == "cis_003.FST" ? file.list : "";
   if (file.withLhc) writer.KodLHC = rtl::IntToStr(unit.LHC()->LHC_KOD);
   for (const TCisColumn& c : columns) writer.GetSloupceCiselniku()->AddNameValue(c.column, c.header);
-  auto* ciselnik = dynamic_cast<TCiselnik*>(unit.Ciselnik());
-  writer.SetInput(ciselnik ? ciselnik->Class(static_cast<TCiselnik::TTableClass>(cls)) : nullptr);
+  writer.SetInput(CodeListClass(unit.Ciselnik(), cls));
   writer.Execute();
   device->Close();  // freed with the writer
 }
