@@ -160,7 +160,10 @@ void TLesniCelek::SetOvr98(std::unique_ptr<TOvr98> ovr) {
   ovr98_ = std::move(ovr);
   JakBylNacten = "Silvarex98-Paradox";
 }
-void TLesniCelek::SetOvr97(std::unique_ptr<TOvr97Module> ovr) { ovr97_ = std::move(ovr); }
+void TLesniCelek::SetOvr97(std::unique_ptr<TOvr97Module> ovr) {
+  ovr97_ = std::move(ovr);
+  JakBylNacten = "Silvarex97-Paradox";
+}
 
 TFU_DTB_LES* TLesniCelek::GetFUDtbLes() {
   if (!fuDtbLes_) {

@@ -150,6 +150,25 @@ class TLesniCelek : public TObecnyLesniPrvek {
   bool IsLhp160SourceAtEnd();
   void SaveStandardIndexCaches();
 
+  // Export into the exchange standard (LesniCelekExport.cpp): the drivers of
+  // the 1997, 1999 and 2000 layouts, the row counts of the record files
+  // (over the tables the running export reads, else the 1998 module when the
+  // unit holds one, else the 1997 module) and the owner/cadastre grouping.
+  void ExportFstFrom97();
+  void ExportFst98();
+  void ExportFst2000();
+  void ExportFst98From97();
+  int32_t CountPPRows();
+  int32_t CountBZLRows();
+  int32_t CountJPRows();
+  int32_t CountOSTRows();
+  int32_t CountCPPRows();
+  int32_t CountCPBRows();
+  int32_t CountCPJRows();
+  int32_t CountMajRows();
+  TEntity* GetKatDleMaj();
+  void BuildKatDleMaj();
+
  private:
   void ProgressLine(const std::string& text);
   // Appends the division to the unit's division set (which keeps one).
