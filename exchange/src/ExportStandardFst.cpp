@@ -2,6 +2,8 @@
 // and one for code lists. A line is assembled whole and written at once.
 #include "exchange/ExportStandardFst.h"
 
+#include <algorithm>
+
 #include "codelists/DatabaseClass.h"
 #include "db/DataSet.h"
 #include "exchange/ExportValues.h"
@@ -41,6 +43,11 @@ const TClassInfo& TExportStandardPP_FST::StaticClass() {
   return info;
 }
 
+void TExportStandardPP_FST::Execute() {
+  TExportSelectionScope scope(hasSelection_ ? &selection_ : nullptr);
+  TInterpret::Execute();
+}
+
 bool TExportStandardPP_FST::IsUnit(TElement* element) const { return Celek && element == Celek->Element(); }
 
 // The header run writes the header alone: the walk does not go below the
@@ -70,10 +77,16 @@ void TExportStandardPP_FST::WriteHeader() {
       if (exported->FindByName(name)) device->WriteLine(name);
     }
   // From now on the value writers select exactly the file's columns.
+  selection_.clear();
   if (exported)
     for (TElement* e : exported->Items())
-      if (auto* item = dynamic_cast<TStringElement*>(e))
-        item->SetValue(items && items->FindByName(item->GetName()) ? "ANO" : "NE");
+      if (auto* item = dynamic_cast<TStringElement*>(e)) {
+        const bool selected = items && items->FindByName(item->GetName());
+        item->SetValue(selected ? "ANO" : "NE");
+        if (selected) selection_.push_back(item->GetName());
+      }
+  std::sort(selection_.begin(), selection_.end());
+  hasSelection_ = true;
   device->WriteLine(rtl::IntToStr(RowCount()));
 }
 
@@ -103,17 +116,16 @@ bool TExportStandardPP_FST::StorePending(TElement* element) {
 void TExportStandardPP_FST::WriteRecord(const std::string& own, const std::string& last) {
   TDevice* device = GetDevice();
   if (!device || !Celek) return;
-  TObecnyLesniPrvek* unit = Celek->Element();
   std::string line;
   line.reserve(HodnotyODD.size() + HodnotyDIL.size() + HodnotyPOR.size() + TextPOR.size() + HodnotyPSK.size() +
                TextPSK.size() + own.size() + last.size() + 4);
   line += HodnotyODD;
   line += HodnotyDIL;
   line += HodnotyPOR;
-  if (unit->IsInSeznamExportStandard("POR_TEXT")) line += TextPOR + "@";
+  if (ExportColumnSelected(Celek->Element(), "POR_TEXT")) line += TextPOR + "@";
   if (File() == TExportFile::PP || File() == TExportFile::CPP) {
     line += HodnotyPSK;
-    if (unit->IsInSeznamExportStandard("PSK_TEXT")) line += TextPSK + "@";
+    if (ExportColumnSelected(Celek->Element(), "PSK_TEXT")) line += TextPSK + "@";
   }
   line += own;
   line.append(last, 0, last.empty() ? 0 : last.size() - 1);

@@ -4,7 +4,9 @@
 // as its column says.
 #include "exchange/ExportValues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <map>
 #include <utility>
 
@@ -70,7 +72,10 @@ std::string ExportEncode(const rtl::PropValue& v, TVal kind) {
   return ExportText(v);
 }
 
-bool Selected(TObecnyLesniPrvek* element, const char* column) { return element->IsInSeznamExportStandard(column); }
+// The selection of the running file writer: upper-case names, sorted.
+const std::vector<std::string>* gExportSelection = nullptr;
+
+bool Selected(TObecnyLesniPrvek* element, const char* column) { return ExportColumnSelected(element, column); }
 
 void ExportColumns(TObecnyLesniPrvek* element, const TExportColumn* columns, size_t count, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
@@ -172,6 +177,17 @@ const TExportColumn kCastParcelyColumns[] = {
 };
 
 }  // namespace
+
+bool ExportColumnSelected(TObecnyLesniPrvek* element, const char* column) {
+  if (gExportSelection) return std::binary_search(gExportSelection->begin(), gExportSelection->end(), std::string_view(column));
+  return element->IsInSeznamExportStandard(column);
+}
+
+TExportSelectionScope::TExportSelectionScope(const std::vector<std::string>* selected) : previous_(gExportSelection) {
+  gExportSelection = selected;
+}
+
+TExportSelectionScope::~TExportSelectionScope() { gExportSelection = previous_; }
 
 void ExportValuesLHC(TLHC* lhc, std::string& out) {
   if (lhc) ExportColumns(lhc, kLhcColumns, out);

@@ -6,6 +6,7 @@
 // code-list writer runs on one table-backed code list.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exchange/ExportStandardUnit.h"
 #include "framework/Interpret.h"
@@ -22,6 +23,8 @@ class TExportStandardPP_FST : public TInterpret {
   // The pending values of each level, as the walk last passed it.
   std::string HodnotyODD, HodnotyDIL, HodnotyPOR, TextPOR, HodnotyPSK, TextPSK, HodnotyETAZ, HodnotyDREVINA;
 
+  // Runs with the columns its header selected as the value writers' selection.
+  void Execute() override;
   bool GoInside(TElement* element) override;
   bool VisitBefore(TElement* element) override;
   bool VisitAfter(TElement*) override { return false; }
@@ -41,6 +44,8 @@ class TExportStandardPP_FST : public TInterpret {
 
  private:
   void ProcessStorey(TElement* element);
+  std::vector<std::string> selection_;  // the export list's "ANO" items after the header, sorted
+  bool hasSelection_ = false;
 };
 
 class TExportStandardLHC_FST : public TExportStandardPP_FST {

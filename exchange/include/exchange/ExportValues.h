@@ -42,5 +42,24 @@ void ExportValuesJPFull(TJinyPozemek* jp, std::string& out);
 void ExportValuesOST(TOstatni* ost, std::string& out);
 void ExportValuesCastParcely(TCastParcely* cp, std::string& out);
 
+// Whether the column is selected for the element: the unit's export list
+// holds it with "ANO" (IsInSeznamExportStandard). While a file writer runs,
+// the selection its header marked is asked instead, without a search of the
+// export list for every value.
+class TObecnyLesniPrvek;
+bool ExportColumnSelected(TObecnyLesniPrvek* element, const char* column);
+
+class TExportSelectionScope {
+ public:
+  // The names given (upper case) are the selected columns until the scope ends.
+  explicit TExportSelectionScope(const std::vector<std::string>* selected);
+  ~TExportSelectionScope();
+  TExportSelectionScope(const TExportSelectionScope&) = delete;
+  TExportSelectionScope& operator=(const TExportSelectionScope&) = delete;
+
+ private:
+  const std::vector<std::string>* previous_;
+};
+
 // Every (class name, property) pair the writers read through the registry.
 std::vector<std::pair<std::string, std::string>> ExportedProperties();
