@@ -108,6 +108,54 @@ TCisHs* ManagementSetRow(TLHCPrezCele& v, TEtaz* storey) {
 
 bool ConditionHolds(TLHCPrezCele& v, TCondition* condition) { return TestCondition(&v, condition); }
 
+// The management set by the special conditions over the species shares:
+// every row whose condition holds adds its share (a row with damage rows
+// adds it once, at the first damage row for which a condition held); the
+// last condition row whose minimum lies below its total decides, else the
+// largest total when it is at least 50; else `hs` stays. The accumulated
+// totals stay in the condition rows. A faulty condition raises.
+int32_t HsFromSpeciesShares(TLHCPrezCele& v, TEtaz* storey, const std::vector<TSpecPodHSPhs*>& rules, int32_t hs) {
+  std::vector<std::unique_ptr<TCondition>> conditions;
+  for (TSpecPodHSPhs* rule : rules) {
+    rule->ZastoupHS = 0;
+    conditions.emplace_back(CreateCondition(rule->PodminHS));
+  }
+  auto addShare = [&](int32_t share) {
+    bool any = false;
+    for (size_t i = 0; i < rules.size(); ++i) {
+      if (!ConditionHolds(v, conditions[i].get())) continue;
+      rules[i]->ZastoupHS += share;
+      any = true;
+    }
+    return any;
+  };
+  ForEachSpeciesCurrent(storey, [&](TDrevina* row) {
+    TPoskozeniMN* damage = row->GetPoskozeniMN();
+    if (damage->GetPocetPrvku() == 0) {
+      addShare(row->ZAST);
+      return;
+    }
+    bool held = false;
+    for (TPoskozeni* d : RowsOf<TPoskozeni>(damage)) {
+      damage->SetAktualniPrvek(d);
+      if (!held) held = addShare(row->ZAST);
+    }
+  });
+  if (rules.empty()) return hs;
+  bool qualified = false;
+  for (TSpecPodHSPhs* rule : rules) {
+    if (DigitsNumber(rule->MinZastoupHS) < rule->ZastoupHS) {
+      hs = DigitsNumber(rule->UrciHS);
+      qualified = true;
+    }
+  }
+  if (qualified) return hs;
+  TSpecPodHSPhs* largest = rules.front();
+  for (TSpecPodHSPhs* rule : rules)
+    if (rule->ZastoupHS > largest->ZastoupHS) largest = rule;
+  return largest->ZastoupHS >= 50 ? DigitsNumber(largest->UrciHS) : hs;
+}
+
 }  // namespace
 
 namespace prezcele {
@@ -277,12 +325,14 @@ void VypoctiHospSoub(TLHCPrezCele& v) {
   TLHC& unit = ViewUnit(v);
   TEtaz* storey = unit.GetAktualniEtazVzdy();
   const int32_t h0 = storey->HS;
-  storey->HS = storey->GetHSdleRavlinNas();
+  const int32_t byRules = storey->GetHSdleRavlinNas();
 
   TCiselNerion* lists = ViewCodeLists(v);
   std::vector<TSpecPodHSPhs*> rules;
   if (lists) rules = RowsOf<TSpecPodHSPhs>(lists->GetSpecPodHSPhsMN());
 
+  // The conditions see the set of the rules.
+  storey->HS = byRules;
   if (storey->GetDrevinaMN()->GetPocetPrvku() == 0) {
     for (TSpecPodHSPhs* rule : rules) {
       try {
@@ -293,47 +343,11 @@ void VypoctiHospSoub(TLHCPrezCele& v) {
       }
     }
   } else {
-    std::vector<std::unique_ptr<TCondition>> conditions;
-    for (TSpecPodHSPhs* rule : rules) {
-      rule->ZastoupHS = 0;
-      conditions.emplace_back(CreateCondition(rule->PodminHS));
-    }
-    // Adds the row's share to every rule that holds; true when one held.
-    auto addShare = [&](int32_t share) {
-      bool any = false;
-      for (size_t i = 0; i < rules.size(); ++i) {
-        if (!ConditionHolds(v, conditions[i].get())) continue;
-        rules[i]->ZastoupHS += share;
-        any = true;
-      }
-      return any;
-    };
-    ForEachSpeciesCurrent(storey, [&](TDrevina* row) {
-      TPoskozeniMN* damage = row->GetPoskozeniMN();
-      if (damage->GetPocetPrvku() == 0) {
-        addShare(row->ZAST);
-        return;
-      }
-      bool held = false;
-      for (TPoskozeni* d : RowsOf<TPoskozeni>(damage)) {
-        damage->SetAktualniPrvek(d);
-        if (!held) held = addShare(row->ZAST);
-      }
-    });
-    if (!rules.empty()) {
-      bool qualified = false;
-      for (TSpecPodHSPhs* rule : rules) {
-        if (DigitsNumber(rule->MinZastoupHS) < rule->ZastoupHS) {
-          storey->HS = DigitsNumber(rule->UrciHS);
-          qualified = true;
-        }
-      }
-      if (!qualified) {
-        TSpecPodHSPhs* largest = rules.front();
-        for (TSpecPodHSPhs* rule : rules)
-          if (rule->ZastoupHS > largest->ZastoupHS) largest = rule;
-        if (largest->ZastoupHS >= 50) storey->HS = DigitsNumber(largest->UrciHS);
-      }
+    try {
+      storey->HS = HsFromSpeciesShares(v, storey, rules, byRules);
+    } catch (...) {
+      storey->HS = h0;  // a faulty condition stops the action; the storey keeps its set
+      throw;
     }
   }
 

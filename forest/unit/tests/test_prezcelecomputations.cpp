@@ -13,7 +13,9 @@
 #include "rtl/Colors.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
+#include "framework/NerionClasses.h"
 #include "unit/KolonkaDotazu.h"
+#include "unit/LesniCelek.h"
 
 namespace {
 
@@ -191,7 +193,9 @@ TEST_F(PcComputations, ManagementSetConditionErrors) {
   EXPECT_TRUE(r.AllAnswered());
 
   Species("SM", 100);
-  EXPECT_ANY_THROW(RunHospSoub());
+  storey->HS = 3;
+  EXPECT_ANY_THROW(RunHospSoub());  // with species rows the error stops the action
+  EXPECT_EQ(storey->HS, 3);
 }
 
 TEST_F(PcComputations, StockingAndMzdLeftAlone) {
@@ -332,6 +336,9 @@ TEST(KolonkaDotazu, TypeKindNamesAndExport) {
     column.SetPropValue("Exportovat", in);
     EXPECT_EQ(column.Exportovat, out) << in;
   }
+  RegisterForestUnitClasses();
+  EXPECT_EQ(FindElementClass("TKolonkaDotazu"), &TKolonkaDotazu::StaticClass());
+  EXPECT_EQ(FindElementClass("TKolonkaDotazuMN"), &TKolonkaDotazuMN::StaticClass());
   TKolonkaDotazuMN columns;
   EXPECT_EQ(columns.PredponaName, "KOL_DOT");
   EXPECT_EQ(&columns.ElementClass(), &TKolonkaDotazu::StaticClass());
