@@ -8,6 +8,7 @@
 
 #include "PrezCeleTestSupport.h"
 #include "codelists/ManagementSetSettings.h"
+#include "codelists/ManagementSets.h"
 #include "db/Value.h"
 #include "forest/PropertyDescriptors.h"
 #include "rtl/Colors.h"
@@ -215,6 +216,31 @@ TEST_F(PcComputations, StockingAndMzdLeftAlone) {
   EXPECT_FALSE(storey->BylEditovan);
   EXPECT_EQ(storey->GetUklBarva("MZDs"), clAqua);
   EXPECT_TRUE(r.AllAnswered());
+}
+
+TEST_F(PcComputations, RotationDataFromTheManagementSetList) {
+  auto* set = Add<TCisHs>(ciselNerion->GetCisHsMN(), "HS11");
+  set->CISLO_HS = 11;
+  set->OBMYTI = 100;
+  set->OBN_DOBA = 20;
+  set->HOSP_ZP = 3;
+  Add<TCisHs>(ciselNerion->GetCisHsMN(), "HS12")->CISLO_HS = 12;
+  storey->HS = 11;
+  RunAction("VypoctiObmytiObnDobu");
+  RunAction("VypoctiHOSP_ZP");
+  EXPECT_EQ(storey->OBMYTI, 100);
+  EXPECT_EQ(storey->OBN_DOBA, 20);
+  EXPECT_EQ(storey->POC_OBNOVY, 91);
+  EXPECT_EQ(group->HOSP_ZP, 3);
+  EXPECT_EQ(ciselNerion->GetCisHsMN()->GetAktualniPrvek(), set);
+
+  storey->HS = 13;  // no such set
+  RunAction("VypoctiObmytiObnDobu");
+  RunAction("VypoctiHOSP_ZP");
+  EXPECT_EQ(storey->OBMYTI, 0);
+  EXPECT_EQ(storey->POC_OBNOVY, 0);
+  EXPECT_EQ(group->HOSP_ZP, 1);
+  EXPECT_TRUE(storey->BylEditovan);
 }
 
 TEST_F(PcComputations, StoreyThinningUrgencyByAge) {
