@@ -318,6 +318,29 @@ TEST_F(PcComputations, RegenerationFelling) {
   EXPECT_EQ(storey->TO_NAL, "");
 }
 
+TEST_F(PcComputations, ProposalByTheManagementSet) {
+  auto* set = Add<TCisHs>(ciselNerion->GetCisHsMN(), "HS11");
+  set->CISLO_HS = 11;
+  set->POC_PROR = 5;
+  set->POC_PROB = 30;
+  storey->HS = 11;
+  storey->ETAZ_PS = 1.2;
+  storey->VEK = 3;  // "o": nothing
+  RunAction("NavrhniZasahDlePHS");
+  EXPECT_FALSE(storey->BylEditovan);
+  EXPECT_EQ(storey->PRO_POC, 0);
+  EXPECT_EQ(storey->TV_POC, 0);
+  storey->VEK = 10;  // "p1"
+  RunAction("NavrhniZasahDlePHS");
+  EXPECT_EQ(storey->PRO_NAL, "1");
+  EXPECT_DOUBLE_EQ(storey->PRO_P, 1.2);
+  EXPECT_EQ(storey->TV_POC, 0);
+  storey->VEK = 40;  // "v10"
+  RunAction("NavrhniZasahDlePHS");
+  EXPECT_EQ(storey->TV_POC, 1);
+  EXPECT_EQ(storey->TV_NAL, "1");
+}
+
 TEST_F(PcComputations, ProposalsThatChangeNothing) {
   auto& r = rtl::test::Responder();
   storey->PlochaZalesneniEtaze = 1;
