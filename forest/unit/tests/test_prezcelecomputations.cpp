@@ -163,6 +163,20 @@ TEST_F(PcComputations, ManagementSetFromTheShares) {
   }
 }
 
+TEST_F(PcComputations, ManagementSetCountsADamagedSpeciesOnce) {
+  TDrevina* spruce = Species("SM", 60);
+  AddDamage(spruce, 3, 10);
+  AddDamage(spruce, 7, 10);
+  TDrevina* beech = Species("BK", 30);
+  AddDamage(beech, 7, 10);
+  AddDamage(beech, 8, 10);
+  Species("JD", 10);  // no damage row: the condition reads 0
+  TSpecPodHSPhs* rule = HsRule("POSKOZ_D > 5", "21", "80");
+  RunHospSoub();
+  EXPECT_EQ(rule->ZastoupHS, 90);
+  EXPECT_EQ(storey->HS, 21);
+}
+
 TEST_F(PcComputations, ManagementSetEnteredByHandIsKeptOnNo) {
   auto& r = rtl::test::Responder();
   Species("SM", 60);
