@@ -17,6 +17,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98CodeLists.h"
 #include "unit/DivisionSources.h"
+#include "unit/KolonkaDotazu.h"
 #include "unit/PripojeniMajitele.h"
 
 namespace {
@@ -317,4 +318,6 @@ void RegisterForestUnitClasses() {
   RegisterCodeListClasses();
   RegisterElementClass(TLesniCelek::StaticClass());
   RegisterElementClass(TPripojeniMajitele::StaticClass());
+  RegisterElementClass(TKolonkaDotazu::StaticClass());
+  RegisterElementClass(TKolonkaDotazuMN::StaticClass());
 }

@@ -10,6 +10,7 @@
 #include "unit/LHCPrezCele.h"
 
 class Tmajetky;
+class TCiselNerion;
 
 namespace prezcele {
 
@@ -173,6 +174,23 @@ void NastavNeZobrazovatPoskozeni(TLHCPrezCele& v);
 void NastavNabizetZast100(TLHCPrezCele& v);
 void ObnovObrazovku(TLHCPrezCele& v);
 void NastavNezobrazovatNMD_DTO(TLHCPrezCele& v);
+
+// Shared by the computations and the proposals (PrezCeleComputations.cpp).
+TLHC& ViewUnit(TLHCPrezCele& v);
+// The cell has the hand-entry colour.
+bool IsAquaCell(TObecnyLesniPrvek* element, const char* prop);
+// The cell gets the hint background of a computed value (only where the
+// element has its cell list).
+void HintCell(TObecnyLesniPrvek* element, const char* prop);
+bool IsYes(int answer);
+// Halves to the even neighbour.
+int32_t RoundEven(double value);
+// The divisor itself; zero raises "Floating point division by zero".
+double NonZeroDivisor(double divisor);
+// The unit's code-list sets; nullptr without them.
+TCiselNerion* ViewCodeLists(TLHCPrezCele& v);
+// The number formed by the digits of a text (0 without digits).
+int32_t DigitsNumber(const std::string& text);
 
 // Stock, share and management-set computations (PrezCeleComputations.cpp).
 void VypoctiBonA(TLHCPrezCele& v);

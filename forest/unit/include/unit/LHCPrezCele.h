@@ -37,6 +37,15 @@ class TLHCPrezCele : public TObecnyLesniPrvek {
 
   TLHC* LHC = nullptr;                          // the unit shown; not owned
   TUznanePorostyMN* UznanePorosty = nullptr;    // the recognised-stand list of its report; not owned
+
+  // Walks the current division of the unit, making each deepest element
+  // (stand, stand group, storey, species row or damage row without rows
+  // below, then the stand's unstocked land, other land and other areas)
+  // current in turn, and sets the view's property `vlastnost` from the text
+  // `hodnota` wherever `podminka` holds (a name that is not a property is
+  // ignored). A condition that does not compile raises its error before
+  // anything is visited.
+  void NastavDlePodminky(const std::string& podminka, const std::string& vlastnost, const std::string& hodnota);
 };
 
 // The switches of the view, one set per program, kept for the life of the
