@@ -5,6 +5,8 @@
 
 #include "BookTestSupport.h"
 #include "db/MemTable.h"
+#include "db/Query.h"
+#include "db/Table.h"
 #include "folimark/FCanvOR.h"
 #include "folimark/FVybTisk.h"
 #include "rtl/Files.h"
@@ -265,6 +267,29 @@ TEST_F(VybTiskTest, SelectionTableMatchesByItsColumns) {
     Table(c.columns, {c.row});
     EXPECT_EQ(IsStandInSelectionTable(12, "3b", "a", &table), c.expect) << c.columns.size() << c.row[0];
   }
+}
+
+// Any file name works as the chosen table: no statement is built from it.
+TEST_F(VybTiskTest, AChosenTableWithBlanksAndAnApostropheInItsName) {
+  std::string path = dir.File("it's my table.db");
+  {
+    db::TTable create;
+    create.SetTableName(path);
+    create.TableType = db::ttParadox;
+    create.FieldDefs.Add("ODD", db::ftString, 5);
+    create.CreateTable();
+    create.Open();
+    create.Append();
+    create.FieldByName("ODD").SetAsString("7");
+    create.Post();
+    create.Close();
+  }
+  form->SelectTableFile(path);
+  ASSERT_NE(form->Selection(), nullptr);
+  EXPECT_NE(form->Selection(), &form->Query1());
+  EXPECT_TRUE(form->Selection()->Active());
+  EXPECT_EQ(form->Selection()->FieldByName("ODD").AsString(), "7");
+  EXPECT_EQ(form->DBGrid1->DataSource()->DataSet(), form->Selection());
 }
 
 TEST_F(VybTiskTest, PreviewShowsTheFirstGroupWithTheNextPageNumber) {
