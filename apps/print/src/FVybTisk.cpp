@@ -11,11 +11,13 @@
 #include "folimark/FCanvOR.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "statistics/ExcelHelper.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/StoreDialogs.h"
@@ -867,11 +869,99 @@ void TFVybTisk::ButDleTabCislovClick() {
 
 // ---------------------------------------------------------------- Excel commands
 
-void TFVybTisk::Button5Click() {}
-void TFVybTisk::Button8Click() {}
-void TFVybTisk::ButXLSTLVClick() {}
-void TFVybTisk::ButXLSTLV2Click() {}
-void TFVybTisk::ButXLSVendovyClick() {}
+int32_t ExcelBookRow = 28;
+bool ExcelBookLeftPage = false;
+int32_t ExcelBookPageTotal = 0;
+
+void ExcelBookFinish() { ExcelDeleteRows(1, 28, ExcelBookRow); }
+
+std::string TFVybTisk::ExcelOutputFolder() {
+  std::string folder = OutputFolder;
+  if (folder.empty()) {
+    const db::TDatabase& database = Unit().GetOvr98()->DB_zr98;
+    std::string first = database.Params.Count() > 0 ? database.Params[0] : std::string();
+    size_t eq = first.find('=');
+    folder = eq == std::string::npos ? std::string() : first.substr(eq + 1);
+  }
+  return folder + "\\XLS";
+}
+
+// The frame of every Excel command: the output folder, the layout's
+// template, the working file "zzz.xls" saved at once, the rows and the
+// layout's closing step; the filled book is saved into the working file.
+void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
+                                const std::function<bool()>& rows, const std::function<void()>& closing) {
+  VybTiskDropPageList(*this);
+  std::string folder = ExcelOutputFolder();
+  rtl::ForceDirectories(rtl::LocalPath(folder));
+  ExcelOpenWorkbook(ExcelTemplateName("sablonyKnih", templateName), visible);
+  ExcelBookRow = firstRow;
+  std::string working = folder + "\\zzz.xls";
+  std::string written = rtl::LocalPath(ExcelFileName(working));
+  if (rtl::FileExists(written)) rtl::DeleteFile(written);
+  try {
+    ExcelSaveAs(working);
+  } catch (const Exception&) {
+    rtl::ShowMessage("Nepodařilo se uložení do souboru ** " + working);
+    return;
+  }
+  if (!rows()) return;
+  if (closing) closing();
+  ExcelSaveAs(working);
+}
+
+void TFVybTisk::Button5Click() {
+  RunExcelCommand("vzorPok1", 28, true, [this] {
+    db::TDataSet* table = Selection();
+    if (!table || !table->Active()) return true;
+    int32_t result = 0;
+    OutputSelectionRowStand(*table, result, 1);
+    return result != 1;
+  }, [] { ExcelBookFinish(); });
+}
+
+void TFVybTisk::Button8Click() {
+  StopwatchStart();
+  RunExcelCommand("vzorPok1", 28, false, [this] {
+    Repaint();
+    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelBasic);
+  }, [] {
+    StopwatchShow();
+    ExcelBookFinish();
+  });
+}
+
+void TFVybTisk::ButXLSTLVClick() {
+  bool records = RBLheTlv->Checked();
+  RunExcelCommand(records ? "HK_NVT" : "HK_NVTo", records ? 39 : 69, true, [this] {
+    ExcelBookPageTotal = 0;
+    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava);
+  }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelTelvava); });
+}
+
+void TFVybTisk::ButXLSTLV2Click() {
+  bool records = RBLheTlv->Checked();
+  RunExcelCommand(records ? "HK_NVT2008E" : "HK_NVT2008B", records ? 39 : 69, true, [this] {
+    ExcelBookPageTotal = 0;
+    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava2);
+  }, [this] {
+    EditInfo->SetText("cau pred Smazanim");
+    if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelTelvava2);
+    EditInfo->SetText("za Smazanim");
+  });
+}
+
+void TFVybTisk::ButXLSVendovyClick() {
+  RunExcelCommand("HK_Vendovy", 55, true, [this] {
+    ExcelBookPageTotal = 0;
+    PageSide = ComboBox1->ItemIndex();
+    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelVendovy);
+  }, [this] {
+    EditInfo->SetText("cau pred Smazanim");
+    if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelVendovy);
+    EditInfo->SetText("cau hotovo");
+  });
+}
 
 void TFVybTisk::ButXLSDolbenyClick() {
   VybTiskDropPageList(*this);
@@ -879,6 +969,10 @@ void TFVybTisk::ButXLSDolbenyClick() {
     rtl::ShowMessage("Dolbeny bez evidence neumím.");
     return;
   }
+  RunExcelCommand("HK_Dolbeny", 32, true, [this] {
+    ExcelBookPageTotal = 0;
+    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelDolbeny);
+  }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelDolbeny); });
 }
 
 void TFVybTisk::ButXLSMarsiceClick() {
@@ -887,6 +981,10 @@ void TFVybTisk::ButXLSMarsiceClick() {
     rtl::ShowMessage("Marsice bez evidence neumím.");
     return;
   }
+  RunExcelCommand("HK_Marsice", 32, true, [this] {
+    ExcelBookPageTotal = 0;
+    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelMarsice);
+  }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelMarsice); });
 }
 
 void TFVybTisk::Button4Click() { WriteCharacterTestFile(); }

@@ -4,7 +4,11 @@
 #include <map>
 
 #include "BookTestSupport.h"
+#include <fstream>
+
 #include "db/MemTable.h"
+#include "office/Workbook.h"
+#include "statistics/ExcelHelper.h"
 #include "db/Query.h"
 #include "db/Table.h"
 #include "folimark/FCanvOR.h"
@@ -347,13 +351,68 @@ TEST_F(VybTiskTest, OptionsAndTheParkEditionsControls) {
   EXPECT_EQ(form->ComboBox1->Items().Strings(6), "vnější  2,3,6,7");
 }
 
-TEST_F(VybTiskTest, DolbenyAndMarsiceNeedTheParkRecords) {
+// The Excel commands over a program folder holding the book templates.
+struct VybTiskExcelTest : VybTiskTest {
+  std::string program = dir.Path() + "program/";
+  std::string data = dir.Path() + "data";
+
+  void SetUp() override {
+    VybTiskTest::SetUp();
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder(program);
+    rtl::ForceDirectories(program + "sablonyKnih");
+    rtl::ForceDirectories(data);
+    office::Workbook book;
+    book.SaveAs(program + "sablonyKnih/vzorPok1.xltx");
+    form->OutputFolder = data;
+  }
+  void TearDown() override {
+    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder("");
+    VybTiskTest::TearDown();
+  }
+};
+
+TEST_F(VybTiskExcelTest, DolbenyAndMarsiceNeedTheParkRecords) {
   rtl::test::Responder().Expect(rtl::mrOk, "Dolbeny bez evidence neumím.");
-  ui::test::Click(form->ButXLSDolbeny);
+  form->ButXLSDolbeny->OnClick(form->ButXLSDolbeny);
   rtl::test::Responder().Expect(rtl::mrOk, "Marsice bez evidence neumím.");
-  ui::test::Click(form->ButXLSMarsice);
+  form->ButXLSMarsice->OnClick(form->ButXLSMarsice);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_FALSE(VarIsAssigned(ExcelApplication));  // no template was opened
   EXPECT_TRUE(form->ButVse->Enabled());
+}
+
+TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
+  divisions->plan[1] = {{"1", {"a", "b"}}};
+  divisions->plan[2] = {{"1", {"a"}}};
+  Table({"ODD"}, {{"1"}, {"2"}});
+  int written = 0;
+  EditionStandWriters().WriteStand = [&](StandOutputMode mode, TPorost*, int32_t& page) {
+    EXPECT_EQ(mode, StandOutputMode::ExcelBasic);
+    ++written;
+    ++page;
+  };
+  form->Edit3->SetText("0");
+  form->Button8->OnClick(form->Button8);
+  EXPECT_EQ(written, 3);
+  EXPECT_EQ(ExcelBookRow, 0);  // the template rows 1 to 28 are gone
+  EXPECT_TRUE(rtl::FileExists(data + "/XLS/zzz.xlsx"));
+}
+
+TEST_F(VybTiskExcelTest, AWorkingFileThatCannotBeSavedEndsTheCommand) {
+  // "XLS" is a file here: nothing can be saved below it.
+  std::ofstream(data + "/XLS") << "x";
+  Table({"ODD"}, {{"1"}});
+  divisions->plan[1] = {{"1", {"a"}}};
+  rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložení do souboru ** " + data + "\\XLS\\zzz.xls");
+  form->Button8->OnClick(form->Button8);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(divisions->reads, 0);
+  EXPECT_TRUE(form->Button8->Enabled());
 }
 
 TEST_F(VybTiskTest, ACommandRunsAloneAndEnablesTheButtonsHoweverItEnds) {

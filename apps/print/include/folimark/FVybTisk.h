@@ -69,7 +69,18 @@ class TBookDivisionSource {
 struct TEditionStandWriters {
   // Mode, stand, page counter; nullptr writes nothing.
   std::function<void(StandOutputMode, TPorost*, int32_t&)> WriteStand;
+  // The layout's closing step.
+  std::function<void(StandOutputMode)> Finish;
 };
+
+// The basic Excel layout's run state: the sheet row of the next template
+// block and whether the current page is a left page; the page total of the
+// edition layouts.
+extern int32_t ExcelBookRow;
+extern bool ExcelBookLeftPage;
+extern int32_t ExcelBookPageTotal;
+// Deletes the template rows 1 to 28, so that the book starts at the top.
+void ExcelBookFinish();
 TEditionStandWriters& EditionStandWriters();
 
 class TFVybTisk : public TForm {
@@ -95,6 +106,9 @@ class TFVybTisk : public TForm {
   std::string OptionsFileName;
   // The division reader; nullptr: the forest unit's 1998 data module.
   std::unique_ptr<TBookDivisionSource> DivisionSource;
+  // The data folder the Excel books go into ("XLS" below it); empty: the
+  // folder of the data module's database.
+  std::string OutputFolder;
   // The printer the commands print on; nullptr: the program's printer.
   TBookPrintSurface* PrintSurface = nullptr;
 
@@ -186,6 +200,9 @@ class TFVybTisk : public TForm {
   TLesniCelek& Unit();
   TBookDivisionSource& Divisions();
   std::string OptionsFile();
+  std::string ExcelOutputFolder();
+  void RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
+                       const std::function<bool()>& rows, const std::function<void()>& closing);
   void OpenSelectionList(const std::vector<std::string>& sql);
   void RecordStandPages(TPorost* stand, int32_t firstPage, int32_t page);
   bool FindRowStand(db::TDataSet& query, TPorost*& stand, bool messages, int32_t& result);
