@@ -207,11 +207,6 @@ class TOvr98DivisionSource : public TBookDivisionSource {
 
 }  // namespace
 
-TOvr98*& ProgramOvr98() {
-  static TOvr98* module = nullptr;
-  return module;
-}
-
 TEditionStandWriters& EditionStandWriters() {
   static TEditionStandWriters writers;
   return writers;

@@ -252,6 +252,24 @@ TEST_F(VybTiskTest, StandsOfTheTableAreRecordedAsWholeSheets) {
   EXPECT_TRUE(Pages().empty());
 }
 
+// Two passes: the pages of the table's stands with their whole-book numbers.
+TEST_F(VybTiskTest, ByTableWithWholeBookNumbersListsThenPrintsOnlyThosePages) {
+  divisions->plan[1] = {{"1", {"a", "b"}}};
+  divisions->plan[2] = {{"1", {"a"}}};
+  Table({"ODD", "DIL", "POR"}, {{"2", "1", "a"}});
+  form->Edit1->SetText("1");
+  divisions->reads = 0;
+  form->ButDleTabCislov->OnClick(form->ButDleTabCislov);
+  EXPECT_EQ(divisions->reads, 4);  // both passes read every division
+  ASSERT_NE(form->PageList, nullptr);
+  EXPECT_EQ(Pages(), (std::vector<int>{3, 4}));
+  EXPECT_FALSE(form->PageList->JenVytvoritSeznam);
+  EXPECT_EQ(form->StartPage, 1);
+  // The next command drops the list.
+  form->ButVse->OnClick(form->ButVse);
+  EXPECT_EQ(form->PageList, nullptr);
+}
+
 TEST_F(VybTiskTest, SelectionTableMatchesByItsColumns) {
   struct Case {
     std::vector<std::string> columns;

@@ -46,10 +46,6 @@ enum class StandOutputMode : int32_t {
   ExcelMarsice = 7,
 };
 
-// The program's 1998 data module, which a dialog without a forest unit gives
-// the unit it makes. The main window sets it; nullptr lets the unit open its own.
-TOvr98*& ProgramOvr98();
-
 // Where the dialog reads its divisions: by number, and one after another in
 // the order of the division table. The default reads the forest unit's 1998
 // data module; tests put a double in its place.
