@@ -114,6 +114,9 @@ TEST_F(VyberTest, RowButtonLoadsTheSourceRowAndTheWindowLooksRight) {
   window->ButRadekClick();
   window->ButObnovClick();
   EXPECT_EQ(TargetRow(), "7 1 ");
+  // The temporary folders differ from run to run: fixed paths for the picture.
+  window->Label4->SetCaption("Odkud : /data/zdroj");
+  window->Label3->SetCaption("Kam : /data/cil");
   window->SetBounds(0, 0, 796, 520);
   window->Show();
   ui::test::ProcessEvents();
