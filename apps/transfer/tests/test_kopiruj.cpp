@@ -215,3 +215,58 @@ TEST_F(OrdimarTest, ListRowsNotInTheSourceAreReported) {
   EXPECT_TRUE(r.AllAnswered());
   EXPECT_TRUE(Rows(fx.Data("ODDELENI.DB")).empty());
 }
+
+TEST_F(OrdimarTest, ReplacingAStandGroupDeletesItsRowsBeforeTheCopy) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(fx.DataDir, 7, 500);
+  Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(505), N(520), T("BO")});
+  Open();
+  ui::test::WhenModal([&](TForm*) {
+    EXPECT_EQ(FNahraj->Label1->Caption(), " Skupina \"71a  1a\" již existuje.");
+    EXPECT_FALSE(FNahraj->ButtonS->Visible());
+    ui::test::Click(FNahraj->ButPrehrat);
+  });
+  ASSERT_TRUE(Src->FindOdd->FindNumber(7));
+  ASSERT_TRUE(Dst->FindOdd->FindNumber(7));
+  KopirujSkupinu(*Src, *Dst, true);
+  Src.reset();
+  Dst.reset();
+  EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("PS.DB")).at(0).at("ID"), "1");
+  auto species = Rows(fx.Data("DREVINA.DB"));
+  ASSERT_EQ(species.size(), 1u);
+  EXPECT_EQ(species.at(0).at("DR_ZKR"), "SM");
+  EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("NAVRH.DB")).size(), 1u);
+}
+
+TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
+  Ovr98Fixture::Create(S("PS.DB"),
+                       {store::test::F("VAZBA", db::FieldType::Number), store::test::F("PSK", db::FieldType::Alpha, 3),
+                        store::test::F("ID", db::FieldType::Number), store::test::F("X", db::FieldType::Alpha, 10)},
+                       3);
+  AddFullDivision(SrcDir, 7, 100);
+  // The fixture's row has no X: give it one.
+  {
+    db::TTable ps;
+    ps.SetTableName(S("PS.DB"));
+    ps.Open();
+    ps.First();
+    ps.Edit();
+    ps.FieldByName("X").SetAsString("navic");
+    ps.Post();
+  }
+  Open();
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "V tabulce TB_SK = PS.DB chybí sloupec X");
+  r.Expect(rtl::mrYes, "Mám doplnit chybějící sloupečky do tabulky PS.DB?");
+  ASSERT_TRUE(Src->FindOdd->FindNumber(7));
+  KopirujOddeleni(*Src, *Dst, true);
+  EXPECT_TRUE(r.AllAnswered());
+  Src.reset();
+  Dst.reset();
+  auto groups = Rows(fx.Data("PS.DB"));
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups.at(0).at("X"), "navic");
+  EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 1u);
+}

@@ -4,6 +4,7 @@
 
 #include "OrdimarTestSupport.h"
 #include "ordimar/Vyber.h"
+#include "store/StoreDialogs.h"
 #include "ui/DBGrids.h"
 #include "print/Bitmap.h"
 #include "ui/StdCtrls.h"
@@ -123,4 +124,52 @@ TEST_F(VyberTest, RowButtonLoadsTheSourceRowAndTheWindowLooksRight) {
   TBitmap picture;
   ui::test::GrabWindow(window, picture);
   EXPECT_TRUE(ui::test::CheckImage(picture, "vyber"));
+}
+
+namespace {
+// The file-search window answers with one chosen file.
+struct VyberChosenFile : TStoreDialogs {
+  std::string file;
+  TFileSearchResult SearchFiles(const TFileSearchRequest&) override {
+    TFileSearchResult r;
+    r.Confirmed = true;
+    r.Files = {file};
+    return r;
+  }
+};
+}  // namespace
+
+TEST_F(VyberTest, ChosenListOfDivisionsIsLoadedWholeEvenWithASecondPointInItsName) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(SrcDir, 8, 200);
+  AddFullDivision(SrcDir, 9, 300);
+  Ovr98Fixture::Create(fx.Home + "SEZ.NAM.DB", {store::test::F("ODD", db::FieldType::Short)}, 0, {{I(7)}, {I(9)}});
+  VyberChosenFile chooser;
+  chooser.file = fx.Home + "SEZ.NAM.DB";
+  SetStoreDialogs(&chooser);
+  Show();
+  window->Button1Click();
+  SetStoreDialogs(nullptr);
+  EXPECT_EQ(window->Query1.RecordCount(), 2);
+  window->ButCelTabClick();
+  delete window;
+  window = nullptr;
+  std::vector<std::string> divisions;
+  for (auto& row : Rows(fx.Data("ODDELENI.DB"))) divisions.push_back(row.at("ODD"));
+  EXPECT_EQ(divisions, (std::vector<std::string>{"7", "9"}));
+  EXPECT_EQ(Rows(fx.Data("DREVINA.DB")).size(), 2u);
+}
+
+TEST_F(VyberTest, WholeTableStopsAtOnceWithoutTheOddColumn) {
+  Ovr98Fixture::Create(fx.Home + "BEZ.DB", {store::test::F("DIL", db::FieldType::Alpha, 1)}, 0, {{T("1")}, {T("2")}});
+  VyberChosenFile chooser;
+  chooser.file = fx.Home + "BEZ.DB";
+  SetStoreDialogs(&chooser);
+  Show();
+  window->Button1Click();
+  SetStoreDialogs(nullptr);
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Z tabulky nelze načítat, chybí sloupec ODD ");
+  window->ButCelTabClick();
+  EXPECT_TRUE(r.AllAnswered());
 }
