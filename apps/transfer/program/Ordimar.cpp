@@ -5,6 +5,7 @@
 #include "ordimar/Nahraj.h"
 #include "ordimar/Vyber.h"
 #include "rtl/Application.h"
+#include "store/Ovr98.h"
 #include "ui/Forms.h"
 #include "unit/UnitServices.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
       window->Show();
       Application().Run();
     }
+  } catch (const EOvr98Terminated&) {
+    // The user was told already (a directory chooser left without a choice).
+    status = 1;
   } catch (const std::exception& e) {
     // A data directory that cannot be opened ends the program.
     Application().ShowException(e);

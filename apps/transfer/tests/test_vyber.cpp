@@ -56,6 +56,27 @@ TEST_F(VyberTest, SameDirectoryIsRefusedBeforeAnyView) {
   EXPECT_FALSE(window->Query1.Active());
 }
 
+TEST_F(VyberTest, SameDirectoryAsksForTheTargetAgainWhenQuestionsAreAllowed) {
+  fx.SetRdz("MANAGER", "ANO");
+  fx.SetRdz("DATA", "PATH=" + fx.DataDir);
+  std::string other = fx.Home + "LHP/U3";
+  std::filesystem::copy(fx.DataDir, other, std::filesystem::copy_options::recursive);
+  rtl::DialogAnswer source, same, third;
+  source.Files = {fx.DataDir};
+  same.Files = {fx.DataDir};
+  third.Files = {other};
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "ze kterého budeš načítat.", source);
+  r.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu", same);
+  r.Expect(rtl::mrOk, "Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat.");
+  r.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu", third);
+  Show();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(ModulePath(*window->Zdroj), fx.DataDir);
+  EXPECT_EQ(ModulePath(*window->Cil), other);
+  EXPECT_FALSE(Application().Terminated());
+}
+
 TEST_F(VyberTest, TargetFollowsTheSourceToTheDeepestPartItHas) {
   AddFullDivision(SrcDir, 5, 100);
   Ovr98Fixture::Insert(S("POROST.DB"), {N(102), T("b"), N(130)});
