@@ -1,4 +1,5 @@
 #include "framework/Utilities.h"
+#include "framework/DesignationCodes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -594,3 +595,20 @@ void StopwatchShow() {
 
 const std::string& StopwatchText() { return g_stopwatchText; }
 void SetStopwatchControl(TStatusControl* control) { g_stopwatchControl = control; }
+
+std::string NormalizePskTrimmed(const std::string& text) {
+  std::string result;
+  size_t start = 0;
+  while (true) {
+    size_t i = text.find_first_of("\\/", start);
+    std::string piece = NormalizedEtaz(text.substr(start, i == std::string::npos ? std::string::npos : i - start));
+    if (i == std::string::npos) {
+      result += piece;
+      break;
+    }
+    if (!piece.empty() && piece.back() == ' ') piece.pop_back();
+    result += piece + "/";
+    start = i + 1;
+  }
+  return result;
+}

@@ -9,6 +9,7 @@
 #include "framework/Element.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
+#include "framework/DesignationCodes.h"
 #include "rtl/Application.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
@@ -173,6 +174,7 @@ TEST(Utilities, PlanCodes) {
   EXPECT_EQ(NormalizeEtazNoZero("01"), " 1 ");
   EXPECT_EQ(NormalizeEtazNoZero(""), " ");
   EXPECT_EQ(NormalizePsk("1a\\12/B"), " 1a/12 / b ");
+  EXPECT_EQ(NormalizePskTrimmed("1a\\12/B"), " 1a/12/ b ");
 
   struct { const char* in; const char* shortCode; const char* xml; } shorts[] = {
       {"a", " a", " a "}, {"1B", " 1b", " 1b"}, {"12", "12", "12 "}, {"XXX", "XXX", "XXX"}, {"Xy1", "xy1", "xy1"}};

@@ -1,0 +1,272 @@
+// Copies of plan parts from a source data directory into a target one.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "db/Query.h"
+#include "OrdimarTestSupport.h"
+#include "ui/StdCtrls.h"
+
+using namespace ordimar::test;
+
+namespace {
+
+const char* const kPlanFiles[] = {"ODDELENI.DB", "DILEC.DB",    "POROST.DB",  "PS.DB",       "ETAZ.DB",
+                                  "DREVINA.DB",  "POSKOZ.DB",   "NAVRH.DB",   "PS_POZN.DB",  "BEZLESI.DB",
+                                  "JINE_POZ.DB", "OST_POZ.DB",  "PREKRYV.DB", "ZvlSt.DB",    "POR_POZN.DB"};
+
+std::map<std::string, std::string> KopFolderBytes(const std::string& dir) {
+  std::map<std::string, std::string> bytes;
+  for (auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    bytes[e.path().filename().string()] = s.str();
+  }
+  return bytes;
+}
+
+// A list row ODD [DIL [POR [PSK]]] as a one-row query over a table written for it.
+struct KopListRow {
+  std::unique_ptr<db::TTable> table;
+  KopListRow(const std::string& folder, const std::vector<std::string>& values) {
+    static const char* const names[] = {"ODD", "DIL", "POR", "PSK"};
+    std::vector<db::FieldDef> fields;
+    db::Record row;
+    for (size_t i = 0; i < values.size(); ++i) {
+      fields.push_back(store::test::F(names[i], i == 0 ? db::FieldType::Short : db::FieldType::Alpha, i == 0 ? 0 : 5));
+      row.push_back(i == 0 ? I(std::stoi(values[i])) : T(values[i]));
+    }
+    Ovr98Fixture::Create(folder + "/SEZNAM.DB", fields, 0, {row});
+    table = std::make_unique<db::TTable>();
+    table->SetTableName(folder + "/SEZNAM.DB");
+    table->Open();
+  }
+};
+
+}  // namespace
+
+TEST_F(OrdimarTest, DivisionCopiedWholeWithFreshIdsAndLinksSourceUntouched) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(SrcDir, 8, 200);
+  Open();
+  auto before = KopFolderBytes(SrcDir);
+  db::TQuery list;
+  list.SetDatabaseName("Bp_txV");
+  list.SQL.Add("select odd from oddeleni");
+  list.Open();
+  ASSERT_TRUE(list.Locate("ODD", {I(7)}));
+  int result = -1;
+  NahrajRadek(*Src, *Dst, list, result, true);
+  EXPECT_EQ(result, 0);
+  list.Close();
+  Src.reset();
+  Dst.reset();
+  EXPECT_TRUE(rtl::test::Responder().Requests.empty());
+  EXPECT_EQ(KopFolderBytes(SrcDir), before);
+
+  // One row per table, numbered from the target's counters.
+  for (const char* f : kPlanFiles) EXPECT_EQ(Rows(fx.Data(f)).size(), 1u) << f;
+  EXPECT_EQ(Counter("ODDELENI"), "6");
+  for (const char* c : {"DILEC", "POROST", "PS", "ETAZ", "DREVINA", "NAVRH", "PS_POZN", "BEZLESI", "JINE_POZ",
+                        "OST_POZ", "PREKRYV", "ZVL_STATUT", "POR_POZN"})
+    EXPECT_EQ(Counter(c), "1") << c;
+  EXPECT_EQ(Counter("POSKOZ"), "-");
+  auto one = [&](const char* f) { return Rows(fx.Data(f)).at(0); };
+  EXPECT_EQ(one("ODDELENI.DB").at("ODD"), "7");
+  EXPECT_EQ(one("ODDELENI.DB").at("ID"), "6");
+  EXPECT_EQ(one("ODDELENI.DB").at("VAZBA"), "1");
+  EXPECT_EQ(one("DILEC.DB").at("VAZBA"), "6");
+  struct Link { const char* child; const char* parent; const char* vazba; };
+  const Link links[] = {{"POROST.DB", "DILEC.DB", "VAZBA"},   {"PS.DB", "POROST.DB", "VAZBA"},
+                        {"ETAZ.DB", "PS.DB", "VAZBA"},        {"DREVINA.DB", "ETAZ.DB", "VAZBA"},
+                        {"POSKOZ.DB", "DREVINA.DB", "VAZBA"}, {"NAVRH.DB", "ETAZ.DB", "Vazba"},
+                        {"PS_POZN.DB", "PS.DB", "VAZBA"},     {"BEZLESI.DB", "POROST.DB", "VAZBA"},
+                        {"JINE_POZ.DB", "POROST.DB", "VAZBA"}, {"OST_POZ.DB", "POROST.DB", "VAZBA"},
+                        {"PREKRYV.DB", "POROST.DB", "VAZBA"}, {"ZvlSt.DB", "POROST.DB", "VAZBA"},
+                        {"POR_POZN.DB", "POROST.DB", "VAZBA"}};
+  for (const Link& l : links) EXPECT_EQ(one(l.child).at(l.vazba), one(l.parent).at("ID")) << l.child;
+  // Damage rows keep their own values as copied.
+  EXPECT_EQ(one("POSKOZ.DB").at("ID"), "107");
+  EXPECT_EQ(one("POSKOZ.DB").at("POSKOZ_D"), "x");
+  EXPECT_EQ(one("NAVRH.DB").at("N_Zkratka_Dreviny"), "SM");
+}
+
+TEST_F(OrdimarTest, AllDataMergesTheDivisionAndAsksAboutTheCompartment) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(SrcDir, 8, 200);
+  AddFullDivision(fx.DataDir, 7, 500);
+  Open();
+  std::vector<std::string> asked;
+  std::vector<bool> mergeShown;
+  // Compartment 71: merge; stand 71a: keep the target's.
+  ui::test::WhenModal([&](TForm*) {
+    asked.push_back(FNahraj->Label1->Caption());
+    mergeShown.push_back(FNahraj->ButtonS->Visible());
+    ui::test::WhenModal([&](TForm*) {
+      asked.push_back(FNahraj->Label1->Caption());
+      mergeShown.push_back(FNahraj->ButtonS->Visible());
+      ui::test::Click(FNahraj->Button3);
+    });
+    ui::test::Click(FNahraj->ButtonS);
+  });
+  KopirujVse(*Src, *Dst);
+  Src.reset();
+  Dst.reset();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], " Dílec \"71\" již existuje.");
+  EXPECT_EQ(asked[1], " Porost \"71a\" již existuje.");
+  EXPECT_TRUE(mergeShown[0]);
+  EXPECT_TRUE(mergeShown[1]);
+  // Division 8 came whole; division 7 still has one compartment and one stand.
+  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 2u);
+  EXPECT_EQ(Rows(fx.Data("DILEC.DB")).size(), 2u);
+  EXPECT_EQ(Rows(fx.Data("POROST.DB")).size(), 2u);
+  EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 2u);
+}
+
+TEST_F(OrdimarTest, NewDesignationOfAStandIsCheckedAndAskedAgainWithDPreset) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(fx.DataDir, 7, 500);
+  Open();
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Porost se označuje jedním znakem.");
+  std::string presetOnSecond;
+  ui::test::WhenModal([&](TForm*) {
+    FNahraj->EditOzn->SetText("ab");
+    ui::test::Click(FNahraj->Button1);
+    EXPECT_TRUE(FNahraj->EditOzn->Visible());
+    ui::test::WhenModal([&](TForm*) {
+      presetOnSecond = FNahraj->Vysledek;
+      EXPECT_EQ(FNahraj->EditOzn->Text(), "ab");  // the edit keeps its text
+      FNahraj->EditOzn->SetText("b");
+      ui::test::KeyDown(FNahraj->EditOzn, 13);
+    });
+    ui::test::KeyDown(FNahraj->EditOzn, 13);
+  });
+  ASSERT_TRUE(Src->FindOdd->FindNumber(7));
+  ASSERT_TRUE(Src->FindDil->FindString("1", true));
+  ASSERT_TRUE(Src->FindPorost->FindString("a", true));
+  ASSERT_TRUE(Dst->FindOdd->FindNumber(7));
+  ASSERT_TRUE(Dst->FindDil->FindString("1", true));
+  KopirujPorost(*Src, *Dst, true);
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(presetOnSecond, "D");
+  EXPECT_EQ(FNahraj->Vysledek, "Z");
+  Src.reset();
+  Dst.reset();
+  std::vector<std::string> stands;
+  for (auto& row : Rows(fx.Data("POROST.DB"))) stands.push_back(row.at("POR"));
+  std::sort(stands.begin(), stands.end());
+  EXPECT_EQ(stands, (std::vector<std::string>{"a", "b"}));
+  // The new stand took its stand group along.
+  EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 2u);
+}
+
+TEST_F(OrdimarTest, ListRowNamingUnstockedLandCreatesItsParents) {
+  Ovr98Fixture::Insert(S("ODDELENI.DB"), {N(1), I(12), N(11)});
+  Ovr98Fixture::Insert(S("DILEC.DB"), {N(11), T("3"), N(12)});
+  Ovr98Fixture::Insert(S("POROST.DB"), {N(12), T("b"), N(13)});
+  Ovr98Fixture::Insert(S("BEZLESI.DB"), {N(13), T("c"), N(14)});
+  Ovr98Fixture::Insert(S("POR_POZN.DB"), {N(13), N(15), T("pozn")});
+  Open();
+  KopListRow row(fx.Home, {"12", "3", "b", "c"});
+  int result = -1;
+  NahrajRadek(*Src, *Dst, *row.table, result, true);
+  EXPECT_EQ(result, 0);
+  Src.reset();
+  Dst.reset();
+  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).at(0).at("ODD"), "12");
+  EXPECT_EQ(Rows(fx.Data("DILEC.DB")).at(0).at("DIL"), "3");
+  EXPECT_EQ(Rows(fx.Data("POROST.DB")).at(0).at("POR"), "b");
+  EXPECT_EQ(Rows(fx.Data("BEZLESI.DB")).at(0).at("BZL"), "c");
+  EXPECT_EQ(Rows(fx.Data("POR_POZN.DB")).size(), 1u);
+  EXPECT_TRUE(Rows(fx.Data("PS.DB")).empty());
+}
+
+TEST_F(OrdimarTest, ListRowsNotInTheSourceAreReported) {
+  AddFullDivision(SrcDir, 7, 100);
+  Open();
+  struct Case { std::vector<std::string> row; int result; const char* message; };
+  const Case cases[] = {
+      {{"9"}, 2, "Oddělní 9 není v načítané databázi."},
+      {{"7", "2"}, 3, "Dílec 72 není v načítané databázi."},
+      {{"7", "1", "x"}, 4, "Porost  71x není v načítané databázi."},
+      {{"7", "1", "a", "zz"}, 5, "Skupina  71azz není v načítané databázi."},
+  };
+  auto& r = rtl::test::Responder();
+  for (const Case& c : cases) {
+    r.Expect(rtl::mrOk, c.message);
+    KopListRow row(fx.Home, c.row);
+    int result = -1;
+    NahrajRadek(*Src, *Dst, *row.table, result, true);
+    EXPECT_EQ(result, c.result) << c.message;
+  }
+  // A list without ODD.
+  Ovr98Fixture::Create(fx.Home + "/BEZODD.DB", {store::test::F("DIL", db::FieldType::Alpha, 1)}, 0, {{T("1")}});
+  db::TTable noOdd;
+  noOdd.SetTableName(fx.Home + "/BEZODD.DB");
+  noOdd.Open();
+  r.Expect(rtl::mrOk, "Z tabulky nelze načítat, chybí sloupec ODD ");
+  int result = -1;
+  NahrajRadek(*Src, *Dst, noOdd, result, true);
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_TRUE(Rows(fx.Data("ODDELENI.DB")).empty());
+}
+
+TEST_F(OrdimarTest, ReplacingAStandGroupDeletesItsRowsBeforeTheCopy) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(fx.DataDir, 7, 500);
+  Ovr98Fixture::Insert(fx.Data("DREVINA.DB"), {N(505), N(520), T("BO")});
+  Open();
+  ui::test::WhenModal([&](TForm*) {
+    EXPECT_EQ(FNahraj->Label1->Caption(), " Skupina \"71a  1a\" již existuje.");
+    EXPECT_FALSE(FNahraj->ButtonS->Visible());
+    ui::test::Click(FNahraj->ButPrehrat);
+  });
+  ASSERT_TRUE(Src->FindOdd->FindNumber(7));
+  ASSERT_TRUE(Dst->FindOdd->FindNumber(7));
+  KopirujSkupinu(*Src, *Dst, true);
+  Src.reset();
+  Dst.reset();
+  EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("PS.DB")).at(0).at("ID"), "1");
+  auto species = Rows(fx.Data("DREVINA.DB"));
+  ASSERT_EQ(species.size(), 1u);
+  EXPECT_EQ(species.at(0).at("DR_ZKR"), "SM");
+  EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("NAVRH.DB")).size(), 1u);
+}
+
+TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
+  Ovr98Fixture::Create(S("PS.DB"),
+                       {store::test::F("VAZBA", db::FieldType::Number), store::test::F("PSK", db::FieldType::Alpha, 3),
+                        store::test::F("ID", db::FieldType::Number), store::test::F("X", db::FieldType::Alpha, 10)},
+                       3);
+  AddFullDivision(SrcDir, 7, 100);
+  // The fixture's row has no X: give it one.
+  {
+    db::TTable ps;
+    ps.SetTableName(S("PS.DB"));
+    ps.Open();
+    ps.First();
+    ps.Edit();
+    ps.FieldByName("X").SetAsString("navic");
+    ps.Post();
+  }
+  Open();
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "V tabulce TB_SK = PS.DB chybí sloupec X");
+  r.Expect(rtl::mrYes, "Mám doplnit chybějící sloupečky do tabulky PS.DB?");
+  ASSERT_TRUE(Src->FindOdd->FindNumber(7));
+  KopirujOddeleni(*Src, *Dst, true);
+  EXPECT_TRUE(r.AllAnswered());
+  Src.reset();
+  Dst.reset();
+  auto groups = Rows(fx.Data("PS.DB"));
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups.at(0).at("X"), "navic");
+  EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 1u);
+}

@@ -1,0 +1,196 @@
+// The main window: the two modules, the views, the target following the
+// source, the deletes, and its look.
+#include <gtest/gtest.h>
+
+#include "OrdimarTestSupport.h"
+#include "ordimar/Vyber.h"
+#include "store/StoreDialogs.h"
+#include "ui/DBGrids.h"
+#include "print/Bitmap.h"
+#include "ui/StdCtrls.h"
+
+using namespace ordimar::test;
+
+namespace {
+
+class VyberTest : public OrdimarTest {
+ protected:
+  void TearDown() override {
+    delete window;
+    window = nullptr;
+    OrdimarTest::TearDown();
+  }
+  TFVyber* Show() {
+    window = new TFVyber;
+    EXPECT_TRUE(window->FormShow());
+    return window;
+  }
+  std::string TargetRow() const {
+    std::string row;
+    for (int i = 0; i < window->Query2.FieldCount(); ++i) row += window->Query2.Fields(i).AsString() + " ";
+    return row;
+  }
+  TFVyber* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VyberTest, ShowsBothDirectoriesAndTheCaption) {
+  Show();
+  EXPECT_EQ(window->Label4->Caption(), "Odkud : " + SrcDir);
+  EXPECT_EQ(window->Label3->Caption(), "Kam : " + fx.DataDir);
+  EXPECT_EQ(window->Caption().rfind("Silvarex - Manager 20", 0), 0u);
+  EXPECT_EQ(window->Zdroj->TB_ODD.GetDatabaseName(), "Bp_txV");
+  EXPECT_EQ(window->Cil->TB_ODD.GetDatabaseName(), "Bp_txP");
+}
+
+TEST_F(VyberTest, SameDirectoryIsRefusedBeforeAnyView) {
+  fx.SetRdz("DataNacist", "PATH=" + fx.Home + "LHP/./U1");  // the same folder, spelt otherwise
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat.");
+  window = new TFVyber;
+  EXPECT_FALSE(window->FormShow());
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_EQ(window->Cil, nullptr);
+  EXPECT_FALSE(window->Query1.Active());
+}
+
+TEST_F(VyberTest, SameDirectoryAsksForTheTargetAgainWhenQuestionsAreAllowed) {
+  fx.SetRdz("MANAGER", "ANO");
+  fx.SetRdz("DATA", "PATH=" + fx.DataDir);
+  std::string other = fx.Home + "LHP/U3";
+  std::filesystem::copy(fx.DataDir, other, std::filesystem::copy_options::recursive);
+  rtl::DialogAnswer source, same, third;
+  source.Files = {fx.DataDir};
+  same.Files = {fx.DataDir};
+  third.Files = {other};
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "ze kterého budeš načítat.", source);
+  r.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu", same);
+  r.Expect(rtl::mrOk, "Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat.");
+  r.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu", third);
+  Show();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(ModulePath(*window->Zdroj), fx.DataDir);
+  EXPECT_EQ(ModulePath(*window->Cil), other);
+  EXPECT_FALSE(Application().Terminated());
+}
+
+TEST_F(VyberTest, TargetFollowsTheSourceToTheDeepestPartItHas) {
+  AddFullDivision(SrcDir, 5, 100);
+  Ovr98Fixture::Insert(S("POROST.DB"), {N(102), T("b"), N(130)});
+  Ovr98Fixture::Insert(S("ODDELENI.DB"), {N(1), I(6), N(140)});
+  Ovr98Fixture::Insert(S("DILEC.DB"), {N(140), T("2"), N(141)});
+  Ovr98Fixture::Insert(S("POROST.DB"), {N(141), T("a"), N(142)});
+  fx.AddDivisionChain(4, 500);  // compartment "a", stand "1"
+  AddFullDivision(fx.DataDir, 5, 600);
+  fx.AddDivisionChain(6, 700);
+  Show();
+  window->ButPorClick();
+  struct Case { const char* odd; const char* dil; const char* por; const char* target; };
+  const Case cases[] = {
+      {"5", "1", "a", "5 1 a "},  // the stand itself
+      {"5", "1", "b", "5 1 a "},  // compartment 5 1 (its first row)
+      {"6", "2", "a", "6 a 1 "},  // division 6 (its first row)
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(window->Query1.Locate("ODD;DIL;POR", {I(std::stoi(c.odd)), T(c.dil), T(c.por)})) << c.por;
+    window->SrovnejCil();
+    EXPECT_EQ(TargetRow(), c.target) << c.odd << c.dil << c.por;
+  }
+}
+
+TEST_F(VyberTest, DeletingTheOnlyStandGroupRemovesEmptyParentsAfterYes) {
+  AddFullDivision(fx.DataDir, 7, 500);
+  fx.AddDivisionChain(8, 600);
+  Show();
+  window->ButSkupClick();
+  EXPECT_TRUE(window->ButSkup->Visible());
+  ASSERT_TRUE(window->Query2.Locate("ODD", {I(7)}));
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrNo, "Mám opravdu smazat skupinu 7 1 a 1a");
+  window->ButSmazClick();
+  EXPECT_EQ(window->Query2.RecordCount(), 2);
+  r.Expect(rtl::mrYes, "Mám opravdu smazat skupinu 7 1 a 1a");
+  ASSERT_TRUE(window->Query2.Locate("ODD", {I(7)}));
+  window->ButSmazClick();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(window->Query2.RecordCount(), 1);
+  window->ButOddClick();
+  EXPECT_EQ(window->Query2.RecordCount(), 1);
+  EXPECT_EQ(window->Query2.FieldByName("ODD").AsInteger(), 8);
+  delete window;
+  window = nullptr;
+  for (const char* f : {"DILEC.DB", "POROST.DB", "PS.DB", "ETAZ.DB", "DREVINA.DB", "POR_POZN.DB", "BEZLESI.DB"})
+    for (auto& row : Rows(fx.Data(f))) EXPECT_LT(std::stoi(row.at("ID")), 500 + 1000) << f;
+  EXPECT_EQ(Rows(fx.Data("DILEC.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("POROST.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("BEZLESI.DB")).size(), 0u);
+}
+
+TEST_F(VyberTest, RowButtonLoadsTheSourceRowAndTheWindowLooksRight) {
+  AddFullDivision(SrcDir, 7, 100);
+  Show();
+  window->ButDlClick();
+  window->ButRadekClick();
+  window->ButObnovClick();
+  EXPECT_EQ(TargetRow(), "7 1 ");
+  // The temporary folders differ from run to run: fixed paths for the picture.
+  window->Label4->SetCaption("Odkud : /data/zdroj");
+  window->Label3->SetCaption("Kam : /data/cil");
+  window->SetBounds(0, 0, 796, 520);
+  window->Show();
+  ui::test::ProcessEvents();
+  TBitmap picture;
+  ui::test::GrabWindow(window, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "vyber"));
+}
+
+namespace {
+// The file-search window answers with one chosen file.
+struct VyberChosenFile : TStoreDialogs {
+  std::string file;
+  TFileSearchResult SearchFiles(const TFileSearchRequest&) override {
+    TFileSearchResult r;
+    r.Confirmed = true;
+    r.Files = {file};
+    return r;
+  }
+};
+}  // namespace
+
+TEST_F(VyberTest, ChosenListOfDivisionsIsLoadedWholeEvenWithASecondPointInItsName) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(SrcDir, 8, 200);
+  AddFullDivision(SrcDir, 9, 300);
+  Ovr98Fixture::Create(fx.Home + "SEZ.NAM.DB", {store::test::F("ODD", db::FieldType::Short)}, 0, {{I(7)}, {I(9)}});
+  VyberChosenFile chooser;
+  chooser.file = fx.Home + "SEZ.NAM.DB";
+  SetStoreDialogs(&chooser);
+  Show();
+  window->Button1Click();
+  SetStoreDialogs(nullptr);
+  EXPECT_EQ(window->Query1.RecordCount(), 2);
+  window->ButCelTabClick();
+  delete window;
+  window = nullptr;
+  std::vector<std::string> divisions;
+  for (auto& row : Rows(fx.Data("ODDELENI.DB"))) divisions.push_back(row.at("ODD"));
+  EXPECT_EQ(divisions, (std::vector<std::string>{"7", "9"}));
+  EXPECT_EQ(Rows(fx.Data("DREVINA.DB")).size(), 2u);
+}
+
+TEST_F(VyberTest, WholeTableStopsAtOnceWithoutTheOddColumn) {
+  Ovr98Fixture::Create(fx.Home + "BEZ.DB", {store::test::F("DIL", db::FieldType::Alpha, 1)}, 0, {{T("1")}, {T("2")}});
+  VyberChosenFile chooser;
+  chooser.file = fx.Home + "BEZ.DB";
+  SetStoreDialogs(&chooser);
+  Show();
+  window->Button1Click();
+  SetStoreDialogs(nullptr);
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Z tabulky nelze načítat, chybí sloupec ODD ");
+  window->ButCelTabClick();
+  EXPECT_TRUE(r.AllAnswered());
+}

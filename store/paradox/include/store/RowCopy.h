@@ -1,0 +1,45 @@
+#pragma once
+// Copying one row between two tables of possibly different ages: the values
+// go by field position where the names agree, else by name; columns the
+// target lacks can be added to it (ALTER TABLE ... ADD) after a question.
+// Ordimar and the main data program both copy rows this way.
+#include <string>
+
+#include "db/DataSet.h"
+#include "rtl/Exception.h"
+
+namespace db {
+class TQuery;
+class TTable;
+}  // namespace db
+
+// A row that could not be copied although the target has every column (a
+// value that does not convert); the inserted row was discarded.
+class ERowCopyError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// The SQL type text of a column added for a source field of `type`; `dataSize`
+// is the field's data size (a string's width plus one).
+std::string NazevTypuPole(db::TFieldType type, int dataSize = 0);
+std::string NazevTypuPole(const db::TField& field);
+
+// The table name an SQL statement addresses `table` by: the file name without
+// its extension when that is a plain name, else the quoted path.
+std::string SqlTableName(const db::TTable& table);
+
+// Inserts a new row into Target holding the values of Source's current row
+// and leaves Target in insert state; true when done. A missing column is
+// reported ("V tabulce … chybí sloupec …") and the question "Mám doplnit
+// chybějící sloupečky do tabulky …?" asked: yes adds the columns
+// (DoplnSloupce) and starts again; no discards the row and gives false (the
+// caller ends the program). Values that do not convert while no column is
+// missing discard the row and raise ERowCopyError. `query` runs the ALTER
+// statements (pointed at the target's database); none: a query of its own.
+bool KopirujRadek(db::TTable& Source, db::TTable& Target, db::TQuery* query = nullptr);
+
+// Adds to Target every column of Source it lacks, the last missing one
+// first, one ALTER TABLE statement per column; the target is closed before
+// each statement and opened again after it.
+void DoplnSloupce(db::TTable& Source, db::TTable& Target, db::TQuery* query = nullptr);

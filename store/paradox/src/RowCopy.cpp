@@ -1,0 +1,130 @@
+#include "store/RowCopy.h"
+
+#include <vector>
+
+#include "db/Query.h"
+#include "db/Table.h"
+#include "framework/QuestionWindow.h"
+#include "rtl/Dialogs.h"
+#include "store/StoreDialogs.h"
+
+std::string NazevTypuPole(db::TFieldType type, int dataSize) {
+  switch (type) {
+    case db::ftString: return "CHAR(" + std::to_string(dataSize) + ")";
+    case db::ftSmallint:
+    case db::ftWord: return "INTEGER";
+    case db::ftInteger: return "Integer";
+    case db::ftBoolean: return "Boolean";
+    case db::ftFloat: return "Float";
+    case db::ftCurrency: return "Currency";
+    case db::ftBCD: return "BCD";
+    case db::ftDate: return "Date";
+    case db::ftTime: return "Time";
+    case db::ftDateTime: return "DateTime";
+    case db::ftBytes: return "Bytes";
+    case db::ftVarBytes: return "VarBytes";
+    case db::ftBlob: return "Blob";
+    case db::ftMemo: return "Memo";
+    case db::ftGraphic: return "Graphic";
+    default: return "Neznámý";
+  }
+}
+
+std::string NazevTypuPole(const db::TField& field) { return NazevTypuPole(field.DataType, field.DataSize()); }
+
+std::string SqlTableName(const db::TTable& table) {
+  std::string path = table.TablePath();
+  size_t slash = path.find_last_of("/\\");
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = file.find_last_of('.');
+  std::string base = dot == std::string::npos ? file : file.substr(0, dot);
+  bool plain = !base.empty();
+  for (char c : base)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) plain = false;
+  if (plain && !(base[0] >= '0' && base[0] <= '9')) return base;
+  std::string quoted = "'";
+  for (char c : path) {
+    if (c == '\'') quoted += '\'';
+    quoted += c;
+  }
+  return quoted + "'";
+}
+
+namespace {
+
+std::string RowCopyTableName(const db::TTable& table) { return table.GetTableName(); }
+
+// The index of the source field's counterpart in the target, or -1.
+int RowCopyTargetIndex(const db::TTable& Source, const db::TTable& Target, int i) {
+  const std::string& name = Source.Fields(i).FieldName;
+  if (i < Target.FieldCount() && Target.Fields(i).FieldName == name) return i;
+  db::TField* byName = Target.FindField(name);
+  return byName ? byName->Index() : -1;
+}
+
+}  // namespace
+
+bool KopirujRadek(db::TTable& Source, db::TTable& Target, db::TQuery* query) {
+  while (true) {
+    Target.Insert();
+    bool missing = false;
+    std::string conversionError;
+    for (int i = 0; i < Source.FieldCount(); ++i) {
+      const db::TField& from = Source.Fields(i);
+      int to = RowCopyTargetIndex(Source, Target, i);
+      if (to < 0) {
+        rtl::ShowMessage("V tabulce " + Target.Name + " = " + RowCopyTableName(Target) + " chybí sloupec " +
+                         from.FieldName);
+        missing = true;
+        continue;
+      }
+      try {
+        Target.Fields(to).SetValue(from.Value());
+      } catch (const std::exception&) {
+        std::string text =
+            "Chyba při kopírování řádku tabulky " + RowCopyTableName(Source) + " ve sloupci" + from.FieldName;
+        if (conversionError.empty()) conversionError = text;
+        // With a column missing the question follows; each failed field is
+        // reported now. Otherwise one error ends the copy below.
+        if (missing) rtl::ShowMessage(text);
+      }
+    }
+    if (!missing && conversionError.empty()) return true;
+    Target.Cancel();
+    if (!missing) throw ERowCopyError(conversionError);
+    TQuestionRequest q;
+    q.Lines[0] = "Mám doplnit chybějící sloupečky do tabulky " + RowCopyTableName(Target) + "?";
+    if (StoreDialogs().AskQuestion(q) != TQuestionAnswer::Yes) return false;
+    DoplnSloupce(Source, Target, query);
+  }
+}
+
+void DoplnSloupce(db::TTable& Source, db::TTable& Target, db::TQuery* query) {
+  db::TQuery own;
+  db::TQuery& q = query ? *query : own;
+  while (true) {
+    bool wasActive = Target.Active();
+    if (!wasActive) Target.Open();
+    const db::TField* last = nullptr;
+    for (int i = 0; i < Source.FieldCount(); ++i)
+      if (!Target.FindField(Source.Fields(i).FieldName)) last = &Source.Fields(i);
+    if (!last) return;
+    std::string statement =
+        "ALTER TABLE " + SqlTableName(Target) + " ADD " + last->FieldName + " " + NazevTypuPole(*last);
+    Target.Close();
+    q.Close();
+    q.SetDatabaseName(Target.GetDatabaseName());
+    q.SQL.Clear();
+    q.SQL.Add(statement);
+    try {
+      q.ExecSQL();
+    } catch (...) {
+      try {
+        Target.Open();
+      } catch (...) {
+      }
+      throw;
+    }
+    Target.Open();
+  }
+}

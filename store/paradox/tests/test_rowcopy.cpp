@@ -1,0 +1,157 @@
+// Row copy between tables of different ages, with the repair of missing
+// columns after the question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db/Table.h"
+#include "Ovr98Fixture.h"
+#include "rtl/Dialogs.h"
+#include "store/RowCopy.h"
+
+using namespace store::test;
+
+namespace {
+
+constexpr auto RcA = db::FieldType::Alpha;
+constexpr auto RcN = db::FieldType::Number;
+
+struct RowCopyDirs {
+  rtl::test::TempDir dir;
+  std::string Src() const { return dir.Path() + "src"; }
+  std::string Dst() const { return dir.Path() + "dst"; }
+  RowCopyDirs() {
+    std::filesystem::create_directories(Src());
+    std::filesystem::create_directories(Dst());
+  }
+};
+
+void RowCopyOpen(db::TTable& t, const std::string& folder, const char* name) {
+  t.SetDatabaseName(folder);
+  t.SetTableName(name);
+  t.Name = std::string("Tb_") + name;
+  t.Open();
+}
+
+std::vector<std::string> RowCopyFieldNames(db::TTable& t) {
+  std::vector<std::string> names;
+  for (int i = 0; i < t.FieldCount(); ++i) names.push_back(t.Fields(i).FieldName);
+  return names;
+}
+
+}  // namespace
+
+TEST(RowCopy, TypeTextsOfAddedColumns) {
+  struct Case { db::TFieldType type; int size; const char* text; };
+  const Case cases[] = {
+      {db::ftString, 11, "CHAR(11)"}, {db::ftSmallint, 2, "INTEGER"}, {db::ftWord, 2, "INTEGER"},
+      {db::ftInteger, 4, "Integer"},  {db::ftBoolean, 2, "Boolean"},  {db::ftFloat, 8, "Float"},
+      {db::ftCurrency, 8, "Currency"}, {db::ftBCD, 34, "BCD"},       {db::ftDate, 4, "Date"},
+      {db::ftTime, 4, "Time"},        {db::ftDateTime, 8, "DateTime"}, {db::ftBytes, 4, "Bytes"},
+      {db::ftVarBytes, 4, "VarBytes"}, {db::ftBlob, 0, "Blob"},      {db::ftMemo, 0, "Memo"},
+      {db::ftGraphic, 0, "Graphic"},  {db::ftAutoInc, 4, "Neznámý"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NazevTypuPole(c.type, c.size), c.text) << c.text;
+}
+
+TEST(RowCopy, CopiesByPositionElseByName) {
+  RowCopyDirs d;
+  Ovr98Fixture::Create(d.Src() + "/PS.DB", {F("VAZBA", RcN), F("PSK", RcA, 3), F("ID", RcN)}, 0,
+                       {{N(3), T("1a"), N(9)}});
+  Ovr98Fixture::Create(d.Dst() + "/PS.DB", {F("ID", RcN), F("PSK", RcA, 3), F("VAZBA", RcN), F("NAVIC", RcA, 5)}, 0);
+  db::TTable src, dst;
+  RowCopyOpen(src, d.Src(), "PS");
+  RowCopyOpen(dst, d.Dst(), "PS");
+  ASSERT_TRUE(KopirujRadek(src, dst));
+  EXPECT_EQ(dst.State(), db::dsInsert);
+  dst.Post();
+  dst.First();
+  EXPECT_EQ(dst.FieldByName("VAZBA").AsInteger(), 3);
+  EXPECT_EQ(dst.FieldByName("PSK").AsString(), "1a");
+  EXPECT_EQ(dst.FieldByName("ID").AsInteger(), 9);
+  EXPECT_TRUE(dst.FieldByName("NAVIC").IsNull());
+}
+
+TEST(RowCopy, MissingColumnsAreAddedAfterYesLaterColumnFirst) {
+  RowCopyDirs d;
+  Ovr98Fixture::Create(d.Src() + "/PS.DB",
+                       {F("VAZBA", RcN), F("PSK", RcA, 3), F("X", RcA, 10), F("ID", RcN), F("Y", RcN)}, 0,
+                       {{N(3), T("1a"), T("abc"), N(9), N(2.5)}});
+  Ovr98Fixture::Create(d.Dst() + "/PS.DB", {F("VAZBA", RcN), F("PSK", RcA, 3), F("ID", RcN)}, 0);
+  db::TTable src, dst;
+  RowCopyOpen(src, d.Src(), "PS");
+  RowCopyOpen(dst, d.Dst(), "PS");
+  auto& r = rtl::test::Responder();
+  r.Clear();
+  r.Expect(rtl::mrOk, "V tabulce Tb_PS = PS chybí sloupec X");
+  r.Expect(rtl::mrOk, "V tabulce Tb_PS = PS chybí sloupec Y");
+  r.Expect(rtl::mrYes, "Mám doplnit chybějící sloupečky do tabulky PS?");
+  ASSERT_TRUE(KopirujRadek(src, dst));
+  EXPECT_TRUE(r.AllAnswered());
+  dst.Post();
+  // Y was added first, then X with the width of the source plus one.
+  EXPECT_EQ(RowCopyFieldNames(dst), (std::vector<std::string>{"VAZBA", "PSK", "ID", "Y", "X"}));
+  EXPECT_EQ(dst.FieldByName("X").Size, 11);
+  dst.First();
+  EXPECT_EQ(dst.RecordCount(), 1);
+  EXPECT_EQ(dst.FieldByName("X").AsString(), "abc");
+  EXPECT_DOUBLE_EQ(dst.FieldByName("Y").AsFloat(), 2.5);
+}
+
+TEST(RowCopy, NoToTheRepairLeavesTargetUnchanged) {
+  RowCopyDirs d;
+  Ovr98Fixture::Create(d.Src() + "/PS.DB", {F("VAZBA", RcN), F("X", RcA, 10)}, 0, {{N(3), T("abc")}});
+  Ovr98Fixture::Create(d.Dst() + "/PS.DB", {F("VAZBA", RcN)}, 0, {{N(1)}});
+  db::TTable src, dst;
+  RowCopyOpen(src, d.Src(), "PS");
+  RowCopyOpen(dst, d.Dst(), "PS");
+  auto& r = rtl::test::Responder();
+  r.Clear();
+  r.Expect(rtl::mrOk, "chybí sloupec X");
+  r.Expect(rtl::mrNo, "Mám doplnit");
+  EXPECT_FALSE(KopirujRadek(src, dst));
+  EXPECT_EQ(dst.State(), db::dsBrowse);
+  EXPECT_EQ(dst.RecordCount(), 1);
+  EXPECT_EQ(RowCopyFieldNames(dst), std::vector<std::string>{"VAZBA"});
+}
+
+TEST(RowCopy, ValueThatDoesNotConvertEndsTheCopyWithoutTheQuestion) {
+  RowCopyDirs d;
+  Ovr98Fixture::Create(d.Src() + "/PS.DB", {F("VAZBA", RcN), F("PSK", RcA, 3)}, 0, {{N(3), T("xyz")}});
+  Ovr98Fixture::Create(d.Dst() + "/PS.DB", {F("VAZBA", RcN), F("PSK", RcN)}, 0);
+  db::TTable src, dst;
+  RowCopyOpen(src, d.Src(), "PS");
+  RowCopyOpen(dst, d.Dst(), "PS");
+  auto& r = rtl::test::Responder();
+  r.Clear();
+  try {
+    KopirujRadek(src, dst);
+    ADD_FAILURE() << "no error";
+  } catch (const ERowCopyError& e) {
+    EXPECT_EQ(e.Message(), "Chyba při kopírování řádku tabulky PS ve sloupciPSK");
+  }
+  EXPECT_TRUE(r.Requests.empty());
+  EXPECT_EQ(dst.State(), db::dsBrowse);
+  EXPECT_EQ(dst.RecordCount(), 0);
+}
+
+TEST(RowCopy, SqlNameOfATableWithASecondPoint) {
+  RowCopyDirs d;
+  Ovr98Fixture::Create(d.Dst() + "/PS.DB", {F("VAZBA", RcN)}, 0);
+  Ovr98Fixture::Create(d.Dst() + "/PS.old.DB", {F("VAZBA", RcN)}, 0);
+  db::TTable plain, dotted;
+  plain.SetDatabaseName(d.Dst());
+  plain.SetTableName("PS.DB");
+  dotted.SetDatabaseName(d.Dst());
+  dotted.SetTableName("PS.old.DB");
+  EXPECT_EQ(SqlTableName(plain), "PS");
+  EXPECT_EQ(SqlTableName(dotted), "'" + dotted.TablePath() + "'");
+  db::TTable src;
+  Ovr98Fixture::Create(d.Src() + "/PS.DB", {F("VAZBA", RcN), F("Z", RcN)}, 0);
+  RowCopyOpen(src, d.Src(), "PS");
+  dotted.Open();
+  DoplnSloupce(src, dotted);
+  EXPECT_TRUE(dotted.FindField("Z"));
+  plain.Open();
+  EXPECT_FALSE(plain.FindField("Z"));
+}
