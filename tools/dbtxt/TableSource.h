@@ -16,12 +16,17 @@
 // for "|" and "\\" for "\" inside a text. Numbers use "." as the point, a
 // logical is T or F, a date is YYYY-MM-DD. Texts of the source are UTF-8 and
 // are stored in code page 1250. Every fault is reported as "line N: ...".
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "db/TableFile.h"
 
 namespace dbtxt {
+
+// The creation time the sample-data tools give their tables (1 January 2021),
+// so that a build writes the same bytes every time.
+constexpr uint32_t kSampleDataTime = 1609459200;
 
 struct TTableSource {
   std::vector<db::FieldDef> Fields;

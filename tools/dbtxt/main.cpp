@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read the file\n", argv[1]);
     return 1;
   }
+  // The same source gives the same bytes.
+  db::SetFixedCreationTime(dbtxt::kSampleDataTime);
   try {
     dbtxt::WriteTable(dbtxt::ParseTableSource(lines), argv[2]);
   } catch (const std::exception& e) {

@@ -43,10 +43,14 @@ const char kHeader[] =
 
 TEST(TableText, WritesFieldsKeyIndexesAndRowsInCodePage1250) {
   rtl::test::TempDir dir;
-  const auto source = dbtxt::ParseTableSource(SourceLines(std::string(kHeader) +
+  const auto source = dbtxt::ParseTableSource(SourceLines("# Zdroj: test\n"
+                                                          "field KOD A 3\n"
+                                                          "field POPIS A 10\n"
+                                                          "field N S\n"
                                                           "field CENA N\n"
                                                           "field OD D\n"
                                                           "field ANO L\n"
+                                                          "key 1\n"
                                                           "index POPIS\n"
                                                           "index N;CENA\n"
                                                           "rows\n"
@@ -166,7 +170,7 @@ TEST(UnitText, AMalformedSourceIsRefusedWithItsLine) {
       {"# Zdroj: x\nLHC\nODDELENI ODD=x\n", "line 3: field ODD: \"x\" is not a whole number"},
       {"# Zdroj: x\nLHC\nODDELENI ID=4\n", "line 3: ID and VAZBA are given by the tool"},
       {"# Zdroj: x\nLHC LHC_NAZ=\"open\n", "line 2: the text of LHC_NAZ has no closing quote"},
-      {"# Zdroj: x\nLHC\nODDELENI ODD=1\nODDELENI ODD=1\n", "line 4: "},  // the same division twice
+      {"# Zdroj: x\nLHC\nODDELENI ODD=1\nODDELENI ODD=1\n", "line 4: ODDELENI ODD=1 is given twice"},
   };
   for (const Case& c : cases) {
     rtl::test::TempDir dir;

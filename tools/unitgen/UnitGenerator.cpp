@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "codelists/Ciselnik.h"
+#include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Files.h"
@@ -19,11 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr uint32_t kGeneratedUnitTime = 1609459200;  // 1 January 2021
+
 // A home folder of its own for the data module: rdz.ini naming the target
-// and a link to the code lists; removed with the object.
+// and a link to the code lists; removed with the object, which gives the
+// previous home folder back.
 class TGeneratorHome {
  public:
-  TGeneratorHome(const fs::path& codeLists, const fs::path& target) {
+  TGeneratorHome(const fs::path& codeLists, const fs::path& target) : previous_(rtl::HomeFolder()) {
     std::string pattern = (fs::temp_directory_path() / "sx_unitgen.XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
     path_ = pattern;
@@ -34,7 +38,7 @@ class TGeneratorHome {
     rdz.WriteString("DATABASE", "MANAGER", "NE");
   }
   ~TGeneratorHome() {
-    rtl::SetHomeFolder("");
+    rtl::SetHomeFolder(previous_);
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
@@ -42,6 +46,7 @@ class TGeneratorHome {
   TGeneratorHome& operator=(const TGeneratorHome&) = delete;
 
  private:
+  std::string previous_;
   fs::path path_;
 };
 
@@ -63,6 +68,11 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
   }
 
   TGeneratorHome moduleHome(codeLists, target);
+  // The same seed gives the same bytes: the tables carry a fixed creation time.
+  struct TFixedTime {
+    TFixedTime() { db::SetFixedCreationTime(kGeneratedUnitTime); }
+    ~TFixedTime() { db::SetFixedCreationTime(0); }
+  } fixedTime;
   RegisterCodeListClasses();
   RegisterPlanClasses();
   ResetModelSwitches();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "TableSource.h"
@@ -22,22 +23,23 @@ struct TKind {
   const char* File;
   const char* IdKey;
   std::vector<std::string> Parents;
+  const char* Designation = nullptr;  // the column no two siblings may share
 };
 
 const std::vector<TKind>& Kinds() {
   static const std::vector<TKind> kinds = {
-      {"ODDELENI", "ODDELENI.DB", "ODDELENI", {"LHC"}},
-      {"DILEC", "DILEC.DB", "DILEC", {"ODDELENI"}},
-      {"POROST", "POROST.DB", "POROST", {"DILEC"}},
+      {"ODDELENI", "ODDELENI.DB", "ODDELENI", {"LHC"}, "ODD"},
+      {"DILEC", "DILEC.DB", "DILEC", {"ODDELENI"}, "DIL"},
+      {"POROST", "POROST.DB", "POROST", {"DILEC"}, "POR"},
       {"POR_POZN", "POR_POZN.DB", "POR_POZN", {"POROST"}},
       {"PREKRYV", "PREKRYV.DB", "PREKRYV", {"POROST"}},
       {"ZvlSt", "ZvlSt.DB", "ZVL_STAT", {"POROST"}},
-      {"BEZLESI", "BEZLESI.DB", "BEZLESI", {"POROST"}},
+      {"BEZLESI", "BEZLESI.DB", "BEZLESI", {"POROST"}, "BZL"},
       {"JINE_POZ", "JINE_POZ.DB", "JINE_POZ", {"POROST"}},
       {"OST_POZ", "OST_POZ.DB", "OST_POZ", {"POROST"}},
-      {"PS", "PS.DB", "PS", {"POROST"}},
+      {"PS", "PS.DB", "PS", {"POROST"}, "PSK"},
       {"PS_POZN", "PS_POZN.DB", "PS_POZN", {"PS"}},
-      {"ETAZ", "ETAZ.DB", "ETAZ", {"PS"}},
+      {"ETAZ", "ETAZ.DB", "ETAZ", {"PS"}, "ETAZ"},
       {"DREVINA", "DREVINA.DB", "DREVINA", {"ETAZ"}},
       {"NAVRH", "NAVRH.DB", "NAVRH", {"ETAZ"}},
       {"POSKOZ", "POSKOZ.DB", "", {"DREVINA"}},
@@ -137,6 +139,7 @@ std::map<std::string, int> WriteUnit(const std::vector<std::string>& lines, cons
   };
   std::map<std::string, double> lastId;
   std::vector<TOpenElement> path;
+  std::set<std::string> designations;
   bool header = false;
   std::string source;
 
@@ -182,6 +185,14 @@ std::map<std::string, int> WriteUnit(const std::vector<std::string>& lines, cons
     for (const std::string& p : kind->Parents) allowed = allowed || p == parentWord;
     if (!allowed) Fail(line, word + " cannot stand under " + parentWord);
     const double parentId = path.empty() ? 1 : path.back().Id;
+    if (kind->Designation) {
+      std::string value;
+      for (const TPair& p : pairs)
+        if (SameName(p.Name, kind->Designation)) value = p.Value;
+      const std::string sibling = parentWord + "/" + std::to_string(parentId) + "/" + word + "/" + value;
+      if (!designations.insert(sibling).second)
+        Fail(line, word + " " + kind->Designation + "=" + value + " is given twice under one element");
+    }
 
     TTableRows& table = tableOf(kind->File);
     db::Record row(size_t(table.File->FieldCount()));

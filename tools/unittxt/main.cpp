@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "TableSource.h"
 #include "UnitSource.h"
 #include "rtl/Files.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot read the file\n", argv[1]);
     return 1;
   }
+  db::SetFixedCreationTime(dbtxt::kSampleDataTime);  // the same source gives the same bytes
   try {
     std::filesystem::create_directories(argv[2]);
     unittxt::WriteUnit(lines, argv[2]);

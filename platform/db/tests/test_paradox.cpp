@@ -331,3 +331,22 @@ TEST(ParadoxTable, AnIndexFileLeftBehindTheRowsIsWrittenAnewByTheNextWriter) {
   TableFile::Open(path, OpenMode::Exclusive);
   EXPECT_EQ(dir.Read("stara.px"), current);
 }
+
+TEST(ParadoxTable, AFixedCreationTimeMakesTheSameRowsTheSameBytes) {
+  rtl::test::TempDir dir;
+  auto write = [&](const std::string& name) {
+    CreateOptions options;
+    options.keyFieldCount = 1;
+    auto t = TableFile::Create(dir.File(name), {F("KOD", FieldType::Long), F("POPIS", FieldType::Alpha, 20)}, options);
+    t->Insert({Value::Int(1), Value::Text("jedna")});
+    t->Flush();
+  };
+  SetFixedCreationTime(1609459200);
+  write("A.DB");
+  sleep(1);
+  write("B.DB");
+  SetFixedCreationTime(0);
+  EXPECT_EQ(dir.Read("A.DB"), dir.Read("B.DB"));
+  EXPECT_EQ(dir.Read("A.PX"), dir.Read("B.PX"));
+  EXPECT_GE(TableCreationTime(), 1609459200u);  // the clock again
+}
