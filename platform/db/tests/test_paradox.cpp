@@ -334,6 +334,8 @@ TEST(ParadoxTable, AnIndexFileLeftBehindTheRowsIsWrittenAnewByTheNextWriter) {
 
 TEST(ParadoxTable, AFixedCreationTimeMakesTheSameRowsTheSameBytes) {
   rtl::test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "a");
+  std::filesystem::create_directories(dir.Path() + "b");
   auto write = [&](const std::string& name) {
     CreateOptions options;
     options.keyFieldCount = 1;
@@ -342,11 +344,11 @@ TEST(ParadoxTable, AFixedCreationTimeMakesTheSameRowsTheSameBytes) {
     t->Flush();
   };
   SetFixedCreationTime(1609459200);
-  write("A.DB");
+  write("a/T.DB");
   sleep(1);
-  write("B.DB");
+  write("b/T.DB");
   SetFixedCreationTime(0);
-  EXPECT_EQ(dir.Read("A.DB"), dir.Read("B.DB"));
-  EXPECT_EQ(dir.Read("A.PX"), dir.Read("B.PX"));
+  EXPECT_TRUE(dir.Read("a/T.DB") == dir.Read("b/T.DB"));
+  EXPECT_TRUE(dir.Read("a/T.PX") == dir.Read("b/T.PX"));
   EXPECT_GE(TableCreationTime(), 1609459200u);  // the clock again
 }
