@@ -1,14 +1,37 @@
 #!/usr/bin/env bash
-# Build (Release) and start one of the programs:  scripts/run.sh PROGRAM [args]
+# Build (Release) and start one of the programs on the sample data:
+#   scripts/run.sh PROGRAM [--data DIR] [args]
+# The program gets the home folder <build>/data through SX_HOME; its rdz.ini
+# names the sample unit LHP/U1, or DIR when given.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-if [ $# -lt 1 ]; then
-  echo "usage: scripts/run.sh silvarex|folimark|moventa|probava|ordimar [args]" >&2
+usage() {
+  echo "usage: scripts/run.sh silvarex|folimark|moventa|probava|ordimar [--data DIR] [args]" >&2
   exit 2
-fi
+}
+[ $# -ge 1 ] || usage
 PROGRAM=$1; shift
+case "$PROGRAM" in
+  silvarex|folimark|moventa|probava|ordimar) ;;
+  *) echo "run.sh: unknown program \"$PROGRAM\"" >&2; usage ;;
+esac
+DATA_ARGS=()
+if [ $# -ge 1 ] && [ "$1" = "--data" ]; then
+  [ $# -ge 2 ] || usage
+  DATA_ARGS=(--data "$2")
+  shift 2
+fi
+BUILD="$ROOT/build/release"
 bash scripts/setup.sh
-cmake -S "$ROOT" -B "$ROOT/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$ROOT/build/release" -j "$(nproc)" --target "$PROGRAM"
-exec "$ROOT/build/release/apps/bin/$PROGRAM" "$@"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if ! cmake --build "$BUILD" --target help | grep -q "^$PROGRAM:"; then
+  echo "run.sh: the program $PROGRAM is not part of the suite yet; programs that can be started:" >&2
+  for p in silvarex folimark moventa probava ordimar; do
+    if cmake --build "$BUILD" --target help | grep -q "^$p:"; then echo "  $p" >&2; fi
+  done
+  exit 3
+fi
+cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" sx_sample_data
+HOME_DIR=$(bash scripts/prepare-home.sh "$BUILD" "${DATA_ARGS[@]}")
+SX_HOME="$HOME_DIR" exec "$BUILD/apps/bin/$PROGRAM" "$@"

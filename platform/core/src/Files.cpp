@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -44,7 +45,18 @@ std::string RunningProgramPath() {
 
 std::string ProgramFolder() { return ExtractFilePath(RunningProgramPath()); }
 
-std::string HomeFolder() { return g_home.empty() ? ProgramFolder() : g_home; }
+// The folder SX_HOME names, when set: scripts/run.sh hands a program its
+// folder of settings and data this way.
+std::string EnvironmentHome() {
+  const char* home = std::getenv("SX_HOME");
+  return home && *home ? WithSlash(Utf8ToCp1250(home)) : std::string();
+}
+
+std::string HomeFolder() {
+  if (!g_home.empty()) return g_home;
+  std::string env = EnvironmentHome();
+  return env.empty() ? ProgramFolder() : env;
+}
 void SetHomeFolder(std::string folder) { g_home = folder.empty() ? std::string() : WithSlash(std::move(folder)); }
 
 std::string WindowsFolder() { return g_windows.empty() ? HomeFolder() : g_windows; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "rtl/CodePage.h"
@@ -33,6 +35,20 @@ TEST(Files, DrivePathsLiveInTheHomeFolder) {
   EXPECT_EQ(LocalPath("\\pqm\\data\\zdroj"), dir.Path() + "pqm/data/zdroj");
   EXPECT_EQ(LocalPath(dir.Path() + "pqm"), dir.Path() + "pqm");
   SetHomeFolder("");
+}
+
+TEST(Files, TheHomeFolderComesFromSxHomeUnlessSet) {
+  test::TempDir dir;
+  const std::string named = dir.Path() + "domov";
+  ::setenv("SX_HOME", named.c_str(), 1);
+  EXPECT_EQ(HomeFolder(), named + "/");
+  SetHomeFolder(dir.Path());
+  EXPECT_EQ(HomeFolder(), dir.Path());  // a folder set by the program wins
+  SetHomeFolder("");
+  ::setenv("SX_HOME", "", 1);
+  EXPECT_EQ(HomeFolder(), ProgramFolder());  // empty: not set
+  ::unsetenv("SX_HOME");
+  EXPECT_EQ(HomeFolder(), ProgramFolder());
 }
 
 TEST(Files, TextLinesAcceptBothLineEndsAndALastLineWithoutEnd) {

@@ -225,7 +225,7 @@ std::string BuildHeader(const NewHeader& n) {
     PutLe16(h, 0x58, VersionWord(n.version));
     PutLe16(h, 0x5A, VersionWord(n.version));
     PutLe32(h, 0x5C, n.encryption);
-    PutLe32(h, 0x60, uint32_t(std::time(nullptr)));
+    PutLe32(h, 0x60, TableCreationTime());
     PutLe16(h, 0x64, uint32_t(count + 1));
     PutLe16(h, 0x6A, n.codePage);
     if (n.fileType == kIndexedDb || n.fileType == kPlainDb) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
@@ -332,6 +333,16 @@ bool TableFile::ChangesSince(uint64_t since, std::vector<RowChange>& out) const 
     out.push_back(c);
   }
   return last == changes_;
+}
+
+namespace {
+uint32_t g_fixedCreationTime = 0;
+}  // namespace
+
+void SetFixedCreationTime(uint32_t secondsSince1970) { g_fixedCreationTime = secondsSince1970; }
+
+uint32_t TableCreationTime() {
+  return g_fixedCreationTime ? g_fixedCreationTime : static_cast<uint32_t>(std::time(nullptr));
 }
 
 }  // namespace db

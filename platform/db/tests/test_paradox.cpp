@@ -385,4 +385,23 @@ TEST(ParadoxTable, SecondaryIndexFilesLeftBehindTheRowsAreWrittenAnewByTheNextWr
     TableFile::Open(path);
     for (const auto& [name, bytes] : current) EXPECT_EQ(std::filesystem::last_write_time(dir.File(name)), old) << name;
   }
+TEST(ParadoxTable, AFixedCreationTimeMakesTheSameRowsTheSameBytes) {
+  rtl::test::TempDir dir;
+  std::filesystem::create_directories(dir.Path() + "a");
+  std::filesystem::create_directories(dir.Path() + "b");
+  auto write = [&](const std::string& name) {
+    CreateOptions options;
+    options.keyFieldCount = 1;
+    auto t = TableFile::Create(dir.File(name), {F("KOD", FieldType::Long), F("POPIS", FieldType::Alpha, 20)}, options);
+    t->Insert({Value::Int(1), Value::Text("jedna")});
+    t->Flush();
+  };
+  SetFixedCreationTime(1609459200);
+  write("a/T.DB");
+  sleep(1);
+  write("b/T.DB");
+  SetFixedCreationTime(0);
+  EXPECT_TRUE(dir.Read("a/T.DB") == dir.Read("b/T.DB"));
+  EXPECT_TRUE(dir.Read("a/T.PX") == dir.Read("b/T.PX"));
+  EXPECT_GE(TableCreationTime(), 1609459200u);  // the clock again
 }

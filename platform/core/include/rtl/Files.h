@@ -13,7 +13,9 @@ namespace rtl {
 // Full path of the running program, and its folder with a trailing separator.
 std::string RunningProgramPath();
 std::string ProgramFolder();
-// Where "C:\..." paths and the program's settings live; the program folder by default.
+// Where "C:\..." paths and the program's settings live: the folder set with
+// SetHomeFolder, else the one the environment variable SX_HOME names, else
+// the program folder.
 std::string HomeFolder();
 void SetHomeFolder(std::string folder);
 // The folder of system-wide settings files (such as TERLUVENA.INI):

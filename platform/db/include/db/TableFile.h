@@ -201,6 +201,12 @@ class TableFile {
 void AddPassword(std::string_view password);
 void RemovePassword(std::string_view password);
 
+// The time stamp that new Paradox tables carry in their header: the clock
+// (0, the default) or a fixed time in seconds since 1970, so that a tool
+// writing the same rows writes the same bytes.
+void SetFixedCreationTime(uint32_t secondsSince1970);
+uint32_t TableCreationTime();
+
 // For tests of failure paths: after `writes` more writes every write of a
 // table file fails, as if the process had died there (-1: none fails).
 void FailTableWritesAfter(int64_t writes);

@@ -1,0 +1,362 @@
+// The sample data of the build: the code lists, the management sets and the
+// sample unit open as the programs open them, and the generated large units.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+extern "C" {
+#include <paradox.h>
+}
+
+#include "Ovr98StructureSupport.h"
+#include "Ovr98TreeCompare.h"
+#include "UnitGenerator.h"
+#include "codelists/CiselNerion.h"
+#include "codelists/Ciselnik.h"
+#include "codelists/CodeSetRows.h"
+#include "codelists/DatabaseClass.h"
+#include "codelists/ManagementSetSettings.h"
+#include "codelists/ManagementSets.h"
+#include "codelists/Owners.h"
+#include "codelists/ParkDirective.h"
+#include "db/Table.h"
+#include "forest/CodeListServices.h"
+#include "framework/TextFunctions.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/TestSupport.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98CodeLists.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private copy of the built home folder, made the home folder, with rdz.ini
+// naming the sample unit: the tests change nothing in the build.
+struct TSampleHome {
+  rtl::test::TempDir dir;
+  std::string Home = dir.Path();
+  std::string Unit = Home + "LHP/U1";
+  TSampleHome() {
+    fs::copy(SX_SAMPLE_DATA_DIR "/ciselnik", Home + "ciselnik", fs::copy_options::recursive);
+    fs::copy(SX_SAMPLE_DATA_DIR "/LHP", Home + "LHP", fs::copy_options::recursive);
+    rtl::SetHomeFolder(Home);
+    SetData(Unit);
+    rtl::TIniFile(Home + "rdz.ini").WriteString("DATABASE", "MANAGER", "NE");
+    RegisterCodeListClasses();
+    RegisterPlanClasses();
+    ResetModelSwitches();
+  }
+  ~TSampleHome() {
+    rtl::SetHomeFolder("");
+    ResetModelSwitches();
+  }
+  TSampleHome(const TSampleHome&) = delete;
+  TSampleHome& operator=(const TSampleHome&) = delete;
+  void SetData(const std::string& folder) const {
+    rtl::TIniFile(Home + "rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + folder);
+  }
+};
+
+std::vector<std::unique_ptr<TOddeleni>> SampleDivisions(TOvr98& m) {
+  std::vector<std::unique_ptr<TOddeleni>> out;
+  m.TB_ODD.First();
+  while (!m.TB_ODD.Eof()) {
+    TOddeleni* d = nullptr;
+    NactiOddeleni_DB98(d, m, false);
+    out.emplace_back(d);
+  }
+  return out;
+}
+
+// Elements of a tree by kind: the words of the unit source.
+void CountElements(TElement& e, std::map<std::string, int>& counts) {
+  const char* kind = dynamic_cast<TOddeleni*>(&e)           ? "ODDELENI"
+                     : dynamic_cast<TDilec*>(&e)            ? "DILEC"
+                     : dynamic_cast<TPorost*>(&e)           ? "POROST"
+                     : dynamic_cast<TPorostniSkupina*>(&e)  ? "PS"
+                     : dynamic_cast<TEtaz*>(&e)             ? "ETAZ"
+                     : dynamic_cast<TDrevina*>(&e)          ? "DREVINA"
+                     : dynamic_cast<TPoskozeni*>(&e)        ? "POSKOZ"
+                     : dynamic_cast<TZalesneni*>(&e)        ? "NAVRH"  // the afforestation rows
+                     : dynamic_cast<TBezlesi*>(&e)          ? "BEZLESI"
+                     : dynamic_cast<TJinyPozemek*>(&e)      ? "JINE_POZ"
+                     : dynamic_cast<TOstatni*>(&e)          ? "OST_POZ"
+                     : dynamic_cast<TKategorie1*>(&e)       ? "PREKRYV"
+                     : dynamic_cast<TZvlSt*>(&e)            ? "ZvlSt"
+                                                            : nullptr;
+  if (kind) ++counts[kind];
+  for (TLesniMnozina* set : store::test::TreeChildSets(e))
+    for (TElement* child : set->Prvky()) CountElements(*child, counts);
+}
+
+// The same counts from the unit source: one element per line, the notes
+// excepted and of the proposal rows only the afforestation ones (kinds 0-7).
+std::map<std::string, int> SourceCounts() {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(rtl::ReadTextLines(SX_SAMPLE_UNIT_SOURCE, lines));
+  std::map<std::string, int> counts;
+  for (const std::string& line : lines) {
+    const size_t b = line.find_first_not_of(' ');
+    if (b == std::string::npos || line[b] == '#') continue;
+    const std::string word = line.substr(b, line.find(' ', b) - b);
+    if (word == "LHC" || word == "POR_POZN" || word == "PS_POZN") continue;
+    if (word == "NAVRH") {
+      const size_t k = line.find("N_Druh_vykonu=");
+      if (k == std::string::npos || std::atoi(line.c_str() + k + 14) > 7) continue;
+    }
+    ++counts[word];
+  }
+  return counts;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (size_t i = 0; i < lines.size() && i < 30; ++i) s += lines[i] + "\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(SampleData, TheBuiltFoldersHoldEveryTableAndPxlibReadsThem) {
+  const std::string cis = SX_SAMPLE_DATA_DIR "/ciselnik/";
+  // The code-list object's tables (ZVL_St_Zkr.DB is left out: ZVL_STAT.DB serves).
+  std::vector<std::string> names;
+  for (int i = 0; i < TCiselnik::LazyTableCount; ++i)
+    if (i != TCiselnik::tb_ZVL_StatZkr) names.push_back(TCiselnik::FileOf(TCiselnik::TLazyTable(i)));
+  // The 1998 data module's code tables, with the names where the two differ.
+  for (const char* n : {"ZPUSOB.DB", "CIS_ZJZ.DB", "ZVL_STAT.DB", "ZVL_STBzOchr.DB", "DRUH_VLA.DB", "CIS_PAOH.DB",
+                        "CIS_LEOB.DB", "CISLOB99.DB", "SDR_POR.DB", "DRUH_POZ.DB", "POT_VLA.DB", "CIS_LT.DB",
+                        "Cis_SLT.DB", "CIS_TETY.DB", "TechnTyp.db", "CIS_LDU.DB", "KVAL_P.DB", "DUV_TEZB.DB",
+                        "DRUH_ZAL.DB", "CIS_DAN.DB", "TVAR.DB", "CIS_NALEKomb.DB", "GEN_KLAS.DB", "IMISE.DB",
+                        "IMISE99.DB", "PUVOD_DR.DB", "CISPOSK1.DB", "KATEGORI.DB", "CIS_DREV.DB", "Cis_jine.db",
+                        "CIS_BEZL.DB", "ZP_TEZBY.DB", "ODV_TEZ.DB", "RustTab.db", "PLT_LT.DB", "9_6_WIN.db", "KU.db",
+                        "Obce.db", "Orp.db", "KU6.DB", "2001ku3q852.DB", "CisDokum.DB", "SEZLHC00.DB", "LHC_DAZ.DB",
+                        "LHC_SSL_DAZ.DB"})
+    names.push_back(n);
+  for (const std::string& n : names) EXPECT_TRUE(rtl::FileExists(cis + n)) << n;
+  const std::string phs = SX_SAMPLE_DATA_DIR "/LHP/PHS/";
+  for (const char* n : {"PHS.INI", "TAB_HS.DB", "MAJETKY.DB", "KATASTRY.DB", "OLH.DB", "ORGUR1.DB", "ORGUR2.DB",
+                        "ORGUR3.DB", "KATEGPOR.DB", "MEL_DREV.DB", "CisSCHU.DB", "Probir.DB", "VornaRSH.DB",
+                        "ZvlStPOR.DB", "PorPO.DB", "PorPP.DB", "PorPR.DB", "PorNPR.DB", "PorNPP.DB", "PorEVL.DB",
+                        "PorSCHU.DB", "PorCHKO.DB", "PorNP.DB", "PorZvl.DB", "PorKtg.DB"})
+    EXPECT_TRUE(rtl::FileExists(phs + n)) << n;
+  EXPECT_FALSE(rtl::FileExists(phs + "MelDRVyhl.DB"));  // the built-in MZD table serves
+  const std::string unit = SX_SAMPLE_DATA_DIR "/LHP/U1/";
+  for (const char* n : {"LHC.DB", "ID.DB", "ODDELENI.DB", "DILEC.DB", "POROST.DB", "POR_POZN.DB", "PREKRYV.DB",
+                        "ZvlSt.DB", "BEZLESI.DB", "JINE_POZ.DB", "OST_POZ.DB", "PS.DB", "PS_POZN.DB", "ETAZ.DB",
+                        "DREVINA.DB", "POSKOZ.DB", "NAVRH.DB"})
+    EXPECT_TRUE(rtl::FileExists(unit + n)) << n;
+
+  // Every table, read by pxlib, has our fields and rows.
+  PX_boot();
+  int tables = 0;
+  for (const auto& e : fs::recursive_directory_iterator(SX_SAMPLE_DATA_DIR)) {
+    const std::string ext = e.path().extension().string();
+    if (ext != ".DB" && ext != ".db") continue;
+    ++tables;
+    const std::string path = e.path().string();
+    auto ours = db::TableFile::Open(path, db::OpenMode::ReadOnly);
+    pxdoc_t* px = PX_new();
+    ASSERT_EQ(PX_open_file(px, path.c_str()), 0) << path;
+    EXPECT_EQ(PX_get_num_fields(px), ours->FieldCount()) << path;
+    const int count = PX_get_num_records(px);
+    EXPECT_EQ(count, ours->RecordCount()) << path;
+    for (int i = 0; i < count; ++i) {
+      pxval_t** rec = PX_retrieve_record(px, i);
+      ASSERT_NE(rec, nullptr) << path << " " << i;
+      for (int f = 0; f < ours->FieldCount(); ++f) {
+        if (rec[f]->type == pxfAlpha && !rec[f]->isnull) {
+          EXPECT_EQ(std::string(rec[f]->value.str.val, size_t(rec[f]->value.str.len)), ours->Get(i, f).AsText())
+              << path << " " << i << " " << f;
+        }
+        if (rec[f]->type == pxfAlpha && rec[f]->value.str.val) px->free(px, rec[f]->value.str.val);
+        px->free(px, rec[f]);
+      }
+      px->free(px, rec);
+    }
+    PX_close(px);
+    PX_delete(px);
+  }
+  EXPECT_GT(tables, 100);
+  PX_shutdown();
+}
+
+TEST(SampleData, TheCodeListObjectOpensEveryTableAndItsClassesCountTheRows) {
+  TSampleHome home;
+  TOvr98 module;
+  module.FormCreate();
+  TCiselnik c;
+  for (int i = 0; i < TCiselnik::LazyTableCount; ++i)
+    EXPECT_NE(c.Table(TCiselnik::TLazyTable(i)), nullptr) << TCiselnik::FileOf(TCiselnik::TLazyTable(i));
+  NastavTabulkyCiselniku_DB98(c, module);
+  for (int i = 0; i < TCiselnik::AssignedTableCount; ++i)
+    EXPECT_NE(c.Table(TCiselnik::TAssignedTable(i)), nullptr) << i;
+  for (int k = 0; k < TCiselnik::TableClassCount; ++k) {
+    TDatabaseClass* cls = c.Class(TCiselnik::TTableClass(k));
+    ASSERT_NE(cls, nullptr) << k;
+    EXPECT_GT(cls->GetCount(), 0) << k << " " << cls->GetName();
+  }
+
+  // Every abbreviation of the species tables, collective ones included, has a name.
+  const char* const species[] = {
+      "SM",  "SMP", "SMC", "SMS", "SMO", "SME", "SMX", "JD",  "JDO", "JDJ", "JDK", "JDV", "JDX", "DG",  "BO",
+      "BOC", "BKS", "VJ",  "LMB", "BOP", "BOX", "KOS", "BL",  "MD",  "MDX", "TS",  "JAL", "JX",  "DB",  "DBS",
+      "DBZ", "DBC", "DBP", "DBB", "DBX", "CER", "BK",  "HB",  "JV",  "KL",  "BB",  "JVJ", "JVX", "JS",  "JSA",
+      "JSU", "JL",  "JLH", "JLV", "AK",  "BR",  "BRP", "JR",  "BRK", "MK",  "OR",  "ORC", "PL",  "TR",  "STR",
+      "HR",  "JB",  "LTX", "LP",  "LPV", "LPS", "OL",  "OLS", "OLZ", "OS",  "TP",  "TPC", "TPX", "TPS", "JIV",
+      "VR",  "KS",  "KJ",  "PJ",  "LMX", "KR",  "SOU", "SOL", "SOJ", "BOB", "BOH", "BOK", "BON", "BOM", "PIN",
+      "BOS", "BRC", "JRD", "OSK", "CDA", "CDL", "CES", "DBJ", "DBK", "DBM", "DBT", "JDR", "JDS", "MDJ", "MDE",
+      "MDS", "SMI", "STO", "TPK", "VRC", "VRD", "VRK", "VRH", "VRL", "VRN", "VRP", "VRO", "VRS", "VRE", "VRT",
+      "VRU"};
+  db::TTable* trees = c.Table(TCiselnik::tb_DrevCis);
+  for (const char* code : species) {
+    std::string name;
+    LookupTableValue(trees, "CKOD", code, name, false, "POPIS_CS");
+    EXPECT_TRUE(!name.empty() && name.find("*zz") == std::string::npos) << code << ": " << name;
+  }
+  std::string name;
+  LookupTableValue(trees, "CKOD", "SM", name, false, "POPIS_CS");
+  EXPECT_EQ(name, "smrk ztepilý");
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+}
+
+TEST(SampleData, TheDataModuleOpensTheSampleAsItIsAndLoadsItsManagementSets) {
+  TSampleHome home;
+  auto folders = [&] {
+    std::map<std::string, std::string> all;
+    for (const char* f : {"LHP/U1", "LHP/PHS", "ciselnik"})
+      for (auto& [name, bytes] : store::test::FolderBytes(home.Home + f)) all[std::string(f) + "/" + name] = bytes;
+    return all;
+  };
+  const auto before = folders();
+  for (int round = 0; round < 2; ++round) {
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_EQ(module.DataDirectory(), home.Unit);
+    if (round == 1) {
+      TCiselNerion c;
+      NactiCiselnikyPHS_DB98(c, module);
+      EXPECT_EQ(c.GetCisHsMN()->GetPocetPrvku(), module.TB_HS.RecordCount());
+      EXPECT_EQ(c.GetOLHMN()->GetPocetPrvku(), 3);
+      EXPECT_EQ(c.GetOrgUr1MN()->GetPocetPrvku(), 2);
+      EXPECT_EQ(c.GetOrgUr2MN()->GetPocetPrvku(), 3);
+      EXPECT_EQ(c.GetOrgUr3MN()->GetPocetPrvku(), 2);
+      EXPECT_GT(c.GetMZDHospSoubMN()->GetPocetPrvku(), 6);
+      EXPECT_EQ(c.GetProbirkaPhsMN()->GetPocetPrvku(), 3);
+      EXPECT_EQ(c.GetVornaRSHMN()->GetPocetPrvku(), 2);
+    }
+  }
+  // No dialog, no message, no table created or altered: every file as it was.
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  const auto after = folders();
+  std::vector<std::string> changed;
+  for (const auto& [name, bytes] : after) {
+    auto it = before.find(name);
+    if (it == before.end() || it->second != bytes) changed.push_back(name);
+  }
+  EXPECT_EQ(changed, std::vector<std::string>()) << "changed or new files";
+  EXPECT_EQ(after.size(), before.size());
+}
+
+TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
+  TSampleHome home;
+  std::vector<std::unique_ptr<TOddeleni>> read;
+  std::map<std::string, int> counts;
+  {
+    TOvr98 module;
+    module.FormCreate();
+    read = SampleDivisions(module);
+  }
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  ASSERT_EQ(read.size(), 3u);
+  for (auto& d : read) CountElements(*d, counts);
+  EXPECT_EQ(counts, SourceCounts());
+
+  // Written whole into fresh tables and read again: the same tree.
+  const std::string copy = home.Home + "LHP/U2";
+  fs::create_directories(copy);
+  CreateDataTables98(copy);
+  home.SetData(copy);
+  {
+    TOvr98 module;
+    module.FormCreate();
+    for (auto& d : read) UlozOddeleni_DB98(d.get(), module, false);
+    module.PostAndCloseDataTables();
+  }
+  TOvr98 module;
+  module.FormCreate();
+  std::vector<std::unique_ptr<TOddeleni>> again = SampleDivisions(module);
+  ASSERT_EQ(again.size(), read.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    std::vector<std::string> differences;
+    store::test::CompareTrees(*read[i], *again[i], "ODD " + std::to_string(read[i]->ODD), differences);
+    EXPECT_EQ(JoinLines(differences), "");
+  }
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+}
+
+TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
+  TSampleHome home;
+  // The whole 10,000 stand groups on request (SX_SAMPLE_STAND_GROUPS): the
+  // writer posts row by row and takes minutes for them under the sanitizers.
+  const char* env = std::getenv("SX_SAMPLE_STAND_GROUPS");
+  const int groups = env ? std::max(1, std::atoi(env)) : 120;
+  auto generate = [&](uint32_t seed, const char* folder) {
+    unitgen::TGeneratorRequest r;
+    r.Seed = seed;
+    r.StandGroups = groups;
+    r.DataHome = SX_SAMPLE_DATA_DIR;
+    r.Target = home.Home + "LHP/" + folder;
+    unitgen::WriteGeneratedUnit(r);
+    return store::test::FolderBytes(r.Target);
+  };
+  const auto first = generate(1, "G1");
+  EXPECT_EQ(generate(1, "G1b"), first);
+  EXPECT_NE(generate(2, "G2"), first);
+  EXPECT_EQ(rtl::HomeFolder(), home.Home);  // the generator gives the home folder back
+
+  home.SetData(home.Home + "LHP/G1");
+  TOvr98 module;
+  module.FormCreate();
+  int standGroups = 0;
+  for (auto& d : SampleDivisions(module)) {
+    std::map<std::string, int> counts;
+    CountElements(*d, counts);
+    standGroups += counts["PS"];
+  }
+  EXPECT_EQ(standGroups, groups);
+}
+
+TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
+  rtl::test::TempDir dir;
+  const std::string build = dir.Path() + "build";
+  fs::create_directories(build + "/data/LHP");
+  fs::copy(SX_SAMPLE_DATA_DIR "/ciselnik", build + "/data/ciselnik", fs::copy_options::recursive);
+  fs::copy(SX_SAMPLE_DATA_DIR "/LHP/PHS", build + "/data/LHP/PHS", fs::copy_options::recursive);
+  const std::string script = "bash " SX_SOURCE_DIR "/scripts/prepare-home.sh ";
+  auto rdz = [&] { return dir.Read("build/data/rdz.ini"); };
+
+  EXPECT_EQ(rtl::test::RunCapture(script + build), build + "/data\n");
+  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U1\r\nMANAGER=NE\r\n");
+  fs::create_directories(dir.Path() + "jinde/LHP/X");
+  EXPECT_EQ(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "jinde/LHP/X"), build + "/data\n");
+  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + dir.Path() + "jinde/LHP/X\r\nMANAGER=NE\r\n");
+  // The program reads that folder through SX_HOME.
+  ::setenv("SX_HOME", (build + "/data").c_str(), 1);
+  EXPECT_EQ(AppFolder(), build + "/data/");
+  ::unsetenv("SX_HOME");
+  EXPECT_NE(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "nic").find("does not exist"),
+            std::string::npos);
+  const std::string run = rtl::test::RunCapture("bash " SX_SOURCE_DIR "/scripts/run.sh lesnik");
+  EXPECT_NE(run.find("unknown program \"lesnik\""), std::string::npos) << run;
+}

@@ -1,0 +1,91 @@
+#include "UnitGenerator.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "codelists/Ciselnik.h"
+#include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+#include "store/Ovr98Sample.h"
+
+namespace unitgen {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kGeneratedUnitTime = 1609459200;  // 1 January 2021
+
+// A home folder of its own for the data module: rdz.ini naming the target
+// and a link to the code lists; removed with the object, which gives the
+// previous home folder back.
+class TGeneratorHome {
+ public:
+  TGeneratorHome(const fs::path& codeLists, const fs::path& target) : previous_(rtl::HomeFolder()) {
+    std::string pattern = (fs::temp_directory_path() / "sx_unitgen.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+    fs::create_directory_symlink(codeLists, path_ / "CISELNIK");
+    rtl::SetHomeFolder(path_.string());
+    rtl::TIniFile rdz(path_.string() + "/rdz.ini");
+    rdz.WriteString("DATABASE", "DATA", "PATH=" + target.string());
+    rdz.WriteString("DATABASE", "MANAGER", "NE");
+  }
+  ~TGeneratorHome() {
+    rtl::SetHomeFolder(previous_);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TGeneratorHome(const TGeneratorHome&) = delete;
+  TGeneratorHome& operator=(const TGeneratorHome&) = delete;
+
+ private:
+  std::string previous_;
+  fs::path path_;
+};
+
+}  // namespace
+
+int WriteGeneratedUnit(const TGeneratorRequest& request) {
+  if (request.StandGroups < 1) throw std::runtime_error("the number of stand groups must be at least 1");
+  const fs::path home = fs::absolute(request.DataHome);
+  const fs::path codeLists = home / "ciselnik";
+  const fs::path phs = home / "LHP" / "PHS";
+  if (!fs::is_directory(codeLists)) throw std::runtime_error(codeLists.string() + ": no code-list folder");
+  fs::path target = fs::absolute(request.Target);
+  if (target.filename().empty()) target = target.parent_path();
+  fs::create_directories(target);
+  const fs::path targetPhs = target.parent_path() / "PHS";
+  if (!fs::exists(targetPhs)) {
+    if (!fs::is_directory(phs)) throw std::runtime_error(phs.string() + ": no management-set folder");
+    fs::copy(phs, targetPhs, fs::copy_options::recursive);
+  }
+
+  TGeneratorHome moduleHome(codeLists, target);
+  // The same seed gives the same bytes: the tables carry a fixed creation time.
+  struct TFixedTime {
+    TFixedTime() { db::SetFixedCreationTime(kGeneratedUnitTime); }
+    ~TFixedTime() { db::SetFixedCreationTime(0); }
+  } fixedTime;
+  RegisterCodeListClasses();
+  RegisterPlanClasses();
+  ResetModelSwitches();
+  TGeneratedUnit unit = GenerateUnit(request.Seed, request.StandGroups);
+  CreateDataTables98(target.string());
+  {
+    TOvr98 module;
+    module.FormCreate();
+    UlozLHC_DB98(unit.Header.get(), module);
+    for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+    module.PostAndCloseDataTables();
+  }
+  return static_cast<int>(unit.Divisions.size());
+}
+
+}  // namespace unitgen
