@@ -385,6 +385,8 @@ TEST(ParadoxTable, SecondaryIndexFilesLeftBehindTheRowsAreWrittenAnewByTheNextWr
     TableFile::Open(path);
     for (const auto& [name, bytes] : current) EXPECT_EQ(std::filesystem::last_write_time(dir.File(name)), old) << name;
   }
+}
+
 TEST(ParadoxTable, AFixedCreationTimeMakesTheSameRowsTheSameBytes) {
   rtl::test::TempDir dir;
   std::filesystem::create_directories(dir.Path() + "a");
