@@ -157,6 +157,8 @@ TOvr98* TLesniCelek::GetOvr98() {
 }
 
 void TLesniCelek::SetOvr98(std::unique_ptr<TOvr98> ovr) { ovr98_ = std::move(ovr); }
+
+std::unique_ptr<TOvr98> TLesniCelek::ReleaseOvr98() { return std::move(ovr98_); }
 void TLesniCelek::SetOvr97(std::unique_ptr<TOvr97Module> ovr) { ovr97_ = std::move(ovr); }
 
 TFU_DTB_LES* TLesniCelek::GetFUDtbLes() {
