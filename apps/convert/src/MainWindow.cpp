@@ -158,26 +158,38 @@ TMoventaExports& MoventaExports() {
 
 namespace {
 
-// The window as a table: the version labels, the buttons in two columns
-// (hidden ones keep their place), the progress box and the hidden memo.
+// The window as a table: the version labels, the shown buttons in two
+// columns (a hidden button lies under the next shown one), the progress box
+// and the hidden memo.
+constexpr int kPrevColumnWidth = 560;
+
+int PrevRowsPerColumn() {
+  int shown = 0;
+  for (const TMoventaButton& b : MoventaButtons()) shown += b.Visible ? 1 : 0;
+  return (shown + 1) / 2;
+}
+
 std::vector<TControlRow> PrevControls() {
   std::vector<TControlRow> rows = {
       {&TLabel::StaticClass, "LFileVersion", "", 8, 6, 200, 16, "Verze:"},
       {&TLabel::StaticClass, "LPopisVerze", "", 220, 6, 300, 16, ""},
   };
-  const auto& buttons = MoventaButtons();
-  const int perColumn = static_cast<int>((buttons.size() + 1) / 2);
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    const TMoventaButton& b = buttons[i];
-    const int column = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
-    TControlRow r{&TButton::StaticClass, b.Name, "", 8 + column * 424, 28 + row * 26, 416, 25, b.Caption};
-    if (!b.Visible) r.Props.push_back({"Visible", "False"});
+  const int perColumn = PrevRowsPerColumn();
+  int place = 0;
+  for (const TMoventaButton& b : MoventaButtons()) {
+    const int column = place / perColumn, row = place % perColumn;
+    TControlRow r{&TButton::StaticClass, b.Name, "", 8 + column * (kPrevColumnWidth + 8), 28 + row * 26,
+                  kPrevColumnWidth, 25, b.Caption};
+    if (b.Visible)
+      ++place;
+    else
+      r.Props.push_back({"Visible", "False"});
     rows.push_back(r);
   }
   const int bottom = 28 + perColumn * 26 + 6;
-  rows.push_back({&TEdit::StaticClass, "Edit1", "", 8, bottom, 840, 21, nullptr});
-  rows.push_back({&TMemo::StaticClass, "Memo1", "", 8, bottom + 28, 840, 120, nullptr, TAlign::alNone,
-                  {{"Visible", "False"}}});
+  rows.push_back({&TEdit::StaticClass, "Edit1", "", 8, bottom, 2 * kPrevColumnWidth + 8, 21, nullptr});
+  rows.push_back({&TMemo::StaticClass, "Memo1", "", 8, bottom + 28, 2 * kPrevColumnWidth + 8, 120, nullptr,
+                  TAlign::alNone, {{"Visible", "False"}}});
   return rows;
 }
 
@@ -187,8 +199,7 @@ TFPrev_hl::TFPrev_hl(TComponent* owner) : TForm(owner), editBox_(std::make_uniqu
   SetName("FPrev_hl");
   SetCaption("Převod 2011");
   BuildControls(*this, PrevControls());
-  const int perColumn = static_cast<int>((MoventaButtons().size() + 1) / 2);
-  SetBounds(0, 0, 864, 28 + perColumn * 26 + 6 + 28 + 8 + 40);
+  SetBounds(0, 0, 2 * kPrevColumnWidth + 24, 28 + PrevRowsPerColumn() * 26 + 6 + 28 + 8 + 40);
   SetPosition(TPosition::poScreenCenter);
   LFileVersion = &ControlByName<TLabel>(*this, "LFileVersion");
   LPopisVerze = &ControlByName<TLabel>(*this, "LPopisVerze");
