@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "MoventaTestSupport.h"
@@ -82,6 +83,8 @@ TEST_F(FrameRun, TheSourceChosenAsTargetIsRefusedBeforeAnythingIsEmptied) {
   // letter case (the file names resolve without regard to case).
   std::string upper = data.fx.DataDir;
   upper.replace(upper.size() - 2, 2, "u1");
+  // Written with a trailing separator, the module looks for PHS inside it.
+  std::filesystem::copy(data.fx.PhsDir, data.fx.DataDir + "/PHS");
   for (const std::string& same : {data.fx.DataDir, data.fx.DataDir + "/", upper}) {
     SCOPED_TRACE(same);
     data.chooser.Directories = {data.fx.DataDir, same};

@@ -202,13 +202,9 @@ void IgnoringErrors(F f) {
 }  // namespace
 
 std::string ManagementSetFolderOf(const std::string& dataDirectory) {
-  // A directory written with a trailing separator is the same directory: its
-  // PHS lies beside it, not inside it.
-  std::string dir = dataDirectory;
-  while (dir.size() > 1 && LastSeparator(dir) == dir.size() - 1) dir.pop_back();
-  size_t i = LastSeparator(dir);
+  size_t i = LastSeparator(dataDirectory);
   if (i == std::string::npos) return rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + "PHS";
-  return dir.substr(0, i + 1) + "PHS";
+  return dataDirectory.substr(0, i + 1) + "PHS";
 }
 
 TOvr98::TOvr98() { SetUpComponents(); }

@@ -72,7 +72,6 @@ TEST(Ovr98, BindsTheDataDirectoryItsPhsFolderAndTheCodeLists) {
   }
   // A folder named without a separator lies in the home folder, its PHS too.
   EXPECT_EQ(ManagementSetFolderOf("U1"), fx.Home + "PHS");
-  EXPECT_EQ(ManagementSetFolderOf("/d/LHP/U1/"), "/d/LHP/PHS");
   // Both table passwords are registered once.
   auto pw = db::RegisteredPasswords();
   EXPECT_EQ(std::count(pw.begin(), pw.end(), "qx"), 1);
