@@ -1,6 +1,9 @@
 #include "unit/FolderOperations.h"
 
 #include "framework/FileElements.h"
+#include "framework/QuestionWindow.h"
+#include "framework/TextFunctions.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 
@@ -30,4 +33,29 @@ std::string MakeNumberedDirName(const std::string& base) {
     std::string name = base + "(" + rtl::IntToStr(n) + ")";
     if (!rtl::DirectoryExists(name)) return name;
   }
+}
+
+void CreateNewDataSource(const std::string& dir) {
+  const std::string folder = rtl::ExcludeTrailingPathDelimiter(dir);
+  if (rtl::FileExists(folder + "/oddeleni.db")) {
+    TQuestionRequest question;
+    question.Caption = "Dotaz na přepsání zdroje";
+    question.Lines[0] = "Adresář " + folder + " už obsahuje .DB soubory.";
+    question.Lines[1] = "Mám je přepsat ?";
+    if (AskQuestionWindow(question) != TQuestionAnswer::Yes) return;
+  }
+  const std::string phs = rtl::ExtractFilePath(folder) + "PHS";
+  if (!rtl::DirectoryExists(phs)) {
+    rtl::DialogRequest request;
+    request.kind = rtl::DialogRequest::Kind::SelectFolder;
+    request.Text = "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS";
+    request.Filter = "*.*";
+    request.InitialDir = AppFolder() + "PRAZDDATA/PHS";
+    rtl::DialogAnswer answer;
+    if (rtl::UserInteraction().AskFor(request, answer) == rtl::mrOk && !answer.Files.empty()) {
+      rtl::ForceDirectories(phs);
+      CopyFolderFiles(answer.Files.front(), phs);
+    }
+  }
+  CopyFolderFiles(AppFolder() + "PRAZDDATA/ZDROJ", folder);
 }

@@ -161,6 +161,7 @@ void TLesniCelek::SetOvr98(std::unique_ptr<TOvr98> ovr) {
   ovr98_ = std::move(ovr);
   JakBylNacten = "Silvarex98-Paradox";
 }
+std::unique_ptr<TOvr98> TLesniCelek::ReleaseOvr98() { return std::move(ovr98_); }
 void TLesniCelek::SetOvr97(std::unique_ptr<TOvr97Module> ovr) {
   ovr97_ = std::move(ovr);
   JakBylNacten = "Silvarex97-Paradox";

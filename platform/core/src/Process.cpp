@@ -124,6 +124,27 @@ int64_t StartProcess(const std::string& program, const std::string& commandLine)
 
 void SetProcessStarter(TProcessStarter starter) { Starter() = std::move(starter); }
 
+namespace {
+TDocumentOpener& DocumentOpener() {
+  static TDocumentOpener opener;
+  return opener;
+}
+}  // namespace
+
+std::vector<std::string>& RecordedDocuments() {
+  static std::vector<std::string> recorded;
+  return recorded;
+}
+
+void OpenDocument(const std::string& path) {
+  if (DocumentOpener())
+    DocumentOpener()(path);
+  else
+    RecordedDocuments().push_back(path);
+}
+
+void SetDocumentOpener(TDocumentOpener opener) { DocumentOpener() = std::move(opener); }
+
 void LoadPackage(const std::string& path) {
   std::string native = LocalPath(path);
   auto fail = [&](const char* reason) {

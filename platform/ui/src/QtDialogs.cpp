@@ -1,5 +1,7 @@
 // The real dialogs of the user-interaction service.
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -17,6 +19,7 @@
 #include "QtBridge.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "rtl/Process.h"
 #include "rtl/FontMap.h"
 #include "ui/CommonDialogs.h"
 #include "ui/FormTable.h"
@@ -378,7 +381,13 @@ void StyleLoginDialog(TForm& dlg) {
     ControlByName<TEdit>(dlg, name).SetBorderStyle(TBorderStyle::bsNone);
 }
 
-void UseQtDialogs() { rtl::SetUserInteraction(&QtDialogs()); }
+void UseQtDialogs() {
+  rtl::SetUserInteraction(&QtDialogs());
+  // Documents open with the desktop's default application.
+  rtl::SetDocumentOpener([](const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(rtl::LocalPath(path))));
+  });
+}
 
 rtl::TUserInteraction& QtDialogs() {
   static TQtInteraction service;

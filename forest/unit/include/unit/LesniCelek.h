@@ -86,6 +86,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
   void SetOvr98(std::unique_ptr<TOvr98> ovr);
   void SetOvr97(std::unique_ptr<TOvr97Module> ovr);
   bool HasOvr98() const { return ovr98_ != nullptr; }
+  // Hands the 1998 module over to the caller; the slot stays empty.
+  std::unique_ptr<TOvr98> ReleaseOvr98();
   bool HasOvr97() const { return ovr97_ != nullptr; }
   TFU_DTB_LES* GetFUDtbLes();
   TFOraDAZ* GetOraDazForm();

@@ -29,6 +29,16 @@ int64_t StartProcess(const std::string& program, const std::string& commandLine)
 using TProcessStarter = std::function<int64_t(const std::string& program, const std::string& commandLine)>;
 void SetProcessStarter(TProcessStarter starter);
 
+// Opens a document (a file path, code page 1250) with the desktop's default
+// application, shown normally. The UI layer installs the desktop opener;
+// without one (tests, batch runs) the call is only recorded.
+void OpenDocument(const std::string& path);
+using TDocumentOpener = std::function<void(const std::string& path)>;
+// Installs the opener; an empty function puts the recorder back.
+void SetDocumentOpener(TDocumentOpener opener);
+// The paths handed to OpenDocument while no opener was installed.
+std::vector<std::string>& RecordedDocuments();
+
 // A plug-in library that cannot be loaded.
 class EPackageError : public Exception {
  public:

@@ -1,0 +1,92 @@
+#pragma once
+// The frame of Moventa's routines that read one data directory of the 1998
+// layout and write another: the source module, the target module, the
+// refusal of equal directories (or the numbered copy), and the division loop
+// that holds one division in memory at a time. A routine sets its options and
+// callbacks and calls Run; the frame never empties, upgrades or writes the
+// source directory.
+#include <functional>
+#include <memory>
+#include <string>
+
+class TLesniCelek;
+class TOddeleni;
+class TOvr98;
+
+// How the unit header is read from the source.
+enum class TFrameHeaderLoad {
+  LhcAndCodeTables,  // NactiLHC_DB98, then the code-list tables of the module
+  LoadLHCFromOvr98,  // the unit's own loading, with the edition flags
+};
+
+// The answer of the backup question after a numbered copy.
+enum class TBackupChoice { BEZZAL, ZAL1, ZALX };
+
+class TConversionFrame {
+ public:
+  explicit TConversionFrame(TLesniCelek& unit);
+  // Restores Rdz.ini DATA after a numbered copy, empties the unit's module
+  // slot when it holds one of the frame's modules and frees both.
+  ~TConversionFrame();
+  TConversionFrame(const TConversionFrame&) = delete;
+  TConversionFrame& operator=(const TConversionFrame&) = delete;
+
+  // ---- What the routine chooses
+  TFrameHeaderLoad HeaderLoad = TFrameHeaderLoad::LoadLHCFromOvr98;
+  bool ReadLowerLimits = false;   // ReadSpodniMeze before the source is opened
+  bool NumberedCopy = false;      // equal directories: write into "<dir>(n)"
+  bool ShowSaveProgress = false;  // "Ukládám oddělení " + number before each save
+  // Column upgrades of the target before it is emptied.
+  std::function<void(TOvr98& target)> UpgradeTarget;
+  // The routine's own steps on each division (the target is the unit's module meanwhile).
+  std::function<void(TOddeleni& division)> ProcessDivision;
+  // The backup question after a numbered copy (S the old source, N the copy);
+  // by default the window TFDotNaZal.
+  std::function<TBackupChoice(const std::string& S, const std::string& N)> AskBackup;
+
+  // The whole frame: false when it was refused (equal directories).
+  bool Run();
+
+  // The steps, for routines that use only part of the frame.
+  void OpenSource();
+  // False (after the message) when the target is the source directory and
+  // no numbered copy is asked for.
+  bool OpenTarget();
+  void RunDivisionLoop();
+  // Frees both modules and, after a numbered copy, restores DATA and
+  // rearranges the directories by the answer to the backup question.
+  void Finish();
+
+  // A third module "Ovr98C" (databases "Bp_txC", "Bp_CisC", "Bp_PHSC") asking
+  // for its directory as a source; owned by the caller.
+  static std::unique_ptr<TOvr98> OpenThirdModule();
+
+  TOvr98* Source() const;
+  TOvr98* Target() const;
+  const std::string& SourceDirectory() const { return sourceDir_; }
+  const std::string& TargetDirectory() const { return targetDir_; }
+  // The numbered copy in use ("" when none).
+  const std::string& NumberedDirectory() const { return numberedDir_; }
+
+ private:
+  enum class Slot { None, Source, Target };
+  void Attach(Slot slot);
+  void Detach();
+  void Progress(const std::string& text);
+  void MakeNumberedCopy();
+  void RestoreDataKey();
+  void Rearrange(TBackupChoice choice);
+
+  TLesniCelek& unit_;
+  std::unique_ptr<TOvr98> source_, target_;
+  Slot attached_ = Slot::None;
+  std::string sourceDir_, targetDir_, numberedDir_;
+  bool dataKeyToRestore_ = false;
+};
+
+// Whether two texts name the same directory: resolved, without trailing
+// separators, letter case as the file system resolves it.
+bool SameDataDirectory(const std::string& a, const std::string& b);
+
+// Sets the three switches of the 1998 module before a creation.
+void SetOvr98Switches(bool source, bool noQuestion, bool newDir);

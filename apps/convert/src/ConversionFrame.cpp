@@ -1,0 +1,287 @@
+#include "moventa/ConversionFrame.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "codelists/Ciselnik.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
+#include "moventa/BackupDialog.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/Numbers.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98CodeLists.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+#include "unit/FolderOperations.h"
+#include "unit/LesniCelek.h"
+#include "unit/LowerLimits.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FrameRdzPath() { return AppFolder() + "rdz.ini"; }
+
+void FrameWriteRdz(const std::string& key, const std::string& value) {
+  rtl::TIniFile rdz(FrameRdzPath());
+  rdz.WriteString("DATABASE", key, value);
+}
+
+// The native path of a directory, resolved as far as it exists.
+fs::path FrameNativeDir(const std::string& dir) {
+  std::string local = rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(dir));
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::path(local), ec);
+  if (ec) p = fs::path(local).lexically_normal();
+  std::string s = p.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return fs::path(s);
+}
+
+// Renames a folder; raises when the system refuses.
+void FrameRenameDir(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::rename(fs::path(rtl::LocalPath(from)), fs::path(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(to))), ec);
+  if (ec) throw Exception("Adresář " + from + " nelze přejmenovat na " + to + ".");
+}
+
+void FrameRemoveDir(const std::string& dir) {
+  DeleteAllFilesInDir(dir);
+  std::error_code ec;
+  fs::remove(fs::path(rtl::LocalPath(dir)), ec);
+  if (ec) throw Exception("Adresář " + dir + " nelze odstranit.");
+}
+
+bool FrameHasSubfolders(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(rtl::LocalPath(dir)), ec))
+    if (entry.is_directory()) return true;
+  return false;
+}
+
+bool FrameExists(const std::string& dir) {
+  std::error_code ec;
+  return fs::exists(fs::path(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(dir))), ec);
+}
+
+void FrameRename98(TOvr98& module, const char* name, const char* tx, const char* cis, const char* phs) {
+  module.Name = name;
+  module.RebindDatabase(module.DB_zr98, tx);
+  module.RebindDatabase(module.Db_cisel98, cis);
+  module.RebindDatabase(module.DB_ph98, phs);
+}
+
+std::unique_ptr<TOvr98> FrameCreateModule() {
+  auto module = std::make_unique<TOvr98>();
+  module->FormCreate();
+  return module;
+}
+
+}  // namespace
+
+bool SameDataDirectory(const std::string& a, const std::string& b) {
+  fs::path pa = FrameNativeDir(a), pb = FrameNativeDir(b);
+  std::error_code ec;
+  if (fs::exists(pa, ec) && fs::exists(pb, ec)) {
+    bool same = fs::equivalent(pa, pb, ec);
+    if (!ec) return same;
+  }
+  return pa == pb;
+}
+
+void SetOvr98Switches(bool source, bool noQuestion, bool newDir) {
+  CtiZdrojovaData = source;
+  NeptatSeNaData = noQuestion;
+  VolbaNovehoAdresare = newDir;
+}
+
+TConversionFrame::TConversionFrame(TLesniCelek& unit) : unit_(unit) {}
+
+TConversionFrame::~TConversionFrame() {
+  try {
+    RestoreDataKey();
+  } catch (...) {
+    // Nothing more can be done for the settings file on the way out.
+  }
+  Detach();
+}
+
+TOvr98* TConversionFrame::Source() const {
+  return attached_ == Slot::Source ? unit_.GetOvr98() : source_.get();
+}
+
+TOvr98* TConversionFrame::Target() const {
+  return attached_ == Slot::Target ? unit_.GetOvr98() : target_.get();
+}
+
+void TConversionFrame::Detach() {
+  if (attached_ == Slot::None) return;
+  std::unique_ptr<TOvr98>& slot = attached_ == Slot::Source ? source_ : target_;
+  slot = unit_.ReleaseOvr98();
+  attached_ = Slot::None;
+}
+
+void TConversionFrame::Attach(Slot slot) {
+  Detach();
+  std::unique_ptr<TOvr98>& module = slot == Slot::Source ? source_ : target_;
+  if (!module) return;
+  unit_.JakBylNacten = "Silvarex98-Paradox";
+  unit_.SetOvr98(std::move(module));
+  attached_ = slot;
+}
+
+void TConversionFrame::Progress(const std::string& text) { ShowStatusText(text, unit_.ProgressEdit); }
+
+void TConversionFrame::OpenSource() {
+  if (ReadLowerLimits) ReadSpodniMeze();
+  SetOvr98Switches(true, false, false);
+  // A module the unit held before belongs to nobody else: it goes.
+  if (unit_.HasOvr98() && attached_ == Slot::None) unit_.SetOvr98(nullptr);
+  source_ = FrameCreateModule();
+  Attach(Slot::Source);
+  if (HeaderLoad == TFrameHeaderLoad::LoadLHCFromOvr98) {
+    unit_.LoadLHCFromOvr98();
+  } else {
+    NactiLHC_DB98(unit_.GetLHC(), *Source());
+    NastavTabulkyCiselniku_DB98(*unit_.GetCiselnik(), *Source());
+  }
+  sourceDir_ = Source()->DataDirectory();
+  FrameRename98(*Source(), "Ovr98A", "Bp_txP", "Bp_CisP", "Bp_PHSP");
+}
+
+bool TConversionFrame::OpenTarget() {
+  SetOvr98Switches(false, false, true);
+  Detach();
+  target_ = FrameCreateModule();
+  Attach(Slot::Target);
+  targetDir_ = Target()->DataDirectory();
+  // The target is compared with the source before anything in it is
+  // emptied or altered, so that the source can never be emptied.
+  if (SameDataDirectory(targetDir_, sourceDir_)) {
+    if (!NumberedCopy) {
+      rtl::ShowMessage("Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat.");
+      Detach();
+      target_.reset();
+      source_.reset();
+      return false;
+    }
+    MakeNumberedCopy();
+  }
+  if (UpgradeTarget) UpgradeTarget(*Target());
+  Target()->EmptyDataTables(numberedDir_.empty());
+  Target()->UpgradeTables();
+  Target()->TB_LHC.Edit();
+  UlozLHC_DB98(unit_.GetLHC(), *Target());
+  FrameRename98(*Target(), "Ovr98B", "Bp_txV", "Bp_CisV", "Bp_PHSV");
+  return true;
+}
+
+void TConversionFrame::MakeNumberedCopy() {
+  std::string numbered = MakeNumberedDirName(rtl::ExcludeTrailingPathDelimiter(targetDir_));
+  rtl::ForceDirectories(numbered);
+  CreateNewDataSource(numbered);
+  FrameWriteRdz("DATA", "PATH=" + numbered);
+  dataKeyToRestore_ = true;
+  FrameWriteRdz("MANAGER", "NE");
+  Detach();
+  target_.reset();
+  SetOvr98Switches(false, true, true);
+  target_ = FrameCreateModule();
+  target_->PostAndCloseDataTables();
+  Attach(Slot::Target);
+  FrameWriteRdz("MANAGER", "ANO");
+  numberedDir_ = numbered;
+  targetDir_ = Target()->DataDirectory();
+  // The tables closed above are needed again by the steps that follow.
+  for (db::TTable* table : Target()->Tables())
+    if (!table->Active() && rtl::FileExists(rtl::IncludeTrailingPathDelimiter(targetDir_) + table->GetTableName()))
+      table->Open();
+}
+
+void TConversionFrame::RunDivisionLoop() {
+  Attach(Slot::Source);
+  Source()->TB_ODD.First();
+  while (!Source()->TB_ODD.Eof()) {
+    TOddeleni* division = nullptr;
+    NactiOddeleni_DB98(division, *Source(), unit_.BezBarev);
+    if (!division) continue;
+    const std::string number = rtl::IntToStr(division->ODD);
+    Progress("Z silvarexu 98 načteno oddělení " + number);
+    // The unit keeps one division: the previous one is released here.
+    unit_.GetLHC()->GetOddeleniMN()->SetNextElement(division);
+    Attach(Slot::Target);
+    if (ProcessDivision) ProcessDivision(*division);
+    if (ShowSaveProgress) Progress("Ukládám oddělení " + number);
+    UlozOddeleni_DB98(division, *Target(), unit_.BezBarev);
+    Attach(Slot::Source);
+  }
+}
+
+void TConversionFrame::RestoreDataKey() {
+  if (!dataKeyToRestore_) return;
+  dataKeyToRestore_ = false;
+  FrameWriteRdz("DATA", "PATH=" + rtl::ExcludeTrailingPathDelimiter(sourceDir_));
+}
+
+void TConversionFrame::Finish() {
+  Detach();
+  target_.reset();
+  source_.reset();
+  if (numberedDir_.empty()) return;
+  RestoreDataKey();
+  const std::string S = rtl::ExcludeTrailingPathDelimiter(sourceDir_);
+  TBackupChoice choice = AskBackup ? AskBackup(S, numberedDir_) : AskBackupWindow(S, numberedDir_);
+  Rearrange(choice);
+}
+
+void TConversionFrame::Rearrange(TBackupChoice choice) {
+  const std::string S = rtl::ExcludeTrailingPathDelimiter(sourceDir_);
+  const std::string& N = numberedDir_;
+  const std::string N1 = FirstNumberedName(N);
+  const std::string SFF = S + "FF";
+  // Every rename target must be free and every folder removed may hold no
+  // subfolders; otherwise nothing is moved.
+  bool ok = true;
+  if (choice == TBackupChoice::BEZZAL) {
+    ok = !FrameHasSubfolders(S);
+  } else if (choice == TBackupChoice::ZAL1 && N != N1) {
+    ok = !FrameHasSubfolders(N1);
+  } else {
+    ok = !FrameExists(SFF);
+  }
+  if (!ok) {
+    rtl::ShowMessage("Adresáře nebyly přeuspořádány. Převedená data jsou v adresáři \"" + N + "\".");
+    return;
+  }
+  if (choice == TBackupChoice::BEZZAL) {
+    FrameRemoveDir(S);
+    FrameRenameDir(N, S);
+  } else if (choice == TBackupChoice::ZAL1 && N != N1) {
+    FrameRemoveDir(N1);
+    FrameRenameDir(S, N1);
+    FrameRenameDir(N, S);
+  } else {
+    FrameRenameDir(S, SFF);
+    FrameRenameDir(N, S);
+    FrameRenameDir(SFF, N);
+  }
+}
+
+bool TConversionFrame::Run() {
+  OpenSource();
+  if (!OpenTarget()) return false;
+  RunDivisionLoop();
+  Finish();
+  return true;
+}
+
+std::unique_ptr<TOvr98> TConversionFrame::OpenThirdModule() {
+  SetOvr98Switches(true, false, false);
+  std::unique_ptr<TOvr98> module = FrameCreateModule();
+  FrameRename98(*module, "Ovr98C", "Bp_txC", "Bp_CisC", "Bp_PHSC");
+  return module;
+}

@@ -1,0 +1,116 @@
+#include "MoventaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "Ovr98TreeCompare.h"
+#include "codelists/Ciselnik.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/TextFunctions.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+#include "ui/TestDriver.h"
+#include "unit/UnitServices.h"
+
+namespace moventa::test {
+
+std::string TChooserDouble::SelectDbTable(bool, const std::string&, const std::string& title) {
+  Titles.push_back(title);
+  if (Directories.empty()) return NothingChosen;
+  std::string d = Directories.front();
+  Directories.pop_front();
+  return d;
+}
+
+TQuestionAnswer TChooserDouble::AskQuestion(const TQuestionRequest&) {
+  ++Questions;
+  return TQuestionAnswer::Yes;
+}
+
+namespace {
+
+// A module opened on a directory without asking.
+std::unique_ptr<TOvr98> MvOpen(const std::string& directory) {
+  rtl::TIniFile rdz(AppFolder() + "rdz.ini");
+  std::string data = rdz.ReadString("DATABASE", "DATA", ""), manager = rdz.ReadString("DATABASE", "MANAGER", "");
+  rdz.WriteString("DATABASE", "DATA", "PATH=" + directory);
+  rdz.WriteString("DATABASE", "MANAGER", "NE");
+  CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
+  auto m = std::make_unique<TOvr98>();
+  m->FormCreate();
+  rdz.WriteString("DATABASE", "DATA", data);
+  rdz.WriteString("DATABASE", "MANAGER", manager);
+  return m;
+}
+
+std::vector<std::unique_ptr<TOddeleni>> MvReadAll(const std::string& directory) {
+  std::unique_ptr<TOvr98> m = MvOpen(directory);
+  std::vector<std::unique_ptr<TOddeleni>> out;
+  m->TB_ODD.First();
+  while (!m->TB_ODD.Eof()) {
+    TOddeleni* d = nullptr;
+    NactiOddeleni_DB98(d, *m, true);
+    if (d) out.emplace_back(d);
+  }
+  return out;
+}
+
+}  // namespace
+
+TMoventaData::TMoventaData() {
+  ui::test::EnsureApplication();
+  InstallForestUnitServices();
+  SetStoreDialogs(&chooser);
+  ResetModelSwitches();
+  Target = fx.Home + "LHP/U2";
+  CreateDataTables98(fx.DataDir);
+  rtl::ForceDirectories(Target);
+  CreateDataTables98(Target);
+  rtl::ForceDirectories(fx.Home + "PRAZDDATA/ZDROJ");
+  CreateDataTables98(fx.Home + "PRAZDDATA/ZDROJ");
+  TGeneratedUnit unit = GenerateUnit(5, 90);
+  {
+    std::unique_ptr<TOvr98> m = MvOpen(fx.DataDir);
+    for (size_t i = 0; i < unit.Divisions.size() && i < 3; ++i) {
+      EXPECT_TRUE(UlozZmenyOddeleni_DB98(unit.Divisions[i].get(), *m, false));
+      Divisions.push_back(unit.Divisions[i]->ODD);
+    }
+  }
+  fx.SetRdz("MANAGER", "ANO");
+}
+
+TMoventaData::~TMoventaData() {
+  SetStoreDialogs(nullptr);
+  CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
+  ResetModelSwitches();
+}
+
+std::string TMoventaData::Rdz(const std::string& key) const {
+  return rtl::TIniFile(fx.Home + "rdz.ini").ReadString("DATABASE", key, "");
+}
+
+int CountRows(const std::string& directory, const std::string& table) {
+  std::unique_ptr<TOvr98> m = MvOpen(directory);
+  db::TTable* t = m->FindTable(table);
+  if (!t) return -1;
+  if (!t->Active()) t->Open();
+  return static_cast<int>(t->RecordCount());
+}
+
+std::vector<std::string> CompareDirectories(const std::string& first, const std::string& directory) {
+  std::vector<std::unique_ptr<TOddeleni>> source = MvReadAll(first);
+  std::vector<std::unique_ptr<TOddeleni>> target = MvReadAll(directory);
+  std::vector<std::string> out;
+  if (source.size() != target.size()) {
+    out.push_back("divisions " + std::to_string(source.size()) + " / " + std::to_string(target.size()));
+    return out;
+  }
+  for (size_t i = 0; i < source.size(); ++i)
+    store::test::CompareTrees(*source[i], *target[i], "ODD " + std::to_string(source[i]->ODD), out);
+  return out;
+}
+
+}  // namespace moventa::test

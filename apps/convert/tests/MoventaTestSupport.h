@@ -1,0 +1,56 @@
+#pragma once
+// Shared pieces of Moventa's tests: a forest unit of three divisions in the
+// 1998 layout written with our own table code, the directory chooser and
+// question double, and a progress box that keeps its lines.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ovr98Fixture.h"
+#include "framework/Utilities.h"
+#include "store/StoreDialogs.h"
+
+namespace moventa::test {
+
+// A progress box that keeps its lines.
+class TKeptLines : public TStatusControl {
+ public:
+  void SetText(const std::string& text) override { Lines.push_back(text); }
+  bool Showing() override { return false; }
+  void Repaint() override {}
+  std::vector<std::string> Lines;
+};
+
+// Answers the directory chooser from a queue and records every question.
+class TChooserDouble : public TStoreDialogs {
+ public:
+  std::string SelectDbTable(bool newFolderButton, const std::string& initialFolder,
+                            const std::string& title) override;
+  TQuestionAnswer AskQuestion(const TQuestionRequest& request) override;
+  std::deque<std::string> Directories;
+  std::vector<std::string> Titles;
+  int Questions = 0;
+};
+
+// The home folder of the fixture with the unit in LHP/U1 (divisions 7, 12
+// and 123 of a generated unit), an empty layout in LHP/U2, the empty
+// templates in PRAZDDATA/ZDROJ and MANAGER=ANO, so that every module asks
+// the chooser for its directory.
+struct TMoventaData {
+  TMoventaData();
+  ~TMoventaData();
+  store::test::Ovr98Fixture fx;
+  TChooserDouble chooser;
+  std::string Target;  // Home + "LHP/U2"
+  std::vector<int> Divisions;
+  std::string Rdz(const std::string& key) const;
+};
+
+// The rows of a table of the module (by component name) on a directory.
+int CountRows(const std::string& directory, const std::string& table);
+// The divisions of two data directories read through the 1998 reader and
+// compared tree by tree: empty when they hold the same divisions.
+std::vector<std::string> CompareDirectories(const std::string& first, const std::string& second);
+
+}  // namespace moventa::test

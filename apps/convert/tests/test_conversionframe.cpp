@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "MoventaTestSupport.h"
+#include "forest/PlanHierarchy.h"
+#include "moventa/BackupDialog.h"
+#include "moventa/ConversionFrame.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "store/Ovr98.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/LesniCelek.h"
+
+using namespace moventa::test;
+
+namespace {
+
+struct FrameRun : ::testing::Test {
+  TMoventaData data;
+  rtl::TScriptedResponder responder;
+  TKeptLines lines;
+  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+  void SetUp() override {
+    rtl::SetUserInteraction(&responder);
+    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    unit->ProgressEdit = &lines;
+  }
+  void TearDown() override {
+    unit.reset();
+    rtl::SetUserInteraction(nullptr);
+  }
+  // The progress lines of the frame itself.
+  std::vector<std::string> FrameLines() const {
+    std::vector<std::string> out;
+    for (const std::string& l : lines.Lines)
+      if (l.rfind("Z silvarexu 98 načteno oddělení ", 0) == 0 || l.rfind("Ukládám oddělení ", 0) == 0)
+        out.push_back(l);
+    return out;
+  }
+  static std::string FrameJoin(const std::vector<std::string>& v) {
+    std::string s;
+    for (size_t i = 0; i < v.size() && i < 20; ++i) s += v[i] + "\n";
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(FrameRun, ANoOpRoutineCopiesEveryDivisionAndTheHeaderOnce) {
+  ASSERT_EQ(data.Divisions.size(), 3u);
+  data.chooser.Directories = {data.fx.DataDir, data.Target};
+  std::vector<int> seen;
+  TConversionFrame frame(*unit);
+  frame.ShowSaveProgress = true;
+  frame.ProcessDivision = [&](TOddeleni& d) {
+    seen.push_back(d.ODD);
+    // The target is the unit's module while the routine works on a division.
+    EXPECT_EQ(unit->GetOvr98(), frame.Target());
+    EXPECT_EQ(unit->GetOvr98()->Name, "Ovr98B");
+  };
+  ASSERT_TRUE(frame.Run());
+  EXPECT_EQ(seen, data.Divisions);
+  EXPECT_FALSE(unit->HasOvr98());
+  EXPECT_EQ(data.chooser.Titles, (std::vector<std::string>{"Vyhledej adresář dat silvarexu ze kterého budeš načítat.",
+                                                           "Vyhledej adresář dat silvarexu."}));
+  std::vector<std::string> expected;
+  for (int odd : data.Divisions) {
+    expected.push_back("Z silvarexu 98 načteno oddělení " + std::to_string(odd));
+    expected.push_back("Ukládám oddělení " + std::to_string(odd));
+  }
+  EXPECT_EQ(FrameLines(), expected);
+  EXPECT_EQ(FrameJoin(CompareDirectories(data.fx.DataDir, data.Target)), "");
+  EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 1);
+  EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), 3);
+}
+
+TEST_F(FrameRun, TheSourceChosenAsTargetIsRefusedBeforeAnythingIsEmptied) {
+  // The same folder as written, with a trailing separator, and in other
+  // letter case (the file names resolve without regard to case).
+  std::string upper = data.fx.DataDir;
+  upper.replace(upper.size() - 2, 2, "u1");
+  // Written with a trailing separator, the module looks for PHS inside it.
+  std::filesystem::copy(data.fx.PhsDir, data.fx.DataDir + "/PHS");
+  for (const std::string& same : {data.fx.DataDir, data.fx.DataDir + "/", upper}) {
+    SCOPED_TRACE(same);
+    data.chooser.Directories = {data.fx.DataDir, same};
+    data.chooser.Questions = 0;
+    responder.Expect(rtl::mrOk, "Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat.");
+    bool routineRan = false;
+    {
+      TConversionFrame frame(*unit);
+      frame.ProcessDivision = [&](TOddeleni&) { routineRan = true; };
+      EXPECT_FALSE(frame.Run());
+      EXPECT_FALSE(unit->HasOvr98());
+    }
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_FALSE(routineRan);
+    EXPECT_EQ(data.chooser.Questions, 0);
+    EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), 3);
+  }
+}
+
+TEST_F(FrameRun, AnEmptySourceStoresOnlyTheHeader) {
+  std::string empty = data.fx.Home + "LHP/U3";
+  rtl::ForceDirectories(empty);
+  CreateDataTables98(empty);
+  data.chooser.Directories = {empty, data.Target};
+  TConversionFrame frame(*unit);
+  ASSERT_TRUE(frame.Run());
+  EXPECT_EQ(FrameLines(), std::vector<std::string>{});
+  EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 1);
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 0);
+}
+
+TEST_F(FrameRun, ANumberedCopyHoldsTheConvertedDataUntilTheDirectoriesAreRearranged) {
+  data.chooser.Directories = {data.fx.DataDir, data.fx.DataDir};
+  const std::string copy = data.fx.DataDir + "(1)";
+  std::string shownS, shownN;
+  TConversionFrame frame(*unit);
+  frame.NumberedCopy = true;
+  frame.AskBackup = [&](const std::string& S, const std::string& N) {
+    shownS = S;
+    shownN = N;
+    // While the question is open the converted data lie in the copy and
+    // DATA points at the old source again.
+    EXPECT_EQ(data.Rdz("DATA"), "PATH=" + data.fx.DataDir);
+    EXPECT_EQ(FrameJoin(CompareDirectories(data.fx.DataDir, copy)), "");
+    return AskBackupWindow(S, N);
+  };
+  // Closing the window keeps the old source in the numbered folder.
+  ui::test::WhenModal([](TForm* form) { form->SetModalResult(rtl::mrCancel); });
+  ASSERT_TRUE(frame.Run());
+  EXPECT_EQ(shownS, data.fx.DataDir);
+  EXPECT_EQ(shownN, copy);
+  EXPECT_EQ(data.Rdz("DATA"), "PATH=" + data.fx.DataDir);
+  EXPECT_EQ(data.Rdz("MANAGER"), "ANO");
+  EXPECT_TRUE(rtl::DirectoryExists(copy));
+  EXPECT_FALSE(rtl::DirectoryExists(data.fx.DataDir + "FF"));
+  EXPECT_EQ(FrameJoin(CompareDirectories(copy, data.fx.DataDir)), "");
+  EXPECT_EQ(CountRows(data.fx.DataDir, "TB_LHC"), 1);
+}
+
+TEST_F(FrameRun, DataIsRestoredWhenARoutineEndsEarly) {
+  data.chooser.Directories = {data.fx.DataDir, data.fx.DataDir};
+  {
+    TConversionFrame frame(*unit);
+    frame.NumberedCopy = true;
+    frame.ProcessDivision = [](TOddeleni&) { throw std::runtime_error("stop"); };
+    EXPECT_THROW(frame.Run(), std::runtime_error);
+  }
+  EXPECT_EQ(data.Rdz("DATA"), "PATH=" + data.fx.DataDir);
+  EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), 3);
+}
+
+TEST(BackupDialog, ButtonsAndCaptionsFollowTheNumberedFolder) {
+  ui::test::EnsureApplication();
+  struct Case {
+    const char* N;
+    bool zalXVisible;
+    const char* zal1;
+    const char* zalX;
+  } cases[] = {
+      {"/d/U1(1)", false, "Původní zdroj ponechat v \"/d/U1(1)\"", ""},
+      {"/d/U1(2)", true, "Původním zdrojem přemazat \"/d/U1(1)\"", "Původní zdroj ponechat v \"/d/U1(2)\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.N);
+    TFDotNaZal dialog(nullptr, "/d/U1", c.N);
+    EXPECT_EQ(dialog.Caption(), "Dotaz na zálohování");
+    EXPECT_EQ(dialog.Label1->Caption(), "Převedená data jsou v adresáři:");
+    EXPECT_EQ(dialog.Label2->Caption(), "\"/d/U1\"");
+    EXPECT_EQ(dialog.ButBezZal->Caption(), "Původní zdroj smazat");
+    EXPECT_EQ(dialog.ButZal1->Caption(), c.zal1);
+    EXPECT_EQ(dialog.ButZalX->Visible(), c.zalXVisible);
+    if (c.zalXVisible) {
+      EXPECT_EQ(dialog.ButZalX->Caption(), c.zalX);
+    }
+    EXPECT_EQ(dialog.Choice, TBackupChoice::ZALX);
+    dialog.ButZal1->Click();
+    EXPECT_EQ(dialog.Choice, TBackupChoice::ZAL1);
+    dialog.ButBezZal->Click();
+    EXPECT_EQ(dialog.Choice, TBackupChoice::BEZZAL);
+  }
+}
