@@ -6,7 +6,10 @@
 // computation. The whole computation (loading, every registered set
 // accumulating, every table written into vypocty) may cost at most twice the
 // loading alone; the counter "ratio" shows it. SX_BENCH_STAND_GROUPS may ask
-// for a smaller unit for a quick run.
+// for a smaller unit for a quick run. The generated stand groups carry no
+// forest type, so the forest-type summary reports each of them; the
+// messages are answered by a responder and counted ("messages" per run)
+// instead of going to the terminal.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -25,6 +28,7 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
 #include "statistics/PlochyLesnichTypuMN.h"
@@ -51,8 +55,10 @@ int BenchStandGroups() {
 // management sets) with the generated unit written into its data tables.
 struct TBenchUnitDirectory {
   store::test::Ovr98Fixture fixture;
+  rtl::TScriptedResponder messages;
   int divisions = 0;
   TBenchUnitDirectory() {
+    rtl::SetUserInteraction(&messages);
     RegisterCodeListClasses();
     RegisterStatisticsClasses();
     ResetModelSwitches();
@@ -135,15 +141,19 @@ BENCHMARK(BM_LoadDivisionsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_WholeComputation(benchmark::State& state) {
   TBenchUnit b;
   double loading = 0, computing = 0, accumulating = 0, writing = 0;
+  size_t messages = 0;
   for (auto _ : state) {
     state.PauseTiming();
     loading += Seconds([&] { LoadEveryDivision(*b.unit); });
+    BenchDirectory().messages.Clear();
     state.ResumeTiming();
     computing += Seconds([&] { ComputeWholeStatisticsTimed(*b.unit, accumulating, writing); });
+    messages = BenchDirectory().messages.Shown.size();
   }
   state.counters["ratio"] = computing / loading;
   state.counters["accumulating"] = accumulating / loading;
   state.counters["writing"] = writing / loading;
+  state.counters["messages"] = static_cast<double>(messages);
   state.counters["rows"] = static_cast<double>(GetVybLHPPazdur(*b.unit)->GetPocetPrvku());
 }
 BENCHMARK(BM_WholeComputation)->Unit(benchmark::kMillisecond)->Iterations(3);
