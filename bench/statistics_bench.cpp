@@ -1,157 +1,110 @@
 // The summary computation of a unit with 10,000 stand groups against loading
-// its divisions alone. The divisions come from a reader over a small
-// division table that builds each division's plan tree when its row is read
-// (20 divisions of 500 stand groups, two or three storeys of two or three
-// species each); the unit holds one division at a time, as in a computation.
-// The whole computation (loading, every registered set accumulating, every
-// table written into vypocty) may cost at most twice the loading alone; the
-// counter "ratio" shows it.
+// its divisions alone. The unit is the seeded generated unit of the data
+// store, written once (not timed) with the data store's writer into a
+// temporary data directory of the 1998 layout; both runs read it back with
+// the data store's division reader, one division held at a time, as in a
+// computation. The whole computation (loading, every registered set
+// accumulating, every table written into vypocty) may cost at most twice the
+// loading alone; the counter "ratio" shows it. SX_BENCH_STAND_GROUPS may ask
+// for a smaller unit for a quick run. The generated stand groups carry no
+// forest type, so the forest-type summary reports each of them; the
+// messages are answered by a responder and counted ("messages" per run)
+// instead of going to the terminal.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "Ovr98Fixture.h"
+#include "codelists/Ciselnik.h"
 #include "db/Table.h"
-#include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
+#include "statistics/PlochyLesnichTypuMN.h"
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/SummarySet.h"
 #include "statistics/VybLHPPazdurMN.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
 
 namespace {
 
-constexpr int kDivisions = 20;
-constexpr int kCompartments = 25;
-constexpr int kStands = 4;
-constexpr int kGroups = 5;  // 20 x 25 x 4 x 5 = 10,000 stand groups
-
-template <class E, class S>
-E* BenchChild(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
+int BenchStandGroups() {
+  static const int n = [] {
+    const char* v = std::getenv("SX_BENCH_STAND_GROUPS");
+    return v ? std::max(1, std::atoi(v)) : 10000;
+  }();
+  return n;
 }
 
-// A division of the generated unit; the same number gives the same tree.
-TOddeleni* GenerateDivision(int odd) {
-  static const char* const kSpecies[] = {"SM", "BK", "JD", "DB", "BO", "MD"};
-  auto* division = new TOddeleni;
-  division->ODD = odd;
-  division->SetName(std::to_string(odd));
-  int n = odd * 7919;
-  for (int c = 1; c <= kCompartments; ++c) {
-    auto* dil = BenchChild<TDilec>(division->GetDilecMN(), std::to_string(c));
-    dil->DIL = std::to_string(c);
-    for (int s = 0; s < kStands; ++s) {
-      const std::string por(1, static_cast<char>('a' + s));
-      auto* stand = BenchChild<TPorost>(dil->GetPorostMN(), por);
-      stand->POR = por;
-      for (int g = 1; g <= kGroups; ++g) {
-        auto* group = BenchChild<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), std::to_string(g));
-        group->PSK = std::to_string(g);
-        group->Plocha = 0.5 + (n % 40) / 10.0;
-        group->LT = (n % 2) ? "3K9" : "5V";
-        const int storeys = 2 + n % 2;
-        for (int e = 1; e <= storeys; ++e) {
-          ++n;
-          auto* storey = BenchChild<TEtaz>(group->GetEtazMN(), std::to_string(e));
-          storey->ETAZ = std::to_string(e);
-          storey->VEK = (n * 13) % 160;
-          storey->ETAZ_PP = group->Plocha / storeys;
-          storey->ETAZ_PS = storey->ETAZ_PP;
-          storey->HS = 245;
-          storey->ZAKM = 9;
-          if (n % 3 == 0) {
-            storey->TV_P = storey->ETAZ_PP;
-            storey->TV_NAL = (n % 2) ? "1" : "2";
-          }
-          if (n % 5 == 0) {
-            storey->PRO_P = storey->ETAZ_PP / 2;
-            storey->PRO_NAL = "1";
-          }
-          if (n % 11 == 0) {
-            auto* planting = BenchChild<TZalesneni>(storey->GetZalesneniMN(), "1");
-            planting->ZAL_DRUH = std::to_string(1 + n % 6);
-            planting->ZAL_P = 0.2;
-          }
-          const int species = 2 + n % 2;
-          for (int d = 0; d < species; ++d) {
-            auto* row = BenchChild<TDrevina>(storey->GetDrevinaMN(), std::to_string(d));
-            row->DR_ZKR = kSpecies[(n + d) % 6];
-            row->ZAST = 100 / species;
-          }
-        }
-      }
-    }
+// The data directory (the store tests' fixture: rdz.ini, code lists,
+// management sets) with the generated unit written into its data tables.
+struct TBenchUnitDirectory {
+  store::test::Ovr98Fixture fixture;
+  rtl::TScriptedResponder messages;
+  int divisions = 0;
+  TBenchUnitDirectory() {
+    rtl::SetUserInteraction(&messages);
+    RegisterCodeListClasses();
+    RegisterStatisticsClasses();
+    ResetModelSwitches();
+    CreateDataTables98(fixture.DataDir);
+    TGeneratedUnit generated = GenerateUnit(1, BenchStandGroups());
+    TOvr98 module;
+    module.FormCreate();
+    for (auto& d : generated.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+    module.PostAndCloseDataTables();
+    divisions = static_cast<int>(generated.Divisions.size());
   }
-  return division;
-}
-
-// The data module of the generated unit: its division table in a temporary
-// data directory, the reader building each division's tree.
-class TGeneratedModule : public TOvr97Module {
- public:
-  explicit TGeneratedModule(const std::string& dir) : dir_(dir) { table_.SetTableName(dir + "/ODDELENI.DB"); }
-  db::TTable& OddeleniTable() override { return table_; }
-  std::string StandDataParam() override { return "PATH=" + dir_; }
-  std::string ManagementSetParam() override { return "PATH=" + dir_; }
-  TOddeleni* NactiOddeleni(TStatusControl*) override {
-    return GenerateDivision(table_.FieldByName("ODD").AsInteger());
-  }
-  TOddeleni* LoadDivision(int32_t) override { return nullptr; }
-  void NactiLHC(TLHC& lhc) override {
-    lhc.LHC_KOD = 201001;
-    lhc.LHC_NAZ = "Zkušební LHC";
-  }
-  void NastavTabulkyCiselniku(tciselnik&) override {}
-
- private:
-  std::string dir_;
-  db::TTable table_;
 };
 
-struct GeneratedUnit {
-  std::string dir;
+TBenchUnitDirectory& BenchDirectory() {
+  static TBenchUnitDirectory d;
+  return d;
+}
+
+// A unit of the 1998 layout over that directory, with the data store's reader.
+struct TBenchUnit {
   std::unique_ptr<TLesniCelek> unit;
-  GeneratedUnit() {
-    dir = (std::filesystem::temp_directory_path() / ("sx_statistics_bench_" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(dir);
-    db::CreateOptions options;
-    options.keyFieldCount = 1;
-    auto file = db::TableFile::Create(dir + "/ODDELENI.DB", {{"ODD", db::FieldType::Long}}, options);
-    for (int odd = 1; odd <= kDivisions; ++odd) file->Insert({db::Value::Int(odd)});
-    file->Flush();
-    file.reset();
-    SetOvr97Factory([this] { return std::make_unique<TGeneratedModule>(dir); });
-    RegisterStatisticsClasses();
+  TBenchUnit() {
+    BenchDirectory();
+    SetParadox98DivisionIO(DataStoreParadox98IO());
     unit = std::make_unique<TLesniCelek>();
-    unit->DataSourceKind = 1;
-    unit->GetOvr();
+    unit->DataSourceKind = 2;
+    unit->GetOvr98();
   }
-  ~GeneratedUnit() {
+  ~TBenchUnit() {
     unit.reset();
-    SetOvr97Factory(nullptr);
-    std::filesystem::remove_all(dir);
+    SetParadox98DivisionIO({});
   }
 };
 
 // Every division read and held alone, as the computation reads them.
 void LoadEveryDivision(TLesniCelek& unit) {
-  unit.LoadLHCFromOvr();
-  TOvr97Module* module = unit.GetOvr();
-  db::TTable& table = module->OddeleniTable();
-  if (!table.Active()) table.Open();
+  unit.LoadLHCFromOvr98();
+  const TParadox98DivisionIO& io = Paradox98DivisionIO();
+  TOvr98* ovr = unit.GetOvr98();
+  if (!ovr->TB_ODD.Active()) ovr->TB_ODD.Open();
   TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
-  for (table.First(); !table.Eof(); table.Next()) divisions->SetNextElement(module->NactiOddeleni(nullptr));
+  ovr->TB_ODD.First();
+  while (!ovr->TB_ODD.Eof()) {
+    TOddeleni* division = io.NactiOddeleni(*ovr, unit.BezBarev, nullptr);
+    if (division) divisions->SetNextElement(division);
+  }
   divisions->FreeElement(divisions->GetOddeleni());
 }
 
@@ -172,34 +125,52 @@ void ComputeWholeStatisticsTimed(TLesniCelek& unit, double& accumulating, double
     set->ProvadetVypocet = true;
     if (slot == TSummarySlot::PlochyVychZasah) static_cast<TPlochyVychZasahMN*>(set)->FillRows();
     if (slot == TSummarySlot::PlochyAPocetJPRL) static_cast<TPlochyAPocetJPRLMN*>(set)->FillRows();
+    if (slot == TSummarySlot::PlochyTrofickychRad) static_cast<TPlochyTrofickychRadMN*>(set)->FillSeries();
   }
   accumulating += Seconds([&] { LoadAllDivisions(unit); });
   writing += Seconds([&] { ComputeSummaryTables(unit); });
 }
 
-
 void BM_LoadDivisionsAlone(benchmark::State& state) {
-  GeneratedUnit g;
-  for (auto _ : state) LoadEveryDivision(*g.unit);
+  TBenchUnit b;
+  for (auto _ : state) LoadEveryDivision(*b.unit);
+  state.counters["divisions"] = BenchDirectory().divisions;
 }
 BENCHMARK(BM_LoadDivisionsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WholeComputation(benchmark::State& state) {
-  GeneratedUnit g;
+  TBenchUnit b;
   double loading = 0, computing = 0, accumulating = 0, writing = 0;
+  size_t messages = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    loading += Seconds([&] { LoadEveryDivision(*g.unit); });
+    loading += Seconds([&] { LoadEveryDivision(*b.unit); });
+    BenchDirectory().messages.Clear();
     state.ResumeTiming();
-    computing += Seconds([&] { ComputeWholeStatisticsTimed(*g.unit, accumulating, writing); });
+    computing += Seconds([&] { ComputeWholeStatisticsTimed(*b.unit, accumulating, writing); });
+    messages = BenchDirectory().messages.Shown.size();
   }
   state.counters["ratio"] = computing / loading;
   state.counters["accumulating"] = accumulating / loading;
   state.counters["writing"] = writing / loading;
-  state.counters["rows"] = static_cast<double>(GetVybLHPPazdur(*g.unit)->GetPocetPrvku());
+  state.counters["messages"] = static_cast<double>(messages);
+  state.counters["rows"] = static_cast<double>(GetVybLHPPazdur(*b.unit)->GetPocetPrvku());
 }
 BENCHMARK(BM_WholeComputation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// The fixture's temporary folder, without the test programs' main().
+namespace rtl::test {
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "sxstatbenchXXXXXX").string();
+  char* made = ::mkdtemp(pattern.data());
+  path_ = std::string(made ? made : pattern.c_str()) + "/";
+}
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+}  // namespace rtl::test
 
 BENCHMARK_MAIN();
