@@ -152,7 +152,10 @@ void BindMoventaRoutine(const std::string& button, TMoventaRoutine routine) {
 }
 
 TMoventaExports& MoventaExports() {
-  static TMoventaExports exports;
+  static TMoventaExports exports{[](TLesniCelek& unit) { unit.ExportFstFrom97(); },
+                                 [](TLesniCelek& unit) { unit.ExportFst98(); },
+                                 [](TLesniCelek& unit) { unit.ExportFst98From97(); },
+                                 [](TLesniCelek& unit) { unit.ExportFst2000(); }};
   return exports;
 }
 
@@ -266,7 +269,7 @@ void TFPrev_hl::RunButton(const std::string& name) {
   } else if (name == "ButExp98") {
     RunExport("silvarex.ini", MoventaExports().ExportFst98, "Standard 98 exportován");
   } else if (name == "ButExp9798") {
-    RunExport("silvarex.ini", MoventaExports().ExportFst97To98, "Silvarexu 97 exportován standard 99 ");
+    RunExport("silvarex.ini", MoventaExports().ExportFst98From97, "Silvarexu 97 exportován standard 99 ");
   } else if (name == "ButExp2000") {
     ExportFor2000();
   } else if (name == "Button8") {

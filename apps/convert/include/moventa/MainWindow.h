@@ -38,10 +38,10 @@ using TMoventaRoutine = std::function<void(TFPrev_hl& window)>;
 // without a routine starts nothing and leaves Edit1 as it is.
 void BindMoventaRoutine(const std::string& button, TMoventaRoutine routine);
 
-// The exports to the exchange standard, provided by the exchange library
-// through the forest-unit object; an export not provided raises.
+// The exports to the exchange standard: the forest-unit object's own exports
+// unless replaced (tests); an export left empty is reported as unavailable.
 struct TMoventaExports {
-  std::function<void(TLesniCelek&)> ExportFstFrom97, ExportFst98, ExportFst97To98, ExportFst2000;
+  std::function<void(TLesniCelek&)> ExportFstFrom97, ExportFst98, ExportFst98From97, ExportFst2000;
 };
 TMoventaExports& MoventaExports();
 
