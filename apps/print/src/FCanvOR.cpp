@@ -14,8 +14,10 @@ TFCanvOR::TFCanvOR(TComponent* owner) : TForm(owner) {
   SetHeight(568);
   SetColor(clWindow);
   BuildControls(*this, {
-      {&TImage::StaticClass, "Image1", "", 0, 0, 1500, 1500, nullptr, TAlign::alNone, {{"AutoSize", "True"}}},
+      {&TScrollBox::StaticClass, "ScrollBox1", "", 0, 0, 894, 541, nullptr, TAlign::alClient},
+      {&TImage::StaticClass, "Image1", "ScrollBox1", 0, 0, 1500, 1500, nullptr, TAlign::alNone, {{"AutoSize", "True"}}},
   });
+  ScrollBox1 = &ControlByName<TScrollBox>(*this, "ScrollBox1");
   Image1 = &ControlByName<TImage>(*this, "Image1");
   Image1->Picture()->Bitmap()->SetSize(1500, 1500);
 }

@@ -43,3 +43,43 @@ TEST_F(BookStandTest, PreviewOnTheImageOfItsForm) {
   EXPECT_EQ(editable.Canvas().Pixel(x, LayoutToPixelsY(height - 22, 0.6) * 2 + 6), clYellow);
   EXPECT_TRUE(ui::test::CheckImage(page, "book_preview_page"));
 }
+
+namespace {
+
+// How many pixels of the window's picture have the colour.
+int PreviewPixelsOfColour(TForm& form, TColor colour) {
+  TBitmap shot;
+  ui::test::GrabWindow(&form, shot);
+  int count = 0;
+  for (int y = 0; y < shot.Height(); y += 2)
+    for (int x = 0; x < shot.Width(); x += 2)
+      if (shot.Canvas().Pixel(x, y) == colour) ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST(PreviewForm, PageLargerThanTheWindowScrollsToItsBottomRightCorner) {
+  TFCanvOR form;
+  const int width = 2000, height = 1400;
+  TCanvas& canvas = form.PreparePage(width, height);
+  canvas.Brush().SetColor(clRed);
+  canvas.FillRect(TRect{width - 30, height - 30, width, height});
+  form.Image1->Repaint();
+  form.Show();
+  ui::test::ProcessEvents();
+
+  TControlScrollBar& horz = *form.ScrollBox1->HorzScrollBar();
+  TControlScrollBar& vert = *form.ScrollBox1->VertScrollBar();
+  EXPECT_EQ(horz.Range(), width);
+  EXPECT_EQ(vert.Range(), height);
+  EXPECT_EQ(PreviewPixelsOfColour(form, clRed), 0);
+
+  horz.SetPosition(horz.Range());
+  vert.SetPosition(vert.Range());
+  ui::test::ProcessEvents();
+  EXPECT_GT(horz.Position(), width - form.Width());
+  EXPECT_GT(vert.Position(), height - form.Height());
+  // The corner's square is seen whole: 15 × 15 of its pixels are looked at.
+  EXPECT_EQ(PreviewPixelsOfColour(form, clRed), 15 * 15);
+}

@@ -56,3 +56,52 @@ class TImage : public TGraphicControl {
   bool stretch_ = false;
   bool autoSize_ = false;
 };
+
+class TScrollBox;
+
+// One scroll bar of a scroll box. Its range is the extent of the box's
+// controls along the bar; the position is how far the content is scrolled.
+class TControlScrollBar {
+ public:
+  TControlScrollBar(const TControlScrollBar&) = delete;
+  TControlScrollBar& operator=(const TControlScrollBar&) = delete;
+
+  int Range() const;
+  int Position() const;
+  // Kept within 0 .. Range less the visible part.
+  void SetPosition(int position);
+  // Shown only while the content is larger than the visible part.
+  bool IsScrollBarVisible() const;
+
+ private:
+  friend class TScrollBox;
+  TControlScrollBar(TScrollBox& box, bool horizontal) : box_(box), horizontal_(horizontal) {}
+  TScrollBox& box_;
+  bool horizontal_;
+};
+
+// A box whose controls may reach beyond its edges: scroll bars appear as
+// needed and move the content. Controls are placed in content coordinates.
+class TScrollBox : public TWinControl {
+  SX_CLASS(TScrollBox)
+ public:
+  explicit TScrollBox(TComponent* owner = nullptr);
+  ~TScrollBox() override;
+
+  TControlScrollBar* HorzScrollBar() { return &horz_; }
+  TControlScrollBar* VertScrollBar() { return &vert_; }
+  const TControlScrollBar* HorzScrollBar() const { return &horz_; }
+  const TControlScrollBar* VertScrollBar() const { return &vert_; }
+
+ protected:
+  QWidget* ChildHost() const override;
+  TRect AlignRect() const override;
+
+ private:
+  friend class TControlScrollBar;
+  // Sizes the content to the right and bottom edges of the visible controls.
+  void UpdateExtent() const;
+  QWidget* content_ = nullptr;
+  TControlScrollBar horz_{*this, true};
+  TControlScrollBar vert_{*this, false};
+};
