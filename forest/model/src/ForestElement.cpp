@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "forest/ForestRecursors.h"
 #include "forest/ModelSwitches.h"
@@ -150,7 +151,7 @@ void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& prop
   auto* list = new TVlastnostiMN;
   vlastnosti_ = list;
   SetNextElement(list);
-  for (const auto& name : propNames) list->SetNovyPrvek(name);
+  list->AddDescriptors(propNames);
 }
 
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
@@ -351,6 +352,32 @@ void TLesniMnozina::SetNovyPrvek(const std::string& designation) {
   e->SetName(PredponaName + " " + designation);
   SetNextElement(e);
   SetAktualniPrvek(e);
+}
+
+void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations) {
+  if (NechavatJenJedenPrvek) {
+    for (const auto& d : designations) TLesniMnozina::SetNovyPrvek(d);
+    return;
+  }
+  // Names compared as FindByName does (case aside).
+  std::unordered_set<std::string> present;
+  for (TElement* e : Items())
+    if (e) present.insert(rtl::AnsiUpperCase(e->GetName()));
+  for (const auto& d : designations) {
+    std::string name = PredponaName + " " + d;
+    if (present.count(rtl::AnsiUpperCase(name))) {
+      aktualni_ = 0;
+      continue;
+    }
+    auto* e = dynamic_cast<TElement*>(elementClass_->Create());
+    if (!e) continue;
+    e->SetName(name);
+    present.insert(rtl::AnsiUpperCase(e->GetName()));
+    // What SetNextElement does for an element of the set's class and prefix.
+    TObecnyLesniPrvek::SetNextElement(e);
+    aktualni_ = e->RefNumber();
+    JmenoStarehoPrvku = Designation(e);
+  }
 }
 
 void TLesniMnozina::SetNovyPrvekVzdy(const std::string& name) {

@@ -406,12 +406,15 @@ class RioOrpServices : public TCodeListServices {
 struct RioCodeLists {
   tciselnik ciselnik;
   RioOrpServices services;
+  // The services installed before (the code-list library's, once registered),
+  // back for the tests that follow.
+  TCodeListServices* previous = &CodeListServices();
   RioCodeLists() {
     SetProgramCiselnik(&ciselnik);
     SetCodeListServices(&services);
   }
   ~RioCodeLists() {
-    SetCodeListServices(nullptr);
+    SetCodeListServices(previous);
     SetProgramCiselnik(nullptr);
   }
 };
