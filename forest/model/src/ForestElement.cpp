@@ -363,10 +363,15 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
   std::unordered_set<std::string> present;
   for (TElement* e : Items())
     if (e) present.insert(rtl::AnsiUpperCase(e->GetName()));
+  // The element current at the end: the last one added, none after a
+  // designation already present (its reference number taken once).
+  TElement* last = nullptr;
+  bool changed = false;
   for (const auto& d : designations) {
     std::string name = PredponaName + " " + d;
     if (present.count(rtl::AnsiUpperCase(name))) {
-      aktualni_ = 0;
+      last = nullptr;
+      changed = true;
       continue;
     }
     auto* e = dynamic_cast<TElement*>(elementClass_->Create());
@@ -375,9 +380,11 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
     present.insert(rtl::AnsiUpperCase(e->GetName()));
     // What SetNextElement does for an element of the set's class and prefix.
     TObecnyLesniPrvek::SetNextElement(e);
-    aktualni_ = e->RefNumber();
+    last = e;
+    changed = true;
     JmenoStarehoPrvku = Designation(e);
   }
+  if (changed) aktualni_ = last ? last->RefNumber() : 0;
 }
 
 void TLesniMnozina::SetNovyPrvekVzdy(const std::string& name) {
