@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "forest/ForestRecursors.h"
 #include "forest/ModelSwitches.h"
@@ -150,7 +151,7 @@ void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& prop
   auto* list = new TVlastnostiMN;
   vlastnosti_ = list;
   SetNextElement(list);
-  for (const auto& name : propNames) list->SetNovyPrvek(name);
+  list->AddDescriptors(propNames);
 }
 
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
@@ -355,6 +356,39 @@ void TLesniMnozina::SetNovyPrvek(const std::string& designation) {
   e->SetName(PredponaName + " " + designation);
   SetNextElement(e);
   SetAktualniPrvek(e);
+}
+
+void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations) {
+  if (NechavatJenJedenPrvek) {
+    for (const auto& d : designations) TLesniMnozina::SetNovyPrvek(d);
+    return;
+  }
+  // Names compared as FindByName does (case aside).
+  std::unordered_set<std::string> present;
+  for (TElement* e : Items())
+    if (e) present.insert(rtl::AnsiUpperCase(e->GetName()));
+  // The element current at the end: the last one added, none after a
+  // designation already present (its reference number taken once).
+  TElement* last = nullptr;
+  bool changed = false;
+  for (const auto& d : designations) {
+    std::string name = PredponaName + " " + d;
+    if (present.count(rtl::AnsiUpperCase(name))) {
+      last = nullptr;
+      changed = true;
+      continue;
+    }
+    auto* e = dynamic_cast<TElement*>(elementClass_->Create());
+    if (!e) continue;
+    e->SetName(name);
+    present.insert(rtl::AnsiUpperCase(e->GetName()));
+    // What SetNextElement does for an element of the set's class and prefix.
+    TObecnyLesniPrvek::SetNextElement(e);
+    last = e;
+    changed = true;
+    JmenoStarehoPrvku = Designation(e);
+  }
+  if (changed) aktualni_ = last ? last->RefNumber() : 0;
 }
 
 void TLesniMnozina::SetNovyPrvekVzdy(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "forest/PropertyDescriptors.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
@@ -29,9 +30,26 @@ TVlastnostiMN::TVlastnostiMN() {
   PredponaName = "VLAS";
 }
 
+bool TVlastnosti::IsNamed(std::string_view name) {
+  return hasName_ ? rtl::AnsiSameText(name_, name) : rtl::AnsiSameText(GetName(), name);
+}
+
 TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
-  SetJmenoAktualnihoPrvku(rtl::UpperCase(propName));
-  return dynamic_cast<TVlastnosti*>(GetAktualniPrvek());
+  // SetJmenoAktualnihoPrvku(UpperCase(propName)) and the current element,
+  // without a copy of every descriptor's name.
+  const std::string wanted = PredponaName + " " + rtl::UpperCase(propName);
+  TElement* found = nullptr;
+  for (TElement* e : Items()) {
+    if (!e) continue;
+    bool same = typeid(*e) == typeid(TVlastnosti) ? static_cast<TVlastnosti*>(e)->IsNamed(wanted)
+                                                 : rtl::AnsiSameText(e->GetName(), wanted);
+    if (same) {
+      found = e;
+      break;
+    }
+  }
+  SetAktualniPrvekBezJmena(found);
+  return dynamic_cast<TVlastnosti*>(found);
 }
 
 const TClassInfo& TVlastnostiSloupcu::StaticClass() {

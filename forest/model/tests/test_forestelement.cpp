@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ForestFixtures.h"
 #include "forest/ForestRecursors.h"
@@ -133,6 +135,36 @@ TEST_F(ForestElement, DescriptorsHoldTheCellColours) {
   p.CreateVlastnosti();
   p.ResetUklBarvy();
   EXPECT_FALSE(p.MaModrouBarvu());
+}
+
+// A descriptor list filled in one pass is the list SetNovyPrvek builds name
+// by name: the same names in order, repeated names (case aside) adding
+// nothing, the same current element and previous name; and Descriptor finds
+// a name in any case and makes it current.
+TEST_F(ForestElement, DescriptorsAddedInOnePassAreThoseAddedOneByOne) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"Kod"}, {"Kod", "VEK", "TV_P"}, {"Kod", "kod", "VEK"}, {"Kod", "VEK", "KOD"}};
+  auto state = [](TVlastnostiMN& list) {
+    std::vector<std::string> out;
+    for (TElement* e : list.Prvky()) out.push_back(e->GetName());
+    out.push_back("current=" + list.GetJmenoAktualnihoPrvku());
+    out.push_back("previous=" + list.JmenoStarehoPrvku);
+    return out;
+  };
+  for (const auto& names : cases) {
+    TVlastnostiMN batch, single;
+    batch.AddDescriptors(names);
+    for (const auto& n : names) single.SetNovyPrvek(n);
+    EXPECT_EQ(state(batch), state(single)) << names.size();
+  }
+  TVlastnostiMN list;
+  list.AddDescriptors({"Kod", "VEK", "TV_P"});
+  TVlastnosti* d = list.Descriptor("vek");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetName(), "VLAS VEK");
+  EXPECT_EQ(list.GetAktualniPrvek(), d);
+  EXPECT_EQ(list.Descriptor("PRO_P"), nullptr);
+  EXPECT_EQ(list.GetAktualniPrvek(), nullptr);
 }
 
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {

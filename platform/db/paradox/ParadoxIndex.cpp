@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace db::paradox {
 
 using detail::Le16;
+using detail::Le32;
 using detail::PutLe16;
 using detail::PutLe32;
 
@@ -96,6 +97,14 @@ void WriteIndexFile(const std::string& native, const NewHeader& layout, const st
 
 std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>& blocks, int keyLength, uint32_t key,
                            const std::string& shown) {
+  std::vector<IndexEntry> leaves;
+  leaves.reserve(blocks.size());
+  for (const auto& b : blocks) leaves.push_back({b.firstKey.data(), b.firstKey.size(), b.number, b.count});
+  return BuildIndexFile(layout, leaves, keyLength, key, shown);
+}
+
+std::string BuildIndexFile(const NewHeader& layout, const std::vector<IndexEntry>& leaves, int keyLength, uint32_t key,
+                           const std::string& shown) {
   NewHeader n = layout;
   n.encryption = key;
   std::string header = BuildHeader(n);
@@ -104,23 +113,18 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
   uint32_t blockSize = uint32_t(n.blockCode) * 0x400;
   size_t per = (blockSize - 6) / recSize;
 
-  // Levels from the bottom: entry = (first key, block it points to, rows below).
-  struct Entry {
-    std::string key;
-    uint32_t target;
-    uint32_t count;
-  };
-  std::vector<std::vector<Entry>> levels(1);
-  // Block numbers are 16 bits with the top bit flipped; this table's own
-  // blocks stay below kMaxIndexedBlock, so readers taking them as signed agree.
-  for (const auto& b : blocks) levels[0].push_back({b.firstKey, b.number, b.count});
+  // Levels from the bottom: entry = (first key, block it points to, rows
+  // below). Block numbers are 16 bits with the top bit flipped; this table's
+  // own blocks stay below kMaxIndexedBlock, so readers taking them as signed agree.
+  std::vector<std::vector<IndexEntry>> levels{leaves};
   while (levels.back().size() > per) {
     const auto& low = levels.back();
-    std::vector<Entry> up;
+    std::vector<IndexEntry> up;
+    up.reserve((low.size() + per - 1) / per);
     for (size_t i = 0; i < low.size(); i += per) {
       uint32_t sum = 0;
       for (size_t j = i; j < std::min(low.size(), i + per); ++j) sum += low[j].count;
-      up.push_back({low[i].key, 0, sum});
+      up.push_back({low[i].key, low[i].keySize, 0, sum});
     }
     levels.push_back(std::move(up));
   }
@@ -133,77 +137,89 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>&
   }
   for (size_t l = 1; l < levels.size(); ++l)
     for (size_t i = 0; i < levels[l].size(); ++i) levels[l][i].target = firstBlock[l - 1] + uint32_t(i);
-  std::vector<std::string> records;
-  for (size_t l = levels.size(); l-- > 0;)
-    for (const auto& e : levels[l]) {
-      std::string r(recSize, '\0');
-      std::memcpy(r.data(), e.key.data(), std::min(e.key.size(), size_t(keyLength)));
-      PutShortBe(r, size_t(keyLength), e.target);
-      PutShortBe(r, size_t(keyLength) + 2, e.count);
-      PutShortBe(r, size_t(keyLength) + 4, 0);
-      records.push_back(std::move(r));
-    }
-  // Each level starts a new block: pad the record list level by level.
-  std::string body;
-  body.reserve(size_t(next - 1) * blockSize);
-  uint32_t blockCount = 0;
-  size_t at = 0;
+  // Each level starts a new block.
+  const uint32_t blockCount = next - 1;
+  if (blockCount > kMaxIndexedBlock) throw EDatabaseError("Index is full.\nTable: " + shown);
+  std::string out = header;
+  const size_t headerSize = out.size();
+  out.resize(headerSize + size_t(blockCount) * blockSize, '\0');
+  size_t records = 0;
   for (size_t l = levels.size(); l-- > 0;) {
-    size_t count = levels[l].size();
-    const std::string* part = records.data() + at;
-    at += count;
-    size_t nb = (count + per - 1) / per;
+    const auto& level = levels[l];
+    records += level.size();
+    size_t nb = (level.size() + per - 1) / per;
     for (size_t b = 0; b < nb; ++b) {
-      std::string blk(blockSize, '\0');
-      size_t first = b * per, c = std::min(per, count - first);
-      uint32_t number = blockCount + 1;
-      PutLe16(blk, 0, number < next - 1 ? number + 1 : 0);
-      PutLe16(blk, 2, number > 1 ? number - 1 : 0);
-      PutLe16(blk, 4, uint32_t(int(c * recSize) - int(recSize)) & 0xffff);
-      for (size_t r = 0; r < c; ++r) std::memcpy(&blk[6 + r * recSize], part[first + r].data(), recSize);
-      if (key) EncryptDataBlock(reinterpret_cast<unsigned char*>(blk.data()), key, blockSize, number);
-      body += blk;
-      ++blockCount;
+      uint32_t number = firstBlock[l] + uint32_t(b);
+      size_t at = headerSize + size_t(number - 1) * blockSize;
+      size_t first = b * per, c = std::min(per, level.size() - first);
+      PutLe16(out, at, number < blockCount ? number + 1 : 0);
+      PutLe16(out, at + 2, number > 1 ? number - 1 : 0);
+      PutLe16(out, at + 4, uint32_t(int(c * recSize) - int(recSize)) & 0xffff);
+      for (size_t r = 0; r < c; ++r) {
+        const IndexEntry& e = level[first + r];
+        size_t rec = at + 6 + r * recSize;
+        std::memcpy(&out[rec], e.key, std::min(e.keySize, size_t(keyLength)));
+        PutShortBe(out, rec + size_t(keyLength), e.target);
+        PutShortBe(out, rec + size_t(keyLength) + 2, e.count);
+        PutShortBe(out, rec + size_t(keyLength) + 4, 0);
+      }
+      if (key) EncryptDataBlock(reinterpret_cast<unsigned char*>(&out[at]), key, blockSize, number);
     }
   }
-  if (blockCount > kMaxIndexedBlock) throw EDatabaseError("Index is full.\nTable: " + shown);
-  PatchCounts(header, uint32_t(records.size()), uint16_t(blockCount));
-  PutLe16(header, 0x1E, blockCount ? 1 : 0);
-  header[0x20] = char(blockCount ? levels.size() : 0);
-  return header + body;
+  PatchCounts(out, uint32_t(records), uint16_t(blockCount));
+  PutLe16(out, 0x1E, blockCount ? 1 : 0);
+  out[0x20] = char(blockCount ? levels.size() : 0);
+  return out;
 }
 
-bool PatchIndexCounts(std::string& built, const std::vector<BlockRun>& blocks, int keyLength) {
-  if (built.size() < 6) return false;
-  size_t headerSize = Le16(built, 2);
-  uint32_t blockSize = uint32_t(uint8_t(built[5])) * 0x400;
-  size_t recSize = size_t(keyLength) + 6;
+bool PatchIndexLeaves(std::string& built, size_t leafCount, const std::vector<IndexLeaf>& leaves, int keyLength,
+                      std::vector<size_t>& changedBlocks) {
+  if (built.size() < 6 || leafCount == 0) return false;
+  const size_t headerSize = Le16(built, 2);
+  const uint32_t blockSize = uint32_t(uint8_t(built[5])) * 0x400;
+  const size_t recSize = size_t(keyLength) + 6;
   if (blockSize <= 6 + recSize || headerSize > built.size()) return false;
-  size_t per = (blockSize - 6) / recSize;
-  // The rows below every entry, level by level from the bottom, as BuildIndexFile counts them.
-  std::vector<std::vector<uint32_t>> counts(1);
-  for (const auto& b : blocks) counts[0].push_back(b.count);
-  while (counts.back().size() > per) {
-    const auto& low = counts.back();
-    std::vector<uint32_t> up;
-    for (size_t i = 0; i < low.size(); i += per) {
-      uint32_t sum = 0;
-      for (size_t j = i; j < std::min(low.size(), i + per); ++j) sum += low[j];
-      up.push_back(sum);
-    }
-    counts.push_back(std::move(up));
-  }
-  std::vector<size_t> first(counts.size());
+  const size_t per = (blockSize - 6) / recSize;
+  // The entries of every level, from the bottom, and the first block of each
+  // (the root first), as BuildIndexFile lays them out.
+  std::vector<size_t> sizes{leafCount};
+  while (sizes.back() > per) sizes.push_back((sizes.back() + per - 1) / per);
+  std::vector<size_t> first(sizes.size());
   size_t next = 0;
-  for (size_t l = counts.size(); l-- > 0;) {
+  for (size_t l = sizes.size(); l-- > 0;) {
     first[l] = next;
-    next += (counts[l].size() + per - 1) / per;
+    next += (sizes[l] + per - 1) / per;
   }
-  if (blocks.empty() || headerSize + next * blockSize != built.size()) return false;
-  for (size_t l = 0; l < counts.size(); ++l)
-    for (size_t j = 0; j < counts[l].size(); ++j)
-      PutShortBe(built, headerSize + (first[l] + j / per) * blockSize + 6 + (j % per) * recSize + size_t(keyLength) + 2,
-                 counts[l][j]);
+  if (headerSize + next * blockSize != built.size() || Le32(built, 6) != std::accumulate(sizes.begin(), sizes.end(), size_t(0)))
+    return false;
+  for (const IndexLeaf& leaf : leaves)
+    if (leaf.position >= leafCount) return false;
+  auto blockOf = [&](size_t l, size_t j) { return headerSize + (first[l] + j / per) * blockSize; };
+  auto entryOf = [&](size_t l, size_t j) { return blockOf(l, j) + 6 + (j % per) * recSize; };
+  auto countAt = [&](size_t at) {
+    return uint32_t(((uint32_t(uint8_t(built[at])) << 8) | uint8_t(built[at + 1])) ^ 0x8000);
+  };
+  const size_t before = changedBlocks.size();
+  for (const IndexLeaf& leaf : leaves) {
+    size_t j = leaf.position;
+    size_t at = entryOf(0, j);
+    const size_t countAtKey = size_t(keyLength) + 2;
+    uint32_t delta = (uint32_t(leaf.count) - countAt(at + countAtKey)) & 0xffff;
+    bool keyChanged = std::memcmp(built.data() + at, leaf.firstKey, size_t(keyLength)) != 0;
+    // Up from the bottom: the counts above take the change, and an entry
+    // that leads its block passes its first key up.
+    for (size_t l = 0; delta != 0 || keyChanged; ++l) {
+      if (keyChanged) std::memcpy(built.data() + at, leaf.firstKey, size_t(keyLength));
+      if (delta != 0) PutShortBe(built, at + countAtKey, countAt(at + countAtKey) + delta);
+      changedBlocks.push_back(blockOf(l, j));
+      if (l + 1 == sizes.size()) break;
+      keyChanged = keyChanged && j % per == 0;
+      j /= per;
+      at = entryOf(l + 1, j);
+    }
+  }
+  std::sort(changedBlocks.begin() + std::ptrdiff_t(before), changedBlocks.end());
+  changedBlocks.erase(std::unique(changedBlocks.begin() + std::ptrdiff_t(before), changedBlocks.end()), changedBlocks.end());
   return true;
 }
 

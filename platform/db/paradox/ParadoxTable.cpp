@@ -390,6 +390,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     b.number = NewBlockNumber();
     b.fresh = true;
     blocks_.push_back(b);
+    BlocksRestructured();
     startsValid_ = false;
     bi = 0;
     ri = 0;
@@ -412,6 +413,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     if (bi == blocks_.size() - 1 && ri == size_t(Count(bi))) {
       // Appending at the end starts a new block; the full one stays as it is.
       blocks_.push_back(std::move(nb));
+      BlocksRestructured();
       starts_.push_back(total_);
       blocks_[bi].dirty = true;
       ++bi;
@@ -423,6 +425,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       blocks_[bi].dirty = true;
       blocks_[bi].shrunk = true;
       blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
+      BlocksRestructured();
       startsValid_ = false;
       const Block& moved = blocks_[bi + 1];
       for (size_t at = 0; at < moved.data.size(); at += size_t(recSize_))
@@ -468,6 +471,7 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
     if (bi > 0) blocks_[bi - 1].dirty = blocks_[bi - 1].shrunk = true;
     if (bi + 1 < blocks_.size()) blocks_[bi + 1].dirty = true;
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
+    BlocksRestructured();
   }
   MarkChanged();
   NoteRowChange(pos, false);
@@ -524,6 +528,7 @@ void ParadoxTable::Delete(int64_t pos) {
 void ParadoxTable::Empty() {
   CheckWritable();
   blocks_.clear();
+  BlocksRestructured();
   startsValid_ = false;
   free_.clear();
   freeDirty_.clear();
@@ -548,14 +553,11 @@ std::string ParadoxTable::StoredTableName() const {
   return rtl::Utf8ToCp1250(std::filesystem::path(native_).filename().string());
 }
 
-std::vector<BlockRun> ParadoxTable::PrimaryIndexRuns() const {
-  std::vector<BlockRun> runs;
-  runs.reserve(blocks_.size());
-  for (auto& b : blocks_) runs.push_back({b.data.substr(0, size_t(keyLength_)), b.number, uint16_t(b.data.size() / size_t(recSize_))});
-  return runs;
-}
-
-std::string ParadoxTable::PrimaryIndexBytes(const std::vector<BlockRun>& runs) const {
+std::string ParadoxTable::PrimaryIndexBytes() const {
+  std::vector<IndexEntry> leaves;
+  leaves.reserve(blocks_.size());
+  for (const auto& b : blocks_)
+    leaves.push_back({b.data.data(), std::min(b.data.size(), size_t(keyLength_)), b.number, uint32_t(b.data.size() / size_t(recSize_))});
   NewHeader px;
   px.fileType = kPrimaryIndex;
   px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
@@ -565,25 +567,51 @@ std::string ParadoxTable::PrimaryIndexBytes(const std::vector<BlockRun>& runs) c
     px.sizes.push_back(h_.sizes[size_t(i)]);
   }
   px.tableName = StoredTableName();
-  return BuildIndexFile(px, runs, keyLength_, key_, path_);
+  return BuildIndexFile(px, leaves, keyLength_, key_, path_);
+}
+
+void ParadoxTable::BlocksRestructured() {
+  pxLayoutKept_ = false;
+  pxPending_.clear();
+}
+
+bool ParadoxTable::PatchPrimaryIndex() {
+  if (!pxLayoutKept_ || key_ != 0 || pxOnDisk_.empty()) return false;
+  std::sort(pxPending_.begin(), pxPending_.end());
+  pxPending_.erase(std::unique(pxPending_.begin(), pxPending_.end()), pxPending_.end());
+  std::vector<IndexLeaf> leaves;
+  leaves.reserve(pxPending_.size());
+  for (size_t at : pxPending_) {
+    if (at >= blocks_.size()) return false;
+    leaves.push_back({at, blocks_[at].data.data(), uint16_t(Count(at))});
+  }
+  std::vector<size_t> changed;
+  if (!PatchIndexLeaves(pxOnDisk_, blocks_.size(), leaves, keyLength_, changed)) return false;
+  pxPending_.clear();
+  if (changed.empty()) return true;
+  // The index blocks that changed, in place; the header (entry and block
+  // counts) is as it was.
+  const uint32_t blockSize = uint32_t(uint8_t(pxOnDisk_[5])) * 0x400;
+  detail::WriteParts parts;
+  std::string_view all(pxOnDisk_);
+  for (size_t offset : changed) parts.emplace_back(offset, all.substr(offset, blockSize));
+  if (pxOut_.Write(pxNative_, pxOnDisk_.size(), parts)) return true;
+  // Not known what the file holds now: it is written whole.
+  pxOnDisk_.clear();
+  pxLayoutKept_ = false;
+  return false;
 }
 
 void ParadoxTable::WritePrimaryIndex() {
-  std::vector<BlockRun> runs = PrimaryIndexRuns();
-  // Rows added to or taken from blocks change only counts: they are set in the
-  // index as last written instead of building it anew.
-  bool same = key_ == 0 && !pxOnDisk_.empty() && runs.size() == pxRuns_.size();
-  for (size_t i = 0; same && i < runs.size(); ++i)
-    same = runs[i].number == pxRuns_[i].number && runs[i].firstKey == pxRuns_[i].firstKey;
-  std::string bytes;
-  if (same) {
-    bytes = pxOnDisk_;
-    same = PatchIndexCounts(bytes, runs, keyLength_);
-  }
-  if (!same) bytes = PrimaryIndexBytes(runs);
-  pxRuns_.clear();
-  SyncIndexFile(pxNative_, std::move(bytes), pxOnDisk_, pxOut_, path_);
-  pxRuns_ = std::move(runs);
+  // Most flushes change only the rows of some blocks: their entries (and the
+  // counts above them) are patched in the index as last written. Otherwise
+  // (blocks added, removed or split, or the file not known) the index is
+  // built anew and the blocks of it that differ are written.
+  if (PatchPrimaryIndex()) return;
+  pxLayoutKept_ = false;
+  pxPending_.clear();
+  SyncIndexFile(pxNative_, PrimaryIndexBytes(), pxOnDisk_, pxOut_, path_);
+  pxLayoutKept_ = key_ == 0;
 }
 
 void ParadoxTable::Flush() {
@@ -606,6 +634,7 @@ void ParadoxTable::Flush() {
     b.fresh = false;
     b.shrunk = false;
     headerDirty_ = true;
+    if (pxLayoutKept_) pxPending_.push_back(i);
   };
   // Blocks the chain on disk does not reach yet first, then the blocks that
   // link them in or gained rows, then the blocks that lost rows, then the

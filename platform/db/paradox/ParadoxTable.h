@@ -37,14 +37,34 @@ void WriteIndexFile(const std::string& native, const NewHeader& layout, const st
 // The bytes of a primary-index file (as WriteIndexFile writes them).
 std::string BuildIndexFile(const NewHeader& layout, const std::vector<BlockRun>& blocks, int keyLength, uint32_t key,
                            const std::string& shown);
+// An entry of an index level: the first key below it (keySize bytes, padded
+// with zeros to the key length), the block it points to and the rows below it.
+struct IndexEntry {
+  const char* key = nullptr;
+  size_t keySize = 0;
+  uint32_t target = 0;
+  uint32_t count = 0;
+};
+// The same from the bottom entries, whose keys stay valid during the call.
+std::string BuildIndexFile(const NewHeader& layout, const std::vector<IndexEntry>& leaves, int keyLength, uint32_t key,
+                           const std::string& shown);
 // Block `b` (from 0) of a block file laid out by WriteBlockFile, as written.
 std::string LayBlock(const std::vector<std::string>& records, size_t recSize, uint32_t blockSize, uint32_t key, size_t b);
 // Sets the record and block counts of a block file's header.
 void PatchBlockFileCounts(std::string& header, uint32_t records, uint16_t blocks);
-// Sets the rows below every entry of an unencrypted index file that
-// BuildIndexFile wrote for blocks of the same numbers and first keys to the
-// counts of `blocks`; false when `built` is not laid out for them.
-bool PatchIndexCounts(std::string& built, const std::vector<BlockRun>& blocks, int keyLength);
+// A data block's entry in the bottom level of a primary index.
+struct IndexLeaf {
+  size_t position = 0;              // of the block in key order
+  const char* firstKey = nullptr;   // keyLength bytes
+  uint16_t count = 0;               // rows in the block
+};
+// Sets the first keys and counts of the bottom entries `leaves` in an
+// unencrypted index file that BuildIndexFile wrote for `leafCount` blocks of
+// the same numbers, and the entries above them as a new build would; the
+// offsets of the index blocks that changed are added to `changedBlocks`.
+// False (nothing changed) when `built` is not laid out for `leafCount` blocks.
+bool PatchIndexLeaves(std::string& built, size_t leafCount, const std::vector<IndexLeaf>& leaves, int keyLength,
+                      std::vector<size_t>& changedBlocks);
 // Brings an index file written before to `bytes`; `onDisk` holds its bytes
 // as last written (empty when not known). The blocks that differ or are new
 // are written in place through `out`, the header last, then the file is cut
@@ -141,11 +161,14 @@ class ParadoxTable final : public TableFile {
   // are, they are known as written (later changes go in place); when not,
   // they are written whole on the next flush.
   bool SecondaryFilesCurrent(Secondary& s);
-  // The .PX the rows give (its blocks: `runs`).
-  std::vector<BlockRun> PrimaryIndexRuns() const;
-  std::string PrimaryIndexBytes(const std::vector<BlockRun>& runs) const;
-  std::string PrimaryIndexBytes() const { return PrimaryIndexBytes(PrimaryIndexRuns()); }
+  // The .PX the rows give.
+  std::string PrimaryIndexBytes() const;
   void WritePrimaryIndex();
+  // Writes only the entries of the blocks at pxPending_; false when the index
+  // has to be built anew.
+  bool PatchPrimaryIndex();
+  // Blocks were added, removed or split: the index is built anew on the next flush.
+  void BlocksRestructured();
   int64_t FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const;
   int64_t InsertRaw(int64_t pos, const std::string& rec);
   void RemoveRaw(int64_t pos);
@@ -185,7 +208,12 @@ class ParadoxTable final : public TableFile {
   // The .PX as last written by this table (empty: not known, written whole).
   std::string pxNative_;
   std::string pxOnDisk_;
-  std::vector<BlockRun> pxRuns_;  // the blocks pxOnDisk_ was built for
+  // pxOnDisk_ was written for blocks_ as they are now, apart from the rows
+  // and first keys of the blocks at pxPending_ (written since): those entries
+  // alone are patched on the next flush. Cleared when blocks are added,
+  // removed or split.
+  bool pxLayoutKept_ = false;
+  std::vector<size_t> pxPending_;
   detail::InPlaceFile pxOut_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;

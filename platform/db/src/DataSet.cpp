@@ -960,7 +960,13 @@ void TDataSet::SetLinkRange() {
 void TDataSet::MasterChanged() {
   if (!Active()) return;
   CheckBrowseMode();
+  // The detail moves to its first row only when its range changes: a master
+  // that moves to a row of the same link values (or stays on its row) leaves
+  // the detail where it is, as a BDE table does.
+  const bool wasLinked = linked_ && rangeOn_;
+  std::vector<Value> oldStart = rangeStart_, oldEnd = rangeEnd_;
   SetLinkRange();
+  if (wasLinked && linked_ && rangeStart_ == oldStart && rangeEnd_ == oldEnd) return;
   seenChanges_ = ~uint64_t(0);
   First();
 }

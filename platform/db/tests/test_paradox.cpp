@@ -302,6 +302,69 @@ TEST(ParadoxTable, SmallMemosShareChunksAndFreedMemoSpaceIsReused) {
   EXPECT_LE(std::filesystem::file_size(dir.File("poznamky.mb")), second);
 }
 
+// A flush after a few changed rows writes only the .PX entries of their
+// blocks and those above them; after inserts, splits, moved keys and deletes
+// (each flushed) the file is the one the rows give, as a new writer builds it.
+TEST(ParadoxTable, TheIndexKeptAcrossFlushesIsTheOneTheRowsGive) {
+  rtl::test::TempDir dir;
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  o.blockSizeKB = 1;
+  std::string path = dir.File("zmeny.db");
+  // A long key: six rows to a data block, four entries to an index block,
+  // so the index has several levels and many entries lead their blocks.
+  auto t = TableFile::Create(path, {F("KLIC", FieldType::Alpha, 150), F("NAZEV", FieldType::Alpha, 10)}, o);
+  auto key = [](int k) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06d", k);
+    return Value::Text(buf);
+  };
+  // The .PX a new writer builds for a copy of the rows, after every flush.
+  std::filesystem::create_directories(dir.File("kopie"));
+  auto rebuilt = [&] {
+    std::filesystem::copy_file(dir.File("zmeny.db"), dir.File("kopie/zmeny.db"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(dir.File("kopie/zmeny.px"));
+    TableFile::Open(dir.File("kopie/zmeny.db"));
+    return dir.Read("zmeny.px") == dir.Read("kopie/zmeny.px");
+  };
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 8); };
+  for (int i = 0; i < 600; ++i) t->Insert({key(i * 4), Value::Text("radek")});
+  t->Flush();
+  ASSERT_TRUE(rebuilt());
+  for (int step = 0; step < 400; ++step) {
+    {
+      int64_t pos = next() % t->RecordCount();
+      switch (next() % 5) {
+        case 0:  // a new key between others, or at the front of a block
+          try {
+            t->Insert({key(next() % 2400), Value::Text("novy")});
+          } catch (const EKeyViolation&) {
+          }
+          break;
+        case 1:
+          if (t->RecordCount() > 300) t->Delete(pos);
+          break;
+        case 2:  // the same key
+          t->Update(pos, {t->Get(pos, 0), Value::Text("zmena")});
+          break;
+        case 3:  // the row moves
+          try {
+            t->Update(pos, {key(next() % 2400), Value::Text("presun")});
+          } catch (const EKeyViolation&) {
+          }
+          break;
+        default:  // a row near the front of a block goes
+          if (t->RecordCount() > 300) t->Delete(pos - pos % 3);
+          break;
+      }
+      t->Flush();
+    }
+    ASSERT_TRUE(rebuilt()) << step;
+  }
+}
+
 // A flush cut short after the rows but before the .PX leaves an index behind
 // the rows; the next opening for writing brings it up to date, a read-only
 // opening leaves the files as they are.

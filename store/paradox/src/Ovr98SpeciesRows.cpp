@@ -86,16 +86,12 @@ const std::vector<TColourTwin> kThinningTwins = {
 
 std::string SpeciesKey(const std::string& text) { return rtl::UpperCase(rtl::Trim(text)); }
 
-// The proposal row of this species in `view` (thinning or final cut of the
-// current storey). A species that occurs on more DREVINA rows of the storey
-// takes the row of its own order: the n-th species row of the abbreviation
-// takes the n-th view row of it.
-bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning) {
+// Which row of its abbreviation the current DREVINA row is in the storey
+// (1 for the first, in ID order); 0 when no other row of the storey has it.
+int OccurrenceOfSpeciesRow(TOvr98& m) {
   db::TTable& species = m.TB_DR;
   const std::string abbreviation = species.FieldByName("DR_ZKR").AsString();
-  if (!m.FindDrevina || m.FindDrevina->CountEqual(abbreviation) < 2)
-    return thinning ? m.FindThinningRowOfSpecies(d) : m.FindFinalCutRowOfSpecies(d);
-
+  if (!m.FindDrevina || m.FindDrevina->CountEqual(abbreviation) < 2) return 0;
   const std::string key = SpeciesKey(abbreviation);
   const db::Value current = species.FieldByName("ID").Value();
   db::TBookmark mark = species.GetBookmark();
@@ -105,7 +101,32 @@ bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning
     if (species.FieldByName("ID").Value() == current) break;
   }
   species.GotoBookmark(mark);
+  return n;
+}
 
+// The occurrence of the current species row, worked out once for its
+// thinning and its final cut.
+class TSpeciesOccurrence {
+ public:
+  explicit TSpeciesOccurrence(TOvr98& m) : m_(m) {}
+  int Get() {
+    if (n_ < 0) n_ = OccurrenceOfSpeciesRow(m_);
+    return n_;
+  }
+
+ private:
+  TOvr98& m_;
+  int n_ = -1;
+};
+
+// The proposal row of this species in `view` (thinning or final cut of the
+// current storey). A species that occurs on more DREVINA rows of the storey
+// takes the row of its own order: the n-th species row of the abbreviation
+// takes the n-th view row of it. The reader and the writer both find it so.
+bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning, TSpeciesOccurrence& occurrence) {
+  const int n = occurrence.Get();
+  if (n == 0) return thinning ? m.FindThinningRowOfSpecies(d) : m.FindFinalCutRowOfSpecies(d);
+  const std::string key = SpeciesKey(m.TB_DR.FieldByName("DR_ZKR").AsString());
   int seen = 0;
   for (view.First(); !view.Eof(); view.Next())
     if (SpeciesKey(view.FieldByName("N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
@@ -118,10 +139,10 @@ int32_t OverBarkOfStored(int32_t stored, int32_t s, const std::string& species) 
   return CodeListServices().FromUnderBark(stored, species) - s + 5;
 }
 
-void ReadThinning(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev) {
+void ReadThinning(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev, TSpeciesOccurrence& occurrence) {
   db::TTable& view = m.TB_NAVRH;
   bool found = false;
-  if (storey && view.Active() && !view.IsEmpty()) found = FindSpeciesProposal(m, view, d, true);
+  if (storey && view.Active() && !view.IsEmpty()) found = FindSpeciesProposal(m, view, d, true, occurrence);
   if (!found) {
     d.DR_TV = 0;
     d.N_ProcentoTV = 0;
@@ -144,11 +165,11 @@ void ReadThinning(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev) {
   if (!BezBarev) ReadColourTwins(d, view, kThinningTwins);
 }
 
-void ReadFinalCut(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev) {
+void ReadFinalCut(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev, TSpeciesOccurrence& occurrence) {
   db::TTable& view = m.TB_TEZOB;
   bool found = false;
   if (storey && view.Active() && !view.IsEmpty()) {
-    found = FindSpeciesProposal(m, view, d, false);
+    found = FindSpeciesProposal(m, view, d, false, occurrence);
     if (!found) rtl::ShowMessage(d.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
   }
   d.DR_TVYB = 0;
@@ -243,15 +264,16 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba při načítání dřeviny : " + d.GetCeleOznaceni());
   }
+  TSpeciesOccurrence occurrence(Ovr98);
   try {
-    ReadThinning(d, storey, Ovr98, BezBarev);
+    ReadThinning(d, storey, Ovr98, BezBarev, occurrence);
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba při načítání těžby výchovné : " + d.GetCeleOznaceni());
   }
   try {
-    ReadFinalCut(d, storey, Ovr98, BezBarev);
+    ReadFinalCut(d, storey, Ovr98, BezBarev, occurrence);
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
@@ -304,6 +326,15 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     step = "12";
     PostFlushEdit(t);
     if (!storey) throw Exception("dřevina bez etáže");
+    // Each species row writes its own proposal rows, found as the reader
+    // finds them (the species row stays in edit mode).
+    TSpeciesOccurrence occurrence(Ovr98);
+    auto findOwn = [&](db::TTable& view, bool thinning) {
+      const bool editing = t.State() == db::dsEdit;
+      const bool found = FindSpeciesProposal(Ovr98, view, d, thinning, occurrence);
+      if (editing && t.State() != db::dsEdit) t.Edit();
+      return found;
+    };
 
     // The thinning row of the species.
     db::TTable& thin = Ovr98.TB_NAVRH;
@@ -315,7 +346,7 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     } else {
       step = "21b";
       PostIfEditing(thin);
-      if (Ovr98.FindThinningRowOfSpecies(d))
+      if (findOwn(thin, true))
         thin.Edit();
       else
         Ovr98.AppendThinningRow();
@@ -360,7 +391,7 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     }
     step = "32";
     PostIfEditing(cut);
-    if (Ovr98.FindFinalCutRowOfSpecies(d))
+    if (findOwn(cut, false))
       cut.Edit();
     else
       Ovr98.AppendFinalCutRow();

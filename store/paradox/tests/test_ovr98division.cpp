@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "Ovr98Fixture.h"
 #include "codelists/Ciselnik.h"
@@ -354,6 +355,79 @@ TEST(Ovr98Division, RepeatedSpeciesTakeTheirOwnThinningRow) {
   ASSERT_EQ(species->GetPocetPrvku(), 2);
   EXPECT_EQ(species->At(0)->DR_TV, 11);
   EXPECT_EQ(species->At(1)->DR_TV, 22);
+}
+
+// Two species rows of one abbreviation (a living and a dead SM) write their
+// own thinning and final-cut rows, edited and appended anew, and read back
+// each its own volume.
+TEST(Ovr98Division, RepeatedSpeciesWriteTheirOwnProposalRows) {
+  DivData data;
+  data.Chain();
+  data.Species(81, "SM", 50);
+  data.Species(82, "SM", 50, 100);
+  for (auto [id, kind, volume] : {std::tuple{91, 11, 11}, {92, 11, 22}, {93, 10, 40}, {94, 10, 60}})
+    data.Row("NAVRH.DB", {{"Vazba", N(51)}, {"N_Druh_vykonu", I(kind)}, {"ID", N(id)},
+                          {"N_Zkratka_Dreviny", T("SM")}, {"N_Objem", I(volume)}, {"N_Plocha", N(id == 91 || id == 93)}});
+  // The stored volumes of a kind, in ID order.
+  auto stored = [&](int kind) {
+    std::vector<int> out;
+    auto table = db::TableFile::Open(data.fx.Data("NAVRH.DB"));
+    const int k = table->FindField("N_Druh_vykonu"), v = table->FindField("N_Objem");
+    for (int64_t i = 0; i < table->RecordCount(); ++i)
+      if (table->Get(i, k).AsInteger() == kind) out.push_back(int(table->Get(i, v).AsInteger()));
+    return out;
+  };
+  auto volumes = [](TEtaz& storey) {
+    std::vector<int> out;
+    for (TElement* e : storey.GetDrevinaMN()->Prvky()) {
+      auto* d = static_cast<TDrevina*>(e);
+      out.insert(out.end(), {d->DR_TV, d->DR_TO});
+    }
+    return out;
+  };
+  auto setVolumes = [](TEtaz& storey, std::vector<int> values) {
+    for (size_t i = 0; i < 2; ++i) {
+      auto* d = static_cast<TDrevina*>(storey.GetDrevinaMN()->Prvky()[i]);
+      d->DR_TV = values[2 * i];
+      d->DR_TO = values[2 * i + 1];
+    }
+  };
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  TEtaz* storey = DivStorey(*d);
+  ASSERT_EQ(storey->GetDrevinaMN()->GetPocetPrvku(), 2);
+  EXPECT_EQ(volumes(*storey), (std::vector<int>{11, 40, 22, 60}));
+
+  // Edited: each row keeps its own volume.
+  storey->TV_NAL = "1";
+  storey->TO_NAL = "1";
+  setVolumes(*storey, {15, 45, 25, 65});
+  DivWriteSpecies(*m, *storey);
+  EXPECT_EQ(stored(11), (std::vector<int>{15, 25}));
+  EXPECT_EQ(stored(10), (std::vector<int>{45, 65}));
+  std::unique_ptr<TOddeleni> again = DivRead(*m);
+  EXPECT_EQ(volumes(*DivStorey(*again)), (std::vector<int>{15, 45, 25, 65}));
+
+  // Cleared, then proposed again: each species appends a row of its own.
+  TEtaz* read = DivStorey(*again);
+  read->TV_P = 0;
+  read->TV_NAL.clear();
+  read->TO_P = 0;
+  read->TO_NAL.clear();
+  setVolumes(*read, {0, 0, 0, 0});
+  DivWriteSpecies(*m, *read);
+  EXPECT_TRUE(stored(11).empty());
+  EXPECT_TRUE(stored(10).empty());
+  read->TV_P = 1;
+  read->TV_NAL = "1";
+  read->TO_P = 1;
+  read->TO_NAL = "1";
+  setVolumes(*read, {16, 46, 26, 66});
+  DivWriteSpecies(*m, *read);
+  EXPECT_EQ(stored(11), (std::vector<int>{16, 26}));
+  EXPECT_EQ(stored(10), (std::vector<int>{46, 66}));
+  std::unique_ptr<TOddeleni> third = DivRead(*m);
+  EXPECT_EQ(volumes(*DivStorey(*third)), (std::vector<int>{16, 46, 26, 66}));
 }
 
 TEST(Ovr98Division, ImissionAndFinalCutEntryModeAsWritten) {

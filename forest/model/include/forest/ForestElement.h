@@ -123,6 +123,17 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   int32_t GetPocetPrvku();
   bool CurrentIsMember();
   void MoveAktualniPrvekToNext();
+
+ protected:
+  // SetNovyPrvek of this class for each designation in turn (a designation
+  // already present, or given twice, adds nothing), with the names present
+  // looked up once. For sets whose SetNovyPrvek is not overridden.
+  void AddNewElements(const std::vector<std::string>& designations);
+  // Makes `element` current (nullptr: none) as SetJmenoAktualnihoPrvku does,
+  // the previous element's name kept.
+  void SetAktualniPrvekBezJmena(TElement* element) { aktualni_ = element ? element->RefNumber() : 0; }
+
+ public:
   void MovePrevious();
   void VymazVse();
   void SetAktualniPrvekFirstRecursive();

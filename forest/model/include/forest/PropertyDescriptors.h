@@ -2,6 +2,8 @@
 // Property descriptors: the colour of every value cell of a forest element
 // (how the value came about), and the column descriptors of the grids.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "forest/ForestElement.h"
 #include "rtl/Colors.h"
@@ -16,6 +18,8 @@ class TVlastnosti : public TOwnerEntity {
   TColor UklBarva = kColourDefault;
   int32_t Mark = 0;
   int32_t GetBarvaCis();
+  // Whether GetName() is `name`, case aside (without a copy of the name).
+  bool IsNamed(std::string_view name);
 };
 
 class TVlastnostiMN : public TLesniMnozina {
@@ -23,6 +27,8 @@ class TVlastnostiMN : public TLesniMnozina {
  public:
   TVlastnostiMN();
   TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
+  // A descriptor for each property name, in order (SetNovyPrvek for each).
+  void AddDescriptors(const std::vector<std::string>& propNames) { AddNewElements(propNames); }
 };
 
 // Where a text stands in its column: left, right or centred.
