@@ -9,7 +9,7 @@ PACKAGES=(
   libgif-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 poppler-utils
   python3-openpyxl python3-dbf pxlib-dev zip unzip
-  clang
+  clang ccache
 )
 
 missing=()

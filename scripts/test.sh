@@ -7,6 +7,12 @@ ROOT=$(pwd)
 bash scripts/setup.sh
 
 BUILD="$ROOT/build/test"
+# The compiler cache keys on paths relative to the checkout, so another clone
+# of the same sources hits it; precompiled headers need the sloppiness.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSX_SANITIZE=ON -DSX_WERROR=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ovr98RowSupport.h"
 #include "codelists/PlanningTables.h"
 #include "codelists/SpeciesGroups.h"
 #include "db/Errors.h"
@@ -190,23 +191,7 @@ void TOvr::ViewAfterPost(db::TDataSet& dataSet) {
 void TOvr::AfforestationBeforePost(db::TDataSet& dataSet) {
   if (db::TField* area = dataSet.FindField("N_PLOCHA"); area && !area->IsNull())
     SetQuietly(*area, std::nearbyint(area->AsFloat() * 100) / 100);
-  int kind = dataSet.FieldByName("N_Druh_Vykonu").AsInteger();
-  bool keep = true;
-  if (kind >= 1 && kind <= 5) {
-    std::string abbr = dataSet.FieldByName("N_Zkratka_dreviny").AsString();
-    if (!abbr.empty() && GetSpeciesGroup(abbr) == kSpeciesGroupUnknown) {
-      rtl::ShowMessage("Chybně zales.dřevina " + TB_ODD.FieldByName("ODD").AsString() +
-                       TB_DL.FieldByName("DIL").AsString() + TB_Porost.FieldByName("POR").AsString() + " " +
-                       TB_ETAZ.FieldByName("ETAZ").AsString() + " \"" + abbr + "\"");
-      keep = false;
-    }
-  } else {
-    keep = false;
-  }
-  if (!keep) {
-    dataSet.Cancel();
-    if (!dataSet.IsEmpty()) dataSet.Edit();
-  }
+  rowio::RefuseUnknownAfforestation(dataSet, TB_ODD, TB_DL, TB_Porost, TB_ETAZ);
 }
 
 void TOvr::PoskozAfterInsert(db::TDataSet& dataSet) {

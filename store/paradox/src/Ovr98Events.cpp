@@ -3,6 +3,7 @@
 // every post so that what was posted is on disk at once.
 #include <cmath>
 
+#include "Ovr98RowSupport.h"
 #include "codelists/SpeciesGroups.h"
 #include "db/Errors.h"
 #include "framework/Utilities.h"
@@ -138,23 +139,7 @@ void TOvr98::ViewAfterPost(db::TDataSet& dataSet) {
 void TOvr98::AfforestationBeforePost(db::TDataSet& dataSet) {
   if (db::TField* area = dataSet.FindField("N_PLOCHA"); area && !area->IsNull())
     area->SetAsFloat(std::round(area->AsFloat() * 100) / 100);
-  int kind = dataSet.FieldByName("N_Druh_Vykonu").AsInteger();
-  bool keepChanges = true;
-  if (kind >= 1 && kind <= 5) {
-    std::string abbr = dataSet.FieldByName("N_Zkratka_dreviny").AsString();
-    if (!abbr.empty() && GetSpeciesGroup(abbr) == kSpeciesGroupUnknown) {
-      rtl::ShowMessage("Chybně zales.dřevina " + TB_ODD.FieldByName("ODD").AsString() +
-                       TB_DL.FieldByName("DIL").AsString() + TB_Porost.FieldByName("POR").AsString() + " " +
-                       TB_ETAZ.FieldByName("ETAZ").AsString() + " \"" + abbr + "\"");
-      keepChanges = false;
-    }
-  } else {
-    keepChanges = false;
-  }
-  if (!keepChanges) {
-    dataSet.Cancel();
-    if (!dataSet.IsEmpty()) dataSet.Edit();
-  }
+  rowio::RefuseUnknownAfforestation(dataSet, TB_ODD, TB_DL, TB_Porost, TB_ETAZ);
 }
 
 void TOvr98::PoskozAfterInsert(db::TDataSet& dataSet) {

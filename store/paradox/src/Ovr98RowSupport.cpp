@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "codelists/SpeciesGroups.h"
 #include "db/Table.h"
 #include "framework/Utilities.h"
 #include "forest/ForestElement.h"
 #include "forest/PropertyDescriptors.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
 #include "store/Ovr98RowIO.h"
 
@@ -76,6 +78,27 @@ void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValue
     db::TField* f = table.FindField(c.Column);
     if (!f && (c.Flags & kOptional)) continue;
     PropertyToColumn(element, c.Property, f ? *f : table.FieldByName(c.Column));
+  }
+}
+
+void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, db::TDataSet& compartment,
+                                db::TDataSet& stand, db::TDataSet& storey) {
+  int kind = dataSet.FieldByName("N_Druh_Vykonu").AsInteger();
+  bool keep = true;
+  if (kind >= 1 && kind <= 5) {
+    std::string abbr = dataSet.FieldByName("N_Zkratka_dreviny").AsString();
+    if (!abbr.empty() && GetSpeciesGroup(abbr) == kSpeciesGroupUnknown) {
+      rtl::ShowMessage("Chybně zales.dřevina " + division.FieldByName("ODD").AsString() +
+                       compartment.FieldByName("DIL").AsString() + stand.FieldByName("POR").AsString() + " " +
+                       storey.FieldByName("ETAZ").AsString() + " \"" + abbr + "\"");
+      keep = false;
+    }
+  } else {
+    keep = false;
+  }
+  if (!keep) {
+    dataSet.Cancel();
+    if (!dataSet.IsEmpty()) dataSet.Edit();
   }
 }
 

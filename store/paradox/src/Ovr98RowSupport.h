@@ -34,4 +34,11 @@ void PropertyToColumn(TObject& element, const char* property, db::TField& field)
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
 
+// Before an afforestation row is posted (both data modules): kinds 1..5 keep
+// the row unless its species abbreviation is unknown ("Chybně zales.dřevina"
+// with the storey's designation); any other kind is refused. A refused row is
+// cancelled and the table goes back to editing its current row.
+void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, db::TDataSet& compartment,
+                                db::TDataSet& stand, db::TDataSet& storey);
+
 }  // namespace rowio
