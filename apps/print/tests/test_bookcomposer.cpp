@@ -56,6 +56,40 @@ TEST_F(BookStandTest, OnlyLeftPages) {
   EXPECT_EQ(printer.Texts("Oddělení:")[0]->R.Left, 172 + 19);
 }
 
+// The park edition's inner and outer pages follow the page number modulo 8;
+// no side chosen prints every page on the left-hand layout.
+TEST_F(BookStandTest, ParkEditionSidesAndNoSide) {
+  struct Case {
+    int32_t side;
+    int32_t page;
+    bool right;
+    bool suppressed;
+  };
+  const Case cases[] = {
+      {5, 0, true, false},  {5, 1, false, false}, {5, 2, false, true},  {5, 3, false, true},
+      {5, 4, true, false},  {5, 5, false, false}, {5, 6, false, true},  {5, 15, false, true},
+      {5, 16, true, false}, {6, 0, false, true},  {6, 1, false, true},  {6, 2, true, false},
+      {6, 3, false, false}, {6, 6, true, false},  {6, 7, false, false}, {6, 12, false, true},
+      {99, 0, false, false}, {99, 1, false, false}, {99, 7, false, false},
+  };
+  for (const Case& c : cases) {
+    args.PageSide = c.side;
+    BookPageContext ctx;
+    ctx.A = &args;
+    ctx.PageWidthPx = args.PageWidth - 2;
+    ctx.PageHeightPx = args.PageHeight - 22;
+    SetUpPage(ctx, c.page);
+    EXPECT_EQ(ctx.RightPage, c.right) << c.side << " page " << c.page;
+    EXPECT_EQ(ctx.PageSuppressed, c.suppressed) << c.side << " page " << c.page;
+  }
+  // A printed page of side 99 lays the designation block at the left edge.
+  args.PageSide = 99;
+  args.PageCounter = 3;
+  PrintStand();
+  ASSERT_FALSE(printer.Texts("Oddělení:").empty());
+  EXPECT_EQ(printer.Texts("Oddělení:")[0]->R.Left, 172 + 19);
+}
+
 TEST_F(BookStandTest, TitlePageBeforePageZero) {
   struct Case {
     int32_t language;
