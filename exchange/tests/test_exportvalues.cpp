@@ -10,6 +10,7 @@
 #include "framework/TextFileDevice.h"
 #include "framework/Utilities.h"
 #include "rtl/Numbers.h"
+#include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
 #include "rtl/Text.h"
 

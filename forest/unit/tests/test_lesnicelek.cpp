@@ -1,10 +1,12 @@
 // The forest-unit object: its members and properties, the data-source kinds,
 // the list of divisions, loading, saving and deleting divisions of the 1998
 // layout (reader and writer doubles over a fixture directory), the unit
-// header's edition flags and the caches of a unit-list entry.
+// header's edition flags, the caches of a unit-list entry, and the first
+// division of a unit chosen from the SQL schema's unit list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "codelists/CodeSetRows.h"
@@ -14,16 +16,20 @@
 #include "db/Session.h"
 #include "db/Table.h"
 #include "exchange/FOraDAZ.h"
+#include "exchange/FU_DTB_LES.h"
+#include "exchange/SqlUnitWriter.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/ModelStreams.h"
 #include "framework/Utilities.h"
 #include "Ovr97Fixture.h"
 #include "Ovr98Fixture.h"
+#include "Ovr98StructureSupport.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
+#include "SqlPlanTestSupport.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Sample.h"
 #include "ui/TestDriver.h"
@@ -273,6 +279,23 @@ TEST_F(Unit98, DeletingADivisionRemovesItWithEverythingBelow) {
   EXPECT_EQ(rows("ETAZ.DB"), 2);
 }
 
+namespace {
+
+// The names of the files added, removed or changed between two snapshots.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : after) {
+    auto it = before.find(name);
+    if (it == before.end() || it->second != bytes) names.push_back(name);
+  }
+  for (const auto& entry : before)
+    if (!after.count(entry.first)) names.push_back(entry.first);
+  return names;
+}
+
+}  // namespace
+
 // The 1997 layout through the data module the programs install: list, first
 // and next division, a numbered one, and no saving.
 TEST(LesniCelek, The1997LayoutThroughItsDataModule) {
@@ -280,8 +303,7 @@ TEST(LesniCelek, The1997LayoutThroughItsDataModule) {
   Ovr97Fixture fx;
   fx.AddDivisionChain(7, 10);
   fx.AddDivisionChain(12, 20);
-  std::string before;
-  ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), before));
+  const auto dataBefore = FolderBytes(fx.DataDir), phsBefore = FolderBytes(fx.PhsDir);
   SetOvr97Factory([] { return std::make_unique<TOvr97DataModule>(); });
   {
     TLinesBox box;
@@ -317,9 +339,9 @@ TEST(LesniCelek, The1997LayoutThroughItsDataModule) {
     EXPECT_FALSE(unit.DeleteOddeleni(*seven));
   }
   SetOvr97Factory(nullptr);
-  std::string after;
-  ASSERT_TRUE(rtl::ReadFileBytes(fx.Data("ODDELENI.DB"), after));
-  EXPECT_EQ(after, before);
+  // Every table of the layout is left as it was.
+  EXPECT_EQ(ChangedFiles(dataBefore, FolderBytes(fx.DataDir)), std::vector<std::string>{});
+  EXPECT_EQ(ChangedFiles(phsBefore, FolderBytes(fx.PhsDir)), std::vector<std::string>{});
 }
 
 TEST(LesniCelek, TheParkEditionFlagComesFromTheSettings) {
@@ -476,6 +498,87 @@ TEST(LesniCelek, EnterpriseDivisionsWithoutANumberAreNotListed) {
     EXPECT_EQ(list->Lines, (std::vector<std::string>{"  7", " 12"}));
   }
   db::SetAliasFile("");
+}
+
+}  // namespace
+
+namespace {
+
+// A unit of the SQL schema with one division holding one stand.
+void StoreSqlUnit(TFU_DTB_LES& form, int32_t kod, int32_t kodId, const char* name, int32_t odd, const char* por) {
+  auto unit = std::make_unique<TLHC>();
+  unit->LHC_KOD = kod;
+  unit->LHC_KOD_ID = kodId;
+  unit->LHC_NAZ = name;
+  unit->LHP_OD = "1.1.2010";
+  unit->LHP_DO = "31.12.2019";
+  unit->GetOddeleniMN()->SetNovyPrvekVzdy("ODD " + std::to_string(odd));
+  auto* division = static_cast<TOddeleni*>(unit->GetOddeleniMN()->GetAktualniPrvek());
+  division->ODD = odd;
+  division->GetDilecMN()->SetNovyPrvekVzdy("DIL a");
+  TDilec* compartment = division->GetDilecMN()->At(0);
+  compartment->DIL = "a";
+  compartment->GetPorostMN()->SetNovyPrvekVzdy(std::string("POR ") + por);
+  compartment->GetPorostMN()->At(0)->POR = por;
+  ASSERT_TRUE(StoreLHCToDatabase(unit.get(), form.Query1));
+  ASSERT_EQ(StoreOddeleniToDatabase(division, form), 0);
+}
+
+class SqlSourceUnit : public sqltest::SqlPlanTest {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlSourceUnit, ::testing::Values(db::AliasKind::SQLite, db::AliasKind::PostgreSQL),
+                         [](const auto& info) { return info.param == db::AliasKind::SQLite ? "SQLite" : "PostgreSQL"; });
+
+// Kind 5: the unit-list window is shown, the user moves to a unit, and the
+// first division of that unit (both codes of its key) is loaded.
+TEST_P(SqlSourceUnit, TheFirstDivisionComesFromTheUnitChosenInTheList) {
+  StoreSqlUnit(*form_, 100100, 0, "Prvni", 7, "1");
+  StoreSqlUnit(*form_, 100100, 1, "Druhy", 12, "2");
+  StoreSqlUnit(*form_, 200200, 1, "Treti", 30, "3");
+  form_->CommitIfOpen();
+  form_.reset();  // the unit's window connects under the same name
+
+  TLinesBox box;
+  TLesniCelek unit;
+  unit.DataSourceKind = 5;
+  unit.ProgressEdit = &box;
+  ExpectLogin();  // the list shown to choose from
+  ExpectLogin();  // the window made again for reading
+  bool shown = false;
+  ui::test::WhenModal([&](TForm* form) {
+    auto* list = dynamic_cast<TFU_DTB_LES*>(form);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->QuLHC.Active());
+    shown = true;
+    list->QuLHC.First();
+    list->QuLHC.Next();  // the second row of the list: 100100/1
+    form->SetModalResult(rtl::mrOk);
+  });
+  unit.LoadFirstDivision();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+
+  TLHC* lhc = unit.GetLHC();
+  EXPECT_EQ(lhc->LHC_KOD, 100100);
+  EXPECT_EQ(lhc->LHC_KOD_ID, 1);
+  EXPECT_EQ(lhc->LHC_NAZ, "Druhy");
+  auto* division = dynamic_cast<TOddeleni*>(lhc->GetOddeleniMN()->GetAktualniPrvek());
+  ASSERT_NE(division, nullptr);
+  EXPECT_EQ(division->ODD, 12);
+  ASSERT_NE(division->GetDilecMN()->At(0), nullptr);
+  ASSERT_NE(division->GetDilecMN()->At(0)->GetPorostMN()->At(0), nullptr);
+  EXPECT_EQ(division->GetDilecMN()->At(0)->GetPorostMN()->At(0)->POR, "2");
+  EXPECT_EQ(lhc->GetOddeleniMN()->GetPocetPrvku(), 1);
+
+  // The unit's own progress lines, in their order among the window's.
+  std::vector<std::string> own;
+  for (const std::string& line : box.Lines)
+    if (line == "Před nastavením vazeb" || line == "Z IDC načteny polozky LHC " ||
+        line.rfind("Z silvarexu 98 načteno oddělení", 0) == 0)
+      own.push_back(line);
+  EXPECT_EQ(own, (std::vector<std::string>{"Před nastavením vazeb", "Z IDC načteny polozky LHC ",
+                                           "Z silvarexu 98 načteno oddělení 12"}))
+      << ::testing::PrintToString(box.Lines);
 }
 
 }  // namespace

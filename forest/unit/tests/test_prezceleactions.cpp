@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../src/PrezCeleParts.h"
 #include "PrezCeleTestSupport.h"
 #include "codelists/ManagementSets.h"
 #include "db/Value.h"
@@ -352,4 +353,73 @@ TEST_F(PrezCeleActions, MovingTheCurrentSpeciesRow) {
   EXPECT_EQ(storey->GetDrevinaMN()->Current(), second);
   Run("NastavNaDalsiDrevinu");
   EXPECT_EQ(storey->GetDrevinaMN()->Current(), second);
+}
+
+// Scripts and cursor rules run an action by name through the property
+// access; the programs call it directly. From equal starting values both
+// leave the same fields, edit flags and current species row.
+TEST_F(PrezCeleActions, ActionsRunByNameDoWhatTheDirectCallsDo) {
+  WithStorey();
+  TDrevina* first = AddSpecies(storey, "SM ", 50);
+  TDrevina* second = AddSpecies(storey, "BO ", 50);
+  auto prepare = [&] {
+    lhc->VerzeProSRZDolbeny = false;
+    dil->DIL = "ab";
+    por->POR = " B c";
+    group->PSK = " 2 ";
+    group->LT = "3 k9";
+    group->SLT = "";
+    group->TER_TYP = "24";
+    group->Terenni_skupina = "x";
+    group->Plocha = 2.5;
+    storey->ETAZ = " 1 ";
+    storey->ETAZ_PS = 0;
+    storey->M_Z_ZASOBY = 0;
+    storey->HOSP_TV = " ";
+    storey->GetDrevinaMN()->SetAktualniPrvek(second);
+    for (TObecnyLesniPrvek* e : std::vector<TObecnyLesniPrvek*>{dil, por, group, storey, first, second})
+      e->BylEditovan = false;
+  };
+  auto state = [&] {
+    std::string flags;
+    for (TObecnyLesniPrvek* e : std::vector<TObecnyLesniPrvek*>{dil, por, group, storey, first, second})
+      flags += e->BylEditovan ? '1' : '0';
+    return dil->DIL + "|" + por->POR + "|" + group->PSK + "|" + group->LT + "|" + group->SLT + "|" +
+           group->Terenni_skupina + "|" + storey->ETAZ + "|" + std::to_string(storey->ETAZ_PS) + "|" +
+           std::to_string(storey->M_Z_ZASOBY) + "|" + storey->HOSP_TV + "|" +
+           (storey->GetDrevinaMN()->Current() == first ? "first" : "second") + "|" + flags;
+  };
+  struct Case {
+    const char* name;
+    void (*direct)(TLHCPrezCele&);
+    bool asBoolean;  // by name through SetPropBoolean(false), else SetPropValue("TRUE")
+  };
+  const Case cases[] = {
+      {"UpravDIL", &prezcele::UpravDIL, false},
+      {"UpravPOR", &prezcele::UpravPOR, true},
+      {"UpravLT", &prezcele::UpravLT, false},
+      {"DoplnSLT", &prezcele::DoplnSLT, true},
+      {"DoplnSLT1", &prezcele::DoplnSLT, false},
+      {"DoplnTerenniSkupinu", &prezcele::DoplnTerenniSkupinu, false},
+      {"DoplnEtazZPSK", &prezcele::DoplnEtazZPSK, true},
+      {"DoplnEtaz_PS", &prezcele::DoplnEtaz_PS, false},
+      {"M_Z_ZASOBYVypln4", &prezcele::M_Z_ZASOBYVypln4, true},
+      {"HOSP_TVnaV", &prezcele::HOSP_TVnaV, false},
+      {"NastavNaPrvniDrevinu", &prezcele::NastavNaPrvniDrevinu, true},
+  };
+  prepare();
+  const std::string untouched = state();
+  for (const Case& c : cases) {
+    prepare();
+    if (c.asBoolean)
+      CreatePrezCele(lhc)->SetPropBoolean(c.name, false);
+    else
+      CreatePrezCele(lhc)->SetPropValue(c.name, "TRUE");
+    const std::string byName = state();
+    prepare();
+    c.direct(*CreatePrezCele(lhc));
+    const std::string direct = state();
+    EXPECT_EQ(byName, direct) << c.name;
+    EXPECT_NE(direct, untouched) << c.name << " changed nothing";
+  }
 }
