@@ -295,7 +295,7 @@ TEST(Oracles, PxlibReadsAPlainTableUsingEveryBlockNumber) {
 
 // A keyed table of a million rows, created for them and filled in scrambled
 // key order (blocks split and fill out of file order), reads whole in pxlib
-// through its .PX. Takes about a minute under the sanitizers: run with
+// through its .PX. Takes minutes under the sanitizers: run with
 // SX_LARGE_TESTS=1.
 TEST(Oracles, PxlibReadsAMillionRowKeyedTableThroughItsIndex) {
   if (!std::getenv("SX_LARGE_TESTS")) GTEST_SKIP() << "a large table: set SX_LARGE_TESTS=1 to run it";
