@@ -48,6 +48,21 @@ bool Delete(const std::string& native) {
   return any;
 }
 
+namespace {
+
+// The block size (KB) from `kb` up that holds `rows` rows of `recSize` bytes
+// in at most half the block numbers a table may use, leaving room for blocks
+// that splits leave part full (a keyed table's indexes address fewer blocks
+// than a plain table may have). 32 KB when none does.
+int BlockSizeFor(int kb, int recSize, int64_t rows, bool keyed) {
+  const uint64_t limit = keyed ? kMaxIndexedBlock : 0xFFFF;
+  auto blocksFor = [&](int k) { return uint64_t(std::max<int64_t>(rows, 0)) / uint64_t(std::max(1, (k * 1024 - 6) / recSize)) + 1; };
+  while (blocksFor(kb) > limit / 2 && kb < 32) kb *= 2;
+  return kb;
+}
+
+}  // namespace
+
 std::unique_ptr<TableFile> Create(const std::string& shown, const std::string& native, const std::vector<FieldDef>& fields,
                                   const CreateOptions& o) {
   if (o.keyFieldCount < 0 || o.keyFieldCount > int(fields.size()))
@@ -75,6 +90,10 @@ std::unique_ptr<TableFile> Create(const std::string& shown, const std::string& n
     if (t >= 0x0C && t <= 0x10) blobs = true;
   }
   if (recSize > block * 1024 - 6) throw EDatabaseError("Record size is too big for the table.\nTable: " + shown);
+  if (o.expectedRows > 0) {
+    block = BlockSizeFor(block, recSize, o.expectedRows, o.keyFieldCount > 0);
+    n.blockCode = uint8_t(block);
+  }
   fs::path p(native);
   std::error_code ec;
   if (!p.parent_path().empty() && !fs::is_directory(p.parent_path(), ec))
@@ -129,11 +148,7 @@ void Restructure(const std::string& shown, const std::string& native, const std:
     int recSize = 0;
     for (const auto& f : fields) recSize += RawFieldLength(RawType(f.type), RawSize(f, shown));
     while (recSize > o.blockSizeKB * 1024 - 6 && o.blockSizeKB < 32) o.blockSizeKB *= 2;
-    // Larger blocks for a table whose rows would use most of the block numbers
-    // (a keyed table's indexes address fewer blocks than a plain table may have).
-    uint64_t limit = k > 0 ? kMaxIndexedBlock : 0xFFFF;
-    auto blocksFor = [&](int kb) { return (uint64_t(old.RecordCount()) + 1) / uint64_t(std::max(1, (kb * 1024 - 6) / recSize)) + 1; };
-    while (blocksFor(o.blockSizeKB) > limit / 2 && o.blockSizeKB < 32) o.blockSizeKB *= 2;
+    o.blockSizeKB = BlockSizeFor(o.blockSizeKB, recSize, old.RecordCount() + 1, k > 0);
     o.codePage = h.codePage ? h.codePage : 1250;
     o.sortOrder = h.sortOrderName.empty() ? "ascii" : h.sortOrderName;
     if (h.encryption)

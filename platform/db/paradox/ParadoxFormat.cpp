@@ -133,16 +133,28 @@ Header ParseHeader(const std::string& f, const std::string& shown) {
   }
   if (pos + size_t(numFields) * 2 > h.headerSize) Corrupt(shown, "field count does not fit the header");
   int sum = 0;
+  int bad = -1;  // the first field of an unknown type, or of a size its type cannot have
   for (int i = 0; i < numFields; ++i) {
     uint8_t t = uint8_t(f[pos + 2 * size_t(i)]), s = uint8_t(f[pos + 2 * size_t(i) + 1]);
     FieldDef d;
-    if (!DefFromRaw(t, s, d)) Corrupt(shown, "unknown field type");
+    if (!DefFromRaw(t, s, d) && bad < 0) bad = i;
     h.types.push_back(t);
     h.sizes.push_back(s);
     sum += RawFieldLength(t, s);
   }
+  // Such a field is named in the error; the names follow the types.
+  auto badField = [&]() {
+    std::string field = size_t(bad) < h.names.size() ? h.names[size_t(bad)] : "number " + std::to_string(bad + 1);
+    char type[8];
+    std::snprintf(type, sizeof type, "0x%02X", unsigned(h.types[size_t(bad)]));
+    FieldDef d;
+    bool known = false;
+    for (uint8_t size : {1, 2, 4, 8, 10}) known = known || DefFromRaw(h.types[size_t(bad)], size, d);
+    Corrupt(shown, "field " + field + " of " + (known ? "type " : "unknown type ") + type + " has size " +
+                       std::to_string(h.sizes[size_t(bad)]));
+  };
   int expect = h.fileType == kPrimaryIndex || h.fileType == kSecondaryY || h.fileType == kSecondaryYG ? sum + 6 : sum;
-  if (expect != h.recordSize) Corrupt(shown, "record size disagrees with the fields");
+  if (bad < 0 && expect != h.recordSize) Corrupt(shown, "record size disagrees with the fields");
   pos += size_t(numFields) * 2 + 4;
   bool named = IsDataLike(h.fileType);
   if (named) pos += size_t(numFields) * 4;
@@ -150,10 +162,16 @@ Header ParseHeader(const std::string& f, const std::string& shown) {
   if (named) {
     for (int i = 0; i < numFields; ++i) {
       size_t end = f.find('\0', pos);
-      if (end == std::string::npos || end >= h.headerSize) Corrupt(shown, "field names do not fit the header");
+      if (end == std::string::npos || end >= h.headerSize) {
+        if (bad >= 0) badField();
+        Corrupt(shown, "field names do not fit the header");
+      }
       h.names.push_back(f.substr(pos, end - pos));
       pos = end + 1;
     }
+  }
+  if (bad >= 0) badField();
+  if (named) {
     // Field numbers and the sort order follow (an encrypted table may keep a
     // byte per field before them); they are read where they make sense.
     auto tryTail = [&](size_t at) {

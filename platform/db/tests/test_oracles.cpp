@@ -247,6 +247,94 @@ TEST(Oracles, IndexFilesKeptAtEveryFlushMatchTheRowsAndAFreshBuild) {
 }
 
 namespace {
+
+// The key (a Long in the first field) of each record pxlib gives at positions
+// `at`, `at + step`, ... (through the table's .PX when one is added).
+void ExpectPxlibKeys(pxdoc_t* px, const TableFile& ours, int64_t step, const std::string& name) {
+  const int count = PX_get_num_records(px);
+  ASSERT_EQ(count, ours.RecordCount()) << name;
+  const int fields = PX_get_num_fields(px);
+  auto check = [&](int i) {
+    pxval_t** rec = PX_retrieve_record(px, i);
+    ASSERT_NE(rec, nullptr) << name << " " << i;
+    EXPECT_EQ(rec[0]->value.lval, ours.Read(i)[0].AsInteger()) << name << " " << i;
+    for (int f = 0; f < fields; ++f) {
+      if (rec[f]->type == pxfAlpha && rec[f]->value.str.val) px->free(px, rec[f]->value.str.val);
+      px->free(px, rec[f]);
+    }
+    px->free(px, rec);
+  };
+  for (int64_t i = 0; i < count; i += step) check(int(i));
+  check(count - 1);
+}
+
+}  // namespace
+
+// One row in each 1 KB block: a plain table may use every 16-bit block
+// number, and pxlib walks its chain as we do.
+TEST(Oracles, PxlibReadsAPlainTableUsingEveryBlockNumber) {
+  rtl::test::TempDir dir;
+  PX_boot();
+  std::string path = dir.File("plna.db");
+  CreateOptions o;
+  o.blockSizeKB = 1;
+  {
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("A", FieldType::Alpha, 255), F("B", FieldType::Alpha, 255),
+                                      F("C", FieldType::Alpha, 255), F("D", FieldType::Alpha, 249)}, o);
+    for (int i = 0; i < 0xFFFF; ++i) t->Insert({Value::Int(i), Value::Text("r")});
+  }
+  ASSERT_EQ(std::filesystem::file_size(path), 0x800u + 0xFFFFu * 1024u);
+  auto ours = TableFile::Open(path, OpenMode::ReadOnly);
+  pxdoc_t* px = PX_new();
+  ASSERT_EQ(PX_open_file(px, path.c_str()), 0);
+  // pxlib finds each row by walking its list of blocks from the first: a sample of rows.
+  ExpectPxlibKeys(px, *ours, 61, "plna");
+  PX_close(px);
+  PX_delete(px);
+}
+
+// A keyed table of a million rows, created for them and filled in scrambled
+// key order (blocks split and fill out of file order), reads whole in pxlib
+// through its .PX. Takes minutes under the sanitizers: run with
+// SX_LARGE_TESTS=1.
+TEST(Oracles, PxlibReadsAMillionRowKeyedTableThroughItsIndex) {
+  if (!std::getenv("SX_LARGE_TESTS")) GTEST_SKIP() << "a large table: set SX_LARGE_TESTS=1 to run it";
+  rtl::test::TempDir dir;
+  PX_boot();
+  const int rows = 1000000;
+  std::string path = dir.File("milion.db");
+  CreateOptions o = dbtest::Keyed(1);
+  o.expectedRows = rows;
+  {
+    // 224-byte rows: 4 KB blocks would need more block numbers than an index addresses.
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 200), F("PLOCHA", FieldType::Number),
+                                      F("DATUM", FieldType::Date), F("ODD", FieldType::Long), F("L", FieldType::Logical),
+                                      F("S", FieldType::Short), F("K", FieldType::Bytes, 1)}, o);
+    for (int i = 0; i < rows; ++i) {
+      int k = int((int64_t(i) * 7919) % rows);
+      t->Insert({Value::Int(k), Value::Text("n" + std::to_string(k)), Value::Float(k * 0.5), Value::Date(EncodeDate(2000, 1, 1) + k % 5000),
+                 Value::Int(k % 97)});
+    }
+  }
+  auto ours = TableFile::Open(path, OpenMode::ReadOnly);
+  ASSERT_EQ(ours->RecordCount(), rows);
+  for (int i = 0; i < rows; i += 9973) ASSERT_EQ(ours->Read(i)[0].AsInteger(), i);
+  EXPECT_EQ(ours->Read(rows - 1)[0].AsInteger(), rows - 1);
+  pxdoc_t* px = PX_new();
+  pxdoc_t* pi = PX_new();
+  ASSERT_EQ(PX_open_file(px, path.c_str()), 0);
+  ASSERT_EQ(PX_open_file(pi, dir.File("milion.px").c_str()), 0);
+  ASSERT_EQ(PX_read_primary_index(pi), 0);
+  ASSERT_EQ(PX_add_primary_index(px, pi), 0);
+  // pxlib looks each row up from the first index entry: a sample of rows.
+  ExpectPxlibKeys(px, *ours, 997, "milion");
+  PX_close(px);
+  PX_delete(px);
+  PX_close(pi);
+  PX_delete(pi);
+}
+
+namespace {
 // Runs a script; its output comes back when it fails.
 std::string Python(const std::string& script) {
   std::string file = "/tmp/sx_db_oracle_" + std::to_string(::getpid()) + ".py";

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "TestTables.h"
@@ -251,6 +252,171 @@ TEST(ParadoxTable, AFullTableRefusesTheNextRowAndOpensWithTheRowsItHad) {
     w->Delete(5);
     EXPECT_NO_THROW(w->Insert({Value::Int(2 * c.rows + 2)})) << c.name;
     EXPECT_EQ(w->RecordCount(), c.rows);
+  }
+}
+
+TEST(ParadoxTable, ATableCreatedForManyRowsGetsBlocksThatHoldThem) {
+  // Rows of 224 bytes; the block size asked for, the rows expected, the size given.
+  rtl::test::TempDir dir;
+  const std::vector<FieldDef> fields = {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 220)};
+  struct Case {
+    int keys, askedKB;
+    int64_t rows;
+    int givenKB;
+  };
+  const Case cases[] = {
+      {1, 4, 0, 4},         {1, 4, 100, 4},     {1, 4, 290000, 4},  {1, 4, 300000, 8},   {1, 4, 1000000, 16},
+      {0, 4, 1000000, 8},   {0, 1, 290000, 2},  {1, 16, 1000, 16},  {1, 4, 50000000, 32},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string name = "bloky" + std::to_string(n++) + ".db";
+    CreateOptions o;
+    o.keyFieldCount = c.keys;
+    o.blockSizeKB = c.askedKB;
+    o.expectedRows = c.rows;
+    {
+      auto t = TableFile::Create(dir.File(name), fields, o);
+      t->Insert({Value::Int(1), Value::Text("a")});
+    }
+    EXPECT_EQ(int(uint8_t(dir.Read(name)[5])), c.givenKB) << name << ": " << c.rows << " rows";
+    if (c.keys) {
+      EXPECT_EQ(int(uint8_t(dir.Read(name.substr(0, name.size() - 3) + ".px")[5])), c.givenKB) << name;
+    }
+    EXPECT_EQ(TableFile::Open(dir.File(name), OpenMode::ReadOnly)->Read(0)[1].AsText(), "a") << name;
+  }
+}
+
+// Another tool may number a keyed table's blocks up to 0xFFFF and write those
+// numbers into the .PX. The rows are read by their chain; a writer adds rows
+// in the free blocks and keeps the .PX pointing at the blocks by their numbers.
+TEST(ParadoxTable, AKeyedTableWithBlockNumbersAbove32767ReadsWholeAndTakesChanges) {
+  rtl::test::TempDir dir;
+  auto le16 = [](const std::string& b, size_t o) { return unsigned(uint8_t(b[o])) | (unsigned(uint8_t(b[o + 1])) << 8); };
+  auto putLe16 = [](std::string& b, size_t o, unsigned v) {
+    b[o] = char(v & 0xFF);
+    b[o + 1] = char(v >> 8);
+  };
+  auto be16 = [](const std::string& b, size_t o) { return (unsigned(uint8_t(b[o])) << 8) | uint8_t(b[o + 1]); };
+  auto longAt = [&](const std::string& b, size_t o) { return int32_t(((be16(b, o) << 16) | be16(b, o + 2)) ^ 0x80000000u); };
+  // One row in each 1 KB block; rows 10, 20, 30, 40 in blocks 1-4.
+  const std::vector<FieldDef> wide = {F("ID", FieldType::Long), F("A", FieldType::Alpha, 255), F("B", FieldType::Alpha, 255),
+                                      F("C", FieldType::Alpha, 255), F("D", FieldType::Alpha, 249)};
+  {
+    auto t = TableFile::Create(dir.File("cizi.db"), wide, [] {
+      CreateOptions o = dbtest::Keyed(1);
+      o.blockSizeKB = 1;
+      return o;
+    }());
+    for (int id : {10, 20, 30, 40}) t->Insert({Value::Int(id), Value::Text("r" + std::to_string(id))});
+  }
+  // The same blocks moved to numbers 0xFFFF, 0x8000, 1 and 0xC000 of a file of
+  // 0xFFFF blocks (the rest free), chained in that order, and the .PX entries
+  // pointing at them.
+  const unsigned moved[] = {0xFFFF, 0x8000, 1, 0xC000};
+  std::string db = dir.Read("cizi.db"), px = dir.Read("cizi.px");
+  const size_t hs = le16(db, 2), pxHs = le16(px, 2);
+  ASSERT_EQ(db.size(), hs + 4 * 1024);
+  std::string head = db.substr(0, hs);
+  putLe16(head, 0x0C, 0xFFFF);
+  putLe16(head, 0x0E, moved[0]);
+  putLe16(head, 0x10, moved[3]);
+  {
+    std::ofstream out(dir.File("cizi.db"), std::ios::binary | std::ios::trunc);
+    out.write(head.data(), std::streamsize(hs));
+    for (int i = 0; i < 4; ++i) {
+      std::string block = db.substr(hs + size_t(i) * 1024, 1024);
+      putLe16(block, 0, i < 3 ? moved[i + 1] : 0);
+      putLe16(block, 2, i > 0 ? moved[i - 1] : 0);
+      out.seekp(std::streamoff(hs + (moved[i] - 1) * 1024));
+      out.write(block.data(), 1024);
+    }
+  }
+  std::filesystem::resize_file(dir.File("cizi.db"), hs + 0xFFFFu * 1024);
+  for (int i = 0; i < 4; ++i) {
+    size_t at = pxHs + 6 + size_t(i) * 10 + 4;
+    ASSERT_EQ(be16(px, at) ^ 0x8000u, unsigned(i + 1));
+    px[at] = char((moved[i] ^ 0x8000u) >> 8);
+    px[at + 1] = char(moved[i] & 0xFF);
+  }
+  dir.Write("cizi.px", px);
+
+  auto ids = [&] {
+    std::vector<int64_t> out;
+    auto t = TableFile::Open(dir.File("cizi.db"), OpenMode::ReadOnly);
+    for (int64_t i = 0; i < t->RecordCount(); ++i) out.push_back(t->Read(i)[0].AsInteger());
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<int64_t>{10, 20, 30, 40}));
+  {
+    auto t = TableFile::Open(dir.File("cizi.db"));
+    Record r = t->Read(3);
+    r[1] = Value::Text("zmena");
+    t->Update(3, r);
+    t->Insert({Value::Int(25), Value::Text("nova")});
+    t->Insert({Value::Int(50), Value::Text("posledni")});
+    t->Flush();
+  }
+  EXPECT_EQ(ids(), (std::vector<int64_t>{10, 20, 25, 30, 40, 50}));
+  EXPECT_EQ(TableFile::Open(dir.File("cizi.db"), OpenMode::ReadOnly)->Read(4)[1].AsText(), "zmena");
+  // Every .PX entry, in key order, points at the block that starts with its key,
+  // the moved blocks by their numbers read as unsigned.
+  auto firstKeyOf = [&](unsigned block) {
+    std::string rec(4, '\0');
+    std::ifstream in(dir.File("cizi.db"), std::ios::binary);
+    in.seekg(std::streamoff(hs + (block - 1) * 1024 + 6));
+    in.read(rec.data(), 4);
+    return longAt(rec, 0);
+  };
+  px = dir.Read("cizi.px");
+  ASSERT_EQ(le16(px, 2), pxHs);
+  const int entries = int(int16_t(le16(px, pxHs + 4))) / 10 + 1;
+  ASSERT_EQ(entries, 6);
+  std::vector<unsigned> targets;
+  for (int i = 0; i < entries; ++i) {
+    size_t at = pxHs + 6 + size_t(i) * 10;
+    unsigned target = be16(px, at + 4) ^ 0x8000u;
+    ASSERT_GE(target, 1u);
+    ASSERT_LE(target, 0xFFFFu);
+    targets.push_back(target);
+    EXPECT_EQ(longAt(px, at), firstKeyOf(target)) << "entry " << i;
+    EXPECT_EQ(be16(px, at + 6) ^ 0x8000u, 1u) << "entry " << i;
+  }
+  EXPECT_EQ(targets[0], 0xFFFFu);
+  EXPECT_EQ(targets[1], 0x8000u);
+  EXPECT_EQ(targets[4], 0xC000u);
+}
+
+TEST(ParadoxTable, AFieldOfASizeItsTypeCannotHaveIsRefusedNamingTheField) {
+  rtl::test::TempDir dir;
+  const std::vector<FieldDef> fields = {F("ID", FieldType::Long),    F("KRATKE", FieldType::Short), F("CISLO", FieldType::Number),
+                                        F("DATUM", FieldType::Date), F("ANO", FieldType::Logical),  F("POZN", FieldType::Memo, 1),
+                                        F("NAZEV", FieldType::Alpha, 10)};
+  {
+    auto t = TableFile::Create(dir.File("pole.db"), fields);
+    t->Insert({Value::Int(1), Value::Int(2), Value::Float(3), Value::Date(4), Value::Bool(true), Value::Text("p"), Value::Text("n")});
+  }
+  const std::string good = dir.Read("pole.db");
+  const size_t descriptors = 0x78;  // after the header part of 4.0 and later tables
+  struct Case {
+    int field;
+    int type;  // -1: as it is
+    int size;
+  };
+  const Case cases[] = {{0, -1, 2}, {0, -1, 8}, {1, -1, 4}, {2, -1, 4}, {3, -1, 3}, {4, -1, 2}, {5, -1, 5}, {6, -1, 0}, {6, 0x30, 10}};
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    if (c.type >= 0) bytes[descriptors + 2 * size_t(c.field)] = char(c.type);
+    bytes[descriptors + 2 * size_t(c.field) + 1] = char(c.size);
+    std::string name = "pole_" + fields[size_t(c.field)].name + std::to_string(c.size) + ".db";
+    dir.Write(name, bytes);
+    try {
+      TableFile::Open(dir.File(name), OpenMode::ReadOnly);
+      ADD_FAILURE() << name << " opened";
+    } catch (const ECorruptFile& e) {
+      EXPECT_NE(e.Message().find("field " + fields[size_t(c.field)].name + " "), std::string::npos) << e.Message();
+      EXPECT_NE(e.Message().find(name), std::string::npos) << e.Message();
+    }
   }
 }
 

@@ -79,6 +79,11 @@ struct CreateOptions {
   int paradoxVersion = 7;
   // Data block size in KB (1, 2, 4, ... 32).
   int blockSizeKB = 4;
+  // Paradox: the rows the table is expected to hold (0: not known). A table
+  // whose rows would take more than half the block numbers it may use (fewer
+  // in a keyed table, whose indexes address them) gets larger blocks than
+  // `blockSizeKB`, up to 32 KB.
+  int64_t expectedRows = 0;
   int codePage = 1250;
   // Sort order of the table's texts: "ascii" compares bytes; any other name
   // uses the Czech collation of code page 1250.
