@@ -1011,13 +1011,16 @@ void DrawForestRecordsForm(TCanvas* canvas, TPorost* stand, int32_t x86, const R
   p.Centre(g.X111, g.X112, rowY(8) + d, "ha");
   if (fence) p.Centre(g.X112, g.X113, rowY(8) + d, "m");
 
-  // Frames: the whole form, or three boxes with gaps after rows 20 and 31.
+  // Frames: the whole form, or three boxes with gaps after rows 20 and 31;
+  // the page bottom ends the last box that starts above it.
   const int32_t bottom = l.Bottom;
   std::vector<std::pair<int32_t, int32_t>> boxes;
-  if (l.TwoGaps)
-    boxes = {{rowY(3), rowY(20)}, {rowY(21), rowY(31)}, {rowY(32), bottom}};
-  else
+  if (l.TwoGaps) {
+    for (auto [from, to] : {std::pair{rowY(3), rowY(20)}, {rowY(21), rowY(31)}, {rowY(32), bottom}})
+      if (from < bottom) boxes.push_back({from, std::min(to, bottom)});
+  } else {
     boxes = {{rowY(3), bottom}};
+  }
   const Col borders[] = {&F::X90, &F::X91, &F::X98, &F::X99, &F::X102, &F::X103, &F::X109, &F::X111, &F::X112, &F::X113};
   const Col inner[] = {&F::X87, &F::X88, &F::X89, &F::X92, &F::X93, &F::X94, &F::X95, &F::X96, &F::X97,
                        &F::X100, &F::X101, &F::X104, &F::X105, &F::X106, &F::X107, &F::X108, &F::X110};
