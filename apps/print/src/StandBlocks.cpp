@@ -516,7 +516,7 @@ void DrawSpeciesColumnHeadings(BookPageContext& ctx) {
       {&G::X47, &G::X48, true,
        {sf ? TLines{"Kruhová", "základna", "m2"} : TLines{"Obj.stř.", "kmene", "ULT"}, {"Mittels-", "baum-", "umfang"},
         {"Mean", "tree", "volume"}},
-       sf ? nullptr : "m3 b.k."},
+       sf ? nullptr : a.Language == 0 ? "m3 b.k." : "m3 "},
       {&G::X48, &G::X49, true, {{"Bonita", "abs."}, {"Bonität", "absolute"}, {"Yield class", "absolute"}}},
       {&G::X49, &G::X50, true,
        {a.Condensed ? TLines{"Bon.rel.", "3/2008Sb"} : TLines{"Bonita.rel.", "v.3/2008Sb"}, {"Bonität", "Schwappach"},
