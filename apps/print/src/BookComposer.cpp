@@ -11,8 +11,7 @@ int32_t TopOfFreshPage(const BookPageContext& ctx) { return ComposerRound(ctx.lh
 }  // namespace
 
 void BreakStandPage(BookPageContext& ctx) {
-  if (ctx.A->RecordsDAZ) DrawRecordsPageDAZ(ctx);
-  if (ctx.A->RecordsMunicipal) DrawRecordsPageMunicipal(ctx);
+  DrawRecordsPages(ctx);
   EndBookPage(ctx);
   ctx.A->LinePos = 0;
   ctx.Y0 = TopOfFreshPage(ctx);
@@ -86,8 +85,7 @@ void ComposeStandPages(TStandPrintArgs& a) {
     DrawStandGroupBlock(ctx, group);
   }
   if (ctx.Drawing()) DrawFooter(ctx);
-  if (a.RecordsDAZ) DrawRecordsPageDAZ(ctx);
-  if (a.RecordsMunicipal) DrawRecordsPageMunicipal(ctx);
+  DrawRecordsPages(ctx);
   ++a.PageCounter;
   a.LinePos = ctx.PageBottom - ctx.Remaining - ctx.lh;
   a.PageSuppressed = ctx.PageSuppressed;

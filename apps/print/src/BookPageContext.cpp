@@ -18,6 +18,15 @@ int32_t BookPageContext::LX(double cm) const { return LayoutToPixelsX(PageWidthP
 int32_t BookPageContext::LY(double cm) const { return LayoutToPixelsY(PageHeightPx, cm); }
 int32_t BookPageContext::LXR(double cm) const { return LX(cm / 24.1 * 21); }
 
+void TRecordsFormPositions::Shift(int32_t dx) {
+  using F = TRecordsFormPositions;
+  for (int32_t F::*x : {&F::X86,  &F::X87,  &F::X88,  &F::X89,  &F::X90,  &F::X91,  &F::X92,  &F::X93,  &F::X94,
+                        &F::X95,  &F::X96,  &F::X97,  &F::X98,  &F::X99,  &F::X100, &F::X101, &F::X102, &F::X103,
+                        &F::X104, &F::X105, &F::X106, &F::X107, &F::X108, &F::X109, &F::X110, &F::X111, &F::X112,
+                        &F::X113, &F::X114, &F::X116, &F::X117, &F::X118, &F::X119, &F::X120, &F::X121, &F::X122})
+    this->*x += dx;
+}
+
 void ComputePageGeometry(BookPageContext& ctx) {
   const TStandPrintArgs& a = *ctx.A;
   const bool r = ctx.RightPage;

@@ -52,14 +52,25 @@ struct TTriCaption {
 
 class TBlockPainter {
  public:
-  explicit TBlockPainter(BookPageContext& ctx) : ctx_(ctx), a_(*ctx.A), c_(*ctx.Canvas) {}
+  // Draws on the book page, nothing while the page is suppressed.
+  explicit TBlockPainter(BookPageContext& ctx)
+      : ctx_(&ctx),
+        c_(*ctx.Canvas),
+        font_(ctx.A->BookFontName),
+        condensed_(ctx.A->Condensed),
+        language_(ctx.A->Language),
+        lh_(ctx.lh),
+        smallSize_(ctx.SmallSize) {}
+  // Draws on a canvas of its own, in Czech.
+  TBlockPainter(TCanvas& canvas, const std::string& font, bool condensed, int32_t lh, int32_t smallSize)
+      : c_(canvas), font_(font), condensed_(condensed), lh_(lh), smallSize_(smallSize) {}
 
-  bool Draw() const { return ctx_.Drawing(); }
-  int32_t TextRow(int32_t top) const { return top + (a_.Condensed ? ctx_.lh / 10 : ctx_.lh / 5); }
-  const TLines& Lines(const TTriCaption& c) const { return a_.Language == 1 ? c.de : a_.Language == 2 ? c.en : c.cs; }
+  bool Draw() const { return !ctx_ || ctx_->Drawing(); }
+  int32_t TextRow(int32_t top) const { return top + (condensed_ ? lh_ / 10 : lh_ / 5); }
+  const TLines& Lines(const TTriCaption& c) const { return language_ == 1 ? c.de : language_ == 2 ? c.en : c.cs; }
 
   void Font(int size, bool bold) {
-    c_.Font().SetName(a_.BookFontName);
+    c_.Font().SetName(font_);
     c_.Font().SetCharset(EASTEUROPE_CHARSET);
     c_.Font().SetColor(clBlack);
     c_.Font().SetSize(size);
@@ -80,16 +91,18 @@ class TBlockPainter {
   }
   // A caption of one or two lines at x on the row (two at the row's offsets).
   void Caption(int32_t x, int32_t row, const TTriCaption& caption) {
-    Font(ctx_.SmallSize, false);
+    Font(smallSize_, false);
     const TLines& l = Lines(caption);
     if (!l.l1) return;
     if (l.l2) {
-      Text(x, row - BlockRound(0.17 * ctx_.lh), l.l1);
-      Text(x, row + BlockRound(0.29 * ctx_.lh), l.l2);
+      Text(x, row - BlockRound(0.17 * lh_), l.l1);
+      Text(x, row + BlockRound(0.29 * lh_), l.l2);
     } else {
       Text(x, row, l.l1);
     }
   }
+  // A caption that reads the same in every language.
+  void Caption(int32_t x, int32_t row, const char* caption) { Caption(x, row, {{caption}, {caption}, {caption}}); }
   void Pen(int width, TPenStyle style = psSolid) {
     c_.Pen().SetColor(clBlack);
     c_.Pen().SetWidth(width);
@@ -107,21 +120,13 @@ class TBlockPainter {
   TCanvas& Canvas() { return c_; }
 
  private:
-  BookPageContext& ctx_;
-  const TStandPrintArgs& a_;
+  BookPageContext* ctx_ = nullptr;
   TCanvas& c_;
+  std::string font_;
+  bool condensed_ = false;
+  int language_ = 0;
+  int32_t lh_ = 0, smallSize_ = 7;
 };
-
-int32_t FreshPageTop(const BookPageContext& ctx) { return BlockRound(ctx.lh * ctx.A->TopMarginLines); }
-
-void RecordsAndHeader(BookPageContext& ctx) {
-  if (ctx.A->RecordsDAZ) DrawRecordsPageDAZ(ctx);
-  if (ctx.A->RecordsMunicipal) DrawRecordsPageMunicipal(ctx);
-  EndBookPage(ctx);
-  ctx.A->LinePos = 0;
-  ctx.Y0 = FreshPageTop(ctx);
-  DrawStandHeader(ctx, false, false);
-}
 
 // The page-break test before a table row.
 void RowFits(BookPageContext& ctx) {
@@ -142,6 +147,35 @@ const TTriCaption kGroupCaptions[] = {
 };
 const TTriCaption kTerrainTypeCaption = {{"Ter.typ:"}, {"KG Code:"}, {"Terrain", "type:"}};
 const TTriCaption kTerrainGroupCaption = {{"Ter.sk.:"}, {nullptr}, {"Group of", "terrain types:"}};
+
+// The captions of the Vorna and Lomav editions on a strip row (the single
+// storey's strip, or the edition row of a group of several storeys), with
+// their verticals at X40, X46 and X48.
+void DrawEditionCaptions(BookPageContext& ctx, TBlockPainter& p, TPorostniSkupina* group, int32_t top) {
+  if (ctx.Park || !(ctx.Vorna || ctx.Lomav)) return;
+  const G& g = ctx.G;
+  const int32_t pad = ctx.pad, row = p.TextRow(top);
+  p.Brush(clWhite);
+  if (ctx.Lomav) {
+    p.Caption(g.X40 + pad, row, "Typ managementu:");
+    p.Font(ctx.SmallSize, false);
+    p.Right(g.X30 - pad, row, Prop(group, "TypManag_Nazev"));
+  }
+  if (ctx.Vorna) {
+    p.Caption(g.X40 + pad, row, "Botan.lok.:");
+    p.Caption(g.X46 + pad, row, "Face:");
+    p.Caption(g.X48 + pad, row, "Segm. vývoje:");
+    p.Font(ctx.NormalSize, true);
+    p.Right(g.X46 - pad, row, Prop(group, "BotanLok"));
+    p.Right(g.X48 - pad, row, Prop(group, "Face"));
+  }
+  p.Pen(1);
+  p.Line(g.X40, top, g.X40, top + ctx.lh);
+  if (ctx.Vorna) {
+    p.Line(g.X46, top, g.X46, top + ctx.lh);
+    p.Line(g.X48, top, g.X48, top + ctx.lh);
+  }
+}
 
 }  // namespace
 
@@ -271,7 +305,17 @@ void DrawStandGroupBlock(BookPageContext& ctx, TPorostniSkupina* group) {
   ctx.Y = bottom;
   std::vector<TElement*> storeys = group->GetEtazMN()->Prvky();
   const bool multi = storeys.size() > 1;
-  if ((ctx.Vorna || ctx.Lomav) && multi) ctx.Y += lh;
+  if ((ctx.Vorna || ctx.Lomav) && multi) {
+    // The edition row: a framed row of its own above the storeys.
+    DrawEditionCaptions(ctx, p, group, ctx.Y);
+    p.Pen(ctx.ThickLine);
+    p.Frame(g.X26, ctx.Y, g.X39, ctx.Y + lh);
+    if (ctx.Lomav && !ctx.Park) {
+      p.Pen(1);
+      p.Line(g.X30, ctx.Y, g.X30, ctx.Y + lh);
+    }
+    ctx.Y += lh;
+  }
   bool first = true;
   for (TElement* e : storeys) {
     DrawStoreyBlock(ctx, static_cast<TEtaz*>(e), first && ctx.HeaderJustDrawn, multi);
@@ -295,7 +339,7 @@ void DrawStoreyBlock(BookPageContext& ctx, TEtaz* storey, bool headerJustDrawn, 
   const int32_t lh = ctx.lh, pad = ctx.pad;
   if (ctx.PageBottom < ctx.Y + (StoreyLineCount(storey) + 1) * lh && !headerJustDrawn) {
     headerJustDrawn = true;
-    RecordsAndHeader(ctx);
+    BreakStandPage(ctx);
   }
   TBlockPainter p(ctx);
   const G& g = ctx.G;
@@ -310,35 +354,71 @@ void DrawStoreyBlock(BookPageContext& ctx, TEtaz* storey, bool headerJustDrawn, 
     p.Right(g.X28 - pad, row, Prop(storey, "ETAZ"));
     p.Right(g.X30 - pad, row, BookReal(PropNumber(storey, "ETAZ_PS")));
   }
-  const int lang = a.Language;
-  if (lang == 1) {
-    p.Caption(g.X30 + pad, row, {{nullptr}, {"Eigentumscode:"}, {nullptr}});
-    p.Caption(g.X31 + pad, row, {{nullptr}, {"Modellenutzungs%:"}, {nullptr}});
-    p.Caption(g.X33 + pad, row, {{nullptr}, {"MFB-Anteil:"}, {nullptr}});
-  } else if (lang == 2) {
-    p.Caption(g.X30 + pad, row, {{nullptr}, {nullptr}, {"Property code:"}});
-    p.Caption(g.X31 + pad, row, {{nullptr}, {nullptr}, {"Model cutting %:"}});
-    if (a.PrintRotation) p.Caption(g.X32 + pad, row, {{nullptr}, {nullptr}, {"Rotation/regeneration", "period:"}});
-    p.Caption(g.X33 + pad, row, {{nullptr}, {nullptr}, {"% soil improv.spec.:"}});
-  } else {
-    if (a.ShowPropertyCode) p.Caption(g.X30 + pad, row, {{"Kód majetku:"}, {nullptr}, {nullptr}});
-    if (ctx.SelectionForest) {
-      p.Caption(g.X31 + pad, row, {{"CBP decenální:"}, {nullptr}, {nullptr}});
-    } else if (a.PrintRotation) {
-      p.Caption(g.X31 + pad, row, {{"Model.těž.%:"}, {nullptr}, {nullptr}});
-      p.Caption(g.X32 + pad, row, {{"Obmýtí / Obn.doba:"}, {nullptr}, {nullptr}});
-      p.Caption(g.X33 + pad, row, {{"% mel. a zpevň.dřevin:"}, {nullptr}, {nullptr}});
+  const std::string modelFelling = PropNumber(storey, "PROC_HS") > 0 && Prop(storey, "ODVOZ_TEZ") == "D"
+                                       ? Prop(storey, "PROC_HS") + "%"
+                                       : std::string();
+  const std::string rotation = Prop(storey, "OBMYTI") + "/" + Prop(storey, "OBN_DOBA");
+  // The verticals of the strip between X30 and X38.
+  std::vector<int32_t> rules = {g.X30};
+  if (ctx.Park) {
+    // The park edition, in every language.
+    const int32_t half = (g.X62 + g.X63) / 2;
+    if (a.ShowPropertyCode) p.Caption(g.X30 + pad, row, "Kód majetku:");
+    if (a.PrintRotation) {
+      p.Caption(half + pad, row, "Str.vrst.:");
+      p.Caption(g.X35 + pad, row, "Model.těž.%:");
+      p.Caption(g.X36 + pad, row, "Obmýtí / Obn.doba:");
+      p.Caption(g.X37 + pad, row, "% mel. a zpevň.dřev:");
     } else {
-      p.Caption(g.X31 + pad, row, {{"Model.těž.procento:"}, {nullptr}, {nullptr}});
-      p.Caption(g.X33 + pad, row, {{"Podíl mel. a zpevň. dřevin:"}, {nullptr}, {nullptr}});
+      p.Caption(half + pad, row, "Stromová vrstva:");
+      p.Caption(g.X67 + pad, row, "Model.těž.procento:");
+      p.Caption(g.X80 + pad, row, "Podíl mel. a zpevň. dřevin:");
     }
+    p.Font(ctx.NormalSize, true);
+    if (group && (a.ShowPropertyCode || !a.PrintRotation)) p.Right(half - pad, row, Prop(group, "POT_VLAST"));
+    p.Right((a.PrintRotation ? g.X35 : g.X67) - pad, row, Prop(storey, "STR_VRS"));
+    p.Right((a.PrintRotation ? g.X36 : g.X80) - pad, row, modelFelling);
+    if (a.PrintRotation) p.Right(g.X37 - pad, row, rotation);
+    if (a.PrintRotation)
+      rules.insert(rules.end(), {half, g.X35, g.X36, g.X37});
+    else
+      rules.insert(rules.end(), {half, g.X67, g.X80});
+  } else {
+    const int lang = a.Language;
+    if (lang == 1) {
+      p.Caption(g.X30 + pad, row, {{nullptr}, {"Eigentumscode:"}, {nullptr}});
+      p.Caption(g.X31 + pad, row, {{nullptr}, {"Modellenutzungs%:"}, {nullptr}});
+      p.Caption(g.X33 + pad, row, {{nullptr}, {"MFB-Anteil:"}, {nullptr}});
+    } else if (lang == 2) {
+      p.Caption(g.X30 + pad, row, {{nullptr}, {nullptr}, {"Property code:"}});
+      p.Caption(g.X31 + pad, row, {{nullptr}, {nullptr}, {"Model cutting %:"}});
+      if (a.PrintRotation) p.Caption(g.X32 + pad, row, {{nullptr}, {nullptr}, {"Rotation/regeneration", "period:"}});
+      p.Caption(g.X33 + pad, row, {{nullptr}, {nullptr}, {"% soil improv.spec.:"}});
+    } else {
+      if (a.ShowPropertyCode) p.Caption(g.X30 + pad, row, "Kód majetku:");
+      if (ctx.SelectionForest) {
+        p.Caption(g.X31 + pad, row, "CBP decenální:");
+      } else if (a.PrintRotation) {
+        p.Caption(g.X31 + pad, row, "Model.těž.%:");
+        p.Caption(g.X32 + pad, row, "Obmýtí / Obn.doba:");
+        p.Caption(g.X33 + pad, row, "% mel. a zpevň.dřevin:");
+      } else {
+        p.Caption(g.X31 + pad, row, "Model.těž.procento:");
+        p.Caption(g.X33 + pad, row, "Podíl mel. a zpevň. dřevin:");
+      }
+    }
+    if (!multiStorey) DrawEditionCaptions(ctx, p, group, top);
+    p.Font(ctx.NormalSize, true);
+    if (a.ShowPropertyCode && group) p.Right(g.X31 - pad, row, Prop(group, "POT_VLAST"));
+    if (ctx.SelectionForest) p.Right(g.X33 - pad, row, ctx.Stand->GetPropValue("BezPrir"));
+    p.Right((a.PrintRotation ? g.X32 : g.X33) - pad, row, modelFelling);
+    if (a.PrintRotation) p.Right(g.X33 - pad, row, rotation);
+    rules.push_back(g.X31);
+    if (a.PrintRotation && !ctx.SelectionForest) rules.push_back(g.X32);
+    rules.push_back(g.X33);
   }
+  rules.push_back(g.X38);
   p.Font(ctx.NormalSize, true);
-  if (a.ShowPropertyCode && group) p.Right(g.X31 - pad, row, Prop(group, "POT_VLAST"));
-  if (ctx.SelectionForest) p.Right(g.X33 - pad, row, ctx.Stand->GetPropValue("BezPrir"));
-  if (PropNumber(storey, "PROC_HS") > 0 && Prop(storey, "ODVOZ_TEZ") == "D")
-    p.Right((a.PrintRotation ? g.X32 : g.X33) - pad, row, Prop(storey, "PROC_HS") + "%");
-  if (a.PrintRotation) p.Right(g.X33 - pad, row, Prop(storey, "OBMYTI") + "/" + Prop(storey, "OBN_DOBA"));
   const std::string mzd = Prop(storey, "MZDs");
   if (mzd.find_first_not_of(' ') != std::string::npos) p.Right(g.X38 - pad, row, mzd + "%");
 
@@ -350,10 +430,7 @@ void DrawStoreyBlock(BookPageContext& ctx, TEtaz* storey, bool headerJustDrawn, 
     p.Line(g.X28, top, g.X28, top + lh);
     p.Line(g.X29, top, g.X29, top + lh);
   }
-  for (Pos x : {&G::X30, &G::X31, &G::X32, &G::X33, &G::X38}) {
-    if (x == &G::X32 && (!a.PrintRotation || ctx.SelectionForest)) continue;
-    p.Line(g.*x, top, g.*x, top + lh);
-  }
+  for (int32_t x : rules) p.Line(x, top, x, top + lh);
 
   ctx.RowY = top + lh;
   if (headerJustDrawn) DrawSpeciesColumnHeadings(ctx);
@@ -397,7 +474,7 @@ void DrawStoreyBlock(BookPageContext& ctx, TEtaz* storey, bool headerJustDrawn, 
 }
 
 void BreakTablePage(BookPageContext& ctx) {
-  RecordsAndHeader(ctx);
+  BreakStandPage(ctx);
   ctx.RowY = ctx.Y;
   DrawSpeciesColumnHeadings(ctx);
 }
@@ -439,7 +516,7 @@ void DrawSpeciesColumnHeadings(BookPageContext& ctx) {
       {&G::X47, &G::X48, true,
        {sf ? TLines{"Kruhová", "základna", "m2"} : TLines{"Obj.stř.", "kmene", "ULT"}, {"Mittels-", "baum-", "umfang"},
         {"Mean", "tree", "volume"}},
-       sf ? nullptr : "m3 b.k."},
+       sf ? nullptr : a.Language == 0 ? "m3 b.k." : "m3 "},
       {&G::X48, &G::X49, true, {{"Bonita", "abs."}, {"Bonität", "absolute"}, {"Yield class", "absolute"}}},
       {&G::X49, &G::X50, true,
        {a.Condensed ? TLines{"Bon.rel.", "3/2008Sb"} : TLines{"Bonita.rel.", "v.3/2008Sb"}, {"Bonität", "Schwappach"},
@@ -815,40 +892,73 @@ bool StartRecordsPage(BookPageContext& ctx) {
 
 }  // namespace
 
-void DrawRecordsPageDAZ(BookPageContext& ctx) {
-  if (!StartRecordsPage(ctx)) return;
-  TStandPrintArgs& a = *ctx.A;
-  TBlockPainter p(ctx);
-  const G& g = ctx.G;
-  TCanvas& c = p.Canvas();
-  p.Brush(clWhite);
-  p.Font(ctx.NormalSize, true);
-  p.Text(g.X117, ctx.Y0 + ctx.lh + ctx.pad, "Lesní hospodářská evidence:");
-  // A condensed form: rows of two thirds of a line and half the inset.
-  const bool condensed = a.Condensed || a.CondensedRecords;
-  const int32_t rr = !a.Condensed && a.CondensedRecords ? BlockRound(0.66 * ctx.lh) : ctx.lh;
-  const int32_t d = !a.Condensed && a.CondensedRecords ? ctx.pad / 2 : ctx.pad;
-  const int32_t e = condensed ? d / 2 : d;
-  auto rowY = [&](int k) { return ctx.Y0 + k * rr; };
+void DrawRecordsPages(BookPageContext& ctx) {
+  if (ctx.A->RecordsDAZ) DrawRecordsPageDAZ(ctx, ctx.A->HideRecordsDesignation, ctx.Stand, ctx.A->TwoSpaces);
+  if (ctx.A->RecordsMunicipal) DrawRecordsPageMunicipal(ctx);
+}
 
-  if (!a.HideRecordsDesignation) {
-    p.Font(ctx.NormalSize, false);
-    const std::string odd = ctx.Oddeleni ? std::to_string(ctx.Oddeleni->ODD) : std::string();
-    const std::string dil = ctx.Dilec ? ctx.Dilec->DIL : std::string();
-    if (a.CompartmentAndStand) {
+void DrawRecordsPageDAZ(BookPageContext& ctx, bool hideDesignation, TPorost* stand, bool twoGaps) {
+  if (!StartRecordsPage(ctx)) return;
+  const TStandPrintArgs& a = *ctx.A;
+  RecordsFormLayout layout;
+  layout.TwoGaps = twoGaps;
+  layout.BookFontName = a.BookFontName;
+  layout.HideDesignation = hideDesignation;
+  layout.StandInsteadOfCompartment = a.StandInsteadOfCompartment;
+  layout.CompartmentAndStand = a.CompartmentAndStand;
+  layout.CondensedRecords = a.CondensedRecords;
+  layout.Condensed = a.Condensed;
+  layout.SmallSize = ctx.SmallSize;
+  layout.NormalSize = ctx.NormalSize;
+  layout.Bottom = ctx.PageBottom;
+  layout.LineHeight = ctx.lh;
+  layout.Top = ctx.Y0;
+  layout.Inset = ctx.pad;
+  layout.Columns = ctx.G;
+  DrawForestRecordsForm(ctx.Canvas, stand, ctx.G.X86, layout);
+}
+
+void DrawForestRecordsForm(TCanvas* canvas, TPorost* stand, int32_t x86, const RecordsFormLayout& l) {
+  using F = TRecordsFormPositions;
+  using Col = int32_t F::*;
+  F g = l.Columns;
+  g.Shift(x86 - g.X86);
+  TBlockPainter p(*canvas, l.BookFontName, l.Condensed, l.LineHeight, l.SmallSize);
+  TCanvas& c = p.Canvas();
+  const bool fence = g.X113 > g.X112;
+  p.Brush(clWhite);
+  p.Font(l.NormalSize, true);
+  p.Text(g.X117, l.Top + l.LineHeight + l.Inset, "Lesní hospodářská evidence:");
+  // A condensed form: in a normal book with condensed records, rows of two
+  // thirds of a line and half the inset.
+  const bool condensed = l.Condensed || l.CondensedRecords;
+  const bool shrunk = !l.Condensed && l.CondensedRecords;
+  const int32_t rr = shrunk ? BlockRound(0.66 * l.LineHeight) : l.LineHeight;
+  const int32_t d = shrunk ? l.Inset / 2 : l.Inset;
+  const int32_t e = condensed ? d / 2 : d;
+  auto rowY = [&](int k) { return l.Top + k * rr; };
+
+  if (!l.HideDesignation) {
+    TDilec* dilec = stand ? stand->OwnerDilec() : nullptr;
+    TOddeleni* oddeleni = dilec ? dilec->OwnerOddeleni() : nullptr;
+    const std::string odd = oddeleni ? std::to_string(oddeleni->ODD) : std::string();
+    const std::string dil = dilec ? dilec->DIL : std::string();
+    const std::string por = stand ? stand->POR : std::string();
+    p.Font(l.NormalSize, false);
+    if (l.CompartmentAndStand) {
       p.Centre(g.X116, g.X118, rowY(0) + e, "Odd.");
       p.Centre(g.X119, g.X120, rowY(0) + e, "Díl.");
       p.Centre(g.X121, g.X122, rowY(0) + e, "Por.");
-      p.Font(ctx.NormalSize, true);
+      p.Font(l.NormalSize, true);
       p.Centre(g.X116, g.X118, rowY(1) + e, odd);
       p.Centre(g.X119, g.X120, rowY(1) + e, dil);
-      p.Centre(g.X121, g.X122, rowY(1) + e, ctx.Stand->POR);
+      p.Centre(g.X121, g.X122, rowY(1) + e, por);
     } else {
       p.Centre(g.X116, g.X118, rowY(0) + e, "Oddělení");
-      p.Centre(g.X119, g.X120, rowY(0) + e, a.StandInsteadOfCompartment ? "Porost" : "Dílec");
-      p.Font(ctx.NormalSize, true);
+      p.Centre(g.X119, g.X120, rowY(0) + e, l.StandInsteadOfCompartment ? "Porost" : "Dílec");
+      p.Font(l.NormalSize, true);
       p.Centre(g.X116, g.X118, rowY(1) + e, odd);
-      p.Centre(g.X119, g.X120, rowY(1) + e, a.StandInsteadOfCompartment ? ctx.Stand->POR : dil);
+      p.Centre(g.X119, g.X120, rowY(1) + e, l.StandInsteadOfCompartment ? por : dil);
     }
     p.Pen(3);
     p.Frame(g.X116, rowY(0), g.X122, rowY(2));
@@ -857,30 +967,30 @@ void DrawRecordsPageDAZ(BookPageContext& ctx) {
     p.Line(g.X118, rowY(0), g.X118, rowY(2));
     p.Line(g.X120, rowY(0), g.X120, rowY(2));
   }
-  p.Font(ctx.NormalSize, true);
+  p.Font(l.NormalSize, true);
   p.Centre(g.X90, g.X91, rowY(3) + e, "Těžby");
   p.Centre(g.X102, g.X111, rowY(3) + e, "Zalesnění");
-  p.Font(ctx.NormalSize, false);
+  p.Font(l.NormalSize, false);
   p.Centre(g.X90, g.X91, rowY(4) + e, "Dřevina");
   p.Centre(g.X102, g.X103, rowY(4) + e, "Dřevina");
   p.Centre(g.X103, g.X109, rowY(4) + e, "Umělá obnova");
   p.Centre(g.X113, g.X114, rowY(6) + d, "Poznámka");
 
   struct TRecordsColumn {
-    Pos left, right;
+    Col left, right;
     std::vector<const char*> lines;
   };
   std::vector<TRecordsColumn> columns = {
-      {&G::X86, &G::X87, {"Por.skupina"}},  {&G::X87, &G::X88, {"Etáž"}},
-      {&G::X88, &G::X89, {"Rok"}},          {&G::X89, &G::X90, {"Druh těžby"}},
-      {&G::X91, &G::X98, {"Celkem"}},       {&G::X98, &G::X99, {"   Těžební  ", "(probírková)", "   plocha   "}},
-      {&G::X99, &G::X100, {"Por.skupina"}}, {&G::X100, &G::X101, {"Etáž"}},
-      {&G::X101, &G::X102, {"Rok"}},        {&G::X103, &G::X107, {"První"}},
-      {&G::X107, &G::X108, condensed ? std::vector<const char*>{"Opako-", " vané"} : std::vector<const char*>{"Opakované"}},
-      {&G::X108, &G::X109, {"Celkem"}},     {&G::X109, &G::X110, {"Přirozená", " obnova"}},
-      {&G::X110, &G::X111, {"Podsadba"}},   {&G::X111, &G::X112, {"Prořezávka"}},
+      {&F::X86, &F::X87, {"Por.skupina"}},  {&F::X87, &F::X88, {"Etáž"}},
+      {&F::X88, &F::X89, {"Rok"}},          {&F::X89, &F::X90, {"Druh těžby"}},
+      {&F::X91, &F::X98, {"Celkem"}},       {&F::X98, &F::X99, {"   Těžební  ", "(probírková)", "   plocha   "}},
+      {&F::X99, &F::X100, {"Por.skupina"}}, {&F::X100, &F::X101, {"Etáž"}},
+      {&F::X101, &F::X102, {"Rok"}},        {&F::X103, &F::X107, {"První"}},
+      {&F::X107, &F::X108, condensed ? std::vector<const char*>{"Opako-", " vané"} : std::vector<const char*>{"Opakované"}},
+      {&F::X108, &F::X109, {"Celkem"}},     {&F::X109, &F::X110, {"Přirozená", " obnova"}},
+      {&F::X110, &F::X111, {"Podsadba"}},   {&F::X111, &F::X112, {"Prořezávka"}},
   };
-  if (a.FenceRecords) columns.push_back({&G::X112, &G::X113, {"Oplocenky"}});
+  if (fence) columns.push_back({&F::X112, &F::X113, {"Oplocenky"}});
   SetFontAngle(&c, 90);
   for (const TRecordsColumn& col : columns) {
     const int32_t width = g.*col.right - g.*col.left;
@@ -893,39 +1003,42 @@ void DrawRecordsPageDAZ(BookPageContext& ctx) {
     }
   }
   SetFontAngle(&c, 0);
-  p.Font(ctx.SmallSize, false);
+  p.Font(l.SmallSize, false);
   p.Centre(g.X90, g.X91, rowY(8) + d, "m3 hroubí bez kůry na dvě desetinná místa");
   p.Centre(g.X98, g.X99, rowY(8) + d, "ha");
   p.Centre(g.X102, g.X103, rowY(8) + d, "Sem. v kg, saz. v 1000 ks");
   p.Centre(g.X103, g.X111, rowY(8) + d, "ha");
   p.Centre(g.X111, g.X112, rowY(8) + d, "ha");
-  if (a.FenceRecords) p.Centre(g.X112, g.X113, rowY(8) + d, "m");
+  if (fence) p.Centre(g.X112, g.X113, rowY(8) + d, "m");
 
-  // Frames: the whole form, or three boxes with gaps after rows 20 and 31.
-  const int32_t bottom = ctx.PageBottom;
+  // Frames: the whole form, or three boxes with gaps after rows 20 and 31;
+  // the page bottom ends the last box that starts above it.
+  const int32_t bottom = l.Bottom;
   std::vector<std::pair<int32_t, int32_t>> boxes;
-  if (a.TwoSpaces)
-    boxes = {{rowY(3), rowY(20)}, {rowY(21), rowY(31)}, {rowY(32), bottom}};
-  else
+  if (l.TwoGaps) {
+    for (auto [from, to] : {std::pair{rowY(3), rowY(20)}, {rowY(21), rowY(31)}, {rowY(32), bottom}})
+      if (from < bottom) boxes.push_back({from, std::min(to, bottom)});
+  } else {
     boxes = {{rowY(3), bottom}};
-  const Pos borders[] = {&G::X90, &G::X91, &G::X98, &G::X99, &G::X102, &G::X103, &G::X109, &G::X111, &G::X112, &G::X113};
-  const Pos inner[] = {&G::X87, &G::X88, &G::X89, &G::X92, &G::X93, &G::X94, &G::X95, &G::X96, &G::X97,
-                       &G::X100, &G::X101, &G::X104, &G::X105, &G::X106, &G::X107, &G::X108, &G::X110};
+  }
+  const Col borders[] = {&F::X90, &F::X91, &F::X98, &F::X99, &F::X102, &F::X103, &F::X109, &F::X111, &F::X112, &F::X113};
+  const Col inner[] = {&F::X87, &F::X88, &F::X89, &F::X92, &F::X93, &F::X94, &F::X95, &F::X96, &F::X97,
+                       &F::X100, &F::X101, &F::X104, &F::X105, &F::X106, &F::X107, &F::X108, &F::X110};
   for (const auto& [top, boxBottom] : boxes) {
     p.Pen(4);
     p.Frame(g.X86, top, g.X114, boxBottom);
     p.Pen(2);
-    for (Pos x : borders) p.Line(g.*x, top, g.*x, boxBottom);
+    for (Col x : borders) p.Line(g.*x, top, g.*x, boxBottom);
     p.Pen(1);
-    for (Pos x : inner) p.Line(g.*x, std::max(top, rowY(5)), g.*x, boxBottom);
+    for (Col x : inner) p.Line(g.*x, std::max(top, rowY(5)), g.*x, boxBottom);
   }
   p.Pen(3);
   p.Line(g.X86, rowY(9), g.X114, rowY(9));
+  // The entry rows; the edges of the boxes are drawn by their frames.
   p.Pen(1, psDot);
-  for (int32_t y = rowY(10); y + rr < bottom; y += rr) {
-    const bool inGap = a.TwoSpaces && ((y > rowY(20) && y < rowY(21)) || (y > rowY(31) && y < rowY(32)));
-    if (!inGap) p.Line(g.X86, y, g.X114, y);
-  }
+  int k = 10;
+  for (int32_t y = rowY(k); y + rr < bottom; y = rowY(++k))
+    if (!l.TwoGaps || (k != 20 && k != 21 && k != 31 && k != 32)) p.Line(g.X86, y, g.X114, y);
 }
 
 void DrawRecordsPageMunicipal(BookPageContext& ctx) {

@@ -6,6 +6,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/Numbers.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "ui/TestDriver.h"
 
 // Two stands printed as a job on the PDF printer: the text comes out in
@@ -61,6 +62,113 @@ TEST_F(BookStandTest, TwoStandsOnThePdfPrinter) {
   TBitmap page;
   ASSERT_TRUE(RenderPdfPageForTest(dir.File("kniha.pdf"), 1, 60, dir.File("strana1"), page));
   EXPECT_TRUE(ui::test::CheckImage(page, "book_stand_page"));
+}
+
+namespace {
+
+// The stand "1a" printed alone on the PDF printer with the test's arguments.
+void PrintStandToPdf(TStandPrintArgs& args, const std::string& file) {
+  TBookPrinter book;
+  book.FileName = file;
+  book.SetOrientation(poLandscape);
+  book.BeginDoc();
+  args.Printer = &book;
+  args.Canvas = &book.Canvas();
+  args.PageWidth = static_cast<int32_t>(rtl::RoundHalfEven(1.15 * book.PageWidth()));
+  args.PageHeight = book.PageHeight();
+  args.PageCounter = 1;
+  args.LinePos = 0;
+  PrintStandPages(args);
+  book.EndDoc();
+}
+
+// Words separated by single blanks: pdftotext breaks rotated lines into
+// their words.
+std::string Words(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\f';
+    if (!blank)
+      out += ch;
+    else if (!out.empty() && out.back() != ' ')
+      out += ' ';
+  }
+  return rtl::Trim(out);
+}
+
+std::vector<std::string> Words(std::initializer_list<const char*> captions) {
+  std::vector<std::string> out;
+  for (const char* c : captions) out.push_back(Words(std::string(c)));
+  return out;
+}
+
+}  // namespace
+
+// A German and an English book of the same stand carry every caption of the
+// group strip, the storey strip, the species table and the totals; with the
+// options that change captions, their variants. The first page of each
+// language's book is compared with its reference picture.
+TEST_F(BookStandTest, GermanAndEnglishCaptionsInThePdf) {
+  rtl::test::TempDir dir;
+  TPorostniSkupina* single = Group("1", 1);
+  auto* species = static_cast<TDrevina*>(single->GetEtazMN()->At(0)->GetDrevinaMN()->At(0));
+  species->SetPropValue("DR_ZKR", "SM");
+  Add<TPoskozeni>(species->GetPoskozeniMN(), "1")->SetPropValue("POSKOZ_D", "31");
+  Add<TZalesneni>(single->GetEtazMN()->At(0)->GetZalesneniMN(), "1")->SetPropValue("ZAL_DR", "BK");
+  TPorostniSkupina* two = Group("2", 1);
+  Add<TDrevina>(Add<TEtaz>(two->GetEtazMN(), "2")->GetDrevinaMN(), "BK");
+
+  struct Case {
+    int32_t language;
+    bool variants;  // PrintRotation, PrintTerrainType, QualityInsteadOfSnags, PrintMultiplicity, Condensed
+    std::vector<std::string> captions;
+    const char* reference;
+  };
+  const Case cases[] = {
+      {1, false,
+       Words({"Bestan-", "desgruppe", "Bestandes-", "gruppefläche", "Standorttyp:", "Forstamt:", "KG Code:",
+              "KG Name:", "Bestandesschicht:", "wirkliche Bestandes-", "schichtfläche", "Eigentumscode:",
+              "Modellenutzungs%:", "MFB-Anteil:", "Betriebs-", "form", "Alter", "Bestockung", "Baumart", "Anteil",
+              "Durch-", "messer", "cm", "Baum-", "höhe", "Mittels-", "baum-", "umfang", "m3", "Bonität", "absolute",
+              "Schwappach", "Genet.", "klasifikation", "Beschä-", "digung", "Art", "%", "Imission",
+              "Vorrat in m3 o.R.", "pro 1", "Ha", "Dürrholz", "pro 1 Ha", "Ins-", "gesamt", "Vornutzung", "Dring-",
+              "lichk.", "Fläche", "Umfang", "Erneuerungs-", "nutzung", "Durchrei-", "serungen", "Aufforstung",
+              "in %", "Bestandesschicht", "insgesamt", "Bestandesgruppe"}),
+       "book_stand_page_de"},
+      {1, true, Words({"Qualität", "Schlüssel", "Dring.", "Anzahl", "Bestock-", "ung"}), nullptr},
+      {2, false,
+       Words({"Part of", " a stand", "Part", " area", "Forest type:", "Competent state", "forest authority",
+              "Cadastral", "area code:", "area name:", "Stand part description", "Storey:", "real storey", "area:",
+              "Property code:", "Model cutting %:", "% soil improv.spec.:", "Manage-", "ment set", "of stands", "Age",
+              "Density", "Species", "Composi-", "tion in %", "Breast h.", "diameter", "cm", "Height", "m", "Mean",
+              "tree", "volume", "m3", "Yield class", "absolute", "Schwappach", "Genetics", "Damage", "Code", "%",
+              "Degree of", "damage by", "air pollution", "Stock in m3 i.b.", "Per ", "1Ha", "Dead", "trees",
+              "per 1ha", "total", "Thinning", "Ur-", "gency", "Area ", "(ha)", "Volume", "m3 i.b.", "Cutting",
+              "Cleaning", "Reforestation", "Tree ", "species", "Compo-", "sition", "in %", "Storey total:",
+              "Part of a stand total:"}),
+       "book_stand_page_en"},
+      {2, true,
+       Words({"Rotation/regeneration", "period:", "Terrain", "type:", "Group of", "terrain types:", "Quality",
+              "of wood", "Urgency", "Multipl."}),
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "language " << c.language << (c.variants ? " with variants" : ""));
+    args.Language = c.language;
+    args.PrintRotation = args.PrintTerrainType = args.QualityInsteadOfSnags = args.PrintMultiplicity =
+        args.Condensed = c.variants;
+    const std::string pdf = dir.File("kniha" + std::to_string(c.language) + (c.variants ? "v" : "") + ".pdf");
+    PrintStandToPdf(args, pdf);
+    const std::string text = Words(rtl::Utf8ToCp1250(rtl::test::RunCapture("pdftotext -raw '" + pdf + "' -")));
+    for (const std::string& caption : c.captions)
+      EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+    // The Czech unit of the mean stem volume is not left in either book.
+    EXPECT_EQ(text.find("b.k."), std::string::npos);
+    if (!c.reference) continue;
+    TBitmap page;
+    ASSERT_TRUE(RenderPdfPageForTest(pdf, 1, 60, dir.File(c.reference), page));
+    EXPECT_TRUE(ui::test::CheckImage(page, c.reference));
+  }
 }
 
 bool RenderPdfPageForTest(const std::string& pdf, int page, int dpi, const std::string& pngBase, TBitmap& into) {

@@ -23,6 +23,24 @@ struct StandBlocks : BookStandTest {
   TPorostniSkupina* EmptyGroup(const std::string& designation) {
     return Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), designation);
   }
+  // The texts drawn on page k (0 the first), in drawing order.
+  std::vector<std::string> PageTexts(size_t k) {
+    const auto& calls = printer.canvas.Calls();
+    const size_t from = k == 0 ? 0 : printer.breaks.at(k - 1);
+    const size_t to = k < printer.breaks.size() ? printer.breaks[k] : calls.size();
+    std::vector<std::string> out;
+    for (size_t i = from; i < to; ++i)
+      if (calls[i].Kind == TCanvasCall::Op::TextOut) out.push_back(calls[i].Text);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  int Left(const std::string& text) {
+    auto found = printer.Texts(text);
+    EXPECT_FALSE(found.empty()) << text;
+    return found.empty() ? -1 : found[0]->R.Left;
+  }
   int Top(const std::string& text, size_t k = 0) {
     auto found = printer.Texts(text);
     EXPECT_GT(found.size(), k) << text;
@@ -124,15 +142,44 @@ TEST_F(StandBlocks, HeadingsAgainAfterAPageBreak) {
   EXPECT_EQ(printer.Texts("Strana:").size(), 2u);
   EXPECT_EQ(printer.Texts("Zásoba v m3 b.k.").size(), 2u);
   ASSERT_EQ(printer.breaks.size(), 2u);
+  // The first page has the full header with the description; the second the short one.
+  const std::vector<std::string> one = PageTexts(0), two = PageTexts(1);
+  EXPECT_TRUE(Has(one, "Popis dílce:"));
+  EXPECT_TRUE(Has(one, "S0"));
+  EXPECT_FALSE(Has(one, "T0"));
+  for (const char* text : {"Strana:", "Oddělení:", "Zásoba v m3 b.k.", "Etáž:", "T0", "T11", "Por.sk.celkem:"})
+    EXPECT_TRUE(Has(two, text)) << text;
+  EXPECT_FALSE(Has(two, "Popis dílce:"));
+  EXPECT_FALSE(Has(two, "S0"));
+  // The storey strip follows the two rows of the short header and half a row of space.
+  const int lh = 76, y0 = 158;
+  EXPECT_EQ(Top("Etáž:", 1), y0 + 2 * lh + lh / 2 + lh / 5);
 }
 
 TEST_F(StandBlocks, SelectionForestAndGeneticOrigin) {
-  Species(Storey(EmptyGroup("1"), "1"), "BK");
+  TEtaz* storey = Storey(EmptyGroup("1"), "1");
+  Species(storey, "BK");
+  storey->SetPropValue("VEK", "123");
+  storey->SetPropValue("ZAKM", "8");
+  por->BezPrir = 987;
   por->Vyb_Les = "A";
   PrintStand();
   EXPECT_EQ(printer.Texts("CBP decenální:").size(), 1u);
+  ASSERT_EQ(printer.Texts("987").size(), 1u);
+  EXPECT_EQ(Top("987"), Top("CBP decenální:"));
+  EXPECT_GT(Left("987"), Left("CBP decenální:"));
   EXPECT_TRUE(printer.Texts("Věk").empty());
+  EXPECT_TRUE(printer.Texts("Zakmenění").empty());
+  EXPECT_TRUE(printer.Texts("123").empty());
+  EXPECT_TRUE(printer.Texts("8").empty());
   EXPECT_EQ(printer.Texts("nad 72").size(), 1u);
+  // Outside the selection forest the same storey shows its age and density.
+  por->Vyb_Les = "";
+  printer.canvas.Clear();
+  PrintStand();
+  EXPECT_EQ(printer.Texts("123").size(), 1u);
+  EXPECT_EQ(printer.Texts("8").size(), 1u);
+  EXPECT_TRUE(printer.Texts("CBP decenální:").empty());
 
   por->Vyb_Les = "";
   args.PrintGeneticOrigin = true;
@@ -213,13 +260,67 @@ TEST_F(StandBlocks, RecordsFormOnEitherSide) {
 TEST_F(StandBlocks, RecordsFormWithTwoGaps) {
   Species(Storey(EmptyGroup("1"), "1"), "SM");
   args.RecordsDAZ = true;
-  args.TwoSpaces = true;
-  PrintStand();
-  // Three framed boxes, drawn with the widest pen.
-  int frames = 0;
-  for (const TCanvasCall& c : printer.canvas.Calls())
-    if (c.Kind == TCanvasCall::Op::Polyline && c.Pen.Width() == 4) ++frames;
-  EXPECT_EQ(frames, 3);
+  args.HideRecordsDesignation = true;
+  struct Lines {
+    std::vector<std::pair<int, int>> frames;  // top and bottom of the widest frames
+    std::vector<int> dotted;                  // rows of the dotted rules
+    std::vector<std::pair<int, int>> verticals;
+  };
+  auto recordsPage = [&](bool twoGaps) {
+    args.TwoSpaces = twoGaps;
+    args.PageCounter = 0;
+    printer.canvas.Clear();
+    printer.breaks.clear();
+    PrintStand();
+    Lines out;
+    const auto& calls = printer.canvas.Calls();
+    for (size_t i = printer.breaks.at(0); i < calls.size(); ++i) {
+      const TCanvasCall& c = calls[i];
+      if (c.Kind == TCanvasCall::Op::Polyline && c.Pen.Width() == 4)
+        out.frames.push_back({c.Points[0].Y, c.Points[2].Y});
+      if (c.Kind == TCanvasCall::Op::LineTo && i > 0) {
+        const TCanvasCall& from = calls[i - 1];
+        if (c.Pen.Style() == psDot && from.R.Top == c.R.Top) out.dotted.push_back(c.R.Top);
+        if (c.Pen.Style() == psSolid && from.R.Left == c.R.Left) out.verticals.push_back({from.R.Top, c.R.Top});
+      }
+    }
+    return out;
+  };
+  // Condensed records (rows of round(0.66 lh)) reach past row 32; row k of the form starts at Y0 + k r.
+  args.CondensedRecords = true;
+  const int r = 50;
+  const Lines whole = recordsPage(false);
+  ASSERT_EQ(whole.frames.size(), 1u);
+  const int y0 = whole.frames[0].first - 3 * r, bottom = whole.frames[0].second;
+  auto row = [&](int k) { return y0 + k * r; };
+  ASSERT_GT(bottom, row(33));
+  ASSERT_FALSE(whole.dotted.empty());
+  EXPECT_EQ(whole.dotted.front(), row(10));
+  EXPECT_LT(whole.dotted.back() + r, bottom);
+  EXPECT_GE(whole.dotted.back() + 2 * r, bottom);
+  for (int k : {20, 21, 31, 32}) EXPECT_NE(std::count(whole.dotted.begin(), whole.dotted.end(), row(k)), 0) << k;
+
+  // Three boxes, rows 3 to 20, 21 to 31 and 32 to the bottom; nothing crosses the two gaps.
+  const Lines gaps = recordsPage(true);
+  const std::vector<std::pair<int, int>> boxes = {{row(3), row(20)}, {row(21), row(31)}, {row(32), bottom}};
+  EXPECT_EQ(gaps.frames, boxes);
+  for (int k : {20, 21, 31, 32}) EXPECT_EQ(std::count(gaps.dotted.begin(), gaps.dotted.end(), row(k)), 0) << k;
+  EXPECT_EQ(gaps.dotted.size(), whole.dotted.size() - 4);
+  for (auto [from, to] : gaps.verticals) {
+    for (int gap : {20, 31}) {
+      EXPECT_FALSE(std::min(from, to) < row(gap + 1) && std::max(from, to) > row(gap))
+          << "a vertical from " << from << " to " << to << " crosses the gap after row " << gap;
+    }
+  }
+  EXPECT_FALSE(gaps.verticals.empty());
+
+  // Rows of a whole line end before row 31: the boxes stop at the page bottom.
+  args.CondensedRecords = false;
+  const Lines normal = recordsPage(true);
+  ASSERT_EQ(normal.frames.size(), 2u);
+  EXPECT_EQ(normal.frames[0].second - normal.frames[0].first, 17 * 76);
+  EXPECT_LT(normal.frames[1].first, normal.frames[1].second);
+  EXPECT_EQ(normal.frames[1].first, normal.frames[0].second + 76);
 }
 
 TEST_F(StandBlocks, RecordsPageOnASuppressedSide) {
@@ -243,4 +344,124 @@ TEST_F(StandBlocks, MunicipalRecordsGrid) {
                               "BK", "Celkem", "Poznámka"})
     EXPECT_FALSE(printer.Texts(caption).empty()) << caption;
   EXPECT_EQ(args.PageCounter, 2);
+}
+
+namespace {
+
+// A position of the book page in pixels: layout centimetres plus the base
+// offset of the left-hand page the stand starts on.
+int PageX(double cm) { return LayoutToPixelsX(3793, cm) + LayoutToPixelsX(3793, 0.1); }
+
+}  // namespace
+
+TEST_F(StandBlocks, EditionCaptionsOfVornaAndLomav) {
+  const int lh = 76, pad = lh / 4;
+  struct Case {
+    bool vorna, lomav, twoStoreys;
+    std::vector<const char*> captions;
+  };
+  const Case cases[] = {
+      {false, true, false, {"Typ managementu:"}},
+      {true, false, false, {"Botan.lok.:", "Face:", "Segm. vývoje:"}},
+      {true, false, true, {"Botan.lok.:", "Face:", "Segm. vývoje:"}},
+      {false, true, true, {"Typ managementu:"}},
+      {false, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Vorna " << c.vorna << " Lomav " << c.lomav << " storeys " << 1 + c.twoStoreys);
+    por->GetPorostniSkupinaMN()->Clear();
+    TPorostniSkupina* group = EmptyGroup("1");
+    group->SetPropValue("BotanLok", "B7");
+    group->SetPropValue("Face", "F3");
+    group->SetPropValue("TypManag", "M2");
+    Species(Storey(group, "1"), "SM");
+    if (c.twoStoreys) Species(Storey(group, "2"), "BK");
+    lhc->VerzeProVorna = c.vorna;
+    lhc->VerzeProLomav = c.lomav;
+    printer.canvas.Clear();
+    PrintStand();
+    const std::vector<const char*> all = {"Typ managementu:", "Botan.lok.:", "Face:", "Segm. vývoje:"};
+    for (const char* caption : all) {
+      const bool expected = std::find(c.captions.begin(), c.captions.end(), std::string(caption)) != c.captions.end();
+      EXPECT_EQ(printer.Texts(caption).size(), expected ? 1u : 0u) << caption;
+    }
+    if (c.captions.empty()) continue;
+    // The edition row of a group of several storeys stands above the first
+    // storey's strip; a single storey has the captions on its own strip.
+    const int strip = c.twoStoreys ? Top("Etáž:") - lh : Top("Model.těž.procento:");
+    EXPECT_EQ(Top(c.captions[0]), strip);
+    EXPECT_EQ(Left(c.captions[0]), PageX(1.8) + pad);
+    if (c.vorna) {
+      EXPECT_EQ(Left("Face:"), PageX(5.65) + pad);
+      EXPECT_EQ(Top("B7"), strip);
+      EXPECT_LT(Left("B7"), PageX(5.65));
+      EXPECT_EQ(Top("F3"), strip);
+      EXPECT_LT(Left("F3"), Left("Segm. vývoje:"));
+    } else {
+      const std::string name = group->GetPropValue("TypManag_Nazev");
+      ASSERT_FALSE(name.empty());
+      EXPECT_EQ(Top(name), strip);
+      EXPECT_LT(Left(name), PageX(10.4));
+    }
+  }
+}
+
+TEST_F(StandBlocks, ParkEditionStoreyStrip) {
+  lhc->VerzeProDera1 = true;
+  TPorostniSkupina* group = EmptyGroup("1");
+  group->SetPropValue("POT_VLAST", "7");
+  TEtaz* storey = Storey(group, "1");
+  storey->SetPropValue("STR_VRS", "S4");
+  Species(storey, "SM");
+  const int pad = 76 / 4;
+  const int half = (PageX(11.9) + PageX(12.65)) / 2;
+  struct Case {
+    bool rotation, propertyCode;
+    int32_t language;
+    std::vector<std::pair<const char*, int>> captions;  // caption and its left edge
+    int strataEnd;
+  };
+  const Case cases[] = {
+      {false, false, 0,
+       {{"Stromová vrstva:", half + pad},
+        {"Model.těž.procento:", PageX(15.2) + pad},
+        {"Podíl mel. a zpevň. dřevin:", PageX(18.55) + pad}},
+       PageX(15.2)},
+      {true, true, 2,
+       {{"Kód majetku:", PageX(10.4) + pad},
+        {"Str.vrst.:", half + pad},
+        {"Model.těž.%:", PageX(13.55) + LayoutToPixelsX(3793, 0.6) + pad},
+        {"Obmýtí / Obn.doba:", PageX(15.55) + LayoutToPixelsX(3793, 0.6) + pad},
+        {"% mel. a zpevň.dřev:", PageX(18.55) + LayoutToPixelsX(3793, 0.6) + pad}},
+       PageX(13.55) + LayoutToPixelsX(3793, 0.6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    args.PrintRotation = c.rotation;
+    args.ShowPropertyCode = c.propertyCode;
+    args.Language = c.language;
+    printer.canvas.Clear();
+    PrintStand();
+    for (auto [caption, left] : c.captions) {
+      ASSERT_EQ(printer.Texts(caption).size(), 1u) << caption;
+      EXPECT_EQ(Left(caption), left) << caption;
+    }
+    // The group's property code before the tree layer, the layer before the next caption.
+    EXPECT_EQ(printer.Texts("7").size(), 1u);
+    EXPECT_LT(Left("7"), half);
+    EXPECT_GT(Left("S4"), half);
+    EXPECT_LT(Left("S4"), c.strataEnd);
+    // An English book gets the same Czech captions instead of its own.
+    for (const char* other : {"Model cutting %:", "Property code:", "% soil improv.spec.:", "Model.těž.procento:"}) {
+      if (c.language == 2) {
+        EXPECT_TRUE(printer.Texts(other).empty()) << other;
+      }
+    }
+  }
+  // With the rotation printed and no property code, the property code is left out.
+  args.ShowPropertyCode = false;
+  printer.canvas.Clear();
+  PrintStand();
+  EXPECT_TRUE(printer.Texts("7").empty());
+  EXPECT_TRUE(printer.Texts("Kód majetku:").empty());
 }

@@ -87,8 +87,19 @@ struct TStandPrintArgs {
   int32_t ScreenHeight = 0;
 };
 
-// Positions of the page for its side, in pixels (the base offset included).
-struct TBookPageGeometry {
+// The columns of the state-forest records form, in pixels.
+struct TRecordsFormPositions {
+  int32_t X86 = 0, X87 = 0, X88 = 0, X89 = 0, X90 = 0, X91 = 0, X92 = 0, X93 = 0, X94 = 0, X95 = 0, X96 = 0,
+          X97 = 0, X98 = 0, X99 = 0, X100 = 0, X101 = 0, X102 = 0, X103 = 0, X104 = 0, X105 = 0, X106 = 0,
+          X107 = 0, X108 = 0, X109 = 0, X110 = 0, X111 = 0, X112 = 0, X113 = 0, X114 = 0, X116 = 0, X117 = 0,
+          X118 = 0, X119 = 0, X120 = 0, X121 = 0, X122 = 0;
+  // Every column moved by dx.
+  void Shift(int32_t dx);
+};
+
+// Positions of the page for its side, in pixels (the base offset included);
+// the records form's columns come first.
+struct TBookPageGeometry : TRecordsFormPositions {
   int32_t X3 = 0, X4 = 0, X5 = 0, X6 = 0, X7 = 0, X8 = 0, X9 = 0, X10 = 0, X11 = 0, X12 = 0, X13 = 0, X14 = 0,
           X15 = 0;
   // The group strip.
@@ -103,11 +114,19 @@ struct TBookPageGeometry {
           X64 = 0, X65 = 0, X66 = 0, X67 = 0, X68 = 0, X69 = 0, X70 = 0, X71 = 0, X72 = 0, X73 = 0, X75 = 0,
           X76 = 0, X77 = 0, X78 = 0, X79 = 0, X80 = 0, X81 = 0, X82 = 0, X83 = 0, X84 = 0, X85 = 0;
   int32_t pad5 = 0, hd = 0;
-  // The state-forest records form.
-  int32_t X86 = 0, X87 = 0, X88 = 0, X89 = 0, X90 = 0, X91 = 0, X92 = 0, X93 = 0, X94 = 0, X95 = 0, X96 = 0,
-          X97 = 0, X98 = 0, X99 = 0, X100 = 0, X101 = 0, X102 = 0, X103 = 0, X104 = 0, X105 = 0, X106 = 0,
-          X107 = 0, X108 = 0, X109 = 0, X110 = 0, X111 = 0, X112 = 0, X113 = 0, X114 = 0, X116 = 0, X117 = 0,
-          X118 = 0, X119 = 0, X120 = 0, X121 = 0, X122 = 0;
+};
+
+// What the state-forest records form is drawn with.
+struct RecordsFormLayout {
+  bool TwoGaps = false;  // three boxes with one empty row after rows 20 and 31
+  std::string BookFontName;
+  bool HideDesignation = false;
+  bool StandInsteadOfCompartment = false, CompartmentAndStand = false;
+  bool CondensedRecords = false;  // condensed records in a normal book
+  bool Condensed = false;         // a condensed book
+  int32_t SmallSize = 7, NormalSize = 9;
+  int32_t Bottom = 0, LineHeight = 0, Top = 0, Inset = 0;
+  TRecordsFormPositions Columns;  // X112 = X113 without the fence column
 };
 
 struct BookPageContext {
@@ -181,8 +200,12 @@ void DrawGroupTotal(BookPageContext& ctx, TPorostniSkupina* group);
 int32_t StoreyLineCount(TEtaz* storey);
 // Records pages, page end and short header, then the column headings again.
 void BreakTablePage(BookPageContext& ctx);
-void DrawRecordsPageDAZ(BookPageContext& ctx);
+// The records pages the book asks for after a stand page, each a page of its own.
+void DrawRecordsPages(BookPageContext& ctx);
+void DrawRecordsPageDAZ(BookPageContext& ctx, bool hideDesignation, TPorost* stand, bool twoGaps);
 void DrawRecordsPageMunicipal(BookPageContext& ctx);
+// The state-forest form with its left edge at x86 (the layout's columns move with it).
+void DrawForestRecordsForm(TCanvas* canvas, TPorost* stand, int32_t x86, const RecordsFormLayout& layout);
 
 // The header's rows of special statuses: h from the stand's statuses.
 int32_t StatusLineCount(TPorost* stand);
