@@ -2,11 +2,13 @@
 // sample unit open as the programs open them, and the generated large units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 extern "C" {
 #include <paradox.h>
 }
@@ -23,6 +25,8 @@ extern "C" {
 #include "codelists/Owners.h"
 #include "codelists/ParkDirective.h"
 #include "db/Table.h"
+#include "exchange/ImportStandardPP_FST.h"
+#include "exchange/PrenasecZeStandarduData.h"
 #include "forest/CodeListServices.h"
 #include "framework/TextFunctions.h"
 #include "forest/ModelSwitches.h"
@@ -35,6 +39,7 @@ extern "C" {
 #include "store/Ovr98CodeLists.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
+#include "unit/LesniCelek.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +54,7 @@ struct TSampleHome {
   TSampleHome() {
     fs::copy(SX_SAMPLE_DATA_DIR "/ciselnik", Home + "ciselnik", fs::copy_options::recursive);
     fs::copy(SX_SAMPLE_DATA_DIR "/LHP", Home + "LHP", fs::copy_options::recursive);
+    fs::copy(SX_SAMPLE_DATA_DIR "/silvarex.ini", Home + "silvarex.ini");
     rtl::SetHomeFolder(Home);
     SetData(Unit);
     rtl::TIniFile(Home + "rdz.ini").WriteString("DATABASE", "MANAGER", "NE");
@@ -117,6 +123,105 @@ std::map<std::string, int> SourceCounts() {
     ++counts[word];
   }
   return counts;
+}
+
+// Reads an exchange file into the plan tree as the import callers do; with a
+// division number only that division's records (the unit holds one division
+// at a time).
+void ImportExchangeFile(TLHC* lhc, const std::string& path, const std::string& name, int32_t odd = -1) {
+  TPrenasecZeStandarduData reader(path);
+  TImportStandardPP_FST importer;
+  importer.SetLesniCelek(lhc);
+  importer.Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
+  importer.JmenoTextFile = name;
+  importer.PUVOD_DAT_PP = "IS 98";
+  reader.ReadRecord();
+  while (!reader.GetKonec()) {
+    if (odd < 0 || reader.GetCisloOddeleni() == odd)
+      for (bool setup : {true, false}) {
+        importer.Nastavuj = setup;
+        importer.SetInput(&reader);
+        importer.Execute();
+      }
+    reader.ReadRecord();
+  }
+}
+
+// The values the files of the 1999 standard carry, by class: the published
+// properties the record writers read and the import sets.
+const std::map<std::string, std::vector<std::string>>& CarriedValues() {
+  static const std::map<std::string, std::vector<std::string>> values = {
+      {"TOddeleni", {"ODD"}},
+      {"TDilec", {"DIL"}},
+      {"TPorost", {"POR", "SDR_POR", "MAJ_KOD", "MAJ_DRUH", "KAT_SPEC", "PAS_OHR", "LES_OBL", "ZVL_STATUT"}},
+      {"TKategorie1", {"KATEGORIE"}},
+      {"TPorostniSkupina", {"PSK", "PSK_P0", "PSK_V", "KVAL_P", "KU_KOD", "LES_URAD", "SLT", "LT", "TER_TYP",
+                            "PRIB_VZD", "HOSP_ZP", "DAN", "PSK_TEXT"}},
+      {"TEtaz", {"ETAZ", "ETAZ_PS", "ETAZ_PP", "HS", "OBMYTI", "OBN_DOBA", "POC_OBNOVY", "MZDs", "VEK", "ZAKM",
+                 "M_Z_ZASOBY", "HOSP_TV", "PRO_P", "PRO_NAL", "PRO_POC", "TV_P", "TV_NAL", "TV_POC", "TO_P", "TO_NAL",
+                 "TO_DUVOD", "TO_ZPUSOB", "TVYB_P", "TVYB_NAL"}},
+      {"TZalesneni", {"ZAL_DRUH", "ZAL_DR", "ZAL_DR_P"}},
+      {"TDrevina", {"DR_ZKR", "DR_PUVOD", "ZAST", "VYSKA", "TLOUSTKA", "BON_A", "BON_R", "GEN_KLAS", "VYB_STR",
+                    "ZAS_TAB_HA", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_KVAL", "IMISE", "DR_TV", "DR_TO", "DR_TVYB",
+                    "PROC_SOUS"}},
+      {"TPoskozeni", {"POSKOZ_D", "POSKOZ_R10"}},
+      {"TBezlesi", {"BZL", "KU_KOD", "LES_URAD", "BZL_P0", "BZL_V", "KVAL_P", "BZL_VYUZ", "BZL_DRUH"}},
+      {"TJinyPozemek", {"JP", "JP_PUPFL", "KU_KOD", "LES_URAD", "JP_P0", "JP_V", "KVAL_P", "DRUH_POZ", "JP_VYUZ",
+                        "JP_DRUH"}},
+      {"TOstatni", {"OST", "KU_KOD", "LES_URAD", "Plocha0", "Vymera", "KVAL_P", "DRUH_POZ", "OST_VYUZ"}},
+  };
+  return values;
+}
+
+// A value as the export writes it: "@" and "&" blanked, and no blanks in the
+// stand's forest region or the stand group's designation.
+std::string AsExported(const std::string& property, std::string value) {
+  for (char& c : value)
+    if (c == '@' || c == '&') c = ' ';
+  if (property == "LES_OBL" || property == "PSK") value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
+  return value;
+}
+
+// What the import does not give back yet, left out of the comparison: an
+// empty MZD comes back as "0", the afforestation kind of the rows as the
+// storey's, and OST.FST creates no other areas; the stand group's
+// designation comes back right-aligned (compared without leading blanks).
+const std::set<std::string> kNotCarriedBackYet = {"MZDs", "ZAL_DRUH", "TOstatniMN"};
+
+// The differences of the carried values between a tree and its import, the
+// sets of carried classes matched by class, their elements in order. A zero
+// share that came back non-zero is no difference.
+void CompareCarried(TElement& a, TElement& b, const std::string& path, std::vector<std::string>& out) {
+  auto carried = CarriedValues().find(a.ClassName());
+  if (carried != CarriedValues().end())
+    for (const std::string& p : carried->second) {
+      if (!a.HasProperty(p) || kNotCarriedBackYet.count(p)) continue;
+      const std::string va = AsExported(p, a.GetPropValue(p));
+      std::string vb = b.HasProperty(p) ? b.GetPropValue(p) : "(none)";
+      if (p == "PSK") vb.erase(0, vb.find_first_not_of(' '));
+      const bool shareMadeNonZero = (p == "ZAST" || p == "ZAL_DR_P") && va == "0" && vb != "0" && !vb.empty();
+      if (va != vb && !shareMadeNonZero) out.push_back(path + "." + p + ": " + va + " / " + vb);
+    }
+  auto sets = [](TElement& e) {
+    std::map<std::string, TLesniMnozina*> bySet;
+    for (TLesniMnozina* set : store::test::TreeChildSets(e))
+      if (CarriedValues().count(set->Prvky().front()->ClassName())) bySet[set->ClassName()] = set;
+    return bySet;
+  };
+  const auto sa = sets(a), sb = sets(b);
+  for (const auto& [name, set] : sa) {
+    if (kNotCarriedBackYet.count(name)) continue;
+    auto other = sb.find(name);
+    const std::vector<TElement*> ea = set->Prvky();
+    const std::vector<TElement*> eb = other == sb.end() ? std::vector<TElement*>() : other->second->Prvky();
+    if (ea.size() != eb.size()) {
+      out.push_back(path + "/" + name + ": " + std::to_string(ea.size()) + " / " + std::to_string(eb.size()));
+      continue;
+    }
+    for (size_t i = 0; i < ea.size(); ++i) CompareCarried(*ea[i], *eb[i], path + "/" + ea[i]->GetName(), out);
+  }
+  for (const auto& [name, set] : sb)
+    if (!sa.count(name)) out.push_back(path + "/" + name + ": only in the import");
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -305,24 +410,77 @@ TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
   EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
 }
 
+TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
+  TSampleHome home;
+  unitgen::WriteExchangeFiles(home.Home, home.Unit);
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  const std::string exchange = home.Unit + "/ISKVR/";
+  for (const char* file : {"KATALOG.FST", "LHC.FST", "PP.FST", "BZL.FST", "JP.FST", "OST.FST", "MAJ.FST", "cis_003.FST",
+                           "cis_018.FST", "cis_051.FST"})
+    EXPECT_TRUE(rtl::FileExists(exchange + file)) << file;
+  std::vector<std::string> katalog;
+  rtl::ReadTextLines(exchange + "KATALOG.FST", katalog);
+  ASSERT_FALSE(katalog.empty());
+  EXPECT_EQ(katalog.front(), "1999");
+
+  std::vector<std::unique_ptr<TOddeleni>> read;
+  {
+    TOvr98 module;
+    module.FormCreate();
+    read = SampleDivisions(module);
+  }
+  TLesniCelek back;
+  TLHC* lhc = back.GetLHC();
+  ImportExchangeFile(lhc, exchange + "LHC.FST", "LHC.FST");
+  EXPECT_EQ(lhc->LHC_KOD, 990101);
+  EXPECT_EQ(lhc->LHC_NAZ, "Lesy Horní Bukovina");
+  // The planners' names are written in code page 852 and read back.
+  EXPECT_EQ(lhc->GetPropValue("LHP_TAX"), "Ing. Karel Vrba");
+  EXPECT_EQ(lhc->GetPropValue("LHP_Z_TAX"), "Ing. Karel Vrba");
+
+  // Division by division, as the unit holds them.
+  ASSERT_EQ(read.size(), 3u);
+  for (auto& division : read) {
+    for (const char* file : {"PP.FST", "BZL.FST", "JP.FST", "OST.FST"})
+      ImportExchangeFile(lhc, exchange + file, file, division->ODD);
+    TOddeleni* imported = lhc->GetOddeleni();
+    ASSERT_NE(imported, nullptr);
+    std::vector<std::string> differences;
+    CompareCarried(*division, *imported, "ODD " + std::to_string(division->ODD), differences);
+    EXPECT_EQ(JoinLines(differences), "");
+  }
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+}
+
 TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
   TSampleHome home;
   // The whole 10,000 stand groups on request (SX_SAMPLE_STAND_GROUPS): the
   // writer posts row by row and takes minutes for them under the sanitizers.
   const char* env = std::getenv("SX_SAMPLE_STAND_GROUPS");
   const int groups = env ? std::max(1, std::atoi(env)) : 120;
-  auto generate = [&](uint32_t seed, const char* folder) {
+  // The tables and, asked, the exchange files (the catalogue, which dates
+  // the files, left out).
+  auto generate = [&](uint32_t seed, const char* folder, bool exchange) {
     unitgen::TGeneratorRequest r;
     r.Seed = seed;
     r.StandGroups = groups;
     r.DataHome = SX_SAMPLE_DATA_DIR;
     r.Target = home.Home + "LHP/" + folder;
+    r.Exchange = exchange;
     unitgen::WriteGeneratedUnit(r);
-    return store::test::FolderBytes(r.Target);
+    auto files = store::test::FolderBytes(r.Target);
+    if (exchange) {
+      auto fst = store::test::FolderBytes(r.Target + "/ISKVR");
+      EXPECT_GT(fst.size(), 10u);
+      fst.erase("KATALOG.FST");
+      for (auto& [name, bytes] : fst) files["ISKVR/" + name] = bytes;
+    }
+    return files;
   };
-  const auto first = generate(1, "G1");
-  EXPECT_EQ(generate(1, "G1b"), first);
-  EXPECT_NE(generate(2, "G2"), first);
+  const auto first = generate(1, "G1", true);
+  EXPECT_EQ(generate(1, "G1b", true), first);
+  EXPECT_NE(generate(2, "G2", false), first);
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
   EXPECT_EQ(rtl::HomeFolder(), home.Home);  // the generator gives the home folder back
 
   home.SetData(home.Home + "LHP/G1");

@@ -8,12 +8,15 @@
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/TableMapping.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
 #include "store/Ovr98Sample.h"
+#include "unit/DivisionSources.h"
+#include "unit/LesniCelek.h"
 
 namespace unitgen {
 namespace fs = std::filesystem;
@@ -85,7 +88,54 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
     for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
     module.PostAndCloseDataTables();
   }
+  if (request.Exchange) WriteExchangeFiles(home.string(), target.string());
   return static_cast<int>(unit.Divisions.size());
+}
+
+void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory) {
+  const fs::path home = fs::absolute(dataHome);
+  fs::path dir = fs::absolute(dataDirectory);
+  if (dir.filename().empty()) dir = dir.parent_path();
+  const fs::path itemFile = home / "silvarex.ini";
+  const fs::path phsIni = dir.parent_path() / "PHS" / "PHS.INI";
+  if (!fs::is_directory(dir)) throw std::runtime_error(dir.string() + ": no data directory");
+  if (!fs::exists(itemFile)) throw std::runtime_error(itemFile.string() + ": no item file of the exchange standard");
+  if (!fs::exists(phsIni)) throw std::runtime_error(phsIni.string() + ": no management-set settings");
+
+  TGeneratorHome moduleHome(home / "ciselnik", dir);
+  RegisterCodeListClasses();
+  RegisterPlanClasses();
+  RegisterForestUnitClasses();
+  ResetModelSwitches();
+  // The unit reads its divisions through the data store's reader.
+  struct TReaderScope {
+    TParadox98DivisionIO previous = Paradox98DivisionIO();
+    TReaderScope() { SetParadox98DivisionIO(DataStoreParadox98IO()); }
+    ~TReaderScope() { SetParadox98DivisionIO(previous); }
+  } reader;
+
+  auto unit = std::make_unique<TLesniCelek>();
+  unit->DataSourceKind = 2;
+  unit->AdrStandardIniFile = itemFile.string();
+  // The item lists, read from the sections the unit's lists are named after.
+  const std::pair<const char*, const char*> lists[] = {
+      {"SeznamExportStandard", "PolozkyStandardu_ExportDoStandardu"},
+      {"SeznamStandardPP_FST", "PolozkyStandarduPP_FST"},
+      {"SeznamStandardLHC_FST", "PolozkyStandarduLHC_FST"},
+      {"SeznamStandardBZL_FST", "PolozkyStandarduBZL_FST"},
+      {"SeznamStandardJP_FST", "PolozkyStandarduJP_FST"},
+      {"SeznamStandardOST_FST", "PolozkyStandarduOST_FST"},
+      {"SeznamStandardCPP_FST", "PolozkyStandarduCPP_FST"},
+      {"SeznamStandardCPB_FST", "PolozkyStandarduCPB_FST"},
+      {"SeznamStandardCPJ_FST", "PolozkyStandarduCPJ_FST"},
+  };
+  for (const auto& [name, section] : lists) {
+    TLesniStringListElement* list = nullptr;
+    LoadLesniStringListFromIni(list, (std::string(name) == "SeznamExportStandard" ? phsIni : itemFile).string(), section);
+    list->SetName(name);
+    unit->SetNextElement(list);
+  }
+  unit->ExportFst98();
 }
 
 }  // namespace unitgen

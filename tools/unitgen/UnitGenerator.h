@@ -14,9 +14,19 @@ struct TGeneratorRequest {
   // The data directory to write; created when missing, its tables replaced.
   // A management-set folder PHS beside it is taken from DataHome when missing.
   std::string Target;
+  // Also the exchange files of the 1999 standard, into Target/ISKVR.
+  bool Exchange = false;
 };
 
 // Returns the number of divisions written; std::runtime_error on failure.
 int WriteGeneratedUnit(const TGeneratorRequest& request);
+
+// Exports a data directory of the 1998 layout into the exchange files of the
+// 1999 standard (DataDirectory/ISKVR), as the forest-unit object exports it.
+// The item lists of the files come from DataHome/silvarex.ini, the export list
+// from PHS.INI of the management-set folder beside DataDirectory. Messages go
+// to the user-interaction service; std::runtime_error when a folder or the
+// item file is missing.
+void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory);
 
 }  // namespace unitgen
