@@ -11,6 +11,9 @@
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/SummarySet.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+#include "store/Ovr98Sample.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -200,25 +203,43 @@ TOddeleni* BuildDivision(int odd) {
   return empty;
 }
 
-StatisticsUnit::StatisticsUnit(std::vector<int> divisions, std::function<TOddeleni*(int)> build) {
+StatisticsUnit::StatisticsUnit(std::vector<int> divisions, std::function<TOddeleni*(int)> build,
+                               TDivisionSource source) {
   ui::test::EnsureApplication();
   rtl::SetUserInteraction(&messages);
   RegisterCodeListClasses();  // the code lists' services, as the program installs them
   RegisterStatisticsClasses();
-  int base = 10;
-  for (int odd : divisions) {
-    fx.AddDivisionChain(odd, base);
-    base += 10;
+  if (source == TDivisionSource::DataStore) {
+    CreateDataTables98(fx.DataDir);
+    TOvr98 module;
+    module.FormCreate();
+    TLHC header;
+    module.TB_LHC.First();
+    NactiLHC_DB98(&header, module);
+    FillUnitHeader(header);
+    UlozLHC_DB98(&header, module);
+    for (int odd : divisions) {
+      std::unique_ptr<TOddeleni> division(build(odd));
+      UlozOddeleni_DB98(division.get(), module, false);
+    }
+    module.PostAndCloseDataTables();
+    SetParadox98DivisionIO(DataStoreParadox98IO());
+  } else {
+    int base = 10;
+    for (int odd : divisions) {
+      fx.AddDivisionChain(odd, base);
+      base += 10;
+    }
+    TParadox98DivisionIO io;
+    io.NactiOddeleni = [this, build](TOvr98& ovr, bool, TStatusControl*) {
+      ++reads;
+      TOddeleni* division = build(ovr.TB_ODD.FieldByName("ODD").AsInteger());
+      ovr.TB_ODD.Next();
+      return division;
+    };
+    io.NactiLHC = [](TOvr98&, TLHC& lhc) { FillUnitHeader(lhc); };
+    SetParadox98DivisionIO(io);
   }
-  TParadox98DivisionIO io;
-  io.NactiOddeleni = [this, build](TOvr98& ovr, bool, TStatusControl*) {
-    ++reads;
-    TOddeleni* division = build(ovr.TB_ODD.FieldByName("ODD").AsInteger());
-    ovr.TB_ODD.Next();
-    return division;
-  };
-  io.NactiLHC = [](TOvr98&, TLHC& lhc) { FillUnitHeader(lhc); };
-  SetParadox98DivisionIO(io);
   unit = std::make_unique<TLesniCelek>();
   unit->DataSourceKind = 2;
   unit->GetOvr98();

@@ -2,11 +2,13 @@
 // What the statistics tests compute on: plan trees built in memory (unit
 // 201001 "Zkušební LHC" with the divisions 7 and 12 and the cases the
 // summaries must handle), a progress box that records its lines, and a small
-// 1998 data directory whose division rows are read as those trees through a
-// reader double installed for the test.
+// 1998 data directory: either its division rows are read as those trees
+// through a reader double, or the trees are written into it with the data
+// store's writer and read back with the data store's reader.
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Utilities.h"
@@ -52,13 +54,24 @@ TOddeleni* BuildDivision7();
 TOddeleni* BuildDivision12();
 TOddeleni* BuildDivision(int odd);
 
-// The unit of a 1998 data directory whose ODDELENI rows name the divisions
-// given; the reader double hands out the built trees, one per row in table
-// order, and moves the table on.
+// How the unit's divisions reach the computation.
+enum class TDivisionSource {
+  // ODDELENI rows naming the divisions; a reader double hands out the built
+  // trees, one per row in table order, and moves the table on.
+  ReaderDouble,
+  // The header and the built trees written with the data store's writer into
+  // the directory's data tables; the data store's reader reads them back.
+  DataStore,
+};
+
+// The unit of a 1998 data directory holding the divisions given.
 class StatisticsUnit {
  public:
   explicit StatisticsUnit(std::vector<int> divisions = {7, 12},
-                          std::function<TOddeleni*(int)> build = BuildDivision);
+                          std::function<TOddeleni*(int)> build = BuildDivision,
+                          TDivisionSource source = TDivisionSource::ReaderDouble);
+  explicit StatisticsUnit(TDivisionSource source, std::vector<int> divisions = {7, 12})
+      : StatisticsUnit(std::move(divisions), BuildDivision, source) {}
   ~StatisticsUnit();
   StatisticsUnit(const StatisticsUnit&) = delete;
   StatisticsUnit& operator=(const StatisticsUnit&) = delete;
@@ -68,6 +81,7 @@ class StatisticsUnit {
   // The message boxes shown meanwhile (none is expected by default).
   rtl::TScriptedResponder messages;
   std::unique_ptr<TLesniCelek> unit;
+  // Divisions handed out by the reader double.
   int reads = 0;
   // The folder the tables go to.
   std::string Vypocty() const { return fx.DataDir + "/vypocty"; }

@@ -260,4 +260,20 @@ TEST_F(SummarySetTest, EngineErrorsReachTheCaller) {
   set.FindRow("A ")->SetName("Test x");
   static_cast<TTestRadek*>(set.FindRow("x"))->nKod = "a";
   EXPECT_ANY_THROW(set.WriteTable(table, nullptr));
+  // A table another data set holds open cannot be created anew.
+  set.FreeAll();
+  set.Card.IndexName.clear();
+  set.Card.IndexFields.clear();
+  set.Add("a", 1);
+  auto tableAt = [&](db::TTable& t) {
+    t.SetTableName(dir.File("held.db"));
+    t.TableType = db::ttParadox;
+  };
+  db::TTable first, holder, again;
+  tableAt(first);
+  set.WriteTable(first, nullptr);
+  tableAt(holder);
+  holder.Open();
+  tableAt(again);
+  EXPECT_THROW(set.WriteTable(again, nullptr), db::ELockError);
 }

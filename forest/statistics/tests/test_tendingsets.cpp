@@ -1,6 +1,8 @@
 // The first four summary sets over the fixture unit: the tending areas, the
 // unit counts, the afforestation kinds and the plan selection listing, as
-// their tables read back.
+// their tables read back. Each figure is checked twice: with the plan trees
+// handed to the computation as built, and with the trees written into the
+// data directory by the data store's writer and read back by its reader.
 #include <gtest/gtest.h>
 
 #include "forest/PlanHierarchy.h"
@@ -14,8 +16,17 @@
 
 using namespace stats::test;
 
-TEST(TendingSets, TendingAreasByAgeAndUrgency) {
-  StatisticsUnit u;
+namespace {
+
+class TendingSets : public ::testing::TestWithParam<TDivisionSource> {
+ protected:
+  TDivisionSource Source() const { return GetParam(); }
+};
+
+}  // namespace
+
+TEST_P(TendingSets, TendingAreasByAgeAndUrgency) {
+  StatisticsUnit u(Source());
   ComputeEverything(*u.unit);
   TSummaryTableContents t = ReadSummaryTable(u.Table("PlVychZas.db"));
   ASSERT_EQ(t.Rows.size(), 4u);
@@ -43,8 +54,8 @@ TEST(TendingSets, TendingAreasByAgeAndUrgency) {
   }
 }
 
-TEST(TendingSets, UnitCountsOfTwoCompartments) {
-  StatisticsUnit u({12});
+TEST_P(TendingSets, UnitCountsOfTwoCompartments) {
+  StatisticsUnit u(Source(), {12});
   ComputeEverything(*u.unit);
   TSummaryTableContents t = ReadSummaryTable(u.Table("PocJPRL.db"));
   ASSERT_EQ(t.Rows.size(), 6u);
@@ -59,8 +70,8 @@ TEST(TendingSets, UnitCountsOfTwoCompartments) {
   EXPECT_EQ(t.Fields[1].type, db::FieldType::Long);
 }
 
-TEST(TendingSets, UnitCountsOfLandAndStoreysWithoutSpecies) {
-  StatisticsUnit u({7});
+TEST_P(TendingSets, UnitCountsOfLandAndStoreysWithoutSpecies) {
+  StatisticsUnit u(Source(), {7});
   ComputeEverything(*u.unit);
   auto* set = GetPlochyAPocetJPRL(*u.unit);
   auto count = [&](const char* key) { return static_cast<TPlochyAPocetJPRL*>(set->FindRow(key))->nPocet; };
@@ -74,8 +85,8 @@ TEST(TendingSets, UnitCountsOfLandAndStoreysWithoutSpecies) {
   EXPECT_NEAR(area("POROST"), 7.3, 1e-9);
 }
 
-TEST(TendingSets, AfforestationKinds) {
-  StatisticsUnit u;
+TEST_P(TendingSets, AfforestationKinds) {
+  StatisticsUnit u(Source());
   ComputeEverything(*u.unit);
   TSummaryTableContents t = ReadSummaryTable(u.Table("plZAl_DR.db"));
   EXPECT_EQ(t.KeyFields, 1);
@@ -97,8 +108,8 @@ TEST(TendingSets, AfforestationKinds) {
   EXPECT_TRUE(u.box.Has("Zpracovávám oddělení 7 do tabulky ttt9.db"));
 }
 
-TEST(TendingSets, SelectionListingByStorey) {
-  StatisticsUnit u;
+TEST_P(TendingSets, SelectionListingByStorey) {
+  StatisticsUnit u(Source());
   ComputeEverything(*u.unit);
   TSummaryTableContents t = ReadSummaryTable(u.Table("VybLHPPazdur.db"));
   ASSERT_EQ(t.Fields.size(), 33u);
@@ -111,24 +122,33 @@ TEST(TendingSets, SelectionListingByStorey) {
   for (size_t i = 0; i < 33; ++i) EXPECT_EQ(t.Fields[i].name, names[i]);
   EXPECT_EQ(t.Fields[11].type, db::FieldType::Number);  // KU_KOD written as a number
   // One record per storey in walk order: division 7 (seven storeys), then 12.
+  // The data store holds stand groups and storeys in their padded form and
+  // reads the storeys of a group in key order, the clearing " 0v" first.
   ASSERT_EQ(t.Rows.size(), 9u);
-  const char* order[][4] = {{"1", "a", "1", "1"}, {"1", "a", "1", "2"}, {"1", "a", "1", "0v"},
+  const bool stored = Source() == TDivisionSource::DataStore;
+  const char* built[][4] = {{"1", "a", "1", "1"}, {"1", "a", "1", "2"}, {"1", "a", "1", "0v"},
                             {"2", "b", "1", "1"}, {"2", "b", "1", "2"}, {"2", "b", "1", "3"},
                             {"2", "c", "1", "1"}, {"3", "a", "1", "1"}};
+  const char* read[][4] = {{"1", "a", " 1 ", " 0v"}, {"1", "a", " 1 ", " 1 "}, {"1", "a", " 1 ", " 2 "},
+                           {"2", "b", " 1 ", " 1 "}, {"2", "b", " 1 ", " 2 "}, {"2", "b", " 1 ", " 3 "},
+                           {"2", "c", " 1 ", " 1 "}, {"3", "a", " 1 ", " 1 "}};
   for (size_t i = 0; i < 8; ++i) {
-    EXPECT_EQ(t.Text(i, "Dilec"), order[i][0]) << i;
-    EXPECT_EQ(t.Text(i, "Porost"), order[i][1]) << i;
-    EXPECT_EQ(t.Text(i, "Psk"), order[i][2]) << i;
-    EXPECT_EQ(t.Text(i, "Etaz"), order[i][3]) << i;
+    const char* const* row = stored ? read[i] : built[i];
+    EXPECT_EQ(t.Text(i, "Dilec"), row[0]) << i;
+    EXPECT_EQ(t.Text(i, "Porost"), row[1]) << i;
+    EXPECT_EQ(t.Text(i, "Psk"), row[2]) << i;
+    EXPECT_EQ(t.Text(i, "Etaz"), row[3]) << i;
   }
   EXPECT_EQ(t.Number(0, "Oddeleni"), 7);
   EXPECT_EQ(t.Number(7, "Oddeleni"), 12);
-  EXPECT_EQ(t.Text(0, "PRO_NAL"), "1");
-  EXPECT_NEAR(t.Number(0, "PRO_P"), 0.3, 1e-9);
-  EXPECT_NEAR(t.Number(0, "PSK_P"), 2.0, 1e-9);
-  EXPECT_EQ(t.Number(0, "KU_KOD"), 612345);
-  EXPECT_EQ(t.Text(0, "LT"), "3K9");
-  EXPECT_EQ(t.Text(0, "Kateg"), "10a");
+  const size_t aged40 = stored ? 1 : 0;
+  EXPECT_EQ(t.Number(aged40, "Vek"), 40);
+  EXPECT_EQ(t.Text(aged40, "PRO_NAL"), "1");
+  EXPECT_NEAR(t.Number(aged40, "PRO_P"), 0.3, 1e-9);
+  EXPECT_NEAR(t.Number(aged40, "PSK_P"), 2.0, 1e-9);
+  EXPECT_EQ(t.Number(aged40, "KU_KOD"), 612345);
+  EXPECT_EQ(t.Text(aged40, "LT"), "3K9");
+  EXPECT_EQ(t.Text(aged40, "Kateg"), "10a");
   // The category list of stand b is cut to the field's 15 characters.
   EXPECT_EQ(t.Text(3, "Kateg"), std::string("32a/10a/21c/31b/32e").substr(0, 15));
   // A storey without interventions: empty urgencies and zero areas.
@@ -141,7 +161,13 @@ TEST(TendingSets, SelectionListingByStorey) {
   EXPECT_NEAR(t.Number(4, "ZAL_P"), 0.25, 1e-9);
 }
 
-TEST(TendingSets, WithoutFillTheWalkCreatesTheRows) {
+INSTANTIATE_TEST_SUITE_P(BothSources, TendingSets,
+                         ::testing::Values(TDivisionSource::ReaderDouble, TDivisionSource::DataStore),
+                         [](const ::testing::TestParamInfo<TDivisionSource>& info) {
+                           return info.param == TDivisionSource::DataStore ? "DataStore" : "ReaderDouble";
+                         });
+
+TEST(TendingSetRows, WithoutFillTheWalkCreatesTheRows) {
   StatisticsUnit u({12});
   FreeSummarySets(*u.unit);
   GetPlochyVychZasah(*u.unit)->ProvadetVypocet = true;

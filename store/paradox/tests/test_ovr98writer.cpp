@@ -223,12 +223,18 @@ TEST(Ovr98Writer, OnlyTheRowsOfEditedElementsArePosted) {
   }
   first->BylEditovan = false;
   {
-    // A storey column: the storey and every species row.
-    WrPosts species(s.m->TB_DR);
+    // A storey column: the storey row, every species row, and the rows of
+    // the stand group above it (PS and its notes).
+    WrPosts storeys(s.m->TB_ETAZ), species(s.m->TB_DR), groups(s.m->TB_SK), notes(s.m->TB_PS_POZN, "VAZBA"),
+        stands(s.m->TB_Porost);
     storey->OBMYTI += 10;
     storey->BylEditovan = true;
     EXPECT_TRUE(UlozZmenyOddeleni_DB98(s.read.get(), *s.m, false));
+    EXPECT_EQ(storeys.ids, std::set<int>{storey->RId});
     EXPECT_EQ(species.ids, allSpecies);
+    EXPECT_EQ(groups.ids, std::set<int>{group->RId});
+    EXPECT_EQ(notes.ids, std::set<int>{group->RId});
+    EXPECT_TRUE(stands.ids.empty());
   }
   storey->BylEditovan = false;
   for (TElement* e : storey->GetDrevinaMN()->Prvky()) static_cast<TDrevina*>(e)->BylEditovan = false;
@@ -313,7 +319,8 @@ TEST(Ovr98Writer, TheUnitHeaderRow) {
   EXPECT_DOUBLE_EQ(unit.MVYCH_DO40, 0.123457);
   EXPECT_EQ(unit.LHC_NAZ, "Celek");
 
-  unit.SetLHO("A");
+  // The first save adds LHO; without LHP_NEZDAR every other group-B column
+  // is still written, and LHO reads back "N" while nobody set it.
   unit.MVYCH_DO40 = 2.5;
   unit.KU_DATUM = "1.1.2020";
   unit.LHC_IND_TO = 3;
@@ -323,11 +330,19 @@ TEST(Ovr98Writer, TheUnitHeaderRow) {
   ASSERT_TRUE(m->TB_LHC.FindField("LHO"));
   TLHC back;
   NactiLHC_DB98(&back, *m);
-  EXPECT_EQ(back.GetLHO(), "A");
+  EXPECT_EQ(back.GetLHO(), "N");
   EXPECT_DOUBLE_EQ(back.MVYCH_DO40, 2.5);
   EXPECT_EQ(back.KU_DATUM, "1.1.2020");
   EXPECT_EQ(back.LHC_IND_TO, 3);
   EXPECT_EQ(back.LHC_IND_TV, 4);
   EXPECT_EQ(m->TB_LHC.FieldByName("LHC_KOD_ID").AsInteger(), 7);
   EXPECT_EQ(back.PUVOD_DAT, "Silvarex 98");
+
+  // Set, it is kept from the next save on.
+  back.SetLHO("A");
+  UlozLHC_DB98(&back, *m);
+  TLHC set;
+  NactiLHC_DB98(&set, *m);
+  EXPECT_EQ(set.GetLHO(), "A");
+  EXPECT_DOUBLE_EQ(set.MVYCH_DO40, 2.5);
 }
