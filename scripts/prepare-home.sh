@@ -1,27 +1,39 @@
 #!/usr/bin/env bash
-# Prepares the home folder of the programs in a build:  scripts/prepare-home.sh BUILD [--data DIR]
+# Prepares the home folder of the programs in a build:
+#   scripts/prepare-home.sh BUILD [--data DIR] [--target DIR]
 # The home folder is BUILD/data, which the build fills with the code lists
-# (ciselnik/), the management sets (LHP/PHS/) and the sample unit (LHP/U1/).
-# Its rdz.ini names the data directory the programs open (the sample unit, or
-# DIR) and asks no question for it (MANAGER=NE). Prints the home folder.
+# (ciselnik/), the management sets (LHP/PHS/) and the sample units (LHP/U1/,
+# and the empty LHP/U2/). Its rdz.ini names the data directory the programs
+# open (the sample unit LHP/U1, or DIR) and asks no question for it
+# (MANAGER=NE). With --target (the transfer program), that directory is the
+# one read from (DataNacist) and the target directory the one written to
+# (DATA). Prints the home folder.
 set -euo pipefail
-if [ $# -ne 1 ] && [ $# -ne 3 ]; then
-  echo "usage: scripts/prepare-home.sh BUILD [--data DIR]" >&2
+usage() {
+  echo "usage: scripts/prepare-home.sh BUILD [--data DIR] [--target DIR]" >&2
   exit 2
-fi
+}
+[ $# -ge 1 ] || usage
 HOME_DIR="$(cd "$1" && pwd)/data"
+shift
 DATA="$HOME_DIR/LHP/U1"
-if [ $# -eq 3 ]; then
-  if [ "$2" != "--data" ]; then
-    echo "usage: scripts/prepare-home.sh BUILD [--data DIR]" >&2
-    exit 2
-  fi
-  if [ ! -d "$3" ]; then
-    echo "prepare-home: the data directory $3 does not exist" >&2
+TARGET=
+existing() {
+  if [ ! -d "$1" ]; then
+    echo "prepare-home: the data directory $1 does not exist" >&2
     exit 1
   fi
-  DATA="$(cd "$3" && pwd)"
-fi
+  (cd "$1" && pwd)
+}
+while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || usage
+  case "$1" in
+    --data) DATA="$(existing "$2")" ;;
+    --target) TARGET="$(existing "$2")" ;;
+    *) usage ;;
+  esac
+  shift 2
+done
 for d in "$HOME_DIR/ciselnik" "$HOME_DIR/LHP/PHS"; do
   if [ ! -d "$d" ]; then
     echo "prepare-home: $d is missing; build the target sx_sample_data first" >&2
@@ -29,5 +41,9 @@ for d in "$HOME_DIR/ciselnik" "$HOME_DIR/LHP/PHS"; do
   fi
 done
 # rdz.ini as the programs write it: CR LF line ends.
-printf '[DATABASE]\r\nDATA=PATH=%s\r\nMANAGER=NE\r\n' "$DATA" > "$HOME_DIR/rdz.ini"
+if [ -z "$TARGET" ]; then
+  printf '[DATABASE]\r\nDATA=PATH=%s\r\nMANAGER=NE\r\n' "$DATA" > "$HOME_DIR/rdz.ini"
+else
+  printf '[DATABASE]\r\nDATA=PATH=%s\r\nDataNacist=PATH=%s\r\nMANAGER=NE\r\n' "$TARGET" "$DATA" > "$HOME_DIR/rdz.ini"
+fi
 echo "$HOME_DIR"

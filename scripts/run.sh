@@ -2,7 +2,8 @@
 # Build (Release) and start one of the programs on the sample data:
 #   scripts/run.sh PROGRAM [--data DIR] [args]
 # The program gets the home folder <build>/data through SX_HOME; its rdz.ini
-# names the sample unit LHP/U1, or DIR when given.
+# names the sample unit LHP/U1, or DIR when given. Ordimar reads from that
+# directory and writes into the empty sample unit LHP/U2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -33,5 +34,6 @@ if ! cmake --build "$BUILD" --target help | grep -q "^$PROGRAM:"; then
   exit 3
 fi
 cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" sx_sample_data
+if [ "$PROGRAM" = ordimar ]; then DATA_ARGS+=(--target "$BUILD/data/LHP/U2"); fi
 HOME_DIR=$(bash scripts/prepare-home.sh "$BUILD" "${DATA_ARGS[@]}")
 SX_HOME="$HOME_DIR" exec "$BUILD/apps/bin/$PROGRAM" "$@"

@@ -509,6 +509,13 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   fs::create_directories(dir.Path() + "jinde/LHP/X");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "jinde/LHP/X"), build + "/data\n");
   EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + dir.Path() + "jinde/LHP/X\r\nMANAGER=NE\r\n");
+  // The transfer program reads the data directory and writes into the target.
+  fs::create_directories(build + "/data/LHP/U2");
+  EXPECT_EQ(rtl::test::RunCapture(script + build + " --target " + build + "/data/LHP/U2"), build + "/data\n");
+  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U2\r\nDataNacist=PATH=" + build +
+                       "/data/LHP/U1\r\nMANAGER=NE\r\n");
+  EXPECT_NE(rtl::test::RunCapture(script + build + " --target " + dir.Path() + "nic").find("does not exist"),
+            std::string::npos);
   // The program reads that folder through SX_HOME.
   ::setenv("SX_HOME", (build + "/data").c_str(), 1);
   EXPECT_EQ(AppFolder(), build + "/data/");

@@ -30,6 +30,26 @@ class VyberTest : public OrdimarTest {
     for (int i = 0; i < window->Query2.FieldCount(); ++i) row += window->Query2.Fields(i).AsString() + " ";
     return row;
   }
+  // Source divisions 7 and 8 whose stand groups carry a text column X,
+  // holding `value` when it is not empty.
+  void SourceWithColumnX(const std::string& value) {
+    using store::test::F;
+    Ovr98Fixture::Create(S("PS.DB"),
+                         {F("VAZBA", db::FieldType::Number), F("PSK", db::FieldType::Alpha, 3),
+                          F("ID", db::FieldType::Number), F("X", db::FieldType::Alpha, 10)},
+                         3);
+    AddFullDivision(SrcDir, 7, 100);
+    AddFullDivision(SrcDir, 8, 200);
+    if (value.empty()) return;
+    db::TTable ps;
+    ps.SetTableName(S("PS.DB"));
+    ps.Open();
+    for (ps.First(); !ps.Eof(); ps.Next()) {
+      ps.Edit();
+      ps.FieldByName("X").SetAsString(value);
+      ps.Post();
+    }
+  }
   TFVyber* window = nullptr;
 };
 
@@ -94,11 +114,13 @@ TEST_F(VyberTest, TargetFollowsTheSourceToTheDeepestPartItHas) {
       {"5", "1", "b", "5 1 a "},  // compartment 5 1 (its first row)
       {"6", "2", "a", "6 a 1 "},  // division 6 (its first row)
   };
+  // Moving the source row is enough: the target follows through the source's data event.
   for (const Case& c : cases) {
     ASSERT_TRUE(window->Query1.Locate("ODD;DIL;POR", {I(std::stoi(c.odd)), T(c.dil), T(c.por)})) << c.por;
-    window->SrovnejCil();
     EXPECT_EQ(TargetRow(), c.target) << c.odd << c.dil << c.por;
   }
+  window->Query1.First();
+  EXPECT_EQ(TargetRow(), "5 1 a ");
 }
 
 TEST_F(VyberTest, DeletingTheOnlyStandGroupRemovesEmptyParentsAfterYes) {
@@ -193,4 +215,48 @@ TEST_F(VyberTest, WholeTableStopsAtOnceWithoutTheOddColumn) {
   r.Expect(rtl::mrOk, "Z tabulky nelze načítat, chybí sloupec ODD ");
   window->ButCelTabClick();
   EXPECT_TRUE(r.AllAnswered());
+}
+
+TEST_F(VyberTest, NoToTheColumnRepairEndsTheProgramAndCopiesNothingMore) {
+  SourceWithColumnX("");
+  Show();
+  window->ButOddClick();
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "V tabulce TB_SK = PS.DB chybí sloupec X");
+  r.Expect(rtl::mrNo, "Mám doplnit chybějící sloupečky do tabulky PS.DB?");
+  window->ButVse->Click();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(r.Requests.size(), 2u);  // the end is not reported as an error
+  EXPECT_TRUE(Application().Terminated());
+  delete window;
+  window = nullptr;
+  // Division 7 down to its stand stays; no stand group, nothing of division 8.
+  ASSERT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).at(0).at("ODD"), "7");
+  EXPECT_EQ(Rows(fx.Data("DILEC.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("POROST.DB")).size(), 1u);
+  for (const char* f : {"PS.DB", "ETAZ.DB", "DREVINA.DB"}) EXPECT_EQ(Rows(fx.Data(f)).size(), 0u) << f;
+}
+
+TEST_F(VyberTest, ValueThatDoesNotConvertIsReportedOnceAndEarlierRowsStay) {
+  using store::test::F;
+  SourceWithColumnX("abc");
+  Ovr98Fixture::Create(fx.Data("PS.DB"),
+                       {F("VAZBA", db::FieldType::Number), F("PSK", db::FieldType::Alpha, 3),
+                        F("ID", db::FieldType::Number), F("X", db::FieldType::Number)},
+                       3);
+  Show();
+  window->ButOddClick();
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "Chyba při kopírování řádku tabulky PS.DB ve sloupciX");
+  window->ButVse->Click();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(r.Requests.size(), 1u);
+  EXPECT_FALSE(Application().Terminated());
+  delete window;
+  window = nullptr;
+  ASSERT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("DILEC.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("POROST.DB")).size(), 1u);
+  EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 0u);
 }

@@ -69,29 +69,31 @@ bool KopirujRadek(db::TTable& Source, db::TTable& Target, db::TQuery* query) {
     Target.Insert();
     bool missing = false;
     std::string conversionError;
+    // The messages in field order: shown once the row is known to lack a
+    // column, so that every field that failed is reported.
+    std::vector<std::string> messages;
     for (int i = 0; i < Source.FieldCount(); ++i) {
       const db::TField& from = Source.Fields(i);
       int to = RowCopyTargetIndex(Source, Target, i);
       if (to < 0) {
-        rtl::ShowMessage("V tabulce " + Target.Name + " = " + RowCopyTableName(Target) + " chybí sloupec " +
-                         from.FieldName);
+        messages.push_back("V tabulce " + Target.Name + " = " + RowCopyTableName(Target) + " chybí sloupec " +
+                           from.FieldName);
         missing = true;
         continue;
       }
       try {
         Target.Fields(to).SetValue(from.Value());
       } catch (const std::exception&) {
-        std::string text =
-            "Chyba při kopírování řádku tabulky " + RowCopyTableName(Source) + " ve sloupci" + from.FieldName;
-        if (conversionError.empty()) conversionError = text;
-        // With a column missing the question follows; each failed field is
-        // reported now. Otherwise one error ends the copy below.
-        if (missing) rtl::ShowMessage(text);
+        messages.push_back("Chyba při kopírování řádku tabulky " + RowCopyTableName(Source) + " ve sloupci" +
+                           from.FieldName);
+        if (conversionError.empty()) conversionError = messages.back();
       }
     }
     if (!missing && conversionError.empty()) return true;
     Target.Cancel();
+    // Without a missing column no repair helps: the first error ends the copy.
     if (!missing) throw ERowCopyError(conversionError);
+    for (const std::string& text : messages) rtl::ShowMessage(text);
     TQuestionRequest q;
     q.Lines[0] = "Mám doplnit chybějící sloupečky do tabulky " + RowCopyTableName(Target) + "?";
     if (StoreDialogs().AskQuestion(q) != TQuestionAnswer::Yes) return false;

@@ -115,6 +115,27 @@ TEST(RowCopy, NoToTheRepairLeavesTargetUnchanged) {
   EXPECT_EQ(RowCopyFieldNames(dst), std::vector<std::string>{"VAZBA"});
 }
 
+TEST(RowCopy, WithAColumnMissingEveryFailingFieldIsReportedInFieldOrder) {
+  // A conversion error before the missing column is reported as well as one after it.
+  RowCopyDirs d;
+  Ovr98Fixture::Create(d.Src() + "/PS.DB", {F("PSK", RcA, 3), F("X", RcA, 10), F("Q", RcA, 3), F("VAZBA", RcN)}, 0,
+                       {{T("xyz"), T("abc"), T("q"), N(3)}});
+  Ovr98Fixture::Create(d.Dst() + "/PS.DB", {F("PSK", RcN), F("Q", RcN), F("VAZBA", RcN)}, 0);
+  db::TTable src, dst;
+  RowCopyOpen(src, d.Src(), "PS");
+  RowCopyOpen(dst, d.Dst(), "PS");
+  auto& r = rtl::test::Responder();
+  r.Clear();
+  r.Expect(rtl::mrOk, "Chyba při kopírování řádku tabulky PS ve sloupciPSK");
+  r.Expect(rtl::mrOk, "V tabulce Tb_PS = PS chybí sloupec X");
+  r.Expect(rtl::mrOk, "Chyba při kopírování řádku tabulky PS ve sloupciQ");
+  r.Expect(rtl::mrNo, "Mám doplnit chybějící sloupečky do tabulky PS?");
+  EXPECT_FALSE(KopirujRadek(src, dst));
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(r.Requests.size(), 4u);
+  EXPECT_EQ(dst.RecordCount(), 0);
+}
+
 TEST(RowCopy, ValueThatDoesNotConvertEndsTheCopyWithoutTheQuestion) {
   RowCopyDirs d;
   Ovr98Fixture::Create(d.Src() + "/PS.DB", {F("VAZBA", RcN), F("PSK", RcA, 3)}, 0, {{N(3), T("xyz")}});
