@@ -2,7 +2,8 @@
 // data module's option probirky_Z_Tabulky they place the unit's
 // named-property view on each storey in turn and let its action propose
 // the thinning, as the main data program does; otherwise they compute the
-// volumes themselves.
+// volumes themselves. The management sets by the other program's rules are
+// recomputed through the same view.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -185,4 +186,8 @@ void DoplnPlochyProbirek(TOddeleni& division) {
     }
     if (storey.PRO_POC > 0) storey.PRO_P = rest;
   });
+}
+
+void UpravHSdlePHS(TOddeleni& division) {
+  ByView(division, "VypoctiHospSoub", [](TOddeleni&, TThinningPlace&) { return true; }, nullptr);
 }

@@ -91,3 +91,13 @@ TEST_F(AgingStep, AFailingRowIsReportedAndTheStepGoesOn) {
   EXPECT_EQ(etaz->VEK, 50);
   EXPECT_EQ(row->GetUklBarva("ZAST"), clInfoBk);
 }
+
+TEST_F(AgingStep, NewHeightRoundsAndTheMissingDiameterFollowsIt) {
+  // The site curve of SM through 20 m at 53 years reaches 23.4 m at 63.
+  etaz->VEK = 53;
+  TDrevina* row = Row("SM", 20, 0, 28);
+  ZestarniO10Let(*odd);
+  EXPECT_EQ(row->VYSKA, 23);
+  EXPECT_EQ(row->TLOUSTKA, 24);  // the new height + 0.5
+  EXPECT_EQ(etaz->VEK, 63);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ManagementSetListDouble.h"
 #include "codelists/CiselNerion.h"
 #include "codelists/ManagementSets.h"
@@ -14,6 +16,15 @@ class TMzdCodeLists : public TCodeListDouble {
   void FindMZDDleHS(const std::string&, const std::string&, std::string& species, int32_t& procento) override {
     species = "BK";
     procento = 20;
+  }
+  // The next `failingLookups` lookups of a code-list member fail.
+  int failingLookups = 0;
+  TElement* CiselNerionMember(TOwnerEntity& owner, TCiselNerionMember member) override {
+    if (failingLookups > 0) {
+      --failingLookups;
+      throw std::runtime_error("lookup");
+    }
+    return TCodeListDouble::CiselNerionMember(owner, member);
   }
 };
 
@@ -98,6 +109,21 @@ TEST_F(ManagementSetSteps, RotationRegenerationAndMethodFromTheList) {
   UpravHosp_zp_dleHS(*odd);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(empty->HOSP_ZP, 4);
+}
+
+TEST_F(ManagementSetSteps, FailedLookupIsReportedAndTheNextGroupGetsItsMethod) {
+  sets.Install(lhc.get(), lists);
+  sets.AddRow(25)->HOSP_ZP = 2;
+  etaz->HS = 25;
+  grp->HOSP_ZP = 7;
+  TPorostniSkupina* next = NewGroup(por, "2", 1.0);
+  NewStorey(next, "1")->HS = 25;
+  lists.failingLookups = 1;
+  rtl::test::Responder().Expect(1, "V etáži " + etaz->GetCeleOznaceni() + " neumím nalézt hosp.způsob");
+  UpravHosp_zp_dleHS(*odd);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(grp->HOSP_ZP, 7);
+  EXPECT_EQ(next->HOSP_ZP, 2);
 }
 
 TEST_F(ManagementSetSteps, MzdShares) {

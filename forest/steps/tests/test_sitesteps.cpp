@@ -6,6 +6,7 @@
 #include "db/TableFile.h"
 #include "rtl/TestSupport.h"
 #include "steps/DivisionSteps.h"
+#include "steps/StepTable.h"
 
 namespace {
 
@@ -230,4 +231,73 @@ TEST_F(SiteSteps, PltAndTargetSetFromForestType) {
   EXPECT_EQ(bare->PLT, "3K-");
   DoplnCIL_HSzLT(*odd);
   EXPECT_EQ(grp->CIL_HS, 23);
+}
+
+TEST_F(SiteSteps, SwitchesPassTheirArguments) {
+  TStepArguments arguments;
+  auto run = [&](const char* name) { FindSwitchStep(name)->Run(*odd, arguments); };
+
+  // The pairs of switches that keep or replace hand-entered values.
+  grp->LT = "3K1";
+  TBezlesi* entered = Add<TBezlesi>(por->GetBezlesiMN(), "1");
+  entered->LT = "6A1";
+  entered->SLT = "7X";
+  entered->LVS = 9;
+  entered->EnsureVlastnosti();
+  entered->SetUklBarva("SLT_BZL", steps::kColourEntered);
+  entered->SetUklBarva("LVS_BZL", steps::kColourEntered);
+  TBezlesi* empty = Add<TBezlesi>(por->GetBezlesiMN(), "2");
+  empty->EnsureVlastnosti();
+  empty->SetUklBarva("LT_BZL", steps::kColourEntered);
+  run("Ch_SLTBezModr");
+  run("Ch_LVSBezModr");
+  run("Ch_LTBezModr");
+  EXPECT_EQ(entered->SLT, "7X");
+  EXPECT_EQ(entered->LVS, 9);
+  EXPECT_EQ(empty->LT, "");
+  run("Ch_SLTsModr");
+  run("Ch_LVSsModr");
+  run("Ch_LTsModr");
+  EXPECT_EQ(entered->SLT, "6A");
+  EXPECT_EQ(entered->LVS, 6);
+  EXPECT_EQ(empty->LT, "3K1");
+
+  // The terrain groups by the unit's edition.
+  grp->TER_TYP = "14";
+  grp->Terenni_skupina = "Q";
+  lhc->VerzeProSRZDolbeny = true;
+  run("Ch_TskZTerTyp");
+  EXPECT_EQ(grp->Terenni_skupina, "Q");
+  lhc->VerzeProSRZDolbeny = false;
+  run("Ch_TskZTerTyp");
+  EXPECT_EQ(grp->Terenni_skupina, "B");
+
+  // The cadastral switches need their tables; without them nothing changes.
+  grp->KU_KOD = 100654321;
+  run("Ch_zm9KUdle3q2002");
+  run("Ch_KUaORP");
+  EXPECT_EQ(grp->KU_KOD, 100654321);
+
+  rtl::test::TempDir dir;
+  const std::string path = dir.File("KATUZ.DB");
+  WriteKatuzTable(path, {{SiteInt(100654321), SiteInt(7), SiteInt(654321)}});
+  db::TTable table;
+  table.SetTableName(path);
+  table.AddIndex("N_KATUZ", "N_KATUZ");
+  table.Open();
+  arguments.Katastry9_6 = &table;
+  TJinyPozemek* land = Add<TJinyPozemek>(por->GetJinyPozemekMN(), "1");
+  land->KU_KOD = 555;  // not in the table: the pass's message
+  rtl::test::Responder().Expect(1, ZpravaNevsechnyKatastry(odd->ODD));
+  run("Ch_KUaORP");
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(grp->KU_KOD, 654321);
+  table.Close();
+
+  table.SetIndexFieldNames("N_KATUZ");
+  table.Open();
+  arguments.Katastry2001 = &table;
+  grp->KU_KOD = 7;
+  run("Ch_zm9KUdle3q2002");
+  EXPECT_EQ(grp->KU_KOD, 100654321);
 }

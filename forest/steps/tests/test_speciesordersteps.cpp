@@ -128,6 +128,25 @@ TEST_F(SpeciesOrderSteps, StoreyWithAnEnteredCellStillColoursItsRows) {
   EXPECT_EQ(row->GetUklBarva("ZAST"), clAqua);
 }
 
+// A cell is checked only where the row has no entered cell of its group, so
+// an entered cell that disagrees with the entry mode never raises the flag:
+// the row keeps its colours.
+TEST_F(SpeciesOrderSteps, EntryModeAgainstAnEnteredCellKeepsTheRowAndTheFlag) {
+  TDrevina* row = NewRow(etaz, "SM", 100);
+  row->ZPZADZAS = "1";  // the stock per hectare, while the share is entered
+  row->SetUklBarva("ZAST", clAqua);
+  TZalesneni* planting = NewPlanting(etaz, "BK", 100);
+  planting->ZpZadZal = 1;  // the share, while the area is entered
+  planting->SetUklBarva("ZAL_P_st", clAqua);
+  bool flag = true;
+  SetColoursFromZpZad(*odd, flag);
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(row->GetUklBarva("DR_ZAS_HA"), kColourDefault);
+  EXPECT_EQ(row->GetUklBarva("ZAST"), clAqua);
+  EXPECT_EQ(planting->GetUklBarva("ZAL_DR_P"), kColourDefault);
+  EXPECT_EQ(planting->GetUklBarva("ZAL_P_st"), clAqua);
+}
+
 TEST_F(SpeciesOrderSteps, AfforestationAreasOfBareStoreys) {
   etaz->ETAZ_PP = 1.25;
   NewPlanting(etaz, "BK", 100);

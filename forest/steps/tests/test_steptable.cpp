@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "StepTestSupport.h"
 #include "steps/DivisionSteps.h"
 #include "steps/StepTable.h"
@@ -13,9 +16,33 @@ TEST_F(StepTable, EveryStepLeavesADivisionWithoutCompartmentsAlone) {
     step.Run(*odd);
     EXPECT_EQ(odd->GetDilecMN()->GetPocetPrvku(), 0) << step.Name;
   }
+  TStepArguments arguments;
+  for (const TSwitchStep& step : SwitchSteps()) {
+    step.Run(*odd, arguments);
+    EXPECT_EQ(odd->GetDilecMN()->GetPocetPrvku(), 0) << step.Switch;
+  }
   bool flag = true;
   SetColoursFromZpZad(*odd, flag);
   EXPECT_FALSE(flag);
+}
+
+TEST(SwitchTable, EveryCheckBoxOnceWithItsCaption) {
+  std::set<std::string> names, notRestored;
+  for (const TSwitchStep& step : SwitchSteps()) {
+    EXPECT_TRUE(names.insert(step.Switch).second) << step.Switch;
+    EXPECT_EQ(FindSwitchStep(step.Switch), &step);
+    if (!step.Restored) notRestored.insert(step.Switch);
+  }
+  EXPECT_EQ(names.size(), 78u);  // the dialog's boxes but Ch_UlOdkor, which switches no step
+  EXPECT_EQ(FindSwitchStep("Ch_UlOdkor"), nullptr);
+  EXPECT_EQ(notRestored, (std::set<std::string>{"Ch_DopProb", "Ch_TVkromeInduktivnichATezeb", "Ch_KubikyDoTV",
+                                                "Ch_KubikyDoTVBezModrych", "Ch_KubTVvDeduk", "Ch_KubTVvDedukmPP",
+                                                "Ch_KubTVvDedukmPPVrtek"}));
+  EXPECT_EQ(std::string(SwitchSteps().front().Switch), "Ch_SpravOdkor");
+  EXPECT_EQ(std::string(SwitchSteps().back().Switch), "Ch_DilceKPor");
+  EXPECT_EQ(std::string(FindSwitchStep("Ch_PocObnObmytObn")->Caption), "Obn.d.,obmytí,poč.obn");
+  EXPECT_EQ(std::string(FindSwitchStep("Ch_smazRovnaSe")->Caption), "Smaz znak \"=\"");
+  EXPECT_EQ(std::string(FindSwitchStep("Ch_SLTsModr")->Caption), "Doplň SLT včetně modrých   do BZL,JP");
 }
 
 TEST_F(StepTable, StepsAreFoundByTheirNames) {

@@ -47,6 +47,7 @@ class TThinningViewDouble : public TOwnerEntity {
   void SetNavrhniTVDleVyhl(bool) { Record("NavrhniTVDleVyhl"); }
   void SetNavrhniJenKubikyTVTabul(bool) { Record("NavrhniJenKubikyTVTabul"); }
   void SetNavrhniKubikyTVTabulVynechModre(bool) { Record("NavrhniKubikyTVTabulVynechModre"); }
+  void SetVypoctiHospSoub(bool) { Record("VypoctiHospSoub"); }
 };
 
 const TClassInfo& TThinningViewDouble::StaticClass() {
@@ -54,7 +55,8 @@ const TClassInfo& TThinningViewDouble::StaticClass() {
       rtl::ClassBuilder<TThinningViewDouble>("TThinningViewDouble", &TOwnerEntity::StaticClass(), "Tests")
           .write("NavrhniTVDleVyhl", &TThinningViewDouble::SetNavrhniTVDleVyhl)
           .write("NavrhniJenKubikyTVTabul", &TThinningViewDouble::SetNavrhniJenKubikyTVTabul)
-          .write("NavrhniKubikyTVTabulVynechModre", &TThinningViewDouble::SetNavrhniKubikyTVTabulVynechModre);
+          .write("NavrhniKubikyTVTabulVynechModre", &TThinningViewDouble::SetNavrhniKubikyTVTabulVynechModre)
+          .write("VypoctiHospSoub", &TThinningViewDouble::SetVypoctiHospSoub);
   return info;
 }
 
@@ -139,6 +141,17 @@ TEST_F(ThinningSteps, ViewModeActsOncePerQualifyingStorey) {
   row->DR_TV = 3;
   DoplnKubikyProbirek(*odd);
   EXPECT_EQ(row->DR_TV, 3);
+}
+
+TEST_F(ThinningSteps, ManagementSetsThroughTheViewOnEveryStorey) {
+  UseView();
+  ModelSwitches().probirky_Z_Tabulky = false;  // the management sets always go through the view
+  TEtaz* second = NewStorey(grp, "2");
+  UpravHSdlePHS(*odd);
+  ASSERT_EQ(TThinningViewDouble::Calls().size(), 2u);
+  EXPECT_EQ(TThinningViewDouble::Calls()[0].action, "VypoctiHospSoub");
+  EXPECT_EQ(TThinningViewDouble::Calls()[0].storey, etaz);
+  EXPECT_EQ(TThinningViewDouble::Calls()[1].storey, second);
 }
 
 TEST_F(ThinningSteps, DeductiveRecomputations) {

@@ -545,6 +545,10 @@ class TOddeleni : public TLesniSlozenyPrvek {
   // Every stand group, unstocked land and other land of every stand gets its
   // cadastral-parcel set with at least one part (other areas are left alone).
   void DoplnCastiParcel();
+  // The same two operations under the names the data store and the exchange
+  // export use.
+  void RemoveZeroProtectionCodes() { SmazNulovaCislaOchrany(); }
+  void EnsureParcelParts() { DoplnCastiParcel(); }
   // The vegetation zone (first digit of SLT) and the SLT of the largest area.
   int32_t PredominantLVS();
   std::string PredominantSLT();

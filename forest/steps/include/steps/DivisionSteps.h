@@ -82,6 +82,10 @@ void UpravPOC_OBNOVYNa1(TOddeleni& division);
 // A final cut under 80 years without a reason gets "4" (before the
 // regeneration start) or "6".
 void OpravDuvodTez0Ml80LetNa4a6(TOddeleni& division);
+// HS of every storey by the other program's rules and its special
+// conditions: the unit's named-property view placed on each storey in turn
+// recomputes it (action VypoctiHospSoub); without a view nothing changes.
+void UpravHSdlePHS(TOddeleni& division);
 void SmazMZD(TOddeleni& division);
 void DoplnMZD(TOddeleni& division);
 void DoplnMZDBezModrych(TOddeleni& division);
