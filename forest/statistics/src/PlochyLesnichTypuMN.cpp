@@ -126,7 +126,7 @@ const std::vector<TForestTypeSeries>& ForestTypeSeries() {
   return series;
 }
 
-// The names built in; the others come from the unit's forest-type code list.
+// The names built in; the others come from the unit's code lists.
 const char* BuiltInForestTypeName(const std::string& code) {
   if (code == "0X") return "Dealpinský bor";
   if (code == "0N") return "Smrkový bor";
@@ -149,15 +149,32 @@ TPlochyLesnichTypuHolvekMN::TPlochyLesnichTypuHolvekMN() {
     }
 }
 
-void TPlochyLesnichTypuHolvekMN::NameFromCodeList(TObecnyLesniPrvek& element) {
+namespace {
+
+// The POPIS of a code in a code-list table; empty when the table or the code
+// is missing.
+std::string CodeListName(db::TDataSet* table, const char* keyField, const std::string& code) {
+  if (!table) return {};
+  std::string name;
+  LookupTableValue(table, keyField, code, name, false, "POPIS");
+  // A miss leaves a marker ("**", "*zz1*", "*zz2*" or a step and "*zz3*").
+  if (name.rfind('*', 0) == 0 || name.find("*zz3*") != std::string::npos) return {};
+  return name;
+}
+
+}  // namespace
+
+void TPlochyLesnichTypuHolvekMN::NameFromCodeLists(TObecnyLesniPrvek& element) {
   named_ = true;
-  db::TDataSet* table = CodeListTable(element.GetCiselnik(), "Tb_LT");
-  if (!table) return;
+  tciselnik* ciselnik = element.GetCiselnik();
+  db::TDataSet* types = CodeListTable(ciselnik, "Tb_LT");
+  db::TDataSet* typeSets = CodeListTable(ciselnik, "Tb_SLT");
   for (TPlochyLesnichTypuHolvek* row : ElementsOf<TPlochyLesnichTypuHolvek>(this)) {
     if (!row->nNazevLT.empty()) continue;
-    std::string name;
-    LookupTableValue(table, "Kod", row->nLT, name, false, "POPIS");
-    if (!name.empty() && name[0] != '*') row->nNazevLT = name;
+    row->nNazevLT = CodeListName(types, "Kod", row->nLT);
+    // Most codes of the list are forest-type sets of two characters, which
+    // the forest-type list (keyed by whole forest types) rarely holds.
+    if (row->nNazevLT.empty()) row->nNazevLT = CodeListName(typeSets, "KOD", row->nLT);
   }
 }
 
@@ -167,7 +184,7 @@ void TPlochyLesnichTypuHolvekMN::ComputeDivision(TStatusControl* progressEdit) {
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
-        if (!named_) NameFromCodeList(*psk);
+        if (!named_) NameFromCodeLists(*psk);
         Progress(*psk, progressEdit);
         TElement* found = FindRow(psk->LT);
         if (!found) found = FindRow(psk->GetSLT());

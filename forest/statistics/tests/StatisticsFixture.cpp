@@ -240,6 +240,11 @@ StatisticsUnit::StatisticsUnit(std::vector<int> divisions, std::function<TOddele
     io.NactiLHC = [](TOvr98&, TLHC& lhc) { FillUnitHeader(lhc); };
     SetParadox98DivisionIO(io);
   }
+  OpenUnit();
+}
+
+void StatisticsUnit::OpenUnit() {
+  unit.reset();
   unit = std::make_unique<TLesniCelek>();
   unit->DataSourceKind = 2;
   unit->GetOvr98();

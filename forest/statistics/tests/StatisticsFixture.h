@@ -75,6 +75,9 @@ class StatisticsUnit {
   ~StatisticsUnit();
   StatisticsUnit(const StatisticsUnit&) = delete;
   StatisticsUnit& operator=(const StatisticsUnit&) = delete;
+  // The unit made anew over the directory: its tables, the code lists
+  // included, are opened again (after a test changed them).
+  void OpenUnit();
 
   store::test::Ovr98Fixture fx;
   TRecordingBox box;

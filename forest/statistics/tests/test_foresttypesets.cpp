@@ -114,3 +114,29 @@ TEST(ForestTypeSets, MissingTypesAndTrophicSeries) {
   EXPECT_TRUE(u.box.Has("Tvořím Trof.db "));
   EXPECT_TRUE(u.box.Has("Otvírám TROF.db "));
 }
+
+TEST(ForestTypeSets, NamesNotBuiltInComeFromTheCodeLists) {
+  StatisticsUnit u;
+  u.unit.reset();  // the unit holds its code lists open
+  using store::test::Ovr98Fixture;
+  using store::test::T;
+  // A forest type's name from the forest-type list, a forest-type set's from
+  // the list of sets; a built-in name stays and a code in neither list has none.
+  Ovr98Fixture::Insert(u.fx.Cis("CIS_LT.DB"), {T("3K9"), T("kyselá buková doubrava exp.")});
+  Ovr98Fixture::Insert(u.fx.Cis("CIS_LT.DB"), {T("0X"), T("jiný název")});
+  Ovr98Fixture::Insert(u.fx.Cis("Cis_SLT.DB"), {T("3K"), T("kyselá buková doubrava")});
+  Ovr98Fixture::Insert(u.fx.Cis("CIS_LT.DB"), {T("1X"), T("suchá doubrava (typy)")});
+  Ovr98Fixture::Insert(u.fx.Cis("Cis_SLT.DB"), {T("1X"), T("suchá doubrava (soubory)")});
+  u.OpenUnit();
+  ComputeEverything(*u.unit);
+  auto* set = GetPlochyLesnichTypuHolvek(*u.unit);
+  auto name = [&](const char* code) { return static_cast<TPlochyLesnichTypuHolvek*>(set->FindRow(code))->nNazevLT; };
+  EXPECT_EQ(name("3K9"), "kyselá buková doubrava exp.");
+  EXPECT_EQ(name("3K"), "kyselá buková doubrava");
+  EXPECT_EQ(name("1X"), "suchá doubrava (typy)");
+  EXPECT_EQ(name("0X"), "Dealpinský bor");
+  EXPECT_EQ(name("5V"), "");
+  TSummaryTableContents t = ReadSummaryTable(u.Table("LT_LT.db"));
+  ASSERT_EQ(t.Rows.size(), 3u);
+  EXPECT_EQ(t.Text(1, "NazevLT"), "kyselá buková doubrava");
+}

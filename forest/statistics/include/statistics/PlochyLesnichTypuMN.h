@@ -55,8 +55,9 @@ class TPlochyLesnichTypuHolvekMN : public TSouhrnnaMnozina {
   void WriteRecords(TSummaryRecordWriter& out) override;
 
  private:
-  // Names not built in, from the unit's forest-type code list.
-  void NameFromCodeList(TObecnyLesniPrvek& element);
+  // The names not built in: from the unit's forest-type code list, else
+  // from its list of forest-type sets; once, at the first stand group.
+  void NameFromCodeLists(TObecnyLesniPrvek& element);
   bool named_ = false;
 };
 
