@@ -31,7 +31,7 @@ namespace {
 
 // ---------------------------------------------------------------- conversions
 
-enum class Prevod { JakPrecteno, Text, Cele, Cislice, CisliceNeboNula, Realne, BezMezer };
+enum class Prevod { JakPrecteno, Text, Cele, Cislice, CisliceNeboNula, Realne, BezMezer, BezMezerNeboNula };
 
 // Blanks removed, an empty value taken as "0", then a whole number; a value
 // that is none raises EConvertError.
@@ -67,7 +67,8 @@ void NastavHodnotu(TElement* e, const char* prop, Prevod prevod, const std::stri
     case Prevod::Cislice: NastavCele(e, prop, Cislice(value)); break;
     case Prevod::CisliceNeboNula: NastavCele(e, prop, DigitsToInt(value)); break;
     case Prevod::Realne: NastavRealne(e, prop, StrToFloatNoSpaces(value)); break;
-    case Prevod::BezMezer: {
+    case Prevod::BezMezer: NastavText(e, prop, RemoveSpaces(value)); break;
+    case Prevod::BezMezerNeboNula: {
       std::string t = RemoveSpaces(value);
       NastavText(e, prop, t.empty() ? "0" : t);
       break;
@@ -179,7 +180,7 @@ const std::unordered_map<std::string, Pravidlo>& PravidlaNacteni() {
       {"TO_DUVOD", {U::Etaz, P::JakPrecteno, nullptr}},
       {"TO_ZPUSOB", {U::Etaz, P::JakPrecteno, nullptr}},
       {"TVYB_NAL", {U::Etaz, P::JakPrecteno, nullptr}},
-      {"MZD", {U::Etaz, P::BezMezer, "MZDs"}},
+      {"MZD", {U::Etaz, P::BezMezer, "MZDs"}},  // empty: no share given
       // species row
       {"DR_PUVOD", {U::Drevina, P::JakPrecteno, nullptr}},
       {"GEN_KLAS", {U::Drevina, P::JakPrecteno, nullptr}},
@@ -336,7 +337,7 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, const std::string& column, const st
     if (!soubor) return;
     TPorost* porost = lhc->GetAktualniPorostVzdy();
     if (column == "MAJ_KOD")
-      NastavHodnotu(porost, "MAJ_KOD", Prevod::BezMezer, value);
+      NastavHodnotu(porost, "MAJ_KOD", Prevod::BezMezerNeboNula, value);
     else
       NastavHodnotu(porost, "MAJ_DRUH", Prevod::Cele, value);
   } else if (column == "KATEGORIE" || column == "ORG_UROVEN") {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "ExportTestUnit.h"
 #include "exchange/ExchangeClasses.h"
@@ -129,18 +130,28 @@ TEST_F(ExportValues, AfforestationAndDamageColumns) {
   ExportValuesETAZ(etaz, out);
   EXPECT_EQ(out, "@@@@");  // no afforestation rows: four empty values
 
-  for (auto [dr, p] : {std::pair<const char*, const char*>{"SM", "1,2"}, {"BK", "0,8"}}) {
+  std::vector<TZalesneni*> rows;
+  for (auto [dr, p, druh] : {std::tuple<const char*, const char*, const char*>{"SM", "1,2", "1"}, {"BK", "0,8", "2"}}) {
     auto* z = new TZalesneni;
     etaz->GetZalesneniMN()->SetNextElement(z);
     z->SetPropValue("ZAL_DR", dr);
     z->SetPropValue("ZAL_P", p);
+    z->ZAL_DRUH = druh;
+    rows.push_back(z);
   }
+  // One afforestation kind per storey: the current row's, else the first row's.
+  etaz->GetZalesneniMN()->SetAktualniPrvek(rows[1]);
   out.clear();
   ExportValuesETAZ(etaz, out);
   std::vector<std::string> values = ExportSplit(out);
   ASSERT_GE(values.size(), 4u) << out;
+  EXPECT_EQ(values[0], "2");
   EXPECT_EQ(values[1], "2.00");
   EXPECT_EQ(values[2], "SM&BK");
+  etaz->GetZalesneniMN()->SetAktualniPrvek(nullptr);
+  out.clear();
+  ExportValuesETAZ(etaz, out);
+  EXPECT_EQ(ExportSplit(out).at(0), "1");
 
   TDrevina* d = Species("SM", 100);
   d->SetPropValue("PROC_SOUS", "40");

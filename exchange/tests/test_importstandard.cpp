@@ -118,6 +118,16 @@ TEST_F(Import, AfforestationRowsAndTheirAreas) {
   EXPECT_DOUBLE_EQ(rows[0]->ZAL_P, 1.20);
   EXPECT_DOUBLE_EQ(rows[1]->ZAL_P, 0.72);
   EXPECT_DOUBLE_EQ(rows[2]->ZAL_P, 0.48);
+
+  // The kind before the rows, in the order the export writes the columns:
+  // the storey's kind, which every row then takes.
+  lhc.reset(new TLHC);
+  Load("PP.FST", {"ODD", "PSK", "ETAZ", "ZAL_DRUH", "ZAL_P", "ZAL_DR", "ZAL_DR_P"},
+       {{"1", "1", "1", "2", "1.00", "SM&BK", "70&30"}});
+  rows = Zalesneni();
+  ASSERT_EQ(rows.size(), 2u);
+  for (TZalesneni* z : rows) EXPECT_EQ(z->ZAL_DRUH, "2");
+  EXPECT_DOUBLE_EQ(rows[0]->ZAL_P, 0.70);
 }
 
 TEST_F(Import, UnitHeader) {
@@ -223,6 +233,24 @@ TEST_F(Import, LoadPassConversions) {
   TKategorie1MN* kategorie = Porost()->GetKategorie1MN();
   ASSERT_EQ(kategorie->GetPocetPrvku(), 2);
   EXPECT_EQ(kategorie->At(1)->KATEGORIE, "b");
+}
+
+TEST_F(Import, MzdAndOwnerCodeWithoutBlanks) {
+  // An empty or blank MZD is a storey without a share given; an owner code
+  // left empty is owner 0.
+  Load("PP.FST", {"ODD", "POR", "MAJ_KOD", "PSK", "ETAZ", "MZD"},
+       {{"1", "a", "", "1", "1", ""}, {"1", "a", "", "1", "2", "  "}, {"1", "a", " 7 7", "1", "3", " 4 0"}});
+  TEtazMN* etaze = Skupina()->GetEtazMN();
+  ASSERT_EQ(etaze->GetPocetPrvku(), 3);
+  EXPECT_EQ(etaze->At(0)->GetPropValue("MZDs"), "");
+  EXPECT_EQ(etaze->At(0)->MZD, -1);
+  EXPECT_EQ(etaze->At(1)->GetPropValue("MZDs"), "");
+  EXPECT_EQ(etaze->At(2)->GetPropValue("MZDs"), "40");
+  EXPECT_EQ(Porost()->MAJ_KOD, "77");
+
+  lhc.reset(new TLHC);
+  Load("PP.FST", {"ODD", "POR", "MAJ_KOD"}, {{"1", "a", " "}});
+  EXPECT_EQ(Porost()->MAJ_KOD, "0");
 }
 
 TEST_F(Import, DamageRows) {

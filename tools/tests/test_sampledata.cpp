@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,6 +31,8 @@ extern "C" {
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/CodeListServices.h"
 #include "framework/TextFunctions.h"
+#include "framework/TypeElements.h"
+#include "framework/Utilities.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
@@ -173,20 +177,26 @@ const std::map<std::string, std::vector<std::string>>& CarriedValues() {
   return values;
 }
 
-// A value as the export writes it: "@" and "&" blanked, and no blanks in the
-// stand's forest region or the stand group's designation.
-std::string AsExported(const std::string& property, std::string value) {
+// A value as the file carries it and the import gives it back: "@" and "&"
+// blanked, no blanks in the stand's forest region (the stand group's
+// designation loses its blanks in the file and the import sets them again);
+// the afforestation kind is one per storey, that of its current row.
+std::string AsCarried(TElement& e, const std::string& property) {
+  if (auto* row = dynamic_cast<TZalesneni*>(&e); row && property == "ZAL_DRUH")
+    if (auto* rows = dynamic_cast<TZalesneniMN*>(row->FindNearestOwnerOfClass(TZalesneniMN::StaticClass()))) {
+      TElement* current = rows->GetAktualniPrvek();
+      return (current ? current : rows->Prvky().front())->GetPropValue("ZAL_DRUH");
+    }
+  std::string value = e.GetPropValue(property);
   for (char& c : value)
     if (c == '@' || c == '&') c = ' ';
-  if (property == "LES_OBL" || property == "PSK") value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
+  if (property == "LES_OBL") value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
   return value;
 }
 
-// What the import does not give back yet, left out of the comparison: an
-// empty MZD comes back as "0", the afforestation kind of the rows as the
-// storey's, and OST.FST creates no other areas; the stand group's
-// designation comes back right-aligned (compared without leading blanks).
-const std::set<std::string> kNotCarriedBackYet = {"MZDs", "ZAL_DRUH", "TOstatniMN"};
+// The other areas: OST.FST carries them, but no import reads that file
+// (checked against the file in OtherAreasOfTheFile).
+const std::set<std::string> kNotImported = {"TOstatniMN"};
 
 // The differences of the carried values between a tree and its import, the
 // sets of carried classes matched by class, their elements in order. A zero
@@ -195,10 +205,9 @@ void CompareCarried(TElement& a, TElement& b, const std::string& path, std::vect
   auto carried = CarriedValues().find(a.ClassName());
   if (carried != CarriedValues().end())
     for (const std::string& p : carried->second) {
-      if (!a.HasProperty(p) || kNotCarriedBackYet.count(p)) continue;
-      const std::string va = AsExported(p, a.GetPropValue(p));
-      std::string vb = b.HasProperty(p) ? b.GetPropValue(p) : "(none)";
-      if (p == "PSK") vb.erase(0, vb.find_first_not_of(' '));
+      if (!a.HasProperty(p)) continue;
+      const std::string va = AsCarried(a, p);
+      const std::string vb = b.HasProperty(p) ? b.GetPropValue(p) : "(none)";
       const bool shareMadeNonZero = (p == "ZAST" || p == "ZAL_DR_P") && va == "0" && vb != "0" && !vb.empty();
       if (va != vb && !shareMadeNonZero) out.push_back(path + "." + p + ": " + va + " / " + vb);
     }
@@ -210,7 +219,7 @@ void CompareCarried(TElement& a, TElement& b, const std::string& path, std::vect
   };
   const auto sa = sets(a), sb = sets(b);
   for (const auto& [name, set] : sa) {
-    if (kNotCarriedBackYet.count(name)) continue;
+    if (kNotImported.count(name)) continue;
     auto other = sb.find(name);
     const std::vector<TElement*> ea = set->Prvky();
     const std::vector<TElement*> eb = other == sb.end() ? std::vector<TElement*>() : other->second->Prvky();
@@ -222,6 +231,48 @@ void CompareCarried(TElement& a, TElement& b, const std::string& path, std::vect
   }
   for (const auto& [name, set] : sb)
     if (!sa.count(name)) out.push_back(path + "/" + name + ": only in the import");
+}
+
+// The other areas of a division as OST.FST carries them, one line each,
+// sorted: from the tree, and from the file's records of that division.
+std::vector<std::string> OtherAreasOfTheTree(TElement& e) {
+  std::vector<std::string> lines;
+  auto real = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return std::string(text);
+  };
+  std::function<void(TElement&)> walk = [&](TElement& x) {
+    if (auto* area = dynamic_cast<TOstatni*>(&x)) {
+      auto* stand = dynamic_cast<TPorost*>(area->FindNearestOwnerOfClass(TPorost::StaticClass()));
+      auto* compartment = dynamic_cast<TDilec*>(area->FindNearestOwnerOfClass(TDilec::StaticClass()));
+      lines.push_back(compartment->DIL + "|" + stand->POR + "|" + area->GetPropValue("OST") + "|" +
+                      area->GetPropValue("KU_KOD") + "|" + area->GetPropValue("LES_URAD") + "|" +
+                      real(area->Plocha0) + "|" + real(area->Vymera) + "|" +
+                      area->GetPropValue("KVAL_P") + "|" + area->GetPropValue("DRUH_POZ") + "|" +
+                      area->GetPropValue("OST_VYUZ"));
+    }
+    for (TLesniMnozina* set : store::test::TreeChildSets(x))
+      for (TElement* child : set->Prvky()) walk(*child);
+  };
+  walk(e);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<std::string> OtherAreasOfTheFile(const std::string& path, int32_t odd) {
+  std::vector<std::string> lines;
+  TPrenasecZeStandarduData reader(path);
+  for (reader.ReadRecord(); !reader.GetKonec(); reader.ReadRecord()) {
+    if (reader.GetCisloOddeleni() != odd) continue;
+    TStringListElement* r = reader.GetNosicHlavicka();
+    lines.push_back(r->ValueOfName("DIL") + "|" + r->ValueOfName("POR") + "|" + r->ValueOfName("OST") + "|" +
+                    r->ValueOfName("KU_KOD") + "|" + r->ValueOfName("LES_URAD") + "|" + r->ValueOfName("OST_P0") +
+                    "|" + r->ValueOfName("OST_V") + "|" + r->ValueOfName("KVAL_P") + "|" +
+                    r->ValueOfName("DRUH_POZ") + "|" + Cp852ToWin1250(r->ValueOfName("OST_VYUZ")));
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
@@ -440,6 +491,7 @@ TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
 
   // Division by division, as the unit holds them.
   ASSERT_EQ(read.size(), 3u);
+  size_t otherAreas = 0;
   for (auto& division : read) {
     for (const char* file : {"PP.FST", "BZL.FST", "JP.FST", "OST.FST"})
       ImportExchangeFile(lhc, exchange + file, file, division->ODD);
@@ -448,7 +500,10 @@ TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
     std::vector<std::string> differences;
     CompareCarried(*division, *imported, "ODD " + std::to_string(division->ODD), differences);
     EXPECT_EQ(JoinLines(differences), "");
+    EXPECT_EQ(OtherAreasOfTheFile(exchange + "OST.FST", division->ODD), OtherAreasOfTheTree(*division));
+    otherAreas += OtherAreasOfTheTree(*division).size();
   }
+  EXPECT_EQ(otherAreas, 2u);
   EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
 }
 
