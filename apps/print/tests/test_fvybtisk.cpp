@@ -1,6 +1,7 @@
 // The book print dialog: the page edits, the rows of a selection table, the
 // page list of "by table with whole-book numbers", the preview and the
 // editions' controls.
+#include <filesystem>
 #include <map>
 
 #include "BookTestSupport.h"
@@ -404,21 +405,28 @@ TEST_F(VybTiskExcelTest, DolbenyAndMarsiceNeedTheParkRecords) {
   EXPECT_TRUE(form->ButVse->Enabled());
 }
 
+// "Od řádku do XLS" writes every stand of the rows into the basic book, with
+// the page height of its edit: at 50 points each stand's second group goes
+// on a page of its own.
 TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
+  std::filesystem::copy_file(std::string(SX_BUILD_DATA) + "sablonyKnih/vzorPok1.xltx",
+                             program + "sablonyKnih/vzorPok1.xltx", std::filesystem::copy_options::overwrite_existing);
   divisions->plan[1] = {{"1", {"a", "b"}}};
   divisions->plan[2] = {{"1", {"a"}}};
-  Table({"ODD"}, {{"1"}, {"2"}});
-  int written = 0;
-  EditionStandWriters().WriteStand = [&](StandOutputMode mode, TPorost*, int32_t& page) {
-    EXPECT_EQ(mode, StandOutputMode::ExcelBasic);
-    ++written;
-    ++page;
-  };
-  form->Edit3->SetText("0");
-  form->Button8->OnClick(form->Button8);
-  EXPECT_EQ(written, 3);
-  EXPECT_EQ(ExcelBookRow, 0);  // the template rows 1 to 28 are gone
-  EXPECT_TRUE(rtl::FileExists(data + "/XLS/zzz.xlsx"));
+  divisions->groups = 2;
+  for (auto [height, pages] : {std::pair{"400.5", 3}, std::pair{"50", 6}}) {
+    SCOPED_TRACE(height);
+    Table({"ODD"}, {{"1"}, {"2"}});
+    form->Edit1->SetText("1");
+    form->EdVyskaStrankyVmm->SetText(height);
+    form->Edit3->SetText("0");
+    form->Button8->OnClick(form->Button8);
+    EXPECT_EQ(form->StartPage, 1 + pages);
+    // Three stands of two groups, each group 9 rows, each header 5 rows;
+    // the template rows 1 to 28 are gone.
+    EXPECT_EQ(ExcelBookRow, 3 * 5 * (pages / 3) + 3 * 2 * 9);
+    EXPECT_TRUE(rtl::FileExists(data + "/XLS/zzz.xlsx"));
+  }
 }
 
 TEST_F(VybTiskExcelTest, AWorkingFileThatCannotBeSavedEndsTheCommand) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "folimark/BookOptions.h"
+#include "folimark/ExcelBook.h"
 #include "ui/Forms.h"
 
 class TButton;
@@ -69,14 +70,8 @@ struct TEditionStandWriters {
   std::function<void(StandOutputMode)> Finish;
 };
 
-// The basic Excel layout's run state: the sheet row of the next template
-// block and whether the current page is a left page; the page total of the
-// edition layouts.
-extern int32_t ExcelBookRow;
-extern bool ExcelBookLeftPage;
+// The page total of the edition layouts.
 extern int32_t ExcelBookPageTotal;
-// Deletes the template rows 1 to 28, so that the book starts at the top.
-void ExcelBookFinish();
 TEditionStandWriters& EditionStandWriters();
 
 class TFVybTisk : public TForm {
