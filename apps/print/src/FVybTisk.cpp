@@ -666,7 +666,7 @@ void TFVybTisk::DispatchStandOutput(TPorost* stand, int32_t& page, int32_t& line
                           BookOptionsFromControls());
       break;
     default:
-      if (EditionStandWriters().WriteStand) EditionStandWriters().WriteStand(mode, stand, page);
+      if (EditionStandWriters().WriteStand) EditionStandWriters().WriteStand(mode, stand, page, *this);
       break;
   }
   RecordStandPages(stand, firstPage, page);
@@ -923,6 +923,7 @@ void TFVybTisk::Button8Click() {
   }, [] {
     StopwatchShow();
     ExcelBookFinish();
+    ExcelApplication.Application().Visible = true;
   });
 }
 

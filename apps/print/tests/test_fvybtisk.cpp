@@ -238,7 +238,10 @@ TEST_F(VybTiskTest, StandsOfTheTableAreRecordedAsWholeSheets) {
     delete form->PageList;
     form->PageList = new TSeznamStranek;
     form->PageList->JenVytvoritSeznam = true;
-    EditionStandWriters().WriteStand = [&](StandOutputMode, TPorost*, int32_t& page) { page += c.pages; };
+    EditionStandWriters().WriteStand = [&](StandOutputMode, TPorost*, int32_t& page, TFVybTisk& dialog) {
+      EXPECT_EQ(&dialog, form.get());
+      page += c.pages;
+    };
     int32_t page = c.start, linePos = 0;
     form->DispatchStandOutput(por, page, linePos, StandOutputMode::ExcelVendovy);
     EXPECT_EQ(Pages(), c.expect) << c.start;
@@ -414,6 +417,7 @@ TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
   divisions->plan[1] = {{"1", {"a", "b"}}};
   divisions->plan[2] = {{"1", {"a"}}};
   divisions->groups = 2;
+  divisions->onRead = [] { EXPECT_FALSE(ExcelApplication.Application().Visible); };
   for (auto [height, pages] : {std::pair{"400.5", 3}, std::pair{"50", 6}}) {
     SCOPED_TRACE(height);
     Table({"ODD"}, {{"1"}, {"2"}});
@@ -426,6 +430,7 @@ TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
     // the template rows 1 to 28 are gone.
     EXPECT_EQ(ExcelBookRow, 3 * 5 * (pages / 3) + 3 * 2 * 9);
     EXPECT_TRUE(rtl::FileExists(data + "/XLS/zzz.xlsx"));
+    EXPECT_TRUE(ExcelApplication.Application().Visible);  // shown once the book is written
   }
 }
 

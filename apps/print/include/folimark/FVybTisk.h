@@ -61,11 +61,16 @@ class TBookDivisionSource {
   virtual TOddeleni* ReadNext() = 0;
 };
 
+class TFVybTisk;
+
 // The edition layouts (Telvava, Telvava 2008, Vendovy, Dolbeny, Marsice)
 // write their stands through this table, which their issue fills.
 struct TEditionStandWriters {
-  // Mode, stand, page counter; nullptr writes nothing.
-  std::function<void(StandOutputMode, TPorost*, int32_t&)> WriteStand;
+  // Mode, stand, page counter and the dialog, from which a layout reads what
+  // it needs: the page heights (EdVyskaStrankyVmm, EdVyskaStrankyDolbeny),
+  // OnlyPage, PageSide, ToPage, FromPage, the park records (RBLheTlv) and
+  // the progress edit EditInfo. nullptr writes nothing.
+  std::function<void(StandOutputMode, TPorost*, int32_t&, TFVybTisk&)> WriteStand;
   // The layout's closing step.
   std::function<void(StandOutputMode)> Finish;
 };
