@@ -9,6 +9,8 @@
 #include "office/Workbook.h"
 #include "rtl/TestSupport.h"
 #include "statistics/ExcelHelper.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
 
 namespace {
 
@@ -226,6 +228,51 @@ TEST_F(ExcelBook, SpeciesDamagesAndAfforestationShareTableRows) {
   EXPECT_EQ(Shown(44, 9), "Por.sk.celkem:");
   EXPECT_EQ(Shown(44, 65), "U");
   EXPECT_EQ(ExcelBookRow, 45);
+}
+
+// The options that change cells of the rows: each case without and with it.
+TEST_F(ExcelBook, OptionsOfTheRows) {
+  auto* group = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1");
+  TEtaz* storey = Storey(group, "1");
+  TDrevina* species = Species(storey, "SM");
+  species->SetPropValue("DR_ZAS_CEL", "100");
+  species->SetPropValue("PROC_SOUS", "7");  // 7 m3 of dead wood
+  species->SetPropValue("DR_KVAL", "B");
+  storey->TV_P = 1.5;
+  storey->TV_NAL = "1";
+  storey->TV_POC = 2;
+  struct Case {
+    bool TBookOptions::*option;
+    int row, col;
+    const char *without, *with;
+  };
+  const Case cases[] = {
+      {&TBookOptions::Tisk_0_v_Imisich, 38, 38, "", "0"},
+      {&TBookOptions::Tisk_Kvality_Dreviny_Misto_Sousi, 38, 42, "7", "B"},
+      {&TBookOptions::Tisk_Nasobnost, 40, 48, "1", "1 2"},
+      {&TBookOptions::Tisk_Nasobnost_Zasahu, 40, 50, "1.5", "3"},
+      {&TBookOptions::Tisk_Vymera, 30, 65, "", "0"},  // the measured area
+  };
+  for (const Case& c : cases) {
+    for (bool on : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.row) + "/" + std::to_string(c.col) + (on ? " with" : " without"));
+      options = {};
+      options.*c.option = on;
+      ExcelBookRow = 28;
+      Write();
+      EXPECT_EQ(Shown(c.row, c.col), on ? c.with : c.without);
+    }
+  }
+}
+
+// The progress edit shows the group being written.
+TEST_F(ExcelBook, ProgressShowsEachGroup) {
+  ui::test::EnsureApplication();
+  Group("1", 1);
+  TPorostniSkupina* last = Group("2", 1);
+  TEdit edit;
+  ExcelBookWriteStand(&edit, por, page, 99, 400.5, options);
+  EXPECT_EQ(edit.Text(), last->GetCeleOznaceni());
 }
 
 // The book of two stands saved and read back by openpyxl.
