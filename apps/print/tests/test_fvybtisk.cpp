@@ -258,9 +258,9 @@ TEST_F(VybTiskTest, StandsOfTheTableAreRecordedAsWholeSheets) {
 
 // Two passes: the pages of the table's stands with their whole-book numbers.
 TEST_F(VybTiskTest, ByTableWithWholeBookNumbersListsThenPrintsOnlyThosePages) {
-  divisions->plan[1] = {{"1", {"a", "b"}}};
-  divisions->plan[2] = {{"1", {"a"}}};
-  Table({"ODD", "DIL", "POR"}, {{"2", "1", "a"}});
+  divisions->plan[1] = {{"7", {"a", "b"}}};
+  divisions->plan[2] = {{"8", {"a"}}};
+  Table({"ODD", "DIL", "POR"}, {{"2", "8", "a"}});
   form->Edit1->SetText("1");
   divisions->reads = 0;
   form->ButDleTabCislov->OnClick(form->ButDleTabCislov);
@@ -269,6 +269,14 @@ TEST_F(VybTiskTest, ByTableWithWholeBookNumbersListsThenPrintsOnlyThosePages) {
   EXPECT_EQ(Pages(), (std::vector<int>{3, 4}));
   EXPECT_FALSE(form->PageList->JenVytvoritSeznam);
   EXPECT_EQ(form->StartPage, 1);
+  // The second pass draws page 3 alone (the stand of the table), with its
+  // number, and ends it.
+  EXPECT_EQ(form->PageList->NaposledTistenaStrana, 3);
+  EXPECT_EQ(printer.breaks.size(), 1u);
+  EXPECT_FALSE(printer.Texts("3").empty());
+  EXPECT_FALSE(printer.Texts("8").empty());
+  EXPECT_TRUE(printer.Texts("7").empty());  // the stands of division 1
+  EXPECT_TRUE(printer.Texts("1").empty());
   // The next command drops the list.
   form->ButVse->OnClick(form->ButVse);
   EXPECT_EQ(form->PageList, nullptr);
