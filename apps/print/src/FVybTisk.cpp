@@ -661,8 +661,12 @@ void TFVybTisk::DispatchStandOutput(TPorost* stand, int32_t& page, int32_t& line
       linePos = args.LinePos;
       break;
     }
+    case StandOutputMode::ExcelBasic:
+      ExcelBookWriteStand(EditInfo, stand, page, PageSide, StrToFloatLenient(EdVyskaStrankyVmm->Text()),
+                          BookOptionsFromControls());
+      break;
     default:
-      if (EditionStandWriters().WriteStand) EditionStandWriters().WriteStand(mode, stand, page);
+      if (EditionStandWriters().WriteStand) EditionStandWriters().WriteStand(mode, stand, page, *this);
       break;
   }
   RecordStandPages(stand, firstPage, page);
@@ -864,11 +868,7 @@ void TFVybTisk::ButDleTabCislovClick() {
 
 // ---------------------------------------------------------------- Excel commands
 
-int32_t ExcelBookRow = 28;
-bool ExcelBookLeftPage = false;
 int32_t ExcelBookPageTotal = 0;
-
-void ExcelBookFinish() { ExcelDeleteRows(1, 28, ExcelBookRow); }
 
 std::string TFVybTisk::ExcelOutputFolder() {
   std::string folder = OutputFolder;
@@ -923,6 +923,7 @@ void TFVybTisk::Button8Click() {
   }, [] {
     StopwatchShow();
     ExcelBookFinish();
+    ExcelApplication.Application().Visible = true;
   });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "PlanProps.h"
 #include "folimark/BookPage.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/CanvasText.h"
@@ -22,8 +23,6 @@ using Pos = int32_t G::*;
 
 int32_t BlockRound(double value) { return static_cast<int32_t>(rtl::RoundHalfEven(value)); }
 
-std::string Prop(TElement* e, const char* name) { return e ? e->GetPropValue(name) : std::string(); }
-double PropNumber(TElement* e, const char* name) { return e ? StrToFloatNoSpaces(Prop(e, name)) : 0.0; }
 
 // A real in fixed notation with two decimals; beyond the integer digits the
 // column holds, in scientific notation.

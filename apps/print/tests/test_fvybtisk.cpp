@@ -1,6 +1,7 @@
 // The book print dialog: the page edits, the rows of a selection table, the
 // page list of "by table with whole-book numbers", the preview and the
 // editions' controls.
+#include <filesystem>
 #include <map>
 
 #include "BookTestSupport.h"
@@ -237,7 +238,10 @@ TEST_F(VybTiskTest, StandsOfTheTableAreRecordedAsWholeSheets) {
     delete form->PageList;
     form->PageList = new TSeznamStranek;
     form->PageList->JenVytvoritSeznam = true;
-    EditionStandWriters().WriteStand = [&](StandOutputMode, TPorost*, int32_t& page) { page += c.pages; };
+    EditionStandWriters().WriteStand = [&](StandOutputMode, TPorost*, int32_t& page, TFVybTisk& dialog) {
+      EXPECT_EQ(&dialog, form.get());
+      page += c.pages;
+    };
     int32_t page = c.start, linePos = 0;
     form->DispatchStandOutput(por, page, linePos, StandOutputMode::ExcelVendovy);
     EXPECT_EQ(Pages(), c.expect) << c.start;
@@ -254,9 +258,9 @@ TEST_F(VybTiskTest, StandsOfTheTableAreRecordedAsWholeSheets) {
 
 // Two passes: the pages of the table's stands with their whole-book numbers.
 TEST_F(VybTiskTest, ByTableWithWholeBookNumbersListsThenPrintsOnlyThosePages) {
-  divisions->plan[1] = {{"1", {"a", "b"}}};
-  divisions->plan[2] = {{"1", {"a"}}};
-  Table({"ODD", "DIL", "POR"}, {{"2", "1", "a"}});
+  divisions->plan[1] = {{"7", {"a", "b"}}};
+  divisions->plan[2] = {{"8", {"a"}}};
+  Table({"ODD", "DIL", "POR"}, {{"2", "8", "a"}});
   form->Edit1->SetText("1");
   divisions->reads = 0;
   form->ButDleTabCislov->OnClick(form->ButDleTabCislov);
@@ -265,6 +269,14 @@ TEST_F(VybTiskTest, ByTableWithWholeBookNumbersListsThenPrintsOnlyThosePages) {
   EXPECT_EQ(Pages(), (std::vector<int>{3, 4}));
   EXPECT_FALSE(form->PageList->JenVytvoritSeznam);
   EXPECT_EQ(form->StartPage, 1);
+  // The second pass draws page 3 alone (the stand of the table), with its
+  // number, and ends it.
+  EXPECT_EQ(form->PageList->NaposledTistenaStrana, 3);
+  EXPECT_EQ(printer.breaks.size(), 1u);
+  EXPECT_FALSE(printer.Texts("3").empty());
+  EXPECT_FALSE(printer.Texts("8").empty());
+  EXPECT_TRUE(printer.Texts("7").empty());  // the stands of division 1
+  EXPECT_TRUE(printer.Texts("1").empty());
   // The next command drops the list.
   form->ButVse->OnClick(form->ButVse);
   EXPECT_EQ(form->PageList, nullptr);
@@ -404,21 +416,30 @@ TEST_F(VybTiskExcelTest, DolbenyAndMarsiceNeedTheParkRecords) {
   EXPECT_TRUE(form->ButVse->Enabled());
 }
 
+// "Od řádku do XLS" writes every stand of the rows into the basic book, with
+// the page height of its edit: at 50 points each stand's second group goes
+// on a page of its own.
 TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
+  std::filesystem::copy_file(std::string(SX_BUILD_DATA) + "sablonyKnih/vzorPok1.xltx",
+                             program + "sablonyKnih/vzorPok1.xltx", std::filesystem::copy_options::overwrite_existing);
   divisions->plan[1] = {{"1", {"a", "b"}}};
   divisions->plan[2] = {{"1", {"a"}}};
-  Table({"ODD"}, {{"1"}, {"2"}});
-  int written = 0;
-  EditionStandWriters().WriteStand = [&](StandOutputMode mode, TPorost*, int32_t& page) {
-    EXPECT_EQ(mode, StandOutputMode::ExcelBasic);
-    ++written;
-    ++page;
-  };
-  form->Edit3->SetText("0");
-  form->Button8->OnClick(form->Button8);
-  EXPECT_EQ(written, 3);
-  EXPECT_EQ(ExcelBookRow, 0);  // the template rows 1 to 28 are gone
-  EXPECT_TRUE(rtl::FileExists(data + "/XLS/zzz.xlsx"));
+  divisions->groups = 2;
+  divisions->onRead = [] { EXPECT_FALSE(ExcelApplication.Application().Visible); };
+  for (auto [height, pages] : {std::pair{"400.5", 3}, std::pair{"50", 6}}) {
+    SCOPED_TRACE(height);
+    Table({"ODD"}, {{"1"}, {"2"}});
+    form->Edit1->SetText("1");
+    form->EdVyskaStrankyVmm->SetText(height);
+    form->Edit3->SetText("0");
+    form->Button8->OnClick(form->Button8);
+    EXPECT_EQ(form->StartPage, 1 + pages);
+    // Three stands of two groups, each group 9 rows, each header 5 rows;
+    // the template rows 1 to 28 are gone.
+    EXPECT_EQ(ExcelBookRow, 3 * 5 * (pages / 3) + 3 * 2 * 9);
+    EXPECT_TRUE(rtl::FileExists(data + "/XLS/zzz.xlsx"));
+    EXPECT_TRUE(ExcelApplication.Application().Visible);  // shown once the book is written
+  }
 }
 
 TEST_F(VybTiskExcelTest, AWorkingFileThatCannotBeSavedEndsTheCommand) {

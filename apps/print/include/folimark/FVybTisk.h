@@ -9,6 +9,7 @@
 #include <string>
 
 #include "folimark/BookOptions.h"
+#include "folimark/ExcelBook.h"
 #include "ui/Forms.h"
 
 class TButton;
@@ -60,23 +61,22 @@ class TBookDivisionSource {
   virtual TOddeleni* ReadNext() = 0;
 };
 
+class TFVybTisk;
+
 // The edition layouts (Telvava, Telvava 2008, Vendovy, Dolbeny, Marsice)
 // write their stands through this table, which their issue fills.
 struct TEditionStandWriters {
-  // Mode, stand, page counter; nullptr writes nothing.
-  std::function<void(StandOutputMode, TPorost*, int32_t&)> WriteStand;
+  // Mode, stand, page counter and the dialog, from which a layout reads what
+  // it needs: the page heights (EdVyskaStrankyVmm, EdVyskaStrankyDolbeny),
+  // OnlyPage, PageSide, ToPage, FromPage, the park records (RBLheTlv) and
+  // the progress edit EditInfo. nullptr writes nothing.
+  std::function<void(StandOutputMode, TPorost*, int32_t&, TFVybTisk&)> WriteStand;
   // The layout's closing step.
   std::function<void(StandOutputMode)> Finish;
 };
 
-// The basic Excel layout's run state: the sheet row of the next template
-// block and whether the current page is a left page; the page total of the
-// edition layouts.
-extern int32_t ExcelBookRow;
-extern bool ExcelBookLeftPage;
+// The page total of the edition layouts.
 extern int32_t ExcelBookPageTotal;
-// Deletes the template rows 1 to 28, so that the book starts at the top.
-void ExcelBookFinish();
 TEditionStandWriters& EditionStandWriters();
 
 class TFVybTisk : public TForm {
