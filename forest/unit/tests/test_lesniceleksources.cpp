@@ -9,6 +9,9 @@
 
 #include "OldPlanRecords.h"
 #include "Ovr98Fixture.h"
+#include "codelists/CiselNerion.h"
+#include "codelists/CodeSetRows.h"
+#include "codelists/Owners.h"
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -17,6 +20,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
+#include "rtl/Text.h"
 #include "rtl/TestSupport.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
@@ -190,12 +194,22 @@ TEST_F(StandardSource, ADivisionByNumberAndTheWalkOnFromIt) {
 
 TEST_F(StandardSource, The1998EditionReadsTheUnitHeaderAndItsCodeLists) {
   dir.Write("LHC.FST", DataFile({"LHC_KOD"}, {{"209401"}}));
+  dir.Write("Cis_052.FST", "ORG1\r\n2\r\nKOD\r\nPOPIS\r\n@\r\n1\r\n1@Polesi\r\n");
+  dir.Write("Maj.FST", DataFile({"MAJ_KOD", "MAJ_DRUH"}, {{"17", "2"}}));
   unit = NewUnit(4);
   unit->LoadFirstDivision();
   EXPECT_EQ(unit->GetLHC()->LHC_KOD, 209401);
   EXPECT_EQ(unit->GetLHC()->PUVOD_DAT, "IS 98");
   ASSERT_NE(unit->GetLHC()->GetOddeleni(), nullptr);
   EXPECT_EQ(unit->GetLHC()->GetOddeleni()->ODD, 1);
+  TCiselNerion* sets = unit->GetCiselNerion();
+  EXPECT_EQ(sets->GetOrgUr1MN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(sets->GetMajetkyMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(sets->GetOLHMN()->GetPocetPrvku(), 0);  // no Cis_054.FST
+  // Sets that hold something are not read again.
+  ASSERT_TRUE(unit->OpenStandard98());
+  EXPECT_EQ(sets->GetOrgUr1MN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(sets->GetMajetkyMN()->GetPocetPrvku(), 1);
 }
 
 TEST_F(StandardSource, AMissingFolderIsReported) {
@@ -253,6 +267,20 @@ TEST(StandardItemLists, ReadFromTheSettingsOfAParadoxUnitOnly) {
   // A missing section is reported by the settings reader.
   rtl::test::Responder().Expect(rtl::mrOk, "PolozkyStandarduJP_FST");
   EXPECT_NE(paradox.GetSeznamStandardJP_FST(), nullptr);
+}
+
+TEST(StandardItemLists, TheExportListComesFromDazIniWhenTheUnitUsesIt) {
+  RegisterForestUnitClasses();
+  rtl::test::TempDir dir;
+  rtl::TIniFile(dir.File("daz.ini")).WriteString("PolozkyStandardu_ExportDoStandardu", "ODD", "ANO");
+  TLesniCelek unit;
+  unit.JakBylNacten = "Silvarex97-Paradox";
+  unit.AdrStandardIniFile = dir.File("daz.ini");
+  TLesniStringListElement* list = unit.GetSeznamExportStandard();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(unit.AdrStandardIniFile, rtl::AnsiUpperCase(dir.File("daz.ini")));
+  EXPECT_TRUE(unit.IsInSeznamExportStandard("ODD"));
+  EXPECT_FALSE(unit.IsInSeznamExportStandard("DIL"));
 }
 
 // ---------------------------------------------------------------- old fixed records
