@@ -20,6 +20,8 @@
 #include "unit/KolonkaDotazu.h"
 #include "unit/PripojeniMajitele.h"
 
+#include "SourceReaders.h"
+
 namespace {
 
 // What follows the first "=" of a database's first parameter line.
@@ -227,24 +229,6 @@ TTransforDleMajiteleMN* TLesniCelek::GetTransforDleMajiteleMN() {
   }
   return transformace_;
 }
-
-TLesniStringListElement* TLesniCelek::ItemList(const char* name) {
-  if (auto* list = dynamic_cast<TLesniStringListElement*>(FindByName(name))) return list;
-  auto* list = new TLesniStringListElement;
-  list->SetName(name);
-  SetNextElement(list);
-  return list;
-}
-
-TLesniStringListElement* TLesniCelek::GetSeznamExportStandard() { return ItemList("SeznamExportStandard"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardPP_FST() { return ItemList("SeznamStandardPP_FST"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardCPP_FST() { return ItemList("SeznamStandardCPP_FST"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardCPJ_FST() { return ItemList("SeznamStandardCPJ_FST"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardCPB_FST() { return ItemList("SeznamStandardCPB_FST"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardBZL_FST() { return ItemList("SeznamStandardBZL_FST"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardJP_FST() { return ItemList("SeznamStandardJP_FST"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardOST_FST() { return ItemList("SeznamStandardOST_FST"); }
-TLesniStringListElement* TLesniCelek::GetSeznamStandardLHC_FST() { return ItemList("SeznamStandardLHC_FST"); }
 
 std::string TLesniCelek::GetAdresarMapy() {
   if (PolozkaSeznamuCelku && PolozkaSeznamuCelku->HasProperty("AdresarMapy_SC"))

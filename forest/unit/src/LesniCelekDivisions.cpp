@@ -242,7 +242,7 @@ void TLesniCelek::LoadFirstDivision() {
 void TLesniCelek::LoadNextDivision(bool showGauge) {
   TOddeleni* division = nullptr;
   switch (GetDataSourceKind()) {
-    case 0: ReadNextDivisionLhp160(); break;
+    case 0: AddDivision(ReadNextDivisionLhp160()); break;
     case 1: {
       db::TTable& table = GetOvr()->OddeleniTable();
       division = GetOvr()->NactiOddeleni(ProgressEdit);
@@ -257,9 +257,9 @@ void TLesniCelek::LoadNextDivision(bool showGauge) {
       AddDivision(division);
       break;
     }
-    case 3: MergeReadDivision97(showGauge); break;
+    case 3: AddDivision(MergeReadDivision97(showGauge)); break;
     case 4:
-    case 8: MergeReadDivision98(showGauge); break;
+    case 8: AddDivision(MergeReadDivision98(showGauge)); break;
     default: return;
   }
   TOddeleni* read = CurrentDivision();

@@ -138,19 +138,38 @@ class TLesniCelek : public TObecnyLesniPrvek {
   // The auxiliary folder of the unit-list entry; empty without one.
   std::string EntryFolder();
 
-  // The exchange-standard and old fixed-record sources.
+  // The exchange-standard and old fixed-record sources
+  // (LesniCelekSources.cpp). The divisions read by the merge and next reads
+  // are handed to the caller, not added to the division set.
   void LoadFirstDivisionLhp160();
-  void ReadNextDivisionLhp160();
+  TOddeleni* ReadNextDivisionLhp160();
   TOddeleni* ReadDivisionLhp160(int32_t number);
   void LoadFirstDivisionStandard97();
   void LoadFirstDivisionStandard98();
-  void MergeReadDivision97(bool showGauge);
-  void MergeReadDivision98(bool showGauge);
+  TOddeleni* MergeReadDivision97(bool showGauge);
+  TOddeleni* MergeReadDivision98(bool showGauge);
   TOddeleni* ReadDivisionStandard97(int32_t number);
   TOddeleni* ReadDivisionStandard98(int32_t number);
   bool IsStandardSourceAtEnd();
   bool IsLhp160SourceAtEnd();
   void SaveStandardIndexCaches();
+  bool OpenStandard97();
+  bool OpenStandard98();
+  void LoadStandardIndexCaches();
+  void BuildStandardIndex();
+  int32_t GetNextStandardDivisionNumber();
+  // The seek index of "PP", "BZL" or "JP" (lines ddd=position); nullptr
+  // before the first build.
+  TStringList* GetStandardIndex(const std::string& file);
+  void BuildLhp160Index();
+  // Lines ddd=nn: the first old file holding each division.
+  TStringList* GetLhp160Index();
+  int32_t GetHighestLhp160Number();
+  int32_t GetLowestLhp160Number();
+  std::string GetNextLhp160File();
+  bool IsLastLhp160File();
+  // What the unit keeps of those sources (src/SourceReaders.h).
+  struct TSourceReaders;
 
   // Export into the exchange standard (LesniCelekExport.cpp): the drivers of
   // the 1997, 1999 and 2000 layouts, the row counts of the record files
@@ -179,7 +198,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
   void TransformLoaded(TOddeleni* division);
   TOddeleni* CurrentDivision();
   void BuildParadoxDivisionList(db::TTable& table, const char* caption);
-  TLesniStringListElement* ItemList(const char* name);
+  TSourceReaders& Sources();
 
   TLHC* lhc_ = nullptr;            // child
   TCiselnik* ciselnik_ = nullptr;  // child
@@ -196,6 +215,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::unique_ptr<TStatusControl> fuProgress_;
   std::unique_ptr<TStringList> seznamOddeleni_;
   std::unique_ptr<TStringList> oddeleniABlokMapy_;
+  std::unique_ptr<TSourceReaders> sources_;
 };
 
 // Registers TLesniCelek and TPripojeniMajitele in the class registry, and
