@@ -368,6 +368,12 @@ void TCommandLineDlg::ReadOptions() {
   SetBounds(left, top, width, height);
   OpenDialog->InitialDir = ini.ReadString("OILFForm", "OpenDir", "");
   history_ = ReadScriptHistory(ini);
+  ShareHistory();
+}
+
+void TCommandLineDlg::ShareHistory() {
+  OpenDialog->HistoryList = history_;
+  SaveDialog->HistoryList = history_;
 }
 
 void TCommandLineDlg::WriteOptions() {
@@ -402,15 +408,34 @@ void TCommandLineDlg::OpenFile() {
   OpenDialog->Title = "Oteření scriptu NERIONu";
   OpenDialog->Filter = "NERION script (*.OIL)|*.oil|Všechny soubory|*.*";
   OpenDialog->DefaultExt = "oil";
+  // The dialog takes the chosen file as its own; a file that cannot be read
+  // must not be proposed by the next open or save.
+  const std::string previousDir = OpenDialog->InitialDir;
+  const std::string previousName = OpenDialog->FileName;
   if (!OpenDialog->Execute()) return;
   const std::string path = OpenDialog->FileName;
+  if (!LoadIntoEditor(path)) {
+    OpenDialog->InitialDir = previousDir;
+    OpenDialog->FileName = previousName;
+    return;
+  }
   OpenDialog->InitialDir = rtl::ExtractFilePath(path);
   SaveDialog->InitialDir = OpenDialog->InitialDir;
   SaveDialog->FileName = path;
-  SyntaxEdit->LoadFromFile(path);
   SyntaxEdit->SetModified(false);
   StatusBar->SetPanelText(kPanelModified, "");
   SetCaption("OIL: " + path);
+}
+
+bool TCommandLineDlg::LoadIntoEditor(const std::string& fileName) {
+  // The editor takes the text and the file name only once the file was read.
+  try {
+    SyntaxEdit->LoadFromFile(fileName);
+  } catch (const std::exception&) {
+    rtl::ShowMessage("Soubor " + fileName + " nelze načíst.");
+    return false;
+  }
+  return true;
 }
 
 bool TCommandLineDlg::SaveFile() {
@@ -430,6 +455,7 @@ bool TCommandLineDlg::SaveFile() {
     return false;
   }
   AddToScriptHistory(history_, path);
+  ShareHistory();
   SetCaption("OIL: " + path);
   OpenDialog->InitialDir = rtl::ExtractFilePath(path);
   OpenDialog->FileName = path;
@@ -444,15 +470,7 @@ void TCommandLineDlg::LoadScriptFile(const std::string& fileName, bool readOnly)
   }
   // A file that cannot be read leaves the window as it was: its name must
   // not be taken, or the next save would overwrite that file.
-  const std::string previousName = SyntaxEdit->FileName;
-  try {
-    SyntaxEdit->LoadFromFile(fileName);
-  } catch (const std::exception&) {
-    SyntaxEdit->FileName = previousName;
-    rtl::ShowMessage("Soubor " + fileName + " nelze načíst.");
-    return;
-  }
-  SyntaxEdit->FileName = fileName;
+  if (!LoadIntoEditor(fileName)) return;
   OpenDialog->FileName = fileName;
   OpenDialog->InitialDir = rtl::ExtractFilePath(fileName);
   SyntaxEdit->SetModified(false);

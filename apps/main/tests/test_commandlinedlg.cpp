@@ -114,6 +114,13 @@ TEST_F(Workbench, ReadsItsPlaceAndHistoryAndWritesThemOnClosing) {
   EXPECT_EQ(w->Width(), 500);
   EXPECT_EQ(w->OpenDialog->InitialDir, home.Path());
   EXPECT_EQ(w->History(), (std::vector<std::string>{"/s/a.oil"}));
+  // Both dialogs are shown with the history.
+  rtl::test::Responder().Expect(rtl::mrCancel, "Oteření scriptu NERIONu");
+  w->OpenFile();
+  EXPECT_EQ(rtl::test::Responder().Requests.back().History, w->History());
+  rtl::test::Responder().Expect(rtl::mrCancel, "Uložení scriptu NERIONu");
+  w->SaveFile();
+  EXPECT_EQ(rtl::test::Responder().Requests.back().History, w->History());
 
   ASSERT_TRUE(CloseWindow(w));
   rtl::TIniFile ini(OptionsFileName());
@@ -192,10 +199,18 @@ TEST_F(Workbench, SavingKeepsTenFilesAndAsksForEveryName) {
   EXPECT_EQ(w->Caption(), "OIL: " + home.File("f10.oil"));
   EXPECT_FALSE(w->SyntaxEdit->Modified());
 
-  // Cancelling the dialog saves nothing.
+  // The eleventh save dialog was shown with the ten files before it.
+  const auto& eleventh = rtl::test::Responder().Requests.back().History;
+  ASSERT_EQ(eleventh.size(), 10u);
+  EXPECT_EQ(eleventh.front(), home.File("f0.oil"));
+  EXPECT_EQ(eleventh.back(), home.File("f9.oil"));
+
+  // Cancelling the dialog saves nothing; the dialogs have the new history.
   w->SyntaxEdit->SetModified(true);
   rtl::test::Responder().Expect(rtl::mrCancel, "Uložení scriptu");
   EXPECT_FALSE(w->SaveFile());
+  EXPECT_EQ(rtl::test::Responder().Requests.back().History, w->History());
+  EXPECT_EQ(w->OpenDialog->HistoryList, w->History());
   EXPECT_TRUE(w->SyntaxEdit->Modified());
   w->SyntaxEdit->SetModified(false);
 
@@ -281,6 +296,28 @@ TEST_F(Workbench, LoadsOnlyScriptFilesAndNamesOnlyWhatItLoaded) {
   EXPECT_EQ(w->SaveDialog->FileName, home.File("a.oil"));
   EXPECT_EQ(w->SaveDialog->InitialDir, home.Path());
   EXPECT_FALSE(w->SyntaxEdit->Modified());
+
+  // A file chosen in the open dialog that cannot be read: a message, the
+  // window as it was, and neither dialog proposes that file afterwards.
+  rtl::test::TempDir other;
+  const std::string unread = other.File("unread.oil");
+  w->SyntaxEdit->SetModified(true);
+  rtl::test::Responder().Expect(rtl::mrOk, "Oteření scriptu NERIONu", ChosenFile(unread));
+  rtl::test::Responder().Expect(rtl::mrOk, "Soubor " + unread + " nelze načíst.");
+  w->OpenFile();
+  ASSERT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(w->SyntaxEdit->Lines().Text(), "first\r\n");
+  EXPECT_EQ(w->SyntaxEdit->FileName, home.File("a.oil"));
+  EXPECT_EQ(w->Caption(), "OIL: " + home.File("a.oil"));
+  EXPECT_TRUE(w->SyntaxEdit->Modified());
+  rtl::test::Responder().Expect(rtl::mrCancel, "Oteření scriptu NERIONu");
+  w->OpenFile();
+  EXPECT_EQ(rtl::test::Responder().Requests.back().FileName, home.File("a.oil"));
+  EXPECT_EQ(rtl::test::Responder().Requests.back().InitialDir, home.Path());
+  rtl::test::Responder().Expect(rtl::mrCancel, "Uložení scriptu NERIONu");
+  EXPECT_FALSE(w->SaveFile());
+  EXPECT_EQ(rtl::test::Responder().Requests.back().FileName, home.File("a.oil"));
+  EXPECT_EQ(rtl::test::Responder().Requests.back().InitialDir, home.Path());
 }
 
 TEST_F(Workbench, OpensLinkedFilesInANewWindow) {

@@ -27,6 +27,7 @@ bool TOpenDialog::Run(rtl::DialogRequest::Kind kind, const char* defaultTitle) {
   r.DefaultExt = DefaultExt;
   r.InitialDir = InitialDir;
   r.FileName = FileName;
+  r.History = HistoryList;
   r.MultiSelect = Options & ofAllowMultiSelect;
   r.OverwritePrompt = Options & ofOverwritePrompt;
   r.MustExist = Options & ofFileMustExist;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -161,6 +162,17 @@ QStringList NameFilters(const std::string& filter) {
   return out;
 }
 
+// The file dialog's history is a list of folders to go back to: those of the
+// files chosen before, the most recent first, each once.
+QStringList HistoryFolders(const std::vector<std::string>& files) {
+  QStringList folders;
+  for (auto f = files.rbegin(); f != files.rend(); ++f) {
+    QString folder = QDir::cleanPath(QString::fromStdString(rtl::LocalPath(rtl::ExtractFilePath(*f))));
+    if (!folder.isEmpty() && !folders.contains(folder)) folders.push_back(folder);
+  }
+  return folders;
+}
+
 int ShowFileDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(r.Caption));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -172,6 +184,7 @@ int ShowFileDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   if (!r.InitialDir.empty()) dlg.setDirectory(QString::fromStdString(rtl::LocalPath(r.InitialDir)));
   if (!r.FileName.empty()) dlg.selectFile(ToQ(rtl::ExtractFileName(r.FileName)));
   if (!r.DefaultExt.empty()) dlg.setDefaultSuffix(ToQ(r.DefaultExt));
+  if (!r.History.empty()) dlg.setHistory(HistoryFolders(r.History));
   switch (r.kind) {
     case DialogRequest::Kind::SaveFile:
       dlg.setAcceptMode(QFileDialog::AcceptSave);

@@ -239,6 +239,24 @@ TEST_F(RealDialogs, SaveDialogReturnsTheChosenFileWithTheDefaultExtension) {
   EXPECT_EQ(save.FilterIndex, 2);
 }
 
+TEST_F(RealDialogs, FileDialogOffersTheFoldersOfItsHistoryMostRecentFirst) {
+  rtl::test::TempDir dir;
+  TOpenDialog open;
+  open.InitialDir = dir.Path();
+  // Oldest first; a folder named twice is offered once, a bare name not at all.
+  open.HistoryList = {"/data/a/x.oil", W("/data/lesní/y.oil"), "/data/a/z.oil", "bare.oil", "/top.oil"};
+  QStringList history;
+  WhenShown([&](QWidget* w) {
+    auto* dlg = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    history = dlg->history();
+    dlg->reject();
+  });
+  EXPECT_FALSE(open.Execute());
+  // The dialog adds the folder it shows after them.
+  EXPECT_EQ(history.mid(0, 3), (QStringList{"/", "/data/a", Q("/data/lesní")}));
+}
+
 // The components with the scripted responder of the tests.
 struct ScriptedDialogs : ::testing::Test {
   void SetUp() override { ui::test::EnsureApplication(); }
@@ -263,6 +281,12 @@ TEST_F(ScriptedDialogs, OpenAndSaveDialogsRememberTheLastFolder) {
   EXPECT_FALSE(save.Execute());
   EXPECT_EQ(r.Requests.back().InitialDir, "/data/lhc");
   EXPECT_EQ(save.FileName, "/data/lhc/protokol.TXT");
+
+  // The history goes with the request as it is, oldest first.
+  save.HistoryList = {"/a/1.txt", "/b/2.txt"};
+  r.Expect(rtl::mrCancel, W("Uložení protokolu"));
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(r.Requests.back().History, save.HistoryList);
 
   TOpenDialog open;
   open.Filter = "Text, RTF|*.txt;*.rtf";

@@ -99,6 +99,11 @@ class TCommandLineDlg : public TForm {
   void BindActions();
   void ReadOptions();
   void WriteOptions();
+  // Hands the file history to the open and the save dialog.
+  void ShareHistory();
+  // Reads the file into the editor; a file that cannot be read leaves the
+  // editor as it was and is reported. True when it was read.
+  bool LoadIntoEditor(const std::string& fileName);
   void Search(const std::string& text, const std::string& replacement, TSearchOptions options);
   void UpdateActionStates();
   void OptionClicked(TMenuItem* item);

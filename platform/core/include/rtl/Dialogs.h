@@ -59,6 +59,8 @@ struct DialogRequest {
   int FilterIndex = 1;
   std::string DefaultExt, InitialDir, FileName;
   bool MultiSelect = false, OverwritePrompt = false, MustExist = false;
+  // Files chosen before, oldest first; the dialog offers their folders.
+  std::vector<std::string> History;
   // Font dialog: the font it starts with.
   std::string FontName;
   int FontSize = 0;

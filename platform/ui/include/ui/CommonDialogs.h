@@ -25,6 +25,8 @@ class TOpenDialog : public TComponent {
   std::string FileName;
   std::vector<std::string> Files;
   std::string Title;
+  // Files chosen before, oldest first, handed to the dialog as its history.
+  std::vector<std::string> HistoryList;
   TOpenOptions Options = ofHideReadOnly;
   // Shows the dialog; true when a file was chosen.
   virtual bool Execute();
