@@ -122,7 +122,9 @@ TEST(LesniCelek, MembersAndPropertiesOfAnUnloadedUnit) {
   EXPECT_EQ(unit->GetstareOddeleni(), -1);
   unit->SetAdresarMapy("/mapy");
   EXPECT_EQ(unit->GetAdresarMapy(), "/mapy");
-  EXPECT_EQ(unit->GetSeznamExportStandard(), unit->GetSeznamExportStandard());
+  // A unit not read from a Paradox layout has no export list to read.
+  rtl::test::Responder().Expect(rtl::mrOk, "Nevím jak byl načten lesní celek.");
+  EXPECT_EQ(unit->GetSeznamExportStandard(), nullptr);
   EXPECT_EQ(unit->GetOddeleniABlokMapy()->Count(), 0);
 
   struct IskvrCase {
