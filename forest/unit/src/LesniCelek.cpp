@@ -16,9 +16,11 @@
 #include "rtl/StringList.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98CodeLists.h"
+#include "unit/BookPrintOptions.h"
 #include "unit/DivisionSources.h"
 #include "unit/KolonkaDotazu.h"
 #include "unit/PripojeniMajitele.h"
+#include "unit/UnitList.h"
 
 namespace {
 
@@ -321,4 +323,5 @@ void RegisterForestUnitClasses() {
   RegisterElementClass(TPripojeniMajitele::StaticClass());
   RegisterElementClass(TKolonkaDotazu::StaticClass());
   RegisterElementClass(TKolonkaDotazuMN::StaticClass());
+  RegisterUnitListClasses();
 }

@@ -21,6 +21,7 @@ class TCiselnik;
 class TFOraDAZ;
 class TFU_DTB_LES;
 class TLHC;
+class TObsahPhsIni;
 class TOddeleni;
 class TOvr97Module;
 class TOvr98;
@@ -78,6 +79,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
   TElement* GetOddDilPorSkABlokMapy();
 
   TOwnerEntity* GetciselNerionOwnEnt() override;
+
+  // The book's print options from PHSNazev\PHS.ini, read on the first call;
+  // held by the unit, not one of its children (BookPrintOptions.cpp).
+  TObsahPhsIni* GetBookPrintOptions();
 
   // Members created on first use.
   TOvr97Module* GetOvr();
@@ -196,6 +201,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::unique_ptr<TStatusControl> fuProgress_;
   std::unique_ptr<TStringList> seznamOddeleni_;
   std::unique_ptr<TStringList> oddeleniABlokMapy_;
+  std::unique_ptr<TObsahPhsIni> bookPrintOptions_;
 };
 
 // Registers TLesniCelek and TPripojeniMajitele in the class registry, and
