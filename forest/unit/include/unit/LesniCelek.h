@@ -31,6 +31,7 @@ class TStringList;
 class TTransforDleMajiteleMN;
 
 namespace db {
+class TDataSet;
 class TTable;
 }
 
@@ -112,6 +113,22 @@ class TLesniCelek : public TObecnyLesniPrvek {
   // TransMaj.QAV of its common auxiliary folder; one row is kept per stand.
   void LoadOwnerTransformation();
   void RemoveDuplicateTransformations();
+
+  // Owners (LesniCelekOwnerLists.cpp). The owners set of the code-list sets
+  // rebuilt with each owner's stands from every division: a Paradox,
+  // exchange or old fixed-record source in its own order, an SQL database or
+  // the enterprise schema by its list of divisions; the export tables and an
+  // undetermined source are refused with a message.
+  void BuildOwnersStandsList();
+  // TBSepMaj.DB into the owners' "_C" properties; nothing when it does not open.
+  void LoadOwnerSeparates();
+  // The divisions of the query's rows (MAJ_DRUH, MAJ_KOD, ODD) for the owner
+  // of the first row, each kept to that owner's stands.
+  void LoadOwnerDivisions(db::TDataSet& query);
+  // Navrat.DBF, located by the user, attached with the column mappings of
+  // PHS.ini; the attachment is dropped when the user gives up or the table
+  // cannot be opened with its index.
+  void AttachReturns();
 
   void LoadLHCFromOvr();
   void LoadLHCFromOvr98();
