@@ -19,6 +19,7 @@
 #include "unit/BookPrintOptions.h"
 #include "unit/DivisionSources.h"
 #include "unit/KolonkaDotazu.h"
+#include "unit/MapBlocks.h"
 #include "unit/PripojeniMajitele.h"
 #include "unit/UnitList.h"
 
@@ -267,17 +268,6 @@ int32_t TLesniCelek::GetstareOddeleni() {
   return number;
 }
 
-// The map-block lists are filled by the map-block issue; until then empty.
-TStringList* TLesniCelek::GetOddeleniABlokMapy() {
-  if (!oddeleniABlokMapy_) {
-    oddeleniABlokMapy_ = std::make_unique<TStringList>();
-    oddeleniABlokMapy_->Sorted = true;
-  }
-  return oddeleniABlokMapy_.get();
-}
-
-TElement* TLesniCelek::GetOddDilPorSkABlokMapy() { return nullptr; }
-
 // ---------------------------------------------------------------- unit header
 
 void TLesniCelek::LoadLHCFromOvr() {
@@ -324,4 +314,5 @@ void RegisterForestUnitClasses() {
   RegisterElementClass(TKolonkaDotazu::StaticClass());
   RegisterElementClass(TKolonkaDotazuMN::StaticClass());
   RegisterUnitListClasses();
+  RegisterMapBlockClasses();
 }

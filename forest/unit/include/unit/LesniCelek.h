@@ -22,6 +22,7 @@ class TFOraDAZ;
 class TFU_DTB_LES;
 class TLHC;
 class TObsahPhsIni;
+class TOddDilPorSkABlokMapyMN;
 class TOddeleni;
 class TOvr97Module;
 class TOvr98;
@@ -76,10 +77,24 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::string GetAdresarMapy();
   void SetAdresarMapy(const std::string& folder);
   int32_t GetstareOddeleni();
+  // The map blocks (LesniCelekMapBlocks.cpp): division=block folder lines,
+  // and the block of every stand group; read or built on first use, empty
+  // without a unit-list entry or a map folder.
   TStringList* GetOddeleniABlokMapy();
-  TElement* GetOddDilPorSkABlokMapy();
+  TOddDilPorSkABlokMapyMN* GetOddDilPorSkABlokMapy();
 
   TOwnerEntity* GetciselNerionOwnEnt() override;
+
+  // The block folder of a division: listed under its plain digits, else
+  // right-aligned to three characters; empty when not listed.
+  std::string GetDivisionMapFolder(int32_t number);
+  void LoadDivisionBlockList();
+  void BuildDivisionBlockList();
+  void LoadMapBlockIndex();
+  void BuildMapBlockIndex();
+  // Names the rows by their stand group and makes one row ("*") of every
+  // division whose rows all lie in one block.
+  void CompactMapBlockIndex();
 
   // The book's print options from PHSNazev\PHS.ini, read on the first call;
   // held by the unit, not one of its children (BookPrintOptions.cpp).
@@ -202,6 +217,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
   TOddeleni* CurrentDivision();
   void BuildParadoxDivisionList(db::TTable& table, const char* caption);
   TLesniStringListElement* ItemList(const char* name);
+  // The child "OddeleniABlokMapy_elem": a copy of the division-to-block list.
+  void KeepDivisionBlockListCopy();
 
   TLHC* lhc_ = nullptr;            // child
   TCiselnik* ciselnik_ = nullptr;  // child
@@ -219,6 +236,7 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::unique_ptr<TStringList> seznamOddeleni_;
   std::unique_ptr<TStringList> oddeleniABlokMapy_;
   std::unique_ptr<TObsahPhsIni> bookPrintOptions_;
+  TOddDilPorSkABlokMapyMN* mapBlockIndex_ = nullptr;  // child
 };
 
 // Registers TLesniCelek and TPripojeniMajitele in the class registry, and
