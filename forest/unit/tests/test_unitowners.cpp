@@ -10,15 +10,20 @@
 #include "db/MemTable.h"
 #include "db/Table.h"
 #include "db/TableFile.h"
+#include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/TableMapping.h"
 #include "framework/Utilities.h"
 #include "Ovr98Fixture.h"
 #include "rtl/Application.h"
+#include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "store/Ovr98.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
+#include "unit/PripojeniMajitele.h"
+#include "unit/UnitList.h"
 
 using namespace store::test;
 
@@ -211,6 +216,57 @@ TEST_F(UnitOwners, TheDivisionsOfOneOwnerKeepOnlyItsStands) {
     kept.push_back(text);
   }
   EXPECT_EQ(kept, (std::vector<std::string>{"3:1A", "5:1A"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The returns table is located by the user; one that does not open is asked
+// for again, and giving up drops the attachment.
+TEST(UnitReturns, TheReturnsTableIsAttachedWithItsMappings) {
+  rtl::test::TempDir dir;
+  const std::string savedHome = rtl::HomeFolder();
+  rtl::SetHomeFolder(dir.Path());
+  rtl::ForceDirectories(dir.File("vracene"));
+  db::TableFile::Create(dir.File("vracene/navrat.DBF"),
+                        {store::test::F("VLAST", db::FieldType::Alpha, 10), store::test::F("NAZEV", db::FieldType::Alpha, 30)})
+      ->Insert({store::test::T("17"), store::test::T("Obec Lhota")});
+  dir.Write("PHS.ini",
+            "[Pripojeni_Navratu]\nindex:MAJ_KOD_C=VLAST\nMAJ_NAZ_C=NAZEV\n"
+            "[Pripojeni_CiselnikuMajitele]\nMAJ_KOD_C=KOD\n");
+  TpolozkaSeznamuCelku entry;
+  entry.AdresarPomDat_SC = dir.Path();
+  TLesniCelek unit;
+  unit.PolozkaSeznamuCelku = &entry;
+  auto& r = rtl::test::Responder();
+
+  r.Expect(rtl::mrCancel, "Vyhledej databázi návraty .");
+  unit.AttachReturns();
+  EXPECT_EQ(unit.GetPripojeniMajitele(), nullptr);
+
+  rtl::DialogAnswer missing, present;
+  missing.Files = {dir.File("chybi/Navrat.DBF")};
+  present.Files = {dir.File("vracene/Navrat.DBF")};
+  r.Expect(rtl::mrOk, "návraty", missing);
+  r.Expect(rtl::mrOk, "Nelze otevřít tabulku " + dir.File("chybi") + "\\navrat.DBF");
+  r.Expect(rtl::mrOk, "návraty", present);
+  unit.AttachReturns();
+  EXPECT_TRUE(r.AllAnswered());
+  TPripojeniMajitele* attachment = unit.GetPripojeniMajitele();
+  ASSERT_NE(attachment, nullptr);
+  ASSERT_NE(attachment->TabulkaNavratu, nullptr);
+  EXPECT_EQ(attachment->TabulkaNavratu->Name, "Tb_Navrat");
+  EXPECT_TRUE(attachment->TabulkaNavratu->Active());
+  EXPECT_EQ(attachment->SloupceNavratu->GetStringListElement()->GetCount(), 2);
+  EXPECT_EQ(attachment->SloupceCiselniku->GetStringListElement()->GetCount(), 1);
+  // The mapping reads an owner's values from the row of its key.
+  Tmajetky owner;
+  owner.MAJ_KOD_C = "17";
+  TDbMappedTable mapped(*attachment->TabulkaNavratu);
+  EXPECT_TRUE(ReadElementFromTable(mapped, &owner, attachment->SloupceNavratu->GetStringListElement()));
+  EXPECT_EQ(owner.MAJ_NAZ_C, "Obec Lhota");
+  rtl::SetHomeFolder(savedHome);
 }
 
 }  // namespace
