@@ -197,27 +197,42 @@ std::string TOddeleni::PredominantSLT() {
   return types.Largest(std::string());
 }
 
+bool FindRenumberedStand(db::TDataSet& table, const std::string& dilec, const std::string& porost,
+                         const std::string& skupina, std::string& nPorost, std::string& nDilec,
+                         std::string& nOddeleni) {
+  nPorost.clear();
+  nDilec.clear();
+  nOddeleni.clear();
+  bool found = false;
+  const std::string dil = RemoveSpaces(dilec), por = RemoveSpaces(porost), psk = RemoveSpaces(skupina);
+  auto field = [&](const char* name) { return RemoveSpaces(table.FieldByName(name).AsString()); };
+  for (table.First(); !table.Eof(); table.Next()) {
+    if (field("DILEC") != dil || field("POROST") != por || field("SKUPINA") != psk) continue;
+    nOddeleni = table.FieldByName("NODDELENI").AsString();
+    nDilec = table.FieldByName("NDILEC").AsString();
+    nPorost = table.FieldByName("NPOROST").AsString();
+    found = true;
+  }
+  return found;
+}
+
 void TOddeleni::KeepPartsListedInTable(TOddeleni* division, db::TDataSet* table) {
   if (!division || !table) return;
   table->Open();
-  auto field = [&](const char* name) { return RemoveSpaces(table->FieldByName(name).AsString()); };
-  // Leaves the table on the row of the part; false when there is none.
+  std::string nPor, nDil, nOdd;
   auto locate = [&](const std::string& dil, const std::string& por, const std::string& key) {
-    for (table->First(); !table->Eof(); table->Next())
-      if (field("DILEC") == dil && field("POROST") == por && field("SKUPINA") == key) return true;
-    return false;
+    return FindRenumberedStand(*table, dil, por, key, nPor, nDil, nOdd);
   };
   for (TDilec* compartment : Elements<TDilec>(division->GetDilecMN()))
     for (TPorost* stand : Elements<TPorost>(compartment->GetPorostMN())) {
-      const std::string dil = RemoveSpaces(compartment->DIL), por = RemoveSpaces(stand->POR);
+      const std::string dil = compartment->DIL, por = stand->POR;
       TPorostniSkupinaMN* groups = stand->GetPorostniSkupinaMN();
       for (TPorostniSkupina* group : Elements<TPorostniSkupina>(groups)) {
-        if (!locate(dil, por, RemoveSpaces(group->PSK))) {
+        if (!locate(dil, por, group->PSK)) {
           groups->FreeElement(group);
           continue;
         }
-        group->StareOzn = table->FieldByName("NODDELENI").AsString() + table->FieldByName("NDILEC").AsString() +
-                          table->FieldByName("NPOROST").AsString();
+        group->StareOzn = nOdd + nDil + nPor;
       }
       auto filter = [&](TLesniMnozina* set, auto number) {
         for (TElement* e : set->Prvky())

@@ -338,9 +338,14 @@ TEST_F(Unit, PartsNotListedInTheTableAreLeftOut) {
   };
   row({" 1", "a ", "1", "13", "2", "b"});
   row({"1", "a", "7", "13", "2", "c"});
+  // A second row for the same group: its designation is the one given.
+  row({"1", "a", "1 ", "14", "3", "d"});
   TOddeleni::KeepPartsListedInTable(odd, &table);
   EXPECT_EQ(por->GetPorostniSkupinaMN()->GetPocetPrvku(), 1);
-  EXPECT_EQ(kept->StareOzn, "132b");
+  EXPECT_EQ(kept->StareOzn, "143d");
+  std::string nPor = "x", nDil = "x", nOdd = "x";
+  EXPECT_FALSE(FindRenumberedStand(table, "1", "a", "9", nPor, nDil, nOdd));
+  EXPECT_EQ(nPor + nDil + nOdd, "");
   EXPECT_EQ(por->GetBezlesiMN()->GetPocetPrvku(), 0);
   EXPECT_EQ(por->GetJinyPozemekMN()->GetPocetPrvku(), 1);
 }

@@ -3,7 +3,9 @@
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Files.h"
 #include "rtl/Text.h"
+#include "unit/LesniCelek.h"
 
 const char* const kHospKnihaSection = "Hosp_Kniha";
 const char* const kObecneParametrySection = "ObecneParametry";
@@ -34,7 +36,7 @@ const std::array<THospKnihaKey, kHospKnihaKeyCount> kHospKnihaKeys = {{
     {"Zhusteny_Tisk", K::Check, "NE", "Zhustene", "ANO"},
     {"Tisk_Vymera", K::Check, "NE", "vymeru", "NE"},
     {"Tisk_Nasobnost_Zasahu", K::Check, "NE", "nasobneZasahy", "ANO"},
-    {"Tisk_0_v_Imisich", K::Check, "NE", "t0vimisich", "ANO"},
+    {"Tisk_0_v_Imisich", K::Check, "NE", "t0vimisich", "AN0"},
     {"Organizacni_ur_Dle_VLS", K::Check, "NE", nullptr, nullptr},
     {"Tisk_VEvidenciDAZ_DilecPorost", K::Check, "ANO", "AniDilecAniPorost", "ANO"},
     {"DveMezery", K::Check, "NE", nullptr, nullptr},
@@ -90,18 +92,9 @@ int32_t ReadPageSide(const rtl::TIniFile& ini, bool leftPagesDefault) {
   return side;
 }
 
-uint8_t BookLanguageOf(const std::string& value) {
-  const std::string upper = rtl::AnsiUpperCase(value);
-  if (upper == "CESKY") return 0;
-  if (upper == "NEMECKY") return 1;
-  if (upper == "ANGLICKY") return 2;
-  rtl::ShowMessage("String \"" + upper + "\" není názvem jazyka.");
-  return 0;
-}
-
 const TClassInfo& TObsahPhsIni::StaticClass() {
   using T = TObsahPhsIni;
-  static const TClassInfo info = rtl::ClassBuilder<T>("TObsahPhsIni", &TOwnerEntity::StaticClass(), "unit")
+  static const TClassInfo info = rtl::ClassBuilder<T>("TObsahPhsIni", &TObecnyLesniPrvek::StaticClass(), "unit")
                                      .field("Strana1", &T::Strana1)
                                      .field("Strana_Pozadovana_k_tisku", &T::Strana_Pozadovana_k_tisku)
                                      .field("PenWidth3", &T::PenWidth3)
@@ -141,5 +134,13 @@ void TObsahPhsIni::Read(const std::string& phsIniFileName) {
   tiskniEvidenciObce = false;
   levaPrava = ReadPageSide(ini, true);
   if (levaPrava == kNoPageSide) levaPrava = 4;
-  Jazyk = BookLanguageOf(ini.ReadString(kHospKnihaSection, "Jazyk", "CESKY"));
+  Jazyk = static_cast<uint8_t>(StrToJazyk(ini.ReadString(kHospKnihaSection, "Jazyk", "CESKY")));
+}
+
+TObsahPhsIni* TLesniCelek::GetBookPrintOptions() {
+  if (!bookPrintOptions_) {
+    bookPrintOptions_ = std::make_unique<TObsahPhsIni>();
+    bookPrintOptions_->Read(rtl::IncludeTrailingPathDelimiter(GetPHSNazev()) + "PHS.ini");
+  }
+  return bookPrintOptions_.get();
 }

@@ -16,9 +16,12 @@
 #include "rtl/StringList.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98CodeLists.h"
+#include "unit/BookPrintOptions.h"
 #include "unit/DivisionSources.h"
 #include "unit/KolonkaDotazu.h"
+#include "unit/MapBlocks.h"
 #include "unit/PripojeniMajitele.h"
+#include "unit/UnitList.h"
 
 #include "SourceReaders.h"
 
@@ -249,17 +252,6 @@ int32_t TLesniCelek::GetstareOddeleni() {
   return number;
 }
 
-// The map-block lists are filled by the map-block issue; until then empty.
-TStringList* TLesniCelek::GetOddeleniABlokMapy() {
-  if (!oddeleniABlokMapy_) {
-    oddeleniABlokMapy_ = std::make_unique<TStringList>();
-    oddeleniABlokMapy_->Sorted = true;
-  }
-  return oddeleniABlokMapy_.get();
-}
-
-TElement* TLesniCelek::GetOddDilPorSkABlokMapy() { return nullptr; }
-
 // ---------------------------------------------------------------- unit header
 
 void TLesniCelek::LoadLHCFromOvr() {
@@ -305,4 +297,6 @@ void RegisterForestUnitClasses() {
   RegisterElementClass(TPripojeniMajitele::StaticClass());
   RegisterElementClass(TKolonkaDotazu::StaticClass());
   RegisterElementClass(TKolonkaDotazuMN::StaticClass());
+  RegisterUnitListClasses();
+  RegisterMapBlockClasses();
 }

@@ -4,6 +4,7 @@
 // the data-source kind.
 #include "unit/LesniCelek.h"
 
+#include <cctype>
 #include <memory>
 
 #include "codelists/Owners.h"
@@ -41,9 +42,17 @@ const TParadox98DivisionIO& Paradox98Or(const char* operation) {
   return io;
 }
 
-// The unit's two codes as bound parameters of a query.
+// The unit's two codes as bound parameters of a query; the unit code only
+// when the statement names it (the enterprise schema asks for the ID alone).
 void BindUnit(db::TQuery& query, TLHC& lhc) {
-  if (query.Params.FindParam("LHC_KOD")) query.ParamByName("LHC_KOD").Value = db::Value::Int(lhc.LHC_KOD);
+  const std::string text = query.SQL.GetText();
+  bool namesCode = false;
+  for (size_t at = text.find(":LHC_KOD"); at != std::string::npos; at = text.find(":LHC_KOD", at + 1)) {
+    const size_t next = at + 8;
+    if (next >= text.size() || !(std::isalnum(static_cast<unsigned char>(text[next])) || text[next] == '_'))
+      namesCode = true;
+  }
+  if (namesCode) query.ParamByName("LHC_KOD").Value = db::Value::Int(lhc.LHC_KOD);
   query.ParamByName("LHC_KOD_ID").Value = db::Value::Int(lhc.LHC_KOD_ID);
 }
 

@@ -578,9 +578,7 @@ TOddeleni* TLesniCelek::ReadNextDivisionLhp160() {
   NactiOddeleni_LHP(division, &reader, ProgressEdit);
   if (division && PolozkaSeznamuCelku) {
     // The map folder of the division: its block in the division-to-block list.
-    TStringList* blocks = GetOddeleniABlokMapy();
-    std::string folder = blocks->Values(std::to_string(division->ODD));
-    if (folder.empty()) folder = blocks->Values(DivisionListText(std::to_string(division->ODD)));
+    const std::string folder = GetDivisionMapFolder(division->ODD);
     if (!folder.empty()) SlucSkupinyDleTabulkyPloch(InFolder(InFolder(folder, "DET.BLK"), "P0110.DBF"), division);
   }
   return division;

@@ -506,8 +506,10 @@ TEST(LesniCelek, EnterpriseDivisionsWithoutANumberAreNotListed) {
 
 namespace {
 
-// A unit of the SQL schema with one division holding one stand.
-void StoreSqlUnit(TFU_DTB_LES& form, int32_t kod, int32_t kodId, const char* name, int32_t odd, const char* por) {
+// A unit of the SQL schema with one division holding one stand (a further
+// division of a unit stored before without its header).
+void StoreSqlUnit(TFU_DTB_LES& form, int32_t kod, int32_t kodId, const char* name, int32_t odd, const char* por,
+                  bool header = true) {
   auto unit = std::make_unique<TLHC>();
   unit->LHC_KOD = kod;
   unit->LHC_KOD_ID = kodId;
@@ -522,7 +524,9 @@ void StoreSqlUnit(TFU_DTB_LES& form, int32_t kod, int32_t kodId, const char* nam
   compartment->DIL = "a";
   compartment->GetPorostMN()->SetNovyPrvekVzdy(std::string("POR ") + por);
   compartment->GetPorostMN()->At(0)->POR = por;
-  ASSERT_TRUE(StoreLHCToDatabase(unit.get(), form.Query1));
+  if (header) {
+    ASSERT_TRUE(StoreLHCToDatabase(unit.get(), form.Query1));
+  }
   ASSERT_EQ(StoreOddeleniToDatabase(division, form), 0);
 }
 
@@ -581,6 +585,36 @@ TEST_P(SqlSourceUnit, TheFirstDivisionComesFromTheUnitChosenInTheList) {
   EXPECT_EQ(own, (std::vector<std::string>{"Před nastavením vazeb", "Z IDC načteny polozky LHC ",
                                            "Z silvarexu 98 načteno oddělení 12"}))
       << ::testing::PrintToString(box.Lines);
+}
+
+// Kind 5 has no end of source: the owners list walks the unit's list of
+// divisions, each once.
+TEST_P(SqlSourceUnit, TheOwnersListWalksTheListedDivisions) {
+  StoreSqlUnit(*form_, 100100, 0, "Prvni", 7, "1");
+  StoreSqlUnit(*form_, 100100, 1, "Druhy", 12, "2");
+  StoreSqlUnit(*form_, 100100, 1, "Druhy", 30, "3", false);
+  form_->CommitIfOpen();
+  form_.reset();
+
+  TLesniCelek unit;
+  unit.DataSourceKind = 5;
+  unit.GetLHC()->LHC_KOD = 100100;
+  unit.GetLHC()->LHC_KOD_ID = 1;
+  rtl::test::Responder().Expect(rtl::mrOk, "Problémy v tabulce");  // no document table here
+  unit.GetCiselNerion();
+  ExpectLogin();  // the unit's window connects, as its first division does
+  unit.GetFUDtbLes()->OpenLHCTable();
+  unit.BuildOwnersStandsList();
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  TmajetkyMN* owners = unit.GetCiselNerion()->GetMajetkyMN();
+  ASSERT_NE(owners, nullptr);
+  ASSERT_EQ(owners->GetPocetPrvku(), 1);
+  std::string stands;
+  for (TElement* e : static_cast<Tmajetky*>(owners->Prvky()[0])->GetMajPoPorostech()->Prvky()) {
+    auto* row = static_cast<TMajPoPorostech*>(e);
+    stands += std::to_string(row->ODD) + row->DIL + row->POR + ";";
+  }
+  EXPECT_EQ(stands, "12a2;30a3;");
 }
 
 }  // namespace

@@ -531,8 +531,8 @@ class TOddeleni : public TLesniSlozenyPrvek {
   // the run. OwnerTransformation.cpp.
   static void ApplyOwnerTransformation(TOddeleni* division, TLesniMnozina* rows);
   // Printing of stands with new designations: the parts of the division
-  // found in the table (DILEC, POROST, SKUPINA) get their new designation,
-  // the others are freed.
+  // found in the table (FindRenumberedStand) get their new designation, the
+  // others are freed.
   static void KeepPartsListedInTable(TOddeleni* division, db::TDataSet* table);
   // A division identifier from the organisation levels of the first stand.
   int32_t Id_z_Orgur();
@@ -1866,6 +1866,14 @@ S* FirstChildSet(TEntity* owner) {
 void RegisterPlanClasses();
 
 // ---------------------------------------------------------------- template bodies
+
+// The renumbering table's row of a stand group or plot: the rows whose
+// DILEC, POROST and SKUPINA equal the given ones (blanks removed on both
+// sides). NODDELENI, NDILEC and NPOROST of the last such row go to the
+// outputs (cleared first); false when no row matches. Every row is read.
+bool FindRenumberedStand(db::TDataSet& table, const std::string& dilec, const std::string& porost,
+                         const std::string& skupina, std::string& nPorost, std::string& nDilec,
+                         std::string& nOddeleni);
 
 template <class S>
 S* TLesniPrvek::ChildSet(S*& field, int which, bool create) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/Element.h"
+#include "forest/ForestElement.h"
 
 namespace rtl {
 class TIniFile;
@@ -50,8 +50,9 @@ bool HospKnihaYes(const std::string& value);
 int32_t ReadPageSide(const rtl::TIniFile& ini, bool leftPagesDefault);
 extern const char* const kPageSideConflictMessage;
 
-// The forest unit's print options, read once from PHS.INI.
-class TObsahPhsIni : public TOwnerEntity {
+// The forest unit's print options, read once from PHS.INI
+// (TLesniCelek::GetBookPrintOptions).
+class TObsahPhsIni : public TObecnyLesniPrvek {
   SX_CLASS(TObsahPhsIni)
  public:
   int32_t Strana1 = 0;
@@ -76,10 +77,7 @@ class TObsahPhsIni : public TOwnerEntity {
   // The book's language: 0 Czech, 1 German, 2 English (not published).
   uint8_t Jazyk = 0;
 
-  // Reads the record from the file (a missing file gives the defaults).
+  // Reads the record from the file (a missing file gives the defaults); the
+  // language through StrToJazyk.
   void Read(const std::string& phsIniFileName);
 };
-
-// The language of a value of "Jazyk": "CESKY" 0, "NEMECKY" 1, "ANGLICKY" 2
-// in any letter case; anything else shows its message and gives 0.
-uint8_t BookLanguageOf(const std::string& value);

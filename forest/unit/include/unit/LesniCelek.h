@@ -21,6 +21,8 @@ class TCiselnik;
 class TFOraDAZ;
 class TFU_DTB_LES;
 class TLHC;
+class TObsahPhsIni;
+class TOddDilPorSkABlokMapyMN;
 class TOddeleni;
 class TOvr97Module;
 class TOvr98;
@@ -30,6 +32,7 @@ class TStringList;
 class TTransforDleMajiteleMN;
 
 namespace db {
+class TDataSet;
 class TTable;
 }
 
@@ -74,10 +77,28 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::string GetAdresarMapy();
   void SetAdresarMapy(const std::string& folder);
   int32_t GetstareOddeleni();
+  // The map blocks (LesniCelekMapBlocks.cpp): division=block folder lines,
+  // and the block of every stand group; read or built on first use, empty
+  // without a unit-list entry or a map folder.
   TStringList* GetOddeleniABlokMapy();
-  TElement* GetOddDilPorSkABlokMapy();
+  TOddDilPorSkABlokMapyMN* GetOddDilPorSkABlokMapy();
 
   TOwnerEntity* GetciselNerionOwnEnt() override;
+
+  // The block folder of a division: listed under its plain digits, else
+  // right-aligned to three characters; empty when not listed.
+  std::string GetDivisionMapFolder(int32_t number);
+  void LoadDivisionBlockList();
+  void BuildDivisionBlockList();
+  void LoadMapBlockIndex();
+  void BuildMapBlockIndex();
+  // Names the rows by their stand group and makes one row ("*") of every
+  // division whose rows all lie in one block.
+  void CompactMapBlockIndex();
+
+  // The book's print options from PHSNazev\PHS.ini, read on the first call;
+  // held by the unit, not one of its children (BookPrintOptions.cpp).
+  TObsahPhsIni* GetBookPrintOptions();
 
   // Members created on first use.
   TOvr97Module* GetOvr();
@@ -107,6 +128,22 @@ class TLesniCelek : public TObecnyLesniPrvek {
   // TransMaj.QAV of its common auxiliary folder; one row is kept per stand.
   void LoadOwnerTransformation();
   void RemoveDuplicateTransformations();
+
+  // Owners (LesniCelekOwnerLists.cpp). The owners set of the code-list sets
+  // rebuilt with each owner's stands from every division: a Paradox,
+  // exchange or old fixed-record source in its own order, an SQL database or
+  // the enterprise schema by its list of divisions; the export tables and an
+  // undetermined source are refused with a message.
+  void BuildOwnersStandsList();
+  // TBSepMaj.DB into the owners' "_C" properties; nothing when it does not open.
+  void LoadOwnerSeparates();
+  // The divisions of the query's rows (MAJ_DRUH, MAJ_KOD, ODD) for the owner
+  // of the first row, each kept to that owner's stands.
+  void LoadOwnerDivisions(db::TDataSet& query);
+  // Navrat.DBF, located by the user, attached with the column mappings of
+  // PHS.ini; the attachment is dropped when the user gives up or the table
+  // cannot be opened with its index.
+  void AttachReturns();
 
   void LoadLHCFromOvr();
   void LoadLHCFromOvr98();
@@ -199,6 +236,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
   TOddeleni* CurrentDivision();
   void BuildParadoxDivisionList(db::TTable& table, const char* caption);
   TSourceReaders& Sources();
+  // The child "OddeleniABlokMapy_elem": a copy of the division-to-block list.
+  void KeepDivisionBlockListCopy();
 
   TLHC* lhc_ = nullptr;            // child
   TCiselnik* ciselnik_ = nullptr;  // child
@@ -216,6 +255,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::unique_ptr<TStringList> seznamOddeleni_;
   std::unique_ptr<TStringList> oddeleniABlokMapy_;
   std::unique_ptr<TSourceReaders> sources_;
+  std::unique_ptr<TObsahPhsIni> bookPrintOptions_;
+  TOddDilPorSkABlokMapyMN* mapBlockIndex_ = nullptr;  // child
 };
 
 // Registers TLesniCelek and TPripojeniMajitele in the class registry, and
