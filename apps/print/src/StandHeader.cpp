@@ -47,11 +47,14 @@ double SumDivisionArea(TOddeleni* division) {
   return area;
 }
 
-// The division's area, kept in the arguments for the next stands of the division.
+// The division's area, kept in the arguments for the next stands of the
+// division. A unit holds one division at a time, so a division read in place
+// of another may take its address: the number tells them apart.
 double DivisionArea(TStandPrintArgs& a, TOddeleni* division) {
-  if (!division || a.AreaOfDivision != division) {
+  if (!division || a.AreaOfDivision != division || a.AreaOfDivisionNumber != division->ODD) {
     a.DivisionArea = SumDivisionArea(division);
     a.AreaOfDivision = division;
+    a.AreaOfDivisionNumber = division ? division->ODD : 0;
   }
   return a.DivisionArea;
 }

@@ -91,6 +91,7 @@ struct TStandPrintArgs {
   // book prints). Arguments used again after the data changed start with
   // AreaOfDivision = nullptr.
   TOddeleni* AreaOfDivision = nullptr;
+  int32_t AreaOfDivisionNumber = 0;
   double DivisionArea = 0;
 };
 
