@@ -39,12 +39,24 @@ double StandAreaMeasured(TPorost* stand, bool measured) {
   return area;
 }
 
-double DivisionArea(TOddeleni* division) {
+double SumDivisionArea(TOddeleni* division) {
   double area = 0;
   if (!division) return area;
   for (TElement* d : division->GetDilecMN()->Prvky())
     for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky()) area += static_cast<TPorost*>(p)->GetPOR_P();
   return area;
+}
+
+// The division's area, kept in the arguments for the next stands of the
+// division. A unit holds one division at a time, so a division read in place
+// of another may take its address: the number tells them apart.
+double DivisionArea(TStandPrintArgs& a, TOddeleni* division) {
+  if (!division || a.AreaOfDivision != division || a.AreaOfDivisionNumber != division->ODD) {
+    a.DivisionArea = SumDivisionArea(division);
+    a.AreaOfDivision = division;
+    a.AreaOfDivisionNumber = division ? division->ODD : 0;
+  }
+  return a.DivisionArea;
 }
 
 // The part of a long name after its first "-".
@@ -227,7 +239,7 @@ void DrawStandHeader(BookPageContext& ctx, bool full, bool cont) {
   } else {
     if (!a.HideDivisionArea) {
       p.Caption(g.X12 + pad, row1, {"Plocha:", "Fläche:", nullptr, "Area:", nullptr});
-      p.Value(g.X13 - pad, row1, AreaText(DivisionArea(ctx.Oddeleni)));
+      p.Value(g.X13 - pad, row1, AreaText(DivisionArea(*ctx.A, ctx.Oddeleni)));
     }
     p.Caption(g.X12 + pad, row2, {"Plocha:", "Fläche:", nullptr, "area:", nullptr});
     p.Value(g.X13 - pad, row2, AreaText(stand->GetPOR_P()));

@@ -122,6 +122,35 @@ TEST_F(StandHeader, MeasuredAreaInTheFirstRow) {
   EXPECT_EQ(HeaderTexts("2,50").size(), 1u);
 }
 
+TEST_F(StandHeader, DivisionAreaOfEachStandsOwnDivision) {
+  // One set of arguments for the whole book: each header shows its own
+  // division's area beside its stand's.
+  auto expect = [&](TPorost* stand, const std::string& division, const std::string& own) {
+    printer.canvas.Clear();
+    args.Stand = stand;
+    PrintStand();
+    const size_t same = division == own ? 2u : 1u;
+    EXPECT_EQ(HeaderTexts(division).size(), same) << stand->POR << " " << division;
+    EXPECT_EQ(HeaderTexts(own).size(), same) << stand->POR << " " << own;
+  };
+  Group("1", 1)->Plocha = 2.5;
+  auto* other = Add<TPorost>(dil->GetPorostMN(), "b");
+  other->POR = "b";
+  Add<TPorostniSkupina>(other->GetPorostniSkupinaMN(), "1")->Plocha = 1.25;
+  expect(por, "3,75", "2,50");
+  expect(other, "3,75", "1,25");
+  // The unit holds one division at a time: the next one takes its place.
+  auto* division = Add<TOddeleni>(lhc->GetOddeleniMN(), "13");
+  division->ODD = 13;
+  auto* compartment = Add<TDilec>(division->GetDilecMN(), "2");
+  compartment->DIL = "2";
+  auto* stand = Add<TPorost>(compartment->GetPorostMN(), "c");
+  stand->POR = "c";
+  Add<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), "1")->Plocha = 4.5;
+  Add<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), "2")->Plocha = 0.5;
+  expect(stand, "5,00", "5,00");
+}
+
 TEST_F(StandHeader, CaptionsInTheThreeLanguages) {
   struct Case {
     int32_t language;

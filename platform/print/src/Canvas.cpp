@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "QtSupport.h"
 #include "print/GuiApplication.h"
@@ -126,7 +129,9 @@ QString ToQPath(const std::string& path) {
   return QString::fromStdString(rtl::LocalPath(path));
 }
 
-QFont ToQFont(const TFont& font) {
+namespace {
+
+QFont BuildQFont(const TFont& font) {
   QFont q(QString::fromStdString(rtl::MapFontFamily(font.Name())));
   // Unhinted outlines and no kerning: widths are the same on every surface.
   q.setHintingPreference(QFont::PreferNoHinting);
@@ -150,10 +155,98 @@ QFont ToQFont(const TFont& font) {
   return q;
 }
 
+// What makes the Qt font of a font: colour, character set and escapement do not.
+struct FontKey {
+  std::string name;
+  int height, pixelsPerInch;
+  TFontStyles style;
+  TFontPitch pitch;
+  bool operator==(const FontKey&) const = default;
+};
+
+struct FontKeyHash {
+  size_t operator()(const FontKey& k) const {
+    size_t h = std::hash<std::string>()(k.name);
+    for (int v : {k.height, k.pixelsPerInch, static_cast<int>(k.style), static_cast<int>(k.pitch)})
+      h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+  }
+};
+
+// A text as drawn: the Qt string and its advance rounded once.
+struct MeasuredText {
+  QString text;
+  int width;
+};
+
+// A Qt font with its cell metrics, and the texts measured in it so far.
+struct MeasuredFont {
+  explicit MeasuredFont(const QFont& qfont)
+      : font(qfont),
+        metrics(font),
+        height(static_cast<int>(std::lround(metrics.ascent() + metrics.descent()))),
+        ascent(static_cast<int>(std::lround(metrics.ascent()))) {}
+  QFont font;
+  QFontMetricsF metrics;
+  int height;  // ascent plus descent, rounded once
+  int ascent;
+  std::unordered_map<std::string, MeasuredText> texts;
+};
+
+// Fonts and text widths are asked for again and again (every row of a
+// printout measures and draws the same captions in the same few fonts), and
+// building a Qt font or shaping a text costs far more than looking it up.
+// The answers depend on nothing but the font's values, the text and the
+// installed fonts, so they are kept for the whole run, as the application is.
+class FontCache {
+ public:
+  static FontCache& Instance() {
+    static FontCache* cache = new FontCache;
+    return *cache;
+  }
+
+  // The font's entry; stays valid for the whole run.
+  MeasuredFont& Font(const TFont& font) {
+    std::lock_guard lock(mutex_);
+    FontKey key{font.Name(), font.Height(), font.PixelsPerInch(), font.Style(), font.Pitch()};
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+      it = fonts_.emplace(std::move(key), std::make_unique<MeasuredFont>(BuildQFont(font))).first;
+    }
+    return *it->second;
+  }
+
+  // The text (code page 1250) in the font, measured once.
+  MeasuredText Text(MeasuredFont& font, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    auto it = font.texts.find(text);
+    if (it != font.texts.end()) return it->second;
+    // A bound on what one font keeps: a run printing many different texts
+    // starts the font's list again rather than growing without end.
+    if (font.texts.size() >= kTextsPerFont) font.texts.clear();
+    QString s = print::ToQString(text);
+    MeasuredText measured{s, static_cast<int>(std::lround(font.metrics.horizontalAdvance(s)))};
+    font.texts.emplace(text, measured);
+    return measured;
+  }
+
+ private:
+  static constexpr size_t kTextsPerFont = 1 << 16;
+  std::mutex mutex_;
+  std::unordered_map<FontKey, std::unique_ptr<MeasuredFont>, FontKeyHash> fonts_;
+};
+
+}  // namespace
+
+QFont ToQFont(const TFont& font) { return FontCache::Instance().Font(font).font; }
+
 }  // namespace print
 
 using print::ToQColor;
 using print::ToQString;
+using print::FontCache;
+using print::MeasuredFont;
+using print::MeasuredText;
 
 namespace {
 
@@ -378,32 +471,16 @@ bool TCanvas::PolyPolygon(const std::vector<TPoint>& points, const std::vector<i
   return true;
 }
 
-namespace {
-
-// The cell of a text: the advance and the font's ascent plus descent, each
-// rounded once from the outline metrics, and the ascent to the baseline.
-struct TextCell {
-  int width, height, ascent;
-};
-
-TextCell Measure(const QFont& font, const QString& text) {
-  QFontMetricsF fm(font);
-  return {static_cast<int>(std::lround(fm.horizontalAdvance(text))),
-          static_cast<int>(std::lround(fm.ascent() + fm.descent())),
-          static_cast<int>(std::lround(fm.ascent()))};
-}
-
-}  // namespace
-
 TSize TCanvas::TextExtent(const std::string& text) {
-  TextCell cell = Measure(print::ToQFont(font_), ToQString(text));
-  return {cell.width, cell.height};
+  FontCache& cache = FontCache::Instance();
+  MeasuredFont& font = cache.Font(font_);
+  return {cache.Text(font, text).width, font.height};
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  QFont qfont = print::ToQFont(font_);
-  QString s = ToQString(text);
-  TextCell cell = Measure(qfont, s);
+  FontCache& cache = FontCache::Instance();
+  MeasuredFont& font = cache.Font(font_);
+  MeasuredText measured = cache.Text(font, text);
   if (QPainter* p = Painter()) {
     Prepare(*p, false, false);
     p->save();
@@ -411,13 +488,13 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (font_.Escapement() != 0) p->rotate(-font_.Escapement() / 10.0);
     // A solid brush is the text's background, as the system's printouts expect.
     if (brush_.Style() == bsSolid)
-      p->fillRect(QRect(0, 0, cell.width, cell.height), ToQColor(brush_.Color()));
-    p->setFont(qfont);
+      p->fillRect(QRect(0, 0, measured.width, font.height), ToQColor(brush_.Color()));
+    p->setFont(font.font);
     p->setPen(ToQColor(font_.Color()));
-    p->drawText(QPoint(0, cell.ascent), s);
+    p->drawText(QPoint(0, font.ascent), measured.text);
     p->restore();
   }
-  penPos_ = {x + cell.width, y};
+  penPos_ = {x + measured.width, y};
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
@@ -427,13 +504,13 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
   p->save();
   p->setClipRect(ToQRect(r), hasClip_ ? Qt::IntersectClip : Qt::ReplaceClip);
   if (brush_.Style() == bsSolid) p->fillRect(ToQRect(r), ToQColor(brush_.Color()));
-  QFont qfont = print::ToQFont(font_);
-  QString s = ToQString(text);
+  FontCache& cache = FontCache::Instance();
+  MeasuredFont& font = cache.Font(font_);
   p->translate(x, y);
   if (font_.Escapement() != 0) p->rotate(-font_.Escapement() / 10.0);
-  p->setFont(qfont);
+  p->setFont(font.font);
   p->setPen(ToQColor(font_.Color()));
-  p->drawText(QPoint(0, Measure(qfont, s).ascent), s);
+  p->drawText(QPoint(0, font.ascent), cache.Text(font, text).text);
   p->restore();
 }
 

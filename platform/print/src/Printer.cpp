@@ -8,6 +8,9 @@
 #include <QtPrintSupport/QPrinterInfo>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <filesystem>
 
@@ -32,6 +35,20 @@ std::string DefaultFileName(const std::string& title) {
   while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
   if (name.empty()) name = "tisk";
   return rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + name + ".pdf";
+}
+
+// The PDF writer compresses every page through two buffers of 16 MB that it
+// allocates and frees again. By default the C library maps such blocks from
+// the system and unmaps them, and hands the freed top of the heap back, for
+// every page, which costs more than drawing the page: blocks up to 32 MB come
+// from the heap instead, and up to 64 MB of freed heap is kept for the next page.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  static const bool done = [] {
+    return ::mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && ::mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+  }();
+  (void)done;
+#endif
 }
 
 }  // namespace
@@ -150,6 +167,7 @@ void TPrinter::BeginDoc() {
   p.setCopyCount(Copies > 0 ? Copies : 1);
   if (!d.pdf) p.setDuplex(Duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
   std::string name = FileName;
+  KeepFreedMemory();
   if (d.pdf) {
     if (name.empty() && Chooser()) {
       name = Chooser()(Title);

@@ -75,6 +75,25 @@ TEST(Canvas, TextMetricsOfTheMappedFonts) {
     EXPECT_EQ(canvas.TextWidth(text), c.width) << c.name << " " << c.text;
     EXPECT_EQ(canvas.TextHeight(text), c.height) << c.name << " " << c.text;
   }
+  // Measured again on one canvas going from font to font, each text in each
+  // font: a font answers for itself, whatever was measured before.
+  TRecordingCanvas canvas(1000, 1000, 96);
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) {
+      canvas.SetMetrics(1000, 1000, c.ppi);
+      canvas.Font().SetName(c.name);
+      canvas.Font().SetSize(c.size);
+      canvas.Font().SetStyle(c.style);
+      EXPECT_EQ(canvas.TextExtent(Cz(c.text)), (TSize{c.width, c.height})) << c.name << " " << c.text;
+    }
+  // A positive height is the whole cell.
+  canvas.SetMetrics(1000, 1000, 96);
+  canvas.Font().SetName("Arial");
+  canvas.Font().SetStyle(0);
+  canvas.Font().SetHeight(15);
+  EXPECT_EQ(canvas.TextHeight("Hello"), 15);
+  canvas.Font().SetHeight(-15);
+  EXPECT_GT(canvas.TextHeight("Hello"), 15);
 }
 
 TEST(Canvas, TextMeasuresTheSameOnEverySurface) {

@@ -85,6 +85,14 @@ struct TStandPrintArgs {
   // screen height that bounds the page.
   TBookPrintSurface* Printer = nullptr;
   int32_t ScreenHeight = 0;
+
+  // The header's division area, summed once for the stands of a book that
+  // follow one another in one division (the data does not change while a
+  // book prints). Arguments used again after the data changed start with
+  // AreaOfDivision = nullptr.
+  TOddeleni* AreaOfDivision = nullptr;
+  int32_t AreaOfDivisionNumber = 0;
+  double DivisionArea = 0;
 };
 
 // The columns of the state-forest records form, in pixels.
