@@ -20,7 +20,8 @@ void TRecursor::Execute() {
 }
 
 void TRecursor::WalkEntity(TElement* element) {
-  auto* entity = dynamic_cast<TEntity*>(element);
+  // The class information answers first; the run-time check only for the rest.
+  TEntity* entity = element && element->Is<TEntity>() ? static_cast<TEntity*>(element) : dynamic_cast<TEntity*>(element);
   if (NotInside || !entity) return;
   ++Level;
   int count = entity->GetCount();

@@ -40,9 +40,17 @@ class TTextFileDevice : public TDevice {
   void ReservedOperation() override {}
   void UpdatePage() override {}
 
+  // While batched, writes stay in the file buffer instead of being flushed
+  // one by one; ending the batch flushes them (EInOutError when it cannot).
+  // A writer of many lines batches its run, so the file holds every line at
+  // its end as it would have.
+  void BeginBatch() { ++batch_; }
+  void EndBatch();
+
  private:
   void Write(const std::string& bytes);
   std::FILE* file_ = nullptr;
+  int batch_ = 0;
   std::string name_;  // the file last opened; kept after Close for Open
 };
 
