@@ -1,6 +1,8 @@
 #include "rtl/Object.h"
 
+#include <functional>
 #include <limits>
+#include <string>
 #include <unordered_map>
 
 #include "rtl/Exception.h"
@@ -70,8 +72,28 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
 }
 
 int TClassInfo::IndexOfProp(std::string_view name) const {
+  // Property names are unique without regard to case (a builder replaces a
+  // property of the same name), so a position found earlier is the answer
+  // whenever the name there still matches; positions are kept per thread.
+  struct Key {
+    const TClassInfo* cls;
+    std::string name;
+    bool operator==(const Key& other) const { return cls == other.cls && name == other.name; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return std::hash<std::string>()(k.name) ^ std::hash<const void*>()(k.cls); }
+  };
+  thread_local std::unordered_map<Key, int, KeyHash> found;
+  Key key{this, std::string(name)};
+  if (auto it = found.find(key); it != found.end() && static_cast<size_t>(it->second) < Props.size() &&
+                                 AsciiEqualNoCase(Props[it->second].Name, name))
+    return it->second;
   for (size_t i = 0; i < Props.size(); ++i)
-    if (AsciiEqualNoCase(Props[i].Name, name)) return static_cast<int>(i);
+    if (AsciiEqualNoCase(Props[i].Name, name)) {
+      if (found.size() > 65536) found.clear();  // classes made at run time leave entries behind
+      found[std::move(key)] = static_cast<int>(i);
+      return static_cast<int>(i);
+    }
   return -1;
 }
 
