@@ -29,7 +29,8 @@ class TTextFileDevice : public TDevice {
   int64_t GetHandle() override { return 0; }
   void SetVisible(bool visible) override {}
   void Clear() override {}
-  // Written and flushed at once; nothing happens while no file is open.
+  // Written and flushed at once (at the end of a batch while one runs);
+  // nothing happens while no file is open.
   void WriteText(const std::string& text) override;
   // The text and CR LF.
   void WriteLine(const std::string& text) override;
