@@ -14,6 +14,15 @@ namespace {
 struct LiveTable {
   std::unordered_map<int32_t, TObject*> byNumber;
   int32_t next = 1;
+  // The numbers found last, one per slot: the same few objects (the current
+  // rows of the sets) are asked for again and again. A dying object leaves
+  // its slot.
+  struct Recent {
+    int32_t number = 0;
+    TObject* object = nullptr;
+  };
+  Recent recent[4096];
+  Recent& Slot(int32_t number) { return recent[static_cast<uint32_t>(number) & 4095u]; }
 };
 
 LiveTable& Live() {
@@ -35,7 +44,11 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 TObject::~TObject() {
-  if (ref_ != 0) Live().byNumber.erase(ref_);
+  if (ref_ != 0) {
+    LiveTable& t = Live();
+    if (LiveTable::Recent& r = t.Slot(ref_); r.number == ref_) r = {};
+    t.byNumber.erase(ref_);
+  }
 }
 
 int32_t TObject::RefNumber() const {
@@ -51,8 +64,13 @@ int32_t TObject::RefNumber() const {
 TObject* TObject::FromRefNumber(int64_t number) {
   if (number <= 0 || number > std::numeric_limits<int32_t>::max()) return nullptr;
   LiveTable& t = Live();
-  auto it = t.byNumber.find(static_cast<int32_t>(number));
-  return it == t.byNumber.end() ? nullptr : it->second;
+  const auto n = static_cast<int32_t>(number);
+  LiveTable::Recent& r = t.Slot(n);
+  if (r.number == n) return r.object;
+  auto it = t.byNumber.find(n);
+  if (it == t.byNumber.end()) return nullptr;
+  r = {n, it->second};
+  return it->second;
 }
 
 const TClassInfo& TObject::StaticClass() {
