@@ -9,9 +9,11 @@
 #include "exchange/ExportValues.h"
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/PropertyDescriptors.h"
 #include "forest/TableMapping.h"
 #include "framework/Device.h"
 #include "framework/NerionClasses.h"
+#include "framework/TextFileDevice.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
@@ -21,6 +23,32 @@ namespace {
 bool IsLevelAbove(TElement* e) { return e->Is<TOddeleni>() || e->Is<TDilec>() || e->Is<TPorost>(); }
 
 bool IsCollectionAbove(TElement* e) { return e->Is<TDilecMN>() || e->Is<TPorostMN>(); }
+
+// The property descriptors of an element hold no record: a writer that walks
+// everything else does not walk them (every species row has dozens).
+bool HoldsDescriptors(TElement* e) { return e->Is<TVlastnostiMN>(); }
+
+// A file device's lines of one writer run are flushed once, at its end.
+class TWriterBatch {
+ public:
+  explicit TWriterBatch(TDevice* device) : device_(dynamic_cast<TTextFileDevice*>(device)) {
+    if (device_) device_->BeginBatch();
+  }
+  ~TWriterBatch() {
+    try {
+      End();
+    } catch (const EInOutError&) {  // only while another error leaves the run
+    }
+  }
+  void End() {
+    TTextFileDevice* device = device_;
+    device_ = nullptr;
+    if (device) device->EndBatch();
+  }
+
+ private:
+  TTextFileDevice* device_;
+};
 
 // The element the parcel part belongs to: the owner of its parcel-part set.
 TElement* ParcelPartHolder(TElement* part) {
@@ -45,14 +73,16 @@ const TClassInfo& TExportStandardPP_FST::StaticClass() {
 
 void TExportStandardPP_FST::Execute() {
   TExportSelectionScope scope(hasSelection_ ? &selection_ : nullptr);
+  TWriterBatch batch(GetDevice());
   TInterpret::Execute();
+  batch.End();
 }
 
 bool TExportStandardPP_FST::IsUnit(TElement* element) const { return Celek && element == Celek->Element(); }
 
 // The header run writes the header alone: the walk does not go below the
 // forest-unit object (the caller runs it while the unit holds no division).
-bool TExportStandardPP_FST::GoInside(TElement* element) { return !IsUnit(element); }
+bool TExportStandardPP_FST::GoInside(TElement* element) { return !IsUnit(element) && !HoldsDescriptors(element); }
 
 bool TExportStandardPP_FST::VisitBefore(TElement* element) {
   return !(element->Is<TBezlesi>() || element->Is<TJinyPozemek>() || element->Is<TOstatni>() || element->Is<TKategorie1MN>() ||
@@ -87,6 +117,7 @@ void TExportStandardPP_FST::WriteHeader() {
       }
   std::sort(selection_.begin(), selection_.end());
   hasSelection_ = true;
+  ExportSelectionChanged();
   device->WriteLine(rtl::IntToStr(RowCount()));
 }
 
@@ -212,7 +243,9 @@ const TClassInfo& TExportStandardJP_FST::StaticClass() {
   return rtl::PlainClassInfo<TExportStandardJP_FST>("TExportStandardJP_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
 }
 
-bool TExportStandardJP_FST::GoInside(TElement* element) { return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>(); }
+bool TExportStandardJP_FST::GoInside(TElement* element) {
+  return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>() && !HoldsDescriptors(element);
+}
 
 bool TExportStandardJP_FST::VisitBefore(TElement* element) {
   return !(element->Is<TPorostniSkupina>() || element->Is<TOstatni>() || element->Is<TBezlesi>() || element->Is<TKategorie1MN>() ||
@@ -237,7 +270,9 @@ const TClassInfo& TExportStandardOST_FST::StaticClass() {
   return rtl::PlainClassInfo<TExportStandardOST_FST>("TExportStandardOST_FST", TExportStandardPP_FST::StaticClass(), "ExportStandard");
 }
 
-bool TExportStandardOST_FST::GoInside(TElement* element) { return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>(); }
+bool TExportStandardOST_FST::GoInside(TElement* element) {
+  return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>() && !HoldsDescriptors(element);
+}
 
 bool TExportStandardOST_FST::VisitBefore(TElement* element) {
   return !(element->Is<TPorostniSkupina>() || element->Is<TJinyPozemek>() || element->Is<TBezlesi>() ||

@@ -20,10 +20,21 @@ namespace {
 
 enum class TVal { Int, Real, Real8, Cp852, Held, HeldNoBlanks };
 
+// What a column resolved last: the property for the class it was read from,
+// and whether the running writer's selection holds it (for the selection
+// generation it was asked under).
+struct TColumnResolved {
+  const TClassInfo* cls = nullptr;
+  const TPropInfo* info = nullptr;
+  uint64_t selection = 0;
+  bool selected = false;
+};
+
 struct TExportColumn {
   const char* column;    // the column name the export list selects
   const char* property;  // the element's published property
   TVal kind;
+  mutable TColumnResolved resolved{};
 };
 
 // The published property of a class by name, looked up once per class.
@@ -72,15 +83,40 @@ std::string ExportEncode(const rtl::PropValue& v, TVal kind) {
   return ExportText(v);
 }
 
-// The selection of the running file writer: upper-case names, sorted.
+// The selection of the running file writer: upper-case names, sorted; and
+// its generation, new whenever the selection in force may have changed.
 const std::vector<std::string>* gExportSelection = nullptr;
+uint64_t gSelectionGeneration = 1;
 
 bool Selected(TObecnyLesniPrvek* element, const char* column) { return ExportColumnSelected(element, column); }
 
+// A table column selected: the answer is kept while the selection stays.
+bool Selected(TObecnyLesniPrvek* element, const TExportColumn& column) {
+  if (!gExportSelection) return ExportColumnSelected(element, column.column);
+  TColumnResolved& r = column.resolved;
+  if (r.selection != gSelectionGeneration) {
+    r.selected = ExportColumnSelected(element, column.column);
+    r.selection = gSelectionGeneration;
+  }
+  return r.selected;
+}
+
+// A table column's value: its property is looked up once per class.
+rtl::PropValue ExportRead(TElement* element, const TExportColumn& column) {
+  TColumnResolved& r = column.resolved;
+  const TClassInfo& cls = element->ClassType();
+  if (r.cls != &cls) {
+    r.info = ExportProp(element, column.property);
+    r.cls = &cls;
+  }
+  if (!r.info) return {};
+  return r.info->Get(*element);
+}
+
 void ExportColumns(TObecnyLesniPrvek* element, const TExportColumn* columns, size_t count, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
-    if (!Selected(element, columns[i].column)) continue;
-    out += ExportEncode(ExportRead(element, columns[i].property), columns[i].kind);
+    if (!Selected(element, columns[i])) continue;
+    out += ExportEncode(ExportRead(element, columns[i]), columns[i].kind);
     out += '@';
   }
 }
@@ -185,9 +221,15 @@ bool ExportColumnSelected(TObecnyLesniPrvek* element, const char* column) {
 
 TExportSelectionScope::TExportSelectionScope(const std::vector<std::string>* selected) : previous_(gExportSelection) {
   gExportSelection = selected;
+  ++gSelectionGeneration;
 }
 
-TExportSelectionScope::~TExportSelectionScope() { gExportSelection = previous_; }
+TExportSelectionScope::~TExportSelectionScope() {
+  gExportSelection = previous_;
+  ++gSelectionGeneration;
+}
+
+void ExportSelectionChanged() { ++gSelectionGeneration; }
 
 void ExportValuesLHC(TLHC* lhc, std::string& out) {
   if (lhc) ExportColumns(lhc, kLhcColumns, out);

@@ -24,7 +24,10 @@ const TClassInfo& TImportStandardPP_FST::StaticClass() {
   return info;
 }
 
-TLHC* TImportStandardPP_FST::GetLesniCelek() { return dynamic_cast<TLHC*>(TObject::FromRefNumber(lesniCelek_)); }
+TLHC* TImportStandardPP_FST::GetLesniCelek() {
+  TObject* unit = TObject::FromRefNumber(lesniCelek_);
+  return unit && unit->Is<TLHC>() ? static_cast<TLHC*>(unit) : dynamic_cast<TLHC*>(unit);
+}
 void TImportStandardPP_FST::SetLesniCelek(TLHC* lhc) { lesniCelek_ = lhc ? lhc->RefNumber() : 0; }
 
 namespace {
@@ -228,7 +231,7 @@ std::vector<std::string> Kusy(const std::string& value, const std::string& sep) 
 }  // namespace
 
 void TImportStandardPP_FST::ProcessElement(TElement* element) {
-  auto* item = dynamic_cast<TTypeElement*>(element);
+  auto* item = element && element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
   TLHC* lhc = GetLesniCelek();
   if (!item || !lhc) return;
   const std::string column = rtl::AnsiUpperCase(item->GetName());

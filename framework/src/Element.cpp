@@ -591,7 +591,8 @@ TElement* TOwnerEntity::GetOwner(int index) {
     Box("TOwnerEntity(" + GetName() + ").GetOwner: Objekt vlastníka je prázdný");
     return nullptr;
   }
-  if (!dynamic_cast<TEntity*>(o)) {
+  // The class information answers first; the run-time check only for the rest.
+  if (!o->Is<TEntity>() && !dynamic_cast<TEntity*>(o)) {
     Box("TOwnerEntity(" + GetName() + ").GetOwner: Objekt vlastníka není TEntity");
     return nullptr;
   }

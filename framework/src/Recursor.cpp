@@ -2,6 +2,27 @@
 
 #include "framework/NerionClasses.h"
 
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The element as an entity. A walk asks this of every element it passes, so
+// the run-time check is made once per dynamic class and its answer kept.
+TEntity* AsEntity(TElement* element) {
+  if (!element) return nullptr;
+  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+  const std::type_info* type = &typeid(*element);
+  for (const auto& [t, isEntity] : known)
+    if (t == type) return isEntity ? static_cast<TEntity*>(element) : nullptr;
+  auto* entity = dynamic_cast<TEntity*>(element);
+  if (known.size() < 256) known.emplace_back(type, entity != nullptr);
+  return entity;
+}
+
+}  // namespace
+
 const TClassInfo& TRecursor::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TRecursor>("TRecursor", &TTechnology::StaticClass(), "T_Recursor")
       .field("NotInside", &TRecursor::NotInside)
@@ -20,7 +41,7 @@ void TRecursor::Execute() {
 }
 
 void TRecursor::WalkEntity(TElement* element) {
-  auto* entity = dynamic_cast<TEntity*>(element);
+  TEntity* entity = AsEntity(element);
   if (NotInside || !entity) return;
   ++Level;
   int count = entity->GetCount();

@@ -26,13 +26,21 @@ void TTextFileDevice::SetFileName(const std::string& name) {
 
 void TTextFileDevice::Write(const std::string& bytes) {
   if (!file_) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || (batch_ == 0 && std::fflush(file_) != 0))
     throw EInOutError("Chyba zápisu do souboru " + name_);
+}
+
+void TTextFileDevice::EndBatch() {
+  if (batch_ > 0 && --batch_ == 0 && file_ && std::fflush(file_) != 0) throw EInOutError("Chyba zápisu do souboru " + name_);
 }
 
 void TTextFileDevice::WriteText(const std::string& text) { Write(text); }
 
-void TTextFileDevice::WriteLine(const std::string& text) { Write(text + "\r\n"); }
+void TTextFileDevice::WriteLine(const std::string& text) {
+  if (!file_) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) throw EInOutError("Chyba zápisu do souboru " + name_);
+  Write("\r\n");
+}
 
 void TTextFileDevice::Open() {
   if (file_ || name_.empty()) return;

@@ -37,6 +37,22 @@ TEST(TextFileDevice, WritesLinesWithCrLfAsTheBytesTheyAre) {
   EXPECT_EQ(dir.Read("PP.FST"), "ODD|Žluťoučký\r\n\r\n");
 }
 
+TEST(TextFileDevice, ABatchReachesTheFileWhenItsOutermostEnds) {
+  rtl::test::TempDir dir;
+  TTextFileDevice device;
+  device.SetFileName(dir.File("PP.FST"));
+  device.BeginBatch();
+  device.BeginBatch();
+  device.WriteLine("a");
+  device.EndBatch();
+  device.WriteLine("b");
+  device.EndBatch();
+  EXPECT_EQ(dir.Read("PP.FST"), "a\r\nb\r\n");
+  device.EndBatch();  // without a batch: nothing
+  device.WriteLine("c");
+  EXPECT_EQ(dir.Read("PP.FST"), "a\r\nb\r\nc\r\n");  // flushed at once again
+}
+
 TEST(TextFileDevice, SecondNameClosesTheFirstAndEmptiesTheSecond) {
   rtl::test::TempDir dir;
   dir.Write("b.txt", "old contents");

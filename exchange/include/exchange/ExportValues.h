@@ -49,6 +49,9 @@ void ExportValuesCastParcely(TCastParcely* cp, std::string& out);
 class TObecnyLesniPrvek;
 bool ExportColumnSelected(TObecnyLesniPrvek* element, const char* column);
 
+// A writer whose selection list changed in place tells so here.
+void ExportSelectionChanged();
+
 class TExportSelectionScope {
  public:
   // The names given (upper case) are the selected columns until the scope ends.

@@ -28,6 +28,11 @@ std::string Normalised(const std::string& text) { return rtl::AnsiUpperCase(rtl:
 // The text of a value for the binary searches: without diacritics, trimmed.
 std::string SearchKey(const std::string& text) { return rtl::Trim(RemoveDiacritics(text)); }
 
+// An owner as a forest element, told by its class information: the owner
+// walks run for every value read, and a run-time type walk there costs more
+// than the read itself.
+TObecnyLesniPrvek* OwnerAsForestElement(TElement* owner) { return owner ? owner->As<TObecnyLesniPrvek>() : nullptr; }
+
 template <class F>
 void ForEachForestChild(TEntity* e, F f) {
   for (TElement* child : std::vector<TElement*>(e->Items()))
@@ -84,9 +89,9 @@ void TObecnyLesniPrvek::ClearEditedDeep() {
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
   const auto& items = Items();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (auto* c = dynamic_cast<tciselnik*>(*it)) return c;
+    if (auto* c = *it ? (*it)->As<tciselnik>() : nullptr) return c;
   for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i)))
+    if (auto* o = OwnerAsForestElement(GetOwner(i)))
       if (tciselnik* c = o->GetCiselnik()) return c;
   return ProgramCiselnik();
 }
@@ -127,9 +132,17 @@ TLesniStringListElement* TObecnyLesniPrvek::GetSeznamExportStandard() {
 
 uint8_t TObecnyLesniPrvek::GetDataSourceKind() {
   if (DataSourceKind != 7) return DataSourceKind;
+  if (GetOwnersCount() == 1) {  // the usual case, without a list
+    TObecnyLesniPrvek* o = OwnerAsForestElement(GetOwner(0));
+    if (!o) return 7;
+    if (o->DataSourceKind != 7) return DataSourceKind = o->DataSourceKind;
+    uint8_t k = o->GetDataSourceKind();
+    if (k != 7) return DataSourceKind = k;
+    return 7;
+  }
   std::vector<TObecnyLesniPrvek*> owners;
   for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) owners.push_back(o);
+    if (auto* o = OwnerAsForestElement(GetOwner(i))) owners.push_back(o);
   for (auto* o : owners)
     if (o->DataSourceKind != 7) return DataSourceKind = o->DataSourceKind;
   for (auto* o : owners) {
@@ -215,7 +228,7 @@ TElement* TObecnyLesniPrvek::FindNearestOwnerOfClass(const TClassInfo& cls) {
   for (int i = 0; i < GetOwnersCount(); ++i)
     if (TElement* o = GetOwner(i); o && o->InheritsFrom(cls)) return o;
   for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i)))
+    if (auto* o = OwnerAsForestElement(GetOwner(i)))
       if (TElement* found = o->FindNearestOwnerOfClass(cls)) return found;
   return nullptr;
 }
@@ -308,7 +321,10 @@ void TLesniMnozina::SetNextElement(TElement* element) {
   SetAktualniPrvek(element);
 }
 
-TElement* TLesniMnozina::GetAktualniPrvek() { return dynamic_cast<TElement*>(TObject::FromRefNumber(aktualni_)); }
+TElement* TLesniMnozina::GetAktualniPrvek() {
+  TObject* current = TObject::FromRefNumber(aktualni_);
+  return current && current->Is<TElement>() ? static_cast<TElement*>(current) : nullptr;
+}
 
 void TLesniMnozina::SetAktualniPrvek(TElement* element) {
   JmenoStarehoPrvku = GetJmenoAktualnihoPrvku();

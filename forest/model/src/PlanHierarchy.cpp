@@ -24,7 +24,10 @@ E* KdyzJe(S* set) {
 
 template <class E, class S>
 E* Vzdy(S* set) {
-  return set ? dynamic_cast<E*>(set->GetAktualniPrvekVzdy()) : nullptr;
+  if (!set) return nullptr;
+  TElement* current = set->GetAktualniPrvekVzdy();
+  if (current && current->Is<E>()) return static_cast<E*>(current);  // the class information answers first
+  return dynamic_cast<E*>(current);
 }
 
 bool Aqua(TObecnyLesniPrvek* e, const char* cell) { return e->GetUklBarva(cell) == clAqua; }

@@ -29,7 +29,8 @@ class TTextFileDevice : public TDevice {
   int64_t GetHandle() override { return 0; }
   void SetVisible(bool visible) override {}
   void Clear() override {}
-  // Written and flushed at once; nothing happens while no file is open.
+  // Written and flushed at once (at the end of a batch while one runs);
+  // nothing happens while no file is open.
   void WriteText(const std::string& text) override;
   // The text and CR LF.
   void WriteLine(const std::string& text) override;
@@ -40,9 +41,17 @@ class TTextFileDevice : public TDevice {
   void ReservedOperation() override {}
   void UpdatePage() override {}
 
+  // While batched, writes stay in the file buffer instead of being flushed
+  // one by one; ending the batch flushes them (EInOutError when it cannot).
+  // A writer of many lines batches its run, so the file holds every line at
+  // its end as it would have.
+  void BeginBatch() { ++batch_; }
+  void EndBatch();
+
  private:
   void Write(const std::string& bytes);
   std::FILE* file_ = nullptr;
+  int batch_ = 0;
   std::string name_;  // the file last opened; kept after Close for Open
 };
 

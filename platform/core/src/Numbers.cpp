@@ -27,15 +27,20 @@ Decimal ToDecimal(double v, int sig) {
     return d;
   }
   d.negative = v < 0;
+  // The digits as printf's "%.*E" gives them (to_chars with a precision is
+  // exact in the same way), without its format parsing.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", sig - 1, std::fabs(v));
-  std::string s(buf);
-  auto e = s.find('E');
-  std::string mant = s.substr(0, e);
-  int exp10 = std::stoi(s.substr(e + 1));
-  for (char c : mant)
-    if (c != '.') d.digits += c;
-  d.exponent = exp10 + 1;
+  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, sig - 1);
+  const char* e = std::find(buf, written.ptr, 'e');
+  d.digits.reserve(static_cast<size_t>(sig));
+  for (const char* c = buf; c != e; ++c)
+    if (*c != '.') d.digits += *c;
+  const char* x = e + 1;
+  const bool negativeExponent = x != written.ptr && *x == '-';
+  if (x != written.ptr && (*x == '-' || *x == '+')) ++x;
+  int exp10 = 0;
+  std::from_chars(x, written.ptr, exp10);
+  d.exponent = (negativeExponent ? -exp10 : exp10) + 1;
   return d;
 }
 

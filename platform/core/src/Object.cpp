@@ -1,6 +1,8 @@
 #include "rtl/Object.h"
 
+#include <functional>
 #include <limits>
+#include <string>
 #include <unordered_map>
 
 #include "rtl/Exception.h"
@@ -12,6 +14,15 @@ namespace {
 struct LiveTable {
   std::unordered_map<int32_t, TObject*> byNumber;
   int32_t next = 1;
+  // The numbers found last, one per slot: the same few objects (the current
+  // rows of the sets) are asked for again and again. A dying object leaves
+  // its slot.
+  struct Recent {
+    int32_t number = 0;
+    TObject* object = nullptr;
+  };
+  Recent recent[4096];
+  Recent& Slot(int32_t number) { return recent[static_cast<uint32_t>(number) & 4095u]; }
 };
 
 LiveTable& Live() {
@@ -33,7 +44,11 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 TObject::~TObject() {
-  if (ref_ != 0) Live().byNumber.erase(ref_);
+  if (ref_ != 0) {
+    LiveTable& t = Live();
+    if (LiveTable::Recent& r = t.Slot(ref_); r.number == ref_) r = {};
+    t.byNumber.erase(ref_);
+  }
 }
 
 int32_t TObject::RefNumber() const {
@@ -49,8 +64,13 @@ int32_t TObject::RefNumber() const {
 TObject* TObject::FromRefNumber(int64_t number) {
   if (number <= 0 || number > std::numeric_limits<int32_t>::max()) return nullptr;
   LiveTable& t = Live();
-  auto it = t.byNumber.find(static_cast<int32_t>(number));
-  return it == t.byNumber.end() ? nullptr : it->second;
+  const auto n = static_cast<int32_t>(number);
+  LiveTable::Recent& r = t.Slot(n);
+  if (r.number == n) return r.object;
+  auto it = t.byNumber.find(n);
+  if (it == t.byNumber.end()) return nullptr;
+  r = {n, it->second};
+  return it->second;
 }
 
 const TClassInfo& TObject::StaticClass() {
@@ -70,8 +90,28 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
 }
 
 int TClassInfo::IndexOfProp(std::string_view name) const {
+  // Property names are unique without regard to case (a builder replaces a
+  // property of the same name), so a position found earlier is the answer
+  // whenever the name there still matches; positions are kept per thread.
+  struct Key {
+    const TClassInfo* cls;
+    std::string name;
+    bool operator==(const Key& other) const { return cls == other.cls && name == other.name; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const { return std::hash<std::string>()(k.name) ^ std::hash<const void*>()(k.cls); }
+  };
+  thread_local std::unordered_map<Key, int, KeyHash> found;
+  Key key{this, std::string(name)};
+  if (auto it = found.find(key); it != found.end() && static_cast<size_t>(it->second) < Props.size() &&
+                                 AsciiEqualNoCase(Props[it->second].Name, name))
+    return it->second;
   for (size_t i = 0; i < Props.size(); ++i)
-    if (AsciiEqualNoCase(Props[i].Name, name)) return static_cast<int>(i);
+    if (AsciiEqualNoCase(Props[i].Name, name)) {
+      if (found.size() > 65536) found.clear();  // classes made at run time leave entries behind
+      found[std::move(key)] = static_cast<int>(i);
+      return static_cast<int>(i);
+    }
   return -1;
 }
 
