@@ -377,12 +377,19 @@ void TDataSet::Sync() const {
 void TDataSet::ReadCurrent() const {
   const TableFile& f = *File();
   if (place_ >= lo_ && place_ < hi_ && place_ >= 0) {
-    current_ = f.Read(ViewRow(place_));
-    current_.resize(size_t(f.FieldCount()));
+    // Read into a row kept for the purpose, so that a read going through
+    // many rows reuses its room; a failed read leaves the current row.
+    static thread_local Record scratch;
+    f.ReadInto(ViewRow(place_), scratch);
+    scratch.resize(size_t(f.FieldCount()));
+    current_.swap(scratch);
   } else {
     current_.clear();
   }
-  buffer_ = current_.empty() ? Record(size_t(f.FieldCount())) : current_;
+  if (current_.empty())
+    buffer_.assign(size_t(f.FieldCount()), Value());
+  else
+    buffer_ = current_;
   CalcFields();
 }
 
@@ -668,11 +675,10 @@ void TDataSet::Post() {
   if (state_ == dsInsert) {
     pos = f.Insert(buffer_);
   } else {
-    Record pending = buffer_;
+    // In edit state Sync() leaves the pending row in buffer_.
     Sync();
     int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
-    buffer_ = pending;
     pos = f.Update(ViewRow(p), buffer_);
   }
   modified_ = false;
