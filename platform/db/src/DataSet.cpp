@@ -28,6 +28,20 @@ std::vector<std::string> SplitNames(const std::string& names) {
   }
   return out;
 }
+
+bool NamesHold(const std::string& names, std::string_view name) {
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t end = names.find(';', start);
+    if (end == std::string::npos) end = names.size();
+    std::string_view part(names.data() + start, end - start);
+    while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ') part.remove_prefix(1);
+    while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ') part.remove_suffix(1);
+    if (!part.empty() && rtl::AnsiSameText(part, name)) return true;
+    start = end + 1;
+  }
+  return false;
+}
 }  // namespace detail
 
 const TClassInfo& TDataSet::StaticClass() {
@@ -87,8 +101,7 @@ void TDataSet::SetState(TDataSetState state) {
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
   bool controls = disableCount_ == 0;
   if (!controls) changedWhileDisabled_ = true;
-  std::vector<TDataSource*> sources = sources_;
-  for (TDataSource* s : sources)
+  for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
 }
 
