@@ -346,8 +346,17 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
     const auto& cols = f.Indexes()[size_t(activeIndex_)].fields;
     std::vector<Value> key;
     for (int c : cols) key.push_back(row[size_t(c)]);
+    // The rows of the same key are read whole (one row is found in the table
+    // once, not once per column), into room kept for the purpose.
+    static thread_local Record candidate;
+    auto sameRow = [&](int64_t place) {
+      f.ReadInto(ViewRow(place), candidate);
+      for (int c = 0; c < f.FieldCount(); ++c)
+        if (f.CompareField(c, candidate[size_t(c)], row[size_t(c)]) != 0) return false;
+      return true;
+    };
     for (int64_t p = std::max(order_->LowerBound(key), lo_); p < hi_ && order_->CompareRow(ViewRow(p), key) == 0; ++p)
-      if (same(p)) return p;
+      if (sameRow(p)) return p;
     return -1;
   }
   if (near >= lo_ && near < hi_ && same(near)) return near;
