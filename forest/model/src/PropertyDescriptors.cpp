@@ -37,7 +37,10 @@ bool TVlastnosti::IsNamed(std::string_view name) {
 TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
   // SetJmenoAktualnihoPrvku(UpperCase(propName)) and the current element,
   // without a copy of every descriptor's name.
-  const std::string wanted = PredponaName + " " + rtl::UpperCase(propName);
+  // The name is compared without regard to case, so it is not upper-cased
+  // here; it is put together in room kept for the purpose.
+  static thread_local std::string wanted;
+  wanted.assign(PredponaName).append(1, ' ').append(propName);
   TElement* found = nullptr;
   for (TElement* e : Items()) {
     if (!e) continue;

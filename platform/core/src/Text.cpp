@@ -99,7 +99,7 @@ bool SameText(std::string_view a, std::string_view b) { return a.size() == b.siz
 bool AnsiSameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (UpperCp1250(a[i]) != UpperCp1250(b[i])) return false;
+    if (a[i] != b[i] && UpperCp1250(a[i]) != UpperCp1250(b[i])) return false;
   return true;
 }
 

@@ -438,6 +438,9 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     }
   }
   Block& b = blocks_[bi];
+  // A block taking rows gets room for a full block at once, not step by step.
+  const size_t full = size_t(capacity_) * size_t(recSize_);
+  if (b.data.capacity() < full) b.data.reserve(full);
   b.data.insert(ri * size_t(recSize_), rec);
   b.dirty = true;
   SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), b.number);

@@ -28,6 +28,20 @@ std::vector<std::string> SplitNames(const std::string& names) {
   }
   return out;
 }
+
+bool NamesHold(const std::string& names, std::string_view name) {
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t end = names.find(';', start);
+    if (end == std::string::npos) end = names.size();
+    std::string_view part(names.data() + start, end - start);
+    while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ') part.remove_prefix(1);
+    while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ') part.remove_suffix(1);
+    if (!part.empty() && rtl::AnsiSameText(part, name)) return true;
+    start = end + 1;
+  }
+  return false;
+}
 }  // namespace detail
 
 const TClassInfo& TDataSet::StaticClass() {
@@ -87,8 +101,7 @@ void TDataSet::SetState(TDataSetState state) {
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
   bool controls = disableCount_ == 0;
   if (!controls) changedWhileDisabled_ = true;
-  std::vector<TDataSource*> sources = sources_;
-  for (TDataSource* s : sources)
+  for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
 }
 
@@ -333,8 +346,17 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
     const auto& cols = f.Indexes()[size_t(activeIndex_)].fields;
     std::vector<Value> key;
     for (int c : cols) key.push_back(row[size_t(c)]);
+    // The rows of the same key are read whole (one row is found in the table
+    // once, not once per column), into room kept for the purpose.
+    static thread_local Record candidate;
+    auto sameRow = [&](int64_t place) {
+      f.ReadInto(ViewRow(place), candidate);
+      for (int c = 0; c < f.FieldCount(); ++c)
+        if (f.CompareField(c, candidate[size_t(c)], row[size_t(c)]) != 0) return false;
+      return true;
+    };
     for (int64_t p = std::max(order_->LowerBound(key), lo_); p < hi_ && order_->CompareRow(ViewRow(p), key) == 0; ++p)
-      if (same(p)) return p;
+      if (sameRow(p)) return p;
     return -1;
   }
   if (near >= lo_ && near < hi_ && same(near)) return near;
@@ -377,12 +399,19 @@ void TDataSet::Sync() const {
 void TDataSet::ReadCurrent() const {
   const TableFile& f = *File();
   if (place_ >= lo_ && place_ < hi_ && place_ >= 0) {
-    current_ = f.Read(ViewRow(place_));
-    current_.resize(size_t(f.FieldCount()));
+    // Read into a row kept for the purpose, so that a read going through
+    // many rows reuses its room; a failed read leaves the current row.
+    static thread_local Record scratch;
+    f.ReadInto(ViewRow(place_), scratch);
+    scratch.resize(size_t(f.FieldCount()));
+    current_.swap(scratch);
   } else {
     current_.clear();
   }
-  buffer_ = current_.empty() ? Record(size_t(f.FieldCount())) : current_;
+  if (current_.empty())
+    buffer_.assign(size_t(f.FieldCount()), Value());
+  else
+    buffer_ = current_;
   CalcFields();
 }
 
@@ -668,11 +697,10 @@ void TDataSet::Post() {
   if (state_ == dsInsert) {
     pos = f.Insert(buffer_);
   } else {
-    Record pending = buffer_;
+    // In edit state Sync() leaves the pending row in buffer_.
     Sync();
     int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
-    buffer_ = pending;
     pos = f.Update(ViewRow(p), buffer_);
   }
   modified_ = false;

@@ -46,15 +46,9 @@ void TDataSource::Unsubscribe(int id) {
 void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
   // Details follow their master whether controls are disabled or not.
   if (event == deDataSetChange || event == deDataSetScroll || event == deRecordChange || event == deFieldChange) {
-    std::vector<TDataSet*> details = details_;
-    for (TDataSet* d : details) {
+    for (TDataSet* d : detail::TListCopy<TDataSet*>(details_)) {
       if (std::find(details_.begin(), details_.end(), d) == details_.end()) continue;
-      if (event == deFieldChange) {
-        bool linkField = false;
-        for (const std::string& n : detail::SplitNames(d->MasterFields()))
-          linkField = linkField || (field && rtl::AnsiSameText(n, field->FieldName));
-        if (!linkField) continue;
-      }
+      if (event == deFieldChange && !(field && detail::NamesHold(d->MasterFields(), field->FieldName))) continue;
       d->MasterChanged();
     }
   }

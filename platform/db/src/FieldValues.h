@@ -1,6 +1,9 @@
 #pragma once
 // Conversions between field values and table columns.
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "db/DataSet.h"
 
@@ -16,5 +19,28 @@ bool MatchesForLocate(TFieldType type, const TableFile& file, int column, const 
                       unsigned options);
 // Field names joined by ";" as a list.
 std::vector<std::string> SplitNames(const std::string& names);
+// Whether `name` is one of the names joined by ";" (case aside), without
+// making the list.
+bool NamesHold(const std::string& names, std::string_view name);
+
+// A copy of a short list kept on the stack (a longer one on the heap), for
+// going through a list that handlers called on the way may change.
+template <class T, size_t N = 8>
+class TListCopy {
+ public:
+  explicit TListCopy(const std::vector<T>& list) : size_(list.size()) {
+    if (size_ <= N)
+      std::copy(list.begin(), list.end(), local_);
+    else
+      heap_ = list;
+  }
+  const T* begin() const { return size_ <= N ? local_ : heap_.data(); }
+  const T* end() const { return begin() + size_; }
+
+ private:
+  size_t size_;
+  T local_[N]{};
+  std::vector<T> heap_;
+};
 
 }  // namespace db::detail

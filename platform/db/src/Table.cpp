@@ -1,11 +1,15 @@
 #include "db/Table.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
 
 #include "FieldValues.h"
 #include "MemoryTable.h"
 #include "../sql/SqlEngine.h"
 #include "db/Aliases.h"
+#include "db/DeferredFlush.h"
 #include "db/Session.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
@@ -302,8 +306,67 @@ void TTable::BatchMove(TDataSet& source, TBatchMode mode) {
   if (!wasActive) Close();
 }
 
+namespace {
+
+// The tables marked while flushes are held, each once; a table closed in the
+// meantime was written when its file went away.
+struct TFlushHold {
+  int depth = 0;
+  std::vector<std::weak_ptr<TableHandle>> marked;
+};
+
+TFlushHold& FlushHold() {
+  static thread_local TFlushHold hold;
+  return hold;
+}
+
+void MarkForFlush(const std::shared_ptr<TableHandle>& handle) {
+  auto& marked = FlushHold().marked;
+  for (const auto& m : marked)
+    if (!m.owner_before(handle) && !handle.owner_before(m)) return;
+  marked.push_back(handle);
+}
+
+}  // namespace
+
+TDeferredFlushes::TDeferredFlushes() { ++FlushHold().depth; }
+
+TDeferredFlushes::~TDeferredFlushes() {
+  try {
+    Finish();
+  } catch (...) {
+    // Reported by Finish() when the writer reaches it.
+  }
+}
+
+bool TDeferredFlushes::Active() { return FlushHold().depth > 0; }
+
+void TDeferredFlushes::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  TFlushHold& hold = FlushHold();
+  if (--hold.depth > 0) return;
+  std::vector<std::weak_ptr<TableHandle>> marked = std::move(hold.marked);
+  hold.marked.clear();
+  std::exception_ptr first;
+  for (const auto& m : marked) {
+    std::shared_ptr<TableHandle> h = m.lock();
+    if (!h || !h->file) continue;
+    try {
+      h->file->Flush();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
 void TTable::FlushBuffers() {
   if (!Active()) throw EDatabaseError(Name + ": Cannot perform this operation on a closed dataset", DbError::InvalidOperation);
+  if (TDeferredFlushes::Active()) {
+    MarkForFlush(handle_);
+    return;
+  }
   File()->Flush();
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "db/DeferredFlush.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -418,6 +419,8 @@ void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
   const std::string number = std::to_string(odd.ODD);
   ShowStatusText("V UlozOddeleni_DB98 " + number, box);
   TDetachedRowEvents detached(Ovr98);
+  // Each table the division touches is written once, at the end.
+  db::TDeferredFlushes flushes;
   ShowStatusText("Pred uloz polozky " + number, box);
   Ovr98.AppendDivisionRow();
   Ovr98.ReadRowIds(odd, Ovr98.TB_ODD);
@@ -427,6 +430,12 @@ void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
     ShowStatusText("Pred uloz dilec  " + number + c->DIL, box);
     PridejDilec_DB98(c, Ovr98, BezBarev);
     ShowStatusText("Za uloz dilec  " + number + c->DIL, box);
+  }
+  try {
+    flushes.Finish();
+  } catch (const std::exception&) {
+    ++Ovr98.RowWriteErrors;
+    rtl::ShowMessage("Chyba při ukládání : " + DesignationOf(odd));
   }
   ShowStatusText("Pred afterInsert " + number, box);
   detached.Restore();
@@ -453,6 +462,7 @@ bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
     return false;
   }
   TDetachedRowEvents detached(Ovr98);
+  db::TDeferredFlushes flushes;
   TChangesWriter writer(Ovr98, BezBarev);
   if (odd.BylEditovan)
     writer.Guarded(odd, [&] {
@@ -461,5 +471,6 @@ bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
     });
   for (TDilec* c : ChildrenOf<TDilec>(odd.GetDilecMN()))
     if (c->GetBylEditovanNeboNoveVytvorenRekurz()) writer.Compartment(*c);
+  writer.Guarded(odd, [&] { flushes.Finish(); });
   return writer.Ok() && Ovr98.RowWriteErrors == errorsBefore;
 }
