@@ -729,7 +729,8 @@ void TFVybTisk::PreviewStandOnScreen(TPorost* stand) {
   args.PageCounter = StartPage;
   args.PageWidth = static_cast<int32_t>(std::lround(ui::ScreenWidth() * 1.5));
   args.PageHeight = static_cast<int32_t>(std::lround(ui::ScreenHeight() * 1.5));
-  args.Canvas = &preview_->PreparePage(args.PageWidth, args.PageHeight);
+  TCanvas& page = preview_->PreparePage(args.PageWidth, args.PageHeight);
+  args.Canvas = PreviewCanvas ? PreviewCanvas : &page;
   args.OnPrinter = false;
   args.NoPageBreaks = true;
   args.LinePos = 10;

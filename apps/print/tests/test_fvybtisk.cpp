@@ -326,11 +326,13 @@ TEST_F(VybTiskTest, AChosenTableWithBlanksAndAnApostropheInItsName) {
   EXPECT_EQ(form->DBGrid1->DataSource()->DataSet(), form->Selection());
 }
 
-TEST_F(VybTiskTest, PreviewShowsTheFirstGroupWithTheNextPageNumber) {
+TEST_F(VybTiskTest, PreviewShowsTheFirstGroupOnTheCurrentPage) {
   divisions->plan[12] = {{"1", {"a"}}};
   divisions->groups = 3;
   Table({"ODD", "DIL", "POR"}, {{"12", "1", "a"}});
   form->StartPage = 42;
+  TRecordingCanvas page{3000, 2000, 96};
+  form->PreviewCanvas = &page;
   TPorost* shown = nullptr;
   ui::test::WhenModal([&](TForm* f) {
     auto* preview = dynamic_cast<TFCanvOR*>(f);
@@ -346,6 +348,16 @@ TEST_F(VybTiskTest, PreviewShowsTheFirstGroupWithTheNextPageNumber) {
   shown = loaded->GetDilecMN()->At(0)->GetPorostMN()->At(0);
   EXPECT_EQ(shown->GetPorostniSkupinaMN()->GetPocetPrvku(), 1);
   EXPECT_EQ(form->StartPage, 42);
+  // The stand follows on the current page (10 pixels below its top), whose
+  // number is the one before the next page's; no other number is drawn.
+  auto drawn = [&](const std::string& text) {
+    int n = 0;
+    for (const TCanvasCall& c : page.Calls()) n += c.Kind == TCanvasCall::Op::TextOut && c.Text == text;
+    return n;
+  };
+  EXPECT_EQ(drawn("41"), 1);
+  EXPECT_EQ(drawn("42"), 0);
+  EXPECT_EQ(drawn("40"), 0);
   // Missing columns are named.
   Table({"ODD", "DIL"}, {{"12", "1"}});
   rtl::test::Responder().Expect(rtl::mrOk, "V tabulce \"Výběr\" chybí políčko \"POR\"");

@@ -13,6 +13,7 @@
 #include "ui/Forms.h"
 
 class TButton;
+class TCanvas;
 class TCheckBox;
 class TComboBox;
 class TDBGrid;
@@ -107,6 +108,8 @@ class TFVybTisk : public TForm {
   std::string OutputFolder;
   // The printer the commands print on; nullptr: the program's printer.
   TBookPrintSurface* PrintSurface = nullptr;
+  // The canvas the preview draws its page on; nullptr: the preview's bitmap.
+  TCanvas* PreviewCanvas = nullptr;
 
   // Controls.
   TEdit *Edit1 = nullptr, *Edit2 = nullptr, *EdTiskOdStr = nullptr, *EdTiskDoStr = nullptr, *Edit3 = nullptr,
