@@ -1,8 +1,9 @@
 // The printed management book of a generated unit of 10,000 stand groups
 // (2,000 stands of five groups, each with a storey of three species, a
-// damage row and a planting row), every stand through PrintStandPages on the
-// PDF printer, from the first stand to the finished file. Reports pages per
-// second and checks that the file has as many pages as the book counted.
+// damage row and a planting row) on the PDF printer, from the first stand to
+// the finished file: every stand through PrintStandPages, and the whole unit
+// through the book print dialog's "Všechna data". Reports pages per second
+// and checks the pages of the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,8 +15,12 @@
 
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
+#include "folimark/FVybTisk.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Numbers.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+#include "unit/LesniCelek.h"
 
 namespace {
 
@@ -29,6 +34,33 @@ E* AddElement(S* set, const std::string& designation) {
   return static_cast<E*>(set->GetAktualniPrvek());
 }
 
+// Compartments first..first+count-1 of the division, each with its stands,
+// groups, storeys, species, damage and planting rows.
+void AddCompartments(TOddeleni* division, int first, int count, std::vector<TPorost*>* stands) {
+  static const char* kSpecies[] = {"SM", "BK", "JD"};
+  for (int c = first; c < first + count; ++c) {
+    auto* compartment = AddElement<TDilec>(division->GetDilecMN(), std::to_string(c + 1));
+    compartment->DIL = std::to_string(c + 1);
+    for (int s = 0; s < kStandsPerCompartment; ++s) {
+      auto* stand = AddElement<TPorost>(compartment->GetPorostMN(), std::string(1, static_cast<char>('a' + s)));
+      stand->POR = std::string(1, static_cast<char>('a' + s));
+      if (stands) stands->push_back(stand);
+      for (int g = 0; g < kGroupsPerStand; ++g) {
+        auto* group = AddElement<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), std::to_string(g + 1));
+        group->Plocha = 1.25 + g;
+        auto* storey = AddElement<TEtaz>(group->GetEtazMN(), "1");
+        for (const char* code : kSpecies) {
+          auto* species = AddElement<TDrevina>(storey->GetDrevinaMN(), code);
+          species->SetPropValue("DR_ZKR", code);
+          species->SetPropValue("ZAST", "30");
+        }
+        AddElement<TPoskozeni>(storey->GetDrevinaMN()->At(0)->GetPoskozeniMN(), "1");
+        AddElement<TZalesneni>(storey->GetZalesneniMN(), "1")->SetPropValue("ZAL_DR", "BK");
+      }
+    }
+  }
+}
+
 struct BookUnit {
   std::unique_ptr<TLHC> lhc{new TLHC};
   std::vector<TPorost*> stands;
@@ -39,30 +71,22 @@ struct BookUnit {
     lhc->LHC_KOD = 123456;
     auto* division = AddElement<TOddeleni>(lhc->GetOddeleniMN(), "1");
     division->ODD = 1;
-    static const char* kSpecies[] = {"SM", "BK", "JD"};
-    for (int c = 0; c < kCompartments; ++c) {
-      auto* compartment = AddElement<TDilec>(division->GetDilecMN(), std::to_string(c + 1));
-      compartment->DIL = std::to_string(c + 1);
-      for (int s = 0; s < kStandsPerCompartment; ++s) {
-        auto* stand = AddElement<TPorost>(compartment->GetPorostMN(), std::string(1, static_cast<char>('a' + s)));
-        stand->POR = std::string(1, static_cast<char>('a' + s));
-        stands.push_back(stand);
-        for (int g = 0; g < kGroupsPerStand; ++g) {
-          auto* group = AddElement<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), std::to_string(g + 1));
-          group->Plocha = 1.25 + g;
-          auto* storey = AddElement<TEtaz>(group->GetEtazMN(), "1");
-          for (const char* code : kSpecies) {
-            auto* species = AddElement<TDrevina>(storey->GetDrevinaMN(), code);
-            species->SetPropValue("DR_ZKR", code);
-            species->SetPropValue("ZAST", "30");
-          }
-          AddElement<TPoskozeni>(storey->GetDrevinaMN()->At(0)->GetPoskozeniMN(), "1");
-          AddElement<TZalesneni>(storey->GetZalesneniMN(), "1")->SetPropValue("ZAL_DR", "BK");
-        }
-      }
-    }
+    AddCompartments(division, 0, kCompartments, &stands);
   }
 };
+
+// The pages of a PDF file as pdfinfo tells them; -1 when it cannot.
+int PdfPages(const std::string& file) {
+  int pages = -1;
+  std::string command = "pdfinfo '" + file + "' 2>/dev/null";
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe))
+      if (std::string(line).rfind("Pages:", 0) == 0) pages = std::atoi(line + 6);
+    ::pclose(pipe);
+  }
+  return pages;
+}
 
 void BM_PrintWholeBook(benchmark::State& state) {
   static BookUnit unit;
@@ -92,17 +116,85 @@ void BM_PrintWholeBook(benchmark::State& state) {
   state.counters["pages"] = pages;
   state.counters["pages_per_second"] = seconds > 0 ? pages / seconds : 0;
   // The file holds every page counted, and no more.
-  std::string command = "pdfinfo '" + file + "' 2>/dev/null";
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe))
-      if (std::string(line).rfind("Pages:", 0) == 0) state.counters["pdf_pages"] = std::atoi(line + 6);
-    ::pclose(pipe);
-  }
+  state.counters["pdf_pages"] = PdfPages(file);
   std::filesystem::remove(file);
 }
 BENCHMARK(BM_PrintWholeBook)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The same unit in ten divisions of ten compartments, handed to the dialog
+// one division after another as the data module reads them.
+constexpr int kDivisions = 10;
+
+struct TGeneratedDivisions : TBookDivisionSource {
+  std::vector<std::unique_ptr<TOddeleni>> divisions;
+  size_t at = 0;
+
+  TGeneratedDivisions() {
+    for (int d = 0; d < kDivisions; ++d) {
+      auto division = std::make_unique<TOddeleni>();
+      division->ODD = d + 1;
+      AddCompartments(division.get(), d * (kCompartments / kDivisions), kCompartments / kDivisions, nullptr);
+      divisions.push_back(std::move(division));
+    }
+  }
+  TOddeleni* FindDivision(const std::string&) override { return nullptr; }
+  void First() override { at = 0; }
+  bool Eof() override { return at >= divisions.size(); }
+  // The unit takes the division over, as it takes over a division read.
+  TOddeleni* ReadNext() override { return divisions[at++].release(); }
+};
+
+// The unit's own code sets come from the program folder, which the bench has not.
+struct TBenchUnit : TLesniCelek {
+  TOwnerEntity* GetciselNerionOwnEnt() override { return nullptr; }
+};
+
+// "Všechna data": the button of the book print dialog on the program's
+// printer, a PDF job opened beforehand (so no set-up dialog) and ended by
+// the command.
+void BM_PrintAllDivisionsFromTheDialog(benchmark::State& state) {
+  RegisterForestBaseClasses();
+  RegisterPlanClasses();
+  RegisterForestUnitClasses();
+  const auto folder = std::filesystem::temp_directory_path();
+  const std::string file = (folder / "sx_book_dialog_bench.pdf").string();
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto unit = std::make_unique<TBenchUnit>();
+    unit->GetLHC()->LHC_KOD = 123456;
+    TFVybTisk form;
+    form.ForestUnit = unit.get();
+    form.OptionsFileName = (folder / "sx_book_dialog_bench_PHS.ini").string();
+    form.DivisionSource = std::make_unique<TGeneratedDivisions>();
+    form.EndJobAfterCommand = true;
+    TBookPrinter& printer = BookPrinter();
+    printer.FileName = file;
+    printer.SetOrientation(poLandscape);
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    printer.BeginDoc();
+    form.ButVse->Click();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (printer.Printing()) state.SkipWithError("the command left the print job open");
+  }
+  const int pages = PdfPages(file);
+  state.counters["pdf_pages"] = pages;
+  state.counters["pages_per_second"] = seconds > 0 && pages > 0 ? pages / seconds : 0;
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_PrintAllDivisionsFromTheDialog)->Iterations(1)->Unit(benchmark::kSecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application comes first: the printing layer keeps the fonts it
+// measured for the whole run, and they must belong to the application the
+// dialog runs in.
+int main(int argc, char** argv) {
+  ui::InitApplication(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
