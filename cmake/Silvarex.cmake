@@ -72,6 +72,9 @@ function(sx_domain_library name)
   _sx_library(${name} DOMAIN ${ARGN})
 endfunction()
 
+# Each GoogleTest case as a CTest entry of its own (slower: a process per case).
+option(SX_TEST_EACH_CASE "Register every test case with CTest instead of every test program" OFF)
+
 function(sx_tests name)
   cmake_parse_arguments(ARG "DOMAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -81,8 +84,16 @@ function(sx_tests name)
     target_compile_options(${name} PRIVATE ${SX_DOMAIN_CHARSET})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} sx_testmain GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(SX_TEST_EACH_CASE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    # One CTest entry per test program: the program runs its cases in one
+    # process, so a case costs its own time rather than a process start and a
+    # sanitizer set-up each.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 #   sx_version_record(target [VERSION a.b.c.d] [DESCRIPTION text] [PRODUCT name])
