@@ -6,6 +6,8 @@
 // prepared strings.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,13 +30,6 @@
 
 namespace {
 
-int StandGroups() {
-  static const int n = [] {
-    const char* v = std::getenv("SX_BENCH_STAND_GROUPS");
-    return v ? std::max(1, std::atoi(v)) : 10000;
-  }();
-  return n;
-}
 
 const std::vector<std::string> kPP = {
     "LHC_KOD", "ODD", "DIL", "POR", "SDR_POR", "MAJ_KOD", "MAJ_DRUH", "ORG_UROVEN", "KATEGORIE", "KAT_SPEC",
@@ -88,7 +83,7 @@ struct TBenchData {
     RegisterExchangeClasses();
     RegisterPlanClasses();
     ResetModelSwitches();
-    generated = GenerateUnit(48, StandGroups());
+    generated = GenerateUnit(48, bench::StandGroups());
     unit.lhc->LHC_KOD = generated.Header->LHC_KOD;
     unit.Items(TExportFile::PP, kPP);
     unit.Items(TExportFile::BZL, kBZL);

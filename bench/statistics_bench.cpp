@@ -12,6 +12,8 @@
 // instead of going to the terminal.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -43,13 +45,6 @@
 
 namespace {
 
-int BenchStandGroups() {
-  static const int n = [] {
-    const char* v = std::getenv("SX_BENCH_STAND_GROUPS");
-    return v ? std::max(1, std::atoi(v)) : 10000;
-  }();
-  return n;
-}
 
 // The data directory (the store tests' fixture: rdz.ini, code lists,
 // management sets) with the generated unit written into its data tables.
@@ -63,7 +58,7 @@ struct TBenchUnitDirectory {
     RegisterStatisticsClasses();
     ResetModelSwitches();
     CreateDataTables98(fixture.DataDir);
-    TGeneratedUnit generated = GenerateUnit(1, BenchStandGroups());
+    TGeneratedUnit generated = GenerateUnit(1, bench::StandGroups());
     TOvr98 module;
     module.FormCreate();
     for (auto& d : generated.Divisions) UlozOddeleni_DB98(d.get(), module, false);
@@ -160,17 +155,5 @@ BENCHMARK(BM_WholeComputation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-// The fixture's temporary folder, without the test programs' main().
-namespace rtl::test {
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sxstatbenchXXXXXX").string();
-  char* made = ::mkdtemp(pattern.data());
-  path_ = std::string(made ? made : pattern.c_str()) + "/";
-}
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-}  // namespace rtl::test
 
 BENCHMARK_MAIN();

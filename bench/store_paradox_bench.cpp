@@ -3,6 +3,8 @@
 // write of the same tables with db::TableFile.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -24,14 +26,6 @@
 
 namespace {
 
-// SX_BENCH_STAND_GROUPS may ask for a smaller unit for a quick run.
-int StandGroups() {
-  static const int n = [] {
-    const char* v = std::getenv("SX_BENCH_STAND_GROUPS");
-    return v ? std::max(1, std::atoi(v)) : 10000;
-  }();
-  return n;
-}
 
 // The data directory of the store tests' fixture (its management-set and
 // code-list tables), with the data tables of the sample layout.
@@ -66,7 +60,7 @@ void SaveUnit(TGeneratedUnit& unit) {
 void BM_SaveUnit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
     state.ResumeTiming();
     SaveUnit(unit);
   }
@@ -74,7 +68,7 @@ void BM_SaveUnit(benchmark::State& state) {
 
 void BM_LoadUnit(benchmark::State& state) {
   {
-    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
     SaveUnit(unit);
   }
   size_t divisions = 0;
@@ -106,7 +100,7 @@ std::map<std::string, std::vector<db::Record>> RawRead() {
 
 void BM_RawRead(benchmark::State& state) {
   {
-    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
     SaveUnit(unit);
   }
   size_t count = 0;
@@ -121,7 +115,7 @@ void BM_RawRead(benchmark::State& state) {
 
 void BM_RawWrite(benchmark::State& state) {
   {
-    TGeneratedUnit unit = GenerateUnit(1, StandGroups());
+    TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
     SaveUnit(unit);
   }
   const auto rows = RawRead();
@@ -146,17 +140,5 @@ BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The fixture's temporary folder, without the test programs' main().
-namespace rtl::test {
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "sxbenchXXXXXX").string();
-  char* made = ::mkdtemp(pattern.data());
-  path_ = std::string(made ? made : pattern.c_str()) + "/";
-}
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-}  // namespace rtl::test
 
 BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 // same generator; this program is where the full size runs.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -25,11 +27,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-int BenchStandGroups() {
-  const char* v = std::getenv("SX_BENCH_STAND_GROUPS");
-  return v ? std::max(1, std::atoi(v)) : 10000;
-}
 
 // A temporary home folder with the sample code lists, removed at the end.
 struct TBenchHome {
@@ -70,7 +67,7 @@ int WalkStandGroups(const fs::path& home, const std::string& folder) {
 void BM_GenerateExportAndWalk(benchmark::State& state) {
   rtl::TScriptedResponder messages;
   rtl::SetUserInteraction(&messages);
-  const int groups = BenchStandGroups();
+  const int groups = bench::StandGroups();
   for (auto _ : state) {
     TBenchHome home;
     unitgen::TGeneratorRequest request;
