@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "BookTestSupport.h"
+#include "SheetTestSupport.h"
 #include "folimark/BookOptions.h"
 #include "folimark/ExcelBook.h"
 #include "office/Workbook.h"
@@ -13,19 +14,6 @@
 #include "ui/TestDriver.h"
 
 namespace {
-
-office::Worksheet& Sheet() { return ExcelCurrentWorkbook.Sheet(std::string("List1")).Worksheet(); }
-office::CellValue At(int row, int col) { return Sheet().Cells(row, col).Value(); }
-// A cell as the user reads it: numbers in their shortest form.
-std::string Shown(int row, int col) {
-  office::CellValue v = At(row, col);
-  if (v.type == office::CellType::Number) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v.number);
-    return buffer;
-  }
-  return v.text;
-}
 
 struct ExcelBook : BookStandTest {
   TBookOptions options;
