@@ -35,31 +35,10 @@ const tTP_STP_7 kSegments[] = {
     {"39", "Vzdálené vrstevnaté porosty se zásahem"},
 };
 
+// The cards' segments: these rows in place of or beside the park's.
 const tTP_STP_7 kSegments2008[] = {
-    {"00", "Holina jako cílový stav"},
-    {"01", "Holina se sledovanou sukcesí"},
-    {"02", "Holina k zalesnění"},
     {"03", "Plocha s ponechanými polomy"},
-    {"18", "Cílové porosty s trvalým managementem"},
-    {"19", "Cílové porosty ponechané samovolnému vývoji"},
     {"21", "Přechodné mladé porosty s usměrňujícím zásahem bez hroubí"},
-    {"22", "Přechodné mladé porosty s\xA0usměrňujícím zásahem s hroubím"},
-    {"23", "Přechodné mladé porosty bez zásahu"},
-    {"24", "Přechodné porosty středního věku vyžadující zásah"},
-    {"25", "Přechodné porosty středního bez zásahu"},
-    {"26", "Přechodné dospělé porosty s účelovým výběrem"},
-    {"27", "Přechodné dospělé porosty bez zásahu"},
-    {"28", "Přechodné vrstevnaté porosty bez zásahu"},
-    {"29", "Přechodné vrstevnaté porosty se zásahem"},
-    {"31", "Vzdálené mladé porosty s usměrňujícím zásahem bez hroubí"},
-    {"32", "Vzdálené mladé porosty s\xA0usměrňujícím zásahem s hroubím"},
-    {"33", "Vzdálené mladé porosty bez zásahu"},
-    {"34", "Vzdálené porosty středního věku vyžadující zásah"},
-    {"35", "Vzdálené porosty středního věku bez zásahu"},
-    {"36", "Vzdálené dospělé porosty s účelovým výběrem"},
-    {"37", "Vzdálené dospělé porosty bez zásahu"},
-    {"38", "Vzdálené vrstevnaté porosty bez zásahu"},
-    {"39", "Vzdálené vrstevnaté porosty se zásahem"},
 };
 
 const tTVL_7 kSiteNames[] = {
@@ -141,7 +120,6 @@ std::string OrEmpty(const char* text) { return text ? text : ""; }
 }  // namespace
 
 const tTP_STP_7* StandTypeSegments(int* count) { return Table(kSegments, count); }
-const tTP_STP_7* StandTypeSegments2008(int* count) { return Table(kSegments2008, count); }
 const tTVL_7* SiteTypeNames(int* count) { return Table(kSiteNames, count); }
 const TSiteTypeColour* SiteTypeColours(int* count) { return Table(kSiteColours, count); }
 
@@ -149,7 +127,8 @@ std::string StandTypeSegmentText(const std::string& storeyDesignation) {
   return OrEmpty(FindText(kSegments, RemoveSpaces(storeyDesignation)));
 }
 std::string StandTypeSegment2008Text(const std::string& storeyDesignation) {
-  return OrEmpty(FindText(kSegments2008, RemoveSpaces(storeyDesignation)));
+  if (const char* text = FindText(kSegments2008, RemoveSpaces(storeyDesignation))) return text;
+  return StandTypeSegmentText(storeyDesignation);
 }
 std::string SiteTypeName(int32_t managementSet) { return OrEmpty(FindText(kSiteNames, managementSet % 1000)); }
 const TSiteTypeColour* SiteTypeColour(int32_t managementSet) { return FindColour(kSiteColours, managementSet % 1000); }

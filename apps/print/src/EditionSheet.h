@@ -88,6 +88,10 @@ std::string WithoutLineMarks(const std::string& text);
 // "X" in the four columns for the digits 1-4 found in STR_VRS.
 void StructureMarks(TPass& pass, int row, int firstCol, TEtaz* storey);
 
+// The first lines of the stand header of the park book and the Dolbeny and
+// Marsice books (block row r): the unit, its validity, the natural forest
+// area, the division and the areas of division, compartment and stand.
+void UnitLines(TPass& pass, int r, TPorost* stand);
 // The stand header lines common to the park book and the Dolbeny and
 // Marsice books: categories, statuses (with the row-height rule) and the
 // endangerment zone on row r; `statusName` may rename a status.

@@ -37,22 +37,12 @@ class TInventoryWriter {
 
 void TInventoryWriter::Header(TPorost* stand) {
   const int r = p_.CopyRows(1, 9);
+  TPorostniSkupina* first = edition::FirstGroup(stand);
+  edition::UnitLines(p_, r, stand);
+  // The division once more at the right edge.
   TDilec* compartment = stand->OwnerDilec();
   TOddeleni* division = compartment ? compartment->OwnerOddeleni() : nullptr;
-  TLHC* unit = stand->OwnerLHC();
-  TPorostniSkupina* first = edition::FirstGroup(stand);
-  const std::string odd = division ? std::to_string(division->ODD) : std::string();
-  p_.Labelled(r + 2, 2, odd, 1, 3, 14);
-  p_.Labelled(r, 21, odd, 1, 3, 14);
-  if (unit) {
-    p_.Labelled(r, 3, "LHC:  " + std::to_string(unit->LHC_KOD), 5, 200);
-    p_.Text(r, 5, unit->LHC_NAZ);
-    p_.Labelled(r + 1, 5, "Platnost LHP:   " + unit->LHP_OD + "-" + unit->LHP_DO, 16, 200);
-  }
-  p_.Labelled(r + 2, 5, "PLO: " + stand->GetLES_OBL_nazev(), 4, 200);
-  p_.Number(r + 2, 4, PropNumber(division, "POR_P"));
-  p_.Number(r + 3, 4, PropNumber(compartment, "POR_P"));
-  p_.Number(r + 5, 4, stand->GetPOR_P());
+  p_.Labelled(r, 21, division ? std::to_string(division->ODD) : std::string(), 1, 3, 14);
   TEtaz* storey = edition::FirstStorey(first);
   const int32_t hs = storey ? storey->HS : 0;
   p_.Text(r + 5, 5, marsice_ ? MarsiceSiteTypeName(hs) : DolbenySiteTypeName(hs));

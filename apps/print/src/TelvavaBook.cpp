@@ -48,20 +48,7 @@ class TParkBookWriter {
 
 void TParkBookWriter::Header(TPorost* stand, int32_t pageNumber) {
   const int r = sided_ ? p_.CopyRows(t_ + 1, 9) : p_.CopyRows(1, 8);
-  TDilec* compartment = stand->OwnerDilec();
-  TOddeleni* division = compartment ? compartment->OwnerOddeleni() : nullptr;
-  TLHC* unit = stand->OwnerLHC();
-
-  p_.Labelled(r + 2, 2, division ? std::to_string(division->ODD) : std::string(), 1, 3, 14);
-  if (unit) {
-    p_.Labelled(r, 3, "LHC:  " + std::to_string(unit->LHC_KOD), 5, 200);
-    p_.Text(r, 5, unit->LHC_NAZ);
-    p_.Labelled(r + 1, 5, "Platnost LHP:   " + unit->LHP_OD + "-" + unit->LHP_DO, 16, 200);
-  }
-  p_.Labelled(r + 2, 5, "PLO: " + stand->GetLES_OBL_nazev(), 4, 200);
-  p_.Number(r + 2, 4, PropNumber(division, "POR_P"));
-  p_.Number(r + 3, 4, PropNumber(compartment, "POR_P"));
-  p_.Number(r + 5, 4, stand->GetPOR_P());
+  edition::UnitLines(p_, r, stand);
 
   TEtaz* hsStorey = TPorostniSkupina::GetEtazForHS(edition::FirstGroup(stand));
   const int32_t hs = hsStorey ? hsStorey->HS : 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BookTestSupport.h"
 #include "office/Workbook.h"
 #include "statistics/ExcelHelper.h"
 
@@ -18,3 +19,21 @@ inline std::string Shown(int row, int col) {
   }
   return v.text;
 }
+
+// A stand to write and the book layer over the build's templates, closed
+// again after the test.
+struct ExcelBookTest : BookStandTest {
+  void SetUp() override {
+    BookStandTest::SetUp();
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder(SX_BUILD_DATA);
+  }
+  void TearDown() override {
+    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder("");
+    BookStandTest::TearDown();
+  }
+};

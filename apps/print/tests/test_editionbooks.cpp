@@ -49,12 +49,12 @@ TEST(EditionBookTables, ManagementSetsStandTypesAndTheirExactTexts) {
   EXPECT_EQ(MarsiceSiteTypeColour(46)->ColourIndex, 42);
   EXPECT_EQ(MarsiceSiteTypeName(521), "");
 
-  int n = 0, m = 0, k = 0, l = 0;
+  int n = 0, k = 0, l = 0;
   StandTypeSegments(&n);
-  StandTypeSegments2008(&m);
   SiteTypeNames(&k);
   SiteTypeColours(&l);
-  EXPECT_EQ((std::vector<int>{n, m, k, l}), (std::vector<int>{23, 24, 14, 14}));
+  EXPECT_EQ((std::vector<int>{n, k, l}), (std::vector<int>{23, 14, 14}));
+  EXPECT_EQ(StandTypeSegment2008Text("39"), StandTypeSegmentText("39"));
   EXPECT_EQ(StandTypeSegmentText(" 2 1"), "Přechodné mladé porosty  s usměrňujícím zásahem bez hroubí");
   EXPECT_EQ(StandTypeSegment2008Text("21"), "Přechodné mladé porosty s usměrňujícím zásahem bez hroubí");
   EXPECT_EQ(StandTypeSegmentText("32").substr(23, 3), "s\xA0u");
@@ -87,23 +87,9 @@ TEST(EditionBookTables, PageSide) {
 
 // ---------------------------------------------------------------- books
 
-struct EditionBook : BookStandTest {
+struct EditionBook : ExcelBookTest {
   int32_t page = 1;
 
-  void SetUp() override {
-    BookStandTest::SetUp();
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder(SX_BUILD_DATA);
-    ExcelBookPageTotal = 0;
-  }
-  void TearDown() override {
-    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder("");
-    BookStandTest::TearDown();
-  }
   void Open(const std::string& name) {
     if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
     ExcelOpenWorkbook(ExcelTemplateName("sablonyKnih", name), false);

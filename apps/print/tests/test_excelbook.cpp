@@ -15,26 +15,16 @@
 
 namespace {
 
-struct ExcelBook : BookStandTest {
+struct ExcelBook : ExcelBookTest {
   TBookOptions options;
   int32_t page = 1;
 
   void SetUp() override {
-    BookStandTest::SetUp();
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder(SX_BUILD_DATA);
+    ExcelBookTest::SetUp();
     ExcelOpenWorkbook(ExcelTemplateName("sablonyKnih", "vzorPok1"), false);
     ASSERT_TRUE(VarIsAssigned(ExcelCurrentWorkbook));
     ExcelBookRow = 28;
     ExcelBookLeftPage = false;
-  }
-  void TearDown() override {
-    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder("");
-    BookStandTest::TearDown();
   }
   void Write(int32_t pageSide = 99, double pageHeight = 400.5) {
     ExcelBookWriteStand(nullptr, por, page, pageSide, pageHeight, options);

@@ -33,16 +33,15 @@ struct TSiteTypeColour {
   uint8_t Red, Green, Blue;
 };
 
-// The park's tables; the card layout's segments add "03" and write 21 with
-// one blank.
+// The park's tables.
 const tTP_STP_7* StandTypeSegments(int* count);
-const tTP_STP_7* StandTypeSegments2008(int* count);
 const tTVL_7* SiteTypeNames(int* count);
 const TSiteTypeColour* SiteTypeColours(int* count);
 
 // Lookups; an unknown code gives an empty text or nullptr. The management
 // set is read modulo 1000.
 std::string StandTypeSegmentText(const std::string& storeyDesignation);
+// The cards' segments: the park's, with "03" added and 21 with one blank.
 std::string StandTypeSegment2008Text(const std::string& storeyDesignation);
 std::string SiteTypeName(int32_t managementSet);
 const TSiteTypeColour* SiteTypeColour(int32_t managementSet);
