@@ -69,7 +69,9 @@ TEST(EditionBookTables, ManagementSetsStandTypesAndTheirExactTexts) {
 TEST(EditionBookTables, PageSide) {
   struct Case {
     int32_t side, only;
-    const char* expected;  // pages 1-8: "." written normal, "a" written alternate, "-" suppressed, "=" suppressed alternate
+    // Pages 1-8: "." written on the normal side, "a" on the alternate side,
+    // "-" suppressed, "=" suppressed on the alternate side.
+    const char* expected;
   };
   const Case cases[] = {
       {0, 0, "........"}, {1, 0, "-.-.-.-."}, {2, 0, "a=a=a=a="}, {3, 0, "a.a.a.a."}, {4, 0, "aaaaaaaa"},
@@ -237,11 +239,13 @@ TEST_F(EditionBook, TwoSidedPagesSuppressedAndSides) {
     std::vector<int> pageNumbers;  // rows of the stand headers with their page numbers
     int col;                       // of the designations
     std::vector<std::string> groups;
+    // A page left out adds no break of its own.
+    std::vector<int> breaks;
   };
   const Case cases[] = {
-      {1, 0, 1, {2, 4}, 2, {" 123ba2", " 123ba4"}},
-      {5, 7, 0, {7}, 2, {" 123ba3"}},
-      {1, 0, 4, {1, 2, 3, 4}, 12, {" 123ba1", " 123ba2", " 123ba3", " 123ba4"}},
+      {1, 0, 1, {2, 4}, 2, {" 123ba2", " 123ba4"}, {89}},
+      {5, 7, 0, {7}, 2, {" 123ba3"}, {89}},
+      {1, 0, 4, {1, 2, 3, 4}, 12, {" 123ba1", " 123ba2", " 123ba3", " 123ba4"}, {89, 109, 129}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.side);
@@ -260,6 +264,7 @@ TEST_F(EditionBook, TwoSidedPagesSuppressedAndSides) {
     EXPECT_EQ(numbers, c.pageNumbers);
     EXPECT_EQ(Shown(69 + 20 * static_cast<int>(c.groups.size()), 10), "");
     EXPECT_EQ(TelvavaBookRow, 69 + 20 * static_cast<int>(c.groups.size()));
+    EXPECT_EQ(Breaks(), c.breaks);
   }
 }
 
@@ -274,7 +279,8 @@ TEST_F(EditionBook, CardsWithoutRecordsTwoByTwo) {
   TEdit progress;
   Telvava2008BookWriteStand(por, page, 0, false, &progress, 0);
   EXPECT_EQ(page, 6);
-  EXPECT_EQ(progress.Text(), "za " + static_cast<TPorostniSkupina*>(por->GetPorostniSkupinaMN()->Prvky().back())->GetCeleOznaceni());
+  auto* last = static_cast<TPorostniSkupina*>(por->GetPorostniSkupinaMN()->Prvky().back());
+  EXPECT_EQ(progress.Text(), "za " + last->GetCeleOznaceni());
   EXPECT_EQ(Shown(76, 2), " 123ba1");
   EXPECT_EQ(Shown(76, 17), " 123ba2");
   EXPECT_EQ(Shown(96, 2), " 123ba3");
@@ -310,6 +316,7 @@ TEST_F(EditionBook, CardsWithRecordsAlternateSides) {
   EXPECT_EQ(Shown(118, 12), " 123ba3");
   EXPECT_EQ(Shown(118, 2), "");
   EXPECT_EQ(Shown(112, 13), "12");
+  EXPECT_EQ(Shown(112, 12), "Odd.:");  // the alternate template set was intact
   EXPECT_EQ(Shown(138, 2), " 123ba4");
   EXPECT_EQ(Breaks(), (std::vector<int>{110, 152}));
   EXPECT_EQ(Shown(88, 4), "SM5");
