@@ -6,6 +6,7 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "folimark/EditionBooks.h"
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FCanvOR.h"
@@ -208,7 +209,7 @@ class TOvr98DivisionSource : public TBookDivisionSource {
 }  // namespace
 
 TEditionStandWriters& EditionStandWriters() {
-  static TEditionStandWriters writers;
+  static TEditionStandWriters writers = EditionBookWriters();
   return writers;
 }
 
@@ -869,7 +870,7 @@ void TFVybTisk::ButDleTabCislovClick() {
 
 // ---------------------------------------------------------------- Excel commands
 
-int32_t ExcelBookPageTotal = 0;
+double ExcelBookPageTotal = 0;
 
 std::string TFVybTisk::ExcelOutputFolder() {
   std::string folder = OutputFolder;
@@ -928,10 +929,15 @@ void TFVybTisk::Button8Click() {
   });
 }
 
+void TFVybTisk::StartEditionRun(StandOutputMode mode) {
+  if (EditionStandWriters().Start) EditionStandWriters().Start(mode, *this);
+}
+
 void TFVybTisk::ButXLSTLVClick() {
   bool records = RBLheTlv->Checked();
   RunExcelCommand(records ? "HK_NVT" : "HK_NVTo", records ? 39 : 69, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelTelvava);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelTelvava); });
 }
@@ -940,6 +946,7 @@ void TFVybTisk::ButXLSTLV2Click() {
   bool records = RBLheTlv->Checked();
   RunExcelCommand(records ? "HK_NVT2008E" : "HK_NVT2008B", records ? 39 : 69, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelTelvava2);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava2);
   }, [this] {
     EditInfo->SetText("cau pred Smazanim");
@@ -952,6 +959,7 @@ void TFVybTisk::ButXLSVendovyClick() {
   RunExcelCommand("HK_Vendovy", 55, true, [this] {
     ExcelBookPageTotal = 0;
     PageSide = ComboBox1->ItemIndex();
+    StartEditionRun(StandOutputMode::ExcelVendovy);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelVendovy);
   }, [this] {
     EditInfo->SetText("cau pred Smazanim");
@@ -968,6 +976,7 @@ void TFVybTisk::ButXLSDolbenyClick() {
   }
   RunExcelCommand("HK_Dolbeny", 32, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelDolbeny);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelDolbeny);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelDolbeny); });
 }
@@ -980,6 +989,7 @@ void TFVybTisk::ButXLSMarsiceClick() {
   }
   RunExcelCommand("HK_Marsice", 32, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelMarsice);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelMarsice);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelMarsice); });
 }

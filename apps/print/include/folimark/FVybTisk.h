@@ -65,8 +65,10 @@ class TBookDivisionSource {
 class TFVybTisk;
 
 // The edition layouts (Telvava, Telvava 2008, Vendovy, Dolbeny, Marsice)
-// write their stands through this table, which their issue fills.
+// write their stands through this table (EditionBookWriters by default).
 struct TEditionStandWriters {
+  // The layout's run state at the start of a command, from the dialog.
+  std::function<void(StandOutputMode, TFVybTisk&)> Start;
   // Mode, stand, page counter and the dialog, from which a layout reads what
   // it needs: the page heights (EdVyskaStrankyVmm, EdVyskaStrankyDolbeny),
   // OnlyPage, PageSide, ToPage, FromPage, the park records (RBLheTlv) and
@@ -76,8 +78,8 @@ struct TEditionStandWriters {
   std::function<void(StandOutputMode)> Finish;
 };
 
-// The page total of the edition layouts.
-extern int32_t ExcelBookPageTotal;
+// The page total of the edition layouts (points).
+extern double ExcelBookPageTotal;
 TEditionStandWriters& EditionStandWriters();
 
 class TFVybTisk : public TForm {
@@ -200,6 +202,7 @@ class TFVybTisk : public TForm {
   TBookDivisionSource& Divisions();
   std::string OptionsFile();
   std::string ExcelOutputFolder();
+  void StartEditionRun(StandOutputMode mode);
   void RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
                        const std::function<bool()>& rows, const std::function<void()>& closing);
   void OpenSelectionList(const std::vector<std::string>& sql);
