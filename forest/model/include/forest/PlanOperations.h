@@ -10,6 +10,7 @@ class TPorostMN;
 class TDilec;
 class TOddeleni;
 class TOwPopisTextMN;
+class TLesniSlozenyPrvek;
 
 // The stand with POR "-" that the caller added to `stands` moves before
 // `before` and takes its designation; the stands after it shift to the next
@@ -22,6 +23,11 @@ void InsertStandIntoCompartment(TPorostMN* stands, TPorost* before);
 int32_t CountStandParts(TPorost* stand);
 int32_t CountCompartmentParts(TDilec* compartment);
 int32_t CountDivisionParts(TOddeleni* division);
+
+// POR_P of any composite element (unit, division, compartment, stand): the
+// areas of the stand groups below it, the running total rounded to
+// hundredths before each addition, as a stand's POR_P.
+double GetPOR_P(TLesniSlozenyPrvek* element);
 
 // Adds to every stand of the division the lines of the text record of its
 // division and compartment, each after its label.
