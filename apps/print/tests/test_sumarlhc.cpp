@@ -3,6 +3,8 @@
 #include "AreaTableTestSupport.h"
 #include "folimark/SumarLHC.h"
 #include "forest/PlanOperations.h"
+#include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
 
 namespace {
 
@@ -120,4 +122,38 @@ TEST_F(SumarLHCTest, NamesOfCadastralAreasAndOrps) {
   TKatastr unknown;
   unknown.OznKatastr = 555;
   EXPECT_EQ(unknown.GetNazevKatastru()[0], '*');  // the lookup's marker
+}
+
+namespace {
+
+// Code lists whose owner table cannot be opened.
+class TFailingOwnerLists : public TCodeListDouble {
+ public:
+  db::TDataSet* Table(tciselnik& c, const std::string& name) override {
+    if (name == "tb_Majetky") throw std::runtime_error("tb_Majetky cannot be opened");
+    return TCodeListDouble::Table(c, name);
+  }
+};
+
+}  // namespace
+
+TEST_F(SumarLHCTest, AFailingDivisionIsReportedAndTheNextOneStillAdded) {
+  GroupIn(por, "1", 100, 1.5);
+  std::unique_ptr<TOddeleni> next(new TOddeleni);
+  next->ODD = 13;
+  auto* compartment = Add<TDilec>(next->GetDilecMN(), "1");
+  GroupIn(Add<TPorost>(compartment->GetPorostMN(), "a"), "1", 200, 2.0);
+  TSumarLHC summary;
+  {
+    TFailingOwnerLists failing;
+    rtl::test::Responder().Expect(rtl::mrOk, "Chyba v oddělění 12");
+    summary.PripoctiOddeleni(odd);
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  }
+  SetCodeListServices(&lists);
+  summary.PripoctiOddeleni(next.get());
+  EXPECT_DOUBLE_EQ(summary.PorostniPuda, 2.0);
+  summary.SetAktualniKatastr(200);
+  ASSERT_NE(summary.GetKatastr(), nullptr);
+  EXPECT_DOUBLE_EQ(summary.GetKatastr()->porostniPuda, 2.0);
 }
