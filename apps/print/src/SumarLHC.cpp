@@ -1,9 +1,7 @@
 #include "folimark/SumarLHC.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
-#include <vector>
 
 #include "db/DataSet.h"
 #include "forest/CodeListServices.h"
@@ -150,18 +148,7 @@ void TSumarLHC::PripoctiDoKatastru(TLesniSlozenyPrvek* element) {
       PripoctiDoKatastru(composite);
     }
   };
-  // The sets of removed children are no longer the element's land; the area
-  // totals of the plan leave them out as well.
-  const std::vector<TLesniMnozina*> removed = element->SmazaneMnoziny();
-  for (TElement* child : std::vector<TElement*>(element->Items())) {
-    if (!child) continue;
-    if (auto* set = dynamic_cast<TLesniMnozina*>(child)) {
-      if (std::find(removed.begin(), removed.end(), set) != removed.end()) continue;
-      for (TElement* member : set->Prvky()) visit(member);
-    } else {
-      visit(child);
-    }
-  }
+  ForEachLandElementOf(element, visit);
 }
 
 void TSumarLHC::PripoctiOddeleni(TOddeleni* division) {

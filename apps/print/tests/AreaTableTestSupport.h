@@ -39,21 +39,23 @@ struct AreaTableTest : BookStandTest {
     Place(group, ku, orp, area, category);
     return group;
   }
-  TBezlesi* BareIn(TPorost* stand, int32_t number, const std::string& kind, double area, int32_t ku = 100,
-                   int32_t category = 11) {
-    auto* land = Add<TBezlesi>(stand->GetBezlesiMN(), std::to_string(number));
-    land->SetBZL(number);
+  // Unstocked or other land of the kind, numbered by its number property.
+  template <class E>
+  E* LandIn(TLesniMnozina* set, const char* numberProperty, int32_t number, const std::string& kind, double area,
+            int32_t ku, int32_t category) {
+    auto* land = Add<E>(set, std::to_string(number));
+    land->SetPropValue(numberProperty, std::to_string(number));
     land->VYUZITI = kind;
     Place(land, ku, 5, area, category);
     return land;
   }
+  TBezlesi* BareIn(TPorost* stand, int32_t number, const std::string& kind, double area, int32_t ku = 100,
+                   int32_t category = 11) {
+    return LandIn<TBezlesi>(stand->GetBezlesiMN(), "BZL", number, kind, area, ku, category);
+  }
   TJinyPozemek* OtherLandIn(TPorost* stand, int32_t number, const std::string& kind, double area, int32_t ku = 100,
                             int32_t category = 11) {
-    auto* land = Add<TJinyPozemek>(stand->GetJinyPozemekMN(), std::to_string(number));
-    land->SetJP(number);
-    land->VYUZITI = kind;
-    Place(land, ku, 5, area, category);
-    return land;
+    return LandIn<TJinyPozemek>(stand->GetJinyPozemekMN(), "JP", number, kind, area, ku, category);
   }
   TOstatni* OutsideIn(TPorost* stand, int32_t number, double area, int32_t ku = 100, int32_t category = 11) {
     auto* land = Add<TOstatni>(stand->GetOstatniMN(), std::to_string(number));

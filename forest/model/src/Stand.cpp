@@ -444,6 +444,9 @@ void TPorost::SetPRIDPOZN(const std::string& value) {
 
 double TPorost::GetPOR_P() { return SumStandGroups(this, false); }
 double GetPOR_P(TLesniSlozenyPrvek* element) { return element ? SumStandGroups(element, false) : 0; }
+void ForEachLandElementOf(TLesniSlozenyPrvek* element, const std::function<void(TElement*)>& visit) {
+  if (element) ForEachLandElement(element, visit);
+}
 double TPorost::GetPOR_V() { return SumStandGroups(this, true); }
 
 int32_t TPorost::GetPocetSkupinBezlaJPaOst() {
