@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "folimark/AreaTable.h"
+#include "folimark/AreaTableRichText.h"
+#include "folimark/AreaTableRows.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/SumarLHC.h"
 #include "forest/ForestElement.h"
@@ -17,6 +19,7 @@
 #include "rtl/System.h"
 #include "rtl/Text.h"
 #include "ui/Forms.h"
+#include "ui/StdCtrls.h"
 #include "unit/TextLayout.h"
 
 namespace {
@@ -25,11 +28,7 @@ constexpr int kKinds = 17;
 constexpr int kLastUnstockedKind = 11;  // DB; other land runs from ZC (12) to DJ (17)
 constexpr int kAlignRight = 1, kAlignCentre = 2;
 
-// Fixed two decimals within 6 (line values, kind areas) or 8 (stand ground
-// and PUPFL totals) significant digits.
-std::string Area(double value, int precision = 6) {
-  return rtl::FloatToStrF(value, precision, 2, rtl::DecimalSeparator());
-}
+std::string Area(double value, int precision = 6) { return AreaTableArea(value, precision); }
 
 // A text of a line in the column, shrunk (not below 7 pt) until it fits the line's rows.
 void Text(TAreaTableDrawing& d, int32_t left, int32_t right, const std::string& text, int rows = 1,
@@ -107,14 +106,32 @@ void FillTotal(TAreaTableDrawing& d) {
   c.Brush().SetColor(clWhite);
 }
 
-// The kind areas of an element's land (NaplnPlochyDleVyuziti), 1..17.
-void KindAreas(TAreaTableDrawing& d, TLesniSlozenyPrvek* element) {
+using TKindAreas = std::array<double, kKinds>;
+
+// The kind areas of an element's land (NaplnPlochyDleVyuziti), 1..17, drawn in their columns.
+TKindAreas KindAreas(TAreaTableDrawing& d, TLesniSlozenyPrvek* element) {
   element->NaplnPlochyDleVyuziti();
-  TFPole* kinds = element->GetFPole();
-  for (int k = 1; k <= kKinds; ++k) KindArea(d, k, kinds->GetRow(k)->ProPlocha);
+  TFPole* table = element->GetFPole();
+  TKindAreas kinds{};
+  for (int k = 1; k <= kKinds; ++k) {
+    kinds[k - 1] = table->GetRow(k)->ProPlocha;
+    KindArea(d, k, kinds[k - 1]);
+  }
+  return kinds;
 }
 
-std::string Categories(TPorost* stand) { return stand->GetKategorie1MN()->GetKategorieVcetnePrekryvu(); }
+// ---- rich-text fields: numbered from 1 as in the header, kind values only above 0.0001.
+
+using TFields = std::vector<std::string>;
+
+std::string KindField(double area) { return area > 0.0001 ? Area(area) : std::string(); }
+std::string OtherAreasField(double area) { return area > 0.001 ? Area(area) : std::string(); }
+
+void PutKinds(TFields& f, int firstField, const TKindAreas& kinds) {
+  for (int k = 0; k < kKinds; ++k) f[firstField - 1 + k] = KindField(kinds[k]);
+}
+
+std::string Categories(TPorost* stand) { return AreaTableCategories(stand); }
 
 // The page ends first when its end lies above the next line.
 void PageCheck(TAreaTableDrawing& d) {
@@ -165,12 +182,29 @@ void DrawLandLine(TAreaTableDrawing& d, TPorost* stand, TLesniPlosnyNeporostniPr
   if (d.A.OwnerColumn) Text(d, L.E4, L.E5, owner, rows);
   Text(d, L.E5, L.E6, name, rows);
   const double area = land->GetPlocha();
-  KindArea(d, KindOfLand(land, unstocked), area);
+  const int kind = KindOfLand(land, unstocked);
+  KindArea(d, kind, area);
   Number(d, L.E9, Area(area));
+  if (TRichEdit* rich = d.RichText()) {
+    TFields f(27);
+    f[3] = std::to_string(number);
+    f[5] = land->GetKU_KOD_xml();
+    f[7 + kind - 1] = Area(area);  // fields 8 (RP) to 24 (DJ)
+    f[24] = Area(area);
+    f[25] = Categories(stand);
+    RichTextLine(*rich, f, false);
+  }
+  if (db::TDataSet* table = d.OutputTable()) AppendPloTabLandLine(*table, stand, land, number, d.A.OwnerColumn);
   LineGrid(d, rows);
 }
 
 }  // namespace
+
+std::string AreaTableArea(double value, int precision) {
+  return rtl::FloatToStrF(value, precision, 2, rtl::DecimalSeparator());
+}
+
+std::string AreaTableCategories(TPorost* stand) { return stand->GetKategorie1MN()->GetKategorieVcetnePrekryvu(); }
 
 // ---------------------------------------------------------------- stand block
 
@@ -218,6 +252,21 @@ void DrawStandBlock(TAreaTableDrawing& d, TPorost* stand, bool first) {
     Number(d, L.E7, area);
     Number(d, L.E9, area);
     Text(d, L.E9, L.E10, Categories(stand));
+    if (TRichEdit* rich = d.RichText()) {
+      TFields f(27);
+      if (i == 1) {
+        f[0] = Odd(stand);
+        f[1] = Dil(stand);
+        f[2] = stand->POR;
+      }
+      f[5] = stand->GetKatastrZeSkupin();
+      f[6] = area;
+      f[24] = area;
+      f[25] = Categories(stand);
+      RichTextLine(*rich, f, false);
+    }
+    if (db::TDataSet* table = d.OutputTable())
+      AppendPloTabCadastreLine(*table, stand, i == 1, name, stand->GetPlochaKatastruZeSkupin(), ownerColumn);
     LineGrid(d, rows);
   }
   for (TBezlesi* land : Members<TBezlesi>(stand->GetBezlesiMN())) DrawLandLine(d, stand, land, land->BZL, true);
@@ -232,6 +281,14 @@ void DrawStandBlock(TAreaTableDrawing& d, TPorost* stand, bool first) {
       Text(d, L.E4, L.E5, std::to_string(other->OP), rows);
       Number(d, L.E11, Area(other->GetPlocha()));
       Text(d, L.E5, L.E6, name, rows);
+      if (TRichEdit* rich = d.RichText()) {
+        TFields f(27);
+        f[4] = std::to_string(other->OP);
+        f[5] = other->GetKU_KOD_xml();
+        f[26] = Area(other->GetPlocha());
+        RichTextLine(*rich, f, false);
+      }
+      if (db::TDataSet* table = d.OutputTable()) AppendPloTabOtherAreaLine(*table, other);
       LineGrid(d, rows);
     }
   }
@@ -250,7 +307,21 @@ void DrawStandTotalRow(TAreaTableDrawing& d, TPorost* stand) {
   Number(d, L.E9, Area(stand->GetPlochaPUPFL(), 8));
   Text(d, L.E9, L.E10, Categories(stand));
   OtherAreasTotal(d, stand->GetPlochaOstatnich());
-  KindAreas(d, stand);
+  const TKindAreas kinds = KindAreas(d, stand);
+  if (TRichEdit* rich = d.RichText()) {
+    TFields f(27);
+    f[0] = Odd(stand);
+    f[1] = Dil(stand);
+    f[2] = stand->POR;
+    f[6] = Area(stand->GetPOR_P(), 8);
+    PutKinds(f, 8, kinds);
+    f[24] = Area(stand->GetPlochaPUPFL(), 8);
+    f[25] = Categories(stand);
+    f[26] = OtherAreasField(stand->GetPlochaOstatnich());
+    RichTextLine(*rich, f, true);
+    RichTextSeparator(*rich);
+  }
+  if (db::TDataSet* table = d.OutputTable()) AppendPloTabStandTotal(*table, stand, kinds, d.A.OwnerColumn);
   RowGrid(d, false, true);
 }
 
@@ -262,7 +333,18 @@ void DrawDivisionTotalRow(TAreaTableDrawing& d, TOddeleni* division) {
   Number(d, L.E7, Area(GetPOR_P(division), 8));
   Number(d, L.E9, Area(division->GetPlochaPUPFL(), 8));
   OtherAreasTotal(d, division->GetPlochaOstatnich());
-  KindAreas(d, division);
+  const TKindAreas kinds = KindAreas(d, division);
+  if (TRichEdit* rich = d.RichText()) {
+    TFields f(25);
+    f[0] = std::to_string(division->ODD);
+    f[3] = "Celkem za oddělení : ";
+    f[4] = Area(GetPOR_P(division), 8);
+    PutKinds(f, 6, kinds);
+    f[22] = Area(division->GetPlochaPUPFL(), 8);
+    f[24] = OtherAreasField(division->GetPlochaOstatnich());
+    RichTextLine(*rich, f, true);
+  }
+  if (db::TDataSet* table = d.OutputTable()) AppendPloTabDivisionTotal(*table, division, kinds, d.A.OwnerColumn);
   RowGrid(d, false, true);
 }
 
@@ -313,15 +395,29 @@ void DrawAreaTableSummary(TAreaTableArgs& a) {
   Number(d, L.E7, Area(summary->PorostniPuda, 8));
   Number(d, L.E9, Area(summary->PlochaPUPFL, 8));
   OtherAreasTotal(d, summary->Plochaostatni);
+  TKindAreas kinds{};
   for (int k = 1; k <= kKinds; ++k) {
     summary->PoradiAktualnihoVyuziti = k;
-    KindArea(d, k, summary->GetPlochaVyuziti());
+    kinds[k - 1] = summary->GetPlochaVyuziti();
+    KindArea(d, k, kinds[k - 1]);
   }
+  if (TRichEdit* rich = d.RichText()) {
+    TFields f(25);
+    f[3] = "Celkem za celé LHC: ";
+    f[4] = Area(summary->PorostniPuda, 8);
+    PutKinds(f, 6, kinds);
+    f[22] = Area(summary->PlochaPUPFL, 8);
+    f[24] = OtherAreasField(summary->Plochaostatni);
+    RichTextLine(*rich, f, false);
+  }
+  if (db::TDataSet* table = d.OutputTable()) AppendPloTabUnitTotal(*table, *summary, a.OwnerColumn);
   RowGrid(d, false, true);
   AreaTablePageBreak(d);
 }
 
 void OutputAreaTableOfOddeleni(TAreaTableArgs& a) {
+  // Each output's document holds its own table only.
+  if (a.RichText) RichTextStart(*a.RichText);
   if (a.WholeUnit) {
     a.Division = nullptr;
     DrawAreaTableSummary(a);

@@ -5,6 +5,7 @@
 
 #include "db/DataSet.h"
 #include "folimark/AreaTableRichText.h"
+#include "folimark/BookPrinter.h"
 #include "folimark/AreaTableRows.h"
 #include "folimark/SumarLHC.h"
 #include "framework/CanvasText.h"
@@ -16,17 +17,13 @@ namespace {
 
 constexpr int64_t kKeyBound = 999999999999999;
 
-std::string Area(double value, int precision) {
-  return rtl::FloatToStrF(value, precision, 2, rtl::DecimalSeparator());
-}
-
 int64_t OrpKey(const TKatastr* k) { return k->Okres * 1000000000 + k->OznKatastr; }
 
 // The values of a row of the table by kind of land, in column order.
 std::vector<std::string> KindOfLandValues(TKatastr* k) {
   const double forest = k->Bezlesi + k->porostniPuda;
-  return {Area(k->porostniPuda, 8), Area(k->Bezlesi, 6),      Area(forest, 8),
-          Area(k->jinePozemky, 6),  Area(forest + k->jinePozemky, 8), Area(k->OstatniPozemky, 6)};
+  return {AreaTableArea(k->porostniPuda, 8), AreaTableArea(k->Bezlesi, 6),      AreaTableArea(forest, 8),
+          AreaTableArea(k->jinePozemky, 6),  AreaTableArea(forest + k->jinePozemky, 8), AreaTableArea(k->OstatniPozemky, 6)};
 }
 
 // The four parcel categories and their total.
@@ -36,9 +33,9 @@ std::vector<std::string> ParcelCategoryValues(TKatastr* k, int precision) {
   for (int32_t category = 11; category <= 14; ++category) {
     k->SetAktualniPot_Vlast(category);
     total += k->GetPlochaPot_Vlast();
-    out.push_back(Area(k->GetPlochaPot_Vlast(), precision));
+    out.push_back(AreaTableArea(k->GetPlochaPot_Vlast(), precision));
   }
-  out.push_back(Area(total, precision));
+  out.push_back(AreaTableArea(total, precision));
   return out;
 }
 

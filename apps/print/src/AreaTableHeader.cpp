@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "folimark/AreaTable.h"
+#include "folimark/AreaTableRichText.h"
 #include "folimark/BookPrinter.h"
 #include "forest/ForestElement.h"
 #include "forest/PlanHierarchy.h"
@@ -279,5 +280,6 @@ void DrawAreaTableHeader(TAreaTableDrawing& d, const std::string& ownerText) {
   DrawTitleAndOwner(d, ownerText, headings);
   if (headings) DrawHeadings(d);
   DrawHeaderRules(d);
+  if (d.RichText()) RichTextStandTableHeader(*d.RichText());
   d.Y = d.L.HB;
 }

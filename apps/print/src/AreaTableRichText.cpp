@@ -43,7 +43,7 @@ void RichTextStart(TRichEdit& rich) { rich.Lines().Clear(); }
 
 void RichTextRefresh(TRichEdit& rich) {
   rich.Repaint();
-  rtl::Application().ProcessMessages();
+  Application().ProcessMessages();
 }
 
 void RichTextStandTableHeader(TRichEdit& rich) {

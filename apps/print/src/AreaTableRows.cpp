@@ -40,8 +40,6 @@ int32_t OddOf(TPorost* stand) {
   return division ? division->ODD : 0;
 }
 
-std::string Categories(TPorost* stand) { return stand->GetKategorie1MN()->GetKategorieVcetnePrekryvu(); }
-
 std::unique_ptr<db::TTable> NewTable(const std::string& file) {
   auto table = std::make_unique<db::TTable>();
   table->TableType = db::ttParadox;
@@ -105,7 +103,7 @@ void AppendPloTabCadastreLine(db::TDataSet& table, TPorost* stand, bool firstLin
   SetNumber(table, "por_pud", area);
   SetNumber(table, "PUPFL", area);
   if (ownerColumn) SetText(table, "MAJIT", stand->MAJ_KOD);
-  SetText(table, "KTG", Categories(stand));
+  SetText(table, "KTG", AreaTableCategories(stand));
   table.Post();
 }
 
@@ -117,7 +115,7 @@ void AppendPloTabLandLine(db::TDataSet& table, TPorost* stand, TLesniPlosnyNepor
   const double area = land->GetPlocha();
   SetNumber(table, rtl::UpperCase(land->VYUZITI), area);
   SetNumber(table, "PUPFL", area);
-  SetText(table, "KTG", Categories(stand));
+  SetText(table, "KTG", AreaTableCategories(stand));
   if (ownerColumn) SetText(table, "MAJIT", land->GetMAJ_KOD());
   table.Post();
 }
@@ -127,7 +125,7 @@ void AppendPloTabOtherAreaLine(db::TDataSet& table, TOstatni* other) {
   SetText(table, "ost", std::to_string(other->OP));
   SetText(table, "KU", other->GetNazevKatastru());
   SetNumber(table, "OST_PUD", other->GetPlocha());
-  if (TPorost* stand = other->OwnerPorost()) SetText(table, "KTG", Categories(stand));
+  if (TPorost* stand = other->OwnerPorost()) SetText(table, "KTG", AreaTableCategories(stand));
   table.Post();
 }
 
@@ -139,7 +137,7 @@ void AppendPloTabStandTotal(db::TDataSet& table, TPorost* stand, const std::arra
   SetNumber(table, "por_pud", stand->GetPOR_P());
   SetKinds(table, kinds);
   SetNumber(table, "PUPFL", stand->GetPlochaPUPFL());
-  SetText(table, "KTG", Categories(stand));
+  SetText(table, "KTG", AreaTableCategories(stand));
   if (ownerColumn)
     SetText(table, "MAJIT", stand->MAJ_KOD);
   else

@@ -60,6 +60,12 @@ struct TAreaTableArgs {
 // The code of land-use kind k (1..17: RP ... DB unstocked land, ZC ... DJ other land).
 const char* AreaTableKindCode(int k);
 
+// An area with two decimals within 6 (line values, kind areas) or 8 (stand
+// ground and PUPFL totals) significant digits.
+std::string AreaTableArea(double value, int precision = 6);
+// The stand's categories with overlaps.
+std::string AreaTableCategories(TPorost* stand);
+
 // Column edges and row heights in pixels. K[0] is E7, K[k] closes kind k,
 // K[17] is E8.
 struct TAreaTableLayout {
