@@ -8,7 +8,10 @@
 #include "folimark/AreaTableByCadastre.h"
 #include "folimark/AreaTableRichText.h"
 #include "folimark/AreaTableRows.h"
+#include "folimark/AreaTableWorkbooks.h"
+#include "statistics/ExcelHelper.h"
 #include "folimark/FormDoXLS.h"
+#include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
 #include "ui/F1Book.h"
@@ -252,4 +255,99 @@ TEST_F(AreaTableOutputs, PloTabRowsAndTheSpreadsheetLimits) {
   rtl::test::Responder().Expect(rtl::mrOk, "Počet sloupců zobrazované tabulky nesmí být vyšší než 26");
   CopyTableToF1Book(*wide, *small.F1Book1);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+}
+
+namespace {
+
+// The template exports on the build's templates, read back by openpyxl.
+struct AreaTableWorkbooks : AreaTableOutputs {
+  rtl::test::TempDir dir;
+
+  void SetUp() override {
+    AreaTableOutputs::SetUp();
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder(SX_BUILD_DATA);
+  }
+  void TearDown() override {
+    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder("");
+    AreaTableOutputs::TearDown();
+  }
+  std::string Oracle(const std::string& file, const std::string& body) {
+    dir.Write("oracle.py", "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nws = wb['List1']\n" + body);
+    return rtl::Utf8ToCp1250(rtl::test::RunCapture("/usr/bin/python3 " + dir.File("oracle.py") + " '" + file + "'"));
+  }
+};
+
+}  // namespace
+
+TEST_F(AreaTableWorkbooks, PlotabSFromTheTableByStands) {
+  GroupIn(por, "1", 100, 1.5);
+  BareIn(por, 7, "OP", 0.5);
+  GroupIn(Stand("b"), "1", 200, 2.0);
+  std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::C, false);
+  TAreaTableArgs a;
+  a.Division = odd;
+  a.Canvas = &printer.canvas;
+  a.Printer = &printer;
+  a.OnPrinter = true;
+  a.PageWidth = 3300;
+  a.PageHeight = 2550;
+  a.OutputTable = table.get();
+  OutputAreaTableOfOddeleni(a);
+  ExportPlotabS(*table, dir.File("XLS"));
+  const std::string file = dir.File("XLS/plotabS.xlsx");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("XLS/zzz.xlsx")));
+  // Records from row 8; the three pattern rows deleted afterwards move them to row 5.
+  const std::string got = Oracle(file, R"(for r in range(5, 11):
+    print(r, ws.cell(r, 1).value, ws.cell(r, 3).value, ws.cell(r, 4).value, ws.cell(r, 6).value, ws.cell(r, 7).value, ws.cell(r, 14).value, ws.cell(r, 25).value, ws.cell(r, 1).font.b)
+print([b.id for b in ws.row_breaks.brk])
+print(sorted(n for n in wb.defined_names))
+)");
+  EXPECT_EQ(got,
+            "5 12 3b a None Lhota 1.5 None 1.5 False\n"
+            "6 None None 7 Lhota None 0.5 0.5 False\n"
+            "7 12 3b a None None 1.5 0.5 2 True\n"
+            "8 12 3b b None Ves 2 None 2 False\n"
+            "9 12 3b b None None 2 None 2 True\n"
+            "10 12 None None None 3.5 0.5 4 True\n"
+            "[10]\n"
+            "[]\n");
+}
+
+TEST_F(AreaTableWorkbooks, PoKatastSAndPlochovka) {
+  GroupIn(por, "1", 300, 3.0, 7);
+  GroupIn(por, "2", 100, 1.0, 5);
+  BareIn(por, 1, "SK", 0.5);
+  std::unique_ptr<db::TTable> poKatast = CreatePoKatast(dir.File("XLS"));
+  ByCadastre(0, nullptr, poKatast.get());
+  ExportPoKatastS(*poKatast, dir.File("XLS"));
+  const std::string got = Oracle(dir.File("XLS/PoKatastS.xlsx"), R"(for r in range(5, 10):
+    print(r, ws.cell(r, 3).value, ws.cell(r, 4).value, ws.cell(r, 5).value, ws.cell(r, 1).border.bottom.style, ws.cell(r, 14).border.bottom.style)
+)");
+  EXPECT_EQ(got,
+            "5 Jilemnice Lhota 1 thick thick\n"
+            "6 Celkem  za les.úrad 1 thick thick\n"
+            "7 Semily Horní Dlouhá Lhota u 3 thick thick\n"
+            "8 Celkem  za les.úrad 3 thick thick\n"
+            "9 Celkem : None 4 thick thick\n");
+
+  std::unique_ptr<db::TTable> summary = CreatePloTab(dir.File("XLS"), TPloTabVariant::B, false);
+  TAreaTableArgs a;
+  a.WholeUnit = true;
+  a.Divisions = lhc->GetOddeleniMN();
+  a.Canvas = &printer.canvas;
+  a.Printer = &printer;
+  a.OnPrinter = true;
+  a.PageWidth = 3300;
+  a.PageHeight = 2550;
+  a.OutputTable = summary.get();
+  OutputAreaTableOfOddeleni(a);
+  ExportPlochovka(*summary, dir.File("XLS"));
+  EXPECT_EQ(Oracle(dir.File("XLS/sumpltabS.xlsx"), "print(ws['B1'].value, ws['B5'].value, ws['F5'].value, ws['I5'].value, ws['X5'].value)\n"),
+            "Sumář Celkem za celek: 4 0.5 4.5\n");
 }
