@@ -14,6 +14,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
+#include "print/Bitmap.h"
 #include "ui/F1Book.h"
 #include "ui/RichText.h"
 #include "ui/StdCtrls.h"
@@ -114,6 +115,17 @@ TEST_F(AreaTableOutputs, CadastralAreasInOrpOrderWithTotals) {
   EXPECT_EQ(IndexOf(english, "Katastr"), std::string::npos);
   EXPECT_EQ(window.RichEdit1->RichDocument().paragraphs[0].Text(),
             " ORP    \tKatastr\tPorostní\tBezlesí\tLesní\tJiné\tCelkem\tOstatní");
+}
+
+TEST_F(AreaTableOutputs, CadastreTablePicture) {
+  ThreeCadastralAreas();
+  TBitmap page;
+  page.SetSize(1500, 1050);
+  page.Canvas().Brush().SetColor(clWhite);
+  page.Canvas().FillRect(TRect{0, 0, 1500, 1050});
+  OutputAreaTableByCadastre(lhc->GetOddeleniMN(), &page.Canvas(), nullptr, nullptr, 1500, 1050, false, clYellow,
+                            "Arial CE", 0, nullptr);
+  EXPECT_TRUE(ui::test::CheckImage(page, "area_table_by_cadastre"));
 }
 
 TEST_F(AreaTableOutputs, ParcelCategoriesAddUpToTheLandOfTheFirstTable) {
@@ -350,4 +362,50 @@ TEST_F(AreaTableWorkbooks, PoKatastSAndPlochovka) {
   ExportPlochovka(*summary, dir.File("XLS"));
   EXPECT_EQ(Oracle(dir.File("XLS/sumpltabS.xlsx"), "print(ws['B1'].value, ws['B5'].value, ws['F5'].value, ws['I5'].value, ws['X5'].value)\n"),
             "Sumář Celkem za celek: 4 0.5 4.5\n");
+}
+
+TEST_F(AreaTableOutputs, NewPageBeforeACadastralAreaRowWithLessThanThreeRowsLeft) {
+  for (int ku = 1; ku <= 40; ++ku) GroupIn(por, std::to_string(ku), ku, 1.0, 5);
+  printer.canvas.Clear();
+  OutputAreaTableByCadastre(lhc->GetOddeleniMN(), &printer.canvas, nullptr, nullptr, 3300, 600, true, clYellow,
+                            "Arial CE", 0, nullptr, &printer);
+  const auto titles = printer.Texts("Plochy dle obcí s rozšířenou půs., katastrů a druhů pozemků");
+  ASSERT_EQ(titles.size(), 2u);
+  ASSERT_EQ(printer.breaks.size(), 2u);  // within the rows, and the table's own end
+  // The first page ends before the row that would leave less than three rows below it.
+  const int r = LayoutToPixelsY(600, 0.5), bottom = 570;
+  int lastTop = 0;
+  for (size_t i = 0; i < printer.breaks[0]; ++i) {
+    const TCanvasCall& c = printer.canvas.Calls()[i];
+    if (c.Kind == TCanvasCall::Op::TextOut) lastTop = std::max(lastTop, c.R.Top);
+  }
+  EXPECT_LE(lastTop - LayoutToPixelsY(600, 0.1) + r, bottom);
+  EXPECT_GT(lastTop - LayoutToPixelsY(600, 0.1) + 4 * r, bottom);
+}
+
+TEST_F(AreaTableOutputs, UnknownKindAndTheOwnerColumnInTheOutputs) {
+  GroupIn(por, "1", 100, 1.0);
+  BareIn(por, 2, "xx", 0.5);
+  TFRichEd window;
+  rtl::test::TempDir dir;
+  // Variant C has no MAJIT: with the owner column the owner is simply not written.
+  std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::C, false);
+  TAreaTableArgs a;
+  a.Division = odd;
+  a.Canvas = &printer.canvas;
+  a.Printer = &printer;
+  a.OnPrinter = true;
+  a.PageWidth = 3300;
+  a.PageHeight = 2550;
+  a.OwnerColumn = true;
+  a.RichText = window.RichEdit1;
+  a.OutputTable = table.get();
+  OutputAreaTableOfOddeleni(a);
+  EXPECT_EQ(table->RecordCount(), 4);
+  // The unknown kind keeps the columns: its area in the DB field (18) and in 25.
+  const ui::rtf::Document doc = window.RichEdit1->RichDocument();
+  const std::vector<std::string> bare = Fields(doc.paragraphs[4].Text());
+  ASSERT_EQ(bare.size(), 27u);
+  EXPECT_EQ(bare[17], "0,50");
+  EXPECT_EQ(bare[24], "0,50");
 }
