@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BookTestSupport.h"
+#include "folimark/AreaTable.h"
 #include "forest/CodeListServices.h"
 
 struct AreaTableTest : BookStandTest {
@@ -62,6 +63,17 @@ struct AreaTableTest : BookStandTest {
     land->SetOP(number);
     Place(land, ku, 5, area, category);
     return land;
+  }
+  // The table of division 12 on the recording printer's page of 3300 x 2550.
+  TAreaTableArgs PrinterArgs() {
+    TAreaTableArgs a;
+    a.Division = odd;
+    a.Canvas = &printer.canvas;
+    a.Printer = &printer;
+    a.OnPrinter = true;
+    a.PageWidth = 3300;
+    a.PageHeight = 2550;
+    return a;
   }
   TPorost* Stand(const std::string& designation) {
     auto* stand = Add<TPorost>(dil->GetPorostMN(), designation);

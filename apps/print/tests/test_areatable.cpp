@@ -23,12 +23,7 @@ struct AreaTableDrawingTest : AreaTableTest {
   void SetUp() override {
     AreaTableTest::SetUp();
     ui::test::EnsureApplication();
-    a.Division = odd;
-    a.Canvas = &printer.canvas;
-    a.Printer = &printer;
-    a.OnPrinter = true;
-    a.PageWidth = 3300;
-    a.PageHeight = 2550;
+    a = PrinterArgs();
     a.FontName = "Courier New";
     a.StandColumn = true;
   }

@@ -149,13 +149,7 @@ TEST_F(AreaTableOutputs, StandTableAsRichText) {
   GroupIn(second, "1", 200, 2.0);
   TFRichEd window;
   EXPECT_EQ(window.RichEdit1->Lines().Text(), "RichEdit1\r\n");
-  TAreaTableArgs a;
-  a.Division = odd;
-  a.Canvas = &printer.canvas;
-  a.Printer = &printer;
-  a.OnPrinter = true;
-  a.PageWidth = 3300;
-  a.PageHeight = 2550;
+  TAreaTableArgs a = PrinterArgs();
   a.StandColumn = true;
   a.RichText = window.RichEdit1;
   OutputAreaTableOfOddeleni(a);
@@ -218,13 +212,7 @@ TEST_F(AreaTableOutputs, PloTabRowsAndTheSpreadsheetLimits) {
   rtl::test::TempDir dir;
   std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::A, false);
   EXPECT_EQ(table->FieldCount(), 26);
-  TAreaTableArgs a;
-  a.Division = odd;
-  a.Canvas = &printer.canvas;
-  a.Printer = &printer;
-  a.OnPrinter = true;
-  a.PageWidth = 3300;
-  a.PageHeight = 2550;
+  TAreaTableArgs a = PrinterArgs();
   a.OutputTable = table.get();
   OutputAreaTableOfOddeleni(a);
   // The cadastre line, the unstocked-land line, the stand total and the division total.
@@ -301,13 +289,7 @@ TEST_F(AreaTableWorkbooks, PlotabSFromTheTableByStands) {
   BareIn(por, 7, "OP", 0.5);
   GroupIn(Stand("b"), "1", 200, 2.0);
   std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::C, false);
-  TAreaTableArgs a;
-  a.Division = odd;
-  a.Canvas = &printer.canvas;
-  a.Printer = &printer;
-  a.OnPrinter = true;
-  a.PageWidth = 3300;
-  a.PageHeight = 2550;
+  TAreaTableArgs a = PrinterArgs();
   a.OutputTable = table.get();
   OutputAreaTableOfOddeleni(a);
   ExportPlotabS(*table, dir.File("XLS"));
@@ -349,14 +331,9 @@ TEST_F(AreaTableWorkbooks, PoKatastSAndPlochovka) {
             "9 Celkem : None 4 thick thick\n");
 
   std::unique_ptr<db::TTable> summary = CreatePloTab(dir.File("XLS"), TPloTabVariant::B, false);
-  TAreaTableArgs a;
+  TAreaTableArgs a = PrinterArgs();
   a.WholeUnit = true;
   a.Divisions = lhc->GetOddeleniMN();
-  a.Canvas = &printer.canvas;
-  a.Printer = &printer;
-  a.OnPrinter = true;
-  a.PageWidth = 3300;
-  a.PageHeight = 2550;
   a.OutputTable = summary.get();
   OutputAreaTableOfOddeleni(a);
   ExportPlochovka(*summary, dir.File("XLS"));
@@ -390,13 +367,7 @@ TEST_F(AreaTableOutputs, UnknownKindAndTheOwnerColumnInTheOutputs) {
   rtl::test::TempDir dir;
   // Variant C has no MAJIT: with the owner column the owner is simply not written.
   std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::C, false);
-  TAreaTableArgs a;
-  a.Division = odd;
-  a.Canvas = &printer.canvas;
-  a.Printer = &printer;
-  a.OnPrinter = true;
-  a.PageWidth = 3300;
-  a.PageHeight = 2550;
+  TAreaTableArgs a = PrinterArgs();
   a.OwnerColumn = true;
   a.RichText = window.RichEdit1;
   a.OutputTable = table.get();
