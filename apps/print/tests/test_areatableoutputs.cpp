@@ -240,6 +240,24 @@ TEST_F(AreaTableOutputs, PloTabRowsAndTheSpreadsheetLimits) {
   EXPECT_EQ(form.F1Book1->TextRC(2, 3), "");
   EXPECT_EQ(form.F1Book1->TextRC(3, 3), "7");
 
+  // The window as the dialog shows it.
+  form.Show();
+  ui::test::ProcessEvents();
+  TBitmap picture;
+  ui::test::GrabWindow(&form, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "formdoxls"));
+  form.Close();
+
+  // From the table's file, after the table is closed; a missing file is passed over.
+  const std::string file = table->GetTableName();
+  table->Close();
+  TformDoXLS fromFile;
+  CopyTableFileToF1Book(file, *fromFile.F1Book1);
+  EXPECT_EQ(fromFile.F1Book1->TextRC(3, 3), "7");
+  CopyTableFileToF1Book(dir.File("XLS/chybi.db"), *fromFile.F1Book1);
+  EXPECT_EQ(fromFile.F1Book1->TextRC(3, 3), "7");
+  table->Open();
+
   // More records than MaxRow - 1: refused, the control unchanged.
   TformDoXLS small;
   small.F1Book1->SetMaxRow(4);
