@@ -153,6 +153,8 @@ TEST_F(AreaTableOutputs, StandTableAsRichText) {
   a.StandColumn = true;
   a.RichText = window.RichEdit1;
   OutputAreaTableOfOddeleni(a);
+  rtl::test::TempDir dir;
+  SaveRichEditLines(*window.RichEdit1, dir.File("RTF") + "\\Odd12a.rtf");
   auto paragraphs = [&] {
     std::vector<std::pair<bool, std::string>> out;
     for (const ui::rtf::Paragraph& p : window.RichEdit1->RichDocument().paragraphs)
@@ -190,9 +192,15 @@ TEST_F(AreaTableOutputs, StandTableAsRichText) {
   EXPECT_EQ(bare[9], "0,50");
   EXPECT_EQ(bare[24], "0,50");
 
-  rtl::test::TempDir dir;
-  SaveRichEditLines(*window.RichEdit1, dir.File("RTF") + "\\Odd12.rtf");
-  EXPECT_TRUE(std::filesystem::exists(dir.File("RTF/Odd12.rtf")));
+  SaveRichEditLines(*window.RichEdit1, dir.File("RTF") + "\\Odd12b.rtf");
+  // Each file holds its own table only.
+  for (const auto& [file, count] : {std::pair<const char*, size_t>{"RTF/Odd12a.rtf", 10}, {"RTF/Odd12b.rtf", 11}}) {
+    TRichEdit read;
+    read.LoadFromFile(dir.File(file));
+    size_t filled = 0;
+    for (const ui::rtf::Paragraph& p : read.RichDocument().paragraphs) filled += p.runs.empty() ? 0 : 1;
+    EXPECT_EQ(filled, count) << file;
+  }
 }
 
 TEST_F(AreaTableOutputs, FolderThatCannotBeCreated) {
