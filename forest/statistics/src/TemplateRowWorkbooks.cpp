@@ -29,7 +29,9 @@ namespace {
 constexpr ExcelBorderWeight kLine{3};
 
 void Text(int row, int col, const std::string& text) { ExcelSetText(row, col, text); }
-void Int(int row, int col, int32_t value) { ExcelSetText(row, col, std::to_string(value)); }
+// An integer goes in as its decimal text, which the sheet takes as that
+// number: written as the number at once.
+void Int(int row, int col, int32_t value) { ExcelSetNumber(row, col, false, value); }
 void Num(int row, int col, double value) { ExcelSetNumber(row, col, false, value); }
 void NumSkipZero(int row, int col, double value) { ExcelSetNumber(row, col, true, value); }
 // value / divisor (× 100 for a share); the cell stays empty when the divisor is 0.
