@@ -496,9 +496,11 @@ TEST_F(SummaryWorkbooks, FixedCellsAndRowsOfTheOtherSummaries) {
     row.nLvs = zone;
     row.nPlocha = zone[0] == '5' ? 1 : 3;
   }
+  // The eight trophic series without area: no share can be computed.
+  Flagged<TPlochyTrofickychRadMN>(TSummarySlot::PlochyTrofickychRad).FillSeries();
   Run();
   EXPECT_TRUE(u.messages.Shown.empty());
-  auto s = Read({"PocJPRL", "PlVychZAs", "plVek", "SkBzlJpOst", "KatParKod", "LVS"});
+  auto s = Read({"PocJPRL", "PlVychZAs", "plVek", "SkBzlJpOst", "KatParKod", "LVS", "Trof"});
 
   const TOracleSheet& p = s["PocJPRL"];
   EXPECT_EQ(p.At("B5").Number(), 0);
@@ -544,6 +546,13 @@ TEST_F(SummaryWorkbooks, FixedCellsAndRowsOfTheOtherSummaries) {
   EXPECT_EQ(l.Text("A6"), "5");
   EXPECT_EQ(l.Text("A7"), "Celkem");
   EXPECT_EQ(l.At("F7").Number(), 4);
+
+  const TOracleSheet& tr = s["Trof"];
+  for (int r = 5; r <= 12; ++r) {
+    EXPECT_EQ(tr.At("H" + std::to_string(r)).Number(), 0) << r;
+    EXPECT_TRUE(tr.Empty("I" + std::to_string(r))) << r;
+  }
+  EXPECT_EQ(tr.Text("A13"), "Celkem:");
 }
 
 TEST_F(SummaryWorkbooks, ASaveThatFailsIsShownWithThePathAndTheRunGoesOn) {
