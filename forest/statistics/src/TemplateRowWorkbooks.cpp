@@ -57,6 +57,27 @@ std::vector<R*> Rows(TSouhrnnaMnozina& set) {
   return ElementsOf<R>(&set);
 }
 
+// The rows of the set that `take` accepts, each on a copy of template row 6
+// from row 7 on, then the total on a copy of row 5; rows 5-6 deleted.
+template <class R, class Take, class Fill, class Total>
+void RowsAndTotal(TSouhrnnaMnozina& set, Take take, Fill fill, Total total) {
+  int r = 7;
+  for (R* row : Rows<R>(set)) {
+    if (!take(*row)) continue;
+    ExcelCopyRowCells(6, r);
+    fill(r, *row);
+    ++r;
+  }
+  ExcelCopyRowCells(5, r);
+  total(r);
+  ExcelDeleteRows(5, 6, r);
+}
+
+template <class R>
+bool Every(const R&) {
+  return true;
+}
+
 }  // namespace
 
 // Forest types within site series within management-set groups; the
@@ -100,56 +121,50 @@ void WriteHS_LT(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
   ExcelFillNamesFromView(run.Unit.GetLHC(), nullptr);
 }
 
+
 // Natural forest regions.
 void WritePLO(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
   UnitHeader(run);
-  int r = 7;
-  for (TPlochyPLO* row : Rows<TPlochyPLO>(set)) {
-    ExcelCopyRowCells(6, r);
-    Text(r, 1, row->nPLO_nazev);
-    Text(r, 6, row->nPLO);
-    Num(r, 7, row->nPlocha);
-    ++r;
-  }
-  ExcelCopyRowCells(5, r);
-  Num(r, 7, SetTotal(set));
-  ExcelDeleteRows(5, 6, r);
+  RowsAndTotal<TPlochyPLO>(
+      set, Every<TPlochyPLO>,
+      [](int r, const TPlochyPLO& row) {
+        Text(r, 1, row.nPLO_nazev);
+        Text(r, 6, row.nPLO);
+        Num(r, 7, row.nPlocha);
+      },
+      [&](int r) { Num(r, 7, SetTotal(set)); });
 }
 
 // Vegetation zones.
 void WriteLVS(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
   UnitHeader(run);
   const double s = SetTotal(set);
-  int r = 7;
-  for (TPlochyLvs* row : Rows<TPlochyLvs>(set)) {
-    ExcelCopyRowCells(6, r);
-    Text(r, 1, row->nLvs);
-    Num(r, 6, row->nPlocha);
-    Share(r, 7, row->nPlocha, s);
-    ++r;
-  }
-  ExcelCopyRowCells(5, r);
-  Num(r, 6, s);
-  ExcelDeleteRows(5, 6, r);
+  RowsAndTotal<TPlochyLvs>(
+      set, Every<TPlochyLvs>,
+      [s](int r, const TPlochyLvs& row) {
+        Text(r, 1, row.nLvs);
+        Num(r, 6, row.nPlocha);
+        Share(r, 7, row.nPlocha, s);
+      },
+      [s](int r) { Num(r, 6, s); });
 }
 
 // Trophic series.
 void WriteTrof(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
   UnitHeader(run);
   const double s = SetTotal(set);
-  int r = 7;
-  for (TPlochyTrofickychRad* row : Rows<TPlochyTrofickychRad>(set)) {
-    ExcelCopyRowCells(6, r);
-    Text(r, 1, row->nTrofickaRada);
-    Num(r, 8, row->nPlocha);
-    Share(r, 9, row->nPlocha, s);
-    ++r;
-  }
-  ExcelCopyRowCells(5, r);
-  Text(r, 1, "Celkem:");
-  Num(r, 8, s);
-  LineUnder(r, 9);
-  ExcelDeleteRows(5, 6, r);
+  RowsAndTotal<TPlochyTrofickychRad>(
+      set, Every<TPlochyTrofickychRad>,
+      [s](int r, const TPlochyTrofickychRad& row) {
+        Text(r, 1, row.nTrofickaRada);
+        Num(r, 8, row.nPlocha);
+        Share(r, 9, row.nPlocha, s);
+      },
+      [s](int r) {
+        Text(r, 1, "Celkem:");
+        Num(r, 8, s);
+        LineUnder(r, 9);
+      });
 }
 
 // Forest types under the heading of their ecological series.
@@ -183,18 +198,14 @@ void WriteLT_LT(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
 // Target management sets (of the groups or of the storeys); the total
 // counts the rows left out for their small area too.
 void WriteCilHS(TSummaryWorkbookRun&, TSouhrnnaMnozina& set) {
-  int r = 7;
-  for (TPlochyCilHS* row : Rows<TPlochyCilHS>(set)) {
-    if (row->nPlocha <= 0.001) continue;
-    ExcelCopyRowCells(6, r);
-    Text(r, 1, row->nCilHS);
-    Text(r, 2, row->nNazevCilHS);
-    Num(r, 8, row->nPlocha);
-    ++r;
-  }
-  ExcelCopyRowCells(5, r);
-  Num(r, 8, SetTotal(set));
-  ExcelDeleteRows(5, 6, r);
+  RowsAndTotal<TPlochyCilHS>(
+      set, [](const TPlochyCilHS& row) { return row.nPlocha > 0.001; },
+      [](int r, const TPlochyCilHS& row) {
+        Text(r, 1, row.nCilHS);
+        Text(r, 2, row.nNazevCilHS);
+        Num(r, 8, row.nPlocha);
+      },
+      [&](int r) { Num(r, 8, SetTotal(set)); });
 }
 
 // Age classes with their normal areas.
