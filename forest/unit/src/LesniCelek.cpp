@@ -1,4 +1,6 @@
 #include "unit/LesniCelek.h"
+#include "unit/PohybKurzoru.h"
+#include "unit/StringGridMuj.h"
 
 #include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
@@ -299,4 +301,6 @@ void RegisterForestUnitClasses() {
   RegisterElementClass(TKolonkaDotazuMN::StaticClass());
   RegisterUnitListClasses();
   RegisterMapBlockClasses();
+  RegisterCursorRuleClasses();
+  RegisterStringGridMujClasses();
 }
