@@ -1,6 +1,7 @@
 #include "unit/LesniCelek.h"
 #include "unit/PohybKurzoru.h"
 #include "unit/StringGridMuj.h"
+#include "unit/Zdroje.h"
 
 #include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
@@ -303,4 +304,5 @@ void RegisterForestUnitClasses() {
   RegisterMapBlockClasses();
   RegisterCursorRuleClasses();
   RegisterStringGridMujClasses();
+  RegisterZdrojeClasses();
 }
