@@ -1,6 +1,7 @@
 #include "unit/LesniCelek.h"
 #include "unit/PohybKurzoru.h"
 #include "unit/StringGridMuj.h"
+#include "unit/StringGridMujJednoPole.h"
 #include "unit/Zdroje.h"
 
 #include "codelists/CiselNerion.h"
@@ -305,4 +306,5 @@ void RegisterForestUnitClasses() {
   RegisterCursorRuleClasses();
   RegisterStringGridMujClasses();
   RegisterZdrojeClasses();
+  RegisterStringGridMujJednoPoleClasses();
 }

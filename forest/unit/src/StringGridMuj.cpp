@@ -443,20 +443,7 @@ void TStringGridMuj::DrawCell(int col, int row, const TRect& rect, TGridDrawStat
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(highlighted ? kNavy : element->GetUklBarva(column->PropertyName));
   canvas.FillRect(rect);
-  if (int32_t mark = element->GetCellMark(column->PropertyName); mark > 0) {
-    int w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
-    int x80 = rect.Left + static_cast<int>(std::lround(w * 0.8));
-    int y20 = rect.Top + static_cast<int>(std::lround(h * 0.2));
-    int y80 = rect.Top + static_cast<int>(std::lround(h * 0.8));
-    canvas.Brush().SetColor(clRed);
-    canvas.Pen().SetColor(clRed);
-    canvas.Polygon({{rect.Right, rect.Top}, {x80, y20}, {x80, y80}, {rect.Right, rect.Bottom}});
-    canvas.Font().SetName("Small Fonts");
-    canvas.Font().SetSize(7);
-    canvas.Font().SetStyle(0);
-    canvas.Font().SetColor(clBlack);
-    canvas.TextOut(x80, y20, std::to_string(mark));
-  }
+  if (int32_t mark = element->GetCellMark(column->PropertyName); mark > 0) DrawCellMark(canvas, rect, mark);
   canvas.Brush().SetStyle(bsClear);
   canvas.Font().Assign(Font());
   if (highlighted) canvas.Font().SetColor(clYellow);
@@ -471,16 +458,14 @@ void TStringGridMuj::DrawCell(int col, int row, const TRect& rect, TGridDrawStat
 
 // ---- typing ----
 
-bool TStringGridMuj::Refuses(TVlastnostiSloupcu* column, const std::string& text) {
-  int32_t maxLength = GetColumnMaxZnaku(column);
-  if (maxLength > 0 && static_cast<int32_t>(text.size()) > maxLength) return true;
+bool RefusesTypedValue(const std::string& text, int32_t length, int32_t maxLength, char type, int32_t decimals) {
+  if (maxLength > 0 && length > maxLength) return true;
   if (text.empty()) return false;
-  switch (GetColumnTypPolozky(column)) {
+  switch (type) {
     case 'I': return !IsDigits(text);
     case 'A': return !IsLettersOnly(text);
     case 'F': {
       if (!IsFloatLenient(text)) return true;
-      int32_t decimals = GetColumnPocetDesetin(column);
       if (decimals <= 0) return false;
       char separator = text.find(',') != std::string::npos ? ',' : '.';
       size_t at = text.find(separator);
@@ -488,6 +473,33 @@ bool TStringGridMuj::Refuses(TVlastnostiSloupcu* column, const std::string& text
     }
     default: return false;
   }
+}
+
+void ToggleEnteredColour(TObecnyLesniPrvek* element, const std::string& prop) {
+  TColor colour = element->GetUklBarva(prop);
+  element->SetUklBarva(prop, IsModraBarva(colour) ? clYellow : clAqua);
+  element->BylEditovan = true;
+}
+
+void DrawCellMark(TCanvas& canvas, const TRect& rect, int32_t mark) {
+  int w = rect.Right - rect.Left, h = rect.Bottom - rect.Top;
+  int x80 = rect.Left + static_cast<int>(std::lround(w * 0.8));
+  int y20 = rect.Top + static_cast<int>(std::lround(h * 0.2));
+  int y80 = rect.Top + static_cast<int>(std::lround(h * 0.8));
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(clRed);
+  canvas.Pen().SetColor(clRed);
+  canvas.Polygon({{rect.Right, rect.Top}, {x80, y20}, {x80, y80}, {rect.Right, rect.Bottom}});
+  canvas.Font().SetName("Small Fonts");
+  canvas.Font().SetSize(7);
+  canvas.Font().SetStyle(0);
+  canvas.Font().SetColor(clBlack);
+  canvas.TextOut(x80, y20, std::to_string(mark));
+}
+
+bool TStringGridMuj::Refuses(TVlastnostiSloupcu* column, const std::string& text) {
+  return RefusesTypedValue(text, static_cast<int32_t>(text.size()), GetColumnMaxZnaku(column), GetColumnTypPolozky(column),
+                           GetColumnPocetDesetin(column));
 }
 
 void TStringGridMuj::SetEditText(int col, int row, const std::string& value) {
@@ -527,9 +539,7 @@ void TStringGridMuj::KeyPress(char& key) {
   bool enter = key == '\r';
   if (key == '$') {
     if (TObecnyLesniPrvek* element = BindingAlive() ? RowElement(Row()) : nullptr; element && column) {
-      TColor colour = element->GetUklBarva(column->PropertyName);
-      element->SetUklBarva(column->PropertyName, IsModraBarva(colour) ? clYellow : clAqua);
-      element->BylEditovan = true;
+      ToggleEnteredColour(element, column->PropertyName);
       InvalidateCell(Col(), Row());
     }
     key = '\r';

@@ -133,6 +133,15 @@ std::string& LastExitedControl();
 // False while a table combo box writes its row.
 bool& TableComboIdle();
 
+// The checks of a typed text shared by the data-entry grids: too long
+// (`length` counted by the caller), not digits ('I'), not letters ('A'), not
+// a number or with too many decimals ('F'); an empty text always fits.
+bool RefusesTypedValue(const std::string& text, int32_t length, int32_t maxLength, char type, int32_t decimals);
+// '$': aqua becomes yellow, any other colour aqua; the element is flagged edited.
+void ToggleEnteredColour(TObecnyLesniPrvek* element, const std::string& prop);
+// The red corner flag of a cell with a mark number, and the number on it.
+void DrawCellMark(TCanvas& canvas, const TRect& rect, int32_t mark);
+
 void RefreshGridIfVisible(TStringGridMuj* grid);
 // Runs the control's exit handling, so that a value being typed is stored
 // before the window saves or closes.
