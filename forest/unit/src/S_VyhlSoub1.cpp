@@ -258,6 +258,15 @@ void RunChooser(const std::string& caption, bool narrow, const std::string& mask
   result = dialog.Potvrzeno ? accepted(dialog) : std::string(NothingChosen);
 }
 
+// Neither the alias nor the new-folder button; the lists at the folder.
+auto PlainStart(const std::string& initialDir) {
+  return [initialDir](TS_VyhlSoub1& d) {
+    d.ButNovAdr->SetVisible(false);
+    d.AliasBtn->SetVisible(false);
+    d.SetStartFolder(initialDir);
+  };
+}
+
 }  // namespace
 
 void SelectSourceOrAlias(bool showNewFolder, const std::string& initialDir, const std::string& caption,
@@ -297,24 +306,11 @@ void SelectFile(const std::string& initialPath, const std::string& caption, cons
 
 void SelectFolder(const std::string& initialDir, const std::string& caption, const std::string& mask,
                   std::string& result, bool narrow) {
-  RunChooser(
-      caption, narrow, mask,
-      [&](TS_VyhlSoub1& d) {
-        d.ButNovAdr->SetVisible(false);
-        d.AliasBtn->SetVisible(false);
-        d.SetStartFolder(initialDir);
-      },
-      [](TS_VyhlSoub1& d) { return d.DirectoryListBox1->Directory(); }, result);
+  RunChooser(caption, narrow, mask, PlainStart(initialDir), [](TS_VyhlSoub1& d) { return d.DirectoryListBox1->Directory(); },
+             result);
 }
 
 void ChooseDirectory(const std::string& initialDir, const std::string& caption, const std::string& mask,
                      std::string& result, bool narrow) {
-  RunChooser(
-      caption, narrow, mask,
-      [&](TS_VyhlSoub1& d) {
-        d.ButNovAdr->SetVisible(false);
-        d.AliasBtn->SetVisible(false);
-        d.SetStartFolder(initialDir);
-      },
-      [](TS_VyhlSoub1& d) { return d.Edit1->Text(); }, result);
+  RunChooser(caption, narrow, mask, PlainStart(initialDir), [](TS_VyhlSoub1& d) { return d.Edit1->Text(); }, result);
 }

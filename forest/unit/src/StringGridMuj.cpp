@@ -81,11 +81,15 @@ void RegisterStringGridMujClasses() {
   RegisterElementClass(TStringGridMujElement::StaticClass());
 }
 
+void SetDataEntryFont(TFont& font) {
+  font.SetName("Arial CE");
+  font.SetSize(10);
+  font.SetStyle(fsBold);
+  font.SetColor(clBlack);
+}
+
 TStringGridMuj::TStringGridMuj(TComponent* owner) : TStringGrid(owner) {
-  Font().SetName("Arial CE");
-  Font().SetSize(10);
-  Font().SetStyle(fsBold);
-  Font().SetColor(clBlack);
+  SetDataEntryFont(Font());
   titleFont_.SetName("Small Fonts");
   titleFont_.SetSize(7);
   titleFont_.SetStyle(0);

@@ -75,10 +75,7 @@ TStringGridMujJednoPole::TStringGridMujJednoPole(TComponent* owner) : TStringGri
   SetFixedRows(0);
   SetScrollBars(TScrollStyle::ssNone);
   SetBorderStyle(TBorderStyle::bsNone);
-  Font().SetName("Arial CE");
-  Font().SetSize(10);
-  Font().SetStyle(fsBold);
-  Font().SetColor(clBlack);
+  SetDataEntryFont(Font());
   MessageElement = new TStringGridMujJednoPoleElement;
   MessageElement->Grid = this;
 }

@@ -81,6 +81,26 @@ TEST_F(Combos, ModeThreeTakesTheOtherColumnAndKeepsTheValueForAnUnknownText) {
   EXPECT_EQ(rows[0]->ZAST, 7);
 }
 
+TEST_F(Combos, EnterRunsTheEnterActionsAtOnceWritesTheValueAndJumps) {
+  RunRules({"ACTIVEELEMENT = WORLD.ObjectModel", "CREATEELEMENT(TPohybKurzoru, PohybKurzoru)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru", "CREATEELEMENT(TOwnerEntity, CobZAST)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.CobZAST", "CREATEELEMENT(TPodminkaSkoku, Skok)",
+            "Skok.Podminka = 'VZDY'", "CREATEELEMENT(TAkcePoEntru, NastavNaDalsiDrevinu)",
+            "NastavNaDalsiDrevinu.Podminka = 'VZDY'", "CREATEELEMENT(TAkcePoExitu, NastavNaDalsiDrevinu%)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.CobZAST.FINDELEMENTBYNAME(NastavNaDalsiDrevinu%)",
+            "Podminka = 'VZDY'", "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.CobZAST.FINDELEMENTBYNAME(Skok)",
+            "CREATEELEMENT(TOkynkoTlacitko, Edit1)"});
+  combo->NactiZTabulky(Table(), "TXT");
+  form->SetActiveControl(combo);
+  combo->SetItemIndex(2);
+  ui::test::KeyDown(combo, VK_RETURN);
+  EXPECT_EQ(rows[0]->ZAST, 30);
+  EXPECT_EQ(form->ActiveControl(), edit);
+  // The enter action, then the exit action on leaving the box, each moved one row on.
+  EXPECT_EQ(set->GetAktualniPrvek(), rows[2]);
+  EXPECT_EQ(combo->Width(), 115);
+}
+
 TEST_F(Combos, TheOtherColumnNeedsItsModeAndReportsTheStepReached) {
   auto* box = new TComboBoxMuj(form.get());
   box->SetName("CobX");

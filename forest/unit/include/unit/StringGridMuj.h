@@ -139,6 +139,8 @@ bool& TableComboIdle();
 bool RefusesTypedValue(const std::string& text, int32_t length, int32_t maxLength, char type, int32_t decimals);
 // '$': aqua becomes yellow, any other colour aqua; the element is flagged edited.
 void ToggleEnteredColour(TObecnyLesniPrvek* element, const std::string& prop);
+// "Arial CE" 10 bold black, the font of the data-entry grids.
+void SetDataEntryFont(TFont& font);
 // The red corner flag of a cell with a mark number, and the number on it.
 void DrawCellMark(TCanvas& canvas, const TRect& rect, int32_t mark);
 
