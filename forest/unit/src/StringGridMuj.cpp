@@ -479,6 +479,12 @@ bool RefusesTypedValue(const std::string& text, int32_t length, int32_t maxLengt
   }
 }
 
+void RefuseEditedText(TCustomGrid& grid, const std::string& kept) {
+  Beep32Times();
+  grid.SetEditorText(kept);
+  grid.SetEditorSel(static_cast<int>(kept.size()), 0);
+}
+
 void ToggleEnteredColour(TObecnyLesniPrvek* element, const std::string& prop) {
   TColor colour = element->GetUklBarva(prop);
   element->SetUklBarva(prop, IsModraBarva(colour) ? clYellow : clAqua);
@@ -516,10 +522,7 @@ void TStringGridMuj::SetEditText(int col, int row, const std::string& value) {
     element->BylEditovan = true;
   }
   if (Refuses(column, value)) {
-    Beep32Times();
-    std::string kept = Cells(col, row);
-    SetEditorText(kept);
-    SetEditorSel(static_cast<int>(kept.size()), 0);
+    RefuseEditedText(*this, Cells(col, row));
     return;
   }
   TStringGrid::SetEditText(col, row, value);

@@ -186,10 +186,7 @@ void TStringGridMujJednoPole::SetEditText(int col, int row, const std::string& v
       FieldEdited = true;
     }
     if (RefusesTypedValue(value, static_cast<int32_t>(rtl::Trim(value).size()), PocetZnaku, TypPolozky, DesMista)) {
-      Beep32Times();
-      std::string kept = Cells(col, row);
-      SetEditorText(kept);
-      SetEditorSel(static_cast<int>(kept.size()), 0);
+      RefuseEditedText(*this, Cells(col, row));
       return;
     }
   }

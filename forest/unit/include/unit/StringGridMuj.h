@@ -137,6 +137,8 @@ bool& TableComboIdle();
 // (`length` counted by the caller), not digits ('I'), not letters ('A'), not
 // a number or with too many decimals ('F'); an empty text always fits.
 bool RefusesTypedValue(const std::string& text, int32_t length, int32_t maxLength, char type, int32_t decimals);
+// A refused text: 32 beeps, and the editor shows the cell's kept text again.
+void RefuseEditedText(TCustomGrid& grid, const std::string& kept);
 // '$': aqua becomes yellow, any other colour aqua; the element is flagged edited.
 void ToggleEnteredColour(TObecnyLesniPrvek* element, const std::string& prop);
 // "Arial CE" 10 bold black, the font of the data-entry grids.
