@@ -1,4 +1,8 @@
 #include "unit/LesniCelek.h"
+#include "unit/PohybKurzoru.h"
+#include "unit/StringGridMuj.h"
+#include "unit/StringGridMujJednoPole.h"
+#include "unit/Zdroje.h"
 
 #include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
@@ -299,4 +303,8 @@ void RegisterForestUnitClasses() {
   RegisterElementClass(TKolonkaDotazuMN::StaticClass());
   RegisterUnitListClasses();
   RegisterMapBlockClasses();
+  RegisterCursorRuleClasses();
+  RegisterStringGridMujClasses();
+  RegisterZdrojeClasses();
+  RegisterStringGridMujJednoPoleClasses();
 }
