@@ -35,13 +35,13 @@ std::vector<TControlRow> HkPtControls() {
   return {
       {&TLabel::StaticClass, "LFileVersion", "", 8, 8, 160, 13, "Verze:"},
       {&TLabel::StaticClass, "LPopisVerze", "", 176, 8, 300, 13, ""},
-      {&TEdit::StaticClass, "Edit2", "", 8, 30, 560, 21, nullptr},
+      {&TEdit::StaticClass, "Edit2", "", 8, 30, 884, 21, nullptr},
       {&TCheckBox::StaticClass, "Ch_Odkor", "", 8, 60, 200, 17, "Tisknout odkorněná data"},
       {&TCheckBox::StaticClass, "Ch_UkonTisk", "", 8, 82, 200, 17, "Ukončovat tisk"},
       {&TLabel::StaticClass, "Label1", "", 240, 62, 80, 13, "Font pro tisk"},
       {&TEdit::StaticClass, "Ed_Font", "", 330, 58, 160, 21, nullptr},
-      {&TButton::StaticClass, "ButPok", "", 496, 82, 72, 25, "ButPok"},
-      {&TEdit::StaticClass, "Edit1", "", 8, 116, 560, 21, nullptr, TAlign::alNone, {{"Visible", "False"}}},
+      {&TButton::StaticClass, "ButPok", "", 820, 82, 72, 25, "ButPok"},
+      {&TEdit::StaticClass, "Edit1", "", 8, 116, 884, 21, nullptr, TAlign::alNone, {{"Visible", "False"}}},
   };
 }
 
@@ -131,7 +131,8 @@ TFVybHkPt::TFVybHkPt(TComponent* owner) : TForm(owner), progress_(std::make_uniq
   MainMenu1->SetName("MainMenu1");
   BuildMenu(*this, *MainMenu1, HkPtMenu());
   SetMenu(MainMenu1);
-  SetClientWidth(576);
+  // Wide enough for the first line of the bar.
+  SetClientWidth(900);
   SetClientHeight(146);
 
   Ed_Font->OnChange = [this](TObject*) { Ed_FontChange(); };

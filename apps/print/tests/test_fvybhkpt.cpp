@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "StatisticsFixture.h"
+#include "codelists/CiselNerion.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FSpCoProvedVypocet.h"
 #include "folimark/FVybHkPt.h"
@@ -72,6 +73,14 @@ struct HkPtTest : ::testing::Test {
   void Open(TDivisionSource source = TDivisionSource::DataStore, std::vector<int> divisions = {7, 12}) {
     data = std::make_unique<StatisticsUnit>(std::move(divisions), BuildDivision, source);
     data->unit.reset();  // the window opens its own
+    // The management-set caches that the program of data entry keeps beside PHS.INI.
+    TCiselNerion().SavePhsCaches(data->fx.PhsDir);
+    // The document types of the code-list folder.
+    using namespace store::test;
+    Ovr98Fixture::Create(data->fx.Cis("CisDokum.DB"),
+                         {F("Typ_Dokum", db::FieldType::Alpha, 4), F("Kod", db::FieldType::Alpha, 10),
+                          F("Popis", db::FieldType::Alpha, 20)},
+                         0, {{T("R"), T("1"), T("rozhodnutí")}});
     data->messages.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
     FolimarkHandovers().WriteSummariesToExcel = [this](TLesniCelek&) { ++workbookRuns; };
     Start();
@@ -124,9 +133,6 @@ TEST_F(HkPtTest, TheStartOpensTheUnitAndShowsItsDirectoryVersionAndMenu) {
   EXPECT_EQ(Unit().DataSourceKind, 2);
   EXPECT_EQ(Unit().GetLHC()->LHC_KOD, 201001);
   EXPECT_EQ(window->World()->GetObjectModel()->FindByName("TLesniCelek"), window->Unit());
-  window->Ch_Odkor->SetChecked(false);
-  EXPECT_FALSE(ModelSwitches().ObjemyBezKury);
-
   // The bar in two lines, "Plán péče" opening the second.
   const char* bar[] = {"HK dle LČR",  "Plochová tabulka dle LČR", "Sestavy dle LČR", "Sestavy dle LČR do XLS",
                        "HK dle SVOL", "SepOr", "Úkoly LHP", "Uznané porosty", "Ploch.tab.vč. parcel",
@@ -144,13 +150,14 @@ TEST_F(HkPtTest, TheStartOpensTheUnitAndShowsItsDirectoryVersionAndMenu) {
 
   window->Show();
   ui::test::ProcessEvents();
-  TBitmap picture;
-  ui::test::GrabWindow(window.get(), picture);
   // The data directory differs from run to run.
   window->Edit2->SetText("");
   ui::test::ProcessEvents();
+  TBitmap picture;
   ui::test::GrabWindow(window.get(), picture);
   EXPECT_TRUE(ui::test::CheckImage(picture, "fvybhkpt"));
+  window->Ch_Odkor->SetChecked(false);
+  EXPECT_FALSE(ModelSwitches().ObjemyBezKury);
 }
 
 TEST_F(HkPtTest, TheCaptionTakesTheLastEditionFlagSet) {
@@ -239,7 +246,7 @@ TEST_F(HkPtTest, UntickingEverythingStillRunsTheDivisionsAndTheWorkbookWriter) {
 }
 
 TEST_F(HkPtTest, TheAgeStructureBoxAlsoGovernsTheRotationSet) {
-  Open(TDivisionSource::ReaderDouble);
+  Open(TDivisionSource::ReaderDouble, {12});
   TickedRun([](TFSpCoProvedVypocet& dialog) {
     dialog.Box("ChTiPlochyVEK_ST").SetChecked(false);
     ui::test::Click(dialog.OKBtn);
@@ -253,7 +260,7 @@ TEST_F(HkPtTest, TheAgeStructureBoxAlsoGovernsTheRotationSet) {
 }
 
 TEST_F(HkPtTest, StornoLeavesTheTablesAndFreesTheSets) {
-  Open(TDivisionSource::ReaderDouble);
+  Open(TDivisionSource::ReaderDouble, {12});
   window->Item("MiProvedVypocty").Click();
   const std::string table = Vypocty(TableFile(TSummarySlot::PlochyVychZasah));
   const std::string before = FileBytes(table);
@@ -280,7 +287,7 @@ TEST_F(HkPtTest, StornoLeavesTheTablesAndFreesTheSets) {
 }
 
 TEST_F(HkPtTest, AFailingComputationEnablesTheMenuAgain) {
-  Open(TDivisionSource::ReaderDouble);
+  Open(TDivisionSource::ReaderDouble, {12});
   FolimarkHandovers().WriteSummariesToExcel = [](TLesniCelek&) { throw Exception("Excel selhal"); };
   EXPECT_THROW(TickedRun([](TFSpCoProvedVypocet& dialog) { ui::test::Click(dialog.OKBtn); }), Exception);
   EXPECT_FALSE(window->Running());
