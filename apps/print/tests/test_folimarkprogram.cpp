@@ -2,12 +2,20 @@
 // on a data directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "StatisticsFixture.h"
 #include "folimark/FolimarkForms.h"
 #include "folimark/FVybHkPt.h"
+#include "forest/ModelSwitches.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
+#include "statistics/LesniCelekSummaries.h"
 #include "ui/Forms.h"
 #include "ui/TestDriver.h"
+#include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
 
 namespace {
@@ -45,6 +53,38 @@ TEST(FolimarkProgram, StartsHeadlessOnTheDataDirectoryAndKeepsRunning) {
       runtime.Path() + " ASAN_OPTIONS=detect_leaks=0 timeout -s TERM 8 " + SX_FOLIMARK + " 2>&1; echo rc=$?");
   // Still running when the time was up: the start went through to the message loop.
   EXPECT_NE(out.find("rc=124"), std::string::npos) << out;
+}
+
+TEST(FolimarkProgram, TheSampleUnitOpensWithoutAMessage) {
+  // The home folder as the run script prepares it, from the build's sample data.
+  ui::test::EnsureApplication();
+  rtl::test::TempDir home;
+  std::filesystem::copy(SX_BUILD_DATA, home.Path(), std::filesystem::copy_options::recursive);
+  rtl::TIniFile(home.File("rdz.ini")).WriteString("DATABASE", "DATA", "PATH=" + home.File("LHP/U1"));
+  rtl::TIniFile(home.File("rdz.ini")).WriteString("DATABASE", "MANAGER", "NE");
+  rtl::SetHomeFolder(home.Path());
+  rtl::TScriptedResponder responder;
+  responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+  rtl::SetUserInteraction(&responder);
+  // What the program installs at its start.
+  RegisterForestUnitClasses();
+  RegisterStatisticsClasses();
+  SetParadox98DivisionIO(DataStoreParadox98IO());
+  ResetModelSwitches();
+  {
+    TFVybHkPt window;
+    window.FormCreate();
+    window.FormShow();
+    ASSERT_NE(window.Unit(), nullptr);
+    EXPECT_NE(window.Caption().find("LHP"), std::string::npos) << window.Caption();
+    // The main job: every summary of the sample unit into its table.
+    window.Item("MiProvedVypocty").Click();
+    EXPECT_TRUE(rtl::FileExists(home.File("LHP/U1/vypocty/PlVychZas.db")));
+  }
+  SetParadox98DivisionIO({});
+  rtl::SetUserInteraction(&rtl::test::Responder());
+  rtl::SetHomeFolder("");
+  ResetModelSwitches();
 }
 
 }  // namespace

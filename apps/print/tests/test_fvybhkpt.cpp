@@ -196,6 +196,9 @@ TEST_F(HkPtTest, ThePrintFontIsKeptInRdzIni) {
   EXPECT_EQ(window->FontTisku, "Liberation Serif");
   window->FormClose();
   EXPECT_EQ(rtl::TIniFile(data->fx.Home + "Rdz.ini").ReadString("DATABASE", "FontHospKnihy", ""), "Liberation Serif");
+  // Written into the settings file there is, whatever the case of its name.
+  EXPECT_FALSE(fs::exists(data->fx.Home + "Rdz.ini"));
+  EXPECT_EQ(rtl::TIniFile(data->fx.Home + "rdz.ini").ReadString("DATABASE", "FontHospKnihy", ""), "Liberation Serif");
   Start();
   EXPECT_EQ(window->Ed_Font->Text(), "Liberation Serif");
   EXPECT_EQ(window->FontTisku, "Liberation Serif");
