@@ -116,7 +116,6 @@ TFSpCoProvedVypocet::TFSpCoProvedVypocet(TComponent* owner) : TForm(owner) {
   CancelBtn->OnClick = [this](TObject*) { CancelBtnClick(); };
   ButOdpojVse->OnClick = [this](TObject*) { ButOdpojVseClick(); };
   ButPripojVse->OnClick = [this](TObject*) { ButPripojVseClick(); };
-  OnCreate = [this](TObject*) { FormCreate(); };
   FormCreate();
 }
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "StatisticsFixture.h"
 #include "codelists/CiselNerion.h"
@@ -37,13 +35,6 @@ using namespace stats::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(rtl::LocalPath(path), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string MajorVersion() {
   std::string major = GetMajorVersion();
@@ -251,6 +242,17 @@ TEST_F(HkPtTest, UntickingEverythingStillRunsTheDivisionsAndTheWorkbookWriter) {
 TEST_F(HkPtTest, TheAgeStructureBoxAlsoGovernsTheRotationSet) {
   Open(TDivisionSource::ReaderDouble, {12});
   TickedRun([](TFSpCoProvedVypocet& dialog) {
+    // The 47 boxes with their captions, all ticked.
+    ASSERT_EQ(ComputationChoices().size(), 47u);
+    for (const TComputationChoice& c : ComputationChoices()) {
+      EXPECT_EQ(dialog.Box(c.Name).Caption(), c.Caption);
+      EXPECT_TRUE(dialog.Box(c.Name).Checked()) << c.Name;
+    }
+    EXPECT_EQ(dialog.Caption(), "FSpCoProvedVypocet");
+    ui::test::ProcessEvents();
+    TBitmap picture;
+    ui::test::GrabWindow(&dialog, picture);
+    EXPECT_TRUE(ui::test::CheckImage(picture, "fspcoprovedvypocet"));
     dialog.Box("ChTiPlochyVEK_ST").SetChecked(false);
     ui::test::Click(dialog.OKBtn);
   });
@@ -266,8 +268,9 @@ TEST_F(HkPtTest, StornoLeavesTheTablesAndFreesTheSets) {
   Open(TDivisionSource::ReaderDouble, {12});
   window->Item("MiProvedVypocty").Click();
   const std::string table = Vypocty(TableFile(TSummarySlot::PlochyVychZasah));
-  const std::string before = FileBytes(table);
-  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(fs::exists(table));
+  const auto written = fs::last_write_time(table);
+  const auto size = fs::file_size(table);
   // "Storno", and the window's close button, which counts as "Storno".
   const std::function<void(TFSpCoProvedVypocet&)> ways[] = {
       [](TFSpCoProvedVypocet& dialog) { ui::test::Click(dialog.CancelBtn); },
@@ -278,7 +281,8 @@ TEST_F(HkPtTest, StornoLeavesTheTablesAndFreesTheSets) {
     TickedRun(way);
     EXPECT_EQ(data->reads, 0);
     EXPECT_EQ(workbookRuns, 0);
-    EXPECT_EQ(FileBytes(table), before);
+    EXPECT_EQ(fs::last_write_time(table), written);
+    EXPECT_EQ(fs::file_size(table), size);
     for (int i = 0; i < static_cast<int>(TSummarySlot::Count); ++i) {
       if (static_cast<TSummarySlot>(i) == TSummarySlot::UznanePorosty) continue;
       EXPECT_EQ(ExistingSummarySet(Unit(), static_cast<TSummarySlot>(i)), nullptr) << i;
