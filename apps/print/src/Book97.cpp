@@ -5,6 +5,7 @@
 #include "db/Table.h"
 #include "folimark/BookPrinter.h"
 #include "framework/CanvasText.h"
+#include "framework/Utilities.h"
 #include "print/Canvas.h"
 #include "store/Ovr97.h"
 
@@ -380,4 +381,35 @@ void DrawColumnHeader97(TBook97Layout& layout, int y0) {
   line(T[14], y0 + h, T[17], y0 + h);
   line(T[18], y0 + h, T[29], y0 + h);
   for (int i : {12, 15, 16, 19, 20, 22, 24, 27, 28, 26}) line(T[i], y0 + h, T[i], bottom);
+}
+
+// ---------------------------------------------------------------- texts
+
+TCodeName97 SplitCodeName97(const std::string& name, size_t limit) {
+  const std::string part = CopyAfter(name, '-');
+  if (part.size() < limit) return {part, {}};
+  TCodeName97 out;
+  out.First = CopyBeforeLast(part.substr(0, limit), ' ');
+  out.Second = part.substr(out.First.size());
+  return out;
+}
+
+std::vector<std::string> BreakTextLines97(TCanvas& canvas, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (!rest.empty()) {
+    std::string line = rest;
+    // Cut back to the last blank until the line fits.
+    while (canvas.TextWidth(line) > width) {
+      const size_t blank = line.find_last_of(' ');
+      if (blank == std::string::npos || blank == 0) break;
+      line.erase(blank);
+    }
+    // A word wider than the row: as many characters as fit, at least one.
+    while (line.size() > 1 && canvas.TextWidth(line) > width) line.pop_back();
+    lines.push_back(line);
+    rest.erase(0, line.size());
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+  }
+  return lines;
 }

@@ -8,6 +8,8 @@
 #include "BookTestSupport.h"
 #include "folimark/Book97.h"
 #include "framework/CanvasText.h"
+#include "framework/Utilities.h"
+#include "print/RecordingCanvas.h"
 
 namespace {
 
@@ -211,6 +213,42 @@ TEST_F(Book97Test, TheColumnHeaderByTheOptions) {
   DrawColumnHeader97(l, 300);
   EXPECT_EQ(l.Y, 300 + l.HeaderHeight);
   EXPECT_FALSE(printer.DrewAnything());
+}
+
+TEST(Book97Texts, ACodeNameLongerThanItsLimitTakesTwoLines) {
+  // 30 characters after "-": the first line ends at the last blank within 23.
+  const std::string region = "3-Českomoravská vrchovina a Osla";
+  ASSERT_EQ(CopyAfter(region, '-').size(), 30u);
+  TCodeName97 split = SplitCodeName97(region, 23);
+  EXPECT_EQ(split.First, "Českomoravská");
+  EXPECT_EQ(split.Second, " vrchovina a Osla");
+  split = SplitCodeName97("22-Krkonoše a Jizerské hory", 27);
+  EXPECT_EQ(split.First, "Krkonoše a Jizerské hory");
+  EXPECT_EQ(split.Second, "");
+  // A name of exactly the limit is not shorter than it.
+  split = SplitCodeName97("16-Českomoravská vrchovina", 23);
+  EXPECT_EQ(split.First, "Českomoravská");
+  EXPECT_EQ(split.Second, " vrchovina");
+}
+
+TEST(Book97Texts, DescriptionsBreakAtBlanksAndLongWordsAtTheWidth) {
+  TRecordingCanvas canvas(2000, 1000, 300);
+  canvas.Font().SetName("Arial CE");
+  canvas.Font().SetSize(9);
+  const int width = canvas.TextWidth("Smrková monokultura");
+  std::vector<std::string> lines = BreakTextLines97(canvas, "Smrková monokultura s vtroušeným bukem", width);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Smrková monokultura", "s vtroušeným bukem"}));
+  // A word wider than the row is printed broken at the width.
+  const std::string word = "Nejneobhospodařovávatelnější";
+  lines = BreakTextLines97(canvas, word + " les", canvas.TextWidth("Nejneob"));
+  ASSERT_GE(lines.size(), 3u);
+  std::string joined;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_LE(canvas.TextWidth(lines[i]), canvas.TextWidth("Nejneob")) << lines[i];
+    joined += lines[i];
+  }
+  EXPECT_EQ(joined, word);
+  EXPECT_EQ(lines.back(), "les");
 }
 
 }  // namespace

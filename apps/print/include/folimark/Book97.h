@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TCanvas;
@@ -149,6 +150,18 @@ void BreakPageIfBelow97(TBook97Layout& layout);
 void DrawColumnHeader97(TBook97Layout& layout, int y0);
 void DrawEnterpriseRecordsPage97(TBook97Layout& layout);
 void DrawMunicipalRecordsPage97(TBook97Layout& layout);
+
+// The name of a code as the stand header prints it after the code: the part
+// after the first "-"; shorter than `limit` it is one line, else the first
+// `limit` characters cut back to their last blank, and the rest from there.
+struct TCodeName97 {
+  std::string First, Second;  // Second empty: one line
+};
+TCodeName97 SplitCodeName97(const std::string& name, size_t limit);
+// A description in lines at most `width` pixels wide in the canvas's font:
+// each the longest start of the remaining text cut back to a blank; a word
+// wider than the row is broken at the width, so the layout always ends.
+std::vector<std::string> BreakTextLines97(TCanvas& canvas, const std::string& text, int width);
 
 // Prints the page block of the current stand of the 1997 module.
 void PrintStand97(const TBook97Args& args);
