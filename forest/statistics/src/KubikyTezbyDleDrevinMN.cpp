@@ -70,16 +70,15 @@ void TKubikyTezbyDleDrevinMN::ComputeDivision(TStatusControl*) {
           row->PrumTloustka =
               static_cast<double>(Weighted(tv, dr->GetPrumerTloustTV()) + Weighted(to, dr->TLOUSTKA)) / (tv + to);
         if (computed && spocTV + spocTO > 0)
-          row->PrumTloustkaSpoc =
-              static_cast<double>(Weighted(spocTV, dr->GetPrumerTloustTVzeSpoctenehoProcentaTV()) +
-                                  Weighted(spocTO, dr->TLOUSTKA)) /
-              (spocTV + spocTO);
+          row->PrumTloustkaSpoc = static_cast<double>(Weighted(spocTV, dr->GetPrumerTloustTVzeSpoctenehoProcentaTV()) +
+                                                      Weighted(spocTO, dr->TLOUSTKA)) /
+                                  (spocTV + spocTO);
         continue;
       }
       const int32_t V = row->Objem_TezSkut;
       if (planned && V + tv + to > 0) {
-        const double mean = (V * row->PrumTloustka + static_cast<double>(Weighted(tv, dr->GetPrumerTloustTV()) +
-                                                                         Weighted(to, dr->TLOUSTKA))) /
+        const double mean = (V * row->PrumTloustka +
+                             static_cast<double>(Weighted(tv, dr->GetPrumerTloustTV()) + Weighted(to, dr->TLOUSTKA))) /
                             (V + tv + to);
         if (mean < -1 || mean > 100)
           rtl::ShowMessage(row->Drev + "   " + std::to_string(row->Vek_st) + " DR_TV=" + std::to_string(tv) +
@@ -90,11 +89,10 @@ void TKubikyTezbyDleDrevinMN::ComputeDivision(TStatusControl*) {
       if (computed) {
         const int32_t W = row->ObjemTezDleProc;
         if (W + spocTV + spocTO > 0)
-          row->PrumTloustkaSpoc =
-              (W * row->PrumTloustkaSpoc +
-               static_cast<double>(Weighted(spocTV, dr->GetPrumerTloustTVzeSpoctenehoProcentaTV()) +
-                                   Weighted(spocTO, dr->TLOUSTKA))) /
-              (W + spocTV + spocTO);
+          row->PrumTloustkaSpoc = (W * row->PrumTloustkaSpoc +
+                                   static_cast<double>(Weighted(spocTV, dr->GetPrumerTloustTVzeSpoctenehoProcentaTV()) +
+                                                       Weighted(spocTO, dr->TLOUSTKA))) /
+                                  (W + spocTV + spocTO);
         row->ObjemTezDleProc = W + spocTV + spocTO;
       }
     }

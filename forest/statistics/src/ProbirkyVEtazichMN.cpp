@@ -35,12 +35,24 @@ void TProbirkyVEtazichMN::ComputeDivision(TStatusControl*) {
     const bool thinning = et.TV_P > 0.005 || et.TV_POC > 0;
     bool listed = false;
     switch (Kind) {
-      case 0: listed = cleaning; break;
-      case 1: listed = cleaning && JeNalehave(et.PRO_NAL); break;
-      case 2: listed = thinning && et.VEK <= 40; break;
-      case 3: listed = thinning && et.VEK <= 40 && JeNalehave(et.TV_NAL); break;
-      case 4: listed = thinning && et.VEK > 40; break;
-      default: listed = thinning && et.VEK > 40 && JeNalehave(et.TV_NAL); break;
+      case 0:
+        listed = cleaning;
+        break;
+      case 1:
+        listed = cleaning && JeNalehave(et.PRO_NAL);
+        break;
+      case 2:
+        listed = thinning && et.VEK <= 40;
+        break;
+      case 3:
+        listed = thinning && et.VEK <= 40 && JeNalehave(et.TV_NAL);
+        break;
+      case 4:
+        listed = thinning && et.VEK > 40;
+        break;
+      default:
+        listed = thinning && et.VEK > 40 && JeNalehave(et.TV_NAL);
+        break;
     }
     if (!listed) return;
     auto& row = AppendListingRow<TProbirkyVEtazich>(*this, v.Key());
@@ -56,15 +68,8 @@ const TSummaryTableCard& TProbirkyVEtazichMN::TableCard() const {
     const char* names[] = {"Pror", "ProrNal", "Do40", "Do40Nal", "Nad40", "Nad40Nal"};
     for (size_t i = 0; i < out.size(); ++i)
       out[i] = TSummaryTableCard{std::string(names[i]) + ".db",
-                                 {{"ODD", 'I', 0, "NOdd"},
-                                  {"DIL", 'A', 1, "NDil"},
-                                  {"POR", 'A', 1, "NPor"},
-                                  {"PSK", 'A', 15, "NPSK"},
-                                  {"ETAZ", 'A', 4, "NEtaz"},
-                                  {"PLOPROB", 'N', 0, "NPlochaProb"},
-                                  {"PLOPSK", 'N', 0, "NPSK_P"}},
-                                 "AAA",
-                                 "ODD;DIL;POR;PSK;ETAZ"};
+                                 ListingFields({}, {{"PLOPROB", 'N', 0, "NPlochaProb"}, {"PLOPSK", 'N', 0, "NPSK_P"}}),
+                                 "AAA", "ODD;DIL;POR;PSK;ETAZ"};
     return out;
   }();
   return cards[Kind <= 5 ? Kind : 0];

@@ -20,6 +20,15 @@ void ForEachStorey(TOddeleni* division, const std::function<void(const TStoreyVi
         for (TEtaz* et : ElementsOf<TEtaz>(psk->GetEtazMN())) visit(TStoreyVisit{division, dil, por, psk, et});
 }
 
+std::vector<TSummaryField> ListingFields(std::vector<TSummaryField> before, const std::vector<TSummaryField>& after) {
+  for (TSummaryField f : {TSummaryField{"ODD", 'I', 0, "NOdd"}, TSummaryField{"DIL", 'A', 1, "NDil"},
+                          TSummaryField{"POR", 'A', 1, "NPor"}, TSummaryField{"PSK", 'A', 15, "NPSK"},
+                          TSummaryField{"ETAZ", 'A', 4, "NEtaz"}})
+    before.push_back(f);
+  before.insert(before.end(), after.begin(), after.end());
+  return before;
+}
+
 void WriteRecordsWithPosition(TSouhrnnaMnozina& set, TSummaryRecordWriter& out) {
   db::TField* id = out.Table().FindField("ID");
   int32_t position = 0;
@@ -33,17 +42,16 @@ void WriteRecordsWithPosition(TSouhrnnaMnozina& set, TSummaryRecordWriter& out) 
 // ---------------------------------------------------------------- rows
 
 const TClassInfo& TSeznEtazi::StaticClass() {
-  static const TClassInfo info =
-      rtl::ClassBuilder<TSeznEtazi>("TSeznEtazi", &TSouhrnnyRadek::StaticClass(), "Souhrny")
-          .field("NOdd", &TSeznEtazi::NOdd)
-          .field("NDil", &TSeznEtazi::NDil)
-          .field("NPor", &TSeznEtazi::NPor)
-          .field("NPSK", &TSeznEtazi::NPSK)
-          .field("NEtaz", &TSeznEtazi::NEtaz)
-          .field("NPSK_P", &TSeznEtazi::NPSK_P)
-          .field("NEtaz_PS1", &TSeznEtazi::NEtaz_PS1)
-          .field("NEtaz_PP1", &TSeznEtazi::NEtaz_PP1)
-          .field("NStareOzn", &TSeznEtazi::NStareOzn);
+  static const TClassInfo info = rtl::ClassBuilder<TSeznEtazi>("TSeznEtazi", &TSouhrnnyRadek::StaticClass(), "Souhrny")
+                                     .field("NOdd", &TSeznEtazi::NOdd)
+                                     .field("NDil", &TSeznEtazi::NDil)
+                                     .field("NPor", &TSeznEtazi::NPor)
+                                     .field("NPSK", &TSeznEtazi::NPSK)
+                                     .field("NEtaz", &TSeznEtazi::NEtaz)
+                                     .field("NPSK_P", &TSeznEtazi::NPSK_P)
+                                     .field("NEtaz_PS1", &TSeznEtazi::NEtaz_PS1)
+                                     .field("NEtaz_PP1", &TSeznEtazi::NEtaz_PP1)
+                                     .field("NStareOzn", &TSeznEtazi::NStareOzn);
   return info;
 }
 
@@ -140,19 +148,12 @@ void TViceEtazStupMN::ComputeDegree(int32_t degree) {
 }
 
 const TSummaryTableCard& TViceEtazStupMN::TableCard() const {
-  static const TSummaryTableCard card{
-      "VicEtSt1.db",
-      {{"ODD", 'I', 0, "NOdd"},
-       {"DIL", 'A', 1, "NDil"},
-       {"POR", 'A', 1, "NPor"},
-       {"PSK", 'A', 15, "NPSK"},
-       {"ETAZ", 'A', 4, "NEtaz"},
-       {"ID", 'I', 0, ""},
-       {"PSK_P", 'N', 0, "NPSK_P"},
-       {"ETAZ_PS", 'N', 0, "NEtaz_PS1"},
-       {"STARE_OZN", 'A', 12, "NStareOzn"}},
-      "AAA",
-      "ODD;DIL;POR;PSK;ETAZ;ID"};
+  static const TSummaryTableCard card{"VicEtSt1.db",
+                                      ListingFields({}, {PositionField(),
+                                                         {"PSK_P", 'N', 0, "NPSK_P"},
+                                                         {"ETAZ_PS", 'N', 0, "NEtaz_PS1"},
+                                                         {"STARE_OZN", 'A', 12, "NStareOzn"}}),
+                                      "AAA", "ODD;DIL;POR;PSK;ETAZ;ID"};
   return card;
 }
 
@@ -179,16 +180,9 @@ void TZpusobZjZasobMN::ComputeDivision(TStatusControl*) {
 }
 
 const TSummaryTableCard& TZpusobZjZasobMN::TableCard() const {
-  static const TSummaryTableCard card{"ZpZZasob.db",
-                                      {{"M_Z_ZASOBY", 'I', 0, "NM_Z_ZASOBY"},
-                                       {"ODD", 'I', 0, "NOdd"},
-                                       {"DIL", 'A', 1, "NDil"},
-                                       {"POR", 'A', 1, "NPor"},
-                                       {"PSK", 'A', 15, "NPSK"},
-                                       {"ETAZ", 'A', 4, "NEtaz"},
-                                       {"PSK_P", 'N', 0, "NPSK_P"}},
-                                      "AAA",
-                                      "M_Z_ZASOBY;ODD;DIL;POR;PSK;ETAZ"};
+  static const TSummaryTableCard card{
+      "ZpZZasob.db", ListingFields({{"M_Z_ZASOBY", 'I', 0, "NM_Z_ZASOBY"}}, {{"PSK_P", 'N', 0, "NPSK_P"}}), "AAA",
+      "M_Z_ZASOBY;ODD;DIL;POR;PSK;ETAZ"};
   return card;
 }
 
@@ -214,14 +208,7 @@ void THoliny_vxyzMN::ComputeDivision(TStatusControl*) {
 }
 
 const TSummaryTableCard& THoliny_vxyzMN::TableCard() const {
-  static const TSummaryTableCard card{"Hol_vxyz.db",
-                                      {{"ODD", 'I', 0, "NOdd"},
-                                       {"DIL", 'A', 1, "NDil"},
-                                       {"POR", 'A', 1, "NPor"},
-                                       {"PSK", 'A', 15, "NPSK"},
-                                       {"ETAZ", 'A', 4, "NEtaz"},
-                                       {"ETAZ_PP", 'N', 0, "NEtaz_PP1"}},
-                                      "AAA",
+  static const TSummaryTableCard card{"Hol_vxyz.db", ListingFields({}, {{"ETAZ_PP", 'N', 0, "NEtaz_PP1"}}), "AAA",
                                       "ODD;DIL;POR;PSK;ETAZ"};
   return card;
 }
@@ -257,17 +244,10 @@ void TEtazeDleKtgHSMN::ComputeDivision(TStatusControl*) {
 }
 
 const TSummaryTableCard& TEtazeDleKtgHSMN::TableCard() const {
-  static const TSummaryTableCard card{"EtKtgHS.db",
-                                      {{"KTG", 'A', 16, "NKtg"},
-                                       {"HS", 'I', 0, "NHS"},
-                                       {"ODD", 'I', 0, "NOdd"},
-                                       {"DIL", 'A', 1, "NDil"},
-                                       {"POR", 'A', 1, "NPor"},
-                                       {"PSK", 'A', 15, "NPSK"},
-                                       {"ETAZ", 'A', 4, "NEtaz"},
-                                       {"ETAZ_PP", 'N', 0, "NEtaz_PP1"}},
-                                      "AAA",
-                                      "KTG;HS;ODD;DIL;POR;PSK;ETAZ"};
+  static const TSummaryTableCard card{
+      "EtKtgHS.db",
+      ListingFields({{"KTG", 'A', 16, "NKtg"}, {"HS", 'I', 0, "NHS"}}, {{"ETAZ_PP", 'N', 0, "NEtaz_PP1"}}), "AAA",
+      "KTG;HS;ODD;DIL;POR;PSK;ETAZ"};
   return card;
 }
 
@@ -304,16 +284,10 @@ void TSeznDrevinHmotnMN::ComputeDivision(TStatusControl*) {
 
 const TSummaryTableCard& TSeznDrevinHmotnMN::TableCard() const {
   static const TSummaryTableCard card{"DrevHmot.db",
-                                      {{"ODD", 'I', 0, "NOdd"},
-                                       {"DIL", 'A', 1, "NDil"},
-                                       {"POR", 'A', 1, "NPor"},
-                                       {"PSK", 'A', 15, "NPSK"},
-                                       {"ETAZ", 'A', 4, "NEtaz"},
-                                       {"ID", 'I', 0, ""},
-                                       {"DR_ZKR", 'A', 4, "NDR_ZKR"},
-                                       {"ZAST", 'I', 0, "NZAST"},
-                                       {"Hmotnat", 'N', 0, "NHmotnatost"}},
-                                      "AAA",
-                                      "ODD;DIL;POR;PSK;ETAZ;ID;DR_ZKR"};
+                                      ListingFields({}, {PositionField(),
+                                                         {"DR_ZKR", 'A', 4, "NDR_ZKR"},
+                                                         {"ZAST", 'I', 0, "NZAST"},
+                                                         {"Hmotnat", 'N', 0, "NHmotnatost"}}),
+                                      "AAA", "ODD;DIL;POR;PSK;ETAZ;ID;DR_ZKR"};
   return card;
 }

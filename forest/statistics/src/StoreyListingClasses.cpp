@@ -20,13 +20,15 @@ void RegisterStoreyListingClasses() {
         &TDuvodyTezbyPod80let::StaticClass(), &TDuvodyTezbyVetsi1Ha::StaticClass(), &TProbirkyVEtazich::StaticClass(),
         &TUkoly::StaticClass(), &TKubikyTezbyDleDrevin::StaticClass(), &TViceEtazStupMN::StaticClass()})
     RegisterElementClass(*row);
-  for (const TClassInfo* set :
-       {&TViceEtazStup1aMN::StaticClass(), &TViceEtazStup2aMN::StaticClass(), &TViceEtazStup3aMN::StaticClass(),
-        &TViceEtazStup4aMN::StaticClass(), &TZpusobZjZasobMN::StaticClass(), &THoliny_vxyzMN::StaticClass(),
-        &TEtazeDleKtgHSMN::StaticClass(), &TSeznDrevinHmotnMN::StaticClass(), &TMytEtZakm6MN::StaticClass(),
-        &TVelkeTezbyMN::StaticClass(), &TDuvodyTezbyVsechnyMN::StaticClass(), &TDuvodyTezbyPod80letMN::StaticClass(),
-        &TDuvodyTezbyVetsi1HaMN::StaticClass(), &TProbirkyVEtazichMN::StaticClass(), &TUkolyTezbyMN::StaticClass(),
-        &TUkolyTVMN::StaticClass(), &TUkolyTVDo40MN::StaticClass(), &TUkolyTVNad40MN::StaticClass(),
-        &TUkolyProrezMN::StaticClass(), &TKubikyTezbyDleDrevinMN::StaticClass()})
+  for (const TClassInfo* set : {&TViceEtazStup1aMN::StaticClass(),      &TViceEtazStup2aMN::StaticClass(),
+                                &TViceEtazStup3aMN::StaticClass(),      &TViceEtazStup4aMN::StaticClass(),
+                                &TZpusobZjZasobMN::StaticClass(),       &THoliny_vxyzMN::StaticClass(),
+                                &TEtazeDleKtgHSMN::StaticClass(),       &TSeznDrevinHmotnMN::StaticClass(),
+                                &TMytEtZakm6MN::StaticClass(),          &TVelkeTezbyMN::StaticClass(),
+                                &TDuvodyTezbyVsechnyMN::StaticClass(),  &TDuvodyTezbyPod80letMN::StaticClass(),
+                                &TDuvodyTezbyVetsi1HaMN::StaticClass(), &TProbirkyVEtazichMN::StaticClass(),
+                                &TUkolyTezbyMN::StaticClass(),          &TUkolyTVMN::StaticClass(),
+                                &TUkolyTVDo40MN::StaticClass(),         &TUkolyTVNad40MN::StaticClass(),
+                                &TUkolyProrezMN::StaticClass(),         &TKubikyTezbyDleDrevinMN::StaticClass()})
     RegisterSummarySetClass(*set);
 }

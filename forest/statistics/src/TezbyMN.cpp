@@ -9,14 +9,13 @@
 // ---------------------------------------------------------------- rows
 
 const TClassInfo& TMytEtZakm6::StaticClass() {
-  static const TClassInfo info =
-      rtl::ClassBuilder<TMytEtZakm6>("TMytEtZakm6", &TSeznEtazi::StaticClass(), "Souhrny")
-          .field("NHS", &TMytEtZakm6::NHS)
-          .field("NZAKM", &TMytEtZakm6::NZAKM)
-          .field("NZas_Celk", &TMytEtZakm6::NZas_Celk)
-          .field("NPlochaTezby", &TMytEtZakm6::NPlochaTezby)
-          .field("NObjemTezby", &TMytEtZakm6::NObjemTezby)
-          .read("HSODDDILPOR", &TMytEtZakm6::GetHSODDDILPOR);
+  static const TClassInfo info = rtl::ClassBuilder<TMytEtZakm6>("TMytEtZakm6", &TSeznEtazi::StaticClass(), "Souhrny")
+                                     .field("NHS", &TMytEtZakm6::NHS)
+                                     .field("NZAKM", &TMytEtZakm6::NZAKM)
+                                     .field("NZas_Celk", &TMytEtZakm6::NZas_Celk)
+                                     .field("NPlochaTezby", &TMytEtZakm6::NPlochaTezby)
+                                     .field("NObjemTezby", &TMytEtZakm6::NObjemTezby)
+                                     .read("HSODDDILPOR", &TMytEtZakm6::GetHSODDDILPOR);
   return info;
 }
 
@@ -25,13 +24,12 @@ std::string TMytEtZakm6::GetHSODDDILPOR() {
 }
 
 const TClassInfo& TVelkeTezby::StaticClass() {
-  static const TClassInfo info =
-      rtl::ClassBuilder<TVelkeTezby>("TVelkeTezby", &TSeznEtazi::StaticClass(), "Souhrny")
-          .field("NVEK", &TVelkeTezby::NVEK)
-          .field("NPlochaTezby", &TVelkeTezby::NPlochaTezby)
-          .field("NObjemTezby", &TVelkeTezby::NObjemTezby)
-          .field("NProcentoTezby", &TVelkeTezby::NProcentoTezby)
-          .field("NPlochaDleProcenta", &TVelkeTezby::NPlochaDleProcenta);
+  static const TClassInfo info = rtl::ClassBuilder<TVelkeTezby>("TVelkeTezby", &TSeznEtazi::StaticClass(), "Souhrny")
+                                     .field("NVEK", &TVelkeTezby::NVEK)
+                                     .field("NPlochaTezby", &TVelkeTezby::NPlochaTezby)
+                                     .field("NObjemTezby", &TVelkeTezby::NObjemTezby)
+                                     .field("NProcentoTezby", &TVelkeTezby::NProcentoTezby)
+                                     .field("NPlochaDleProcenta", &TVelkeTezby::NPlochaDleProcenta);
   return info;
 }
 
@@ -94,18 +92,11 @@ void TMytEtZakm6MN::ComputeDivision(TStatusControl*) {
 
 const TSummaryTableCard& TMytEtZakm6MN::TableCard() const {
   static const TSummaryTableCard card{"MytZakm6.db",
-                                      {{"HS", 'I', 0, "NHS"},
-                                       {"ODD", 'I', 0, "NOdd"},
-                                       {"DIL", 'A', 1, "NDil"},
-                                       {"POR", 'A', 1, "NPor"},
-                                       {"PSK", 'A', 15, "NPSK"},
-                                       {"ETAZ", 'A', 4, "NEtaz"},
-                                       {"ZAKM", 'I', 0, "NZAKM"},
-                                       {"PSK_P", 'N', 0, "NPSK_P"},
-                                       {"PL_TEZBY", 'N', 0, "NPlochaTezby"},
-                                       {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}},
-                                      "AAA",
-                                      "HS;ODD;DIL;POR;PSK;ETAZ"};
+                                      ListingFields({{"HS", 'I', 0, "NHS"}}, {{"ZAKM", 'I', 0, "NZAKM"},
+                                                                              {"PSK_P", 'N', 0, "NPSK_P"},
+                                                                              {"PL_TEZBY", 'N', 0, "NPlochaTezby"},
+                                                                              {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}}),
+                                      "AAA", "HS;ODD;DIL;POR;PSK;ETAZ"};
   return card;
 }
 
@@ -145,19 +136,13 @@ void TVelkeTezbyMN::ComputeDivision(TStatusControl*) {
 
 const TSummaryTableCard& TVelkeTezbyMN::TableCard() const {
   static const TSummaryTableCard card{"VEL_TEZB.db",
-                                      {{"ODD", 'I', 0, "NOdd"},
-                                       {"DIL", 'A', 1, "NDil"},
-                                       {"POR", 'A', 1, "NPor"},
-                                       {"PSK", 'A', 15, "NPSK"},
-                                       {"ETAZ", 'A', 4, "NEtaz"},
-                                       {"ID", 'N', 0, ""},
-                                       {"VEK", 'I', 0, "NVEK"},
-                                       {"PROC_TEZ", 'I', 0, "NProcentoTezby"},
-                                       {"PL_PROC", 'N', 0, "NPlochaDleProcenta"},
-                                       {"PL_TEZBY", 'N', 0, "NPlochaTezby"},
-                                       {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}},
-                                      "AAA",
-                                      "ODD;DIL;POR;PSK;ETAZ;ID"};
+                                      ListingFields({}, {PositionField('N'),
+                                                         {"VEK", 'I', 0, "NVEK"},
+                                                         {"PROC_TEZ", 'I', 0, "NProcentoTezby"},
+                                                         {"PL_PROC", 'N', 0, "NPlochaDleProcenta"},
+                                                         {"PL_TEZBY", 'N', 0, "NPlochaTezby"},
+                                                         {"OBJ_TEZBY", 'I', 0, "NObjemTezby"}}),
+                                      "AAA", "ODD;DIL;POR;PSK;ETAZ;ID"};
   return card;
 }
 
@@ -182,21 +167,14 @@ void TDuvodyTezbyMN::ComputeDivision(TStatusControl*) {
 
 TSummaryTableCard TDuvodyTezbyMN::Card(const char* label, bool withId, const char* index) {
   TSummaryTableCard card{label,
-                         {{"KRAJ", 'A', 15, "NKraj"},
-                          {"ODD", 'I', 0, "NOdd"},
-                          {"DIL", 'A', 1, "NDil"},
-                          {"POR", 'A', 1, "NPor"},
-                          {"PSK", 'A', 15, "NPSK"},
-                          {"ETAZ", 'A', 4, "NEtaz"},
-                          {"VEK", 'I', 0, "NVEK"},
-                          {"HS", 'I', 0, "NHS"},
-                          {"PL_TEZBY", 'N', 0, "NPlochaTezby"},
-                          {"OBJ_TEZBY", 'I', 0, "NObjemTezby"},
-                          {"DUVOD", 'A', 2, "NDUVOD"},
-                          {"DUVTXT", 'A', 255, "NDuvTxt"}},
-                         "AAA",
-                         index};
-  if (withId) card.Fields.insert(card.Fields.begin() + 6, TSummaryField{"ID", 'N', 0, ""});
+                         ListingFields({{"KRAJ", 'A', 15, "NKraj"}}, {{"VEK", 'I', 0, "NVEK"},
+                                                                      {"HS", 'I', 0, "NHS"},
+                                                                      {"PL_TEZBY", 'N', 0, "NPlochaTezby"},
+                                                                      {"OBJ_TEZBY", 'I', 0, "NObjemTezby"},
+                                                                      {"DUVOD", 'A', 2, "NDUVOD"},
+                                                                      {"DUVTXT", 'A', 255, "NDuvTxt"}}),
+                         "AAA", index};
+  if (withId) card.Fields.insert(card.Fields.begin() + 6, PositionField('N'));
   return card;
 }
 

@@ -75,14 +75,16 @@ TUkolyMN::TTask TUkolyMN::Prorezavka(TEtaz& et, const char* kind) {
 namespace {
 
 std::vector<TSummaryField> TaskFields() {
-  return {{"SPRAVA", 'I', 0, "NSprava"},       {"REVIR", 'I', 0, "NRevir"},
-          {"ODD", 'I', 0, "NOdd"},             {"DIL", 'A', 1, "NDil"},
-          {"POR", 'A', 1, "NPor"},             {"PSK", 'A', 15, "NPSK"},
-          {"ETAZ", 'A', 4, "NEtaz"},           {"ID", 'I', 0, ""},
-          {"VEK", 'I', 0, "NVEK"},             {"PSK_P", 'N', 0, "NPSK_P"},
-          {"ZAS_CEL", 'I', 0, "NZAS_CEL"},     {"PROC_HS", 'I', 0, "NPROC_HS"},
-          {"PLOCHA_TEZ", 'N', 0, "NPlochaTezby"}, {"OBJEM_TEZ", 'I', 0, "NObjemTezby"},
-          {"NALEHAVOST", 'I', 0, "NNalehavost"}, {"NASOBNOST", 'I', 0, "NNasobnost"}};
+  return ListingFields({{"SPRAVA", 'I', 0, "NSprava"}, {"REVIR", 'I', 0, "NRevir"}},
+                       {PositionField(),
+                        {"VEK", 'I', 0, "NVEK"},
+                        {"PSK_P", 'N', 0, "NPSK_P"},
+                        {"ZAS_CEL", 'I', 0, "NZAS_CEL"},
+                        {"PROC_HS", 'I', 0, "NPROC_HS"},
+                        {"PLOCHA_TEZ", 'N', 0, "NPlochaTezby"},
+                        {"OBJEM_TEZ", 'I', 0, "NObjemTezby"},
+                        {"NALEHAVOST", 'I', 0, "NNalehavost"},
+                        {"NASOBNOST", 'I', 0, "NNasobnost"}});
 }
 
 constexpr const char* kTaskIndex = "SPRAVA;REVIR;ODD;DIL;POR;PSK;ETAZ;ID";

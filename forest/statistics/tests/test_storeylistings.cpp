@@ -655,7 +655,7 @@ TEST(StoreyListings, TwoDivisionsFromTheDataStore) {
   TSummaryTableContents hol = ReadSummaryTable(u.Table("Hol_vxyz.db"));
   ASSERT_EQ(hol.Rows.size(), 1u);
   EXPECT_EQ(hol.Text(0, "ETAZ"), " 0v");
-  // Multi-storey: the two groups of division 7 with 3 storeys each; ages 10 and 40.
+  // Multi-storey, age degree 1: only the storey aged 10 of the three-storey group of stand b.
   TSummaryTableContents vic1 = ReadSummaryTable(u.Table("VicEtSt1a.db"));
   ASSERT_EQ(vic1.Rows.size(), 1u);
   EXPECT_EQ(vic1.Text(0, "DIL"), "2");

@@ -12,12 +12,12 @@
 class TKubikyTezbyDleDrevin : public TSouhrnnyRadek {
   SX_CLASS(TKubikyTezbyDleDrevin)
  public:
-  std::string Drev;               // species abbreviation
-  int32_t Vek_st = 0;             // age degree
-  int32_t Objem_TezSkut = 0;      // planned felling volume, m3
-  int32_t ObjemTezDleProc = 0;    // felling volume from the percentages, m3
-  double PrumTloustka = 0;        // mean diameter of the planned felling, cm
-  double PrumTloustkaSpoc = 0;    // mean diameter of the computed felling, cm
+  std::string Drev;             // species abbreviation
+  int32_t Vek_st = 0;           // age degree
+  int32_t Objem_TezSkut = 0;    // planned felling volume, m3
+  int32_t ObjemTezDleProc = 0;  // felling volume from the percentages, m3
+  double PrumTloustka = 0;      // mean diameter of the planned felling, cm
+  double PrumTloustkaSpoc = 0;  // mean diameter of the computed felling, cm
 };
 
 class TKubikyTezbyDleDrevinMN : public TSouhrnnaMnozina {

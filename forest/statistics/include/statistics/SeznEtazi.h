@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "statistics/SummarySet.h"
 
@@ -48,6 +49,12 @@ R& AppendListingRow(TSouhrnnaMnozina& set, const std::string& key) {
   return *static_cast<R*>(set.GetAktualniPrvek());
 }
 
+// The fields of a listing table: `before`, the storey's designation (ODD
+// I, DIL A1, POR A1, PSK A15, ETAZ A4), then `after`.
+std::vector<TSummaryField> ListingFields(std::vector<TSummaryField> before, const std::vector<TSummaryField>& after);
+// The column of a row's position: ID I (or N where a table has a number).
+inline TSummaryField PositionField(char type = 'I') { return TSummaryField{"ID", type, 0, ""}; }
+
 // One record per row in set order, its field ID (when the card has one) the
 // row's position from 0.
 void WriteRecordsWithPosition(TSouhrnnaMnozina& set, TSummaryRecordWriter& out);
@@ -62,9 +69,9 @@ class TSeznEtazi : public TSouhrnnyRadek {
  public:
   int32_t NOdd = 0;
   std::string NDil, NPor, NPSK, NEtaz;
-  double NPSK_P = 0;     // area of the stand group, hectares
-  double NEtaz_PS1 = 0;  // ETAZ_PS of the storey
-  double NEtaz_PP1 = 0;  // ETAZ_PP of the storey
+  double NPSK_P = 0;      // area of the stand group, hectares
+  double NEtaz_PS1 = 0;   // ETAZ_PS of the storey
+  double NEtaz_PP1 = 0;   // ETAZ_PP of the storey
   std::string NStareOzn;  // former designation of the stand group
 
   // NOdd, NDil, NPor, NPSK and NEtaz from the storey met.
