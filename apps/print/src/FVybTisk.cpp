@@ -207,6 +207,10 @@ class TOvr98DivisionSource : public TBookDivisionSource {
 
 }  // namespace
 
+std::unique_ptr<TBookDivisionSource> MakeOvr98DivisionSource(TLesniCelek& unit) {
+  return std::make_unique<TOvr98DivisionSource>(unit);
+}
+
 TEditionStandWriters& EditionStandWriters() {
   static TEditionStandWriters writers;
   return writers;
@@ -377,7 +381,7 @@ TLesniCelek& TFVybTisk::Unit() {
 }
 
 TBookDivisionSource& TFVybTisk::Divisions() {
-  if (!DivisionSource) DivisionSource = std::make_unique<TOvr98DivisionSource>(Unit());
+  if (!DivisionSource) DivisionSource = MakeOvr98DivisionSource(Unit());
   return *DivisionSource;
 }
 

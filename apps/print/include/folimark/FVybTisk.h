@@ -62,6 +62,9 @@ class TBookDivisionSource {
   virtual TOddeleni* ReadNext() = 0;
 };
 
+// The divisions of the unit's 1998 data module.
+std::unique_ptr<TBookDivisionSource> MakeOvr98DivisionSource(TLesniCelek& unit);
+
 class TFVybTisk;
 
 // The edition layouts (Telvava, Telvava 2008, Vendovy, Dolbeny, Marsice)
