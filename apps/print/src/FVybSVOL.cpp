@@ -511,6 +511,12 @@ void TFVybSVOL::PrintSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
     args.ToPrinter = true;
     args.DimY = dimY;
     args.DimX = dimX;
+    args.Printer = &surface;
+    args.NewJob = [this] {
+      EndJob();
+      BeginPortraitJob();
+      ++JobsBegun;
+    };
     if (SvolRenderers().Listing) SvolRenderers().Listing(args);
     if (args.Printed) {
       SvolListingPrinted = true;

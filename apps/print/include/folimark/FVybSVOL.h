@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "folimark/SvolListing.h"
 #include "ui/Forms.h"
 
 class TButton;
@@ -68,14 +69,18 @@ struct TSvolListingArgs {
   bool First = false;
   bool ToPrinter = true;
   int32_t DimY = 0, DimX = 0;
+  // The printer the pages are ended on (nil in the preview) and the end of
+  // the print job with the begin of the next.
+  TBookPrintSurface* Printer = nullptr;
+  std::function<void()> NewJob;
 };
 
 struct TSvolRenderers {
   std::function<void(TSvolBookPagesArgs&)> BookPages;
-  std::function<void(TSvolListingArgs&)> Listing;
+  std::function<void(TSvolListingArgs&)> Listing = PrintStandListing;
 };
-// The renderers of the association's pages and of the listing (installed by
-// their library part; empty draws nothing).
+// The renderers of the association's pages and of the listing (empty draws
+// nothing; the book pages are not drawn yet).
 TSvolRenderers& SvolRenderers();
 
 // The unit filter of the batch: "((LHC=n1)or(LHC=n2)...)" from the cells
@@ -189,7 +194,8 @@ class TFVybSVOL : public TForm {
   // The batch over the overlay file with the unit numbers given.
   void ListOverlay(const std::string& overlayPath, const std::vector<int32_t>& units);
   bool CommandRunning() const { return running_; }
-  // The print jobs the batch began after its first (one per further new division).
+  // The print jobs begun after a command's first (one per further division
+  // of a listing, one per further new division of the batch).
   int32_t JobsBegun = 0;
 
  private:
