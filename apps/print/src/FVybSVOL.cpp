@@ -538,6 +538,7 @@ void TFVybSVOL::PrintSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
   args.Canvas = &surface.Canvas();
   args.Side = SvolPageSide;
   args.ToPrinter = true;
+  args.Printer = &surface;
   if (SvolRenderers().BookPages) SvolRenderers().BookPages(args);
   SvolListingFirst = false;
 }

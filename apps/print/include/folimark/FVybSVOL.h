@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "folimark/SvolBookPages.h"
 #include "folimark/SvolListing.h"
 #include "ui/Forms.h"
 
@@ -56,6 +57,7 @@ struct TSvolBookPagesArgs {
   TCanvas* Canvas = nullptr;
   int32_t Side = 1;  // 0 left pages only, 1 right pages only, 2 both
   bool ToPrinter = true;
+  TBookPrintSurface* Printer = nullptr;  // the printer the pages are ended on; nil in the preview
 };
 
 // What the listing of one stand is drawn with.
@@ -76,11 +78,11 @@ struct TSvolListingArgs {
 };
 
 struct TSvolRenderers {
-  std::function<void(TSvolBookPagesArgs&)> BookPages;
+  std::function<void(TSvolBookPagesArgs&)> BookPages = PrintSvolBookPages;
   std::function<void(TSvolListingArgs&)> Listing = PrintStandListing;
 };
-// The renderers of the association's pages and of the listing (empty draws
-// nothing; the book pages are not drawn yet).
+// The renderers of the association's pages and of the listing (tests put
+// recorders in their place; empty draws nothing).
 TSvolRenderers& SvolRenderers();
 
 // The unit filter of the batch: "((LHC=n1)or(LHC=n2)...)" from the cells
