@@ -252,10 +252,10 @@ void TFVybSVOL::SetSelection(db::TDataSet* dataSet) { source_->SetDataSet(dataSe
 
 void TFVybSVOL::WireHandlers() {
   Edit1->OnChange = [this](TObject*) {
-    EditChanged(Edit1, SvolStartPage, 1, "Stranu lze zadavat pouze arabskými číslicemi.");
+    PageEditChanged(Edit1, SvolStartPage, 1, "Stranu lze zadavat pouze arabskými číslicemi.");
   };
   Edit4->OnChange = [this](TObject*) {
-    EditChanged(Edit4, SvolMinRows, 6, "Stranu lze zadávat pouze arabskými číslicemi.");
+    PageEditChanged(Edit4, SvolMinRows, 6, "Stranu lze zadávat pouze arabskými číslicemi.");
   };
   ComboBox1->OnChange = [this](TObject*) { SvolPageSide = ComboBox1->ItemIndex(); };
   auto command = [this](TButton* b, void (TFVybSVOL::*handler)()) {
@@ -282,41 +282,15 @@ void TFVybSVOL::WireHandlers() {
   };
 }
 
-// A command runs alone: the command buttons and closing are disabled until
-// it ends, however it ends (pages let waiting messages run).
+// A command runs alone (pages let waiting messages run).
 void TFVybSVOL::RunCommand(const std::function<void()>& command) {
-  if (running_) return;
-  running_ = true;
-  SetCommandsEnabled(false);
-  struct Restore {
-    TFVybSVOL* form;
-    ~Restore() {
-      form->running_ = false;
-      form->SetCommandsEnabled(true);
-    }
-  } restore{this};
-  command();
+  RunDialogCommand(running_, [this](bool enabled) { SetCommandsEnabled(enabled); }, command);
 }
 
 void TFVybSVOL::SetCommandsEnabled(bool enabled) {
   for (TButton* b : {ButOdd, ButDl, ButPor, Button1, ButRadTisk, Button3, ButCelTab, ButVse, Button2, ButRadTiskVypis,
                      ButZapi, ButZobrVyp, Button4, ButPrazdStr})
     b->SetEnabled(enabled);
-}
-
-void TFVybSVOL::EditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* message) {
-  const std::string text = edit->Text();
-  if (text.empty() || text == " " || text == "  ") {
-    value = empty;
-    return;
-  }
-  int32_t number = 0;
-  if (rtl::TryStrToInt(text, number)) {
-    value = number;
-    return;
-  }
-  rtl::ShowMessage(message);
-  edit->SetText(std::to_string(empty));
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -379,16 +353,9 @@ void TFVybSVOL::OpenSelectionList(const std::vector<std::string>& sql) {
   query_->Open();
 }
 
-void TFVybSVOL::ButOddClick() { OpenSelectionList({"select odd from oddeleni", "order by odd "}); }
-
-void TFVybSVOL::ButDlClick() {
-  OpenSelectionList({"select O.odd,D.dil from oddeleni O,dilec D ", "where O.ID=D.vazba", "order by O.odd,D.dil "});
-}
-
-void TFVybSVOL::ButPorClick() {
-  OpenSelectionList({"select O.odd,D.dil,P.por from oddeleni O,dilec D,porost P ",
-                     "where (O.ID=D.vazba)and(D.ID=P.vazba)", "order by O.odd,D.dil,P.Por "});
-}
+void TFVybSVOL::ButOddClick() { OpenSelectionList(BookSelectionListSql(0)); }
+void TFVybSVOL::ButDlClick() { OpenSelectionList(BookSelectionListSql(1)); }
+void TFVybSVOL::ButPorClick() { OpenSelectionList(BookSelectionListSql(2)); }
 
 void TFVybSVOL::Button1Click() {
   TFileSearchRequest request;
@@ -496,29 +463,28 @@ void TFVybSVOL::PrintSvolAll(TEdit* info) {
   }
 }
 
-void TFVybSVOL::PrintSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
-  TBookPrintSurface& surface = Surface();
-  const int32_t dimY = static_cast<int32_t>(std::lround(surface.PageWidth() * 1.15));
-  const int32_t dimX = surface.PageHeight();
+void TFVybSVOL::DrawSvolStand(TPorost* stand, int32_t& page, TEdit* info, TCanvas& canvas, int32_t dimY, int32_t dimX,
+                              TBookPrintSurface* printer) {
+  const bool toPrinter = printer != nullptr;
   if (SvolListing) {
     TSvolListingArgs args;
     args.Stand = stand;
     args.Page = &page;
-    args.Canvas = &surface.Canvas();
+    args.Canvas = &canvas;
     args.Info = info;
     args.Overlay = SvolOverlay;
     args.First = SvolListingFirst;
-    args.ToPrinter = true;
+    args.ToPrinter = toPrinter;
     args.DimY = dimY;
     args.DimX = dimX;
-    args.Printer = &surface;
+    args.Printer = printer;
     args.NewJob = [this] {
       EndJob();
       BeginPortraitJob();
       ++JobsBegun;
     };
     if (SvolRenderers().Listing) SvolRenderers().Listing(args);
-    if (args.Printed) {
+    if (toPrinter && args.Printed) {
       SvolListingPrinted = true;
       SvolListingFirst = false;
     }
@@ -535,12 +501,20 @@ void TFVybSVOL::PrintSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
   args.StandLine = ChPorost->Checked();
   args.DimY = dimY;
   args.DimX = dimX;
-  args.Canvas = &surface.Canvas();
+  args.Canvas = &canvas;
   args.Side = SvolPageSide;
-  args.ToPrinter = true;
-  args.Printer = &surface;
+  args.ToPrinter = toPrinter;
+  args.Printer = printer;
   if (SvolRenderers().BookPages) SvolRenderers().BookPages(args);
-  SvolListingFirst = false;
+  if (toPrinter) SvolListingFirst = false;
+}
+
+void TFVybSVOL::PrintSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
+  // The renderers lay out across from the second dimension and down from the
+  // first: on the portrait page the long side scales the horizontal units.
+  TBookPrintSurface& surface = Surface();
+  DrawSvolStand(stand, page, info, surface.Canvas(), static_cast<int32_t>(std::lround(surface.PageWidth() * 1.15)),
+                surface.PageHeight(), &surface);
 }
 
 void TFVybSVOL::PreviewSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
@@ -549,36 +523,7 @@ void TFVybSVOL::PreviewSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
   preview_->SetWindowState(TWindowState::wsMaximized);
   const int32_t dimY = static_cast<int32_t>(std::lround(ui::ScreenHeight() * 1.5));
   const int32_t dimX = static_cast<int32_t>(std::lround(ui::ScreenWidth() * 1.5));
-  TCanvas& canvas = preview_->PreparePage(dimX, dimY);
-  if (SvolListing) {
-    TSvolListingArgs args;
-    args.Stand = stand;
-    args.Page = &page;
-    args.Canvas = &canvas;
-    args.Info = info;
-    args.Overlay = SvolOverlay;
-    args.First = SvolListingFirst;
-    args.ToPrinter = false;
-    args.DimY = dimY;
-    args.DimX = dimX;
-    if (SvolRenderers().Listing) SvolRenderers().Listing(args);
-  } else {
-    TSvolBookPagesArgs args;
-    args.Stand = stand;
-    args.Page = &page;
-    args.Species = Species();
-    args.MinRows = SvolMinRows;
-    args.PrintPlan = Ch_Plan->Checked();
-    args.WideMargin = CHKrenek->Checked();
-    args.BothLines = ChiDiliPor->Checked();
-    args.StandLine = ChPorost->Checked();
-    args.DimY = dimY;
-    args.DimX = dimX;
-    args.Canvas = &canvas;
-    args.Side = SvolPageSide;
-    args.ToPrinter = false;
-    if (SvolRenderers().BookPages) SvolRenderers().BookPages(args);
-  }
+  DrawSvolStand(stand, page, info, preview_->PreparePage(dimX, dimY), dimY, dimX, nullptr);
   preview_->Image1->Repaint();
   preview_->ShowModal();
 }

@@ -202,10 +202,13 @@ class TFVybSVOL : public TForm {
 
  private:
   void WireHandlers();
-  void EditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* message);
   void RunCommand(const std::function<void()>& command);
   void SetCommandsEnabled(bool enabled);
   void PrinterSetUp();
+  // The listing or the book pages of the stand on the canvas (printer: nil
+  // in the preview).
+  void DrawSvolStand(TPorost* stand, int32_t& page, TEdit* info, TCanvas& canvas, int32_t dimY, int32_t dimX,
+                     TBookPrintSurface* printer);
   void EndJob();
   void BeginPortraitJob();
   // N rows from the current one (0: to the end); false when a row ended the command.
