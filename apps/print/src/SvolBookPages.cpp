@@ -84,14 +84,16 @@ struct TSvolLayout {
     TextOutCentered(&C, left, right, y + Off, text);
   }
 
-  // Ends the page: a new printer page, or the next page below in the preview.
+  // Ends the page: the printer page, or in the preview the next page goes below.
   void EndPage() {
     ++PagesDrawn;
-    if (A.ToPrinter && A.Printer) {
-      A.Printer->NewPage();
-      A.Printer->StartPage();
-    }
+    if (A.ToPrinter && A.Printer) A.Printer->NewPage();
     SetTop();
+  }
+  // Before a page is drawn on: a printer starts its page only then, so no
+  // empty page follows the last one.
+  void BeginPage() {
+    if (A.ToPrinter && A.Printer) A.Printer->StartPage();
   }
 };
 
@@ -231,6 +233,7 @@ void NextRow(TSvolLayout& l, TPorost* stand, void (*header)(TSvolLayout&, TPoros
   l.Y += l.H;
   if (l.Y + l.H > l.B) {
     l.EndPage();
+    l.BeginPage();
     header(l, stand);
   }
 }
@@ -459,6 +462,7 @@ void PlanGroup(TSvolLayout& l, TPorost* stand, TPorostniSkupina* group) {
 // (a taller one goes on over the next pages). Returns the first group not drawn.
 size_t DrawPage(TSvolLayout& l, TPorost* stand, const std::vector<TPorostniSkupina*>& groups, size_t from,
                 void (*header)(TSvolLayout&, TPorost*), void (*group)(TSvolLayout&, TPorost*, TPorostniSkupina*)) {
+  l.BeginPage();
   header(l, stand);
   size_t i = from;
   while (i < groups.size()) {
@@ -487,7 +491,6 @@ void PrintSvolBookPages(TSvolBookPagesArgs& a) {
   if (!a.Stand || !a.Canvas || !a.Page) return;
   TSvolLayout l(a);
   if (*a.Page == 0 && a.ToPrinter && a.OnlyPage < 1) DrawTitlePage(l);
-  if (a.ToPrinter && a.Printer) a.Printer->StartPage();
   std::vector<TPorostniSkupina*> groups;
   for (TElement* e : a.Stand->GetPorostniSkupinaMN()->Prvky()) groups.push_back(static_cast<TPorostniSkupina*>(e));
   size_t i = 0;

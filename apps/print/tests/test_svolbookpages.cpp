@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "BookTestSupport.h"
+
+#include <cmath>
+
+#include "rtl/CodePage.h"
+#include "rtl/TestSupport.h"
 #include "folimark/FCanvOR.h"
 #include "print/Bitmap.h"
 #include "ui/ExtCtrls.h"
@@ -206,4 +211,70 @@ TEST_F(SvolPagesTest, SpreadAndListingLookAsDesigned) {
   l.DimX = 1400;
   PrintStandListing(l);
   EXPECT_TRUE(ui::test::CheckImage(*listingForm.Image1->Picture()->Bitmap(), "svol_listing"));
+}
+
+// Two stands of the association's book and their listing on the PDF
+// printer: pdftotext reads the headings, designations and values in order.
+TEST_F(SvolPagesTest, BookAndListingOnThePdfPrinter) {
+  rtl::test::TempDir dir;
+  Groups(1, 1);
+  auto* second = Add<TPorost>(stand->OwnerDilec()->GetPorostMN(), "b");
+  second->POR = "b";
+  auto* group = Add<TPorostniSkupina>(second->GetPorostniSkupinaMN(), "3");
+  group->PSK = "3";
+  group->Plocha = 2.25;
+  auto* storey = Add<TEtaz>(group->GetEtazMN(), "1");
+  storey->ETAZ = "1";
+  storey->VEK = 47;
+  Add<TDrevina>(storey->GetDrevinaMN(), "SM")->DR_ZKR = "SM";
+
+  auto print = [&](const std::string& file, bool listing) {
+    TBookPrinter book;
+    book.FileName = dir.File(file);
+    book.SetOrientation(poPortrait);
+    book.BeginDoc();
+    int32_t counter = 1;
+    SvolListingState() = {};
+    bool first = true;
+    for (TPorost* s : {stand, second}) {
+      if (listing) {
+        TSvolListingArgs l;
+        l.Stand = s;
+        l.Page = &counter;
+        l.Canvas = &book.Canvas();
+        l.First = first;
+        l.DimY = static_cast<int32_t>(std::lround(book.PageWidth() * 1.15));
+        l.DimX = book.PageHeight();
+        l.Printer = &book;
+        PrintStandListing(l);
+      } else {
+        TSvolBookPagesArgs a = Args(2, 6);
+        a.Stand = s;
+        a.Page = &counter;
+        a.Canvas = &book.Canvas();
+        a.Printer = &book;
+        a.DimY = static_cast<int32_t>(std::lround(book.PageWidth() * 1.15));
+        a.DimX = book.PageHeight();
+        PrintSvolBookPages(a);
+      }
+      first = false;
+    }
+    book.EndDoc();
+    return rtl::Utf8ToCp1250(rtl::test::RunCapture("pdftotext -raw '" + dir.File(file) + "' -"));
+  };
+  auto inOrder = [](const std::string& text, std::initializer_list<const char*> pieces) {
+    size_t at = 0;
+    for (const char* piece : pieces) {
+      const size_t found = text.find(piece, at);
+      ASSERT_NE(found, std::string::npos) << piece << "\n" << text;
+      at = found + 1;
+    }
+  };
+  const std::string book = print("svol.pdf", false);
+  inOrder(book, {"Oddělení:", "Popis porostu:", "Skup.", "Zásoba m.", "Těžba(m3 b.k.)", "Zalesnění(ha)",
+                 "Oddělení:", "Popis porostu:", "2,25", "47", "SM", "Těžba(m3 b.k.)"});
+  EXPECT_EQ(PdfPageCount(dir.File("svol.pdf")), 4);
+  const std::string listing = print("vypis.pdf", true);
+  inOrder(listing, {"Odd.", "Gen.klas.", "4", "1", "a", "1", "4", "1", "b", "3", "47", "2,25", "SM"});
+  EXPECT_EQ(PdfPageCount(dir.File("vypis.pdf")), 1);
 }
