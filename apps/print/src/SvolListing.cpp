@@ -7,6 +7,7 @@
 
 #include "folimark/BookPrinter.h"
 #include "folimark/FVybSVOL.h"
+#include "forest/NewDesignations.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/CanvasText.h"
 #include "print/Canvas.h"
@@ -133,7 +134,7 @@ TOverlayCopy CopyWithNewDesignations(TPorost* stand, db::TDataSet* overlay) {
   compartment->DIL = dil ? dil->DIL : std::string();
   copy.stand = TPorost::CopyDeep(stand);
   compartment->GetPorostMN()->SetNextElement(copy.stand);
-  TOddeleni::KeepPartsListedInTable(copy.division.get(), overlay);
+  ApplyNewDesignations(copy.division.get(), overlay);
   return copy;
 }
 
