@@ -52,12 +52,6 @@ std::vector<int32_t> P0444Units(const std::vector<std::string>& cells) {
   return units;
 }
 
-std::string P0444UnitFilter(const std::vector<std::string>& cells) {
-  std::string filter;
-  for (int32_t n : P0444Units(cells)) filter += "or(LHC=" + std::to_string(n) + ")";
-  return filter.empty() ? std::string() : "(" + filter.substr(2) + ")";
-}
-
 // ---------------------------------------------------------------- TFSpsLhcP0444
 
 namespace {

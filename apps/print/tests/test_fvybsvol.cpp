@@ -246,18 +246,18 @@ TEST_F(SvolTest, CommandButtonsComeBackAfterAnError) {
   EXPECT_FALSE(form->CommandRunning());
 }
 
-TEST(SvolUnitFilter, FromTheGridCells) {
+TEST(SvolUnitFilter, UnitsFromTheGridCells) {
   struct Case {
     std::vector<std::string> cells;
-    const char* filter;
+    std::vector<int32_t> units;
   } cases[] = {
-      {{"1", "12"}, "((LHC=1)or(LHC=12))"},
-      {{"", " ", "x", " 3a "}, "((LHC=3))"},
-      {{}, ""},
-      {{"", ""}, ""},
-      {{"99999999999"}, "((LHC=0))"},
+      {{"1", "12"}, {1, 12}},
+      {{"", " ", "x", " 3a "}, {3}},
+      {{}, {}},
+      {{"", ""}, {}},
+      {{"99999999999"}, {0}},
   };
-  for (const Case& c : cases) EXPECT_EQ(P0444UnitFilter(c.cells), c.filter);
+  for (const Case& c : cases) EXPECT_EQ(P0444Units(c.cells), c.units);
 }
 
 TEST_F(SvolTest, BatchOverTheOverlay) {

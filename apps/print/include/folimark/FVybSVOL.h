@@ -85,11 +85,9 @@ struct TSvolRenderers {
 // recorders in their place; empty draws nothing).
 TSvolRenderers& SvolRenderers();
 
-// The unit filter of the batch: "((LHC=n1)or(LHC=n2)...)" from the cells
-// that hold a digit after trimming (their digits as a number, 0 when that
-// fails), in grid order; "" for none.
-std::string P0444UnitFilter(const std::vector<std::string>& cells);
-// The unit numbers of those cells.
+// The forest units the batch takes from the overlay: the cells that hold a
+// digit after trimming, their digits as a number (0 when that fails), in
+// grid order; none: all units.
 std::vector<int32_t> P0444Units(const std::vector<std::string>& cells);
 
 // The form that asks for the forest units the batch takes from the overlay.
