@@ -278,3 +278,16 @@ TEST_F(SvolPagesTest, BookAndListingOnThePdfPrinter) {
   inOrder(listing, {"Odd.", "Gen.klas.", "4", "1", "a", "1", "4", "1", "b", "3", "47", "2,25", "SM"});
   EXPECT_EQ(PdfPageCount(dir.File("vypis.pdf")), 1);
 }
+
+TEST_F(SvolPagesTest, AWordWiderThanItsColumnIsCutByCharacters) {
+  Groups(1, 1);
+  auto* group = static_cast<TPorostniSkupina*>(stand->GetPorostniSkupinaMN()->Prvky()[0]);
+  const std::string word(200, 'W');
+  group->PSK_TEXT = word;
+  TSvolBookPagesArgs a = Args(0, 6);
+  PrintSvolBookPages(a);
+  std::string drawn;
+  for (const TCanvasCall& c : printer.canvas.Calls())
+    if (c.Kind == TCanvasCall::Op::TextOut && c.Text.find_first_not_of('W') == std::string::npos) drawn += c.Text;
+  EXPECT_EQ(drawn, word);
+}
