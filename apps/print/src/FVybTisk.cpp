@@ -208,6 +208,10 @@ class TOvr98DivisionSource : public TBookDivisionSource {
 
 }  // namespace
 
+std::unique_ptr<TBookDivisionSource> MakeOvr98DivisionSource(TLesniCelek& unit) {
+  return std::make_unique<TOvr98DivisionSource>(unit);
+}
+
 TEditionStandWriters& EditionStandWriters() {
   static TEditionStandWriters writers = EditionBookWriters();
   return writers;
@@ -327,20 +331,26 @@ void TFVybTisk::WireHandlers() {
   };
 }
 
+void RunDialogCommand(bool& running, const std::function<void(bool)>& setEnabled,
+                      const std::function<void()>& command) {
+  if (running) return;
+  running = true;
+  setEnabled(false);
+  struct Restore {
+    bool& running;
+    const std::function<void(bool)>& setEnabled;
+    ~Restore() {
+      running = false;
+      setEnabled(true);
+    }
+  } restore{running, setEnabled};
+  command();
+}
+
 // A command runs alone: the command buttons and closing are disabled until
 // it ends, however it ends.
 void TFVybTisk::RunCommand(const std::function<void()>& command) {
-  if (running_) return;
-  running_ = true;
-  SetCommandsEnabled(false);
-  struct Restore {
-    TFVybTisk* form;
-    ~Restore() {
-      form->running_ = false;
-      form->SetCommandsEnabled(true);
-    }
-  } restore{this};
-  command();
+  RunDialogCommand(running_, [this](bool enabled) { SetCommandsEnabled(enabled); }, command);
 }
 
 void TFVybTisk::SetCommandsEnabled(bool enabled) {
@@ -350,8 +360,8 @@ void TFVybTisk::SetCommandsEnabled(bool enabled) {
     b->SetEnabled(enabled);
 }
 
-void TFVybTisk::PageEditChanged(TEdit* edit, int32_t& value, int32_t empty) {
-  std::string text = edit->Text();
+void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* message) {
+  const std::string text = edit->Text();
   if (text.empty() || text == " " || text == "  ") {
     value = empty;
     return;
@@ -361,8 +371,12 @@ void TFVybTisk::PageEditChanged(TEdit* edit, int32_t& value, int32_t empty) {
     value = number;
     return;
   }
-  rtl::ShowMessage("Stranu lze zadavat pouze arabskými číslicemi.");
-  edit->SetText(empty == 1 ? "1" : "0");
+  rtl::ShowMessage(message);
+  edit->SetText(std::to_string(empty));
+}
+
+void TFVybTisk::PageEditChanged(TEdit* edit, int32_t& value, int32_t empty) {
+  ::PageEditChanged(edit, value, empty, "Stranu lze zadavat pouze arabskými číslicemi.");
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -378,7 +392,7 @@ TLesniCelek& TFVybTisk::Unit() {
 }
 
 TBookDivisionSource& TFVybTisk::Divisions() {
-  if (!DivisionSource) DivisionSource = std::make_unique<TOvr98DivisionSource>(Unit());
+  if (!DivisionSource) DivisionSource = MakeOvr98DivisionSource(Unit());
   return *DivisionSource;
 }
 
@@ -469,16 +483,16 @@ void TFVybTisk::OpenSelectionList(const std::vector<std::string>& sql) {
   query_->Open();
 }
 
-void TFVybTisk::ButOddClick() { OpenSelectionList({"select odd from oddeleni", "order by odd "}); }
-
-void TFVybTisk::ButDlClick() {
-  OpenSelectionList({"select O.odd,D.dil from oddeleni O,dilec D ", "where O.ID=D.vazba", "order by O.odd,D.dil "});
+std::vector<std::string> BookSelectionListSql(int level) {
+  if (level == 0) return {"select odd from oddeleni", "order by odd "};
+  if (level == 1) return {"select O.odd,D.dil from oddeleni O,dilec D ", "where O.ID=D.vazba", "order by O.odd,D.dil "};
+  return {"select O.odd,D.dil,P.por from oddeleni O,dilec D,porost P ", "where (O.ID=D.vazba)and(D.ID=P.vazba)",
+          "order by O.odd,D.dil,P.por "};
 }
 
-void TFVybTisk::ButPorClick() {
-  OpenSelectionList({"select O.odd,D.dil,P.por from oddeleni O,dilec D,porost P ",
-                     "where (O.ID=D.vazba)and(D.ID=P.vazba)", "order by O.odd,D.dil,P.por "});
-}
+void TFVybTisk::ButOddClick() { OpenSelectionList(BookSelectionListSql(0)); }
+void TFVybTisk::ButDlClick() { OpenSelectionList(BookSelectionListSql(1)); }
+void TFVybTisk::ButPorClick() { OpenSelectionList(BookSelectionListSql(2)); }
 
 void TFVybTisk::Button1Click() {
   TFileSearchRequest request;

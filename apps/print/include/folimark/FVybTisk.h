@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "folimark/BookOptions.h"
 #include "folimark/ExcelBook.h"
@@ -61,6 +62,22 @@ class TBookDivisionSource {
   // The division of the current row, after which the walk stands on the next row.
   virtual TOddeleni* ReadNext() = 0;
 };
+
+// Runs a dialog command alone: `running` is set and the command buttons
+// disabled until it ends, however it ends; a command started meanwhile does
+// nothing.
+void RunDialogCommand(bool& running, const std::function<void(bool)>& setEnabled,
+                      const std::function<void()>& command);
+// A page edit's change: an empty text (or one or two blanks) gives `empty`,
+// a number its value; any other text shows `message` and sets the edit to `empty`.
+void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* message);
+
+// The statements of the selection lists of the book dialogs on "DB_tx98":
+// the divisions (level 0), compartments (1) or stands (2).
+std::vector<std::string> BookSelectionListSql(int level);
+
+// The divisions of the unit's 1998 data module.
+std::unique_ptr<TBookDivisionSource> MakeOvr98DivisionSource(TLesniCelek& unit);
 
 class TFVybTisk;
 
