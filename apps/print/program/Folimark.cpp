@@ -2,9 +2,11 @@
 #include <exception>
 
 #include "folimark/FolimarkForms.h"
+#include "forest/ModelSwitches.h"
 #include "framework/TextFunctions.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/LesniCelekSummaries.h"
+#include "statistics/StatisticsServices.h"
 #include "ui/Forms.h"
 #include "unit/UnitServices.h"
 
@@ -13,11 +15,15 @@ int main(int argc, char** argv) {
   ui::UseQtDialogs();
   InstallForestUnitServices();
   RegisterStatisticsClasses();
+  InstallStatisticsServices();
+  // A land without a row of its land use in the area tables is reported.
+  ModelSwitches().HlasitChybneVyuziti = true;
   // The templates lie in the program's folder of the settings and code lists.
   SetExcelProgramFolder(AppFolder());
   int status = 0;
   try {
     CreateFolimarkForms();
+    InstallFolimarkHandovers();
     Application().Run();
   } catch (const std::exception& e) {
     Application().ShowException(e);

@@ -1,8 +1,15 @@
 #include "folimark/FolimarkForms.h"
 
+#include <memory>
+
 #include "folimark/FCanvOR.h"
+#include "folimark/FPTCanvas.h"
 #include "folimark/FVybHkPt.h"
+#include "folimark/FVybSVOL.h"
+#include "folimark/AreaTableRichText.h"
+#include "folimark/FormDoXLS.h"
 #include "folimark/FVybTisk.h"
+#include "statistics/SummaryWorkbooks.h"
 #include "unit/TabulkaForm.h"
 
 const TClassInfo& TFolimarkEmptyForm::StaticClass() {
@@ -52,15 +59,15 @@ const std::vector<TFolimarkFormRow>& FolimarkFormRows() {
       {"TFVybTisk", "Výběr tisku hospodářské  knihy  pro  LČR", &Make<TFVybTisk>},
       {"TFVybPT", "Výběr tisku plochové tabulky", nullptr},
       {"TFSeCanvas", "Protokol o předání", nullptr},
-      {"TFVybSVOL", "Výběr tisku hospodářské  knihy  pro SVOL", nullptr},
+      {"TFVybSVOL", "Výběr tisku hospodářské  knihy  pro SVOL", &Make<TFVybSVOL>},
       {"TQRF_Prirust", "QRF_Prirust", nullptr},
       {"TQRFUkoTez", "QRFUkoTez", nullptr},
       {"TQRFUkoVych", "QRFUkoVych", nullptr},
       {"TQRFUkVyHlr", "QRFUkVyHlr", nullptr},
-      {"TFRichEd", "FRichEd", nullptr},
-      {"TFPTCanvas", "FPTCanvas", nullptr},
+      {"TFRichEd", "FRichEd", &Make<TFRichEd>},
+      {"TFPTCanvas", "FPTCanvas", &Make<TFPTCanvas>},
       {"TFCanvOR", "FCanvOR", &Make<TFCanvOR>},
-      {"TformDoXLS", "formDoXLS", nullptr},
+      {"TformDoXLS", "formDoXLS", &Make<TformDoXLS>},
       {"TQRFZasDrVek", "QRFZasDrVek", nullptr},
       {"TQRFDuvTezPod80", "QRFDuvTezPod80", nullptr},
       {"TQRFDuvTez", "QRFDuvTez", nullptr},
@@ -83,4 +90,36 @@ void CreateFolimarkForms() {
     auto* form = new TFolimarkEmptyForm(row.ClassName, row.Caption);
     ui::RegisterApplicationForm(form);
   }
+}
+
+namespace {
+
+template <class T>
+T* FindApplicationForm() {
+  for (TForm* form : ui::Forms())
+    if (auto* typed = dynamic_cast<T*>(form)) return typed;
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallFolimarkHandovers() {
+  TFolimarkHandovers& h = FolimarkHandovers();
+  h.ShowAssociationBookDialog = [](TFVybHkPt& window) {
+    TFVybSVOL* dialog = FindApplicationForm<TFVybSVOL>();
+    std::unique_ptr<TFVybSVOL> own;
+    if (!dialog) {
+      own = std::make_unique<TFVybSVOL>();
+      dialog = own.get();
+    }
+    dialog->ForestUnit = window.Unit();
+    dialog->EndJobAfterCommand = window.Ch_UkonTisk->Checked();
+    dialog->ShowModal();
+  };
+  h.ShowSeparationForm = [](TFVybHkPt& window) {
+    TFVySepOr form;
+    form.ForestUnit = window.Unit();
+    form.ShowModal();
+  };
+  h.WriteSummariesToExcel = [](TLesniCelek& unit) { WriteSummariesToExcel(unit); };
 }

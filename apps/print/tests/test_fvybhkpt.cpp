@@ -10,6 +10,8 @@
 #include "folimark/BookPrinter.h"
 #include "folimark/FSpCoProvedVypocet.h"
 #include "folimark/FVybHkPt.h"
+#include "folimark/FVybSVOL.h"
+#include "folimark/FolimarkForms.h"
 #include "folimark/FVybTisk.h"
 #include "forest/CodeListServices.h"
 #include "forest/ModelSwitches.h"
@@ -337,6 +339,37 @@ TEST_F(HkPtTest, TheBookDialogsGetTheSettingsAndAnOpenPrintJobIsEnded) {
   EXPECT_EQ(associationBooks, 1);
   EXPECT_EQ(FolimarkOvr98, Unit().GetOvr98());
   EXPECT_FALSE(BookPrinter().Printing());
+}
+
+TEST_F(HkPtTest, TheProgramsHandOversOpenTheAssociationBookAndTheOwnersList) {
+  Open(TDivisionSource::ReaderDouble, {7});
+  InstallFolimarkHandovers();
+  EXPECT_TRUE(static_cast<bool>(FolimarkHandovers().WriteSummariesToExcel));
+  window->UpdateMenu();
+  EXPECT_TRUE(window->Item("MiHKdleSVOL").Enabled());
+  EXPECT_TRUE(window->Item("MiSepOr").Enabled());
+  window->Ch_UkonTisk->SetChecked(true);
+  int shown = 0;
+  ui::test::WhenModal([&](TForm* form) {
+    ++shown;
+    auto* dialog = dynamic_cast<TFVybSVOL*>(form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ForestUnit, window->Unit());
+    EXPECT_TRUE(dialog->EndJobAfterCommand);
+    EXPECT_FALSE(window->Item("MiHKdleSVOL").Enabled());
+    dialog->Close();
+  });
+  window->Item("MiHKdleSVOL").Click();
+  ui::test::WhenModal([&](TForm* form) {
+    ++shown;
+    auto* owners = dynamic_cast<TFVySepOr*>(form);
+    ASSERT_NE(owners, nullptr);
+    EXPECT_EQ(owners->ForestUnit, window->Unit());
+    owners->Close();
+  });
+  window->Item("MiSepOr").Click();
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(window->Item("MiHKdleSVOL").Enabled());
 }
 
 TEST_F(HkPtTest, ButPokCopiesADBaseTableIntoAWorkbook) {

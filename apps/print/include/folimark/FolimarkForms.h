@@ -31,3 +31,7 @@ std::string FolimarkFormClass(const TForm& form);
 // Creates the forms of the table in order (the first becomes the main form
 // when no form was created before).
 void CreateFolimarkForms();
+// Installs the main window's hand-overs to the dialogs and writers the
+// program has: the owners' association book, the owners' list and the
+// summary workbooks.
+void InstallFolimarkHandovers();
