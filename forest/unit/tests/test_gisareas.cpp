@@ -111,16 +111,18 @@ struct GisAreas : PlanTreeTest {
   std::string Remembered() { return rtl::TIniFile(LuvenaSettingsFile()).ReadString("DATABASE", "LUVENA", ""); }
 
   // The import object over the open area table.
-  std::unique_ptr<TTabulkuDoOdd> Import(tLuvenaNacti& luvena) {
+  // Section names: "Vyber" ... of the test files, or the program's with the suffix.
+  std::unique_ptr<TTabulkuDoOdd> Import(tLuvenaNacti& luvena, const std::string& suffix = "") {
     auto import = std::make_unique<TTabulkuDoOdd>();
     import->TabHodnot = luvena.GetQ_P0110();
     import->LOdd = odd;
     import->cestaNaIniFile = home.File("P0110NAC.INI");
     import->cestaNaTabulku = luvena.AdresarLuveny;
-    import->PolozkyVyberuSection = "Vyber";
-    import->podminkypolozekVyberuSection = "Podminky";
-    import->plnenePolozkyVObjektechSection = "Plnene";
-    import->naplneniPolozekSection = "Naplneni";
+    const bool program = !suffix.empty();
+    import->PolozkyVyberuSection = program ? "PolozkyVyberu" + suffix : "Vyber";
+    import->podminkypolozekVyberuSection = program ? "podminkypolozekVyberu" + suffix : "Podminky";
+    import->plnenePolozkyVObjektechSection = program ? "plnenePolozkyVObjektech" + suffix : "Plnene";
+    import->naplneniPolozekSection = program ? "naplneniPolozek" + suffix : "Naplneni";
     import->ReadSettings();
     return import;
   }
@@ -151,6 +153,21 @@ TEST_F(GisAreas, ImportSumsTheRowsAndCreatesUnstockedLandInRange) {
   EXPECT_EQ(por->GetPorostniSkupinaMN()->Prvky().size(), 1u);
   EXPECT_EQ(por->GetJinyPozemekMN()->Prvky().size() + por->GetOstatniMN()->Prvky().size(), 0u);
   EXPECT_EQ(Remembered(), gis + "\\P0110.dbf");
+}
+
+TEST_F(GisAreas, TheShippedSettingsFileSumsTheGroupAreas) {
+  std::string shipped;
+  ASSERT_TRUE(rtl::ReadFileBytes(SX_SAMPLE_DATA_DIR "/P0110NAC.INI", shipped));
+  home.Write("P0110NAC.INI", shipped);
+  tLuvenaNacti luvena;
+  ASSERT_TRUE(luvena.VyhledejP0110(7, "", "", "", false, 0));
+  auto import = Import(luvena, "_P0110_skupina");
+  EXPECT_TRUE(import->KopirovatSkupiny);
+  ASSERT_TRUE(import->CheckFillSection());
+  ASSERT_TRUE(import->CheckSelectionItems());
+  import->ImportRow(1, 0, "", "", "");
+  import->ImportAllRows();
+  EXPECT_EQ(psk->GetPropValue("PlochaDleP0110"), "3,75");
 }
 
 TEST_F(GisAreas, StandGroupScopeCreatesNothingAndMatchesADesignationWithBlanks) {
