@@ -24,8 +24,10 @@
 #include "unit/DivisionSources.h"
 #include "unit/KolonkaDotazu.h"
 #include "unit/MapBlocks.h"
+#include "unit/LuvenaNacti.h"
 #include "unit/PripojeniMajitele.h"
 #include "unit/UnitList.h"
+#include "unit/TabulkuDoOdd.h"
 
 #include "SourceReaders.h"
 
@@ -307,4 +309,6 @@ void RegisterForestUnitClasses() {
   RegisterStringGridMujClasses();
   RegisterZdrojeClasses();
   RegisterStringGridMujJednoPoleClasses();
+  RegisterLuvenaClasses();
+  RegisterTabulkuDoOddClasses();
 }
