@@ -12,6 +12,8 @@
 #include "statistics/VybLHPPazdurMN.h"
 #include "framework/NerionClasses.h"
 
+void RegisterGroupingAndProtectionClasses();
+
 void RegisterStatisticsClasses() {
   static bool done = false;
   if (done) return;
@@ -45,4 +47,5 @@ void RegisterStatisticsClasses() {
   RegisterSummarySetClass(TPlochyLesnichTypuMN::StaticClass());
   RegisterSummarySetClass(TPlochyLesnichTypuHolvekMN::StaticClass());
   RegisterSummarySetClass(TPlochyTrofickychRadMN::StaticClass());
+  RegisterGroupingAndProtectionClasses();
 }
