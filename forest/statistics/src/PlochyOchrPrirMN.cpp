@@ -305,9 +305,10 @@ void TSkupinyOchrPrirMN::AddElement(TLesniPlosnyPrvek& element) {
       levels[0] = stand->GetORG_UROVEN1();
       levels[1] = stand->GetORG_UROVEN2();
       levels[2] = stand->GetORG_UROVEN3();
-      names[0] = stand->GetORG_UROVEN1_nazev();
-      names[1] = stand->GetORG_UROVEN2_nazev();
-      names[2] = stand->GetORG_UROVEN3_nazev();
+      // A level the stand lacks has no name to look up.
+      if (!levels[0].empty()) names[0] = stand->GetORG_UROVEN1_nazev();
+      if (!levels[1].empty()) names[1] = stand->GetORG_UROVEN2_nazev();
+      if (!levels[2].empty()) names[2] = stand->GetORG_UROVEN3_nazev();
     }
     levelsRead = true;
     TSkupinyOchrPrir* row = najdiNeboVytvorPrvekOchr(kind, code, name, zone, levels[0], levels[1], levels[2],

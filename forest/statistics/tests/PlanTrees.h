@@ -1,9 +1,15 @@
 #pragma once
-// Small plan trees for the tests of single sets: each call adds one element
-// under its owner (named by its designation) and gives it back.
+// What the tests of single sets compute on: small plan trees (each call adds
+// one element under its owner, named by its designation, and gives it back),
+// the divisions computed in turn, and the set's table written and read back.
 #include <string>
+#include <vector>
 
+#include "db/Table.h"
 #include "forest/PlanHierarchy.h"
+#include "rtl/TestSupport.h"
+#include "statistics/SummarySet.h"
+#include "StatisticsFixture.h"
 
 namespace stats::test::tree {
 
@@ -54,6 +60,25 @@ inline TDrevina* Species(TEtaz* et, const std::string& zkr, int zast) {
   d->DR_ZKR = zkr;
   d->ZAST = zast;
   return d;
+}
+
+// The divisions computed in turn into the set, its run flag set.
+inline void Compute(TSouhrnnaMnozina& set, const std::vector<TOddeleni*>& divisions) {
+  set.ProvadetVypocet = true;
+  for (TOddeleni* d : divisions) {
+    set.SetOddeleni(d);
+    set.ComputeDivision(nullptr);
+  }
+}
+
+// The set written into a Paradox table of the folder, as read back.
+inline TSummaryTableContents Written(TSouhrnnaMnozina& set, const rtl::test::TempDir& dir, const std::string& file,
+                                     TRecordingBox& box) {
+  db::TTable table;
+  table.SetTableName(dir.File(file));
+  table.TableType = db::ttParadox;
+  set.WriteTable(table, &box);
+  return ReadSummaryTable(dir.File(file));
 }
 
 }  // namespace stats::test::tree
