@@ -158,6 +158,55 @@ void ReportSearchFailure(int step) {
   rtl::ShowMessage("najdiNeboVytvorPrvekOchr chyba č.:" + std::to_string(step));
 }
 
+// The find-or-create routine of both sets over the rows from `from` on:
+// the last row that `matches` is the result; without one a new row is
+// added, `fill` gives it its key and name, and its areas start at 0. The
+// step reached is kept for the message of a failure, after which the row
+// found or made so far (nil when none) is returned.
+template <class R, class Matches, class Fill>
+R* FindOrCreateRow(TSouhrnnaMnozina& set, int from, Matches matches, Fill fill) {
+  int step = 1;
+  R* result = nullptr;
+  try {
+    step = 2;
+    const std::vector<TElement*>& items = set.Items();
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < items.size(); ++i) {
+      step = 3;
+      auto* row = dynamic_cast<R*>(items[i]);
+      step = 4;
+      if (row && matches(*row)) {
+        step = 5;
+        result = row;
+        step = 6;
+      }
+      step = 8;
+    }
+    step = 9;
+    if (!result) {
+      step = 10;
+      auto* row = new R;
+      step = 11;
+      set.SetNextElement(row);
+      result = row;
+      step = 12;
+      fill(*row, step);  // steps 12 to 15: name, kind, code, zone
+      step = 16;
+      row->porPuda = 0;
+      step = 17;
+      row->Bzl_Pl = 0;
+      step = 18;
+      row->Jine_Pl = 0;
+      step = 19;
+      row->Ost_PL = 0;
+      step = 20;
+    }
+    step = 21;
+  } catch (const std::exception&) {
+    ReportSearchFailure(step);
+  }
+  return result;
+}
+
 bool SameKind(const std::string& rowKind, const std::string& wanted) {
   return rtl::AnsiUpperCase(RemoveSpaces(rowKind)) == rtl::AnsiUpperCase(RemoveSpaces(wanted));
 }
@@ -204,52 +253,17 @@ void TPlochyOchrPrirMN::AddElement(TLesniPlosnyPrvek& element) {
 
 TPlochyOchrPrir* TPlochyOchrPrirMN::najdiNeboVytvorPrvekOchr(const std::string& kind, int32_t code,
                                                              const std::string& name, int32_t zone) {
-  int step = 1;
-  TPlochyOchrPrir* result = nullptr;
-  try {
-    step = 2;
-    for (TElement* e : Items()) {
-      step = 3;
-      auto* row = dynamic_cast<TPlochyOchrPrir*>(e);
-      step = 4;
-      if (row && row->OchrPrir == kind && row->SpecOchr == code && row->Zona == zone) {
-        step = 5;
-        result = row;
-        step = 6;
-      }
-      step = 7;
-      step = 8;
-    }
-    step = 9;
-    if (!result) {
-      step = 10;
-      auto* row = new TPlochyOchrPrir;
-      step = 11;
-      SetNextElement(row);
-      result = row;
-      step = 12;
-      row->OchrJmeno = name;
-      step = 13;
-      row->OchrPrir = kind;
-      step = 14;
-      row->SpecOchr = code;
-      step = 15;
-      row->Zona = zone;
-      step = 16;
-      row->porPuda = 0;
-      step = 17;
-      row->Bzl_Pl = 0;
-      step = 18;
-      row->Jine_Pl = 0;
-      step = 19;
-      row->Ost_PL = 0;
-      step = 20;
-    }
-    step = 21;
-  } catch (const std::exception&) {
-    ReportSearchFailure(step);
-  }
-  return result;
+  return FindOrCreateRow<TPlochyOchrPrir>(
+      *this, 0, [&](TPlochyOchrPrir& row) { return row.OchrPrir == kind && row.SpecOchr == code && row.Zona == zone; },
+      [&](TPlochyOchrPrir& row, int& step) {
+        row.OchrJmeno = name;
+        step = 13;
+        row.OchrPrir = kind;
+        step = 14;
+        row.SpecOchr = code;
+        step = 15;
+        row.Zona = zone;
+      });
 }
 
 std::unique_ptr<TPlochyOchrPrirMN> TPlochyOchrPrirMN::SelectKind(const std::string& kind) {
@@ -331,61 +345,28 @@ TSkupinyOchrPrir* TSkupinyOchrPrirMN::najdiNeboVytvorPrvekOchr(const std::string
                                                                const std::string& level3, int32_t division,
                                                                const std::string& name1, const std::string& name2,
                                                                const std::string& name3) {
-  int step = 1;
-  TSkupinyOchrPrir* result = nullptr;
-  try {
-    step = 2;
-    const std::vector<TElement*>& items = Items();
-    for (size_t i = static_cast<size_t>(std::max(DivisionFirstRow, 0)); i < items.size(); ++i) {
-      step = 3;
-      auto* row = dynamic_cast<TSkupinyOchrPrir*>(items[i]);
-      step = 4;
-      if (row && row->OchrPrir == kind && row->SpecOchr == code && row->Zona == zone && row->OrgUR1Och == level1 &&
-          row->OrgUR2Och == level2 && row->OrgUR3Och == level3 && row->OddOch == division) {
-        step = 5;
-        result = row;
-        step = 6;
-      }
-      step = 7;
-      step = 8;
-    }
-    step = 9;
-    if (!result) {
-      step = 10;
-      auto* row = new TSkupinyOchrPrir;
-      step = 11;
-      SetNextElement(row);
-      result = row;
-      step = 12;
-      row->OchrJmeno = name;
-      step = 13;
-      row->OchrPrir = kind;
-      step = 14;
-      row->SpecOchr = code;
-      step = 15;
-      row->Zona = zone;
-      row->OrgUR1Och = level1;
-      row->OrgUR2Och = level2;
-      row->OrgUR3Och = level3;
-      row->OddOch = division;
-      row->OrgUR1OchNazev = name1;
-      row->OrgUR2OchNazev = name2;
-      row->OrgUR3OchNazev = name3;
-      step = 16;
-      row->porPuda = 0;
-      step = 17;
-      row->Bzl_Pl = 0;
-      step = 18;
-      row->Jine_Pl = 0;
-      step = 19;
-      row->Ost_PL = 0;
-      step = 20;
-    }
-    step = 21;
-  } catch (const std::exception&) {
-    ReportSearchFailure(step);
-  }
-  return result;
+  return FindOrCreateRow<TSkupinyOchrPrir>(
+      *this, DivisionFirstRow,
+      [&](TSkupinyOchrPrir& row) {
+        return row.OchrPrir == kind && row.SpecOchr == code && row.Zona == zone && row.OrgUR1Och == level1 &&
+               row.OrgUR2Och == level2 && row.OrgUR3Och == level3 && row.OddOch == division;
+      },
+      [&](TSkupinyOchrPrir& row, int& step) {
+        row.OchrJmeno = name;
+        step = 13;
+        row.OchrPrir = kind;
+        step = 14;
+        row.SpecOchr = code;
+        step = 15;
+        row.Zona = zone;
+        row.OrgUR1Och = level1;
+        row.OrgUR2Och = level2;
+        row.OrgUR3Och = level3;
+        row.OddOch = division;
+        row.OrgUR1OchNazev = name1;
+        row.OrgUR2OchNazev = name2;
+        row.OrgUR3OchNazev = name3;
+      });
 }
 
 void TSkupinyOchrPrirMN::AbbreviateParts(TOddeleni& division) {
