@@ -216,8 +216,20 @@ void TConversionFrame::RunDivisionLoop() {
     Attach(Slot::Target);
     if (ProcessDivision) ProcessDivision(*division);
     if (ShowSaveProgress) Progress("Ukládám oddělení " + number);
-    UlozOddeleni_DB98(division, *Target(), unit_.BezBarev);
+    if (!StoreDivision || StoreDivision(*division)) UlozOddeleni_DB98(division, *Target(), unit_.BezBarev);
     Attach(Slot::Source);
+  }
+}
+
+void TConversionFrame::ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit) {
+  Attach(Slot::Source);
+  Source()->TB_ODD.First();
+  while (!Source()->TB_ODD.Eof()) {
+    TOddeleni* division = nullptr;
+    NactiOddeleni_DB98(division, *Source(), unit_.BezBarev);
+    if (!division) continue;
+    unit_.GetLHC()->GetOddeleniMN()->SetNextElement(division);
+    visit(*division);
   }
 }
 

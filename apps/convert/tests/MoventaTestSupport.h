@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Ovr98Fixture.h"
+#include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "store/StoreDialogs.h"
 
@@ -47,6 +48,8 @@ struct TMoventaData {
   std::string Rdz(const std::string& key) const;
 };
 
+// The divisions of a data directory read through the 1998 reader.
+std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory);
 // The rows of a table of the module (by component name) on a directory.
 int CountRows(const std::string& directory, const std::string& table);
 // The divisions of two data directories read through the 1998 reader and

@@ -40,6 +40,8 @@ class TConversionFrame {
   std::function<void(TOvr98& target)> UpgradeTarget;
   // The routine's own steps on each division (the target is the unit's module meanwhile).
   std::function<void(TOddeleni& division)> ProcessDivision;
+  // Whether the processed division is stored; by default every one is.
+  std::function<bool(TOddeleni& division)> StoreDivision;
   // The backup question after a numbered copy (S the old source, N the copy);
   // by default the window TFDotNaZal.
   std::function<TBackupChoice(const std::string& S, const std::string& N)> AskBackup;
@@ -53,6 +55,9 @@ class TConversionFrame {
   // no numbered copy is asked for.
   bool OpenTarget();
   void RunDivisionLoop();
+  // Each division of the source loaded in turn (the source the unit's
+  // module) and appended to the unit, for a pass before the division loop.
+  void ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit);
   // Frees both modules and, after a numbered copy, restores DATA and
   // rearranges the directories by the answer to the backup question.
   void Finish();
