@@ -203,22 +203,15 @@ void TConversionFrame::MakeNumberedCopy() {
 }
 
 void TConversionFrame::RunDivisionLoop() {
-  Attach(Slot::Source);
-  Source()->TB_ODD.First();
-  while (!Source()->TB_ODD.Eof()) {
-    TOddeleni* division = nullptr;
-    NactiOddeleni_DB98(division, *Source(), unit_.BezBarev);
-    if (!division) continue;
-    const std::string number = rtl::IntToStr(division->ODD);
+  ForEachSourceDivision([this](TOddeleni& division) {
+    const std::string number = rtl::IntToStr(division.ODD);
     Progress("Z silvarexu 98 načteno oddělení " + number);
-    // The unit keeps one division: the previous one is released here.
-    unit_.GetLHC()->GetOddeleniMN()->SetNextElement(division);
     Attach(Slot::Target);
-    if (ProcessDivision) ProcessDivision(*division);
+    if (ProcessDivision) ProcessDivision(division);
     if (ShowSaveProgress) Progress("Ukládám oddělení " + number);
-    if (!StoreDivision || StoreDivision(*division)) UlozOddeleni_DB98(division, *Target(), unit_.BezBarev);
+    if (!StoreDivision || StoreDivision(division)) UlozOddeleni_DB98(&division, *Target(), unit_.BezBarev);
     Attach(Slot::Source);
-  }
+  });
 }
 
 void TConversionFrame::ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit) {
@@ -228,6 +221,7 @@ void TConversionFrame::ForEachSourceDivision(const std::function<void(TOddeleni&
     TOddeleni* division = nullptr;
     NactiOddeleni_DB98(division, *Source(), unit_.BezBarev);
     if (!division) continue;
+    // The unit keeps one division: the previous one is released here.
     unit_.GetLHC()->GetOddeleniMN()->SetNextElement(division);
     visit(*division);
   }

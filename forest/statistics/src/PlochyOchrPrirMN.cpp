@@ -158,6 +158,18 @@ void ReportSearchFailure(int step) {
   rtl::ShowMessage("najdiNeboVytvorPrvekOchr chyba č.:" + std::to_string(step));
 }
 
+// The key and name of a new row of either set, the step numbers kept.
+template <class R>
+void FillAreaKey(R& row, int& step, const std::string& kind, int32_t code, const std::string& name, int32_t zone) {
+  row.OchrJmeno = name;
+  step = 13;
+  row.OchrPrir = kind;
+  step = 14;
+  row.SpecOchr = code;
+  step = 15;
+  row.Zona = zone;
+}
+
 // The find-or-create routine of both sets over the rows from `from` on:
 // the last row that `matches` is the result; without one a new row is
 // added, `fill` gives it its key and name, and its areas start at 0. The
@@ -255,15 +267,7 @@ TPlochyOchrPrir* TPlochyOchrPrirMN::najdiNeboVytvorPrvekOchr(const std::string& 
                                                              const std::string& name, int32_t zone) {
   return FindOrCreateRow<TPlochyOchrPrir>(
       *this, 0, [&](TPlochyOchrPrir& row) { return row.OchrPrir == kind && row.SpecOchr == code && row.Zona == zone; },
-      [&](TPlochyOchrPrir& row, int& step) {
-        row.OchrJmeno = name;
-        step = 13;
-        row.OchrPrir = kind;
-        step = 14;
-        row.SpecOchr = code;
-        step = 15;
-        row.Zona = zone;
-      });
+      [&](TPlochyOchrPrir& row, int& step) { FillAreaKey(row, step, kind, code, name, zone); });
 }
 
 std::unique_ptr<TPlochyOchrPrirMN> TPlochyOchrPrirMN::SelectKind(const std::string& kind) {
@@ -352,13 +356,7 @@ TSkupinyOchrPrir* TSkupinyOchrPrirMN::najdiNeboVytvorPrvekOchr(const std::string
                row.OrgUR2Och == level2 && row.OrgUR3Och == level3 && row.OddOch == division;
       },
       [&](TSkupinyOchrPrir& row, int& step) {
-        row.OchrJmeno = name;
-        step = 13;
-        row.OchrPrir = kind;
-        step = 14;
-        row.SpecOchr = code;
-        step = 15;
-        row.Zona = zone;
+        FillAreaKey(row, step, kind, code, name, zone);
         row.OrgUR1Och = level1;
         row.OrgUR2Och = level2;
         row.OrgUR3Och = level3;
