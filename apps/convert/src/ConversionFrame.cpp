@@ -205,10 +205,10 @@ void TConversionFrame::MakeNumberedCopy() {
 void TConversionFrame::RunDivisionLoop() {
   ForEachSourceDivision([this](TOddeleni& division) {
     const std::string number = rtl::IntToStr(division.ODD);
-    Progress("Z silvarexu 98 načteno oddělení " + number);
+    Progress(LoadedLine + number);
     Attach(Slot::Target);
     if (ProcessDivision) ProcessDivision(division);
-    if (ShowSaveProgress) Progress("Ukládám oddělení " + number);
+    if (ShowSaveProgress) Progress(SaveLine + number);
     if (!StoreDivision || StoreDivision(division)) UlozOddeleni_DB98(&division, *Target(), unit_.BezBarev);
     Attach(Slot::Source);
   });

@@ -36,6 +36,10 @@ class TConversionFrame {
   bool ReadLowerLimits = false;   // ReadSpodniMeze before the source is opened
   bool NumberedCopy = false;      // equal directories: write into "<dir>(n)"
   bool ShowSaveProgress = false;  // "Ukládám oddělení " + number before each save
+  // The progress lines after a division is loaded and before it is saved
+  // (each followed by the division's number).
+  std::string LoadedLine = "Z silvarexu 98 načteno oddělení ";
+  std::string SaveLine = "Ukládám oddělení ";
   // Column upgrades of the target before it is emptied.
   std::function<void(TOvr98& target)> UpgradeTarget;
   // The routine's own steps on each division (the target is the unit's module meanwhile).
