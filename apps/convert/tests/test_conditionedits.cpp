@@ -14,20 +14,10 @@ using namespace moventa::test;
 
 namespace {
 
-struct ConditionEditRun : ::testing::Test {
-  TMoventaData data;
-  rtl::TScriptedResponder responder;
-  TKeptLines lines;
-  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+struct ConditionEditRun : TRoutineRun {
   void SetUp() override {
-    rtl::SetUserInteraction(&responder);
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    unit->ProgressEdit = &lines;
+    TRoutineRun::SetUp();
     data.chooser.Directories = {data.fx.DataDir, data.Target};
-  }
-  void TearDown() override {
-    unit.reset();
-    rtl::SetUserInteraction(nullptr);
   }
   static std::string Join(const std::vector<std::string>& v) {
     std::string s;
