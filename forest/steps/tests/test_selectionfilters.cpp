@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "codelists/ParkDirective.h"
+#include "db/Table.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
@@ -206,4 +207,26 @@ TEST_F(SelectionTest, ConiferSharesAndRegeneration) {
   EXPECT_TRUE(Groups(por).empty());
   EXPECT_EQ(DigitsOnlyTrimmed(" a1 2b "), "12");
   EXPECT_EQ(DigitsOnlyTrimmed(""), "");
+}
+
+TEST_F(SelectionTest, RevirByCadastralAreaFromTheTable) {
+  rtl::test::TempDir dir;
+  db::TTable table;
+  table.SetTableName(dir.File("KURevir.db"));
+  table.TableType = db::ttParadox;
+  table.FieldDefs.Add("KOD_KU", db::ftString, 6);
+  table.FieldDefs.Add("REVIR", db::ftString, 4);
+  table.CreateTable();
+  table.Open();
+  for (auto [ku, revir] : {std::pair{"612345", "3"}, {"612346", "4"}}) {
+    table.Append();
+    table.FieldByName("KOD_KU").SetAsString(ku);
+    table.FieldByName("REVIR").SetAsString(revir);
+    table.Post();
+  }
+  grp->KU_KOD = 612345;
+  NewGroup(por, "2", 1.0)->KU_KOD = 612346;
+  NewGroup(por, "3", 1.0)->KU_KOD = 600000;  // not in the table
+  VyberDleKUZTabulky(*odd, &table, "4");
+  EXPECT_EQ(Groups(por), std::vector<std::string>{"2"});
 }
