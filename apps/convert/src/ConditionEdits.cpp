@@ -11,6 +11,7 @@ void RunConditionEdits(TLesniCelek& unit, const std::string& condition, const st
                        const std::string& value, const std::string& replaced, const std::string& replacement) {
   TConversionFrame frame(unit);
   frame.HeaderLoad = TFrameHeaderLoad::LhcAndCodeTables;
+  frame.LoadManagementSets = true;
   frame.NumberedCopy = true;
   frame.ShowSaveProgress = true;
   frame.LoadedLine = "Pro podminky načteno oddělení ";

@@ -149,6 +149,10 @@ void TConversionFrame::OpenSource() {
     NactiLHC_DB98(unit_.GetLHC(), *Source());
     NastavTabulkyCiselniku_DB98(*unit_.GetCiselnik(), *Source());
   }
+  if (LoadManagementSets) {
+    unit_.GetCiselNerion()->LoadSetsFromDir(unit_.GetPHSNazev(), true);
+    NactiCiselnikyPHS_DB98(*unit_.GetCiselNerion(), *Source());
+  }
   sourceDir_ = Source()->DataDirectory();
   FrameRename98(*Source(), "Ovr98A", "Bp_txP", "Bp_CisP", "Bp_PHSP");
 }

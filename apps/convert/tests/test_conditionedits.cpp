@@ -18,6 +18,15 @@ struct ConditionEditRun : TRoutineRun {
   void SetUp() override {
     TRoutineRun::SetUp();
     data.chooser.Directories = {data.fx.DataDir, data.Target};
+    // The fixture's management-set folder holds no model files: each is
+    // reported as the container loads the folder.
+    responder.OnUnexpected = nullptr;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(std::any_of(responder.Shown.begin(), responder.Shown.end(), [](const std::string& m) {
+      return m.find("HsPhs.QAV\" neexistuje.") != std::string::npos;
+    }));
+    TRoutineRun::TearDown();
   }
   static std::string Join(const std::vector<std::string>& v) {
     std::string s;

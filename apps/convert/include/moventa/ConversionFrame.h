@@ -34,6 +34,9 @@ class TConversionFrame {
   // ---- What the routine chooses
   TFrameHeaderLoad HeaderLoad = TFrameHeaderLoad::LoadLHCFromOvr98;
   bool ReadLowerLimits = false;   // ReadSpodniMeze before the source is opened
+  // After the header: the management-set tables from the model files of the
+  // management-set folder and the management-set code lists of the source.
+  bool LoadManagementSets = false;
   bool NumberedCopy = false;      // equal directories: write into "<dir>(n)"
   bool ShowSaveProgress = false;  // "Ukládám oddělení " + number before each save
   // The progress lines after a division is loaded and before it is saved
