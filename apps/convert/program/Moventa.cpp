@@ -3,6 +3,7 @@
 
 #include "moventa/MainWindow.h"
 #include "moventa/MemoWindow.h"
+#include "moventa/SelectionDialogs.h"
 #include "ui/Forms.h"
 #include "unit/UnitServices.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
   InstallForestUnitServices();
+  BindSelectionRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

@@ -149,6 +149,10 @@ void TConversionFrame::OpenSource() {
     NactiLHC_DB98(unit_.GetLHC(), *Source());
     NastavTabulkyCiselniku_DB98(*unit_.GetCiselnik(), *Source());
   }
+  if (LoadManagementSets) {
+    unit_.GetCiselNerion()->LoadSetsFromDir(unit_.GetPHSNazev(), true);
+    NactiCiselnikyPHS_DB98(*unit_.GetCiselNerion(), *Source());
+  }
   sourceDir_ = Source()->DataDirectory();
   FrameRename98(*Source(), "Ovr98A", "Bp_txP", "Bp_CisP", "Bp_PHSP");
 }
@@ -203,21 +207,27 @@ void TConversionFrame::MakeNumberedCopy() {
 }
 
 void TConversionFrame::RunDivisionLoop() {
+  ForEachSourceDivision([this](TOddeleni& division) {
+    const std::string number = rtl::IntToStr(division.ODD);
+    Progress(LoadedLine + number);
+    Attach(Slot::Target);
+    if (ProcessDivision) ProcessDivision(division);
+    if (ShowSaveProgress) Progress(SaveLine + number);
+    if (!StoreDivision || StoreDivision(division)) UlozOddeleni_DB98(&division, *Target(), unit_.BezBarev);
+    Attach(Slot::Source);
+  });
+}
+
+void TConversionFrame::ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit) {
   Attach(Slot::Source);
   Source()->TB_ODD.First();
   while (!Source()->TB_ODD.Eof()) {
     TOddeleni* division = nullptr;
     NactiOddeleni_DB98(division, *Source(), unit_.BezBarev);
     if (!division) continue;
-    const std::string number = rtl::IntToStr(division->ODD);
-    Progress("Z silvarexu 98 načteno oddělení " + number);
     // The unit keeps one division: the previous one is released here.
     unit_.GetLHC()->GetOddeleniMN()->SetNextElement(division);
-    Attach(Slot::Target);
-    if (ProcessDivision) ProcessDivision(*division);
-    if (ShowSaveProgress) Progress("Ukládám oddělení " + number);
-    UlozOddeleni_DB98(division, *Target(), unit_.BezBarev);
-    Attach(Slot::Source);
+    visit(*division);
   }
 }
 

@@ -46,7 +46,9 @@ std::unique_ptr<TOvr98> MvOpen(const std::string& directory) {
   return m;
 }
 
-std::vector<std::unique_ptr<TOddeleni>> MvReadAll(const std::string& directory) {
+}  // namespace
+
+std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory) {
   std::unique_ptr<TOvr98> m = MvOpen(directory);
   std::vector<std::unique_ptr<TOddeleni>> out;
   m->TB_ODD.First();
@@ -57,8 +59,6 @@ std::vector<std::unique_ptr<TOddeleni>> MvReadAll(const std::string& directory) 
   }
   return out;
 }
-
-}  // namespace
 
 TMoventaData::TMoventaData() {
   ui::test::EnsureApplication();
@@ -101,8 +101,8 @@ int CountRows(const std::string& directory, const std::string& table) {
 }
 
 std::vector<std::string> CompareDirectories(const std::string& first, const std::string& directory) {
-  std::vector<std::unique_ptr<TOddeleni>> source = MvReadAll(first);
-  std::vector<std::unique_ptr<TOddeleni>> target = MvReadAll(directory);
+  std::vector<std::unique_ptr<TOddeleni>> source = ReadDivisions(first);
+  std::vector<std::unique_ptr<TOddeleni>> target = ReadDivisions(directory);
   std::vector<std::string> out;
   if (source.size() != target.size()) {
     out.push_back("divisions " + std::to_string(source.size()) + " / " + std::to_string(target.size()));

@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Ovr98Fixture.h"
+#include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
 #include "store/StoreDialogs.h"
+#include "unit/LesniCelek.h"
 
 namespace moventa::test {
 
@@ -47,10 +52,30 @@ struct TMoventaData {
   std::string Rdz(const std::string& key) const;
 };
 
+// The divisions of a data directory read through the 1998 reader.
+std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory);
 // The rows of a table of the module (by component name) on a directory.
 int CountRows(const std::string& directory, const std::string& table);
 // The divisions of two data directories read through the 1998 reader and
 // compared tree by tree: empty when they hold the same divisions.
 std::vector<std::string> CompareDirectories(const std::string& first, const std::string& second);
+
+// A routine run over the fixture: a responder that fails the test on an
+// unexpected dialog, the kept progress lines and the unit they go to.
+struct TRoutineRun : ::testing::Test {
+  TMoventaData data;
+  rtl::TScriptedResponder responder;
+  TKeptLines lines;
+  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+  void SetUp() override {
+    rtl::SetUserInteraction(&responder);
+    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    unit->ProgressEdit = &lines;
+  }
+  void TearDown() override {
+    unit.reset();
+    rtl::SetUserInteraction(nullptr);
+  }
+};
 
 }  // namespace moventa::test

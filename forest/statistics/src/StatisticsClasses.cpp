@@ -13,6 +13,8 @@
 #include "statistics/VybLHPPazdurMN.h"
 #include "framework/NerionClasses.h"
 
+void RegisterGroupingAndProtectionClasses();
+
 void RegisterStatisticsClasses() {
   static bool done = false;
   if (done) return;
@@ -47,4 +49,5 @@ void RegisterStatisticsClasses() {
   RegisterSummarySetClass(TPlochyLesnichTypuHolvekMN::StaticClass());
   RegisterSummarySetClass(TPlochyTrofickychRadMN::StaticClass());
   RegisterStoreyListingClasses();
+  RegisterGroupingAndProtectionClasses();
 }

@@ -30,16 +30,6 @@ std::string FileBytes(const std::string& path) {
   return s.str();
 }
 
-// A stand-in for the recognised-stand set of its own issue: only its slot
-// matters here.
-class TUznanePorostyStandIn : public TSouhrnnaMnozina {
-  SX_CLASS(TUznanePorostyStandIn)
-};
-
-const TClassInfo& TUznanePorostyStandIn::StaticClass() {
-  return rtl::PlainClassInfo<TUznanePorostyStandIn>("TUznanePorostyMN", TSouhrnnaMnozina::StaticClass(), "Souhrny");
-}
-
 // A 1997 module over the fixture's division table, its reader handing out
 // the built trees (the table does not move).
 class TOvr97Double : public TOvr97Module {
@@ -84,7 +74,6 @@ TEST(SummaryComputation, TheTableOfTheComputation) {
 }
 
 TEST(SummaryComputation, GettersAndReset) {
-  RegisterSummarySetClass(TUznanePorostyStandIn::StaticClass());
   StatisticsUnit u;
   TLesniCelek& unit = *u.unit;
   TVybLHPPazdurMN* listing = GetVybLHPPazdur(unit);
@@ -93,8 +82,7 @@ TEST(SummaryComputation, GettersAndReset) {
   EXPECT_FALSE(listing->ProvadetVypocet);
   EXPECT_GE(unit.IndexOf(listing), 0);  // a child of the unit
   EXPECT_EQ(GetPlochyZAl_DRUH(unit)->GetPocetPrvku(), 5);
-  // A class not registered yet: no set.
-  EXPECT_EQ(GetOddeleniPoOrgUrovnich(unit), nullptr);
+  EXPECT_EQ(GetOddeleniPoOrgUrovnich(unit)->ClassName(), "TOddeleniPoOrgUrovnichMN");
 
   TSouhrnnaMnozina* recognised = GetUznanePorosty(unit);
   ASSERT_NE(recognised, nullptr);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "forest/PlanHierarchy.h"
+#include "rtl/Text.h"
 #include "scripting/CondCreator.h"
 #include "unit/LHCPrezCele.h"
 
@@ -21,7 +22,8 @@ void VisitEachCurrent(TLesniMnozina* set, F visit) {
 void TLHCPrezCele::NastavDlePodminky(const std::string& podminka, const std::string& vlastnost,
                                      const std::string& hodnota) {
   if (!LHC) throw std::logic_error("TLHCPrezCele: the view has no unit (LHC)");
-  std::unique_ptr<TCondition> condition(CreateCondition(podminka));
+  // An empty condition holds everywhere.
+  std::unique_ptr<TCondition> condition(rtl::Trim(podminka).empty() ? nullptr : CreateCondition(podminka));
   TOddeleni* division = LHC->AktualniOddeleniKdyzJe();
   if (!division) return;
   auto visit = [&] {

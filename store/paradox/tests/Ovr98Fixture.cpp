@@ -97,10 +97,12 @@ Ovr98Fixture::Ovr98Fixture() {
       {"GEN_KLAS.DB", "Kod", A, 1, 40},     {"IMISE.DB", "Kod", A, 2, 40},       {"IMISE99.DB", "Kod", A, 2, 40},
       {"PUVOD_DR.DB", "Kod", Sh, 0, 40},    {"CISPOSK1.DB", "KOD", Sh, 0, 30},   {"Cis_jine.db", "KOD", A, 3, 40},
       {"CIS_BEZL.DB", "KOD", A, 3, 40},     {"ZP_TEZBY.DB", "Kod", Sh, 0, 30},   {"ODV_TEZ.DB", "Kod", Sh, 0, 30},
-      {"RustTab.db", "Kod", Sh, 0, 30},
   };
   for (const Code& c : codes) Create(Cis(c.file), CodeFields(c.kod, c.type, c.size, c.popis), 1);
   Create(Cis("KATEGORI.DB"), {F("Kod", A, 3), F("POPIS", A, 45), F("KATEGOR", A, 19)}, 1);
+  // The growth table is searched by species group, site index and ages.
+  Create(Cis("RustTab.db"), {F("DRUH", A, 3), F("BON", Lg), F("VEK", Lg), F("VEK2", Lg), F("BEZNPRIR", Lg),
+                             F("Z_HR_H", Lg), F("CELKPROD", Lg)}, 4);
   Create(Cis("CIS_DREV.DB"), {F("CKOD", A, 3), F("POPIS_CS", A, 30), F("NKOD", Sh), F("POPIS_INT", A, 30),
                               F("CISLO_SLHP", Sh), F("POP_NEMEC", A, 30), F("KOD_NEM", A, 4)}, 1);
 }

@@ -34,12 +34,21 @@ class TConversionFrame {
   // ---- What the routine chooses
   TFrameHeaderLoad HeaderLoad = TFrameHeaderLoad::LoadLHCFromOvr98;
   bool ReadLowerLimits = false;   // ReadSpodniMeze before the source is opened
+  // After the header: the management-set tables from the model files of the
+  // management-set folder and the management-set code lists of the source.
+  bool LoadManagementSets = false;
   bool NumberedCopy = false;      // equal directories: write into "<dir>(n)"
   bool ShowSaveProgress = false;  // "Ukládám oddělení " + number before each save
+  // The progress lines after a division is loaded and before it is saved
+  // (each followed by the division's number).
+  std::string LoadedLine = "Z silvarexu 98 načteno oddělení ";
+  std::string SaveLine = "Ukládám oddělení ";
   // Column upgrades of the target before it is emptied.
   std::function<void(TOvr98& target)> UpgradeTarget;
   // The routine's own steps on each division (the target is the unit's module meanwhile).
   std::function<void(TOddeleni& division)> ProcessDivision;
+  // Whether the processed division is stored; by default every one is.
+  std::function<bool(TOddeleni& division)> StoreDivision;
   // The backup question after a numbered copy (S the old source, N the copy);
   // by default the window TFDotNaZal.
   std::function<TBackupChoice(const std::string& S, const std::string& N)> AskBackup;
@@ -53,6 +62,9 @@ class TConversionFrame {
   // no numbered copy is asked for.
   bool OpenTarget();
   void RunDivisionLoop();
+  // Each division of the source loaded in turn (the source the unit's
+  // module) and appended to the unit, for a pass before the division loop.
+  void ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit);
   // Frees both modules and, after a numbered copy, restores DATA and
   // rearranges the directories by the answer to the backup question.
   void Finish();
