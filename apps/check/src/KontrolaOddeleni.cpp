@@ -12,6 +12,7 @@
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
+#include "rtl/Text.h"
 
 TStavKontrol& StavKontrol() {
   static TStavKontrol stav;
@@ -140,9 +141,10 @@ void TPruchod::Etaze(TPorostniSkupina& skupina) {
 void TPruchod::Dreviny(TEtaz& etaz) {
   TDrevinaMN* mn = etaz.GetDrevinaMN();
   ProKazdy(mn, [&](TDrevina& d) {
+    // The rows are named by the normalised code without its padding.
     std::string zkratka = d.DR_ZKR;
     NormalizeDrZkr(zkratka);
-    mn->SetJmenoAktualnihoPrvku(zkratka);
+    mn->SetJmenoAktualnihoPrvku(rtl::Trim(zkratka));
     TDrevina* drevina = mn->GetDrevina();
     if (!drevina) return Chyba999(" Dřevina=nil.\"" + d.DR_ZKR + "\"" + d.GetName() + "\"", uEtaz);
     Uroven(TUrovenPravidla::Drevina);

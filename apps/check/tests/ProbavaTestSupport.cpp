@@ -1,0 +1,200 @@
+#include "ProbavaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "codelists/CiselNerion.h"
+#include "db/Table.h"
+#include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
+#include "probava/KontrolaOddeleni.h"
+#include "probava/LuvenaTabulky.h"
+#include "probava/SPXKoDAZ.h"
+#include "probava/SPX_Kont.h"
+#include "probava/SesKont.h"
+#include "probava/Spx_Chyby.h"
+#include "probava/TabulkaChyb.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+#include "ui/TestDriver.h"
+#include "unit/UnitServices.h"
+
+namespace probava::test {
+
+TFileSearchResult TSouborDouble::SearchFiles(const TFileSearchRequest& request) {
+  Titulky.push_back(request.Caption);
+  TFileSearchResult r;
+  if (Odpovedi.empty()) return r;
+  std::string path = Odpovedi.front();
+  Odpovedi.pop_front();
+  if (path.empty()) return r;
+  r.Confirmed = true;
+  if (rtl::DirectoryExists(path)) {
+    r.Directory = path;
+  } else {
+    r.Files.push_back(path);
+    r.Directory = rtl::ExtractFilePath(path);
+  }
+  return r;
+}
+
+TProbavaData::TProbavaData(int divisions) {
+  ui::test::EnsureApplication();
+  InstallForestUnitServices();
+  ResetModelSwitches();
+  CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
+  CreateDataTables98(fx.DataDir);
+  store::test::Ovr98Fixture::Create(fx.Cis("CisDokum.DB"),
+                                    {store::test::F("Typ_Dokum", db::FieldType::Alpha, 4),
+                                     store::test::F("Kod", db::FieldType::Alpha, 10),
+                                     store::test::F("Popis", db::FieldType::Alpha, 20)},
+                                    0);
+  // The model files of the management sets that every run loads.
+  TCiselNerion sets;
+  sets.GetHospSoubPhsMN();
+  sets.GetLesTypPhsMN();
+  sets.GetDrKtgPhsMN();
+  sets.GetSpecPodHSPhsMN();
+  sets.GetCisHsMN();
+  sets.SavePhsCaches(fx.PhsDir);
+  if (divisions <= 0) return;
+  TGeneratedUnit unit = GenerateUnit(11, divisions * 30);
+  TOvr98 module;
+  module.FormCreate();
+  for (size_t i = 0; i < unit.Divisions.size() && static_cast<int>(i) < divisions; ++i) {
+    EXPECT_TRUE(UlozZmenyOddeleni_DB98(unit.Divisions[i].get(), module, true));
+    Divisions.push_back(unit.Divisions[i]->ODD);
+  }
+}
+
+TProbavaData::~TProbavaData() { ResetModelSwitches(); }
+
+TProbava::TProbava(int divisions) : data(divisions) {
+  rtl::SetUserInteraction(&responder);
+  responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+  SetStoreDialogs(&soubory);
+  StavKontrol() = TStavKontrol{};
+  sestava = std::make_unique<TQuickReport1>();
+  kont = std::make_unique<TSPX_Kont>(nullptr);
+  kont->FormCreate();
+  auto ovr = std::make_unique<TOvr98>();
+  ovr->FormCreate();
+  kont->SetOvr98(std::move(ovr));
+  chyby = std::make_unique<TSpx_Chyby>(*kont);
+  kont->SetChyby(chyby.get());
+  kodaz = std::make_unique<TSPXKoDAZ>(*kont);
+  kodaz->FormCreate();
+  kont->SetSestava(sestava.get());
+  kont->FormShow();
+}
+
+TProbava::~TProbava() {
+  kont->SetKoDAZ(nullptr);
+  kodaz.reset();
+  chyby.reset();
+  kont.reset();
+  SetStoreDialogs(nullptr);
+  SetLuvenaFactory(nullptr);
+  rtl::SetUserInteraction(nullptr);
+  StavKontrol() = TStavKontrol{};
+}
+
+std::vector<std::string> Radky(db::TDataSet& tabulka) {
+  std::vector<std::string> out;
+  for (tabulka.First(); !tabulka.Eof(); tabulka.Next()) {
+    std::string row;
+    for (const char* c : {"Odd", "Dil", "Por", "Skup", "Etaz", "CisKont", "Poznamka"})
+      row += (row.empty() && c[0] == 'O' ? "" : "|") + tabulka.FieldByName(c).AsString();
+    out.push_back(row);
+  }
+  return out;
+}
+
+std::vector<std::string> RadkyTabulky(const std::string& path) {
+  db::TTable t;
+  t.SetTableName(path);
+  t.TableType = db::ttDBase;
+  t.Open();
+  return Radky(t);
+}
+
+std::vector<std::string> TProbava::Chyby() const { return RadkyTabulky(data.fx.Data(kTabulkaChyb)); }
+
+namespace {
+
+void ZapisGis(const std::string& path, const std::vector<TRadekGis>& rows, bool p0135, bool sProcentem) {
+  using db::FieldType;
+  auto f = [](const char* name, FieldType type, int size, int decimals = 0) {
+    db::FieldDef d = store::test::F(name, type, size);
+    d.decimals = decimals;
+    return d;
+  };
+  std::vector<db::FieldDef> fields = {f("ODDELENI", FieldType::Alpha, 4), f("DILEC", FieldType::Alpha, 1),
+                                      f("POROST", FieldType::Alpha, 1),   f("SKUPINA", FieldType::Alpha, 4),
+                                      f("PLOCHA", FieldType::Number, 10, 4), f("VYMERA", FieldType::Number, 10, 4),
+                                      f("CISLO", FieldType::Number, 8)};
+  if (p0135) fields.push_back(f("KOD_SRF", FieldType::Number, 6));
+  if (p0135 && sProcentem) fields.push_back(f("PROCENTO", FieldType::Number, 6, 2));
+  auto file = db::TableFile::Create(path, fields, db::CreateOptions{});
+  for (const TRadekGis& r : rows) {
+    db::Record rec = {db::Value::Text(r.Oddeleni), db::Value::Text(r.Dilec), db::Value::Text(r.Porost),
+                      db::Value::Text(r.Skupina), db::Value::Float(r.Plocha), db::Value::Float(r.Plocha),
+                      db::Value::Float(r.Cislo)};
+    if (p0135) rec.push_back(db::Value::Float(r.KodSrf));
+    if (p0135 && sProcentem) rec.push_back(db::Value::Float(r.Procento));
+    file->Insert(rec);
+  }
+  file->Flush();
+}
+
+}  // namespace
+
+void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows) {
+  rtl::ForceDirectories(folder);
+  ZapisGis(rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf", rows, false, false);
+}
+
+void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem) {
+  rtl::ForceDirectories(folder);
+  ZapisGis(rtl::IncludeTrailingPathDelimiter(folder) + "P0135.dbf", rows, true, sProcentem);
+}
+
+void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder) {
+  fx.SetRdz("LUVENA", rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf");
+}
+
+namespace {
+
+template <class E, class S>
+E* Pridej(S* set, const std::string& designation) {
+  set->SetNovyPrvek(designation);
+  return static_cast<E*>(set->GetAktualniPrvek());
+}
+
+}  // namespace
+
+TMalyCelek::TMalyCelek() : lhc(new TLHC) {
+  RegisterForestBaseClasses();
+  RegisterPlanClasses();
+  odd = Pridej<TOddeleni>(lhc->GetOddeleniMN(), "12");
+  odd->ODD = 12;
+  dil = Pridej<TDilec>(odd->GetDilecMN(), "A");
+  dil->DIL = "A";
+  por = Pridej<TPorost>(dil->GetPorostMN(), "1");
+  por->POR = "1";
+  psk = Pridej<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1a");
+  psk->SetPSK("1a");
+  etaz = Pridej<TEtaz>(psk->GetEtazMN(), "1");
+  etaz->ETAZ = "1";
+}
+
+std::unique_ptr<db::TTable> NovaTabulkaChyb(const std::string& folder) {
+  auto t = std::make_unique<db::TTable>();
+  t->SetDatabaseName(folder);
+  ZalozTabulkuChyb(*t);
+  return t;
+}
+
+}  // namespace probava::test

@@ -1,0 +1,98 @@
+#pragma once
+// Shared pieces of Probava's tests: a data directory of the 1998 layout with
+// generated divisions written by our own table code, the program's forms made
+// in the program's order over it, a dialog double for the file-search window,
+// the rows of the error table, the GIS tables P0110 and P0135 as dBase
+// files, and a small division in memory.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ovr98Fixture.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Dialogs.h"
+#include "store/StoreDialogs.h"
+
+namespace db {
+class TDataSet;
+class TTable;
+}  // namespace db
+
+class TSPX_Kont;
+class TSpx_Chyby;
+class TSPXKoDAZ;
+class TQuickReport1;
+
+namespace probava::test {
+
+// Answers the file-search window from a queue (an empty answer cancels) and
+// keeps the captions it was shown with.
+class TSouborDouble : public TStoreDialogs {
+ public:
+  TFileSearchResult SearchFiles(const TFileSearchRequest& request) override;
+  std::deque<std::string> Odpovedi;
+  std::vector<std::string> Titulky;
+};
+
+// The home folder with the data directory LHP/U1 holding `divisions`
+// generated divisions (none: the empty layout).
+struct TProbavaData {
+  explicit TProbavaData(int divisions = 3);
+  ~TProbavaData();
+  store::test::Ovr98Fixture fx;
+  std::vector<int> Divisions;
+};
+
+// The program's forms over the fixture, made in the program's order, with a
+// scripted responder for the dialogs and the file-search double installed.
+struct TProbava {
+  explicit TProbava(int divisions = 3);
+  ~TProbava();
+  TProbavaData data;
+  rtl::TScriptedResponder responder;
+  TSouborDouble soubory;
+  std::unique_ptr<TQuickReport1> sestava;
+  std::unique_ptr<TSPX_Kont> kont;
+  std::unique_ptr<TSpx_Chyby> chyby;
+  std::unique_ptr<TSPXKoDAZ> kodaz;
+  // The rows of TB_CHyby.DBF, each "Odd|Dil|Por|Skup|Etaz|CisKont|Poznamka".
+  std::vector<std::string> Chyby() const;
+};
+
+// The rows of an error table file, as TProbava::Chyby gives them.
+std::vector<std::string> RadkyTabulky(const std::string& path);
+
+// P0110.dbf (ODDELENI, DILEC, POROST, SKUPINA, PLOCHA, VYMERA, CISLO) and
+// P0135.dbf (the same with KOD_SRF and PROCENTO) in a folder, and rdz.ini
+// LUVENA pointing at the folder.
+struct TRadekGis {
+  std::string Oddeleni, Dilec, Porost, Skupina;
+  double Plocha = 0;
+  int KodSrf = 0;
+  double Procento = 100;
+  int Cislo = 0;
+};
+void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows);
+void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem = true);
+void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder);
+
+// A unit with division 12: compartment "A", stand "1", stand group "1a" and
+// storey "1", each current.
+struct TMalyCelek {
+  TMalyCelek();
+  std::unique_ptr<TLHC> lhc;
+  TOddeleni* odd = nullptr;
+  TDilec* dil = nullptr;
+  TPorost* por = nullptr;
+  TPorostniSkupina* psk = nullptr;
+  TEtaz* etaz = nullptr;
+};
+
+
+// An error table made by ZalozTabulkuChyb in the folder, open.
+std::unique_ptr<db::TTable> NovaTabulkaChyb(const std::string& folder);
+// The rows of an open error table.
+std::vector<std::string> Radky(db::TDataSet& tabulka);
+
+}  // namespace probava::test
