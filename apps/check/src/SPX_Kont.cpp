@@ -5,6 +5,7 @@
 #include "framework/World.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolniBoxy.h"
+#include "probava/KontrolyCiselniku.h"
 #include "probava/SPXKoDAZ.h"
 #include "probava/SesKont.h"
 #include "probava/Spx_Chyby.h"
@@ -12,6 +13,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98RowIO.h"
@@ -92,6 +94,7 @@ std::string VyberSouborNastaveni(const std::string& initial, const std::string& 
 }  // namespace
 
 TSPX_Kont::TSPX_Kont(TComponent* owner) : TForm(owner), editBox_(std::make_unique<TKontEditBox>(Edit1)) {
+  RegistrujKontrolyProbavy();
   SetName("SPX_Kont");
   SetCaption("Kontroly");
   BuildControls(*this, KontControls());

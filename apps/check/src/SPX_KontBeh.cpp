@@ -72,6 +72,7 @@ void TSPX_Kont::Beh() {
   NovyLesniCelek();
   Progress("připravuji kontroly");
   stav.PrvniHledaniP0110 = true;
+  stav.BezCiselniku = TNastaveniKontrol();
   if (NastaveniZmeneno) UlozNastaveni(SestavNastaveni(), SouborNastaveni(), true);
 
   Progress("připravuji lhc");

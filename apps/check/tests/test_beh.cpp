@@ -23,14 +23,16 @@ using namespace probava::test;
 
 namespace {
 
-// Removes the rule when the test ends.
+// Puts the rule that was registered back when the test ends.
 struct TestRule {
   TUrovenPravidla level;
   int number;
+  TPravidlo previous;
   TestRule(TUrovenPravidla l, int n, TTeloPravidla body) : level(l), number(n) {
+    if (const TPravidlo* p = NajdiPravidlo(level, number)) previous = *p;
     RegistrujPravidlo(level, number, std::move(body));
   }
-  ~TestRule() { RegistrujPravidlo(level, number, {}); }
+  ~TestRule() { RegistrujPravidlo(level, number, previous.Telo, previous.Cisla); }
 };
 
 std::vector<std::string> WithNumber(const std::vector<std::string>& rows, const std::string& number) {

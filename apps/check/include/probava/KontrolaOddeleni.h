@@ -27,6 +27,8 @@ struct TStavKontrol {
   bool PrerusitKontroly = false;
   // The GIS reader of the division being walked (nullptr outside a walk).
   TLuvenaTabulky* LuvenaNacti = nullptr;
+  // The checks whose code list could not be opened in this run (reported once).
+  TNastaveniKontrol BezCiselniku;
   // Lets queued messages run (the break button and the check boxes respond).
   std::function<void()> ZpracujZpravy;
 };
