@@ -12,6 +12,7 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "probava/KontrolaOddeleni.h"
+#include "probava/KontrolyDilcuAPorostu.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
@@ -270,4 +271,7 @@ void RegistrujKontrolyCiselniku() {
   });
 }
 
-void RegistrujKontrolyProbavy() { RegistrujKontrolyCiselniku(); }
+void RegistrujKontrolyProbavy() {
+  RegistrujKontrolyCiselniku();
+  RegistrujKontrolyDilcuAPorostu();
+}

@@ -165,28 +165,18 @@ void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder
   fx.SetRdz("LUVENA", rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf");
 }
 
-namespace {
-
-template <class E, class S>
-E* Pridej(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
-}
-
-}  // namespace
-
 TMalyCelek::TMalyCelek() : lhc(new TLHC) {
   RegisterForestBaseClasses();
   RegisterPlanClasses();
-  odd = Pridej<TOddeleni>(lhc->GetOddeleniMN(), "12");
+  odd = Novy<TOddeleni>(lhc->GetOddeleniMN(), "12");
   odd->ODD = 12;
-  dil = Pridej<TDilec>(odd->GetDilecMN(), "A");
+  dil = Novy<TDilec>(odd->GetDilecMN(), "A");
   dil->DIL = "A";
-  por = Pridej<TPorost>(dil->GetPorostMN(), "1");
+  por = Novy<TPorost>(dil->GetPorostMN(), "1");
   por->POR = "1";
-  psk = Pridej<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1a");
+  psk = Novy<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "1a");
   psk->SetPSK("1a");
-  etaz = Pridej<TEtaz>(psk->GetEtazMN(), "1");
+  etaz = Novy<TEtaz>(psk->GetEtazMN(), "1");
   etaz->ETAZ = "1";
 }
 

@@ -77,6 +77,13 @@ void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows);
 void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem = true);
 void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder);
 
+// A new element of the set's class with the designation, made current.
+template <class E, class S>
+E* Novy(S* set, const std::string& designation) {
+  set->SetNovyPrvek(designation);
+  return static_cast<E*>(set->GetAktualniPrvek());
+}
+
 // A unit with division 12: compartment "A", stand "1", stand group "1a" and
 // storey "1", each current.
 struct TMalyCelek {

@@ -52,11 +52,6 @@ struct Walk : ::testing::Test {
   }
 };
 
-template <class E, class S>
-E* AddTo(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
-}
 
 }  // namespace
 
@@ -113,7 +108,7 @@ TEST_F(Walk, TheWriterFillsTheLevelsAndNotesAMissingCurrentElement) {
 }
 
 TEST_F(Walk, ARegisteredRuleRunsOncePerElementOfItsLevelInTheWalksOrder) {
-  TPorost* second = AddTo<TPorost>(u.dil->GetPorostMN(), "2");
+  TPorost* second = Novy<TPorost>(u.dil->GetPorostMN(), "2");
   second->POR = "2";
   std::vector<std::string> calls;
   Rule(TUrovenPravidla::Porost, 7, [&](TOddeleni& odd, db::TDataSet& t, const TNastaveniKontrol& s) {
@@ -137,7 +132,7 @@ TEST_F(Walk, ARegisteredRuleRunsOncePerElementOfItsLevelInTheWalksOrder) {
 }
 
 TEST_F(Walk, AFailureInTheProtectedSpeciesBlockIsShownAndRule94RunsOnceMore) {
-  TDrevina* species = AddTo<TDrevina>(u.etaz->GetDrevinaMN(), "x");
+  TDrevina* species = Novy<TDrevina>(u.etaz->GetDrevinaMN(), "x");
   species->SetDR_ZKR("SM");
   std::vector<int> calls;
   bool failAgain = false;

@@ -14,12 +14,6 @@ using namespace probava::test;
 
 namespace {
 
-template <class E, class S>
-E* Novy(S* set, const std::string& designation) {
-  set->SetNovyPrvek(designation);
-  return static_cast<E*>(set->GetAktualniPrvek());
-}
-
 struct CodeLists : ::testing::Test {
   store::test::Ovr98Fixture fx;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
