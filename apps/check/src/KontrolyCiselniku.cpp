@@ -13,6 +13,7 @@
 #include "framework/Utilities.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolyDilcuAPorostu.h"
+#include "probava/KontrolySkupinAPloch.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
@@ -274,4 +275,5 @@ void RegistrujKontrolyCiselniku() {
 void RegistrujKontrolyProbavy() {
   RegistrujKontrolyCiselniku();
   RegistrujKontrolyDilcuAPorostu();
+  RegistrujKontrolySkupinAPloch();
 }
