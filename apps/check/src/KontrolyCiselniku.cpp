@@ -13,6 +13,7 @@
 #include "framework/Utilities.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolyDilcuAPorostu.h"
+#include "probava/KontrolyEtazi.h"
 #include "probava/KontrolySkupinAPloch.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
@@ -276,4 +277,6 @@ void RegistrujKontrolyProbavy() {
   RegistrujKontrolyCiselniku();
   RegistrujKontrolyDilcuAPorostu();
   RegistrujKontrolySkupinAPloch();
+  RegistrujKontrolyEtazi();
+  RegistrujKontrolyDrevin();
 }

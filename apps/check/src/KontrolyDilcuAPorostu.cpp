@@ -6,6 +6,7 @@
 
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "AktualniPrvky.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Dialogs.h"
@@ -16,11 +17,6 @@ namespace {
 
 using TTelo = void (*)(TOddeleni&, db::TDataSet&, const TNastaveniKontrol&);
 
-TDilec* Dilec(TOddeleni& o) { return o.GetDilec(); }
-TPorost* Porost(TOddeleni& o) {
-  TDilec* d = o.GetDilec();
-  return d ? d->GetPorost() : nullptr;
-}
 
 // The one-character text before the first character of a designation.
 std::string Predchozi(const std::string& oznaceni) {
@@ -33,7 +29,7 @@ bool MaleNeboVelke(const std::string& s, char od, char po) { return !s.empty() &
 
 void Kontrola1(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(1)) return;
-  TDilec* d = Dilec(o);
+  TDilec* d = AktualniDilec(o);
   if (!d) return;
   if (d->DIL.size() != 1)
     ZapisChybu(&o, t, 1, "Chybné označení dílce - počet znaků různý od jedné", uDilec);
@@ -43,7 +39,7 @@ void Kontrola1(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola2(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(2)) return;
-  TDilec* d = Dilec(o);
+  TDilec* d = AktualniDilec(o);
   if (!d || !(d->DIL > "A")) return;
   const std::string p = Predchozi(d->DIL);
   if (!o.DilecJmenem(p)) ZapisChybu(&o, t, 2, "Chybí předcházející dílec \"" + p + "\"", uDilec);
@@ -51,13 +47,13 @@ void Kontrola2(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola5(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(5)) return;
-  TDilec* d = Dilec(o);
+  TDilec* d = AktualniDilec(o);
   if (d && d->GetPorostMN()->GetPocetPrvku() != 1) ZapisChybu(&o, t, 5, "V dilci není jen jeden porost", uDilec);
 }
 
 void Kontrola84Dilce(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(84)) return;
-  TDilec* d = Dilec(o);
+  TDilec* d = AktualniDilec(o);
   if (!d) return;
   if (d->DIL.empty()) {
     rtl::ShowMessage(" V oddělení " + rtl::IntToStr(o.ODD) + " chybí dílce");
@@ -71,7 +67,7 @@ void Kontrola84Dilce(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) 
 
 void Kontrola3(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(3)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   if (p->POR.size() != 1) ZapisChybu(&o, t, 3, "Chybné označení porostu - počet znaků různý od jedné", uPorost);
   if (!MaleNeboVelke(p->POR, 'a', 'z'))
@@ -80,8 +76,8 @@ void Kontrola3(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola4(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(4)) return;
-  TDilec* d = Dilec(o);
-  TPorost* p = Porost(o);
+  TDilec* d = AktualniDilec(o);
+  TPorost* p = AktualniPorost(o);
   if (!p || !(p->POR > "a")) return;
   const std::string pred = Predchozi(p->POR);
   if (!d->PorostJmenem(pred)) ZapisChybu(&o, t, 4, "Chybí předcházející porost \"" + pred + "\"", uPorost);
@@ -89,15 +85,15 @@ void Kontrola4(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola6(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(6)) return;
-  TDilec* d = Dilec(o);
-  TPorost* p = Porost(o);
+  TDilec* d = AktualniDilec(o);
+  TPorost* p = AktualniPorost(o);
   if (p && rtl::UpperCase(p->POR) != d->DIL) ZapisChybu(&o, t, 6, "Porost je jiný než dílec", uPorost);
 }
 
 void Kontrola84Porostu(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(84)) return;
-  TDilec* d = Dilec(o);
-  TPorost* p = Porost(o);
+  TDilec* d = AktualniDilec(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   if (p->POR.empty()) {
     rtl::ShowMessage(" V dílci " + d->GetCeleOznaceni() + " chybí porosty.");
@@ -109,7 +105,7 @@ void Kontrola84Porostu(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s
 
 void Kontrola8(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(8)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   const std::string a = p->GetKategorie1MN()->GetKategorieVcetnePrekryvu();
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
@@ -130,7 +126,7 @@ void Kontrola8(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola120(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(120)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   std::vector<const std::string*> kategorie;
   for (TElement* e : p->GetKategorie1MN()->Items())
@@ -152,7 +148,7 @@ void Kontrola120(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola97(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(97)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   const std::string olh = p->GetPropValue("OLH_98");
   const std::string dleMajitele = p->GetOlH_DleTb_Majetky();
@@ -174,7 +170,7 @@ void ProPlochy(TPorost& p, bool vsechny, F&& f) {
 
 void Kontrola124(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(124)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   ProPlochy(*p, true, [&](TLesniPlosnyPrvek& e, const std::string& kdo) {
     const std::string n = e.GetChybaVOchrPrir();
@@ -184,7 +180,7 @@ void Kontrola124(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola125(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(125)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   ProPlochy(*p, false, [&](TLesniPlosnyPrvek& e, const std::string& kdo) {
     const std::string c = e.SpoctiPLT();
@@ -195,7 +191,7 @@ void Kontrola125(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola126(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(126)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   const std::string a = p->GetZVL_STATUTLom();
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
@@ -217,7 +213,7 @@ void Kontrola126(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 // the comparison; the element keeps its own codes.
 void Kontrola127(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(127)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   ProPlochy(*p, false, [&](TLesniPlosnyPrvek& e, const std::string& kdo) {
     const std::string puvodni = e.GetOCHR_PRIR();
@@ -234,7 +230,7 @@ void Kontrola127(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola128(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(128)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   for (int i = 0; TBezlesi* b = p->GetBezlesiAt(i); ++i) {
     const std::string kdo = "U bezlesi " + b->GetPropValue("BZL");
@@ -245,7 +241,7 @@ void Kontrola128(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola130(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(130)) return;
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   if (!p) return;
   if (p->GetPorostniSkupinaAt(0) || p->GetBezlesiAt(0) || p->GetJinyPozemekAt(0) || p->GetOstatniAt(0)) return;
   ZapisChybu(&o, t, 130, " Porost nemá žádný prvek, tj. ani skupinu, ani bezlesí, ani jiný, ani ostatní.", uPorost);

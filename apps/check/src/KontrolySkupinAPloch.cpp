@@ -9,6 +9,7 @@
 
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
+#include "AktualniPrvky.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
@@ -17,16 +18,7 @@
 
 namespace {
 
-std::string Pl(double v, int decimals = 3) { return rtl::FloatToStrFixed(v, decimals, rtl::DecimalSeparator()); }
 
-TPorost* Porost(TOddeleni& o) {
-  TDilec* d = o.GetDilec();
-  return d ? d->GetPorost() : nullptr;
-}
-TPorostniSkupina* Skupina(TOddeleni& o) {
-  TPorost* p = Porost(o);
-  return p ? p->GetPorostniSkupina() : nullptr;
-}
 
 // ---------------------------------------------------------------- 68, 69, 98
 
@@ -56,18 +48,18 @@ void Kvalita(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TLesniPl
   if (s.Obsahuje(69) && e.KVAL_P > 1 && !SameFloat(2, p0, e.Plocha))
     ZapisChybu(&o, t, 69,
                " Kvalita plochy " + kdo + "je " + kval + " a " + (skupina ? "PSK_P" : druh->PlochaP) + "=" +
-                   Pl(e.Plocha) + " se nerovná " + (skupina ? "PSK_P0" : druh->PlochaP0) + "=" + Pl(e.Plocha0),
+                   TextPlochy(e.Plocha) + " se nerovná " + (skupina ? "PSK_P0" : druh->PlochaP0) + "=" + TextPlochy(e.Plocha0),
                uroven);
   if (s.Obsahuje(98) && !SameFloat(2, RoundToPower(-2, e.Vymera), e.Plocha) && !SameFloat(2, p0, e.Plocha)) {
     if (skupina)
       ZapisChybu(&o, t, 98,
-                 " Plocha skupiny v LHP " + Pl(e.Plocha) + " se nerovná výměře " + Pl(e.Vymera) + " ani ploše " +
-                     Pl(e.Plocha0, 5) + ".",
+                 " Plocha skupiny v LHP " + TextPlochy(e.Plocha) + " se nerovná výměře " + TextPlochy(e.Vymera) + " ani ploše " +
+                     TextPlochy(e.Plocha0, 5) + ".",
                  uroven);
     else
       ZapisChybu(&o, t, 98,
-                 druh->Plocha98 + cislo + " v LHP " + Pl(e.Plocha) + " se nerovná výmeře " + Pl(e.Vymera) +
-                     " ani ploše " + Pl(e.Plocha0) + ".",
+                 druh->Plocha98 + cislo + " v LHP " + TextPlochy(e.Plocha) + " se nerovná výmeře " + TextPlochy(e.Vymera) +
+                     " ani ploše " + TextPlochy(e.Plocha0) + ".",
                  uroven);
   }
 }
@@ -76,7 +68,7 @@ void Kvalita(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TLesniPl
 
 void Kontrola83(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(83)) return;
-  TPorostniSkupina* g = Skupina(o);
+  TPorostniSkupina* g = AktualniSkupina(o);
   if (!g) return;
   const std::string zEtazi = g->GetPSKzEtaziProKont1();
   if (RemoveSpaces(zEtazi) != RemoveSpaces(g->PSK))
@@ -85,19 +77,19 @@ void Kontrola83(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola96(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(96)) return;
-  TPorostniSkupina* g = Skupina(o);
+  TPorostniSkupina* g = AktualniSkupina(o);
   if (!g) return;
   const double soucet = g->GetPSK_PzEtaz_PP();
   if (!SameFloat(3, soucet, g->Plocha))
     ZapisChybu(&o, t, 96,
-               "V porostní skupině " + g->PSK + " je součet parciálních ploch etáží(suma ETAZ_PP=" + Pl(soucet) +
-                   ") různý od plochy skupiny(PSK_P=" + Pl(g->Plocha) + ").",
+               "V porostní skupině " + g->PSK + " je součet parciálních ploch etáží(suma ETAZ_PP=" + TextPlochy(soucet) +
+                   ") různý od plochy skupiny(PSK_P=" + TextPlochy(g->Plocha) + ").",
                uSkupina);
   for (int i = 0; TEtaz* e = g->GetEtazAt(i); ++i)
     if (e->ETAZ_PS > g->Plocha + 0.001)
       ZapisChybu(&o, t, 96,
-                 "V etáž " + e->ETAZ + " má plochu skutečnou ETAZ_PS=" + Pl(e->ETAZ_PS) +
-                     " větší než plochu skupiny PSK_P=" + Pl(g->Plocha) + ").",
+                 "V etáž " + e->ETAZ + " má plochu skutečnou ETAZ_PS=" + TextPlochy(e->ETAZ_PS) +
+                     " větší než plochu skupiny PSK_P=" + TextPlochy(g->Plocha) + ").",
                  uSkupina);
   // The partial areas recomputed on a copy that the plan never sees.
   std::unique_ptr<TPorostniSkupina> kopie(TPorostniSkupina::CopyDeep(g));
@@ -107,15 +99,15 @@ void Kontrola96(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
     TEtaz* k = kopie->GetEtazAt(i);
     if (k && !SameFloat(2, e->ETAZ_PP, k->ETAZ_PP))
       ZapisChybu(&o, t, 96,
-                 "V etáž " + e->ETAZ + " má plochu parciání ETAZ_PP=" + Pl(e->ETAZ_PP) +
-                     " ruznou od vypočtené plochy parciální=" + Pl(k->ETAZ_PP) + ").",
+                 "V etáž " + e->ETAZ + " má plochu parciání ETAZ_PP=" + TextPlochy(e->ETAZ_PP) +
+                     " ruznou od vypočtené plochy parciální=" + TextPlochy(k->ETAZ_PP) + ").",
                  uSkupina);
   }
 }
 
 void Kontrola107(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(107)) return;
-  TPorostniSkupina* g = Skupina(o);
+  TPorostniSkupina* g = AktualniSkupina(o);
   if (g && rtl::UpperCase(g->SLT) != rtl::UpperCase(g->LT.substr(0, 2)))
     ZapisChybu(&o, t, 107, "Sopubor lesních typů \"" + g->SLT + "\" se liší od lesního typu \"" + g->LT + "\".",
                uSkupina);
@@ -123,7 +115,7 @@ void Kontrola107(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola111(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(111)) return;
-  TPorostniSkupina* g = Skupina(o);
+  TPorostniSkupina* g = AktualniSkupina(o);
   if (!g || g->GetEtazMN()->GetPocetPrvku() <= 1) return;
   const int32_t z = g->GetCelZakmZEtazi();
   if (z > 10 || z <= 6)
@@ -132,7 +124,7 @@ void Kontrola111(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola114(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(114)) return;
-  TPorostniSkupina* g = Skupina(o);
+  TPorostniSkupina* g = AktualniSkupina(o);
   if (!g) return;
   int n = 0;
   for (int i = 0; TEtaz* e = g->GetEtazAt(i); ++i)
@@ -143,7 +135,7 @@ void Kontrola114(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola135(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(135)) return;
-  TPorostniSkupina* g = Skupina(o);
+  TPorostniSkupina* g = AktualniSkupina(o);
   if (!g) return;
   std::string pred, po;
   SplitAtStr(g->PSK_TEXT, "Další LT:", pred, po);
@@ -200,7 +192,7 @@ void Delky(TOddeleni& o, db::TDataSet& t, TElement* e, const TDelka (&delky)[N],
 
 template <class E>
 E* Aktualni(TOddeleni& o, E* (TPorost::*get)()) {
-  TPorost* p = Porost(o);
+  TPorost* p = AktualniPorost(o);
   return p ? (p->*get)() : nullptr;
 }
 
@@ -211,7 +203,7 @@ void RegistrujKontrolySkupinAPloch() {
   RegistrujPravidlo(
       TUrovenPravidla::Skupina, 68,
       [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
-        if (TPorostniSkupina* g = Skupina(o)) Kvalita(o, t, s, *g, nullptr);
+        if (TPorostniSkupina* g = AktualniSkupina(o)) Kvalita(o, t, s, *g, nullptr);
       },
       kvalita);
   RegistrujPravidlo(
@@ -239,10 +231,10 @@ void RegistrujKontrolySkupinAPloch() {
   RegistrujPravidlo(TUrovenPravidla::Skupina, 114, Kontrola114);
   RegistrujPravidlo(TUrovenPravidla::Skupina, 135, Kontrola135);
   RegistrujPravidlo(TUrovenPravidla::Porost, 117, [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
-    if (s.Obsahuje(117)) Delky(o, t, Porost(o), kDelkyPorostu, "", uPorost);
+    if (s.Obsahuje(117)) Delky(o, t, AktualniPorost(o), kDelkyPorostu, "", uPorost);
   });
   RegistrujPravidlo(TUrovenPravidla::Skupina, 117, [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
-    if (s.Obsahuje(117)) Delky(o, t, Skupina(o), kDelkySkupiny, "", uSkupina);
+    if (s.Obsahuje(117)) Delky(o, t, AktualniSkupina(o), kDelkySkupiny, "", uSkupina);
   });
   RegistrujPravidlo(TUrovenPravidla::Bezlesi, 117, [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
     if (s.Obsahuje(117)) Delky(o, t, Aktualni(o, &TPorost::GetBezlesi), kDelkyBezlesi, "BZL", uPorost);
