@@ -21,6 +21,9 @@ inline TEtaz* AktualniEtaz(TOddeleni& o) {
   return g ? g->GetEtaz() : nullptr;
 }
 
+// How the messages about a storey begin.
+inline std::string VEtazi(TEtaz& e) { return "V etáži \"" + e.ETAZ + "\" "; }
+
 // An area in fixed notation with the process's decimal separator.
 inline std::string TextPlochy(double v, int decimals = 3) {
   return rtl::FloatToStrFixed(v, decimals, rtl::DecimalSeparator());

@@ -278,5 +278,6 @@ void RegistrujKontrolyProbavy() {
   RegistrujKontrolyDilcuAPorostu();
   RegistrujKontrolySkupinAPloch();
   RegistrujKontrolyEtazi();
+  RegistrujKontrolyOznaceniEtazi();
   RegistrujKontrolyDrevin();
 }

@@ -20,7 +20,6 @@ namespace {
 using TTelo = void (*)(TOddeleni&, db::TDataSet&, const TNastaveniKontrol&);
 
 
-std::string VEtazi(TEtaz& e) { return "V etáži \"" + e.ETAZ + "\" "; }
 
 // Greater (smaller) and not equal to two decimals.
 bool Vetsi(double a, double b) { return !SameFloat(2, a, b) && a > b; }
