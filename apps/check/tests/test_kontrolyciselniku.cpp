@@ -2,6 +2,8 @@
 // memory with code lists held in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CodeListDouble.h"
 #include "ProbavaTestSupport.h"
 #include "db/Table.h"
@@ -9,6 +11,7 @@
 #include "probava/KontrolyCiselniku.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
+#include "store/Ovr98Sample.h"
 
 using namespace probava::test;
 
@@ -153,4 +156,42 @@ TEST_F(CodeLists, EveryRuleWritesOnlyItsOwnNumber) {
       EXPECT_EQ(r.substr(bar, r.find('|', bar) - bar), std::to_string(n)) << r;
     }
   }
+}
+
+// Over generated divisions every check, alone in the set, writes only its
+// own number (and the rows of elements that cannot be made current, 999);
+// with no number in the set only those.
+TEST(EveryFamily, EachCheckWritesOnlyItsOwnNumber) {
+  store::test::Ovr98Fixture fx;
+  std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
+  tciselnik ciselnik;
+  tciselnik* previous = ProgramCiselnik();
+  SetProgramCiselnik(&ciselnik);
+  rtl::TScriptedResponder responder;  // message boxes of some checks are answered
+  rtl::SetUserInteraction(&responder);
+  RegistrujKontrolyProbavy();
+  TGeneratedUnit unit = GenerateUnit(3, 40);
+  int reporting = 0;  // checks that found something in the generated data
+  for (int n = 0; n < TNastaveniKontrol::Pocet; ++n) {
+    TNastaveniKontrol set;
+    if (n > 0) set.Pridej(n);
+    StavKontrol() = TStavKontrol{};
+    table->EmptyTable();
+    for (auto& division : unit.Divisions) KontrolujOddeleni(*division, *table, set);
+    for (const std::string& r : Radky(*table)) {
+      size_t bar = 0;
+      for (int i = 0; i < 5; ++i) bar = r.find('|', bar) + 1;
+      const std::string cislo = r.substr(bar, r.find('|', bar) - bar);
+      EXPECT_TRUE(cislo == "999" || (n > 0 && cislo == std::to_string(n))) << n << ": " << r;
+    }
+    const std::vector<std::string> rows = Radky(*table);
+    if (n > 0 && !rows.empty() && rows.size() > static_cast<size_t>(std::count_if(rows.begin(), rows.end(), [](const std::string& r) {
+          return r.find("|999|") != std::string::npos;
+        })))
+      ++reporting;
+  }
+  EXPECT_GT(reporting, 30);
+  rtl::SetUserInteraction(nullptr);
+  SetProgramCiselnik(previous);
+  StavKontrol() = TStavKontrol{};
 }
