@@ -15,6 +15,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
+#include "unit/LHCPrezCele.h"
 
 namespace {
 
@@ -103,6 +104,28 @@ void Kontrola96(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
                      " ruznou od vypočtené plochy parciální=" + TextPlochy(k->ETAZ_PP) + ").",
                  uSkupina);
   }
+}
+
+// 108: the terrain group computed through the named-property view; the
+// group keeps the stored one.
+void Kontrola108(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
+  if (!s.Obsahuje(108)) return;
+  TPorostniSkupina* g = AktualniSkupina(o);
+  TLHC* lhc = o.OwnerLHC();
+  if (!g || !lhc) return;
+  // The view acts on the current elements of its unit: the division under check.
+  lhc->GetOddeleniMN()->SetAktualniPrvek(&o);
+  const bool editovan = g->BylEditovan;
+  TLHCPrezCele view;
+  view.LHC = lhc;
+  const std::string ulozena = view.GetPropValue("Terenni_skupina");
+  view.SetPropBoolean("DoplnTerenniSkupinu", true);
+  const std::string vypoctena = view.GetPropValue("Terenni_skupina");
+  if (vypoctena == ulozena) return;
+  ZapisChybu(&o, t, 108,
+             "V datech je terenni skupina \"" + ulozena + "\" ale vypočtená je \"" + vypoctena + "\".", uSkupina);
+  g->Terenni_skupina = ulozena;
+  g->BylEditovan = editovan;
 }
 
 void Kontrola107(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
@@ -227,6 +250,7 @@ void RegistrujKontrolySkupinAPloch() {
   RegistrujPravidlo(TUrovenPravidla::Skupina, 83, Kontrola83);
   RegistrujPravidlo(TUrovenPravidla::Skupina, 96, Kontrola96);
   RegistrujPravidlo(TUrovenPravidla::Skupina, 107, Kontrola107);
+  RegistrujPravidlo(TUrovenPravidla::Skupina, 108, Kontrola108);
   RegistrujPravidlo(TUrovenPravidla::Skupina, 111, Kontrola111);
   RegistrujPravidlo(TUrovenPravidla::Skupina, 114, Kontrola114);
   RegistrujPravidlo(TUrovenPravidla::Skupina, 135, Kontrola135);

@@ -154,3 +154,14 @@ TEST_F(Groups, PartialAreasOfTheStoreysOnACopy) {
   EXPECT_DOUBLE_EQ(u->etaz->ETAZ_PP, 1.0);
   EXPECT_EQ(u->psk->GetEtazMN()->GetPocetPrvku(), 1);
 }
+
+TEST_F(Groups, TerrainGroupRecomputedAndTheStoredOneKept) {
+  u->psk->TER_TYP = "";
+  u->psk->Terenni_skupina = "X";
+  EXPECT_EQ(Run({108}), std::vector<std::string>{
+                            "12|A|1| 1a||108|V datech je terenni skupina \"X\" ale vypočtená je \"\"."});
+  EXPECT_EQ(u->psk->Terenni_skupina, "X");
+  EXPECT_FALSE(u->psk->BylEditovan);
+  u->psk->Terenni_skupina = "";
+  EXPECT_EQ(Run({108}), std::vector<std::string>{});
+}
