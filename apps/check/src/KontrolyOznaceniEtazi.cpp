@@ -13,6 +13,7 @@
 #include "probava/KontrolyEtazi.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
+#include "unit/LHCPrezCele.h"
 
 namespace {
 
@@ -205,6 +206,36 @@ void Kontrola41(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   }
 }
 
+// 10: the management set computed through the named-property view; an
+// explanation that the computation leaves is the message. The storey keeps
+// the entered set.
+void Kontrola10(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
+  if (!s.Obsahuje(10)) return;
+  TEtaz* e = AktualniEtaz(o);
+  TLHC* lhc = o.OwnerLHC();
+  if (!e || !lhc) return;
+  static const std::string kZapisChybu = "ZAPIS CHYBU";
+  // The view acts on the current elements of its unit: the division under check.
+  lhc->GetOddeleniMN()->SetAktualniPrvek(&o);
+  const int32_t zadany = e->HS;
+  const bool editovan = e->BylEditovan;
+  TLHCPrezCele view;
+  view.LHC = lhc;
+  e->ChybaHSDlePhs = kZapisChybu;
+  view.SetPropBoolean("VypoctiHospSoub", true);
+  const int32_t vypocteny = e->HS;
+  if (vypocteny == zadany) return;
+  // A computation that cleared the marker without an explanation gets the
+  // standard message, so that the row never goes without a text.
+  const std::string zprava = e->ChybaHSDlePhs != kZapisChybu && !e->ChybaHSDlePhs.empty()
+                                 ? e->ChybaHSDlePhs
+                                 : "Hospodářský soubor zadaný \"" + rtl::IntToStr(zadany) + "\" je různý od souboru vypočteného \"" +
+                                       rtl::IntToStr(vypocteny) + "\" dle PHS.";
+  ZapisChybu(&o, t, 10, zprava, uEtaz);
+  e->HS = zadany;
+  e->BylEditovan = editovan;
+}
+
 template <int N, void (*F)(TOddeleni&, db::TDataSet&, const TNastaveniKontrol&, int)>
 void Cislem(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   F(o, t, s, N);
@@ -224,6 +255,6 @@ void RegistrujKontrolyOznaceniEtazi() {
         {E, 44, Cislem<44, HolinaADreviny>}, {E, 45, Cislem<45, HolinaADreviny>}, {E, 82, Kontrola82},
         {E, 87, Kontrola87}, {E, 56, Kontrola56}, {E, 86, Kontrola86}, {E, 85, Kontrola85}, {E, 122, Kontrola122},
         {E, 137, Kontrola137}, {E, 55, Cislem<55, Zakmeneni>}, {E, 129, Cislem<129, Zakmeneni>}, {E, 139, Kontrola139},
-        {E, 41, Kontrola41}, {TUrovenPravidla::Porost, 131, Kontrola131}})
+        {E, 41, Kontrola41}, {E, 10, Kontrola10}, {TUrovenPravidla::Porost, 131, Kontrola131}})
     RegistrujPravidlo(p.uroven, p.cislo, p.telo);
 }

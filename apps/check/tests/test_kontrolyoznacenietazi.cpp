@@ -130,3 +130,15 @@ TEST_F(StoreyCodes, RotationAgainstTheManagementSetTable) {
   e->HS = 12;  // not in the table: nothing here
   EXPECT_EQ(Run({41}), std::vector<std::string>{});
 }
+
+TEST_F(StoreyCodes, TheComputedManagementSetLeavesTheEnteredOneInPlace) {
+  TEtaz* e = Storeys({{" 5 ", 50}})[0];
+  e->HS = 11;
+  const std::vector<std::string> rows = Run({10});
+  EXPECT_EQ(e->HS, 11);
+  EXPECT_FALSE(e->BylEditovan);
+  // Without management-set rules the computed set differs from the entered one.
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].rfind("12|A|1| 1a| 5|10|Hospodářský soubor zadaný \"11\" je různý od souboru vypočteného \"", 0), 0u)
+      << rows[0];
+}
