@@ -11,6 +11,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
+#include "AktualniPrvky.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolyDilcuAPorostu.h"
 #include "probava/KontrolyEtazi.h"
@@ -95,25 +96,7 @@ TUrovenPravidla UrovenPrvku(TPrvek p) {
   return TUrovenPravidla::Porost;
 }
 
-// The current elements of the division down to the member's level.
-struct TAktualni {
-  TPorost* Porost = nullptr;
-  TPorostniSkupina* Skupina = nullptr;
-  TEtaz* Etaz = nullptr;
-  TDrevina* Drevina = nullptr;
-};
-
-TAktualni Aktualni(TOddeleni& oddeleni) {
-  TAktualni a;
-  TDilec* dilec = oddeleni.GetDilec();
-  a.Porost = dilec ? dilec->GetPorost() : nullptr;
-  a.Skupina = a.Porost ? a.Porost->GetPorostniSkupina() : nullptr;
-  a.Etaz = a.Skupina ? a.Skupina->GetEtaz() : nullptr;
-  a.Drevina = a.Etaz ? a.Etaz->GetDrevinaMN()->GetDrevina() : nullptr;
-  return a;
-}
-
-TElement* Prvek(TPrvek p, const TAktualni& a) {
+TElement* Prvek(TPrvek p, const TAktualniPrvky& a) {
   switch (p) {
     case TPrvek::Kategorie: return a.Porost ? a.Porost->GetKategorie1MN()->GetKategorie1() : nullptr;
     case TPrvek::Porost: return a.Porost;
@@ -172,7 +155,7 @@ db::TDataSet* Ciselnik(TOddeleni& oddeleni, db::TDataSet& tabulka, const TClen& 
 
 void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(clen.Cislo)) return;
-  const TAktualni a = Aktualni(oddeleni);
+  const TAktualniPrvky a = AktualniPrvky(oddeleni);
   TElement* prvek = Prvek(clen.Prvek, a);
   if (!prvek) {
     // A species without a current damage row.
@@ -194,7 +177,7 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
 // 7 at the stand: a stand without any category row.
 void KategoriePorostu(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(7)) return;
-  TPorost* porost = Aktualni(oddeleni).Porost;
+  TPorost* porost = AktualniPrvky(oddeleni).Porost;
   if (!porost) return;
   for (TElement* e : porost->GetKategorie1MN()->Items())
     if (dynamic_cast<TKategorie1*>(e)) return;
@@ -204,7 +187,7 @@ void KategoriePorostu(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastave
 // 39 and 40: the first and the second organisational unit of the stand.
 void OrganizacniUroven(int cislo, TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(cislo)) return;
-  TPorost* porost = Aktualni(oddeleni).Porost;
+  TPorost* porost = AktualniPrvky(oddeleni).Porost;
   if (!porost) return;
   const int poradi = cislo == 39 ? 0 : 1;
   const std::string uroven = cislo == 39 ? "1" : "2";
@@ -229,7 +212,7 @@ bool ChybnyNazev(TElement& prvek, const char* vlastnost) {
 // 25: the name of the group's district office.
 void OkresniUrad(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(25)) return;
-  TPorostniSkupina* skupina = Aktualni(oddeleni).Skupina;
+  TPorostniSkupina* skupina = AktualniPrvky(oddeleni).Skupina;
   if (!skupina || !ChybnyNazev(*skupina, "LES_URAD_Nazev")) return;
   ZapisChybu(&oddeleni, tabulka, 25,
              "Označení okresního úřadu \"" + skupina->GetPropValue("LES_URAD") + "\" není v číselníku.", uSkupina);
@@ -241,7 +224,7 @@ template <class E>
 void DruhyPlochPorostu(int cislo, E* (TPorost::*at)(int), const char* cisloPlochy, const char* nazev, const char* text,
                        TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(cislo)) return;
-  TPorost* porost = Aktualni(oddeleni).Porost;
+  TPorost* porost = AktualniPrvky(oddeleni).Porost;
   if (!porost) return;
   for (int i = 0;; ++i) {
     E* e = (porost->*at)(i);

@@ -19,22 +19,6 @@ namespace {
 using TTelo = void (*)(TOddeleni&, db::TDataSet&, const TNastaveniKontrol&);
 
 
-struct TAktualniDrevina {
-  TPorostniSkupina* Skupina = nullptr;
-  TEtaz* Etaz = nullptr;
-  TDrevina* Drevina = nullptr;
-};
-
-TAktualniDrevina AktualniDrevina(TOddeleni& o) {
-  TAktualniDrevina a;
-  TDilec* d = o.GetDilec();
-  TPorost* p = d ? d->GetPorost() : nullptr;
-  a.Skupina = p ? p->GetPorostniSkupina() : nullptr;
-  a.Etaz = a.Skupina ? a.Skupina->GetEtaz() : nullptr;
-  a.Drevina = a.Etaz ? a.Etaz->GetDrevinaMN()->GetDrevina() : nullptr;
-  return a;
-}
-
 template <class F>
 void ProDreviny(TEtaz& e, F&& f) {
   for (TElement* el : e.GetDrevinaMN()->Items())
@@ -45,7 +29,7 @@ void ProDreviny(TEtaz& e, F&& f) {
 
 void Kontrola58(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(58)) return;
-  TEtaz* e = AktualniDrevina(o).Etaz;
+  TEtaz* e = AktualniPrvky(o).Etaz;
   if (!e) return;
   const int32_t zast = e->GetZastoupeniDrevin();
   if (zast != 0 && zast != 100)
@@ -58,7 +42,7 @@ void Kontrola58(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola133(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(133)) return;
-  TEtaz* e = AktualniDrevina(o).Etaz;
+  TEtaz* e = AktualniPrvky(o).Etaz;
   if (!e) return;
   std::vector<const std::string*> druhy;
   bool opakuje = false;
@@ -73,7 +57,7 @@ void Kontrola133(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola65(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(65)) return;
-  TDrevina* d = AktualniDrevina(o).Drevina;
+  TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
   const int32_t tv = d->DR_TV, zasoba = d->GetDR_ZAS_CEL();
   if (zasoba < tv)
@@ -84,7 +68,7 @@ void Kontrola65(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola66(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(66)) return;
-  TDrevina* d = AktualniDrevina(o).Drevina;
+  TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
   const int32_t to = d->GetDR_TO(), zasoba = d->GetDR_ZAS_CEL();
   if (zasoba < to)
@@ -94,7 +78,7 @@ void Kontrola66(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola94(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(94)) return;
-  TDrevina* d = AktualniDrevina(o).Drevina;
+  TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
   const int32_t ha = d->GetDR_ZAS_HA(), kontrolni = d->GetKontrolniDR_ZAS_HADleETAZ_PS();
   if (std::abs(ha - kontrolni) > 1)
@@ -112,7 +96,7 @@ void Kontrola94(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 // A zero divisor ends the rule without a row.
 void Kontrola95(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(95)) return;
-  TDrevina* d = AktualniDrevina(o).Drevina;
+  TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
   const int32_t k = d->GetKontrolniDR_ZAS_CEL(), cel = d->GetDR_ZAS_CEL(), ha = d->GetDR_ZAS_HA();
   if (std::abs(cel - k) <= 1) return;
@@ -128,13 +112,13 @@ void Kontrola95(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola109(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(109)) return;
-  TDrevina* d = AktualniDrevina(o).Drevina;
+  TDrevina* d = AktualniPrvky(o).Drevina;
   if (d && !d->GetBON_AvPoradku()) ZapisChybu(&o, t, 109, "U \"" + d->DR_ZKR + " je chybně bonita  \"", uEtaz);
 }
 
 void Kontrola110(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(110)) return;
-  TDrevina* d = AktualniDrevina(o).Drevina;
+  TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
   const double k = d->GetStihlKoef();
   if (k <= 0.5 || k >= 2)
@@ -143,7 +127,7 @@ void Kontrola110(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 // 113 and 121 share their first test: the whole group felled, yet the
 // felled volume is not the whole stock.
-bool CelaSkupina(TOddeleni& o, db::TDataSet& t, int cislo, const TAktualniDrevina& a) {
+bool CelaSkupina(TOddeleni& o, db::TDataSet& t, int cislo, const TAktualniPrvky& a) {
   if (!SameFloat(3, a.Etaz->TO_P, a.Skupina->Plocha)) return false;
   const int32_t to = a.Drevina->GetDR_TO(), cel = a.Drevina->GetDR_ZAS_CEL();
   if (to != cel)
@@ -156,7 +140,7 @@ bool CelaSkupina(TOddeleni& o, db::TDataSet& t, int cislo, const TAktualniDrevin
 
 void Kontrola113(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(113)) return;
-  const TAktualniDrevina a = AktualniDrevina(o);
+  const TAktualniPrvky a = AktualniPrvky(o);
   if (!a.Drevina) return;
   CelaSkupina(o, t, 113, a);
   const double to_p = a.Etaz->TO_P;
@@ -176,7 +160,7 @@ void Kontrola113(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola121(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(121)) return;
-  const TAktualniDrevina a = AktualniDrevina(o);
+  const TAktualniPrvky a = AktualniPrvky(o);
   if (!a.Drevina || CelaSkupina(o, t, 121, a)) return;
   if (IsModraBarva(a.Drevina->GetUklBarva("DR_TO"))) return;
   const int32_t to = a.Drevina->GetDR_TO();
@@ -192,7 +176,7 @@ void Kontrola121(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 
 void Kontrola88(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(88)) return;
-  TDrevina* d = AktualniDrevina(o).Drevina;
+  TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
   TPoskozeni* p = d->GetPoskozeniMN()->GetPoskozeni();
   if (!p)

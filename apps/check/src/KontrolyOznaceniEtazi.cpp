@@ -212,15 +212,11 @@ void Kontrola41(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 void Kontrola10(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(10)) return;
   TEtaz* e = AktualniEtaz(o);
-  TLHC* lhc = o.OwnerLHC();
-  if (!e || !lhc) return;
+  TLHCPrezCele view;
+  if (!e || !PohledNaOddeleni(o, view)) return;
   static const std::string kZapisChybu = "ZAPIS CHYBU";
-  // The view acts on the current elements of its unit: the division under check.
-  lhc->GetOddeleniMN()->SetAktualniPrvek(&o);
   const int32_t zadany = e->HS;
   const bool editovan = e->BylEditovan;
-  TLHCPrezCele view;
-  view.LHC = lhc;
   e->ChybaHSDlePhs = kZapisChybu;
   view.SetPropBoolean("VypoctiHospSoub", true);
   const int32_t vypocteny = e->HS;

@@ -111,13 +111,9 @@ void Kontrola96(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 void Kontrola108(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(108)) return;
   TPorostniSkupina* g = AktualniSkupina(o);
-  TLHC* lhc = o.OwnerLHC();
-  if (!g || !lhc) return;
-  // The view acts on the current elements of its unit: the division under check.
-  lhc->GetOddeleniMN()->SetAktualniPrvek(&o);
-  const bool editovan = g->BylEditovan;
   TLHCPrezCele view;
-  view.LHC = lhc;
+  if (!g || !PohledNaOddeleni(o, view)) return;
+  const bool editovan = g->BylEditovan;
   const std::string ulozena = view.GetPropValue("Terenni_skupina");
   view.SetPropBoolean("DoplnTerenniSkupinu", true);
   const std::string vypoctena = view.GetPropValue("Terenni_skupina");

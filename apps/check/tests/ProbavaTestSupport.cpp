@@ -180,6 +180,14 @@ TMalyCelek::TMalyCelek() : lhc(new TLHC) {
   etaz->ETAZ = "1";
 }
 
+std::vector<std::string> Zkontroluj(TOddeleni& odd, db::TTable& tabulka, std::initializer_list<int> cisla) {
+  TNastaveniKontrol set;
+  for (int n : cisla) set.Pridej(n);
+  tabulka.EmptyTable();
+  KontrolujOddeleni(odd, tabulka, set);
+  return Radky(tabulka);
+}
+
 std::unique_ptr<db::TTable> NovaTabulkaChyb(const std::string& folder) {
   auto t = std::make_unique<db::TTable>();
   t->SetDatabaseName(folder);

@@ -97,6 +97,10 @@ struct TMalyCelek {
 };
 
 
+// The rows the walk writes into the emptied table for the division with
+// only these checks enabled.
+std::vector<std::string> Zkontroluj(TOddeleni& odd, db::TTable& tabulka, std::initializer_list<int> cisla);
+
 // An error table made by ZalozTabulkuChyb in the folder, open.
 std::unique_ptr<db::TTable> NovaTabulkaChyb(const std::string& folder);
 // The rows of an open error table.

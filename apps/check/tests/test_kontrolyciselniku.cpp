@@ -37,13 +37,7 @@ struct CodeLists : ::testing::Test {
     SetProgramCiselnik(previous);
     StavKontrol() = TStavKontrol{};
   }
-  std::vector<std::string> Run(std::initializer_list<int> numbers) {
-    TNastaveniKontrol set;
-    for (int n : numbers) set.Pridej(n);
-    table->EmptyTable();
-    KontrolujOddeleni(*u.odd, *table, set);
-    return Radky(*table);
-  }
+  std::vector<std::string> Run(std::initializer_list<int> numbers) { return Zkontroluj(*u.odd, *table, numbers); }
 };
 
 }  // namespace

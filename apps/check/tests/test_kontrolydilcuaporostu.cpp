@@ -41,13 +41,7 @@ struct Compartments : ::testing::Test {
     }
   }
   TPorost* Stand(int compartment, int stand) { return odd->GetDilecAt(compartment)->GetPorostMN()->At(stand); }
-  std::vector<std::string> Run(std::initializer_list<int> numbers) {
-    TNastaveniKontrol set;
-    for (int n : numbers) set.Pridej(n);
-    table->EmptyTable();
-    KontrolujOddeleni(*odd, *table, set);
-    return Radky(*table);
-  }
+  std::vector<std::string> Run(std::initializer_list<int> numbers) { return Zkontroluj(*odd, *table, numbers); }
 };
 
 }  // namespace

@@ -53,13 +53,7 @@ struct Storeys : ::testing::Test {
     z->SetPropValue("ZAL_PROC", std::to_string(percent));
     return z;
   }
-  std::vector<std::string> Run(std::initializer_list<int> numbers) {
-    TNastaveniKontrol set;
-    for (int n : numbers) set.Pridej(n);
-    table->EmptyTable();
-    KontrolujOddeleni(*u.odd, *table, set);
-    return Radky(*table);
-  }
+  std::vector<std::string> Run(std::initializer_list<int> numbers) { return Zkontroluj(*u.odd, *table, numbers); }
 };
 
 }  // namespace

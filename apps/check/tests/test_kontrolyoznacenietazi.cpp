@@ -51,13 +51,7 @@ struct StoreyCodes : ::testing::Test {
     }
     return out;
   }
-  std::vector<std::string> Run(std::initializer_list<int> numbers) {
-    TNastaveniKontrol set;
-    for (int n : numbers) set.Pridej(n);
-    table->EmptyTable();
-    KontrolujOddeleni(*u->odd, *table, set);
-    return Radky(*table);
-  }
+  std::vector<std::string> Run(std::initializer_list<int> numbers) { return Zkontroluj(*u->odd, *table, numbers); }
 };
 
 }  // namespace
