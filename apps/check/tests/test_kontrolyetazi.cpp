@@ -159,3 +159,21 @@ TEST_F(Storeys, DamageRows) {
                                                 "\" je poškození \"5\" různé od 26."});
   rtl::SetUserInteraction(nullptr);
 }
+
+TEST_F(Storeys, TotalStockAgainstItsControlValue) {
+  // The stock entered per hectare: the control value is that times ETAZ_PS.
+  sm->ZPZADZAS = "1";
+  sm->DR_ZAS_HA = 200;
+  const int32_t k = sm->GetKontrolniDR_ZAS_CEL();
+  ASSERT_EQ(k, 200);
+  sm->DR_ZAS_CEL = 2 * k;
+  const std::vector<std::string> rows = Run({95});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].rfind("12|A|1| 1a|1|95| Celková zásoba u dřeviny " + sm->DR_ZKR + " je " + std::to_string(2 * k) +
+                              " ale vypočtená je " + std::to_string(k) + "zp.z je ",
+                          0),
+            0u)
+      << rows[0];
+  sm->DR_ZAS_CEL = static_cast<int32_t>(k * 1.005);
+  EXPECT_EQ(Run({95}), std::vector<std::string>{});
+}
