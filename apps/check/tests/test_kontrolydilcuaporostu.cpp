@@ -6,6 +6,7 @@
 #include "db/Table.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolyDilcuAPorostu.h"
+#include "forest/ModelSwitches.h"
 #include "probava/TabulkaChyb.h"
 
 using namespace probava::test;
@@ -137,4 +138,24 @@ TEST_F(Compartments, AnEmptyDesignationShowsAMessageInsteadOfARow) {
   responder.Expect(rtl::mrOk, " chybí porosty.");
   EXPECT_EQ(Run({84}), std::vector<std::string>{});
   EXPECT_TRUE(responder.AllAnswered());
+}
+
+TEST_F(Compartments, ProtectionCompletedForTheComparisonOnlyTheGroupKeepsItsCodes) {
+  Build({{"A", {"a"}}});
+  tciselnik ciselnik;
+  tciselnik* previous = ProgramCiselnik();
+  SetProgramCiselnik(&ciselnik);
+  ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek = false;  // completed from the stand's categories
+  TPorostniSkupina* g = Novy<TPorostniSkupina>(Stand(0, 0)->GetPorostniSkupinaMN(), "1a");
+  g->SetPSK("1a");
+  g->PO_KOD = 5;
+  const std::string stored = g->GetOCHR_PRIR();
+  ASSERT_FALSE(stored.empty());
+  const std::vector<std::string> rows = Run({127});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0], "12|A|a|||127|U por.sk. " + g->PSK + " je ochrana prirody " + stored +
+                         " je různý od ochrany prirody dle tabulky KategPor= .");
+  EXPECT_EQ(g->GetOCHR_PRIR(), stored);
+  ResetModelSwitches();
+  SetProgramCiselnik(previous);
 }
