@@ -24,7 +24,8 @@ struct Walk : ::testing::Test {
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
   rtl::TScriptedResponder responder;
   char separator = rtl::DecimalSeparator();
-  std::vector<std::pair<TUrovenPravidla, int>> registered;
+  // The rules a test replaced, put back afterwards.
+  std::vector<std::pair<TUrovenPravidla, TPravidlo>> replaced;
 
   void SetUp() override {
     rtl::SetDecimalSeparator(',');
@@ -33,7 +34,8 @@ struct Walk : ::testing::Test {
     StavKontrol() = TStavKontrol{};
   }
   void TearDown() override {
-    for (auto [level, number] : registered) RegistrujPravidlo(level, number, {});
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
+      RegistrujPravidlo(it->first, it->second.Cislo, it->second.Telo, it->second.Cisla);
     SetOvladacP0110(nullptr);
     SetLuvenaFactory(nullptr);
     StavKontrol() = TStavKontrol{};
@@ -41,8 +43,11 @@ struct Walk : ::testing::Test {
     rtl::SetDecimalSeparator(separator);
   }
   void Rule(TUrovenPravidla level, int number, TTeloPravidla body) {
+    TPravidlo previous;
+    previous.Cislo = number;
+    if (const TPravidlo* p = NajdiPravidlo(level, number)) previous = *p;
+    replaced.emplace_back(level, previous);
     RegistrujPravidlo(level, number, std::move(body));
-    registered.emplace_back(level, number);
   }
   std::vector<std::string> Rows() { return Radky(*table); }
   static TNastaveniKontrol Set(std::initializer_list<int> numbers) {
