@@ -159,3 +159,35 @@ TEST_F(Compartments, ProtectionCompletedForTheComparisonOnlyTheGroupKeepsItsCode
   ResetModelSwitches();
   SetProgramCiselnik(previous);
 }
+
+TEST_F(Compartments, CategoriesStatusesAndManagerAgainstTheTables) {
+  Build({{"A", {"a"}}});
+  TCodeListDouble lists;  // the stand-category table gives "ktg" and "zvl"
+  lists.AddTable("tb_Majetky", {"MAJ_KOD", "OLH"}, {{"5", "Novák "}});
+  tciselnik ciselnik;
+  tciselnik* previous = ProgramCiselnik();
+  SetProgramCiselnik(&ciselnik);
+  ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek = false;
+  TPorost* p = Stand(0, 0);
+  EXPECT_EQ(Run({8}), std::vector<std::string>{
+                          "12|A|a|||8|Kategorie v tabulce  Kategorie porostů :\"ktg\" se liší od kategorie v porostu \"\""});
+  EXPECT_EQ(Run({126}), std::vector<std::string>{
+                            "12|A|a|||126|Zvláštní statut \"\" je různý od Zvl.St. dle tabulky KategPor= \"zvl\"."});
+  p->MAJ_KOD = "5";
+  p->SetPropValue("OLH_98", "Novák");
+  EXPECT_EQ(Run({97}), std::vector<std::string>{});  // equal once trimmed
+  p->SetPropValue("OLH_98", "Dvořák");
+  EXPECT_EQ(Run({97}), std::vector<std::string>{
+                           "12|A|a|||97|V porostu je  OLH=\"Dvořák\" ,ale v tabulce majitelů je \"Novák \"."});
+  // The PLT of each group against the PLT table.
+  TPorostniSkupina* g = Novy<TPorostniSkupina>(p->GetPorostniSkupinaMN(), "1a");
+  g->SetPSK("1a");
+  lists.plt = "4K";
+  g->PLT = "4K";
+  EXPECT_EQ(Run({125}), std::vector<std::string>{});
+  g->PLT = "3S";
+  EXPECT_EQ(Run({125}), std::vector<std::string>{"12|A|a|||125|U por.sk. " + g->PSK +
+                                                 "  je PLT= \"3S\" různý od PLT dle tabulky= 4K."});
+  ResetModelSwitches();
+  SetProgramCiselnik(previous);
+}
