@@ -188,6 +188,12 @@ TEST_F(Compartments, CategoriesStatusesAndManagerAgainstTheTables) {
   g->PLT = "3S";
   EXPECT_EQ(Run({125}), std::vector<std::string>{"12|A|a|||125|U por.sk. " + g->PSK +
                                                  "  je PLT= \"3S\" různý od PLT dle tabulky= 4K."});
+  // A protection code that the code lists do not name.
+  g->PO_KOD = 5;
+  const std::vector<std::string> protection = Run({124});
+  ASSERT_EQ(protection.size(), 1u);
+  EXPECT_EQ(protection[0].rfind("12|A|a|||124|U por.sk. " + g->PSK + " ", 0), 0u) << protection[0];
+  EXPECT_NE(protection[0].find("PO=5"), std::string::npos) << protection[0];
   ResetModelSwitches();
   SetProgramCiselnik(previous);
 }
