@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,11 +33,16 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "office/Workbook.h"
+#include "rtl/CodePage.h"
+#include "statistics/ExcelHelper.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
 #include "statistics/PlochyLesnichTypuMN.h"
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/SummarySet.h"
+#include "statistics/SummaryWorkbooks.h"
+#include "statistics/TemplateRowWorkbooks.h"
 #include "statistics/VybLHPPazdurMN.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
@@ -152,6 +159,100 @@ void BM_WholeComputation(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(GetVybLHPPazdur(*b.unit)->GetPocetPrvku());
 }
 BENCHMARK(BM_WholeComputation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The plan-selection listing workbook of the generated unit (one row per
+// storey, 33 columns) from its template to the saved file, beside a
+// /usr/bin/python3 openpyxl script writing the same cell values into a new
+// workbook; the script times its own writing and saving (not its start or
+// the reading of the values). The counter "ratio" is openpyxl's time over
+// ours and must be at least 10; "load" is the division loading alone (the
+// raw read of the same data) in seconds.
+const char* const kOpenpyxlListing = R"(import sys, time, openpyxl
+rows = []
+with open(sys.argv[1], encoding='utf-8') as f:
+    for line in f:
+        row = []
+        for v in line.rstrip('\n').split('\t'):
+            row.append(float(v[2:]) if v.startswith('n:') else (v[2:] if v.startswith('s:') else None))
+        rows.append(row)
+start = time.perf_counter()
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = 'List1'
+for row in rows:
+    ws.append(row)
+wb.save(sys.argv[2])
+print(time.perf_counter() - start)
+)";
+
+// The listing's rows of the saved workbook as the script reads them.
+void WriteListingValues(const std::string& workbook, const std::string& values) {
+  std::unique_ptr<office::Workbook> book = office::Workbook::Load(workbook);
+  office::Worksheet& ws = book->Worksheets(1);
+  std::ofstream out(values, std::ios::binary);
+  for (int r = 5; r <= ws.UsedRows(); ++r) {
+    for (int c = 1; c <= 33; ++c) {
+      if (c > 1) out << '\t';
+      const office::Cell* cell = ws.FindCell(r, c);
+      if (!cell || cell->value.type == office::CellType::Empty) continue;
+      if (cell->value.type == office::CellType::Number) {
+        char number[40];
+        std::snprintf(number, sizeof number, "n:%.17g", cell->value.number);
+        out << number;
+      } else {
+        out << "s:" << rtl::Cp1250ToUtf8(cell->value.text);
+      }
+    }
+    out << '\n';
+  }
+}
+
+void BM_ListingWorkbook(benchmark::State& state) {
+  TBenchUnit b;
+  TLesniCelek& unit = *b.unit;
+  double load = Seconds([&] { LoadEveryDivision(unit); });
+  FreeSummarySets(unit);
+  GetVybLHPPazdur(unit)->ProvadetVypocet = true;
+  LoadAllDivisions(unit);
+  SetExcelProgramFolder(SX_BUILD_DATA);
+  const TSummaryWorkbookEntry& entry = SummaryWorkbookEntry(47);
+  const std::string dataDir = unit.GetZdrojNazev();
+  const std::string saved = dataDir + "/vypocty/VybLHPPazdur.xlsx";
+  const std::string values = dataDir + "/vypocty/listing.tsv";
+  const std::string script = dataDir + "/vypocty/listing.py";
+  std::filesystem::create_directories(dataDir + "/vypocty");
+  std::ofstream(script) << kOpenpyxlListing;
+  double ours = 0, openpyxl = 0;
+  for (auto _ : state) {
+    TSummaryWorkbookRun run(unit, dataDir, entry);
+    const double seconds = Seconds([&] {
+      run.OpenTemplate();
+      WriteVybLHPPazdur(run, *GetVybLHPPazdur(unit));
+      run.SaveAs(entry.Output);
+    });
+    state.SetIterationTime(seconds);
+    ours += seconds;
+    ExcelCloseAllWorkbooks();
+    WriteListingValues(saved, values);
+    const std::string cmd = std::string(SX_PYTHON) + " " + script + " " + values + " " + dataDir + "/vypocty/openpyxl.xlsx";
+    FILE* p = popen(cmd.c_str(), "r");
+    double theirs = 0;
+    if (!p || std::fscanf(p, "%lf", &theirs) != 1) {
+      if (p) pclose(p);
+      state.SkipWithError("openpyxl failed");
+      break;
+    }
+    pclose(p);
+    openpyxl += theirs;
+  }
+  ExcelApplication.Clear();
+  ExcelCurrentWorkbook.Clear();
+  state.counters["rows"] = static_cast<double>(GetVybLHPPazdur(unit)->GetPocetPrvku());
+  state.counters["openpyxl"] = openpyxl / static_cast<double>(state.iterations());
+  state.counters["ratio"] = ours > 0 ? openpyxl / ours : 0;
+  state.counters["load"] = load;
+}
+BENCHMARK(BM_ListingWorkbook)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

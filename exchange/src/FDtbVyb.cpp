@@ -7,7 +7,7 @@
 #include "rtl/Text.h"
 #include "rtl/Dialogs.h"
 #include "ui/DBGrids.h"
-#include "EditStatusBox.h"
+#include "exchange/EditStatusBox.h"
 #include "ui/StdCtrls.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "ui/DBGrids.h"
-#include "EditStatusBox.h"
+#include "exchange/EditStatusBox.h"
 #include "ui/StdCtrls.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "exchange/EditStatusBox.h"
 #include "exchange/FOraDAZ.h"
 #include "exchange/FU_DTB_LES.h"
 #include "exchange/LHPDatabase.h"
@@ -20,22 +21,6 @@ const TClassInfo& TFPrev_hl::StaticClass() {
 }
 
 namespace {
-
-// Edit1 as the progress box of the forest-unit object.
-class TPrevEditBox final : public TStatusControl {
- public:
-  explicit TPrevEditBox(TEdit*& edit) : edit_(edit) {}
-  void SetText(const std::string& text) override {
-    if (edit_) edit_->SetText(text);
-  }
-  bool Showing() override { return edit_ && edit_->Showing(); }
-  void Repaint() override {
-    if (edit_) edit_->Repaint();
-  }
-
- private:
-  TEdit*& edit_;
-};
 
 std::map<std::string, TMoventaRoutine>& PrevRoutines() {
   static std::map<std::string, TMoventaRoutine> routines;
@@ -198,7 +183,7 @@ std::vector<TControlRow> PrevControls() {
 
 }  // namespace
 
-TFPrev_hl::TFPrev_hl(TComponent* owner) : TForm(owner), editBox_(std::make_unique<TPrevEditBox>(Edit1)) {
+TFPrev_hl::TFPrev_hl(TComponent* owner) : TForm(owner), editBox_(std::make_unique<TEditStatusBox>(Edit1)) {
   SetName("FPrev_hl");
   SetCaption("Převod 2011");
   BuildControls(*this, PrevControls());

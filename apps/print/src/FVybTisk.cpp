@@ -6,6 +6,7 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "folimark/EditionBooks.h"
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FCanvOR.h"
@@ -207,8 +208,12 @@ class TOvr98DivisionSource : public TBookDivisionSource {
 
 }  // namespace
 
+std::unique_ptr<TBookDivisionSource> MakeOvr98DivisionSource(TLesniCelek& unit) {
+  return std::make_unique<TOvr98DivisionSource>(unit);
+}
+
 TEditionStandWriters& EditionStandWriters() {
-  static TEditionStandWriters writers;
+  static TEditionStandWriters writers = EditionBookWriters();
   return writers;
 }
 
@@ -326,20 +331,26 @@ void TFVybTisk::WireHandlers() {
   };
 }
 
+void RunDialogCommand(bool& running, const std::function<void(bool)>& setEnabled,
+                      const std::function<void()>& command) {
+  if (running) return;
+  running = true;
+  setEnabled(false);
+  struct Restore {
+    bool& running;
+    const std::function<void(bool)>& setEnabled;
+    ~Restore() {
+      running = false;
+      setEnabled(true);
+    }
+  } restore{running, setEnabled};
+  command();
+}
+
 // A command runs alone: the command buttons and closing are disabled until
 // it ends, however it ends.
 void TFVybTisk::RunCommand(const std::function<void()>& command) {
-  if (running_) return;
-  running_ = true;
-  SetCommandsEnabled(false);
-  struct Restore {
-    TFVybTisk* form;
-    ~Restore() {
-      form->running_ = false;
-      form->SetCommandsEnabled(true);
-    }
-  } restore{this};
-  command();
+  RunDialogCommand(running_, [this](bool enabled) { SetCommandsEnabled(enabled); }, command);
 }
 
 void TFVybTisk::SetCommandsEnabled(bool enabled) {
@@ -349,8 +360,8 @@ void TFVybTisk::SetCommandsEnabled(bool enabled) {
     b->SetEnabled(enabled);
 }
 
-void TFVybTisk::PageEditChanged(TEdit* edit, int32_t& value, int32_t empty) {
-  std::string text = edit->Text();
+void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* message) {
+  const std::string text = edit->Text();
   if (text.empty() || text == " " || text == "  ") {
     value = empty;
     return;
@@ -360,8 +371,12 @@ void TFVybTisk::PageEditChanged(TEdit* edit, int32_t& value, int32_t empty) {
     value = number;
     return;
   }
-  rtl::ShowMessage("Stranu lze zadavat pouze arabskými číslicemi.");
-  edit->SetText(empty == 1 ? "1" : "0");
+  rtl::ShowMessage(message);
+  edit->SetText(std::to_string(empty));
+}
+
+void TFVybTisk::PageEditChanged(TEdit* edit, int32_t& value, int32_t empty) {
+  ::PageEditChanged(edit, value, empty, "Stranu lze zadavat pouze arabskými číslicemi.");
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -377,7 +392,7 @@ TLesniCelek& TFVybTisk::Unit() {
 }
 
 TBookDivisionSource& TFVybTisk::Divisions() {
-  if (!DivisionSource) DivisionSource = std::make_unique<TOvr98DivisionSource>(Unit());
+  if (!DivisionSource) DivisionSource = MakeOvr98DivisionSource(Unit());
   return *DivisionSource;
 }
 
@@ -468,16 +483,16 @@ void TFVybTisk::OpenSelectionList(const std::vector<std::string>& sql) {
   query_->Open();
 }
 
-void TFVybTisk::ButOddClick() { OpenSelectionList({"select odd from oddeleni", "order by odd "}); }
-
-void TFVybTisk::ButDlClick() {
-  OpenSelectionList({"select O.odd,D.dil from oddeleni O,dilec D ", "where O.ID=D.vazba", "order by O.odd,D.dil "});
+std::vector<std::string> BookSelectionListSql(int level) {
+  if (level == 0) return {"select odd from oddeleni", "order by odd "};
+  if (level == 1) return {"select O.odd,D.dil from oddeleni O,dilec D ", "where O.ID=D.vazba", "order by O.odd,D.dil "};
+  return {"select O.odd,D.dil,P.por from oddeleni O,dilec D,porost P ", "where (O.ID=D.vazba)and(D.ID=P.vazba)",
+          "order by O.odd,D.dil,P.por "};
 }
 
-void TFVybTisk::ButPorClick() {
-  OpenSelectionList({"select O.odd,D.dil,P.por from oddeleni O,dilec D,porost P ",
-                     "where (O.ID=D.vazba)and(D.ID=P.vazba)", "order by O.odd,D.dil,P.por "});
-}
+void TFVybTisk::ButOddClick() { OpenSelectionList(BookSelectionListSql(0)); }
+void TFVybTisk::ButDlClick() { OpenSelectionList(BookSelectionListSql(1)); }
+void TFVybTisk::ButPorClick() { OpenSelectionList(BookSelectionListSql(2)); }
 
 void TFVybTisk::Button1Click() {
   TFileSearchRequest request;
@@ -869,7 +884,7 @@ void TFVybTisk::ButDleTabCislovClick() {
 
 // ---------------------------------------------------------------- Excel commands
 
-int32_t ExcelBookPageTotal = 0;
+double ExcelBookPageTotal = 0;
 
 std::string TFVybTisk::ExcelOutputFolder() {
   std::string folder = OutputFolder;
@@ -928,10 +943,15 @@ void TFVybTisk::Button8Click() {
   });
 }
 
+void TFVybTisk::StartEditionRun(StandOutputMode mode) {
+  if (EditionStandWriters().Start) EditionStandWriters().Start(mode, *this);
+}
+
 void TFVybTisk::ButXLSTLVClick() {
   bool records = RBLheTlv->Checked();
   RunExcelCommand(records ? "HK_NVT" : "HK_NVTo", records ? 39 : 69, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelTelvava);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelTelvava); });
 }
@@ -940,6 +960,7 @@ void TFVybTisk::ButXLSTLV2Click() {
   bool records = RBLheTlv->Checked();
   RunExcelCommand(records ? "HK_NVT2008E" : "HK_NVT2008B", records ? 39 : 69, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelTelvava2);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava2);
   }, [this] {
     EditInfo->SetText("cau pred Smazanim");
@@ -952,6 +973,7 @@ void TFVybTisk::ButXLSVendovyClick() {
   RunExcelCommand("HK_Vendovy", 55, true, [this] {
     ExcelBookPageTotal = 0;
     PageSide = ComboBox1->ItemIndex();
+    StartEditionRun(StandOutputMode::ExcelVendovy);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelVendovy);
   }, [this] {
     EditInfo->SetText("cau pred Smazanim");
@@ -968,6 +990,7 @@ void TFVybTisk::ButXLSDolbenyClick() {
   }
   RunExcelCommand("HK_Dolbeny", 32, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelDolbeny);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelDolbeny);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelDolbeny); });
 }
@@ -980,6 +1003,7 @@ void TFVybTisk::ButXLSMarsiceClick() {
   }
   RunExcelCommand("HK_Marsice", 32, true, [this] {
     ExcelBookPageTotal = 0;
+    StartEditionRun(StandOutputMode::ExcelMarsice);
     return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelMarsice);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelMarsice); });
 }

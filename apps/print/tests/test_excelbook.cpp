@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "BookTestSupport.h"
+#include "SheetTestSupport.h"
 #include "folimark/BookOptions.h"
 #include "folimark/ExcelBook.h"
 #include "office/Workbook.h"
@@ -14,39 +15,16 @@
 
 namespace {
 
-office::Worksheet& Sheet() { return ExcelCurrentWorkbook.Sheet(std::string("List1")).Worksheet(); }
-office::CellValue At(int row, int col) { return Sheet().Cells(row, col).Value(); }
-// A cell as the user reads it: numbers in their shortest form.
-std::string Shown(int row, int col) {
-  office::CellValue v = At(row, col);
-  if (v.type == office::CellType::Number) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v.number);
-    return buffer;
-  }
-  return v.text;
-}
-
-struct ExcelBook : BookStandTest {
+struct ExcelBook : ExcelBookTest {
   TBookOptions options;
   int32_t page = 1;
 
   void SetUp() override {
-    BookStandTest::SetUp();
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder(SX_BUILD_DATA);
+    ExcelBookTest::SetUp();
     ExcelOpenWorkbook(ExcelTemplateName("sablonyKnih", "vzorPok1"), false);
     ASSERT_TRUE(VarIsAssigned(ExcelCurrentWorkbook));
     ExcelBookRow = 28;
     ExcelBookLeftPage = false;
-  }
-  void TearDown() override {
-    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder("");
-    BookStandTest::TearDown();
   }
   void Write(int32_t pageSide = 99, double pageHeight = 400.5) {
     ExcelBookWriteStand(nullptr, por, page, pageSide, pageHeight, options);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "BookTestSupport.h"
+#include "SheetTestSupport.h"
 #include <fstream>
 
 #include "db/MemTable.h"
@@ -12,6 +13,7 @@
 #include "statistics/ExcelHelper.h"
 #include "db/Query.h"
 #include "db/Table.h"
+#include "folimark/EditionBooks.h"
 #include "folimark/FCanvOR.h"
 #include "folimark/FVybTisk.h"
 #include "rtl/Files.h"
@@ -464,6 +466,41 @@ TEST_F(VybTiskExcelTest, AWorkingFileThatCannotBeSavedEndsTheCommand) {
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(divisions->reads, 0);
   EXPECT_TRUE(form->Button8->Enabled());
+}
+
+// Each edition command fills its own template from the rows and saves the
+// book into the working file; the division stands in its layout's header
+// once the template rows are gone.
+TEST_F(VybTiskExcelTest, EditionCommandsSaveTheirBooks) {
+  EditionStandWriters() = EditionBookWriters();
+  for (const char* name : {"HK_NVT", "HK_NVTo", "HK_NVT2008E", "HK_NVT2008B", "HK_Vendovy", "HK_Dolbeny", "HK_Marsice"})
+    std::filesystem::copy_file(std::string(SX_BUILD_DATA) + "sablonyKnih/" + name + ".xltx",
+                               program + "sablonyKnih/" + name + ".xltx");
+  divisions->plan[7] = {{"1", {"a"}}};
+  divisions->groups = 2;
+  struct Case {
+    TButton* button;
+    bool records;
+    int row, col;  // of the division number
+  };
+  const Case cases[] = {
+      {form->ButXLSTLV, true, 3, 2},     {form->ButXLSTLV, false, 3, 2},    {form->ButXLSTLV2, true, 2, 3},
+      {form->ButXLSTLV2, false, 2, 3},   {form->ButXLSVendovy, false, 2, 1}, {form->ButXLSDolbeny, true, 3, 2},
+      {form->ButXLSMarsice, true, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button->Name() + (c.records ? " with records" : ""));
+    std::filesystem::remove(data + "/XLS/zzz.xlsx");
+    Table({"ODD"}, {{"7"}});
+    form->Edit1->SetText("1");
+    form->Edit3->SetText("0");
+    form->RBLheTlv->SetChecked(c.records);
+    form->ComboBox1->SetItemIndex(0);
+    c.button->OnClick(c.button);
+    EXPECT_TRUE(rtl::FileExists(data + "/XLS/zzz.xlsx"));
+    EXPECT_EQ(Shown(c.row, c.col), "7");
+    EXPECT_TRUE(form->ButVse->Enabled());
+  }
 }
 
 TEST_F(VybTiskTest, ACommandRunsAloneAndEnablesTheButtonsHoweverItEnds) {

@@ -83,7 +83,7 @@ TVlastnostiSloupcuMN* TVlastnostiSloupcuMN::CreateForClass(const TClassInfo& ele
     c->PropertyIndex = static_cast<int32_t>(i);
     c->Width = 80;
     c->Visible = true;
-    c->Alignment = 0;
+    c->Alignment = naLevo;
   }
   return set;
 }

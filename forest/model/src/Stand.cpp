@@ -9,6 +9,7 @@
 #include "db/DataSet.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/PlanOperations.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/StringList.h"
@@ -442,6 +443,10 @@ void TPorost::SetPRIDPOZN(const std::string& value) {
 // ---------------------------------------------------------------- areas and counts
 
 double TPorost::GetPOR_P() { return SumStandGroups(this, false); }
+double GetPOR_P(TLesniSlozenyPrvek* element) { return element ? SumStandGroups(element, false) : 0; }
+void ForEachLandElementOf(TLesniSlozenyPrvek* element, const std::function<void(TElement*)>& visit) {
+  if (element) ForEachLandElement(element, visit);
+}
 double TPorost::GetPOR_V() { return SumStandGroups(this, true); }
 
 int32_t TPorost::GetPocetSkupinBezlaJPaOst() {

@@ -7,6 +7,7 @@
 #include "CodeListDouble.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/PlanOperations.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
 
@@ -323,6 +324,13 @@ TEST_F(StandLevel, AreasAndCounts) {
   EXPECT_NEAR(por->GetPlochaJinychPozemku(), 0.35, 1e-9);
   EXPECT_DOUBLE_EQ(dil->GetPlochaOstatnich(), 0.3);
   EXPECT_DOUBLE_EQ(odd->GetPlochaPorostuABezlesi(), 1.16);
+  // POR_P of any composite element: the stand groups only, removed ones left out.
+  auto* next = Add<TPorost>(dil->GetPorostMN(), "b");
+  Add<TPorostniSkupina>(next->GetPorostniSkupinaMN(), "1")->Plocha = 1.25;
+  EXPECT_DOUBLE_EQ(GetPOR_P(dil), 1.91);
+  EXPECT_DOUBLE_EQ(GetPOR_P(odd), 1.91);
+  EXPECT_DOUBLE_EQ(GetPOR_P(next), next->GetPOR_P());
+  EXPECT_DOUBLE_EQ(GetPOR_P(nullptr), 0.0);
 
   por->SetPropValue("CHKO_Z_POR", "4");
   EXPECT_EQ(bare->CHKO_Z_KOD, 4);

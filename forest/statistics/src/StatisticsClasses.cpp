@@ -9,6 +9,7 @@
 #include "statistics/PlochyORPMN.h"
 #include "statistics/PlochyVEK_STMN.h"
 #include "statistics/PlochyZAl_DRUHMN.h"
+#include "statistics/SeznEtazi.h"
 #include "statistics/VybLHPPazdurMN.h"
 #include "framework/NerionClasses.h"
 
@@ -45,4 +46,5 @@ void RegisterStatisticsClasses() {
   RegisterSummarySetClass(TPlochyLesnichTypuMN::StaticClass());
   RegisterSummarySetClass(TPlochyLesnichTypuHolvekMN::StaticClass());
   RegisterSummarySetClass(TPlochyTrofickychRadMN::StaticClass());
+  RegisterStoreyListingClasses();
 }

@@ -1,4 +1,8 @@
 #include "unit/LesniCelek.h"
+#include "unit/PohybKurzoru.h"
+#include "unit/StringGridMuj.h"
+#include "unit/StringGridMujJednoPole.h"
+#include "unit/Zdroje.h"
 
 #include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
@@ -20,8 +24,10 @@
 #include "unit/DivisionSources.h"
 #include "unit/KolonkaDotazu.h"
 #include "unit/MapBlocks.h"
+#include "unit/LuvenaNacti.h"
 #include "unit/PripojeniMajitele.h"
 #include "unit/UnitList.h"
+#include "unit/TabulkuDoOdd.h"
 
 #include "SourceReaders.h"
 
@@ -299,4 +305,10 @@ void RegisterForestUnitClasses() {
   RegisterElementClass(TKolonkaDotazuMN::StaticClass());
   RegisterUnitListClasses();
   RegisterMapBlockClasses();
+  RegisterCursorRuleClasses();
+  RegisterStringGridMujClasses();
+  RegisterZdrojeClasses();
+  RegisterStringGridMujJednoPoleClasses();
+  RegisterLuvenaClasses();
+  RegisterTabulkuDoOddClasses();
 }

@@ -4,11 +4,13 @@
 #include "forest/PlanHierarchy.h"
 #include "store/Ovr98Hooks.h"
 #include "ui/DBGrids.h"
+#include "ui/FileCtrl.h"
 #include "ui/StdCtrls.h"
 #include "unit/DivisionSources.h"
 #include "unit/DotazF1.h"
 #include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
+#include "unit/S_VyhlSoub1.h"
 #include "unit/SpeciesLookups.h"
 #include "unit/TabulkaForm.h"
 
@@ -28,6 +30,31 @@ TQuestionAnswer TdotazF1Window::Ask(const TQuestionRequest& q) {
   dotaz.ShowModal();
   if (dotaz.Vsem) return dotaz.Odpoved ? TQuestionAnswer::YesToAll : TQuestionAnswer::NoToAll;
   return dotaz.Odpoved ? TQuestionAnswer::Yes : TQuestionAnswer::No;
+}
+
+std::string TUnitStoreDialogs::SelectDbTable(bool newFolderButton, const std::string& initialFolder,
+                                             const std::string& title) {
+  std::string result;
+  ::SelectDbTable(newFolderButton, initialFolder, title, result, false);
+  return result;
+}
+
+TFileSearchResult TUnitStoreDialogs::SearchFiles(const TFileSearchRequest& request) {
+  TS_VyhlSoub1 dialog;
+  dialog.SetCaption(request.Caption);
+  dialog.SetNarrow(true);
+  dialog.FileListBox1->SetMask(request.Mask);
+  dialog.FileListBox1->SetMultiSelect(request.MultiSelect);
+  dialog.ButNovAdr->SetVisible(request.NewFolderButton);
+  dialog.AliasBtn->SetVisible(false);
+  dialog.SetStartFolder(request.Directory);
+  dialog.ShowModal();
+  TFileSearchResult result;
+  if (!dialog.Potvrzeno) return result;
+  result.Confirmed = true;
+  result.Directory = dialog.DirectoryListBox1->Directory();
+  result.Files = dialog.FileListBox1->SelectedFileNames();
+  return result;
 }
 
 void TUnitStoreDialogs::ShowTableWindow(const std::string& label, db::TDataSource* source) {

@@ -113,6 +113,11 @@ void TDriveComboBox::SetDrive(const std::string& drive) {
   if (dirList_) dirList_->SetDirectory(DriveRoot());
 }
 
+TDriveComboBox::~TDriveComboBox() {
+  // The folder list may outlive the box (a form frees the later-made first).
+  if (dirList_ && dirList_->driveCombo_ == this) dirList_->driveCombo_ = nullptr;
+}
+
 void TDriveComboBox::SetDirList(TDirectoryListBox* list) {
   if (dirList_ && dirList_->driveCombo_ == this) dirList_->driveCombo_ = nullptr;
   dirList_ = list;

@@ -2,6 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "ui/Forms.h"
+#include "ui/Menus.h"
 
 namespace {
 
@@ -68,4 +69,26 @@ void BuildControls(TForm& form, const std::vector<TControlRow>& rows) {
       SetByName(*control, name, ValueOfText(*prop, text));
     }
   }
+}
+
+void BuildMenu(TForm& form, TMenu& menu, const std::vector<TMenuRow>& rows) {
+  for (const TMenuRow& row : rows) {
+    TMenuItem* parent = &menu.Items();
+    if (row.Parent && *row.Parent) {
+      parent = dynamic_cast<TMenuItem*>(form.FindComponent(row.Parent));
+      if (!parent) throw Exception("The window has no menu item " + std::string(row.Parent));
+    }
+    auto* item = new TMenuItem(&form);
+    item->SetName(row.Name);
+    item->SetCaption(row.Caption);
+    item->Break = row.Break;
+    item->SetVisible(row.Visible);
+    parent->Add(item);
+  }
+}
+
+TMenuItem& MenuItemByName(TForm& form, std::string_view name) {
+  auto* item = dynamic_cast<TMenuItem*>(form.FindComponent(name));
+  if (!item) throw Exception("The window has no menu item " + std::string(name));
+  return *item;
 }

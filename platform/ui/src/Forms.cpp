@@ -138,7 +138,7 @@ int TForm::FrameHeight() const {
   }
 }
 
-int TForm::MenuHeight() const { return menu_ ? kMenuBarHeight : 0; }
+int TForm::MenuHeight() const { return menu_ ? kMenuBarHeight * menu_->Lines() : 0; }
 
 int TForm::ClientWidth() const { return std::max(0, Width() - FrameWidth()); }
 int TForm::ClientHeight() const { return std::max(0, Height() - FrameHeight() - MenuHeight()); }

@@ -639,6 +639,15 @@ void TCustomGrid::KeyPress(char& key) {
     key = 0;
     return;
   }
+  // A character that reaches the grid while its editor shows without the
+  // focus goes into the editor, which takes the focus, as the user expects.
+  if (EditorShowing() && !editor_->hasFocus() && static_cast<unsigned char>(key) >= 32) {
+    editor_->setFocus(Qt::OtherFocusReason);
+    editor_->insert(ToQ(std::string(1, key)));
+    EditorEdited();
+    key = 0;
+    return;
+  }
   if (!EditorShowing() && (options_ & goEditing) && !(options_ & goRowSelect) &&
       (static_cast<unsigned char>(key) >= 32 || key == '\b')) {
     ShowEditorChar(key == '\b' ? ' ' : key);
@@ -659,13 +668,21 @@ bool TCustomGrid::WidgetEvent(QEvent* e) {
       auto* me = static_cast<QMouseEvent*>(e);
       QPoint p = w->mapFromGlobal(me->globalPosition().toPoint());
       if (editor_->isVisible() && editor_->geometry().contains(p)) return false;
-      ui::Guarded(this, [&] { MouseDown(p.x(), p.y(), ShiftOf(me->modifiers(), me->buttons()), me->button() != Qt::LeftButton); });
+      ui::Guarded(this, [&] {
+        TShiftState shift = ShiftOf(me->modifiers(), me->buttons());
+        GridMouseDown(p.x(), p.y(), shift, me->button() != Qt::LeftButton);
+        MouseDown(p.x(), p.y(), shift, me->button() != Qt::LeftButton);
+      });
       return false;
     }
     case QEvent::MouseMove: {
       auto* me = static_cast<QMouseEvent*>(e);
       QPoint p = w->mapFromGlobal(me->globalPosition().toPoint());
-      ui::Guarded(this, [&] { MouseMove(p.x(), p.y(), ShiftOf(me->modifiers(), me->buttons())); });
+      ui::Guarded(this, [&] {
+        TShiftState shift = ShiftOf(me->modifiers(), me->buttons());
+        GridMouseMove(p.x(), p.y(), shift);
+        MouseMove(p.x(), p.y(), shift);
+      });
       return false;
     }
     case QEvent::MouseButtonRelease:

@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -220,9 +221,13 @@ TMenu::~TMenu() { delete items_; }
 const TClassInfo& TMainMenu::StaticClass() { return rtl::PlainClassInfo<TMainMenu>("TMainMenu", TMenu::StaticClass(), "Menus"); }
 
 TMainMenu::TMainMenu(TComponent* owner) : TMenu(owner) {
-  bar_ = new QMenuBar;
+  bar_ = new QWidget;
+  auto* layout = new QVBoxLayout(bar_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   bar_->hide();
   items_->mainMenu_ = this;
+  Rebuild();
 }
 
 TMainMenu::~TMainMenu() {
@@ -231,10 +236,32 @@ TMainMenu::~TMainMenu() {
   delete bar_;
 }
 
+int TMainMenu::Lines() const {
+  int lines = 1;
+  for (int i = 1; i < items_->Count(); ++i) lines += items_->Items(i)->Break ? 1 : 0;
+  return lines;
+}
+
+QWidget* TMainMenu::LineBar(int line) const { return lines_.at(static_cast<size_t>(line)); }
+
 void TMainMenu::Rebuild() {
-  auto* bar = static_cast<QMenuBar*>(bar_);
-  bar->clear();
-  for (int i = 0; i < items_->Count(); ++i) bar->addAction(items_->Items(i)->QtAction());
+  // One Qt menu bar per line of the bar; an item with Break opens the next.
+  const size_t wanted = static_cast<size_t>(Lines());
+  while (lines_.size() > wanted) {
+    delete lines_.back();
+    lines_.pop_back();
+  }
+  while (lines_.size() < wanted) {
+    auto* line = new QMenuBar(bar_);
+    bar_->layout()->addWidget(line);
+    lines_.push_back(line);
+  }
+  for (QWidget* line : lines_) static_cast<QMenuBar*>(line)->clear();
+  size_t line = 0;
+  for (int i = 0; i < items_->Count(); ++i) {
+    if (i > 0 && items_->Items(i)->Break) ++line;
+    static_cast<QMenuBar*>(lines_[line])->addAction(items_->Items(i)->QtAction());
+  }
 }
 
 const TClassInfo& TPopupMenu::StaticClass() { return rtl::PlainClassInfo<TPopupMenu>("TPopupMenu", TMenu::StaticClass(), "Menus"); }

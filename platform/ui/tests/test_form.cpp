@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -181,6 +182,28 @@ TEST_F(FormTest, ControlsStandWhereTheyArePlacedInTheClientArea) {
   // The radio group lays its buttons out in its client area.
   EXPECT_EQ(form->RadioGroup1->Buttons(0)->Left(), 8);
   EXPECT_LT(form->RadioGroup1->Buttons(0)->Top(), form->RadioGroup1->Buttons(1)->Top());
+}
+
+TEST_F(FormTest, AMenuBarItemWithBreakStartsANewLineOfTheBar) {
+  auto* second = new TMenuItem(form);
+  second->SetCaption("Druhy");
+  auto* third = new TMenuItem(form);
+  third->SetCaption("Treti");
+  third->Break = true;
+  form->MainMenu1->Items().Add(second);
+  form->MainMenu1->Items().Add(third);
+  ASSERT_EQ(form->MainMenu1->Lines(), 2);
+  auto* first = static_cast<QMenuBar*>(form->MainMenu1->LineBar(0));
+  auto* next = static_cast<QMenuBar*>(form->MainMenu1->LineBar(1));
+  ASSERT_EQ(first->actions().size(), 2);
+  EXPECT_EQ(first->actions().at(1), second->QtAction());
+  ASSERT_EQ(next->actions().size(), 1);
+  EXPECT_EQ(next->actions().at(0), third->QtAction());
+  // The client area starts below both lines.
+  EXPECT_EQ(form->ClientHeight(), 380 - 25 - 40);
+  form->MainMenu1->Items().Remove(third);
+  EXPECT_EQ(form->MainMenu1->Lines(), 1);
+  delete third;
 }
 
 TEST_F(FormTest, CzechTextsReachQtAsUnicode) {

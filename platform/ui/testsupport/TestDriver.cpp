@@ -114,8 +114,9 @@ void KeyDown(TWinControl* control, uint16_t key, TShiftState shift) {
 }
 
 void TypeText(TWinControl* control, const std::string& text) {
-  QWidget* target = KeyTarget(control);
   for (char c : text) {
+    // Each key goes to the widget focused then (a grid's editor takes the focus on the first).
+    QWidget* target = KeyTarget(control);
     auto u = static_cast<unsigned char>(c);
     if (u < 0x80 && u >= 0x20) {
       QTest::keyClick(target, c);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "folimark/BookOptions.h"
 #include "folimark/ExcelBook.h"
@@ -62,11 +63,29 @@ class TBookDivisionSource {
   virtual TOddeleni* ReadNext() = 0;
 };
 
+// Runs a dialog command alone: `running` is set and the command buttons
+// disabled until it ends, however it ends; a command started meanwhile does
+// nothing.
+void RunDialogCommand(bool& running, const std::function<void(bool)>& setEnabled,
+                      const std::function<void()>& command);
+// A page edit's change: an empty text (or one or two blanks) gives `empty`,
+// a number its value; any other text shows `message` and sets the edit to `empty`.
+void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* message);
+
+// The statements of the selection lists of the book dialogs on "DB_tx98":
+// the divisions (level 0), compartments (1) or stands (2).
+std::vector<std::string> BookSelectionListSql(int level);
+
+// The divisions of the unit's 1998 data module.
+std::unique_ptr<TBookDivisionSource> MakeOvr98DivisionSource(TLesniCelek& unit);
+
 class TFVybTisk;
 
 // The edition layouts (Telvava, Telvava 2008, Vendovy, Dolbeny, Marsice)
-// write their stands through this table, which their issue fills.
+// write their stands through this table (EditionBookWriters by default).
 struct TEditionStandWriters {
+  // The layout's run state at the start of a command, from the dialog.
+  std::function<void(StandOutputMode, TFVybTisk&)> Start;
   // Mode, stand, page counter and the dialog, from which a layout reads what
   // it needs: the page heights (EdVyskaStrankyVmm, EdVyskaStrankyDolbeny),
   // OnlyPage, PageSide, ToPage, FromPage, the park records (RBLheTlv) and
@@ -76,8 +95,8 @@ struct TEditionStandWriters {
   std::function<void(StandOutputMode)> Finish;
 };
 
-// The page total of the edition layouts.
-extern int32_t ExcelBookPageTotal;
+// The page total of the edition layouts (points).
+extern double ExcelBookPageTotal;
 TEditionStandWriters& EditionStandWriters();
 
 class TFVybTisk : public TForm {
@@ -200,6 +219,7 @@ class TFVybTisk : public TForm {
   TBookDivisionSource& Divisions();
   std::string OptionsFile();
   std::string ExcelOutputFolder();
+  void StartEditionRun(StandOutputMode mode);
   void RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
                        const std::function<bool()>& rows, const std::function<void()>& closing);
   void OpenSelectionList(const std::vector<std::string>& sql);

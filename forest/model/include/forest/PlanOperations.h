@@ -3,6 +3,7 @@
 // insertion of a stand with renumbering, the counts of the printing
 // program, and the import of stand texts from text records.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TPorost;
@@ -10,6 +11,8 @@ class TPorostMN;
 class TDilec;
 class TOddeleni;
 class TOwPopisTextMN;
+class TLesniSlozenyPrvek;
+class TElement;
 
 // The stand with POR "-" that the caller added to `stands` moves before
 // `before` and takes its designation; the stands after it shift to the next
@@ -22,6 +25,14 @@ void InsertStandIntoCompartment(TPorostMN* stands, TPorost* before);
 int32_t CountStandParts(TPorost* stand);
 int32_t CountCompartmentParts(TDilec* compartment);
 int32_t CountDivisionParts(TOddeleni* division);
+
+// POR_P of any composite element (unit, division, compartment, stand): the
+// areas of the stand groups below it, the running total rounded to
+// hundredths before each addition, as a stand's POR_P.
+double GetPOR_P(TLesniSlozenyPrvek* element);
+// The land of a composite element, as its area sums walk it: its children and
+// the members of its child sets in order, without the sets of removed children.
+void ForEachLandElementOf(TLesniSlozenyPrvek* element, const std::function<void(TElement*)>& visit);
 
 // Adds to every stand of the division the lines of the text record of its
 // division and compartment, each after its label.

@@ -43,7 +43,11 @@ class TVlastnostiSloupcu : public TOwnerEntity {
   int32_t PropertyIndex = -1;
   int32_t Width = 80;
   bool Visible = false;
-  uint8_t Alignment = 0;
+  TPoziceTisku Alignment = naLevo;
+  // What the column accepts from the keyboard (ColumnFormat.h reads them).
+  int32_t MaxZnaku = 0;      // maximum number of characters, 0: no limit
+  int32_t PocetDesetin = 0;  // decimals of a number column, 0: no limit
+  char TypPolozky = 0;       // 'I' whole number, 'A' letters, 'F' number, other: any text
 
   // Null-safe accessors: a missing column reads "neni", -1 or false; setters do nothing on it.
   static std::string GetCaption(TVlastnostiSloupcu* c) { return c ? c->Caption : "neni"; }

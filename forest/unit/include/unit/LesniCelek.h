@@ -149,6 +149,12 @@ class TLesniCelek : public TObecnyLesniPrvek {
   void LoadLHCFromOvr98();
   void MarkSourceLhp160();
 
+  // Lets the user confirm the data directory when none is given, then sets
+  // the data-source kind from what the directory holds and, for a recognised
+  // one, adresarObecnychDatLHP and Rdz.ini [DATABASE] (LesniCelekChooseSource.cpp).
+  void ChooseDataSource(bool showNewFolder, std::string directory, bool skipCompatibilityCheck,
+                        bool writeManagerOff);
+
   // Divisions, by data-source kind.
   TStringList* GetSeznamOddeleni();
   void RefreshDivisionList();

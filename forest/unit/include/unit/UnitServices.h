@@ -12,10 +12,13 @@ class TdotazF1Window : public TQuestionWindow {
   TQuestionAnswer Ask(const TQuestionRequest& request) override;
 };
 
-// The data store's windows: the table window is TTabulkaForm, questions go to
-// the installed question window; the choosers keep the store's own.
+// The data store's windows: the table window is TTabulkaForm, the data
+// directory and file choices go to TS_VyhlSoub1, questions go to the
+// installed question window.
 class TUnitStoreDialogs : public TStoreDialogs {
  public:
+  std::string SelectDbTable(bool newFolderButton, const std::string& initialFolder, const std::string& title) override;
+  TFileSearchResult SearchFiles(const TFileSearchRequest& request) override;
   void ShowTableWindow(const std::string& label, db::TDataSource* source) override;
 };
 

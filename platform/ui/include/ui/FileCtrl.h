@@ -25,6 +25,7 @@ class TDriveComboBox : public TComboBox {
   SX_CLASS(TDriveComboBox)
  public:
   explicit TDriveComboBox(TComponent* owner = nullptr);
+  ~TDriveComboBox() override;
   // The chosen entry's text ("c:", "/", a mount point) and its folder.
   std::string Drive() const;
   std::string DriveRoot() const;

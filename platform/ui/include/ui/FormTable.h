@@ -13,6 +13,8 @@
 #include "ui/Controls.h"
 
 class TForm;
+class TMenu;
+class TMenuItem;
 
 struct TControlRow {
   const TClassInfo& (*Class)();   // the control's class, e.g. &TPanel::StaticClass
@@ -33,6 +35,21 @@ template <class T>
 T& ControlByName(TForm& form, std::string_view name);
 
 TComponent* RequireControl(TForm& form, std::string_view name);
+
+// Menus declared the same way: one row per item, a parent before its items.
+struct TMenuRow {
+  const char* Name;
+  const char* Parent;   // "" for the menu's top level
+  const char* Caption;
+  bool Break = false;   // starts a new column (a new line of a menu bar)
+  bool Visible = true;
+};
+
+// Creates the items owned by the form under their names and adds each to its
+// parent in row order; raises Exception for an unknown parent.
+void BuildMenu(TForm& form, TMenu& menu, const std::vector<TMenuRow>& rows);
+// The menu item of that name; raises Exception when missing.
+TMenuItem& MenuItemByName(TForm& form, std::string_view name);
 
 template <class T>
 T& ControlByName(TForm& form, std::string_view name) {

@@ -152,6 +152,9 @@ class TCustomGrid : public TWinControl {
   virtual void SizeChanged(int oldColCount, int oldRowCount) {}
   virtual void ColumnMoved(int from, int to) {}
   virtual void RowMoved(int from, int to) {}
+  // Told of every mouse press and move on the grid before its own handling.
+  virtual void GridMouseDown(int x, int y, TShiftState shift, bool right) {}
+  virtual void GridMouseMove(int x, int y, TShiftState shift) {}
 
   // The grid's own handling of a key that the handlers left (moves, F2).
   void NavigateKey(uint16_t& key, TShiftState shift);

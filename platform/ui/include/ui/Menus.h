@@ -37,7 +37,8 @@ class TMenuItem : public TComponent {
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
   std::string Hint;
-  // The item starts a new column of its menu.
+  // The item starts a new column of its menu; on a menu bar, a new line of
+  // the bar (set it before the item joins the bar, or Rebuild the bar).
   bool Break = false;
   bool RadioItem = false;
   int GroupIndex = 0;
@@ -98,18 +99,24 @@ class TMenu : public TComponent {
   TMenuItem* items_;
 };
 
-// The menu bar of a form (TForm::SetMenu).
+// The menu bar of a form (TForm::SetMenu). A top-level item with Break
+// starts a new line of the bar.
 class TMainMenu : public TMenu {
   SX_CLASS(TMainMenu)
  public:
   explicit TMainMenu(TComponent* owner = nullptr);
   ~TMainMenu() override;
-  // The menu bar widget (for this layer).
+  // The menu bar widget (for this layer): the lines of the bar, one above the other.
   QWidget* Bar() const { return bar_; }
+  // The number of lines of the bar (1 and one more for each item with Break).
+  int Lines() const;
+  // The bar widget of a line (from 0), for this layer and its tests.
+  QWidget* LineBar(int line) const;
   void Rebuild();
 
  private:
   QWidget* bar_ = nullptr;
+  std::vector<QWidget*> lines_;
 };
 
 class TPopupMenu : public TMenu {

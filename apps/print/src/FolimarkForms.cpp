@@ -1,0 +1,125 @@
+#include "folimark/FolimarkForms.h"
+
+#include <memory>
+
+#include "folimark/FCanvOR.h"
+#include "folimark/FPTCanvas.h"
+#include "folimark/FVybHkPt.h"
+#include "folimark/FVybSVOL.h"
+#include "folimark/AreaTableRichText.h"
+#include "folimark/FormDoXLS.h"
+#include "folimark/FVybTisk.h"
+#include "statistics/SummaryWorkbooks.h"
+#include "unit/TabulkaForm.h"
+
+const TClassInfo& TFolimarkEmptyForm::StaticClass() {
+  return rtl::PlainClassInfo<TFolimarkEmptyForm>("TFolimarkEmptyForm", TForm::StaticClass(), "FolimarkForms");
+}
+
+TFolimarkEmptyForm::TFolimarkEmptyForm(const std::string& className, const std::string& caption)
+    : TForm(nullptr), FormClass(className) {
+  SetName(className.substr(1));
+  SetCaption(caption);
+}
+
+namespace {
+
+template <class T>
+TForm* Make() {
+  return ui::CreateForm<T>();
+}
+
+}  // namespace
+
+const std::vector<TFolimarkFormRow>& FolimarkFormRows() {
+  // The legacy layouts (2, 3, 4, 6, 7, 8) are created but no menu shows
+  // them; TF_MZD only holds the MZD tables and is never shown.
+  static const std::vector<TFolimarkFormRow> rows = {
+      {"TFVybHkPt", "Tisky hospodářských knih a plochových tabulek", &Make<TFVybHkPt>},
+      {"TFVybSV97", "Výběr tisku hospodářské  knihy  pro SVOL", nullptr},
+      {"TFVybPT97", "Výběr tisku plochové tabulky", nullptr},
+      {"TFPTCanv97", "FPTCanv97", nullptr},
+      {"TF_MZD", "F_MZD", nullptr},
+      {"TFSeCanv97", "Protokol o předání", nullptr},
+      {"TFVybTi97", "Výběr tisku hospodářské  knihy  pro  LČR", nullptr},
+      {"TFFolimark", "FFolimark", nullptr},
+      {"TTabulkaForm", "Tabulka", &Make<TTabulkaForm>},
+      {"TQRFKtgPor", "QRFKtgPor", nullptr},
+      {"TQRF_MZDHS", "QRF_MZDHS", nullptr},
+      {"TQRF_MZD", "QRF_MZD", nullptr},
+      {"TQRFOddOrU", "QRFOddOrU", nullptr},
+      {"TQRFPorKtg", "QRFPorKtg", nullptr},
+      {"TQRFProbEt", "QRFProbEt", nullptr},
+      {"TQRF_EtSt1", "QRF_EtSt1", nullptr},
+      {"TQRFZpZZas", "QRFZpZZas", nullptr},
+      {"TQRFHol_xy", "QRFHol_xy", nullptr},
+      {"TQRF_Zakm6", "QRF_Zakm6", nullptr},
+      {"TQRFVelTez", "QRFVelTez", nullptr},
+      {"TQRF_ktgHS", "QRF_ktgHS", nullptr},
+      {"TFVybTisk", "Výběr tisku hospodářské  knihy  pro  LČR", &Make<TFVybTisk>},
+      {"TFVybPT", "Výběr tisku plochové tabulky", nullptr},
+      {"TFSeCanvas", "Protokol o předání", nullptr},
+      {"TFVybSVOL", "Výběr tisku hospodářské  knihy  pro SVOL", &Make<TFVybSVOL>},
+      {"TQRF_Prirust", "QRF_Prirust", nullptr},
+      {"TQRFUkoTez", "QRFUkoTez", nullptr},
+      {"TQRFUkoVych", "QRFUkoVych", nullptr},
+      {"TQRFUkVyHlr", "QRFUkVyHlr", nullptr},
+      {"TFRichEd", "FRichEd", &Make<TFRichEd>},
+      {"TFPTCanvas", "FPTCanvas", &Make<TFPTCanvas>},
+      {"TFCanvOR", "FCanvOR", &Make<TFCanvOR>},
+      {"TformDoXLS", "formDoXLS", &Make<TformDoXLS>},
+      {"TQRFZasDrVek", "QRFZasDrVek", nullptr},
+      {"TQRFDuvTezPod80", "QRFDuvTezPod80", nullptr},
+      {"TQRFDuvTez", "QRFDuvTez", nullptr},
+      {"TQRFDuvTez1Ha", "QRFDuvTez1Ha", nullptr},
+  };
+  return rows;
+}
+
+std::string FolimarkFormClass(const TForm& form) {
+  if (auto* empty = dynamic_cast<const TFolimarkEmptyForm*>(&form)) return empty->FormClass;
+  return form.ClassType().Name;
+}
+
+void CreateFolimarkForms() {
+  for (const TFolimarkFormRow& row : FolimarkFormRows()) {
+    if (row.Create) {
+      row.Create();
+      continue;
+    }
+    auto* form = new TFolimarkEmptyForm(row.ClassName, row.Caption);
+    ui::RegisterApplicationForm(form);
+  }
+}
+
+namespace {
+
+template <class T>
+T* FindApplicationForm() {
+  for (TForm* form : ui::Forms())
+    if (auto* typed = dynamic_cast<T*>(form)) return typed;
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallFolimarkHandovers() {
+  TFolimarkHandovers& h = FolimarkHandovers();
+  h.ShowAssociationBookDialog = [](TFVybHkPt& window) {
+    TFVybSVOL* dialog = FindApplicationForm<TFVybSVOL>();
+    std::unique_ptr<TFVybSVOL> own;
+    if (!dialog) {
+      own = std::make_unique<TFVybSVOL>();
+      dialog = own.get();
+    }
+    dialog->ForestUnit = window.Unit();
+    dialog->EndJobAfterCommand = window.Ch_UkonTisk->Checked();
+    dialog->ShowModal();
+  };
+  h.ShowSeparationForm = [](TFVybHkPt& window) {
+    TFVySepOr form;
+    form.ForestUnit = window.Unit();
+    form.ShowModal();
+  };
+  h.WriteSummariesToExcel = [](TLesniCelek& unit) { WriteSummariesToExcel(unit); };
+}

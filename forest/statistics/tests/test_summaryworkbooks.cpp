@@ -1,0 +1,628 @@
+// The summary workbooks: the run over the entries (flags, connection test,
+// header reload, saves and their failures, a failure while filling, two runs
+// in a row) and the template-row layouts, each workbook read back from its
+// file by openpyxl.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "forest/PlanHierarchy.h"
+#include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/TestSupport.h"
+#include "statistics/ExcelHelper.h"
+#include "statistics/LesniCelekSummaries.h"
+#include "statistics/PlochyAPocetJPRLMN.h"
+#include "statistics/PlochyCilHSpMN.h"
+#include "statistics/PlochyDR_LoupaniMN.h"
+#include "statistics/PlochyLesnichTypuMN.h"
+#include "statistics/PlochyORPMN.h"
+#include "statistics/PlochyVEK_STMN.h"
+#include "statistics/PlochyVychZasahMN.h"
+#include "statistics/PlochyZAl_DRUHMN.h"
+#include "statistics/StatisticsServices.h"
+#include "statistics/SummaryWorkbooks.h"
+#include "statistics/TemplateRowWorkbooks.h"
+#include "statistics/VybLHPPazdurMN.h"
+#include "StatisticsFixture.h"
+#include "unit/LesniCelek.h"
+
+using namespace stats::test;
+
+namespace {
+
+// One cell as openpyxl reads it: its type ('n' number, 's' text, '-'
+// empty), value, number format and bottom border.
+struct TOracleCell {
+  char Type = '-';
+  std::string Value, Format, Bottom;
+  double Number() const { return std::stod(Value); }
+};
+
+struct TOracleSheet {
+  std::map<std::string, TOracleCell> Cells;
+  std::vector<std::string> Merges;
+  int MaxRow = 0;
+  TOracleCell At(const std::string& address) const {
+    auto it = Cells.find(address);
+    return it == Cells.end() ? TOracleCell{} : it->second;
+  }
+  std::string Text(const std::string& address) const { return At(address).Value; }
+  bool Empty(const std::string& address) const { return At(address).Type == '-'; }
+};
+
+const char* const kOracle = R"(import sys, openpyxl
+for name in sys.argv[1:]:
+    print('file\t' + name)
+    ws = openpyxl.load_workbook(name)['List1']
+    for row in ws.iter_rows():
+        for c in row:
+            b = c.border.bottom.style if c.border is not None and c.border.bottom is not None else None
+            if c.value is None and not b:
+                continue
+            t = '-' if c.value is None else ('s' if isinstance(c.value, str) else 'n')
+            print('%s\t%s\t%s\t%s\t%s' % (c.coordinate, t, '' if c.value is None else c.value, c.number_format, b or ''))
+    for m in ws.merged_cells.ranges:
+        print('merge\t' + m.coord)
+    print('maxrow\t%d' % ws.max_row)
+)";
+
+std::vector<std::string> Split(const std::string& line, char sep) {
+  std::vector<std::string> out;
+  std::stringstream s(line);
+  std::string part;
+  while (std::getline(s, part, sep)) out.push_back(part);
+  if (!line.empty() && line.back() == sep) out.emplace_back();
+  return out;
+}
+
+struct SummaryWorkbooks : ::testing::Test {
+  StatisticsUnit u;
+  rtl::test::TempDir scratch;
+
+  void SetUp() override {
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelApplicationFactory(nullptr);
+    SetExcelProgramFolder(SX_BUILD_DATA);
+    InstallStatisticsServices();
+    FreeSummarySets(*u.unit);
+  }
+  void TearDown() override {
+    if (VarIsAssigned(ExcelApplication)) {
+      try {
+        ExcelCloseAllWorkbooks();
+      } catch (const std::exception&) {
+      }
+    }
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder("");
+    SetPrezCeleFactory(nullptr);
+    office::ClearClipboard();
+  }
+
+  // The set of the slot with its run flag on.
+  template <class M = TSouhrnnaMnozina>
+  M& Flagged(TSummarySlot slot) {
+    TSouhrnnaMnozina* set = GetSummarySet(*u.unit, slot);
+    set->ProvadetVypocet = true;
+    return *static_cast<M*>(set);
+  }
+  template <class R>
+  static R& Add(TSouhrnnaMnozina& set, const std::string& key) {
+    return set.Row<R>(key);
+  }
+
+  std::string Output(const std::string& name) const { return u.Vypocty() + "/" + name + ".xlsx"; }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(Output(name)); }
+
+  void Run() { WriteSummariesToExcel(*u.unit); }
+
+  // The workbooks of vypocty read back by openpyxl, by output name; texts in
+  // code page 1250.
+  std::map<std::string, TOracleSheet> Read(const std::vector<std::string>& names) {
+    std::ofstream(scratch.Path() + "oracle.py") << kOracle;
+    std::string cmd = std::string(SX_PYTHON) + " " + scratch.Path() + "oracle.py";
+    for (const std::string& n : names) cmd += " '" + Output(n) + "'";
+    const std::string got = rtl::Utf8ToCp1250(rtl::test::RunCapture(cmd));
+    std::map<std::string, TOracleSheet> sheets;
+    TOracleSheet* sheet = nullptr;
+    std::stringstream lines(got);
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::vector<std::string> f = Split(line, '\t');
+      if (f.size() < 2) continue;
+      if (f[0] == "file") {
+        const std::string stem = std::filesystem::path(f[1]).stem().string();
+        sheet = &sheets[stem];
+      } else if (!sheet) {
+        continue;
+      } else if (f[0] == "merge") {
+        sheet->Merges.push_back(f[1]);
+      } else if (f[0] == "maxrow") {
+        sheet->MaxRow = std::stoi(f[1]);
+      } else if (f.size() >= 5) {
+        sheet->Cells[f[0]] = TOracleCell{f[1][0], f[2], f[3], f[4]};
+      }
+    }
+    EXPECT_EQ(sheets.size(), names.size()) << got;
+    return sheets;
+  }
+  TOracleSheet Read(const std::string& name) { return Read(std::vector<std::string>{name})[name]; }
+};
+
+}  // namespace
+
+TEST_F(SummaryWorkbooks, TheTableOfTheEntries) {
+  const TSummaryWorkbookEntry* e = SummaryWorkbookEntries();
+  for (int i = 0; i < kSummaryWorkbookCount; ++i) EXPECT_EQ(e[i].Number, i + 1);
+  EXPECT_STREQ(SummaryWorkbookEntry(37).Template, "CilHS");
+  EXPECT_STREQ(SummaryWorkbookEntry(37).Output, "CilHSzLT");
+  EXPECT_STREQ(SummaryWorkbookEntry(38).Output, "CilHSzHS");
+  for (int n : {21, 22, 23, 24}) EXPECT_STREQ(SummaryWorkbookEntry(n).Template, "VicEtSt1");
+  EXPECT_STREQ(SummaryWorkbookEntry(34).SortProperty, "nLVS");
+  EXPECT_EQ(SummaryWorkbookEntry(5).SortProperty, nullptr);
+  EXPECT_EQ(SummaryWorkbookEntry(5).Slot, SummaryWorkbookEntry(4).Slot);
+  EXPECT_TRUE(SummaryWorkbookEntry(45).OwnWorkbooks);
+  for (int n : {1, 2, 3}) EXPECT_TRUE(SummaryWorkbookEntry(n).StarredMessage);
+  for (int n : {15, 16, 17}) EXPECT_TRUE(SummaryWorkbookEntry(n).OptionalTemplate);
+  EXPECT_EQ(SummaryWorkbookEntry(26).Save, TWorkbookSave::Explicit);
+  EXPECT_EQ(SummaryWorkbookEntry(27).Save, TWorkbookSave::Helper);
+  // The template-row layouts are in; the named-range, task and protection
+  // layouts come with their own workbooks.
+  for (int n : {6, 33, 40, 45, 47, 48}) EXPECT_NE(SummaryWorkbookLayout(n), nullptr) << n;
+}
+
+TEST_F(SummaryWorkbooks, EveryFlagOffOnlyTestsTheConnectionAndReloadsTheHeader) {
+  ASSERT_TRUE(rtl::ForceDirectories(u.Vypocty()));
+  std::ofstream(Output("PLO"), std::ios::binary) << "older";
+  u.unit->GetLHC()->LHC_KOD = 1;
+  u.box.Lines.clear();
+  Run();
+  EXPECT_EQ(u.unit->GetLHC()->LHC_KOD, 201001);
+  EXPECT_TRUE(u.box.Has("Z silvarexu 98 načteno oddělení 7"));
+  ASSERT_NE(u.unit->GetLHC()->GetOddeleni(), nullptr);
+  EXPECT_EQ(u.unit->GetLHC()->GetOddeleni()->ODD, 7);
+  EXPECT_FALSE(VarIsAssigned(ExcelApplication));
+  std::vector<std::string> files;
+  for (const auto& f : std::filesystem::directory_iterator(u.Vypocty())) files.push_back(f.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"PLO.xlsx"});
+  std::string bytes;
+  rtl::ReadFileBytes(Output("PLO"), bytes);
+  EXPECT_EQ(bytes, "older");
+  EXPECT_TRUE(u.messages.Shown.empty());
+}
+
+TEST_F(SummaryWorkbooks, AConnectionThatFailsEndsTheRunBeforeAnyEntry) {
+  Flagged(TSummarySlot::PlochyPLO);
+  // The application variable holds something that is no application.
+  ExcelApplication = TExcelRef(std::make_shared<office::Workbook>());
+  Run();
+  ASSERT_EQ(u.messages.Shown.size(), 1u);
+  EXPECT_EQ(u.messages.Shown[0], "Sestavy nebudou uloženy v XLS. Nepodařilo se navázat spojení sExcelem");
+  EXPECT_FALSE(Exists("PLO"));
+  EXPECT_FALSE(u.box.Has("Z silvarexu 98 načteno oddělení 7"));
+}
+
+TEST_F(SummaryWorkbooks, EmptySetsStillGetTheirWorkbookWithZeroTotals) {
+  for (TSummarySlot slot : {TSummarySlot::PlochyPLO, TSummarySlot::PlochyLvs, TSummarySlot::PlochyCilHSzLT,
+                            TSummarySlot::PlochyCilHSzHS, TSummarySlot::PlochyZAl_DRUH,
+                            TSummarySlot::PlochyTrofickychRad, TSummarySlot::PlochyLesnichTypu,
+                            TSummarySlot::PlochyLesnichTypuHolvek, TSummarySlot::VybLHPPazdur})
+    Flagged(slot).FreeAll();
+  // The target-management-set sets keep their named rows, all without area.
+  GetPlochyCilHSzHS(*u.unit)->SetNovyNeboAktualniPrvek("1");
+  Run();
+  EXPECT_TRUE(u.messages.Shown.empty());
+  auto s = Read({"PLO", "LVS", "CilHSzLT", "CilHSzHS", "plZAL_DR", "Trof", "HS_LT", "LT_LT", "VybLHPPazdur"});
+  struct Case {
+    const char* file;
+    const char* label;  // the total line's caption
+    const char* text;
+    const char* sum;    // its zero sum
+  };
+  for (const Case& c : {Case{"PLO", "A5", "Celkem", "G5"}, Case{"LVS", "A5", "Celkem", "F5"},
+                        Case{"CilHSzLT", "A5", "Celkem", "H5"}, Case{"CilHSzHS", "A5", "Celkem", "H5"},
+                        Case{"plZAL_DR", "B4", "ZALESNĚNÍ CELKEM", "D4"}, Case{"Trof", "A5", "Celkem:", "H5"}}) {
+    const TOracleSheet& sh = s[c.file];
+    EXPECT_EQ(sh.Text(c.label), c.text) << c.file;
+    EXPECT_EQ(sh.At(c.sum).Type, 'n') << c.file;
+    EXPECT_EQ(sh.At(c.sum).Number(), 0) << c.file;
+    EXPECT_EQ(sh.At(c.sum).Format, "0.00") << c.file;
+    EXPECT_EQ(sh.MaxRow, std::string(c.file) == "plZAL_DR" ? 4 : 5) << c.file;
+  }
+  // The unit header of the entries that write it.
+  for (const char* f : {"PLO", "LVS", "Trof", "LT_LT"}) {
+    EXPECT_EQ(s[f].Text("A2"), "201001 - Zkušební LHC") << f;
+    EXPECT_EQ(s[f].Text("H2"), "Platnost: 01.01.2010-31.12.2019") << f;
+  }
+  EXPECT_EQ(s["Trof"].At("A5").Bottom, "medium");
+  EXPECT_EQ(s["plZAL_DR"].At("A3").Bottom, "medium");
+  EXPECT_EQ(s["plZAL_DR"].At("D4").Bottom, "medium");
+  // HS_LT: the unit line keeps the template's content where zero is skipped,
+  // and the header names are filled.
+  const TOracleSheet& hs = s["HS_LT"];
+  for (const char* a : {"B4", "E4", "H4"}) EXPECT_EQ(hs.Text(a), "-") << a;
+  for (const char* a : {"C4", "F4", "I4"}) EXPECT_EQ(hs.At(a).Number(), 100) << a;
+  EXPECT_EQ(hs.Text("B2"), "201001");
+  EXPECT_EQ(hs.Text("C2"), "Zkušební LHC");
+  EXPECT_EQ(hs.Text("G2"), "01.01.2010");
+  EXPECT_EQ(hs.Text("I2"), "31.12.2019");
+  EXPECT_TRUE(hs.Empty("A5"));
+  // Nothing below the template's captions in the listing.
+  EXPECT_EQ(s["VybLHPPazdur"].MaxRow, 4);
+  EXPECT_EQ(s["LT_LT"].MaxRow, 4);
+}
+
+TEST_F(SummaryWorkbooks, ForestTypesWithTheirSubtotalsAndSeries) {
+  auto& hs = Flagged(TSummarySlot::PlochyLesnichTypu);
+  hs.FreeAll();
+  struct Row { int chs; const char* lt; double area; };
+  // Sorted by CHS_LT: 24-3K1, 24-3K9 (one series, one group), 24-4B2, 25-5V.
+  for (const Row& r : {Row{25, "5V", 1}, Row{24, "3K9", 2}, Row{24, "3K1", 3}, Row{24, "4B2", 4}}) {
+    auto& row = Add<TPlochyLesnichTypu>(hs, std::to_string(r.chs) + r.lt);
+    row.nCHS = r.chs;
+    row.nLT = r.lt;
+    row.nPlocha = r.area;
+  }
+  auto& lt = Flagged<TPlochyLesnichTypuHolvekMN>(TSummarySlot::PlochyLesnichTypuHolvek);
+  lt.FreeAll();
+  struct Type { const char* lt; const char* name; const char* series; double area; };
+  for (const Type& t : {Type{"1X1", "malý", "X", 0.0001}, Type{"1X2", "nic", "X", 0}, Type{"2Y1", "první", "Y", 3},
+                        Type{"2Y2", "malý", "Y", 0.00005}, Type{"2Y3", "druhý", "Y", 1}}) {
+    auto& row = Add<TPlochyLesnichTypuHolvek>(lt, t.lt);
+    row.nLT = t.lt;
+    row.nNazevLT = t.name;
+    row.nEkologickaRada = t.series;
+    row.nPlocha = t.area;
+  }
+  lt.SumaPlochy = 8;
+  auto& cil = Flagged(TSummarySlot::PlochyCilHSzLT);
+  cil.FreeAll();
+  for (double area : {0.001, 2.0, 0.0005}) {
+    auto& row = Add<TPlochyCilHS>(cil, std::to_string(area));
+    row.nCilHS = std::to_string(static_cast<int>(area * 10000));
+    row.nPlocha = area;
+  }
+  Run();
+  auto s = Read({"HS_LT", "LT_LT", "CilHSzLT"});
+
+  const TOracleSheet& h = s["HS_LT"];
+  EXPECT_EQ(h.At("B4").Number(), 10);
+  EXPECT_EQ(h.Text("A5"), "24-3K1");
+  EXPECT_EQ(h.Text("A6"), "24-3K9");
+  EXPECT_EQ(h.Text("A7"), "24-4B2");
+  EXPECT_EQ(h.Text("A8"), "25-5V");
+  EXPECT_EQ(h.At("C5").Number(), 30);
+  // One series and group in the first two rows: both subtotals on the second only.
+  for (const char* a : {"D5", "E5", "G5", "H5"}) EXPECT_TRUE(h.Empty(a)) << a;
+  EXPECT_EQ(h.Text("D6"), "24-3K");
+  EXPECT_EQ(h.At("E6").Number(), 5);
+  EXPECT_EQ(h.At("F6").Number(), 50);
+  EXPECT_TRUE(h.Empty("G6"));
+  EXPECT_EQ(h.Text("D7"), "24-4B");
+  EXPECT_EQ(h.Text("G7"), "24");
+  EXPECT_EQ(h.At("H7").Number(), 9);
+  EXPECT_EQ(h.At("I7").Number(), 90);
+  EXPECT_EQ(h.Text("G8"), "25");
+  EXPECT_EQ(h.At("H8").Number(), 1);
+  // Lines under the unit line, before each group and under the last row.
+  for (const char* a : {"A4", "I4", "A7", "A8"}) EXPECT_EQ(h.At(a).Bottom, "medium") << a;
+  EXPECT_EQ(h.At("A5").Bottom, "");
+  EXPECT_EQ(h.At("A6").Bottom, "");
+  EXPECT_EQ(h.At("B5").Format, "0.00");
+  EXPECT_EQ(h.MaxRow, 8);
+
+  // LT_LT: series X has no row above 0.0001 and gets no heading; the
+  // heading of Y shows the whole series' area.
+  const TOracleSheet& l = s["LT_LT"];
+  EXPECT_EQ(l.Text("A5"), "ekologická řada Y");
+  EXPECT_NEAR(l.At("H5").Number(), 4.00005, 1e-9);
+  EXPECT_NEAR(l.At("I5").Number(), 4.00005 / 8 * 100, 1e-9);
+  EXPECT_EQ(l.Text("A6"), "2Y1");
+  EXPECT_EQ(l.Text("B6"), "první");
+  EXPECT_EQ(l.At("I6").Number(), 37.5);
+  EXPECT_EQ(l.Text("A7"), "2Y3");
+  EXPECT_EQ(l.MaxRow, 7);
+
+  // CilHS: rows of 0.001 or less are left out, the total counts them.
+  const TOracleSheet& c = s["CilHSzLT"];
+  EXPECT_EQ(c.Text("A5"), "20000");
+  EXPECT_EQ(c.At("H5").Number(), 2);
+  EXPECT_EQ(c.Text("A6"), "Celkem");
+  EXPECT_NEAR(c.At("H6").Number(), 2.0015, 1e-12);
+  EXPECT_EQ(c.MaxRow, 6);
+}
+
+TEST_F(SummaryWorkbooks, LoupaniPutsSevenSpeciesToAPage) {
+  auto& set = Flagged(TSummarySlot::PlochyDR_Loupani);
+  set.FreeAll();
+  for (int i = 0; i < 8; ++i) {
+    auto& row = Add<TPlochyDR_Loupani>(set, "D" + std::to_string(i));
+    row.nDR_ZKR = "D" + std::to_string(i);
+    for (int k = 0; k < TPlochyDR_Loupani::kCells; ++k) {
+      row.Plocha[static_cast<size_t>(k)] = i + k / 100.0;
+      row.Zasoba[static_cast<size_t>(k)] = 10 * i + k;
+    }
+  }
+  Run();
+  const TOracleSheet s = Read("Loupani");
+  // Written from row 9 on (page 2 from row 36, its class rows 39 to 55),
+  // then rows 4 to 8 deleted: everything stands five rows higher.
+  EXPECT_EQ(s.Text("A4"), "Poškození loupáním");
+  EXPECT_EQ(s.Text("A5"), "Dřevina:");
+  EXPECT_EQ(s.Text("B5"), "D0");
+  EXPECT_EQ(s.Text("N5"), "D6");
+  EXPECT_EQ(s.Text("B6"), "plocha (ha)");
+  EXPECT_EQ(s.Text("A7"), "1.");
+  EXPECT_EQ(s.Text("A23"), "17.");
+  EXPECT_EQ(s.At("D7").Number(), 1);
+  EXPECT_EQ(s.At("D8").Number(), 1.01);
+  EXPECT_EQ(s.At("E23").Number(), 26);
+  EXPECT_EQ(s.At("D7").Format, "0.00");
+  EXPECT_TRUE(s.Empty("A24"));
+  EXPECT_EQ(s.Text("A31"), "Poškození loupáním");
+  EXPECT_EQ(s.Text("B32"), "D7");
+  EXPECT_TRUE(s.Empty("D32"));
+  EXPECT_EQ(s.Text("A34"), "1.");
+  EXPECT_EQ(s.Text("A50"), "17.");
+  EXPECT_EQ(s.At("B50").Number(), 7.16);
+  EXPECT_EQ(s.At("C50").Number(), 86);
+  EXPECT_EQ(s.MaxRow, 50);
+  for (const char* m : {"B32:C32", "B5:C5"})
+    EXPECT_NE(std::find(s.Merges.begin(), s.Merges.end(), m), s.Merges.end()) << m;
+}
+
+TEST_F(SummaryWorkbooks, PlDrImiseMakesOneWorkbookPerZoneWithRows) {
+  auto& set = Flagged<TPlochyDR_ImiseMN>(TSummarySlot::PlochyDR_Imise);
+  set.FreeAll();
+  struct Row { const char* key; const char* zone; double area01; double area0; };
+  for (const Row& r : {Row{"1", "a", 1.5, 0}, Row{"2", " A ", 0.5, 0}, Row{"3", "E", 2, 0}, Row{"4", "", 0, 3},
+                       Row{"5", "C", 0.00005, 0}}) {
+    auto& row = Add<TPlochyDR_IMISE>(set, r.key);
+    row.nDR_ZKR = std::string("D") + r.key;
+    row.nPAS_OHR = r.zone;
+    row.nPlocha01 = r.area01;
+    row.nZasoba01 = 100;
+    row.nPlocha4b = r.area01 / 2;
+    row.nPlocha0 = r.area0;
+    row.PlochaZaPasmo = 1;
+  }
+  ASSERT_TRUE(rtl::ForceDirectories(u.Vypocty()));
+  std::ofstream(Output("PlDrImiseD"), std::ios::binary) << "older";
+  Run();
+  EXPECT_TRUE(u.messages.Shown.empty());
+  EXPECT_FALSE(Exists("PlDrImiseB"));
+  std::string bytes;
+  rtl::ReadFileBytes(Output("PlDrImiseD"), bytes);
+  EXPECT_EQ(bytes, "older");
+  auto s = Read({"PlDrImiseA", "PlDrImiseC", "PlDrImise"});
+  const TOracleSheet& a = s["PlDrImiseA"];
+  EXPECT_EQ(a.Text("A3"), "Pásmo ohrožení: A");
+  EXPECT_EQ(a.Text("E3"), "Plocha(ha):");
+  EXPECT_EQ(a.At("G3").Number(), 2);
+  EXPECT_EQ(a.Text("A7"), "D1");
+  EXPECT_EQ(a.At("B7").Number(), 1.5);
+  EXPECT_EQ(a.At("C7").Number(), 100);
+  EXPECT_EQ(a.At("N7").Number(), 0.75);
+  EXPECT_EQ(a.At("O7").Number(), 0);
+  EXPECT_EQ(a.Text("A8"), "D2");
+  EXPECT_EQ(a.MaxRow, 8);
+  // A zone whose rows have no area above 0.0001 outside class 0 still gets
+  // its workbook, without rows.
+  EXPECT_EQ(s["PlDrImiseC"].MaxRow, 6);
+  EXPECT_EQ(s["PlDrImise"].Text("A3"), "Pásmo ohrožení nevyplněno");
+  EXPECT_EQ(s["PlDrImise"].MaxRow, 6);
+  // The rows stay the unit's.
+  EXPECT_EQ(set.GetPocetPrvku(), 5);
+  EXPECT_EQ(set.Prvky()[0]->GetOwnersCount(), 1);
+}
+
+TEST_F(SummaryWorkbooks, OrpFenKlHeadsEachMunicipalityAndRegion) {
+  auto& set = Flagged(TSummarySlot::PlochyORP_FenKlas);
+  set.FreeAll();
+  struct Row { int orp; const char* obl; const char* dr; double a; double b; };
+  for (const Row& r : {Row{2, "26", "BK", 4, 0}, Row{1, "26", "SM", 1, 2}, Row{1, "26", "BK", 3, 0},
+                       Row{1, "31", "JD", 0, 5}}) {
+    auto& row = Add<TPlochyORP_FenKlas>(set, std::to_string(r.orp) + r.obl + r.dr);
+    row.nORP = r.orp;
+    row.nORP_Nazev = "Obec " + std::to_string(r.orp);
+    row.nLES_OBL = r.obl;
+    row.nLES_OBL_Nazev = std::string(r.obl) + " oblast";
+    row.nDR_ZKR = r.dr;
+    row.nPlochaA = r.a;
+    row.nPlochaB = r.b;
+  }
+  Run();
+  const TOracleSheet s = Read("OrpFenKl");
+  // Written from row 9; rows 2 to 8 deleted.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"A2", "ORP Obec 1"}, {"A3", "Dřevina"}, {"A4", "Přírodní lesní oblast č. 26 oblast"}, {"A5", "BK"},
+      {"A6", "SM"},         {"A7", "Součet za oblast"}, {"A8", "Přírodní lesní oblast č. 31 oblast"}, {"A9", "JD"},
+      {"A10", "Součet za oblast"}, {"A11", "ORP Obec 2"}, {"A12", "Dřevina"},
+      {"A13", "Přírodní lesní oblast č. 26 oblast"}, {"A14", "BK"}, {"A15", "Součet za oblast"}};
+  for (const auto& [address, text] : expected) EXPECT_EQ(s.Text(address), text) << address;
+  EXPECT_EQ(s.At("F7").Number(), 4);
+  EXPECT_EQ(s.At("G7").Number(), 2);
+  EXPECT_EQ(s.At("G10").Number(), 5);
+  EXPECT_EQ(s.At("F15").Number(), 4);
+  EXPECT_EQ(s.MaxRow, 15);
+}
+
+TEST_F(SummaryWorkbooks, FixedCellsAndRowsOfTheOtherSummaries) {
+  auto& counts = Flagged<TPlochyAPocetJPRLMN>(TSummarySlot::PlochyAPocetJPRL);
+  counts.FillRows();
+  Add<TPlochyAPocetJPRL>(counts, "DILEC").nPocet = 4;
+  Add<TPlochyAPocetJPRL>(counts, "DILEC").nPlocha = 10;
+  Add<TPlochyAPocetJPRL>(counts, "ETAZ").nPocet = 2;
+  Add<TPlochyAPocetJPRL>(counts, "ETAZ").nPlocha = 3.5;
+  Add<TPlochyAPocetJPRL>(counts, "DREVINA").nPocet = 5;
+  auto& tending = Flagged<TPlochyVychZasahMN>(TSummarySlot::PlochyVychZasah);
+  tending.FillRows();
+  Add<TPlochyVychZasah>(tending, "PROBIRKAnad40").nPlocha = 2.5;
+  Add<TPlochyVychZasah>(tending, "CELKEM").nPlochaNaleh = 1.25;
+  auto& ages = Flagged(TSummarySlot::PlochyVEK_ST);
+  auto* first = static_cast<TPlochyVEK_ST*>(ages.Prvky()[0]);
+  first->nPlocha = 4;
+  first->NormalniPlocha = 8;
+  first->PodilKNormalite = 0.5;
+  auto& orp = Flagged(TSummarySlot::PlochyORP_SK_BzlJpOst);
+  orp.FreeAll();
+  auto& land = Add<TPlochyORP_SK_BzlJpOst>(orp, "1");
+  land.nORP_Nazev = "Obec";
+  land.nPlochaSkup = 1;
+  land.nPlochaBzl = 2;
+  land.nPlochaJP = 3;
+  land.nPlochaOst = 4;
+  auto& kat = Flagged(TSummarySlot::PlochyORP_KatParKod);
+  kat.FreeAll();
+  for (int i = 1; i <= 2; ++i) {
+    auto& row = Add<TPlochyORP_KatParKod>(kat, std::to_string(i));
+    row.nORP_Nazev = "Obec " + std::to_string(i);
+    row.nPlocha11 = i;
+    row.nPlochaJC = 10 * i;
+  }
+  auto& lvs = Flagged(TSummarySlot::PlochyLvs);
+  lvs.FreeAll();
+  for (const char* zone : {"5", "3"}) {
+    auto& row = Add<TPlochyLvs>(lvs, zone);
+    row.nLvs = zone;
+    row.nPlocha = zone[0] == '5' ? 1 : 3;
+  }
+  // The eight trophic series without area: no share can be computed.
+  Flagged<TPlochyTrofickychRadMN>(TSummarySlot::PlochyTrofickychRad).FillSeries();
+  Run();
+  EXPECT_TRUE(u.messages.Shown.empty());
+  auto s = Read({"PocJPRL", "PlVychZAs", "plVek", "SkBzlJpOst", "KatParKod", "LVS", "Trof"});
+
+  const TOracleSheet& p = s["PocJPRL"];
+  EXPECT_EQ(p.At("B5").Number(), 0);
+  EXPECT_TRUE(p.Empty("B6"));  // no division: no mean area
+  EXPECT_EQ(p.At("C5").Number(), 4);
+  EXPECT_EQ(p.At("C6").Number(), 2.5);
+  EXPECT_EQ(p.At("F5").Number(), 2);
+  EXPECT_EQ(p.At("F6").Number(), 3.5);  // the storeys' area, not divided
+  EXPECT_EQ(p.At("C8").Number(), 5);
+  EXPECT_EQ(p.At("F8").Number(), 2.5);
+
+  const TOracleSheet& t = s["PlVychZAs"];
+  EXPECT_EQ(t.At("B5").Number(), 0);
+  EXPECT_EQ(t.At("D5").Number(), 2.5);
+  EXPECT_EQ(t.At("E6").Number(), 1.25);
+  EXPECT_EQ(t.At("E6").Format, "0.00");
+
+  const TOracleSheet& v = s["plVek"];
+  EXPECT_EQ(v.Text("A5"), "1.");
+  EXPECT_EQ(v.At("A5").Type, 's');
+  EXPECT_EQ(v.At("D5").Number(), 50);
+  // The 30 classes as the set holds them before its normal areas fold them.
+  EXPECT_EQ(v.Text("A34"), "30.");
+  EXPECT_EQ(v.MaxRow, 34);
+
+  const TOracleSheet& b = s["SkBzlJpOst"];
+  EXPECT_EQ(b.Text("A5"), "Obec");
+  EXPECT_EQ(b.At("E5").Number(), 6);
+  EXPECT_EQ(b.At("F5").Number(), 4);
+
+  const TOracleSheet& k = s["KatParKod"];
+  EXPECT_EQ(k.Text("A6"), "Obec 2");
+  EXPECT_EQ(k.Text("A7"), "CELKEM");
+  EXPECT_EQ(k.At("B7").Number(), 3);
+  EXPECT_EQ(k.At("F7").Number(), 30);
+  for (const char* a : {"A3", "F4", "A6", "F7"}) EXPECT_EQ(k.At(a).Bottom, "medium") << a;
+  EXPECT_EQ(k.At("A5").Bottom, "");
+
+  // Sorted by "nLVS", which the rows spell nLvs.
+  const TOracleSheet& l = s["LVS"];
+  EXPECT_EQ(l.Text("A5"), "3");
+  EXPECT_EQ(l.At("G5").Number(), 75);
+  EXPECT_EQ(l.Text("A6"), "5");
+  EXPECT_EQ(l.Text("A7"), "Celkem");
+  EXPECT_EQ(l.At("F7").Number(), 4);
+
+  const TOracleSheet& tr = s["Trof"];
+  for (int r = 5; r <= 12; ++r) {
+    EXPECT_EQ(tr.At("H" + std::to_string(r)).Number(), 0) << r;
+    EXPECT_TRUE(tr.Empty("I" + std::to_string(r))) << r;
+  }
+  EXPECT_EQ(tr.Text("A13"), "Celkem:");
+}
+
+TEST_F(SummaryWorkbooks, ASaveThatFailsIsShownWithThePathAndTheRunGoesOn) {
+  Flagged(TSummarySlot::PlochyLesnichTypu);
+  Flagged(TSummarySlot::PlochyPLO);
+  // Files that cannot be replaced: folders of their names.
+  ASSERT_TRUE(rtl::ForceDirectories(Output("HS_LT")));
+  ASSERT_TRUE(rtl::ForceDirectories(Output("PLO")));
+  Flagged(TSummarySlot::PlochyLvs);
+  Run();
+  const std::string dir = u.unit->GetZdrojNazev();
+  EXPECT_EQ(u.messages.Shown,
+            (std::vector<std::string>{"Nepodařilo se uložení do souboru " + dir + "\\vypocty\\HS_LT.xlsx",
+                                      "Nepodařilo se uložení do souboru " + dir + "\\vypocty\\PLO.xlsx"}));
+  EXPECT_TRUE(Exists("LVS"));
+  EXPECT_TRUE(Exists("zzz"));
+}
+
+TEST_F(SummaryWorkbooks, TwoRunsInARowCloseTheFirstRunsWorkbooks) {
+  Flagged(TSummarySlot::PlochyPLO);
+  Flagged(TSummarySlot::PlochyLvs);
+  Run();
+  ASSERT_TRUE(VarIsAssigned(ExcelApplication));
+  office::Application& app = ExcelApplication.Application();
+  EXPECT_EQ(app.WorkbookCount(), 2);
+  EXPECT_TRUE(app.Visible);
+  std::shared_ptr<office::Workbook> first = app.Workbooks(1);
+  std::filesystem::remove(Output("PLO"));
+  Run();
+  EXPECT_TRUE(first->IsClosed());
+  EXPECT_EQ(ExcelApplication.Application().WorkbookCount(), 2);
+  EXPECT_TRUE(Exists("PLO"));
+}
+
+TEST_F(SummaryWorkbooks, AFailureWhileFillingEndsTheRunAndKeepsEarlierWorkbooks) {
+  Flagged(TSummarySlot::PlochyPLO);
+  Flagged<TPlochyAPocetJPRLMN>(TSummarySlot::PlochyAPocetJPRL).FillRows();
+  Flagged(TSummarySlot::VybLHPPazdur);
+  RegisterSummaryWorkbookLayout(40, [](TSummaryWorkbookRun&, TSouhrnnaMnozina&) {
+    throw std::runtime_error("selhání");
+  });
+  EXPECT_THROW(Run(), std::runtime_error);
+  RegisterSummaryWorkbookLayout(40, WritePocJPRL);
+  EXPECT_TRUE(Exists("PLO"));
+  EXPECT_FALSE(Exists("PocJPRL"));
+  EXPECT_FALSE(Exists("VybLHPPazdur"));
+}
+
+TEST_F(SummaryWorkbooks, TheFixtureUnitInEveryTemplateRowWorkbook) {
+  ComputeEverything(*u.unit);
+  u.messages.Clear();
+  Run();
+  EXPECT_TRUE(u.messages.Shown.empty());
+  const std::vector<std::string> outputs = {"HS_LT", "PLO", "LVS", "Trof", "LT_LT", "CilHSzLT", "CilHSzHS", "plVek",
+                                            "PocJPRL", "plZAL_DR", "PlVychZAs", "SkBzlJpOst", "KatParKod",
+                                            "Loupani", "VybLHPPazdur", "OrpFenKl"};
+  auto s = Read(outputs);
+  // One listing row per storey, 33 columns, the template rows gone.
+  const TOracleSheet& v = s["VybLHPPazdur"];
+  const int storeys = GetVybLHPPazdur(*u.unit)->GetPocetPrvku();
+  ASSERT_GT(storeys, 0);
+  EXPECT_EQ(v.MaxRow, 4 + storeys);
+  EXPECT_EQ(v.At("A5").Type, 'n');
+  EXPECT_FALSE(v.Empty("AG5") && v.Empty("F5"));
+  EXPECT_EQ(v.At("E5").Format, "0.00");
+  EXPECT_EQ(v.Text("A4"), "Odd.");
+  // The unit counts of the fixture.
+  EXPECT_EQ(s["PocJPRL"].At("B5").Number(), 2);
+  // Every workbook is .xlsx and the working copy zzz is there too.
+  for (const std::string& o : outputs) EXPECT_TRUE(Exists(o)) << o;
+  EXPECT_TRUE(Exists("zzz"));
+  EXPECT_TRUE(Exists("PlDrImiseA"));
+}

@@ -1,0 +1,350 @@
+#include "unit/ComboBoxMuj.h"
+
+#include <exception>
+#include <vector>
+
+#include "db/Table.h"
+#include "forest/ForestElement.h"
+#include "framework/NerionClasses.h"
+#include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
+#include "rtl/Application.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "ui/Forms.h"
+#include "unit/PohybKurzoru.h"
+#include "unit/StringGridMuj.h"
+#include "unit/StringGridMujJednoPole.h"
+
+namespace {
+
+constexpr int32_t kStaysInPlace = -1111;
+
+// The code of a "code - name" item: the text before the first '-', trimmed.
+std::string CodeOf(const std::string& item) { return rtl::Trim(CopyBefore(item, '-')); }
+
+void ShowFormRepaint(TControl* control) {
+  if (TForm* form = GetParentForm(control)) form->Repaint();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TComboBoxMuj
+
+const TClassInfo& TComboBoxMuj::StaticClass() {
+  static const TClassInfo info = rtl::ClassBuilder<TComboBoxMuj>("TComboBoxMuj", &TComboBox::StaticClass(), "ComboBoxMuj")
+                                     .read("HledanyStr", &TComboBoxMuj::GetHledanyStr);
+  return info;
+}
+
+TComboBoxMuj::TComboBoxMuj(TComponent* owner) : TComboBox(owner) {}
+TComboBoxMuj::~TComboBoxMuj() = default;
+
+std::string TComboBoxMuj::GetHledanyStr() { return "Blbina"; }
+
+void TComboBoxMuj::SetZpPrevodu(uint8_t mode) {
+  ZpPrevodu = mode;
+  if ((mode == 3 || mode == 4) && !hodnoty_) hodnoty_ = std::make_unique<TStringList>();
+}
+
+void TComboBoxMuj::NactiZTabulky(const std::string& tableName, const std::string& column) {
+  if (ZpPrevodu == 3 || ZpPrevodu == 4)
+    rtl::ShowMessage("V číselníku \"" + Name() + "\" je ZpPrevodu=dleJinehoSloupce. Nelze použít NactiZTabulky.");
+  db::TTable table;
+  table.SetTableName(tableName);
+  table.Open();
+  Items().Clear();
+  for (table.First(); !table.Eof(); table.Next()) Items().Add(table.FieldByName(column).AsString());
+  if (Items().Count() > 0) SetItemIndex(0);
+  table.Close();
+}
+
+void TComboBoxMuj::NactiZTabulkyIJinySloupec(const std::string& tableName, const std::string& column,
+                                             const std::string& otherColumn) {
+  if (ZpPrevodu != 3 && ZpPrevodu != 4)
+    rtl::ShowMessage("V číselníku \"" + Name() + "\" není ZpPrevodu=dleJinehoSloupce. Nelze použít IJinySloupec.");
+  std::string marker = "A1";
+  db::TTable table;
+  try {
+    marker = "A2";
+    table.SetTableName(tableName);
+    marker = "A3";
+    table.Open();
+    marker = "A4";
+    Items().Clear();
+    marker = "A5";
+    // The values exist only once the mode asked for them.
+    marker = "A6";
+    if (!hodnoty_) throw Exception("Hodnoty");
+    hodnoty_->Clear();
+    marker = "A7";
+    for (table.First(); !table.Eof(); table.Next()) {
+      marker = "A8";
+      Items().Add(table.FieldByName(column).AsString());
+      marker = "A9";
+      const std::string other = table.FieldByName(otherColumn).AsString();
+      marker = "A10";
+      hodnoty_->Add(ZpPrevodu == 4 ? std::to_string(table.FieldByName(otherColumn).AsInteger()) : other);
+      marker = "A11";
+    }
+    marker = "A12";
+  } catch (const std::exception&) {
+    rtl::ShowMessage("Cau pozor chyba NactiZTabulkyIJinySloupec toto číslo potřebuji=" + marker);
+  }
+  if (Items().Count() > 0) SetItemIndex(0);
+  if (table.Active()) table.Close();
+}
+
+std::string TComboBoxMuj::Value(const std::string& current) {
+  switch (ZpPrevodu) {
+    case 0: return CodeOf(Text());
+    case 2: return Text();
+    case 3:
+    case 4: {
+      int index = ItemIndex();
+      if (index < 0 || !hodnoty_ || index >= hodnoty_->Count()) return current;
+      return (*hodnoty_)[index];
+    }
+    default: return {};
+  }
+}
+
+void TComboBoxMuj::DropDown() {
+  if (Items().Count() > 0) {
+    SetItemIndex(0);
+    const std::string wanted = GetHledanyStr();
+    for (int i = 0; i < Items().Count(); ++i) {
+      bool found = false;
+      switch (ZpPrevodu) {
+        case 0: found = CodeOf(Items().Strings(i)) == wanted; break;
+        case 2: found = Items().Strings(i) == wanted; break;
+        case 3:
+        case 4:
+          Application().ProcessMessages();
+          found = hodnoty_ && i < hodnoty_->Count() && (*hodnoty_)[i] == wanted;
+          break;
+        default: break;
+      }
+      if (found) {
+        SetItemIndex(i);
+        break;
+      }
+    }
+  }
+  TComboBox::DropDown();
+}
+
+void TComboBoxMuj::SortItems(int32_t keyMode, bool ascending) {
+  int count = Items().Count();
+  if (count == 0) return;
+  struct Row {
+    std::string key, compared, text;
+  };
+  auto keyOf = [keyMode](const std::string& text) {
+    switch (keyMode) {
+      case 0: return PadLeft(RemoveSpaces(CopyBefore(text, '-')), 10, '-');
+      case 1: return CopyAfter(text, '-');
+      default: return text;
+    }
+  };
+  std::vector<Row> sorted;
+  for (int i = count - 1; i >= 0; --i) {
+    Row row;
+    row.text = Items().Strings(i);
+    row.key = keyOf(row.text);
+    row.compared = rtl::Trim(RemoveDiacritics(row.key));
+    // After the last row whose key is not greater.
+    size_t lo = 0, hi = sorted.size();
+    while (lo < hi) {
+      size_t mid = (lo + hi) / 2;
+      if (sorted[mid].compared <= row.compared) lo = mid + 1;
+      else hi = mid;
+    }
+    if (lo == 0 && !sorted.empty()) lo = row.key < sorted[0].key ? 0 : 1;
+    sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(lo), std::move(row));
+    Items().Delete(i);
+  }
+  if (ascending)
+    for (const Row& r : sorted) Items().Add(r.text);
+  else
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) Items().Add(it->text);
+}
+
+// ---------------------------------------------------------------------------
+// TComboBoxCiselnik
+
+const TClassInfo& TComboBoxCiselnik::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TComboBoxCiselnik>("TComboBoxCiselnik", &TComboBoxMuj::StaticClass(), "ComboBoxMuj")
+          .field("MinWidth", &TComboBoxCiselnik::MinWidth)
+          .field("MaxWidth", &TComboBoxCiselnik::MaxWidth)
+          .field("MaxLeft", &TComboBoxCiselnik::MaxLeft);
+  return info;
+}
+
+void TComboBoxCiselnik::AttachToGrid(TStringGridMujJednoPole* field) {
+  Pole = field;
+  SetTop(field->Top() - 1);
+  SavedLeft = field->Left();
+  SetLeft(MaxLeft != kStaysInPlace ? SavedLeft : field->Left());
+  MinWidth = field->GetMwidth() + 15;
+  SetWidth(MinWidth);
+  SetHeight(21);
+}
+
+std::string TComboBoxCiselnik::GetHledanyStr() { return Pole ? Pole->GetStringProperty() : TComboBoxMuj::GetHledanyStr(); }
+
+void TComboBoxCiselnik::DropDown() {
+  if (Pole) Pole->SetVisible(false);
+  SetWidth(MaxWidth);
+  if (MaxLeft != kStaysInPlace) {
+    SavedLeft = Left();
+    SetLeft(MaxLeft);
+  }
+  TComboBoxMuj::DropDown();
+}
+
+void TComboBoxCiselnik::Shrink() {
+  if (Pole) Pole->SetVisible(true);
+  SetWidth(MinWidth);
+  if (MaxLeft != kStaysInPlace) SetLeft(SavedLeft);
+}
+
+void TComboBoxCiselnik::Change() {
+  if (!Pole) {
+    TComboBoxMuj::Change();
+    return;
+  }
+  const std::string shown = Pole->GetStringProperty();
+  const std::string value = Value(shown);
+  Pole->SetVisible(true);
+  if (TObecnyLesniPrvek* element = Pole->Prvek(); element && value != shown) {
+    Pole->SetStringProperty(value);
+    element->SetUklBarva(Pole->JmenoProperty, clAqua);
+    element->BylEditovan = true;
+    Pole->SetCells(0, 0, value);
+  }
+  SetWidth(MinWidth);
+  if (MaxLeft != kStaysInPlace) SetLeft(SavedLeft);
+  TComboBoxMuj::Change();
+  if (TForm* form = GetParentForm(this); form && Pole->CanFocus()) form->SetActiveControl(Pole);
+}
+
+void TComboBoxCiselnik::KeyPress(char& key) {
+  if (key != '\r') {
+    TComboBoxMuj::KeyPress(key);
+    return;
+  }
+  key = 0;
+  StopwatchStart();
+  std::string target;
+  FindJumpTarget(Name(), 0, target);
+  bool ran = false;
+  RunEnterActions(Name(), ran);
+  if (target.empty()) FindJumpTarget(Name(), 1, target);
+  Change();
+  JumpToControl(GetParentForm(this), target, true);
+}
+
+void TComboBoxCiselnik::DoExit() {
+  Shrink();
+  bool ran = false;
+  RunExitActions(Name(), ran);
+  if (ran) ShowFormRepaint(this);
+  TComboBoxMuj::DoExit();
+}
+
+// ---------------------------------------------------------------------------
+// TComboBoxCiselnikProGrid
+
+const TClassInfo& TComboBoxCiselnikProGrid::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TComboBoxCiselnikProGrid>("TComboBoxCiselnikProGrid", &TComboBoxMuj::StaticClass(), "ComboBoxMuj")
+          .field("JmenoHlProperty", &TComboBoxCiselnikProGrid::JmenoHlProperty);
+  return info;
+}
+
+std::string TComboBoxCiselnikProGrid::GetHledanyStr() {
+  if (!Grid) return TComboBoxMuj::GetHledanyStr();
+  return Grid->Cells(Grid->FindColumnIndex(JmenoHlProperty), Grid->Row());
+}
+
+void TComboBoxCiselnikProGrid::Change() {
+  if (!Grid) {
+    TComboBoxMuj::Change();
+    return;
+  }
+  int col = Grid->FindColumnIndex(JmenoHlProperty);
+  int row = Grid->Row();
+  const std::string value = Value(Grid->Cells(col, row));
+  Grid->SetCells(col, row, value);
+  if (TObecnyLesniPrvek* element = Grid->RowElement(row)) {
+    element->SetUklBarva(JmenoHlProperty, clAqua);
+    element->BylEditovan = true;
+  }
+  Grid->StoreToSet();
+  TComboBoxMuj::Change();
+  if (TForm* form = GetParentForm(this); form && Grid->CanFocus()) form->SetActiveControl(Grid);
+}
+
+void TComboBoxCiselnikProGrid::KeyPress(char& key) {
+  bool enter = key == '\r';
+  TComboBoxMuj::KeyPress(key);
+  if ((key == 0 || enter) && Grid)
+    if (TForm* form = GetParentForm(this); form && Grid->CanFocus()) form->SetActiveControl(Grid);
+}
+
+void TComboBoxCiselnikProGrid::DoExit() {
+  TComboBoxMuj::DoExit();
+  SetVisible(false);
+}
+
+// ---------------------------------------------------------------------------
+// TComboBoxCiselnikProTabulku
+
+const TClassInfo& TComboBoxCiselnikProTabulku::StaticClass() {
+  using T = TComboBoxCiselnikProTabulku;
+  static const TClassInfo info = rtl::ClassBuilder<T>("TComboBoxCiselnikProTabulku", &TComboBoxMuj::StaticClass(), "ComboBoxMuj")
+                                     .field("sloupecTabulkyProVkl", &T::sloupecTabulkyProVkl)
+                                     .field("sloupecTabulkyProCelyNaz", &T::sloupecTabulkyProCelyNaz)
+                                     .field("sloupecTabulkyProZnacku", &T::sloupecTabulkyProZnacku)
+                                     .field("Znacka", &T::Znacka);
+  return info;
+}
+
+void TComboBoxCiselnikProTabulku::Change() {
+  if (!DataSet) return;
+  const std::string value = Value(DataSet->FieldByName(sloupecTabulkyProVkl).AsString());
+  TableComboIdle() = false;
+  try {
+    DataSet->Edit();
+    DataSet->FieldByName(sloupecTabulkyProVkl).SetAsString(value);
+    DataSet->FieldByName(sloupecTabulkyProCelyNaz).SetAsString(Text());
+    if (!sloupecTabulkyProZnacku.empty()) DataSet->FieldByName(sloupecTabulkyProZnacku).SetAsString(Znacka);
+    DataSet->Post();
+  } catch (...) {
+    TableComboIdle() = true;
+    throw;
+  }
+  TableComboIdle() = true;
+}
+
+// ---------------------------------------------------------------------------
+
+void ZCombaDoMnoziny(TComboBox* combo, TLesniMnozina* set, const std::string& propertyName) {
+  set->VymazVse();
+  for (int i = 0; i < combo->Items().Count(); ++i) {
+    auto* element = dynamic_cast<TElement*>(set->ElementClass().Create());
+    if (!element) continue;
+    if (!SetPropByName(element, propertyName, combo->Items().Strings(i))) rtl::ShowMessage("Chyba v ZCombaDoMnoziny.");
+    set->SetNextElement(element);
+  }
+}
+
+void ZMnozinyDoComba(TComboBox* combo, TLesniMnozina* set, const std::string& propertyName) {
+  for (TElement* element : set->Prvky()) combo->Items().Add(GetPropByName(element, propertyName));
+}

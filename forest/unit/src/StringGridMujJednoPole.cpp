@@ -1,0 +1,280 @@
+#include "unit/StringGridMujJednoPole.h"
+
+#include <exception>
+
+#include "framework/Message.h"
+#include "framework/NerionClasses.h"
+#include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
+#include "rtl/Application.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Text.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+#include "unit/PohybKurzoru.h"
+#include "unit/StringGridMuj.h"
+#include "unit/TextLayout.h"
+
+// ---------------------------------------------------------------------------
+// TStringGridMujJednoPoleElement
+
+const TClassInfo& TStringGridMujJednoPoleElement::StaticClass() {
+  return rtl::PlainClassInfo<TStringGridMujJednoPoleElement>("TStringGridMujJednoPoleElement",
+                                                             TOwnerElement::StaticClass(), "StringGridMuj");
+}
+
+void TStringGridMujJednoPoleElement::HandleMessage(TNerionMessage& message, bool& handled) {
+  auto* text = dynamic_cast<TNerionTextMessage*>(&message);
+  if (message.Message != 10 || !text) {
+    TOwnerElement::HandleMessage(message, handled);
+    return;
+  }
+  handled = true;
+  if (!Grid) return;
+  std::string key = Grid->Name();
+  RunEnterActions(key, EnterActionsRan);
+  RunExitActions(key, ExitActionsRan);
+  if (EnterActionsRan || ExitActionsRan || text->Text == "refresh")
+    if (TForm* form = GetParentForm(Grid)) form->Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// TStringGridMujJednoPole
+
+const TClassInfo& TStringGridMujJednoPole::StaticClass() {
+  using T = TStringGridMujJednoPole;
+  static const TClassInfo info =
+      rtl::ClassBuilder<T>("TStringGridMujJednoPole", &TStringGrid::StaticClass(), "StringGridMuj")
+          .propT<int32_t>("PoziceTisku", [](T& g) { return static_cast<int32_t>(g.PoziceTisku); },
+                          [](T& g, int32_t v) { g.PoziceTisku = static_cast<TPoziceTisku>(v); })
+          .field("DoubleWidth", &T::DoubleWidth)
+          .field("DoublePrec", &T::DoublePrec)
+          .field("JmenoProperty", &T::JmenoProperty)
+          .prop("StringProperty", &T::GetStringProperty, &T::SetStringProperty)
+          .prop("Mheight", &T::GetMheight, &T::SetMheight)
+          .prop("Mwidth", &T::GetMwidth, &T::SetMwidth)
+          .prop("PouzeCteni", &T::GetPouzeCteni, &T::SetPouzeCteni)
+          .field("PocetZnaku", &T::PocetZnaku)
+          .field("TypPolozky", &T::TypPolozky)
+          .field("DesMista", &T::DesMista);
+  return info;
+}
+
+void RegisterStringGridMujJednoPoleClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterElementClass(TStringGridMujJednoPoleElement::StaticClass());
+}
+
+TStringGridMujJednoPole::TStringGridMujJednoPole(TComponent* owner) : TStringGrid(owner) {
+  SetColCount(1);
+  SetRowCount(1);
+  SetFixedCols(0);
+  SetFixedRows(0);
+  SetScrollBars(TScrollStyle::ssNone);
+  SetBorderStyle(TBorderStyle::bsNone);
+  SetDataEntryFont(Font());
+  MessageElement = new TStringGridMujJednoPoleElement;
+  MessageElement->Grid = this;
+}
+
+TStringGridMujJednoPole::~TStringGridMujJednoPole() {
+  MessageElement->Grid = nullptr;
+  delete MessageElement;
+}
+
+TObecnyLesniPrvek* TStringGridMujJednoPole::Prvek() {
+  return prvekRef_ ? dynamic_cast<TObecnyLesniPrvek*>(TObject::FromRefNumber(prvekRef_)) : nullptr;
+}
+
+void TStringGridMujJednoPole::SetPrvek(TObecnyLesniPrvek* element) { prvekRef_ = element ? element->RefNumber() : 0; }
+
+std::string TStringGridMujJednoPole::GetStringProperty() {
+  TObecnyLesniPrvek* element = Prvek();
+  if (!element) return {};
+  int step = 0;
+  try {
+    step = 1;
+    if (!element->HasProperty(JmenoProperty)) return "*";
+    step = 2;
+    std::string text = element->GetPropValue(JmenoProperty);
+    step = 3;
+    if (DoubleWidth != -1) {
+      step = 4;
+      double value = StrToFloatLenient(text);
+      step = 5;
+      text = FormatFixed(DoubleWidth, DoublePrec < 0 ? 0 : DoublePrec, value);
+    }
+    return text;
+  } catch (const std::exception&) {
+    rtl::ShowMessage("Chyba ### v " + Name() + " jmp.pr.\"" + JmenoProperty + "\". Číslo chyby:" + std::to_string(step) +
+                     " v prvku " + element->GetName());
+    return "###";
+  }
+}
+
+void TStringGridMujJednoPole::SetStringProperty(const std::string& text) {
+  if (TObecnyLesniPrvek* element = Prvek()) SetPropByName(element, JmenoProperty, text);
+}
+
+void TStringGridMujJednoPole::SetMheight(int32_t height) {
+  SetHeight(height);
+  SetRowHeights(0, BorderStyle() == TBorderStyle::bsSingle ? height - 4 : height - 1);
+}
+
+void TStringGridMujJednoPole::SetMwidth(int32_t width) {
+  SetWidth(width);
+  SetColWidths(0, BorderStyle() == TBorderStyle::bsSingle ? width - 4 : width - 1);
+}
+
+void TStringGridMujJednoPole::SetPouzeCteni(bool value) {
+  if (!Prvek() || value) {
+    SetOptions(Options() & ~(goEditing | goAlwaysShowEditor));
+    if (!Prvek()) Reload();
+    return;
+  }
+  SetOptions(Options() | goEditing);
+  Reload();
+}
+
+void TStringGridMujJednoPole::StoreValue() { SetStringProperty(Cells(0, 0)); }
+
+void TStringGridMujJednoPole::Reload() {
+  FieldEdited = false;
+  SetCells(0, 0, GetStringProperty());
+  UpdateEditor();
+}
+
+void TStringGridMujJednoPole::Repaint() {
+  if (Prvek()) return;
+  TStringGrid::Repaint();
+}
+
+void TStringGridMujJednoPole::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
+  TCanvas& canvas = Canvas();
+  TObecnyLesniPrvek* element = Prvek();
+  if (!element) {
+    TStringGrid::DrawCell(col, row, rect, state);
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(clInfoBk);
+    canvas.FillRect(rect);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.Font().Assign(Font());
+    WrapTextOutShrink(&canvas, rect.Left + 1, rect.Right - 1, Cells(col, row), PoziceTisku, rect.Bottom, rect.Top);
+    return;
+  }
+  TForm* form = GetParentForm(this);
+  bool active = form && form->ActiveControl() == this;
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(active ? clNavy : element->GetUklBarva(JmenoProperty));
+  canvas.FillRect(rect);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Font().Assign(Font());
+  if (active) canvas.Font().SetColor(clYellow);
+  WrapTextOutShrink(&canvas, rect.Left + 1, rect.Right - 1, GetStringProperty(), PoziceTisku, rect.Bottom, rect.Top);
+  if (int32_t mark = element->GetCellMark(JmenoProperty); mark > 0) DrawCellMark(canvas, rect, mark);
+}
+
+void TStringGridMujJednoPole::SetEditText(int col, int row, const std::string& value) {
+  if (TObecnyLesniPrvek* element = Prvek()) {
+    // Coloured and flagged before the checks, as in the set-bound grid.
+    if (value != Cells(col, row)) {
+      element->SetUklBarva(JmenoProperty, clAqua);
+      element->BylEditovan = true;
+      FieldEdited = true;
+    }
+    if (RefusesTypedValue(value, static_cast<int32_t>(rtl::Trim(value).size()), PocetZnaku, TypPolozky, DesMista)) {
+      RefuseEditedText(*this, Cells(col, row));
+      return;
+    }
+  }
+  TStringGrid::SetEditText(col, row, value);
+}
+
+void TStringGridMujJednoPole::KeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_ESCAPE && Prvek()) {
+    std::string stored = GetStringProperty();
+    SetCells(0, 0, stored);
+    if (EditorShowing()) SetEditorText(stored);
+  }
+  TStringGrid::KeyDown(key, shift);
+}
+
+void TStringGridMujJednoPole::KeyPress(char& key) {
+  TObecnyLesniPrvek* element = Prvek();
+  if (!element) {
+    TStringGrid::KeyPress(key);
+    return;
+  }
+  auto code = static_cast<unsigned char>(key);
+  if (PocetZnaku > 0 && EditorShowing() && code >= '0') {
+    auto length = static_cast<int32_t>(EditorText().size());
+    if (length >= PocetZnaku && length - EditorSelLength() >= PocetZnaku) {
+      key = 0;
+      return;
+    }
+  }
+  if ((TypPolozky == 'I' || TypPolozky == 'F') && code > '9') {
+    key = 0;
+    return;
+  }
+  bool enter = key == '\r';
+  if (key == '$') {
+    ToggleEnteredColour(element, JmenoProperty);
+    FieldEdited = true;
+    InvalidateCell(0, 0);
+    key = '\r';
+    enter = true;
+  }
+  TStringGrid::KeyPress(key);
+  if (enter) AfterEnter();
+}
+
+void TStringGridMujJednoPole::AfterEnter() {
+  StopwatchStart();
+  StoreValue();
+  const std::string key = Name();
+  std::string target;
+  FindJumpTarget(key, 0, target);
+  MessageElement->PostTextMessage(10, "", MessageElement);
+  bool ran = false, refresh = false;
+  RunImmediateEnterActions(key, ran, refresh);
+  TForm* form = GetParentForm(this);
+  if (refresh && form) form->Repaint();
+  if (ran) MessageElement->PostTextMessage(10, "refresh", MessageElement);
+  if (target.empty()) FindJumpTarget(key, 1, target);
+  if (target == kNoCursorRules) target.clear();
+  ExitActionsOn = false;
+  try {
+    JumpToControl(form, target, false);
+  } catch (...) {
+    ExitActionsOn = true;
+    throw;
+  }
+  ExitActionsOn = true;
+  if (form && dynamic_cast<TComboBox*>(form->ActiveControl())) {
+    Application().ProcessMessages();
+    JumpToControl(form, target, true);
+  }
+}
+
+void TStringGridMujJednoPole::DoExit() {
+  LastExitedControl() = Name();
+  if (Options() & goEditing) StoreValue();
+  if (FieldEdited && ExitActionsOn) {
+    FieldEdited = false;
+    bool ran = false;
+    RunExitActions(Name(), ran);
+    if (ran)
+      if (TForm* form = GetParentForm(this)) form->Repaint();
+  }
+  TStringGrid::DoExit();
+}
+
+void RefreshFieldGridIfVisible(TStringGridMujJednoPole* field) {
+  if (!field || !field->Visible()) return;
+  field->Reload();
+  field->Repaint();
+}

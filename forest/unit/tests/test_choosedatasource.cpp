@@ -1,0 +1,214 @@
+// The data-source kind detected from what the chosen directory holds, and
+// what the detection writes into Rdz.ini.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Ovr98Fixture.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Application.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/TestSupport.h"
+#include "store/Ovr98.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/LesniCelek.h"
+#include "unit/S_VyhlSoub1.h"
+
+using namespace store::test;
+
+namespace {
+
+struct ChooseSource : ::testing::Test {
+  rtl::test::TempDir home;
+  std::unique_ptr<TLesniCelek> unit;
+
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    RegisterForestUnitClasses();
+    rtl::SetHomeFolder(home.Path());
+    unit = std::make_unique<TLesniCelek>();
+    NeptatSeNaData = false;
+  }
+  void TearDown() override {
+    unit.reset();
+    NeptatSeNaData = false;
+    Application().ResetTerminated();
+    rtl::SetHomeFolder("");
+    rtl::test::Responder().Clear();
+  }
+
+  std::string Folder(const std::string& name) {
+    std::string dir = home.Path() + name;
+    rtl::ForceDirectories(dir);
+    return dir;
+  }
+  // OST_POZ.DB, LHC.DB (with LHC_PN_PRO when pnPro) and ETAZ.DB (with PODIL_ET when podil).
+  static void ParadoxTables(const std::string& dir, bool pnPro, bool podil) {
+    using FT = db::FieldType;
+    Ovr98Fixture::Create(dir + "/OST_POZ.DB", {F("ID", FT::Long)}, 0);
+    std::vector<db::FieldDef> lhc = {F("LHC_KOD", FT::Alpha, 10)};
+    db::Record row = {T("2094 01")};
+    if (pnPro) {
+      lhc.push_back(F("LHC_PN_PRO", FT::Number));
+      row.push_back(N(1));
+    }
+    Ovr98Fixture::Create(dir + "/LHC.DB", lhc, 0, {row});
+    std::vector<db::FieldDef> etaz = {F("ETAZ", FT::Alpha, 3)};
+    if (podil) etaz.push_back(F("PODIL_ET", FT::Number));
+    Ovr98Fixture::Create(dir + "/ETAZ.DB", etaz, 0);
+  }
+  static void Exchange(const std::string& dir, bool withPor, const std::string& katalog) {
+    rtl::WriteFileBytes(dir + "/PP.FST", "@\r\n&\r\n1\r\nODD\r\n0\r\n");
+    rtl::WriteFileBytes(dir + "/JP.FST", withPor ? "@\r\n&\r\n2\r\nODD\r\nPOR\r\n0\r\n" : "@\r\n&\r\n1\r\nODD\r\n0\r\n");
+    if (!katalog.empty()) rtl::WriteFileBytes(dir + "/KATALOG.FST", katalog + "\r\n1\r\n");
+  }
+  std::string Rdz(const std::string& key) {
+    return rtl::TIniFile(home.Path() + "Rdz.ini").ReadString("DATABASE", key, "<none>");
+  }
+  int Kind() { return unit->DataSourceKind; }
+};
+
+TEST_F(ChooseSource, TheKindFollowsWhatTheDirectoryHolds) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;  // the directory
+    bool skipCheck;
+    int kind;
+    bool unitCode;  // LHC_KOD 209401 read from LHC.DB
+    bool writesData;
+  };
+  const std::vector<Case> cases = {
+      {"DAZ-Oracle, empty", [&] { return Folder("DAZ-Oracle"); }, true, 9, false, false},
+      {"DAZ-Oracle with 1998 tables",
+       [&] {
+         auto d = Folder("x/DAZ-Oracle2");
+         ParadoxTables(d, true, true);
+         return d;
+       },
+       true, 2, true, true},
+      {"exchange 2000",
+       [&] {
+         auto d = Folder("f8");
+         Exchange(d, true, " 2000 ");
+         return d;
+       },
+       true, 8, false, false},
+      {"exchange without POR",
+       [&] {
+         auto d = Folder("f3");
+         Exchange(d, false, "");
+         return d;
+       },
+       true, 3, false, false},
+      {"exchange 1998",
+       [&] {
+         auto d = Folder("f4");
+         Exchange(d, true, "1998");
+         return d;
+       },
+       true, 4, false, false},
+      {"1998 tables",
+       [&] {
+         auto d = Folder("p2");
+         ParadoxTables(d, true, true);
+         return d;
+       },
+       false, 2, true, true},
+      {"1997 tables",
+       [&] {
+         auto d = Folder("p1");
+         ParadoxTables(d, false, true);
+         return d;
+       },
+       false, 1, true, true},
+      {"without PODIL_ET, check skipped",
+       [&] {
+         auto d = Folder("p2s");
+         ParadoxTables(d, true, false);
+         return d;
+       },
+       true, 2, true, true},
+      {"an apostrophe in the path",
+       [&] {
+         auto d = Folder("O'Brien/U1");
+         ParadoxTables(d, true, true);
+         return d;
+       },
+       false, 2, true, true},
+      {"nothing recognised", [&] { return Folder("prazdny"); }, true, 7, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unit = std::make_unique<TLesniCelek>();
+    rtl::DeleteFile(home.Path() + "Rdz.ini");
+    std::string dir = c.make();
+    unit->ChooseDataSource(false, dir + "/", c.skipCheck, false);
+    EXPECT_EQ(Kind(), c.kind);
+    if (c.unitCode) {
+      EXPECT_EQ(unit->GetLHC()->LHC_KOD, 209401);
+    }
+    EXPECT_EQ(Rdz("DATA"), c.writesData ? "PATH=" + dir : std::string("<none>"));
+    EXPECT_EQ(Rdz("DATA_OBECNE"), c.kind == 7 ? std::string("<none>") : dir);
+    EXPECT_EQ(unit->adresarObecnychDatLHP, c.kind == 7 ? std::string() : dir);
+    if (c.kind == 3 || c.kind == 4 || c.kind == 8) {
+      EXPECT_EQ(unit->AdresarStandardu, dir);
+    }
+  }
+  EXPECT_TRUE(NeptatSeNaData);  // the 1998 data module will not ask again
+  EXPECT_EQ(Rdz("MANAGER"), "<none>");
+  unit = std::make_unique<TLesniCelek>();
+  unit->ChooseDataSource(false, home.Path() + "p2", true, true);
+  EXPECT_EQ(Rdz("MANAGER"), "NE");
+}
+
+TEST_F(ChooseSource, AliasIsKindFiveAndWritesNoDataPath) {
+  unit->ChooseDataSource(false, " ALIAS ", true, false);
+  EXPECT_EQ(Kind(), 5);
+  EXPECT_EQ(Rdz("DATA_OBECNE"), "ALIAS");
+  EXPECT_EQ(unit->adresarObecnychDatLHP, "ALIAS");
+  EXPECT_EQ(Rdz("DATA"), "<none>");
+}
+
+TEST_F(ChooseSource, OldFixedRecordFilesGiveKindZeroAndTheFirstUnitCode) {
+  std::string dir = Folder("stare");
+  for (const char* name : {"209401.01V", "209402.01V", "poznamky.txV"}) rtl::WriteFileBytes(dir + "/" + name, "x");
+  rtl::test::Responder().Expect(
+      rtl::mrOk, "V adresáři " + dir + "jsou data lhc č.209401 i lhc č.209402. Načítám pouze lhc č.209401 .");
+  unit->ChooseDataSource(false, dir, true, false);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(Kind(), 0);
+  EXPECT_EQ(unit->GetLHC()->LHC_KOD, 209401);
+  EXPECT_EQ(Rdz("DATA"), "<none>");
+}
+
+TEST_F(ChooseSource, IncompatibleTablesAreRefusedAndTheProgramAskedToEnd) {
+  std::string dir = Folder("stara2011");
+  ParadoxTables(dir, true, false);
+  rtl::test::Responder().Expect(rtl::mrOk, "Data nejsou kompatibilní s silvarex2011.");
+  unit->ChooseDataSource(false, dir, false, false);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(Kind(), 7);
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_FALSE(rtl::FileExists(home.Path() + "Rdz.ini"));
+}
+
+TEST_F(ChooseSource, ACancelledChoiceLeavesKindSevenAndRdzUntouched) {
+  ui::test::WhenModal([&](TForm* form) {
+    auto* d = dynamic_cast<TS_VyhlSoub1*>(form);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Caption(), "Obecné hledání");
+    EXPECT_TRUE(d->AliasBtn->Visible());
+    ui::test::Click(d->CancelBtn);
+  });
+  unit->ChooseDataSource(true, "", true, false);
+  EXPECT_EQ(Kind(), 7);
+  EXPECT_FALSE(rtl::FileExists(home.Path() + "Rdz.ini"));
+}
+
+}  // namespace

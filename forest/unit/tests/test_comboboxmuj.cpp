@@ -1,0 +1,353 @@
+// The code-list combo boxes (conversion modes, preselection, sorting, the
+// box over a single field, over a grid column and over a data set's row), the
+// name box, and the division switch with its save question.
+#include "GridTestSupport.h"
+#include "Ovr98Fixture.h"
+#include "db/Table.h"
+#include "print/Bitmap.h"
+#include "store/Ovr98.h"
+#include "unit/ComboBoxMuj.h"
+#include "unit/ComboBoxMujOdd.h"
+#include "unit/DivisionSources.h"
+#include "unit/StringGridMujJednoPole.h"
+
+using namespace store::test;
+
+namespace {
+
+struct Combos : GridTest {
+  rtl::test::TempDir tables;
+  TStringGridMujJednoPole* field = nullptr;
+  TComboBoxCiselnik* combo = nullptr;
+
+  void SetUp() override {
+    GridTest::SetUp();
+    using FT = db::FieldType;
+    Ovr98Fixture::Create(tables.File("DREVINY.DB"), {F("KOD", FT::Long), F("NAZ", FT::Alpha, 30), F("TXT", FT::Alpha, 40)}, 0,
+                         {{I(12), T("smrk"), T("12 - Jméno")}, {I(7), T("buk"), T("7 - Jiné")}, {I(30), T("jedle"), T("30 - Třetí")}});
+    field = new TStringGridMujJednoPole(form.get());
+    field->SetParent(form.get());
+    field->SetName("StGrm1ZAST");
+    field->SetBounds(40, 150, 100, 20);
+    field->SetMwidth(100);
+    field->JmenoProperty = "ZAST";
+    field->SetPrvek(rows[0]);
+    field->SetPouzeCteni(false);
+    field->Reload();
+    combo = new TComboBoxCiselnik(form.get());
+    combo->SetParent(form.get());
+    combo->SetName("CobZAST");
+    combo->MaxWidth = 220;
+    combo->AttachToGrid(field);
+    // The grid over the same rows would write its cells back when left.
+    form->SetActiveControl(edit);
+  }
+  std::string Table() { return tables.File("DREVINY.DB"); }
+};
+
+TEST_F(Combos, ModeZeroStoresTheCodeAndPreselectsTheItemOfTheValue) {
+  combo->NactiZTabulky(Table(), "TXT");
+  ASSERT_EQ(combo->Items().Count(), 3);
+  rows[0]->ZAST = 7;
+  field->Reload();
+  combo->DropDown();
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  rows[0]->ZAST = 99;  // no item: the first
+  combo->DropDown();
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  combo->SetItemIndex(0);
+  combo->Change();
+  EXPECT_EQ(rows[0]->ZAST, 12);
+  EXPECT_EQ(field->Cells(0, 0), "12");
+  EXPECT_EQ(rows[0]->GetUklBarva("ZAST"), clAqua);
+  EXPECT_TRUE(rows[0]->BylEditovan);
+  EXPECT_EQ(form->ActiveControl(), field);
+}
+
+TEST_F(Combos, ModeThreeTakesTheOtherColumnAndKeepsTheValueForAnUnknownText) {
+  combo->SetZpPrevodu(4);
+  combo->NactiZTabulkyIJinySloupec(Table(), "NAZ", "KOD");
+  ASSERT_EQ(combo->Items().Count(), 3);
+  rows[0]->ZAST = 30;
+  field->Reload();
+  combo->DropDown();
+  EXPECT_EQ(combo->Text(), "jedle");
+  combo->SetItemIndex(1);
+  combo->Change();
+  EXPECT_EQ(rows[0]->ZAST, 7);
+  combo->SetItemIndex(-1);
+  combo->SetText("nic takového");
+  combo->Change();
+  EXPECT_EQ(rows[0]->ZAST, 7);
+}
+
+TEST_F(Combos, EnterRunsTheEnterActionsAtOnceWritesTheValueAndJumps) {
+  RunRules({"ACTIVEELEMENT = WORLD.ObjectModel", "CREATEELEMENT(TPohybKurzoru, PohybKurzoru)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru", "CREATEELEMENT(TOwnerEntity, CobZAST)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.CobZAST", "CREATEELEMENT(TPodminkaSkoku, Skok)",
+            "Skok.Podminka = 'VZDY'", "CREATEELEMENT(TAkcePoEntru, NastavNaDalsiDrevinu)",
+            "NastavNaDalsiDrevinu.Podminka = 'VZDY'", "CREATEELEMENT(TAkcePoExitu, NastavNaDalsiDrevinu%)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.CobZAST.FINDELEMENTBYNAME(NastavNaDalsiDrevinu%)",
+            "Podminka = 'VZDY'", "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.CobZAST.FINDELEMENTBYNAME(Skok)",
+            "CREATEELEMENT(TOkynkoTlacitko, Edit1)"});
+  combo->NactiZTabulky(Table(), "TXT");
+  form->SetActiveControl(combo);
+  combo->SetItemIndex(2);
+  ui::test::KeyDown(combo, VK_RETURN);
+  EXPECT_EQ(rows[0]->ZAST, 30);
+  EXPECT_EQ(form->ActiveControl(), edit);
+  // The enter action, then the exit action on leaving the box, each moved one row on.
+  EXPECT_EQ(set->GetAktualniPrvek(), rows[2]);
+  EXPECT_EQ(combo->Width(), 115);
+}
+
+TEST_F(Combos, TheOtherColumnNeedsItsModeAndReportsTheStepReached) {
+  auto* box = new TComboBoxMuj(form.get());
+  box->SetName("CobX");
+  box->Items().Add("stará položka");
+  rtl::test::Responder().Expect(rtl::mrOk, "V číselníku \"CobX\" není ZpPrevodu=dleJinehoSloupce. Nelze použít IJinySloupec.");
+  rtl::test::Responder().Expect(rtl::mrOk, "Cau pozor chyba NactiZTabulkyIJinySloupec toto číslo potřebuji=A6");
+  box->NactiZTabulkyIJinySloupec(Table(), "NAZ", "KOD");
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(box->Items().Count(), 0);
+  box->SetZpPrevodu(3);
+  rtl::test::Responder().Expect(rtl::mrOk, "je ZpPrevodu=dleJinehoSloupce. Nelze použít NactiZTabulky.");
+  box->NactiZTabulky(Table(), "NAZ");
+  EXPECT_EQ(box->Items().Count(), 3);
+  EXPECT_EQ(box->GetHledanyStr(), "Blbina");
+}
+
+TEST_F(Combos, SortingByCodeByNameOrByTheWholeText) {
+  auto* box = new TComboBoxMuj(form.get());
+  struct Case { int mode; bool ascending; std::vector<std::string> expected; };
+  for (const Case& c : std::vector<Case>{{0, true, {"2 - B", "10 - A", "33 - Č"}},
+                                         {1, true, {"10 - A", "2 - B", "33 - Č"}},
+                                         {2, true, {"10 - A", "2 - B", "33 - Č"}},
+                                         {0, false, {"33 - Č", "10 - A", "2 - B"}}}) {
+    box->Items().Clear();
+    for (const char* item : {"10 - A", "33 - Č", "2 - B"}) box->Items().Add(item);
+    box->SortItems(c.mode, c.ascending);
+    std::vector<std::string> got;
+    for (int i = 0; i < box->Items().Count(); ++i) got.push_back(box->Items().Strings(i));
+    EXPECT_EQ(got, c.expected) << c.mode << " " << c.ascending;
+  }
+}
+
+TEST_F(Combos, TheBoxOverAFieldWidensWhileDroppedAndMovesToMaxLeft) {
+  combo->NactiZTabulky(Table(), "TXT");
+  EXPECT_EQ(combo->Width(), 115);
+  EXPECT_EQ(combo->Height(), 21);
+  EXPECT_EQ(combo->Top(), field->Top() - 1);
+  combo->DropDown();
+  EXPECT_EQ(combo->Width(), 220);
+  EXPECT_FALSE(field->Visible());
+  combo->Change();
+  EXPECT_EQ(combo->Width(), 115);
+  EXPECT_TRUE(field->Visible());
+
+  combo->MaxLeft = 5;
+  combo->DropDown();
+  EXPECT_EQ(combo->Left(), 5);
+  combo->Change();
+  EXPECT_EQ(combo->Left(), field->Left());
+
+  // The screenshot: the field with its box dropped down.
+  combo->MaxLeft = -1111;
+  form->SetActiveControl(combo);
+  combo->SetDroppedDown(true);
+  ui::test::ProcessEvents();
+  TBitmap picture;
+  ui::test::GrabWindow(form.get(), picture);
+  ui::test::SaveScreenshot(form.get(), "comboboxciselnik_dropped");
+  EXPECT_TRUE(ui::test::CheckImage(picture, "comboboxciselnik_dropped"));
+  combo->SetDroppedDown(false);
+}
+
+TEST_F(Combos, GridAndTableBoxesWriteTheirPick) {
+  auto* gridBox = new TComboBoxCiselnikProGrid(form.get());
+  gridBox->SetParent(form.get());
+  gridBox->JmenoHlProperty = "ZAST";
+  gridBox->Grid = grid;
+  gridBox->NactiZTabulky(Table(), "TXT");
+  GoTo(2, "ZAST");
+  rows[1]->SetUklBarva("ZAST", clInfoBk);
+  EXPECT_EQ(gridBox->GetHledanyStr(), "20");
+  gridBox->SetItemIndex(2);
+  gridBox->Change();
+  EXPECT_EQ(grid->Cells(ColumnOf("ZAST"), 2), "30");
+  EXPECT_EQ(rows[1]->ZAST, 30);
+  EXPECT_EQ(rows[1]->GetUklBarva("ZAST"), clAqua);
+  EXPECT_EQ(form->ActiveControl(), grid);
+
+  using FT = db::FieldType;
+  Ovr98Fixture::Create(tables.File("RADKY.DB"), {F("KOD", FT::Long), F("NAZEV", FT::Alpha, 40), F("ZN", FT::Alpha, 2)}, 0,
+                       {{I(0), T(""), T("")}});
+  db::TTable rowsTable;
+  rowsTable.SetTableName(tables.File("RADKY.DB"));
+  rowsTable.Open();
+  auto* tableBox = new TComboBoxCiselnikProTabulku(form.get());
+  tableBox->DataSet = &rowsTable;
+  tableBox->sloupecTabulkyProVkl = "KOD";
+  tableBox->sloupecTabulkyProCelyNaz = "NAZEV";
+  tableBox->sloupecTabulkyProZnacku = "ZN";
+  tableBox->Znacka = "x";
+  tableBox->NactiZTabulky(Table(), "TXT");
+  tableBox->SetItemIndex(1);
+  tableBox->Change();
+  EXPECT_TRUE(TableComboIdle());
+  rowsTable.Close();
+  rowsTable.Open();
+  EXPECT_EQ(rowsTable.FieldByName("KOD").AsInteger(), 7);
+  EXPECT_EQ(rowsTable.FieldByName("NAZEV").AsString(), "7 - Jiné");
+  EXPECT_EQ(rowsTable.FieldByName("ZN").AsString(), "x");
+}
+
+TEST_F(Combos, TheNameBoxListsShortNamesAndMakesTheChosenCurrent) {
+  auto* names = new TComboBoxMujName(form.get());
+  names->SetParent(form.get());
+  names->SetObLesMN(set);
+  ASSERT_EQ(names->Items().Count(), 3);
+  EXPECT_EQ(names->Items().Strings(1), "BK");  // species rows are named by their code
+  EXPECT_EQ(names->Text(), "SM");
+  names->SetItemIndex(2);
+  names->Change();
+  EXPECT_EQ(set->GetAktualniPrvek(), rows[2]);
+
+  auto* target = new TLesniMnozina;
+  target->SetElementClass(TDrevina::StaticClass());
+  target->PredponaName = "DR";
+  ZCombaDoMnoziny(names, target, "DR_ZKR");
+  EXPECT_EQ(target->GetPocetPrvku(), 3);
+  auto* other = new TComboBox(form.get());
+  ZMnozinyDoComba(other, target, "DR_ZKR");
+  EXPECT_EQ(other->Items().Count(), 3);
+  delete target;
+}
+
+// The division switch on a unit of the 1998 layout whose reader knows the
+// divisions 7 and 12 and whose writer answers as the test says.
+struct DivisionSwitch : ::testing::Test {
+  Ovr98Fixture fx;
+  std::unique_ptr<TLesniCelek> unit;
+  std::unique_ptr<TForm> window;
+  bool writerAnswer = true;
+  int writes = 0;
+
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    RegisterForestUnitClasses();
+    TParadox98DivisionIO io;
+    io.NajdiANactiOddeleni = [](TOvr98&, int32_t odd, bool) -> TOddeleni* {
+      if (odd != 7 && odd != 12) return nullptr;
+      auto* division = new TOddeleni;
+      division->ODD = odd;
+      division->SetName("ODD " + std::to_string(odd));
+      return division;
+    };
+    io.UlozZmenyOddeleni = [this](TOvr98&, TOddeleni& division, bool) {
+      ++writes;
+      if (writerAnswer) division.ClearEditedDeep();
+      return writerAnswer;
+    };
+    SetParadox98DivisionIO(io);
+    fx.AddDivisionChain(7, 10);
+    fx.AddDivisionChain(12, 20);
+    unit = std::make_unique<TLesniCelek>();
+    unit->DataSourceKind = 2;
+    ASSERT_NE(unit->LoadAndAddOddeleni(7), nullptr);
+    window = std::make_unique<TForm>();
+    UkladaniSettings() = TUkladaniSettings();
+  }
+  void TearDown() override {
+    window.reset();
+    unit.reset();
+    SetParadox98DivisionIO({});
+    UkladaniSettings() = TUkladaniSettings();
+    rtl::test::Responder().Clear();
+  }
+  TOddeleni* Current() { return dynamic_cast<TOddeleni*>(unit->GetLHC()->GetOddeleniMN()->GetAktualniPrvek()); }
+  void Change() { Current()->BylEditovan = true; }
+};
+
+TEST_F(DivisionSwitch, TheQuestionDecidesWhetherTheChangesAreSaved) {
+  struct Case {
+    const char* name;
+    const char* granularity;
+    bool edited;
+    int answer;  // 0: no question expected
+    bool writerAnswer;
+    int expectedWrites;
+    int expectedOdd;
+    bool result;
+  };
+  const std::vector<Case> cases = {
+      {"no", "Oddeleni", true, rtl::mrNo, true, 0, 12, true},
+      {"yes", "Oddeleni", true, rtl::mrYes, true, 1, 12, true},
+      {"only the button", "JenTlacit", true, 0, true, 0, 12, true},
+      {"unchanged", "Oddeleni", false, 0, true, 0, 12, true},
+      {"the save fails", "Oddeleni", true, rtl::mrYes, false, 1, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Back to an edited or unchanged division 7.
+    if (Current()->ODD != 7) {
+      ASSERT_TRUE(SwitchDivision(nullptr, unit.get(), "  7", false));
+    }
+    Current()->ClearEditedDeep();
+    if (c.edited) Change();
+    UkladaniSettings().UkladatNaDiskPo = c.granularity;
+    writerAnswer = c.writerAnswer;
+    writes = 0;
+    if (c.answer) rtl::test::Responder().Expect(c.answer, "V oddělení 7 byly provedeny změny .");
+    if (!c.writerAnswer) rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložit stávající oddělení.");
+    TOddeleni* old = Current();
+    bool result = SwitchDivision(window.get(), unit.get(), " 12", true);
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(writes, c.expectedWrites);
+    EXPECT_EQ(Current()->ODD, c.expectedOdd);
+    EXPECT_EQ(unit->GetLHC()->GetOddeleniMN()->GetPocetPrvku(), 1);
+    EXPECT_TRUE(unit->GetLHC()->GetOddeleniMN()->NechavatJenJedenPrvek);
+    EXPECT_TRUE(window->Enabled());
+    if (!c.result) {
+      EXPECT_EQ(Current(), old);
+      EXPECT_TRUE(old->BylEditovan);  // the changes are kept
+    }
+  }
+}
+
+TEST_F(DivisionSwitch, AMissingDivisionKeepsTheOldOne) {
+  TOddeleni* old = Current();
+  rtl::test::Responder().Expect(rtl::mrOk, "Vybrané oddělení neexistuje.");
+  EXPECT_TRUE(SwitchDivision(window.get(), unit.get(), "99", true));
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(Current(), old);
+  EXPECT_TRUE(window->Enabled());
+  EXPECT_EQ(unit->GetLHC()->GetOddeleniMN()->GetPocetPrvku(), 1);
+}
+
+TEST_F(DivisionSwitch, TheDivisionBoxSwitchesAndShowsTheOldNumberAfterAFailedSave) {
+  auto* box = new TComboBoxMujOdd(window.get());
+  box->SetParent(window.get());
+  box->SetForestUnit(unit.get());
+  ASSERT_EQ(box->Items().Count(), 2);
+  EXPECT_EQ(box->Items().Strings(1), " 12");
+  EXPECT_EQ(box->ItemIndex(), 0);
+  Change();
+  writerAnswer = false;
+  rtl::test::Responder().Expect(rtl::mrYes, "byly provedeny změny");
+  rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložit stávající oddělení.");
+  box->SetItemIndex(1);
+  box->Change();
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(Current()->ODD, 7);
+  EXPECT_EQ(box->Text(), "  7");
+  EXPECT_TRUE(window->Enabled());
+  writerAnswer = true;
+  rtl::test::Responder().Expect(rtl::mrYes, "byly provedeny změny");
+  box->SetItemIndex(1);
+  box->Change();
+  EXPECT_EQ(Current()->ODD, 12);
+}
+
+}  // namespace
