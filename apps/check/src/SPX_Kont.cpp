@@ -1,5 +1,6 @@
 #include "probava/SPX_Kont.h"
 
+#include "exchange/EditStatusBox.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "framework/World.h"
@@ -20,6 +21,7 @@
 #include "store/StoreDialogs.h"
 #include "ui/StdCtrls.h"
 #include "unit/DotazF1.h"
+#include "unit/S_VyhlSoub1.h"
 #include "unit/LesniCelek.h"
 
 const TClassInfo& TSPX_Kont::StaticClass() {
@@ -30,22 +32,6 @@ std::string RdzProbavy() { return AppFolder() + "rdz.ini"; }
 std::string VychoziSouborNastaveni() { return AppFolder() + "probava.vbk"; }
 
 namespace {
-
-// Edit1 as the progress line of the forest-unit object.
-class TKontEditBox final : public TStatusControl {
- public:
-  explicit TKontEditBox(TEdit*& edit) : edit_(edit) {}
-  void SetText(const std::string& text) override {
-    if (edit_) edit_->SetText(text);
-  }
-  bool Showing() override { return edit_ && edit_->Showing(); }
-  void Repaint() override {
-    if (edit_) edit_->Repaint();
-  }
-
- private:
-  TEdit*& edit_;
-};
 
 // The checks that need the division's rows of P0110, looked up under 72.
 constexpr int kPotrebujiP0110[] = {70, 71, 73, 74, 75, 76, 77, 78, 79, 80, 81, 115, 116, 119, 132, 134};
@@ -76,24 +62,17 @@ const std::vector<TControlRow>& KontControls() {
   return rows;
 }
 
-// The file dialog of the check settings files over the file-search window:
-// starts in the folder of `initial` (else "C:\"); the chosen file, the chosen
-// folder when no file was chosen, or NothingChosen.
+// The file dialog of the check settings files: the chosen path, or
+// NothingChosen.
 std::string VyberSouborNastaveni(const std::string& initial, const std::string& caption) {
-  TFileSearchRequest request;
-  request.Caption = caption;
-  request.Mask = "*.VBK";
-  const std::string folder = rtl::ExtractFilePath(initial);
-  request.Directory = !folder.empty() && rtl::DirectoryExists(folder) ? folder : "C:\\";
-  TFileSearchResult result = StoreDialogs().SearchFiles(request);
-  if (!result.Confirmed) return NothingChosen;
-  if (!result.Files.empty()) return result.Files.front();
-  return result.Directory.empty() ? std::string(NothingChosen) : result.Directory;
+  std::string path;
+  SelectFile(initial, caption, "*.VBK", path, true);
+  return path;
 }
 
 }  // namespace
 
-TSPX_Kont::TSPX_Kont(TComponent* owner) : TForm(owner), editBox_(std::make_unique<TKontEditBox>(Edit1)) {
+TSPX_Kont::TSPX_Kont(TComponent* owner) : TForm(owner), editBox_(std::make_unique<TEditStatusBox>(Edit1)) {
   RegistrujKontrolyProbavy();
   SetName("SPX_Kont");
   SetCaption("Kontroly");

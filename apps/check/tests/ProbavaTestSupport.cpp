@@ -18,26 +18,25 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
+#include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
+#include "unit/S_VyhlSoub1.h"
 #include "unit/UnitServices.h"
 
 namespace probava::test {
 
-TFileSearchResult TSouborDouble::SearchFiles(const TFileSearchRequest& request) {
-  Titulky.push_back(request.Caption);
-  TFileSearchResult r;
-  if (Odpovedi.empty()) return r;
-  std::string path = Odpovedi.front();
-  Odpovedi.pop_front();
-  if (path.empty()) return r;
-  r.Confirmed = true;
-  if (rtl::DirectoryExists(path)) {
-    r.Directory = path;
-  } else {
-    r.Files.push_back(path);
-    r.Directory = rtl::ExtractFilePath(path);
-  }
-  return r;
+void TProbava::Soubor(const std::string& path) {
+  ui::test::WhenModal([this, path](TForm* form) {
+    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
+    ASSERT_NE(dialog, nullptr);
+    Titulky.push_back(dialog->Caption());
+    if (path.empty()) {
+      ui::test::Click(dialog->CancelBtn);
+      return;
+    }
+    dialog->Edit1->SetText(path);
+    ui::test::Click(dialog->OKBtn);
+  });
 }
 
 TProbavaData::TProbavaData(int divisions) {
@@ -74,7 +73,6 @@ TProbavaData::~TProbavaData() { ResetModelSwitches(); }
 TProbava::TProbava(int divisions) : data(divisions) {
   rtl::SetUserInteraction(&responder);
   responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-  SetStoreDialogs(&soubory);
   StavKontrol() = TStavKontrol{};
   sestava = std::make_unique<TQuickReport1>();
   kont = std::make_unique<TSPX_Kont>(nullptr);
@@ -95,7 +93,6 @@ TProbava::~TProbava() {
   kodaz.reset();
   chyby.reset();
   kont.reset();
-  SetStoreDialogs(nullptr);
   SetLuvenaFactory(nullptr);
   rtl::SetUserInteraction(nullptr);
   StavKontrol() = TStavKontrol{};

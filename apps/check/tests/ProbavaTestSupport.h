@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of Probava's tests: a data directory of the 1998 layout with
 // generated divisions written by our own table code, the program's forms made
-// in the program's order over it, a dialog double for the file-search window,
+// in the program's order over it, the answers of its file dialog,
 // the rows of the error table, the GIS tables P0110 and P0135 as dBase
 // files, and a small division in memory.
 #include <deque>
@@ -12,7 +12,6 @@
 #include "Ovr98Fixture.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
-#include "store/StoreDialogs.h"
 
 namespace db {
 class TDataSet;
@@ -26,14 +25,6 @@ class TQuickReport1;
 
 namespace probava::test {
 
-// Answers the file-search window from a queue (an empty answer cancels) and
-// keeps the captions it was shown with.
-class TSouborDouble : public TStoreDialogs {
- public:
-  TFileSearchResult SearchFiles(const TFileSearchRequest& request) override;
-  std::deque<std::string> Odpovedi;
-  std::vector<std::string> Titulky;
-};
 
 // The home folder with the data directory LHP/U1 holding `divisions`
 // generated divisions (none: the empty layout).
@@ -51,7 +42,10 @@ struct TProbava {
   ~TProbava();
   TProbavaData data;
   rtl::TScriptedResponder responder;
-  TSouborDouble soubory;
+  // The next file dialog (TS_VyhlSoub1) answers with the path ("" cancels);
+  // its caption is kept in Titulky.
+  void Soubor(const std::string& path);
+  std::vector<std::string> Titulky;
   std::unique_ptr<TQuickReport1> sestava;
   std::unique_ptr<TSPX_Kont> kont;
   std::unique_ptr<TSpx_Chyby> chyby;

@@ -91,13 +91,13 @@ TEST(NastaveniKontrol, SavingWritesTheTickedBoxesAnd72ForTheChecksThatNeedP0110)
   const std::string path = p.data.fx.Home + "moje.vbk";
   p.kont->ButOdpojVseClick();
   Box(p, 116).SetChecked(true);
-  p.soubory.Odpovedi.push_back(path);
+  p.Soubor(path);
   p.responder.Expect(rtl::mrOk, "Uloženo do souboru \"" + path + "\"");
   p.kont->ButUlNastClick();
   std::string bytes;
   ASSERT_TRUE(rtl::ReadFileBytes(path, bytes));
   EXPECT_EQ(bytes, Bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0x10, 0, 0, 0}));
-  EXPECT_EQ(p.soubory.Titulky.back(), "Adresář a soubor kam chceš uložit nastavení kontrol");
+  EXPECT_EQ(p.Titulky.back(), "Adresář a soubor kam chceš uložit nastavení kontrol");
   EXPECT_EQ(rtl::TIniFile(p.data.fx.Home + "rdz.ini").ReadString("DATABASE", "Soubor_Nastaveni_Kontrol", ""), path);
   EXPECT_EQ(p.kont->EdAdrKont->Text(), path);
 
@@ -105,7 +105,7 @@ TEST(NastaveniKontrol, SavingWritesTheTickedBoxesAnd72ForTheChecksThatNeedP0110)
   // gets the file Probava.VBK.
   p.kont->ButPripojVseClick();
   const std::string folder = p.data.fx.Home + "LHP";
-  p.soubory.Odpovedi.push_back(folder);
+  p.Soubor(folder);
   p.responder.Expect(rtl::mrOk, "Probava.VBK");
   p.kont->ButUlNastClick();
   ASSERT_TRUE(rtl::ReadFileBytes(folder + "\\Probava.VBK", bytes));
@@ -116,9 +116,9 @@ TEST(NastaveniKontrol, SavingWritesTheTickedBoxesAnd72ForTheChecksThatNeedP0110)
     EXPECT_EQ(saved.Obsahuje(n), n >= 1 && n <= 140 && n != 61 && n != 99) << n;
 
   // A cancelled dialog changes nothing; a file that does not exist is reported.
-  p.soubory.Odpovedi.push_back("");
+  p.Soubor("");
   p.kont->ButNactKontClick();
-  p.soubory.Odpovedi.push_back(p.data.fx.Home + "nic.vbk");
+  p.Soubor(p.data.fx.Home + "nic.vbk");
   p.responder.Expect(rtl::mrOk, "Soubor \"" + p.data.fx.Home + "nic.vbk\" neexistuje.");
   p.kont->ButNactKontClick();
   EXPECT_FALSE(p.kont->NastaveniZmeneno);
@@ -139,7 +139,7 @@ TEST(NastaveniKontrol, ClosingAsksToSaveOnlyAfterABoxWasEnteredOrAFileLoaded) {
        [](TProbava& p) {
          const std::string path = p.data.fx.Home + "x.vbk";
          rtl::WriteFileBytes(path, std::string(18, '\xFF'));
-         p.soubory.Odpovedi.push_back(path);
+         p.Soubor(path);
          p.kont->ButNactKontClick();
        },
        true},
