@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "codelists/CiselNerion.h"
+#include "db/Query.h"
 #include "db/Table.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Numbers.h"
+#include "unit/LuvenaNacti.h"
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
 #include "probava/KontrolaOddeleni.h"
@@ -93,7 +97,6 @@ TProbava::~TProbava() {
   kodaz.reset();
   chyby.reset();
   kont.reset();
-  SetLuvenaFactory(nullptr);
   rtl::SetUserInteraction(nullptr);
   StavKontrol() = TStavKontrol{};
 }
@@ -191,5 +194,61 @@ std::unique_ptr<db::TTable> NovaTabulkaChyb(const std::string& folder) {
   ZalozTabulkuChyb(*t);
   return t;
 }
+
+TLuvenaBezDialogu::TLuvenaBezDialogu()
+    : p0110_(std::make_unique<db::TQuery>()),
+      p0135_(std::make_unique<db::TQuery>()),
+      p0110odd_(std::make_unique<db::TQuery>()) {}
+
+TLuvenaBezDialogu::~TLuvenaBezDialogu() = default;
+
+bool TLuvenaBezDialogu::Vyhledej(db::TQuery& query, const char* soubor, int32_t odd) {
+  query.Close();
+  const std::string path = rtl::ExtractFilePath(CestaLuveny()) + soubor;
+  if (!rtl::FileExists(path)) return false;
+  query.SQL.Clear();
+  query.SQL.Add("Select * from '" + path + "' where (ODDELENI=" + rtl::IntToStr(odd) + ")");
+  query.SQL.Add("ORDER BY DILEC,POROST,SKUPINA ;");
+  try {
+    query.Open();
+  } catch (const std::exception&) {
+    query.Close();
+    return false;
+  }
+  if (query.IsEmpty()) {
+    query.Close();
+    return false;
+  }
+  rtl::TIniFile(LuvenaSettingsFile()).WriteString("DATABASE", "LUVENA", path);
+  return true;
+}
+
+bool TLuvenaBezDialogu::VyhledejP0110(int32_t odd, bool) { return Vyhledej(*p0110_, "P0110.dbf", odd); }
+db::TDataSet* TLuvenaBezDialogu::GetQ_P0110() { return p0110_.get(); }
+bool TLuvenaBezDialogu::VyhledejP0135(int32_t odd, bool) { return Vyhledej(*p0135_, "P0135.dbf", odd); }
+db::TDataSet* TLuvenaBezDialogu::GetQ_P0135() { return p0135_.get(); }
+void TLuvenaBezDialogu::UvolniP0110() { p0110_->Close(); }
+void TLuvenaBezDialogu::UvolniP0135() { p0135_->Close(); }
+
+bool TLuvenaBezDialogu::vyhledejQ_P0110ODD() {
+  p0110odd_->Close();
+  p0110odd_->SQL.Clear();
+  p0110odd_->SQL.Add("select distinct ODDELENI  from '" + CestaP0110ODD + "'");
+  try {
+    p0110odd_->Open();
+    return true;
+  } catch (const std::exception&) {
+    p0110odd_->Close();
+    rtl::ShowMessage("Nemohu otevřít tabulku P0110ODD");
+    return false;
+  }
+}
+
+db::TDataSet* TLuvenaBezDialogu::GetQ_P0110ODD() { return p0110odd_.get(); }
+
+TLuvenaProTesty::TLuvenaProTesty() {
+  SetLuvenaFactory([] { return std::make_unique<TLuvenaBezDialogu>(); });
+}
+TLuvenaProTesty::~TLuvenaProTesty() { SetLuvenaFactory(nullptr); }
 
 }  // namespace probava::test

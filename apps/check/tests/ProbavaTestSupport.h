@@ -11,10 +11,12 @@
 
 #include "Ovr98Fixture.h"
 #include "forest/PlanHierarchy.h"
+#include "probava/LuvenaTabulky.h"
 #include "rtl/Dialogs.h"
 
 namespace db {
 class TDataSet;
+class TQuery;
 class TTable;
 }  // namespace db
 
@@ -25,6 +27,32 @@ class TQuickReport1;
 
 namespace probava::test {
 
+
+// The GIS tables without the finder's dialogs: P0110.dbf and P0135.dbf in
+// the folder of rdz.ini LUVENA, opened by local SQL; a missing table or one
+// without rows of the division counts as not found.
+class TLuvenaBezDialogu : public TLuvenaTabulky {
+ public:
+  TLuvenaBezDialogu();
+  ~TLuvenaBezDialogu() override;
+  bool VyhledejP0110(int32_t odd, bool zobrazitDialog) override;
+  db::TDataSet* GetQ_P0110() override;
+  bool VyhledejP0135(int32_t odd, bool zobrazitDialog) override;
+  db::TDataSet* GetQ_P0135() override;
+  void UvolniP0110() override;
+  void UvolniP0135() override;
+  bool vyhledejQ_P0110ODD() override;
+  db::TDataSet* GetQ_P0110ODD() override;
+
+ private:
+  bool Vyhledej(db::TQuery& query, const char* soubor, int32_t odd);
+  std::unique_ptr<db::TQuery> p0110_, p0135_, p0110odd_;
+};
+// Installs it as the run's reader while it lives.
+struct TLuvenaProTesty {
+  TLuvenaProTesty();
+  ~TLuvenaProTesty();
+};
 
 // The home folder with the data directory LHP/U1 holding `divisions`
 // generated divisions (none: the empty layout).
@@ -41,6 +69,7 @@ struct TProbava {
   explicit TProbava(int divisions = 3);
   ~TProbava();
   TProbavaData data;
+  TLuvenaProTesty luvena;
   rtl::TScriptedResponder responder;
   // The next file dialog (TS_VyhlSoub1) answers with the path ("" cancels);
   // its caption is kept in Titulky.

@@ -9,6 +9,7 @@
 #include "ProbavaTestSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "probava/KontrolaOddeleni.h"
+#include "probava/LuvenaTabulky.h"
 #include "probava/Pravidla.h"
 #include "probava/SPXKoDAZ.h"
 #include "probava/SPX_Kont.h"
@@ -18,6 +19,7 @@
 #include "rtl/TestSupport.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
+#include "unit/S_VyhlSoub1.h"
 
 using namespace probava::test;
 
@@ -163,4 +165,31 @@ TEST(Beh, ClosingTheFormDuringARunStopsTheRunAndClosesAfterIt) {
   EXPECT_EQ(divisions, p.data.Divisions[0]);
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly přerušeny");
   EXPECT_FALSE(p.kont->Visible());
+}
+
+// The run's own GIS finder: the table is asked for once, at the first
+// division; a division the table lacks is asked about and, given up, reported.
+TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
+  TProbava p(2);
+  SetLuvenaFactory(nullptr);
+  rtl::test::TempDir gis;
+  NastavLuvenu(p.data.fx, gis.Path());
+  const std::string first = rtl::IntToStr(p.data.Divisions[0]), second = rtl::IntToStr(p.data.Divisions[1]);
+  ZapisP0110(gis.Path(), {{first, "A", "1", "1a", 1.0, 0, 100, 5}});
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChkontNeniVP0110").SetChecked(true);
+  std::vector<std::string> asked;
+  ui::test::WhenModal([&](TForm* form) {
+    asked.push_back(form->Caption());
+    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
+    ASSERT_NE(dialog, nullptr);
+    ui::test::Click(dialog->OKBtn);
+  });
+  p.responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku výměr?");
+  p.kont->ButVseClick();
+  EXPECT_EQ(asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
+  EXPECT_EQ(WithNumber(p.Chyby(), "72"),
+            std::vector<std::string>{second + "|||||72|Oddělení \"" + second + "\" neni v P0110."});
+  EXPECT_TRUE(p.responder.AllAnswered());
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
 }

@@ -20,6 +20,7 @@ namespace {
 
 struct Walk : ::testing::Test {
   store::test::Ovr98Fixture fx;
+  TLuvenaProTesty luvena;
   TMalyCelek u;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
   rtl::TScriptedResponder responder;
@@ -37,7 +38,6 @@ struct Walk : ::testing::Test {
     for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
       RegistrujPravidlo(it->first, it->second.Cislo, it->second.Telo, it->second.Cisla);
     SetOvladacP0110(nullptr);
-    SetLuvenaFactory(nullptr);
     StavKontrol() = TStavKontrol{};
     rtl::SetUserInteraction(nullptr);
     rtl::SetDecimalSeparator(separator);

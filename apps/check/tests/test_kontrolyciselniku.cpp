@@ -157,6 +157,7 @@ TEST_F(CodeLists, EveryRuleWritesOnlyItsOwnNumber) {
 // with no number in the set only those.
 TEST(EveryFamily, EachCheckWritesOnlyItsOwnNumber) {
   store::test::Ovr98Fixture fx;
+  TLuvenaProTesty luvena;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
   tciselnik ciselnik;
   tciselnik* previous = ProgramCiselnik();

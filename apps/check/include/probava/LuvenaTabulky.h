@@ -2,11 +2,8 @@
 // The GIS area tables of a check run: P0110.DBF (areas of the plan's
 // elements) and P0135.DBF (planned final fellings) of the Luvena GIS. The run
 // makes one reader per division and a separate one for the divisions of
-// P0110 after the loop. The finder of the main data program (the GIS table
-// finder with its file dialog and its question "Vyhledat jinou tabulku
-// výměr?") plugs in through SetLuvenaFactory; until it is installed the run
-// uses TLuvenaDleRdz, which opens the tables in the folder that rdz.ini
-// [DATABASE] LUVENA names and never asks.
+// P0110 after the loop: by default over the GIS table finder tLuvenaNacti;
+// tests install their own through SetLuvenaFactory.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,7 +38,7 @@ class TLuvenaTabulky {
 };
 
 using TLuvenaFactory = std::function<std::unique_ptr<TLuvenaTabulky>()>;
-// Installs the reader the run creates (an empty function restores TLuvenaDleRdz).
+// Installs the reader the run creates (an empty function restores TLuvenaNactiTabulky).
 void SetLuvenaFactory(TLuvenaFactory factory);
 std::unique_ptr<TLuvenaTabulky> VytvorLuvenaNacti();
 
@@ -49,14 +46,13 @@ std::unique_ptr<TLuvenaTabulky> VytvorLuvenaNacti();
 // lookup opened); "C:\" when the key is missing.
 std::string CestaLuveny();
 
-// The reader over the folder of CestaLuveny(): P0110.dbf and P0135.dbf there,
-// opened by local SQL; a missing table or a table without rows of the
-// division counts as not found. A successful lookup stores the table's path
-// under LUVENA.
-class TLuvenaDleRdz : public TLuvenaTabulky {
+// The run's reader over the GIS table finder tLuvenaNacti, with its file
+// dialog and its question "Vyhledat jinou tabulku výměr?".
+class tLuvenaNacti;
+class TLuvenaNactiTabulky : public TLuvenaTabulky {
  public:
-  TLuvenaDleRdz();
-  ~TLuvenaDleRdz() override;
+  TLuvenaNactiTabulky();
+  ~TLuvenaNactiTabulky() override;
   bool VyhledejP0110(int32_t odd, bool zobrazitDialog) override;
   db::TDataSet* GetQ_P0110() override;
   bool VyhledejP0135(int32_t odd, bool zobrazitDialog) override;
@@ -67,6 +63,5 @@ class TLuvenaDleRdz : public TLuvenaTabulky {
   db::TDataSet* GetQ_P0110ODD() override;
 
  private:
-  bool Vyhledej(db::TQuery& query, const char* soubor, int32_t odd);
-  std::unique_ptr<db::TQuery> p0110_, p0135_, p0110odd_;
+  std::unique_ptr<tLuvenaNacti> luvena_;
 };
