@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Ovr98Fixture.h"
+#include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "probava/LuvenaTabulky.h"
 #include "rtl/Dialogs.h"
@@ -99,6 +100,14 @@ struct TRadekGis {
 void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows);
 void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem = true);
 void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder);
+
+// A bare code-list object as the program's while it lives.
+struct TProgramovyCiselnik {
+  TProgramovyCiselnik() : previous(ProgramCiselnik()) { SetProgramCiselnik(&ciselnik); }
+  ~TProgramovyCiselnik() { SetProgramCiselnik(previous); }
+  tciselnik ciselnik;
+  tciselnik* previous;
+};
 
 // A new element of the set's class with the designation, made current.
 template <class E, class S>

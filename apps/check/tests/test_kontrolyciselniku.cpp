@@ -21,20 +21,17 @@ struct CodeLists : ::testing::Test {
   store::test::Ovr98Fixture fx;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
   TCodeListDouble lists;
-  tciselnik ciselnik;
-  tciselnik* previous = ProgramCiselnik();
+  TProgramovyCiselnik ciselnik;
   TMalyCelek u;
   TDrevina* species = nullptr;
 
   void SetUp() override {
-    SetProgramCiselnik(&ciselnik);
     StavKontrol() = TStavKontrol{};
     RegistrujKontrolyCiselniku();
     species = Novy<TDrevina>(u.etaz->GetDrevinaMN(), "x");
     species->SetDR_ZKR("SM");
   }
   void TearDown() override {
-    SetProgramCiselnik(previous);
     StavKontrol() = TStavKontrol{};
   }
   std::vector<std::string> Run(std::initializer_list<int> numbers) { return Zkontroluj(*u.odd, *table, numbers); }
@@ -159,9 +156,7 @@ TEST(EveryFamily, EachCheckWritesOnlyItsOwnNumber) {
   store::test::Ovr98Fixture fx;
   TLuvenaProTesty luvena;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
-  tciselnik ciselnik;
-  tciselnik* previous = ProgramCiselnik();
-  SetProgramCiselnik(&ciselnik);
+  TProgramovyCiselnik ciselnik;
   rtl::TScriptedResponder responder;  // message boxes of some checks are answered
   rtl::SetUserInteraction(&responder);
   RegistrujKontrolyProbavy();
@@ -187,6 +182,5 @@ TEST(EveryFamily, EachCheckWritesOnlyItsOwnNumber) {
   }
   EXPECT_GT(reporting, 30);
   rtl::SetUserInteraction(nullptr);
-  SetProgramCiselnik(previous);
   StavKontrol() = TStavKontrol{};
 }

@@ -142,9 +142,7 @@ TEST_F(Compartments, AnEmptyDesignationShowsAMessageInsteadOfARow) {
 
 TEST_F(Compartments, ProtectionCompletedForTheComparisonOnlyTheGroupKeepsItsCodes) {
   Build({{"A", {"a"}}});
-  tciselnik ciselnik;
-  tciselnik* previous = ProgramCiselnik();
-  SetProgramCiselnik(&ciselnik);
+  TProgramovyCiselnik ciselnik;
   ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek = false;  // completed from the stand's categories
   TPorostniSkupina* g = Novy<TPorostniSkupina>(Stand(0, 0)->GetPorostniSkupinaMN(), "1a");
   g->SetPSK("1a");
@@ -157,16 +155,13 @@ TEST_F(Compartments, ProtectionCompletedForTheComparisonOnlyTheGroupKeepsItsCode
                          " je různý od ochrany prirody dle tabulky KategPor= .");
   EXPECT_EQ(g->GetOCHR_PRIR(), stored);
   ResetModelSwitches();
-  SetProgramCiselnik(previous);
 }
 
 TEST_F(Compartments, CategoriesStatusesAndManagerAgainstTheTables) {
   Build({{"A", {"a"}}});
   TCodeListDouble lists;  // the stand-category table gives "ktg" and "zvl"
   lists.AddTable("tb_Majetky", {"MAJ_KOD", "OLH"}, {{"5", "Novák "}});
-  tciselnik ciselnik;
-  tciselnik* previous = ProgramCiselnik();
-  SetProgramCiselnik(&ciselnik);
+  TProgramovyCiselnik ciselnik;
   ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek = false;
   TPorost* p = Stand(0, 0);
   EXPECT_EQ(Run({8}), std::vector<std::string>{
@@ -195,5 +190,4 @@ TEST_F(Compartments, CategoriesStatusesAndManagerAgainstTheTables) {
   EXPECT_EQ(protection[0].rfind("12|A|a|||124|U por.sk. " + g->PSK + " ", 0), 0u) << protection[0];
   EXPECT_NE(protection[0].find("PO=5"), std::string::npos) << protection[0];
   ResetModelSwitches();
-  SetProgramCiselnik(previous);
 }

@@ -20,14 +20,12 @@ struct Storeys : ::testing::Test {
   store::test::Ovr98Fixture fx;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
   char separator = rtl::DecimalSeparator();
-  tciselnik ciselnik;
-  tciselnik* previous = ProgramCiselnik();
+  TProgramovyCiselnik ciselnik;
   TMalyCelek u;
   TDrevina* sm = nullptr;
 
   void SetUp() override {
     rtl::SetDecimalSeparator(',');
-    SetProgramCiselnik(&ciselnik);
     StavKontrol() = TStavKontrol{};
     RegistrujKontrolyEtazi();
     RegistrujKontrolyDrevin();
@@ -37,7 +35,6 @@ struct Storeys : ::testing::Test {
     sm = Species("SM", 100);
   }
   void TearDown() override {
-    SetProgramCiselnik(previous);
     rtl::SetDecimalSeparator(separator);
   }
   TDrevina* Species(const std::string& code, int zast) {

@@ -17,13 +17,11 @@ struct StoreyCodes : ::testing::Test {
   store::test::Ovr98Fixture fx;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
   TCodeListDouble lists;
-  tciselnik ciselnik;
-  tciselnik* previous = ProgramCiselnik();
+  TProgramovyCiselnik ciselnik;
   rtl::TScriptedResponder responder;
   std::unique_ptr<TMalyCelek> u;
 
   void SetUp() override {
-    SetProgramCiselnik(&ciselnik);
     rtl::SetUserInteraction(&responder);
     responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
     StavKontrol() = TStavKontrol{};
@@ -32,7 +30,6 @@ struct StoreyCodes : ::testing::Test {
   }
   void TearDown() override {
     rtl::SetUserInteraction(nullptr);
-    SetProgramCiselnik(previous);
   }
   void Fresh() {
     u = std::make_unique<TMalyCelek>();

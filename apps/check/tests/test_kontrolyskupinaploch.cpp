@@ -18,19 +18,16 @@ struct Groups : ::testing::Test {
   store::test::Ovr98Fixture fx;
   std::unique_ptr<db::TTable> table = NovaTabulkaChyb(fx.DataDir);
   char separator = rtl::DecimalSeparator();
-  tciselnik ciselnik;
-  tciselnik* previous = ProgramCiselnik();
+  TProgramovyCiselnik ciselnik;
   std::unique_ptr<TMalyCelek> u;
 
   void SetUp() override {
     rtl::SetDecimalSeparator(',');
-    SetProgramCiselnik(&ciselnik);
     StavKontrol() = TStavKontrol{};
     RegistrujKontrolySkupinAPloch();
     Fresh();
   }
   void TearDown() override {
-    SetProgramCiselnik(previous);
     rtl::SetDecimalSeparator(separator);
   }
   void Fresh() {
