@@ -1,0 +1,266 @@
+// The checks of coded fields against the code lists: every coded value that
+// its code list does not hold is a finding. The members differ only in the
+// element, the field, the code list and its key column, the verdict on an
+// empty value and the message; a few look a name up instead, or test the
+// presence of the element first.
+#include "probava/KontrolyCiselniku.h"
+
+#include <string_view>
+
+#include "db/DataSet.h"
+#include "forest/CodeListServices.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "AktualniPrvky.h"
+#include "probava/KontrolaOddeleni.h"
+#include "probava/KontrolyDilcuAPorostu.h"
+#include "probava/KontrolyEtazi.h"
+#include "probava/KontrolySkupinAPloch.h"
+#include "probava/Pravidla.h"
+#include "probava/TabulkaChyb.h"
+#include "rtl/Numbers.h"
+
+namespace {
+
+// The element whose field a member tests.
+enum class TPrvek { Kategorie, Porost, Skupina, Etaz, Drevina, Poskozeni, Zalesneni };
+
+struct TClen {
+  int Cislo;
+  TPrvek Prvek;
+  const char* Pole;
+  const char* Ciselnik;  // the code-list object's property
+  const char* Klic;
+  bool PrazdnePrijato;   // the verdict on an empty text (integer fields are never empty)
+  const char* Zprava;    // {NAME}: the text of the element's property NAME
+  int UrovenChyby;
+};
+
+constexpr TClen kClenove[] = {
+    {7, TPrvek::Kategorie, "KATEGORIE", "Tb_Ktg", "Kod", false, "Označení kategorie \"{KATEGORIE}\" neni v číselníku.", 2},
+    {9, TPrvek::Etaz, "HS", "Tb_HS", "CISLO_HS", false, "Hospodářský soubor \"{HS}\" neni v číselníku.", 4},
+    {11, TPrvek::Porost, "PAS_OHR", "Tb_PaOh", "Kod", true, "Označení pasmo ohrožení\"{PAS_OHR}\" neni v číselníku.", 2},
+    {12, TPrvek::Etaz, "PRO_NAL", "tb_nal", "Kod", true, "Naléhavost prořezávky \"{PRO_NAL}\" neni v číselníku.", 4},
+    {13, TPrvek::Etaz, "TV_NAL", "tb_nal", "Kod", true, "Naléhavost těžby výchovné \"{TV_NAL}\" neni v číselníku.", 4},
+    {14, TPrvek::Etaz, "TO_NAL", "tb_nal", "Kod", true, "Naléhavost těžby obnovní \"{TO_NAL}\" neni v číselníku.", 4},
+    {15, TPrvek::Etaz, "HOSP_TV", "tb_tvar", "Kod", true, "Hospodářský tvar \"{HOSP_TV}\" neni v číselníku.", 4},
+    {16, TPrvek::Skupina, "HOSP_ZP", "tb_HZ", "Kod", false, "Hospodářský způsob \"{HOSP_ZP}\" neni v číselníku.", 4},
+    {17, TPrvek::Etaz, "M_Z_ZASOBY", "tb_ZJZ", "Kod", false,
+     "Metoda zjištení zásoby \"{M_Z_ZASOBY}\" neni v číselníku.", 4},
+    {18, TPrvek::Porost, "MAJ_DRUH", "tb_Druh_vla", "Kod", false,
+     "Označení druhu majitele\"{MAJ_DRUH}\" neni v číselníku.", 2},
+    {19, TPrvek::Porost, "ZVL_STATUT", "tb_ZVL_Stat", "Kod", true,
+     "Označení zvlaštního statusu \"{ZVL_STATUT}\" neni v číselníku.", 2},
+    {20, TPrvek::Porost, "LES_OBL", "tb_LeOb98", "Kod", false, "Označení lesní oblasti\"{LES_OBL}\" neni v číselníku.", 2},
+    {21, TPrvek::Porost, "SDR_POR", "tb_sdr_por", "Kod", false,
+     "Označení v kolonce sdružený porost\"{SDR_POR}\" neni v číselníku.", 2},
+    {22, TPrvek::Porost, "DRUH_POZ", "tb_Druh_poz", "Kod", true,
+     "Označení druhu pozemku\"{DRUH_POZ}\" není v číselníku.", 2},
+    {23, TPrvek::Skupina, "POT_VLAST", "tb_Pot_vla", "Kod", false,
+     "Označení potencionálního vlastníka \"{POT_VLAST}\" neni v číselníku.", 3},
+    {24, TPrvek::Skupina, "TER_TYP", "tb_TeTy1", "Kod", true, "Označení teréního typu \"{TER_TYP}\" není v číselníku.", 3},
+    {26, TPrvek::Skupina, "KVAL_P", "tb_Kval_P", "Kod", false, "Označení kvality plochy \"{KVAL_P}\" není v číselníku.", 3},
+    {27, TPrvek::Etaz, "TO_DUVOD", "tb_Duv_tezb", "Kod", true, "Důvod těžby \"{TO_DUVOD}\" neni v číselníku.", 4},
+    {28, TPrvek::Zalesneni, "ZAL_DRUH", "tb_Druh_Zal", "Kod", true, "Druh zalesnění \"{ZAL_DRUH}\" neni v číselníku.", 4},
+    {29, TPrvek::Skupina, "DAN", "tb_Dan", "Kod", false, "Označení osvobození od daně \"{DAN}\" není v číselníku.", 3},
+    {30, TPrvek::Porost, "MAJ_KOD", "tb_Majetky", "MAJ_KOD", false, "Číslo majitele \"{MAJ_KOD}\" neni v číselníku.", 2},
+    {31, TPrvek::Skupina, "KU_KOD", "tb_Katastry", "Kod", false, "Číslo katastru  \"{KU_KOD}\" není v číselníku.", 3},
+    {32, TPrvek::Porost, "OLH_98", "tb_OLH", "Kod", false, "Číslo odb.les.hospodáře \"{OLH_98}\" neni v číselníku.", 2},
+    {33, TPrvek::Drevina, "GEN_KLAS", "tb_genKl", "Kod", true,
+     "U dřeviny \"{DR_ZKR}\" není genetická klasifikace \"{GEN_KLAS}\" v číselníku.", 4},
+    {34, TPrvek::Drevina, "IMISE", "tb_imise98", "Kod", true, "U dřeviny \"{DR_ZKR}\" nejsou imise \"{IMISE}\" v číselníku.",
+     4},
+    {35, TPrvek::Drevina, "DR_PUVOD", "Tb_puvod", "Kod", true, "U dřeviny \"{DR_ZKR}\" není původ \"{DR_PUVOD}\" v číselníku.",
+     4},
+    {36, TPrvek::Drevina, "DR_ZKR", "tb_DrevCis", "CKOD", false, "Označení dřeviny \"{DR_ZKR}\"není v číselníku.", 4},
+    {37, TPrvek::Poskozeni, "POSKOZ_D", "tb_posk", "KOD", false,
+     "U dřeviny \"{DR_ZKR}\" není druh poškození \"{POSKOZ_D}\" v číselníku.", 4},
+    {38, TPrvek::Zalesneni, "ZAL_DR", "tb_DrevCis", "CKOD", false,
+     "Označení dřeviny zalesnění \"{ZAL_DR}\" není v číselníku.", 4},
+    {105, TPrvek::Skupina, "LES_URAD", "tb_ORP", "Kod", false,
+     "Označení obce s rozšířenou působností \"{LES_URAD}\" není v číselníku.", 3},
+    {106, TPrvek::Skupina, "KU_KOD", "tb_KU6a", "Kod", false,
+     "Označení 6-ti místného katastru \"{KU_KOD}\" není v číselníku.", 3},
+};
+
+TUrovenPravidla UrovenPrvku(TPrvek p) {
+  switch (p) {
+    case TPrvek::Kategorie: return TUrovenPravidla::Kategorie;
+    case TPrvek::Porost: return TUrovenPravidla::Porost;
+    case TPrvek::Skupina: return TUrovenPravidla::Skupina;
+    case TPrvek::Etaz: return TUrovenPravidla::Etaz;
+    case TPrvek::Drevina: return TUrovenPravidla::Drevina;
+    case TPrvek::Poskozeni: return TUrovenPravidla::Poskozeni;
+    case TPrvek::Zalesneni: return TUrovenPravidla::Zalesneni;
+  }
+  return TUrovenPravidla::Porost;
+}
+
+TElement* Prvek(TPrvek p, const TAktualniPrvky& a) {
+  switch (p) {
+    case TPrvek::Kategorie: return a.Porost ? a.Porost->GetKategorie1MN()->GetKategorie1() : nullptr;
+    case TPrvek::Porost: return a.Porost;
+    case TPrvek::Skupina: return a.Skupina;
+    case TPrvek::Etaz: return a.Etaz;
+    case TPrvek::Drevina: return a.Drevina;
+    case TPrvek::Poskozeni: return a.Drevina ? a.Drevina->GetPoskozeniMN()->GetPoskozeni() : nullptr;
+    case TPrvek::Zalesneni: return a.Etaz ? a.Etaz->GetZalesneniMN()->GetZalesneni() : nullptr;
+  }
+  return nullptr;
+}
+
+// The message with each {NAME} replaced by the text of the property NAME of
+// the element; the damage row names its species by the species' code.
+std::string Zprava(const char* vzor, TElement& prvek, TDrevina* drevina) {
+  std::string out;
+  std::string_view v(vzor);
+  while (!v.empty()) {
+    const size_t open = v.find('{');
+    if (open == std::string_view::npos) break;
+    const size_t close = v.find('}', open);
+    out.append(v.substr(0, open));
+    const std::string name(v.substr(open + 1, close - open - 1));
+    TElement* zdroj = name == "DR_ZKR" && drevina ? static_cast<TElement*>(drevina) : &prvek;
+    out += zdroj->GetPropValue(name);
+    v.remove_prefix(close + 1);
+  }
+  out.append(v);
+  return out;
+}
+
+// The code list of a member, open; a list that cannot be opened (or lacks
+// the key column) is reported once per run under the check's number and the
+// check is skipped from then on.
+db::TDataSet* Ciselnik(TOddeleni& oddeleni, db::TDataSet& tabulka, const TClen& clen) {
+  TStavKontrol& stav = StavKontrol();
+  if (stav.BezCiselniku.Obsahuje(clen.Cislo)) return nullptr;
+  tciselnik* ciselnik = oddeleni.GetCiselnik();
+  db::TDataSet* table = ciselnik ? CodeListServices().Table(*ciselnik, clen.Ciselnik) : nullptr;
+  // A list without its key column is no list for the check either.
+  if (table) {
+    try {
+      table->Open();
+      if (!table->FindField(clen.Klic)) table = nullptr;
+    } catch (const std::exception&) {
+      table = nullptr;
+    }
+  }
+  if (!table) {
+    stav.BezCiselniku.Pridej(clen.Cislo);
+    ZapisChybu(&oddeleni, tabulka, clen.Cislo, std::string("Číselník \"") + clen.Ciselnik + "\" nelze otevřít.",
+               clen.UrovenChyby);
+  }
+  return table;
+}
+
+void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
+  if (!nastaveni.Obsahuje(clen.Cislo)) return;
+  const TAktualniPrvky a = AktualniPrvky(oddeleni);
+  TElement* prvek = Prvek(clen.Prvek, a);
+  if (!prvek) {
+    // A species without a current damage row.
+    if (clen.Prvek == TPrvek::Poskozeni && a.Drevina)
+      ZapisChybu(&oddeleni, tabulka, clen.Cislo,
+                 "U dřeviny \"" + a.Drevina->GetPropValue("DR_ZKR") + "\" je podivé poškození.", clen.UrovenChyby);
+    return;
+  }
+  std::string hodnota = prvek->GetPropValue(clen.Pole);
+  if (clen.Cislo == 34 && RemoveSpaces(hodnota) == "0/1") hodnota = "01";
+  if (clen.Cislo == 105) hodnota = rtl::IntToStr(prvek->GetPropInteger(clen.Pole) + 200000);
+  if (hodnota.empty() && clen.PrazdnePrijato) return;
+  db::TDataSet* table = hodnota.empty() ? nullptr : Ciselnik(oddeleni, tabulka, clen);
+  if (!hodnota.empty() && !table) return;
+  if (TableHasValue(table, clen.Klic, hodnota, clen.PrazdnePrijato, true)) return;
+  ZapisChybu(&oddeleni, tabulka, clen.Cislo, Zprava(clen.Zprava, *prvek, a.Drevina), clen.UrovenChyby);
+}
+
+// 7 at the stand: a stand without any category row.
+void KategoriePorostu(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
+  if (!nastaveni.Obsahuje(7)) return;
+  TPorost* porost = AktualniPrvky(oddeleni).Porost;
+  if (!porost) return;
+  for (TElement* e : porost->GetKategorie1MN()->Items())
+    if (dynamic_cast<TKategorie1*>(e)) return;
+  ZapisChybu(&oddeleni, tabulka, 7, "Není vyplněna kategorie", uPorost);
+}
+
+// 39 and 40: the first and the second organisational unit of the stand.
+void OrganizacniUroven(int cislo, TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
+  if (!nastaveni.Obsahuje(cislo)) return;
+  TPorost* porost = AktualniPrvky(oddeleni).Porost;
+  if (!porost) return;
+  const int poradi = cislo == 39 ? 0 : 1;
+  const std::string uroven = cislo == 39 ? "1" : "2";
+  TOrg_Uroven* org = porost->GetOrg_UrovenMN()->At(poradi);
+  if (!org) {
+    ZapisChybu(&oddeleni, tabulka, cislo, "Neexistuje " + uroven + ".organizační úroveň.", uPorost);
+    return;
+  }
+  const TClen clen{cislo, TPrvek::Porost, "ORG_UROVEN", cislo == 39 ? "Tb_OrgUr1" : "Tb_OrgUr2", "KOD", false, "", 2};
+  db::TDataSet* table = Ciselnik(oddeleni, tabulka, clen);
+  const std::string hodnota = rtl::IntToStr(org->ORG_UROVEN);
+  if (!table || TableHasValue(table, "KOD", hodnota, false, true)) return;
+  ZapisChybu(&oddeleni, tabulka, cislo,
+             "Číslo " + uroven + ".organizační úrovně \"" + hodnota + "\" neni v číselníku.", uPorost);
+}
+
+bool ChybnyNazev(TElement& prvek, const char* vlastnost) {
+  const std::string nazev = prvek.GetPropValue(vlastnost);
+  return !nazev.empty() && nazev[0] == '*';
+}
+
+// 25: the name of the group's district office.
+void OkresniUrad(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
+  if (!nastaveni.Obsahuje(25)) return;
+  TPorostniSkupina* skupina = AktualniPrvky(oddeleni).Skupina;
+  if (!skupina || !ChybnyNazev(*skupina, "LES_URAD_Nazev")) return;
+  ZapisChybu(&oddeleni, tabulka, 25,
+             "Označení okresního úřadu \"" + skupina->GetPropValue("LES_URAD") + "\" není v číselníku.", uSkupina);
+}
+
+// 101, 102 and 123: the kind of each unstocked land, other land and other
+// area of the stand.
+template <class E>
+void DruhyPlochPorostu(int cislo, E* (TPorost::*at)(int), const char* cisloPlochy, const char* nazev, const char* text,
+                       TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
+  if (!nastaveni.Obsahuje(cislo)) return;
+  TPorost* porost = AktualniPrvky(oddeleni).Porost;
+  if (!porost) return;
+  for (int i = 0;; ++i) {
+    E* e = (porost->*at)(i);
+    if (!e) break;
+    if (ChybnyNazev(*e, nazev)) ZapisChybu(&oddeleni, tabulka, cislo, text + e->GetPropValue(cisloPlochy) + " chybná zkratka.", uPorost);
+  }
+}
+
+}  // namespace
+
+void RegistrujKontrolyCiselniku() {
+  for (const TClen& clen : kClenove)
+    RegistrujPravidlo(UrovenPrvku(clen.Prvek), clen.Cislo,
+                      [&clen](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) { Clen(clen, o, t, s); });
+  RegistrujPravidlo(TUrovenPravidla::Porost, 7, KategoriePorostu);
+  RegistrujPravidlo(TUrovenPravidla::Porost, 39,
+                    [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) { OrganizacniUroven(39, o, t, s); });
+  RegistrujPravidlo(TUrovenPravidla::Porost, 40,
+                    [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) { OrganizacniUroven(40, o, t, s); });
+  RegistrujPravidlo(TUrovenPravidla::Skupina, 25, OkresniUrad);
+  RegistrujPravidlo(TUrovenPravidla::Porost, 101, [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
+    DruhyPlochPorostu<TBezlesi>(101, &TPorost::GetBezlesiAt, "BZL", "BZL_DRUH_nazev", "V bezlesí ", o, t, s);
+  });
+  RegistrujPravidlo(TUrovenPravidla::Porost, 102, [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
+    DruhyPlochPorostu<TJinyPozemek>(102, &TPorost::GetJinyPozemekAt, "JP", "JP_DRUH_nazev", "V jinem pozemku ", o, t, s);
+  });
+  RegistrujPravidlo(TUrovenPravidla::Porost, 123, [](TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
+    DruhyPlochPorostu<TOstatni>(123, &TPorost::GetOstatniAt, "OP", "OP_DRUH_nazev", "V ostatním pozemku ", o, t, s);
+  });
+}
+
+void RegistrujKontrolyProbavy() {
+  RegistrujKontrolyCiselniku();
+  RegistrujKontrolyDilcuAPorostu();
+  RegistrujKontrolySkupinAPloch();
+  RegistrujKontrolyEtazi();
+  RegistrujKontrolyOznaceniEtazi();
+  RegistrujKontrolyDrevin();
+}

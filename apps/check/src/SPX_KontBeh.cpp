@@ -1,0 +1,121 @@
+// The check run of the main form: the forest-unit object made anew, the unit
+// header and the code lists read, the error table made empty, then one
+// division at a time read, walked and freed, and check 116 after the loop.
+#include "codelists/Ciselnik.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "probava/KontrolaOddeleni.h"
+#include "probava/SPX_Kont.h"
+#include "probava/TabulkaChyb.h"
+#include "rtl/Application.h"
+#include "rtl/Numbers.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98CodeLists.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+#include "ui/StdCtrls.h"
+#include "unit/LesniCelek.h"
+
+namespace {
+
+// Marks the run and disables what must not start during it ("Kontrolovat",
+// the settings buttons, the error views); every way out of the run enables
+// them again and, when the break was asked for, clears it.
+class TBehScope {
+ public:
+  TBehScope(bool& running, std::function<void()> konec) : running_(running), konec_(std::move(konec)) {
+    running_ = true;
+  }
+  ~TBehScope() {
+    running_ = false;
+    konec_();
+  }
+  TBehScope(const TBehScope&) = delete;
+  TBehScope& operator=(const TBehScope&) = delete;
+
+ private:
+  bool& running_;
+  std::function<void()> konec_;
+};
+
+}  // namespace
+
+void TSPX_Kont::PovolOvladani(bool enabled) {
+  for (TButton* b : {ButVse, ButUlNast, ButNactKont, ButChyb, ButSest}) b->SetEnabled(enabled);
+}
+
+void TSPX_Kont::PoBehu() {
+  PovolOvladani(true);
+  TStavKontrol& stav = StavKontrol();
+  if (stav.PrerusitKontroly) {
+    stav.PrerusitKontroly = false;
+    ButPrer->SetCaption("Přerušení kontrol");
+  }
+  stav.ZpracujZpravy = nullptr;
+  if (zavritPoBehu_) {
+    zavritPoBehu_ = false;
+    Close();
+  }
+}
+
+void TSPX_Kont::ButVseClick() {
+  // A click let through by a progress line while a run is active starts nothing.
+  if (running_) return;
+  PovolOvladani(false);
+  TBehScope scope(running_, [this] { PoBehu(); });
+  Beh();
+}
+
+void TSPX_Kont::Beh() {
+  TStavKontrol& stav = StavKontrol();
+  stav.ZpracujZpravy = [] { Application().ProcessMessages(); };
+  NovyLesniCelek();
+  Progress("připravuji kontroly");
+  stav.PrvniHledaniP0110 = true;
+  stav.BezCiselniku = TNastaveniKontrol();
+  if (NastaveniZmeneno) UlozNastaveni(SestavNastaveni(), SouborNastaveni(), true);
+
+  Progress("připravuji lhc");
+  TLesniCelek& unit = *LesniCelek();
+  unit.JakBylNacten = "Silvarex98-Paradox";
+  if (!unit.HasOvr98()) unit.SetOvr98(std::move(ovr98_));
+  TOvr98& ovr = *unit.GetOvr98();
+  NactiLHC_DB98(unit.GetLHC(), ovr);
+  Progress("načítám číselníky");
+  NastavTabulkyCiselniku_DB98(*unit.GetCiselnik(), ovr);
+  Progress("načítám PHS");
+  unit.GetCiselNerion()->LoadSetsFromDir(unit.GetPHSNazev(), true);
+  NactiCiselnikyPHS_DB98(*unit.GetCiselNerion(), ovr);
+
+  Tb_Chyb.Close();
+  Tb_Chyb.SetDatabaseName("DB_TX98");
+  ZalozTabulkuChyb(Tb_Chyb);
+  unit.GetLHC()->ZpusobVyplneniPovinnehoMZD = static_cast<uint8_t>(ovr.ZpusobVyplneniPovinnehoMZD);
+
+  TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
+  db::TField& odd = ovr.TB_ODD.FieldByName("ODD");
+  ovr.TB_ODD.First();
+  stav.PrvniHledaniP0135 = true;
+  while (!ovr.TB_ODD.Eof() && !stav.PrerusitKontroly) {
+    Progress("Nact xx " + odd.AsString());
+    TOddeleni* division = nullptr;
+    NactiOddeleni_DB98(division, ovr, true);
+    Application().ProcessMessages();
+    if (!division) continue;
+    divisions->SetNextElement(division);
+    Progress("Kont xx " + rtl::IntToStr(division->ODD));
+    KontrolujOddeleni(*division, Tb_Chyb, SestavNastaveni());
+    Application().ProcessMessages();
+    stav.PrvniHledaniP0135 = false;
+    Progress("");
+    divisions->FreeElement(division);
+  }
+  if (SestavNastaveni().Obsahuje(116) && !stav.PrerusitKontroly) KontrolaOddeleniP0110(Tb_Chyb, ovr.TB_ODD);
+  if (stav.PrerusitKontroly) {
+    stav.PrerusitKontroly = false;
+    Progress("Kontroly přerušeny");
+    ButPrer->SetCaption("Přerušení kontrol");
+  } else {
+    Progress("Kontroly provedeny");
+  }
+}

@@ -1,0 +1,195 @@
+// The check run of the main form end to end, over generated divisions of a
+// data directory: the error table made anew, the progress lines, the break,
+// the controls during and after a run, and check 116 after the loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ProbavaTestSupport.h"
+#include "forest/PlanHierarchy.h"
+#include "probava/KontrolaOddeleni.h"
+#include "probava/LuvenaTabulky.h"
+#include "probava/Pravidla.h"
+#include "probava/SPXKoDAZ.h"
+#include "probava/SPX_Kont.h"
+#include "probava/TabulkaChyb.h"
+#include "rtl/Files.h"
+#include "rtl/Numbers.h"
+#include "rtl/TestSupport.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/S_VyhlSoub1.h"
+
+using namespace probava::test;
+
+namespace {
+
+// Puts the rule that was registered back when the test ends.
+struct TestRule {
+  TUrovenPravidla level;
+  int number;
+  TPravidlo previous;
+  TestRule(TUrovenPravidla l, int n, TTeloPravidla body) : level(l), number(n) {
+    if (const TPravidlo* p = NajdiPravidlo(level, number)) previous = *p;
+    RegistrujPravidlo(level, number, std::move(body));
+  }
+  ~TestRule() { RegistrujPravidlo(level, number, previous.Telo, previous.Cisla); }
+};
+
+std::vector<std::string> WithNumber(const std::vector<std::string>& rows, const std::string& number) {
+  std::vector<std::string> out;
+  for (const std::string& r : rows) {
+    size_t bar = 0;
+    for (int i = 0; i < 5; ++i) bar = r.find('|', bar) + 1;
+    if (r.compare(bar, number.size() + 1, number + "|") == 0) out.push_back(r);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(Beh, ARunWithEveryBoxOffMakesAnEmptyErrorTable) {
+  TProbava p(2);
+  // Rows of an earlier run go.
+  {
+    auto t = NovaTabulkaChyb(p.data.fx.DataDir);
+    ZapisRadekChyby(*t, "1", 5, "stará");
+  }
+  std::vector<std::string> lines;
+  p.kont->Edit1->OnChange = [&](TObject*) { lines.push_back(p.kont->Edit1->Text()); };
+  p.kont->ButOdpojVseClick();
+  p.kont->ButVseClick();
+  EXPECT_EQ(p.Chyby(), std::vector<std::string>{});
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  const std::string first = rtl::IntToStr(p.data.Divisions[0]);
+  const std::vector<std::string> expected = {"připravuji kontroly", "připravuji lhc", "načítám číselníky",
+                                             "načítám PHS", "Nact xx " + first, "Kont xx " + first, ""};
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), expected);
+  EXPECT_EQ(lines.back(), "Kontroly provedeny");
+}
+
+TEST(Beh, EveryCheckOverTheUnitWithoutGisTables) {
+  TProbava p(3);
+  // No P0110: each division is reported under 72, and check 116 reports
+  // that it could not run instead of ending the run.
+  p.responder.Expect(rtl::mrOk, "Nemohu otevřít tabulku P0110ODD");
+  p.kont->ButVseClick();
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  std::vector<std::string> expected;
+  for (int odd : p.data.Divisions)
+    expected.push_back(rtl::IntToStr(odd) + "|||||72|Oddělení \"" + rtl::IntToStr(odd) + "\" neni v P0110.");
+  expected.push_back("|||||116|Tabulku P0110 nelze otevřít, kontrola 116 neproběhla.");
+  const std::vector<std::string> rows = p.Chyby();
+  EXPECT_EQ(WithNumber(rows, "72"), std::vector<std::string>(expected.begin(), expected.end() - 1));
+  EXPECT_EQ(WithNumber(rows, "116"), std::vector<std::string>{expected.back()});
+  EXPECT_TRUE(p.responder.AllAnswered());
+}
+
+TEST(Beh, DivisionsOfP0110ThatTheDataLack) {
+  TProbava p(2);
+  rtl::test::TempDir gis;
+  NastavLuvenu(p.data.fx, gis.Path());
+  ZapisP0110(gis.Path(), {{rtl::IntToStr(p.data.Divisions[0]) + " ", "A", "1", "1a", 1.0},
+                          {"99", "A", "1", "1a", 1.0},
+                          {" " + rtl::IntToStr(p.data.Divisions[1]), "A", "1", "1a", 1.0}});
+  ASSERT_EQ(std::count(p.data.Divisions.begin(), p.data.Divisions.end(), 99), 0);
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChKontODD").SetChecked(true);
+  p.kont->ButVseClick();
+  EXPECT_EQ(WithNumber(p.Chyby(), "116"),
+            std::vector<std::string>{"99|||||116|Oddeleni je v P0110 ale chybí v silvarexu"});
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+}
+
+TEST(Beh, TheBreakFinishesTheDivisionSkipsCheck116AndRestoresTheButtons) {
+  TProbava p(10);
+  ASSERT_EQ(p.data.Divisions.size(), 10u);
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChKontODD").SetChecked(true);
+  ControlByName<TCheckBox>(*p.kont, "ChKontOznDil").SetChecked(true);
+  std::vector<int> walked;
+  TestRule rule(TUrovenPravidla::Dilec, 1, [&](TOddeleni& odd, db::TDataSet&, const TNastaveniKontrol&) {
+    if (!walked.empty() && walked.back() == odd.ODD) return;
+    walked.push_back(odd.ODD);
+    // During a run only the break, the boxes and the box buttons respond.
+    EXPECT_FALSE(p.kont->ButVse->Enabled());
+    EXPECT_FALSE(p.kont->ButUlNast->Enabled() || p.kont->ButNactKont->Enabled());
+    EXPECT_FALSE(p.kont->ButChyb->Enabled() || p.kont->ButSest->Enabled());
+    EXPECT_TRUE(p.kont->ButPrer->Enabled());
+    p.kont->ButVseClick();  // starts nothing
+    if (walked.size() == 3) {
+      ui::test::Click(p.kont->ButPrer);
+      EXPECT_EQ(p.kont->ButPrer->Caption(), "Čekejte.");
+    }
+  });
+  p.kont->ButVseClick();
+  EXPECT_EQ(walked, std::vector<int>(p.data.Divisions.begin(), p.data.Divisions.begin() + 3));
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly přerušeny");
+  EXPECT_EQ(p.kont->ButPrer->Caption(), "Přerušení kontrol");
+  EXPECT_FALSE(StavKontrol().PrerusitKontroly);
+  EXPECT_TRUE(WithNumber(p.Chyby(), "116").empty());
+  for (TButton* b : {p.kont->ButVse, p.kont->ButUlNast, p.kont->ButNactKont, p.kont->ButChyb, p.kont->ButSest})
+    EXPECT_TRUE(b->Enabled()) << b->Name();
+}
+
+TEST(Beh, ARuleThatFailsEndsTheRunThroughTheApplicationAndTheButtonsComeBack) {
+  TProbava p(2);
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChKontOznDil").SetChecked(true);
+  TestRule rule(TUrovenPravidla::Dilec, 1, [&](TOddeleni&, db::TDataSet&, const TNastaveniKontrol&) {
+    throw std::runtime_error("Chybná hodnota");
+  });
+  p.responder.Expect(rtl::mrOk, "Chybná hodnota");
+  ui::test::Click(p.kont->ButVse);
+  EXPECT_TRUE(p.responder.AllAnswered());
+  EXPECT_TRUE(p.kont->ButVse->Enabled());
+  EXPECT_TRUE(p.kont->ButChyb->Enabled());
+  EXPECT_FALSE(p.kont->BehKontrol());
+}
+
+TEST(Beh, ClosingTheFormDuringARunStopsTheRunAndClosesAfterIt) {
+  TProbava p(3);
+  p.kont->Show();
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChKontOznDil").SetChecked(true);
+  int divisions = 0;
+  TestRule rule(TUrovenPravidla::Dilec, 1, [&](TOddeleni& odd, db::TDataSet&, const TNastaveniKontrol&) {
+    if (divisions == odd.ODD) return;
+    divisions = odd.ODD;
+    p.kont->Close();
+    EXPECT_TRUE(p.kont->Visible());
+  });
+  p.kont->ButVseClick();
+  EXPECT_EQ(divisions, p.data.Divisions[0]);
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly přerušeny");
+  EXPECT_FALSE(p.kont->Visible());
+}
+
+// The run's own GIS finder: the table is asked for once, at the first
+// division; a division the table lacks is asked about and, given up, reported.
+TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
+  TProbava p(2);
+  SetLuvenaFactory(nullptr);
+  rtl::test::TempDir gis;
+  NastavLuvenu(p.data.fx, gis.Path());
+  const std::string first = rtl::IntToStr(p.data.Divisions[0]), second = rtl::IntToStr(p.data.Divisions[1]);
+  ZapisP0110(gis.Path(), {{first, "A", "1", "1a", 1.0, 0, 100, 5}});
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChkontNeniVP0110").SetChecked(true);
+  std::vector<std::string> asked;
+  ui::test::WhenModal([&](TForm* form) {
+    asked.push_back(form->Caption());
+    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
+    ASSERT_NE(dialog, nullptr);
+    ui::test::Click(dialog->OKBtn);
+  });
+  p.responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku výměr?");
+  p.kont->ButVseClick();
+  EXPECT_EQ(asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
+  EXPECT_EQ(WithNumber(p.Chyby(), "72"),
+            std::vector<std::string>{second + "|||||72|Oddělení \"" + second + "\" neni v P0110."});
+  EXPECT_TRUE(p.responder.AllAnswered());
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+}

@@ -1,0 +1,141 @@
+// The forms of the program: the numbered check boxes and their layout, the
+// caption of the main form, the pictures of both forms, the error list and
+// the error report.
+#include <gtest/gtest.h>
+
+#include "ProbavaTestSupport.h"
+#include "db/Table.h"
+#include "print/Bitmap.h"
+#include "print/Report.h"
+#include "probava/Katalog.h"
+#include "probava/KontrolniBoxy.h"
+#include "probava/SPXKoDAZ.h"
+#include "probava/SPX_Kont.h"
+#include "probava/SesKont.h"
+#include "probava/Spx_Chyby.h"
+#include "probava/TabulkaChyb.h"
+#include "rtl/Numbers.h"
+#include "ui/DBGrids.h"
+#include "ui/FormTable.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/LesniCelek.h"
+
+using namespace probava::test;
+
+TEST(Formulare, BoxesAreNumberedAndLaidOutByTheirNumbers) {
+  TProbava p(0);
+  EXPECT_EQ(ControlByName<TCheckBox>(*p.kont, "ChKontNadrazKateg").Caption(), "120.Nadřazení a samost. kateg.");
+  EXPECT_EQ(ControlByName<TCheckBox>(*p.kodaz, "ChKontMZD999a").Caption(), "112.MZD % 999");
+  EXPECT_EQ(ControlByName<TCheckBox>(*p.kodaz, "ChKontProrProb").Caption(), "93.Prořezávka i probírka");
+  EXPECT_EQ(BoxyFormulare(*p.kont).size(), 127u);
+  EXPECT_EQ(BoxyFormulare(*p.kodaz).size(), 11u);
+  for (const TKontrolaKatalogu& k : KatalogKontrol()) {
+    TForm& form = k.Formular == TFormularKontroly::Hlavni ? static_cast<TForm&>(*p.kont) : *p.kodaz;
+    TCheckBox& box = ControlByName<TCheckBox>(form, k.Komponenta);
+    EXPECT_EQ(box.Caption(), rtl::IntToStr(k.Cislo) + "." + k.Popis);
+    EXPECT_TRUE(box.Visible()) << k.Komponenta;
+  }
+  struct Place {
+    int number;
+    int left, top, width, height;
+  } places[] = {
+      {1, 8, 102, 225, 17},    {5, 8, 122, 225, 17},   {8, 698, 122, 225, 17},
+      {140, 698, 796, 225, 17}, {84, 8, 41, 201, 17},  {112, 214, 224, 201, 17},  // row 11, column 1
+      {93, 8, 102, 201, 17},
+  };
+  for (const Place& pl : places) {
+    const TKontrolaKatalogu* k = KontrolaCislo(pl.number);
+    TForm& form = k->Formular == TFormularKontroly::Hlavni ? static_cast<TForm&>(*p.kont) : *p.kodaz;
+    TCheckBox& box = ControlByName<TCheckBox>(form, k->Komponenta);
+    EXPECT_EQ((std::vector<int>{box.Left(), box.Top(), box.Width(), box.Height()}),
+              (std::vector<int>{pl.left, pl.top, pl.width, pl.height}))
+        << pl.number;
+  }
+  // A box that has no number is hidden at the next layout.
+  auto* extra = new TCheckBox(p.kont.get());
+  extra->SetName("ChKontNavic");
+  extra->SetParent(p.kont.get());
+  extra->SetCaption("Bez čísla");
+  p.kont->NactiNastaveni(p.kont->SouborNastaveni());
+  EXPECT_FALSE(extra->Visible());
+}
+
+TEST(Formulare, CaptionAndPicturesOfTheForms) {
+  TProbava p(0);
+  const std::string caption = p.kont->Caption();
+  EXPECT_EQ(caption.rfind("Probava 20", 0), 0u);
+  EXPECT_EQ(caption.substr(12), " " + p.kont->LesniCelek()->GetZdrojNazev());
+  EXPECT_EQ(p.kont->Label1->Caption(), "Soubor kontrol :");
+  EXPECT_EQ(p.kodaz->Caption(), "SPXKoDAZ");
+  EXPECT_EQ(p.chyby->Caption(), "Seznam chyb");
+  // The picture shows a fixed caption: the data directory is a temporary one.
+  p.kont->SetCaption("Probava 2099 LHP/U1");
+  p.kont->EdAdrKont->SetText("C:\\PQM\\probava.vbk");
+  struct Shot {
+    TForm* form;
+    const char* name;
+  } shots[] = {{p.kont.get(), "probava_kontroly"}, {p.kodaz.get(), "probava_spxkodaz"}};
+  for (const Shot& s : shots) {
+    s.form->Show();
+    ui::test::ProcessEvents();
+    TBitmap picture;
+    ui::test::GrabWindow(s.form, picture);
+    EXPECT_TRUE(ui::test::CheckImage(picture, s.name)) << s.name;
+    s.form->Hide();
+  }
+}
+
+TEST(Formulare, ErrorListShowsTheTableOrStaysEmpty) {
+  TProbava p(0);
+  // No table yet: the grid stays empty and nothing is reported.
+  ui::test::WhenModal([](TForm* form) { form->Close(); });
+  p.kont->ButChybClick();
+  EXPECT_EQ(p.chyby->DBGrid1->DataSource(), nullptr);
+  {
+    auto t = NovaTabulkaChyb(p.data.fx.DataDir);
+    ZapisRadekChyby(*t, "7", 116, "Oddeleni je v P0110 ale chybí v silvarexu");
+  }
+  ui::test::WhenModal([](TForm* form) { form->Close(); });
+  p.kont->ButChybClick();
+  EXPECT_EQ(p.chyby->DBGrid1->DataSource(), &p.kont->DTZ_Chyb);
+  EXPECT_EQ(p.kont->Tb_Chyb.RecordCount(), 1);
+}
+
+TEST(Formulare, ErrorReportPrintsAPageWhenEmptyAndOneLinePerRow) {
+  TProbava p(0);
+  TQRPreviewRecorder recorder;
+  auto t = NovaTabulkaChyb(p.data.fx.DataDir);
+  t->Close();
+  p.kont->ButSestClick();
+  ASSERT_EQ(recorder.Previews.size(), 1u);
+  ASSERT_EQ(recorder.Previews[0].size(), 1u);
+  const TQRPage& empty = recorder.Previews[0][0];
+  ASSERT_EQ(empty.BandsOf(rbTitle).size(), 1u);
+  EXPECT_EQ(empty.BandsOf(rbTitle)[0]->Text("QRLabel1"), "Seznam chyb ");
+  ASSERT_EQ(empty.BandsOf(rbColumnHeader).size(), 1u);
+  EXPECT_EQ(empty.BandsOf(rbColumnHeader)[0]->Texts(),
+            (std::vector<std::string>{"Odd.", "Díl.", "Por.", "Por.skupina", "Etáž", "Číslo chyby", "Poznámka :"}));
+  EXPECT_TRUE(empty.BandsOf(rbDetail).empty());
+
+  t->Open();
+  ZapisRadekChyby(*t, "12", 116, "Oddeleni je v P0110 ale chybí v silvarexu");
+  t->Append();
+  for (auto [field, value] : {std::pair{"Odd", "3"}, {"Dil", "A"}, {"Por", "1"}, {"Skup", "1a"}, {"Etaz", "1"},
+                              {"CisKont", "103"}, {"Poznamka", "V P0135 je těžba 1,200 ha , ale v zápisníku je 1,000 ha."}})
+    t->FieldByName(field).SetAsString(value);
+  t->Post();
+  t->Close();
+  p.kont->ButSestClick();
+  ASSERT_EQ(recorder.Previews.size(), 2u);
+  const TQRPage& page = recorder.Previews[1][0];
+  std::vector<const TQRPrintedBand*> rows = page.BandsOf(rbDetail);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->Texts(), (std::vector<std::string>{"12", "", "", "", "", "116", "Oddeleni je v P0110 ale chybí v silvarexu"}));
+  EXPECT_EQ(rows[1]->Text("DBT_Skup"), "1a");
+  EXPECT_EQ(rows[1]->Text("DBT_CisKont"), "103");
+
+  TBitmap sheet(794, 1123);
+  p.sestava->DrawPage(sheet.Canvas(), 0);
+  EXPECT_TRUE(ui::test::CheckImage(sheet, "probava_seznam_chyb"));
+}
