@@ -9,6 +9,8 @@
 #include "BookTestSupport.h"
 #include "Ovr98Fixture.h"
 #include "codelists/Owners.h"
+#include "db/DataSource.h"
+#include "db/Query.h"
 #include "db/Table.h"
 #include "folimark/FVybSep.h"
 #include "folimark/FVybHkPt.h"
@@ -18,6 +20,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
 #include "store/Ovr98.h"
+#include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
@@ -149,15 +152,27 @@ struct SeparatesDialog : ::testing::Test {
   struct Jobs : TSeparatePrintJobs {
     TRecordingBookPrinter printer;
     bool printing = false;
+    size_t from = 0;
+    // Per job what it drew: "protocol" or "tables".
     std::vector<std::string> log;
     bool Printing() override { return printing; }
     void BeginDoc() override {
       printing = true;
-      log.push_back("begin");
+      from = printer.canvas.Calls().size();
     }
     void EndDoc() override {
-      if (printing) log.push_back("end");
+      if (!printing) return;
       printing = false;
+      std::string what = "nothing";
+      const auto& calls = printer.canvas.Calls();
+      for (size_t i = from; i < calls.size(); ++i) {
+        if (calls[i].Text == "Protokol o předání a převzetí vlastnického separátu lesní hospodářské osnovy") {
+          what = "protocol";
+          break;
+        }
+        if (calls[i].Kind == TCanvasCall::Op::TextOut) what = "tables";
+      }
+      log.push_back(what);
     }
     void SetLandscape(bool) override {}
     TBookPrintSurface& Surface() override { return printer; }
@@ -238,6 +253,8 @@ TEST_F(SeparatesDialog, MaximumFellingIsKeptInTheOwnersRecord) {
   EXPECT_EQ(Rows(*dialog.TbSepMaj, "TEZB_MAX"), "4/17 ;5/8 ;");
 
   dialog.EditProcMax->SetText("10");
+  // This program folder has no document table for the code-list sets.
+  rtl::test::Responder().Expect(rtl::mrOk, "Problémy v tabulce");
   dialog.ComputeMaxFellings();
   EXPECT_EQ(Rows(*dialog.TbSepMaj, "TEZB_MAX"), "4/17 1357;5/8 1357;");
   // Another owner and back: the value comes from the record again.
@@ -249,6 +266,7 @@ TEST_F(SeparatesDialog, MaximumFellingIsKeptInTheOwnersRecord) {
   EXPECT_EQ(dialog.CurrentOwner()->bTEZB_MAX, 1357);
   EXPECT_EQ(dialog.OwnerRecord()->TEZB_MAX_C, 1357);
   dialog.PrintJobs = &jobs;
+  dialog.ChZavazVychov->SetChecked(false);  // the municipal owner 4/17 without the tending column
   dialog.PrintProtocol();
   EXPECT_FALSE(jobs.printer.Texts("Celková výše těžeb v m3 b.k. m").empty());
   EXPECT_FALSE(jobs.printer.Texts("1357").empty());
@@ -260,10 +278,41 @@ TEST_F(SeparatesDialog, AllSeparatesPrintProtocolThenAreaTablesPerOwnerAsOwnJobs
   dialog.ProgramUnit = programUnit.get();
   dialog.Prepare();
   dialog.PrintJobs = &jobs;
-  std::vector<std::string> order;
+  rtl::test::Responder().Expect(rtl::mrOk, "Problémy v tabulce");
   dialog.PrintAllSeparates();
-  EXPECT_EQ(jobs.log, (std::vector<std::string>{"begin", "end", "begin", "end", "begin", "end", "begin", "end"}));
-  EXPECT_EQ(jobs.printer.Texts("Protokol o předání a převzetí vlastnického separátu lesní hospodářské osnovy").size(),
-            2u);
+  EXPECT_EQ(jobs.log, (std::vector<std::string>{"protocol", "tables", "protocol", "tables"}));
+  // In TBSepMaj order: the owner numbers of the protocols.
+  std::vector<const TCanvasCall*> numbers = jobs.printer.Texts("Čís.maj.: 17");
+  std::vector<const TCanvasCall*> second = jobs.printer.Texts("Čís.maj.: 8");
+  ASSERT_EQ(numbers.size(), 1u);
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_LT(numbers[0], second[0]);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+}
+
+TEST_F(SeparatesDialog, AnOwnerTableHeldElsewhereStopsTheRefreshAndKeepsBothTables) {
+  TFVybSep dialog;
+  dialog.ProgramUnit = programUnit.get();
+  dialog.Prepare();
+  dialog.TbSepMaj->First();
+  dialog.TbSepMaj->Edit();
+  dialog.TbSepMaj->FieldByName("JmePrijm").SetAsString("Obec Lhota");
+  dialog.TbSepMaj->Post();
+  dialog.TbSepMaj->FlushBuffers();
+  const int64_t stands = dialog.TbMajPor->RecordCount();
+  owners[5] = {5, "9"};
+  db::TTable other;  // another user of the table
+  other.SetTableName(fx.Data("TBSepMaj.DB"));
+  other.Open();
+  rtl::test::Responder().Expect(rtl::mrOk, "Tabulku TBSepMaj.DB nelze otevřít výhradně: ");
+  dialog.RefreshOwnerTables();
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  other.Close();
+  EXPECT_TRUE(dialog.TbSepMaj->Active());
+  EXPECT_TRUE(dialog.TbMajPor->Active());
+  EXPECT_TRUE(dialog.Q_SepMajOdd->Active());
+  EXPECT_EQ(dialog.DB_SEPMAj->DataSource(), dialog.DTZ_SepMaj);
+  EXPECT_EQ(Rows(*dialog.TbSepMaj, "JmePrijm"), "4/17 Obec Lhota;5/8 ;");
+  EXPECT_EQ(dialog.TbMajPor->RecordCount(), stands);
 }
 
