@@ -214,6 +214,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   }
 
   // 5. The authorised person.
+  y += 0.2;
   p.Font(10, true);
   p.Text(L, y, "Jméno a adresa osoby zplnomocněné k převzetí vlastnického separátu");
   p.Text(L + 0.2 + canvas.TextWidth("Jméno a adresa osoby zplnomocněné k převzetí vlastnického separátu") * 28.6 /
@@ -233,6 +234,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   y += kR;
 
   // 6. The forest.
+  y += 0.2;
   p.Font(10, true);
   p.Text(L, y, "Údaje o lese");
   y += kR;
@@ -269,6 +271,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   y += kR;
 
   // 7. The binding provisions.
+  y += 0.2;
   p.Font(10, true);
   p.Text(L, y, "Závazná ustanovení lesní hospodářské osnovy");
   p.Text(L + 0.2 + canvas.TextWidth("Závazná ustanovení lesní hospodářské osnovy") * 28.6 / std::max<int32_t>(h, 1), y,
@@ -300,10 +303,11 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
     p.Text(L + 13.3, y + 0.6 * kR, "do 40 let v ha");
     p.Frame(L + 16.6, y + 0.1 * kR, kInner, y + 0.95 * kR);
     p.TextRight(kInner - 0.1, y + 0.25 * kR, ProtocolArea(val.tending));
-    y += 2 * kR;
+    y += 1.4 * kR;
   }
 
   // 8. The parts handed over.
+  y += 0.2;
   p.Font(10, true);
   p.Text(L, y, "Seznam předaných a převzatých částí vlastnického separátu");
   p.Text(L + 0.2 + canvas.TextWidth("Seznam předaných a převzatých částí vlastnického separátu") * 28.6 /
@@ -332,7 +336,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
 
   // 9. The instruction.
   p.Font(9, false);
-  const double instructionBottom = y + 3.5 * kR;
+  const double instructionBottom = y + 2.3 * kR;
   WrapTextOutFit(&canvas, p.X(L), p.X(kInner), kInstruction, 0, false, p.Y(instructionBottom), p.Y(y));
   y = instructionBottom;
 
@@ -341,7 +345,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   p.Field(L + 8, y, L + 13.3, "Dne", r.DnePred_C);
   p.Field(L + 14.0, y, kInner, "Počet příloh", r.PrilohyPred_C);
   y += 1.2 * kR;
-  const double boxHeight = 2.2 * kR;
+  const double boxHeight = 1.5 * kR;
   const double mid = L + 9.3;
   p.Frame(L, y, mid, y + boxHeight);
   p.Frame(mid, y, kInner, y + boxHeight);
@@ -358,14 +362,12 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   p.Text(mid + 0.1, y + 0.1 * kR, "Razítko obecního úřadu");
   y += boxHeight;
 
-  // 2 and 3. "Ostatní" and the footnotes at the foot of the page.
-  p.Font(10, true);
-  p.Centred(kOuter, kPage, y + 0.2 * kR, "Ostatní");
+  // 3. The footnotes below the boxes.
   p.Font(8, false);
-  const double foot = kBottom - 3 * 0.5;
+  const double foot = std::max(y + 0.15, kBottom - 1.2);  // at the foot when there is room
   p.Text(L, foot, "1)K tomuto protokolu je třeba přiložit plnou moc");
-  p.Text(L, foot + 0.5, "2)Nehodící se škrtněte nebo odstraňte text");
-  p.Text(L, foot + 1.0, "3)Pro hospodářské soubory:" + val.sets);
+  p.Text(L, foot + 0.4, "2)Nehodící se škrtněte nebo odstraňte text");
+  p.Text(L, foot + 0.8, "3)Pro hospodářské soubory:" + val.sets);
 }
 
 void ShowHandoverProtocol(const THandoverOwner& owner, bool bindingTending, bool frameworkDirectives) {

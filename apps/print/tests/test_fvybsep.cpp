@@ -316,3 +316,39 @@ TEST_F(SeparatesDialog, AnOwnerTableHeldElsewhereStopsTheRefreshAndKeepsBothTabl
   EXPECT_EQ(dialog.TbMajPor->RecordCount(), stands);
 }
 
+
+TEST(HandoverProtocol, LooksAsDesigned) {
+  ui::test::EnsureApplication();
+  TMajitel owner;
+  owner.MAJ_DRUH = 4;
+  owner.GetOddeleniMN()->SetNextElement(OwnerDivision(3, 4, "17", {100, 200}, 4.25, 1234));
+  Tmajetky record;
+  record.MAJ_KOD_C = "17";
+  record.MAJ_NAZ_C = "Obec Lhota";
+  record.LES_URAD_nazev_C1 = "Jilemnice";
+  record.AdrObec_C = "Lhota";
+  record.SetPSC_txt_C("51401");
+  record.OSTATNI_C = "Hranice majetku vyznačena v mapě barvou, lesní cesty se udržují společně s obcí.";
+  record.TEZB_MAX_C = 1400;
+  TLHC lhc;
+  lhc.LHP_OD = "2020";
+  lhc.LHP_DO = "2029";
+  TBitmap picture;
+  picture.SetSize(1100, 1550);
+  TCanvas& canvas = picture.Canvas();
+  canvas.Brush().SetColor(clWhite);
+  canvas.FillRect(TRect{0, 0, 1100, 1550});
+  DrawHandoverProtocol({&owner, &record, &lhc}, canvas, 1500, 1050, TColor(0x00FFFF), "ARIAL", true, true);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "handover_protocol"));
+}
+
+TEST_F(SeparatesDialog, LooksAsDesigned) {
+  TFVybSep dialog;
+  dialog.ProgramUnit = programUnit.get();
+  dialog.Show();
+  ui::test::ProcessEvents();
+  TBitmap picture;
+  ui::test::GrabWindow(&dialog, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "fvybsep", {40, 2000}));
+  dialog.Close();
+}
