@@ -11,6 +11,8 @@
 #include "folimark/AreaTable.h"
 #include "folimark/AreaTableByCadastre.h"
 #include "folimark/BookPrinter.h"
+#include "forest/CodeListServices.h"
+#include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/TableMapping.h"
 #include "framework/Utilities.h"
@@ -455,24 +457,34 @@ void TFVybSep::FillFromConnection(bool codeList) {
   unit_->AttachReturns();
   TPripojeniMajitele* connection = unit_->GetPripojeniMajitele();
   if (!connection || !connection->TabulkaNavratu) return;
-  TStringListElement* map = codeList ? connection->SloupceCiselniku->GetStringListElement()
-                                     : connection->SloupceNavratu->GetStringListElement();
-  TDbMappedTable table(*connection->TabulkaNavratu);
-  bool ask = true;
-  for (TbSepMaj->First(); !TbSepMaj->Eof(); TbSepMaj->Next()) {
-    SelectOwner();
-    TMajitel* owner = CurrentOwner();
-    if (!owner) continue;
-    if (ask && !CheckMappingAgainstTable(table, owner, map)) {
-      TdotazF1 question;
-      question.Label1->SetCaption(codeList ? "V PHS.INI není přesně definováno připojení číselníku majitele."
-                                           : "V PHS.INI není přesně definováno připojení Navratu.");
-      question.Label2->SetCaption("Má se přesto načítat ?");
-      question.ShowModal();
-      if (!question.Odpoved) break;
+  // The owner code list of the program, or the returns table.
+  db::TTable* source = connection->TabulkaNavratu.get();
+  TLesniStringListElement* columns = connection->SloupceNavratu;
+  if (codeList) {
+    source = dynamic_cast<db::TTable*>(CodeListTable(ProgramCiselnik(), "tb_Majetky"));
+    columns = connection->SloupceCiselniku;
+  }
+  TStringListElement* map = columns ? columns->GetStringListElement() : nullptr;
+  if (source && map) {
+    TDbMappedTable table(*source);
+    if (!codeList || OpenTableWithIndex(table, map, "CisVlast")) {
+      bool ask = true;
+      for (TbSepMaj->First(); !TbSepMaj->Eof(); TbSepMaj->Next()) {
+        SelectOwner();
+        TMajitel* owner = CurrentOwner();
+        if (!owner) continue;
+        if (ask && !CheckMappingAgainstTable(table, owner, map)) {
+          TdotazF1 question;
+          question.Label1->SetCaption(codeList ? "V PHS.INI není přesně definováno připojení číselníku majitele."
+                                               : "V PHS.INI není přesně definováno připojení Navratu.");
+          question.Label2->SetCaption("Má se přesto načítat ?");
+          question.ShowModal();
+          if (!question.Odpoved) break;
+        }
+        ask = false;
+        if (ReadElementFromTable(table, owner, map)) WriteOwnerToRow();
+      }
     }
-    ask = false;
-    if (ReadElementFromTable(table, owner, map)) WriteOwnerToRow();
   }
   connection->TabulkaNavratu->Close();
   unit_->SetPripojeniMajitele(nullptr);

@@ -17,7 +17,10 @@
 #include "folimark/FolimarkForms.h"
 #include "folimark/HandoverProtocol.h"
 #include "forest/PlanHierarchy.h"
+#include "db/TableFile.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
 #include "store/Ovr98.h"
 #include "ui/DBGrids.h"
@@ -351,4 +354,41 @@ TEST_F(SeparatesDialog, LooksAsDesigned) {
   ui::test::GrabWindow(&dialog, picture);
   EXPECT_TRUE(ui::test::CheckImage(picture, "fvybsep", {40, 2000}));
   dialog.Close();
+}
+
+TEST_F(SeparatesDialog, ValuesFromTheReturnsTableGoIntoTheOwnersRecords) {
+  rtl::ForceDirectories(fx.Home + "vracene");
+  db::TableFile::Create(fx.Home + "vracene/navrat.DBF",
+                        {F("VLAST", db::FieldType::Alpha, 10), F("JMENO", db::FieldType::Alpha, 30)})
+      ->Insert({T("17"), T("Obec Lhota")});
+  db::TableFile::Open(fx.Home + "vracene/navrat.DBF", db::OpenMode::Shared)->Insert({T("8"), T("Jan Novák")});
+  rtl::TIniFile ini(fx.Phs("PHS.INI"));
+  ini.WriteString("Pripojeni_Navratu", "index:MAJ_KOD", "VLAST");
+  ini.WriteString("Pripojeni_Navratu", "bJmePrijm", "JMENO");
+  ini.WriteString("Pripojeni_CiselnikuMajitele", "MAJ_KOD", "KOD");
+  TFVybSep dialog;
+  dialog.ProgramUnit = programUnit.get();
+  dialog.Prepare();
+  auto& r = rtl::test::Responder();
+  rtl::DialogAnswer navrat;
+  navrat.Files = {fx.Home + "vracene/navrat.DBF"};
+  r.Expect(rtl::mrOk, "návraty", navrat);
+  r.Expect(rtl::mrOk, "Problémy v tabulce");
+  dialog.LoadFromReturns();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(Rows(*dialog.TbSepMaj, "JmePrijm"), "4/17 Obec Lhota;5/8 Jan Novák;");
+  // The record keeps it for the protocol of a later selection.
+  dialog.TbSepMaj->Last();
+  dialog.SelectOwner();
+  EXPECT_EQ(dialog.OwnerRecord()->JmePrijm_C, "Jan Novák");
+  EXPECT_EQ(dialog.CurrentOwner()->bJmePrijm, "Jan Novák");
+
+  // A mapped column the table lacks: reported, asked, and a No loads nothing.
+  ini.WriteString("Pripojeni_Navratu", "bICO", "ICO");
+  r.Expect(rtl::mrOk, "návraty", navrat);
+  r.Expect(rtl::mrOk, "ICO");
+  r.Expect(rtl::mrNo, "V PHS.INI není přesně definováno připojení Navratu.");
+  dialog.LoadFromReturns();
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(Rows(*dialog.TbSepMaj, "ICO"), "4/17 ;5/8 ;");
 }
