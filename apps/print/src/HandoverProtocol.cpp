@@ -157,6 +157,16 @@ class TProtocolPage {
     else c_.TextOut(left + pad, y, text);
     c_.Font().SetSize(size);
   }
+  // A text in the current font, with its mark after it when given.
+  void Marked(double x, double y, const std::string& text, const std::string& mark) {
+    Text(x, y, text);
+    if (!mark.empty()) c_.TextOut(X(x + 0.2) + c_.TextWidth(text), Y(y), mark);
+  }
+  // A bold section heading.
+  void Heading(double x, double y, const std::string& text, const std::string& mark = {}) {
+    Font(10, true);
+    Marked(x, y, text, mark);
+  }
   TCanvas& Canvas() { return c_; }
 
  private:
@@ -186,8 +196,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   y += 0.6 + 1.5 * kR;
 
   // 2 and 4. The owner.
-  p.Font(10, true);
-  p.Text(L, y, "Údaje o vlastníkovi lesa");
+  p.Heading(L, y, "Údaje o vlastníkovi lesa");
   y += kR;
   const bool nameFromCodeList = r.JmePrijm_C.empty() && !r.MAJ_NAZ_C.empty();
   const double ownerRow = nameFromCodeList ? kR : 7 * kR / 4;
@@ -215,11 +224,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
 
   // 5. The authorised person.
   y += 0.2;
-  p.Font(10, true);
-  p.Text(L, y, "Jméno a adresa osoby zplnomocněné k převzetí vlastnického separátu");
-  p.Text(L + 0.2 + canvas.TextWidth("Jméno a adresa osoby zplnomocněné k převzetí vlastnického separátu") * 28.6 /
-                           std::max<int32_t>(h, 1),
-         y, "1),2)");
+  p.Heading(L, y, "Jméno a adresa osoby zplnomocněné k převzetí vlastnického separátu", "1),2)");
   y += kR;
   p.Field(L, y, L + 10, "Příjmení, jméno, titul", r.JmePrijmZpln_C);
   p.Field(L + 10.7, y, kInner, "PSČ", rtl::Trim(r.PSCZpln_C) == "0" ? "" : r.PSCZpln_C);
@@ -235,8 +240,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
 
   // 6. The forest.
   y += 0.2;
-  p.Font(10, true);
-  p.Text(L, y, "Údaje o lese");
+  p.Heading(L, y, "Údaje o lese");
   y += kR;
   p.Field(L, y, L + 4, "Č.LV", r.LV_C);
   p.Field(L + 5.5, y, kInner, "Obec", r.Obec_C);
@@ -272,10 +276,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
 
   // 7. The binding provisions.
   y += 0.2;
-  p.Font(10, true);
-  p.Text(L, y, "Závazná ustanovení lesní hospodářské osnovy");
-  p.Text(L + 0.2 + canvas.TextWidth("Závazná ustanovení lesní hospodářské osnovy") * 28.6 / std::max<int32_t>(h, 1), y,
-         "2)");
+  p.Heading(L, y, "Závazná ustanovení lesní hospodářské osnovy", "2)");
   y += kR;
   const bool useMax = r.TEZB_MAX_C > 0.5;
   const int32_t tezbVyp = owner.Record && r.TEZB_VYP_C != 0 ? r.TEZB_VYP_C : val.computedFellings;
@@ -308,11 +309,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
 
   // 8. The parts handed over.
   y += 0.2;
-  p.Font(10, true);
-  p.Text(L, y, "Seznam předaných a převzatých částí vlastnického separátu");
-  p.Text(L + 0.2 + canvas.TextWidth("Seznam předaných a převzatých částí vlastnického separátu") * 28.6 /
-                           std::max<int32_t>(h, 1),
-         y, "2)");
+  p.Heading(L, y, "Seznam předaných a převzatých částí vlastnického separátu", "2)");
   y += kR;
   std::vector<std::string> parts = {"Výpis podrobných údajů pro porosty,porostní skupiny a etáže",
                                     "Část plochové tabulky", "Část lesnické mapy"};
@@ -320,8 +317,7 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   const double partsTop = y;
   p.Font(10, false);
   for (size_t i = 0; i < parts.size(); ++i) {
-    p.Text(L, y + 0.25 * kR, parts[i]);
-    if (i == 3) p.Text(L + 0.2 + canvas.TextWidth(parts[i]) * 28.6 / std::max<int32_t>(h, 1), y + 0.25 * kR, "3)");
+    p.Marked(L, y + 0.25 * kR, parts[i], i == 3 ? "3)" : "");
     y += kR;
   }
   p.Font(10, false);
