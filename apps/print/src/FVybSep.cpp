@@ -409,14 +409,14 @@ void TFVybSep::ShowByCadastre() {
   SelectOwner();
   TMajitel* owner = CurrentOwner();
   if (!owner) return;
-  TFSeCanvas form;
+  std::unique_ptr<TFSeCanvas> own;
+  TFSeCanvas& form = ClearedSeCanvas(own);
   TBitmap& bitmap = *form.Image1->Picture()->Bitmap();
-  bitmap.Canvas().Brush().SetColor(clWhite);
-  bitmap.Canvas().FillRect(TRect{0, 0, bitmap.Width(), bitmap.Height()});
   OutputAreaTableByCadastre(owner->GetOddeleniMN(), &bitmap.Canvas(), nullptr, nullptr,
                             static_cast<int32_t>(std::lround(ui::ScreenHeight() * 1.5)),
                             static_cast<int32_t>(std::lround(ui::ScreenWidth() * 1.5)), false, clYellow, "Arial", 0,
                             nullptr, nullptr, unit_->GetOvr98());
+  form.Image1->Invalidate();
   form.ShowModal();
 }
 

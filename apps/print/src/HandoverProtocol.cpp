@@ -366,11 +366,10 @@ void DrawHandoverProtocol(const THandoverOwner& owner, TCanvas& canvas, int32_t 
   p.Text(L, foot + 0.8, "3)Pro hospodářské soubory:" + val.sets);
 }
 
-void ShowHandoverProtocol(const THandoverOwner& owner, bool bindingTending, bool frameworkDirectives) {
+TFSeCanvas& ClearedSeCanvas(std::unique_ptr<TFSeCanvas>& own) {
   TFSeCanvas* form = nullptr;
   for (TForm* f : ui::Forms())
     if ((form = dynamic_cast<TFSeCanvas*>(f))) break;
-  std::unique_ptr<TFSeCanvas> own;
   if (!form) {
     own = std::make_unique<TFSeCanvas>();
     form = own.get();
@@ -381,6 +380,13 @@ void ShowHandoverProtocol(const THandoverOwner& owner, bool bindingTending, bool
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(clWhite);
   canvas.FillRect(TRect{0, 0, bitmap.Width(), bitmap.Height()});
+  return *form;
+}
+
+void ShowHandoverProtocol(const THandoverOwner& owner, bool bindingTending, bool frameworkDirectives) {
+  std::unique_ptr<TFSeCanvas> own;
+  TFSeCanvas* form = &ClearedSeCanvas(own);
+  TCanvas& canvas = form->Image1->Picture()->Bitmap()->Canvas();
   DrawHandoverProtocol(owner, canvas, static_cast<int32_t>(std::lround(ui::ScreenWidth() * 1.5)),
                        static_cast<int32_t>(std::lround(ui::ScreenHeight() * 1.5)), TColor(0x00FFFF), "ARIAL",
                        frameworkDirectives, bindingTending);

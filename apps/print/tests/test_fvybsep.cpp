@@ -291,6 +291,11 @@ TEST_F(SeparatesDialog, AllSeparatesPrintProtocolThenAreaTablesPerOwnerAsOwnJobs
   ASSERT_EQ(second.size(), 1u);
   EXPECT_LT(numbers[0], second[0]);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+
+  // The cadastral table and the owner's summary: one job.
+  jobs.log.clear();
+  dialog.PrintCadastresAndSummary();
+  EXPECT_EQ(jobs.log, (std::vector<std::string>{"tables"}));
 }
 
 TEST_F(SeparatesDialog, AnOwnerTableHeldElsewhereStopsTheRefreshAndKeepsBothTables) {
@@ -391,4 +396,28 @@ TEST_F(SeparatesDialog, ValuesFromTheReturnsTableGoIntoTheOwnersRecords) {
   dialog.LoadFromReturns();
   EXPECT_TRUE(r.AllAnswered());
   EXPECT_EQ(Rows(*dialog.TbSepMaj, "ICO"), "4/17 ;5/8 ;");
+}
+
+TEST_F(SeparatesDialog, TheProtocolAndTheCadastralTableAreShownOnTheProtocolPicture) {
+  TFVybSep dialog;
+  dialog.ProgramUnit = programUnit.get();
+  dialog.Prepare();
+  rtl::test::Responder().Expect(rtl::mrOk, "Problémy v tabulce");
+  for (void (TFVybSep::*command)() : {&TFVybSep::ShowProtocol, &TFVybSep::ShowByCadastre}) {
+    std::string caption;
+    int dark = 0;
+    ui::RunWhenModal([&](TForm* form) {
+      caption = form->Caption();
+      if (auto* canvas = dynamic_cast<TFSeCanvas*>(form)) {
+        TCanvas& c = canvas->Image1->Picture()->Bitmap()->Canvas();
+        for (int y = 0; y < 1500; y += 5)
+          for (int x = 0; x < 1500; x += 5) dark += c.Pixel(x, y) == clBlack;
+      }
+      form->Close();
+    });
+    (dialog.*command)();
+    EXPECT_EQ(caption, "Protokol o předání");
+    EXPECT_GT(dark, 100);
+  }
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
 }

@@ -3,6 +3,7 @@
 // a forest management outline: drawn on any canvas, shown on the picture of
 // TFSeCanvas or printed on the program's printer object.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "print/Canvas.h"
@@ -21,6 +22,10 @@ class TFSeCanvas : public TForm {
   explicit TFSeCanvas(TComponent* owner = nullptr);
   TImage* Image1 = nullptr;
 };
+
+// The program's TFSeCanvas (or, when it has none, one made into Own) with
+// its picture sized to the image and filled with white.
+TFSeCanvas& ClearedSeCanvas(std::unique_ptr<TFSeCanvas>& own);
 
 // Who the protocol is for: the owner element with its divisions loaded, its
 // owner record (nullptr: the record's fields are drawn empty) and the unit
