@@ -368,10 +368,6 @@ void TFVybSep::PrintAreaTables() {
   SelectOwner();
   TMajitel* owner = CurrentOwner();
   if (!owner) return;
-  if (PrintOwnerAreaTables) {
-    PrintOwnerAreaTables();
-    return;
-  }
   TSeparatePrintJobs& jobs = Jobs();
   if (!jobs.Printing()) {
     jobs.SetLandscape(true);
@@ -379,8 +375,8 @@ void TFVybSep::PrintAreaTables() {
   }
   int32_t page = 1;
   for (TElement* e : owner->GetOddeleniMN()->Prvky())
-    PrintAreaTableOfOddeleni(static_cast<TOddeleni*>(e), page, 0, nullptr, 0, 1, 1, 0, false, "Arial", false,
-                             true, chTiskPor->Checked(), &jobs.Surface());
+    PrintAreaTableOfOddeleni(static_cast<TOddeleni*>(e), page, 0, nullptr, 0, 1, 1, AreaTablePrintMode, false,
+                             "Arial", false, true, chTiskPor->Checked(), &jobs.Surface());
   jobs.EndDoc();
   jobs.SetLandscape(false);
 }

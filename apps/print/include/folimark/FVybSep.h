@@ -3,6 +3,7 @@
 // stands (TBMajPor.DB, rebuilt by every refresh), one record per owner
 // (TBSepMaj.DB, kept across runs, filled by the office), and for each owner
 // its area tables and its handover protocol, on the printer or the screen.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,9 @@ class TFVybSep : public TForm {
   TLesniCelek* ProgramUnit = nullptr;
   // The print jobs; nullptr: the program's printer object.
   TSeparatePrintJobs* PrintJobs = nullptr;
-  // The area tables of the current owner on the printer; replaceable by tests.
-  std::function<void()> PrintOwnerAreaTables;
+  // The page-side rule (0..4) of the area tables: the area-table dialog's
+  // print mode, handed over with the dialog.
+  int32_t AreaTablePrintMode = 0;
 
   db::TTable* TbMajPor = nullptr;
   db::TTable* TbSepMaj = nullptr;
