@@ -6,6 +6,8 @@
 #include "folimark/FPTCanvas.h"
 #include "folimark/FVybHkPt.h"
 #include "folimark/FVybSVOL.h"
+#include "folimark/FVybSep.h"
+#include "folimark/HandoverProtocol.h"
 #include "folimark/AreaTableRichText.h"
 #include "folimark/FormDoXLS.h"
 #include "folimark/FVybTisk.h"
@@ -58,7 +60,7 @@ const std::vector<TFolimarkFormRow>& FolimarkFormRows() {
       {"TQRF_ktgHS", "QRF_ktgHS", nullptr},
       {"TFVybTisk", "Výběr tisku hospodářské  knihy  pro  LČR", &Make<TFVybTisk>},
       {"TFVybPT", "Výběr tisku plochové tabulky", nullptr},
-      {"TFSeCanvas", "Protokol o předání", nullptr},
+      {"TFSeCanvas", "Protokol o předání", &Make<TFSeCanvas>},
       {"TFVybSVOL", "Výběr tisku hospodářské  knihy  pro SVOL", &Make<TFVybSVOL>},
       {"TQRF_Prirust", "QRF_Prirust", nullptr},
       {"TQRFUkoTez", "QRFUkoTez", nullptr},
@@ -120,6 +122,11 @@ void InstallFolimarkHandovers() {
     TFVySepOr form;
     form.ForestUnit = window.Unit();
     form.ShowModal();
+  };
+  h.ShowSeparatesDialog = [](TFVybHkPt& window) {
+    TFVybSep dialog;
+    dialog.ProgramUnit = window.Unit();
+    dialog.ShowModal();
   };
   h.WriteSummariesToExcel = [](TLesniCelek& unit) { WriteSummariesToExcel(unit); };
 }

@@ -10,6 +10,7 @@
 #include "folimark/BookPrinter.h"
 #include "folimark/FSpCoProvedVypocet.h"
 #include "folimark/FVybHkPt.h"
+#include "folimark/FVybSep.h"
 #include "folimark/FVybSVOL.h"
 #include "folimark/FolimarkForms.h"
 #include "folimark/FVybTisk.h"
@@ -406,3 +407,17 @@ TEST_F(HkPtTest, ButPokCopiesADBaseTableIntoAWorkbook) {
 }
 
 }  // namespace
+
+TEST_F(HkPtTest, TheSeparatesHandOverOpensTheOwnersSeparatesDialog) {
+  Open(TDivisionSource::ReaderDouble, {7});
+  InstallFolimarkHandovers();
+  std::string caption;
+  ui::RunWhenModal([&](TForm* form) {
+    caption = form->Caption();
+    EXPECT_NE(dynamic_cast<TFVybSep*>(form), nullptr);
+    form->Close();
+  });
+  window->VyberSeparatuClick();
+  EXPECT_EQ(caption, "Osnovy - sepáraty výběr");
+  EXPECT_TRUE(Unit().HasOvr98());  // the data module is given back
+}
