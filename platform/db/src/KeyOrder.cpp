@@ -87,12 +87,8 @@ int64_t KeyOrder::PlaceOf(int64_t pos) const {
 
 int KeyOrder::CompareRow(int64_t pos, const std::vector<Value>& key) const {
   size_t n = std::min(key.size(), def_.fields.size());
-  for (size_t k = 0; k < n; ++k) {
-    int f = def_.fields[k];
-    int c = table_.CompareField(f, table_.Get(pos, f), key[k], def_.caseInsensitive);
-    if (c) return def_.descending ? -c : c;
-  }
-  return 0;
+  int c = table_.CompareKeyAt(pos, def_.fields, key, n, def_.caseInsensitive);
+  return def_.descending ? -c : c;
 }
 
 int64_t KeyOrder::LowerBound(const std::vector<Value>& key) const {
