@@ -257,15 +257,6 @@ void TableFile::CheckWritable() const {
   if (mode_ == OpenMode::ReadOnly) throw EDatabaseError("Table is read only.\nTable: " + path_, DbError::ReadOnly);
 }
 
-int TableFile::CompareKeyAt(int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n,
-                            bool caseInsensitive) const {
-  for (size_t k = 0; k < n; ++k) {
-    int f = fields[k];
-    if (int c = CompareField(f, Get(pos, f), key[k], caseInsensitive)) return c;
-  }
-  return 0;
-}
-
 int TableFile::CompareField(int field, const Value& a, const Value& b, bool caseInsensitive) const {
   auto blank = [](const Value& v) {
     return v.IsNull() || ((v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Bytes) && v.AsText().empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../paradox/ParadoxTable.h"
 #include "TestTables.h"
 #include "db/Errors.h"
 #include "db/KeyOrder.h"
@@ -137,6 +138,14 @@ TEST(KeyOrder, StoredKeysCompareAsTheirValuesDo) {
       {Value(), Value::Int(12), Value::Int(5), Value::Text("ABC"), Value::Float(0)},
   };
   for (const Record& r : rows) t->Insert(r);
+  auto* p = dynamic_cast<paradox::ParadoxTable*>(t.get());
+  ASSERT_NE(p, nullptr);
+  // The plain reading: each key field read as a value and compared.
+  auto plain = [&](int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n, bool ci) {
+    for (size_t k = 0; k < n; ++k)
+      if (int c = t->CompareField(fields[k], t->Get(pos, fields[k]), key[k], ci)) return c;
+    return 0;
+  };
   const std::vector<Value> keys = {Value(),          Value::Int(-3),    Value::Int(0),         Value::Int(12),
                                    Value::Int(70000), Value::Int(-70001), Value::Float(5),      Value::Float(-2.5),
                                    Value::Text(""),   Value::Text("12"), Value::Text("abc"),   Value::Text("ABC"),
@@ -150,10 +159,10 @@ TEST(KeyOrder, StoredKeysCompareAsTheirValuesDo) {
             const std::vector<int> fields = {field, (field + 1) % t->FieldCount()};
             const std::vector<Value> key = {a, b};
             for (size_t n : {size_t(1), size_t(2)})
-              EXPECT_EQ(t->CompareKeyAt(pos, fields, key, n, ci), t->TableFile::CompareKeyAt(pos, fields, key, n, ci))
+              EXPECT_EQ(p->CompareKeyAt(pos, fields, key, n, ci), plain(pos, fields, key, n, ci))
                   << "row " << pos << " field " << field << " key " << a.AsText() << "/" << b.AsText() << " n " << n
                   << " ci " << ci;
           }
-  EXPECT_THROW(t->CompareKeyAt(0, {9}, {Value::Int(1)}, 1, false), EDatabaseError);
-  EXPECT_THROW(t->CompareKeyAt(9, {1}, {Value::Int(1)}, 1, false), EDatabaseError);
+  EXPECT_THROW(p->CompareKeyAt(0, {9}, {Value::Int(1)}, 1, false), EDatabaseError);
+  EXPECT_THROW(p->CompareKeyAt(9, {1}, {Value::Int(1)}, 1, false), EDatabaseError);
 }

@@ -170,11 +170,6 @@ class TableFile {
   // Order of two values of field `field` as the table's indexes order them
   // (nulls and empty texts first).
   int CompareField(int field, const Value& a, const Value& b, bool caseInsensitive = false) const;
-  // Order of the row at `pos` against a (partial) key: the first of the first
-  // `n` fields of `fields` whose stored value differs from key[k] decides, as
-  // CompareField orders the two; 0 when they all agree.
-  virtual int CompareKeyAt(int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n,
-                           bool caseInsensitive) const;
   // Grows with every change of the rows; cursors use it to know when to re-seek.
   uint64_t ChangeCount() const { return changes_; }
   // A row added at or removed from a position by change number `change`
