@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "forest/ForestRecursors.h"
@@ -379,17 +380,35 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
     for (const auto& d : designations) TLesniMnozina::SetNovyPrvek(d);
     return;
   }
-  // Names compared as FindByName does (case aside).
+  // Names compared as FindByName does (case aside). A list of a few
+  // descriptors is searched in place; a longer one through a set of the
+  // upper-cased names.
+  const size_t total = Items().size() + designations.size();
+  const bool hashed = total > 48;
   std::unordered_set<std::string> present;
+  std::vector<std::string> names;
+  if (hashed) present.reserve(total);
+  else names.reserve(total);
   for (TElement* e : Items())
-    if (e) present.insert(rtl::AnsiUpperCase(e->GetName()));
+    if (e) {
+      if (hashed) present.insert(rtl::AnsiUpperCase(e->GetName()));
+      else names.push_back(e->GetName());
+    }
+  auto isPresent = [&](const std::string& name) {
+    if (hashed) return present.count(rtl::AnsiUpperCase(name)) > 0;
+    for (const std::string& n : names)
+      if (rtl::AnsiSameText(n, name)) return true;
+    return false;
+  };
   // The element current at the end: the last one added, none after a
   // designation already present (its reference number taken once).
   TElement* last = nullptr;
+  TElement* lastAdded = nullptr;
   bool changed = false;
+  std::string name;
   for (const auto& d : designations) {
-    std::string name = PredponaName + " " + d;
-    if (present.count(rtl::AnsiUpperCase(name))) {
+    name.assign(PredponaName).append(1, ' ').append(d);
+    if (isPresent(name)) {
       last = nullptr;
       changed = true;
       continue;
@@ -397,13 +416,15 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
     auto* e = dynamic_cast<TElement*>(elementClass_->Create());
     if (!e) continue;
     e->SetName(name);
-    present.insert(rtl::AnsiUpperCase(e->GetName()));
+    if (hashed) present.insert(rtl::AnsiUpperCase(e->GetName()));
+    else if (typeid(*e) == typeid(TVlastnosti)) names.push_back(name);  // keeps the name as set
+    else names.push_back(e->GetName());
     // What SetNextElement does for an element of the set's class and prefix.
     TObecnyLesniPrvek::SetNextElement(e);
-    last = e;
+    last = lastAdded = e;
     changed = true;
-    JmenoStarehoPrvku = Designation(e);
   }
+  if (lastAdded) JmenoStarehoPrvku = Designation(lastAdded);
   if (changed) aktualni_ = last ? last->RefNumber() : 0;
 }
 

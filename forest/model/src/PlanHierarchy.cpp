@@ -404,7 +404,10 @@ void TDilec::SetDIL(const std::string& value) {
   SetName((set ? set->PredponaName : std::string("DIL")) + " " + value);
 }
 
-void TDilec::CreateVlastnosti() { CreateVlastnostiFor({"DIL"}); }
+void TDilec::CreateVlastnosti() {
+  static const std::vector<std::string> kNames{"DIL"};
+  CreateVlastnostiFor(kNames);
+}
 
 TPorostMN* TDilec::GetPorostMN() { return ChildSet(porosty_); }
 TPorostMN* TDilec::GetSmazanyPorostMN() {
@@ -449,9 +452,10 @@ TStringList* TPorost::GetPOR_TEXT() {
 }
 
 void TPorost::CreateVlastnosti() {
-  CreateVlastnostiFor({"POR", "POR_P", "ORG_UROVEN2", "ORG_UROVEN1", "PAS_OHR", "ZVL_STATUT", "KAT_SPEC", "MAJ_DRUH",
+  static const std::vector<std::string> kNames{"POR", "POR_P", "ORG_UROVEN2", "ORG_UROVEN1", "PAS_OHR", "ZVL_STATUT", "KAT_SPEC", "MAJ_DRUH",
                        "MAJ_KOD", "POR_V", "ORG_UROVEN3", "DRUH_POZ", "SDR_POR", "OLH_98", "LES_OBL", "LES_PODOBL",
-                       "CisHlKATEG", "POR_TEXT_Vse"});
+                       "CisHlKATEG", "POR_TEXT_Vse"};
+  CreateVlastnostiFor(kNames);
 }
 
 TPorostniSkupinaMN* TPorost::GetPorostniSkupinaMN() { return ChildSet(skupiny_); }
@@ -538,12 +542,13 @@ TPorost* TLesniPlosnyPrvek::OwnerPorost() {
 TPorostniSkupina::TPorostniSkupina() { Plocha = 1.0; }
 
 void TPorostniSkupina::CreateVlastnosti() {
-  CreateVlastnostiFor({"PSK",      "PSK_P",    "PSK_P_TAX", "KU_KOD",   "KVAL_P",    "SKUPPARC",   "LES_URAD",
+  static const std::vector<std::string> kNames{"PSK",      "PSK_P",    "PSK_P_TAX", "KU_KOD",   "KVAL_P",    "SKUPPARC",   "LES_URAD",
                        "HOSP_ZP",  "TER_TYP",  "LT",        "PSK_V",    "PRIB_VZD",  "CIL_HS",     "StareOzn",
                        "DAN",      "POT_VLAST", "Uzivatel", "Terenni_skupina", "SLT", "PSK_TEXT",  "Face",
                        "BotanLok", "ZoolLok",  "StupPrir",  "TypManag", "PLT",       "TxtNepis",   "LVS",
                        "EVL_KOD",  "PO_KOD",   "CHKO_KOD",  "CHKO_Z_KOD", "NP_KOD",  "NP_Z_KOD",   "NPP_KOD",
-                       "NPR_KOD",  "PP_KOD",   "PR_KOD",    "SCHU_KOD", "MNG_REZIM"});
+                       "NPR_KOD",  "PP_KOD",   "PR_KOD",    "SCHU_KOD", "MNG_REZIM"};
+  CreateVlastnostiFor(kNames);
 }
 
 TEtazMN* TPorostniSkupina::GetEtazMN() { return ChildSet(etaze_); }
@@ -611,30 +616,34 @@ void TOstatni::SetOP(int32_t value) {
 }
 
 void TBezlesi::CreateVlastnosti() {
-  CreateVlastnostiOfKind({"BZL", "MAJ_KOD_BZL", "MAJ_DRUH_BZL", "KU_KOD_BZL", "LES_URAD_BZL", "BZL_P_st", "BZL_V_st",
+  static const std::vector<std::string> kNames{"BZL", "MAJ_KOD_BZL", "MAJ_DRUH_BZL", "KU_KOD_BZL", "LES_URAD_BZL", "BZL_P_st", "BZL_V_st",
                           "KVAL_P_BZL", "BZL_VYUZ", "BZL_DRUH", "POT_VLAST_BZL", "SKUPPARC_BZL", "INV_CIS_BZL",
-                          "LT_BZL", "SLT_BZL", "PLT_BZL", "LVS_BZL"});
+                          "LT_BZL", "SLT_BZL", "PLT_BZL", "LVS_BZL"};
+  CreateVlastnostiOfKind(kNames);
 }
 void TJinyPozemek::CreateVlastnosti() {
-  CreateVlastnostiOfKind({"JP", "MAJ_KOD_JP", "MAJ_DRUH_JP", "KU_KOD_JP", "LES_URAD_JP", "JP_P_st", "JP_V_st",
+  static const std::vector<std::string> kNames{"JP", "MAJ_KOD_JP", "MAJ_DRUH_JP", "KU_KOD_JP", "LES_URAD_JP", "JP_P_st", "JP_V_st",
                           "KVAL_P_JP", "JP_VYUZ", "JP_DRUH", "POT_VLAST_JP", "SKUPPARC_JP", "DRUH_POZ_JP",
-                          "INV_CIS_JP", "LVS_JP"});
+                          "INV_CIS_JP", "LVS_JP"};
+  CreateVlastnostiOfKind(kNames);
 }
 void TOstatni::CreateVlastnosti() {
-  CreateVlastnostiOfKind({"OST", "MAJ_KOD_OST", "MAJ_DRUH_OST", "KU_KOD_OST", "LES_URAD_OST", "OST_P_st", "OST_V_st",
+  static const std::vector<std::string> kNames{"OST", "MAJ_KOD_OST", "MAJ_DRUH_OST", "KU_KOD_OST", "LES_URAD_OST", "OST_P_st", "OST_V_st",
                           "KVAL_P_OST", "OST_VYUZ", "POT_VLAST_OST", "SKUPPARC_OST", "DRUH_POZ_OST", "OP_DRUH",
-                          "INV_CIS_OST"});
+                          "INV_CIS_OST"};
+  CreateVlastnostiOfKind(kNames);
 }
 
 // ---------------------------------------------------------------- storey and rows
 
 void TEtaz::CreateVlastnosti() {
-  CreateVlastnostiFor({"ETAZ",       "ETAZ_PS",   "MZDi",      "ZAL_DRUH",      "TO_DUVOD",   "TO_ZPUSOB",
+  static const std::vector<std::string> kNames{"ETAZ",       "ETAZ_PS",   "MZDi",      "ZAL_DRUH",      "TO_DUVOD",   "TO_ZPUSOB",
                        "TO_NAL",     "TV_NAL",    "TV_POC",    "PRO_NAL",       "PRO_POC",    "Rok_zjisteni_zasoby",
                        "M_Z_ZASOBY", "KVAL_HS",   "ZAKM",      "VEK",           "HS",         "ETAZ_PP",
                        "PODIL_ET",   "OBMYTI",    "OBN_DOBA",  "Etaz_ZAS_HA",   "Etaz_ZAS_CELK", "PRO_P",
                        "TV_P_TAX",   "TO_P_TAX",  "TBH_P_TAX", "ProcentoTBH",   "EtazN_ObjemHaTV", "Etaz_TV",
-                       "Etaz_TO",    "ZAL_P",     "HOSP_TV",   "EtVedle",       "ZAL_P_TAX",  "MZDs"});
+                       "Etaz_TO",    "ZAL_P",     "HOSP_TV",   "EtVedle",       "ZAL_P_TAX",  "MZDs"};
+  CreateVlastnostiFor(kNames);
 }
 
 TDrevinaMN* TEtaz::GetDrevinaMN() { return ChildSet(dreviny_); }
@@ -673,11 +682,12 @@ TPorostniSkupina* TEtaz::OwnerPorostniSkupina() {
 }
 
 void TDrevina::CreateVlastnosti() {
-  CreateVlastnostiFor({"DR_ZKR",  "ZAST",     "TLOUSTKA",  "VYSKA",       "BON_A",  "ZAS_TAB_HA",
+  static const std::vector<std::string> kNames{"DR_ZKR",  "ZAST",     "TLOUSTKA",  "VYSKA",       "BON_A",  "ZAS_TAB_HA",
                        "DR_ZAS_HA", "DR_ZAS_CEL", "POCET_KMENU", "VYCETNI_ZAKLADNA", "GEN_KLAS", "DR_PUVOD",
                        "IMISE",   "PROC_SOUS", "DR_KVAL",  "VYB_STR",     "N_ProcentoTV", "N_ObjemHaTV",
                        "DR_TV",   "DR_TO",    "Poskozeni_Ciselne_Prelamane", "GEN_PUVOD", "GEN_PUVOD_OBLAST",
-                       "RS_KLON"});
+                       "RS_KLON"};
+  CreateVlastnostiFor(kNames);
 }
 
 TPoskozeniMN* TDrevina::GetPoskozeniMN() { return ChildSet(poskozeni_); }
@@ -731,22 +741,34 @@ bool TDrevina::GetMamodrouBarvuVZasobach() {
   return false;
 }
 
-void TZalesneni::CreateVlastnosti() { CreateVlastnostiFor({"ZAL_DR", "ZAL_DR_P", "ZAL_P_st"}); }
+void TZalesneni::CreateVlastnosti() {
+  static const std::vector<std::string> kNames{"ZAL_DR", "ZAL_DR_P", "ZAL_P_st"};
+  CreateVlastnostiFor(kNames);
+}
 TEtaz* TZalesneni::OwnerEtaz() { return static_cast<TEtaz*>(FindNearestOwnerOfClass(TEtaz::StaticClass())); }
 
-void TPoskozeni::CreateVlastnosti() { CreateVlastnostiFor({"POSKOZ_D", "POSKOZ_R"}); }
+void TPoskozeni::CreateVlastnosti() {
+  static const std::vector<std::string> kNames{"POSKOZ_D", "POSKOZ_R"};
+  CreateVlastnostiFor(kNames);
+}
 TDrevina* TPoskozeni::OwnerDrevina() {
   return static_cast<TDrevina*>(FindNearestOwnerOfClass(TDrevina::StaticClass()));
 }
 
-void TKategorie1::CreateVlastnosti() { CreateVlastnostiFor({"KATEGORIE"}); }
+void TKategorie1::CreateVlastnosti() {
+  static const std::vector<std::string> kNames{"KATEGORIE"};
+  CreateVlastnostiFor(kNames);
+}
 
 void TZvlSt::SetZVL_STATUT(const std::string& value) {
   RenameInOwningSet(this, value);
   ZVL_STATUT = value;
 }
 
-void TZvlSt::CreateVlastnosti() { CreateVlastnostiFor({"ZVL_STATUT"}); }
+void TZvlSt::CreateVlastnosti() {
+  static const std::vector<std::string> kNames{"ZVL_STATUT"};
+  CreateVlastnostiFor(kNames);
+}
 
 TPorost* TOrg_Uroven::OwnerPorost() {
   return static_cast<TPorost*>(FindNearestOwnerOfClass(TPorost::StaticClass()));

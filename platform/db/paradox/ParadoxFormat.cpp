@@ -371,6 +371,13 @@ void EncodeBcd(unsigned char* p, double v, int decimals) {
 
 }  // namespace
 
+bool DecodeStoredInteger(uint8_t type, const unsigned char* p, int64_t& value) {
+  int len = type == 0x03 ? 2 : 4;
+  if (AllZero(p, len)) return false;
+  value = DecodeInt(p, len);
+  return true;
+}
+
 Value DecodeField(uint8_t type, const unsigned char* p, int len, int decimals) {
   switch (type) {
     case 0x01: {  // Alpha: zero-padded text

@@ -79,6 +79,10 @@ Value DecodeField(uint8_t type, const unsigned char* p, int len, int decimals);
 // EConvertError when the value does not fit the field type.
 void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
 
+// The number a Short (0x03), Long (0x04) or AutoInc (0x16) field holds, as
+// DecodeField reads it; false when the field is blank.
+bool DecodeStoredInteger(uint8_t type, const unsigned char* p, int64_t& value);
+
 constexpr double kDateDelta = 693594.0;  // Paradox day 1 = 1 January 0001
 
 }  // namespace db::paradox

@@ -231,6 +231,46 @@ Value ParadoxTable::Get(int64_t pos, int field) const {
   return DecodeAt(RawRecord(pos), field);
 }
 
+int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n,
+                               bool caseInsensitive) const {
+  // The record is found once for all the key's fields; whole numbers and
+  // texts compared byte by byte are read straight from the record, without a
+  // value made for them (the order is CompareField's).
+  const unsigned char* rec = nullptr;
+  auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
+  for (size_t k = 0; k < n; ++k) {
+    const int f = fields[k];
+    if (f < 0 || f >= FieldCount()) throw EDatabaseError("Field index out of range.\nTable: " + path_);
+    if (!rec) rec = RawRecord(pos);
+    const uint8_t t = h_.types[size_t(f)];
+    const FieldType ft = fields_[size_t(f)].type;
+    const Value& v = key[k];
+    const unsigned char* p = rec + offsets_[size_t(f)];
+    int c;
+    if ((t == 0x03 || t == 0x04 || t == 0x16) &&
+        (ft == FieldType::Short || ft == FieldType::Long || ft == FieldType::AutoInc) && v.kind() == Value::Kind::Integer) {
+      int64_t stored;
+      c = DecodeStoredInteger(t, p, stored) ? sign(stored, v.AsInteger()) : -1;  // a blank sorts first
+    } else if (t == 0x01 && ft == FieldType::Alpha && v.kind() == Value::Kind::Text && !caseInsensitive &&
+               !czechCollation_) {
+      const int len = lengths_[size_t(f)];
+      int m = 0;
+      while (m < len && p[m]) ++m;
+      const std::string y = v.AsText();
+      if (m == 0 || y.empty()) {
+        c = (m == 0) == y.empty() ? 0 : (m == 0 ? -1 : 1);
+      } else {
+        c = std::string_view(reinterpret_cast<const char*>(p), size_t(m)).compare(y);
+        c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+      }
+    } else {
+      c = CompareField(f, DecodeAt(rec, f), v, caseInsensitive);
+    }
+    if (c) return c;
+  }
+  return 0;
+}
+
 void ParadoxTable::ReadInto(int64_t pos, Record& row) const {
   const unsigned char* rec = RawRecord(pos);
   row.resize(fields_.size());

@@ -84,6 +84,11 @@ class ParadoxTable final : public TableFile {
   int64_t RecordCount() const override { return total_; }
   Value Get(int64_t pos, int field) const override;
   void ReadInto(int64_t pos, Record& row) const override;
+  // Order of the row at `pos` against a (partial) key: the first of the first
+  // `n` fields of `fields` whose stored value differs from key[k] decides, as
+  // CompareField orders Get(pos, field) and key[k]; 0 when they all agree.
+  int CompareKeyAt(int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n,
+                   bool caseInsensitive) const;
   int64_t Insert(const Record& row) override;
   int64_t Update(int64_t pos, const Record& row) override;
   void Delete(int64_t pos) override;

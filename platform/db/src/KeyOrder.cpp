@@ -4,9 +4,12 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "../paradox/ParadoxTable.h"
+
 namespace db {
 
-KeyOrder::KeyOrder(const TableFile& table, int index) : table_(table), def_(table.Indexes().at(size_t(index))) {}
+KeyOrder::KeyOrder(const TableFile& table, int index)
+    : table_(table), def_(table.Indexes().at(size_t(index))), paradox_(dynamic_cast<const paradox::ParadoxTable*>(&table)) {}
 
 void KeyOrder::Refresh() const {
   // The primary index is the table's own order: nothing to build.
@@ -87,6 +90,10 @@ int64_t KeyOrder::PlaceOf(int64_t pos) const {
 
 int KeyOrder::CompareRow(int64_t pos, const std::vector<Value>& key) const {
   size_t n = std::min(key.size(), def_.fields.size());
+  if (paradox_) {
+    int c = paradox_->CompareKeyAt(pos, def_.fields, key, n, def_.caseInsensitive);
+    return def_.descending ? -c : c;
+  }
   for (size_t k = 0; k < n; ++k) {
     int f = def_.fields[k];
     int c = table_.CompareField(f, table_.Get(pos, f), key[k], def_.caseInsensitive);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../paradox/ParadoxTable.h"
 #include "TestTables.h"
+#include "db/Errors.h"
 #include "db/KeyOrder.h"
 #include "db/TableFile.h"
 #include "rtl/TestSupport.h"
@@ -117,4 +119,50 @@ TEST(KeyOrder, FollowsEachChangeAsAFreshOrderSortsTheRows) {
       same(step);
     }
   }
+}
+
+// A Paradox table compares a stored key in place as the plain reading of the
+// row orders it: whole numbers, texts (blank, long, with letters above 127,
+// case aside or not) and keys of another kind than the column's.
+TEST(KeyOrder, StoredKeysCompareAsTheirValuesDo) {
+  rtl::test::TempDir dir;
+  auto t = TableFile::Create(dir.File("KEYS.DB"), {F("Id", FieldType::AutoInc), F("S", FieldType::Short),
+                                                   F("L", FieldType::Long), F("A", FieldType::Alpha, 24),
+                                                   F("N", FieldType::Number)});
+  const std::string longText = "Dlouh\xE1 pozn\xE1mka k porostu";  // longer than a short string
+  const std::vector<Record> rows = {
+      {Value(), Value::Int(-3), Value::Int(70000), Value::Text("abc"), Value::Float(1.5)},
+      {Value(), Value(), Value(), Value(), Value()},
+      {Value(), Value::Int(0), Value::Int(-70000), Value::Text("\xC8" "ek"), Value::Float(-2)},
+      {Value(), Value::Int(12), Value::Int(5), Value::Text(longText), Value::Float(5)},
+      {Value(), Value::Int(12), Value::Int(5), Value::Text("ABC"), Value::Float(0)},
+  };
+  for (const Record& r : rows) t->Insert(r);
+  auto* p = dynamic_cast<paradox::ParadoxTable*>(t.get());
+  ASSERT_NE(p, nullptr);
+  // The plain reading: each key field read as a value and compared.
+  auto plain = [&](int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n, bool ci) {
+    for (size_t k = 0; k < n; ++k)
+      if (int c = t->CompareField(fields[k], t->Get(pos, fields[k]), key[k], ci)) return c;
+    return 0;
+  };
+  const std::vector<Value> keys = {Value(),          Value::Int(-3),    Value::Int(0),         Value::Int(12),
+                                   Value::Int(70000), Value::Int(-70001), Value::Float(5),      Value::Float(-2.5),
+                                   Value::Text(""),   Value::Text("12"), Value::Text("abc"),   Value::Text("ABC"),
+                                   Value::Text("ab"), Value::Text(longText), Value::Text("\xC8" "ek"),
+                                   Value::Text("cek"), Value::Bool(true)};
+  for (int64_t pos = 0; pos < t->RecordCount(); ++pos)
+    for (int field = 0; field < t->FieldCount(); ++field)
+      for (const Value& a : keys)
+        for (const Value& b : keys)
+          for (bool ci : {false, true}) {
+            const std::vector<int> fields = {field, (field + 1) % t->FieldCount()};
+            const std::vector<Value> key = {a, b};
+            for (size_t n : {size_t(1), size_t(2)})
+              EXPECT_EQ(p->CompareKeyAt(pos, fields, key, n, ci), plain(pos, fields, key, n, ci))
+                  << "row " << pos << " field " << field << " key " << a.AsText() << "/" << b.AsText() << " n " << n
+                  << " ci " << ci;
+          }
+  EXPECT_THROW(p->CompareKeyAt(0, {9}, {Value::Int(1)}, 1, false), EDatabaseError);
+  EXPECT_THROW(p->CompareKeyAt(9, {1}, {Value::Int(1)}, 1, false), EDatabaseError);
 }

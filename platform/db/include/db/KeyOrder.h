@@ -12,6 +12,10 @@
 
 namespace db {
 
+namespace paradox {
+class ParadoxTable;
+}
+
 class KeyOrder {
  public:
   // The order of index `index` of the table (see TableFile::Indexes()).
@@ -42,6 +46,8 @@ class KeyOrder {
   bool Follow() const;
   const TableFile& table_;
   IndexDef def_;
+  // The table when it is a Paradox table, which compares keys in its records.
+  const paradox::ParadoxTable* paradox_ = nullptr;
   mutable std::vector<int64_t> rows_;
   mutable uint64_t builtAt_ = ~uint64_t(0);
 };
