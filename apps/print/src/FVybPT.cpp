@@ -373,14 +373,19 @@ int32_t ScreenPage(int screen) { return static_cast<int32_t>(std::lround(1.5 * s
 
 }  // namespace
 
-void TFVybPT::ShowAreaTableOfOddeleniWithRtf(TOddeleni* division, int32_t& pageCounter, TRichEdit* rich) {
+// The preview's picture as the page: 1.5 screens wide and high, cleared white.
+void TFVybPT::PreviewPage(TAreaTableArgs& a) {
   ClearPreview();
-  TAreaTableArgs a = DialogArgs(*this, division, pageCounter);
   a.Canvas = &Preview().Image1->Picture()->Bitmap()->Canvas();
-  a.RichText = rich;
   a.PageWidth = ScreenPage(ui::ScreenWidth());
   a.PageHeight = ScreenPage(ui::ScreenHeight());
   a.Ovr98 = &Ovr98();
+}
+
+void TFVybPT::ShowAreaTableOfOddeleniWithRtf(TOddeleni* division, int32_t& pageCounter, TRichEdit* rich) {
+  TAreaTableArgs a = DialogArgs(*this, division, pageCounter);
+  PreviewPage(a);
+  a.RichText = rich;
   OutputAreaTableOfOddeleni(a);
   pageCounter = a.PageCounter;
   ShowPreview();
@@ -391,13 +396,9 @@ void TFVybPT::ShowAreaTableOfOddeleni(TOddeleni* division, int32_t& pageCounter)
 }
 
 void TFVybPT::WriteAreaTableOfOddeleni(TOddeleni* division, int32_t& pageCounter, db::TDataSet* table) {
-  ClearPreview();
   TAreaTableArgs a = DialogArgs(*this, division, pageCounter);
-  a.Canvas = &Preview().Image1->Picture()->Bitmap()->Canvas();
+  PreviewPage(a);
   a.OutputTable = table;
-  a.PageWidth = ScreenPage(ui::ScreenWidth());
-  a.PageHeight = ScreenPage(ui::ScreenHeight());
-  a.Ovr98 = &Ovr98();
   OutputAreaTableOfOddeleni(a);
   pageCounter = a.PageCounter;
 }
@@ -418,25 +419,17 @@ TAreaTableArgs SummaryArgs(TFVybPT& d) {
 }  // namespace
 
 void TFVybPT::ShowAreaTableSummary(TRichEdit* rich) {
-  ClearPreview();
   TAreaTableArgs a = SummaryArgs(*this);
-  a.Canvas = &Preview().Image1->Picture()->Bitmap()->Canvas();
+  PreviewPage(a);
   a.RichText = rich;
-  a.PageWidth = ScreenPage(ui::ScreenWidth());
-  a.PageHeight = ScreenPage(ui::ScreenHeight());
-  a.Ovr98 = &Ovr98();
   OutputAreaTableOfOddeleni(a);
   ShowPreview();
 }
 
 void TFVybPT::WriteAreaTableSummary(db::TDataSet* table) {
-  ClearPreview();
   TAreaTableArgs a = SummaryArgs(*this);
-  a.Canvas = &Preview().Image1->Picture()->Bitmap()->Canvas();
+  PreviewPage(a);
   a.OutputTable = table;
-  a.PageWidth = ScreenPage(ui::ScreenWidth());
-  a.PageHeight = ScreenPage(ui::ScreenHeight());
-  a.Ovr98 = &Ovr98();
   OutputAreaTableOfOddeleni(a);
 }
 

@@ -27,6 +27,7 @@ class TFPTCanvas;
 class TFRichEd;
 class TformDoXLS;
 class TBookPrinter;
+struct TAreaTableArgs;
 namespace db {
 class TDataSet;
 class TDataSource;
@@ -139,6 +140,7 @@ class TFVybPT : public TForm {
   void EndPrintJob();
   double Coefficient(TEdit* edit);
   void ClearPreview();
+  void PreviewPage(TAreaTableArgs& a);
   void ShowPreview();
   // Every division of the list from the first row into the table.
   void WriteAllDivisions(db::TDataSet* table);
