@@ -177,8 +177,14 @@ void TFVybPT::WireHandlers() {
   ComboBox1->OnChange = [this](TObject*) { ZpusobTisku = ComboBox1->ItemIndex(); };
   auto command = [this](TButton* b, void (TFVybPT::*handler)()) {
     b->OnClick = [this, handler](TObject*) {
-      RunDialogCommand(running_, [this](bool enabled) { SetCommandsEnabled(enabled); },
-                       [this, handler] { (this->*handler)(); });
+      RunDialogCommand(running_, [this](bool enabled) { SetCommandsEnabled(enabled); }, [this, handler] {
+        // The division of an action is freed however the action ends.
+        struct FreeOnExit {
+          TFVybPT& d;
+          ~FreeOnExit() { d.FreeDivision(); }
+        } freeOnExit{*this};
+        (this->*handler)();
+      });
     };
   };
   command(ButZobrOdd, &TFVybPT::ButZobrOddClick);
