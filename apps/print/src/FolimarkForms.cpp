@@ -8,6 +8,9 @@
 #include "folimark/FVybSVOL.h"
 #include "folimark/FVybSep.h"
 #include "folimark/HandoverProtocol.h"
+#include "folimark/FVybPT.h"
+#include "folimark/AreaTableWithParcels.h"
+#include "exchange/EditStatusBox.h"
 #include "folimark/AreaTableRichText.h"
 #include "folimark/FormDoXLS.h"
 #include "folimark/FVybTisk.h"
@@ -59,7 +62,7 @@ const std::vector<TFolimarkFormRow>& FolimarkFormRows() {
       {"TQRFVelTez", "QRFVelTez", nullptr},
       {"TQRF_ktgHS", "QRF_ktgHS", nullptr},
       {"TFVybTisk", "Výběr tisku hospodářské  knihy  pro  LČR", &Make<TFVybTisk>},
-      {"TFVybPT", "Výběr tisku plochové tabulky", nullptr},
+      {"TFVybPT", "Výběr tisku plochové tabulky", &Make<TFVybPT>},
       {"TFSeCanvas", "Protokol o předání", &Make<TFSeCanvas>},
       {"TFVybSVOL", "Výběr tisku hospodářské  knihy  pro SVOL", &Make<TFVybSVOL>},
       {"TQRF_Prirust", "QRF_Prirust", nullptr},
@@ -129,4 +132,20 @@ void InstallFolimarkHandovers() {
     dialog.ShowModal();
   };
   h.WriteSummariesToExcel = [](TLesniCelek& unit) { WriteSummariesToExcel(unit); };
+  h.ShowAreaTableDialog = [](TFVybHkPt& window) {
+    TFVybPT* dialog = FindApplicationForm<TFVybPT>();
+    std::unique_ptr<TFVybPT> own;
+    if (!dialog) {
+      own = std::make_unique<TFVybPT>();
+      dialog = own.get();
+    }
+    dialog->FontTisku = window.FontTisku;
+    dialog->UkoncovatTisk = window.Ch_UkonTisk->Checked();
+    dialog->ForestUnit = window.Unit();
+    dialog->ShowModal();
+  };
+  h.AreaTableWithParcels = [](TFVybHkPt& window) {
+    TEditStatusBox progress(window.Edit1);
+    AreaTableWithParcels(*window.Unit(), &progress);
+  };
 }
