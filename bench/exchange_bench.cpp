@@ -107,6 +107,11 @@ struct TBenchData {
   }
   ~TBenchData() {
     std::error_code ec;
+    // SX_BENCH_KEEP names a folder that receives the exported files, so that
+    // two builds' outputs can be compared.
+    if (const char* keep = std::getenv("SX_BENCH_KEEP"))
+      for (const char* file : {"PP.FST", "BZL.FST", "JP.FST", "OST.FST"})
+        std::filesystem::copy_file(dir + file, std::filesystem::path(keep) / file, std::filesystem::copy_options::overwrite_existing, ec);
     std::filesystem::remove_all(dir, ec);
   }
 

@@ -49,31 +49,53 @@ int32_t Cislice(const std::string& value) {
   return rtl::StrToInt(t.empty() ? "0" : t);
 }
 
-void NastavText(TElement* e, const char* prop, const std::string& text) {
-  if (e) e->SetPropValue(prop, text);
+// A property looked up once per class: the class and the name it was found
+// for, and the answer.
+struct TVlastnost {
+  const TClassInfo* cls = nullptr;
+  const char* name = nullptr;
+  const TPropInfo* prop = nullptr;
+};
+
+const TPropInfo* NajdiVlastnost(TElement* e, const char* prop, TVlastnost* v) {
+  if (!v) return FindPropInfo(e, prop);
+  const TClassInfo* cls = &e->ClassType();
+  if (v->cls != cls || v->name != prop) *v = {cls, prop, cls->FindProp(prop)};
+  return v->prop;
 }
 
-void NastavCele(TElement* e, const char* prop, int32_t value) {
-  if (e) e->SetPropValue(prop, std::to_string(value));
-}
-
-void NastavRealne(TElement* e, const char* prop, double value) {
+void NastavText(TElement* e, const char* prop, const std::string& text, TVlastnost* v = nullptr) {
   if (!e) return;
-  if (const TPropInfo* p = FindPropInfo(e, prop); p && p->Writable()) p->Set(*e, rtl::PropValue(value));
+  // A forest element takes a property text as SetPropValue gives it (none of
+  // them has a SetPropValue of its own), the property found once per class.
+  if (v && e->Is<TObecnyLesniPrvek>()) {
+    if (const TPropInfo* p = NajdiVlastnost(e, prop, v)) SetPropFromString(e, p, text);
+    return;
+  }
+  e->SetPropValue(prop, text);
 }
 
-void NastavHodnotu(TElement* e, const char* prop, Prevod prevod, const std::string& value) {
+void NastavCele(TElement* e, const char* prop, int32_t value, TVlastnost* v = nullptr) {
+  NastavText(e, prop, std::to_string(value), v);
+}
+
+void NastavRealne(TElement* e, const char* prop, double value, TVlastnost* v = nullptr) {
+  if (!e) return;
+  if (const TPropInfo* p = NajdiVlastnost(e, prop, v); p && p->Writable()) p->Set(*e, rtl::PropValue(value));
+}
+
+void NastavHodnotu(TElement* e, const char* prop, Prevod prevod, const std::string& value, TVlastnost* v = nullptr) {
   switch (prevod) {
-    case Prevod::JakPrecteno: NastavText(e, prop, value); break;
-    case Prevod::Text: NastavText(e, prop, Cp852ToWin1250(value)); break;
-    case Prevod::Cele: NastavCele(e, prop, Cele(value)); break;
-    case Prevod::Cislice: NastavCele(e, prop, Cislice(value)); break;
-    case Prevod::CisliceNeboNula: NastavCele(e, prop, DigitsToInt(value)); break;
-    case Prevod::Realne: NastavRealne(e, prop, StrToFloatNoSpaces(value)); break;
-    case Prevod::BezMezer: NastavText(e, prop, RemoveSpaces(value)); break;
+    case Prevod::JakPrecteno: NastavText(e, prop, value, v); break;
+    case Prevod::Text: NastavText(e, prop, Cp852ToWin1250(value), v); break;
+    case Prevod::Cele: NastavCele(e, prop, Cele(value), v); break;
+    case Prevod::Cislice: NastavCele(e, prop, Cislice(value), v); break;
+    case Prevod::CisliceNeboNula: NastavCele(e, prop, DigitsToInt(value), v); break;
+    case Prevod::Realne: NastavRealne(e, prop, StrToFloatNoSpaces(value), v); break;
+    case Prevod::BezMezer: NastavText(e, prop, RemoveSpaces(value), v); break;
     case Prevod::BezMezerNeboNula: {
       std::string t = RemoveSpaces(value);
-      NastavText(e, prop, t.empty() ? "0" : t);
+      NastavText(e, prop, t.empty() ? "0" : t, v);
       break;
     }
   }
@@ -206,9 +228,6 @@ const std::unordered_map<std::string, Pravidlo>& PravidlaNacteni() {
   return rules;
 }
 
-// The storey's current species row, without creating one.
-TDrevina* AktualniDrevina(TLHC* lhc) { return lhc->GetAktualniEtazVzdy()->GetDrevinaMN()->GetDrevina(); }
-
 // Splits a repeated value at the separator (no piece after a trailing one).
 std::vector<std::string> Kusy(const std::string& value, const std::string& sep) {
   std::vector<std::string> pieces;
@@ -230,27 +249,138 @@ std::vector<std::string> Kusy(const std::string& value, const std::string& sep) 
 
 }  // namespace
 
+// What the two passes do with a column, told once per column name.
+struct TImportStandardPP_FST::TSloupec {
+  enum class Nastaveni { Nic, LHC_KOD, Hlavicka, ODD, DIL, POR, PSK, ETAZ, DR_ZKR, BZL, JP };
+  enum class Nacteni { Nic, Pravidlo, Majitel, Mnozina, POR_TEXT, ETAZ_TEXT, DRUH_POZ, Zalesneni, Poskozeni };
+
+  std::string column;  // the name in upper case
+  Nastaveni nastaveni = Nastaveni::Nic;
+  Prevod prevodHlavicky = Prevod::JakPrecteno;
+  Nacteni nacteni = Nacteni::Nic;
+  const Pravidlo* pravidlo = nullptr;
+  TVlastnost vlastnost;  // the property the column writes, by the target's class
+};
+
+TImportStandardPP_FST::TSloupec& TImportStandardPP_FST::Sloupec(const std::string& name) {
+  if (auto it = sloupce_.find(name); it != sloupce_.end()) return *it->second;
+  using N = TSloupec::Nastaveni;
+  using L = TSloupec::Nacteni;
+  auto plan = std::make_unique<TSloupec>();
+  const std::string& c = plan->column = rtl::AnsiUpperCase(name);
+  static const std::unordered_map<std::string, N> nastaveni = {
+      {"LHC_KOD", N::LHC_KOD}, {"ODD", N::ODD},       {"DIL", N::DIL}, {"POR", N::POR}, {"PSK", N::PSK},
+      {"ETAZ", N::ETAZ},       {"DR_ZKR", N::DR_ZKR}, {"BZL", N::BZL}, {"JP", N::JP}};
+  static const std::unordered_map<std::string, L> nacteni = {
+      {"MAJ_KOD", L::Majitel},     {"MAJ_DRUH", L::Majitel},    {"KATEGORIE", L::Mnozina},  {"ORG_UROVEN", L::Mnozina},
+      {"POR_TEXT", L::POR_TEXT},   {"ETAZ_TEXT", L::ETAZ_TEXT}, {"DRUH_POZ", L::DRUH_POZ},  {"ZAL_DR", L::Zalesneni},
+      {"ZAL_DRUH", L::Zalesneni},  {"ZAL_P", L::Zalesneni},     {"ZAL_DR_P", L::Zalesneni}, {"POSKOZ_D", L::Poskozeni},
+      {"POSKOZ_R", L::Poskozeni}};
+  if (auto it = nastaveni.find(c); it != nastaveni.end()) {
+    plan->nastaveni = it->second;
+  } else if (auto h = PravidlaHlavicky().find(c); h != PravidlaHlavicky().end()) {
+    plan->nastaveni = N::Hlavicka;
+    plan->prevodHlavicky = h->second;
+  }
+  if (auto it = PravidlaNacteni().find(c); it != PravidlaNacteni().end()) {
+    plan->nacteni = L::Pravidlo;
+    plan->pravidlo = &it->second;
+  } else if (auto n = nacteni.find(c); n != nacteni.end()) {
+    plan->nacteni = n->second;
+  }
+  return *sloupce_.emplace(name, std::move(plan)).first->second;
+}
+
+// The load pass's elements, each looked up on its first use in the pass.
+struct TImportStandardPP_FST::TCile {
+  TLHC* lhc = nullptr;
+  TPorost* porost = nullptr;
+  TPorostniSkupina* skupina = nullptr;
+  TEtaz* etaz = nullptr;
+  TDrevina* drevina = nullptr;
+  TJinyPozemek* jinyPozemek = nullptr;
+  TBezlesi* bezlesi = nullptr;
+  bool porostZnam = false, skupinaZnam = false, etazZnam = false, drevinaZnam = false, jinyPozemekZnam = false,
+       bezlesiZnam = false;
+
+  template <class E>
+  E* Najdi(E*& cil, bool& znam, E* (TLHC::*najdi)()) {
+    if (!znam) {
+      cil = (lhc->*najdi)();
+      znam = true;
+    }
+    return cil;
+  }
+  TPorost* Porost() { return Najdi(porost, porostZnam, &TLHC::GetAktualniPorostVzdy); }
+  TPorostniSkupina* Skupina() { return Najdi(skupina, skupinaZnam, &TLHC::GetAktualniPorostniSkupinaVzdy); }
+  TEtaz* Etaz() { return Najdi(etaz, etazZnam, &TLHC::GetAktualniEtazVzdy); }
+  TJinyPozemek* JinyPozemek() { return Najdi(jinyPozemek, jinyPozemekZnam, &TLHC::GetAktualniJinyPozemekVzdy); }
+  TBezlesi* Bezlesi() { return Najdi(bezlesi, bezlesiZnam, &TLHC::GetAktualniBezlesiVzdy); }
+  // The storey's current species row, without creating one.
+  TDrevina* Drevina() {
+    if (!drevinaZnam) {
+      drevina = Etaz()->GetDrevinaMN()->GetDrevina();
+      drevinaZnam = true;
+    }
+    return drevina;
+  }
+};
+
+TImportStandardPP_FST::TImportStandardPP_FST() = default;
+TImportStandardPP_FST::~TImportStandardPP_FST() = default;
+
+void TImportStandardPP_FST::Execute() {
+  cile_.reset();
+  try {
+    TRecursor::Execute();
+  } catch (...) {
+    cile_.reset();
+    throw;
+  }
+  cile_.reset();
+}
+
+TImportStandardPP_FST::TCile& TImportStandardPP_FST::Cile(TLHC* lhc) {
+  if (!cile_ || cile_->lhc != lhc) {
+    cile_ = std::make_unique<TCile>();
+    cile_->lhc = lhc;
+  }
+  return *cile_;
+}
+
 void TImportStandardPP_FST::ProcessElement(TElement* element) {
   auto* item = element && element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
   TLHC* lhc = GetLesniCelek();
   if (!item || !lhc) return;
-  const std::string column = rtl::AnsiUpperCase(item->GetName());
+  // The reader keeps its value carriers from record to record: a carrier's
+  // plan is found by its reference number while its name stays the same.
+  std::string name = item->GetName();
+  Polozka& polozka = polozky_[item->RefNumber()];
+  if (!polozka.sloupec || polozka.name != name) {
+    polozka.sloupec = &Sloupec(name);
+    polozka.name = std::move(name);
+  }
+  TSloupec& sloupec = *polozka.sloupec;
   const std::string value = item->GetAsString();
-  if (Nastavuj)
-    Nastav(lhc, column, value);
-  else
-    Nacti(lhc, column, value);
+  if (Nastavuj) {
+    cile_.reset();  // the setup pass moves the position
+    Nastav(lhc, sloupec, value);
+  } else {
+    Nacti(lhc, sloupec, value);
+  }
 }
 
 // ---------------------------------------------------------------- setup pass
 
-void TImportStandardPP_FST::Nastav(TLHC* lhc, const std::string& column, const std::string& value) {
-  if (column == "LHC_KOD") {
+void TImportStandardPP_FST::Nastav(TLHC* lhc, TSloupec& sloupec, const std::string& value) {
+  using N = TSloupec::Nastaveni;
+  const N co = sloupec.nastaveni;
+  if (co == N::LHC_KOD) {
     lhc->LHC_KOD = DigitsToInt(value);
     lhc->PUVOD_DAT = PUVOD_DAT_PP;
-  } else if (auto it = PravidlaHlavicky().find(column); it != PravidlaHlavicky().end()) {
-    NastavHodnotu(lhc, column.c_str(), it->second, value);
-  } else if (column == "ODD") {
+  } else if (co == N::Hlavicka) {
+    NastavHodnotu(lhc, sloupec.column.c_str(), sloupec.prevodHlavicky, value, &sloupec.vlastnost);
+  } else if (co == N::ODD) {
     const int32_t odd = Cele(value);
     TOddeleniMN* oddeleni = lhc->GetOddeleniMN();
     if (!NevytvaretNoveOddeleni) {
@@ -262,39 +392,39 @@ void TImportStandardPP_FST::Nastav(TLHC* lhc, const std::string& column, const s
         if (!oddeleni->GetAktualniPrvek()) oddeleni->SetJmenoAktualnihoPrvku(n);
       }
     }
-    NastavCele(lhc->GetAktualniOddeleniVzdy(), "ODD", odd);
-  } else if (column == "DIL") {
+    NastavCele(lhc->GetAktualniOddeleniVzdy(), "ODD", odd, &sloupec.vlastnost);
+  } else if (co == N::DIL) {
     TDilecMN* dilce = lhc->GetAktualniOddeleniVzdy()->GetDilecMN();
     dilce->SetNovyNeboAktualniPrvek(value);
-    NastavText(dilce->GetAktualniPrvek(), "DIL", value);
-  } else if (column == "POR") {
+    NastavText(dilce->GetAktualniPrvek(), "DIL", value, &sloupec.vlastnost);
+  } else if (co == N::POR) {
     TPorostMN* porosty = lhc->AktualniDilecVzdy()->GetPorostMN();
     porosty->SetNovyNeboAktualniPrvek(value);
-    NastavText(porosty->GetAktualniPrvek(), "POR", value);
-  } else if (column == "PSK") {
+    NastavText(porosty->GetAktualniPrvek(), "POR", value, &sloupec.vlastnost);
+  } else if (co == N::PSK) {
     const std::string psk = NormalizePsk(value);
     TPorostniSkupinaMN* skupiny = lhc->GetAktualniPorostVzdy()->GetPorostniSkupinaMN();
     skupiny->SetNovyNeboAktualniPrvek(psk);
-    NastavText(skupiny->GetAktualniPrvek(), "PSK", psk);
-  } else if (column == "ETAZ") {
+    NastavText(skupiny->GetAktualniPrvek(), "PSK", psk, &sloupec.vlastnost);
+  } else if (co == N::ETAZ) {
     TEtazMN* etaze = lhc->GetAktualniPorostniSkupinaVzdy()->GetEtazMN();
     etaze->SetNovyNeboAktualniPrvek(value);
-    NastavText(etaze->GetAktualniPrvek(), "ETAZ", value);
-  } else if (column == "DR_ZKR") {
+    NastavText(etaze->GetAktualniPrvek(), "ETAZ", value, &sloupec.vlastnost);
+  } else if (co == N::DR_ZKR) {
     TDrevinaMN* dreviny = lhc->GetAktualniEtazVzdy()->GetDrevinaMN();
     if (value.empty()) {
       // A storey without species: the record's species columns are passed over.
       dreviny->SetAktualniPrvek(nullptr);
     } else {
       dreviny->SetNovyPrvekVzdy(value);
-      NastavText(dreviny->GetAktualniPrvek(), "DR_ZKR", value);
+      NastavText(dreviny->GetAktualniPrvek(), "DR_ZKR", value, &sloupec.vlastnost);
     }
-  } else if (column == "BZL") {
+  } else if (co == N::BZL) {
     const int32_t bzl = Cele(value);
     TBezlesiMN* bezlesi = lhc->GetAktualniPorostVzdy()->GetBezlesiMN();
     bezlesi->SetNovyPrvekVzdy(value);
-    NastavCele(bezlesi->GetAktualniPrvek(), "BZL", bzl);
-  } else if (column == "JP") {
+    NastavCele(bezlesi->GetAktualniPrvek(), "BZL", bzl, &sloupec.vlastnost);
+  } else if (co == N::JP) {
     const int32_t jp = Cele(value);
     TPorost* porost = lhc->GetAktualniPorostVzdy();
     if (porost->POR.empty()) NastavText(porost, "POR", "-");
@@ -302,70 +432,75 @@ void TImportStandardPP_FST::Nastav(TLHC* lhc, const std::string& column, const s
       NastavText(dilec, "DIL", "-");
     TJinyPozemekMN* jine = porost->GetJinyPozemekMN();
     jine->SetNovyPrvekVzdy(value);
-    NastavCele(jine->GetAktualniPrvek(), "JP", jp);
+    NastavCele(jine->GetAktualniPrvek(), "JP", jp, &sloupec.vlastnost);
   }
 }
 
 // ---------------------------------------------------------------- load pass
 
-void TImportStandardPP_FST::Nacti(TLHC* lhc, const std::string& column, const std::string& value) {
-  if (auto it = PravidlaNacteni().find(column); it != PravidlaNacteni().end()) {
-    const Pravidlo& rule = it->second;
+void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::string& value) {
+  using L = TSloupec::Nacteni;
+  const std::string& column = sloupec.column;
+  const L co = sloupec.nacteni;
+  TCile& cile = Cile(lhc);
+  if (co == L::Pravidlo) {
+    const Pravidlo& rule = *sloupec.pravidlo;
     TElement* target = nullptr;
     switch (rule.uroven) {
-      case Uroven::Porost: target = lhc->GetAktualniPorostVzdy(); break;
-      case Uroven::Skupina: target = lhc->GetAktualniPorostniSkupinaVzdy(); break;
-      case Uroven::Etaz: target = lhc->GetAktualniEtazVzdy(); break;
-      case Uroven::Drevina: target = AktualniDrevina(lhc); break;
-      case Uroven::JinyPozemek: target = lhc->GetAktualniJinyPozemekVzdy(); break;
-      case Uroven::Bezlesi: target = lhc->GetAktualniBezlesiVzdy(); break;
+      case Uroven::Porost: target = cile.Porost(); break;
+      case Uroven::Skupina: target = cile.Skupina(); break;
+      case Uroven::Etaz: target = cile.Etaz(); break;
+      case Uroven::Drevina: target = cile.Drevina(); break;
+      case Uroven::JinyPozemek: target = cile.JinyPozemek(); break;
+      case Uroven::Bezlesi: target = cile.Bezlesi(); break;
       case Uroven::PlochaSouboru:
         if (JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST")
-          target = lhc->GetAktualniPorostniSkupinaVzdy();
+          target = cile.Skupina();
         else if (JmenoTextFile == "JP.FST")
-          target = lhc->GetAktualniJinyPozemekVzdy();
+          target = cile.JinyPozemek();
         else if (JmenoTextFile == "BZL.FST")
-          target = lhc->GetAktualniBezlesiVzdy();
+          target = cile.Bezlesi();
         break;
     }
-    if (target) NastavHodnotu(target, rule.property ? rule.property : column.c_str(), rule.prevod, value);
+    if (target) NastavHodnotu(target, rule.property ? rule.property : column.c_str(), rule.prevod, value, &sloupec.vlastnost);
     return;
   }
 
-  if (column == "MAJ_KOD" || column == "MAJ_DRUH") {
+  if (co == L::Majitel) {
     // Other land takes its owner from the file only in an exchange directory
     // of its own data source.
     const bool soubor = JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST" || JmenoTextFile == "BZL.FST" ||
                         (JmenoTextFile == "JP.FST" && lhc->GetDataSourceKind() == 3);
     if (!soubor) return;
-    TPorost* porost = lhc->GetAktualniPorostVzdy();
+    TPorost* porost = cile.Porost();
     if (column == "MAJ_KOD")
-      NastavHodnotu(porost, "MAJ_KOD", Prevod::BezMezerNeboNula, value);
+      NastavHodnotu(porost, "MAJ_KOD", Prevod::BezMezerNeboNula, value, &sloupec.vlastnost);
     else
-      NastavHodnotu(porost, "MAJ_DRUH", Prevod::Cele, value);
-  } else if (column == "KATEGORIE" || column == "ORG_UROVEN") {
-    TPorost* porost = lhc->GetAktualniPorostVzdy();
+      NastavHodnotu(porost, "MAJ_DRUH", Prevod::Cele, value, &sloupec.vlastnost);
+  } else if (co == L::Mnozina) {
+    TPorost* porost = cile.Porost();
     TLesniMnozina* set = column == "KATEGORIE" ? static_cast<TLesniMnozina*>(porost->GetKategorie1MN())
                                                : static_cast<TLesniMnozina*>(porost->GetOrg_UrovenMN());
     set->SetNamesFromList(value, Oddelovac);
     set->SetPropertyFromList(column, value, Oddelovac);
-  } else if (column == "POR_TEXT") {
-    TStringList* text = lhc->GetAktualniPorostVzdy()->GetPOR_TEXT();
+  } else if (co == L::POR_TEXT) {
+    TStringList* text = cile.Porost()->GetPOR_TEXT();
     if (text && text->Count() == 0) text->Add(Cp852ToWin1250(value));
-  } else if (column == "ETAZ_TEXT") {
-    TPorostniSkupina* skupina = lhc->GetAktualniPorostniSkupinaVzdy();
+  } else if (co == L::ETAZ_TEXT) {
+    TPorostniSkupina* skupina = cile.Skupina();
     NastavText(skupina, "PSK_TEXT", skupina->GetPropValue("PSK_TEXT") + " ETÁŽ: " + Cp852ToWin1250(value));
-  } else if (column == "DRUH_POZ") {
-    if (JmenoTextFile == "JP.FST") NastavText(lhc->GetAktualniJinyPozemekVzdy(), "DRUH_POZ", value);
-  } else if (column == "ZAL_DR" || column == "ZAL_DRUH" || column == "ZAL_P" || column == "ZAL_DR_P") {
+  } else if (co == L::DRUH_POZ) {
+    if (JmenoTextFile == "JP.FST") NastavText(cile.JinyPozemek(), "DRUH_POZ", value);
+  } else if (co == L::Zalesneni) {
     Zalesneni(lhc, column, value);
-  } else if (column == "POSKOZ_D" || column == "POSKOZ_R") {
+  } else if (co == L::Poskozeni) {
     Poskozeni(lhc, column, value);
   }
 }
 
 void TImportStandardPP_FST::Zalesneni(TLHC* lhc, const std::string& column, const std::string& value) {
-  TEtaz* etaz = lhc->GetAktualniEtazVzdy();
+  TCile& cile = Cile(lhc);
+  TEtaz* etaz = cile.Etaz();
   TZalesneniMN* rows = etaz->GetZalesneniMN();
   if (column == "ZAL_DR") {
     if (value.empty()) return;
@@ -397,7 +532,8 @@ void TImportStandardPP_FST::Zalesneni(TLHC* lhc, const std::string& column, cons
 }
 
 void TImportStandardPP_FST::Poskozeni(TLHC* lhc, const std::string& column, const std::string& value) {
-  TDrevina* drevina = AktualniDrevina(lhc);
+  TCile& cile = Cile(lhc);
+  TDrevina* drevina = cile.Drevina();
   if (!drevina || value.empty()) return;
   TPoskozeniMN* rows = drevina->GetPoskozeniMN();
   if (column == "POSKOZ_D") {

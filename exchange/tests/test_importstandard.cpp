@@ -271,3 +271,44 @@ TEST_F(Import, PublishedInDeclaredOrder) {
   EXPECT_EQ(V(names.end() - own.size(), names.end()), own);
   EXPECT_NE(FindElementClass("TImportStandardPP_FST"), nullptr);
 }
+
+TEST_F(Import, EachRecordWritesItsOwnPositionAndACarrierIsReadByItsName) {
+  // One importer over two records of different stand groups and storeys;
+  // between them the reader's value carrier of ZAST is renamed VYSKA, and the
+  // second record's value goes to the new column.
+  dir.Write("PP.FST", ExchangeBytes(DataFileLines({"ODD", "POR", "PSK", "ETAZ", "DR_ZKR", "PSK_P0", "VEK", "ZAST"},
+                                                  {{"1", "a", "1", "1", "SM", "1.5", "40", "70"},
+                                                   {"1", "a", "2", "2", "BK", "2.5", "60", "25"}})));
+  TPrenasecZeStandarduData reader(dir.File("PP.FST"));
+  TImportStandardPP_FST importer;
+  importer.SetLesniCelek(lhc.get());
+  importer.JmenoTextFile = "PP.FST";
+  for (int record = 0; record < 2; ++record) {
+    reader.ReadRecord();
+    ASSERT_FALSE(reader.GetKonec());
+    if (record == 1) reader.GetNosicHlavicka()->GetElement(7)->SetName("VYSKA");
+    for (bool setup : {true, false}) {
+      importer.Nastavuj = setup;
+      importer.SetInput(&reader);
+      importer.Execute();
+    }
+  }
+  TPorostniSkupinaMN* skupiny = Porost()->GetPorostniSkupinaMN();
+  ASSERT_EQ(skupiny->GetPocetPrvku(), 2);
+  struct Expected {
+    double plocha;
+    int32_t vek, zast, vyska;
+  };
+  const Expected expected[] = {{1.5, 40, 70, 0}, {2.5, 60, 0, 25}};
+  for (int i = 0; i < 2; ++i) {
+    TPorostniSkupina* skupina = skupiny->At(i);
+    EXPECT_DOUBLE_EQ(skupina->Plocha0, expected[i].plocha);
+    ASSERT_EQ(skupina->GetEtazMN()->GetPocetPrvku(), 1);
+    TEtaz* etaz = skupina->GetEtazMN()->At(0);
+    EXPECT_EQ(etaz->VEK, expected[i].vek);
+    TDrevina* drevina = etaz->GetDrevina();
+    ASSERT_NE(drevina, nullptr);
+    EXPECT_EQ(drevina->ZAST, expected[i].zast);
+    EXPECT_EQ(drevina->VYSKA, expected[i].vyska);
+  }
+}

@@ -9,10 +9,14 @@
 // Execute walks the reader, its value carrier and the carrier's items in the
 // file's column order, so the rules apply in that order. The importer keeps no
 // record state: the current elements of the plan tree's sets are the position.
+// A load pass finds each element it writes into once (its columns only write
+// values and fill the elements' own child sets, so the position stays put).
 //
 // Conversion errors (a whole-number column that is no whole number) are not
 // caught: the pass stops there and the error reaches the caller.
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "framework/Recursor.h"
 
@@ -21,6 +25,8 @@ class TLHC;
 class TImportStandardPP_FST : public TRecursor {
   SX_CLASS(TImportStandardPP_FST)
  public:
+  TImportStandardPP_FST();
+  ~TImportStandardPP_FST() override;
   std::string Oddelovac;  // the separator of repeated values (the reader's)
   // The unit whose plan tree receives the records; held by reference number, not owned.
   TLHC* GetLesniCelek();
@@ -30,15 +36,30 @@ class TImportStandardPP_FST : public TRecursor {
   bool Nastavuj = false;      // on: setup pass; off: load pass
   bool NevytvaretNoveOddeleni = false;  // the caller has set up the division
 
+  void Execute() override;
   bool GoInside(TElement* element) override { return true; }
   bool VisitBefore(TElement* element) override { return true; }
   void ProcessElement(TElement* element) override;
 
  private:
-  void Nastav(TLHC* lhc, const std::string& column, const std::string& value);
-  void Nacti(TLHC* lhc, const std::string& column, const std::string& value);
+  struct TSloupec;
+  // The column's plan, made on the first record that names it.
+  TSloupec& Sloupec(const std::string& name);
+  void Nastav(TLHC* lhc, TSloupec& sloupec, const std::string& value);
+  void Nacti(TLHC* lhc, TSloupec& sloupec, const std::string& value);
   void Zalesneni(TLHC* lhc, const std::string& column, const std::string& value);
   void Poskozeni(TLHC* lhc, const std::string& column, const std::string& value);
 
+  // The elements of the running load pass, found on first use.
+  struct TCile;
+  TCile& Cile(TLHC* lhc);
+
   int32_t lesniCelek_ = 0;
+  std::unique_ptr<TCile> cile_;
+  std::unordered_map<std::string, std::unique_ptr<TSloupec>> sloupce_;  // by the name as read
+  struct Polozka {
+    std::string name;
+    TSloupec* sloupec = nullptr;
+  };
+  std::unordered_map<int32_t, Polozka> polozky_;  // by the carrier's reference number
 };
