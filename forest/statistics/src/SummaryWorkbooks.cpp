@@ -9,6 +9,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "statistics/ExcelHelper.h"
+#include "statistics/NamedRangeWorkbooks.h"
 #include "statistics/SummarySet.h"
 #include "statistics/TemplateRowWorkbooks.h"
 #include "unit/LesniCelek.h"
@@ -89,6 +90,7 @@ void RegisterBuiltLayouts() {
   if (done) return;
   done = true;
   RegisterTemplateRowWorkbooks();
+  RegisterNamedRangeWorkbooks();
 }
 
 std::string TemplatePath(const TSummaryWorkbookEntry& entry) {
