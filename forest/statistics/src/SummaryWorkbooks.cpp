@@ -11,6 +11,7 @@
 #include "statistics/ExcelHelper.h"
 #include "statistics/NamedRangeWorkbooks.h"
 #include "statistics/SummarySet.h"
+#include "statistics/TaskWorkbooks.h"
 #include "statistics/TemplateRowWorkbooks.h"
 #include "unit/LesniCelek.h"
 
@@ -91,6 +92,7 @@ void RegisterBuiltLayouts() {
   done = true;
   RegisterTemplateRowWorkbooks();
   RegisterNamedRangeWorkbooks();
+  RegisterTaskWorkbooks();
 }
 
 std::string TemplatePath(const TSummaryWorkbookEntry& entry) {

@@ -38,7 +38,9 @@
 #include "statistics/PlochyZAl_DRUHMN.h"
 #include "statistics/StatisticsServices.h"
 #include "statistics/SummaryWorkbooks.h"
+#include "statistics/TaskWorkbooks.h"
 #include "statistics/TemplateRowWorkbooks.h"
+#include "statistics/UkolyMN.h"
 #include "statistics/VybLHPPazdurMN.h"
 #include "StatisticsFixture.h"
 #include "unit/LesniCelek.h"
@@ -58,6 +60,7 @@ struct TOracleCell {
 struct TOracleSheet {
   std::map<std::string, TOracleCell> Cells;
   std::vector<std::string> Merges;
+  std::vector<int> Breaks;  // a page break after each of these rows
   int MaxRow = 0;
   TOracleCell At(const std::string& address) const {
     auto it = Cells.find(address);
@@ -80,6 +83,8 @@ for name in sys.argv[1:]:
             print('%s\t%s\t%s\t%s\t%s' % (c.coordinate, t, '' if c.value is None else c.value, c.number_format, b or ''))
     for m in ws.merged_cells.ranges:
         print('merge\t' + m.coord)
+    for b in ws.row_breaks.brk:
+        print('break\t%d' % b.id)
     print('maxrow\t%d' % ws.max_row)
 )";
 
@@ -160,6 +165,8 @@ struct SummaryWorkbooks : ::testing::Test {
         continue;
       } else if (f[0] == "merge") {
         sheet->Merges.push_back(f[1]);
+      } else if (f[0] == "break") {
+        sheet->Breaks.push_back(std::stoi(f[1]));
       } else if (f[0] == "maxrow") {
         sheet->MaxRow = std::stoi(f[1]);
       } else if (f.size() >= 5) {
@@ -994,4 +1001,131 @@ TEST_F(SummaryWorkbooks, ATemplateWithoutZacatekEndsTheRun) {
   EXPECT_TRUE(Exists("VEL_TEZB"));
   EXPECT_FALSE(Exists("Hol_vxyz"));
   EXPECT_FALSE(Exists("ZpZZasob"));
+}
+
+// ---------------------------------------------------------------- task workbooks
+
+namespace {
+
+struct TTaskRow {
+  int sprava, revir, odd;
+};
+
+void AddTasks(TSouhrnnaMnozina& set, const std::vector<TTaskRow>& rows) {
+  set.FreeAll();
+  int k = 0;
+  for (const TTaskRow& t : rows) {
+    auto& row = ListingRow<TUkoly>(set, std::to_string(k++), t.odd, "a");
+    row.NSprava = t.sprava;
+    row.NRevir = t.revir;
+    row.NVEK = 40;
+    row.NPSK_P = 2;
+    row.NZAS_CEL = 100;
+    row.NPlochaTezby = 0.5;
+    row.NObjemTezby = 10;
+    row.NNalehavost = 1;
+    row.NNasobnost = 2;
+  }
+}
+
+}  // namespace
+
+// Rows as they stand after the template rows 7-12 are deleted: the first
+// page's data from row 7.
+TEST_F(SummaryWorkbooks, TaskWorkbooksPutFiveStandsToAPageWithTheirTotals) {
+  // Seven stands of one district.
+  std::vector<TTaskRow> seven;
+  for (int i = 1; i <= 7; ++i) seven.push_back({3, 4, i});
+  AddTasks(Flagged(TSummarySlot::UkolyTV), seven);
+  // Five stands, then another district of the same administration.
+  std::vector<TTaskRow> five;
+  for (int i = 1; i <= 5; ++i) five.push_back({3, 4, i});
+  five.push_back({3, 6, 9});
+  AddTasks(Flagged(TSummarySlot::UkolyTezby), five);
+  AddTasks(Flagged(TSummarySlot::UkolyTVDo40), {});
+  u.box.Lines.clear();
+  Run();
+  EXPECT_TRUE(u.messages.Shown.empty());
+  auto s = Read({"ukTV", "ukolyTez", "ukTVdo40"});
+
+  const TOracleSheet& tv = s["ukTV"];
+  EXPECT_EQ(tv.Text("C1"), "201001 - Zkušební LHC");
+  EXPECT_EQ(tv.Text("P1"), "01.01.2010");
+  EXPECT_EQ(tv.Text("R1"), " - ");
+  EXPECT_EQ(tv.Text("S1"), "31.12.2019");
+  const char* years = "JKLMNOPQRS";
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(tv.At(std::string(1, years[k]) + "6").Number(), 2010 + k);
+  EXPECT_EQ(tv.At("C3").Number(), 3);
+  EXPECT_EQ(tv.At("F3").Number(), 4);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(tv.Text("A" + std::to_string(7 + 3 * k)), std::to_string(k + 1) + " A 1 1");
+  EXPECT_EQ(tv.At("C7").Number(), 40);
+  EXPECT_EQ(tv.At("D7").Number(), 2);
+  EXPECT_EQ(tv.At("I7").Number(), 2);
+  for (const char* a : {"A22", "A23", "F22", "F23"}) EXPECT_TRUE(tv.Empty(a)) << a;
+  // The page line, then a break and the head again (same administration
+  // and district, the years copied), stands 6 and 7 and the four lines.
+  EXPECT_TRUE(tv.Empty("A24"));
+  EXPECT_EQ(tv.At("F24").Number(), 2.5);
+  EXPECT_EQ(tv.At("G24").Number(), 50);
+  EXPECT_EQ(tv.Breaks, std::vector<int>{24});
+  EXPECT_EQ(tv.Text("C25"), "201001 - Zkušební LHC");
+  EXPECT_EQ(tv.Text("A26"), "Úkoly výchovy");
+  EXPECT_EQ(tv.At("C27").Number(), 3);
+  EXPECT_EQ(tv.At("F27").Number(), 4);
+  EXPECT_EQ(tv.Text("A29"), "Porost");
+  EXPECT_EQ(tv.At("J30").Number(), 2010);
+  EXPECT_EQ(tv.Text("A31"), "6 A 1 1");
+  EXPECT_EQ(tv.Text("A34"), "7 A 1 1");
+  struct Line { const char* row; const char* label; double area; int volume; };
+  auto lines = [](const TOracleSheet& sh, std::initializer_list<Line> ls) {
+    for (const Line& l : ls) {
+      const std::string r = l.row;
+      EXPECT_EQ(sh.Text("A" + r), l.label) << r;
+      EXPECT_EQ(sh.At("F" + r).Number(), l.area) << r;
+      EXPECT_EQ(sh.At("G" + r).Number(), l.volume) << r;
+    }
+  };
+  lines(tv, {{"37", "", 1, 20}, {"38", "celkem za revír : ", 3.5, 70}, {"39", "celkem za správu : ", 3.5, 70},
+             {"40", "celkem za celé LHC : ", 3.5, 70}});
+  EXPECT_EQ(tv.MaxRow, 40);
+
+  // Five stands and a new district: the page line at once, the district
+  // line, a new page; no administration line before it.
+  const TOracleSheet& tez = s["ukolyTez"];
+  lines(tez, {{"22", "", 2.5, 50}, {"23", "celkem za revír : ", 2.5, 50}});
+  EXPECT_EQ(tez.Breaks, std::vector<int>{23});
+  EXPECT_EQ(tez.At("C26").Number(), 3);
+  EXPECT_EQ(tez.At("F26").Number(), 6);
+  EXPECT_EQ(tez.Text("A30"), "9 A 1 1");
+  lines(tez, {{"33", "", 0.5, 10}, {"34", "celkem za revír : ", 0.5, 10}, {"35", "celkem za správu : ", 3, 60},
+              {"36", "celkem za celé LHC : ", 3, 60}});
+  // The other workbooks report no steps.
+  EXPECT_EQ(std::count_if(u.box.Lines.begin(), u.box.Lines.end(),
+                          [](const std::string& l) { return l == "do ukTV.xlt 27 "; }),
+            1);
+
+  // An empty set: a head without administration and district, the four
+  // lines with zero sums at rows 7 to 10.
+  const TOracleSheet& e = s["ukTVdo40"];
+  EXPECT_TRUE(e.Empty("C3"));
+  EXPECT_TRUE(e.Empty("F3"));
+  EXPECT_EQ(e.At("J6").Number(), 2010);
+  lines(e, {{"7", "", 0, 0}, {"8", "celkem za revír : ", 0, 0}, {"9", "celkem za správu : ", 0, 0},
+            {"10", "celkem za celé LHC : ", 0, 0}});
+  EXPECT_EQ(e.MaxRow, 10);
+  EXPECT_TRUE(e.Breaks.empty());
+
+  // Entry 28 with a change of district and of administration: its progress
+  // lines hold steps 1 to 28, never 16.
+  std::vector<TTaskRow> changes;
+  for (int i = 1; i <= 6; ++i) changes.push_back({3, 4, i});
+  changes.push_back({3, 6, 7});
+  changes.push_back({5, 1, 8});
+  AddTasks(Flagged(TSummarySlot::UkolyTV), changes);
+  GetSummarySet(*u.unit, TSummarySlot::UkolyTezby)->ProvadetVypocet = false;
+  GetSummarySet(*u.unit, TSummarySlot::UkolyTVDo40)->ProvadetVypocet = false;
+  u.box.Lines.clear();
+  Run();
+  for (int step = 1; step <= 28; ++step)
+    EXPECT_EQ(u.box.Has("do ukTV.xlt " + std::to_string(step) + " "), step != 16) << step;
 }
