@@ -10,6 +10,7 @@
 #include "rtl/Files.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/NamedRangeWorkbooks.h"
+#include "statistics/ProtectionWorkbooks.h"
 #include "statistics/SummarySet.h"
 #include "statistics/TaskWorkbooks.h"
 #include "statistics/TemplateRowWorkbooks.h"
@@ -93,6 +94,7 @@ void RegisterBuiltLayouts() {
   RegisterTemplateRowWorkbooks();
   RegisterNamedRangeWorkbooks();
   RegisterTaskWorkbooks();
+  RegisterProtectionWorkbooks();
 }
 
 std::string TemplatePath(const TSummaryWorkbookEntry& entry) {

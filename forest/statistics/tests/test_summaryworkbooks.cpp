@@ -32,6 +32,7 @@
 #include "statistics/PlochyCilHSpMN.h"
 #include "statistics/PlochyDR_LoupaniMN.h"
 #include "statistics/PlochyLesnichTypuMN.h"
+#include "statistics/PlochyOchrPrirMN.h"
 #include "statistics/PlochyORPMN.h"
 #include "statistics/PlochyVEK_STMN.h"
 #include "statistics/PlochyVychZasahMN.h"
@@ -196,7 +197,7 @@ TEST_F(SummaryWorkbooks, TheTableOfTheEntries) {
   for (int n : {15, 16, 17}) EXPECT_TRUE(SummaryWorkbookEntry(n).OptionalTemplate);
   EXPECT_EQ(SummaryWorkbookEntry(26).Save, TWorkbookSave::Explicit);
   EXPECT_EQ(SummaryWorkbookEntry(27).Save, TWorkbookSave::Helper);
-  for (int n : {1, 4, 5, 6, 7, 8, 13, 15, 21, 24, 26, 27, 33, 40, 45, 47, 48})
+  for (int n = 1; n <= kSummaryWorkbookCount; ++n)
     EXPECT_NE(SummaryWorkbookLayout(n), nullptr) << n;
 }
 
@@ -732,9 +733,16 @@ TEST_F(SummaryWorkbooks, EmptySetsOfTheNamedRangeWorkbooks) {
   Flagged(TSummarySlot::ViceEtazStup2a).FreeAll();
   Flagged(TSummarySlot::ZpusobZjZasob).FreeAll();
   Flagged(TSummarySlot::PrirustyPoHS_ZvlSt_Ktg).FreeAll();
+  Flagged(TSummarySlot::SkupinyOchrPrir).FreeAll();
+  Flagged(TSummarySlot::PlochyOchrPrir).FreeAll();
   Run();
   EXPECT_TRUE(u.messages.Shown.empty());
-  auto s = Read({"EtKtgHS", "OddOrgUr", "Pror", "VicEtSt2a", "ZpZZasob", "Prirusty"});
+  auto s = Read({"EtKtgHS", "OddOrgUr", "Pror", "VicEtSt2a", "ZpZZasob", "Prirusty", "SkOchrPrir", "OchrPrSum"});
+  // Nature protection: the heading cells only; SkOchrPrir without its samples.
+  EXPECT_EQ(s["SkOchrPrir"].Text("A2"), "LHC: Zkušební LHC");
+  EXPECT_EQ(s["SkOchrPrir"].MaxRow, 4);
+  EXPECT_EQ(s["OchrPrSum"].Text("B2"), "Zkušební LHC");
+  EXPECT_TRUE(s["OchrPrSum"].Empty("B5"));
   // Storeys and divisions: the header names only.
   for (const char* f : {"EtKtgHS", "OddOrgUr"}) {
     EXPECT_EQ(s[f].Text("B2"), "201001") << f;
@@ -1128,4 +1136,166 @@ TEST_F(SummaryWorkbooks, TaskWorkbooksPutFiveStandsToAPageWithTheirTotals) {
   Run();
   for (int step = 1; step <= 28; ++step)
     EXPECT_EQ(u.box.Has("do ukTV.xlt " + std::to_string(step) + " "), step != 16) << step;
+}
+
+// ---------------------------------------------------------------- nature-protection workbooks
+
+namespace {
+
+struct TGroupRow {
+  const char* kind;
+  int code;
+  const char* name;
+  int zone;
+  const char* level;  // the organisation levels' codes
+  int division;
+  const char* levelName;
+  double porPuda, bzl;
+};
+
+}  // namespace
+
+TEST_F(SummaryWorkbooks, ProtectionWorkbooksByKindAreaZoneAndGroup) {
+  auto& groups = Flagged<TSkupinyOchrPrirMN>(TSummarySlot::SkupinyOchrPrir);
+  groups.FreeAll();
+  auto& areas = Flagged<TPlochyOchrPrirMN>(TSummarySlot::PlochyOchrPrir);
+  areas.FreeAll();
+  // CHKO 5 in zones 1 (one group over divisions 3 and 4) and 2 (a group of
+  // levels named "*"), NP 9 without a zone, two bird areas.
+  const TGroupRow rows[] = {
+      {"CHKO", 5, "CHKO-Křivoklátsko", 1, "1", 4, "Správa A", 0.5, 0},
+      {"CHKO", 5, "CHKO-Křivoklátsko", 1, "1", 3, "Správa A", 0.5, 0},
+      {"CHKO", 5, "CHKO-Křivoklátsko", 2, "2", 3, "*bez názvu", 0, 2},
+      {"NP", 9, "NP-Šumava", 0, "1", 3, "Správa A", 1, 0},
+      {"PO", 102, "PO-Ptáci B", 0, "1", 3, "Správa A", 2, 0},
+      {"PO", 101, "PO-Ptáci A", 0, "1", 3, "Správa A", 1, 0},
+  };
+  for (const TGroupRow& g : rows) {
+    TSkupinyOchrPrir* row = groups.najdiNeboVytvorPrvekOchr(g.kind, g.code, g.name, g.zone, g.level, g.level, g.level,
+                                                            g.division, g.levelName, g.levelName, g.levelName);
+    ASSERT_NE(row, nullptr);
+    row->porPuda += g.porPuda;
+    row->Bzl_Pl += g.bzl;
+    row->ZkrDilPorPSK = "A1a";
+    TPlochyOchrPrir* area = areas.najdiNeboVytvorPrvekOchr(g.kind, g.code, g.name, g.zone);
+    ASSERT_NE(area, nullptr);
+    area->porPuda += g.porPuda;
+    area->Bzl_Pl += g.bzl;
+  }
+  // Shares of 1/32, 2/32 and 3/32: 3.125, 6.25 and 9.375 %, halves to even.
+  areas.plochaLHC = 32;
+  Run();
+  EXPECT_TRUE(u.messages.Shown.empty());
+  auto s = Read(std::vector<std::string>{"SkOchrPrir", "OchrPrSum"});
+
+  // SkOchrPrir: rows 6-19 (the samples) gone, output from row 6.
+  const TOracleSheet& sk = s["SkOchrPrir"];
+  EXPECT_EQ(sk.Text("A2"), "LHC: Zkušební LHC");
+  EXPECT_EQ(sk.Text("E2"), "Platnost: 01.01.2010 - 31.12.2019");
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"B", "Chráněné krajinné oblasti (CHKO) "},
+      {"A", "Křivoklátsko  1.zóna"},
+      {"B", "Správa A,Správa A,Správa A"},
+      {"B", ""},  // division 4 of the same group
+      {"A", "Celkem Správa A,Správa A,Správa A"},
+      {"A", "Celkem Křivoklátsko  1.zóna"},
+      {"A", "Křivoklátsko  2.zóna"},
+      {"B", ""},
+      {"A", "Celkem "},
+      {"A", "Celkem Křivoklátsko  2.zóna"},
+      {"A", "Celkem za CHKO Křivoklátsko"},
+      {"A", "Celkem CHKO za LHC: "},
+      {"B", "Národní parky   "},
+      {"A", "Šumava  0.zóna"},
+      {"B", "Správa A,Správa A,Správa A"},
+      {"A", "Celkem Správa A,Správa A,Správa A"},
+      {"A", "Celkem Šumava  0.zóna"},
+      {"A", "Celkem za NP Šumava"},
+      {"A", "Celkem NP za LHC: "},
+      {"B", "NATURA 2000 - Ptačí oblasti (PO)"},
+      {"A", "PO-Ptáci A"},
+      {"B", "Správa A,Správa A,Správa A"},
+      {"A", "Celkem Správa A,Správa A,Správa A"},
+      {"A", "Celkem za PO Ptáci A"},
+      {"A", "PO-Ptáci B"},
+      {"B", "Správa A,Správa A,Správa A"},
+      {"A", "Celkem Správa A,Správa A,Správa A"},
+      {"A", "Celkem za PO Ptáci B"},
+      {"A", "Celkem PO za LHC: "},
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string r = std::to_string(6 + i);
+    EXPECT_EQ(sk.Text(lines[i].first + r), lines[i].second) << r;
+  }
+  EXPECT_EQ(sk.At("C8").Number(), 3);
+  EXPECT_EQ(sk.At("C9").Number(), 4);
+  EXPECT_EQ(sk.At("E10").Number(), 1);   // the group total
+  EXPECT_EQ(sk.At("H15").Number(), 2);   // zone 2: stands, unstocked and other land
+  EXPECT_EQ(sk.At("H16").Number(), 3);   // the area
+  EXPECT_EQ(sk.At("I17").Number(), 0);   // zeros written too
+  EXPECT_EQ(sk.At("E34").Number(), 3);
+  EXPECT_EQ(sk.At("E8").Format, "0.00");
+  EXPECT_EQ(sk.MaxRow, 34);
+
+  // OchrPrSum: framed headings and totals, shares in column 8.
+  const TOracleSheet& sum = s["OchrPrSum"];
+  EXPECT_EQ(sum.Text("B2"), "Zkušební LHC");
+  EXPECT_EQ(sum.Text("E2"), "Platnost: 01.01.2010 - 31.12.2019");
+  struct Line { int row; const char* code; const char* text; double area; double share; };
+  for (const Line& l : {Line{5, "", "Chráněné krajinné oblasti (CHKO)", -1, -1},
+                        Line{6, "5", "Křivoklátsko  1.zóna", 1, 3.12}, Line{7, "5", "Křivoklátsko  2.zóna", 2, 6.25},
+                        Line{8, "", "Celkem  za CHKO:", 3, 9.38}, Line{9, "", "Národní parky (NP)", -1, -1},
+                        Line{10, "9", "Šumava  0.zóna", 1, 3.12}, Line{11, "", "Celkem  za NP:", 1, 3.12},
+                        Line{12, "", "NATURA 2000 - Ptačí oblasti (PO)", -1, -1}, Line{13, "101", "Ptáci A", 1, 3.12},
+                        Line{14, "102", "Ptáci B", 2, 6.25}, Line{15, "", "Celkem  za PO:", 3, 9.38}}) {
+    const std::string r = std::to_string(l.row);
+    EXPECT_EQ(sum.At("A" + r).Value, l.code) << r;
+    EXPECT_EQ(sum.Text("B" + r), l.text) << r;
+    if (l.area >= 0) {
+      EXPECT_EQ(sum.At("F" + r).Number(), l.area) << r;
+      EXPECT_EQ(sum.At("H" + r).Number(), l.share) << r;
+    } else {
+      EXPECT_NE(sum.At("A" + std::to_string(l.row - 1)).Bottom, "") << r;
+      EXPECT_NE(sum.At("H" + r).Bottom, "") << r;
+    }
+  }
+  EXPECT_NE(sum.At("A7").Bottom, "");  // framing the kind total
+  EXPECT_EQ(sum.MaxRow, 200);
+  EXPECT_TRUE(sum.Empty("B16"));
+  // The kind heading's characters: bold Arial 10.
+  std::ofstream(scratch.Path() + "font.py") << R"(import sys, zipfile, openpyxl
+import xml.etree.ElementTree as ET
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+fonts = []
+z = zipfile.ZipFile(sys.argv[1])
+if 'xl/sharedStrings.xml' in z.namelist():
+    for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
+        runs = si.findall('m:r', ns)
+        if runs and ''.join(r.find('m:t', ns).text for r in runs).startswith('Chr'):
+            for r in runs:
+                pr = r.find('m:rPr', ns)
+                fonts.append(None if pr is None else (pr.find('m:rFont', ns).get('val'), pr.find('m:sz', ns).get('val'), pr.find('m:b', ns) is not None))
+if not fonts:
+    f = openpyxl.load_workbook(sys.argv[1])['List1']['B5'].font
+    fonts.append((f.name, str(int(f.sz)), bool(f.b)))
+print(all(f == ('Arial', '10', True) for f in fonts))
+)";
+  EXPECT_EQ(rtl::test::RunCapture(std::string(SX_PYTHON) + " " + scratch.Path() + "font.py '" + Output("OchrPrSum") + "'"),
+            "True\n");
+
+  // A unit area of 0.001 leaves column 8 as the template has it; two areas
+  // of one zoned kind get an area total each.
+  areas.plochaLHC = 0.001;
+  areas.najdiNeboVytvorPrvekOchr("CHKO", 6, "CHKO-Brdy", 1)->porPuda = 4;
+  groups.ProvadetVypocet = false;
+  Run();
+  const TOracleSheet again = Read("OchrPrSum");
+  for (int r = 5; r <= 18; ++r) EXPECT_EQ(again.At("H" + std::to_string(r)).Type, '-') << r;
+  EXPECT_EQ(again.Text("B6"), "Křivoklátsko  1.zóna");
+  EXPECT_EQ(again.Text("B8"), "Celkem CHKO Křivoklátsko:");
+  EXPECT_EQ(again.At("F8").Number(), 3);
+  EXPECT_EQ(again.Text("B9"), "Brdy  1.zóna");
+  EXPECT_EQ(again.Text("B10"), "Celkem CHKO Brdy:");
+  EXPECT_EQ(again.Text("B11"), "Celkem  za CHKO:");
+  EXPECT_EQ(again.At("F11").Number(), 7);
 }
