@@ -54,6 +54,14 @@ void Designation(int d, const TSeznEtazi& row) {
   Text(d, 4, row.NEtaz);
 }
 
+// Row i of the set filled by `fill` (i from 0), then the header names.
+template <class R, class Fill>
+void EachRow(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set, Fill fill) {
+  int i = 0;
+  for (R* row : Rows<R>(set)) fill(i++, *row);
+  HeaderNames(run);
+}
+
 // Entry 1: stands by category, each on an inserted row from Zacatek(1).
 void WritePorPoKtg(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
   int i = 0;
@@ -210,17 +218,14 @@ void WriteThinnings(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
 
 // Entry 14: large fellings.
 void WriteVelTezb(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
-  int i = 0;
-  for (TVelkeTezby* row : Rows<TVelkeTezby>(set)) {
-    Designation(i, *row);
-    Int(i, 5, row->NVEK);
-    Int(i, 6, row->NProcentoTezby);
-    Num(i, 7, row->NPlochaDleProcenta);
-    Num(i, 8, row->NPlochaTezby);
-    Int(i, 9, row->NObjemTezby);
-    ++i;
-  }
-  HeaderNames(run);
+  EachRow<TVelkeTezby>(run, set, [](int i, const TVelkeTezby& row) {
+    Designation(i, row);
+    Int(i, 5, row.NVEK);
+    Int(i, 6, row.NProcentoTezby);
+    Num(i, 7, row.NPlochaDleProcenta);
+    Num(i, 8, row.NPlochaTezby);
+    Int(i, 9, row.NObjemTezby);
+  });
 }
 
 // Entries 15 to 17: fellings with their reason on a second row, then the
@@ -244,29 +249,23 @@ void WriteDuvodyTezby(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
 
 // Entry 18: final fellings of stands with stocking 6 and less.
 void WriteMytZakm6(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
-  int i = 0;
-  for (TMytEtZakm6* row : Rows<TMytEtZakm6>(set)) {
-    Int(i, -1, row->NHS);
-    Designation(i, *row);
-    Int(i, 5, row->NZAKM);
-    Num(i, 6, row->NPSK_P);
-    Int(i, 7, row->NZas_Celk);
-    Num(i, 8, row->NPlochaTezby);
-    Int(i, 9, row->NObjemTezby);
-    ++i;
-  }
-  HeaderNames(run);
+  EachRow<TMytEtZakm6>(run, set, [](int i, const TMytEtZakm6& row) {
+    Int(i, -1, row.NHS);
+    Designation(i, row);
+    Int(i, 5, row.NZAKM);
+    Num(i, 6, row.NPSK_P);
+    Int(i, 7, row.NZas_Celk);
+    Num(i, 8, row.NPlochaTezby);
+    Int(i, 9, row.NObjemTezby);
+  });
 }
 
 // Entry 19: clearings.
 void WriteHolVxyz(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
-  int i = 0;
-  for (THoliny_vxyz* row : Rows<THoliny_vxyz>(set)) {
-    Designation(i, *row);
-    Num(i, 5, row->NEtaz_PP1);
-    ++i;
-  }
-  HeaderNames(run);
+  EachRow<THoliny_vxyz>(run, set, [](int i, const THoliny_vxyz& row) {
+    Designation(i, row);
+    Num(i, 5, row.NEtaz_PP1);
+  });
 }
 
 // Entry 20: storeys by method of stock determination, a sum line per
@@ -325,19 +324,16 @@ void WriteViceEtazStup(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
 
 // Entry 25: mean stem volumes by species.
 void WriteDrevHmot(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
-  int i = 0;
-  for (TSeznDrevinHmotn* row : Rows<TSeznDrevinHmotn>(set)) {
-    Int(i, 0, row->NOdd);
-    Text(i, 1, row->NDil);
-    Text(i, 2, row->NPor);
-    Text(i, 3, row->NPSK);
-    Text(i, 4, row->NEtaz);
-    Text(i, 5, row->NDR_ZKR);
-    Int(i, 6, row->NZAST);
-    Num(i, 7, row->NHmotnatost);
-    ++i;
-  }
-  HeaderNames(run);
+  EachRow<TSeznDrevinHmotn>(run, set, [](int i, const TSeznDrevinHmotn& row) {
+    Int(i, 0, row.NOdd);
+    Text(i, 1, row.NDil);
+    Text(i, 2, row.NPor);
+    Text(i, 3, row.NPSK);
+    Text(i, 4, row.NEtaz);
+    Text(i, 5, row.NDR_ZKR);
+    Int(i, 6, row.NZAST);
+    Num(i, 7, row.NHmotnatost);
+  });
 }
 
 // Entry 26: increments rounded, summed per run of category and special
