@@ -9,7 +9,10 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "statistics/ExcelHelper.h"
+#include "statistics/NamedRangeWorkbooks.h"
+#include "statistics/ProtectionWorkbooks.h"
 #include "statistics/SummarySet.h"
+#include "statistics/TaskWorkbooks.h"
 #include "statistics/TemplateRowWorkbooks.h"
 #include "unit/LesniCelek.h"
 
@@ -89,6 +92,9 @@ void RegisterBuiltLayouts() {
   if (done) return;
   done = true;
   RegisterTemplateRowWorkbooks();
+  RegisterNamedRangeWorkbooks();
+  RegisterTaskWorkbooks();
+  RegisterProtectionWorkbooks();
 }
 
 std::string TemplatePath(const TSummaryWorkbookEntry& entry) {
