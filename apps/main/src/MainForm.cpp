@@ -226,6 +226,12 @@ void TMainForm::CreateSingle(const TMainField& f) {
 
 void TMainForm::CreateText(const TMainField& f) {
   TStringGridMujJednoPole* grid = MakeFieldGrid(f, f.Name);
+  if (std::string(f.Name) == "StGrm1OCHR_PRIR") {
+    // The nature-protection text has a single border.
+    grid->SetBorderStyle(TBorderStyle::bsSingle);
+    grid->SetMheight(f.Mheight);
+    grid->SetMwidth(f.Width);
+  }
   if (f.Caption) {
     TLabel* label = MakeLabel(f.Name, f.Caption, f.LabelTop);
     label->SetLeft(f.Left);
