@@ -21,6 +21,9 @@ class TComboBoxMujOdd;
 class TLabel;
 class TLesniCelek;
 class TLesniMnozina;
+class TObecnyLesniPrvek;
+class TPorost;
+class TDrevina;
 class TMemo;
 class TEdit;
 class TPanel;
@@ -101,7 +104,12 @@ class TMainForm : public TForm {
   static void LimitComboLeft(TComboBoxCiselnik* combo, int windowWidth);
   // The inherited repaint, then the display refresh.
   void Repaint() override;
-  virtual void RefreshDisplay() {}
+  // Binds every field to the current position of the loaded division and
+  // applies the edition flags (nothing before the forest unit is set).
+  virtual void RefreshDisplay();
+  // "Silvarex 20" + the major version, or the edition's caption, + " " + the data directory.
+  std::string CaptionText();
+  TStringGridMujJednoPole* Field(const std::string& name) const;
 
   // The caption label of a field (named "Lab" + the field's name); none for a field without one.
   TLabel* LabelOf(const std::string& fieldName) const;
@@ -176,13 +184,20 @@ class TMainForm : public TForm {
   TLabel* MakeLabel(const std::string& fieldName, const char* caption, int top);
   TStringGridMujJednoPole* MakeFieldGrid(const TMainField& field, const std::string& name);
   TComboBoxCiselnik* MakeCodeBox(const TMainField& field);
+  void BindField(const std::string& name, TObecnyLesniPrvek* element);
+  void ShowField(const std::string& name, bool visible);
+  void SetGridSet(TStringGridMuj* grid, TLesniMnozina* set);
+  void MoveField(const std::string& name, int left);
+  void AdjustSpeciesColumns(TPorost* por);
+  void PlaceDamageGrid(TDrevina* drevina);
   void Step() {
     if (guarded_) ++KrokVytvareni;
   }
 
   std::vector<std::unique_ptr<TLesniMnozina>> emptySets_;  // the row grids' column sources
   bool created_ = false;
-  bool guarded_ = false;  // the first fields are being built step by step
+  bool guarded_ = false;
+  bool refreshing_ = false;  // the first fields are being built step by step
 };
 
 void RegisterMainFormClasses();
