@@ -56,6 +56,8 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
   SetBounds(150, 64, kDesignWidth, kDesignHeight);
   BuildFrame();
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  OnShow = [this](TObject* sender) { FormShow(sender); };
+  OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   OnCanResize = [this](TObject* sender, int& w, int& h, bool& resize) { FormCanResize(sender, w, h, resize); };
 }
 

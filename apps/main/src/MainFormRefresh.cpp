@@ -12,6 +12,7 @@
 #include "framework/Utilities.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "CurrentElement.h"
 #include "silvarex/MainForm.h"
 #include "ui/StdCtrls.h"
 #include "unit/ComboBoxMuj.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-template <class T>
-T* Current(TLesniMnozina* set) {
-  return set ? dynamic_cast<T*>(set->GetAktualniPrvekKdyzJe()) : nullptr;
-}
 
 // The fields bound before the refresh may end for want of a stand.
 const std::set<std::string> kBoundBeforeStandCheck = {"StGrm1ODD",      "stGrm1DIL",     "StGrm1POR",
@@ -105,12 +102,12 @@ void TMainForm::RefreshDisplay() {
   // 1. Caption.
   SetCaption(CaptionText());
   // 2. The current position.
-  auto* odd = Current<TOddeleni>(lhc->GetOddeleniMN());
-  auto* dil = odd ? Current<TDilec>(odd->GetDilecMN()) : nullptr;
-  auto* por = dil ? Current<TPorost>(dil->GetPorostMN()) : nullptr;
-  auto* psk = por ? Current<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
-  auto* etaz = psk ? Current<TEtaz>(psk->GetEtazMN()) : nullptr;
-  auto* drevina = etaz ? Current<TDrevina>(etaz->GetDrevinaMN()) : nullptr;
+  auto* odd = CurrentOf<TOddeleni>(lhc->GetOddeleniMN());
+  auto* dil = odd ? CurrentOf<TDilec>(odd->GetDilecMN()) : nullptr;
+  auto* por = dil ? CurrentOf<TPorost>(dil->GetPorostMN()) : nullptr;
+  auto* psk = por ? CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
+  auto* etaz = psk ? CurrentOf<TEtaz>(psk->GetEtazMN()) : nullptr;
+  auto* drevina = etaz ? CurrentOf<TDrevina>(etaz->GetDrevinaMN()) : nullptr;
   for (TObecnyLesniPrvek* e : std::initializer_list<TObecnyLesniPrvek*>{odd, dil, por, psk, etaz})
     if (e) e->EnsureVlastnosti();
   // 3.–4. Division, compartment, stand lists.

@@ -368,6 +368,7 @@ TEST_F(MainFormTest, Screenshots) {
     TMainForm& f = Create();
     f.LFileVersion->SetCaption("Verze:1.0.0.0");
     f.LPopisVerze->SetCaption("");
+    f.OnShow = nullptr;  // the empty window, without the start-up
     f.Show();
     ui::test::ProcessEvents();
     TBitmap picture;

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "silvarex/MainSettings.h"
 #include "ui/Forms.h"
+#include "unit/LesniCelek.h"
 
 class TButton;
 class TComboBoxCiselnik;
@@ -96,6 +98,11 @@ class TMainForm : public TForm {
   ~TMainForm() override;
 
   void FormCreate(TObject* sender);
+  // The first showing: settings, the forest unit, its data and the last position.
+  void FormShow(TObject* sender);
+  // Settings and position written, the division saved when asked.
+  void FormClose(TObject* sender, TCloseAction& action);
+  TMainSettings Settings;  // the program-wide settings of Rdz.ini [DATABASE]
   // A resize request: keeps the aspect ratio and scales the fields (scale switch on).
   void FormCanResize(TObject* sender, int& newWidth, int& newHeight, bool& resize);
   // Scales every field by a/b (a the new height, b the old).
@@ -184,6 +191,13 @@ class TMainForm : public TForm {
   TLabel* MakeLabel(const std::string& fieldName, const char* caption, int top);
   TStringGridMujJednoPole* MakeFieldGrid(const TMainField& field, const std::string& name);
   TComboBoxCiselnik* MakeCodeBox(const TMainField& field);
+  std::string RdzPath();
+  std::string SdileniPath();
+  std::string PhsIniPath();
+  void EndWithoutClose();
+  bool StartUnit();
+  void FillStartUpBoxes();
+  void RestorePosition();
   void BindField(const std::string& name, TObecnyLesniPrvek* element);
   void ShowField(const std::string& name, bool visible);
   void SetGridSet(TStringGridMuj* grid, TLesniMnozina* set);
@@ -197,7 +211,8 @@ class TMainForm : public TForm {
   std::vector<std::unique_ptr<TLesniMnozina>> emptySets_;  // the row grids' column sources
   bool created_ = false;
   bool guarded_ = false;
-  bool refreshing_ = false;  // the first fields are being built step by step
+  bool refreshing_ = false;
+  std::unique_ptr<TLesniCelek> ownedUnit_;  // the unit when no world's object model holds it  // the first fields are being built step by step
 };
 
 void RegisterMainFormClasses();
