@@ -163,7 +163,7 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
   auto* dil = odd ? CurrentOf<TDilec>(odd->GetDilecMN()) : nullptr;
   auto* por = dil ? CurrentOf<TPorost>(dil->GetPorostMN()) : nullptr;
   auto* psk = por ? CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
-  {
+  if (!LesniCelek->GetPHSNazev().empty()) {
     rtl::TIniFile phs(PhsIniPath());
     std::string section = LesniCelek->adresarObecnychDatLHP;
     phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");

@@ -219,4 +219,21 @@ TEST_F(MainFormRefreshTest, VolumesWithoutBarkDisableEveryField) {
   EXPECT_FALSE(f.L_Odkor->Visible());
 }
 
+TEST_F(MainFormRefreshTest, AFailedSaveAtCloseKeepsTheWindowWhenTheUserSaysNo) {
+  AddStand("1");
+  odd->SetBylEditovan(true);
+  TMainForm& f = Refresh();
+  f.Settings.PtatSeNaUkladani = false;  // saved without a question
+  // This unit has no writable source: the save fails.
+  for (int answer : {rtl::mrNo, rtl::mrYes}) {
+    rtl::test::Responder().Expect(rtl::mrOk, "Oddeleni 7 se neuložilo správně.");
+    rtl::test::Responder().Expect(answer, "Přesto program ukončit? Změny budou ztraceny.");
+    TCloseAction action = TCloseAction::caHide;
+    f.FormClose(&f, action);
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    EXPECT_EQ(action, answer == rtl::mrNo ? TCloseAction::caNone : TCloseAction::caHide);
+    EXPECT_TRUE(odd->GetBylEditovan());  // the division stays in memory with its changes
+  }
+}
+
 }  // namespace
