@@ -1,4 +1,5 @@
 #include "silvarex/ObjectPropertyEditor.h"
+#include "rtl/Text.h"
 
 #include "framework/World.h"
 #include "silvarex/InstanceProperties.h"

@@ -3,6 +3,7 @@
 // program's classes, and one main tool with its world in a private home folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,19 @@
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 
+// Copies the sample code lists into the home folder (the main window loads them).
+inline void CopySampleCodeLists(const std::string& home) {
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(SX_SAMPLE_HOME) / "ciselnik", fs::path(home) / "ciselnik", fs::copy_options::recursive);
+}
+
 class SilvarexRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::test::EnsureApplication();
     RegisterSilvarexClasses();
     rtl::SetHomeFolder(home.Path());
+    CopySampleCodeLists(home.Path());
     tool = new TMainTool;
     world = TWorld::Current();
   }

@@ -1,0 +1,192 @@
+// The main window's first showing (the data directory confirmed, the shared
+// login guarded, the unit and its code lists loaded, the last position
+// restored) and its close (settings, position and the division saved).
+#include <string>
+
+#include "forest/ForestElement.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
+#include "framework/World.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/System.h"
+#include "rtl/Text.h"
+#include "scripting/CommandLine.h"
+#include "CurrentElement.h"
+#include "silvarex/MainForm.h"
+#include "silvarex/MainSettings.h"
+#include "ui/StdCtrls.h"
+#include "unit/ComboBoxMuj.h"
+#include "unit/DotazF1.h"
+#include "unit/LesniCelek.h"
+#include "unit/StringGridMuj.h"
+
+namespace {
+
+std::string WithoutSlash(const std::string& folder) {
+  std::string f = folder;
+  while (!f.empty() && (f.back() == '\\' || f.back() == '/')) f.pop_back();
+  return f;
+}
+
+std::string CiselnikFile(const char* name) { return AppFolder() + "ciselnik\\" + name; }
+
+// The common question window; mrYes, mrNo, mrYesToAll or mrNoToAll.
+int Ask(const std::string& caption, const std::string& line1, const std::string& line2, const std::string& line3,
+        const char* noCaption, bool focusNo = false) {
+  TdotazF1 dialog;
+  dialog.SetCaption(caption);
+  dialog.Label1->SetCaption(line1);
+  dialog.Label2->SetCaption(line2);
+  dialog.Label3->SetCaption(line3);
+  if (noCaption) dialog.CancelBtn->SetCaption(noCaption);
+  dialog.SetActiveControl(focusNo ? dialog.CancelBtn : dialog.OKBtn);
+  return dialog.ShowModal();
+}
+
+
+}  // namespace
+
+std::string TMainForm::RdzPath() { return WithoutSlash(AppFolder()) + "\\rdz.ini"; }
+
+std::string TMainForm::SdileniPath() { return WithoutSlash(LesniCelek->adresarObecnychDatLHP) + "\\Sdileni.ini"; }
+
+std::string TMainForm::PhsIniPath() { return WithoutSlash(LesniCelek->GetPHSNazev()) + "\\PHS.INI"; }
+
+// Ends the program without the close handling: nothing is saved or written.
+void TMainForm::EndWithoutClose() {
+  CloseWithoutHandlers();
+  Application().Terminate();
+}
+
+void TMainForm::FormShow(TObject*) {
+  Settings = ReadMainSettings(RdzPath());
+  ApplyMainSettings(Settings);
+  if (!LesniCelek) {
+    if (!StartUnit()) return;
+  }
+  RestorePosition();
+  RefreshDisplay();
+  Edit1->SetText("První zobrazení");
+}
+
+bool TMainForm::StartUnit() {
+  auto* unit = new TLesniCelek;
+  TWorld* world = TWorld::Current();
+  if (world && world->GetObjectModel()) world->GetObjectModel()->SetNextElement(unit);
+  else ownedUnit_.reset(unit);
+  LesniCelek = unit;
+  std::string rules = WithoutSlash(AppFolder()) + "\\PohKurz.oil";
+  if (rtl::FileExists(rules)) RunCommandScript(rules);
+  unit->ChooseDataSource(true, "", true, false);
+  if (unit->GetDataSourceKind() == 7) {
+    rtl::ShowMessage("V adresáři \"\" nejsou data LHP");
+    EndWithoutClose();
+    return false;
+  }
+  if (Settings.kontrolovatSdileni) {
+    rtl::TIniFile sdileni(SdileniPath());
+    std::string marker = sdileni.ReadString("Sdileno", "Prihlasen", "NENI");
+    if (marker != "NENI") {
+      int answer = Ask("Dotaz přihlášení", "Na datech už je přihlášen uživatel:", marker, "Chceš se přesto přihlásit?",
+                       "ukončit");
+      if (answer != rtl::mrYes && answer != rtl::mrYesToAll) {
+        EndWithoutClose();
+        return false;
+      }
+    }
+    sdileni.WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
+  }
+  unit->BezBarev = false;
+  unit->RefreshDivisionList();
+  std::string ownRules = WithoutSlash(unit->GetPHSNazev()) + "\\PohKurz.oil";
+  if (rtl::FileExists(ownRules)) {
+    if (world && world->GetObjectModel())
+      if (TElement* old = world->GetObjectModel()->FindByName("PohybKurzoru")) world->GetObjectModel()->FreeElement(old);
+    RunCommandScript(ownRules);
+  }
+  unit->LoadUnitByKind();
+  FillStartUpBoxes();
+  rtl::TIniFile phs(PhsIniPath());
+  std::string section = unit->adresarObecnychDatLHP;
+  int32_t number = DigitsToInt(phs.ReadString(section, "Aktual_ODDELENI", "0"));
+  if (!unit->LoadAndAddOddeleni(number)) unit->LoadFirstDivision();
+  return true;
+}
+
+void TMainForm::FillStartUpBoxes() {
+  auto box = [this](const char* name) { return dynamic_cast<TComboBoxMuj*>(FindControl(name)); };
+  std::string phs = WithoutSlash(LesniCelek->GetPHSNazev());
+  auto fill = [](TComboBoxMuj* combo, const std::string& table, const char* column, const char* code) {
+    if (!combo) return;
+    if (!rtl::FileExists(table)) return;  // the start-up goes on with an empty list
+    if (code) combo->NactiZTabulkyIJinySloupec(table, column, code);
+    else combo->NactiZTabulky(table, column);
+  };
+  fill(box("CobZVL_STATUT"), CiselnikFile("ZVL_STAT.DB"), "POPIS", "KOD");
+  fill(box("CobMAJ_KOD"), phs + "\\MAJETKY.DB", "MAJ_NAZ", "MAJ_KOD");
+  fill(box("CobOLH"), phs + "\\OLH.DB", "POPIS", "KOD");
+  fill(box("CobHS"), phs + "\\Tab_HS.DB", "CISLO_HS", nullptr);
+  if (LesniCelek->GetLHC()->VerzeProSRZDolbeny)
+    if (TComboBoxMuj* ter = box("CobTER_TYP")) {
+      ter->SetZpPrevodu(3);
+      fill(ter, CiselnikFile("TechnTyp.DB"), "POPIS", "Kod");
+    }
+}
+
+void TMainForm::RestorePosition() {
+  TLHC* lhc = LesniCelek->GetLHC();
+  rtl::TIniFile phs(PhsIniPath());
+  std::string section = LesniCelek->adresarObecnychDatLHP;
+  auto* odd = CurrentOf<TOddeleni>(lhc->GetOddeleniMN());
+  if (!odd) return;
+  auto select = [](TLesniMnozina* set, const std::string& name) {
+    if (set && !name.empty() && set->GetJmenoAktualnihoPrvku() != name) set->SetJmenoAktualnihoPrvku(name);
+  };
+  select(odd->GetDilecMN(), phs.ReadString(section, "Aktual_DILEC", ""));
+  auto* dil = CurrentOf<TDilec>(odd->GetDilecMN());
+  if (!dil) return;
+  select(dil->GetPorostMN(), phs.ReadString(section, "Aktual_POROST", ""));
+  auto* por = CurrentOf<TPorost>(dil->GetPorostMN());
+  if (!por) return;
+  select(por->GetPorostniSkupinaMN(), phs.ReadString(section, "Aktual_SKUPINA", ""));
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction& action) {
+  if (!LesniCelek) return;
+  WriteMainSettings(RdzPath(), Settings);
+  if (Settings.kontrolovatSdileni) rtl::TIniFile(SdileniPath()).WriteString("Sdileno", "Prihlasen", "NENI");
+  TLHC* lhc = LesniCelek->GetLHC();
+  auto* odd = CurrentOf<TOddeleni>(lhc->GetOddeleniMN());
+  auto* dil = odd ? CurrentOf<TDilec>(odd->GetDilecMN()) : nullptr;
+  auto* por = dil ? CurrentOf<TPorost>(dil->GetPorostMN()) : nullptr;
+  auto* psk = por ? CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
+  if (!LesniCelek->GetPHSNazev().empty()) {
+    rtl::TIniFile phs(PhsIniPath());
+    std::string section = LesniCelek->adresarObecnychDatLHP;
+    phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");
+    phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
+    phs.WriteString(section, "Aktual_POROST", por ? por->POR : "");
+    phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK : "");
+  }
+  if (auto* focused = dynamic_cast<TCustomGrid*>(ActiveControl())) CallDoExit(focused);
+  if (!odd || !(odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz())) return;
+  std::string number = std::to_string(odd->ODD);
+  bool save = true;
+  if (Settings.PtatSeNaUkladani)
+    save = Ask("Dotaz na uložení.", "V oddělení " + number + " byly provedeny změny.", "Mají se změny uložit ?", "",
+               nullptr) == rtl::mrYes;
+  if (!save) return;
+  if (LesniCelek->SaveOddeleni(*odd)) return;
+  rtl::ShowMessage("Oddeleni " + number + " se neuložilo správně.");
+  // The changes would be lost: closing anyway is the user's choice.
+  int answer = Ask("Dotaz na ukončení.", "Oddělení se neuložilo.", "Přesto program ukončit? Změny budou ztraceny.", "",
+                   nullptr, true);
+  if (answer == rtl::mrYes) return;
+  action = TCloseAction::caNone;
+  if (Settings.kontrolovatSdileni)
+    rtl::TIniFile(SdileniPath())
+        .WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
+}
