@@ -161,6 +161,30 @@ void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, b
   ZapisGis(rtl::IncludeTrailingPathDelimiter(folder) + "P0135.dbf", rows, true, sProcentem);
 }
 
+void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
+                const std::vector<std::vector<std::string>>& rows) {
+  rtl::ForceDirectories(folder);
+  std::vector<db::FieldDef> fields;
+  std::vector<bool> numbers;
+  for (const std::string& c : columns) {
+    const bool number = !c.empty() && c.back() == '#';
+    const std::string name = number ? c.substr(0, c.size() - 1) : c;
+    db::FieldDef d = store::test::F(name.c_str(), number ? db::FieldType::Number : db::FieldType::Alpha,
+                                    number ? 12 : 20);
+    if (number) d.decimals = 4;
+    fields.push_back(d);
+    numbers.push_back(number);
+  }
+  auto file = db::TableFile::Create(rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf", fields, db::CreateOptions{});
+  for (const auto& row : rows) {
+    db::Record rec;
+    for (size_t i = 0; i < row.size(); ++i)
+      rec.push_back(numbers[i] ? db::Value::Float(std::stod(row[i])) : db::Value::Text(row[i]));
+    file->Insert(rec);
+  }
+  file->Flush();
+}
+
 void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder) {
   fx.SetRdz("LUVENA", rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf");
 }
