@@ -48,28 +48,11 @@ TProbavaData::TProbavaData(int divisions) {
   InstallForestUnitServices();
   ResetModelSwitches();
   CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
-  CreateDataTables98(fx.DataDir);
-  store::test::Ovr98Fixture::Create(fx.Cis("CisDokum.DB"),
-                                    {store::test::F("Typ_Dokum", db::FieldType::Alpha, 4),
-                                     store::test::F("Kod", db::FieldType::Alpha, 10),
-                                     store::test::F("Popis", db::FieldType::Alpha, 20)},
-                                    0);
-  // The model files of the management sets that every run loads.
-  TCiselNerion sets;
-  sets.GetHospSoubPhsMN();
-  sets.GetLesTypPhsMN();
-  sets.GetDrKtgPhsMN();
-  sets.GetSpecPodHSPhsMN();
-  sets.GetCisHsMN();
-  sets.SavePhsCaches(fx.PhsDir);
+  PripravAdresar(fx);
   if (divisions <= 0) return;
   TGeneratedUnit unit = GenerateUnit(11, divisions * 30);
-  TOvr98 module;
-  module.FormCreate();
-  for (size_t i = 0; i < unit.Divisions.size() && static_cast<int>(i) < divisions; ++i) {
-    EXPECT_TRUE(UlozZmenyOddeleni_DB98(unit.Divisions[i].get(), module, true));
-    Divisions.push_back(unit.Divisions[i]->ODD);
-  }
+  Divisions = UlozJednotku(unit, divisions);
+  EXPECT_EQ(Divisions.size(), std::min<size_t>(divisions, unit.Divisions.size()));
 }
 
 TProbavaData::~TProbavaData() { ResetModelSwitches(); }
@@ -159,30 +142,6 @@ void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows) {
 void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem) {
   rtl::ForceDirectories(folder);
   ZapisGis(rtl::IncludeTrailingPathDelimiter(folder) + "P0135.dbf", rows, true, sProcentem);
-}
-
-void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
-                const std::vector<std::vector<std::string>>& rows) {
-  rtl::ForceDirectories(folder);
-  std::vector<db::FieldDef> fields;
-  std::vector<bool> numbers;
-  for (const std::string& c : columns) {
-    const bool number = !c.empty() && c.back() == '#';
-    const std::string name = number ? c.substr(0, c.size() - 1) : c;
-    db::FieldDef d = store::test::F(name.c_str(), number ? db::FieldType::Number : db::FieldType::Alpha,
-                                    number ? 12 : 20);
-    if (number) d.decimals = 4;
-    fields.push_back(d);
-    numbers.push_back(number);
-  }
-  auto file = db::TableFile::Create(rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf", fields, db::CreateOptions{});
-  for (const auto& row : rows) {
-    db::Record rec;
-    for (size_t i = 0; i < row.size(); ++i)
-      rec.push_back(numbers[i] ? db::Value::Float(std::stod(row[i])) : db::Value::Text(row[i]));
-    file->Insert(rec);
-  }
-  file->Flush();
 }
 
 void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder) {

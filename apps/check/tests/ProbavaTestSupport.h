@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Ovr98Fixture.h"
+#include "ProbavaJednotka.h"
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "probava/LuvenaTabulky.h"
@@ -101,11 +102,6 @@ void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows);
 void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem = true);
 void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder);
 
-// P0110.dbf in a folder with the named columns: a name ending in "#" is a
-// number column (4 decimals), any other a text column of 20 characters; each
-// row gives the values in the columns' order as text.
-void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
-                const std::vector<std::vector<std::string>>& rows);
 
 // A bare code-list object as the program's while it lives.
 struct TProgramovyCiselnik {

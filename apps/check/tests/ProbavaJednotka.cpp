@@ -1,0 +1,99 @@
+#include "ProbavaJednotka.h"
+
+#include "codelists/CiselNerion.h"
+#include "db/TableFile.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Files.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+
+namespace probava::test {
+
+void PripravAdresar(const store::test::Ovr98Fixture& fx) {
+  CreateDataTables98(fx.DataDir);
+  store::test::Ovr98Fixture::Create(fx.Cis("CisDokum.DB"),
+                                    {store::test::F("Typ_Dokum", db::FieldType::Alpha, 4),
+                                     store::test::F("Kod", db::FieldType::Alpha, 10),
+                                     store::test::F("Popis", db::FieldType::Alpha, 20)},
+                                    0);
+  TCiselNerion sets;
+  sets.GetHospSoubPhsMN();
+  sets.GetLesTypPhsMN();
+  sets.GetDrKtgPhsMN();
+  sets.GetSpecPodHSPhsMN();
+  sets.GetCisHsMN();
+  sets.SavePhsCaches(fx.PhsDir);
+}
+
+std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions) {
+  std::vector<int> saved;
+  TOvr98 module;
+  module.FormCreate();
+  for (size_t i = 0; i < unit.Divisions.size() && (divisions < 0 || static_cast<int>(i) < divisions); ++i)
+    if (UlozZmenyOddeleni_DB98(unit.Divisions[i].get(), module, true)) saved.push_back(unit.Divisions[i]->ODD);
+  return saved;
+}
+
+void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
+                const std::vector<std::vector<std::string>>& rows) {
+  rtl::ForceDirectories(folder);
+  std::vector<db::FieldDef> fields;
+  std::vector<bool> numbers;
+  for (const std::string& c : columns) {
+    const bool number = !c.empty() && c.back() == '#';
+    const std::string name = number ? c.substr(0, c.size() - 1) : c;
+    db::FieldDef d = store::test::F(name.c_str(), number ? db::FieldType::Number : db::FieldType::Alpha, number ? 12 : 20);
+    if (number) d.decimals = 4;
+    fields.push_back(d);
+    numbers.push_back(number);
+  }
+  auto file = db::TableFile::Create(rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf", fields, db::CreateOptions{});
+  for (const auto& row : rows) {
+    db::Record rec;
+    for (size_t i = 0; i < row.size(); ++i)
+      rec.push_back(numbers[i] ? db::Value::Float(std::stod(row[i])) : db::Value::Text(row[i]));
+    file->Insert(rec);
+  }
+  file->Flush();
+}
+
+namespace {
+
+template <class E>
+std::vector<E*> Prvky(TLesniMnozina* mn) {
+  std::vector<E*> out;
+  if (mn)
+    for (TElement* e : mn->Items())
+      if (E* x = dynamic_cast<E*>(e)) out.push_back(x);
+  return out;
+}
+
+}  // namespace
+
+size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
+  std::vector<std::vector<std::string>> rows;
+  for (auto& odd : unit.Divisions)
+    for (TDilec* dil : Prvky<TDilec>(odd->GetDilecMN()))
+      for (TPorost* por : Prvky<TPorost>(dil->GetPorostMN())) {
+        auto row = [&](TLesniPlosnyPrvek& e, const std::string& skupina) {
+          rows.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, skupina, rtl::FloatToStrFixed(e.Plocha0, 4, '.'),
+                          rtl::FloatToStrFixed(e.Vymera, 4, '.'), rtl::IntToStr(rows.size() + 1),
+                          rtl::IntToStr(e.KU_KOD), e.SKUPPARC, rtl::IntToStr(e.LVS), rtl::IntToStr(e.KVAL_P),
+                          rtl::IntToStr(e.KAT_PAR_KOD), rtl::IntToStr(por->MAJ_DRUH), por->MAJ_KOD});
+        };
+        for (TPorostniSkupina* g : Prvky<TPorostniSkupina>(por->GetPorostniSkupinaMN())) row(*g, rtl::Trim(g->PSK));
+        for (TBezlesi* b : Prvky<TBezlesi>(por->GetBezlesiMN())) row(*b, rtl::IntToStr(b->BZL));
+        for (TJinyPozemek* j : Prvky<TJinyPozemek>(por->GetJinyPozemekMN())) row(*j, rtl::IntToStr(j->JP));
+        for (TOstatni* o : Prvky<TOstatni>(por->GetOstatniMN())) row(*o, rtl::IntToStr(o->OP));
+      }
+  ZapisP0110(folder,
+             {"ODDELENI", "DILEC", "POROST", "SKUPINA", "PLOCHA#", "VYMERA#", "CISLO", "KU_KOD", "SK_PARC", "LVS", "KVAL_P",
+              "POT_VLAST", "MAJ_DRUH", "MAJ_KOD"},
+             rows);
+  return rows.size();
+}
+
+}  // namespace probava::test

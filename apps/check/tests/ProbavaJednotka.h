@@ -1,0 +1,32 @@
+#pragma once
+// What Probava's tests and its benchmark share, without the test framework:
+// the data directory of a check run (code lists and management sets a run
+// loads), a generated unit saved into it, and P0110.dbf written from a unit
+// or from given rows.
+#include <string>
+#include <vector>
+
+#include "Ovr98Fixture.h"
+
+struct TGeneratedUnit;
+
+namespace probava::test {
+
+// The tables of the 1998 layout, the document code list and the model files
+// of the management sets that every run loads.
+void PripravAdresar(const store::test::Ovr98Fixture& fx);
+// Saves up to `divisions` divisions of the unit (all when negative) into
+// the data directory; the numbers of those saved.
+std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions = -1);
+
+// P0110.dbf in a folder with the named columns: a name ending in "#" is a
+// number column (4 decimals), any other a text column of 20 characters; each
+// row gives the values in the columns' order as text.
+void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
+                const std::vector<std::vector<std::string>>& rows);
+// P0110.dbf of a unit: one row per stand group, unstocked land, other land
+// and other area, with its areas, cadastre, parcel group, zone, quality,
+// potential owner and the stand's owner; the number of rows.
+size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit);
+
+}  // namespace probava::test
