@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   static char name[] = "sx_probava_bench";
   static char* qtArgv[] = {name, nullptr};
-  InitApplication(qtArgc, qtArgv);
+  ui::InitApplication(qtArgc, qtArgv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

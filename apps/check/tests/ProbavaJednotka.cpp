@@ -73,27 +73,45 @@ std::vector<E*> Prvky(TLesniMnozina* mn) {
 
 }  // namespace
 
-size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
-  std::vector<std::vector<std::string>> rows;
+size_t TP0110Jednotky::Sloupec(const std::string& name) const {
+  for (size_t i = 0; i < Sloupce.size(); ++i)
+    if (Sloupce[i] == name || Sloupce[i] == name + "#") return i;
+  return Sloupce.size();
+}
+
+TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit) {
+  TP0110Jednotky t;
+  t.Sloupce = {"ODDELENI", "DILEC",  "POROST", "SKUPINA",   "PLOCHA#",  "VYMERA#", "CISLO",
+               "KU_KOD",   "SK_PARC", "LVS",   "KATUZE_KOD", "LV",      "KVAL_P",  "POT_VLAST",
+               "MAJ_DRUH", "MAJ_KOD", "POZNAMKA", "DRUH_BZL"};
   for (auto& odd : unit.Divisions)
     for (TDilec* dil : Prvky<TDilec>(odd->GetDilecMN()))
       for (TPorost* por : Prvky<TPorost>(dil->GetPorostMN())) {
-        auto row = [&](TLesniPlosnyPrvek& e, const std::string& skupina) {
-          rows.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, skupina, rtl::FloatToStrFixed(e.Plocha0, 4, '.'),
-                          rtl::FloatToStrFixed(e.Vymera, 4, '.'), rtl::IntToStr(rows.size() + 1),
-                          rtl::IntToStr(e.KU_KOD), e.SKUPPARC, rtl::IntToStr(e.LVS), rtl::IntToStr(e.KVAL_P),
-                          rtl::IntToStr(e.KAT_PAR_KOD), rtl::IntToStr(por->MAJ_DRUH), por->MAJ_KOD});
+        const std::string porost = rtl::IntToStr(odd->ODD) + "|" + dil->DIL + "|" + por->POR + "|";
+        auto row = [&](TLesniPlosnyPrvek& e, const std::string& skupina, const std::string& vyuziti,
+                       const std::string& druh, const std::string& skup, char kind) {
+          t.Radky.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, skupina, rtl::FloatToStrFixed(e.Plocha0, 4, '.'),
+                             rtl::FloatToStrFixed(e.Vymera, 4, '.'), rtl::IntToStr(t.Radky.size() + 1),
+                             rtl::IntToStr(e.KU_KOD), e.SKUPPARC, rtl::IntToStr(e.LVS), rtl::IntToStr(e.KU_KOD),
+                             e.GetCISLO_TEL_XML(), rtl::IntToStr(e.KVAL_P), rtl::IntToStr(e.KAT_PAR_KOD),
+                             rtl::IntToStr(por->MAJ_DRUH), por->MAJ_KOD, vyuziti, druh});
+          t.Prvky.push_back(porost + skup + "||");
+          t.Druhy.push_back(kind);
         };
-        for (TPorostniSkupina* g : Prvky<TPorostniSkupina>(por->GetPorostniSkupinaMN())) row(*g, rtl::Trim(g->PSK));
-        for (TBezlesi* b : Prvky<TBezlesi>(por->GetBezlesiMN())) row(*b, rtl::IntToStr(b->BZL));
-        for (TJinyPozemek* j : Prvky<TJinyPozemek>(por->GetJinyPozemekMN())) row(*j, rtl::IntToStr(j->JP));
-        for (TOstatni* o : Prvky<TOstatni>(por->GetOstatniMN())) row(*o, rtl::IntToStr(o->OP));
+        for (TPorostniSkupina* g : Prvky<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
+          row(*g, rtl::Trim(g->PSK), "", "", g->PSK, 'S');
+        for (TBezlesi* b : Prvky<TBezlesi>(por->GetBezlesiMN())) row(*b, rtl::IntToStr(b->BZL), b->BZL_VYUZ, b->VYUZITI, "", 'B');
+        for (TJinyPozemek* j : Prvky<TJinyPozemek>(por->GetJinyPozemekMN()))
+          row(*j, rtl::IntToStr(j->JP), j->JP_VYUZ, j->VYUZITI, "", 'J');
+        for (TOstatni* o : Prvky<TOstatni>(por->GetOstatniMN())) row(*o, rtl::IntToStr(o->OP), o->OP_VYUZ, o->VYUZITI, "", 'O');
       }
-  ZapisP0110(folder,
-             {"ODDELENI", "DILEC", "POROST", "SKUPINA", "PLOCHA#", "VYMERA#", "CISLO", "KU_KOD", "SK_PARC", "LVS", "KVAL_P",
-              "POT_VLAST", "MAJ_DRUH", "MAJ_KOD"},
-             rows);
-  return rows.size();
+  return t;
+}
+
+size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
+  const TP0110Jednotky t = P0110Jednotky(unit);
+  ZapisP0110(folder, t.Sloupce, t.Radky);
+  return t.Radky.size();
 }
 
 }  // namespace probava::test

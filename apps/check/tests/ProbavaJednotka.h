@@ -24,9 +24,22 @@ std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions = -1);
 // row gives the values in the columns' order as text.
 void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
                 const std::vector<std::vector<std::string>>& rows);
-// P0110.dbf of a unit: one row per stand group, unstocked land, other land
-// and other area, with its areas, cadastre, parcel group, zone, quality,
-// potential owner and the stand's owner; the number of rows.
+// The P0110 rows of a unit: one row per stand group, unstocked land, other
+// land and other area, with its areas, cadastre, parcel group, zone, owner
+// numbers, quality, potential owner, use and kind, and the stand's owner.
+struct TP0110Jednotky {
+  std::vector<std::string> Sloupce;
+  std::vector<std::vector<std::string>> Radky;
+  // Per row: the first five columns of the error table for a finding about
+  // the row's element ("Odd|Dil|Por|Skup||" for a group, "Odd|Dil|Por|||" else).
+  std::vector<std::string> Prvky;
+  // Per row: its element's kind ('S' group, 'B' unstocked land, 'J' other land, 'O' other area).
+  std::vector<char> Druhy;
+  // The column's index.
+  size_t Sloupec(const std::string& name) const;
+};
+TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit);
+// P0110.dbf of a unit; the number of rows.
 size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit);
 
 }  // namespace probava::test
