@@ -90,9 +90,15 @@ struct TProbavaBench {
   }
 };
 
-TProbavaBench& Bench() {
-  static TProbavaBench b;
+// Made on first use, freed before the program's end (while the forms'
+// application still lives).
+std::unique_ptr<TProbavaBench>& BenchPtr() {
+  static std::unique_ptr<TProbavaBench> b;
   return b;
+}
+TProbavaBench& Bench() {
+  if (!BenchPtr()) BenchPtr() = std::make_unique<TProbavaBench>();
+  return *BenchPtr();
 }
 
 // The whole run of "Kontrolovat" (a run replaces the unit object, so each
@@ -104,15 +110,15 @@ void BM_ProbavaRun(benchmark::State& state) {
   state.counters["dialogs"] = double(b.odpovedi.Pocet);
 }
 
-// The run's loop alone: each division read through the 1998 reader into the
-// run's unit object and freed.
+// The run's loop alone: each division read through the 1998 reader (the
+// run's data module) into the run's unit object and freed.
 void BM_ProbavaLoadOnly(benchmark::State& state) {
   TProbavaBench& b = Bench();
-  TOddeleniMN* divisions = b.kont->LesniCelek()->GetLHC()->GetOddeleniMN();
+  TLesniCelek& unit = *b.kont->LesniCelek();
+  TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
+  TOvr98& ovr = *unit.GetOvr98();
   size_t count = 0;
   for (auto _ : state) {
-    TOvr98 ovr;
-    ovr.FormCreate();
     count = 0;
     for (ovr.TB_ODD.First(); !ovr.TB_ODD.Eof();) {
       TOddeleni* division = nullptr;
@@ -142,6 +148,8 @@ int main(int argc, char** argv) {
   ui::InitApplication(qtArgc, qtArgv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  BenchPtr().reset();
+  rtl::SetUserInteraction(nullptr);
   benchmark::Shutdown();
   return 0;
 }
