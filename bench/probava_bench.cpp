@@ -50,15 +50,11 @@ struct TOdpovedi : rtl::TUserInteraction {
 
 // The data directory with the unit and its P0110, and the program's forms
 // over it with every box of both forms ticked.
-struct TProbavaBench {
+struct TProbavaBench : probava::test::TFormyProbavy {
   store::test::Ovr98Fixture fx;
   rtl::test::TempDir gis;
   TOdpovedi odpovedi;
   size_t radkyP0110 = 0;
-  std::unique_ptr<TQuickReport1> sestava;
-  std::unique_ptr<TSPX_Kont> kont;
-  std::unique_ptr<TSpx_Chyby> chyby;
-  std::unique_ptr<TSPXKoDAZ> kodaz;
 
   TProbavaBench() {
     InstallForestUnitServices();
@@ -73,21 +69,11 @@ struct TProbavaBench {
     fx.SetRdz("LUVENA", gis.Path() + "P0110.dbf");
     SetLuvenaFactory([] { return std::make_unique<TLuvenaBench>(); });
     rtl::SetUserInteraction(&odpovedi);
-    sestava = std::make_unique<TQuickReport1>();
-    kont = std::make_unique<TSPX_Kont>(nullptr);
-    kont->FormCreate();
-    auto ovr = std::make_unique<TOvr98>();
-    ovr->FormCreate();
-    kont->SetOvr98(std::move(ovr));
-    chyby = std::make_unique<TSpx_Chyby>(*kont);
-    kont->SetChyby(chyby.get());
-    kodaz = std::make_unique<TSPXKoDAZ>(*kont);
-    kodaz->FormCreate();
-    kont->SetSestava(sestava.get());
-    kont->FormShow();
+    Vytvor();
     for (TCheckBox* b : BoxyFormulare(*kont)) b->SetChecked(true);
     for (TCheckBox* b : BoxyFormulare(*kodaz)) b->SetChecked(true);
   }
+  ~TProbavaBench() { Uvolni(); }
 };
 
 // Made on first use, freed before the program's end (while the forms'
@@ -108,6 +94,7 @@ void BM_ProbavaRun(benchmark::State& state) {
   for (auto _ : state) b.kont->ButVseClick();
   state.counters["P0110_rows"] = double(b.radkyP0110);
   state.counters["dialogs"] = double(b.odpovedi.Pocet);
+  state.counters["error_rows"] = double(b.kont->Tb_Chyb.RecordCount());
 }
 
 // The run's loop alone: each division read through the 1998 reader (the

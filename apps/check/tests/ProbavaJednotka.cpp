@@ -3,6 +3,10 @@
 #include "codelists/CiselNerion.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
+#include "probava/SPXKoDAZ.h"
+#include "probava/SPX_Kont.h"
+#include "probava/SesKont.h"
+#include "probava/Spx_Chyby.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -112,6 +116,32 @@ size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
   const TP0110Jednotky t = P0110Jednotky(unit);
   ZapisP0110(folder, t.Sloupce, t.Radky);
   return t.Radky.size();
+}
+
+TFormyProbavy::TFormyProbavy() = default;
+TFormyProbavy::~TFormyProbavy() { Uvolni(); }
+
+void TFormyProbavy::Vytvor() {
+  sestava = std::make_unique<TQuickReport1>();
+  kont = std::make_unique<TSPX_Kont>(nullptr);
+  kont->FormCreate();
+  auto ovr = std::make_unique<TOvr98>();
+  ovr->FormCreate();
+  kont->SetOvr98(std::move(ovr));
+  chyby = std::make_unique<TSpx_Chyby>(*kont);
+  kont->SetChyby(chyby.get());
+  kodaz = std::make_unique<TSPXKoDAZ>(*kont);
+  kodaz->FormCreate();
+  kont->SetSestava(sestava.get());
+  kont->FormShow();
+}
+
+void TFormyProbavy::Uvolni() {
+  if (kont) kont->SetKoDAZ(nullptr);
+  kodaz.reset();
+  chyby.reset();
+  kont.reset();
+  sestava.reset();
 }
 
 }  // namespace probava::test

@@ -3,12 +3,17 @@
 // the data directory of a check run (code lists and management sets a run
 // loads), a generated unit saved into it, and P0110.dbf written from a unit
 // or from given rows.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Ovr98Fixture.h"
 
 struct TGeneratedUnit;
+class TSPX_Kont;
+class TSpx_Chyby;
+class TSPXKoDAZ;
+class TQuickReport1;
 
 namespace probava::test {
 
@@ -41,5 +46,18 @@ struct TP0110Jednotky {
 TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit);
 // P0110.dbf of a unit; the number of rows.
 size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit);
+
+// The program's forms, made in the program's order over the data directory
+// of rdz.ini, the main form shown; freed in the reverse order.
+struct TFormyProbavy {
+  TFormyProbavy();
+  ~TFormyProbavy();
+  void Vytvor();
+  void Uvolni();
+  std::unique_ptr<TQuickReport1> sestava;
+  std::unique_ptr<TSPX_Kont> kont;
+  std::unique_ptr<TSpx_Chyby> chyby;
+  std::unique_ptr<TSPXKoDAZ> kodaz;
+};
 
 }  // namespace probava::test

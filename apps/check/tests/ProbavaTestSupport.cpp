@@ -61,25 +61,11 @@ TProbava::TProbava(int divisions) : data(divisions) {
   rtl::SetUserInteraction(&responder);
   responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
   StavKontrol() = TStavKontrol{};
-  sestava = std::make_unique<TQuickReport1>();
-  kont = std::make_unique<TSPX_Kont>(nullptr);
-  kont->FormCreate();
-  auto ovr = std::make_unique<TOvr98>();
-  ovr->FormCreate();
-  kont->SetOvr98(std::move(ovr));
-  chyby = std::make_unique<TSpx_Chyby>(*kont);
-  kont->SetChyby(chyby.get());
-  kodaz = std::make_unique<TSPXKoDAZ>(*kont);
-  kodaz->FormCreate();
-  kont->SetSestava(sestava.get());
-  kont->FormShow();
+  Vytvor();
 }
 
 TProbava::~TProbava() {
-  kont->SetKoDAZ(nullptr);
-  kodaz.reset();
-  chyby.reset();
-  kont.reset();
+  Uvolni();
   rtl::SetUserInteraction(nullptr);
   StavKontrol() = TStavKontrol{};
 }

@@ -67,7 +67,7 @@ struct TProbavaData {
 
 // The program's forms over the fixture, made in the program's order, with a
 // scripted responder for the dialogs and the file-search double installed.
-struct TProbava {
+struct TProbava : TFormyProbavy {
   explicit TProbava(int divisions = 3);
   ~TProbava();
   TProbavaData data;
@@ -77,10 +77,6 @@ struct TProbava {
   // its caption is kept in Titulky.
   void Soubor(const std::string& path);
   std::vector<std::string> Titulky;
-  std::unique_ptr<TQuickReport1> sestava;
-  std::unique_ptr<TSPX_Kont> kont;
-  std::unique_ptr<TSpx_Chyby> chyby;
-  std::unique_ptr<TSPXKoDAZ> kodaz;
   // The rows of TB_CHyby.DBF, each "Odd|Dil|Por|Skup|Etaz|CisKont|Poznamka".
   std::vector<std::string> Chyby() const;
 };
