@@ -21,6 +21,12 @@ inline TEtaz* AktualniEtaz(TOddeleni& o) {
   TPorostniSkupina* g = AktualniSkupina(o);
   return g ? g->GetEtaz() : nullptr;
 }
+// The current unstocked land, other land or other area of the current stand.
+template <class E>
+E* Aktualni(TOddeleni& o, E* (TPorost::*get)()) {
+  TPorost* p = AktualniPorost(o);
+  return p ? (p->*get)() : nullptr;
+}
 
 // The current elements of the division from the stand down to the species row.
 struct TAktualniPrvky {

@@ -16,6 +16,7 @@
 #include "probava/KontrolyDilcuAPorostu.h"
 #include "probava/KontrolyEtazi.h"
 #include "probava/KontrolySkupinAPloch.h"
+#include "probava/KontrolyP0110.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
@@ -263,4 +264,5 @@ void RegistrujKontrolyProbavy() {
   RegistrujKontrolyEtazi();
   RegistrujKontrolyOznaceniEtazi();
   RegistrujKontrolyDrevin();
+  RegistrujKontrolyP0110();
 }

@@ -209,12 +209,6 @@ void Delky(TOddeleni& o, db::TDataSet& t, TElement* e, const TDelka (&delky)[N],
   }
 }
 
-template <class E>
-E* Aktualni(TOddeleni& o, E* (TPorost::*get)()) {
-  TPorost* p = AktualniPorost(o);
-  return p ? (p->*get)() : nullptr;
-}
-
 }  // namespace
 
 void RegistrujKontrolySkupinAPloch() {

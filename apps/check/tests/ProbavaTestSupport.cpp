@@ -48,28 +48,11 @@ TProbavaData::TProbavaData(int divisions) {
   InstallForestUnitServices();
   ResetModelSwitches();
   CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
-  CreateDataTables98(fx.DataDir);
-  store::test::Ovr98Fixture::Create(fx.Cis("CisDokum.DB"),
-                                    {store::test::F("Typ_Dokum", db::FieldType::Alpha, 4),
-                                     store::test::F("Kod", db::FieldType::Alpha, 10),
-                                     store::test::F("Popis", db::FieldType::Alpha, 20)},
-                                    0);
-  // The model files of the management sets that every run loads.
-  TCiselNerion sets;
-  sets.GetHospSoubPhsMN();
-  sets.GetLesTypPhsMN();
-  sets.GetDrKtgPhsMN();
-  sets.GetSpecPodHSPhsMN();
-  sets.GetCisHsMN();
-  sets.SavePhsCaches(fx.PhsDir);
+  PripravAdresar(fx);
   if (divisions <= 0) return;
   TGeneratedUnit unit = GenerateUnit(11, divisions * 30);
-  TOvr98 module;
-  module.FormCreate();
-  for (size_t i = 0; i < unit.Divisions.size() && static_cast<int>(i) < divisions; ++i) {
-    EXPECT_TRUE(UlozZmenyOddeleni_DB98(unit.Divisions[i].get(), module, true));
-    Divisions.push_back(unit.Divisions[i]->ODD);
-  }
+  Divisions = UlozJednotku(unit, divisions);
+  EXPECT_EQ(Divisions.size(), std::min<size_t>(divisions, unit.Divisions.size()));
 }
 
 TProbavaData::~TProbavaData() { ResetModelSwitches(); }
@@ -78,25 +61,11 @@ TProbava::TProbava(int divisions) : data(divisions) {
   rtl::SetUserInteraction(&responder);
   responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
   StavKontrol() = TStavKontrol{};
-  sestava = std::make_unique<TQuickReport1>();
-  kont = std::make_unique<TSPX_Kont>(nullptr);
-  kont->FormCreate();
-  auto ovr = std::make_unique<TOvr98>();
-  ovr->FormCreate();
-  kont->SetOvr98(std::move(ovr));
-  chyby = std::make_unique<TSpx_Chyby>(*kont);
-  kont->SetChyby(chyby.get());
-  kodaz = std::make_unique<TSPXKoDAZ>(*kont);
-  kodaz->FormCreate();
-  kont->SetSestava(sestava.get());
-  kont->FormShow();
+  Vytvor();
 }
 
 TProbava::~TProbava() {
-  kont->SetKoDAZ(nullptr);
-  kodaz.reset();
-  chyby.reset();
-  kont.reset();
+  Uvolni();
   rtl::SetUserInteraction(nullptr);
   StavKontrol() = TStavKontrol{};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Ovr98Fixture.h"
+#include "ProbavaJednotka.h"
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "probava/LuvenaTabulky.h"
@@ -66,7 +67,7 @@ struct TProbavaData {
 
 // The program's forms over the fixture, made in the program's order, with a
 // scripted responder for the dialogs and the file-search double installed.
-struct TProbava {
+struct TProbava : TFormyProbavy {
   explicit TProbava(int divisions = 3);
   ~TProbava();
   TProbavaData data;
@@ -76,10 +77,6 @@ struct TProbava {
   // its caption is kept in Titulky.
   void Soubor(const std::string& path);
   std::vector<std::string> Titulky;
-  std::unique_ptr<TQuickReport1> sestava;
-  std::unique_ptr<TSPX_Kont> kont;
-  std::unique_ptr<TSpx_Chyby> chyby;
-  std::unique_ptr<TSPXKoDAZ> kodaz;
   // The rows of TB_CHyby.DBF, each "Odd|Dil|Por|Skup|Etaz|CisKont|Poznamka".
   std::vector<std::string> Chyby() const;
 };
@@ -100,6 +97,7 @@ struct TRadekGis {
 void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows);
 void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem = true);
 void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder);
+
 
 // A bare code-list object as the program's while it lives.
 struct TProgramovyCiselnik {

@@ -47,6 +47,14 @@ std::vector<std::string> WithNumber(const std::vector<std::string>& rows, const 
   return out;
 }
 
+// The rows of a number about whole divisions (no compartment).
+std::vector<std::string> OfDivisions(const std::vector<std::string>& rows, const std::string& number) {
+  std::vector<std::string> out;
+  for (const std::string& r : WithNumber(rows, number))
+    if (r.compare(r.find('|'), 5, "|||||") == 0) out.push_back(r);
+  return out;
+}
+
 }  // namespace
 
 TEST(Beh, ARunWithEveryBoxOffMakesAnEmptyErrorTable) {
@@ -82,7 +90,7 @@ TEST(Beh, EveryCheckOverTheUnitWithoutGisTables) {
     expected.push_back(rtl::IntToStr(odd) + "|||||72|Oddělení \"" + rtl::IntToStr(odd) + "\" neni v P0110.");
   expected.push_back("|||||116|Tabulku P0110 nelze otevřít, kontrola 116 neproběhla.");
   const std::vector<std::string> rows = p.Chyby();
-  EXPECT_EQ(WithNumber(rows, "72"), std::vector<std::string>(expected.begin(), expected.end() - 1));
+  EXPECT_EQ(OfDivisions(rows, "72"), std::vector<std::string>(expected.begin(), expected.end() - 1));
   EXPECT_EQ(WithNumber(rows, "116"), std::vector<std::string>{expected.back()});
   EXPECT_TRUE(p.responder.AllAnswered());
 }
@@ -188,7 +196,7 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
   p.responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku výměr?");
   p.kont->ButVseClick();
   EXPECT_EQ(asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
-  EXPECT_EQ(WithNumber(p.Chyby(), "72"),
+  EXPECT_EQ(OfDivisions(p.Chyby(), "72"),
             std::vector<std::string>{second + "|||||72|Oddělení \"" + second + "\" neni v P0110."});
   EXPECT_TRUE(p.responder.AllAnswered());
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");

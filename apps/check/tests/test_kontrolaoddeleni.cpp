@@ -219,6 +219,8 @@ TEST_F(Walk, ADivisionMissingFromP0110IsReportedUnderCheck72) {
     ++driven;
     EXPECT_EQ(l.GetQ_P0110()->RecordCount(), 1);
   });
+  // (The element checks of 72 are the P0110 checks' own.)
+  Rule(TUrovenPravidla::Skupina, 72, nullptr);
   KontrolujOddeleni(*u.odd, *table, Set({72}));
   EXPECT_EQ(Rows(), std::vector<std::string>{"12|||||72|Oddělení \"12\" neni v P0110."});
   EXPECT_TRUE(StavKontrol().PrvniHledaniP0110);

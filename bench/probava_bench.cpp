@@ -1,0 +1,142 @@
+// Probava's check run over a generated unit of 10,000 stand groups with a
+// P0110.DBF written from that unit, every check ticked, beside the run's loop
+// that only reads every division through the 1998 reader and frees it.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "BenchSupport.h"
+#include "ProbavaJednotka.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "probava/KontrolniBoxy.h"
+#include "probava/LuvenaTabulky.h"
+#include "probava/SPXKoDAZ.h"
+#include "probava/SPX_Kont.h"
+#include "probava/SesKont.h"
+#include "probava/Spx_Chyby.h"
+#include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+#include "unit/LesniCelek.h"
+#include "unit/UnitServices.h"
+
+namespace {
+
+// The GIS finder over the table rdz.ini names, without its file dialog.
+class TLuvenaBench : public TLuvenaNactiTabulky {
+ public:
+  bool VyhledejP0110(int32_t odd, bool) override { return TLuvenaNactiTabulky::VyhledejP0110(odd, false); }
+  bool VyhledejP0135(int32_t odd, bool) override { return TLuvenaNactiTabulky::VyhledejP0135(odd, false); }
+};
+
+// Questions answered "Ne", messages acknowledged; counted.
+struct TOdpovedi : rtl::TUserInteraction {
+  int Pocet = 0;
+  int Ask(const rtl::DialogRequest& r) override {
+    ++Pocet;
+    for (int b : r.Buttons)
+      if (b == rtl::mrNo) return rtl::mrNo;
+    return r.DefaultResult;
+  }
+};
+
+// The data directory with the unit and its P0110, and the program's forms
+// over it with every box of both forms ticked.
+struct TProbavaBench : probava::test::TFormyProbavy {
+  store::test::Ovr98Fixture fx;
+  rtl::test::TempDir gis;
+  TOdpovedi odpovedi;
+  size_t radkyP0110 = 0;
+
+  TProbavaBench() {
+    InstallForestUnitServices();
+    ResetModelSwitches();
+    CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
+    probava::test::PripravAdresar(fx);
+    {
+      TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
+      probava::test::UlozJednotku(unit);
+      radkyP0110 = probava::test::ZapisP0110Jednotky(gis.Path(), unit);
+    }
+    fx.SetRdz("LUVENA", gis.Path() + "P0110.dbf");
+    SetLuvenaFactory([] { return std::make_unique<TLuvenaBench>(); });
+    rtl::SetUserInteraction(&odpovedi);
+    Vytvor();
+    for (TCheckBox* b : BoxyFormulare(*kont)) b->SetChecked(true);
+    for (TCheckBox* b : BoxyFormulare(*kodaz)) b->SetChecked(true);
+  }
+  ~TProbavaBench() { Uvolni(); }
+};
+
+// Made on first use, freed before the program's end (while the forms'
+// application still lives).
+std::unique_ptr<TProbavaBench>& BenchPtr() {
+  static std::unique_ptr<TProbavaBench> b;
+  return b;
+}
+TProbavaBench& Bench() {
+  if (!BenchPtr()) BenchPtr() = std::make_unique<TProbavaBench>();
+  return *BenchPtr();
+}
+
+// The whole run of "Kontrolovat" (a run replaces the unit object, so each
+// iteration is one run).
+void BM_ProbavaRun(benchmark::State& state) {
+  TProbavaBench& b = Bench();
+  for (auto _ : state) b.kont->ButVseClick();
+  state.counters["P0110_rows"] = double(b.radkyP0110);
+  state.counters["dialogs"] = double(b.odpovedi.Pocet);
+  state.counters["error_rows"] = double(b.kont->Tb_Chyb.RecordCount());
+}
+
+// The run's loop alone: each division read through the 1998 reader (the
+// run's data module) into the run's unit object and freed.
+void BM_ProbavaLoadOnly(benchmark::State& state) {
+  TProbavaBench& b = Bench();
+  TLesniCelek& unit = *b.kont->LesniCelek();
+  TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
+  TOvr98& ovr = *unit.GetOvr98();
+  size_t count = 0;
+  for (auto _ : state) {
+    count = 0;
+    for (ovr.TB_ODD.First(); !ovr.TB_ODD.Eof();) {
+      TOddeleni* division = nullptr;
+      NactiOddeleni_DB98(division, ovr, true);
+      if (!division) continue;
+      divisions->SetNextElement(division);
+      ++count;
+      divisions->FreeElement(division);
+    }
+  }
+  state.counters["divisions"] = double(count);
+}
+
+}  // namespace
+
+// The run first: the load then works in the unit object the run prepared.
+BENCHMARK(BM_ProbavaRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProbavaLoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static rtl::test::TempDir runtime;
+  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 0);
+  int qtArgc = 1;
+  static char name[] = "sx_probava_bench";
+  static char* qtArgv[] = {name, nullptr};
+  ui::InitApplication(qtArgc, qtArgv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  BenchPtr().reset();
+  rtl::SetUserInteraction(nullptr);
+  benchmark::Shutdown();
+  return 0;
+}
