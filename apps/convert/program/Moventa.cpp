@@ -1,6 +1,9 @@
 // The conversion program: the main window of routines and the memo window.
 #include <exception>
 
+#include "moventa/ImportStandard.h"
+#include "moventa/LayoutConversions.h"
+#include "moventa/Lhp160Import.h"
 #include "moventa/MainWindow.h"
 #include "moventa/MemoWindow.h"
 #include "ui/Forms.h"
@@ -10,6 +13,9 @@ int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
   InstallForestUnitServices();
+  BindImportStandardRoutines();
+  BindLhp160Routines();
+  BindLayoutConversionRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();
