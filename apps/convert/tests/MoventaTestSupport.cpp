@@ -25,6 +25,14 @@ std::string TChooserDouble::SelectDbTable(bool, const std::string&, const std::s
   return d;
 }
 
+TFileSearchResult TChooserDouble::SearchFiles(const TFileSearchRequest& request) {
+  SearchRequests.push_back(request);
+  if (Searches.empty()) return {};
+  TFileSearchResult r = Searches.front();
+  Searches.pop_front();
+  return r;
+}
+
 TQuestionAnswer TChooserDouble::AskQuestion(const TQuestionRequest&) {
   ++Questions;
   return TQuestionAnswer::Yes;

@@ -28,6 +28,10 @@ class TChooserDouble : public TStoreDialogs {
   std::string SelectDbTable(bool newFolderButton, const std::string& initialFolder,
                             const std::string& title) override;
   TQuestionAnswer AskQuestion(const TQuestionRequest& request) override;
+  // The file-search window: the queued answers, then cancelled.
+  TFileSearchResult SearchFiles(const TFileSearchRequest& request) override;
+  std::deque<TFileSearchResult> Searches;
+  std::vector<TFileSearchRequest> SearchRequests;
   std::deque<std::string> Directories;
   std::vector<std::string> Titles;
   int Questions = 0;
