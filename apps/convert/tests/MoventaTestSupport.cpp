@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Ovr98TreeCompare.h"
 #include "codelists/Ciselnik.h"
 #include "forest/ModelSwitches.h"
@@ -87,6 +89,8 @@ TMoventaData::TMoventaData() {
       Divisions.push_back(unit.Divisions[i]->ODD);
     }
   }
+  // The code-list sets read the document types of the program folder.
+  std::filesystem::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik/CisDokum.DB", fx.Cis("CisDokum.DB"));
   fx.SetRdz("MANAGER", "ANO");
 }
 
@@ -99,6 +103,8 @@ TMoventaData::~TMoventaData() {
 std::string TMoventaData::Rdz(const std::string& key) const {
   return rtl::TIniFile(fx.Home + "rdz.ini").ReadString("DATABASE", key, "");
 }
+
+std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory) { return MvReadAll(directory); }
 
 int CountRows(const std::string& directory, const std::string& table) {
   std::unique_ptr<TOvr98> m = MvOpen(directory);

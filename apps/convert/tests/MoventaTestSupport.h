@@ -11,6 +11,8 @@
 #include "framework/Utilities.h"
 #include "store/StoreDialogs.h"
 
+class TOddeleni;
+
 namespace moventa::test {
 
 // A progress box that keeps its lines.
@@ -53,6 +55,8 @@ struct TMoventaData {
 
 // The rows of a table of the module (by component name) on a directory.
 int CountRows(const std::string& directory, const std::string& table);
+// The divisions of a data directory read through the 1998 reader.
+std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory);
 // The divisions of two data directories read through the 1998 reader and
 // compared tree by tree: empty when they hold the same divisions.
 std::vector<std::string> CompareDirectories(const std::string& first, const std::string& second);

@@ -54,8 +54,6 @@ struct StandardImport : ::testing::Test {
     responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
     unit->ProgressEdit = &lines;
     iskvr = data.fx.Home + "ISKVR";
-    // The code-list sets read the document types of the program folder.
-    fs::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik/CisDokum.DB", data.fx.Cis("CisDokum.DB"));
     rtl::ForceDirectories(iskvr);
   }
   void TearDown() override {
