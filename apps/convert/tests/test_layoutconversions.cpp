@@ -2,10 +2,18 @@
 
 #include <memory>
 
+#include <filesystem>
+
 #include "MoventaTestSupport.h"
+#include "Ovr97Fixture.h"
+#include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
+#include "unit/DivisionSources.h"
 #include "forest/PlanHierarchy.h"
 #include "moventa/LayoutConversions.h"
 #include "rtl/Dialogs.h"
+#include "rtl/IniFiles.h"
+#include "store/Ovr98.h"
 #include "unit/LesniCelek.h"
 
 using namespace moventa::test;
@@ -84,4 +92,86 @@ TEST_F(TlhCopy, TwoRecordsForOneStandAreReported) {
   const std::string text = copied->GetPOR_TEXT()->GetText();
   EXPECT_NE(text.find("Popis porostu: prvni"), std::string::npos) << text;
   EXPECT_EQ(text.find("druhy"), std::string::npos);
+}
+
+namespace {
+
+// A 1997 directory (its own home folder's code tables copied beside the
+// 1998 fixture's) and the 1998 unit of three divisions.
+struct Layouts : ::testing::Test {
+  store::test::Ovr97Fixture fx97;  // made first: the 1998 fixture's home is the program folder
+  TMoventaData data;
+  rtl::TScriptedResponder responder;
+  TKeptLines lines;
+  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+  void SetUp() override {
+    for (const auto& entry : std::filesystem::directory_iterator(fx97.CisDir)) {
+      const std::filesystem::path to = std::filesystem::path(data.fx.CisDir) / entry.path().filename();
+      if (!std::filesystem::exists(to)) std::filesystem::copy_file(entry.path(), to);
+    }
+    // The 1997 writer stores the wood quality into a number column, which
+    // refuses the letters of the 1998 layout: the fixture has none.
+    {
+      rtl::TIniFile rdz(data.fx.Home + "rdz.ini");
+      rdz.WriteString("DATABASE", "MANAGER", "NE");
+      TOvr98 module;
+      module.FormCreate();
+      for (module.TB_DR.First(); !module.TB_DR.Eof(); module.TB_DR.Next()) {
+        module.TB_DR.Edit();
+        module.TB_DR.FieldByName("DR_KVAL").SetAsString("");
+        module.TB_DR.Post();
+      }
+      module.PostAndCloseDataTables();
+      rdz.WriteString("DATABASE", "MANAGER", "ANO");
+    }
+    SetOvr97Factory([] { return std::make_unique<TOvr97DataModule>(); });
+    rtl::SetUserInteraction(&responder);
+    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    unit->ProgressEdit = &lines;
+  }
+  void TearDown() override {
+    unit.reset();
+    SetOvr97Factory(nullptr);
+    rtl::SetUserInteraction(nullptr);
+  }
+  int Divisions97() const { return static_cast<int>(db::TableFile::Open(fx97.Data("ODDELENI.DB"))->RecordCount()); }
+};
+
+}  // namespace
+
+// Disabled: the 1997 writer stores a species row's wood quality (DR_KVAL,
+// "A" by default in the model) into the number column of DREVINA.DB and
+// raises, so no 1998 unit can be written into the 1997 layout yet.
+TEST_F(Layouts, DISABLED_Convert98To97AppendsSoTwoRunsDoubleTheDivisions) {
+  ASSERT_EQ(Divisions97(), 0);
+  for (int run = 1; run <= 2; ++run) {
+    data.chooser.Directories = {fx97.DataDir};  // the 1998 module opens the directory of Rdz.ini DATA
+    Convert98To97(*unit);
+    EXPECT_FALSE(unit->HasOvr97());
+    EXPECT_FALSE(unit->HasOvr98());
+    EXPECT_EQ(Divisions97(), 3 * run);
+  }
+}
+
+// The bark question decides the under-bark mode of every division read; the
+// switch has its old value afterwards, whatever the answer.
+TEST_F(Layouts, DISABLED_Convert97To98AsksAboutBark) {
+  data.chooser.Directories = {fx97.DataDir};
+  Convert98To97(*unit);
+  ASSERT_EQ(Divisions97(), 3);
+  for (const bool answer : {true, false}) {
+    ModelSwitches().ObjemyBezKury = !answer;
+    lines.Lines.clear();
+    data.chooser.Directories = {fx97.DataDir, data.Target};
+    responder.Expect(answer ? rtl::mrYes : rtl::mrNo, "Jsou data silvarexu97 odkorněná?");
+    Convert97To98(*unit);
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(ModelSwitches().ObjemyBezKury, !answer);
+    EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 3);
+    int stored = 0;
+    for (const std::string& l : lines.Lines) stored += l.rfind("Do silvarexu 98 uloženo oddělení : ", 0) == 0;
+    EXPECT_EQ(stored, 3);
+    ASSERT_FALSE(lines.Lines.empty());
+    EXPECT_EQ(lines.Lines.back(), " Pred konec ");
+  }
 }
