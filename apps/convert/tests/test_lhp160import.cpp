@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "MoventaTestSupport.h"
+#include "OldPlanRecords.h"
+#include "forest/PlanHierarchy.h"
+#include "moventa/Lhp160Import.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/TestSupport.h"
+#include "unit/LesniCelek.h"
+
+using namespace moventa::test;
+using oldplan::Fields;
+using oldplan::With;
+
+namespace {
+
+// One species record of division 12, compartment A: 2.50 ha, age 50, SM.
+const Fields kSpecies = {{1, "ABCDE"}, {2, "1"},      {3, "23"},  {4, "45"},     {5, "6"},    {6, "04"},  {7, "012"},
+                         {8, "A"},     {9, "10"},     {10, "205"}, {13, "2"},    {14, "b"},   {16, "  1"}, {17, "0250"},
+                         {18, "050"},  {19, "045"},   {20, "10010"}, {21, "3K1"}, {22, "09"}, {23, "SM "}, {24, "060"},
+                         {25, "0150"}, {26, "25"},    {27, "30"},  {28, "28"},   {30, "0300"}, {31, "  3"}, {32, "00750"},
+                         {37, "4"},    {38, "21"},    {43, "10"},  {44, "00075"}, {45, "B"},  {46, "2"},  {59, "1"},
+                         {60, "05"},   {61, "1"},     {62, "3"},   {64, "07"}};
+
+struct Lhp160 : ::testing::Test {
+  TMoventaData data;
+  rtl::TScriptedResponder responder;
+  TKeptLines lines;
+  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+  std::string folder;
+  void SetUp() override {
+    rtl::SetUserInteraction(&responder);
+    // The fixture has no unit list (SEZLHC00.DB) and one description record:
+    // the reader's own notes about them are not what these tests look at.
+    responder.OnUnexpected = [](const std::string& text) {
+      if (text.find("Nebudou načteny položky") == std::string::npos && text.find("Nešel načíst popis") == std::string::npos &&
+          text.find("starého LHP byl špatně vybrán.") == std::string::npos)
+        ADD_FAILURE() << "unexpected dialog: " << text;
+    };
+    unit->ProgressEdit = &lines;
+    folder = data.fx.Home + "STARE";
+    rtl::ForceDirectories(folder);
+  }
+  void TearDown() override {
+    unit.reset();
+    rtl::SetUserInteraction(nullptr);
+  }
+  std::string Write(const std::string& name, const std::vector<Fields>& records) {
+    std::vector<std::string> out;
+    for (const Fields& r : records) out.push_back(oldplan::Record(r));
+    rtl::WriteFileBytes(folder + "/" + name, oldplan::Lines(out));
+    return folder + "/" + name;
+  }
+  void Choose(const std::vector<std::string>& names) {
+    TFileSearchResult r{true, folder, {}};
+    for (const std::string& n : names) r.Files.push_back(folder + "/" + n);
+    data.chooser.Searches.push_back(r);
+  }
+  int Count(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& l : lines.Lines) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+// Two files of one unit: the target is emptied once, the header is stored
+// per file, the divisions of both are there; the text file without a
+// description file imports without stand texts.
+TEST_F(Lhp160, TwoFilesIntoThe1998Layout) {
+  Write("U1234.06V", {kSpecies, With(kSpecies, {{7, "013"}})});
+  rtl::WriteFileBytes(folder + "/U123406.tlh", oldplan::TlhRecord(12, 'A', "popis"));
+  Write("U1234.07V", {With(kSpecies, {{7, "014"}})});
+  Choose({"U1234.06V", "U1234.07V"});
+  data.chooser.Directories = {data.Target};
+  ImportLhp160To98(*unit);
+  EXPECT_FALSE(unit->HasOvr98());
+  EXPECT_EQ(Count("Před vyprazdněním tabulek "), 1);
+  EXPECT_EQ(Count("Před uložením položek LHC z tabulky \""), 2);
+  EXPECT_EQ(Count("Před uložením oddělení "), 3);
+  ASSERT_EQ(data.chooser.SearchRequests.size(), 1u);
+  EXPECT_EQ(data.chooser.SearchRequests[0].Caption, "Vyhledej  soubor starých dat LHP.");
+  EXPECT_EQ(data.chooser.SearchRequests[0].Mask, "*.*v");
+  EXPECT_TRUE(data.chooser.SearchRequests[0].MultiSelect);
+  EXPECT_EQ(data.Rdz("Stara_Veta_LHP"), folder);
+  std::vector<std::unique_ptr<TOddeleni>> divisions = ReadDivisions(data.Target);
+  ASSERT_EQ(divisions.size(), 3u);
+  EXPECT_EQ(divisions[0]->ODD, 12);
+  EXPECT_EQ(divisions[2]->ODD, 14);
+  // The second file has no description file: its stand has no text.
+  auto standText = [](TOddeleni& d) {
+    return d.GetDilec() && d.GetDilec()->GetPorost() ? d.GetDilec()->GetPorost()->GetPOR_TEXT()->GetText() : "?";
+  };
+  EXPECT_NE(standText(*divisions[0]).find("popis"), std::string::npos) << standText(*divisions[0]);
+  EXPECT_EQ(standText(*divisions[2]).find("popis"), std::string::npos) << standText(*divisions[2]);
+  EXPECT_EQ(standText(*divisions[2]).find_first_not_of("\r\n"), std::string::npos) << standText(*divisions[2]);
+}
+
+TEST_F(Lhp160, AMissingPathStopsAfterTheEarlierFiles) {
+  Write("U1234.06V", {kSpecies});
+  Choose({"U1234.06V", "CHYBI.07V", "U1234.06V"});
+  data.chooser.Directories = {data.Target};
+  ImportLhp160To98(*unit);
+  const std::string message =
+      "Soubor \"" + rtl::IncludeTrailingPathDelimiter(folder) + "CHYBI.07V\"starého LHP byl špatně vybrán.";
+  EXPECT_EQ(std::count(responder.Shown.begin(), responder.Shown.end(), message), 1);
+  EXPECT_EQ(Count("Před uložením oddělení "), 1);
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 1);
+}
+
+TEST_F(Lhp160, ACancelledChoiceImportsNothing) {
+  data.chooser.Directories = {data.Target};
+  ImportLhp160To98(*unit);
+  EXPECT_FALSE(unit->HasOvr98());
+  EXPECT_EQ(Count("Před vytvořením LHC"), 0);
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 0);
+}
