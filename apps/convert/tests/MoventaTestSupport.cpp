@@ -15,6 +15,7 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
 #include "ui/TestDriver.h"
+#include "unit/LesniCelek.h"
 #include "unit/UnitServices.h"
 
 namespace moventa::test {
@@ -124,6 +125,31 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
   }
   for (size_t i = 0; i < source.size(); ++i)
     store::test::CompareTrees(*source[i], *target[i], "ODD " + std::to_string(source[i]->ODD), out);
+  return out;
+}
+
+TRoutineTest::TRoutineTest() : unit(std::make_unique<TLesniCelek>()) {}
+TRoutineTest::~TRoutineTest() = default;
+
+void TRoutineTest::SetUp() {
+  rtl::SetUserInteraction(&responder);
+  responder.OnUnexpected = [this](const std::string& text) {
+    for (const std::string& part : Tolerated)
+      if (text.find(part) != std::string::npos) return;
+    ADD_FAILURE() << "unexpected dialog: " << text;
+  };
+  unit->ProgressEdit = &lines;
+}
+
+void TRoutineTest::TearDown() {
+  unit.reset();
+  rtl::SetUserInteraction(nullptr);
+}
+
+std::vector<std::string> TRoutineTest::LinesStartingWith(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (const std::string& l : lines.Lines)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
   return out;
 }
 

@@ -2,6 +2,8 @@
 // Shared pieces of Moventa's tests: a forest unit of three divisions in the
 // 1998 layout written with our own table code, the directory chooser and
 // question double, and a progress box that keeps its lines.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -9,8 +11,10 @@
 
 #include "Ovr98Fixture.h"
 #include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
 #include "store/StoreDialogs.h"
 
+class TLesniCelek;
 class TOddeleni;
 
 namespace moventa::test {
@@ -60,5 +64,23 @@ std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directo
 // The divisions of two data directories read through the 1998 reader and
 // compared tree by tree: empty when they hold the same divisions.
 std::vector<std::string> CompareDirectories(const std::string& first, const std::string& second);
+
+// A routine's test: the fixture data, a scripted responder that fails on
+// every dialog it does not expect unless its text holds one of `Tolerated`,
+// and a forest-unit object whose progress lines are kept.
+struct TRoutineTest : ::testing::Test {
+  TRoutineTest();
+  ~TRoutineTest() override;
+  void SetUp() override;
+  void TearDown() override;
+  // The progress lines that begin with `prefix`.
+  std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
+
+  TMoventaData data;
+  rtl::TScriptedResponder responder;
+  TKeptLines lines;
+  std::unique_ptr<TLesniCelek> unit;
+  std::vector<std::string> Tolerated;
+};
 
 }  // namespace moventa::test

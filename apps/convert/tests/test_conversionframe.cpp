@@ -19,20 +19,7 @@ using namespace moventa::test;
 
 namespace {
 
-struct FrameRun : ::testing::Test {
-  TMoventaData data;
-  rtl::TScriptedResponder responder;
-  TKeptLines lines;
-  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
-  void SetUp() override {
-    rtl::SetUserInteraction(&responder);
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    unit->ProgressEdit = &lines;
-  }
-  void TearDown() override {
-    unit.reset();
-    rtl::SetUserInteraction(nullptr);
-  }
+struct FrameRun : TRoutineTest {
   // The progress lines of the frame itself.
   std::vector<std::string> FrameLines() const {
     std::vector<std::string> out;

@@ -43,28 +43,12 @@ std::string ReadBytes(const std::string& path) {
   return s.str();
 }
 
-struct StandardImport : ::testing::Test {
-  TMoventaData data;
-  rtl::TScriptedResponder responder;
-  TKeptLines lines;
-  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+struct StandardImport : TRoutineTest {
   std::string iskvr;
   void SetUp() override {
-    rtl::SetUserInteraction(&responder);
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    unit->ProgressEdit = &lines;
+    TRoutineTest::SetUp();
     iskvr = data.fx.Home + "ISKVR";
     rtl::ForceDirectories(iskvr);
-  }
-  void TearDown() override {
-    unit.reset();
-    rtl::SetUserInteraction(nullptr);
-  }
-  std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& l : lines.Lines)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
   }
 };
 

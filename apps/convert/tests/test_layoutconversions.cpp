@@ -20,24 +20,12 @@ using namespace moventa::test;
 
 namespace {
 
-struct TlhCopy : ::testing::Test {
-  TMoventaData data;
-  rtl::TScriptedResponder responder;
-  TKeptLines lines;
-  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+struct TlhCopy : TRoutineTest {
   void SetUp() override {
-    rtl::SetUserInteraction(&responder);
     // The fixture's management-set folder has no model files: their messages
-    // are expected, any other is not.
-    responder.OnUnexpected = [](const std::string& text) {
-      if (text.find(".QAV\" neexistuje.") == std::string::npos && text.find(" se vyskytuje více textů.") == std::string::npos)
-        ADD_FAILURE() << "unexpected dialog: " << text;
-    };
-    unit->ProgressEdit = &lines;
-  }
-  void TearDown() override {
-    unit.reset();
-    rtl::SetUserInteraction(nullptr);
+    // are expected; the texts' own messages are counted by the tests.
+    Tolerated = {".QAV\" neexistuje.", " se vyskytuje více textů."};
+    TRoutineTest::SetUp();
   }
   // A text record of a stand of division `odd`, compartment `dil`.
   static TOwPopisText* Record(int odd, const std::string& dil, const std::string& text) {

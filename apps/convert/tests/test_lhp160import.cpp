@@ -19,29 +19,16 @@ using oldplan::With;
 
 namespace {
 
-
-struct Lhp160 : ::testing::Test {
-  TMoventaData data;
-  rtl::TScriptedResponder responder;
-  TKeptLines lines;
-  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
+struct Lhp160 : TRoutineTest {
   std::string folder;
   void SetUp() override {
-    rtl::SetUserInteraction(&responder);
     // The fixture has no unit list (SEZLHC00.DB) and one description record:
-    // the reader's own notes about them are not what these tests look at.
-    responder.OnUnexpected = [](const std::string& text) {
-      if (text.find("Nebudou načteny položky") == std::string::npos && text.find("Nešel načíst popis") == std::string::npos &&
-          text.find("starého LHP byl špatně vybrán.") == std::string::npos)
-        ADD_FAILURE() << "unexpected dialog: " << text;
-    };
-    unit->ProgressEdit = &lines;
+    // the reader's own notes about them are not what these tests look at;
+    // the message of a wrong path is counted by its test.
+    Tolerated = {"Nebudou načteny položky", "Nešel načíst popis", "starého LHP byl špatně vybrán."};
+    TRoutineTest::SetUp();
     folder = data.fx.Home + "STARE";
     rtl::ForceDirectories(folder);
-  }
-  void TearDown() override {
-    unit.reset();
-    rtl::SetUserInteraction(nullptr);
   }
   std::string Write(const std::string& name, const std::vector<Fields>& records) {
     std::vector<std::string> out;
@@ -54,11 +41,7 @@ struct Lhp160 : ::testing::Test {
     for (const std::string& n : names) r.Files.push_back(folder + "/" + n);
     data.chooser.Searches.push_back(r);
   }
-  int Count(const std::string& prefix) const {
-    int n = 0;
-    for (const std::string& l : lines.Lines) n += l.rfind(prefix, 0) == 0;
-    return n;
-  }
+  int Count(const std::string& prefix) const { return static_cast<int>(LinesStartingWith(prefix).size()); }
 };
 
 }  // namespace
