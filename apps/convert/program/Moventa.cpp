@@ -1,6 +1,9 @@
 // The conversion program: the main window of routines and the memo window.
 #include <exception>
 
+#include "moventa/ImportStandard.h"
+#include "moventa/LayoutConversions.h"
+#include "moventa/Lhp160Import.h"
 #include "moventa/MainWindow.h"
 #include "moventa/MemoWindow.h"
 #include "moventa/SelectionDialogs.h"
@@ -12,6 +15,9 @@ int main(int argc, char** argv) {
   ui::UseQtDialogs();
   InstallForestUnitServices();
   BindSelectionRoutines();
+  BindImportStandardRoutines();
+  BindLhp160Routines();
+  BindLayoutConversionRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

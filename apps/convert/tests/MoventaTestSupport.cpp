@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Ovr98TreeCompare.h"
 #include "codelists/Ciselnik.h"
 #include "forest/ModelSwitches.h"
@@ -13,6 +15,7 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
 #include "ui/TestDriver.h"
+#include "unit/LesniCelek.h"
 #include "unit/UnitServices.h"
 
 namespace moventa::test {
@@ -23,6 +26,14 @@ std::string TChooserDouble::SelectDbTable(bool, const std::string&, const std::s
   std::string d = Directories.front();
   Directories.pop_front();
   return d;
+}
+
+TFileSearchResult TChooserDouble::SearchFiles(const TFileSearchRequest& request) {
+  SearchRequests.push_back(request);
+  if (Searches.empty()) return {};
+  TFileSearchResult r = Searches.front();
+  Searches.pop_front();
+  return r;
 }
 
 TQuestionAnswer TChooserDouble::AskQuestion(const TQuestionRequest&) {
@@ -79,6 +90,8 @@ TMoventaData::TMoventaData() {
       Divisions.push_back(unit.Divisions[i]->ODD);
     }
   }
+  // The code-list sets read the document types of the program folder.
+  std::filesystem::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik/CisDokum.DB", fx.Cis("CisDokum.DB"));
   fx.SetRdz("MANAGER", "ANO");
 }
 
@@ -110,6 +123,31 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
   }
   for (size_t i = 0; i < source.size(); ++i)
     store::test::CompareTrees(*source[i], *target[i], "ODD " + std::to_string(source[i]->ODD), out);
+  return out;
+}
+
+TRoutineTest::TRoutineTest() : unit(std::make_unique<TLesniCelek>()) {}
+TRoutineTest::~TRoutineTest() = default;
+
+void TRoutineTest::SetUp() {
+  rtl::SetUserInteraction(&responder);
+  responder.OnUnexpected = [this](const std::string& text) {
+    for (const std::string& part : Tolerated)
+      if (text.find(part) != std::string::npos) return;
+    ADD_FAILURE() << "unexpected dialog: " << text;
+  };
+  unit->ProgressEdit = &lines;
+}
+
+void TRoutineTest::TearDown() {
+  unit.reset();
+  rtl::SetUserInteraction(nullptr);
+}
+
+std::vector<std::string> TRoutineTest::LinesStartingWith(const std::string& prefix) const {
+  std::vector<std::string> out;
+  for (const std::string& l : lines.Lines)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
   return out;
 }
 

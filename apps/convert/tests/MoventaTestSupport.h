@@ -2,6 +2,8 @@
 // Shared pieces of Moventa's tests: a forest unit of three divisions in the
 // 1998 layout written with our own table code, the directory chooser and
 // question double, and a progress box that keeps its lines.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <memory>
 #include <string>
@@ -15,6 +17,9 @@
 #include "rtl/Dialogs.h"
 #include "store/StoreDialogs.h"
 #include "unit/LesniCelek.h"
+
+class TLesniCelek;
+class TOddeleni;
 
 namespace moventa::test {
 
@@ -33,6 +38,10 @@ class TChooserDouble : public TStoreDialogs {
   std::string SelectDbTable(bool newFolderButton, const std::string& initialFolder,
                             const std::string& title) override;
   TQuestionAnswer AskQuestion(const TQuestionRequest& request) override;
+  // The file-search window: the queued answers, then cancelled.
+  TFileSearchResult SearchFiles(const TFileSearchRequest& request) override;
+  std::deque<TFileSearchResult> Searches;
+  std::vector<TFileSearchRequest> SearchRequests;
   std::deque<std::string> Directories;
   std::vector<std::string> Titles;
   int Questions = 0;
@@ -60,22 +69,22 @@ int CountRows(const std::string& directory, const std::string& table);
 // compared tree by tree: empty when they hold the same divisions.
 std::vector<std::string> CompareDirectories(const std::string& first, const std::string& second);
 
-// A routine run over the fixture: a responder that fails the test on an
-// unexpected dialog, the kept progress lines and the unit they go to.
-struct TRoutineRun : ::testing::Test {
+// A routine's test: the fixture data, a scripted responder that fails on
+// every dialog it does not expect unless its text holds one of `Tolerated`,
+// and a forest-unit object whose progress lines are kept.
+struct TRoutineTest : ::testing::Test {
+  TRoutineTest();
+  ~TRoutineTest() override;
+  void SetUp() override;
+  void TearDown() override;
+  // The progress lines that begin with `prefix`.
+  std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
+
   TMoventaData data;
   rtl::TScriptedResponder responder;
   TKeptLines lines;
-  std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
-  void SetUp() override {
-    rtl::SetUserInteraction(&responder);
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    unit->ProgressEdit = &lines;
-  }
-  void TearDown() override {
-    unit.reset();
-    rtl::SetUserInteraction(nullptr);
-  }
+  std::unique_ptr<TLesniCelek> unit;
+  std::vector<std::string> Tolerated;
 };
 
 }  // namespace moventa::test

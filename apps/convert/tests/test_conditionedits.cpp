@@ -14,9 +14,9 @@ using namespace moventa::test;
 
 namespace {
 
-struct ConditionEditRun : TRoutineRun {
+struct ConditionEditRun : TRoutineTest {
   void SetUp() override {
-    TRoutineRun::SetUp();
+    TRoutineTest::SetUp();
     data.chooser.Directories = {data.fx.DataDir, data.Target};
     // The fixture's management-set folder holds no model files: each is
     // reported as the container loads the folder.
@@ -26,7 +26,7 @@ struct ConditionEditRun : TRoutineRun {
     EXPECT_TRUE(std::any_of(responder.Shown.begin(), responder.Shown.end(), [](const std::string& m) {
       return m.find("HsPhs.QAV\" neexistuje.") != std::string::npos;
     }));
-    TRoutineRun::TearDown();
+    TRoutineTest::TearDown();
   }
   static std::string Join(const std::vector<std::string>& v) {
     std::string s;

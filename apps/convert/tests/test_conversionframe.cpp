@@ -19,7 +19,7 @@ using namespace moventa::test;
 
 namespace {
 
-struct FrameRun : TRoutineRun {
+struct FrameRun : TRoutineTest {
   // The progress lines of the frame itself.
   std::vector<std::string> FrameLines() const {
     std::vector<std::string> out;

@@ -14,9 +14,9 @@ using namespace moventa::test;
 
 namespace {
 
-struct SelectionRun : TRoutineRun {
+struct SelectionRun : TRoutineTest {
   void SetUp() override {
-    TRoutineRun::SetUp();
+    TRoutineTest::SetUp();
     data.chooser.Directories = {data.fx.DataDir, data.Target};
   }
   // The stand groups of every division of a directory.

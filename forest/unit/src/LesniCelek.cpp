@@ -86,11 +86,8 @@ TLesniCelek::TLesniCelek() {
 TLesniCelek::~TLesniCelek() {
   ovr97_.reset();
   ovr98_.reset();
-  fuDtbLes_.reset();
-  if (oraDaz_) {
-    oraDaz_->DAZ_Database.Close();
-    oraDaz_.reset();
-  }
+  FreeFUDtbLes();
+  FreeOraDazForm();
   // The children (plan tree, code lists, item lists, summary sets) go with
   // the base destructor.
 }
@@ -189,6 +186,14 @@ TFU_DTB_LES* TLesniCelek::GetFUDtbLes() {
 TFOraDAZ* TLesniCelek::GetOraDazForm() {
   if (!oraDaz_) oraDaz_ = std::make_unique<TFOraDAZ>();
   return oraDaz_.get();
+}
+
+void TLesniCelek::FreeFUDtbLes() { fuDtbLes_.reset(); }
+
+void TLesniCelek::FreeOraDazForm() {
+  if (!oraDaz_) return;
+  oraDaz_->DAZ_Database.Close();
+  oraDaz_.reset();
 }
 
 // ---------------------------------------------------------------- properties

@@ -11,6 +11,8 @@
 #include "forest/PropertyDescriptors.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
 #include "store/Ovr98RowIO.h"
 
 namespace rowio {
@@ -43,6 +45,21 @@ void ColumnToProperty(TObject& element, db::TField& field, const char* property,
   }
 }
 
+static bool IsNumberField(const db::TField& field) {
+  switch (field.DataType) {
+    case db::ftSmallint:
+    case db::ftInteger:
+    case db::ftWord:
+    case db::ftFloat:
+    case db::ftCurrency:
+    case db::ftBCD:
+    case db::ftAutoInc:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void PropertyToColumn(TObject& element, const char* property, db::TField& field) {
   const TPropInfo& p = Property(element, property);
   rtl::PropValue v = p.Get(element);
@@ -54,9 +71,21 @@ void PropertyToColumn(TObject& element, const char* property, db::TField& field)
     case rtl::tkLString:
     case rtl::tkWString:
     case rtl::tkChar:
-    case rtl::tkWChar:
-      field.SetAsString(rtl::AsString(v));
+    case rtl::tkWChar: {
+      std::string text = rtl::AsString(v);
+      // A code kept as text goes into a number column of an older layout
+      // (the species quality of the 1997 tables) only when it is a number;
+      // a letter code leaves the column empty instead of stopping the save.
+      if (IsNumberField(field)) {
+        double number = 0;
+        if (!rtl::TryStrToFloat(rtl::Trim(text), number)) {
+          field.Clear();
+          break;
+        }
+      }
+      field.SetAsString(text);
       break;
+    }
     default:
       field.SetAsInteger(rtl::AsOrdinal(v));
       break;

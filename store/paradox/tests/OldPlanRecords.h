@@ -25,6 +25,14 @@ inline std::string Record(const Fields& fields) {
   return line;
 }
 
+// One species record of division 12, compartment A: 2.50 ha, age 50, SM.
+inline const Fields kSpecies = {{1, "ABCDE"}, {2, "1"},      {3, "23"},  {4, "45"},     {5, "6"},    {6, "04"},  {7, "012"},
+                                {8, "A"},     {9, "10"},     {10, "205"}, {13, "2"},    {14, "b"},   {16, "  1"}, {17, "0250"},
+                                {18, "050"},  {19, "045"},   {20, "10010"}, {21, "3K1"}, {22, "09"}, {23, "SM "}, {24, "060"},
+                                {25, "0150"}, {26, "25"},    {27, "30"},  {28, "28"},   {30, "0300"}, {31, "  3"}, {32, "00750"},
+                                {37, "4"},    {38, "21"},    {43, "10"},  {44, "00075"}, {45, "B"},  {46, "2"},  {59, "1"},
+                                {60, "05"},   {61, "1"},     {62, "3"},   {64, "07"}};
+
 // Fields of `base` replaced or added by `changes`.
 inline Fields With(Fields base, const Fields& changes) {
   for (const auto& [n, v] : changes) base[n] = v;

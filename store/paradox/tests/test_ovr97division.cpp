@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -520,4 +521,23 @@ TEST(Ovr97Division, TheContainerIsFilledFromTheManagementSetTables) {
   EXPECT_EQ(c.GetKatastryMN()->GetPocetPrvku(), 1);
   EXPECT_EQ(c.GetMZDHospSoubMN()->GetPocetPrvku(), 4);
   EXPECT_EQ(c.GetOrgUr1MN()->GetPocetPrvku(), 2);
+}
+
+TEST(Ovr97Division, ALetterQualityLeavesTheNumberColumnOfTheOlderLayoutEmpty) {
+  Ovr97Division s;
+  TOvr m;
+  m.FormCreate();
+  auto d = s.Read(m);
+  ASSERT_TRUE(d);
+  TEtaz* storey = d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+  ASSERT_GE(storey->GetDrevinaMN()->GetPocetPrvku(), 2);
+  storey->GetDrevinaMN()->At(0)->DR_KVAL = "A";
+  storey->GetDrevinaMN()->At(1)->DR_KVAL = "3";
+  m.DeleteAllDivisions();
+  EXPECT_NO_THROW(UlozOddeleni_db(d.get(), m));
+  std::vector<std::string> qualities;
+  for (const auto& [id, row] : ReadTableRows(s.fx.Data("DREVINA.DB"))) qualities.push_back(row.at("DR_KVAL"));
+  EXPECT_NE(std::find(qualities.begin(), qualities.end(), "3"), qualities.end());
+  EXPECT_TRUE(std::any_of(qualities.begin(), qualities.end(),
+                          [](const std::string& q) { return q == "<null>" || q.empty(); }));
 }

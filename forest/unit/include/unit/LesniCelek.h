@@ -112,6 +112,10 @@ class TLesniCelek : public TObecnyLesniPrvek {
   bool HasOvr97() const { return ovr97_ != nullptr; }
   TFU_DTB_LES* GetFUDtbLes();
   TFOraDAZ* GetOraDazForm();
+  // Free the SQL form or the enterprise form (its connection closed); the
+  // next Get creates a new one.
+  void FreeFUDtbLes();
+  void FreeOraDazForm();
   // The code-list sets ("CiselNerion", document types from
   // <program folder>\ciselnik\CisDokum.DB) and the text selections
   // ("PoznNmdDto"), children made on first use.

@@ -1,0 +1,32 @@
+#include "MoventaModules.h"
+
+#include <memory>
+
+#include "framework/Utilities.h"
+#include "moventa/ConversionFrame.h"
+#include "rtl/Exception.h"
+#include "store/Ovr98.h"
+#include "unit/DivisionSources.h"
+#include "unit/LesniCelek.h"
+
+namespace moventa {
+
+void Progress(TLesniCelek& unit, const std::string& text) { ShowStatusText(text, unit.ProgressEdit); }
+
+TOvr& Ovr97Of(TLesniCelek& unit) {
+  auto* module = dynamic_cast<TOvr97DataModule*>(unit.GetOvr());
+  if (!module) throw Exception("Silvarex97: data nelze uložit.");
+  return module->Ovr();
+}
+
+TOvr98& NewTarget98(TLesniCelek& unit, bool keepSource) {
+  SetOvr98Switches(keepSource ? CtiZdrojovaData : false, false, true);
+  unit.SetOvr98(nullptr);
+  auto module = std::make_unique<TOvr98>();
+  module->FormCreate();
+  unit.JakBylNacten = "Silvarex98-Paradox";
+  unit.SetOvr98(std::move(module));
+  return *unit.GetOvr98();
+}
+
+}  // namespace moventa

@@ -1,0 +1,21 @@
+#pragma once
+// What Moventa's import and conversion routines share: progress lines into
+// the forest-unit object's box and the data modules they put into it.
+#include <string>
+
+class TLesniCelek;
+class TOvr;
+class TOvr98;
+
+namespace moventa {
+
+void Progress(TLesniCelek& unit, const std::string& text);
+// The 1997 layout's data module of the unit (created on first use); raises
+// when the program installed no data-store module.
+TOvr& Ovr97Of(TLesniCelek& unit);
+// A new 1998 module that asks for a new target directory (the source switch
+// cleared unless `keepSource`), loading kind "Silvarex98-Paradox", made the
+// unit's module.
+TOvr98& NewTarget98(TLesniCelek& unit, bool keepSource = false);
+
+}  // namespace moventa

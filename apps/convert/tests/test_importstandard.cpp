@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "MoventaTestSupport.h"
+#include "UnitGenerator.h"
+#include "forest/ModelSwitches.h"
+#include "moventa/ImportStandard.h"
+#include "moventa/MainWindow.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/TestSupport.h"
+#include "store/Ovr98.h"
+#include "ui/StdCtrls.h"
+#include "unit/LesniCelek.h"
+
+using namespace moventa::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A data file of the exchange standard: separators, columns, row count, rows.
+void WriteDataFile(const std::string& path, const std::vector<std::string>& columns, const Rows& rows) {
+  std::ofstream out(path, std::ios::binary);
+  out << "@\r\n&\r\n" << columns.size() << "\r\n";
+  for (const std::string& c : columns) out << c << "\r\n";
+  out << rows.size() << "\r\n";
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) out << (i ? "@" : "") << row[i];
+    out << "\r\n";
+  }
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct StandardImport : TRoutineTest {
+  std::string iskvr;
+  void SetUp() override {
+    TRoutineTest::SetUp();
+    iskvr = data.fx.Home + "ISKVR";
+    rtl::ForceDirectories(iskvr);
+  }
+};
+
+const std::vector<std::string> kPP = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "ZAST"};
+const std::vector<std::string> kBZL = {"ODD", "DIL", "POR", "BZL", "BZL_PLO"};
+const std::vector<std::string> kJP = {"ODD", "DIL", "POR", "JP", "JP_PLO"};
+
+}  // namespace
+
+// PP holds divisions 1 and 3, BZL 1 and 2, JP 3: every division is stored
+// once, in number order, division 2 through its unstocked land alone.
+TEST_F(StandardImport, TheThreeStreamsMergeByDivision) {
+  WriteDataFile(iskvr + "/PP.FST", kPP,
+                {{"1", "A", "1", "1a/1", "1", "SM", "100"}, {"3", "B", "2", "2b/1", "1", "BK", "100"}});
+  WriteDataFile(iskvr + "/BZL.FST", kBZL, {{"1", "A", "5", "1", "0.5"}, {"2", "C", "1", "2", "0.3"}});
+  WriteDataFile(iskvr + "/JP.FST", kJP, {{"3", "B", "9", "1", "0.2"}});
+  WriteDataFile(iskvr + "/LHC.FST", {"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ"}, {{"123", "4", "Lesy"}});
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, "hotovo");
+  EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+  EXPECT_EQ(LinesStartingWith("Ulozeno oddeleni "),
+            (std::vector<std::string>{"Ulozeno oddeleni 1", "Ulozeno oddeleni 2", "Ulozeno oddeleni 3"}));
+  EXPECT_EQ(LinesStartingWith("Z IS KVR načítám oddělení "),
+            (std::vector<std::string>{"Z IS KVR načítám oddělení 1", "Z IS KVR načítám oddělení 3"}));
+  EXPECT_EQ(LinesStartingWith("Z IS KVR nastavuju BZL\"").size(), 2u);
+  EXPECT_EQ(LinesStartingWith("Z IS KVR nastavuju JINY POZ \"").size(), 1u);
+  EXPECT_TRUE(responder.AllAnswered());
+  unit.reset();  // the module stays the unit's until then
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 3);
+  EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 1);
+}
+
+// Readers at their end from the start: nothing stored, no header, "hotovo".
+TEST_F(StandardImport, EmptyFilesStoreNothing) {
+  WriteDataFile(iskvr + "/PP.FST", kPP, {});
+  WriteDataFile(iskvr + "/BZL.FST", kBZL, {});
+  // JP.FST and LHC.FST are missing: such a reader is at its end at once.
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, "hotovo");
+  EXPECT_FALSE(ImportStandard98(98, nullptr, iskvr, *unit));
+  EXPECT_TRUE(LinesStartingWith("Ulozeno oddeleni ").empty());
+  unit.reset();
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 0);
+  EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 0);
+}
+
+TEST_F(StandardImport, AMissingDirectoryIsReported) {
+  responder.Expect(1, "Adresář ISKVR \"" + data.fx.Home + "nic\" neexistuje.");
+  EXPECT_FALSE(ImportStandard98(98, nullptr, data.fx.Home + "nic", *unit));
+  // The user's choice: a cancelled search gives no directory either.
+  responder.Expect(1, "Adresář ISKVR \"NicSeNevybralo\" neexistuje.");
+  EXPECT_FALSE(ImportStandard2000(98, nullptr, nullptr, kChooseStandardDirectory, *unit));
+  ASSERT_EQ(data.chooser.SearchRequests.size(), 1u);
+  EXPECT_EQ(data.chooser.SearchRequests[0].Caption, "Vyhledej adresář IS KVR .");
+  EXPECT_TRUE(responder.AllAnswered());
+}
+
+// Moventa's main road end to end: a generated unit exported into exchange
+// files, imported by the button into an empty 1998 directory and exported
+// again, twice over. The import sets the table stocks from the growth tables,
+// so the generator's drawn stocks (DR_ZAS_TAB of PP.FST) change on the first
+// pass; from then on a unit goes in and comes out byte for byte the same.
+TEST_F(StandardImport, ExportImportExportIsExactThroughTheWindow) {
+  const std::string home = data.fx.Home + "gen";
+  unitgen::TGeneratorRequest request;
+  request.Seed = 7;
+  request.StandGroups = 60;
+  request.DataHome = SX_SAMPLE_DATA_DIR;
+  request.Target = home + "/LHP/G1";
+  request.Exchange = true;
+  ASSERT_GE(unitgen::WriteGeneratedUnit(request), 3);
+  // The program folder of the sample data's code lists, every module asking
+  // for its directory.
+  fs::create_directory_symlink(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik", home + "/CISELNIK");
+  {
+    rtl::TIniFile rdz(home + "/rdz.ini");
+    rdz.WriteString("DATABASE", "MANAGER", "ANO");
+  }
+  struct THome {
+    std::string saved = rtl::HomeFolder();
+    explicit THome(const std::string& h) { rtl::SetHomeFolder(h); }
+    ~THome() { rtl::SetHomeFolder(saved); }
+  } programFolder(home + "/");
+
+  BindImportStandardRoutines();
+  TFPrev_hl window(nullptr);
+  window.FormCreate();
+  window.FormShow();
+  // Imports the exchange files of `from` into the new directory `to` and exports it.
+  auto roundTrip = [&](const std::string& from, const std::string& to) {
+    rtl::ForceDirectories(to);
+    CreateDataTables98(to);
+    data.chooser.Searches.push_back({true, from + "/ISKVR", {}});
+    data.chooser.Directories = {to};
+    responder.Expect(1, "hotovo");
+    window.RunButton("ButISdo98");
+    EXPECT_EQ(window.Edit1->Text(), "Operace provedena");
+    EXPECT_TRUE(responder.AllAnswered());
+    window.RecreateUnit();  // frees the target module
+    unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, to);
+  };
+  roundTrip(request.Target, home + "/LHP/G2");
+  roundTrip(home + "/LHP/G2", home + "/LHP/G3");
+  for (const char* file : {"PP.FST", "BZL.FST", "JP.FST", "LHC.FST"}) {
+    const std::string first = ReadBytes(request.Target + "/ISKVR/" + file);
+    const std::string second = ReadBytes(home + "/LHP/G2/ISKVR/" + file);
+    const std::string third = ReadBytes(home + "/LHP/G3/ISKVR/" + file);
+    EXPECT_FALSE(first.empty()) << file;
+    EXPECT_TRUE(second == third) << file;
+    if (std::string(file) != "PP.FST") {
+      EXPECT_TRUE(first == second) << file;
+    }
+  }
+  for (const char* b : {"ButPrenasec", "ButISdo98", "ButImp2000", "ButzISdoUkvr", "Button9", "ButIsDoIIdcDaz"})
+    BindMoventaRoutine(b, {});
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "SqlPlanTestSupport.h"
+#include "exchange/SqlTransferDialogs.h"
+#include "moventa/ImportStandard.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "ui/FormTable.h"
+#include "ui/StdCtrls.h"
+#include "unit/LesniCelek.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The exchange import into the SQL database (kind 1): the unit's identity is
+// asked with "Zadej LHC" until a free one is given or the dialog is left.
+class StandardImportSql : public sqltest::SqlPlanTest {
+ protected:
+  void SetUp() override {
+    rtl::SetUserInteraction(&rtl::test::Responder());
+    savedHome_ = rtl::HomeFolder();
+    sqltest::SqlPlanTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    rtl::SetHomeFolder(dir_.Path());
+    fs::create_directories(dir_.Path() + "ciselnik");
+    fs::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik/CisDokum.DB", dir_.Path() + "ciselnik/CisDokum.DB");
+    iskvr_ = dir_.Path() + "IS";
+    fs::create_directories(iskvr_);
+    Write("LHC.FST", {"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ"}, {"123", "4", "Lesy"});
+    Write("PP.FST", {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "ZAST"}, {"1", "A", "1", "1a/1", "1", "SM", "100"});
+    ExecForm("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID) VALUES (123, 4)");
+    SetSqlDialogRunner([this](TForm& dialog) {
+      ++dialogs_;
+      if (answers_.empty()) return;  // closed: Storno
+      auto [code, id] = answers_.front();
+      answers_.pop_front();
+      auto& key = dynamic_cast<TFVybLHCID&>(dialog);
+      key.ELHC_KOD->SetText(code);
+      key.ELHC_KOD_ID->SetText(id);
+      ControlByName<TButton>(dialog, "BOK").Click();
+    });
+  }
+  void TearDown() override {
+    SetSqlDialogRunner({});
+    rtl::SetHomeFolder(savedHome_);
+    sqltest::SqlPlanTest::TearDown();
+  }
+  void Write(const std::string& name, const std::vector<std::string>& columns, const std::vector<std::string>& row) {
+    std::ofstream out(iskvr_ + "/" + name, std::ios::binary);
+    out << "@\r\n&\r\n" << columns.size() << "\r\n";
+    for (const std::string& c : columns) out << c << "\r\n";
+    out << "1\r\n";
+    for (size_t i = 0; i < row.size(); ++i) out << (i ? "@" : "") << row[i];
+    out << "\r\n";
+  }
+  std::string savedHome_, iskvr_;
+  std::deque<std::pair<std::string, std::string>> answers_;
+  int dialogs_ = 0;
+};
+
+TEST_P(StandardImportSql, AnExistingIdentityIsAskedAgainAndCancelStoresNothing) {
+  answers_ = {{"123", "4"}};
+  rtl::test::Responder().Expect(1, "Nelze zkopírovat. LHC_KOD \"123\", LHC_KOD_ID \"4\" již existuje. Zadej znovu.");
+  TLesniCelek unit;
+  EXPECT_FALSE(ImportStandard98(1, form_.get(), iskvr_, unit));
+  EXPECT_EQ(dialogs_, 2);
+  EXPECT_EQ(Count("LHC"), 1);
+  EXPECT_EQ(Count("POROST"), 0);
+}
+
+TEST_P(StandardImportSql, AFreeIdentityIsStoredWithTheUnit) {
+  answers_ = {{"123", "4"}, {"123", "5"}};
+  rtl::test::Responder().Expect(1, "již existuje. Zadej znovu.");
+  rtl::test::Responder().Expect(1, "hotovo");
+  TLesniCelek unit;
+  EXPECT_TRUE(ImportStandard98(1, form_.get(), iskvr_, unit));
+  EXPECT_EQ(dialogs_, 2);
+  EXPECT_EQ(Count("LHC", "LHC_KOD=123 and LHC_KOD_ID=5"), 1);
+  EXPECT_EQ(Count("POROST", "LHC_KOD_ID=5"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StandardImportSql, ::testing::Values(db::AliasKind::SQLite, db::AliasKind::PostgreSQL),
+                         [](const auto& info) { return info.param == db::AliasKind::SQLite ? "SQLite" : "PostgreSQL"; });
+
+}  // namespace
