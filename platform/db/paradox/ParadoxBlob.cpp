@@ -16,6 +16,8 @@ using detail::PutLe32;
 
 namespace {
 constexpr uint32_t kChunk = 0x1000;
+// Memo chunks are scrambled in units of this many bytes.
+constexpr uint32_t kHeaderUnit = 0x100;
 
 std::string NewMemoHeader() {
   std::string h(kChunk, '\0');
@@ -307,7 +309,9 @@ void MemoFile::Flush() {
         bytes.push_back(scrambled(size_t(c) * kChunk, kChunk));
         at.push_back(uint64_t(c) * kChunk);
       }
-    bytes.push_back(scrambled(0, kChunk));
+    // Past the mod count the header chunk stays as first written; its first
+    // scrambling unit holds the count.
+    bytes.push_back(scrambled(0, kHeaderUnit));
     at.push_back(0);
     std::vector<std::pair<uint64_t, std::string_view>> parts;
     for (size_t i = 0; i < bytes.size(); ++i) parts.emplace_back(at[i], bytes[i]);

@@ -657,6 +657,11 @@ void ParadoxTable::WritePrimaryIndex() {
   pxLayoutKept_ = key_ == 0;
 }
 
+namespace {
+// The header bytes a flush changes (counts, block numbers, auto-increment, first free block).
+constexpr size_t kHeaderPatched = 0x4F;
+}  // namespace
+
 void ParadoxTable::Flush() {
   // A table whose loading failed has nothing of its own to write.
   if (mode_ == OpenMode::ReadOnly || !loaded_) return;
@@ -684,11 +689,14 @@ void ParadoxTable::Flush() {
   // header; a flush cut short between any two writes leaves a chain of whole
   // blocks, and a row moved to another block (its key changed) is at worst
   // in both blocks, never in neither.
+  std::vector<size_t> dirty;
   for (size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].dirty) dirty.push_back(i);
+  for (size_t i : dirty)
     if (blocks_[i].dirty && blocks_[i].fresh) writeBlock(i);
-  for (size_t i = 0; i < blocks_.size(); ++i)
+  for (size_t i : dirty)
     if (blocks_[i].dirty && !blocks_[i].shrunk) writeBlock(i);
-  for (size_t i = 0; i < blocks_.size(); ++i)
+  for (size_t i : dirty)
     if (blocks_[i].dirty) writeBlock(i);
   bool wroteHeader = false;
   if (headerDirty_) {
@@ -701,7 +709,8 @@ void ParadoxTable::Flush() {
     PutLe16(h, 0x3A, fileBlocks_);
     PutLe32(h, 0x49, h_.autoInc);
     PutLe16(h, 0x4D, free_.empty() ? 0 : *std::min_element(free_.begin(), free_.end()));
-    file_.WriteAt(0, h.data(), h.size());
+    // The rest of the header stays as read.
+    file_.WriteAt(0, h.data(), std::min(h.size(), kHeaderPatched));
     headerDirty_ = false;
     wroteHeader = true;
   }
