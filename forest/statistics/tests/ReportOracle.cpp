@@ -28,6 +28,10 @@ for name in sys.argv[1:]:
     for d in wb.defined_names.definedName:
         for title, coord in d.destinations:
             print('name\t%s\t%s' % (d.name, coord.replace('$', '')))
+    for b in ws.row_breaks.brk:
+        print('break\t%d' % b.id)
+    for m in ws.merged_cells.ranges:
+        print('merge\t' + m.coord)
     print('maxrow\t%d' % ws.max_row)
 )";
 
@@ -58,6 +62,10 @@ std::map<std::string, TReportSheet> ReadReportWorkbooks(const std::vector<std::s
       sheet->Types[f[1]] = f[2][0];
     } else if (f[0] == "name" && f.size() >= 3) {
       sheet->Names[f[1]] = f[2];
+    } else if (f[0] == "break") {
+      sheet->Breaks.push_back(std::stoi(f[1]));
+    } else if (f[0] == "merge") {
+      sheet->Merges.push_back(f[1]);
     } else if (f[0] == "maxrow") {
       sheet->MaxRow = std::stoi(f[1]);
     }

@@ -11,6 +11,8 @@ struct TReportSheet {
   std::map<std::string, std::string> Cells;  // "B7" -> value as text (code page 1250)
   std::map<std::string, std::string> Names;  // "Zacatek" -> "B5"
   std::map<std::string, char> Types;         // 'n' number, 's' text
+  std::vector<int> Breaks;                   // rows with a page break after them
+  std::vector<std::string> Merges;           // "J5:J7"
   int MaxRow = 0;
   std::string At(const std::string& address) const {
     auto it = Cells.find(address);
