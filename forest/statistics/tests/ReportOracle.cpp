@@ -6,6 +6,8 @@
 
 #include "rtl/CodePage.h"
 #include "rtl/TestSupport.h"
+#include "statistics/ExcelHelper.h"
+#include "statistics/StatisticsServices.h"
 
 namespace stats::test {
 
@@ -36,6 +38,26 @@ for name in sys.argv[1:]:
 )";
 
 }  // namespace
+
+void StartReportExcel() {
+  ExcelApplication.Clear();
+  ExcelCurrentWorkbook.Clear();
+  SetExcelApplicationFactory(nullptr);
+  SetExcelProgramFolder(SX_BUILD_DATA);
+  InstallStatisticsServices();
+}
+
+void EndReportExcel() {
+  if (VarIsAssigned(ExcelApplication)) {
+    try {
+      ExcelCloseAllWorkbooks();
+    } catch (const std::exception&) {
+    }
+  }
+  ExcelApplication.Clear();
+  ExcelCurrentWorkbook.Clear();
+  SetExcelProgramFolder("");
+}
 
 std::map<std::string, TReportSheet> ReadReportWorkbooks(const std::vector<std::string>& files,
                                                          const std::string& scratchDir) {

@@ -21,6 +21,11 @@ struct TReportSheet {
   bool Empty(const std::string& address) const { return Cells.count(address) == 0; }
 };
 
+// Before a report test: no Excel application, the build's templates.
+void StartReportExcel();
+// After it: every workbook closed, the application dropped.
+void EndReportExcel();
+
 // The sheets of the given files, by file stem.
 std::map<std::string, TReportSheet> ReadReportWorkbooks(const std::vector<std::string>& files,
                                                          const std::string& scratchDir);

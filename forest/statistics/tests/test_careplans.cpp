@@ -67,24 +67,8 @@ struct CarePlans : ::testing::Test {
   StatisticsUnit u{{7}, PlanDivision};
   rtl::test::TempDir scratch;
 
-  void SetUp() override {
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelApplicationFactory(nullptr);
-    SetExcelProgramFolder(SX_BUILD_DATA);
-    InstallStatisticsServices();
-  }
-  void TearDown() override {
-    if (VarIsAssigned(ExcelApplication)) {
-      try {
-        ExcelCloseAllWorkbooks();
-      } catch (const std::exception&) {
-      }
-    }
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder("");
-  }
+  void SetUp() override { StartReportExcel(); }
+  void TearDown() override { EndReportExcel(); }
   TReportSheet Read(const std::string& name) {
     auto sheets = ReadReportWorkbooks({u.Vypocty() + "/" + name + ".xlsx"}, scratch.Path());
     EXPECT_EQ(sheets.size(), 1u);

@@ -23,52 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One storey with SM, BK (classes A, B) and JD (selected trees) and DB
-// (class C) in compartment 1, stand a, group 2.
-TOddeleni* ReportDivision(int odd) {
-  TOddeleni* d = Division(odd);
-  TPorost* por = Stand(Compartment(d, "1"), "a");
-  por->LES_OBL = "26";
-  TPorostniSkupina* psk = Group(por, "2", 2.5);
-  psk->LVS = 5;
-  psk->StareOzn = "1a2";
-  TEtaz* et = Storey(psk, "1", 80, 2.0);
-  struct Row {
-    const char* zkr;
-    const char* kind;
-    int vyb, zast;
-  } rows[] = {{"SM", "A", 0, 40}, {"BK", "B", 0, 30}, {"JD", "C", 1, 20}, {"DB", "C", 0, 10}};
-  for (const Row& r : rows) {
-    TDrevina* dr = tree::Species(et, r.zkr, r.zast);
-    dr->GEN_KLAS = r.kind;
-    dr->SetVYB_STRInt(r.vyb);
-    dr->BON_A = 26;
-  }
-  return d;
-}
-
 struct RecognisedStandReports : ::testing::Test {
-  StatisticsUnit u{{7, 8}, ReportDivision};
+  StatisticsUnit u{{7, 8}, RecognisedDivision};
   rtl::test::TempDir scratch;
 
-  void SetUp() override {
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelApplicationFactory(nullptr);
-    SetExcelProgramFolder(SX_BUILD_DATA);
-    InstallStatisticsServices();
-  }
-  void TearDown() override {
-    if (VarIsAssigned(ExcelApplication)) {
-      try {
-        ExcelCloseAllWorkbooks();
-      } catch (const std::exception&) {
-      }
-    }
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder("");
-  }
+  void SetUp() override { StartReportExcel(); }
+  void TearDown() override { EndReportExcel(); }
 
   TUznanePorostyMN& Set() { return RecognisedStands(*u.unit); }
   // Rows of the set given directly: species, region.

@@ -88,24 +88,8 @@ struct SubsidyWorkbooks : ::testing::Test {
   StatisticsUnit u{{7}, SubsidyDivision};
   rtl::test::TempDir scratch;
 
-  void SetUp() override {
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelApplicationFactory(nullptr);
-    SetExcelProgramFolder(SX_BUILD_DATA);
-    InstallStatisticsServices();
-  }
-  void TearDown() override {
-    if (VarIsAssigned(ExcelApplication)) {
-      try {
-        ExcelCloseAllWorkbooks();
-      } catch (const std::exception&) {
-      }
-    }
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder("");
-  }
+  void SetUp() override { StartReportExcel(); }
+  void TearDown() override { EndReportExcel(); }
   // A parcel table in a folder whose name holds an apostrophe.
   std::string ParcelTable() {
     const std::string dir = scratch.Path() + "/o'neill";
