@@ -20,31 +20,6 @@ using namespace stats::test::tree;
 
 namespace {
 
-// A division with one storey of four species rows: A, B, C of a selected
-// stand and C of none.
-TOddeleni* RecognisedDivision(int odd) {
-  TOddeleni* d = Division(odd);
-  TPorost* por = Stand(Compartment(d, "1"), "a");
-  por->LES_OBL = "26";
-  TPorostniSkupina* psk = Group(por, "2", 2.5);
-  psk->LVS = 5;
-  psk->StareOzn = "1a2";
-  // Above the age limit of the species: the empty class reads "C".
-  TEtaz* et = Storey(psk, "1", 80, 2.0);
-  struct Row {
-    const char* zkr;
-    const char* kind;
-    int vyb, zast, bon;
-  } rows[] = {{"SM", "A", 0, 40, 28}, {"BK", "B", 0, 30, 26}, {"JD", "C", 1, 20, 24}, {"DB", "C", 0, 10, 22}};
-  for (const Row& r : rows) {
-    TDrevina* dr = Species(et, r.zkr, r.zast);
-    dr->GEN_KLAS = r.kind;
-    dr->SetVYB_STRInt(r.vyb);
-    dr->BON_A = r.bon;
-  }
-  return d;
-}
-
 std::vector<std::string> Species(TUznanePorostyMN& set) {
   std::vector<std::string> out;
   for (TElement* e : set.Prvky()) out.push_back(static_cast<TUznanePorosty*>(e)->Drevina);
