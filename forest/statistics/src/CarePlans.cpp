@@ -25,7 +25,6 @@ struct TPlanKind {
 constexpr int kHeaderRow = 4, kFirstModelRow = 5, kFurtherModelRow = 6;
 constexpr ExcelBorderWeight kPageEnd{3};
 
-std::string Area(double v) { return FloatToStrFPoint(ffFixed, 6, 2, v); }
 bool Set(const std::string& text) {
   const std::string bare = RemoveSpaces(text);
   return !bare.empty() && bare != "0";
@@ -77,7 +76,7 @@ void PlainGroup(TCursor& c, TPorostniSkupina& psk, bool fellings) {
     if (i == 0) {
       c.Next(kFurtherModelRow);
       if (storeys.size() > 1) c.Text(2, StoreyLabel(et));
-      c.Text(4, Area(psk.GetPlocha()));
+      c.Text(4, ReportAreaText(psk.GetPlocha()));
       c.Text(5, psk.LT);
     } else {
       c.Next(kFirstModelRow);
@@ -108,14 +107,14 @@ void DecreeGroup(TCursor& c, TPorostniSkupina& psk, bool withLand) {
   c.PageTest(psk.GetPocetRadkuProPlanPece());
   c.Next(kFirstModelRow);
   c.Text(2, psk.GetCeleOznaceniKratce());
-  c.Text(4, Area(psk.GetPlocha()));
+  c.Text(4, ReportAreaText(psk.GetPlocha()));
   if (withLand) c.Text(9, std::to_string(psk.PRIB_VZD));
   const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(psk.GetEtazMN());
   for (size_t i = 0; i < storeys.size(); ++i) {
     TEtaz& et = *storeys[i];
     if (storeys.size() > 1) {
       c.Next(kFurtherModelRow);
-      c.Text(4, Area(et.ETAZ_PP));
+      c.Text(4, ReportAreaText(et.ETAZ_PP));
     }
     c.Text(3, et.ETAZ);
     c.Text(5, std::to_string(et.HS));
@@ -150,7 +149,7 @@ void LandRows(TCursor& c, TEntity* set, std::string E::*use) {
     c.Next(kFirstModelRow);
     c.Text(2, e->GetCeleOznaceniKratce());
     c.Text(3, e->GetOzn());
-    c.Text(4, Area(e->GetPlocha()));
+    c.Text(4, ReportAreaText(e->GetPlocha()));
     c.Text(13, e->*use);
   }
 }

@@ -21,7 +21,6 @@ struct TColumn {
   std::string (*Text)(const R&);
 };
 
-std::string Area(double v) { return FloatToStrFPoint(ffFixed, 6, 2, v); }
 
 // clang-format off
 std::string Drevina(const R& r) { return r.Drevina; }
@@ -31,8 +30,8 @@ std::string Nove(const R& r) { return r.NoveOznaceniPorSkupiny; }
 std::string Oblast(const R& r) { return r.oblastProvenience; }
 std::string Pasmo(const R& r) { return r.vyskovePasmo; }
 std::string Popis(const R& r) { return r.PopisBonVekZakmZast; }
-std::string PlSk(const R& r) { return Area(r.PlochaSkupiny); }
-std::string PlDr(const R& r) { return Area(r.PlochaDreviny); }
+std::string PlSk(const R& r) { return ReportAreaText(r.PlochaSkupiny); }
+std::string PlDr(const R& r) { return ReportAreaText(r.PlochaDreviny); }
 std::string Fenotyp(const R& r) { return r.FenotypTrida; }
 std::string Puvod(const R& r) { return std::to_string(r.PuvodPorostu); }
 std::string Lhuta(const R& r) { return r.OchranLhuta; }
@@ -50,7 +49,7 @@ std::string Por(const R& r) { return r.Porost; }
 std::string Psk(const R& r) { return r.PorostniSkupina; }
 // clang-format on
 
-struct TForm {
+struct TApplicationSheet {
   const char* Template;
   const char* Output;
   const char* EndName;
@@ -58,8 +57,8 @@ struct TForm {
   std::vector<TColumn> Columns;
 };
 
-const std::vector<TForm>& Forms29() {
-  static const std::vector<TForm> forms = {
+const std::vector<TApplicationSheet>& Forms29() {
+  static const std::vector<TApplicationSheet> forms = {
       {"posudek", "posudek.xls", "konec", true,
        {{0, Drevina}, {1, Stare}, {3, Poradove}, {4, Nove}, {5, Oblast}, {6, Pasmo}, {7, Popis}, {8, PlSk},
         {9, PlDr}, {10, Fenotyp}, {11, Puvod}, {12, Lhuta}, {13, Navrh}, {14, Pozn}}},
@@ -76,8 +75,8 @@ const std::vector<TForm>& Forms29() {
   return forms;
 }
 
-const std::vector<TForm>& Forms10() {
-  static const std::vector<TForm> forms = {
+const std::vector<TApplicationSheet>& Forms10() {
+  static const std::vector<TApplicationSheet> forms = {
       {"posudek10", "posudek10.xls", "konec", false,
        {{-1, Poradove}, {0, Drevina}, {1, Stare}, {2, Odd}, {3, Dil}, {4, Por}, {5, Psk}, {7, Oblast},
         {8, Pasmo}, {9, Bonita}, {10, Vek}, {11, Zakm}, {12, Zast}, {13, PlSk}, {14, PlDr}, {15, Fenotyp},
@@ -98,7 +97,7 @@ void DropRows(TUznanePorostyMN& set, F drop) {
     if (auto* row = dynamic_cast<R*>(set.GetElement(i)); row && drop(*row)) set.FreeElementAt(i);
 }
 
-void WriteForm(TLesniCelek& unit, const TForm& form, bool first) {
+void WriteForm(TLesniCelek& unit, const TApplicationSheet& form, bool first) {
   TUznanePorostyMN& set = RecognisedStands(unit);
   const std::string dataDir = unit.GetZdrojNazev();
   OpenReportTemplate(dataDir, form.Template, first);
@@ -120,7 +119,7 @@ void WriteForm(TLesniCelek& unit, const TForm& form, bool first) {
   SaveReportWorkbook(dataDir, form.Output);
 }
 
-bool WriteForms(TLesniCelek& unit, const std::vector<TForm>& forms) {
+bool WriteForms(TLesniCelek& unit, const std::vector<TApplicationSheet>& forms) {
   bool all = true;
   for (size_t i = 0; i < forms.size(); ++i)
     all = MakeReportWorkbook(forms[i].Output, [&] { WriteForm(unit, forms[i], i == 0); }) && all;

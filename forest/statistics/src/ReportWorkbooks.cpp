@@ -3,6 +3,7 @@
 #include "statistics/ExcelHelper.h"
 
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
@@ -60,3 +61,5 @@ bool MakeReportWorkbook(const std::string& output, const std::function<void()>& 
     return false;
   }
 }
+
+std::string ReportAreaText(double hectares) { return FloatToStrFPoint(ffFixed, 6, 2, hectares); }
