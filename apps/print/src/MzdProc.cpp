@@ -5,7 +5,9 @@
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Exception.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "statistics/ExcelHelper.h"
 #include "statistics/SummarySet.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
@@ -139,4 +141,49 @@ void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit) {
   FinishMzdTable(table);
   table.Close();
   ShowStatusText("MZDproc provedeno ", edit);
+}
+
+void WriteMzdWorkbook(TLesniCelek& unit) {
+  try {
+    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
+    ExcelOpenWorkbook(ExcelTemplateName("sablony", "ProcMZD"), true);
+  } catch (const std::exception&) {
+    rtl::ShowMessage("Sestava ProcMZD.xlt nebude vytvořena. Nepodařilo se navázat spojení sExcelem");
+    return;
+  }
+  // A template that cannot be opened has been named by the helper: nothing
+  // is written.
+  if (!VarIsAssigned(ExcelCurrentWorkbook)) return;
+  const std::string dataDir = unit.GetZdrojNazev();
+  db::TTable table;
+  PointMzdTable(table, dataDir + "\\vypocty");
+  table.Open();
+  ExcelOpenWorkbook(ExcelTemplateName("sablony", "ProcMZD"), true);
+
+  double s1 = 0, s2 = 0, s3 = 0;
+  int i = 0;
+  for (table.First(); !table.Eof(); table.Next()) {
+    ExcelInsertRowAtName("konec");
+    ++i;
+    db::TField& prcVyhl = table.FieldByName("PrcVyhl");
+    db::TField& prcLHP = table.FieldByName("PrcLHP");
+    const double felled = table.FieldByName("PloTezProc").AsFloat();
+    ExcelWriteAtName("Zacatek", i, 0, table.FieldByName("HS").AsString());
+    if (!prcVyhl.IsNull()) ExcelWriteNumberAtName("Zacatek", i, 1, prcVyhl.AsFloat());
+    ExcelWriteNumberAtName("Zacatek", i, 2, table.FieldByName("SumPrcVyhl").AsFloat());
+    if (!prcLHP.IsNull()) ExcelWriteNumberAtName("Zacatek", i, 3, prcLHP.AsFloat());
+    ExcelWriteNumberAtName("Zacatek", i, 4, table.FieldByName("SumPrcLHP").AsFloat());
+    ExcelWriteNumberAtName("Zacatek", i, 6, felled);
+    ExcelWriteNumberAtName("Zacatek", i, 8, table.FieldByName("SumPlocha").AsFloat());
+    s1 += prcVyhl.AsFloat() * felled;
+    s2 += prcLHP.AsFloat() * felled;
+    s3 += felled;
+  }
+  table.Close();
+  ExcelFillNamesFromView(unit.GetLHC(), nullptr);
+  if (s3 != 0) {
+    ExcelWriteNumberAtName("Suma1", 0, 0, s1 / s3);
+    ExcelWriteNumberAtName("Suma2", 0, 0, s2 / s3);
+  }
+  ExcelSaveToVypocty(dataDir, "ProcMZD");
 }

@@ -7,7 +7,10 @@
 #include "db/Table.h"
 #include "folimark/MzdProc.h"
 #include "forest/PlanHierarchy.h"
+#include "office/Workbook.h"
 #include "rtl/Files.h"
+#include "statistics/ExcelHelper.h"
+#include "statistics/StatisticsServices.h"
 #include "unit/LesniCelek.h"
 
 using namespace stats::test;
@@ -148,6 +151,91 @@ TEST(MzdProcComputation, SetsOfTwoDivisionsAddIntoOneRow) {
   EXPECT_EQ(box.Lines.back(), "MZDproc provedeno ");
   // The unit keeps no division afterwards.
   EXPECT_EQ(data.unit->GetLHC()->GetOddeleniMN()->GetPocetPrvku(), 0);
+}
+
+class MzdWorkbook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data.messages.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder(SX_BUILD_DATA);
+    InstallStatisticsServices();
+  }
+  void TearDown() override {
+    if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
+    ExcelApplication.Clear();
+    ExcelCurrentWorkbook.Clear();
+    SetExcelProgramFolder("");
+    SetPrezCeleFactory(nullptr);
+  }
+  // MZD_Proc.db of the unit holding the storeys given, finished.
+  void Table(const std::vector<TMzdStorey>& storeys) {
+    rtl::ForceDirectories(data.Vypocty());
+    db::TTable table;
+    PointMzdTable(table, data.Vypocty());
+    CreateMzdTable(table);
+    for (const TMzdStorey& s : storeys) AccumulateMzdStorey(table, s);
+    FinishMzdTable(table);
+  }
+  static TMzdStorey Storey(int hs, double area, int proc, int mzdHS, int mzdi) {
+    TMzdStorey s;
+    s.HS = hs;
+    s.ETAZ_PP = area;
+    s.VEK = 60;
+    s.PROC_HS = proc;
+    s.MZDDleHS = mzdHS;
+    s.MZDi = mzdi;
+    return s;
+  }
+  std::string Output() { return data.Vypocty() + "/ProcMZD.xlsx"; }
+  StatisticsUnit data{std::vector<int>{}};
+};
+
+TEST_F(MzdWorkbook, OneInsertedRowPerTableRowAndTheWeightedSums) {
+  // Set 245: 1 ha felled, 20 % / 10 %; set 13: 3 ha felled, 40 % / 30 %;
+  // set 7: nothing felled.
+  Table({Storey(245, 2.0, 50, 20, 10), Storey(13, 3.0, 100, 40, 30), Storey(7, 1.0, 0, 25, 25)});
+  WriteMzdWorkbook(*data.unit);
+  ASSERT_TRUE(rtl::FileExists(Output()));
+  auto book = office::Workbook::Load(rtl::LocalPath(Output()));
+  office::Worksheet& sheet = book->Worksheets("List1");
+  auto number = [&](int row, int col) { return sheet.Cells(row, col).Value().number; };
+  // The set's text reads as a number in its cell.
+  EXPECT_EQ(number(6, 1), 245);
+  EXPECT_EQ(number(7, 1), 13);
+  EXPECT_EQ(number(8, 1), 7);
+  EXPECT_NEAR(number(6, 2), 20, 1e-9);
+  EXPECT_NEAR(number(6, 3), 0.2, 1e-9);
+  EXPECT_NEAR(number(7, 4), 30, 1e-9);
+  EXPECT_NEAR(number(7, 7), 3, 1e-9);
+  EXPECT_NEAR(number(8, 9), 1, 1e-9);
+  // An empty percentage leaves its cell empty.
+  EXPECT_EQ(sheet.Cells(8, 2).Value().type, office::CellType::Empty);
+  // The total row moved below the three inserted rows.
+  EXPECT_EQ(sheet.Cells(10, 1).Value().text, "Celkem:");
+  EXPECT_NEAR(number(10, 2), (20 * 1 + 40 * 3) / 4.0, 1e-9);
+  EXPECT_NEAR(number(10, 4), (10 * 1 + 30 * 3) / 4.0, 1e-9);
+}
+
+TEST_F(MzdWorkbook, NothingFelledLeavesTheSumsEmpty) {
+  Table({Storey(7, 1.0, 0, 25, 25)});
+  WriteMzdWorkbook(*data.unit);
+  auto book = office::Workbook::Load(rtl::LocalPath(Output()));
+  office::Worksheet& sheet = book->Worksheets("List1");
+  EXPECT_EQ(sheet.Cells(8, 2).Value().type, office::CellType::Empty);
+  EXPECT_EQ(sheet.Cells(8, 4).Value().type, office::CellType::Empty);
+}
+
+TEST_F(MzdWorkbook, AMissingTemplateIsNamedAndNothingIsWritten) {
+  Table({Storey(245, 2.0, 50, 20, 10)});
+  SetExcelProgramFolder(data.fx.Home + "nowhere/");
+  std::vector<std::string> shown;
+  data.messages.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
+  WriteMzdWorkbook(*data.unit);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("ProcMZD"), std::string::npos);
+  EXPECT_FALSE(rtl::FileExists(Output()));
 }
 
 }  // namespace

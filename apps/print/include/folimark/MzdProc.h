@@ -52,3 +52,9 @@ void FinishMzdTable(db::TTable& table);
 // "Průměrné % MZD Výpočet": the whole computation over the unit's 1998 data
 // into MZD_Proc.db of its vypocty folder, with the progress lines in `edit`.
 void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit);
+
+// "Průměrné % MZD XLS": the workbook ProcMZD in the vypocty folder from the
+// template ProcMZD, one inserted row per row of MZD_Proc.db, the unit's
+// header names, and the weighted percentages Suma1 and Suma2 (left empty when
+// nothing is felled).
+void WriteMzdWorkbook(TLesniCelek& unit);
