@@ -45,6 +45,19 @@ TEST(MzdProc, FelledShareOfAStorey) {
   }
 }
 
+// A storey of age 60 whose group is as large as the storey.
+TMzdStorey Storey(int hs, double area, int proc, int mzdHS, int mzdi) {
+  TMzdStorey s;
+  s.HS = hs;
+  s.ETAZ_PP = area;
+  s.VEK = 60;
+  s.PROC_HS = proc;
+  s.MZDDleHS = mzdHS;
+  s.MZDi = mzdi;
+  s.GroupArea = area;
+  return s;
+}
+
 class MzdTable : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,17 +67,6 @@ class MzdTable : public ::testing::Test {
     CreateMzdTable(table);
   }
   void TearDown() override { table.Close(); }
-  static TMzdStorey Storey(int hs, double area, int proc, int mzdHS, int mzdi) {
-    TMzdStorey s;
-    s.HS = hs;
-    s.ETAZ_PP = area;
-    s.VEK = 60;
-    s.PROC_HS = proc;
-    s.MZDDleHS = mzdHS;
-    s.MZDi = mzdi;
-    s.GroupArea = area;
-    return s;
-  }
   std::string dir;
   db::TTable table;
 };
@@ -177,16 +179,6 @@ class MzdWorkbook : public ::testing::Test {
     CreateMzdTable(table);
     for (const TMzdStorey& s : storeys) AccumulateMzdStorey(table, s);
     FinishMzdTable(table);
-  }
-  static TMzdStorey Storey(int hs, double area, int proc, int mzdHS, int mzdi) {
-    TMzdStorey s;
-    s.HS = hs;
-    s.ETAZ_PP = area;
-    s.VEK = 60;
-    s.PROC_HS = proc;
-    s.MZDDleHS = mzdHS;
-    s.MZDi = mzdi;
-    return s;
   }
   std::string Output() { return data.Vypocty() + "/ProcMZD.xlsx"; }
   StatisticsUnit data{std::vector<int>{}};
