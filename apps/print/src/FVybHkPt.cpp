@@ -82,9 +82,6 @@ bool HandoverInstalled(const std::string& item) {
   if (item == "MiHKdleSVOL") return static_cast<bool>(h.ShowAssociationBookDialog);
   if (item == "MiSepOr") return static_cast<bool>(h.ShowSeparationForm);
   if (item == "MiPlochTabParcel") return static_cast<bool>(h.AreaTableWithParcels);
-  if (IsStatisticsItem(item))
-    for (const TStatisticsItem& row : StatisticsMenuItems())
-      if (item == row.Name) return static_cast<bool>(StatisticsCommand(row));
   return true;
 }
 
@@ -252,6 +249,8 @@ void TFVybHkPt::UpdateMenu() {
     TMenuItem* item = bar.Items(i);
     item->SetEnabled(!running_ && HandoverInstalled(item->Name()));
   }
+  // The statistics items whose command is not available stay disabled.
+  for (const TStatisticsItem& row : StatisticsMenuItems()) Item(row.Name).SetEnabled(StatisticsItemAvailable(row.Name));
 }
 
 void TFVybHkPt::RunMenuCommand(const std::function<void()>& command) {

@@ -14,6 +14,24 @@ namespace {
 constexpr const char* kLcr = "MiSestavy";
 constexpr const char* kXls = "MiSestavyXLS";
 constexpr const char* kUkoly = "MiUkolyLHP";
+constexpr const char* kUznane = "MiUznanePorosty";
+constexpr const char* kPlanPece = "MiPlanPece";
+constexpr const char* kUznane29 = "Nebyl proveden výpočet uznaných porostů dle vyhl č.29/2004 sb. ";
+constexpr const char* kUznane44 = "Nebyl proveden výpočet uznaných porostů dle vyhl č.44/2010 sb. ";
+
+// The care-plan items: the writer's hand-over and the final progress text.
+struct TCarePlanItem {
+  const char* Name;
+  std::function<bool(TLesniCelek&)> TFolimarkHandovers::*Writer;
+  const char* Done;
+};
+const TCarePlanItem kCarePlans[] = {
+    {"MiPlanPeceVyh11", &TFolimarkHandovers::WriteCarePlanVyh11,
+     "Plán péče dle vyhl. 60/2008 sb. upr. dle QZ kraje proveden v excelu"},
+    {"MiPlanPeceProbirky", &TFolimarkHandovers::WriteCarePlan, "Plán péče proveden v excelu"},
+    {"MiPlanPece2", &TFolimarkHandovers::WriteCarePlan2, "Plán péče proveden v excelu"},
+    {"MiPlanPeceVyhl", &TFolimarkHandovers::WriteCarePlanVyhl, "Plán péče dle vyhl. 60/2008 sb. proveden v excelu"},
+};
 
 }  // namespace
 
@@ -92,6 +110,24 @@ const std::vector<TStatisticsItem>& StatisticsMenuItems() {
       {"MiUkNad40XLS", kUkoly, "Probírky nad 40 let XLS", "UkTVNad40.xls", "Nebyl proveden výpočet UkTVNad40.xls"},
       {"MiUkProrXLS", kUkoly, "Prořezávky XLS", "UkPror.xls", "Nebyl proveden výpočet UkPror.xls"},
       {"MiUkTVXLS", kUkoly, "Výchova dohromady XLS ", "ukTV.xls", "Nebyl proveden výpočet ukTV.xls"},
+
+      {"MiUznane29", kUznane, "Proveď výpočty dle vyhl č.29/2004 sb. (nahrazena)"},
+      {"MiUznane44", kUznane, "Proveď výpočty dle vyhl č.44/2010 sb. (nová)"},
+      {"MiPosudek", kUznane, "Žádost o vypracování posudku dle vyhl č.29/2004 sb. ", "posudek.xls", kUznane29},
+      {"MiUznaniIdentif", kUznane, "Uznání zdroje identifikovaného materiálu dle vyhl č.29/2004 sb. ",
+       "uznani_identif.xls", kUznane29},
+      {"MiUznaniSelekt", kUznane, "Uznání zdroje selektovaného materiálu dle vyhl č.29/2004 sb. ", "uznani_selekt.xls",
+       kUznane29},
+      // Opened when the workbooks of the 29/2004 computation exist.
+      {"MiPosudekZavrel", kUznane, "Žádost o vypracování posudku dle Zavrela", "uznani_identif.xls", kUznane29},
+      {"MiPosudek10", kUznane, "Žádost o vypracování posudku dle vyhl č.44/2010 sb. ", "posudek10.xls", kUznane44},
+      {"MiUznaniIdentif10", kUznane, "Uznání zdroje identifikovaného materiálu dle vyhl č.44/2010 sb. ",
+       "uznani_identif10.xls", kUznane44},
+
+      {"MiPlanPeceVyh11", kPlanPece, "Dle vyhl. č.60/2008 sb.  upr. dle QZ kraje"},
+      {"MiPlanPeceProbirky", kPlanPece, "Jen probírky "},
+      {"MiPlanPece2", kPlanPece, "Probírky, těžby, zalesnění"},
+      {"MiPlanPeceVyhl", kPlanPece, "Důsledně dle vyhl. č.60/2008 sb."},
   };
   return items;
 }
@@ -101,9 +137,11 @@ void AppendStatisticsMenuRows(std::vector<TMenuRow>& rows) {
     rows.push_back({item.Name, item.Parent, item.Caption, false, item.Visible});
 }
 
-bool IsStatisticsItem(const std::string& name) {
+bool StatisticsItemAvailable(const std::string& name) {
+  for (const TCarePlanItem& plan : kCarePlans)
+    if (name == plan.Name) return static_cast<bool>(FolimarkHandovers().*plan.Writer);
   for (const TStatisticsItem& item : StatisticsMenuItems())
-    if (name == item.Name) return true;
+    if (name == item.Name) return static_cast<bool>(StatisticsCommand(item));
   return false;
 }
 
@@ -119,6 +157,15 @@ bool OpenStatisticsWorkbook(const std::string& dataDir, const std::string& workb
 
 TStatisticsCommand StatisticsCommand(const TStatisticsItem& item) {
   const std::string name = item.Name;
+  if (name == "MiPosudekZavrel")
+    return [](TFVybHkPt& w, TStatusControl*) {
+      if (!w.Unit()) return;
+      const std::string dataDir = w.Unit()->GetZdrojNazev();
+      if (!rtl::FileExists(ExcelFileName(dataDir + "\\vypocty\\uznani_identif.xls")))
+        rtl::ShowMessage(kUznane29);
+      else
+        OpenStatisticsWorkbook(dataDir, "posudek_zavrel.xls", kUznane29);
+    };
   if (item.Workbook) {
     const std::string workbook = item.Workbook, message = item.Message;
     return [workbook, message](TFVybHkPt& w, TStatusControl*) {
@@ -135,5 +182,14 @@ TStatisticsCommand StatisticsCommand(const TStatisticsItem& item) {
     return [](TFVybHkPt& w, TStatusControl*) {
       if (w.Unit()) WriteMzdWorkbook(*w.Unit());
     };
+  for (const TCarePlanItem& plan : kCarePlans)
+    if (name == plan.Name) {
+      const std::string done = plan.Done;
+      auto writer = plan.Writer;
+      return [writer, done](TFVybHkPt& w, TStatusControl* progress) {
+        const auto& write = FolimarkHandovers().*writer;
+        if (w.Unit() && write && write(*w.Unit())) ShowStatusText(done, progress);
+      };
+    }
   return {};
 }

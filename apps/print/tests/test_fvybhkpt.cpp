@@ -422,6 +422,9 @@ TEST_F(HkPtTest, TheStatisticsMenusInTheirOrder) {
       {"MiSestavy", 25, 0, "Proveď výpočty", "Těžby obnovní nad 1ha (bez ozn. HS)"},
       {"MiSestavyXLS", 28, 3, "Proveď výpočty", "Těžba obnovní pod 80 let  (bez ozn. HS)"},
       {"MiUkolyLHP", 13, 0, "Výpis úkolú LHP - mýtní těžba", "Výchova dohromady XLS "},
+      {"MiUznanePorosty", 8, 0, "Proveď výpočty dle vyhl č.29/2004 sb. (nahrazena)",
+       "Uznání zdroje identifikovaného materiálu dle vyhl č.44/2010 sb. "},
+      {"MiPlanPece", 4, 0, "Dle vyhl. č.60/2008 sb.  upr. dle QZ kraje", "Důsledně dle vyhl. č.60/2008 sb."},
   };
   for (const Menu& m : menus) {
     TMenuItem& menu = window->Item(m.name);
@@ -460,6 +463,26 @@ TEST_F(HkPtTest, TheMzdComputationFromTheMenuWritesItsTable) {
   EXPECT_TRUE(rtl::FileExists(Vypocty("MZD_Proc.db")));
   EXPECT_TRUE(window->Edit1->Visible());
   EXPECT_EQ(window->Edit1->Text(), "MZDproc provedeno ");
+}
+
+
+TEST_F(HkPtTest, ACarePlanSaysDoneOnlyWhenItsWorkbookWasSaved) {
+  bool saved = false;
+  int runs = 0;
+  FolimarkHandovers().WriteCarePlan = [&](TLesniCelek&) {
+    ++runs;
+    return saved;
+  };
+  Open(TDivisionSource::ReaderDouble);
+  EXPECT_FALSE(window->Item("MiPlanPeceVyhl").Enabled());  // no writer handed over
+  ASSERT_TRUE(window->Item("MiPlanPeceProbirky").Enabled());
+  window->Edit1->SetText("");
+  window->Item("MiPlanPeceProbirky").Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(window->Edit1->Text(), "");
+  saved = true;
+  window->Item("MiPlanPeceProbirky").Click();
+  EXPECT_EQ(window->Edit1->Text(), "Plán péče proveden v excelu");
 }
 
 }  // namespace

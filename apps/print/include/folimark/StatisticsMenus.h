@@ -35,4 +35,6 @@ bool OpenStatisticsWorkbook(const std::string& dataDir, const std::string& workb
 // stay disabled.
 using TStatisticsCommand = std::function<void(TFVybHkPt&, TStatusControl*)>;
 TStatisticsCommand StatisticsCommand(const TStatisticsItem& item);
-bool IsStatisticsItem(const std::string& name);
+// Whether the item has its command (the care plans: their writer's hand-over
+// is installed).
+bool StatisticsItemAvailable(const std::string& name);
