@@ -4,6 +4,7 @@
 #include "exchange/EditStatusBox.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FVybTisk.h"
+#include "folimark/StatisticsMenus.h"
 #include "forest/CodeListServices.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -50,7 +51,8 @@ std::vector<TControlRow> HkPtControls() {
 // task lists, the recognised stands, the care plans and the subsidies add
 // their items here.
 const std::vector<TMenuRow>& HkPtMenu() {
-  static const std::vector<TMenuRow> rows = {
+  static const std::vector<TMenuRow> rows = [] {
+    std::vector<TMenuRow> own = {
       {"MiHKdleLCR", "", "HK dle LČR"},
       {"MiPlochovaTabulka", "", "Plochová tabulka dle LČR"},
       {"MiSestavy", "", "Sestavy dle LČR"},
@@ -65,7 +67,10 @@ const std::vector<TMenuRow>& HkPtMenu() {
       {"MiPlanPece", "", "Plán péče", true},
       {"MiDotace", "", "Dotace"},
       {"MiVladniNarizeni", "MiDotace", "Vládní nařízení č."},
-  };
+    };
+    AppendStatisticsMenuRows(own);
+    return own;
+  }();
   return rows;
 }
 
@@ -149,6 +154,11 @@ TFVybHkPt::TFVybHkPt(TComponent* owner) : TForm(owner), progress_(std::make_uniq
   };
   for (const auto& [name, handler] : commands)
     Item(name).OnClick = [this, handler = handler](TObject*) { RunMenuCommand([this, handler] { (this->*handler)(); }); };
+  for (const TStatisticsItem& row : StatisticsMenuItems())
+    if (TStatisticsCommand command = StatisticsCommand(row))
+      Item(row.Name).OnClick = [this, command](TObject*) {
+        RunMenuCommand([this, command] { command(*this, progress_.get()); });
+      };
   OnCreate = [this](TObject*) { FormCreate(); };
   OnShow = [this](TObject*) { FormShow(); };
   OnClose = [this](TObject*, TCloseAction&) { FormClose(); };
@@ -239,6 +249,8 @@ void TFVybHkPt::UpdateMenu() {
     TMenuItem* item = bar.Items(i);
     item->SetEnabled(!running_ && HandoverInstalled(item->Name()));
   }
+  // The statistics items whose command is not available stay disabled.
+  for (const TStatisticsItem& row : StatisticsMenuItems()) Item(row.Name).SetEnabled(StatisticsItemAvailable(row.Name));
 }
 
 void TFVybHkPt::RunMenuCommand(const std::function<void()>& command) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "StatisticsFixture.h"
 #include "codelists/CiselNerion.h"
@@ -13,6 +14,7 @@
 #include "folimark/FVybSep.h"
 #include "folimark/FVybSVOL.h"
 #include "folimark/FolimarkForms.h"
+#include "folimark/StatisticsMenus.h"
 #include "folimark/FVybTisk.h"
 #include "forest/CodeListServices.h"
 #include "forest/ModelSwitches.h"
@@ -24,6 +26,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Process.h"
 #include "rtl/TestSupport.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/LesniCelekSummaries.h"
@@ -404,6 +407,82 @@ TEST_F(HkPtTest, ButPokCopiesADBaseTableIntoAWorkbook) {
     EXPECT_EQ(v.type, office::CellType::Text) << c.row << "," << c.col;
     EXPECT_EQ(v.text, c.text) << c.row << "," << c.col;
   }
+}
+
+
+TEST_F(HkPtTest, TheStatisticsMenusInTheirOrder) {
+  Open(TDivisionSource::ReaderDouble);
+  struct Menu {
+    const char* name;
+    int count, hidden;
+    const char* first;
+    const char* last;
+  };
+  const Menu menus[] = {
+      {"MiSestavy", 25, 0, "Proveď výpočty", "Těžby obnovní nad 1ha (bez ozn. HS)"},
+      {"MiSestavyXLS", 28, 3, "Proveď výpočty", "Těžba obnovní pod 80 let  (bez ozn. HS)"},
+      {"MiUkolyLHP", 13, 0, "Výpis úkolú LHP - mýtní těžba", "Výchova dohromady XLS "},
+      {"MiUznanePorosty", 8, 0, "Proveď výpočty dle vyhl č.29/2004 sb. (nahrazena)",
+       "Uznání zdroje identifikovaného materiálu dle vyhl č.44/2010 sb. "},
+      {"MiPlanPece", 4, 0, "Dle vyhl. č.60/2008 sb.  upr. dle QZ kraje", "Důsledně dle vyhl. č.60/2008 sb."},
+  };
+  for (const Menu& m : menus) {
+    TMenuItem& menu = window->Item(m.name);
+    ASSERT_EQ(menu.Count(), m.count) << m.name;
+    int hidden = 0;
+    for (int i = 0; i < menu.Count(); ++i) hidden += menu.Items(i)->Visible() ? 0 : 1;
+    EXPECT_EQ(hidden, m.hidden) << m.name;
+    EXPECT_EQ(menu.Items(0)->Caption(), m.first) << m.name;
+    EXPECT_EQ(menu.Items(m.count - 1)->Caption(), m.last) << m.name;
+  }
+  EXPECT_EQ(window->Item("MiSestavy").Items(1)->Caption(), "Průměrné % MZD Výpočet");
+  EXPECT_TRUE(window->Item("MiMZDVypocet").Enabled());
+  EXPECT_TRUE(window->Item("MiPrirustXLS").Enabled());
+}
+
+TEST_F(HkPtTest, AWorkbookItemOpensAnExistingWorkbookOrSaysItIsMissing) {
+  Open(TDivisionSource::ReaderDouble);
+  rtl::RecordedDocuments().clear();
+  data->messages.Expect(rtl::mrOk, "Nebyl proveden výpočet porPoKtg.xls");
+  window->Item("MiPorPoKtgXLS").Click();
+  EXPECT_TRUE(data->messages.AllAnswered());
+  EXPECT_TRUE(rtl::RecordedDocuments().empty());
+
+  // Found without regard to case, as .xlsx.
+  rtl::ForceDirectories(Vypocty());
+  { std::ofstream(rtl::LocalPath(Vypocty("PORPOKTG.XLSX"))) << "x"; }
+  window->Item("MiPorPoKtgXLS").Click();
+  ASSERT_EQ(rtl::RecordedDocuments().size(), 1u);
+  EXPECT_NE(rtl::RecordedDocuments()[0].find("vypocty"), std::string::npos);
+  EXPECT_TRUE(window->Item("MiSestavyXLS").Enabled());
+}
+
+TEST_F(HkPtTest, TheMzdComputationFromTheMenuWritesItsTable) {
+  Open(TDivisionSource::ReaderDouble);
+  window->Item("MiMZDVypocet").Click();
+  EXPECT_TRUE(rtl::FileExists(Vypocty("MZD_Proc.db")));
+  EXPECT_TRUE(window->Edit1->Visible());
+  EXPECT_EQ(window->Edit1->Text(), "MZDproc provedeno ");
+}
+
+
+TEST_F(HkPtTest, ACarePlanSaysDoneOnlyWhenItsWorkbookWasSaved) {
+  bool saved = false;
+  int runs = 0;
+  FolimarkHandovers().WriteCarePlan = [&](TLesniCelek&) {
+    ++runs;
+    return saved;
+  };
+  Open(TDivisionSource::ReaderDouble);
+  EXPECT_FALSE(window->Item("MiPlanPeceVyhl").Enabled());  // no writer handed over
+  ASSERT_TRUE(window->Item("MiPlanPeceProbirky").Enabled());
+  window->Edit1->SetText("");
+  window->Item("MiPlanPeceProbirky").Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(window->Edit1->Text(), "");
+  saved = true;
+  window->Item("MiPlanPeceProbirky").Click();
+  EXPECT_EQ(window->Edit1->Text(), "Plán péče proveden v excelu");
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ struct TFolimarkHandovers {
   std::function<void(TFVybHkPt&)> ShowSeparatesDialog;
   // TLesniCelek.WriteSummariesToExcel of the statistics.
   std::function<void(TLesniCelek&)> WriteSummariesToExcel;
+  // The care-plan writers of the statistics (TLesniCelek.WriteCarePlanVyh11,
+  // WriteCarePlan, WriteCarePlan2, WriteCarePlanVyhl): whether the workbook
+  // was saved. An empty entry leaves its item disabled.
+  std::function<bool(TLesniCelek&)> WriteCarePlanVyh11, WriteCarePlan, WriteCarePlan2, WriteCarePlanVyhl;
 };
 TFolimarkHandovers& FolimarkHandovers();
 
