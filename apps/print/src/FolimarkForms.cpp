@@ -14,6 +14,7 @@
 #include "folimark/AreaTableRichText.h"
 #include "folimark/FormDoXLS.h"
 #include "folimark/FVybTisk.h"
+#include "statistics/CarePlans.h"
 #include "statistics/SummaryWorkbooks.h"
 #include "unit/TabulkaForm.h"
 
@@ -132,6 +133,10 @@ void InstallFolimarkHandovers() {
     dialog.ShowModal();
   };
   h.WriteSummariesToExcel = [](TLesniCelek& unit) { WriteSummariesToExcel(unit); };
+  h.WriteCarePlanVyh11 = [](TLesniCelek& unit) { return ::WriteCarePlanVyh11(unit); };
+  h.WriteCarePlan = [](TLesniCelek& unit) { return ::WriteCarePlan(unit); };
+  h.WriteCarePlan2 = [](TLesniCelek& unit) { return ::WriteCarePlan2(unit); };
+  h.WriteCarePlanVyhl = [](TLesniCelek& unit) { return ::WriteCarePlanVyhl(unit); };
   h.ShowAreaTableDialog = [](TFVybHkPt& window) {
     TFVybPT* dialog = FindApplicationForm<TFVybPT>();
     std::unique_ptr<TFVybPT> own;

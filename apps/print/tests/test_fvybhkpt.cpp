@@ -349,6 +349,8 @@ TEST_F(HkPtTest, TheProgramsHandOversOpenTheAssociationBookAndTheOwnersList) {
   Open(TDivisionSource::ReaderDouble, {7});
   InstallFolimarkHandovers();
   EXPECT_TRUE(static_cast<bool>(FolimarkHandovers().WriteSummariesToExcel));
+  EXPECT_TRUE(static_cast<bool>(FolimarkHandovers().WriteCarePlan));
+  EXPECT_TRUE(static_cast<bool>(FolimarkHandovers().WriteCarePlanVyh11));
   window->UpdateMenu();
   EXPECT_TRUE(window->Item("MiHKdleSVOL").Enabled());
   EXPECT_TRUE(window->Item("MiSepOr").Enabled());
