@@ -10,12 +10,15 @@
 #include "db/Table.h"
 #include "probava/Katalog.h"
 #include "probava/KontrolaOddeleni.h"
+#include "probava/LuvenaTabulky.h"
 #include "probava/KontrolniBoxy.h"
 #include "probava/SPXKoDAZ.h"
 #include "probava/SPX_Kont.h"
 #include "store/Ovr98Sample.h"
 #include "ui/FormTable.h"
 #include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/S_VyhlSoub1.h"
 #include "probava/KontrolyP0110.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
@@ -358,4 +361,20 @@ TEST(P0110Beh, APlanFaithfulTableIsCleanAndEachPlantedFaultGivesItsRows) {
   std::sort(rows.begin(), rows.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(rows, expected);
+
+  // The run's own reader (the table read once, each later division taken
+  // from memory) gives the same rows; the table is asked for once.
+  SetLuvenaFactory(nullptr);
+  int asked = 0;
+  ui::test::WhenModal([&](TForm* form) {
+    ++asked;
+    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
+    ASSERT_NE(dialog, nullptr);
+    ui::test::Click(dialog->OKBtn);
+  });
+  p.kont->ButVseClick();
+  rows = p.Chyby();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(asked, 1);
 }
