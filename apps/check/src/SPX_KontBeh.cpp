@@ -73,7 +73,7 @@ void TSPX_Kont::Beh() {
   NovyLesniCelek();
   Progress("připravuji kontroly");
   stav.PrvniHledaniP0110 = true;
-  ZapomenP0110Behu();
+  ZapomenTabulkyGisBehu();
   stav.BezCiselniku = TNastaveniKontrol();
   if (NastaveniZmeneno) UlozNastaveni(SestavNastaveni(), SouborNastaveni(), true);
 
