@@ -8,7 +8,6 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <memory>
 #include <string>

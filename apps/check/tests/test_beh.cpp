@@ -19,7 +19,6 @@
 #include "rtl/TestSupport.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
-#include "unit/S_VyhlSoub1.h"
 
 using namespace probava::test;
 
@@ -186,16 +185,10 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
   ZapisP0110(gis.Path(), {{first, "A", "1", "1a", 1.0, 0, 100, 5}});
   p.kont->ButOdpojVseClick();
   ControlByName<TCheckBox>(*p.kont, "ChkontNeniVP0110").SetChecked(true);
-  std::vector<std::string> asked;
-  ui::test::WhenModal([&](TForm* form) {
-    asked.push_back(form->Caption());
-    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
-    ASSERT_NE(dialog, nullptr);
-    ui::test::Click(dialog->OKBtn);
-  });
+  auto asked = PotvrzujHledaniTabulek();
   p.responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku výměr?");
   p.kont->ButVseClick();
-  EXPECT_EQ(asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
+  EXPECT_EQ(*asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
   EXPECT_EQ(OfDivisions(p.Chyby(), "72"),
             std::vector<std::string>{second + "|||||72|Oddělení \"" + second + "\" neni v P0110."});
   EXPECT_TRUE(p.responder.AllAnswered());
@@ -213,15 +206,9 @@ TEST(Beh, TheGisFinderGivesEachDivisionItsP0135Rows) {
   ZapisP0135(gis.Path(), {{second, "Q", "1", "9z", 1.0, 31002, 100, 7}, {first, "Q", "1", "8z", 1.0, 31002, 100, 5}});
   p.kont->ButOdpojVseClick();
   ControlByName<TCheckBox>(*p.kont, "ChkontP0135_TO").SetChecked(true);
-  int asked = 0;
-  ui::test::WhenModal([&](TForm* form) {
-    ++asked;
-    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
-    ASSERT_NE(dialog, nullptr);
-    ui::test::Click(dialog->OKBtn);
-  });
+  auto asked = PotvrzujHledaniTabulek();
   p.kont->ButVseClick();
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(asked->size(), 1u);
   std::vector<std::string> rows;
   for (const std::string& r : WithNumber(p.Chyby(), "103"))
     if (r.find("je v P0135") != std::string::npos) rows.push_back(r);

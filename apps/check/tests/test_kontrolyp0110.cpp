@@ -17,8 +17,6 @@
 #include "store/Ovr98Sample.h"
 #include "ui/FormTable.h"
 #include "ui/StdCtrls.h"
-#include "ui/TestDriver.h"
-#include "unit/S_VyhlSoub1.h"
 #include "probava/KontrolyP0110.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
@@ -365,16 +363,10 @@ TEST(P0110Beh, APlanFaithfulTableIsCleanAndEachPlantedFaultGivesItsRows) {
   // The run's own reader (the table read once, each later division taken
   // from memory) gives the same rows; the table is asked for once.
   SetLuvenaFactory(nullptr);
-  int asked = 0;
-  ui::test::WhenModal([&](TForm* form) {
-    ++asked;
-    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
-    ASSERT_NE(dialog, nullptr);
-    ui::test::Click(dialog->OKBtn);
-  });
+  auto asked = PotvrzujHledaniTabulek();
   p.kont->ButVseClick();
   rows = p.Chyby();
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, expected);
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(asked->size(), 1u);
 }
