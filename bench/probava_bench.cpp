@@ -1,10 +1,14 @@
 // Probava's check run over a generated unit of 10,000 stand groups with a
-// P0110.DBF written from that unit, every check ticked, beside the run's loop
-// that only reads every division through the 1998 reader and frees it.
+// P0110.DBF and a P0135.DBF written from that unit and the sample's code
+// lists, every check ticked, beside the run's loop that only reads every
+// division through the 1998 reader and frees it. SX_PROBAVA_BEZ_P0135 and
+// SX_PROBAVA_BEZ_CISELNIKU leave out P0135 or the code lists (to compare).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -55,16 +59,22 @@ struct TProbavaBench : probava::test::TFormyProbavy {
   rtl::test::TempDir gis;
   TOdpovedi odpovedi;
   size_t radkyP0110 = 0;
+  size_t radkyP0135 = 0;
 
   TProbavaBench() {
     InstallForestUnitServices();
     ResetModelSwitches();
     CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
     probava::test::PripravAdresar(fx);
+    // The sample's code lists, which the generator draws its codes from.
+    if (!std::getenv("SX_PROBAVA_BEZ_CISELNIKU"))
+      std::filesystem::copy(std::filesystem::path(SX_SAMPLE_DATA_DIR) / "ciselnik", fx.CisDir,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     {
       TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
       probava::test::UlozJednotku(unit);
       radkyP0110 = probava::test::ZapisP0110Jednotky(gis.Path(), unit);
+      if (!std::getenv("SX_PROBAVA_BEZ_P0135")) radkyP0135 = probava::test::ZapisP0135Jednotky(gis.Path(), unit);
     }
     fx.SetRdz("LUVENA", gis.Path() + "P0110.dbf");
     SetLuvenaFactory([] { return std::make_unique<TLuvenaBench>(); });
@@ -93,6 +103,7 @@ void BM_ProbavaRun(benchmark::State& state) {
   TProbavaBench& b = Bench();
   for (auto _ : state) b.kont->ButVseClick();
   state.counters["P0110_rows"] = double(b.radkyP0110);
+  state.counters["P0135_rows"] = double(b.radkyP0135);
   state.counters["dialogs"] = double(b.odpovedi.Pocet);
   state.counters["error_rows"] = double(b.kont->Tb_Chyb.RecordCount());
 }

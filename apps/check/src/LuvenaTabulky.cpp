@@ -1,6 +1,11 @@
 #include "probava/LuvenaTabulky.h"
 
+#include <vector>
+
+#include "db/MemTable.h"
 #include "db/Query.h"
+#include "framework/Utilities.h"
+#include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "unit/LuvenaNacti.h"
 
@@ -11,7 +16,93 @@ TLuvenaFactory& Factory() {
   return factory;
 }
 
+// A GIS table of a run in memory: the file's columns after two leading ones
+// (the division and the row's place in the finder's order) that make the
+// key, so that a range gives a division's rows in the order the finder gives them.
+struct TTabulkaBehu {
+  std::string Cesta;  // the table read; empty: nothing kept
+  db::TMemTable Radky;
+
+  static constexpr const char* kOdd = "SX_ODDELENI";
+  static constexpr const char* kPoradi = "SX_PORADI";
+
+  void Zapomen() {
+    Cesta.clear();
+    Radky.Close();
+  }
+  // Reads the table at `cesta`; false (nothing kept) when it cannot be read.
+  bool Nacti(const std::string& cesta) {
+    Zapomen();
+    db::TQuery q;
+    q.SQL.Add("Select * from ");
+    q.SQL.Add("'" + DoubleApostrophes(cesta) + "'");
+    q.SQL.Add("ORDER BY ODDELENI,DILEC,POROST,SKUPINA ;");
+    try {
+      q.Open();
+    } catch (const std::exception&) {
+      return false;
+    }
+    db::TField* odd = q.FindField("ODDELENI");
+    if (!odd) return false;
+    Radky.FieldDefs.Clear();
+    Radky.IndexDefs.Clear();
+    Radky.FieldDefs.Add(kOdd, db::ftInteger);
+    Radky.FieldDefs.Add(kPoradi, db::ftInteger);
+    for (int i = 0; i < q.FieldCount(); ++i)
+      Radky.FieldDefs.Add(q.Fields(i).FieldName, q.Fields(i).DataType, q.Fields(i).Size);
+    Radky.IndexDefs.Add("", std::string(kOdd) + ";" + kPoradi, db::ixPrimary);
+    Radky.CreateTable();
+    Radky.Open();
+    std::vector<db::TField*> cil;
+    for (int i = 0; i < q.FieldCount(); ++i) cil.push_back(&Radky.Fields(i + 2));
+    int poradi = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+      Radky.Append();
+      Radky.Fields(0).SetAsInteger(odd->AsInteger());
+      Radky.Fields(1).SetAsInteger(++poradi);
+      for (int i = 0; i < q.FieldCount(); ++i) cil[size_t(i)]->SetValue(q.Fields(i).Value());
+      Radky.Post();
+    }
+    Cesta = cesta;
+    return true;
+  }
+  // The rows of the division when the finder would open the kept table
+  // without its dialog (the folder of rdz.ini LUVENA); false when it would
+  // open another table or the division has no rows.
+  bool Vyber(int32_t odd, const std::string& tabulka) {
+    if (Cesta.empty()) return false;
+    const std::string luvena = CestaLuveny();
+    const size_t at = luvena.find_last_of("\\/");
+    const std::string slozka = at == std::string::npos ? luvena : luvena.substr(0, at);
+    if (slozka.empty() || !rtl::DirectoryExists(slozka) ||
+        rtl::ExcludeTrailingPathDelimiter(slozka) + "\\" + tabulka + ".dbf" != Cesta)
+      return false;
+    Radky.SetRange({db::Value::Int(odd)}, {db::Value::Int(odd)});
+    Radky.First();
+    return !Radky.Eof();
+  }
+  // After the finder found the division in the table at `cesta`: that table
+  // kept for the run's later divisions.
+  void Nalezena(const std::string& cesta) {
+    if (Cesta != cesta && !Nacti(cesta)) Zapomen();
+  }
+};
+
+TTabulkaBehu& P0110Behu() {
+  static TTabulkaBehu behu;
+  return behu;
+}
+TTabulkaBehu& P0135Behu() {
+  static TTabulkaBehu behu;
+  return behu;
+}
+
 }  // namespace
+
+void ZapomenTabulkyGisBehu() {
+  P0110Behu().Zapomen();
+  P0135Behu().Zapomen();
+}
 
 void SetLuvenaFactory(TLuvenaFactory factory) { Factory() = std::move(factory); }
 
@@ -26,15 +117,37 @@ TLuvenaNactiTabulky::TLuvenaNactiTabulky() : luvena_(std::make_unique<tLuvenaNac
 TLuvenaNactiTabulky::~TLuvenaNactiTabulky() = default;
 
 bool TLuvenaNactiTabulky::VyhledejP0110(int32_t odd, bool zobrazitDialog) {
-  return luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0);
+  TTabulkaBehu& behu = P0110Behu();
+  if (!zobrazitDialog && behu.Vyber(odd, "P0110")) {
+    p0110_ = &behu.Radky;
+    return true;
+  }
+  p0110_ = luvena_->GetQ_P0110();
+  if (!luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0)) return false;
+  behu.Nalezena(luvena_->AdresarLuveny);  // this division keeps the finder's own query
+  return true;
 }
-db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110() { return luvena_->GetQ_P0110(); }
+db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110() { return p0110_ ? p0110_ : luvena_->GetQ_P0110(); }
 bool TLuvenaNactiTabulky::VyhledejP0135(int32_t odd, bool zobrazitDialog) {
-  return luvena_->VyhledejP0135(odd, zobrazitDialog);
+  TTabulkaBehu& behu = P0135Behu();
+  if (!zobrazitDialog && behu.Vyber(odd, "P0135")) {
+    p0135_ = &behu.Radky;
+    return true;
+  }
+  p0135_ = luvena_->GetQ_P0135();
+  if (!luvena_->VyhledejP0135(odd, zobrazitDialog)) return false;
+  behu.Nalezena(luvena_->AdresarLuveny);
+  return true;
 }
-db::TDataSet* TLuvenaNactiTabulky::GetQ_P0135() { return luvena_->GetQ_P0135(); }
-void TLuvenaNactiTabulky::UvolniP0110() { luvena_->GetQ_P0110()->Close(); }
-void TLuvenaNactiTabulky::UvolniP0135() { luvena_->GetQ_P0135()->Close(); }
+db::TDataSet* TLuvenaNactiTabulky::GetQ_P0135() { return p0135_ ? p0135_ : luvena_->GetQ_P0135(); }
+void TLuvenaNactiTabulky::UvolniP0110() {
+  luvena_->GetQ_P0110()->Close();
+  p0110_ = nullptr;
+}
+void TLuvenaNactiTabulky::UvolniP0135() {
+  luvena_->GetQ_P0135()->Close();
+  p0135_ = nullptr;
+}
 
 bool TLuvenaNactiTabulky::vyhledejQ_P0110ODD() {
   luvena_->AdresarLuveny = CestaP0110ODD;

@@ -5,6 +5,7 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "probava/KontrolaOddeleni.h"
+#include "probava/LuvenaTabulky.h"
 #include "probava/SPX_Kont.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Application.h"
@@ -72,6 +73,7 @@ void TSPX_Kont::Beh() {
   NovyLesniCelek();
   Progress("připravuji kontroly");
   stav.PrvniHledaniP0110 = true;
+  ZapomenTabulkyGisBehu();
   stav.BezCiselniku = TNastaveniKontrol();
   if (NastaveniZmeneno) UlozNastaveni(SestavNastaveni(), SouborNastaveni(), true);
 

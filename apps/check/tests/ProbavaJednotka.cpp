@@ -43,6 +43,11 @@ std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions) {
 
 void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
                 const std::vector<std::vector<std::string>>& rows) {
+  ZapisTabulkuGis(folder, "P0110.dbf", columns, rows);
+}
+
+void ZapisTabulkuGis(const std::string& folder, const std::string& name, const std::vector<std::string>& columns,
+                     const std::vector<std::vector<std::string>>& rows) {
   rtl::ForceDirectories(folder);
   std::vector<db::FieldDef> fields;
   std::vector<bool> numbers;
@@ -54,7 +59,7 @@ void ZapisP0110(const std::string& folder, const std::vector<std::string>& colum
     fields.push_back(d);
     numbers.push_back(number);
   }
-  auto file = db::TableFile::Create(rtl::IncludeTrailingPathDelimiter(folder) + "P0110.dbf", fields, db::CreateOptions{});
+  auto file = db::TableFile::Create(rtl::IncludeTrailingPathDelimiter(folder) + name, fields, db::CreateOptions{});
   for (const auto& row : rows) {
     db::Record rec;
     for (size_t i = 0; i < row.size(); ++i)
@@ -116,6 +121,22 @@ size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
   const TP0110Jednotky t = P0110Jednotky(unit);
   ZapisP0110(folder, t.Sloupce, t.Radky);
   return t.Radky.size();
+}
+
+size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit) {
+  std::vector<std::vector<std::string>> rows;
+  for (auto& odd : unit.Divisions)
+    for (TDilec* dil : Prvky<TDilec>(odd->GetDilecMN()))
+      for (TPorost* por : Prvky<TPorost>(dil->GetPorostMN()))
+        for (TPorostniSkupina* g : Prvky<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
+          const double tezba = g->GetSkup_TO_P();
+          if (tezba < 0.001) continue;
+          rows.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, rtl::Trim(g->PSK),
+                          rtl::FloatToStrFixed(tezba, 4, '.'), "1", "100", rtl::IntToStr(rows.size() + 1)});
+        }
+  ZapisTabulkuGis(folder, "P0135.dbf",
+                  {"ODDELENI", "DILEC", "POROST", "SKUPINA", "PLOCHA#", "KOD_SRF#", "PROCENTO#", "CISLO"}, rows);
+  return rows.size();
 }
 
 TFormyProbavy::TFormyProbavy() = default;

@@ -29,6 +29,9 @@ std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions = -1);
 // row gives the values in the columns' order as text.
 void ZapisP0110(const std::string& folder, const std::vector<std::string>& columns,
                 const std::vector<std::vector<std::string>>& rows);
+// The same for a GIS table of another name.
+void ZapisTabulkuGis(const std::string& folder, const std::string& name, const std::vector<std::string>& columns,
+                     const std::vector<std::vector<std::string>>& rows);
 // The P0110 rows of a unit: one row per stand group, unstocked land, other
 // land and other area, with its areas, cadastre, parcel group, zone, owner
 // numbers, quality, potential owner, use and kind, and the stand's owner.
@@ -46,6 +49,10 @@ struct TP0110Jednotky {
 TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit);
 // P0110.dbf of a unit; the number of rows.
 size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit);
+
+// P0135.dbf of a unit: a final felling (KOD_SRF 1, 100 %) for every stand
+// group whose storeys plan one, of their area; the number of rows.
+size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit);
 
 // The program's forms, made in the program's order over the data directory
 // of rdz.ini, the main form shown; freed in the reverse order.

@@ -215,6 +215,17 @@ bool TLuvenaBezDialogu::vyhledejQ_P0110ODD() {
 
 db::TDataSet* TLuvenaBezDialogu::GetQ_P0110ODD() { return p0110odd_.get(); }
 
+std::shared_ptr<std::vector<std::string>> PotvrzujHledaniTabulek() {
+  auto asked = std::make_shared<std::vector<std::string>>();
+  ui::test::WhenModal([asked](TForm* form) {
+    asked->push_back(form->Caption());
+    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
+    ASSERT_NE(dialog, nullptr);
+    ui::test::Click(dialog->OKBtn);
+  });
+  return asked;
+}
+
 TLuvenaProTesty::TLuvenaProTesty() {
   SetLuvenaFactory([] { return std::make_unique<TLuvenaBezDialogu>(); });
 }

@@ -97,6 +97,9 @@ struct TRadekGis {
 void ZapisP0110(const std::string& folder, const std::vector<TRadekGis>& rows);
 void ZapisP0135(const std::string& folder, const std::vector<TRadekGis>& rows, bool sProcentem = true);
 void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder);
+// Confirms every file search of the GIS finder as it stands (OK); the
+// captions of the searches shown, in order.
+std::shared_ptr<std::vector<std::string>> PotvrzujHledaniTabulek();
 
 
 // A bare code-list object as the program's while it lives.

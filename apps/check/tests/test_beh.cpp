@@ -19,7 +19,6 @@
 #include "rtl/TestSupport.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
-#include "unit/S_VyhlSoub1.h"
 
 using namespace probava::test;
 
@@ -186,18 +185,35 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
   ZapisP0110(gis.Path(), {{first, "A", "1", "1a", 1.0, 0, 100, 5}});
   p.kont->ButOdpojVseClick();
   ControlByName<TCheckBox>(*p.kont, "ChkontNeniVP0110").SetChecked(true);
-  std::vector<std::string> asked;
-  ui::test::WhenModal([&](TForm* form) {
-    asked.push_back(form->Caption());
-    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
-    ASSERT_NE(dialog, nullptr);
-    ui::test::Click(dialog->OKBtn);
-  });
+  auto asked = PotvrzujHledaniTabulek();
   p.responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku výměr?");
   p.kont->ButVseClick();
-  EXPECT_EQ(asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
+  EXPECT_EQ(*asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
   EXPECT_EQ(OfDivisions(p.Chyby(), "72"),
             std::vector<std::string>{second + "|||||72|Oddělení \"" + second + "\" neni v P0110."});
   EXPECT_TRUE(p.responder.AllAnswered());
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+}
+
+// P0135 through the run's own finder: asked for once; every division gets
+// its own rows (the later ones from the table the run keeps in memory).
+TEST(Beh, TheGisFinderGivesEachDivisionItsP0135Rows) {
+  TProbava p(2);
+  SetLuvenaFactory(nullptr);
+  rtl::test::TempDir gis;
+  NastavLuvenu(p.data.fx, gis.Path());
+  const std::string first = rtl::IntToStr(p.data.Divisions[0]), second = rtl::IntToStr(p.data.Divisions[1]);
+  ZapisP0135(gis.Path(), {{second, "Q", "1", "9z", 1.0, 31002, 100, 7}, {first, "Q", "1", "8z", 1.0, 31002, 100, 5}});
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChkontP0135_TO").SetChecked(true);
+  auto asked = PotvrzujHledaniTabulek();
+  p.kont->ButVseClick();
+  EXPECT_EQ(asked->size(), 1u);
+  std::vector<std::string> rows;
+  for (const std::string& r : WithNumber(p.Chyby(), "103"))
+    if (r.find("je v P0135") != std::string::npos) rows.push_back(r);
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      first + "|||||103|Skupina \"" + first + "Q18z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je 5",
+                      second + "|||||103|Skupina \"" + second + "Q19z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je 7"}));
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
 }

@@ -10,6 +10,7 @@
 #include "db/Table.h"
 #include "probava/Katalog.h"
 #include "probava/KontrolaOddeleni.h"
+#include "probava/LuvenaTabulky.h"
 #include "probava/KontrolniBoxy.h"
 #include "probava/SPXKoDAZ.h"
 #include "probava/SPX_Kont.h"
@@ -358,4 +359,14 @@ TEST(P0110Beh, APlanFaithfulTableIsCleanAndEachPlantedFaultGivesItsRows) {
   std::sort(rows.begin(), rows.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(rows, expected);
+
+  // The run's own reader (the table read once, each later division taken
+  // from memory) gives the same rows; the table is asked for once.
+  SetLuvenaFactory(nullptr);
+  auto asked = PotvrzujHledaniTabulek();
+  p.kont->ButVseClick();
+  rows = p.Chyby();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(asked->size(), 1u);
 }

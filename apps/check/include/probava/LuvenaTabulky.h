@@ -46,8 +46,15 @@ std::unique_ptr<TLuvenaTabulky> VytvorLuvenaNacti();
 // lookup opened); "C:\" when the key is missing.
 std::string CestaLuveny();
 
+// Forgets the rows of P0110 and P0135 a run keeps in memory (the run calls it at its start).
+void ZapomenTabulkyGisBehu();
+
 // The run's reader over the GIS table finder tLuvenaNacti, with its file
-// dialog and its question "Vyhledat jinou tabulku výměr?".
+// dialog and its question "Vyhledat jinou tabulku výměr?". The first
+// successful lookup of P0110 (of P0135) in a run reads the whole table once
+// into memory; later lookups without the dialog take a division's rows from
+// there while the folder rdz.ini names still holds that table, and go to the
+// finder (with its questions) for a division the table lacks.
 class tLuvenaNacti;
 class TLuvenaNactiTabulky : public TLuvenaTabulky {
  public:
@@ -64,4 +71,7 @@ class TLuvenaNactiTabulky : public TLuvenaTabulky {
 
  private:
   std::unique_ptr<tLuvenaNacti> luvena_;
+  // Where the division's rows are: the finder's query or the run's copy.
+  db::TDataSet* p0110_ = nullptr;
+  db::TDataSet* p0135_ = nullptr;
 };
