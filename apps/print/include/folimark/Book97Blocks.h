@@ -1,0 +1,23 @@
+#pragma once
+// The blocks of the database-driven management book drawn inside a page
+// from the current rows of the 1997 data module: the stand group with its
+// storeys, their species, damage and afforestation lines, the row lines and
+// the totals rows. Nothing is drawn on a skipped page, but the Y cursor and
+// every accumulator move as on a drawn page.
+#include "folimark/Book97.h"
+
+class TOvr;
+
+void DrawStandGroup97(TBook97Layout& layout, TOvr& ovr);
+void DrawStorey97(TBook97Layout& layout, TOvr& ovr, bool newPage, bool severalStoreys);
+void DrawStoreyValues97(TBook97Layout& layout, TOvr& ovr);
+void DrawSpeciesRow97(TBook97Layout& layout, TOvr& ovr);
+void DrawDamageRow97(TBook97Layout& layout, TOvr& ovr);
+void DrawAfforestationRow97(TBook97Layout& layout, TOvr& ovr);
+void DrawRowLines97(TBook97Layout& layout);
+void DrawStoreyTotals97(TBook97Layout& layout, TOvr& ovr, bool severalStoreys);
+void DrawStandGroupTotals97(TBook97Layout& layout);
+
+// The blocks over the module: the stand group block (the stand header is
+// left to the composer's default until it is built).
+TBook97Blocks Book97BlocksOf(TOvr& ovr);
