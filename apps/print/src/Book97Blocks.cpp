@@ -1,5 +1,6 @@
 #include "folimark/Book97Blocks.h"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -60,6 +61,197 @@ int TextY(const TBook97Layout& l, int top) { return top + l.h / 5; }
 }  // namespace book97
 
 using namespace book97;
+
+// ---------------------------------------------------------------- stand header
+
+namespace book97 {
+
+// The year in a date text ("1.1.1997", "1997-01-01"): its first run of four digits.
+std::string YearOf(const std::string& date) {
+  for (size_t i = 0; i + 4 <= date.size(); ++i) {
+    size_t k = i;
+    while (k < date.size() && std::isdigit(static_cast<unsigned char>(date[k]))) ++k;
+    if (k - i == 4) return date.substr(i, 4);
+    if (k > i) i = k;
+  }
+  return date;
+}
+
+// A label of two lines ("Výměra" over "porostu") with its ":" after the wider second word.
+void TwoLineLabel(TBook97Layout& l, int left, int rowTop, const std::string& first, const std::string& second) {
+  TCanvas* c = l.Canvas;
+  Label(l, left + l.Pad, rowTop + static_cast<int>(std::nearbyint(c->TextHeight(first) * l.FirstLineFactor)), first);
+  const int y2 = rowTop + static_cast<int>(std::nearbyint(c->TextHeight(second) * l.SecondLineFactor));
+  Label(l, left + l.Pad, y2, second);
+  Label(l, left + l.Pad + c->TextWidth("porostu"), y2, ":");
+}
+
+// A code's name after the code, on one line or two (see SplitCodeName97).
+void CodeNameAfter(TBook97Layout& l, int x, int rowTop, int textY, const std::string& code, const std::string& name,
+                   size_t limit) {
+  if (name.empty() || name == code) return;
+  TCanvas* c = l.Canvas;
+  Bold(l, l.LabelSize);
+  const TCodeName97 split = SplitCodeName97(name, limit);
+  if (split.Second.empty()) {
+    c->TextOut(x, textY, split.First);
+    return;
+  }
+  c->TextOut(x, rowTop + static_cast<int>(std::nearbyint(c->TextHeight(split.First) * l.FirstLineFactor)),
+             split.First);
+  c->TextOut(x, rowTop + static_cast<int>(std::nearbyint(c->TextHeight(split.Second) * l.SecondLineFactor)),
+             split.Second);
+}
+
+}  // namespace book97
+
+void DrawStandHeader97(TBook97Layout& l, TOvr& o, bool first) {
+  const int h = l.h, top = l.Top;
+  l.HeaderJustDrawn = true;
+  int headerBottom = first ? static_cast<int>(std::nearbyint(3.6 * h)) + top : top + 2 * h;
+  const TBook97Stops& s = l.Stops;
+  const TBook97Options& opt = l.Options;
+  const bool byStand = opt.StandInsteadOfCompartment || opt.CompartmentAndStand;
+  if (!l.Skip) {
+    TCanvas* c = l.Canvas;
+    db::TDataSet& por = o.TB_Porost;
+    const int y1 = TextY(l, top), y2 = y1 + h;
+    c->Brush().SetColor(clYellow);
+    c->FillRect(TRect{s.HeadDivision, top, s.HeadDivisionEnd, top + 2 * h});
+    c->Brush().SetColor(clWhite);
+    // The division cell.
+    Label(l, s.HeadDivision + l.Pad, y1, "Oddělení:");
+    Bold(l, l.HeadlineSize);
+    TextOutRight(c, s.HeadDivisionEnd - l.Pad, opt.Compressed ? (y1 + 2 * top) / 3 : y1, Str(o.TB_ODD, "ODD"));
+    if (opt.CompartmentAndStand) {
+      Label(l, s.HeadDivision + l.Pad / 2, y2, "Díl.:");
+      Label(l, s.HeadDivision + (s.HeadDivisionEnd + l.Pad - s.HeadDivision) / 2, y2, "Por. :");
+      Bold(l, l.HeadlineSize);
+      TextOutRight(c, s.HeadDivisionEnd - (s.HeadDivisionEnd - s.HeadDivision) / 2 - l.Pad, y2, Str(o.TB_DL, "DIL"));
+      TextOutRight(c, s.HeadDivisionEnd - l.Pad / 2, y2, Str(por, "POR"));
+    } else {
+      Label(l, s.HeadDivision + l.Pad, y2, opt.StandInsteadOfCompartment ? "Porost:" : "Dílec:");
+      Bold(l, l.HeadlineSize);
+      TextOutRight(c, s.HeadDivisionEnd - l.Pad, y2,
+                   Str(opt.StandInsteadOfCompartment ? por : o.TB_DL, opt.StandInsteadOfCompartment ? "POR" : "DIL"));
+    }
+    // The areas.
+    double standArea = 0, standSize = 0, divisionArea = 0, divisionSize = 0;
+    SumStandAreas97(o, standArea, standSize, false);
+    SumDivisionAreas97(o, divisionArea, divisionSize, false);
+    const char* whose = byStand ? "porostu" : "dílce";
+    if (opt.PrintArea) {
+      TwoLineLabel(l, s.HeadArea, top, "Výměra", whose);
+      TwoLineLabel(l, s.HeadArea, top + h, "Plocha", whose);
+    } else {
+      Label(l, s.HeadArea + l.Pad, y1, "Plocha:");
+      Label(l, s.HeadArea + l.Pad, y2, "Plocha:");
+    }
+    Bold(l, l.ValueSize);
+    TextOutRight(c, s.HeadAreaEnd - l.Pad, y1, Fixed2(opt.PrintArea ? standSize : divisionArea, 6));
+    TextOutRight(c, s.HeadAreaEnd - l.Pad, y2, Fixed2(standArea, 6));
+    // Owner and categories.
+    if (opt.PrintOwner) {
+      Label(l, s.HeadOwner + l.Pad, y1, "Majitel:");
+      Bold(l, l.ValueSize);
+      const std::string owner =
+          opt.PrintOwnershipKind ? Str(por, "MAJ_DRUH") + "/" + Str(por, "MAJ_KOD") : Str(por, "MAJ_KOD");
+      TextOutRight(c, s.HeadRegion - l.Pad, y1, owner);
+    }
+    Label(l, s.HeadOwner + l.Pad, y2, "Kategorie/překryv:");
+    std::string categories;
+    JoinStandCategories97(o, categories);
+    Bold(l, l.ValueSize);
+    TextOutRight(c, s.HeadRegion - l.Pad, y2, categories);
+    // Forest region and special status: the code after the label, its name after the code.
+    auto codeCell = [&](int rowTop, int y, const char* label, const std::string& code, db::TDataSet& table,
+                        size_t limit) {
+      Label(l, s.HeadRegion + l.Pad, y, label);
+      const int x = s.HeadRegion + 2 * l.Pad + c->TextWidth(label);
+      Bold(l, l.ValueSize);
+      c->TextOut(x, y, code);
+      CodeNameAfter(l, x + c->TextWidth(code) + l.Pad, rowTop, y, code, CodeName(table, code), limit);
+    };
+    codeCell(top, y1, "LO:", Str(por, "LES_obl"), o.Tb_leob, 23);
+    if (Int(por, "Zvl_status") > 0)
+      codeCell(top + h, y2, "Zvl.St.:", Str(por, "Zvl_status"), o.Tb_Zvl_Stat, 27);
+    else
+      Label(l, s.HeadRegion + l.Pad, y2, "Zvl.St.:");
+    // Unit, validity, organisation and page.
+    Label(l, s.HeadUnit + l.Pad, y1, "LHC:");
+    Label(l, s.HeadUnit + l.Pad, y2, "Pásmo ohrož:");
+    Bold(l, l.ValueSize);
+    TextOutRight(c, s.HeadValidity - l.Pad, y1, Str(o.Tb_LHC, "LHC_KOD"));
+    TextOutRight(c, s.HeadValidity - l.Pad, y2, Str(por, "Pas_ohr"));
+    Label(l, s.HeadValidity + l.Pad, y1, "Platnost:");
+    Bold(l, l.ValueSize);
+    TextOutCentered(c, s.HeadValidity, s.HeadPageLabel, y1,
+                    YearOf(Str(o.Tb_LHC, "LHP_OD")) + "-" + YearOf(Str(o.Tb_LHC, "LHP_DO")));
+    Label(l, s.HeadValidity + l.Pad, y2, "LS(LZ):");
+    Bold(l, l.ValueSize);
+    TextOutRight(c, s.HeadLevel2 - l.Pad, y2, CodeName(o.TB_OrgUr1, Str(por, "Org_uroven1")));
+    Label(l, s.HeadPageLabel + l.Pad, y1, "Strana:");
+    Bold(l, l.ValueSize);
+    TextOutRight(c, s.HeadPageEnd - l.Pad, y1, std::to_string(l.PageNumber));
+    Label(l, s.HeadLevel2 + l.Pad, y2, opt.PrintManager ? "OLH:" : "Revír:");
+    Bold(l, l.ValueSize);
+    TextOutRight(c, s.HeadPageEnd - l.Pad, y2,
+                 opt.PrintManager ? CodeName(o.TB_OLH, Str(por, "OLH")) : CodeName(o.TB_OrgUr2, Str(por, "Org_uroven2")));
+    // The description.
+    if (first) {
+      Label(l, s.HeadLeft + l.Pad, TextY(l, top + 2 * h), byStand ? "Popis porostu:" : "Popis dílce:");
+      o.TB_POR_POZN.First();
+      const std::string text = o.TB_POR_POZN.Eof() ? std::string() : Str(o.TB_POR_POZN, "Poznamka");
+      Bold(l, l.ValueSize);
+      const auto lines = BreakTextLines97(*c, text, s.HeadRight - s.HeadLeft - 2 * l.Pad);
+      for (size_t k = 0; k < lines.size(); ++k)
+        c->TextOut(s.HeadLeft + l.Pad, static_cast<int>(std::nearbyint(2.6 * h + h * static_cast<double>(k))) + y1,
+                   lines[k]);
+      if (lines.size() > 1) headerBottom += h * static_cast<int>(lines.size() - 1);
+    }
+    // Lines.
+    c->Pen().SetStyle(psSolid);
+    auto path = [&](int width, std::initializer_list<TPoint> points) {
+      c->Pen().SetWidth(width);
+      auto it = points.begin();
+      c->MoveTo(it->X, it->Y);
+      for (++it; it != points.end(); ++it) c->LineTo(it->X, it->Y);
+    };
+    const int B = opt.PrintOwner ? top : top + h;
+    const int hb = headerBottom;
+    if (opt.PrintOwner) {
+      if (l.RightPage)
+        path(l.ThinPen, {{s.HeadLeft, top + h}, {s.HeadRegion, top + h}, {s.HeadRegion, top}});
+      else
+        path(l.ThinPen, {{s.HeadOwner, top}, {s.HeadOwner, top + h}, {s.HeadRegion, top + h}, {s.HeadRegion, top}});
+    }
+    if (l.RightPage)
+      path(l.ThickPen, {{s.HeadLeft, B}, {s.HeadRegion, B}, {s.HeadRegion, top}, {s.HeadRight, top},
+                        {s.HeadRight, hb}, {s.HeadLeft, hb}, {s.HeadLeft, B}});
+    else
+      path(l.ThickPen, {{s.HeadLeft, top}, {s.HeadOwner, top}, {s.HeadOwner, B}, {s.HeadRegion, B},
+                        {s.HeadRegion, top}, {s.HeadRight, top}, {s.HeadRight, hb}, {s.HeadLeft, hb},
+                        {s.HeadLeft, top}});
+    Line(l, l.ThinPen, s.HeadLeft, top + h, s.HeadOwner, top + h);
+    Line(l, l.ThinPen, s.HeadRegion, top + h, s.HeadRight, top + h);
+    Line(l, l.ThinPen, s.HeadLeft, top + 2 * h, s.HeadRight, top + 2 * h);
+    auto vertical = [&](int x, int from, int to) { Line(l, l.ThinPen, x, from, x, to); };
+    if (l.RightPage)
+      for (int x : {s.HeadDivision, s.HeadPageEnd, s.HeadAreaEnd}) vertical(x, top, top + 2 * h);
+    for (int x : {s.HeadArea, s.HeadUnit, s.HeadValidity}) vertical(x, top, top + 2 * h);
+    for (int x : {s.HeadOwner, s.HeadRegion, s.HeadLevel2}) vertical(x, top + h, top + 2 * h);
+    vertical(s.HeadPageLabel, top, top + h);
+  } else if (first) {
+    // The description's lines move the next block on a skipped page too.
+    o.TB_POR_POZN.First();
+    const std::string text = o.TB_POR_POZN.Eof() ? std::string() : Str(o.TB_POR_POZN, "Poznamka");
+    Bold(l, l.ValueSize);
+    const auto lines = BreakTextLines97(*l.Canvas, text, s.HeadRight - s.HeadLeft - 2 * l.Pad);
+    if (lines.size() > 1) headerBottom += h * static_cast<int>(lines.size() - 1);
+  }
+  l.NextBlockY = headerBottom + h / 2;
+  l.Y = l.NextBlockY;
+}
 
 // ---------------------------------------------------------------- stand group
 
@@ -398,6 +590,7 @@ void DrawStandGroupTotals97(TBook97Layout& l) {
 
 TBook97Blocks Book97BlocksOf(TOvr& ovr) {
   TBook97Blocks blocks;
+  blocks.StandHeader = [&ovr](TBook97Layout& l, bool first) { DrawStandHeader97(l, ovr, first); };
   blocks.StandGroup = [&ovr](TBook97Layout& l) { DrawStandGroup97(l, ovr); };
   return blocks;
 }

@@ -3,13 +3,19 @@
 // damage and afforestation lines, the totals rows and the printed values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "BookTestSupport.h"
 #include "Ovr97Fixture.h"
 #include "folimark/Book97.h"
 #include "folimark/Book97Blocks.h"
+#include "folimark/BookPrinter.h"
+#include "print/Bitmap.h"
 #include "print/RecordingCanvas.h"
+#include "rtl/TestSupport.h"
+#include "ui/TestDriver.h"
 #include "store/Ovr97.h"
 
 using namespace store::test;
@@ -46,15 +52,19 @@ struct Book97BlocksTest : ::testing::Test {
     module->FormCreate();
   }
 
-  void Print() {
+  void Print(TBook97Options options = {}) {
+    Print(options, printer, 3795, 2550);
+  }
+  void Print(TBook97Options options, TBookPrintSurface& surface, int width, int height) {
     TBook97Blocks blocks = Book97BlocksOf(*module);
     auto groups = Book97GroupsOf(*module);
     TBook97Args args;
+    args.Options = options;
     args.PageNumber = &page;
-    args.PageWidth = 3795;
-    args.PageHeight = 2550;
-    args.Canvas = &printer.canvas;
-    args.Printer = &printer;
+    args.PageWidth = width;
+    args.PageHeight = height;
+    args.Canvas = &surface.Canvas();
+    args.Printer = &surface;
     args.Groups = groups.get();
     args.Blocks = &blocks;
     PrintStand97(args);
@@ -139,6 +149,56 @@ TEST_F(Book97BlocksTest, SeveralStoreysNumberTheStoreysAndAddTheGroupTotals) {
   // The group totals row right after the second storey's totals: 240 + 30.
   EXPECT_TRUE(On(yLast + h, "Por.sk.celkem:"));
   EXPECT_TRUE(On(yLast + h, "270"));
+}
+
+TEST_F(Book97BlocksTest, StandHeaderCellsCodeNamesAndDescription) {
+  // A forest-region name of 30 characters after "-", a special status of 0.
+  Ovr97Fixture::InsertNamed(fx.Cis("CIS_LEOB.DB"),
+                            {{"Kod", T("41")}, {"POPIS", T("41-Pahorkatiny a vrchoviny Moravy")}});
+  module = std::make_unique<TOvr>();
+  module->FormCreate();
+  module->TB_Porost.Edit();
+  module->TB_Porost.FieldByName("LES_obl").SetAsString("41");
+  module->TB_Porost.FieldByName("Zvl_status").SetAsInteger(0);
+  module->TB_Porost.Post();
+  module->AppendPorPoznRow();
+  module->TB_POR_POZN.FieldByName("Poznamka").SetAsString(std::string(30, 'x') + " " + std::string(400, 'y'));
+  module->TB_POR_POZN.Post();
+  Print();
+  for (const char* label : {"Oddělení:", "Dílec:", "Kategorie/překryv:", "LO:", "Zvl.St.:", "LHC:",
+                            "Pásmo ohrož:", "Platnost:", "LS(LZ):", "Strana:", "Revír:", "Popis dílce:"})
+    EXPECT_EQ(printer.Texts(label).size(), 1u) << label;
+  EXPECT_EQ(printer.Texts("Plocha:").size(), 2u);  // the division's and the stand's
+  EXPECT_EQ(printer.Texts("41").size(), 1u);
+  EXPECT_EQ(printer.Texts("Pahorkatiny a").size(), 1u);
+  EXPECT_EQ(printer.Texts(" vrchoviny Moravy").size(), 1u);
+  // The description: the first word on its line, the long word broken at the width.
+  EXPECT_EQ(printer.Texts(std::string(30, 'x')).size(), 1u);
+  const int h = LineHeight();
+  const int first = printer.Texts(std::string(30, 'x')).front()->R.Top;
+  int yLines = 0;
+  for (const TCanvasCall& c : printer.canvas.Calls())
+    if (c.Kind == TCanvasCall::Op::TextOut && !c.Text.empty() && c.Text[0] == 'y') ++yLines;
+  EXPECT_GE(yLines, 2);
+  // The stand group lies below the description's lines.
+  EXPECT_GT(Y("Por.skupina:"), first + yLines * h);
+}
+
+TEST_F(Book97BlocksTest, PrintedPageMatchesTheReference) {
+  rtl::test::TempDir dir;
+  TBookPrinter book;
+  book.FileName = dir.File("kniha97.pdf");
+  book.Title = "Hospodářská kniha";
+  book.SetOrientation(poLandscape);
+  book.BeginDoc();
+  TBook97Options options;
+  options.PrintOwner = true;
+  Print(options, book, static_cast<int>(std::nearbyint(1.15 * book.PageWidth())), book.PageHeight());
+  book.EndDoc();
+  ASSERT_TRUE(std::filesystem::exists(dir.File("kniha97.pdf")));
+  TBitmap picture;
+  ASSERT_TRUE(RenderPdfPageForTest(dir.File("kniha97.pdf"), 1, 60, dir.File("strana1"), picture));
+  EXPECT_TRUE(ui::test::CheckImage(picture, "book97_stand_page"));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 class TOvr;
 
+// The stand header (First: the stand's first page, with its description);
+// the composer has begun the page.
+void DrawStandHeader97(TBook97Layout& layout, TOvr& ovr, bool first);
 void DrawStandGroup97(TBook97Layout& layout, TOvr& ovr);
 void DrawStorey97(TBook97Layout& layout, TOvr& ovr, bool newPage, bool severalStoreys);
 void DrawStoreyValues97(TBook97Layout& layout, TOvr& ovr);
@@ -18,6 +21,5 @@ void DrawRowLines97(TBook97Layout& layout);
 void DrawStoreyTotals97(TBook97Layout& layout, TOvr& ovr, bool severalStoreys);
 void DrawStandGroupTotals97(TBook97Layout& layout);
 
-// The blocks over the module: the stand group block (the stand header is
-// left to the composer's default until it is built).
+// The stand header and stand group blocks over the module.
 TBook97Blocks Book97BlocksOf(TOvr& ovr);
