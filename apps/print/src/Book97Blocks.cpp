@@ -592,5 +592,7 @@ TBook97Blocks Book97BlocksOf(TOvr& ovr) {
   TBook97Blocks blocks;
   blocks.StandHeader = [&ovr](TBook97Layout& l, bool first) { DrawStandHeader97(l, ovr, first); };
   blocks.StandGroup = [&ovr](TBook97Layout& l) { DrawStandGroup97(l, ovr); };
+  blocks.EnterpriseRecordsGrid = [&ovr](TBook97Layout& l) { DrawForestRecordsGrid(l, ovr); };
+  blocks.MunicipalRecordsPage = [](TBook97Layout& l) { DrawMunicipalRecordsContents97(l); };
   return blocks;
 }

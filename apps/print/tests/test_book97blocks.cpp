@@ -55,7 +55,7 @@ struct Book97BlocksTest : ::testing::Test {
   void Print(TBook97Options options = {}) {
     Print(options, printer, 3795, 2550);
   }
-  void Print(TBook97Options options, TBookPrintSurface& surface, int width, int height) {
+  void Print(TBook97Options options, TBookPrintSurface& surface, int width, int height, bool records = false) {
     TBook97Blocks blocks = Book97BlocksOf(*module);
     auto groups = Book97GroupsOf(*module);
     TBook97Args args;
@@ -67,6 +67,7 @@ struct Book97BlocksTest : ::testing::Test {
     args.Printer = &surface;
     args.Groups = groups.get();
     args.Blocks = &blocks;
+    args.EnterpriseRecords = args.MunicipalRecords = records;
     PrintStand97(args);
   }
   // The y of the only text drawn as `text`.
@@ -193,12 +194,68 @@ TEST_F(Book97BlocksTest, PrintedPageMatchesTheReference) {
   book.BeginDoc();
   TBook97Options options;
   options.PrintOwner = true;
-  Print(options, book, static_cast<int>(std::nearbyint(1.15 * book.PageWidth())), book.PageHeight());
+  Print(options, book, static_cast<int>(std::nearbyint(1.15 * book.PageWidth())), book.PageHeight(), true);
   book.EndDoc();
   ASSERT_TRUE(std::filesystem::exists(dir.File("kniha97.pdf")));
-  TBitmap picture;
-  ASSERT_TRUE(RenderPdfPageForTest(dir.File("kniha97.pdf"), 1, 60, dir.File("strana1"), picture));
-  EXPECT_TRUE(ui::test::CheckImage(picture, "book97_stand_page"));
+  // The stand page, the enterprise records grid and the municipal records page.
+  EXPECT_EQ(PdfPageCount(dir.File("kniha97.pdf")), 3);
+  EXPECT_EQ(page, 4);
+  const char* names[] = {"book97_stand_page", "book97_records_grid", "book97_municipal_page"};
+  for (int i = 0; i < 3; ++i) {
+    TBitmap picture;
+    ASSERT_TRUE(RenderPdfPageForTest(dir.File("kniha97.pdf"), i + 1, 60, dir.File("strana" + std::to_string(i + 1)),
+                                     picture));
+    EXPECT_TRUE(ui::test::CheckImage(picture, names[i]));
+  }
+}
+
+// The records grid on a page of its own side, with the test's options.
+struct Book97RecordsTest : Book97BlocksTest {
+  std::vector<const TCanvasCall*> DottedLines() const {
+    std::vector<const TCanvasCall*> out;
+    for (const TCanvasCall& c : printer.canvas.Calls())
+      if (c.Kind == TCanvasCall::Op::LineTo && c.Pen.Style() == psDot) out.push_back(&c);
+    return out;
+  }
+};
+
+TEST_F(Book97RecordsTest, NumberBoxAtTheRightEndOfARightPageWithThreeCells) {
+  TBook97Args args;
+  args.PageNumber = &page;
+  args.PageWidth = 3795;
+  args.PageHeight = 2550;
+  args.Canvas = &printer.canvas;
+  args.Options.CompartmentAndStand = true;
+  TBook97Layout l(args);
+  l.RightPage = true;
+  l.Stops = Book97Stops(l.W, true);
+  DrawForestRecordsGrid(l, *module);
+  const TBook97RecordsStops s = Book97RecordsStops(l);
+  EXPECT_EQ(s.BoxLeft, s.Right - l.RX(3.7));
+  for (const char* label : {"Odd.", "Díl.", "Por."}) {
+    ASSERT_EQ(printer.Texts(label).size(), 1u) << label;
+    EXPECT_GE(printer.Texts(label).front()->R.Left, s.BoxLeft) << label;
+  }
+  EXPECT_TRUE(printer.Texts("Oddělení").empty());
+  EXPECT_EQ(printer.Texts("Opakované").size(), 1u);
+  EXPECT_FALSE(DottedLines().empty());
+}
+
+TEST_F(Book97RecordsTest, CompressedSplitsTheRepeatedLabelAndAShortPageHasNoDottedRows) {
+  TBook97Args args;
+  args.PageNumber = &page;
+  args.PageWidth = 3795;
+  args.PageHeight = 2550;
+  args.Canvas = &printer.canvas;
+  args.Options.Compressed = true;
+  TBook97Layout l(args);
+  l.Bottom = l.Top + 11 * l.h - 1;
+  DrawForestRecordsGrid(l, *module);
+  EXPECT_EQ(printer.Texts("Opako-").size(), 1u);
+  EXPECT_EQ(printer.Texts(" vané").size(), 1u);
+  EXPECT_TRUE(printer.Texts("Opakované").empty());
+  EXPECT_EQ(printer.Texts("Oddělení").size(), 1u);
+  EXPECT_TRUE(DottedLines().empty());
 }
 
 }  // namespace
