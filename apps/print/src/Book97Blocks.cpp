@@ -534,19 +534,25 @@ void StockTotals(TBook97Layout& l, int y, int stockHa, int dead, int stock) {
   TextOutRight(l.Canvas, T[17] - l.Pad, y, NonZero(stock));
 }
 
+// The label of a totals row centred T0-T3; the values' font set after it.
+int TotalsLabel(TBook97Layout& l, const char* label) {
+  const int y = TextY(l, l.Y);
+  l.Canvas->Font().SetName("Arial CE");
+  l.Canvas->Font().SetSize(l.LabelSize);
+  l.Canvas->Font().SetStyle(0);
+  TextOutCentered(l.Canvas, l.Stops.T[0], l.Stops.T[3], y, label);
+  Bold(l, l.ValueSize);
+  return y;
+}
+
 }  // namespace book97
 
 void DrawStoreyTotals97(TBook97Layout& l, TOvr& o, bool several) {
   o.SetNavrhRanges();
   if (l.Skip) return;
   const auto& T = l.Stops.T;
-  const int y = TextY(l, l.Y);
+  const int y = TotalsLabel(l, several ? "Etáž celkem:" : "Por.sk.celkem:");
   TCanvas* c = l.Canvas;
-  c->Font().SetName("Arial CE");
-  c->Font().SetSize(l.LabelSize);
-  c->Font().SetStyle(0);
-  TextOutCentered(c, T[0], T[3], y, several ? "Etáž celkem:" : "Por.sk.celkem:");
-  Bold(l, l.ValueSize);
   TextOutRight(c, T[5] - l.Pad, y, std::to_string(l.StoreyShare));
   StockTotals(l, y, l.StoreyStockHa, l.StoreyDeadStock, l.StoreyStock);
   const bool multiply = l.Options.MultiplyInterventionArea;
@@ -577,14 +583,7 @@ void DrawStoreyTotals97(TBook97Layout& l, TOvr& o, bool several) {
 
 void DrawStandGroupTotals97(TBook97Layout& l) {
   if (l.Skip) return;
-  const auto& T = l.Stops.T;
-  const int y = TextY(l, l.Y);
-  TCanvas* c = l.Canvas;
-  c->Font().SetName("Arial CE");
-  c->Font().SetSize(l.LabelSize);
-  c->Font().SetStyle(0);
-  TextOutCentered(c, T[0], T[3], y, "Por.sk.celkem:");
-  Bold(l, l.ValueSize);
+  const int y = TotalsLabel(l, "Por.sk.celkem:");
   StockTotals(l, y, l.GroupStockHa, l.GroupDeadStock, l.GroupStock);
 }
 

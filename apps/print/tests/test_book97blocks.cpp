@@ -211,6 +211,14 @@ TEST_F(Book97BlocksTest, PrintedPageMatchesTheReference) {
 
 // The records grid on a page of its own side, with the test's options.
 struct Book97RecordsTest : Book97BlocksTest {
+  TBook97Args args;
+  void SetUp() override {
+    Book97BlocksTest::SetUp();
+    args.PageNumber = &page;
+    args.PageWidth = 3795;
+    args.PageHeight = 2550;
+    args.Canvas = &printer.canvas;
+  }
   std::vector<const TCanvasCall*> DottedLines() const {
     std::vector<const TCanvasCall*> out;
     for (const TCanvasCall& c : printer.canvas.Calls())
@@ -220,11 +228,6 @@ struct Book97RecordsTest : Book97BlocksTest {
 };
 
 TEST_F(Book97RecordsTest, NumberBoxAtTheRightEndOfARightPageWithThreeCells) {
-  TBook97Args args;
-  args.PageNumber = &page;
-  args.PageWidth = 3795;
-  args.PageHeight = 2550;
-  args.Canvas = &printer.canvas;
   args.Options.CompartmentAndStand = true;
   TBook97Layout l(args);
   l.RightPage = true;
@@ -242,11 +245,6 @@ TEST_F(Book97RecordsTest, NumberBoxAtTheRightEndOfARightPageWithThreeCells) {
 }
 
 TEST_F(Book97RecordsTest, CompressedSplitsTheRepeatedLabelAndAShortPageHasNoDottedRows) {
-  TBook97Args args;
-  args.PageNumber = &page;
-  args.PageWidth = 3795;
-  args.PageHeight = 2550;
-  args.Canvas = &printer.canvas;
   args.Options.Compressed = true;
   TBook97Layout l(args);
   l.Bottom = l.Top + 11 * l.h - 1;
