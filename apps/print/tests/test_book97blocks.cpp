@@ -12,6 +12,8 @@
 #include "folimark/Book97.h"
 #include "folimark/Book97Blocks.h"
 #include "folimark/BookPrinter.h"
+#include "folimark/FCanv97.h"
+#include "ui/ExtCtrls.h"
 #include "print/Bitmap.h"
 #include "print/RecordingCanvas.h"
 #include "rtl/TestSupport.h"
@@ -207,6 +209,31 @@ TEST_F(Book97BlocksTest, PrintedPageMatchesTheReference) {
                                      picture));
     EXPECT_TRUE(ui::test::CheckImage(picture, names[i]));
   }
+}
+
+TEST_F(Book97BlocksTest, PreviewDrawsOnTheImageOfTheFormCreatedOnFirstUse) {
+  TFCanv97& form = Canv97Form();
+  EXPECT_EQ(&form, &Canv97Form());
+  EXPECT_EQ(form.WindowState(), TWindowState::wsMinimized);
+  TBitmap& picture = *form.Image1->Picture()->Bitmap();
+  ASSERT_EQ(picture.Width(), 1500);
+  ASSERT_EQ(picture.Height(), 1500);
+  picture.Canvas().Brush().SetColor(clWhite);
+  picture.Canvas().FillRect(TRect{0, 0, 1500, 1500});
+  TBook97Blocks blocks = Book97BlocksOf(*module);
+  auto groups = Book97GroupsOf(*module);
+  TBook97Args args;
+  args.PageNumber = &page;
+  args.PageWidth = 1500;
+  args.PageHeight = 1000;
+  args.Canvas = &picture.Canvas();
+  args.ToPrinter = false;
+  args.ScreenHeight = 1000;
+  args.Groups = groups.get();
+  args.Blocks = &blocks;
+  PrintStand97(args);
+  EXPECT_EQ(page, 2);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "book97_preview"));
 }
 
 // The records grid on a page of its own side, with the test's options.
