@@ -13,6 +13,8 @@
 #include "folimark/Book97Blocks.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FCanv97.h"
+#include "folimark/FFolimark.h"
+#include "ui/DBGrids.h"
 #include "ui/ExtCtrls.h"
 #include "print/Bitmap.h"
 #include "print/RecordingCanvas.h"
@@ -234,6 +236,34 @@ TEST_F(Book97BlocksTest, PreviewDrawsOnTheImageOfTheFormCreatedOnFirstUse) {
   PrintStand97(args);
   EXPECT_EQ(page, 2);
   EXPECT_TRUE(ui::test::CheckImage(picture, "book97_preview"));
+}
+
+TEST_F(Book97BlocksTest, DatasetViewBindsItsGridsToTheModuleOfEachShow) {
+  module.reset();  // the form's module takes the databases' names
+  TFFolimark form;
+  EXPECT_EQ(form.Caption(), "FFolimark");
+  EXPECT_EQ(form.Button1->Caption(), "Button1");
+  form.FormShow();
+  TOvr* first = form.Module();
+  ASSERT_NE(first, nullptr);
+  const std::pair<TDBGrid*, db::TDataSet*> bound[] = {
+      {form.DBODD, &first->TB_ODD},        {form.DBDIL, &first->TB_DL},         {form.DBPorost, &first->TB_Porost},
+      {form.DBPSK, &first->TB_SK},         {form.DBEtaz, &first->TB_ETAZ},      {form.DBDrev, &first->TB_DR},
+      {form.DBPror, &first->TB_Pror},      {form.DBNavrh, &first->TB_NAVRH},    {form.DBTezOb, &first->TB_TEZOB},
+      {form.DBZal, &first->TB_ZAL},        {form.DBPosk, &first->Tb_Poskoz},    {form.DBPrekryv, &first->TB_PREKRYV},
+      {form.DBPorPozn, &first->TB_POR_POZN}, {form.DBPS_POZN, &first->TB_PS_POZN}, {form.DBOrgUr1, &first->TB_OrgUr1},
+  };
+  for (const auto& [grid, table] : bound) {
+    ASSERT_NE(grid->DataSource(), nullptr) << grid->Name();
+    EXPECT_EQ(grid->DataSource()->DataSet(), table) << grid->Name();
+  }
+  // A second show binds a new module; the first is not left behind.
+  form.FormShow();
+  ASSERT_NE(form.Module(), nullptr);
+  EXPECT_EQ(form.DBODD->DataSource()->DataSet(), &form.Module()->TB_ODD);
+  TBitmap picture;
+  ui::test::GrabWindow(&form, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "ffolimark", {40, 2000}));
 }
 
 // The records grid on a page of its own side, with the test's options.
