@@ -156,6 +156,35 @@ TEST_F(Book97BlocksTest, SeveralStoreysNumberTheStoreysAndAddTheGroupTotals) {
   EXPECT_TRUE(On(yLast + h, "270"));
 }
 
+TEST_F(Book97BlocksTest, AGroupTallerThanAPageStartsAfterTheHeaderAndBreaksAtRows) {
+  for (int i = 0; i < 30; ++i)
+    Ovr97Fixture::InsertNamed(fx.Data("DREVINA.DB"), {{"VAZBA", N(15)}, {"ID", N(100 + i)}, {"DR_ZKR", T("K" + std::to_string(i))},
+                                                      {"ZAST", I(1)}});
+  module = std::make_unique<TOvr>();
+  module->FormCreate();
+  Print();
+  // The group starts on the stand's first page; its rows go on to page 2,
+  // which repeats the header and the column header.
+  ASSERT_EQ(printer.breaks.size(), 2u);
+  EXPECT_EQ(page, 3);
+  const auto groupLabels = printer.Texts("Por.skupina:");
+  ASSERT_EQ(groupLabels.size(), 1u);
+  const auto pageLabels = printer.Texts("Strana:");
+  ASSERT_EQ(pageLabels.size(), 2u);
+  EXPECT_EQ(printer.Texts("Druh").size(), 4u);  // the column header's damage and afforestation "Druh", twice
+  // Every species line lies above the bottom of its page, texts and lines together.
+  TBook97Args args;
+  args.PageNumber = &page;
+  args.PageWidth = 3795;
+  args.PageHeight = 2550;
+  const int bottom = TBook97Layout(args).Bottom;
+  for (int i = 0; i < 30; ++i) {
+    const auto texts = printer.Texts("K" + std::to_string(i));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_LE(texts.front()->R.Top, bottom + LineHeight() / 5) << i;
+  }
+}
+
 TEST_F(Book97BlocksTest, StandHeaderCellsCodeNamesAndDescription) {
   // A forest-region name of 30 characters after "-", a special status of 0.
   Ovr97Fixture::InsertNamed(fx.Cis("CIS_LEOB.DB"),
