@@ -179,6 +179,8 @@ void NextPage97(TBook97Layout& layout) {
 void BeginPage97(TBook97Layout& layout) {
   ++layout.PageNumber;
   ChoosePageSide97(layout);
+  // A printer that starts its pages when drawn on starts a drawn page here.
+  if (layout.Args.ToPrinter && !layout.Skip && layout.Args.Printer) layout.Args.Printer->StartPage();
 }
 
 // ---------------------------------------------------------------- composer
@@ -233,6 +235,8 @@ void DrawEnterpriseRecordsPage97(TBook97Layout& layout) {
 void DrawMunicipalRecordsPage97(TBook97Layout& layout) {
   BeginPage97(layout);
   NextPage97(layout);
+  // The page numbered before the sheet ends: the drawn page starts after it.
+  if (layout.Args.ToPrinter && !layout.Skip && layout.Args.Printer) layout.Args.Printer->StartPage();
   const TBook97Blocks* blocks = layout.Args.Blocks;
   if (!layout.Skip && blocks && blocks->MunicipalRecordsPage) blocks->MunicipalRecordsPage(layout);
 }

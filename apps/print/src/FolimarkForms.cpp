@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "folimark/FCanvOR.h"
+#include "folimark/FFolimark.h"
 #include "folimark/FPTCanvas.h"
 #include "folimark/FVybHkPt.h"
 #include "folimark/FVybSVOL.h"
@@ -48,7 +49,7 @@ const std::vector<TFolimarkFormRow>& FolimarkFormRows() {
       {"TF_MZD", "F_MZD", nullptr},
       {"TFSeCanv97", "Protokol o předání", nullptr},
       {"TFVybTi97", "Výběr tisku hospodářské  knihy  pro  LČR", nullptr},
-      {"TFFolimark", "FFolimark", nullptr},
+      {"TFFolimark", "FFolimark", &Make<TFFolimark>},
       {"TTabulkaForm", "Tabulka", &Make<TTabulkaForm>},
       {"TQRFKtgPor", "QRFKtgPor", nullptr},
       {"TQRF_MZDHS", "QRF_MZDHS", nullptr},

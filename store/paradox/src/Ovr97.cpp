@@ -183,6 +183,9 @@ void TOvr::SetUpComponents() {
       {&TOvr::DTZ_SK, &TOvr::TB_SK},         {&TOvr::DTZ_ETAZ, &TOvr::TB_ETAZ},   {&TOvr::DTZ_DR, &TOvr::TB_DR},
       {&TOvr::dtz_NAVRH, &TOvr::TB_NAVRH},   {&TOvr::dtz_TEZOB, &TOvr::TB_TEZOB}, {&TOvr::DTZ_OrgUr1, &TOvr::TB_OrgUr1},
       {&TOvr::DTZ_OrgUr2, &TOvr::TB_OrgUr2},
+      {&TOvr::dtz_PROR, &TOvr::TB_Pror},     {&TOvr::dtz_ZAL, &TOvr::TB_ZAL},     {&TOvr::DTZ_POSKOZ, &TOvr::Tb_Poskoz},
+      {&TOvr::DTZ_PREKRYV, &TOvr::TB_PREKRYV}, {&TOvr::DTZ_POR_POZN, &TOvr::TB_POR_POZN},
+      {&TOvr::DTZ_PS_POZN, &TOvr::TB_PS_POZN},
   };
   for (const Source& s : sources) (this->*s.source).SetDataSet(&(this->*s.table));
 

@@ -115,6 +115,8 @@ struct TBook97Layout {
   int NextBlockY = 0;
   bool HeaderJustDrawn = false;
   bool SeveralStoreys = false;
+  // The top of the storey block being drawn.
+  int StoreyTop = 0;
   // The accumulators of the storey and the stand group (drawn by the blocks).
   int StoreyShare = 0, StoreyStockHa = 0, StoreyDeadStock = 0, StoreyStock = 0, StoreyThinningVolume = 0,
       StoreyRegenerationVolume = 0, StoreyAfforestationPercent = 0;

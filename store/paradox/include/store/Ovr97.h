@@ -53,6 +53,8 @@ class TOvr {
 
   // Data sources of the masters, the finders and the table windows.
   db::TDataSource DTZ_ODD, DTZ_DL, DTZ_POROST, DTZ_SK, DTZ_ETAZ, DTZ_DR, dtz_NAVRH, dtz_TEZOB, DTZ_OrgUr1, DTZ_OrgUr2;
+  // Data sources of the dataset view form.
+  db::TDataSource dtz_PROR, dtz_ZAL, DTZ_POSKOZ, DTZ_PREKRYV, DTZ_POR_POZN, DTZ_PS_POZN;
 
   // The sequential finders of the species reader, made at the end of creation.
   std::unique_ptr<TKSekvenFind> FindNavrh, FindTezob;
