@@ -7,6 +7,7 @@
 #include "rtl/Process.h"
 #include "statistics/ExcelHelper.h"
 #include "ui/Controls.h"
+#include "ui/StdCtrls.h"
 #include "unit/LesniCelek.h"
 
 namespace {
