@@ -1,0 +1,115 @@
+// The program's main job end to end: the main window shown on the sample
+// forest unit of the run script's home folder, the data directory confirmed
+// in the chooser, the remembered division shown, and the window closed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "SilvarexTestSupport.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Dialogs.h"
+#include "rtl/IniFiles.h"
+#include "rtl/TestSupport.h"
+#include "silvarex/MainForm.h"
+#include "print/Bitmap.h"
+#include "ui/FileCtrl.h"
+#include "ui/TestDriver.h"
+#include "unit/LesniCelek.h"
+#include "unit/S_VyhlSoub1.h"
+#include "unit/UnitServices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SilvarexMainJob : public SilvarexRun {
+ protected:
+  void SetUp() override {
+    SilvarexRun::SetUp();
+    InstallForestUnitServices();
+    // The home folder as scripts/prepare-home.sh leaves it.
+    fs::copy(SX_SAMPLE_HOME, home.Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+    unitDir = home.File("LHP/U1");
+    home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir + "\r\nMANAGER=NE\r\n");
+    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    rtl::SetUserInteraction(&responder);
+  }
+  void TearDown() override {
+    form.reset();
+    rtl::SetUserInteraction(&rtl::test::Responder());
+    ResetModelSwitches();
+    SilvarexRun::TearDown();
+  }
+
+  // The chooser answered "Vybrat" on the folder it opens on; that folder is kept.
+  void AnswerChooser() {
+    ui::test::WhenModal([this](TForm* f) {
+      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(f);
+      ASSERT_NE(chooser, nullptr);
+      chosen = chooser->DirectoryListBox1->Directory();
+      EXPECT_EQ(chooser->OKBtn->Caption(), "Vybrat");
+      ui::test::Click(chooser->OKBtn);
+    });
+  }
+
+  TMainForm& ShowMainWindow() {
+    form = std::make_unique<TMainForm>();
+    form->OnCreate(form.get());
+    form->Show();
+    ui::test::ProcessEvents();
+    return *form;
+  }
+
+  rtl::TScriptedResponder responder;
+  std::string unitDir;
+  std::string chosen;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritingThePosition) {
+  // The position remembered for the sample unit.
+  rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString(unitDir, "Aktual_ODDELENI", "1");
+  AnswerChooser();
+  TMainForm& f = ShowMainWindow();
+  EXPECT_EQ(fs::path(chosen), fs::path(unitDir));
+  ASSERT_NE(f.LesniCelek, nullptr);
+  EXPECT_EQ(f.Edit1->Text(), "První zobrazení");
+  EXPECT_NE(f.Caption().find("Silvarex"), std::string::npos) << f.Caption();
+  EXPECT_NE(f.Caption().find("U1"), std::string::npos) << f.Caption();
+  TOddeleni* odd = dynamic_cast<TOddeleni*>(f.LesniCelek->GetLHC()->GetOddeleniMN()->GetAktualniPrvek());
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->ODD, 1);
+  auto* dil = dynamic_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek());
+  ASSERT_NE(dil, nullptr);
+  EXPECT_EQ(dil->DIL, "a");
+
+  f.LFileVersion->SetCaption("Verze:1.0.0.0");
+  f.LPopisVerze->SetCaption("");
+  TBitmap picture;
+  ui::test::GrabWindow(&f, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "mainform_sampleunit"));
+
+  // Closing without changes asks nothing and writes the position under the directory.
+  f.Close();
+  ui::test::ProcessEvents();
+  EXPECT_TRUE(responder.AllAnswered());
+  rtl::TIniFile phs(home.File("LHP/PHS/PHS.INI"));
+  EXPECT_EQ(phs.ReadString(unitDir, "Aktual_ODDELENI", ""), "1");
+  EXPECT_EQ(phs.ReadString(unitDir, "Aktual_DILEC", ""), "a");
+  EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "DATA_OBECNE", ""), unitDir);
+}
+
+TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {
+  AnswerChooser();
+  TMainForm& f = ShowMainWindow();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  auto* odd = dynamic_cast<TOddeleni*>(f.LesniCelek->GetLHC()->GetOddeleniMN()->GetAktualniPrvek());
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->ODD, 1);
+  EXPECT_EQ(f.Edit1->Text(), "První zobrazení");
+}
+
+}  // namespace
