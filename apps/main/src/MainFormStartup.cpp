@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forest/ForestElement.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -17,6 +18,7 @@
 #include "CurrentElement.h"
 #include "silvarex/MainForm.h"
 #include "silvarex/MainSettings.h"
+#include "store/Ovr98.h"
 #include "ui/StdCtrls.h"
 #include "unit/ComboBoxMuj.h"
 #include "unit/DotazF1.h"
@@ -46,6 +48,21 @@ int Ask(const std::string& caption, const std::string& line1, const std::string&
   return dialog.ShowModal();
 }
 
+
+// The management set's switches of PHS.INI [ObecneParametry], as the 1998
+// tables read them, become the program-wide switches.
+void TakeOverModelOptions(const TForestModelOptions& o) {
+  TModelSwitches& m = ModelSwitches();
+  m.Katastr6mist9Mist = o.Katastr6mist9Mist;
+  m.ODVOZ_TEZzHS = o.ODVOZ_TEZzHS;
+  m.VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt = o.VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt;
+  m.probirky_Z_Tabulky = o.probirky_Z_Tabulky;
+  m.ZasetrovatHodnotnePrimesy = o.ZasetrovatHodnotnePrimesy;
+  m.PocitatHSdleRavlinPostaru = o.PocitatHSdleRavlinPostaru;
+  m.triditKategoriePredHSdleRAVLIN = o.triditKategoriePredHSdleRAVLIN;
+  m.DoplnovatKtgZvlOchrZeSamostTabulek = o.DoplnovatKtgZvlOchrZeSamostTabulek;
+  m.CiselnikZvlStBezOchrPrir = o.CiselnikZvlStBezOchrPrir;
+}
 
 }  // namespace
 
@@ -108,6 +125,8 @@ bool TMainForm::StartUnit() {
     RunCommandScript(ownRules);
   }
   unit->LoadUnitByKind();
+  if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2)
+    TakeOverModelOptions(unit->GetOvr98()->ModelOptions);
   FillStartUpBoxes();
   rtl::TIniFile phs(PhsIniPath());
   std::string section = unit->adresarObecnychDatLHP;
@@ -170,6 +189,10 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
     phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
     phs.WriteString(section, "Aktual_POROST", por ? por->POR : "");
     phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK : "");
+    // The cadastre format was taken from this file when the 1998 tables opened.
+    uint8_t kind = LesniCelek->GetDataSourceKind();
+    if (kind == 1 || kind == 2)
+      phs.WriteString("ObecneParametry", "Katastr6mist9Mist", ModelSwitches().Katastr6mist9Mist);
   }
   if (auto* focused = dynamic_cast<TCustomGrid*>(ActiveControl())) CallDoExit(focused);
   if (!odd || !(odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz())) return;

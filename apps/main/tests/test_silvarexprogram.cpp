@@ -70,8 +70,9 @@ class SilvarexMainJob : public SilvarexRun {
 };
 
 TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritingThePosition) {
-  // The position remembered for the sample unit.
+  // The position remembered for the sample unit; a cadastre format of the management set.
   rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString(unitDir, "Aktual_ODDELENI", "1");
+  rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString("ObecneParametry", "Katastr6mist9Mist", "KU9mist");
   AnswerChooser();
   TMainForm& f = ShowMainWindow();
   EXPECT_EQ(fs::path(chosen), fs::path(unitDir));
@@ -92,6 +93,16 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   ui::test::GrabWindow(&f, picture);
   EXPECT_TRUE(ui::test::CheckImage(picture, "mainform_sampleunit"));
 
+  // The cursor rules of the home folder's PohKurz.oil: Enter goes on in reading order.
+  ASSERT_NE(world->GetObjectModel()->FindByName("PohybKurzoru"), nullptr);
+  auto* area = dynamic_cast<TWinControl*>(f.FindControl("StGrm1POR_P"));
+  ASSERT_NE(area, nullptr);
+  f.SetActiveControl(area);
+  ui::test::KeyDown(area, VK_RETURN);
+  ui::test::ProcessEvents();
+  ASSERT_NE(f.ActiveControl(), nullptr);
+  EXPECT_EQ(f.ActiveControl()->Name(), "StGrm1MAJ_KOD");
+
   // Closing without changes asks nothing and writes the position under the directory.
   f.Close();
   ui::test::ProcessEvents();
@@ -99,6 +110,7 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   rtl::TIniFile phs(home.File("LHP/PHS/PHS.INI"));
   EXPECT_EQ(phs.ReadString(unitDir, "Aktual_ODDELENI", ""), "1");
   EXPECT_EQ(phs.ReadString(unitDir, "Aktual_DILEC", ""), "a");
+  EXPECT_EQ(phs.ReadString("ObecneParametry", "Katastr6mist9Mist", ""), "KU9mist");
   EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "DATA_OBECNE", ""), unitDir);
 }
 
