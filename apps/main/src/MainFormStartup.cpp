@@ -23,6 +23,7 @@
 #include "unit/ComboBoxMuj.h"
 #include "unit/DotazF1.h"
 #include "unit/LesniCelek.h"
+#include "unit/PohybKurzoru.h"
 #include "unit/StringGridMuj.h"
 
 namespace {
@@ -132,6 +133,8 @@ bool TMainForm::StartUnit() {
   std::string section = unit->adresarObecnychDatLHP;
   int32_t number = DigitsToInt(phs.ReadString(section, "Aktual_ODDELENI", "0"));
   if (!unit->LoadAndAddOddeleni(number)) unit->LoadFirstDivision();
+  bool ran = false;
+  RunExitActions("ProvedAkceNaPocatku", ran);
   return true;
 }
 
@@ -144,7 +147,8 @@ void TMainForm::FillStartUpBoxes() {
     if (code) combo->NactiZTabulkyIJinySloupec(table, column, code);
     else combo->NactiZTabulky(table, column);
   };
-  fill(box("CobZVL_STATUT"), CiselnikFile("ZVL_STAT.DB"), "POPIS", "KOD");
+  fill(box("CobZVL_STATUT"),
+       CiselnikFile(ModelSwitches().CiselnikZvlStBezOchrPrir ? "ZVL_STBzOchr.DB" : "ZVL_STAT.DB"), "POPIS", "KOD");
   fill(box("CobMAJ_KOD"), phs + "\\MAJETKY.DB", "MAJ_NAZ", "MAJ_KOD");
   fill(box("CobOLH"), phs + "\\OLH.DB", "POPIS", "KOD");
   fill(box("CobHS"), phs + "\\Tab_HS.DB", "CISLO_HS", nullptr);
