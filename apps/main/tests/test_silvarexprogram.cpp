@@ -16,6 +16,7 @@
 #include "silvarex/MainForm.h"
 #include "print/Bitmap.h"
 #include "ui/FileCtrl.h"
+#include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
 #include "unit/S_VyhlSoub1.h"
@@ -86,6 +87,9 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   auto* dil = dynamic_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek());
   ASSERT_NE(dil, nullptr);
   EXPECT_EQ(dil->DIL, "a");
+  auto* status = dynamic_cast<TComboBox*>(f.FindControl("CobZVL_STATUT"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Items().Count(), 8);  // ZVL_STAT.DB
 
   f.LFileVersion->SetCaption("Verze:1.0.0.0");
   f.LPopisVerze->SetCaption("");
@@ -115,6 +119,8 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
 }
 
 TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {
+  // The management set asks for the special-status list without nature protection.
+  rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString("ObecneParametry", "CiselnikZvlStBezOchrPrir", "ANO");
   AnswerChooser();
   TMainForm& f = ShowMainWindow();
   ASSERT_NE(f.LesniCelek, nullptr);
@@ -122,6 +128,10 @@ TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {
   ASSERT_NE(odd, nullptr);
   EXPECT_EQ(odd->ODD, 1);
   EXPECT_EQ(f.Edit1->Text(), "První zobrazení");
+  // ZVL_STBzOchr.DB has 5 rows, ZVL_STAT.DB 8.
+  auto* status = dynamic_cast<TComboBox*>(f.FindControl("CobZVL_STATUT"));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->Items().Count(), 5);
 }
 
 }  // namespace
