@@ -12,6 +12,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/StringList.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
 #include "scripting/CommandLine.h"
@@ -119,6 +120,10 @@ bool TMainForm::StartUnit() {
   }
   unit->BezBarev = false;
   unit->RefreshDivisionList();
+  if (unit->GetDataSourceKind() == 2 && unit->GetSeznamOddeleni()->Count() == 0) {
+    AddFirstDivision();
+    unit->RefreshDivisionList();
+  }
   std::string ownRules = WithoutSlash(unit->GetPHSNazev()) + "\\PohKurz.oil";
   if (rtl::FileExists(ownRules)) {
     if (world && world->GetObjectModel())
@@ -136,6 +141,19 @@ bool TMainForm::StartUnit() {
   bool ran = false;
   RunExitActions("ProvedAkceNaPocatku", ran);
   return true;
+}
+
+void TMainForm::AddFirstDivision() {
+  TLesniMnozina* set = LesniCelek->GetLHC()->GetOddeleniMN();
+  set->SetNovyPrvek("0");
+  auto* odd = dynamic_cast<TOddeleni*>(set->GetAktualniPrvek());
+  if (!odd) return;
+  odd->ODD = 0;
+  odd->Puvodni_oznaceni = kNovyPrvekMarker;
+  odd->SetBylEditovan(true);
+  LesniCelek->SaveOddeleni(*odd);
+  // The position is then loaded from the tables as for any unit.
+  set->VymazVse();
 }
 
 void TMainForm::FillStartUpBoxes() {

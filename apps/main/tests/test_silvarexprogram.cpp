@@ -12,6 +12,7 @@
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
 #include "rtl/IniFiles.h"
+#include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
 #include "silvarex/MainForm.h"
 #include "print/Bitmap.h"
@@ -132,6 +133,22 @@ TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {
   auto* status = dynamic_cast<TComboBox*>(f.FindControl("CobZVL_STATUT"));
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->Items().Count(), 5);
+}
+
+TEST_F(SilvarexMainJob, AnEmptyDivisionTableGetsDivisionZeroSavedAtStartUp) {
+  std::string empty = home.File("LHP/U2");
+  home.Write("rdz.ini", "[DATABASE]\r\nDATA_OBECNE=" + empty + "\r\nMANAGER=NE\r\n");
+  AnswerChooser();
+  TMainForm& f = ShowMainWindow();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  EXPECT_EQ(fs::path(chosen), fs::path(empty));
+  auto* odd = dynamic_cast<TOddeleni*>(f.LesniCelek->GetLHC()->GetOddeleniMN()->GetAktualniPrvek());
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->ODD, 0);
+  EXPECT_EQ(f.LesniCelek->GetLHC()->GetOddeleniMN()->GetPocetPrvku(), 1);
+  // Saved: the tables list it.
+  f.LesniCelek->RefreshDivisionList();
+  EXPECT_EQ(f.LesniCelek->GetSeznamOddeleni()->Count(), 1);
 }
 
 }  // namespace
