@@ -119,6 +119,14 @@ bool TMainForm::StartUnit() {
     sdileni.WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
   }
   unit->BezBarev = false;
+  if (uint8_t kind = unit->GetDataSourceKind(); (kind == 1 || kind == 2) && unit->GetOvr98()->VerzeProNarodniPark) {
+    // The park edition has a taller main panel; the controls keep their size.
+    bool scaling = MenitVelikostPrvku;
+    MenitVelikostPrvku = false;
+    SetHeight(Height() + 40);
+    Panel1->SetHeight(Panel1->Height() + 40);
+    MenitVelikostPrvku = scaling;
+  }
   unit->RefreshDivisionList();
   if (unit->GetDataSourceKind() == 2 && unit->GetSeznamOddeleni()->Count() == 0) {
     AddFirstDivision();

@@ -151,4 +151,20 @@ TEST_F(SilvarexMainJob, AnEmptyDivisionTableGetsDivisionZeroSavedAtStartUp) {
   EXPECT_EQ(f.LesniCelek->GetSeznamOddeleni()->Count(), 1);
 }
 
+TEST_F(SilvarexMainJob, TheParkEditionMakesTheWindowAndItsPanelTaller) {
+  int height = 0, panel = 0;
+  {
+    TMainForm plain;  // the layout without the start-up
+    plain.OnCreate(&plain);
+    height = plain.Height();
+    panel = plain.Panel1->Height();
+  }
+  rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString("ObecneParametry", "VerzeProNarodniPark", "ANO");
+  AnswerChooser();
+  TMainForm& f = ShowMainWindow();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  EXPECT_EQ(f.Height(), height + 40);
+  EXPECT_EQ(f.Panel1->Height(), panel + 40);
+}
+
 }  // namespace
