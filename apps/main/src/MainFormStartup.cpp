@@ -119,13 +119,22 @@ bool TMainForm::StartUnit() {
     sdileni.WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
   }
   unit->BezBarev = false;
-  if (uint8_t kind = unit->GetDataSourceKind(); (kind == 1 || kind == 2) && unit->GetOvr98()->VerzeProNarodniPark) {
-    // The park edition has a taller main panel; the controls keep their size.
-    bool scaling = MenitVelikostPrvku;
-    MenitVelikostPrvku = false;
-    SetHeight(Height() + 40);
-    Panel1->SetHeight(Panel1->Height() + 40);
-    MenitVelikostPrvku = scaling;
+  if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2) {
+    // The 1998 tables brought up to date.
+    TOvr98* ovr = unit->GetOvr98();
+    ovr->UpgradeBrColumns();
+    ovr->AddColumnsStareOzn();
+    ovr->AddColumnsCilHS();
+    ovr->UpgradePsTable();
+    ovr->UpgradeEtazTable();
+    if (ovr->VerzeProNarodniPark) {
+      // The park edition has a taller main panel; the controls keep their size.
+      bool scaling = MenitVelikostPrvku;
+      MenitVelikostPrvku = false;
+      SetHeight(Height() + 40);
+      Panel1->SetHeight(Panel1->Height() + 40);
+      MenitVelikostPrvku = scaling;
+    }
   }
   unit->RefreshDivisionList();
   if (unit->GetDataSourceKind() == 2 && unit->GetSeznamOddeleni()->Count() == 0) {
