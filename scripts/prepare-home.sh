@@ -5,9 +5,10 @@
 # (ciselnik/), the management sets (LHP/PHS/) and the sample units (LHP/U1/,
 # and the empty LHP/U2/). Its rdz.ini names the data directory the programs
 # open (the sample unit LHP/U1, or DIR) and asks no question for it
-# (MANAGER=NE). With --target (the transfer program), that directory is the
-# one read from (DataNacist) and the target directory the one written to
-# (DATA). Prints the home folder.
+# (MANAGER=NE); the main data program's chooser opens on it (DATA_OBECNE).
+# With --target (the transfer program), that directory is the one read from
+# (DataNacist) and the target directory the one written to (DATA).
+# Prints the home folder.
 set -euo pipefail
 usage() {
   echo "usage: scripts/prepare-home.sh BUILD [--data DIR] [--target DIR]" >&2
@@ -42,7 +43,7 @@ for d in "$HOME_DIR/ciselnik" "$HOME_DIR/LHP/PHS"; do
 done
 # rdz.ini as the programs write it: CR LF line ends.
 if [ -z "$TARGET" ]; then
-  printf '[DATABASE]\r\nDATA=PATH=%s\r\nMANAGER=NE\r\n' "$DATA" > "$HOME_DIR/rdz.ini"
+  printf '[DATABASE]\r\nDATA=PATH=%s\r\nDATA_OBECNE=%s\r\nMANAGER=NE\r\n' "$DATA" "$DATA" > "$HOME_DIR/rdz.ini"
 else
   printf '[DATABASE]\r\nDATA=PATH=%s\r\nDataNacist=PATH=%s\r\nMANAGER=NE\r\n' "$TARGET" "$DATA" > "$HOME_DIR/rdz.ini"
 fi

@@ -560,10 +560,12 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   auto rdz = [&] { return dir.Read("build/data/rdz.ini"); };
 
   EXPECT_EQ(rtl::test::RunCapture(script + build), build + "/data\n");
-  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U1\r\nMANAGER=NE\r\n");
+  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U1\r\nDATA_OBECNE=" + build +
+                       "/data/LHP/U1\r\nMANAGER=NE\r\n");
   fs::create_directories(dir.Path() + "jinde/LHP/X");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "jinde/LHP/X"), build + "/data\n");
-  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + dir.Path() + "jinde/LHP/X\r\nMANAGER=NE\r\n");
+  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + dir.Path() + "jinde/LHP/X\r\nDATA_OBECNE=" + dir.Path() +
+                       "jinde/LHP/X\r\nMANAGER=NE\r\n");
   // The transfer program reads the data directory and writes into the target.
   fs::create_directories(build + "/data/LHP/U2");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --target " + build + "/data/LHP/U2"), build + "/data\n");

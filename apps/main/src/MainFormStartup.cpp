@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forest/ForestElement.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -11,16 +12,19 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/StringList.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
 #include "scripting/CommandLine.h"
 #include "CurrentElement.h"
 #include "silvarex/MainForm.h"
 #include "silvarex/MainSettings.h"
+#include "store/Ovr98.h"
 #include "ui/StdCtrls.h"
 #include "unit/ComboBoxMuj.h"
 #include "unit/DotazF1.h"
 #include "unit/LesniCelek.h"
+#include "unit/PohybKurzoru.h"
 #include "unit/StringGridMuj.h"
 
 namespace {
@@ -46,6 +50,21 @@ int Ask(const std::string& caption, const std::string& line1, const std::string&
   return dialog.ShowModal();
 }
 
+
+// The management set's switches of PHS.INI [ObecneParametry], as the 1998
+// tables read them, become the program-wide switches.
+void TakeOverModelOptions(const TForestModelOptions& o) {
+  TModelSwitches& m = ModelSwitches();
+  m.Katastr6mist9Mist = o.Katastr6mist9Mist;
+  m.ODVOZ_TEZzHS = o.ODVOZ_TEZzHS;
+  m.VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt = o.VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt;
+  m.probirky_Z_Tabulky = o.probirky_Z_Tabulky;
+  m.ZasetrovatHodnotnePrimesy = o.ZasetrovatHodnotnePrimesy;
+  m.PocitatHSdleRavlinPostaru = o.PocitatHSdleRavlinPostaru;
+  m.triditKategoriePredHSdleRAVLIN = o.triditKategoriePredHSdleRAVLIN;
+  m.DoplnovatKtgZvlOchrZeSamostTabulek = o.DoplnovatKtgZvlOchrZeSamostTabulek;
+  m.CiselnikZvlStBezOchrPrir = o.CiselnikZvlStBezOchrPrir;
+}
 
 }  // namespace
 
@@ -100,7 +119,28 @@ bool TMainForm::StartUnit() {
     sdileni.WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
   }
   unit->BezBarev = false;
+  if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2) {
+    // The 1998 tables brought up to date.
+    TOvr98* ovr = unit->GetOvr98();
+    ovr->UpgradeBrColumns();
+    ovr->AddColumnsStareOzn();
+    ovr->AddColumnsCilHS();
+    ovr->UpgradePsTable();
+    ovr->UpgradeEtazTable();
+    if (ovr->VerzeProNarodniPark) {
+      // The park edition has a taller main panel; the controls keep their size.
+      bool scaling = MenitVelikostPrvku;
+      MenitVelikostPrvku = false;
+      SetHeight(Height() + 40);
+      Panel1->SetHeight(Panel1->Height() + 40);
+      MenitVelikostPrvku = scaling;
+    }
+  }
   unit->RefreshDivisionList();
+  if (unit->GetDataSourceKind() == 2 && unit->GetSeznamOddeleni()->Count() == 0) {
+    AddFirstDivision();
+    unit->RefreshDivisionList();
+  }
   std::string ownRules = WithoutSlash(unit->GetPHSNazev()) + "\\PohKurz.oil";
   if (rtl::FileExists(ownRules)) {
     if (world && world->GetObjectModel())
@@ -108,12 +148,29 @@ bool TMainForm::StartUnit() {
     RunCommandScript(ownRules);
   }
   unit->LoadUnitByKind();
+  if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2)
+    TakeOverModelOptions(unit->GetOvr98()->ModelOptions);
   FillStartUpBoxes();
   rtl::TIniFile phs(PhsIniPath());
   std::string section = unit->adresarObecnychDatLHP;
   int32_t number = DigitsToInt(phs.ReadString(section, "Aktual_ODDELENI", "0"));
   if (!unit->LoadAndAddOddeleni(number)) unit->LoadFirstDivision();
+  bool ran = false;
+  RunExitActions("ProvedAkceNaPocatku", ran);
   return true;
+}
+
+void TMainForm::AddFirstDivision() {
+  TLesniMnozina* set = LesniCelek->GetLHC()->GetOddeleniMN();
+  set->SetNovyPrvek("0");
+  auto* odd = dynamic_cast<TOddeleni*>(set->GetAktualniPrvek());
+  if (!odd) return;
+  odd->ODD = 0;
+  odd->Puvodni_oznaceni = kNovyPrvekMarker;
+  odd->SetBylEditovan(true);
+  LesniCelek->SaveOddeleni(*odd);
+  // The position is then loaded from the tables as for any unit.
+  set->VymazVse();
 }
 
 void TMainForm::FillStartUpBoxes() {
@@ -125,7 +182,8 @@ void TMainForm::FillStartUpBoxes() {
     if (code) combo->NactiZTabulkyIJinySloupec(table, column, code);
     else combo->NactiZTabulky(table, column);
   };
-  fill(box("CobZVL_STATUT"), CiselnikFile("ZVL_STAT.DB"), "POPIS", "KOD");
+  fill(box("CobZVL_STATUT"),
+       CiselnikFile(ModelSwitches().CiselnikZvlStBezOchrPrir ? "ZVL_STBzOchr.DB" : "ZVL_STAT.DB"), "POPIS", "KOD");
   fill(box("CobMAJ_KOD"), phs + "\\MAJETKY.DB", "MAJ_NAZ", "MAJ_KOD");
   fill(box("CobOLH"), phs + "\\OLH.DB", "POPIS", "KOD");
   fill(box("CobHS"), phs + "\\Tab_HS.DB", "CISLO_HS", nullptr);
@@ -170,6 +228,10 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
     phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
     phs.WriteString(section, "Aktual_POROST", por ? por->POR : "");
     phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK : "");
+    // The cadastre format was taken from this file when the 1998 tables opened.
+    uint8_t kind = LesniCelek->GetDataSourceKind();
+    if (kind == 1 || kind == 2)
+      phs.WriteString("ObecneParametry", "Katastr6mist9Mist", ModelSwitches().Katastr6mist9Mist);
   }
   if (auto* focused = dynamic_cast<TCustomGrid*>(ActiveControl())) CallDoExit(focused);
   if (!odd || !(odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz())) return;

@@ -197,6 +197,8 @@ class TMainForm : public TForm {
   void EndWithoutClose();
   bool StartUnit();
   void FillStartUpBoxes();
+  // An empty division table gets division 0, saved at once.
+  void AddFirstDivision();
   void RestorePosition();
   void BindField(const std::string& name, TObecnyLesniPrvek* element);
   void ShowField(const std::string& name, bool visible);
