@@ -1,6 +1,7 @@
 // The conversion program: the main window of routines and the memo window.
 #include <exception>
 
+#include "moventa/CorrectionDialog.h"
 #include "moventa/MainWindow.h"
 #include "moventa/MemoWindow.h"
 #include "moventa/SelectionDialogs.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   ui::UseQtDialogs();
   InstallForestUnitServices();
   BindSelectionRoutines();
+  BindCorrectionRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();
