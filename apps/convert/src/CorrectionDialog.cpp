@@ -98,9 +98,6 @@ TFSpOpravy::TFSpOpravy(TComponent* owner) : TForm(owner) {
     const int column = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
     TControlRow r{&TCheckBox::StaticClass, names[i].c_str(), "", 8 + column * 310, 8 + row * 20, 305, 17,
                   step ? step->Caption : kUlOdkorCaption};
-    r.Props.push_back({"ShowHint", "True"});
-    const std::string hint = CorrectionHint(names[i]);
-    if (!hint.empty()) r.Props.push_back({"Hint", hint});
     rows.push_back(std::move(r));
   }
   rows.push_back({&TButton::StaticClass, "ButOK", "", 640, 570, 130, 25, "Spustit úpravy"});
@@ -109,6 +106,8 @@ TFSpOpravy::TFSpOpravy(TComponent* owner) : TForm(owner) {
   for (const std::string& name : names) {
     TCheckBox* box = &ControlByName<TCheckBox>(*this, name);
     boxes_[name] = box;
+    box->SetShowHint(true);
+    box->SetHint(CorrectionHint(name));
     box->OnClick = [this, name](TObject*) { CheckBoxClick(name); };
   }
   ButOK = &ControlByName<TButton>(*this, "ButOK");

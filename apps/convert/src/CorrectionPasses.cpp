@@ -137,8 +137,9 @@ void ImportFromGis(TTabulkuDoOdd& importer, TOddeleni& division, bool p0135) {
   if (!p0135) {
     importer.TabHodnot = finder.GetQ_P0110BzlJineOst();
     importer.CreateElementsFromTable(0);
-    // The creation leaves the value table closed: search it again.
-    finder.VyhledejP0110(division.ODD, "", "", "", false, 0);
+    // The creation leaves the value table closed: search it again (a
+    // division the table lacks was reported already).
+    if (found) finder.VyhledejP0110(division.ODD, "", "", "", false, 0);
     importer.TabHodnot = finder.GetQ_P0110();
   }
   importer.ImportRow(1, 0, "", "", "");
