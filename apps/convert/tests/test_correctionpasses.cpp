@@ -326,7 +326,7 @@ struct P0110Run : CorrectionRun {
 
 }  // namespace
 
-// Waits on a window the test does not answer yet.
+// Does not end yet (no window is shown meanwhile).
 TEST_F(P0110Run, DISABLED_AreasFromP0110AndADivisionMissingFromIt) {
   WriteP0110({data.Divisions[0], data.Divisions[1]});
   const std::string last = std::to_string(data.Divisions[2]);
@@ -366,7 +366,7 @@ TEST_F(P0110Run, AWrongFillSectionEndsBeforeAnyDivision) {
   }
 }
 
-// Waits on a window the test does not answer yet.
+// Does not end yet (no window is shown meanwhile).
 TEST_F(P0110Run, DISABLED_TheSecondPassKeepsADivisionWithoutCompartmentsAndFillsMzdAfterTheBalance) {
   DropCompartmentsOfTheLast();
   WriteP0110(data.Divisions);
