@@ -4,6 +4,7 @@
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
+#include "moventa/CorrectionDialog.h"
 #include "moventa/MainWindow.h"
 #include "moventa/MemoWindow.h"
 #include "moventa/SelectionDialogs.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   BindImportStandardRoutines();
   BindLhp160Routines();
   BindLayoutConversionRoutines();
+  BindCorrectionRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

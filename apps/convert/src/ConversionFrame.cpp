@@ -177,7 +177,7 @@ bool TConversionFrame::OpenTarget() {
   }
   if (UpgradeTarget) UpgradeTarget(*Target());
   Target()->EmptyDataTables(numberedDir_.empty());
-  Target()->UpgradeTables();
+  if (RunUpgradeTables) Target()->UpgradeTables();
   Target()->TB_LHC.Edit();
   UlozLHC_DB98(unit_.GetLHC(), *Target());
   FrameRename98(*Target(), "Ovr98B", "Bp_txV", "Bp_CisV", "Bp_PHSV");

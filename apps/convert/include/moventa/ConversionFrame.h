@@ -39,6 +39,7 @@ class TConversionFrame {
   bool LoadManagementSets = false;
   bool NumberedCopy = false;      // equal directories: write into "<dir>(n)"
   bool ShowSaveProgress = false;  // "Ukládám oddělení " + number before each save
+  bool RunUpgradeTables = true;   // the target's tables brought to the current layout
   // The progress lines after a division is loaded and before it is saved
   // (each followed by the division's number).
   std::string LoadedLine = "Z silvarexu 98 načteno oddělení ";

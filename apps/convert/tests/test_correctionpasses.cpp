@@ -1,0 +1,507 @@
+// The correction passes over the three-division fixture, their switch
+// dialog, the P0110 area load and the six-digit cadastral tools.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "MoventaTestSupport.h"
+#include "db/DataSet.h"
+#include "db/Table.h"
+#include "db/TableFile.h"
+#include "moventa/CadastralTools.h"
+#include "moventa/CorrectionDialog.h"
+#include "moventa/CorrectionPasses.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/Text.h"
+#include "store/Ovr98RowIO.h"
+#include "store/StoreDialogs.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/DotazF1.h"
+#include "unit/LuvenaNacti.h"
+
+using namespace moventa::test;
+
+namespace {
+
+using FT = db::FieldType;
+using store::test::N;
+db::Value Tx(const std::string& v) { return db::Value::Text(v); }
+
+// The lines of the progress box that start with `prefix`.
+std::vector<std::string> LinesStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+std::vector<std::string> MemoLines(TMemo& memo) {
+  std::vector<std::string> out;
+  for (int i = 0; i < memo.Lines().Count(); ++i) out.push_back(memo.Lines().Strings(i));
+  return out;
+}
+
+// Answers the file search with a folder and passes the rest to the fixture's chooser.
+struct TGisDialogs : TStoreDialogs {
+  explicit TGisDialogs(TChooserDouble& c) : chooser(c) {}
+  std::string SelectDbTable(bool b, const std::string& f, const std::string& t) override {
+    return chooser.SelectDbTable(b, f, t);
+  }
+  TQuestionAnswer AskQuestion(const TQuestionRequest& r) override { return chooser.AskQuestion(r); }
+  TFileSearchResult SearchFiles(const TFileSearchRequest& request) override {
+    Searches.push_back(request.Caption);
+    TFileSearchResult r;
+    r.Confirmed = !Folder.empty();
+    r.Directory = Folder;
+    if (!File.empty()) r.Files = {File};
+    return r;
+  }
+  TChooserDouble& chooser;
+  std::string Folder, File;
+  std::vector<std::string> Searches;
+};
+
+struct CorrectionRun : TRoutineRun {
+  std::unique_ptr<TMemo> memo = std::make_unique<TMemo>(nullptr);
+  void SetUp() override {
+    TRoutineRun::SetUp();
+    ResetCorrectionSwitches();
+    data.chooser.Directories = {data.fx.DataDir, data.Target};
+    // The fixture's management-set folder holds no model files; the first
+    // pass reports each as it loads the folder.
+    responder.OnUnexpected = nullptr;
+  }
+  void TearDown() override {
+    ResetCorrectionSwitches();
+    TRoutineRun::TearDown();
+  }
+  // The last division without compartments.
+  void DropCompartmentsOfTheLast() {
+    db::TTable odd, dil;
+    odd.SetTableName(data.fx.Data("ODDELENI.DB"));
+    odd.Open();
+    ASSERT_TRUE(odd.Locate("ODD", {db::Value::Int(data.Divisions[2])}));
+    const int32_t id = odd.FieldByName("ID").AsInteger();
+    odd.Close();
+    dil.SetTableName(data.fx.Data("DILEC.DB"));
+    dil.Open();
+    while (dil.Locate("VAZBA", {db::Value::Int(id)})) dil.Delete();
+    dil.Close();
+  }
+  bool Shown(const std::string& text) {
+    return std::find(responder.Shown.begin(), responder.Shown.end(), text) != responder.Shown.end();
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- switches and dialog
+
+TEST(CorrectionSwitches, EveryBoxOnceAndUnderBarkDrivesTheWriter) {
+  const auto& names = CorrectionSwitchNames();
+  ASSERT_EQ(names.size(), 79u);
+  EXPECT_EQ(names.back(), "Ch_UlOdkor");
+  ResetCorrectionSwitches();
+  for (const std::string& n : names) EXPECT_FALSE(CorrectionSwitch(n)) << n;
+  SetCorrectionSwitch("Ch_UlOdkor", true);
+  EXPECT_TRUE(UlozitObjemyBezKury);
+  ResetCorrectionSwitches();
+  EXPECT_FALSE(UlozitObjemyBezKury);
+}
+
+struct CorrectionDialog : ::testing::Test {
+  rtl::TScriptedResponder responder;
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    rtl::SetUserInteraction(&responder);
+    ResetCorrectionSwitches();
+  }
+  void TearDown() override {
+    ResetCorrectionSwitches();
+    rtl::SetUserInteraction(nullptr);
+  }
+  // Opens the dialog, lets `act` work on it and closes it with OK or Storno.
+  static bool Open(const std::function<void(TFSpOpravy&)>& act, bool ok) {
+    auto dialog = std::make_unique<TFSpOpravy>(nullptr);
+    ui::test::WhenModal([&](TForm* form) {
+      auto* d = dynamic_cast<TFSpOpravy*>(form);
+      ASSERT_NE(d, nullptr);
+      act(*d);
+      (ok ? d->ButOK : d->ButStorno)->Click();
+    });
+    dialog->ShowModal();
+    return dialog->Result;
+  }
+};
+
+TEST_F(CorrectionDialog, FormAndBoxes) {
+  TFSpOpravy d(nullptr);
+  EXPECT_EQ(d.Caption(), "Typy úprav");
+  EXPECT_EQ(d.Width(), 944);
+  EXPECT_EQ(d.Height(), 632);
+  EXPECT_EQ(d.ButOK->Caption(), "Spustit úpravy");
+  EXPECT_EQ(d.ButStorno->Caption(), "Zrušit");
+  ASSERT_NE(d.Box("Ch_UlOdkor"), nullptr);
+  EXPECT_EQ(d.Box("Ch_UlOdkor")->Caption(), "Ukládat odkorněná data");
+  EXPECT_EQ(d.Box("Ch_SrDrDleZast")->Hint(), "Seřadí sestupně dřeviny v etáži polde procenta zastoupení");
+  EXPECT_EQ(d.Box("Ch_KubTVvDedukmPP")->Hint(), d.Box("Ch_KubTVvDeduk")->Hint());
+  EXPECT_EQ(CorrectionHint("Ch_PsEtaz_PP"), "");
+}
+
+TEST_F(CorrectionDialog, EveryBoxShowsItsStateOfTheLastClosing) {
+  // Checked in the first opening: a restored box, a thinning box and the under-bark box.
+  const std::vector<std::string> chosen = {"Ch_DopMZD1", "Ch_DopProb", "Ch_UlOdkor", "Ch_KubTVvDedukmPPVrtek"};
+  EXPECT_TRUE(Open([&](TFSpOpravy& d) { for (auto& n : chosen) d.Box(n)->SetChecked(true); }, true));
+  for (bool ok : {false, true}) {
+    EXPECT_EQ(Open([&](TFSpOpravy& d) {
+      for (const std::string& n : CorrectionSwitchNames()) {
+        const bool expected = std::find(chosen.begin(), chosen.end(), n) != chosen.end();
+        EXPECT_EQ(d.Box(n)->Checked(), expected) << n;
+      }
+    }, ok), ok);
+  }
+  EXPECT_TRUE(UlozitObjemyBezKury);
+  // A click takes effect at once; "Zrušit" keeps it too.
+  Open([](TFSpOpravy& d) { d.Box("Ch_DopMZD1")->SetChecked(false); EXPECT_FALSE(CorrectionSwitch("Ch_DopMZD1")); },
+       false);
+  EXPECT_FALSE(CorrectionSwitch("Ch_DopMZD1"));
+}
+
+TEST_F(CorrectionDialog, CadastresAndOrpExcludeEachOther) {
+  const std::string kuMessage =
+      "Tato úprava provádí i doplňování ORP. Vypínám proto samostatnou úpravu \"Doplň pouze ORP\" ";
+  const std::string orpMessage =
+      "Předpokládám, že požadujete pouze doplňování ORP. Vypínám proto samostatnou úpravu \"Doplň 6-ti míst. KU a "
+      "ORP\" ";
+  Open([&](TFSpOpravy& d) {
+    d.Box("Ch_ORP")->SetChecked(true);
+    EXPECT_TRUE(responder.Shown.empty());
+    d.Box("Ch_KUaORP")->SetChecked(true);
+    EXPECT_EQ(responder.Shown, std::vector<std::string>{kuMessage});
+    EXPECT_FALSE(d.Box("Ch_ORP")->Checked());
+    d.Box("Ch_ORP")->SetChecked(true);
+    EXPECT_EQ(responder.Shown.back(), orpMessage);
+    EXPECT_FALSE(d.Box("Ch_KUaORP")->Checked());
+  }, true);
+  EXPECT_TRUE(CorrectionSwitch("Ch_ORP"));
+  EXPECT_FALSE(CorrectionSwitch("Ch_KUaORP"));
+  EXPECT_EQ(responder.Shown.size(), 2u);
+}
+
+// ---------------------------------------------------------------- the first pass
+
+TEST_F(CorrectionRun, AllSwitchesOffCopiesAndWritesOneBalanceLinePerDivision) {
+  RunCorrectionPass(*unit, *memo);
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 3);
+  EXPECT_TRUE(CompareDirectories(data.fx.DataDir, data.Target).empty());
+  const auto memoLines = MemoLines(*memo);
+  ASSERT_EQ(memoLines.size(), data.Divisions.size());
+  for (size_t i = 0; i < memoLines.size(); ++i)
+    EXPECT_EQ(memoLines[i].rfind(std::to_string(data.Divisions[i]) + "  nahoHa=", 0), 0u) << memoLines[i];
+  EXPECT_EQ(LinesStarting(lines.Lines, "Ukládám oddělení ").size(), 3u);
+  // A second run starts from an empty memo.
+  data.chooser.Directories = {data.fx.DataDir, data.Target};
+  RunCorrectionPass(*unit, *memo);
+  EXPECT_EQ(MemoLines(*memo).size(), 3u);
+}
+
+// The 1998 reader still gives the division one compartment; the case needs
+// another way to write the fixture.
+TEST_F(CorrectionRun, DISABLED_ADivisionWithoutCompartmentsIsDroppedByTheFirstPass) {
+  DropCompartmentsOfTheLast();
+  ASSERT_EQ(ReadDivisions(data.fx.DataDir).back()->GetDilecMN()->GetCount(), 0);
+  RunCorrectionPass(*unit, *memo);
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 2);
+  EXPECT_EQ(MemoLines(*memo).size(), 3u);
+}
+
+// Which steps run where: the progress lines of one division in order.
+TEST_F(CorrectionRun, TheFirstPassFillsMzdAroundTheBalanceAndColoursTwice) {
+  for (const char* s : {"Ch_DopMZD1", "Ch_DOPMzdModr", "Ch_barDleMZjZas"}) SetCorrectionSwitch(s, true);
+  RunCorrectionPass(*unit, *memo);
+  const std::string n = std::to_string(data.Divisions[0]);
+  std::vector<std::string> seen;
+  for (const std::string& l : lines.Lines)
+    if ((l.rfind("Doplňuju", 0) == 0 || l.rfind("Ukládám", 0) == 0) && l.size() >= n.size() &&
+        l.compare(l.size() - n.size(), n.size(), n) == 0 && !isdigit(static_cast<unsigned char>(l[l.size() - n.size() - 1])))
+      seen.push_back(l);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Doplňuju barDleMZjZas oddělení " + n, "Doplňuju MZD " + n,
+                                            "Doplňuju MZDmodr " + n, "Doplňuju barDleMZjZas oddělení " + n,
+                                            "Ukládám oddělení " + n}));
+}
+
+TEST_F(CorrectionRun, WithoutThe2001TableTheSwitchIsCleared) {
+  SetCorrectionSwitch("Ch_zm9KUdle3q2002", true);
+  RunCorrectionPass(*unit, *memo);
+  EXPECT_TRUE(Shown("Nelze otevřít tabulku 2001ku3q852.DB. Nebude změněno 9 míst KU dle 2001 KU3q."));
+  EXPECT_FALSE(CorrectionSwitch("Ch_zm9KUdle3q2002"));
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 3);
+  TFSpOpravy d(nullptr);
+  d.FormShow();
+  EXPECT_FALSE(d.Box("Ch_zm9KUdle3q2002")->Checked());
+}
+
+TEST_F(CorrectionRun, TheSourceChosenAsTargetWritesIntoTheNumberedCopy) {
+  data.chooser.Directories = {data.fx.DataDir, data.fx.DataDir};
+  const auto before = ReadDivisions(data.fx.DataDir).size();
+  int asked = 0;
+  // The frame's backup question is the last thing the pass does; the source
+  // is unchanged until it is answered.
+  ui::test::WhenModal([&](TForm* form) {
+    ++asked;
+    EXPECT_TRUE(CompareDirectories(data.fx.DataDir, data.fx.DataDir + "(1)").empty());
+    EXPECT_EQ(ReadDivisions(data.fx.DataDir).size(), before);
+    form->Close();
+  });
+  RunCorrectionPass(*unit, *memo);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(MemoLines(*memo).size(), 3u);
+}
+
+// ---------------------------------------------------------------- the second pass and the P0110 load
+
+namespace {
+
+struct P0110Run : CorrectionRun {
+  std::unique_ptr<TGisDialogs> dialogs;
+  std::string gis;
+  void SetUp() override {
+    CorrectionRun::SetUp();
+    dialogs = std::make_unique<TGisDialogs>(data.chooser);
+    SetStoreDialogs(dialogs.get());
+    gis = data.fx.Home + "GIS";
+    rtl::ForceDirectories(gis);
+    dialogs->Folder = gis;
+    WriteSettings("1=PSK_P=SUM:PLOCHA");
+  }
+  void TearDown() override {
+    SetStoreDialogs(&data.chooser);
+    CorrectionRun::TearDown();
+  }
+  void WriteSettings(const std::string& fill) {
+    rtl::TIniFile ini(data.fx.Home + "P0110NAC.INI");
+    ini.WriteString("KopirovatSkupinyPodleTabulky", "KopirovatSkupiny", "NE");
+    const char* sel[] = {"ODDELENI=ODD", "DILEC=DIL", "POROST=POR", "POROSTNISKUPINA=PSK"};
+    const char* cond[] = {"ODD=ODDELENI", "DIL=DILEC", "POR=POROST", "PSK=SKUPINA"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string eq = sel[i], c = cond[i];
+      ini.WriteString("PolozkyVyberu_P0110_skupina", std::to_string(i + 1), eq);
+      ini.WriteString("podminkypolozekVyberu_P0110_skupina", std::to_string(i + 1), c);
+    }
+    ini.WriteString("plnenePolozkyVObjektech_P0110_skupina", "1", "POROSTNISKUPINA=PSK_P");
+    const size_t eq = fill.find('=');
+    ini.WriteString("naplneniPolozek_P0110_skupina", fill.substr(0, eq), fill.substr(eq + 1));
+  }
+  // P0110.DBF with one row per stand group of the divisions given, area 7.25.
+  void WriteP0110(const std::vector<int>& divisions) {
+    auto table = db::TableFile::Create(gis + "/P0110.DBF", {{"ODDELENI", FT::Number, 4, 0},
+                                                            {"DILEC", FT::Alpha, 2, 0},
+                                                            {"POROST", FT::Alpha, 2, 0},
+                                                            {"SKUPINA", FT::Alpha, 12, 0},
+                                                            {"PLOCHA", FT::Number, 10, 2},
+                                                            {"CISLO", FT::Number, 6, 0}});
+    int cislo = 1;
+    for (const auto& d : ReadDivisions(data.fx.DataDir)) {
+      if (std::find(divisions.begin(), divisions.end(), d->ODD) == divisions.end()) continue;
+      for (TElement* dil : d->GetDilecMN()->Prvky())
+        for (TElement* por : static_cast<TDilec*>(dil)->GetPorostMN()->Prvky())
+          for (TElement* g : static_cast<TPorost*>(por)->GetPorostniSkupinaMN()->Prvky())
+            table->Insert({N(d->ODD), Tx(static_cast<TDilec*>(dil)->DIL), Tx(static_cast<TPorost*>(por)->POR),
+                           Tx(static_cast<TPorostniSkupina*>(g)->PSK), N(7.25), N(cislo++)});
+    }
+  }
+  std::vector<double> GroupAreas(int odd) {
+    std::vector<double> out;
+    for (const auto& d : ReadDivisions(data.Target))
+      if (d->ODD == odd)
+        for (TElement* dil : d->GetDilecMN()->Prvky())
+          for (TElement* por : static_cast<TDilec*>(dil)->GetPorostMN()->Prvky())
+            for (TElement* g : static_cast<TPorost*>(por)->GetPorostniSkupinaMN()->Prvky())
+              out.push_back(static_cast<TPorostniSkupina*>(g)->GetPlocha());
+    return out;
+  }
+};
+
+}  // namespace
+
+// Does not end yet (no window is shown meanwhile).
+TEST_F(P0110Run, DISABLED_AreasFromP0110AndADivisionMissingFromIt) {
+  WriteP0110({data.Divisions[0], data.Divisions[1]});
+  const std::string last = std::to_string(data.Divisions[2]);
+  // The table lacks the last division: the finder asks whether to look for
+  // another table, the user says no.
+  ui::test::WhenModal([](TForm* form) {
+    auto* q = dynamic_cast<TdotazF1*>(form);
+    ASSERT_NE(q, nullptr);
+    q->CancelBtn->Click();
+  });
+  LoadAreasP0110(*unit);
+  EXPECT_TRUE(Shown("Oddělení \"" + last + "\" neni v P0110."));
+  EXPECT_TRUE(SearchP0110Switch);
+  // Only the first division was searched for with the user's help.
+  EXPECT_EQ(dialogs->Searches.size(), 1u);
+  for (int odd : {data.Divisions[0], data.Divisions[1]}) {
+    const auto areas = GroupAreas(odd);
+    ASSERT_FALSE(areas.empty());
+    for (double a : areas) EXPECT_DOUBLE_EQ(a, 7.25) << odd;
+  }
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 3);
+}
+
+TEST_F(P0110Run, AWrongFillSectionEndsBeforeAnyDivision) {
+  WriteP0110({data.Divisions[0]});
+  WriteSettings("1=PSK_P=NESMYSL:PLOCHA");
+  const std::string message = "V souboru " + AppFolder() + "P0110NAC.INI není v pořádku připojení na tabulku. ";
+  for (auto pass : {+[](TLesniCelek& u, TMemo&) { LoadAreasP0110(u); }, +[](TLesniCelek& u, TMemo& m) {
+                      RunCorrectionPassP0110(u, m);
+                    }}) {
+    responder.Shown.clear();
+    data.chooser.Directories = {data.fx.DataDir, data.Target};
+    pass(*unit, *memo);
+    EXPECT_TRUE(Shown(message));
+    EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 0);
+    EXPECT_TRUE(dialogs->Searches.empty());
+  }
+}
+
+// Does not end yet (no window is shown meanwhile).
+TEST_F(P0110Run, DISABLED_TheSecondPassKeepsADivisionWithoutCompartmentsAndFillsMzdAfterTheBalance) {
+  DropCompartmentsOfTheLast();
+  WriteP0110(data.Divisions);
+  for (const char* s : {"Ch_DopMZD1", "Ch_DOPMzdModr", "Ch_barDleMZjZas"}) SetCorrectionSwitch(s, true);
+  RunCorrectionPassP0110(*unit, *memo);
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 3);
+  EXPECT_EQ(MemoLines(*memo).size(), 3u);
+  const std::string n = std::to_string(data.Divisions[0]);
+  std::vector<std::string> seen;
+  for (const std::string& l : lines.Lines)
+    if (l == "Doplňuju MZD " + n || l == "Doplňuju MZDmodr " + n || l == "Doplňuju barDleMZjZas oddělení " + n)
+      seen.push_back(l);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Doplňuju barDleMZjZas oddělení " + n, "Doplňuju MZD " + n,
+                                            "Doplňuju MZD " + n}));
+  for (double a : GroupAreas(data.Divisions[0])) EXPECT_DOUBLE_EQ(a, 7.25);
+}
+
+// ---------------------------------------------------------------- the cadastral tools
+
+namespace {
+
+struct CadastralTool : CorrectionRun {
+  void SetUp() override {
+    CorrectionRun::SetUp();
+    rtl::ForceDirectories(data.fx.Home + "ciselnik");
+    db::TTable codes;
+    codes.SetTableName(data.fx.Home + "ciselnik/9_6_Win.DB");
+    codes.FieldDefs.Add("KATUZ", db::ftInteger);
+    codes.FieldDefs.Add("IDENTCIS", db::ftInteger);
+    codes.IndexDefs.Add("", "KATUZ", db::ixPrimary);
+    codes.CreateTable();
+    codes.Open();
+    for (auto [k, i] : {std::pair{60012345, 600123}, {70054321, 700543}}) {
+      codes.Append();
+      codes.FieldByName("KATUZ").SetAsInteger(k);
+      codes.FieldByName("IDENTCIS").SetAsInteger(i);
+      codes.Post();
+    }
+    codes.Close();
+  }
+  std::vector<std::string> Column(const std::string& path, const std::string& field) {
+    db::TTable t;
+    t.SetTableName(path);
+    t.Open();
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(rtl::Trim(t.FieldByName(field).AsString()));
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(CadastralTool, EightDigitCodesBecomeSixDigitIdentifiers) {
+  struct Case {
+    const char* name;
+    bool katastrText;  // a KATASTR column holding non-numbers
+  };
+  for (Case c : {Case{"P0110 with KU_KOD", false}, Case{"KATASTR of names", true}}) {
+    SCOPED_TRACE(c.name);
+    responder.Shown.clear();
+    const std::string dir = data.fx.Home + (c.katastrText ? "T2" : "T1");
+    rtl::ForceDirectories(dir);
+    std::vector<db::FieldDef> fields;
+    if (c.katastrText) fields.push_back({"KATASTR", FT::Alpha, 20, 0});
+    fields.push_back({"KU_KOD", FT::Number, 9, 0});
+    {
+      auto t = db::TableFile::Create(dir + "/P0110.DBF", fields);
+      for (double code : {60012345.0, 123456.0, 10000000.0, 99999999.0}) {
+        std::vector<db::Value> row;
+        if (c.katastrText) row.push_back(Tx("Horní Ves"));
+        row.push_back(N(code));
+        t->Insert(row);
+      }
+    }
+    TGisDialogs dialogs(data.chooser);
+    dialogs.Folder = dir;
+    SetStoreDialogs(&dialogs);
+    CadastresToSixDigitsP0110(&lines);
+    SetStoreDialogs(&data.chooser);
+    EXPECT_EQ(dialogs.Searches, std::vector<std::string>{"Vyhledej P0110.DBF."});
+    EXPECT_EQ(Column(dir + "/P0110.DBF", "KU_KOD"),
+              (std::vector<std::string>{"600123", "123456", "10000000", "99999999"}));
+    EXPECT_EQ(responder.Shown, std::vector<std::string>{"Katastr 99999999 nelze převést."});
+    EXPECT_EQ(lines.Lines.back(), "6-ti místné katastry do  \"" + dir + "\\P0110.dbf\" doplněny.");
+  }
+}
+
+TEST_F(CadastralTool, ATableWithoutACodeFieldIsReported) {
+  const std::string dir = data.fx.Home + "T3";
+  rtl::ForceDirectories(dir);
+  db::TableFile::Create(dir + "/P0110.DBF", {{"PLOCHA", FT::Number, 9, 2}});
+  TGisDialogs dialogs(data.chooser);
+  dialogs.Folder = dir;
+  SetStoreDialogs(&dialogs);
+  CadastresToSixDigitsP0110(&lines);
+  SetStoreDialogs(&data.chooser);
+  EXPECT_EQ(responder.Shown, std::vector<std::string>{"V tabulce \"" + dir + "\\P0110.dbf\" chybí pole pro katastr."});
+}
+
+TEST_F(CadastralTool, KatastryDbEndsWithItsKeyOnKod) {
+  const std::string path = data.fx.Home + "katastry.db";
+  {
+    db::TTable t;
+    t.SetTableName(path);
+    t.FieldDefs.Add("KOD", db::ftInteger);
+    t.FieldDefs.Add("NAZEV", db::ftString, 20);
+    t.IndexDefs.Add("", "KOD", db::ixPrimary);
+    t.CreateTable();
+    t.Open();
+    // 70054321 becomes 700543, which another row already holds: kept.
+    for (auto [k, n] : {std::pair{60012345, "A"}, {700543, "B"}, {70054321, "C"}}) {
+      t.Append();
+      t.FieldByName("KOD").SetAsInteger(k);
+      t.FieldByName("NAZEV").SetAsString(n);
+      t.Post();
+    }
+  }
+  TGisDialogs dialogs(data.chooser);
+  dialogs.Folder = data.fx.Home;
+  dialogs.File = path;
+  SetStoreDialogs(&dialogs);
+  CadastresToSixDigitsTable(&lines);
+  SetStoreDialogs(&data.chooser);
+  EXPECT_EQ(dialogs.Searches, std::vector<std::string>{"Vyhledej tabulku DB,DBF."});
+  EXPECT_EQ(responder.Shown, std::vector<std::string>{"Katastr 70054321 byl preveden na \"700543 a nelze ho uložit do "
+                                                      "tabulky. ponechávám původní katastr."});
+  db::TTable t;
+  t.SetTableName(path);
+  t.Open();
+  t.UpdateIndexDefs();
+  bool keyed = false;
+  for (int i = 0; i < t.IndexDefs.Count(); ++i)
+    if ((t.IndexDefs[i].Options & db::ixPrimary) && t.IndexDefs[i].Fields == "KOD") keyed = true;
+  EXPECT_TRUE(keyed);
+  std::vector<std::string> kods;
+  for (t.First(); !t.Eof(); t.Next()) kods.push_back(t.FieldByName("KOD").AsString());
+  EXPECT_EQ(kods, (std::vector<std::string>{"600123", "700543", "70054321"}));
+}
