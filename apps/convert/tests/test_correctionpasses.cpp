@@ -63,10 +63,10 @@ struct TGisDialogs : TStoreDialogs {
   std::vector<std::string> Searches;
 };
 
-struct CorrectionRun : TRoutineRun {
+struct CorrectionRun : TRoutineTest {
   std::unique_ptr<TMemo> memo = std::make_unique<TMemo>(nullptr);
   void SetUp() override {
-    TRoutineRun::SetUp();
+    TRoutineTest::SetUp();
     ResetCorrectionSwitches();
     data.chooser.Directories = {data.fx.DataDir, data.Target};
     // The fixture's management-set folder holds no model files; the first
@@ -75,7 +75,7 @@ struct CorrectionRun : TRoutineRun {
   }
   void TearDown() override {
     ResetCorrectionSwitches();
-    TRoutineRun::TearDown();
+    TRoutineTest::TearDown();
   }
   // The last division without compartments.
   void DropCompartmentsOfTheLast() {
