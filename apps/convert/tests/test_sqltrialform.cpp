@@ -41,6 +41,7 @@ class SqlTrialForm : public ::testing::TestWithParam<db::AliasKind> {
             "\r\nDatabase=" + Env("SX_PG_DATABASE") + "\r\nUser=" + sqltest::TestUser(GetParam()) +
             "\r\nSchema=" + schema_ + "\r\n";
     }
+    ini_ = ini;
     dir_.Write("ALIASES.INI", ini);
     db::SetAliasFile(dir_.File("ALIASES.INI"));
     sqltest::EnsureQtApplication();
@@ -90,7 +91,7 @@ class SqlTrialForm : public ::testing::TestWithParam<db::AliasKind> {
   }
 
   rtl::test::TempDir dir_;
-  std::string schema_;
+  std::string schema_, ini_;
   std::unique_ptr<TFSQL> form_;
 };
 
@@ -139,6 +140,7 @@ TEST_P(SqlTrialForm, AFailedConnectionIsReportedAndListingStillAsksToConnect) {
   form_->ButPripojit->Click();
   form_->Button1->Click();
   EXPECT_THROW(form_->ButInsert->Click(), db::EDatabaseError);
+  dir_.Write("ALIASES.INI", ini_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqlTrialForm, ::testing::Values(db::AliasKind::SQLite, db::AliasKind::PostgreSQL),
