@@ -22,12 +22,7 @@ struct IdcTransfer : TRoutineTest {
   void SetUp() override {
     TRoutineTest::SetUp();
     if (HasFatalFailure()) return;
-    rtl::WriteFileBytes(data.fx.Home + "ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=lhp.sqlite\r\n");
-    db::SetAliasFile(data.fx.Home + "ALIASES.INI");
-    db::TDatabase setup;
-    PresetLHPConnection(setup, "LHP_SETUP");
-    setup.Open();
-    CreateLHPSchema(setup);
+    UseSqlitePlanDatabase(data.fx.Home);
   }
   void TearDown() override {
     db::SetAliasFile("");
@@ -45,13 +40,7 @@ struct IdcTransfer : TRoutineTest {
     }
     own.Commit();
   }
-  void ExpectLogin() {
-    rtl::DialogAnswer answer;
-    answer.Alias = "LHP";
-    answer.UserName = "LHP";
-    answer.Password = "zuh";
-    responder.Expect(rtl::mrOk, "Vyběr database LHP", answer);
-  }
+  void ExpectLogin() { responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin()); }
 };
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "db/Query.h"
 #include "db/Session.h"
 #include "exchange/FU_DTB_LES.h"
-#include "exchange/LHPDatabase.h"
 #include "rtl/Dialogs.h"
 #include "rtl/IniFiles.h"
 #include "store/Ovr98.h"
@@ -175,19 +174,8 @@ TEST_F(Layouts, The1997LayoutIntoTheSqlDatabase) {
   data.chooser.Directories = {fx97.DataDir};
   Convert98To97(*unit);
   ASSERT_EQ(Divisions97(), 3);
-  rtl::WriteFileBytes(data.fx.Home + "ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=lhp.sqlite\r\n");
-  db::SetAliasFile(data.fx.Home + "ALIASES.INI");
-  {
-    db::TDatabase setup;
-    PresetLHPConnection(setup, "LHP_SETUP");
-    setup.Open();
-    CreateLHPSchema(setup);
-  }
-  rtl::DialogAnswer login;
-  login.Alias = "LHP";
-  login.UserName = "LHP";
-  login.Password = "zuh";
-  responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
+  UseSqlitePlanDatabase(data.fx.Home);
+  responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin());
   lines.Lines.clear();
   data.chooser.Directories = {fx97.DataDir};
   Transfer97ToIdc(*unit);
