@@ -1,6 +1,7 @@
 // The conversion program: the main window of routines and the memo window.
 #include <exception>
 
+#include "moventa/IdcTransfers.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   BindLhp160Routines();
   BindLayoutConversionRoutines();
   BindCorrectionRoutines();
+  BindIdcTransferRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

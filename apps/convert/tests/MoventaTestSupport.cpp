@@ -6,6 +6,9 @@
 
 #include "Ovr98TreeCompare.h"
 #include "codelists/Ciselnik.h"
+#include "db/Aliases.h"
+#include "db/Session.h"
+#include "exchange/LHPDatabase.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
@@ -124,6 +127,23 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
   for (size_t i = 0; i < source.size(); ++i)
     store::test::CompareTrees(*source[i], *target[i], "ODD " + std::to_string(source[i]->ODD), out);
   return out;
+}
+
+void UseSqlitePlanDatabase(const std::string& home) {
+  rtl::WriteFileBytes(home + "ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=lhp.sqlite\r\n");
+  db::SetAliasFile(home + "ALIASES.INI");
+  db::TDatabase setup;
+  PresetLHPConnection(setup, "LHP_SETUP");
+  setup.Open();
+  CreateLHPSchema(setup);
+}
+
+rtl::DialogAnswer SqlitePlanLogin() {
+  rtl::DialogAnswer answer;
+  answer.Alias = "LHP";
+  answer.UserName = "LHP";
+  answer.Password = "zuh";
+  return answer;
 }
 
 TRoutineTest::TRoutineTest() : unit(std::make_unique<TLesniCelek>()) {}

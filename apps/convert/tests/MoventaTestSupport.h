@@ -69,6 +69,11 @@ int CountRows(const std::string& directory, const std::string& table);
 // compared tree by tree: empty when they hold the same divisions.
 std::vector<std::string> CompareDirectories(const std::string& first, const std::string& second);
 
+// The alias LHP as an SQLite file of the plan's schema in `home` (the alias
+// settings written there and used); the login answer of that database.
+void UseSqlitePlanDatabase(const std::string& home);
+rtl::DialogAnswer SqlitePlanLogin();
+
 // A routine's test: the fixture data, a scripted responder that fails on
 // every dialog it does not expect unless its text holds one of `Tolerated`,
 // and a forest-unit object whose progress lines are kept.

@@ -10,7 +10,12 @@
 #include "forest/ModelSwitches.h"
 #include "unit/DivisionSources.h"
 #include "forest/PlanHierarchy.h"
+#include "moventa/IdcTransfers.h"
 #include "moventa/LayoutConversions.h"
+#include "db/Aliases.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "exchange/FU_DTB_LES.h"
 #include "rtl/Dialogs.h"
 #include "rtl/IniFiles.h"
 #include "store/Ovr98.h"
@@ -161,4 +166,34 @@ TEST_F(Layouts, Convert97To98AsksAboutBark) {
     ASSERT_FALSE(lines.Lines.empty());
     EXPECT_EQ(lines.Lines.back(), " Pred konec ");
   }
+}
+
+// The 1997 layout into the SQL database (an SQLite file of the schema): the
+// header once, every division with its stands.
+TEST_F(Layouts, The1997LayoutIntoTheSqlDatabase) {
+  data.chooser.Directories = {fx97.DataDir};
+  Convert98To97(*unit);
+  ASSERT_EQ(Divisions97(), 3);
+  UseSqlitePlanDatabase(data.fx.Home);
+  responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin());
+  lines.Lines.clear();
+  data.chooser.Directories = {fx97.DataDir};
+  Transfer97ToIdc(*unit);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_FALSE(unit->HasOvr97());
+  ASSERT_FALSE(lines.Lines.empty());
+  EXPECT_EQ(lines.Lines.back(), "Operace provedena");
+  int read = 0;
+  for (const std::string& l : lines.Lines) read += l.rfind("Z silvarexu 97 načteno oddělení ", 0) == 0;
+  EXPECT_EQ(read, 3);
+  TFU_DTB_LES* form = unit->GetFUDtbLes();
+  form->LHP_DATABASE.Commit();
+  db::TQuery q;
+  q.SetDatabaseName(form->LHP_DATABASE.GetDatabaseName());
+  q.SQL.Add("select count(distinct ODD) from POROST");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 3);
+  q.Close();
+  unit->FreeFUDtbLes();
+  db::SetAliasFile("");
 }

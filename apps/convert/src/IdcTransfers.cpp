@@ -1,0 +1,97 @@
+#include "moventa/IdcTransfers.h"
+
+#include "MoventaModules.h"
+#include "exchange/FU_DTB_LES.h"
+#include "exchange/LHPDatabase.h"
+#include "exchange/SqlUnitReader.h"
+#include "exchange/SqlUnitWriter.h"
+#include "forest/PlanHierarchy.h"
+#include "moventa/MainWindow.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Numbers.h"
+#include "store/Ovr97.h"
+#include "store/Ovr97Division.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+#include "unit/LesniCelek.h"
+
+using moventa::Progress;
+
+void ImportFromIdc(TLesniCelek& unit, int32_t lhcKod, int32_t lhcKodId) {
+  struct TFree {
+    TLesniCelek& unit;
+    ~TFree() {
+      unit.FreeFUDtbLes();
+      unit.SetOvr98(nullptr);
+    }
+  } freeModules{unit};
+  Progress(unit, "Před nastavením vazeb");
+  TFU_DTB_LES* form = unit.GetFUDtbLes();
+  form->OpenLHCTable();
+  if (!form->LHP_DATABASE.Connected()) return;
+  TLHC* lhc = unit.GetLHC();
+  LoadLHCFromDatabase(lhc, form->QuNact, lhcKod, lhcKodId);
+  Progress(unit, "Z IDC načteny polozky LHC ");
+  Progress(unit, "Před vyprazdněním tabulek ");
+  TOvr98& target = moventa::NewTarget98(unit);
+  target.EmptyDataTables(true);
+  Progress(unit, "Před otevřením tabulek ");
+  target.UpgradeTables();
+  Progress(unit, "Před uložením položek LHC do silvarexu98");
+  target.TB_LHC.Edit();
+  UlozLHC_DB98(lhc, target);
+  Progress(unit, "Hlavička LHC uložena do silvarexu 98");
+  // The stand rows of one division must be consecutive: bound key, ordered.
+  SelectStandsOfUnit(lhcKod, lhcKodId, *form);
+  while (!form->QuPorost.Eof()) {
+    Progress(unit, "Před načtením oddělení");
+    TOddeleni* division = LoadOddeleniFromDatabase(*form, unit.ProgressEdit, lhcKodId, lhcKod);
+    if (!division) break;
+    Progress(unit, "Z IDC načteno oddělení " + rtl::IntToStr(division->ODD));
+    lhc->GetOddeleniMN()->SetNextElement(division);
+    UlozOddeleni_DB98(division, target, unit.BezBarev);
+  }
+}
+
+void Transfer97ToIdc(TLesniCelek& unit) {
+  struct TFree {
+    TLesniCelek& unit;
+    ~TFree() { unit.SetOvr97(nullptr); }
+  } freeSource{unit};
+  TOvr& source = moventa::Ovr97Of(unit);
+  TLHC* lhc = unit.GetLHC();
+  NactiLHC_db(lhc, source);
+  TFU_DTB_LES* form = unit.GetFUDtbLes();
+  if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) {
+    rtl::ShowMessage("V databázi LHC nebudou tabulky otevřeny.");
+    return;
+  }
+  StoreLHCToDatabase(lhc, form->Query1);
+  source.TB_ODD.First();
+  while (!source.TB_ODD.Eof()) {
+    TOddeleni* division = nullptr;
+    NactiOddeleni_db(division, source, unit.ProgressEdit);
+    if (division) {
+      Progress(unit, "Z silvarexu 97 načteno oddělení " + rtl::IntToStr(division->ODD));
+      lhc->GetOddeleniMN()->SetNextElement(division);
+      StoreOddeleniToDatabase(division, *form);
+    }
+    source.TB_ODD.Next();
+  }
+  Progress(unit, "Operace provedena");
+}
+
+void BindIdcTransferRoutines() {
+  BindMoventaRoutine("Button3", [](TFPrev_hl& w) {
+    TLesniCelek& unit = *w.Unit();
+    TFU_DTB_LES* form = unit.GetFUDtbLes();
+    form->ShowModal();
+    const bool chosen = form->QuLHC.Active() && !form->QuLHC.Eof();
+    const auto lhcKod = chosen ? static_cast<int32_t>(form->QuLHC.FieldByName("LHC_KOD").AsInteger()) : 0;
+    const auto lhcKodId = chosen ? static_cast<int32_t>(form->QuLHC.FieldByName("LHC_KOD_ID").AsInteger()) : 0;
+    unit.FreeFUDtbLes();
+    if (chosen) ImportFromIdc(unit, lhcKod, lhcKodId);
+  });
+  BindMoventaRoutine("Button1", [](TFPrev_hl& w) { Transfer97ToIdc(*w.Unit()); });
+}
