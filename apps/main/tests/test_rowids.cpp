@@ -70,3 +70,42 @@ TEST(RowIds, NewRowTakesTheFirstFreeIdOrStopsAt99) {
     }
   }
 }
+
+TEST(RowIds, CategoriesMoveToTheSeparateTableOnce) {
+  rtl::test::TempDir dir;
+  db::TTable kp;
+  CreateKategPor(kp, dir.Path(), {0, 1, 2});
+  const char* categories[] = {"10", "  ", "32"};
+  kp.First();
+  for (const char* k : categories) {
+    kp.Edit();
+    kp.FieldByName("KATEGORIE").SetAsString(k);
+    kp.Post();
+    kp.Next();
+  }
+  db::TTable ktg;
+  ktg.SetDatabaseName(dir.Path());
+  ktg.SetTableName("PorKtg.db");
+  ktg.FieldDefs.Add("ODDELENI", db::ftInteger);
+  ktg.FieldDefs.Add("DILEC", db::ftString, 1);
+  ktg.FieldDefs.Add("POROST", db::ftString, 1);
+  ktg.FieldDefs.Add("ID", db::ftInteger);
+  ktg.FieldDefs.Add("KTG", db::ftString, 3);
+  ktg.IndexDefs.Add("", "ODDELENI;DILEC;POROST;ID", db::ixPrimary);
+  ktg.CreateTable();
+  ktg.Open();
+  // A category already there for the designation keeps its row and ID.
+  ktg.Append();
+  ktg.FieldByName("ODDELENI").SetAsInteger(7);
+  ktg.FieldByName("DILEC").SetAsString("a");
+  ktg.FieldByName("POROST").SetAsString("1");
+  ktg.FieldByName("ID").SetAsInteger(1);
+  ktg.FieldByName("KTG").SetAsString("32");
+  ktg.Post();
+  EXPECT_EQ(KategPorDoPorKtg(kp, ktg), 1);
+  EXPECT_EQ(KategPorDoPorKtg(kp, ktg), 0);
+  ASSERT_EQ(ktg.RecordCount(), 2);
+  ktg.Last();
+  EXPECT_EQ(ktg.FieldByName("KTG").AsString(), "10");
+  EXPECT_EQ(ktg.FieldByName("ID").AsInteger(), 2);
+}

@@ -12,3 +12,14 @@ class TDataSet;
 // is stored; when even `lastId` is refused the row is cancelled and false
 // returned, so that no caller loops on a table that refuses every post.
 bool PostWithFreeId(db::TDataSet& table, const char* idField = "ID", int lastId = 99);
+
+namespace db {
+class TTable;
+}
+
+// Copies the categories of KATEGPOR.DB into the separate category table
+// PorKtg.db: every row with a non-blank KATEGORIE whose designation (ODD,
+// DIL, POR) has no PorKtg row of that KTG yet gets one, with the highest ID
+// of the designation + 1 (1 for the first). Rows already there are kept, so
+// a second run adds nothing. Gives the number of rows added.
+int KategPorDoPorKtg(db::TDataSet& kategPor, db::TTable& porKtg);
