@@ -111,6 +111,29 @@ void PostAndClose(db::TTable& table) {
 
 }  // namespace
 
+bool UpgradeWhenFieldMissing(db::TTable& table, const char* field, const std::string& clauses) {
+  if (table.FindField(field)) return false;
+  table.Close();
+  try {
+    db::TQuery q;
+    q.SetDatabaseName(table.GetDatabaseName());
+    q.SQL.Add("ALTER TABLE " + SqlTableName(table) + " " + clauses);
+    q.ExecSQL();
+  } catch (const std::exception&) {
+    // The table stays as it was; the grid shows it so.
+  }
+  table.Open();
+  return true;
+}
+
+int UpgradeKategPor(db::TTable& kategPor) {
+  int run = 0;
+  run += UpgradeWhenFieldMissing(kategPor, "SpecOchr", "ADD SpecOchr INTEGER, ADD PskBzlJp CHAR(12)");
+  run += UpgradeWhenFieldMissing(kategPor, "ZONA", "ADD ZONA INTEGER");
+  run += UpgradeWhenFieldMissing(kategPor, "OchrPrir", "ADD OchrPrir CHAR(4), ADD OchrJmeno CHAR(100)");
+  return run;
+}
+
 void ShowOwnersGrid(const std::string& phsFolder, bool blocked, const db::Value& majKod) {
   TFSP_Majet dialog;
   OpenPhsTable(dialog.Table1, phsFolder, "MAJETKY.DB", blocked);
@@ -125,16 +148,7 @@ void ShowForestManagersGrid(const std::string& phsFolder, bool blocked, db::TTab
   OpenPhsTable(t, phsFolder, "OLH.DB", blocked);
   if (!blocked && !t.FindField("OLH_PRAV_TIT")) {
     if (moduleOlh) moduleOlh->Close();
-    t.Close();
-    try {
-      db::TQuery q;
-      q.SetDatabaseName(t.GetDatabaseName());
-      q.SQL.Add("ALTER TABLE " + SqlTableName(t) + " ADD OLH_ID CHAR(10), ADD OLH_PRAV_TIT INTEGER");
-      q.ExecSQL();
-    } catch (const std::exception&) {
-      // The table stays as it was; the grid shows it so.
-    }
-    t.Open();
+    UpgradeWhenFieldMissing(t, "OLH_PRAV_TIT", "ADD OLH_ID CHAR(10), ADD OLH_PRAV_TIT INTEGER");
     if (moduleOlh) moduleOlh->Open();
   }
   dialog.ShowModal();

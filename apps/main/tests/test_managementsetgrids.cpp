@@ -129,3 +129,20 @@ TEST(ManagementSetGrids, OrganisationLevelsCreateAMissingThirdLevel) {
   EXPECT_EQ(t3.IndexDefs[0].Fields, "KOD");
   EXPECT_TRUE(t3.IndexDefs[0].Options & db::ixPrimary);
 }
+
+TEST(ManagementSetGrids, KategPorUpgradesOnlyWhatIsMissing) {
+  PhsFolder phs;
+  phs.Create("KATEGPOR.DB", "ODD", {{7, "x"}}, {"KATEGORIE"});
+  db::TTable t;
+  t.SetDatabaseName(phs.path);
+  t.SetTableName("KATEGPOR.DB");
+  t.Open();
+  EXPECT_EQ(UpgradeKategPor(t), 3);
+  EXPECT_TRUE(t.Active());
+  EXPECT_EQ(t.RecordCount(), 1);
+  // An upgraded table runs no statement.
+  EXPECT_EQ(UpgradeKategPor(t), 0);
+  t.Close();
+  EXPECT_EQ(phs.Fields("KATEGPOR.DB"), (std::vector<std::string>{"ODD", "POPIS", "KATEGORIE", "SpecOchr", "PskBzlJp",
+                                                                 "ZONA", "OchrPrir", "OchrJmeno"}));
+}

@@ -72,3 +72,12 @@ void ShowForestManagersGrid(const std::string& phsFolder, bool blocked, db::TTab
 void ShowCadastresGrid(const std::string& phsFolder, bool blocked, const db::Value& kuKod);
 // "Číselník správ a revírů": ORGUR3.DB is created empty when missing.
 void ShowOrganisationGrids(const std::string& phsFolder, bool blocked);
+
+// Upgrades of tables of the management-set folder: when the open `table`
+// lacks `field`, it is closed, "ALTER TABLE <table> <clauses>" run (a failure
+// is ignored: the table stays as it was) and the table opened again. True
+// when a statement was tried.
+bool UpgradeWhenFieldMissing(db::TTable& table, const char* field, const std::string& clauses);
+// The three upgrades of KATEGPOR.DB (SpecOchr with PskBzlJp, ZONA, OchrPrir
+// with OchrJmeno), each only when its field is missing; the number tried.
+int UpgradeKategPor(db::TTable& kategPor);
