@@ -229,11 +229,11 @@ bool ParseColumnType(std::string_view type, FieldDef& def) {
   if (base == "INTEGER" || base == "INT") def.type = FieldType::Long;
   else if (base == "SMALLINT") def.type = FieldType::Short;
   else if (base == "FLOAT" || base == "NUMERIC" || base == "DECIMAL" || base == "DOUBLE") def.type = FieldType::Number;
-  else if (base == "MONEY") def.type = FieldType::Currency;
+  else if (base == "MONEY" || base == "CURRENCY") def.type = FieldType::Currency;
   else if (base == "BOOLEAN") def.type = FieldType::Logical;
   else if (base == "DATE") def.type = FieldType::Date;
   else if (base == "TIME") def.type = FieldType::Time;
-  else if (base == "TIMESTAMP") def.type = FieldType::Timestamp;
+  else if (base == "TIMESTAMP" || base == "DATETIME") def.type = FieldType::Timestamp;
   else return false;
   return true;
 }

@@ -351,6 +351,25 @@ TEST(LocalSql, AlterTableAddsAndDropsColumnsKeepingRows) {
   EXPECT_EQ(f->Fields()[5].size, 12);
   EXPECT_EQ(f->Fields()[6].type, FieldType::Date);
 
+  // The type names the row copy's column repair writes, in any letter case;
+  // "Neznámý" (a type it cannot name) stays an error.
+  f.reset();
+  TQuery repair;
+  repair.SQL.Add("ALTER TABLE '" + typed.dir.File("POROST.DB") +
+                 "' ADD E Integer, ADD F Boolean, ADD G Float, ADD H Currency, ADD I Date, ADD J Time, ADD K DateTime, "
+                 "ADD L datetime, ADD M CHAR(7)");
+  repair.ExecSQL();
+  auto r = TableFile::Open(typed.dir.File("POROST.DB"), OpenMode::ReadOnly);
+  std::vector<FieldType> added;
+  for (size_t k = 7; k < r->Fields().size(); ++k) added.push_back(r->Fields()[k].type);
+  EXPECT_EQ(added, (std::vector<FieldType>{FieldType::Long, FieldType::Logical, FieldType::Number, FieldType::Currency,
+                                           FieldType::Date, FieldType::Time, FieldType::Timestamp, FieldType::Timestamp,
+                                           FieldType::Alpha}));
+  r.reset();
+  TQuery unknown;
+  unknown.SQL.Add("ALTER TABLE '" + typed.dir.File("POROST.DB") + "' ADD N Neznámý");
+  EXPECT_THROW(unknown.ExecSQL(), EDatabaseError);
+
   // A dBase table takes integers as N fields.
   TQuery dbf;
   dbf.SQL.Add("ALTER TABLE '" + typed.Windows("DET.BLK/P0110.DBF") + "' ADD SpecOchr INTEGER, ADD PskBzlJp CHAR(12)");
@@ -362,6 +381,15 @@ TEST(LocalSql, AlterTableAddsAndDropsColumnsKeepingRows) {
   EXPECT_EQ(g->Fields()[6].size, 12);
   EXPECT_EQ(g->RecordCount(), 5);
   EXPECT_EQ(g->Get(1, 3).AsText(), "1a");
+  g.reset();
+  TQuery dbfRepair;
+  dbfRepair.SQL.Add("ALTER TABLE '" + typed.Windows("DET.BLK/P0110.DBF") + "' ADD Q integer, ADD R Boolean, ADD S Date");
+  dbfRepair.ExecSQL();
+  auto h = TableFile::Open(typed.dir.File("DET.BLK/P0110.DBF"), OpenMode::ReadOnly);
+  ASSERT_EQ(h->FieldCount(), 10);
+  EXPECT_EQ(h->Fields()[7].type, FieldType::Number);
+  EXPECT_EQ(h->Fields()[8].type, FieldType::Logical);
+  EXPECT_EQ(h->Fields()[9].type, FieldType::Date);
 }
 
 // The widening of BZL_VYUZ from 60 to 70 characters: six statements on one

@@ -130,3 +130,18 @@ void DoplnSloupce(db::TTable& Source, db::TTable& Target, db::TQuery* query) {
     Target.Open();
   }
 }
+
+bool CopyAllRows(db::TTable& Source, db::TTable& Target, db::TQuery* query) {
+  if (!Source.Active()) Source.Open();
+  if (!Target.Active()) Target.Open();
+  Source.First();
+  while (!Source.Eof()) {
+    if (!KopirujRadek(Source, Target, query)) {
+      rtl::ShowMessage("Chybějící sloupečky nebyly doplněny. Kopírování řádků bylo přerušeno.");
+      return false;
+    }
+    Target.Post();
+    Source.Next();
+  }
+  return true;
+}

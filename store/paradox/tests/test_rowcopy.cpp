@@ -176,3 +176,46 @@ TEST(RowCopy, SqlNameOfATableWithASecondPoint) {
   plain.Open();
   EXPECT_FALSE(plain.FindField("Z"));
 }
+
+// Appending a whole table: an empty source, a repair agreed once for all
+// rows, and a refusal that stops the append and leaves the target as it was.
+TEST(RowCopy, CopyAllRows) {
+  struct Case { const char* name; int sourceRows; rtl::ModalResult answer; bool result; int targetRows; };
+  const Case cases[] = {
+      {"empty source", 0, rtl::mrNone, true, 1},
+      {"repair agreed", 3, rtl::mrYes, true, 4},
+      {"repair refused", 3, rtl::mrNo, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RowCopyDirs d;
+    std::vector<std::vector<db::Value>> rows;
+    for (int i = 0; i < c.sourceRows; ++i) rows.push_back({N(10 + i), T("r" + std::to_string(i))});
+    Ovr98Fixture::Create(d.Src() + "/PS.DB", {F("VAZBA", RcN), F("X", RcA, 10)}, 0, rows);
+    Ovr98Fixture::Create(d.Dst() + "/PS.DB", {F("VAZBA", RcN)}, 0, {{N(1)}});
+    db::TTable src, dst;
+    src.SetDatabaseName(d.Src());
+    src.SetTableName("PS");
+    dst.SetDatabaseName(d.Dst());
+    dst.SetTableName("PS");
+    dst.Name = "Tb_PS";
+    auto& r = rtl::test::Responder();
+    r.Clear();
+    if (c.answer != rtl::mrNone) {
+      r.Expect(rtl::mrOk, "chybí sloupec X");
+      r.Expect(c.answer, "Mám doplnit");
+      if (!c.result) r.Expect(rtl::mrOk, "Chybějící sloupečky nebyly doplněny. Kopírování řádků bylo přerušeno.");
+    }
+    EXPECT_EQ(CopyAllRows(src, dst), c.result);
+    EXPECT_TRUE(r.AllAnswered());
+    EXPECT_TRUE(src.Active());
+    EXPECT_TRUE(dst.Active());
+    EXPECT_EQ(dst.State(), db::dsBrowse);
+    EXPECT_EQ(dst.RecordCount(), c.targetRows);
+    if (c.answer == rtl::mrYes) {
+      dst.Last();
+      EXPECT_EQ(dst.FieldByName("X").AsString(), "r2");
+      EXPECT_EQ(dst.FieldByName("VAZBA").AsInteger(), 12);
+    }
+  }
+}

@@ -43,3 +43,11 @@ bool KopirujRadek(db::TTable& Source, db::TTable& Target, db::TQuery* query = nu
 // first, one ALTER TABLE statement per column; the target is closed before
 // each statement and opened again after it.
 void DoplnSloupce(db::TTable& Source, db::TTable& Target, db::TQuery* query = nullptr);
+
+// Opens both tables and appends every row of Source to Target, each copied
+// by KopirujRadek and posted; true when all rows are stored. When the user
+// refuses to add a missing column the half-inserted row is already
+// discarded: nothing more is appended, "Chybějící sloupečky nebyly
+// doplněny. Kopírování řádků bylo přerušeno." is shown and false returned,
+// so that the calling dialog stays open.
+bool CopyAllRows(db::TTable& Source, db::TTable& Target, db::TQuery* query = nullptr);
