@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "db/Table.h"
 #include "db/TableFile.h"
+#include "framework/TextFunctions.h"
 #include "moventa/CadastralTools.h"
 #include "moventa/CorrectionDialog.h"
 #include "moventa/CorrectionPasses.h"
