@@ -1,4 +1,5 @@
 #include "folimark/FVybHkPt.h"
+#include "folimark/FolimarkForms.h"
 
 #include "codelists/Ciselnik.h"
 #include "exchange/EditStatusBox.h"
@@ -83,14 +84,6 @@ bool HandoverInstalled(const std::string& item) {
   if (item == "MiSepOr") return static_cast<bool>(h.ShowSeparationForm);
   if (item == "MiPlochTabParcel") return static_cast<bool>(h.AreaTableWithParcels);
   return true;
-}
-
-// The application's form of a class, when the program created one.
-template <class T>
-T* ApplicationForm() {
-  for (TForm* form : ui::Forms())
-    if (auto* typed = dynamic_cast<T*>(form)) return typed;
-  return nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "folimark/FVybPT.h"
+#include "folimark/FolimarkForms.h"
 
 #include <cmath>
 
@@ -108,13 +109,6 @@ int32_t DigitsOf(const std::string& text) {
     if (c >= '0' && c <= '9') digits += c;
   int32_t n = 0;
   return digits.empty() || !rtl::TryStrToInt(digits, n) ? 0 : n;
-}
-
-template <class T>
-T* ApplicationFormOf() {
-  for (TForm* form : ui::Forms())
-    if (auto* typed = dynamic_cast<T*>(form)) return typed;
-  return nullptr;
 }
 
 }  // namespace
@@ -326,19 +320,19 @@ void TFVybPT::EndPrintJob() {
 // ---------------------------------------------------------------- preview
 
 TFPTCanvas& TFVybPT::Preview() {
-  if (TFPTCanvas* form = ApplicationFormOf<TFPTCanvas>()) return *form;
+  if (TFPTCanvas* form = ApplicationForm<TFPTCanvas>()) return *form;
   if (!ownPreview_) ownPreview_ = std::make_unique<TFPTCanvas>();
   return *ownPreview_;
 }
 
 TFRichEd& TFVybPT::RichEd() {
-  if (TFRichEd* form = ApplicationFormOf<TFRichEd>()) return *form;
+  if (TFRichEd* form = ApplicationForm<TFRichEd>()) return *form;
   if (!ownRichEd_) ownRichEd_ = std::make_unique<TFRichEd>();
   return *ownRichEd_;
 }
 
 TformDoXLS& TFVybPT::DoXLS() {
-  if (TformDoXLS* form = ApplicationFormOf<TformDoXLS>()) return *form;
+  if (TformDoXLS* form = ApplicationForm<TformDoXLS>()) return *form;
   if (!ownDoXLS_) ownDoXLS_ = std::make_unique<TformDoXLS>();
   return *ownDoXLS_;
 }

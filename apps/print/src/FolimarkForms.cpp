@@ -99,21 +99,10 @@ void CreateFolimarkForms() {
   }
 }
 
-namespace {
-
-template <class T>
-T* FindApplicationForm() {
-  for (TForm* form : ui::Forms())
-    if (auto* typed = dynamic_cast<T*>(form)) return typed;
-  return nullptr;
-}
-
-}  // namespace
-
 void InstallFolimarkHandovers() {
   TFolimarkHandovers& h = FolimarkHandovers();
   h.ShowAssociationBookDialog = [](TFVybHkPt& window) {
-    TFVybSVOL* dialog = FindApplicationForm<TFVybSVOL>();
+    TFVybSVOL* dialog = ApplicationForm<TFVybSVOL>();
     std::unique_ptr<TFVybSVOL> own;
     if (!dialog) {
       own = std::make_unique<TFVybSVOL>();
@@ -139,7 +128,7 @@ void InstallFolimarkHandovers() {
   h.WriteCarePlan2 = [](TLesniCelek& unit) { return ::WriteCarePlan2(unit); };
   h.WriteCarePlanVyhl = [](TLesniCelek& unit) { return ::WriteCarePlanVyhl(unit); };
   h.ShowAreaTableDialog = [](TFVybHkPt& window) {
-    TFVybPT* dialog = FindApplicationForm<TFVybPT>();
+    TFVybPT* dialog = ApplicationForm<TFVybPT>();
     std::unique_ptr<TFVybPT> own;
     if (!dialog) {
       own = std::make_unique<TFVybPT>();

@@ -8,6 +8,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "statistics/ExcelHelper.h"
+#include "statistics/ReportWorkbooks.h"
 #include "statistics/SummarySet.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
@@ -121,23 +122,10 @@ void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit) {
   PointMzdTable(table, folder);
   CreateMzdTable(table);
 
-  unit.LoadLHCFromOvr98();
-  const TParadox98DivisionIO& io = Paradox98DivisionIO();
-  if (!io.NactiOddeleni) throw Exception("Silvarex98: oddělení nelze načíst ani uložit.");
-  TOvr98* ovr = unit.GetOvr98();
-  if (!ovr->TB_ODD.Active()) ovr->TB_ODD.Open();
-  TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
-  ovr->TB_ODD.First();
-  while (!ovr->TB_ODD.Eof()) {
-    // The reader moves the division table on.
-    TOddeleni* division = io.NactiOddeleni(*ovr, unit.BezBarev, unit.ProgressEdit);
-    if (!division) continue;
-    divisions->SetNextElement(division);
-    ShowStatusText("MZDproc  " + std::to_string(division->ODD), edit);
-    AccumulateMzdDivision(table, *division);
-    divisions->FreeElement(division);
-  }
-  divisions->SetAktualniPrvek(nullptr);
+  ForEachDivision98(unit, [&](TOddeleni& division) {
+    ShowStatusText("MZDproc  " + std::to_string(division.ODD), edit);
+    AccumulateMzdDivision(table, division);
+  });
   FinishMzdTable(table);
   table.Close();
   ShowStatusText("MZDproc provedeno ", edit);

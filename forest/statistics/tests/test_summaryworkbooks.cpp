@@ -43,6 +43,7 @@
 #include "statistics/TemplateRowWorkbooks.h"
 #include "statistics/UkolyMN.h"
 #include "statistics/VybLHPPazdurMN.h"
+#include "ReportOracle.h"
 #include "StatisticsFixture.h"
 #include "unit/LesniCelek.h"
 
@@ -115,15 +116,7 @@ struct SummaryWorkbooks : ::testing::Test {
     u.messages.Clear();
   }
   void TearDown() override {
-    if (VarIsAssigned(ExcelApplication)) {
-      try {
-        ExcelCloseAllWorkbooks();
-      } catch (const std::exception&) {
-      }
-    }
-    ExcelApplication.Clear();
-    ExcelCurrentWorkbook.Clear();
-    SetExcelProgramFolder("");
+    EndReportExcel();
     SetPrezCeleFactory(nullptr);
     office::ClearClipboard();
   }

@@ -26,6 +26,13 @@ struct TFolimarkFormRow {
 };
 // The 37 forms in their order of creation.
 const std::vector<TFolimarkFormRow>& FolimarkFormRows();
+// The program's living form of class T; nullptr when it created none.
+template <class T>
+T* ApplicationForm() {
+  for (TForm* form : ui::Forms())
+    if (auto* typed = dynamic_cast<T*>(form)) return typed;
+  return nullptr;
+}
 // The class a created form stands for.
 std::string FolimarkFormClass(const TForm& form);
 // Creates the forms of the table in order (the first becomes the main form
