@@ -3,6 +3,8 @@
 // accumulation order and the writing of the tables.
 #include "statistics/LesniCelekSummaries.h"
 
+#include "statistics/ReportWorkbooks.h"
+
 #include <map>
 #include <memory>
 
@@ -304,22 +306,8 @@ void LoadAllDivisions(TLesniCelek& unit) {
     }
     FreeCurrentDivision(unit);
   }
-  if (unit.JakBylNacten == "Silvarex98-Paradox") {
-    unit.LoadLHCFromOvr98();
-    const TParadox98DivisionIO& io = Paradox98DivisionIO();
-    if (!io.NactiOddeleni) throw Exception("Silvarex98: oddělení nelze načíst ani uložit.");
-    TOvr98* ovr = unit.GetOvr98();
-    if (!ovr->TB_ODD.Active()) ovr->TB_ODD.Open();
-    ovr->TB_ODD.First();
-    while (!ovr->TB_ODD.Eof()) {
-      // The reader moves the division table on.
-      TOddeleni* division = io.NactiOddeleni(*ovr, unit.BezBarev, unit.ProgressEdit);
-      if (!division) continue;
-      divisions->SetNextElement(division);
-      AccumulateCurrentDivision(unit);
-    }
-    FreeCurrentDivision(unit);
-  }
+  if (unit.JakBylNacten == "Silvarex98-Paradox")
+    ForEachDivision98(unit, [&](TOddeleni&) { AccumulateCurrentDivision(unit); });
 }
 
 void ComputeSummaryTables(TLesniCelek& unit) {
