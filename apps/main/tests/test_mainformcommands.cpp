@@ -5,6 +5,9 @@
 
 #include "PlanTestSupport.h"
 #include "forest/PropertyDescriptors.h"
+#include "rtl/IniFiles.h"
+#include "silvarex/FBzl2000.h"
+#include "silvarex/FOchrPrir.h"
 #include "silvarex/FSpPskTxt.h"
 #include "silvarex/MainForm.h"
 #include "ui/Menus.h"
@@ -193,6 +196,38 @@ TEST_F(MainCommandsTest, NoteCommandCreatesNothingWithoutAGroup) {
   f.RefreshDisplay();
   f.NmdDtoClick(nullptr);
   EXPECT_EQ(por->GetPorostniSkupinaMN()->GetPocetPrvku(), 0);
+}
+
+TEST_F(MainCommandsTest, ProtectionAndLandWindowsOpenForTheCurrentPosition) {
+  TMainForm& f = Form();
+  rtl::TIniFile(home.Path() + "rdz.ini").WriteString("DATABASE", "triditAbecedneCiselnikyOchrPrir", "NE");
+  psk->BylEditovan = false;
+  // This unit has no management-set folder: the contract-protected areas cannot be read.
+  rtl::test::Responder().Expect(rtl::mrOk, "NactiZTabulkyIJinySloupec");
+  ui::test::WhenModal([&](TForm* d) {
+    auto& w = dynamic_cast<TFOchrPrir&>(*d);
+    EXPECT_EQ(w.Prvek, psk);
+    EXPECT_FALSE(OchrPrirNastaveni().TriditAbecedne);
+    EXPECT_NE(OchrPrirNastaveni().CestaCisSchu.find("CisSCHU"), std::string::npos);
+    psk->GetNPR_KODmn()->PridejCislo("8");
+    rtl::test::Responder().Expect(rtl::mrYes, "kod není v poradku");
+    d->Close();
+  });
+  f.OchrPrirEnter(nullptr);
+  EXPECT_TRUE(psk->BylEditovan);  // the protection changed
+  EXPECT_EQ(psk->GetNPR_KOD(), "8");
+
+  bool shown = false;
+  ui::test::WhenModal([&](TForm* d) {
+    auto& w = dynamic_cast<TFBzl2000&>(*d);
+    shown = true;
+    EXPECT_EQ(w.LesniCelek, unit.get());
+    EXPECT_EQ(w.StGrmPOR->Cells(0, 0), "1");
+    d->Close();
+  });
+  ui::test::Click(f.ButBezl);
+  EXPECT_TRUE(shown);
+  OchrPrirNastaveni() = TOchrPrirNastaveni{};
 }
 
 TEST_F(MainCommandsTest, CodeListBoxOpensOnlyInsideTheCurrentCell) {
