@@ -4,10 +4,15 @@
 // window opened for a row, and an unknown kind cleared on double click.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "PlanTestSupport.h"
 #include "print/Bitmap.h"
 #include "silvarex/FBzl2000.h"
 #include "silvarex/FOchrPrir.h"
+#include "forest/ModelSwitches.h"
+#include "unit/UnitServices.h"
 #include "ui/ExtCtrls.h"
 #include "unit/ComboBoxMuj.h"
 #include "unit/StringGridMuj.h"
@@ -197,6 +202,85 @@ TEST_F(Bzl2000Test, UnknownKindIsClearedOnDoubleClick) {
   EXPECT_EQ(row->GetPropValue("BZL_DRUH"), "");
   EXPECT_TRUE(w.CobBZL_DRUH->Visible());
   EXPECT_EQ(w.CobBZL_DRUH->Left(), grid->Left() + grid->GetColumnLeft(grid->Col() + 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample unit's data files: codes typed into the protection window of a
+// land row, and the rows deleted in these windows, are what the division
+// holds once it is saved and read again.
+TEST(Bzl2000Stored, ChangesMadeInTheWindowsSurviveSaveAndReload) {
+  namespace fs = std::filesystem;
+  ui::test::EnsureApplication();
+  rtl::test::TempDir home;
+  rtl::SetHomeFolder(home.Path());
+  InstallForestUnitServices();
+  fs::copy(SX_SAMPLE_HOME, home.Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+  OchrPrirNastaveni().CestaCisSchu = home.Path() + "LHP/PHS/CisSCHU.DB";
+  const std::string data = home.Path() + "LHP/U1";
+  auto& r = rtl::test::Responder();
+  // Opens the unit, shows the land window on its first stand and runs one session.
+  auto session = [&](const std::function<void(TFBzl2000&, TPorost&)>& work) {
+    TLesniCelek u;
+    u.ChooseDataSource(false, data, true, false);
+    u.LoadFirstDivision();
+    TOddeleni* odd = u.GetLHC()->GetOddeleni();
+    ASSERT_NE(odd, nullptr);
+    auto* dil = dynamic_cast<TDilec*>(odd->GetDilecMN()->Prvky().front());
+    odd->GetDilecMN()->SetAktualniPrvek(dil);
+    auto* por = dynamic_cast<TPorost*>(dil->GetPorostMN()->Prvky().front());
+    dil->GetPorostMN()->SetAktualniPrvek(por);
+    TFBzl2000 w;
+    w.LesniCelek = &u;
+    w.ShowData();
+    work(w, *por);
+    if (odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz()) {
+      EXPECT_TRUE(u.SaveOddeleni(*odd));
+    }
+  };
+  auto bezlesi = [](TPorost& por) { return static_cast<TBezlesi*>(por.GetBezlesiMN()->Prvky().front()); };
+  // An EVL code typed into the list of the unstocked-land row.
+  session([&](TFBzl2000& w, TPorost& por) {
+    ASSERT_EQ(por.GetBezlesiMN()->GetPocetPrvku(), 1);
+    ui::test::WhenModal([&](TForm* f) {
+      auto& o = dynamic_cast<TFOchrPrir&>(*f);
+      o.stGrmEVL->DoEnter();
+      o.stGrmEVL->SetCells(0, 1, "12");
+      o.stGrmEVL->DoExit();
+      r.Expect(rtl::mrYes, "kod není v poradku");
+      f->Close();
+    });
+    w.OtevriOchrPrir(bezlesi(por));
+    EXPECT_TRUE(bezlesi(por)->BylEditovan);
+  });
+  // Read back, then deleted from the list.
+  session([&](TFBzl2000& w, TPorost& por) {
+    ASSERT_EQ(bezlesi(por)->GetEVL_KOD(), "12");
+    ui::test::WhenModal([&](TForm* f) {
+      auto& o = dynamic_cast<TFOchrPrir&>(*f);
+      uint16_t key = VK_DELETE;
+      o.stGrmEVL->OnKeyDown(o.stGrmEVL, key, ssCtrl);
+      f->Close();
+    });
+    w.OtevriOchrPrir(bezlesi(por));
+  });
+  // The list stays empty; the row itself is deleted.
+  session([&](TFBzl2000& w, TPorost& por) {
+    ASSERT_EQ(por.GetBezlesiMN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(bezlesi(por)->GetEVL_KOD(), "");
+    por.GetBezlesiMN()->SetAktualniPrvek(bezlesi(por));
+    r.Expect(rtl::mrYes, "Mám opravdu smazat řádek bezlesí ?");
+    uint16_t key = VK_DELETE;
+    w.stGrmBezlesi->OnKeyDown(w.stGrmBezlesi, key, ssCtrl);
+    EXPECT_EQ(por.GetSmazanyBezlesiMN()->GetPocetPrvku(), 1);
+  });
+  session([&](TFBzl2000&, TPorost& por) { EXPECT_EQ(por.GetBezlesiMN()->GetPocetPrvku(), 0); });
+  ResetModelSwitches();
+  PrezCeleSwitches() = TPrezCeleSwitches{};
+  OchrPrirNastaveni() = TOchrPrirNastaveni{};
+  rtl::SetHomeFolder("");
 }
 
 }  // namespace
