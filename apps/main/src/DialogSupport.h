@@ -9,7 +9,9 @@
 #include "forest/PlanHierarchy.h"
 #include "unit/DotazF1.h"
 #include "unit/LesniCelek.h"
+#include "ui/FormTable.h"
 #include "ui/StdCtrls.h"
+#include "unit/StringGridMujJednoPole.h"
 
 // Puts a handler aside for the life of the object, so that a rule that
 // changes its control does not run the same rule again.
@@ -46,6 +48,24 @@ inline TShownPosition ShownPosition(TLesniCelek* unit) {
   for (TObecnyLesniPrvek* e : std::initializer_list<TObecnyLesniPrvek*>{p.odd, p.dil, p.por})
     if (e) e->EnsureVlastnosti();
   return p;
+}
+
+// A header field of a dialog showing `prop`, 19 pixels high; its label
+// ("Lab" + the property) moves to the field's left edge.
+inline TStringGridMujJednoPole* HeaderField(TForm& form, const char* name, const char* prop) {
+  auto* field = &ControlByName<TStringGridMujJednoPole>(form, name);
+  field->JmenoProperty = prop;
+  field->SetMheight(19);
+  field->SetMwidth(field->Width());
+  ControlByName<TLabel>(form, std::string("Lab") + prop).SetLeft(field->Left());
+  return field;
+}
+
+// Binds a single field to an element and shows its value.
+inline void ShowFieldOf(TStringGridMujJednoPole* field, TObecnyLesniPrvek* element) {
+  field->SetPrvek(element);
+  field->Reload();
+  field->Repaint();
 }
 
 // A text without any character but blanks.

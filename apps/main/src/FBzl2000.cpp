@@ -195,15 +195,9 @@ void TFBzl2000::FormCreate(TObject*) {
   PBezlesi = &ControlByName<TPanel>(*this, "PBezlesi");
   PJinePoz = &ControlByName<TPanel>(*this, "PJinePoz");
   POstatni = &ControlByName<TPanel>(*this, "POstatni");
-  const std::pair<const char*, const char*> header[] = {{"StGrmODD", "ODD"}, {"StGrmDIL", "DIL"}, {"StGrmPOR", "POR"}};
-  std::array<G1**, 3> headerFields = {&StGrmODD, &StGrmDIL, &StGrmPOR};
-  for (size_t i = 0; i < 3; ++i) {
-    G1* field = *headerFields[i] = &ControlByName<G1>(*this, header[i].first);
-    field->JmenoProperty = header[i].second;
-    field->SetMheight(19);
-    field->SetMwidth(field->Width());
-    ControlByName<TLabel>(*this, std::string("Lab") + header[i].second).SetLeft(field->Left());
-  }
+  StGrmODD = HeaderField(*this, "StGrmODD", "ODD");
+  StGrmDIL = HeaderField(*this, "StGrmDIL", "DIL");
+  StGrmPOR = HeaderField(*this, "StGrmPOR", "POR");
   stGrmBezlesi = &ControlByName<TStringGridMuj>(*this, "stGrmBezlesi");
   stGrmJinyPozemek = &ControlByName<TStringGridMuj>(*this, "stGrmJinyPozemek");
   stGrmOstatni = &ControlByName<TStringGridMuj>(*this, "stGrmOstatni");
@@ -253,11 +247,7 @@ void TFBzl2000::Repaint() {
 void TFBzl2000::ShowData() {
   TShownPosition p = ShownPosition(LesniCelek);
   const std::pair<G1*, TObecnyLesniPrvek*> header[] = {{StGrmODD, p.odd}, {StGrmDIL, p.dil}, {StGrmPOR, p.por}};
-  for (auto [field, element] : header) {
-    field->SetPrvek(element);
-    field->Reload();
-    field->Repaint();
-  }
+  for (auto [field, element] : header) ShowFieldOf(field, element);
   const bool park = LesniCelek && LesniCelek->GetLHC()->VerzeProDera1;
   for (TDruh druh : kDruhy) {
     TStringGridMuj* grid = Grid(druh);

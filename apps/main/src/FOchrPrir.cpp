@@ -136,18 +136,11 @@ void TFOchrPrir::FormCreate(TObject*) {
   if (created_) return;
   created_ = true;
   BuildControls(*this, OchrPrirControls());
-  // Header: the designations of the position, each label at its field's left edge.
-  const std::pair<const char*, const char*> header[] = {
-      {"StGrmODD", "ODD"}, {"StGrmDIL", "DIL"}, {"StGrmPOR", "POR"}, {"StGrmOzn", "Ozn"}};
-  std::array<G1**, 4> headerFields = {&StGrmODD, &StGrmDIL, &StGrmPOR, &StGrmOzn};
-  for (size_t i = 0; i < 4; ++i) {
-    G1* field = &ControlByName<G1>(*this, header[i].first);
-    field->JmenoProperty = header[i].second;
-    field->SetMheight(19);
-    field->SetMwidth(field->Width());
-    ControlByName<TLabel>(*this, std::string("Lab") + header[i].second).SetLeft(field->Left());
-    *headerFields[i] = field;
-  }
+  // Header: the designations of the position.
+  StGrmODD = HeaderField(*this, "StGrmODD", "ODD");
+  StGrmDIL = HeaderField(*this, "StGrmDIL", "DIL");
+  StGrmPOR = HeaderField(*this, "StGrmPOR", "POR");
+  StGrmOzn = HeaderField(*this, "StGrmOzn", "Ozn");
   // Code fields with their code-list boxes laid over them.
   for (size_t i = 0; i < 8; ++i) {
     const TKod& k = kKody[i];
@@ -242,15 +235,9 @@ void TFOchrPrir::ShowData() {
   if (Prvek) Prvek->EnsureVlastnosti();
   const std::pair<G1*, TObecnyLesniPrvek*> header[] = {
       {StGrmODD, p.odd}, {StGrmDIL, p.dil}, {StGrmPOR, p.por}, {StGrmOzn, Prvek}};
-  for (auto [field, element] : header) {
-    field->SetPrvek(element);
-    field->Reload();
-    field->Repaint();
-  }
+  for (auto [field, element] : header) ShowFieldOf(field, element);
   for (G1* field : KodPole) {
-    field->SetPrvek(Prvek);
-    field->Reload();
-    field->Repaint();
+    ShowFieldOf(field, Prvek);
     field->SetPouzeCteni(false);
   }
   for (TStringGridMuj* grid : {stGrmEVL, stGrmNPR, stGrmNPP}) {
