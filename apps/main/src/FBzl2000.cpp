@@ -327,6 +327,9 @@ void TFBzl2000::GridKeyDown(TDruh druh, uint16_t& key, TShiftState shift) {
   TPausedEvent pause(grid->OnKeyDown);
   if (key == VK_DELETE && (shift & ssCtrl)) {
     if (AskDotaz("Ověření příkazu", Info(druh).deleteQuestion) != rtl::mrYes) return;
+    // The row under the cursor is the one deleted.
+    if (TObecnyLesniPrvek* row = grid->RowElement(grid->Row()); row && grid->ObLesMN())
+      grid->ObLesMN()->SetAktualniPrvek(row);
     if (TPorost* por = Porost()) {
       if (druh == Bezlesi) {
         if (auto* e = dynamic_cast<TBezlesi*>(por->GetBezlesiMN()->GetAktualniPrvekKdyzJe())) por->DeleteBezlesi(e);

@@ -268,6 +268,8 @@ void TFOchrPrir::GridKeyDown(TStringGridMuj* grid, uint16_t& key, TShiftState sh
   TNasobny_LongIntMN* set = SetOf(grid);
   if (!set) return;
   if (key == VK_DELETE && (shift & ssCtrl)) {
+    // The row under the cursor is the one deleted.
+    if (TObecnyLesniPrvek* row = grid->RowElement(grid->Row())) set->SetAktualniPrvek(row);
     if (TElement* current = set->GetAktualniPrvekKdyzJe()) set->FreeElement(current);
     ShowData();
   } else if (key == VK_DOWN && grid->Row() == grid->RowCount() - 1) {

@@ -96,8 +96,10 @@ TEST_F(OchrPrirTest, CodeGridsAddRowZeroOnceAndDropItOnLeaving) {
     w.stGrmEVL->OnKeyDown(w.stGrmEVL, key, 0);
     EXPECT_EQ(Numbers(evl), c.expected) << c.what;
   }
-  // Ctrl+Delete frees the current row; entering a set with rows adds nothing.
-  evl->SetAktualniPrvek(evl->Prvky().front());
+  // Ctrl+Delete frees the row under the cursor, whichever row the set holds
+  // as current; entering a set with rows adds nothing.
+  evl->SetAktualniPrvek(evl->Prvky().back());
+  w.stGrmEVL->SetLRow(1);
   uint16_t key = VK_DELETE;
   w.stGrmEVL->OnKeyDown(w.stGrmEVL, key, ssCtrl);
   EXPECT_EQ(Numbers(evl), std::vector<int>{0});
