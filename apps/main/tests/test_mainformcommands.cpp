@@ -6,6 +6,7 @@
 #include "PlanTestSupport.h"
 #include "forest/PropertyDescriptors.h"
 #include "rtl/IniFiles.h"
+#include "silvarex/Explorer.h"
 #include "silvarex/FBzl2000.h"
 #include "silvarex/FOchrPrir.h"
 #include "silvarex/FSpPskTxt.h"
@@ -278,6 +279,38 @@ TEST_F(MainCommandsTest, DamageCellPlacesTheDamageGridAndRefusesTheSelection) {
   EXPECT_EQ(f.stGrmPoskozeni->Width(), g->ColWidths(col) + g->ColWidths(col - 1));
   EXPECT_EQ(f.stGrmPoskozeni->ObLesMN(), sm->GetPoskozeniMN());
   EXPECT_EQ(PrezCeleSwitches().ZobrazovatPoskozeni, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class MainExplorers : public SilvarexRun {};
+
+// "Nerion-les" puts the unit into the world's object model once and asks the
+// main tool to explore it; "Svět" asks for the world.
+TEST_F(MainExplorers, ExplorerButtonsPostTheirRequestToTheMainTool) {
+  auto* unit = new TLesniCelek;  // the object model takes it over
+  {
+    TMainForm f;
+    f.OnCreate(&f);
+    f.LesniCelek = unit;
+    struct Case {
+      TButton* button;
+      TElement* explored;
+    } cases[] = {{f.ButNerion, unit}, {f.ButSvet, world}, {f.ButNerion, unit}};
+    int tools = 0;
+    for (const Case& c : cases) {
+      ui::test::Click(c.button);
+      Application().ProcessMessages();
+      ASSERT_EQ(tool->ToolCount(), ++tools);
+      auto* explorer = dynamic_cast<TExplorer*>(tool->GetTool(tools - 1));
+      ASSERT_NE(explorer, nullptr);
+      EXPECT_EQ(explorer->GetInput(), c.explored);
+      EXPECT_TRUE(unit->HasOwner(world->GetObjectModel()));
+      EXPECT_EQ(unit->GetOwnersCount(), 1);
+    }
+  }
 }
 
 }  // namespace
