@@ -96,6 +96,12 @@ TEtaz* CurrentStorey(TLesniCelek* unit) {
   return psk ? CurrentOf<TEtaz>(psk->GetEtazMN()) : nullptr;
 }
 
+// The display refreshed; after a proposal the named field takes the focus.
+void AfterProposal(TMainForm* form, bool proposed, const char* field) {
+  form->RefreshDisplay();
+  if (TStringGridMujJednoPole* f = proposed ? form->Field(field) : nullptr; f && f->CanFocus()) f->SetFocus();
+}
+
 void RunView(TLesniCelek* unit, const std::vector<const char*>& actions) {
   std::unique_ptr<TLHCPrezCele> view = CreatePrezCele(unit->GetLHC());
   for (const char* action : actions) view->SetPropValue(action, "TRUE");
@@ -116,9 +122,7 @@ void TMainForm::ButProrClick(TObject*) {
     MarkComputed(etaz, {"PRO_P", "PRO_POC", "PRO_NAL"});
     etaz->BylEditovan = true;
   }
-  RefreshDisplay();
-  if (proposed)
-    if (auto* f = Field("StGrm1PRO_POC"); f && f->CanFocus()) f->SetFocus();
+  AfterProposal(this, proposed, "StGrm1PRO_POC");
 }
 
 void TMainForm::ButTVClick(TObject*) {
@@ -142,9 +146,7 @@ void TMainForm::ButTVClick(TObject*) {
       MarkComputed(dr, {"DR_TV", "N_ProcentoTV", "N_ObjemHaTV"});
     }
   }
-  RefreshDisplay();
-  if (proposed)
-    if (auto* f = Field("StGrm1TV_POC"); f && f->CanFocus()) f->SetFocus();
+  AfterProposal(this, proposed, "StGrm1TV_POC");
 }
 
 void TMainForm::ButTOClick(TObject*) {
@@ -169,9 +171,7 @@ void TMainForm::ButTOClick(TObject*) {
       MarkComputed(dr, {"DR_TO"});
     }
   }
-  RefreshDisplay();
-  if (proposed)
-    if (auto* f = Field("StGrm1TO_NAL"); f && f->CanFocus()) f->SetFocus();
+  AfterProposal(this, proposed, "StGrm1TO_NAL");
 }
 
 void TMainForm::ButZalesClick(TObject*) {
@@ -188,9 +188,7 @@ void TMainForm::ButZalesClick(TObject*) {
     MarkComputed(etaz, {"ZAL_P_TAX", "ZAL_DRUH"});
     etaz->BylEditovan = true;
   }
-  RefreshDisplay();
-  if (proposed)
-    if (auto* f = Field("StGrm1ZAL_DRUH"); f && f->CanFocus()) f->SetFocus();
+  AfterProposal(this, proposed, "StGrm1ZAL_DRUH");
 }
 
 // ---- calculations ----
