@@ -69,8 +69,8 @@ TFSpKtgZvlOchr::TFSpKtgZvlOchr(TComponent* owner, const std::string& cisSchuPath
   };
   for (const TControlRow& r : ProtectionComboLabelRows("Panel1", 8, 8)) rows.push_back(r);
   for (const TProtectionPageSpec& p : ProtectionPageSpecs()) {
-    rows.push_back({&TTabSheet::StaticClass, p.Sheet, "PageControl1", 0, 0, 952, 420, p.Caption});
-    rows.push_back({&TDBGrid::StaticClass, p.Grid, p.Sheet, 0, 0, 952, 420, nullptr, TAlign::alClient});
+    rows.push_back({&TTabSheet::StaticClass, p.Sheet, "PageControl1", 4, 24, 952, 422, p.Caption});
+    rows.push_back({&TDBGrid::StaticClass, p.Grid, p.Sheet, 0, 0, 952, 422, nullptr, TAlign::alClient});
   }
   BuildControls(*this, rows);
   Panel1 = &ControlByName<TPanel>(*this, "Panel1");
