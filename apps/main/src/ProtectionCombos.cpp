@@ -5,6 +5,7 @@
 #include "codelists/CodeListLookups.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
+#include "rtl/Colors.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "ui/Forms.h"
@@ -26,25 +27,27 @@ const std::vector<TProtectionComboSpec>& ProtectionComboSpecs() {
   return specs;
 }
 
-std::vector<TControlRow> ProtectionComboLabelRows(const char* parent, int left, int top) {
+std::vector<TControlRow> ProtectionComboRows(const char* parent) {
   std::vector<TControlRow> rows;
   int i = 0;
   for (const TProtectionComboSpec& s : ProtectionComboSpecs()) {
-    rows.push_back({&TLabel::StaticClass, s.Label, parent, left + (i / 3) * 300, top + (i % 3) * 24, 40, 16, s.Caption});
+    rows.push_back({&TLabel::StaticClass, s.Label, parent, 8 + (i / 3) * 300, 8 + (i % 3) * 24, 40, 16, s.Caption});
     ++i;
   }
+  rows.push_back({&TButton::StaticClass, "ButAbec", parent, 8, 84, 200, 22, "Setřídit číselníky abecedně"});
+  rows.push_back({&TButton::StaticClass, "ButDleCisla", parent, 212, 84, 200, 22, "Setřídit číselníky dle čísla"});
+  rows.push_back({&TLabel::StaticClass, "LabCis", parent, 420, 88, 200, 16, ""});
   return rows;
 }
 
-std::vector<TComboBoxCiselnikProTabulku*> BuildProtectionCombos(TForm& form, const std::string& cisSchuPath,
-                                                                int width) {
+std::vector<TComboBoxCiselnikProTabulku*> BuildProtectionCombos(TForm& form, const std::string& cisSchuPath) {
   std::vector<TComboBoxCiselnikProTabulku*> combos;
   for (const TProtectionComboSpec& s : ProtectionComboSpecs()) {
     TLabel& label = ControlByName<TLabel>(form, s.Label);
     auto* box = new TComboBoxCiselnikProTabulku(&form);
     box->SetName(s.Combo);
     box->SetParent(label.Parent());
-    box->SetBounds(label.Left() + label.Width() + 3, label.Top(), width, 19);
+    box->SetBounds(label.Left() + label.Width() + 3, label.Top(), 240, 19);
     box->SetDropDownCount(40);
     box->Znacka = s.Kind;
     // The names are shown and the code of the same row stored.
@@ -53,7 +56,19 @@ std::vector<TComboBoxCiselnikProTabulku*> BuildProtectionCombos(TForm& form, con
     else box->NactiZTabulkyIJinySloupec(cisSchuPath, "SCHU_NAZEV", "SCHU_KOD");
     combos.push_back(box);
   }
+  TLabel* labCis = &ControlByName<TLabel>(form, "LabCis");
+  ControlByName<TButton>(form, "ButAbec").OnClick = [combos, labCis](TObject*) {
+    SortProtectionCombos(combos, true, labCis);
+  };
+  ControlByName<TButton>(form, "ButDleCisla").OnClick = [combos, labCis](TObject*) {
+    SortProtectionCombos(combos, false, labCis);
+  };
   return combos;
+}
+
+void ShowAsWarning(TLabel* label) {
+  label->Font().SetColor(clRed);
+  label->Font().SetStyle(fsBold);
 }
 
 void SortProtectionCombos(const std::vector<TComboBoxCiselnikProTabulku*>& combos, bool alphabetic, TLabel* labCis) {

@@ -5,7 +5,6 @@
 #include "db/DataSource.h"
 #include "db/Table.h"
 #include "framework/Utilities.h"
-#include "rtl/Colors.h"
 #include "rtl/Text.h"
 #include "silvarex/ProtectionCombos.h"
 #include "silvarex/RowIds.h"
@@ -59,15 +58,12 @@ TFSpKtgZvlOchr::TFSpKtgZvlOchr(TComponent* owner, const std::string& cisSchuPath
   std::vector<TControlRow> rows = {
       {&TPanel::StaticClass, "Panel1", "", 0, 0, 960, 150, "", TAlign::alTop},
       {&TPageControl::StaticClass, "PageControl1", "", 0, 150, 960, 450, nullptr, TAlign::alClient},
-      {&TButton::StaticClass, "ButAbec", "Panel1", 8, 84, 200, 22, "Setřídit číselníky abecedně"},
-      {&TButton::StaticClass, "ButDleCisla", "Panel1", 212, 84, 200, 22, "Setřídit číselníky dle čísla"},
-      {&TLabel::StaticClass, "LabCis", "Panel1", 420, 88, 200, 16, ""},
       {&TLabel::StaticClass, "LNepouz2", "Panel1", 8, 112, 940, 16,
        "Formuláře samostaných tabulek  Ktg, zvlst a ochr. prir.  se nepoužívají. Místo nich se používá Kategpor. "},
       {&TLabel::StaticClass, "LNepouz1", "Panel1", 8, 130, 940, 16,
        "Pokud chcete používat tyto  formuláře, zrušte zaškrtnutí v hlavičce a nastavení."},
   };
-  for (const TControlRow& r : ProtectionComboLabelRows("Panel1", 8, 8)) rows.push_back(r);
+  for (const TControlRow& r : ProtectionComboRows("Panel1")) rows.push_back(r);
   for (const TProtectionPageSpec& p : ProtectionPageSpecs()) {
     rows.push_back({&TTabSheet::StaticClass, p.Sheet, "PageControl1", 4, 24, 952, 422, p.Caption});
     rows.push_back({&TDBGrid::StaticClass, p.Grid, p.Sheet, 0, 0, 952, 422, nullptr, TAlign::alClient});
@@ -80,18 +76,14 @@ TFSpKtgZvlOchr::TFSpKtgZvlOchr(TComponent* owner, const std::string& cisSchuPath
   LabCis = &ControlByName<TLabel>(*this, "LabCis");
   LNepouz1 = &ControlByName<TLabel>(*this, "LNepouz1");
   LNepouz2 = &ControlByName<TLabel>(*this, "LNepouz2");
-  for (TLabel* l : {LNepouz1, LNepouz2}) {
-    l->Font().SetColor(clRed);
-    l->Font().SetStyle(fsBold);
-  }
+  ShowAsWarning(LNepouz1);
+  ShowAsWarning(LNepouz2);
   for (const TProtectionPageSpec& p : ProtectionPageSpecs()) {
     Pages.push_back(&ControlByName<TTabSheet>(*this, p.Sheet));
     Grids.push_back(&ControlByName<TDBGrid>(*this, p.Grid));
   }
-  Combos = BuildProtectionCombos(*this, cisSchuPath, 240);
+  Combos = BuildProtectionCombos(*this, cisSchuPath);
   for (TComboBoxCiselnikProTabulku* box : Combos) box->sloupecTabulkyProCelyNaz = "NAZEV";
-  ButAbec->OnClick = [this](TObject*) { SortProtectionCombos(Combos, true, LabCis); };
-  ButDleCisla->OnClick = [this](TObject*) { SortProtectionCombos(Combos, false, LabCis); };
   OnClose = [this](TObject*, TCloseAction&) { PostPending(); };
 }
 

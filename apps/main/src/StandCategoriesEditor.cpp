@@ -6,7 +6,6 @@
 #include "codelists/CodeListLookups.h"
 #include "framework/QuestionWindow.h"
 #include "framework/Utilities.h"
-#include "rtl/Colors.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
 #include "silvarex/ManagementSetGrids.h"
@@ -55,9 +54,6 @@ TFSP_KatPor::TFSP_KatPor(TComponent* owner, const std::string& cisSchuPath, cons
       {&TPanel::StaticClass, "Panel2", "", 0, 516, 960, 104, "", TAlign::alBottom},
       {&TPanel::StaticClass, "Panel1", "", 0, 0, 960, 140, "", TAlign::alTop},
       {&TDBGrid::StaticClass, "DBGrid1", "", 0, 140, 960, 376, nullptr, TAlign::alClient},
-      {&TButton::StaticClass, "ButAbec", "Panel1", 8, 84, 200, 22, "Setřídit číselníky abecedně"},
-      {&TButton::StaticClass, "ButDleCisla", "Panel1", 212, 84, 200, 22, "Setřídit číselníky dle čísla"},
-      {&TLabel::StaticClass, "LabCis", "Panel1", 420, 88, 200, 16, ""},
       {&TButton::StaticClass, "ButKategPorDoPorKTG", "Panel1", 630, 84, 322, 22,
        "Prevede kategorie do samostatných tabulek"},
       {&TButton::StaticClass, "ButDopln", "Panel1", 8, 112, 390, 22,
@@ -78,7 +74,7 @@ TFSP_KatPor::TFSP_KatPor(TComponent* owner, const std::string& cisSchuPath, cons
       {&TLabel::StaticClass, "LNepouz1", "Panel2", 8, 80, 940, 16,
        "Pokud chcete používat tuto  tabulku, zrušte zaškrtnutí v hlavičce a nastavení."},
   };
-  for (const TControlRow& r : ProtectionComboLabelRows("Panel1", 8, 8)) rows.push_back(r);
+  for (const TControlRow& r : ProtectionComboRows("Panel1")) rows.push_back(r);
   BuildControls(*this, rows);
   Panel1 = &ControlByName<TPanel>(*this, "Panel1");
   Panel2 = &ControlByName<TPanel>(*this, "Panel2");
@@ -96,11 +92,9 @@ TFSP_KatPor::TFSP_KatPor(TComponent* owner, const std::string& cisSchuPath, cons
   Label1 = &ControlByName<TLabel>(*this, "Label1");
   Label2 = &ControlByName<TLabel>(*this, "Label2");
   Label3 = &ControlByName<TLabel>(*this, "Label3");
-  for (TLabel* l : {LNepouz1, LNepouz2}) {
-    l->Font().SetColor(clRed);
-    l->Font().SetStyle(fsBold);
-  }
-  Combos = BuildProtectionCombos(*this, cisSchuPath_, 240);
+  ShowAsWarning(LNepouz1);
+  ShowAsWarning(LNepouz2);
+  Combos = BuildProtectionCombos(*this, cisSchuPath_);
   for (TComboBoxCiselnikProTabulku* box : Combos) {
     box->sloupecTabulkyProVkl = "SpecOchr";
     box->sloupecTabulkyProCelyNaz = "OchrJmeno";
@@ -131,6 +125,7 @@ TFSP_KatPor::TFSP_KatPor(TComponent* owner, const std::string& cisSchuPath, cons
       if (db::TField* f = Table1.FindField(field)) f->DisplayLabel = label;
     DBGrid1->SetDataSource(nullptr);
     DBGrid1->SetDataSource(&DataSource1);
+    SetActiveControl(DBGrid1);
     RememberCell();
   };
   OnClose = [this](TObject*, TCloseAction&) {
@@ -140,8 +135,6 @@ TFSP_KatPor::TFSP_KatPor(TComponent* owner, const std::string& cisSchuPath, cons
       // A read-only table refuses the edit; the dialog closes all the same.
     }
   };
-  ButAbec->OnClick = [this](TObject*) { SortProtectionCombos(Combos, true, LabCis); };
-  ButDleCisla->OnClick = [this](TObject*) { SortProtectionCombos(Combos, false, LabCis); };
   ButDopln->OnClick = [this](TObject*) { FillAllRows(); };
   Button1->OnClick = [this](TObject*) { CopyCurrentRow(); };
   ButKopPorost->OnClick = [this](TObject*) { CopyRowsOfDesignation(); };

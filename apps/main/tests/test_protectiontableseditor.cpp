@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "SilvarexTestSupport.h"
-#include "codelists/Ciselnik.h"
+#include "ManagementSetFixture.h"
 #include "db/Table.h"
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
@@ -23,43 +22,26 @@
 
 namespace {
 
-class ProtectionTablesTest : public ::testing::Test {
+class ProtectionTablesTest : public ManagementSetTest {
  protected:
   void SetUp() override {
-    ui::test::EnsureApplication();
-    RegisterCodeListClasses();
-    rtl::SetHomeFolder(home.Path());
-    CopySampleCodeLists(home.Path());
-    phs = home.Path() + "Les'PHS";
-    std::filesystem::create_directories(phs);
+    ManagementSetTest::SetUp();
     module = std::make_unique<TOvr98>();
     TOvr98& m = *module;
     for (db::TTable* t : {&m.TB_PorKtg, &m.Tb_PorZvl, &m.Tb_PorPO, &m.Tb_PorEVL, &m.Tb_PorNP, &m.Tb_PorCHKO,
-                          &m.Tb_PorNPP, &m.Tb_PorNPR, &m.Tb_PorPP, &m.Tb_PorPR, &m.Tb_PorSCHU, &m.Tb_cisSchu})
+                          &m.Tb_PorNPP, &m.Tb_PorNPR, &m.Tb_PorPP, &m.Tb_PorPR, &m.Tb_PorSCHU})
       t->SetDatabaseName(phs);
     for (auto create : {&TOvr98::CreatePorKtgTable, &TOvr98::CreatePorZvlTable, &TOvr98::CreatePorPOTable,
                         &TOvr98::CreatePorEVLTable, &TOvr98::CreatePorNPTable, &TOvr98::CreatePorCHKOTable,
                         &TOvr98::CreatePorNPPTable, &TOvr98::CreatePorNPRTable, &TOvr98::CreatePorPPTable,
-                        &TOvr98::CreatePorPRTable, &TOvr98::CreatePorSCHUTable, &TOvr98::CreateCisSchuTable})
+                        &TOvr98::CreatePorPRTable, &TOvr98::CreatePorSCHUTable})
       (m.*create)();
-    for (auto [kod, nazev] : {std::pair{1, "Soustava Buk"}, std::pair{3, "Soustava Jedle"}}) {
-      m.Tb_cisSchu.Append();
-      m.Tb_cisSchu.FieldByName("SCHU_KOD").SetAsInteger(kod);
-      m.Tb_cisSchu.FieldByName("SCHU_NAZEV").SetAsString(nazev);
-      m.Tb_cisSchu.Post();
-    }
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    rtl::SetUserInteraction(&responder);
   }
   void TearDown() override {
     module.reset();
-    ciselnik.reset();
-    rtl::SetUserInteraction(&rtl::test::Responder());
-    FreeCodeListTables();
-    rtl::SetHomeFolder("");
+    ManagementSetTest::TearDown();
   }
 
-  std::string CisSchu() { return phs + "/CisSchu.DB"; }
   // A new row of stand 7a1 in `table`.
   static void NewRow(db::TTable& table) {
     table.Append();
@@ -73,11 +55,7 @@ class ProtectionTablesTest : public ::testing::Test {
     box->Change();
   }
 
-  rtl::test::TempDir home;
-  std::string phs;
-  rtl::TScriptedResponder responder;
   std::unique_ptr<TOvr98> module;
-  std::unique_ptr<TCiselnik> ciselnik = std::make_unique<TCiselnik>();
 };
 
 TComboBoxCiselnikProTabulku* Combo(TFSpKtgZvlOchr& d, const char* name) {

@@ -8,8 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "SilvarexTestSupport.h"
-#include "codelists/Ciselnik.h"
+#include "ManagementSetFixture.h"
 #include "db/Table.h"
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
@@ -56,46 +55,23 @@ void CreateKategPor(const std::string& path, const std::vector<Row>& rows) {
   }
 }
 
-class StandCategoriesTest : public ::testing::Test {
+class StandCategoriesTest : public ManagementSetTest {
  protected:
   void SetUp() override {
-    ui::test::EnsureApplication();
-    RegisterCodeListClasses();
-    rtl::SetHomeFolder(home.Path());
-    CopySampleCodeLists(home.Path());
-    phs = home.Path() + "Les'PHS";
-    std::filesystem::create_directories(phs);
+    ManagementSetTest::SetUp();
     CreateKategPor(phs + "/KATEGPOR.DB", {{1, "", "", 0, "10", 0},
                                           {7, "a", "1", 0, "21a", 1},
                                           {7, "a", "1", 1, "32e", 11},
                                           {7, "a", "2", 0, "", 0}});
-    db::TTable schu;
-    schu.SetTableName(phs + "/CisSCHU.db");
-    schu.FieldDefs.Add("SCHU_KOD", db::ftFloat);
-    schu.FieldDefs.Add("SCHU_NAZEV", db::ftString, 50);
-    schu.IndexDefs.Add("", "SCHU_KOD", db::ixPrimary);
-    schu.CreateTable();
-    schu.Open();
-    for (auto [kod, nazev] : {std::pair{1, "Soustava Buk"}, std::pair{3, "Soustava Jedle"}}) {
-      schu.Append();
-      schu.FieldByName("SCHU_KOD").SetAsInteger(kod);
-      schu.FieldByName("SCHU_NAZEV").SetAsString(nazev);
-      schu.Post();
-    }
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    rtl::SetUserInteraction(&responder);
   }
   void TearDown() override {
     dialog.reset();
-    ciselnik.reset();
-    rtl::SetUserInteraction(&rtl::test::Responder());
-    FreeCodeListTables();
-    rtl::SetHomeFolder("");
+    ManagementSetTest::TearDown();
   }
 
   // The editor over the fixture's table, upgraded, at the first row of 7a1.
   TFSP_KatPor& Open(bool readOnly = false) {
-    dialog = std::make_unique<TFSP_KatPor>(nullptr, phs + "/CisSCHU.db", phs);
+    dialog = std::make_unique<TFSP_KatPor>(nullptr, CisSchu(), phs);
     dialog->Ciselnik = ciselnik.get();
     db::TTable& t = dialog->Table1;
     t.SetDatabaseName(phs);
@@ -140,10 +116,6 @@ class StandCategoriesTest : public ::testing::Test {
     return ids;
   }
 
-  rtl::test::TempDir home;
-  std::string phs;
-  rtl::TScriptedResponder responder;
-  std::unique_ptr<TCiselnik> ciselnik = std::make_unique<TCiselnik>();
   std::unique_ptr<TFSP_KatPor> dialog;
 };
 
@@ -185,7 +157,7 @@ TEST_F(StandCategoriesTest, OpensUpgradedAtTheCurrentStandWithItsLabelsAndBoxes)
       }
       form->Close();
     });
-    ShowStandCategories(phs, phs + "/CisSCHU.db", ciselnik.get(), true, separate, TStandKey{7, "a", ""});
+    ShowStandCategories(phs, CisSchu(), ciselnik.get(), true, separate, TStandKey{7, "a", ""});
   }
 }
 
@@ -377,16 +349,10 @@ TEST_F(StandCategoriesTest, AnotherKategPorIsAppendedWithFreeIds) {
 }
 
 TEST_F(StandCategoriesTest, ConversionAsksBeforeEmptyingPorKtg) {
-  db::TTable porKtg;
-  porKtg.SetTableName(phs + "/PorKtg.db");
-  porKtg.FieldDefs.Add("ODDELENI", db::ftInteger);
-  porKtg.FieldDefs.Add("DILEC", db::ftString, 1);
-  porKtg.FieldDefs.Add("POROST", db::ftString, 1);
-  porKtg.FieldDefs.Add("ID", db::ftInteger);
-  porKtg.FieldDefs.Add("KTG", db::ftString, 4);
-  porKtg.IndexDefs.Add("", "ODDELENI;DILEC;POROST;ID", db::ixPrimary);
-  porKtg.CreateTable();
-  porKtg.Open();
+  TOvr98 module;
+  db::TTable& porKtg = module.TB_PorKtg;
+  porKtg.SetDatabaseName(phs);
+  module.CreatePorKtgTable();
   porKtg.Append();
   porKtg.FieldByName("ODDELENI").SetAsInteger(5);
   porKtg.FieldByName("ID").SetAsInteger(1);

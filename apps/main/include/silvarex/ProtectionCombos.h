@@ -24,14 +24,18 @@ struct TProtectionComboSpec {
 };
 const std::vector<TProtectionComboSpec>& ProtectionComboSpecs();
 
-// The nine labels in three columns of three rows from (left, top) on `parent`.
-std::vector<TControlRow> ProtectionComboLabelRows(const char* parent, int left, int top);
+// The nine labels in three columns of three rows from (8, 8) on `parent`,
+// under them the sort buttons ButAbec and ButDleCisla and the label LabCis.
+std::vector<TControlRow> ProtectionComboRows(const char* parent);
 
-// Creates the boxes on the labels' parent (label left + width + 3, height 19,
-// 40 rows dropped down) and fills them; a list whose table cannot be read
-// stays empty. Returned in the order of ProtectionComboSpecs.
-std::vector<TComboBoxCiselnikProTabulku*> BuildProtectionCombos(TForm& form, const std::string& cisSchuPath,
-                                                                int width);
+// After BuildControls: creates the boxes on the labels' parent (label left +
+// width + 3, height 19, 40 rows dropped down), fills them (the names shown,
+// the codes of the same rows stored) and makes the sort buttons sort them.
+// Returned in the order of ProtectionComboSpecs.
+std::vector<TComboBoxCiselnikProTabulku*> BuildProtectionCombos(TForm& form, const std::string& cisSchuPath);
+
+// Red bold text: the labels saying which tables are not in use.
+void ShowAsWarning(TLabel* label);
 
 // "Setřídit číselníky abecedně" / "dle čísla": the eight boxes other than
 // SCHU sorted, `labCis` saying how.
