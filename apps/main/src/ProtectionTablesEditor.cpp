@@ -138,12 +138,12 @@ void TFSpKtgZvlOchr::PostPending() {
 // table's POPIS, or the lookup's marker with the code), then the first free
 // ID of the designation up to 99. The handler is off while it posts itself.
 void TFSpKtgZvlOchr::BeforePost(db::TDataSet& table) {
-  static thread_local bool running = false;
-  if (running) return;
-  running = true;
+  if (posting_) return;
+  posting_ = true;
   struct Off {
-    ~Off() { running = false; }
-  } off;
+    bool& flag;
+    ~Off() { flag = false; }
+  } off{posting_};
   if (table.State() != db::dsEdit && table.State() != db::dsInsert) table.Edit();
   const std::string name = rtl::UpperCase(table.Name);
   for (const auto& [component, kind] : kNamedTables) {

@@ -227,10 +227,9 @@ void TFSP_KatPor::ApplyTypedChange(bool post) {
 // first free ID of its designation (up to 99). The handler is off while it
 // posts the row itself.
 void TFSP_KatPor::BeforePost(db::TDataSet&) {
-  static thread_local bool running = false;
-  if (running) return;
-  running = true;
-  AtExit off{[] { running = false; }};
+  if (posting_) return;
+  posting_ = true;
+  AtExit off{[this] { posting_ = false; }};
   ApplyTypedChange(false);
   if (!IsEditing(Table1)) Table1.Edit();
   PostWithFreeIdOrRaise(Table1, "ID", 99);

@@ -65,6 +65,7 @@ class TFSpKtgZvlOchr : public TForm {
   void BeforePost(db::TDataSet& table);
   std::vector<db::TDataSet*> bound_;
   std::vector<std::function<void(db::TDataSet&)>> saved_;
+  bool posting_ = false;  // the post handler stores the row itself
 };
 
 // "Ktg, zvlst a ochr. prir.": the dialog over the data module's tables,

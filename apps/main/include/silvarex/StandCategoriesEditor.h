@@ -78,6 +78,7 @@ class TFSP_KatPor : public TForm {
   std::string cisSchuPath_, phsFolder_;
   db::Value remembered_;
   std::string rememberedField_;
+  bool posting_ = false;  // the post handler stores the row itself
 };
 
 // The designation the editor opens at (the current division, compartment and stand).
