@@ -37,7 +37,7 @@ std::vector<TControlRow> Book97Controls(const std::vector<TControlRow>& own) {
       {&TButton::StaticClass, "ButCelTab", "", 210, 300, 190, 25, "Celou tabulku"},
       {&TButton::StaticClass, "Button3", "", 8, 330, 120, 25, "Od řádku"},
       {&TEdit::StaticClass, "Edit3", "", 134, 332, 64, 21, "0", TAlign::alNone,
-       P{{"Hint", "Počet řádků, 0 až do konce"}, {"ShowHint", "True"}}},
+       P{{"Hint", "Počet řádků, 0 až do konce"}}},
       {&TButton::StaticClass, "ButVse", "", 210, 330, 190, 25, "Všechna data"},
       {&TButton::StaticClass, "Button2", "", 8, 360, 392, 25, "Zobrazení porostu dle řádku"},
       {&TLabel::StaticClass, "Label1", "", 412, 12, 200, 16, "Číslovat od stránky :"},
@@ -85,7 +85,7 @@ TFVybBook97::TFVybBook97(TComponent* owner, const char* caption, const char* con
       source_(std::make_unique<db::TDataSource>()) {
   SetCaption(caption);
   SetWidth(690);
-  SetHeight(400);
+  SetHeight(430);
   query_->Name = "Query1";
   source_->SetDataSet(query_.get());
   BuildControls(*this, Book97Controls(ownControls));
@@ -155,6 +155,7 @@ void TFVybBook97::FormCreate() {
 
 db::TQuery& TFVybBook97::Query1() { return *query_; }
 db::TDataSet* TFVybBook97::Selection() { return source_->DataSet(); }
+void TFVybBook97::SetSelection(db::TDataSet* dataSet) { source_->SetDataSet(dataSet); }
 
 TOvr& TFVybBook97::Ovr() {
   if (Module) return *Module;

@@ -61,6 +61,7 @@ class TFVybBook97 : public TForm {
   db::TQuery& Query1();
   // The data set the grid shows: Query1 or the chosen table.
   db::TDataSet* Selection();
+  void SetSelection(db::TDataSet* dataSet);
 
   void FormCreate();
   void Edit1Change();
