@@ -229,6 +229,8 @@ void TFVybPT97::ButTiskVseClick() {
     division_.reset(loaded);
     DrawDivision(true, 0);
     division_.reset();
+    // The next division's table begins on a sheet of its own, not over this one.
+    if (divisions.RecNo() < divisions.RecordCount()) Surface().NewPage();
   }
 }
 
