@@ -157,15 +157,17 @@ db::TQuery& TFVybBook97::Query1() { return *query_; }
 db::TDataSet* TFVybBook97::Selection() { return source_->DataSet(); }
 void TFVybBook97::SetSelection(db::TDataSet* dataSet) { source_->SetDataSet(dataSet); }
 
-TOvr& TFVybBook97::Ovr() {
-  if (Module) return *Module;
-  if (!ownModule_) {
+TOvr& DialogModule97(TOvr* given, std::unique_ptr<TOvr>& own) {
+  if (given) return *given;
+  if (!own) {
     auto module = std::make_unique<TOvr>();
     module->FormCreate();
-    ownModule_ = std::move(module);
+    own = std::move(module);
   }
-  return *ownModule_;
+  return *own;
 }
+
+TOvr& TFVybBook97::Ovr() { return DialogModule97(Module, ownModule_); }
 
 TBookPrintSurface& TFVybBook97::Surface() { return PrintSurface ? *PrintSurface : BookPrinter(); }
 
@@ -218,10 +220,7 @@ void TFVybBook97::Button1Click() {
 }
 
 void TFVybBook97::SelectTableFile(const std::string& path) {
-  auto table = std::make_unique<db::TTable>();
-  table->Name = "Query1";
-  table->SetTableName(path);
-  table->Open();
+  std::unique_ptr<db::TTable> table = OpenSelectionTable(path);
   source_->SetDataSet(table.get());
   query_->Close();
   chosenTable_ = std::move(table);

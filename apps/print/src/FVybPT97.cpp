@@ -10,6 +10,7 @@
 #include "folimark/AreaTableByCadastre.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FPTCanvas.h"
+#include "folimark/FVybBook97.h"
 #include "folimark/FolimarkForms.h"
 #include "forest/CodeListServices.h"
 #include "forest/ForestElement.h"
@@ -92,15 +93,7 @@ TFVybPT97::~TFVybPT97() {
 
 db::TQuery& TFVybPT97::Query1() { return *query_; }
 
-TOvr& TFVybPT97::Ovr() {
-  if (Module) return *Module;
-  if (!ownModule_) {
-    auto module = std::make_unique<TOvr>();
-    module->FormCreate();
-    ownModule_ = std::move(module);
-  }
-  return *ownModule_;
-}
+TOvr& TFVybPT97::Ovr() { return DialogModule97(Module, ownModule_); }
 
 TBookPrintSurface& TFVybPT97::Surface() { return PrintSurface ? *PrintSurface : BookPrinter(); }
 
@@ -194,15 +187,17 @@ void TFVybPT97::OnPreview(TAreaTableArgs& a) {
   a.OnPrinter = false;
 }
 
+void TFVybPT97::ShowPreview() {
+  Preview().Image1->Repaint();
+  Preview().ShowModal();
+}
+
 void TFVybPT97::DrawDivision(bool printer, int32_t pageCounter) {
   TAreaTableArgs a = AreaTableArgs97(division_.get(), ChTiskPor->Checked());
   a.PageCounter = pageCounter;
   printer ? OnPrinter(a) : OnPreview(a);
   OutputAreaTableOfOddeleni(a);
-  if (!printer) {
-    Preview().Image1->Repaint();
-    Preview().ShowModal();
-  }
+  if (!printer) ShowPreview();
 }
 
 void TFVybPT97::ButZobrOddClick() {
@@ -253,10 +248,7 @@ void TFVybPT97::Summary(bool printer) {
   a.Divisions = divisions.get();
   printer ? OnPrinter(a) : OnPreview(a);
   OutputAreaTableOfOddeleni(a);
-  if (!printer) {
-    Preview().Image1->Repaint();
-    Preview().ShowModal();
-  }
+  if (!printer) ShowPreview();
 }
 
 void TFVybPT97::ByCadastre(bool printer) {
@@ -265,10 +257,7 @@ void TFVybPT97::ByCadastre(bool printer) {
   printer ? OnPrinter(a) : OnPreview(a);
   OutputAreaTableByCadastre(divisions.get(), a.Canvas, nullptr, nullptr, a.PageWidth, a.PageHeight, printer,
                             clYellow, "Arial", 0, nullptr, a.Printer);
-  if (!printer) {
-    Preview().Image1->Repaint();
-    Preview().ShowModal();
-  }
+  if (!printer) ShowPreview();
 }
 
 void TFVybPT97::ByParcelCategory(bool printer) {
@@ -277,10 +266,7 @@ void TFVybPT97::ByParcelCategory(bool printer) {
   printer ? OnPrinter(a) : OnPreview(a);
   OutputAreaTableByParcelCategory(divisions.get(), a.Canvas, a.PageWidth, a.PageHeight, printer, clYellow, "Arial",
                                   nullptr, a.Printer);
-  if (!printer) {
-    Preview().Image1->Repaint();
-    Preview().ShowModal();
-  }
+  if (!printer) ShowPreview();
 }
 
 void TFVybPT97::ButSoucClick() {

@@ -31,6 +31,10 @@ class TQuery;
 class TTable;
 }  // namespace db
 
+// The dialog's 1997 module: the one given, else one made (and kept in
+// `own`) on first use.
+TOvr& DialogModule97(TOvr* given, std::unique_ptr<TOvr>& own);
+
 // What both dialogs share: the state, the controls, the lists and the walk
 // of rows; each prints and previews one stand with its own renderer.
 class TFVybBook97 : public TForm {

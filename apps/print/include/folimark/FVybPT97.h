@@ -79,6 +79,7 @@ class TFVybPT97 : public TForm {
   std::unique_ptr<TOddeleniMN> ListedDivisions();
   void OnPrinter(TAreaTableArgs& a);
   void OnPreview(TAreaTableArgs& a);
+  void ShowPreview();
   void Summary(bool printer);
   void ByCadastre(bool printer);
   void ByParcelCategory(bool printer);
