@@ -10,6 +10,7 @@
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "silvarex/ManagementSetMenu.h"
 #include "ui/FormTable.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
@@ -103,6 +104,7 @@ void TMainForm::BuildFrame() {
   for (TButton* b : {ButUlOdd, ButAkce, ButZaloh, ButPror, ButTV, ButTO, ButZales, ButNacPlochy, Button9, Button8,
                      ButNerion, ButSvet, ButHlavLHC, ButBezl, ButCisPHS, ButCoJeNov})
     b->OnClick = [this](TObject* sender) { FrameButtonClick(sender); };
+  BuildManagementSetMenu(*this);
 }
 
 void TMainForm::FormCreate(TObject*) {
