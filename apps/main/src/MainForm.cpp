@@ -475,6 +475,7 @@ void TMainForm::BindEvents() {
   if (TWinControl* c = grid("StGrm1OCHR_PRIR")) c->OnEnter = [this](TObject* s) { OchrPrirEnter(s); };
   if (TWinControl* c = grid("StGrm1PSK_TEXT")) c->OnEnter = [this](TObject* s) { PskTextEnter(s); };
   if (TWinControl* c = grid("StGrm1TxtNepis")) c->OnEnter = [this](TObject* s) { TxtNepisEnter(s); };
+  BindCommands();
 }
 
 void TMainForm::Repaint() {

@@ -161,15 +161,43 @@ class TMainForm : public TForm {
   virtual void RowGridEnter(TObject* sender) {}
   virtual void RowGridExit(TObject* sender) {}
   virtual void RowGridKeyDown(TObject* sender, uint16_t& key, TShiftState shift) {}
-  virtual void ZvlStDblClick(TObject* sender) {}
+  virtual void ZvlStDblClick(TObject* sender);
   virtual void PrClick(TObject* sender) {}
   virtual void KopClick(TObject* sender) {}
-  virtual void NmdDtoClick(TObject* sender) {}
-  virtual void OchrPrirEnter(TObject* sender) {}
-  virtual void PskTextEnter(TObject* sender) {}
+  virtual void NmdDtoClick(TObject* sender);
+  virtual void OchrPrirEnter(TObject* sender);
+  virtual void PskTextEnter(TObject* sender);
   virtual void TxtNepisEnter(TObject* sender) {}
   virtual void DrevinaEvent(TObject* sender) {}
   virtual void FrameButtonClick(TObject* sender) {}
+
+  // ---- proposal, calculation and detail commands (MainFormCommands.cpp)
+  // Binds the proposal, calculation, detail and explorer commands to their
+  // buttons, grids and the calculation menu.
+  void BindCommands();
+  // Proposes for the current storey, or removes what is planned.
+  void ButProrClick(TObject* sender);
+  void ButTVClick(TObject* sender);
+  void ButTOClick(TObject* sender);
+  void ButZalesClick(TObject* sender);
+  // The calculation menu below "Akce", at AkceMenuPoint().
+  void ButAkceClick(TObject* sender);
+  TPoint AkceMenuPoint();
+  // The calculation menu's items: the view's actions, then the repaint.
+  void AkceClick(int item);
+  void ButBezlClick(TObject* sender);
+  void ButNerionClick(TObject* sender);
+  void ButSvetClick(TObject* sender);
+  // The stand-group note window: unconditional from the button, on demand
+  // when the group's text field is entered.
+  void NmdDto(bool zTlacitka);
+  // The damage grid over the species grid, and the code-list boxes over cells.
+  void DrevinaSelectCell(TObject* sender, int col, int row, bool& canSelect);
+  void DrevinaDblClick(TObject* sender);
+  void PoskozeniDblClick(TObject* sender);
+  // Shows (or focuses) the code-list box over the cell after the grid's
+  // current column; width 0: to the panel's right edge less 5.
+  void ShowCellCombo(TStringGridMuj* grid, const char* comboName, int width);
 
  protected:
   // Builds one field by its kind.
