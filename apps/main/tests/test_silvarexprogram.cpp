@@ -27,50 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SilvarexMainJob : public SilvarexRun {
- protected:
-  void SetUp() override {
-    SilvarexRun::SetUp();
-    InstallForestUnitServices();
-    // The home folder as scripts/prepare-home.sh leaves it.
-    fs::copy(SX_SAMPLE_HOME, home.Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
-    unitDir = home.File("LHP/U1");
-    home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir + "\r\nMANAGER=NE\r\n");
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    rtl::SetUserInteraction(&responder);
-  }
-  void TearDown() override {
-    form.reset();
-    rtl::SetUserInteraction(&rtl::test::Responder());
-    ResetModelSwitches();
-    SilvarexRun::TearDown();
-  }
-
-  // The chooser answered "Vybrat" on the folder it opens on; that folder is kept.
-  void AnswerChooser() {
-    ui::test::WhenModal([this](TForm* f) {
-      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(f);
-      ASSERT_NE(chooser, nullptr);
-      chosen = chooser->DirectoryListBox1->Directory();
-      EXPECT_EQ(chooser->OKBtn->Caption(), "Vybrat");
-      ui::test::Click(chooser->OKBtn);
-    });
-  }
-
-  TMainForm& ShowMainWindow() {
-    form = std::make_unique<TMainForm>();
-    form->OnCreate(form.get());
-    form->Show();
-    ui::test::ProcessEvents();
-    return *form;
-  }
-
-  rtl::TScriptedResponder responder;
-  std::string unitDir;
-  std::string chosen;
-  std::unique_ptr<TMainForm> form;
-};
-
 TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritingThePosition) {
   // The position remembered for the sample unit; a cadastre format of the management set.
   rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString(unitDir, "Aktual_ODDELENI", "1");
@@ -91,6 +47,15 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   auto* status = dynamic_cast<TComboBox*>(f.FindControl("CobZVL_STATUT"));
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->Items().Count(), 8);  // ZVL_STAT.DB
+  // The sample stand group's cadastre 699001 takes the six-digit lists.
+  auto* cadastre = dynamic_cast<TComboBox*>(f.FindControl("CobKU_KOD"));
+  auto* office = dynamic_cast<TComboBox*>(f.FindControl("CobLES_URAD"));
+  ASSERT_TRUE(cadastre && office);
+  EXPECT_EQ(cadastre->Items().Count(), 4);  // KU6.DB
+  EXPECT_EQ(office->Items().Count(), 2);    // ORP.DB
+  // The management set's model files and pick lists are loaded.
+  EXPECT_NE(f.LesniCelek->GetCiselNerion()->PhsCache(TPhsCache::HospSoubPhs), nullptr);
+  EXPECT_NE(f.LesniCelek->GetPoznNmdDto()->GetVybPoznMN(), nullptr);
 
   f.LFileVersion->SetCaption("Verze:1.0.0.0");
   f.LPopisVerze->SetCaption("");
@@ -108,7 +73,9 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   ASSERT_NE(f.ActiveControl(), nullptr);
   EXPECT_EQ(f.ActiveControl()->Name(), "StGrm1MAJ_KOD");
 
-  // Closing without changes asks nothing and writes the position under the directory.
+  // The storeys coloured from their entry modes count as edited: the close
+  // offers the save; declined, it writes the position under the directory.
+  responder.Expect(rtl::mrNo, "byly provedeny změny");
   f.Close();
   ui::test::ProcessEvents();
   EXPECT_TRUE(responder.AllAnswered());
@@ -117,6 +84,8 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   EXPECT_EQ(phs.ReadString(unitDir, "Aktual_DILEC", ""), "a");
   EXPECT_EQ(phs.ReadString("ObecneParametry", "Katastr6mist9Mist", ""), "KU9mist");
   EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "DATA_OBECNE", ""), unitDir);
+  // The pick lists are stored beside the management set's tables.
+  EXPECT_TRUE(rtl::FileExists(home.File("LHP/PHS/VybPozn.QAV")));
 }
 
 TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {
