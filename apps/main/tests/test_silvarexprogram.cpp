@@ -53,6 +53,18 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   ASSERT_TRUE(cadastre && office);
   EXPECT_EQ(cadastre->Items().Count(), 4);  // KU6.DB
   EXPECT_EQ(office->Items().Count(), 2);    // ORP.DB
+  struct Lists {
+    int32_t code;
+    const char* office;  // the first entry of CobLES_URAD
+  } lists[] = {{1000000, "Horní Bukovina"},               // KU6.DB, ORP.DB
+               {1000001, "Lesní úřad Horní Bukovina"}};  // the management set's KATASTRY.DB, Cis_LDU.DB
+  for (const Lists& l : lists) {
+    SCOPED_TRACE(l.code);
+    f.FillCadastreBoxes(l.code);
+    EXPECT_EQ(cadastre->Items().Count(), 4);
+    ASSERT_EQ(office->Items().Count(), 2);
+    EXPECT_EQ(office->Items().Strings(0), l.office);
+  }
   // The management set's model files and pick lists are loaded.
   EXPECT_NE(f.LesniCelek->GetCiselNerion()->PhsCache(TPhsCache::HospSoubPhs), nullptr);
   EXPECT_NE(f.LesniCelek->GetPoznNmdDto()->GetVybPoznMN(), nullptr);
