@@ -56,14 +56,10 @@ std::string RdzIniPath() { return rtl::ExcludeTrailingPathDelimiter(AppFolder())
 
 const char* AnoNeText(bool value) { return value ? "ANO" : "NE"; }
 
-}  // namespace
+// Paths are compared upper-cased (the letters a to z) and without blanks.
+std::string ComparablePath(const std::string& text) { return UpperCaseAscii(RemoveSpaces(text)); }
 
-std::string UpperWithoutBlanks(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  return out;
-}
+}  // namespace
 
 const char* const TFHla2000::kZpusobMZD[3] = {"původní", "exportovat MZD pod 80, je-li tez.proc před poč. obnovy",
                                              "dle DAZ 2011"};
@@ -338,7 +334,7 @@ void TFHla2000::FormClose(TObject*, TCloseAction&) {
   else if (text == kZpusobMZD[1]) mode = "dleBorvany";
   phs.WriteString(section, "ZpusobVyplneniPovinnehoMZD", mode);
   std::string path = EdAdrP0110->Text();
-  if (UpperWithoutBlanks(path) != UpperWithoutBlanks(phs.ReadString("DATABASE", "LUVENA", ""))) {
+  if (ComparablePath(path) != ComparablePath(phs.ReadString("DATABASE", "LUVENA", ""))) {
     phs.WriteString("DATABASE", "LUVENA", path);
     rtl::TIniFile(RdzIniPath()).WriteString("DATABASE", "LUVENA", path);
   }

@@ -6,7 +6,9 @@
 #include "AskDotaz.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Text.h"
 #include "silvarex/Hla2000.h"
 #include "silvarex/MainForm.h"
 #include "silvarex/MainSettings.h"
@@ -22,7 +24,7 @@ void TMainForm::SettingsCommand(TObject*) {
   dialog.Settings = &Settings;
   (MenitVelikostPrvku ? dialog.RadButDelatScaleBy : dialog.RadButNeDelatScaleby)->SetChecked(true);
   dialog.Ch_CiselnikZvlStBezOchrPrir->SetChecked(m.CiselnikZvlStBezOchrPrir);
-  std::string cadastre = UpperWithoutBlanks(m.Katastr6mist9Mist);
+  std::string cadastre = rtl::UpperCase(RemoveSpaces(m.Katastr6mist9Mist));
   if (cadastre == "DLEDAT") dialog.RadButKUDleDat->SetChecked(true);
   if (cadastre == "KU6MIST") dialog.RadButKU6->SetChecked(true);
   if (cadastre == "KU9MIST") dialog.RadButKU9->SetChecked(true);

@@ -10,7 +10,9 @@
 #include "SilvarexTestSupport.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "db/Value.h"
 #include "rtl/Dialogs.h"
+#include "rtl/System.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
@@ -146,6 +148,58 @@ TEST_F(SilvarexMainJob, TheParkEditionMakesTheWindowAndItsPanelTaller) {
   ASSERT_NE(f.LesniCelek, nullptr);
   EXPECT_EQ(f.Height(), height + 40);
   EXPECT_EQ(f.Panel1->Height(), panel + 40);
+}
+
+TEST_F(SilvarexMainJob, SharedDataAsksBeforeLoggingInAndMarksTheLogin) {
+  rtl::PinClock(db::EncodeDate(2011, 3, 7) + (9 * 3600 + 5 * 60) / 86400.0);
+  const std::string other = "Čas přihlášení: 6.3.2011   18:0:0    Uzivatel: Eva";
+  const std::string sdileni = unitDir + "/Sdileni.ini";
+  for (int answer : {rtl::mrNo, rtl::mrYes}) {
+    SCOPED_TRACE(answer == rtl::mrYes ? "logged in" : "ended");
+    home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir +
+                              "\r\nMANAGER=NE\r\nkontrolovatSdileni=a n o\r\nJmenoProSdileni=Jan\r\n");
+    rtl::TIniFile(sdileni).WriteString("Sdileno", "Prihlasen", other);
+    responder.Expect(answer, "Chceš se přesto přihlásit?");
+    AnswerChooser();
+    TMainForm& f = ShowMainWindow();
+    EXPECT_TRUE(responder.AllAnswered());
+    ASSERT_FALSE(responder.Requests.empty());
+    const rtl::DialogRequest& question = responder.Requests.back();
+    EXPECT_EQ(question.Caption, "Dotaz přihlášení");
+    EXPECT_NE(question.Text.find(other), std::string::npos);
+    if (answer == rtl::mrNo) {
+      // The program ends writing nothing beyond what the chooser wrote.
+      EXPECT_TRUE(Application().Terminated());
+      EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), other);
+      EXPECT_EQ(rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).ReadString(unitDir, "Aktual_ODDELENI", "none"), "none");
+      EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "NacitatOddeleni", "none"), "none");
+      Application().ResetTerminated();
+      form.reset();
+      ResetModelSwitches();
+      continue;
+    }
+    EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""),
+              "Čas přihlášení: 7.3.2011   9:5:0    Uzivatel: Jan");
+    responder.Expect(rtl::mrNo, "byly provedeny změny");
+    f.Close();
+    ui::test::ProcessEvents();
+    EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), "NENI");
+  }
+  rtl::UnpinClock();
+}
+
+TEST_F(SilvarexMainJob, ADirectoryWithoutPlanDataEndsTheProgramWritingNothing) {
+  const std::string empty = home.File("prazdny");
+  ASSERT_TRUE(rtl::ForceDirectories(empty));
+  const std::string rdz = "[DATABASE]\r\nDATA_OBECNE=" + empty + "\r\nMANAGER=NE\r\n";
+  home.Write("rdz.ini", rdz);
+  responder.Expect(rtl::mrOk, "V adresáři \"\" nejsou data LHP");
+  AnswerChooser();
+  ShowMainWindow();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_EQ(home.Read("rdz.ini"), rdz);
+  Application().ResetTerminated();
 }
 
 }  // namespace

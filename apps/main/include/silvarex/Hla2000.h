@@ -79,7 +79,3 @@ class TFHla2000 : public TForm {
 };
 
 const std::vector<TControlRow>& FHla2000Controls();
-
-// The text upper-cased (letters a to z) and freed of blanks, as paths and
-// the cadastre format are compared.
-std::string UpperWithoutBlanks(const std::string& text);
