@@ -7,8 +7,11 @@
 //   BM_MoventaExchangeTo98   exchange files -> 1998 directory (ButISdo98)
 //   BM_MoventaExport98       1998 directory -> exchange files
 //   BM_MoventaFrameCopy      1998 -> 1998 through the conversion frame
-// The conversions between the 1997 and 1998 layouts are not measured: the
-// 1997 writer does not take a generated unit yet (the wood quality).
+//   BM_MoventaRawCopy97      the raw pass over the 1997 tables of the unit
+//   BM_Moventa98To97         1998 directory -> empty 1997 directory (ButZ98do97)
+//   BM_Moventa97To98         1997 directory -> empty 1998 directory (ButZ97do98)
+// The 1997 directories start from the store tests' empty 1997 layout, whose
+// code tables are added to the program folder's.
 // Dialogs are answered by a scripted responder and a directory chooser.
 #include <benchmark/benchmark.h>
 
@@ -18,18 +21,25 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "BenchSupport.h"
+#include "Ovr97Fixture.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
 #include "moventa/ConversionFrame.h"
 #include "moventa/ImportStandard.h"
+#include "moventa/LayoutConversions.h"
+#include "unit/DivisionSources.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "store/Ovr98Sample.h"
 #include "store/StoreDialogs.h"
+#include "ui/Forms.h"
 #include "unit/LesniCelek.h"
 #include "unit/UnitServices.h"
 
@@ -71,15 +81,29 @@ struct TMoventaBenchData {
     divisions = unitgen::WriteGeneratedUnit(request);
     source = request.Target;
     exchange = source + "/ISKVR";
-    fs::create_directory_symlink(fs::path(SX_SAMPLE_DATA_DIR) / "ciselnik", home / "CISELNIK");
+    // The program folder's code tables: the sample's, and the 1997 layout's
+    // where the sample has none.
+    fs::copy(fs::path(SX_SAMPLE_DATA_DIR) / "ciselnik", home / "CISELNIK", fs::copy_options::recursive);
+    {
+      store::test::Ovr97Fixture empty97;
+      std::set<std::string> present;
+      for (const auto& entry : fs::directory_iterator(home / "CISELNIK"))
+        present.insert(rtl::UpperCase(entry.path().filename().string()));
+      for (const auto& entry : fs::directory_iterator(empty97.CisDir))
+        if (!present.count(rtl::UpperCase(entry.path().filename().string())))
+          fs::copy_file(entry.path(), home / "CISELNIK" / entry.path().filename());
+      fs::copy(fs::path(empty97.Home) / "DATA", home / "EMPTY97", fs::copy_options::recursive);
+    }
     rtl::SetHomeFolder(home.string() + "/");
     rtl::TIniFile(home.string() + "/rdz.ini").WriteString("DATABASE", "MANAGER", "ANO");
     InstallForestUnitServices();
     SetStoreDialogs(&chooser);
     rtl::SetUserInteraction(&responder);
+    SetOvr97Factory([] { return std::make_unique<TOvr97DataModule>(); });
     ResetModelSwitches();
   }
   ~TMoventaBenchData() {
+    SetOvr97Factory(nullptr);
     SetStoreDialogs(nullptr);
     rtl::SetUserInteraction(nullptr);
     std::error_code ec;
@@ -94,6 +118,30 @@ struct TMoventaBenchData {
     CreateDataTables98(dir);
     return dir;
   }
+  // A new empty 1997 directory (its management-set folder beside it).
+  std::string FreshTarget97(const std::string& name) {
+    const fs::path dir = home / "D97" / name;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    fs::copy(home / "EMPTY97", dir / "DATA", fs::copy_options::recursive);
+    return (dir / "DATA" / "ZDROJ").string();
+  }
+  // The unit as a 1997 directory, made once.
+  const std::string& Unit97() {
+    if (unit97.empty()) {
+      unit97 = FreshTarget97("unit");
+      Convert98To97Into(unit97);
+    }
+    return unit97;
+  }
+  void Convert98To97Into(const std::string& target) {
+    rtl::TIniFile(home.string() + "/rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + source);
+    TLesniCelek unit;
+    chooser.Directories = {target};  // the 1998 module opens the directory of DATA
+    Convert98To97(unit);
+  }
+  std::string unit97;
 };
 
 TMoventaBenchData& Data() {
@@ -166,5 +214,55 @@ void BM_MoventaFrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_MoventaFrameCopy)->Unit(benchmark::kMillisecond);
 
+void BM_MoventaRawCopy97(benchmark::State& state) {
+  TMoventaBenchData& d = Data();
+  const std::string from = d.Unit97();
+  int64_t bytes = 0;
+  for (auto _ : state) bytes = RawPass(from, (d.home / "raw97").string());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MoventaRawCopy97)->Unit(benchmark::kMillisecond);
+
+void BM_Moventa98To97(benchmark::State& state) {
+  TMoventaBenchData& d = Data();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string target = d.FreshTarget97("T");
+    state.ResumeTiming();
+    d.Convert98To97Into(target);
+  }
+}
+BENCHMARK(BM_Moventa98To97)->Unit(benchmark::kMillisecond);
+
+void BM_Moventa97To98(benchmark::State& state) {
+  TMoventaBenchData& d = Data();
+  const std::string from = d.Unit97();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string target = d.FreshTarget("G4");
+    rtl::TIniFile(d.home.string() + "/rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + from);
+    state.ResumeTiming();
+    TLesniCelek unit;
+    d.chooser.Directories = {from, target};
+    d.responder.Expect(rtl::mrYes, "Jsou data silvarexu97 odkorněná?");
+    Convert97To98(unit);
+  }
+}
+BENCHMARK(BM_Moventa97To98)->Unit(benchmark::kMillisecond);
+
 }  // namespace
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  // The bark question of the 1997 conversion is a window.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static rtl::test::TempDir runtime;
+  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 0);
+  int qtArgc = 1;
+  static char name[] = "sx_moventa_bench";
+  static char* qtArgv[] = {name, nullptr};
+  ui::InitApplication(qtArgc, qtArgv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -132,11 +132,13 @@ struct Layouts : ::testing::Test {
 
 }  // namespace
 
-// Disabled: the second run stops with "TB_Porost: Field 'ORG_UROVEN3' not
-// found"; the stand rows of the 1997 tables are still to be followed.
-TEST_F(Layouts, DISABLED_Convert98To97AppendsSoTwoRunsDoubleTheDivisions) {
+// The 1997 module keeps its directory in the same Rdz.ini key as the 1998
+// module: before each run the user's 1998 directory is put back, as the
+// program's directory choice does.
+TEST_F(Layouts, Convert98To97AppendsSoTwoRunsDoubleTheDivisions) {
   ASSERT_EQ(Divisions97(), 0);
   for (int run = 1; run <= 2; ++run) {
+    rtl::TIniFile(data.fx.Home + "rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + data.fx.DataDir);
     data.chooser.Directories = {fx97.DataDir};  // the 1998 module opens the directory of Rdz.ini DATA
     Convert98To97(*unit);
     EXPECT_FALSE(unit->HasOvr97());

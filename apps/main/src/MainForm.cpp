@@ -10,6 +10,7 @@
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "silvarex/ManagementSetMenu.h"
 #include "ui/FormTable.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
@@ -104,6 +105,7 @@ void TMainForm::BuildFrame() {
                      ButNerion, ButSvet, ButHlavLHC, ButBezl, ButCisPHS, ButCoJeNov})
     b->OnClick = [this](TObject* sender) { FrameButtonClick(sender); };
   ButHlavLHC->OnClick = [this](TObject* sender) { SettingsCommand(sender); };
+  BuildManagementSetMenu(*this);
 }
 
 void TMainForm::FormCreate(TObject*) {

@@ -95,8 +95,8 @@ void PositionOn(db::TTable& table, const char* field, const db::Value& value) {
   table.GotoNearest();
 }
 
-// After the dialog: a pending edit is stored and the table closed, both
-// failures ignored (a read-only table refuses the edit).
+}  // namespace
+
 void PostAndClose(db::TTable& table) {
   try {
     if (table.State() == db::dsEdit || table.State() == db::dsInsert) table.Post();
@@ -108,8 +108,6 @@ void PostAndClose(db::TTable& table) {
   } catch (const std::exception&) {
   }
 }
-
-}  // namespace
 
 bool UpgradeWhenFieldMissing(db::TTable& table, const char* field, const std::string& clauses) {
   if (table.FindField(field)) return false;

@@ -8,21 +8,38 @@
 #include "db/Table.h"
 #include "rtl/Text.h"
 
-bool PostWithFreeId(db::TDataSet& table, const char* idField, int lastId) {
+namespace {
+
+// Posts with ID raised after each refusal up to lastId; the last refusal is
+// handed to `refused` with ID back at its first value.
+template <class Refused>
+bool PostWithIds(db::TDataSet& table, const char* idField, int lastId, Refused refused) {
   db::TField& id = table.FieldByName(idField);
   if (id.IsNull()) id.SetAsInteger(0);
+  const int64_t first = id.AsInteger();
   while (true) {
     try {
       table.Post();
       return true;
     } catch (const std::exception&) {
       if (id.AsInteger() >= lastId) {
-        table.Cancel();
+        id.SetAsInteger(first);
+        refused();
         return false;
       }
       id.SetAsInteger(id.AsInteger() + 1);
     }
   }
+}
+
+}  // namespace
+
+bool PostWithFreeId(db::TDataSet& table, const char* idField, int lastId) {
+  return PostWithIds(table, idField, lastId, [&] { table.Cancel(); });
+}
+
+void PostWithFreeIdOrRaise(db::TDataSet& table, const char* idField, int lastId) {
+  PostWithIds(table, idField, lastId, [] { throw; });
 }
 
 int KategPorDoPorKtg(db::TDataSet& kategPor, db::TTable& porKtg) {

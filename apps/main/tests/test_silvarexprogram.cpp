@@ -16,9 +16,18 @@
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
+#include "silvarex/CodeTableWindows.h"
 #include "silvarex/MainForm.h"
+#include "silvarex/ManagementSetGrids.h"
+#include "silvarex/ManagementSetMenu.h"
+#include "silvarex/ProtectionTablesEditor.h"
+#include "silvarex/StandCategoriesEditor.h"
+#include "store/Ovr98.h"
 #include "print/Bitmap.h"
+#include "ui/DBGrids.h"
 #include "ui/FileCtrl.h"
+#include "ui/FormTable.h"
+#include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
@@ -100,6 +109,56 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "DATA_OBECNE", ""), unitDir);
   // The pick lists are stored beside the management set's tables.
   EXPECT_TRUE(rtl::FileExists(home.File("LHP/PHS/VybPozn.QAV")));
+}
+
+TEST_F(SilvarexMainJob, TheManagementSetMenuOpensTheEditorsOfTheUnitsManagementSet) {
+  AnswerChooser();
+  TMainForm& f = ShowMainWindow();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  std::vector<std::string> captions;
+  for (int i = 0; i < f.PopupCisPHS->Items().Count(); ++i) captions.push_back(f.PopupCisPHS->Items().Items(i)->Caption());
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          "Číselníky hosp.souborů", "MZD dle LT a HS", "Seznam kategorií porostů", "Číselník majetků",
+                          "Číselník OLH", "Číselník katastrů", "Číselník správ a revírů",
+                          "Meze bezlesí, jiných a ost. ", "Probírky", "PLT dle  LT", "Smluv.chr.území",
+                          "Ktg, zvlst a ochr. prir."}));
+  int x = 0, y = 0;
+  ManagementSetMenuPoint(f, x, y);
+  EXPECT_EQ(x, f.Left() + f.ButCisPHS->Left() - 100);
+  EXPECT_EQ(y, f.Top() + f.Panel1->Top() + f.ButCisPHS->Top() + f.ButCisPHS->Height() + 20);
+  TOvr98* module = f.LesniCelek->GetOvr98();
+  // With the block on the stand categories are read-only; without it the cadastres are not.
+  for (bool blocked : {true, false}) {
+    SCOPED_TRACE(blocked);
+    f.Settings.ZablokovatZmenyVPHS = blocked;
+    ui::test::WhenModal([&](TForm* form) {
+      auto& d = dynamic_cast<TFSP_KatPor&>(*form);
+      EXPECT_EQ(d.Table1.ReadOnly, blocked);
+      EXPECT_EQ(fs::path(d.Table1.TablePath()).parent_path(), fs::path(home.File("LHP/PHS")));
+      EXPECT_EQ(d.Table1.FieldByName("ODD").AsString(), "2");
+      EXPECT_TRUE(d.Table1.FindField("OchrJmeno"));
+      form->Close();
+    });
+    MenuItemByName(f, "MIKatPor").Click();
+    ui::test::WhenModal([&](TForm* form) {
+      EXPECT_EQ(dynamic_cast<TFSP_Katast&>(*form).Table1.ReadOnly, blocked);
+      form->Close();
+    });
+    MenuItemByName(f, "MIKatastry").Click();
+  }
+  ui::test::WhenModal([&](TForm* form) {
+    auto& d = dynamic_cast<TFSpKtgZvlOchr&>(*form);
+    EXPECT_EQ(d.Grids[0]->DataSource(), &module->DTZ_PorKtg);
+    form->Close();
+  });
+  MenuItemByName(f, "MIKtgZvlOchr").Click();
+  ui::test::WhenModal([&](TForm* form) {
+    auto& w = dynamic_cast<TFSmlChrUz&>(*form);
+    EXPECT_EQ(w.Table1, &module->Tb_cisSchu);
+    form->Close();
+  });
+  MenuItemByName(f, "MISmlChrUz").Click();
+  EXPECT_TRUE(responder.AllAnswered());
 }
 
 TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {

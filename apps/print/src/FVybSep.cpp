@@ -1,6 +1,8 @@
 // The owners' separates dialog.
 #include "folimark/FVybSep.h"
 
+#include <cmath>
+
 #include "codelists/CiselNerion.h"
 #include "codelists/Owners.h"
 #include "db/DataSource.h"

@@ -500,13 +500,16 @@ void TFVybTisk::Button1Click() {
   if (chosen.Confirmed && !chosen.Files.empty()) SelectTableFile(chosen.Files.front());
 }
 
-// The chosen file is opened as a table, so a name with blanks or apostrophes
-// needs no statement around it.
-void TFVybTisk::SelectTableFile(const std::string& path) {
+std::unique_ptr<db::TTable> OpenSelectionTable(const std::string& path) {
   auto table = std::make_unique<db::TTable>();
   table->Name = "Query1";
   table->SetTableName(path);
   table->Open();
+  return table;
+}
+
+void TFVybTisk::SelectTableFile(const std::string& path) {
+  std::unique_ptr<db::TTable> table = OpenSelectionTable(path);
   SetSelection(table.get());
   query_->Close();
   chosenTable_ = std::move(table);

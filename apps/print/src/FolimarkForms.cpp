@@ -8,6 +8,8 @@
 #include "folimark/FVybHkPt.h"
 #include "folimark/FVybSVOL.h"
 #include "folimark/FVybSep.h"
+#include "folimark/FVybBook97.h"
+#include "folimark/FVybPT97.h"
 #include "folimark/HandoverProtocol.h"
 #include "folimark/FVybPT.h"
 #include "folimark/AreaTableWithParcels.h"
@@ -43,12 +45,12 @@ const std::vector<TFolimarkFormRow>& FolimarkFormRows() {
   // them; TF_MZD only holds the MZD tables and is never shown.
   static const std::vector<TFolimarkFormRow> rows = {
       {"TFVybHkPt", "Tisky hospodářských knih a plochových tabulek", &Make<TFVybHkPt>},
-      {"TFVybSV97", "Výběr tisku hospodářské  knihy  pro SVOL", nullptr},
-      {"TFVybPT97", "Výběr tisku plochové tabulky", nullptr},
-      {"TFPTCanv97", "FPTCanv97", nullptr},
+      {"TFVybSV97", "Výběr tisku hospodářské  knihy  pro SVOL", &Make<TFVybSV97>},
+      {"TFVybPT97", "Výběr tisku plochové tabulky", &Make<TFVybPT97>},
+      {"TFPTCanv97", "FPTCanv97", &Make<TFPTCanv97>},
       {"TF_MZD", "F_MZD", nullptr},
-      {"TFSeCanv97", "Protokol o předání", nullptr},
-      {"TFVybTi97", "Výběr tisku hospodářské  knihy  pro  LČR", nullptr},
+      {"TFSeCanv97", "Protokol o předání", &Make<TFSeCanv97>},
+      {"TFVybTi97", "Výběr tisku hospodářské  knihy  pro  LČR", &Make<TFVybTi97>},
       {"TFFolimark", "FFolimark", &Make<TFFolimark>},
       {"TTabulkaForm", "Tabulka", &Make<TTabulkaForm>},
       {"TQRFKtgPor", "QRFKtgPor", nullptr},

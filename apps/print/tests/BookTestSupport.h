@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PlanTestSupport.h"
+#include "db/MemTable.h"
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
 #include "framework/CanvasText.h"
@@ -39,6 +40,22 @@ class TRecordingBookPrinter : public TBookPrintSurface {
   }
   bool DrewAnything() const { return !canvas.Calls().empty(); }
 };
+
+// A memory table of text columns (10 characters) holding the rows, on its first row.
+inline void FillTextTable(db::TMemTable& table, const std::vector<std::string>& columns,
+                          const std::vector<std::vector<std::string>>& rows) {
+  table.Close();
+  table.FieldDefs.Clear();
+  for (const std::string& c : columns) table.FieldDefs.Add(c, db::ftString, 10);
+  table.CreateTable();
+  table.Open();
+  for (const auto& row : rows) {
+    table.Append();
+    for (size_t i = 0; i < columns.size(); ++i) table.FieldByName(columns[i]).SetAsString(row[i]);
+    table.Post();
+  }
+  table.First();
+}
 
 // A stand "1a" of division 12 with its groups; the dialog's arguments for
 // the recording printer (the page width widened by 1.15, as the dialog does).

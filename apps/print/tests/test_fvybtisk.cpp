@@ -104,17 +104,7 @@ struct VybTiskTest : BookStandTest {
 
   // A selection table of the named columns and rows.
   void Table(const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows) {
-    table.Close();
-    table.FieldDefs.Clear();
-    for (const std::string& c : columns) table.FieldDefs.Add(c, db::ftString, 10);
-    table.CreateTable();
-    table.Open();
-    for (const auto& row : rows) {
-      table.Append();
-      for (size_t i = 0; i < columns.size(); ++i) table.FieldByName(columns[i]).SetAsString(row[i]);
-      table.Post();
-    }
-    table.First();
+    FillTextTable(table, columns, rows);
     form->SetSelection(&table);
   }
   int PrintRow() {

@@ -73,6 +73,10 @@ void ShowCadastresGrid(const std::string& phsFolder, bool blocked, const db::Val
 // "Číselník správ a revírů": ORGUR3.DB is created empty when missing.
 void ShowOrganisationGrids(const std::string& phsFolder, bool blocked);
 
+// After a dialog: a pending edit is stored and the table closed, both
+// failures ignored (a read-only table refuses the edit).
+void PostAndClose(db::TTable& table);
+
 // Upgrades of tables of the management-set folder: when the open `table`
 // lacks `field`, it is closed, "ALTER TABLE <table> <clauses>" run (a failure
 // is ignored: the table stays as it was) and the table opened again. True

@@ -12,6 +12,10 @@ class TDataSet;
 // is stored; when even `lastId` is refused the row is cancelled and false
 // returned, so that no caller loops on a table that refuses every post.
 bool PostWithFreeId(db::TDataSet& table, const char* idField = "ID", int lastId = 99);
+// The same for the before-post handlers of the editors: when even `lastId`
+// is refused, ID gets its first value back, the row stays as typed and the
+// last refusal is raised to the post that called the handler.
+void PostWithFreeIdOrRaise(db::TDataSet& table, const char* idField = "ID", int lastId = 99);
 
 namespace db {
 class TTable;

@@ -72,6 +72,10 @@ void RunDialogCommand(bool& running, const std::function<void(bool)>& setEnabled
 // a number its value; any other text shows `message` and sets the edit to `empty`.
 void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* message);
 
+// A table chosen for a selection grid, opened by its path (named "Query1"):
+// a name with blanks or apostrophes needs no statement around it.
+std::unique_ptr<db::TTable> OpenSelectionTable(const std::string& path);
+
 // The statements of the selection lists of the book dialogs on "DB_tx98":
 // the divisions (level 0), compartments (1) or stands (2).
 std::vector<std::string> BookSelectionListSql(int level);
