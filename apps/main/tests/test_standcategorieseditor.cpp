@@ -13,6 +13,7 @@
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
+#include "silvarex/ManagementSetGrids.h"
 #include "silvarex/StandCategoriesEditor.h"
 #include "store/StoreDialogs.h"
 #include "ui/DBGrids.h"
