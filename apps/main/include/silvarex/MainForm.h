@@ -174,6 +174,8 @@ class TMainForm : public TForm {
   virtual void TxtNepisEnter(TObject* sender) {}
   virtual void DrevinaEvent(TObject* sender) {}
   virtual void FrameButtonClick(TObject* sender) {}
+  // The refresh shows a species without damage rows: its empty damage row is added.
+  virtual void AddEmptyDamageRow(TDrevina* drevina) {}
 
  protected:
   // Builds one field by its kind.
