@@ -347,6 +347,31 @@ TEST(SampleData, TheBuiltFoldersHoldEveryTableAndPxlibReadsThem) {
   PX_shutdown();
 }
 
+TEST(SampleData, TheEmptyTemplatesOfNewDataHoldTheTablesWithoutRows) {
+  const std::string zdroj = SX_SAMPLE_DATA_DIR "/PRAZDDATA/ZDROJ/";
+  for (const char* n : {"ODDELENI.DB", "DILEC.DB", "POROST.DB", "PS.DB", "ETAZ.DB", "DREVINA.DB", "NAVRH.DB"}) {
+    auto table = db::TableFile::Open(zdroj + n, db::OpenMode::ReadOnly);
+    EXPECT_EQ(table->RecordCount(), 0) << n;
+  }
+  EXPECT_EQ(db::TableFile::Open(zdroj + "LHC.DB", db::OpenMode::ReadOnly)->RecordCount(), 1);  // the header row
+  // Every table of the sample's management set, with its fields and no rows.
+  const std::string phs = SX_SAMPLE_DATA_DIR "/PRAZDDATA/PHS/";
+  int tables = 0;
+  for (const auto& e : fs::directory_iterator(SX_SAMPLE_DATA_DIR "/LHP/PHS")) {
+    if (e.path().extension() != ".DB") continue;
+    ++tables;
+    const std::string name = e.path().filename().string();
+    ASSERT_TRUE(rtl::FileExists(phs + name)) << name;
+    auto sample = db::TableFile::Open(e.path().string(), db::OpenMode::ReadOnly);
+    auto empty = db::TableFile::Open(phs + name, db::OpenMode::ReadOnly);
+    EXPECT_EQ(empty->FieldCount(), sample->FieldCount()) << name;
+    EXPECT_EQ(empty->RecordCount(), 0) << name;
+  }
+  EXPECT_GT(tables, 20);
+  EXPECT_TRUE(rtl::FileExists(phs + "PHS.INI"));
+  EXPECT_TRUE(rtl::FileExists(phs + "HsPhs.QAV"));
+}
+
 TEST(SampleData, TheCodeListObjectOpensEveryTableAndItsClassesCountTheRows) {
   TSampleHome home;
   TOvr98 module;

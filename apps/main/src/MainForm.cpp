@@ -104,6 +104,7 @@ void TMainForm::BuildFrame() {
   for (TButton* b : {ButUlOdd, ButAkce, ButZaloh, ButPror, ButTV, ButTO, ButZales, ButNacPlochy, Button9, Button8,
                      ButNerion, ButSvet, ButHlavLHC, ButBezl, ButCisPHS, ButCoJeNov})
     b->OnClick = [this](TObject* sender) { FrameButtonClick(sender); };
+  ButHlavLHC->OnClick = [this](TObject* sender) { SettingsCommand(sender); };
   BuildManagementSetMenu(*this);
 }
 

@@ -306,6 +306,7 @@ void TMainForm::PlaceDamageGrid(TDrevina* drevina) {
   if (!drevina || rtl::Trim(drevina->GetDR_ZKR()).empty()) return;
   int c = stGrmDrevina->FindColumnIndex("Poskozeni_Ciselne_Prelamane");
   int r = std::max(stGrmDrevina->RowOfCurrentElement(), 0);
+  if (drevina->GetPoskozeniMN()->GetPocetPrvku() == 0) AddEmptyDamageRow(drevina);
   stGrmPoskozeni->SetObLesMN(drevina->GetPoskozeniMN());
   if (c >= 1) {
     int left = stGrmDrevina->GetColumnLeft(c - 1) + stGrmDrevina->Left();

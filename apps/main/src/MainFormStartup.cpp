@@ -16,10 +16,13 @@
 #include "rtl/System.h"
 #include "rtl/Text.h"
 #include "scripting/CommandLine.h"
+#include "AskDotaz.h"
 #include "CurrentElement.h"
 #include "silvarex/MainForm.h"
 #include "silvarex/MainSettings.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98CodeLists.h"
+#include "store/Ovr98Division.h"
 #include "ui/StdCtrls.h"
 #include "unit/ComboBoxMuj.h"
 #include "unit/DotazF1.h"
@@ -37,19 +40,15 @@ std::string WithoutSlash(const std::string& folder) {
 
 std::string CiselnikFile(const char* name) { return AppFolder() + "ciselnik\\" + name; }
 
-// The common question window; mrYes, mrNo, mrYesToAll or mrNoToAll.
-int Ask(const std::string& caption, const std::string& line1, const std::string& line2, const std::string& line3,
-        const char* noCaption, bool focusNo = false) {
-  TdotazF1 dialog;
-  dialog.SetCaption(caption);
-  dialog.Label1->SetCaption(line1);
-  dialog.Label2->SetCaption(line2);
-  dialog.Label3->SetCaption(line3);
-  if (noCaption) dialog.CancelBtn->SetCaption(noCaption);
-  dialog.SetActiveControl(focusNo ? dialog.CancelBtn : dialog.OKBtn);
-  return dialog.ShowModal();
+// A code-list box filled from a table (its code column too when given); a
+// missing table leaves the list empty and the start-up goes on.
+void FillBox(TComboBoxMuj* combo, const std::string& table, const char* column, const char* code) {
+  if (!combo || !rtl::FileExists(table)) return;
+  if (code) combo->NactiZTabulkyIJinySloupec(table, column, code);
+  else combo->NactiZTabulky(table, column);
 }
 
+bool Is98(TLesniCelek* unit) { return unit->GetDataSourceKind() == 2; }
 
 // The management set's switches of PHS.INI [ObecneParametry], as the 1998
 // tables read them, become the program-wide switches.
@@ -86,6 +85,13 @@ void TMainForm::FormShow(TObject*) {
   if (!LesniCelek) {
     if (!StartUnit()) return;
   }
+  // The cells coloured from their entry modes, the start-up cursor actions.
+  if (auto* odd = CurrentOf<TOddeleni>(LesniCelek->GetLHC()->GetOddeleniMN())) {
+    bool conflict = false;
+    odd->SetColoursFromZpZad(conflict);
+  }
+  bool ran = false;
+  RunExitActions("ProvedAkceNaPocatku", ran);
   RestorePosition();
   RefreshDisplay();
   Edit1->SetText("První zobrazení");
@@ -109,7 +115,7 @@ bool TMainForm::StartUnit() {
     rtl::TIniFile sdileni(SdileniPath());
     std::string marker = sdileni.ReadString("Sdileno", "Prihlasen", "NENI");
     if (marker != "NENI") {
-      int answer = Ask("Dotaz přihlášení", "Na datech už je přihlášen uživatel:", marker, "Chceš se přesto přihlásit?",
+      int answer = AskDotaz("Dotaz přihlášení", "Na datech už je přihlášen uživatel:", marker, "Chceš se přesto přihlásit?",
                        "ukončit");
       if (answer != rtl::mrYes && answer != rtl::mrYesToAll) {
         EndWithoutClose();
@@ -147,16 +153,27 @@ bool TMainForm::StartUnit() {
       if (TElement* old = world->GetObjectModel()->FindByName("PohybKurzoru")) world->GetObjectModel()->FreeElement(old);
     RunCommandScript(ownRules);
   }
+  // The management set's code lists: the model files, the pick lists, the tables.
+  std::string phsDir = WithoutSlash(unit->GetPHSNazev());
+  TCiselNerion* sets = unit->GetCiselNerion();
+  if (!phsDir.empty()) {
+    sets->LoadSetsFromDir(phsDir, true);
+    unit->GetPoznNmdDto()->Load(phsDir);
+  }
+  if (Is98(unit)) NactiCiselnikyPHS_DB98(*sets, *unit->GetOvr98());
   unit->LoadUnitByKind();
-  if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2)
-    TakeOverModelOptions(unit->GetOvr98()->ModelOptions);
+  if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2) {
+    TOvr98* ovr = unit->GetOvr98();
+    TakeOverModelOptions(ovr->ModelOptions);
+    // The editions' own stand-group columns.
+    if (unit->GetLHC()->VerzeProVorna) ovr->AddColumnsFace();
+    if (ovr->VerzeProNarodniPark) ovr->AddColumnsPrirStan();
+  }
   FillStartUpBoxes();
   rtl::TIniFile phs(PhsIniPath());
   std::string section = unit->adresarObecnychDatLHP;
   int32_t number = DigitsToInt(phs.ReadString(section, "Aktual_ODDELENI", "0"));
   if (!unit->LoadAndAddOddeleni(number)) unit->LoadFirstDivision();
-  bool ran = false;
-  RunExitActions("ProvedAkceNaPocatku", ran);
   return true;
 }
 
@@ -176,21 +193,15 @@ void TMainForm::AddFirstDivision() {
 void TMainForm::FillStartUpBoxes() {
   auto box = [this](const char* name) { return dynamic_cast<TComboBoxMuj*>(FindControl(name)); };
   std::string phs = WithoutSlash(LesniCelek->GetPHSNazev());
-  auto fill = [](TComboBoxMuj* combo, const std::string& table, const char* column, const char* code) {
-    if (!combo) return;
-    if (!rtl::FileExists(table)) return;  // the start-up goes on with an empty list
-    if (code) combo->NactiZTabulkyIJinySloupec(table, column, code);
-    else combo->NactiZTabulky(table, column);
-  };
-  fill(box("CobZVL_STATUT"),
+  FillBox(box("CobZVL_STATUT"),
        CiselnikFile(ModelSwitches().CiselnikZvlStBezOchrPrir ? "ZVL_STBzOchr.DB" : "ZVL_STAT.DB"), "POPIS", "KOD");
-  fill(box("CobMAJ_KOD"), phs + "\\MAJETKY.DB", "MAJ_NAZ", "MAJ_KOD");
-  fill(box("CobOLH"), phs + "\\OLH.DB", "POPIS", "KOD");
-  fill(box("CobHS"), phs + "\\Tab_HS.DB", "CISLO_HS", nullptr);
+  FillBox(box("CobMAJ_KOD"), phs + "\\MAJETKY.DB", "MAJ_NAZ", "MAJ_KOD");
+  FillBox(box("CobOLH"), phs + "\\OLH.DB", "POPIS", "KOD");
+  FillBox(box("CobHS"), phs + "\\Tab_HS.DB", "CISLO_HS", nullptr);
   if (LesniCelek->GetLHC()->VerzeProSRZDolbeny)
     if (TComboBoxMuj* ter = box("CobTER_TYP")) {
       ter->SetZpPrevodu(3);
-      fill(ter, CiselnikFile("TechnTyp.DB"), "POPIS", "Kod");
+      FillBox(ter, CiselnikFile("TechnTyp.DB"), "POPIS", "Kod");
     }
 }
 
@@ -203,17 +214,44 @@ void TMainForm::RestorePosition() {
   auto select = [](TLesniMnozina* set, const std::string& name) {
     if (set && !name.empty() && set->GetJmenoAktualnihoPrvku() != name) set->SetJmenoAktualnihoPrvku(name);
   };
+  // Levels read only in part are completed from the 1998 tables.
+  TOvr98* ovr = Is98(LesniCelek) ? LesniCelek->GetOvr98() : nullptr;
+  const bool bezBarev = LesniCelek->BezBarev;
   select(odd->GetDilecMN(), phs.ReadString(section, "Aktual_DILEC", ""));
   auto* dil = CurrentOf<TDilec>(odd->GetDilecMN());
   if (!dil) return;
+  if (ovr && !dil->JeNactenCely) DoplnDilec_DB98(dil, *ovr, bezBarev);
   select(dil->GetPorostMN(), phs.ReadString(section, "Aktual_POROST", ""));
   auto* por = CurrentOf<TPorost>(dil->GetPorostMN());
   if (!por) return;
-  select(por->GetPorostniSkupinaMN(), phs.ReadString(section, "Aktual_SKUPINA", ""));
+  if (ovr && !por->JeNactenCely) DoplnPorost_DB98(por, *ovr, bezBarev);
+  std::string skupina = phs.ReadString(section, "Aktual_SKUPINA", "");
+  if (!skupina.empty() && por->GetPorostniSkupinaMN()->GetJmenoAktualnihoPrvku() != skupina) {
+    select(por->GetPorostniSkupinaMN(), skupina);
+    auto* chosen = CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN());
+    if (ovr && chosen && !chosen->JeNactenCely) DoplnPorostniSkupinu_DB98(chosen, *ovr, bezBarev);
+  }
+  if (auto* psk = CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) FillCadastreBoxes(psk->KU_KOD);
+}
+
+void TMainForm::FillCadastreBoxes(int32_t kuKod) {
+  auto* ku = dynamic_cast<TComboBoxMuj*>(FindControl("CobKU_KOD"));
+  auto* urad = dynamic_cast<TComboBoxMuj*>(FindControl("CobLES_URAD"));
+  if (kuKod <= 1000000) {
+    FillBox(ku, CiselnikFile("KU6.DB"), "POPIS", "KOD");
+    FillBox(urad, CiselnikFile("ORP.DB"), "POPIS", nullptr);
+  } else {
+    FillBox(ku, WithoutSlash(LesniCelek->GetPHSNazev()) + "\\KATASTRY.DB", "POPIS", "KOD");
+    FillBox(urad, CiselnikFile("Cis_LDU.DB"), "POPIS", nullptr);
+  }
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction& action) {
   if (!LesniCelek) return;
+  if (std::string phsDir = WithoutSlash(LesniCelek->GetPHSNazev()); !phsDir.empty()) {
+    LesniCelek->GetCiselNerion()->SavePhsCaches(phsDir);
+    LesniCelek->GetPoznNmdDto()->SaveToDir(phsDir);
+  }
   WriteMainSettings(RdzPath(), Settings);
   if (Settings.kontrolovatSdileni) rtl::TIniFile(SdileniPath()).WriteString("Sdileno", "Prihlasen", "NENI");
   TLHC* lhc = LesniCelek->GetLHC();
@@ -238,13 +276,14 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
   std::string number = std::to_string(odd->ODD);
   bool save = true;
   if (Settings.PtatSeNaUkladani)
-    save = Ask("Dotaz na uložení.", "V oddělení " + number + " byly provedeny změny.", "Mají se změny uložit ?", "",
+    save = AskDotaz("Dotaz na uložení.", "V oddělení " + number + " byly provedeny změny.", "Mají se změny uložit ?", "",
                nullptr) == rtl::mrYes;
   if (!save) return;
+  odd->SetZpZadFromColours();
   if (LesniCelek->SaveOddeleni(*odd)) return;
   rtl::ShowMessage("Oddeleni " + number + " se neuložilo správně.");
   // The changes would be lost: closing anyway is the user's choice.
-  int answer = Ask("Dotaz na ukončení.", "Oddělení se neuložilo.", "Přesto program ukončit? Změny budou ztraceny.", "",
+  int answer = AskDotaz("Dotaz na ukončení.", "Oddělení se neuložilo.", "Přesto program ukončit? Změny budou ztraceny.", "",
                    nullptr, true);
   if (answer == rtl::mrYes) return;
   action = TCloseAction::caNone;

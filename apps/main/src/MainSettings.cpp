@@ -4,6 +4,7 @@
 
 #include "db/Value.h"
 #include "forest/ModelSwitches.h"
+#include "framework/Utilities.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
 #include "unit/ComboBoxMujOdd.h"
@@ -17,13 +18,6 @@ constexpr const char* kSection = "DATABASE";
 
 bool Ano(const std::string& value) { return rtl::UpperCase(value) == "ANO"; }
 const char* AnoNe(bool value) { return value ? "ANO" : "NE"; }
-
-std::string WithoutBlanks(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
 
 }  // namespace
 
@@ -48,7 +42,7 @@ TMainSettings ReadMainSettings(const std::string& path) {
   s.nesklepOchrPrir = Ano(ini.ReadString(kSection, "nesklepOchrPrir", "NE"));
   s.UkladatMZD999 = Ano(ini.ReadString(kSection, "UkladatMZD999", "NE"));
   s.DoplnujTextyZKategPor = Ano(ini.ReadString(kSection, "DoplnujTextyZKategPor", "NE"));
-  s.kontrolovatSdileni = rtl::UpperCase(WithoutBlanks(ini.ReadString(kSection, "kontrolovatSdileni", "NE"))) == "ANO";
+  s.kontrolovatSdileni = rtl::UpperCase(RemoveSpaces(ini.ReadString(kSection, "kontrolovatSdileni", "NE"))) == "ANO";
   if (s.kontrolovatSdileni) s.JmenoProSdileni = ini.ReadString(kSection, "JmenoProSdileni", "Neuvedeno");
   return s;
 }

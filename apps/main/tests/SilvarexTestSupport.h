@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/MemoFormDevice.h"
 #include "framework/StdtxtForm.h"
 #include "framework/World.h"
+#include "rtl/Dialogs.h"
+#include "silvarex/MainForm.h"
+#include "ui/FileCtrl.h"
+#include "unit/S_VyhlSoub1.h"
+#include "unit/UnitServices.h"
+#include "forest/ModelSwitches.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "silvarex/MainTool.h"
@@ -69,4 +76,51 @@ class SilvarexRun : public ::testing::Test {
   rtl::test::TempDir home;
   TMainTool* tool = nullptr;
   TWorld* world = nullptr;
+};
+
+// The main window on a copy of the run script's home folder with the sample
+// forest unit LHP/U1 named in rdz.ini; every dialog must be expected.
+class SilvarexMainJob : public SilvarexRun {
+ protected:
+  void SetUp() override {
+    SilvarexRun::SetUp();
+    InstallForestUnitServices();
+    // The home folder as scripts/prepare-home.sh leaves it.
+    namespace fs = std::filesystem;
+    fs::copy(SX_SAMPLE_HOME, home.Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
+    unitDir = home.File("LHP/U1");
+    home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir + "\r\nMANAGER=NE\r\n");
+    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+    rtl::SetUserInteraction(&responder);
+  }
+  void TearDown() override {
+    form.reset();
+    rtl::SetUserInteraction(&rtl::test::Responder());
+    ResetModelSwitches();
+    SilvarexRun::TearDown();
+  }
+
+  // The chooser answered "Vybrat" on the folder it opens on; that folder is kept.
+  void AnswerChooser() {
+    ui::test::WhenModal([this](TForm* f) {
+      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(f);
+      ASSERT_NE(chooser, nullptr);
+      chosen = chooser->DirectoryListBox1->Directory();
+      EXPECT_EQ(chooser->OKBtn->Caption(), "Vybrat");
+      ui::test::Click(chooser->OKBtn);
+    });
+  }
+
+  TMainForm& ShowMainWindow() {
+    form = std::make_unique<TMainForm>();
+    form->OnCreate(form.get());
+    form->Show();
+    ui::test::ProcessEvents();
+    return *form;
+  }
+
+  rtl::TScriptedResponder responder;
+  std::string unitDir;
+  std::string chosen;
+  std::unique_ptr<TMainForm> form;
 };

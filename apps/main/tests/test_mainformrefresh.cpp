@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SilvarexTestSupport.h"
 #include "forest/ModelSwitches.h"
@@ -204,6 +205,33 @@ TEST_F(MainFormRefreshTest, DamageGridStaysForASpeciesWithoutAbbreviation) {
   PrezCeleSwitches().ZobrazovatPoskozeni = 0;
   Refresh();
   EXPECT_FALSE(f.stGrmPoskozeni->Visible());
+}
+
+TEST_F(MainFormRefreshTest, ASpeciesWithoutDamageRowsGetsItsEmptyRowShown) {
+  struct Form : TMainForm {
+    std::vector<TDrevina*> asked;
+    void AddEmptyDamageRow(TDrevina* drevina) override {
+      asked.push_back(drevina);
+      drevina->GetPoskozeniMN()->SetNovyPrvekVzdy("0");
+    }
+  };
+  TEtaz* etaz = AddGroupAndStorey(AddStand("1"));
+  etaz->GetDrevinaMN()->SetNovyPrvekVzdy("DR");
+  auto* drevina = static_cast<TDrevina*>(etaz->GetDrevinaMN()->GetAktualniPrvek());
+  drevina->SetDR_ZKR("SM");
+  PrezCeleSwitches().ZobrazovatPoskozeni = 1;
+  auto* f = new Form;
+  form.reset(f);
+  form->OnCreate(form.get());
+  form->LesniCelek = unit.get();
+  rtl::test::Responder().Expect(rtl::mrOk, "Neumím načíst seznam oddělení.");
+  Refresh();
+  EXPECT_EQ(f->asked, std::vector<TDrevina*>{drevina});
+  EXPECT_TRUE(f->stGrmPoskozeni->Visible());
+  EXPECT_EQ(f->stGrmPoskozeni->RowCount(), 2);  // the title and the empty row
+  Refresh();  // the row is there now: nothing more is asked
+  EXPECT_EQ(f->asked.size(), 1u);
+  PrezCeleSwitches().ZobrazovatPoskozeni = 0;
 }
 
 TEST_F(MainFormRefreshTest, VolumesWithoutBarkDisableEveryField) {

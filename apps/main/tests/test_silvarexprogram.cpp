@@ -10,7 +10,9 @@
 #include "SilvarexTestSupport.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "db/Value.h"
 #include "rtl/Dialogs.h"
+#include "rtl/System.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
@@ -36,50 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SilvarexMainJob : public SilvarexRun {
- protected:
-  void SetUp() override {
-    SilvarexRun::SetUp();
-    InstallForestUnitServices();
-    // The home folder as scripts/prepare-home.sh leaves it.
-    fs::copy(SX_SAMPLE_HOME, home.Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);
-    unitDir = home.File("LHP/U1");
-    home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir + "\r\nMANAGER=NE\r\n");
-    responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
-    rtl::SetUserInteraction(&responder);
-  }
-  void TearDown() override {
-    form.reset();
-    rtl::SetUserInteraction(&rtl::test::Responder());
-    ResetModelSwitches();
-    SilvarexRun::TearDown();
-  }
-
-  // The chooser answered "Vybrat" on the folder it opens on; that folder is kept.
-  void AnswerChooser() {
-    ui::test::WhenModal([this](TForm* f) {
-      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(f);
-      ASSERT_NE(chooser, nullptr);
-      chosen = chooser->DirectoryListBox1->Directory();
-      EXPECT_EQ(chooser->OKBtn->Caption(), "Vybrat");
-      ui::test::Click(chooser->OKBtn);
-    });
-  }
-
-  TMainForm& ShowMainWindow() {
-    form = std::make_unique<TMainForm>();
-    form->OnCreate(form.get());
-    form->Show();
-    ui::test::ProcessEvents();
-    return *form;
-  }
-
-  rtl::TScriptedResponder responder;
-  std::string unitDir;
-  std::string chosen;
-  std::unique_ptr<TMainForm> form;
-};
-
 TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritingThePosition) {
   // The position remembered for the sample unit; a cadastre format of the management set.
   rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString(unitDir, "Aktual_ODDELENI", "1");
@@ -100,6 +58,27 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   auto* status = dynamic_cast<TComboBox*>(f.FindControl("CobZVL_STATUT"));
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->Items().Count(), 8);  // ZVL_STAT.DB
+  // The sample stand group's cadastre 699001 takes the six-digit lists.
+  auto* cadastre = dynamic_cast<TComboBox*>(f.FindControl("CobKU_KOD"));
+  auto* office = dynamic_cast<TComboBox*>(f.FindControl("CobLES_URAD"));
+  ASSERT_TRUE(cadastre && office);
+  EXPECT_EQ(cadastre->Items().Count(), 4);  // KU6.DB
+  EXPECT_EQ(office->Items().Count(), 2);    // ORP.DB
+  struct Lists {
+    int32_t code;
+    const char* office;  // the first entry of CobLES_URAD
+  } lists[] = {{1000000, "Horní Bukovina"},               // KU6.DB, ORP.DB
+               {1000001, "Lesní úřad Horní Bukovina"}};  // the management set's KATASTRY.DB, Cis_LDU.DB
+  for (const Lists& l : lists) {
+    SCOPED_TRACE(l.code);
+    f.FillCadastreBoxes(l.code);
+    EXPECT_EQ(cadastre->Items().Count(), 4);
+    ASSERT_EQ(office->Items().Count(), 2);
+    EXPECT_EQ(office->Items().Strings(0), l.office);
+  }
+  // The management set's model files and pick lists are loaded.
+  EXPECT_NE(f.LesniCelek->GetCiselNerion()->PhsCache(TPhsCache::HospSoubPhs), nullptr);
+  EXPECT_NE(f.LesniCelek->GetPoznNmdDto()->GetVybPoznMN(), nullptr);
 
   f.LFileVersion->SetCaption("Verze:1.0.0.0");
   f.LPopisVerze->SetCaption("");
@@ -117,7 +96,9 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   ASSERT_NE(f.ActiveControl(), nullptr);
   EXPECT_EQ(f.ActiveControl()->Name(), "StGrm1MAJ_KOD");
 
-  // Closing without changes asks nothing and writes the position under the directory.
+  // The storeys coloured from their entry modes count as edited: the close
+  // offers the save; declined, it writes the position under the directory.
+  responder.Expect(rtl::mrNo, "byly provedeny změny");
   f.Close();
   ui::test::ProcessEvents();
   EXPECT_TRUE(responder.AllAnswered());
@@ -126,6 +107,8 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   EXPECT_EQ(phs.ReadString(unitDir, "Aktual_DILEC", ""), "a");
   EXPECT_EQ(phs.ReadString("ObecneParametry", "Katastr6mist9Mist", ""), "KU9mist");
   EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "DATA_OBECNE", ""), unitDir);
+  // The pick lists are stored beside the management set's tables.
+  EXPECT_TRUE(rtl::FileExists(home.File("LHP/PHS/VybPozn.QAV")));
 }
 
 TEST_F(SilvarexMainJob, TheManagementSetMenuOpensTheEditorsOfTheUnitsManagementSet) {
@@ -224,6 +207,58 @@ TEST_F(SilvarexMainJob, TheParkEditionMakesTheWindowAndItsPanelTaller) {
   ASSERT_NE(f.LesniCelek, nullptr);
   EXPECT_EQ(f.Height(), height + 40);
   EXPECT_EQ(f.Panel1->Height(), panel + 40);
+}
+
+TEST_F(SilvarexMainJob, SharedDataAsksBeforeLoggingInAndMarksTheLogin) {
+  rtl::PinClock(db::EncodeDate(2011, 3, 7) + (9 * 3600 + 5 * 60) / 86400.0);
+  const std::string other = "Čas přihlášení: 6.3.2011   18:0:0    Uzivatel: Eva";
+  const std::string sdileni = unitDir + "/Sdileni.ini";
+  for (int answer : {rtl::mrNo, rtl::mrYes}) {
+    SCOPED_TRACE(answer == rtl::mrYes ? "logged in" : "ended");
+    home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir +
+                              "\r\nMANAGER=NE\r\nkontrolovatSdileni=a n o\r\nJmenoProSdileni=Jan\r\n");
+    rtl::TIniFile(sdileni).WriteString("Sdileno", "Prihlasen", other);
+    responder.Expect(answer, "Chceš se přesto přihlásit?");
+    AnswerChooser();
+    TMainForm& f = ShowMainWindow();
+    EXPECT_TRUE(responder.AllAnswered());
+    ASSERT_FALSE(responder.Requests.empty());
+    const rtl::DialogRequest& question = responder.Requests.back();
+    EXPECT_EQ(question.Caption, "Dotaz přihlášení");
+    EXPECT_NE(question.Text.find(other), std::string::npos);
+    if (answer == rtl::mrNo) {
+      // The program ends writing nothing beyond what the chooser wrote.
+      EXPECT_TRUE(Application().Terminated());
+      EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), other);
+      EXPECT_EQ(rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).ReadString(unitDir, "Aktual_ODDELENI", "none"), "none");
+      EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "NacitatOddeleni", "none"), "none");
+      Application().ResetTerminated();
+      form.reset();
+      ResetModelSwitches();
+      continue;
+    }
+    EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""),
+              "Čas přihlášení: 7.3.2011   9:5:0    Uzivatel: Jan");
+    responder.Expect(rtl::mrNo, "byly provedeny změny");
+    f.Close();
+    ui::test::ProcessEvents();
+    EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), "NENI");
+  }
+  rtl::UnpinClock();
+}
+
+TEST_F(SilvarexMainJob, ADirectoryWithoutPlanDataEndsTheProgramWritingNothing) {
+  const std::string empty = home.File("prazdny");
+  ASSERT_TRUE(rtl::ForceDirectories(empty));
+  const std::string rdz = "[DATABASE]\r\nDATA_OBECNE=" + empty + "\r\nMANAGER=NE\r\n";
+  home.Write("rdz.ini", rdz);
+  responder.Expect(rtl::mrOk, "V adresáři \"\" nejsou data LHP");
+  AnswerChooser();
+  ShowMainWindow();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_EQ(home.Read("rdz.ini"), rdz);
+  Application().ResetTerminated();
 }
 
 }  // namespace

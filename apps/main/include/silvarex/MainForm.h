@@ -103,6 +103,10 @@ class TMainForm : public TForm {
   // Settings and position written, the division saved when asked.
   void FormClose(TObject* sender, TCloseAction& action);
   TMainSettings Settings;  // the program-wide settings of Rdz.ini [DATABASE]
+  // "Hlavička LHC": the unit header and settings dialog, the settings exchanged with it.
+  void SettingsCommand(TObject* sender);
+  // CobKU_KOD and CobLES_URAD for a cadastral code: the six-digit lists up to 1000000, else the older ones.
+  void FillCadastreBoxes(int32_t kuKod);
   // A resize request: keeps the aspect ratio and scales the fields (scale switch on).
   void FormCanResize(TObject* sender, int& newWidth, int& newHeight, bool& resize);
   // Scales every field by a/b (a the new height, b the old).
@@ -170,6 +174,8 @@ class TMainForm : public TForm {
   virtual void TxtNepisEnter(TObject* sender) {}
   virtual void DrevinaEvent(TObject* sender) {}
   virtual void FrameButtonClick(TObject* sender) {}
+  // The refresh shows a species without damage rows: its empty damage row is added.
+  virtual void AddEmptyDamageRow(TDrevina* drevina) {}
 
   // ---- proposal, calculation and detail commands (MainFormCommands.cpp)
   // Binds the proposal, calculation, detail and explorer commands to their
