@@ -568,6 +568,7 @@ void TMainForm::SmazOddeleni() {
     else {
       bool conflict = false;
       loaded->SetColoursFromZpZad(conflict);
+      loaded->ClearEditedDeep();
       if (conflict) rtl::ShowMessage("Konflikt v barvách");
     }
   }
