@@ -320,7 +320,7 @@ void TMainForm::PridejEtaz() {
   etaz->Vazba = psk->RId;
   etaz->ETAZ_PS = psk->GetPlocha();
   etaz->PODIL_ET = 100;
-  etaz->CreateVlastnosti();
+  etaz->EnsureVlastnosti();
 }
 
 void TMainForm::PridejSkupinu() {
@@ -374,7 +374,7 @@ void TMainForm::PridejSkupinu() {
     copy->Vymera = 1.0;
     groups->SetNextElement(copy);
     groups->SetAktualniPrvek(copy);
-    copy->CreateVlastnosti();
+    copy->EnsureVlastnosti();
     for (const char* prop : {"PRIB_VZD", "PSK_TEXT", "HOSP_ZP", "TxtNepis"}) copy->SetUklBarva(prop, kComputed);
     copy->Face = "N";
     copy->BotanLok.clear();
@@ -390,7 +390,7 @@ void TMainForm::PridejSkupinu() {
     group->PSK_TEXT.clear();
     group->SetPSK_P(1);
     group->Vymera = 1.0;
-    group->CreateVlastnosti();
+    group->EnsureVlastnosti();
   }
   PridejEtaz();
 }
@@ -432,7 +432,7 @@ void TMainForm::PridejPorost() {
     stand->SetPOR("-");
     stand->Vazba = p.dil->RId;
   }
-  stand->CreateVlastnosti();
+  stand->EnsureVlastnosti();
   PridejSkupinu();
 }
 
@@ -453,7 +453,7 @@ void TMainForm::PridejDilec(const std::string& designation) {
   if (!dil) return;
   dil->DIL = designation;
   dil->Vazba = odd->RId;
-  dil->CreateVlastnosti();
+  dil->EnsureVlastnosti();
   PridejPorost();
 }
 
@@ -481,7 +481,7 @@ void TMainForm::PridejOddeleni() {
   division->ODD = 0;
   division->Puvodni_oznaceni = kNovyPrvekMarker;
   division->SetBylEditovan(true);
-  division->CreateVlastnosti();
+  division->EnsureVlastnosti();
   const bool keepOne = divisions->NechavatJenJedenPrvek;
   if (previous) {
     // The branch is built in the division shown, under a name no compartment has.
