@@ -11,7 +11,12 @@
 #include "rtl/System.h"
 #include "rtl/Text.h"
 #include "silvarex/MainForm.h"
+#include "unit/ComboBoxMujOdd.h"
 #include "unit/LesniCelek.h"
+#include "unit/StringGridMuj.h"
+#include "unit/StringGridMujJednoPole.h"
+#include "rtl/StringList.h"
+#include <memory>
 
 namespace {
 
@@ -46,7 +51,7 @@ class MainFormNavigation : public SilvarexMainJob {
     EXPECT_EQ(Odd()->ODD, at.odd);
     EXPECT_EQ(Dil()->DIL, at.dil);
     EXPECT_EQ(Por()->POR, at.por);
-    EXPECT_EQ(rtl::Trim(Psk()->PSK), at.psk);
+    EXPECT_TRUE(rtl::SameText(rtl::Trim(Psk()->PSK), at.psk)) << Psk()->PSK;
   }
   // The last element of each level of the division made current.
   void GoToLast() {
@@ -225,6 +230,115 @@ TEST_F(MainFormNavigation, AFailedSaveKeepsTheDivisionWithItsChanges) {
   EXPECT_TRUE(f.Visible());
   EXPECT_EQ(Odd(), before);
   EXPECT_EQ(Etaz()->VEK, 555);
+}
+
+}  // namespace
+
+namespace {
+
+// Loads the division again from the tables, as a later session would see it.
+void Reload(TMainForm& f, int number) {
+  SwitchDivision(&f, f.LesniCelek, std::to_string(number), false);
+  f.RefreshDisplay();
+}
+
+TEST_F(MainFormNavigation, TheDivisionNumberIsStoredOrTheDivisionOfThatNumberShown) {
+  TMainForm& f = Start();
+  TStringGridMujJednoPole* field = f.Field("StGrm1ODD");
+  ASSERT_NE(field, nullptr);
+  // A new number: the list, the box and the division table follow.
+  field->OnEnter(field);
+  field->SetCells(0, 0, " 7");
+  field->OnExit(field);
+  EXPECT_EQ(Odd()->ODD, 7);
+  TStringList* list = f.LesniCelek->GetSeznamOddeleni();
+  EXPECT_GE(list->IndexOf("  7"), 0);
+  EXPECT_EQ(list->IndexOf("  1"), -1);
+  EXPECT_EQ(f.CobODD->Text(), "  7");
+  f.LesniCelek->RefreshDivisionList();
+  EXPECT_GE(f.LesniCelek->GetSeznamOddeleni()->IndexOf("  7"), 0);
+  // The number of another division: this one is stored under its own
+  // number and the other one is shown.
+  Etaz()->VEK = 44;
+  Etaz()->SetBylEditovan(true);
+  field = f.Field("StGrm1ODD");
+  field->OnEnter(field);
+  field->SetCells(0, 0, "2");
+  responder.Expect(rtl::mrYes, "V oddělení   2 byly provedeny změny .");
+  responder.Expect(rtl::mrOk, "Oddělení   2 již je v seznamu. Zobrazuji stávající oddělení.");
+  field->OnExit(field);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(Odd()->ODD, 2);
+  EXPECT_EQ(f.CobODD->Text(), "  2");
+  std::unique_ptr<TOddeleni> kept(f.LesniCelek->LoadOddeleni(7));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0)->VEK, 44);
+}
+
+TEST_F(MainFormNavigation, DivisionsAreAddedAsNumberZeroAndDeleted) {
+  TMainForm& f = Start();
+  // Add: division 0 with its branch, stored and read back.
+  ui::test::Click(f.ButPrOdd);
+  ASSERT_NE(Odd(), nullptr);
+  EXPECT_EQ(Odd()->ODD, 0);
+  ExpectAt({0, "-", "-", "XXX"});
+  EXPECT_NE(Etaz(), nullptr);
+  EXPECT_NE(Odd()->RId, -1);
+  EXPECT_EQ(f.CobODD->Text(), "  0");
+  std::unique_ptr<TOddeleni> stored(f.LesniCelek->LoadOddeleni(0));
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetDilecMN()->GetPocetPrvku(), 1);
+  responder.Expect(rtl::mrOk, "Oddělení 0 už existuje. Napřed vyplň stávající oddělení.");
+  ui::test::Click(f.ButPrOdd);
+  EXPECT_TRUE(responder.AllAnswered());
+  // Delete: its rows go, the entry at its place is shown.
+  responder.Expect(rtl::mrNo, "Mám opravdu smazat celé oddělení?");
+  uint16_t key = VK_DELETE;
+  f.LevelKeyDown(f.Field("StGrm1ODD"), key, ssCtrl);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(Odd()->ODD, 0);
+  responder.Expect(rtl::mrYes, "Mám opravdu smazat celé oddělení?");
+  key = VK_DELETE;
+  f.LevelKeyDown(f.Field("StGrm1ODD"), key, ssCtrl);
+  EXPECT_TRUE(responder.AllAnswered());
+  ASSERT_NE(Odd(), nullptr);
+  EXPECT_NE(Odd()->ODD, 0);
+  EXPECT_EQ(f.LesniCelek->GetSeznamOddeleni()->IndexOf("  0"), -1);
+  EXPECT_EQ(std::unique_ptr<TOddeleni>(f.LesniCelek->LoadOddeleni(0)), nullptr);
+  EXPECT_EQ(f.LesniCelek->GetSeznamOddeleni()->Count(), 3);
+}
+
+TEST_F(MainFormNavigation, DeletedStoredRowsStayDeletedAfterSaveAndReload) {
+  TMainForm& f = Start();
+  // A telephone number entered and saved.
+  f.stGrmCISLO_TEL->OnEnter(f.stGrmCISLO_TEL);
+  ASSERT_EQ(Psk()->GetNasobny_VlastnikMN()->GetPocetPrvku(), 1);
+  Psk()->GetNasobny_VlastnikMN()->At(0)->CISLO_TEL = 123;
+  Psk()->SetBylEditovan(true);
+  responder.Expect(rtl::mrOk, "Oddělení uloženo.");
+  ui::test::Click(f.ButUlOdd);
+  Reload(f, 1);
+  ASSERT_EQ(Psk()->GetNasobny_VlastnikMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(Psk()->GetNasobny_VlastnikMN()->At(0)->CISLO_TEL, 123);
+  // Ctrl+Delete on it; a species row left without its abbreviation.
+  f.stGrmCISLO_TEL->SetLRow(1);
+  responder.Expect(rtl::mrYes, "Mám opravdu smazat řádek čís.tel.?");
+  uint16_t key = VK_DELETE;
+  f.stGrmCISLO_TEL->OnKeyDown(f.stGrmCISLO_TEL, key, ssCtrl);
+  const int species = Etaz()->GetDrevinaMN()->GetPocetPrvku();
+  ASSERT_GE(species, 2);
+  const std::string gone = Etaz()->GetDrevinaMN()->At(0)->DR_ZKR;
+  Etaz()->GetDrevinaMN()->At(0)->DR_ZKR = "  ";
+  f.stGrmDrevina->OnExit(f.stGrmDrevina);
+  responder.Expect(rtl::mrOk, "Oddělení uloženo.");
+  ui::test::Click(f.ButUlOdd);
+  Reload(f, 1);
+  // The group's column keeps no number ("0" reads as a row without one).
+  for (TElement* e : Psk()->GetNasobny_VlastnikMN()->Prvky())
+    EXPECT_EQ(static_cast<TNasobny_Vlastnik*>(e)->CISLO_TEL, 0);
+  ASSERT_EQ(Etaz()->GetDrevinaMN()->GetPocetPrvku(), species - 1);
+  for (TElement* e : Etaz()->GetDrevinaMN()->Prvky()) EXPECT_NE(static_cast<TDrevina*>(e)->DR_ZKR, gone);
+  EXPECT_TRUE(responder.AllAnswered());
 }
 
 }  // namespace
