@@ -2,6 +2,7 @@
 // buttons (a whole branch down to a storey), Ctrl+Delete on the level fields,
 // the change of the division number, the detail grids' row rules and the
 // "Kop" buttons.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,20 +41,46 @@ void RunViewAction(TLesniCelek* unit, const char* action) {
   view->SetPropBoolean(action, true);
 }
 
-// The row of the set whose property, blanks removed, is empty; made current.
+// The empty rows of the detail grids.
+bool BlankZalesneni(TZalesneni& r) { return RemoveSpaces(r.ZAL_DR).empty(); }
+bool BlankPoskozeni(TPoskozeni& r) { return r.POSKOZ_D == 0; }
+bool BlankZvlSt(TZvlSt& r) { return RemoveSpaces(r.ZVL_STATUT).empty(); }
+bool BlankKategorie(TKategorie1& r) { return RemoveSpaces(r.KATEGORIE).empty(); }
+bool BlankTelefon(TNasobny_Vlastnik& r) { return r.CISLO_TEL == 0; }
+
+// The row test of a grid's rules for rows of one class.
 template <class T>
-T* SelectEmptyRow(TLesniMnozina* set, const std::string& (*value)(T&)) {
-  for (TElement* e : set->Prvky())
-    if (auto* row = dynamic_cast<T*>(e); row && RemoveSpaces(value(*row)).empty()) {
-      set->SetAktualniPrvek(row);
-      return row;
-    }
-  return nullptr;
+std::function<bool(TObecnyLesniPrvek&)> IsEmptyRow(bool (*empty)(T&)) {
+  return [empty](TObecnyLesniPrvek& r) {
+    auto* row = dynamic_cast<T*>(&r);
+    return row && empty(*row);
+  };
 }
 
-const std::string& KategorieOf(TKategorie1& r) { return r.KATEGORIE; }
-const std::string& ZvlStatutOf(TZvlSt& r) { return r.ZVL_STATUT; }
-const std::string& ZalDrOf(TZalesneni& r) { return r.ZAL_DR; }
+// The set's empty row made current with the message `exists`, or a new row
+// named by the set's prefix and `designation`; the new row, none when one existed.
+template <class T>
+T* NewEmptyRow(TLesniMnozina* set, bool (*empty)(T&), const char* designation, const char* exists) {
+  for (TElement* e : set->Prvky())
+    if (auto* row = dynamic_cast<T*>(e); row && empty(*row)) {
+      set->SetAktualniPrvek(row);
+      rtl::ShowMessage(exists);
+      return nullptr;
+    }
+  set->SetNovyPrvekVzdy(set->PredponaName + " " + designation);
+  return dynamic_cast<T*>(set->GetAktualniPrvek());
+}
+
+// The removal of a row through the parent of class P: RemoveDetailRow with P's Delete.
+template <class P, class T>
+std::function<void(TObecnyLesniPrvek&)> RemoveThrough(void (P::*remove)(T*)) {
+  return [remove](TObecnyLesniPrvek& r) {
+    RemoveDetailRow(r, [remove](TObecnyLesniPrvek& row) {
+      if (auto* parent = dynamic_cast<P*>(row.FindNearestOwnerOfClass(P::StaticClass())))
+        (parent->*remove)(static_cast<T*>(&row));
+    });
+  };
+}
 
 }  // namespace
 
@@ -75,13 +102,11 @@ TDetailGridRows* TMainForm::RowRules(TObject* grid) const {
 
 void TMainForm::CreateRowRules() {
   rowRules_.clear();
-  auto refresh = [this] { RefreshDisplay(); };
   auto add = [this](TStringGridMuj* grid, TDetailGridRules rules) {
     if (!grid) return;
     rules.Refresh = [this] { RefreshDisplay(); };
     rowRules_.push_back(std::make_unique<TDetailGridRows>(grid, std::move(rules)));
   };
-  (void)refresh;
 
   // Species rows: a stored row goes through the storey's removal.
   TDetailGridRules species;
@@ -93,12 +118,7 @@ void TMainForm::CreateRowRules() {
     auto* d = dynamic_cast<TDrevina*>(&r);
     return d && RemoveSpaces(d->DR_ZKR).empty();
   };
-  species.Remove = [](TObecnyLesniPrvek& r) {
-    RemoveDetailRow(r, [](TObecnyLesniPrvek& row) {
-      if (auto* etaz = dynamic_cast<TEtaz*>(static_cast<TDrevina&>(row).FindNearestOwnerOfClass(TEtaz::StaticClass())))
-        etaz->DeleteDrevina(static_cast<TDrevina*>(&row));
-    });
-  };
+  species.Remove = RemoveThrough(&TEtaz::DeleteDrevina);
   species.DeleteQuestion = "Mám opravdu smazat řádek dřeviny?";
   species.BeforeQuestion = [this] { RunViewAction(LesniCelek, "NastavNeProvadetExitDreviny"); };
   species.AfterQuestion = [this] { RunViewAction(LesniCelek, "NastavProvadetExitDreviny"); };
@@ -111,28 +131,16 @@ void TMainForm::CreateRowRules() {
   TDetailGridRules planting;
   planting.AddRow = [this] {
     TEtaz* etaz = CurrentPosition(LesniCelek).etaz;
-    if (!etaz) {
-      rtl::ShowMessage("Napřed přidej etáž");
-      return;
+    if (!etaz) return rtl::ShowMessage("Napřed přidej etáž");
+    if (TZalesneni* row = NewEmptyRow(etaz->GetZalesneniMN(), &BlankZalesneni, "   ",
+                                      "Prázdný řádek zalesnění existuje. Zobrazuji existujicí řádek zalesnění.")) {
+      row->ZAL_DR = "   ";
+      row->ZAL_DRUH = etaz->GetZAL_DRUH();
+      row->Vazba = etaz->RId;
     }
-    TZalesneniMN* rows = etaz->GetZalesneniMN();
-    if (SelectEmptyRow<TZalesneni>(rows, &ZalDrOf)) {
-      rtl::ShowMessage("Prázdný řádek zalesnění existuje. Zobrazuji existujicí řádek zalesnění.");
-      return;
-    }
-    rows->SetNovyPrvekVzdy(rows->PredponaName + "    ");
-    auto* row = rows->Current();
-    row->ZAL_DR = "   ";
-    row->ZAL_DRUH = etaz->GetZAL_DRUH();
-    row->Vazba = etaz->RId;
   };
-  planting.IsEmpty = [](TObecnyLesniPrvek& r) { return RemoveSpaces(static_cast<TZalesneni&>(r).ZAL_DR).empty(); };
-  planting.Remove = [](TObecnyLesniPrvek& r) {
-    RemoveDetailRow(r, [](TObecnyLesniPrvek& row) {
-      if (auto* etaz = dynamic_cast<TEtaz*>(row.FindNearestOwnerOfClass(TEtaz::StaticClass())))
-        etaz->DeleteZalesneni(static_cast<TZalesneni*>(&row));
-    });
-  };
+  planting.IsEmpty = IsEmptyRow(&BlankZalesneni);
+  planting.Remove = RemoveThrough(&TEtaz::DeleteZalesneni);
   planting.DeleteQuestion = "Mám opravdu smazat řádek dřeviny zalesnění?";
   add(stGrmZalesneni, std::move(planting));
 
@@ -140,27 +148,13 @@ void TMainForm::CreateRowRules() {
   damage.AddRow = [this] {
     TEtaz* etaz = CurrentPosition(LesniCelek).etaz;
     TDrevina* drevina = etaz ? CurrentOf<TDrevina>(etaz->GetDrevinaMN()) : nullptr;
-    if (!drevina) {
-      rtl::ShowMessage("Napřed přidej drevinu");
-      return;
-    }
-    TPoskozeniMN* rows = drevina->GetPoskozeniMN();
-    for (TElement* e : rows->Prvky())
-      if (auto* row = dynamic_cast<TPoskozeni*>(e); row && row->POSKOZ_D == 0) {
-        rows->SetAktualniPrvek(row);
-        rtl::ShowMessage("Prázdný řádek poškození existuje. Zobrazuji existujicí řádek poškození.");
-        return;
-      }
-    rows->SetNovyPrvekVzdy(rows->PredponaName + " 0");
-    rows->Current()->Vazba = drevina->RId;
+    if (!drevina) return rtl::ShowMessage("Napřed přidej drevinu");
+    if (TPoskozeni* row = NewEmptyRow(drevina->GetPoskozeniMN(), &BlankPoskozeni, "0",
+                                      "Prázdný řádek poškození existuje. Zobrazuji existujicí řádek poškození."))
+      row->Vazba = drevina->RId;
   };
-  damage.IsEmpty = [](TObecnyLesniPrvek& r) { return static_cast<TPoskozeni&>(r).POSKOZ_D == 0; };
-  damage.Remove = [](TObecnyLesniPrvek& r) {
-    RemoveDetailRow(r, [](TObecnyLesniPrvek& row) {
-      if (auto* d = dynamic_cast<TDrevina*>(row.FindNearestOwnerOfClass(TDrevina::StaticClass())))
-        d->DeletePoskozeni(static_cast<TPoskozeni*>(&row));
-    });
-  };
+  damage.IsEmpty = IsEmptyRow(&BlankPoskozeni);
+  damage.Remove = RemoveThrough(&TDrevina::DeletePoskozeni);
   damage.DeleteQuestion = "Mám opravdu smazat řádek poškození?";
   damage.AfterDrop = [this] {
     if (stGrmDrevina) stGrmDrevina->Reload();
@@ -180,27 +174,16 @@ void TMainForm::CreateRowRules() {
   TDetailGridRules statuses;
   statuses.AddRow = [this] {
     TPorost* por = CurrentPosition(LesniCelek).por;
-    if (!por) {
-      rtl::ShowMessage("Napřed přidej Porost");
-      return;
+    if (!por) return rtl::ShowMessage("Napřed přidej Porost");
+    if (TZvlSt* row = NewEmptyRow(por->GetZvlStMN(), &BlankZvlSt, "   ",
+                                  "Prázdný řádek zvláštního statutu existuje. Zobrazuji existujicí řádek zvláštního "
+                                  "statutu.")) {
+      row->ZVL_STATUT = "   ";
+      row->Vazba = por->RId;
     }
-    TZvlStMN* rows = por->GetZvlStMN();
-    if (SelectEmptyRow<TZvlSt>(rows, &ZvlStatutOf)) {
-      rtl::ShowMessage(
-          "Prázdný řádek zvláštního statutu existuje. Zobrazuji existujicí řádek zvláštního statutu.");
-      return;
-    }
-    rows->SetNovyPrvekVzdy(rows->PredponaName + "    ");
-    rows->Current()->ZVL_STATUT = "   ";
-    rows->Current()->Vazba = por->RId;
   };
-  statuses.IsEmpty = [](TObecnyLesniPrvek& r) { return RemoveSpaces(static_cast<TZvlSt&>(r).ZVL_STATUT).empty(); };
-  statuses.Remove = [](TObecnyLesniPrvek& r) {
-    RemoveDetailRow(r, [](TObecnyLesniPrvek& row) {
-      if (auto* por = dynamic_cast<TPorost*>(row.FindNearestOwnerOfClass(TPorost::StaticClass())))
-        por->DeleteZvlSt(static_cast<TZvlSt*>(&row));
-    });
-  };
+  statuses.IsEmpty = IsEmptyRow(&BlankZvlSt);
+  statuses.Remove = RemoveThrough(&TPorost::DeleteZvlSt);
   statuses.MayDrop = [this] {
     auto* combo = dynamic_cast<TControl*>(FindControl("CobZVL_STATUT"));
     return !combo || !combo->Visible();
@@ -211,28 +194,15 @@ void TMainForm::CreateRowRules() {
   TDetailGridRules categories;
   categories.AddRow = [this] {
     TPorost* por = CurrentPosition(LesniCelek).por;
-    if (!por) {
-      rtl::ShowMessage("Napřed přidej Porost");
-      return;
+    if (!por) return rtl::ShowMessage("Napřed přidej Porost");
+    if (TKategorie1* row = NewEmptyRow(por->GetKategorie1MN(), &BlankKategorie, "   ",
+                                       "Prázdný řádek Kategorie existuje. Zobrazuji existujicí řádek Kategorie.")) {
+      row->KATEGORIE = "   ";
+      row->Vazba = por->RId;
     }
-    TKategorie1MN* rows = por->GetKategorie1MN();
-    if (SelectEmptyRow<TKategorie1>(rows, &KategorieOf)) {
-      rtl::ShowMessage("Prázdný řádek Kategorie existuje. Zobrazuji existujicí řádek Kategorie.");
-      return;
-    }
-    rows->SetNovyPrvekVzdy(rows->PredponaName + "    ");
-    rows->Current()->KATEGORIE = "   ";
-    rows->Current()->Vazba = por->RId;
   };
-  categories.IsEmpty = [](TObecnyLesniPrvek& r) {
-    return RemoveSpaces(static_cast<TKategorie1&>(r).KATEGORIE).empty();
-  };
-  categories.Remove = [](TObecnyLesniPrvek& r) {
-    RemoveDetailRow(r, [](TObecnyLesniPrvek& row) {
-      if (auto* por = dynamic_cast<TPorost*>(row.FindNearestOwnerOfClass(TPorost::StaticClass())))
-        por->DeleteKategorie1(static_cast<TKategorie1*>(&row));
-    });
-  };
+  categories.IsEmpty = IsEmptyRow(&BlankKategorie);
+  categories.Remove = RemoveThrough(&TPorost::DeleteKategorie1);
   categories.DeleteQuestion = "Mám opravdu smazat řádek kategorie1?";
   add(stGrmKategorie1, std::move(categories));
 
@@ -241,20 +211,11 @@ void TMainForm::CreateRowRules() {
   TDetailGridRules phones;
   phones.AddRow = [this] {
     TPorostniSkupina* psk = CurrentPosition(LesniCelek).psk;
-    if (!psk) {
-      rtl::ShowMessage("Napřed přidej Skupinu");
-      return;
-    }
-    TNasobny_VlastnikMN* rows = psk->GetNasobny_VlastnikMN();
-    for (TElement* e : rows->Prvky())
-      if (auto* row = dynamic_cast<TNasobny_Vlastnik*>(e); row && row->CISLO_TEL == 0) {
-        rows->SetAktualniPrvek(row);
-        rtl::ShowMessage("Prázdný řádek čísla tel. existuje. Zobrazuji existujicí řádek.");
-        return;
-      }
-    rows->SetNovyPrvekVzdy(rows->PredponaName + " 0");
+    if (!psk) return rtl::ShowMessage("Napřed přidej Skupinu");
+    NewEmptyRow(psk->GetNasobny_VlastnikMN(), &BlankTelefon, "0",
+                "Prázdný řádek čísla tel. existuje. Zobrazuji existujicí řádek.");
   };
-  phones.IsEmpty = [](TObecnyLesniPrvek& r) { return static_cast<TNasobny_Vlastnik&>(r).CISLO_TEL == 0; };
+  phones.IsEmpty = IsEmptyRow(&BlankTelefon);
   phones.Remove = [](TObecnyLesniPrvek& r) {
     auto* psk = dynamic_cast<TPorostniSkupina*>(r.FindNearestOwnerOfClass(TPorostniSkupina::StaticClass()));
     if (TLesniMnozina* set = r.OwnerMnozina()) {

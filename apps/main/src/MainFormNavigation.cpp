@@ -136,14 +136,24 @@ void TMainForm::SyncDivisionCombo() {
   CobODD->SetItemIndex(CobODD->FindStringExact(DivisionListText(std::to_string(p.odd->ODD))));
 }
 
-// Sets the level's combo box to the element and runs its change, as the user's pick would.
-void TMainForm::PickLevel(int level, TElement* element) {
+// Sets the level's combo box to the element and runs its change as the
+// user's pick would (a save or a reload may happen there), then makes the
+// element of that designation current in the position as it is afterwards
+// and completes it; that element.
+TElement* TMainForm::PickLevel(int level, TElement* element) {
   TComboBoxMujName* combo = LevelCombo(level);
   auto* e = dynamic_cast<TObecnyLesniPrvek*>(element);
-  if (!combo || !e) return;
+  if (!combo || !e) return nullptr;
+  const std::string name = ListedName(e);
   combo->SetObLesMN(e->OwnerMnozina());
-  combo->SetItemIndex(combo->FindStringExact(ListedName(e)));
+  combo->SetItemIndex(combo->FindStringExact(name));
   combo->Change();
+  TElement* chosen = ElementByListedName(LevelSet(CurrentPosition(LesniCelek), level), name);
+  if (chosen) {
+    MakeCurrent(chosen);
+    CompleteElement(LesniCelek, chosen);
+  }
+  return chosen;
 }
 
 // ---- key navigation
@@ -180,14 +190,8 @@ void TMainForm::DalsiEtaz() {
       return;
     }
     if (auto* next = Neighbour<TPorostniSkupina>(p.por->GetPorostniSkupinaMN(), p.psk, 1)) {
-      std::string name = ListedName(next);
-      PickLevel(3, next);
-      p = CurrentPosition(LesniCelek);
-      if (auto* group = dynamic_cast<TPorostniSkupina*>(ElementByListedName(LevelSet(p, 3), name))) {
-        MakeCurrent(group);
-        CompleteElement(LesniCelek, group);
+      if (auto* group = dynamic_cast<TPorostniSkupina*>(PickLevel(3, next)))
         if (TEtaz* first = FirstOf<TEtaz>(group->GetEtazMN())) MakeCurrent(first);
-      }
       return;
     }
   }
@@ -206,14 +210,8 @@ void TMainForm::LastGroupOfStand() {
   auto* last = p.por ? LastOf<TPorostniSkupina>(p.por->GetPorostniSkupinaMN()) : nullptr;
   if (!last) return;
   RefreshDisplay();
-  std::string name = ListedName(last);
-  PickLevel(3, last);
-  p = CurrentPosition(LesniCelek);
-  if (auto* group = dynamic_cast<TPorostniSkupina*>(ElementByListedName(LevelSet(p, 3), name))) {
-    MakeCurrent(group);
-    CompleteElement(LesniCelek, group);
+  if (auto* group = dynamic_cast<TPorostniSkupina*>(PickLevel(3, last)))
     if (TEtaz* storey = LastOf<TEtaz>(group->GetEtazMN())) MakeCurrent(storey);
-  }
 }
 
 void TMainForm::PredchoziEtaz() {
@@ -229,14 +227,8 @@ void TMainForm::PredchoziEtaz() {
     return;
   }
   if (auto* previous = Neighbour<TPorostniSkupina>(p.por->GetPorostniSkupinaMN(), p.psk, -1)) {
-    std::string name = ListedName(previous);
-    PickLevel(3, previous);
-    p = CurrentPosition(LesniCelek);
-    if (auto* group = dynamic_cast<TPorostniSkupina*>(ElementByListedName(LevelSet(p, 3), name))) {
-      MakeCurrent(group);
-      CompleteElement(LesniCelek, group);
+    if (auto* group = dynamic_cast<TPorostniSkupina*>(PickLevel(3, previous)))
       if (TEtaz* storey = LastOf<TEtaz>(group->GetEtazMN())) MakeCurrent(storey);
-    }
     return;
   }
   PredchoziPorost();
@@ -256,13 +248,7 @@ void TMainForm::DalsiPorost() {
     }
     return;
   }
-  std::string name = ListedName(next);
   PickLevel(2, next);
-  p = CurrentPosition(LesniCelek);
-  if (TElement* stand = ElementByListedName(LevelSet(p, 2), name)) {
-    MakeCurrent(stand);
-    CompleteElement(LesniCelek, stand);
-  }
 }
 
 void TMainForm::PredchoziPorost() {
@@ -277,13 +263,7 @@ void TMainForm::PredchoziPorost() {
     if (!last) return;
     previous = last;
   }
-  std::string name = ListedName(previous);
   PickLevel(2, previous);
-  p = CurrentPosition(LesniCelek);
-  if (TElement* stand = ElementByListedName(LevelSet(p, 2), name)) {
-    MakeCurrent(stand);
-    CompleteElement(LesniCelek, stand);
-  }
 }
 
 void TMainForm::DalsiDilec() {
@@ -299,13 +279,7 @@ void TMainForm::DalsiDilec() {
     }
     return;
   }
-  std::string name = ListedName(next);
   PickLevel(1, next);
-  p = CurrentPosition(LesniCelek);
-  if (TElement* compartment = ElementByListedName(LevelSet(p, 1), name)) {
-    MakeCurrent(compartment);
-    CompleteElement(LesniCelek, compartment);
-  }
 }
 
 void TMainForm::PredchoziDilec() {
@@ -320,13 +294,7 @@ void TMainForm::PredchoziDilec() {
     if (!last) return;
     previous = last;
   }
-  std::string name = ListedName(previous);
   PickLevel(1, previous);
-  p = CurrentPosition(LesniCelek);
-  if (TElement* compartment = ElementByListedName(LevelSet(p, 1), name)) {
-    MakeCurrent(compartment);
-    CompleteElement(LesniCelek, compartment);
-  }
 }
 
 void TMainForm::DalsiOddeleni() { SousedniOddeleni(1); }

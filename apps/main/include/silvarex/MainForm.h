@@ -254,7 +254,7 @@ class TMainForm : public TForm {
   TComboBoxMujName* LevelCombo(int level) const;
   void ReloadDivisionAt(int level, const std::string& designation);
   void SyncDivisionCombo();
-  void PickLevel(int level, TElement* element);
+  TElement* PickLevel(int level, TElement* element);
   void LastGroupOfStand();
   void SousedniOddeleni(int step);
   void BindCommands();
