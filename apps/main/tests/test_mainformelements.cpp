@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "SilvarexTestSupport.h"
+#include "MainFormOnMemoryUnit.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/TestSupport.h"
@@ -23,35 +23,11 @@
 
 namespace {
 
-class MainFormElements : public ::testing::Test {
+class MainFormElements : public MainFormOnMemoryUnit {
  protected:
   void SetUp() override {
-    ui::test::EnsureApplication();
-    rtl::SetHomeFolder(home.Path());
-    CopySampleCodeLists(home.Path());
-    unit = std::make_unique<TLesniCelek>();
-    lhc = unit->GetLHC();
-    lhc->GetOddeleniMN()->SetNovyPrvekVzdy("ODD 7");
-    odd = lhc->GetOddeleniMN()->Current();
-    odd->ODD = 7;
-    odd->RId = 70;
-    odd->Puvodni_oznaceni = "7";
-    odd->GetDilecMN()->SetNovyPrvekVzdy("DIL a");
-    dil = odd->GetDilecMN()->At(0);
-    dil->DIL = "a";
-    dil->RId = 71;
-    dil->Puvodni_oznaceni = "a";
-    form = std::make_unique<TMainForm>();
-    form->OnCreate(form.get());
-    form->LesniCelek = unit.get();
-    rtl::test::Responder().Expect(rtl::mrOk, "Neumím načíst seznam oddělení.");
-    form->RefreshDisplay();
-  }
-  void TearDown() override {
-    form.reset();
-    unit.reset();
-    Application().ProcessMessages();
-    rtl::SetHomeFolder("");
+    MainFormOnMemoryUnit::SetUp();
+    Refresh();
   }
   rtl::TScriptedResponder& R() { return rtl::test::Responder(); }
 
@@ -85,12 +61,6 @@ class MainFormElements : public ::testing::Test {
     form->LevelKeyDown(form->Field(field), key, ssCtrl);
   }
 
-  rtl::test::TempDir home;
-  std::unique_ptr<TLesniCelek> unit;
-  TLHC* lhc = nullptr;
-  TOddeleni* odd = nullptr;
-  TDilec* dil = nullptr;
-  std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(MainFormElements, AStandInAnEmptyCompartmentBringsItsWholeBranch) {
