@@ -56,10 +56,8 @@ class MainFormElements : public MainFormOnMemoryUnit {
     ui::test::Click(b);
     EXPECT_TRUE(R().AllAnswered());
   }
-  void CtrlDelete(const char* field) {
-    uint16_t key = VK_DELETE;
-    form->LevelKeyDown(form->Field(field), key, ssCtrl);
-  }
+  // Ctrl+Delete delivered to the field as the user's key.
+  void CtrlDelete(const char* field) { ui::test::KeyDown(form->Field(field), VK_DELETE, ssCtrl); }
 
 };
 
