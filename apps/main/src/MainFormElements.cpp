@@ -510,6 +510,7 @@ void TMainForm::SmazOddeleni() {
     return;
   }
   TStringList* list = LesniCelek->GetSeznamOddeleni();
+  if (!list) return;
   int index = list->IndexOf(DivisionListText(std::to_string(odd->ODD)));
   if (index >= 0) list->Delete(index);
   if (CobODD) CobODD->FillDivisions();
@@ -612,6 +613,7 @@ void TMainForm::ZmenaCislaOddeleni() {
   if (typed == oddNaVstupu_) return;
   const std::string oldEntry = DivisionListText(oddNaVstupu_), newEntry = DivisionListText(typed);
   TStringList* list = LesniCelek->GetSeznamOddeleni();
+  if (!list) return;
   if (list->IndexOf(newEntry) < 0) {
     TOvr98* ovr = LesniCelek->HasOvr98() ? LesniCelek->GetOvr98() : nullptr;
     if (ovr && ovr->LocateDivisionRow(oddNaVstupu_)) {

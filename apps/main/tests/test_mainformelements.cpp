@@ -266,4 +266,11 @@ TEST_F(MainFormElements, StoredRowsLeftEmptyGoThroughTheirParentsRemoval) {
   EXPECT_TRUE(R().AllAnswered());
 }
 
+TEST_F(MainFormElements, ADivisionOutsideThe1998TablesIsNotDeleted) {
+  R().Expect(rtl::mrYes, "Mám opravdu smazat celé oddělení?");
+  R().Expect(rtl::mrOk, "Oddělení nejde smazat.");
+  CtrlDelete("StGrm1ODD");
+  EXPECT_EQ(lhc->GetOddeleniMN()->Current(), odd);
+}
+
 }  // namespace
