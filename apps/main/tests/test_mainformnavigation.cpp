@@ -275,6 +275,21 @@ TEST_F(MainFormNavigation, TheDivisionNumberIsStoredOrTheDivisionOfThatNumberSho
   EXPECT_EQ(kept->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0)->VEK, 44);
 }
 
+TEST_F(MainFormNavigation, ANumberIsNotTakenWhenTheDivisionsRowIsGone) {
+  TMainForm& f = Start();
+  // Another session removed the division's rows meanwhile.
+  ASSERT_TRUE(f.LesniCelek->DeleteOddeleni(*Odd()));
+  TStringGridMujJednoPole* field = f.Field("StGrm1ODD");
+  field->OnEnter(field);
+  field->SetCells(0, 0, "8");
+  responder.Expect(rtl::mrOk, "Nelze nastavit oddeleni 1.");
+  field->OnExit(field);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(Odd()->ODD, 1);
+  EXPECT_GE(f.LesniCelek->GetSeznamOddeleni()->IndexOf("  1"), 0);
+  EXPECT_EQ(f.LesniCelek->GetSeznamOddeleni()->IndexOf("  8"), -1);
+}
+
 TEST_F(MainFormNavigation, DivisionsAreAddedAsNumberZeroAndDeleted) {
   TMainForm& f = Start();
   // Add: division 0 with its branch, stored and read back.
@@ -339,6 +354,19 @@ TEST_F(MainFormNavigation, DeletedStoredRowsStayDeletedAfterSaveAndReload) {
   ASSERT_EQ(Etaz()->GetDrevinaMN()->GetPocetPrvku(), species - 1);
   for (TElement* e : Etaz()->GetDrevinaMN()->Prvky()) EXPECT_NE(static_cast<TDrevina*>(e)->DR_ZKR, gone);
   EXPECT_TRUE(responder.AllAnswered());
+}
+
+}  // namespace
+
+namespace {
+
+// How a division is looked up in the unit's list of divisions.
+TEST(DivisionListEntry, NumbersAreRightAlignedInThreeCharacters) {
+  struct Case {
+    const char* number;
+    const char* entry;
+  } cases[] = {{"7", "  7"}, {" 12", " 12"}, {"0", "  0"}, {"999", "999"}, {"1000", "1000"}};
+  for (const Case& c : cases) EXPECT_EQ(DivisionListText(c.number), c.entry) << c.number;
 }
 
 }  // namespace
