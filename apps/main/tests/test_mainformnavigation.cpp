@@ -162,6 +162,19 @@ TEST_F(MainFormNavigation, TheSaveGranularityDecidesWhichLevelChangeSaves) {
   EXPECT_TRUE(responder.AllAnswered());
 }
 
+TEST_F(MainFormNavigation, AnElementReadOnlyAsAHeaderIsCompletedWhenChosen) {
+  Start();
+  TDilec* b = Odd()->GetDilecMN()->At(1);
+  ASSERT_EQ(b->DIL, "b");
+  const int stands = b->GetPorostMN()->GetPocetPrvku();
+  ASSERT_GT(stands, 0);
+  b->GetPorostMN()->VymazVse();
+  b->JeNactenCely = false;
+  form->ZmenaUrovne(1, "b");
+  EXPECT_TRUE(b->JeNactenCely);
+  EXPECT_EQ(b->GetPorostMN()->GetPocetPrvku(), stands);
+}
+
 TEST_F(MainFormNavigation, TheSaveButtonSavesAndClearsTheEditedFlags) {
   TMainForm& f = Start();
   Etaz()->VEK = 77;
