@@ -10,6 +10,7 @@
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "silvarex/DetailGridRows.h"
 #include "silvarex/ManagementSetMenu.h"
 #include "ui/FormTable.h"
 #include "ui/Menus.h"
@@ -424,6 +425,7 @@ void TMainForm::PlaceButtons() {
       LZadnaSkupina->SetBounds(psk->Left(), psk->Top(), LZadnaSkupina->Width(), LZadnaSkupina->Height());
     L_Odkor->SetBounds(ButKopPSK->Left() + ButKopPSK->Width() + 2, ButKopPSK->Top(), L_Odkor->Width(), L_Odkor->Height());
   }
+  if (CobMunETAZ && make(ButPrEtaz, "ButPrEtaz", "Pr", 22, 20)) below(ButPrEtaz, CobMunETAZ, CobMunETAZ->Left());
   TControl* text = dynamic_cast<TControl*>(FindControl("StGrm1PSK_TEXT"));
   if (ButKopPSK && text && make(ButNMD_DTO, "ButNMD_DTO", "NMD,DTO", 44, Round(1.3 * ButKopPSK->Height())))
     ButNMD_DTO->SetBounds(Panel1->Width() - ButNMD_DTO->Width() - 2, text->Top() - ButNMD_DTO->Height() - 1,
@@ -461,12 +463,6 @@ void TMainForm::BindEvents() {
   for (TComboBox* c : {static_cast<TComboBox*>(CobMunDIL), static_cast<TComboBox*>(CobMunPOR),
                        static_cast<TComboBox*>(CobMunPSK)})
     if (c) c->OnChange = [this](TObject* s) { LevelChange(s); };
-  for (TStringGridMuj* g : {stGrmKategorie1, stGrmZvlSt, stGrmCISLO_TEL}) {
-    if (!g) continue;
-    g->OnEnter = [this](TObject* s) { RowGridEnter(s); };
-    g->OnExit = [this](TObject* s) { RowGridExit(s); };
-    g->OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { RowGridKeyDown(s, k, sh); };
-  }
   if (stGrmZvlSt) stGrmZvlSt->OnDblClick = [this](TObject* s) { ZvlStDblClick(s); };
   for (TButton* b : {ButPrOdd, ButPrDil, ButPrPor, ButPrPSK})
     if (b) b->OnClick = [this](TObject* s) { PrClick(s); };
@@ -477,6 +473,7 @@ void TMainForm::BindEvents() {
   if (TWinControl* c = grid("StGrm1PSK_TEXT")) c->OnEnter = [this](TObject* s) { PskTextEnter(s); };
   if (TWinControl* c = grid("StGrm1TxtNepis")) c->OnEnter = [this](TObject* s) { TxtNepisEnter(s); };
   BindCommands();
+  BindElementCommands();
 }
 
 void TMainForm::Repaint() {

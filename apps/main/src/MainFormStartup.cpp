@@ -89,6 +89,8 @@ void TMainForm::FormShow(TObject*) {
   if (auto* odd = CurrentOf<TOddeleni>(LesniCelek->GetLHC()->GetOddeleniMN())) {
     bool conflict = false;
     odd->SetColoursFromZpZad(conflict);
+    // Colouring the division just read is no change of the user's.
+    odd->ClearEditedDeep();
   }
   bool ran = false;
   RunExitActions("ProvedAkceNaPocatku", ran);

@@ -33,6 +33,12 @@
 #include "unit/LesniCelek.h"
 #include "unit/S_VyhlSoub1.h"
 #include "unit/UnitServices.h"
+#include "unit/StringGridMuj.h"
+#include "silvarex/DilPorPskForm.h"
+#include "db/Table.h"
+#include "framework/Utilities.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Text.h"
 
 namespace {
 
@@ -96,9 +102,8 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   ASSERT_NE(f.ActiveControl(), nullptr);
   EXPECT_EQ(f.ActiveControl()->Name(), "StGrm1MAJ_KOD");
 
-  // The storeys coloured from their entry modes count as edited: the close
-  // offers the save; declined, it writes the position under the directory.
-  responder.Expect(rtl::mrNo, "byly provedeny změny");
+  // Colouring the cells from their entry modes is no change: the close asks
+  // nothing and writes the position under the directory.
   f.Close();
   ui::test::ProcessEvents();
   EXPECT_TRUE(responder.AllAnswered());
@@ -239,7 +244,6 @@ TEST_F(SilvarexMainJob, SharedDataAsksBeforeLoggingInAndMarksTheLogin) {
     }
     EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""),
               "Čas přihlášení: 7.3.2011   9:5:0    Uzivatel: Jan");
-    responder.Expect(rtl::mrNo, "byly provedeny změny");
     f.Close();
     ui::test::ProcessEvents();
     EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), "NENI");
@@ -259,6 +263,119 @@ TEST_F(SilvarexMainJob, ADirectoryWithoutPlanDataEndsTheProgramWritingNothing) {
   EXPECT_TRUE(Application().Terminated());
   EXPECT_EQ(home.Read("rdz.ini"), rdz);
   Application().ResetTerminated();
+}
+
+// The main road: open the unit, move to a stand of another division, type a
+// species share, save, read the tables back, and find the same position
+// after a restart.
+TEST_F(SilvarexMainJob, MovingEditingAndSavingReachTheTablesAndThePositionIsKept) {
+  AnswerChooser();
+  TMainForm& f = ShowMainWindow();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  auto* start = dynamic_cast<TWinControl*>(f.FindControl("StGrm1POR_P"));
+  ASSERT_NE(start, nullptr);
+  f.SetActiveControl(start);
+  auto key = [&](uint16_t k, TShiftState shift) {
+    ui::test::KeyDown(f.ActiveControl() ? f.ActiveControl() : start, k, shift);
+    ui::test::ProcessEvents();
+  };
+  auto current = [&] {
+    auto* odd = f.LesniCelek->GetLHC()->GetOddeleniMN()->Current();
+    auto* dil = odd->GetDilecMN()->Current();
+    auto* por = dil->GetPorostMN()->Current();
+    return std::to_string(odd->ODD) + dil->DIL + por->POR;
+  };
+  key(VK_NEXT, ssCtrl);
+  EXPECT_EQ(current(), "1b1");
+  key(VK_NEXT, ssShift);
+  EXPECT_EQ(current(), "1b2");
+  key(VK_NEXT, ssAlt);
+  EXPECT_EQ(current(), "2a1");
+  key(VK_NEXT, ssShift);
+  ASSERT_EQ(current(), "2a2");
+  EXPECT_EQ(f.CobODD->Text(), "  2");
+  EXPECT_TRUE(f.Enabled());
+
+  // A new share of the first species, typed and confirmed with Enter.
+  TEtaz* etaz = f.LesniCelek->GetLHC()->GetOddeleniMN()->Current()->GetDilecMN()->Current()->GetPorostMN()
+                    ->Current()->GetPorostniSkupinaMN()->Current()->GetEtazMN()->Current();
+  ASSERT_NE(etaz, nullptr);
+  ASSERT_GE(etaz->GetDrevinaMN()->GetPocetPrvku(), 2);
+  TDrevina* edited = etaz->GetDrevinaMN()->At(0);
+  TDrevina* other = etaz->GetDrevinaMN()->At(1);
+  const int32_t otherShare = other->ZAST;
+  ASSERT_NE(edited->ZAST, 55);
+  TStringGridMuj* species = f.stGrmDrevina;
+  f.SetActiveControl(species);
+  species->SetRow(1);
+  species->SetCol(species->FindColumnIndex("ZAST"));
+  ui::test::TypeText(species, "55");
+  ui::test::KeyDown(species, VK_RETURN);
+  ui::test::ProcessEvents();
+  EXPECT_EQ(edited->ZAST, 55);
+  EXPECT_TRUE(edited->GetBylEditovan());
+  f.LFileVersion->SetCaption("Verze:1.0.0.0");
+  f.LPopisVerze->SetCaption("");
+  TBitmap picture;
+  ui::test::GrabWindow(&f, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "mainform_edited"));
+
+  // The copy dialog opens on the position and is left without a copy.
+  ui::test::WhenModal([](TForm* m) {
+    auto* dialog = dynamic_cast<TFDilPorPsk*>(m);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->EdOdd->Text(), "2");
+    EXPECT_EQ(dialog->EdDil->Text(), "a");
+    EXPECT_TRUE(dialog->EdPSK->Visible());
+    ui::test::Click(dialog->ButCancel);
+  });
+  ui::test::Click(f.ButKopPSK);
+
+  responder.Expect(rtl::mrOk, "Oddělení uloženo.");
+  ui::test::Click(f.ButUlOdd);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_FALSE(edited->GetBylEditovan());
+
+  // The species table as the datasets layer reads it.
+  db::TTable table;
+  table.SetTableName(unitDir + "/DREVINA.DB");
+  table.Open();
+  bool found = false, otherFound = false;
+  for (table.First(); !table.Eof(); table.Next()) {
+    int32_t id = table.FieldByName("ID").AsInteger();
+    if (id == edited->RId) {
+      found = true;
+      EXPECT_EQ(table.FieldByName("ZAST").AsInteger(), 55);
+      EXPECT_EQ(rtl::Trim(table.FieldByName("ZPZADZAS").AsString()), rtl::Trim(edited->ZPZADZAS));
+      EXPECT_EQ(DigitsToInt(table.FieldByName("ZPZADZAS").AsString()) & 0x7F, static_cast<int>(dleZast));
+    }
+    if (id == other->RId) {
+      otherFound = true;
+      EXPECT_EQ(table.FieldByName("ZAST").AsInteger(), otherShare);
+    }
+  }
+  table.Close();
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(otherFound);
+
+  // Closed and started again (the unit of the first run let go, as the
+  // ended process would): the same position.
+  f.Close();
+  ui::test::ProcessEvents();
+  EXPECT_TRUE(responder.AllAnswered());
+  world->GetObjectModel()->FreeElement(f.LesniCelek);
+  form.reset();
+  Application().ResetTerminated();
+  AnswerChooser();
+  TMainForm& again = ShowMainWindow();
+  ASSERT_NE(again.LesniCelek, nullptr);
+  auto* odd = again.LesniCelek->GetLHC()->GetOddeleniMN()->Current();
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->ODD, 2);
+  EXPECT_EQ(odd->GetDilecMN()->Current()->DIL, "a");
+  EXPECT_EQ(odd->GetDilecMN()->Current()->GetPorostMN()->Current()->POR, "2");
+  TEtaz* reread = odd->GetDilecMN()->Current()->GetPorostMN()->Current()->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+  EXPECT_EQ(reread->GetDrevinaMN()->At(0)->ZAST, 55);
 }
 
 }  // namespace

@@ -175,6 +175,8 @@ bool SwitchDivision(TWinControl* window, TLesniCelek* unit, const std::string& d
   }
   bool conflict = false;
   loaded->SetColoursFromZpZad(conflict);
+  // Colouring a division just read is no change of the user's.
+  loaded->ClearEditedDeep();
   if (conflict) rtl::ShowMessage("Konflikt v barvách");
   Application().ProcessMessages();
   if (ask) {

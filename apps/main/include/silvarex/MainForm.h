@@ -158,16 +158,13 @@ class TMainForm : public TForm {
   int32_t KrokVytvareni = 0;
 
   // Handler slots of the fields' events; the commands fill them.
-  virtual void LevelKeyDown(TObject* sender, uint16_t& key, TShiftState shift) {}
-  virtual void OddEnter(TObject* sender) {}
-  virtual void OddExit(TObject* sender) {}
-  virtual void LevelChange(TObject* sender) {}
-  virtual void RowGridEnter(TObject* sender) {}
-  virtual void RowGridExit(TObject* sender) {}
-  virtual void RowGridKeyDown(TObject* sender, uint16_t& key, TShiftState shift) {}
+  virtual void LevelKeyDown(TObject* sender, uint16_t& key, TShiftState shift);
+  virtual void OddEnter(TObject* sender);
+  virtual void OddExit(TObject* sender);
+  virtual void LevelChange(TObject* sender);
   virtual void ZvlStDblClick(TObject* sender);
-  virtual void PrClick(TObject* sender) {}
-  virtual void KopClick(TObject* sender) {}
+  virtual void PrClick(TObject* sender);
+  virtual void KopClick(TObject* sender);
   virtual void NmdDtoClick(TObject* sender);
   virtual void OchrPrirEnter(TObject* sender);
   virtual void PskTextEnter(TObject* sender);
@@ -204,6 +201,44 @@ class TMainForm : public TForm {
   // Shows (or focuses) the code-list box over the cell after the grid's
   // current column; width 0: to the panel's right edge less 5.
   void ShowCellCombo(TStringGridMuj* grid, const char* comboName, int width);
+
+  // ---- Navigation and saving (MainFormNavigation.cpp)
+  TButton* ButPrEtaz = nullptr;  // "Pr" beside the storeys
+  // PageUp and PageDown with Shift, Ctrl or Alt move through the plan.
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  // The change of a compartment (1), stand (2) or stand group (3) to the
+  // designation listed in its combo box: completion, and the save the save
+  // granularity asks for.
+  void ZmenaUrovne(int level, const std::string& designation);
+  void DalsiEtaz();
+  void PredchoziEtaz();
+  void DalsiPorost();
+  void PredchoziPorost();
+  void DalsiDilec();
+  void PredchoziDilec();
+  void DalsiOddeleni();
+  void PredchoziOddeleni();
+  // "Ulož oddělení".
+  void UlozOddeleniClick(TObject* sender);
+
+  // ---- Adding, deleting and copying plan elements (MainFormElements.cpp)
+  void PridejEtaz();
+  void PridejSkupinu();
+  void PridejPorost();
+  void PridejDilec(const std::string& designation);
+  void PridejOddeleni();
+  void SmazOddeleni();
+  void SmazDilec();
+  void SmazPorost();
+  // Consumed only on yes.
+  bool SmazSkupinu();
+  void SmazEtaz();
+  // The change of the division number typed in StGrm1ODD.
+  void ZmenaCislaOddeleni();
+  // "Kop": the copy dialog for the stand (true) or the stand group.
+  void KopirujClick(bool stand);
+  // The row rules of a detail grid; none for another control.
+  class TDetailGridRows* RowRules(TObject* grid) const;
 
  protected:
   // Builds one field by its kind.
@@ -248,6 +283,19 @@ class TMainForm : public TForm {
   bool created_ = false;
   bool guarded_ = false;
   bool refreshing_ = false;
+  // Navigation and the element commands.
+  int LevelOf(TObject* combo) const;
+  TComboBoxMujName* LevelCombo(int level) const;
+  void ReloadDivisionAt(int level, const std::string& designation);
+  void SyncDivisionCombo();
+  TElement* PickLevel(int level, TElement* element);
+  void LastGroupOfStand();
+  void SousedniOddeleni(int step);
+  void BindElementCommands();
+  void CreateRowRules();
+  std::vector<std::unique_ptr<class TDetailGridRows>> rowRules_;
+  std::string oddNaVstupu_;  // the division number as entered, blanks removed
+  bool oddExitDetached_ = false;
   std::unique_ptr<TLesniCelek> ownedUnit_;  // the unit when no world's object model holds it  // the first fields are being built step by step
 };
 
