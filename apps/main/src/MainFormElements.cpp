@@ -86,6 +86,14 @@ std::function<void(TObecnyLesniPrvek&)> RemoveThrough(void (P::*remove)(T*)) {
 
 // ---- binding
 
+// The refresh's empty damage row of a species without any.
+void TMainForm::AddEmptyDamageRow(TDrevina* drevina) {
+  if (!drevina) return;
+  if (TPoskozeni* row = NewEmptyRow(drevina->GetPoskozeniMN(), &BlankPoskozeni, "0",
+                                    "Prázdný řádek poškození existuje. Zobrazuji existujicí řádek poškození."))
+    row->Vazba = drevina->RId;
+}
+
 void TMainForm::BindElementCommands() {
   ButUlOdd->OnClick = [this](TObject* s) { UlozOddeleniClick(s); };
   if (ButPrEtaz) ButPrEtaz->OnClick = [this](TObject* s) { PrClick(s); };

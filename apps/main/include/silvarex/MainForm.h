@@ -172,7 +172,7 @@ class TMainForm : public TForm {
   virtual void DrevinaEvent(TObject* sender) {}
   virtual void FrameButtonClick(TObject* sender) {}
   // The refresh shows a species without damage rows: its empty damage row is added.
-  virtual void AddEmptyDamageRow(TDrevina* drevina) {}
+  virtual void AddEmptyDamageRow(TDrevina* drevina);
 
   // ---- proposal, calculation and detail commands (MainFormCommands.cpp)
   // Binds the proposal, calculation, detail and explorer commands to their
