@@ -140,9 +140,10 @@ TEST(ManagementSetReport, AFileThatCannotBeWrittenLeavesTheOldOne) {
   // PHS.POM as a folder cannot be replaced by a file.
   std::filesystem::create_directory(dir.File("PHS.POM"));
   dir.Write("PHS.POM/old", "old");
-  auto& responder = rtl::test::Responder();
-  responder.Shown.clear();
+  rtl::TScriptedResponder responder;
+  rtl::SetUserInteraction(&responder);
   EXPECT_FALSE(WriteManagementSetReport(dir.Path(), &fx.sets, &fx.lesTypy, &fx.prehled, &fx.drKtg));
+  rtl::SetUserInteraction(nullptr);
   EXPECT_EQ(responder.Shown, std::vector<std::string>{" PHS.POM ponechán původní."});
   EXPECT_EQ(dir.Read("PHS.POM/old"), "old");
 }
