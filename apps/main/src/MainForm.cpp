@@ -1,4 +1,5 @@
 #include "silvarex/MainForm.h"
+#include "silvarex/MainFormTableCommands.h"
 
 #include <exception>
 
@@ -103,6 +104,7 @@ void TMainForm::BuildFrame() {
   for (TButton* b : {ButUlOdd, ButAkce, ButZaloh, ButPror, ButTV, ButTO, ButZales, ButNacPlochy, Button9, Button8,
                      ButNerion, ButSvet, ButHlavLHC, ButBezl, ButCisPHS, ButCoJeNov})
     b->OnClick = [this](TObject* sender) { FrameButtonClick(sender); };
+  BindTableCommands(*this);
 }
 
 void TMainForm::FormCreate(TObject*) {
