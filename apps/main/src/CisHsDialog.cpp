@@ -69,6 +69,7 @@ TFSPCisHS::TFSPCisHS(TComponent* owner) : TForm(owner) {
   ButPridHSZasah = &ControlByName<TButton>(*this, "ButPridHSZasah");
   ButUbHSZasah = &ControlByName<TButton>(*this, "ButUbHSZasah");
   StGrmHSZasahPhs->SetDefaultLook();
+  StGrmHSZasahPhs->PrvniRadaHeigth = 45;  // three title lines
   StGrmHSZasahPhs->SetFixedCols(0);
   StGrmHSZasahPhs->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect |
                               goEditing);
