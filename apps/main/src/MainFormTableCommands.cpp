@@ -176,7 +176,7 @@ void ToggleLastFieldColour(TMainForm& form) {
   if (last.empty()) return;
   const size_t hash = last.find('#');
   if (hash != std::string::npos) {
-    auto* grid = dynamic_cast<TStringGridMuj*>(form.FindComponent(last.substr(0, hash)));
+    auto* grid = dynamic_cast<TStringGridMuj*>(form.FindControl(last.substr(0, hash)));
     if (!grid) return;
     TObecnyLesniPrvek* element = grid->RowElement(grid->Row());
     if (!element) return;
@@ -184,11 +184,11 @@ void ToggleLastFieldColour(TMainForm& form) {
     RefreshGridIfVisible(grid);
     return;
   }
-  auto* field = dynamic_cast<TStringGridMujJednoPole*>(form.FindComponent(last));
+  auto* field = dynamic_cast<TStringGridMujJednoPole*>(form.FindControl(last));
   if (!field || !field->Prvek()) return;
   ToggleEnteredColour(field->Prvek(), field->JmenoProperty);
-  field->FieldEdited = true;
   field->Reload();
+  field->FieldEdited = true;
   field->SetVisible(false);
   field->SetVisible(true);
 }
@@ -220,7 +220,7 @@ void InsertStandCommand(TMainForm& form) {
   if (after.dil && after.por && after.por->POR == "-")
     InsertStandIntoCompartment(after.dil->GetPorostMN(), remembered);
   form.RefreshDisplay();
-  if (TStringGridMujJednoPole* grid = form.Field("POR"))
+  if (TStringGridMujJednoPole* grid = form.Field("StGrm1POR"))
     if (grid->CanFocus()) grid->SetFocus();
 }
 
@@ -231,7 +231,7 @@ void ParkMarkToNoteCommand(TMainForm& form) {
     view.LHC = form.LesniCelek->GetLHC();
     view.SetPropValue("PrvniMistoPSKDleVORNADoPozn", "");
   }
-  if (TStringGridMujJednoPole* note = form.Field("TxtNepis")) {
+  if (TStringGridMujJednoPole* note = form.Field("StGrm1TxtNepis")) {
     note->Reload();
     if (TObecnyLesniPrvek* psk = note->Prvek()) psk->BylEditovan = true;
   }

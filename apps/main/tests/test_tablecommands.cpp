@@ -1,0 +1,203 @@
+// The main window's commands for the management-set tables and tools: the
+// menu and where it opens, the colour toggle of the last-left field, the
+// stand insertion, the repair of the division links and the reload of the
+// management sets after declined changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "SilvarexTestSupport.h"
+#include "codelists/CiselNerion.h"
+#include "codelists/ManagementSets.h"
+#include "db/Table.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Colors.h"
+#include "silvarex/MainForm.h"
+#include "silvarex/MainFormTableCommands.h"
+#include "silvarex/ManagementSetEditors.h"
+#include "store/Ovr98.h"
+#include "ui/ExtCtrls.h"
+#include "ui/Menus.h"
+#include "unit/LesniCelek.h"
+#include "unit/StringGridMuj.h"
+#include "unit/StringGridMujJednoPole.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The add-stand command of the window as the tests need it: a stand "-"
+// added to the current compartment and made current.
+class TCommandsForm : public TMainForm {
+ public:
+  int AddStandCalls = 0;
+  void PrClick(TObject* sender) override {
+    if (sender != ButPrPor) return;
+    ++AddStandCalls;
+    auto* odd = static_cast<TOddeleni*>(LesniCelek->GetLHC()->GetOddeleniMN()->GetAktualniPrvek());
+    TPorostMN* stands = static_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek())->GetPorostMN();
+    stands->SetNovyPrvekVzdy("POR -");
+    static_cast<TPorost*>(stands->GetAktualniPrvek())->POR = "-";
+  }
+};
+
+class TableCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    rtl::SetHomeFolder(home.Path());
+    CopySampleCodeLists(home.Path());
+    unit = std::make_unique<TLesniCelek>();
+    unit->adresarObecnychDatLHP = "/data/U1";
+    TLHC* lhc = unit->GetLHC();
+    lhc->GetOddeleniMN()->SetNovyPrvekVzdy("ODD 7");
+    auto* odd = static_cast<TOddeleni*>(lhc->GetOddeleniMN()->GetAktualniPrvek());
+    odd->ODD = 7;
+    odd->GetDilecMN()->SetNovyPrvekVzdy("DIL a");
+    dil = odd->GetDilecMN()->At(0);
+    dil->DIL = "A";
+  }
+  void TearDown() override {
+    form.reset();
+    unit.reset();
+    LastExitedControl().clear();
+    Application().ProcessMessages();
+    rtl::SetHomeFolder("");
+  }
+  TPorost* AddStand(const char* designation) {
+    dil->GetPorostMN()->SetNovyPrvekVzdy(std::string("POR ") + designation);
+    auto* por = static_cast<TPorost*>(dil->GetPorostMN()->GetAktualniPrvek());
+    por->POR = designation;
+    return por;
+  }
+  TCommandsForm& Form() {
+    if (!form) {
+      form = std::make_unique<TCommandsForm>();
+      form->OnCreate(form.get());
+      form->LesniCelek = unit.get();
+      rtl::test::Responder().Expect(rtl::mrOk, "Neumím načíst seznam oddělení.");
+    }
+    form->RefreshDisplay();
+    return *form;
+  }
+  std::vector<std::string> Designations() {
+    std::vector<std::string> out;
+    for (TElement* e : dil->GetPorostMN()->Prvky()) out.push_back(static_cast<TPorost*>(e)->POR);
+    return out;
+  }
+
+  rtl::test::TempDir home;
+  std::unique_ptr<TLesniCelek> unit;
+  TDilec* dil = nullptr;
+  std::unique_ptr<TCommandsForm> form;
+};
+
+}  // namespace
+
+TEST_F(TableCommandsTest, TheMenuHoldsItsEntriesAndOpensBelowItsButton) {
+  AddStand("a");
+  TCommandsForm& f = Form();
+  TMenuItem& items = f.PopupCisPHS->Items();
+  ASSERT_EQ(items.Count(), 12);
+  EXPECT_EQ(items.Items(0)->Caption(), "Číselníky hosp.souborů");
+  EXPECT_EQ(items.Items(7)->Caption(), "Meze bezlesí, jiných a ost. ");
+  EXPECT_EQ(items.Items(11)->Caption(), "Ktg, zvlst a ochr. prir.");
+  f.SetLeft(50);
+  f.SetTop(40);
+  const TPoint at = CisPHSMenuPoint(f);
+  EXPECT_EQ(at.X, 50 + f.ButCisPHS->Left() - 100);
+  EXPECT_EQ(at.Y, 40 + f.Panel1->Top() + f.ButCisPHS->Top() + f.ButCisPHS->Height() + 20);
+  EXPECT_EQ(at.X, 595);  // the button 645 pixels into the panel
+}
+
+TEST_F(TableCommandsTest, BarvaTogglesTheLastLeftField) {
+  TPorost* por = AddStand("a");
+  TCommandsForm& f = Form();
+  por->SetUklBarva("POR", clYellow);
+  // A field never left: nothing happens.
+  ToggleLastFieldColour(f);
+  EXPECT_EQ(por->GetUklBarva("POR"), TColor(clYellow));
+  EXPECT_FALSE(por->BylEditovan);
+  LastExitedControl() = "StGrm1POR";
+  ToggleLastFieldColour(f);
+  EXPECT_EQ(por->GetUklBarva("POR"), TColor(clAqua));
+  EXPECT_TRUE(por->BylEditovan);
+  EXPECT_TRUE(f.Field("StGrm1POR")->FieldEdited);
+  ui::test::Click(f.Button8);
+  EXPECT_EQ(por->GetUklBarva("POR"), TColor(clYellow));
+}
+
+TEST_F(TableCommandsTest, InsertingAStandSortsTheCompartmentFirst) {
+  AddStand("b");
+  AddStand("a");
+  dil->GetPorostMN()->SetAktualniPrvek(dil->GetPorostMN()->Prvky()[0]);  // "b"
+  TCommandsForm& f = Form();
+  InsertStandCommand(f);
+  EXPECT_EQ(f.AddStandCalls, 1);
+  // Sorted a, b; the new stand takes "b" before the former "b", now "c".
+  EXPECT_EQ(Designations(), (std::vector<std::string>{"a", "b", "c"}));
+  auto* current = static_cast<TPorost*>(dil->GetPorostMN()->GetAktualniPrvek());
+  EXPECT_EQ(current, dil->GetPorostMN()->Prvky()[1]);
+  EXPECT_TRUE(current->BylEditovan);
+}
+
+TEST(TableCommands, RepairingDivisionLinksWritesZeroForAnEmptyUnitId) {
+  rtl::test::TempDir dir;
+  auto create = [&](const char* file, std::vector<const char*> fields, std::vector<std::vector<db::Value>> rows) {
+    db::TTable t;
+    t.SetTableName(dir.Path() + file);
+    for (const char* f : fields) t.FieldDefs.Add(f, db::ftFloat);
+    t.CreateTable();
+    t.Open();
+    for (const auto& row : rows) {
+      t.Append();
+      for (size_t i = 0; i < row.size(); ++i) t.Fields(int(i)).SetValue(row[i]);
+      t.Post();
+    }
+  };
+  create("LHC.DB", {"LHC_KOD", "ID"}, {{db::Value::Float(100100), db::Value()}});
+  create("ODDELENI.DB", {"VAZBA", "ODD", "ID"},
+         {{db::Value::Float(5), db::Value::Float(1), db::Value::Float(11)},
+          {db::Value(), db::Value::Float(2), db::Value::Float(12)}});
+  TOvr98 module;
+  module.TB_LHC.SetTableName(dir.Path() + "LHC.DB");
+  module.TB_ODD.SetTableName(dir.Path() + "ODDELENI.DB");
+  RepairDivisionLinks(module);
+  module.TB_LHC.First();
+  EXPECT_EQ(module.TB_LHC.FieldByName("ID").AsString(), "0");
+  for (module.TB_ODD.First(); !module.TB_ODD.Eof(); module.TB_ODD.Next())
+    EXPECT_EQ(module.TB_ODD.FieldByName("VAZBA").AsString(), "0");
+}
+
+TEST_F(TableCommandsTest, DeclinedChangesAreReloadedFromTheFolder) {
+  AddStand("a");
+  const std::string phs = home.Path() + "PHS";
+  fs::create_directories(phs);
+  auto module = std::make_unique<TOvr98>();
+  module->DB_ph98.Params.Add("PATH=" + phs);
+  unit->SetOvr98(std::move(module));
+  unit->JakBylNacten = "Silvarex98-Paradox";
+  TCiselNerion* container = unit->GetCiselNerion();
+  auto* sets = new TCisHsMN;
+  sets->SetNovyPrvekVzdy("1");
+  auto* hs = static_cast<TCisHs*>(sets->GetAktualniPrvek());
+  hs->CISLO_HS = 13;
+  hs->OBMYTI = 100;
+  container->SetPhsCache(TPhsCache::CisHs, sets);
+  container->SavePhsCaches(phs);
+  TCommandsForm& f = Form();
+  ui::test::WhenModal([&](TForm* window) {
+    auto& d = dynamic_cast<TFSPCisHS&>(*window);
+    auto* shown = static_cast<TCisHs*>(container->GetCisHsMN()->Prvky()[0]);
+    shown->OBMYTI = 130;
+    shown->BylEditovan = true;
+    d.StGrmHSZasahPhs->Reload();
+    rtl::test::Responder().Expect(rtl::mrNo, "Mají se změny uložit ?");
+    window->Close();
+  });
+  CisHsCommand(f);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  ASSERT_NE(container->GetCisHsMN(), nullptr);
+  EXPECT_EQ(static_cast<TCisHs*>(container->GetCisHsMN()->Prvky()[0])->OBMYTI, 100);
+}
