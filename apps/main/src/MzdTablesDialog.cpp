@@ -156,8 +156,8 @@ void TFSP_MzdHs::CreateLowerTable() {
     if (AskDotazF1("Dotaz na uložení.", "Tabulka \"" + path + "\" existuje.", "Mám ji přepsat?", "", true) !=
         rtl::mrYes)
       return;
+    // The old table is replaced only by a complete new one (below).
     Table2.Close();
-    db::TableFile::DeleteTable(path);
   }
   {
     db::TTable t;

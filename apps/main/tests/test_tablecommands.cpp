@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "SilvarexTestSupport.h"
@@ -29,16 +30,45 @@ namespace {
 
 // The add-stand command of the window as the tests need it: a stand "-"
 // added to the current compartment and made current.
+// The add commands of the window as the tests need them: a division, a
+// compartment or a stand (with its stand group) added with the placeholder
+// designation and made current.
 class TCommandsForm : public TMainForm {
  public:
-  int AddStandCalls = 0;
+  int AddStandCalls = 0, AddCompartmentCalls = 0, AddDivisionCalls = 0;
+  std::function<void()> BeforeNewDivision;  // the current division is saved here
   void PrClick(TObject* sender) override {
+    TOddeleniMN* divisions = LesniCelek->GetLHC()->GetOddeleniMN();
+    if (sender == ButPrOdd) {
+      ++AddDivisionCalls;
+      if (BeforeNewDivision) BeforeNewDivision();
+      divisions->SetNovyPrvekVzdy("ODD " + std::to_string(divisions->GetPocetPrvku() + 100));
+      AddCompartment(static_cast<TOddeleni*>(divisions->GetAktualniPrvek()));
+      return;
+    }
+    auto* odd = static_cast<TOddeleni*>(divisions->GetAktualniPrvek());
+    if (sender == ButPrDil) {
+      ++AddCompartmentCalls;
+      AddCompartment(odd);
+      return;
+    }
     if (sender != ButPrPor) return;
     ++AddStandCalls;
-    auto* odd = static_cast<TOddeleni*>(LesniCelek->GetLHC()->GetOddeleniMN()->GetAktualniPrvek());
-    TPorostMN* stands = static_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek())->GetPorostMN();
-    stands->SetNovyPrvekVzdy("POR -");
-    static_cast<TPorost*>(stands->GetAktualniPrvek())->POR = "-";
+    AddStand(static_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek()));
+  }
+
+ private:
+  static void AddStand(TDilec* dil) {
+    TPorostMN* stands = dil->GetPorostMN();
+    stands->SetNovyPrvekVzdy("POR -" + std::to_string(stands->GetPocetPrvku()));
+    auto* por = static_cast<TPorost*>(stands->GetAktualniPrvek());
+    por->POR = "-";
+    por->GetPorostniSkupinaMN()->SetNovyPrvekVzdy("PSK 1");
+  }
+  static void AddCompartment(TOddeleni* odd) {
+    odd->GetDilecMN()->SetNovyPrvekVzdy("DIL -" + std::to_string(odd->GetDilecMN()->GetPocetPrvku()));
+    auto* dil = static_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek());
+    dil->DIL = "-";
   }
 };
 
@@ -200,4 +230,66 @@ TEST_F(TableCommandsTest, DeclinedChangesAreReloadedFromTheFolder) {
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   ASSERT_NE(container->GetCisHsMN(), nullptr);
   EXPECT_EQ(static_cast<TCisHs*>(container->GetCisHsMN()->Prvky()[0])->OBMYTI, 100);
+}
+
+TEST_F(TableCommandsTest, ParkDataBuildDivisionsCompartmentsAndStands) {
+  AddStand("-")->GetPorostniSkupinaMN()->SetNovyPrvekVzdy("PSK 1");
+  dil->DIL = "-";
+  {
+    db::TTable park;
+    park.SetTableName(home.Path() + "park.dbf");
+    park.FieldDefs.Add("ODDELENI", db::ftInteger);
+    for (const char* f : {"DILEC", "POROST", "KATS", "TVL", "MANAGEMENT", "ZONA"}) park.FieldDefs.Add(f, db::ftString, 20);
+    park.CreateTable();
+    park.Open();
+    struct Row { int odd; const char *dilec, *porost, *kats, *tvl, *zona; };
+    for (const Row& r : {Row{7, "A", "a", "10a, 32b", "TVL 5", "Z2"}, Row{7, "A", "b", "10a", "6", "1"},
+                         Row{7, "B", "a", "10b", "7", "3"}, Row{8, " A", "a ", "10a", "8", "1"}}) {
+      park.Append();
+      park.FieldByName("ODDELENI").SetAsInteger(r.odd);
+      park.FieldByName("DILEC").SetAsString(r.dilec);
+      park.FieldByName("POROST").SetAsString(r.porost);
+      park.FieldByName("KATS").SetAsString(r.kats);
+      park.FieldByName("TVL").SetAsString(r.tvl);
+      park.FieldByName("MANAGEMENT").SetAsString("B");
+      park.FieldByName("ZONA").SetAsString(r.zona);
+      park.Post();
+    }
+  }
+  TCommandsForm& f = Form();
+  f.Settings.PtatSeNaUkladani = true;
+  auto planOf = [&] {
+    std::vector<std::string> plan;
+    for (TElement* o : unit->GetLHC()->GetOddeleniMN()->Prvky())
+      for (TElement* d : static_cast<TOddeleni*>(o)->GetDilecMN()->Prvky())
+        for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+          plan.push_back(std::to_string(static_cast<TOddeleni*>(o)->ODD) + static_cast<TDilec*>(d)->DIL +
+                         static_cast<TPorost*>(p)->POR);
+    return plan;
+  };
+  std::vector<std::string> saved;
+  std::string categories, group;
+  bool edited = false;
+  f.BeforeNewDivision = [&] {
+    saved = planOf();
+    auto* first = static_cast<TPorost*>(dil->GetPorostMN()->Prvky()[0]);
+    categories = first->GetKategorie1MN()->GetKategorieVcetnePrekryvu();
+    auto* psk = static_cast<TPorostniSkupina*>(first->GetPorostniSkupinaMN()->Prvky()[0]);
+    group = psk->PSK + "|" + std::to_string(psk->CIL_HS) + "|" + psk->TypManag + "|" + std::to_string(psk->NP_KOD) +
+            "|" + std::to_string(psk->NP_Z_KOD);
+    edited = first->BylEditovan && psk->BylEditovan;
+  };
+  rtl::test::Responder().Expect(rtl::mrOk, "Neumím načíst seznam oddělení.");  // no division list here
+  rtl::test::Responder().Expect(rtl::mrOk, "hotovo");
+  GenerateParkData(f, home.Path() + "park.dbf");
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_TRUE(f.Settings.PtatSeNaUkladani);  // restored
+  EXPECT_EQ(f.AddDivisionCalls, 1);
+  EXPECT_EQ(f.AddCompartmentCalls, 1);  // B; the new division's placeholder takes A
+  EXPECT_EQ(f.AddStandCalls, 3);         // b, a in B, a in division 8
+  EXPECT_EQ(saved, (std::vector<std::string>{"7Aa", "7Ab", "7Ba"}));
+  EXPECT_EQ(planOf(), (std::vector<std::string>{"8Aa"}));
+  EXPECT_EQ(categories, "10a/32b");
+  EXPECT_EQ(group, "99 |5|B|66|2");
+  EXPECT_TRUE(edited);
 }
