@@ -6,6 +6,7 @@
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 #include "silvarex/ManagementSetEditors.h"
+#include "store/RowCopy.h"
 #include "ui/DBGrids.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -130,7 +131,8 @@ void TFSP_MzdHs::Button1Click() {
   if (!Table1.Active() || Table1.IsEmpty()) return;
   PostIgnoringErrors(Table1);
   db::TQuery q;
-  q.SQL.Add("SELECT * from '" + Table1.TablePath() + "'");
+  q.SetDatabaseName(Table1.GetDatabaseName());
+  q.SQL.Add("SELECT * from " + SqlTableName(Table1));
   q.SQL.Add("where Cislo_HS=" + Table1.FieldByName("Cislo_HS").AsString());
   q.Open();
   std::vector<std::vector<db::Value>> rows;

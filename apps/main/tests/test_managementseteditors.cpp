@@ -205,7 +205,7 @@ TEST(MzdTables, LtGetsItsMark) {
 TEST(MzdTables, CopyCreateAndDeleteTheLowerTable) {
   rtl::test::TempDir dir;
   ui::test::EnsureApplication();
-  const std::string phs = dir.Path() + "PHS";
+  const std::string phs = dir.Path() + "Les'PHS";  // statements must survive the apostrophe
   fs::create_directories(phs);
   CreateUpperTable(phs, {{5, "1a X"}, {21, "1m"}, {21, "2m"}, {21, "3m"}});
   {
