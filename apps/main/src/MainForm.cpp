@@ -1,4 +1,5 @@
 #include "silvarex/MainForm.h"
+#include "silvarex/MainFormTableCommands.h"
 
 #include <exception>
 
@@ -474,6 +475,8 @@ void TMainForm::BindEvents() {
   if (TWinControl* c = grid("StGrm1TxtNepis")) c->OnEnter = [this](TObject* s) { TxtNepisEnter(s); };
   BindCommands();
   BindElementCommands();
+  // After the calculation items: the table commands' further items follow them.
+  BindTableCommands(*this);
 }
 
 void TMainForm::Repaint() {

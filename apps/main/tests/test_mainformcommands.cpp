@@ -122,7 +122,9 @@ TEST_F(MainCommandsTest, CalculationMenuItemsAndWhereItOpens) {
   for (int i = 0; i < f.PopupMenu1->Items().Count(); ++i) captions.push_back(f.PopupMenu1->Items().Items(i)->Caption());
   EXPECT_EQ(captions, (std::vector<std::string>{"Výpočet zastoupení, zakmenění", "Výpočet bonit",
                                                 "Určení kategorie porostu , zvl.statutu a ochr. přírody",
-                                                "Určení hospodářského souboru", "Návrh hospodářských opatření"}));
+                                                "Určení hospodářského souboru", "Návrh hospodářských opatření",
+                                                "Uprav ID v ODDELENI.DB", "Vlož porost do dílce",
+                                                "První znak PSK dle Vorna", "Vygeneruj data pro Vorna"}));
   f.SetBounds(150, 64, f.Width(), f.Height());
   TPoint p = f.AkceMenuPoint();
   EXPECT_EQ(p.X, 150 + 75);

@@ -198,6 +198,12 @@ void GetMZDRow(int32_t index, strlt_MZD& row) {
     row = AmeliorantRecord(index);
     return;
   }
+  GetBuiltInMZDRow(index, row);
+}
+
+void GetBuiltInMZDRow(int32_t index, strlt_MZD& row) {
+  if (index < 1 || index > AmeliorantRecordCount)
+    throw std::out_of_range("MZD row " + std::to_string(index) + " outside 1.." + std::to_string(AmeliorantRecordCount));
   const TBuiltInMZD& r = kBuiltInMZD[index - 1];
   row = strlt_MZD{r.oHS, r.LT, r.hDR, r.p, r.DR};
 }

@@ -86,3 +86,14 @@ int TdotazF1::ShowModal() {
   Application().ProcessMessages();
   return result;
 }
+
+int AskDotazF1(const std::string& caption, const std::string& line1, const std::string& line2,
+               const std::string& line3, bool focusNo) {
+  TdotazF1 dialog;
+  dialog.SetCaption(caption);
+  dialog.Label1->SetCaption(line1);
+  dialog.Label2->SetCaption(line2);
+  dialog.Label3->SetCaption(line3);
+  dialog.SetActiveControl(focusNo ? dialog.CancelBtn : dialog.OKBtn);
+  return dialog.ShowModal();
+}

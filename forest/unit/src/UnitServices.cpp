@@ -2,6 +2,7 @@
 
 #include "exchange/SqlUnitWriter.h"
 #include "forest/PlanHierarchy.h"
+#include "codelists/ManagementSetReport.h"
 #include "store/Ovr98Hooks.h"
 #include "ui/DBGrids.h"
 #include "ui/FileCtrl.h"
@@ -91,4 +92,5 @@ void InstallForestUnitServices() {
   // owns the division.
   SetUnitProgressBoxFinder([](TObecnyLesniPrvek* element) { return OwningUnitProgressBox(element); });
   SetDivisionProgressBox([](TOddeleni& division) { return OwningUnitProgressBox(&division); });
+  SetManagementSetReportReset(ResetManagementSetReportBuffers);
 }

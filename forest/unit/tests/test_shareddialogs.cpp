@@ -4,6 +4,7 @@
 // installed for the libraries below.
 #include <gtest/gtest.h>
 
+#include "codelists/ManagementSetReport.h"
 #include "db/DataSource.h"
 #include "forest/Mensuration.h"
 #include "framework/QuestionWindow.h"
@@ -12,6 +13,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
+#include "store/Ovr98Hooks.h"
 #include "store/StoreDialogs.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
@@ -287,3 +289,11 @@ TEST(SharedDialogs, InstalledServicesShowTheUnitsWindows) {
 }
 
 }  // namespace
+
+TEST(SharedDialogs, TheDataModuleResetsTheManagementSetReportThroughTheInstalledHook) {
+  InstallForestUnitServices();
+  ComposeManagementSetReport(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_FALSE(ManagementSetReportBuffers().hstext.Radky.empty());
+  ResetManagementSetReport();
+  EXPECT_TRUE(ManagementSetReportBuffers().hstext.Radky.empty());
+}

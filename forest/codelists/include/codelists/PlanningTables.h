@@ -26,6 +26,8 @@ int32_t StockTableByAgeHeightExt(int32_t age, int32_t height);
 
 // Row Index (1 .. 89) of the table the lookups read (std::out_of_range otherwise).
 void GetMZDRow(int32_t index, strlt_MZD& row);
+// Row Index (1 .. 89) of the decree table built into the program, whatever is loaded.
+void GetBuiltInMZDRow(int32_t index, strlt_MZD& row);
 // The species list and percentage of the best row for a forest type and the
 // main species; "" and -1 when no row names the forest type.
 void FindMZDDleHS(const std::string& lt, const std::string& mainSpecies, std::string& druhy, int32_t& procento);

@@ -5,6 +5,7 @@
 // visibility and the focused button, show it and read Odpoved and Vsem.
 // Showing it asks through the user-interaction service (the three-line
 // question), whose real dialog has this window's look.
+#include <string>
 #include <vector>
 
 #include "ui/FormTable.h"
@@ -33,3 +34,8 @@ class TdotazF1 : public TForm {
 };
 
 const std::vector<TControlRow>& dotazF1Controls();
+
+// The window asked once: caption, three lines (an empty line stays empty),
+// "Ano" focused or, with focusNo, "Ne"; mrYes or mrNo.
+int AskDotazF1(const std::string& caption, const std::string& line1, const std::string& line2,
+               const std::string& line3, bool focusNo);
