@@ -103,6 +103,7 @@ void TMainForm::BuildFrame() {
   for (TButton* b : {ButUlOdd, ButAkce, ButZaloh, ButPror, ButTV, ButTO, ButZales, ButNacPlochy, Button9, Button8,
                      ButNerion, ButSvet, ButHlavLHC, ButBezl, ButCisPHS, ButCoJeNov})
     b->OnClick = [this](TObject* sender) { FrameButtonClick(sender); };
+  ButNacPlochy->OnClick = [this](TObject* sender) { ButNacPlochyClick(sender); };
 }
 
 void TMainForm::FormCreate(TObject*) {

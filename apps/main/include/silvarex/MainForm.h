@@ -170,6 +170,9 @@ class TMainForm : public TForm {
   virtual void TxtNepisEnter(TObject* sender) {}
   virtual void DrevinaEvent(TObject* sender) {}
   virtual void FrameButtonClick(TObject* sender) {}
+  // "Načtení ploch": the areas of the current division from its GIS table, at
+  // the import level of the settings; the window refreshed afterwards.
+  void ButNacPlochyClick(TObject* sender);
 
  protected:
   // Builds one field by its kind.
