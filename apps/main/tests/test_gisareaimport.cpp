@@ -250,6 +250,14 @@ TEST_F(GisAreaImport, AGivenUpSearchChangesNothing) {
     EXPECT_EQ(LandCount(), 0u);
     EXPECT_FALSE(psk->GetBylEditovan());
   }
+  // The next import asks for the folder at once.
+  WriteTable(gis + "/P0110.DBF", kRows);
+  search.Captions.clear();
+  search.Folders = {gis};
+  EXPECT_TRUE(Import(0));
+  EXPECT_EQ(search.Captions, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení 7 ."});
+  EXPECT_FALSE(HledatP0110SDialogem);
+  EXPECT_EQ(psk->GetPropValue("PlochaDleP0110"), "3,75");
 }
 
 TEST_F(GisAreaImport, ATableWithoutNumbersIsLoadedWhenTheUserKeepsIt) {
