@@ -208,11 +208,13 @@ TEST_F(CorrectionRun, AllSwitchesOffCopiesAndWritesOneBalanceLinePerDivision) {
   EXPECT_EQ(MemoLines(*memo).size(), 3u);
 }
 
-// The 1998 reader still gives the division one compartment; the case needs
-// another way to write the fixture.
-TEST_F(CorrectionRun, DISABLED_ADivisionWithoutCompartmentsIsDroppedByTheFirstPass) {
+// The 1998 reader gives the division without compartment rows its stand-in
+// compartment "-"; the first pass does not store it.
+TEST_F(CorrectionRun, ADivisionWithoutCompartmentsIsDroppedByTheFirstPass) {
   DropCompartmentsOfTheLast();
-  ASSERT_EQ(ReadDivisions(data.fx.DataDir).back()->GetDilecMN()->GetCount(), 0);
+  const auto read = ReadDivisions(data.fx.DataDir);
+  ASSERT_EQ(read.back()->GetDilecMN()->GetCount(), 1);
+  ASSERT_EQ(read.back()->GetDilecAt(0)->DIL, "-");
   RunCorrectionPass(*unit, *memo);
   EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 2);
   EXPECT_EQ(MemoLines(*memo).size(), 3u);
