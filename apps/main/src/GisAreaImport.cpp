@@ -5,7 +5,6 @@
 
 #include "db/DataSet.h"
 #include "db/Query.h"
-#include "forest/ColumnFormat.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
 #include "framework/NerionClasses.h"
@@ -41,20 +40,18 @@ void GisEach(TLesniMnozina* set, F&& visit) {
     if (auto* element = dynamic_cast<E*>(e)) visit(*element);
 }
 
-// The check grid's columns: property, caption, width.
-struct TGisCheckColumn {
-  const char* Prop;
-  const char* Caption;
-  int32_t Width;
-};
-const TGisCheckColumn kCheckColumns[] = {
-    {"LOdd", "Oddělení", 70},
-    {"LDIL", "Dílec", 70},
-    {"LPOR", "Porost", 70},
-    {"LPSK", "Porostní@$&Skupina", 70},
-    {"JeVSilvarexu", "Je přítomen@$& v Silvarex. datech", 105},
-    {"PocetVP0110", "Počet ploch@$&v mapě", 112},
-};
+// The check grid's columns, titles centred ("@$&" breaks the line).
+const std::vector<TShownColumn>& CheckColumns() {
+  static const std::vector<TShownColumn> columns = {
+      {"LOdd", "Oddělení", 70, uprostred},
+      {"LDIL", "Dílec", 70, uprostred},
+      {"LPOR", "Porost", 70, uprostred},
+      {"LPSK", "Porostní@$&Skupina", 70, uprostred},
+      {"JeVSilvarexu", "Je přítomen@$& v Silvarex. datech", 105, uprostred},
+      {"PocetVP0110", "Počet ploch@$&v mapě", 112, uprostred},
+  };
+  return columns;
+}
 
 std::string GisText(db::TDataSet& query, const char* field) {
   db::TField* f = query.FindField(field);
@@ -142,17 +139,7 @@ TFSP_KonNactiPl::TFSP_KonNactiPl(TComponent* owner) : TForm(owner) {
                            goEditing);
   StGrmSumNact->SetObLesMN(SumNact);
   StGrmSumNact->CreateColumns();
-  for (TElement* e : StGrmSumNact->Sloupce->Prvky()) static_cast<TVlastnostiSloupcu*>(e)->Visible = false;
-  for (const TGisCheckColumn& cc : kCheckColumns) {
-    StGrmSumNact->Sloupce->SetJmenoAktualnihoPrvku(cc.Prop);
-    auto* c = dynamic_cast<TVlastnostiSloupcu*>(StGrmSumNact->Sloupce->GetAktualniPrvek());
-    if (!c) continue;
-    c->Visible = true;
-    c->Width = cc.Width;
-    c->Caption = cc.Caption;
-    SetColumnAlignment(c, uprostred);
-  }
-  StGrmSumNact->SetupColumns();
+  StGrmSumNact->ShowOnlyColumns(CheckColumns());
 }
 
 TFSP_KonNactiPl::~TFSP_KonNactiPl() {
