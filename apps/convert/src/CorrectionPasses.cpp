@@ -320,6 +320,26 @@ void Open2001Table(TConversionFrame& frame) {
   }
 }
 
+// Whether the division has a compartment of its own. The 1998 reader gives a
+// division without compartment rows the stand-in compartment "-" with the
+// empty stand "-"; that alone is no compartment.
+bool HasCompartments(TOddeleni& division) {
+  for (TElement* c : division.GetDilecMN()->Prvky()) {
+    auto* compartment = dynamic_cast<TDilec*>(c);
+    if (!compartment) continue;
+    if (rtl::Trim(compartment->DIL) != "-") return true;
+    for (TElement* p : compartment->GetPorostMN()->Prvky()) {
+      auto* stand = dynamic_cast<TPorost*>(p);
+      if (!stand) continue;
+      if (rtl::Trim(stand->POR) != "-" || stand->GetPorostniSkupinaMN()->GetPocetPrvku() > 0 ||
+          stand->GetBezlesiMN()->GetPocetPrvku() > 0 || stand->GetJinyPozemekMN()->GetPocetPrvku() > 0 ||
+          stand->GetOstatniMN()->GetPocetPrvku() > 0)
+        return true;
+    }
+  }
+  return false;
+}
+
 void CorrectionPass(TLesniCelek& unit, TMemo& memo, bool p0110) {
   memo.Lines().Clear();
   unit.BezBarev = false;
@@ -337,7 +357,7 @@ void CorrectionPass(TLesniCelek& unit, TMemo& memo, bool p0110) {
       target.AddColumnsStareOzn();
       target.AddColumnsCilHS();
     };
-    frame.StoreDivision = [](TOddeleni& division) { return division.GetDilecMN()->GetCount() > 0; };
+    frame.StoreDivision = [](TOddeleni& division) { return HasCompartments(division); };
   }
   frame.OpenSource();
   if (!frame.OpenTarget()) return;

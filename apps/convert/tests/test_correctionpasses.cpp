@@ -208,11 +208,13 @@ TEST_F(CorrectionRun, AllSwitchesOffCopiesAndWritesOneBalanceLinePerDivision) {
   EXPECT_EQ(MemoLines(*memo).size(), 3u);
 }
 
-// The 1998 reader still gives the division one compartment; the case needs
-// another way to write the fixture.
-TEST_F(CorrectionRun, DISABLED_ADivisionWithoutCompartmentsIsDroppedByTheFirstPass) {
+// The 1998 reader gives the division without compartment rows its stand-in
+// compartment "-"; the first pass does not store it.
+TEST_F(CorrectionRun, ADivisionWithoutCompartmentsIsDroppedByTheFirstPass) {
   DropCompartmentsOfTheLast();
-  ASSERT_EQ(ReadDivisions(data.fx.DataDir).back()->GetDilecMN()->GetCount(), 0);
+  const auto read = ReadDivisions(data.fx.DataDir);
+  ASSERT_EQ(read.back()->GetDilecMN()->GetCount(), 1);
+  ASSERT_EQ(read.back()->GetDilecAt(0)->DIL, "-");
   RunCorrectionPass(*unit, *memo);
   EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 2);
   EXPECT_EQ(MemoLines(*memo).size(), 3u);
@@ -275,29 +277,31 @@ struct P0110Run : CorrectionRun {
     gis = data.fx.Home + "GIS";
     rtl::ForceDirectories(gis);
     dialogs->Folder = gis;
-    WriteSettings("1=PSK_P=SUM:PLOCHA");
+    WriteSettings("1=PSK_P=TAB_FIELD:PLOCHA");
   }
   void TearDown() override {
     SetStoreDialogs(&data.chooser);
     CorrectionRun::TearDown();
   }
-  void WriteSettings(const std::string& fill) {
-    rtl::TIniFile ini(data.fx.Home + "P0110NAC.INI");
+  void WriteSettings(const std::string& fill, const std::string& table = "P0110") {
+    rtl::TIniFile ini(data.fx.Home + table + "NAC.INI");
+    const std::string suffix = "_" + table + "_skupina";
     ini.WriteString("KopirovatSkupinyPodleTabulky", "KopirovatSkupiny", "NE");
     const char* sel[] = {"ODDELENI=ODD", "DILEC=DIL", "POROST=POR", "POROSTNISKUPINA=PSK"};
     const char* cond[] = {"ODD=ODDELENI", "DIL=DILEC", "POR=POROST", "PSK=SKUPINA"};
     for (int i = 0; i < 4; ++i) {
       const std::string eq = sel[i], c = cond[i];
-      ini.WriteString("PolozkyVyberu_P0110_skupina", std::to_string(i + 1), eq);
-      ini.WriteString("podminkypolozekVyberu_P0110_skupina", std::to_string(i + 1), c);
+      ini.WriteString("PolozkyVyberu" + suffix, std::to_string(i + 1), eq);
+      ini.WriteString("podminkypolozekVyberu" + suffix, std::to_string(i + 1), c);
     }
-    ini.WriteString("plnenePolozkyVObjektech_P0110_skupina", "1", "POROSTNISKUPINA=PSK_P");
+    ini.WriteString("plnenePolozkyVObjektech" + suffix, "1", "POROSTNISKUPINA=PSK_P");
     const size_t eq = fill.find('=');
-    ini.WriteString("naplneniPolozek_P0110_skupina", fill.substr(0, eq), fill.substr(eq + 1));
+    ini.WriteString("naplneniPolozek" + suffix, fill.substr(0, eq), fill.substr(eq + 1));
   }
-  // P0110.DBF with one row per stand group of the divisions given, area 7.25.
-  void WriteP0110(const std::vector<int>& divisions) {
-    auto table = db::TableFile::Create(gis + "/P0110.DBF", {{"ODDELENI", FT::Number, 4, 0},
+  // P0110.DBF (or P0135.DBF) with one row per stand group of the divisions
+  // given, area 7.25.
+  void WriteP0110(const std::vector<int>& divisions, const std::string& name = "P0110") {
+    auto table = db::TableFile::Create(gis + "/" + name + ".DBF", {{"ODDELENI", FT::Number, 4, 0},
                                                             {"DILEC", FT::Alpha, 2, 0},
                                                             {"POROST", FT::Alpha, 2, 0},
                                                             {"SKUPINA", FT::Alpha, 12, 0},
@@ -327,18 +331,14 @@ struct P0110Run : CorrectionRun {
 
 }  // namespace
 
-// Does not end yet (no window is shown meanwhile).
-TEST_F(P0110Run, DISABLED_AreasFromP0110AndADivisionMissingFromIt) {
+TEST_F(P0110Run, AreasFromP0110AndADivisionMissingFromIt) {
   WriteP0110({data.Divisions[0], data.Divisions[1]});
   const std::string last = std::to_string(data.Divisions[2]);
   // The table lacks the last division: the finder asks whether to look for
   // another table, the user says no.
-  ui::test::WhenModal([](TForm* form) {
-    auto* q = dynamic_cast<TdotazF1*>(form);
-    ASSERT_NE(q, nullptr);
-    q->CancelBtn->Click();
-  });
+  responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku");
   LoadAreasP0110(*unit);
+  EXPECT_TRUE(responder.AllAnswered());
   EXPECT_TRUE(Shown("Oddělení \"" + last + "\" neni v P0110."));
   EXPECT_TRUE(SearchP0110Switch);
   // Only the first division was searched for with the user's help.
@@ -367,12 +367,15 @@ TEST_F(P0110Run, AWrongFillSectionEndsBeforeAnyDivision) {
   }
 }
 
-// Does not end yet (no window is shown meanwhile).
-TEST_F(P0110Run, DISABLED_TheSecondPassKeepsADivisionWithoutCompartmentsAndFillsMzdAfterTheBalance) {
+TEST_F(P0110Run, TheSecondPassKeepsADivisionWithoutCompartmentsAndFillsMzdAfterTheBalance) {
   DropCompartmentsOfTheLast();
   WriteP0110(data.Divisions);
   for (const char* s : {"Ch_DopMZD1", "Ch_DOPMzdModr", "Ch_barDleMZjZas"}) SetCorrectionSwitch(s, true);
+  // The table has no row of the emptied division: no other table is sought.
+  responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku");
   RunCorrectionPassP0110(*unit, *memo);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(Shown("Oddělení \"" + std::to_string(data.Divisions[2]) + "\" neni v P0110."));
   EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 3);
   EXPECT_EQ(MemoLines(*memo).size(), 3u);
   const std::string n = std::to_string(data.Divisions[0]);
@@ -383,6 +386,28 @@ TEST_F(P0110Run, DISABLED_TheSecondPassKeepsADivisionWithoutCompartmentsAndFills
   EXPECT_EQ(seen, (std::vector<std::string>{"Doplňuju barDleMZjZas oddělení " + n, "Doplňuju MZD " + n,
                                             "Doplňuju MZD " + n}));
   for (double a : GroupAreas(data.Divisions[0])) EXPECT_DOUBLE_EQ(a, 7.25);
+}
+
+TEST_F(P0110Run, AreasFromP0135) {
+  WriteSettings("1=PSK_P=TAB_FIELD:PLOCHA", "P0135");
+  WriteP0110(data.Divisions, "P0135");
+  LoadAreasP0135(*unit);
+  EXPECT_EQ(dialogs->Searches,
+            std::vector<std::string>{"Vyhledej P0135.DBF ve které je oddělení " + std::to_string(data.Divisions[0]) +
+                                     " ."});
+  EXPECT_FALSE(SearchP0135Switch);
+  for (int odd : data.Divisions) {
+    const auto areas = GroupAreas(odd);
+    ASSERT_FALSE(areas.empty());
+    for (double a : areas) EXPECT_DOUBLE_EQ(a, 7.25) << odd;
+  }
+  // The P0110 settings do not serve the P0135 load.
+  responder.Shown.clear();
+  data.chooser.Directories = {data.fx.DataDir, data.Target};
+  rtl::DeleteFile(data.fx.Home + "P0135NAC.INI");
+  WriteSettings("1=PSK_P=NESMYSL:PLOCHA", "P0135");
+  LoadAreasP0135(*unit);
+  EXPECT_TRUE(Shown("V souboru " + AppFolder() + "P0135NAC.INI není v pořádku připojení na tabulku. "));
 }
 
 // ---------------------------------------------------------------- the cadastral tools

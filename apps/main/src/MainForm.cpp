@@ -108,6 +108,7 @@ void TMainForm::BuildFrame() {
     b->OnClick = [this](TObject* sender) { FrameButtonClick(sender); };
   ButHlavLHC->OnClick = [this](TObject* sender) { SettingsCommand(sender); };
   BuildManagementSetMenu(*this);
+  ButNacPlochy->OnClick = [this](TObject* sender) { ButNacPlochyClick(sender); };
 }
 
 void TMainForm::FormCreate(TObject*) {

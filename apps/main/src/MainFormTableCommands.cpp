@@ -28,11 +28,6 @@
 
 namespace {
 
-TGisAreaImport& GisImport() {
-  static TGisAreaImport import;
-  return import;
-}
-
 // Queued messages run before a dialog is created and after it is freed.
 template <class F>
 void WithMessagesRun(F&& body) {
@@ -279,12 +274,6 @@ void BackupCommand(TMainForm& form) {
   BackupDataDirectory(PhsFolder(form), form.LesniCelek->GetZdrojNazev(), &form);
 }
 
-void SetGisAreaImport(TGisAreaImport import) { GisImport() = std::move(import); }
-
-void LoadAreasCommand(TMainForm& form) {
-  if (GisImport()) GisImport()(form, form.Settings.UrovenNacitaniPloch);
-  form.RefreshDisplay();
-}
 
 void BindTableCommands(TMainForm& form) {
   // The "Číselníky PHS" menu is the management-set menu's; its three
@@ -306,6 +295,5 @@ void BindTableCommands(TMainForm& form) {
   }
   if (form.ButCoJeNov) form.ButCoJeNov->OnClick = [](TObject*) { ReleaseNotesCommand(); };
   if (form.Button8) form.Button8->OnClick = [&form](TObject*) { ToggleLastFieldColour(form); };
-  if (form.ButNacPlochy) form.ButNacPlochy->OnClick = [&form](TObject*) { LoadAreasCommand(form); };
   if (form.ButZaloh) form.ButZaloh->OnClick = [&form](TObject*) { BackupCommand(form); };
 }

@@ -21,19 +21,16 @@ namespace {
 constexpr int kNarrowWidth = 360;
 constexpr int kWideWidth = 665;
 
-// The columns of the recent list: property, width, alignment, title.
-struct RecentColumn {
-  const char* prop;
-  int32_t width;
-  TPoziceTisku alignment;
-  const char* title;
-};
-const RecentColumn kRecentColumns[] = {
-    {"LHC_KOD", 35, uprostred, "LHC_KOD"},
-    {"LHC_NAZ", 140, uprostred, "LHC_NAZ"},
-    {"ZDROJ_ADR", 511, naLevo, "Adresář zdroje dat LHC"},
-    {"SDateTime", 140, uprostred, "Poslední přihlášení"},
-};
+// The columns of the recent list.
+const std::vector<TShownColumn>& RecentColumns() {
+  static const std::vector<TShownColumn> columns = {
+      {"LHC_KOD", "LHC_KOD", 35, uprostred},
+      {"LHC_NAZ", "LHC_NAZ", 140, uprostred},
+      {"ZDROJ_ADR", "Adresář zdroje dat LHC", 511, naLevo},
+      {"SDateTime", "Poslední přihlášení", 140, uprostred},
+  };
+  return columns;
+}
 
 // The folder itself when it exists, else "C:\" (the home folder's stand-in).
 std::string StartFolder(const std::string& dir) {
@@ -101,17 +98,7 @@ TS_VyhlSoub1::TS_VyhlSoub1(TComponent* owner) : TForm(owner) {
   StGrmZdroje->SetFixedCols(0);
   StGrmZdroje->SetObLesMN(Zdroje);
   StGrmZdroje->CreateColumns();
-  for (TElement* e : StGrmZdroje->Sloupce->Prvky()) static_cast<TVlastnostiSloupcu*>(e)->Visible = false;
-  for (const RecentColumn& rc : kRecentColumns) {
-    StGrmZdroje->Sloupce->SetJmenoAktualnihoPrvku(rc.prop);
-    auto* c = dynamic_cast<TVlastnostiSloupcu*>(StGrmZdroje->Sloupce->GetAktualniPrvek());
-    if (!c) continue;
-    c->Visible = true;
-    c->Width = rc.width;
-    c->Caption = rc.title;
-    SetColumnAlignment(c, rc.alignment);
-  }
-  StGrmZdroje->SetupColumns();
+  StGrmZdroje->ShowOnlyColumns(RecentColumns());
   StGrmZdroje->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goEditing);
 
   OnShow = [this](TObject*) {

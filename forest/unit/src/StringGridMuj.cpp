@@ -209,6 +209,21 @@ void TStringGridMuj::SetupColumnsScaled(int32_t base, int32_t actual) {
 
 void TStringGridMuj::SetupColumns() { SetupColumnsScaled(1, 1); }
 
+void TStringGridMuj::ShowOnlyColumns(const std::vector<TShownColumn>& columns) {
+  if (!Sloupce) return;
+  for (TElement* e : Sloupce->Prvky()) static_cast<TVlastnostiSloupcu*>(e)->Visible = false;
+  for (const TShownColumn& shown : columns) {
+    Sloupce->SetJmenoAktualnihoPrvku(shown.Prop);
+    auto* c = dynamic_cast<TVlastnostiSloupcu*>(Sloupce->GetAktualniPrvek());
+    if (!c) continue;
+    c->Visible = true;
+    c->Width = shown.Width;
+    c->Caption = shown.Caption;
+    c->Alignment = shown.Alignment;
+  }
+  SetupColumns();
+}
+
 // ---- filling and storing ----
 
 void TStringGridMuj::Reload() {

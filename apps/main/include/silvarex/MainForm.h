@@ -239,6 +239,9 @@ class TMainForm : public TForm {
   void KopirujClick(bool stand);
   // The row rules of a detail grid; none for another control.
   class TDetailGridRows* RowRules(TObject* grid) const;
+  // "Načtení ploch": the areas of the current division from its GIS table, at
+  // the import level of the settings; the window refreshed afterwards.
+  void ButNacPlochyClick(TObject* sender);
 
  protected:
   // Builds one field by its kind.

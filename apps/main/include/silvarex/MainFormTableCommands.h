@@ -1,6 +1,6 @@
 #pragma once
 // The main window's commands for the management-set tables and a few tools:
-// the editors of the "Číselníky PHS" menu, "Co je nového", "Barva", "Načtení ploch",
+// the editors of the "Číselníky PHS" menu, "Co je nového", "Barva",
 // "Zálohuj", and four entries of the general pop-up menu ("Uprav ID v
 // ODDELENI.DB", "Vlož porost do dílce", "První znak PSK dle Vorna",
 // "Vygeneruj data pro Vorna"). BindTableCommands builds the menu and binds
@@ -16,7 +16,7 @@ class TOvr98;
 
 // Binds the interventions, MZD and thinning editors into the "Číselníky
 // PHS" menu (built by BuildManagementSetMenu when it is not yet), builds the
-// four general entries and binds the four other buttons of the group.
+// four general entries and binds the other buttons of the group.
 void BindTableCommands(TMainForm& form);
 
 // The menu's commands, each letting queued messages run before it creates
@@ -40,9 +40,3 @@ void GenerateParkData(TMainForm& form, const std::string& dbfPath);
 // "Zálohuj".
 void BackupCommand(TMainForm& form);
 
-// The GIS area import of the current division with the import scope (the
-// index of Rdz.ini [DATABASE] NacitatPlochyNajednouDo); installed by the
-// library that provides it, nothing until then.
-using TGisAreaImport = std::function<void(TMainForm& form, int scope)>;
-void SetGisAreaImport(TGisAreaImport import);
-void LoadAreasCommand(TMainForm& form);

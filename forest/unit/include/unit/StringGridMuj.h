@@ -42,6 +42,14 @@ class TStringGridMujElement : public TOwnerElement {
   void HandleMessage(TNerionMessage& message, bool& handled) override;
 };
 
+// A column the grid shows: the property, its title, width and alignment.
+struct TShownColumn {
+  const char* Prop;
+  const char* Caption;
+  int32_t Width;
+  TPoziceTisku Alignment;
+};
+
 class TStringGridMuj : public TStringGrid {
   SX_CLASS(TStringGridMuj)
  public:
@@ -79,6 +87,9 @@ class TStringGridMuj : public TStringGrid {
   virtual void ColumnsCreated() {}
   virtual void CreateColumns();
   void SetupColumns();
+  // After CreateColumns: every column hidden but these, with their titles,
+  // widths and alignments; then SetupColumns.
+  void ShowOnlyColumns(const std::vector<TShownColumn>& columns);
   void SetupColumnsScaled(int32_t base, int32_t actual);
   void Reload();
   void FillFromSet();
