@@ -10,6 +10,7 @@
 #include "statistics/ExcelHelper.h"
 #include "statistics/ReportWorkbooks.h"
 #include "statistics/SummarySet.h"
+#include "forest/KSekvenFind.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -174,4 +175,35 @@ void WriteMzdWorkbook(TLesniCelek& unit) {
     ExcelWriteNumberAtName("Suma2", 0, 0, s2 / s3);
   }
   ExcelSaveToVypocty(dataDir, "ProcMZD");
+}
+
+const TClassInfo& TF_MZD::StaticClass() {
+  return rtl::PlainClassInfo<TF_MZD>("TF_MZD", TForm::StaticClass(), "MzdProc");
+}
+
+TF_MZD::TF_MZD(TComponent* owner)
+    : TForm(owner),
+      DTZ_MZD(&Tb_MZD),
+      DTZ_Mel_DREV(&TB_Mel_DREV),
+      DTZ_TAB_HS(&TB_TAB_HS),
+      DTZ_Kateg_POR(&Tb_Kateg_POR),
+      FindHS(std::make_unique<TKSekvenFind>()) {
+  SetName("F_MZD");
+  SetCaption("F_MZD");
+  FindHS->DataSource = &DTZ_MZD;
+  FindHS->DataField = "HS";
+  FindHS->FindStyle = 1;
+  FindHS->ToBack = false;
+}
+
+TF_MZD::~TF_MZD() = default;
+
+void TF_MZD::PointSetTables(TLesniCelek& unit) {
+  const std::string folder = rtl::IncludeTrailingPathDelimiter(unit.GetPHSNazev());
+  const std::pair<db::TTable*, const char*> tables[] = {
+      {&TB_Mel_DREV, "MEL_DREV.DB"}, {&TB_TAB_HS, "TAB_HS.DB"}, {&Tb_Kateg_POR, "KATEGPOR.DB"}};
+  for (const auto& [table, file] : tables) {
+    table->Close();
+    table->SetTableName(folder + file);
+  }
 }

@@ -14,6 +14,7 @@
 #include "folimark/FVybSep.h"
 #include "folimark/FVybSVOL.h"
 #include "folimark/FolimarkForms.h"
+#include "folimark/QuestionDialogs.h"
 #include "folimark/StatisticsMenus.h"
 #include "folimark/FVybTisk.h"
 #include "forest/CodeListServices.h"
@@ -30,6 +31,7 @@
 #include "rtl/TestSupport.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/LesniCelekSummaries.h"
+#include "statistics/RecognisedStandReports.h"
 #include "statistics/SummarySet.h"
 #include "store/Ovr98.h"
 #include "ui/Menus.h"
@@ -485,6 +487,123 @@ TEST_F(HkPtTest, ACarePlanSaysDoneOnlyWhenItsWorkbookWasSaved) {
   saved = true;
   window->Item("MiPlanPeceProbirky").Click();
   EXPECT_EQ(window->Edit1->Text(), "Plán péče proveden v excelu");
+}
+
+TEST(QuestionDialogs, TheRegionQuestionAnswersByItsButtonsAndLooksAsDesigned) {
+  ui::test::EnsureApplication();
+  struct Case {
+    const char* button;
+    bool odpoved, proVsechny;
+  };
+  const Case cases[] = {
+      {"ButAno", true, false}, {"ButNe", false, false}, {"ButAnoVsem", true, true}, {"ButNeVsem", false, true}};
+  for (const Case& c : cases) {
+    TFdotazComb dialog;
+    ui::test::WhenModal([&](TForm* form) {
+      // Showing clears the answer of an earlier question.
+      EXPECT_FALSE(dialog.Odpoved);
+      static_cast<TButton*>(form->FindComponent(c.button))->Click();
+    });
+    dialog.Odpoved = dialog.ProVsechny = true;
+    dialog.ShowModal();
+    EXPECT_EQ(dialog.Odpoved, c.odpoved) << c.button;
+    EXPECT_EQ(dialog.ProVsechny, c.proVsechny) << c.button;
+  }
+  TFdotazComb dialog;
+  EXPECT_EQ(dialog.ComboBox1->Items().Count(), 15);
+  EXPECT_EQ(dialog.ComboBox1->Items().Strings(14), "81-Moravskoslezský");
+  EXPECT_EQ(dialog.ComboBox1->Text(), "0-Nerozlišovat");
+  EXPECT_EQ(dialog.EdDrev->Text(), "*");
+  EXPECT_EQ(dialog.EdDrev->Hint(), "*=pro všechny dřeviny");
+  EXPECT_TRUE(dialog.RadButAB->Checked());
+  EXPECT_FALSE(dialog.ButAnoVsem->Visible());
+  EXPECT_FALSE(dialog.ButNeVsem->Visible());
+  dialog.Label1->SetCaption("Zadejte kraj pro který se budou vyhledávat");
+  dialog.Label2->SetCaption("uznané porosty.");
+  dialog.Label3->SetCaption("");
+  dialog.Show();
+  ui::test::ProcessEvents();
+  TBitmap picture;
+  ui::test::GrabWindow(&dialog, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "fdotazcomb", {40, 2000}));
+}
+
+TEST_F(HkPtTest, TheRecognisedStandListsRunOnlyOnAnoWithTheAnswers) {
+  std::vector<std::pair<TRecognisedStandQuery, TRecognisedStandDecree>> runs;
+  FolimarkHandovers().RunRecognisedStands = [&](TLesniCelek&, const TRecognisedStandQuery& q,
+                                                TRecognisedStandDecree d, TStatusControl*) {
+    EXPECT_TRUE(window->Edit1->Visible());
+    runs.push_back({q, d});
+    return true;
+  };
+  Open(TDivisionSource::ReaderDouble);
+  ASSERT_TRUE(window->Item("MiUznane29").Enabled());
+  // "Ne": nothing runs.
+  ui::test::WhenModal([](TForm* form) {
+    auto* dialog = dynamic_cast<TFdotazComb*>(form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(form->Caption(), "Dotaz na kraj.");
+    EXPECT_EQ(dialog->Label1->Caption(), "Zadejte kraj pro který se budou vyhledávat");
+    dialog->ButNe->Click();
+  });
+  window->Item("MiUznane29").Click();
+  EXPECT_TRUE(runs.empty());
+  // The defaults keep every region and species.
+  ui::test::WhenModal([](TForm* form) { static_cast<TFdotazComb*>(form)->ButAno->Click(); });
+  window->Item("MiUznane29").Click();
+  // A region, a species and the class C.
+  ui::test::WhenModal([](TForm* form) {
+    auto* dialog = static_cast<TFdotazComb*>(form);
+    dialog->ComboBox1->SetText("62-Jihomoravský");
+    dialog->EdDrev->SetText("bk");
+    dialog->RadButC->SetChecked(true);
+    dialog->ButAno->Click();
+  });
+  window->Item("MiUznane44").Click();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].first.Region, "0-Nerozlišovat");
+  EXPECT_EQ(runs[0].first.Species, "*");
+  EXPECT_TRUE(runs[0].first.TiskAB);
+  EXPECT_EQ(runs[0].second, TRecognisedStandDecree::Decree29_2004);
+  EXPECT_EQ(runs[1].first.Region, "62-Jihomoravský");
+  EXPECT_EQ(runs[1].first.Species, "bk");
+  EXPECT_FALSE(runs[1].first.TiskAB);
+  EXPECT_EQ(runs[1].second, TRecognisedStandDecree::Decree44_2010);
+  EXPECT_FALSE(window->Edit1->Visible());
+  EXPECT_TRUE(window->Item("MiUznanePorosty").Enabled());
+}
+
+TEST_F(HkPtTest, TheSubsidiesAskTheYearsAndSayDoneOnlyWhenSaved) {
+  std::vector<int> years;
+  bool saved = false;
+  FolimarkHandovers().WriteSubsidyWorkbooks = [&](TLesniCelek& unit, int y) {
+    EXPECT_NE(unit.ProgressEdit, nullptr);
+    years.push_back(y);
+    return saved;
+  };
+  Open(TDivisionSource::ReaderDouble);
+  ASSERT_TRUE(window->Item("MiVladniNarizeni").Enabled());
+  auto answer = [](const char* text) {
+    ui::test::WhenModal([text](TForm* form) {
+      auto* dialog = dynamic_cast<TFdotazNaCislo*>(form);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->Label1->Caption(), "Zadej počet roků od počátku platnosti plánu");
+      EXPECT_EQ(dialog->EdCislo->Text(), "0");
+      dialog->EdCislo->SetText(text);
+      dialog->OKBtn->Click();
+    });
+  };
+  window->Edit1->SetText("");
+  answer("5");
+  window->Item("MiVladniNarizeni").Click();
+  EXPECT_EQ(window->Edit1->Text(), "");
+  saved = true;
+  answer("x");
+  window->Item("MiVladniNarizeni").Click();
+  EXPECT_EQ(years, (std::vector<int>{5, 0}));
+  EXPECT_EQ(window->Edit1->Text(), "Dotace provedeny v excelu");
+  EXPECT_TRUE(window->Edit1->Visible());
+  EXPECT_EQ(Unit().ProgressEdit, nullptr);
 }
 
 }  // namespace
