@@ -60,6 +60,8 @@ struct TLayoutSpec {
   // A second detail line: "Odůvod:" and the field.
   const char* ReasonField = nullptr;
   bool NotStatedSets = false;
+  // Room kept free on the right for the shift of the first preview.
+  int ShiftRoom = 0;
 };
 
 constexpr const char* kArea = "0.00";
@@ -132,9 +134,9 @@ const std::vector<TLayoutSpec>& Layouts() {
          {{"Zkratka povolené mel. dřev.", nullptr, "Mel_dr1", 0, 0, "QRLabMelDr", 10}}},
         {"TQRF_MZD", "Přehledová tabulka průměrného % MZD po hospodářských souborech", false,
          {{"HS", "Hospodářský", "soubor", 80, C},
-          {"PrcVyhl", "", "%", 60, R, kPercent},
-          {"SumPrcVyhl", "", "ha", 70, R, kArea},
-          {"PrcLHP", "", "%", 60, R, kPercent},
+          {"PrcVyhl", "", "%", 95, R, kPercent},
+          {"SumPrcVyhl", "", "ha", 95, R, kArea},
+          {"PrcLHP", "", "%", 70, R, kPercent},
           {"SumPrcLHP", "", "ha", 70, R, kArea},
           {"PloTezProc", "Plocha těžby ", "dle těžebních %", 110, R, kArea, "hosp.souboru"},
           {"SumPlocha", "Celková plocha ", nullptr, 100, R, kArea}},
@@ -207,7 +209,7 @@ const std::vector<TLayoutSpec>& Layouts() {
         {"TQRFUkoVych", "Výpis úkolů LHP - výchova", true, TaskColumns(false, true, false), kRevirGroups, {}, kPageSums,
          {}, true},
         {"TQRFUkVyHlr", "Výpis úkolů LHP - výchova Holar", true, TaskColumns(false, true, true), kRevirGroups, {},
-         kPageSums, {}, true},
+         kPageSums, {}, true, nullptr, false, 50},
         {"TQRFZasDrVek", "Těžby dle drevin a věkových stupňů", false,
          {{"DREV", "Dřevina", nullptr, 60, C}, {"VEK_ST", "Věkový", "stupeň", 60}, {"TezSkut", "Těžba", nullptr, 80},
           {"PrumTlou", "Prům.", "tloušťka", 70}, {"TezProc", "Těžba", "%", 60}, {"PrumTlVyp", "Prům. tl.", "výpočet", 70}},
@@ -232,6 +234,14 @@ const TLayoutSpec& SpecOf(const std::string& cls) {
 
 constexpr int kGap = 4;
 
+// Areas in ha print with two decimals.
+bool IsAreaField(const char* field) {
+  for (const char* area : {"PLOCHA", "Prekryv", "PloPROB", "PloPSK", "ETAZ_PP", "PSK_P", "PL_PROC", "PL_TEZBY",
+                           "PLOCHA_TEZ"})
+    if (rtl::SameText(field, area)) return true;
+  return false;
+}
+
 }  // namespace
 
 const std::vector<std::string>& FolimarkReportClasses() {
@@ -251,7 +261,8 @@ TFolimarkReport::TFolimarkReport(const std::string& layoutClass) : LayoutClass(l
   Name = layoutClass.substr(1);
   ReportTitle = spec.Title;
   Orientation = spec.Landscape ? poLandscape : poPortrait;
-  const int width = PageWidth();
+  // The printable width between the margins, in layout units.
+  const int width = PageWidth() - int((LeftMargin + RightMargin) * 96 / 25.4) - spec.ShiftRoom;
 
   // Column positions, left to right.
   std::vector<int> lefts;
@@ -375,7 +386,7 @@ TFolimarkReport::TFolimarkReport(const std::string& layoutClass) : LayoutClass(l
     t.Width = c.Width;
     t.Top = 1;
     t.Alignment = c.Align;
-    t.Mask = c.Mask ? c.Mask : "";
+    t.Mask = c.Mask ? c.Mask : IsAreaField(c.Field) ? kArea : "";
   }
   if (spec.ReasonField) {
     TQRLabel& l = detail.Add<TQRLabel>("QRLabOduvod");
