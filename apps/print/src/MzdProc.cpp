@@ -10,6 +10,7 @@
 #include "statistics/ExcelHelper.h"
 #include "statistics/ReportWorkbooks.h"
 #include "statistics/SummarySet.h"
+#include "folimark/FolimarkForms.h"
 #include "forest/KSekvenFind.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
@@ -62,11 +63,14 @@ namespace {
 
 // The row of the set, searched from the first row by the text of the number.
 bool FindHS(db::TTable& table, int32_t hs) {
-  const std::string key = std::to_string(hs);
-  for (table.First(); !table.Eof(); table.Next())
-    if (table.FieldByName("HS").AsString() == key) return true;
-  return false;
+  db::TDataSource source(&table);
+  TKSekvenFind finder;
+  finder.DataSource = &source;
+  finder.DataField = "HS";
+  finder.FindStyle = 1;
+  return finder.FindString(std::to_string(hs), true);
 }
+
 
 }  // namespace
 
@@ -119,7 +123,11 @@ void FinishMzdTable(db::TTable& table) {
 void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit) {
   const std::string folder = unit.GetZdrojNazev() + "\\vypocty";
   rtl::ForceDirectories(rtl::LocalPath(folder));
-  db::TTable table;
+  std::unique_ptr<TF_MZD> own;
+  TF_MZD& module = MzdModule(own);
+  module.LesniCelek = &unit;
+  db::TTable& table = module.Tb_MZD;
+  table.Close();
   PointMzdTable(table, folder);
   CreateMzdTable(table);
 
@@ -144,7 +152,9 @@ void WriteMzdWorkbook(TLesniCelek& unit) {
   // is written.
   if (!VarIsAssigned(ExcelCurrentWorkbook)) return;
   const std::string dataDir = unit.GetZdrojNazev();
-  db::TTable table;
+  std::unique_ptr<TF_MZD> own;
+  db::TTable& table = MzdModule(own).Tb_MZD;
+  table.Close();
   PointMzdTable(table, dataDir + "\\vypocty");
   table.Open();
   ExcelOpenWorkbook(ExcelTemplateName("sablony", "ProcMZD"), true);
@@ -206,4 +216,10 @@ void TF_MZD::PointSetTables(TLesniCelek& unit) {
     table->Close();
     table->SetTableName(folder + file);
   }
+}
+
+TF_MZD& MzdModule(std::unique_ptr<TF_MZD>& own) {
+  if (TF_MZD* living = ApplicationForm<TF_MZD>()) return *living;
+  own = std::make_unique<TF_MZD>();
+  return *own;
 }

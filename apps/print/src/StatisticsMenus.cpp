@@ -102,11 +102,7 @@ void PreviewItem(const TPreviewItem& item, TFVybHkPt& w) {
   TF_MZD* module = nullptr;
   db::TTable* table = &report->Table1;
   if (item.Kind == K::SetTable || item.Kind == K::Mzd) {
-    module = ApplicationForm<TF_MZD>();
-    if (!module) {
-      ownModule = std::make_unique<TF_MZD>();
-      module = ownModule.get();
-    }
+    module = &MzdModule(ownModule);
     module->LesniCelek = &unit;
     module->PointSetTables(unit);
     const std::string file = item.Table;

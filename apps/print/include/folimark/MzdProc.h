@@ -79,3 +79,5 @@ class TF_MZD : public TForm {
   // Points the three code-list tables at the unit's management-set folder.
   void PointSetTables(TLesniCelek& unit);
 };
+// The program's MZD data module, or one made in `own` for this use.
+TF_MZD& MzdModule(std::unique_ptr<TF_MZD>& own);
