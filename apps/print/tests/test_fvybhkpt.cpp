@@ -883,6 +883,23 @@ TEST_F(ReportViews, APermitListWithoutItsTableSaysSoAndNamesTheSetsLeftOut) {
   EXPECT_EQ(TextOn(LastPage(), "QRLabel_NeuvHS"), expected);
   EXPECT_EQ(TextOn(LastPage(), "QRDBDUVTXT"), "kalamita");
   EXPECT_EQ(TextOn(LastPage(), "QRLabOduvod"), "Odůvod:");
+  // Another list without its table: the error goes to the caller, nothing
+  // previews and the menu is enabled again.
+  EXPECT_ANY_THROW(window->Item("MiVelTez").Click());
+  EXPECT_EQ(recorder.Previews.size(), 1u);
+  EXPECT_TRUE(window->Item("MiSestavy").Enabled());
+}
+
+TEST_F(ReportViews, TheCategoryListSaysWhetherItPrintsOnBothSides) {
+  Open(TDivisionSource::ReaderDouble);
+  WriteTable(Vypocty("PorPoKtg.db"), {Txt("Kateg", 4), Num("Plocha")}, {{T("10"), N(2)}});
+  for (bool duplex : {true, false}) {
+    Layout("TQRFPorKtg").PrinterSettings.Duplex = duplex;
+    data->messages.Expect(rtl::mrOk, duplex ? "duplex je ano" : "duplex je ne");
+    window->Item("MiPorPoKtg").Click();
+    EXPECT_TRUE(data->messages.AllAnswered());
+  }
+  EXPECT_EQ(recorder.Previews.size(), 2u);
 }
 
 TEST_F(ReportViews, TheMzdPreviewsShowTheTableAndTheWeightedPercentages) {
