@@ -67,7 +67,6 @@ const std::vector<TMenuRow>& HkPtMenu() {
       {"MiPlochTabParcel", "", "Ploch.tab.vč. parcel"},
       {"MiPlanPece", "", "Plán péče", true},
       {"MiDotace", "", "Dotace"},
-      {"MiVladniNarizeni", "MiDotace", "Vládní nařízení č."},
     };
     AppendStatisticsMenuRows(own);
     return own;

@@ -16,8 +16,12 @@
 #include "exchange/EditStatusBox.h"
 #include "folimark/AreaTableRichText.h"
 #include "folimark/FormDoXLS.h"
+#include "folimark/MzdProc.h"
+#include "folimark/StatisticsReports.h"
 #include "folimark/FVybTisk.h"
 #include "statistics/CarePlans.h"
+#include "statistics/RecognisedStandReports.h"
+#include "statistics/SubsidyWorkbooks.h"
 #include "statistics/SummaryWorkbooks.h"
 #include "unit/TabulkaForm.h"
 
@@ -48,7 +52,7 @@ const std::vector<TFolimarkFormRow>& FolimarkFormRows() {
       {"TFVybSV97", "Výběr tisku hospodářské  knihy  pro SVOL", &Make<TFVybSV97>},
       {"TFVybPT97", "Výběr tisku plochové tabulky", &Make<TFVybPT97>},
       {"TFPTCanv97", "FPTCanv97", &Make<TFPTCanv97>},
-      {"TF_MZD", "F_MZD", nullptr},
+      {"TF_MZD", "F_MZD", &Make<TF_MZD>},
       {"TFSeCanv97", "Protokol o předání", &Make<TFSeCanv97>},
       {"TFVybTi97", "Výběr tisku hospodářské  knihy  pro  LČR", &Make<TFVybTi97>},
       {"TFFolimark", "FFolimark", &Make<TFFolimark>},
@@ -96,7 +100,12 @@ void CreateFolimarkForms() {
       row.Create();
       continue;
     }
-    auto* form = new TFolimarkEmptyForm(row.ClassName, row.Caption);
+    const std::string cls = row.ClassName;
+    TFolimarkEmptyForm* form = nullptr;
+    if (cls.rfind("TQRF", 0) == 0)
+      form = new TFolimarkReportForm(cls, row.Caption);
+    else
+      form = new TFolimarkEmptyForm(cls, row.Caption);
     ui::RegisterApplicationForm(form);
   }
 }
@@ -129,6 +138,11 @@ void InstallFolimarkHandovers() {
   h.WriteCarePlan = [](TLesniCelek& unit) { return ::WriteCarePlan(unit); };
   h.WriteCarePlan2 = [](TLesniCelek& unit) { return ::WriteCarePlan2(unit); };
   h.WriteCarePlanVyhl = [](TLesniCelek& unit) { return ::WriteCarePlanVyhl(unit); };
+  h.RunRecognisedStands = [](TLesniCelek& unit, const TRecognisedStandQuery& query, TRecognisedStandDecree decree,
+                             TStatusControl* progress) {
+    return RunRecognisedStandReport(unit, query, decree, progress);
+  };
+  h.WriteSubsidyWorkbooks = [](TLesniCelek& unit, int years) { return ::WriteSubsidyWorkbooks(unit, years); };
   h.ShowAreaTableDialog = [](TFVybHkPt& window) {
     TFVybPT* dialog = ApplicationForm<TFVybPT>();
     std::unique_ptr<TFVybPT> own;

@@ -10,6 +10,8 @@
 #include "statistics/ExcelHelper.h"
 #include "statistics/ReportWorkbooks.h"
 #include "statistics/SummarySet.h"
+#include "folimark/FolimarkForms.h"
+#include "forest/KSekvenFind.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -61,11 +63,14 @@ namespace {
 
 // The row of the set, searched from the first row by the text of the number.
 bool FindHS(db::TTable& table, int32_t hs) {
-  const std::string key = std::to_string(hs);
-  for (table.First(); !table.Eof(); table.Next())
-    if (table.FieldByName("HS").AsString() == key) return true;
-  return false;
+  db::TDataSource source(&table);
+  TKSekvenFind finder;
+  finder.DataSource = &source;
+  finder.DataField = "HS";
+  finder.FindStyle = 1;
+  return finder.FindString(std::to_string(hs), true);
 }
+
 
 }  // namespace
 
@@ -118,7 +123,11 @@ void FinishMzdTable(db::TTable& table) {
 void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit) {
   const std::string folder = unit.GetZdrojNazev() + "\\vypocty";
   rtl::ForceDirectories(rtl::LocalPath(folder));
-  db::TTable table;
+  std::unique_ptr<TF_MZD> own;
+  TF_MZD& module = MzdModule(own);
+  module.LesniCelek = &unit;
+  db::TTable& table = module.Tb_MZD;
+  table.Close();
   PointMzdTable(table, folder);
   CreateMzdTable(table);
 
@@ -143,7 +152,9 @@ void WriteMzdWorkbook(TLesniCelek& unit) {
   // is written.
   if (!VarIsAssigned(ExcelCurrentWorkbook)) return;
   const std::string dataDir = unit.GetZdrojNazev();
-  db::TTable table;
+  std::unique_ptr<TF_MZD> own;
+  db::TTable& table = MzdModule(own).Tb_MZD;
+  table.Close();
   PointMzdTable(table, dataDir + "\\vypocty");
   table.Open();
   ExcelOpenWorkbook(ExcelTemplateName("sablony", "ProcMZD"), true);
@@ -174,4 +185,41 @@ void WriteMzdWorkbook(TLesniCelek& unit) {
     ExcelWriteNumberAtName("Suma2", 0, 0, s2 / s3);
   }
   ExcelSaveToVypocty(dataDir, "ProcMZD");
+}
+
+const TClassInfo& TF_MZD::StaticClass() {
+  return rtl::PlainClassInfo<TF_MZD>("TF_MZD", TForm::StaticClass(), "MzdProc");
+}
+
+TF_MZD::TF_MZD(TComponent* owner)
+    : TForm(owner),
+      DTZ_MZD(&Tb_MZD),
+      DTZ_Mel_DREV(&TB_Mel_DREV),
+      DTZ_TAB_HS(&TB_TAB_HS),
+      DTZ_Kateg_POR(&Tb_Kateg_POR),
+      FindHS(std::make_unique<TKSekvenFind>()) {
+  SetName("F_MZD");
+  SetCaption("F_MZD");
+  FindHS->DataSource = &DTZ_MZD;
+  FindHS->DataField = "HS";
+  FindHS->FindStyle = 1;
+  FindHS->ToBack = false;
+}
+
+TF_MZD::~TF_MZD() = default;
+
+void TF_MZD::PointSetTables(TLesniCelek& unit) {
+  const std::string folder = rtl::IncludeTrailingPathDelimiter(unit.GetPHSNazev());
+  const std::pair<db::TTable*, const char*> tables[] = {
+      {&TB_Mel_DREV, "MEL_DREV.DB"}, {&TB_TAB_HS, "TAB_HS.DB"}, {&Tb_Kateg_POR, "KATEGPOR.DB"}};
+  for (const auto& [table, file] : tables) {
+    table->Close();
+    table->SetTableName(folder + file);
+  }
+}
+
+TF_MZD& MzdModule(std::unique_ptr<TF_MZD>& own) {
+  if (TF_MZD* living = ApplicationForm<TF_MZD>()) return *living;
+  own = std::make_unique<TF_MZD>();
+  return *own;
 }

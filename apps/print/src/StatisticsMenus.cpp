@@ -2,10 +2,16 @@
 
 #include "folimark/FVybHkPt.h"
 #include "folimark/MzdProc.h"
+#include "folimark/QuestionDialogs.h"
+#include "folimark/StatisticsReports.h"
+#include "codelists/CiselNerion.h"
+#include "codelists/ManagementSets.h"
+#include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Process.h"
 #include "statistics/ExcelHelper.h"
+#include "statistics/RecognisedStandReports.h"
 #include "ui/Controls.h"
 #include "ui/StdCtrls.h"
 #include "unit/LesniCelek.h"
@@ -33,6 +39,201 @@ const TCarePlanItem kCarePlans[] = {
     {"MiPlanPece2", &TFolimarkHandovers::WriteCarePlan2, "Plán péče proveden v excelu"},
     {"MiPlanPeceVyhl", &TFolimarkHandovers::WriteCarePlanVyhl, "Plán péče dle vyhl. 60/2008 sb. proveden v excelu"},
 };
+
+// The preview items: the layout, its table and what the item sets.
+enum class TPreviewKind { Plain, ProbEt, KtgTotals, KtgDetail, PorKtg, Prirust, Permit, Tasks, Holar, Mzd, SetTable };
+struct TPreviewItem {
+  const char* Name;
+  const char* Layout;
+  const char* Table;
+  TPreviewKind Kind = TPreviewKind::Plain;
+  const char* Title = nullptr;
+  const char* AreaHeader = nullptr;
+};
+using K = TPreviewKind;
+const TPreviewItem kPreviews[] = {
+    {"MiMZDSestava", "TQRF_MZD", "MZD_Proc.db", K::Mzd},
+    {"MiMZDdleHS", "TQRF_MZDHS", "MEL_DREV.DB", K::SetTable},
+    {"MiNastaveniHS", "TQRF_HS", "TAB_HS.DB", K::SetTable},
+    {"MiKategoriePorostu", "TQRFKtgPor", "KATEGPOR.DB", K::SetTable},
+    {"MiOddPoRevirech", "TQRFOddOrU", "OddOrgUr.db"},
+    {"MiPorPoKtg", "TQRFPorKtg", "PorPoKtg.db", K::PorKtg},
+    {"MiProrCelkem", "TQRFProbEt", "pror.db", K::ProbEt, "Prořezávky celkem :", "Pl.prořezávky"},
+    {"MiProrNal", "TQRFProbEt", "prorNal.db", K::ProbEt, "Naléhavé prořezávky :", "Pl.prořezávky"},
+    {"MiDo40", "TQRFProbEt", "do40.db", K::ProbEt, "Probírky do 40 let celkem :", "Pl.probírky"},
+    {"MiDo40Nal", "TQRFProbEt", "Do40Nal.db", K::ProbEt, "Naléhavé probírky do 40 let :", "Pl.probírky"},
+    {"MiNad40", "TQRFProbEt", "Nad40.db", K::ProbEt, "Probírky nad 40 let celkem :", "Pl.probírky"},
+    {"MiNad40Nal", "TQRFProbEt", "Nad40Nal.db", K::ProbEt, "Nalehavé probírky nad 40 let :", "Pl.probírky"},
+    {"MiSoubPoKtg", "TQRF_ktgHS", "EtKtgHS.db", K::KtgTotals, "Hospodářské soubory po kategoriích"},
+    {"MiPorDleHSKtg", "TQRF_ktgHS", "EtKtgHS.db", K::KtgDetail,
+     "Por.skupiny a etáže po hospodářských souborech a kategoriích"},
+    {"MiVelTez", "TQRFVelTez", "VEL_TEZB.db"},
+    {"MiZakm6", "TQRF_Zakm6", "MytZakm6.db"},
+    {"MiHol_xy", "TQRFHol_xy", "Hol_vxyz.db"},
+    {"MiZpZZas", "TQRFZpZZas", "ZpZZasob.db"},
+    {"MiEtSt1", "TQRF_EtSt1", "VicEtSt1a.db"},
+    {"MiPrirust", "TQRF_Prirust", "Prirusty.db", K::Prirust},
+    {"MiDuvTez", "TQRFDuvTez", "DUV_TEZBVse.db", K::Permit},
+    {"MiDuvTezPod80", "TQRFDuvTezPod80", "DUV_TEZBPod80.db", K::Permit},
+    {"MiDuvTez1Ha", "TQRFDuvTez1Ha", "DUV_TEZB1ha.db", K::Permit},
+    {"MiUkoTez", "TQRFUkoTez", "ukolyTez.db", K::Tasks},
+    {"MiUkDo40", "TQRFUkoVych", "ukDo40.db", K::Tasks, "Výpis úkolů LHP - probírky do 40 let"},
+    {"MiUkNad40", "TQRFUkoVych", "ukNad40.db", K::Tasks, "Výpis úkolů LHP - probírky nad 40 let"},
+    {"MiUkPror", "TQRFUkoVych", "UkPror.db", K::Tasks, "Výpis úkolů LHP - prořezávky"},
+    {"MiUkTV", "TQRFUkoVych", "ukTV.db", K::Tasks, "Výpis úkolů LHP - výchova "},
+    {"MiUkTVHolar", "TQRFUkVyHlr", "ukTV.db", K::Holar},
+    {"MiZasDrVek", "TQRFZasDrVek", "KubTezDr.db"},
+};
+
+// Runs the preview of one item on the program's layout (one made for the
+// preview when the program has none, as for TQRF_HS).
+void PreviewItem(const TPreviewItem& item, TFVybHkPt& w) {
+  TLesniCelek& unit = *w.Unit();
+  std::unique_ptr<TFolimarkReport> own;
+  // TQRF_HS lives only for its preview.
+  TFolimarkReport* report = std::string(item.Layout) == "TQRF_HS" ? nullptr : LivingFolimarkReport(item.Layout);
+  if (!report) {
+    own = std::make_unique<TFolimarkReport>(item.Layout);
+    report = own.get();
+  }
+  SetReportHeader(*report, unit);
+  // The table: the summary table of vypocty, or a table of the MZD module.
+  std::unique_ptr<TF_MZD> ownModule;
+  TF_MZD* module = nullptr;
+  db::TTable* table = &report->Table1;
+  if (item.Kind == K::SetTable || item.Kind == K::Mzd) {
+    module = &MzdModule(ownModule);
+    module->LesniCelek = &unit;
+    module->PointSetTables(unit);
+    const std::string file = item.Table;
+    table = file == "MZD_Proc.db"    ? &module->Tb_MZD
+            : file == "MEL_DREV.DB"  ? &module->TB_Mel_DREV
+            : file == "TAB_HS.DB"    ? &module->TB_TAB_HS
+                                     : &module->Tb_Kateg_POR;
+    if (item.Kind == K::Mzd) {
+      module->Tb_MZD.Close();
+      PointMzdTable(module->Tb_MZD, unit.GetZdrojNazev() + "\\vypocty");
+    }
+  } else {
+    table->Close();
+    table->SetTableName(unit.GetZdrojNazev() + "\\vypocty\\" + item.Table);
+  }
+  report->Bind(*table);
+  switch (item.Kind) {
+    case K::ProbEt:
+      report->Label("QRLabNaz").Caption = item.Title;
+      report->Label("QRLabH_PloPROB").Caption = item.AreaHeader;
+      break;
+    case K::KtgTotals:
+    case K::KtgDetail: {
+      const bool detail = item.Kind == K::KtgDetail;
+      report->Label("QRLabNaz").Caption = item.Title;
+      report->Band("DetailBand1").Enabled = detail;
+      report->Band("ColumnHeaderBand1").Enabled = detail;
+      report->Band("v").Height = detail ? 20 : 0;
+      break;
+    }
+    case K::Permit:
+      report->Label("QRLabel_NeuvHS").Caption =
+          "Neuvedené HS: " + unit.GetCiselNerion()->GetCisHsMN()->GetHScoNejdouDoSestavDTO();
+      break;
+    case K::Tasks:
+      if (item.Title) report->Label("QRLabNaz").Caption = item.Title;
+      SetYearColumns(*report, unit.GetLHC()->LHP_OD);
+      break;
+    case K::Holar:
+      SetYearColumns(*report, unit.GetLHC()->LHP_OD);
+      break;
+    case K::PorKtg:
+      report->BeforePrint = [](TQuickRep& r, bool&) {
+        rtl::ShowMessage(r.PrinterSettings.Duplex ? "duplex je ano" : "duplex je ne");
+      };
+      break;
+    default:
+      break;
+  }
+  struct TClose {
+    db::TTable& Table;
+    ~TClose() { Table.Close(); }
+  } close{*table};
+  if (item.Kind == K::Permit) {
+    // Opened under protection: a missing table is said and nothing previews.
+    try {
+      table->Open();
+    } catch (const std::exception&) {
+      rtl::ShowMessage(std::string("Nebyl proveden výpočet nebo nemohu otevřít tabulku ") + item.Table);
+      return;
+    }
+  } else {
+    table->Open();
+  }
+  if (item.Kind == K::Prirust) SetBarkLabels(*report);
+  if (item.Kind == K::Holar) ShiftHolarOnFirstUse(*report);
+  report->Preview();
+}
+
+// Shows Edit1 as the unit's progress box while the writer runs; the final
+// text stays in it when the writer saved its workbooks.
+void WriteWithProgressBox(TFVybHkPt& w, TStatusControl* progress, const std::function<bool(TLesniCelek&)>& write,
+                          const std::string& done) {
+  TLesniCelek& unit = *w.Unit();
+  w.Edit1->SetVisible(true);
+  struct TProgress {
+    TLesniCelek& Unit;
+    ~TProgress() { Unit.ProgressEdit = nullptr; }
+  } scope{unit};
+  unit.ProgressEdit = progress;
+  const bool saved = write(unit);
+  unit.ProgressEdit = nullptr;
+  if (saved) ShowStatusText(done, progress);
+}
+
+// The region question of the recognised-stand lists; whether it was
+// answered "Ano", with the answers in `query`.
+bool AskRecognisedStandQuery(TRecognisedStandQuery& query) {
+  auto dialog = std::make_unique<TFdotazComb>();
+  dialog->SetCaption("Dotaz na kraj.");
+  dialog->Label1->SetCaption("Zadejte kraj pro který se budou vyhledávat");
+  dialog->Label2->SetCaption("uznané porosty.");
+  dialog->Label3->SetCaption("");
+  dialog->SetActiveControl(dialog->ButAno);
+  dialog->ShowModal();
+  if (!dialog->Odpoved) return false;
+  query.TiskAB = dialog->RadButAB->Checked() && !dialog->RadButC->Checked();
+  query.Region = dialog->ComboBox1->Text();
+  query.Species = dialog->EdDrev->Text();
+  return true;
+}
+
+TStatisticsCommand RecognisedStandCommand(TRecognisedStandDecree decree) {
+  return [decree](TFVybHkPt& w, TStatusControl* progress) {
+    const auto& run = FolimarkHandovers().RunRecognisedStands;
+    TRecognisedStandQuery query;
+    if (!w.Unit() || !run || !AskRecognisedStandQuery(query)) return;
+    w.Edit1->SetVisible(true);
+    struct THide {
+      TFVybHkPt& Window;
+      ~THide() { Window.Edit1->SetVisible(false); }
+    } hide{w};
+    run(*w.Unit(), query, decree, progress);
+  };
+}
+
+// "Vládní nařízení č.": the years since the plan's start, then the subsidy
+// workbooks.
+void SubsidyCommand(TFVybHkPt& w, TStatusControl* progress) {
+  const auto& write = FolimarkHandovers().WriteSubsidyWorkbooks;
+  if (!w.Unit() || !write) return;
+  int years = 0;
+  {
+    TFdotazNaCislo dialog;
+    dialog.Label1->SetCaption("Zadej počet roků od počátku platnosti plánu");
+    dialog.ShowModal();
+    years = DigitsToInt(dialog.EdCislo->Text());
+  }
+  WriteWithProgressBox(w, progress, [&](TLesniCelek& unit) { return write(unit, years); },
+                       "Dotace provedeny v excelu");
+}
 
 }  // namespace
 
@@ -129,6 +330,8 @@ const std::vector<TStatisticsItem>& StatisticsMenuItems() {
       {"MiPlanPeceProbirky", kPlanPece, "Jen probírky "},
       {"MiPlanPece2", kPlanPece, "Probírky, těžby, zalesnění"},
       {"MiPlanPeceVyhl", kPlanPece, "Důsledně dle vyhl. č.60/2008 sb."},
+
+      {"MiVladniNarizeni", "MiDotace", "Vládní nařízení č."},
   };
   return items;
 }
@@ -139,6 +342,8 @@ void AppendStatisticsMenuRows(std::vector<TMenuRow>& rows) {
 }
 
 bool StatisticsItemAvailable(const std::string& name) {
+  if (name == "MiUznane29" || name == "MiUznane44") return static_cast<bool>(FolimarkHandovers().RunRecognisedStands);
+  if (name == "MiVladniNarizeni") return static_cast<bool>(FolimarkHandovers().WriteSubsidyWorkbooks);
   for (const TCarePlanItem& plan : kCarePlans)
     if (name == plan.Name) return static_cast<bool>(FolimarkHandovers().*plan.Writer);
   for (const TStatisticsItem& item : StatisticsMenuItems())
@@ -183,13 +388,21 @@ TStatisticsCommand StatisticsCommand(const TStatisticsItem& item) {
     return [](TFVybHkPt& w, TStatusControl*) {
       if (w.Unit()) WriteMzdWorkbook(*w.Unit());
     };
+  for (const TPreviewItem& preview : kPreviews)
+    if (name == preview.Name)
+      return [&preview](TFVybHkPt& w, TStatusControl*) {
+        if (w.Unit()) PreviewItem(preview, w);
+      };
+  if (name == "MiUznane29") return RecognisedStandCommand(TRecognisedStandDecree::Decree29_2004);
+  if (name == "MiUznane44") return RecognisedStandCommand(TRecognisedStandDecree::Decree44_2010);
+  if (name == "MiVladniNarizeni") return SubsidyCommand;
   for (const TCarePlanItem& plan : kCarePlans)
     if (name == plan.Name) {
       const std::string done = plan.Done;
       auto writer = plan.Writer;
       return [writer, done](TFVybHkPt& w, TStatusControl* progress) {
         const auto& write = FolimarkHandovers().*writer;
-        if (w.Unit() && write && write(*w.Unit())) ShowStatusText(done, progress);
+        if (w.Unit() && write) WriteWithProgressBox(w, progress, write, done);
       };
     }
   return {};

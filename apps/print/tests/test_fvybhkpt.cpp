@@ -14,6 +14,12 @@
 #include "folimark/FVybSep.h"
 #include "folimark/FVybSVOL.h"
 #include "folimark/FolimarkForms.h"
+#include "folimark/QuestionDialogs.h"
+#include "folimark/StatisticsReports.h"
+#include "folimark/MzdProc.h"
+#include "codelists/ManagementSets.h"
+#include "rtl/Text.h"
+#include "print/Report.h"
 #include "folimark/StatisticsMenus.h"
 #include "folimark/FVybTisk.h"
 #include "forest/CodeListServices.h"
@@ -30,6 +36,7 @@
 #include "rtl/TestSupport.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/LesniCelekSummaries.h"
+#include "statistics/RecognisedStandReports.h"
 #include "statistics/SummarySet.h"
 #include "store/Ovr98.h"
 #include "ui/Menus.h"
@@ -62,6 +69,8 @@ struct HkPtTest : ::testing::Test {
   std::unique_ptr<StatisticsUnit> data;
   std::unique_ptr<TFVybHkPt> window;
   int workbookRuns = 0;
+  // Run after the data directory is written, before the window opens it.
+  std::function<void()> BeforeStart;
 
   void SetUp() override {
     ui::test::EnsureApplication();
@@ -80,6 +89,7 @@ struct HkPtTest : ::testing::Test {
                          0, {{T("R"), T("1"), T("rozhodnutí")}});
     data->messages.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
     FolimarkHandovers().WriteSummariesToExcel = [this](TLesniCelek&) { ++workbookRuns; };
+    if (BeforeStart) BeforeStart();
     Start();
   }
   void Start() {
@@ -485,6 +495,489 @@ TEST_F(HkPtTest, ACarePlanSaysDoneOnlyWhenItsWorkbookWasSaved) {
   saved = true;
   window->Item("MiPlanPeceProbirky").Click();
   EXPECT_EQ(window->Edit1->Text(), "Plán péče proveden v excelu");
+}
+
+TEST(QuestionDialogs, TheRegionQuestionAnswersByItsButtonsAndLooksAsDesigned) {
+  ui::test::EnsureApplication();
+  struct Case {
+    const char* button;
+    bool odpoved, proVsechny;
+  };
+  const Case cases[] = {
+      {"ButAno", true, false}, {"ButNe", false, false}, {"ButAnoVsem", true, true}, {"ButNeVsem", false, true}};
+  for (const Case& c : cases) {
+    TFdotazComb dialog;
+    ui::test::WhenModal([&](TForm* form) {
+      // Showing clears the answer of an earlier question.
+      EXPECT_FALSE(dialog.Odpoved);
+      static_cast<TButton*>(form->FindComponent(c.button))->Click();
+    });
+    dialog.Odpoved = dialog.ProVsechny = true;
+    dialog.ShowModal();
+    EXPECT_EQ(dialog.Odpoved, c.odpoved) << c.button;
+    EXPECT_EQ(dialog.ProVsechny, c.proVsechny) << c.button;
+  }
+  TFdotazComb dialog;
+  EXPECT_EQ(dialog.ComboBox1->Items().Count(), 15);
+  EXPECT_EQ(dialog.ComboBox1->Items().Strings(14), "81-Moravskoslezský");
+  EXPECT_EQ(dialog.ComboBox1->Text(), "0-Nerozlišovat");
+  EXPECT_EQ(dialog.EdDrev->Text(), "*");
+  EXPECT_EQ(dialog.EdDrev->Hint(), "*=pro všechny dřeviny");
+  EXPECT_TRUE(dialog.RadButAB->Checked());
+  EXPECT_FALSE(dialog.ButAnoVsem->Visible());
+  EXPECT_FALSE(dialog.ButNeVsem->Visible());
+  dialog.Label1->SetCaption("Zadejte kraj pro který se budou vyhledávat");
+  dialog.Label2->SetCaption("uznané porosty.");
+  dialog.Label3->SetCaption("");
+  dialog.Show();
+  ui::test::ProcessEvents();
+  TBitmap picture;
+  ui::test::GrabWindow(&dialog, picture);
+  EXPECT_TRUE(ui::test::CheckImage(picture, "fdotazcomb", {40, 2000}));
+}
+
+TEST_F(HkPtTest, TheRecognisedStandListsRunOnlyOnAnoWithTheAnswers) {
+  std::vector<std::pair<TRecognisedStandQuery, TRecognisedStandDecree>> runs;
+  FolimarkHandovers().RunRecognisedStands = [&](TLesniCelek&, const TRecognisedStandQuery& q,
+                                                TRecognisedStandDecree d, TStatusControl*) {
+    EXPECT_TRUE(window->Edit1->Visible());
+    runs.push_back({q, d});
+    return true;
+  };
+  Open(TDivisionSource::ReaderDouble);
+  ASSERT_TRUE(window->Item("MiUznane29").Enabled());
+  // "Ne": nothing runs.
+  ui::test::WhenModal([](TForm* form) {
+    auto* dialog = dynamic_cast<TFdotazComb*>(form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(form->Caption(), "Dotaz na kraj.");
+    EXPECT_EQ(dialog->Label1->Caption(), "Zadejte kraj pro který se budou vyhledávat");
+    dialog->ButNe->Click();
+  });
+  window->Item("MiUznane29").Click();
+  EXPECT_TRUE(runs.empty());
+  // The defaults keep every region and species.
+  ui::test::WhenModal([](TForm* form) { static_cast<TFdotazComb*>(form)->ButAno->Click(); });
+  window->Item("MiUznane29").Click();
+  // A region, a species and the class C.
+  ui::test::WhenModal([](TForm* form) {
+    auto* dialog = static_cast<TFdotazComb*>(form);
+    dialog->ComboBox1->SetText("62-Jihomoravský");
+    dialog->EdDrev->SetText("bk");
+    dialog->RadButC->SetChecked(true);
+    dialog->ButAno->Click();
+  });
+  window->Item("MiUznane44").Click();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].first.Region, "0-Nerozlišovat");
+  EXPECT_EQ(runs[0].first.Species, "*");
+  EXPECT_TRUE(runs[0].first.TiskAB);
+  EXPECT_EQ(runs[0].second, TRecognisedStandDecree::Decree29_2004);
+  EXPECT_EQ(runs[1].first.Region, "62-Jihomoravský");
+  EXPECT_EQ(runs[1].first.Species, "bk");
+  EXPECT_FALSE(runs[1].first.TiskAB);
+  EXPECT_EQ(runs[1].second, TRecognisedStandDecree::Decree44_2010);
+  EXPECT_FALSE(window->Edit1->Visible());
+  EXPECT_TRUE(window->Item("MiUznanePorosty").Enabled());
+}
+
+TEST_F(HkPtTest, TheSubsidiesAskTheYearsAndSayDoneOnlyWhenSaved) {
+  std::vector<int> years;
+  bool saved = false;
+  FolimarkHandovers().WriteSubsidyWorkbooks = [&](TLesniCelek& unit, int y) {
+    EXPECT_NE(unit.ProgressEdit, nullptr);
+    years.push_back(y);
+    return saved;
+  };
+  Open(TDivisionSource::ReaderDouble);
+  ASSERT_TRUE(window->Item("MiVladniNarizeni").Enabled());
+  auto answer = [](const char* text) {
+    ui::test::WhenModal([text](TForm* form) {
+      auto* dialog = dynamic_cast<TFdotazNaCislo*>(form);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->Label1->Caption(), "Zadej počet roků od počátku platnosti plánu");
+      EXPECT_EQ(dialog->EdCislo->Text(), "0");
+      dialog->EdCislo->SetText(text);
+      dialog->OKBtn->Click();
+    });
+  };
+  window->Edit1->SetText("");
+  answer("5");
+  window->Item("MiVladniNarizeni").Click();
+  EXPECT_EQ(window->Edit1->Text(), "");
+  saved = true;
+  answer("x");
+  window->Item("MiVladniNarizeni").Click();
+  EXPECT_EQ(years, (std::vector<int>{5, 0}));
+  EXPECT_EQ(window->Edit1->Text(), "Dotace provedeny v excelu");
+  EXPECT_TRUE(window->Edit1->Visible());
+  EXPECT_EQ(Unit().ProgressEdit, nullptr);
+}
+
+
+// ---------------------------------------------------------------- report views
+
+// The layouts living for the run as the program creates them, and the
+// previews recorded with a picture of each first page.
+struct ReportViews : HkPtTest {
+  std::vector<std::unique_ptr<TFolimarkReportForm>> forms;
+  TQRPreviewRecorder recorder;
+  std::vector<std::string> previewed;  // the layout of each preview
+  void SetUp() override {
+    HkPtTest::SetUp();
+    for (const std::string& cls : FolimarkReportClasses())
+      forms.push_back(std::make_unique<TFolimarkReportForm>(cls, cls.substr(1)));
+    recorder.OnPreview = [this](TQuickRep& r) { previewed.push_back(r.Name); };
+  }
+  void TearDown() override {
+    forms.clear();
+    HkPtTest::TearDown();
+  }
+  TFolimarkReport& Layout(const char* cls) {
+    TFolimarkReport* r = LivingFolimarkReport(cls);
+    EXPECT_NE(r, nullptr) << cls;
+    return *r;
+  }
+  // A table of the fields the layout prints (and its groups read), two
+  // rows of made-up values per row given; text fields take the texts.
+  void WriteTable(const std::string& path, const std::vector<db::FieldDef>& fields,
+                  const std::vector<db::Record>& rows) {
+    rtl::ForceDirectories(rtl::ExtractFilePath(path));
+    store::test::Ovr98Fixture::Create(path, fields, 0, rows);
+  }
+  const TQRPage& LastPage(size_t page = 0) { return recorder.Previews.back().at(page); }
+  // The text of a control anywhere on the page; "" when it printed nowhere.
+  static std::string TextOn(const TQRPage& page, std::string_view control) {
+    for (const TQRPrintedBand& b : page.Bands)
+      for (const TQRPrintedControl& c : b.Controls)
+        if (rtl::SameText(c.Name, control)) return c.Text;
+    return {};
+  }
+};
+
+using store::test::I;
+using store::test::N;
+using store::test::T;
+db::FieldDef Txt(const char* name, int size = 10) { return {name, db::FieldType::Alpha, size}; }
+db::FieldDef Num(const char* name) { return {name, db::FieldType::Number, 0}; }
+db::FieldDef Int(const char* name) { return {name, db::FieldType::Long, 0}; }
+
+// Every layout previews its table from its menu item, and its first page
+// looks as designed.
+TEST_F(ReportViews, EveryLayoutPrintsItsFirstPageAsDesigned) {
+  Open(TDivisionSource::ReaderDouble);
+  Unit().GetLHC()->LHC_KOD = 4711;
+  Unit().GetLHC()->LHC_NAZ = "Zkušební";
+  Unit().GetLHC()->LHP_OD = "1.1.2014";
+  Unit().GetLHC()->LHP_DO = "31.12.2023";
+  const std::vector<db::FieldDef> standKey = {Int("ODD"), Txt("DIL", 2), Txt("POR", 2), Txt("PSK", 4), Txt("ETAZ", 2)};
+  auto stand = [&](std::vector<db::FieldDef> more) {
+    std::vector<db::FieldDef> f = standKey;
+    f.insert(f.end(), more.begin(), more.end());
+    return f;
+  };
+  auto standRow = [](int odd, const char* dil, std::vector<db::Value> more) {
+    db::Record r = {I(odd), T(dil), T("1"), T("1a"), T("1")};
+    r.insert(r.end(), more.begin(), more.end());
+    return r;
+  };
+  struct Case {
+    const char* item;
+    const char* layout;
+    const char* file;  // in vypocty
+    std::vector<db::FieldDef> fields;
+    std::vector<db::Record> rows;
+    const char* image;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"MiOddPoRevirech", "TQRFOddOrU", "OddOrgUr.db", {Int("Org_Ur1"), Int("Org_ur2"), Int("ODD"), Num("PLOCHA")},
+       {{I(1), I(1), I(7), N(12.5)}, {I(1), I(1), I(8), N(3.25)}, {I(1), I(2), I(12), N(40)}},
+       "qrf_oddoru", "Oddělení po revírech"},
+      {"MiPorPoKtg", "TQRFPorKtg", "PorPoKtg.db",
+       {Txt("Kateg", 4), Int("ODD"), Txt("DIL", 2), Txt("POR", 2), Num("Plocha"), Num("Prekryv")},
+       {{T("10"), I(7), T("A"), T("1"), N(2.5), N(0)}, {T("10"), I(7), T("B"), T("2"), N(1.5), N(0.5)},
+        {T("32a"), I(12), T("A"), T("1"), N(4), N(1)}},
+       "qrf_porktg", "Porosty po kategoriích"},
+      {"MiProrCelkem", "TQRFProbEt", "Pror.db", stand({Num("PloPROB"), Num("PloPSK")}),
+       {standRow(7, "A", {N(1.2), N(2.4)}), standRow(12, "B", {N(0.8), N(1.6)})}, "qrf_probet",
+       "Prořezávky celkem :"},
+      {"MiPorDleHSKtg", "TQRF_ktgHS", "EtKtgHS.db", stand({Txt("KTG", 4), Int("HS"), Num("ETAZ_PP")}),
+       {standRow(7, "A", {T("10"), I(245), N(2)}), standRow(7, "B", {T("10"), I(245), N(1.5)}),
+        standRow(12, "A", {T("10"), I(13), N(3)})},
+       "qrf_ktghs", "Por.skupiny a etáže po hospodářských souborech a kategoriích"},
+      {"MiVelTez", "TQRFVelTez", "VEL_TEZB.db",
+       stand({Num("PL_PROC"), Int("VEK"), Num("OBJ_TEZBY"), Num("PL_TEZBY"), Num("PROC_TEZ")}),
+       {standRow(7, "A", {N(4.5), I(110), N(820), N(2.3), N(51)})}, "qrf_veltez", nullptr},
+      {"MiZakm6", "TQRF_Zakm6", "MytZakm6.db",
+       stand({Num("PSK_P"), Int("HS"), Int("ZAKM"), Num("OBJ_TEZBY"), Num("PL_TEZBY")}),
+       {standRow(7, "A", {N(3.1), I(245), I(6), N(300), N(1.2)})}, "qrf_zakm6", nullptr},
+      {"MiHol_xy", "TQRFHol_xy", "Hol_vxyz.db", stand({Num("ETAZ_PP")}), {standRow(7, "A", {N(0.4)})},
+       "qrf_hol_xy", "Holiny s indexem v,x,y,z"},
+      {"MiZpZZas", "TQRFZpZZas", "ZpZZasob.db", stand({Num("PSK_P"), Txt("M_Z_ZASOBY", 2)}),
+       {standRow(7, "A", {N(3), T("P")}), standRow(7, "B", {N(2), T("P")}), standRow(12, "A", {N(5), T("R")})},
+       "qrf_zpzzas", nullptr},
+      {"MiEtSt1", "TQRF_EtSt1", "VicEtSt1a.db", stand({Int("ETAZ_PS"), Num("PSK_P"), Txt("STARE_OZN", 10)}),
+       {standRow(7, "A", {I(40), N(3), T("7A1")})}, "qrf_etst1", "První věkový stupeň v etáži"},
+      {"MiPrirust", "TQRF_Prirust", "Prirusty.db",
+       {Txt("KATEGORIE", 2), Int("HS"), Num("CPP"), Num("PMP"), Num("CBP"), Txt("ZVL_STAT", 2), Int("PrumVek"),
+        Txt("Bez_Kury", 3)},
+       {{T("10"), I(245), N(120.5), N(5.1), N(130), T("A"), I(60), T("ANO")},
+        {T("10"), I(13), N(80), N(3.2), N(85), T("A"), I(45), T("ANO")}},
+       "qrf_prirust", "Přírůsty"},
+      {"MiZasDrVek", "TQRFZasDrVek", "KubTezDr.db",
+       {Txt("DREV", 4), Int("VEK_ST"), Num("TezSkut"), Num("PrumTlou"), Num("TezProc"), Num("PrumTlVyp")},
+       {{T("SM"), I(8), N(540), N(32), N(60), N(31.5)}, {T("BK"), I(10), N(120), N(36), N(40), N(35)}},
+       "qrf_zasdrvek", "Těžby dle drevin a věkových stupňů"},
+      {"MiDuvTez", "TQRFDuvTez", "DUV_TEZBVse.db",
+       stand({Txt("DUVOD", 4), Int("VEK"), Num("OBJ_TEZBY"), Num("PL_TEZBY"), Int("HS"), Txt("DUVTXT", 60)}),
+       {standRow(7, "A", {T("1"), I(70), N(410), N(1.4), I(245), T("kalamita")})}, "qrf_duvtez", nullptr},
+      {"MiDuvTezPod80", "TQRFDuvTezPod80", "DUV_TEZBPod80.db",
+       stand({Txt("DUVOD", 4), Int("VEK"), Num("OBJ_TEZBY"), Num("PL_TEZBY"), Int("HS"), Txt("DUVTXT", 60)}),
+       {standRow(7, "A", {T("2"), I(65), N(210), N(0.8), I(245), T("hniloba")})}, "qrf_duvtezpod80", nullptr},
+      {"MiDuvTez1Ha", "TQRFDuvTez1Ha", "DUV_TEZB1ha.db",
+       stand({Txt("DUVOD", 4), Int("VEK"), Num("OBJ_TEZBY"), Num("PL_TEZBY"), Int("HS"), Txt("DUVTXT", 60)}),
+       {standRow(12, "B", {T("3"), I(95), N(700), N(1.6), I(13), T("obnova")})}, "qrf_duvtez1ha", nullptr},
+      {"MiUkoTez", "TQRFUkoTez", "ukolyTez.db",
+       {Int("SPRAVA"), Int("REVIR"), Int("ODD"), Txt("DIL", 2), Txt("POR", 2), Txt("ETAZ", 2), Int("VEK"),
+        Num("PSK_P"), Int("PROC_HS"), Num("OBJEM_TEZ"), Num("PLOCHA_TEZ"), Int("NALEHAVOST"), Num("ZAS_CEL")},
+       {{I(1), I(1), I(7), T("A"), T("1"), T("1"), I(110), N(3), I(20), N(150), N(0.6), I(1), N(900)},
+        {I(1), I(2), I(12), T("B"), T("2"), T("1"), I(95), N(2), I(30), N(80), N(0.6), I(2), N(300)}},
+       "qrf_ukotez", "Výpis úkolů LHP - obnovní těžba"},
+      {"MiUkDo40", "TQRFUkoVych", "ukDo40.db",
+       {Int("SPRAVA"), Int("REVIR"), Int("ODD"), Txt("DIL", 2), Txt("POR", 2), Txt("ETAZ", 2), Int("VEK"),
+        Num("PSK_P"), Num("OBJEM_TEZ"), Num("PLOCHA_TEZ"), Int("NALEHAVOST"), Int("NASOBNOST"), Num("ZAS_CEL")},
+       {{I(1), I(1), I(7), T("A"), T("1"), T("1"), I(30), N(3), N(20), N(3), I(1), I(2), N(90)}}, "qrf_ukovych",
+       "Výpis úkolů LHP - probírky do 40 let"},
+      {"MiUkTVHolar", "TQRFUkVyHlr", "ukTV.db",
+       {Int("SPRAVA"), Int("REVIR"), Int("ODD"), Txt("DIL", 2), Txt("POR", 2), Txt("ETAZ", 2), Int("VEK"),
+        Num("PSK_P"), Num("OBJEM_TEZ"), Num("PLOCHA_TEZ"), Int("NALEHAVOST"), Int("NASOBNOST"), Txt("ZASAH", 2),
+        Num("ZAS_CEL")},
+       {{I(1), I(1), I(7), T("A"), T("1"), T("1"), I(30), N(3), N(20), N(3), I(1), I(2), T("P"), N(90)}},
+       "qrf_ukvyhlr", "Výpis úkolů LHP - výchova "},
+  };
+  for (const Case& c : cases) {
+    WriteTable(Vypocty(c.file), c.fields, c.rows);
+    bool drawn = false;
+    recorder.OnPreview = [&](TQuickRep& r) {
+      const bool landscape = r.Orientation == poLandscape;
+      TBitmap sheet(landscape ? 1123 : 794, landscape ? 794 : 1123);
+      r.DrawPage(sheet.Canvas(), 0);
+      EXPECT_TRUE(ui::test::CheckImage(sheet, c.image)) << c.item;
+      drawn = true;
+    };
+    if (std::string(c.item) == "MiPorPoKtg") data->messages.Expect(rtl::mrOk, "duplex je ne");
+    window->Item(c.item).Click();
+    ASSERT_TRUE(drawn) << c.item;
+    const TQRPage& page = LastPage();
+    EXPECT_EQ(TextOn(page, "QRLabel_LHC"), "LHC 4711 Zkušební") << c.item;
+    EXPECT_EQ(TextOn(page, "QRLabel_plat"), "Platnost: 1.1.2014 - 31.12.2023") << c.item;
+    if (c.title) {
+      EXPECT_EQ(TextOn(page, "QRLabNaz"), c.title) << c.item;
+    }
+    EXPECT_EQ(page.BandsOf(rbDetail).size(), c.rows.size()) << c.item;
+    // The table is closed after the preview.
+    EXPECT_FALSE(Layout(c.layout).Table1.Active()) << c.item;
+  }
+  recorder.OnPreview = nullptr;
+  EXPECT_TRUE(data->messages.AllAnswered());
+  // The totals of a group and of the unit.
+  window->Item("MiOddPoRevirech").Click();
+  const TQRPage& odd = LastPage();
+  std::vector<std::string> footers;
+  for (const TQRPrintedBand* b : odd.BandsOf(rbGroupFooter)) footers.push_back(b->Texts().back());
+  EXPECT_EQ(footers, (std::vector<std::string>{"15,75", "40,00", "55,75"}));
+  EXPECT_EQ(odd.BandsOf(rbSummary).at(0)->Texts(), (std::vector<std::string>{"Celkem za LHC:", "55,75"}));
+}
+
+TEST_F(ReportViews, TaskListsLabelTheirYearColumnsFromThePlanStart) {
+  Open(TDivisionSource::ReaderDouble);
+  WriteTable(Vypocty("ukolyTez.db"), {Int("SPRAVA"), Int("REVIR"), Int("ODD")}, {{I(1), I(1), I(7)}});
+  struct Case {
+    const char* lhpOd;
+    const char* first;
+    const char* last;
+  };
+  const Case cases[] = {{"1.1.2014", "2014", "2023"}, {"1.1.", "0", "9"}, {"1.1.rok", "0", "9"}};
+  for (const Case& c : cases) {
+    Unit().GetLHC()->LHP_OD = c.lhpOd;
+    window->Item("MiUkoTez").Click();
+    EXPECT_EQ(TextOn(LastPage(), "QRLabRok1"), c.first) << c.lhpOd;
+    EXPECT_EQ(TextOn(LastPage(), "QRLabRok10"), c.last) << c.lhpOd;
+  }
+}
+
+TEST_F(ReportViews, TheHolarListShiftsItsControlsOnlyOnItsFirstPreview) {
+  Open(TDivisionSource::ReaderDouble);
+  WriteTable(Vypocty("ukTV.db"), {Int("SPRAVA"), Int("REVIR"), Int("ODD")}, {{I(1), I(1), I(7)}});
+  TFolimarkReport& holar = Layout("TQRFUkVyHlr");
+  const int designed = holar.FindControl("QRDBODD")->Left;
+  EXPECT_EQ(holar.Label("QRLabNaz").Caption, "Výpis úkolů LHP - výchova Holar");
+  window->Item("MiUkTVHolar").Click();
+  EXPECT_EQ(holar.FindControl("QRDBODD")->Left, designed + 50);
+  EXPECT_EQ(holar.QRLabel_LHC->Left, 50);
+  EXPECT_EQ(TextOn(LastPage(), "QRLabNaz"), "Výpis úkolů LHP - výchova ");
+  window->Item("MiUkTVHolar").Click();
+  EXPECT_EQ(holar.FindControl("QRDBODD")->Left, designed + 50);
+  EXPECT_EQ(recorder.Previews.size(), 2u);
+}
+
+TEST_F(ReportViews, EachManagementSetItemSetsTheBandsItNeeds) {
+  Open(TDivisionSource::ReaderDouble);
+  WriteTable(Vypocty("EtKtgHS.db"), {Int("ODD"), Txt("KTG", 4), Int("HS"), Num("ETAZ_PP")},
+             {{I(7), T("10"), I(245), N(2)}, {I(8), T("10"), I(245), N(1)}, {I(9), T("32a"), I(13), N(4)}});
+  window->Item("MiSoubPoKtg").Click();
+  const TQRPage& totals = LastPage();
+  EXPECT_EQ(TextOn(totals, "QRLabNaz"), "Hospodářské soubory po kategoriích");
+  EXPECT_TRUE(totals.BandsOf(rbDetail).empty());
+  EXPECT_TRUE(totals.BandsOf(rbColumnHeader).empty());
+  ASSERT_EQ(totals.BandsOf(rbGroupFooter).size(), 2u);
+  EXPECT_EQ(totals.BandsOf(rbGroupFooter)[0]->Texts(),
+            (std::vector<std::string>{"Za kategorii:", "10", "hosp.soub.", "245", "3,00"}));
+  window->Item("MiPorDleHSKtg").Click();
+  const TQRPage& detail = LastPage();
+  EXPECT_EQ(TextOn(detail, "QRLabNaz"), "Por.skupiny a etáže po hospodářských souborech a kategoriích");
+  EXPECT_EQ(detail.BandsOf(rbDetail).size(), 3u);
+  EXPECT_EQ(detail.BandsOf(rbColumnHeader).size(), 1u);
+  EXPECT_EQ(Layout("TQRF_ktgHS").Band("v").Height, 20);
+}
+
+TEST_F(ReportViews, TheIncrementLabelsFollowTheBarkFieldOfTheFirstRow) {
+  Open(TDivisionSource::ReaderDouble);
+  struct Case {
+    const char* bezKury;  // nullptr: the table lacks the field
+    const char* bp;
+    const char* cpp;
+  };
+  const Case cases[] = {{"ANO", "Běžný přírůst b.k.", "CPP b.k."},
+                        {"NE", "Běžný přírůst s k.", "CPP s k."},
+                        {nullptr, "Běžný přírůst", "CPP"}};
+  for (const Case& c : cases) {
+    std::vector<db::FieldDef> fields = {Txt("KATEGORIE", 2), Num("CBP")};
+    db::Record row = {T("10"), N(5)};
+    if (c.bezKury) {
+      fields.push_back(Txt("Bez_Kury", 3));
+      row.push_back(T(c.bezKury));
+    }
+    WriteTable(Vypocty("Prirusty.db"), fields, {row});
+    window->Item("MiPrirust").Click();
+    EXPECT_EQ(TextOn(LastPage(), "QRLabH_CBP"), c.bp) << (c.bezKury ? c.bezKury : "none");
+    EXPECT_EQ(TextOn(LastPage(), "QRLabH_CPP"), c.cpp) << (c.bezKury ? c.bezKury : "none");
+    EXPECT_EQ(TextOn(LastPage(), "QRLabH_PMP"), std::string("PMP") + (c.bezKury ? std::string(c.cpp).substr(3) : ""));
+  }
+}
+
+TEST_F(ReportViews, APermitListWithoutItsTableSaysSoAndNamesTheSetsLeftOut) {
+  Open(TDivisionSource::ReaderDouble);
+  data->messages.Expect(rtl::mrOk, "Nebyl proveden výpočet nebo nemohu otevřít tabulku DUV_TEZBPod80.db");
+  window->Item("MiDuvTezPod80").Click();
+  EXPECT_TRUE(data->messages.AllAnswered());
+  EXPECT_TRUE(recorder.Previews.empty());
+  EXPECT_TRUE(window->Item("MiSestavy").Enabled());
+
+  WriteTable(Vypocty("DUV_TEZBPod80.db"), {Int("ODD"), Txt("DUVTXT", 20)}, {{I(7), T("kalamita")}});
+  window->Item("MiDuvTezPod80").Click();
+  ASSERT_EQ(recorder.Previews.size(), 1u);
+  const std::string expected =
+      "Neuvedené HS: " + Unit().GetCiselNerion()->GetCisHsMN()->GetHScoNejdouDoSestavDTO();
+  EXPECT_EQ(TextOn(LastPage(), "QRLabel_NeuvHS"), expected);
+  EXPECT_EQ(TextOn(LastPage(), "QRDBDUVTXT"), "kalamita");
+  EXPECT_EQ(TextOn(LastPage(), "QRLabOduvod"), "Odůvod:");
+  // Another list without its table: the error goes to the caller, nothing
+  // previews and the menu is enabled again.
+  EXPECT_ANY_THROW(window->Item("MiVelTez").Click());
+  EXPECT_EQ(recorder.Previews.size(), 1u);
+  EXPECT_TRUE(window->Item("MiSestavy").Enabled());
+}
+
+TEST_F(ReportViews, TheCategoryListSaysWhetherItPrintsOnBothSides) {
+  Open(TDivisionSource::ReaderDouble);
+  WriteTable(Vypocty("PorPoKtg.db"), {Txt("Kateg", 4), Num("Plocha")}, {{T("10"), N(2)}});
+  for (bool duplex : {true, false}) {
+    Layout("TQRFPorKtg").PrinterSettings.Duplex = duplex;
+    data->messages.Expect(rtl::mrOk, duplex ? "duplex je ano" : "duplex je ne");
+    window->Item("MiPorPoKtg").Click();
+    EXPECT_TRUE(data->messages.AllAnswered());
+  }
+  EXPECT_EQ(recorder.Previews.size(), 2u);
+}
+
+TEST_F(ReportViews, TheMzdPreviewsShowTheTableAndTheWeightedPercentages) {
+  Open(TDivisionSource::ReaderDouble);
+  // Two sets finished as the computation leaves them, and one felled at most 0.001 ha.
+  WriteTable(Vypocty("MZD_Proc.db"),
+             {Int("HS"), Num("SumPrcVyhl"), Num("PloTezProc"), Num("SumPrcLHP"), Num("SumPlocha"), Num("PrcVyhl"),
+              Num("PrcLHP")},
+             {{I(245), N(0.25), N(1.0), N(0.1), N(6), N(25), N(10)},
+              {I(13), N(0.6), N(2.0), N(0.5), N(4), N(30), N(25)},
+              {I(21), N(0), N(0), N(0), N(3), db::Value(), db::Value()}});
+  window->Item("MiMZDSestava").Click();
+  ASSERT_EQ(recorder.Previews.size(), 1u);
+  const TQRPage& page = LastPage();
+  EXPECT_EQ(TextOn(page, "QRLabNaz"), "Přehledová tabulka průměrného % MZD po hospodářských souborech");
+  const std::vector<const TQRPrintedBand*> rows = page.BandsOf(rbDetail);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->Texts(), (std::vector<std::string>{"245", "25,0", "0,25", "10,0", "0,10", "1,00", "6,00"}));
+  EXPECT_EQ(rows[2]->Text("QRDBPrcVyhl"), "");
+  // (0.25 + 0.6) / 3 × 100 and (0.1 + 0.5) / 3 × 100.
+  const TQRPrintedBand& sum = *page.BandsOf(rbSummary).at(0);
+  EXPECT_EQ(sum.Text("QRExprPrcVyhl"), "28,3");
+  EXPECT_EQ(sum.Text("QRExprPrcLHP"), "20,0");
+  EXPECT_EQ(sum.Texts().back(), "13,00");
+  TBitmap sheet(794, 1123);
+  Layout("TQRF_MZD").DrawPage(sheet.Canvas(), 0);
+  EXPECT_TRUE(ui::test::CheckImage(sheet, "qrf_mzd"));
+  EXPECT_EQ(ApplicationForm<TF_MZD>(), nullptr);
+}
+
+TEST_F(ReportViews, TheManagementSetCodeListsPreviewFromTheSetFolder) {
+  struct Case {
+    const char* item;
+    const char* file;
+    std::vector<db::FieldDef> fields;
+    std::vector<db::Record> rows;
+    const char* title;
+    const char* image;
+  };
+  const Case cases[] = {
+      {"MiMZDdleHS", "MEL_DREV.DB",
+       {Int("Cislo_HS"), Int("MZD"), Txt("Mel_dr1", 4), Txt("Mel_dr2", 4), Txt("Mel_dr3", 4), Txt("Mel_dr4", 4),
+        Txt("Mel_dr5", 4), Txt("Mel_dr6", 4), Txt("Mel_dr7", 4), Txt("Mel_dr8", 4), Txt("Mel_dr9", 4),
+        Txt("Mel_dr10", 4), Txt("LT", 4)},
+       {{I(245), I(20), T("BK"), T("JD"), T("KL"), T(""), T(""), T(""), T(""), T(""), T(""), T("LP"), T("5S1")},
+        {I(13), I(25), T("DB"), T(""), T(""), T(""), T(""), T(""), T(""), T(""), T(""), T(""), T("1A")}},
+       "Procenta melioračních a zpevňujících dřevin dle hospodářských souborů a lesních typů", "qrf_mzdhs"},
+      {"MiNastaveniHS", "TAB_HS.DB",
+       {Int("CISLO_HS"), Txt("NAZEV_HS", 40), Int("OBMYTI"), Int("OBN_DOBA"), Int("POC_OBNOVY"), Int("POC_PROR"),
+        Int("POC_MYTKLID")},
+       {{I(245), T("exponovaná stanoviště středních poloh"), I(110), I(30), I(95), I(10), I(80)}},
+       "Nastavení hospodářských souborů dle základního rozhodnutí", "qrf_hs"},
+      {"MiKategoriePorostu", "KATEGPOR.DB",
+       {Int("ODD"), Txt("DIL", 2), Txt("POR", 2), Txt("Org_uroven2", 4), Txt("KATEGORIE", 4)},
+       {{I(7), T("A"), T("1"), T("1"), T("32a")}}, "Kategorie porostů včetně překryvů", "qrf_ktgpor"},
+  };
+  // The window's data module keeps the set folder's tables open: they are
+  // written before it opens them.
+  BeforeStart = [&] {
+    for (const Case& c : cases) WriteTable(data->fx.Phs(c.file), c.fields, c.rows);
+  };
+  Open(TDivisionSource::ReaderDouble);
+  for (const Case& c : cases) {
+    bool drawn = false;
+    recorder.OnPreview = [&](TQuickRep& r) {
+      TBitmap sheet(794, 1123);
+      r.DrawPage(sheet.Canvas(), 0);
+      EXPECT_TRUE(ui::test::CheckImage(sheet, c.image)) << c.item;
+      drawn = true;
+    };
+    window->Item(c.item).Click();
+    EXPECT_TRUE(drawn) << c.item;
+    EXPECT_EQ(TextOn(LastPage(), "QRLabNaz"), c.title) << c.item;
+    EXPECT_EQ(LastPage().BandsOf(rbDetail).size(), c.rows.size()) << c.item;
+  }
+  recorder.OnPreview = nullptr;
+  // TQRF_HS is made for its preview only.
+  EXPECT_EQ(LivingFolimarkReport("TQRF_HS"), nullptr);
 }
 
 }  // namespace

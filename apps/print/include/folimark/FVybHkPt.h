@@ -25,6 +25,8 @@ class TMenuItem;
 class TOvr98;
 class TStatusControl;
 class TWorld;
+struct TRecognisedStandQuery;
+enum class TRecognisedStandDecree;
 
 // The program's 1998 data module: the module of the forest unit the main
 // window opened (held by the unit); nullptr before.
@@ -53,6 +55,14 @@ struct TFolimarkHandovers {
   // WriteCarePlan, WriteCarePlan2, WriteCarePlanVyhl): whether the workbook
   // was saved. An empty entry leaves its item disabled.
   std::function<bool(TLesniCelek&)> WriteCarePlanVyh11, WriteCarePlan, WriteCarePlan2, WriteCarePlanVyhl;
+  // The recognised-stand lists of a decree after the region question
+  // (RunRecognisedStandReport of the statistics): whether every workbook was
+  // saved. An empty entry leaves both items disabled.
+  std::function<bool(TLesniCelek&, const TRecognisedStandQuery&, TRecognisedStandDecree, TStatusControl*)>
+      RunRecognisedStands;
+  // The subsidy workbooks for the years since the plan's start
+  // (WriteSubsidyWorkbooks of the statistics): whether they were saved.
+  std::function<bool(TLesniCelek&, int)> WriteSubsidyWorkbooks;
 };
 TFolimarkHandovers& FolimarkHandovers();
 

@@ -4,14 +4,19 @@
 // the plan gives, both weighted by the area the planned regeneration felling
 // touches, written into MZD_Proc.db of the vypocty folder.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "db/DataSource.h"
+#include "db/Table.h"
 #include "framework/Utilities.h"
+#include "ui/Forms.h"
 
 namespace db {
 class TTable;
 }
 class TEtaz;
+class TKSekvenFind;
 class TLesniCelek;
 class TOddeleni;
 
@@ -58,3 +63,21 @@ void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit);
 // header names, and the weighted percentages Suma1 and Suma2 (left empty when
 // nothing is felled).
 void WriteMzdWorkbook(TLesniCelek& unit);
+
+// The MZD data module (a form never shown): MZD_Proc.db and the three
+// tables of the management-set folder that set the MZD rules, their data
+// sources, and the finder over HS of MZD_Proc.db.
+class TF_MZD : public TForm {
+  SX_CLASS(TF_MZD)
+ public:
+  explicit TF_MZD(TComponent* owner = nullptr);
+  ~TF_MZD() override;
+  db::TTable Tb_MZD, TB_Mel_DREV, TB_TAB_HS, Tb_Kateg_POR;
+  db::TDataSource DTZ_MZD, DTZ_Mel_DREV, DTZ_TAB_HS, DTZ_Kateg_POR;
+  std::unique_ptr<TKSekvenFind> FindHS;
+  TLesniCelek* LesniCelek = nullptr;
+  // Points the three code-list tables at the unit's management-set folder.
+  void PointSetTables(TLesniCelek& unit);
+};
+// The program's MZD data module, or one made in `own` for this use.
+TF_MZD& MzdModule(std::unique_ptr<TF_MZD>& own);
