@@ -23,6 +23,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The identity dialog "Zadej LHC" answered from a queue of (code, id) pairs,
+// left with Storno when the queue is empty; every showing counted.
+void AnswerIdentityDialogs(std::deque<std::pair<std::string, std::string>>& answers, int& shown) {
+  SetSqlDialogRunner([&answers, &shown](TForm& dialog) {
+    ++shown;
+    if (answers.empty()) return;  // closed: Storno
+    auto [code, id] = answers.front();
+    answers.pop_front();
+    auto& key = dynamic_cast<TFVybLHCID&>(dialog);
+    key.ELHC_KOD->SetText(code);
+    key.ELHC_KOD_ID->SetText(id);
+    ControlByName<TButton>(dialog, "BOK").Click();
+  });
+}
+
 // The exchange import into the SQL database (kind 1): the unit's identity is
 // asked with "Zadej LHC" until a free one is given or the dialog is left.
 class StandardImportSql : public sqltest::SqlPlanTest {
@@ -40,16 +55,7 @@ class StandardImportSql : public sqltest::SqlPlanTest {
     Write("LHC.FST", {"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ"}, {"123", "4", "Lesy"});
     Write("PP.FST", {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "ZAST"}, {"1", "A", "1", "1a/1", "1", "SM", "100"});
     ExecForm("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID) VALUES (123, 4)");
-    SetSqlDialogRunner([this](TForm& dialog) {
-      ++dialogs_;
-      if (answers_.empty()) return;  // closed: Storno
-      auto [code, id] = answers_.front();
-      answers_.pop_front();
-      auto& key = dynamic_cast<TFVybLHCID&>(dialog);
-      key.ELHC_KOD->SetText(code);
-      key.ELHC_KOD_ID->SetText(id);
-      ControlByName<TButton>(dialog, "BOK").Click();
-    });
+    AnswerIdentityDialogs(answers_, dialogs_);
   }
   void TearDown() override {
     SetSqlDialogRunner({});
@@ -127,16 +133,7 @@ class StandardImportDaz : public ::testing::Test {
     WriteRecords("LHC.FST", {"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ"}, {{"123", "4", "Lesy"}});
     WriteRecords("PP.FST", {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "ZAST"},
                  {{"1", "A", "1", "1a/1", "1", "SM", "100"}, {"2", "B", "1", "1b/1", "1", "BK", "100"}});
-    SetSqlDialogRunner([this](TForm& dialog) {
-      ++dialogs_;
-      if (answers_.empty()) return;  // closed: Storno
-      auto [code, id] = answers_.front();
-      answers_.pop_front();
-      auto& key = dynamic_cast<TFVybLHCID&>(dialog);
-      key.ELHC_KOD->SetText(code);
-      key.ELHC_KOD_ID->SetText(id);
-      ControlByName<TButton>(dialog, "BOK").Click();
-    });
+    AnswerIdentityDialogs(answers_, dialogs_);
   }
   void TearDown() override {
     SetSqlDialogRunner({});
