@@ -1,0 +1,409 @@
+// A whole run of "Kontrolovat" over a generated unit with the sample's code
+// lists and management sets: with the boxes of the checks of the table
+// Vysadby() ticked the unit gives no row; then one planted fault per check,
+// all in one unit, each in a stand of its own, must give exactly the rows of
+// the table (a fault may give rows of further checks; the table names them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "ProbavaTestSupport.h"
+#include "forest/PlanHierarchy.h"
+#include "probava/Katalog.h"
+#include "probava/KontrolniBoxy.h"
+#include "probava/SPXKoDAZ.h"
+#include "probava/SPX_Kont.h"
+#include "rtl/Numbers.h"
+#include "rtl/Text.h"
+#include "store/Ovr98Sample.h"
+#include "ui/FormTable.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+
+using namespace probava::test;
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// The unit's elements in the order of the walk, for picking the one a
+// fault is planted on; each element takes at most one fault.
+struct TPrvkyJednotky {
+  std::vector<TPorost*> Porosty;
+  std::vector<TPorostniSkupina*> Skupiny;
+  std::vector<TEtaz*> Etaze;
+  std::set<TElement*> Pouzite;
+
+  explicit TPrvkyJednotky(TGeneratedUnit& unit) {
+    for (auto& odd : unit.Divisions)
+      for (TElement* d : odd->GetDilecMN()->Items())
+        for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Items()) {
+          auto* por = static_cast<TPorost*>(p);
+          Porosty.push_back(por);
+          for (int g = 0; TPorostniSkupina* s = por->GetPorostniSkupinaAt(g); ++g) {
+            Skupiny.push_back(s);
+            for (int i = 0; TEtaz* e = s->GetEtazAt(i); ++i) Etaze.push_back(e);
+          }
+        }
+  }
+  // The first stand (group, storey) the condition holds for whose stand has
+  // no fault yet; the stand is taken.
+  TPorost* Porost(const std::function<bool(TPorost&)>& f = {}) {
+    for (TPorost* p : Porosty)
+      if (!Pouzite.count(p) && (!f || f(*p))) return Vezmi(p, p);
+    ADD_FAILURE() << "no stand left";
+    return Porosty.front();
+  }
+  TPorostniSkupina* Skupina(const std::function<bool(TPorostniSkupina&)>& f = {}) {
+    for (TPorostniSkupina* s : Skupiny)
+      if (!Pouzite.count(s->OwnerPorost()) && (!f || f(*s))) return Vezmi(s->OwnerPorost(), s);
+    ADD_FAILURE() << "no group left";
+    return Skupiny.front();
+  }
+  TEtaz* Etaz(const std::function<bool(TEtaz&)>& f = {}) {
+    for (TEtaz* e : Etaze)
+      if (!Pouzite.count(e->OwnerPorostniSkupina()->OwnerPorost()) && (!f || f(*e)))
+        return Vezmi(e->OwnerPorostniSkupina()->OwnerPorost(), e);
+    ADD_FAILURE() << "no storey left";
+    return Etaze.front();
+  }
+  template <class T>
+  T* Vezmi(TPorost* p, T* e) {
+    Pouzite.insert(p);
+    return e;
+  }
+};
+
+// The first five columns of a finding about the element.
+std::string Misto(TPorost& p) {
+  return rtl::IntToStr(p.OwnerDilec()->OwnerOddeleni()->ODD) + "|" + p.OwnerDilec()->DIL + "|" + p.POR + "|||";
+}
+std::string Misto(TPorostniSkupina& s) {
+  std::string m = Misto(*s.OwnerPorost());
+  return m.substr(0, m.size() - 2) + s.PSK + "||";
+}
+std::string Misto(TEtaz& e) {
+  std::string m = Misto(*e.OwnerPorostniSkupina());
+  return m.substr(0, m.size() - 1) + rtl::Trim(e.ETAZ) + "|";
+}
+
+std::string Pl(double v) { return rtl::FloatToStrFixed(v, 3, rtl::DecimalSeparator()); }
+std::string V(TEtaz& e) { return "V etáži \"" + e.ETAZ + "\" "; }
+
+bool MaTezbu(TEtaz& e) { return e.TO_P > 0.001; }
+bool MaProbirku(TEtaz& e) { return e.TV_P > 0.001; }
+bool BezZasahu(TEtaz& e) { return !MaTezbu(e) && !MaProbirku(e) && e.PRO_P < 0.001 && e.GetZalesneniMN()->GetPocetPrvku() == 0; }
+bool MaZalesneni(TEtaz& e) { return e.GetZalesneniMN()->GetPocetPrvku() > 0; }
+TDrevina* PrvniDrevina(TEtaz& e) { return e.GetDrevinaAt(0); }
+
+// A planted fault: the check, what is wrong, and the planting, which gives
+// the rows it must produce.
+struct TVysadba {
+  int Cislo;
+  const char* Zavada;
+  std::function<Rows(TPrvkyJednotky&)> Zasad;
+};
+
+std::string R(const std::string& misto, int cislo, const std::string& text) {
+  return misto + rtl::IntToStr(cislo) + "|" + text;
+}
+
+const std::vector<TVysadba>& Vysadby() {
+  static const std::vector<TVysadba> v = {
+      {4, "a stand \"q\" without a stand \"p\" before it (also 84: no q)",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->POR = "q";
+         return Rows{R(Misto(*p), 4, "Chybí předcházející porost \"p\""),
+                     R(Misto(*p), 84, "Chybné označení porostu - nesmí být použito i,ch,q.")};
+       }},
+      {11, "a danger zone that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->PAS_OHR = "Z";
+         return Rows{R(Misto(*p), 11, "Označení pasmo ohrožení\"Z\" neni v číselníku.")};
+       }},
+      {12, "an urgency of cleaning that the code list lacks (also 63: no cleaning)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(BezZasahu);
+         e->PRO_NAL = "9";
+         return Rows{R(Misto(*e), 12, "Naléhavost prořezávky \"9\" neni v číselníku."),
+                     R(Misto(*e), 63, "Naléhavost prořezávky je \"9\" a pocet zásahů je \"0\".")};
+       }},
+      {13, "an urgency of thinning that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && e.TV_POC == 1; });
+         e->TV_NAL = "Z";
+         return Rows{R(Misto(*e), 13, "Naléhavost těžby výchovné \"Z\" neni v číselníku.")};
+       }},
+      {14, "an urgency of final felling that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(MaTezbu);
+         e->TO_NAL = "Z";
+         return Rows{R(Misto(*e), 14, "Naléhavost těžby obnovní \"Z\" neni v číselníku.")};
+       }},
+      {17, "a way of finding the stock that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         e->M_Z_ZASOBY = 77;
+         return Rows{R(Misto(*e), 17, "Metoda zjištení zásoby \"77\" neni v číselníku.")};
+       }},
+      {18, "an owner kind that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->MAJ_DRUH = 77;
+         return Rows{R(Misto(*p), 18, "Označení druhu majitele\"77\" neni v číselníku.")};
+       }},
+      {22, "a land kind that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->DRUH_POZ = "ZZ";
+         return Rows{R(Misto(*p), 22, "Označení druhu pozemku\"ZZ\" není v číselníku.")};
+       }},
+      {35, "a species origin that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         PrvniDrevina(*e)->DR_PUVOD = "77";
+         return Rows{R(Misto(*e), 35, "U dřeviny \"" + rtl::Trim(PrvniDrevina(*e)->DR_ZKR) + "\" není původ \"77\" v číselníku.")};
+       }},
+      {36, "a species that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         PrvniDrevina(*e)->SetDR_ZKR("ZZ");
+         return Rows{R(Misto(*e), 36, "Označení dřeviny \"ZZ\"není v číselníku.")};
+       }},
+      {38, "a planted species that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(MaZalesneni);
+         e->GetZalesneniAt(0)->SetZAL_DR("ZZ");
+         return Rows{R(Misto(*e), 38, "Označení dřeviny zalesnění \"ZZ\" není v číselníku.")};
+       }},
+      {42, "age 0 on a storey with species rows, named as a storey of age (also 44, 46)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.ZAKM < 10; });
+         e->VEK = 0;
+         const std::string s = Misto(*e->OwnerPorostniSkupina()), v = "V etáži \"" + e->ETAZ + "\" ";
+         return Rows{R(s, 42, v + "je věk roven 0 ale existují dřevinné řádky."),
+                     R(s, 44, v + "je věk roven 0 ale označení neodpovídá holině."),
+                     R(s, 46, v + "je plocha zalesnění různá od plochy holiny.")};
+       }},
+      {43, "a storey of age without species rows",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(BezZasahu);
+         while (TDrevina* d = e->GetDrevinaAt(0)) e->GetDrevinaMN()->FreeElement(d);
+         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 43,
+                       "V etáži \"" + e->ETAZ + "\" je věk různý od 0 ale neexistují dřevinné řádky.")};
+       }},
+      {47, "planting shares that do not add up to 100",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(MaZalesneni);
+         e->GetZalesneniAt(0)->ZAL_DR_P = 60;
+         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 47, V(*e) + "není součet procenta zalesnění roven 100.")};
+       }},
+      {50, "a final felling larger than its group (also 51: with thinning)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(MaTezbu);
+         TPorostniSkupina* g = e->OwnerPorostniSkupina();
+         e->TO_P = g->Plocha + 1;
+         return Rows{R(Misto(*g), 50, V(*e) + "je plocha těžby mýtní větší než plocha skupiny."),
+                     R(Misto(*g), 51, V(*e) + "je plocha těžby předmýtní+obnovní " + Pl(e->TO_P + e->TV_P) +
+                                          " větší než plocha skupiny " + Pl(g->Plocha) + ".")};
+       }},
+      {53, "a thinning smaller than its group",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && e.OwnerPorostniSkupina()->Plocha > 0.5; });
+         TPorostniSkupina* g = e->OwnerPorostniSkupina();
+         e->TV_P = 0.2;
+         return Rows{R(Misto(*g), 53, V(*e) + "je plocha těžby předmýtní menší než plocha skupiny.")};
+       }},
+      {52, "a cleaning larger than its group of a young storey",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.VEK <= 30; });
+         TPorostniSkupina* g = e->OwnerPorostniSkupina();
+         e->PRO_P = g->Plocha + 1;
+         e->PRO_POC = 1;
+         e->PRO_NAL = "1";
+         return Rows{R(Misto(*g), 52, V(*e) + "je plocha prořezávky větší než plocha skupiny."),
+                     R(Misto(*g), 52, V(*e) + "je plocha prořezávky + plocha těžby předmýtní " + Pl(e->PRO_P) +
+                                          " větší než plocha skupiny " + Pl(g->Plocha) + ".")};
+       }},
+      {54, "a cleaning smaller than its group of an old storey (also 57)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.VEK > 30 && e.OwnerPorostniSkupina()->Plocha > 0.5; });
+         TPorostniSkupina* g = e->OwnerPorostniSkupina();
+         e->PRO_P = 0.2;
+         e->PRO_POC = 1;
+         e->PRO_NAL = "1";
+         return Rows{R(Misto(*g), 54, V(*e) + "je plocha prořezávky menší než plocha skupiny."),
+                     R(Misto(*e), 57, "Věk etáže " + rtl::IntToStr(e->VEK) + " neodpovídá návrhu prořezávky.")};
+       }},
+      {58, "species shares that do not add up to 100",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return PrvniDrevina(e) && PrvniDrevina(e)->ZAST > 5; });
+         PrvniDrevina(*e)->ZAST -= 5;
+         return Rows{R(Misto(*e), 58, "V etáži \"" + e->ETAZ + "\" není součet zastoupení dřevin roven 100.")};
+       }},
+      {62, "an urgency of thinning without a thinning",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(BezZasahu);
+         e->TV_NAL = "2";
+         return Rows{R(Misto(*e), 62, "Naléhavost těžby výchovné je \"2\" a pocet zásahů je \"0\".")};
+       }},
+      {68, "quality 1 with an area other than the measured one",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) { return g.KVAL_P == 1; });
+         g->Vymera = g->Plocha + 0.5;
+         return Rows{R(Misto(*g), 68, " Kvalita plochy je 1 a plocha skupiny se nerovná výměře.")};
+       }},
+      {69, "quality 2 with an area other than its P0 (also 98: nor the measured one)",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) { return g.KVAL_P == 1; });
+         g->KVAL_P = 2;
+         g->Plocha0 = g->Plocha + 0.5;
+         g->Vymera = g->Plocha + 0.5;
+         return Rows{R(Misto(*g), 69, " Kvalita plochy je 2 a PSK_P=" + Pl(g->Plocha) + " se nerovná PSK_P0=" + Pl(g->Plocha0)),
+                     R(Misto(*g), 98, " Plocha skupiny v LHP " + Pl(g->Plocha) + " se nerovná výměře " + Pl(g->Vymera) +
+                                          " ani ploše " + rtl::FloatToStrFixed(g->Plocha0, 5, rtl::DecimalSeparator()) + ".")};
+       }},
+      {87, "a storey numbered above 17",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 1; });
+         e->SetETAZ("18");
+         return Rows{R(Misto(*e), 87, "Označení etáže je větší než 17.")};
+       }},
+      {100, "one species planted twice",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(MaZalesneni);
+         TZalesneni* z = e->GetZalesneniAt(0);
+         z->ZAL_DR_P = 50;
+         auto* druha = Novy<TZalesneni>(e->GetZalesneniMN(), z->ZAL_DR + "2");
+         druha->ZAL_DRUH = z->ZAL_DRUH;
+         druha->SetZAL_DR(z->ZAL_DR);
+         druha->ZAL_P = z->ZAL_P;
+         druha->ZAL_DR_P = 50;
+         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 100, "V zalesnění se opakuje dřevina.")};
+       }},
+      {104, "an urgency of final felling without a felling (also 140)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(BezZasahu);
+         e->TO_NAL = "2";
+         const std::string m = Misto(*e->OwnerPorostniSkupina());
+         return Rows{R(m, 104, " " + V(*e) + "je TO_NAL=\"2\" a není tam DR_TO ani TO_P."),
+                     R(m, 140, " " + V(*e) + "je TO_ZPUSOB=\"\", TO_DUVOD=\"\", TO_NAL=\"2\" a není tam DR_TO")};
+       }},
+      {107, "a site group other than the start of the forest type",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->LT = "3K1";
+         g->SLT = "4S";
+         return Rows{R(Misto(*g), 107, "Sopubor lesních typů \"4S\" se liší od lesního typu \"3K1\".")};
+       }},
+      {117, "a forest type longer than three characters",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->LT = "3K11";
+         g->SLT = "3K";
+         return Rows{R(Misto(*g), 117, "LT \"3K11\" je delší než 3 znaky.")};
+       }},
+      {120, "category 10 with another category over it",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.GetKategorie1MN()->GetPocetPrvku() == 1; });
+         p->GetKategorie1MN()->SetNovyPrvek("32a");
+         static_cast<TKategorie1*>(p->GetKategorie1MN()->GetAktualniPrvek())->KATEGORIE = "32a";
+         return Rows{R(Misto(*p), 120, "Kategorie 10 nesmí mít žádný překryv.")};
+       }},
+      {130, "a stand without any area",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         TDilec* d = p->OwnerDilec();
+         d->GetPorostMN()->SetNovyPrvek("9");
+         auto* prazdny = static_cast<TPorost*>(d->GetPorostMN()->GetAktualniPrvek());
+         prazdny->POR = "9";
+         prazdny->MAJ_DRUH = p->MAJ_DRUH;
+         Novy<TKategorie1>(prazdny->GetKategorie1MN(), "10")->KATEGORIE = "10";
+         return Rows{R(Misto(*prazdny), 130,
+                       " Porost nemá žádný prvek, tj. ani skupinu, ani bezlesí, ani jiný, ani ostatní.")};
+       }},
+      {135, "further forest types in the group note without their end",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->PSK_TEXT = "Další LT: 3K1, 3S2";
+         return Rows{R(Misto(*g), 135, " Další lesní typy nejsou v poznámce PSK_TEXT úplné.")};
+       }},
+  };
+  return v;
+}
+
+// The check numbers of the table, each ticked for both runs.
+std::set<int> Cisla() {
+  std::set<int> out;
+  for (const TVysadba& v : Vysadby()) out.insert(v.Cislo);
+  for (int c : {84, 44, 46, 63, 51, 57, 98, 140}) out.insert(c);
+  return out;
+}
+
+// The rows one list has and the other lacks, counted with their repeats:
+// "+" a row of the run not expected, "-" an expected row the run lacks.
+std::string Rozdil(Rows actual, Rows expected) {
+  std::sort(actual.begin(), actual.end());
+  std::sort(expected.begin(), expected.end());
+  Rows navic, chybi;
+  std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(navic));
+  std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(), std::back_inserter(chybi));
+  std::string out;
+  for (const std::string& r : navic) out += "+" + r + "\n";
+  for (const std::string& r : chybi) out += "-" + r + "\n";
+  return out;
+}
+
+struct TCelyBeh {
+  TProbava p{0};
+  TGeneratedUnit unit = GenerateUnit(11, 200);
+
+  TCelyBeh() {
+    p.Uvolni();
+    namespace fs = std::filesystem;
+    const fs::path sample = SX_SAMPLE_DATA_DIR;
+    const auto o = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+    fs::copy(sample / "ciselnik", p.data.fx.CisDir, o);
+    fs::copy(sample / "LHP" / "PHS", p.data.fx.PhsDir, o);
+  }
+  Rows Spust() {
+    UlozJednotku(unit);
+    p.Vytvor();
+    const std::set<int> cisla = Cisla();
+    for (TForm* f : {static_cast<TForm*>(p.kont.get()), static_cast<TForm*>(p.kodaz.get())})
+      for (TCheckBox* b : BoxyFormulare(*f)) b->SetChecked(false);
+    for (const TKontrolaKatalogu& k : KatalogKontrol()) {
+      if (!cisla.count(k.Cislo)) continue;
+      TForm& f = k.Formular == TFormularKontroly::Hlavni ? static_cast<TForm&>(*p.kont) : static_cast<TForm&>(*p.kodaz);
+      ControlByName<TCheckBox>(f, k.Komponenta).SetChecked(true);
+    }
+    ui::test::Click(p.kont->ButVse);
+    EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+    Rows rows = p.Chyby();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+};
+
+}  // namespace
+
+TEST(CelyBeh, TheUnitIsCleanUnderTheChecksOfTheTable) {
+  TCelyBeh b;
+  EXPECT_EQ(b.Spust(), Rows{});
+}
+
+TEST(CelyBeh, EachPlantedFaultGivesExactlyItsRows) {
+  TCelyBeh b;
+  TPrvkyJednotky u(b.unit);
+  Rows expected;
+  for (const TVysadba& v : Vysadby()) {
+    SCOPED_TRACE(v.Zavada);
+    for (const std::string& r : v.Zasad(u)) expected.push_back(r);
+  }
+  EXPECT_EQ(Rozdil(b.Spust(), expected), "");
+}
