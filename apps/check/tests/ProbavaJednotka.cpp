@@ -1,5 +1,7 @@
 #include "ProbavaJednotka.h"
 
+#include <filesystem>
+
 #include "codelists/CiselNerion.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
@@ -30,6 +32,17 @@ void PripravAdresar(const store::test::Ovr98Fixture& fx) {
   sets.GetSpecPodHSPhsMN();
   sets.GetCisHsMN();
   sets.SavePhsCaches(fx.PhsDir);
+}
+
+void VzorovaData(const store::test::Ovr98Fixture& fx, const std::string& sample) {
+  namespace fs = std::filesystem;
+  // Whole folders: a table of the layout left beside a sample table whose
+  // name differs only in case would be the one opened.
+  for (const auto& [from, to] : {std::pair{fs::path(sample) / "ciselnik", fs::path(fx.CisDir)},
+                                 std::pair{fs::path(sample) / "LHP" / "PHS", fs::path(fx.PhsDir)}}) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+  }
 }
 
 std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions) {

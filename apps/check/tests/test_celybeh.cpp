@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <set>
 
+#include "ConsistentUnit.h"
 #include "ProbavaTestSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "probava/Katalog.h"
@@ -17,6 +17,7 @@
 #include "probava/SPXKoDAZ.h"
 #include "probava/SPX_Kont.h"
 #include "rtl/Numbers.h"
+#include "rtl/TestSupport.h"
 #include "rtl/Text.h"
 #include "store/Ovr98Sample.h"
 #include "ui/FormTable.h"
@@ -83,7 +84,7 @@ std::string Misto(TPorost& p) {
 }
 std::string Misto(TPorostniSkupina& s) {
   std::string m = Misto(*s.OwnerPorost());
-  return m.substr(0, m.size() - 2) + s.PSK + "||";
+  return m.substr(0, m.size() - 2) + rtl::TrimRight(s.PSK) + "||";
 }
 std::string Misto(TEtaz& e) {
   std::string m = Misto(*e.OwnerPorostniSkupina());
@@ -91,6 +92,11 @@ std::string Misto(TEtaz& e) {
 }
 
 std::string Pl(double v) { return rtl::FloatToStrFixed(v, 3, rtl::DecimalSeparator()); }
+std::string Zkratka(TDrevina& d) { return (d.DR_ZKR + "   ").substr(0, 3); }
+Rows operator+(Rows a, const Rows& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 std::string V(TEtaz& e) { return "V etáži \"" + e.ETAZ + "\" "; }
 
 bool MaTezbu(TEtaz& e) { return e.TO_P > 0.001; }
@@ -115,7 +121,7 @@ const std::vector<TVysadba>& Vysadby() {
   static const std::vector<TVysadba> v = {
       {4, "a stand \"q\" without a stand \"p\" before it (also 84: no q)",
        [](TPrvkyJednotky& u) {
-         TPorost* p = u.Porost();
+         TPorost* p = u.Porost([](TPorost& p) { return p.OwnerDilec()->GetPorostMN()->GetPocetPrvku() == 1; });
          p->POR = "q";
          return Rows{R(Misto(*p), 4, "Chybí předcházející porost \"p\""),
                      R(Misto(*p), 84, "Chybné označení porostu - nesmí být použito i,ch,q.")};
@@ -173,7 +179,8 @@ const std::vector<TVysadba>& Vysadby() {
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz();
          PrvniDrevina(*e)->SetDR_ZKR("ZZ");
-         return Rows{R(Misto(*e), 36, "Označení dřeviny \"ZZ\"není v číselníku.")};
+         return Rows{R(Misto(*e), 36, "Označení dřeviny \"ZZ\"není v číselníku."),
+                     R(Misto(*e), 109, "U \"ZZ  je chybně bonita  \"")};
        }},
       {38, "a planted species that the code list lacks",
        [](TPrvkyJednotky& u) {
@@ -183,10 +190,13 @@ const std::vector<TVysadba>& Vysadby() {
        }},
       {42, "age 0 on a storey with species rows, named as a storey of age (also 44, 46)",
        [](TPrvkyJednotky& u) {
-         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.ZAKM < 10; });
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.VEK > 80; });
          e->VEK = 0;
          const std::string s = Misto(*e->OwnerPorostniSkupina()), v = "V etáži \"" + e->ETAZ + "\" ";
-         return Rows{R(s, 42, v + "je věk roven 0 ale existují dřevinné řádky."),
+         return Rows{R(Misto(*e), 56, "Věk etáže 0 neodpovídá označení skupiny."),
+                     R(Misto(*e), 59, "Není navrženo vylepšení. Věk etáže je 0, zakmenění je " + rtl::IntToStr(e->ZAKM) + "."),
+                     R(Misto(*e), 92, "V etáži se vyskytuje MZD a nemá být."),
+                     R(s, 42, v + "je věk roven 0 ale existují dřevinné řádky."),
                      R(s, 44, v + "je věk roven 0 ale označení neodpovídá holině."),
                      R(s, 46, v + "je plocha zalesnění různá od plochy holiny.")};
        }},
@@ -199,7 +209,7 @@ const std::vector<TVysadba>& Vysadby() {
        }},
       {47, "planting shares that do not add up to 100",
        [](TPrvkyJednotky& u) {
-         TEtaz* e = u.Etaz(MaZalesneni);
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaZalesneni(e) && !MaTezbu(e); });
          e->GetZalesneniAt(0)->ZAL_DR_P = 60;
          return Rows{R(Misto(*e->OwnerPorostniSkupina()), 47, V(*e) + "není součet procenta zalesnění roven 100.")};
        }},
@@ -208,7 +218,14 @@ const std::vector<TVysadba>& Vysadby() {
          TEtaz* e = u.Etaz(MaTezbu);
          TPorostniSkupina* g = e->OwnerPorostniSkupina();
          e->TO_P = g->Plocha + 1;
-         return Rows{R(Misto(*g), 50, V(*e) + "je plocha těžby mýtní větší než plocha skupiny."),
+         Rows rows;
+         for (int i = 0; TDrevina* d = e->GetDrevinaAt(i); ++i)
+           rows.push_back(R(Misto(*e), 121,
+                            "U dreviny " + Zkratka(*d) + " je těžená zásoba(" + rtl::IntToStr(d->DR_TO) +
+                                ") různá od zásoby po hektaru krát plocha těžby(" +
+                                rtl::IntToStr(rtl::RoundHalfEven(d->DR_ZAS_HA * e->TO_P)) + ")."));
+         rows.push_back(R(Misto(*g), 49, V(*e) + "není plocha zalesnění rovna ploše těžby."));
+         return rows + Rows{R(Misto(*g), 50, V(*e) + "je plocha těžby mýtní větší než plocha skupiny."),
                      R(Misto(*g), 51, V(*e) + "je plocha těžby předmýtní+obnovní " + Pl(e->TO_P + e->TV_P) +
                                           " větší než plocha skupiny " + Pl(g->Plocha) + ".")};
        }},
@@ -272,11 +289,12 @@ const std::vector<TVysadba>& Vysadby() {
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz([](TEtaz& e) { return e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 1; });
          e->SetETAZ("18");
-         return Rows{R(Misto(*e), 87, "Označení etáže je větší než 17.")};
+         return Rows{R(Misto(*e), 87, "Označení etáže je větší než 17."),
+                     R(Misto(*e), 56, "Věk etáže " + rtl::IntToStr(e->VEK) + " neodpovídá označení skupiny.")};
        }},
       {100, "one species planted twice",
        [](TPrvkyJednotky& u) {
-         TEtaz* e = u.Etaz(MaZalesneni);
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaZalesneni(e) && !MaTezbu(e); });
          TZalesneni* z = e->GetZalesneniAt(0);
          z->ZAL_DR_P = 50;
          auto* druha = Novy<TZalesneni>(e->GetZalesneniMN(), z->ZAL_DR + "2");
@@ -298,6 +316,7 @@ const std::vector<TVysadba>& Vysadby() {
        [](TPrvkyJednotky& u) {
          TPorostniSkupina* g = u.Skupina();
          g->LT = "3K1";
+         g->PLT = "3K1";
          g->SLT = "4S";
          return Rows{R(Misto(*g), 107, "Sopubor lesních typů \"4S\" se liší od lesního typu \"3K1\".")};
        }},
@@ -305,25 +324,34 @@ const std::vector<TVysadba>& Vysadby() {
        [](TPrvkyJednotky& u) {
          TPorostniSkupina* g = u.Skupina();
          g->LT = "3K11";
+         g->PLT = "";
          g->SLT = "3K";
          return Rows{R(Misto(*g), 117, "LT \"3K11\" je delší než 3 znaky.")};
        }},
       {120, "category 10 with another category over it",
        [](TPrvkyJednotky& u) {
          TPorost* p = u.Porost([](TPorost& p) { return p.GetKategorie1MN()->GetPocetPrvku() == 1; });
-         p->GetKategorie1MN()->SetNovyPrvek("32a");
-         static_cast<TKategorie1*>(p->GetKategorie1MN()->GetAktualniPrvek())->KATEGORIE = "32a";
-         return Rows{R(Misto(*p), 120, "Kategorie 10 nesmí mít žádný překryv.")};
+         p->GetKategorie1MN()->SetNovyPrvek("32c");
+         static_cast<TKategorie1*>(p->GetKategorie1MN()->GetAktualniPrvek())->KATEGORIE = "32c";
+         return Rows{R(Misto(*p), 120, "Kategorie 10 nesmí mít žádný překryv."),
+                     R(Misto(*p), 8,
+                       "Kategorie z tabulky PorKTG.DB (silvarex\\číselníky PHS\\ktg zvlst. a ochr prir\\kategorie):\"10\" se "
+                       "liší od kategorie v porostu \"10/32c\"")};
        }},
       {130, "a stand without any area",
        [](TPrvkyJednotky& u) {
-         TPorost* p = u.Porost();
-         TDilec* d = p->OwnerDilec();
-         d->GetPorostMN()->SetNovyPrvek("9");
-         auto* prazdny = static_cast<TPorost*>(d->GetPorostMN()->GetAktualniPrvek());
-         prazdny->POR = "9";
-         prazdny->MAJ_DRUH = p->MAJ_DRUH;
-         Novy<TKategorie1>(prazdny->GetKategorie1MN(), "10")->KATEGORIE = "10";
+         // A stand after the last one of its compartment, with the codes of
+         // that one.
+         TPorost* p = u.Porost([](TPorost& p) { return p.OwnerDilec()->GetPorostMN()->GetPocetPrvku() == 1; });
+         const std::string dalsi(1, static_cast<char>(p->POR[0] + 1));
+         TPorost* prazdny = TPorost::CopyDeep(p);
+         for (TLesniMnozina* plochy : {static_cast<TLesniMnozina*>(prazdny->GetPorostniSkupinaMN()),
+                                       static_cast<TLesniMnozina*>(prazdny->GetBezlesiMN()),
+                                       static_cast<TLesniMnozina*>(prazdny->GetJinyPozemekMN()),
+                                       static_cast<TLesniMnozina*>(prazdny->GetOstatniMN())})
+           while (plochy->GetPocetPrvku() > 0) plochy->FreeElement(plochy->Items().front());
+         prazdny->POR = dalsi;
+         p->OwnerDilec()->GetPorostMN()->SetNextElement(prazdny);
          return Rows{R(Misto(*prazdny), 130,
                        " Porost nemá žádný prvek, tj. ani skupinu, ani bezlesí, ani jiný, ani ostatní.")};
        }},
@@ -337,11 +365,24 @@ const std::vector<TVysadba>& Vysadby() {
   return v;
 }
 
-// The check numbers of the table, each ticked for both runs.
+// The checks left unticked: what the unit cannot satisfy in the 1998 layout
+// with the sample's lists, or what a plan keeps on purpose.
+const std::set<int> kNezaskrtnute = {
+    5, 6,     // one stand per compartment, named as it: the unit has several
+    10,       // the management set computed from the forest type: the sample's PHS tables lack the types
+    25, 105,  // the forest office: the sample's lists of offices and ORP do not match the cadastres
+    83,       // a two-storey group: the 1998 group column holds three characters
+    88, 90,   // damage other than 26, volumes of a thinning: kept by the unit
+    97,       // the manager of the owner: the sample's owner table has no such column
+    106,      // the list of six-digit cadastres: not in the sample
+    113,      // felled stock per hectare of a small felling: rounding
+};
+
+// The check numbers ticked for both runs.
 std::set<int> Cisla() {
   std::set<int> out;
-  for (const TVysadba& v : Vysadby()) out.insert(v.Cislo);
-  for (int c : {84, 44, 46, 63, 51, 57, 98, 140}) out.insert(c);
+  for (const TKontrolaKatalogu& k : KatalogKontrol())
+    if (!kNezaskrtnute.count(k.Cislo)) out.insert(k.Cislo);
   return out;
 }
 
@@ -362,17 +403,18 @@ std::string Rozdil(Rows actual, Rows expected) {
 struct TCelyBeh {
   TProbava p{0};
   TGeneratedUnit unit = GenerateUnit(11, 200);
+  rtl::test::TempDir gis;
 
   TCelyBeh() {
     p.Uvolni();
-    namespace fs = std::filesystem;
-    const fs::path sample = SX_SAMPLE_DATA_DIR;
-    const auto o = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-    fs::copy(sample / "ciselnik", p.data.fx.CisDir, o);
-    fs::copy(sample / "LHP" / "PHS", p.data.fx.PhsDir, o);
+    VzorovaData(p.data.fx, SX_SAMPLE_DATA_DIR);
+    NastavLuvenu(p.data.fx, gis.Path());
+    unitgen::MakeConsistent(unit);
   }
   Rows Spust() {
     UlozJednotku(unit);
+    ZapisP0110Jednotky(gis.Path(), unit);
+    ZapisP0135Jednotky(gis.Path(), unit);
     p.Vytvor();
     const std::set<int> cisla = Cisla();
     for (TForm* f : {static_cast<TForm*>(p.kont.get()), static_cast<TForm*>(p.kodaz.get())})
