@@ -361,6 +361,116 @@ const std::vector<TVysadba>& Vysadby() {
          g->PSK_TEXT = "Další LT: 3K1, 3S2";
          return Rows{R(Misto(*g), 135, " Další lesní typy nejsou v poznámce PSK_TEXT úplné.")};
        }},
+      {7, "a category that the code list lacks (also 8: the stand table disagrees)",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.GetKategorie1MN()->GetPocetPrvku() == 1; });
+         p->GetKategorie1MN()->GetKategorie1()->KATEGORIE = "99";
+         return Rows{R(Misto(*p), 7, "Označení kategorie \"99\" neni v číselníku."),
+                     R(Misto(*p), 8,
+                       "Kategorie z tabulky PorKTG.DB (silvarex\\číselníky PHS\\ktg zvlst. a ochr prir\\kategorie):\"10\" se "
+                       "liší od kategorie v porostu \"99\"")};
+       }},
+      {15, "a management form that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         e->HOSP_TV = "Z";
+         return Rows{R(Misto(*e), 15, "Hospodářský tvar \"Z\" neni v číselníku.")};
+       }},
+      {16, "a management system that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) { return g.GetEtazMN()->GetPocetPrvku() == 1; });
+         g->HOSP_ZP = 9;
+         return Rows{R(Misto(*g->GetEtazAt(0)), 16, "Hospodářský způsob \"9\" neni v číselníku.")};
+       }},
+      {20, "a forest region that the code list lacks (also 125: no PLT of the region)",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.GetBezlesiAt(0) == nullptr; });
+         p->LES_OBL = "99";
+         Rows rows{R(Misto(*p), 20, "Označení lesní oblasti\"99\" neni v číselníku.")};
+         for (int i = 0; TPorostniSkupina* g = p->GetPorostniSkupinaAt(i); ++i)
+           rows.push_back(R(Misto(*p), 125, "U por.sk. " + g->PSK + "  je PLT= \"" + g->PLT + "\" různý od PLT dle tabulky= ."));
+         return rows;
+       }},
+      {21, "a stand kind that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->SDR_POR = "Z";
+         return Rows{R(Misto(*p), 21, "Označení v kolonce sdružený porost\"Z\" neni v číselníku.")};
+       }},
+      {26, "an area quality that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->KVAL_P = 9;
+         return Rows{R(Misto(*g), 26, "Označení kvality plochy \"9\" není v číselníku.")};
+       }},
+      {29, "a tax class that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->DAN = "Z";
+         return Rows{R(Misto(*g), 29, "Označení osvobození od daně \"Z\" není v číselníku.")};
+       }},
+      {30, "an owner that the owner table lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->MAJ_KOD = "99";
+         return Rows{R(Misto(*p), 30, "Číslo majitele \"99\" neni v číselníku.")};
+       }},
+      {31, "a cadastre that the unit's list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->KU_KOD = 699099;
+         return Rows{R(Misto(*g), 31, "Číslo katastru  \"699099\" není v číselníku.")};
+       }},
+      {32, "a forest manager that the unit's list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->OLH_98n = "9";
+         return Rows{R(Misto(*p), 32, "Číslo odb.les.hospodáře \"9\" neni v číselníku.")};
+       }},
+      {34, "an immission grade that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         PrvniDrevina(*e)->IMISE = "9";
+         return Rows{R(Misto(*e), 34, "U dřeviny \"" + rtl::Trim(PrvniDrevina(*e)->DR_ZKR) + "\" nejsou imise \"9\" v číselníku.")};
+       }},
+      {41, "a rotation other than the management set's",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         e->OBMYTI = 120;
+         return Rows{R(Misto(*e), 41,
+                       "Hospodářský soubor \"" + rtl::IntToStr(e->HS) + "\" má v PHS obmýtí 110 ,ale v zápisníku je 120")};
+       }},
+      {9, "a management set that the table lacks",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         e->HS = 99;
+         return Rows{R(Misto(*e), 9, "Hospodářský soubor \"99\" neni v číselníku.")};
+       }},
+      {110, "a species row with a stem far thicker than high",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz();
+         PrvniDrevina(*e)->TLOUSTKA = PrvniDrevina(*e)->VYSKA * 3;
+         return Rows{R(Misto(*e), 110, "U \"" + Zkratka(*PrvniDrevina(*e)) + "\" je podivný štíhlostní koeficient.")};
+       }},
+      {139, "a storey share other than its area's",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 2 &&
+                                                 e.OwnerPorostniSkupina()->Plocha > 1; });
+         const int32_t podil = e->PODIL_ET;
+         e->PODIL_ET = podil + 10;
+         const int64_t spravny = rtl::RoundHalfEven(e->ETAZ_PS / e->OwnerPorostniSkupina()->Plocha * 100);
+         return Rows{R(Misto(*e), 139,
+                       "Nesoulad podílu etáže(PODIL_ET)" + rtl::IntToStr(e->PODIL_ET) + "<>" + rtl::IntToStr(spravny) +
+                           ", plochy por.skupiny(PSK_P) a skutečné plochy etáže(ETAZ_PS)")};
+       }},
+      {128, "an unstocked land without its forest type",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.GetBezlesiAt(0) != nullptr; });
+         TBezlesi* b = p->GetBezlesiAt(0);
+         b->LT = "";
+         b->PLT = "";
+         return Rows{R(Misto(*p), 128, "U bezlesi " + b->GetPropValue("BZL") + "  je chybně nebo chybí LT.")};
+       }},
   };
   return v;
 }
