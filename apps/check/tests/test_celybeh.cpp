@@ -471,6 +471,114 @@ const std::vector<TVysadba>& Vysadby() {
          b->PLT = "";
          return Rows{R(Misto(*p), 128, "U bezlesi " + b->GetPropValue("BZL") + "  je chybně nebo chybí LT.")};
        }},
+      {1, "a compartment named by a small letter (its predecessor is found without regard to case)",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([&u](TPorost& p) {
+           TDilec* d = p.OwnerDilec();
+           if (d->GetPorostMN()->GetPocetPrvku() != 1) return false;
+           for (TElement* e : d->OwnerOddeleni()->GetDilecMN()->Items())
+             if (static_cast<TDilec*>(e)->DIL > d->DIL) return false;  // the last compartment
+           return true;
+         });
+         TDilec* d = p->OwnerDilec();
+         d->DIL = rtl::LowerCase(d->DIL);
+         const std::string m = rtl::IntToStr(d->OwnerOddeleni()->ODD) + "|" + d->DIL + "||||";
+         return Rows{R(m, 1, "Chybné označení dílce - Dílec musí být označen velkým písmenem.")};
+       }},
+      {3, "a stand named by a capital letter",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.OwnerDilec()->GetPorostMN()->GetPocetPrvku() == 1; });
+         p->POR = rtl::UpperCase(p->POR);
+         return Rows{R(Misto(*p), 3, "Chybné označení porostu - Porost musí být označen malým písmenem.")};
+       }},
+      {37, "a damage that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TDrevina* d = nullptr;
+         TEtaz* e = u.Etaz([&d](TEtaz& e) {
+           for (int i = 0; TDrevina* x = e.GetDrevinaAt(i); ++i)
+             if (x->GetPoskozeniAt(0)) d = x;
+           return d != nullptr;
+         });
+         d->GetPoskozeniAt(0)->SetPOSKOZ_D(77);
+         return Rows{R(Misto(*e), 37, "U dřeviny \"" + rtl::Trim(d->DR_ZKR) + "\" není druh poškození \"77\" v číselníku.")};
+       }},
+      {39, "a stand without organisational levels (also 40)",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         while (p->GetOrg_UrovenMN()->GetPocetPrvku() > 0) p->GetOrg_UrovenMN()->FreeElement(p->GetOrg_UrovenMN()->Items().front());
+         return Rows{R(Misto(*p), 39, "Neexistuje 1.organizační úroveň."), R(Misto(*p), 40, "Neexistuje 2.organizační úroveň.")};
+       }},
+      {55, "a stocking of 5 where the stock gives more (also 129)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) {
+           return e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 1 && e.ETAZ_PS > 1 && PrvniDrevina(e);
+         });
+         const int32_t pocitane = e->ZAKM;
+         e->ZAKM = 5;
+         const std::string t = " Zakmenění vypočtené ze zásoby je " + rtl::IntToStr(pocitane) + " a v zápisníku je 5.";
+         return Rows{R(Misto(*e), 55, t), R(Misto(*e), 55, " Zakmenění 5 je neobvyklé."), R(Misto(*e), 129, t)};
+       }},
+      {65, "a thinning volume above the stock",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && PrvniDrevina(e) && PrvniDrevina(e)->DR_TV > 0; });
+         TDrevina* d = PrvniDrevina(*e);
+         d->DR_TV = d->DR_ZAS_CEL + 50;
+         return Rows{R(Misto(*e), 65, "U \"" + Zkratka(*d) + " je objem TV  \"" + rtl::IntToStr(d->DR_TV) + "\" a zásoba je \"" +
+                                          rtl::IntToStr(d->DR_ZAS_CEL) + "\".")};
+       }},
+      {67, "a double thinning of urgency 2 (also 89)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(MaProbirku);
+         e->TV_POC = 2;
+         return Rows{R(Misto(*e), 67, "Násobná probírka musí mít naléhavost 1"),
+                     R(Misto(*e), 89, "Nasobnost probírky \"2\" je různá od 1.")};
+       }},
+      {91, "an urgent final felling",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz(MaTezbu);
+         e->TO_NAL = "1";
+         return Rows{R(Misto(*e), 91, "V etáži se vyskytuje naléhavá mýtní těžba.")};
+       }},
+      {94, "a stock per hectare other than the stock over the area",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && PrvniDrevina(e); });
+         TDrevina* d = PrvniDrevina(*e);
+         const int32_t vypoctena = d->DR_ZAS_HA;
+         d->DR_ZAS_HA += 50;
+         return Rows{R(Misto(*e), 94, " Hektarová zásoba u dřeviny " + Zkratka(*d) + " je " + rtl::IntToStr(d->DR_ZAS_HA) +
+                                          " ale vypočtená je " + rtl::IntToStr(vypoctena))};
+       }},
+      {101, "an unstocked land of a kind the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.GetBezlesiAt(0) != nullptr; });
+         TBezlesi* b = p->GetBezlesiAt(0);
+         b->VYUZITI = "9";
+         return Rows{R(Misto(*p), 101, "V bezlesí " + b->GetPropValue("BZL") + " chybná zkratka.")};
+       }},
+      {138, "a dense storey without any intervention",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.ZAKM == 8 && e.VEK < 90 && e.VEK > 3; });
+         e->ZAKM = 9;
+         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 138,
+                       V(*e) + "je věk=" + rtl::IntToStr(e->VEK) + " zakmenění=9 a není naplánován žádný zásah.")};
+       }},
+      {86, "two storeys of one name in a stand (also 85, 56)",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) {
+           return g.GetEtazMN()->GetPocetPrvku() == 1 && g.OwnerPorost()->GetPorostniSkupinaAt(1) != nullptr &&
+                  g.OwnerPorost()->GetPorostniSkupinaAt(1)->GetEtazMN()->GetPocetPrvku() == 1 &&
+                  g.OwnerPorost()->GetPorostniSkupinaAt(0) == &g;
+         });
+         TEtaz* prvni = g->GetEtazAt(0);
+         TEtaz* druha = g->OwnerPorost()->GetPorostniSkupinaAt(1)->GetEtazAt(0);
+         druha->SetETAZ(prvni->ETAZ);
+         Rows rows{R(Misto(*druha), 56, "Věk etáže " + rtl::IntToStr(druha->VEK) + " neodpovídá označení skupiny.")};
+         for (TEtaz* e : {prvni, druha}) {
+           rows.push_back(R(Misto(*e), 86, "V porostu se vyskytují dvě etáže stejného názvu."));
+           rows.push_back(R(Misto(*e), 85, "Etáž " + e->ETAZ + ": Problém s indexem."));
+         }
+         return rows;
+       }},
   };
   return v;
 }
