@@ -29,23 +29,14 @@ const char* const kOtherKinds[] = {"1", "2", "3", "4"};                     // C
 // row follows from it, the share, the stocking and the storey's area.
 constexpr int32_t kTableStock = 400;
 
-template <class E, class S>
-std::vector<E*> All(S* set) {
-  std::vector<E*> out;
-  if (set)
-    for (TElement* e : set->Items())
-      if (auto* x = dynamic_cast<E*>(e)) out.push_back(x);
-  return out;
-}
-
 std::string TwoDigits(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // The stand's storeys get ages of distinct age classes (so that every storey
 // name is unique in the stand and matches its age), named by that class.
 void NameStoreys(TPorost& stand) {
   std::set<int32_t> used;
-  for (TPorostniSkupina* g : All<TPorostniSkupina>(stand.GetPorostniSkupinaMN()))
-    for (TEtaz* e : All<TEtaz>(g->GetEtazMN())) {
+  for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN()))
+    for (TEtaz* e : ElementsOf<TEtaz>(g->GetEtazMN())) {
       e->VEK = std::clamp(e->VEK, 10, 160);
       while (used.count(e->GetVekovyStupen())) e->VEK = e->VEK >= 150 ? e->VEK - 137 : e->VEK + 10;
       used.insert(e->GetVekovyStupen());
@@ -56,7 +47,7 @@ void NameStoreys(TPorost& stand) {
 // Stocks from the table stock, the share, the stocking and the area; the
 // fellings and thinnings from the stocks.
 void Stocks(TEtaz& e) {
-  for (TDrevina* d : All<TDrevina>(e.GetDrevinaMN())) {
+  for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN())) {
     d->ZAS_TAB_HA = kTableStock;
     d->ZPZADZAS = "2";
     d->DR_ZAS_CEL = static_cast<int32_t>(std::lround(kTableStock * d->ZAST / 100.0 * e.ZAKM / 10.0 * e.ETAZ_PS));
@@ -102,7 +93,7 @@ void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
   }
   // Planting: after a final felling of its area, else an underplanting of
   // a young storey or a reconstruction of an old one.
-  for (TZalesneni* z : All<TZalesneni>(e.GetZalesneniMN())) {
+  for (TZalesneni* z : ElementsOf<TZalesneni>(e.GetZalesneniMN())) {
     if (e.TO_P > 0.001) {
       z->ZAL_DRUH = "3";
       z->ZAL_P = e.TO_P;
@@ -133,11 +124,11 @@ void MakeConsistent(TGeneratedUnit& unit) {
   size_t n = 0;
   for (auto& division : unit.Divisions) {
     char compartment = 'A';
-    for (TDilec* d : All<TDilec>(division->GetDilecMN())) {
+    for (TDilec* d : ElementsOf<TDilec>(division->GetDilecMN())) {
       if (compartment == 'I' || compartment == 'Q') ++compartment;
       d->DIL = std::string(1, compartment++);
       char letter = 'a';
-      for (TPorost* p : All<TPorost>(d->GetPorostMN())) {
+      for (TPorost* p : ElementsOf<TPorost>(d->GetPorostMN())) {
         ++n;
         if (letter == 'i' || letter == 'q') ++letter;
         p->POR = std::string(1, letter++);
@@ -146,17 +137,17 @@ void MakeConsistent(TGeneratedUnit& unit) {
         p->MAJ_DRUH = kOwnerKinds[owner];
         p->OLH_98n = std::to_string(1 + n % 3);
         p->SDR_POR = "P";
-        for (TKategorie1* k : All<TKategorie1>(p->GetKategorie1MN())) k->KATEGORIE = "10";
+        for (TKategorie1* k : ElementsOf<TKategorie1>(p->GetKategorie1MN())) k->KATEGORIE = "10";
         for (int level = 1; level <= 2; ++level) {
           p->GetOrg_UrovenMN()->SetNovyPrvek(std::to_string(level));
           p->GetOrg_UrovenMN()->Current()->ORG_UROVEN = 1 + static_cast<int32_t>(n % 2);
         }
         size_t land = 0;
-        for (TBezlesi* b : All<TBezlesi>(p->GetBezlesiMN())) Land(*b, kUnstockedKinds[(n + land++) % 7], n);
-        for (TJinyPozemek* j : All<TJinyPozemek>(p->GetJinyPozemekMN())) Land(*j, kOtherKinds[n % 4], n);
-        for (TOstatni* o : All<TOstatni>(p->GetOstatniMN())) Land(*o, kOtherKinds[n % 4], n);
+        for (TBezlesi* b : ElementsOf<TBezlesi>(p->GetBezlesiMN())) Land(*b, kUnstockedKinds[(n + land++) % 7], n);
+        for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(p->GetJinyPozemekMN())) Land(*j, kOtherKinds[n % 4], n);
+        for (TOstatni* o : ElementsOf<TOstatni>(p->GetOstatniMN())) Land(*o, kOtherKinds[n % 4], n);
         NameStoreys(*p);
-        for (TPorostniSkupina* g : All<TPorostniSkupina>(p->GetPorostniSkupinaMN())) {
+        for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(p->GetPorostniSkupinaMN())) {
           g->KU_KOD = kCadastres[n % std::size(kCadastres)];
           g->SetLES_URAD_Z_KU_KOD(g->KU_KOD);
           g->DAN = "A";
@@ -164,7 +155,7 @@ void MakeConsistent(TGeneratedUnit& unit) {
           g->LT = type.LT;
           g->SLT = g->LT.substr(0, 2);
           g->PLT = g->LT;
-          const std::vector<TEtaz*> storeys = All<TEtaz>(g->GetEtazMN());
+          const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(g->GetEtazMN());
           for (TEtaz* e : storeys) Storey(*e, *g, static_cast<int>(storeys.size()), n, type.HS);
           g->ComputeETAZ_PP();
           // Named by its main storey: the group column of the 1998 layout
