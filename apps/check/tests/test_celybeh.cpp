@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "ConsistentUnit.h"
@@ -577,6 +578,69 @@ const std::vector<TVysadba>& Vysadby() {
            rows.push_back(R(Misto(*e), 86, "V porostu se vyskytují dvě etáže stejného názvu."));
            rows.push_back(R(Misto(*e), 85, "Etáž " + e->ETAZ + ": Problém s indexem."));
          }
+         return rows;
+       }},
+      {19, "a special status that the code list lacks (also 126: the stand table has none)",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         p->SetZVL_STATUT("ZZ");
+         return Rows{R(Misto(*p), 19, "Označení zvlaštního statusu \"ZZ\" neni v číselníku."),
+                     R(Misto(*p), 126,
+                       "Zvl.statut z tabulky PorZVLst.DB (silvarex\\číselníky PHS\\ktg zvlst. a ochr prir\\zvláštní "
+                       "statut):\"\" se liší od zvl.statutu v porostu \"ZZ\"")};
+       }},
+      {23, "a potential owner that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->KAT_PAR_KOD = 77;
+         return Rows{R(Misto(*g), 23, "Označení potencionálního vlastníka \"77\" neni v číselníku.")};
+       }},
+      {66, "a final felling volume above the stock (also 121)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaTezbu(e) && PrvniDrevina(e); });
+         TDrevina* d = PrvniDrevina(*e);
+         d->DR_TO = d->DR_ZAS_CEL + 50;
+         return Rows{R(Misto(*e), 66, "U \"" + Zkratka(*d) + " je objem TO  \"" + rtl::IntToStr(d->DR_TO) + "\" a zásoba je \"" +
+                                          rtl::IntToStr(d->DR_ZAS_CEL) + "\"."),
+                     R(Misto(*e), 121, "U dreviny " + Zkratka(*d) + " je těžená zásoba(" + rtl::IntToStr(d->DR_TO) +
+                                           ") různá od zásoby po hektaru krát plocha těžby(" +
+                                           rtl::IntToStr(rtl::RoundHalfEven(d->DR_ZAS_HA * e->TO_P)) + ").")};
+       }},
+      {96, "partial areas of the storeys above the group's area",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) { return g.GetEtazMN()->GetPocetPrvku() == 1; });
+         TEtaz* e = g->GetEtazAt(0);
+         const double spravna = e->ETAZ_PP;
+         e->ETAZ_PP = spravna + 1;
+         return Rows{R(Misto(*g), 96, "V porostní skupině " + g->PSK + " je součet parciálních ploch etáží(suma ETAZ_PP=" +
+                                          Pl(e->ETAZ_PP) + ") různý od plochy skupiny(PSK_P=" + Pl(g->Plocha) + ")."),
+                     R(Misto(*g), 96, "V etáž " + e->ETAZ + " má plochu parciání ETAZ_PP=" + Pl(e->ETAZ_PP) +
+                                          " ruznou od vypočtené plochy parciální=" + Pl(spravna) + ").")};
+       }},
+      {102, "another land of a kind the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.GetJinyPozemekAt(0) != nullptr; });
+         TJinyPozemek* j = p->GetJinyPozemekAt(0);
+         j->VYUZITI = "9";
+         return Rows{R(Misto(*p), 102, "V jinem pozemku " + j->GetPropValue("JP") + " chybná zkratka.")};
+       }},
+      {111, "the stockings of two storeys adding up to 12 (also 55, 129, 96)",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) { return g.GetEtazMN()->GetPocetPrvku() == 2; });
+         TEtaz* e = g->GetEtazAt(1);
+         const int32_t pocitane = e->ZAKM;
+         e->ZAKM = 12 - g->GetEtazAt(0)->ZAKM;
+         const std::string t = " Zakmenění vypočtené ze zásoby je " + rtl::IntToStr(pocitane) + " a v zápisníku je " +
+                               rtl::IntToStr(e->ZAKM) + ".";
+         // The partial areas follow the stockings (96).
+         std::unique_ptr<TPorostniSkupina> kopie(TPorostniSkupina::CopyDeep(g));
+         kopie->ComputeETAZ_PP();
+         Rows rows{R(Misto(*g->GetEtazAt(0)), 111, "Suma zakmenění všech etáží ve skupině 12 je neobvyklé."),
+                   R(Misto(*e), 55, t), R(Misto(*e), 129, t)};
+         for (int i = 0; i < 2; ++i)
+           rows.push_back(R(Misto(*g), 96, "V etáž " + g->GetEtazAt(i)->ETAZ + " má plochu parciání ETAZ_PP=" +
+                                               Pl(g->GetEtazAt(i)->ETAZ_PP) + " ruznou od vypočtené plochy parciální=" +
+                                               Pl(kopie->GetEtazAt(i)->ETAZ_PP) + ")."));
          return rows;
        }},
   };
