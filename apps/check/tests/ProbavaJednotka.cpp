@@ -111,7 +111,7 @@ TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit) {
           t.Druhy.push_back(kind);
         };
         for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
-          row(*g, rtl::Trim(g->PSK), "", "", g->PSK, 'S');
+          row(*g, rtl::Trim(g->PSK), "", "", rtl::TrimRight(g->PSK), 'S');
         for (TBezlesi* b : ElementsOf<TBezlesi>(por->GetBezlesiMN())) row(*b, rtl::IntToStr(b->BZL), b->BZL_VYUZ, b->VYUZITI, "", 'B');
         for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(por->GetJinyPozemekMN()))
           row(*j, rtl::IntToStr(j->JP), j->JP_VYUZ, j->VYUZITI, "", 'J');
