@@ -68,7 +68,7 @@ struct TProbavaBench : probava::test::TFormyProbavy {
     ResetModelSwitches();
     CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
     probava::test::PripravAdresar(fx);
-    // The sample's code lists, which the generator draws its codes from.
+    // The sample's code lists and management sets, which the unit's codes are drawn from.
     if (!std::getenv("SX_PROBAVA_BEZ_CISELNIKU")) probava::test::VzorovaData(fx, SX_SAMPLE_DATA_DIR);
     {
       TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
