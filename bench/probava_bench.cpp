@@ -2,17 +2,19 @@
 // P0110.DBF and a P0135.DBF written from that unit and the sample's code
 // lists, every check ticked, beside the run's loop that only reads every
 // division through the 1998 reader and frees it. SX_PROBAVA_BEZ_P0135 and
-// SX_PROBAVA_BEZ_CISELNIKU leave out P0135 or the code lists (to compare).
+// SX_PROBAVA_BEZ_CISELNIKU leave out P0135 or the code lists (to compare);
+// SX_PROBAVA_SUROVA_JEDNOTKA keeps the generated unit as it comes (without
+// bringing it in line with the sample lists and with itself).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "BenchSupport.h"
+#include "ConsistentUnit.h"
 #include "ProbavaJednotka.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -66,12 +68,11 @@ struct TProbavaBench : probava::test::TFormyProbavy {
     ResetModelSwitches();
     CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
     probava::test::PripravAdresar(fx);
-    // The sample's code lists, which the generator draws its codes from.
-    if (!std::getenv("SX_PROBAVA_BEZ_CISELNIKU"))
-      std::filesystem::copy(std::filesystem::path(SX_SAMPLE_DATA_DIR) / "ciselnik", fx.CisDir,
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // The sample's code lists and management sets, which the unit's codes are drawn from.
+    if (!std::getenv("SX_PROBAVA_BEZ_CISELNIKU")) probava::test::VzorovaData(fx, SX_SAMPLE_DATA_DIR);
     {
       TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
+      if (!std::getenv("SX_PROBAVA_SUROVA_JEDNOTKA")) unitgen::MakeConsistent(unit);
       probava::test::UlozJednotku(unit);
       radkyP0110 = probava::test::ZapisP0110Jednotky(gis.Path(), unit);
       if (!std::getenv("SX_PROBAVA_BEZ_P0135")) radkyP0135 = probava::test::ZapisP0135Jednotky(gis.Path(), unit);

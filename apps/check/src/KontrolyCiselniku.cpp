@@ -169,9 +169,15 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
   if (clen.Cislo == 34 && RemoveSpaces(hodnota) == "0/1") hodnota = "01";
   if (clen.Cislo == 105) hodnota = rtl::IntToStr(prvek->GetPropInteger(clen.Pole) + 200000);
   if (hodnota.empty() && clen.PrazdnePrijato) return;
-  db::TDataSet* table = hodnota.empty() ? nullptr : Ciselnik(oddeleni, tabulka, clen);
-  if (!hodnota.empty() && !table) return;
-  if (TableHasValue(table, clen.Klic, hodnota, clen.PrazdnePrijato, true)) return;
+  // A value tested before in this run has its verdict.
+  std::map<std::pair<int, std::string>, bool>& kody = StavKontrol().KodyVCiselniku;
+  auto znamy = kody.find({clen.Cislo, hodnota});
+  if (znamy == kody.end()) {
+    db::TDataSet* table = hodnota.empty() ? nullptr : Ciselnik(oddeleni, tabulka, clen);
+    if (!hodnota.empty() && !table) return;
+    znamy = kody.emplace(std::pair{clen.Cislo, hodnota}, TableHasValue(table, clen.Klic, hodnota, clen.PrazdnePrijato, true)).first;
+  }
+  if (znamy->second) return;
   ZapisChybu(&oddeleni, tabulka, clen.Cislo, Zprava(clen.Zprava, *prvek, a.Drevina), clen.UrovenChyby);
 }
 

@@ -1,5 +1,8 @@
 #include "ProbavaJednotka.h"
 
+#include <filesystem>
+
+#include "ConsistentUnit.h"
 #include "codelists/CiselNerion.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
@@ -30,6 +33,17 @@ void PripravAdresar(const store::test::Ovr98Fixture& fx) {
   sets.GetSpecPodHSPhsMN();
   sets.GetCisHsMN();
   sets.SavePhsCaches(fx.PhsDir);
+}
+
+void VzorovaData(const store::test::Ovr98Fixture& fx, const std::string& sample) {
+  namespace fs = std::filesystem;
+  // Whole folders: a table of the layout left beside a sample table whose
+  // name differs only in case would be the one opened.
+  for (const auto& [from, to] : {std::pair{fs::path(sample) / "ciselnik", fs::path(fx.CisDir)},
+                                 std::pair{fs::path(sample) / "LHP" / "PHS", fs::path(fx.PhsDir)}}) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+  }
 }
 
 std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions) {
@@ -69,18 +83,7 @@ void ZapisTabulkuGis(const std::string& folder, const std::string& name, const s
   file->Flush();
 }
 
-namespace {
-
-template <class E>
-std::vector<E*> Prvky(TLesniMnozina* mn) {
-  std::vector<E*> out;
-  if (mn)
-    for (TElement* e : mn->Items())
-      if (E* x = dynamic_cast<E*>(e)) out.push_back(x);
-  return out;
-}
-
-}  // namespace
+using unitgen::ElementsOf;
 
 size_t TP0110Jednotky::Sloupec(const std::string& name) const {
   for (size_t i = 0; i < Sloupce.size(); ++i)
@@ -94,8 +97,8 @@ TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit) {
                "KU_KOD",   "SK_PARC", "LVS",   "KATUZE_KOD", "LV",      "KVAL_P",  "POT_VLAST",
                "MAJ_DRUH", "MAJ_KOD", "POZNAMKA", "DRUH_BZL"};
   for (auto& odd : unit.Divisions)
-    for (TDilec* dil : Prvky<TDilec>(odd->GetDilecMN()))
-      for (TPorost* por : Prvky<TPorost>(dil->GetPorostMN())) {
+    for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
+      for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN())) {
         const std::string porost = rtl::IntToStr(odd->ODD) + "|" + dil->DIL + "|" + por->POR + "|";
         auto row = [&](TLesniPlosnyPrvek& e, const std::string& skupina, const std::string& vyuziti,
                        const std::string& druh, const std::string& skup, char kind) {
@@ -107,12 +110,12 @@ TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit) {
           t.Prvky.push_back(porost + skup + "||");
           t.Druhy.push_back(kind);
         };
-        for (TPorostniSkupina* g : Prvky<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
-          row(*g, rtl::Trim(g->PSK), "", "", g->PSK, 'S');
-        for (TBezlesi* b : Prvky<TBezlesi>(por->GetBezlesiMN())) row(*b, rtl::IntToStr(b->BZL), b->BZL_VYUZ, b->VYUZITI, "", 'B');
-        for (TJinyPozemek* j : Prvky<TJinyPozemek>(por->GetJinyPozemekMN()))
+        for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
+          row(*g, rtl::Trim(g->PSK), "", "", rtl::TrimRight(g->PSK), 'S');
+        for (TBezlesi* b : ElementsOf<TBezlesi>(por->GetBezlesiMN())) row(*b, rtl::IntToStr(b->BZL), b->BZL_VYUZ, b->VYUZITI, "", 'B');
+        for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(por->GetJinyPozemekMN()))
           row(*j, rtl::IntToStr(j->JP), j->JP_VYUZ, j->VYUZITI, "", 'J');
-        for (TOstatni* o : Prvky<TOstatni>(por->GetOstatniMN())) row(*o, rtl::IntToStr(o->OP), o->OP_VYUZ, o->VYUZITI, "", 'O');
+        for (TOstatni* o : ElementsOf<TOstatni>(por->GetOstatniMN())) row(*o, rtl::IntToStr(o->OP), o->OP_VYUZ, o->VYUZITI, "", 'O');
       }
   return t;
 }
@@ -126,9 +129,9 @@ size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
 size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit) {
   std::vector<std::vector<std::string>> rows;
   for (auto& odd : unit.Divisions)
-    for (TDilec* dil : Prvky<TDilec>(odd->GetDilecMN()))
-      for (TPorost* por : Prvky<TPorost>(dil->GetPorostMN()))
-        for (TPorostniSkupina* g : Prvky<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
+    for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
+      for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
+        for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
           const double tezba = g->GetSkup_TO_P();
           if (tezba < 0.001) continue;
           rows.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, rtl::Trim(g->PSK),

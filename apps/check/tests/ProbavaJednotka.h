@@ -20,6 +20,9 @@ namespace probava::test {
 // The tables of the 1998 layout, the document code list and the model files
 // of the management sets that every run loads.
 void PripravAdresar(const store::test::Ovr98Fixture& fx);
+// Replaces the code lists and the management sets of the data directory by
+// the sample's (the folder of the built sample data).
+void VzorovaData(const store::test::Ovr98Fixture& fx, const std::string& sample);
 // Saves up to `divisions` divisions of the unit (all when negative) into
 // the data directory; the numbers of those saved.
 std::vector<int> UlozJednotku(TGeneratedUnit& unit, int divisions = -1);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "codelists/CiselNerion.h"
 #include "db/Query.h"
 #include "db/Table.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
+#include "rtl/System.h"
 #include "unit/LuvenaNacti.h"
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
@@ -149,10 +152,67 @@ TMalyCelek::TMalyCelek() : lhc(new TLHC) {
   etaz->ETAZ = "1";
 }
 
+std::vector<std::string> VysadChybyP0110(TP0110Jednotky& t, const std::vector<size_t>& S, size_t b) {
+  auto col = [&](size_t row, const char* name) -> std::string& { return t.Radky[row][t.Sloupec(name)]; };
+  auto konec = [&](size_t row) { return ". Čís.pl. v P0110 je " + col(row, "CISLO"); };
+  auto num = [](const std::string& v, int decimals) {
+    return rtl::FloatToStrFixed(std::stod(v), decimals, rtl::DecimalSeparator());
+  };
+  // The row's stand: "Odd|Dil|Por|||".
+  auto porost = [&](size_t row) {
+    const std::string& m = t.Prvky[row];
+    return m.substr(0, m.find('|', m.find('|', m.find('|') + 1) + 1) + 1) + "||";
+  };
+  struct TVysadba {
+    size_t row;
+    const char* column;
+    std::string value;
+    int check;
+    std::string text;
+  };
+  const std::vector<TVysadba> plan = {
+      {S[2], "SK_PARC", "zz", 78, "Skupina parcel v P0110 \"zz\" je různý od skupiny parcel v zápisníku \"" + col(S[2], "SK_PARC") + "\"" + konec(S[2])},
+      {S[3], "LVS", "99", 132, "LVS v P0110 \"99\" různý od Silvarexu \"" + col(S[3], "LVS") + "\".Čís.pl. v P0110 je " + col(S[3], "CISLO")},
+      {S[4], "KVAL_P", "7", 80, "Kvalita plochy v P0110 \"7\" je různá od kvality plochy v zápisníku \"" + col(S[4], "KVAL_P") + "\"" + konec(S[4])},
+      {S[5], "POT_VLAST", "77", 79, "POT_VLAST v P0110 \"77\" je různý od SILVAREXU \"" + col(S[5], "POT_VLAST") + "\"" + konec(S[5])},
+      {S[6], "MAJ_DRUH", "9", 73, "Pole MAJ_DRUH v P0110 \"9\" je různá od druhu majetku v zápisníku \"" + col(S[6], "MAJ_DRUH") + "\"" + konec(S[6])},
+      {S[7], "MAJ_KOD", "99999", 74, "Pole MAJ_KOD v P0110 \"99999\" je různá od kódu majetku v zápisníku \"" + col(S[7], "MAJ_KOD") + "\"" + konec(S[7])},
+      {S[8], "KU_KOD", "1x", 76, "Katastr \"1x\" není celé číslo" + konec(S[8])},
+      {S[9], "KATUZE_KOD", "5", 115, "KATUZE_KOD v P0110 \"5\" různý od Silvarexu \"" + col(S[9], "KU_KOD") + "\".Čís.pl. v P0110 je " + col(S[9], "CISLO")},
+      {S[10], "LV", "42", 134, "LV v P0110 \"42\" různý od CISLO_TEL v Silvarexu \"" + col(S[10], "LV") + "\".Čís.pl. v P0110 je " + col(S[10], "CISLO")},
+      {b, "POZNAMKA", "jinak", 81, "Bezlesi " + col(b, "SKUPINA") + ". Poznámka v P0110 \"jinak\" je různý od způsobu využití v zápisníku \"" + col(b, "POZNAMKA") + "\"" + konec(b)},
+      {b, "DRUH_BZL", "ZZ", 119, "Bezlesi " + col(b, "SKUPINA") + ". DRUH_BZL v P0110 \"ZZ\" je různý od  BZL_DRUH v zápisníku \"" + col(b, "DRUH_BZL") + "\"" + konec(b)},
+  };
+  std::vector<std::string> expected;
+  for (const TVysadba& v : plan) {
+    const bool stand = v.check == 73 || v.check == 74 || t.Druhy[v.row] != 'S';
+    expected.push_back((stand ? porost(v.row) : t.Prvky[v.row]) + std::to_string(v.check) + "|" + v.text);
+  }
+  // 70 and 71: the first group's areas; 72: the second group left out.
+  const std::string p0 = col(S[0], "PLOCHA"), v0 = col(S[0], "VYMERA");
+  expected.push_back(t.Prvky[S[0]] + "70|Není chyba, pouze námět k zamyšlení. Načtená plocha P0 skup. " + num(p0, 4) +
+                     " neodpovídá ploše v P0110  " + num(std::to_string(std::stod(p0) + 0.01), 4) + ".");
+  expected.push_back(t.Prvky[S[0]] + "71|Výměra skupiny " + num(v0, 3) + " neodpovídá výměře v P0110  " +
+                     num(std::to_string(std::stod(v0) + 0.01), 3) + ".");
+  expected.push_back(t.Prvky[S[1]] + "72|Skupina není v P0110.");
+  if (std::llabs(std::llround(std::stod(col(S[1], "PLOCHA")) * 10000)) > 51)
+    expected.push_back(t.Prvky[S[1]] + "70|Není chyba, pouze námět k zamyšlení. Načtená plocha P0 skup. " +
+                       num(col(S[1], "PLOCHA"), 4) + " neodpovídá ploše v P0110  " + num("0", 4) + ".");
+  if (std::llround(std::stod(col(S[1], "VYMERA")) * 100) != 0)
+    expected.push_back(t.Prvky[S[1]] + "71|Výměra skupiny " + num(col(S[1], "VYMERA"), 3) + " neodpovídá výměře v P0110  " +
+                       num("0", 3) + ".");
+  for (const TVysadba& v : plan) col(v.row, v.column) = v.value;
+  col(S[0], "PLOCHA") = std::to_string(std::stod(p0) + 0.01);
+  col(S[0], "VYMERA") = std::to_string(std::stod(v0) + 0.01);
+  t.Radky.erase(t.Radky.begin() + static_cast<std::ptrdiff_t>(S[1]));
+  return expected;
+}
+
 std::vector<std::string> Zkontroluj(TOddeleni& odd, db::TTable& tabulka, std::initializer_list<int> cisla) {
   TNastaveniKontrol set;
   for (int n : cisla) set.Pridej(n);
   tabulka.EmptyTable();
+  StavKontrol().KodyVCiselniku.clear();  // each walk is a run of its own
   KontrolujOddeleni(odd, tabulka, set);
   return Radky(tabulka);
 }

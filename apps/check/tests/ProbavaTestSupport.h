@@ -102,6 +102,12 @@ void NastavLuvenu(const store::test::Ovr98Fixture& fx, const std::string& folder
 std::shared_ptr<std::vector<std::string>> PotvrzujHledaniTabulek();
 
 
+// Plants a fault of each check of the P0110 rows into the table: a column
+// fault on each of the group rows S[2] to S[10] and on the unstocked land b,
+// the areas of S[0] raised by 0.01 ha, the row S[1] left out (last, so the
+// other indices hold). Returns the rows the run must give for them.
+std::vector<std::string> VysadChybyP0110(TP0110Jednotky& t, const std::vector<size_t>& S, size_t b);
+
 // A bare code-list object as the program's while it lives.
 struct TProgramovyCiselnik {
   TProgramovyCiselnik() : previous(ProgramCiselnik()) { SetProgramCiselnik(&ciselnik); }

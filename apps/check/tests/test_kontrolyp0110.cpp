@@ -299,59 +299,14 @@ TEST(P0110Beh, APlanFaithfulTableIsCleanAndEachPlantedFaultGivesItsRows) {
   }
   ASSERT_GE(g.size(), 12u);
   ASSERT_LT(b, t.Radky.size());
-  const char sep = rtl::DecimalSeparator();
-  auto num = [&](const std::string& v, int decimals) { return rtl::FloatToStrFixed(std::stod(v), decimals, sep); };
-  auto col = [&](size_t row, const char* name) -> std::string& { return t.Radky[row][t.Sloupec(name)]; };
-  auto konec = [&](size_t row) { return ". Čís.pl. v P0110 je " + col(row, "CISLO"); };
-  auto porost = [&](size_t row) { return col(row, "ODDELENI") + "|" + col(row, "DILEC") + "|" + col(row, "POROST") + "|||"; };
-  struct Vysadba {
-    size_t row;
-    const char* column;
-    std::string value;
-    int check;
-    std::string text;  // the row's text, "" for the group rows written below
-  };
+  // The row of a group its stand lacks: 72.
   const std::vector<size_t> S = g;
-  std::vector<Vysadba> plan = {
-      {S[2], "SK_PARC", "zz", 78, "Skupina parcel v P0110 \"zz\" je různý od skupiny parcel v zápisníku \"" + col(S[2], "SK_PARC") + "\"" + konec(S[2])},
-      {S[3], "LVS", "99", 132, "LVS v P0110 \"99\" různý od Silvarexu \"" + col(S[3], "LVS") + "\".Čís.pl. v P0110 je " + col(S[3], "CISLO")},
-      {S[4], "KVAL_P", "7", 80, "Kvalita plochy v P0110 \"7\" je různá od kvality plochy v zápisníku \"" + col(S[4], "KVAL_P") + "\"" + konec(S[4])},
-      {S[5], "POT_VLAST", "77", 79, "POT_VLAST v P0110 \"77\" je různý od SILVAREXU \"" + col(S[5], "POT_VLAST") + "\"" + konec(S[5])},
-      {S[6], "MAJ_DRUH", "9", 73, "Pole MAJ_DRUH v P0110 \"9\" je různá od druhu majetku v zápisníku \"" + col(S[6], "MAJ_DRUH") + "\"" + konec(S[6])},
-      {S[7], "MAJ_KOD", "99999", 74, "Pole MAJ_KOD v P0110 \"99999\" je různá od kódu majetku v zápisníku \"" + col(S[7], "MAJ_KOD") + "\"" + konec(S[7])},
-      {S[8], "KU_KOD", "1x", 76, "Katastr \"1x\" není celé číslo" + konec(S[8])},
-      {S[9], "KATUZE_KOD", "5", 115, "KATUZE_KOD v P0110 \"5\" různý od Silvarexu \"" + col(S[9], "KU_KOD") + "\".Čís.pl. v P0110 je " + col(S[9], "CISLO")},
-      {S[10], "LV", "42", 134, "LV v P0110 \"42\" různý od CISLO_TEL v Silvarexu \"" + col(S[10], "LV") + "\".Čís.pl. v P0110 je " + col(S[10], "CISLO")},
-      {b, "POZNAMKA", "jinak", 81, "Bezlesi " + col(b, "SKUPINA") + ". Poznámka v P0110 \"jinak\" je různý od způsobu využití v zápisníku \"" + col(b, "POZNAMKA") + "\"" + konec(b)},
-      {b, "DRUH_BZL", "ZZ", 119, "Bezlesi " + col(b, "SKUPINA") + ". DRUH_BZL v P0110 \"ZZ\" je různý od  BZL_DRUH v zápisníku \"" + col(b, "DRUH_BZL") + "\"" + konec(b)},
-  };
-  Rows expected;
-  for (Vysadba& v : plan) {
-    const bool stand = v.check == 73 || v.check == 74 || t.Druhy[v.row] != 'S';
-    expected.push_back((stand ? porost(v.row) : t.Prvky[v.row]) + std::to_string(v.check) + "|" + v.text);
-  }
-  // 70 and 71: the first group's areas; 72: the second group left out and a
-  // row for a group its stand lacks.
-  const std::string p0 = col(S[0], "PLOCHA"), v0 = col(S[0], "VYMERA");
-  expected.push_back(t.Prvky[S[0]] + "70|Není chyba, pouze námět k zamyšlení. Načtená plocha P0 skup. " + num(p0, 4) +
-                     " neodpovídá ploše v P0110  " + num(std::to_string(std::stod(p0) + 0.01), 4) + ".");
-  expected.push_back(t.Prvky[S[0]] + "71|Výměra skupiny " + num(v0, 3) + " neodpovídá výměře v P0110  " +
-                     num(std::to_string(std::stod(v0) + 0.01), 3) + ".");
-  expected.push_back(t.Prvky[S[1]] + "72|Skupina není v P0110.");
-  if (std::llabs(std::llround(std::stod(col(S[1], "PLOCHA")) * 10000)) > 51)
-    expected.push_back(t.Prvky[S[1]] + "70|Není chyba, pouze námět k zamyšlení. Načtená plocha P0 skup. " +
-                       num(col(S[1], "PLOCHA"), 4) + " neodpovídá ploše v P0110  " + num("0", 4) + ".");
-  if (std::llround(std::stod(col(S[1], "VYMERA")) * 100) != 0)
-    expected.push_back(t.Prvky[S[1]] + "71|Výměra skupiny " + num(col(S[1], "VYMERA"), 3) + " neodpovídá výměře v P0110  " +
-                       num("0", 3) + ".");
-  expected.push_back(porost(S[0]) + "72|Skupina \"9z\" je v P0110 ale není v zápisníku. Číslo plochy v P0110 je 999");
-  for (Vysadba& v : plan) col(v.row, v.column) = v.value;
-  col(S[0], "PLOCHA") = std::to_string(std::stod(p0) + 0.01);
-  col(S[0], "VYMERA") = std::to_string(std::stod(v0) + 0.01);
   std::vector<std::string> cizi = t.Radky[S[0]];
   cizi[t.Sloupec("SKUPINA")] = "9z";
   cizi[t.Sloupec("CISLO")] = "999";
-  t.Radky.erase(t.Radky.begin() + static_cast<std::ptrdiff_t>(S[1]));
+  const std::string porost = cizi[t.Sloupec("ODDELENI")] + "|" + cizi[t.Sloupec("DILEC")] + "|" + cizi[t.Sloupec("POROST")] + "|||";
+  Rows expected = VysadChybyP0110(t, S, b);
+  expected.push_back(porost + "72|Skupina \"9z\" je v P0110 ale není v zápisníku. Číslo plochy v P0110 je 999");
   t.Radky.push_back(cizi);
   ZapisP0110(gis.Path(), t.Sloupce, t.Radky);
   p.kont->ButVseClick();

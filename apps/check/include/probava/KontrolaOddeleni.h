@@ -7,6 +7,7 @@
 // a row of check 999 and its subtree is skipped. Also check 116, the
 // divisions of P0110 that the data lack, which the run makes after the loop.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "probava/NastaveniKontrol.h"
@@ -29,6 +30,9 @@ struct TStavKontrol {
   TLuvenaTabulky* LuvenaNacti = nullptr;
   // The checks whose code list could not be opened in this run (reported once).
   TNastaveniKontrol BezCiselniku;
+  // The verdicts of the code lists on the values tested in this run, by
+  // check number and value (the lists do not change during a run).
+  std::map<std::pair<int, std::string>, bool> KodyVCiselniku;
   // Lets queued messages run (the break button and the check boxes respond).
   std::function<void()> ZpracujZpravy;
 };

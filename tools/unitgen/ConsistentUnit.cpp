@@ -1,0 +1,173 @@
+#include "ConsistentUnit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+
+namespace unitgen {
+
+namespace {
+
+// Codes of the sample data's code lists and management sets.
+// Forest types of the region 41 (their PLT is the type itself) with the
+// management set the type gives (rotation 110, regeneration period 30).
+struct TForestType {
+  const char* LT;
+  int32_t HS;
+};
+const TForestType kForestTypes[] = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
+const int32_t kCadastres[] = {699001, 699002, 699003, 699004};  // KATASTRY
+const int32_t kOwnerKinds[] = {1, 3, 3, 4, 5, 2};                 // MAJETKY 1 to 6
+const char* const kUnstockedKinds[] = {"1", "2", "3", "4", "5", "6", "7"};  // Cis_Bezl
+const char* const kOtherKinds[] = {"1", "2", "3", "4"};                     // Cis_Jine
+// The table stock per hectare every species row is given; the stock of a
+// row follows from it, the share, the stocking and the storey's area.
+constexpr int32_t kTableStock = 400;
+
+std::string TwoDigits(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+// The stand's storeys get ages of distinct age classes (so that every storey
+// name is unique in the stand and matches its age), named by that class.
+void NameStoreys(TPorost& stand) {
+  std::set<int32_t> used;
+  for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN()))
+    for (TEtaz* e : ElementsOf<TEtaz>(g->GetEtazMN())) {
+      e->VEK = std::clamp(e->VEK, 10, 160);
+      while (used.count(e->GetVekovyStupen())) e->VEK = e->VEK >= 150 ? e->VEK - 137 : e->VEK + 10;
+      used.insert(e->GetVekovyStupen());
+      e->SetETAZ(TwoDigits(e->GetVekovyStupen()));
+    }
+}
+
+// Stocks from the table stock, the share, the stocking and the area; the
+// fellings and thinnings from the stocks.
+void Stocks(TEtaz& e) {
+  for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN())) {
+    d->ZAS_TAB_HA = kTableStock;
+    d->ZPZADZAS = "2";
+    d->DR_ZAS_CEL = static_cast<int32_t>(std::lround(kTableStock * d->ZAST / 100.0 * e.ZAKM / 10.0 * e.ETAZ_PS));
+    d->DR_ZAS_HA = e.ETAZ_PS > 0.005 ? static_cast<int32_t>(std::lround(d->DR_ZAS_CEL / e.ETAZ_PS)) : 0;
+    d->TLOUSTKA = std::max(d->VYSKA, 6);
+    d->VYSKA = d->TLOUSTKA;
+    d->BON_A = 26;
+    if (d->N_ProcentoTV > 0) {
+      d->ZpZadTV = "1";
+      d->DR_TV = static_cast<int32_t>(std::lround(d->DR_ZAS_CEL * d->N_ProcentoTV / 100.0));
+      d->N_ObjemHaTV = static_cast<int32_t>(std::lround(d->DR_ZAS_HA / 100.0 * d->N_ProcentoTV));
+    }
+    if (e.TO_P > 0.001) d->DR_TO = static_cast<int32_t>(std::lround(d->DR_ZAS_HA * e.TO_P));
+    else d->DR_TO = 0;
+  }
+}
+
+void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
+  e.HS = hs;
+  e.OBMYTI = 110;
+  e.OBN_DOBA = 30;
+  e.POC_OBNOVY = 0;
+  e.HOSP_TV = "";
+  e.ETAZ_PS = std::round(g.Plocha * e.PODIL_ET) / 100;
+  // The stocking of a single storey is usual; of two, they add up to a usual one.
+  e.ZAKM = storeys == 1 ? 7 + static_cast<int32_t>(n % 2) : (e.PODIL_ET >= 50 ? 6 : 3);
+  if (e.TV_P > 0.001) {
+    e.TV_POC = 1;
+    e.TV_NAL = "2";
+  }
+  if (e.TO_P > 0.001) {
+    e.TO_P = std::min(e.TO_P, std::floor(e.ETAZ_PS * 100) / 100);
+    e.TO_NAL = "2";
+  }
+  Stocks(e);
+  // A minimum share of improving species only where one is due.
+  e.MZD = e.VEK > 80 || e.TO_P > 0.004 ? 0 : -1;
+  if (e.TO_P > 0.001 && e.GetZalesneniMN()->GetPocetPrvku() == 0) {
+    e.GetZalesneniMN()->SetNovyPrvek("SM");
+    auto* z = static_cast<TZalesneni*>(e.GetZalesneniMN()->GetAktualniPrvek());
+    z->SetZAL_DR("SM");
+    z->ZAL_DR_P = 100;
+  }
+  // Planting: after a final felling of its area, else an underplanting of
+  // a young storey or a reconstruction of an old one.
+  for (TZalesneni* z : ElementsOf<TZalesneni>(e.GetZalesneniMN())) {
+    if (e.TO_P > 0.001) {
+      z->ZAL_DRUH = "3";
+      z->ZAL_P = e.TO_P;
+    } else if (e.VEK <= 24) {
+      z->ZAL_DRUH = "2";
+      z->ZAL_P = std::max(0.0, std::floor((e.ETAZ_PS - 0.02) * 100) / 100);
+    } else if (e.VEK > 60) {
+      z->ZAL_DRUH = "5";
+    } else {
+      e.GetZalesneniMN()->FreeElement(z);
+    }
+  }
+}
+
+template <class E>
+void Land(E& e, const char* kind, size_t n) {
+  e.KU_KOD = kCadastres[n % std::size(kCadastres)];
+  e.SetLES_URAD_Z_KU_KOD(e.KU_KOD);
+  e.VYUZITI = kind;
+  e.LT = kForestTypes[n % std::size(kForestTypes)].LT;
+  e.SLT = e.LT.substr(0, 2);
+  e.PLT = e.LT;
+}
+
+}  // namespace
+
+void MakeConsistent(TGeneratedUnit& unit) {
+  size_t n = 0;
+  for (auto& division : unit.Divisions) {
+    char compartment = 'A';
+    for (TDilec* d : ElementsOf<TDilec>(division->GetDilecMN())) {
+      if (compartment == 'I' || compartment == 'Q') ++compartment;
+      d->DIL = std::string(1, compartment++);
+      char letter = 'a';
+      for (TPorost* p : ElementsOf<TPorost>(d->GetPorostMN())) {
+        ++n;
+        if (letter == 'i' || letter == 'q') ++letter;
+        p->POR = std::string(1, letter++);
+        const size_t owner = n % std::size(kOwnerKinds);
+        p->MAJ_KOD = std::to_string(owner + 1);
+        p->MAJ_DRUH = kOwnerKinds[owner];
+        p->OLH_98n = std::to_string(1 + n % 3);
+        p->SDR_POR = "P";
+        for (TKategorie1* k : ElementsOf<TKategorie1>(p->GetKategorie1MN())) k->KATEGORIE = "10";
+        for (int level = 1; level <= 2; ++level) {
+          p->GetOrg_UrovenMN()->SetNovyPrvek(std::to_string(level));
+          p->GetOrg_UrovenMN()->Current()->ORG_UROVEN = 1 + static_cast<int32_t>(n % 2);
+        }
+        size_t land = 0;
+        for (TBezlesi* b : ElementsOf<TBezlesi>(p->GetBezlesiMN())) Land(*b, kUnstockedKinds[(n + land++) % 7], n);
+        for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(p->GetJinyPozemekMN())) Land(*j, kOtherKinds[n % 4], n);
+        for (TOstatni* o : ElementsOf<TOstatni>(p->GetOstatniMN())) Land(*o, kOtherKinds[n % 4], n);
+        NameStoreys(*p);
+        for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(p->GetPorostniSkupinaMN())) {
+          g->KU_KOD = kCadastres[n % std::size(kCadastres)];
+          g->SetLES_URAD_Z_KU_KOD(g->KU_KOD);
+          g->DAN = "A";
+          const TForestType& type = kForestTypes[n % std::size(kForestTypes)];
+          g->LT = type.LT;
+          g->SLT = g->LT.substr(0, 2);
+          g->PLT = g->LT;
+          const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(g->GetEtazMN());
+          for (TEtaz* e : storeys) Storey(*e, *g, static_cast<int>(storeys.size()), n, type.HS);
+          g->ComputeETAZ_PP();
+          // Named by its main storey: the group column of the 1998 layout
+          // holds three characters, too few for the names of two storeys.
+          TEtaz* main = storeys.empty() ? nullptr : storeys.front();
+          for (TEtaz* e : storeys)
+            if (e->PODIL_ET > main->PODIL_ET) main = e;
+          if (main) g->SetPSK(RemoveSpaces(main->ETAZ));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace unitgen

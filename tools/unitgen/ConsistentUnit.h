@@ -1,0 +1,25 @@
+#pragma once
+// Brings a generated unit (GenerateUnit) in line with the sample data's code
+// lists and management sets and with itself, so that a check run over it
+// reports little: codes drawn from the sample lists, stocks and stocking
+// derived from the species rows, storey and group names from the ages.
+#include <vector>
+
+#include "forest/ForestElement.h"
+#include "store/Ovr98Sample.h"
+
+namespace unitgen {
+
+// The elements of a set that are of the class E, in the set's order.
+template <class E>
+std::vector<E*> ElementsOf(TLesniMnozina* set) {
+  std::vector<E*> out;
+  if (set)
+    for (TElement* e : set->Items())
+      if (auto* x = dynamic_cast<E*>(e)) out.push_back(x);
+  return out;
+}
+
+void MakeConsistent(TGeneratedUnit& unit);
+
+}  // namespace unitgen
