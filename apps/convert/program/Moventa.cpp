@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "moventa/IdcTransfers.h"
+#include "moventa/KeyCheck.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   BindLayoutConversionRoutines();
   BindCorrectionRoutines();
   BindIdcTransferRoutines();
+  BindKeyCheckRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();
