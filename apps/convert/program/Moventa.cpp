@@ -3,6 +3,7 @@
 
 #include "moventa/IdcTransfers.h"
 #include "moventa/KeyCheck.h"
+#include "moventa/SourceComparison.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   BindCorrectionRoutines();
   BindIdcTransferRoutines();
   BindKeyCheckRoutines();
+  BindSourceComparisonRoutines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MoventaTestSupport.h"
+#include "db/Table.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/NerionClasses.h"
+#include "moventa/ComparedProperties.h"
+#include "moventa/ConversionFrame.h"
+#include "moventa/SourceComparison.h"
+#include "print/Bitmap.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "store/Ovr98.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/LesniCelek.h"
+
+using namespace moventa::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fixture's unit (divisions 7, 12 and 123 in LHP/U1) and copies of it
+// made through the conversion frame, changed on the way where a test says.
+struct SourceComparison : TRoutineTest {
+  std::unique_ptr<TLesniCelek> second = std::make_unique<TLesniCelek>();
+  std::array<std::unique_ptr<TPorovnavanaPropertaMN>, clCount> owned;
+  TComparedLists lists{};
+  db::TTable table;
+
+  void SetUp() override {
+    // The fixture's management-set folder has no PHS.INI: reading a few
+    // stored properties of a storey says so; that is not what is tested.
+    Tolerated = {"PolozkyStandardu_ExportDoStandardu"};
+    TRoutineTest::SetUp();
+    second->ProgressEdit = &lines;
+    const auto& levels = ComparedLevels();
+    for (size_t i = 0; i < levels.size(); ++i) {
+      owned[i] = std::make_unique<TPorovnavanaPropertaMN>();
+      owned[i]->NazevProIni = levels[i].Section;
+      BuildPropertyList(RequireElementClass(levels[i].ClassName), *owned[i]);
+      lists[i] = owned[i].get();
+    }
+  }
+  void TearDown() override {
+    table.Close();
+    second.reset();
+    TRoutineTest::TearDown();
+  }
+  // An empty layout beside the fixture's target.
+  std::string NewLayout(const std::string& name) {
+    const std::string dir = data.fx.Home + "LHP/" + name;
+    fs::copy(fs::path(data.Target), fs::path(dir), fs::copy_options::recursive);
+    return dir;
+  }
+  // A copy of the fixture's unit: each division changed by `change`, left
+  // out when `keep` says so.
+  std::string Copy(const std::string& name, std::function<void(TOddeleni&)> change,
+                   std::function<bool(TOddeleni&)> keep = {}) {
+    const std::string dir = NewLayout(name);
+    data.chooser.Directories = {data.fx.DataDir, dir};
+    TLesniCelek copier;
+    TConversionFrame frame(copier);
+    frame.ProcessDivision = std::move(change);
+    frame.StoreDivision = std::move(keep);
+    EXPECT_TRUE(frame.Run());
+    return dir;
+  }
+  // The rows of the differences table as "Odd|keys|Poznamka|Vlastnost|Hodnota1|Hodnota2".
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      std::string row = table.FieldByName("Odd").AsString();
+      for (const char* f : {"Dil", "Por", "Skup", "Etaz", "drev", "Poznamka", "Vlastnost", "Hodnota1", "Hodnota2"})
+        row += "|" + table.FieldByName(f).AsString();
+      rows.push_back(row);
+    }
+    table.Close();
+    return rows;
+  }
+  std::vector<std::string> Compare(const std::string& a, const std::string& b) {
+    CreateDifferencesTable(table, data.fx.Home + "Rozdily.DB");
+    data.chooser.Directories = {a, b};
+    std::string dirA, dirB;
+    EXPECT_TRUE(CompareSources(*unit, *second, table, lists, dirB, dirA));
+    EXPECT_EQ(dirA, a);
+    EXPECT_EQ(dirB, b);
+    EXPECT_FALSE(second->HasOvr98());
+    EXPECT_FALSE(unit->HasOvr98());
+    return Rows();
+  }
+  static TPorost* FirstStand(TOddeleni& d) { return d.GetDilecMN()->At(0)->GetPorostMN()->At(0); }
+  static TPorostniSkupina* FirstGroup(TOddeleni& d) { return FirstStand(d)->GetPorostniSkupinaMN()->At(0); }
+};
+
+bool Contains(const std::vector<std::string>& rows, const std::string& part) {
+  for (const std::string& r : rows)
+    if (r.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// A division only in the second source: one row naming the division and
+// the first source, and nothing below it. Equal divisions give no row.
+TEST_F(SourceComparison, ADivisionOnlyInTheSecondSource) {
+  const int second = data.Divisions[1];
+  const std::string a = Copy("A", [](TOddeleni&) {}, [&](TOddeleni& d) { return d.ODD != second; });
+  const std::string b = Copy("B", [](TOddeleni&) {});
+  const std::vector<std::string> rows = Compare(a, b);
+  const std::string n = std::to_string(second);
+  EXPECT_EQ(rows, (std::vector<std::string>{n + "||||||Oddělení " + n + " ve zdroji " + a + " zcela chybí.|||"}));
+}
+
+// A value differing only in letter case is a difference; with every box
+// unticked only missing elements, tables and fields are written.
+TEST_F(SourceComparison, ValuesMissingElementsAndUntickedBoxes) {
+  const int first = data.Divisions[0];
+  const std::string a = Copy("A", [&](TOddeleni& d) {
+    if (d.ODD == first) FirstGroup(d)->PSK_TEXT = "Obnova";
+  });
+  const std::string b = Copy("B", [&](TOddeleni& d) {
+    if (d.ODD != first) return;
+    FirstGroup(d)->PSK_TEXT = "OBNOVA";
+    d.GetDilecMN()->At(0)->GetPorostMN()->FreeElementAt(1);
+  });
+  std::vector<std::string> rows = Compare(a, b);
+  EXPECT_TRUE(Contains(rows, "|PSK_TEXT|Obnova|OBNOVA")) << ::testing::PrintToString(rows);
+  EXPECT_TRUE(Contains(rows, " kkk1 ve zdroji " + b + " chybí.")) << ::testing::PrintToString(rows);
+
+  for (TPorovnavanaPropertaMN* list : lists)
+    for (TPorovnavanaProperta* p : list->Properties()) p->SetPorovnavat(false);
+  rows = Compare(a, b);
+  EXPECT_FALSE(rows.empty());
+  for (const std::string& r : rows) EXPECT_TRUE(r.find("chybí") != std::string::npos) << r;
+}
+
+// A source without any division: every division of the other is missing.
+TEST_F(SourceComparison, ASourceWithoutDivisions) {
+  const std::string empty = NewLayout("E");
+  const std::vector<std::string> rows = Compare(empty, data.fx.DataDir);
+  std::vector<std::string> expected;
+  for (int odd : data.Divisions)
+    expected.push_back(std::to_string(odd) + "||||||Oddělení " + std::to_string(odd) + " ve zdroji " + empty +
+                       " zcela chybí.|||");
+  EXPECT_EQ(rows, expected);
+}
