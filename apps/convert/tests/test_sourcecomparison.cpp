@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -152,4 +153,117 @@ TEST_F(SourceComparison, ASourceWithoutDivisions) {
     expected.push_back(std::to_string(odd) + "||||||Oddělení " + std::to_string(odd) + " ve zdroji " + empty +
                        " zcela chybí.|||");
   EXPECT_EQ(rows, expected);
+}
+
+// The fields and tables each directory lacks, named as the data set names
+// its table.
+TEST_F(SourceComparison, TablesAndFieldsThatOneDirectoryLacks) {
+  const std::string a = data.fx.Home + "TA", b = data.fx.Home + "TB";
+  rtl::ForceDirectories(a);
+  rtl::ForceDirectories(b);
+  auto make = [](const std::string& dir, const std::string& name, const std::vector<const char*>& fields) {
+    db::TTable t;
+    t.SetDatabaseName(dir);
+    t.SetTableName(name);
+    t.TableType = db::ttParadox;
+    for (const char* f : fields) t.FieldDefs.Add(f, db::ftInteger);
+    t.CreateTable();
+  };
+  make(a, "PS.DB", {"ODD", "X", "Y"});
+  make(b, "PS.DB", {"ODD", "Y", "Z"});
+  make(a, "JENA.DB", {"ODD"});
+  make(b, "JENB.DB", {"ODD"});
+  CreateDifferencesTable(table, data.fx.Home + "Rozdily.DB");
+  CompareTableLists(a, b, &table);
+  CompareTableLists(a, b, nullptr);  // without a table nothing is recorded
+  table.Close();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"0||||||Tabulka \"JENA.DB\" chybí v adresáři " + b + "|||",
+                                              "0||||||V tabulce PS.DB chybí pole X|||",
+                                              "0||||||V tabulce PS.DB chybí pole Z|||",
+                                              "0||||||Tabulka \"JENB.DB\" chybí v adresáři " + a + "|||"}));
+}
+
+// The texts copy: C is A with B's stand texts; a division that B lacks is
+// not written into C.
+TEST_F(SourceComparison, StandTextsFromASecondSource) {
+  const int first = data.Divisions[0], second = data.Divisions[1];
+  const std::string b = Copy(
+      "B", [&](TOddeleni& d) {
+        if (d.ODD == first) FirstStand(d)->SetPOR_TEXT_Vse("Text ze zdroje B");
+      },
+      [&](TOddeleni& d) { return d.ODD != second; });
+  const std::string c = NewLayout("C");
+  data.chooser.Directories = {data.fx.DataDir, c, b};
+  std::string dirA, dirB;
+  const bool colours = unit->BezBarev;
+  ASSERT_TRUE(CopyTextsFromSource(*unit, *this->second, dirA, dirB));
+  EXPECT_EQ(unit->BezBarev, colours);
+  EXPECT_EQ(dirB, b);
+  std::vector<std::unique_ptr<TOddeleni>> copied = ReadDivisions(c);
+  std::vector<std::unique_ptr<TOddeleni>> original = ReadDivisions(data.fx.DataDir);
+  ASSERT_EQ(copied.size(), 2u);
+  EXPECT_EQ(copied[0]->ODD, first);
+  EXPECT_EQ(copied[1]->ODD, data.Divisions[2]);
+  EXPECT_EQ(FirstStand(*copied[0])->GetPOR_TEXT_Vse(), "Text ze zdroje B");
+  EXPECT_EQ(FirstStand(*copied[1])->GetPOR_TEXT_Vse(), FirstStand(*original[2])->GetPOR_TEXT_Vse());
+}
+
+// Every refusal comes before C is emptied.
+TEST_F(SourceComparison, TheTextsCopyRefusesEqualDirectoriesBeforeEmptying) {
+  const std::string c = Copy("C", [](TOddeleni&) {});
+  struct Case {
+    const char* name;
+    std::vector<std::string> directories;  // A, C, B
+    const char* message;
+  } cases[] = {
+      {"C = A", {data.fx.DataDir, data.fx.DataDir}, "Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat."},
+      {"B = A", {data.fx.DataDir, c, data.fx.DataDir}, "Zdrojový adresář musí být různý od adresáře se kterým se porovnává."},
+      {"B = C", {data.fx.DataDir, c, c}, "Zdrojový adresář musí být různý od adresáře se kterým se porovnává."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    data.chooser.Directories = {k.directories.begin(), k.directories.end()};
+    responder.Expect(rtl::mrOk, k.message);
+    std::string dirA, dirB;
+    EXPECT_FALSE(CopyTextsFromSource(*unit, *second, dirA, dirB));
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_FALSE(unit->HasOvr98());
+    EXPECT_FALSE(second->HasOvr98());
+    EXPECT_EQ(CountRows(c, "TB_ODD"), 3);
+    EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), 3);
+  }
+}
+
+// The dialog: one run's ticks saved in Porovnavat.ini come back in the next;
+// a property missing from the file is ticked; "Porovnej" gives true.
+TEST_F(SourceComparison, TheDialogKeepsItsTicks) {
+  std::array<std::unique_ptr<TPorovnavanaPropertaMN>, clCount> chosen;
+  ui::test::WhenModal([](TForm* form) {
+    auto* d = dynamic_cast<TFPorovnOdd*>(form);
+    ASSERT_NE(d, nullptr);
+    d->ButVypVse->Click();
+    d->Boxes.front()->SetChecked(true);  // the first property of the unit
+    d->Boxes.front()->CopyStateToProperty();
+    d->Button1->Click();
+  });
+  EXPECT_FALSE(ChooseComparedProperties(chosen));
+  rtl::TIniFile ini(ComparedPropertiesIniPath());
+  ini.EraseSection("Etaz");
+  std::vector<bool> ticks;
+  TBitmap picture;
+  ui::test::WhenModal([&](TForm* form) {
+    auto* d = dynamic_cast<TFPorovnOdd*>(form);
+    for (TCheckBoxPorovn* box : d->Boxes) ticks.push_back(box->Checked());
+    ui::test::GrabWindow(d, picture);
+    d->ButPorovn->Click();
+  });
+  EXPECT_TRUE(ChooseComparedProperties(chosen));
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_TRUE(ticks.front());
+  const size_t etaz = chosen[clEtaz]->Properties().size();
+  EXPECT_EQ(std::count(ticks.begin(), ticks.end(), true), static_cast<long>(1 + etaz));
+  for (TPorovnavanaProperta* p : chosen[clEtaz]->Properties()) EXPECT_TRUE(p->GetPorovnavat());
+  for (TPorovnavanaProperta* p : chosen[clDrevina]->Properties()) EXPECT_FALSE(p->GetPorovnavat());
+  EXPECT_EQ(chosen[clLHC]->NazevProIni, "LHC");
+  EXPECT_TRUE(ui::test::CheckImage(picture, "fporovnodd"));
 }
