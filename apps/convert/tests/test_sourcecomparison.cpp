@@ -13,6 +13,8 @@
 #include "framework/NerionClasses.h"
 #include "moventa/ComparedProperties.h"
 #include "moventa/ConversionFrame.h"
+#include "moventa/MainWindow.h"
+#include "exchange/SqlTransferDialogs.h"
 #include "moventa/SourceComparison.h"
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
@@ -266,4 +268,32 @@ TEST_F(SourceComparison, TheDialogKeepsItsTicks) {
   for (TPorovnavanaProperta* p : chosen[clDrevina]->Properties()) EXPECT_FALSE(p->GetPorovnavat());
   EXPECT_EQ(chosen[clLHC]->NazevProIni, "LHC");
   EXPECT_TRUE(ui::test::CheckImage(picture, "fporovnodd"));
+}
+
+// The window's button: the dialog, the comparison of the fixture's unit
+// with a copy of it, the table of differences shown with both directories.
+TEST_F(SourceComparison, TheButtonComparesAndShowsTheTable) {
+  const std::string b = Copy("B", [](TOddeleni&) {});
+  BindSourceComparisonRoutines();
+  auto window = std::make_unique<TFPrev_hl>(nullptr);
+  window->FormShow();
+  window->Unit()->ProgressEdit = &lines;
+  data.chooser.Directories = {data.fx.DataDir, b};
+  ui::test::WhenModal([](TForm* form) { dynamic_cast<TFPorovnOdd*>(form)->ButPorovn->Click(); });
+  std::vector<std::string> labels;
+  SetSqlDialogRunner([&](TForm& shown) {
+    auto& w = dynamic_cast<TFZobrTable&>(shown);
+    labels = {w.LZdroj1->Caption(), w.LZdroj2->Caption()};
+  });
+  window->RunButton("ButSrovDat");
+  SetSqlDialogRunner({});
+  EXPECT_EQ(labels, (std::vector<std::string>{"Zdroj1 :\"" + data.fx.DataDir + "\"", "Zdroj2 :\"" + b + "\""}));
+  EXPECT_EQ(LinesStartingWith("Kontrola rozdílů").back(), "Kontrola rozdílů provedena");
+  EXPECT_TRUE(rtl::FileExists(DifferencesTablePath()));
+
+  ui::test::WhenModal([](TForm* form) { dynamic_cast<TFPorovnOdd*>(form)->Button1->Click(); });
+  window->RunButton("ButSrovDat");
+  EXPECT_EQ(LinesStartingWith("Kontrola rozdílů").back(), "Kontrola rozdílů předčasně ukončena");
+  window.reset();
+  for (const char* button : {"ButSrovDat", "ButNactext"}) BindMoventaRoutine(button, {});
 }
