@@ -89,9 +89,12 @@ void BuildPropertyList(const TClassInfo& cls, TPorovnavanaPropertaMN& list) {
                                          "PlochaDleP0110", "VymeraDleP0110", "Plocha0", "Vymera", "Plocha"};
   TNerionClass record(cls);
   for (int i = 1; i < record.GetPropCount(); ++i) {
-    // References to other elements print as run-time numbers, no value of the plan.
+    // References to other elements print as run-time numbers, and the
+    // counts and sizes every element reports measure the tree in memory:
+    // neither is a value of the plan.
     if (!record.IsPropStored(i) || record.GetPropertyKind(i) == rtl::tkClass) continue;
     const std::string name = record.GetPropName(i);
+    if (record.IsReadOrWriteOnly(i) && TEntity::StaticClass().FindProp(name)) continue;
     if (std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* s) { return name == s; })) continue;
     auto* p = new TPorovnavanaProperta;
     p->SetPorProperta(name);

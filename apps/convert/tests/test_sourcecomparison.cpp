@@ -297,3 +297,17 @@ TEST_F(SourceComparison, TheButtonComparesAndShowsTheTable) {
   window.reset();
   for (const char* button : {"ButSrovDat", "ButNactext"}) BindMoventaRoutine(button, {});
 }
+
+// The list of a level: stored values of the plan, without the element's
+// own bookkeeping and the area properties every area element carries.
+TEST_F(SourceComparison, ThePropertyListOfALevel) {
+  std::vector<std::string> names;
+  for (TPorovnavanaProperta* p : lists[clPorostniSkupina]->Properties()) names.push_back(p->GetPorProperta());
+  for (const char* kept : {"PSK", "PSK_TEXT"})
+    EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
+  for (const char* left : {"ID", "Name", "Plocha", "Vymera", "Plocha0", "KontrolaP0110", "WholeSize", "Count",
+                           "EtazMN"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), left), names.end()) << left;
+  EXPECT_EQ(lists[clPorostniSkupina]->Properties().front()->GetName(), "pProp " + names.front());
+  EXPECT_TRUE(lists[clPorostniSkupina]->Properties().front()->GetPorovnavat());
+}

@@ -17,7 +17,7 @@ class TButton;
 class TLabel;
 
 // One property of a level: its name (also the element's name) and whether it is compared.
-class TPorovnavanaProperta : public TElement {
+class TPorovnavanaProperta : public TNameElement {
   SX_CLASS(TPorovnavanaProperta)
  public:
   std::string GetPorProperta() const { return porProperta_; }
