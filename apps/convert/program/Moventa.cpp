@@ -4,6 +4,7 @@
 #include "moventa/IdcTransfers.h"
 #include "moventa/KeyCheck.h"
 #include "moventa/SourceComparison.h"
+#include "moventa/SingleStepPasses.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   BindIdcTransferRoutines();
   BindKeyCheckRoutines();
   BindSourceComparisonRoutines();
+  BindSingleStepPasses();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

@@ -216,8 +216,9 @@ void TConversionFrame::RunDivisionLoop() {
   ForEachSourceDivision([this](TOddeleni& division) {
     const std::string number = rtl::IntToStr(division.ODD);
     Progress(LoadedLine + number);
+    if (StepOnSource && ProcessDivision) ProcessDivision(division);
     Attach(Slot::Target);
-    if (ProcessDivision) ProcessDivision(division);
+    if (!StepOnSource && ProcessDivision) ProcessDivision(division);
     if (ShowSaveProgress) Progress(SaveLine + number);
     if (!StoreDivision || StoreDivision(division)) UlozOddeleni_DB98(&division, *Target(), unit_.BezBarev);
     Attach(Slot::Source);

@@ -18,4 +18,9 @@ TOvr& Ovr97Of(TLesniCelek& unit);
 // unit's module.
 TOvr98& NewTarget98(TLesniCelek& unit, bool keepSource = false);
 
+// A table file chosen in the file-search window (caption, mask), starting in
+// the folder of the file that Rdz.ini [DATABASE] `key` remembers; "" when
+// cancelled. The mask "P0110.DBF" gives that file of the chosen folder.
+std::string ChooseTableFile(const std::string& caption, const std::string& mask, const std::string& key);
+
 }  // namespace moventa

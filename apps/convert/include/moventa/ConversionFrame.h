@@ -47,7 +47,9 @@ class TConversionFrame {
   std::string SaveLine = "Ukládám oddělení ";
   // Column upgrades of the target before it is emptied.
   std::function<void(TOvr98& target)> UpgradeTarget;
-  // The routine's own steps on each division (the target is the unit's module meanwhile).
+  // The routine's own steps on each division (the target is the unit's
+  // module meanwhile, or the source when StepOnSource is set).
+  bool StepOnSource = false;
   std::function<void(TOddeleni& division)> ProcessDivision;
   // Whether the processed division is stored; by default every one is.
   std::function<bool(TOddeleni& division)> StoreDivision;
