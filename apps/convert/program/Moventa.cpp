@@ -5,6 +5,7 @@
 #include "moventa/KeyCheck.h"
 #include "moventa/SourceComparison.h"
 #include "moventa/SingleStepPasses.h"
+#include "moventa/ManagementSetPasses.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   BindKeyCheckRoutines();
   BindSourceComparisonRoutines();
   BindSingleStepPasses();
+  BindManagementSetPasses();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();
