@@ -6,6 +6,7 @@
 #include "moventa/SourceComparison.h"
 #include "moventa/SingleStepPasses.h"
 #include "moventa/ManagementSetPasses.h"
+#include "moventa/EvidenceTables.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   BindSourceComparisonRoutines();
   BindSingleStepPasses();
   BindManagementSetPasses();
+  BindEvidenceTables();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

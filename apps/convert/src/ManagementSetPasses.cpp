@@ -1,7 +1,6 @@
 #include "moventa/ManagementSetPasses.h"
 
 #include "MoventaModules.h"
-#include "codelists/CiselNerion.h"
 #include "codelists/Ciselnik.h"
 #include "forest/PlanHierarchy.h"
 #include "moventa/ConversionFrame.h"
@@ -17,16 +16,6 @@
 
 using moventa::Progress;
 
-namespace {
-
-// The management-set tables, when their folder holds them.
-void LoadSetsWhenPresent(TLesniCelek& unit) {
-  const std::string folder = unit.GetPHSNazev();
-  if (rtl::FileExists(rtl::IncludeTrailingPathDelimiter(folder) + "HsPhs.QAV"))
-    unit.GetCiselNerion()->LoadSetsFromDir(folder, true);
-}
-
-}  // namespace
 
 void LoadManagementSets(TLesniCelek& unit) {
   TConversionFrame frame(unit);
@@ -43,7 +32,7 @@ void LoadManagementSets(TLesniCelek& unit) {
     DoplnHSdleRavlin(division);
   };
   frame.OpenSource();
-  LoadSetsWhenPresent(unit);
+  moventa::LoadSetsWhenPresent(unit);
   if (!frame.OpenTarget()) return;
   frame.RunDivisionLoop();
   frame.Finish();
@@ -57,7 +46,7 @@ void PrepareSqlExport(TLesniCelek& unit) {
   TOvr98& source = *unit.GetOvr98();
   NactiLHC_DB98(unit.GetLHC(), source);
   NastavTabulkyCiselniku_DB98(*unit.GetCiselnik(), source);
-  LoadSetsWhenPresent(unit);
+  moventa::LoadSetsWhenPresent(unit);
 }
 
 void BindManagementSetPasses() {

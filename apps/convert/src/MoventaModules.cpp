@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "codelists/CiselNerion.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
 #include "rtl/Exception.h"
@@ -49,6 +50,12 @@ std::string ChooseTableFile(const std::string& caption, const std::string& mask,
   return mask == "P0110.DBF" || result.Files.empty()
              ? rtl::ExcludeTrailingPathDelimiter(result.Directory) + "\\P0110.dbf"
              : result.Files.front();
+}
+
+void LoadSetsWhenPresent(TLesniCelek& unit) {
+  const std::string folder = unit.GetPHSNazev();
+  if (rtl::FileExists(rtl::IncludeTrailingPathDelimiter(folder) + "HsPhs.QAV"))
+    unit.GetCiselNerion()->LoadSetsFromDir(folder, true);
 }
 
 }  // namespace moventa

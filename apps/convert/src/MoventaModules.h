@@ -23,4 +23,8 @@ TOvr98& NewTarget98(TLesniCelek& unit, bool keepSource = false);
 // cancelled. The mask "P0110.DBF" gives that file of the chosen folder.
 std::string ChooseTableFile(const std::string& caption, const std::string& mask, const std::string& key);
 
+// The management-set tables of the unit's management-set folder, when it
+// holds them (HsPhs.QAV).
+void LoadSetsWhenPresent(TLesniCelek& unit);
+
 }  // namespace moventa
