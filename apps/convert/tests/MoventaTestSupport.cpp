@@ -109,6 +109,13 @@ std::string TMoventaData::Rdz(const std::string& key) const {
   return rtl::TIniFile(fx.Home + "rdz.ini").ReadString("DATABASE", key, "");
 }
 
+std::string TMoventaData::NewLayout(const std::string& name) const {
+  const std::string dir = fx.Home + "LHP/" + name;
+  std::filesystem::copy(std::filesystem::path(Target), std::filesystem::path(dir),
+                        std::filesystem::copy_options::recursive);
+  return dir;
+}
+
 int CountRows(const std::string& directory, const std::string& table) {
   std::unique_ptr<TOvr98> m = MvOpen(directory);
   db::TTable* t = m->FindTable(table);

@@ -59,6 +59,8 @@ struct TMoventaData {
   std::string Target;  // Home + "LHP/U2"
   std::vector<int> Divisions;
   std::string Rdz(const std::string& key) const;
+  // A copy of the empty layout of Target as Home + "LHP/" + name.
+  std::string NewLayout(const std::string& name) const;
 };
 
 // The divisions of a data directory read through the 1998 reader.

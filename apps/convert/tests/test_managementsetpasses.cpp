@@ -30,11 +30,6 @@ struct ManagementSets : TRoutineTest {
       ++storeyMessages;  // a storey whose management set changes
     };
   }
-  std::string NewLayout(const std::string& name) {
-    const std::string dir = data.fx.Home + "LHP/" + name;
-    fs::copy(fs::path(data.Target), fs::path(dir), fs::copy_options::recursive);
-    return dir;
-  }
 };
 
 }  // namespace
@@ -42,7 +37,7 @@ struct ManagementSets : TRoutineTest {
 // A copy made by the pass already follows the rules: a second pass over it
 // reports no storey. Each division passes the four steps and is stored.
 TEST_F(ManagementSets, ASecondPassReportsNoStorey) {
-  const std::string first = NewLayout("HS1"), second = NewLayout("HS2");
+  const std::string first = data.NewLayout("HS1"), second = data.NewLayout("HS2");
   data.chooser.Directories = {data.fx.DataDir, first};
   LoadManagementSets(*unit);
   EXPECT_EQ(CountRows(first, "TB_ODD"), 3);

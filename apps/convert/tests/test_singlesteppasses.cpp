@@ -26,11 +26,6 @@ struct SingleStep : TRoutineTest {
     Tolerated = {"PolozkyStandardu_ExportDoStandardu"};
     TRoutineTest::SetUp();
   }
-  std::string NewLayout(const std::string& name) {
-    const std::string dir = data.fx.Home + "LHP/" + name;
-    fs::copy(fs::path(data.Target), fs::path(dir), fs::copy_options::recursive);
-    return dir;
-  }
 };
 
 }  // namespace
@@ -48,7 +43,7 @@ TEST_F(SingleStep, EveryPassStoresEachDivision) {
   };
   for (const Pass& p : passes) {
     SCOPED_TRACE(p.name);
-    const std::string target = NewLayout(p.name);
+    const std::string target = data.NewLayout(p.name);
     data.chooser.Directories = {data.fx.DataDir, target};
     lines.Lines.clear();
     p.run(*unit);
@@ -70,7 +65,7 @@ TEST_F(SingleStep, EveryPassStoresEachDivision) {
 
 // A division without compartments is stored too; each save has its line.
 TEST_F(SingleStep, FillMissingMzdStoresDivisionsWithoutCompartments) {
-  const std::string bare = NewLayout("BARE");
+  const std::string bare = data.NewLayout("BARE");
   {
     data.chooser.Directories = {data.fx.DataDir, bare};
     TLesniCelek copier;
@@ -81,7 +76,7 @@ TEST_F(SingleStep, FillMissingMzdStoresDivisionsWithoutCompartments) {
     };
     ASSERT_TRUE(frame.Run());
   }
-  const std::string target = NewLayout("MZD");
+  const std::string target = data.NewLayout("MZD");
   data.chooser.Directories = {bare, target};
   FillMissingMzd(*unit);
   EXPECT_EQ(CountRows(target, "TB_ODD"), 3);
@@ -112,7 +107,7 @@ TEST_F(SingleStep, StandTextsFromATable) {
   table.FieldByName("POR").SetAsString(stand->POR);
   table.FieldByName("POR_TEXT_string").SetAsString("Text z tabulky");
   table.Post();
-  const std::string target = NewLayout("TEXTY");
+  const std::string target = data.NewLayout("TEXTY");
   data.chooser.Directories = {data.fx.DataDir, target};
   Tolerated.push_back("");  // stands without a row of the table are reported
   LoadStandTextsFromTable(*unit, table);

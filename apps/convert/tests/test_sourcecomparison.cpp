@@ -57,17 +57,11 @@ struct SourceComparison : TRoutineTest {
     second.reset();
     TRoutineTest::TearDown();
   }
-  // An empty layout beside the fixture's target.
-  std::string NewLayout(const std::string& name) {
-    const std::string dir = data.fx.Home + "LHP/" + name;
-    fs::copy(fs::path(data.Target), fs::path(dir), fs::copy_options::recursive);
-    return dir;
-  }
   // A copy of the fixture's unit: each division changed by `change`, left
   // out when `keep` says so.
   std::string Copy(const std::string& name, std::function<void(TOddeleni&)> change,
                    std::function<bool(TOddeleni&)> keep = {}) {
-    const std::string dir = NewLayout(name);
+    const std::string dir = data.NewLayout(name);
     data.chooser.Directories = {data.fx.DataDir, dir};
     TLesniCelek copier;
     TConversionFrame frame(copier);
@@ -148,7 +142,7 @@ TEST_F(SourceComparison, ValuesMissingElementsAndUntickedBoxes) {
 
 // A source without any division: every division of the other is missing.
 TEST_F(SourceComparison, ASourceWithoutDivisions) {
-  const std::string empty = NewLayout("E");
+  const std::string empty = data.NewLayout("E");
   const std::vector<std::string> rows = Compare(empty, data.fx.DataDir);
   std::vector<std::string> expected;
   for (int odd : data.Divisions)
@@ -194,7 +188,7 @@ TEST_F(SourceComparison, StandTextsFromASecondSource) {
         if (d.ODD == first) FirstStand(d)->SetPOR_TEXT_Vse("Text ze zdroje B");
       },
       [&](TOddeleni& d) { return d.ODD != second; });
-  const std::string c = NewLayout("C");
+  const std::string c = data.NewLayout("C");
   data.chooser.Directories = {data.fx.DataDir, c, b};
   std::string dirA, dirB;
   const bool colours = unit->BezBarev;
