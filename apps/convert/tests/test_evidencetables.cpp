@@ -112,12 +112,20 @@ TEST_F(Evidence, PlantingsAndUnmatchedRows) {
   AddEvidenceToDivision(*division, folder);
   EXPECT_DOUBLE_EQ(storey->FindZalesneni("DB")->ZAL_P, 0.5);
 
+  // A group of the compartment's second stand that the first stand lacks.
+  TPorost* firstStand = compartment->GetPorostMN()->At(0);
+  TPorost* secondStand = compartment->GetPorostMN()->At(1);
+  ASSERT_NE(secondStand, nullptr);
+  std::string otherGroup;
+  for (int i = 0; TPorostniSkupina* g = secondStand->GetPorostniSkupinaMN()->At(i); ++i)
+    if (!firstStand->FindPorostniSkupina(g->PSK)) otherGroup = g->PSK;
+  ASSERT_FALSE(otherGroup.empty());
   TRow missing = Row("0.1", "BK", "1");
-  missing.psk = "99z";
+  missing.psk = otherGroup;
   Write("LHE_Zales.DB", {});
   Write("LHE_Prorez.DB", {missing});
   responder.Expect(rtl::mrOk, "V porostu " + compartment->GetPorostMN()->At(0)->GetCeleOznaceniKratce() +
-                                  " není skupina \"99z\"");
+                                  " není skupina \"" + otherGroup + "\"");
   AddEvidenceToDivision(*division, folder);
   EXPECT_TRUE(responder.AllAnswered());
 }
