@@ -7,6 +7,7 @@
 #include "moventa/SingleStepPasses.h"
 #include "moventa/ManagementSetPasses.h"
 #include "moventa/EvidenceTables.h"
+#include "moventa/ValuesFromTable.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   BindSingleStepPasses();
   BindManagementSetPasses();
   BindEvidenceTables();
+  BindValuesFromTable();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();
