@@ -113,3 +113,49 @@ TEST_F(ValuesFromTable, ThePassSetsTheStoreyValue) {
   EXPECT_EQ(loaded->VEK, storey->VEK + 7);
   EXPECT_EQ(LinesStartingWith("Srovnávám dřevin oddělení ").size(), 3u);
 }
+
+// A table of plantings names no storey: the planting is found in the group's
+// only storey; a group of two storeys is reported.
+TEST_F(ValuesFromTable, PlantingsInTheGroupsOnlyStorey) {
+  std::vector<std::unique_ptr<TOddeleni>> divisions = ReadDivisions(data.fx.DataDir);
+  TOddeleni& division = *divisions[0];
+  TDilec* compartment = division.GetDilecMN()->At(0);
+  TPorost* stand = compartment->GetPorostMN()->At(0);
+  TPorostniSkupina* group = stand->GetPorostniSkupinaMN()->At(0);
+  TEtazMN* storeys = group->GetEtazMN();
+  while (storeys->GetPocetPrvku() > 1) storeys->FreeElementAt(storeys->GetCount() - 1);
+  TEtaz* storey = storeys->At(0);
+  storey->GetZalesneniMN()->SetNovyPrvekVzdy("DB");
+  storey->GetZalesneniMN()->Current()->SetZAL_DR("DB");
+  const std::string path = data.fx.Home + "ZAL.DB";
+  {
+    db::TTable t;
+    t.SetTableName(path);
+    t.TableType = db::ttParadox;
+    t.FieldDefs.Add("ODDELENI", db::ftInteger);
+    for (const char* f : {"DILEC", "POROST", "SKUPINA", "ZALESNENI", "ZAL_P"}) t.FieldDefs.Add(f, db::ftString, 10);
+    t.CreateTable();
+    t.Open();
+    t.Append();
+    t.FieldByName("ODDELENI").SetAsInteger(division.ODD);
+    t.FieldByName("DILEC").SetAsString(compartment->DIL);
+    t.FieldByName("POROST").SetAsString(stand->POR);
+    t.FieldByName("SKUPINA").SetAsString(group->PSK);
+    t.FieldByName("ZALESNENI").SetAsString("DB");
+    t.FieldByName("ZAL_P").SetAsString("0.7");
+    t.Post();
+  }
+  std::string refusal;
+  const std::vector<TPneni> taken =
+      TakeValueColumns({"ODDELENI", "DILEC", "POROST", "SKUPINA", "ZALESNENI", "ZAL_P"},
+                       ValueTableLevel({"ODDELENI", "DILEC", "POROST", "SKUPINA", "ZALESNENI", "ZAL_P"}, refusal));
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].Level, 9);
+  LoadDivisionValues(division, path, taken);
+  EXPECT_DOUBLE_EQ(storey->FindZalesneni("DB")->ZAL_P, 0.7);
+
+  storeys->SetNovyPrvekVzdy("2");
+  responder.Expect(rtl::mrOk, "V tabulce " + path + " na řádku č.1 nelze určit etáž pro zalesnění.");
+  LoadDivisionValues(division, path, taken);
+  EXPECT_TRUE(responder.AllAnswered());
+}
