@@ -301,15 +301,10 @@ void TFU_DTB_LES::LocateUnit(int32_t lhcKod, int32_t lhcKodId) {
   GU_LHC->Show();
 }
 
-void TFU_DTB_LES::BuildSpeciesRowTable(db::TTable& table) {
-  TBusy busy(*this);
-  Progress("V proceduře tabulkaDrevinychRad1");
-  SetTableLinks();
-  Progress("Tvořím tabulku TbKoIDC1");
+void CreateKeyTable(db::TTable& table, const std::string& path) {
   table.Close();
   table.SetDatabaseName("");
-  std::string folder = SpeciesRowTableFolder.empty() ? rtl::ProgramFolder() : SpeciesRowTableFolder;
-  table.SetTableName(rtl::IncludeTrailingPathDelimiter(folder) + "TBKoIDC1.DB");
+  table.SetTableName(path);
   table.TableType = db::ttParadox;
   table.Exclusive = true;
   table.FieldDefs.Clear();
@@ -325,6 +320,15 @@ void TFU_DTB_LES::BuildSpeciesRowTable(db::TTable& table) {
   table.CreateTable();
   table.Exclusive = false;
   table.Open();
+}
+
+void TFU_DTB_LES::BuildSpeciesRowTable(db::TTable& table) {
+  TBusy busy(*this);
+  Progress("V proceduře tabulkaDrevinychRad1");
+  SetTableLinks();
+  Progress("Tvořím tabulku TbKoIDC1");
+  std::string folder = SpeciesRowTableFolder.empty() ? rtl::ProgramFolder() : SpeciesRowTableFolder;
+  CreateKeyTable(table, rtl::IncludeTrailingPathDelimiter(folder) + "TBKoIDC1.DB");
 
   int counter = 0;
   auto text = [](db::TDataSet& ds, const char* field) { return ds.FieldByName(field).AsString(); };

@@ -2,6 +2,12 @@
 #include <exception>
 
 #include "moventa/IdcTransfers.h"
+#include "moventa/KeyCheck.h"
+#include "moventa/SourceComparison.h"
+#include "moventa/SingleStepPasses.h"
+#include "moventa/ManagementSetPasses.h"
+#include "moventa/EvidenceTables.h"
+#include "moventa/ValuesFromTable.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -22,6 +28,12 @@ int main(int argc, char** argv) {
   BindLayoutConversionRoutines();
   BindCorrectionRoutines();
   BindIdcTransferRoutines();
+  BindKeyCheckRoutines();
+  BindSourceComparisonRoutines();
+  BindSingleStepPasses();
+  BindManagementSetPasses();
+  BindEvidenceTables();
+  BindValuesFromTable();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

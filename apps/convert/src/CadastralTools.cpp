@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "MoventaModules.h"
+
 #include "codelists/Owners.h"
 #include "db/Errors.h"
 #include "db/Table.h"
@@ -33,23 +35,6 @@ db::TField* CodeField(db::TTable& table, bool withKod) {
   return nullptr;
 }
 
-std::string ChooseFile(const std::string& caption, const std::string& mask, const std::string& key) {
-  rtl::TIniFile rdz(LuvenaSettingsFile());
-  const std::string remembered = rdz.ReadString("DATABASE", key, "C:\\");
-  std::string folder = rtl::ExtractFilePath(remembered);
-  if (folder.empty()) folder = remembered;
-  if (!rtl::DirectoryExists(folder)) folder = "C:\\";
-  TFileSearchRequest request;
-  request.Caption = caption;
-  request.Mask = mask;
-  request.Directory = folder;
-  request.NewFolderButton = false;
-  const TFileSearchResult result = StoreDialogs().SearchFiles(request);
-  if (!result.Confirmed) return {};
-  return mask == "P0110.DBF" || result.Files.empty()
-             ? rtl::ExcludeTrailingPathDelimiter(result.Directory) + "\\P0110.dbf"
-             : result.Files.front();
-}
 
 
 }  // namespace
@@ -113,14 +98,14 @@ void CadastresToSixDigits(const std::string& path, bool withKod, TStatusControl*
 }
 
 void CadastresToSixDigitsP0110(TStatusControl* progress) {
-  const std::string path = ChooseFile("Vyhledej P0110.DBF.", "P0110.DBF", "LUVENA");
+  const std::string path = moventa::ChooseTableFile("Vyhledej P0110.DBF.", "P0110.DBF", "LUVENA");
   if (path.empty()) return;
   rtl::TIniFile(LuvenaSettingsFile()).WriteString("DATABASE", "LUVENA", path);
   CadastresToSixDigits(path, false, progress);
 }
 
 void CadastresToSixDigitsTable(TStatusControl* progress) {
-  const std::string path = ChooseFile("Vyhledej tabulku DB,DBF.", "*.DBF;*.DB", "TABProOprKuNa6");
+  const std::string path = moventa::ChooseTableFile("Vyhledej tabulku DB,DBF.", "*.DBF;*.DB", "TABProOprKuNa6");
   if (path.empty()) return;
   rtl::TIniFile(LuvenaSettingsFile()).WriteString("DATABASE", "TABProOprKuNa6", path);
   CadastresToSixDigits(path, true, progress);

@@ -68,20 +68,20 @@ bool FrameExists(const std::string& dir) {
   return fs::exists(fs::path(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(dir))), ec);
 }
 
-void FrameRename98(TOvr98& module, const char* name, const char* tx, const char* cis, const char* phs) {
+}  // namespace
+
+void RenameModule98(TOvr98& module, const char* name, const char* tx, const char* cis, const char* phs) {
   module.Name = name;
   module.RebindDatabase(module.DB_zr98, tx);
   module.RebindDatabase(module.Db_cisel98, cis);
   module.RebindDatabase(module.DB_ph98, phs);
 }
 
-std::unique_ptr<TOvr98> FrameCreateModule() {
+std::unique_ptr<TOvr98> CreateModule98() {
   auto module = std::make_unique<TOvr98>();
   module->FormCreate();
   return module;
 }
-
-}  // namespace
 
 bool SameDataDirectory(const std::string& a, const std::string& b) {
   fs::path pa = FrameNativeDir(a), pb = FrameNativeDir(b);
@@ -141,7 +141,7 @@ void TConversionFrame::OpenSource() {
   SetOvr98Switches(true, false, false);
   // A module the unit held before belongs to nobody else: it goes.
   if (unit_.HasOvr98() && attached_ == Slot::None) unit_.SetOvr98(nullptr);
-  source_ = FrameCreateModule();
+  source_ = CreateModule98();
   Attach(Slot::Source);
   if (HeaderLoad == TFrameHeaderLoad::LoadLHCFromOvr98) {
     unit_.LoadLHCFromOvr98();
@@ -154,13 +154,13 @@ void TConversionFrame::OpenSource() {
     NactiCiselnikyPHS_DB98(*unit_.GetCiselNerion(), *Source());
   }
   sourceDir_ = Source()->DataDirectory();
-  FrameRename98(*Source(), "Ovr98A", "Bp_txP", "Bp_CisP", "Bp_PHSP");
+  RenameModule98(*Source(), "Ovr98A", "Bp_txP", "Bp_CisP", "Bp_PHSP");
 }
 
 bool TConversionFrame::OpenTarget() {
   SetOvr98Switches(false, false, true);
   Detach();
-  target_ = FrameCreateModule();
+  target_ = CreateModule98();
   Attach(Slot::Target);
   targetDir_ = Target()->DataDirectory();
   // The target is compared with the source before anything in it is
@@ -175,12 +175,18 @@ bool TConversionFrame::OpenTarget() {
     }
     MakeNumberedCopy();
   }
+  if (BeforeEmptying && !BeforeEmptying(*Target())) {
+    Detach();
+    target_.reset();
+    source_.reset();
+    return false;
+  }
   if (UpgradeTarget) UpgradeTarget(*Target());
   Target()->EmptyDataTables(numberedDir_.empty());
   if (RunUpgradeTables) Target()->UpgradeTables();
   Target()->TB_LHC.Edit();
   UlozLHC_DB98(unit_.GetLHC(), *Target());
-  FrameRename98(*Target(), "Ovr98B", "Bp_txV", "Bp_CisV", "Bp_PHSV");
+  RenameModule98(*Target(), TargetNames[0], TargetNames[1], TargetNames[2], TargetNames[3]);
   return true;
 }
 
@@ -194,7 +200,7 @@ void TConversionFrame::MakeNumberedCopy() {
   Detach();
   target_.reset();
   SetOvr98Switches(false, true, true);
-  target_ = FrameCreateModule();
+  target_ = CreateModule98();
   target_->PostAndCloseDataTables();
   Attach(Slot::Target);
   FrameWriteRdz("MANAGER", "ANO");
@@ -210,8 +216,9 @@ void TConversionFrame::RunDivisionLoop() {
   ForEachSourceDivision([this](TOddeleni& division) {
     const std::string number = rtl::IntToStr(division.ODD);
     Progress(LoadedLine + number);
+    if (StepOnSource && ProcessDivision) ProcessDivision(division);
     Attach(Slot::Target);
-    if (ProcessDivision) ProcessDivision(division);
+    if (!StepOnSource && ProcessDivision) ProcessDivision(division);
     if (ShowSaveProgress) Progress(SaveLine + number);
     if (!StoreDivision || StoreDivision(division)) UlozOddeleni_DB98(&division, *Target(), unit_.BezBarev);
     Attach(Slot::Source);
@@ -291,7 +298,7 @@ bool TConversionFrame::Run() {
 
 std::unique_ptr<TOvr98> TConversionFrame::OpenThirdModule() {
   SetOvr98Switches(true, false, false);
-  std::unique_ptr<TOvr98> module = FrameCreateModule();
-  FrameRename98(*module, "Ovr98C", "Bp_txC", "Bp_CisC", "Bp_PHSC");
+  std::unique_ptr<TOvr98> module = CreateModule98();
+  RenameModule98(*module, "Ovr98C", "Bp_txC", "Bp_CisC", "Bp_PHSC");
   return module;
 }

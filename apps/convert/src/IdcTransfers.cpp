@@ -94,4 +94,9 @@ void BindIdcTransferRoutines() {
     if (chosen) ImportFromIdc(unit, lhcKod, lhcKodId);
   });
   BindMoventaRoutine("Button1", [](TFPrev_hl& w) { Transfer97ToIdc(*w.Unit()); });
+  BindMoventaRoutine("ButZobrUKVR", [](TFPrev_hl& w) {
+    w.Unit()->GetFUDtbLes()->ShowModal();
+    w.Unit()->FreeFUDtbLes();
+  });
+  BindMoventaRoutine("ButSmazVse", [](TFPrev_hl& w) { w.Unit()->GetFUDtbLes()->EmptyUnitTables(); });
 }

@@ -2,9 +2,14 @@
 
 #include <memory>
 
+#include "codelists/CiselNerion.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
 #include "rtl/Exception.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "store/StoreDialogs.h"
+#include "unit/LuvenaNacti.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -27,6 +32,30 @@ TOvr98& NewTarget98(TLesniCelek& unit, bool keepSource) {
   unit.JakBylNacten = "Silvarex98-Paradox";
   unit.SetOvr98(std::move(module));
   return *unit.GetOvr98();
+}
+
+std::string ChooseTableFile(const std::string& caption, const std::string& mask, const std::string& key) {
+  rtl::TIniFile rdz(LuvenaSettingsFile());
+  const std::string remembered = rdz.ReadString("DATABASE", key, "C:\\");
+  std::string folder = rtl::ExtractFilePath(remembered);
+  if (folder.empty()) folder = remembered;
+  if (!rtl::DirectoryExists(folder)) folder = "C:\\";
+  TFileSearchRequest request;
+  request.Caption = caption;
+  request.Mask = mask;
+  request.Directory = folder;
+  request.NewFolderButton = false;
+  const TFileSearchResult result = StoreDialogs().SearchFiles(request);
+  if (!result.Confirmed) return {};
+  return mask == "P0110.DBF" || result.Files.empty()
+             ? rtl::ExcludeTrailingPathDelimiter(result.Directory) + "\\P0110.dbf"
+             : result.Files.front();
+}
+
+void LoadSetsWhenPresent(TLesniCelek& unit) {
+  const std::string folder = unit.GetPHSNazev();
+  if (rtl::FileExists(rtl::IncludeTrailingPathDelimiter(folder) + "HsPhs.QAV"))
+    unit.GetCiselNerion()->LoadSetsFromDir(folder, true);
 }
 
 }  // namespace moventa

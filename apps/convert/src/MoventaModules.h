@@ -18,4 +18,13 @@ TOvr& Ovr97Of(TLesniCelek& unit);
 // unit's module.
 TOvr98& NewTarget98(TLesniCelek& unit, bool keepSource = false);
 
+// A table file chosen in the file-search window (caption, mask), starting in
+// the folder of the file that Rdz.ini [DATABASE] `key` remembers; "" when
+// cancelled. The mask "P0110.DBF" gives that file of the chosen folder.
+std::string ChooseTableFile(const std::string& caption, const std::string& mask, const std::string& key);
+
+// The management-set tables of the unit's management-set folder, when it
+// holds them (HsPhs.QAV).
+void LoadSetsWhenPresent(TLesniCelek& unit);
+
 }  // namespace moventa

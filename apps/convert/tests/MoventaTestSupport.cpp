@@ -7,6 +7,7 @@
 #include "Ovr98TreeCompare.h"
 #include "codelists/Ciselnik.h"
 #include "db/Aliases.h"
+#include "db/Query.h"
 #include "db/Session.h"
 #include "exchange/LHPDatabase.h"
 #include "forest/ModelSwitches.h"
@@ -108,6 +109,13 @@ std::string TMoventaData::Rdz(const std::string& key) const {
   return rtl::TIniFile(fx.Home + "rdz.ini").ReadString("DATABASE", key, "");
 }
 
+std::string TMoventaData::NewLayout(const std::string& name) const {
+  const std::string dir = fx.Home + "LHP/" + name;
+  std::filesystem::copy(std::filesystem::path(Target), std::filesystem::path(dir),
+                        std::filesystem::copy_options::recursive);
+  return dir;
+}
+
 int CountRows(const std::string& directory, const std::string& table) {
   std::unique_ptr<TOvr98> m = MvOpen(directory);
   db::TTable* t = m->FindTable(table);
@@ -136,6 +144,31 @@ void UseSqlitePlanDatabase(const std::string& home) {
   PresetLHPConnection(setup, "LHP_SETUP");
   setup.Open();
   CreateLHPSchema(setup);
+}
+
+void ExecPlanDatabase(const std::vector<std::string>& statements) {
+  db::TDatabase own;
+  PresetLHPConnection(own, "LHP_OWN");
+  own.Open();
+  for (const std::string& sql : statements) {
+    db::TQuery q;
+    q.SetDatabaseName("LHP_OWN");
+    q.SQL.Add(sql);
+    q.ExecSQL();
+  }
+  own.Commit();
+}
+
+void WriteDataFile(const std::string& path, const std::vector<std::string>& columns,
+                   const std::vector<std::vector<std::string>>& rows) {
+  std::string out = "@\r\n&\r\n" + std::to_string(columns.size()) + "\r\n";
+  for (const std::string& c : columns) out += c + "\r\n";
+  out += std::to_string(rows.size()) + "\r\n";
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) out += (i ? "@" : "") + row[i];
+    out += "\r\n";
+  }
+  rtl::WriteFileBytes(path, out);
 }
 
 rtl::DialogAnswer SqlitePlanLogin() {

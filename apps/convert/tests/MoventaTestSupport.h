@@ -59,6 +59,8 @@ struct TMoventaData {
   std::string Target;  // Home + "LHP/U2"
   std::vector<int> Divisions;
   std::string Rdz(const std::string& key) const;
+  // A copy of the empty layout of Target as Home + "LHP/" + name.
+  std::string NewLayout(const std::string& name) const;
 };
 
 // The divisions of a data directory read through the 1998 reader.
@@ -73,6 +75,12 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
 // settings written there and used); the login answer of that database.
 void UseSqlitePlanDatabase(const std::string& home);
 rtl::DialogAnswer SqlitePlanLogin();
+// Statements run on the alias LHP in one transaction.
+void ExecPlanDatabase(const std::vector<std::string>& statements);
+
+// A data file of the exchange standard: separators, columns, row count, rows.
+void WriteDataFile(const std::string& path, const std::vector<std::string>& columns,
+                   const std::vector<std::vector<std::string>>& rows);
 
 // A routine's test: the fixture data, a scripted responder that fails on
 // every dialog it does not expect unless its text holds one of `Tolerated`,

@@ -28,18 +28,6 @@ struct IdcTransfer : TRoutineTest {
     db::SetAliasFile("");
     TRoutineTest::TearDown();
   }
-  void Exec(const std::vector<std::string>& statements) {
-    db::TDatabase own;
-    PresetLHPConnection(own, "LHP_OWN");
-    own.Open();
-    for (const std::string& sql : statements) {
-      db::TQuery q;
-      q.SetDatabaseName("LHP_OWN");
-      q.SQL.Add(sql);
-      q.ExecSQL();
-    }
-    own.Commit();
-  }
   void ExpectLogin() { responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin()); }
 };
 
@@ -49,7 +37,7 @@ struct IdcTransfer : TRoutineTest {
 // arrives once with all its compartments, and another unit's rows stay out.
 TEST_F(IdcTransfer, InterleavedStandRowsGiveEachDivisionOnce) {
   const std::string row = "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES ";
-  Exec({"INSERT INTO LHC (LHC_KOD, LHC_KOD_ID) VALUES (123, 4)", row + "(123, 4, 2, 0, 'A', '1')",
+  ExecPlanDatabase({"INSERT INTO LHC (LHC_KOD, LHC_KOD_ID) VALUES (123, 4)", row + "(123, 4, 2, 0, 'A', '1')",
         row + "(123, 4, 1, 0, 'B', '1')", row + "(123, 9, 1, 0, 'C', '1')", row + "(123, 4, 2, 0, 'B', '1')",
         row + "(123, 4, 1, 0, 'A', '1')"});
   ExpectLogin();

@@ -24,18 +24,6 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// A data file of the exchange standard: separators, columns, row count, rows.
-void WriteDataFile(const std::string& path, const std::vector<std::string>& columns, const Rows& rows) {
-  std::ofstream out(path, std::ios::binary);
-  out << "@\r\n&\r\n" << columns.size() << "\r\n";
-  for (const std::string& c : columns) out << c << "\r\n";
-  out << rows.size() << "\r\n";
-  for (const auto& row : rows) {
-    for (size_t i = 0; i < row.size(); ++i) out << (i ? "@" : "") << row[i];
-    out << "\r\n";
-  }
-}
-
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -128,5 +128,11 @@ class TFU_DTB_LES : public TForm {
   int busy_ = 0;
 };
 
+// A key table of storey and species-row keys (ODD, DIL, POR, PSK, ETAZ,
+// DR_ZKR and the row number ID; primary index "AAA" on all seven) created
+// anew at `path` (exclusively, replacing the file) and opened shared through
+// `table`. The engine's exception when the file is in use elsewhere.
+void CreateKeyTable(db::TTable& table, const std::string& path);
+
 // The control lines of the window (class, name, parent, bounds, caption).
 const std::vector<TControlRow>& FU_DTB_LESControls();

@@ -5,6 +5,7 @@
 // that holds one division in memory at a time. A routine sets its options and
 // callbacks and calls Run; the frame never empties, upgrades or writes the
 // source directory.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,10 +47,17 @@ class TConversionFrame {
   std::string SaveLine = "Ukládám oddělení ";
   // Column upgrades of the target before it is emptied.
   std::function<void(TOvr98& target)> UpgradeTarget;
-  // The routine's own steps on each division (the target is the unit's module meanwhile).
+  // The routine's own steps on each division (the target is the unit's
+  // module meanwhile, or the source when StepOnSource is set).
+  bool StepOnSource = false;
   std::function<void(TOddeleni& division)> ProcessDivision;
   // Whether the processed division is stored; by default every one is.
   std::function<bool(TOddeleni& division)> StoreDivision;
+  // Runs after the target was accepted and before anything in it is
+  // emptied; false refuses the target (both modules freed, Run false).
+  std::function<bool(TOvr98& target)> BeforeEmptying;
+  // The names the target's module and its three databases take.
+  std::array<const char*, 4> TargetNames = {"Ovr98B", "Bp_txV", "Bp_CisV", "Bp_PHSV"};
   // The backup question after a numbered copy (S the old source, N the copy);
   // by default the window TFDotNaZal.
   std::function<TBackupChoice(const std::string& S, const std::string& N)> AskBackup;
@@ -100,6 +108,11 @@ class TConversionFrame {
 // Whether two texts name the same directory: resolved, without trailing
 // separators, letter case as the file system resolves it.
 bool SameDataDirectory(const std::string& a, const std::string& b);
+
+// A new 1998 module (created as the switches say) and the renaming of a
+// module and its three databases.
+std::unique_ptr<TOvr98> CreateModule98();
+void RenameModule98(TOvr98& module, const char* name, const char* tx, const char* cis, const char* phs);
 
 // Sets the three switches of the 1998 module before a creation.
 void SetOvr98Switches(bool source, bool noQuestion, bool newDir);

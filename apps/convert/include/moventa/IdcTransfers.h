@@ -16,5 +16,7 @@ void ImportFromIdc(TLesniCelek& unit, int32_t lhcKod, int32_t lhcKodId);
 // when the login is given up.
 void Transfer97ToIdc(TLesniCelek& unit);
 
-// "Z IDC do silvarexu98" (Button3) and "Z SILVAREXU 97 do IDC" (Button1).
+// "Z IDC do silvarexu98" (Button3), "Z SILVAREXU 97 do IDC" (Button1), "Zobraz
+// data IDC" (ButZobrUKVR: the unit list shown, then freed) and "Smazat vše v
+// IDC" (ButSmazVse: the unit tables emptied through the unit list window).
 void BindIdcTransferRoutines();
