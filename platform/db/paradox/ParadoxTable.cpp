@@ -233,8 +233,8 @@ Value ParadoxTable::Get(int64_t pos, int field) const {
 
 int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n,
                                bool caseInsensitive) const {
-  // The record is found once for all the key's fields; whole numbers and
-  // texts compared byte by byte are read straight from the record, without a
+  // The record is found once for all the key's fields; numbers and texts
+  // compared byte by byte are read straight from the record, without a
   // value made for them (the order is CompareField's).
   const unsigned char* rec = nullptr;
   auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
@@ -251,6 +251,9 @@ int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, cons
         (ft == FieldType::Short || ft == FieldType::Long || ft == FieldType::AutoInc) && v.kind() == Value::Kind::Integer) {
       int64_t stored;
       c = DecodeStoredInteger(t, p, stored) ? sign(stored, v.AsInteger()) : -1;  // a blank sorts first
+    } else if ((t == 0x05 || t == 0x06) && (ft == FieldType::Currency || ft == FieldType::Number) && v.IsNumber()) {
+      double stored;
+      c = DecodeStoredDouble(p, stored) ? sign(stored, v.AsFloat()) : -1;
     } else if (t == 0x01 && ft == FieldType::Alpha && v.kind() == Value::Kind::Text && !caseInsensitive &&
                !czechCollation_) {
       const int len = lengths_[size_t(f)];

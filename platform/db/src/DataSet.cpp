@@ -317,7 +317,8 @@ void TDataSet::ComputeView() const {
     lo_ = 0;
     hi_ = n;
   } else {
-    auto r = order_->Range(rangeStart_, rangeEnd_);
+    // A new range mostly begins near the last one (a master walking its rows).
+    auto r = order_->RangeNear(rangeStart_, rangeEnd_, lo_);
     lo_ = r.first;
     hi_ = r.second;
   }
