@@ -30,17 +30,9 @@ std::vector<std::string> SplitNames(const std::string& names) {
 }
 
 bool NamesHold(const std::string& names, std::string_view name) {
-  size_t start = 0;
-  while (start <= names.size()) {
-    size_t end = names.find(';', start);
-    if (end == std::string::npos) end = names.size();
-    std::string_view part(names.data() + start, end - start);
-    while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ') part.remove_prefix(1);
-    while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ') part.remove_suffix(1);
-    if (!part.empty() && rtl::AnsiSameText(part, name)) return true;
-    start = end + 1;
-  }
-  return false;
+  bool held = false;
+  ForEachName(names, [&](std::string_view part) { held = held || rtl::AnsiSameText(part, name); });
+  return held;
 }
 }  // namespace detail
 
@@ -286,8 +278,9 @@ TField& TDataSet::Fields(int i) const {
 }
 
 TField* TDataSet::FindField(std::string_view name) const {
+  // Names of another length are passed over without comparing letters.
   for (const auto& f : fields_)
-    if (rtl::AnsiSameText(f->FieldName, name)) return f.get();
+    if (f->FieldName.size() == name.size() && rtl::AnsiSameText(f->FieldName, name)) return f.get();
   return nullptr;
 }
 
@@ -356,6 +349,14 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
         if (f.CompareField(c, candidate[size_t(c)], row[size_t(c)]) != 0) return false;
       return true;
     };
+    // The row is mostly where it was: when it is, the first equal row of
+    // its key is found by looking back over the rows of the same key only.
+    if (near >= lo_ && near < hi_ && order_->CompareRow(ViewRow(near), key) == 0 && sameRow(near)) {
+      int64_t found = near;
+      for (int64_t p = near - 1; p >= lo_ && order_->CompareRow(ViewRow(p), key) == 0; --p)
+        if (sameRow(p)) found = p;
+      return found;
+    }
     for (int64_t p = std::max(order_->LowerBound(key), lo_); p < hi_ && order_->CompareRow(ViewRow(p), key) == 0; ++p)
       if (sameRow(p)) return p;
     return -1;
@@ -979,9 +980,10 @@ void TDataSet::SetLinkRange() {
   if (activeIndex_ < 0)
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": A detail table needs an index", DbError::NoIndex);
   std::vector<Value> key;
-  for (const std::string& n : detail::SplitNames(masterFields_)) key.push_back(master->FieldByName(n).Value());
+  detail::ForEachName(masterFields_, [&](std::string_view n) { key.push_back(master->FieldByName(n).Value()); });
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
-  rangeStart_ = rangeEnd_ = key;
+  rangeStart_ = key;
+  rangeEnd_ = std::move(key);
   rangeOn_ = true;
   linked_ = true;
 }
@@ -993,9 +995,23 @@ void TDataSet::MasterChanged() {
   // that moves to a row of the same link values (or stays on its row) leaves
   // the detail where it is, as a BDE table does.
   const bool wasLinked = linked_ && rangeOn_;
-  std::vector<Value> oldStart = rangeStart_, oldEnd = rangeEnd_;
-  SetLinkRange();
-  if (wasLinked && linked_ && rangeStart_ == oldStart && rangeEnd_ == oldEnd) return;
+  // The old range is moved aside, and put back where the link sets none.
+  std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
+  rangeStart_.clear();
+  rangeEnd_.clear();
+  try {
+    SetLinkRange();
+  } catch (...) {
+    rangeStart_ = std::move(oldStart);
+    rangeEnd_ = std::move(oldEnd);
+    throw;
+  }
+  if (!linked_) {
+    rangeStart_ = std::move(oldStart);
+    rangeEnd_ = std::move(oldEnd);
+  } else if (wasLinked && rangeStart_ == oldStart && rangeEnd_ == oldEnd) {
+    return;
+  }
   seenChanges_ = ~uint64_t(0);
   First();
 }
