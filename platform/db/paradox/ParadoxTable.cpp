@@ -23,6 +23,12 @@ namespace {
 
 bool IsBlobType(uint8_t t) { return t >= 0x0C && t <= 0x10; }
 
+bool AllBytesZero(const unsigned char* p, int len) {
+  for (int i = 0; i < len; ++i)
+    if (p[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 ParadoxTable::ParadoxTable(std::string shown, std::string native, OpenMode mode)
@@ -247,7 +253,10 @@ int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, cons
     const Value& v = key[k];
     const unsigned char* p = rec + offsets_[size_t(f)];
     int c;
-    if ((t == 0x03 || t == 0x04 || t == 0x16) &&
+    if (v.IsNull() && (t == 0x01 || t == 0x03 || t == 0x04 || t == 0x16 || t == 0x05 || t == 0x06)) {
+      // A blank key: equal to a blank field, below any other.
+      c = t == 0x01 ? (p[0] ? 1 : 0) : (AllBytesZero(p, t == 0x03 ? 2 : (t == 0x05 || t == 0x06 ? 8 : 4)) ? 0 : 1);
+    } else if ((t == 0x03 || t == 0x04 || t == 0x16) &&
         (ft == FieldType::Short || ft == FieldType::Long || ft == FieldType::AutoInc) && v.kind() == Value::Kind::Integer) {
       int64_t stored;
       c = DecodeStoredInteger(t, p, stored) ? sign(stored, v.AsInteger()) : -1;  // a blank sorts first

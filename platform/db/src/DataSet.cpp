@@ -369,7 +369,20 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
   return -1;
 }
 
+namespace {
+// The data set whose next Sync only brings its view up to date: its caller
+// places the cursor and reads the row itself.
+thread_local const TDataSet* tViewOnlySync = nullptr;
+
+struct TViewOnlySync {
+  explicit TViewOnlySync(const TDataSet* ds) { tViewOnlySync = ds; }
+  ~TViewOnlySync() { tViewOnlySync = nullptr; }
+};
+}  // namespace
+
 void TDataSet::Sync() const {
+  const bool viewOnly = tViewOnlySync == this;
+  tViewOnlySync = nullptr;
   if (!handle_ || !handle_->file) return;
   const TableFile& f = *File();
   if (seenGeneration_ != handle_->generation) {
@@ -381,6 +394,7 @@ void TDataSet::Sync() const {
   seenChanges_ = f.ChangeCount();
   ComputeView();
   if (state_ == dsInsert) return;  // the pending row is not in the table yet
+  if (viewOnly) return;
   int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
   if (p < 0) {
     // The row is gone (or left the view): the row after it.
@@ -410,10 +424,12 @@ void TDataSet::ReadCurrent() const {
   } else {
     current_.clear();
   }
-  if (current_.empty())
-    buffer_.assign(size_t(f.FieldCount()), Value());
-  else
+  if (current_.empty()) {
+    buffer_.resize(size_t(f.FieldCount()));
+    for (Value& v : buffer_) v = Value();
+  } else {
     buffer_ = current_;
+  }
   CalcFields();
 }
 
@@ -511,7 +527,10 @@ void TDataSet::First() {
   CheckBrowse("move in");
   CheckBrowseMode();
   Call(BeforeScroll);
-  Sync();
+  {
+    TViewOnlySync viewOnly(this);
+    Sync();
+  }
   place_ = hi_ > lo_ ? lo_ : -1;
   bof_ = true;
   eof_ = hi_ == lo_;
@@ -524,7 +543,10 @@ void TDataSet::Last() {
   CheckBrowse("move in");
   CheckBrowseMode();
   Call(BeforeScroll);
-  Sync();
+  {
+    TViewOnlySync viewOnly(this);
+    Sync();
+  }
   place_ = hi_ > lo_ ? hi_ - 1 : -1;
   eof_ = true;
   bof_ = hi_ == lo_;
@@ -727,9 +749,13 @@ void TDataSet::Cancel() {
   modified_ = false;
   if (wasInsert) place_ = insertReturn_;
   seenChanges_ = ~uint64_t(0);
-  Sync();
+  Sync();  // reads the row at the place it finds
+  const int64_t synced = place_;
   if (place_ < lo_ || place_ >= hi_) place_ = hi_ > lo_ ? std::clamp(place_, lo_, hi_ - 1) : -1;
-  ReadCurrent();
+  if (place_ != synced || !handle_ || !handle_->file)
+    ReadCurrent();
+  else
+    CalcFields();  // the row is read; its calculated fields are worked out again, as a second read would
   DataEvent(deUpdateState);
   DataEvent(deDataSetChange);
   Call(AfterCancel);
