@@ -143,6 +143,8 @@ std::pair<int64_t, int64_t> KeyOrder::RangeNear(const std::vector<Value>& start,
   int64_t lo = 0, hi = n, step = 1;
   if (near < n && CompareRow(RowAt(near), start) < 0) {
     lo = near + 1;
+    // A key past the last row (a new row's key, mostly) is found at once.
+    if (lo < hi && CompareRow(RowAt(n - 1), start) < 0) lo = n;
     while (lo < hi) {
       int64_t probe = std::min(lo + step - 1, hi - 1);
       if (CompareRow(RowAt(probe), start) >= 0) {
