@@ -286,7 +286,10 @@ int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, cons
 void ParadoxTable::ReadInto(int64_t pos, Record& row) const {
   const unsigned char* rec = RawRecord(pos);
   row.resize(fields_.size());
-  for (int i = 0; i < FieldCount(); ++i) row[size_t(i)] = DecodeAt(rec, i);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const uint8_t t = h_.types[i];
+    row[i] = IsBlobType(t) ? DecodeAt(rec, int(i)) : DecodeField(t, rec + offsets_[i], lengths_[i], fields_[i].decimals);
+  }
 }
 
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {

@@ -1,6 +1,7 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "FieldValues.h"
 #include "db/DataSource.h"
@@ -277,10 +278,21 @@ TField& TDataSet::Fields(int i) const {
   return *fields_[size_t(i)];
 }
 
+namespace {
+// AnsiSameText, with the common answers found without it: names of another
+// length, the same bytes, first letters that differ as plain letters do.
+bool SameFieldName(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  const auto x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
+  if (x < 0x80 && y < 0x80 && (x | 0x20) != (y | 0x20)) return false;
+  return rtl::AnsiSameText(a, b);
+}
+}  // namespace
+
 TField* TDataSet::FindField(std::string_view name) const {
-  // Names of another length are passed over without comparing letters.
   for (const auto& f : fields_)
-    if (f->FieldName.size() == name.size() && rtl::AnsiSameText(f->FieldName, name)) return f.get();
+    if (SameFieldName(f->FieldName, name)) return f.get();
   return nullptr;
 }
 
