@@ -378,6 +378,12 @@ bool DecodeStoredInteger(uint8_t type, const unsigned char* p, int64_t& value) {
   return true;
 }
 
+bool DecodeStoredDouble(const unsigned char* p, double& value) {
+  if (AllZero(p, 8)) return false;
+  value = DecodeDouble(p);
+  return true;
+}
+
 Value DecodeField(uint8_t type, const unsigned char* p, int len, int decimals) {
   switch (type) {
     case 0x01: {  // Alpha: zero-padded text

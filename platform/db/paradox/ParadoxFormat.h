@@ -82,6 +82,9 @@ void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int de
 // The number a Short (0x03), Long (0x04) or AutoInc (0x16) field holds, as
 // DecodeField reads it; false when the field is blank.
 bool DecodeStoredInteger(uint8_t type, const unsigned char* p, int64_t& value);
+// The number a Money (0x05) or Number (0x06) field holds, as DecodeField
+// reads it; false when the field is blank.
+bool DecodeStoredDouble(const unsigned char* p, double& value);
 
 constexpr double kDateDelta = 693594.0;  // Paradox day 1 = 1 January 0001
 

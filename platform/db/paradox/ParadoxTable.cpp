@@ -23,6 +23,12 @@ namespace {
 
 bool IsBlobType(uint8_t t) { return t >= 0x0C && t <= 0x10; }
 
+bool AllBytesZero(const unsigned char* p, int len) {
+  for (int i = 0; i < len; ++i)
+    if (p[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 ParadoxTable::ParadoxTable(std::string shown, std::string native, OpenMode mode)
@@ -233,8 +239,8 @@ Value ParadoxTable::Get(int64_t pos, int field) const {
 
 int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, const std::vector<Value>& key, size_t n,
                                bool caseInsensitive) const {
-  // The record is found once for all the key's fields; whole numbers and
-  // texts compared byte by byte are read straight from the record, without a
+  // The record is found once for all the key's fields; numbers and texts
+  // compared byte by byte are read straight from the record, without a
   // value made for them (the order is CompareField's).
   const unsigned char* rec = nullptr;
   auto sign = [](auto x, auto y) { return x < y ? -1 : (x > y ? 1 : 0); };
@@ -247,10 +253,16 @@ int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, cons
     const Value& v = key[k];
     const unsigned char* p = rec + offsets_[size_t(f)];
     int c;
-    if ((t == 0x03 || t == 0x04 || t == 0x16) &&
+    if (v.IsNull() && (t == 0x01 || t == 0x03 || t == 0x04 || t == 0x16 || t == 0x05 || t == 0x06)) {
+      // A blank key: equal to a blank field, below any other.
+      c = t == 0x01 ? (p[0] ? 1 : 0) : (AllBytesZero(p, t == 0x03 ? 2 : (t == 0x05 || t == 0x06 ? 8 : 4)) ? 0 : 1);
+    } else if ((t == 0x03 || t == 0x04 || t == 0x16) &&
         (ft == FieldType::Short || ft == FieldType::Long || ft == FieldType::AutoInc) && v.kind() == Value::Kind::Integer) {
       int64_t stored;
       c = DecodeStoredInteger(t, p, stored) ? sign(stored, v.AsInteger()) : -1;  // a blank sorts first
+    } else if ((t == 0x05 || t == 0x06) && (ft == FieldType::Currency || ft == FieldType::Number) && v.IsNumber()) {
+      double stored;
+      c = DecodeStoredDouble(p, stored) ? sign(stored, v.AsFloat()) : -1;
     } else if (t == 0x01 && ft == FieldType::Alpha && v.kind() == Value::Kind::Text && !caseInsensitive &&
                !czechCollation_) {
       const int len = lengths_[size_t(f)];
@@ -274,7 +286,10 @@ int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, cons
 void ParadoxTable::ReadInto(int64_t pos, Record& row) const {
   const unsigned char* rec = RawRecord(pos);
   row.resize(fields_.size());
-  for (int i = 0; i < FieldCount(); ++i) row[size_t(i)] = DecodeAt(rec, i);
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const uint8_t t = h_.types[i];
+    row[i] = IsBlobType(t) ? DecodeAt(rec, int(i)) : DecodeField(t, rec + offsets_[i], lengths_[i], fields_[i].decimals);
+  }
 }
 
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {

@@ -1,6 +1,7 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "FieldValues.h"
 #include "db/DataSource.h"
@@ -30,17 +31,9 @@ std::vector<std::string> SplitNames(const std::string& names) {
 }
 
 bool NamesHold(const std::string& names, std::string_view name) {
-  size_t start = 0;
-  while (start <= names.size()) {
-    size_t end = names.find(';', start);
-    if (end == std::string::npos) end = names.size();
-    std::string_view part(names.data() + start, end - start);
-    while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ') part.remove_prefix(1);
-    while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ') part.remove_suffix(1);
-    if (!part.empty() && rtl::AnsiSameText(part, name)) return true;
-    start = end + 1;
-  }
-  return false;
+  bool held = false;
+  ForEachName(names, [&](std::string_view part) { held = held || rtl::AnsiSameText(part, name); });
+  return held;
 }
 }  // namespace detail
 
@@ -285,9 +278,21 @@ TField& TDataSet::Fields(int i) const {
   return *fields_[size_t(i)];
 }
 
+namespace {
+// AnsiSameText, with the common answers found without it: names of another
+// length, the same bytes, first letters that differ as plain letters do.
+bool SameFieldName(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  const auto x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
+  if (x < 0x80 && y < 0x80 && (x | 0x20) != (y | 0x20)) return false;
+  return rtl::AnsiSameText(a, b);
+}
+}  // namespace
+
 TField* TDataSet::FindField(std::string_view name) const {
   for (const auto& f : fields_)
-    if (rtl::AnsiSameText(f->FieldName, name)) return f.get();
+    if (SameFieldName(f->FieldName, name)) return f.get();
   return nullptr;
 }
 
@@ -317,7 +322,8 @@ void TDataSet::ComputeView() const {
     lo_ = 0;
     hi_ = n;
   } else {
-    auto r = order_->Range(rangeStart_, rangeEnd_);
+    // A new range mostly begins near the last one (a master walking its rows).
+    auto r = order_->RangeNear(rangeStart_, rangeEnd_, lo_);
     lo_ = r.first;
     hi_ = r.second;
   }
@@ -355,6 +361,14 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
         if (f.CompareField(c, candidate[size_t(c)], row[size_t(c)]) != 0) return false;
       return true;
     };
+    // The row is mostly where it was: when it is, the first equal row of
+    // its key is found by looking back over the rows of the same key only.
+    if (near >= lo_ && near < hi_ && order_->CompareRow(ViewRow(near), key) == 0 && sameRow(near)) {
+      int64_t found = near;
+      for (int64_t p = near - 1; p >= lo_ && order_->CompareRow(ViewRow(p), key) == 0; --p)
+        if (sameRow(p)) found = p;
+      return found;
+    }
     for (int64_t p = std::max(order_->LowerBound(key), lo_); p < hi_ && order_->CompareRow(ViewRow(p), key) == 0; ++p)
       if (sameRow(p)) return p;
     return -1;
@@ -367,7 +381,20 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
   return -1;
 }
 
+namespace {
+// The data set whose next Sync only brings its view up to date: its caller
+// places the cursor and reads the row itself.
+thread_local const TDataSet* tViewOnlySync = nullptr;
+
+struct TViewOnlySync {
+  explicit TViewOnlySync(const TDataSet* ds) { tViewOnlySync = ds; }
+  ~TViewOnlySync() { tViewOnlySync = nullptr; }
+};
+}  // namespace
+
 void TDataSet::Sync() const {
+  const bool viewOnly = tViewOnlySync == this;
+  tViewOnlySync = nullptr;
   if (!handle_ || !handle_->file) return;
   const TableFile& f = *File();
   if (seenGeneration_ != handle_->generation) {
@@ -379,6 +406,7 @@ void TDataSet::Sync() const {
   seenChanges_ = f.ChangeCount();
   ComputeView();
   if (state_ == dsInsert) return;  // the pending row is not in the table yet
+  if (viewOnly) return;
   int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
   if (p < 0) {
     // The row is gone (or left the view): the row after it.
@@ -408,10 +436,12 @@ void TDataSet::ReadCurrent() const {
   } else {
     current_.clear();
   }
-  if (current_.empty())
-    buffer_.assign(size_t(f.FieldCount()), Value());
-  else
+  if (current_.empty()) {
+    buffer_.resize(size_t(f.FieldCount()));
+    for (Value& v : buffer_) v = Value();
+  } else {
     buffer_ = current_;
+  }
   CalcFields();
 }
 
@@ -509,7 +539,10 @@ void TDataSet::First() {
   CheckBrowse("move in");
   CheckBrowseMode();
   Call(BeforeScroll);
-  Sync();
+  {
+    TViewOnlySync viewOnly(this);
+    Sync();
+  }
   place_ = hi_ > lo_ ? lo_ : -1;
   bof_ = true;
   eof_ = hi_ == lo_;
@@ -522,7 +555,10 @@ void TDataSet::Last() {
   CheckBrowse("move in");
   CheckBrowseMode();
   Call(BeforeScroll);
-  Sync();
+  {
+    TViewOnlySync viewOnly(this);
+    Sync();
+  }
   place_ = hi_ > lo_ ? hi_ - 1 : -1;
   eof_ = true;
   bof_ = hi_ == lo_;
@@ -725,9 +761,13 @@ void TDataSet::Cancel() {
   modified_ = false;
   if (wasInsert) place_ = insertReturn_;
   seenChanges_ = ~uint64_t(0);
-  Sync();
+  Sync();  // reads the row at the place it finds
+  const int64_t synced = place_;
   if (place_ < lo_ || place_ >= hi_) place_ = hi_ > lo_ ? std::clamp(place_, lo_, hi_ - 1) : -1;
-  ReadCurrent();
+  if (place_ != synced || !handle_ || !handle_->file)
+    ReadCurrent();
+  else
+    CalcFields();  // the row is read; its calculated fields are worked out again, as a second read would
   DataEvent(deUpdateState);
   DataEvent(deDataSetChange);
   Call(AfterCancel);
@@ -978,9 +1018,10 @@ void TDataSet::SetLinkRange() {
   if (activeIndex_ < 0)
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": A detail table needs an index", DbError::NoIndex);
   std::vector<Value> key;
-  for (const std::string& n : detail::SplitNames(masterFields_)) key.push_back(master->FieldByName(n).Value());
+  detail::ForEachName(masterFields_, [&](std::string_view n) { key.push_back(master->FieldByName(n).Value()); });
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
-  rangeStart_ = rangeEnd_ = key;
+  rangeStart_ = key;
+  rangeEnd_ = std::move(key);
   rangeOn_ = true;
   linked_ = true;
 }
@@ -992,9 +1033,23 @@ void TDataSet::MasterChanged() {
   // that moves to a row of the same link values (or stays on its row) leaves
   // the detail where it is, as a BDE table does.
   const bool wasLinked = linked_ && rangeOn_;
-  std::vector<Value> oldStart = rangeStart_, oldEnd = rangeEnd_;
-  SetLinkRange();
-  if (wasLinked && linked_ && rangeStart_ == oldStart && rangeEnd_ == oldEnd) return;
+  // The old range is moved aside, and put back where the link sets none.
+  std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
+  rangeStart_.clear();
+  rangeEnd_.clear();
+  try {
+    SetLinkRange();
+  } catch (...) {
+    rangeStart_ = std::move(oldStart);
+    rangeEnd_ = std::move(oldEnd);
+    throw;
+  }
+  if (!linked_) {
+    rangeStart_ = std::move(oldStart);
+    rangeEnd_ = std::move(oldEnd);
+  } else if (wasLinked && rangeStart_ == oldStart && rangeEnd_ == oldEnd) {
+    return;
+  }
   seenChanges_ = ~uint64_t(0);
   First();
 }

@@ -22,6 +22,20 @@ std::vector<std::string> SplitNames(const std::string& names);
 // Whether `name` is one of the names joined by ";" (case aside), without
 // making the list.
 bool NamesHold(const std::string& names, std::string_view name);
+// Calls `f` with each name of names joined by ";", trimmed, without making the list.
+template <class F>
+void ForEachName(const std::string& names, F f) {
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t end = names.find(';', start);
+    if (end == std::string::npos) end = names.size();
+    std::string_view part(names.data() + start, end - start);
+    while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ') part.remove_prefix(1);
+    while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ') part.remove_suffix(1);
+    if (!part.empty()) f(part);
+    start = end + 1;
+  }
+}
 
 // A copy of a short list kept on the stack (a longer one on the heap), for
 // going through a list that handlers called on the way may change.

@@ -133,4 +133,62 @@ std::pair<int64_t, int64_t> KeyOrder::Range(const std::vector<Value>& start, con
   return {a, b};
 }
 
+std::pair<int64_t, int64_t> KeyOrder::RangeNear(const std::vector<Value>& start, const std::vector<Value>& end,
+                                                int64_t near) const {
+  const int64_t n = Count();
+  if (near < 0 || near > n) return Range(start, end);
+  // First place not below `start`: steps of growing length from `near`
+  // (up or down) bracket it, then halving finds it. Places before `lo` are
+  // below the key, places from `hi` on are not.
+  int64_t lo = 0, hi = n, step = 1;
+  if (near < n && CompareRow(RowAt(near), start) < 0) {
+    lo = near + 1;
+    // A key past the last row (a new row's key, mostly) is found at once.
+    if (lo < hi && CompareRow(RowAt(n - 1), start) < 0) lo = n;
+    while (lo < hi) {
+      int64_t probe = std::min(lo + step - 1, hi - 1);
+      if (CompareRow(RowAt(probe), start) >= 0) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+      step *= 2;
+    }
+  } else {
+    hi = near;
+    while (lo < hi) {
+      int64_t probe = std::max(hi - step, lo);
+      if (CompareRow(RowAt(probe), start) < 0) {
+        lo = probe + 1;
+        break;
+      }
+      hi = probe;
+      step *= 2;
+    }
+  }
+  while (lo < hi) {
+    int64_t mid = lo + (hi - lo) / 2;
+    if (CompareRow(RowAt(mid), start) < 0) lo = mid + 1; else hi = mid;
+  }
+  const int64_t a = lo;
+  // First place above `end`, from `a` on (the places before `a` lie below
+  // `start`): ranges are short, so again steps of growing length first.
+  hi = n;
+  step = 1;
+  while (lo < hi) {
+    int64_t probe = std::min(lo + step - 1, hi - 1);
+    if (CompareRow(RowAt(probe), end) > 0) {
+      hi = probe;
+      break;
+    }
+    lo = probe + 1;
+    step *= 2;
+  }
+  while (lo < hi) {
+    int64_t mid = lo + (hi - lo) / 2;
+    if (CompareRow(RowAt(mid), end) <= 0) lo = mid + 1; else hi = mid;
+  }
+  return {a, lo};
+}
+
 }  // namespace db

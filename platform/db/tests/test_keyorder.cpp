@@ -57,6 +57,34 @@ TEST(KeyOrder, FindsExactAndNearestKeysAndRangesOnCompoundKeys) {
   EXPECT_TRUE(k.Find({Value::Float(4)}).has_value());
 }
 
+// A range searched outward from a place gives the plain range wherever the
+// search begins: before, inside, after the range, at either end, out of
+// bounds; for ranges of one row, many rows, no row, reversed ends, keys
+// below and above every row.
+TEST(KeyOrder, RangeNearAGivenPlaceIsThePlainRange) {
+  rtl::test::TempDir dir;
+  CreateOptions o;
+  o.keyFieldCount = 2;
+  auto t = TableFile::Create(dir.File("NEAR.DB"), {F("Vazba", FieldType::Number), F("ID", FieldType::Long)}, o);
+  int id = 0;
+  for (int vazba = 1; vazba <= 40; ++vazba)
+    for (int k = 0; k < (vazba * 7) % 5; ++k) t->Insert({Value::Float(vazba), Value::Int(++id)});
+  auto s = TableFile::Create(dir.File("SEC.DB"), {F("Vazba", FieldType::Number), F("ID", FieldType::Long)});
+  for (int i = 0; i < 60; ++i) s->Insert({Value::Float((i * 13) % 17), Value::Int(i)});
+  s->AddIndex({"Vazba", {0}});
+  for (auto [table, index] : {std::pair{t.get(), t->FindIndex("")}, std::pair{s.get(), s->FindIndex("Vazba")}}) {
+    KeyOrder k(*table, index);
+    const int64_t n = k.Count();
+    for (int from = 0; from <= 42; ++from)
+      for (int to : {from - 1, from, from + 3}) {
+        const std::vector<Value> start = {Value::Float(from)}, end = {Value::Float(to)};
+        const auto plain = k.Range(start, end);
+        for (int64_t near = -1; near <= n + 1; ++near)
+          EXPECT_EQ(k.RangeNear(start, end, near), plain) << "from " << from << " to " << to << " near " << near;
+      }
+  }
+}
+
 TEST(KeyOrder, CaseInsensitiveIndexesIgnoreLetterCase) {
   rtl::test::TempDir dir;
   auto t = Navrh(dir);
@@ -122,20 +150,20 @@ TEST(KeyOrder, FollowsEachChangeAsAFreshOrderSortsTheRows) {
 }
 
 // A Paradox table compares a stored key in place as the plain reading of the
-// row orders it: whole numbers, texts (blank, long, with letters above 127,
+// row orders it: whole and real numbers, texts (blank, long, with letters above 127,
 // case aside or not) and keys of another kind than the column's.
 TEST(KeyOrder, StoredKeysCompareAsTheirValuesDo) {
   rtl::test::TempDir dir;
   auto t = TableFile::Create(dir.File("KEYS.DB"), {F("Id", FieldType::AutoInc), F("S", FieldType::Short),
                                                    F("L", FieldType::Long), F("A", FieldType::Alpha, 24),
-                                                   F("N", FieldType::Number)});
+                                                   F("N", FieldType::Number), F("M", FieldType::Currency)});
   const std::string longText = "Dlouh\xE1 pozn\xE1mka k porostu";  // longer than a short string
   const std::vector<Record> rows = {
-      {Value(), Value::Int(-3), Value::Int(70000), Value::Text("abc"), Value::Float(1.5)},
-      {Value(), Value(), Value(), Value(), Value()},
-      {Value(), Value::Int(0), Value::Int(-70000), Value::Text("\xC8" "ek"), Value::Float(-2)},
-      {Value(), Value::Int(12), Value::Int(5), Value::Text(longText), Value::Float(5)},
-      {Value(), Value::Int(12), Value::Int(5), Value::Text("ABC"), Value::Float(0)},
+      {Value(), Value::Int(-3), Value::Int(70000), Value::Text("abc"), Value::Float(1.5), Value::Float(-0.25)},
+      {Value(), Value(), Value(), Value(), Value(), Value()},
+      {Value(), Value::Int(0), Value::Int(-70000), Value::Text("\xC8" "ek"), Value::Float(-2), Value::Float(12)},
+      {Value(), Value::Int(12), Value::Int(5), Value::Text(longText), Value::Float(5), Value::Float(0)},
+      {Value(), Value::Int(12), Value::Int(5), Value::Text("ABC"), Value::Float(0), Value::Float(70000.5)},
   };
   for (const Record& r : rows) t->Insert(r);
   auto* p = dynamic_cast<paradox::ParadoxTable*>(t.get());

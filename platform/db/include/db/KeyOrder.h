@@ -35,6 +35,10 @@ class KeyOrder {
   std::optional<int64_t> Find(const std::vector<Value>& key) const;
   // Places [first, last) of the rows from `start` to `end`, both included.
   std::pair<int64_t, int64_t> Range(const std::vector<Value>& start, const std::vector<Value>& end) const;
+  // The same, searched outward from place `near` (where the range is expected
+  // to begin): a few comparisons when it begins close by.
+  std::pair<int64_t, int64_t> RangeNear(const std::vector<Value>& start, const std::vector<Value>& end,
+                                        int64_t near) const;
 
   // Compares row `pos` with a (partial) key.
   int CompareRow(int64_t pos, const std::vector<Value>& key) const;
