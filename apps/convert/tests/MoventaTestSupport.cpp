@@ -63,6 +63,8 @@ std::unique_ptr<TOvr98> MvOpen(const std::string& directory) {
 
 }  // namespace
 
+std::unique_ptr<TOvr98> OpenModule98(const std::string& directory) { return MvOpen(directory); }
+
 std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory) {
   std::unique_ptr<TOvr98> m = MvOpen(directory);
   std::vector<std::unique_ptr<TOddeleni>> out;

@@ -20,6 +20,7 @@
 
 class TLesniCelek;
 class TOddeleni;
+class TOvr98;
 
 namespace moventa::test {
 
@@ -63,6 +64,8 @@ struct TMoventaData {
   std::string NewLayout(const std::string& name) const;
 };
 
+// A 1998 module opened on a data directory without asking.
+std::unique_ptr<TOvr98> OpenModule98(const std::string& directory);
 // The divisions of a data directory read through the 1998 reader.
 std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory);
 // The rows of a table of the module (by component name) on a directory.
