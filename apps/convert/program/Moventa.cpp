@@ -8,6 +8,7 @@
 #include "moventa/ManagementSetPasses.h"
 #include "moventa/EvidenceTables.h"
 #include "moventa/ValuesFromTable.h"
+#include "moventa/Stocking2011.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   BindManagementSetPasses();
   BindEvidenceTables();
   BindValuesFromTable();
+  BindStocking2011Routines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();

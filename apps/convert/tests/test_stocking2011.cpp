@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MoventaTestSupport.h"
+#include "db/TableFile.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/TextFunctions.h"
+#include "moventa/ConversionFrame.h"
+#include "moventa/MemoWindow.h"
+#include "moventa/Stocking2011.h"
+#include "rtl/Application.h"
+#include "steps/StepWalk.h"
+#include "ui/Forms.h"
+#include "ui/StdCtrls.h"
+#include "unit/LesniCelek.h"
+
+using namespace moventa::test;
+
+namespace {
+
+const char* const kStockingChanged = "Etáže, ve kterých došlo ke změnám.";
+const char* const kStockingToCheck = "Etáže, které je potřeba prohlédnout, případně upravit ručně.";
+
+// The storeys the source makes concerned: the first storey with a stock of
+// each of the first stand groups of the first division.
+std::vector<TEtaz*> ChosenStoreys(TOddeleni& division, size_t count,
+                                  std::vector<TPorostniSkupina*>* groups = nullptr) {
+  std::vector<TEtaz*> out;
+  steps::ForEachGroup(division, [&](TPorost&, TPorostniSkupina& group) {
+    if (out.size() == count) return;
+    for (TEtaz* storey : steps::Items<TEtaz>(group.GetEtazMN()))
+      if (storey->GetEtaz_ZAS_CELK() > 0) {
+        out.push_back(storey);
+        if (groups) groups->push_back(&group);
+        return;
+      }
+  });
+  return out;
+}
+
+struct Stocking : TRoutineTest {
+  void SetUp() override {
+    Tolerated = {"PolozkyStandardu_ExportDoStandardu"};
+    TRoutineTest::SetUp();
+  }
+  void TearDown() override {
+    std::vector<TForm*> memos;
+    for (TForm* f : ui::Forms())
+      if (dynamic_cast<TFSPZobrMemo*>(f)) memos.push_back(f);
+    for (TForm* f : memos) delete f;
+    TRoutineTest::TearDown();
+  }
+
+  // A source of the 2010 layout in which every storey covers its group but
+  // those given stockings: each of these lies in a group of 2.5 ha and covers
+  // 1.25 ha of it.
+  std::string Source(const std::string& name, const std::vector<int>& stockings) {
+    const std::string dir = data.NewLayout(name);
+    data.chooser.Directories = {data.fx.DataDir, dir};
+    TLesniCelek copier;
+    TConversionFrame frame(copier);
+    const int first = data.Divisions[0];
+    frame.ProcessDivision = [&](TOddeleni& d) {
+      steps::ForEachStorey(d, [](TPorostniSkupina& group, TEtaz& storey) { storey.ETAZ_PS = group.GetPlocha(); });
+      if (d.ODD != first) return;
+      std::vector<TPorostniSkupina*> groups;
+      std::vector<TEtaz*> chosen = ChosenStoreys(d, stockings.size(), &groups);
+      ASSERT_EQ(chosen.size(), stockings.size());
+      for (size_t i = 0; i < chosen.size(); ++i) {
+        groups[i]->SetPlocha(2.5);
+        chosen[i]->ETAZ_PS = 1.25;
+        chosen[i]->ZAKM = stockings[i];
+      }
+    };
+    EXPECT_TRUE(frame.Run());
+    return dir;
+  }
+
+  TFSPZobrMemo* Memo(const std::string& caption) {
+    TFSPZobrMemo* found = nullptr;
+    for (TForm* f : ui::Forms())
+      if (auto* m = dynamic_cast<TFSPZobrMemo*>(f); m && m->Caption() == caption) found = m;
+    return found;
+  }
+  static std::vector<std::string> Lines(TFSPZobrMemo* memo) {
+    std::vector<std::string> out;
+    if (memo)
+      for (int i = 0; i < memo->Memo1->Lines().Count(); ++i) out.push_back(memo->Memo1->Lines().Strings(i));
+    return out;
+  }
+  int QuestionsAsked() const {
+    return static_cast<int>(std::count_if(responder.Requests.begin(), responder.Requests.end(),
+                                          [](const rtl::DialogRequest& r) { return r.Caption == "Dotaz: "; }));
+  }
+};
+
+}  // namespace
+
+// The counts that bring the question: stocking above 7 is high; below 7
+// (earlier rules) or below 5 (2011 rules) is low; the question comes when the
+// counts point to the other routine. "No" ends the routine before anything
+// is written.
+TEST_F(Stocking, TheCountsOfConcernedStoreysDecideTheQuestion) {
+  struct Case {
+    bool rules2011;
+    std::vector<int> stockings;
+    bool asked;
+  } cases[] = {
+      {false, {8, 9, 6}, true},   // high 2 > low 1
+      {false, {8, 7, 6}, false},  // 7 counts neither
+      {false, {8, 7, 7}, true},   // high 1 > low 0
+      {true, {4, 6, 7}, true},    // low 1 > high 0
+      {true, {4, 8, 5}, false},   // 5 counts neither
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "C" + std::to_string(n++);
+    SCOPED_TRACE(name);
+    const std::string source = Source(name, c.stockings);
+    const std::string target = data.NewLayout(name + "T");
+    data.chooser.Directories = {source, target};
+    responder.Clear();
+    if (c.asked)
+      responder.Expect(rtl::mrNo, c.rules2011 ? "zakmenění menší než 5." : "zakmenění větší než 7.");
+    (c.rules2011 ? ConvertStocking2010By2011Rules : ConvertStocking2010)(*unit);
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(QuestionsAsked(), c.asked ? 1 : 0);
+    EXPECT_EQ(Lines(Memo(kStockingChanged)).size(), c.stockings.size());
+    EXPECT_EQ(CountRows(target, "TB_ODD"), c.asked ? 0 : 3);
+    EXPECT_FALSE(unit->HasOvr98());
+  }
+}
+
+// The earlier rules relate the stocking to the storey's area (twice the
+// group's stocking here); the storeys above 13 are listed with their total
+// stock, the others are not.
+TEST_F(Stocking, StockingRelatedToTheStoreyAreaAndHighStockingListed) {
+  const std::string source = Source("S", {8, 7, 6});
+  const std::string target = data.NewLayout("T");
+  data.chooser.Directories = {source, target};
+  ConvertStocking2010(*unit);
+  std::vector<std::unique_ptr<TOddeleni>> stored = ReadDivisions(target);
+  ASSERT_EQ(stored.size(), 3u);
+  std::vector<TEtaz*> storeys = ChosenStoreys(*stored[0], 3);
+  ASSERT_EQ(storeys.size(), 3u);
+  const std::vector<int> expected = {16, 14, 12};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(storeys[i]->ZAKM, expected[i]);
+    EXPECT_EQ(storeys[i]->PODIL_ET, 50);
+  }
+  // The lines end with the group's area, the storey's area and the values.
+  const std::string areas = "   PSK_P=" + FormatFixed(5, 2, 2.5) + "   Etaz_PS=" + FormatFixed(5, 2, 1.25);
+  auto linesEndingWith = [](const std::vector<std::string>& lines, const std::string& tail) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind("Porost: ", 0) == 0 && l.size() > tail.size() && l.ends_with(tail);
+    });
+  };
+  const std::vector<std::string> changed = Lines(Memo(kStockingChanged));
+  EXPECT_EQ(changed.size(), 3u);
+  EXPECT_EQ(linesEndingWith(changed, areas + "   zakm=7"), 1);
+  const std::vector<std::string> toCheck = Lines(Memo(kStockingToCheck));
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string tail = areas + "   ZAKM=" + std::to_string(expected[i]) +
+                             "   Etaz_ZAS_CELK=" + std::to_string(storeys[i]->GetEtaz_ZAS_CELK());
+    EXPECT_EQ(linesEndingWith(toCheck, tail), expected[i] > 13 ? 1 : 0) << tail;
+  }
+  EXPECT_EQ(Memo(kStockingToCheck)->Left(), Memo(kStockingChanged)->Left() + 10);
+  EXPECT_EQ(Memo(kStockingToCheck)->Top(), Memo(kStockingChanged)->Top() + 30);
+  EXPECT_EQ(LinesStartingWith("Z silvarexu 2010 načteno oddělení ").size(), 9u);
+  EXPECT_EQ(LinesStartingWith("Ukládám oddělení ").size(), 3u);
+}
+
+// A target whose storeys have no share is refused before anything is
+// written, and the program is asked to end.
+TEST_F(Stocking, ATargetWithoutShareColumnIsRefused) {
+  const std::string source = Source("S", {});
+  const std::string target = data.NewLayout("T");
+  const int lhcRows = CountRows(target, "TB_LHC");
+  {
+    const std::string etaz = target + "/ETAZ.DB";
+    std::vector<db::FieldDef> fields = db::TableFile::Open(etaz)->Fields();
+    std::erase_if(fields, [](const db::FieldDef& f) { return f.name == "PODIL_ET"; });
+    std::vector<std::string> sources;
+    for (const db::FieldDef& f : fields) sources.push_back(f.name);
+    db::TableFile::Restructure(etaz, fields, sources);
+  }
+  data.chooser.Directories = {source, target};
+  responder.Expect(rtl::mrOk,
+                   "Data do kterých by se mělo ukládat nejsou kompatibilní s silvarex2011. Převod se neprovede.");
+  ConvertStocking2010(*unit);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(Application().Terminated());
+  Application().ResetTerminated();
+  EXPECT_TRUE(Lines(Memo(kStockingChanged)).empty());
+  EXPECT_EQ(Memo(kStockingToCheck), nullptr);
+  EXPECT_EQ(CountRows(target, "TB_ODD"), 0);
+  EXPECT_EQ(CountRows(target, "TB_ETAZ"), 0);
+  EXPECT_EQ(CountRows(target, "TB_LHC"), lhcRows);
+  EXPECT_FALSE(unit->HasOvr98());
+}
