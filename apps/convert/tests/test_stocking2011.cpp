@@ -56,9 +56,9 @@ struct Stocking : TRoutineTest {
   }
 
   // A source of the 2010 layout in which every storey covers its group but
-  // those given stockings: each of these lies in a group of 2.5 ha and covers
-  // 1.25 ha of it.
-  std::string Source(const std::string& name, const std::vector<int>& stockings) {
+  // those given stockings: each of these lies in a group of `area` ha and
+  // covers half of it.
+  std::string Source(const std::string& name, const std::vector<int>& stockings, double area = 2.5) {
     const std::string dir = data.NewLayout(name);
     data.chooser.Directories = {data.fx.DataDir, dir};
     TLesniCelek copier;
@@ -71,8 +71,8 @@ struct Stocking : TRoutineTest {
       std::vector<TEtaz*> chosen = ChosenStoreys(d, stockings.size(), &groups);
       ASSERT_EQ(chosen.size(), stockings.size());
       for (size_t i = 0; i < chosen.size(); ++i) {
-        groups[i]->SetPlocha(2.5);
-        chosen[i]->ETAZ_PS = 1.25;
+        groups[i]->SetPlocha(area);
+        chosen[i]->ETAZ_PS = area / 2;
         chosen[i]->ZAKM = stockings[i];
       }
     };
@@ -201,4 +201,46 @@ TEST_F(Stocking, ATargetWithoutShareColumnIsRefused) {
   EXPECT_EQ(CountRows(target, "TB_ETAZ"), 0);
   EXPECT_EQ(CountRows(target, "TB_LHC"), lhcRows);
   EXPECT_FALSE(unit->HasOvr98());
+}
+
+// Concerned storeys mostly in groups of one hectare bring the second
+// question, in a window wide enough for its long line; "no" writes nothing.
+TEST_F(Stocking, GroupsOfOneHectareBringTheWidenedQuestion) {
+  const std::string source = Source("S", {7, 7}, 1.0);
+  const std::string target = data.NewLayout("T");
+  data.chooser.Directories = {source, target};
+  responder.Expect(rtl::mrNo, "Pravděpodobně ještě nejsou načtené plochy skupin.");
+  ConvertStocking2010(*unit);
+  EXPECT_TRUE(responder.AllAnswered());
+  ASSERT_FALSE(responder.Requests.empty());
+  const rtl::DialogRequest& asked = responder.Requests.back();
+  EXPECT_EQ(asked.Caption, "Dotaz: ");
+  EXPECT_EQ(asked.Lines[2], "Má se přesto provést převod podle tlačítka (1)?");
+  EXPECT_GT(asked.Width, 0);
+  EXPECT_EQ(CountRows(target, "TB_ODD"), 0);
+}
+
+// Data entered under the 2011 rules keep their stocking; the share and the
+// total stocks follow the storey's area, and a stocking not entered by hand
+// is listed for a look.
+TEST_F(Stocking, TheOtherRulesComputeShareAndTotalStock) {
+  const std::string source = Source("S", {4, 8, 5});
+  const std::string target = data.NewLayout("T");
+  data.chooser.Directories = {source, target};
+  ConvertStocking2010By2011Rules(*unit);
+  std::vector<std::unique_ptr<TOddeleni>> stored = ReadDivisions(target);
+  ASSERT_EQ(stored.size(), 3u);
+  std::vector<TEtaz*> storeys = ChosenStoreys(*stored[0], 3);
+  ASSERT_EQ(storeys.size(), 3u);
+  const std::vector<int> stockings = {4, 8, 5};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(storeys[i]->ZAKM, stockings[i]);
+    EXPECT_EQ(storeys[i]->PODIL_ET, 50);
+    for (TDrevina* row : steps::Items<TDrevina>(storeys[i]->GetDrevinaMN()))
+      EXPECT_NEAR(row->DR_ZAS_CEL, row->DR_ZAS_HA * 1.25, 0.5);
+  }
+  const std::vector<std::string> toCheck = Lines(Memo(kStockingToCheck));
+  const std::string tail = "   PSK_P=" + FormatFixed(5, 2, 2.5) + "   Etaz_PS=" + FormatFixed(5, 2, 1.25) +
+                           "   zakmenění není modré.";
+  EXPECT_EQ(std::count_if(toCheck.begin(), toCheck.end(), [&](const std::string& l) { return l.ends_with(tail); }), 3);
 }
