@@ -80,6 +80,20 @@ struct Stocking : TRoutineTest {
     return dir;
   }
 
+  // The routine run from a source with the given stockings into a new
+  // layout; the storeys of the stockings as stored (empty when the target
+  // does not hold the three divisions).
+  std::vector<TEtaz*> ConvertAndRead(void (*routine)(TLesniCelek&), const std::vector<int>& stockings) {
+    const std::string source = Source("S", stockings);
+    const std::string target = data.NewLayout("T");
+    data.chooser.Directories = {source, target};
+    routine(*unit);
+    stored = ReadDivisions(target);
+    if (stored.size() != 3u) return {};
+    return ChosenStoreys(*stored[0], stockings.size());
+  }
+  std::vector<std::unique_ptr<TOddeleni>> stored;
+
   TFSPZobrMemo* Memo(const std::string& caption) {
     TFSPZobrMemo* found = nullptr;
     for (TForm* f : ui::Forms())
@@ -139,13 +153,7 @@ TEST_F(Stocking, TheCountsOfConcernedStoreysDecideTheQuestion) {
 // group's stocking here); the storeys above 13 are listed with their total
 // stock, the others are not.
 TEST_F(Stocking, StockingRelatedToTheStoreyAreaAndHighStockingListed) {
-  const std::string source = Source("S", {8, 7, 6});
-  const std::string target = data.NewLayout("T");
-  data.chooser.Directories = {source, target};
-  ConvertStocking2010(*unit);
-  std::vector<std::unique_ptr<TOddeleni>> stored = ReadDivisions(target);
-  ASSERT_EQ(stored.size(), 3u);
-  std::vector<TEtaz*> storeys = ChosenStoreys(*stored[0], 3);
+  std::vector<TEtaz*> storeys = ConvertAndRead(ConvertStocking2010, {8, 7, 6});
   ASSERT_EQ(storeys.size(), 3u);
   const std::vector<int> expected = {16, 14, 12};
   for (size_t i = 0; i < 3; ++i) {
@@ -224,13 +232,7 @@ TEST_F(Stocking, GroupsOfOneHectareBringTheWidenedQuestion) {
 // total stocks follow the storey's area, and a stocking not entered by hand
 // is listed for a look.
 TEST_F(Stocking, TheOtherRulesComputeShareAndTotalStock) {
-  const std::string source = Source("S", {4, 8, 5});
-  const std::string target = data.NewLayout("T");
-  data.chooser.Directories = {source, target};
-  ConvertStocking2010By2011Rules(*unit);
-  std::vector<std::unique_ptr<TOddeleni>> stored = ReadDivisions(target);
-  ASSERT_EQ(stored.size(), 3u);
-  std::vector<TEtaz*> storeys = ChosenStoreys(*stored[0], 3);
+  std::vector<TEtaz*> storeys = ConvertAndRead(ConvertStocking2010By2011Rules, {4, 8, 5});
   ASSERT_EQ(storeys.size(), 3u);
   const std::vector<int> stockings = {4, 8, 5};
   for (size_t i = 0; i < 3; ++i) {
