@@ -9,6 +9,7 @@
 #include "moventa/EvidenceTables.h"
 #include "moventa/ValuesFromTable.h"
 #include "moventa/DivisionChange.h"
+#include "moventa/Stocking2011.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   BindEvidenceTables();
   BindValuesFromTable();
   BindDivisionChange();
+  BindStocking2011Routines();
   int status = 0;
   try {
     ui::CreateForm<TFPrev_hl>();
