@@ -541,3 +541,37 @@ TEST(Ovr97Division, ALetterQualityLeavesTheNumberColumnOfTheOlderLayoutEmpty) {
   EXPECT_TRUE(std::any_of(qualities.begin(), qualities.end(),
                           [](const std::string& q) { return q == "<null>" || q.empty(); }));
 }
+
+TEST(Ovr97Division, AFellingReasonOrUrgencyTheNumberColumnsCannotHoldIsLeftEmpty) {
+  struct Case {
+    const char* reason;
+    const char* urgency;
+    const char* storedReason;
+    const char* storedUrgency;
+  };
+  const Case cases[] = {{"4", "2", "4", "2"}, {"Z", "A", "", ""}, {"2.5", "99999", "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reason) + " " + c.urgency);
+    Ovr97Division s;
+    TOvr m;
+    m.FormCreate();
+    auto d = s.Read(m);
+    ASSERT_TRUE(d);
+    TEtaz* storey = d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+    ASSERT_GE(storey->GetDrevinaMN()->GetPocetPrvku(), 1);
+    storey->TO_P = 1.5;
+    storey->TO_DUVOD = c.reason;
+    storey->TO_NAL = c.urgency;
+    m.DeleteAllDivisions();
+    EXPECT_NO_THROW(UlozOddeleni_db(d.get(), m));
+    int finalCuts = 0;
+    for (const auto& [id, row] : ReadTableRows(s.fx.Data("NAVRH.DB"))) {
+      if (row.at("N_Druh_vykonu") != "10") continue;
+      ++finalCuts;
+      auto value = [](const std::string& v) { return v == "<null>" ? std::string() : v; };
+      EXPECT_EQ(value(row.at("Duvod")), c.storedReason);
+      EXPECT_EQ(value(row.at("N_Nalehavost")), c.storedUrgency);
+    }
+    EXPECT_EQ(finalCuts, storey->GetDrevinaMN()->GetPocetPrvku());
+  }
+}
