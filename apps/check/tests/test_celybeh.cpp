@@ -170,6 +170,12 @@ const std::vector<TVysadba>& Vysadby() {
          p->DRUH_POZ = "ZZ";
          return Rows{R(Misto(*p), 22, "Označení druhu pozemku\"ZZ\" není v číselníku.")};
        }},
+      {27, "a felling reason that the code list lacks, stored as the number it is",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaTezbu(e) && PrvniDrevina(e); });
+         e->TO_DUVOD = "7";
+         return Rows{R(Misto(*e), 27, "Důvod těžby \"7\" neni v číselníku.")};
+       }},
       {35, "a species origin that the code list lacks",
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz();

@@ -73,7 +73,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
     n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(11);
     n.FieldByName("N_Plocha").SetAsFloat(carrier.thinningWritten ? 0 : storey.TV_P);
-    n.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey.TV_NAL));
+    rowio::TextToColumn(n.FieldByName("N_Nalehavost"), rtl::Trim(storey.TV_NAL));
     n.FieldByName("Pocet_Zasahu").SetAsInteger(storey.TV_POC);
     n.FieldByName("N_Objem").SetAsInteger(species.DR_TV);
     n.FieldByName("N_Procento").SetAsInteger(species.N_ProcentoTV);
@@ -87,10 +87,10 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
     n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(10);
     n.FieldByName("N_Plocha").SetAsFloat(carrier.finalCutWritten ? 0 : storey.TO_P);
-    n.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey.TO_NAL));
+    rowio::TextToColumn(n.FieldByName("N_Nalehavost"), rtl::Trim(storey.TO_NAL));
     n.FieldByName("N_Objem").SetAsInteger(species.DR_TO);
     n.FieldByName("ZpZadTV").SetAsString(species.ZpZadTO);
-    n.FieldByName("Duvod").SetAsString(storey.TO_DUVOD);
+    rowio::TextToColumn(n.FieldByName("Duvod"), storey.TO_DUVOD);
     PostFlushEdit(n);
     carrier.finalCutWritten = true;
   }
@@ -116,7 +116,7 @@ void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
     n.FieldByName("N_Zkratka_Dreviny").SetAsString("000");
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(12);
     n.FieldByName("N_Plocha").SetAsFloat(storey.PRO_P);
-    n.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey.PRO_NAL));
+    rowio::TextToColumn(n.FieldByName("N_Nalehavost"), rtl::Trim(storey.PRO_NAL));
     n.FieldByName("Pocet_Zasahu").SetAsInteger(storey.PRO_POC);
     PostFlushEdit(n);
   }

@@ -3,6 +3,7 @@
 #include "Ovr98RowSupport.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "codelists/SpeciesGroups.h"
 #include "db/Table.h"
@@ -60,6 +61,38 @@ static bool IsNumberField(const db::TField& field) {
   }
 }
 
+// Whether a number column takes the text as the engine reads it: a whole
+// number within the column's range for an integer column, any number else.
+static bool NumberColumnTakes(const db::TField& field, const std::string& text) {
+  const std::string t = rtl::Trim(text);
+  switch (field.DataType) {
+    case db::ftSmallint:
+    case db::ftInteger:
+    case db::ftWord:
+    case db::ftAutoInc: {
+      int64_t i = 0;
+      if (!rtl::TryStrToInt64(t, i)) return false;
+      if (field.DataType == db::ftSmallint) return i >= INT16_MIN && i <= INT16_MAX;
+      return i >= INT32_MIN && i <= INT32_MAX;
+    }
+    default: {
+      double number = 0;
+      return rtl::TryStrToFloat(t, number);
+    }
+  }
+}
+
+void TextToColumn(db::TField& field, const std::string& text) {
+  // A code kept as text goes into a number column (the species quality of
+  // the 1997 tables, the felling reason) only when the column can hold it;
+  // anything else leaves the column empty instead of stopping the save.
+  if (IsNumberField(field) && !NumberColumnTakes(field, text)) {
+    field.Clear();
+    return;
+  }
+  field.SetAsString(text);
+}
+
 void PropertyToColumn(TObject& element, const char* property, db::TField& field) {
   const TPropInfo& p = Property(element, property);
   rtl::PropValue v = p.Get(element);
@@ -71,21 +104,9 @@ void PropertyToColumn(TObject& element, const char* property, db::TField& field)
     case rtl::tkLString:
     case rtl::tkWString:
     case rtl::tkChar:
-    case rtl::tkWChar: {
-      std::string text = rtl::AsString(v);
-      // A code kept as text goes into a number column of an older layout
-      // (the species quality of the 1997 tables) only when it is a number;
-      // a letter code leaves the column empty instead of stopping the save.
-      if (IsNumberField(field)) {
-        double number = 0;
-        if (!rtl::TryStrToFloat(rtl::Trim(text), number)) {
-          field.Clear();
-          break;
-        }
-      }
-      field.SetAsString(text);
+    case rtl::tkWChar:
+      TextToColumn(field, rtl::AsString(v));
       break;
-    }
     default:
       field.SetAsInteger(rtl::AsOrdinal(v));
       break;

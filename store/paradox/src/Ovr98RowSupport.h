@@ -28,7 +28,11 @@ const TPropInfo& Property(TObject& element, const char* name);
 // The column's value into the property, converted to the property's kind
 // (integer, number or text).
 void ColumnToProperty(TObject& element, db::TField& field, const char* property, bool round6 = false);
-// The property's value into the column.
+// A text into the column; a number column the text does not fit as a number
+// (a letter, a fraction in a whole-number column, a number out of range) is
+// left empty.
+void TextToColumn(db::TField& field, const std::string& text);
+// The property's value into the column (a text by TextToColumn).
 void PropertyToColumn(TObject& element, const char* property, db::TField& field);
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);

@@ -412,7 +412,7 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
         CarriedArea(storey->TO_P, storey->GetExistujeJedinaProTO_P(), d.JedinaProTO_P));
     step = "36";
     cut.FieldByName("N_Nalehavost").SetAsString(RemoveSpaces(storey->GetTO_NAL()));
-    cut.FieldByName("Duvod").SetAsString(storey->GetTO_DUVOD());
+    rowio::TextToColumn(cut.FieldByName("Duvod"), storey->GetTO_DUVOD());
     cut.FieldByName("ZpZadTV").SetAsString(d.ZpZadTO);
     {
       TObjemyBezKuryOff storedVolumes;

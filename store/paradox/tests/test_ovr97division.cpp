@@ -116,6 +116,11 @@ std::string Ovr97Dump(TOddeleni& d) {
   return out;
 }
 
+// The first storey of the first stand group of the division's first stand.
+TEtaz* FirstStorey(TOddeleni& d) {
+  return d.GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+}
+
 }  // namespace
 
 TEST(Ovr97Division, TheUnitHeaderNamesItsSource) {
@@ -238,7 +243,7 @@ TEST(Ovr97Division, ASpeciesMissingFromANonEmptyFinalCutViewIsReported) {
   LoadDivisionFromOvr97("1", d, m);
   std::unique_ptr<TOddeleni> owned(d);
   EXPECT_TRUE(r.AllAnswered());
-  TEtaz* storey = d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+  TEtaz* storey = FirstStorey(*d);
   EXPECT_EQ(storey->GetDrevinaMN()->At(0)->DR_TO, 0);
   EXPECT_EQ(storey->GetDrevinaMN()->At(1)->DR_TO, 55);
   EXPECT_EQ(storey->GetDrevinaMN()->At(1)->ZpZadTO, "2");
@@ -329,7 +334,7 @@ TEST(Ovr97Division, SpeciesRowsOfOneAbbreviationTakeTheirOwnProposalRows) {
                               {"N_Nalehavost", I(1)}, {"Pocet_Zasahu", I(1)}, {"N_Objem", N(r.volume)}});
   auto volumes = [](TOddeleni& d) {
     std::string out;
-    TEtaz* storey = d.GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+    TEtaz* storey = FirstStorey(d);
     for (TElement* e : storey->GetDrevinaMN()->Prvky()) {
       auto* sp = static_cast<TDrevina*>(e);
       out += sp->DR_ZKR + " " + std::to_string(sp->DR_TV) + "/" + std::to_string(sp->DR_TO) + ";";
@@ -390,7 +395,7 @@ TEST(Ovr97Division, ThinningAndFinalCutRowsCarryTheStoreyAreaOnceEach) {
   TOddeleni* read = nullptr;
   LoadDivisionFromOvr97("1", read, m);
   std::unique_ptr<TOddeleni> d(read);
-  TEtaz* storey = d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+  TEtaz* storey = FirstStorey(*d);
   storey->TV_P = 3;
   storey->TO_P = 1.25;
   for (const char* zkr : {"SM", "BO"}) {
@@ -523,21 +528,66 @@ TEST(Ovr97Division, TheContainerIsFilledFromTheManagementSetTables) {
   EXPECT_EQ(c.GetOrgUr1MN()->GetPocetPrvku(), 2);
 }
 
-TEST(Ovr97Division, ALetterQualityLeavesTheNumberColumnOfTheOlderLayoutEmpty) {
+namespace {
+
+// Division 1 read, to be edited and stored over itself.
+struct Ovr97ReadDivision {
   Ovr97Division s;
   TOvr m;
-  m.FormCreate();
-  auto d = s.Read(m);
-  ASSERT_TRUE(d);
-  TEtaz* storey = d->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
+  std::unique_ptr<TOddeleni> d;
+  Ovr97ReadDivision() {
+    m.FormCreate();
+    d = s.Read(m);
+  }
+  void Store() {
+    m.DeleteAllDivisions();
+    EXPECT_NO_THROW(UlozOddeleni_db(d.get(), m));
+  }
+};
+
+}  // namespace
+
+TEST(Ovr97Division, ALetterQualityLeavesTheNumberColumnOfTheOlderLayoutEmpty) {
+  Ovr97ReadDivision r;
+  ASSERT_TRUE(r.d);
+  TEtaz* storey = FirstStorey(*r.d);
   ASSERT_GE(storey->GetDrevinaMN()->GetPocetPrvku(), 2);
   storey->GetDrevinaMN()->At(0)->DR_KVAL = "A";
   storey->GetDrevinaMN()->At(1)->DR_KVAL = "3";
-  m.DeleteAllDivisions();
-  EXPECT_NO_THROW(UlozOddeleni_db(d.get(), m));
+  r.Store();
   std::vector<std::string> qualities;
-  for (const auto& [id, row] : ReadTableRows(s.fx.Data("DREVINA.DB"))) qualities.push_back(row.at("DR_KVAL"));
+  for (const auto& [id, row] : ReadTableRows(r.s.fx.Data("DREVINA.DB"))) qualities.push_back(row.at("DR_KVAL"));
   EXPECT_NE(std::find(qualities.begin(), qualities.end(), "3"), qualities.end());
   EXPECT_TRUE(std::any_of(qualities.begin(), qualities.end(),
                           [](const std::string& q) { return q == "<null>" || q.empty(); }));
+}
+
+TEST(Ovr97Division, AFellingReasonOrUrgencyTheNumberColumnsCannotHoldIsLeftEmpty) {
+  struct Case {
+    const char* reason;
+    const char* urgency;
+    const char* storedReason;
+    const char* storedUrgency;
+  };
+  const Case cases[] = {{"4", "2", "4", "2"}, {"Z", "A", "", ""}, {"2.5", "99999", "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reason) + " " + c.urgency);
+    Ovr97ReadDivision r;
+    ASSERT_TRUE(r.d);
+    TEtaz* storey = FirstStorey(*r.d);
+    ASSERT_GE(storey->GetDrevinaMN()->GetPocetPrvku(), 1);
+    storey->TO_P = 1.5;
+    storey->TO_DUVOD = c.reason;
+    storey->TO_NAL = c.urgency;
+    r.Store();
+    int finalCuts = 0;
+    for (const auto& [id, row] : ReadTableRows(r.s.fx.Data("NAVRH.DB"))) {
+      if (row.at("N_Druh_vykonu") != "10") continue;
+      ++finalCuts;
+      auto value = [](const std::string& v) { return v == "<null>" ? std::string() : v; };
+      EXPECT_EQ(value(row.at("Duvod")), c.storedReason);
+      EXPECT_EQ(value(row.at("N_Nalehavost")), c.storedUrgency);
+    }
+    EXPECT_EQ(finalCuts, storey->GetDrevinaMN()->GetPocetPrvku());
+  }
 }

@@ -250,6 +250,43 @@ TEST(Ovr98Writer, OnlyTheRowsOfEditedElementsArePosted) {
   }
 }
 
+TEST(Ovr98Writer, AFellingReasonNeverStopsTheSaveOfTheSpeciesRows) {
+  // The reason goes into a number column: a number is stored and read back;
+  // a text the column cannot hold leaves it empty, and the species' final-cut
+  // rows are stored all the same.
+  struct Case {
+    const char* reason;
+    const char* back;
+  };
+  const Case cases[] = {{"4", "4"}, {" 77 ", "77"}, {"Z", ""}, {"1a", ""}, {"2.5", ""}, {"99999", ""}, {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("reason \"") + c.reason + "\"");
+    WrStored s;
+    TEtaz* storey = s.Storey();
+    storey->TO_P = 0.5;
+    storey->TO_NAL = "1";
+    storey->TO_DUVOD = c.reason;
+    storey->BylEditovan = true;
+    std::vector<int32_t> volumes;
+    for (TElement* e : storey->GetDrevinaMN()->Prvky()) {
+      auto* species = static_cast<TDrevina*>(e);
+      species->DR_TO = 10 + int32_t(volumes.size());
+      volumes.push_back(species->DR_TO);
+    }
+    EXPECT_TRUE(UlozZmenyOddeleni_DB98(s.read.get(), *s.m, false));
+    EXPECT_EQ(s.m->RowWriteErrors, 0);
+
+    std::unique_ptr<TOddeleni> again = s.Reread();
+    TEtaz* back = WrStored::WrStorey(*again);
+    EXPECT_EQ(back->TO_DUVOD, c.back);
+    EXPECT_EQ(back->TO_NAL, "1");
+    EXPECT_DOUBLE_EQ(back->TO_P, 0.5);
+    std::vector<int32_t> backVolumes;
+    for (TElement* e : back->GetDrevinaMN()->Prvky()) backVolumes.push_back(static_cast<TDrevina*>(e)->DR_TO);
+    EXPECT_EQ(backVolumes, volumes);
+  }
+}
+
 TEST(Ovr98Writer, AChangedDivisionNumberIsFoundUnderItsStoredOne) {
   WrStored s;
   s.read->SetPropValue("ODD", "35");
