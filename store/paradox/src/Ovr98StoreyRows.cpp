@@ -245,11 +245,20 @@ void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
   if (!BezBarev) g.SetUklBarva("PSK_TEXT", BarvaCisToColor(colour));
 }
 
+std::string StoredGroupDesignation(const std::string& PSK, const db::TField& Column) {
+  auto fits = [&](const std::string& text) { return Column.Size <= 0 || text.size() <= size_t(Column.Size); };
+  if (fits(PSK)) return PSK;
+  const std::string compact = RemoveSpaces(PSK);
+  return fits(compact) ? compact : PSK;
+}
+
 void UlozRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev) {
   TPorostniSkupina& g = *Element;
   db::TTable& t = Ovr98.TB_SK;
-  rowio::PropertyToColumn(g, "PSK", t.FieldByName("PSK"));
-  g.Puvodni_oznaceni = g.PSK;
+  const std::string stored = StoredGroupDesignation(g.PSK, t.FieldByName("PSK"));
+  t.FieldByName("PSK").SetAsString(stored);
+  // The row is found again under the designation as stored.
+  g.Puvodni_oznaceni = stored;
   GroupValues(g, Ovr98, false, kGroupHead);
   const std::string digits = DigitsOnly(g.TER_TYP);
   t.FieldByName("TER_TYP").SetAsString(digits.empty() ? std::string("0") : digits);

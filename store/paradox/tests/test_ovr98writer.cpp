@@ -9,8 +9,10 @@
 #include "codelists/Ciselnik.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
@@ -382,4 +384,46 @@ TEST(Ovr98Writer, TheUnitHeaderRow) {
   NactiLHC_DB98(&set, *m);
   EXPECT_EQ(set.GetLHO(), "A");
   EXPECT_DOUBLE_EQ(set.MVYCH_DO40, 2.5);
+}
+
+TEST(Ovr98Writer, NewStandGroupsAreStoredAndReadBackUnderTheirDesignations) {
+  // The 1998 PS table keeps the designation in three characters: a group of
+  // parts ("1/2") goes in without its blanks, is found again after it is
+  // appended and reads back with the designation it was given; designations
+  // that fit keep their blanks.
+  const std::pair<const char*, const char*> cases[] = {
+      {"7", " 7"}, {"3c", " 3c"}, {"12", "12"}, {"1/2", "1/2"}, {"1\\2", "1/2"}};
+  for (const auto& [designation, stored] : cases) {
+    SCOPED_TRACE(designation);
+    WrStored s;
+    TPorostniSkupinaMN* groups = s.Stand()->GetPorostniSkupinaMN();
+    const int before = groups->GetPocetPrvku();
+    groups->SetNovyPrvek(designation);
+    TPorostniSkupina* group = groups->Current();
+    group->SetPSK(designation);
+    group->SetPSK_P(0.5);
+    group->GetEtazMN()->SetNovyPrvek("1");
+    group->GetEtazMN()->Current()->SetETAZ("1");
+    EXPECT_TRUE(UlozZmenyOddeleni_DB98(s.read.get(), *s.m, false));
+    EXPECT_EQ(s.m->RowWriteErrors, 0);
+    ASSERT_TRUE(s.m->GotoStandGroupRow(*group));
+    EXPECT_EQ(rtl::TrimRight(s.m->TB_SK.FieldByName("PSK").AsString()), stored);
+
+    std::unique_ptr<TOddeleni> again = s.Reread();
+    TPorostniSkupinaMN* back = again->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN();
+    ASSERT_EQ(back->GetPocetPrvku(), before + 1);
+    TPorostniSkupina* found = nullptr;
+    for (TElement* e : back->Prvky())
+      if (static_cast<TPorostniSkupina*>(e)->RId == group->RId) found = static_cast<TPorostniSkupina*>(e);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->PSK, NormalizePsk(designation));
+    EXPECT_EQ(found->GetEtazMN()->GetPocetPrvku(), 1);
+
+    // Edited later, the row is found under the designation read.
+    found->PRIB_VZD = 3;
+    found->BylEditovan = true;
+    EXPECT_TRUE(UlozZmenyOddeleni_DB98(again.get(), *s.m, false));
+    EXPECT_EQ(s.Reread()->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->GetPocetPrvku(),
+              before + 1);
+  }
 }

@@ -33,6 +33,7 @@ class TLHC;
 
 namespace db {
 class TDataSet;
+class TField;
 }
 
 // ---- Colour twins
@@ -88,6 +89,11 @@ void UlozOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bo
 
 // ---- Stand groups, storeys, afforestation
 
+// The stand-group designation as the PSK column stores it: as held (with its
+// blanks) when the column is wide enough, else without blanks (" 1 / 2 " into
+// a three-character column as "1/2"; reading normalises it again); one the
+// column cannot hold either way as held.
+std::string StoredGroupDesignation(const std::string& PSK, const db::TField& Column);
 void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev);
 void UlozRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev);
 void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev);
