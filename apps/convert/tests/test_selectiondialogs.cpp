@@ -41,7 +41,7 @@ TEST(SelectionDialogs, FieldsStartAtStarAndPictures) {
   struct Shot {
     TForm* form;
     const char* name;
-  } shots[] = {{&criteria, "s_urokr"}, {&species, "fsptesnarvyb_species"}, {&edits, "fsp_podmupr"}};
+  } shots[] = {{&criteria, "s_urokr"}, {&species, "fsptesnarvyb_drevina"}, {&edits, "fsp_podmupr"}};
   for (const Shot& s : shots) {
     s.form->Show();
     ui::test::ProcessEvents();

@@ -252,10 +252,7 @@ void TFVybPT::FormShow() {
 // The chosen file is opened as a table by its path, so a name with blanks or
 // apostrophes needs no statement around it.
 void TFVybPT::SelectTableFile(const std::string& path) {
-  auto table = std::make_unique<db::TTable>();
-  table->Name = "Query1";
-  table->SetTableName(path);
-  table->Open();
+  std::unique_ptr<db::TTable> table = OpenSelectionTable(path);
   source_->SetDataSet(table.get());
   query_->Close();
   chosenTable_ = std::move(table);

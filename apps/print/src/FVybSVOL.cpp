@@ -356,10 +356,7 @@ void TFVybSVOL::Button1Click() {
   TFileSearchResult chosen = StoreDialogs().SearchFiles(request);
   if (!chosen.Confirmed || chosen.Files.empty()) return;
   // Opened as a table: any file name works.
-  auto table = std::make_unique<db::TTable>();
-  table->Name = "Query1";
-  table->SetTableName(chosen.Files.front());
-  table->Open();
+  std::unique_ptr<db::TTable> table = OpenSelectionTable(chosen.Files.front());
   SetSelection(table.get());
   query_->Close();
   chosenTable_ = std::move(table);
