@@ -89,7 +89,7 @@ std::string Misto(TPorostniSkupina& s) {
 }
 std::string Misto(TEtaz& e) {
   std::string m = Misto(*e.OwnerPorostniSkupina());
-  return m.substr(0, m.size() - 1) + rtl::Trim(e.ETAZ) + "|";
+  return m.substr(0, m.size() - 1) + rtl::TrimRight(e.ETAZ) + "|";
 }
 
 std::string Pl(double v) { return rtl::FloatToStrFixed(v, 3, rtl::DecimalSeparator()); }
@@ -107,7 +107,10 @@ bool MaZalesneni(TEtaz& e) { return e.GetZalesneniMN()->GetPocetPrvku() > 0; }
 TDrevina* PrvniDrevina(TEtaz& e) { return e.GetDrevinaAt(0); }
 
 // A planted fault: the check, what is wrong, and the planting, which gives
-// the rows it must produce.
+// the rows it must produce. Faults the 1998 tables do not keep get none:
+// a storey code with an index or not in its normal form (82, 122, 131, 137:
+// the storey column holds two characters and is read back normalised) and
+// one species twice in a storey (133: the rows are kept by species).
 struct TVysadba {
   int Cislo;
   const char* Zavada;
@@ -649,6 +652,182 @@ const std::vector<TVysadba>& Vysadby() {
                                                Pl(kopie->GetEtazAt(i)->ETAZ_PP) + ")."));
          return rows;
        }},
+      {2, "a compartment after a gap in the letters",
+       [](TPrvkyJednotky& u) {
+         // The last compartment of a division with several, one letter on.
+         TPorost* p = u.Porost([](TPorost& p) {
+           TDilec* d = p.OwnerDilec();
+           if (d->GetPorostMN()->GetPocetPrvku() != 1 || d->OwnerOddeleni()->GetDilecMN()->GetPocetPrvku() < 2) return false;
+           for (TElement* e : d->OwnerOddeleni()->GetDilecMN()->Items())
+             if (static_cast<TDilec*>(e)->DIL > d->DIL) return false;
+           return true;
+         });
+         TDilec* d = p->OwnerDilec();
+         char dalsi = static_cast<char>(d->DIL[0] + 2);
+         if (dalsi == 'I' || dalsi == 'Q') ++dalsi;
+         d->DIL = std::string(1, dalsi);
+         const std::string m = rtl::IntToStr(d->OwnerOddeleni()->ODD) + "|" + d->DIL + "||||";
+         return Rows{R(m, 2, "Chybí předcházející dílec \"" + std::string(1, static_cast<char>(dalsi - 1)) + "\"")};
+       }},
+      {24, "a terrain type that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->TER_TYP = "9";
+         return Rows{R(Misto(*g), 24, "Označení teréního typu \"9\" není v číselníku.")};
+       }},
+      {28, "a planting kind that the code list lacks (also 48: not the kind of a felling)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaTezbu(e) && MaZalesneni(e); });
+         // The planting rows are read for the kinds 0 to 7.
+         e->GetZalesneniAt(0)->ZAL_DRUH = "7";
+         return Rows{R(Misto(*e), 28, "Druh zalesnění \"7\" neni v číselníku."),
+                     R(Misto(*e->OwnerPorostniSkupina()), 48, V(*e) + "je těžba a druh zalesnění 7.")};
+       }},
+      {33, "a genetic class that the code list lacks",
+       [](TPrvkyJednotky& u) {
+         // The species row gives its class as stored only for A, B, D and S
+         // (any other as the one its age gives); the sample's list lacks S.
+         TEtaz* e = u.Etaz([](TEtaz& e) { return PrvniDrevina(e) != nullptr; });
+         PrvniDrevina(*e)->GEN_KLAS = "S";
+         return Rows{R(Misto(*e), 33, "U dřeviny \"" + rtl::Trim(PrvniDrevina(*e)->DR_ZKR) +
+                                          "\" není genetická klasifikace \"S\" v číselníku.")};
+       }},
+      {45, "a storey of age named as a bare one (also 56)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 1; });
+         e->SetETAZ("0");
+         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 45, V(*e) + "je věk různý od 0 ale označení odpovídá holině."),
+                     R(Misto(*e), 56, "Věk etáže " + rtl::IntToStr(e->VEK) + " neodpovídá označení skupiny.")};
+       }},
+      {48, "a planting kind of a young storey on an old one",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaZalesneni(e) && !MaTezbu(e) && e.VEK > 60; });
+         e->GetZalesneniAt(0)->ZAL_DRUH = "1";
+         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 48, V(*e) + "je podivný druh zalesnění 1.")};
+       }},
+      {60, "an improvement over the whole storey",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaZalesneni(e) && !MaTezbu(e) && e.VEK <= 24; });
+         e->GetZalesneniAt(0)->ZAL_P = e->ETAZ_PS;
+         // The error table keeps a text without its trailing blanks.
+         return Rows{R(Misto(*e), 60, "Je navržena příliš velká plocha vylepšení.")};
+       }},
+      {64, "a cleaning on a storey of age 0 (also 42, 44, 46, 56, 59, 92)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.VEK > 80; });
+         TPorostniSkupina* g = e->OwnerPorostniSkupina();
+         e->VEK = 0;
+         e->PRO_P = g->Plocha;
+         e->PRO_POC = 1;
+         e->PRO_NAL = "2";
+         const std::string s = Misto(*g);
+         return Rows{R(Misto(*e), 64, "Prořezávka na holině"),
+                     R(Misto(*e), 56, "Věk etáže 0 neodpovídá označení skupiny."),
+                     R(Misto(*e), 59, "Není navrženo vylepšení. Věk etáže je 0, zakmenění je " + rtl::IntToStr(e->ZAKM) + "."),
+                     R(Misto(*e), 92, "V etáži se vyskytuje MZD a nemá být."),
+                     R(s, 42, V(*e) + "je věk roven 0 ale existují dřevinné řádky."),
+                     R(s, 44, V(*e) + "je věk roven 0 ale označení neodpovídá holině."),
+                     R(s, 46, V(*e) + "je plocha zalesnění různá od plochy holiny.")};
+       }},
+      {93, "a cleaning beside a thinning (also 52, 54, 67)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && e.VEK <= 30 && e.OwnerPorostniSkupina()->Plocha > 0.5; });
+         TPorostniSkupina* g = e->OwnerPorostniSkupina();
+         e->PRO_P = 0.2;
+         e->PRO_POC = 1;
+         e->PRO_NAL = "2";
+         return Rows{R(Misto(*e), 93, "V etáži se vyskytuje prořezávka i probírka."),
+                     R(Misto(*e), 67, "Navržena proř. i TV. Proř. musí mít naléhavost 1"),
+                     R(Misto(*g), 54, V(*e) + "je plocha prořezávky menší než plocha skupiny."),
+                     R(Misto(*g), 52, V(*e) + "je plocha prořezávky + plocha těžby předmýtní " + Pl(e->PRO_P + e->TV_P) +
+                                          " větší než plocha skupiny " + Pl(g->Plocha) + ".")};
+       }},
+      {95, "a total stock thrice the one from the stock per hectare (also 55, 129)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && PrvniDrevina(e) && PrvniDrevina(e)->DR_ZAS_CEL > 10; });
+         TDrevina* d = PrvniDrevina(*e);
+         d->ZPZADZAS = "1";
+         const int32_t k = static_cast<int32_t>(rtl::RoundHalfEven(e->ETAZ_PS * d->DR_ZAS_HA));
+         d->DR_ZAS_CEL = 3 * k;
+         const std::string t = " Zakmenění vypočtené ze zásoby je " + rtl::IntToStr(e->GetPocitaneZakmeneniInt()) +
+                               " a v zápisníku je " + rtl::IntToStr(e->ZAKM) + ".";
+         return Rows{R(Misto(*e), 55, t), R(Misto(*e), 129, t),R(Misto(*e), 95, " Celková zásoba u dřeviny " + Zkratka(*d) + " je " + rtl::IntToStr(d->DR_ZAS_CEL) +
+                                          " ale vypočtená je " + rtl::IntToStr(k) + "zp.z je 1  30000  3333")};
+       }},
+      {108, "a terrain group other than the terrain type gives",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         const std::string spravna = g->Terenni_skupina;
+         g->Terenni_skupina = "X";
+         return Rows{R(Misto(*g), 108, "V datech je terenni skupina \"X\" ale vypočtená je \"" + spravna + "\".")};
+       }},
+      {112, "a target-species share of 999 (also 118)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.VEK > 80; });
+         e->MZD = 999;
+         return Rows{R(Misto(*e), 112, "V etáži se vyskytuje MZD 999, nebo tam bylo vloženo dle Ravlin a přepsáno."),
+                     R(Misto(*e), 118, "Dřeviny k zalesnění nesplňují požadované procento MZD.")};
+       }},
+      {114, "two urgent cleanings of young storeys in one group",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) {
+           if (g.GetEtazMN()->GetPocetPrvku() != 2) return false;
+           for (int i = 0; i < 2; ++i)
+             if (!BezZasahu(*g.GetEtazAt(i)) || g.GetEtazAt(i)->VEK > 30) return false;
+           return true;
+         });
+         for (int i = 0; i < 2; ++i) {
+           TEtaz* e = g->GetEtazAt(i);
+           e->PRO_P = g->Plocha;
+           e->PRO_POC = 1;
+           e->PRO_NAL = "1";
+         }
+         return Rows{R(Misto(*g), 114, "V por. skupině je naléhavý zásah do 40 let a zároveň další naléhavé zásahy")};
+       }},
+      {118, "a target-species share above the planting's",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaTezbu(e) && MaZalesneni(e); });
+         e->MZD = 50;
+         return Rows{R(Misto(*e), 118, "Dřeviny k zalesnění nesplňují požadované procento MZD.")};
+       }},
+      {123, "another area of a kind the code list lacks",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost([](TPorost& p) { return p.GetOstatniAt(0) == nullptr; });
+         TOstatni* o = Novy<TOstatni>(p->GetOstatniMN(), "7");
+         o->SetOP(7);
+         o->Plocha = o->Plocha0 = o->Vymera = 0.3;
+         o->KVAL_P = 1;
+         TPorostniSkupina* g = p->GetPorostniSkupinaAt(0);
+         o->KU_KOD = g->KU_KOD;
+         o->SetLES_URAD_Z_KU_KOD(o->KU_KOD);
+         o->LT = o->PLT = g->LT;
+         o->SLT = g->SLT;
+         o->VYUZITI = "9";
+         return Rows{R(Misto(*p), 123, "V ostatním pozemku 7 chybná zkratka.")};
+       }},
+      {124, "a bird area that the code list lacks (also 127: the stand table has none)",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->PO_KOD = 999;
+         return Rows{R(Misto(*g->OwnerPorost()), 124, "U por.sk. " + g->PSK + "   PO=999 ,kod není v poradku."),
+                     R(Misto(*g->OwnerPorost()), 127, "U por.sk. " + g->PSK + " je ochrana prirody " + g->GetOCHR_PRIR() +
+                                                         " je různý od ochrany prirody dle tabulky KategPor= .")};
+       }},
+      {127, "a bird area that the stand table does not give",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->PO_KOD = 501;
+         return Rows{R(Misto(*g->OwnerPorost()), 127, "U por.sk. " + g->PSK + " je ochrana prirody " + g->GetOCHR_PRIR() +
+                                                         " je různý od ochrany prirody dle tabulky KategPor= .")};
+       }},
+      {136, "a thinning where the rotation already calls for a final felling (also 41)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && e.VEK >= 40; });
+         e->OBMYTI = e->VEK;
+         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 136, V(*e) + "je navržena TV a již tam nabíhá procento těžby."),
+                     R(Misto(*e), 41, "Hospodářský soubor \"" + rtl::IntToStr(e->HS) + "\" má v PHS obmýtí 110 ,ale v zápisníku je " +
+                                          rtl::IntToStr(e->VEK))};
+       }},
   };
   return v;
 }
@@ -690,7 +869,7 @@ std::string Rozdil(Rows actual, Rows expected) {
 
 struct TCelyBeh {
   TProbava p{0};
-  TGeneratedUnit unit = GenerateUnit(11, 200);
+  TGeneratedUnit unit = GenerateUnit(11, 400);
   rtl::test::TempDir gis;
 
   TCelyBeh() {
