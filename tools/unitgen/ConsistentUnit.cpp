@@ -65,6 +65,21 @@ void Stocks(TEtaz& e) {
   }
 }
 
+// A final felling large enough that the felled stock of every species,
+// rounded to whole cubic metres, stays within a tenth of its stock per
+// hectare times the area; a felling of the whole group takes the whole stock.
+void FellingOfEverySpecies(TEtaz& e, TPorostniSkupina& g) {
+  if (e.TO_P <= 0.001) return;
+  constexpr double kSmallestFelledStock = 6;
+  double area = e.TO_P;
+  for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN()))
+    if (d->DR_ZAS_HA > 0) area = std::max(area, std::ceil(kSmallestFelledStock / d->DR_ZAS_HA * 100) / 100);
+  e.TO_P = std::min(area, std::floor(e.ETAZ_PS * 100) / 100);
+  const bool whole = std::fabs(e.TO_P - g.Plocha) < 0.0005;
+  for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN()))
+    d->DR_TO = whole ? d->DR_ZAS_CEL : static_cast<int32_t>(std::lround(d->DR_ZAS_HA * e.TO_P));
+}
+
 void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
   e.HS = hs;
   e.OBMYTI = 110;
@@ -83,6 +98,7 @@ void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
     e.TO_NAL = "2";
   }
   Stocks(e);
+  FellingOfEverySpecies(e, g);
   // A minimum share of improving species only where one is due.
   e.MZD = e.VEK > 80 || e.TO_P > 0.004 ? 0 : -1;
   if (e.TO_P > 0.001 && e.GetZalesneniMN()->GetPocetPrvku() == 0) {

@@ -12,6 +12,7 @@
 
 #include "ConsistentUnit.h"
 #include "ProbavaTestSupport.h"
+#include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
 #include "probava/Katalog.h"
 #include "probava/KontrolniBoxy.h"
@@ -105,6 +106,11 @@ bool MaProbirku(TEtaz& e) { return e.TV_P > 0.001; }
 bool BezZasahu(TEtaz& e) { return !MaTezbu(e) && !MaProbirku(e) && e.PRO_P < 0.001 && e.GetZalesneniMN()->GetPocetPrvku() == 0; }
 bool MaZalesneni(TEtaz& e) { return e.GetZalesneniMN()->GetPocetPrvku() > 0; }
 TDrevina* PrvniDrevina(TEtaz& e) { return e.GetDrevinaAt(0); }
+
+// The forest office that the run's lists name but give no ORP number.
+constexpr int32_t kUradBezOrp = 7;
+// The cadastres of the offices 7 and 8.
+constexpr int32_t kKatastrUradu[] = {799001, 899001};
 
 // A planted fault: the check, what is wrong, and the planting, which gives
 // the rows it must produce. Faults the 1998 tables do not keep get none:
@@ -223,7 +229,7 @@ const std::vector<TVysadba>& Vysadby() {
          e->GetZalesneniAt(0)->ZAL_DR_P = 60;
          return Rows{R(Misto(*e->OwnerPorostniSkupina()), 47, V(*e) + "není součet procenta zalesnění roven 100.")};
        }},
-      {50, "a final felling larger than its group (also 51: with thinning)",
+      {50, "a final felling larger than its group (also 51: with thinning; 113, 121: the volumes of the smaller one)",
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz(MaTezbu);
          TPorostniSkupina* g = e->OwnerPorostniSkupina();
@@ -234,6 +240,10 @@ const std::vector<TVysadba>& Vysadby() {
                             "U dreviny " + Zkratka(*d) + " je těžená zásoba(" + rtl::IntToStr(d->DR_TO) +
                                 ") různá od zásoby po hektaru krát plocha těžby(" +
                                 rtl::IntToStr(rtl::RoundHalfEven(d->DR_ZAS_HA * e->TO_P)) + ")."));
+         for (int i = 0; TDrevina* d = e->GetDrevinaAt(i); ++i)
+           if (d->DR_ZAS_HA > 0)
+             rows.push_back(R(Misto(*e), 113, "U dreviny " + Zkratka(*d) +
+                                                  " je těžená zásoba po hektaru menší než 90% zasoby po hekteru ve skupině."));
          rows.push_back(R(Misto(*g), 49, V(*e) + "není plocha zalesnění rovna ploše těžby."));
          return rows + Rows{R(Misto(*g), 50, V(*e) + "je plocha těžby mýtní větší než plocha skupiny."),
                      R(Misto(*g), 51, V(*e) + "je plocha těžby předmýtní+obnovní " + Pl(e->TO_P + e->TV_P) +
@@ -419,23 +429,28 @@ const std::vector<TVysadba>& Vysadby() {
          g->DAN = "Z";
          return Rows{R(Misto(*g), 29, "Označení osvobození od daně \"Z\" není v číselníku.")};
        }},
-      {30, "an owner that the owner table lacks",
+      {30, "an owner that the owner table lacks (also 97)",
        [](TPrvkyJednotky& u) {
          TPorost* p = u.Porost();
          p->MAJ_KOD = "99";
-         return Rows{R(Misto(*p), 30, "Číslo majitele \"99\" neni v číselníku.")};
+         // The owner's manager is then the text of a code the list lacks.
+         return Rows{R(Misto(*p), 30, "Číslo majitele \"99\" neni v číselníku."),
+                     R(Misto(*p), 97, "V porostu je  OLH=\"" + p->OLH_98n + "\" ,ale v tabulce majitelů je \"*zz2*99\".")};
        }},
-      {31, "a cadastre that the unit's list lacks",
+      {31, "a cadastre that the unit's list lacks (also 106)",
        [](TPrvkyJednotky& u) {
          TPorostniSkupina* g = u.Skupina();
          g->KU_KOD = 699099;
-         return Rows{R(Misto(*g), 31, "Číslo katastru  \"699099\" není v číselníku.")};
+         return Rows{R(Misto(*g), 31, "Číslo katastru  \"699099\" není v číselníku."),
+                     R(Misto(*g), 106, "Označení 6-ti místného katastru \"699099\" není v číselníku.")};
        }},
-      {32, "a forest manager that the unit's list lacks",
+      {32, "a forest manager that the unit's list lacks (also 97)",
        [](TPrvkyJednotky& u) {
          TPorost* p = u.Porost();
+         const std::string majitele = p->OLH_98n;
          p->OLH_98n = "9";
-         return Rows{R(Misto(*p), 32, "Číslo odb.les.hospodáře \"9\" neni v číselníku.")};
+         return Rows{R(Misto(*p), 32, "Číslo odb.les.hospodáře \"9\" neni v číselníku."),
+                     R(Misto(*p), 97, "V porostu je  OLH=\"9\" ,ale v tabulce majitelů je \"" + majitele + "\".")};
        }},
       {34, "an immission grade that the code list lacks",
        [](TPrvkyJednotky& u) {
@@ -501,7 +516,7 @@ const std::vector<TVysadba>& Vysadby() {
          p->POR = rtl::UpperCase(p->POR);
          return Rows{R(Misto(*p), 3, "Chybné označení porostu - Porost musí být označen malým písmenem.")};
        }},
-      {37, "a damage that the code list lacks",
+      {37, "a damage that the code list lacks (also 88)",
        [](TPrvkyJednotky& u) {
          TDrevina* d = nullptr;
          TEtaz* e = u.Etaz([&d](TEtaz& e) {
@@ -510,7 +525,8 @@ const std::vector<TVysadba>& Vysadby() {
            return d != nullptr;
          });
          d->GetPoskozeniAt(0)->SetPOSKOZ_D(77);
-         return Rows{R(Misto(*e), 37, "U dřeviny \"" + rtl::Trim(d->DR_ZKR) + "\" není druh poškození \"77\" v číselníku.")};
+         return Rows{R(Misto(*e), 37, "U dřeviny \"" + rtl::Trim(d->DR_ZKR) + "\" není druh poškození \"77\" v číselníku."),
+                     R(Misto(*e), 88, "U dřeviny \"" + Zkratka(*d) + "\" je poškození \"77\" různé od 26.")};
        }},
       {39, "a stand without organisational levels (also 40)",
        [](TPrvkyJednotky& u) {
@@ -528,13 +544,14 @@ const std::vector<TVysadba>& Vysadby() {
          const std::string t = " Zakmenění vypočtené ze zásoby je " + rtl::IntToStr(pocitane) + " a v zápisníku je 5.";
          return Rows{R(Misto(*e), 55, t), R(Misto(*e), 55, " Zakmenění 5 je neobvyklé."), R(Misto(*e), 129, t)};
        }},
-      {65, "a thinning volume above the stock",
+      {65, "a thinning volume above the stock (also 90)",
        [](TPrvkyJednotky& u) {
-         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && PrvniDrevina(e) && PrvniDrevina(e)->DR_TV > 0; });
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && PrvniDrevina(e); });
          TDrevina* d = PrvniDrevina(*e);
          d->DR_TV = d->DR_ZAS_CEL + 50;
          return Rows{R(Misto(*e), 65, "U \"" + Zkratka(*d) + " je objem TV  \"" + rtl::IntToStr(d->DR_TV) + "\" a zásoba je \"" +
-                                          rtl::IntToStr(d->DR_ZAS_CEL) + "\".")};
+                                          rtl::IntToStr(d->DR_ZAS_CEL) + "\"."),
+                     R(Misto(*e), 90, "V probírce jsou zadány kubíky.")};
        }},
       {67, "a double thinning of urgency 2 (also 89)",
        [](TPrvkyJednotky& u) {
@@ -604,7 +621,7 @@ const std::vector<TVysadba>& Vysadby() {
          g->KAT_PAR_KOD = 77;
          return Rows{R(Misto(*g), 23, "Označení potencionálního vlastníka \"77\" neni v číselníku.")};
        }},
-      {66, "a final felling volume above the stock (also 121)",
+      {66, "a final felling volume above the stock (also 113, 121)",
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz([](TEtaz& e) { return MaTezbu(e) && PrvniDrevina(e); });
          TDrevina* d = PrvniDrevina(*e);
@@ -613,7 +630,9 @@ const std::vector<TVysadba>& Vysadby() {
                                           rtl::IntToStr(d->DR_ZAS_CEL) + "\"."),
                      R(Misto(*e), 121, "U dreviny " + Zkratka(*d) + " je těžená zásoba(" + rtl::IntToStr(d->DR_TO) +
                                            ") různá od zásoby po hektaru krát plocha těžby(" +
-                                           rtl::IntToStr(rtl::RoundHalfEven(d->DR_ZAS_HA * e->TO_P)) + ").")};
+                                           rtl::IntToStr(rtl::RoundHalfEven(d->DR_ZAS_HA * e->TO_P)) + ")."),
+                     R(Misto(*e), 113, "U dreviny " + Zkratka(*d) +
+                                           " je těžená zásoba po hektaru větší než 125% zasoby po hektaru ve skupině.")};
        }},
       {96, "partial areas of the storeys above the group's area",
        [](TPrvkyJednotky& u) {
@@ -828,6 +847,62 @@ const std::vector<TVysadba>& Vysadby() {
                      R(Misto(*e), 41, "Hospodářský soubor \"" + rtl::IntToStr(e->HS) + "\" má v PHS obmýtí 110 ,ale v zápisníku je " +
                                           rtl::IntToStr(e->VEK))};
        }},
+      {25, "a forest office that the list lacks (also 105)",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->KU_KOD = kKatastrUradu[1];
+         g->SetLES_URAD_Z_KU_KOD(g->KU_KOD);
+         return Rows{R(Misto(*g), 25, "Označení okresního úřadu \"8\" není v číselníku."),
+                     R(Misto(*g), 105, "Označení obce s rozšířenou působností \"8\" není v číselníku.")};
+       }},
+      {105, "a forest office without its ORP number",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->KU_KOD = kKatastrUradu[0];
+         g->SetLES_URAD_Z_KU_KOD(g->KU_KOD);
+         return Rows{R(Misto(*g), 105, "Označení obce s rozšířenou působností \"" + rtl::IntToStr(kUradBezOrp) +
+                                           "\" není v číselníku.")};
+       }},
+      {106, "a cadastre of the unit's list that the list of six-digit cadastres lacks",
+       [](TPrvkyJednotky& u) {
+         TPorostniSkupina* g = u.Skupina();
+         g->KU_KOD = 699005;
+         return Rows{R(Misto(*g), 106, "Označení 6-ti místného katastru \"699005\" není v číselníku.")};
+       }},
+      {97, "a forest manager other than the owner's",
+       [](TPrvkyJednotky& u) {
+         TPorost* p = u.Porost();
+         const std::string majitele = p->OLH_98n;
+         p->OLH_98n = majitele == "1" ? "2" : "1";
+         return Rows{R(Misto(*p), 97, "V porostu je  OLH=\"" + p->OLH_98n + "\" ,ale v tabulce majitelů je \"" + majitele + "\".")};
+       }},
+      {88, "a damage other than 26",
+       [](TPrvkyJednotky& u) {
+         TDrevina* d = nullptr;
+         TEtaz* e = u.Etaz([&d](TEtaz& e) {
+           for (int i = 0; TDrevina* x = e.GetDrevinaAt(i); ++i)
+             if (x->GetPoskozeniAt(0)) d = x;
+           return d != nullptr;
+         });
+         d->GetPoskozeniAt(0)->SetPOSKOZ_D(3);
+         return Rows{R(Misto(*e), 88, "U dřeviny \"" + Zkratka(*d) + "\" je poškození \"3\" různé od 26.")};
+       }},
+      {90, "a thinning given with its volumes",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaProbirku(e) && PrvniDrevina(e) && PrvniDrevina(e)->DR_ZAS_CEL > 20; });
+         PrvniDrevina(*e)->DR_TV = 10;
+         return Rows{R(Misto(*e), 90, "V probírce jsou zadány kubíky.")};
+       }},
+      {113, "a felled stock per hectare below nine tenths of the stock (also 121)",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return MaTezbu(e) && PrvniDrevina(e) && PrvniDrevina(e)->DR_TO > 20; });
+         TDrevina* d = PrvniDrevina(*e);
+         const int32_t b = d->DR_TO;
+         d->DR_TO = b * 8 / 10;
+         return Rows{R(Misto(*e), 113, "U dreviny " + Zkratka(*d) + " je těžená zásoba po hektaru menší než 90% zasoby po hekteru ve skupině."),
+                     R(Misto(*e), 121, "U dreviny " + Zkratka(*d) + " je těžená zásoba(" + rtl::IntToStr(d->DR_TO) +
+                                           ") různá od zásoby po hektaru krát plocha těžby(" + rtl::IntToStr(b) + ").")};
+       }},
   };
   return v;
 }
@@ -835,14 +910,9 @@ const std::vector<TVysadba>& Vysadby() {
 // The checks left unticked: what the unit cannot satisfy in the 1998 layout
 // with the sample's lists, or what a plan keeps on purpose.
 const std::set<int> kNezaskrtnute = {
-    5, 6,     // one stand per compartment, named as it: the unit has several
-    10,       // the management set computed from the forest type: the sample's PHS tables lack the types
-    25, 105,  // the forest office: the sample's lists of offices and ORP do not match the cadastres
-    83,       // a two-storey group: the 1998 group column holds three characters
-    88, 90,   // damage other than 26, volumes of a thinning: kept by the unit
-    97,       // the manager of the owner: the sample's owner table has no such column
-    106,      // the list of six-digit cadastres: not in the sample
-    113,      // felled stock per hectare of a small felling: rounding
+    5, 6,  // one stand per compartment, named as it: the unit has several
+    10,    // the management set computed from the forest type: the sample's PHS tables lack the types
+    83,    // a two-storey group: the 1998 group column holds three characters
 };
 
 // The check numbers ticked for both runs.
@@ -867,6 +937,62 @@ std::string Rozdil(Rows actual, Rows expected) {
   return out;
 }
 
+// What the sample's lists lack for this unit, added to the run's copies:
+// the forest offices that the cadastres give (the 1998 office number is the
+// cadastre's first digit) with their ORP numbers, one office with a name but
+// no ORP number, the cadastres of that office and of one the lists lack
+// (the office of a cadastre is its first digit), a cadastre that the list
+// of six-digit cadastres lacks,
+// the forest manager of each owner (the owners 1 to 6
+// have the managers 1, 2, 3, 1, 2, 3 as the unit's stands do), and the
+// damage kind 26 of the enterprise's rule.
+void DoplnCiselniky(const store::test::Ovr98Fixture& fx) {
+  auto pridej = [](const std::string& path, const std::vector<db::Record>& rows) {
+    auto t = db::TableFile::Open(path, db::OpenMode::Exclusive);
+    for (const db::Record& r : rows) t->Insert(r);
+    t->Flush();
+  };
+  using db::Value;
+  pridej(fx.Cis("CIS_LDU.DB"), {{Value::Int(6), Value::Text("Lesní úřad Bukovina")},
+                                {Value::Int(kUradBezOrp), Value::Text("Lesní úřad Skalka")}});
+  pridej(fx.Cis("ORP.DB"), {{Value::Int(200006), Value::Text("Bukovina"), Value::Text("CZ099")}});
+  pridej(fx.Cis("CISPOSK1.DB"), {{Value::Int(26), Value::Text("bez poškození")}});
+  pridej(fx.Phs("KATASTRY.DB"), {{Value::Int(699005), Value::Text("Horní Lhota"), Value::Int(9901)},
+                                 {Value::Int(kKatastrUradu[0]), Value::Text("Skalka"), Value::Int(9901)},
+                                 {Value::Int(kKatastrUradu[1]), Value::Text("Dolní Skalka"), Value::Int(9901)}});
+  pridej(fx.Cis("KU6.DB"), {{Value::Int(kKatastrUradu[0]), Value::Text("Skalka")},
+                            {Value::Int(kKatastrUradu[1]), Value::Text("Dolní Skalka")}});
+  const std::string majetky = fx.Phs("MAJETKY.DB");
+  std::vector<db::FieldDef> pole = db::TableFile::Open(majetky)->Fields();
+  std::vector<std::string> zdroje;
+  for (const db::FieldDef& f : pole) zdroje.push_back(f.name);
+  pole.push_back(store::test::F("OLH", db::FieldType::Alpha, 10));
+  zdroje.push_back("");
+  db::TableFile::Restructure(majetky, pole, zdroje);
+  auto t = db::TableFile::Open(majetky, db::OpenMode::Exclusive);
+  const int kod = t->FindField("MAJ_KOD"), olh = t->FindField("OLH");
+  for (int64_t i = 0; i < t->RecordCount(); ++i) {
+    db::Record r = t->Read(i);
+    r[olh] = Value::Text(rtl::IntToStr(1 + (r[kod].AsInteger() - 1) % 3));
+    t->Update(i, r);
+  }
+  t->Flush();
+}
+
+// The enterprise's customs on top of the consistent unit: damage recorded
+// as kind 26 and thinnings given by their area only.
+void PodleZvyklostiPodniku(TGeneratedUnit& unit) {
+  TPrvkyJednotky u(unit);
+  for (TEtaz* e : u.Etaze)
+    for (int i = 0; TDrevina* d = e->GetDrevinaAt(i); ++i) {
+      for (int j = 0; TPoskozeni* p = d->GetPoskozeniAt(j); ++j) p->SetPOSKOZ_D(26);
+      d->DR_TV = 0;
+      d->N_ProcentoTV = 0;
+      d->N_ObjemHaTV = 0;
+      d->ZpZadTV = "";
+    }
+}
+
 struct TCelyBeh {
   TProbava p{0};
   TGeneratedUnit unit = GenerateUnit(11, 400);
@@ -876,15 +1002,19 @@ struct TCelyBeh {
     p.Uvolni();
     VzorovaData(p.data.fx, SX_SAMPLE_DATA_DIR);
     NastavLuvenu(p.data.fx, gis.Path());
+    DoplnCiselniky(p.data.fx);
     unitgen::MakeConsistent(unit);
+    PodleZvyklostiPodniku(unit);
   }
   // The run; `p0110` may alter the rows of P0110 written from the unit.
-  Rows Spust(const std::function<void(TP0110Jednotky&)>& p0110 = {}) {
+  // `p0135` are rows added to those of P0135 (all columns but CISLO).
+  Rows Spust(const std::function<void(TP0110Jednotky&)>& p0110 = {},
+             const std::vector<std::vector<std::string>>& p0135 = {}) {
     UlozJednotku(unit);
     TP0110Jednotky t = P0110Jednotky(unit);
     if (p0110) p0110(t);
     ZapisP0110(gis.Path(), t.Sloupce, t.Radky);
-    ZapisP0135Jednotky(gis.Path(), unit);
+    ZapisP0135Jednotky(gis.Path(), unit, p0135);
     p.Vytvor();
     const std::set<int> cisla = Cisla();
     for (TForm* f : {static_cast<TForm*>(p.kont.get()), static_cast<TForm*>(p.kodaz.get())})
@@ -917,6 +1047,15 @@ TEST(CelyBeh, EachPlantedFaultGivesExactlyItsRows) {
     SCOPED_TRACE(v.Zavada);
     for (const std::string& r : v.Zasad(u)) expected.push_back(r);
   }
+  // 77: a group whose forest office is not the one of its cadastre (also
+  // 105: that office has no ORP number); the rows name its row of P0110.
+  TPorostniSkupina* jinyUrad = u.Skupina();
+  jinyUrad->LLES_URAD = kUradBezOrp;
+  expected.push_back(R(Misto(*jinyUrad), 105, "Označení obce s rozšířenou působností \"" + rtl::IntToStr(kUradBezOrp) +
+                                                  "\" není v číselníku."));
+  // 103: a final felling in P0135 of a group that the unit lacks.
+  const std::string odd = rtl::IntToStr(b.unit.Divisions.front()->ODD);
+  const std::vector<std::vector<std::string>> p0135{{odd, "Q", "1", "8z", "1.0", "1", "100"}};
   // Faults of P0110, on rows of stands without a fault of their own.
   std::set<std::string> pouzite;
   for (TElement* e : u.Pouzite)
@@ -940,7 +1079,26 @@ TEST(CelyBeh, EachPlantedFaultGivesExactlyItsRows) {
     ASSERT_LT(b, t.Radky.size());
     const std::vector<size_t> S(volne.begin(), volne.begin() + 12);
     for (const std::string& r : VysadChybyP0110(t, S, b)) expected.push_back(r);
+    for (size_t i = 0; i < t.Radky.size(); ++i)
+      if (t.Prvky[i] == Misto(*jinyUrad))
+        for (const char* sloupec : {"K.ú.", "KATUZE_KOD"})
+          expected.push_back(R(Misto(*jinyUrad), 77,
+                               std::string(" ") + sloupec + " v P0110 \"" + t.Radky[i][t.Sloupec("KU_KOD")] +
+                                   "\" není 9-ti místný, nebo první 4 číslice jsou různé od les.úř. v Silvarexu \"" +
+                                   rtl::IntToStr(kUradBezOrp) + ". Čís.pl. v P0110 je " + t.Radky[i][t.Sloupec("CISLO")]));
+    // 116: a division that the unit lacks.
+    std::vector<std::string> cizi = t.Radky.front();
+    cizi[t.Sloupec("ODDELENI")] = "99";
+    cizi[t.Sloupec("CISLO")] = rtl::IntToStr(t.Radky.size() + 1);
+    t.Radky.push_back(cizi);
+    expected.push_back("99|||||116|Oddeleni je v P0110 ale chybí v silvarexu");
   };
-  const Rows rows = b.Spust(p0110);  // adds the rows of P0110 to `expected`
+  expected.push_back(odd + "|||||103|Skupina \"" + odd + "Q18z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je " +
+                     rtl::IntToStr(1 + [&] {
+                       size_t n = 0;  // the unit's own rows of P0135 come first
+                       for (TPorostniSkupina* g : u.Skupiny) n += g->GetSkup_TO_P() >= 0.001;
+                       return n;
+                     }()));
+  const Rows rows = b.Spust(p0110, p0135);  // adds the rows of P0110 to `expected`
   EXPECT_EQ(Rozdil(rows, expected), "");
 }
