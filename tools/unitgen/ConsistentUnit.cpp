@@ -32,15 +32,24 @@ constexpr int32_t kTableStock = 400;
 std::string TwoDigits(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // The stand's storeys get ages of distinct age classes (so that every storey
-// name is unique in the stand and matches its age), named by that class.
+// name is unique in the stand and matches its age), named by that class. The
+// storeys of a group of several are younger than 91 and named by one digit,
+// so that the group's name made of theirs ("2/7") fits the three characters
+// of the 1998 group column; they are named first.
 void NameStoreys(TPorost& stand) {
   std::set<int32_t> used;
-  for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN()))
-    for (TEtaz* e : ElementsOf<TEtaz>(g->GetEtazMN())) {
-      e->VEK = std::clamp(e->VEK, 10, 160);
-      while (used.count(e->GetVekovyStupen())) e->VEK = e->VEK >= 150 ? e->VEK - 137 : e->VEK + 10;
-      used.insert(e->GetVekovyStupen());
-      e->SetETAZ(TwoDigits(e->GetVekovyStupen()));
+  for (bool several : {true, false})
+    for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN())) {
+      const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(g->GetEtazMN());
+      if ((storeys.size() > 1) != several) continue;
+      const int32_t oldest = several ? 90 : 160;
+      for (TEtaz* e : storeys) {
+        e->VEK = std::clamp(e->VEK, 10, oldest);
+        while (used.count(e->GetVekovyStupen()))
+          e->VEK = several ? (e->VEK > 80 ? e->VEK - 70 : e->VEK + 10) : (e->VEK >= 150 ? e->VEK - 137 : e->VEK + 10);
+        used.insert(e->GetVekovyStupen());
+        e->SetETAZ(several ? std::to_string(e->GetVekovyStupen()) : TwoDigits(e->GetVekovyStupen()));
+      }
     }
 }
 
@@ -174,12 +183,16 @@ void MakeConsistent(TGeneratedUnit& unit) {
           const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(g->GetEtazMN());
           for (TEtaz* e : storeys) Storey(*e, *g, static_cast<int>(storeys.size()), n, type.HS);
           g->ComputeETAZ_PP();
-          // Named by its main storey: the group column of the 1998 layout
-          // holds three characters, too few for the names of two storeys.
-          TEtaz* main = storeys.empty() ? nullptr : storeys.front();
-          for (TEtaz* e : storeys)
-            if (e->PODIL_ET > main->PODIL_ET) main = e;
-          if (main) g->SetPSK(RemoveSpaces(main->ETAZ));
+          // Named by its storeys, the higher class first (the 1998 tables
+          // give a group's storeys back in the order of their codes).
+          std::vector<std::string> codes;
+          for (TEtaz* e : storeys) codes.push_back(RemoveSpaces(e->ETAZ));
+          std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a > b;
+          });
+          std::string name;
+          for (const std::string& c : codes) name += (name.empty() ? "" : "/") + c;
+          if (!name.empty()) g->SetPSK(name);
         }
       }
     }

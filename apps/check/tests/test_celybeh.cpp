@@ -100,6 +100,11 @@ Rows operator+(Rows a, const Rows& b) {
   return a;
 }
 std::string V(TEtaz& e) { return "V etáži \"" + e.ETAZ + "\" "; }
+// The row of 83 for a group of one storey named otherwise.
+std::string R83(TEtaz& e) {
+  TPorostniSkupina& g = *e.OwnerPorostniSkupina();
+  return Misto(g) + "83| Označení PSK \"" + g.PSK + "\" neodpovídá označení etáží \"" + rtl::TrimRight(e.ETAZ) + "\".";
+}
 
 bool MaTezbu(TEtaz& e) { return e.TO_P > 0.001; }
 bool MaProbirku(TEtaz& e) { return e.TV_P > 0.001; }
@@ -305,11 +310,11 @@ const std::vector<TVysadba>& Vysadby() {
                      R(Misto(*g), 98, " Plocha skupiny v LHP " + Pl(g->Plocha) + " se nerovná výměře " + Pl(g->Vymera) +
                                           " ani ploše " + rtl::FloatToStrFixed(g->Plocha0, 5, rtl::DecimalSeparator()) + ".")};
        }},
-      {87, "a storey numbered above 17",
+      {87, "a storey numbered above 17 (also 56, 83)",
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz([](TEtaz& e) { return e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 1; });
          e->SetETAZ("18");
-         return Rows{R(Misto(*e), 87, "Označení etáže je větší než 17."),
+         return Rows{R(Misto(*e), 87, "Označení etáže je větší než 17."), R83(*e),
                      R(Misto(*e), 56, "Věk etáže " + rtl::IntToStr(e->VEK) + " neodpovídá označení skupiny.")};
        }},
       {100, "one species planted twice",
@@ -589,7 +594,7 @@ const std::vector<TVysadba>& Vysadby() {
          return Rows{R(Misto(*e->OwnerPorostniSkupina()), 138,
                        V(*e) + "je věk=" + rtl::IntToStr(e->VEK) + " zakmenění=9 a není naplánován žádný zásah.")};
        }},
-      {86, "two storeys of one name in a stand (also 85, 56)",
+      {86, "two storeys of one name in a stand (also 85, 56, 83)",
        [](TPrvkyJednotky& u) {
          TPorostniSkupina* g = u.Skupina([](TPorostniSkupina& g) {
            return g.GetEtazMN()->GetPocetPrvku() == 1 && g.OwnerPorost()->GetPorostniSkupinaAt(1) != nullptr &&
@@ -599,7 +604,7 @@ const std::vector<TVysadba>& Vysadby() {
          TEtaz* prvni = g->GetEtazAt(0);
          TEtaz* druha = g->OwnerPorost()->GetPorostniSkupinaAt(1)->GetEtazAt(0);
          druha->SetETAZ(prvni->ETAZ);
-         Rows rows{R(Misto(*druha), 56, "Věk etáže " + rtl::IntToStr(druha->VEK) + " neodpovídá označení skupiny.")};
+         Rows rows{R(Misto(*druha), 56, "Věk etáže " + rtl::IntToStr(druha->VEK) + " neodpovídá označení skupiny."), R83(*druha)};
          for (TEtaz* e : {prvni, druha}) {
            rows.push_back(R(Misto(*e), 86, "V porostu se vyskytují dvě etáže stejného názvu."));
            rows.push_back(R(Misto(*e), 85, "Etáž " + e->ETAZ + ": Problém s indexem."));
@@ -711,11 +716,11 @@ const std::vector<TVysadba>& Vysadby() {
          return Rows{R(Misto(*e), 33, "U dřeviny \"" + rtl::Trim(PrvniDrevina(*e)->DR_ZKR) +
                                           "\" není genetická klasifikace \"S\" v číselníku.")};
        }},
-      {45, "a storey of age named as a bare one (also 56)",
+      {45, "a storey of age named as a bare one (also 56, 83)",
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz([](TEtaz& e) { return BezZasahu(e) && e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 1; });
          e->SetETAZ("0");
-         return Rows{R(Misto(*e->OwnerPorostniSkupina()), 45, V(*e) + "je věk různý od 0 ale označení odpovídá holině."),
+         return Rows{R83(*e),R(Misto(*e->OwnerPorostniSkupina()), 45, V(*e) + "je věk různý od 0 ale označení odpovídá holině."),
                      R(Misto(*e), 56, "Věk etáže " + rtl::IntToStr(e->VEK) + " neodpovídá označení skupiny.")};
        }},
       {48, "a planting kind of a young storey on an old one",
@@ -903,6 +908,12 @@ const std::vector<TVysadba>& Vysadby() {
                      R(Misto(*e), 121, "U dreviny " + Zkratka(*d) + " je těžená zásoba(" + rtl::IntToStr(d->DR_TO) +
                                            ") různá od zásoby po hektaru krát plocha těžby(" + rtl::IntToStr(b) + ").")};
        }},
+      {83, "a group of one storey named otherwise",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return e.OwnerPorostniSkupina()->GetEtazMN()->GetPocetPrvku() == 1; });
+         e->OwnerPorostniSkupina()->SetPSK("99");
+         return Rows{R83(*e)};
+       }},
   };
   return v;
 }
@@ -912,7 +923,6 @@ const std::vector<TVysadba>& Vysadby() {
 const std::set<int> kNezaskrtnute = {
     5, 6,  // one stand per compartment, named as it: the unit has several
     10,    // the management set computed from the forest type: the sample's PHS tables lack the types
-    83,    // a two-storey group: the 1998 group column holds three characters
 };
 
 // The check numbers ticked for both runs.
