@@ -1,6 +1,7 @@
 // A whole run of "Kontrolovat" over a generated unit with the sample's code
-// lists and management sets: with the boxes of the checks of the table
-// Vysadby() ticked the unit gives no row; then one planted fault per check,
+// lists and management sets (completed where the unit needs more): with
+// every box ticked but those of kNezaskrtnute the unit gives no row; then
+// one planted fault per check of the table Vysadby(),
 // all in one unit, each in a stand of its own, must give exactly the rows of
 // the table (a fault may give rows of further checks; the table names them).
 #include <gtest/gtest.h>
@@ -921,8 +922,8 @@ const std::vector<TVysadba>& Vysadby() {
 // The checks left unticked: what the unit cannot satisfy in the 1998 layout
 // with the sample's lists, or what a plan keeps on purpose.
 const std::set<int> kNezaskrtnute = {
-    5, 6,  // one stand per compartment, named as it: the unit has several
-    10,    // the management set computed from the forest type: the sample's PHS tables lack the types
+    5, 6,  // one stand per compartment, named as it: a stand b in compartment B lacks the stand a before it (4)
+    10,    // the management set computed from the forest type: the sample's tables hold no rules for the unit's types
 };
 
 // The check numbers ticked for both runs.
