@@ -112,6 +112,14 @@ bool MaProbirku(TEtaz& e) { return e.TV_P > 0.001; }
 bool BezZasahu(TEtaz& e) { return !MaTezbu(e) && !MaProbirku(e) && e.PRO_P < 0.001 && e.GetZalesneniMN()->GetPocetPrvku() == 0; }
 bool MaZalesneni(TEtaz& e) { return e.GetZalesneniMN()->GetPocetPrvku() > 0; }
 TDrevina* PrvniDrevina(TEtaz& e) { return e.GetDrevinaAt(0); }
+// A free storey with a species that has a damage row; `d` that species.
+TEtaz* EtazSPoskozenim(TPrvkyJednotky& u, TDrevina*& d) {
+  return u.Etaz([&d](TEtaz& e) {
+    for (int i = 0; TDrevina* x = e.GetDrevinaAt(i); ++i)
+      if (x->GetPoskozeniAt(0)) d = x;
+    return d != nullptr;
+  });
+}
 
 // The forest office that the run's lists name but give no ORP number.
 constexpr int32_t kUradBezOrp = 7;
@@ -525,11 +533,7 @@ const std::vector<TVysadba>& Vysadby() {
       {37, "a damage that the code list lacks (also 88)",
        [](TPrvkyJednotky& u) {
          TDrevina* d = nullptr;
-         TEtaz* e = u.Etaz([&d](TEtaz& e) {
-           for (int i = 0; TDrevina* x = e.GetDrevinaAt(i); ++i)
-             if (x->GetPoskozeniAt(0)) d = x;
-           return d != nullptr;
-         });
+         TEtaz* e = EtazSPoskozenim(u, d);
          d->GetPoskozeniAt(0)->SetPOSKOZ_D(77);
          return Rows{R(Misto(*e), 37, "U dřeviny \"" + rtl::Trim(d->DR_ZKR) + "\" není druh poškození \"77\" v číselníku."),
                      R(Misto(*e), 88, "U dřeviny \"" + Zkratka(*d) + "\" je poškození \"77\" různé od 26.")};
@@ -885,11 +889,7 @@ const std::vector<TVysadba>& Vysadby() {
       {88, "a damage other than 26",
        [](TPrvkyJednotky& u) {
          TDrevina* d = nullptr;
-         TEtaz* e = u.Etaz([&d](TEtaz& e) {
-           for (int i = 0; TDrevina* x = e.GetDrevinaAt(i); ++i)
-             if (x->GetPoskozeniAt(0)) d = x;
-           return d != nullptr;
-         });
+         TEtaz* e = EtazSPoskozenim(u, d);
          d->GetPoskozeniAt(0)->SetPOSKOZ_D(3);
          return Rows{R(Misto(*e), 88, "U dřeviny \"" + Zkratka(*d) + "\" je poškození \"3\" různé od 26.")};
        }},
