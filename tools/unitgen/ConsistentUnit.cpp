@@ -14,13 +14,7 @@ namespace unitgen {
 namespace {
 
 // Codes of the sample data's code lists and management sets.
-// Forest types of the region 41 (their PLT is the type itself) with the
-// management set the type gives (rotation 110, regeneration period 30).
-struct TForestType {
-  const char* LT;
-  int32_t HS;
-};
-const TForestType kForestTypes[] = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
+const std::vector<TForestType> kForestTypes = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
 const int32_t kCadastres[] = {699001, 699002, 699003, 699004};  // KATASTRY
 const int32_t kOwnerKinds[] = {1, 3, 3, 4, 5, 2};                 // MAJETKY 1 to 6
 const char* const kUnstockedKinds[] = {"1", "2", "3", "4", "5", "6", "7"};  // Cis_Bezl
@@ -144,6 +138,8 @@ void Land(E& e, const char* kind, size_t n) {
 }
 
 }  // namespace
+
+const std::vector<TForestType>& ForestTypes() { return kForestTypes; }
 
 void MakeConsistent(TGeneratedUnit& unit) {
   size_t n = 0;

@@ -12,6 +12,8 @@
 #include <set>
 
 #include "ConsistentUnit.h"
+#include "codelists/CiselNerion.h"
+#include "codelists/ManagementSetSettings.h"
 #include "ProbavaTestSupport.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
@@ -101,6 +103,27 @@ Rows operator+(Rows a, const Rows& b) {
   return a;
 }
 std::string V(TEtaz& e) { return "V etáži \"" + e.ETAZ + "\" "; }
+// The rows of 10 for a storey whose set differs from the one its rules
+// give: the standard text, or the rules' complaint about each species.
+std::string R10(TEtaz& e, int32_t zadany, int32_t vypocteny) {
+  return Misto(e) + "10|Hospodářský soubor zadaný \"" + rtl::IntToStr(zadany) + "\" je různý od souboru vypočteného \"" +
+         rtl::IntToStr(vypocteny) + "\" dle PHS.";
+}
+std::string R10(TEtaz& e, const std::function<std::string(const std::string& drevina)>& stiznost) {
+  std::string text;
+  for (int i = 0; TDrevina* d = e.GetDrevinaAt(i); ++i) text += (text.empty() ? "" : " ") + stiznost(rtl::Trim(d->DR_ZKR));
+  return Misto(e) + "10|" + text;
+}
+std::string BezRadku(const std::string& drevina, const std::string& kategorie) {
+  return "Pro drevinu \"" + drevina + "\" a kategorii \"" + kategorie + "\" jsem v Ravlin nenašel odpovídající řádek.";
+}
+// The set the rules give to a group of the forest type.
+int32_t SouborTypu(const std::string& lt) {
+  for (const unitgen::TForestType& t : unitgen::ForestTypes())
+    if (lt == t.LT) return t.HS;
+  return 0;
+}
+
 // The row of 83 for a group of one storey named otherwise.
 std::string R83(TEtaz& e) {
   TPorostniSkupina& g = *e.OwnerPorostniSkupina();
@@ -205,12 +228,13 @@ const std::vector<TVysadba>& Vysadby() {
          PrvniDrevina(*e)->DR_PUVOD = "77";
          return Rows{R(Misto(*e), 35, "U dřeviny \"" + rtl::Trim(PrvniDrevina(*e)->DR_ZKR) + "\" není původ \"77\" v číselníku.")};
        }},
-      {36, "a species that the code list lacks",
+      {36, "a species that the code list lacks (also 10: nor the rules)",
        [](TPrvkyJednotky& u) {
-         TEtaz* e = u.Etaz();
+         // The species outweighs the others: the rules decide no set.
+         TEtaz* e = u.Etaz([](TEtaz& e) { return PrvniDrevina(e) && PrvniDrevina(e)->ZAST > 50; });
          PrvniDrevina(*e)->SetDR_ZKR("ZZ");
          return Rows{R(Misto(*e), 36, "Označení dřeviny \"ZZ\"není v číselníku."),
-                     R(Misto(*e), 109, "U \"ZZ  je chybně bonita  \"")};
+                     R(Misto(*e), 109, "U \"ZZ  je chybně bonita  \""), Misto(*e) + "10|" + BezRadku("ZZ", "10")};
        }},
       {38, "a planted species that the code list lacks",
        [](TPrvkyJednotky& u) {
@@ -230,12 +254,13 @@ const std::vector<TVysadba>& Vysadby() {
                      R(s, 44, v + "je věk roven 0 ale označení neodpovídá holině."),
                      R(s, 46, v + "je plocha zalesnění různá od plochy holiny.")};
        }},
-      {43, "a storey of age without species rows",
+      {43, "a storey of age without species rows (also 10: no species to decide the set)",
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz(BezZasahu);
          while (TDrevina* d = e->GetDrevinaAt(0)) e->GetDrevinaMN()->FreeElement(d);
          return Rows{R(Misto(*e->OwnerPorostniSkupina()), 43,
-                       "V etáži \"" + e->ETAZ + "\" je věk různý od 0 ale neexistují dřevinné řádky.")};
+                       "V etáži \"" + e->ETAZ + "\" je věk různý od 0 ale neexistují dřevinné řádky."),
+                     R10(*e, e->HS, 0)};
        }},
       {47, "planting shares that do not add up to 100",
        [](TPrvkyJednotky& u) {
@@ -346,21 +371,27 @@ const std::vector<TVysadba>& Vysadby() {
          return Rows{R(m, 104, " " + V(*e) + "je TO_NAL=\"2\" a není tam DR_TO ani TO_P."),
                      R(m, 140, " " + V(*e) + "je TO_ZPUSOB=\"\", TO_DUVOD=\"\", TO_NAL=\"2\" a není tam DR_TO")};
        }},
-      {107, "a site group other than the start of the forest type",
+      {107, "a site group other than the start of the forest type (also 10: the set of the new type)",
        [](TPrvkyJednotky& u) {
          TPorostniSkupina* g = u.Skupina();
          g->LT = "3K1";
          g->PLT = "3K1";
          g->SLT = "4S";
-         return Rows{R(Misto(*g), 107, "Sopubor lesních typů \"4S\" se liší od lesního typu \"3K1\".")};
+         Rows rows{R(Misto(*g), 107, "Sopubor lesních typů \"4S\" se liší od lesního typu \"3K1\".")};
+         for (int i = 0; TEtaz* e = g->GetEtazAt(i); ++i)
+           if (e->HS != SouborTypu(g->LT)) rows.push_back(R10(*e, e->HS, SouborTypu(g->LT)));
+         return rows;
        }},
-      {117, "a forest type longer than three characters",
+      {117, "a forest type longer than three characters (also 10: no rules for it)",
        [](TPrvkyJednotky& u) {
          TPorostniSkupina* g = u.Skupina();
          g->LT = "3K11";
          g->PLT = "";
          g->SLT = "3K";
-         return Rows{R(Misto(*g), 117, "LT \"3K11\" je delší než 3 znaky.")};
+         Rows rows{R(Misto(*g), 117, "LT \"3K11\" je delší než 3 znaky.")};
+         for (int i = 0; TEtaz* e = g->GetEtazAt(i); ++i)
+           rows.push_back(R10(*e, [](const std::string&) { return std::string("Lesni typ \"3K11\" neni v Ravlin."); }));
+         return rows;
        }},
       {120, "category 10 with another category over it",
        [](TPrvkyJednotky& u) {
@@ -395,14 +426,18 @@ const std::vector<TVysadba>& Vysadby() {
          g->PSK_TEXT = "Další LT: 3K1, 3S2";
          return Rows{R(Misto(*g), 135, " Další lesní typy nejsou v poznámce PSK_TEXT úplné.")};
        }},
-      {7, "a category that the code list lacks (also 8: the stand table disagrees)",
+      {7, "a category that the code list lacks (also 8: the stand table disagrees; 10: no rules for it)",
        [](TPrvkyJednotky& u) {
          TPorost* p = u.Porost([](TPorost& p) { return p.GetKategorie1MN()->GetPocetPrvku() == 1; });
          p->GetKategorie1MN()->GetKategorie1()->KATEGORIE = "99";
-         return Rows{R(Misto(*p), 7, "Označení kategorie \"99\" neni v číselníku."),
-                     R(Misto(*p), 8,
-                       "Kategorie z tabulky PorKTG.DB (silvarex\\číselníky PHS\\ktg zvlst. a ochr prir\\kategorie):\"10\" se "
-                       "liší od kategorie v porostu \"99\"")};
+         Rows rows{R(Misto(*p), 7, "Označení kategorie \"99\" neni v číselníku."),
+                   R(Misto(*p), 8,
+                     "Kategorie z tabulky PorKTG.DB (silvarex\\číselníky PHS\\ktg zvlst. a ochr prir\\kategorie):\"10\" se "
+                     "liší od kategorie v porostu \"99\"")};
+         for (int g = 0; TPorostniSkupina* s = p->GetPorostniSkupinaAt(g); ++g)
+           for (int i = 0; TEtaz* e = s->GetEtazAt(i); ++i)
+             rows.push_back(R10(*e, [](const std::string& d) { return BezRadku(d, "99"); }));
+         return rows;
        }},
       {15, "a management form that the code list lacks",
        [](TPrvkyJednotky& u) {
@@ -479,11 +514,12 @@ const std::vector<TVysadba>& Vysadby() {
          return Rows{R(Misto(*e), 41,
                        "Hospodářský soubor \"" + rtl::IntToStr(e->HS) + "\" má v PHS obmýtí 110 ,ale v zápisníku je 120")};
        }},
-      {9, "a management set that the table lacks",
+      {9, "a management set that the table lacks (also 10)",
        [](TPrvkyJednotky& u) {
          TEtaz* e = u.Etaz();
+         const int32_t spravny = e->HS;
          e->HS = 99;
-         return Rows{R(Misto(*e), 9, "Hospodářský soubor \"99\" neni v číselníku.")};
+         return Rows{R(Misto(*e), 9, "Hospodářský soubor \"99\" neni v číselníku."), R10(*e, 99, spravny)};
        }},
       {110, "a species row with a stem far thicker than high",
        [](TPrvkyJednotky& u) {
@@ -915,6 +951,12 @@ const std::vector<TVysadba>& Vysadby() {
          e->OwnerPorostniSkupina()->SetPSK("99");
          return Rows{R83(*e)};
        }},
+      {10, "a management set of the table other than the rules give",
+       [](TPrvkyJednotky& u) {
+         TEtaz* e = u.Etaz([](TEtaz& e) { return e.HS == 45 && PrvniDrevina(e); });
+         e->HS = 23;
+         return Rows{R10(*e, 23, 45)};
+       }},
   };
   return v;
 }
@@ -923,7 +965,6 @@ const std::vector<TVysadba>& Vysadby() {
 // with the sample's lists, or what a plan keeps on purpose.
 const std::set<int> kNezaskrtnute = {
     5, 6,  // one stand per compartment, named as it: a stand b in compartment B lacks the stand a before it (4)
-    10,    // the management set computed from the forest type: the sample's tables hold no rules for the unit's types
 };
 
 // The check numbers ticked for both runs.
@@ -990,6 +1031,36 @@ void DoplnCiselniky(const store::test::Ovr98Fixture& fx) {
   t->Flush();
 }
 
+// The management-set rules of the unit's forest types (the sample's are
+// empty): every species of the unit under category 10 gives the set of
+// the group's type.
+void PravidlaSouboru(const store::test::Ovr98Fixture& fx, TGeneratedUnit& unit) {
+  auto radek = [](TLesniMnozina* set) {
+    set->SetNovyPrvekVzdy(rtl::IntToStr(static_cast<int64_t>(set->Prvky().size()) + 1));
+    return set->Prvky().back();
+  };
+  TCiselNerion sets;
+  auto& typy = *static_cast<TLesTypPhs*>(radek(sets.GetLesTypPhsMN()));
+  auto& soubory = *static_cast<THospSoubPhs*>(radek(sets.GetHospSoubPhsMN()));
+  auto& dreviny = *static_cast<TDrKtgPhs*>(radek(sets.GetDrKtgPhsMN()));
+  soubory.CisRad1 = 1;
+  dreviny.CisRadku = 1;
+  dreviny.Ktg_ZvlSt = "10";
+  for (size_t i = 0; i < unitgen::ForestTypes().size(); ++i) {
+    typy.SlLesTyp[i] = unitgen::ForestTypes()[i].LT;
+    soubory.SlHospSoub[i] = rtl::IntToStr(unitgen::ForestTypes()[i].HS);
+  }
+  std::set<std::string> zkratky;
+  for (TEtaz* e : TPrvkyJednotky(unit).Etaze) {
+    for (int i = 0; TDrevina* d = e->GetDrevinaAt(i); ++i) zkratky.insert(rtl::Trim(d->DR_ZKR));
+    for (int i = 0; TZalesneni* z = e->GetZalesneniAt(i); ++i) zkratky.insert(rtl::Trim(z->ZAL_DR));
+  }
+  for (const std::string& z : zkratky) dreviny.ZkrDrev += (dreviny.ZkrDrev.empty() ? "" : ",") + z;
+  sets.GetSpecPodHSPhsMN();
+  sets.GetCisHsMN();
+  sets.SavePhsCaches(fx.PhsDir);
+}
+
 // The enterprise's customs on top of the consistent unit: damage recorded
 // as kind 26 and thinnings given by their area only.
 void PodleZvyklostiPodniku(TGeneratedUnit& unit) {
@@ -1016,6 +1087,7 @@ struct TCelyBeh {
     DoplnCiselniky(p.data.fx);
     unitgen::MakeConsistent(unit);
     PodleZvyklostiPodniku(unit);
+    PravidlaSouboru(p.data.fx, unit);
   }
   // The run; `p0110` may alter the rows of P0110 written from the unit.
   // `p0135` are rows added to those of P0135 (all columns but CISLO).
