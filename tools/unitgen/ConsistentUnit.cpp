@@ -14,13 +14,7 @@ namespace unitgen {
 namespace {
 
 // Codes of the sample data's code lists and management sets.
-// Forest types of the region 41 (their PLT is the type itself) with the
-// management set the type gives (rotation 110, regeneration period 30).
-struct TForestType {
-  const char* LT;
-  int32_t HS;
-};
-const TForestType kForestTypes[] = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
+const std::vector<TForestType> kForestTypes = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
 const int32_t kCadastres[] = {699001, 699002, 699003, 699004};  // KATASTRY
 const int32_t kOwnerKinds[] = {1, 3, 3, 4, 5, 2};                 // MAJETKY 1 to 6
 const char* const kUnstockedKinds[] = {"1", "2", "3", "4", "5", "6", "7"};  // Cis_Bezl
@@ -32,15 +26,24 @@ constexpr int32_t kTableStock = 400;
 std::string TwoDigits(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // The stand's storeys get ages of distinct age classes (so that every storey
-// name is unique in the stand and matches its age), named by that class.
+// name is unique in the stand and matches its age), named by that class. The
+// storeys of a group of several are younger than 91 and named by one digit,
+// so that the group's name made of theirs ("2/7") fits the three characters
+// of the 1998 group column; they are named first.
 void NameStoreys(TPorost& stand) {
   std::set<int32_t> used;
-  for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN()))
-    for (TEtaz* e : ElementsOf<TEtaz>(g->GetEtazMN())) {
-      e->VEK = std::clamp(e->VEK, 10, 160);
-      while (used.count(e->GetVekovyStupen())) e->VEK = e->VEK >= 150 ? e->VEK - 137 : e->VEK + 10;
-      used.insert(e->GetVekovyStupen());
-      e->SetETAZ(TwoDigits(e->GetVekovyStupen()));
+  for (bool several : {true, false})
+    for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(stand.GetPorostniSkupinaMN())) {
+      const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(g->GetEtazMN());
+      if ((storeys.size() > 1) != several) continue;
+      const int32_t oldest = several ? 90 : 160;
+      for (TEtaz* e : storeys) {
+        e->VEK = std::clamp(e->VEK, 10, oldest);
+        while (used.count(e->GetVekovyStupen()))
+          e->VEK = several ? (e->VEK > 80 ? e->VEK - 70 : e->VEK + 10) : (e->VEK >= 150 ? e->VEK - 137 : e->VEK + 10);
+        used.insert(e->GetVekovyStupen());
+        e->SetETAZ(several ? std::to_string(e->GetVekovyStupen()) : TwoDigits(e->GetVekovyStupen()));
+      }
     }
 }
 
@@ -65,6 +68,21 @@ void Stocks(TEtaz& e) {
   }
 }
 
+// A final felling large enough that the felled stock of every species,
+// rounded to whole cubic metres, stays within a tenth of its stock per
+// hectare times the area; a felling of the whole group takes the whole stock.
+void FellingOfEverySpecies(TEtaz& e, TPorostniSkupina& g) {
+  if (e.TO_P <= 0.001) return;
+  constexpr double kSmallestFelledStock = 6;
+  double area = e.TO_P;
+  for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN()))
+    if (d->DR_ZAS_HA > 0) area = std::max(area, std::ceil(kSmallestFelledStock / d->DR_ZAS_HA * 100) / 100);
+  e.TO_P = std::min(area, std::floor(e.ETAZ_PS * 100) / 100);
+  const bool whole = std::fabs(e.TO_P - g.Plocha) < 0.0005;
+  for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN()))
+    d->DR_TO = whole ? d->DR_ZAS_CEL : static_cast<int32_t>(std::lround(d->DR_ZAS_HA * e.TO_P));
+}
+
 void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
   e.HS = hs;
   e.OBMYTI = 110;
@@ -83,6 +101,7 @@ void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
     e.TO_NAL = "2";
   }
   Stocks(e);
+  FellingOfEverySpecies(e, g);
   // A minimum share of improving species only where one is due.
   e.MZD = e.VEK > 80 || e.TO_P > 0.004 ? 0 : -1;
   if (e.TO_P > 0.001 && e.GetZalesneniMN()->GetPocetPrvku() == 0) {
@@ -119,6 +138,8 @@ void Land(E& e, const char* kind, size_t n) {
 }
 
 }  // namespace
+
+const std::vector<TForestType>& ForestTypes() { return kForestTypes; }
 
 void MakeConsistent(TGeneratedUnit& unit) {
   size_t n = 0;
@@ -158,12 +179,16 @@ void MakeConsistent(TGeneratedUnit& unit) {
           const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(g->GetEtazMN());
           for (TEtaz* e : storeys) Storey(*e, *g, static_cast<int>(storeys.size()), n, type.HS);
           g->ComputeETAZ_PP();
-          // Named by its main storey: the group column of the 1998 layout
-          // holds three characters, too few for the names of two storeys.
-          TEtaz* main = storeys.empty() ? nullptr : storeys.front();
-          for (TEtaz* e : storeys)
-            if (e->PODIL_ET > main->PODIL_ET) main = e;
-          if (main) g->SetPSK(RemoveSpaces(main->ETAZ));
+          // Named by its storeys, the higher class first (the 1998 tables
+          // give a group's storeys back in the order of their codes).
+          std::vector<std::string> codes;
+          for (TEtaz* e : storeys) codes.push_back(RemoveSpaces(e->ETAZ));
+          std::sort(codes.begin(), codes.end(), [](const std::string& a, const std::string& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a > b;
+          });
+          std::string name;
+          for (const std::string& c : codes) name += (name.empty() ? "" : "/") + c;
+          if (!name.empty()) g->SetPSK(name);
         }
       }
     }

@@ -3,6 +3,7 @@
 // lists and management sets and with itself, so that a check run over it
 // reports little: codes drawn from the sample lists, stocks and stocking
 // derived from the species rows, storey and group names from the ages.
+#include <cstdint>
 #include <vector>
 
 #include "forest/ForestElement.h"
@@ -19,6 +20,15 @@ std::vector<E*> ElementsOf(TLesniMnozina* set) {
       if (auto* x = dynamic_cast<E*>(e)) out.push_back(x);
   return out;
 }
+
+// The forest types the unit's groups get (of the region 41; their PLT is
+// the type itself) with the management set each type gives (rotation 110,
+// regeneration period 30).
+struct TForestType {
+  const char* LT;
+  int32_t HS;
+};
+const std::vector<TForestType>& ForestTypes();
 
 void MakeConsistent(TGeneratedUnit& unit);
 

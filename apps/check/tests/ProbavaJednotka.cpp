@@ -126,7 +126,7 @@ size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
   return t.Radky.size();
 }
 
-size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit) {
+size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit, const std::vector<std::vector<std::string>>& dalsi) {
   std::vector<std::vector<std::string>> rows;
   for (auto& odd : unit.Divisions)
     for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
@@ -137,6 +137,10 @@ size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit) {
           rows.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, rtl::Trim(g->PSK),
                           rtl::FloatToStrFixed(tezba, 4, '.'), "1", "100", rtl::IntToStr(rows.size() + 1)});
         }
+  for (std::vector<std::string> r : dalsi) {
+    r.push_back(rtl::IntToStr(rows.size() + 1));
+    rows.push_back(r);
+  }
   ZapisTabulkuGis(folder, "P0135.dbf",
                   {"ODDELENI", "DILEC", "POROST", "SKUPINA", "PLOCHA#", "KOD_SRF#", "PROCENTO#", "CISLO"}, rows);
   return rows.size();

@@ -54,8 +54,10 @@ TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit);
 size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit);
 
 // P0135.dbf of a unit: a final felling (KOD_SRF 1, 100 %) for every stand
-// group whose storeys plan one, of their area; the number of rows.
-size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit);
+// group whose storeys plan one, of their area, then the rows `dalsi` (all
+// columns but CISLO, which follows the rows' order); the number of rows.
+size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit,
+                          const std::vector<std::vector<std::string>>& dalsi = {});
 
 // The program's forms, made in the program's order over the data directory
 // of rdz.ini, the main form shown; freed in the reverse order.
