@@ -280,26 +280,29 @@ uint32_t DbfTable::WriteMemo(const std::string& text) {
 Value DbfTable::Get(int64_t pos, int field) const {
   if (field < 0 || field >= FieldCount()) throw EDatabaseError("Field index out of range.\nTable: " + path_);
   const DbfField& d = layout_[size_t(field)];
-  return Decode(d, RecordAt(pos) + d.offset);
+  Value v;
+  DecodeInto(d, RecordAt(pos) + d.offset, v);
+  return v;
 }
 
 void DbfTable::ReadInto(int64_t pos, Record& row) const {
   const char* rec = RecordAt(pos);
   row.resize(layout_.size());
-  for (size_t i = 0; i < layout_.size(); ++i) row[i] = Decode(layout_[i], rec + layout_[i].offset);
+  // Each value set in place: the row's texts keep their room from row to row.
+  for (size_t i = 0; i < layout_.size(); ++i) DecodeInto(layout_[i], rec + layout_[i].offset, row[i]);
 }
 
-Value DbfTable::Decode(const DbfField& d, const char* p) const {
+void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
   switch (d.type) {
     case 'C': {
       int n = d.length;
       while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
-      if (n == 0) return {};
-      return Value::Text(std::string(p, size_t(n)));
+      if (n == 0) return out.SetNull();
+      return out.SetText(std::string_view(p, size_t(n)));
     }
     case 'N': case 'F': {
       std::string_view plain = TrimmedView(p, d.length);
-      if (plain.empty()) return {};
+      if (plain.empty()) return out.SetNull();
       double v = 0;
       if (!DbfPlainNumber(plain, v)) {
         std::string s(plain);
@@ -310,21 +313,21 @@ Value DbfTable::Decode(const DbfField& d, const char* p) const {
           // What the fast path does not take ("+5", out of range) as the C library reads it.
           char* end = nullptr;
           v = std::strtod(s.c_str(), &end);
-          if (!end || *end) return {};  // "*****" and other text that is no number
+          if (!end || *end) return out.SetNull();  // "*****" and other text that is no number
         }
       }
-      if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return Value::Int(int64_t(v));
-      return Value::Float(v);
+      if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return out.SetInt(int64_t(v));
+      return out.SetFloat(v);
     }
     case 'L': {
       char c = p[0];
-      if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return Value::Bool(true);
-      if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return Value::Bool(false);
-      return {};
+      if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return out.SetBool(true);
+      if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return out.SetBool(false);
+      return out.SetNull();
     }
     case 'D': {
       std::string_view plain = TrimmedView(p, d.length);
-      if (plain.size() != 8) return {};
+      if (plain.size() != 8) return out.SetNull();
       if (std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         auto num = [&](size_t at, size_t n) {
           int x = 0;
@@ -332,13 +335,13 @@ Value DbfTable::Decode(const DbfField& d, const char* p) const {
           return x;
         };
         int y = num(0, 4), m = num(4, 2), dd = num(6, 2);
-        if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return {};
-        return Value::Date(EncodeDate(y, m, dd));
+        if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return out.SetNull();
+        return out.SetDate(EncodeDate(y, m, dd));
       }
       std::string s(plain);
       int y = std::atoi(s.substr(0, 4).c_str()), m = std::atoi(s.substr(4, 2).c_str()), dd = std::atoi(s.substr(6, 2).c_str());
-      if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return {};
-      return Value::Date(EncodeDate(y, m, dd));
+      if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return out.SetNull();
+      return out.SetDate(EncodeDate(y, m, dd));
     }
     case 'M': {
       uint32_t block = 0;
@@ -347,22 +350,23 @@ Value DbfTable::Decode(const DbfField& d, const char* p) const {
                 (uint32_t(uint8_t(p[3])) << 24);
       } else {
         std::string s = Trimmed(p, d.length);
-        if (s.empty()) return {};
+        if (s.empty()) return out.SetNull();
         block = uint32_t(std::strtoul(s.c_str(), nullptr, 10));
       }
-      if (block == 0) return {};
+      if (block == 0) return out.SetNull();
       if (memo_.empty()) throw ECorruptFile("Memo file is missing.\nTable: " + path_);
       std::string text = ReadMemo(block);
-      if (text.empty()) return {};
-      return Value::Text(std::move(text));
+      if (text.empty()) return out.SetNull();
+      out = Value::Text(std::move(text));
+      return;
     }
     case 'I': {
       int32_t v;
       std::memcpy(&v, p, 4);
-      return Value::Int(v);
+      return out.SetInt(v);
     }
     default:
-      return Value::Bytes(std::string(p, size_t(d.length)));
+      return out.SetBytes(std::string_view(p, size_t(d.length)));
   }
 }
 

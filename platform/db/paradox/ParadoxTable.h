@@ -204,6 +204,7 @@ class ParadoxTable final : public TableFile {
   int64_t total_ = 0;
   mutable std::vector<int64_t> starts_;
   mutable bool startsValid_ = false;
+  mutable size_t lastBlock_ = 0;  // where Locate found the last row
   bool hasBlobs_ = false;
   std::string mbNative_;
   MemoFile mb_;
