@@ -698,14 +698,16 @@ void ParadoxTable::Flush() {
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();
-  std::string buf(blockSize_, '\0');
+  // One block's bytes as written, every byte set for each block.
+  std::string& buf = blockBuf_;
+  buf.resize(blockSize_);
   auto writeBlock = [&](size_t i) {
     Block& b = blocks_[i];
-    std::fill(buf.begin(), buf.end(), '\0');
     PutLe16(buf, 0, i + 1 < blocks_.size() ? blocks_[i + 1].number : 0);
     PutLe16(buf, 2, i > 0 ? blocks_[i - 1].number : 0);
     PutLe16(buf, 4, uint32_t(int(b.data.size()) - recSize_) & 0xffff);
     std::memcpy(buf.data() + 6, b.data.data(), b.data.size());
+    std::memset(buf.data() + 6 + b.data.size(), 0, blockSize_ - 6 - b.data.size());
     if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, b.number);
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
     b.dirty = false;
@@ -719,7 +721,8 @@ void ParadoxTable::Flush() {
   // header; a flush cut short between any two writes leaves a chain of whole
   // blocks, and a row moved to another block (its key changed) is at worst
   // in both blocks, never in neither.
-  std::vector<size_t> dirty;
+  std::vector<size_t>& dirty = dirtyBlocks_;
+  dirty.clear();
   for (size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].dirty) dirty.push_back(i);
   for (size_t i : dirty)

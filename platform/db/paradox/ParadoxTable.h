@@ -221,6 +221,9 @@ class ParadoxTable final : public TableFile {
   bool pxLayoutKept_ = false;
   std::vector<size_t> pxPending_;
   detail::InPlaceFile pxOut_;
+  // Room a flush reuses: a block's bytes, the blocks to write.
+  std::string blockBuf_;
+  std::vector<size_t> dirtyBlocks_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
   bool loaded_ = false;
