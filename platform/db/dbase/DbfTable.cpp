@@ -30,7 +30,7 @@ void PutBe32(std::string& b, size_t o, uint32_t v) {
 
 bool IsVfp(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
 
-std::string_view TrimmedView(const char* p, int len) {
+inline std::string_view TrimmedView(const char* p, int len) {
   int a = 0, b = len;
   while (a < b && (p[a] == ' ' || p[a] == 0)) ++a;
   while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) --b;
@@ -43,26 +43,30 @@ std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, 
 // read without the general parser. The digits make an integer below 2^53 and
 // the power of ten is exact, so the one division rounds as the general
 // parser does: the result is the same double. False for anything else.
-bool DbfPlainNumber(std::string_view s, double& v) {
+// `whole` is set when the number has no point: its value is then exactly the
+// integer `integer` too.
+bool DbfPlainNumber(std::string_view s, double& v, bool& whole, int64_t& integer) {
   static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  size_t i = 0;
-  bool negative = !s.empty() && s[0] == '-';
-  if (negative) ++i;
-  int64_t m = 0;
-  int digits = 0, fraction = -1;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c >= '0' && c <= '9') {
-      if (++digits > 15) return false;
-      m = m * 10 + (c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return false;
-    }
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  // The digits before the point, then those after it, into one integer
+  // (unsigned: a long run of digits wraps before it is refused below).
+  uint64_t m = 0;
+  const char* from = p;
+  while (p < end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+  int digits = int(p - from), fraction = 0;
+  whole = true;
+  if (p < end && *p == '.') {
+    whole = false;
+    from = ++p;
+    while (p < end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+    fraction = int(p - from);
+    digits += fraction;
   }
-  if (digits == 0) return false;
+  if (p != end || digits == 0 || digits > 15) return false;
+  integer = negative ? -int64_t(m) : int64_t(m);
   v = double(m);
   if (fraction > 0) v /= kTens[fraction];
   if (negative) v = -v;
@@ -304,7 +308,12 @@ void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
       std::string_view plain = TrimmedView(p, d.length);
       if (plain.empty()) return out.SetNull();
       double v = 0;
-      if (!DbfPlainNumber(plain, v)) {
+      bool whole = false;
+      int64_t integer = 0;
+      if (DbfPlainNumber(plain, v, whole, integer)) {
+        // At most 15 digits: an integer without a point is one exactly.
+        if (whole && d.decimals == 0) return out.SetInt(integer);
+      } else {
         std::string s(plain);
         for (auto& c : s)
           if (c == ',') c = '.';

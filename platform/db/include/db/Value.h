@@ -64,7 +64,8 @@ class Value {
     kind_ = k;
     i_ = 0;
     f_ = 0;
-    s_.assign(v);
+    s_.clear();
+    s_.append(v.data(), v.size());
   }
   Kind kind_ = Kind::Null;
   int64_t i_ = 0;
