@@ -110,14 +110,16 @@ void BM_RawRead(benchmark::State& state, const char* ext) {
   }
 }
 
-// Runs a program to its end with its output thrown away; false when it fails.
-bool RunProgram(std::vector<std::string> args) {
+// Runs a program to its end with its output (and with `quiet` its messages)
+// thrown away; false when it fails.
+bool RunProgram(std::vector<std::string> args, bool quiet = false) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -136,7 +138,7 @@ void BM_ProcessRead(benchmark::State& state, const char* ext) {
 
 // What starting the reading program costs (its libraries loaded), without a table.
 void BM_ProcessStart(benchmark::State& state) {
-  for (auto _ : state) RunProgram({SX_READ_TABLE, Folder() + "none.db"});
+  for (auto _ : state) RunProgram({SX_READ_TABLE, Folder() + "none.db"}, true);
 }
 
 void BM_ProcessCat(benchmark::State& state, const char* ext) {

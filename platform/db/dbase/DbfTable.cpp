@@ -30,7 +30,7 @@ void PutBe32(std::string& b, size_t o, uint32_t v) {
 
 bool IsVfp(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
 
-std::string_view TrimmedView(const char* p, int len) {
+inline std::string_view TrimmedView(const char* p, int len) {
   int a = 0, b = len;
   while (a < b && (p[a] == ' ' || p[a] == 0)) ++a;
   while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) --b;
@@ -43,26 +43,30 @@ std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, 
 // read without the general parser. The digits make an integer below 2^53 and
 // the power of ten is exact, so the one division rounds as the general
 // parser does: the result is the same double. False for anything else.
-bool DbfPlainNumber(std::string_view s, double& v) {
+// `whole` is set when the number has no point: its value is then exactly the
+// integer `integer` too.
+bool DbfPlainNumber(std::string_view s, double& v, bool& whole, int64_t& integer) {
   static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  size_t i = 0;
-  bool negative = !s.empty() && s[0] == '-';
-  if (negative) ++i;
-  int64_t m = 0;
-  int digits = 0, fraction = -1;
-  for (; i < s.size(); ++i) {
-    char c = s[i];
-    if (c >= '0' && c <= '9') {
-      if (++digits > 15) return false;
-      m = m * 10 + (c - '0');
-      if (fraction >= 0) ++fraction;
-    } else if (c == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return false;
-    }
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  // The digits before the point, then those after it, into one integer
+  // (unsigned: a long run of digits wraps before it is refused below).
+  uint64_t m = 0;
+  const char* from = p;
+  while (p < end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+  int digits = int(p - from), fraction = 0;
+  whole = true;
+  if (p < end && *p == '.') {
+    whole = false;
+    from = ++p;
+    while (p < end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
+    fraction = int(p - from);
+    digits += fraction;
   }
-  if (digits == 0) return false;
+  if (p != end || digits == 0 || digits > 15) return false;
+  integer = negative ? -int64_t(m) : int64_t(m);
   v = double(m);
   if (fraction > 0) v /= kTens[fraction];
   if (negative) v = -v;
@@ -280,28 +284,36 @@ uint32_t DbfTable::WriteMemo(const std::string& text) {
 Value DbfTable::Get(int64_t pos, int field) const {
   if (field < 0 || field >= FieldCount()) throw EDatabaseError("Field index out of range.\nTable: " + path_);
   const DbfField& d = layout_[size_t(field)];
-  return Decode(d, RecordAt(pos) + d.offset);
+  Value v;
+  DecodeInto(d, RecordAt(pos) + d.offset, v);
+  return v;
 }
 
 void DbfTable::ReadInto(int64_t pos, Record& row) const {
   const char* rec = RecordAt(pos);
   row.resize(layout_.size());
-  for (size_t i = 0; i < layout_.size(); ++i) row[i] = Decode(layout_[i], rec + layout_[i].offset);
+  // Each value set in place: the row's texts keep their room from row to row.
+  for (size_t i = 0; i < layout_.size(); ++i) DecodeInto(layout_[i], rec + layout_[i].offset, row[i]);
 }
 
-Value DbfTable::Decode(const DbfField& d, const char* p) const {
+void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
   switch (d.type) {
     case 'C': {
       int n = d.length;
       while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
-      if (n == 0) return {};
-      return Value::Text(std::string(p, size_t(n)));
+      if (n == 0) return out.SetNull();
+      return out.SetText(std::string_view(p, size_t(n)));
     }
     case 'N': case 'F': {
       std::string_view plain = TrimmedView(p, d.length);
-      if (plain.empty()) return {};
+      if (plain.empty()) return out.SetNull();
       double v = 0;
-      if (!DbfPlainNumber(plain, v)) {
+      bool whole = false;
+      int64_t integer = 0;
+      if (DbfPlainNumber(plain, v, whole, integer)) {
+        // At most 15 digits: an integer without a point is one exactly.
+        if (whole && d.decimals == 0) return out.SetInt(integer);
+      } else {
         std::string s(plain);
         for (auto& c : s)
           if (c == ',') c = '.';
@@ -310,21 +322,21 @@ Value DbfTable::Decode(const DbfField& d, const char* p) const {
           // What the fast path does not take ("+5", out of range) as the C library reads it.
           char* end = nullptr;
           v = std::strtod(s.c_str(), &end);
-          if (!end || *end) return {};  // "*****" and other text that is no number
+          if (!end || *end) return out.SetNull();  // "*****" and other text that is no number
         }
       }
-      if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return Value::Int(int64_t(v));
-      return Value::Float(v);
+      if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return out.SetInt(int64_t(v));
+      return out.SetFloat(v);
     }
     case 'L': {
       char c = p[0];
-      if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return Value::Bool(true);
-      if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return Value::Bool(false);
-      return {};
+      if (c == 'T' || c == 't' || c == 'Y' || c == 'y') return out.SetBool(true);
+      if (c == 'F' || c == 'f' || c == 'N' || c == 'n') return out.SetBool(false);
+      return out.SetNull();
     }
     case 'D': {
       std::string_view plain = TrimmedView(p, d.length);
-      if (plain.size() != 8) return {};
+      if (plain.size() != 8) return out.SetNull();
       if (std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         auto num = [&](size_t at, size_t n) {
           int x = 0;
@@ -332,13 +344,13 @@ Value DbfTable::Decode(const DbfField& d, const char* p) const {
           return x;
         };
         int y = num(0, 4), m = num(4, 2), dd = num(6, 2);
-        if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return {};
-        return Value::Date(EncodeDate(y, m, dd));
+        if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return out.SetNull();
+        return out.SetDate(EncodeDate(y, m, dd));
       }
       std::string s(plain);
       int y = std::atoi(s.substr(0, 4).c_str()), m = std::atoi(s.substr(4, 2).c_str()), dd = std::atoi(s.substr(6, 2).c_str());
-      if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return {};
-      return Value::Date(EncodeDate(y, m, dd));
+      if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) return out.SetNull();
+      return out.SetDate(EncodeDate(y, m, dd));
     }
     case 'M': {
       uint32_t block = 0;
@@ -347,22 +359,23 @@ Value DbfTable::Decode(const DbfField& d, const char* p) const {
                 (uint32_t(uint8_t(p[3])) << 24);
       } else {
         std::string s = Trimmed(p, d.length);
-        if (s.empty()) return {};
+        if (s.empty()) return out.SetNull();
         block = uint32_t(std::strtoul(s.c_str(), nullptr, 10));
       }
-      if (block == 0) return {};
+      if (block == 0) return out.SetNull();
       if (memo_.empty()) throw ECorruptFile("Memo file is missing.\nTable: " + path_);
       std::string text = ReadMemo(block);
-      if (text.empty()) return {};
-      return Value::Text(std::move(text));
+      if (text.empty()) return out.SetNull();
+      out = Value::Text(std::move(text));
+      return;
     }
     case 'I': {
       int32_t v;
       std::memcpy(&v, p, 4);
-      return Value::Int(v);
+      return out.SetInt(v);
     }
     default:
-      return Value::Bytes(std::string(p, size_t(d.length)));
+      return out.SetBytes(std::string_view(p, size_t(d.length)));
   }
 }
 

@@ -43,7 +43,8 @@ class DbfTable final : public TableFile {
  private:
   // The record at a position: valid until the next call.
   const char* RecordAt(int64_t pos) const;
-  Value Decode(const DbfField& d, const char* field) const;
+  // The value of a field, set into `out` in place.
+  void DecodeInto(const DbfField& d, const char* field, Value& out) const;
   void LoadWindow(uint32_t first) const;
   void EncodeInto(const Record& row, std::string& rec, const char* old);
   std::string ReadMemo(uint32_t block) const;

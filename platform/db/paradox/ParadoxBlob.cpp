@@ -96,7 +96,7 @@ void MemoFile::Reset(const std::string& native, const std::string& shown, uint32
 
 void MemoFile::Touch(uint64_t from, uint64_t size) {
   for (uint64_t c = from / kChunk; c * kChunk < from + size; ++c)
-    if (c * kChunk < diskSize_) dirty_.insert(uint32_t(c));
+    if (c * kChunk < diskSize_ && (dirty_.empty() || dirty_.back() != uint32_t(c))) dirty_.push_back(uint32_t(c));
 }
 
 uint16_t MemoFile::ModCount() const { return data_.size() >= 5 ? Le16(data_, 3) : 1; }
@@ -297,24 +297,30 @@ void MemoFile::Flush() {
   uint64_t known = diskSize_;
   diskSize_ = 0;  // unknown until this write is done
   if (known != 0 && known <= data_.size()) {
-    // Data first (new chunks, then changed ones), the header last.
-    std::vector<std::string> bytes;
-    std::vector<uint64_t> at;
-    if (data_.size() > known) {
-      bytes.push_back(scrambled(size_t(known), data_.size() - size_t(known)));
-      at.push_back(known);
-    }
-    for (uint32_t c : dirty_)
-      if (c != 0) {
-        bytes.push_back(scrambled(size_t(c) * kChunk, kChunk));
-        at.push_back(uint64_t(c) * kChunk);
+    // Data first (new chunks, then changed ones), the header last. An
+    // unscrambled file is written straight from the bytes held.
+    std::sort(dirty_.begin(), dirty_.end());
+    dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+    std::vector<std::string>& bytes = scrambledParts_;
+    bytes.clear();
+    detail::WriteParts& parts = parts_;
+    parts.clear();
+    auto add = [&](size_t from, size_t size) {
+      if (key_) {
+        bytes.push_back(scrambled(from, size));
+        parts.emplace_back(from, std::string_view());
+      } else {
+        parts.emplace_back(from, std::string_view(data_).substr(from, size));
       }
+    };
+    if (data_.size() > known) add(size_t(known), data_.size() - size_t(known));
+    for (uint32_t c : dirty_)
+      if (c != 0) add(size_t(c) * kChunk, kChunk);
     // Past the mod count the header chunk stays as first written; its first
     // scrambling unit holds the count.
-    bytes.push_back(scrambled(0, kHeaderUnit));
-    at.push_back(0);
-    std::vector<std::pair<uint64_t, std::string_view>> parts;
-    for (size_t i = 0; i < bytes.size(); ++i) parts.emplace_back(at[i], bytes[i]);
+    add(0, kHeaderUnit);
+    if (key_)
+      for (size_t i = 0; i < parts.size(); ++i) parts[i].second = bytes[i];
     if (out_.Write(native_, known, parts)) {
       diskSize_ = data_.size();
       dirty_.clear();

@@ -3,7 +3,6 @@
 // 4 KB chunks. Small blobs share sub-allocated chunks (up to 64 slots of 16-byte
 // units each), larger ones take runs of whole chunks; freed space is reused.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -56,9 +55,12 @@ class MemoFile {
   std::string data_;
   bool plainHeader_ = false;
   // What the file on disk holds: its size (0: unknown, written whole) and the
-  // chunks changed since it was written.
+  // chunks changed since it was written (a chunk may be listed more than once).
   uint64_t diskSize_ = 0;
-  std::set<uint32_t> dirty_;
+  std::vector<uint32_t> dirty_;
+  // Room for the parts of a flush, kept from one flush to the next.
+  std::vector<std::string> scrambledParts_;
+  detail::WriteParts parts_;
   detail::InPlaceFile out_;
   // Free runs of whole chunks (start, chunks), and sub-allocated chunks that may
   // have room; pointers freed but not released.

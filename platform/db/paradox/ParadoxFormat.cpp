@@ -337,6 +337,8 @@ void EncodeDouble(unsigned char* p, double d) {
   WriteBe(p, 8, v);
 }
 
+}  // namespace
+
 Value DecodeBcd(const unsigned char* p, int decimals) {
   bool negative = !(p[0] & 0x80);
   unsigned flip = negative ? 0x0F : 0;
@@ -348,6 +350,8 @@ Value DecodeBcd(const unsigned char* p, int decimals) {
   v /= std::pow(10.0, decimals);
   return Value::Float(negative ? -v : v);
 }
+
+namespace {
 
 void EncodeBcd(unsigned char* p, double v, int decimals) {
   bool negative = v < 0;
@@ -385,43 +389,9 @@ bool DecodeStoredDouble(const unsigned char* p, double& value) {
 }
 
 Value DecodeField(uint8_t type, const unsigned char* p, int len, int decimals) {
-  switch (type) {
-    case 0x01: {  // Alpha: zero-padded text
-      int n = 0;
-      while (n < len && p[n]) ++n;
-      if (n == 0) return {};
-      return Value::Text(std::string(reinterpret_cast<const char*>(p), size_t(n)));
-    }
-    case 0x18:
-      if (AllZero(p, len)) return {};
-      return Value::Bytes(std::string(reinterpret_cast<const char*>(p), size_t(len)));
-    case 0x02:
-      if (AllZero(p, 4)) return {};
-      return Value::Date(double(DecodeInt(p, 4)) - kDateDelta);
-    case 0x03:
-      if (AllZero(p, 2)) return {};
-      return Value::Int(DecodeInt(p, 2));
-    case 0x04: case 0x16:
-      if (AllZero(p, 4)) return {};
-      return Value::Int(DecodeInt(p, 4));
-    case 0x05: case 0x06:
-      if (AllZero(p, 8)) return {};
-      return Value::Float(DecodeDouble(p));
-    case 0x09:
-      if (!p[0]) return {};
-      return Value::Bool((p[0] & 0x7f) != 0);
-    case 0x14:
-      if (AllZero(p, 4)) return {};
-      return Value::Time(double(DecodeInt(p, 4)) / 86400000.0);
-    case 0x15:
-      if (AllZero(p, 8)) return {};
-      return Value::DateTime(DecodeDouble(p) / 86400000.0 - kDateDelta);
-    case 0x17:
-      if (!p[0]) return {};
-      return DecodeBcd(p, decimals);
-    default:
-      return {};
-  }
+  Value v;
+  DecodeFieldInto(type, p, len, decimals, v);
+  return v;
 }
 
 void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int decimals) {

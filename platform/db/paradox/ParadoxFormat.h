@@ -2,7 +2,9 @@
 // The Paradox file header (.DB, .PX, .Xnn, .Ynn), the field codecs of the
 // data records, and the builders of new headers.
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/TableFile.h"
@@ -75,6 +77,91 @@ std::string BuildHeader(const NewHeader& h);
 // Codecs of the fixed-size field types ("modified big endian": the sign bit
 // flipped so that the bytes sort as the numbers do; all zeros is blank).
 Value DecodeField(uint8_t type, const unsigned char* p, int len, int decimals);
+constexpr double kDateDelta = 693594.0;  // Paradox day 1 = 1 January 0001
+
+namespace stored {
+// Fixed-width reads of the stored numbers (big endian, sign bit flipped).
+inline uint16_t Be16At(const unsigned char* p) { return uint16_t((uint16_t(p[0]) << 8) | p[1]); }
+inline uint32_t Be32At(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return __builtin_bswap32(v);
+}
+inline uint64_t Be64At(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
+}
+inline int64_t Stored16(uint16_t raw) { return int16_t(uint16_t(raw ^ 0x8000u)); }
+inline int64_t Stored32(uint32_t raw) { return int32_t(raw ^ 0x80000000u); }
+inline double StoredDouble(uint64_t v) {
+  if (v & (uint64_t(1) << 63)) v ^= uint64_t(1) << 63;
+  else v = ~v;
+  double d;
+  std::memcpy(&d, &v, 8);
+  return d;
+}
+}  // namespace stored
+
+// A BCD (0x17) field's value.
+Value DecodeBcd(const unsigned char* p, int decimals);
+
+// DecodeField into `out`, keeping the room its text has (a row read again and
+// again); inline, as a reader calls it for every field of every row.
+[[gnu::always_inline]] inline void DecodeFieldInto(uint8_t type, const unsigned char* p, int len, int decimals, Value& out) {
+  switch (type) {
+    case 0x01: {  // Alpha: zero-padded text
+      const void* end = std::memchr(p, 0, size_t(len));
+      size_t n = end ? size_t(static_cast<const unsigned char*>(end) - p) : size_t(len);
+      if (n == 0) return out.SetNull();
+      return out.SetText(std::string_view(reinterpret_cast<const char*>(p), n));
+    }
+    case 0x18:
+      for (int i = 0; i < len; ++i)
+        if (p[i]) return out.SetBytes(std::string_view(reinterpret_cast<const char*>(p), size_t(len)));
+      return out.SetNull();
+    case 0x02: {
+      uint32_t raw = stored::Be32At(p);
+      if (raw == 0) return out.SetNull();
+      return out.SetDate(double(stored::Stored32(raw)) - kDateDelta);
+    }
+    case 0x03: {
+      uint16_t raw = stored::Be16At(p);
+      if (raw == 0) return out.SetNull();
+      return out.SetInt(stored::Stored16(raw));
+    }
+    case 0x04: case 0x16: {
+      uint32_t raw = stored::Be32At(p);
+      if (raw == 0) return out.SetNull();
+      return out.SetInt(stored::Stored32(raw));
+    }
+    case 0x05: case 0x06: {
+      uint64_t raw = stored::Be64At(p);
+      if (raw == 0) return out.SetNull();
+      return out.SetFloat(stored::StoredDouble(raw));
+    }
+    case 0x09:
+      if (!p[0]) return out.SetNull();
+      return out.SetBool((p[0] & 0x7f) != 0);
+    case 0x14: {
+      uint32_t raw = stored::Be32At(p);
+      if (raw == 0) return out.SetNull();
+      return out.SetTime(double(stored::Stored32(raw)) / 86400000.0);
+    }
+    case 0x15: {
+      uint64_t raw = stored::Be64At(p);
+      if (raw == 0) return out.SetNull();
+      return out.SetDateTime(stored::StoredDouble(raw) / 86400000.0 - kDateDelta);
+    }
+    case 0x17:
+      if (!p[0]) return out.SetNull();
+      out = DecodeBcd(p, decimals);
+      return;
+    default:
+      return out.SetNull();
+  }
+}
+
 // Writes `v` into `len` bytes at p (Alpha texts longer than the field are cut).
 // EConvertError when the value does not fit the field type.
 void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
@@ -86,6 +173,5 @@ bool DecodeStoredInteger(uint8_t type, const unsigned char* p, int64_t& value);
 // reads it; false when the field is blank.
 bool DecodeStoredDouble(const unsigned char* p, double& value);
 
-constexpr double kDateDelta = 693594.0;  // Paradox day 1 = 1 January 0001
 
 }  // namespace db::paradox

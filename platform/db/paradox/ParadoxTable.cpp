@@ -85,9 +85,10 @@ void ParadoxTable::Load() {
   uint64_t inFile = (fileSize - h_.headerSize) / blockSize_;
   if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);
+  blocks_.reserve(fileBlocks_);
   windowed_ = mode_ == OpenMode::ReadOnly;
   uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
-  std::string buf(blockSize_, '\0');
+  std::string buf(key_ ? blockSize_ : 0, '\0');
   const uint32_t windowBlocks = std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_));
   f.clear();
   f.swap(window_);  // one buffer for the walk and for the rows read later
@@ -101,18 +102,24 @@ void ParadoxTable::Load() {
       file_.ReadAt(h_.headerSize + uint64_t(n - 1) * blockSize_, size_t(windowCount) * blockSize_, f);
       if (f.size() != size_t(windowCount) * blockSize_) throw ECorruptFile("Block pointer out of range.\nTable: " + path_);
     }
-    std::memcpy(buf.data(), f.data() + size_t(n - windowFirst) * blockSize_, blockSize_);
-    if (key_) DecryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
-    int add = int16_t(Le16(buf, 4));
+    // The block as read, or decrypted into a copy of its own.
+    const char* block = f.data() + size_t(n - windowFirst) * blockSize_;
+    if (key_) {
+      std::memcpy(buf.data(), block, blockSize_);
+      DecryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, n);
+      block = buf.data();
+    }
+    auto le16 = [&](size_t o) { return uint16_t(uint8_t(block[o]) | (uint8_t(block[o + 1]) << 8)); };
+    int add = int16_t(le16(4));
     int count = add < 0 ? 0 : add / recSize_ + 1;
     if (add >= 0 && (add % recSize_ != 0 || count > capacity_))
       throw ECorruptFile("Corrupt data block " + std::to_string(n) + ".\nTable: " + path_);
-    uint16_t next = Le16(buf, 0);
+    uint16_t next = le16(0);
     if (count > 0) {
       Block b;
       b.number = n;
       if (windowed_) b.rows = uint16_t(count);
-      else b.data.assign(buf.data() + 6, size_t(count) * size_t(recSize_));
+      else b.data.assign(block + 6, size_t(count) * size_t(recSize_));
       blocks_.push_back(std::move(b));
     } else if (mode_ != OpenMode::ReadOnly) {
       // An empty block in the chain is unlinked on the next write.
@@ -174,8 +181,14 @@ void ParadoxTable::Recount() const {
 void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
   if (pos < 0 || pos >= total_) throw EDatabaseError("Record position out of range.\nTable: " + path_);
   Recount();
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-  block = size_t(it - starts_.begin()) - 1;
+  // Rows read in order stay in the block found last.
+  size_t b = lastBlock_;
+  if (b >= starts_.size() || pos < starts_[b] || (b + 1 < starts_.size() && pos >= starts_[b + 1])) {
+    auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+    b = size_t(it - starts_.begin()) - 1;
+    lastBlock_ = b;
+  }
+  block = b;
   rec = size_t(pos - starts_[block]);
 }
 
@@ -286,9 +299,11 @@ int ParadoxTable::CompareKeyAt(int64_t pos, const std::vector<int>& fields, cons
 void ParadoxTable::ReadInto(int64_t pos, Record& row) const {
   const unsigned char* rec = RawRecord(pos);
   row.resize(fields_.size());
+  // Each value set in place: the row's texts keep their room from row to row.
   for (size_t i = 0; i < fields_.size(); ++i) {
     const uint8_t t = h_.types[i];
-    row[i] = IsBlobType(t) ? DecodeAt(rec, int(i)) : DecodeField(t, rec + offsets_[i], lengths_[i], fields_[i].decimals);
+    if (IsBlobType(t)) row[i] = DecodeAt(rec, int(i));
+    else DecodeFieldInto(t, rec + offsets_[i], lengths_[i], fields_[i].decimals, row[i]);
   }
 }
 
@@ -683,14 +698,16 @@ void ParadoxTable::Flush() {
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();
-  std::string buf(blockSize_, '\0');
+  // One block's bytes as written, every byte set for each block.
+  std::string& buf = blockBuf_;
+  buf.resize(blockSize_);
   auto writeBlock = [&](size_t i) {
     Block& b = blocks_[i];
-    std::fill(buf.begin(), buf.end(), '\0');
     PutLe16(buf, 0, i + 1 < blocks_.size() ? blocks_[i + 1].number : 0);
     PutLe16(buf, 2, i > 0 ? blocks_[i - 1].number : 0);
     PutLe16(buf, 4, uint32_t(int(b.data.size()) - recSize_) & 0xffff);
     std::memcpy(buf.data() + 6, b.data.data(), b.data.size());
+    std::memset(buf.data() + 6 + b.data.size(), 0, blockSize_ - 6 - b.data.size());
     if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, b.number);
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
     b.dirty = false;
@@ -704,7 +721,8 @@ void ParadoxTable::Flush() {
   // header; a flush cut short between any two writes leaves a chain of whole
   // blocks, and a row moved to another block (its key changed) is at worst
   // in both blocks, never in neither.
-  std::vector<size_t> dirty;
+  std::vector<size_t>& dirty = dirtyBlocks_;
+  dirty.clear();
   for (size_t i = 0; i < blocks_.size(); ++i)
     if (blocks_[i].dirty) dirty.push_back(i);
   for (size_t i : dirty)

@@ -204,6 +204,7 @@ class ParadoxTable final : public TableFile {
   int64_t total_ = 0;
   mutable std::vector<int64_t> starts_;
   mutable bool startsValid_ = false;
+  mutable size_t lastBlock_ = 0;  // where Locate found the last row
   bool hasBlobs_ = false;
   std::string mbNative_;
   MemoFile mb_;
@@ -220,6 +221,9 @@ class ParadoxTable final : public TableFile {
   bool pxLayoutKept_ = false;
   std::vector<size_t> pxPending_;
   detail::InPlaceFile pxOut_;
+  // Room a flush reuses: a block's bytes, the blocks to write.
+  std::string blockBuf_;
+  std::vector<size_t> dirtyBlocks_;
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
   bool loaded_ = false;

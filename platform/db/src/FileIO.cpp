@@ -195,6 +195,7 @@ void InPlaceFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   path_.clear();
+  size_ = kUnknown;
 }
 
 bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts,
@@ -205,8 +206,15 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
     if (fd_ < 0) return false;
     path_ = nativePath;
   }
-  struct stat st {};
-  bool ok = ::fstat(fd_, &st) == 0 && st.st_nlink > 0 && uint64_t(st.st_size) == expectedSize;
+  // Checked when first written through this object (and after a failed
+  // write); from then on the file is held as the table's own file is, at the
+  // size this object left it.
+  bool ok = size_ == expectedSize;
+  if (!ok) {
+    struct stat st {};
+    ok = ::fstat(fd_, &st) == 0 && st.st_nlink > 0 && uint64_t(st.st_size) == expectedSize;
+  }
+  size_ = kUnknown;  // unknown until the writes are done
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
     if (!MayWrite()) {
@@ -221,12 +229,14 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
       else done += size_t(n);
     }
   }
-  if (ok && finalSize != UINT64_MAX) {
-    uint64_t size = expectedSize;
-    for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
-    if (finalSize < size) ok = MayWrite() && ::ftruncate(fd_, off_t(finalSize)) == 0;
+  uint64_t size = expectedSize;
+  for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
+  if (ok && finalSize != UINT64_MAX && finalSize < size) {
+    ok = MayWrite() && ::ftruncate(fd_, off_t(finalSize)) == 0;
+    size = finalSize;
   }
   if (!ok) Close();
+  else size_ = size;
   return ok;
 }
 

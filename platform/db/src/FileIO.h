@@ -75,23 +75,30 @@ class InPlaceFile {
   ~InPlaceFile() { Close(); }
   InPlaceFile(const InPlaceFile&) = delete;
   InPlaceFile& operator=(const InPlaceFile&) = delete;
-  InPlaceFile(InPlaceFile&& o) noexcept : fd_(std::exchange(o.fd_, -1)), path_(std::move(o.path_)) {}
+  InPlaceFile(InPlaceFile&& o) noexcept
+      : fd_(std::exchange(o.fd_, -1)), path_(std::move(o.path_)), size_(std::exchange(o.size_, kUnknown)) {}
   InPlaceFile& operator=(InPlaceFile&& o) noexcept {
     if (this != &o) {
       Close();
       fd_ = std::exchange(o.fd_, -1);
       path_ = std::move(o.path_);
+      size_ = std::exchange(o.size_, kUnknown);
     }
     return *this;
   }
-  // As WriteInPlace; a failed write closes the file.
+  // As WriteInPlace; a failed write closes the file. The file is checked on
+  // the first write; after that it is held as the table's own file is: its
+  // size taken as this object left it.
   bool Write(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts,
              uint64_t finalSize = UINT64_MAX);
   void Close();
 
  private:
+  static constexpr uint64_t kUnknown = UINT64_MAX;
   int fd_ = -1;
   std::string path_;
+  // The size this object left the file at (kUnknown: checked on the next write).
+  uint64_t size_ = kUnknown;
 };
 bool ReadWhole(const std::string& nativePath, std::string& bytes);
 void RemoveNative(const std::string& nativePath);

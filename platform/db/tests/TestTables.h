@@ -23,6 +23,20 @@ inline db::CreateOptions Keyed(int n) {
   return o;
 }
 
+// Reads row `pos` into `row` (which may hold another row already) and
+// compares it with the values Get gives one by one, kind and value: the first
+// field that differs, empty when none does.
+inline std::string ReadIntoMismatch(const db::TableFile& t, int64_t pos, db::Record& row) {
+  t.ReadInto(pos, row);
+  if (row.size() != size_t(t.FieldCount())) return "row " + std::to_string(pos) + ": " + std::to_string(row.size()) + " values";
+  for (int f = 0; f < t.FieldCount(); ++f) {
+    db::Value v = t.Get(pos, f);
+    if (row[size_t(f)].kind() != v.kind() || !(row[size_t(f)] == v))
+      return "row " + std::to_string(pos) + ", field " + t.Fields()[size_t(f)].name;
+  }
+  return {};
+}
+
 // A Czech text in code page 1250 ("Žluťoučký kůň").
 inline std::string Czech() { return "\x8Elu\x9Do\x75\xE8k\xFD k\xF9\xF2"; }
 

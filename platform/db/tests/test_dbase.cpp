@@ -38,6 +38,9 @@ TEST(DbfTable, CharNumberFloatLogicalDateAndMemoRoundTripInEveryVariant) {
     EXPECT_EQ(a[5].AsText(), dbtest::Czech() + std::string(700, 'y'));
     EXPECT_EQ(b[0].AsInteger(), -12);
     for (int i = 1; i < 6; ++i) EXPECT_TRUE(b[size_t(i)].IsNull()) << i;
+    // One row read again and again holds each row as its fields read one by one.
+    Record row;
+    for (int64_t pos : {1, 0, 1, 0}) EXPECT_EQ(dbtest::ReadIntoMismatch(*t, pos, row), "");
   }
 }
 

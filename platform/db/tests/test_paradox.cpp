@@ -94,6 +94,10 @@ TEST(ParadoxTable, EveryFieldTypeRoundTripsWithCzechTextsNullsAndMemos) {
       if (i == 14) continue;
       EXPECT_TRUE(c[size_t(i)].IsNull()) << i;
     }
+    // One row read again and again (blanks after values, a shorter text after
+    // a longer one) holds each row as its fields read one by one.
+    Record row;
+    for (int64_t pos : {2, 1, 0, 2, 1}) EXPECT_EQ(dbtest::ReadIntoMismatch(*t, pos, row), "");
   }
 }
 

@@ -23,6 +23,18 @@ class Value {
   static Value Time(double dayFraction);
   static Value DateTime(double days);
 
+  // The same values set in place, keeping the room a text already has: a
+  // reader filling one row again and again makes no new value per field.
+  void SetNull() { Set(Kind::Null, 0, 0); }
+  void SetInt(int64_t v) { Set(Kind::Integer, v, double(v)); }
+  void SetFloat(double v) { Set(Kind::Float, 0, v); }
+  void SetBool(bool v) { Set(Kind::Boolean, v ? 1 : 0, 0); }
+  void SetText(std::string_view v) { SetChars(Kind::Text, v); }
+  void SetBytes(std::string_view v) { SetChars(Kind::Bytes, v); }
+  void SetDate(double days) { Set(Kind::Date, 0, days); }
+  void SetTime(double dayFraction) { Set(Kind::Time, 0, dayFraction); }
+  void SetDateTime(double days) { Set(Kind::DateTime, 0, days); }
+
   Kind kind() const { return kind_; }
   bool IsNull() const { return kind_ == Kind::Null; }
   bool IsNumber() const { return kind_ == Kind::Integer || kind_ == Kind::Float; }
@@ -42,6 +54,19 @@ class Value {
   bool operator!=(const Value& o) const { return !(*this == o); }
 
  private:
+  void Set(Kind k, int64_t i, double f) {
+    kind_ = k;
+    i_ = i;
+    f_ = f;
+    s_.clear();
+  }
+  void SetChars(Kind k, std::string_view v) {
+    kind_ = k;
+    i_ = 0;
+    f_ = 0;
+    s_.clear();
+    s_.append(v.data(), v.size());
+  }
   Kind kind_ = Kind::Null;
   int64_t i_ = 0;
   double f_ = 0;
