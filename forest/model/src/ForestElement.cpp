@@ -34,6 +34,12 @@ std::string SearchKey(const std::string& text) { return rtl::Trim(RemoveDiacriti
 // than the read itself.
 TObecnyLesniPrvek* OwnerAsForestElement(TElement* owner) { return owner ? owner->As<TObecnyLesniPrvek>() : nullptr; }
 
+// A new object of a set's element class as an element, told by its class
+// information (a run-time type walk costs more than making the element).
+TElement* AsElement(TObject* created) {
+  return created && created->Is<TElement>() ? static_cast<TElement*>(created) : nullptr;
+}
+
 template <class F>
 void ForEachForestChild(TEntity* e, F f) {
   for (TElement* child : std::vector<TElement*>(e->Items()))
@@ -170,7 +176,8 @@ void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& prop
 
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
   if (vlastnosti_ && IndexOf(vlastnosti_) < 0) vlastnosti_ = nullptr;
-  if (!vlastnosti_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName("TVlastnostiMN"));
+  static const std::string kName = "TVlastnostiMN";
+  if (!vlastnosti_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName(kName));
   return vlastnosti_;
 }
 
@@ -368,7 +375,7 @@ void TLesniMnozina::SetNovyPrvek(const std::string& designation) {
     aktualni_ = 0;
     return;
   }
-  auto* e = dynamic_cast<TElement*>(elementClass_->Create());
+  TElement* e = AsElement(elementClass_->Create());
   if (!e) return;
   e->SetName(PredponaName + " " + designation);
   SetNextElement(e);
@@ -397,7 +404,7 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
   auto isPresent = [&](const std::string& name) {
     if (hashed) return present.count(rtl::AnsiUpperCase(name)) > 0;
     for (const std::string& n : names)
-      if (rtl::AnsiSameText(n, name)) return true;
+      if (n.size() == name.size() && rtl::AnsiSameText(n, name)) return true;
     return false;
   };
   // The element current at the end: the last one added, none after a
@@ -413,7 +420,7 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
       changed = true;
       continue;
     }
-    auto* e = dynamic_cast<TElement*>(elementClass_->Create());
+    TElement* e = AsElement(elementClass_->Create());
     if (!e) continue;
     e->SetName(name);
     if (hashed) present.insert(rtl::AnsiUpperCase(e->GetName()));
@@ -429,7 +436,7 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
 }
 
 void TLesniMnozina::SetNovyPrvekVzdy(const std::string& name) {
-  auto* e = dynamic_cast<TElement*>(elementClass_->Create());
+  TElement* e = AsElement(elementClass_->Create());
   if (!e) return;
   e->SetName(name);
   SetAktualniPrvek(e);

@@ -30,9 +30,7 @@ TVlastnostiMN::TVlastnostiMN() {
   PredponaName = "VLAS";
 }
 
-bool TVlastnosti::IsNamed(std::string_view name) {
-  return hasName_ ? rtl::AnsiSameText(name_, name) : rtl::AnsiSameText(GetName(), name);
-}
+bool TVlastnosti::IsNamedSlow(std::string_view name) { return rtl::AnsiSameText(GetName(), name); }
 
 TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
   // SetJmenoAktualnihoPrvku(UpperCase(propName)) and the current element,
@@ -52,6 +50,7 @@ TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
     }
   }
   SetAktualniPrvekBezJmena(found);
+  if (found && typeid(*found) == typeid(TVlastnosti)) return static_cast<TVlastnosti*>(found);
   return dynamic_cast<TVlastnosti*>(found);
 }
 

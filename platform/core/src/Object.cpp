@@ -2,8 +2,9 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "rtl/Exception.h"
 
@@ -11,18 +12,40 @@ namespace {
 
 // The live-object table: reference numbers are handed out on first request and
 // never reused, so a stale number finds nothing instead of a freed object.
+// Numbers are handed out in order, so the objects stand in pages of
+// consecutive numbers; a page goes when its last object dies and no further
+// number of it can be handed out.
 struct LiveTable {
-  std::unordered_map<int32_t, TObject*> byNumber;
-  int32_t next = 1;
-  // The numbers found last, one per slot: the same few objects (the current
-  // rows of the sets) are asked for again and again. A dying object leaves
-  // its slot.
-  struct Recent {
-    int32_t number = 0;
-    TObject* object = nullptr;
+  static constexpr int32_t kPageBits = 9;
+  static constexpr int32_t kPageSize = int32_t(1) << kPageBits;
+  struct Page {
+    TObject* objects[kPageSize] = {};
+    int32_t living = 0;
   };
-  Recent recent[4096];
-  Recent& Slot(int32_t number) { return recent[static_cast<uint32_t>(number) & 4095u]; }
+  std::vector<std::unique_ptr<Page>> pages;  // page i: numbers i * kPageSize ... (i + 1) * kPageSize - 1
+  int32_t next = 1;
+
+  void Add(int32_t number, TObject* object) {
+    const size_t p = static_cast<size_t>(number) >> kPageBits;
+    if (p >= pages.size()) pages.resize(p + 1);
+    if (!pages[p]) pages[p] = std::make_unique<Page>();
+    pages[p]->objects[number & (kPageSize - 1)] = object;
+    ++pages[p]->living;
+  }
+  TObject* Find(int32_t number) const {
+    const size_t p = static_cast<size_t>(number) >> kPageBits;
+    if (p >= pages.size() || !pages[p]) return nullptr;
+    return pages[p]->objects[number & (kPageSize - 1)];
+  }
+  void Remove(int32_t number) {
+    const size_t p = static_cast<size_t>(number) >> kPageBits;
+    if (p >= pages.size() || !pages[p]) return;
+    TObject*& slot = pages[p]->objects[number & (kPageSize - 1)];
+    if (!slot) return;
+    slot = nullptr;
+    // Every number of the page handed out and none living: the page goes.
+    if (--pages[p]->living == 0 && static_cast<int64_t>(next) > (static_cast<int64_t>(p) + 1) * kPageSize - 1) pages[p].reset();
+  }
 };
 
 LiveTable& Live() {
@@ -44,11 +67,7 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 TObject::~TObject() {
-  if (ref_ != 0) {
-    LiveTable& t = Live();
-    if (LiveTable::Recent& r = t.Slot(ref_); r.number == ref_) r = {};
-    t.byNumber.erase(ref_);
-  }
+  if (ref_ != 0) Live().Remove(ref_);
 }
 
 int32_t TObject::RefNumber() const {
@@ -56,21 +75,14 @@ int32_t TObject::RefNumber() const {
     LiveTable& t = Live();
     if (t.next == std::numeric_limits<int32_t>::max()) throw Exception("Reference numbers exhausted");
     ref_ = t.next++;
-    t.byNumber.emplace(ref_, const_cast<TObject*>(this));
+    t.Add(ref_, const_cast<TObject*>(this));
   }
   return ref_;
 }
 
 TObject* TObject::FromRefNumber(int64_t number) {
   if (number <= 0 || number > std::numeric_limits<int32_t>::max()) return nullptr;
-  LiveTable& t = Live();
-  const auto n = static_cast<int32_t>(number);
-  LiveTable::Recent& r = t.Slot(n);
-  if (r.number == n) return r.object;
-  auto it = t.byNumber.find(n);
-  if (it == t.byNumber.end()) return nullptr;
-  r = {n, it->second};
-  return it->second;
+  return Live().Find(static_cast<int32_t>(number));
 }
 
 const TClassInfo& TObject::StaticClass() {

@@ -111,6 +111,27 @@ TEST(Object, ReferenceNumbersAreNeverReused) {
   EXPECT_EQ(TObject::FromRefNumber(int64_t(1) << 40), nullptr);
 }
 
+TEST(Object, ReferenceNumbersOfManyObjectsFindTheLivingOnesOnly) {
+  // Thousands of numbers, most of their objects freed again: every living
+  // object is still found, every freed one and every number not yet handed
+  // out finds nothing, also after further numbers were handed out.
+  std::vector<std::unique_ptr<Base>> objects;
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < 5000; ++i) {
+    objects.push_back(std::make_unique<Base>());
+    numbers.push_back(objects.back()->RefNumber());
+  }
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (i % 997 != 0) objects[i].reset();
+  Base later;
+  const int32_t last = later.RefNumber();
+  for (size_t i = 0; i < objects.size(); ++i)
+    EXPECT_EQ(TObject::FromRefNumber(numbers[i]), objects[i].get()) << i;
+  EXPECT_EQ(TObject::FromRefNumber(last), &later);
+  EXPECT_EQ(TObject::FromRefNumber(last + 1), nullptr);
+  EXPECT_EQ(TObject::FromRefNumber(last + 100000), nullptr);
+}
+
 #include "rtl/StringList.h"
 
 TEST(StringList, CommaTextSplitsAtCommasAndBlanksAndKeepsQuotes) {

@@ -31,6 +31,10 @@ std::vector<std::string> SplitNames(const std::string& names) {
 }
 
 bool NamesHold(const std::string& names, std::string_view name) {
+  // One name without blanks around it (the usual "ID"): compared whole.
+  if (!names.empty() && static_cast<unsigned char>(names.front()) > ' ' && static_cast<unsigned char>(names.back()) > ' ' &&
+      names.find(';') == std::string::npos)
+    return names.size() == name.size() && rtl::AnsiSameText(names, name);
   bool held = false;
   ForEachName(names, [&](std::string_view part) { held = held || rtl::AnsiSameText(part, name); });
   return held;
@@ -121,6 +125,7 @@ void TDataSet::Open() {
   } catch (...) {
     order_.reset();
     fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->persistent_; }), fields_.end());
+    FieldsChanged();
     CloseHandle();
     handle_.reset();
     throw;
@@ -151,8 +156,10 @@ void TDataSet::Close() {
   rangeOn_ = linked_ = false;
   current_.clear();
   buffer_.clear();
+  bufferFollowsCurrent_ = false;
   fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](const auto& f) { return !f->persistent_; }), fields_.end());
   for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = int(i);
+  FieldsChanged();
   CloseHandle();
   handle_.reset();
   bof_ = eof_ = true;
@@ -199,6 +206,12 @@ void TDataSet::BindFields() {
     keySet_[k].assign(size_t(f.FieldCount()), false);
   }
   calc_.assign(fields_.size(), Value());
+  FieldsChanged();
+}
+
+void TDataSet::FieldsChanged() {
+  hasCalculated_ = false;
+  for (const auto& fld : fields_) hasCalculated_ = hasCalculated_ || fld->FieldKind == fkCalculated;
 }
 
 void TDataSet::SelectIndex() {
@@ -264,12 +277,14 @@ TField& TDataSet::AddField(const std::string& name, TFieldType type, int size, T
   f->dataSet_ = this;
   f->index_ = int(fields_.size());
   fields_.push_back(std::move(f));
+  FieldsChanged();
   return *fields_.back();
 }
 
 void TDataSet::ClearFields() {
   CheckInactive("clear the fields of");
   fields_.clear();
+  FieldsChanged();
 }
 
 TField& TDataSet::Fields(int i) const {
@@ -436,19 +451,25 @@ void TDataSet::ReadCurrent() const {
   } else {
     current_.clear();
   }
-  if (current_.empty()) {
-    buffer_.resize(size_t(f.FieldCount()));
-    for (Value& v : buffer_) v = Value();
-  } else {
-    buffer_ = current_;
-  }
+  // The values are those of current_ (none when it is empty) until the row
+  // is edited: no copy of a row only browsed.
+  bufferFollowsCurrent_ = true;
   CalcFields();
 }
 
+Record& TDataSet::Buffer() const {
+  if (bufferFollowsCurrent_) {
+    bufferFollowsCurrent_ = false;
+    if (current_.empty())
+      buffer_.assign(size_t(File() ? File()->FieldCount() : 0), Value());
+    else
+      buffer_ = current_;
+  }
+  return buffer_;
+}
+
 void TDataSet::CalcFields() const {
-  bool any = false;
-  for (const auto& fld : fields_) any = any || fld->FieldKind == fkCalculated;
-  if (!any) return;
+  if (!hasCalculated_) return;
   calc_.assign(fields_.size(), Value());
   if (!OnCalcFields || inCalc_ || (current_.empty() && state_ != dsInsert)) return;
   auto* self = const_cast<TDataSet*>(this);
@@ -473,7 +494,8 @@ Value TDataSet::FieldValue(const TField& field) const {
   if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : Value();
   if (state_ == dsSetKey) return keys_[keyWhich_][size_t(field.column_)];
   if (state_ == dsBrowse) Sync();
-  return size_t(field.column_) < buffer_.size() ? buffer_[size_t(field.column_)] : Value();
+  const Record& row = bufferFollowsCurrent_ ? current_ : buffer_;
+  return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : Value();
 }
 
 void TDataSet::SetFieldValue(TField& field, const Value& v) {
@@ -494,7 +516,7 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Dataset not in edit or insert mode",
                          DbError::NotEditing);
   if (field.ReadOnly) throw EDatabaseError("Field '" + field.FieldName + "' cannot be modified", DbError::ReadOnly);
-  buffer_[size_t(field.column_)] = detail::ToColumn(def, v, field.FieldName);
+  Buffer()[size_t(field.column_)] = detail::ToColumn(def, v, field.FieldName);
   modified_ = true;
   FieldValueSet(field);
 }
@@ -655,6 +677,7 @@ void TDataSet::Edit() {
     place_ = std::clamp(place_, lo_, hi_ - 1);
   }
   ReadCurrent();
+  Buffer();  // the row's own values, to be edited
   modified_ = false;
   SetState(dsEdit);
   Call(AfterEdit);
@@ -671,6 +694,7 @@ void TDataSet::Insert() {
   insertReturn_ = place_;
   const TableFile& f = *File();
   buffer_.assign(size_t(f.FieldCount()), Value());
+  bufferFollowsCurrent_ = false;
   current_.clear();
   modified_ = false;
   state_ = dsInsert;
@@ -731,13 +755,13 @@ void TDataSet::Post() {
   TableFile& f = *File();
   int64_t pos;
   if (state_ == dsInsert) {
-    pos = f.Insert(buffer_);
+    pos = f.Insert(Buffer());
   } else {
     // In edit state Sync() leaves the pending row in buffer_.
     Sync();
     int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
-    pos = f.Update(ViewRow(p), buffer_);
+    pos = f.Update(ViewRow(p), Buffer());
   }
   modified_ = false;
   state_ = dsBrowse;

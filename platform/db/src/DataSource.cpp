@@ -54,6 +54,7 @@ void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
   }
   if (event != deUpdateRecord && (!controls || !Enabled)) return;
   std::vector<int> ids;
+  if (!listeners_.empty()) ids.reserve(listeners_.size());
   for (const auto& l : listeners_) ids.push_back(l.first);
   for (int id : ids) {
     auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });

@@ -317,6 +317,47 @@ TEST(DataSets, PersistentFieldsWithoutAColumnFailTheOpeningAndCalculatedFieldsAr
   EXPECT_EQ(sum.AsString(), "SM,JD");
 }
 
+TEST(DataSets, EditedValuesStayWithTheEditAndBrowsedValuesFollowTheStoredRow) {
+  rtl::test::TempDir dir;
+  auto file = TableFile::Create(dir.File("R.DB"), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 8)}, Keyed(1));
+  for (int i = 1; i <= 3; ++i) file->Insert({Value::Int(i), Value::Text("r" + std::to_string(i))});
+  file.reset();
+  TTable a, b;
+  a.SetTableName(dir.File("R"));
+  b.SetTableName(dir.File("R"));
+  a.Open();
+  b.Open();
+  TField& name = a.FieldByName("NAZEV");
+  // An edit is seen by its own data set only, and is gone after Cancel.
+  a.Edit();
+  name.SetAsString("edited");
+  EXPECT_EQ(name.AsString(), "edited");
+  EXPECT_EQ(b.FieldByName("NAZEV").AsString(), "r1");
+  a.Cancel();
+  EXPECT_EQ(name.AsString(), "r1");
+  // A row changed by another data set is read anew; editing starts from it.
+  b.Edit();
+  b.FieldByName("NAZEV").SetAsString("by b");
+  b.Post();
+  EXPECT_EQ(name.AsString(), "by b");
+  a.Edit();
+  EXPECT_EQ(name.AsString(), "by b");
+  a.FieldByName("ID").SetAsInteger(1);
+  a.Post();
+  EXPECT_EQ(name.AsString(), "by b");
+  // Moving on shows the next row; a new row starts blank.
+  a.Next();
+  EXPECT_EQ(name.AsString(), "r2");
+  a.Insert();
+  EXPECT_TRUE(name.IsNull());
+  a.FieldByName("ID").SetAsInteger(4);
+  a.Post();
+  EXPECT_TRUE(name.IsNull());
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 4);
+  b.Last();
+  EXPECT_EQ(b.FieldByName("ID").AsInteger(), 4);
+}
+
 TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   rtl::test::TempDir dir;
   TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 5), F("Plocha", FieldType::Number),

@@ -7,6 +7,7 @@
 
 #include "forest/ForestElement.h"
 #include "rtl/Colors.h"
+#include "rtl/Text.h"
 
 // The colours of value cells.
 constexpr TColor kColourDefault = clInfoBk;                              // computed or not set
@@ -19,7 +20,13 @@ class TVlastnosti : public TOwnerEntity {
   int32_t Mark = 0;
   int32_t GetBarvaCis();
   // Whether GetName() is `name`, case aside (without a copy of the name).
-  bool IsNamed(std::string_view name);
+  bool IsNamed(std::string_view name) {
+    if (!hasName_) return IsNamedSlow(name);
+    return name_.size() == name.size() && rtl::AnsiSameText(name_, name);
+  }
+
+ private:
+  bool IsNamedSlow(std::string_view name);
 };
 
 class TVlastnostiMN : public TLesniMnozina {

@@ -303,7 +303,11 @@ class TDataSet : public TObject {
   void ComputeView() const;
   int64_t ViewRow(int64_t place) const;
   void ReadCurrent() const;
+  // The current row's values for editing: buffer_, made from current_ first
+  // when it was left to follow it.
+  Record& Buffer() const;
   void CalcFields() const;
+  void FieldsChanged();
   void MoveTo(int64_t place, bool scroll = true);
   void AfterMove();
   void SetLinkRange();
@@ -333,6 +337,9 @@ class TDataSet : public TObject {
   mutable uint64_t seenChanges_ = 0, seenGeneration_ = 0;
   mutable Record current_;   // the current row as stored (identifies it after changes)
   mutable Record buffer_;    // the current row's values, edited in edit and insert state
+  // True while buffer_ is not kept because it would only copy current_ (a
+  // browsed row; none when current_ is empty): values are read from current_.
+  mutable bool bufferFollowsCurrent_ = false;
   mutable Record calc_;      // values of calculated fields, by field position
   bool bof_ = true, eof_ = true;
   bool modified_ = false;
@@ -349,6 +356,7 @@ class TDataSet : public TObject {
   TDataSource* masterSource_ = nullptr;
   std::string masterFields_;
   bool inCalc_ = false;
+  bool hasCalculated_ = false;  // a calculated field is among the fields
 };
 
 }  // namespace db
