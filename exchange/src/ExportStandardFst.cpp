@@ -7,6 +7,7 @@
 #include "codelists/DatabaseClass.h"
 #include "db/DataSet.h"
 #include "exchange/ExportValues.h"
+#include "forest/CodeListLookupScope.h"
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
@@ -73,6 +74,8 @@ const TClassInfo& TExportStandardPP_FST::StaticClass() {
 
 void TExportStandardPP_FST::Execute() {
   TExportSelectionScope scope(hasSelection_ ? &selection_ : nullptr);
+  // The writer changes no code list: each owner is asked for it once.
+  TCodeListLookupScope codeLists;
   TWriterBatch batch(GetDevice());
   TInterpret::Execute();
   batch.End();
@@ -153,10 +156,17 @@ void TExportStandardPP_FST::WriteRecord(const std::string& own, const std::strin
   line += HodnotyODD;
   line += HodnotyDIL;
   line += HodnotyPOR;
-  if (ExportColumnSelected(Celek->Element(), "POR_TEXT")) line += TextPOR + "@";
+  static const TExportNamedColumn kPorText{"POR_TEXT"}, kPskText{"PSK_TEXT"};
+  if (ExportColumnSelected(Celek->Element(), kPorText)) {
+    line += TextPOR;
+    line += '@';
+  }
   if (File() == TExportFile::PP || File() == TExportFile::CPP) {
     line += HodnotyPSK;
-    if (ExportColumnSelected(Celek->Element(), "PSK_TEXT")) line += TextPSK + "@";
+    if (ExportColumnSelected(Celek->Element(), kPskText)) {
+      line += TextPSK;
+      line += '@';
+    }
   }
   line += own;
   line.append(last, 0, last.empty() ? 0 : last.size() - 1);
@@ -177,6 +187,7 @@ void TExportStandardPP_FST::ProcessStorey(TElement* element) {
   HodnotyDREVINA.clear();
   ExportValuesDREVINA(fresh, HodnotyDREVINA);
   species->FreeChildrenOfClass(TDrevina::StaticClass());
+  TCodeListLookupScope::Forget();
   WriteRecord(HodnotyETAZ, HodnotyDREVINA);
 }
 

@@ -1,9 +1,11 @@
 #include "forest/ForestElement.h"
+#include "forest/CodeListLookupScope.h"
 #include "forest/RegisterRows.h"
 
 #include <algorithm>
 #include <limits>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "forest/ForestRecursors.h"
@@ -87,13 +89,41 @@ void TObecnyLesniPrvek::ClearEditedDeep() {
   ForEachForestChild(this, [](TObecnyLesniPrvek* c) { c->ClearEditedDeep(); });
 }
 
+namespace {
+
+// The answers of the owners asked while a TCodeListLookupScope lives.
+int gCodeListScopes = 0;
+std::unordered_map<TObecnyLesniPrvek*, tciselnik*>& CodeListAnswers() {
+  static std::unordered_map<TObecnyLesniPrvek*, tciselnik*> answers;
+  return answers;
+}
+
+tciselnik* OwnerCiselnik(TObecnyLesniPrvek* owner) {
+  if (gCodeListScopes == 0) return owner->GetCiselnik();
+  auto& answers = CodeListAnswers();
+  if (auto it = answers.find(owner); it != answers.end()) return it->second;
+  tciselnik* c = owner->GetCiselnik();
+  answers.emplace(owner, c);
+  return c;
+}
+
+}  // namespace
+
+TCodeListLookupScope::TCodeListLookupScope() { ++gCodeListScopes; }
+
+TCodeListLookupScope::~TCodeListLookupScope() {
+  if (--gCodeListScopes == 0) CodeListAnswers().clear();
+}
+
+void TCodeListLookupScope::Forget() { CodeListAnswers().clear(); }
+
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
   const auto& items = Items();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (auto* c = *it ? (*it)->As<tciselnik>() : nullptr) return c;
   for (int i = 0; i < GetOwnersCount(); ++i)
     if (auto* o = OwnerAsForestElement(GetOwner(i)))
-      if (tciselnik* c = o->GetCiselnik()) return c;
+      if (tciselnik* c = OwnerCiselnik(o)) return c;
   return ProgramCiselnik();
 }
 
