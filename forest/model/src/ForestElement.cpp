@@ -91,20 +91,11 @@ void TObecnyLesniPrvek::ClearEditedDeep() {
 
 namespace {
 
-// The answers of the owners asked while a TCodeListLookupScope lives.
+// The answers given while a TCodeListLookupScope lives, by element.
 int gCodeListScopes = 0;
 std::unordered_map<TObecnyLesniPrvek*, tciselnik*>& CodeListAnswers() {
   static std::unordered_map<TObecnyLesniPrvek*, tciselnik*> answers;
   return answers;
-}
-
-tciselnik* OwnerCiselnik(TObecnyLesniPrvek* owner) {
-  if (gCodeListScopes == 0) return owner->GetCiselnik();
-  auto& answers = CodeListAnswers();
-  if (auto it = answers.find(owner); it != answers.end()) return it->second;
-  tciselnik* c = owner->GetCiselnik();
-  answers.emplace(owner, c);
-  return c;
 }
 
 }  // namespace
@@ -118,13 +109,18 @@ TCodeListLookupScope::~TCodeListLookupScope() {
 void TCodeListLookupScope::Forget() { CodeListAnswers().clear(); }
 
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
+  auto* answers = gCodeListScopes > 0 ? &CodeListAnswers() : nullptr;
+  if (answers)
+    if (auto it = answers->find(this); it != answers->end()) return it->second;
+  tciselnik* found = nullptr;
   const auto& items = Items();
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (auto* c = *it ? (*it)->As<tciselnik>() : nullptr) return c;
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = OwnerAsForestElement(GetOwner(i)))
-      if (tciselnik* c = OwnerCiselnik(o)) return c;
-  return ProgramCiselnik();
+  for (auto it = items.rbegin(); it != items.rend() && !found; ++it)
+    if (*it) found = (*it)->As<tciselnik>();
+  for (int i = 0; i < GetOwnersCount() && !found; ++i)
+    if (auto* o = OwnerAsForestElement(GetOwner(i))) found = o->GetCiselnik();
+  if (!found) found = ProgramCiselnik();
+  if (answers) answers->emplace(this, found);
+  return found;
 }
 
 TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {

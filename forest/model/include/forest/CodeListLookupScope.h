@@ -1,8 +1,9 @@
 #pragma once
-// While one lives, the code list an element finds through an owner is kept
-// per owner, so that a walk over many elements asks each owner once. For runs
-// that read a tree whose code lists neither come nor go meanwhile (the
-// exchange writers); Forget() after removing elements.
+// While one lives, the code list each element finds (among its own items or
+// through its owners) is kept, so that a walk over many elements asks each
+// element and owner once. For runs that read a tree whose code lists neither
+// come nor go meanwhile (the exchange writers); Forget() after removing
+// elements.
 class TCodeListLookupScope {
  public:
   TCodeListLookupScope();
