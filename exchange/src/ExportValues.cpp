@@ -5,6 +5,7 @@
 #include "exchange/ExportValues.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <map>
@@ -83,6 +84,33 @@ std::string ExportEncode(const rtl::PropValue& v, TVal kind) {
   return ExportText(v);
 }
 
+// The encoded value appended to the line: whole numbers and held values
+// without a text of their own.
+void ExportAppend(std::string& out, const rtl::PropValue& v, TVal kind) {
+  if (kind != TVal::Int && kind != TVal::Held) {
+    out += ExportEncode(v, kind);
+    return;
+  }
+  int64_t number = 0;
+  if (auto* s = std::get_if<std::string>(&v)) {
+    out += *s;
+    return;
+  } else if (auto* i = std::get_if<int64_t>(&v)) {
+    number = *i;
+  } else if (auto* d = std::get_if<double>(&v)) {
+    if (kind == TVal::Held) {
+      out += rtl::FloatToStrGeneral(*d, 15);
+      return;
+    }
+    number = static_cast<int64_t>(std::llround(*d));
+  } else {
+    return;
+  }
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
+}
+
 // The selection of the running file writer: upper-case names, sorted; and
 // its generation, new whenever the selection in force may have changed.
 const std::vector<std::string>* gExportSelection = nullptr;
@@ -121,7 +149,7 @@ rtl::PropValue ExportRead(TElement* element, const TExportColumn& column) {
 void ExportColumns(TObecnyLesniPrvek* element, const TExportColumn* columns, size_t count, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
     if (!Selected(element, columns[i])) continue;
-    out += ExportEncode(ExportRead(element, columns[i]), columns[i].kind);
+    ExportAppend(out, ExportRead(element, columns[i]), columns[i].kind);
     out += '@';
   }
 }
