@@ -3,10 +3,12 @@
 #include "exchange/ExportStandardFst.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "codelists/DatabaseClass.h"
 #include "db/DataSet.h"
 #include "exchange/ExportValues.h"
+#include "forest/CodeListLookupScope.h"
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
@@ -19,6 +21,35 @@
 #include "rtl/Text.h"
 
 namespace {
+
+// A test of an element's class, answered once per class: the writers ask
+// it of every element they pass.
+using TClassAnswers = std::unordered_map<const TClassInfo*, bool>;
+template <class Test>
+bool ByClass(TClassAnswers& answers, TElement* e, Test test) {
+  const TClassInfo* cls = &e->ClassType();
+  if (auto it = answers.find(cls); it != answers.end()) return it->second;
+  const bool answer = test(e);
+  answers.emplace(cls, answer);
+  return answer;
+}
+
+// The plan level an element holds a record part of, told once per class.
+enum class TRecordLevel : uint8_t { Other, Oddeleni, Dilec, Porost, Skupina, Etaz, Drevina };
+TRecordLevel LevelOf(TElement* e) {
+  static std::unordered_map<const TClassInfo*, TRecordLevel> levels;
+  const TClassInfo* cls = &e->ClassType();
+  if (auto it = levels.find(cls); it != levels.end()) return it->second;
+  TRecordLevel level = TRecordLevel::Other;
+  if (e->Is<TOddeleni>()) level = TRecordLevel::Oddeleni;
+  else if (e->Is<TDilec>()) level = TRecordLevel::Dilec;
+  else if (e->Is<TPorost>()) level = TRecordLevel::Porost;
+  else if (e->Is<TPorostniSkupina>()) level = TRecordLevel::Skupina;
+  else if (e->Is<TEtaz>()) level = TRecordLevel::Etaz;
+  else if (e->Is<TDrevina>()) level = TRecordLevel::Drevina;
+  levels.emplace(cls, level);
+  return level;
+}
 
 bool IsLevelAbove(TElement* e) { return e->Is<TOddeleni>() || e->Is<TDilec>() || e->Is<TPorost>(); }
 
@@ -73,6 +104,8 @@ const TClassInfo& TExportStandardPP_FST::StaticClass() {
 
 void TExportStandardPP_FST::Execute() {
   TExportSelectionScope scope(hasSelection_ ? &selection_ : nullptr);
+  // The writer changes no code list: each owner is asked for it once.
+  TCodeListLookupScope codeLists;
   TWriterBatch batch(GetDevice());
   TInterpret::Execute();
   batch.End();
@@ -82,11 +115,17 @@ bool TExportStandardPP_FST::IsUnit(TElement* element) const { return Celek && el
 
 // The header run writes the header alone: the walk does not go below the
 // forest-unit object (the caller runs it while the unit holds no division).
-bool TExportStandardPP_FST::GoInside(TElement* element) { return !IsUnit(element) && !HoldsDescriptors(element); }
+bool TExportStandardPP_FST::GoInside(TElement* element) {
+  static TClassAnswers answers;
+  return !IsUnit(element) && !ByClass(answers, element, HoldsDescriptors);
+}
 
 bool TExportStandardPP_FST::VisitBefore(TElement* element) {
-  return !(element->Is<TBezlesi>() || element->Is<TJinyPozemek>() || element->Is<TOstatni>() || element->Is<TKategorie1MN>() ||
-           element->Is<TPoskozeniMN>() || element->Is<TZalesneniMN>());
+  static TClassAnswers answers;
+  return ByClass(answers, element, [](TElement* e) {
+    return !(e->Is<TBezlesi>() || e->Is<TJinyPozemek>() || e->Is<TOstatni>() || e->Is<TKategorie1MN>() || e->Is<TPoskozeniMN>() ||
+             e->Is<TZalesneniMN>());
+  });
 }
 
 int32_t TExportStandardPP_FST::RowCount() { return Celek ? CountPPRows(*Celek) : 0; }
@@ -122,26 +161,34 @@ void TExportStandardPP_FST::WriteHeader() {
 }
 
 bool TExportStandardPP_FST::StorePending(TElement* element) {
-  if (auto* odd = element->As<TOddeleni>()) {
-    HodnotyODD.clear();
-    ExportValuesODD(odd, HodnotyODD);
-  } else if (auto* dil = element->As<TDilec>()) {
-    HodnotyDIL.clear();
-    ExportValuesDIL(dil, HodnotyDIL);
-  } else if (auto* por = element->As<TPorost>()) {
-    HodnotyPOR.clear();
-    ExportValuesPOR(por, HodnotyPOR);
-    TextPOR.clear();
-    ExportTextPOR(por, TextPOR);
-  } else if (auto* psk = element->As<TPorostniSkupina>()) {
-    HodnotyPSK.clear();
-    ExportValuesPSK(psk, HodnotyPSK);
-    TextPSK.clear();
-    ExportTextPSK(psk, TextPSK);
-  } else {
-    return false;
+  switch (LevelOf(element)) {
+    case TRecordLevel::Oddeleni:
+      HodnotyODD.clear();
+      ExportValuesODD(static_cast<TOddeleni*>(element), HodnotyODD);
+      return true;
+    case TRecordLevel::Dilec:
+      HodnotyDIL.clear();
+      ExportValuesDIL(static_cast<TDilec*>(element), HodnotyDIL);
+      return true;
+    case TRecordLevel::Porost: {
+      auto* por = static_cast<TPorost*>(element);
+      HodnotyPOR.clear();
+      ExportValuesPOR(por, HodnotyPOR);
+      TextPOR.clear();
+      ExportTextPOR(por, TextPOR);
+      return true;
+    }
+    case TRecordLevel::Skupina: {
+      auto* psk = static_cast<TPorostniSkupina*>(element);
+      HodnotyPSK.clear();
+      ExportValuesPSK(psk, HodnotyPSK);
+      TextPSK.clear();
+      ExportTextPSK(psk, TextPSK);
+      return true;
+    }
+    default:
+      return false;
   }
-  return true;
 }
 
 void TExportStandardPP_FST::WriteRecord(const std::string& own, const std::string& last) {
@@ -153,10 +200,17 @@ void TExportStandardPP_FST::WriteRecord(const std::string& own, const std::strin
   line += HodnotyODD;
   line += HodnotyDIL;
   line += HodnotyPOR;
-  if (ExportColumnSelected(Celek->Element(), "POR_TEXT")) line += TextPOR + "@";
+  static const TExportNamedColumn kPorText{"POR_TEXT"}, kPskText{"PSK_TEXT"};
+  if (ExportColumnSelected(Celek->Element(), kPorText)) {
+    line += TextPOR;
+    line += '@';
+  }
   if (File() == TExportFile::PP || File() == TExportFile::CPP) {
     line += HodnotyPSK;
-    if (ExportColumnSelected(Celek->Element(), "PSK_TEXT")) line += TextPSK + "@";
+    if (ExportColumnSelected(Celek->Element(), kPskText)) {
+      line += TextPSK;
+      line += '@';
+    }
   }
   line += own;
   line.append(last, 0, last.empty() ? 0 : last.size() - 1);
@@ -177,6 +231,7 @@ void TExportStandardPP_FST::ProcessStorey(TElement* element) {
   HodnotyDREVINA.clear();
   ExportValuesDREVINA(fresh, HodnotyDREVINA);
   species->FreeChildrenOfClass(TDrevina::StaticClass());
+  TCodeListLookupScope::Forget();
   WriteRecord(HodnotyETAZ, HodnotyDREVINA);
 }
 
@@ -186,11 +241,12 @@ void TExportStandardPP_FST::ProcessElement(TElement* element) {
     return;
   }
   if (StorePending(element)) return;
-  if (element->Is<TEtaz>()) {
+  const TRecordLevel level = LevelOf(element);
+  if (level == TRecordLevel::Etaz) {
     ProcessStorey(element);
-  } else if (auto* drevina = element->As<TDrevina>()) {
+  } else if (level == TRecordLevel::Drevina) {
     HodnotyDREVINA.clear();
-    ExportValuesDREVINA(drevina, HodnotyDREVINA);
+    ExportValuesDREVINA(static_cast<TDrevina*>(element), HodnotyDREVINA);
     WriteRecord(HodnotyETAZ, HodnotyDREVINA);
   }
 }
@@ -217,12 +273,15 @@ const TClassInfo& TExportStandardBZL_FST::StaticClass() {
 }
 
 bool TExportStandardBZL_FST::GoInside(TElement* element) {
-  return element->Is<TOddeleni>() || IsCollectionAbove(element) || element->Is<TDilec>() || element->Is<TPorost>() ||
-         element->Is<TBezlesiMN>() || element->Is<TBezlesi>();
+  static TClassAnswers answers;
+  return ByClass(answers, element, [](TElement* e) {
+    return e->Is<TOddeleni>() || IsCollectionAbove(e) || e->Is<TDilec>() || e->Is<TPorost>() || e->Is<TBezlesiMN>() || e->Is<TBezlesi>();
+  });
 }
 
 bool TExportStandardBZL_FST::VisitBefore(TElement* element) {
-  return IsUnit(element) || IsLevelAbove(element) || element->Is<TBezlesi>();
+  static TClassAnswers answers;
+  return IsUnit(element) || ByClass(answers, element, [](TElement* e) { return IsLevelAbove(e) || e->Is<TBezlesi>(); });
 }
 
 int32_t TExportStandardBZL_FST::RowCount() { return Celek ? CountBZLRows(*Celek) : 0; }
@@ -244,12 +303,15 @@ const TClassInfo& TExportStandardJP_FST::StaticClass() {
 }
 
 bool TExportStandardJP_FST::GoInside(TElement* element) {
-  return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>() && !HoldsDescriptors(element);
+  static TClassAnswers answers;
+  return !IsUnit(element) && ByClass(answers, element, [](TElement* e) { return !e->Is<TPorostniSkupinaMN>() && !HoldsDescriptors(e); });
 }
 
 bool TExportStandardJP_FST::VisitBefore(TElement* element) {
-  return !(element->Is<TPorostniSkupina>() || element->Is<TOstatni>() || element->Is<TBezlesi>() || element->Is<TKategorie1MN>() ||
-           element->Is<TZvlStMN>());
+  static TClassAnswers answers;
+  return ByClass(answers, element, [](TElement* e) {
+    return !(e->Is<TPorostniSkupina>() || e->Is<TOstatni>() || e->Is<TBezlesi>() || e->Is<TKategorie1MN>() || e->Is<TZvlStMN>());
+  });
 }
 
 int32_t TExportStandardJP_FST::RowCount() { return Celek ? CountJPRows(*Celek) : 0; }
@@ -271,12 +333,15 @@ const TClassInfo& TExportStandardOST_FST::StaticClass() {
 }
 
 bool TExportStandardOST_FST::GoInside(TElement* element) {
-  return !IsUnit(element) && !element->Is<TPorostniSkupinaMN>() && !HoldsDescriptors(element);
+  static TClassAnswers answers;
+  return !IsUnit(element) && ByClass(answers, element, [](TElement* e) { return !e->Is<TPorostniSkupinaMN>() && !HoldsDescriptors(e); });
 }
 
 bool TExportStandardOST_FST::VisitBefore(TElement* element) {
-  return !(element->Is<TPorostniSkupina>() || element->Is<TJinyPozemek>() || element->Is<TBezlesi>() ||
-           element->Is<TKategorie1MN>() || element->Is<TZvlStMN>());
+  static TClassAnswers answers;
+  return ByClass(answers, element, [](TElement* e) {
+    return !(e->Is<TPorostniSkupina>() || e->Is<TJinyPozemek>() || e->Is<TBezlesi>() || e->Is<TKategorie1MN>() || e->Is<TZvlStMN>());
+  });
 }
 
 int32_t TExportStandardOST_FST::RowCount() { return Celek ? CountOSTRows(*Celek) : 0; }

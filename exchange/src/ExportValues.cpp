@@ -5,6 +5,7 @@
 #include "exchange/ExportValues.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <map>
@@ -83,12 +84,44 @@ std::string ExportEncode(const rtl::PropValue& v, TVal kind) {
   return ExportText(v);
 }
 
+// The encoded value appended to the line: whole numbers and held values
+// without a text of their own.
+void ExportAppend(std::string& out, const rtl::PropValue& v, TVal kind) {
+  if (kind != TVal::Int && kind != TVal::Held) {
+    out += ExportEncode(v, kind);
+    return;
+  }
+  int64_t number = 0;
+  if (auto* s = std::get_if<std::string>(&v)) {
+    out += *s;
+    return;
+  } else if (auto* i = std::get_if<int64_t>(&v)) {
+    number = *i;
+  } else if (auto* d = std::get_if<double>(&v)) {
+    if (kind == TVal::Held) {
+      out += rtl::FloatToStrGeneral(*d, 15);
+      return;
+    }
+    number = static_cast<int64_t>(std::llround(*d));
+  } else {
+    return;
+  }
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
+}
+
 // The selection of the running file writer: upper-case names, sorted; and
 // its generation, new whenever the selection in force may have changed.
 const std::vector<std::string>* gExportSelection = nullptr;
 uint64_t gSelectionGeneration = 1;
 
-bool Selected(TObecnyLesniPrvek* element, const char* column) { return ExportColumnSelected(element, column); }
+bool Selected(TObecnyLesniPrvek* element, const TExportNamedColumn& column) { return ExportColumnSelected(element, column); }
+
+// The columns the writers name one by one.
+const TExportNamedColumn kODD{"ODD"}, kDIL{"DIL"}, kORG_UROVEN{"ORG_UROVEN"}, kKATEGORIE{"KATEGORIE"},
+    kPOR_TEXT{"POR_TEXT"}, kPSK_TEXT{"PSK_TEXT"}, kZAL_DRUH{"ZAL_DRUH"}, kZAL_P{"ZAL_P"}, kZAL_DR{"ZAL_DR"},
+    kZAL_DR_P{"ZAL_DR_P"}, kPOSKOZ_D{"POSKOZ_D"}, kPOSKOZ_R{"POSKOZ_R"}, kPROC_SOUS{"PROC_SOUS"};
 
 // A table column selected: the answer is kept while the selection stays.
 bool Selected(TObecnyLesniPrvek* element, const TExportColumn& column) {
@@ -116,7 +149,7 @@ rtl::PropValue ExportRead(TElement* element, const TExportColumn& column) {
 void ExportColumns(TObecnyLesniPrvek* element, const TExportColumn* columns, size_t count, std::string& out) {
   for (size_t i = 0; i < count; ++i) {
     if (!Selected(element, columns[i])) continue;
-    out += ExportEncode(ExportRead(element, columns[i]), columns[i].kind);
+    ExportAppend(out, ExportRead(element, columns[i]), columns[i].kind);
     out += '@';
   }
 }
@@ -127,7 +160,7 @@ void ExportColumns(TObecnyLesniPrvek* element, const TExportColumn (&columns)[N]
 }
 
 // A selected column whose value the writer computed.
-void ExportValue(TObecnyLesniPrvek* element, const char* column, const std::string& value, std::string& out) {
+void ExportValue(TObecnyLesniPrvek* element, const TExportNamedColumn& column, const std::string& value, std::string& out) {
   if (!Selected(element, column)) return;
   out += value;
   out += '@';
@@ -229,6 +262,15 @@ TExportSelectionScope::~TExportSelectionScope() {
   ++gSelectionGeneration;
 }
 
+bool ExportColumnSelected(TObecnyLesniPrvek* element, const TExportNamedColumn& column) {
+  if (!gExportSelection) return element->IsInSeznamExportStandard(column.column);
+  if (column.selection != gSelectionGeneration) {
+    column.selected = std::binary_search(gExportSelection->begin(), gExportSelection->end(), std::string_view(column.column));
+    column.selection = gSelectionGeneration;
+  }
+  return column.selected;
+}
+
 void ExportSelectionChanged() { ++gSelectionGeneration; }
 
 void ExportValuesLHC(TLHC* lhc, std::string& out) {
@@ -238,23 +280,23 @@ void ExportValuesLHC(TLHC* lhc, std::string& out) {
 void ExportValuesODD(TOddeleni* odd, std::string& out) {
   if (!odd) return;
   ExportValuesLHC(odd->OwnerLHC(), out);
-  ExportValue(odd, "ODD", rtl::IntToStr(odd->ODD), out);
+  ExportValue(odd, kODD, rtl::IntToStr(odd->ODD), out);
 }
 
 void ExportValuesDIL(TDilec* dil, std::string& out) {
-  if (dil) ExportValue(dil, "DIL", dil->DIL, out);
+  if (dil) ExportValue(dil, kDIL, dil->DIL, out);
 }
 
 void ExportValuesPOR(TPorost* por, std::string& out) {
   if (!por) return;
   ExportColumns(por, kPorColumns, out);
-  if (Selected(por, "ORG_UROVEN")) out += por->GetOrg_UrovenMN()->JoinPropertyValues("ORG_UROVEN", "&") + "@";
-  if (Selected(por, "KATEGORIE")) out += por->GetKategorie1MN()->JoinPropertyValues("KATEGORIE", "&") + "@";
+  if (Selected(por, kORG_UROVEN)) out += por->GetOrg_UrovenMN()->JoinPropertyValues("ORG_UROVEN", "&") + "@";
+  if (Selected(por, kKATEGORIE)) out += por->GetKategorie1MN()->JoinPropertyValues("KATEGORIE", "&") + "@";
   ExportColumns(por, kPorColumns2, out);
 }
 
 void ExportTextPOR(TPorost* por, std::string& out) {
-  if (por && Selected(por, "POR_TEXT")) out += Win1250ToCp852(por->GetPOR_TEXT_Vse_BezZavin());
+  if (por && Selected(por, kPOR_TEXT)) out += Win1250ToCp852(por->GetPOR_TEXT_Vse_BezZavin());
 }
 
 void ExportValuesPSK(TPorostniSkupina* psk, std::string& out) {
@@ -262,7 +304,7 @@ void ExportValuesPSK(TPorostniSkupina* psk, std::string& out) {
 }
 
 void ExportTextPSK(TPorostniSkupina* psk, std::string& out) {
-  if (psk && Selected(psk, "PSK_TEXT")) out += Win1250ToCp852(ExportText(ExportRead(psk, "PSK_TEXT")));
+  if (psk && Selected(psk, kPSK_TEXT)) out += Win1250ToCp852(ExportText(ExportRead(psk, "PSK_TEXT")));
 }
 
 void ExportValuesETAZ(TEtaz* etaz, std::string& out) {
@@ -270,16 +312,16 @@ void ExportValuesETAZ(TEtaz* etaz, std::string& out) {
   ExportColumns(etaz, kEtazColumns, out);
   TZalesneniMN* rows = etaz->GetZalesneniMN();
   if (rows->GetPocetPrvku() == 0) {
-    for (const char* column : {"ZAL_DRUH", "ZAL_P", "ZAL_DR", "ZAL_DR_P"}) ExportValue(etaz, column, "", out);
+    for (const TExportNamedColumn* column : {&kZAL_DRUH, &kZAL_P, &kZAL_DR, &kZAL_DR_P}) ExportValue(etaz, *column, "", out);
     return;
   }
   // A set without a current row gives the kind of its first row.
   TElement* current = rows->GetAktualniPrvek();
   if (!current) current = rows->Prvky().front();
-  if (Selected(etaz, "ZAL_DRUH")) out += ExportText(ExportRead(current, "ZAL_DRUH")) + "@";
-  ExportValue(etaz, "ZAL_P", ExportReal(rows->SumProperty("ZAL_P"), 6), out);
-  if (Selected(etaz, "ZAL_DR")) out += rows->JoinPropertyValues("ZAL_DR", "&") + "@";
-  if (Selected(etaz, "ZAL_DR_P")) out += rows->JoinPropertyValues("ZAL_DR_P", "&") + "@";
+  if (Selected(etaz, kZAL_DRUH)) out += ExportText(ExportRead(current, "ZAL_DRUH")) + "@";
+  ExportValue(etaz, kZAL_P, ExportReal(rows->SumProperty("ZAL_P"), 6), out);
+  if (Selected(etaz, kZAL_DR)) out += rows->JoinPropertyValues("ZAL_DR", "&") + "@";
+  if (Selected(etaz, kZAL_DR_P)) out += rows->JoinPropertyValues("ZAL_DR_P", "&") + "@";
 }
 
 void ExportValuesDREVINA(TDrevina* drevina, std::string& out) {
@@ -287,13 +329,13 @@ void ExportValuesDREVINA(TDrevina* drevina, std::string& out) {
   ExportColumns(drevina, kDrevinaColumns, out);
   TPoskozeniMN* damage = drevina->GetPoskozeniMN();
   if (damage->GetPocetPrvku() == 0) {
-    ExportValue(drevina, "POSKOZ_D", "", out);
-    ExportValue(drevina, "POSKOZ_R", "", out);
+    ExportValue(drevina, kPOSKOZ_D, "", out);
+    ExportValue(drevina, kPOSKOZ_R, "", out);
   } else {
-    if (Selected(drevina, "POSKOZ_D")) out += damage->JoinPropertyValues("POSKOZ_D", "&") + "@";
-    if (Selected(drevina, "POSKOZ_R")) out += damage->JoinPropertyValues("POSKOZ_R10", "&") + "@";
+    if (Selected(drevina, kPOSKOZ_D)) out += damage->JoinPropertyValues("POSKOZ_D", "&") + "@";
+    if (Selected(drevina, kPOSKOZ_R)) out += damage->JoinPropertyValues("POSKOZ_R10", "&") + "@";
   }
-  if (Selected(drevina, "PROC_SOUS")) out += ExportEncode(ExportRead(drevina, "PROC_SOUS"), TVal::Int) + "@";
+  if (Selected(drevina, kPROC_SOUS)) out += ExportEncode(ExportRead(drevina, "PROC_SOUS"), TVal::Int) + "@";
 }
 
 void ExportValuesBZL(TBezlesi* bzl, std::string& out) {

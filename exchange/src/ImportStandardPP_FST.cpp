@@ -76,6 +76,10 @@ void NastavText(TElement* e, const char* prop, const std::string& text, TVlastno
 }
 
 void NastavCele(TElement* e, const char* prop, int32_t value, TVlastnost* v = nullptr) {
+  if (e && v && e->Is<TObecnyLesniPrvek>()) {
+    if (const TPropInfo* p = NajdiVlastnost(e, prop, v)) SetPropFromInteger(e, p, value);
+    return;
+  }
   NastavText(e, prop, std::to_string(value), v);
 }
 
@@ -228,6 +232,22 @@ const std::unordered_map<std::string, Pravidlo>& PravidlaNacteni() {
   return rules;
 }
 
+// The set's current element, made when there is none, as the plan tree's
+// "always" lookups give it.
+template <class E>
+E* AktualniVzdy(TLesniMnozina* set) {
+  if (!set) return nullptr;
+  TElement* current = set->GetAktualniPrvekVzdy();
+  if (current && current->Is<E>()) return static_cast<E*>(current);
+  return dynamic_cast<E*>(current);
+}
+
+template <class E>
+E* Jako(TElement* e) {
+  if (e && e->Is<E>()) return static_cast<E*>(e);
+  return dynamic_cast<E*>(e);
+}
+
 // Splits a repeated value at the separator (no piece after a trailing one).
 std::vector<std::string> Kusy(const std::string& value, const std::string& sep) {
   std::vector<std::string> pieces;
@@ -312,8 +332,24 @@ struct TImportStandardPP_FST::TCile {
     return cil;
   }
   TPorost* Porost() { return Najdi(porost, porostZnam, &TLHC::GetAktualniPorostVzdy); }
-  TPorostniSkupina* Skupina() { return Najdi(skupina, skupinaZnam, &TLHC::GetAktualniPorostniSkupinaVzdy); }
-  TEtaz* Etaz() { return Najdi(etaz, etazZnam, &TLHC::GetAktualniEtazVzdy); }
+  // A level below the stand is the current element of the level above's set,
+  // as the unit's lookups give it, without walking from the unit again.
+  TPorostniSkupina* Skupina() {
+    if (!skupinaZnam) {
+      TPorost* p = Porost();
+      skupina = p ? AktualniVzdy<TPorostniSkupina>(p->GetPorostniSkupinaMN()) : nullptr;
+      skupinaZnam = true;
+    }
+    return skupina;
+  }
+  TEtaz* Etaz() {
+    if (!etazZnam) {
+      TPorostniSkupina* s = Skupina();
+      etaz = s ? AktualniVzdy<TEtaz>(s->GetEtazMN()) : nullptr;
+      etazZnam = true;
+    }
+    return etaz;
+  }
   TJinyPozemek* JinyPozemek() { return Najdi(jinyPozemek, jinyPozemekZnam, &TLHC::GetAktualniJinyPozemekVzdy); }
   TBezlesi* Bezlesi() { return Najdi(bezlesi, bezlesiZnam, &TLHC::GetAktualniBezlesiVzdy); }
   // The storey's current species row, without creating one.
@@ -331,13 +367,18 @@ TImportStandardPP_FST::~TImportStandardPP_FST() = default;
 
 void TImportStandardPP_FST::Execute() {
   cile_.reset();
+  pozice_ = {};
+  // The unit is found once per record, not for every value.
+  lhc_ = GetLesniCelek();
   try {
     TRecursor::Execute();
   } catch (...) {
     cile_.reset();
+    lhc_ = nullptr;
     throw;
   }
   cile_.reset();
+  lhc_ = nullptr;
 }
 
 TImportStandardPP_FST::TCile& TImportStandardPP_FST::Cile(TLHC* lhc) {
@@ -348,9 +389,23 @@ TImportStandardPP_FST::TCile& TImportStandardPP_FST::Cile(TLHC* lhc) {
   return *cile_;
 }
 
+// A walk enters entities only (as the plain recursor does); a carrier's
+// items, all of one or two classes, are told by their class at once.
+bool TImportStandardPP_FST::GoInside(TElement* element) {
+  if (!element) return false;
+  if (polozkaTyp_ && typeid(*element) == *polozkaTyp_) return false;
+  return element->Is<TEntity>();
+}
+
 void TImportStandardPP_FST::ProcessElement(TElement* element) {
-  auto* item = element && element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
-  TLHC* lhc = GetLesniCelek();
+  TTypeElement* item = nullptr;
+  if (element && polozkaTyp_ && typeid(*element) == *polozkaTyp_) {
+    item = static_cast<TTypeElement*>(element);
+  } else {
+    item = element && element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
+    if (item && item->Is<TTypeElement>() && !item->Is<TEntity>()) polozkaTyp_ = &typeid(*item);
+  }
+  TLHC* lhc = lhc_ ? lhc_ : GetLesniCelek();
   if (!item || !lhc) return;
   // The reader keeps its value carriers from record to record: a carrier's
   // plan is found by its reference number while its name stays the same.
@@ -361,12 +416,11 @@ void TImportStandardPP_FST::ProcessElement(TElement* element) {
     polozka.name = std::move(name);
   }
   TSloupec& sloupec = *polozka.sloupec;
-  const std::string value = item->GetAsString();
   if (Nastavuj) {
     cile_.reset();  // the setup pass moves the position
-    Nastav(lhc, sloupec, value);
-  } else {
-    Nacti(lhc, sloupec, value);
+    if (sloupec.nastaveni != TSloupec::Nastaveni::Nic) Nastav(lhc, sloupec, item->GetAsString());
+  } else if (sloupec.nacteni != TSloupec::Nacteni::Nic) {
+    Nacti(lhc, sloupec, item->GetAsString());
   }
 }
 
@@ -392,26 +446,41 @@ void TImportStandardPP_FST::Nastav(TLHC* lhc, TSloupec& sloupec, const std::stri
         if (!oddeleni->GetAktualniPrvek()) oddeleni->SetJmenoAktualnihoPrvku(n);
       }
     }
-    NastavCele(lhc->GetAktualniOddeleniVzdy(), "ODD", odd, &sloupec.vlastnost);
+    TOddeleni* oddeleni1 = lhc->GetAktualniOddeleniVzdy();
+    pozice_ = {};
+    pozice_.odd = oddeleni1;
+    NastavCele(oddeleni1, "ODD", odd, &sloupec.vlastnost);
   } else if (co == N::DIL) {
-    TDilecMN* dilce = lhc->GetAktualniOddeleniVzdy()->GetDilecMN();
+    TDilecMN* dilce = (pozice_.odd ? pozice_.odd : lhc->GetAktualniOddeleniVzdy())->GetDilecMN();
     dilce->SetNovyNeboAktualniPrvek(value);
-    NastavText(dilce->GetAktualniPrvek(), "DIL", value, &sloupec.vlastnost);
+    TElement* dilec = dilce->GetAktualniPrvek();
+    pozice_.Pod(pozice_.odd);
+    pozice_.dil = Jako<TDilec>(dilec);
+    NastavText(dilec, "DIL", value, &sloupec.vlastnost);
   } else if (co == N::POR) {
-    TPorostMN* porosty = lhc->AktualniDilecVzdy()->GetPorostMN();
+    TPorostMN* porosty = (pozice_.dil ? pozice_.dil : lhc->AktualniDilecVzdy())->GetPorostMN();
     porosty->SetNovyNeboAktualniPrvek(value);
-    NastavText(porosty->GetAktualniPrvek(), "POR", value, &sloupec.vlastnost);
+    TElement* porost = porosty->GetAktualniPrvek();
+    pozice_.Pod(pozice_.odd, pozice_.dil);
+    pozice_.por = Jako<TPorost>(porost);
+    NastavText(porost, "POR", value, &sloupec.vlastnost);
   } else if (co == N::PSK) {
     const std::string psk = NormalizePsk(value);
-    TPorostniSkupinaMN* skupiny = lhc->GetAktualniPorostVzdy()->GetPorostniSkupinaMN();
+    TPorostniSkupinaMN* skupiny = (pozice_.por ? pozice_.por : lhc->GetAktualniPorostVzdy())->GetPorostniSkupinaMN();
     skupiny->SetNovyNeboAktualniPrvek(psk);
-    NastavText(skupiny->GetAktualniPrvek(), "PSK", psk, &sloupec.vlastnost);
+    TElement* skupina = skupiny->GetAktualniPrvek();
+    pozice_.Pod(pozice_.odd, pozice_.dil, pozice_.por);
+    pozice_.psk = Jako<TPorostniSkupina>(skupina);
+    NastavText(skupina, "PSK", psk, &sloupec.vlastnost);
   } else if (co == N::ETAZ) {
-    TEtazMN* etaze = lhc->GetAktualniPorostniSkupinaVzdy()->GetEtazMN();
+    TEtazMN* etaze = (pozice_.psk ? pozice_.psk : lhc->GetAktualniPorostniSkupinaVzdy())->GetEtazMN();
     etaze->SetNovyNeboAktualniPrvek(value);
-    NastavText(etaze->GetAktualniPrvek(), "ETAZ", value, &sloupec.vlastnost);
+    TElement* etaz = etaze->GetAktualniPrvek();
+    pozice_.Pod(pozice_.odd, pozice_.dil, pozice_.por, pozice_.psk);
+    pozice_.etaz = Jako<TEtaz>(etaz);
+    NastavText(etaz, "ETAZ", value, &sloupec.vlastnost);
   } else if (co == N::DR_ZKR) {
-    TDrevinaMN* dreviny = lhc->GetAktualniEtazVzdy()->GetDrevinaMN();
+    TDrevinaMN* dreviny = (pozice_.etaz ? pozice_.etaz : lhc->GetAktualniEtazVzdy())->GetDrevinaMN();
     if (value.empty()) {
       // A storey without species: the record's species columns are passed over.
       dreviny->SetAktualniPrvek(nullptr);

@@ -1,6 +1,7 @@
 #include "exchange/PrenasecZeStandarduData.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "exchange/ExchangeColumns.h"
 #include "framework/TypeElements.h"
@@ -194,7 +195,9 @@ void TPrenasecZeStandarduData::ReadRecord() {
       }
       CtenyStr += c;
     }
-    auto* item = dynamic_cast<TStringElement*>(nosic->GetElement(i));
+    TElement* element = nosic->GetElement(i);
+    auto* item = element && typeid(*element) == typeid(TStringElement) ? static_cast<TStringElement*>(element)
+                                                                        : dynamic_cast<TStringElement*>(element);
     if (item) item->SetValue(CtenyStr);
     if (cistJenPoODD && item && item->GetName() == "ODD") {
       if (!konecRadku) {

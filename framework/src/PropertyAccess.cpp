@@ -137,6 +137,16 @@ void SetPropFromString(TObject* instance, const TPropInfo* prop, const std::stri
   }
 }
 
+void SetPropFromInteger(TObject* instance, const TPropInfo* prop, int64_t value) {
+  if (!instance || !prop || !prop->Writable()) return;
+  if (prop->Kind != rtl::tkInteger && prop->Kind != rtl::tkSet) return SetPropFromString(instance, prop, std::to_string(value));
+  try {
+    prop->Set(*instance, value);
+  } catch (...) {
+    rtl::ShowMessage("Error filling property " + prop->Name + " by string " + std::to_string(value));
+  }
+}
+
 void SetPropValueByIndex(TObject* instance, int index, const std::string& text) {
   if (!instance || index < 0 || index >= GetPropCount(instance)) return;
   SetPropFromString(instance, &instance->ClassType().Props[index], text);

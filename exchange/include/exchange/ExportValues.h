@@ -10,6 +10,7 @@
 // point ("12.50", exponent form beyond 6 digits); texts in code page 852
 // with "@" and "&" made blanks; codes as held; the values of a set's rows
 // joined with "&" (blank values left out).
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,15 @@ void ExportValuesCastParcely(TCastParcely* cp, std::string& out);
 // export list for every value.
 class TObecnyLesniPrvek;
 bool ExportColumnSelected(TObecnyLesniPrvek* element, const char* column);
+
+// A column of a fixed name whose answer is kept while the writer's selection
+// stays (the name must outlive it: a literal).
+struct TExportNamedColumn {
+  const char* column;
+  mutable uint64_t selection = 0;
+  mutable bool selected = false;
+};
+bool ExportColumnSelected(TObecnyLesniPrvek* element, const TExportNamedColumn& column);
 
 // A writer whose selection list changed in place tells so here.
 void ExportSelectionChanged();

@@ -16,11 +16,17 @@
 // caught: the pass stops there and the error reaches the caller.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "framework/Recursor.h"
 
 class TLHC;
+class TOddeleni;
+class TDilec;
+class TPorost;
+class TPorostniSkupina;
+class TEtaz;
 
 class TImportStandardPP_FST : public TRecursor {
   SX_CLASS(TImportStandardPP_FST)
@@ -37,7 +43,7 @@ class TImportStandardPP_FST : public TRecursor {
   bool NevytvaretNoveOddeleni = false;  // the caller has set up the division
 
   void Execute() override;
-  bool GoInside(TElement* element) override { return true; }
+  bool GoInside(TElement* element) override;
   bool VisitBefore(TElement* element) override { return true; }
   void ProcessElement(TElement* element) override;
 
@@ -55,6 +61,18 @@ class TImportStandardPP_FST : public TRecursor {
   TCile& Cile(TLHC* lhc);
 
   int32_t lesniCelek_ = 0;
+  TLHC* lhc_ = nullptr;  // the unit while Execute runs
+  const std::type_info* polozkaTyp_ = nullptr;  // the class last seen as a carrier's item
+  // The elements a setup pass has made current so far, level by level (none
+  // known: the unit's lookups answer); a level set forgets the levels below.
+  struct TPozice {
+    TOddeleni* odd = nullptr;
+    TDilec* dil = nullptr;
+    TPorost* por = nullptr;
+    TPorostniSkupina* psk = nullptr;
+    TEtaz* etaz = nullptr;
+    void Pod(TOddeleni* o, TDilec* d = nullptr, TPorost* p = nullptr, TPorostniSkupina* s = nullptr) { *this = {o, d, p, s, nullptr}; }
+  } pozice_;
   std::unique_ptr<TCile> cile_;
   std::unordered_map<std::string, std::unique_ptr<TSloupec>> sloupce_;  // by the name as read
   struct Polozka {

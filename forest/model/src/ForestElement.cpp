@@ -1,9 +1,11 @@
 #include "forest/ForestElement.h"
+#include "forest/CodeListLookupScope.h"
 #include "forest/RegisterRows.h"
 
 #include <algorithm>
 #include <limits>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "forest/ForestRecursors.h"
@@ -93,14 +95,38 @@ void TObecnyLesniPrvek::ClearEditedDeep() {
   ForEachForestChild(this, [](TObecnyLesniPrvek* c) { c->ClearEditedDeep(); });
 }
 
+namespace {
+
+// The answers given while a TCodeListLookupScope lives, by element.
+int gCodeListScopes = 0;
+std::unordered_map<TObecnyLesniPrvek*, tciselnik*>& CodeListAnswers() {
+  static std::unordered_map<TObecnyLesniPrvek*, tciselnik*> answers;
+  return answers;
+}
+
+}  // namespace
+
+TCodeListLookupScope::TCodeListLookupScope() { ++gCodeListScopes; }
+
+TCodeListLookupScope::~TCodeListLookupScope() {
+  if (--gCodeListScopes == 0) CodeListAnswers().clear();
+}
+
+void TCodeListLookupScope::Forget() { CodeListAnswers().clear(); }
+
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
+  auto* answers = gCodeListScopes > 0 ? &CodeListAnswers() : nullptr;
+  if (answers)
+    if (auto it = answers->find(this); it != answers->end()) return it->second;
+  tciselnik* found = nullptr;
   const auto& items = Items();
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (auto* c = *it ? (*it)->As<tciselnik>() : nullptr) return c;
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = OwnerAsForestElement(GetOwner(i)))
-      if (tciselnik* c = o->GetCiselnik()) return c;
-  return ProgramCiselnik();
+  for (auto it = items.rbegin(); it != items.rend() && !found; ++it)
+    if (*it) found = (*it)->As<tciselnik>();
+  for (int i = 0; i < GetOwnersCount() && !found; ++i)
+    if (auto* o = OwnerAsForestElement(GetOwner(i))) found = o->GetCiselnik();
+  if (!found) found = ProgramCiselnik();
+  if (answers) answers->emplace(this, found);
+  return found;
 }
 
 TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {

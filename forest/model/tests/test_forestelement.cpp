@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ForestFixtures.h"
+#include "forest/CodeListLookupScope.h"
 #include "forest/ForestRecursors.h"
 #include "framework/NerionClasses.h"
 #include "framework/TypeElements.h"
@@ -114,6 +115,28 @@ TEST_F(ForestElement, CodeListsAndTheUnitAreFoundThroughTheOwners) {
   EXPECT_EQ(child->FindNearestOwnerOfClass(TObecnyLesniPrvek::StaticClass()), lhc);
   rtl::test::Responder().Expect(rtl::mrOk, "cau");
   EXPECT_EQ(FindNearestOwnerOfClass(nullptr, TEntity::StaticClass()), nullptr);
+}
+
+TEST_F(ForestElement, ALookupScopeKeepsTheCodeListsFoundUntilItForgetsThem) {
+  TTestPrvek unit;
+  auto* first = new tciselnik;
+  unit.SetNextElement(first);
+  auto* child = Prvek("x");
+  unit.SetNextElement(child);
+  auto* grandchild = Prvek("y");
+  child->SetNextElement(grandchild);
+  {
+    TCodeListLookupScope scope;
+    EXPECT_EQ(grandchild->GetCiselnik(), first);
+    auto* own = new tciselnik;  // a list added while the scope lives is not seen...
+    child->SetNextElement(own);
+    EXPECT_EQ(grandchild->GetCiselnik(), first);
+    TCodeListLookupScope::Forget();  // ...until the scope forgets
+    EXPECT_EQ(grandchild->GetCiselnik(), own);
+  }
+  // Without a scope every lookup walks again.
+  child->FreeChildrenOfClass(tciselnik::StaticClass());
+  EXPECT_EQ(grandchild->GetCiselnik(), first);
 }
 
 TEST_F(ForestElement, DescriptorsHoldTheCellColours) {

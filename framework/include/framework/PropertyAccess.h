@@ -1,5 +1,6 @@
 #pragma once
 // Published properties read and written by name or index, as text.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ std::string GetPropValueByIndex(TObject* instance, int index);
 std::string GetPropByName(TObject* instance, const std::string& name);
 
 void SetPropFromString(TObject* instance, const TPropInfo* prop, const std::string& text);
+// As SetPropFromString with the number's decimal text; a whole-number
+// property takes it without the text.
+void SetPropFromInteger(TObject* instance, const TPropInfo* prop, int64_t value);
 void SetPropValueByIndex(TObject* instance, int index, const std::string& text);
 bool SetPropByName(TObject* instance, const std::string& name, const std::string& text);
 

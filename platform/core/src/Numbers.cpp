@@ -12,101 +12,83 @@
 namespace rtl {
 namespace {
 
+// The digits of a value as one whole number: `count` digits (the first not
+// zero unless the number is 0), the value being 0.digits * 10^exponent.
+struct DecimalDigits {
+  uint64_t digits = 0;
+  int count = 1;
+  int exponent = 1;
+};
+
+constexpr uint64_t kPowers10[] = {1ULL,
+                                  10ULL,
+                                  100ULL,
+                                  1000ULL,
+                                  10000ULL,
+                                  100000ULL,
+                                  1000000ULL,
+                                  10000000ULL,
+                                  100000000ULL,
+                                  1000000000ULL,
+                                  10000000000ULL,
+                                  100000000000ULL,
+                                  1000000000000ULL,
+                                  10000000000000ULL,
+                                  100000000000000ULL,
+                                  1000000000000000ULL,
+                                  10000000000000000ULL,
+                                  100000000000000000ULL,
+                                  1000000000000000000ULL};
+
+// The value as `sig` (at most 18) significant decimal digits, as printf's
+// "%.*E" gives them (to_chars with a precision is exact in the same way).
+DecimalDigits ToDigits(double value, int sig) {
+  DecimalDigits n;
+  if (value == 0) return n;
+  char buf[64];
+  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, sig - 1);
+  const char* e = std::find(buf, written.ptr, 'e');
+  n.digits = 0;
+  n.count = 0;
+  for (const char* c = buf; c != e; ++c)
+    if (*c != '.') {
+      n.digits = n.digits * 10 + static_cast<uint64_t>(*c - '0');
+      ++n.count;
+    }
+  int exp10 = 0;
+  const char* x = e + 1;
+  const bool negativeExponent = x != written.ptr && *x == '-';
+  if (x != written.ptr && (*x == '-' || *x == '+')) ++x;
+  std::from_chars(x, written.ptr, exp10);
+  n.exponent = (negativeExponent ? -exp10 : exp10) + 1;
+  return n;
+}
+
+// The digits as text: `count` characters into `out`.
+void WriteDigits(const DecimalDigits& n, char* out) {
+  uint64_t rest = n.digits;
+  for (int i = n.count - 1; i >= 0; --i, rest /= 10) out[i] = static_cast<char>('0' + rest % 10);
+}
+
 struct Decimal {
   bool negative = false;
   std::string digits;  // significant digits, no leading zero (unless the value is 0)
   int exponent = 0;    // value = 0.d1d2d3... * 10^exponent
 };
 
-// The value as `sig` significant decimal digits.
+// The value as `sig` significant decimal digits, as a digit text.
 Decimal ToDecimal(double v, int sig) {
+  const DecimalDigits n = ToDigits(v, sig);
   Decimal d;
-  if (v == 0) {
-    d.digits = "0";
-    d.exponent = 1;
-    return d;
-  }
   d.negative = v < 0;
-  // The digits as printf's "%.*E" gives them (to_chars with a precision is
-  // exact in the same way), without its format parsing.
-  char buf[64];
-  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, sig - 1);
-  const char* e = std::find(buf, written.ptr, 'e');
-  d.digits.reserve(static_cast<size_t>(sig));
-  for (const char* c = buf; c != e; ++c)
-    if (*c != '.') d.digits += *c;
-  const char* x = e + 1;
-  const bool negativeExponent = x != written.ptr && *x == '-';
-  if (x != written.ptr && (*x == '-' || *x == '+')) ++x;
-  int exp10 = 0;
-  std::from_chars(x, written.ptr, exp10);
-  d.exponent = (negativeExponent ? -exp10 : exp10) + 1;
+  d.exponent = n.exponent;
+  d.digits.resize(static_cast<size_t>(n.count));
+  WriteDigits(n, d.digits.data());
   return d;
-}
-
-// Rounds to `keep` digits, halves away from zero; keep may be 0 or negative.
-void RoundDigits(Decimal& d, int keep) {
-  if (keep < 0) {
-    d.digits = "0";
-    d.exponent = 1;
-    return;
-  }
-  if (static_cast<int>(d.digits.size()) <= keep) return;
-  bool up = d.digits[keep] >= '5';
-  d.digits.resize(keep);
-  if (up) {
-    int i = keep - 1;
-    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
-    if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
-      d.exponent += 1;
-      d.digits.pop_back();
-      if (keep == 0) d.digits = "1";
-    } else {
-      d.digits[i]++;
-    }
-  }
-  if (d.digits.empty()) {
-    d.digits = "0";
-    d.exponent = 1;
-  }
 }
 
 void StripTrailingZeros(std::string& digits) {
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-}
-
-bool AllZero(const std::string& s) {
-  for (char c : s)
-    if (c != '0') return false;
-  return true;
-}
-
-std::string FixedFromDecimal(Decimal d, int decimals, char sep) {
-  // Digits to keep: those before the separator plus `decimals`.
-  RoundDigits(d, d.exponent + decimals);
-  std::string intPart, frac;
-  if (d.exponent <= 0) {
-    intPart = "0";
-    frac = std::string(-d.exponent, '0') + d.digits;
-  } else if (static_cast<int>(d.digits.size()) <= d.exponent) {
-    intPart = d.digits + std::string(d.exponent - d.digits.size(), '0');
-  } else {
-    intPart = d.digits.substr(0, d.exponent);
-    frac = d.digits.substr(d.exponent);
-  }
-  if (static_cast<int>(frac.size()) < decimals) frac += std::string(decimals - frac.size(), '0');
-  frac.resize(decimals);
-  size_t nz = intPart.find_first_not_of('0');
-  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
-  std::string out;
-  if (d.negative && !(AllZero(intPart) && AllZero(frac))) out += '-';
-  out += intPart;
-  if (decimals > 0) {
-    out += sep;
-    out += frac;
-  }
-  return out;
 }
 
 }  // namespace
@@ -151,15 +133,86 @@ std::string FloatToStrGeneral(double value, int precision) {
   return FloatToStrGeneral(value, precision, DecimalSeparator());
 }
 
+std::string FloatToStrFixed(double value, int decimals) {
+  return FloatToStrFixed(value, decimals, DecimalSeparator());
+}
+
+namespace {
+
+// Rounds to `keep` digits, halves away from zero by the next digit; keep may
+// be 0 or negative.
+void RoundDigits(DecimalDigits& d, int keep) {
+  if (keep < 0) {
+    d = {};
+    return;
+  }
+  if (d.count <= keep) return;
+  const bool up = (d.digits / kPowers10[d.count - keep - 1]) % 10 >= 5;
+  d.digits /= kPowers10[d.count - keep];
+  d.count = keep;
+  if (up) {
+    ++d.digits;
+    if (keep == 0 || d.digits == kPowers10[keep]) {  // all nines: one digit more before the separator
+      d.digits = keep == 0 ? 1 : kPowers10[keep - 1];
+      d.count = keep == 0 ? 1 : keep;
+      d.exponent += 1;
+    }
+  } else if (keep == 0) {
+    d = {};
+  }
+}
+
+// The fixed form: the whole part without leading zeros ("0" when none is
+// left), `decimals` digits after the separator, a minus sign only when a
+// digit shown is not zero.
+std::string FixedFromDigits(const DecimalDigits& d, bool negative, int decimals, char sep) {
+  char digits[24];
+  WriteDigits(d, digits);
+  std::string out;
+  out.reserve(static_cast<size_t>(std::max(d.exponent, 1) + decimals + 3));
+  // The whole part: its leading zeros dropped ("0" when nothing is left).
+  bool wholeZero = true;
+  if (d.exponent > 0) {
+    for (int i = 0; i < d.exponent; ++i) {
+      const char c = i < d.count ? digits[i] : '0';
+      if (c == '0' && wholeZero) continue;
+      wholeZero = false;
+      out += c;
+    }
+  }
+  bool fractionZero = true;
+  std::string fraction;
+  if (decimals > 0) {
+    fraction.reserve(static_cast<size_t>(decimals));
+    for (int k = 0; k < decimals; ++k) {
+      // The k-th digit after the separator is digit exponent + k of the text.
+      const int i = d.exponent + k;
+      const char c = i >= 0 && i < d.count ? digits[i] : '0';
+      if (c != '0') fractionZero = false;
+      fraction += c;
+    }
+  }
+  std::string result;
+  result.reserve(out.size() + fraction.size() + 3);
+  if (negative && !(wholeZero && fractionZero)) result += '-';
+  if (wholeZero) result += '0';
+  result += out;
+  if (decimals > 0) {
+    result += sep;
+    result += fraction;
+  }
+  return result;
+}
+
+}  // namespace
+
 std::string FloatToStrFixed(double value, int decimals, char sep) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (decimals < 0) decimals = 0;
-  return FixedFromDecimal(ToDecimal(value, 18), decimals, sep);
-}
-
-std::string FloatToStrFixed(double value, int decimals) {
-  return FloatToStrFixed(value, decimals, DecimalSeparator());
+  DecimalDigits n = ToDigits(value, 18);
+  RoundDigits(n, n.exponent + decimals);
+  return FixedFromDigits(n, value < 0, decimals, sep);
 }
 
 std::string FloatToStrF(double value, int precision, int decimals, char sep) {
@@ -167,11 +220,12 @@ std::string FloatToStrF(double value, int precision, int decimals, char sep) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (precision < 1) precision = 1;
   if (precision > 18) precision = 18;
-  Decimal d = ToDecimal(value, 18);
-  RoundDigits(d, precision);
-  // Beyond the precision the value is shown in scientific notation, as the platform did.
-  if (d.exponent > precision) return FloatToStrGeneral(value, precision, sep);
-  return FixedFromDecimal(d, decimals < 0 ? 0 : decimals, sep);
+  DecimalDigits n = ToDigits(value, 18);
+  RoundDigits(n, precision);
+  if (n.exponent > precision) return FloatToStrGeneral(value, precision, sep);
+  if (decimals < 0) decimals = 0;
+  RoundDigits(n, n.exponent + decimals);
+  return FixedFromDigits(n, value < 0, decimals, sep);
 }
 
 std::string FormatFloat(std::string_view format, double value, char sep) {
