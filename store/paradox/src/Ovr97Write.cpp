@@ -2,6 +2,7 @@
 // whole divisions, every element appended as a new row linked to its
 // parent's row.
 #include "Ovr97Columns.h"
+#include "db/DeferredFlush.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -219,6 +220,8 @@ void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
 
 void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
   TOvr97WriterGuard guard(Ovr);
+  // Each table the division touches is written once, at the end.
+  db::TDeferredFlushes flushes;
   Ovr.AppendOddeleniRow();
   Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
   PostFlushEdit(Ovr.TB_ODD);
@@ -228,4 +231,5 @@ void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
     PostFlushEdit(Ovr.TB_DL);
     for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
   }
+  flushes.Finish();
 }
