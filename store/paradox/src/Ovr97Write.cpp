@@ -25,11 +25,14 @@ std::vector<E*> Ovr97Items(TPlanMnozina<E>* set) {
 }
 
 // Detaches the handlers of DREVINA and of the thinning and final-cut views
-// that would add or change proposal rows while the writer appends its own;
-// they are attached again however the writing ends.
+// that would add or change proposal rows while the writer appends its own,
+// and the storey hook that ranges the proposal views on every storey event;
+// they are attached again however the writing ends, and the views are ranged
+// on the current storey once.
 class TOvr97WriterGuard {
  public:
-  explicit TOvr97WriterGuard(TOvr& ovr) {
+  explicit TOvr97WriterGuard(TOvr& ovr) : ovr_(ovr), storeyHook_(std::move(ovr.StoreyHook)) {
+    ovr.StoreyHook = nullptr;
     for (db::TTable* t : {&ovr.TB_DR, &ovr.TB_NAVRH, &ovr.TB_TEZOB}) {
       Saved s{t, std::move(t->AfterInsert), std::move(t->AfterOpen), std::move(t->AfterPost),
               std::move(t->BeforeInsert)};
@@ -44,6 +47,12 @@ class TOvr97WriterGuard {
       s.table->AfterPost = std::move(s.afterPost);
       s.table->BeforeInsert = std::move(s.beforeInsert);
     }
+    ovr_.StoreyHook = std::move(storeyHook_);
+    try {
+      if (ovr_.StoreyHook) ovr_.StoreyHook();
+    } catch (const std::exception&) {
+      // The views stay as they are; the rows written are kept.
+    }
   }
   TOvr97WriterGuard(const TOvr97WriterGuard&) = delete;
   TOvr97WriterGuard& operator=(const TOvr97WriterGuard&) = delete;
@@ -53,6 +62,8 @@ class TOvr97WriterGuard {
     db::TTable* table;
     db::TDataSet::TDataSetNotifyEvent afterInsert, afterOpen, afterPost, beforeInsert;
   };
+  TOvr& ovr_;
+  std::function<void()> storeyHook_;
   std::vector<Saved> saved_;
 };
 
