@@ -106,6 +106,8 @@ struct TMoventaBenchData {
     SetOvr97Factory(nullptr);
     SetStoreDialogs(nullptr);
     rtl::SetUserInteraction(nullptr);
+    // SX_BENCH_KEEP leaves the folder for comparing the files written.
+    if (::getenv("SX_BENCH_KEEP")) return;
     std::error_code ec;
     fs::remove_all(home, ec);
   }

@@ -1,5 +1,6 @@
 #include "MoventaModules.h"
 
+#include <chrono>
 #include <memory>
 
 #include "codelists/CiselNerion.h"
@@ -16,7 +17,20 @@
 
 namespace moventa {
 
-void Progress(TLesniCelek& unit, const std::string& text) { ShowStatusText(text, unit.ProgressEdit); }
+void Progress(TLesniCelek& unit, const std::string& text) {
+  // Every line goes into the box; as the imports write a line or two per
+  // record, the box is painted and the window's events are taken at most
+  // every 20 ms.
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point lastShown;
+  const Clock::time_point now = Clock::now();
+  if (now - lastShown >= std::chrono::milliseconds(20)) {
+    lastShown = now;
+    ShowStatusText(text, unit.ProgressEdit);
+  } else if (unit.ProgressEdit) {
+    unit.ProgressEdit->SetText(text);
+  }
+}
 
 TOvr& Ovr97Of(TLesniCelek& unit) {
   auto* module = dynamic_cast<TOvr97DataModule*>(unit.GetOvr());

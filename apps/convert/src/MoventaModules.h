@@ -9,6 +9,8 @@ class TOvr98;
 
 namespace moventa {
 
+// A progress line into the unit's box (painted, with the window's events
+// taken, at most every 20 ms).
 void Progress(TLesniCelek& unit, const std::string& text);
 // The 1997 layout's data module of the unit (created on first use); raises
 // when the program installed no data-store module.

@@ -2,6 +2,7 @@
 // whole divisions, every element appended as a new row linked to its
 // parent's row.
 #include "Ovr97Columns.h"
+#include "db/DeferredFlush.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -24,11 +25,14 @@ std::vector<E*> Ovr97Items(TPlanMnozina<E>* set) {
 }
 
 // Detaches the handlers of DREVINA and of the thinning and final-cut views
-// that would add or change proposal rows while the writer appends its own;
-// they are attached again however the writing ends.
+// that would add or change proposal rows while the writer appends its own,
+// and the storey hook that ranges the proposal views on every storey event;
+// they are attached again however the writing ends, and the views are ranged
+// on the current storey once.
 class TOvr97WriterGuard {
  public:
-  explicit TOvr97WriterGuard(TOvr& ovr) {
+  explicit TOvr97WriterGuard(TOvr& ovr) : ovr_(ovr), storeyHook_(std::move(ovr.StoreyHook)) {
+    ovr.StoreyHook = nullptr;
     for (db::TTable* t : {&ovr.TB_DR, &ovr.TB_NAVRH, &ovr.TB_TEZOB}) {
       Saved s{t, std::move(t->AfterInsert), std::move(t->AfterOpen), std::move(t->AfterPost),
               std::move(t->BeforeInsert)};
@@ -43,6 +47,12 @@ class TOvr97WriterGuard {
       s.table->AfterPost = std::move(s.afterPost);
       s.table->BeforeInsert = std::move(s.beforeInsert);
     }
+    ovr_.StoreyHook = std::move(storeyHook_);
+    try {
+      if (ovr_.StoreyHook) ovr_.StoreyHook();
+    } catch (const std::exception&) {
+      // The views stay as they are; the rows written are kept.
+    }
   }
   TOvr97WriterGuard(const TOvr97WriterGuard&) = delete;
   TOvr97WriterGuard& operator=(const TOvr97WriterGuard&) = delete;
@@ -52,8 +62,18 @@ class TOvr97WriterGuard {
     db::TTable* table;
     db::TDataSet::TDataSetNotifyEvent afterInsert, afterOpen, afterPost, beforeInsert;
   };
+  TOvr& ovr_;
+  std::function<void()> storeyHook_;
   std::vector<Saved> saved_;
 };
+
+// A written row is posted and its table marked for writing; the table stays
+// in browse state, so that the next new row (here or in a table below it)
+// has no pending edit to cancel first.
+void PostAndFlush(db::TDataSet& table) {
+  table.Post();
+  if (auto* t = dynamic_cast<db::TTable*>(&table)) t->FlushBuffers();
+}
 
 // The storey's proposal rows of one kind carry its area only on the first.
 struct TOvr97AreaCarrier {
@@ -65,7 +85,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
   Ovr.AppendDrevinaRow();
   Ovr.TB_DR.FieldByName("DR_ZKR").SetAsString(species.DR_ZKR);
   rowio::WriteValues(species, Ovr.TB_DR, ovr97::kSpeciesColumns);
-  PostFlushEdit(Ovr.TB_DR);
+  PostAndFlush(Ovr.TB_DR);
 
   db::TTable& n = Ovr.Tb_navrh1;
   if (!(SameFloat(3, storey.TV_P, 0) && storey.TV_NAL.empty() && storey.TV_POC == 0)) {
@@ -79,7 +99,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
     n.FieldByName("N_Procento").SetAsInteger(species.N_ProcentoTV);
     n.FieldByName("N_ObjemHa").SetAsInteger(species.N_ObjemHaTV);
     n.FieldByName("ZpZadTV").SetAsString(species.ZpZadTV);
-    PostFlushEdit(n);
+    PostAndFlush(n);
     carrier.thinningWritten = true;
   }
   if (!(SameFloat(3, storey.TO_P, 0) && storey.TO_NAL.empty())) {
@@ -91,7 +111,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
     n.FieldByName("N_Objem").SetAsInteger(species.DR_TO);
     n.FieldByName("ZpZadTV").SetAsString(species.ZpZadTO);
     rowio::TextToColumn(n.FieldByName("Duvod"), storey.TO_DUVOD);
-    PostFlushEdit(n);
+    PostAndFlush(n);
     carrier.finalCutWritten = true;
   }
 
@@ -109,7 +129,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
 void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
   Ovr.AppendEtazRow();
   rowio::WriteValues(storey, Ovr.TB_ETAZ, ovr97::kStoreyColumns);
-  PostFlushEdit(Ovr.TB_ETAZ);
+  PostAndFlush(Ovr.TB_ETAZ);
   db::TTable& n = Ovr.Tb_navrh1;
   if (!(SameFloat(3, storey.PRO_P, 0) && storey.PRO_NAL.empty() && storey.PRO_POC == 0)) {
     Ovr.AppendNavrhRow();
@@ -118,14 +138,14 @@ void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
     n.FieldByName("N_Plocha").SetAsFloat(storey.PRO_P);
     rowio::TextToColumn(n.FieldByName("N_Nalehavost"), rtl::Trim(storey.PRO_NAL));
     n.FieldByName("Pocet_Zasahu").SetAsInteger(storey.PRO_POC);
-    PostFlushEdit(n);
+    PostAndFlush(n);
   }
   TOvr97AreaCarrier carrier;
   for (TDrevina* species : Ovr97Items(storey.GetDrevinaMN())) PridejDrevinu_db(*species, storey, Ovr, carrier);
   for (TZalesneni* z : Ovr97Items(storey.GetZalesneniMN())) {
     Ovr.AppendNavrhRow();
     rowio::WriteValues(*z, n, ovr97::kAfforestationColumns);
-    PostFlushEdit(n);
+    PostAndFlush(n);
   }
 }
 
@@ -137,7 +157,7 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   TOrg_UrovenMN* levels = stand.GetOrg_UrovenMN();
   if (TOrg_Uroven* first = levels->At(0)) t.FieldByName("ORG_UROVEN1").SetAsInteger(first->ORG_UROVEN);
   if (TOrg_Uroven* second = levels->At(1)) t.FieldByName("ORG_UROVEN2").SetAsInteger(second->ORG_UROVEN);
-  PostFlushEdit(t);
+  PostAndFlush(t);
 
   // The text: one row per line, one empty row without text.
   TStringList* text = stand.GetPOR_TEXT();
@@ -145,20 +165,20 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   for (int i = 0; i < std::max(lines, 1); ++i) {
     Ovr.AppendPorPoznRow();
     Ovr.TB_POR_POZN.FieldByName("POZNAMKA").SetAsString(i < lines ? (*text)[i] : std::string());
-    PostFlushEdit(Ovr.TB_POR_POZN);
+    PostAndFlush(Ovr.TB_POR_POZN);
   }
 
   for (TKategorie1* k : Ovr97Items(stand.GetKategorie1MN())) {
     Ovr.AppendPrekryvRow();
     Ovr.TB_PREKRYV.FieldByName("Ktg_str").SetAsString(k->KATEGORIE);
-    PostFlushEdit(Ovr.TB_PREKRYV);
+    PostAndFlush(Ovr.TB_PREKRYV);
   }
 
   for (TBezlesi* b : Ovr97Items(stand.GetBezlesiMN())) {
     Ovr.AppendBezlesiRow();
     try {
       rowio::WriteValues(*b, Ovr.Tb_BZL, ovr97::kBezlesiColumns);
-      PostFlushEdit(Ovr.Tb_BZL);
+      PostAndFlush(Ovr.Tb_BZL);
     } catch (const std::exception&) {
       rtl::ShowMessage("Chyba při ukládání bezlesí : " + Ovr97WriteLabel(*b));
     }
@@ -167,10 +187,10 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   for (TPorostniSkupina* group : Ovr97Items(stand.GetPorostniSkupinaMN())) {
     Ovr.AppendPsRow();
     rowio::WriteValues(*group, Ovr.TB_SK, ovr97::kGroupColumns);
-    PostFlushEdit(Ovr.TB_SK);
+    PostAndFlush(Ovr.TB_SK);
     Ovr.AppendPsPoznRow();
     Ovr.TB_PS_POZN.FieldByName("Poznamka").SetAsString(group->PSK_TEXT);
-    PostFlushEdit(Ovr.TB_PS_POZN);
+    PostAndFlush(Ovr.TB_PS_POZN);
     for (TEtaz* storey : Ovr97Items(group->GetEtazMN())) PridejEtaz_db(*storey, Ovr);
   }
 
@@ -180,7 +200,7 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
     try {
       rowio::WriteValues(*j, Ovr.Tb_jine, ovr97::kJineColumns);
       Ovr.Tb_jine.FieldByName("Kategorie").SetAsString(j->GetKategorie1MN()->GetKategorieVcetnePrekryvu());
-      PostFlushEdit(Ovr.Tb_jine);
+      PostAndFlush(Ovr.Tb_jine);
     } catch (const std::exception&) {
       rtl::ShowMessage("Chyba při ukládání jiného pozemku : " + Ovr97WriteLabel(*j));
     }
@@ -189,7 +209,7 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
     Ovr.AppendOstPozRow();
     try {
       rowio::WriteValues(*o, Ovr.Tb_ost, ovr97::kOstColumns);
-      PostFlushEdit(Ovr.Tb_ost);
+      PostAndFlush(Ovr.Tb_ost);
     } catch (const std::exception&) {
       rtl::ShowMessage("Chyba při ukládání ostatní plochy : " + Ovr97WriteLabel(*o));
     }
@@ -219,13 +239,16 @@ void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
 
 void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
   TOvr97WriterGuard guard(Ovr);
+  // Each table the division touches is written once, at the end.
+  db::TDeferredFlushes flushes;
   Ovr.AppendOddeleniRow();
   Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
-  PostFlushEdit(Ovr.TB_ODD);
+  PostAndFlush(Ovr.TB_ODD);
   for (TDilec* compartment : Ovr97Items(Oddeleni->GetDilecMN())) {
     Ovr.AppendDilecRow();
     Ovr.TB_DL.FieldByName("DIL").SetAsString(compartment->DIL);
-    PostFlushEdit(Ovr.TB_DL);
+    PostAndFlush(Ovr.TB_DL);
     for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
   }
+  flushes.Finish();
 }
