@@ -1,6 +1,7 @@
 #include "DbfTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -30,14 +31,44 @@ void PutBe32(std::string& b, size_t o, uint32_t v) {
 
 bool IsVfp(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
 
+// Blanks (spaces and zero bytes: a byte b with b & 0xDF zero) looked at
+// eight at a time, never outside the field: SkipBlanks gives the first byte
+// of [q, to) that is no blank (or `to`), BlanksBefore one past the last byte
+// of [from, q) that is no blank (or `from`).
+inline const char* SkipBlanks(const char* q, const char* to) {
+  for (; to - q >= 8; q += 8) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    if (uint64_t y = w & 0xDFDFDFDFDFDFDFDFull) {
+      if constexpr (std::endian::native == std::endian::little) return q + std::countr_zero(y) / 8;
+      else return q + std::countl_zero(y) / 8;
+    }
+  }
+  while (q < to && (*q & 0xDF) == 0) ++q;
+  return q;
+}
+inline const char* BlanksBefore(const char* from, const char* q) {
+  for (; q - from >= 8; q -= 8) {
+    uint64_t w;
+    std::memcpy(&w, q - 8, 8);
+    if (uint64_t y = w & 0xDFDFDFDFDFDFDFDFull) {
+      if constexpr (std::endian::native == std::endian::little) return q - std::countl_zero(y) / 8;
+      else return q - std::countr_zero(y) / 8;
+    }
+  }
+  while (q > from && (q[-1] & 0xDF) == 0) --q;
+  return q;
+}
+
 inline std::string_view TrimmedView(const char* p, int len) {
-  int a = 0, b = len;
-  while (a < b && (p[a] == ' ' || p[a] == 0)) ++a;
-  while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) --b;
-  return std::string_view(p + a, size_t(b - a));
+  const char* a = SkipBlanks(p, p + len);
+  const char* b = BlanksBefore(a, p + len);
+  return std::string_view(a, size_t(b - a));
 }
 
 std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, len)); }
+
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // A number as dBase writes it ("-12.345": a sign, at most 15 digits, a point)
 // read without the general parser. The digits make an integer below 2^53 and
@@ -46,7 +77,6 @@ std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, 
 // `whole` is set when the number has no point: its value is then exactly the
 // integer `integer` too.
 bool DbfPlainNumber(std::string_view s, double& v, bool& whole, int64_t& integer) {
-  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = s.data();
   const char* const end = p + s.size();
   const bool negative = p < end && *p == '-';
@@ -70,6 +100,43 @@ bool DbfPlainNumber(std::string_view s, double& v, bool& whole, int64_t& integer
   v = double(m);
   if (fraction > 0) v /= kTens[fraction];
   if (negative) v = -v;
+  return true;
+}
+
+// A number field in the form dBase writes, read in one walk over the field:
+// blanks, an optional minus, at most 15 digits with an optional point among
+// them, blanks. The value is set as the general reading sets it (the same
+// integer, the same double); false, with `out` untouched, for any other form.
+inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
+  const char* const e = p + d.length;
+  const char* q = SkipBlanks(p, e);
+  if (q == e) {
+    out.SetNull();
+    return true;
+  }
+  const bool negative = *q == '-';
+  q += negative;
+  uint64_t m = 0;
+  const char* from = q;
+  while (q < e && unsigned(*q - '0') < 10) m = m * 10 + unsigned(*q++ - '0');
+  int digits = int(q - from), fraction = -1;
+  if (q < e && *q == '.') {
+    from = ++q;
+    while (q < e && unsigned(*q - '0') < 10) m = m * 10 + unsigned(*q++ - '0');
+    fraction = int(q - from);
+    digits += fraction;
+  }
+  if (q < e) q = SkipBlanks(q, e);
+  if (q != e || digits == 0 || digits > 15) return false;
+  if (fraction < 0 && d.decimals == 0) {
+    out.SetInt(negative ? -int64_t(m) : int64_t(m));
+    return true;
+  }
+  double v = double(m);
+  if (fraction > 0) v /= kTens[fraction];
+  if (negative) v = -v;
+  if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) out.SetInt(int64_t(v));
+  else out.SetFloat(v);
   return true;
 }
 
@@ -160,6 +227,7 @@ void DbfTable::Load() {
     // Read through a window of the file, never held whole.
     fileCount_ = count;
     windowed_ = true;
+    live_.reserve(count);
     for (uint32_t first = 0; first < count; first += windowCount_) {
       LoadWindow(first);
       for (uint32_t i = 0; i < windowCount_; ++i)
@@ -293,18 +361,30 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
   const char* rec = RecordAt(pos);
   row.resize(layout_.size());
   // Each value set in place: the row's texts keep their room from row to row.
-  for (size_t i = 0; i < layout_.size(); ++i) DecodeInto(layout_[i], rec + layout_[i].offset, row[i]);
+  // Texts and plain numbers, most of a row, read here; the rest as Get reads it.
+  const DbfField* d = layout_.data();
+  Value* out = row.data();
+  for (const DbfField* const end = d + layout_.size(); d != end; ++d, ++out) {
+    const char* p = rec + d->offset;
+    if (d->type == 'C') {
+      size_t n = size_t(BlanksBefore(p, p + d->length) - p);
+      if (n == 0) out->SetNull();
+      else out->SetText(std::string_view(p, n));
+    } else if ((d->type != 'N' && d->type != 'F') || !PlainNumberInto(*d, p, *out)) {
+      DecodeInto(*d, p, *out);
+    }
+  }
 }
 
 void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
   switch (d.type) {
     case 'C': {
-      int n = d.length;
-      while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == 0)) --n;
+      int n = int(BlanksBefore(p, p + d.length) - p);
       if (n == 0) return out.SetNull();
       return out.SetText(std::string_view(p, size_t(n)));
     }
     case 'N': case 'F': {
+      if (PlainNumberInto(d, p, out)) return;
       std::string_view plain = TrimmedView(p, d.length);
       if (plain.empty()) return out.SetNull();
       double v = 0;

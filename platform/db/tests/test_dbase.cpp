@@ -156,3 +156,91 @@ TEST(DbfTable, ATableLargerThanTheReadWindowReadsTheSameInAnyOrder) {
   }
   RemovePassword("71K8Q02");
 }
+
+// Numbers are stored as text, and other writers leave them in more forms
+// than the plain right-aligned one: every form reads as the same value, by
+// row and by field, whether the table is open for reading or for changes.
+TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
+  rtl::test::TempDir dir;
+  const int widths[] = {12, 6, 20};
+  const int decimals[] = {3, 0, 0};
+  struct Case {
+    int field;
+    std::string text;  // padded on the left to the field's width
+    Value expected;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {0, "-123.456", Value::Float(-123.456)},
+      {0, "0.100", Value::Float(0.1)},
+      {0, "42", Value::Float(42)},
+      {0, "-.500", Value::Float(-0.5)},
+      {0, "1,500", Value::Float(1.5)},
+      {0, "42.5" + nul + nul, Value::Float(42.5)},
+      {0, "12345678.123", Value::Float(12345678.123)},
+      {1, "42", Value::Int(42)},
+      {1, "42.0", Value::Int(42)},
+      {1, "42.5", Value::Float(42.5)},
+      {1, "-0", Value::Int(0)},
+      {1, "5.", Value::Int(5)},
+      {1, "+5", Value::Int(5)},
+      {1, nul + nul + "42" + nul + " ", Value::Int(42)},
+      {1, "42    ", Value::Int(42)},
+      {1, "******", Value()},
+      {1, "12 34", Value()},
+      {1, "-", Value()},
+      {1, "", Value()},
+      {1, std::string(6, '\0'), Value()},
+      {2, "1234567890123456", Value::Int(1234567890123456)},
+      {2, "9007199254740993", Value::Float(9007199254740992.0)},
+      {2, "-999999999999999", Value::Int(-999999999999999)},
+  };
+  int recordLength = 1 + 12 + 6 + 20;
+  int headerLength = 32 + 3 * 32 + 1;
+  std::string f(size_t(headerLength), '\0');
+  f[0] = 0x03;
+  f[4] = char(std::size(cases));
+  f[8] = char(headerLength);
+  f[10] = char(recordLength);
+  for (int k = 0; k < 3; ++k) {
+    size_t at = 32 + size_t(k) * 32;
+    f[at] = char('A' + k);
+    f[at + 11] = 'N';
+    f[at + 16] = char(widths[k]);
+    f[at + 17] = char(decimals[k]);
+  }
+  f[size_t(headerLength) - 1] = '\x0D';
+  for (const Case& c : cases) {
+    std::string rec = " ";
+    for (int k = 0; k < 3; ++k) {
+      std::string text = k == c.field ? c.text : "";
+      rec += std::string(size_t(widths[k]) - text.size(), ' ') + text;
+    }
+    f += rec;
+  }
+  dir.Write("cisla.dbf", f + "\x1A");
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Exclusive}) {
+    auto t = TableFile::Open(dir.File("cisla.dbf"), mode);
+    ASSERT_EQ(t->RecordCount(), int64_t(std::size(cases)));
+    Record row;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      t->ReadInto(int64_t(i), row);
+      for (const Value& v : {row[size_t(c.field)], t->Get(int64_t(i), c.field)}) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        ASSERT_EQ(v.kind(), c.expected.kind());
+        if (v.IsNull()) continue;
+        double got = v.AsFloat(), want = c.expected.AsFloat();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+        if (v.kind() == Value::Kind::Integer) {
+          EXPECT_EQ(v.AsInteger(), c.expected.AsInteger());
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        if (k != c.field) {
+          EXPECT_TRUE(row[size_t(k)].IsNull());
+        }
+      }
+    }
+  }
+}
