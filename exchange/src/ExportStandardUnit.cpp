@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "codelists/Ciselnik.h"
@@ -19,6 +21,7 @@
 #include "framework/TextFileDevice.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
+#include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
@@ -45,30 +48,12 @@ void ForEachSourceDivision(TExportStandardUnit& unit, const std::function<void(T
   }
 }
 
-int32_t CountClass(TExportStandardUnit& unit, const TClassInfo& cls) {
-  int32_t total = 0;
-  ForEachSourceDivision(unit, [&](TOddeleni* division) {
-    TPocetPrvku count;
-    count.Trida = &cls;
-    count.SetInput(division);
-    count.Execute();
-    total += count.pocetElement;
-  });
-  return total;
-}
-
-int32_t CountParcelParts(TExportStandardUnit& unit, const TClassInfo& holder) {
-  int32_t total = 0;
-  ForEachSourceDivision(unit, [&](TOddeleni* division) {
-    division->DoplnCastiParcel();
-    TPocetPrvkuVEntite count;
-    count.Trida = &TCastParcely::StaticClass();
-    count.TridaVlastnika = &holder;
-    count.SetInput(division);
-    count.Execute();
-    total += count.pocetElement;
-  });
-  return total;
+int32_t ClassCount(TOddeleni* division, const TClassInfo& cls) {
+  TPocetPrvku count;
+  count.Trida = &cls;
+  count.SetInput(division);
+  count.Execute();
+  return count.pocetElement;
 }
 
 // Every storey gets its species set, so that a storey whose set was never
@@ -80,31 +65,57 @@ void EnsureSpeciesSets(TOddeleni* division) {
         for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky()) static_cast<TEtaz*>(e)->GetDrevinaMN();
 }
 
-}  // namespace
+int32_t PPRowCount(TOddeleni* division) {
+  EnsureSpeciesSets(division);
+  TPocetHolin empty;
+  empty.Trida = &TDrevinaMN::StaticClass();
+  empty.SetInput(division);
+  empty.Execute();
+  return ClassCount(division, TDrevina::StaticClass()) + empty.pocetElement;
+}
 
-int32_t CountPPRows(TExportStandardUnit& unit) {
+// Parcel parts below holders of the class, the division's parts filled first.
+int32_t ParcelPartCount(TOddeleni* division, const TClassInfo& holder) {
+  division->DoplnCastiParcel();
+  TPocetPrvkuVEntite count;
+  count.Trida = &TCastParcely::StaticClass();
+  count.TridaVlastnika = &holder;
+  count.SetInput(division);
+  count.Execute();
+  return count.pocetElement;
+}
+
+// The rows a record file gets of one division.
+int32_t RowCountOf(TOddeleni* division, TExportFile file) {
+  switch (file) {
+    case TExportFile::PP: return PPRowCount(division);
+    case TExportFile::BZL: return ClassCount(division, TBezlesi::StaticClass());
+    case TExportFile::JP: return ClassCount(division, TJinyPozemek::StaticClass());
+    case TExportFile::OST: return ClassCount(division, TOstatni::StaticClass());
+    case TExportFile::CPP: return ParcelPartCount(division, TPorostniSkupina::StaticClass());
+    case TExportFile::CPB: return ParcelPartCount(division, TBezlesi::StaticClass());
+    case TExportFile::CPJ: return ParcelPartCount(division, TJinyPozemek::StaticClass());
+    case TExportFile::LHC: break;
+  }
+  return 0;
+}
+
+int32_t CountRows(TExportStandardUnit& unit, TExportFile file) {
+  if (auto held = unit.HeldRowCounts.find(file); held != unit.HeldRowCounts.end()) return held->second;
   int32_t total = 0;
-  ForEachSourceDivision(unit, [&](TOddeleni* division) {
-    EnsureSpeciesSets(division);
-    TPocetPrvku rows;
-    rows.Trida = &TDrevina::StaticClass();
-    rows.SetInput(division);
-    rows.Execute();
-    TPocetHolin empty;
-    empty.Trida = &TDrevinaMN::StaticClass();
-    empty.SetInput(division);
-    empty.Execute();
-    total += rows.pocetElement + empty.pocetElement;
-  });
+  ForEachSourceDivision(unit, [&](TOddeleni* division) { total += RowCountOf(division, file); });
   return total;
 }
 
-int32_t CountBZLRows(TExportStandardUnit& unit) { return CountClass(unit, TBezlesi::StaticClass()); }
-int32_t CountJPRows(TExportStandardUnit& unit) { return CountClass(unit, TJinyPozemek::StaticClass()); }
-int32_t CountOSTRows(TExportStandardUnit& unit) { return CountClass(unit, TOstatni::StaticClass()); }
-int32_t CountCPPRows(TExportStandardUnit& unit) { return CountParcelParts(unit, TPorostniSkupina::StaticClass()); }
-int32_t CountCPBRows(TExportStandardUnit& unit) { return CountParcelParts(unit, TBezlesi::StaticClass()); }
-int32_t CountCPJRows(TExportStandardUnit& unit) { return CountParcelParts(unit, TJinyPozemek::StaticClass()); }
+}  // namespace
+
+int32_t CountPPRows(TExportStandardUnit& unit) { return CountRows(unit, TExportFile::PP); }
+int32_t CountBZLRows(TExportStandardUnit& unit) { return CountRows(unit, TExportFile::BZL); }
+int32_t CountJPRows(TExportStandardUnit& unit) { return CountRows(unit, TExportFile::JP); }
+int32_t CountOSTRows(TExportStandardUnit& unit) { return CountRows(unit, TExportFile::OST); }
+int32_t CountCPPRows(TExportStandardUnit& unit) { return CountRows(unit, TExportFile::CPP); }
+int32_t CountCPBRows(TExportStandardUnit& unit) { return CountRows(unit, TExportFile::CPB); }
+int32_t CountCPJRows(TExportStandardUnit& unit) { return CountRows(unit, TExportFile::CPJ); }
 
 namespace {
 
@@ -113,34 +124,87 @@ TEntity* HeldKatDleMaj(TExportStandardUnit& unit) {
   return held ? held->As<TEntity>() : nullptr;
 }
 
+// The groupper of "KatDleMaj", which files no element: the groups it made
+// are indexed by owner and name (a unit's owners run to thousands, and every
+// element of every division asks for its own), and the window's events are
+// taken once per division, not for every element.
+class TOwnerGroupper : public TGroupper {
+ public:
+  void Execute() override {
+    TEntity* criterion = GetCriterion();
+    TElement* group = GetOutput() ? GetOutput()->As<TEntity>() : nullptr;
+    if (!GetInput() || !criterion || !group) return;
+    for (TElement* child : criterion->Items()) {
+      auto* level = child ? child->As<TPropertyList>() : nullptr;
+      if (!level) continue;
+      auto* parent = group->As<TEntity>();
+      if (!parent) break;
+      group = FindOrAddGroup(parent, level);
+    }
+  }
+
+ protected:
+  TElement* FindOrAddGroup(TEntity* parent, TPropertyList* level) override {
+    level->SetElement(GetInput());
+    std::string key = level->GetCatenation();
+    if (key.empty()) key = "___";
+    TElement*& group = groups_[{parent, rtl::AnsiUpperCase(key)}];
+    if (!group) {
+      auto* added = new TNameEntity;
+      added->SetName(key);
+      parent->SetNextElement(added);
+      group = added;
+    }
+    return group;
+  }
+
+ private:
+  std::map<std::pair<TEntity*, std::string>, TElement*> groups_;
+};
+
+// The grouping "KatDleMaj", made empty under the unit in place of one held,
+// then filled division by division.
+class TOwnerGrouping {
+ public:
+  explicit TOwnerGrouping(TExportStandardUnit& unit) : unit_(unit) {
+    TObecnyLesniPrvek* owner = unit.Element();
+    if (TEntity* old = HeldKatDleMaj(unit)) owner->FreeElement(old);
+    auto* groups = new TOwnerEntity;
+    groups->SetName("KatDleMaj");
+    owner->SetNextElement(groups);
+
+    auto* criterion = new TOwnerEntity;
+    for (const char* name : {"MAJ_KOD", "MAJ_DRUH", "KU_KOD"}) {
+      auto* level = new TPropertyList;
+      level->SetNextName(name);
+      criterion->SetNextElement(level);
+    }
+    // Only the names and the nesting of the groups are read: the elements are
+    // not filed into them, so nothing refers to a division once it is freed.
+    auto* groupper = new TOwnerGroupper;
+    groupper->SetCriterion(criterion);
+    groupper->SetOutput(groups);
+    groupper->DoItEmpty = true;
+    walker_.SetGroupper(groupper);
+  }
+  void Add(TOddeleni* division) {
+    Application().ProcessMessages();
+    if (unit_.HasProgressBox()) unit_.ProgressLine(" Načítám majitele a katastry z oddělení " + rtl::IntToStr(division->ODD));
+    walker_.SetInput(division);
+    walker_.Execute();
+  }
+
+ private:
+  TExportStandardUnit& unit_;
+  TRecurursivniGroupper walker_;
+};
+
 }  // namespace
 
 void BuildKatDleMaj(TExportStandardUnit& unit) {
-  TObecnyLesniPrvek* owner = unit.Element();
-  if (TEntity* old = HeldKatDleMaj(unit)) owner->FreeElement(old);
-  auto* groups = new TOwnerEntity;
-  groups->SetName("KatDleMaj");
-  owner->SetNextElement(groups);
-
-  auto* criterion = new TOwnerEntity;
-  for (const char* name : {"MAJ_KOD", "MAJ_DRUH", "KU_KOD"}) {
-    auto* level = new TPropertyList;
-    level->SetNextName(name);
-    criterion->SetNextElement(level);
-  }
-  auto* groupper = new TGroupper;
-  groupper->SetCriterion(criterion);
-  groupper->SetOutput(groups);
-  // Only the names and the nesting of the groups are read: the elements are
-  // not filed into them, so nothing refers to a division once it is freed.
-  groupper->DoItEmpty = true;
-  TRecurursivniGroupper walker;
-  walker.SetGroupper(groupper);
-
+  TOwnerGrouping grouping(unit);
   ForEachSourceDivision(unit, [&](TOddeleni* division) {
-    if (unit.HasProgressBox()) unit.ProgressLine(" Načítám majitele a katastry z oddělení " + rtl::IntToStr(division->ODD));
-    walker.SetInput(division);
-    walker.Execute();
+    grouping.Add(division);
     FreeChildrenDeep(division);
   });
 }
@@ -381,7 +445,10 @@ TExportStandardPP_FST* NewRecordWriter(TExportFile kind) {
 class TExportSourceScope {
  public:
   TExportSourceScope(TExportStandardUnit& unit, TExportSource source) : unit_(unit) { unit_.ExportSource = source; }
-  ~TExportSourceScope() { unit_.ExportSource.reset(); }
+  ~TExportSourceScope() {
+    unit_.ExportSource.reset();
+    unit_.HeldRowCounts.clear();
+  }
   TExportSourceScope(const TExportSourceScope&) = delete;
   TExportSourceScope& operator=(const TExportSourceScope&) = delete;
 
@@ -401,7 +468,31 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     return;
   }
 
+  std::vector<TRecordFile> records = {{TExportFile::BZL, "BZL.FST", "exportuji do BZL.FST "},
+                                      {TExportFile::JP, "JP.FST", " Exportuji do JP.FST "}};
+  if (source == TExportSource::Paradox98) records.push_back({TExportFile::OST, "OST.FST", " Exportuji do OST.FST "});
+  records.push_back({TExportFile::PP, "PP.FST", "exportuji do PP.FST "});
+  if (layout == TLayout::L2000) {
+    records.push_back({TExportFile::CPB, "CPB.FST", "exportuji do CPB.FST "});
+    records.push_back({TExportFile::CPJ, "CPJ.FST", "exportuji do CPJ.FST "});
+    records.push_back({TExportFile::CPP, "CPP.FST", "exportuji do CPP.FST "});
+  }
+
+  // One walk over the divisions takes the row counts of the record files and,
+  // for MAJ.FST, the owner grouping.
   const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
+  {
+    std::optional<TOwnerGrouping> grouping;
+    if (!daz && !HeldKatDleMaj(unit)) grouping.emplace(unit);
+    std::map<TExportFile, int32_t> counts;
+    for (const TRecordFile& record : records) counts[record.kind] = 0;
+    ForEachSourceDivision(unit, [&](TOddeleni* division) {
+      if (grouping) grouping->Add(division);
+      for (const TRecordFile& record : records) counts[record.kind] += RowCountOf(division, record.kind);
+    });
+    unit.HeldRowCounts = std::move(counts);
+  }
+
   for (const TCisFile& file : CodeListFiles()) {
     const std::string name = file.file;
     if (name == "MAJ.FST") {
@@ -425,18 +516,9 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     device->Close();
   }
 
-  std::vector<TRecordFile> records = {{TExportFile::BZL, "BZL.FST", "exportuji do BZL.FST "},
-                                      {TExportFile::JP, "JP.FST", " Exportuji do JP.FST "}};
-  if (source == TExportSource::Paradox98) records.push_back({TExportFile::OST, "OST.FST", " Exportuji do OST.FST "});
-  records.push_back({TExportFile::PP, "PP.FST", "exportuji do PP.FST "});
-  if (layout == TLayout::L2000) {
-    records.push_back({TExportFile::CPB, "CPB.FST", "exportuji do CPB.FST "});
-    records.push_back({TExportFile::CPJ, "CPJ.FST", "exportuji do CPJ.FST "});
-    records.push_back({TExportFile::CPP, "CPP.FST", "exportuji do CPP.FST "});
-  }
-
+  // The headers first, then one walk over the divisions giving each division
+  // to every writer in turn.
   std::vector<std::unique_ptr<TExportStandardPP_FST>> writers;
-  TLHC* lhc = unit.LHC();
   for (const TRecordFile& record : records) {
     writers.emplace_back(NewRecordWriter(record.kind));
     TExportStandardPP_FST* writer = writers.back().get();
@@ -446,20 +528,27 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     writer->Celek = &unit;
     writer->SetInput(unit.Element());
     writer->Execute();
-
-    const bool parcelParts = record.kind == TExportFile::CPB || record.kind == TExportFile::CPJ || record.kind == TExportFile::CPP;
-    unit.FirstDivision(source);
-    while (!unit.DivisionsAtEnd(source)) {
-      TOddeleni* division = unit.ReadDivision(source);
-      if (!division) continue;
-      unit.ProgressLine(record.progress + rtl::IntToStr(division->ODD));
-      lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
-      if (parcelParts) division->DoplnCastiParcel();
-      writer->SetInput(division);
-      writer->Execute();
-    }
-    if (TElement* last = lhc->GetOddeleniMN()->GetAktualniPrvek()) lhc->GetOddeleniMN()->FreeElement(last);
   }
+  TLHC* lhc = unit.LHC();
+  unit.FirstDivision(source);
+  while (!unit.DivisionsAtEnd(source)) {
+    TOddeleni* division = unit.ReadDivision(source);
+    if (!division) continue;
+    bool attached = false, partsFilled = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+      unit.ProgressLine(records[i].progress + rtl::IntToStr(division->ODD));
+      if (!attached) lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
+      attached = true;
+      const TExportFile kind = records[i].kind;
+      if (!partsFilled && (kind == TExportFile::CPB || kind == TExportFile::CPJ || kind == TExportFile::CPP)) {
+        division->DoplnCastiParcel();
+        partsFilled = true;
+      }
+      writers[i]->SetInput(division);
+      writers[i]->Execute();
+    }
+  }
+  if (TElement* last = lhc->GetOddeleniMN()->GetAktualniPrvek()) lhc->GetOddeleniMN()->FreeElement(last);
   for (auto& writer : writers)
     if (TDevice* device = writer->GetDevice()) device->Close();
   writers.clear();  // each frees its device

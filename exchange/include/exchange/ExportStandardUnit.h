@@ -6,9 +6,11 @@
 //
 // The forest-unit object lives in a higher library; what the export needs of
 // it is the interface TExportStandardUnit, which the unit implements (and
-// tests fake). Only one division is in memory at a time: every count and
-// every record file walks the source's divisions again.
+// tests fake). Only one division is in memory at a time: an export walks
+// the source's divisions twice, once for the row counts and the grouping,
+// once to write every record file.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -62,9 +64,13 @@ class TExportStandardUnit {
   // The source the counts and the grouping walk: the export's, else the 1998
   // tables when the unit holds them, else the 1997 ones.
   TExportSource CountSource();
+  // The row counts the running export took before writing; a count held
+  // here is answered without a walk.
+  std::map<TExportFile, int32_t> HeldRowCounts;
 };
 
-// Row counts of the record files (one pass over every division each).
+// Row counts of the record files (one pass over every division each, but
+// for a count the running export holds).
 int32_t CountPPRows(TExportStandardUnit& unit);
 int32_t CountBZLRows(TExportStandardUnit& unit);
 int32_t CountJPRows(TExportStandardUnit& unit);
