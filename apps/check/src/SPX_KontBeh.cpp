@@ -2,6 +2,7 @@
 // header and the code lists read, the error table made empty, then one
 // division at a time read, walked and freed, and check 116 after the loop.
 #include "codelists/Ciselnik.h"
+#include "forest/MzdRuleTable.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/StandTables.h"
 #include "framework/Utilities.h"
@@ -98,6 +99,7 @@ void TSPX_Kont::Beh() {
 
   // The run reads the code lists and changes none of them.
   TStandTablesUnchanged tabulkyPorostu;
+  TMzdRulesUnchanged pravidlaMzd;
   TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
   db::TField& odd = ovr.TB_ODD.FieldByName("ODD");
   ovr.TB_ODD.First();

@@ -18,6 +18,23 @@ namespace db {
 class TDataSet;
 }
 
+// While one lives (a pass that reads the code lists and changes none of
+// them), the columns the rules test are read once per rule table, and a
+// pass puts the table only on the rows it visits; which rows are visited
+// and what they hold stay as without it (after a pass the table may stand
+// elsewhere). The tables must live, open and unchanged, as long as it does.
+// Nested ones share the outermost's.
+class TMzdRulesUnchanged {
+ public:
+  TMzdRulesUnchanged();
+  ~TMzdRulesUnchanged();
+  TMzdRulesUnchanged(const TMzdRulesUnchanged&) = delete;
+  TMzdRulesUnchanged& operator=(const TMzdRulesUnchanged&) = delete;
+
+ private:
+  bool owner_ = false;
+};
+
 class TMzdRuleRows {
  public:
   // The table is opened when it is not open; without a table there are no rows.
