@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "db/DataSet.h"
+#include "forest/CodeListsUnchanged.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
 
@@ -15,7 +16,7 @@ bool ContainsPart(const std::string& text, const std::string& part) {
 }
 
 // The columns the passes test, row by row in the table's order, read once
-// per table while a TMzdRulesUnchanged lives; a table they cannot be read
+// per table while a TCodeListsUnchanged lives; a table they cannot be read
 // from is walked as always.
 struct TRuleRow {
   int64_t hs = 0;
@@ -25,7 +26,6 @@ struct TKnownRules {
   bool known = false;
   std::vector<TRuleRow> rows;
 };
-std::unordered_map<const db::TDataSet*, TKnownRules>* gUnchangedRules = nullptr;
 
 TKnownRules ReadRules(db::TDataSet& table) {
   TKnownRules out;
@@ -42,9 +42,16 @@ TKnownRules ReadRules(db::TDataSet& table) {
 }
 
 const std::vector<TRuleRow>* KnownRules(db::TDataSet* table) {
-  if (!gUnchangedRules) return nullptr;
-  auto it = gUnchangedRules->find(table);
-  if (it == gUnchangedRules->end()) it = gUnchangedRules->emplace(table, ReadRules(*table)).first;
+  static std::unordered_map<const db::TDataSet*, TKnownRules> known;
+  static uint64_t knownPass = 0;
+  const uint64_t pass = TCodeListsUnchanged::Pass();
+  if (!pass) return nullptr;
+  if (knownPass != pass) {
+    known.clear();
+    knownPass = pass;
+  }
+  auto it = known.find(table);
+  if (it == known.end()) it = known.emplace(table, ReadRules(*table)).first;
   return it->second.known ? &it->second.rows : nullptr;
 }
 
@@ -66,17 +73,6 @@ bool PassSelects(int pass, const std::string& rowLt, const std::string& part) {
   return ContainsPart(rowLt, part);
 }
 }  // namespace
-
-TMzdRulesUnchanged::TMzdRulesUnchanged() {
-  if (gUnchangedRules) return;
-  gUnchangedRules = new std::unordered_map<const db::TDataSet*, TKnownRules>;
-  owner_ = true;
-}
-TMzdRulesUnchanged::~TMzdRulesUnchanged() {
-  if (!owner_) return;
-  delete gUnchangedRules;
-  gUnchangedRules = nullptr;
-}
 
 TMzdRuleRows::TMzdRuleRows(db::TDataSet* table) : table_(table) {
   if (table_ && !table_->Active()) table_->Open();

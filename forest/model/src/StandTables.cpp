@@ -13,6 +13,7 @@
 #include "PlanElements.h"
 #include "db/DataSet.h"
 #include "db/Table.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -164,7 +165,7 @@ void AllRowsTextStep(TLesniPlosnyPrvek* e, TPorost* stand, db::TDataSet* table) 
 }
 
 // The division numbers a per-stand table has rows for, read once per table
-// and kind of search while a TStandTablesUnchanged lives. A table whose rows
+// and kind of search while a TCodeListsUnchanged lives. A table whose rows
 // cannot be told apart by division this way (no integer ODDELENI leading its
 // index, a master link, an empty ODDELENI) or whose levels cannot be
 // applied is searched level by level as always.
@@ -181,7 +182,6 @@ struct TTableSearchHash {
   size_t operator()(const TTableSearch& k) const { return std::hash<const void*>()(k.table) * 2 + k.byElement; }
 };
 using TDivisionsByTable = std::unordered_map<TTableSearch, TTableDivisions, TTableSearchHash>;
-TDivisionsByTable* gUnchangedTables = nullptr;
 
 TTableDivisions ReadTableDivisions(db::TDataSet* table, bool byElement) {
   TTableDivisions out;
@@ -211,26 +211,21 @@ TTableDivisions ReadTableDivisions(db::TDataSet* table, bool byElement) {
 
 // Null when the table's divisions are not known: every level is searched.
 const std::unordered_set<int32_t>* DivisionsWithRows(db::TDataSet* table, bool byElement) {
-  if (!gUnchangedTables) return nullptr;
+  static TDivisionsByTable known;
+  static uint64_t knownPass = 0;
+  const uint64_t pass = TCodeListsUnchanged::Pass();
+  if (!pass) return nullptr;
+  if (knownPass != pass) {
+    known.clear();
+    knownPass = pass;
+  }
   const TTableSearch key{table, byElement};
-  auto it = gUnchangedTables->find(key);
-  if (it == gUnchangedTables->end()) it = gUnchangedTables->emplace(key, ReadTableDivisions(table, byElement)).first;
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(key, ReadTableDivisions(table, byElement)).first;
   return it->second.known ? &it->second.divisions : nullptr;
 }
 
 }  // namespace
-
-TStandTablesUnchanged::TStandTablesUnchanged() {
-  if (!gUnchangedTables) {
-    gUnchangedTables = new TDivisionsByTable;
-    owner_ = true;
-  }
-}
-TStandTablesUnchanged::~TStandTablesUnchanged() {
-  if (!owner_) return;
-  delete gUnchangedTables;
-  gUnchangedTables = nullptr;
-}
 
 // ---------------------------------------------------------------- searches
 

@@ -6,6 +6,7 @@
 #include "CodeListDouble.h"
 #include "PlanTestSupport.h"
 #include "StandTableDouble.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/StandTables.h"
@@ -39,7 +40,7 @@ TEST_F(StandTables, SearchFallsBackLevelByLevel) {
     for (size_t skip = 0; skip <= rows.size(); ++skip) {
       std::vector<std::vector<std::string>> kept(rows.begin() + static_cast<long>(skip), rows.end());
       auto table = MakeStandTable(ElementTableKeys(), {"TEXT"}, kept);
-      std::optional<TStandTablesUnchanged> scope;
+      std::optional<TCodeListsUnchanged> scope;
       if (unchanged) scope.emplace();
       for (int twice = 0; twice < 2; ++twice) {
         const bool found = FindRowForElement(grp, table.get());
@@ -54,7 +55,7 @@ TEST_F(StandTables, SearchFallsBackLevelByLevel) {
         EXPECT_EQ(table->RecordCount(), static_cast<int64_t>(kept.size()));
       }
     }
-    std::optional<TStandTablesUnchanged> scope;
+    std::optional<TCodeListsUnchanged> scope;
     if (unchanged) scope.emplace();
     // The land's key is its number; the stand's four levels have no key.
     auto table =
@@ -72,7 +73,7 @@ TEST_F(StandTables, SearchFallsBackLevelByLevel) {
 }
 
 TEST_F(StandTables, TableWithoutIndexIsReported) {
-  TStandTablesUnchanged unchanged;  // the failure shows as without it
+  TCodeListsUnchanged unchanged;  // the failure shows as without it
   lists.AddTable("Tb_PorPO", {"ODDELENI", "DILEC", "POROST", "PSKBzlJp", "ID", "PO_KOD", "TEXT"}, {});
   grp->PO_KOD = 5;
   rtl::test::Responder().Expect(rtl::mrOk, "Tabulka :Tb_PorPO chyba při ApplyRange");

@@ -9,9 +9,9 @@
 
 #include "CodeListDouble.h"
 #include "PlanTestSupport.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ManagementSetTables.h"
 #include "forest/ModelSwitches.h"
-#include "forest/MzdRuleTable.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/StoreyServices.h"
 #include "rtl/TestSupport.h"
@@ -496,7 +496,7 @@ TEST_F(StoreyMzdTable, SharesAndSpeciesByThePasses) {
          {"25", "DB", "X", "", "", "", "", "", "", "", "", "", "40"},
          {"26", "HB", "3K1", "", "", "", "", "", "", "", "", "", "50"}});
   for (const bool unchanged : {false, true}) {
-    std::optional<TMzdRulesUnchanged> scope;
+    std::optional<TCodeListsUnchanged> scope;
     if (unchanged) scope.emplace();
     e->HS = 25;
     struct Case {
@@ -518,7 +518,7 @@ TEST_F(StoreyMzdTable, SharesAndSpeciesByThePasses) {
 TEST_F(StoreyMzdTable, EmptyTableAsksTheCodeLists) {
   Table({});
   EXPECT_EQ(e->GetMZDDleHS(), -1);  // the code lists' fixed table has nothing for the type
-  TMzdRulesUnchanged unchanged;
+  TCodeListsUnchanged unchanged;
   EXPECT_EQ(e->GetMZDDleHS(), -1);
 }
 
@@ -533,7 +533,7 @@ TEST_F(StoreyMzdTable, ShareOfSoilImprovingPlanting) {
     row->ZAL_DR_P = share;
   }
   EXPECT_EQ(e->GetMZDzeZales(), 45);
-  TMzdRulesUnchanged unchanged;
+  TCodeListsUnchanged unchanged;
   EXPECT_EQ(e->GetMZDzeZales(), 45);
 }
 

@@ -40,24 +40,12 @@ bool FindRowForElement(TLesniPlosnyPrvek* element, db::TDataSet* table);
 // the division, division 0.
 bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table);
 
-// While one lives (a pass that reads the code lists and changes none of
-// them), each per-stand table's division numbers are read once, and the
-// three searches above skip the levels of a division the table has no rows
-// for. What they find, the range left applied when they find it, and the
-// failures they show stay as without it; when they find nothing, no range
-// may be left applied (the caller cancels it as always). The tables must
-// live, open and unchanged, as long as it does. Nested ones share the
-// outermost's.
-class TStandTablesUnchanged {
- public:
-  TStandTablesUnchanged();
-  ~TStandTablesUnchanged();
-  TStandTablesUnchanged(const TStandTablesUnchanged&) = delete;
-  TStandTablesUnchanged& operator=(const TStandTablesUnchanged&) = delete;
-
- private:
-  bool owner_ = false;
-};
+// While a TCodeListsUnchanged lives (CodeListsUnchanged.h), each per-stand
+// table's division numbers are read once, and the three searches above skip
+// the levels of a division the table has no rows for. What they find, the
+// range left applied when they find it, and the failures they show stay as
+// without it; when they find nothing, no range may be left applied (the
+// caller cancels it as always).
 
 // The rows of the stand-category table (index ODD, DIL, POR, ID) that
 // count for an element: when its division has rows, those of its stand
