@@ -42,16 +42,11 @@ TKnownRules ReadRules(db::TDataSet& table) {
 }
 
 const std::vector<TRuleRow>* KnownRules(db::TDataSet* table) {
-  static std::unordered_map<const db::TDataSet*, TKnownRules> known;
-  static uint64_t knownPass = 0;
-  const uint64_t pass = TCodeListsUnchanged::Pass();
-  if (!pass) return nullptr;
-  if (knownPass != pass) {
-    known.clear();
-    knownPass = pass;
-  }
-  auto it = known.find(table);
-  if (it == known.end()) it = known.emplace(table, ReadRules(*table)).first;
+  static TKeptForPass<std::unordered_map<const db::TDataSet*, TKnownRules>> kept;
+  auto* known = kept.Get();
+  if (!known) return nullptr;
+  auto it = known->find(table);
+  if (it == known->end()) it = known->emplace(table, ReadRules(*table)).first;
   return it->second.known ? &it->second.rows : nullptr;
 }
 

@@ -211,17 +211,12 @@ TTableDivisions ReadTableDivisions(db::TDataSet* table, bool byElement) {
 
 // Null when the table's divisions are not known: every level is searched.
 const std::unordered_set<int32_t>* DivisionsWithRows(db::TDataSet* table, bool byElement) {
-  static TDivisionsByTable known;
-  static uint64_t knownPass = 0;
-  const uint64_t pass = TCodeListsUnchanged::Pass();
-  if (!pass) return nullptr;
-  if (knownPass != pass) {
-    known.clear();
-    knownPass = pass;
-  }
+  static TKeptForPass<TDivisionsByTable> kept;
+  TDivisionsByTable* known = kept.Get();
+  if (!known) return nullptr;
   const TTableSearch key{table, byElement};
-  auto it = known.find(key);
-  if (it == known.end()) it = known.emplace(key, ReadTableDivisions(table, byElement)).first;
+  auto it = known->find(key);
+  if (it == known->end()) it = known->emplace(key, ReadTableDivisions(table, byElement)).first;
   return it->second.known ? &it->second.divisions : nullptr;
 }
 

@@ -21,3 +21,23 @@ class TCodeListsUnchanged {
  private:
   bool outermost_ = false;
 };
+
+// What a search keeps for a pass: `Get` gives the map of the current pass
+// (emptied when another pass began), null outside a pass.
+template <class Map>
+class TKeptForPass {
+ public:
+  Map* Get() {
+    const uint64_t pass = TCodeListsUnchanged::Pass();
+    if (!pass) return nullptr;
+    if (pass != pass_) {
+      Map().swap(map_);
+      pass_ = pass;
+    }
+    return &map_;
+  }
+
+ private:
+  Map map_;
+  uint64_t pass_ = 0;
+};
