@@ -9,9 +9,12 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "ConsistentUnit.h"
@@ -98,6 +101,20 @@ TProbavaBench& Bench() {
   return *BenchPtr();
 }
 
+// SX_PROBAVA_CHYBY names a file that gets the error table's rows (one line
+// a row, fields apart by "|", sorted), to compare two builds' findings.
+void VypisChyby(db::TDataSet& chyby, const char* soubor) {
+  std::vector<std::string> radky;
+  for (chyby.First(); !chyby.Eof(); chyby.Next()) {
+    std::string r;
+    for (int i = 0; i < chyby.FieldCount(); ++i) r += (i ? "|" : "") + chyby.Fields(i).AsString();
+    radky.push_back(std::move(r));
+  }
+  std::sort(radky.begin(), radky.end());
+  std::ofstream out(soubor, std::ios::binary);
+  for (const std::string& r : radky) out << r << '\n';
+}
+
 // The whole run of "Kontrolovat" (a run replaces the unit object, so each
 // iteration is one run).
 void BM_ProbavaRun(benchmark::State& state) {
@@ -107,6 +124,7 @@ void BM_ProbavaRun(benchmark::State& state) {
   state.counters["P0135_rows"] = double(b.radkyP0135);
   state.counters["dialogs"] = double(b.odpovedi.Pocet);
   state.counters["error_rows"] = double(b.kont->Tb_Chyb.RecordCount());
+  if (const char* soubor = std::getenv("SX_PROBAVA_CHYBY")) VypisChyby(b.kont->Tb_Chyb, soubor);
 }
 
 // The run's loop alone: each division read through the 1998 reader (the

@@ -1,6 +1,8 @@
 #include "probava/KontrolaOddeleni.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "db/DataSet.h"
 #include "forest/PlanHierarchy.h"
@@ -311,13 +313,14 @@ void KontrolaOddeleniP0110(db::TDataSet& tabulka, db::TDataSet& oddeleni) {
     ZapisRadekChyby(tabulka, "", 116, "Tabulku P0110 nelze otevřít, kontrola 116 neproběhla.");
     return;
   }
-  db::TField& fOddeleni = q->FieldByName("ODDELENI");
+  // The plan's divisions read once: moving the division table moves every
+  // table of its rows with it.
+  std::unordered_set<std::string> vPlanu;
   db::TField& fOdd = oddeleni.FieldByName("ODD");
+  for (oddeleni.First(); !oddeleni.Eof(); oddeleni.Next()) vPlanu.insert(RemoveSpaces(fOdd.AsString()));
+  db::TField& fOddeleni = q->FieldByName("ODDELENI");
   for (q->First(); !q->Eof(); q->Next()) {
     const std::string v = RemoveSpaces(fOddeleni.AsString());
-    bool nalezeno = false;
-    for (oddeleni.First(); !oddeleni.Eof() && !nalezeno; oddeleni.Next())
-      nalezeno = RemoveSpaces(fOdd.AsString()) == v;
-    if (!nalezeno) ZapisRadekChyby(tabulka, v, 116, "Oddeleni je v P0110 ale chybí v silvarexu");
+    if (!vPlanu.count(v)) ZapisRadekChyby(tabulka, v, 116, "Oddeleni je v P0110 ale chybí v silvarexu");
   }
 }

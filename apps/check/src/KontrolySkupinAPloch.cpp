@@ -5,7 +5,7 @@
 // texts against the exchange standard.
 #include "probava/KontrolySkupinAPloch.h"
 
-#include <memory>
+#include <vector>
 
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -92,16 +92,13 @@ void Kontrola96(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
                  "V etáž " + e->ETAZ + " má plochu skutečnou ETAZ_PS=" + TextPlochy(e->ETAZ_PS) +
                      " větší než plochu skupiny PSK_P=" + TextPlochy(g->Plocha) + ").",
                  uSkupina);
-  // The partial areas recomputed on a copy that the plan never sees.
-  std::unique_ptr<TPorostniSkupina> kopie(TPorostniSkupina::CopyDeep(g));
-  if (!kopie) return;
-  kopie->ComputeETAZ_PP();
+  // The partial areas recomputed without changing the plan.
+  const std::vector<double> vypoctene = g->ComputedETAZ_PP();
   for (int i = 0; TEtaz* e = g->GetEtazAt(i); ++i) {
-    TEtaz* k = kopie->GetEtazAt(i);
-    if (k && !SameFloat(2, e->ETAZ_PP, k->ETAZ_PP))
+    if (static_cast<size_t>(i) < vypoctene.size() && !SameFloat(2, e->ETAZ_PP, vypoctene[size_t(i)]))
       ZapisChybu(&o, t, 96,
                  "V etáž " + e->ETAZ + " má plochu parciání ETAZ_PP=" + TextPlochy(e->ETAZ_PP) +
-                     " ruznou od vypočtené plochy parciální=" + TextPlochy(k->ETAZ_PP) + ").",
+                     " ruznou od vypočtené plochy parciální=" + TextPlochy(vypoctene[size_t(i)]) + ").",
                  uSkupina);
   }
 }

@@ -1,5 +1,6 @@
 #include "probava/LuvenaTabulky.h"
 
+#include <map>
 #include <vector>
 
 #include "db/MemTable.h"
@@ -22,12 +23,16 @@ TLuvenaFactory& Factory() {
 struct TTabulkaBehu {
   std::string Cesta;  // the table read; empty: nothing kept
   db::TMemTable Radky;
+  // Whether the finder would open the kept table without its dialog (the
+  // folder of rdz.ini LUVENA), asked once for the table kept; by its name.
+  std::map<std::string, bool, std::less<>> Otevrela;
 
   static constexpr const char* kOdd = "SX_ODDELENI";
   static constexpr const char* kPoradi = "SX_PORADI";
 
   void Zapomen() {
     Cesta.clear();
+    Otevrela.clear();
     Radky.Close();
   }
   // Reads the table at `cesta`; false (nothing kept) when it cannot be read.
@@ -64,6 +69,7 @@ struct TTabulkaBehu {
       Radky.Post();
     }
     Cesta = cesta;
+    Otevrela.clear();
     return true;
   }
   // The rows of the division when the finder would open the kept table
@@ -71,12 +77,17 @@ struct TTabulkaBehu {
   // open another table or the division has no rows.
   bool Vyber(int32_t odd, const std::string& tabulka) {
     if (Cesta.empty()) return false;
-    const std::string luvena = CestaLuveny();
-    const size_t at = luvena.find_last_of("\\/");
-    const std::string slozka = at == std::string::npos ? luvena : luvena.substr(0, at);
-    if (slozka.empty() || !rtl::DirectoryExists(slozka) ||
-        rtl::ExcludeTrailingPathDelimiter(slozka) + "\\" + tabulka + ".dbf" != Cesta)
-      return false;
+    auto otevrela = Otevrela.find(tabulka);
+    if (otevrela == Otevrela.end()) {
+      const std::string luvena = CestaLuveny();
+      const size_t at = luvena.find_last_of("\\/");
+      const std::string slozka = at == std::string::npos ? luvena : luvena.substr(0, at);
+      otevrela = Otevrela
+                     .emplace(tabulka, !slozka.empty() && rtl::DirectoryExists(slozka) &&
+                                           rtl::ExcludeTrailingPathDelimiter(slozka) + "\\" + tabulka + ".dbf" == Cesta)
+                     .first;
+    }
+    if (!otevrela->second) return false;
     Radky.SetRange({db::Value::Int(odd)}, {db::Value::Int(odd)});
     Radky.First();
     return !Radky.Eof();

@@ -2,6 +2,7 @@
 // header and the code lists read, the error table made empty, then one
 // division at a time read, walked and freed, and check 116 after the loop.
 #include "codelists/Ciselnik.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "probava/KontrolaOddeleni.h"
@@ -95,6 +96,8 @@ void TSPX_Kont::Beh() {
   ZalozTabulkuChyb(Tb_Chyb);
   unit.GetLHC()->ZpusobVyplneniPovinnehoMZD = static_cast<uint8_t>(ovr.ZpusobVyplneniPovinnehoMZD);
 
+  // The run reads the code lists and changes none of them.
+  TCodeListsUnchanged ciselnikyBehu;
   TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
   db::TField& odd = ovr.TB_ODD.FieldByName("ODD");
   ovr.TB_ODD.First();

@@ -1,6 +1,9 @@
 #include "forest/MzdRuleTable.h"
 
+#include <unordered_map>
+
 #include "db/DataSet.h"
+#include "forest/CodeListsUnchanged.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
 
@@ -11,24 +14,78 @@ constexpr int kMzdSpeciesColumns = 10;
 bool ContainsPart(const std::string& text, const std::string& part) {
   return !part.empty() && text.find(part) != std::string::npos;
 }
+
+// The columns the passes test, row by row in the table's order, read once
+// per table while a TCodeListsUnchanged lives; a table they cannot be read
+// from is walked as always.
+struct TRuleRow {
+  int64_t hs = 0;
+  std::string first, lt;
+};
+struct TKnownRules {
+  bool known = false;
+  std::vector<TRuleRow> rows;
+};
+
+TKnownRules ReadRules(db::TDataSet& table) {
+  TKnownRules out;
+  try {
+    db::TField& hs = table.FieldByName("Cislo_HS");
+    db::TField& first = table.FieldByName("Mel_DR1");
+    db::TField& lt = table.FieldByName("LT");
+    for (table.First(); !table.Eof(); table.Next()) out.rows.push_back({hs.AsInteger(), first.AsString(), lt.AsString()});
+    out.known = true;
+  } catch (const std::exception&) {
+    return {};
+  }
+  return out;
+}
+
+const std::vector<TRuleRow>* KnownRules(db::TDataSet* table) {
+  static TKeptForPass<std::unordered_map<const db::TDataSet*, TKnownRules>> kept;
+  auto* known = kept.Get();
+  if (!known) return nullptr;
+  auto it = known->find(table);
+  if (it == known->end()) it = known->emplace(table, ReadRules(*table)).first;
+  return it->second.known ? &it->second.rows : nullptr;
+}
+
+// The row lies in the index span (lower, "AAA") .. (upper, "ZZZ").
+bool InRuleSpan(int64_t hs, const std::string& first, int32_t lower, int32_t upper) {
+  if (hs < lower || hs > upper) return false;
+  if (hs == lower && rtl::AnsiCompareText(first, "AAA") < 0) return false;
+  if (hs == upper && rtl::AnsiCompareText(first, "ZZZ") > 0) return false;
+  return true;
+}
+
+// Whether pass 1, 2 or 3 selects a row with the forest types `rowLt`; `part`
+// is what passes 1 and 2 look for.
+bool PassSelects(int pass, const std::string& rowLt, const std::string& part) {
+  if (pass == 3) {
+    const std::string bare = RemoveSpaces(rowLt);
+    return bare.empty() || bare == "X";
+  }
+  return ContainsPart(rowLt, part);
+}
 }  // namespace
 
 TMzdRuleRows::TMzdRuleRows(db::TDataSet* table) : table_(table) {
   if (table_ && !table_->Active()) table_->Open();
 }
 
-// The row lies in the index span (lower, "AAA") .. (upper, "ZZZ").
 bool TMzdRuleRows::InSpan(int32_t lower, int32_t upper) {
   const int64_t hs = table_->FieldByName("Cislo_HS").AsInteger();
   if (hs < lower || hs > upper) return false;
-  const std::string first = table_->FieldByName("Mel_DR1").AsString();
-  if (hs == lower && rtl::AnsiCompareText(first, "AAA") < 0) return false;
-  if (hs == upper && rtl::AnsiCompareText(first, "ZZZ") > 0) return false;
-  return true;
+  return InRuleSpan(hs, table_->FieldByName("Mel_DR1").AsString(), lower, upper);
 }
 
 bool TMzdRuleRows::Empty(int32_t lower, int32_t upper) {
   if (!table_) return true;
+  if (const std::vector<TRuleRow>* rows = KnownRules(table_)) {
+    for (const TRuleRow& row : *rows)
+      if (InRuleSpan(row.hs, row.first, lower, upper)) return false;
+    return true;
+  }
   for (table_->First(); !table_->Eof(); table_->Next())
     if (InSpan(lower, upper)) return false;
   return true;
@@ -39,17 +96,21 @@ bool TMzdRuleRows::Pass(int pass, int32_t hs, const std::string& lt,
   if (!table_) return false;
   const std::string part = pass == 1 ? lt : lt.substr(0, 2) + " ";
   bool selected = false;
+  if (const std::vector<TRuleRow>* rows = KnownRules(table_)) {
+    // Only the rows the pass selects are visited, the table put on each.
+    for (size_t i = 0; i < rows->size(); ++i) {
+      const TRuleRow& row = (*rows)[i];
+      if (!InRuleSpan(row.hs, row.first, hs, hs) || !PassSelects(pass, row.lt, part)) continue;
+      selected = true;
+      table_->First();
+      table_->MoveBy(static_cast<int>(i));
+      if (!visit(*table_)) break;
+    }
+    return selected;
+  }
   for (table_->First(); !table_->Eof(); table_->Next()) {
     if (!InSpan(hs, hs)) continue;
-    const std::string rowLt = table_->FieldByName("LT").AsString();
-    bool match = false;
-    if (pass == 3) {
-      const std::string bare = RemoveSpaces(rowLt);
-      match = bare.empty() || bare == "X";
-    } else {
-      match = ContainsPart(rowLt, part);
-    }
-    if (!match) continue;
+    if (!PassSelects(pass, table_->FieldByName("LT").AsString(), part)) continue;
     selected = true;
     if (!visit(*table_)) break;
   }

@@ -213,11 +213,12 @@ std::string StandColumnText(db::TDataSet* table, const char* field) {
   return f ? f->AsString() : std::string();
 }
 
-// One single kind from its per-stand table: the code (and zone) of the row
-// found, 0 without a row. False when the table or its columns are missing.
-bool CodeFromStandTable(TLesniPlosnyPrvek* e, const char* tableName, const char* codeColumn, int32_t& code,
-                        const char* zoneColumn, int32_t* zone) {
-  db::TDataSet* table = CodeListTable(e->GetCiselnik(), tableName);
+// One single kind from its per-stand table among the element's code lists: the
+// code (and zone) of the row found, 0 without a row. False when the table
+// or its columns are missing.
+bool CodeFromStandTable(TLesniPlosnyPrvek* e, tciselnik* lists, const char* tableName, const char* codeColumn,
+                        int32_t& code, const char* zoneColumn, int32_t* zone) {
+  db::TDataSet* table = CodeListTable(lists, tableName);
   if (!table) return false;
   if (!table->FindField(codeColumn) || (zoneColumn && !table->FindField(zoneColumn))) return false;
   const int32_t old = code * 100 + (zone ? *zone : 0);
@@ -236,9 +237,9 @@ bool CodeFromStandTable(TLesniPlosnyPrvek* e, const char* tableName, const char*
 // One list kind from its per-stand table: the values of every row of the
 // range joined by "/" (empty pieces dropped, so "12" and "34", or "12/" and
 // "34/", give 12/34); an empty list without rows.
-void ListFromStandTable(TLesniPlosnyPrvek* e, const char* tableName, const char* codeColumn,
+void ListFromStandTable(TLesniPlosnyPrvek* e, tciselnik* lists, const char* tableName, const char* codeColumn,
                         std::string (TLesniPlosnyPrvek::*get)(), void (TLesniPlosnyPrvek::*set)(const std::string&)) {
-  db::TDataSet* table = CodeListTable(e->GetCiselnik(), tableName);
+  db::TDataSet* table = CodeListTable(lists, tableName);
   if (!table || !table->FindField(codeColumn)) return;
   const std::string old = (e->*get)();
   // The list drops the empty pieces when the text is written.
@@ -534,18 +535,19 @@ bool TLesniPrvek::HasZVL_STATUT(const std::string& text) {
 
 void TLesniPlosnyPrvek::DoplnOchrPrirDleKategPor(bool ask, bool /*keep*/) {
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
-    CodeFromStandTable(this, "Tb_PorPO", "PO_KOD", PO_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, "Tb_PorPP", "PP_KOD", PP_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, "Tb_PorPR", "PR_KOD", PR_KOD, nullptr, nullptr);
-    ListFromStandTable(this, "Tb_PorNPP", "NPP_KOD", &TLesniPlosnyPrvek::GetNPP_KODLom,
+    tciselnik* lists = GetCiselnik();
+    CodeFromStandTable(this, lists, "Tb_PorPO", "PO_KOD", PO_KOD, nullptr, nullptr);
+    CodeFromStandTable(this, lists, "Tb_PorPP", "PP_KOD", PP_KOD, nullptr, nullptr);
+    CodeFromStandTable(this, lists, "Tb_PorPR", "PR_KOD", PR_KOD, nullptr, nullptr);
+    ListFromStandTable(this, lists, "Tb_PorNPP", "NPP_KOD", &TLesniPlosnyPrvek::GetNPP_KODLom,
                        &TLesniPlosnyPrvek::SetNPP_KODLom);
-    ListFromStandTable(this, "Tb_PorNPR", "NPR_KOD", &TLesniPlosnyPrvek::GetNPR_KODLom,
+    ListFromStandTable(this, lists, "Tb_PorNPR", "NPR_KOD", &TLesniPlosnyPrvek::GetNPR_KODLom,
                        &TLesniPlosnyPrvek::SetNPR_KODLom);
-    ListFromStandTable(this, "Tb_PorEVL", "EVL_KOD", &TLesniPlosnyPrvek::GetEVL_KODLom,
+    ListFromStandTable(this, lists, "Tb_PorEVL", "EVL_KOD", &TLesniPlosnyPrvek::GetEVL_KODLom,
                        &TLesniPlosnyPrvek::SetEVL_KODLom);
-    CodeFromStandTable(this, "Tb_PorSCHU", "SCHU_KOD", SCHU_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, "Tb_PorNP", "NP_KOD", NP_KOD, "NP_Z_KOD", &NP_Z_KOD);
-    CodeFromStandTable(this, "Tb_PorCHKO", "CHKO_KOD", CHKO_KOD, "CHKO_Z_KOD", &CHKO_Z_KOD);
+    CodeFromStandTable(this, lists, "Tb_PorSCHU", "SCHU_KOD", SCHU_KOD, nullptr, nullptr);
+    CodeFromStandTable(this, lists, "Tb_PorNP", "NP_KOD", NP_KOD, "NP_Z_KOD", &NP_Z_KOD);
+    CodeFromStandTable(this, lists, "Tb_PorCHKO", "CHKO_KOD", CHKO_KOD, "CHKO_Z_KOD", &CHKO_Z_KOD);
     if (ModelSwitches().DoplnujTextyZKategPor) DoplnTextyOchrPrir();
     return;
   }

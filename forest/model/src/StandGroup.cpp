@@ -160,6 +160,13 @@ void TPorostniSkupina::RecalcStoreysWithoutStocks() {
 // the largest takes what rounding left.
 void TPorostniSkupina::ComputeETAZ_PP() {
   const std::vector<TEtaz*> storeys = Elements<TEtaz>(GetEtazMN());
+  const std::vector<double> computed = ComputedETAZ_PP();
+  for (size_t i = 0; i < storeys.size(); ++i) storeys[i]->ETAZ_PP = computed[i];
+  MarkAllEdited();
+}
+
+std::vector<double> TPorostniSkupina::ComputedETAZ_PP() {
+  const std::vector<TEtaz*> storeys = Elements<TEtaz>(GetEtazMN());
   auto fixed = [](TEtaz* storey) { return storey->GetPropValue("JeHolina") == "True" || storey->EtVedle == "A"; };
   double fixedSum = 0, weight = 0;
   for (TEtaz* storey : storeys) {
@@ -169,21 +176,22 @@ void TPorostniSkupina::ComputeETAZ_PP() {
       weight += storey->ZAKM * storey->ETAZ_PS;
   }
   const double area = GetPlocha();
-  for (TEtaz* storey : storeys) {
+  std::vector<double> computed(storeys.size());
+  for (size_t i = 0; i < storeys.size(); ++i) {
+    TEtaz* storey = storeys[i];
     if (fixed(storey) || weight < kGroupNoArea)
-      storey->ETAZ_PP = storey->ETAZ_PS;
+      computed[i] = storey->ETAZ_PS;
     else
-      storey->ETAZ_PP =
-          rtl::RoundHalfEven(storey->ETAZ_PS * (area - fixedSum) * storey->ZAKM / weight * 100) / 100.0;
+      computed[i] = rtl::RoundHalfEven(storey->ETAZ_PS * (area - fixedSum) * storey->ZAKM / weight * 100) / 100.0;
   }
-  TEtaz* largest = nullptr;
+  size_t largest = computed.size();
   double sum = 0;
-  for (TEtaz* storey : storeys) {
-    sum += storey->ETAZ_PP;
-    if (!largest || storey->ETAZ_PP > largest->ETAZ_PP) largest = storey;
+  for (size_t i = 0; i < computed.size(); ++i) {
+    sum += computed[i];
+    if (largest == computed.size() || computed[i] > computed[largest]) largest = i;
   }
-  if (largest) largest->ETAZ_PP += area - sum;
-  MarkAllEdited();
+  if (largest < computed.size()) computed[largest] += area - sum;
+  return computed;
 }
 
 // ---------------------------------------------------------------- storey codes

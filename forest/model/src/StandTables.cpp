@@ -5,12 +5,15 @@
 #include "forest/StandTables.h"
 
 #include <initializer_list>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "PlanElements.h"
 #include "db/DataSet.h"
 #include "db/Table.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -161,6 +164,62 @@ void AllRowsTextStep(TLesniPlosnyPrvek* e, TPorost* stand, db::TDataSet* table) 
   table->CancelRange();
 }
 
+// The division numbers a per-stand table has rows for, read once per table
+// and kind of search while a TCodeListsUnchanged lives. A table whose rows
+// cannot be told apart by division this way (no integer ODDELENI leading its
+// index, a master link, an empty ODDELENI) or whose levels cannot be
+// applied is searched level by level as always.
+struct TTableDivisions {
+  bool known = false;
+  std::unordered_set<int32_t> divisions;
+};
+struct TTableSearch {
+  const db::TDataSet* table;
+  bool byElement;
+  bool operator==(const TTableSearch&) const = default;
+};
+struct TTableSearchHash {
+  size_t operator()(const TTableSearch& k) const { return std::hash<const void*>()(k.table) * 2 + k.byElement; }
+};
+using TDivisionsByTable = std::unordered_map<TTableSearch, TTableDivisions, TTableSearchHash>;
+
+TTableDivisions ReadTableDivisions(db::TDataSet* table, bool byElement) {
+  TTableDivisions out;
+  try {
+    if (!table->Active() || table->MasterSource() || table->IndexFieldCount() < 1) return out;
+    db::TField& division = table->IndexFields(0);
+    if (!rtl::AnsiSameText(division.FieldName, "ODDELENI") || division.DataType != db::ftInteger) return out;
+    // Whether a level's range can be applied depends on the table's columns
+    // and index alone (the division is always a whole number): when this
+    // one fails, every search of the table is left to show its failure.
+    TRangeKey level = {{"ODDELENI", "0"}, {"DILEC", ""}, {"POROST", ""}};
+    if (byElement) level.emplace_back("PSKBzlJp", "");
+    ApplyStandLevel(table, level);
+    table->CancelRange();
+    for (table->First(); !table->Eof(); table->Next()) {
+      if (division.IsNull()) return {};
+      out.divisions.insert(division.AsInteger());
+    }
+    table->First();
+    out.known = true;
+  } catch (const std::exception&) {
+    if (table->State() == db::dsSetKey) table->Cancel();
+    return {};
+  }
+  return out;
+}
+
+// Null when the table's divisions are not known: every level is searched.
+const std::unordered_set<int32_t>* DivisionsWithRows(db::TDataSet* table, bool byElement) {
+  static TKeptForPass<TDivisionsByTable> kept;
+  TDivisionsByTable* known = kept.Get();
+  if (!known) return nullptr;
+  const TTableSearch key{table, byElement};
+  auto it = known->find(key);
+  if (it == known->end()) it = known->emplace(key, ReadTableDivisions(table, byElement)).first;
+  return it->second.known ? &it->second.divisions : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- searches
@@ -190,8 +249,14 @@ bool FindRowByElementKey(int32_t odd, const std::string& dil, const std::string&
       {{"ODDELENI", division}, {"DILEC", ""}, {"POROST", ""}, {"PSKBzlJp", ""}},
       {{"ODDELENI", "0"}, {"DILEC", ""}, {"POROST", ""}, {"PSKBzlJp", ""}},
   };
+  // A level of a division the table has no rows for finds nothing.
+  const std::unordered_set<int32_t>* withRows = DivisionsWithRows(table, true);
   bool first = true;
   for (const TRangeKey& level : levels) {
+    if (withRows && !withRows->count(&level == &levels[4] ? 0 : odd)) {
+      first = false;
+      continue;
+    }
     if (first) {
       first = false;
       try {
@@ -221,8 +286,9 @@ bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por,
       {{"ODDELENI", division}, {"DILEC", ""}, {"POROST", ""}},
       {{"ODDELENI", "0"}, {"DILEC", ""}, {"POROST", ""}},
   };
+  const std::unordered_set<int32_t>* withRows = DivisionsWithRows(table, false);
   for (const TRangeKey& level : levels)
-    if (ApplyStandLevel(table, level)) return true;
+    if ((!withRows || withRows->count(&level == &levels[3] ? 0 : odd)) && ApplyStandLevel(table, level)) return true;
   return false;
 }
 

@@ -162,7 +162,13 @@ TEST_F(StandGroupLevel, EtazPpSharesTheAreaByStocking) {
   TEtaz* c = Storey(grp, " 3 ", 0.25, 7);
   c->EtVedle = "A";
   grp->Plocha = 1.0;
+  // The values alone, with nothing changed: what the computation then sets.
+  a->BylEditovan = b->BylEditovan = c->BylEditovan = grp->BylEditovan = false;
+  const std::vector<double> computed = grp->ComputedETAZ_PP();
+  EXPECT_DOUBLE_EQ(a->ETAZ_PP, 0.67);
+  EXPECT_FALSE(a->BylEditovan || b->BylEditovan || c->BylEditovan || grp->BylEditovan);
   grp->ComputeETAZ_PP();
+  EXPECT_EQ(computed, (std::vector<double>{a->ETAZ_PP, b->ETAZ_PP, c->ETAZ_PP}));
   EXPECT_DOUBLE_EQ(c->ETAZ_PP, 0.25);
   EXPECT_NEAR(a->ETAZ_PP + b->ETAZ_PP + c->ETAZ_PP, 1.0, 1e-12);
   EXPECT_NEAR(a->ETAZ_PP, 0.5, 1e-12);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "CodeListDouble.h"
 #include "PlanTestSupport.h"
 #include "StandTableDouble.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/StandTables.h"
@@ -27,33 +29,51 @@ struct StandTables : PlanTreeTest {
 };
 
 // Rows at each level: group "1b", stand, compartment, division, division 0;
-// each case drops the finer levels and names the row found.
+// each case drops the finer levels and names the row found. The same with
+// the tables' divisions read once, where the levels of a division without
+// rows are skipped.
 TEST_F(StandTables, SearchFallsBackLevelByLevel) {
   const std::vector<std::vector<std::string>> rows = {{"12", "1", "a", "1b", "group"}, {"12", "1", "a", "", "stand"},
                                                       {"12", "1", "", "", "compartment"}, {"12", "", "", "", "division"},
                                                       {"0", "", "", "", "all"},           {"13", "", "", "", "other"}};
-  for (size_t skip = 0; skip <= rows.size(); ++skip) {
-    std::vector<std::vector<std::string>> kept(rows.begin() + static_cast<long>(skip), rows.end());
-    auto table = MakeStandTable(ElementTableKeys(), {"TEXT"}, kept);
-    const bool found = FindRowForElement(grp, table.get());
-    const std::string expected = skip < 5 ? rows[skip][4] : "";
-    EXPECT_EQ(found, skip < 5) << skip;
-    EXPECT_EQ(found ? table->FieldByName("TEXT").AsString() : std::string(), expected) << skip;
-    EXPECT_EQ(table->RecordCount(), found ? 1 : 0);
-    table->CancelRange();
-    EXPECT_EQ(table->RecordCount(), static_cast<int64_t>(kept.size()));
+  for (const bool unchanged : {false, true}) {
+    for (size_t skip = 0; skip <= rows.size(); ++skip) {
+      std::vector<std::vector<std::string>> kept(rows.begin() + static_cast<long>(skip), rows.end());
+      auto table = MakeStandTable(ElementTableKeys(), {"TEXT"}, kept);
+      std::optional<TCodeListsUnchanged> scope;
+      if (unchanged) scope.emplace();
+      for (int twice = 0; twice < 2; ++twice) {
+        const bool found = FindRowForElement(grp, table.get());
+        const std::string expected = skip < 5 ? rows[skip][4] : "";
+        EXPECT_EQ(found, skip < 5) << skip << unchanged;
+        EXPECT_EQ(found ? table->FieldByName("TEXT").AsString() : std::string(), expected) << skip << unchanged;
+        // Without rows found, the levels skipped may leave no range applied.
+        if (found || !unchanged) {
+          EXPECT_EQ(table->RecordCount(), found ? 1 : 0);
+        }
+        table->CancelRange();
+        EXPECT_EQ(table->RecordCount(), static_cast<int64_t>(kept.size()));
+      }
+    }
+    std::optional<TCodeListsUnchanged> scope;
+    if (unchanged) scope.emplace();
+    // The land's key is its number; the stand's four levels have no key.
+    auto table =
+        MakeStandTable(ElementTableKeys(), {"TEXT"}, {{"12", "1", "a", "3", "land"}, {"12", "1", "", "", "compartment"}});
+    EXPECT_TRUE(FindRowForElement(bzl, table.get()));
+    EXPECT_EQ(table->FieldByName("TEXT").AsString(), "land");
+    auto byStand = MakeStandTable(StandTableKeys(), {"KTG"}, {{"12", "1", "", "21"}, {"12", "1", "b", "31"}});
+    EXPECT_TRUE(FindRowByStand(12, "1", "a", byStand.get()));
+    EXPECT_EQ(byStand->FieldByName("KTG").AsString(), "21");
+    EXPECT_FALSE(FindRowByStand(14, "1", "a", byStand.get()));
+    auto divisionZero = MakeStandTable(StandTableKeys(), {"KTG"}, {{"0", "", "", "7"}, {"12", "1", "b", "31"}});
+    EXPECT_TRUE(FindRowByStand(14, "1", "a", divisionZero.get()));
+    EXPECT_EQ(divisionZero->FieldByName("KTG").AsString(), "7");
   }
-  // The land's key is its number; the stand's four levels have no key.
-  auto table = MakeStandTable(ElementTableKeys(), {"TEXT"}, {{"12", "1", "a", "3", "land"}, {"12", "1", "", "", "compartment"}});
-  EXPECT_TRUE(FindRowForElement(bzl, table.get()));
-  EXPECT_EQ(table->FieldByName("TEXT").AsString(), "land");
-  auto byStand = MakeStandTable(StandTableKeys(), {"KTG"}, {{"12", "1", "", "21"}, {"12", "1", "b", "31"}});
-  EXPECT_TRUE(FindRowByStand(12, "1", "a", byStand.get()));
-  EXPECT_EQ(byStand->FieldByName("KTG").AsString(), "21");
-  EXPECT_FALSE(FindRowByStand(14, "1", "a", byStand.get()));
 }
 
 TEST_F(StandTables, TableWithoutIndexIsReported) {
+  TCodeListsUnchanged unchanged;  // the failure shows as without it
   lists.AddTable("Tb_PorPO", {"ODDELENI", "DILEC", "POROST", "PSKBzlJp", "ID", "PO_KOD", "TEXT"}, {});
   grp->PO_KOD = 5;
   rtl::test::Responder().Expect(rtl::mrOk, "Tabulka :Tb_PorPO chyba při ApplyRange");

@@ -3,11 +3,13 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CodeListDouble.h"
 #include "PlanTestSupport.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ManagementSetTables.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -485,31 +487,39 @@ struct StoreyMzdTable : StoreyRulesLevel {
   }
 };
 
+// The same with the rule table's rows read once, where a pass visits only
+// the rows it selects.
 TEST_F(StoreyMzdTable, SharesAndSpeciesByThePasses) {
   //        HS    first  LT         dr2   dr3 .. dr10                         MZD
   Table({{"25", "BK", "3K1 4A", "jd", "", "", "", "", "", "", "", "", "20"},
          {"25", "LP", "3K 5B", "", "", "", "", "", "", "", "", "", "30"},
          {"25", "DB", "X", "", "", "", "", "", "", "", "", "", "40"},
          {"26", "HB", "3K1", "", "", "", "", "", "", "", "", "", "50"}});
-  e->HS = 25;
-  struct Case {
-    const char* lt;
-    int32_t mzd;
-  } cases[] = {{"3K1", 20}, {"3K7", 30}, {"6A1", 40}};
-  for (const Case& c : cases) {
-    grp->LT = c.lt;
-    EXPECT_EQ(e->GetPropValue("MZDDleHS"), std::to_string(c.mzd)) << c.lt;
+  for (const bool unchanged : {false, true}) {
+    std::optional<TCodeListsUnchanged> scope;
+    if (unchanged) scope.emplace();
+    e->HS = 25;
+    struct Case {
+      const char* lt;
+      int32_t mzd;
+    } cases[] = {{"3K1", 20}, {"3K7", 30}, {"6A1", 40}};
+    for (const Case& c : cases) {
+      grp->LT = c.lt;
+      EXPECT_EQ(e->GetPropValue("MZDDleHS"), std::to_string(c.mzd)) << c.lt << unchanged;
+    }
+    grp->LT = "3K1";
+    EXPECT_EQ(e->GetPropValue("VsechnyMZDr"), "BK,JD,LP,DB") << unchanged;
+    e->HS = 27;
+    EXPECT_EQ(e->GetMZDDleHS(), 0);
+    EXPECT_EQ(e->GetVsechnyMZDr(), "");
   }
-  grp->LT = "3K1";
-  EXPECT_EQ(e->GetPropValue("VsechnyMZDr"), "BK,JD,LP,DB");
-  e->HS = 27;
-  EXPECT_EQ(e->GetMZDDleHS(), 0);
-  EXPECT_EQ(e->GetVsechnyMZDr(), "");
 }
 
 TEST_F(StoreyMzdTable, EmptyTableAsksTheCodeLists) {
   Table({});
   EXPECT_EQ(e->GetMZDDleHS(), -1);  // the code lists' fixed table has nothing for the type
+  TCodeListsUnchanged unchanged;
+  EXPECT_EQ(e->GetMZDDleHS(), -1);
 }
 
 TEST_F(StoreyMzdTable, ShareOfSoilImprovingPlanting) {
@@ -522,6 +532,8 @@ TEST_F(StoreyMzdTable, ShareOfSoilImprovingPlanting) {
     row->SetZAL_DR(code);
     row->ZAL_DR_P = share;
   }
+  EXPECT_EQ(e->GetMZDzeZales(), 45);
+  TCodeListsUnchanged unchanged;
   EXPECT_EQ(e->GetMZDzeZales(), 45);
 }
 

@@ -28,6 +28,9 @@ class TMzdRuleRows {
   // Calls `visit` on each row of management set `hs` that pass 1, 2 or 3
   // selects for the forest type `lt`, the table standing on the row; a
   // visit that returns false ends the pass. True when the pass selected a row.
+  // While a TCodeListsUnchanged lives (CodeListsUnchanged.h), the columns
+  // the passes test are read once per table and a pass puts the table only
+  // on the rows it visits (after it the table may stand elsewhere).
   bool Pass(int pass, int32_t hs, const std::string& lt, const std::function<bool(db::TDataSet&)>& visit);
   // The current row's "Mel_dr1" to "Mel_dr10", blanks removed and upper-cased,
   // empty ones left out.

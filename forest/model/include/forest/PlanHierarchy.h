@@ -1059,6 +1059,9 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   virtual void PrepocitejPlochyEtazi();
   // Every storey's ETAZ_PP from the group's area (see the .cpp).
   void ComputeETAZ_PP();
+  // What ComputeETAZ_PP would set, storey by storey in the set's order;
+  // nothing is changed.
+  std::vector<double> ComputedETAZ_PP();
 
   // The distinct storey codes between "   " and "ZZZ", largest first, joined by "/".
   std::string GetPSKzEtazi3();

@@ -40,6 +40,13 @@ bool FindRowForElement(TLesniPlosnyPrvek* element, db::TDataSet* table);
 // the division, division 0.
 bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table);
 
+// While a TCodeListsUnchanged lives (CodeListsUnchanged.h), each per-stand
+// table's division numbers are read once, and the three searches above skip
+// the levels of a division the table has no rows for. What they find, the
+// range left applied when they find it, and the failures they show stay as
+// without it; when they find nothing, no range may be left applied (the
+// caller cancels it as always).
+
 // The rows of the stand-category table (index ODD, DIL, POR, ID) that
 // count for an element: when its division has rows, those of its stand
 // whose PskBzlJp (blanks removed) is the element key (`visit(true)`), or
