@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "codelists/SpeciesGroups.h"
 #include "db/Table.h"
@@ -17,6 +18,58 @@
 #include "store/Ovr98RowIO.h"
 
 namespace rowio {
+
+namespace {
+
+// Remembered places of columns: a small table indexed by the data set's and
+// the name's addresses; a clash only costs a search.
+struct TColumnPlace {
+  const db::TDataSet* Table = nullptr;
+  const char* Name = nullptr;
+  int Index = -1;
+};
+constexpr size_t kColumnPlaces = 4096;
+thread_local TColumnPlace columnPlaces[kColumnPlaces];
+static_assert(kColumnPlaces == size_t(1) << 12, "the place is the hash's top 12 bits");
+
+TColumnPlace& PlaceOf(const db::TDataSet& table, std::string_view name) {
+  const auto t = reinterpret_cast<uintptr_t>(&table), n = reinterpret_cast<uintptr_t>(name.data());
+  const uintptr_t h = (t >> 4) * 0x9E3779B97F4A7C15ull ^ (n * 0xC2B2AE3D27D4EB4Full);
+  return columnPlaces[h >> 52];
+}
+
+// The field's name is the one asked for, as the data set compares names
+// (letters of either case).
+bool BearsName(const std::string& held, std::string_view name) {
+  if (held.size() != name.size()) return false;
+  if (std::memcmp(held.data(), name.data(), name.size()) == 0) return true;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto x = static_cast<unsigned char>(held[i]), y = static_cast<unsigned char>(name[i]);
+    if (x == y) continue;
+    if (x >= 0x80 || y >= 0x80) return rtl::AnsiSameText(held, name);
+    const unsigned char lx = x | 0x20;
+    if (lx != (y | 0x20) || lx < 'a' || lx > 'z') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+db::TField* FindColumn(const db::TDataSet& table, std::string_view name) {
+  TColumnPlace& place = PlaceOf(table, name);
+  if (place.Table == &table && place.Name == name.data() && place.Index < table.FieldCount()) {
+    db::TField& f = table.Fields(place.Index);
+    if (BearsName(f.FieldName, name)) return &f;
+  }
+  db::TField* f = table.FindField(name);
+  if (f) place = {&table, name.data(), f->Index()};
+  return f;
+}
+
+db::TField& Field(const db::TDataSet& table, std::string_view name) {
+  if (db::TField* f = FindColumn(table, name)) return *f;
+  return table.FieldByName(name);  // the data set's own error
+}
 
 const TPropInfo& Property(TObject& element, const char* name) {
   const TPropInfo* p = element.ClassType().FindProp(name);
@@ -116,18 +169,18 @@ void PropertyToColumn(TObject& element, const char* property, db::TField& field)
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   for (const TValueColumn& c : columns) {
     if (c.Flags & kWriteOnly) continue;
-    db::TField* f = table.FindField(c.Column);
+    db::TField* f = FindColumn(table, c.Column);
     if (!f && (c.Flags & kOptional)) continue;
-    ColumnToProperty(element, f ? *f : table.FieldByName(c.Column), c.Property, (c.Flags & kRound6) != 0);
+    ColumnToProperty(element, f ? *f : Field(table, c.Column), c.Property, (c.Flags & kRound6) != 0);
   }
 }
 
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   for (const TValueColumn& c : columns) {
     if (c.Flags & kReadOnly) continue;
-    db::TField* f = table.FindField(c.Column);
+    db::TField* f = FindColumn(table, c.Column);
     if (!f && (c.Flags & kOptional)) continue;
-    PropertyToColumn(element, c.Property, f ? *f : table.FieldByName(c.Column));
+    PropertyToColumn(element, c.Property, f ? *f : Field(table, c.Column));
   }
 }
 
@@ -157,20 +210,20 @@ void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, d
 // ---- Colour twins
 
 void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin) {
-  db::TField* f = Table.FindField(Twin.Column);
+  db::TField* f = rowio::FindColumn(Table, Twin.Column);
   if (!f) {
     if (Twin.Optional) return;
-    f = &Table.FieldByName(Twin.Column);
+    f = &rowio::Field(Table, Twin.Column);
   }
   Element.EnsureVlastnosti();
   Element.SetUklBarva(Twin.Property, BarvaCisToColor(f->AsInteger()));
 }
 
 void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin) {
-  db::TField* f = Table.FindField(Twin.Column);
+  db::TField* f = rowio::FindColumn(Table, Twin.Column);
   if (!f) {
     if (Twin.Optional) return;
-    f = &Table.FieldByName(Twin.Column);
+    f = &rowio::Field(Table, Twin.Column);
   }
   f->SetAsInteger(ColorToBarvaCis(Element.GetUklBarva(Twin.Property)));
 }
@@ -190,8 +243,8 @@ void PostFlushEdit(db::TDataSet& Table) {
 }
 
 void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
-  Element.RId = Table.FieldByName("Id").AsInteger();
-  Element.Vazba = Table.FieldByName("Vazba").AsInteger();
+  Element.RId = rowio::Field(Table, "Id").AsInteger();
+  Element.Vazba = rowio::Field(Table, "Vazba").AsInteger();
 }
 
 void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,
@@ -206,16 +259,16 @@ void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumbe
       Append();
     else
       Notes.Edit();
-    Notes.FieldByName("POZNAMKA").SetAsString(Text.substr(std::min(i * kPiece, Text.size()), kPiece));
-    Notes.FieldByName("ID").SetAsInteger(int64_t(i));
-    if (!BezBarev) Notes.FieldByName("Poznamka_br").SetAsInteger(ColourNumber);
+    rowio::Field(Notes, "POZNAMKA").SetAsString(Text.substr(std::min(i * kPiece, Text.size()), kPiece));
+    rowio::Field(Notes, "ID").SetAsInteger(int64_t(i));
+    if (!BezBarev) rowio::Field(Notes, "Poznamka_br").SetAsInteger(ColourNumber);
     Notes.Post();
     if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
     Notes.Next();
   }
   // Rows left over from a longer text.
   for (Notes.First(); !Notes.Eof();) {
-    if (Notes.FieldByName("ID").AsInteger() >= int32_t(pieces))
+    if (rowio::Field(Notes, "ID").AsInteger() >= int32_t(pieces))
       Notes.Delete();
     else
       Notes.Next();
