@@ -21,21 +21,23 @@ namespace rowio {
 
 namespace {
 
-// Remembered places of columns: a small table indexed by the data set's and
-// the name's addresses; a clash only costs a search.
-struct TColumnPlace {
-  const db::TDataSet* Table = nullptr;
+// Remembered places of columns and properties: small tables indexed by the
+// owner's (data set's, class's) and the name's addresses; a clash only costs
+// a search.
+struct TPlace {
+  const void* Owner = nullptr;
   const char* Name = nullptr;
   int Index = -1;
 };
-constexpr size_t kColumnPlaces = 4096;
-thread_local TColumnPlace columnPlaces[kColumnPlaces];
-static_assert(kColumnPlaces == size_t(1) << 12, "the place is the hash's top 12 bits");
+constexpr size_t kPlaces = 4096;
+static_assert(kPlaces == size_t(1) << 12, "the place is the hash's top 12 bits");
+thread_local TPlace columnPlaces[kPlaces];
+thread_local TPlace propertyPlaces[kPlaces];
 
-TColumnPlace& PlaceOf(const db::TDataSet& table, std::string_view name) {
-  const auto t = reinterpret_cast<uintptr_t>(&table), n = reinterpret_cast<uintptr_t>(name.data());
+TPlace& PlaceOf(TPlace* places, const void* owner, const char* name) {
+  const auto t = reinterpret_cast<uintptr_t>(owner), n = reinterpret_cast<uintptr_t>(name);
   const uintptr_t h = (t >> 4) * 0x9E3779B97F4A7C15ull ^ (n * 0xC2B2AE3D27D4EB4Full);
-  return columnPlaces[h >> 52];
+  return places[h >> 52];
 }
 
 // The field's name is the one asked for, as the data set compares names
@@ -56,8 +58,8 @@ bool BearsName(const std::string& held, std::string_view name) {
 }  // namespace
 
 db::TField* FindColumn(const db::TDataSet& table, std::string_view name) {
-  TColumnPlace& place = PlaceOf(table, name);
-  if (place.Table == &table && place.Name == name.data() && place.Index < table.FieldCount()) {
+  TPlace& place = PlaceOf(columnPlaces, &table, name.data());
+  if (place.Owner == &table && place.Name == name.data() && place.Index < table.FieldCount()) {
     db::TField& f = table.Fields(place.Index);
     if (BearsName(f.FieldName, name)) return &f;
   }
@@ -72,8 +74,18 @@ db::TField& Field(const db::TDataSet& table, std::string_view name) {
 }
 
 const TPropInfo& Property(TObject& element, const char* name) {
-  const TPropInfo* p = element.ClassType().FindProp(name);
+  // A remembered place is taken while the property there bears the name
+  // byte for byte.
+  const TClassInfo& cls = element.ClassType();
+  TPlace& place = PlaceOf(propertyPlaces, &cls, name);
+  if (place.Owner == &cls && place.Name == name && size_t(place.Index) < cls.Props.size()) {
+    const std::string& held = cls.Props[size_t(place.Index)].Name;
+    if (held.size() == std::strlen(name) && std::memcmp(held.data(), name, held.size()) == 0)
+      return cls.Props[size_t(place.Index)];
+  }
+  const TPropInfo* p = cls.FindProp(name);
   if (!p) throw Exception(element.ClassName() + " nemá vlastnost " + name);
+  place = {&cls, name, int(p - cls.Props.data())};
   return *p;
 }
 
