@@ -13,12 +13,25 @@
 
 using namespace store::test;
 
-TEST(TableRoutines, AssignNextIDCountsPerTableNameAndCreatesMissingCounters) {
+namespace {
+
+// The counter table and two tables that take IDs from it.
+struct CounterTables {
   Ovr98Fixture fx;
   db::TTable ids, odd, pozn;
-  ids.SetTableName(fx.Data("ID.DB"));
-  odd.SetTableName(fx.Data("ODDELENI.DB"));
-  pozn.SetTableName(fx.Data("POR_POZN.DB"));
+  CounterTables() {
+    ids.SetTableName(fx.Data("ID.DB"));
+    odd.SetTableName(fx.Data("ODDELENI.DB"));
+    pozn.SetTableName(fx.Data("POR_POZN.DB"));
+  }
+};
+
+}  // namespace
+
+TEST(TableRoutines, AssignNextIDCountsPerTableNameAndCreatesMissingCounters) {
+  CounterTables c;
+  Ovr98Fixture& fx = c.fx;
+  db::TTable &ids = c.ids, &odd = c.odd, &pozn = c.pozn;
   odd.Open();
   odd.Append();
   odd.FieldByName("VAZBA").SetAsInteger(1);
@@ -55,11 +68,9 @@ TEST(TableRoutines, AssignNextIDCountsPerTableNameAndCreatesMissingCounters) {
 // counter table with the same values, written at Finish or, on a way out
 // without it, when the holder goes; a new counter row is made at first use.
 TEST(TableRoutines, HeldCountersGiveTheSameIdsAndAreWrittenBackOnEveryWayOut) {
-  Ovr98Fixture fx;
-  db::TTable ids, odd, pozn;
-  ids.SetTableName(fx.Data("ID.DB"));
-  odd.SetTableName(fx.Data("ODDELENI.DB"));
-  pozn.SetTableName(fx.Data("POR_POZN.DB"));
+  CounterTables c;
+  Ovr98Fixture& fx = c.fx;
+  db::TTable &ids = c.ids, &odd = c.odd, &pozn = c.pozn;
   odd.Open();
   pozn.Open();
   auto add = [&](db::TTable& t, const char* key, int vazba) {
