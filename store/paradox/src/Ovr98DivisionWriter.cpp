@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "Ovr98RowSupport.h"
 #include "db/DeferredFlush.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
@@ -13,6 +14,7 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Hooks.h"
 #include "store/Ovr98RowIO.h"
+#include "store/TableRoutines.h"
 
 namespace {
 
@@ -400,7 +402,7 @@ void PridejDrevinu_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
 
 void PridejPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.AppendDamageRow();
-  Element->Vazba = Ovr98.TB_DR.FieldByName("ID").AsInteger();
+  Element->Vazba = rowio::Field(Ovr98.TB_DR, "ID").AsInteger();
   Element->RId = 0;
   UlozRadekPoskozeni_DB98(Element, Ovr98, BezBarev);
 }
@@ -419,8 +421,10 @@ void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
   const std::string number = std::to_string(odd.ODD);
   ShowStatusText("V UlozOddeleni_DB98 " + number, box);
   TDetachedRowEvents detached(Ovr98);
-  // Each table the division touches is written once, at the end.
+  // Each table the division touches is written once, at the end; so are
+  // the ID counters.
   db::TDeferredFlushes flushes;
+  THeldIds ids(Ovr98.TB_ID);
   ShowStatusText("Pred uloz polozky " + number, box);
   Ovr98.AppendDivisionRow();
   Ovr98.ReadRowIds(odd, Ovr98.TB_ODD);
@@ -432,6 +436,7 @@ void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
     ShowStatusText("Za uloz dilec  " + number + c->DIL, box);
   }
   try {
+    ids.Finish();
     flushes.Finish();
   } catch (const std::exception&) {
     ++Ovr98.RowWriteErrors;
@@ -463,6 +468,7 @@ bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
   }
   TDetachedRowEvents detached(Ovr98);
   db::TDeferredFlushes flushes;
+  THeldIds ids(Ovr98.TB_ID);
   TChangesWriter writer(Ovr98, BezBarev);
   if (odd.BylEditovan)
     writer.Guarded(odd, [&] {
@@ -471,6 +477,9 @@ bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
     });
   for (TDilec* c : ChildrenOf<TDilec>(odd.GetDilecMN()))
     if (c->GetBylEditovanNeboNoveVytvorenRekurz()) writer.Compartment(*c);
-  writer.Guarded(odd, [&] { flushes.Finish(); });
+  writer.Guarded(odd, [&] {
+    ids.Finish();
+    flushes.Finish();
+  });
   return writer.Ok() && Ovr98.RowWriteErrors == errorsBefore;
 }

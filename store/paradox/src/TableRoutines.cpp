@@ -24,23 +24,79 @@ std::string ExeDirCopy(const std::string& tablePath, const std::string& ext) {
 
 }  // namespace
 
-void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
+namespace {
+
+// The holders of counters, innermost first.
+THeldIds* heldIds = nullptr;
+
+THeldIds* HolderOf(const db::TTable& idTable) {
+  for (THeldIds* h = heldIds; h; h = h->Outer())
+    if (&h->Table() == &idTable) return h;
+  return nullptr;
+}
+
+// The counter table on the row of the key, made (with ID 0) when missing.
+void GoToCounter(db::TTable& idTable, const std::string& key) {
   if (!idTable.Active()) idTable.Open();
   PostIfEditing(idTable);
-  std::string key = tableName.substr(0, 8);
   if (!idTable.Locate("Tabulka", {db::Value::Text(key)})) {
     idTable.Append();
     idTable.FieldByName("Tabulka").SetAsString(key);
     idTable.FieldByName("ID").SetAsInteger(0);
     idTable.Post();
   }
-  double next = idTable.FieldByName("ID").AsFloat() + 1;
-  if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
-  dataSet.FieldByName("ID").SetAsFloat(next);
+}
+
+void StoreCounter(db::TTable& idTable, double value) {
   idTable.Edit();
-  idTable.FieldByName("ID").SetAsFloat(next);
+  idTable.FieldByName("ID").SetAsFloat(value);
   idTable.Post();
   idTable.FlushBuffers();
+}
+
+}  // namespace
+
+THeldIds::THeldIds(db::TTable& idTable) : ids_(idTable), outer_(heldIds) { heldIds = this; }
+
+THeldIds::~THeldIds() {
+  try {
+    Finish();
+  } catch (const std::exception&) {
+    // Left unwritten; the caller's own error path has already spoken.
+  }
+  heldIds = outer_;
+}
+
+void THeldIds::Finish() {
+  for (auto& [key, counter] : counters_) {
+    if (!counter.Moved) continue;
+    GoToCounter(ids_, key);
+    StoreCounter(ids_, counter.Value);
+    counter.Moved = false;
+  }
+}
+
+void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
+  std::string key = tableName.substr(0, 8);
+  double next = 0;
+  if (THeldIds* held = HolderOf(idTable)) {
+    auto found = held->counters_.find(key);
+    if (found == held->counters_.end()) {
+      GoToCounter(idTable, key);
+      found = held->counters_.emplace(key, THeldIds::TCounter{idTable.FieldByName("ID").AsFloat(), false}).first;
+    }
+    next = found->second.Value + 1;
+    found->second.Value = next;
+    found->second.Moved = true;
+    if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
+    dataSet.FieldByName("ID").SetAsFloat(next);
+  } else {
+    GoToCounter(idTable, key);
+    next = idTable.FieldByName("ID").AsFloat() + 1;
+    if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
+    dataSet.FieldByName("ID").SetAsFloat(next);
+    StoreCounter(idTable, next);
+  }
   dataSet.Post();
   FlushIfTable(dataSet);
   if (dataSet.IsEmpty())

@@ -12,6 +12,7 @@
 #include "rtl/Text.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98RowIO.h"
+#include "../src/Ovr98RowSupport.h"
 
 using namespace store::test;
 using db::FieldType;
@@ -987,4 +988,26 @@ TEST(Ovr98RowIO, ADamageRowIsReadWithoutIdAndWrittenBackWithItsTwins) {
   messages.Expect("Chyba při načítání poškození : ");
   NactiRadekPoskozeni_DB98(&broken, *m2, true);
   EXPECT_TRUE(messages.AllAnswered());
+}
+
+// The remembered place of a column is taken only while the field there bears
+// the name: the same data set opened on another table, where the column
+// stands elsewhere or is missing, gives what FieldByName gives; names are
+// found in either case.
+TEST(Ovr98RowIO, ColumnsFoundByNameFollowTheTableTheDataSetHasOpen) {
+  store::test::Ovr98Fixture fx;
+  const std::string odd = "ODD", id = "id";  // one address for every search
+  db::TTable t;
+  t.SetTableName(fx.Data("ODDELENI.DB"));
+  t.Open();
+  EXPECT_EQ(rowio::FindColumn(t, odd), &t.FieldByName("ODD"));
+  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(2));
+  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(2));
+  t.Close();
+  t.SetTableName(fx.Data("DREVINA.DB"));  // VAZBA, ID, DR_ZKR
+  t.Open();
+  EXPECT_EQ(rowio::FindColumn(t, odd), nullptr);
+  EXPECT_THROW(rowio::Field(t, odd), db::EDatabaseError);
+  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(1));
+  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(1));
 }

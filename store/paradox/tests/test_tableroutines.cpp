@@ -13,12 +13,25 @@
 
 using namespace store::test;
 
-TEST(TableRoutines, AssignNextIDCountsPerTableNameAndCreatesMissingCounters) {
+namespace {
+
+// The counter table and two tables that take IDs from it.
+struct CounterTables {
   Ovr98Fixture fx;
   db::TTable ids, odd, pozn;
-  ids.SetTableName(fx.Data("ID.DB"));
-  odd.SetTableName(fx.Data("ODDELENI.DB"));
-  pozn.SetTableName(fx.Data("POR_POZN.DB"));
+  CounterTables() {
+    ids.SetTableName(fx.Data("ID.DB"));
+    odd.SetTableName(fx.Data("ODDELENI.DB"));
+    pozn.SetTableName(fx.Data("POR_POZN.DB"));
+  }
+};
+
+}  // namespace
+
+TEST(TableRoutines, AssignNextIDCountsPerTableNameAndCreatesMissingCounters) {
+  CounterTables c;
+  Ovr98Fixture& fx = c.fx;
+  db::TTable &ids = c.ids, &odd = c.odd, &pozn = c.pozn;
   odd.Open();
   odd.Append();
   odd.FieldByName("VAZBA").SetAsInteger(1);
@@ -49,6 +62,44 @@ TEST(TableRoutines, AssignNextIDCountsPerTableNameAndCreatesMissingCounters) {
   EXPECT_EQ(file->Get(1, 0).AsText(), "POR_POZN");
   EXPECT_EQ(file->Get(1, 1).AsInteger(), 2);
   EXPECT_EQ(db::TableFile::Open(fx.Data("POR_POZN.DB"), db::OpenMode::ReadOnly)->RecordCount(), 2);
+}
+
+// Held counters give the rows the IDs they get one by one and leave the
+// counter table with the same values, written at Finish or, on a way out
+// without it, when the holder goes; a new counter row is made at first use.
+TEST(TableRoutines, HeldCountersGiveTheSameIdsAndAreWrittenBackOnEveryWayOut) {
+  CounterTables c;
+  Ovr98Fixture& fx = c.fx;
+  db::TTable &ids = c.ids, &odd = c.odd, &pozn = c.pozn;
+  odd.Open();
+  pozn.Open();
+  auto add = [&](db::TTable& t, const char* key, int vazba) {
+    t.Append();
+    t.FieldByName("VAZBA").SetAsInteger(vazba);
+    if (&t == &odd) t.FieldByName("ODD").SetAsInteger(vazba);
+    AssignNextID(ids, t, key);
+    return t.FieldByName("ID").AsInteger();
+  };
+  auto stored = [&](const char* key) {
+    db::TTable view;
+    view.SetTableName(fx.Data("ID.DB"));
+    view.Open();
+    return view.Locate("Tabulka", {db::Value::Text(key)}) ? view.FieldByName("ID").AsInteger() : -1;
+  };
+  {
+    THeldIds held(ids);
+    EXPECT_EQ(add(odd, "ODDELENI", 1), 6);  // the counter stood at 5
+    EXPECT_EQ(add(pozn, "POR_POZN", 1), 1);
+    EXPECT_EQ(add(odd, "ODDELENI", 2), 7);
+    held.Finish();
+    EXPECT_EQ(stored("ODDELENI"), 7);
+    EXPECT_EQ(stored("POR_POZN"), 1);
+    EXPECT_EQ(add(odd, "ODDELENI", 3), 8);
+    // Gone without Finish, as on an error thrown through.
+  }
+  EXPECT_EQ(stored("ODDELENI"), 8);
+  EXPECT_EQ(add(odd, "ODDELENI", 4), 9);
+  EXPECT_EQ(stored("ODDELENI"), 9);
 }
 
 TEST(TableRoutines, PostIfEditingPostsOnlyPendingRows) {

@@ -2,6 +2,7 @@
 // Table routines shared by the data modules and the forest-unit library: the
 // ID counter, posting a pending row, and the working copy of a table in the
 // program folder on which structure changes run.
+#include <map>
 #include <string>
 
 namespace db {
@@ -12,7 +13,37 @@ class TTable;
 // Gives the current row of `dataSet` the next ID of `tableName` from the
 // counter table (one row per table name, opened when closed; a missing row is
 // created with ID 0), stores it in the counter too, posts and flushes both.
+// While a THeldIds of the counter table lives, the counters stay in memory
+// after their first use and ID.DB is written at Finish.
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName);
+
+// The counters of a counter table held while many rows are added at once (a
+// division being saved): each is read from the table once, and those that
+// moved are written back by Finish (or, errors unheard, when it goes). The
+// rows get the IDs AssignNextID gives them one by one, and the counter table
+// ends with the same values.
+class THeldIds {
+ public:
+  explicit THeldIds(db::TTable& idTable);
+  ~THeldIds();
+  THeldIds(const THeldIds&) = delete;
+  THeldIds& operator=(const THeldIds&) = delete;
+  // Writes back the counters that moved; an error of the table goes to the
+  // caller.
+  void Finish();
+  db::TTable& Table() const { return ids_; }
+  THeldIds* Outer() const { return outer_; }
+
+ private:
+  friend void AssignNextID(db::TTable&, db::TDataSet&, const std::string&);
+  struct TCounter {
+    double Value = 0;
+    bool Moved = false;
+  };
+  db::TTable& ids_;
+  THeldIds* outer_;
+  std::map<std::string, TCounter> counters_;
+};
 // Posts the data set when it is being edited or inserted into.
 void PostIfEditing(db::TDataSet& dataSet);
 // The folder of the working copies: the program folder when it can be
