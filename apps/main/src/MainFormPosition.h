@@ -6,16 +6,10 @@
 #include <string>
 
 #include "forest/PlanHierarchy.h"
+#include "forest/PlanPosition.h"
 
 class TLesniCelek;
 
-struct TPozice {
-  TOddeleni* odd = nullptr;
-  TDilec* dil = nullptr;
-  TPorost* por = nullptr;
-  TPorostniSkupina* psk = nullptr;
-  TEtaz* etaz = nullptr;
-};
 
 // The current element of each level (none below a missing one).
 TPozice CurrentPosition(TLesniCelek* unit);

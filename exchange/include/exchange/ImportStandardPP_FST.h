@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "forest/PlanPosition.h"
 #include "framework/Recursor.h"
 
 class TLHC;
@@ -65,14 +66,7 @@ class TImportStandardPP_FST : public TRecursor {
   const std::type_info* polozkaTyp_ = nullptr;  // the class last seen as a carrier's item
   // The elements a setup pass has made current so far, level by level (none
   // known: the unit's lookups answer); a level set forgets the levels below.
-  struct TPozice {
-    TOddeleni* odd = nullptr;
-    TDilec* dil = nullptr;
-    TPorost* por = nullptr;
-    TPorostniSkupina* psk = nullptr;
-    TEtaz* etaz = nullptr;
-    void Pod(TOddeleni* o, TDilec* d = nullptr, TPorost* p = nullptr, TPorostniSkupina* s = nullptr) { *this = {o, d, p, s, nullptr}; }
-  } pozice_;
+  TPozice pozice_;
   std::unique_ptr<TCile> cile_;
   std::unordered_map<std::string, std::unique_ptr<TSloupec>> sloupce_;  // by the name as read
   struct Polozka {
