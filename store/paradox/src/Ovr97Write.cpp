@@ -11,6 +11,7 @@
 #include "store/Ovr97.h"
 #include "store/Ovr97Division.h"
 #include "store/Ovr98RowIO.h"
+#include "store/TableRoutines.h"
 
 namespace {
 
@@ -239,8 +240,10 @@ void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
 
 void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
   TOvr97WriterGuard guard(Ovr);
-  // Each table the division touches is written once, at the end.
+  // Each table the division touches is written once, at the end; so are
+  // the ID counters.
   db::TDeferredFlushes flushes;
+  THeldIds ids(Ovr.TB_ID);
   Ovr.AppendOddeleniRow();
   Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
   PostAndFlush(Ovr.TB_ODD);
@@ -250,5 +253,6 @@ void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
     PostAndFlush(Ovr.TB_DL);
     for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
   }
+  ids.Finish();
   flushes.Finish();
 }
