@@ -1,6 +1,7 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "FieldValues.h"
@@ -305,9 +306,37 @@ bool SameFieldName(const std::string& a, std::string_view b) {
 }
 }  // namespace
 
+namespace {
+// Where a name was last found: a small table indexed by the data set's and
+// the name text's addresses (row readers ask with the same literal texts
+// again and again). A remembered place is taken only while the field there
+// still bears the name, so a reopened or restructured data set, or another
+// text at the same address, is simply searched again; a clash costs a search.
+struct TFieldPlace {
+  const void* Owner = nullptr;
+  const char* Name = nullptr;
+  size_t Index = 0;
+};
+constexpr unsigned kPlaceBits = 12;
+thread_local TFieldPlace fieldPlaces[size_t(1) << kPlaceBits];
+
+TFieldPlace& PlaceOf(const void* owner, const char* name) {
+  const auto o = reinterpret_cast<uintptr_t>(owner), n = reinterpret_cast<uintptr_t>(name);
+  const uint64_t h = uint64_t(o >> 4) * 0x9E3779B97F4A7C15ull ^ uint64_t(n) * 0xC2B2AE3D27D4EB4Full;
+  return fieldPlaces[h >> (64 - kPlaceBits)];
+}
+}  // namespace
+
 TField* TDataSet::FindField(std::string_view name) const {
-  for (const auto& f : fields_)
-    if (SameFieldName(f->FieldName, name)) return f.get();
+  TFieldPlace& place = PlaceOf(this, name.data());
+  if (place.Owner == this && place.Name == name.data() && place.Index < fields_.size() &&
+      SameFieldName(fields_[place.Index]->FieldName, name))
+    return fields_[place.Index].get();
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (SameFieldName(fields_[i]->FieldName, name)) {
+      place = {this, name.data(), i};
+      return fields_[i].get();
+    }
   return nullptr;
 }
 

@@ -1,5 +1,4 @@
 // Loading the ameliorant table from MelDRVyhl.DB of the management-set folder.
-#include "Ovr98RowSupport.h"
 #include "codelists/AmeliorantTable.h"
 #include "db/Table.h"
 #include "rtl/Dialogs.h"
@@ -19,11 +18,11 @@ void TOvr98::LoadAmeliorantTable(const std::string& folder) {
   table.Open();
   // Every column is looked up before anything changes: a table without one
   // leaves the rules loaded before in place.
-  db::TField& oHS = rowio::Field(table, "oHS");
-  db::TField& LT = rowio::Field(table, "LT");
-  db::TField& hDR = rowio::Field(table, "hDR");
-  db::TField& p = rowio::Field(table, "p");
-  db::TField& DR = rowio::Field(table, "DR");
+  db::TField& oHS = table.FieldByName("oHS");
+  db::TField& LT = table.FieldByName("LT");
+  db::TField& hDR = table.FieldByName("hDR");
+  db::TField& p = table.FieldByName("p");
+  db::TField& DR = table.FieldByName("DR");
   // Rows a smaller file does not fill must not keep another directory's rules.
   ClearAmeliorantTable();
   int n = 0;

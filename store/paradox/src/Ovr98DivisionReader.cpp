@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "Ovr98RowSupport.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -17,7 +16,7 @@
 
 namespace {
 
-std::string RowText(db::TDataSet& t, const char* column) { return rowio::Field(t, column).AsString(); }
+std::string RowText(db::TDataSet& t, const char* column) { return t.FieldByName(column).AsString(); }
 
 // "vazba=" + VAZBA + "  id=" + ID of the current row (`idLabel` replaces "  id=").
 std::string RowRef(db::TDataSet& t, const char* idLabel = "  id=") {
@@ -167,7 +166,7 @@ void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle
         existing->SetName(set->PredponaName + " " + code + "s DREV");
         set->SetNovyPrvek(code);
       }
-      if (rowio::Field(t, "PROC_SOUS").AsInteger() == 100) set->SetNovyPrvek(code + "s");
+      if (t.FieldByName("PROC_SOUS").AsInteger() == 100) set->SetNovyPrvek(code + "s");
     }
     TDrevina* d = set->Current();
     if (!d) {
@@ -182,8 +181,8 @@ void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle
     OpenIfClosed(damage);
     TPoskozeniMN* damages = d->GetPoskozeniMN();
     for (damage.First(); !damage.Eof(); damage.Next()) {
-      const int32_t kind = rowio::Field(damage, "Druh_poskozeni").AsInteger();
-      if (kind == 0 && rowio::Field(damage, "Stupen_poskozeni").AsInteger() == 0) continue;
+      const int32_t kind = damage.FieldByName("Druh_poskozeni").AsInteger();
+      if (kind == 0 && damage.FieldByName("Stupen_poskozeni").AsInteger() == 0) continue;
       damages->SetNovyPrvek(std::to_string(kind));
       if (TPoskozeni* p = damages->Current()) {
         NactiRadekPoskozeni_DB98(p, m, BezBarev);

@@ -4,7 +4,6 @@
 #include <array>
 #include <functional>
 
-#include "Ovr98RowSupport.h"
 #include "db/DeferredFlush.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
@@ -402,7 +401,7 @@ void PridejDrevinu_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
 
 void PridejPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.AppendDamageRow();
-  Element->Vazba = rowio::Field(Ovr98.TB_DR, "ID").AsInteger();
+  Element->Vazba = Ovr98.TB_DR.FieldByName("ID").AsInteger();
   Element->RId = 0;
   UlozRadekPoskozeni_DB98(Element, Ovr98, BezBarev);
 }

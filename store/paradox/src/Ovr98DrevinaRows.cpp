@@ -90,15 +90,15 @@ std::string SpeciesKey(const std::string& text) { return rtl::UpperCase(rtl::Tri
 // (1 for the first, in ID order); 0 when no other row of the storey has it.
 int OccurrenceOfSpeciesRow(TOvr98& m) {
   db::TTable& species = m.TB_DR;
-  const std::string abbreviation = rowio::Field(species, "DR_ZKR").AsString();
+  const std::string abbreviation = species.FieldByName("DR_ZKR").AsString();
   if (!m.FindDrevina || m.FindDrevina->CountEqual(abbreviation) < 2) return 0;
   const std::string key = SpeciesKey(abbreviation);
-  const db::Value current = rowio::Field(species, "ID").Value();
+  const db::Value current = species.FieldByName("ID").Value();
   db::TBookmark mark = species.GetBookmark();
   int n = 0;
   for (species.First(); !species.Eof(); species.Next()) {
-    if (SpeciesKey(rowio::Field(species, "DR_ZKR").AsString()) == key) ++n;
-    if (rowio::Field(species, "ID").Value() == current) break;
+    if (SpeciesKey(species.FieldByName("DR_ZKR").AsString()) == key) ++n;
+    if (species.FieldByName("ID").Value() == current) break;
   }
   species.GotoBookmark(mark);
   return n;
@@ -126,10 +126,10 @@ class TSpeciesOccurrence {
 bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning, TSpeciesOccurrence& occurrence) {
   const int n = occurrence.Get();
   if (n == 0) return thinning ? m.FindThinningRowOfSpecies(d) : m.FindFinalCutRowOfSpecies(d);
-  const std::string key = SpeciesKey(rowio::Field(m.TB_DR, "DR_ZKR").AsString());
+  const std::string key = SpeciesKey(m.TB_DR.FieldByName("DR_ZKR").AsString());
   int seen = 0;
   for (view.First(); !view.Eof(); view.Next())
-    if (SpeciesKey(rowio::Field(view, "N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
+    if (SpeciesKey(view.FieldByName("N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
   return false;
 }
 
@@ -151,17 +151,17 @@ void ReadThinning(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev, TSpecies
     d.TV_STAV_ZPRAC.clear();
     return;
   }
-  d.SetDR_TV(rowio::Field(view, "N_Objem").AsInteger());
-  d.N_ProcentoTV = rowio::Field(view, "N_Procento").AsInteger();
-  d.SetN_ObjemHaTV(rowio::Field(view, "N_ObjemHa").AsInteger());
-  d.ZpZadTV = rowio::Field(view, "ZpZadTV").AsString();
-  d.TV_STAV_ZPRAC = rowio::Field(view, "STAV_ZPRAC").AsString();
+  d.SetDR_TV(view.FieldByName("N_Objem").AsInteger());
+  d.N_ProcentoTV = view.FieldByName("N_Procento").AsInteger();
+  d.SetN_ObjemHaTV(view.FieldByName("N_ObjemHa").AsInteger());
+  d.ZpZadTV = view.FieldByName("ZpZadTV").AsString();
+  d.TV_STAV_ZPRAC = view.FieldByName("STAV_ZPRAC").AsString();
   if (int32_t s = DigitsToInt(d.TV_STAV_ZPRAC); s != 0) {
     const std::string species = d.DR_ZKR_Ulozeny();
     d.DR_TV = OverBarkOfStored(d.DR_TV, s, species);
     d.N_ObjemHaTV = CodeListServices().FromUnderBark(d.N_ObjemHaTV, species);
   }
-  d.JedinaProTV_P = rowio::Field(view, "N_Plocha").AsFloat() > 0.001;
+  d.JedinaProTV_P = view.FieldByName("N_Plocha").AsFloat() > 0.001;
   if (!BezBarev) ReadColourTwins(d, view, kThinningTwins);
 }
 
@@ -180,11 +180,11 @@ void ReadFinalCut(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev, TSpecies
     d.JedinaProTO_P = false;
     return;
   }
-  d.SetDR_TO(rowio::Field(view, "N_Objem").AsInteger());
-  d.ZpZadTO = rowio::Field(view, "ZpZadTV").AsString();
-  d.TO_STAV_ZPRAC = rowio::Field(view, "STAV_ZPRAC").AsString();
+  d.SetDR_TO(view.FieldByName("N_Objem").AsInteger());
+  d.ZpZadTO = view.FieldByName("ZpZadTV").AsString();
+  d.TO_STAV_ZPRAC = view.FieldByName("STAV_ZPRAC").AsString();
   if (int32_t s = DigitsToInt(d.TO_STAV_ZPRAC); s != 0) d.DR_TO = OverBarkOfStored(d.DR_TO, s, d.DR_ZKR_Ulozeny());
-  d.JedinaProTO_P = rowio::Field(view, "N_Plocha").AsFloat() > 0.001;
+  d.JedinaProTO_P = view.FieldByName("N_Plocha").AsFloat() > 0.001;
   if (!BezBarev) {
     ReadColourTwin(d, view, {"N_Objem_br", "DR_TO"});
     const std::string mode = rtl::Trim(d.ZpZadTO);
@@ -236,16 +236,16 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   TEtaz* storey = d.OwnerEtaz();
   try {
     ReadRowKeys(d, t);
-    const std::string code = rowio::Field(t, "DR_ZKR").AsString();
+    const std::string code = t.FieldByName("DR_ZKR").AsString();
     d.SetDR_ZKR(code);
     d.Puvodni_oznaceni = d.DR_ZKR_Ulozeny();
     rowio::ReadValues(d, t, kSpeciesHead);
-    d.SetBON_A(rowio::Field(t, "BON_A").AsInteger());
-    d.SetZAS_TAB_HA(rowio::Field(t, "ZAS_TAB_HA").AsInteger());
-    d.SetDR_ZAS_HA(rowio::Field(t, "DR_ZAS_HA").AsInteger());
-    d.SetDR_ZAS_CEL(rowio::Field(t, "DR_ZAS_CELK").AsInteger());
+    d.SetBON_A(t.FieldByName("BON_A").AsInteger());
+    d.SetZAS_TAB_HA(t.FieldByName("ZAS_TAB_HA").AsInteger());
+    d.SetDR_ZAS_HA(t.FieldByName("DR_ZAS_HA").AsInteger());
+    d.SetDR_ZAS_CEL(t.FieldByName("DR_ZAS_CELK").AsInteger());
     rowio::ReadValues(d, t, kSpeciesMiddle);
-    d.DR_STAV_ZPRAC = rowio::Field(t, "STAV_ZPRAC").AsString();
+    d.DR_STAV_ZPRAC = t.FieldByName("STAV_ZPRAC").AsString();
     rowio::ReadValues(d, t, kSpeciesTail);
     if (Ovr98.VerzeProSRZDolbeny) rowio::ReadValues(d, t, kSpeciesDolbeny);
     // Rows stored under bark by an older save keep the rounding remainder + 5.
@@ -254,7 +254,7 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
       d.DR_ZAS_CEL = OverBarkOfStored(d.DR_ZAS_CEL, s, species);
       d.DR_ZAS_HA = CodeListServices().FromUnderBark(d.DR_ZAS_HA, species);
     }
-    d.POC_JEHL = rowio::Field(t, "POC_JEHL").AsInteger();
+    d.POC_JEHL = t.FieldByName("POC_JEHL").AsInteger();
     if (!BezBarev) {
       d.EnsureVlastnosti();
       ReadColourTwins(d, t, kSpeciesTwins);
@@ -289,27 +289,27 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     TEtaz* storey = d.OwnerEtaz();
     const std::string species = d.DR_ZKR_Ulozeny();
     step = "1";
-    rowio::Field(t, "DR_ZKR").SetAsString(species);
+    t.FieldByName("DR_ZKR").SetAsString(species);
     d.Puvodni_oznaceni = species;
     step = "2";
     rowio::WriteValues(d, t, kSpeciesHead);
-    rowio::Field(t, "BON_A").SetAsInteger(d.BON_A);
+    t.FieldByName("BON_A").SetAsInteger(d.BON_A);
     {
       TObjemyBezKuryOff storedVolumes;
       step = "3";
-      rowio::Field(t, "ZAS_TAB_HA").SetAsInteger(d.GetZAS_TAB_HA());
+      t.FieldByName("ZAS_TAB_HA").SetAsInteger(d.GetZAS_TAB_HA());
       step = "4";
       std::string remainder;
-      rowio::Field(t, "DR_ZAS_HA").SetAsInteger(VolumeForTable(d.GetDR_ZAS_HA(), species, nullptr));
+      t.FieldByName("DR_ZAS_HA").SetAsInteger(VolumeForTable(d.GetDR_ZAS_HA(), species, nullptr));
       step = "5";
-      rowio::Field(t, "DR_ZAS_CELK").SetAsInteger(VolumeForTable(d.GetDR_ZAS_CEL(), species, &remainder));
+      t.FieldByName("DR_ZAS_CELK").SetAsInteger(VolumeForTable(d.GetDR_ZAS_CEL(), species, &remainder));
       step = "6";
-      rowio::Field(t, "STAV_ZPRAC").SetAsString(remainder);
+      t.FieldByName("STAV_ZPRAC").SetAsString(remainder);
     }
     step = "7";
     rowio::WriteValues(d, t, kSpeciesMiddle);
     const std::string imise = d.GetIMISE();
-    rowio::Field(t, "IMISE").SetAsString(RemoveSpaces(imise) == "0/1" ? std::string("01") : imise);
+    t.FieldByName("IMISE").SetAsString(RemoveSpaces(imise) == "0/1" ? std::string("01") : imise);
     step = "8";
     rowio::WriteValues(d, t, kSpeciesTail);
     if (Ovr98.VerzeProSRZDolbeny) {
@@ -318,7 +318,7 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
       rowio::WriteValues(d, t, kSpeciesDolbeny);
     }
     step = "10";
-    rowio::Field(t, "POC_JEHL").SetAsInteger(d.POC_JEHL);
+    t.FieldByName("POC_JEHL").SetAsInteger(d.POC_JEHL);
     if (!BezBarev) {
       step = "11";
       WriteColourTwins(d, t, kSpeciesTwins);
@@ -351,23 +351,23 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
       else
         Ovr98.AppendThinningRow();
       step = "22";
-      rowio::Field(thin, "N_Zkratka_Dreviny").SetAsString(species);
-      rowio::Field(thin, "N_Druh_Vykonu").SetAsInteger(11);
-      rowio::Field(thin, "N_Plocha").SetAsFloat(
+      thin.FieldByName("N_Zkratka_Dreviny").SetAsString(species);
+      thin.FieldByName("N_Druh_Vykonu").SetAsInteger(11);
+      thin.FieldByName("N_Plocha").SetAsFloat(
           CarriedArea(storey->TV_P, storey->GetExistujeJedinaProTV_P(), d.JedinaProTV_P));
       step = "23";
-      rowio::Field(thin, "N_Nalehavost").SetAsString(rtl::Trim(storey->TV_NAL));
-      rowio::Field(thin, "Pocet_Zasahu").SetAsInteger(storey->TV_POC);
-      rowio::Field(thin, "N_Procento").SetAsInteger(d.N_ProcentoTV);
-      rowio::Field(thin, "ZpZadTV").SetAsString(d.ZpZadTV);
+      thin.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(storey->TV_NAL));
+      thin.FieldByName("Pocet_Zasahu").SetAsInteger(storey->TV_POC);
+      thin.FieldByName("N_Procento").SetAsInteger(d.N_ProcentoTV);
+      thin.FieldByName("ZpZadTV").SetAsString(d.ZpZadTV);
       {
         TObjemyBezKuryOff storedVolumes;
         std::string remainder;
         step = "23a";
-        rowio::Field(thin, "N_ObjemHa").SetAsInteger(VolumeForTable(d.GetN_ObjemHaTV(), species, nullptr));
+        thin.FieldByName("N_ObjemHa").SetAsInteger(VolumeForTable(d.GetN_ObjemHaTV(), species, nullptr));
         step = "23b";
-        rowio::Field(thin, "N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TV(), species, &remainder));
-        rowio::Field(thin, "STAV_ZPRAC").SetAsString(remainder);
+        thin.FieldByName("N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TV(), species, &remainder));
+        thin.FieldByName("STAV_ZPRAC").SetAsString(remainder);
       }
       if (!BezBarev) {
         step = "24";
@@ -396,9 +396,9 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     else
       Ovr98.AppendFinalCutRow();
     step = "33";
-    rowio::Field(cut, "N_Zkratka_Dreviny").SetAsString(species);
-    rowio::Field(cut, "N_Druh_Vykonu").SetAsInteger(10);
-    rowio::Field(cut, "N_Plocha").SetAsFloat(0);
+    cut.FieldByName("N_Zkratka_Dreviny").SetAsString(species);
+    cut.FieldByName("N_Druh_Vykonu").SetAsInteger(10);
+    cut.FieldByName("N_Plocha").SetAsFloat(0);
     if (!BezBarev) {
       // The entry mode of the final cut from the colours.
       step = "34";
@@ -408,18 +408,18 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
         d.ZpZadTO = "1";
     }
     step = "35";
-    rowio::Field(cut, "N_Plocha").SetAsFloat(
+    cut.FieldByName("N_Plocha").SetAsFloat(
         CarriedArea(storey->TO_P, storey->GetExistujeJedinaProTO_P(), d.JedinaProTO_P));
     step = "36";
-    rowio::Field(cut, "N_Nalehavost").SetAsString(RemoveSpaces(storey->GetTO_NAL()));
-    rowio::TextToColumn(rowio::Field(cut, "Duvod"), storey->GetTO_DUVOD());
-    rowio::Field(cut, "ZpZadTV").SetAsString(d.ZpZadTO);
+    cut.FieldByName("N_Nalehavost").SetAsString(RemoveSpaces(storey->GetTO_NAL()));
+    rowio::TextToColumn(cut.FieldByName("Duvod"), storey->GetTO_DUVOD());
+    cut.FieldByName("ZpZadTV").SetAsString(d.ZpZadTO);
     {
       TObjemyBezKuryOff storedVolumes;
       std::string remainder;
       step = "37";
-      rowio::Field(cut, "N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TO(), species, &remainder));
-      rowio::Field(cut, "STAV_ZPRAC").SetAsString(remainder);
+      cut.FieldByName("N_Objem").SetAsInteger(VolumeForTable(d.GetDR_TO(), species, &remainder));
+      cut.FieldByName("STAV_ZPRAC").SetAsString(remainder);
     }
     if (!BezBarev) {
       step = "38";
@@ -446,9 +446,9 @@ void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev)
   try {
     // A damage row has no ID of its own.
     d.RId = 0;
-    d.Vazba = rowio::Field(t, "VAZBA").AsInteger();
-    d.SetPOSKOZ_D(rowio::Field(t, "Druh_poskozeni").AsInteger());
-    d.POSKOZ_R = rowio::Field(t, "Stupen_poskozeni").AsInteger();
+    d.Vazba = t.FieldByName("VAZBA").AsInteger();
+    d.SetPOSKOZ_D(t.FieldByName("Druh_poskozeni").AsInteger());
+    d.POSKOZ_R = t.FieldByName("Stupen_poskozeni").AsInteger();
     if (!BezBarev) {
       d.EnsureVlastnosti();
       ReadColourTwins(d, t, kDamageTwins);
@@ -464,8 +464,8 @@ void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev)
 void UlozRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev) {
   TPoskozeni& d = *Element;
   db::TTable& t = Ovr98.Tb_Poskoz;
-  rowio::Field(t, "Druh_poskozeni").SetAsInteger(d.POSKOZ_D);
-  rowio::Field(t, "Stupen_poskozeni").SetAsInteger(d.POSKOZ_R);
+  t.FieldByName("Druh_poskozeni").SetAsInteger(d.POSKOZ_D);
+  t.FieldByName("Stupen_poskozeni").SetAsInteger(d.POSKOZ_R);
   d.Puvodni_oznaceni = std::to_string(d.POSKOZ_D);
   if (!BezBarev) WriteColourTwins(d, t, kDamageTwins);
   PostFlushEdit(t);

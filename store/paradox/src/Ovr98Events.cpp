@@ -14,11 +14,11 @@
 namespace {
 
 void RoundFieldTo2Decimals(db::TDataSet& ds, const char* name) {
-  if (db::TField* f = rowio::FindColumn(ds, name); f && !f->IsNull()) f->SetAsFloat(RoundTo2Decimals(f->AsFloat()));
+  if (db::TField* f = ds.FindField(name); f && !f->IsNull()) f->SetAsFloat(RoundTo2Decimals(f->AsFloat()));
 }
 
 bool EmptyText(db::TDataSet& ds, const char* name) {
-  db::TField* f = rowio::FindColumn(ds, name);
+  db::TField* f = ds.FindField(name);
   return f && f->AsString().empty();
 }
 
@@ -55,7 +55,7 @@ void TOvr98::FlushAfterPost(db::TDataSet& dataSet) {
 }
 
 void TOvr98::PsBeforePost(db::TDataSet& dataSet) {
-  if (EmptyText(dataSet, "PSK")) rowio::Field(dataSet, "PSK").SetAsString("vv");
+  if (EmptyText(dataSet, "PSK")) dataSet.FieldByName("PSK").SetAsString("vv");
   for (const char* f : {"PSK_P0", "PSK_V", "PSK_P"}) RoundFieldTo2Decimals(dataSet, f);
 }
 
@@ -110,15 +110,15 @@ void TOvr98::ThinningBeforeInsert(db::TDataSet& dataSet) {
 namespace {
 
 void SetProposalDefaults(TOvr98& m, db::TDataSet& view, const char* kind, const char* urgency, bool finalCut) {
-  rowio::Field(view, "VAZBA").SetValue(rowio::Field(m.TB_ETAZ, "ID").Value());
-  rowio::Field(view, "N_ZKRATKA_DREVINY").SetAsString(rowio::Field(m.TB_DR, "DR_ZKR").AsString());
-  rowio::Field(view, "N_Druh_Vykonu").SetAsString(kind);
-  rowio::Field(view, "N_NALEHAVOST").SetAsString(urgency);
-  rowio::Field(view, "N_OBJEM").SetAsString("0");
-  rowio::Field(view, "N_PLOCHA").SetAsString("0");
-  rowio::Field(view, "POCET_ZASAHU").SetAsString("1");
-  rowio::Field(view, "DUVOD").SetAsString("0");
-  if (finalCut) rowio::Field(view, "ZpZadTV").SetAsString("1");
+  view.FieldByName("VAZBA").SetValue(m.TB_ETAZ.FieldByName("ID").Value());
+  view.FieldByName("N_ZKRATKA_DREVINY").SetAsString(m.TB_DR.FieldByName("DR_ZKR").AsString());
+  view.FieldByName("N_Druh_Vykonu").SetAsString(kind);
+  view.FieldByName("N_NALEHAVOST").SetAsString(urgency);
+  view.FieldByName("N_OBJEM").SetAsString("0");
+  view.FieldByName("N_PLOCHA").SetAsString("0");
+  view.FieldByName("POCET_ZASAHU").SetAsString("1");
+  view.FieldByName("DUVOD").SetAsString("0");
+  if (finalCut) view.FieldByName("ZpZadTV").SetAsString("1");
   AssignNextID(m.TB_ID, view, "NAVRH");
 }
 
@@ -127,7 +127,7 @@ void SetProposalDefaults(TOvr98& m, db::TDataSet& view, const char* kind, const 
 void TOvr98::FinalCutAfterInsert(db::TDataSet& dataSet) { SetProposalDefaults(*this, dataSet, "10", "2", true); }
 
 void TOvr98::ThinningAfterInsert(db::TDataSet& dataSet) {
-  bool young = rowio::Field(TB_ETAZ, "VEK").AsInteger() < 41;
+  bool young = TB_ETAZ.FieldByName("VEK").AsInteger() < 41;
   SetProposalDefaults(*this, dataSet, "11", young ? "1" : "2", false);
 }
 
@@ -137,13 +137,13 @@ void TOvr98::ViewAfterPost(db::TDataSet& dataSet) {
 }
 
 void TOvr98::AfforestationBeforePost(db::TDataSet& dataSet) {
-  if (db::TField* area = rowio::FindColumn(dataSet, "N_PLOCHA"); area && !area->IsNull())
+  if (db::TField* area = dataSet.FindField("N_PLOCHA"); area && !area->IsNull())
     area->SetAsFloat(std::round(area->AsFloat() * 100) / 100);
   rowio::RefuseUnknownAfforestation(dataSet, TB_ODD, TB_DL, TB_Porost, TB_ETAZ);
 }
 
 void TOvr98::PoskozAfterInsert(db::TDataSet& dataSet) {
-  rowio::Field(dataSet, "VAZBA").SetValue(rowio::Field(TB_DR, "ID").Value());
+  dataSet.FieldByName("VAZBA").SetValue(TB_DR.FieldByName("ID").Value());
 }
 
 void TOvr98::PoskozBeforePost(db::TDataSet& dataSet) {

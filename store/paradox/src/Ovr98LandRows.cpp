@@ -118,10 +118,10 @@ void ReadLandRow(TLesniPlosnyNeporostniPrvek& e, TOvr98& m, bool BezBarev, const
   db::TTable& t = m.*kind.Table;
   try {
     ReadRowKeys(e, t);
-    db::TField& number = rowio::Field(t, kind.Number);
+    db::TField& number = t.FieldByName(kind.Number);
     rowio::ColumnToProperty(e, number, kind.Number);
     e.Puvodni_oznaceni = std::to_string(number.AsInteger());
-    if (e.Is<TJinyPozemek>()) rowio::ColumnToProperty(e, rowio::Field(t, "JP_PUPFL"), "JP_PUPFL");
+    if (e.Is<TJinyPozemek>()) rowio::ColumnToProperty(e, t.FieldByName("JP_PUPFL"), "JP_PUPFL");
     rowio::ReadValues(e, t, {{"KU_KOD", "KU_KOD"}, {"LES_URAD", "LLES_URAD"}});
     if (e.Is<TBezlesi>()) ApplyForestOfficeRule(e);
     rowio::ReadValues(e, t, kind.Columns);
@@ -138,16 +138,16 @@ void ReadLandRow(TLesniPlosnyNeporostniPrvek& e, TOvr98& m, bool BezBarev, const
 void WriteLandRow(TLesniPlosnyNeporostniPrvek& e, TOvr98& m, bool BezBarev, const TLandRowKind& kind) {
   db::TTable& t = m.*kind.Table;
   try {
-    db::TField& number = rowio::Field(t, kind.Number);
+    db::TField& number = t.FieldByName(kind.Number);
     rowio::PropertyToColumn(e, kind.Number, number);
     e.Puvodni_oznaceni = rtl::AsString(rowio::Property(e, kind.Number).Get(e));
-    if (e.Is<TJinyPozemek>()) rowio::PropertyToColumn(e, "JP_PUPFL", rowio::Field(t, "JP_PUPFL"));
+    if (e.Is<TJinyPozemek>()) rowio::PropertyToColumn(e, "JP_PUPFL", t.FieldByName("JP_PUPFL"));
     std::vector<TValueColumn> head = {
         {"MAJ_KOD", "MAJ_KOD"}, {"MAJ_DRUH", "MAJ_DRUH"}, {"KU_KOD", "KU_KOD"}, {"LES_URAD", "LLES_URAD"}};
     rowio::WriteValues(e, t, head);
     rowio::WriteValues(e, t, kind.Columns);
     // Other land keeps only the digits of its plot kind ("1a" -> "1").
-    if (auto* jp = dynamic_cast<TJinyPozemek*>(&e)) rowio::Field(t, "DRUH_POZ").SetAsString(DigitsOnly(jp->DRUH_POZ));
+    if (auto* jp = dynamic_cast<TJinyPozemek*>(&e)) t.FieldByName("DRUH_POZ").SetAsString(DigitsOnly(jp->DRUH_POZ));
     UlozOchranuPrirody_DB98(&e, t, BezBarev);
     if (!BezBarev) WriteColourTwins(e, t, kind.Twins);
     PostFlushEdit(t);

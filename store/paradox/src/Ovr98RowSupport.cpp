@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "codelists/SpeciesGroups.h"
 #include "db/Table.h"
@@ -19,73 +18,9 @@
 
 namespace rowio {
 
-namespace {
-
-// Remembered places of columns and properties: small tables indexed by the
-// owner's (data set's, class's) and the name's addresses; a clash only costs
-// a search.
-struct TPlace {
-  const void* Owner = nullptr;
-  const char* Name = nullptr;
-  int Index = -1;
-};
-constexpr size_t kPlaces = 4096;
-static_assert(kPlaces == size_t(1) << 12, "the place is the hash's top 12 bits");
-thread_local TPlace columnPlaces[kPlaces];
-thread_local TPlace propertyPlaces[kPlaces];
-
-TPlace& PlaceOf(TPlace* places, const void* owner, const char* name) {
-  const auto t = reinterpret_cast<uintptr_t>(owner), n = reinterpret_cast<uintptr_t>(name);
-  const uintptr_t h = (t >> 4) * 0x9E3779B97F4A7C15ull ^ (n * 0xC2B2AE3D27D4EB4Full);
-  return places[h >> 52];
-}
-
-// The field's name is the one asked for, as the data set compares names
-// (letters of either case).
-bool BearsName(const std::string& held, std::string_view name) {
-  if (held.size() != name.size()) return false;
-  if (std::memcmp(held.data(), name.data(), name.size()) == 0) return true;
-  for (size_t i = 0; i < name.size(); ++i) {
-    const auto x = static_cast<unsigned char>(held[i]), y = static_cast<unsigned char>(name[i]);
-    if (x == y) continue;
-    if (x >= 0x80 || y >= 0x80) return rtl::AnsiSameText(held, name);
-    const unsigned char lx = x | 0x20;
-    if (lx != (y | 0x20) || lx < 'a' || lx > 'z') return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-db::TField* FindColumn(const db::TDataSet& table, std::string_view name) {
-  TPlace& place = PlaceOf(columnPlaces, &table, name.data());
-  if (place.Owner == &table && place.Name == name.data() && place.Index < table.FieldCount()) {
-    db::TField& f = table.Fields(place.Index);
-    if (BearsName(f.FieldName, name)) return &f;
-  }
-  db::TField* f = table.FindField(name);
-  if (f) place = {&table, name.data(), f->Index()};
-  return f;
-}
-
-db::TField& Field(const db::TDataSet& table, std::string_view name) {
-  if (db::TField* f = FindColumn(table, name)) return *f;
-  return table.FieldByName(name);  // the data set's own error
-}
-
 const TPropInfo& Property(TObject& element, const char* name) {
-  // A remembered place is taken while the property there bears the name
-  // byte for byte.
-  const TClassInfo& cls = element.ClassType();
-  TPlace& place = PlaceOf(propertyPlaces, &cls, name);
-  if (place.Owner == &cls && place.Name == name && size_t(place.Index) < cls.Props.size()) {
-    const std::string& held = cls.Props[size_t(place.Index)].Name;
-    if (held.size() == std::strlen(name) && std::memcmp(held.data(), name, held.size()) == 0)
-      return cls.Props[size_t(place.Index)];
-  }
-  const TPropInfo* p = cls.FindProp(name);
+  const TPropInfo* p = element.ClassType().FindProp(name);
   if (!p) throw Exception(element.ClassName() + " nemá vlastnost " + name);
-  place = {&cls, name, int(p - cls.Props.data())};
   return *p;
 }
 
@@ -181,18 +116,18 @@ void PropertyToColumn(TObject& element, const char* property, db::TField& field)
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   for (const TValueColumn& c : columns) {
     if (c.Flags & kWriteOnly) continue;
-    db::TField* f = FindColumn(table, c.Column);
+    db::TField* f = table.FindField(c.Column);
     if (!f && (c.Flags & kOptional)) continue;
-    ColumnToProperty(element, f ? *f : Field(table, c.Column), c.Property, (c.Flags & kRound6) != 0);
+    ColumnToProperty(element, f ? *f : table.FieldByName(c.Column), c.Property, (c.Flags & kRound6) != 0);
   }
 }
 
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   for (const TValueColumn& c : columns) {
     if (c.Flags & kReadOnly) continue;
-    db::TField* f = FindColumn(table, c.Column);
+    db::TField* f = table.FindField(c.Column);
     if (!f && (c.Flags & kOptional)) continue;
-    PropertyToColumn(element, c.Property, f ? *f : Field(table, c.Column));
+    PropertyToColumn(element, c.Property, f ? *f : table.FieldByName(c.Column));
   }
 }
 
@@ -222,20 +157,20 @@ void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, d
 // ---- Colour twins
 
 void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin) {
-  db::TField* f = rowio::FindColumn(Table, Twin.Column);
+  db::TField* f = Table.FindField(Twin.Column);
   if (!f) {
     if (Twin.Optional) return;
-    f = &rowio::Field(Table, Twin.Column);
+    f = &Table.FieldByName(Twin.Column);
   }
   Element.EnsureVlastnosti();
   Element.SetUklBarva(Twin.Property, BarvaCisToColor(f->AsInteger()));
 }
 
 void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin) {
-  db::TField* f = rowio::FindColumn(Table, Twin.Column);
+  db::TField* f = Table.FindField(Twin.Column);
   if (!f) {
     if (Twin.Optional) return;
-    f = &rowio::Field(Table, Twin.Column);
+    f = &Table.FieldByName(Twin.Column);
   }
   f->SetAsInteger(ColorToBarvaCis(Element.GetUklBarva(Twin.Property)));
 }
@@ -255,8 +190,8 @@ void PostFlushEdit(db::TDataSet& Table) {
 }
 
 void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
-  Element.RId = rowio::Field(Table, "Id").AsInteger();
-  Element.Vazba = rowio::Field(Table, "Vazba").AsInteger();
+  Element.RId = Table.FieldByName("Id").AsInteger();
+  Element.Vazba = Table.FieldByName("Vazba").AsInteger();
 }
 
 void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,
@@ -271,16 +206,16 @@ void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumbe
       Append();
     else
       Notes.Edit();
-    rowio::Field(Notes, "POZNAMKA").SetAsString(Text.substr(std::min(i * kPiece, Text.size()), kPiece));
-    rowio::Field(Notes, "ID").SetAsInteger(int64_t(i));
-    if (!BezBarev) rowio::Field(Notes, "Poznamka_br").SetAsInteger(ColourNumber);
+    Notes.FieldByName("POZNAMKA").SetAsString(Text.substr(std::min(i * kPiece, Text.size()), kPiece));
+    Notes.FieldByName("ID").SetAsInteger(int64_t(i));
+    if (!BezBarev) Notes.FieldByName("Poznamka_br").SetAsInteger(ColourNumber);
     Notes.Post();
     if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
     Notes.Next();
   }
   // Rows left over from a longer text.
   for (Notes.First(); !Notes.Eof();) {
-    if (rowio::Field(Notes, "ID").AsInteger() >= int32_t(pieces))
+    if (Notes.FieldByName("ID").AsInteger() >= int32_t(pieces))
       Notes.Delete();
     else
       Notes.Next();

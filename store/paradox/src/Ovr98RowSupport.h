@@ -3,7 +3,6 @@
 // property it maps to, moved by the property's kind.
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -23,13 +22,6 @@ struct TValueColumn {
   const char* Property;
   unsigned Flags = 0;
 };
-
-// The table's column of that name, as FieldByName and FindField find it, with
-// where it stood last time remembered per table and name (the name's address
-// and the table's): the remembered place is taken only while the field there
-// still bears the name, so a reopened or restructured table is searched again.
-db::TField& Field(const db::TDataSet& table, std::string_view name);
-db::TField* FindColumn(const db::TDataSet& table, std::string_view name);
 
 // The published property; an exception names a property the class lacks.
 const TPropInfo& Property(TObject& element, const char* name);

@@ -3,7 +3,6 @@
 // stored below it.
 #include <cmath>
 
-#include "Ovr98RowSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -51,7 +50,7 @@ bool TOvr98::GotoKeyRow(db::TTable& table, const std::vector<std::pair<const cha
   std::vector<db::TField*> fields;
   std::vector<bool> trim;
   for (const auto& [name, value] : key) {
-    fields.push_back(&rowio::Field(table, name));
+    fields.push_back(&table.FieldByName(name));
     bool t = false;
     for (const char* n : trimmed) t = t || rtl::SameText(n, name);
     trim.push_back(t);
@@ -70,9 +69,9 @@ bool TOvr98::LocateDivisionRow(const std::string& Designation) {
     if (c != ' ') digits += c;
   int32_t odd = 0;
   if (!rtl::TryStrToInt(digits, odd)) return false;
-  db::Value unit = rowio::Field(TB_LHC, "ID").Value();
+  db::Value unit = TB_LHC.FieldByName("ID").Value();
   for (TB_ODD.First(); !TB_ODD.Eof(); TB_ODD.Next())
-    if (ColumnEquals(rowio::Field(TB_ODD, "VAZBA"), unit, false) && rowio::Field(TB_ODD, "ODD").AsInteger() == odd)
+    if (ColumnEquals(TB_ODD.FieldByName("VAZBA"), unit, false) && TB_ODD.FieldByName("ODD").AsInteger() == odd)
       return true;
   return false;
 }
@@ -127,8 +126,8 @@ bool FindProposalOfSpecies(db::TTable& view, const std::string& abbreviation, co
   if (!view.Active()) return false;
   std::string wanted = rtl::Trim(abbreviation);
   for (view.First(); !view.Eof(); view.Next())
-    if (rtl::Trim(rowio::Field(view, "N_ZKRATKA_DREVINY").AsString()) == wanted &&
-        rtl::Trim(rowio::Field(view, "N_DRUH_VYKONU").AsString()) == kind)
+    if (rtl::Trim(view.FieldByName("N_ZKRATKA_DREVINY").AsString()) == wanted &&
+        rtl::Trim(view.FieldByName("N_DRUH_VYKONU").AsString()) == kind)
       return true;
   return false;
 }
@@ -140,17 +139,17 @@ bool TOvr98::FindFinalCutRowOfSpecies(TDrevina& Species) { return FindProposalOf
 
 void TOvr98::ReadRowIds(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
   try {
-    Element.RId = rowio::Field(Table, "Id").AsInteger();
-    Element.Vazba = rowio::Field(Table, "Vazba").AsInteger();
+    Element.RId = Table.FieldByName("Id").AsInteger();
+    Element.Vazba = Table.FieldByName("Vazba").AsInteger();
   } catch (const std::exception&) {
     // A row without these columns leaves the element as it was.
   }
 }
 
 void TOvr98::GotoStandChain(int Odd, const std::string& Dil, const std::string& Por) {
-  if (!GotoKeyRow(TB_ODD, {{"VAZBA", rowio::Field(TB_LHC, "ID").Value()}, {"ODD", Num(Odd)}}, {})) return;
-  if (!GotoKeyRow(TB_DL, {{"VAZBA", rowio::Field(TB_ODD, "ID").Value()}, {"DIL", db::Value::Text(Dil)}}, {})) return;
-  GotoKeyRow(TB_Porost, {{"VAZBA", rowio::Field(TB_DL, "ID").Value()}, {"POR", db::Value::Text(Por)}}, {});
+  if (!GotoKeyRow(TB_ODD, {{"VAZBA", TB_LHC.FieldByName("ID").Value()}, {"ODD", Num(Odd)}}, {})) return;
+  if (!GotoKeyRow(TB_DL, {{"VAZBA", TB_ODD.FieldByName("ID").Value()}, {"DIL", db::Value::Text(Dil)}}, {})) return;
+  GotoKeyRow(TB_Porost, {{"VAZBA", TB_DL.FieldByName("ID").Value()}, {"POR", db::Value::Text(Por)}}, {});
 }
 
 // ---- Appending rows ----
@@ -159,8 +158,8 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
   table.Append();
   // The table's own events may have posted the new row already.
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
-  if (parent) rowio::Field(table, "VAZBA").SetAsString(parent->FieldByName("ID").AsString());
-  if (druhVykonu >= 0) rowio::Field(table, "N_Druh_Vykonu").SetAsInteger(druhVykonu);
+  if (parent) table.FieldByName("VAZBA").SetAsString(parent->FieldByName("ID").AsString());
+  if (druhVykonu >= 0) table.FieldByName("N_Druh_Vykonu").SetAsInteger(druhVykonu);
   if (idKey)
     AssignNextID(TB_ID, table, idKey);
   else
@@ -265,7 +264,7 @@ void TOvr98::DeleteStoreyRow() {
 
 void TOvr98::DeleteSpeciesByAbbreviation(const std::string& Abbreviation) {
   for (TB_DR.First(); !TB_DR.Eof(); TB_DR.Next())
-    if (rowio::Field(TB_DR, "DR_ZKR").AsString() == Abbreviation) {
+    if (TB_DR.FieldByName("DR_ZKR").AsString() == Abbreviation) {
       DeleteAllRows(Tb_Poskoz);
       TB_DR.Delete();
       break;
@@ -273,7 +272,7 @@ void TOvr98::DeleteSpeciesByAbbreviation(const std::string& Abbreviation) {
   for (db::TTable* view : {&TB_NAVRH, &TB_TEZOB}) {
     if (!view->Active()) continue;
     for (view->First(); !view->Eof(); view->Next())
-      if (rowio::Field(*view, "N_ZKRATKA_DREVINY").AsString() == Abbreviation) {
+      if (view->FieldByName("N_ZKRATKA_DREVINY").AsString() == Abbreviation) {
         view->Delete();
         break;
       }
@@ -284,19 +283,19 @@ void TOvr98::DeleteNavrhRow() { Tb_navrh1.Delete(); }
 void TOvr98::DeleteDamageRow() { Tb_Poskoz.Delete(); }
 
 void TOvr98::RelinkDivisionsToUnit() {
-  if (rowio::Field(TB_LHC, "ID").IsNull()) {
+  if (TB_LHC.FieldByName("ID").IsNull()) {
     TB_LHC.Edit();
-    rowio::Field(TB_LHC, "ID").SetAsInteger(0);
+    TB_LHC.FieldByName("ID").SetAsInteger(0);
     TB_LHC.Post();
   }
-  db::Value unit = rowio::Field(TB_LHC, "ID").Value();
+  db::Value unit = TB_LHC.FieldByName("ID").Value();
   // VAZBA leads the key: a changed row moves, so the rows are visited by ID.
   std::vector<db::Value> ids;
-  for (TB_ODD.First(); !TB_ODD.Eof(); TB_ODD.Next()) ids.push_back(rowio::Field(TB_ODD, "ID").Value());
+  for (TB_ODD.First(); !TB_ODD.Eof(); TB_ODD.Next()) ids.push_back(TB_ODD.FieldByName("ID").Value());
   for (const db::Value& id : ids) {
     if (!TB_ODD.Locate("ID", {id})) continue;
     TB_ODD.Edit();
-    rowio::Field(TB_ODD, "VAZBA").SetValue(unit);
+    TB_ODD.FieldByName("VAZBA").SetValue(unit);
     TB_ODD.Post();
   }
 }

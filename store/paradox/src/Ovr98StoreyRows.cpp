@@ -214,12 +214,12 @@ void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
   TPorostniSkupina& g = *Element;
   db::TTable& t = Ovr98.TB_SK;
   ReadRowKeys(g, t);
-  const std::string psk = rowio::Field(t, "PSK").AsString();
+  const std::string psk = t.FieldByName("PSK").AsString();
   g.SetPSK(psk);
   g.Puvodni_oznaceni = psk;
   GroupValues(g, Ovr98, true, kGroupHead);
   ApplyForestOfficeRule(g);
-  std::string terTyp = rowio::Field(t, "TER_TYP").AsString();
+  std::string terTyp = t.FieldByName("TER_TYP").AsString();
   g.TER_TYP = RemoveSpaces(terTyp) == "0" ? std::string() : terTyp;
   GroupValues(g, Ovr98, true, kGroupMiddle);
   GroupEditionValues(g, Ovr98, true);
@@ -227,7 +227,7 @@ void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
   NactiOchranuPrirody_DB98(&g, t, BezBarev);
   if (!BezBarev) {
     ReadColourTwins(g, t, kGroupTwins);
-    const TColor area = BarvaCisToColor(rowio::Field(t, "PSK_P_br").AsInteger());
+    const TColor area = BarvaCisToColor(t.FieldByName("PSK_P_br").AsInteger());
     g.SetUklBarva("PSK_P", area);
     g.SetUklBarva("PSK_P_TAX", area);
   }
@@ -238,8 +238,8 @@ void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
   std::string text;
   int32_t colour = 0;
   for (notes.First(); !notes.Eof(); notes.Next()) {
-    text += rowio::Field(notes, "POZNAMKA").AsString();
-    if (!BezBarev) colour = rowio::Field(notes, "Poznamka_br").AsInteger();
+    text += notes.FieldByName("POZNAMKA").AsString();
+    if (!BezBarev) colour = notes.FieldByName("Poznamka_br").AsInteger();
   }
   g.PSK_TEXT = text;
   if (!BezBarev) g.SetUklBarva("PSK_TEXT", BarvaCisToColor(colour));
@@ -255,15 +255,15 @@ std::string StoredGroupDesignation(const std::string& PSK, const db::TField& Col
 void UlozRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev) {
   TPorostniSkupina& g = *Element;
   db::TTable& t = Ovr98.TB_SK;
-  const std::string stored = StoredGroupDesignation(g.PSK, rowio::Field(t, "PSK"));
-  rowio::Field(t, "PSK").SetAsString(stored);
+  const std::string stored = StoredGroupDesignation(g.PSK, t.FieldByName("PSK"));
+  t.FieldByName("PSK").SetAsString(stored);
   // The row is found again under the designation as stored.
   g.Puvodni_oznaceni = stored;
   GroupValues(g, Ovr98, false, kGroupHead);
   const std::string digits = DigitsOnly(g.TER_TYP);
-  rowio::Field(t, "TER_TYP").SetAsString(digits.empty() ? std::string("0") : digits);
+  t.FieldByName("TER_TYP").SetAsString(digits.empty() ? std::string("0") : digits);
   GroupValues(g, Ovr98, false, kGroupMiddle);
-  rowio::Field(t, "PSK_P0").SetAsFloat(RoundToPower(-2, g.Plocha0));
+  t.FieldByName("PSK_P0").SetAsFloat(RoundToPower(-2, g.Plocha0));
   GroupEditionValues(g, Ovr98, false);
   UlozOchranuPrirody_DB98(&g, t, BezBarev);
   if (!BezBarev) {
@@ -285,7 +285,7 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   TEtaz& e = *Element;
   db::TTable& t = Ovr98.TB_ETAZ;
   ReadRowKeys(e, t);
-  const std::string code = rowio::Field(t, "ETAZ").AsString();
+  const std::string code = t.FieldByName("ETAZ").AsString();
   e.SetETAZ(code);
   e.Puvodni_oznaceni = code;
   rowio::ReadValues(e, t, kStoreyHead);
@@ -293,7 +293,7 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   // Storeys without a share are old data.
   if (!Ovr98.EtazBezPodilu) {
     bool read = false;
-    if (db::TField* f = rowio::FindColumn(t, "PODIL_ET")) {
+    if (db::TField* f = t.FindField("PODIL_ET")) {
       try {
         e.PODIL_ET = f->AsInteger();
         read = true;
@@ -309,18 +309,18 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
 
   rowio::ReadValues(e, t, kStoreyAges);
   if (oldData) {
-    e.ZAKM = rowio::Field(t, "ZAKM").AsInteger();
+    e.ZAKM = t.FieldByName("ZAKM").AsInteger();
   } else {
     try {
-      e.ZAKM = rowio::Field(t, "ZAKM_ET").AsInteger();
+      e.ZAKM = t.FieldByName("ZAKM_ET").AsInteger();
     } catch (const std::exception&) {
       StopForOldData();
     }
   }
   rowio::ReadValues(e, t, kStoreyMiddle);
-  e.Rok_zjisteni_zasoby = StockYearFromTable(rowio::Field(t, "Rok_zjisteni_zasoby").AsInteger());
+  e.Rok_zjisteni_zasoby = StockYearFromTable(t.FieldByName("Rok_zjisteni_zasoby").AsInteger());
   rowio::ReadValues(e, t, kStoreyTexts);
-  if (!oldData) rowio::ColumnToProperty(e, rowio::Field(t, "EtVedle"), "EtVedle");
+  if (!oldData) rowio::ColumnToProperty(e, t.FieldByName("EtVedle"), "EtVedle");
   rowio::ReadValues(e, t, kStoreyTail);
   if (Ovr98.VerzeProNarodniPark) rowio::ReadValues(e, t, {{"STR_VRS", "STR_VRS"}});
 
@@ -345,9 +345,9 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
       continue;
     }
     view.First();
-    rowio::ColumnToProperty(e, rowio::Field(view, "N_Plocha"), v.Area, true);
-    rowio::ColumnToProperty(e, rowio::Field(view, "N_Nalehavost"), v.Urgency);
-    rowio::ColumnToProperty(e, rowio::Field(view, v.Third), v.ThirdProperty);
+    rowio::ColumnToProperty(e, view.FieldByName("N_Plocha"), v.Area, true);
+    rowio::ColumnToProperty(e, view.FieldByName("N_Nalehavost"), v.Urgency);
+    rowio::ColumnToProperty(e, view.FieldByName(v.Third), v.ThirdProperty);
     if (!BezBarev)
       ReadColourTwins(e, view, {{"N_Plocha_br", v.AreaColour}, {"N_Nalehavost_br", v.Urgency},
                                 {"Pocet_Zasahu_br", v.ThirdColour}});
@@ -360,31 +360,31 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   int step = 1;
   try {
     // Older tables get PROC_HS and the later storey columns; the row is found again.
-    if (rowio::FindColumn(t, "PROC_HS") == nullptr) {
-      const db::Value id = rowio::Field(t, "ID").Value();
+    if (t.FindField("PROC_HS") == nullptr) {
+      const db::Value id = t.FieldByName("ID").Value();
       Ovr98.AddColumnProcHs();
       Ovr98.UpgradeEtazTable();
-      if (!(rowio::Field(t, "ID").Value() == id)) t.Locate("ID", {id});
+      if (!(t.FieldByName("ID").Value() == id)) t.Locate("ID", {id});
     }
     t.Edit();
 
     step = 2;
-    rowio::PropertyToColumn(e, "ETAZ", rowio::Field(t, "ETAZ"));
+    rowio::PropertyToColumn(e, "ETAZ", t.FieldByName("ETAZ"));
     e.Puvodni_oznaceni = e.ETAZ;
     rowio::WriteValues(e, t, kStoreyHead);
     rowio::WriteValues(e, t, {{"PODIL_ET", "PODIL_ET", kOptional}});
     rowio::WriteValues(e, t, kStoreyAges);
     // A PROC_HS that could not be added (reported by the upgrade) does not
     // keep the storey's own values from being saved.
-    if (db::TField* f = rowio::FindColumn(t, "PROC_HS")) f->SetAsInteger(e.GetPROC_HS());
+    if (db::TField* f = t.FindField("PROC_HS")) f->SetAsInteger(e.GetPROC_HS());
     // Into whichever of ZAKM_ET and ZAKM the table has.
-    db::TField* zakmEt = rowio::FindColumn(t, "ZAKM_ET");
-    db::TField* zakm = rowio::FindColumn(t, "ZAKM");
-    if (zakmEt || !zakm) rowio::Field(t, "ZAKM_ET").SetAsInteger(e.ZAKM);
+    db::TField* zakmEt = t.FindField("ZAKM_ET");
+    db::TField* zakm = t.FindField("ZAKM");
+    if (zakmEt || !zakm) t.FieldByName("ZAKM_ET").SetAsInteger(e.ZAKM);
     if (zakm) zakm->SetAsInteger(e.ZAKM);
     rowio::WriteValues(e, t, kStoreyMiddle);
     int32_t year = 0;
-    if (StockYearToTable(e.Rok_zjisteni_zasoby, year)) rowio::Field(t, "Rok_zjisteni_zasoby").SetAsInteger(year);
+    if (StockYearToTable(e.Rok_zjisteni_zasoby, year)) t.FieldByName("Rok_zjisteni_zasoby").SetAsInteger(year);
     rowio::WriteValues(e, t, kStoreyTexts);
     rowio::WriteValues(e, t, {{"EtVedle", "EtVedle", kOptional}});
     rowio::WriteValues(e, t, kStoreyTail);
@@ -411,8 +411,8 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
       if (Ovr98.TB_Pror.Active() && !Ovr98.TB_Pror.IsEmpty()) {
         PostIfEditing(plain);
         for (plain.First(); !found && !plain.Eof();) {
-          found = rtl::Trim(rowio::Field(plain, "N_Zkratka_Dreviny").AsString()) == "000" &&
-                  rowio::Field(plain, "N_Druh_Vykonu").AsInteger() == 12;
+          found = rtl::Trim(plain.FieldByName("N_Zkratka_Dreviny").AsString()) == "000" &&
+                  plain.FieldByName("N_Druh_Vykonu").AsInteger() == 12;
           if (!found) plain.Next();
         }
       }
@@ -420,11 +420,11 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
       if (!found) Ovr98.AppendNavrhRow();
       step = 42;
       plain.Edit();
-      rowio::Field(plain, "N_Zkratka_Dreviny").SetAsString("000");
-      rowio::Field(plain, "N_Druh_Vykonu").SetAsInteger(12);
-      rowio::Field(plain, "N_Plocha").SetAsFloat(e.PRO_P);
-      rowio::Field(plain, "N_Nalehavost").SetAsString(rtl::Trim(e.PRO_NAL));
-      rowio::Field(plain, "Pocet_Zasahu").SetAsInteger(e.PRO_POC);
+      plain.FieldByName("N_Zkratka_Dreviny").SetAsString("000");
+      plain.FieldByName("N_Druh_Vykonu").SetAsInteger(12);
+      plain.FieldByName("N_Plocha").SetAsFloat(e.PRO_P);
+      plain.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(e.PRO_NAL));
+      plain.FieldByName("Pocet_Zasahu").SetAsInteger(e.PRO_POC);
       if (!BezBarev)
         WriteColourTwins(e, plain, {{"N_Plocha_br", "PRO_P"}, {"N_Nalehavost_br", "PRO_NAL"}, {"Pocet_Zasahu_br", "PRO_POC"}});
       PostFlushEdit(plain);
@@ -459,16 +459,16 @@ void NactiRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev)
   try {
     ReadRowKeys(z, t);
     step = "a2";
-    z.ZAL_DRUH = rowio::Field(t, "N_Druh_Vykonu").AsString();
+    z.ZAL_DRUH = t.FieldByName("N_Druh_Vykonu").AsString();
     z.Puvodni_oznaceni = z.ZAL_DRUH;
     step = "a3";
-    z.SetZAL_P(RoundTo6Decimals(rowio::Field(t, "N_Plocha").AsFloat()));
+    z.SetZAL_P(RoundTo6Decimals(t.FieldByName("N_Plocha").AsFloat()));
     step = "a4";
-    z.SetZAL_DR(rowio::Field(t, "N_Zkratka_dreviny").AsString());
+    z.SetZAL_DR(t.FieldByName("N_Zkratka_dreviny").AsString());
     step = "a5";
-    z.ZAL_DR_P = rowio::Field(t, "N_Procento").AsInteger();
+    z.ZAL_DR_P = t.FieldByName("N_Procento").AsInteger();
     step = "a6";
-    z.ZpZadZal = DigitsToInt(rowio::Field(t, "ZpZadTV").AsString());
+    z.ZpZadZal = DigitsToInt(t.FieldByName("ZpZadTV").AsString());
     if (!BezBarev) {
       step = "a7";
       z.EnsureVlastnosti();
@@ -500,12 +500,12 @@ void UlozRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev) 
   db::TTable& t = Ovr98.Tb_navrh1;
   try {
     t.Edit();
-    rowio::Field(t, "N_Druh_Vykonu").SetAsString(DigitsOnly(z.ZAL_DRUH));
-    rowio::Field(t, "N_Plocha").SetAsFloat(z.ZAL_P);
-    rowio::Field(t, "N_Zkratka_dreviny").SetAsString(z.GetZAL_DR());
+    t.FieldByName("N_Druh_Vykonu").SetAsString(DigitsOnly(z.ZAL_DRUH));
+    t.FieldByName("N_Plocha").SetAsFloat(z.ZAL_P);
+    t.FieldByName("N_Zkratka_dreviny").SetAsString(z.GetZAL_DR());
     z.Puvodni_oznaceni = z.ZAL_DRUH;
-    rowio::Field(t, "N_Procento").SetAsInteger(z.ZAL_DR_P);
-    rowio::Field(t, "ZpZadTV").SetAsInteger(z.ZpZadZal);
+    t.FieldByName("N_Procento").SetAsInteger(z.ZAL_DR_P);
+    t.FieldByName("ZpZadTV").SetAsInteger(z.ZpZadZal);
     if (!BezBarev) {
       std::string step = "b10";
       try {
@@ -517,7 +517,7 @@ void UlozRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev) 
         step = "b13";
         TEtaz* storey = z.OwnerEtaz();
         step = "b14";
-        db::TField& kind = rowio::Field(t, "N_Druh_Vykonu_br");
+        db::TField& kind = t.FieldByName("N_Druh_Vykonu_br");
         kind.SetAsInteger(storey ? ColorToBarvaCis(storey->GetUklBarva("ZAL_DRUH")) : -1);
       } catch (const std::exception&) {
         ++Ovr98.RowWriteErrors;

@@ -80,17 +80,17 @@ const std::vector<TColourTwin> kSiteTwinsJp = {
 void NactiRadekOddeleni_DB98(TOddeleni* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.TB_ODD;
   ReadRowKeys(*Element, t);
-  const std::string odd = rowio::Field(t, "ODD").AsString();
+  const std::string odd = t.FieldByName("ODD").AsString();
   Element->SetName(odd);
-  rowio::ColumnToProperty(*Element, rowio::Field(t, "ODD"), "ODD");
+  rowio::ColumnToProperty(*Element, t.FieldByName("ODD"), "ODD");
   Element->Puvodni_oznaceni = odd;
   if (!BezBarev) ReadColourTwin(*Element, t, {"ODD_br", "ODD"});
 }
 
 void UlozRadekOddeleni_DB98(TOddeleni* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.TB_ODD;
-  rowio::PropertyToColumn(*Element, "ODD", rowio::Field(t, "ODD"));
-  Element->Puvodni_oznaceni = rowio::Field(t, "ODD").AsString();
+  rowio::PropertyToColumn(*Element, "ODD", t.FieldByName("ODD"));
+  Element->Puvodni_oznaceni = t.FieldByName("ODD").AsString();
   PostFlushEdit(t);
   // The twin reaches the table with the row's next post.
   if (!BezBarev) WriteColourTwin(*Element, t, {"ODD_br", "ODD"});
@@ -101,14 +101,14 @@ void UlozRadekOddeleni_DB98(TOddeleni* Element, TOvr98& Ovr98, bool BezBarev) {
 void NactiRadekDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.TB_DL;
   ReadRowKeys(*Element, t);
-  rowio::ColumnToProperty(*Element, rowio::Field(t, "DIL"), "DIL");
+  rowio::ColumnToProperty(*Element, t.FieldByName("DIL"), "DIL");
   Element->Puvodni_oznaceni = Element->DIL;
   if (!BezBarev) ReadColourTwin(*Element, t, {"DIL_br", "DIL"});
 }
 
 void UlozRadekDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.TB_DL;
-  rowio::PropertyToColumn(*Element, "DIL", rowio::Field(t, "DIL"));
+  rowio::PropertyToColumn(*Element, "DIL", t.FieldByName("DIL"));
   PostFlushEdit(t);
   Element->Puvodni_oznaceni = Element->DIL;
   if (!BezBarev) WriteColourTwin(*Element, t, {"DIL_br", "DIL"});
@@ -121,8 +121,8 @@ void NactiRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
   TPorost& stand = *Element;
   ReadRowKeys(stand, t);
   rowio::ReadValues(stand, t, kStandHead);
-  stand.Puvodni_oznaceni = rowio::Field(t, "POR").AsString();
-  rowio::ColumnToProperty(stand, rowio::Field(t, "ZVL_STATUS"), "ZVL_STATUT");
+  stand.Puvodni_oznaceni = t.FieldByName("POR").AsString();
+  rowio::ColumnToProperty(stand, t.FieldByName("ZVL_STATUS"), "ZVL_STATUT");
   if (Ovr98.VerzeProSRZDolbeny) rowio::ReadValues(stand, t, kStandDolbeny);
 
   TZvlStMN* statuses = stand.GetZvlStMN();
@@ -133,13 +133,13 @@ void NactiRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
 
   // Level 1 gets an element (possibly 0) whenever level 2 is given.
   int32_t level[3];
-  for (int i = 0; i < 3; ++i) level[i] = rowio::Field(t, kOrgLevelColumns[i]).AsInteger();
+  for (int i = 0; i < 3; ++i) level[i] = t.FieldByName(kOrgLevelColumns[i]).AsInteger();
   if (level[0] > 0 || level[1] > 0) AddOrgLevel(stand, level[0]);
   if (level[1] > 0) AddOrgLevel(stand, level[1]);
   if (level[2] > 0) AddOrgLevel(stand, level[2]);
 
   rowio::ReadValues(stand, t, kStandTail);
-  rowio::ColumnToProperty(stand, rowio::Field(t, "OLH"), "OLH_98n");
+  rowio::ColumnToProperty(stand, t.FieldByName("OLH"), "OLH_98n");
   if (Ovr98.VerzeProNarodniPark) rowio::ReadValues(stand, t, kStandPark);
   if (!BezBarev) ReadColourTwins(stand, t, kStandTwins);
 }
@@ -149,15 +149,15 @@ void UlozRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
   TPorost& stand = *Element;
   rowio::WriteValues(stand, t, kStandHead);
   stand.Puvodni_oznaceni = stand.POR;
-  rowio::Field(t, "KATEGORIE").SetAsInteger(stand.GetKategorie1MN()->GetKATEGORIEint());
-  rowio::Field(t, "ZVL_STATUS").SetAsString(RemoveSpaces(stand.GetZVL_STATUT()));
+  t.FieldByName("KATEGORIE").SetAsInteger(stand.GetKategorie1MN()->GetKATEGORIEint());
+  t.FieldByName("ZVL_STATUS").SetAsString(RemoveSpaces(stand.GetZVL_STATUT()));
   if (Ovr98.VerzeProSRZDolbeny) rowio::WriteValues(stand, t, kStandDolbeny);
   TOrg_UrovenMN* levels = stand.GetOrg_UrovenMN();
   for (int i = 0; i < 3; ++i)
     if (TOrg_Uroven* level = levels->At(i))
-      if (db::TField* f = rowio::FindColumn(t, kOrgLevelColumns[i])) f->SetAsInteger(level->ORG_UROVEN);
+      if (db::TField* f = t.FindField(kOrgLevelColumns[i])) f->SetAsInteger(level->ORG_UROVEN);
   rowio::WriteValues(stand, t, kStandTail);
-  rowio::Field(t, "OLH").SetAsInteger(DigitsToInt(rtl::AsString(rowio::Property(stand, "OLH_98").Get(stand))));
+  t.FieldByName("OLH").SetAsInteger(DigitsToInt(rtl::AsString(rowio::Property(stand, "OLH_98").Get(stand))));
   if (Ovr98.VerzeProNarodniPark) rowio::WriteValues(stand, t, kStandPark);
   if (!BezBarev) WriteColourTwins(stand, t, kStandTwins);
   PostFlushEdit(t);
@@ -173,7 +173,7 @@ void NactiRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool) {
   db::TTable& t = Ovr98.TB_PREKRYV1;
   try {
     ReadRowKeys(*Element, t);
-    Element->KATEGORIE = rowio::Field(t, "KTG_STR").AsString();
+    Element->KATEGORIE = t.FieldByName("KTG_STR").AsString();
     Element->Puvodni_oznaceni = Element->KATEGORIE;
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba při načítání kategorie : " + Element->GetCeleOznaceni());
@@ -183,7 +183,7 @@ void NactiRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool) {
 void UlozRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.TB_PREKRYV1;
   try {
-    rowio::PropertyToColumn(*Element, "KATEGORIE", rowio::Field(t, "KTG_STR"));
+    rowio::PropertyToColumn(*Element, "KATEGORIE", t.FieldByName("KTG_STR"));
     Element->Puvodni_oznaceni = Element->KATEGORIE;
     if (!BezBarev) WriteColourTwin(*Element, t, {"KTG_STR_br", "KATEGORIE"});
     PostFlushEdit(t);
@@ -199,8 +199,8 @@ void NactiRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.Tb_ZvlSt;
   try {
     ReadRowKeys(*Element, t);
-    rowio::ColumnToProperty(*Element, rowio::Field(t, "ZVL_STATUT"), "ZVL_STATUT");
-    Element->Puvodni_oznaceni = rowio::Field(t, "ZVL_STATUT").AsString();
+    rowio::ColumnToProperty(*Element, t.FieldByName("ZVL_STATUT"), "ZVL_STATUT");
+    Element->Puvodni_oznaceni = t.FieldByName("ZVL_STATUT").AsString();
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba při načítání ZvlSt : " + Element->GetCeleOznaceni());
   }
@@ -224,9 +224,9 @@ void UlozRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev) {
     step = "3";
     t.Edit();
     step = "4";
-    rowio::Field(t, "ZVL_STATUT").SetAsString(Element->ZVL_STATUT);
+    t.FieldByName("ZVL_STATUT").SetAsString(Element->ZVL_STATUT);
     step = "5";
-    if (db::TField* f = rowio::FindColumn(t, "IZVL_STAT")) f->SetAsInteger(DigitsToInt(Element->ZVL_STATUT));
+    if (db::TField* f = t.FindField("IZVL_STAT")) f->SetAsInteger(DigitsToInt(Element->ZVL_STATUT));
     step = "6";
     Element->Puvodni_oznaceni = Element->ZVL_STATUT;
     step = "7";
@@ -243,10 +243,10 @@ void UlozRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev) {
 
 void NactiOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bool BezBarev) {
   TLesniPlosnyPrvek& e = *Element;
-  if (db::TField* f = rowio::FindColumn(Table, "LVS")) e.LVS = f->AsInteger();
+  if (db::TField* f = Table.FindField("LVS")) e.LVS = f->AsInteger();
   const bool unstocked = e.Is<TBezlesi>();
   if (e.Is<TPorostniSkupina>() || unstocked) {
-    if (db::TField* f = rowio::FindColumn(Table, "LT")) e.SetLT(f->AsString());
+    if (db::TField* f = Table.FindField("LT")) e.SetLT(f->AsString());
     rowio::ReadValues(e, Table, {{"SLT", "SLT", kOptional}, {"PLT", "PLT", kOptional}});
     if (!BezBarev) {
       ReadColourTwins(e, Table, {kSiteTwins[0], kSiteTwins[1], kSiteTwins[2]});
@@ -255,15 +255,15 @@ void NactiOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, b
   } else if (e.Is<TJinyPozemek>()) {
     // The writer puts LT, SLT and PLT back for other land, so they are read
     // too: a stored site code must not be blanked by saving the row.
-    if (db::TField* f = rowio::FindColumn(Table, "LT")) e.SetLT(f->AsString());
+    if (db::TField* f = Table.FindField("LT")) e.SetLT(f->AsString());
     rowio::ReadValues(e, Table, {{"SLT", "SLT", kOptional}, {"PLT", "PLT", kOptional}});
     if (!BezBarev) ReadColourTwins(e, Table, kSiteTwinsJp);
   }
-  if (!rowio::FindColumn(Table, "EVL_KOD")) return;
-  for (const char* c : kProtectionTexts) rowio::ColumnToProperty(e, rowio::Field(Table, c), c);
-  for (const char* c : kProtectionIntegers) rowio::ColumnToProperty(e, rowio::Field(Table, c), c);
+  if (!Table.FindField("EVL_KOD")) return;
+  for (const char* c : kProtectionTexts) rowio::ColumnToProperty(e, Table.FieldByName(c), c);
+  for (const char* c : kProtectionIntegers) rowio::ColumnToProperty(e, Table.FieldByName(c), c);
   rowio::ReadValues(e, Table, {{"MNG_REZIM", "MNG_REZIM", kOptional}});
-  if (!BezBarev && rowio::FindColumn(Table, "EVL_KOD_br")) ReadColourTwins(e, Table, kProtectionTwins);
+  if (!BezBarev && Table.FindField("EVL_KOD_br")) ReadColourTwins(e, Table, kProtectionTwins);
 }
 
 void UlozOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bool BezBarev) {
@@ -280,9 +280,9 @@ void UlozOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bo
       if (otherLand) WriteColourTwins(e, Table, kSiteTwinsJp);
     }
   }
-  if (!rowio::FindColumn(Table, "EVL_KOD")) return;
-  for (const char* c : kProtectionTexts) rowio::PropertyToColumn(e, c, rowio::Field(Table, c));
-  for (const char* c : kProtectionIntegers) rowio::PropertyToColumn(e, c, rowio::Field(Table, c));
+  if (!Table.FindField("EVL_KOD")) return;
+  for (const char* c : kProtectionTexts) rowio::PropertyToColumn(e, c, Table.FieldByName(c));
+  for (const char* c : kProtectionIntegers) rowio::PropertyToColumn(e, c, Table.FieldByName(c));
   rowio::WriteValues(e, Table, {{"MNG_REZIM", "MNG_REZIM", kOptional}});
-  if (!BezBarev && rowio::FindColumn(Table, "EVL_KOD_br")) WriteColourTwins(e, Table, kProtectionTwins);
+  if (!BezBarev && Table.FindField("EVL_KOD_br")) WriteColourTwins(e, Table, kProtectionTwins);
 }

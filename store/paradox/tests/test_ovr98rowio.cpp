@@ -1000,14 +1000,14 @@ TEST(Ovr98RowIO, ColumnsFoundByNameFollowTheTableTheDataSetHasOpen) {
   db::TTable t;
   t.SetTableName(fx.Data("ODDELENI.DB"));
   t.Open();
-  EXPECT_EQ(rowio::FindColumn(t, odd), &t.FieldByName("ODD"));
-  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(2));
-  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(2));
+  EXPECT_EQ(t.FindField(odd), &t.FieldByName("ODD"));
+  EXPECT_EQ(&t.FieldByName(id), &t.Fields(2));
+  EXPECT_EQ(&t.FieldByName(id), &t.Fields(2));
   t.Close();
   t.SetTableName(fx.Data("DREVINA.DB"));  // VAZBA, ID, DR_ZKR
   t.Open();
-  EXPECT_EQ(rowio::FindColumn(t, odd), nullptr);
-  EXPECT_THROW(rowio::Field(t, odd), db::EDatabaseError);
-  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(1));
-  EXPECT_EQ(&rowio::Field(t, id), &t.Fields(1));
+  EXPECT_EQ(t.FindField(odd), nullptr);
+  EXPECT_THROW(t.FieldByName(odd), db::EDatabaseError);
+  EXPECT_EQ(&t.FieldByName(id), &t.Fields(1));
+  EXPECT_EQ(&t.FieldByName(id), &t.Fields(1));
 }
