@@ -1,6 +1,5 @@
 #include "rtl/Object.h"
 
-#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "rtl/Exception.h"
+#include "rtl/NamePlaces.h"
 
 namespace {
 
@@ -102,34 +102,14 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const {
   return false;
 }
 
-namespace {
-// Where a name was last found, by the class's and the name text's addresses
-// (callers ask with the same literal texts again and again): a small table
-// looked at before the table by name; a clash costs a lookup by name.
-struct TPropPlace {
-  const void* Owner = nullptr;
-  const char* Name = nullptr;
-  int Index = -1;
-};
-constexpr unsigned kPlaceBits = 12;
-thread_local TPropPlace propPlaces[size_t(1) << kPlaceBits];
-
-TPropPlace& PlaceOf(const void* owner, const char* name) {
-  const auto o = reinterpret_cast<uintptr_t>(owner), n = reinterpret_cast<uintptr_t>(name);
-  const uint64_t h = uint64_t(o >> 4) * 0x9E3779B97F4A7C15ull ^ uint64_t(n) * 0xC2B2AE3D27D4EB4Full;
-  return propPlaces[h >> (64 - kPlaceBits)];
-}
-}  // namespace
-
 int TClassInfo::IndexOfProp(std::string_view name) const {
   // Property names are unique without regard to case (a builder replaces a
   // property of the same name), so a position found earlier is the answer
   // whenever the name there still matches; positions are kept per thread,
   // by the name text's address first, then by the name.
-  TPropPlace& place = PlaceOf(this, name.data());
-  if (place.Owner == this && place.Name == name.data() && static_cast<size_t>(place.Index) < Props.size() &&
-      AsciiEqualNoCase(Props[place.Index].Name, name))
-    return place.Index;
+  rtl::TNamePlace& place = rtl::NamePlaceOf(this, name.data());
+  if (place.Holds(this, name.data(), Props.size()) && AsciiEqualNoCase(Props[place.Index].Name, name))
+    return static_cast<int>(place.Index);
   struct Key {
     const TClassInfo* cls;
     std::string name;
@@ -142,14 +122,14 @@ int TClassInfo::IndexOfProp(std::string_view name) const {
   Key key{this, std::string(name)};
   if (auto it = found.find(key); it != found.end() && static_cast<size_t>(it->second) < Props.size() &&
                                  AsciiEqualNoCase(Props[it->second].Name, name)) {
-    place = {this, name.data(), it->second};
+    place = {this, name.data(), static_cast<size_t>(it->second)};
     return it->second;
   }
   for (size_t i = 0; i < Props.size(); ++i)
     if (AsciiEqualNoCase(Props[i].Name, name)) {
       if (found.size() > 65536) found.clear();  // classes made at run time leave entries behind
       found[std::move(key)] = static_cast<int>(i);
-      place = {this, name.data(), static_cast<int>(i)};
+      place = {this, name.data(), i};
       return static_cast<int>(i);
     }
   return -1;

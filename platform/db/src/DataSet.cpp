@@ -1,12 +1,12 @@
 #include "db/DataSet.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "FieldValues.h"
 #include "db/DataSource.h"
 #include "db/KeyOrder.h"
+#include "rtl/NamePlaces.h"
 #include "rtl/Text.h"
 
 namespace db {
@@ -306,31 +306,10 @@ bool SameFieldName(const std::string& a, std::string_view b) {
 }
 }  // namespace
 
-namespace {
-// Where a name was last found: a small table indexed by the data set's and
-// the name text's addresses (row readers ask with the same literal texts
-// again and again). A remembered place is taken only while the field there
-// still bears the name, so a reopened or restructured data set, or another
-// text at the same address, is simply searched again; a clash costs a search.
-struct TFieldPlace {
-  const void* Owner = nullptr;
-  const char* Name = nullptr;
-  size_t Index = 0;
-};
-constexpr unsigned kPlaceBits = 12;
-thread_local TFieldPlace fieldPlaces[size_t(1) << kPlaceBits];
-
-TFieldPlace& PlaceOf(const void* owner, const char* name) {
-  const auto o = reinterpret_cast<uintptr_t>(owner), n = reinterpret_cast<uintptr_t>(name);
-  const uint64_t h = uint64_t(o >> 4) * 0x9E3779B97F4A7C15ull ^ uint64_t(n) * 0xC2B2AE3D27D4EB4Full;
-  return fieldPlaces[h >> (64 - kPlaceBits)];
-}
-}  // namespace
-
 TField* TDataSet::FindField(std::string_view name) const {
-  TFieldPlace& place = PlaceOf(this, name.data());
-  if (place.Owner == this && place.Name == name.data() && place.Index < fields_.size() &&
-      SameFieldName(fields_[place.Index]->FieldName, name))
+  // Row readers ask for the same columns again and again.
+  rtl::TNamePlace& place = rtl::NamePlaceOf(this, name.data());
+  if (place.Holds(this, name.data(), fields_.size()) && SameFieldName(fields_[place.Index]->FieldName, name))
     return fields_[place.Index].get();
   for (size_t i = 0; i < fields_.size(); ++i)
     if (SameFieldName(fields_[i]->FieldName, name)) {
