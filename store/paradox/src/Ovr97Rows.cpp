@@ -164,16 +164,7 @@ void TOvr::SetProposalDefaults(db::TDataSet& view, const char* kind, const char*
     if (!view.IsEmpty()) view.Edit();
     return;
   }
-  view.FieldByName("VAZBA").SetValue(TB_ETAZ.FieldByName("ID").Value());
-  view.FieldByName("N_ZKRATKA_DREVINY").SetAsString(TB_DR.FieldByName("DR_ZKR").AsString());
-  view.FieldByName("N_Druh_Vykonu").SetAsString(kind);
-  view.FieldByName("N_NALEHAVOST").SetAsString(urgency);
-  view.FieldByName("N_OBJEM").SetAsString("0");
-  view.FieldByName("N_PLOCHA").SetAsString("0");
-  view.FieldByName("POCET_ZASAHU").SetAsString("1");
-  view.FieldByName("DUVOD").SetAsString("0");
-  if (finalCut) view.FieldByName("ZpZadTV").SetAsString("1");
-  AssignNextID(TB_ID, view, "NAVRH");
+  rowio::SetNewProposalValues(view, TB_ETAZ, TB_DR, TB_ID, kind, urgency, finalCut);
 }
 
 void TOvr::FinalCutAfterInsert(db::TDataSet& dataSet) { SetProposalDefaults(dataSet, "10", "2", true); }

@@ -110,16 +110,7 @@ void TOvr98::ThinningBeforeInsert(db::TDataSet& dataSet) {
 namespace {
 
 void SetProposalDefaults(TOvr98& m, db::TDataSet& view, const char* kind, const char* urgency, bool finalCut) {
-  view.FieldByName("VAZBA").SetValue(m.TB_ETAZ.FieldByName("ID").Value());
-  view.FieldByName("N_ZKRATKA_DREVINY").SetAsString(m.TB_DR.FieldByName("DR_ZKR").AsString());
-  view.FieldByName("N_Druh_Vykonu").SetAsString(kind);
-  view.FieldByName("N_NALEHAVOST").SetAsString(urgency);
-  view.FieldByName("N_OBJEM").SetAsString("0");
-  view.FieldByName("N_PLOCHA").SetAsString("0");
-  view.FieldByName("POCET_ZASAHU").SetAsString("1");
-  view.FieldByName("DUVOD").SetAsString("0");
-  if (finalCut) view.FieldByName("ZpZadTV").SetAsString("1");
-  AssignNextID(m.TB_ID, view, "NAVRH");
+  rowio::SetNewProposalValues(view, m.TB_ETAZ, m.TB_DR, m.TB_ID, kind, urgency, finalCut);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/Ovr98RowIO.h"
+#include "store/TableRoutines.h"
 
 namespace rowio {
 
@@ -111,6 +112,20 @@ void PropertyToColumn(TObject& element, const char* property, db::TField& field)
       field.SetAsInteger(rtl::AsOrdinal(v));
       break;
   }
+}
+
+void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSet& species, db::TTable& ids,
+                          const char* kind, const char* urgency, bool finalCut) {
+  view.FieldByName("VAZBA").SetValue(storeys.FieldByName("ID").Value());
+  view.FieldByName("N_ZKRATKA_DREVINY").SetAsString(species.FieldByName("DR_ZKR").AsString());
+  view.FieldByName("N_Druh_Vykonu").SetAsString(kind);
+  view.FieldByName("N_NALEHAVOST").SetAsString(urgency);
+  view.FieldByName("N_OBJEM").SetAsString("0");
+  view.FieldByName("N_PLOCHA").SetAsString("0");
+  view.FieldByName("POCET_ZASAHU").SetAsString("1");
+  view.FieldByName("DUVOD").SetAsString("0");
+  if (finalCut) view.FieldByName("ZpZadTV").SetAsString("1");
+  AssignNextID(ids, view, "NAVRH");
 }
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {

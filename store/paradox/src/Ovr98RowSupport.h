@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/DataSet.h"
+#include "db/Table.h"
 #include "rtl/Object.h"
 
 namespace rowio {
@@ -34,6 +35,13 @@ void ColumnToProperty(TObject& element, db::TField& field, const char* property,
 void TextToColumn(db::TField& field, const std::string& text);
 // The property's value into the column (a text by TextToColumn).
 void PropertyToColumn(TObject& element, const char* property, db::TField& field);
+
+// The values a new thinning or final-cut proposal row starts with: VAZBA the
+// current storey row's ID, the current species row's abbreviation, the kind
+// and urgency given, no volume or area, one intervention, reason 0 (a final
+// cut: ZpZadTV 1), and the next NAVRH ID from the counter table `ids`.
+void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSet& species, db::TTable& ids,
+                          const char* kind, const char* urgency, bool finalCut);
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
