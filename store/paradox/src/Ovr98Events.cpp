@@ -107,19 +107,13 @@ void TOvr98::ThinningBeforeInsert(db::TDataSet& dataSet) {
   }
 }
 
-namespace {
-
-void SetProposalDefaults(TOvr98& m, db::TDataSet& view, const char* kind, const char* urgency, bool finalCut) {
-  rowio::SetNewProposalValues(view, m.TB_ETAZ, m.TB_DR, m.TB_ID, kind, urgency, finalCut);
+void TOvr98::FinalCutAfterInsert(db::TDataSet& dataSet) {
+  rowio::SetNewProposalValues(dataSet, TB_ETAZ, TB_DR, TB_ID, "10", "2", true);
 }
-
-}  // namespace
-
-void TOvr98::FinalCutAfterInsert(db::TDataSet& dataSet) { SetProposalDefaults(*this, dataSet, "10", "2", true); }
 
 void TOvr98::ThinningAfterInsert(db::TDataSet& dataSet) {
   bool young = TB_ETAZ.FieldByName("VEK").AsInteger() < 41;
-  SetProposalDefaults(*this, dataSet, "11", young ? "1" : "2", false);
+  rowio::SetNewProposalValues(dataSet, TB_ETAZ, TB_DR, TB_ID, "11", young ? "1" : "2", false);
 }
 
 void TOvr98::ViewAfterPost(db::TDataSet& dataSet) {
