@@ -456,6 +456,50 @@ class TExportSourceScope {
   TExportStandardUnit& unit_;
 };
 
+// A device that keeps what a writer writes in memory, so that a record
+// file's header can be completed by its row count before anything is stored.
+class TTextBufferDevice : public TDevice {
+ public:
+  std::string& Text() { return text_; }
+  int64_t GetHandle() override { return 0; }
+  void SetVisible(bool) override {}
+  void Clear() override {}
+  void WriteText(const std::string& text) override { text_ += text; }
+  void WriteLine(const std::string& text) override {
+    text_ += text;
+    text_ += "\r\n";
+  }
+  void Open() override {}
+  void Close() override {}
+  void ReservedOperation() override {}
+  void UpdatePage() override {}
+
+ private:
+  std::string text_;
+};
+
+// Creates (or empties) the file and writes the text; EInOutError when it cannot.
+void WriteWhole(const std::string& path, const std::string& text) {
+  TTextFileDevice file;
+  file.SetFileName(path);
+  file.WriteText(text);
+  file.Close();
+}
+
+// The division the walk attached to the unit header is freed on every way out.
+class TLoadedDivision {
+ public:
+  explicit TLoadedDivision(TLHC* lhc) : lhc_(lhc) {}
+  ~TLoadedDivision() {
+    if (TElement* last = lhc_->GetOddeleniMN()->GetAktualniPrvek()) lhc_->GetOddeleniMN()->FreeElement(last);
+  }
+  TLoadedDivision(const TLoadedDivision&) = delete;
+  TLoadedDivision& operator=(const TLoadedDivision&) = delete;
+
+ private:
+  TLHC* lhc_;
+};
+
 void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) {
   if (source == TExportSource::Paradox97) unit.PrepareSource97();
   else unit.PrepareSource98(layout != TLayout::L2000);
@@ -478,20 +522,64 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     records.push_back({TExportFile::CPP, "CPP.FST", "exportuji do CPP.FST "});
   }
 
-  // One walk over the divisions takes the row counts of the record files and,
-  // for MAJ.FST, the owner grouping.
+  // LHC.FST and the record files' headers are made first, as their writers
+  // select the columns; the row count that ends a header is written once
+  // one walk over the divisions has given every record file its rows, its
+  // count and, for MAJ.FST, the owner grouping. Every file is held in memory
+  // until the walk has ended: a walk that fails leaves no file half-written.
   const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
-  {
-    std::optional<TOwnerGrouping> grouping;
-    if (!daz && !HeldKatDleMaj(unit)) grouping.emplace(unit);
-    std::map<TExportFile, int32_t> counts;
-    for (const TRecordFile& record : records) counts[record.kind] = 0;
-    ForEachSourceDivision(unit, [&](TOddeleni* division) {
-      if (grouping) grouping->Add(division);
-      for (const TRecordFile& record : records) counts[record.kind] += RowCountOf(division, record.kind);
-    });
-    unit.HeldRowCounts = std::move(counts);
+  std::optional<TOwnerGrouping> grouping;
+  if (!daz && !HeldKatDleMaj(unit)) grouping.emplace(unit);
+
+  std::unique_ptr<TExportStandardLHC_FST> lhcWriter;
+  if (layout != TLayout::L1997) {
+    lhcWriter = std::make_unique<TExportStandardLHC_FST>();
+    lhcWriter->SetDevice(new TTextBufferDevice);
+    lhcWriter->Celek = &unit;
+    lhcWriter->SetInput(unit.Element());
+    lhcWriter->Execute();
   }
+
+  std::vector<std::unique_ptr<TExportStandardPP_FST>> writers;
+  std::vector<size_t> headerLength;
+  for (const TRecordFile& record : records) {
+    writers.emplace_back(NewRecordWriter(record.kind));
+    TExportStandardPP_FST* writer = writers.back().get();
+    auto* text = new TTextBufferDevice;
+    writer->SetDevice(text);
+    writer->Celek = &unit;
+    writer->HeaderRowCount = false;
+    writer->SetInput(unit.Element());
+    writer->Execute();
+    headerLength.push_back(text->Text().size());
+  }
+
+  std::map<TExportFile, int32_t> counts;
+  for (const TRecordFile& record : records) counts[record.kind] = 0;
+  {
+    TLHC* lhc = unit.LHC();
+    TLoadedDivision loaded(lhc);
+    unit.FirstDivision(source);
+    while (!unit.DivisionsAtEnd(source)) {
+      TOddeleni* division = unit.ReadDivision(source);
+      if (!division) continue;
+      lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
+      if (grouping) grouping->Add(division);
+      bool partsFilled = false;
+      for (size_t i = 0; i < records.size(); ++i) {
+        unit.ProgressLine(records[i].progress + rtl::IntToStr(division->ODD));
+        const TExportFile kind = records[i].kind;
+        if (!partsFilled && (kind == TExportFile::CPB || kind == TExportFile::CPJ || kind == TExportFile::CPP)) {
+          division->DoplnCastiParcel();
+          partsFilled = true;
+        }
+        writers[i]->SetInput(division);
+        writers[i]->Execute();
+      }
+      for (const TRecordFile& record : records) counts[record.kind] += RowCountOf(division, record.kind);
+    }
+  }
+  unit.HeldRowCounts = counts;
 
   for (const TCisFile& file : CodeListFiles()) {
     const std::string name = file.file;
@@ -505,53 +593,13 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     }
   }
 
-  if (layout != TLayout::L1997) {
-    TExportStandardLHC_FST lhcWriter;
-    auto* device = new TTextFileDevice;
-    lhcWriter.SetDevice(device);
-    device->SetFileName(ExportPath(dir, "LHC.FST"));
-    lhcWriter.Celek = &unit;
-    lhcWriter.SetInput(unit.Element());
-    lhcWriter.Execute();
-    device->Close();
+  if (lhcWriter) WriteWhole(ExportPath(dir, "LHC.FST"), static_cast<TTextBufferDevice*>(lhcWriter->GetDevice())->Text());
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto* text = static_cast<TTextBufferDevice*>(writers[i]->GetDevice());
+    text->Text().insert(headerLength[i], rtl::IntToStr(counts[records[i].kind]) + "\r\n");
+    WriteWhole(ExportPath(dir, records[i].file), text->Text());
+    writers[i].reset();  // frees its text
   }
-
-  // The headers first, then one walk over the divisions giving each division
-  // to every writer in turn.
-  std::vector<std::unique_ptr<TExportStandardPP_FST>> writers;
-  for (const TRecordFile& record : records) {
-    writers.emplace_back(NewRecordWriter(record.kind));
-    TExportStandardPP_FST* writer = writers.back().get();
-    auto* device = new TTextFileDevice;
-    writer->SetDevice(device);
-    device->SetFileName(ExportPath(dir, record.file));
-    writer->Celek = &unit;
-    writer->SetInput(unit.Element());
-    writer->Execute();
-  }
-  TLHC* lhc = unit.LHC();
-  unit.FirstDivision(source);
-  while (!unit.DivisionsAtEnd(source)) {
-    TOddeleni* division = unit.ReadDivision(source);
-    if (!division) continue;
-    bool attached = false, partsFilled = false;
-    for (size_t i = 0; i < records.size(); ++i) {
-      unit.ProgressLine(records[i].progress + rtl::IntToStr(division->ODD));
-      if (!attached) lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
-      attached = true;
-      const TExportFile kind = records[i].kind;
-      if (!partsFilled && (kind == TExportFile::CPB || kind == TExportFile::CPJ || kind == TExportFile::CPP)) {
-        division->DoplnCastiParcel();
-        partsFilled = true;
-      }
-      writers[i]->SetInput(division);
-      writers[i]->Execute();
-    }
-  }
-  if (TElement* last = lhc->GetOddeleniMN()->GetAktualniPrvek()) lhc->GetOddeleniMN()->FreeElement(last);
-  for (auto& writer : writers)
-    if (TDevice* device = writer->GetDevice()) device->Close();
-  writers.clear();  // each frees its device
 
   WriteKatalog(dir, layout);
 }
