@@ -132,11 +132,19 @@ class TOwnerGroupper : public TGroupper {
  public:
   void Execute() override {
     TEntity* criterion = GetCriterion();
-    TElement* group = GetOutput() ? GetOutput()->As<TEntity>() : nullptr;
-    if (!GetInput() || !criterion || !group) return;
-    for (TElement* child : criterion->Items()) {
-      auto* level = child ? child->As<TPropertyList>() : nullptr;
-      if (!level) continue;
+    // The output group and the levels stay the same for the whole walk: they
+    // are looked up once; the input once per element.
+    if (!prepared_) {
+      prepared_ = true;
+      output_ = GetOutput() ? GetOutput()->As<TEntity>() : nullptr;
+      if (criterion)
+        for (TElement* child : criterion->Items())
+          if (auto* level = child ? child->As<TPropertyList>() : nullptr) levels_.push_back(level);
+    }
+    input_ = GetInput();
+    TElement* group = output_;
+    if (!input_ || !criterion || !group) return;
+    for (TPropertyList* level : levels_) {
       auto* parent = group->As<TEntity>();
       if (!parent) break;
       group = FindOrAddGroup(parent, level);
@@ -145,7 +153,7 @@ class TOwnerGroupper : public TGroupper {
 
  protected:
   TElement* FindOrAddGroup(TEntity* parent, TPropertyList* level) override {
-    level->SetElement(GetInput());
+    level->SetElement(input_);
     std::string key = level->GetCatenation();
     if (key.empty()) key = "___";
     TElement*& group = groups_[{parent, rtl::AnsiUpperCase(key)}];
@@ -160,6 +168,10 @@ class TOwnerGroupper : public TGroupper {
 
  private:
   std::map<std::pair<TEntity*, std::string>, TElement*> groups_;
+  bool prepared_ = false;
+  TEntity* output_ = nullptr;
+  std::vector<TPropertyList*> levels_;
+  TElement* input_ = nullptr;
 };
 
 // The grouping "KatDleMaj", made empty under the unit in place of one held,
