@@ -534,11 +534,12 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     records.push_back({TExportFile::CPP, "CPP.FST", "exportuji do CPP.FST "});
   }
 
-  // LHC.FST and the record files' headers are made first, as their writers
-  // select the columns; the row count that ends a header is written once
-  // one walk over the divisions has given every record file its rows, its
-  // count and, for MAJ.FST, the owner grouping. Every file is held in memory
-  // until the walk has ended: a walk that fails leaves no file half-written.
+  // LHC.FST and the record files' headers are made first: a writer's header
+  // run selects the columns its rows are written with. One walk over the
+  // divisions then gives every record file its rows and its row count (the
+  // header's last line) and MAJ.FST its owner grouping. Every file is held
+  // in memory until the walk has ended: a walk that fails leaves no file
+  // half-written.
   const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
   std::optional<TOwnerGrouping> grouping;
   if (!daz && !HeldKatDleMaj(unit)) grouping.emplace(unit);
