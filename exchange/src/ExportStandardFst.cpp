@@ -157,7 +157,7 @@ void TExportStandardPP_FST::WriteHeader() {
   std::sort(selection_.begin(), selection_.end());
   hasSelection_ = true;
   ExportSelectionChanged();
-  device->WriteLine(rtl::IntToStr(RowCount()));
+  if (HeaderRowCount) device->WriteLine(rtl::IntToStr(RowCount()));
 }
 
 bool TExportStandardPP_FST::StorePending(TElement* element) {

@@ -132,11 +132,19 @@ class TOwnerGroupper : public TGroupper {
  public:
   void Execute() override {
     TEntity* criterion = GetCriterion();
-    TElement* group = GetOutput() ? GetOutput()->As<TEntity>() : nullptr;
-    if (!GetInput() || !criterion || !group) return;
-    for (TElement* child : criterion->Items()) {
-      auto* level = child ? child->As<TPropertyList>() : nullptr;
-      if (!level) continue;
+    // The output group and the levels stay the same for the whole walk: they
+    // are looked up once; the input once per element.
+    if (!prepared_) {
+      prepared_ = true;
+      output_ = GetOutput() ? GetOutput()->As<TEntity>() : nullptr;
+      if (criterion)
+        for (TElement* child : criterion->Items())
+          if (auto* level = child ? child->As<TPropertyList>() : nullptr) levels_.push_back(level);
+    }
+    input_ = GetInput();
+    TElement* group = output_;
+    if (!input_ || !criterion || !group) return;
+    for (TPropertyList* level : levels_) {
       auto* parent = group->As<TEntity>();
       if (!parent) break;
       group = FindOrAddGroup(parent, level);
@@ -145,7 +153,7 @@ class TOwnerGroupper : public TGroupper {
 
  protected:
   TElement* FindOrAddGroup(TEntity* parent, TPropertyList* level) override {
-    level->SetElement(GetInput());
+    level->SetElement(input_);
     std::string key = level->GetCatenation();
     if (key.empty()) key = "___";
     TElement*& group = groups_[{parent, rtl::AnsiUpperCase(key)}];
@@ -160,6 +168,10 @@ class TOwnerGroupper : public TGroupper {
 
  private:
   std::map<std::pair<TEntity*, std::string>, TElement*> groups_;
+  bool prepared_ = false;
+  TEntity* output_ = nullptr;
+  std::vector<TPropertyList*> levels_;
+  TElement* input_ = nullptr;
 };
 
 // The grouping "KatDleMaj", made empty under the unit in place of one held,
@@ -456,6 +468,50 @@ class TExportSourceScope {
   TExportStandardUnit& unit_;
 };
 
+// A device that keeps what a writer writes in memory, so that a record
+// file's header can be completed by its row count before anything is stored.
+class TTextBufferDevice : public TDevice {
+ public:
+  std::string& Text() { return text_; }
+  int64_t GetHandle() override { return 0; }
+  void SetVisible(bool) override {}
+  void Clear() override {}
+  void WriteText(const std::string& text) override { text_ += text; }
+  void WriteLine(const std::string& text) override {
+    text_ += text;
+    text_ += "\r\n";
+  }
+  void Open() override {}
+  void Close() override {}
+  void ReservedOperation() override {}
+  void UpdatePage() override {}
+
+ private:
+  std::string text_;
+};
+
+// Creates (or empties) the file and writes the text; EInOutError when it cannot.
+void WriteWhole(const std::string& path, const std::string& text) {
+  TTextFileDevice file;
+  file.SetFileName(path);
+  file.WriteText(text);
+  file.Close();
+}
+
+// The division the walk attached to the unit header is freed on every way out.
+class TLoadedDivision {
+ public:
+  explicit TLoadedDivision(TLHC* lhc) : lhc_(lhc) {}
+  ~TLoadedDivision() {
+    if (TElement* last = lhc_->GetOddeleniMN()->GetAktualniPrvek()) lhc_->GetOddeleniMN()->FreeElement(last);
+  }
+  TLoadedDivision(const TLoadedDivision&) = delete;
+  TLoadedDivision& operator=(const TLoadedDivision&) = delete;
+
+ private:
+  TLHC* lhc_;
+};
+
 void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) {
   if (source == TExportSource::Paradox97) unit.PrepareSource97();
   else unit.PrepareSource98(layout != TLayout::L2000);
@@ -478,20 +534,65 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     records.push_back({TExportFile::CPP, "CPP.FST", "exportuji do CPP.FST "});
   }
 
-  // One walk over the divisions takes the row counts of the record files and,
-  // for MAJ.FST, the owner grouping.
+  // LHC.FST and the record files' headers are made first: a writer's header
+  // run selects the columns its rows are written with. One walk over the
+  // divisions then gives every record file its rows and its row count (the
+  // header's last line) and MAJ.FST its owner grouping. Every file is held
+  // in memory until the walk has ended: a walk that fails leaves no file
+  // half-written.
   const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
-  {
-    std::optional<TOwnerGrouping> grouping;
-    if (!daz && !HeldKatDleMaj(unit)) grouping.emplace(unit);
-    std::map<TExportFile, int32_t> counts;
-    for (const TRecordFile& record : records) counts[record.kind] = 0;
-    ForEachSourceDivision(unit, [&](TOddeleni* division) {
-      if (grouping) grouping->Add(division);
-      for (const TRecordFile& record : records) counts[record.kind] += RowCountOf(division, record.kind);
-    });
-    unit.HeldRowCounts = std::move(counts);
+  std::optional<TOwnerGrouping> grouping;
+  if (!daz && !HeldKatDleMaj(unit)) grouping.emplace(unit);
+
+  std::unique_ptr<TExportStandardLHC_FST> lhcWriter;
+  if (layout != TLayout::L1997) {
+    lhcWriter = std::make_unique<TExportStandardLHC_FST>();
+    lhcWriter->SetDevice(new TTextBufferDevice);
+    lhcWriter->Celek = &unit;
+    lhcWriter->SetInput(unit.Element());
+    lhcWriter->Execute();
   }
+
+  std::vector<std::unique_ptr<TExportStandardPP_FST>> writers;
+  std::vector<size_t> headerLength;
+  for (const TRecordFile& record : records) {
+    writers.emplace_back(NewRecordWriter(record.kind));
+    TExportStandardPP_FST* writer = writers.back().get();
+    auto* text = new TTextBufferDevice;
+    writer->SetDevice(text);
+    writer->Celek = &unit;
+    writer->HeaderRowCount = false;
+    writer->SetInput(unit.Element());
+    writer->Execute();
+    headerLength.push_back(text->Text().size());
+  }
+
+  std::map<TExportFile, int32_t> counts;
+  for (const TRecordFile& record : records) counts[record.kind] = 0;
+  {
+    TLHC* lhc = unit.LHC();
+    TLoadedDivision loaded(lhc);
+    unit.FirstDivision(source);
+    while (!unit.DivisionsAtEnd(source)) {
+      TOddeleni* division = unit.ReadDivision(source);
+      if (!division) continue;
+      lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
+      if (grouping) grouping->Add(division);
+      bool partsFilled = false;
+      for (size_t i = 0; i < records.size(); ++i) {
+        unit.ProgressLine(records[i].progress + rtl::IntToStr(division->ODD));
+        const TExportFile kind = records[i].kind;
+        if (!partsFilled && (kind == TExportFile::CPB || kind == TExportFile::CPJ || kind == TExportFile::CPP)) {
+          division->DoplnCastiParcel();
+          partsFilled = true;
+        }
+        writers[i]->SetInput(division);
+        writers[i]->Execute();
+      }
+      for (const TRecordFile& record : records) counts[record.kind] += RowCountOf(division, record.kind);
+    }
+  }
+  unit.HeldRowCounts = counts;
 
   for (const TCisFile& file : CodeListFiles()) {
     const std::string name = file.file;
@@ -505,53 +606,13 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     }
   }
 
-  if (layout != TLayout::L1997) {
-    TExportStandardLHC_FST lhcWriter;
-    auto* device = new TTextFileDevice;
-    lhcWriter.SetDevice(device);
-    device->SetFileName(ExportPath(dir, "LHC.FST"));
-    lhcWriter.Celek = &unit;
-    lhcWriter.SetInput(unit.Element());
-    lhcWriter.Execute();
-    device->Close();
+  if (lhcWriter) WriteWhole(ExportPath(dir, "LHC.FST"), static_cast<TTextBufferDevice*>(lhcWriter->GetDevice())->Text());
+  for (size_t i = 0; i < records.size(); ++i) {
+    auto* text = static_cast<TTextBufferDevice*>(writers[i]->GetDevice());
+    text->Text().insert(headerLength[i], rtl::IntToStr(counts[records[i].kind]) + "\r\n");
+    WriteWhole(ExportPath(dir, records[i].file), text->Text());
+    writers[i].reset();  // frees its text
   }
-
-  // The headers first, then one walk over the divisions giving each division
-  // to every writer in turn.
-  std::vector<std::unique_ptr<TExportStandardPP_FST>> writers;
-  for (const TRecordFile& record : records) {
-    writers.emplace_back(NewRecordWriter(record.kind));
-    TExportStandardPP_FST* writer = writers.back().get();
-    auto* device = new TTextFileDevice;
-    writer->SetDevice(device);
-    device->SetFileName(ExportPath(dir, record.file));
-    writer->Celek = &unit;
-    writer->SetInput(unit.Element());
-    writer->Execute();
-  }
-  TLHC* lhc = unit.LHC();
-  unit.FirstDivision(source);
-  while (!unit.DivisionsAtEnd(source)) {
-    TOddeleni* division = unit.ReadDivision(source);
-    if (!division) continue;
-    bool attached = false, partsFilled = false;
-    for (size_t i = 0; i < records.size(); ++i) {
-      unit.ProgressLine(records[i].progress + rtl::IntToStr(division->ODD));
-      if (!attached) lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
-      attached = true;
-      const TExportFile kind = records[i].kind;
-      if (!partsFilled && (kind == TExportFile::CPB || kind == TExportFile::CPJ || kind == TExportFile::CPP)) {
-        division->DoplnCastiParcel();
-        partsFilled = true;
-      }
-      writers[i]->SetInput(division);
-      writers[i]->Execute();
-    }
-  }
-  if (TElement* last = lhc->GetOddeleniMN()->GetAktualniPrvek()) lhc->GetOddeleniMN()->FreeElement(last);
-  for (auto& writer : writers)
-    if (TDevice* device = writer->GetDevice()) device->Close();
-  writers.clear();  // each frees its device
 
   WriteKatalog(dir, layout);
 }

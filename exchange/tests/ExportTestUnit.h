@@ -67,9 +67,9 @@ class TExportTestUnit : public TExportStandardUnit {
   }
   bool DivisionsAtEnd(TExportSource source) override { return cursor_ >= Source(source).size(); }
   TOddeleni* ReadDivision(TExportSource source) override {
-    auto* division = new TOddeleni;
+    auto division = std::make_unique<TOddeleni>();
     Source(source)[cursor_++](*division);
-    return division;
+    return division.release();
   }
 
   std::vector<Builder>& Source(TExportSource source) { return source == TExportSource::Paradox98 ? divisions98 : divisions97; }

@@ -262,6 +262,20 @@ TEST_F(ExportUnit, MissingMaximumFellingStopsTheExport) {
   EXPECT_TRUE(std::filesystem::is_empty(exchange));
 }
 
+TEST_F(ExportUnit, AFailedReadLeavesTheEarlierExportAsItWas) {
+  std::filesystem::create_directories(Exchange());
+  for (const char* old : {"PP.FST", "LHC.FST", "cis_003.FST"}) dir.Write(std::string("ISKVR/") + old, "@\r\n");
+  unit.divisions98.push_back([](TOddeleni& o) { FixtureDivision(o, 1, "12", 1, 600001); });
+  unit.divisions98.push_back([](TOddeleni&) { throw Exception("Tabulka ODDELENI je poškozena"); });
+  EXPECT_THROW(ExportFst98(unit), Exception);
+  for (const char* old : {"PP.FST", "LHC.FST", "cis_003.FST"}) EXPECT_EQ(FileLines(Exchange() + old), Lines{"@"}) << old;
+  for (const char* file : {"BZL.FST", "JP.FST", "OST.FST", "MAJ.FST", "KATALOG.FST"})
+    EXPECT_FALSE(rtl::FileExists(Exchange() + file)) << file;
+  EXPECT_EQ(unit.lhc->GetOddeleniMN()->GetPocetPrvku(), 0);
+  EXPECT_FALSE(unit.ExportSource.has_value());
+  EXPECT_TRUE(unit.HeldRowCounts.empty());
+}
+
 TEST_F(ExportUnit, EnterpriseItemFileHasItsOwnDirectoryAndNoOwners) {
   unit.iniFile = "C:\\pqm\\DAZ.INI";
   ExportFst98From97(unit);

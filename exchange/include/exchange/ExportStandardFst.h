@@ -20,6 +20,10 @@ class TExportStandardPP_FST : public TInterpret {
   // The forest unit whose object the header run is given; not owned.
   TExportStandardUnit* Celek = nullptr;
 
+  // False: the header ends before its last line, the row count, which the
+  // caller writes itself once it has counted the rows.
+  bool HeaderRowCount = true;
+
   // The pending values of each level, as the walk last passed it.
   std::string HodnotyODD, HodnotyDIL, HodnotyPOR, TextPOR, HodnotyPSK, TextPSK, HodnotyETAZ, HodnotyDREVINA;
 

@@ -7,8 +7,8 @@
 // The forest-unit object lives in a higher library; what the export needs of
 // it is the interface TExportStandardUnit, which the unit implements (and
 // tests fake). Only one division is in memory at a time: an export walks
-// the source's divisions twice, once for the row counts and the grouping,
-// once to write every record file.
+// the source's divisions once, taking the row counts and the grouping while
+// the record files' rows are held until their headers can be written.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -1,5 +1,9 @@
 #include "store/Ovr98.h"
 
+#include <array>
+#include <iterator>
+#include <memory>
+
 #include "codelists/AmeliorantTable.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -297,6 +301,85 @@ db::TTable* TOvr98::FindTable(const std::string& name) const {
   return nullptr;
 }
 
+// ---- The ranges of the proposal views ----
+
+namespace {
+
+// The proposal views and the kinds of intervention each shows.
+struct TProposalView {
+  db::TTable TOvr98::*table;
+  int first, last;
+};
+constexpr TProposalView kProposalViews[] = {
+    {&TOvr98::TB_Pror, 12, 12}, {&TOvr98::TB_TEZOB, 10, 10}, {&TOvr98::TB_NAVRH, 11, 11}, {&TOvr98::TB_ZAL, 0, 7}};
+
+void RangeProposalView(db::TTable& view, const db::Value& storey, const TProposalView& kinds) {
+  view.SetRange({storey, db::Value::Int(kinds.first), db::Value::Int(0)},
+                {storey, db::Value::Int(kinds.last), db::Value::Int(900000)});
+}
+
+// The range the storey hook last gave each proposal view: the storey, the
+// change count of the view's table file then, and whether it still stands.
+// The view's BeforeScroll and BeforeClose clear `standing`: a master
+// re-link, another range, a new index or a reopening first moves the view
+// (First) or closes it.
+struct TProposalRange {
+  db::Value storey;
+  uint64_t changes = 0;
+  bool standing = false;
+};
+
+using TProposalRanges = std::array<TProposalRange, std::size(kProposalViews)>;
+
+// A view's BeforeScroll or BeforeClose: its range no longer stands; the
+// handler that was there before runs after it.
+struct TProposalRangeWatch {
+  std::shared_ptr<TProposalRanges> ranges;
+  size_t view;
+  db::TDataSet::TDataSetNotifyEvent chained;
+  void operator()(db::TDataSet& dataSet) const {
+    (*ranges)[view].standing = false;
+    if (chained) chained(dataSet);
+  }
+};
+
+bool ProposalRangeWatched(const db::TDataSet::TDataSetNotifyEvent& event, const TProposalRanges& ranges, size_t view) {
+  const TProposalRangeWatch* watch = event.target<TProposalRangeWatch>();
+  return watch && watch->ranges.get() == &ranges && watch->view == view;
+}
+
+// Puts the watch in front of a handler assigned since (or of none).
+void WatchProposalRange(db::TDataSet::TDataSetNotifyEvent& event, const std::shared_ptr<TProposalRanges>& ranges,
+                        size_t view) {
+  if (!ProposalRangeWatched(event, *ranges, view)) event = TProposalRangeWatch{ranges, view, std::move(event)};
+}
+
+// The storey hook: each view not still standing on the current storey's
+// first row of its range is ranged again. One that stands (browsing, on its
+// first row, no row of the file posted or deleted since) would not change.
+void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>& ranges) {
+  if (!m.TB_ETAZ.Active()) return;
+  const db::Value storey = m.TB_ETAZ.FieldByName("ID").Value();
+  for (size_t i = 0; i < std::size(kProposalViews); ++i) {
+    db::TTable& view = m.*kProposalViews[i].table;
+    TProposalRange& range = (*ranges)[i];
+    if (!view.Active()) continue;
+    if (range.standing && view.State() == db::dsBrowse && view.Bof() && range.storey == storey &&
+        range.changes == view.File()->ChangeCount() && ProposalRangeWatched(view.BeforeScroll, *ranges, i) &&
+        ProposalRangeWatched(view.BeforeClose, *ranges, i))
+      continue;
+    range.standing = false;
+    RangeProposalView(view, storey, kProposalViews[i]);
+    WatchProposalRange(view.BeforeScroll, ranges, i);
+    WatchProposalRange(view.BeforeClose, ranges, i);
+    range.storey = storey;
+    range.changes = view.File()->ChangeCount();
+    range.standing = true;
+  }
+}
+
+}  // namespace
+
 // ---- Creation ----
 
 void TOvr98::FormCreate() {
@@ -347,7 +430,7 @@ void TOvr98::FormCreate() {
   Application().SetCursor(crDefault);
 
   ResetManagementSetReport();
-  StoreyHook = [this] { ApplyProposalRanges(); };
+  StoreyHook = [this, ranges = std::make_shared<TProposalRanges>()] { ApplyMovedProposalRanges(*this, ranges); };
 
   TB_DL.SetIndexFieldNames("VAZBA");
   TB_DL.SetMasterSource(&DTZ_ODD);
@@ -490,14 +573,9 @@ void TOvr98::OpenOrCreateOrgLevel(db::TTable& table, db::TDataSource& source, co
 
 void TOvr98::ApplyProposalRanges() {
   if (!TB_ETAZ.Active()) return;
-  db::Value storey = TB_ETAZ.FieldByName("ID").Value();
-  struct View { db::TTable* table; int first, last; };
-  const View views[] = {{&TB_Pror, 12, 12}, {&TB_TEZOB, 10, 10}, {&TB_NAVRH, 11, 11}, {&TB_ZAL, 0, 7}};
-  for (const View& v : views) {
-    if (!v.table->Active()) continue;
-    v.table->SetRange({storey, db::Value::Int(v.first), db::Value::Int(0)},
-                      {storey, db::Value::Int(v.last), db::Value::Int(900000)});
-  }
+  const db::Value storey = TB_ETAZ.FieldByName("ID").Value();
+  for (const TProposalView& kinds : kProposalViews)
+    if (db::TTable& view = this->*kinds.table; view.Active()) RangeProposalView(view, storey, kinds);
 }
 
 // ---- Closing ----

@@ -291,6 +291,114 @@ TEST(Ovr98, LeavesTheDataTablesOnTheirFirstRowsWithTheStoreyViewsRanged) {
   EXPECT_EQ(module.TB_TEZOB.RecordCount(), 0);
 }
 
+namespace {
+
+// What the proposal views (thinning proposals, final cuts, thinnings,
+// afforestation) show: the ID of the row each stands on, then the IDs of
+// their rows. Reading them scrolls the views, as a window's grid does.
+std::vector<std::vector<int>> ProposalViews(TOvr98& m) {
+  std::vector<std::vector<int>> shown;
+  for (db::TTable* view : {&m.TB_Pror, &m.TB_TEZOB, &m.TB_NAVRH, &m.TB_ZAL}) {
+    std::vector<int> ids{view->IsEmpty() ? -1 : view->FieldByName("ID").AsInteger()};
+    for (view->First(); !view->Eof(); view->Next()) ids.push_back(view->FieldByName("ID").AsInteger());
+    shown.push_back(ids);
+  }
+  return shown;
+}
+
+using Views = std::vector<std::vector<int>>;
+
+}  // namespace
+
+TEST(Ovr98, TheProposalViewsShowTheCurrentStoreysRowsThroughEditsPostsInsertsCancelsAndScrolls) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(1, 10);
+  fx.AddDivisionChain(2, 20);
+  Ovr98Fixture::Insert(fx.Data("ETAZ.DB"), {N(14), T("02"), N(16), I(50), T("")});
+  const int rows[][3] = {{15, 10, 100}, {15, 11, 101}, {15, 11, 105}, {15, 12, 102}, {15, 3, 103},
+                         {16, 11, 161}, {16, 5, 162},   {16, 7, 163},   {25, 11, 200}};
+  for (const auto& r : rows) Ovr98Fixture::Insert(fx.Data("NAVRH.DB"), {N(r[0]), I(r[1]), N(r[2]), T("BK")});
+  const Views storey15 = {{102, 102}, {100, 100}, {101, 101, 105}, {103, 103}};
+  const Views storey16 = {{-1}, {-1}, {161, 161}, {162, 162, 163}};
+  const Views storey25 = {{-1}, {-1}, {200, 200}, {-1}};
+
+  TOvr98 module;
+  module.FormCreate();
+  TOvr98& m = module;
+  ASSERT_EQ(m.TB_ETAZ.FieldByName("ID").AsInteger(), 15);
+  EXPECT_EQ(ProposalViews(m), storey15);
+  m.StoreyHook();
+  EXPECT_EQ(ProposalViews(m), storey15);
+
+  // Scrolling the storeys; the views are ranged by the hook the windows call.
+  m.TB_ETAZ.Next();
+  m.StoreyHook();
+  EXPECT_EQ(ProposalViews(m), storey16);
+  m.TB_ETAZ.Prior();
+  m.StoreyHook();
+  m.StoreyHook();
+  EXPECT_EQ(ProposalViews(m), storey15);
+
+  // A storey edited and posted: its events range the views again.
+  m.TB_ETAZ.Edit();
+  EXPECT_EQ(ProposalViews(m), storey15);
+  m.TB_ETAZ.FieldByName("VEK").SetAsInteger(60);
+  m.TB_ETAZ.Post();
+  EXPECT_EQ(ProposalViews(m), storey15);
+  // Edited and cancelled: the master link shows the whole storey until the hook.
+  m.TB_ETAZ.Edit();
+  m.TB_ETAZ.Cancel();
+  m.StoreyHook();
+  EXPECT_EQ(ProposalViews(m), storey15);
+
+  // A view scrolled, then the hook: back on its first row.
+  m.StoreyHook();
+  m.TB_NAVRH.Last();
+  m.StoreyHook();
+  EXPECT_EQ(m.TB_NAVRH.FieldByName("ID").AsInteger(), 101);
+
+  // A row posted into the file through another view comes first in its view.
+  m.Tb_navrh1.Append();
+  m.Tb_navrh1.FieldByName("Vazba").SetAsFloat(15);
+  m.Tb_navrh1.FieldByName("N_Druh_vykonu").SetAsInteger(11);
+  m.Tb_navrh1.FieldByName("ID").SetAsInteger(99);
+  m.Tb_navrh1.Post();
+  m.StoreyHook();
+  const Views withNew = {{102, 102}, {100, 100}, {99, 99, 101, 105}, {103, 103}};
+  EXPECT_EQ(ProposalViews(m), withNew);
+
+  // A pending edit of a view is posted when the views are ranged again.
+  m.StoreyHook();
+  m.TB_NAVRH.Edit();
+  m.TB_NAVRH.FieldByName("N_Zkratka_Dreviny").SetAsString("DB");
+  m.StoreyHook();
+  EXPECT_EQ(m.TB_NAVRH.State(), db::dsBrowse);
+  EXPECT_EQ(m.TB_NAVRH.FieldByName("N_Zkratka_Dreviny").AsString(), "DB");
+
+  // A view reopened without its own event, and one whose scroll handler a
+  // window replaced: both are ranged again, the window's handler still runs.
+  m.StoreyHook();
+  m.TB_ZAL.AfterOpen = nullptr;
+  m.TB_ZAL.Close();
+  m.TB_ZAL.Open();
+  int scrolls = 0;
+  m.TB_TEZOB.BeforeScroll = [&scrolls](db::TDataSet&) { ++scrolls; };
+  m.TB_TEZOB.CancelRange();
+  m.StoreyHook();
+  EXPECT_EQ(ProposalViews(m), withNew);
+  EXPECT_GT(scrolls, 0);
+
+  // Another stand group's storey through the masters above the storey.
+  m.StoreyHook();
+  m.TB_ODD.Next();
+  ASSERT_EQ(m.TB_ETAZ.FieldByName("ID").AsInteger(), 25);
+  m.StoreyHook();
+  EXPECT_EQ(ProposalViews(m), storey25);
+  m.TB_ODD.First();
+  m.StoreyHook();
+  EXPECT_EQ(ProposalViews(m), withNew);
+}
+
 TEST(Ovr98, TwoModulesStandOpenUnderTheirOwnDatabaseNames) {
   Ovr98Fixture fx;
   TOvr98 source;
