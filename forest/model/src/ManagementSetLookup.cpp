@@ -342,37 +342,54 @@ int32_t FindDrKtgPhsRow(TDrKtgPhsTable* set, TLesniPrvek* element, const std::st
   return found;
 }
 
-int32_t HospSoubZRavlinTabulek(TOwnerEntity* ciselNerion, TLesniPrvek* element, const std::string& lt,
-                               std::string& errorText, bool podpurna, const std::string& species,
-                               const std::string& category) {
+namespace {
+
+// The three management-set tables of a code-list container, found once for
+// a determination that asks them for several species.
+struct TRavlinTables {
+  TLesTypPhsTable* types;
+  TDrKtgPhsTable* rows;
+  THospSoubPhsTable* sets;
+  explicit TRavlinTables(TOwnerEntity* ciselNerion)
+      : types(LesTypPhsTable(ciselNerion)), rows(DrKtgPhsTable(ciselNerion)), sets(HospSoubPhsTable(ciselNerion)) {}
+};
+
+int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, const std::string& lt,
+                         std::string& errorText, bool podpurna, const std::string& species,
+                         const std::string& category) {
   const std::string bare = RemoveSpaces(species);
   errorText.clear();
-  TLesTypPhsTable* types = LesTypPhsTable(ciselNerion);
-  if (!types) {
+  if (!tables.types) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(LesTypPhsMN).");
     return 0;
   }
-  const int32_t column = types->FindLesTypColumn(lt);
+  const int32_t column = tables.types->FindLesTypColumn(lt);
   if (column < 0) {
     errorText = "Lesni typ \"" + lt + "\" neni v Ravlin.";
     return 0;
   }
-  TDrKtgPhsTable* rows = DrKtgPhsTable(ciselNerion);
-  if (!rows) {
+  if (!tables.rows) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(DrKtgPhsMN).");
     return 0;
   }
-  const int32_t number = FindDrKtgPhsRow(rows, element, category, podpurna, bare);
+  const int32_t number = FindDrKtgPhsRow(tables.rows, element, category, podpurna, bare);
   if (number == -1) {
     errorText = "Pro drevinu \"" + bare + "\" a kategorii \"" + category + "\" jsem v Ravlin nenašel odpovídající řádek.";
     return 0;
   }
-  THospSoubPhsTable* sets = HospSoubPhsTable(ciselNerion);
-  if (!sets) {
+  if (!tables.sets) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(HospSoubPhsMN).");
     return 0;
   }
-  return NumberFromManagementSetTable(*sets, number, column, errorText);
+  return NumberFromManagementSetTable(*tables.sets, number, column, errorText);
+}
+
+}  // namespace
+
+int32_t HospSoubZRavlinTabulek(TOwnerEntity* ciselNerion, TLesniPrvek* element, const std::string& lt,
+                               std::string& errorText, bool podpurna, const std::string& species,
+                               const std::string& category) {
+  return HospSoubZTabulek(TRavlinTables(ciselNerion), element, lt, errorText, podpurna, species, category);
 }
 
 // ---------------------------------------------------------------- determinations of a storey
@@ -407,11 +424,11 @@ int32_t TLesniPrvek::UrciHSDleRavlinNas(TEtaz* storey, std::string& errorText) {
 
 int32_t TLesniPrvek::HSDleKategorii(TEtaz* storey, const std::string& category, std::string& errorText) {
   if (!storey) return 0;
-  TOwnerEntity* ciselNerion = storey->GetciselNerionOwnEnt();
+  const TRavlinTables tables(storey->GetciselNerionOwnEnt());
   TPorostniSkupina* group = storey->OwnerPorostniSkupina();
   const std::string lt = group ? group->LT : std::string();
   return VoteOfSpecies(storey, errorText, [&](const std::string& species, bool podpurna, std::string& error) {
-    return HospSoubZRavlinTabulek(ciselNerion, storey, lt, error, podpurna, species, category);
+    return HospSoubZTabulek(tables, storey, lt, error, podpurna, species, category);
   });
 }
 
