@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "PlanElements.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ManagementSetTables.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -354,6 +356,17 @@ struct TRavlinTables {
       : types(LesTypPhsTable(ciselNerion)), rows(DrKtgPhsTable(ciselNerion)), sets(HospSoubPhsTable(ciselNerion)) {}
 };
 
+// The tables of a container, found once per pass while a TCodeListsUnchanged
+// lives (the container's tables neither come nor go then), else each time.
+TRavlinTables RavlinTablesOf(TOwnerEntity* ciselNerion) {
+  static TKeptForPass<std::unordered_map<TOwnerEntity*, TRavlinTables>> kept;
+  auto* known = kept.Get();
+  if (!known) return TRavlinTables(ciselNerion);
+  auto it = known->find(ciselNerion);
+  if (it == known->end()) it = known->emplace(ciselNerion, TRavlinTables(ciselNerion)).first;
+  return it->second;
+}
+
 int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, const std::string& lt,
                          std::string& errorText, bool podpurna, const std::string& species,
                          const std::string& category) {
@@ -424,7 +437,7 @@ int32_t TLesniPrvek::UrciHSDleRavlinNas(TEtaz* storey, std::string& errorText) {
 
 int32_t TLesniPrvek::HSDleKategorii(TEtaz* storey, const std::string& category, std::string& errorText) {
   if (!storey) return 0;
-  const TRavlinTables tables(storey->GetciselNerionOwnEnt());
+  const TRavlinTables tables = RavlinTablesOf(storey->GetciselNerionOwnEnt());
   TPorostniSkupina* group = storey->OwnerPorostniSkupina();
   const std::string lt = group ? group->LT : std::string();
   return VoteOfSpecies(storey, errorText, [&](const std::string& species, bool podpurna, std::string& error) {
