@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -367,17 +368,18 @@ TRavlinTables RavlinTablesOf(TOwnerEntity* ciselNerion) {
   return it->second;
 }
 
+// `column`: the forest type's column when the caller found it already.
 int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, const std::string& lt,
                          std::string& errorText, bool podpurna, const std::string& species,
-                         const std::string& category) {
+                         const std::string& category, std::optional<int32_t> column = std::nullopt) {
   const std::string bare = RemoveSpaces(species);
   errorText.clear();
   if (!tables.types) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(LesTypPhsMN).");
     return 0;
   }
-  const int32_t column = tables.types->FindLesTypColumn(lt);
-  if (column < 0) {
+  if (!column) column = tables.types->FindLesTypColumn(lt);
+  if (*column < 0) {
     errorText = "Lesni typ \"" + lt + "\" neni v Ravlin.";
     return 0;
   }
@@ -394,7 +396,7 @@ int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, cons
     rtl::ShowMessage("Chybí údaje v RAVLIN(HospSoubPhsMN).");
     return 0;
   }
-  return NumberFromManagementSetTable(*tables.sets, number, column, errorText);
+  return NumberFromManagementSetTable(*tables.sets, number, *column, errorText);
 }
 
 }  // namespace
@@ -440,8 +442,11 @@ int32_t TLesniPrvek::HSDleKategorii(TEtaz* storey, const std::string& category, 
   const TRavlinTables tables = RavlinTablesOf(storey->GetciselNerionOwnEnt());
   TPorostniSkupina* group = storey->OwnerPorostniSkupina();
   const std::string lt = group ? group->LT : std::string();
+  // The forest type's column, the same for every species.
+  std::optional<int32_t> column;
+  if (tables.types) column = tables.types->FindLesTypColumn(lt);
   return VoteOfSpecies(storey, errorText, [&](const std::string& species, bool podpurna, std::string& error) {
-    return HospSoubZTabulek(tables, storey, lt, error, podpurna, species, category);
+    return HospSoubZTabulek(tables, storey, lt, error, podpurna, species, category, column);
   });
 }
 
