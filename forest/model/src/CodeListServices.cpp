@@ -5,8 +5,8 @@
 
 #include "PlanElements.h"
 #include "db/DataSet.h"
-#include "forest/CodeListsUnchanged.h"
 #include "db/DataSource.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/KSekvenFind.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
