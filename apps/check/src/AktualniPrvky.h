@@ -1,6 +1,7 @@
 #pragma once
 // The current elements of a division that the rules of the checks work on,
 // and the text of an area in their messages.
+#include <cassert>
 #include <string>
 
 #include "forest/PlanHierarchy.h"
@@ -8,16 +9,64 @@
 #include "rtl/System.h"
 #include "unit/LHCPrezCele.h"
 
-inline TDilec* AktualniDilec(TOddeleni& o) { return o.GetDilec(); }
+// The current elements of the division from the stand down to the species row.
+struct TAktualniPrvky {
+  TPorost* Porost = nullptr;
+  TPorostniSkupina* Skupina = nullptr;
+  TEtaz* Etaz = nullptr;
+  TDrevina* Drevina = nullptr;
+};
+inline TAktualniPrvky CtiAktualniPrvky(TOddeleni& o) {
+  TAktualniPrvky a;
+  TDilec* d = o.GetDilec();
+  a.Porost = d ? d->GetPorost() : nullptr;
+  a.Skupina = a.Porost ? a.Porost->GetPorostniSkupina() : nullptr;
+  a.Etaz = a.Skupina ? a.Skupina->GetEtaz() : nullptr;
+  a.Drevina = a.Etaz ? a.Etaz->GetDrevinaMN()->GetDrevina() : nullptr;
+  return a;
+}
+
+// The current elements while the walk of a division runs the rules of one
+// element (KontrolaOddeleni.cpp), read once for all of them down to the
+// storey: the rules change none of these. (The current species row is read
+// each time: computations of the storey's management set move it.)
+struct TPrvkyUrovne {
+  TOddeleni* Oddeleni = nullptr;  // none: no level's rules are running
+  TDilec* Dilec = nullptr;
+  TAktualniPrvky Prvky;  // without the species row
+};
+inline TPrvkyUrovne& PrvkyUrovne() {
+  static TPrvkyUrovne prvky;
+  return prvky;
+}
+inline const TPrvkyUrovne* PrvkyUrovne(TOddeleni& o) {
+  const TPrvkyUrovne& u = PrvkyUrovne();
+  if (u.Oddeleni != &o) return nullptr;
+#ifndef NDEBUG
+  // The builds with checks prove that no rule changed them.
+  const TAktualniPrvky a = CtiAktualniPrvky(o);
+  assert(u.Dilec == o.GetDilec() && u.Prvky.Porost == a.Porost && u.Prvky.Skupina == a.Skupina &&
+         u.Prvky.Etaz == a.Etaz);
+#endif
+  return &u;
+}
+
+inline TDilec* AktualniDilec(TOddeleni& o) {
+  if (const TPrvkyUrovne* u = PrvkyUrovne(o)) return u->Dilec;
+  return o.GetDilec();
+}
 inline TPorost* AktualniPorost(TOddeleni& o) {
+  if (const TPrvkyUrovne* u = PrvkyUrovne(o)) return u->Prvky.Porost;
   TDilec* d = o.GetDilec();
   return d ? d->GetPorost() : nullptr;
 }
 inline TPorostniSkupina* AktualniSkupina(TOddeleni& o) {
+  if (const TPrvkyUrovne* u = PrvkyUrovne(o)) return u->Prvky.Skupina;
   TPorost* p = AktualniPorost(o);
   return p ? p->GetPorostniSkupina() : nullptr;
 }
 inline TEtaz* AktualniEtaz(TOddeleni& o) {
+  if (const TPrvkyUrovne* u = PrvkyUrovne(o)) return u->Prvky.Etaz;
   TPorostniSkupina* g = AktualniSkupina(o);
   return g ? g->GetEtaz() : nullptr;
 }
@@ -27,21 +76,13 @@ E* Aktualni(TOddeleni& o, E* (TPorost::*get)()) {
   TPorost* p = AktualniPorost(o);
   return p ? (p->*get)() : nullptr;
 }
-
-// The current elements of the division from the stand down to the species row.
-struct TAktualniPrvky {
-  TPorost* Porost = nullptr;
-  TPorostniSkupina* Skupina = nullptr;
-  TEtaz* Etaz = nullptr;
-  TDrevina* Drevina = nullptr;
-};
 inline TAktualniPrvky AktualniPrvky(TOddeleni& o) {
-  TAktualniPrvky a;
-  a.Porost = AktualniPorost(o);
-  a.Skupina = a.Porost ? a.Porost->GetPorostniSkupina() : nullptr;
-  a.Etaz = a.Skupina ? a.Skupina->GetEtaz() : nullptr;
-  a.Drevina = a.Etaz ? a.Etaz->GetDrevinaMN()->GetDrevina() : nullptr;
-  return a;
+  if (const TPrvkyUrovne* u = PrvkyUrovne(o)) {
+    TAktualniPrvky a = u->Prvky;
+    a.Drevina = a.Etaz ? a.Etaz->GetDrevinaMN()->GetDrevina() : nullptr;
+    return a;
+  }
+  return CtiAktualniPrvky(o);
 }
 
 // A named-property view over the division's unit, whose current division is

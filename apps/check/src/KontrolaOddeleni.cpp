@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "AktualniPrvky.h"
 #include "db/DataSet.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -37,12 +38,33 @@ void ProKazdy(TPlanMnozina<E>* mn, F&& f) {
     if (E* e = dynamic_cast<E*>(items[i])) f(*e);
 }
 
+// The current elements read once for the rules of one level; the earlier
+// ones again after them (however the rules end).
+class TPrvkyBehemUrovne {
+ public:
+  explicit TPrvkyBehemUrovne(TOddeleni& o) : predchozi_(PrvkyUrovne()) {
+    TPrvkyUrovne& u = PrvkyUrovne();
+    u.Oddeleni = nullptr;  // read through the model
+    u.Dilec = o.GetDilec();
+    u.Prvky = CtiAktualniPrvky(o);
+    u.Prvky.Drevina = nullptr;  // read at each use
+    u.Oddeleni = &o;
+  }
+  ~TPrvkyBehemUrovne() { PrvkyUrovne() = predchozi_; }
+  TPrvkyBehemUrovne(const TPrvkyBehemUrovne&) = delete;
+  TPrvkyBehemUrovne& operator=(const TPrvkyBehemUrovne&) = delete;
+
+ private:
+  TPrvkyUrovne predchozi_;
+};
+
 class TPruchod {
  public:
   TPruchod(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni)
       : odd_(oddeleni), tab_(tabulka), set_(nastaveni) {}
 
   void Uroven(TUrovenPravidla uroven) {
+    TPrvkyBehemUrovne prvky(odd_);
     for (const TPravidlo& p : PravidlaUrovne(uroven))
       if (p.Zapnuto(set_)) p.Telo(odd_, tab_, set_);
   }

@@ -4,10 +4,13 @@
 // regeneration period against the management-set table.
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <optional>
 
 #include "AktualniPrvky.h"
 #include "db/DataSet.h"
 #include "forest/CodeListServices.h"
+#include "forest/CodeListsUnchanged.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "probava/KontrolyEtazi.h"
@@ -180,7 +183,33 @@ void Kontrola139(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 }
 
 // 41: the storey's rotation, regeneration period and number of regeneration
-// fellings against the row of its management set in the table.
+// fellings against the row of its management set in the table. While the
+// run's code lists stay unchanged (CodeListsUnchanged.h), the row of each
+// set is read once.
+struct TRadekHS {
+  bool Nalezen = false;
+  std::optional<int32_t> Hodnoty[3];  // by column; none for a missing column
+};
+constexpr const char* kSloupceHS[3] = {"OBMYTI", "OBN_DOBA", "POC_OBNOVY"};
+
+TRadekHS NactiRadekHS(db::TDataSet* hs, const std::string& kod) {
+  TRadekHS r;
+  if (!hs || !hs->FindField("CISLO_HS") || !TableHasValue(hs, "CISLO_HS", kod, false, true)) return r;
+  r.Nalezen = true;
+  for (int i = 0; i < 3; ++i)
+    if (db::TField* f = hs->FindField(kSloupceHS[i])) r.Hodnoty[i] = f->AsInteger();
+  return r;
+}
+
+const TRadekHS& RadekHS(db::TDataSet* hs, const std::string& kod, TRadekHS& bezBehu) {
+  static TKeptForPass<std::map<std::pair<db::TDataSet*, std::string>, TRadekHS>> behu;
+  auto* znamy = behu.Get();
+  if (!znamy) return bezBehu = NactiRadekHS(hs, kod);
+  auto it = znamy->find({hs, kod});
+  if (it == znamy->end()) it = znamy->emplace(std::pair{hs, kod}, NactiRadekHS(hs, kod)).first;
+  return it->second;
+}
+
 void Kontrola41(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(41)) return;
   TEtaz* e = AktualniEtaz(o);
@@ -188,19 +217,21 @@ void Kontrola41(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!e || !ciselnik) return;
   db::TDataSet* hs = CodeListServices().Table(*ciselnik, "Tb_HS");
   const std::string kod = rtl::IntToStr(e->HS);
-  if (!hs || !hs->FindField("CISLO_HS") || !TableHasValue(hs, "CISLO_HS", kod, false, true)) return;
+  TRadekHS bezBehu;
+  const TRadekHS& radek = RadekHS(hs, kod, bezBehu);
+  if (!radek.Nalezen) return;
   struct Sloupec {
-    const char* Jmeno;
     int32_t Hodnota;
     const char* Text;
   };
-  for (const Sloupec& c : {Sloupec{"OBMYTI", e->OBMYTI, " má v PHS obmýtí "},
-                           Sloupec{"OBN_DOBA", e->OBN_DOBA, " má v PHS obnovní dobu "},
-                           Sloupec{"POC_OBNOVY", e->POC_OBNOVY, " má v PHS počet obnovních těžeb "}}) {
-    db::TField* f = hs->FindField(c.Jmeno);
-    if (!f || f->AsInteger() == c.Hodnota) continue;
+  const Sloupec sloupce[3] = {{e->OBMYTI, " má v PHS obmýtí "},
+                              {e->OBN_DOBA, " má v PHS obnovní dobu "},
+                              {e->POC_OBNOVY, " má v PHS počet obnovních těžeb "}};
+  for (int i = 0; i < 3; ++i) {
+    const Sloupec& c = sloupce[i];
+    if (!radek.Hodnoty[i] || *radek.Hodnoty[i] == c.Hodnota) continue;
     ZapisChybu(&o, t, 41,
-               "Hospodářský soubor \"" + kod + "\"" + c.Text + rtl::IntToStr(f->AsInteger()) + " ,ale v zápisníku je " +
+               "Hospodářský soubor \"" + kod + "\"" + c.Text + rtl::IntToStr(*radek.Hodnoty[i]) + " ,ale v zápisníku je " +
                    rtl::IntToStr(c.Hodnota),
                uEtaz);
   }

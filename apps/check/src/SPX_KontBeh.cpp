@@ -2,6 +2,7 @@
 // header and the code lists read, the error table made empty, then one
 // division at a time read, walked and freed, and check 116 after the loop.
 #include "codelists/Ciselnik.h"
+#include "forest/CodeListLookupScope.h"
 #include "forest/CodeListsUnchanged.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -110,7 +111,11 @@ void TSPX_Kont::Beh() {
     if (!division) continue;
     divisions->SetNextElement(division);
     Progress("Kont xx " + rtl::IntToStr(division->ODD));
-    KontrolujOddeleni(*division, Tb_Chyb, SestavNastaveni());
+    {
+      // The checks neither add nor move code lists in the division.
+      TCodeListLookupScope ciselnikyOddeleni;
+      KontrolujOddeleni(*division, Tb_Chyb, SestavNastaveni());
+    }
     Application().ProcessMessages();
     stav.PrvniHledaniP0135 = false;
     Progress("");

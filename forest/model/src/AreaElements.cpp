@@ -2,8 +2,11 @@
 // territory and the forest office or ORP, owner numbers, the site
 // classification, and the area-weighted majorities of stands and divisions.
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include "PlanElements.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
@@ -181,7 +184,18 @@ std::string TLesniPlosnyPrvek::SpoctiPLT() {
   if (!ciselnik) return "není čísel";
   std::string region, subregion;
   Regions(this, region, subregion);
-  return CodeListServices().FindPLT(LT, region, subregion, CodeListTable(ciselnik, "tb_PLT_LT"));
+  db::TDataSet* table = CodeListTable(ciselnik, "tb_PLT_LT");
+  // While the code lists stay unchanged, each forest type and region is
+  // looked up once per pass.
+  using TKey = std::tuple<db::TDataSet*, std::string, std::string, std::string>;
+  static TKeptForPass<std::map<TKey, std::string>> kept;
+  auto* known = kept.Get();
+  if (!known) return CodeListServices().FindPLT(LT, region, subregion, table);
+  TKey key{table, LT, region, subregion};
+  if (auto it = known->find(key); it != known->end()) return it->second;
+  std::string plt = CodeListServices().FindPLT(LT, region, subregion, table);
+  known->emplace(std::move(key), plt);
+  return plt;
 }
 
 std::string TLesniPlosnyPrvek::SpoctiPLTSlouceny() {

@@ -1,7 +1,12 @@
 #include "forest/CodeListServices.h"
 
+#include <map>
+#include <tuple>
+
+#include "PlanElements.h"
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/KSekvenFind.h"
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
@@ -128,6 +133,27 @@ void LookupTableValue(db::TDataSet* dataSet, const std::string& keyField, const 
     result = marker + "*zz3*" + key;
   }
 }
+
+namespace plan {
+
+std::string LookupTableName(db::TDataSet* table, const char* keyField, const std::string& key,
+                            const char* resultField) {
+  using TKey = std::tuple<db::TDataSet*, std::string, std::string, std::string>;
+  static TKeptForPass<std::map<TKey, std::string>> kept;
+  auto* known = kept.Get();
+  std::string name;
+  if (!known) {
+    LookupTableValue(table, keyField, key, name, false, resultField);
+    return name;
+  }
+  TKey k{table, keyField, key, resultField};
+  if (auto it = known->find(k); it != known->end()) return it->second;
+  LookupTableValue(table, keyField, key, name, false, resultField);
+  known->emplace(std::move(k), name);
+  return name;
+}
+
+}  // namespace plan
 
 bool TableHasValue(db::TDataSet* table, const std::string& keyField, const std::string& value, bool defaultValue,
                    bool caseSensitive) {

@@ -70,7 +70,12 @@ const TClassInfo& TObecnyLesniPrvek::StaticClass() {
   return info;
 }
 
+namespace {
+void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element);
+}
+
 TObecnyLesniPrvek::~TObecnyLesniPrvek() {
+  ForgetCodeListAnswersOf(this);
   // The descriptor list goes before the framework frees the other children.
   if (TVlastnostiMN* v = GetVlastnosti()) FreeElement(v);
 }
@@ -97,10 +102,19 @@ void TObecnyLesniPrvek::ClearEditedDeep() {
 
 namespace {
 
-// The answers given while a TCodeListLookupScope lives, by element.
+// The answers given while a TCodeListLookupScope lives, by element: the code
+// list and the code-list container (CiselNerion) each element found.
 int gCodeListScopes = 0;
-std::unordered_map<TObecnyLesniPrvek*, tciselnik*>& CodeListAnswers() {
-  static std::unordered_map<TObecnyLesniPrvek*, tciselnik*> answers;
+struct TCodeListAnswers {
+  std::unordered_map<TObecnyLesniPrvek*, tciselnik*> codeLists;
+  std::unordered_map<TObecnyLesniPrvek*, TOwnerEntity*> ciselNerions;
+  void Clear() {
+    codeLists.clear();
+    ciselNerions.clear();
+  }
+};
+TCodeListAnswers& CodeListAnswers() {
+  static TCodeListAnswers answers;
   return answers;
 }
 
@@ -109,13 +123,24 @@ std::unordered_map<TObecnyLesniPrvek*, tciselnik*>& CodeListAnswers() {
 TCodeListLookupScope::TCodeListLookupScope() { ++gCodeListScopes; }
 
 TCodeListLookupScope::~TCodeListLookupScope() {
-  if (--gCodeListScopes == 0) CodeListAnswers().clear();
+  if (--gCodeListScopes == 0) CodeListAnswers().Clear();
 }
 
-void TCodeListLookupScope::Forget() { CodeListAnswers().clear(); }
+void TCodeListLookupScope::Forget() { CodeListAnswers().Clear(); }
+
+namespace {
+// An element freed while a scope lives takes its answers along, so that an
+// element made later at the same address asks afresh.
+void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element) {
+  if (gCodeListScopes == 0) return;
+  TCodeListAnswers& answers = CodeListAnswers();
+  answers.codeLists.erase(element);
+  answers.ciselNerions.erase(element);
+}
+}  // namespace
 
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
-  auto* answers = gCodeListScopes > 0 ? &CodeListAnswers() : nullptr;
+  auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().codeLists : nullptr;
   if (answers)
     if (auto it = answers->find(this); it != answers->end()) return it->second;
   tciselnik* found = nullptr;
@@ -130,13 +155,22 @@ tciselnik* TObecnyLesniPrvek::GetCiselnik() {
 }
 
 TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
+  auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().ciselNerions : nullptr;
+  if (answers)
+    if (auto it = answers->find(this); it != answers->end()) return it->second;
+  TOwnerEntity* found = nullptr;
+  bool own = false;
   const auto& items = Items();
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (*it && (*it)->GetName() == "CiselNerion") return dynamic_cast<TOwnerEntity*>(*it);
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i)))
-      if (TOwnerEntity* c = o->GetciselNerionOwnEnt()) return c;
-  return nullptr;
+  for (auto it = items.rbegin(); it != items.rend() && !own; ++it)
+    if (*it && (*it)->GetName() == "CiselNerion") {
+      found = dynamic_cast<TOwnerEntity*>(*it);
+      own = true;
+    }
+  if (!own)
+    for (int i = 0; i < GetOwnersCount() && !found; ++i)
+      if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) found = o->GetciselNerionOwnEnt();
+  if (answers) answers->emplace(this, found);
+  return found;
 }
 
 TOwnerEntity* TObecnyLesniPrvek::GetLHCOwnEnt() {

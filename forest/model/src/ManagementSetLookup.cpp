@@ -6,10 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "PlanElements.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ManagementSetTables.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -342,37 +345,66 @@ int32_t FindDrKtgPhsRow(TDrKtgPhsTable* set, TLesniPrvek* element, const std::st
   return found;
 }
 
-int32_t HospSoubZRavlinTabulek(TOwnerEntity* ciselNerion, TLesniPrvek* element, const std::string& lt,
-                               std::string& errorText, bool podpurna, const std::string& species,
-                               const std::string& category) {
+namespace {
+
+// The three management-set tables of a code-list container, found once for
+// a determination that asks them for several species.
+struct TRavlinTables {
+  TLesTypPhsTable* types;
+  TDrKtgPhsTable* rows;
+  THospSoubPhsTable* sets;
+  explicit TRavlinTables(TOwnerEntity* ciselNerion)
+      : types(LesTypPhsTable(ciselNerion)), rows(DrKtgPhsTable(ciselNerion)), sets(HospSoubPhsTable(ciselNerion)) {}
+};
+
+// The tables of a container, found once per pass while a TCodeListsUnchanged
+// lives (the container's tables neither come nor go then), else each time.
+TRavlinTables RavlinTablesOf(TOwnerEntity* ciselNerion) {
+  static TKeptForPass<std::unordered_map<TOwnerEntity*, TRavlinTables>> kept;
+  auto* known = kept.Get();
+  if (!known) return TRavlinTables(ciselNerion);
+  auto it = known->find(ciselNerion);
+  if (it == known->end()) it = known->emplace(ciselNerion, TRavlinTables(ciselNerion)).first;
+  return it->second;
+}
+
+// `column`: the forest type's column when the caller found it already.
+int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, const std::string& lt,
+                         std::string& errorText, bool podpurna, const std::string& species,
+                         const std::string& category, std::optional<int32_t> column = std::nullopt) {
   const std::string bare = RemoveSpaces(species);
   errorText.clear();
-  TLesTypPhsTable* types = LesTypPhsTable(ciselNerion);
-  if (!types) {
+  if (!tables.types) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(LesTypPhsMN).");
     return 0;
   }
-  const int32_t column = types->FindLesTypColumn(lt);
-  if (column < 0) {
+  if (!column) column = tables.types->FindLesTypColumn(lt);
+  if (*column < 0) {
     errorText = "Lesni typ \"" + lt + "\" neni v Ravlin.";
     return 0;
   }
-  TDrKtgPhsTable* rows = DrKtgPhsTable(ciselNerion);
-  if (!rows) {
+  if (!tables.rows) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(DrKtgPhsMN).");
     return 0;
   }
-  const int32_t number = FindDrKtgPhsRow(rows, element, category, podpurna, bare);
+  const int32_t number = FindDrKtgPhsRow(tables.rows, element, category, podpurna, bare);
   if (number == -1) {
     errorText = "Pro drevinu \"" + bare + "\" a kategorii \"" + category + "\" jsem v Ravlin nenašel odpovídající řádek.";
     return 0;
   }
-  THospSoubPhsTable* sets = HospSoubPhsTable(ciselNerion);
-  if (!sets) {
+  if (!tables.sets) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(HospSoubPhsMN).");
     return 0;
   }
-  return NumberFromManagementSetTable(*sets, number, column, errorText);
+  return NumberFromManagementSetTable(*tables.sets, number, *column, errorText);
+}
+
+}  // namespace
+
+int32_t HospSoubZRavlinTabulek(TOwnerEntity* ciselNerion, TLesniPrvek* element, const std::string& lt,
+                               std::string& errorText, bool podpurna, const std::string& species,
+                               const std::string& category) {
+  return HospSoubZTabulek(TRavlinTables(ciselNerion), element, lt, errorText, podpurna, species, category);
 }
 
 // ---------------------------------------------------------------- determinations of a storey
@@ -407,11 +439,14 @@ int32_t TLesniPrvek::UrciHSDleRavlinNas(TEtaz* storey, std::string& errorText) {
 
 int32_t TLesniPrvek::HSDleKategorii(TEtaz* storey, const std::string& category, std::string& errorText) {
   if (!storey) return 0;
-  TOwnerEntity* ciselNerion = storey->GetciselNerionOwnEnt();
+  const TRavlinTables tables = RavlinTablesOf(storey->GetciselNerionOwnEnt());
   TPorostniSkupina* group = storey->OwnerPorostniSkupina();
   const std::string lt = group ? group->LT : std::string();
+  // The forest type's column, the same for every species.
+  std::optional<int32_t> column;
+  if (tables.types) column = tables.types->FindLesTypColumn(lt);
   return VoteOfSpecies(storey, errorText, [&](const std::string& species, bool podpurna, std::string& error) {
-    return HospSoubZRavlinTabulek(ciselNerion, storey, lt, error, podpurna, species, category);
+    return HospSoubZTabulek(tables, storey, lt, error, podpurna, species, category, column);
   });
 }
 

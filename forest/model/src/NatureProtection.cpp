@@ -213,16 +213,35 @@ std::string StandColumnText(db::TDataSet* table, const char* field) {
   return f ? f->AsString() : std::string();
 }
 
+// The element's position, found at the first search that needs it: the
+// searches of one element share it (they change codes, not the position).
+class TLazyPosition {
+ public:
+  explicit TLazyPosition(TLesniPlosnyPrvek* e) : e_(e) {}
+  bool FindRow(db::TDataSet* table) {
+    if (!known_) {
+      position_ = StandPositionOf(e_);
+      known_ = true;
+    }
+    return FindRowByElementKey(position_.odd, position_.dil, position_.por, table, position_.key);
+  }
+
+ private:
+  TLesniPlosnyPrvek* e_;
+  TStandPosition position_;
+  bool known_ = false;
+};
+
 // One single kind from its per-stand table among the element's code lists: the
 // code (and zone) of the row found, 0 without a row. False when the table
 // or its columns are missing.
-bool CodeFromStandTable(TLesniPlosnyPrvek* e, tciselnik* lists, const char* tableName, const char* codeColumn,
-                        int32_t& code, const char* zoneColumn, int32_t* zone) {
+bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, const char* tableName,
+                        const char* codeColumn, int32_t& code, const char* zoneColumn, int32_t* zone) {
   db::TDataSet* table = CodeListTable(lists, tableName);
   if (!table) return false;
   if (!table->FindField(codeColumn) || (zoneColumn && !table->FindField(zoneColumn))) return false;
   const int32_t old = code * 100 + (zone ? *zone : 0);
-  if (FindRowForElement(e, table)) {
+  if (position.FindRow(table)) {
     code = DigitsToInt(StandColumnText(table, codeColumn));
     if (zone) *zone = DigitsToInt(StandColumnText(table, zoneColumn));
   } else {
@@ -237,14 +256,15 @@ bool CodeFromStandTable(TLesniPlosnyPrvek* e, tciselnik* lists, const char* tabl
 // One list kind from its per-stand table: the values of every row of the
 // range joined by "/" (empty pieces dropped, so "12" and "34", or "12/" and
 // "34/", give 12/34); an empty list without rows.
-void ListFromStandTable(TLesniPlosnyPrvek* e, tciselnik* lists, const char* tableName, const char* codeColumn,
-                        std::string (TLesniPlosnyPrvek::*get)(), void (TLesniPlosnyPrvek::*set)(const std::string&)) {
+void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, const char* tableName,
+                        const char* codeColumn, std::string (TLesniPlosnyPrvek::*get)(),
+                        void (TLesniPlosnyPrvek::*set)(const std::string&)) {
   db::TDataSet* table = CodeListTable(lists, tableName);
   if (!table || !table->FindField(codeColumn)) return;
   const std::string old = (e->*get)();
   // The list drops the empty pieces when the text is written.
   std::string joined;
-  if (FindRowForElement(e, table))
+  if (position.FindRow(table))
     for (table->First(); !table->Eof(); table->Next()) joined += StandColumnText(table, codeColumn) + "/";
   table->CancelRange();
   (e->*set)(joined);
@@ -536,18 +556,19 @@ bool TLesniPrvek::HasZVL_STATUT(const std::string& text) {
 void TLesniPlosnyPrvek::DoplnOchrPrirDleKategPor(bool ask, bool /*keep*/) {
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
     tciselnik* lists = GetCiselnik();
-    CodeFromStandTable(this, lists, "Tb_PorPO", "PO_KOD", PO_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, lists, "Tb_PorPP", "PP_KOD", PP_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, lists, "Tb_PorPR", "PR_KOD", PR_KOD, nullptr, nullptr);
-    ListFromStandTable(this, lists, "Tb_PorNPP", "NPP_KOD", &TLesniPlosnyPrvek::GetNPP_KODLom,
+    TLazyPosition position(this);
+    CodeFromStandTable(this, position, lists, "Tb_PorPO", "PO_KOD", PO_KOD, nullptr, nullptr);
+    CodeFromStandTable(this, position, lists, "Tb_PorPP", "PP_KOD", PP_KOD, nullptr, nullptr);
+    CodeFromStandTable(this, position, lists, "Tb_PorPR", "PR_KOD", PR_KOD, nullptr, nullptr);
+    ListFromStandTable(this, position, lists, "Tb_PorNPP", "NPP_KOD", &TLesniPlosnyPrvek::GetNPP_KODLom,
                        &TLesniPlosnyPrvek::SetNPP_KODLom);
-    ListFromStandTable(this, lists, "Tb_PorNPR", "NPR_KOD", &TLesniPlosnyPrvek::GetNPR_KODLom,
+    ListFromStandTable(this, position, lists, "Tb_PorNPR", "NPR_KOD", &TLesniPlosnyPrvek::GetNPR_KODLom,
                        &TLesniPlosnyPrvek::SetNPR_KODLom);
-    ListFromStandTable(this, lists, "Tb_PorEVL", "EVL_KOD", &TLesniPlosnyPrvek::GetEVL_KODLom,
+    ListFromStandTable(this, position, lists, "Tb_PorEVL", "EVL_KOD", &TLesniPlosnyPrvek::GetEVL_KODLom,
                        &TLesniPlosnyPrvek::SetEVL_KODLom);
-    CodeFromStandTable(this, lists, "Tb_PorSCHU", "SCHU_KOD", SCHU_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, lists, "Tb_PorNP", "NP_KOD", NP_KOD, "NP_Z_KOD", &NP_Z_KOD);
-    CodeFromStandTable(this, lists, "Tb_PorCHKO", "CHKO_KOD", CHKO_KOD, "CHKO_Z_KOD", &CHKO_Z_KOD);
+    CodeFromStandTable(this, position, lists, "Tb_PorSCHU", "SCHU_KOD", SCHU_KOD, nullptr, nullptr);
+    CodeFromStandTable(this, position, lists, "Tb_PorNP", "NP_KOD", NP_KOD, "NP_Z_KOD", &NP_Z_KOD);
+    CodeFromStandTable(this, position, lists, "Tb_PorCHKO", "CHKO_KOD", CHKO_KOD, "CHKO_Z_KOD", &CHKO_Z_KOD);
     if (ModelSwitches().DoplnujTextyZKategPor) DoplnTextyOchrPrir();
     return;
   }

@@ -54,6 +54,12 @@ void ForEachStandGroup(TOddeleni* division, F visit) {
       for (TPorostniSkupina* group : Elements<TPorostniSkupina>(stand->GetPorostniSkupinaMN())) visit(group);
 }
 
+// LookupTableValue's answer (case-insensitive); while a TCodeListsUnchanged
+// lives (CodeListsUnchanged.h), each answer of a table is looked up once per
+// pass (the table is then not moved to the row found again).
+std::string LookupTableName(db::TDataSet* table, const char* keyField, const std::string& key,
+                            const char* resultField);
+
 // The name of a code in a code-list table (LookupTableValue: a text
 // starting with "*" for a miss). Without code lists the marker of a missing
 // table, or the empty text when `emptyWithoutLists`.
@@ -62,9 +68,7 @@ inline std::string LookupName(TObecnyLesniPrvek* e, const char* table, const std
                               const char* resultField = "POPIS") {
   tciselnik* ciselnik = e->GetCiselnik();
   if (!ciselnik && emptyWithoutLists) return {};
-  std::string name;
-  LookupTableValue(CodeListTable(ciselnik, table), keyField, key, name, false, resultField);
-  return name;
+  return LookupTableName(CodeListTable(ciselnik, table), keyField, key, resultField);
 }
 
 // A number read from a code-list table; 0 for a failed lookup, whose marker

@@ -242,21 +242,22 @@ bool FindRowByElementKey(int32_t odd, const std::string& dil, const std::string&
                          const std::string& key) {
   if (!table) return false;
   const std::string division = std::to_string(odd);
-  const TRangeKey levels[] = {
-      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", por}, {"PSKBzlJp", key}},
-      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", por}, {"PSKBzlJp", ""}},
-      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", ""}, {"PSKBzlJp", ""}},
-      {{"ODDELENI", division}, {"DILEC", ""}, {"POROST", ""}, {"PSKBzlJp", ""}},
-      {{"ODDELENI", "0"}, {"DILEC", ""}, {"POROST", ""}, {"PSKBzlJp", ""}},
+  // The five levels, each made only when it is tried.
+  auto levelAt = [&](int i) -> TRangeKey {
+    return {{"ODDELENI", i == 4 ? std::string("0") : division},
+            {"DILEC", i <= 2 ? dil : std::string()},
+            {"POROST", i <= 1 ? por : std::string()},
+            {"PSKBzlJp", i == 0 ? key : std::string()}};
   };
   // A level of a division the table has no rows for finds nothing.
   const std::unordered_set<int32_t>* withRows = DivisionsWithRows(table, true);
   bool first = true;
-  for (const TRangeKey& level : levels) {
-    if (withRows && !withRows->count(&level == &levels[4] ? 0 : odd)) {
+  for (int i = 0; i < 5; ++i) {
+    if (withRows && !withRows->count(i == 4 ? 0 : odd)) {
       first = false;
       continue;
     }
+    const TRangeKey level = levelAt(i);
     if (first) {
       first = false;
       try {

@@ -139,6 +139,39 @@ TEST_F(ForestElement, ALookupScopeKeepsTheCodeListsFoundUntilItForgetsThem) {
   EXPECT_EQ(grandchild->GetCiselnik(), first);
 }
 
+TEST_F(ForestElement, ALookupScopeKeepsTheContainerFoundAndForgetsAFreedElement) {
+  TTestPrvek unit;
+  auto* nerion = new TOwnerEntity;
+  nerion->SetName("CiselNerion");
+  unit.SetNextElement(nerion);
+  auto* child = Prvek("x");
+  unit.SetNextElement(child);
+  TTestPrvek other;  // a tree without a container
+  {
+    TCodeListLookupScope scope;
+    EXPECT_EQ(child->GetciselNerionOwnEnt(), nerion);
+    auto* own = new TOwnerEntity;
+    own->SetName("CiselNerion");
+    child->SetNextElement(own);
+    EXPECT_EQ(child->GetciselNerionOwnEnt(), nerion);  // kept
+    TCodeListLookupScope::Forget();
+    EXPECT_EQ(child->GetciselNerionOwnEnt(), own);
+    // An element freed while the scope lives takes its answers along: one
+    // made later at its address (as the allocator may give it), in a tree
+    // without a container, asks afresh.
+    for (int i = 0; i < 16; ++i) {
+      unit.FreeElement(child);
+      auto* elsewhere = Prvek("x");
+      other.SetNextElement(elsewhere);
+      EXPECT_EQ(elsewhere->GetciselNerionOwnEnt(), nullptr);
+      other.FreeElement(elsewhere);
+      child = Prvek("x");
+      unit.SetNextElement(child);
+      EXPECT_EQ(child->GetciselNerionOwnEnt(), nerion);
+    }
+  }
+}
+
 TEST_F(ForestElement, DescriptorsHoldTheCellColours) {
   TTestPrvek p;
   EXPECT_EQ(p.GetUklBarva("Kod"), kColourNoDescriptor);
