@@ -16,22 +16,32 @@
 
 namespace db::detail {
 
+void* OpenClientLibrary(std::initializer_list<const char*> names, const char* what, std::string& error) {
+  const char* why = nullptr;
+  for (const char* name : names) {
+    if (void* h = dlopen(name, RTLD_NOW | RTLD_LOCAL)) return h;
+    if (!why) why = dlerror();
+  }
+  error = std::string(what) + " cannot be loaded";
+  if (why) error += std::string(" (") + why + ")";
+  return nullptr;
+}
+
+void* ClientFunction(void* library, const char* name, const char* what, std::string& error) {
+  void* f = dlsym(library, name);
+  if (!f && error.empty()) error = std::string(what) + " has no " + name;
+  return f;
+}
+
 const SqliteLibrary& Sqlite3() {
   static const SqliteLibrary lib = [] {
     SqliteLibrary l;
-    void* h = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!h) h = dlopen("libsqlite3.so", RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* why = dlerror();
-      l.error = "the SQLite library (libsqlite3) cannot be loaded";
-      if (why) l.error += std::string(" (") + why + ")";
-      return l;
-    }
-#define SX_SQLITE_LOAD(f)                                                  \
-    l.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));                  \
-    if (!l.f && l.error.empty()) l.error = "the SQLite library has no " #f;
-    SX_SQLITE_FUNCTIONS(SX_SQLITE_LOAD)
+    const char* what = "the SQLite library (libsqlite3)";
+    if (void* h = OpenClientLibrary({"libsqlite3.so.0", "libsqlite3.so"}, what, l.error)) {
+#define SX_SQLITE_LOAD(f) l.f = reinterpret_cast<decltype(&::f)>(ClientFunction(h, #f, what, l.error));
+      SX_SQLITE_FUNCTIONS(SX_SQLITE_LOAD)
 #undef SX_SQLITE_LOAD
+    }
     return l;
   }();
   if (!lib.error.empty()) throw EDatabaseError("SQL is not available: " + lib.error + ".");
