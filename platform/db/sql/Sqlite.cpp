@@ -1,6 +1,6 @@
 // SQLite: running a statement with bound parameters and collecting its rows,
-// and SQLite database files as SQL databases.
-
+// and SQLite database files as SQL databases; the loader of the client
+// libraries (SQLite here, libpq) on first use.
 #include <dlfcn.h>
 
 #include <algorithm>
