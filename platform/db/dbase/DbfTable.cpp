@@ -107,6 +107,32 @@ bool DbfPlainNumber(std::string_view s, double& v, bool& whole, int64_t& integer
 // blanks, an optional minus, at most 15 digits with an optional point among
 // them, blanks. The value is set as the general reading sets it (the same
 // integer, the same double); false, with `out` untouched, for any other form.
+// The digits from q on (before e) added to m; the first byte that is no digit.
+// Two digits a step: one test of the end for each two.
+inline const char* Digits(const char* q, const char* e, uint64_t& m) {
+  // Four at a time while four digits follow.
+  for (; e - q >= 4; q += 4) {
+    uint32_t v;
+    std::memcpy(&v, q, 4);
+    if (((v + 0x46464646u) | (v - 0x30303030u)) & 0x80808080u) break;
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    v = ((v & 0x0F0F0F0Fu) * 2561) >> 8;
+    v = ((v & 0x00FF00FFu) * 6553601) >> 16;
+    m = m * 10000 + (v & 0xFFFF);
+  }
+  for (; e - q >= 2; q += 2) {
+    const unsigned a = unsigned(q[0] - '0'), b = unsigned(q[1] - '0');
+    if (a >= 10) return q;
+    if (b >= 10) {
+      m = m * 10 + a;
+      return q + 1;
+    }
+    m = m * 100 + a * 10 + b;
+  }
+  if (q < e && unsigned(*q - '0') < 10) m = m * 10 + unsigned(*q++ - '0');
+  return q;
+}
+
 inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
   const char* const e = p + d.length;
   const char* q = SkipBlanks(p, e);
@@ -118,11 +144,11 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
   q += negative;
   uint64_t m = 0;
   const char* from = q;
-  while (q < e && unsigned(*q - '0') < 10) m = m * 10 + unsigned(*q++ - '0');
+  q = Digits(q, e, m);
   int digits = int(q - from), fraction = -1;
   if (q < e && *q == '.') {
     from = ++q;
-    while (q < e && unsigned(*q - '0') < 10) m = m * 10 + unsigned(*q++ - '0');
+    q = Digits(q, e, m);
     fraction = int(q - from);
     digits += fraction;
   }

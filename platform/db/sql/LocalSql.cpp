@@ -2,7 +2,6 @@
 // virtual table of an in-memory SQLite database, reading and writing through
 // the table file the session shares with the open data sets. ALTER TABLE is
 // carried out by restructuring the table file.
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 
 #include "../src/FieldValues.h"
 #include "SqlEngine.h"
+#include "SqliteLibrary.h"
 #include "SqlText.h"
 #include "db/Errors.h"
 #include "db/Session.h"
@@ -123,8 +123,8 @@ int Fail(sqlite3_vtab* tab, Engine* engine) {
   } catch (const std::exception& e) {
     if (engine) engine->pending = std::current_exception();
     if (tab) {
-      sqlite3_free(tab->zErrMsg);
-      tab->zErrMsg = sqlite3_mprintf("%s", rtl::Cp1250ToUtf8(e.what()).c_str());
+      Sqlite3().sqlite3_free(tab->zErrMsg);
+      tab->zErrMsg = Sqlite3().sqlite3_mprintf("%s", rtl::Cp1250ToUtf8(e.what()).c_str());
     }
   } catch (...) {
     if (engine) engine->pending = std::current_exception();
@@ -179,7 +179,7 @@ int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
     for (size_t i = 0; i < fields.size(); ++i)
       decl += (i ? ", " : "") + Quoted(rtl::Cp1250ToUtf8(fields[i].name)) + " " + DeclaredType(fields[i]);
     decl += ")";
-    int rc = sqlite3_declare_vtab(db, decl.c_str());
+    int rc = Sqlite3().sqlite3_declare_vtab(db, decl.c_str());
     if (rc != SQLITE_OK) throw EDatabaseError("Local SQL cannot use the table.\nTable: " + tab->path);
   } catch (...) {
     if (tab->handle) Session().ReleaseTable(tab->handle);
@@ -187,7 +187,7 @@ int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
     try {
       throw;
     } catch (const std::exception& e) {
-      *err = sqlite3_mprintf("%s", rtl::Cp1250ToUtf8(e.what()).c_str());
+      *err = Sqlite3().sqlite3_mprintf("%s", rtl::Cp1250ToUtf8(e.what()).c_str());
     } catch (...) {
     }
     return SQLITE_ERROR;
@@ -283,7 +283,7 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
         static const std::vector<size_t> kNone;
         auto hit = it->second.find(*key);
         cur->only = hit == it->second.end() ? &kNone : &hit->second;
-      } else if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+      } else if (Sqlite3().sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         static const std::vector<size_t> kNone;
         cur->only = &kNone;  // nothing equals null
       }
@@ -311,20 +311,20 @@ int Eof(sqlite3_vtab_cursor* c) {
 void SetSqlResult(sqlite3_context* ctx, const Value& v) {
   std::string s;
   switch (v.kind()) {
-    case Value::Kind::Null: sqlite3_result_null(ctx); return;
-    case Value::Kind::Integer: sqlite3_result_int64(ctx, v.AsInteger()); return;
-    case Value::Kind::Boolean: sqlite3_result_int(ctx, v.AsBoolean() ? 1 : 0); return;
-    case Value::Kind::Float: sqlite3_result_double(ctx, v.AsFloat()); return;
+    case Value::Kind::Null: Sqlite3().sqlite3_result_null(ctx); return;
+    case Value::Kind::Integer: Sqlite3().sqlite3_result_int64(ctx, v.AsInteger()); return;
+    case Value::Kind::Boolean: Sqlite3().sqlite3_result_int(ctx, v.AsBoolean() ? 1 : 0); return;
+    case Value::Kind::Float: Sqlite3().sqlite3_result_double(ctx, v.AsFloat()); return;
     case Value::Kind::Bytes:
       s = v.AsText();
-      sqlite3_result_blob64(ctx, s.data(), s.size(), SQLITE_TRANSIENT);
+      Sqlite3().sqlite3_result_blob64(ctx, s.data(), s.size(), SQLITE_TRANSIENT);
       return;
     case Value::Kind::Text: s = rtl::Cp1250ToUtf8(v.AsText()); break;
     case Value::Kind::Date: s = IsoDate(v.AsDateTime()); break;
     case Value::Kind::Time: s = IsoTime(v.AsDateTime()); break;
     case Value::Kind::DateTime: s = IsoDateTime(v.AsDateTime()); break;
   }
-  sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  Sqlite3().sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 int Column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
@@ -341,12 +341,12 @@ int Rowid(sqlite3_vtab_cursor* c, sqlite3_int64* rowid) {
 }
 
 Value FromSqlite(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return Value::Int(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return Value::Float(sqlite3_value_double(v));
+  switch (Sqlite3().sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Value::Int(Sqlite3().sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::Float(Sqlite3().sqlite3_value_double(v));
     case SQLITE_TEXT:
-      return Value::Text(rtl::Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                                            size_t(sqlite3_value_bytes(v)))));
+      return Value::Text(rtl::Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(Sqlite3().sqlite3_value_text(v)),
+                                                            size_t(Sqlite3().sqlite3_value_bytes(v)))));
     default: return Value();
   }
 }
@@ -354,17 +354,17 @@ Value FromSqlite(sqlite3_value* v) {
 // A value of the statement converted for a column of the table.
 Value ToField(const FieldDef& def, sqlite3_value* v) {
   Value raw;
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: raw = Value::Int(sqlite3_value_int64(v)); break;
-    case SQLITE_FLOAT: raw = Value::Float(sqlite3_value_double(v)); break;
+  switch (Sqlite3().sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: raw = Value::Int(Sqlite3().sqlite3_value_int64(v)); break;
+    case SQLITE_FLOAT: raw = Value::Float(Sqlite3().sqlite3_value_double(v)); break;
     case SQLITE_BLOB: {
-      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
-      raw = Value::Bytes(std::string(p ? p : "", size_t(sqlite3_value_bytes(v))));
+      const char* p = static_cast<const char*>(Sqlite3().sqlite3_value_blob(v));
+      raw = Value::Bytes(std::string(p ? p : "", size_t(Sqlite3().sqlite3_value_bytes(v))));
       break;
     }
     case SQLITE_TEXT: {
-      std::string t = rtl::Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                                         size_t(sqlite3_value_bytes(v))));
+      std::string t = rtl::Utf8ToCp1250(std::string_view(reinterpret_cast<const char*>(Sqlite3().sqlite3_value_text(v)),
+                                                         size_t(Sqlite3().sqlite3_value_bytes(v))));
       double d = 0;
       bool dated = def.type == FieldType::Date || def.type == FieldType::Time || def.type == FieldType::Timestamp;
       if (dated && ParseIsoDateTime(t, d))
@@ -398,7 +398,7 @@ int Update(sqlite3_vtab* v, int argc, sqlite3_value** argv, sqlite3_int64* rowid
     if (f.IsReadOnly()) throw EDatabaseError("Table is read only.\nTable: " + tab->path, DbError::ReadOnly);
     tab->written = true;
     if (argc == 1) {
-      size_t k = size_t(sqlite3_value_int64(argv[0]) - 1);
+      size_t k = size_t(Sqlite3().sqlite3_value_int64(argv[0]) - 1);
       if (k >= tab->rows.size() || !tab->rows[k]) return SQLITE_OK;
       f.Delete(FindRow(tab, k));
       tab->rows[k].reset();
@@ -408,15 +408,15 @@ int Update(sqlite3_vtab* v, int argc, sqlite3_value** argv, sqlite3_int64* rowid
     }
     Record r;
     for (int i = 0; i < f.FieldCount(); ++i) r.push_back(ToField(f.Fields()[size_t(i)], argv[i + 2]));
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    if (Sqlite3().sqlite3_value_type(argv[0]) == SQLITE_NULL) {
       f.Insert(r);
       *rowid = sqlite3_int64(tab->rows.size() + 1);
       tab->fresh = false;
       tab->lookups.clear();
       return SQLITE_OK;
     }
-    size_t k = size_t(sqlite3_value_int64(argv[0]) - 1);
-    if (sqlite3_value_int64(argv[1]) != sqlite3_value_int64(argv[0]))
+    size_t k = size_t(Sqlite3().sqlite3_value_int64(argv[0]) - 1);
+    if (Sqlite3().sqlite3_value_int64(argv[1]) != Sqlite3().sqlite3_value_int64(argv[0]))
       throw EDatabaseError("Local SQL cannot change a row number.\nTable: " + tab->path, DbError::InvalidOperation);
     if (k >= tab->rows.size() || !tab->rows[k]) return SQLITE_OK;
     int64_t pos = FindRow(tab, k);
@@ -458,9 +458,9 @@ bool Engine::ResolveTable(const std::string& name) {
                     std::to_string(paths.size() - 1) + ")";
   pending = nullptr;
   char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+  if (Sqlite3().sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "error";
-    sqlite3_free(err);
+    Sqlite3().sqlite3_free(err);
     if (pending) std::rethrow_exception(pending);
     throw EDatabaseError(rtl::Utf8ToCp1250(msg) + ".\nTable: " + path);
   }
@@ -470,14 +470,14 @@ bool Engine::ResolveTable(const std::string& name) {
 struct Database {
   Engine engine;
   Database() {
-    if (sqlite3_open_v2(":memory:", &engine.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-      sqlite3_close(engine.db);
+    if (Sqlite3().sqlite3_open_v2(":memory:", &engine.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      Sqlite3().sqlite3_close(engine.db);
       throw EDatabaseError("Local SQL cannot start");
     }
-    sqlite3_create_collation(engine.db, "CZECH", SQLITE_UTF8, nullptr, CompareCzech);
-    sqlite3_create_module(engine.db, "sxtable", &kModule, &engine);
+    Sqlite3().sqlite3_create_collation(engine.db, "CZECH", SQLITE_UTF8, nullptr, CompareCzech);
+    Sqlite3().sqlite3_create_module(engine.db, "sxtable", &kModule, &engine);
   }
-  ~Database() { sqlite3_close(engine.db); }
+  ~Database() { Sqlite3().sqlite3_close(engine.db); }
 };
 
 // ---- ALTER TABLE ---------------------------------------------------------

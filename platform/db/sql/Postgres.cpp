@@ -3,7 +3,6 @@
 // exchanged in ISO form. The client library is loaded when the first
 // connection is made: a program that only reads table files does not pay for
 // loading it (and the libraries it needs) at every start.
-#include <dlfcn.h>
 #include <libpq-fe.h>
 
 #include <cctype>
@@ -47,19 +46,12 @@ struct PqLibrary {
 const PqLibrary& Pq() {
   static const PqLibrary lib = [] {
     PqLibrary l;
-    void* h = dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
-    if (!h) h = dlopen("libpq.so", RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* why = dlerror();
-      l.error = "the PostgreSQL client library (libpq) cannot be loaded";
-      if (why) l.error += std::string(" (") + why + ")";
-      return l;
-    }
-#define SX_PQ_LOAD(f)                                                      \
-    l.f = reinterpret_cast<decltype(&::f)>(dlsym(h, #f));                  \
-    if (!l.f && l.error.empty()) l.error = "the PostgreSQL client library has no " #f;
-    SX_PQ_FUNCTIONS(SX_PQ_LOAD)
+    const char* what = "the PostgreSQL client library (libpq)";
+    if (void* h = OpenClientLibrary({"libpq.so.5", "libpq.so"}, what, l.error)) {
+#define SX_PQ_LOAD(f) l.f = reinterpret_cast<decltype(&::f)>(ClientFunction(h, #f, what, l.error));
+      SX_PQ_FUNCTIONS(SX_PQ_LOAD)
 #undef SX_PQ_LOAD
+    }
     return l;
   }();
   return lib;

@@ -4,6 +4,7 @@
 // PostgreSQL servers. Texts cross this boundary in code page 1250.
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,13 @@ struct SqliteHooks {
   std::exception_ptr pending;
 };
 SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlParam>& params, SqliteHooks& hooks);
+
+// Client libraries (SQLite, libpq) loaded on first use and kept to the end of
+// the process: the first of `names` that loads, null with `error` saying why
+// when none does; a function of it, null with `error` set (when it is still
+// empty) when the library lacks it. `what` names the library in `error`.
+void* OpenClientLibrary(std::initializer_list<const char*> names, const char* what, std::string& error);
+void* ClientFunction(void* library, const char* name, const char* what, std::string& error);
 
 // The message of a failed statement: the engine's text and the statement.
 std::string StatementError(const std::string& message, const std::string& sql);

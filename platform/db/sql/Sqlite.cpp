@@ -1,11 +1,13 @@
 // SQLite: running a statement with bound parameters and collecting its rows,
-// and SQLite database files as SQL databases.
-#include <sqlite3.h>
+// and SQLite database files as SQL databases; the loader of the client
+// libraries (SQLite here, libpq) on first use.
+#include <dlfcn.h>
 
 #include <algorithm>
 
 #include "../src/MemoryTable.h"
 #include "SqlEngine.h"
+#include "SqliteLibrary.h"
 #include "SqlText.h"
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
@@ -13,6 +15,38 @@
 #include "rtl/Text.h"
 
 namespace db::detail {
+
+void* OpenClientLibrary(std::initializer_list<const char*> names, const char* what, std::string& error) {
+  const char* why = nullptr;
+  for (const char* name : names) {
+    if (void* h = dlopen(name, RTLD_NOW | RTLD_LOCAL)) return h;
+    if (!why) why = dlerror();
+  }
+  error = std::string(what) + " cannot be loaded";
+  if (why) error += std::string(" (") + why + ")";
+  return nullptr;
+}
+
+void* ClientFunction(void* library, const char* name, const char* what, std::string& error) {
+  void* f = dlsym(library, name);
+  if (!f && error.empty()) error = std::string(what) + " has no " + name;
+  return f;
+}
+
+const SqliteLibrary& Sqlite3() {
+  static const SqliteLibrary lib = [] {
+    SqliteLibrary l;
+    const char* what = "the SQLite library (libsqlite3)";
+    if (void* h = OpenClientLibrary({"libsqlite3.so.0", "libsqlite3.so"}, what, l.error)) {
+#define SX_SQLITE_LOAD(f) l.f = reinterpret_cast<decltype(&::f)>(ClientFunction(h, #f, what, l.error));
+      SX_SQLITE_FUNCTIONS(SX_SQLITE_LOAD)
+#undef SX_SQLITE_LOAD
+    }
+    return l;
+  }();
+  if (!lib.error.empty()) throw EDatabaseError("SQL is not available: " + lib.error + ".");
+  return lib;
+}
 
 std::string StatementError(const std::string& message, const std::string& sql) {
   return message + "\nStatement: " + rtl::Trim(sql);
@@ -22,39 +56,39 @@ namespace {
 
 struct Statement {
   sqlite3_stmt* st = nullptr;
-  ~Statement() { sqlite3_finalize(st); }
+  ~Statement() { Sqlite3().sqlite3_finalize(st); }
 };
 
 void Bind(sqlite3_stmt* st, int k, const Value& v) {
   std::string s;
   switch (v.kind()) {
-    case Value::Kind::Null: sqlite3_bind_null(st, k); return;
-    case Value::Kind::Integer: sqlite3_bind_int64(st, k, v.AsInteger()); return;
-    case Value::Kind::Boolean: sqlite3_bind_int(st, k, v.AsBoolean() ? 1 : 0); return;
-    case Value::Kind::Float: sqlite3_bind_double(st, k, v.AsFloat()); return;
+    case Value::Kind::Null: Sqlite3().sqlite3_bind_null(st, k); return;
+    case Value::Kind::Integer: Sqlite3().sqlite3_bind_int64(st, k, v.AsInteger()); return;
+    case Value::Kind::Boolean: Sqlite3().sqlite3_bind_int(st, k, v.AsBoolean() ? 1 : 0); return;
+    case Value::Kind::Float: Sqlite3().sqlite3_bind_double(st, k, v.AsFloat()); return;
     case Value::Kind::Bytes:
       s = v.AsText();
-      sqlite3_bind_blob64(st, k, s.data(), s.size(), SQLITE_TRANSIENT);
+      Sqlite3().sqlite3_bind_blob64(st, k, s.data(), s.size(), SQLITE_TRANSIENT);
       return;
     case Value::Kind::Text: s = rtl::Cp1250ToUtf8(v.AsText()); break;
     case Value::Kind::Date: s = IsoDate(v.AsDateTime()); break;
     case Value::Kind::Time: s = IsoTime(v.AsDateTime()); break;
     case Value::Kind::DateTime: s = IsoDateTime(v.AsDateTime()); break;
   }
-  sqlite3_bind_text64(st, k, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  Sqlite3().sqlite3_bind_text64(st, k, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 Value ColumnValue(sqlite3_stmt* st, int c) {
-  switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return Value::Int(sqlite3_column_int64(st, c));
-    case SQLITE_FLOAT: return Value::Float(sqlite3_column_double(st, c));
+  switch (Sqlite3().sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return Value::Int(Sqlite3().sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT: return Value::Float(Sqlite3().sqlite3_column_double(st, c));
     case SQLITE_TEXT: {
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-      return Value::Text(rtl::Utf8ToCp1250(std::string_view(p, size_t(sqlite3_column_bytes(st, c)))));
+      const char* p = reinterpret_cast<const char*>(Sqlite3().sqlite3_column_text(st, c));
+      return Value::Text(rtl::Utf8ToCp1250(std::string_view(p, size_t(Sqlite3().sqlite3_column_bytes(st, c)))));
     }
     case SQLITE_BLOB: {
-      const char* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-      return Value::Bytes(std::string(p ? p : "", size_t(sqlite3_column_bytes(st, c))));
+      const char* p = static_cast<const char*>(Sqlite3().sqlite3_column_blob(st, c));
+      return Value::Bytes(std::string(p ? p : "", size_t(Sqlite3().sqlite3_column_bytes(st, c))));
     }
     default: return Value();
   }
@@ -157,10 +191,10 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
   std::vector<std::string> resolved;
   for (;;) {
     hooks.pending = nullptr;
-    int rc = sqlite3_prepare_v2(db, utf8.c_str(), int(utf8.size()), &st.st, nullptr);
+    int rc = Sqlite3().sqlite3_prepare_v2(db, utf8.c_str(), int(utf8.size()), &st.st, nullptr);
     if (rc == SQLITE_OK) break;
     if (hooks.pending) std::rethrow_exception(hooks.pending);
-    std::string msg = sqlite3_errmsg(db);
+    std::string msg = Sqlite3().sqlite3_errmsg(db);
     const std::string noTable = "no such table: ";
     if (msg.rfind(noTable, 0) == 0) {
       std::string name = rtl::Utf8ToCp1250(msg.substr(noTable.size()));
@@ -181,24 +215,24 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
     Bind(st.st, int(k) + 1, it->value);
   }
   SqlResult result;
-  int n = sqlite3_column_count(st.st);
+  int n = Sqlite3().sqlite3_column_count(st.st);
   result.hasRows = n > 0;
   std::vector<bool> declared(size_t(n), false);
   for (int c = 0; c < n; ++c) {
     FieldDef def;
-    const char* nm = sqlite3_column_name(st.st, c);
+    const char* nm = Sqlite3().sqlite3_column_name(st.st, c);
     def.name = rtl::Utf8ToCp1250(nm ? nm : "");
-    const char* decl = sqlite3_column_decltype(st.st, c);
+    const char* decl = Sqlite3().sqlite3_column_decltype(st.st, c);
     declared[size_t(c)] = decl && FieldFromDeclaredType(decl, def);
     result.columns.push_back(def);
   }
   for (;;) {
     hooks.pending = nullptr;
-    int rc = sqlite3_step(st.st);
+    int rc = Sqlite3().sqlite3_step(st.st);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
       if (hooks.pending) std::rethrow_exception(hooks.pending);
-      throw EDatabaseError(StatementError(rtl::Utf8ToCp1250(sqlite3_errmsg(db)), sql));
+      throw EDatabaseError(StatementError(rtl::Utf8ToCp1250(Sqlite3().sqlite3_errmsg(db)), sql));
     }
     Record r;
     r.reserve(size_t(n));
@@ -207,7 +241,7 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
   }
   for (int c = 0; c < n; ++c) FitColumn(result.columns[size_t(c)], declared[size_t(c)], result.rows, size_t(c));
   NameColumns(result.columns);
-  result.rowsAffected = result.hasRows ? int64_t(result.rows.size()) : sqlite3_changes64(db);
+  result.rowsAffected = result.hasRows ? int64_t(result.rows.size()) : Sqlite3().sqlite3_changes64(db);
   return result;
 }
 
@@ -221,18 +255,18 @@ class SqliteConnection final : public SqlConnection {
     std::string native = rtl::LocalPath(path);
     std::string folder = rtl::ExtractFilePath(native);
     if (!folder.empty()) rtl::ForceDirectories(folder);
-    int rc = sqlite3_open_v2(native.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = Sqlite3().sqlite3_open_v2(native.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-      std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
+      std::string msg = db_ ? Sqlite3().sqlite3_errmsg(db_) : "out of memory";
+      Sqlite3().sqlite3_close(db_);
       db_ = nullptr;
       throw EDatabaseError("Cannot open the database file: " + rtl::Utf8ToCp1250(msg) + ".\nFile: " + path);
     }
-    sqlite3_busy_timeout(db_, 5000);
+    Sqlite3().sqlite3_busy_timeout(db_, 5000);
   }
   ~SqliteConnection() override {
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
+    if (!Sqlite3().sqlite3_get_autocommit(db_)) Sqlite3().sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Sqlite3().sqlite3_close(db_);
   }
 
   SqlResult Execute(const std::string& sql, const std::vector<SqlParam>& params) override {
@@ -242,15 +276,15 @@ class SqliteConnection final : public SqlConnection {
     // connection to the file (a second window, the target of a copy) can
     // commit meanwhile; the file allows one writer, and readers inside an
     // open transaction would keep it from committing.
-    if (sqlite3_get_autocommit(db_) && !ReadsOnly(text)) Exec("BEGIN");
+    if (Sqlite3().sqlite3_get_autocommit(db_) && !ReadsOnly(text)) Exec("BEGIN");
     SqliteHooks hooks;
     return RunSqlite(db_, text, params, hooks);
   }
   void Commit() override {
-    if (!sqlite3_get_autocommit(db_)) Exec("COMMIT");
+    if (!Sqlite3().sqlite3_get_autocommit(db_)) Exec("COMMIT");
   }
   void Rollback() override {
-    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    if (!Sqlite3().sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
   }
 
  private:
@@ -260,9 +294,9 @@ class SqliteConnection final : public SqlConnection {
   }
   void Exec(const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (Sqlite3().sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
       std::string msg = err ? err : "error";
-      sqlite3_free(err);
+      Sqlite3().sqlite3_free(err);
       throw EDatabaseError(rtl::Utf8ToCp1250(msg) + ".\nFile: " + path_);
     }
   }

@@ -157,6 +157,41 @@ TEST(DbfTable, ATableLargerThanTheReadWindowReadsTheSameInAnyOrder) {
   RemovePassword("71K8Q02");
 }
 
+// One row read again and again keeps its texts' room: each text read must
+// be exactly that row's, whether it is longer or shorter than the one before
+// (lengths across 4, 8 and 16 bytes and the string's own short room).
+TEST(DbfTable, RowReadAgainHoldsEachTextExactly) {
+  rtl::test::TempDir dir;
+  const size_t lengths[] = {1, 3, 4, 7, 8, 9, 15, 16, 17, 40, 39, 12, 5, 0, 16, 8, 2, 24, 23, 6};
+  std::vector<std::string> texts;
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    std::string s;
+    for (size_t k = 0; k < lengths[i]; ++k) s += char('a' + (i * 7 + k) % 26);
+    texts.push_back(s);
+  }
+  std::string path = dir.File("texty.dbf");
+  {
+    auto t = TableFile::Create(path, {F("KOD", FieldType::Alpha, 40), F("N", FieldType::Number, 4)});
+    for (const std::string& s : texts) t->Insert({s.empty() ? Value() : Value::Text(s), Value::Int(int64_t(s.size()))});
+    t->Flush();
+  }
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Exclusive}) {
+    auto t = TableFile::Open(path, mode);
+    Record row;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      t->ReadInto(int64_t(i), row);
+      SCOPED_TRACE(texts[i]);
+      if (texts[i].empty()) {
+        EXPECT_TRUE(row[0].IsNull());
+      } else {
+        EXPECT_EQ(row[0].kind(), Value::Kind::Text);
+        EXPECT_EQ(row[0].AsText(), texts[i]);
+        EXPECT_EQ(row[0], Value::Text(texts[i]));
+      }
+    }
+  }
+}
+
 // Numbers are stored as text, and other writers leave them in more forms
 // than the plain right-aligned one: every form reads as the same value, by
 // row and by field, whether the table is open for reading or for changes.

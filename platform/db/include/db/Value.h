@@ -3,6 +3,7 @@
 // code-page-1250 bytes; dates and times are day counts as the table files
 // store them (days since 30 December 1899, the time as the fraction of a day).
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,8 +65,33 @@ class Value {
     kind_ = k;
     i_ = 0;
     f_ = 0;
-    s_.clear();
-    s_.append(v.data(), v.size());
+    if (v.size() <= s_.size()) {
+      // Within the room of the text already there: moved and cut in place,
+      // without a call out of line.
+      CopyShort(s_.data(), v.data(), v.size());
+      s_.resize(v.size());
+    } else {
+      s_.assign(v.data(), v.size());
+    }
+  }
+  // n bytes from `from` to `to` (the two may overlap): a short text, as most
+  // of a row's are, in two loads and two stores.
+  static void CopyShort(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      uint64_t a, b;
+      std::memcpy(&a, from, 8);
+      std::memcpy(&b, from + n - 8, 8);
+      std::memcpy(to, &a, 8);
+      std::memcpy(to + n - 8, &b, 8);
+    } else if (n >= 4 && n < 8) {
+      uint32_t a, b;
+      std::memcpy(&a, from, 4);
+      std::memcpy(&b, from + n - 4, 4);
+      std::memcpy(to, &a, 4);
+      std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+      std::memmove(to, from, n);
+    }
   }
   Kind kind_ = Kind::Null;
   int64_t i_ = 0;
