@@ -30,16 +30,6 @@ std::vector<std::string> SplitNames(const std::string& names) {
   }
   return out;
 }
-
-bool NamesHold(const std::string& names, std::string_view name) {
-  // One name without blanks around it (the usual "ID"): compared whole.
-  if (!names.empty() && static_cast<unsigned char>(names.front()) > ' ' && static_cast<unsigned char>(names.back()) > ' ' &&
-      names.find(';') == std::string::npos)
-    return names.size() == name.size() && rtl::AnsiSameText(names, name);
-  bool held = false;
-  ForEachName(names, [&](std::string_view part) { held = held || rtl::AnsiSameText(part, name); });
-  return held;
-}
 }  // namespace detail
 
 const TClassInfo& TDataSet::StaticClass() {
@@ -99,6 +89,12 @@ void TDataSet::SetState(TDataSetState state) {
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
   bool controls = disableCount_ == 0;
   if (!controls) changedWhileDisabled_ = true;
+  // Most data sets have no data source or one: nothing to copy and look up again.
+  if (sources_.empty()) return;
+  if (sources_.size() == 1) {
+    sources_.front()->Notify(event, field, controls);
+    return;
+  }
   for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
 }
@@ -531,8 +527,11 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
 
 void TDataSet::FieldValueSet(TField& field) {
   CalcFields();
-  std::function<void(TField&)> handler = field.OnChange;
-  if (handler) handler(field);
+  if (field.OnChange) {
+    // A copy: the handler may clear or replace the event it runs in.
+    std::function<void(TField&)> handler = field.OnChange;
+    handler(field);
+  }
   DataEvent(deFieldChange, &field);
 }
 
@@ -1036,7 +1035,15 @@ void TDataSet::SetMasterSource(TDataSource* source) {
 
 void TDataSet::SetMasterFields(const std::string& fields) {
   masterFields_ = fields;
+  masterFieldNames_.clear();
+  detail::ForEachName(masterFields_, [&](std::string_view n) { masterFieldNames_.emplace_back(n); });
   if (Active()) MasterChanged();
+}
+
+bool TDataSet::LinksOn(std::string_view fieldName) const {
+  for (const std::string& n : masterFieldNames_)
+    if (SameFieldName(n, fieldName)) return true;
+  return false;
 }
 
 void TDataSet::SetLinkRange() {

@@ -485,6 +485,59 @@ TEST(DataSets, BookmarksControlsAndTheDataSourceNotification) {
   detail.Cancel();
 }
 
+// A set field reaches its own handler, then the details linked on it (the
+// link's names taken without regard to case and blanks), then the controls
+// and the source's handler; details linked on other fields stay where they are.
+TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
+  std::vector<std::string> log;
+  TMemTable m;
+  m.FieldDefs.Add("A", ftInteger);
+  m.FieldDefs.Add("B", ftInteger);
+  m.FieldDefs.Add("TEXT", ftString, 10);
+  m.IndexDefs.Add("", "A;B", ixPrimary);
+  m.Open();
+  m.Append();
+  m.FieldByName("A").SetAsInteger(1);
+  m.FieldByName("B").SetAsInteger(1);
+  m.Post();
+  auto makeDetail = [](TMemTable& d) {
+    d.FieldDefs.Add("A", ftInteger);
+    d.FieldDefs.Add("B", ftInteger);
+    d.FieldDefs.Add("N", ftInteger);
+    d.IndexDefs.Add("", "A;B;N", ixPrimary);
+    d.Open();
+  };
+  TMemTable both, onB;
+  makeDetail(both);
+  makeDetail(onB);
+  TDataSource ds(&m);
+  both.SetMasterSource(&ds);
+  both.SetMasterFields(" a ; B");
+  onB.SetMasterSource(&ds);
+  onB.SetMasterFields("b");
+  both.AfterScroll = [&](TDataSet&) { log.push_back("both"); };
+  onB.AfterScroll = [&](TDataSet&) { log.push_back("onB"); };
+  m.FieldByName("A").OnChange = [&](TField& f) { log.push_back("change " + f.FieldName); };
+  m.FieldByName("TEXT").OnChange = [&](TField& f) { log.push_back("change " + f.FieldName); };
+  ds.Subscribe([&](TDataEvent e, TField* f) {
+    if (e == deFieldChange) log.push_back("control " + (f ? f->FieldName : std::string("-")));
+  });
+  ds.OnDataChange = [&](TDataSource&, TField* f) {
+    if (f) log.push_back("source " + f->FieldName);
+  };
+  m.Edit();
+  log.clear();
+  m.FieldByName("TEXT").SetAsString("x");
+  EXPECT_EQ(log, (std::vector<std::string>{"change TEXT", "control TEXT", "source TEXT"}));
+  log.clear();
+  m.FieldByName("A").SetAsInteger(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"change A", "both", "control A", "source A"}));
+  log.clear();
+  m.FieldByName("B").SetAsInteger(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"both", "onB", "control B", "source B"}));
+  m.Cancel();
+}
+
 TEST(DataSets, SessionNamesLocksAndSharedFiles) {
   ForestDir fd;
   TDatabase a, b;

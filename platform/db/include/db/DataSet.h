@@ -312,6 +312,8 @@ class TDataSet : public TObject {
   void AfterMove();
   void SetLinkRange();
   void MasterChanged();
+  // Whether the master field of that name is one this detail follows.
+  bool LinksOn(std::string_view fieldName) const;
   void FieldValueSet(TField& field);
   int64_t FindRowPlace(const Record& row, int64_t near) const;
   Value FieldValue(const TField& field) const;
@@ -355,6 +357,7 @@ class TDataSet : public TObject {
   std::vector<TDataSource*> sources_;
   TDataSource* masterSource_ = nullptr;
   std::string masterFields_;
+  std::vector<std::string> masterFieldNames_;  // masterFields_ split, blanks around each name dropped
   bool inCalc_ = false;
   bool hasCalculated_ = false;  // a calculated field is among the fields
 };
