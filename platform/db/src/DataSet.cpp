@@ -400,6 +400,49 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
   return -1;
 }
 
+void TDataSet::KnowCurrentAt(int64_t place) const {
+  knownFile_ = File();
+  knownPos_ = ViewRow(place);
+  knownAt_ = knownFile_->ChangeCount();
+}
+
+int64_t TDataSet::FindCurrentPlace(int64_t near) const {
+  if (current_.empty()) return -1;
+  const TableFile& f = *File();
+  // In a table with a primary key no two rows are equal: the row where
+  // current_ was read, untouched since, is the one FindRowPlace finds.
+  if (f.KeyFieldCount() > 0 && knownFile_ == &f && knownAt_ != ~uint64_t(0)) {
+    int64_t pos = knownPos_;
+    bool kept = true;
+    if (knownAt_ != f.ChangeCount()) {
+      static thread_local std::vector<TableFile::RowChange> changes;
+      changes.clear();
+      kept = f.ChangesSince(knownAt_, changes);
+      for (size_t i = 0; kept && i < changes.size(); ++i) {
+        const auto& c = changes[i];
+        if (c.inserted) {
+          if (c.pos <= pos) ++pos;
+        } else if (c.pos == pos) {
+          kept = false;  // removed or rewritten: searched for
+        } else if (c.pos < pos) {
+          --pos;
+        }
+      }
+    }
+    // It is mostly at the place given, or next to it.
+    if (kept)
+      for (int64_t p : {near, near + 1, near - 1})
+        if (p >= lo_ && p < hi_ && ViewRow(p) == pos) {
+          knownPos_ = pos;
+          knownAt_ = f.ChangeCount();
+          return p;
+        }
+  }
+  int64_t p = FindRowPlace(current_, near);
+  if (p >= 0) KnowCurrentAt(p);
+  return p;
+}
+
 namespace {
 // The data set whose next Sync only brings its view up to date: its caller
 // places the cursor and reads the row itself.
@@ -426,7 +469,7 @@ void TDataSet::Sync() const {
   ComputeView();
   if (state_ == dsInsert) return;  // the pending row is not in the table yet
   if (viewOnly) return;
-  int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+  int64_t p = FindCurrentPlace(place_);
   if (p < 0) {
     // The row is gone (or left the view): the row after it.
     if (order_ && !current_.empty()) {
@@ -452,8 +495,10 @@ void TDataSet::ReadCurrent() const {
     f.ReadInto(ViewRow(place_), scratch);
     scratch.resize(size_t(f.FieldCount()));
     current_.swap(scratch);
+    KnowCurrentAt(place_);
   } else {
     current_.clear();
+    knownAt_ = ~uint64_t(0);
   }
   // The values are those of current_ (none when it is empty) until the row
   // is edited: no copy of a row only browsed.
@@ -766,7 +811,7 @@ void TDataSet::Post() {
   } else {
     // In edit state Sync() leaves the pending row in buffer_.
     Sync();
-    int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+    int64_t p = FindCurrentPlace(place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
     pos = f.Update(ViewRow(p), Buffer());
   }
@@ -818,7 +863,7 @@ void TDataSet::Delete() {
   Call(BeforeScroll);
   Sync();
   if (hi_ == lo_) return;
-  int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+  int64_t p = FindCurrentPlace(place_);
   if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + File()->Path(), DbError::RecordNotFound);
   TableFile& f = *File();
   f.Delete(ViewRow(p));

@@ -316,6 +316,10 @@ class TDataSet : public TObject {
   bool LinksOn(std::string_view fieldName) const;
   void FieldValueSet(TField& field);
   int64_t FindRowPlace(const Record& row, int64_t near) const;
+  // FindRowPlace for current_, answered from the row's remembered position
+  // where the table's row changes since show where it went.
+  int64_t FindCurrentPlace(int64_t near) const;
+  void KnowCurrentAt(int64_t place) const;
   Value FieldValue(const TField& field) const;
   void SetFieldValue(TField& field, const Value& v);
   void BeginKeyEdit(int which, bool clear);
@@ -342,6 +346,11 @@ class TDataSet : public TObject {
   // True while buffer_ is not kept because it would only copy current_ (a
   // browsed row; none when current_ is empty): values are read from current_.
   mutable bool bufferFollowsCurrent_ = false;
+  // Where current_ is stored: its position in the table file known at change
+  // count knownAt_ of knownFile_ (~0 when not known).
+  mutable const TableFile* knownFile_ = nullptr;
+  mutable int64_t knownPos_ = -1;
+  mutable uint64_t knownAt_ = ~uint64_t(0);
   mutable Record calc_;      // values of calculated fields, by field position
   bool bof_ = true, eof_ = true;
   bool modified_ = false;
