@@ -354,6 +354,7 @@ std::vector<Value> TDataSet::IndexKey(const Record& buffer, size_t count) const 
   std::vector<Value> key;
   if (activeIndex_ < 0) return key;
   const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  key.reserve(std::min(count, cols.size()));
   for (size_t i = 0; i < count && i < cols.size(); ++i) key.push_back(buffer[size_t(cols[i])]);
   return key;
 }
@@ -1102,7 +1103,8 @@ void TDataSet::SetLinkRange() {
   if (activeIndex_ < 0)
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": A detail table needs an index", DbError::NoIndex);
   std::vector<Value> key;
-  detail::ForEachName(masterFields_, [&](std::string_view n) { key.push_back(master->FieldByName(n).Value()); });
+  key.reserve(masterFieldNames_.size());
+  for (const std::string& n : masterFieldNames_) key.push_back(master->FieldByName(n).Value());
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
   rangeStart_ = key;
   rangeEnd_ = std::move(key);
