@@ -15,6 +15,12 @@ struct TBookmarkData {
   const TDataSet* owner = nullptr;
   Record row;
   int64_t place = -1;
+  // The row's position in the table file at change count `at` of the file
+  // that `handle` held as its `generation` (`at` ~0 when not known).
+  std::weak_ptr<TableHandle> handle;
+  uint64_t generation = 0;
+  int64_t pos = -1;
+  uint64_t at = ~uint64_t(0);
 };
 
 namespace detail {
@@ -401,6 +407,56 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
   return -1;
 }
 
+namespace {
+// Where the row stored at `pos` at change count `at` of `f` is now, from the
+// table's row changes since; -1 when it was removed or rewritten since, or
+// the changes are not known. Only for a table with a primary key, where no
+// two rows are equal: the row found is the one a search for its values finds.
+int64_t PositionNow(const TableFile& f, const TableFile* file, int64_t pos, uint64_t at) {
+  if (f.KeyFieldCount() <= 0 || file != &f || at == ~uint64_t(0) || pos < 0) return -1;
+  if (at == f.ChangeCount()) return pos;
+  static thread_local std::vector<TableFile::RowChange> changes;
+  if (!f.ChangesSince(at, changes)) return -1;
+  for (const auto& c : changes) {
+    if (c.inserted) {
+      if (c.pos <= pos) ++pos;
+    } else if (c.pos == pos) {
+      return -1;  // removed or rewritten: searched for
+    } else if (c.pos < pos) {
+      --pos;
+    }
+  }
+  return pos;
+}
+
+// The place in [lo, hi) near `near` whose row is at `pos`; -1 when none is.
+template <class ViewRowFn>
+int64_t PlaceNear(int64_t pos, int64_t near, int64_t lo, int64_t hi, ViewRowFn viewRow) {
+  if (pos < 0) return -1;
+  for (int64_t p : {near, near + 1, near - 1})
+    if (p >= lo && p < hi && viewRow(p) == pos) return p;
+  return -1;
+}
+
+// A bookmark's place: where its row's position leads, else searched for by
+// its values (`search`); the position found is kept in the bookmark.
+template <class ViewRowFn, class SearchFn>
+int64_t BookmarkPlace(const std::shared_ptr<TableHandle>& handle, TBookmarkData& b, int64_t lo, int64_t hi, ViewRowFn viewRow,
+                      SearchFn search) {
+  const TableFile& f = *handle->file;
+  const bool same = b.handle.lock() == handle && b.generation == handle->generation;
+  int64_t p = same ? PlaceNear(PositionNow(f, &f, b.pos, b.at), b.place, lo, hi, viewRow) : -1;
+  if (p < 0) p = search();
+  if (p >= 0) {
+    b.handle = handle;
+    b.generation = handle->generation;
+    b.pos = viewRow(p);
+    b.at = f.ChangeCount();
+  }
+  return p;
+}
+}  // namespace
+
 void TDataSet::KnowCurrentAt(int64_t place) const {
   knownFile_ = File();
   knownPos_ = ViewRow(place);
@@ -410,36 +466,15 @@ void TDataSet::KnowCurrentAt(int64_t place) const {
 int64_t TDataSet::FindCurrentPlace(int64_t near) const {
   if (current_.empty()) return -1;
   const TableFile& f = *File();
-  // In a table with a primary key no two rows are equal: the row where
-  // current_ was read, untouched since, is the one FindRowPlace finds.
-  if (f.KeyFieldCount() > 0 && knownFile_ == &f && knownAt_ != ~uint64_t(0)) {
-    int64_t pos = knownPos_;
-    bool kept = true;
-    if (knownAt_ != f.ChangeCount()) {
-      static thread_local std::vector<TableFile::RowChange> changes;
-      changes.clear();
-      kept = f.ChangesSince(knownAt_, changes);
-      for (size_t i = 0; kept && i < changes.size(); ++i) {
-        const auto& c = changes[i];
-        if (c.inserted) {
-          if (c.pos <= pos) ++pos;
-        } else if (c.pos == pos) {
-          kept = false;  // removed or rewritten: searched for
-        } else if (c.pos < pos) {
-          --pos;
-        }
-      }
-    }
-    // It is mostly at the place given, or next to it.
-    if (kept)
-      for (int64_t p : {near, near + 1, near - 1})
-        if (p >= lo_ && p < hi_ && ViewRow(p) == pos) {
-          knownPos_ = pos;
-          knownAt_ = f.ChangeCount();
-          return p;
-        }
+  // The row is mostly at the place given, or next to it.
+  const int64_t pos = PositionNow(f, knownFile_, knownPos_, knownAt_);
+  int64_t p = PlaceNear(pos, near, lo_, hi_, [this](int64_t q) { return ViewRow(q); });
+  if (p >= 0) {
+    knownPos_ = pos;
+    knownAt_ = f.ChangeCount();
+    return p;
   }
-  int64_t p = FindRowPlace(current_, near);
+  p = FindRowPlace(current_, near);
   if (p >= 0) KnowCurrentAt(p);
   return p;
 }
@@ -462,6 +497,7 @@ void TDataSet::Sync() const {
   const TableFile& f = *File();
   if (seenGeneration_ != handle_->generation) {
     seenGeneration_ = handle_->generation;
+    knownAt_ = ~uint64_t(0);  // another file object: the position read is not its
     const_cast<TDataSet*>(this)->SelectIndex();
   } else if (seenChanges_ == f.ChangeCount()) {
     return;
@@ -893,13 +929,20 @@ TBookmark TDataSet::GetBookmark() const {
   b->owner = this;
   b->row = current_;
   b->place = place_;
+  if (knownFile_ == File() && knownAt_ != ~uint64_t(0)) {
+    b->handle = handle_;
+    b->generation = handle_->generation;
+    b->pos = knownPos_;
+    b->at = knownAt_;
+  }
   return b;
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
   if (!Active() || !bookmark || bookmark->owner != this) return false;
   Sync();
-  return FindRowPlace(bookmark->row, bookmark->place) >= 0;
+  return BookmarkPlace(handle_, *bookmark, lo_, hi_, [this](int64_t q) { return ViewRow(q); },
+                       [&] { return FindRowPlace(bookmark->row, bookmark->place); }) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
@@ -907,7 +950,9 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   CheckBrowseMode();
   if (!bookmark) return;
   Sync();
-  int64_t p = bookmark->owner == this ? FindRowPlace(bookmark->row, bookmark->place) : -1;
+  int64_t p = bookmark->owner != this ? -1
+              : BookmarkPlace(handle_, *bookmark, lo_, hi_, [this](int64_t q) { return ViewRow(q); },
+                              [&] { return FindRowPlace(bookmark->row, bookmark->place); });
   if (p < 0) throw EDatabaseError("Record not found", DbError::RecordNotFound);
   MoveTo(p);
 }

@@ -485,6 +485,72 @@ TEST(DataSets, BookmarksControlsAndTheDataSourceNotification) {
   detail.Cancel();
 }
 
+// Two views of one keyed table: rows the other view adds, rewrites and
+// removes move this view's current row and bookmarks, and a post still
+// rewrites the row being edited.
+TEST(DataSets, RowsChangedThroughAnotherViewLeaveTheCurrentRowAndBookmarksOnTheirRows) {
+  ForestDir fd;
+  TDatabase db;
+  db.SetDatabaseName("DB_TX98");
+  db.Params.Add("PATH=" + fd.Path());
+  db.Open();
+  TTable a, b;
+  for (TTable* t : {&a, &b}) {
+    t->SetDatabaseName("DB_TX98");
+    t->SetTableName("DILEC.DB");
+    t->Open();
+  }
+  b.SetIndexFieldNames("VAZBA");  // another order over the same rows
+  ASSERT_TRUE(a.FindKey({Value::Int(102)}));
+  TBookmark at102 = a.GetBookmark();
+  a.Next();  // ID 104
+  TBookmark at104 = a.GetBookmark();
+  a.Edit();
+  a.FieldByName("DIL").SetAsString("E");
+  // Rows before and after it, through the other view.
+  for (int id : {50, 103, 900}) {
+    b.Append();
+    b.FieldByName("ID").SetAsInteger(id);
+    b.FieldByName("VAZBA").SetAsFloat(2);
+    b.Post();
+  }
+  a.Post();
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 104);
+  b.SetIndexFieldNames("");
+  ASSERT_TRUE(b.FindKey({Value::Int(104)}));
+  EXPECT_EQ(b.FieldByName("DIL").AsString(), "E");
+  ASSERT_TRUE(b.FindKey({Value::Int(102)}));
+  EXPECT_EQ(b.FieldByName("DIL").AsString(), "B");
+  // The bookmarked rows are found where they went; a row rewritten since
+  // is no longer the row bookmarked.
+  b.FindKey({Value::Int(50)});
+  b.Delete();
+  a.GotoBookmark(at102);
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 102);
+  ASSERT_TRUE(b.FindKey({Value::Int(102)}));
+  b.Edit();
+  b.FieldByName("DIL").SetAsString("Z");
+  b.Post();
+  EXPECT_FALSE(a.BookmarkValid(at102));
+  EXPECT_THROW(a.GotoBookmark(at102), EDatabaseError);
+  // at104 was taken before a's own post rewrote its row.
+  EXPECT_FALSE(a.BookmarkValid(at104));
+  ASSERT_TRUE(a.FindKey({Value::Int(104)}));
+  TBookmark again = a.GetBookmark();
+  a.First();
+  a.GotoBookmark(again);
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 104);
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "E");
+  // The current row rewritten through the other view: a follows its key.
+  ASSERT_TRUE(b.FindKey({Value::Int(104)}));
+  b.Edit();
+  b.FieldByName("DIL").SetAsString("Q");
+  b.Post();
+  a.Refresh();
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 104);
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "Q");
+}
+
 // A set field reaches its own handler, then the details linked on it (the
 // link's names taken without regard to case and blanks), then the controls
 // and the source's handler; details linked on other fields stay where they are.
