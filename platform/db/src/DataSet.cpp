@@ -1164,6 +1164,22 @@ void TDataSet::MasterChanged() {
   // that moves to a row of the same link values (or stays on its row) leaves
   // the detail where it is, as a BDE table does.
   const bool wasLinked = linked_ && rangeOn_;
+  // Mostly the master's link values are those of the range already: then
+  // the range stays as it is (the values read as SetLinkRange reads them).
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
+      wasLinked && master && master->Active() && !masterFieldNames_.empty() && activeIndex_ >= 0) {
+    const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
+    bool same = rangeStart_.size() == n && rangeEnd_.size() == n;
+    try {
+      for (size_t i = 0; i < masterFieldNames_.size(); ++i) {
+        Value v = master->FieldByName(masterFieldNames_[i]).Value();
+        same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
+      }
+    } catch (const Exception&) {
+      same = false;  // the way below meets the error again and reports it
+    }
+    if (same) return;
+  }
   // The old range is moved aside, and put back where the link sets none.
   std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
   rangeStart_.clear();
