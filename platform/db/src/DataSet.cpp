@@ -15,6 +15,12 @@ struct TBookmarkData {
   const TDataSet* owner = nullptr;
   Record row;
   int64_t place = -1;
+  // The row's position in the table file at change count `at` of the file
+  // that `handle` held as its `generation` (`at` ~0 when not known).
+  std::weak_ptr<TableHandle> handle;
+  uint64_t generation = 0;
+  int64_t pos = -1;
+  uint64_t at = ~uint64_t(0);
 };
 
 namespace detail {
@@ -29,16 +35,6 @@ std::vector<std::string> SplitNames(const std::string& names) {
     start = end + 1;
   }
   return out;
-}
-
-bool NamesHold(const std::string& names, std::string_view name) {
-  // One name without blanks around it (the usual "ID"): compared whole.
-  if (!names.empty() && static_cast<unsigned char>(names.front()) > ' ' && static_cast<unsigned char>(names.back()) > ' ' &&
-      names.find(';') == std::string::npos)
-    return names.size() == name.size() && rtl::AnsiSameText(names, name);
-  bool held = false;
-  ForEachName(names, [&](std::string_view part) { held = held || rtl::AnsiSameText(part, name); });
-  return held;
 }
 }  // namespace detail
 
@@ -99,6 +95,12 @@ void TDataSet::SetState(TDataSetState state) {
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
   bool controls = disableCount_ == 0;
   if (!controls) changedWhileDisabled_ = true;
+  // Most data sets have no data source or one: nothing to copy and look up again.
+  if (sources_.empty()) return;
+  if (sources_.size() == 1) {
+    sources_.front()->Notify(event, field, controls);
+    return;
+  }
   for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
 }
@@ -358,6 +360,7 @@ std::vector<Value> TDataSet::IndexKey(const Record& buffer, size_t count) const 
   std::vector<Value> key;
   if (activeIndex_ < 0) return key;
   const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  key.reserve(std::min(count, cols.size()));
   for (size_t i = 0; i < count && i < cols.size(); ++i) key.push_back(buffer[size_t(cols[i])]);
   return key;
 }
@@ -405,6 +408,78 @@ int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
 }
 
 namespace {
+// Where the row stored at `pos` at change count `at` of `f` is now, from the
+// table's row changes since; -1 when it was removed or rewritten since, or
+// the changes are not known. Only for a table with a primary key, where no
+// two rows are equal: the row found is the one a search for its values finds.
+int64_t PositionNow(const TableFile& f, const TableFile* file, int64_t pos, uint64_t at) {
+  if (f.KeyFieldCount() <= 0 || file != &f || at == ~uint64_t(0) || pos < 0) return -1;
+  if (at == f.ChangeCount()) return pos;
+  static thread_local std::vector<TableFile::RowChange> changes;
+  if (!f.ChangesSince(at, changes)) return -1;
+  for (const auto& c : changes) {
+    if (c.inserted) {
+      if (c.pos <= pos) ++pos;
+    } else if (c.pos == pos) {
+      return -1;  // removed or rewritten: searched for
+    } else if (c.pos < pos) {
+      --pos;
+    }
+  }
+  return pos;
+}
+
+// The place in [lo, hi) near `near` whose row is at `pos`; -1 when none is.
+template <class ViewRowFn>
+int64_t PlaceNear(int64_t pos, int64_t near, int64_t lo, int64_t hi, ViewRowFn viewRow) {
+  if (pos < 0) return -1;
+  for (int64_t p : {near, near + 1, near - 1})
+    if (p >= lo && p < hi && viewRow(p) == pos) return p;
+  return -1;
+}
+
+// A bookmark's place: where its row's position leads, else searched for by
+// its values (`search`); the position found is kept in the bookmark.
+template <class ViewRowFn, class SearchFn>
+int64_t BookmarkPlace(const std::shared_ptr<TableHandle>& handle, TBookmarkData& b, int64_t lo, int64_t hi, ViewRowFn viewRow,
+                      SearchFn search) {
+  const TableFile& f = *handle->file;
+  const bool same = b.handle.lock() == handle && b.generation == handle->generation;
+  int64_t p = same ? PlaceNear(PositionNow(f, &f, b.pos, b.at), b.place, lo, hi, viewRow) : -1;
+  if (p < 0) p = search();
+  if (p >= 0) {
+    b.handle = handle;
+    b.generation = handle->generation;
+    b.pos = viewRow(p);
+    b.at = f.ChangeCount();
+  }
+  return p;
+}
+}  // namespace
+
+void TDataSet::KnowCurrentAt(int64_t place) const {
+  knownFile_ = File();
+  knownPos_ = ViewRow(place);
+  knownAt_ = knownFile_->ChangeCount();
+}
+
+int64_t TDataSet::FindCurrentPlace(int64_t near) const {
+  if (current_.empty()) return -1;
+  const TableFile& f = *File();
+  // The row is mostly at the place given, or next to it.
+  const int64_t pos = PositionNow(f, knownFile_, knownPos_, knownAt_);
+  int64_t p = PlaceNear(pos, near, lo_, hi_, [this](int64_t q) { return ViewRow(q); });
+  if (p >= 0) {
+    knownPos_ = pos;
+    knownAt_ = f.ChangeCount();
+    return p;
+  }
+  p = FindRowPlace(current_, near);
+  if (p >= 0) KnowCurrentAt(p);
+  return p;
+}
+
+namespace {
 // The data set whose next Sync only brings its view up to date: its caller
 // places the cursor and reads the row itself.
 thread_local const TDataSet* tViewOnlySync = nullptr;
@@ -422,6 +497,7 @@ void TDataSet::Sync() const {
   const TableFile& f = *File();
   if (seenGeneration_ != handle_->generation) {
     seenGeneration_ = handle_->generation;
+    knownAt_ = ~uint64_t(0);  // another file object: the position read is not its
     const_cast<TDataSet*>(this)->SelectIndex();
   } else if (seenChanges_ == f.ChangeCount()) {
     return;
@@ -430,7 +506,7 @@ void TDataSet::Sync() const {
   ComputeView();
   if (state_ == dsInsert) return;  // the pending row is not in the table yet
   if (viewOnly) return;
-  int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+  int64_t p = FindCurrentPlace(place_);
   if (p < 0) {
     // The row is gone (or left the view): the row after it.
     if (order_ && !current_.empty()) {
@@ -456,8 +532,10 @@ void TDataSet::ReadCurrent() const {
     f.ReadInto(ViewRow(place_), scratch);
     scratch.resize(size_t(f.FieldCount()));
     current_.swap(scratch);
+    KnowCurrentAt(place_);
   } else {
     current_.clear();
+    knownAt_ = ~uint64_t(0);
   }
   // The values are those of current_ (none when it is empty) until the row
   // is edited: no copy of a row only browsed.
@@ -531,8 +609,11 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
 
 void TDataSet::FieldValueSet(TField& field) {
   CalcFields();
-  std::function<void(TField&)> handler = field.OnChange;
-  if (handler) handler(field);
+  if (field.OnChange) {
+    // A copy: the handler may clear or replace the event it runs in.
+    std::function<void(TField&)> handler = field.OnChange;
+    handler(field);
+  }
   DataEvent(deFieldChange, &field);
 }
 
@@ -767,7 +848,7 @@ void TDataSet::Post() {
   } else {
     // In edit state Sync() leaves the pending row in buffer_.
     Sync();
-    int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+    int64_t p = FindCurrentPlace(place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
     pos = f.Update(ViewRow(p), Buffer());
   }
@@ -819,7 +900,7 @@ void TDataSet::Delete() {
   Call(BeforeScroll);
   Sync();
   if (hi_ == lo_) return;
-  int64_t p = current_.empty() ? -1 : FindRowPlace(current_, place_);
+  int64_t p = FindCurrentPlace(place_);
   if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + File()->Path(), DbError::RecordNotFound);
   TableFile& f = *File();
   f.Delete(ViewRow(p));
@@ -848,13 +929,20 @@ TBookmark TDataSet::GetBookmark() const {
   b->owner = this;
   b->row = current_;
   b->place = place_;
+  if (knownFile_ == File() && knownAt_ != ~uint64_t(0)) {
+    b->handle = handle_;
+    b->generation = handle_->generation;
+    b->pos = knownPos_;
+    b->at = knownAt_;
+  }
   return b;
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
   if (!Active() || !bookmark || bookmark->owner != this) return false;
   Sync();
-  return FindRowPlace(bookmark->row, bookmark->place) >= 0;
+  return BookmarkPlace(handle_, *bookmark, lo_, hi_, [this](int64_t q) { return ViewRow(q); },
+                       [&] { return FindRowPlace(bookmark->row, bookmark->place); }) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
@@ -862,7 +950,9 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   CheckBrowseMode();
   if (!bookmark) return;
   Sync();
-  int64_t p = bookmark->owner == this ? FindRowPlace(bookmark->row, bookmark->place) : -1;
+  int64_t p = bookmark->owner != this ? -1
+              : BookmarkPlace(handle_, *bookmark, lo_, hi_, [this](int64_t q) { return ViewRow(q); },
+                              [&] { return FindRowPlace(bookmark->row, bookmark->place); });
   if (p < 0) throw EDatabaseError("Record not found", DbError::RecordNotFound);
   MoveTo(p);
 }
@@ -1036,7 +1126,15 @@ void TDataSet::SetMasterSource(TDataSource* source) {
 
 void TDataSet::SetMasterFields(const std::string& fields) {
   masterFields_ = fields;
+  masterFieldNames_.clear();
+  detail::ForEachName(masterFields_, [&](std::string_view n) { masterFieldNames_.emplace_back(n); });
   if (Active()) MasterChanged();
+}
+
+bool TDataSet::LinksOn(std::string_view fieldName) const {
+  for (const std::string& n : masterFieldNames_)
+    if (SameFieldName(n, fieldName)) return true;
+  return false;
 }
 
 void TDataSet::SetLinkRange() {
@@ -1050,7 +1148,8 @@ void TDataSet::SetLinkRange() {
   if (activeIndex_ < 0)
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": A detail table needs an index", DbError::NoIndex);
   std::vector<Value> key;
-  detail::ForEachName(masterFields_, [&](std::string_view n) { key.push_back(master->FieldByName(n).Value()); });
+  key.reserve(masterFieldNames_.size());
+  for (const std::string& n : masterFieldNames_) key.push_back(master->FieldByName(n).Value());
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
   rangeStart_ = key;
   rangeEnd_ = std::move(key);
@@ -1065,6 +1164,22 @@ void TDataSet::MasterChanged() {
   // that moves to a row of the same link values (or stays on its row) leaves
   // the detail where it is, as a BDE table does.
   const bool wasLinked = linked_ && rangeOn_;
+  // Mostly the master's link values are those of the range already: then
+  // the range stays as it is (the values read as SetLinkRange reads them).
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
+      wasLinked && master && master->Active() && !masterFieldNames_.empty() && activeIndex_ >= 0) {
+    const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
+    bool same = rangeStart_.size() == n && rangeEnd_.size() == n;
+    try {
+      for (size_t i = 0; i < masterFieldNames_.size(); ++i) {
+        Value v = master->FieldByName(masterFieldNames_[i]).Value();
+        same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
+      }
+    } catch (const Exception&) {
+      same = false;  // the way below meets the error again and reports it
+    }
+    if (same) return;
+  }
   // The old range is moved aside, and put back where the link sets none.
   std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
   rangeStart_.clear();

@@ -46,28 +46,41 @@ void TDataSource::Unsubscribe(int id) {
 void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
   // Details follow their master whether controls are disabled or not.
   if (event == deDataSetChange || event == deDataSetScroll || event == deRecordChange || event == deFieldChange) {
-    for (TDataSet* d : detail::TListCopy<TDataSet*>(details_)) {
-      if (std::find(details_.begin(), details_.end(), d) == details_.end()) continue;
-      if (event == deFieldChange && !(field && detail::NamesHold(d->MasterFields(), field->FieldName))) continue;
-      d->MasterChanged();
+    // A changed field concerns only the details linked on it: mostly none.
+    bool follow = !details_.empty();
+    if (follow && event == deFieldChange) {
+      follow = false;
+      if (field)
+        for (const TDataSet* d : details_) follow = follow || d->LinksOn(field->FieldName);
     }
+    if (follow)
+      for (TDataSet* d : detail::TListCopy<TDataSet*>(details_)) {
+        if (std::find(details_.begin(), details_.end(), d) == details_.end()) continue;
+        if (event == deFieldChange && !(field && d->LinksOn(field->FieldName))) continue;
+        d->MasterChanged();
+      }
   }
   if (event != deUpdateRecord && (!controls || !Enabled)) return;
-  std::vector<int> ids;
-  if (!listeners_.empty()) ids.reserve(listeners_.size());
-  for (const auto& l : listeners_) ids.push_back(l.first);
-  for (int id : ids) {
-    auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
-    if (it == listeners_.end()) continue;
-    Listener call = it->second;
-    call(event, field);
+  if (!listeners_.empty()) {
+    std::vector<int> ids;
+    ids.reserve(listeners_.size());
+    for (const auto& l : listeners_) ids.push_back(l.first);
+    for (int id : ids) {
+      auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
+      if (it == listeners_.end()) continue;
+      Listener call = it->second;
+      call(event, field);
+    }
   }
+  // Copies: the handler may clear or replace the event it runs in.
   if (event == deUpdateState) {
-    auto h = OnStateChange;
-    if (h) h(*this);
-  } else if (event != deLayoutChange) {
+    if (OnStateChange) {
+      auto h = OnStateChange;
+      h(*this);
+    }
+  } else if (event != deLayoutChange && OnDataChange) {
     auto h = OnDataChange;
-    if (h) h(*this, event == deFieldChange ? field : nullptr);
+    h(*this, event == deFieldChange ? field : nullptr);
   }
 }
 

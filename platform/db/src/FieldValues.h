@@ -19,9 +19,6 @@ bool MatchesForLocate(TFieldType type, const TableFile& file, int column, const 
                       unsigned options);
 // Field names joined by ";" as a list.
 std::vector<std::string> SplitNames(const std::string& names);
-// Whether `name` is one of the names joined by ";" (case aside), without
-// making the list.
-bool NamesHold(const std::string& names, std::string_view name);
 // Calls `f` with each name of names joined by ";", trimmed, without making the list.
 template <class F>
 void ForEachName(const std::string& names, F f) {

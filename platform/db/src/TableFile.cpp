@@ -258,8 +258,12 @@ void TableFile::CheckWritable() const {
 }
 
 int TableFile::CompareField(int field, const Value& a, const Value& b, bool caseInsensitive) const {
+  // Equal values of one kind are equal in every order (rows compared whole
+  // mostly hold the same values).
+  if (a.kind() == b.kind() && a == b) return 0;
+  static const Value emptyText = Value::Text({}), emptyBytes = Value::Bytes({});
   auto blank = [](const Value& v) {
-    return v.IsNull() || ((v.kind() == Value::Kind::Text || v.kind() == Value::Kind::Bytes) && v.AsText().empty());
+    return v.IsNull() || (v.kind() == Value::Kind::Text && v == emptyText) || (v.kind() == Value::Kind::Bytes && v == emptyBytes);
   };
   bool na = blank(a), nb = blank(b);
   if (na || nb) return na == nb ? 0 : (na ? -1 : 1);

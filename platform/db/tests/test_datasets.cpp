@@ -485,6 +485,125 @@ TEST(DataSets, BookmarksControlsAndTheDataSourceNotification) {
   detail.Cancel();
 }
 
+// Two views of one keyed table: rows the other view adds, rewrites and
+// removes move this view's current row and bookmarks, and a post still
+// rewrites the row being edited.
+TEST(DataSets, RowsChangedThroughAnotherViewLeaveTheCurrentRowAndBookmarksOnTheirRows) {
+  ForestDir fd;
+  TDatabase db;
+  db.SetDatabaseName("DB_TX98");
+  db.Params.Add("PATH=" + fd.Path());
+  db.Open();
+  TTable a, b;
+  for (TTable* t : {&a, &b}) {
+    t->SetDatabaseName("DB_TX98");
+    t->SetTableName("DILEC.DB");
+    t->Open();
+  }
+  b.SetIndexFieldNames("VAZBA");  // another order over the same rows
+  ASSERT_TRUE(a.FindKey({Value::Int(102)}));
+  TBookmark at102 = a.GetBookmark();
+  a.Next();  // ID 104
+  TBookmark at104 = a.GetBookmark();
+  a.Edit();
+  a.FieldByName("DIL").SetAsString("E");
+  // Rows before and after it, through the other view.
+  for (int id : {50, 103, 900}) {
+    b.Append();
+    b.FieldByName("ID").SetAsInteger(id);
+    b.FieldByName("VAZBA").SetAsFloat(2);
+    b.Post();
+  }
+  a.Post();
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 104);
+  b.SetIndexFieldNames("");
+  ASSERT_TRUE(b.FindKey({Value::Int(104)}));
+  EXPECT_EQ(b.FieldByName("DIL").AsString(), "E");
+  ASSERT_TRUE(b.FindKey({Value::Int(102)}));
+  EXPECT_EQ(b.FieldByName("DIL").AsString(), "B");
+  // The bookmarked rows are found where they went; a row rewritten since
+  // is no longer the row bookmarked.
+  b.FindKey({Value::Int(50)});
+  b.Delete();
+  a.GotoBookmark(at102);
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 102);
+  ASSERT_TRUE(b.FindKey({Value::Int(102)}));
+  b.Edit();
+  b.FieldByName("DIL").SetAsString("Z");
+  b.Post();
+  EXPECT_FALSE(a.BookmarkValid(at102));
+  EXPECT_THROW(a.GotoBookmark(at102), EDatabaseError);
+  // at104 was taken before a's own post rewrote its row.
+  EXPECT_FALSE(a.BookmarkValid(at104));
+  ASSERT_TRUE(a.FindKey({Value::Int(104)}));
+  TBookmark again = a.GetBookmark();
+  a.First();
+  a.GotoBookmark(again);
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 104);
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "E");
+  // The current row rewritten through the other view: a follows its key.
+  ASSERT_TRUE(b.FindKey({Value::Int(104)}));
+  b.Edit();
+  b.FieldByName("DIL").SetAsString("Q");
+  b.Post();
+  a.Refresh();
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 104);
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "Q");
+}
+
+// A set field reaches its own handler, then the details linked on it (the
+// link's names taken without regard to case and blanks), then the controls
+// and the source's handler; details linked on other fields stay where they are.
+TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
+  std::vector<std::string> log;
+  TMemTable m;
+  m.FieldDefs.Add("A", ftInteger);
+  m.FieldDefs.Add("B", ftInteger);
+  m.FieldDefs.Add("TEXT", ftString, 10);
+  m.IndexDefs.Add("", "A;B", ixPrimary);
+  m.Open();
+  m.Append();
+  m.FieldByName("A").SetAsInteger(1);
+  m.FieldByName("B").SetAsInteger(1);
+  m.Post();
+  auto makeDetail = [](TMemTable& d) {
+    d.FieldDefs.Add("A", ftInteger);
+    d.FieldDefs.Add("B", ftInteger);
+    d.FieldDefs.Add("N", ftInteger);
+    d.IndexDefs.Add("", "A;B;N", ixPrimary);
+    d.Open();
+  };
+  TMemTable both, onB;
+  makeDetail(both);
+  makeDetail(onB);
+  TDataSource ds(&m);
+  both.SetMasterSource(&ds);
+  both.SetMasterFields(" a ; B");
+  onB.SetMasterSource(&ds);
+  onB.SetMasterFields("b");
+  both.AfterScroll = [&](TDataSet&) { log.push_back("both"); };
+  onB.AfterScroll = [&](TDataSet&) { log.push_back("onB"); };
+  m.FieldByName("A").OnChange = [&](TField& f) { log.push_back("change " + f.FieldName); };
+  m.FieldByName("TEXT").OnChange = [&](TField& f) { log.push_back("change " + f.FieldName); };
+  ds.Subscribe([&](TDataEvent e, TField* f) {
+    if (e == deFieldChange) log.push_back("control " + (f ? f->FieldName : std::string("-")));
+  });
+  ds.OnDataChange = [&](TDataSource&, TField* f) {
+    if (f) log.push_back("source " + f->FieldName);
+  };
+  m.Edit();
+  log.clear();
+  m.FieldByName("TEXT").SetAsString("x");
+  EXPECT_EQ(log, (std::vector<std::string>{"change TEXT", "control TEXT", "source TEXT"}));
+  log.clear();
+  m.FieldByName("A").SetAsInteger(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"change A", "both", "control A", "source A"}));
+  log.clear();
+  m.FieldByName("B").SetAsInteger(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"both", "onB", "control B", "source B"}));
+  m.Cancel();
+}
+
 TEST(DataSets, SessionNamesLocksAndSharedFiles) {
   ForestDir fd;
   TDatabase a, b;

@@ -312,8 +312,14 @@ class TDataSet : public TObject {
   void AfterMove();
   void SetLinkRange();
   void MasterChanged();
+  // Whether the master field of that name is one this detail follows.
+  bool LinksOn(std::string_view fieldName) const;
   void FieldValueSet(TField& field);
   int64_t FindRowPlace(const Record& row, int64_t near) const;
+  // FindRowPlace for current_, answered from the row's remembered position
+  // where the table's row changes since show where it went.
+  int64_t FindCurrentPlace(int64_t near) const;
+  void KnowCurrentAt(int64_t place) const;
   Value FieldValue(const TField& field) const;
   void SetFieldValue(TField& field, const Value& v);
   void BeginKeyEdit(int which, bool clear);
@@ -340,6 +346,11 @@ class TDataSet : public TObject {
   // True while buffer_ is not kept because it would only copy current_ (a
   // browsed row; none when current_ is empty): values are read from current_.
   mutable bool bufferFollowsCurrent_ = false;
+  // Where current_ is stored: its position in the table file known at change
+  // count knownAt_ of knownFile_ (~0 when not known).
+  mutable const TableFile* knownFile_ = nullptr;
+  mutable int64_t knownPos_ = -1;
+  mutable uint64_t knownAt_ = ~uint64_t(0);
   mutable Record calc_;      // values of calculated fields, by field position
   bool bof_ = true, eof_ = true;
   bool modified_ = false;
@@ -355,6 +366,7 @@ class TDataSet : public TObject {
   std::vector<TDataSource*> sources_;
   TDataSource* masterSource_ = nullptr;
   std::string masterFields_;
+  std::vector<std::string> masterFieldNames_;  // masterFields_ split, blanks around each name dropped
   bool inCalc_ = false;
   bool hasCalculated_ = false;  // a calculated field is among the fields
 };
