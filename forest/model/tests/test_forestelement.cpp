@@ -89,6 +89,40 @@ TEST_F(ForestElement, DataSourceKindIsInheritedAndKept) {
   EXPECT_EQ(lonely.GetDataSourceKind(), 7);
 }
 
+TEST_F(ForestElement, AKindNotFoundIsLookedForAgainAfterAKindIsSetOrTheOwnersChange) {
+  TTestPrvek root;
+  auto* mid = Prvek("mid");
+  root.SetNextElement(mid);
+  auto* storey = Prvek("storey");
+  mid->SetNextElement(storey);
+  EXPECT_EQ(storey->GetDataSourceKind(), 7);
+  EXPECT_EQ(storey->GetDataSourceKind(), 7);
+  root.DataSourceKind = 3;  // set after the answer "none" was given
+  EXPECT_EQ(storey->GetDataSourceKind(), 3);
+
+  TTestPrvek bare;
+  auto* upper = Prvek("upper");
+  bare.SetNextElement(upper);
+  auto* lower = Prvek("lower");
+  upper->SetNextElement(lower);
+  EXPECT_EQ(lower->GetDataSourceKind(), 7);
+  TTestPrvek kinded;
+  kinded.DataSourceKind = 4;
+  bare.SetElementToRemove(upper);
+  kinded.SetNextElement(upper);  // re-parented under a unit with a kind
+  EXPECT_EQ(lower->GetDataSourceKind(), 4);
+  kinded.SetElementToRemove(upper);
+  bare.SetNextElement(upper);
+  EXPECT_EQ(lower->GetDataSourceKind(), 4);  // a kind once found is kept
+
+  auto* leaf = Prvek("leaf");  // without children of its own
+  bare.SetNextElement(leaf);
+  EXPECT_EQ(leaf->GetDataSourceKind(), 7);
+  bare.SetElementToRemove(leaf);
+  kinded.SetNextElement(leaf);
+  EXPECT_EQ(leaf->GetDataSourceKind(), 4);
+}
+
 TEST_F(ForestElement, CodeListsAndTheUnitAreFoundThroughTheOwners) {
   TTestPrvek unit;
   auto* ciselnik = new tciselnik;
