@@ -218,6 +218,11 @@ void TObecnyLesniPrvek::RemoveOwner(TElement* owner) {
   OwnersChanged();
 }
 
+void TObecnyLesniPrvek::PutElement(int index, TElement* element) {
+  TOwnerEntity::PutElement(index, element);
+  if (element && element->Is<TVlastnostiMN>()) mayHoldDescriptors_ = true;
+}
+
 void TObecnyLesniPrvek::CreateVlastnosti() {
   std::vector<std::string> names;
   const auto& props = ClassType().Props;
@@ -236,7 +241,8 @@ void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& prop
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
   if (vlastnosti_ && IndexOf(vlastnosti_) < 0) vlastnosti_ = nullptr;
   static const std::string kName = "TVlastnostiMN";
-  if (!vlastnosti_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName(kName));
+  // Without a descriptor list ever linked here no child can be one.
+  if (!vlastnosti_ && mayHoldDescriptors_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName(kName));
   return vlastnosti_;
 }
 

@@ -30,6 +30,22 @@ TVlastnostiMN::TVlastnostiMN() {
   PredponaName = "VLAS";
 }
 
+namespace {
+void TellOwner(TElement* owner) {
+  if (auto* o = owner ? owner->As<TObecnyLesniPrvek>() : nullptr) o->NoteDescriptorsAdded();
+}
+}  // namespace
+
+void TVlastnostiMN::SetOwner(int index, TElement* owner) {
+  TLesniMnozina::SetOwner(index, owner);
+  TellOwner(owner);
+}
+
+void TVlastnostiMN::AddOwner(TElement* owner) {
+  TLesniMnozina::AddOwner(owner);
+  TellOwner(owner);
+}
+
 bool TVlastnosti::IsNamedSlow(std::string_view name) { return rtl::AnsiSameText(GetName(), name); }
 
 TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {

@@ -73,6 +73,9 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   void SetOwner(int index, TElement* owner) override;
   void AddOwner(TElement* owner) override;
   void RemoveOwner(TElement* owner) override;
+  void PutElement(int index, TElement* element) override;
+  // Called when a descriptor list takes this element as its owner.
+  void NoteDescriptorsAdded() { mayHoldDescriptors_ = true; }
 
   // Property descriptors: the cell colour and mark of every value.
   virtual void CreateVlastnosti();
@@ -108,6 +111,8 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   void OwnersChanged();
   // The epoch at which no owner had a data-source kind (0: not known).
   uint32_t noKindEpoch_ = 0;
+  // Whether a descriptor list was ever linked here (else none is searched for).
+  bool mayHoldDescriptors_ = false;
 };
 
 // Owner search on a possibly missing element ("cau" when it is missing).

@@ -33,6 +33,9 @@ class TVlastnostiMN : public TLesniMnozina {
   SX_CLASS(TVlastnostiMN)
  public:
   TVlastnostiMN();
+  // The owner learns that it holds a descriptor list.
+  void SetOwner(int index, TElement* owner) override;
+  void AddOwner(TElement* owner) override;
   TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
   // A descriptor for each property name, in order (SetNovyPrvek for each).
   void AddDescriptors(const std::vector<std::string>& propNames) { AddNewElements(propNames); }
