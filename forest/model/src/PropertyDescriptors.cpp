@@ -48,18 +48,33 @@ void TVlastnostiMN::AddOwner(TElement* owner) {
 
 bool TVlastnosti::IsNamedSlow(std::string_view name) { return rtl::AnsiSameText(GetName(), name); }
 
+bool TVlastnosti::IsNamedSlow(std::string_view prefix, std::string_view tail) {
+  std::string name(prefix);
+  name.append(1, ' ').append(tail);
+  return IsNamedSlow(name);
+}
+
 TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
   // SetJmenoAktualnihoPrvku(UpperCase(propName)) and the current element,
   // without a copy of every descriptor's name.
   // The name is compared without regard to case, so it is not upper-cased
-  // here; it is put together in room kept for the purpose.
+  // here; a descriptor's name is compared in its two parts, the prefix and
+  // the property name, and put together only for other elements.
   static thread_local std::string wanted;
-  wanted.assign(PredponaName).append(1, ' ').append(propName);
+  bool wantedMade = false;
   TElement* found = nullptr;
   for (TElement* e : Items()) {
     if (!e) continue;
-    bool same = typeid(*e) == typeid(TVlastnosti) ? static_cast<TVlastnosti*>(e)->IsNamed(wanted)
-                                                 : rtl::AnsiSameText(e->GetName(), wanted);
+    bool same;
+    if (typeid(*e) == typeid(TVlastnosti)) {
+      same = static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName);
+    } else {
+      if (!wantedMade) {
+        wanted.assign(PredponaName).append(1, ' ').append(propName);
+        wantedMade = true;
+      }
+      same = rtl::AnsiSameText(e->GetName(), wanted);
+    }
     if (same) {
       found = e;
       break;

@@ -224,6 +224,30 @@ TEST_F(ForestElement, DescriptorsAddedInOnePassAreThoseAddedOneByOne) {
   EXPECT_EQ(list.GetAktualniPrvek(), nullptr);
 }
 
+// A descriptor list linked as a plain child (as a stream load does) is the
+// element's list; Descriptor compares prefix, blank and property name
+// without regard to case, also for a descriptor whose name was set by hand.
+TEST_F(ForestElement, ADescriptorListLinkedAsAChildIsFoundAndSearchedByItsNames) {
+  TTestPrvek p;
+  EXPECT_EQ(p.GetVlastnosti(), nullptr);
+  auto* other = new TVlastnostiMN;
+  other->SetName("jine");
+  p.SetNextElement(other);  // a list under another name is not the element's
+  EXPECT_EQ(p.GetVlastnosti(), nullptr);
+  auto* list = new TVlastnostiMN;
+  p.SetNextElement(list);
+  EXPECT_EQ(p.GetVlastnosti(), list);
+  list->AddDescriptors({"Kod", "VEK"});
+  list->SetNovyPrvekVzdy("VLAS  VEK");  // two blanks: not "VEK"
+  list->SetNovyPrvekVzdy("VLAS zast");
+  EXPECT_EQ(p.GetUklBarva("VEKX"), kColourNoDescriptor);
+  EXPECT_EQ(p.GetUklBarva(" VEK"), kColourDefault);  // the hand-named descriptor
+  p.SetUklBarva("ZAST", clAqua);
+  EXPECT_EQ(list->Descriptor("Zast")->GetName(), "VLAS zast");
+  EXPECT_EQ(list->Descriptor("vek")->GetName(), "VLAS VEK");
+  EXPECT_TRUE(p.MaModrouBarvu());
+}
+
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {
   TTestPrvek p;
   p.SetName("ODD 3");

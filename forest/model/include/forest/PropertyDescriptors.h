@@ -24,9 +24,18 @@ class TVlastnosti : public TOwnerEntity {
     if (!hasName_) return IsNamedSlow(name);
     return name_.size() == name.size() && rtl::AnsiSameText(name_, name);
   }
+  // Whether GetName() is `prefix`, a blank and `tail`, case aside (without
+  // putting the name together).
+  bool IsNamed(std::string_view prefix, std::string_view tail) {
+    if (!hasName_) return IsNamedSlow(prefix, tail);
+    const std::string_view own = name_;
+    return own.size() == prefix.size() + 1 + tail.size() && rtl::AnsiSameText(own.substr(prefix.size() + 1), tail) &&
+           rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && rtl::AnsiSameText(own.substr(prefix.size(), 1), " ");
+  }
 
  private:
   bool IsNamedSlow(std::string_view name);
+  bool IsNamedSlow(std::string_view prefix, std::string_view tail);
 };
 
 class TVlastnostiMN : public TLesniMnozina {
