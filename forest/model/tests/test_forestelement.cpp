@@ -248,6 +248,31 @@ TEST_F(ForestElement, ADescriptorListLinkedAsAChildIsFoundAndSearchedByItsNames)
   EXPECT_TRUE(p.MaModrouBarvu());
 }
 
+// Descriptor gives the first descriptor of the name, also in a list met
+// after others of the same order, and after a descriptor was renamed or one
+// added by hand to a list made in one pass.
+TEST_F(ForestElement, DescriptorFindsTheFirstOfTheNameAfterRenamesAndAdditions) {
+  TVlastnostiMN first, second;
+  first.AddDescriptors({"Kod", "VEK", "TV_P"});
+  second.AddDescriptors({"Kod", "VEK", "TV_P"});
+  EXPECT_EQ(first.Descriptor("TV_P"), first.Prvky()[2]);
+  EXPECT_EQ(second.Descriptor("tv_p"), second.Prvky()[2]);
+  EXPECT_EQ(second.Descriptor("Kod"), second.Prvky()[0]);
+  // The first descriptor renamed to the third's name comes first now.
+  second.Prvky()[0]->SetName("VLAS TV_P");
+  EXPECT_EQ(second.Descriptor("TV_P"), second.Prvky()[0]);
+  EXPECT_EQ(first.Descriptor("TV_P"), first.Prvky()[2]);
+  // One of the same name added before the list's own (at the start).
+  auto* early = new TVlastnosti;
+  early->SetName("VLAS VEK");
+  first.InsertElement(0, early);
+  EXPECT_EQ(first.Descriptor("VEK"), early);
+  TVlastnostiMN third;
+  third.AddDescriptors({"A", "VEK"});
+  EXPECT_EQ(third.Descriptor("VEK"), third.Prvky()[1]);
+  EXPECT_EQ(third.Descriptor("B"), nullptr);
+}
+
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {
   TTestPrvek p;
   p.SetName("ODD 3");

@@ -19,6 +19,8 @@ class TVlastnosti : public TOwnerEntity {
   TColor UklBarva = kColourDefault;
   int32_t Mark = 0;
   int32_t GetBarvaCis();
+  // A new name: the owning list no longer knows its names to be distinct.
+  void SetName(const std::string& name) override;
   // Whether GetName() is `name`, case aside (without a copy of the name).
   bool IsNamed(std::string_view name) {
     if (!hasName_) return IsNamedSlow(name);
@@ -47,7 +49,18 @@ class TVlastnostiMN : public TLesniMnozina {
   void AddOwner(TElement* owner) override;
   TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
   // A descriptor for each property name, in order (SetNovyPrvek for each).
-  void AddDescriptors(const std::vector<std::string>& propNames) { AddNewElements(propNames); }
+  void AddDescriptors(const std::vector<std::string>& propNames);
+  // The list's names are distinct (case aside) only while it holds just the
+  // descriptors AddDescriptors made in an empty list: anything else added,
+  // loaded or renamed makes Descriptor search from the start every time.
+  void SetNextElement(TElement* element) override;
+  void InsertElement(int index, TElement* element) override;
+  void PutElement(int index, TElement* element) override;
+  void LoadFromReader(TReader& reader, TEntity* loaded) override;
+  void NoteRenamed() { distinct_ = false; }
+
+ private:
+  bool distinct_ = false;
 };
 
 // Where a text stands in its column: left, right or centred.
