@@ -90,24 +90,27 @@ TEST_F(ForestElement, DataSourceKindIsInheritedAndKept) {
 }
 
 TEST_F(ForestElement, AKindNotFoundIsLookedForAgainAfterAKindIsSetOrTheOwnersChange) {
+  // An element two levels below `root`: the middle one returned.
+  auto chain = [](TTestPrvek& root, TTestPrvek*& below) {
+    auto* middle = Prvek("middle");
+    root.SetNextElement(middle);
+    below = Prvek("below");
+    middle->SetNextElement(below);
+    return middle;
+  };
   TTestPrvek root;
-  auto* mid = Prvek("mid");
-  root.SetNextElement(mid);
-  auto* storey = Prvek("storey");
-  mid->SetNextElement(storey);
+  TTestPrvek* storey = nullptr;
+  chain(root, storey);
   EXPECT_EQ(storey->GetDataSourceKind(), 7);
   EXPECT_EQ(storey->GetDataSourceKind(), 7);
   root.DataSourceKind = 3;  // set after the answer "none" was given
   EXPECT_EQ(storey->GetDataSourceKind(), 3);
 
-  TTestPrvek bare;
-  auto* upper = Prvek("upper");
-  bare.SetNextElement(upper);
-  auto* lower = Prvek("lower");
-  upper->SetNextElement(lower);
-  EXPECT_EQ(lower->GetDataSourceKind(), 7);
-  TTestPrvek kinded;
+  TTestPrvek bare, kinded;
   kinded.DataSourceKind = 4;
+  TTestPrvek* lower = nullptr;
+  TTestPrvek* upper = chain(bare, lower);
+  EXPECT_EQ(lower->GetDataSourceKind(), 7);
   bare.SetElementToRemove(upper);
   kinded.SetNextElement(upper);  // re-parented under a unit with a kind
   EXPECT_EQ(lower->GetDataSourceKind(), 4);
