@@ -168,7 +168,7 @@ uint8_t TObecnyLesniPrvek::GetDataSourceKind() {
   // An element without a kind whose owners had none: nothing set and no
   // owner changed since.
   if (noKindEpoch_ == TDataSourceKindValue::Epoch) return 7;
-  const uint32_t epoch = TDataSourceKindValue::Epoch;
+  const uint64_t epoch = TDataSourceKindValue::Epoch;
   auto keep = [&](uint8_t k) {
     DataSourceKind.Keep(k);
     return k;

@@ -36,7 +36,7 @@ class TDataSourceKindValue {
   void Keep(uint8_t kind) { value_ = kind; }
 
   // Raised by every kind set and every change of a forest element's owners.
-  static inline uint32_t Epoch = 1;
+  static inline uint64_t Epoch = 1;
 
  private:
   uint8_t value_;
@@ -110,7 +110,7 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   TVlastnostiMN* vlastnosti_ = nullptr;
   void OwnersChanged();
   // The epoch at which no owner had a data-source kind (0: not known).
-  uint32_t noKindEpoch_ = 0;
+  uint64_t noKindEpoch_ = 0;
   // Whether a descriptor list was ever linked here (else none is searched for).
   bool mayHoldDescriptors_ = false;
 };
