@@ -199,24 +199,62 @@ TLesniStringListElement* TObecnyLesniPrvek::GetSeznamExportStandard() {
 
 uint8_t TObecnyLesniPrvek::GetDataSourceKind() {
   if (DataSourceKind != 7) return DataSourceKind;
+  // An element without a kind whose owners had none: nothing set and no
+  // owner changed since.
+  if (noKindEpoch_ == TDataSourceKindValue::Epoch) return 7;
+  const uint64_t epoch = TDataSourceKindValue::Epoch;
+  auto keep = [&](uint8_t k) {
+    DataSourceKind.Keep(k);
+    return k;
+  };
   if (GetOwnersCount() == 1) {  // the usual case, without a list
     TObecnyLesniPrvek* o = OwnerAsForestElement(GetOwner(0));
-    if (!o) return 7;
-    if (o->DataSourceKind != 7) return DataSourceKind = o->DataSourceKind;
-    uint8_t k = o->GetDataSourceKind();
-    if (k != 7) return DataSourceKind = k;
+    if (o) {
+      if (o->DataSourceKind != 7) return keep(o->DataSourceKind);
+      uint8_t k = o->GetDataSourceKind();
+      if (k != 7) return keep(k);
+    }
+    noKindEpoch_ = epoch;
     return 7;
   }
   std::vector<TObecnyLesniPrvek*> owners;
   for (int i = 0; i < GetOwnersCount(); ++i)
     if (auto* o = OwnerAsForestElement(GetOwner(i))) owners.push_back(o);
   for (auto* o : owners)
-    if (o->DataSourceKind != 7) return DataSourceKind = o->DataSourceKind;
+    if (o->DataSourceKind != 7) return keep(o->DataSourceKind);
   for (auto* o : owners) {
     uint8_t k = o->GetDataSourceKind();
-    if (k != 7) return DataSourceKind = k;
+    if (k != 7) return keep(k);
   }
+  noKindEpoch_ = epoch;
   return 7;
+}
+
+void TObecnyLesniPrvek::OwnersChanged() {
+  // Only this element and those below it inherit through its owners: an
+  // element without children forgets its own answer, others make all look again.
+  if (GetCount() > 0) ++TDataSourceKindValue::Epoch;
+  else noKindEpoch_ = 0;
+}
+
+void TObecnyLesniPrvek::SetOwner(int index, TElement* owner) {
+  TOwnerEntity::SetOwner(index, owner);
+  OwnersChanged();
+}
+
+void TObecnyLesniPrvek::AddOwner(TElement* owner) {
+  TOwnerEntity::AddOwner(owner);
+  OwnersChanged();
+}
+
+void TObecnyLesniPrvek::RemoveOwner(TElement* owner) {
+  TOwnerEntity::RemoveOwner(owner);
+  OwnersChanged();
+}
+
+void TObecnyLesniPrvek::PutElement(int index, TElement* element) {
+  TOwnerEntity::PutElement(index, element);
+  if (element && element->Is<TVlastnostiMN>()) mayHoldDescriptors_ = true;
 }
 
 void TObecnyLesniPrvek::CreateVlastnosti() {
@@ -237,7 +275,8 @@ void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& prop
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
   if (vlastnosti_ && IndexOf(vlastnosti_) < 0) vlastnosti_ = nullptr;
   static const std::string kName = "TVlastnostiMN";
-  if (!vlastnosti_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName(kName));
+  // Without a descriptor list ever linked here no child can be one.
+  if (!vlastnosti_ && mayHoldDescriptors_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName(kName));
   return vlastnosti_;
 }
 

@@ -361,17 +361,20 @@ std::string TEtaz::GetODVOZ_TEZ() {
   if (TPorost* stand = group->OwnerPorost()) {
     for (TKategorie1* row : Elements<TKategorie1>(stand->GetKategorie1MN()))
       if (RemoveSpaces(row->KATEGORIE).rfind("21", 0) == 0) return "I";
-    TLHC* unit = OwnerLHC();
-    const bool lomav = unit && unit->VerzeProLomav;
     for (TZvlSt* row : Elements<TZvlSt>(stand->GetZvlStMN())) {
       const int32_t status = DigitsToInt(RemoveSpaces(row->ZVL_STATUT));
-      if (status == 6 || status == 10 || status == 11 || (status == 2 && !lomav)) return "I";
+      if (status == 6 || status == 10 || status == 11) return "I";
+      if (status == 2) {  // the unit's version is asked only here
+        TLHC* unit = OwnerLHC();
+        if (!(unit && unit->VerzeProLomav)) return "I";
+      }
     }
   }
-  if (!NonZeroDigitsOnly(group->GetPropValue("NPR_KOD")).empty()) return "I";
-  if (DigitsToInt(group->GetPropValue("PR_KOD")) > 0) return "I";
-  if (DigitsToInt(group->GetPropValue("CHKO_Z_KOD")) == 1) return "I";
-  if (DigitsToInt(group->GetPropValue("NP_Z_KOD")) == 1) return "I";
+  // The group's published values, read as their texts are.
+  if (!NonZeroDigitsOnly(group->GetNPR_KOD()).empty()) return "I";
+  if (DigitsToInt(std::to_string(group->PR_KOD)) > 0) return "I";
+  if (DigitsToInt(std::to_string(group->CHKO_Z_KOD)) == 1) return "I";
+  if (DigitsToInt(std::to_string(group->NP_Z_KOD)) == 1) return "I";
   return "D";
 }
 

@@ -89,6 +89,43 @@ TEST_F(ForestElement, DataSourceKindIsInheritedAndKept) {
   EXPECT_EQ(lonely.GetDataSourceKind(), 7);
 }
 
+TEST_F(ForestElement, AKindNotFoundIsLookedForAgainAfterAKindIsSetOrTheOwnersChange) {
+  // An element two levels below `root`: the middle one returned.
+  auto chain = [](TTestPrvek& root, TTestPrvek*& below) {
+    auto* middle = Prvek("middle");
+    root.SetNextElement(middle);
+    below = Prvek("below");
+    middle->SetNextElement(below);
+    return middle;
+  };
+  TTestPrvek root;
+  TTestPrvek* storey = nullptr;
+  chain(root, storey);
+  EXPECT_EQ(storey->GetDataSourceKind(), 7);
+  EXPECT_EQ(storey->GetDataSourceKind(), 7);
+  root.DataSourceKind = 3;  // set after the answer "none" was given
+  EXPECT_EQ(storey->GetDataSourceKind(), 3);
+
+  TTestPrvek bare, kinded;
+  kinded.DataSourceKind = 4;
+  TTestPrvek* lower = nullptr;
+  TTestPrvek* upper = chain(bare, lower);
+  EXPECT_EQ(lower->GetDataSourceKind(), 7);
+  bare.SetElementToRemove(upper);
+  kinded.SetNextElement(upper);  // re-parented under a unit with a kind
+  EXPECT_EQ(lower->GetDataSourceKind(), 4);
+  kinded.SetElementToRemove(upper);
+  bare.SetNextElement(upper);
+  EXPECT_EQ(lower->GetDataSourceKind(), 4);  // a kind once found is kept
+
+  auto* leaf = Prvek("leaf");  // without children of its own
+  bare.SetNextElement(leaf);
+  EXPECT_EQ(leaf->GetDataSourceKind(), 7);
+  bare.SetElementToRemove(leaf);
+  kinded.SetNextElement(leaf);
+  EXPECT_EQ(leaf->GetDataSourceKind(), 4);
+}
+
 TEST_F(ForestElement, CodeListsAndTheUnitAreFoundThroughTheOwners) {
   TTestPrvek unit;
   auto* ciselnik = new tciselnik;
@@ -221,6 +258,55 @@ TEST_F(ForestElement, DescriptorsAddedInOnePassAreThoseAddedOneByOne) {
   EXPECT_EQ(list.GetAktualniPrvek(), d);
   EXPECT_EQ(list.Descriptor("PRO_P"), nullptr);
   EXPECT_EQ(list.GetAktualniPrvek(), nullptr);
+}
+
+// A descriptor list linked as a plain child (as a stream load does) is the
+// element's list; Descriptor compares prefix, blank and property name
+// without regard to case, also for a descriptor whose name was set by hand.
+TEST_F(ForestElement, ADescriptorListLinkedAsAChildIsFoundAndSearchedByItsNames) {
+  TTestPrvek p;
+  EXPECT_EQ(p.GetVlastnosti(), nullptr);
+  auto* other = new TVlastnostiMN;
+  other->SetName("jine");
+  p.SetNextElement(other);  // a list under another name is not the element's
+  EXPECT_EQ(p.GetVlastnosti(), nullptr);
+  auto* list = new TVlastnostiMN;
+  p.SetNextElement(list);
+  EXPECT_EQ(p.GetVlastnosti(), list);
+  list->AddDescriptors({"Kod", "VEK"});
+  list->SetNovyPrvekVzdy("VLAS  VEK");  // two blanks: not "VEK"
+  list->SetNovyPrvekVzdy("VLAS zast");
+  EXPECT_EQ(p.GetUklBarva("VEKX"), kColourNoDescriptor);
+  EXPECT_EQ(p.GetUklBarva(" VEK"), kColourDefault);  // the hand-named descriptor
+  p.SetUklBarva("ZAST", clAqua);
+  EXPECT_EQ(list->Descriptor("Zast")->GetName(), "VLAS zast");
+  EXPECT_EQ(list->Descriptor("vek")->GetName(), "VLAS VEK");
+  EXPECT_TRUE(p.MaModrouBarvu());
+}
+
+// Descriptor gives the first descriptor of the name, also in a list met
+// after others of the same order, and after a descriptor was renamed or one
+// added by hand to a list made in one pass.
+TEST_F(ForestElement, DescriptorFindsTheFirstOfTheNameAfterRenamesAndAdditions) {
+  TVlastnostiMN first, second;
+  first.AddDescriptors({"Kod", "VEK", "TV_P"});
+  second.AddDescriptors({"Kod", "VEK", "TV_P"});
+  EXPECT_EQ(first.Descriptor("TV_P"), first.Prvky()[2]);
+  EXPECT_EQ(second.Descriptor("tv_p"), second.Prvky()[2]);
+  EXPECT_EQ(second.Descriptor("Kod"), second.Prvky()[0]);
+  // The first descriptor renamed to the third's name comes first now.
+  second.Prvky()[0]->SetName("VLAS TV_P");
+  EXPECT_EQ(second.Descriptor("TV_P"), second.Prvky()[0]);
+  EXPECT_EQ(first.Descriptor("TV_P"), first.Prvky()[2]);
+  // One of the same name added before the list's own (at the start).
+  auto* early = new TVlastnosti;
+  early->SetName("VLAS VEK");
+  first.InsertElement(0, early);
+  EXPECT_EQ(first.Descriptor("VEK"), early);
+  TVlastnostiMN third;
+  third.AddDescriptors({"A", "VEK"});
+  EXPECT_EQ(third.Descriptor("VEK"), third.Prvky()[1]);
+  EXPECT_EQ(third.Descriptor("B"), nullptr);
 }
 
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {

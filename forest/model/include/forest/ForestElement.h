@@ -19,13 +19,36 @@ class TStringList;
 // The marker of an element created since the data were loaded.
 inline const char* const kNovyPrvekMarker = "+-=+-=";
 
+// A data-source kind held by an element (7: not set). Setting one makes every
+// element find its inherited kind again (see TObecnyLesniPrvek::GetDataSourceKind).
+class TDataSourceKindValue {
+ public:
+  TDataSourceKindValue(uint8_t kind = 7) : value_(kind) {}
+  TDataSourceKindValue(const TDataSourceKindValue& other) : value_(other.value_) {}
+  TDataSourceKindValue& operator=(uint8_t kind) {
+    value_ = kind;
+    ++Epoch;
+    return *this;
+  }
+  TDataSourceKindValue& operator=(const TDataSourceKindValue& other) { return *this = other.value_; }
+  operator uint8_t() const { return value_; }
+  // Keeps an answer found through the owners (the elements below need not look again).
+  void Keep(uint8_t kind) { value_ = kind; }
+
+  // Raised by every kind set and every change of a forest element's owners.
+  static inline uint64_t Epoch = 1;
+
+ private:
+  uint8_t value_;
+};
+
 class TObecnyLesniPrvek : public TOwnerEntity {
   SX_CLASS(TObecnyLesniPrvek)
  public:
   TObecnyLesniPrvek() = default;
   ~TObecnyLesniPrvek() override;
 
-  uint8_t DataSourceKind = 7;  // 7: not set, taken from the owners
+  TDataSourceKindValue DataSourceKind;  // 7: not set, taken from the owners
   bool Shown = true;           // the display flag of grids that list flagged rows
   bool BylEditovan = false;
   std::string Puvodni_oznaceni;
@@ -46,6 +69,13 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   int32_t GetLHC_KODOwnEnt();
   virtual TLesniStringListElement* GetSeznamExportStandard();
   virtual uint8_t GetDataSourceKind();
+  // A change of owners makes the inherited data-source kinds be found again.
+  void SetOwner(int index, TElement* owner) override;
+  void AddOwner(TElement* owner) override;
+  void RemoveOwner(TElement* owner) override;
+  void PutElement(int index, TElement* element) override;
+  // Called when a descriptor list takes this element as its owner.
+  void NoteDescriptorsAdded() { mayHoldDescriptors_ = true; }
 
   // Property descriptors: the cell colour and mark of every value.
   virtual void CreateVlastnosti();
@@ -78,6 +108,11 @@ class TObecnyLesniPrvek : public TOwnerEntity {
 
  private:
   TVlastnostiMN* vlastnosti_ = nullptr;
+  void OwnersChanged();
+  // The epoch at which no owner had a data-source kind (0: not known).
+  uint64_t noKindEpoch_ = 0;
+  // Whether a descriptor list was ever linked here (else none is searched for).
+  bool mayHoldDescriptors_ = false;
 };
 
 // Owner search on a possibly missing element ("cau" when it is missing).

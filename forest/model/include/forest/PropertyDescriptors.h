@@ -19,23 +19,48 @@ class TVlastnosti : public TOwnerEntity {
   TColor UklBarva = kColourDefault;
   int32_t Mark = 0;
   int32_t GetBarvaCis();
+  // A new name: the owning list no longer knows its names to be distinct.
+  void SetName(const std::string& name) override;
   // Whether GetName() is `name`, case aside (without a copy of the name).
   bool IsNamed(std::string_view name) {
     if (!hasName_) return IsNamedSlow(name);
     return name_.size() == name.size() && rtl::AnsiSameText(name_, name);
   }
+  // Whether GetName() is `prefix`, a blank and `tail`, case aside (without
+  // putting the name together).
+  bool IsNamed(std::string_view prefix, std::string_view tail) {
+    if (!hasName_) return IsNamedSlow(prefix, tail);
+    const std::string_view own = name_;
+    return own.size() == prefix.size() + 1 + tail.size() && rtl::AnsiSameText(own.substr(prefix.size() + 1), tail) &&
+           rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && rtl::AnsiSameText(own.substr(prefix.size(), 1), " ");
+  }
 
  private:
   bool IsNamedSlow(std::string_view name);
+  bool IsNamedSlow(std::string_view prefix, std::string_view tail);
 };
 
 class TVlastnostiMN : public TLesniMnozina {
   SX_CLASS(TVlastnostiMN)
  public:
   TVlastnostiMN();
+  // The owner learns that it holds a descriptor list.
+  void SetOwner(int index, TElement* owner) override;
+  void AddOwner(TElement* owner) override;
   TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
   // A descriptor for each property name, in order (SetNovyPrvek for each).
-  void AddDescriptors(const std::vector<std::string>& propNames) { AddNewElements(propNames); }
+  void AddDescriptors(const std::vector<std::string>& propNames);
+  // The list's names are distinct (case aside) only while it holds just the
+  // descriptors AddDescriptors made in an empty list: anything else added,
+  // loaded or renamed makes Descriptor search from the start every time.
+  void SetNextElement(TElement* element) override;
+  void InsertElement(int index, TElement* element) override;
+  void PutElement(int index, TElement* element) override;
+  void LoadFromReader(TReader& reader, TEntity* loaded) override;
+  void NoteRenamed() { distinct_ = false; }
+
+ private:
+  bool distinct_ = false;
 };
 
 // Where a text stands in its column: left, right or centred.
