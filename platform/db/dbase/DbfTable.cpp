@@ -166,6 +166,57 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
   return true;
 }
 
+// A number field in the form dBase itself writes, when its digits (and point)
+// are the field's last eight bytes or fewer: right-aligned, an optional
+// minus, the digits, and where the field has decimals a point followed by
+// exactly that many digits. Those eight bytes are read as one word (it may
+// reach back into the record before the field, never before `rec`, the
+// record's start), the point taken out and the digits converted together;
+// the value is the one PlainNumberInto sets. False, `out` untouched, for any
+// other form.
+inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec, Value& out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const char* const e = p + d.length;
+  if (e - 8 < rec) return false;
+  const char* q = SkipBlanks(p, e);
+  if (q == e) {
+    out.SetNull();
+    return true;
+  }
+  const bool negative = *q == '-';
+  q += negative;
+  const long n = e - q;  // the number's bytes after a minus
+  if (n > 8) return false;
+  uint64_t w;
+  std::memcpy(&w, e - 8, 8);
+  long digits = n;
+  if (d.decimals > 0) {
+    // The point at its place (byte 7 - decimals of the word), then the bytes
+    // before it moved up over it.
+    if (n < d.decimals + 1 || e[-d.decimals - 1] != '.') return false;
+    const uint64_t below = (uint64_t(1) << (8 * (7 - d.decimals))) - 1;
+    const uint64_t after = ~uint64_t(0) << (8 * (8 - d.decimals));
+    w = ((w & below) << 8) | (w & after);
+    digits = n - 1;
+  }
+  if (digits == 0) return false;
+  // The number's digits are the word's last `digits` bytes; those before them read as '0'.
+  const uint64_t keep = ~uint64_t(0) << (8 * (8 - digits));
+  w = (w & keep) | (0x3030303030303030ull & ~keep);
+  if (((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull) return false;
+  w -= 0x3030303030303030ull;
+  w = w * 10 + (w >> 8);
+  const uint64_t m = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                      (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  if (d.decimals == 0) {
+    out.SetInt(negative ? -int64_t(m) : int64_t(m));
+    return true;
+  }
+  const double v = double(m) / kTens[d.decimals];
+  out.SetFloat(negative ? -v : v);
+  return true;
+}
+
 }  // namespace
 
 DbfTable::DbfTable(std::string shown, std::string native, OpenMode mode)
@@ -396,7 +447,8 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
       size_t n = size_t(BlanksBefore(p, p + d->length) - p);
       if (n == 0) out->SetNull();
       else out->SetText(std::string_view(p, n));
-    } else if ((d->type != 'N' && d->type != 'F') || !PlainNumberInto(*d, p, *out)) {
+    } else if ((d->type != 'N' && d->type != 'F') ||
+               (!AlignedNumberInto(*d, p, rec, *out) && !PlainNumberInto(*d, p, *out))) {
       DecodeInto(*d, p, *out);
     }
   }
