@@ -166,15 +166,30 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
   return true;
 }
 
-// A number field in the form dBase itself writes, when its digits (and point)
-// are the field's last eight bytes or fewer: right-aligned, an optional
+// The last `digits` (1 to 8) bytes of the word w (the bytes of eight in a
+// row, the first lowest) read as a number, the bytes before them as '0':
+// false when one of them is no digit.
+[[gnu::always_inline]] inline bool WordDigits(uint64_t w, long digits, uint64_t& value) {
+  const uint64_t keep = ~uint64_t(0) << (8 * (8 - digits));
+  w = (w & keep) | (0x3030303030303030ull & ~keep);
+  if (((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull) return false;
+  w -= 0x3030303030303030ull;
+  w = w * 10 + (w >> 8);
+  value = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+           (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  return true;
+}
+
+// A number field in the form dBase itself writes: right-aligned, an optional
 // minus, the digits, and where the field has decimals a point followed by
-// exactly that many digits. Those eight bytes are read as one word (it may
-// reach back into the record before the field, never before `rec`, the
-// record's start), the point taken out and the digits converted together;
-// the value is the one PlainNumberInto sets. False, `out` untouched, for any
-// other form.
+// exactly that many digits. When those are the field's last eight bytes or
+// fewer, the eight are read as one word, the point taken out and the digits
+// converted together; up to sixteen bytes, the digits before the point and
+// those after it a word each. The words may reach back into the record
+// before the field, never before `rec`, the record's start. The value is the
+// one PlainNumberInto sets; false, `out` untouched, for any other form.
 inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec, Value& out) {
+  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
   if constexpr (std::endian::native != std::endian::little) return false;
   const char* const e = p + d.length;
   if (e - 8 < rec) return false;
@@ -186,28 +201,30 @@ inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec,
   const bool negative = *q == '-';
   q += negative;
   const long n = e - q;  // the number's bytes after a minus
-  if (n > 8) return false;
-  uint64_t w;
+  uint64_t w, m;
   std::memcpy(&w, e - 8, 8);
-  long digits = n;
-  if (d.decimals > 0) {
-    // The point at its place (byte 7 - decimals of the word), then the bytes
-    // before it moved up over it.
-    if (n < d.decimals + 1 || e[-d.decimals - 1] != '.') return false;
-    const uint64_t below = (uint64_t(1) << (8 * (7 - d.decimals))) - 1;
-    const uint64_t after = ~uint64_t(0) << (8 * (8 - d.decimals));
-    w = ((w & below) << 8) | (w & after);
-    digits = n - 1;
+  if (n <= 8) {
+    long digits = n;
+    if (d.decimals > 0) {
+      // The point at its place (byte 7 - decimals of the word), then the
+      // bytes before it moved up over it.
+      if (n < d.decimals + 1 || e[-d.decimals - 1] != '.') return false;
+      const uint64_t below = (uint64_t(1) << (8 * (7 - d.decimals))) - 1;
+      const uint64_t after = ~uint64_t(0) << (8 * (8 - d.decimals));
+      w = ((w & below) << 8) | (w & after);
+      digits = n - 1;
+    }
+    if (digits == 0 || !WordDigits(w, digits, m)) return false;
+  } else {
+    const long whole = n - 1 - d.decimals;
+    if (d.decimals == 0 || d.decimals > 8 || whole < 1 || whole > 8 || n - 1 > 15) return false;
+    const char* const point = e - d.decimals - 1;
+    if (*point != '.' || point - 8 < rec) return false;
+    uint64_t h, high, low;
+    std::memcpy(&h, point - 8, 8);
+    if (!WordDigits(h, whole, high) || !WordDigits(w, d.decimals, low)) return false;
+    m = high * kPowers[d.decimals] + low;
   }
-  if (digits == 0) return false;
-  // The number's digits are the word's last `digits` bytes; those before them read as '0'.
-  const uint64_t keep = ~uint64_t(0) << (8 * (8 - digits));
-  w = (w & keep) | (0x3030303030303030ull & ~keep);
-  if (((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull) return false;
-  w -= 0x3030303030303030ull;
-  w = w * 10 + (w >> 8);
-  const uint64_t m = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                      (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
   if (d.decimals == 0) {
     out.SetInt(negative ? -int64_t(m) : int64_t(m));
     return true;
