@@ -193,7 +193,16 @@ inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec,
   if constexpr (std::endian::native != std::endian::little) return false;
   const char* const e = p + d.length;
   if (e - 8 < rec) return false;
-  const char* q = SkipBlanks(p, e);
+  uint64_t w, m;
+  std::memcpy(&w, e - 8, 8);
+  const char* q;
+  if (d.length <= 8) {
+    // The field's first byte that is no blank (space, zero byte), from the word.
+    const uint64_t y = w & 0xDFDFDFDFDFDFDFDFull & (~uint64_t(0) << (8 * (8 - d.length)));
+    q = y ? e - 8 + std::countr_zero(y) / 8 : e;
+  } else {
+    q = SkipBlanks(p, e);
+  }
   if (q == e) {
     out.SetNull();
     return true;
@@ -201,8 +210,6 @@ inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec,
   const bool negative = *q == '-';
   q += negative;
   const long n = e - q;  // the number's bytes after a minus
-  uint64_t w, m;
-  std::memcpy(&w, e - 8, 8);
   if (n <= 8) {
     long digits = n;
     if (d.decimals > 0) {
@@ -231,6 +238,20 @@ inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec,
   }
   const double v = double(m) / kTens[d.decimals];
   out.SetFloat(negative ? -v : v);
+  return true;
+}
+
+// A date field of eight digits (YYYYMMDD) as one word; false, `out`
+// untouched, for any other field or form. The value is the one DecodeInto sets.
+inline bool DateInto(const DbfField& d, const char* p, Value& out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  uint64_t w, v;
+  if (d.type != 'D' || d.length != 8) return false;
+  std::memcpy(&w, p, 8);
+  if (!WordDigits(w, 8, v)) return false;
+  const int y = int(v / 10000), m = int(v / 100 % 100), dd = int(v % 100);
+  if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) out.SetNull();
+  else out.SetDate(EncodeDate(y, m, dd));
   return true;
 }
 
@@ -464,8 +485,9 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
       size_t n = size_t(BlanksBefore(p, p + d->length) - p);
       if (n == 0) out->SetNull();
       else out->SetText(std::string_view(p, n));
-    } else if ((d->type != 'N' && d->type != 'F') ||
-               (!AlignedNumberInto(*d, p, rec, *out) && !PlainNumberInto(*d, p, *out))) {
+    } else if (d->type == 'N' || d->type == 'F') {
+      if (!AlignedNumberInto(*d, p, rec, *out) && !PlainNumberInto(*d, p, *out)) DecodeInto(*d, p, *out);
+    } else if (!DateInto(*d, p, *out)) {
       DecodeInto(*d, p, *out);
     }
   }

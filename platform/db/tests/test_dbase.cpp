@@ -294,3 +294,52 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
     }
   }
 }
+
+TEST(DbfTable, DatesReadTheSameInEveryForm) {
+  rtl::test::TempDir dir;
+  struct Case {
+    std::string text;
+    double expected;  // 0: no date
+  };
+  const Case cases[] = {
+      {"20010911", EncodeDate(2001, 9, 11)},
+      {"00010101", EncodeDate(1, 1, 1)},
+      {"99991231", EncodeDate(9999, 12, 31)},
+      {"20011301", 0},
+      {"20010900", 0},
+      {"20010932", 0},
+      {"00000000", 0},
+      {"        ", 0},
+      {std::string(8, '\0'), 0},
+      {" 2001091", 0},
+      {"2001091x", EncodeDate(2001, 9, 1)},  // read as the C library reads the day
+  };
+  const int headerLength = 32 + 32 + 1, recordLength = 1 + 8;
+  std::string f(size_t(headerLength), '\0');
+  f[0] = 0x03;
+  f[4] = char(std::size(cases));
+  f[8] = char(headerLength);
+  f[10] = char(recordLength);
+  f[32] = 'D';
+  f[32 + 11] = 'D';
+  f[32 + 16] = 8;
+  f[size_t(headerLength) - 1] = '\x0D';
+  for (const Case& c : cases) f += " " + c.text;
+  dir.Write("datumy.dbf", f + "\x1A");
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Exclusive}) {
+    auto t = TableFile::Open(dir.File("datumy.dbf"), mode);
+    Record row;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      t->ReadInto(int64_t(i), row);
+      for (const Value& v : {row[0], t->Get(int64_t(i), 0)}) {
+        SCOPED_TRACE("\"" + cases[i].text + "\"");
+        if (cases[i].expected == 0) {
+          EXPECT_TRUE(v.IsNull());
+        } else {
+          ASSERT_EQ(v.kind(), Value::Kind::Date);
+          EXPECT_EQ(v.AsDateTime(), cases[i].expected);
+        }
+      }
+    }
+  }
+}
