@@ -170,7 +170,16 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
 // row, the first lowest) read as a number, the bytes before them as '0':
 // false when one of them is no digit.
 [[gnu::always_inline]] inline bool WordDigits(uint64_t w, long digits, uint64_t& value) {
-  const uint64_t keep = ~uint64_t(0) << (8 * (8 - digits));
+  static constexpr uint64_t kKeep[] = {0,
+                                       0xFF00000000000000ull,
+                                       0xFFFF000000000000ull,
+                                       0xFFFFFF0000000000ull,
+                                       0xFFFFFFFF00000000ull,
+                                       0xFFFFFFFFFF000000ull,
+                                       0xFFFFFFFFFFFF0000ull,
+                                       0xFFFFFFFFFFFFFF00ull,
+                                       0xFFFFFFFFFFFFFFFFull};
+  const uint64_t keep = kKeep[digits];
   w = (w & keep) | (0x3030303030303030ull & ~keep);
   if (((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull) return false;
   w -= 0x3030303030303030ull;
@@ -216,9 +225,13 @@ inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec,
       // The point at its place (byte 7 - decimals of the word), then the
       // bytes before it moved up over it.
       if (n < d.decimals + 1 || e[-d.decimals - 1] != '.') return false;
-      const uint64_t below = (uint64_t(1) << (8 * (7 - d.decimals))) - 1;
-      const uint64_t after = ~uint64_t(0) << (8 * (8 - d.decimals));
-      w = ((w & below) << 8) | (w & after);
+      // For each count of decimals (1 to 7): the bytes before the point, and those after it.
+      static constexpr uint64_t kBelow[] = {0, 0x0000FFFFFFFFFFFFull, 0x000000FFFFFFFFFFull, 0x00000000FFFFFFFFull,
+                                            0x0000000000FFFFFFull, 0x000000000000FFFFull, 0x00000000000000FFull, 0};
+      static constexpr uint64_t kAfter[] = {0, 0xFF00000000000000ull, 0xFFFF000000000000ull, 0xFFFFFF0000000000ull,
+                                            0xFFFFFFFF00000000ull, 0xFFFFFFFFFF000000ull, 0xFFFFFFFFFFFF0000ull,
+                                            0xFFFFFFFFFFFFFF00ull};
+      w = ((w & kBelow[d.decimals]) << 8) | (w & kAfter[d.decimals]);
       digits = n - 1;
     }
     if (digits == 0 || !WordDigits(w, digits, m)) return false;
