@@ -166,6 +166,108 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
   return true;
 }
 
+// The last `digits` (1 to 8) bytes of the word w (the bytes of eight in a
+// row, the first lowest) read as a number, the bytes before them as '0':
+// false when one of them is no digit.
+[[gnu::always_inline]] inline bool WordDigits(uint64_t w, long digits, uint64_t& value) {
+  static constexpr uint64_t kKeep[] = {0,
+                                       0xFF00000000000000ull,
+                                       0xFFFF000000000000ull,
+                                       0xFFFFFF0000000000ull,
+                                       0xFFFFFFFF00000000ull,
+                                       0xFFFFFFFFFF000000ull,
+                                       0xFFFFFFFFFFFF0000ull,
+                                       0xFFFFFFFFFFFFFF00ull,
+                                       0xFFFFFFFFFFFFFFFFull};
+  const uint64_t keep = kKeep[digits];
+  w = (w & keep) | (0x3030303030303030ull & ~keep);
+  if (((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull) return false;
+  w -= 0x3030303030303030ull;
+  w = w * 10 + (w >> 8);
+  value = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+           (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  return true;
+}
+
+// A number field in the form dBase itself writes: right-aligned, an optional
+// minus, the digits, and where the field has decimals a point followed by
+// exactly that many digits. When those are the field's last eight bytes or
+// fewer, the eight are read as one word, the point taken out and the digits
+// converted together; up to sixteen bytes, the digits before the point and
+// those after it a word each. The words may reach back into the record
+// before the field, never before `rec`, the record's start. The value is the
+// one PlainNumberInto sets; false, `out` untouched, for any other form.
+inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec, Value& out) {
+  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  if constexpr (std::endian::native != std::endian::little) return false;
+  const char* const e = p + d.length;
+  if (e - 8 < rec) return false;
+  uint64_t w, m;
+  std::memcpy(&w, e - 8, 8);
+  const char* q;
+  if (d.length <= 8) {
+    // The field's first byte that is no blank (space, zero byte), from the word.
+    const uint64_t y = w & 0xDFDFDFDFDFDFDFDFull & (~uint64_t(0) << (8 * (8 - d.length)));
+    q = y ? e - 8 + std::countr_zero(y) / 8 : e;
+  } else {
+    q = SkipBlanks(p, e);
+  }
+  if (q == e) {
+    out.SetNull();
+    return true;
+  }
+  const bool negative = *q == '-';
+  q += negative;
+  const long n = e - q;  // the number's bytes after a minus
+  if (n <= 8) {
+    long digits = n;
+    if (d.decimals > 0) {
+      // The point at its place (byte 7 - decimals of the word), then the
+      // bytes before it moved up over it.
+      if (n < d.decimals + 1 || e[-d.decimals - 1] != '.') return false;
+      // For each count of decimals (1 to 7): the bytes before the point, and those after it.
+      static constexpr uint64_t kBelow[] = {0, 0x0000FFFFFFFFFFFFull, 0x000000FFFFFFFFFFull, 0x00000000FFFFFFFFull,
+                                            0x0000000000FFFFFFull, 0x000000000000FFFFull, 0x00000000000000FFull, 0};
+      static constexpr uint64_t kAfter[] = {0, 0xFF00000000000000ull, 0xFFFF000000000000ull, 0xFFFFFF0000000000ull,
+                                            0xFFFFFFFF00000000ull, 0xFFFFFFFFFF000000ull, 0xFFFFFFFFFFFF0000ull,
+                                            0xFFFFFFFFFFFFFF00ull};
+      w = ((w & kBelow[d.decimals]) << 8) | (w & kAfter[d.decimals]);
+      digits = n - 1;
+    }
+    if (digits == 0 || !WordDigits(w, digits, m)) return false;
+  } else {
+    const long whole = n - 1 - d.decimals;
+    if (d.decimals == 0 || d.decimals > 8 || whole < 1 || whole > 8 || n - 1 > 15) return false;
+    const char* const point = e - d.decimals - 1;
+    if (*point != '.' || point - 8 < rec) return false;
+    uint64_t h, high, low;
+    std::memcpy(&h, point - 8, 8);
+    if (!WordDigits(h, whole, high) || !WordDigits(w, d.decimals, low)) return false;
+    m = high * kPowers[d.decimals] + low;
+  }
+  if (d.decimals == 0) {
+    out.SetInt(negative ? -int64_t(m) : int64_t(m));
+    return true;
+  }
+  const double v = double(m) / kTens[d.decimals];
+  out.SetFloat(negative ? -v : v);
+  return true;
+}
+
+// A date field of eight digits (YYYYMMDD) as one word; false, `out`
+// untouched, for any other field or form. The value is the one DecodeInto sets.
+inline bool DateInto(const DbfField& d, const char* p, Value& out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  uint64_t w, v;
+  if (d.type != 'D' || d.length != 8) return false;
+  std::memcpy(&w, p, 8);
+  if (!WordDigits(w, 8, v)) return false;
+  const int y = int(v / 10000), m = int(v / 100 % 100), dd = int(v % 100);
+  if (y < 1 || m < 1 || m > 12 || dd < 1 || dd > 31) out.SetNull();
+  else out.SetDate(EncodeDate(y, m, dd));
+  return true;
+}
+
 }  // namespace
 
 DbfTable::DbfTable(std::string shown, std::string native, OpenMode mode)
@@ -396,7 +498,9 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
       size_t n = size_t(BlanksBefore(p, p + d->length) - p);
       if (n == 0) out->SetNull();
       else out->SetText(std::string_view(p, n));
-    } else if ((d->type != 'N' && d->type != 'F') || !PlainNumberInto(*d, p, *out)) {
+    } else if (d->type == 'N' || d->type == 'F') {
+      if (!AlignedNumberInto(*d, p, rec, *out) && !PlainNumberInto(*d, p, *out)) DecodeInto(*d, p, *out);
+    } else if (!DateInto(*d, p, *out)) {
       DecodeInto(*d, p, *out);
     }
   }

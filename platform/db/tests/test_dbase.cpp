@@ -213,6 +213,19 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
       {0, "1,500", Value::Float(1.5)},
       {0, "42.5" + nul + nul, Value::Float(42.5)},
       {0, "12345678.123", Value::Float(12345678.123)},
+      {0, "1234.567", Value::Float(1234.567)},
+      {0, "-1234.567", Value::Float(-1234.567)},
+      {0, "12345.678", Value::Float(12345.678)},
+      {0, "-123456.789", Value::Float(-123456.789)},
+      {0, "1234567.1x3", Value()},
+      {0, "1x34567.123", Value()},
+      {0, "-0.000", Value::Float(-0.0)},
+      {0, ".125", Value::Float(0.125)},
+      {0, "1.5", Value::Float(1.5)},
+      {0, "12.3456", Value::Float(12.3456)},
+      {0, "12.34.5", Value()},
+      {0, "1x3.456", Value()},
+      {0, "123 .456", Value()},
       {1, "42", Value::Int(42)},
       {1, "42.0", Value::Int(42)},
       {1, "42.5", Value::Float(42.5)},
@@ -223,6 +236,8 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
       {1, "42    ", Value::Int(42)},
       {1, "******", Value()},
       {1, "12 34", Value()},
+      {1, "-12345", Value::Int(-12345)},
+      {1, "1-2", Value()},
       {1, "-", Value()},
       {1, "", Value()},
       {1, std::string(6, '\0'), Value()},
@@ -274,6 +289,55 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
       for (int k = 0; k < 3; ++k) {
         if (k != c.field) {
           EXPECT_TRUE(row[size_t(k)].IsNull());
+        }
+      }
+    }
+  }
+}
+
+TEST(DbfTable, DatesReadTheSameInEveryForm) {
+  rtl::test::TempDir dir;
+  struct Case {
+    std::string text;
+    double expected;  // 0: no date
+  };
+  const Case cases[] = {
+      {"20010911", EncodeDate(2001, 9, 11)},
+      {"00010101", EncodeDate(1, 1, 1)},
+      {"99991231", EncodeDate(9999, 12, 31)},
+      {"20011301", 0},
+      {"20010900", 0},
+      {"20010932", 0},
+      {"00000000", 0},
+      {"        ", 0},
+      {std::string(8, '\0'), 0},
+      {" 2001091", 0},
+      {"2001091x", EncodeDate(2001, 9, 1)},  // read as the C library reads the day
+  };
+  const int headerLength = 32 + 32 + 1, recordLength = 1 + 8;
+  std::string f(size_t(headerLength), '\0');
+  f[0] = 0x03;
+  f[4] = char(std::size(cases));
+  f[8] = char(headerLength);
+  f[10] = char(recordLength);
+  f[32] = 'D';
+  f[32 + 11] = 'D';
+  f[32 + 16] = 8;
+  f[size_t(headerLength) - 1] = '\x0D';
+  for (const Case& c : cases) f += " " + c.text;
+  dir.Write("datumy.dbf", f + "\x1A");
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Exclusive}) {
+    auto t = TableFile::Open(dir.File("datumy.dbf"), mode);
+    Record row;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      t->ReadInto(int64_t(i), row);
+      for (const Value& v : {row[0], t->Get(int64_t(i), 0)}) {
+        SCOPED_TRACE("\"" + cases[i].text + "\"");
+        if (cases[i].expected == 0) {
+          EXPECT_TRUE(v.IsNull());
+        } else {
+          ASSERT_EQ(v.kind(), Value::Kind::Date);
+          EXPECT_EQ(v.AsDateTime(), cases[i].expected);
         }
       }
     }
