@@ -621,8 +621,23 @@ TElement* TLesniMnozina::PrvekSMaxHodnotouProperty(const std::string& prop) {
 
 double TLesniMnozina::SumProperty(const std::string& prop) {
   double sum = 0;
-  for (TElement* e : Prvky())
-    if (e->HasProperty(prop)) sum += StrToFloatLenient(e->GetPropValue(prop));
+  // Forest elements read their properties as every element does, so the
+  // property is found once for each class met; other elements are asked.
+  const TClassInfo* cls = nullptr;
+  bool forest = false;
+  const TPropInfo* info = nullptr;
+  for (TElement* e : Prvky()) {
+    if (const TClassInfo* c = &e->ClassType(); c != cls) {
+      cls = c;
+      forest = dynamic_cast<TObecnyLesniPrvek*>(e) != nullptr;
+      info = forest ? FindPropInfo(e, prop) : nullptr;
+    }
+    if (forest) {
+      if (info) sum += StrToFloatLenient(GetPropValueText(e, info));
+    } else if (e->HasProperty(prop)) {
+      sum += StrToFloatLenient(e->GetPropValue(prop));
+    }
+  }
   return sum;
 }
 
