@@ -108,9 +108,11 @@ int gCodeListScopes = 0;
 struct TCodeListAnswers {
   std::unordered_map<TObecnyLesniPrvek*, tciselnik*> codeLists;
   std::unordered_map<TObecnyLesniPrvek*, TOwnerEntity*> ciselNerions;
+  std::unordered_map<TObecnyLesniPrvek*, TElement*> units;  // only units found
   void Clear() {
     codeLists.clear();
     ciselNerions.clear();
+    units.clear();
   }
 };
 TCodeListAnswers& CodeListAnswers() {
@@ -136,8 +138,18 @@ void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element) {
   TCodeListAnswers& answers = CodeListAnswers();
   answers.codeLists.erase(element);
   answers.ciselNerions.erase(element);
+  answers.units.erase(element);
 }
 }  // namespace
+
+TElement* KeptUnitOwner(TObecnyLesniPrvek* element, const TClassInfo& unitClass) {
+  auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().units : nullptr;
+  if (answers)
+    if (auto it = answers->find(element); it != answers->end()) return it->second;
+  TElement* found = element->FindNearestOwnerOfClass(unitClass);
+  if (answers && found) answers->emplace(element, found);
+  return found;
+}
 
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
   auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().codeLists : nullptr;
