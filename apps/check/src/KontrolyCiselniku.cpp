@@ -5,11 +5,14 @@
 // presence of the element first.
 #include "probava/KontrolyCiselniku.h"
 
+#include <array>
+#include <iterator>
 #include <string_view>
 
 #include "db/DataSet.h"
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/PropertyAccess.h"
 #include "framework/Utilities.h"
 #include "AktualniPrvky.h"
 #include "probava/KontrolaOddeleni.h"
@@ -97,17 +100,47 @@ TUrovenPravidla UrovenPrvku(TPrvek p) {
   return TUrovenPravidla::Porost;
 }
 
-TElement* Prvek(TPrvek p, const TAktualniPrvky& a) {
+// The element of a member among the current ones; the current species row
+// is read only for the members of a species row and its damage row.
+TElement* Prvek(TPrvek p, TOddeleni& o, TDrevina*& drevina) {
+  drevina = nullptr;
   switch (p) {
-    case TPrvek::Kategorie: return a.Porost ? a.Porost->GetKategorie1MN()->GetKategorie1() : nullptr;
-    case TPrvek::Porost: return a.Porost;
-    case TPrvek::Skupina: return a.Skupina;
-    case TPrvek::Etaz: return a.Etaz;
-    case TPrvek::Drevina: return a.Drevina;
-    case TPrvek::Poskozeni: return a.Drevina ? a.Drevina->GetPoskozeniMN()->GetPoskozeni() : nullptr;
-    case TPrvek::Zalesneni: return a.Etaz ? a.Etaz->GetZalesneniMN()->GetZalesneni() : nullptr;
+    case TPrvek::Kategorie: {
+      TPorost* porost = AktualniPorost(o);
+      return porost ? porost->GetKategorie1MN()->GetKategorie1() : nullptr;
+    }
+    case TPrvek::Porost: return AktualniPorost(o);
+    case TPrvek::Skupina: return AktualniSkupina(o);
+    case TPrvek::Etaz: return AktualniEtaz(o);
+    case TPrvek::Drevina: return drevina = AktualniPrvky(o).Drevina;
+    case TPrvek::Poskozeni:
+      drevina = AktualniPrvky(o).Drevina;
+      return drevina ? drevina->GetPoskozeniMN()->GetPoskozeni() : nullptr;
+    case TPrvek::Zalesneni: {
+      TEtaz* etaz = AktualniEtaz(o);
+      return etaz ? etaz->GetZalesneniMN()->GetZalesneni() : nullptr;
+    }
   }
   return nullptr;
+}
+
+// The text of the property `name` of the element, as GetPropValue reads it;
+// the property is found once for each class the member meets.
+struct TVlastnostClena {
+  const TClassInfo* Trida = nullptr;
+  const TPropInfo* Vlastnost = nullptr;
+};
+std::string HodnotaClena(TVlastnostClena& znama, TElement& prvek, const char* name) {
+  const TClassInfo* trida = &prvek.ClassType();
+  if (znama.Trida != trida) {
+    znama.Vlastnost = FindPropInfo(&prvek, name);
+    znama.Trida = trida;
+  }
+  return GetPropValueText(&prvek, znama.Vlastnost);
+}
+std::array<TVlastnostClena, std::size(kClenove)>& VlastnostiClenu() {
+  static std::array<TVlastnostClena, std::size(kClenove)> v;
+  return v;
 }
 
 // The message with each {NAME} replaced by the text of the property NAME of
@@ -156,16 +189,17 @@ db::TDataSet* Ciselnik(TOddeleni& oddeleni, db::TDataSet& tabulka, const TClen& 
 
 void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(clen.Cislo)) return;
-  const TAktualniPrvky a = AktualniPrvky(oddeleni);
-  TElement* prvek = Prvek(clen.Prvek, a);
+  TDrevina* drevina = nullptr;
+  TElement* prvek = Prvek(clen.Prvek, oddeleni, drevina);
   if (!prvek) {
     // A species without a current damage row.
-    if (clen.Prvek == TPrvek::Poskozeni && a.Drevina)
+    if (clen.Prvek == TPrvek::Poskozeni && drevina)
       ZapisChybu(&oddeleni, tabulka, clen.Cislo,
-                 "U dřeviny \"" + a.Drevina->GetPropValue("DR_ZKR") + "\" je podivé poškození.", clen.UrovenChyby);
+                 "U dřeviny \"" + drevina->GetPropValue("DR_ZKR") + "\" je podivé poškození.", clen.UrovenChyby);
     return;
   }
-  std::string hodnota = prvek->GetPropValue(clen.Pole);
+  // Every member runs from its place in kClenove.
+  std::string hodnota = HodnotaClena(VlastnostiClenu()[size_t(&clen - kClenove)], *prvek, clen.Pole);
   if (clen.Cislo == 34 && RemoveSpaces(hodnota) == "0/1") hodnota = "01";
   if (clen.Cislo == 105) hodnota = rtl::IntToStr(prvek->GetPropInteger(clen.Pole) + 200000);
   if (hodnota.empty() && clen.PrazdnePrijato) return;
@@ -178,7 +212,7 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
     znamy = kody.emplace(std::pair{clen.Cislo, hodnota}, TableHasValue(table, clen.Klic, hodnota, clen.PrazdnePrijato, true)).first;
   }
   if (znamy->second) return;
-  ZapisChybu(&oddeleni, tabulka, clen.Cislo, Zprava(clen.Zprava, *prvek, a.Drevina), clen.UrovenChyby);
+  ZapisChybu(&oddeleni, tabulka, clen.Cislo, Zprava(clen.Zprava, *prvek, drevina), clen.UrovenChyby);
 }
 
 // 7 at the stand: a stand without any category row.

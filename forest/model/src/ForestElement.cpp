@@ -108,9 +108,11 @@ int gCodeListScopes = 0;
 struct TCodeListAnswers {
   std::unordered_map<TObecnyLesniPrvek*, tciselnik*> codeLists;
   std::unordered_map<TObecnyLesniPrvek*, TOwnerEntity*> ciselNerions;
+  std::unordered_map<TObecnyLesniPrvek*, TElement*> units;  // only units found
   void Clear() {
     codeLists.clear();
     ciselNerions.clear();
+    units.clear();
   }
 };
 TCodeListAnswers& CodeListAnswers() {
@@ -136,8 +138,18 @@ void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element) {
   TCodeListAnswers& answers = CodeListAnswers();
   answers.codeLists.erase(element);
   answers.ciselNerions.erase(element);
+  answers.units.erase(element);
 }
 }  // namespace
+
+TElement* KeptUnitOwner(TObecnyLesniPrvek* element, const TClassInfo& unitClass) {
+  auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().units : nullptr;
+  if (answers)
+    if (auto it = answers->find(element); it != answers->end()) return it->second;
+  TElement* found = element->FindNearestOwnerOfClass(unitClass);
+  if (answers && found) answers->emplace(element, found);
+  return found;
+}
 
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
   auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().codeLists : nullptr;
@@ -621,8 +633,23 @@ TElement* TLesniMnozina::PrvekSMaxHodnotouProperty(const std::string& prop) {
 
 double TLesniMnozina::SumProperty(const std::string& prop) {
   double sum = 0;
-  for (TElement* e : Prvky())
-    if (e->HasProperty(prop)) sum += StrToFloatLenient(e->GetPropValue(prop));
+  // Forest elements read their properties as every element does, so the
+  // property is found once for each class met; other elements are asked.
+  const TClassInfo* cls = nullptr;
+  bool forest = false;
+  const TPropInfo* info = nullptr;
+  for (TElement* e : Prvky()) {
+    if (const TClassInfo* c = &e->ClassType(); c != cls) {
+      cls = c;
+      forest = dynamic_cast<TObecnyLesniPrvek*>(e) != nullptr;
+      info = forest ? FindPropInfo(e, prop) : nullptr;
+    }
+    if (forest) {
+      if (info) sum += StrToFloatLenient(GetPropValueText(e, info));
+    } else if (e->HasProperty(prop)) {
+      sum += StrToFloatLenient(e->GetPropValue(prop));
+    }
+  }
   return sum;
 }
 

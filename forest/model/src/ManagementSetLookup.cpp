@@ -407,6 +407,11 @@ int32_t HospSoubZRavlinTabulek(TOwnerEntity* ciselNerion, TLesniPrvek* element, 
   return HospSoubZTabulek(TRavlinTables(ciselNerion), element, lt, errorText, podpurna, species, category);
 }
 
+bool RavlinTablesComplete(TOwnerEntity* ciselNerion) {
+  const TRavlinTables tables = RavlinTablesOf(ciselNerion);
+  return tables.types && tables.rows && tables.sets;
+}
+
 // ---------------------------------------------------------------- determinations of a storey
 
 int32_t TLesniPrvek::HSForSpeciesTogether(TEtaz* storey, std::string& errorText, const std::string& species,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "forest/CodeListLookupScope.h"
 #include "framework/NerionClasses.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -154,7 +155,7 @@ bool TLesniPrvek::GetMaSmazany() {
   return false;
 }
 
-TLHC* TLesniPrvek::OwnerLHC() { return static_cast<TLHC*>(FindNearestOwnerOfClass(TLHC::StaticClass())); }
+TLHC* TLesniPrvek::OwnerLHC() { return static_cast<TLHC*>(KeptUnitOwner(this, TLHC::StaticClass())); }
 
 int32_t TLesniPrvek::GetTezbyCelkem() {
   return static_cast<int32_t>(SumTreeProperty("Etaz_TO") + SumTreeProperty("Etaz_TV"));

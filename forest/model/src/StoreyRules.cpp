@@ -2,6 +2,7 @@
 // share and what the MZD rule table prescribes, the management set from the
 // categories and special statuses of the stand, and the questions about the
 // storey designations of a stand that the checks ask.
+#include <algorithm>
 #include <exception>
 
 #include "PlanElements.h"
@@ -154,13 +155,25 @@ std::vector<std::string> TEtaz::KategoriePostaru() {
 }
 
 int32_t TEtaz::UrciHSPostaru(std::string& errorText) {
-  if (!GetciselNerionOwnEnt()) return 0;
+  TOwnerEntity* ciselNerion = GetciselNerionOwnEnt();
+  if (!ciselNerion) return 0;
+  // The category texts repeat; a text met before gives its answer again
+  // (the search reads only), unless a missing table would show its message
+  // again.
+  const bool answersKept = RavlinTablesComplete(ciselNerion);
+  std::vector<std::pair<std::string, int32_t>> answers;
   int32_t hs = 0;
   bool first = true;
   for (const std::string& category : KategoriePostaru()) {
-    std::string error;
-    hs = HSDleKategorii(this, category, error);
-    if (first) errorText = error;
+    auto known = std::find_if(answers.begin(), answers.end(), [&](const auto& a) { return a.first == category; });
+    if (answersKept && known != answers.end()) {
+      hs = known->second;
+    } else {
+      std::string error;
+      hs = HSDleKategorii(this, category, error);
+      if (first) errorText = error;
+      if (answersKept) answers.emplace_back(category, hs);
+    }
     first = false;
     if (hs >= 1) return hs;
   }

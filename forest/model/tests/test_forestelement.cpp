@@ -209,6 +209,29 @@ TEST_F(ForestElement, ALookupScopeKeepsTheContainerFoundAndForgetsAFreedElement)
   }
 }
 
+TEST_F(ForestElement, ALookupScopeKeepsTheUnitFoundButNotItsAbsence) {
+  const TClassInfo& unitClass = TTestPrvek::StaticClass();
+  TTestPrvek unit;
+  TTestPrvek other;
+  auto* child = Prvek("x");
+  TCodeListLookupScope scope;
+  EXPECT_EQ(KeptUnitOwner(child, unitClass), nullptr);  // not in a unit yet: asked again later
+  unit.SetNextElement(child);
+  EXPECT_EQ(KeptUnitOwner(child, unitClass), &unit);
+  // A freed element takes its unit along: one made later at its address
+  // (as the allocator may give it) in another unit finds that one.
+  for (int i = 0; i < 16; ++i) {
+    unit.FreeElement(child);
+    auto* elsewhere = Prvek("x");
+    other.SetNextElement(elsewhere);
+    EXPECT_EQ(KeptUnitOwner(elsewhere, unitClass), &other);
+    other.FreeElement(elsewhere);
+    child = Prvek("x");
+    unit.SetNextElement(child);
+    EXPECT_EQ(KeptUnitOwner(child, unitClass), &unit);
+  }
+}
+
 TEST_F(ForestElement, DescriptorsHoldTheCellColours) {
   TTestPrvek p;
   EXPECT_EQ(p.GetUklBarva("Kod"), kColourNoDescriptor);

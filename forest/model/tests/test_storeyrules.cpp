@@ -395,6 +395,16 @@ TEST_F(StoreyRulesLevel, OlderMethodTriesTheCategoryTextsInOrder) {
   EXPECT_NE(Shown()[0].find(" : Pro drevinu \"SM\" a kategorii \"01/02:29/5\""), std::string::npos);
 }
 
+TEST_F(StoreyRulesLevel, OlderMethodShowsAMissingTableAtEveryCategoryTextTried) {
+  Status("29");  // the texts ":29", ":29" and ""
+  Species("SM", 100);
+  lists.members_.erase(TCiselNerionMember::LesTypPhs);
+  for (int i = 0; i < 6; ++i) ExpectMessage("Chybí údaje v RAVLIN(LesTypPhsMN).");
+  std::string error;
+  EXPECT_EQ(e->UrciHSPostaru(error), 0);
+  EXPECT_EQ(Shown().size(), 6u);  // each text's main and supporting answer, the repeated text too
+}
+
 TEST_F(StoreyRulesLevel, OlderMethodWithoutCategoryRowsAndSortedCategories) {
   Status("29");
   EXPECT_EQ(e->KategoriePostaru(), (std::vector<std::string>{":29", ":29", ""}));

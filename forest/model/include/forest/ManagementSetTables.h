@@ -97,3 +97,6 @@ int32_t FindDrKtgPhsRow(TDrKtgPhsTable* set, TLesniPrvek* element, const std::st
 int32_t HospSoubZRavlinTabulek(TOwnerEntity* ciselNerion, TLesniPrvek* element, const std::string& lt,
                                std::string& errorText, bool podpurna, const std::string& species,
                                const std::string& category);
+// Whether the code-list container holds all three tables, so that a search
+// by category shows no message about a missing one.
+bool RavlinTablesComplete(TOwnerEntity* ciselNerion);
