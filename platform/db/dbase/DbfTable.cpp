@@ -197,69 +197,11 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
 // those after it a word each. The words may reach back into the record
 // before the field, never before `rec`, the record's start. The value is the
 // one PlainNumberInto sets; false, `out` untouched, for any other form.
-inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec, Value& out) {
-  static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  if constexpr (std::endian::native != std::endian::little) return false;
-  const char* const e = p + d.length;
-  if (e - 8 < rec) return false;
-  uint64_t w, m;
-  std::memcpy(&w, e - 8, 8);
-  const char* q;
-  if (d.length <= 8) {
-    // The field's first byte that is no blank (space, zero byte), from the word.
-    const uint64_t y = w & 0xDFDFDFDFDFDFDFDFull & (~uint64_t(0) << (8 * (8 - d.length)));
-    q = y ? e - 8 + std::countr_zero(y) / 8 : e;
-  } else {
-    q = SkipBlanks(p, e);
-  }
-  if (q == e) {
-    out.SetNull();
-    return true;
-  }
-  const bool negative = *q == '-';
-  q += negative;
-  const long n = e - q;  // the number's bytes after a minus
-  if (n <= 8) {
-    long digits = n;
-    if (d.decimals > 0) {
-      // The point at its place (byte 7 - decimals of the word), then the
-      // bytes before it moved up over it.
-      if (n < d.decimals + 1 || e[-d.decimals - 1] != '.') return false;
-      // For each count of decimals (1 to 7): the bytes before the point, and those after it.
-      static constexpr uint64_t kBelow[] = {0, 0x0000FFFFFFFFFFFFull, 0x000000FFFFFFFFFFull, 0x00000000FFFFFFFFull,
-                                            0x0000000000FFFFFFull, 0x000000000000FFFFull, 0x00000000000000FFull, 0};
-      static constexpr uint64_t kAfter[] = {0, 0xFF00000000000000ull, 0xFFFF000000000000ull, 0xFFFFFF0000000000ull,
-                                            0xFFFFFFFF00000000ull, 0xFFFFFFFFFF000000ull, 0xFFFFFFFFFFFF0000ull,
-                                            0xFFFFFFFFFFFFFF00ull};
-      w = ((w & kBelow[d.decimals]) << 8) | (w & kAfter[d.decimals]);
-      digits = n - 1;
-    }
-    if (digits == 0 || !WordDigits(w, digits, m)) return false;
-  } else {
-    const long whole = n - 1 - d.decimals;
-    if (d.decimals == 0 || d.decimals > 8 || whole < 1 || whole > 8 || n - 1 > 15) return false;
-    const char* const point = e - d.decimals - 1;
-    if (*point != '.' || point - 8 < rec) return false;
-    uint64_t h, high, low;
-    std::memcpy(&h, point - 8, 8);
-    if (!WordDigits(h, whole, high) || !WordDigits(w, d.decimals, low)) return false;
-    m = high * kPowers[d.decimals] + low;
-  }
-  if (d.decimals == 0) {
-    out.SetInt(negative ? -int64_t(m) : int64_t(m));
-    return true;
-  }
-  const double v = double(m) / kTens[d.decimals];
-  out.SetFloat(negative ? -v : v);
-  return true;
-}
-
-// AlignedNumberInto for a field whose checks were made once, when the table
-// was opened: its last eight bytes lie within the record (`rec` its start),
-// and `below` and `after` are the masks for its decimals (any, when it has
-// none or more than seven). kShort: the field is eight bytes or shorter, and `blanks` masks the
-// word to the field's own bytes, blanks (space, zero byte) reading as nought;
-// else it is nine to sixteen bytes. The same value, the same false.
+// The field's checks are made once, when the table is opened: its last eight
+// bytes lie within the record, and `below` and `after` are the masks for its
+// decimals (any, when it has none or more than seven). kShort: the field is
+// eight bytes or shorter, and `blanks` masks the word to the field's own
+// bytes, blanks (space, zero byte) reading as nought; else it is longer.
 template <bool kShort>
 [[gnu::always_inline]] inline bool StepNumberInto(const char* p, const char* e, const char* rec, int decimals,
                                                   uint64_t blanks, uint64_t below, uint64_t after, Value& out) {
@@ -307,12 +249,11 @@ template <bool kShort>
   return true;
 }
 
-// A date field of eight digits (YYYYMMDD) as one word; false, `out`
-// untouched, for any other field or form. The value is the one DecodeInto sets.
-inline bool DateInto(const DbfField& d, const char* p, Value& out) {
+// A date field (eight bytes) of eight digits (YYYYMMDD) as one word; false,
+// `out` untouched, for any other form. The value is the one DecodeInto sets.
+inline bool DateInto(const char* p, Value& out) {
   if constexpr (std::endian::native != std::endian::little) return false;
   uint64_t w, v;
-  if (d.type != 'D' || d.length != 8) return false;
   std::memcpy(&w, p, 8);
   if (!WordDigits(w, 8, v)) return false;
   const int y = int(v / 10000), m = int(v / 100 % 100), dd = int(v % 100);
@@ -561,17 +502,15 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
         if (!StepNumberInto<true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
           OtherNumberInto(layout_[size_t(s - first)], p, *out);
         break;
-      case How::MidNumber:
+      case How::LongNumber:
         if (!StepNumberInto<false>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
           OtherNumberInto(layout_[size_t(s - first)], p, *out);
         break;
-      case How::Number: {
-        const DbfField& d = layout_[size_t(s - first)];
-        if (!AlignedNumberInto(d, p, rec, *out)) OtherNumberInto(d, p, *out);
+      case How::Number:
+        OtherNumberInto(layout_[size_t(s - first)], p, *out);
         break;
-      }
       case How::Date:
-        if (!DateInto(layout_[size_t(s - first)], p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
+        if (!DateInto(p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
         break;
       case How::Other:
         DecodeInto(layout_[size_t(s - first)], p, *out);
@@ -613,8 +552,8 @@ void DbfTable::PlanReading() {
       if (little && d.length <= 8 && d.offset + d.length >= 8) {
         s.how = How::ShortNumber;
         s.blanks = 0xDFDFDFDFDFDFDFDFull & (~uint64_t(0) << (8 * (8 - d.length)));
-      } else if (little && d.length > 8 && d.length <= 16) {
-        s.how = How::MidNumber;
+      } else if (little && d.length > 8) {
+        s.how = How::LongNumber;
       } else {
         s.how = How::Number;
       }
