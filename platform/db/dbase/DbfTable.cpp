@@ -202,7 +202,8 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
 // decimals (any, when it has none or more than seven). kShort: the field is
 // eight bytes or shorter, and `blanks` masks the word to the field's own
 // bytes, blanks (space, zero byte) reading as nought; else it is longer.
-template <bool kShort>
+// kFraction: the field has decimals (`decimals` above nought).
+template <bool kShort, bool kFraction>
 [[gnu::always_inline]] inline bool StepNumberInto(const char* p, const char* e, const char* rec, int decimals,
                                                   uint64_t blanks, uint64_t below, uint64_t after, Value& out) {
   static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -224,7 +225,7 @@ template <bool kShort>
   const long n = e - q;
   if (kShort || n <= 8) {
     long digits = n;
-    if (decimals > 0) {
+    if constexpr (kFraction) {
       if (n < decimals + 1 || e[-decimals - 1] != '.') return false;
       w = ((w & below) << 8) | (w & after);
       digits = n - 1;
@@ -232,7 +233,7 @@ template <bool kShort>
     if (digits == 0 || !WordDigits(w, digits, m)) return false;
   } else {
     const long whole = n - 1 - decimals;
-    if (decimals == 0 || decimals > 8 || whole < 1 || whole > 8 || n - 1 > 15) return false;
+    if (!kFraction || decimals > 8 || whole < 1 || whole > 8 || n - 1 > 15) return false;
     const char* const point = e - decimals - 1;
     if (*point != '.' || point - 8 < rec) return false;
     uint64_t h, high, low;
@@ -240,7 +241,7 @@ template <bool kShort>
     if (!WordDigits(h, whole, high) || !WordDigits(w, decimals, low)) return false;
     m = high * kPowers[decimals] + low;
   }
-  if (decimals == 0) {
+  if constexpr (!kFraction) {
     out.SetInt(negative ? -int64_t(m) : int64_t(m));
     return true;
   }
@@ -498,12 +499,20 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
         else out->SetText(std::string_view(p, n));
         break;
       }
-      case How::ShortNumber:
-        if (!StepNumberInto<true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
+      case How::ShortWhole:
+        if (!StepNumberInto<true, false>(p, p + s->length, rec, 0, s->blanks, 0, 0, *out))
           OtherNumberInto(layout_[size_t(s - first)], p, *out);
         break;
-      case How::LongNumber:
-        if (!StepNumberInto<false>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
+      case How::ShortFraction:
+        if (!StepNumberInto<true, true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
+          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::LongWhole:
+        if (!StepNumberInto<false, false>(p, p + s->length, rec, 0, 0, 0, 0, *out))
+          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::LongFraction:
+        if (!StepNumberInto<false, true>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
           OtherNumberInto(layout_[size_t(s - first)], p, *out);
         break;
       case How::Number:
@@ -550,10 +559,10 @@ void DbfTable::PlanReading() {
     } else if (d.type == 'N' || d.type == 'F') {
       // The word of the last eight bytes must lie within the record.
       if (little && d.length <= 8 && d.offset + d.length >= 8) {
-        s.how = How::ShortNumber;
+        s.how = d.decimals > 0 ? How::ShortFraction : How::ShortWhole;
         s.blanks = 0xDFDFDFDFDFDFDFDFull & (~uint64_t(0) << (8 * (8 - d.length)));
       } else if (little && d.length > 8) {
-        s.how = How::LongNumber;
+        s.how = d.decimals > 0 ? How::LongFraction : How::LongWhole;
       } else {
         s.how = How::Number;
       }

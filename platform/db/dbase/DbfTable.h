@@ -63,12 +63,12 @@ class DbfTable final : public TableFile {
   int recordLength_ = 0;
   std::vector<DbfField> layout_;
   // How ReadInto reads each field (numbers of eight bytes or fewer whose last
-  // eight lie within the record, longer numbers, other numbers, dates of
-  // eight bytes...), worked out once from its type, length,
+  // eight lie within the record, longer numbers, each with or without
+  // decimals; other numbers, dates of eight bytes...), worked out once from its type, length,
   // decimals and place when the table is opened (one a field, as layout_,
   // with the field's own place, length and decimals).
   struct ReadStep {
-    enum class How : uint8_t { Text, ShortNumber, LongNumber, Number, Date, Other };
+    enum class How : uint8_t { Text, ShortWhole, ShortFraction, LongWhole, LongFraction, Number, Date, Other };
     How how = How::Other;
     int offset = 0, length = 0, decimals = 0;
     // Numbers: the word of the field's last eight bytes masked to the field's
