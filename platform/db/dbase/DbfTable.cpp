@@ -197,17 +197,21 @@ inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
 // those after it a word each. The words may reach back into the record
 // before the field, never before `rec`, the record's start. The value is the
 // one PlainNumberInto sets; false, `out` untouched, for any other form.
-inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec, Value& out) {
+// The field's checks are made once, when the table is opened: its last eight
+// bytes lie within the record, and `below` and `after` are the masks for its
+// decimals (any, when it has none or more than seven). kShort: the field is
+// eight bytes or shorter, and `blanks` masks the word to the field's own
+// bytes, blanks (space, zero byte) reading as nought; else it is longer.
+// kFraction: the field has decimals (`decimals` above nought).
+template <bool kShort, bool kFraction>
+[[gnu::always_inline]] inline bool StepNumberInto(const char* p, const char* e, const char* rec, int decimals,
+                                                  uint64_t blanks, uint64_t below, uint64_t after, Value& out) {
   static constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  if constexpr (std::endian::native != std::endian::little) return false;
-  const char* const e = p + d.length;
-  if (e - 8 < rec) return false;
   uint64_t w, m;
   std::memcpy(&w, e - 8, 8);
   const char* q;
-  if (d.length <= 8) {
-    // The field's first byte that is no blank (space, zero byte), from the word.
-    const uint64_t y = w & 0xDFDFDFDFDFDFDFDFull & (~uint64_t(0) << (8 * (8 - d.length)));
+  if constexpr (kShort) {
+    const uint64_t y = w & blanks;
     q = y ? e - 8 + std::countr_zero(y) / 8 : e;
   } else {
     q = SkipBlanks(p, e);
@@ -218,48 +222,39 @@ inline bool AlignedNumberInto(const DbfField& d, const char* p, const char* rec,
   }
   const bool negative = *q == '-';
   q += negative;
-  const long n = e - q;  // the number's bytes after a minus
-  if (n <= 8) {
+  const long n = e - q;
+  if (kShort || n <= 8) {
     long digits = n;
-    if (d.decimals > 0) {
-      // The point at its place (byte 7 - decimals of the word), then the
-      // bytes before it moved up over it.
-      if (n < d.decimals + 1 || e[-d.decimals - 1] != '.') return false;
-      // For each count of decimals (1 to 7): the bytes before the point, and those after it.
-      static constexpr uint64_t kBelow[] = {0, 0x0000FFFFFFFFFFFFull, 0x000000FFFFFFFFFFull, 0x00000000FFFFFFFFull,
-                                            0x0000000000FFFFFFull, 0x000000000000FFFFull, 0x00000000000000FFull, 0};
-      static constexpr uint64_t kAfter[] = {0, 0xFF00000000000000ull, 0xFFFF000000000000ull, 0xFFFFFF0000000000ull,
-                                            0xFFFFFFFF00000000ull, 0xFFFFFFFFFF000000ull, 0xFFFFFFFFFFFF0000ull,
-                                            0xFFFFFFFFFFFFFF00ull};
-      w = ((w & kBelow[d.decimals]) << 8) | (w & kAfter[d.decimals]);
+    if constexpr (kFraction) {
+      if (n < decimals + 1 || e[-decimals - 1] != '.') return false;
+      w = ((w & below) << 8) | (w & after);
       digits = n - 1;
     }
     if (digits == 0 || !WordDigits(w, digits, m)) return false;
   } else {
-    const long whole = n - 1 - d.decimals;
-    if (d.decimals == 0 || d.decimals > 8 || whole < 1 || whole > 8 || n - 1 > 15) return false;
-    const char* const point = e - d.decimals - 1;
+    const long whole = n - 1 - decimals;
+    if (!kFraction || decimals > 8 || whole < 1 || whole > 8 || n - 1 > 15) return false;
+    const char* const point = e - decimals - 1;
     if (*point != '.' || point - 8 < rec) return false;
     uint64_t h, high, low;
     std::memcpy(&h, point - 8, 8);
-    if (!WordDigits(h, whole, high) || !WordDigits(w, d.decimals, low)) return false;
-    m = high * kPowers[d.decimals] + low;
+    if (!WordDigits(h, whole, high) || !WordDigits(w, decimals, low)) return false;
+    m = high * kPowers[decimals] + low;
   }
-  if (d.decimals == 0) {
+  if constexpr (!kFraction) {
     out.SetInt(negative ? -int64_t(m) : int64_t(m));
     return true;
   }
-  const double v = double(m) / kTens[d.decimals];
+  const double v = double(m) / kTens[decimals];
   out.SetFloat(negative ? -v : v);
   return true;
 }
 
-// A date field of eight digits (YYYYMMDD) as one word; false, `out`
-// untouched, for any other field or form. The value is the one DecodeInto sets.
-inline bool DateInto(const DbfField& d, const char* p, Value& out) {
+// A date field (eight bytes) of eight digits (YYYYMMDD) as one word; false,
+// `out` untouched, for any other form. The value is the one DecodeInto sets.
+inline bool DateInto(const char* p, Value& out) {
   if constexpr (std::endian::native != std::endian::little) return false;
   uint64_t w, v;
-  if (d.type != 'D' || d.length != 8) return false;
   std::memcpy(&w, p, 8);
   if (!WordDigits(w, 8, v)) return false;
   const int y = int(v / 10000), m = int(v / 100 % 100), dd = int(v % 100);
@@ -340,6 +335,7 @@ void DbfTable::Load() {
   }
   if (fields_.empty()) corrupt("no fields");
   if (offset != recordLength_) corrupt("record size disagrees with the fields");
+  PlanReading();
   header_ = f.substr(0, headerLen);
   uint64_t avail = (fileSize - headerLen) / uint64_t(recordLength_);
   if (count > avail) {
@@ -486,22 +482,92 @@ Value DbfTable::Get(int64_t pos, int field) const {
 }
 
 void DbfTable::ReadInto(int64_t pos, Record& row) const {
+  using How = ReadStep::How;
   const char* rec = RecordAt(pos);
   row.resize(layout_.size());
   // Each value set in place: the row's texts keep their room from row to row.
-  // Texts and plain numbers, most of a row, read here; the rest as Get reads it.
-  const DbfField* d = layout_.data();
+  // Texts, numbers and dates in the forms dBase writes, most of a row, read
+  // here by the step worked out for their field; the rest as Get reads it.
+  const ReadStep* const first = steps_.data();
   Value* out = row.data();
-  for (const DbfField* const end = d + layout_.size(); d != end; ++d, ++out) {
-    const char* p = rec + d->offset;
-    if (d->type == 'C') {
-      size_t n = size_t(BlanksBefore(p, p + d->length) - p);
-      if (n == 0) out->SetNull();
-      else out->SetText(std::string_view(p, n));
-    } else if (d->type == 'N' || d->type == 'F') {
-      if (!AlignedNumberInto(*d, p, rec, *out) && !PlainNumberInto(*d, p, *out)) DecodeInto(*d, p, *out);
-    } else if (!DateInto(*d, p, *out)) {
-      DecodeInto(*d, p, *out);
+  for (const ReadStep *s = first, *const end = first + steps_.size(); s != end; ++s, ++out) {
+    const char* p = rec + s->offset;
+    switch (s->how) {
+      case How::Text: {
+        size_t n = size_t(BlanksBefore(p, p + s->length) - p);
+        if (n == 0) out->SetNull();
+        else out->SetText(std::string_view(p, n));
+        break;
+      }
+      case How::ShortWhole:
+        if (!StepNumberInto<true, false>(p, p + s->length, rec, 0, s->blanks, 0, 0, *out))
+          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::ShortFraction:
+        if (!StepNumberInto<true, true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
+          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::LongWhole:
+        if (!StepNumberInto<false, false>(p, p + s->length, rec, 0, 0, 0, 0, *out))
+          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::LongFraction:
+        if (!StepNumberInto<false, true>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
+          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::Number:
+        OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::Date:
+        if (!DateInto(p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
+        break;
+      case How::Other:
+        DecodeInto(layout_[size_t(s - first)], p, *out);
+        break;
+      default:
+        __builtin_unreachable();
+    }
+  }
+}
+
+void DbfTable::OtherNumberInto(const DbfField& d, const char* p, Value& out) const {
+  if (!PlainNumberInto(d, p, out)) DecodeInto(d, p, out);
+}
+
+void DbfTable::PlanReading() {
+  using How = ReadStep::How;
+  // For each count of decimals (1 to 7): the bytes before the point, and those after it.
+  static constexpr uint64_t kBelow[] = {0, 0x0000FFFFFFFFFFFFull, 0x000000FFFFFFFFFFull, 0x00000000FFFFFFFFull,
+                                        0x0000000000FFFFFFull, 0x000000000000FFFFull, 0x00000000000000FFull, 0};
+  static constexpr uint64_t kAfter[] = {0, 0xFF00000000000000ull, 0xFFFF000000000000ull, 0xFFFFFF0000000000ull,
+                                        0xFFFFFFFF00000000ull, 0xFFFFFFFFFF000000ull, 0xFFFFFFFFFFFF0000ull,
+                                        0xFFFFFFFFFFFFFF00ull};
+  constexpr bool little = std::endian::native == std::endian::little;
+  steps_.assign(layout_.size(), ReadStep{});
+  for (size_t i = 0; i < layout_.size(); ++i) {
+    const DbfField& d = layout_[i];
+    ReadStep& s = steps_[i];
+    s.offset = d.offset;
+    s.length = d.length;
+    s.decimals = d.decimals;
+    if (d.decimals >= 1 && d.decimals <= 7) {
+      s.below = kBelow[d.decimals];
+      s.after = kAfter[d.decimals];
+    }
+    if (d.type == 'C') {
+      s.how = How::Text;
+    } else if (d.type == 'N' || d.type == 'F') {
+      // The word of the last eight bytes must lie within the record.
+      if (little && d.length <= 8 && d.offset + d.length >= 8) {
+        s.how = d.decimals > 0 ? How::ShortFraction : How::ShortWhole;
+        s.blanks = 0xDFDFDFDFDFDFDFDFull & (~uint64_t(0) << (8 * (8 - d.length)));
+      } else if (little && d.length > 8) {
+        s.how = d.decimals > 0 ? How::LongFraction : How::LongWhole;
+      } else {
+        s.how = How::Number;
+      }
+    } else if (d.type == 'D' && d.length == 8) {
+      s.how = How::Date;
     }
   }
 }

@@ -45,11 +45,15 @@ class DbfTable final : public TableFile {
   const char* RecordAt(int64_t pos) const;
   // The value of a field, set into `out` in place.
   void DecodeInto(const DbfField& d, const char* field, Value& out) const;
+  // A number field's value in a form ReadInto's own steps do not read.
+  [[gnu::noinline]] void OtherNumberInto(const DbfField& d, const char* field, Value& out) const;
   void LoadWindow(uint32_t first) const;
   void EncodeInto(const Record& row, std::string& rec, const char* old);
   std::string ReadMemo(uint32_t block) const;
   uint32_t WriteMemo(const std::string& text);
   void LoadMemo();
+  // steps_ from layout_.
+  void PlanReading();
 
   std::string native_;
   detail::LockedFile file_;
@@ -58,6 +62,21 @@ class DbfTable final : public TableFile {
   std::string header_;
   int recordLength_ = 0;
   std::vector<DbfField> layout_;
+  // How ReadInto reads each field (numbers of eight bytes or fewer whose last
+  // eight lie within the record, longer numbers, each with or without
+  // decimals; other numbers, dates of eight bytes...), worked out once from its type, length,
+  // decimals and place when the table is opened (one a field, as layout_,
+  // with the field's own place, length and decimals).
+  struct ReadStep {
+    enum class How : uint8_t { Text, ShortWhole, ShortFraction, LongWhole, LongFraction, Number, Date, Other };
+    How how = How::Other;
+    int offset = 0, length = 0, decimals = 0;
+    // Numbers: the word of the field's last eight bytes masked to the field's
+    // own bytes, with blanks (space, zero byte) reading as nought; and the
+    // bytes before the point, and those after it, when it has 1 to 7 decimals.
+    uint64_t blanks = 0, below = 0, after = 0;
+  };
+  std::vector<ReadStep> steps_;
   // The file as read: its header (base_ bytes, kept as read), then every
   // record with its deletion flag, in file order.
   std::string records_;

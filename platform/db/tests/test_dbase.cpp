@@ -197,8 +197,11 @@ TEST(DbfTable, RowReadAgainHoldsEachTextExactly) {
 // row and by field, whether the table is open for reading or for changes.
 TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
   rtl::test::TempDir dir;
-  const int widths[] = {12, 6, 20};
-  const int decimals[] = {3, 0, 0};
+  // The first two fields' last eight bytes, and the word before the second
+  // one's point, reach back before the record.
+  const int widths[] = {3, 9, 12, 6, 20, 20};
+  const int decimals[] = {0, 7, 3, 0, 0, 5};
+  const int fields = int(std::size(widths));
   struct Case {
     int field;
     std::string text;  // padded on the left to the field's width
@@ -206,53 +209,65 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
   };
   const std::string nul(1, '\0');
   const Case cases[] = {
-      {0, "-123.456", Value::Float(-123.456)},
-      {0, "0.100", Value::Float(0.1)},
-      {0, "42", Value::Float(42)},
-      {0, "-.500", Value::Float(-0.5)},
-      {0, "1,500", Value::Float(1.5)},
-      {0, "42.5" + nul + nul, Value::Float(42.5)},
-      {0, "12345678.123", Value::Float(12345678.123)},
-      {0, "1234.567", Value::Float(1234.567)},
-      {0, "-1234.567", Value::Float(-1234.567)},
-      {0, "12345.678", Value::Float(12345.678)},
-      {0, "-123456.789", Value::Float(-123456.789)},
-      {0, "1234567.1x3", Value()},
-      {0, "1x34567.123", Value()},
-      {0, "-0.000", Value::Float(-0.0)},
-      {0, ".125", Value::Float(0.125)},
+      {2, "-123.456", Value::Float(-123.456)},
+      {2, "0.100", Value::Float(0.1)},
+      {2, "42", Value::Float(42)},
+      {2, "-.500", Value::Float(-0.5)},
+      {2, "1,500", Value::Float(1.5)},
+      {2, "42.5" + nul + nul, Value::Float(42.5)},
+      {2, "12345678.123", Value::Float(12345678.123)},
+      {2, "1234.567", Value::Float(1234.567)},
+      {2, "-1234.567", Value::Float(-1234.567)},
+      {2, "12345.678", Value::Float(12345.678)},
+      {2, "-123456.789", Value::Float(-123456.789)},
+      {2, "1234567.1x3", Value()},
+      {2, "1x34567.123", Value()},
+      {2, "-0.000", Value::Float(-0.0)},
+      {2, ".125", Value::Float(0.125)},
+      {2, "1.5", Value::Float(1.5)},
+      {2, "12.3456", Value::Float(12.3456)},
+      {2, "12.34.5", Value()},
+      {2, "1x3.456", Value()},
+      {2, "123 .456", Value()},
+      {3, "42", Value::Int(42)},
+      {3, "42.0", Value::Int(42)},
+      {3, "42.5", Value::Float(42.5)},
+      {3, "-0", Value::Int(0)},
+      {3, "5.", Value::Int(5)},
+      {3, "+5", Value::Int(5)},
+      {3, nul + nul + "42" + nul + " ", Value::Int(42)},
+      {3, "42    ", Value::Int(42)},
+      {3, "******", Value()},
+      {3, "12 34", Value()},
+      {3, "-12345", Value::Int(-12345)},
+      {3, "1-2", Value()},
+      {3, "-", Value()},
+      {3, "", Value()},
+      {3, std::string(6, '\0'), Value()},
+      {4, "1234567890123456", Value::Int(1234567890123456)},
+      {4, "9007199254740993", Value::Float(9007199254740992.0)},
+      {4, "-999999999999999", Value::Int(-999999999999999)},
+      {0, "7", Value::Int(7)},
+      {0, "-12", Value::Int(-12)},
       {0, "1.5", Value::Float(1.5)},
-      {0, "12.3456", Value::Float(12.3456)},
-      {0, "12.34.5", Value()},
-      {0, "1x3.456", Value()},
-      {0, "123 .456", Value()},
-      {1, "42", Value::Int(42)},
-      {1, "42.0", Value::Int(42)},
-      {1, "42.5", Value::Float(42.5)},
-      {1, "-0", Value::Int(0)},
-      {1, "5.", Value::Int(5)},
-      {1, "+5", Value::Int(5)},
-      {1, nul + nul + "42" + nul + " ", Value::Int(42)},
-      {1, "42    ", Value::Int(42)},
-      {1, "******", Value()},
-      {1, "12 34", Value()},
-      {1, "-12345", Value::Int(-12345)},
-      {1, "1-2", Value()},
-      {1, "-", Value()},
-      {1, "", Value()},
-      {1, std::string(6, '\0'), Value()},
-      {2, "1234567890123456", Value::Int(1234567890123456)},
-      {2, "9007199254740993", Value::Float(9007199254740992.0)},
-      {2, "-999999999999999", Value::Int(-999999999999999)},
+      {1, "1.1234567", Value::Float(1.1234567)},
+      {1, "-.1234567", Value::Float(-0.1234567)},
+      {1, "12.5", Value::Float(12.5)},
+      {5, "1234567.12345", Value::Float(1234567.12345)},
+      {5, "-12345678.12345", Value::Float(-12345678.12345)},
+      {5, "123456789.12345", Value::Float(123456789.12345)},
+      {5, "0.00001", Value::Float(0.00001)},
+      {5, "1.5", Value::Float(1.5)},
+      {5, "12x4567.12345", Value()},
   };
-  int recordLength = 1 + 12 + 6 + 20;
-  int headerLength = 32 + 3 * 32 + 1;
+  int recordLength = 1 + 3 + 9 + 12 + 6 + 20 + 20;
+  int headerLength = 32 + fields * 32 + 1;
   std::string f(size_t(headerLength), '\0');
   f[0] = 0x03;
   f[4] = char(std::size(cases));
   f[8] = char(headerLength);
   f[10] = char(recordLength);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < fields; ++k) {
     size_t at = 32 + size_t(k) * 32;
     f[at] = char('A' + k);
     f[at + 11] = 'N';
@@ -262,7 +277,7 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
   f[size_t(headerLength) - 1] = '\x0D';
   for (const Case& c : cases) {
     std::string rec = " ";
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < fields; ++k) {
       std::string text = k == c.field ? c.text : "";
       rec += std::string(size_t(widths[k]) - text.size(), ' ') + text;
     }
@@ -286,7 +301,7 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
           EXPECT_EQ(v.AsInteger(), c.expected.AsInteger());
         }
       }
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < fields; ++k) {
         if (k != c.field) {
           EXPECT_TRUE(row[size_t(k)].IsNull());
         }
