@@ -307,6 +307,25 @@ void ParadoxTable::ReadInto(int64_t pos, Record& row) const {
   }
 }
 
+void ParadoxTable::ReadIntoKeeping(int64_t pos, Record& row, std::string& raw) const {
+  if (hasBlobs_) {
+    // A memo's text lives in the memo file: the record does not tell it.
+    ReadInto(pos, row);
+    raw.clear();
+    return;
+  }
+  const unsigned char* rec = RawRecord(pos);
+  row.resize(fields_.size());
+  for (size_t i = 0; i < fields_.size(); ++i)
+    DecodeFieldInto(h_.types[i], rec + offsets_[i], lengths_[i], fields_[i].decimals, row[i]);
+  raw.assign(reinterpret_cast<const char*>(rec), size_t(recSize_));
+}
+
+bool ParadoxTable::RecordIs(int64_t pos, const std::string& raw) const {
+  if (hasBlobs_ || raw.size() != size_t(recSize_)) return false;
+  return std::memcmp(RawRecord(pos), raw.data(), raw.size()) == 0;
+}
+
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   std::string rec(size_t(recSize_), '\0');
   auto* p = reinterpret_cast<unsigned char*>(rec.data());

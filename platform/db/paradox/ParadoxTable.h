@@ -84,6 +84,8 @@ class ParadoxTable final : public TableFile {
   int64_t RecordCount() const override { return total_; }
   Value Get(int64_t pos, int field) const override;
   void ReadInto(int64_t pos, Record& row) const override;
+  void ReadIntoKeeping(int64_t pos, Record& row, std::string& raw) const override;
+  bool RecordIs(int64_t pos, const std::string& raw) const override;
   // Order of the row at `pos` against a (partial) key: the first of the first
   // `n` fields of `fields` whose stored value differs from key[k] decides, as
   // CompareField orders Get(pos, field) and key[k]; 0 when they all agree.

@@ -529,9 +529,19 @@ void TDataSet::ReadCurrent() const {
     // Read into a row kept for the purpose, so that a read going through
     // many rows reuses its room; a failed read leaves the current row.
     static thread_local Record scratch;
-    f.ReadInto(ViewRow(place_), scratch);
-    scratch.resize(size_t(f.FieldCount()));
-    current_.swap(scratch);
+    static thread_local std::string scratchRaw;
+    const int64_t pos = ViewRow(place_);
+    // A data set read again at the row it stands on (a First or a link
+    // change that finds the same row) keeps the values it read when the
+    // record stored there is still byte for byte the one they came from.
+    if (current_.size() != size_t(f.FieldCount()) || currentRawGeneration_ != handle_->generation ||
+        !f.RecordIs(pos, currentRaw_)) {
+      f.ReadIntoKeeping(pos, scratch, scratchRaw);
+      scratch.resize(size_t(f.FieldCount()));
+      current_.swap(scratch);
+      currentRaw_.swap(scratchRaw);
+      currentRawGeneration_ = handle_->generation;
+    }
     KnowCurrentAt(place_);
   } else {
     current_.clear();

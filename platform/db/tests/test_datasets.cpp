@@ -358,6 +358,43 @@ TEST(DataSets, EditedValuesStayWithTheEditAndBrowsedValuesFollowTheStoredRow) {
   EXPECT_EQ(b.FieldByName("ID").AsInteger(), 4);
 }
 
+TEST(DataSets, ARowReadAgainShowsWhatAnotherDataSetStoredInItMemosIncluded) {
+  rtl::test::TempDir dir;
+  auto file = TableFile::Create(dir.File("M.DB"),
+                                {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 8), F("POZN", FieldType::Memo, 1)},
+                                Keyed(1));
+  const std::string before = "a" + std::string(300, 'x'), after = "a" + std::string(300, 'y');
+  file->Insert({Value::Int(1), Value::Text("r1"), Value::Text(before)});
+  file->Insert({Value::Int(2), Value::Text("r2"), Value::Text(before)});
+  file.reset();
+  TTable a, b;
+  a.SetTableName(dir.File("M"));
+  b.SetTableName(dir.File("M"));
+  a.Open();
+  b.Open();
+  // a stands on the first row while b rewrites it; a's First reads it again.
+  b.Edit();
+  b.FieldByName("POZN").SetAsString(after);  // the same length, the same first letter
+  b.Post();
+  a.First();
+  EXPECT_EQ(a.FieldByName("POZN").AsString(), after);
+  b.Edit();
+  b.FieldByName("NAZEV").SetAsString("by b");
+  b.Post();
+  a.First();
+  EXPECT_EQ(a.FieldByName("NAZEV").AsString(), "by b");
+  // Another row changed: the first row keeps its values.
+  b.Next();
+  b.Edit();
+  b.FieldByName("NAZEV").SetAsString("r2 by b");
+  b.Post();
+  a.First();
+  EXPECT_EQ(a.FieldByName("NAZEV").AsString(), "by b");
+  EXPECT_EQ(a.FieldByName("POZN").AsString(), after);
+  a.Next();
+  EXPECT_EQ(a.FieldByName("NAZEV").AsString(), "r2 by b");
+}
+
 TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   rtl::test::TempDir dir;
   TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 5), F("Plocha", FieldType::Number),

@@ -343,6 +343,11 @@ class TDataSet : public TObject {
   mutable uint64_t seenChanges_ = 0, seenGeneration_ = 0;
   mutable Record current_;   // the current row as stored (identifies it after changes)
   mutable Record buffer_;    // the current row's values, edited in edit and insert state
+  // The stored record current_ was read from, by the file object of handle
+  // generation currentRawGeneration_ (empty where the format keeps none).
+  // Only ReadCurrent fills current_, so the two always go together.
+  mutable std::string currentRaw_;
+  mutable uint64_t currentRawGeneration_ = 0;
   // True while buffer_ is not kept because it would only copy current_ (a
   // browsed row; none when current_ is empty): values are read from current_.
   mutable bool bufferFollowsCurrent_ = false;

@@ -147,6 +147,16 @@ class TableFile {
   // Reads the row at `pos` into `row` (FieldCount() values), reusing the room
   // it holds: a reader going through many rows keeps one.
   virtual void ReadInto(int64_t pos, Record& row) const;
+  // Reads as ReadInto does and keeps in `raw` the stored record the values
+  // were read from, where every value of the row lives in the record itself
+  // (no memo); `raw` is left empty otherwise.
+  virtual void ReadIntoKeeping(int64_t pos, Record& row, std::string& raw) const {
+    ReadInto(pos, row);
+    raw.clear();
+  }
+  // Whether the record stored at `pos` is byte for byte `raw` (kept by
+  // ReadIntoKeeping): a row read there has the values read from `raw`.
+  virtual bool RecordIs(int64_t /*pos*/, const std::string& /*raw*/) const { return false; }
 
   // Adds a row (in key order for a keyed table); EKeyViolation on a duplicate key.
   virtual int64_t Insert(const Record& row) = 0;
