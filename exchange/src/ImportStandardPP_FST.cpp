@@ -447,8 +447,7 @@ void TImportStandardPP_FST::Nastav(TLHC* lhc, TSloupec& sloupec, const std::stri
       }
     }
     TOddeleni* oddeleni1 = lhc->GetAktualniOddeleniVzdy();
-    pozice_ = {};
-    pozice_.odd = oddeleni1;
+    pozice_.Pod(oddeleni1);
     NastavCele(oddeleni1, "ODD", odd, &sloupec.vlastnost);
   } else if (co == N::DIL) {
     TDilecMN* dilce = (pozice_.odd ? pozice_.odd : lhc->GetAktualniOddeleniVzdy())->GetDilecMN();

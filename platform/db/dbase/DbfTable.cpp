@@ -70,43 +70,6 @@ std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, 
 
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// A number as dBase writes it ("-12.345": a sign, at most 15 digits, a point)
-// read without the general parser. The digits make an integer below 2^53 and
-// the power of ten is exact, so the one division rounds as the general
-// parser does: the result is the same double. False for anything else.
-// `whole` is set when the number has no point: its value is then exactly the
-// integer `integer` too.
-bool DbfPlainNumber(std::string_view s, double& v, bool& whole, int64_t& integer) {
-  const char* p = s.data();
-  const char* const end = p + s.size();
-  const bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  // The digits before the point, then those after it, into one integer
-  // (unsigned: a long run of digits wraps before it is refused below).
-  uint64_t m = 0;
-  const char* from = p;
-  while (p < end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-  int digits = int(p - from), fraction = 0;
-  whole = true;
-  if (p < end && *p == '.') {
-    whole = false;
-    from = ++p;
-    while (p < end && unsigned(*p - '0') < 10) m = m * 10 + unsigned(*p++ - '0');
-    fraction = int(p - from);
-    digits += fraction;
-  }
-  if (p != end || digits == 0 || digits > 15) return false;
-  integer = negative ? -int64_t(m) : int64_t(m);
-  v = double(m);
-  if (fraction > 0) v /= kTens[fraction];
-  if (negative) v = -v;
-  return true;
-}
-
-// A number field in the form dBase writes, read in one walk over the field:
-// blanks, an optional minus, at most 15 digits with an optional point among
-// them, blanks. The value is set as the general reading sets it (the same
-// integer, the same double); false, with `out` untouched, for any other form.
 // The digits from q on (before e) added to m; the first byte that is no digit.
 // Two digits a step: one test of the end for each two.
 inline const char* Digits(const char* q, const char* e, uint64_t& m) {
@@ -133,6 +96,10 @@ inline const char* Digits(const char* q, const char* e, uint64_t& m) {
   return q;
 }
 
+// A number field in the form dBase writes, read in one walk over the field:
+// blanks, an optional minus, at most 15 digits with an optional point among
+// them, blanks. The value is set as the general reading sets it (the same
+// integer, the same double); false, with `out` untouched, for any other form.
 inline bool PlainNumberInto(const DbfField& d, const char* p, Value& out) {
   const char* const e = p + d.length;
   const char* q = SkipBlanks(p, e);
@@ -583,23 +550,17 @@ void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
       if (PlainNumberInto(d, p, out)) return;
       std::string_view plain = TrimmedView(p, d.length);
       if (plain.empty()) return out.SetNull();
+      // Any other form: a comma taken as the point, then the general parser.
       double v = 0;
-      bool whole = false;
-      int64_t integer = 0;
-      if (DbfPlainNumber(plain, v, whole, integer)) {
-        // At most 15 digits: an integer without a point is one exactly.
-        if (whole && d.decimals == 0) return out.SetInt(integer);
-      } else {
-        std::string s(plain);
-        for (auto& c : s)
-          if (c == ',') c = '.';
-        auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || stop != s.data() + s.size()) {
-          // What the fast path does not take ("+5", out of range) as the C library reads it.
-          char* end = nullptr;
-          v = std::strtod(s.c_str(), &end);
-          if (!end || *end) return out.SetNull();  // "*****" and other text that is no number
-        }
+      std::string s(plain);
+      for (auto& c : s)
+        if (c == ',') c = '.';
+      auto [stop, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (ec != std::errc() || stop != s.data() + s.size()) {
+        // What the general parser does not take ("+5", out of range) as the C library reads it.
+        char* end = nullptr;
+        v = std::strtod(s.c_str(), &end);
+        if (!end || *end) return out.SetNull();  // "*****" and other text that is no number
       }
       if (d.decimals == 0 && std::fabs(v) < 9e15 && v == std::floor(v)) return out.SetInt(int64_t(v));
       return out.SetFloat(v);

@@ -296,12 +296,6 @@ bool AllZero(const unsigned char* p, int len) {
   return true;
 }
 
-uint64_t ReadBe(const unsigned char* p, int len) {
-  uint64_t v = 0;
-  for (int i = 0; i < len; ++i) v = (v << 8) | p[i];
-  return v;
-}
-
 void WriteBe(unsigned char* p, int len, uint64_t v) {
   for (int i = len - 1; i >= 0; --i) {
     p[i] = static_cast<unsigned char>(v & 0xff);
@@ -309,24 +303,8 @@ void WriteBe(unsigned char* p, int len, uint64_t v) {
   }
 }
 
-int64_t DecodeInt(const unsigned char* p, int len) {
-  uint64_t v = ReadBe(p, len) ^ (uint64_t(1) << (8 * len - 1));
-  // Sign-extend the two's complement value.
-  if (v & (uint64_t(1) << (8 * len - 1))) v |= ~uint64_t(0) << (8 * len);
-  return int64_t(v);
-}
-
 void EncodeInt(unsigned char* p, int len, int64_t v) {
   WriteBe(p, len, uint64_t(v) ^ (uint64_t(1) << (8 * len - 1)));
-}
-
-double DecodeDouble(const unsigned char* p) {
-  uint64_t v = ReadBe(p, 8);
-  if (v & (uint64_t(1) << 63)) v ^= uint64_t(1) << 63;
-  else v = ~v;
-  double d;
-  std::memcpy(&d, &v, 8);
-  return d;
 }
 
 void EncodeDouble(unsigned char* p, double d) {
@@ -376,15 +354,14 @@ void EncodeBcd(unsigned char* p, double v, int decimals) {
 }  // namespace
 
 bool DecodeStoredInteger(uint8_t type, const unsigned char* p, int64_t& value) {
-  int len = type == 0x03 ? 2 : 4;
-  if (AllZero(p, len)) return false;
-  value = DecodeInt(p, len);
+  if (AllZero(p, type == 0x03 ? 2 : 4)) return false;
+  value = type == 0x03 ? stored::Stored16(stored::Be16At(p)) : stored::Stored32(stored::Be32At(p));
   return true;
 }
 
 bool DecodeStoredDouble(const unsigned char* p, double& value) {
   if (AllZero(p, 8)) return false;
-  value = DecodeDouble(p);
+  value = stored::StoredDouble(stored::Be64At(p));
   return true;
 }
 

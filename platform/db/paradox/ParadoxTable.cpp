@@ -308,17 +308,10 @@ void ParadoxTable::ReadInto(int64_t pos, Record& row) const {
 }
 
 void ParadoxTable::ReadIntoKeeping(int64_t pos, Record& row, std::string& raw) const {
-  if (hasBlobs_) {
-    // A memo's text lives in the memo file: the record does not tell it.
-    ReadInto(pos, row);
-    raw.clear();
-    return;
-  }
-  const unsigned char* rec = RawRecord(pos);
-  row.resize(fields_.size());
-  for (size_t i = 0; i < fields_.size(); ++i)
-    DecodeFieldInto(h_.types[i], rec + offsets_[i], lengths_[i], fields_[i].decimals, row[i]);
-  raw.assign(reinterpret_cast<const char*>(rec), size_t(recSize_));
+  ReadInto(pos, row);
+  // A memo's text lives in the memo file: the record does not tell it.
+  if (hasBlobs_) raw.clear();
+  else raw.assign(reinterpret_cast<const char*>(RawRecord(pos)), size_t(recSize_));
 }
 
 bool ParadoxTable::RecordIs(int64_t pos, const std::string& raw) const {

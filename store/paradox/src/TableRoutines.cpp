@@ -79,7 +79,8 @@ void THeldIds::Finish() {
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
   std::string key = tableName.substr(0, 8);
   double next = 0;
-  if (THeldIds* held = HolderOf(idTable)) {
+  THeldIds* held = HolderOf(idTable);
+  if (held) {
     auto found = held->counters_.find(key);
     if (found == held->counters_.end()) {
       GoToCounter(idTable, key);
@@ -88,15 +89,13 @@ void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string&
     next = found->second.Value + 1;
     found->second.Value = next;
     found->second.Moved = true;
-    if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
-    dataSet.FieldByName("ID").SetAsFloat(next);
   } else {
     GoToCounter(idTable, key);
     next = idTable.FieldByName("ID").AsFloat() + 1;
-    if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
-    dataSet.FieldByName("ID").SetAsFloat(next);
-    StoreCounter(idTable, next);
   }
+  if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
+  dataSet.FieldByName("ID").SetAsFloat(next);
+  if (!held) StoreCounter(idTable, next);
   dataSet.Post();
   FlushIfTable(dataSet);
   if (dataSet.IsEmpty())

@@ -32,7 +32,7 @@ class TVlastnosti : public TOwnerEntity {
     if (!hasName_) return IsNamedSlow(prefix, tail);
     const std::string_view own = name_;
     return own.size() == prefix.size() + 1 + tail.size() && rtl::AnsiSameText(own.substr(prefix.size() + 1), tail) &&
-           rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && rtl::AnsiSameText(own.substr(prefix.size(), 1), " ");
+           rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && own[prefix.size()] == ' ';
   }
 
  private:
