@@ -74,9 +74,8 @@ int32_t PPRowCount(TOddeleni* division) {
   return ClassCount(division, TDrevina::StaticClass()) + empty.pocetElement;
 }
 
-// Parcel parts below holders of the class, the division's parts filled first.
+// Parcel parts below holders of the class (the division's parts filled).
 int32_t ParcelPartCount(TOddeleni* division, const TClassInfo& holder) {
-  division->DoplnCastiParcel();
   TPocetPrvkuVEntite count;
   count.Trida = &TCastParcely::StaticClass();
   count.TridaVlastnika = &holder;
@@ -85,7 +84,11 @@ int32_t ParcelPartCount(TOddeleni* division, const TClassInfo& holder) {
   return count.pocetElement;
 }
 
-// The rows a record file gets of one division.
+bool IsParcelFile(TExportFile file) {
+  return file == TExportFile::CPP || file == TExportFile::CPB || file == TExportFile::CPJ;
+}
+
+// The rows a record file gets of one division (a parcel file's parts filled).
 int32_t RowCountOf(TOddeleni* division, TExportFile file) {
   switch (file) {
     case TExportFile::PP: return PPRowCount(division);
@@ -103,7 +106,10 @@ int32_t RowCountOf(TOddeleni* division, TExportFile file) {
 int32_t CountRows(TExportStandardUnit& unit, TExportFile file) {
   if (auto held = unit.HeldRowCounts.find(file); held != unit.HeldRowCounts.end()) return held->second;
   int32_t total = 0;
-  ForEachSourceDivision(unit, [&](TOddeleni* division) { total += RowCountOf(division, file); });
+  ForEachSourceDivision(unit, [&](TOddeleni* division) {
+    if (IsParcelFile(file)) division->DoplnCastiParcel();
+    total += RowCountOf(division, file);
+  });
   return total;
 }
 
@@ -582,7 +588,7 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
       for (size_t i = 0; i < records.size(); ++i) {
         unit.ProgressLine(records[i].progress + rtl::IntToStr(division->ODD));
         const TExportFile kind = records[i].kind;
-        if (!partsFilled && (kind == TExportFile::CPB || kind == TExportFile::CPJ || kind == TExportFile::CPP)) {
+        if (!partsFilled && IsParcelFile(kind)) {
           division->DoplnCastiParcel();
           partsFilled = true;
         }
