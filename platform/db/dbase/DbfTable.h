@@ -68,13 +68,30 @@ class DbfTable final : public TableFile {
   // decimals and place when the table is opened (one a field, as layout_,
   // with the field's own place, length and decimals).
   struct ReadStep {
-    enum class How : uint8_t { Text, ShortWhole, ShortFraction, LongWhole, LongFraction, Number, Date, Other };
+    enum class How : uint8_t {
+      Text,
+      ShortWhole,
+      ShortFraction,
+      LongWhole,
+      LongFraction,
+      VectorWhole,
+      VectorFraction,
+      Number,
+      Date,
+      Other
+    };
     How how = How::Other;
     int offset = 0, length = 0, decimals = 0;
     // Numbers: the word of the field's last eight bytes masked to the field's
     // own bytes, with blanks (space, zero byte) reading as nought; and the
     // bytes before the point, and those after it, when it has 1 to 7 decimals.
     uint64_t blanks = 0, below = 0, after = 0;
+    // Numbers of sixteen bytes or fewer read from the sixteen bytes ending
+    // with the field: the field's bytes among them (bits, the first lowest;
+    // and bytes, 0xFF), and the bytes before the point.
+    unsigned field = 0;
+    alignas(16) uint8_t fieldBytes[16] = {};
+    alignas(16) uint8_t belowPoint[16] = {};
   };
   std::vector<ReadStep> steps_;
   // The file as read: its header (base_ bytes, kept as read), then every
