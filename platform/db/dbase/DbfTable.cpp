@@ -383,13 +383,21 @@ void DbfTable::Load() {
   base_ = headerLen;
   if (mode_ == OpenMode::ReadOnly) {
     // Read through a window of the file, never held whole.
+    // Until a deleted record is met, every record shows at its own number.
     fileCount_ = count;
     windowed_ = true;
-    live_.reserve(count);
+    allLive_ = true;
     for (uint32_t first = 0; first < count; first += windowCount_) {
       LoadWindow(first);
-      for (uint32_t i = 0; i < windowCount_; ++i)
-        if (window_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(first + i);
+      for (uint32_t i = 0; i < windowCount_; ++i) {
+        if (window_[size_t(i) * size_t(recordLength_)] != '*') {
+          if (!allLive_) live_.push_back(first + i);
+        } else if (allLive_) {
+          allLive_ = false;
+          live_.reserve(count);
+          for (uint32_t k = 0; k < first + i; ++k) live_.push_back(k);
+        }
+      }
     }
   } else {
     file_.ReadAt(0, bytes, records_);
@@ -422,8 +430,8 @@ void DbfTable::LoadMemo() {
 }
 
 const char* DbfTable::RecordAt(int64_t pos) const {
-  if (pos < 0 || pos >= int64_t(live_.size())) throw EDatabaseError("Record position out of range.\nTable: " + path_);
-  uint32_t index = live_[size_t(pos)];
+  if (pos < 0 || pos >= RecordCount()) throw EDatabaseError("Record position out of range.\nTable: " + path_);
+  uint32_t index = allLive_ ? uint32_t(pos) : live_[size_t(pos)];
   if (!windowed_) return recs_ + size_t(index) * size_t(recordLength_);
   if (index < windowFirst_ || index - windowFirst_ >= windowCount_) LoadWindow(index);
   return window_.data() + size_t(index - windowFirst_) * size_t(recordLength_);

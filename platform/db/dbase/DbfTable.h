@@ -25,7 +25,7 @@ class DbfTable final : public TableFile {
   void Load();
 
   TableFormat Format() const override { return TableFormat::DBase; }
-  int64_t RecordCount() const override { return int64_t(live_.size()); }
+  int64_t RecordCount() const override { return allLive_ ? int64_t(fileCount_) : int64_t(live_.size()); }
   Value Get(int64_t pos, int field) const override;
   void ReadInto(int64_t pos, Record& row) const override;
   int64_t Insert(const Record& row) override;
@@ -106,7 +106,11 @@ class DbfTable final : public TableFile {
   uint32_t fileCount_ = 0;
   mutable std::string window_;
   mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
+  // The record at each position (a position is the place among the records
+  // not deleted); none while allLive_: a table opened for reading only in
+  // which no record is deleted shows each record at its own number.
   std::vector<uint32_t> live_;
+  bool allLive_ = false;
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;
   bool headerDirty_ = false;
