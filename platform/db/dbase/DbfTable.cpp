@@ -530,51 +530,90 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
   // Each value set in place: the row's texts keep their room from row to row.
   // Texts, numbers and dates in the forms dBase writes, most of a row, read
   // here by the step worked out for their field; the rest as Get reads it.
+  // Fields read the same way one after another are read in one loop.
   const ReadStep* const first = steps_.data();
   Value* out = row.data();
-  for (const ReadStep *s = first, *const end = first + steps_.size(); s != end; ++s, ++out) {
-    const char* p = rec + s->offset;
+  for (const ReadStep *s = first, *const end = first + steps_.size(); s != end;) {
+    const ReadStep* const stop = s + s->run;
     switch (s->how) {
-      case How::Text: {
-        size_t n = size_t(BlanksBefore(p, p + s->length) - p);
-        if (n == 0) out->SetNull();
-        else out->SetText(std::string_view(p, n));
+      case How::Text:
+        do {
+          const char* p = rec + s->offset;
+          size_t n = size_t(BlanksBefore(p, p + s->length) - p);
+          if (n == 0) out->SetNull();
+          else out->SetText(std::string_view(p, n));
+          ++out;
+        } while (++s != stop);
         break;
-      }
       case How::ShortWhole:
-        if (!StepNumberInto<true, false>(p, p + s->length, rec, 0, s->blanks, 0, 0, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<true, false>(p, p + s->length, rec, 0, s->blanks, 0, 0, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::ShortFraction:
-        if (!StepNumberInto<true, true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<true, true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::LongWhole:
-        if (!StepNumberInto<false, false>(p, p + s->length, rec, 0, 0, 0, 0, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<false, false>(p, p + s->length, rec, 0, 0, 0, 0, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::LongFraction:
-        if (!StepNumberInto<false, true>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<false, true>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
 #if SX_DBF_VECTOR
       case How::VectorWhole:
-        if (!VectorNumberInto<false>(p + s->length, 0, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint), *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!VectorNumberInto<false>(p + s->length, 0, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint), *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::VectorFraction:
-        if (!VectorNumberInto<true>(p + s->length, s->decimals, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint), *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!VectorNumberInto<true>(p + s->length, s->decimals, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint),
+                                      *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
 #endif
       case How::Number:
-        OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          OtherNumberInto(layout_[size_t(s - first)], rec + s->offset, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::Date:
-        if (!DateInto(p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!DateInto(p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::Other:
-        DecodeInto(layout_[size_t(s - first)], p, *out);
+        do {
+          DecodeInto(layout_[size_t(s - first)], rec + s->offset, *out);
+          ++out;
+        } while (++s != stop);
         break;
       default:
         __builtin_unreachable();
@@ -635,6 +674,9 @@ void DbfTable::PlanReading() {
       s.how = How::Date;
     }
   }
+  // How many fields from each on are read the same way.
+  for (size_t i = steps_.size(); i-- > 0;)
+    steps_[i].run = i + 1 < steps_.size() && steps_[i + 1].how == steps_[i].how ? uint16_t(steps_[i + 1].run + 1) : 1;
 }
 
 void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {

@@ -81,6 +81,9 @@ class DbfTable final : public TableFile {
       Other
     };
     How how = How::Other;
+    // This field and those after it read the same way (ReadInto reads them
+    // in one loop).
+    uint16_t run = 1;
     int offset = 0, length = 0, decimals = 0;
     // Numbers: the word of the field's last eight bytes masked to the field's
     // own bytes, with blanks (space, zero byte) reading as nought; and the
