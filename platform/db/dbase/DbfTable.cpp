@@ -11,6 +11,8 @@
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #define SX_DBF_VECTOR 1
+#else
+#define SX_DBF_VECTOR 0
 #endif
 
 #include "db/Errors.h"
