@@ -8,6 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define SX_DBF_VECTOR 1
+#else
+#define SX_DBF_VECTOR 0
+#endif
 
 #include "db/Errors.h"
 #include "rtl/Text.h"
@@ -217,6 +223,69 @@ template <bool kShort, bool kFraction>
   return true;
 }
 
+#if SX_DBF_VECTOR
+// A number field of sixteen bytes or fewer in the form dBase itself writes
+// (as StepNumberInto reads it), read from the sixteen bytes that end with the
+// field (they lie within the record): which bytes are blanks and which digits
+// found for all at once, the point (when the field has decimals) at its fixed
+// place taken out, and the digits converted together. `field` has the bits of
+// the field's bytes among the sixteen (the first byte lowest), `fieldBytes`
+// and `belowPoint` are 0xFF in the field's bytes and in those before the point.
+// The value is the one PlainNumberInto sets; false, `out` untouched, for any
+// other form.
+template <bool kFraction>
+[[gnu::always_inline]] inline bool VectorNumberInto(const char* e, int decimals, unsigned field, __m128i fieldBytes,
+                                                    __m128i belowPoint, Value& out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16));
+  const unsigned blank =
+      unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xDF))), _mm_setzero_si128())));
+  const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(9)), t);
+  const unsigned digit = unsigned(_mm_movemask_epi8(isDigit));
+  const unsigned shown = field & ~blank;
+  if (shown == 0) {
+    out.SetNull();
+    return true;
+  }
+  const unsigned first = unsigned(std::countr_zero(shown));
+  const bool negative = e[int(first) - 16] == '-';
+  // The bytes after the first one shown (and after its minus) are all digits
+  // but the point.
+  const unsigned rest = field & (~0u << (first + unsigned(negative)));
+  if constexpr (kFraction) {
+    if (e[-decimals - 1] != '.' || (rest & ~digit & ~(1u << (15 - decimals))) != 0) return false;
+  } else {
+    if (rest == 0 || (rest & ~digit) != 0) return false;
+  }
+  __m128i d = _mm_and_si128(_mm_and_si128(t, isDigit), fieldBytes);
+  if constexpr (kFraction) {
+    const __m128i before = _mm_and_si128(d, belowPoint);
+    d = _mm_or_si128(_mm_slli_si128(before, 1), _mm_xor_si128(d, before));
+  }
+  // Sixteen digits, the first the highest: pairs, fours, eights.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tens = _mm_set1_epi32(0x0001000A);
+  __m128i x = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), tens),
+                              _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), tens));
+  x = _mm_madd_epi16(x, _mm_set1_epi32(0x00010064));
+  x = _mm_packs_epi32(x, x);
+  x = _mm_madd_epi16(x, _mm_set1_epi32(0x00012710));
+  const uint64_t halves = uint64_t(_mm_cvtsi128_si64(x));
+  const uint64_t m = (halves & 0xFFFFFFFFu) * 100000000u + (halves >> 32);
+  if constexpr (!kFraction) {
+    out.SetInt(negative ? -int64_t(m) : int64_t(m));
+  } else {
+    const double f = double(m) / kTens[decimals];
+    out.SetFloat(negative ? -f : f);
+  }
+  return true;
+}
+#endif
+
+#if SX_DBF_VECTOR
+inline __m128i Lanes(const uint8_t (&b)[16]) { return _mm_load_si128(reinterpret_cast<const __m128i*>(b)); }
+#endif
+
 // A date field (eight bytes) of eight digits (YYYYMMDD) as one word; false,
 // `out` untouched, for any other form. The value is the one DecodeInto sets.
 inline bool DateInto(const char* p, Value& out) {
@@ -316,13 +385,21 @@ void DbfTable::Load() {
   base_ = headerLen;
   if (mode_ == OpenMode::ReadOnly) {
     // Read through a window of the file, never held whole.
+    // Until a deleted record is met, every record shows at its own number.
     fileCount_ = count;
     windowed_ = true;
-    live_.reserve(count);
+    allLive_ = true;
     for (uint32_t first = 0; first < count; first += windowCount_) {
       LoadWindow(first);
-      for (uint32_t i = 0; i < windowCount_; ++i)
-        if (window_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(first + i);
+      for (uint32_t i = 0; i < windowCount_; ++i) {
+        if (window_[size_t(i) * size_t(recordLength_)] != '*') {
+          if (!allLive_) live_.push_back(first + i);
+        } else if (allLive_) {
+          allLive_ = false;
+          live_.reserve(count);
+          for (uint32_t k = 0; k < first + i; ++k) live_.push_back(k);
+        }
+      }
     }
   } else {
     file_.ReadAt(0, bytes, records_);
@@ -355,8 +432,8 @@ void DbfTable::LoadMemo() {
 }
 
 const char* DbfTable::RecordAt(int64_t pos) const {
-  if (pos < 0 || pos >= int64_t(live_.size())) throw EDatabaseError("Record position out of range.\nTable: " + path_);
-  uint32_t index = live_[size_t(pos)];
+  if (pos < 0 || pos >= RecordCount()) throw EDatabaseError("Record position out of range.\nTable: " + path_);
+  uint32_t index = allLive_ ? uint32_t(pos) : live_[size_t(pos)];
   if (!windowed_) return recs_ + size_t(index) * size_t(recordLength_);
   if (index < windowFirst_ || index - windowFirst_ >= windowCount_) LoadWindow(index);
   return window_.data() + size_t(index - windowFirst_) * size_t(recordLength_);
@@ -455,41 +532,90 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
   // Each value set in place: the row's texts keep their room from row to row.
   // Texts, numbers and dates in the forms dBase writes, most of a row, read
   // here by the step worked out for their field; the rest as Get reads it.
+  // Fields read the same way one after another are read in one loop.
   const ReadStep* const first = steps_.data();
   Value* out = row.data();
-  for (const ReadStep *s = first, *const end = first + steps_.size(); s != end; ++s, ++out) {
-    const char* p = rec + s->offset;
+  for (const ReadStep *s = first, *const end = first + steps_.size(); s != end;) {
+    const ReadStep* const stop = s + s->run;
     switch (s->how) {
-      case How::Text: {
-        size_t n = size_t(BlanksBefore(p, p + s->length) - p);
-        if (n == 0) out->SetNull();
-        else out->SetText(std::string_view(p, n));
+      case How::Text:
+        do {
+          const char* p = rec + s->offset;
+          size_t n = size_t(BlanksBefore(p, p + s->length) - p);
+          if (n == 0) out->SetNull();
+          else out->SetText(std::string_view(p, n));
+          ++out;
+        } while (++s != stop);
         break;
-      }
       case How::ShortWhole:
-        if (!StepNumberInto<true, false>(p, p + s->length, rec, 0, s->blanks, 0, 0, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<true, false>(p, p + s->length, rec, 0, s->blanks, 0, 0, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::ShortFraction:
-        if (!StepNumberInto<true, true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<true, true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::LongWhole:
-        if (!StepNumberInto<false, false>(p, p + s->length, rec, 0, 0, 0, 0, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<false, false>(p, p + s->length, rec, 0, 0, 0, 0, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::LongFraction:
-        if (!StepNumberInto<false, true>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
-          OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!StepNumberInto<false, true>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
+#if SX_DBF_VECTOR
+      case How::VectorWhole:
+        do {
+          const char* p = rec + s->offset;
+          if (!VectorNumberInto<false>(p + s->length, 0, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint), *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
+        break;
+      case How::VectorFraction:
+        do {
+          const char* p = rec + s->offset;
+          if (!VectorNumberInto<true>(p + s->length, s->decimals, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint),
+                                      *out))
+            OtherNumberInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
+        break;
+#endif
       case How::Number:
-        OtherNumberInto(layout_[size_t(s - first)], p, *out);
+        do {
+          OtherNumberInto(layout_[size_t(s - first)], rec + s->offset, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::Date:
-        if (!DateInto(p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
+        do {
+          const char* p = rec + s->offset;
+          if (!DateInto(p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
+          ++out;
+        } while (++s != stop);
         break;
       case How::Other:
-        DecodeInto(layout_[size_t(s - first)], p, *out);
+        do {
+          DecodeInto(layout_[size_t(s - first)], rec + s->offset, *out);
+          ++out;
+        } while (++s != stop);
         break;
       default:
         __builtin_unreachable();
@@ -524,6 +650,19 @@ void DbfTable::PlanReading() {
     if (d.type == 'C') {
       s.how = How::Text;
     } else if (d.type == 'N' || d.type == 'F') {
+#if SX_DBF_VECTOR
+      // The sixteen bytes that end with the field must lie within the record;
+      // a point must fit before the decimals; at most fifteen digits.
+      if (d.offset + d.length >= 16 && d.length <= 16 && d.decimals < d.length && (d.decimals > 0 || d.length <= 15)) {
+        s.how = d.decimals > 0 ? How::VectorFraction : How::VectorWhole;
+        s.field = 0xFFFFu & (0xFFFFu << (16 - d.length));
+        for (int k = 0; k < 16; ++k) {
+          s.fieldBytes[k] = k >= 16 - d.length ? 0xFF : 0;
+          s.belowPoint[k] = d.decimals > 0 && k < 15 - d.decimals ? 0xFF : 0;
+        }
+        continue;
+      }
+#endif
       // The word of the last eight bytes must lie within the record.
       if (little && d.length <= 8 && d.offset + d.length >= 8) {
         s.how = d.decimals > 0 ? How::ShortFraction : How::ShortWhole;
@@ -537,6 +676,9 @@ void DbfTable::PlanReading() {
       s.how = How::Date;
     }
   }
+  // How many fields from each on are read the same way.
+  for (size_t i = steps_.size(); i-- > 0;)
+    steps_[i].run = i + 1 < steps_.size() && steps_[i + 1].how == steps_[i].how ? uint16_t(steps_[i + 1].run + 1) : 1;
 }
 
 void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {

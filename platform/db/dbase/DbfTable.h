@@ -25,7 +25,7 @@ class DbfTable final : public TableFile {
   void Load();
 
   TableFormat Format() const override { return TableFormat::DBase; }
-  int64_t RecordCount() const override { return int64_t(live_.size()); }
+  int64_t RecordCount() const override { return allLive_ ? int64_t(fileCount_) : int64_t(live_.size()); }
   Value Get(int64_t pos, int field) const override;
   void ReadInto(int64_t pos, Record& row) const override;
   int64_t Insert(const Record& row) override;
@@ -68,13 +68,33 @@ class DbfTable final : public TableFile {
   // decimals and place when the table is opened (one a field, as layout_,
   // with the field's own place, length and decimals).
   struct ReadStep {
-    enum class How : uint8_t { Text, ShortWhole, ShortFraction, LongWhole, LongFraction, Number, Date, Other };
+    enum class How : uint8_t {
+      Text,
+      ShortWhole,
+      ShortFraction,
+      LongWhole,
+      LongFraction,
+      VectorWhole,
+      VectorFraction,
+      Number,
+      Date,
+      Other
+    };
     How how = How::Other;
+    // This field and those after it read the same way (ReadInto reads them
+    // in one loop).
+    uint16_t run = 1;
     int offset = 0, length = 0, decimals = 0;
     // Numbers: the word of the field's last eight bytes masked to the field's
     // own bytes, with blanks (space, zero byte) reading as nought; and the
     // bytes before the point, and those after it, when it has 1 to 7 decimals.
     uint64_t blanks = 0, below = 0, after = 0;
+    // Numbers of sixteen bytes or fewer read from the sixteen bytes ending
+    // with the field: the field's bytes among them (bits, the first lowest;
+    // and bytes, 0xFF), and the bytes before the point.
+    unsigned field = 0;
+    alignas(16) uint8_t fieldBytes[16] = {};
+    alignas(16) uint8_t belowPoint[16] = {};
   };
   std::vector<ReadStep> steps_;
   // The file as read: its header (base_ bytes, kept as read), then every
@@ -89,7 +109,11 @@ class DbfTable final : public TableFile {
   uint32_t fileCount_ = 0;
   mutable std::string window_;
   mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
+  // The record at each position (a position is the place among the records
+  // not deleted); none while allLive_: a table opened for reading only in
+  // which no record is deleted shows each record at its own number.
   std::vector<uint32_t> live_;
+  bool allLive_ = false;
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;
   bool headerDirty_ = false;

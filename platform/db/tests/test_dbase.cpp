@@ -199,8 +199,8 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
   rtl::test::TempDir dir;
   // The first two fields' last eight bytes, and the word before the second
   // one's point, reach back before the record.
-  const int widths[] = {3, 9, 12, 6, 20, 20};
-  const int decimals[] = {0, 7, 3, 0, 0, 5};
+  const int widths[] = {3, 9, 12, 6, 20, 20, 16, 15};
+  const int decimals[] = {0, 7, 3, 0, 0, 5, 2, 0};
   const int fields = int(std::size(widths));
   struct Case {
     int field;
@@ -259,13 +259,24 @@ TEST(DbfTable, NumbersStoredAsTextReadTheSameInEveryForm) {
       {5, "0.00001", Value::Float(0.00001)},
       {5, "1.5", Value::Float(1.5)},
       {5, "12x4567.12345", Value()},
+      {6, "1234567890123.45", Value::Float(1234567890123.45)},
+      {6, "-123456789012.34", Value::Float(-123456789012.34)},
+      {6, "-.05", Value::Float(-0.05)},
+      {6, "12345678901234.5", Value::Float(12345678901234.5)},
+      {6, "1234567890123.4" + nul, Value::Float(1234567890123.4)},
+      {6, "-1234567890-2.45", Value()},
+      {7, "123456789012345", Value::Int(123456789012345)},
+      {7, "-12345678901234", Value::Int(-12345678901234)},
+      {7, "5 ", Value::Int(5)},
+      {7, "12345678901234x", Value()},
   };
-  int recordLength = 1 + 3 + 9 + 12 + 6 + 20 + 20;
+  int recordLength = 1 + 3 + 9 + 12 + 6 + 20 + 20 + 16 + 15;
   int headerLength = 32 + fields * 32 + 1;
   std::string f(size_t(headerLength), '\0');
   f[0] = 0x03;
   f[4] = char(std::size(cases));
-  f[8] = char(headerLength);
+  f[8] = char(headerLength & 0xFF);
+  f[9] = char(headerLength >> 8);
   f[10] = char(recordLength);
   for (int k = 0; k < fields; ++k) {
     size_t at = 32 + size_t(k) * 32;
