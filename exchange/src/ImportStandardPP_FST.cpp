@@ -39,6 +39,8 @@ enum class Prevod { JakPrecteno, Text, Cele, Cislice, CisliceNeboNula, Realne, B
 // Blanks removed, an empty value taken as "0", then a whole number; a value
 // that is none raises EConvertError.
 int32_t Cele(const std::string& value) {
+  if (value.empty()) return 0;
+  if (value.find(' ') == std::string::npos) return rtl::StrToInt(value);
   std::string t = RemoveSpaces(value);
   return rtl::StrToInt(t.empty() ? "0" : t);
 }

@@ -412,6 +412,17 @@ bool TryStrToInt64(std::string_view text, int64_t& value) {
 }
 
 bool TryStrToInt(std::string_view text, int32_t& value) {
+  // Up to 9 plain decimal digits (no blank, sign or hexadecimal mark): the
+  // number at once.
+  if (!text.empty() && text.size() <= 9) {
+    int32_t number = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10 + (text[i] - '0');
+    if (i == text.size()) {
+      value = number;
+      return true;
+    }
+  }
   int64_t v;
   if (!TryStrToInt64(text, v)) return false;
   // Hexadecimal texts may spell the full 32 bits ("$FFFFFFFF" is -1).

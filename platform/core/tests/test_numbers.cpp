@@ -154,7 +154,9 @@ TEST(Numbers, IntegerReader) {
   struct Case { const char* text; bool ok; int32_t value; } cases[] = {
       {"12", true, 12}, {"  -7", true, -7}, {"+3", true, 3}, {"$1F", true, 31}, {"x1f", true, 31},
       {"0X10", true, 16}, {"$FFFFFFFF", true, -1}, {"12ab", false, 0}, {"", false, 0}, {"-", false, 0},
-      {"12 ", false, 0}, {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN}};
+      {"12 ", false, 0}, {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN}, {"0", true, 0},
+      {"007", true, 7}, {"999999999", true, 999999999}, {"2147483647", true, INT32_MAX}, {"4294967295", false, 0},
+      {"0x", false, 0}, {"1-", false, 0}};
   for (const auto& c : cases) {
     int32_t v = 0;
     EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
