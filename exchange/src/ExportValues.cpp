@@ -252,15 +252,35 @@ bool ExportColumnSelected(TObecnyLesniPrvek* element, const char* column) {
   return element->IsInSeznamExportStandard(column);
 }
 
-TExportSelectionScope::TExportSelectionScope(const std::vector<std::string>* selected) : previous_(gExportSelection) {
+namespace {
+
+// The last selection put in force and its generation: a writer that runs
+// once per division puts the same names in force each time, and its columns
+// keep their answers.
+uint64_t gGenerationsIssued = 1;
+std::vector<std::string> gLastSelection;
+uint64_t gLastSelectionGeneration = 0;
+
+void PutSelectionInForce(const std::vector<std::string>* selected) {
   gExportSelection = selected;
-  ++gSelectionGeneration;
+  if (selected && gLastSelectionGeneration != 0 && *selected == gLastSelection) {
+    gSelectionGeneration = gLastSelectionGeneration;
+    return;
+  }
+  gSelectionGeneration = ++gGenerationsIssued;
+  if (selected) {
+    gLastSelection = *selected;
+    gLastSelectionGeneration = gSelectionGeneration;
+  }
 }
 
-TExportSelectionScope::~TExportSelectionScope() {
-  gExportSelection = previous_;
-  ++gSelectionGeneration;
+}  // namespace
+
+TExportSelectionScope::TExportSelectionScope(const std::vector<std::string>* selected) : previous_(gExportSelection) {
+  PutSelectionInForce(selected);
 }
+
+TExportSelectionScope::~TExportSelectionScope() { PutSelectionInForce(previous_); }
 
 bool ExportColumnSelected(TObecnyLesniPrvek* element, const TExportNamedColumn& column) {
   if (!gExportSelection) return element->IsInSeznamExportStandard(column.column);
@@ -271,7 +291,14 @@ bool ExportColumnSelected(TObecnyLesniPrvek* element, const TExportNamedColumn& 
   return column.selected;
 }
 
-void ExportSelectionChanged() { ++gSelectionGeneration; }
+void ExportSelectionChanged() {
+  gSelectionGeneration = ++gGenerationsIssued;
+  gLastSelectionGeneration = 0;
+  if (gExportSelection) {
+    gLastSelection = *gExportSelection;
+    gLastSelectionGeneration = gSelectionGeneration;
+  }
+}
 
 void ExportValuesLHC(TLHC* lhc, std::string& out) {
   if (lhc) ExportColumns(lhc, kLhcColumns, out);

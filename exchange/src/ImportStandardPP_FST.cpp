@@ -39,6 +39,8 @@ enum class Prevod { JakPrecteno, Text, Cele, Cislice, CisliceNeboNula, Realne, B
 // Blanks removed, an empty value taken as "0", then a whole number; a value
 // that is none raises EConvertError.
 int32_t Cele(const std::string& value) {
+  if (value.empty()) return 0;
+  if (value.find(' ') == std::string::npos) return rtl::StrToInt(value);
   std::string t = RemoveSpaces(value);
   return rtl::StrToInt(t.empty() ? "0" : t);
 }
@@ -368,6 +370,7 @@ TImportStandardPP_FST::~TImportStandardPP_FST() = default;
 void TImportStandardPP_FST::Execute() {
   cile_.reset();
   pozice_ = {};
+  krok_ = 0;
   // The unit is found once per record, not for every value.
   lhc_ = GetLesniCelek();
   try {
@@ -401,16 +404,27 @@ void TImportStandardPP_FST::ProcessElement(TElement* element) {
   TTypeElement* item = nullptr;
   if (element && polozkaTyp_ && typeid(*element) == *polozkaTyp_) {
     item = static_cast<TTypeElement*>(element);
-  } else {
-    item = element && element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
-    if (item && item->Is<TTypeElement>() && !item->Is<TEntity>()) polozkaTyp_ = &typeid(*item);
+  } else if (element) {
+    // A class that is no value item is known by its class: the cast answers
+    // alike for every object of a class.
+    const std::type_info& typ = typeid(*element);
+    for (const std::type_info* t : nepolozkyTypy_)
+      if (t && *t == typ) return;
+    item = element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
+    if (item && item->Is<TTypeElement>() && !item->Is<TEntity>()) polozkaTyp_ = &typ;
+    if (!item) nepolozkyTypy_[dalsiNepolozka_++ % nepolozkyTypy_.size()] = &typ;
   }
   TLHC* lhc = lhc_ ? lhc_ : GetLesniCelek();
   if (!item || !lhc) return;
   // The reader keeps its value carriers from record to record: a carrier's
-  // plan is found by its reference number while its name stays the same.
+  // plan is found by its reference number while its name stays the same;
+  // the item met at the same step of the last walk is tried first.
   std::string name = item->GetName();
-  Polozka& polozka = polozky_[item->RefNumber()];
+  const int32_t ref = item->RefNumber();
+  if (krok_ >= kroky_.size()) kroky_.resize(krok_ + 1);
+  Krok& krok = kroky_[krok_++];
+  if (krok.ref != ref || !krok.polozka) krok = {ref, &polozky_[ref]};
+  Polozka& polozka = *krok.polozka;
   if (!polozka.sloupec || polozka.name != name) {
     polozka.sloupec = &Sloupec(name);
     polozka.name = std::move(name);

@@ -239,3 +239,32 @@ TEST_F(ExportPPFile, HeaderCountsAndStoreyLines) {
   // The shares stay as written.
   EXPECT_EQ(etaz->GetDrevinaMN()->At(0)->ZAST, 8);
 }
+
+// The columns answer for the selection in force: selections taking turns,
+// the same names again in another list, and a list changed in place.
+TEST_F(ExportValues, ColumnsFollowTheSelectionInForce) {
+  auto* bzl = AddExportElement<TBezlesi>(por->GetBezlesiMN(), "1");
+  bzl->SetPropValue("BZL", "5");
+  bzl->SetPropValue("KU_KOD", "612");
+  std::vector<std::string> bzlOnly = {"BZL"}, kuOnly = {"KU_KOD"}, bzlAgain = {"BZL"}, none;
+  const std::pair<const std::vector<std::string>*, const char*> turns[] = {
+      {&bzlOnly, "5@"}, {&kuOnly, "612@"}, {&bzlOnly, "5@"}, {nullptr, ""}, {&bzlAgain, "5@"}, {&none, ""}, {&kuOnly, "612@"}};
+  for (const auto& [selection, expected] : turns) {
+    TExportSelectionScope scope(selection);
+    std::string out;
+    ExportValuesBZL(bzl, out);
+    EXPECT_EQ(out, expected) << (selection && !selection->empty() ? selection->front() : "-");
+  }
+  {
+    TExportSelectionScope scope(&bzlOnly);
+    bzlOnly = {"BZL", "KU_KOD"};
+    ExportSelectionChanged();
+    std::string out;
+    ExportValuesBZL(bzl, out);
+    EXPECT_EQ(out, "5@612@");
+  }
+  TExportSelectionScope scope(&bzlAgain);
+  std::string out;
+  ExportValuesBZL(bzl, out);
+  EXPECT_EQ(out, "5@");
+}

@@ -14,10 +14,12 @@
 //
 // Conversion errors (a whole-number column that is no whole number) are not
 // caught: the pass stops there and the error reaches the caller.
+#include <array>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "forest/PlanPosition.h"
 #include "framework/Recursor.h"
@@ -64,6 +66,9 @@ class TImportStandardPP_FST : public TRecursor {
   int32_t lesniCelek_ = 0;
   TLHC* lhc_ = nullptr;  // the unit while Execute runs
   const std::type_info* polozkaTyp_ = nullptr;  // the class last seen as a carrier's item
+  // The classes last seen that are no value items (the reader and its carrier).
+  std::array<const std::type_info*, 4> nepolozkyTypy_{};
+  size_t dalsiNepolozka_ = 0;
   // The elements a setup pass has made current so far, level by level (none
   // known: the unit's lookups answer); a level set forgets the levels below.
   TPozice pozice_;
@@ -74,4 +79,13 @@ class TImportStandardPP_FST : public TRecursor {
     TSloupec* sloupec = nullptr;
   };
   std::unordered_map<int32_t, Polozka> polozky_;  // by the carrier's reference number
+  // The plans in the order the last walks met the items (a walk meets the
+  // same items in the same order record after record): the item's reference
+  // number and its plan in polozky_; krok_ counts the items of this walk.
+  struct Krok {
+    int32_t ref = 0;
+    Polozka* polozka = nullptr;
+  };
+  std::vector<Krok> kroky_;
+  size_t krok_ = 0;
 };

@@ -40,28 +40,33 @@ constexpr uint64_t kPowers10[] = {1ULL,
                                   100000000000000000ULL,
                                   1000000000000000000ULL};
 
-// The value as `sig` (at most 18) significant decimal digits, as printf's
-// "%.*E" gives them (to_chars with a precision is exact in the same way).
-DecimalDigits ToDigits(double value, int sig) {
+// The digits of to_chars's scientific text ("d.ddde+x").
+DecimalDigits ScientificDigits(const char* text, const char* end) {
   DecimalDigits n;
-  if (value == 0) return n;
-  char buf[64];
-  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, sig - 1);
-  const char* e = std::find(buf, written.ptr, 'e');
+  const char* e = std::find(text, end, 'e');
   n.digits = 0;
   n.count = 0;
-  for (const char* c = buf; c != e; ++c)
+  for (const char* c = text; c != e; ++c)
     if (*c != '.') {
       n.digits = n.digits * 10 + static_cast<uint64_t>(*c - '0');
       ++n.count;
     }
   int exp10 = 0;
   const char* x = e + 1;
-  const bool negativeExponent = x != written.ptr && *x == '-';
-  if (x != written.ptr && (*x == '-' || *x == '+')) ++x;
-  std::from_chars(x, written.ptr, exp10);
+  const bool negativeExponent = x != end && *x == '-';
+  if (x != end && (*x == '-' || *x == '+')) ++x;
+  std::from_chars(x, end, exp10);
   n.exponent = (negativeExponent ? -exp10 : exp10) + 1;
   return n;
+}
+
+// The value as `sig` (at most 18) significant decimal digits, as printf's
+// "%.*E" gives them (to_chars with a precision is exact in the same way).
+DecimalDigits ToDigits(double value, int sig) {
+  if (value == 0) return {};
+  char buf[64];
+  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, sig - 1);
+  return ScientificDigits(buf, written.ptr);
 }
 
 // The digits as text: `count` characters into `out`.
@@ -168,40 +173,94 @@ void RoundDigits(DecimalDigits& d, int keep) {
 std::string FixedFromDigits(const DecimalDigits& d, bool negative, int decimals, char sep) {
   char digits[24];
   WriteDigits(d, digits);
-  std::string out;
-  out.reserve(static_cast<size_t>(std::max(d.exponent, 1) + decimals + 3));
   // The whole part: its leading zeros dropped ("0" when nothing is left).
-  bool wholeZero = true;
-  if (d.exponent > 0) {
-    for (int i = 0; i < d.exponent; ++i) {
-      const char c = i < d.count ? digits[i] : '0';
-      if (c == '0' && wholeZero) continue;
-      wholeZero = false;
-      out += c;
-    }
-  }
+  const int whole = std::max(d.exponent, 0);
+  const int firstShown = [&] {
+    int i = 0;
+    while (i < whole && (i >= d.count || digits[i] == '0')) ++i;
+    return i;
+  }();
+  const bool wholeZero = firstShown == whole;
   bool fractionZero = true;
-  std::string fraction;
-  if (decimals > 0) {
-    fraction.reserve(static_cast<size_t>(decimals));
-    for (int k = 0; k < decimals; ++k) {
-      // The k-th digit after the separator is digit exponent + k of the text.
-      const int i = d.exponent + k;
-      const char c = i >= 0 && i < d.count ? digits[i] : '0';
-      if (c != '0') fractionZero = false;
-      fraction += c;
-    }
+  for (int k = 0; k < decimals && fractionZero; ++k) {
+    const int i = d.exponent + k;
+    if (i >= 0 && i < d.count && digits[i] != '0') fractionZero = false;
   }
   std::string result;
-  result.reserve(out.size() + fraction.size() + 3);
-  if (negative && !(wholeZero && fractionZero)) result += '-';
-  if (wholeZero) result += '0';
-  result += out;
+  result.resize(static_cast<size_t>(1 + (wholeZero ? 1 : whole - firstShown) + (decimals > 0 ? decimals + 1 : 0)));
+  char* out = result.data();
+  if (negative && !(wholeZero && fractionZero)) *out++ = '-';
+  if (wholeZero) *out++ = '0';
+  for (int i = firstShown; i < whole; ++i) *out++ = i < d.count ? digits[i] : '0';
   if (decimals > 0) {
-    result += sep;
-    result += fraction;
+    *out++ = sep;
+    // The k-th digit after the separator is digit exponent + k of the text.
+    for (int k = 0; k < decimals; ++k) {
+      const int i = d.exponent + k;
+      *out++ = i >= 0 && i < d.count ? digits[i] : '0';
+    }
   }
+  result.resize(static_cast<size_t>(out - result.data()));
   return result;
+}
+
+// Digits of at most 8 decimals that read back as the value (`value` > 0):
+// m / 10^q, for the first q at which the nearest whole m to value * 10^q
+// gives the value again (m and 10^q are exact doubles, so the division is
+// rounded once, as reading the text rounds).
+bool ShortDecimal(double value, DecimalDigits& n) {
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  for (int q = 0; q <= 8; ++q) {
+    const double scaled = value * static_cast<double>(kPowers10[q]);
+    if (!(scaled < kExact)) return false;
+    const uint64_t m = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(m) / static_cast<double>(kPowers10[q]) != value) continue;
+    int count = 1;
+    while (count < 16 && m >= kPowers10[count]) ++count;
+    n.digits = m;
+    n.count = count;
+    n.exponent = count - q;
+    return true;
+  }
+  return false;
+}
+
+// The value's digits rounded to `precision` significant digits, halves away
+// from zero, as rounding its 18 exact digits gives them. Any digits that
+// read back as the value (ShortDecimal's, or the shortest ones) are found far
+// more cheaply; they lie within 1.2e-16 of the value from the 18 exact
+// digits, so they round the same way unless their rest after `precision`
+// digits is that close to a half: only then are the exact digits worked out.
+// (Digits the rounding leaves as they are lie on the grid of `precision`
+// digits, more than 5e-16 of the value from a half while `precision` <= 15.)
+DecimalDigits RoundedDigits(double value, int precision) {
+  DecimalDigits n;
+  if (value == 0) return n;
+  // Beyond 15 digits, or for a subnormal value, the shortest digits are too
+  // far off.
+  if (precision > 15 || std::fabs(value) < std::numeric_limits<double>::min()) {
+    n = ToDigits(value, 18);
+    RoundDigits(n, precision);
+    return n;
+  }
+  if (!ShortDecimal(std::fabs(value), n)) {
+    char buf[40];
+    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    n = ScientificDigits(buf, written.ptr);
+  }
+  if (n.count > precision) {
+    // The rest after `precision` digits against a half: |2 * rest - 10^length|.
+    const int length = n.count - precision;
+    const uint64_t rest = n.digits % kPowers10[length];
+    const uint64_t twice = 2 * rest;
+    const uint64_t offHalf = twice > kPowers10[length] ? twice - kPowers10[length] : kPowers10[length] - twice;
+    const uint64_t margin = n.count <= 15 ? 0 : 8 * kPowers10[n.count - 16];
+    if (offHalf <= margin) {
+      n = ToDigits(value, 18);
+    }
+  }
+  RoundDigits(n, precision);
+  return n;
 }
 
 }  // namespace
@@ -220,8 +279,7 @@ std::string FloatToStrF(double value, int precision, int decimals, char sep) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (precision < 1) precision = 1;
   if (precision > 18) precision = 18;
-  DecimalDigits n = ToDigits(value, 18);
-  RoundDigits(n, precision);
+  DecimalDigits n = RoundedDigits(value, precision);
   if (n.exponent > precision) return FloatToStrGeneral(value, precision, sep);
   if (decimals < 0) decimals = 0;
   RoundDigits(n, n.exponent + decimals);
@@ -354,6 +412,17 @@ bool TryStrToInt64(std::string_view text, int64_t& value) {
 }
 
 bool TryStrToInt(std::string_view text, int32_t& value) {
+  // Up to 9 plain decimal digits (no blank, sign or hexadecimal mark): the
+  // number at once.
+  if (!text.empty() && text.size() <= 9) {
+    int32_t number = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10 + (text[i] - '0');
+    if (i == text.size()) {
+      value = number;
+      return true;
+    }
+  }
   int64_t v;
   if (!TryStrToInt64(text, v)) return false;
   // Hexadecimal texts may spell the full 32 bits ("$FFFFFFFF" is -1).
