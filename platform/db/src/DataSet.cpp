@@ -793,7 +793,9 @@ void TDataSet::Insert() {
   Sync();
   insertReturn_ = place_;
   const TableFile& f = *File();
-  buffer_.assign(size_t(f.FieldCount()), Value());
+  // A blank row, each value cleared in place (texts keep their room).
+  buffer_.resize(size_t(f.FieldCount()));
+  for (Value& v : buffer_) v.SetNull();
   bufferFollowsCurrent_ = false;
   current_.clear();
   modified_ = false;
