@@ -522,21 +522,29 @@ TEST(DataSets, BookmarksControlsAndTheDataSourceNotification) {
   detail.Cancel();
 }
 
+// Two views of the forest directory's DILEC.DB.
+struct TwoDilecViews {
+  ForestDir fd;
+  TDatabase db;
+  TTable a, b;
+  TwoDilecViews() {
+    db.SetDatabaseName("DB_TX98");
+    db.Params.Add("PATH=" + fd.Path());
+    db.Open();
+    for (TTable* t : {&a, &b}) {
+      t->SetDatabaseName("DB_TX98");
+      t->SetTableName("DILEC.DB");
+      t->Open();
+    }
+  }
+};
+
 // Two views of one keyed table: rows the other view adds, rewrites and
 // removes move this view's current row and bookmarks, and a post still
 // rewrites the row being edited.
 TEST(DataSets, RowsChangedThroughAnotherViewLeaveTheCurrentRowAndBookmarksOnTheirRows) {
-  ForestDir fd;
-  TDatabase db;
-  db.SetDatabaseName("DB_TX98");
-  db.Params.Add("PATH=" + fd.Path());
-  db.Open();
-  TTable a, b;
-  for (TTable* t : {&a, &b}) {
-    t->SetDatabaseName("DB_TX98");
-    t->SetTableName("DILEC.DB");
-    t->Open();
-  }
+  TwoDilecViews views;
+  TTable &a = views.a, &b = views.b;
   b.SetIndexFieldNames("VAZBA");  // another order over the same rows
   ASSERT_TRUE(a.FindKey({Value::Int(102)}));
   TBookmark at102 = a.GetBookmark();
@@ -591,17 +599,8 @@ TEST(DataSets, RowsChangedThroughAnotherViewLeaveTheCurrentRowAndBookmarksOnThei
 // A cancelled edit shows the row as stored: its own written values dropped,
 // a rewrite or a new row through another view taken in.
 TEST(DataSets, ACancelledEditShowsTheRowAsStored) {
-  ForestDir fd;
-  TDatabase db;
-  db.SetDatabaseName("DB_TX98");
-  db.Params.Add("PATH=" + fd.Path());
-  db.Open();
-  TTable a, b;
-  for (TTable* t : {&a, &b}) {
-    t->SetDatabaseName("DB_TX98");
-    t->SetTableName("DILEC.DB");
-    t->Open();
-  }
+  TwoDilecViews views;
+  TTable &a = views.a, &b = views.b;
   ASSERT_TRUE(a.FindKey({Value::Int(102)}));
   a.Edit();
   a.FieldByName("DIL").SetAsString("E");
