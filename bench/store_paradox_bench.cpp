@@ -64,6 +64,14 @@ void BM_SaveUnit(benchmark::State& state) {
     state.ResumeTiming();
     SaveUnit(unit);
   }
+  // SX_BENCH_KEEP names a folder that receives the tables written, so that
+  // the files of two builds can be compared.
+  if (const char* keep = std::getenv("SX_BENCH_KEEP")) {
+    std::filesystem::create_directories(keep);
+    for (const char* t : kTables)
+      std::filesystem::copy_file(Directory().data + "/" + t, std::string(keep) + "/" + t,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 void BM_LoadUnit(benchmark::State& state) {

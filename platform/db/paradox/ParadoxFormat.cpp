@@ -285,6 +285,11 @@ std::string BuildHeader(const NewHeader& n) {
 namespace {
 
 bool TextBlank(const Value& v) {
+  if (const std::string* chars = v.Chars()) {
+    for (char c : *chars)
+      if (c != ' ') return false;
+    return true;
+  }
   for (char c : v.AsText())
     if (c != ' ') return false;
   return true;
@@ -375,12 +380,11 @@ void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int de
   std::memset(p, 0, size_t(len));
   if (v.IsNull()) return;
   switch (type) {
-    case 0x01: {
-      std::string s = v.AsText();
-      std::memcpy(p, s.data(), std::min(s.size(), size_t(len)));
-      return;
-    }
-    case 0x18: {
+    case 0x01: case 0x18: {
+      if (const std::string* chars = v.Chars()) {
+        std::memcpy(p, chars->data(), std::min(chars->size(), size_t(len)));
+        return;
+      }
       std::string s = v.AsText();
       std::memcpy(p, s.data(), std::min(s.size(), size_t(len)));
       return;

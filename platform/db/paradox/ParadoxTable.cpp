@@ -325,8 +325,16 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   for (int i = 0; i < FieldCount(); ++i) {
     uint8_t t = h_.types[size_t(i)];
     if (IsBlobType(t)) continue;
-    Value v = size_t(i) < row.size() ? row[size_t(i)] : Value();
-    if (t == 0x16 && forInsert && v.IsNull()) v = Value::Int(int64_t(h_.autoInc) + 1);
+    // The row's own value, read in place; a new number for an empty
+    // auto-increment field of a row inserted.
+    static const Value kNone;
+    const Value* given = size_t(i) < row.size() ? &row[size_t(i)] : &kNone;
+    Value next;
+    if (t == 0x16 && forInsert && given->IsNull()) {
+      next = Value::Int(int64_t(h_.autoInc) + 1);
+      given = &next;
+    }
+    const Value& v = *given;
     try {
       EncodeField(t, v, p + offsets_[size_t(i)], lengths_[size_t(i)], fields_[size_t(i)].decimals);
     } catch (const EConvertError& e) {

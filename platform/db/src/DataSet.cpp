@@ -776,7 +776,8 @@ void TDataSet::Edit() {
     place_ = std::clamp(place_, lo_, hi_ - 1);
   }
   ReadCurrent();
-  Buffer();  // the row's own values, to be edited
+  // The row's own values: copied to be edited at the first field written
+  // (Buffer), so a row put into edit and left untouched is not copied.
   modified_ = false;
   SetState(dsEdit);
   Call(AfterEdit);
@@ -792,7 +793,9 @@ void TDataSet::Insert() {
   Sync();
   insertReturn_ = place_;
   const TableFile& f = *File();
-  buffer_.assign(size_t(f.FieldCount()), Value());
+  // A blank row, each value cleared in place (texts keep their room).
+  buffer_.resize(size_t(f.FieldCount()));
+  for (Value& v : buffer_) v.SetNull();
   bufferFollowsCurrent_ = false;
   current_.clear();
   modified_ = false;
@@ -860,7 +863,8 @@ void TDataSet::Post() {
     Sync();
     int64_t p = FindCurrentPlace(place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
-    pos = f.Update(ViewRow(p), Buffer());
+    // A row no field was written to is stored with the values read.
+    pos = f.Update(ViewRow(p), bufferFollowsCurrent_ ? current_ : buffer_);
   }
   modified_ = false;
   state_ = dsBrowse;
@@ -883,7 +887,20 @@ void TDataSet::Cancel() {
   state_ = dsBrowse;
   modified_ = false;
   if (wasInsert) place_ = insertReturn_;
-  seenChanges_ = ~uint64_t(0);
+  // An edit of a row that stands where it was read, in a table file not
+  // changed since, with the same stored record: finding and reading the row
+  // again would give the place and the values the data set holds, so it
+  // goes back to them (its calculated fields worked out as a read would).
+  // Otherwise the row is found and read again.
+  if (const TableFile* f = File(); !wasInsert && !current_.empty() && f && seenGeneration_ == handle_->generation &&
+                                   seenChanges_ == f->ChangeCount() && place_ >= lo_ && place_ < hi_ &&
+                                   knownFile_ == f && knownAt_ == f->ChangeCount() && knownPos_ == ViewRow(place_) &&
+                                   currentRawGeneration_ == handle_->generation && f->RecordIs(knownPos_, currentRaw_)) {
+    bufferFollowsCurrent_ = true;
+    CalcFields();
+  } else {
+    seenChanges_ = ~uint64_t(0);
+  }
   Sync();  // reads the row at the place it finds
   const int64_t synced = place_;
   if (place_ < lo_ || place_ >= hi_) place_ = hi_ > lo_ ? std::clamp(place_, lo_, hi_ - 1) : -1;

@@ -125,7 +125,8 @@ std::string TimeText(double dayFraction) {
 Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName) {
   if (v.IsNull()) return v;
   bool text = v.kind() == Value::Kind::Text;
-  std::string s = text ? v.AsText() : std::string();
+  static const std::string kNoText;
+  const std::string& s = text ? *v.Chars() : kNoText;  // the value's own text, not a copy
   switch (def.type) {
     case FieldType::Alpha: {
       std::string t = v.AsText();

@@ -522,21 +522,29 @@ TEST(DataSets, BookmarksControlsAndTheDataSourceNotification) {
   detail.Cancel();
 }
 
+// Two views of the forest directory's DILEC.DB.
+struct TwoDilecViews {
+  ForestDir fd;
+  TDatabase db;
+  TTable a, b;
+  TwoDilecViews() {
+    db.SetDatabaseName("DB_TX98");
+    db.Params.Add("PATH=" + fd.Path());
+    db.Open();
+    for (TTable* t : {&a, &b}) {
+      t->SetDatabaseName("DB_TX98");
+      t->SetTableName("DILEC.DB");
+      t->Open();
+    }
+  }
+};
+
 // Two views of one keyed table: rows the other view adds, rewrites and
 // removes move this view's current row and bookmarks, and a post still
 // rewrites the row being edited.
 TEST(DataSets, RowsChangedThroughAnotherViewLeaveTheCurrentRowAndBookmarksOnTheirRows) {
-  ForestDir fd;
-  TDatabase db;
-  db.SetDatabaseName("DB_TX98");
-  db.Params.Add("PATH=" + fd.Path());
-  db.Open();
-  TTable a, b;
-  for (TTable* t : {&a, &b}) {
-    t->SetDatabaseName("DB_TX98");
-    t->SetTableName("DILEC.DB");
-    t->Open();
-  }
+  TwoDilecViews views;
+  TTable &a = views.a, &b = views.b;
   b.SetIndexFieldNames("VAZBA");  // another order over the same rows
   ASSERT_TRUE(a.FindKey({Value::Int(102)}));
   TBookmark at102 = a.GetBookmark();
@@ -586,6 +594,48 @@ TEST(DataSets, RowsChangedThroughAnotherViewLeaveTheCurrentRowAndBookmarksOnThei
   a.Refresh();
   EXPECT_EQ(a.FieldByName("ID").AsInteger(), 104);
   EXPECT_EQ(a.FieldByName("DIL").AsString(), "Q");
+}
+
+// A cancelled edit shows the row as stored: its own written values dropped,
+// a rewrite or a new row through another view taken in.
+TEST(DataSets, ACancelledEditShowsTheRowAsStored) {
+  TwoDilecViews views;
+  TTable &a = views.a, &b = views.b;
+  ASSERT_TRUE(a.FindKey({Value::Int(102)}));
+  a.Edit();
+  a.FieldByName("DIL").SetAsString("E");
+  a.Cancel();
+  EXPECT_EQ(a.State(), dsBrowse);
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "B");
+  a.Edit();
+  a.Cancel();
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "B");
+  // Rewritten through the other view while a stood in an untouched edit.
+  a.Edit();
+  ASSERT_TRUE(b.FindKey({Value::Int(102)}));
+  b.Edit();
+  b.FieldByName("DIL").SetAsString("Z");
+  b.Post();
+  EXPECT_GT(a.RecNo(), 0);  // a's view brought up to date while in edit
+  a.Cancel();
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 102);
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "Z");
+  // A row added before it: a stays on its row.
+  const int64_t recNo = a.RecNo();
+  a.Edit();
+  b.Append();
+  b.FieldByName("ID").SetAsInteger(50);
+  b.FieldByName("VAZBA").SetAsFloat(2);
+  b.Post();
+  a.Cancel();
+  EXPECT_EQ(a.FieldByName("ID").AsInteger(), 102);
+  EXPECT_EQ(a.RecNo(), recNo + 1);
+  // Posted untouched: the row as it stands.
+  a.Edit();
+  a.Post();
+  EXPECT_EQ(a.FieldByName("DIL").AsString(), "Z");
+  ASSERT_TRUE(b.FindKey({Value::Int(102)}));
+  EXPECT_EQ(b.FieldByName("DIL").AsString(), "Z");
 }
 
 // A set field reaches its own handler, then the details linked on it (the

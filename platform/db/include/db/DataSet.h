@@ -349,7 +349,8 @@ class TDataSet : public TObject {
   mutable std::string currentRaw_;
   mutable uint64_t currentRawGeneration_ = 0;
   // True while buffer_ is not kept because it would only copy current_ (a
-  // browsed row; none when current_ is empty): values are read from current_.
+  // browsed row, or a row in edit no field was written to yet; none when
+  // current_ is empty): values are read from current_.
   mutable bool bufferFollowsCurrent_ = false;
   // Where current_ is stored: its position in the table file known at change
   // count knownAt_ of knownFile_ (~0 when not known).

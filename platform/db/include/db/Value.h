@@ -48,6 +48,9 @@ class Value {
   bool AsBoolean() const;
   // Text and bytes as stored; numbers in plain digits with "." as the point.
   std::string AsText() const;
+  // The stored characters of a text or bytes value, without a copy; null
+  // for values of other kinds.
+  const std::string* Chars() const { return kind_ == Kind::Text || kind_ == Kind::Bytes ? &s_ : nullptr; }
   // Dates, times and timestamps as day counts.
   double AsDateTime() const;
 
