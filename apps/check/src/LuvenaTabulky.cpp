@@ -57,17 +57,21 @@ struct TTabulkaBehu {
       Radky.FieldDefs.Add(q.Fields(i).FieldName, q.Fields(i).DataType, q.Fields(i).Size);
     Radky.IndexDefs.Add("", std::string(kOdd) + ";" + kPoradi, db::ixPrimary);
     Radky.CreateTable();
-    Radky.Open();
-    std::vector<db::TField*> cil;
-    for (int i = 0; i < q.FieldCount(); ++i) cil.push_back(&Radky.Fields(i + 2));
+    // The rows in the query's order, after the two key columns, added at once.
+    std::vector<db::TField*> pole;
+    for (int i = 0; i < q.FieldCount(); ++i) pole.push_back(&q.Fields(i));
+    std::vector<db::Record> radky;
     int poradi = 0;
     for (q.First(); !q.Eof(); q.Next()) {
-      Radky.Append();
-      Radky.Fields(0).SetAsInteger(odd->AsInteger());
-      Radky.Fields(1).SetAsInteger(++poradi);
-      for (int i = 0; i < q.FieldCount(); ++i) cil[size_t(i)]->SetValue(q.Fields(i).Value());
-      Radky.Post();
+      db::Record r;
+      r.reserve(pole.size() + 2);
+      r.push_back(db::Value::Int(odd->AsInteger()));
+      r.push_back(db::Value::Int(++poradi));
+      for (db::TField* f : pole) r.push_back(f->Value());
+      radky.push_back(std::move(r));
     }
+    Radky.AddRows(radky);
+    Radky.Open();
     Cesta = cesta;
     Otevrela.clear();
     return true;
