@@ -5,7 +5,6 @@
 
 #include "db/MemTable.h"
 #include "db/Query.h"
-#include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "unit/LuvenaNacti.h"
@@ -38,10 +37,10 @@ struct TTabulkaBehu {
   // Reads the table at `cesta`; false (nothing kept) when it cannot be read.
   bool Nacti(const std::string& cesta) {
     Zapomen();
-    db::TQuery q;
-    q.SQL.Add("Select * from ");
-    q.SQL.Add("'" + DoubleApostrophes(cesta) + "'");
-    q.SQL.Add("ORDER BY ODDELENI,DILEC,POROST,SKUPINA ;");
+    // The rows of "Select * from '<cesta>' ORDER BY ODDELENI,DILEC,POROST,SKUPINA".
+    db::TSortedTableRows q;
+    q.TablePath = cesta;
+    q.SortKeys = {"ODDELENI", "DILEC", "POROST", "SKUPINA"};
     try {
       q.Open();
     } catch (const std::exception&) {
