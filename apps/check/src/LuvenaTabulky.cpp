@@ -5,7 +5,6 @@
 
 #include "db/MemTable.h"
 #include "db/Query.h"
-#include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "unit/LuvenaNacti.h"
@@ -38,10 +37,10 @@ struct TTabulkaBehu {
   // Reads the table at `cesta`; false (nothing kept) when it cannot be read.
   bool Nacti(const std::string& cesta) {
     Zapomen();
-    db::TQuery q;
-    q.SQL.Add("Select * from ");
-    q.SQL.Add("'" + DoubleApostrophes(cesta) + "'");
-    q.SQL.Add("ORDER BY ODDELENI,DILEC,POROST,SKUPINA ;");
+    // The rows of "Select * from '<cesta>' ORDER BY ODDELENI,DILEC,POROST,SKUPINA".
+    db::TSortedTableRows q;
+    q.TablePath = cesta;
+    q.SortKeys = {"ODDELENI", "DILEC", "POROST", "SKUPINA"};
     try {
       q.Open();
     } catch (const std::exception&) {
@@ -57,17 +56,21 @@ struct TTabulkaBehu {
       Radky.FieldDefs.Add(q.Fields(i).FieldName, q.Fields(i).DataType, q.Fields(i).Size);
     Radky.IndexDefs.Add("", std::string(kOdd) + ";" + kPoradi, db::ixPrimary);
     Radky.CreateTable();
-    Radky.Open();
-    std::vector<db::TField*> cil;
-    for (int i = 0; i < q.FieldCount(); ++i) cil.push_back(&Radky.Fields(i + 2));
+    // The rows in the query's order, after the two key columns, added at once.
+    std::vector<db::TField*> pole;
+    for (int i = 0; i < q.FieldCount(); ++i) pole.push_back(&q.Fields(i));
+    std::vector<db::Record> radky;
     int poradi = 0;
     for (q.First(); !q.Eof(); q.Next()) {
-      Radky.Append();
-      Radky.Fields(0).SetAsInteger(odd->AsInteger());
-      Radky.Fields(1).SetAsInteger(++poradi);
-      for (int i = 0; i < q.FieldCount(); ++i) cil[size_t(i)]->SetValue(q.Fields(i).Value());
-      Radky.Post();
+      db::Record r;
+      r.reserve(pole.size() + 2);
+      r.push_back(db::Value::Int(odd->AsInteger()));
+      r.push_back(db::Value::Int(++poradi));
+      for (db::TField* f : pole) r.push_back(f->Value());
+      radky.push_back(std::move(r));
     }
+    Radky.AddRows(radky);
+    Radky.Open();
     Cesta = cesta;
     Otevrela.clear();
     return true;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -611,6 +612,144 @@ SqlResult RunAlter(const std::string& sql, const std::string& folder) {
 }
 
 }  // namespace
+
+// ---- a whole table sorted, without the engine ---------------------------
+
+namespace {
+
+// A value of the table as local SQL gives it back: what the virtual table
+// hands SQLite (SetSqlResult) read again as a result column (ColumnValue).
+Value AsSqlGivesIt(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Null: return Value();
+    case Value::Kind::Integer: return Value::Int(v.AsInteger());
+    case Value::Kind::Boolean: return Value::Int(v.AsBoolean() ? 1 : 0);
+    case Value::Kind::Float: return std::isnan(v.AsFloat()) ? Value() : Value::Float(v.AsFloat());
+    case Value::Kind::Bytes: return Value::Bytes(v.AsText());
+    case Value::Kind::Text: return Value::Text(rtl::Utf8ToCp1250(rtl::Cp1250ToUtf8(v.AsText())));
+    case Value::Kind::Date: return Value::Text(IsoDate(v.AsDateTime()));
+    case Value::Kind::Time: return Value::Text(IsoTime(v.AsDateTime()));
+    case Value::Kind::DateTime: return Value::Text(IsoDateTime(v.AsDateTime()));
+  }
+  return Value();
+}
+
+// SQLite's order of two result values of a column: nulls, numbers by value,
+// texts (by the column's collation: Czech for text columns, else the bytes
+// of their UTF-8), blobs by their bytes.
+int CompareAsSql(const Value& a, const Value& b, bool czech) {
+  auto rank = [](const Value& v) {
+    switch (v.kind()) {
+      case Value::Kind::Null: return 0;
+      case Value::Kind::Integer: case Value::Kind::Float: return 1;
+      case Value::Kind::Text: return 2;
+      default: return 3;
+    }
+  };
+  const int ra = rank(a), rb = rank(b);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  switch (ra) {
+    case 0: return 0;
+    case 1: {
+      if (a.kind() == Value::Kind::Integer && b.kind() == Value::Kind::Integer) {
+        const int64_t x = a.AsInteger(), y = b.AsInteger();
+        return x < y ? -1 : (x > y ? 1 : 0);
+      }
+      // Exact for every integer against a double.
+      const long double x = a.kind() == Value::Kind::Integer ? (long double)a.AsInteger() : (long double)a.AsFloat();
+      const long double y = b.kind() == Value::Kind::Integer ? (long double)b.AsInteger() : (long double)b.AsFloat();
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 2: {
+      const std::string x = a.AsText(), y = b.AsText();
+      if (x == y) return 0;
+      int c = 0;
+      if (czech) {
+        c = rtl::AnsiCompareStr(x, y);
+        if (c == 0) c = x.compare(y);
+      } else {
+        c = rtl::Cp1250ToUtf8(x).compare(rtl::Cp1250ToUtf8(y));
+      }
+      return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    default: {
+      const int c = a.AsText().compare(b.AsText());
+      return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace
+
+SqlResult SortedTableRows(const std::string& table, const std::vector<std::string>& keys) {
+  const std::string path = ResolveTablePath(table, "");
+  std::shared_ptr<TableHandle> handle;
+  try {
+    handle = Session().AcquireTable(path, OpenMode::Shared);
+  } catch (const ELockError&) {
+    throw;
+  } catch (const EDatabaseError&) {
+    handle = Session().AcquireTable(path, OpenMode::ReadOnly);
+  }
+  SqlResult result;
+  std::vector<bool> declared;
+  std::vector<bool> czech;
+  try {
+    const TableFile& f = *handle->file;
+    const std::vector<FieldDef>& fields = f.Fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (rtl::AnsiSameText(fields[i].name, fields[j].name))
+          throw EDatabaseError("Local SQL cannot use the table.\nTable: " + path);
+    result.hasRows = true;
+    for (const FieldDef& field : fields) {
+      // The column as the declared type of the virtual table's column gives it.
+      std::string decl = DeclaredType(field);
+      const size_t collate = decl.find(" COLLATE ");
+      czech.push_back(collate != std::string::npos);
+      if (collate != std::string::npos) decl.resize(collate);
+      FieldDef def;
+      def.name = field.name;
+      declared.push_back(FieldFromDeclaredType(decl, def));
+      result.columns.push_back(def);
+    }
+    std::vector<size_t> keyColumns;
+    for (const std::string& key : keys) {
+      auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& d) { return rtl::AnsiSameText(d.name, key); });
+      if (it == fields.end()) throw EDatabaseError("no such column: " + key + ".\nTable: " + path, DbError::FieldNotFound);
+      keyColumns.push_back(size_t(it - fields.begin()));
+    }
+    std::vector<Record> rows;
+    rows.reserve(size_t(f.RecordCount()));
+    Record raw;
+    for (int64_t i = 0; i < f.RecordCount(); ++i) {
+      f.ReadInto(i, raw);
+      Record r;
+      r.reserve(fields.size());
+      for (size_t c = 0; c < fields.size(); ++c) r.push_back(AsSqlGivesIt(c < raw.size() ? raw[c] : Value()));
+      rows.push_back(std::move(r));
+    }
+    // SQLite's sorter keeps rows equal on every key in the order they were
+    // read (a merge that takes the earlier row first on a tie): a stable sort.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+      for (size_t k : keyColumns)
+        if (int c = CompareAsSql(rows[x][k], rows[y][k], czech[k])) return c < 0;
+      return false;
+    });
+    result.rows.reserve(rows.size());
+    for (size_t i : order) result.rows.push_back(std::move(rows[i]));
+  } catch (...) {
+    Session().ReleaseTable(handle);
+    throw;
+  }
+  Session().ReleaseTable(handle);
+  for (size_t c = 0; c < result.columns.size(); ++c) FitColumn(result.columns[c], declared[c], result.rows, c);
+  NameColumns(result.columns);
+  result.rowsAffected = int64_t(result.rows.size());
+  return result;
+}
 
 SqlResult RunLocalSql(const std::string& sql, const std::string& folder, const std::vector<SqlParam>& params) {
   std::string text = NormalizeDialect(sql);

@@ -114,6 +114,26 @@ void TQuery::CloseHandle() {
   handle_.reset();
 }
 
+const TClassInfo& TSortedTableRows::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TSortedTableRows>("TSortedTableRows", &TDataSet::StaticClass(), "DBTables");
+  return info;
+}
+
+TSortedTableRows::~TSortedTableRows() {
+  try {
+    Close();
+  } catch (...) {
+    // A handler failing while the data set goes away changes nothing.
+  }
+}
+
+std::shared_ptr<TableHandle> TSortedTableRows::OpenHandle() {
+  auto h = std::make_shared<TableHandle>();
+  h->file = detail::ResultTable(Name.empty() ? std::string("query") : Name, detail::SortedTableRows(TablePath, SortKeys));
+  return h;
+}
+
 // ---- the error log ---------------------------------------------------------
 
 namespace {

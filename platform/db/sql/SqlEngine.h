@@ -36,6 +36,16 @@ std::unique_ptr<TableFile> ResultTable(const std::string& name, const SqlResult&
 // paths need no folder). ALTER TABLE restructures the table file.
 SqlResult RunLocalSql(const std::string& sql, const std::string& folder, const std::vector<SqlParam>& params);
 
+// A result column's values made to fit its field (a field not known from
+// the declared type chosen by the values); distinct column names.
+void FitColumn(FieldDef& def, bool declared, std::vector<Record>& rows, size_t c);
+void NameColumns(std::vector<FieldDef>& columns);
+
+// What local SQL gives for "SELECT * FROM '<table>' ORDER BY <keys>", read
+// from the table file without the engine: the same columns and values, the
+// rows in the same order.
+SqlResult SortedTableRows(const std::string& table, const std::vector<std::string>& keys);
+
 // A connection to an SQL database. Nothing is committed by itself: the
 // first statement opens a transaction that lasts until Commit or Rollback;
 // closing the connection rolls back what was not committed.

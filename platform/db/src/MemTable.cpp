@@ -88,6 +88,20 @@ void TMemTable::AddIndex(const std::string& name, const std::string& fields, uns
   table_->file->AddIndex(d);
 }
 
+void TMemTable::AddRows(const std::vector<Record>& rows) {
+  if (Active()) throw EDatabaseError(Name + ": Cannot perform this operation on an open dataset", DbError::InvalidOperation);
+  if (!table_) CreateTable();
+  TableFile& file = *table_->file;
+  const std::vector<FieldDef>& fields = file.Fields();
+  Record fitted;
+  for (const Record& row : rows) {
+    fitted.clear();
+    for (size_t i = 0; i < fields.size(); ++i)
+      fitted.push_back(i < row.size() ? detail::ToColumn(fields[i], row[i], fields[i].name) : Value());
+    file.Insert(fitted);
+  }
+}
+
 std::shared_ptr<TableHandle> TMemTable::OpenHandle() {
   if (!table_) CreateTable();
   return table_;

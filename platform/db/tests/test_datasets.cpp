@@ -456,6 +456,36 @@ TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   EXPECT_THROW(t.Delete(), EDatabaseError);
 }
 
+// Rows added at once to a closed memory table: key order, values fitted as
+// a field's assignment fits them, a repeated key refused after the rows
+// before it, an open table refused.
+TEST(DataSets, MemoryTableRowsAddedAtOnce) {
+  TMemTable m;
+  m.FieldDefs.Add("ID", ftInteger);
+  m.FieldDefs.Add("PLOCHA", ftFloat);
+  m.FieldDefs.Add("TEXT", ftString, 10);
+  m.IndexDefs.Add("", "ID", ixPrimary);
+  m.AddRows({{Value::Int(5), Value::Int(2), Value::Text("pět")},
+             {Value::Text("1"), Value::Text("1.5"), Value::Text("")},
+             {Value::Int(3)}});
+  m.Open();
+  EXPECT_EQ(Column(m, "ID"), (std::vector<int>{1, 3, 5}));
+  m.First();
+  EXPECT_DOUBLE_EQ(m.FieldByName("PLOCHA").AsFloat(), 1.5);
+  EXPECT_TRUE(m.FieldByName("TEXT").IsNull());  // an empty text is null
+  m.Last();
+  EXPECT_EQ(m.FieldByName("PLOCHA").Value().kind(), Value::Kind::Float);
+  EXPECT_EQ(m.FieldByName("TEXT").AsString(), "pět");
+  EXPECT_THROW(m.AddRows({{Value::Int(7)}}), EDatabaseError);
+
+  TMemTable dvojita;
+  dvojita.FieldDefs.Add("ID", ftInteger);
+  dvojita.IndexDefs.Add("", "ID", ixPrimary);
+  EXPECT_THROW(dvojita.AddRows({{Value::Int(2)}, {Value::Int(4)}, {Value::Int(2)}}), EKeyViolation);
+  dvojita.Open();
+  EXPECT_EQ(Column(dvojita, "ID"), (std::vector<int>{2, 4}));
+}
+
 TEST(DataSets, BookmarksControlsAndTheDataSourceNotification) {
   TMemTable m;
   m.FieldDefs.Add("ID", ftInteger);

@@ -448,3 +448,63 @@ TEST(LocalSql, AlterRefusesATableInUse) {
 }
 
 }  // namespace
+
+// A whole table sorted without the engine gives what the engine gives for
+// the same statement: columns, values and order, rows equal on every key in
+// the table's order. Texts with and without the Czech collation, numbers of
+// both kinds, nulls, dates and logicals, many rows tied on every key.
+TEST(LocalSql, WholeTableSortedWithoutTheEngine) {
+  rtl::test::TempDir dir;
+  const std::vector<std::string> texts = {"", "a", "A", "b", "c", "\xE8" "ap", "ch", "d", "Ch", "h", "\x8E" "a", "z", "10", "9"};
+  for (const char* file : {"T.DBF", "T.DB"}) {
+    const bool dbf = std::string(file) == "T.DBF";
+    auto t = TableFile::Create(dir.File(file), {F("TEXT", FieldType::Alpha, 6), F("CISLO", FieldType::Number, 8, 2),
+                                                F("CELE", dbf ? FieldType::Number : FieldType::Long, 6), F("DATUM", FieldType::Date),
+                                                F("ANO", FieldType::Logical), F("N", dbf ? FieldType::Number : FieldType::Long, 6)});
+    uint32_t seed = 7;
+    auto next = [&](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 300; ++i) {
+      auto pick = [&](Value v) { return next(6) == 0 ? Value() : v; };
+      t->Insert({pick(Value::Text(texts[next(uint32_t(texts.size()))])), pick(Value::Float(double(int(next(7)) - 3) / 2)),
+                 pick(Value::Int(int(next(4)) - 1)), pick(Value::Date(40000 + next(3))), pick(Value::Bool(next(2) == 1)),
+                 Value::Int(i)});
+    }
+    t.reset();
+    for (const std::vector<std::string>& keys : std::vector<std::vector<std::string>>{
+             {"TEXT"}, {"CISLO", "CELE"}, {"cele", "TEXT", "CISLO"}, {"DATUM", "ANO"}, {"ANO", "TEXT", "DATUM", "CISLO"}}) {
+      TQuery q;
+      std::string order;
+      for (const std::string& k : keys) order += (order.empty() ? "" : ",") + k;
+      q.SQL.Add("Select * from '" + dir.File(file) + "' ORDER BY " + order + " ;");
+      q.Open();
+      TSortedTableRows s;
+      s.TablePath = dir.File(file);
+      s.SortKeys = keys;
+      s.Open();
+      ASSERT_EQ(s.FieldCount(), q.FieldCount());
+      for (int i = 0; i < q.FieldCount(); ++i) {
+        EXPECT_EQ(s.Fields(i).FieldName, q.Fields(i).FieldName);
+        EXPECT_EQ(s.Fields(i).DataType, q.Fields(i).DataType) << q.Fields(i).FieldName;
+        EXPECT_EQ(s.Fields(i).Size, q.Fields(i).Size) << q.Fields(i).FieldName;
+      }
+      ASSERT_EQ(s.RecordCount(), 300);
+      ASSERT_EQ(q.RecordCount(), 300);
+      int row = 0;
+      for (q.First(), s.First(); !q.Eof(); q.Next(), s.Next(), ++row)
+        for (int i = 0; i < q.FieldCount(); ++i) {
+          const Value a = q.Fields(i).Value(), b = s.Fields(i).Value();
+          ASSERT_TRUE(a.kind() == b.kind() && a == b) << file << " " << order << ": row " << row << ", " << q.Fields(i).FieldName;
+        }
+    }
+  }
+  TSortedTableRows s;
+  s.TablePath = dir.File("T.DBF");
+  s.SortKeys = {"TEXT", "NENI"};
+  EXPECT_THROW(s.Open(), EDatabaseError);
+  s.TablePath = dir.File("NENI.DBF");
+  s.SortKeys = {"TEXT"};
+  EXPECT_THROW(s.Open(), EDatabaseError);
+}

@@ -20,6 +20,12 @@ class TMemTable : public TDataSet {
   void CreateTable();
   void EmptyTable();
   void AddIndex(const std::string& name, const std::string& fields, unsigned options = 0);
+  // Adds rows to a closed table in one go (it is created first if it was
+  // not), each value made to fit its field as assigning it to the field
+  // would, rows placed in key order; without the events of appending one by
+  // one. A row with a key already present raises EKeyViolation, the rows
+  // before it staying in.
+  void AddRows(const std::vector<Record>& rows);
 
  protected:
   std::shared_ptr<TableHandle> OpenHandle() override;

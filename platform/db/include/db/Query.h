@@ -93,6 +93,26 @@ class TQuery : public TDataSet {
   int64_t rowsAffected_ = 0;
 };
 
+// The rows local SQL gives for "SELECT * FROM '<TablePath>' ORDER BY
+// <SortKeys>" (the same columns, values and order; rows equal on every key
+// keep the table's order), read from the table file without the SQL
+// engine. Opening raises EDatabaseError where the statement would fail: no
+// such table, no such column.
+class TSortedTableRows : public TDataSet {
+  SX_CLASS(TSortedTableRows)
+ public:
+  TSortedTableRows() = default;
+  ~TSortedTableRows() override;
+  // Changed only on a closed data set.
+  std::string TablePath;
+  std::vector<std::string> SortKeys;
+
+ protected:
+  std::shared_ptr<TableHandle> OpenHandle() override;
+  void CloseHandle() override {}
+  bool ReadOnlyView() const override { return true; }
+};
+
 // Runs the query's statement; a failure is appended to the error log
 // (ChybyORA.TXT) and swallowed: an empty line, a line "****", and the lines
 // of the query's LogText, or of the statement as it stands without one. Returns whether the statement succeeded.
