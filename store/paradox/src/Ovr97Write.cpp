@@ -30,6 +30,16 @@ std::vector<E*> Ovr97Items(TPlanMnozina<E>* set) {
 // and the storey hook that ranges the proposal views on every storey event;
 // they are attached again however the writing ends, and the views are ranged
 // on the current storey once.
+//
+// The tables below the division that the writer appends to (and the proposal
+// views of a storey) are also taken off their masters while it writes: each
+// new row sits where its key puts it whatever the view shows, the writer reads
+// a parent's ID from the parent's current row (the row it posted last), and
+// so no view has to follow every new master row. They are linked again, from
+// the top, however the writing ends, each put back on the row it stood on when
+// that row lies under its master's current row, as the linked writing leaves
+// it. The tables whose rows may fail to post (other land and areas, bare
+// land) and the damage rows, left in edit, stay linked.
 class TOvr97WriterGuard {
  public:
   explicit TOvr97WriterGuard(TOvr& ovr) : ovr_(ovr), storeyHook_(std::move(ovr.StoreyHook)) {
@@ -40,8 +50,22 @@ class TOvr97WriterGuard {
       t->AfterInsert = t->AfterOpen = t->AfterPost = t->BeforeInsert = nullptr;
       saved_.push_back(std::move(s));
     }
+    // Masters first; taken off from the bottom up, so that no view moves
+    // below one already taken off.
+    for (db::TTable* t : {&ovr.TB_DL, &ovr.TB_Porost, &ovr.TB_POR_POZN, &ovr.TB_PREKRYV, &ovr.TB_SK, &ovr.TB_PS_POZN,
+                          &ovr.TB_ETAZ, &ovr.TB_DR, &ovr.Tb_navrh1, &ovr.TB_NAVRH, &ovr.TB_TEZOB, &ovr.TB_Pror,
+                          &ovr.TB_ZAL})
+      if (t->MasterSource()) links_.push_back({t, t->MasterSource()});
+    for (auto it = links_.rbegin(); it != links_.rend(); ++it) it->table->SetMasterSource(nullptr);
   }
   ~TOvr97WriterGuard() {
+    for (const Link& l : links_) {
+      try {
+        Relink(l);
+      } catch (const std::exception&) {
+        // The table stays where the link puts it; the rows written are kept.
+      }
+    }
     for (Saved& s : saved_) {
       s.table->AfterInsert = std::move(s.afterInsert);
       s.table->AfterOpen = std::move(s.afterOpen);
@@ -63,9 +87,24 @@ class TOvr97WriterGuard {
     db::TTable* table;
     db::TDataSet::TDataSetNotifyEvent afterInsert, afterOpen, afterPost, beforeInsert;
   };
+  struct Link {
+    db::TTable* table;
+    db::TDataSource* master;
+  };
+  static void Relink(const Link& l) {
+    db::TTable& t = *l.table;
+    const bool onRow = t.Active() && t.State() == db::dsBrowse && !t.IsEmpty();
+    const db::Value id = onRow ? t.FieldByName("ID").Value() : db::Value();
+    const db::Value vazba = onRow ? t.FieldByName("VAZBA").Value() : db::Value();
+    t.SetMasterSource(l.master);
+    db::TDataSet* master = l.master->DataSet();
+    if (!onRow || !master || !master->Active() || master->IsEmpty()) return;
+    if (vazba.AsFloat() == master->FieldByName("ID").AsFloat()) t.Locate("ID", {id});
+  }
   TOvr& ovr_;
   std::function<void()> storeyHook_;
   std::vector<Saved> saved_;
+  std::vector<Link> links_;
 };
 
 // A written row is posted and its table marked for writing; the table stays
