@@ -217,7 +217,16 @@ void TOvr::AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKe
   table.Insert();
   // The table's own handlers may have posted the new row already.
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
-  table.FieldByName("VAZBA").SetAsString(parent.FieldByName("ID").AsString());
+  // VAZBA := the parent's ID as its text gives it: a whole number of
+  // fewer than 15 digits above 0 between two number columns is that number.
+  db::TField& vazba = table.FieldByName("VAZBA");
+  const db::TField& parentId = parent.FieldByName("ID");
+  const db::Value id = parentId.Value();
+  if (vazba.DataType == db::ftFloat && parentId.DataType == db::ftFloat && id.kind() == db::Value::Kind::Float &&
+      id.AsFloat() > 0 && id.AsFloat() < 1e14 && id.AsFloat() == std::trunc(id.AsFloat()))
+    vazba.SetValue(id);
+  else
+    vazba.SetAsString(parentId.AsString());
   if (idKey)
     AssignNextID(TB_ID, table, idKey);
   else
