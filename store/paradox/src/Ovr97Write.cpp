@@ -115,6 +115,9 @@ void PostAndFlush(db::TDataSet& table) {
   if (auto* t = dynamic_cast<db::TTable*>(&table)) t->FlushBuffers();
 }
 
+// The writer fills each new row before it posts it, once.
+constexpr TOvr::TRowPost kOnePost = TOvr::TRowPost::Unposted;
+
 // The storey's proposal rows of one kind carry its area only on the first.
 struct TOvr97AreaCarrier {
   bool thinningWritten = false;
@@ -122,14 +125,14 @@ struct TOvr97AreaCarrier {
 };
 
 void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCarrier& carrier) {
-  Ovr.AppendDrevinaRow();
+  Ovr.AppendDrevinaRow(kOnePost);
   Ovr.TB_DR.FieldByName("DR_ZKR").SetAsString(species.DR_ZKR);
   rowio::WriteValues(species, Ovr.TB_DR, ovr97::kSpeciesColumns);
   PostAndFlush(Ovr.TB_DR);
 
   db::TTable& n = Ovr.Tb_navrh1;
   if (!(SameFloat(3, storey.TV_P, 0) && storey.TV_NAL.empty() && storey.TV_POC == 0)) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(11);
     n.FieldByName("N_Plocha").SetAsFloat(carrier.thinningWritten ? 0 : storey.TV_P);
@@ -143,7 +146,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
     carrier.thinningWritten = true;
   }
   if (!(SameFloat(3, storey.TO_P, 0) && storey.TO_NAL.empty())) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(10);
     n.FieldByName("N_Plocha").SetAsFloat(carrier.finalCutWritten ? 0 : storey.TO_P);
@@ -167,12 +170,12 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
 }
 
 void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
-  Ovr.AppendEtazRow();
+  Ovr.AppendEtazRow(kOnePost);
   rowio::WriteValues(storey, Ovr.TB_ETAZ, ovr97::kStoreyColumns);
   PostAndFlush(Ovr.TB_ETAZ);
   db::TTable& n = Ovr.Tb_navrh1;
   if (!(SameFloat(3, storey.PRO_P, 0) && storey.PRO_NAL.empty() && storey.PRO_POC == 0)) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     n.FieldByName("N_Zkratka_Dreviny").SetAsString("000");
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(12);
     n.FieldByName("N_Plocha").SetAsFloat(storey.PRO_P);
@@ -183,7 +186,7 @@ void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
   TOvr97AreaCarrier carrier;
   for (TDrevina* species : Ovr97Items(storey.GetDrevinaMN())) PridejDrevinu_db(*species, storey, Ovr, carrier);
   for (TZalesneni* z : Ovr97Items(storey.GetZalesneniMN())) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     rowio::WriteValues(*z, n, ovr97::kAfforestationColumns);
     PostAndFlush(n);
   }
@@ -191,7 +194,7 @@ void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
 
 void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   db::TTable& t = Ovr.TB_Porost;
-  Ovr.AppendPorostRow();
+  Ovr.AppendPorostRow(kOnePost);
   rowio::WriteValues(stand, t, ovr97::kStandColumns);
   t.FieldByName("KATEGORIE").SetAsInteger(stand.GetKategorie1MN()->GetKATEGORIEint());
   TOrg_UrovenMN* levels = stand.GetOrg_UrovenMN();
@@ -203,13 +206,13 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   TStringList* text = stand.GetPOR_TEXT();
   int lines = text ? text->Count() : 0;
   for (int i = 0; i < std::max(lines, 1); ++i) {
-    Ovr.AppendPorPoznRow();
+    Ovr.AppendPorPoznRow(kOnePost);
     Ovr.TB_POR_POZN.FieldByName("POZNAMKA").SetAsString(i < lines ? (*text)[i] : std::string());
     PostAndFlush(Ovr.TB_POR_POZN);
   }
 
   for (TKategorie1* k : Ovr97Items(stand.GetKategorie1MN())) {
-    Ovr.AppendPrekryvRow();
+    Ovr.AppendPrekryvRow(kOnePost);
     Ovr.TB_PREKRYV.FieldByName("Ktg_str").SetAsString(k->KATEGORIE);
     PostAndFlush(Ovr.TB_PREKRYV);
   }
@@ -225,10 +228,10 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   }
 
   for (TPorostniSkupina* group : Ovr97Items(stand.GetPorostniSkupinaMN())) {
-    Ovr.AppendPsRow();
+    Ovr.AppendPsRow(kOnePost);
     rowio::WriteValues(*group, Ovr.TB_SK, ovr97::kGroupColumns);
     PostAndFlush(Ovr.TB_SK);
-    Ovr.AppendPsPoznRow();
+    Ovr.AppendPsPoznRow(kOnePost);
     Ovr.TB_PS_POZN.FieldByName("Poznamka").SetAsString(group->PSK_TEXT);
     PostAndFlush(Ovr.TB_PS_POZN);
     for (TEtaz* storey : Ovr97Items(group->GetEtazMN())) PridejEtaz_db(*storey, Ovr);
@@ -283,11 +286,11 @@ void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
   // the ID counters.
   db::TDeferredFlushes flushes;
   THeldIds ids(Ovr.TB_ID);
-  Ovr.AppendOddeleniRow();
+  Ovr.AppendOddeleniRow(kOnePost);
   Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
   PostAndFlush(Ovr.TB_ODD);
   for (TDilec* compartment : Ovr97Items(Oddeleni->GetDilecMN())) {
-    Ovr.AppendDilecRow();
+    Ovr.AppendDilecRow(kOnePost);
     Ovr.TB_DL.FieldByName("DIL").SetAsString(compartment->DIL);
     PostAndFlush(Ovr.TB_DL);
     for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
