@@ -1,5 +1,6 @@
 #include "rtl/Files.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "rtl/CodePage.h"
+#include "rtl/DirectoryNames.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -27,12 +29,14 @@ std::string WithSlash(std::string s) {
 std::string MatchEntry(const fs::path& dir, const std::string& name) {
   std::error_code ec;
   if (fs::exists(dir / name, ec)) return name;
-  std::string want = AnsiUpperCase(Utf8ToCp1250(name));
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (AnsiUpperCase(Utf8ToCp1250(entry)) == want) return entry;
-  }
-  return name;
+  const std::string want = Utf8ToCp1250(name);
+  std::string found = name, room;
+  ForEachEntryName(dir.string(), [&](std::string_view entry) {
+    if (!AnsiSameText(EntryNameCp1250(entry, room), want)) return true;
+    found = std::string(entry);
+    return false;
+  });
+  return found;
 }
 
 }  // namespace
@@ -61,6 +65,26 @@ void SetHomeFolder(std::string folder) { g_home = folder.empty() ? std::string()
 
 std::string WindowsFolder() { return g_windows.empty() ? HomeFolder() : g_windows; }
 void SetWindowsFolder(std::string folder) { g_windows = folder.empty() ? std::string() : WithSlash(std::move(folder)); }
+
+void ForEachEntryName(const std::string& nativeFolder, const std::function<bool(std::string_view)>& visit) {
+  DIR* dir = ::opendir(nativeFolder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name(e->d_name);
+    if (name == "." || name == "..") continue;
+    if (!visit(name)) break;
+  }
+  ::closedir(dir);
+}
+
+std::string_view EntryNameCp1250(std::string_view name, std::string& room) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      room = Utf8ToCp1250(name);
+      return room;
+    }
+  return name;
+}
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 

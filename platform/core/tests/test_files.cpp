@@ -20,6 +20,9 @@ TEST(Files, NamesResolveWithoutRegardToCaseExactMatchFirst) {
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(dir.Path() + "Data/navrh.px", bytes));
   EXPECT_EQ(bytes, "exact");
+  // Letters beyond ASCII are matched without regard to case too.
+  dir.Write("Data/Čáp.DB", "czech");
+  EXPECT_EQ(LocalPath(dir.Path() + "DATA\\" + Utf8ToCp1250("čÁP.db")), dir.Path() + "Data/Čáp.DB");
   // A new file keeps the name it was given, in the folder found.
   EXPECT_EQ(LocalPath(dir.Path() + "DATA\\Nove.DB"), dir.Path() + "Data/Nove.DB");
 }

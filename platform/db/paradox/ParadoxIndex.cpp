@@ -10,6 +10,7 @@
 #include "ParadoxTable.h"
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
+#include "rtl/DirectoryNames.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 
@@ -264,17 +265,16 @@ std::string ParadoxTable::SecondaryBase() const {
 void ParadoxTable::LoadSecondaryDefs() {
   fs::path p(native_);
   std::string stem = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(p.stem().string()));
-  std::error_code ec;
   fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   std::vector<fs::path> found;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::string up = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(name));
-    if (up.size() != stem.size() + 4 || up.compare(0, stem.size(), stem) != 0 || up[stem.size()] != '.' ||
-        up[stem.size() + 1] != 'X')
-      continue;
-    found.push_back(it->path());
-  }
+  std::string room;
+  rtl::ForEachEntryName(folder.string(), [&](std::string_view name) {
+    const std::string_view cp = rtl::EntryNameCp1250(name, room);
+    if (cp.size() == stem.size() + 4 && cp[stem.size()] == '.' && rtl::AnsiSameText(cp.substr(stem.size() + 1, 1), "X") &&
+        rtl::AnsiSameText(cp.substr(0, stem.size()), stem))
+      found.push_back(folder / name);
+    return true;
+  });
   std::sort(found.begin(), found.end());
   for (const auto& x : found) {
     std::string bytes;

@@ -8,8 +8,10 @@
 #include "codelists/PlanningTables.h"
 #include "codelists/SpeciesGroups.h"
 #include "db/Errors.h"
+#include "db/TableFile.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Text.h"
 #include "store/Ovr97.h"
 #include "store/TableRoutines.h"
 
@@ -213,11 +215,44 @@ void TOvr::PoskozBeforePost(db::TDataSet& dataSet) {
 
 // ---- New rows ----
 
-void TOvr::AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKey) {
+namespace {
+
+// True when the table has a primary key and every index of it orders the rows
+// by VAZBA and ID alone: a new row then sits in the same place, in the table
+// and its indexes, whether it is posted blank and filled afterwards or posted
+// once, filled.
+bool OrderedByLinkAndId(const db::TDataSet& table) {
+  const db::TableFile* file = table.File();
+  if (!file || file->KeyFieldCount() <= 0) return false;
+  for (const db::IndexDef& index : file->Indexes())
+    for (int f : index.fields) {
+      const std::string& name = file->Fields()[size_t(f)].name;
+      if (!rtl::SameText(name, "VAZBA") && !rtl::SameText(name, "ID")) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+void TOvr::AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKey, TRowPost post) {
   table.Insert();
   // The table's own handlers may have posted the new row already.
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
-  table.FieldByName("VAZBA").SetAsString(parent.FieldByName("ID").AsString());
+  // VAZBA := the parent's ID as its text gives it: a whole number of
+  // fewer than 15 digits above 0 between two number columns is that number.
+  db::TField& vazba = table.FieldByName("VAZBA");
+  const db::TField& parentId = parent.FieldByName("ID");
+  const db::Value id = parentId.Value();
+  if (vazba.DataType == db::ftFloat && parentId.DataType == db::ftFloat && id.kind() == db::Value::Kind::Float &&
+      id.AsFloat() > 0 && id.AsFloat() < 1e14 && id.AsFloat() == std::trunc(id.AsFloat()))
+    vazba.SetValue(id);
+  else
+    vazba.SetAsString(parentId.AsString());
+  if (idKey && post == TRowPost::Unposted && OrderedByLinkAndId(table)) {
+    if (table.State() != db::dsEdit && table.State() != db::dsInsert) table.Edit();
+    table.FieldByName("ID").SetAsFloat(TakeNextID(TB_ID, idKey));
+    return;
+  }
   if (idKey)
     AssignNextID(TB_ID, table, idKey);
   else
@@ -225,16 +260,16 @@ void TOvr::AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKe
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
 }
 
-void TOvr::AppendOddeleniRow() { AppendRow(TB_ODD, Tb_LHC, "ODDELENI"); }
-void TOvr::AppendDilecRow() { AppendRow(TB_DL, TB_ODD, "DILEC"); }
-void TOvr::AppendPorostRow() { AppendRow(TB_Porost, TB_DL, "POROST"); }
-void TOvr::AppendPsRow() { AppendRow(TB_SK, TB_Porost, "PS"); }
-void TOvr::AppendPorPoznRow() { AppendRow(TB_POR_POZN, TB_Porost, "POR_POZN"); }
-void TOvr::AppendPsPoznRow() { AppendRow(TB_PS_POZN, TB_SK, "PS_POZN"); }
-void TOvr::AppendEtazRow() { AppendRow(TB_ETAZ, TB_SK, "ETAZ"); }
-void TOvr::AppendDrevinaRow() { AppendRow(TB_DR, TB_ETAZ, "DREVINA"); }
-void TOvr::AppendNavrhRow() { AppendRow(Tb_navrh1, TB_ETAZ, "NAVRH"); }
-void TOvr::AppendPrekryvRow() { AppendRow(TB_PREKRYV, TB_Porost, "PREKRYV"); }
+void TOvr::AppendOddeleniRow(TRowPost post) { AppendRow(TB_ODD, Tb_LHC, "ODDELENI", post); }
+void TOvr::AppendDilecRow(TRowPost post) { AppendRow(TB_DL, TB_ODD, "DILEC", post); }
+void TOvr::AppendPorostRow(TRowPost post) { AppendRow(TB_Porost, TB_DL, "POROST", post); }
+void TOvr::AppendPsRow(TRowPost post) { AppendRow(TB_SK, TB_Porost, "PS", post); }
+void TOvr::AppendPorPoznRow(TRowPost post) { AppendRow(TB_POR_POZN, TB_Porost, "POR_POZN", post); }
+void TOvr::AppendPsPoznRow(TRowPost post) { AppendRow(TB_PS_POZN, TB_SK, "PS_POZN", post); }
+void TOvr::AppendEtazRow(TRowPost post) { AppendRow(TB_ETAZ, TB_SK, "ETAZ", post); }
+void TOvr::AppendDrevinaRow(TRowPost post) { AppendRow(TB_DR, TB_ETAZ, "DREVINA", post); }
+void TOvr::AppendNavrhRow(TRowPost post) { AppendRow(Tb_navrh1, TB_ETAZ, "NAVRH", post); }
+void TOvr::AppendPrekryvRow(TRowPost post) { AppendRow(TB_PREKRYV, TB_Porost, "PREKRYV", post); }
 void TOvr::AppendPoskozRow() { AppendRow(Tb_Poskoz, TB_DR, nullptr); }
 void TOvr::AppendJinePozRow() { AppendRow(Tb_jine, TB_ODD, "JINE_POZ"); }
 void TOvr::AppendOstPozRow() { AppendRow(Tb_ost, TB_ODD, "OST_POZ"); }

@@ -30,6 +30,16 @@ std::vector<E*> Ovr97Items(TPlanMnozina<E>* set) {
 // and the storey hook that ranges the proposal views on every storey event;
 // they are attached again however the writing ends, and the views are ranged
 // on the current storey once.
+//
+// The tables below the division that the writer appends to (and the proposal
+// views of a storey) are also taken off their masters while it writes: each
+// new row sits where its key puts it whatever the view shows, the writer reads
+// a parent's ID from the parent's current row (the row it posted last), and
+// so no view has to follow every new master row. They are linked again, from
+// the top, however the writing ends, each put back on the row it stood on when
+// that row lies under its master's current row, as the linked writing leaves
+// it. The tables whose rows may fail to post (other land and areas, bare
+// land) and the damage rows, left in edit, stay linked.
 class TOvr97WriterGuard {
  public:
   explicit TOvr97WriterGuard(TOvr& ovr) : ovr_(ovr), storeyHook_(std::move(ovr.StoreyHook)) {
@@ -40,8 +50,22 @@ class TOvr97WriterGuard {
       t->AfterInsert = t->AfterOpen = t->AfterPost = t->BeforeInsert = nullptr;
       saved_.push_back(std::move(s));
     }
+    // Masters first; taken off from the bottom up, so that no view moves
+    // below one already taken off.
+    for (db::TTable* t : {&ovr.TB_DL, &ovr.TB_Porost, &ovr.TB_POR_POZN, &ovr.TB_PREKRYV, &ovr.TB_SK, &ovr.TB_PS_POZN,
+                          &ovr.TB_ETAZ, &ovr.TB_DR, &ovr.Tb_navrh1, &ovr.TB_NAVRH, &ovr.TB_TEZOB, &ovr.TB_Pror,
+                          &ovr.TB_ZAL})
+      if (t->MasterSource()) links_.push_back({t, t->MasterSource()});
+    for (auto it = links_.rbegin(); it != links_.rend(); ++it) it->table->SetMasterSource(nullptr);
   }
   ~TOvr97WriterGuard() {
+    for (const Link& l : links_) {
+      try {
+        Relink(l);
+      } catch (const std::exception&) {
+        // The table stays where the link puts it; the rows written are kept.
+      }
+    }
     for (Saved& s : saved_) {
       s.table->AfterInsert = std::move(s.afterInsert);
       s.table->AfterOpen = std::move(s.afterOpen);
@@ -63,9 +87,24 @@ class TOvr97WriterGuard {
     db::TTable* table;
     db::TDataSet::TDataSetNotifyEvent afterInsert, afterOpen, afterPost, beforeInsert;
   };
+  struct Link {
+    db::TTable* table;
+    db::TDataSource* master;
+  };
+  static void Relink(const Link& l) {
+    db::TTable& t = *l.table;
+    const bool onRow = t.Active() && t.State() == db::dsBrowse && !t.IsEmpty();
+    const db::Value id = onRow ? t.FieldByName("ID").Value() : db::Value();
+    const db::Value vazba = onRow ? t.FieldByName("VAZBA").Value() : db::Value();
+    t.SetMasterSource(l.master);
+    db::TDataSet* master = l.master->DataSet();
+    if (!onRow || !master || !master->Active() || master->IsEmpty()) return;
+    if (vazba.AsFloat() == master->FieldByName("ID").AsFloat()) t.Locate("ID", {id});
+  }
   TOvr& ovr_;
   std::function<void()> storeyHook_;
   std::vector<Saved> saved_;
+  std::vector<Link> links_;
 };
 
 // A written row is posted and its table marked for writing; the table stays
@@ -76,6 +115,9 @@ void PostAndFlush(db::TDataSet& table) {
   if (auto* t = dynamic_cast<db::TTable*>(&table)) t->FlushBuffers();
 }
 
+// The writer fills each new row before it posts it, once.
+constexpr TOvr::TRowPost kOnePost = TOvr::TRowPost::Unposted;
+
 // The storey's proposal rows of one kind carry its area only on the first.
 struct TOvr97AreaCarrier {
   bool thinningWritten = false;
@@ -83,14 +125,14 @@ struct TOvr97AreaCarrier {
 };
 
 void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCarrier& carrier) {
-  Ovr.AppendDrevinaRow();
+  Ovr.AppendDrevinaRow(kOnePost);
   Ovr.TB_DR.FieldByName("DR_ZKR").SetAsString(species.DR_ZKR);
   rowio::WriteValues(species, Ovr.TB_DR, ovr97::kSpeciesColumns);
   PostAndFlush(Ovr.TB_DR);
 
   db::TTable& n = Ovr.Tb_navrh1;
   if (!(SameFloat(3, storey.TV_P, 0) && storey.TV_NAL.empty() && storey.TV_POC == 0)) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(11);
     n.FieldByName("N_Plocha").SetAsFloat(carrier.thinningWritten ? 0 : storey.TV_P);
@@ -104,7 +146,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
     carrier.thinningWritten = true;
   }
   if (!(SameFloat(3, storey.TO_P, 0) && storey.TO_NAL.empty())) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     n.FieldByName("N_Zkratka_Dreviny").SetAsString(species.DR_ZKR);
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(10);
     n.FieldByName("N_Plocha").SetAsFloat(carrier.finalCutWritten ? 0 : storey.TO_P);
@@ -128,12 +170,12 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
 }
 
 void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
-  Ovr.AppendEtazRow();
+  Ovr.AppendEtazRow(kOnePost);
   rowio::WriteValues(storey, Ovr.TB_ETAZ, ovr97::kStoreyColumns);
   PostAndFlush(Ovr.TB_ETAZ);
   db::TTable& n = Ovr.Tb_navrh1;
   if (!(SameFloat(3, storey.PRO_P, 0) && storey.PRO_NAL.empty() && storey.PRO_POC == 0)) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     n.FieldByName("N_Zkratka_Dreviny").SetAsString("000");
     n.FieldByName("N_Druh_Vykonu").SetAsInteger(12);
     n.FieldByName("N_Plocha").SetAsFloat(storey.PRO_P);
@@ -144,7 +186,7 @@ void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
   TOvr97AreaCarrier carrier;
   for (TDrevina* species : Ovr97Items(storey.GetDrevinaMN())) PridejDrevinu_db(*species, storey, Ovr, carrier);
   for (TZalesneni* z : Ovr97Items(storey.GetZalesneniMN())) {
-    Ovr.AppendNavrhRow();
+    Ovr.AppendNavrhRow(kOnePost);
     rowio::WriteValues(*z, n, ovr97::kAfforestationColumns);
     PostAndFlush(n);
   }
@@ -152,7 +194,7 @@ void PridejEtaz_db(TEtaz& storey, TOvr& Ovr) {
 
 void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   db::TTable& t = Ovr.TB_Porost;
-  Ovr.AppendPorostRow();
+  Ovr.AppendPorostRow(kOnePost);
   rowio::WriteValues(stand, t, ovr97::kStandColumns);
   t.FieldByName("KATEGORIE").SetAsInteger(stand.GetKategorie1MN()->GetKATEGORIEint());
   TOrg_UrovenMN* levels = stand.GetOrg_UrovenMN();
@@ -164,13 +206,13 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   TStringList* text = stand.GetPOR_TEXT();
   int lines = text ? text->Count() : 0;
   for (int i = 0; i < std::max(lines, 1); ++i) {
-    Ovr.AppendPorPoznRow();
+    Ovr.AppendPorPoznRow(kOnePost);
     Ovr.TB_POR_POZN.FieldByName("POZNAMKA").SetAsString(i < lines ? (*text)[i] : std::string());
     PostAndFlush(Ovr.TB_POR_POZN);
   }
 
   for (TKategorie1* k : Ovr97Items(stand.GetKategorie1MN())) {
-    Ovr.AppendPrekryvRow();
+    Ovr.AppendPrekryvRow(kOnePost);
     Ovr.TB_PREKRYV.FieldByName("Ktg_str").SetAsString(k->KATEGORIE);
     PostAndFlush(Ovr.TB_PREKRYV);
   }
@@ -186,10 +228,10 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   }
 
   for (TPorostniSkupina* group : Ovr97Items(stand.GetPorostniSkupinaMN())) {
-    Ovr.AppendPsRow();
+    Ovr.AppendPsRow(kOnePost);
     rowio::WriteValues(*group, Ovr.TB_SK, ovr97::kGroupColumns);
     PostAndFlush(Ovr.TB_SK);
-    Ovr.AppendPsPoznRow();
+    Ovr.AppendPsPoznRow(kOnePost);
     Ovr.TB_PS_POZN.FieldByName("Poznamka").SetAsString(group->PSK_TEXT);
     PostAndFlush(Ovr.TB_PS_POZN);
     for (TEtaz* storey : Ovr97Items(group->GetEtazMN())) PridejEtaz_db(*storey, Ovr);
@@ -244,11 +286,11 @@ void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
   // the ID counters.
   db::TDeferredFlushes flushes;
   THeldIds ids(Ovr.TB_ID);
-  Ovr.AppendOddeleniRow();
+  Ovr.AppendOddeleniRow(kOnePost);
   Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
   PostAndFlush(Ovr.TB_ODD);
   for (TDilec* compartment : Ovr97Items(Oddeleni->GetDilecMN())) {
-    Ovr.AppendDilecRow();
+    Ovr.AppendDilecRow(kOnePost);
     Ovr.TB_DL.FieldByName("DIL").SetAsString(compartment->DIL);
     PostAndFlush(Ovr.TB_DL);
     for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);

@@ -76,19 +76,32 @@ void THeldIds::Finish() {
   }
 }
 
+double THeldIds::Next(const std::string& key) {
+  auto found = counters_.find(key);
+  if (found == counters_.end()) {
+    GoToCounter(ids_, key);
+    found = counters_.emplace(key, TCounter{ids_.FieldByName("ID").AsFloat(), false}).first;
+  }
+  found->second.Value += 1;
+  found->second.Moved = true;
+  return found->second.Value;
+}
+
+double TakeNextID(db::TTable& idTable, const std::string& tableName) {
+  const std::string key = tableName.substr(0, 8);
+  if (THeldIds* held = HolderOf(idTable)) return held->Next(key);
+  GoToCounter(idTable, key);
+  const double next = idTable.FieldByName("ID").AsFloat() + 1;
+  StoreCounter(idTable, next);
+  return next;
+}
+
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
   std::string key = tableName.substr(0, 8);
   double next = 0;
   THeldIds* held = HolderOf(idTable);
   if (held) {
-    auto found = held->counters_.find(key);
-    if (found == held->counters_.end()) {
-      GoToCounter(idTable, key);
-      found = held->counters_.emplace(key, THeldIds::TCounter{idTable.FieldByName("ID").AsFloat(), false}).first;
-    }
-    next = found->second.Value + 1;
-    found->second.Value = next;
-    found->second.Moved = true;
+    next = held->Next(key);
   } else {
     GoToCounter(idTable, key);
     next = idTable.FieldByName("ID").AsFloat() + 1;

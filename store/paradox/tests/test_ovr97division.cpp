@@ -277,6 +277,18 @@ TEST(Ovr97Division, ADivisionWrittenAndReadBackIsTheSame) {
     before = Ovr97Dump(*d);
     m.DeleteAllDivisions();
     UlozOddeleni_db(d.get(), m);
+    // The tables below the division follow their masters again, each on the
+    // row written last under its master's current row.
+    for (db::TTable* t : {&m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR, &m.Tb_navrh1, &m.TB_NAVRH}) {
+      ASSERT_NE(t->MasterSource(), nullptr) << t->Name;
+      if (t->IsEmpty()) continue;
+      const double current = t->FieldByName("ID").AsFloat();
+      double last = 0;
+      int rows = 0;
+      for (t->First(); !t->Eof(); t->Next(), ++rows) last = std::max(last, t->FieldByName("ID").AsFloat());
+      EXPECT_EQ(current, last) << t->Name << " of " << rows << " rows";
+      EXPECT_EQ(t->FieldByName("VAZBA").AsFloat(), t->MasterSource()->DataSet()->FieldByName("ID").AsFloat()) << t->Name;
+    }
   }
   // The rows as stored: three thinning rows with the area on the first only,
   // one note row per stand (empty without text), one per stand group, no

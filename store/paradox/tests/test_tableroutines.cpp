@@ -102,6 +102,36 @@ TEST(TableRoutines, HeldCountersGiveTheSameIdsAndAreWrittenBackOnEveryWayOut) {
   EXPECT_EQ(stored("ODDELENI"), 9);
 }
 
+// TakeNextID counts as AssignNextID does, without a row: stored at once
+// without a holder, held with one.
+TEST(TableRoutines, TakeNextIDCountsLikeAssignNextIDWithoutARow) {
+  CounterTables c;
+  Ovr98Fixture& fx = c.fx;
+  db::TTable& ids = c.ids;
+  auto stored = [&](const char* key) {
+    db::TTable view;
+    view.SetTableName(fx.Data("ID.DB"));
+    view.Open();
+    return view.Locate("Tabulka", {db::Value::Text(key)}) ? view.FieldByName("ID").AsInteger() : -1;
+  };
+  EXPECT_EQ(TakeNextID(ids, "ODDELENI"), 6);  // the counter stood at 5
+  EXPECT_EQ(stored("ODDELENI"), 6);
+  EXPECT_EQ(TakeNextID(ids, "POR_POZNAMKY"), 1);  // a new counter, its first 8 characters
+  EXPECT_EQ(stored("POR_POZN"), 1);
+  {
+    THeldIds held(ids);
+    EXPECT_EQ(TakeNextID(ids, "ODDELENI"), 7);
+    c.odd.Open();
+    c.odd.Append();
+    c.odd.FieldByName("VAZBA").SetAsInteger(1);
+    c.odd.FieldByName("ODD").SetAsInteger(1);
+    AssignNextID(ids, c.odd, "ODDELENI");
+    EXPECT_EQ(c.odd.FieldByName("ID").AsInteger(), 8);
+    EXPECT_EQ(stored("ODDELENI"), 6);
+  }
+  EXPECT_EQ(stored("ODDELENI"), 8);
+}
+
 TEST(TableRoutines, PostIfEditingPostsOnlyPendingRows) {
   Ovr98Fixture fx;
   db::TTable t;

@@ -88,17 +88,21 @@ class TOvr {
   void PoskozBeforePost(db::TDataSet& dataSet);
 
   // New rows: linked to the parent's current row, with a new ID, posted and
-  // left in edit for the caller's columns.
-  void AppendOddeleniRow();
-  void AppendDilecRow();
-  void AppendPorostRow();
-  void AppendPsRow();
-  void AppendPorPoznRow();
-  void AppendPsPoznRow();
-  void AppendEtazRow();
-  void AppendDrevinaRow();
-  void AppendNavrhRow();
-  void AppendPrekryvRow();
+  // left in edit for the caller's columns. Unposted leaves the new row in
+  // insert instead, for the caller to fill and post once, where every index
+  // of the table orders its rows by VAZBA and ID alone (so that the row lands
+  // where the blank post would put it); other tables get the posted row.
+  enum class TRowPost { Posted, Unposted };
+  void AppendOddeleniRow(TRowPost post = TRowPost::Posted);
+  void AppendDilecRow(TRowPost post = TRowPost::Posted);
+  void AppendPorostRow(TRowPost post = TRowPost::Posted);
+  void AppendPsRow(TRowPost post = TRowPost::Posted);
+  void AppendPorPoznRow(TRowPost post = TRowPost::Posted);
+  void AppendPsPoznRow(TRowPost post = TRowPost::Posted);
+  void AppendEtazRow(TRowPost post = TRowPost::Posted);
+  void AppendDrevinaRow(TRowPost post = TRowPost::Posted);
+  void AppendNavrhRow(TRowPost post = TRowPost::Posted);
+  void AppendPrekryvRow(TRowPost post = TRowPost::Posted);
   void AppendPoskozRow();
   void AppendJinePozRow();
   void AppendOstPozRow();
@@ -117,7 +121,7 @@ class TOvr {
  private:
   void SetUpComponents();
   void OpenOrCreateOrgLevel(db::TTable& table, db::TDataSource& source, const std::string& label);
-  void AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKey);
+  void AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKey, TRowPost post = TRowPost::Posted);
   bool OpenFails(db::TTable& table);
   void ExecRepair(const std::string& statement);
   void InsertProposalForNewSpecies(db::TTable& view);

@@ -16,6 +16,9 @@ class TTable;
 // While a THeldIds of the counter table lives, the counters stay in memory
 // after their first use and ID.DB is written at Finish.
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName);
+// The next ID of `tableName` as AssignNextID counts it, taken from the counter
+// (held or stored at once) without touching any row of data.
+double TakeNextID(db::TTable& idTable, const std::string& tableName);
 
 // The counters of a counter table held while many rows are added at once (a
 // division being saved): each is read from the table once, and those that
@@ -36,6 +39,9 @@ class THeldIds {
 
  private:
   friend void AssignNextID(db::TTable&, db::TDataSet&, const std::string&);
+  friend double TakeNextID(db::TTable&, const std::string&);
+  // The counter of `key` moved on by one (read from the table at first use).
+  double Next(const std::string& key);
   struct TCounter {
     double Value = 0;
     bool Moved = false;
