@@ -97,18 +97,9 @@ double TakeNextID(db::TTable& idTable, const std::string& tableName) {
 }
 
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
-  std::string key = tableName.substr(0, 8);
-  double next = 0;
-  THeldIds* held = HolderOf(idTable);
-  if (held) {
-    next = held->Next(key);
-  } else {
-    GoToCounter(idTable, key);
-    next = idTable.FieldByName("ID").AsFloat() + 1;
-  }
+  const double next = TakeNextID(idTable, tableName);
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
   dataSet.FieldByName("ID").SetAsFloat(next);
-  if (!held) StoreCounter(idTable, next);
   dataSet.Post();
   FlushIfTable(dataSet);
   if (dataSet.IsEmpty())
