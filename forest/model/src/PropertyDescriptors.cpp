@@ -206,7 +206,7 @@ size_t& DescriptorPlace(std::string_view propName) {
 
 }  // namespace
 
-TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
+TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
   const auto& items = Items();
   size_t* place = nullptr;
   if (distinct_ && layout_ && PredponaName == layout_->Prefix) {

@@ -191,7 +191,24 @@ void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TCol
 }
 
 void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
-  for (const TColourTwin& t : Twins) ReadColourTwin(Element, Table, t);
+  // ReadColourTwin for each, the descriptor list made (when missing) and
+  // found once: setting colours neither adds nor removes it.
+  TVlastnostiMN* list = nullptr;
+  bool ensured = false;
+  for (const TColourTwin& t : Twins) {
+    db::TField* f = Table.FindField(t.Column);
+    if (!f) {
+      if (t.Optional) continue;
+      f = &Table.FieldByName(t.Column);
+    }
+    if (!ensured) {
+      Element.EnsureVlastnosti();
+      list = Element.GetVlastnosti();
+      ensured = true;
+    }
+    const TColor colour = BarvaCisToColor(f->AsInteger());
+    if (TVlastnosti* d = list ? list->Descriptor(t.Property) : nullptr) d->UklBarva = colour;
+  }
 }
 
 void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {

@@ -51,7 +51,7 @@ class TVlastnostiMN : public TLesniMnozina {
   // The owner learns that it holds a descriptor list.
   void SetOwner(int index, TElement* owner) override;
   void AddOwner(TElement* owner) override;
-  TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
+  TVlastnosti* Descriptor(std::string_view propName);  // makes it current; nullptr when none
   // A descriptor for each property name, in order (SetNovyPrvek for each).
   void AddDescriptors(const std::vector<std::string>& propNames);
   // The list's names are distinct (case aside) only while it holds just the
