@@ -88,16 +88,6 @@ struct TDescriptorLayout {
       if (c >= 0x80) return false;
     return true;
   }
-  static bool AsciiSame(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      unsigned char x = a[i], y = b[i];
-      if (x >= 'a' && x <= 'z') x -= 32;
-      if (y >= 'a' && y <= 'z') y -= 32;
-      if (x != y) return false;
-    }
-    return true;
-  }
 
   TDescriptorLayout(const std::string& prefix, const std::vector<std::string>& props) : Prefix(prefix), Props(props) {
     Names.reserve(props.size());
@@ -124,7 +114,7 @@ struct TDescriptorLayout {
   int Find(std::string_view prop) const {
     const size_t mask = Slots.size() - 1;
     for (size_t s = Hash(prop) & mask; Slots[s] >= 0; s = (s + 1) & mask)
-      if (AsciiSame(Props[Slots[s]], prop)) return Slots[s];
+      if (rtl::SameText(Props[Slots[s]], prop)) return Slots[s];
     return -1;
   }
 };
