@@ -113,8 +113,10 @@ struct TDescriptorLayout {
   // either case alike), -1 when none.
   int Find(std::string_view prop) const {
     const size_t mask = Slots.size() - 1;
-    for (size_t s = Hash(prop) & mask; Slots[s] >= 0; s = (s + 1) & mask)
-      if (rtl::SameText(Props[Slots[s]], prop)) return Slots[s];
+    for (size_t s = Hash(prop) & mask; Slots[s] >= 0; s = (s + 1) & mask) {
+      const std::string& p = Props[Slots[s]];
+      if (p.size() == prop.size() && (p == prop || rtl::SameText(p, prop))) return Slots[s];
+    }
     return -1;
   }
 };
