@@ -152,26 +152,35 @@ const TClassInfo& TOwnerElement::StaticClass() {
   return rtl::PlainClassInfo<TOwnerElement>("TOwnerElement", TNameElement::StaticClass(), "E_Element");
 }
 
+TOwnerLinks& TOwnerLinks::operator=(const TOwnerLinks& other) {
+  if (this == &other) return *this;
+  clear();
+  for (TElement* o : other) Add(o);
+  return *this;
+}
+
+void TOwnerLinks::Grow(TElement* owner) {
+  const uint32_t capacity = std::max<uint32_t>(4, 2 * Capacity());
+  auto* heap = new TElement*[capacity];
+  std::copy(begin(), end(), heap);
+  if (capacity_) delete[] heap_;
+  heap_ = heap;
+  capacity_ = capacity;
+  heap_[size_++] = owner;
+}
+
 TElement* TOwnerLinks::At(int index) const {
-  return index >= 0 && index < Count() ? owners_[index] : nullptr;
+  return index >= 0 && index < Count() ? data()[index] : nullptr;
 }
 
 void TOwnerLinks::Insert(int index, TElement* owner) {
   index = std::clamp(index, 0, Count());
-  owners_.insert(owners_.begin() + index, owner);
-}
-
-void TOwnerLinks::Remove(TElement* owner) {
-  auto it = std::find(owners_.begin(), owners_.end(), owner);
-  if (it != owners_.end()) owners_.erase(it);
-}
-
-bool TOwnerLinks::Has(TElement* owner) const {
-  return std::find(owners_.begin(), owners_.end(), owner) != owners_.end();
+  Add(owner);
+  std::rotate(begin() + index, end() - 1, end());
 }
 
 TOwnerElement::~TOwnerElement() {
-  std::vector<TElement*>& owners = owners_.List();
+  TOwnerLinks& owners = owners_.List();
   for (int i = static_cast<int>(owners.size()) - 1; i >= 0; --i) {
     if (i >= static_cast<int>(owners.size())) continue;
     TElement* owner = owners[i];
@@ -564,7 +573,7 @@ const TClassInfo& TOwnerEntity::StaticClass() {
 }
 
 TOwnerEntity::~TOwnerEntity() {
-  std::vector<TElement*>& owners = owners_.List();
+  TOwnerLinks& owners = owners_.List();
   try {
     for (int i = static_cast<int>(owners.size()) - 1; i >= 0; --i) {
       if (i >= static_cast<int>(owners.size())) continue;

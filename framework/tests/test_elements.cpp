@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/Element.h"
 #include "framework/NerionClasses.h"
@@ -42,6 +44,40 @@ TEST(Elements, SharedChildLivesUntilItsLastOwnerGoes) {
   EXPECT_TRUE(e->HasOwner(b));
   delete b;
   EXPECT_FALSE(Alive(ref));
+}
+
+TEST(Elements, OwnersKeepTheirOrderThroughInsertsAndRemovals) {
+  // One owner, then more than fit in place, inserted, removed and copied.
+  std::vector<std::unique_ptr<TOwnerEntity>> owners;
+  for (const char* n : {"A", "B", "C", "D", "E", "F"}) owners.emplace_back(Named(n));
+  auto names = [](TElement* e) {
+    std::string s;
+    for (int i = 0; i < e->GetOwnersCount(); ++i) s += e->GetOwner(i)->GetName();
+    return s;
+  };
+  TOwnerEntity x;
+  x.AddOwner(owners[0].get());
+  EXPECT_EQ(names(&x), "A");
+  x.SetOwner(0, owners[1].get());
+  EXPECT_EQ(names(&x), "BA");
+  for (int i = 2; i < 6; ++i) x.SetOwner(i - 1, owners[i].get());
+  EXPECT_EQ(names(&x), "BCDEFA");
+  x.RemoveOwner(owners[3].get());
+  x.RemoveOwner(owners[1].get());
+  EXPECT_EQ(names(&x), "CEFA");
+  EXPECT_TRUE(x.HasOwner(owners[5].get()));
+  EXPECT_FALSE(x.HasOwner(owners[1].get()));
+  TOwnerLinks copy;
+  copy.Add(owners[2].get());
+  TOwnerLinks many;
+  for (auto& o : owners) many.Add(o.get());
+  copy = many;
+  EXPECT_EQ(copy.Count(), 6);
+  EXPECT_EQ(copy.At(5), owners[5].get());
+  many = TOwnerLinks();
+  EXPECT_EQ(many.Count(), 0);
+  EXPECT_EQ(many.At(0), nullptr);
+  while (x.GetOwnersCount() > 0) x.RemoveOwner(x.GetOwner(0));
 }
 
 TEST(Elements, ElementAppendedTwiceIsOnlyUnlinkedOnce) {

@@ -546,6 +546,21 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
   if (changed) aktualni_ = last ? last->RefNumber() : 0;
 }
 
+void TLesniMnozina::AddNewDistinctElements(const std::vector<std::string>& names) {
+  TElement* lastAdded = nullptr;
+  items_.reserve(items_.size() + names.size());
+  for (const std::string& name : names) {
+    TElement* e = AsElement(elementClass_->Create());
+    if (!e) continue;
+    e->SetName(name);
+    TObecnyLesniPrvek::SetNextElement(e);
+    lastAdded = e;
+  }
+  if (!lastAdded) return;
+  JmenoStarehoPrvku = Designation(lastAdded);
+  aktualni_ = lastAdded->RefNumber();
+}
+
 void TLesniMnozina::SetNovyPrvekVzdy(const std::string& name) {
   TElement* e = AsElement(elementClass_->Create());
   if (!e) return;

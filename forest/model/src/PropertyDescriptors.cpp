@@ -1,7 +1,10 @@
 #include "forest/PropertyDescriptors.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 #include <typeinfo>
 
@@ -62,10 +65,100 @@ void TVlastnosti::SetName(const std::string& name) {
     if (auto* list = o ? o->As<TVlastnostiMN>() : nullptr) list->NoteRenamed();
 }
 
+// The descriptor names made for one set of property names under one prefix,
+// and where each property name stands among them. Layouts are made once per
+// set of names and kept for the program's life.
+struct TDescriptorLayout {
+  std::string Prefix;
+  std::vector<std::string> Props;
+  std::vector<std::string> Names;  // Prefix, a blank, the property name
+  bool Distinct = true;            // no two names the same, case aside
+  bool Ascii = true;               // the names hold ASCII characters only
+  std::vector<int32_t> Slots;      // open addressing by ASCII-folded name: index into Props, -1 free
+
+  // The length and three letters (ASCII letters of either case alike).
+  static uint32_t Hash(std::string_view name) {
+    if (name.empty()) return 0;
+    auto fold = [](unsigned char c) -> uint32_t { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    return static_cast<uint32_t>(name.size()) * 2654435761u ^ fold(name[0]) * 40503u ^
+           fold(name[name.size() / 2]) * 9973u ^ fold(name.back()) * 131u;
+  }
+  static bool IsAscii(std::string_view text) {
+    for (unsigned char c : text)
+      if (c >= 0x80) return false;
+    return true;
+  }
+
+  TDescriptorLayout(const std::string& prefix, const std::vector<std::string>& props) : Prefix(prefix), Props(props) {
+    Names.reserve(props.size());
+    for (const std::string& p : props) Names.emplace_back(prefix).append(1, ' ').append(p);
+    for (const std::string& n : Names) Ascii = Ascii && IsAscii(n);
+    for (size_t i = 0; i < Names.size() && Distinct; ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (rtl::AnsiSameText(Names[i], Names[j])) {
+          Distinct = false;
+          break;
+        }
+    size_t size = 8;
+    while (size < 2 * props.size()) size *= 2;
+    Slots.assign(size, -1);
+    for (size_t i = 0; i < props.size(); ++i) {
+      size_t s = Hash(props[i]) & (size - 1);
+      while (Slots[s] >= 0) s = (s + 1) & (size - 1);
+      Slots[s] = static_cast<int32_t>(i);
+    }
+  }
+
+  // The first position of a property name equal to `prop` (ASCII letters of
+  // either case alike), -1 when none.
+  int Find(std::string_view prop) const {
+    const size_t mask = Slots.size() - 1;
+    for (size_t s = Hash(prop) & mask; Slots[s] >= 0; s = (s + 1) & mask) {
+      const std::string& p = Props[Slots[s]];
+      if (p.size() == prop.size() && (p == prop || rtl::SameText(p, prop))) return Slots[s];
+    }
+    return -1;
+  }
+};
+
+namespace {
+
+// The layout of these names under this prefix: remembered per thread by the
+// list's address (checked by its contents), kept for all threads by contents.
+const TDescriptorLayout& LayoutOf(const std::string& prefix, const std::vector<std::string>& props) {
+  struct Memo {
+    const std::vector<std::string>* props = nullptr;
+    const TDescriptorLayout* layout = nullptr;
+  };
+  thread_local Memo memo[64];
+  Memo& m = memo[(reinterpret_cast<uintptr_t>(&props) >> 4) & 63];
+  if (m.props == &props && m.layout->Prefix == prefix && m.layout->Props == props) return *m.layout;
+  static std::mutex guard;
+  static std::map<std::pair<std::string, std::vector<std::string>>, std::unique_ptr<TDescriptorLayout>> layouts;
+  std::lock_guard<std::mutex> lock(guard);
+  auto& slot = layouts[{prefix, props}];
+  if (!slot) slot = std::make_unique<TDescriptorLayout>(prefix, props);
+  m = {&props, slot.get()};
+  return *slot;
+}
+
+}  // namespace
+
 void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
   const bool empty = Items().empty();
+  if (empty && !NechavatJenJedenPrvek && &ElementClass() == &TVlastnosti::StaticClass()) {
+    // An empty list gets the names at once when no two are the same.
+    const TDescriptorLayout& layout = LayoutOf(PredponaName, propNames);
+    if (layout.Distinct) {
+      AddNewDistinctElements(layout.Names);
+      distinct_ = true;
+      layout_ = &layout;
+      return;
+    }
+  }
   AddNewElements(propNames);  // adds no name already present
   if (empty) distinct_ = true;
+  layout_ = nullptr;  // the names are no longer those of a layout alone
 }
 
 void TVlastnostiMN::SetNextElement(TElement* element) {
@@ -105,10 +198,27 @@ size_t& DescriptorPlace(std::string_view propName) {
 
 }  // namespace
 
-TVlastnosti* TVlastnostiMN::Descriptor(const std::string& propName) {
+TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
   const auto& items = Items();
   size_t* place = nullptr;
-  if (distinct_) {
+  if (distinct_ && layout_ && PredponaName == layout_->Prefix) {
+    // Where the list's own names put it. Its name exactly as made there (the
+    // prefix, a blank and the property name, differing from propName in the
+    // case of ASCII letters only) makes it the only one of the name.
+    const int i = layout_->Find(propName);
+    if (i >= 0 && static_cast<size_t>(i) < items.size()) {
+      TElement* e = items[i];
+      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i])) {
+        SetAktualniPrvekBezJmena(e);
+        return static_cast<TVlastnosti*>(e);
+      }
+    } else if (i < 0 && layout_->Ascii && TDescriptorLayout::IsAscii(propName)) {
+      // Nothing was added since the layout's names (any addition, load or
+      // rename clears distinct_ or layout_), and none of them is the name.
+      SetAktualniPrvekBezJmena(nullptr);
+      return nullptr;
+    }
+  } else if (distinct_ && !layout_) {
     // The only descriptor of the name, when it stands where one stood before.
     place = &DescriptorPlace(propName);
     if (*place < items.size()) {

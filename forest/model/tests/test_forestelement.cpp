@@ -332,6 +332,33 @@ TEST_F(ForestElement, DescriptorFindsTheFirstOfTheNameAfterRenamesAndAdditions) 
   EXPECT_EQ(third.Descriptor("B"), nullptr);
 }
 
+TEST_F(ForestElement, DescriptorsAddedOrRemovedAfterAListsOwnAreFoundOrMissedAsTheyStand) {
+  // Added to a list made at once: by a second batch, or one at a time.
+  TVlastnostiMN batch, single;
+  batch.AddDescriptors({"Kod", "VEK"});
+  batch.AddDescriptors({"VEK", "TV_P"});
+  ASSERT_EQ(batch.Prvky().size(), 3u);
+  EXPECT_EQ(batch.Descriptor("tv_p"), batch.Prvky()[2]);
+  single.AddDescriptors({"Kod", "VEK"});
+  single.SetNovyPrvek("ZAST");
+  EXPECT_EQ(single.Descriptor("zast"), single.Prvky()[2]);
+  // Removed: the others still found where they stand now, the removed one not.
+  TVlastnostiMN removed;
+  removed.AddDescriptors({"Kod", "VEK", "A"});
+  TElement* vek = removed.Prvky()[1];
+  removed.FreeElementAt(0);
+  EXPECT_EQ(removed.Descriptor("VEK"), vek);
+  EXPECT_EQ(removed.Descriptor("Kod"), nullptr);
+  // Another prefix: the names made under the old one are no longer the property's.
+  removed.PredponaName = "X";
+  EXPECT_EQ(removed.Descriptor("VEK"), nullptr);
+  // Letters beyond ASCII of either case alike.
+  TVlastnostiMN czech;
+  czech.AddDescriptors({"Čas", "VEK"});
+  EXPECT_EQ(czech.Descriptor("čAS"), czech.Prvky()[0]);
+  EXPECT_EQ(czech.Descriptor("vek"), czech.Prvky()[1]);
+}
+
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {
   TTestPrvek p;
   p.SetName("ODD 3");

@@ -83,19 +83,67 @@ int32_t CurrentVisitMark();
 int32_t NewVisitMark();
 
 // The owner list of an owner-aware class: the containers holding it, in
-// the order they took it (one entry per time taken).
+// the order they took it (one entry per time taken). Most elements have a
+// single owner, which is kept in place; a second one moves the list to the
+// heap.
 class TOwnerLinks {
  public:
+  TOwnerLinks() = default;
+  TOwnerLinks(const TOwnerLinks& other) { *this = other; }
+  TOwnerLinks& operator=(const TOwnerLinks& other);
+  ~TOwnerLinks() {
+    if (capacity_) delete[] heap_;
+  }
+
   TElement* At(int index) const;
   void Insert(int index, TElement* owner);
-  int32_t Count() const { return static_cast<int32_t>(owners_.size()); }
-  void Add(TElement* owner) { owners_.push_back(owner); }
-  void Remove(TElement* owner);  // the first occurrence
-  bool Has(TElement* owner) const;
-  std::vector<TElement*>& List() { return owners_; }
+  int32_t Count() const { return static_cast<int32_t>(size_); }
+  void Add(TElement* owner) {
+    if (size_ < Capacity()) data()[size_++] = owner;
+    else Grow(owner);
+  }
+  void Remove(TElement* owner) {  // the first occurrence
+    TElement** d = data();
+    for (uint32_t i = 0; i < size_; ++i)
+      if (d[i] == owner) {
+        erase(d + i);
+        return;
+      }
+  }
+  bool Has(TElement* owner) const {
+    for (TElement* o : *this)
+      if (o == owner) return true;
+    return false;
+  }
+  TOwnerLinks& List() { return *this; }
+
+  // The list as a sequence.
+  TElement** begin() { return data(); }
+  TElement** end() { return data() + size_; }
+  TElement* const* begin() const { return data(); }
+  TElement* const* end() const { return data() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  TElement*& operator[](size_t i) { return data()[i]; }
+  TElement** erase(TElement** at) {
+    for (TElement** p = at; p + 1 < end(); ++p) *p = p[1];
+    --size_;
+    return at;
+  }
+  void clear() { size_ = 0; }
 
  private:
-  std::vector<TElement*> owners_;
+  uint32_t Capacity() const { return capacity_ ? capacity_ : 1; }
+  TElement** data() { return capacity_ ? heap_ : &one_; }
+  TElement* const* data() const { return capacity_ ? heap_ : &one_; }
+  void Grow(TElement* owner);  // appends `owner` to a full list
+
+  uint32_t size_ = 0;
+  uint32_t capacity_ = 0;  // 0: the one place in `one_`
+  union {
+    TElement* one_ = nullptr;
+    TElement** heap_;
+  };
 };
 
 class TNameElement : public TElement {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "codelists/SpeciesGroups.h"
 #include "db/Table.h"
@@ -25,8 +27,9 @@ const TPropInfo& Property(TObject& element, const char* name) {
   return *p;
 }
 
-void ColumnToProperty(TObject& element, db::TField& field, const char* property, bool round6) {
-  const TPropInfo& p = Property(element, property);
+namespace {
+
+void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, const char* property, bool round6) {
   if (!p.Writable()) throw Exception(element.ClassName() + ": vlastnost " + property + " nelze zapsat");
   switch (p.Kind) {
     case rtl::tkFloat: {
@@ -45,6 +48,46 @@ void ColumnToProperty(TObject& element, db::TField& field, const char* property,
       p.Set(element, rtl::PropValue(int64_t(field.AsInteger())));
       break;
   }
+}
+
+// Where the columns of one list stand in one data set, and the properties of
+// one class they fill: found once, checked again on every use (the same
+// column and property names asked for, the same field object at the same
+// place under the same name, the same property name at the same place of the
+// class).
+struct TColumnPlaces {
+  const std::vector<TValueColumn>* Columns = nullptr;
+  const db::TDataSet* Table = nullptr;
+  const TClassInfo* Class = nullptr;
+  struct Place {
+    std::string Column, Property;  // as asked for
+    int Field = -1;                // -1: not found yet
+    db::TField* FieldObject = nullptr;
+    std::string FieldName;
+    int Prop = -1;  // -1: not found yet
+    std::string PropName;
+  };
+  std::vector<Place> Places;
+};
+
+TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDataSet& table, const TClassInfo& cls) {
+  thread_local TColumnPlaces memo[64];
+  const uintptr_t key = reinterpret_cast<uintptr_t>(&columns) ^ (reinterpret_cast<uintptr_t>(&table) >> 3) ^
+                        (reinterpret_cast<uintptr_t>(&cls) >> 5);
+  TColumnPlaces& m = memo[(key ^ (key >> 6) ^ (key >> 12)) & 63];
+  if (m.Columns != &columns || m.Table != &table || m.Class != &cls || m.Places.size() != columns.size()) {
+    m.Columns = &columns;
+    m.Table = &table;
+    m.Class = &cls;
+    m.Places.assign(columns.size(), {});
+  }
+  return m;
+}
+
+}  // namespace
+
+void ColumnToProperty(TObject& element, db::TField& field, const char* property, bool round6) {
+  SetFromColumn(element, field, Property(element, property), property, round6);
 }
 
 static bool IsNumberField(const db::TField& field) {
@@ -129,11 +172,41 @@ void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSe
 }
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
-  for (const TValueColumn& c : columns) {
+  const TClassInfo& cls = element.ClassType();
+  TColumnPlaces& places = PlacesOf(columns, table, cls);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const TValueColumn& c = columns[i];
     if (c.Flags & kWriteOnly) continue;
-    db::TField* f = table.FindField(c.Column);
-    if (!f && (c.Flags & kOptional)) continue;
-    ColumnToProperty(element, f ? *f : table.FieldByName(c.Column), c.Property, (c.Flags & kRound6) != 0);
+    TColumnPlaces::Place& place = places.Places[i];
+    if (place.Column != c.Column || place.Property != c.Property) {
+      place = TColumnPlaces::Place();
+      place.Column = c.Column;
+      place.Property = c.Property;
+    }
+    db::TField* f = nullptr;
+    if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
+        place.FieldObject->FieldName == place.FieldName) {
+      f = place.FieldObject;
+    } else {
+      f = table.FindField(c.Column);
+      if (!f && (c.Flags & kOptional)) continue;
+      if (!f) f = &table.FieldByName(c.Column);
+      place.Field = -1;
+      for (int k = 0, n = table.FieldCount(); k < n; ++k)
+        if (&table.Fields(k) == f) {
+          place.Field = k;
+          place.FieldObject = f;
+          place.FieldName = f->FieldName;
+          break;
+        }
+    }
+    if (place.Prop < 0 || static_cast<size_t>(place.Prop) >= cls.Props.size() ||
+        cls.Props[place.Prop].Name != place.PropName) {
+      place.Prop = cls.IndexOfProp(c.Property);
+      if (place.Prop < 0) Property(element, c.Property);  // names the missing property
+      place.PropName = cls.Props[place.Prop].Name;
+    }
+    SetFromColumn(element, *f, cls.Props[place.Prop], c.Property, (c.Flags & kRound6) != 0);
   }
 }
 
@@ -191,7 +264,24 @@ void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TCol
 }
 
 void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
-  for (const TColourTwin& t : Twins) ReadColourTwin(Element, Table, t);
+  // ReadColourTwin for each, the descriptor list made (when missing) and
+  // found once: setting colours neither adds nor removes it.
+  TVlastnostiMN* list = nullptr;
+  bool ensured = false;
+  for (const TColourTwin& t : Twins) {
+    db::TField* f = Table.FindField(t.Column);
+    if (!f) {
+      if (t.Optional) continue;
+      f = &Table.FieldByName(t.Column);
+    }
+    if (!ensured) {
+      Element.EnsureVlastnosti();
+      list = Element.GetVlastnosti();
+      ensured = true;
+    }
+    const TColor colour = BarvaCisToColor(f->AsInteger());
+    if (TVlastnosti* d = list ? list->Descriptor(t.Property) : nullptr) d->UklBarva = colour;
+  }
 }
 
 void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {

@@ -1011,3 +1011,41 @@ TEST(Ovr98RowIO, ColumnsFoundByNameFollowTheTableTheDataSetHasOpen) {
   EXPECT_EQ(&t.FieldByName(id), &t.Fields(1));
   EXPECT_EQ(&t.FieldByName(id), &t.Fields(1));
 }
+
+TEST(Ovr98RowIO, ValuesFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
+  // One list of columns read from one data set as it opens tables whose
+  // columns stand in other places, lack an optional one or a required one.
+  static const std::vector<rowio::TValueColumn> kColumns = {
+      {"N_Zkratka_dreviny", "ZAL_DR"}, {"N_Plocha", "ZAL_P"}, {"N_Procento", "ZAL_DR_P", rowio::kOptional}};
+  store::test::Ovr98Fixture fx;
+  Ovr98Fixture::Create(fx.Data("Z1.DB"), {F("N_Zkratka_dreviny", kA, 5), F("N_Plocha", kN), F("N_Procento", kS)}, 0,
+                       {{T("BK"), N(1.5), I(30)}});
+  Ovr98Fixture::Create(fx.Data("Z2.DB"), {F("N_Procento", kS), F("N_Plocha", kN), F("N_Zkratka_dreviny", kA, 5)}, 0,
+                       {{I(40), N(2.5), T("DB")}});
+  Ovr98Fixture::Create(fx.Data("Z3.DB"), {F("N_Plocha", kN), F("N_Zkratka_dreviny", kA, 5)}, 0, {{N(3.5), T("SM")}});
+  Ovr98Fixture::Create(fx.Data("Z4.DB"), {F("N_Zkratka_dreviny", kA, 5)}, 0, {{T("JD")}});
+  db::TTable t;
+  auto read = [&](const char* file) {
+    t.Close();
+    t.SetTableName(fx.Data(file));
+    t.Open();
+    auto z = std::make_unique<TZalesneni>();
+    rowio::ReadValues(*z, t, kColumns);
+    return z;
+  };
+  for (int round = 0; round < 2; ++round) {
+    auto z1 = read("Z1.DB");
+    EXPECT_EQ(z1->GetZAL_DR(), "BK");
+    EXPECT_DOUBLE_EQ(z1->ZAL_P, 1.5);
+    EXPECT_EQ(z1->ZAL_DR_P, 30);
+    auto z2 = read("Z2.DB");
+    EXPECT_EQ(z2->GetZAL_DR(), "DB");
+    EXPECT_DOUBLE_EQ(z2->ZAL_P, 2.5);
+    EXPECT_EQ(z2->ZAL_DR_P, 40);
+    auto z3 = read("Z3.DB");
+    EXPECT_EQ(z3->GetZAL_DR(), "SM");
+    EXPECT_DOUBLE_EQ(z3->ZAL_P, 3.5);
+    EXPECT_EQ(z3->ZAL_DR_P, 0);
+    EXPECT_THROW(read("Z4.DB"), db::EDatabaseError);
+  }
+}

@@ -164,6 +164,10 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   // already present, or given twice, adds nothing), with the names present
   // looked up once. For sets whose SetNovyPrvek is not overridden.
   void AddNewElements(const std::vector<std::string>& designations);
+  // A new element of the set's class for each full name, in order, as
+  // AddNewElements adds them when none of the names is present and no two
+  // are the same (the caller knows both).
+  void AddNewDistinctElements(const std::vector<std::string>& names);
   // Makes `element` current (nullptr: none) as SetJmenoAktualnihoPrvku does,
   // the previous element's name kept.
   void SetAktualniPrvekBezJmena(TElement* element) { aktualni_ = element ? element->RefNumber() : 0; }

@@ -34,11 +34,15 @@ class TVlastnosti : public TOwnerEntity {
     return own.size() == prefix.size() + 1 + tail.size() && rtl::AnsiSameText(own.substr(prefix.size() + 1), tail) &&
            rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && own[prefix.size()] == ' ';
   }
+  // Whether the name is set and is `name` byte for byte.
+  bool HasExactName(const std::string& name) const { return hasName_ && name_ == name; }
 
  private:
   bool IsNamedSlow(std::string_view name);
   bool IsNamedSlow(std::string_view prefix, std::string_view tail);
 };
+
+struct TDescriptorLayout;
 
 class TVlastnostiMN : public TLesniMnozina {
   SX_CLASS(TVlastnostiMN)
@@ -47,7 +51,7 @@ class TVlastnostiMN : public TLesniMnozina {
   // The owner learns that it holds a descriptor list.
   void SetOwner(int index, TElement* owner) override;
   void AddOwner(TElement* owner) override;
-  TVlastnosti* Descriptor(const std::string& propName);  // makes it current; nullptr when none
+  TVlastnosti* Descriptor(std::string_view propName);  // makes it current; nullptr when none
   // A descriptor for each property name, in order (SetNovyPrvek for each).
   void AddDescriptors(const std::vector<std::string>& propNames);
   // The list's names are distinct (case aside) only while it holds just the
@@ -61,6 +65,9 @@ class TVlastnostiMN : public TLesniMnozina {
 
  private:
   bool distinct_ = false;
+  // The names AddDescriptors gave an empty list, with where each stands
+  // (only while distinct_; a hint checked against the descriptor found).
+  const TDescriptorLayout* layout_ = nullptr;
 };
 
 // Where a text stands in its column: left, right or centred.
