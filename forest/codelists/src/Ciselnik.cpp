@@ -142,8 +142,13 @@ TDatabaseClass* TCiselnik::Class(TTableClass cls) {
 }
 
 db::TTable* TCiselnik::TableByName(const std::string& name) {
-  const TPropInfo* p = ClassType().FindProp(name);
-  if (!p || !p->Readable() || p->PropClass() != &db::TTable::StaticClass()) return nullptr;
+  auto [at, added] = tableProps_.try_emplace(name, nullptr);
+  if (added) {
+    const TPropInfo* p = ClassType().FindProp(name);
+    if (p && p->Readable() && p->PropClass() == &db::TTable::StaticClass()) at->second = p;
+  }
+  const TPropInfo* p = at->second;
+  if (!p) return nullptr;
   return dynamic_cast<db::TTable*>(rtl::AsObject(p->Get(*this)));
 }
 

@@ -14,6 +14,7 @@
 // creates the code-list object by name creates it.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "forest/CodeListServices.h"
 
@@ -147,6 +148,9 @@ class TCiselnik : public tciselnik {
   bool tried_[LazyTableCount] = {};
   db::TTable* assigned_[AssignedTableCount] = {};
   int32_t classes_[TableClassCount] = {};  // reference numbers of the children
+  // The table property of each name asked for (nullptr for a name that is
+  // none), found once: the class's properties do not change.
+  std::unordered_map<std::string, const TPropInfo*> tableProps_;
 };
 
 // Frees the tables that the code-list objects opened: at the end of the
