@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "codelists/SpeciesGroups.h"
@@ -70,11 +71,31 @@ struct TColumnPlaces {
   std::vector<Place> Places;
 };
 
+// The places of each column list, data set and class asked for: kept by their
+// addresses (a freed one taken again by another is caught by the checks on
+// use), forgotten all at once when there are many.
 TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDataSet& table, const TClassInfo& cls) {
-  thread_local TColumnPlaces memo[64];
-  const uintptr_t key = reinterpret_cast<uintptr_t>(&columns) ^ (reinterpret_cast<uintptr_t>(&table) >> 3) ^
-                        (reinterpret_cast<uintptr_t>(&cls) >> 5);
-  TColumnPlaces& m = memo[(key ^ (key >> 6) ^ (key >> 12)) & 63];
+  struct Key {
+    const void* columns;
+    const void* table;
+    const void* cls;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      const auto mix = [](const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); };
+      return static_cast<size_t>((mix(k.columns) * 0x9E3779B97F4A7C15ULL) ^ (mix(k.table) * 0xC2B2AE3D27D4EB4FULL) ^
+                                 (mix(k.cls) * 0x165667B19E3779F9ULL));
+    }
+  };
+  thread_local std::unordered_map<Key, TColumnPlaces, KeyHash> kept;
+  const Key key{&columns, &table, &cls};
+  auto found = kept.find(key);
+  if (found == kept.end()) {
+    if (kept.size() >= 4096) kept.clear();
+    found = kept.emplace(key, TColumnPlaces()).first;
+  }
+  TColumnPlaces& m = found->second;
   if (m.Columns != &columns || m.Table != &table || m.Class != &cls || m.Places.size() != columns.size()) {
     m.Columns = &columns;
     m.Table = &table;
