@@ -136,6 +136,7 @@ void TDataSet::Open() {
   state_ = dsBrowse;
   modified_ = false;
   rangeOn_ = false;
+  viewAt_ = ~uint64_t(0);
   linked_ = false;
   seenGeneration_ = handle_->generation;
   seenChanges_ = File()->ChangeCount();
@@ -157,6 +158,7 @@ void TDataSet::Close() {
   modified_ = false;
   order_.reset();
   rangeOn_ = linked_ = false;
+  viewAt_ = ~uint64_t(0);
   current_.clear();
   buffer_.clear();
   bufferFollowsCurrent_ = false;
@@ -249,6 +251,7 @@ void TDataSet::SelectIndex() {
   activeIndex_ = idx;
   indexFieldLimit_ = idx < 0 ? 0 : (limit ? limit : int(f.Indexes()[size_t(idx)].fields.size()));
   order_ = idx < 0 ? nullptr : std::make_unique<KeyOrder>(f, idx);
+  viewAt_ = ~uint64_t(0);
 }
 
 void TDataSet::IndexChanged() {
@@ -257,6 +260,7 @@ void TDataSet::IndexChanged() {
   Record row = current_;
   SelectIndex();
   rangeOn_ = false;
+  viewAt_ = ~uint64_t(0);
   SetLinkRange();
   ComputeView();
   int64_t p = row.empty() ? -1 : FindRowPlace(row, 0);
@@ -342,16 +346,77 @@ TField& TDataSet::IndexFields(int i) const {
 
 void TDataSet::ComputeView() const {
   const TableFile& f = *File();
-  int64_t n = order_ ? order_->Count() : f.RecordCount();
   if (!rangeOn_ || !order_) {
     lo_ = 0;
-    hi_ = n;
-  } else {
-    // A new range mostly begins near the last one (a master walking its rows).
-    auto r = order_->RangeNear(rangeStart_, rangeEnd_, lo_);
-    lo_ = r.first;
-    hi_ = r.second;
+    hi_ = order_ ? order_->Count() : f.RecordCount();
+    viewAt_ = ~uint64_t(0);
+    return;
   }
+  if (viewAt_ != ~uint64_t(0) && viewFile_ == &f && FollowView(f)) {
+    viewAt_ = f.ChangeCount();
+    return;
+  }
+  // A new range mostly begins near the last one (a master walking its rows).
+  auto r = order_->RangeNear(rangeStart_, rangeEnd_, lo_);
+  lo_ = r.first;
+  hi_ = r.second;
+  viewFile_ = &f;
+  viewAt_ = f.ChangeCount();
+}
+
+bool TDataSet::FollowView(const TableFile& f) const {
+  // A row added is compared with the range's keys: below its start it moves
+  // the range, within it widens it, above its end it leaves it, in any
+  // order. In the order of the primary index a row's place is its position
+  // in the table, so a row removed is placed by its position too (a row
+  // removed from a secondary order is not known any more: the view is
+  // computed afresh). Rows removed, then at most one added (an update in
+  // place is both): the added row is then where the table holds it now.
+  if (viewAt_ == f.ChangeCount()) return true;
+  const bool primary = order_->Index().primary;
+  static thread_local std::vector<TableFile::RowChange> changes;
+  if (!f.ChangesSince(viewAt_, changes)) return false;
+  for (size_t i = 0; i < changes.size(); ++i)
+    if ((changes[i].inserted && i + 1 != changes.size()) || (!changes[i].inserted && !primary)) return false;
+  int64_t lo = lo_, hi = hi_;
+  for (const auto& c : changes) {
+    if (!c.inserted) {
+      if (c.pos < lo) {
+        --lo;
+        --hi;
+      } else if (c.pos < hi) {
+        --hi;
+      }
+      continue;
+    }
+    bool below, within;
+    if (primary && c.pos < lo) {
+      below = true;
+      within = false;
+    } else if (primary && c.pos > lo && c.pos < hi) {
+      below = false;  // between two rows of the range
+      within = true;
+    } else if (primary && c.pos > hi) {
+      below = within = false;
+    } else {
+      // Next to a row of the range only one side needs comparing: a row
+      // added after its last row is not below the start, one added before
+      // its first row not above the end.
+      const bool afterLast = primary && lo < hi && c.pos == hi, beforeFirst = primary && lo < hi && c.pos == lo;
+      below = !afterLast && order_->CompareRow(c.pos, rangeStart_) < 0;
+      within = !below && (beforeFirst || order_->CompareRow(c.pos, rangeEnd_) <= 0);
+    }
+    if (below) {
+      ++lo;
+      ++hi;
+    } else if (within) {
+      ++hi;
+    }
+  }
+  if (lo < 0 || hi < lo || hi > order_->Count()) return false;
+  lo_ = lo;
+  hi_ = hi;
+  return true;
 }
 
 int64_t TDataSet::ViewRow(int64_t place) const { return order_ ? order_->RowAt(place) : place; }
@@ -1109,6 +1174,7 @@ void TDataSet::ApplyRange() {
   rangeStart_ = IndexKey(keys_[1], AssignedKeyLength(1));
   rangeEnd_ = IndexKey(keys_[2], AssignedKeyLength(2));
   rangeOn_ = true;
+  viewAt_ = ~uint64_t(0);
   seenChanges_ = ~uint64_t(0);
   First();
 }
@@ -1133,6 +1199,7 @@ void TDataSet::CancelRange() {
   CheckActive();
   CheckBrowseMode();
   rangeOn_ = false;
+  viewAt_ = ~uint64_t(0);
   SetLinkRange();
   seenChanges_ = ~uint64_t(0);
   First();
@@ -1165,6 +1232,7 @@ bool TDataSet::LinksOn(std::string_view fieldName) const {
 }
 
 void TDataSet::SetLinkRange() {
+  viewAt_ = ~uint64_t(0);
   bool wasLinked = linked_;
   linked_ = false;
   TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
@@ -1209,6 +1277,7 @@ void TDataSet::MasterChanged() {
   }
   // The old range is moved aside, and put back where the link sets none.
   std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
+  viewAt_ = ~uint64_t(0);
   rangeStart_.clear();
   rangeEnd_.clear();
   try {

@@ -330,8 +330,12 @@ void TableFile::NoteRowChange(int64_t pos, bool inserted) {
 bool TableFile::ChangesSince(uint64_t since, std::vector<RowChange>& out) const {
   out.clear();
   uint64_t last = since;
-  for (const auto& c : journal_) {
-    if (c.change <= since) continue;
+  // The journal is in change order: the changes after `since` are its end,
+  // mostly a few entries.
+  auto first = journal_.end();
+  while (first != journal_.begin() && std::prev(first)->change > since) --first;
+  for (auto it = first; it != journal_.end(); ++it) {
+    const RowChange& c = *it;
     if (c.change != last && c.change != last + 1) return false;
     last = c.change;
     out.push_back(c);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "TestTables.h"
 #include "db/DataSource.h"
@@ -166,6 +167,93 @@ TEST(DataSets, StoreyRangesSelectTheKindsAndAreResetByTheMasterLink) {
   // Cancelling a range on a detail keeps the master link.
   zal.CancelRange();
   EXPECT_EQ(zal.RecordCount(), 7);
+}
+
+TEST(DataSets, RangesFollowRowsChangedThroughAnotherView) {
+  rtl::test::TempDir dir;
+  {
+    auto t = TableFile::Create(dir.File("ETAZ.DB"), {F("VAZBA", FieldType::Long), F("ID", FieldType::Long)}, Keyed(2));
+    for (int v = 1; v <= 3; ++v)
+      for (int id = 2; id <= 6; id += 2) t->Insert({Value::Int(v), Value::Int(id)});
+    t->AddIndex({"ID", {1}});
+  }
+  // A range on the primary key (VAZBA 2) and one on a secondary index (ID 3 to 6).
+  auto open = [&](TTable& t, const char* index, int from, int to) {
+    t.SetTableName(dir.File("ETAZ.DB"));
+    t.SetIndexName(index);
+    t.Open();
+    if (from) t.SetRange({Value::Int(from)}, {Value::Int(to)});
+  };
+  TTable byKey, byId, writer;
+  open(byKey, "", 2, 2);
+  open(byId, "ID", 3, 6);
+  open(writer, "", 0, 0);
+  // What each range shows applied afresh.
+  auto fresh = [&](const char* index, int from, int to, const char* column) {
+    TTable t;
+    open(t, index, from, to);
+    std::vector<int> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName(column).AsInteger() * 100 + t.FieldByName("ID").AsInteger());
+    return out;
+  };
+  auto shown = [&](TTable& t, const char* column) {
+    std::vector<int> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName(column).AsInteger() * 100 + t.FieldByName("ID").AsInteger());
+    return out;
+  };
+  auto insert = [&](int vazba, int id) {
+    writer.Insert();
+    writer.FieldByName("VAZBA").SetAsInteger(vazba);
+    writer.FieldByName("ID").SetAsInteger(id);
+    writer.Post();
+  };
+  auto find = [&](int vazba, int id) { ASSERT_TRUE(writer.FindKey({Value::Int(vazba), Value::Int(id)})); };
+  auto move = [&](int vazba, int id, int toVazba, int toId) {
+    find(vazba, id);
+    writer.Edit();
+    writer.FieldByName("VAZBA").SetAsInteger(toVazba);
+    writer.FieldByName("ID").SetAsInteger(toId);
+    writer.Post();
+  };
+  auto remove = [&](int vazba, int id) {
+    find(vazba, id);
+    writer.Delete();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"added before", [&] { insert(1, 9); }},
+      {"added at the start", [&] { insert(2, 1); }},
+      {"added before the start", [&] { insert(1, 99); }},
+      {"added inside", [&] { insert(2, 3); }},
+      {"added at the end", [&] { insert(2, 7); }},
+      {"added after", [&] { insert(3, 1); }},
+      {"removed before", [&] { remove(1, 2); }},
+      {"removed first", [&] { remove(2, 1); }},
+      {"removed inside", [&] { remove(2, 4); }},
+      {"removed last", [&] { remove(2, 7); }},
+      {"removed after", [&] { remove(3, 1); }},
+      {"moved out", [&] { move(2, 3, 4, 3); }},
+      {"moved in", [&] { move(1, 4, 2, 5); }},
+      {"moved within", [&] { move(2, 2, 2, 8); }},
+      {"moved across", [&] { move(1, 99, 3, 0); }},
+  };
+  EXPECT_EQ(shown(byKey, "VAZBA"), (std::vector<int>{202, 204, 206}));
+  for (const auto& [what, change] : changes) {
+    change();
+    // Counted first: the views are brought up to the change before any move.
+    EXPECT_EQ(byKey.RecordCount(), int64_t(fresh("", 2, 2, "VAZBA").size())) << what;
+    EXPECT_EQ(byId.RecordCount(), int64_t(fresh("ID", 3, 6, "VAZBA").size())) << what;
+    EXPECT_EQ(shown(byKey, "VAZBA"), fresh("", 2, 2, "VAZBA")) << what;
+    EXPECT_EQ(shown(byId, "VAZBA"), fresh("ID", 3, 6, "VAZBA")) << what;
+  }
+  EXPECT_EQ(shown(byKey, "VAZBA"), (std::vector<int>{205, 206, 208}));
+  // Every row of the range removed, then one added again.
+  for (int id : {5, 6, 8}) remove(2, id);
+  EXPECT_TRUE(byKey.IsEmpty());
+  EXPECT_EQ(shown(byId, "VAZBA"), fresh("ID", 3, 6, "VAZBA"));
+  insert(2, 10);
+  insert(1, 5);  // several changes seen at once
+  EXPECT_EQ(shown(byKey, "VAZBA"), (std::vector<int>{210}));
+  EXPECT_EQ(shown(byId, "VAZBA"), fresh("ID", 3, 6, "VAZBA"));
 }
 
 TEST(DataSets, KeySearchNearestExactAndLocate) {

@@ -301,6 +301,9 @@ class TDataSet : public TObject {
   size_t AssignedKeyLength(int which) const;
   void Sync() const;
   void ComputeView() const;
+  // Brings lo_ and hi_, computed at change count viewAt_, up to the table's
+  // row changes since; false when it cannot (they are computed afresh).
+  bool FollowView(const TableFile& f) const;
   int64_t ViewRow(int64_t place) const;
   void ReadCurrent() const;
   // The current row's values for editing: buffer_, made from current_ first
@@ -339,6 +342,10 @@ class TDataSet : public TObject {
   std::vector<Value> rangeStart_, rangeEnd_;
   bool linked_ = false;
   mutable int64_t lo_ = 0, hi_ = 0;
+  // The table file and its change count lo_ and hi_ were computed for, for
+  // the range as it is (~0 when the range or the order changed since).
+  mutable const TableFile* viewFile_ = nullptr;
+  mutable uint64_t viewAt_ = ~uint64_t(0);
   mutable int64_t place_ = -1;
   mutable uint64_t seenChanges_ = 0, seenGeneration_ = 0;
   mutable Record current_;   // the current row as stored (identifies it after changes)
