@@ -77,8 +77,12 @@ std::string ExportEncode(const rtl::PropValue& v, TVal kind) {
       if (auto* s = std::get_if<std::string>(&v)) return s->empty() ? std::string() : ExportReal(StrToFloatLenient(*s), precision);
       return ExportReal(rtl::AsFloat(v), precision);
     }
-    case TVal::Cp852: return Win1250ToCp852(ExportText(v));
-    case TVal::HeldNoBlanks: return RemoveSpaces(ExportText(v));
+    case TVal::Cp852:
+      if (auto* s = std::get_if<std::string>(&v)) return Win1250ToCp852(*s);
+      return Win1250ToCp852(ExportText(v));
+    case TVal::HeldNoBlanks:
+      if (auto* s = std::get_if<std::string>(&v)) return RemoveSpaces(*s);
+      return RemoveSpaces(ExportText(v));
     case TVal::Held: break;
   }
   return ExportText(v);
@@ -108,7 +112,7 @@ void ExportAppend(std::string& out, const rtl::PropValue& v, TVal kind) {
   }
   char digits[24];
   const auto written = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, written.ptr);
+  out.append(digits, static_cast<size_t>(written.ptr - digits));
 }
 
 // The selection of the running file writer: upper-case names, sorted; and

@@ -2,22 +2,27 @@
 
 #include "framework/NerionClasses.h"
 
+#include <array>
+#include <cstdint>
 #include <typeinfo>
-#include <utility>
-#include <vector>
 
 namespace {
 
 // The element as an entity. A walk asks this of every element it passes, so
-// the run-time check is made once per dynamic class and its answer kept.
+// the run-time check is made once per dynamic class and its answer kept, in
+// a slot chosen by the class (two classes sharing a slot take turns).
 TEntity* AsEntity(TElement* element) {
   if (!element) return nullptr;
-  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+  struct TKnown {
+    const std::type_info* type = nullptr;
+    bool isEntity = false;
+  };
+  thread_local std::array<TKnown, 256> known{};
   const std::type_info* type = &typeid(*element);
-  for (const auto& [t, isEntity] : known)
-    if (t == type) return isEntity ? static_cast<TEntity*>(element) : nullptr;
+  TKnown& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size()];
+  if (slot.type == type) return slot.isEntity ? static_cast<TEntity*>(element) : nullptr;
   auto* entity = dynamic_cast<TEntity*>(element);
-  if (known.size() < 256) known.emplace_back(type, entity != nullptr);
+  slot = {type, entity != nullptr};
   return entity;
 }
 

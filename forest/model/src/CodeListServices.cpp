@@ -112,11 +112,11 @@ bool IsJehlicnaty(const std::string& abbreviation) { return CodeListServices().I
 
 void LookupTableValue(db::TDataSet* dataSet, const std::string& keyField, const std::string& key,
                       std::string& result, bool caseSensitive, const std::string& resultField) {
-  result = "**" + key;
   if (!dataSet) {
     result = "*zz1*" + key;
     return;
   }
+  result = "**" + key;
   dataSet->Open();  // an error here reaches the caller
   std::string marker = "i1";
   try {
