@@ -43,7 +43,9 @@ db::TDataSet* SpeciesList(TObecnyLesniPrvek* e) { return CodeListTable(e->GetCis
 // itself failed.
 int32_t SpeciesNumber(db::TDataSet* list, const std::string& abbreviation, bool& failed) {
   failed = false;
-  // Without a list the lookup answers "*zz1*" and the abbreviation: no number.
+  // With no species list the lookup's answer is its no-table marker before
+  // the abbreviation: no number, unless the abbreviation carries the failure
+  // marker itself.
   if (!list && abbreviation.find("zz3*") == std::string::npos) return -1;
   std::string value;
   LookupTableValue(list, "CKOD", abbreviation, value, false, "NKOD");

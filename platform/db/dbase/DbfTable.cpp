@@ -537,85 +537,69 @@ void DbfTable::ReadInto(int64_t pos, Record& row) const {
   Value* out = row.data();
   for (const ReadStep *s = first, *const end = first + steps_.size(); s != end;) {
     const ReadStep* const stop = s + s->run;
+    // Reads each field of the run from its bytes by `read`.
+    const auto each = [&](auto&& read) __attribute__((always_inline)) {
+      do {
+        read(*s, rec + s->offset, *out);
+        ++out;
+      } while (++s != stop);
+    };
+    // A number in the form dBase writes by `step`, any other as Get reads it.
+    const auto numbers = [&](auto&& step) __attribute__((always_inline)) {
+      each([&](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+        if (!step(r, p, v)) OtherNumberInto(layout_[size_t(&r - first)], p, v);
+      });
+    };
     switch (s->how) {
       case How::Text:
-        do {
-          const char* p = rec + s->offset;
-          size_t n = size_t(BlanksBefore(p, p + s->length) - p);
-          if (n == 0) out->SetNull();
-          else out->SetText(std::string_view(p, n));
-          ++out;
-        } while (++s != stop);
+        each([](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          size_t n = size_t(BlanksBefore(p, p + r.length) - p);
+          if (n == 0) v.SetNull();
+          else v.SetText(std::string_view(p, n));
+        });
         break;
       case How::ShortWhole:
-        do {
-          const char* p = rec + s->offset;
-          if (!StepNumberInto<true, false>(p, p + s->length, rec, 0, s->blanks, 0, 0, *out))
-            OtherNumberInto(layout_[size_t(s - first)], p, *out);
-          ++out;
-        } while (++s != stop);
+        numbers([&](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          return StepNumberInto<true, false>(p, p + r.length, rec, 0, r.blanks, 0, 0, v);
+        });
         break;
       case How::ShortFraction:
-        do {
-          const char* p = rec + s->offset;
-          if (!StepNumberInto<true, true>(p, p + s->length, rec, s->decimals, s->blanks, s->below, s->after, *out))
-            OtherNumberInto(layout_[size_t(s - first)], p, *out);
-          ++out;
-        } while (++s != stop);
+        numbers([&](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          return StepNumberInto<true, true>(p, p + r.length, rec, r.decimals, r.blanks, r.below, r.after, v);
+        });
         break;
       case How::LongWhole:
-        do {
-          const char* p = rec + s->offset;
-          if (!StepNumberInto<false, false>(p, p + s->length, rec, 0, 0, 0, 0, *out))
-            OtherNumberInto(layout_[size_t(s - first)], p, *out);
-          ++out;
-        } while (++s != stop);
+        numbers([&](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          return StepNumberInto<false, false>(p, p + r.length, rec, 0, 0, 0, 0, v);
+        });
         break;
       case How::LongFraction:
-        do {
-          const char* p = rec + s->offset;
-          if (!StepNumberInto<false, true>(p, p + s->length, rec, s->decimals, 0, s->below, s->after, *out))
-            OtherNumberInto(layout_[size_t(s - first)], p, *out);
-          ++out;
-        } while (++s != stop);
+        numbers([&](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          return StepNumberInto<false, true>(p, p + r.length, rec, r.decimals, 0, r.below, r.after, v);
+        });
         break;
 #if SX_DBF_VECTOR
       case How::VectorWhole:
-        do {
-          const char* p = rec + s->offset;
-          if (!VectorNumberInto<false>(p + s->length, 0, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint), *out))
-            OtherNumberInto(layout_[size_t(s - first)], p, *out);
-          ++out;
-        } while (++s != stop);
+        numbers([](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          return VectorNumberInto<false>(p + r.length, 0, r.field, Lanes(r.fieldBytes), Lanes(r.belowPoint), v);
+        });
         break;
       case How::VectorFraction:
-        do {
-          const char* p = rec + s->offset;
-          if (!VectorNumberInto<true>(p + s->length, s->decimals, s->field, Lanes(s->fieldBytes), Lanes(s->belowPoint),
-                                      *out))
-            OtherNumberInto(layout_[size_t(s - first)], p, *out);
-          ++out;
-        } while (++s != stop);
+        numbers([](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          return VectorNumberInto<true>(p + r.length, r.decimals, r.field, Lanes(r.fieldBytes), Lanes(r.belowPoint), v);
+        });
         break;
 #endif
       case How::Number:
-        do {
-          OtherNumberInto(layout_[size_t(s - first)], rec + s->offset, *out);
-          ++out;
-        } while (++s != stop);
+        each([&](const ReadStep& r, const char* p, Value& v) { OtherNumberInto(layout_[size_t(&r - first)], p, v); });
         break;
       case How::Date:
-        do {
-          const char* p = rec + s->offset;
-          if (!DateInto(p, *out)) DecodeInto(layout_[size_t(s - first)], p, *out);
-          ++out;
-        } while (++s != stop);
+        each([&](const ReadStep& r, const char* p, Value& v) __attribute__((always_inline)) {
+          if (!DateInto(p, v)) DecodeInto(layout_[size_t(&r - first)], p, v);
+        });
         break;
       case How::Other:
-        do {
-          DecodeInto(layout_[size_t(s - first)], rec + s->offset, *out);
-          ++out;
-        } while (++s != stop);
+        each([&](const ReadStep& r, const char* p, Value& v) { DecodeInto(layout_[size_t(&r - first)], p, v); });
         break;
       default:
         __builtin_unreachable();
