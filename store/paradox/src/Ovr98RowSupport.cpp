@@ -57,9 +57,6 @@ void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, cons
 // place under the same name, the same property name at the same place of the
 // class).
 struct TColumnPlaces {
-  const std::vector<TValueColumn>* Columns = nullptr;
-  const db::TDataSet* Table = nullptr;
-  const TClassInfo* Class = nullptr;
   struct Place {
     std::string Column, Property;  // as asked for
     int Field = -1;                // -1: not found yet
@@ -96,12 +93,7 @@ TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDat
     found = kept.emplace(key, TColumnPlaces()).first;
   }
   TColumnPlaces& m = found->second;
-  if (m.Columns != &columns || m.Table != &table || m.Class != &cls || m.Places.size() != columns.size()) {
-    m.Columns = &columns;
-    m.Table = &table;
-    m.Class = &cls;
-    m.Places.assign(columns.size(), {});
-  }
+  if (m.Places.size() != columns.size()) m.Places.assign(columns.size(), {});
   return m;
 }
 
