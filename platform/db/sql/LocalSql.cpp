@@ -48,12 +48,15 @@ std::string ResolveTablePath(const std::string& name, const std::string& folder)
 
 // Texts of the tables sort as the Czech collation sorts them; texts that it
 // takes for equal are told apart by their bytes, so "=" stays exact.
-int CompareCzech(void*, int la, const void* a, int lb, const void* b) {
-  std::string x = rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(a), size_t(la)));
-  std::string y = rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(b), size_t(lb)));
+int CompareCzechText(const std::string& x, const std::string& y) {
   int c = rtl::AnsiCompareStr(x, y);
   if (c == 0) c = x.compare(y);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int CompareCzech(void*, int la, const void* a, int lb, const void* b) {
+  return CompareCzechText(rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(a), size_t(la))),
+                          rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(b), size_t(lb))));
 }
 
 // ---- the virtual-table module --------------------------------------------
@@ -663,13 +666,8 @@ int CompareAsSql(const Value& a, const Value& b, bool czech) {
     case 2: {
       const std::string x = a.AsText(), y = b.AsText();
       if (x == y) return 0;
-      int c = 0;
-      if (czech) {
-        c = rtl::AnsiCompareStr(x, y);
-        if (c == 0) c = x.compare(y);
-      } else {
-        c = rtl::Cp1250ToUtf8(x).compare(rtl::Cp1250ToUtf8(y));
-      }
+      if (czech) return CompareCzechText(x, y);
+      const int c = rtl::Cp1250ToUtf8(x).compare(rtl::Cp1250ToUtf8(y));
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     default: {
