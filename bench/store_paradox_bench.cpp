@@ -63,6 +63,10 @@ void BM_SaveUnit(benchmark::State& state) {
     TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
     state.ResumeTiming();
     SaveUnit(unit);
+    // Freeing the tree is no part of the save.
+    state.PauseTiming();
+    unit = TGeneratedUnit();
+    state.ResumeTiming();
   }
   // SX_BENCH_KEEP names a folder that receives the tables written, so that
   // the files of two builds can be compared.
@@ -91,6 +95,10 @@ void BM_LoadUnit(benchmark::State& state) {
       read.emplace_back(d);
     }
     divisions = read.size();
+    // Freeing the tree read is no part of the load.
+    state.PauseTiming();
+    read.clear();
+    state.ResumeTiming();
   }
   state.counters["divisions"] = double(divisions);
 }
