@@ -1,5 +1,6 @@
 #include "probava/TabulkaChyb.h"
 
+#include "AktualniPrvky.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Numbers.h"
@@ -41,20 +42,22 @@ void ZapisChybu(TOddeleni* oddeleni, db::TDataSet& tabulka, int cisloKontroly, c
   tabulka.Append();
   if (!oddeleni) return Uzavri(tabulka, cisloKontroly, "Oddeleni=NIL");
   Nastav(tabulka, "Odd", rtl::IntToStr(oddeleni->ODD));
+  // The current elements as the walk of the division read them for the
+  // level's rules (read through the model outside the walk).
   if (uroven >= uDilec) {
-    TDilec* dilec = oddeleni->GetDilec();
+    TDilec* dilec = AktualniDilec(*oddeleni);
     if (!dilec) return Uzavri(tabulka, cisloKontroly, "Dilec=NIL");
     Nastav(tabulka, "Dil", dilec->DIL);
     if (uroven >= uPorost) {
-      TPorost* porost = dilec->GetPorost();
+      TPorost* porost = AktualniPorost(*oddeleni);
       if (!porost) return Uzavri(tabulka, cisloKontroly, "Porost=NIL");
       Nastav(tabulka, "Por", porost->POR);
       if (uroven >= uSkupina) {
-        TPorostniSkupina* skupina = porost->GetPorostniSkupina();
+        TPorostniSkupina* skupina = AktualniSkupina(*oddeleni);
         if (!skupina) return Uzavri(tabulka, cisloKontroly, "porostniSkupina=NIL");
         Nastav(tabulka, "Skup", skupina->PSK);
         if (uroven >= uEtaz) {
-          TEtaz* etaz = skupina->GetEtaz();
+          TEtaz* etaz = AktualniEtaz(*oddeleni);
           if (!etaz) return Uzavri(tabulka, cisloKontroly, "Etaz =NIL");
           Nastav(tabulka, "Etaz", etaz->ETAZ);
         }
