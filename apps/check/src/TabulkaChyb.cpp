@@ -36,17 +36,21 @@ db::TField& Sloupec(db::TDataSet& tabulka, TSloupec sloupec) {
     const char* Jmeno;
     int Poradi = -1;
     db::TField* Pole = nullptr;
+    std::string Nazev;  // the name of the field found, as the table spells it
   };
-  static TMisto mista[] = {{"Odd"}, {"Dil"}, {"Por"}, {"Skup"}, {"Etaz"}, {"CisKont"}, {"Poznamka"}};
+  static TMisto mista[] = {{"Odd", -1, nullptr, {}},  {"Dil", -1, nullptr, {}},     {"Por", -1, nullptr, {}},
+                           {"Skup", -1, nullptr, {}}, {"Etaz", -1, nullptr, {}},    {"CisKont", -1, nullptr, {}},
+                           {"Poznamka", -1, nullptr, {}}};
   TMisto& m = mista[sloupec];
   if (m.Poradi >= 0 && m.Poradi < tabulka.FieldCount() && &tabulka.Fields(m.Poradi) == m.Pole &&
-      m.Pole->FieldName == m.Jmeno)
+      m.Pole->FieldName == m.Nazev)
     return *m.Pole;
   db::TField& pole = tabulka.FieldByName(m.Jmeno);
   for (int i = 0; i < tabulka.FieldCount(); ++i)
     if (&tabulka.Fields(i) == &pole) {
       m.Poradi = i;
       m.Pole = &pole;
+      m.Nazev = pole.FieldName;
     }
   return pole;
 }
