@@ -209,9 +209,13 @@ int32_t CisloEtaze(const std::string& code) {
 }
 
 std::vector<TEtaz*> TPorost::Etaze() {
+  // The sets' own lists of their elements, without copies of them.
   std::vector<TEtaz*> storeys;
-  for (TPorostniSkupina* group : Elements<TPorostniSkupina>(FirstChildSet<TPorostniSkupinaMN>(this)))
-    for (TEtaz* storey : Elements<TEtaz>(FirstChildSet<TEtazMN>(group))) storeys.push_back(storey);
+  TPorostniSkupinaMN* groups = FirstChildSet<TPorostniSkupinaMN>(this);
+  if (!groups) return storeys;
+  for (TElement* group : groups->Prvky())
+    if (TEtazMN* set = FirstChildSet<TEtazMN>(static_cast<TPorostniSkupina*>(group)))
+      for (TElement* storey : set->Prvky()) storeys.push_back(static_cast<TEtaz*>(storey));
   return storeys;
 }
 
