@@ -2,6 +2,8 @@
 // The current elements of a division that the rules of the checks work on,
 // and the text of an area in their messages.
 #include <cassert>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "forest/PlanHierarchy.h"
@@ -34,6 +36,9 @@ struct TPrvkyUrovne {
   TOddeleni* Oddeleni = nullptr;  // none: no level's rules are running
   TDilec* Dilec = nullptr;
   TAktualniPrvky Prvky;  // without the species row
+  // The storey's stocking computed from its stock, once for the rules of
+  // the level that compare it (55 and 129).
+  std::optional<int32_t> PocitaneZakmeneni;
 };
 inline TPrvkyUrovne& PrvkyUrovne() {
   static TPrvkyUrovne prvky;
@@ -70,6 +75,17 @@ inline TEtaz* AktualniEtaz(TOddeleni& o) {
   TPorostniSkupina* g = AktualniSkupina(o);
   return g ? g->GetEtaz() : nullptr;
 }
+// The stocking the storey's stock gives (TEtaz::GetPocitaneZakmeneniInt),
+// computed once for the rules of the storey's level.
+inline int32_t PocitaneZakmeneni(TOddeleni& o, TEtaz& e) {
+  TPrvkyUrovne& u = PrvkyUrovne();
+  if (u.Oddeleni != &o || u.Prvky.Etaz != &e) return e.GetPocitaneZakmeneniInt();
+  if (!u.PocitaneZakmeneni) u.PocitaneZakmeneni = e.GetPocitaneZakmeneniInt();
+  // The builds with checks prove that no rule between changed it.
+  assert(*u.PocitaneZakmeneni == e.GetPocitaneZakmeneniInt());
+  return *u.PocitaneZakmeneni;
+}
+
 // The current unstocked land, other land or other area of the current stand.
 template <class E>
 E* Aktualni(TOddeleni& o, E* (TPorost::*get)()) {

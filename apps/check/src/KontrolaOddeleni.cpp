@@ -48,6 +48,7 @@ class TPrvkyBehemUrovne {
     u.Dilec = o.GetDilec();
     u.Prvky = CtiAktualniPrvky(o);
     u.Prvky.Drevina = nullptr;  // read at each use
+    u.PocitaneZakmeneni.reset();
     u.Oddeleni = &o;
   }
   ~TPrvkyBehemUrovne() { PrvkyUrovne() = predchozi_; }

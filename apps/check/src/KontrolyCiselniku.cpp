@@ -204,8 +204,8 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
   if (clen.Cislo == 105) hodnota = rtl::IntToStr(prvek->GetPropInteger(clen.Pole) + 200000);
   if (hodnota.empty() && clen.PrazdnePrijato) return;
   // A value tested before in this run has its verdict.
-  std::map<std::pair<int, std::string>, bool>& kody = StavKontrol().KodyVCiselniku;
-  auto znamy = kody.find({clen.Cislo, hodnota});
+  auto& kody = StavKontrol().KodyVCiselniku;
+  auto znamy = kody.find(std::pair<int, std::string_view>{clen.Cislo, hodnota});
   if (znamy == kody.end()) {
     db::TDataSet* table = hodnota.empty() ? nullptr : Ciselnik(oddeleni, tabulka, clen);
     if (!hodnota.empty() && !table) return;

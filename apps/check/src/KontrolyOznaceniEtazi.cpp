@@ -151,7 +151,7 @@ void Zakmeneni(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int ci
   TPorostniSkupina* g = AktualniSkupina(o);
   TEtaz* e = AktualniEtaz(o);
   if (!g || !e) return;
-  const int32_t zakm = e->ZAKM, pocitane = e->GetPocitaneZakmeneniInt();
+  const int32_t zakm = e->ZAKM, pocitane = PocitaneZakmeneni(o, *e);
   if (std::abs(zakm - pocitane) > 1 && e->GetNejmensiTabulkovaZasoba() > 0 && e->GetEtaz_ZAS_CELK() > 5)
     ZapisChybu(&o, t, cislo,
                " Zakmenění vypočtené ze zásoby je " + rtl::IntToStr(pocitane) + " a v zápisníku je " +

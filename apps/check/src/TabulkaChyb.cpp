@@ -1,5 +1,6 @@
 #include "probava/TabulkaChyb.h"
 
+#include "AktualniPrvky.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Numbers.h"
@@ -24,13 +25,43 @@ void ZalozTabulkuChyb(db::TTable& tabulka) {
 
 namespace {
 
-void Nastav(db::TDataSet& tabulka, const char* sloupec, const std::string& hodnota) {
-  tabulka.FieldByName(sloupec).SetAsString(hodnota);
+// The columns of the table a finding is written to.
+enum TSloupec { sOdd, sDil, sPor, sSkup, sEtaz, sCisKont, sPoznamka };
+
+// A column found by its name once, then known by its place for as long as
+// the field there is still the one found (a table opened again, or another
+// table, is searched anew).
+db::TField& Sloupec(db::TDataSet& tabulka, TSloupec sloupec) {
+  struct TMisto {
+    const char* Jmeno;
+    int Poradi = -1;
+    db::TField* Pole = nullptr;
+    std::string Nazev;  // the name of the field found, as the table spells it
+  };
+  static TMisto mista[] = {{"Odd", -1, nullptr, {}},  {"Dil", -1, nullptr, {}},     {"Por", -1, nullptr, {}},
+                           {"Skup", -1, nullptr, {}}, {"Etaz", -1, nullptr, {}},    {"CisKont", -1, nullptr, {}},
+                           {"Poznamka", -1, nullptr, {}}};
+  TMisto& m = mista[sloupec];
+  if (m.Poradi >= 0 && m.Poradi < tabulka.FieldCount() && &tabulka.Fields(m.Poradi) == m.Pole &&
+      m.Pole->FieldName == m.Nazev)
+    return *m.Pole;
+  db::TField& pole = tabulka.FieldByName(m.Jmeno);
+  for (int i = 0; i < tabulka.FieldCount(); ++i)
+    if (&tabulka.Fields(i) == &pole) {
+      m.Poradi = i;
+      m.Pole = &pole;
+      m.Nazev = pole.FieldName;
+    }
+  return pole;
+}
+
+void Nastav(db::TDataSet& tabulka, TSloupec sloupec, const std::string& hodnota) {
+  Sloupec(tabulka, sloupec).SetAsString(hodnota);
 }
 
 void Uzavri(db::TDataSet& tabulka, int cislo, const std::string& poznamka) {
-  Nastav(tabulka, "CisKont", rtl::IntToStr(cislo));
-  Nastav(tabulka, "Poznamka", poznamka);
+  Nastav(tabulka, sCisKont, rtl::IntToStr(cislo));
+  Nastav(tabulka, sPoznamka, poznamka);
   tabulka.Post();
 }
 
@@ -40,23 +71,25 @@ void ZapisChybu(TOddeleni* oddeleni, db::TDataSet& tabulka, int cisloKontroly, c
                 int uroven) {
   tabulka.Append();
   if (!oddeleni) return Uzavri(tabulka, cisloKontroly, "Oddeleni=NIL");
-  Nastav(tabulka, "Odd", rtl::IntToStr(oddeleni->ODD));
+  Nastav(tabulka, sOdd, rtl::IntToStr(oddeleni->ODD));
+  // The current elements as the walk of the division read them for the
+  // level's rules (read through the model outside the walk).
   if (uroven >= uDilec) {
-    TDilec* dilec = oddeleni->GetDilec();
+    TDilec* dilec = AktualniDilec(*oddeleni);
     if (!dilec) return Uzavri(tabulka, cisloKontroly, "Dilec=NIL");
-    Nastav(tabulka, "Dil", dilec->DIL);
+    Nastav(tabulka, sDil, dilec->DIL);
     if (uroven >= uPorost) {
-      TPorost* porost = dilec->GetPorost();
+      TPorost* porost = AktualniPorost(*oddeleni);
       if (!porost) return Uzavri(tabulka, cisloKontroly, "Porost=NIL");
-      Nastav(tabulka, "Por", porost->POR);
+      Nastav(tabulka, sPor, porost->POR);
       if (uroven >= uSkupina) {
-        TPorostniSkupina* skupina = porost->GetPorostniSkupina();
+        TPorostniSkupina* skupina = AktualniSkupina(*oddeleni);
         if (!skupina) return Uzavri(tabulka, cisloKontroly, "porostniSkupina=NIL");
-        Nastav(tabulka, "Skup", skupina->PSK);
+        Nastav(tabulka, sSkup, skupina->PSK);
         if (uroven >= uEtaz) {
-          TEtaz* etaz = skupina->GetEtaz();
+          TEtaz* etaz = AktualniEtaz(*oddeleni);
           if (!etaz) return Uzavri(tabulka, cisloKontroly, "Etaz =NIL");
-          Nastav(tabulka, "Etaz", etaz->ETAZ);
+          Nastav(tabulka, sEtaz, etaz->ETAZ);
         }
       }
     }
@@ -66,6 +99,6 @@ void ZapisChybu(TOddeleni* oddeleni, db::TDataSet& tabulka, int cisloKontroly, c
 
 void ZapisRadekChyby(db::TDataSet& tabulka, const std::string& odd, int cisloKontroly, const std::string& zprava) {
   tabulka.Append();
-  Nastav(tabulka, "Odd", odd);
+  Nastav(tabulka, sOdd, odd);
   Uzavri(tabulka, cisloKontroly, zprava);
 }

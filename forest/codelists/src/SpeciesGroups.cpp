@@ -156,11 +156,50 @@ void NormalizeSpeciesAbbreviation(const std::string& abbreviation, std::string& 
     }
 }
 
+namespace {
+
+// Up to three characters and their count in one number, so that keys
+// compare as one value.
+constexpr uint32_t PackedKey(const char* chars, size_t count) {
+  uint32_t key = uint32_t(count) << 24;
+  for (size_t i = 0; i < count; ++i) key |= uint32_t(static_cast<unsigned char>(chars[i])) << (8 * i);
+  return key;
+}
+
+// Each alias's key with the group of its canonical abbreviation, worked
+// out once from the two tables.
+struct TAliasGroups {
+  uint32_t keys[std::size(kSpeciesAliases)];
+  int8_t groups[std::size(kSpeciesAliases)];
+  TAliasGroups() {
+    for (size_t i = 0; i < std::size(kSpeciesAliases); ++i) {
+      const TSpeciesAlias& a = kSpeciesAliases[i];
+      keys[i] = PackedKey(a.key, std::strlen(a.key));
+      const TSpeciesEntry* e = FindSpeciesEntry(SpeciesTableKey(std::string(a.canonical).substr(0, 3)));
+      groups[i] = int8_t(e ? e->group : kSpeciesGroupUnknown);
+    }
+  }
+};
+
+}  // namespace
+
 int32_t GetSpeciesGroup(const std::string& abbreviation) {
-  std::string canonical;
-  NormalizeSpeciesAbbreviation(abbreviation.substr(0, 3), canonical);
-  const TSpeciesEntry* e = FindSpeciesEntry(SpeciesTableKey(canonical.substr(0, 3)));
-  return e ? e->group : kSpeciesGroupUnknown;
+  // The first three characters in upper case without blanks, looked up
+  // among the aliases (as NormalizeSpeciesAbbreviation does) without a text
+  // made for it.
+  static const TAliasGroups aliases;
+  char key[3];
+  size_t count = 0;
+  for (size_t i = 0; i < abbreviation.size() && i < 3; ++i) {
+    char c = abbreviation[i];
+    if (c == ' ') continue;
+    UpCaseAsciiChar(c);
+    key[count++] = c;
+  }
+  const uint32_t packed = PackedKey(key, count);
+  for (size_t i = 0; i < std::size(kSpeciesAliases); ++i)
+    if (aliases.keys[i] == packed) return aliases.groups[i];
+  return kSpeciesGroupUnknown;
 }
 
 bool IsConiferGroup(int32_t group) { return group < 4 || group == 12; }

@@ -441,8 +441,9 @@ void TLesniMnozina::SetNextElement(TElement* element) {
 }
 
 TElement* TLesniMnozina::GetAktualniPrvek() {
-  TObject* current = TObject::FromRefNumber(aktualni_);
-  return current && current->Is<TElement>() ? static_cast<TElement*>(current) : nullptr;
+  // The number is only ever an element's, and numbers are never handed out
+  // again: a living object under it is that element (none once it is freed).
+  return static_cast<TElement*>(TObject::FromRefNumber(aktualni_));
 }
 
 void TLesniMnozina::SetAktualniPrvek(TElement* element) {

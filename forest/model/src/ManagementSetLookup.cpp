@@ -265,19 +265,29 @@ using TSpeciesAnswer = std::function<int32_t(const std::string& species, bool po
 
 // The species vote over the storey's species rows, else its planting rows.
 int32_t VoteOfSpecies(TEtaz* storey, std::string& errorText, const TSpeciesAnswer& answer) {
+  // The voters (code and weight) as the rows stand before any answer is
+  // asked for.
   std::vector<std::pair<std::string, int64_t>> voters;
-  for (TDrevina* row : Elements<TDrevina>(FirstChildSet<TDrevinaMN>(storey))) voters.emplace_back(row->DR_ZKR, row->ZAST);
+  if (TDrevinaMN* rows = FirstChildSet<TDrevinaMN>(storey))
+    for (TElement* e : rows->Prvky()) {
+      auto* row = static_cast<TDrevina*>(e);
+      voters.emplace_back(row->DR_ZKR, row->ZAST);
+    }
   if (voters.empty())
-    for (TZalesneni* row : Elements<TZalesneni>(FirstChildSet<TZalesneniMN>(storey)))
-      voters.emplace_back(row->ZAL_DR, row->ZAL_DR_P);
+    if (TZalesneniMN* rows = FirstChildSet<TZalesneniMN>(storey))
+      for (TElement* e : rows->Prvky()) {
+        auto* row = static_cast<TZalesneni*>(e);
+        voters.emplace_back(row->ZAL_DR, row->ZAL_DR_P);
+      }
   if (voters.empty()) return 0;
   TSpeciesVote vote;
-  std::string collected;
+  std::string collected, error;
   for (const auto& [species, weight] : voters) {
-    std::string error;
+    error.clear();
     int32_t number = answer(species, false, error);
     if (!error.empty()) {
-      collected += error + " ";
+      collected += error;
+      collected += ' ';
       number = -1;
     }
     vote.Entry(number).main += weight;

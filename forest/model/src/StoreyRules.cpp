@@ -130,9 +130,14 @@ int32_t TEtaz::GetHSdleRavlinNasStary() {
   return hs;
 }
 
-std::vector<std::string> TEtaz::KategoriePostaru() {
-  std::vector<std::string> texts;
-  TPorost* stand = StoreyStand(this);
+namespace {
+
+// Gives `visit` the storey's category texts one after another, in the order
+// the management set is looked for under them, until it answers true; each
+// text is made only when its turn comes.
+template <class F>
+void ForEachKategoriePostaru(TEtaz* storey, F&& visit) {
+  TPorost* stand = StoreyStand(storey);
   TKategorie1MN* categoryRows = stand ? FirstChildSet<TKategorie1MN>(stand) : nullptr;
   TZvlStMN* statusRows = stand ? FirstChildSet<TZvlStMN>(stand) : nullptr;
   const std::string k = categoryRows ? categoryRows->GetKategorieVcetnePrekryvu() : std::string();
@@ -141,16 +146,30 @@ std::vector<std::string> TEtaz::KategoriePostaru() {
   for (TKategorie1* row : Elements<TKategorie1>(categoryRows)) categories.push_back(row->KATEGORIE);
   for (TZvlSt* row : Elements<TZvlSt>(statusRows)) statuses.push_back(row->ZVL_STATUT);
 
-  texts.push_back(RemoveSpaces(z).empty() ? k : k + ":" + z);
-  for (const std::string& s : statuses) texts.push_back(k + ":" + s);
-  texts.push_back(k);
+  if (visit(RemoveSpaces(z).empty() ? k : k + ":" + z)) return;
+  for (const std::string& s : statuses)
+    if (visit(k + ":" + s)) return;
+  if (visit(k)) return;
   if (!categories.empty()) {
-    for (const std::string& s : statuses) texts.push_back(categories[0] + ":" + s);
-    texts.push_back(categories[0]);
+    for (const std::string& s : statuses)
+      if (visit(categories[0] + ":" + s)) return;
+    if (visit(categories[0])) return;
   }
   for (const std::string& c : categories)
-    for (const std::string& s : statuses) texts.push_back(c + ":" + s);
-  for (const std::string& c : categories) texts.push_back(c);
+    for (const std::string& s : statuses)
+      if (visit(c + ":" + s)) return;
+  for (const std::string& c : categories)
+    if (visit(c)) return;
+}
+
+}  // namespace
+
+std::vector<std::string> TEtaz::KategoriePostaru() {
+  std::vector<std::string> texts;
+  ForEachKategoriePostaru(this, [&](std::string text) {
+    texts.push_back(std::move(text));
+    return false;
+  });
   return texts;
 }
 
@@ -164,7 +183,7 @@ int32_t TEtaz::UrciHSPostaru(std::string& errorText) {
   std::vector<std::pair<std::string, int32_t>> answers;
   int32_t hs = 0;
   bool first = true;
-  for (const std::string& category : KategoriePostaru()) {
+  ForEachKategoriePostaru(this, [&](std::string category) {
     auto known = std::find_if(answers.begin(), answers.end(), [&](const auto& a) { return a.first == category; });
     if (answersKept && known != answers.end()) {
       hs = known->second;
@@ -172,11 +191,11 @@ int32_t TEtaz::UrciHSPostaru(std::string& errorText) {
       std::string error;
       hs = HSDleKategorii(this, category, error);
       if (first) errorText = error;
-      if (answersKept) answers.emplace_back(category, hs);
+      if (answersKept) answers.emplace_back(std::move(category), hs);
     }
     first = false;
-    if (hs >= 1) return hs;
-  }
+    return hs >= 1;
+  });
   return hs;
 }
 
@@ -190,9 +209,13 @@ int32_t CisloEtaze(const std::string& code) {
 }
 
 std::vector<TEtaz*> TPorost::Etaze() {
+  // The sets' own lists of their elements, without copies of them.
   std::vector<TEtaz*> storeys;
-  for (TPorostniSkupina* group : Elements<TPorostniSkupina>(FirstChildSet<TPorostniSkupinaMN>(this)))
-    for (TEtaz* storey : Elements<TEtaz>(FirstChildSet<TEtazMN>(group))) storeys.push_back(storey);
+  TPorostniSkupinaMN* groups = FirstChildSet<TPorostniSkupinaMN>(this);
+  if (!groups) return storeys;
+  for (TElement* group : groups->Prvky())
+    if (TEtazMN* set = FirstChildSet<TEtazMN>(static_cast<TPorostniSkupina*>(group)))
+      for (TElement* storey : set->Prvky()) storeys.push_back(static_cast<TEtaz*>(storey));
   return storeys;
 }
 

@@ -744,16 +744,22 @@ void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
 
 void DbfTable::EncodeInto(const Record& row, std::string& rec, const char* old) {
   rec.assign(size_t(recordLength_), ' ');
+  static const Value kNull;
   for (int i = 0; i < FieldCount(); ++i) {
     const DbfField& d = layout_[size_t(i)];
     char* p = rec.data() + d.offset;
-    Value v = size_t(i) < row.size() ? row[size_t(i)] : Value();
+    const Value& v = size_t(i) < row.size() ? row[size_t(i)] : kNull;
     const std::string& name = fields_[size_t(i)].name;
     try {
       switch (d.type) {
         case 'C': {
-          std::string s = v.AsText();
-          std::memcpy(p, s.data(), std::min(s.size(), size_t(d.length)));
+          // A text's own characters, without a copy; other kinds as text.
+          if (const std::string* chars = v.Chars()) {
+            std::memcpy(p, chars->data(), std::min(chars->size(), size_t(d.length)));
+          } else if (!v.IsNull()) {
+            std::string s = v.AsText();
+            std::memcpy(p, s.data(), std::min(s.size(), size_t(d.length)));
+          }
           break;
         }
         case 'N': case 'F': {
@@ -835,10 +841,9 @@ void DbfTable::EncodeInto(const Record& row, std::string& rec, const char* old) 
 
 int64_t DbfTable::Insert(const Record& row) {
   CheckWritable();
-  std::string rec;
-  EncodeInto(row, rec, nullptr);
+  EncodeInto(row, encoded_, nullptr);
   uint32_t index = uint32_t((records_.size() - base_) / size_t(recordLength_));
-  records_ += rec;
+  records_ += encoded_;
   recs_ = records_.data() + base_;
   live_.push_back(index);
   firstDirty_ = std::min(firstDirty_, index);

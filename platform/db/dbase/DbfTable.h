@@ -103,6 +103,8 @@ class DbfTable final : public TableFile {
   size_t base_ = 0;
   // The first record in records_ (a table opened for changes).
   const char* recs_ = nullptr;
+  // The room a new record is encoded in before it joins records_.
+  std::string encoded_;
   // A table opened for reading only reads its records through a window of
   // the file (records windowFirst_ ... of the fileCount_ in the file).
   bool windowed_ = false;

@@ -41,7 +41,8 @@ class MemoryTable final : public TableFile {
     r.resize(fields_.size());
     size_t at = rows_.size();
     if (keyFieldCount_ > 0) {
-      at = Place(r);
+      // Rows added in key order go after the last one without a search.
+      at = !rows_.empty() && CompareKey(rows_.back(), r) < 0 ? rows_.size() : Place(r);
       if (at < rows_.size() && CompareKey(rows_[at], r) == 0) throw EKeyViolation("Key violation.\nTable: " + path_);
     }
     rows_.insert(rows_.begin() + std::ptrdiff_t(at), std::move(r));

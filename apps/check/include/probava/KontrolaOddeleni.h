@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "probava/NastaveniKontrol.h"
 
@@ -31,8 +32,16 @@ struct TStavKontrol {
   // The checks whose code list could not be opened in this run (reported once).
   TNastaveniKontrol BezCiselniku;
   // The verdicts of the code lists on the values tested in this run, by
-  // check number and value (the lists do not change during a run).
-  std::map<std::pair<int, std::string>, bool> KodyVCiselniku;
+  // check number and value (the lists do not change during a run); a value
+  // is looked up without a copy of its text.
+  struct TPoradiKodu {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.first != b.first ? a.first < b.first : std::string_view(a.second) < std::string_view(b.second);
+    }
+  };
+  std::map<std::pair<int, std::string>, bool, TPoradiKodu> KodyVCiselniku;
   // Lets queued messages run (the break button and the check boxes respond).
   std::function<void()> ZpracujZpravy;
 };
