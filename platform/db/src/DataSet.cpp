@@ -86,6 +86,11 @@ void TDataSet::Call(const TDataSetNotifyEvent& event) {
   if (handler) handler(*this);
 }
 
+void TDataSet::Scrolling() {
+  ++scrolls_;
+  Call(BeforeScroll);
+}
+
 void TDataSet::SetState(TDataSetState state) {
   if (state_ == state) return;
   state_ = state;
@@ -120,6 +125,8 @@ void TDataSet::EnableControls() {
 
 void TDataSet::Open() {
   if (Active()) return;
+  // The master's values are read as they are once its own link is settled.
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
   Call(BeforeOpen);
   handle_ = OpenHandle();
   try {
@@ -138,6 +145,7 @@ void TDataSet::Open() {
   rangeOn_ = false;
   viewAt_ = ~uint64_t(0);
   linked_ = false;
+  linkPending_ = linkStale_ = false;
   seenGeneration_ = handle_->generation;
   seenChanges_ = File()->ChangeCount();
   SetLinkRange();
@@ -153,8 +161,10 @@ void TDataSet::Open() {
 
 void TDataSet::Close() {
   if (!Active()) return;
+  ++scrolls_;
   Call(BeforeClose);
   state_ = dsInactive;
+  linkPending_ = linkStale_ = false;
   modified_ = false;
   order_.reset();
   rangeOn_ = linked_ = false;
@@ -256,6 +266,7 @@ void TDataSet::SelectIndex() {
 
 void TDataSet::IndexChanged() {
   if (!Active()) return;
+  Settle();
   CheckBrowseMode();
   Record row = current_;
   SelectIndex();
@@ -558,6 +569,7 @@ struct TViewOnlySync {
 void TDataSet::Sync() const {
   const bool viewOnly = tViewOnlySync == this;
   tViewOnlySync = nullptr;
+  Settle();
   if (!handle_ || !handle_->file) return;
   const TableFile& f = *File();
   if (seenGeneration_ != handle_->generation) {
@@ -586,6 +598,60 @@ void TDataSet::Sync() const {
   }
   place_ = hi_ > lo_ ? p : -1;
   if (state_ != dsEdit) ReadCurrent();
+}
+
+namespace {
+// Set while a settled detail tells its details: they settle later too.
+thread_local int tQuietLink = 0;
+}  // namespace
+
+void TDataSet::SettleLink() const {
+  linkStale_ = false;
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  if (!linkPending_) return;
+  linkPending_ = false;
+  if (!Active()) return;
+  {
+    TViewOnlySync viewOnly(this);
+    Sync();
+  }
+  auto* self = const_cast<TDataSet*>(this);
+  ++self->scrolls_;
+  place_ = hi_ > lo_ ? lo_ : -1;
+  self->bof_ = true;
+  self->eof_ = hi_ == lo_;
+  ReadCurrent();
+  // As First's change notification, to the details only: nothing else
+  // listened when the move was put off.
+  ++tQuietLink;
+  try {
+    for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_)) {
+      if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;
+      for (TDataSet* d : detail::TListCopy<TDataSet*>(s->details_))
+        if (std::find(s->details_.begin(), s->details_.end(), d) != s->details_.end()) d->MasterChanged();
+    }
+  } catch (...) {
+    --tQuietLink;
+    throw;
+  }
+  --tQuietLink;
+}
+
+void TDataSet::MarkStale() const {
+  linkStale_ = true;
+  for (const TDataSource* s : sources_)
+    for (const TDataSet* d : s->details_)
+      if (d->Active() && !d->linkStale_) d->MarkStale();
+}
+
+bool TDataSet::Unobserved() const {
+  if (BeforeScroll || AfterScroll || hasCalculated_) return false;
+  for (const TDataSource* s : sources_) {
+    if (!s->listeners_.empty() || s->OnDataChange) return false;
+    for (const TDataSet* d : s->details_)
+      if (d->Active() && (d->state_ != dsBrowse || !d->linked_ || !d->Unobserved())) return false;
+  }
+  return true;
 }
 
 void TDataSet::ReadCurrent() const {
@@ -713,7 +779,7 @@ bool TDataSet::IsEmpty() const {
 }
 
 void TDataSet::MoveTo(int64_t place, bool scroll) {
-  if (scroll) Call(BeforeScroll);
+  if (scroll) Scrolling();
   place_ = place;
   bof_ = eof_ = false;
   ReadCurrent();
@@ -722,9 +788,10 @@ void TDataSet::MoveTo(int64_t place, bool scroll) {
 }
 
 void TDataSet::First() {
+  Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
-  Call(BeforeScroll);
+  Scrolling();
   {
     TViewOnlySync viewOnly(this);
     Sync();
@@ -738,9 +805,10 @@ void TDataSet::First() {
 }
 
 void TDataSet::Last() {
+  Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
-  Call(BeforeScroll);
+  Scrolling();
   {
     TViewOnlySync viewOnly(this);
     Sync();
@@ -754,6 +822,7 @@ void TDataSet::Last() {
 }
 
 int TDataSet::MoveBy(int distance) {
+  Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
   Sync();
@@ -767,7 +836,7 @@ int TDataSet::MoveBy(int distance) {
   target = std::clamp(target, lo_, hi_ - 1);
   int moved = int(target - place_);
   if (moved != 0) {
-    Call(BeforeScroll);
+    Scrolling();
     place_ = target;
     ReadCurrent();
     DataEvent(deDataSetScroll);
@@ -779,6 +848,7 @@ int TDataSet::MoveBy(int distance) {
 }
 
 void TDataSet::Next() {
+  Settle();
   if (eof_ && Active() && state_ == dsBrowse) {
     Sync();
     if (place_ >= hi_ - 1) return;
@@ -787,6 +857,7 @@ void TDataSet::Next() {
 }
 
 void TDataSet::Prior() {
+  Settle();
   if (bof_ && Active() && state_ == dsBrowse) {
     Sync();
     if (place_ <= lo_) return;
@@ -795,6 +866,7 @@ void TDataSet::Prior() {
 }
 
 void TDataSet::Refresh() {
+  Settle();
   CheckBrowse("refresh");
   CheckBrowseMode();
   seenChanges_ = ~uint64_t(0);
@@ -827,6 +899,7 @@ static void CheckCanModify(const TDataSet& ds) {
 void TDataSet::Edit() {
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) return;
+  Settle();
   if (state_ == dsSetKey) SetState(keyReturnState_);
   CheckCanModify(*this);
   if (IsEmpty()) {
@@ -849,12 +922,13 @@ void TDataSet::Edit() {
 }
 
 void TDataSet::Insert() {
+  Settle();
   CheckActive();
   CheckBrowseMode();
   CheckCanModify(*this);
   Call(BeforeInsert);
   CheckBrowseMode();
-  Call(BeforeScroll);
+  Scrolling();
   Sync();
   insertReturn_ = place_;
   const TableFile& f = *File();
@@ -979,6 +1053,7 @@ void TDataSet::Cancel() {
 }
 
 void TDataSet::Delete() {
+  Settle();
   CheckActive();
   if (state_ == dsInsert || state_ == dsSetKey) {
     Cancel();
@@ -989,7 +1064,7 @@ void TDataSet::Delete() {
                          DbError::InvalidOperation);
   CheckCanModify(*this);
   Call(BeforeDelete);
-  Call(BeforeScroll);
+  Scrolling();
   Sync();
   if (hi_ == lo_) return;
   int64_t p = FindCurrentPlace(place_);
@@ -1038,6 +1113,7 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  Settle();
   CheckBrowse("go to a bookmark in");
   CheckBrowseMode();
   if (!bookmark) return;
@@ -1053,6 +1129,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
 
 void TDataSet::BeginKeyEdit(int which, bool clear) {
   CheckActive();
+  Settle();
   if (activeIndex_ < 0)
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": No index is active", DbError::NoIndex);
   if (state_ != dsSetKey) {
@@ -1140,6 +1217,7 @@ void TDataSet::FindNearest(const std::vector<Value>& keyValues) {
 }
 
 bool TDataSet::Locate(const std::string& fieldNames, const std::vector<Value>& values, unsigned options) {
+  Settle();
   CheckBrowse("search");
   CheckBrowseMode();
   std::vector<TField*> flds;
@@ -1167,6 +1245,7 @@ bool TDataSet::Locate(const std::string& fieldNames, const std::vector<Value>& v
 // ---- ranges and the master link ----------------------------------------------
 
 void TDataSet::ApplyRange() {
+  Settle();
   CheckActive();
   if (state_ == dsSetKey) SetState(keyReturnState_);
   if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
@@ -1196,6 +1275,7 @@ void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector
 }
 
 void TDataSet::CancelRange() {
+  Settle();
   CheckActive();
   CheckBrowseMode();
   rangeOn_ = false;
@@ -1254,6 +1334,7 @@ void TDataSet::SetLinkRange() {
 
 void TDataSet::MasterChanged() {
   if (!Active()) return;
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
   CheckBrowseMode();
   // The detail moves to its first row only when its range changes: a master
   // that moves to a row of the same link values (or stays on its row) leaves
@@ -1294,6 +1375,14 @@ void TDataSet::MasterChanged() {
     return;
   }
   seenChanges_ = ~uint64_t(0);
+  if (state_ == dsBrowse && (tQuietLink > 0 || Unobserved())) {
+    // Nothing sees the move now: it is made when the detail is next used.
+    linkPending_ = true;
+    MarkStale();
+    if (disableCount_ > 0) changedWhileDisabled_ = true;
+    return;
+  }
+  linkPending_ = false;
   First();
 }
 

@@ -809,6 +809,115 @@ TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
   m.Cancel();
 }
 
+// Three levels of keyed memory tables: masters (ID), details (VAZBA = the
+// master's ID, ID) and grand-details (VAZBA = the detail's ID, N).
+struct ThreeLevels {
+  TMemTable m, d, g;
+  TDataSource dsM{&m}, dsD{&d}, dsG{&g};
+  ThreeLevels() {
+    m.FieldDefs.Add("ID", ftInteger);
+    m.IndexDefs.Add("", "ID", ixPrimary);
+    d.FieldDefs.Add("VAZBA", ftInteger);
+    d.FieldDefs.Add("ID", ftInteger);
+    d.IndexDefs.Add("", "VAZBA;ID", ixPrimary);
+    g.FieldDefs.Add("VAZBA", ftInteger);
+    g.FieldDefs.Add("N", ftInteger);
+    g.IndexDefs.Add("", "VAZBA;N", ixPrimary);
+    for (TMemTable* t : {&m, &d, &g}) t->Open();
+    auto add = [](TMemTable& t, std::vector<int> values) {
+      t.Append();
+      for (size_t i = 0; i < values.size(); ++i) t.Fields(int(i)).SetAsInteger(values[i]);
+      t.Post();
+    };
+    for (int id : {1, 2, 3}) add(m, {id});
+    for (auto [vazba, id] : {std::pair{1, 10}, {1, 11}, {2, 20}, {7, 70}, {7, 71}}) add(d, {vazba, id});
+    for (auto [vazba, n] : {std::pair{10, 1}, {10, 2}, {11, 1}, {20, 5}, {70, 9}}) add(g, {vazba, n});
+    d.SetMasterSource(&dsM);
+    d.SetMasterFields("ID");
+    g.SetMasterSource(&dsD);
+    g.SetMasterFields("ID");
+    m.First();
+  }
+  // What a reader sees of both levels below the master.
+  std::string Seen() {
+    std::string out = "d" + std::to_string(d.RecordCount()) + (d.Bof() ? "b" : "") + (d.Eof() ? "e" : "");
+    if (!d.IsEmpty()) out += ":" + d.FieldByName("ID").AsString();
+    out += " g" + std::to_string(g.RecordCount()) + (g.Eof() ? "e" : "");
+    if (!g.IsEmpty()) out += ":" + g.FieldByName("N").AsString();
+    return out;
+  }
+};
+
+// Details nobody watches follow their master when they are next used;
+// details that are watched follow at once. Either way every reader, handler
+// and subscriber sees what an immediate move would show.
+TEST(DataSets, DetailsNobodyWatchesFollowTheirMasterWhenNextUsed) {
+  auto run = [](bool watched) {
+    ThreeLevels t;
+    std::vector<std::string> seen;
+    int heard = 0;
+    if (watched) t.dsG.Subscribe([&](TDataEvent, TField*) { ++heard; });
+    seen.push_back(t.Seen());
+    t.m.Next();
+    t.m.Next();
+    t.m.First();
+    seen.push_back(t.Seen());
+    // A new master row: its details are read between Insert and Post, and
+    // after the row has the ID that its stored details carry.
+    t.m.Insert();
+    seen.push_back(t.Seen());
+    t.m.FieldByName("ID").SetAsInteger(7);
+    seen.push_back(t.Seen());
+    t.m.Post();
+    seen.push_back(t.Seen());
+    // A bookmark out of the detail's view and back in it, a search and a walk.
+    t.m.First();
+    t.m.Next();
+    TBookmark mark = t.d.GetBookmark();
+    t.m.First();
+    seen.push_back(t.d.BookmarkValid(mark) ? "valid" : "gone");
+    t.m.Next();
+    seen.push_back(t.d.BookmarkValid(mark) ? "valid" : "gone");
+    t.m.First();
+    seen.push_back(t.d.Locate("ID", {Value::Int(11)}) ? t.Seen() : "no 11");
+    for (t.d.First(); !t.d.Eof(); t.d.Next()) seen.push_back(t.g.FieldByName("VAZBA").AsString());
+    return std::pair{seen, heard};
+  };
+  auto [quiet, none] = run(false);
+  auto [watched, heard] = run(true);
+  EXPECT_EQ(none, 0);
+  EXPECT_GT(heard, 0);
+  EXPECT_EQ(quiet, watched);
+  EXPECT_EQ(quiet, (std::vector<std::string>{"d2b:10 g2:1", "d2b:10 g2:1", "d0be g0e", "d2b:70 g1:9", "d2b:70 g1:9", "gone",
+                                             "valid", "d2:11 g1:1", "10", "11"}));
+}
+
+TEST(DataSets, ADetailWithHandlersOrAPendingEditFollowsItsMasterAtOnce) {
+  ThreeLevels t;
+  // A scroll handler of the grand-detail runs at each move of the master
+  // that moves it, before anything reads the data sets.
+  std::vector<int> scrolled;
+  t.g.AfterScroll = [&](TDataSet& ds) { scrolled.push_back(int(ds.RecordCount())); };
+  t.m.Next();
+  t.m.Next();
+  EXPECT_EQ(scrolled, (std::vector<int>{1, 0}));
+  // An edit left pending in a grand-detail is posted when its masters move.
+  t.g.AfterScroll = nullptr;
+  t.m.First();
+  t.g.Edit();
+  t.g.FieldByName("N").SetAsInteger(4);
+  const uint64_t changes = t.g.File()->ChangeCount();
+  t.m.Next();
+  EXPECT_GT(t.g.File()->ChangeCount(), changes);
+  EXPECT_EQ(t.g.State(), dsBrowse);
+  // The scroll count grows with every move, put off or not.
+  const uint64_t before = t.g.ScrollCount();
+  t.m.First();
+  EXPECT_GT(t.g.ScrollCount(), before);
+  const uint64_t after = t.g.ScrollCount();
+  EXPECT_EQ(t.g.ScrollCount(), after);
+}
+
 TEST(DataSets, SessionNamesLocksAndSharedFiles) {
   ForestDir fd;
   TDatabase a, b;

@@ -197,12 +197,25 @@ class TDataSet : public TObject {
   void Next();
   void Prior();
   int MoveBy(int distance);
-  bool Eof() const { return eof_; }
-  bool Bof() const { return bof_; }
+  bool Eof() const {
+    Settle();
+    return eof_;
+  }
+  bool Bof() const {
+    Settle();
+    return bof_;
+  }
   int64_t RecordCount() const;
   // 1-based number of the current row in the view; 0 when there is none.
   int64_t RecNo() const;
   bool IsEmpty() const;
+  // Grows whenever the data set moves to a row of its own accord (where
+  // BeforeScroll is called) and when it closes: a caller that placed it can
+  // tell that it still stands where it was placed.
+  uint64_t ScrollCount() const {
+    Settle();
+    return scrolls_;
+  }
 
   // Editing.
   void Edit();
@@ -315,6 +328,19 @@ class TDataSet : public TObject {
   void AfterMove();
   void SetLinkRange();
   void MasterChanged();
+  // A detail whose range changed while nothing observes it (no scroll
+  // events, calculated fields, subscribers or data-change handlers on its
+  // sources, and its own details likewise, each browsing) moves to its first
+  // row only when it is next used: Settle, called before every read, move
+  // and edit, first settles the masters, then moves the detail as First
+  // would, telling its details only (nothing observed it when it was left).
+  void Settle() const {
+    if (linkStale_) SettleLink();
+  }
+  void SettleLink() const;
+  bool Unobserved() const;
+  // Marks the data set and its open details as settling before their next use.
+  void MarkStale() const;
   // Whether the master field of that name is one this detail follows.
   bool LinksOn(std::string_view fieldName) const;
   void FieldValueSet(TField& field);
@@ -328,6 +354,8 @@ class TDataSet : public TObject {
   void BeginKeyEdit(int which, bool clear);
   void PositionAfterChange(int64_t pos);
   void Call(const TDataSetNotifyEvent& event);
+  // Counts the move and calls BeforeScroll.
+  void Scrolling();
   void SetState(TDataSetState state);
 
   TDataSetState state_ = dsInactive;
@@ -341,6 +369,8 @@ class TDataSet : public TObject {
   bool rangeOn_ = false;
   std::vector<Value> rangeStart_, rangeEnd_;
   bool linked_ = false;
+  mutable bool linkPending_ = false;  // the move to the first row of a changed range is still to come
+  mutable bool linkStale_ = false;    // this data set's or a master's move may still be to come
   mutable int64_t lo_ = 0, hi_ = 0;
   // The table file and its change count lo_ and hi_ were computed for, for
   // the range as it is (~0 when the range or the order changed since).
@@ -366,6 +396,7 @@ class TDataSet : public TObject {
   mutable uint64_t knownAt_ = ~uint64_t(0);
   mutable Record calc_;      // values of calculated fields, by field position
   bool bof_ = true, eof_ = true;
+  uint64_t scrolls_ = 0;
   bool modified_ = false;
   int64_t insertReturn_ = -1;
 
