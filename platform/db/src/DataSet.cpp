@@ -48,6 +48,7 @@ const TClassInfo& TDataSet::StaticClass() {
 TDataSet::TDataSet() = default;
 
 TDataSet::~TDataSet() {
+  detail::LinksChanged();
   // Derived classes close the data set in their destructors; here only the links go.
   for (TDataSource* s : sources_) s->dataSet_ = nullptr;
   if (masterSource_) {
@@ -225,6 +226,7 @@ void TDataSet::BindFields() {
 }
 
 void TDataSet::FieldsChanged() {
+  detail::LinksChanged();
   hasCalculated_ = false;
   for (const auto& fld : fields_) hasCalculated_ = hasCalculated_ || fld->FieldKind == fkCalculated;
 }
@@ -716,13 +718,14 @@ void TDataSet::CalcFields() const {
 
 // ---- field values ----------------------------------------------------------
 
-Value TDataSet::FieldValue(const TField& field) const {
-  if (state_ == dsInactive) return {};
-  if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : Value();
+const Value& TDataSet::FieldValue(const TField& field) const {
+  static const Value kNull;
+  if (state_ == dsInactive) return kNull;
+  if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : kNull;
   if (state_ == dsSetKey) return keys_[keyWhich_][size_t(field.column_)];
   if (state_ == dsBrowse) Sync();
   const Record& row = bufferFollowsCurrent_ ? current_ : buffer_;
-  return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : Value();
+  return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : kNull;
 }
 
 void TDataSet::SetFieldValue(TField& field, const Value& v) {
@@ -1287,6 +1290,7 @@ void TDataSet::CancelRange() {
 
 void TDataSet::SetMasterSource(TDataSource* source) {
   if (source == masterSource_) return;
+  detail::LinksChanged();
   if (source && source->DataSet() == this)
     throw EDatabaseError("Circular data link is not allowed", DbError::InvalidOperation);
   if (masterSource_) {
@@ -1299,6 +1303,7 @@ void TDataSet::SetMasterSource(TDataSource* source) {
 }
 
 void TDataSet::SetMasterFields(const std::string& fields) {
+  detail::LinksChanged();
   masterFields_ = fields;
   masterFieldNames_.clear();
   detail::ForEachName(masterFields_, [&](std::string_view n) { masterFieldNames_.emplace_back(n); });
@@ -1309,6 +1314,17 @@ bool TDataSet::LinksOn(std::string_view fieldName) const {
   for (const std::string& n : masterFieldNames_)
     if (SameFieldName(n, fieldName)) return true;
   return false;
+}
+
+const std::vector<TField*>& TDataSet::MasterFieldsOf(const TDataSet& master) const {
+  const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
+  if (masterFieldsOf_ == &master && masterFieldsAt_ == at) return masterFieldPtrs_;
+  masterFieldsOf_ = nullptr;
+  masterFieldPtrs_.clear();
+  for (const std::string& n : masterFieldNames_) masterFieldPtrs_.push_back(&master.FieldByName(n));
+  masterFieldsOf_ = &master;
+  masterFieldsAt_ = at;
+  return masterFieldPtrs_;
 }
 
 void TDataSet::SetLinkRange() {
@@ -1324,7 +1340,7 @@ void TDataSet::SetLinkRange() {
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": A detail table needs an index", DbError::NoIndex);
   std::vector<Value> key;
   key.reserve(masterFieldNames_.size());
-  for (const std::string& n : masterFieldNames_) key.push_back(master->FieldByName(n).Value());
+  for (TField* f : MasterFieldsOf(*master)) key.push_back(master->FieldValue(*f));
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
   rangeStart_ = key;
   rangeEnd_ = std::move(key);
@@ -1347,8 +1363,9 @@ void TDataSet::MasterChanged() {
     const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
     bool same = rangeStart_.size() == n && rangeEnd_.size() == n;
     try {
-      for (size_t i = 0; i < masterFieldNames_.size(); ++i) {
-        Value v = master->FieldByName(masterFieldNames_[i]).Value();
+      const std::vector<TField*>& fields = MasterFieldsOf(*master);
+      for (size_t i = 0; i < fields.size(); ++i) {
+        const Value& v = master->FieldValue(*fields[i]);
         same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
       }
     } catch (const Exception&) {

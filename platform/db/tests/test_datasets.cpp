@@ -809,6 +809,45 @@ TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
   m.Cancel();
 }
 
+// A field change follows the links as they are when it happens: links made,
+// moved to another field and dropped after the field was last changed.
+TEST(DataSets, AFieldChangeFollowsLinksMadeOrChangedSinceTheLastChange) {
+  TMemTable m;
+  m.FieldDefs.Add("A", ftInteger);
+  m.FieldDefs.Add("B", ftInteger);
+  m.IndexDefs.Add("", "A", ixPrimary);
+  m.Open();
+  m.Append();
+  m.FieldByName("A").SetAsInteger(1);
+  m.FieldByName("B").SetAsInteger(1);
+  m.Post();
+  TMemTable d;
+  d.FieldDefs.Add("V", ftInteger);
+  d.FieldDefs.Add("N", ftInteger);
+  d.IndexDefs.Add("", "V;N", ixPrimary);
+  d.Open();
+  TDataSource ds(&m);
+  m.Edit();
+  m.FieldByName("A").SetAsInteger(2);  // no detail yet
+  int moves = 0;
+  d.AfterScroll = [&](TDataSet&) { ++moves; };
+  d.SetMasterSource(&ds);
+  d.SetMasterFields("A");
+  auto movesAfter = [&](const char* field, int value) {
+    const int before = moves;
+    m.FieldByName(field).SetAsInteger(value);
+    return moves - before;
+  };
+  EXPECT_EQ(movesAfter("A", 3), 1);
+  EXPECT_EQ(movesAfter("B", 3), 0);
+  d.SetMasterFields("B");
+  EXPECT_EQ(movesAfter("A", 4), 0);
+  EXPECT_EQ(movesAfter("B", 4), 1);
+  d.SetMasterSource(nullptr);
+  EXPECT_EQ(movesAfter("B", 5), 0);
+  m.Cancel();
+}
+
 // Three levels of keyed memory tables: masters (ID), details (VAZBA = the
 // master's ID, ID) and grand-details (VAZBA = the detail's ID, N).
 struct ThreeLevels {

@@ -95,8 +95,13 @@ class TField : public TObject {
 
  private:
   friend class TDataSet;
+  friend class TDataSource;
   TDataSet* dataSet_ = nullptr;
   int index_ = -1;
+  // Whether a detail of the data set's sources links on this field, as
+  // known at link generation linkAt_ (0: not known).
+  mutable uint64_t linkAt_ = 0;
+  mutable bool linkedOn_ = false;
   int column_ = -1;  // column in the table file, -1 for calculated fields
   bool persistent_ = false;
 };
@@ -349,7 +354,10 @@ class TDataSet : public TObject {
   // where the table's row changes since show where it went.
   int64_t FindCurrentPlace(int64_t near) const;
   void KnowCurrentAt(int64_t place) const;
-  Value FieldValue(const TField& field) const;
+  const Value& FieldValue(const TField& field) const;
+  // The master's fields named by MasterFields, found once until the links
+  // or fields change; EDatabaseError when one is missing.
+  const std::vector<TField*>& MasterFieldsOf(const TDataSet& master) const;
   void SetFieldValue(TField& field, const Value& v);
   void BeginKeyEdit(int which, bool clear);
   void PositionAfterChange(int64_t pos);
@@ -411,6 +419,9 @@ class TDataSet : public TObject {
   TDataSource* masterSource_ = nullptr;
   std::string masterFields_;
   std::vector<std::string> masterFieldNames_;  // masterFields_ split, blanks around each name dropped
+  mutable std::vector<TField*> masterFieldPtrs_;  // found in masterFieldsOf_ at link generation masterFieldsAt_
+  mutable const TDataSet* masterFieldsOf_ = nullptr;
+  mutable uint64_t masterFieldsAt_ = 0;
   bool inCalc_ = false;
   bool hasCalculated_ = false;  // a calculated field is among the fields
 };
