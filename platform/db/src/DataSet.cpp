@@ -965,7 +965,7 @@ void TDataSet::Insert() {
 
 void TDataSet::Append() { Insert(); }
 
-void TDataSet::PositionAfterChange(int64_t pos) {
+void TDataSet::PositionAfterChange(int64_t pos, Record* written) {
   TableFile& f = *File();
   seenChanges_ = f.ChangeCount();
   ComputeView();
@@ -973,6 +973,17 @@ void TDataSet::PositionAfterChange(int64_t pos) {
   if (p < lo_ || p >= hi_) p = std::clamp(p, lo_, hi_ - 1);
   place_ = hi_ > lo_ ? p : -1;
   bof_ = eof_ = hi_ == lo_;
+  // The row stored is the current one and reads back as written: its values
+  // are those written, and nothing is read again (as ReadCurrent keeps them).
+  if (written && written->size() == size_t(f.FieldCount()) && place_ >= lo_ && place_ < hi_ && ViewRow(place_) == pos &&
+      f.StoredAsGiven(pos, *written, currentRaw_)) {
+    if (written != &current_) current_.swap(*written);
+    currentRawGeneration_ = handle_->generation;
+    KnowCurrentAt(place_);
+    bufferFollowsCurrent_ = true;
+    CalcFields();
+    return;
+  }
   ReadCurrent();
 }
 
@@ -998,19 +1009,22 @@ void TDataSet::Post() {
   CheckCanModify(*this);
   TableFile& f = *File();
   int64_t pos;
+  Record* written;
   if (state_ == dsInsert) {
-    pos = f.Insert(Buffer());
+    written = &Buffer();
+    pos = f.Insert(*written);
   } else {
     // In edit state Sync() leaves the pending row in buffer_.
     Sync();
     int64_t p = FindCurrentPlace(place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
     // A row no field was written to is stored with the values read.
-    pos = f.Update(ViewRow(p), bufferFollowsCurrent_ ? current_ : buffer_);
+    written = bufferFollowsCurrent_ ? &current_ : &buffer_;
+    pos = f.Update(ViewRow(p), *written);
   }
   modified_ = false;
   state_ = dsBrowse;
-  PositionAfterChange(pos);
+  PositionAfterChange(pos, written);
   DataEvent(deUpdateState);
   DataEvent(deDataSetChange);
   Call(AfterPost);

@@ -544,6 +544,61 @@ TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   EXPECT_THROW(t.Delete(), EDatabaseError);
 }
 
+// A row just posted shows what a read of the stored row gives, whether its
+// values were stored as given or changed on the way (a text with a zero
+// byte, an auto-increment filled in, a number written into an integer,
+// dates and times), inserted or edited.
+TEST(DataSets, APostedRowShowsWhatIsStored) {
+  rtl::test::TempDir dir;
+  TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("A", FieldType::AutoInc), F("T", FieldType::Alpha, 4),
+                                       F("S", FieldType::Short), F("N", FieldType::Number), F("D", FieldType::Date),
+                                       F("L", FieldType::Logical), F("TM", FieldType::Time)}, Keyed(1));
+  TTable t;
+  t.SetTableName(dir.File("T"));
+  t.Open();
+  struct Case {
+    const char* field;
+    Value value;
+  };
+  const Case cases[] = {
+      {"T", Value::Text("abcd")}, {"T", Value::Text(std::string("a\0b", 3))}, {"T", Value::Text("")},
+      {"S", Value::Int(-7)},      {"S", Value::Float(3)},                      {"N", Value::Float(-0.0)},
+      {"N", Value::Float(2.5)},   {"N", Value::Int(4)},                        {"D", Value::Date(45000.75)},
+      {"L", Value::Bool(true)},   {"TM", Value::Time(0.5)},                    {"A", Value::Int(77)},
+      {"T", Value()},
+  };
+  auto expectStored = [&](const std::string& what) {
+    Record stored;
+    for (int64_t pos = 0; pos < t.File()->RecordCount() && stored.empty(); ++pos)
+      if (Record r = t.File()->Read(pos); r[0] == t.FieldByName("ID").Value()) stored = r;
+    ASSERT_EQ(stored.size(), size_t(t.FieldCount())) << what;
+    for (int i = 0; i < t.FieldCount(); ++i) {
+      const Value shown = t.Fields(i).Value(), read = stored[size_t(i)];
+      EXPECT_TRUE(shown.kind() == read.kind() && shown == read) << what << " " << t.Fields(i).FieldName;
+    }
+  };
+  int id = 0;
+  for (const Case& c : cases) {
+    t.Append();
+    t.FieldByName("ID").SetAsInteger(++id);
+    t.FieldByName(c.field).SetValue(c.value);
+    t.Post();
+    expectStored(std::string("insert ") + c.field + " " + std::to_string(id));
+    // The same value written by an edit of the row posted.
+    t.Edit();
+    t.FieldByName(c.field).SetValue(c.value);
+    t.FieldByName("S").SetAsInteger(id);
+    t.Post();
+    expectStored(std::string("edit ") + c.field + " " + std::to_string(id));
+  }
+  // An edit that writes no field stores the row as it was read.
+  t.First();
+  t.Edit();
+  t.Post();
+  expectStored("untouched");
+  EXPECT_EQ(t.RecordCount(), id);
+}
+
 // Rows added at once to a closed memory table: key order, values fitted as
 // a field's assignment fits them, a repeated key refused after the rows
 // before it, an open table refused.

@@ -360,7 +360,9 @@ class TDataSet : public TObject {
   const std::vector<TField*>& MasterFieldsOf(const TDataSet& master) const;
   void SetFieldValue(TField& field, const Value& v);
   void BeginKeyEdit(int which, bool clear);
-  void PositionAfterChange(int64_t pos);
+  // Places the cursor on the row just stored at `pos`; `written`, the values
+  // stored, become the current row's where the file knows they read back so.
+  void PositionAfterChange(int64_t pos, Record* written = nullptr);
   void Call(const TDataSetNotifyEvent& event);
   // Counts the move and calls BeforeScroll.
   void Scrolling();
