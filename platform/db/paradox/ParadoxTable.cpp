@@ -319,6 +319,66 @@ bool ParadoxTable::RecordIs(int64_t pos, const std::string& raw) const {
   return std::memcmp(RawRecord(pos), raw.data(), raw.size()) == 0;
 }
 
+namespace {
+// Whether the field bytes at `p` (type `t`, `len` bytes) read as `v`, told
+// without reading them: a blank, a text, an integer or a number; other
+// types are not told (false).
+bool FieldReadsAs(uint8_t t, const unsigned char* p, int len, const Value& v) {
+  if (v.IsNull()) {
+    // Blank as the reader tells it: a leading zero byte, or a zero number.
+    switch (t) {
+      case 0x01: case 0x09: case 0x17: return p[0] == 0;
+      case 0x03: return stored::Be16At(p) == 0;
+      case 0x02: case 0x04: case 0x14: case 0x16: return stored::Be32At(p) == 0;
+      case 0x05: case 0x06: case 0x15: return stored::Be64At(p) == 0;
+      default:
+        for (int i = 0; i < len; ++i)
+          if (p[i]) return false;
+        return true;
+    }
+  }
+  switch (t) {
+    case 0x01: {
+      if (v.kind() != Value::Kind::Text) return false;
+      const std::string& c = *v.Chars();
+      return !c.empty() && c.size() <= size_t(len) && std::memchr(c.data(), 0, c.size()) == nullptr &&
+             std::memcmp(p, c.data(), c.size()) == 0 && (c.size() == size_t(len) || p[c.size()] == 0);
+    }
+    case 0x03:
+      return v.kind() == Value::Kind::Integer && stored::Be16At(p) != 0 &&
+             stored::Stored16(stored::Be16At(p)) == v.AsInteger();
+    case 0x04: case 0x16:
+      return v.kind() == Value::Kind::Integer && stored::Be32At(p) != 0 &&
+             stored::Stored32(stored::Be32At(p)) == v.AsInteger();
+    case 0x05: case 0x06: {
+      if (v.kind() != Value::Kind::Float || stored::Be64At(p) == 0) return false;
+      const double d = stored::StoredDouble(stored::Be64At(p)), given = v.AsFloat();
+      return std::memcmp(&d, &given, sizeof d) == 0;
+    }
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool ParadoxTable::StoredAsGiven(int64_t pos, const Record& row, std::string& raw) const {
+  if (hasBlobs_ || writtenAt_ != ChangeCount() || writtenPos_ != pos || pos < 0 || pos >= RecordCount() ||
+      row.size() != fields_.size() || written_.size() != size_t(recSize_))
+    return false;
+  const unsigned char* rec = RawRecord(pos);
+  if (std::memcmp(rec, written_.data(), written_.size()) != 0) return false;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (!FieldReadsAs(h_.types[i], rec + offsets_[i], lengths_[i], row[i])) return false;
+  raw = written_;
+  return true;
+}
+
+void ParadoxTable::NoteWritten(int64_t pos, std::string&& rec) {
+  written_ = std::move(rec);
+  writtenPos_ = pos;
+  writtenAt_ = ChangeCount();
+}
+
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   std::string rec(size_t(recSize_), '\0');
   auto* p = reinterpret_cast<unsigned char*>(rec.data());
@@ -578,7 +638,9 @@ int64_t ParadoxTable::Insert(const Record& row) {
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
   CheckRoomFor(pos);
   StoreBlobs(row, rec, nullptr);
-  return InsertRaw(pos, rec);
+  const int64_t at = InsertRaw(pos, rec);
+  NoteWritten(at, std::move(rec));
+  return at;
 }
 
 int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
@@ -599,6 +661,7 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
     MarkChanged();
     NoteRowChange(pos, false);
     NoteRowChange(pos, true);
+    NoteWritten(pos, std::move(rec));
     return pos;
   }
   bool dup = false;
@@ -609,7 +672,9 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   StoreBlobs(row, rec, o);
   RemoveRaw(pos);
   bool ignored;
-  return InsertRaw(FindInsertPos(rec, ignored, -1), rec);
+  const int64_t at = InsertRaw(FindInsertPos(rec, ignored, -1), rec);
+  NoteWritten(at, std::move(rec));
+  return at;
 }
 
 void ParadoxTable::Delete(int64_t pos) {

@@ -86,6 +86,7 @@ class ParadoxTable final : public TableFile {
   void ReadInto(int64_t pos, Record& row) const override;
   void ReadIntoKeeping(int64_t pos, Record& row, std::string& raw) const override;
   bool RecordIs(int64_t pos, const std::string& raw) const override;
+  bool StoredAsGiven(int64_t pos, const Record& row, std::string& raw) const override;
   // Order of the row at `pos` against a (partial) key: the first of the first
   // `n` fields of `fields` whose stored value differs from key[k] decides, as
   // CompareField orders Get(pos, field) and key[k]; 0 when they all agree.
@@ -148,6 +149,8 @@ class ParadoxTable final : public TableFile {
   const unsigned char* BlockRows(size_t block) const;
   Value DecodeAt(const unsigned char* rec, int field) const;
   std::string EncodeRow(const Record& row, bool forInsert);
+  // Keeps the record the last Insert or Update stored at `pos` (StoredAsGiven).
+  void NoteWritten(int64_t pos, std::string&& rec);
   void StoreBlobs(const Record& row, std::string& rec, const unsigned char* old);
   void FreeBlobs(const unsigned char* rec);
   int CompareKey(const unsigned char* rec, const std::string& newRec) const;
@@ -191,6 +194,10 @@ class ParadoxTable final : public TableFile {
   std::string SecondaryBase() const;
 
   std::string native_;
+  // The record the last Insert or Update stored, where, and at which change count.
+  std::string written_;
+  int64_t writtenPos_ = -1;
+  uint64_t writtenAt_ = ~uint64_t(0);
   Header h_;
   detail::LockedFile file_;
   uint32_t blockSize_ = 0;

@@ -48,6 +48,7 @@ const TClassInfo& TDataSet::StaticClass() {
 TDataSet::TDataSet() = default;
 
 TDataSet::~TDataSet() {
+  detail::LinksChanged();
   // Derived classes close the data set in their destructors; here only the links go.
   for (TDataSource* s : sources_) s->dataSet_ = nullptr;
   if (masterSource_) {
@@ -86,6 +87,11 @@ void TDataSet::Call(const TDataSetNotifyEvent& event) {
   if (handler) handler(*this);
 }
 
+void TDataSet::Scrolling() {
+  ++scrolls_;
+  Call(BeforeScroll);
+}
+
 void TDataSet::SetState(TDataSetState state) {
   if (state_ == state) return;
   state_ = state;
@@ -120,6 +126,8 @@ void TDataSet::EnableControls() {
 
 void TDataSet::Open() {
   if (Active()) return;
+  // The master's values are read as they are once its own link is settled.
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
   Call(BeforeOpen);
   handle_ = OpenHandle();
   try {
@@ -138,6 +146,7 @@ void TDataSet::Open() {
   rangeOn_ = false;
   viewAt_ = ~uint64_t(0);
   linked_ = false;
+  linkPending_ = linkStale_ = false;
   seenGeneration_ = handle_->generation;
   seenChanges_ = File()->ChangeCount();
   SetLinkRange();
@@ -153,8 +162,10 @@ void TDataSet::Open() {
 
 void TDataSet::Close() {
   if (!Active()) return;
+  ++scrolls_;
   Call(BeforeClose);
   state_ = dsInactive;
+  linkPending_ = linkStale_ = false;
   modified_ = false;
   order_.reset();
   rangeOn_ = linked_ = false;
@@ -215,6 +226,7 @@ void TDataSet::BindFields() {
 }
 
 void TDataSet::FieldsChanged() {
+  detail::LinksChanged();
   hasCalculated_ = false;
   for (const auto& fld : fields_) hasCalculated_ = hasCalculated_ || fld->FieldKind == fkCalculated;
 }
@@ -256,6 +268,7 @@ void TDataSet::SelectIndex() {
 
 void TDataSet::IndexChanged() {
   if (!Active()) return;
+  Settle();
   CheckBrowseMode();
   Record row = current_;
   SelectIndex();
@@ -558,6 +571,7 @@ struct TViewOnlySync {
 void TDataSet::Sync() const {
   const bool viewOnly = tViewOnlySync == this;
   tViewOnlySync = nullptr;
+  Settle();
   if (!handle_ || !handle_->file) return;
   const TableFile& f = *File();
   if (seenGeneration_ != handle_->generation) {
@@ -586,6 +600,60 @@ void TDataSet::Sync() const {
   }
   place_ = hi_ > lo_ ? p : -1;
   if (state_ != dsEdit) ReadCurrent();
+}
+
+namespace {
+// Set while a settled detail tells its details: they settle later too.
+thread_local int tQuietLink = 0;
+}  // namespace
+
+void TDataSet::SettleLink() const {
+  linkStale_ = false;
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  if (!linkPending_) return;
+  linkPending_ = false;
+  if (!Active()) return;
+  {
+    TViewOnlySync viewOnly(this);
+    Sync();
+  }
+  auto* self = const_cast<TDataSet*>(this);
+  ++self->scrolls_;
+  place_ = hi_ > lo_ ? lo_ : -1;
+  self->bof_ = true;
+  self->eof_ = hi_ == lo_;
+  ReadCurrent();
+  // As First's change notification, to the details only: nothing else
+  // listened when the move was put off.
+  ++tQuietLink;
+  try {
+    for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_)) {
+      if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) continue;
+      for (TDataSet* d : detail::TListCopy<TDataSet*>(s->details_))
+        if (std::find(s->details_.begin(), s->details_.end(), d) != s->details_.end()) d->MasterChanged();
+    }
+  } catch (...) {
+    --tQuietLink;
+    throw;
+  }
+  --tQuietLink;
+}
+
+void TDataSet::MarkStale() const {
+  linkStale_ = true;
+  for (const TDataSource* s : sources_)
+    for (const TDataSet* d : s->details_)
+      if (d->Active() && !d->linkStale_) d->MarkStale();
+}
+
+bool TDataSet::Unobserved() const {
+  if (BeforeScroll || AfterScroll || hasCalculated_) return false;
+  for (const TDataSource* s : sources_) {
+    if (!s->listeners_.empty() || s->OnDataChange) return false;
+    for (const TDataSet* d : s->details_)
+      if (d->Active() && (d->state_ != dsBrowse || !d->linked_ || !d->Unobserved())) return false;
+  }
+  return true;
 }
 
 void TDataSet::ReadCurrent() const {
@@ -650,13 +718,14 @@ void TDataSet::CalcFields() const {
 
 // ---- field values ----------------------------------------------------------
 
-Value TDataSet::FieldValue(const TField& field) const {
-  if (state_ == dsInactive) return {};
-  if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : Value();
+const Value& TDataSet::FieldValue(const TField& field) const {
+  static const Value kNull;
+  if (state_ == dsInactive) return kNull;
+  if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : kNull;
   if (state_ == dsSetKey) return keys_[keyWhich_][size_t(field.column_)];
   if (state_ == dsBrowse) Sync();
   const Record& row = bufferFollowsCurrent_ ? current_ : buffer_;
-  return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : Value();
+  return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : kNull;
 }
 
 void TDataSet::SetFieldValue(TField& field, const Value& v) {
@@ -713,7 +782,7 @@ bool TDataSet::IsEmpty() const {
 }
 
 void TDataSet::MoveTo(int64_t place, bool scroll) {
-  if (scroll) Call(BeforeScroll);
+  if (scroll) Scrolling();
   place_ = place;
   bof_ = eof_ = false;
   ReadCurrent();
@@ -722,9 +791,10 @@ void TDataSet::MoveTo(int64_t place, bool scroll) {
 }
 
 void TDataSet::First() {
+  Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
-  Call(BeforeScroll);
+  Scrolling();
   {
     TViewOnlySync viewOnly(this);
     Sync();
@@ -738,9 +808,10 @@ void TDataSet::First() {
 }
 
 void TDataSet::Last() {
+  Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
-  Call(BeforeScroll);
+  Scrolling();
   {
     TViewOnlySync viewOnly(this);
     Sync();
@@ -754,6 +825,7 @@ void TDataSet::Last() {
 }
 
 int TDataSet::MoveBy(int distance) {
+  Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
   Sync();
@@ -767,7 +839,7 @@ int TDataSet::MoveBy(int distance) {
   target = std::clamp(target, lo_, hi_ - 1);
   int moved = int(target - place_);
   if (moved != 0) {
-    Call(BeforeScroll);
+    Scrolling();
     place_ = target;
     ReadCurrent();
     DataEvent(deDataSetScroll);
@@ -779,6 +851,7 @@ int TDataSet::MoveBy(int distance) {
 }
 
 void TDataSet::Next() {
+  Settle();
   if (eof_ && Active() && state_ == dsBrowse) {
     Sync();
     if (place_ >= hi_ - 1) return;
@@ -787,6 +860,7 @@ void TDataSet::Next() {
 }
 
 void TDataSet::Prior() {
+  Settle();
   if (bof_ && Active() && state_ == dsBrowse) {
     Sync();
     if (place_ <= lo_) return;
@@ -795,6 +869,7 @@ void TDataSet::Prior() {
 }
 
 void TDataSet::Refresh() {
+  Settle();
   CheckBrowse("refresh");
   CheckBrowseMode();
   seenChanges_ = ~uint64_t(0);
@@ -827,6 +902,7 @@ static void CheckCanModify(const TDataSet& ds) {
 void TDataSet::Edit() {
   CheckActive();
   if (state_ == dsEdit || state_ == dsInsert) return;
+  Settle();
   if (state_ == dsSetKey) SetState(keyReturnState_);
   CheckCanModify(*this);
   if (IsEmpty()) {
@@ -849,12 +925,13 @@ void TDataSet::Edit() {
 }
 
 void TDataSet::Insert() {
+  Settle();
   CheckActive();
   CheckBrowseMode();
   CheckCanModify(*this);
   Call(BeforeInsert);
   CheckBrowseMode();
-  Call(BeforeScroll);
+  Scrolling();
   Sync();
   insertReturn_ = place_;
   const TableFile& f = *File();
@@ -888,7 +965,7 @@ void TDataSet::Insert() {
 
 void TDataSet::Append() { Insert(); }
 
-void TDataSet::PositionAfterChange(int64_t pos) {
+void TDataSet::PositionAfterChange(int64_t pos, Record* written) {
   TableFile& f = *File();
   seenChanges_ = f.ChangeCount();
   ComputeView();
@@ -896,6 +973,17 @@ void TDataSet::PositionAfterChange(int64_t pos) {
   if (p < lo_ || p >= hi_) p = std::clamp(p, lo_, hi_ - 1);
   place_ = hi_ > lo_ ? p : -1;
   bof_ = eof_ = hi_ == lo_;
+  // The row stored is the current one and reads back as written: its values
+  // are those written, and nothing is read again (as ReadCurrent keeps them).
+  if (written && written->size() == size_t(f.FieldCount()) && place_ >= lo_ && place_ < hi_ && ViewRow(place_) == pos &&
+      f.StoredAsGiven(pos, *written, currentRaw_)) {
+    if (written != &current_) current_.swap(*written);
+    currentRawGeneration_ = handle_->generation;
+    KnowCurrentAt(place_);
+    bufferFollowsCurrent_ = true;
+    CalcFields();
+    return;
+  }
   ReadCurrent();
 }
 
@@ -921,19 +1009,22 @@ void TDataSet::Post() {
   CheckCanModify(*this);
   TableFile& f = *File();
   int64_t pos;
+  Record* written;
   if (state_ == dsInsert) {
-    pos = f.Insert(Buffer());
+    written = &Buffer();
+    pos = f.Insert(*written);
   } else {
     // In edit state Sync() leaves the pending row in buffer_.
     Sync();
     int64_t p = FindCurrentPlace(place_);
     if (p < 0) throw EDatabaseError("Record/key deleted.\nTable: " + f.Path(), DbError::RecordNotFound);
     // A row no field was written to is stored with the values read.
-    pos = f.Update(ViewRow(p), bufferFollowsCurrent_ ? current_ : buffer_);
+    written = bufferFollowsCurrent_ ? &current_ : &buffer_;
+    pos = f.Update(ViewRow(p), *written);
   }
   modified_ = false;
   state_ = dsBrowse;
-  PositionAfterChange(pos);
+  PositionAfterChange(pos, written);
   DataEvent(deUpdateState);
   DataEvent(deDataSetChange);
   Call(AfterPost);
@@ -979,6 +1070,7 @@ void TDataSet::Cancel() {
 }
 
 void TDataSet::Delete() {
+  Settle();
   CheckActive();
   if (state_ == dsInsert || state_ == dsSetKey) {
     Cancel();
@@ -989,7 +1081,7 @@ void TDataSet::Delete() {
                          DbError::InvalidOperation);
   CheckCanModify(*this);
   Call(BeforeDelete);
-  Call(BeforeScroll);
+  Scrolling();
   Sync();
   if (hi_ == lo_) return;
   int64_t p = FindCurrentPlace(place_);
@@ -1038,6 +1130,7 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+  Settle();
   CheckBrowse("go to a bookmark in");
   CheckBrowseMode();
   if (!bookmark) return;
@@ -1053,6 +1146,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
 
 void TDataSet::BeginKeyEdit(int which, bool clear) {
   CheckActive();
+  Settle();
   if (activeIndex_ < 0)
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": No index is active", DbError::NoIndex);
   if (state_ != dsSetKey) {
@@ -1140,6 +1234,7 @@ void TDataSet::FindNearest(const std::vector<Value>& keyValues) {
 }
 
 bool TDataSet::Locate(const std::string& fieldNames, const std::vector<Value>& values, unsigned options) {
+  Settle();
   CheckBrowse("search");
   CheckBrowseMode();
   std::vector<TField*> flds;
@@ -1167,6 +1262,7 @@ bool TDataSet::Locate(const std::string& fieldNames, const std::vector<Value>& v
 // ---- ranges and the master link ----------------------------------------------
 
 void TDataSet::ApplyRange() {
+  Settle();
   CheckActive();
   if (state_ == dsSetKey) SetState(keyReturnState_);
   if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
@@ -1196,6 +1292,7 @@ void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector
 }
 
 void TDataSet::CancelRange() {
+  Settle();
   CheckActive();
   CheckBrowseMode();
   rangeOn_ = false;
@@ -1207,6 +1304,7 @@ void TDataSet::CancelRange() {
 
 void TDataSet::SetMasterSource(TDataSource* source) {
   if (source == masterSource_) return;
+  detail::LinksChanged();
   if (source && source->DataSet() == this)
     throw EDatabaseError("Circular data link is not allowed", DbError::InvalidOperation);
   if (masterSource_) {
@@ -1219,6 +1317,7 @@ void TDataSet::SetMasterSource(TDataSource* source) {
 }
 
 void TDataSet::SetMasterFields(const std::string& fields) {
+  detail::LinksChanged();
   masterFields_ = fields;
   masterFieldNames_.clear();
   detail::ForEachName(masterFields_, [&](std::string_view n) { masterFieldNames_.emplace_back(n); });
@@ -1229,6 +1328,17 @@ bool TDataSet::LinksOn(std::string_view fieldName) const {
   for (const std::string& n : masterFieldNames_)
     if (SameFieldName(n, fieldName)) return true;
   return false;
+}
+
+const std::vector<TField*>& TDataSet::MasterFieldsOf(const TDataSet& master) const {
+  const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
+  if (masterFieldsOf_ == &master && masterFieldsAt_ == at) return masterFieldPtrs_;
+  masterFieldsOf_ = nullptr;
+  masterFieldPtrs_.clear();
+  for (const std::string& n : masterFieldNames_) masterFieldPtrs_.push_back(&master.FieldByName(n));
+  masterFieldsOf_ = &master;
+  masterFieldsAt_ = at;
+  return masterFieldPtrs_;
 }
 
 void TDataSet::SetLinkRange() {
@@ -1244,7 +1354,7 @@ void TDataSet::SetLinkRange() {
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": A detail table needs an index", DbError::NoIndex);
   std::vector<Value> key;
   key.reserve(masterFieldNames_.size());
-  for (const std::string& n : masterFieldNames_) key.push_back(master->FieldByName(n).Value());
+  for (TField* f : MasterFieldsOf(*master)) key.push_back(master->FieldValue(*f));
   if (key.size() > size_t(indexFieldLimit_)) key.resize(size_t(indexFieldLimit_));
   rangeStart_ = key;
   rangeEnd_ = std::move(key);
@@ -1254,6 +1364,7 @@ void TDataSet::SetLinkRange() {
 
 void TDataSet::MasterChanged() {
   if (!Active()) return;
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
   CheckBrowseMode();
   // The detail moves to its first row only when its range changes: a master
   // that moves to a row of the same link values (or stays on its row) leaves
@@ -1266,8 +1377,9 @@ void TDataSet::MasterChanged() {
     const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
     bool same = rangeStart_.size() == n && rangeEnd_.size() == n;
     try {
-      for (size_t i = 0; i < masterFieldNames_.size(); ++i) {
-        Value v = master->FieldByName(masterFieldNames_[i]).Value();
+      const std::vector<TField*>& fields = MasterFieldsOf(*master);
+      for (size_t i = 0; i < fields.size(); ++i) {
+        const Value& v = master->FieldValue(*fields[i]);
         same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
       }
     } catch (const Exception&) {
@@ -1294,6 +1406,14 @@ void TDataSet::MasterChanged() {
     return;
   }
   seenChanges_ = ~uint64_t(0);
+  if (state_ == dsBrowse && (tQuietLink > 0 || Unobserved())) {
+    // Nothing sees the move now: it is made when the detail is next used.
+    linkPending_ = true;
+    MarkStale();
+    if (disableCount_ > 0) changedWhileDisabled_ = true;
+    return;
+  }
+  linkPending_ = false;
   First();
 }
 

@@ -15,11 +15,17 @@ const TClassInfo& TDataSource::StaticClass() {
 
 TDataSource::~TDataSource() {
   SetDataSet(nullptr);
+  detail::LinksChanged();
   for (TDataSet* d : details_) d->masterSource_ = nullptr;
 }
 
+namespace detail {
+std::atomic<uint64_t> gLinkGeneration{1};
+}  // namespace detail
+
 void TDataSource::SetDataSet(TDataSet* dataSet) {
   if (dataSet == dataSet_) return;
+  detail::LinksChanged();
   if (dataSet_) {
     auto& s = dataSet_->sources_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
@@ -50,8 +56,21 @@ void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
     bool follow = !details_.empty();
     if (follow && event == deFieldChange) {
       follow = false;
-      if (field)
+      if (field && field->DataSet() == dataSet_) {
+        // Whether a detail of any source of the data set links on the
+        // field: worked out once per field until the links change.
+        const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
+        if (field->linkAt_ != at) {
+          bool linked = false;
+          for (const TDataSource* s : dataSet_->sources_)
+            for (const TDataSet* d : s->details_) linked = linked || d->LinksOn(field->FieldName);
+          field->linkAt_ = at;
+          field->linkedOn_ = linked;
+        }
+        follow = field->linkedOn_;
+      } else if (field) {
         for (const TDataSet* d : details_) follow = follow || d->LinksOn(field->FieldName);
+      }
     }
     if (follow)
       for (TDataSet* d : detail::TListCopy<TDataSet*>(details_)) {

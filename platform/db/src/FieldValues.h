@@ -1,6 +1,8 @@
 #pragma once
 // Conversions between field values and table columns.
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,11 @@
 #include "db/DataSet.h"
 
 namespace db::detail {
+
+// Grows whenever a master link, a data source's data set or a data set's
+// fields change: what a field change concerns is known again after it.
+extern std::atomic<uint64_t> gLinkGeneration;
+inline void LinksChanged() { gLinkGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 // A value converted to what column `def` stores; EConvertError when a text
 // does not read as the column's type.

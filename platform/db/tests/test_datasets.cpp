@@ -544,6 +544,61 @@ TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   EXPECT_THROW(t.Delete(), EDatabaseError);
 }
 
+// A row just posted shows what a read of the stored row gives, whether its
+// values were stored as given or changed on the way (a text with a zero
+// byte, an auto-increment filled in, a number written into an integer,
+// dates and times), inserted or edited.
+TEST(DataSets, APostedRowShowsWhatIsStored) {
+  rtl::test::TempDir dir;
+  TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("A", FieldType::AutoInc), F("T", FieldType::Alpha, 4),
+                                       F("S", FieldType::Short), F("N", FieldType::Number), F("D", FieldType::Date),
+                                       F("L", FieldType::Logical), F("TM", FieldType::Time)}, Keyed(1));
+  TTable t;
+  t.SetTableName(dir.File("T"));
+  t.Open();
+  struct Case {
+    const char* field;
+    Value value;
+  };
+  const Case cases[] = {
+      {"T", Value::Text("abcd")}, {"T", Value::Text(std::string("a\0b", 3))}, {"T", Value::Text("")},
+      {"S", Value::Int(-7)},      {"S", Value::Float(3)},                      {"N", Value::Float(-0.0)},
+      {"N", Value::Float(2.5)},   {"N", Value::Int(4)},                        {"D", Value::Date(45000.75)},
+      {"L", Value::Bool(true)},   {"TM", Value::Time(0.5)},                    {"A", Value::Int(77)},
+      {"T", Value()},
+  };
+  auto expectStored = [&](const std::string& what) {
+    Record stored;
+    for (int64_t pos = 0; pos < t.File()->RecordCount() && stored.empty(); ++pos)
+      if (Record r = t.File()->Read(pos); r[0] == t.FieldByName("ID").Value()) stored = r;
+    ASSERT_EQ(stored.size(), size_t(t.FieldCount())) << what;
+    for (int i = 0; i < t.FieldCount(); ++i) {
+      const Value shown = t.Fields(i).Value(), read = stored[size_t(i)];
+      EXPECT_TRUE(shown.kind() == read.kind() && shown == read) << what << " " << t.Fields(i).FieldName;
+    }
+  };
+  int id = 0;
+  for (const Case& c : cases) {
+    t.Append();
+    t.FieldByName("ID").SetAsInteger(++id);
+    t.FieldByName(c.field).SetValue(c.value);
+    t.Post();
+    expectStored(std::string("insert ") + c.field + " " + std::to_string(id));
+    // The same value written by an edit of the row posted.
+    t.Edit();
+    t.FieldByName(c.field).SetValue(c.value);
+    t.FieldByName("S").SetAsInteger(id);
+    t.Post();
+    expectStored(std::string("edit ") + c.field + " " + std::to_string(id));
+  }
+  // An edit that writes no field stores the row as it was read.
+  t.First();
+  t.Edit();
+  t.Post();
+  expectStored("untouched");
+  EXPECT_EQ(t.RecordCount(), id);
+}
+
 // Rows added at once to a closed memory table: key order, values fitted as
 // a field's assignment fits them, a repeated key refused after the rows
 // before it, an open table refused.
@@ -807,6 +862,154 @@ TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
   m.FieldByName("B").SetAsInteger(3);
   EXPECT_EQ(log, (std::vector<std::string>{"both", "onB", "control B", "source B"}));
   m.Cancel();
+}
+
+// A field change follows the links as they are when it happens: links made,
+// moved to another field and dropped after the field was last changed.
+TEST(DataSets, AFieldChangeFollowsLinksMadeOrChangedSinceTheLastChange) {
+  TMemTable m;
+  m.FieldDefs.Add("A", ftInteger);
+  m.FieldDefs.Add("B", ftInteger);
+  m.IndexDefs.Add("", "A", ixPrimary);
+  m.Open();
+  m.Append();
+  m.FieldByName("A").SetAsInteger(1);
+  m.FieldByName("B").SetAsInteger(1);
+  m.Post();
+  TMemTable d;
+  d.FieldDefs.Add("V", ftInteger);
+  d.FieldDefs.Add("N", ftInteger);
+  d.IndexDefs.Add("", "V;N", ixPrimary);
+  d.Open();
+  TDataSource ds(&m);
+  m.Edit();
+  m.FieldByName("A").SetAsInteger(2);  // no detail yet
+  int moves = 0;
+  d.AfterScroll = [&](TDataSet&) { ++moves; };
+  d.SetMasterSource(&ds);
+  d.SetMasterFields("A");
+  auto movesAfter = [&](const char* field, int value) {
+    const int before = moves;
+    m.FieldByName(field).SetAsInteger(value);
+    return moves - before;
+  };
+  EXPECT_EQ(movesAfter("A", 3), 1);
+  EXPECT_EQ(movesAfter("B", 3), 0);
+  d.SetMasterFields("B");
+  EXPECT_EQ(movesAfter("A", 4), 0);
+  EXPECT_EQ(movesAfter("B", 4), 1);
+  d.SetMasterSource(nullptr);
+  EXPECT_EQ(movesAfter("B", 5), 0);
+  m.Cancel();
+}
+
+// Three levels of keyed memory tables: masters (ID), details (VAZBA = the
+// master's ID, ID) and grand-details (VAZBA = the detail's ID, N).
+struct ThreeLevels {
+  TMemTable m, d, g;
+  TDataSource dsM{&m}, dsD{&d}, dsG{&g};
+  ThreeLevels() {
+    m.FieldDefs.Add("ID", ftInteger);
+    m.IndexDefs.Add("", "ID", ixPrimary);
+    d.FieldDefs.Add("VAZBA", ftInteger);
+    d.FieldDefs.Add("ID", ftInteger);
+    d.IndexDefs.Add("", "VAZBA;ID", ixPrimary);
+    g.FieldDefs.Add("VAZBA", ftInteger);
+    g.FieldDefs.Add("N", ftInteger);
+    g.IndexDefs.Add("", "VAZBA;N", ixPrimary);
+    for (TMemTable* t : {&m, &d, &g}) t->Open();
+    auto add = [](TMemTable& t, std::vector<int> values) {
+      t.Append();
+      for (size_t i = 0; i < values.size(); ++i) t.Fields(int(i)).SetAsInteger(values[i]);
+      t.Post();
+    };
+    for (int id : {1, 2, 3}) add(m, {id});
+    for (auto [vazba, id] : {std::pair{1, 10}, {1, 11}, {2, 20}, {7, 70}, {7, 71}}) add(d, {vazba, id});
+    for (auto [vazba, n] : {std::pair{10, 1}, {10, 2}, {11, 1}, {20, 5}, {70, 9}}) add(g, {vazba, n});
+    d.SetMasterSource(&dsM);
+    d.SetMasterFields("ID");
+    g.SetMasterSource(&dsD);
+    g.SetMasterFields("ID");
+    m.First();
+  }
+  // What a reader sees of both levels below the master.
+  std::string Seen() {
+    std::string out = "d" + std::to_string(d.RecordCount()) + (d.Bof() ? "b" : "") + (d.Eof() ? "e" : "");
+    if (!d.IsEmpty()) out += ":" + d.FieldByName("ID").AsString();
+    out += " g" + std::to_string(g.RecordCount()) + (g.Eof() ? "e" : "");
+    if (!g.IsEmpty()) out += ":" + g.FieldByName("N").AsString();
+    return out;
+  }
+};
+
+// Details nobody watches follow their master when they are next used;
+// details that are watched follow at once. Either way every reader, handler
+// and subscriber sees what an immediate move would show.
+TEST(DataSets, DetailsNobodyWatchesFollowTheirMasterWhenNextUsed) {
+  auto run = [](bool watched) {
+    ThreeLevels t;
+    std::vector<std::string> seen;
+    int heard = 0;
+    if (watched) t.dsG.Subscribe([&](TDataEvent, TField*) { ++heard; });
+    seen.push_back(t.Seen());
+    t.m.Next();
+    t.m.Next();
+    t.m.First();
+    seen.push_back(t.Seen());
+    // A new master row: its details are read between Insert and Post, and
+    // after the row has the ID that its stored details carry.
+    t.m.Insert();
+    seen.push_back(t.Seen());
+    t.m.FieldByName("ID").SetAsInteger(7);
+    seen.push_back(t.Seen());
+    t.m.Post();
+    seen.push_back(t.Seen());
+    // A bookmark out of the detail's view and back in it, a search and a walk.
+    t.m.First();
+    t.m.Next();
+    TBookmark mark = t.d.GetBookmark();
+    t.m.First();
+    seen.push_back(t.d.BookmarkValid(mark) ? "valid" : "gone");
+    t.m.Next();
+    seen.push_back(t.d.BookmarkValid(mark) ? "valid" : "gone");
+    t.m.First();
+    seen.push_back(t.d.Locate("ID", {Value::Int(11)}) ? t.Seen() : "no 11");
+    for (t.d.First(); !t.d.Eof(); t.d.Next()) seen.push_back(t.g.FieldByName("VAZBA").AsString());
+    return std::pair{seen, heard};
+  };
+  auto [quiet, none] = run(false);
+  auto [watched, heard] = run(true);
+  EXPECT_EQ(none, 0);
+  EXPECT_GT(heard, 0);
+  EXPECT_EQ(quiet, watched);
+  EXPECT_EQ(quiet, (std::vector<std::string>{"d2b:10 g2:1", "d2b:10 g2:1", "d0be g0e", "d2b:70 g1:9", "d2b:70 g1:9", "gone",
+                                             "valid", "d2:11 g1:1", "10", "11"}));
+}
+
+TEST(DataSets, ADetailWithHandlersOrAPendingEditFollowsItsMasterAtOnce) {
+  ThreeLevels t;
+  // A scroll handler of the grand-detail runs at each move of the master
+  // that moves it, before anything reads the data sets.
+  std::vector<int> scrolled;
+  t.g.AfterScroll = [&](TDataSet& ds) { scrolled.push_back(int(ds.RecordCount())); };
+  t.m.Next();
+  t.m.Next();
+  EXPECT_EQ(scrolled, (std::vector<int>{1, 0}));
+  // An edit left pending in a grand-detail is posted when its masters move.
+  t.g.AfterScroll = nullptr;
+  t.m.First();
+  t.g.Edit();
+  t.g.FieldByName("N").SetAsInteger(4);
+  const uint64_t changes = t.g.File()->ChangeCount();
+  t.m.Next();
+  EXPECT_GT(t.g.File()->ChangeCount(), changes);
+  EXPECT_EQ(t.g.State(), dsBrowse);
+  // The scroll count grows with every move, put off or not.
+  const uint64_t before = t.g.ScrollCount();
+  t.m.First();
+  EXPECT_GT(t.g.ScrollCount(), before);
+  const uint64_t after = t.g.ScrollCount();
+  EXPECT_EQ(t.g.ScrollCount(), after);
 }
 
 TEST(DataSets, SessionNamesLocksAndSharedFiles) {

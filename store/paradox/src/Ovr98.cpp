@@ -319,44 +319,22 @@ void RangeProposalView(db::TTable& view, const db::Value& storey, const TProposa
 }
 
 // The range the storey hook last gave each proposal view: the storey, the
-// change count of the view's table file then, and whether it still stands.
-// The view's BeforeScroll and BeforeClose clear `standing`: a master
-// re-link, another range, a new index or a reopening first moves the view
-// (First) or closes it.
+// change count of the view's table file then, and the view's scroll count
+// then: a master re-link, another range, a new index or a reopening first
+// moves the view (First) or closes it, and so counts a scroll.
 struct TProposalRange {
   db::Value storey;
   uint64_t changes = 0;
+  uint64_t scrolls = 0;
   bool standing = false;
 };
 
 using TProposalRanges = std::array<TProposalRange, std::size(kProposalViews)>;
 
-// A view's BeforeScroll or BeforeClose: its range no longer stands; the
-// handler that was there before runs after it.
-struct TProposalRangeWatch {
-  std::shared_ptr<TProposalRanges> ranges;
-  size_t view;
-  db::TDataSet::TDataSetNotifyEvent chained;
-  void operator()(db::TDataSet& dataSet) const {
-    (*ranges)[view].standing = false;
-    if (chained) chained(dataSet);
-  }
-};
-
-bool ProposalRangeWatched(const db::TDataSet::TDataSetNotifyEvent& event, const TProposalRanges& ranges, size_t view) {
-  const TProposalRangeWatch* watch = event.target<TProposalRangeWatch>();
-  return watch && watch->ranges.get() == &ranges && watch->view == view;
-}
-
-// Puts the watch in front of a handler assigned since (or of none).
-void WatchProposalRange(db::TDataSet::TDataSetNotifyEvent& event, const std::shared_ptr<TProposalRanges>& ranges,
-                        size_t view) {
-  if (!ProposalRangeWatched(event, *ranges, view)) event = TProposalRangeWatch{ranges, view, std::move(event)};
-}
-
 // The storey hook: each view not still standing on the current storey's
 // first row of its range is ranged again. One that stands (browsing, on its
-// first row, no row of the file posted or deleted since) would not change.
+// first row, not moved since, no row of the file posted or deleted since)
+// would not change.
 void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>& ranges) {
   if (!m.TB_ETAZ.Active()) return;
   const db::Value storey = m.TB_ETAZ.FieldByName("ID").Value();
@@ -364,16 +342,14 @@ void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>&
     db::TTable& view = m.*kProposalViews[i].table;
     TProposalRange& range = (*ranges)[i];
     if (!view.Active()) continue;
-    if (range.standing && view.State() == db::dsBrowse && view.Bof() && range.storey == storey &&
-        range.changes == view.File()->ChangeCount() && ProposalRangeWatched(view.BeforeScroll, *ranges, i) &&
-        ProposalRangeWatched(view.BeforeClose, *ranges, i))
+    if (range.standing && view.State() == db::dsBrowse && view.ScrollCount() == range.scrolls && view.Bof() &&
+        range.storey == storey && range.changes == view.File()->ChangeCount())
       continue;
     range.standing = false;
     RangeProposalView(view, storey, kProposalViews[i]);
-    WatchProposalRange(view.BeforeScroll, ranges, i);
-    WatchProposalRange(view.BeforeClose, ranges, i);
     range.storey = storey;
     range.changes = view.File()->ChangeCount();
+    range.scrolls = view.ScrollCount();
     range.standing = true;
   }
 }

@@ -95,8 +95,13 @@ class TField : public TObject {
 
  private:
   friend class TDataSet;
+  friend class TDataSource;
   TDataSet* dataSet_ = nullptr;
   int index_ = -1;
+  // Whether a detail of the data set's sources links on this field, as
+  // known at link generation linkAt_ (0: not known).
+  mutable uint64_t linkAt_ = 0;
+  mutable bool linkedOn_ = false;
   int column_ = -1;  // column in the table file, -1 for calculated fields
   bool persistent_ = false;
 };
@@ -197,12 +202,25 @@ class TDataSet : public TObject {
   void Next();
   void Prior();
   int MoveBy(int distance);
-  bool Eof() const { return eof_; }
-  bool Bof() const { return bof_; }
+  bool Eof() const {
+    Settle();
+    return eof_;
+  }
+  bool Bof() const {
+    Settle();
+    return bof_;
+  }
   int64_t RecordCount() const;
   // 1-based number of the current row in the view; 0 when there is none.
   int64_t RecNo() const;
   bool IsEmpty() const;
+  // Grows whenever the data set moves to a row of its own accord (where
+  // BeforeScroll is called) and when it closes: a caller that placed it can
+  // tell that it still stands where it was placed.
+  uint64_t ScrollCount() const {
+    Settle();
+    return scrolls_;
+  }
 
   // Editing.
   void Edit();
@@ -315,6 +333,19 @@ class TDataSet : public TObject {
   void AfterMove();
   void SetLinkRange();
   void MasterChanged();
+  // A detail whose range changed while nothing observes it (no scroll
+  // events, calculated fields, subscribers or data-change handlers on its
+  // sources, and its own details likewise, each browsing) moves to its first
+  // row only when it is next used: Settle, called before every read, move
+  // and edit, first settles the masters, then moves the detail as First
+  // would, telling its details only (nothing observed it when it was left).
+  void Settle() const {
+    if (linkStale_) SettleLink();
+  }
+  void SettleLink() const;
+  bool Unobserved() const;
+  // Marks the data set and its open details as settling before their next use.
+  void MarkStale() const;
   // Whether the master field of that name is one this detail follows.
   bool LinksOn(std::string_view fieldName) const;
   void FieldValueSet(TField& field);
@@ -323,11 +354,18 @@ class TDataSet : public TObject {
   // where the table's row changes since show where it went.
   int64_t FindCurrentPlace(int64_t near) const;
   void KnowCurrentAt(int64_t place) const;
-  Value FieldValue(const TField& field) const;
+  const Value& FieldValue(const TField& field) const;
+  // The master's fields named by MasterFields, found once until the links
+  // or fields change; EDatabaseError when one is missing.
+  const std::vector<TField*>& MasterFieldsOf(const TDataSet& master) const;
   void SetFieldValue(TField& field, const Value& v);
   void BeginKeyEdit(int which, bool clear);
-  void PositionAfterChange(int64_t pos);
+  // Places the cursor on the row just stored at `pos`; `written`, the values
+  // stored, become the current row's where the file knows they read back so.
+  void PositionAfterChange(int64_t pos, Record* written = nullptr);
   void Call(const TDataSetNotifyEvent& event);
+  // Counts the move and calls BeforeScroll.
+  void Scrolling();
   void SetState(TDataSetState state);
 
   TDataSetState state_ = dsInactive;
@@ -341,6 +379,8 @@ class TDataSet : public TObject {
   bool rangeOn_ = false;
   std::vector<Value> rangeStart_, rangeEnd_;
   bool linked_ = false;
+  mutable bool linkPending_ = false;  // the move to the first row of a changed range is still to come
+  mutable bool linkStale_ = false;    // this data set's or a master's move may still be to come
   mutable int64_t lo_ = 0, hi_ = 0;
   // The table file and its change count lo_ and hi_ were computed for, for
   // the range as it is (~0 when the range or the order changed since).
@@ -366,6 +406,7 @@ class TDataSet : public TObject {
   mutable uint64_t knownAt_ = ~uint64_t(0);
   mutable Record calc_;      // values of calculated fields, by field position
   bool bof_ = true, eof_ = true;
+  uint64_t scrolls_ = 0;
   bool modified_ = false;
   int64_t insertReturn_ = -1;
 
@@ -380,6 +421,9 @@ class TDataSet : public TObject {
   TDataSource* masterSource_ = nullptr;
   std::string masterFields_;
   std::vector<std::string> masterFieldNames_;  // masterFields_ split, blanks around each name dropped
+  mutable std::vector<TField*> masterFieldPtrs_;  // found in masterFieldsOf_ at link generation masterFieldsAt_
+  mutable const TDataSet* masterFieldsOf_ = nullptr;
+  mutable uint64_t masterFieldsAt_ = 0;
   bool inCalc_ = false;
   bool hasCalculated_ = false;  // a calculated field is among the fields
 };

@@ -157,6 +157,11 @@ class TableFile {
   // Whether the record stored at `pos` is byte for byte `raw` (kept by
   // ReadIntoKeeping): a row read there has the values read from `raw`.
   virtual bool RecordIs(int64_t /*pos*/, const std::string& /*raw*/) const { return false; }
+  // Whether the record at `pos` is the one the last Insert or Update stored,
+  // no row having changed since, and reads as `row`, value for value: a row
+  // read there would have the values of `row`; `raw` then receives the
+  // record (as ReadIntoKeeping keeps it). False where it is not known.
+  virtual bool StoredAsGiven(int64_t /*pos*/, const Record& /*row*/, std::string& /*raw*/) const { return false; }
 
   // Adds a row (in key order for a keyed table); EKeyViolation on a duplicate key.
   virtual int64_t Insert(const Record& row) = 0;
