@@ -228,7 +228,9 @@ TEST(Utilities, CzechLetters) {
       EXPECT_EQ(Win1250LettersToCp852(one), one) << b;
       EXPECT_EQ(Win1250ToCp852(one), b == '@' || b == '&' ? " " : one) << b;
     }
-    if (dos.find(one) == std::string::npos) EXPECT_EQ(Cp852ToWin1250(one), one) << b;
+    if (dos.find(one) == std::string::npos) {
+      EXPECT_EQ(Cp852ToWin1250(one), one) << b;
+    }
   }
 
   // A code listed twice gives the letter of its first place: C5 is Á (not Ĺ),
