@@ -230,8 +230,7 @@ void TExportStandardPP_FST::ProcessStorey(TElement* element) {
   auto* fresh = static_cast<TDrevina*>(species->GetAktualniPrvekVzdy());
   HodnotyDREVINA.clear();
   ExportValuesDREVINA(fresh, HodnotyDREVINA);
-  species->FreeChildrenOfClass(TDrevina::StaticClass());
-  TCodeListLookupScope::Forget();
+  species->FreeChildrenOfClass(TDrevina::StaticClass());  // its answers in the lookup scope go with it
   WriteRecord(HodnotyETAZ, HodnotyDREVINA);
 }
 

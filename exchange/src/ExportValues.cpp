@@ -138,10 +138,10 @@ bool Selected(TObecnyLesniPrvek* element, const TExportColumn& column) {
   return r.selected;
 }
 
-// A table column's value: its property is looked up once per class.
-rtl::PropValue ExportRead(TElement* element, const TExportColumn& column) {
+// A table column's value: its property is looked up once per class (the
+// element's class is told by the caller, once for all its columns).
+rtl::PropValue ExportRead(TElement* element, const TClassInfo& cls, const TExportColumn& column) {
   TColumnResolved& r = column.resolved;
-  const TClassInfo& cls = element->ClassType();
   if (r.cls != &cls) {
     r.info = ExportProp(element, column.property);
     r.cls = &cls;
@@ -151,9 +151,10 @@ rtl::PropValue ExportRead(TElement* element, const TExportColumn& column) {
 }
 
 void ExportColumns(TObecnyLesniPrvek* element, const TExportColumn* columns, size_t count, std::string& out) {
+  const TClassInfo& cls = element->ClassType();
   for (size_t i = 0; i < count; ++i) {
     if (!Selected(element, columns[i])) continue;
-    ExportAppend(out, ExportRead(element, columns[i]), columns[i].kind);
+    ExportAppend(out, ExportRead(element, cls, columns[i]), columns[i].kind);
     out += '@';
   }
 }

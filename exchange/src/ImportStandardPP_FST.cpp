@@ -416,25 +416,33 @@ void TImportStandardPP_FST::ProcessElement(TElement* element) {
   }
   TLHC* lhc = lhc_ ? lhc_ : GetLesniCelek();
   if (!item || !lhc) return;
+  // A plain text item (the reader's carriers are) gives its name and value
+  // without copies; any other item as its class gives them.
+  const bool plain = typeid(*item) == typeid(TStringElement) && item->HasStoredName();
+  std::string name;
+  if (!plain) name = item->GetName();
+  const std::string& itemName = plain ? item->StoredName() : name;
   // The reader keeps its value carriers from record to record: a carrier's
   // plan is found by its reference number while its name stays the same;
   // the item met at the same step of the last walk is tried first.
-  std::string name = item->GetName();
   const int32_t ref = item->RefNumber();
   if (krok_ >= kroky_.size()) kroky_.resize(krok_ + 1);
   Krok& krok = kroky_[krok_++];
   if (krok.ref != ref || !krok.polozka) krok = {ref, &polozky_[ref]};
   Polozka& polozka = *krok.polozka;
-  if (!polozka.sloupec || polozka.name != name) {
-    polozka.sloupec = &Sloupec(name);
-    polozka.name = std::move(name);
+  if (!polozka.sloupec || polozka.name != itemName) {
+    polozka.sloupec = &Sloupec(itemName);
+    polozka.name = itemName;
   }
   TSloupec& sloupec = *polozka.sloupec;
   if (Nastavuj) {
     cile_.reset();  // the setup pass moves the position
-    if (sloupec.nastaveni != TSloupec::Nastaveni::Nic) Nastav(lhc, sloupec, item->GetAsString());
+    if (sloupec.nastaveni == TSloupec::Nastaveni::Nic) return;
+    if (plain) Nastav(lhc, sloupec, static_cast<TStringElement*>(item)->Value());
+    else Nastav(lhc, sloupec, item->GetAsString());
   } else if (sloupec.nacteni != TSloupec::Nacteni::Nic) {
-    Nacti(lhc, sloupec, item->GetAsString());
+    if (plain) Nacti(lhc, sloupec, static_cast<TStringElement*>(item)->Value());
+    else Nacti(lhc, sloupec, item->GetAsString());
   }
 }
 

@@ -68,11 +68,26 @@ int32_t StrToIntVal(std::string_view text) {
 }
 
 double StrToFloatLenient(std::string_view text) {
-  std::string t(text.substr(0, 63));
+  const std::string_view t = text.substr(0, 63);
   double v = 0;
+  const char separator = rtl::DecimalSeparator();
+  if (separator == '.' || separator == ',') {
+    // A number holds one separator at most, the first point or comma: read
+    // with it as the separator, the text is read as it is or as it is with
+    // that character turned into the other one, whichever can be a number.
+    const size_t first = t.find_first_of(".,");
+    return rtl::TryStrToFloat(t, v, first == std::string_view::npos ? separator : t[first]) ? v : 0;
+  }
   if (rtl::TryStrToFloat(t, v)) return v;
-  SwapDecimalSeparator(t, '.', ',');
-  if (rtl::TryStrToFloat(t, v)) return v;
+  // Again with the first point or comma turned into the other one.
+  char swapped[63];
+  t.copy(swapped, t.size());
+  for (size_t i = 0; i < t.size(); ++i)
+    if (swapped[i] == '.' || swapped[i] == ',') {
+      swapped[i] = swapped[i] == '.' ? ',' : '.';
+      break;
+    }
+  if (rtl::TryStrToFloat(std::string_view(swapped, t.size()), v)) return v;
   return 0;
 }
 

@@ -48,6 +48,25 @@ std::string Translate(const std::string& text, const unsigned char* from, const 
 }
 const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
+// A translation as a map of every byte value, as Translate gives it: the
+// texts written and read in exchange files pass it byte by byte.
+struct TByteMap {
+  unsigned char to[256];
+};
+TByteMap MakeByteMap(const unsigned char* from, const unsigned char* to) {
+  TByteMap map;
+  for (int c = 0; c < 256; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    map.to[c] = static_cast<unsigned char>(Translate(one, from, to)[0]);
+  }
+  return map;
+}
+std::string MapBytes(const std::string& text, const TByteMap& map) {
+  std::string r = text;
+  for (auto& c : r) c = static_cast<char>(map.to[static_cast<unsigned char>(c)]);
+  return r;
+}
+
 // The text before the last separator of either kind (the whole text without one).
 std::string BeforeLastSeparator(const std::string& path) {
   size_t i = path.find_last_of("\\/");
@@ -223,9 +242,13 @@ std::string ReplaceChar(const std::string& text, char a, char b) {
 }
 
 std::string RemoveChar(const std::string& text, char ch) {
+  const size_t first = text.find(ch);
+  if (first == std::string::npos) return text;
   std::string r;
-  for (char c : text)
-    if (c != ch) r += c;
+  r.reserve(text.size() - 1);
+  r.append(text, 0, first);
+  for (size_t i = first + 1; i < text.size(); ++i)
+    if (text[i] != ch) r += text[i];
   return r;
 }
 
@@ -423,6 +446,7 @@ int32_t DigitsToInt(const std::string& text) {
 }
 
 double StrToFloatNoSpaces(const std::string& text) {
+  if (text.find(' ') == std::string::npos) return text.empty() ? 0 : StrToFloatLenient(text);
   std::string t = RemoveSpaces(text);
   return t.empty() ? 0 : StrToFloatLenient(t);
 }
@@ -494,6 +518,7 @@ std::string NormalizeEtazNoZero(const std::string& text) {
 }
 
 std::string NormalizePsk(const std::string& text) {
+  if (text.find_first_of("\\/") == std::string::npos) return NormalizedEtaz(text);  // one piece
   std::vector<std::string> pieces;
   size_t start = 0;
   while (true) {
@@ -545,10 +570,24 @@ std::string DateToSqlLiteral(const std::string& text) {
 // ---- Czech letters ----
 
 std::string RemoveDiacritics(const std::string& text) { return Translate(text, Bytes(kLetters), Bytes(kPlain)); }
-std::string Cp852ToWin1250(const std::string& text) { return Translate(text, kCp852ByLetter, Bytes(kLetters)); }
-std::string Win1250LettersToCp852(const std::string& text) { return Translate(text, Bytes(kLetters), kCp852ByLetter); }
+std::string Cp852ToWin1250(const std::string& text) {
+  static const TByteMap map = MakeByteMap(kCp852ByLetter, Bytes(kLetters));
+  return MapBytes(text, map);
+}
+std::string Win1250LettersToCp852(const std::string& text) {
+  static const TByteMap map = MakeByteMap(Bytes(kLetters), kCp852ByLetter);
+  return MapBytes(text, map);
+}
+// The letters in code page 852, and the exchange files' separators "@" and
+// "&" (also where a letter gave one) as blanks.
 std::string Win1250ToCp852(const std::string& text) {
-  return ReplaceChar(ReplaceChar(Win1250LettersToCp852(text), '@', ' '), '&', ' ');
+  static const TByteMap map = [] {
+    TByteMap m = MakeByteMap(Bytes(kLetters), kCp852ByLetter);
+    for (unsigned char& b : m.to)
+      if (b == '@' || b == '&') b = ' ';
+    return m;
+  }();
+  return MapBytes(text, map);
 }
 std::string LetterTableToWin1250(const std::string& text) { return Translate(text, kGisOwner, Bytes(kLetters)); }
 

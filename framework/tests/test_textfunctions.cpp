@@ -13,6 +13,11 @@ TEST(TextFunctions, LenientFloats) {
     EXPECT_EQ(StrToFloatLenient(""), 0);
     EXPECT_FALSE(IsFloatLenient("1.000,5"));
     EXPECT_TRUE(IsFloatLenient("-3"));
+    // Either separator once; a second separator of either kind is no number.
+    struct { const char* text; double value; } cases[] = {
+        {"1,5e1", 15},   {"+2.5", 2.5}, {" 3,25 ", 3.25}, {"1.000,5", 0}, {"1,000.5", 0}, {"1.5.3", 0},
+        {"1,5,3", 0},    {"12", 12},    {"-0,75", -0.75}, {"1e3", 1000},  {"x", 0},       {",", 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(StrToFloatLenient(c.text), c.value) << c.text << " " << sep;
   }
   rtl::SetDecimalSeparator(',');
   EXPECT_EQ(FormatFixed(8, 2, 3.14159), "    3,14");

@@ -174,6 +174,8 @@ TEST(Utilities, PlanCodes) {
   EXPECT_EQ(NormalizeEtazNoZero("01"), " 1 ");
   EXPECT_EQ(NormalizeEtazNoZero(""), " ");
   EXPECT_EQ(NormalizePsk("1a\\12/B"), " 1a/12 / b ");
+  EXPECT_EQ(NormalizePsk("1B"), " 1b");  // one piece
+  EXPECT_EQ(NormalizePsk("2"), " 2 ");
   EXPECT_EQ(NormalizePskTrimmed("1a\\12/B"), " 1a/12/ b ");
 
   struct { const char* in; const char* shortCode; const char* xml; } shorts[] = {
@@ -218,6 +220,18 @@ TEST(Utilities, CzechLetters) {
   EXPECT_EQ(Cp852ToWin1250(dos), all);
   EXPECT_EQ(Win1250ToCp852("a@b&č"), "a b \x9F");
   EXPECT_EQ(Cp852ToWin1250("abc\x94"), "abc\x94");  // not in the table: unchanged
+  // Every other byte passes both ways unchanged; "@" and "&" become blanks
+  // on the way to code page 852.
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    if (all.find(one) == std::string::npos) {
+      EXPECT_EQ(Win1250LettersToCp852(one), one) << b;
+      EXPECT_EQ(Win1250ToCp852(one), b == '@' || b == '&' ? " " : one) << b;
+    }
+    if (dos.find(one) == std::string::npos) {
+      EXPECT_EQ(Cp852ToWin1250(one), one) << b;
+    }
+  }
 
   // A code listed twice gives the letter of its first place: C5 is Á (not Ĺ),
   // E0 is ŕ (not Ď).

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <typeinfo>
-#include <unordered_map>
+#include <cstdint>
 #include <unordered_set>
 
 #include "forest/ForestRecursors.h"
@@ -102,17 +102,101 @@ void TObecnyLesniPrvek::ClearEditedDeep() {
 
 namespace {
 
+// Answers kept by element in an open-addressing table. Each entry carries the
+// generation it was written in, so that forgetting all answers starts a new
+// generation instead of visiting the entries, and keeping an answer makes no
+// allocation of its own.
+template <class V>
+class TElementAnswers {
+ public:
+  bool Find(const void* key, V& value) const {
+    if (entries_.empty()) return false;
+    for (size_t i = Slot(key);; i = (i + 1) & mask_) {
+      const Entry& e = entries_[i];
+      if (e.generation != generation_) return false;
+      if (e.key == key) {
+        value = e.value;
+        return true;
+      }
+    }
+  }
+  // Keeps the answer unless one is kept already.
+  void Put(const void* key, V value) {
+    if ((used_ + 1) * 2 > entries_.size()) Grow();
+    for (size_t i = Slot(key);; i = (i + 1) & mask_) {
+      Entry& e = entries_[i];
+      if (e.generation != generation_) {
+        e = {key, generation_, value};
+        ++used_;
+        return;
+      }
+      if (e.key == key) return;
+    }
+  }
+  // An erased entry stays taken (without a key) until the next generation,
+  // so that the entries after it are still found.
+  void Erase(const void* key) {
+    if (entries_.empty()) return;
+    for (size_t i = Slot(key);; i = (i + 1) & mask_) {
+      Entry& e = entries_[i];
+      if (e.generation != generation_) return;
+      if (e.key == key) {
+        e.key = nullptr;
+        return;
+      }
+    }
+  }
+  void Clear() {
+    used_ = 0;
+    if (++generation_ == 0) {  // the generations went round: every entry is made free
+      for (Entry& e : entries_) e.generation = 0;
+      generation_ = 1;
+    }
+  }
+
+ private:
+  struct Entry {
+    const void* key = nullptr;
+    uint32_t generation = 0;
+    V value{};
+  };
+  size_t Slot(const void* key) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+  }
+  void Grow() {
+    std::vector<Entry> old;
+    old.swap(entries_);
+    size_t size = 64;
+    while (size < (used_ + 1) * 4) size *= 2;
+    entries_.assign(size, Entry{});
+    mask_ = size - 1;
+    shift_ = 64;
+    for (size_t s = size; s > 1; s >>= 1) --shift_;
+    const uint32_t generation = generation_;
+    generation_ = 1;
+    used_ = 0;
+    for (const Entry& e : old)
+      if (e.generation == generation && e.key) Put(e.key, e.value);
+  }
+
+  std::vector<Entry> entries_;
+  size_t mask_ = 0;
+  unsigned shift_ = 64;
+  size_t used_ = 0;  // entries taken in this generation, erased ones too
+  uint32_t generation_ = 1;
+};
+
 // The answers given while a TCodeListLookupScope lives, by element: the code
 // list and the code-list container (CiselNerion) each element found.
 int gCodeListScopes = 0;
 struct TCodeListAnswers {
-  std::unordered_map<TObecnyLesniPrvek*, tciselnik*> codeLists;
-  std::unordered_map<TObecnyLesniPrvek*, TOwnerEntity*> ciselNerions;
-  std::unordered_map<TObecnyLesniPrvek*, TElement*> units;  // only units found
+  TElementAnswers<tciselnik*> codeLists;
+  TElementAnswers<TOwnerEntity*> ciselNerions;
+  TElementAnswers<TElement*> units;  // only units found
   void Clear() {
-    codeLists.clear();
-    ciselNerions.clear();
-    units.clear();
+    codeLists.Clear();
+    ciselNerions.Clear();
+    units.Clear();
   }
 };
 TCodeListAnswers& CodeListAnswers() {
@@ -136,41 +220,39 @@ namespace {
 void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element) {
   if (gCodeListScopes == 0) return;
   TCodeListAnswers& answers = CodeListAnswers();
-  answers.codeLists.erase(element);
-  answers.ciselNerions.erase(element);
-  answers.units.erase(element);
+  answers.codeLists.Erase(element);
+  answers.ciselNerions.Erase(element);
+  answers.units.Erase(element);
 }
 }  // namespace
 
 TElement* KeptUnitOwner(TObecnyLesniPrvek* element, const TClassInfo& unitClass) {
   auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().units : nullptr;
-  if (answers)
-    if (auto it = answers->find(element); it != answers->end()) return it->second;
-  TElement* found = element->FindNearestOwnerOfClass(unitClass);
-  if (answers && found) answers->emplace(element, found);
+  TElement* found = nullptr;
+  if (answers && answers->Find(element, found)) return found;
+  found = element->FindNearestOwnerOfClass(unitClass);
+  if (answers && found) answers->Put(element, found);
   return found;
 }
 
 tciselnik* TObecnyLesniPrvek::GetCiselnik() {
   auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().codeLists : nullptr;
-  if (answers)
-    if (auto it = answers->find(this); it != answers->end()) return it->second;
   tciselnik* found = nullptr;
+  if (answers && answers->Find(this, found)) return found;
   const auto& items = Items();
   for (auto it = items.rbegin(); it != items.rend() && !found; ++it)
     if (*it) found = (*it)->As<tciselnik>();
   for (int i = 0; i < GetOwnersCount() && !found; ++i)
     if (auto* o = OwnerAsForestElement(GetOwner(i))) found = o->GetCiselnik();
   if (!found) found = ProgramCiselnik();
-  if (answers) answers->emplace(this, found);
+  if (answers) answers->Put(this, found);
   return found;
 }
 
 TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
   auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().ciselNerions : nullptr;
-  if (answers)
-    if (auto it = answers->find(this); it != answers->end()) return it->second;
   TOwnerEntity* found = nullptr;
+  if (answers && answers->Find(this, found)) return found;
   bool own = false;
   const auto& items = Items();
   for (auto it = items.rbegin(); it != items.rend() && !own; ++it)
@@ -181,7 +263,7 @@ TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
   if (!own)
     for (int i = 0; i < GetOwnersCount() && !found; ++i)
       if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) found = o->GetciselNerionOwnEnt();
-  if (answers) answers->emplace(this, found);
+  if (answers) answers->Put(this, found);
   return found;
 }
 

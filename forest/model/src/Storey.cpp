@@ -3,6 +3,7 @@
 // small codes and flags the checks and reports ask, and the texts of the
 // plans of care.
 #include <cstdio>
+#include <limits>
 
 #include "PlanElements.h"
 #include "forest/ModelSwitches.h"
@@ -359,22 +360,27 @@ std::string TEtaz::GetODVOZ_TEZ() {
   TPorostniSkupina* group = OwnerPorostniSkupina();
   if (!group) return "D";
   if (TPorost* stand = group->OwnerPorost()) {
-    for (TKategorie1* row : Elements<TKategorie1>(stand->GetKategorie1MN()))
-      if (RemoveSpaces(row->KATEGORIE).rfind("21", 0) == 0) return "I";
-    for (TZvlSt* row : Elements<TZvlSt>(stand->GetZvlStMN())) {
-      const int32_t status = DigitsToInt(RemoveSpaces(row->ZVL_STATUT));
-      if (status == 6 || status == 10 || status == 11) return "I";
-      if (status == 2) {  // the unit's version is asked only here
-        TLHC* unit = OwnerLHC();
-        if (!(unit && unit->VerzeProLomav)) return "I";
+    if (TLesniMnozina* rows = stand->GetKategorie1MN())
+      for (TElement* e : rows->Prvky())
+        if (RemoveSpaces(static_cast<TKategorie1*>(e)->KATEGORIE).rfind("21", 0) == 0) return "I";
+    if (TLesniMnozina* rows = stand->GetZvlStMN())
+      for (TElement* e : rows->Prvky()) {
+        const int32_t status = DigitsToInt(RemoveSpaces(static_cast<TZvlSt*>(e)->ZVL_STATUT));
+        if (status == 6 || status == 10 || status == 11) return "I";
+        if (status == 2) {  // the unit's version is asked only here
+          TLHC* unit = OwnerLHC();
+          if (!(unit && unit->VerzeProLomav)) return "I";
+        }
       }
-    }
   }
   // The group's published values, read as their texts are.
   if (!NonZeroDigitsOnly(group->GetNPR_KOD()).empty()) return "I";
-  if (DigitsToInt(std::to_string(group->PR_KOD)) > 0) return "I";
-  if (DigitsToInt(std::to_string(group->CHKO_Z_KOD)) == 1) return "I";
-  if (DigitsToInt(std::to_string(group->NP_Z_KOD)) == 1) return "I";
+  // A code's digits read as a number: its size without the sign; the one
+  // whose digits do not fit reads as 0.
+  auto digits = [](int32_t code) { return code == std::numeric_limits<int32_t>::min() ? 0 : (code < 0 ? -code : code); };
+  if (digits(group->PR_KOD) > 0) return "I";
+  if (digits(group->CHKO_Z_KOD) == 1) return "I";
+  if (digits(group->NP_Z_KOD) == 1) return "I";
   return "D";
 }
 

@@ -176,6 +176,33 @@ TEST_F(ForestElement, ALookupScopeKeepsTheCodeListsFoundUntilItForgetsThem) {
   EXPECT_EQ(grandchild->GetCiselnik(), first);
 }
 
+// Many elements of two trees asked in one scope, some freed and others made
+// (perhaps at their addresses) in between: every answer is its own tree's.
+TEST_F(ForestElement, ALookupScopeAnswersManyElementsOfTwoTrees) {
+  TTestPrvek unitA, unitB;
+  auto* listsA = new tciselnik;
+  unitA.SetNextElement(listsA);
+  auto* listsB = new tciselnik;
+  unitB.SetNextElement(listsB);
+  std::vector<std::pair<TTestPrvek*, tciselnik*>> children;
+  auto make = [&](size_t i) {
+    auto* child = Prvek("x" + std::to_string(i));
+    (i % 2 ? unitB : unitA).SetNextElement(child);
+    return std::make_pair(child, i % 2 ? listsB : listsA);
+  };
+  TCodeListLookupScope scope;
+  for (size_t i = 0; i < 300; ++i) children.push_back(make(i));
+  for (int round = 0; round < 3; ++round) {
+    for (auto& [child, lists] : children) ASSERT_EQ(child->GetCiselnik(), lists);
+    for (size_t i = static_cast<size_t>(round); i < children.size(); i += 3) {
+      (children[i].second == listsB ? unitB : unitA).FreeElement(children[i].first);
+      children[i] = make(i + 1);  // the other tree
+    }
+    if (round == 1) TCodeListLookupScope::Forget();
+  }
+  for (auto& [child, lists] : children) EXPECT_EQ(child->GetCiselnik(), lists);
+}
+
 TEST_F(ForestElement, ALookupScopeKeepsTheContainerFoundAndForgetsAFreedElement) {
   TTestPrvek unit;
   auto* nerion = new TOwnerEntity;

@@ -155,6 +155,10 @@ class TNameElement : public TElement {
   bool IsNameStored() override;
   void LoadFromReader(TReader& reader, TEntity* loaded) override;
   void SaveToWriter(TWriter& writer) override;
+  // The name this class stores, without a copy: what its GetName gives when
+  // HasStoredName (else GetName gives the class name).
+  const std::string& StoredName() const { return name_; }
+  bool HasStoredName() const { return hasName_; }
 
  protected:
   std::string name_;

@@ -143,6 +143,8 @@ class TStringElement : public TTypeElement {
   static TStringElement* FromNameIsValue(const std::string& text);
 
   std::string GetValue() { return value_; }
+  // The value without a copy (what this class's GetValue and GetAsString give).
+  const std::string& Value() const { return value_; }
   void SetValue(const std::string& v) { value_ = v; }
   int32_t GetTyp() override { return 4; }
   std::string GetTypeAsString() override { return "string"; }

@@ -330,32 +330,48 @@ bool TryStrToFloat(std::string_view text, double& value, char sep) {
   while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
   std::string_view t = text.substr(b, e - b);
   if (t.empty()) return false;
-  std::string norm;
+  // The text is checked first; the number is then read from the text itself,
+  // or, when it has a plus sign or its decimal separator is no point, from a
+  // copy with the sign left out and a point for the separator.
   size_t i = 0;
-  if (t[i] == '+' || t[i] == '-') norm += t[i++];
+  const bool plus = t[0] == '+';
+  if (t[i] == '+' || t[i] == '-') ++i;
   size_t digits = 0;
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') { norm += t[i++]; ++digits; }
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; ++digits; }
+  size_t separator = std::string_view::npos;
   if (i < t.size() && t[i] == sep) {
-    norm += '.';
-    ++i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { norm += t[i++]; ++digits; }
+    separator = i++;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; ++digits; }
   }
   if (digits == 0) return false;
   if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-    norm += 'E';
     ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) norm += t[i++];
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     size_t ed = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { norm += t[i++]; ++ed; }
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; ++ed; }
     if (ed == 0) return false;
   }
   if (i != t.size()) return false;
-  const char* first = norm.data();
-  if (*first == '+') ++first;
+  const bool copy = plus || (separator != std::string_view::npos && sep != '.');
+  char buffer[64];
+  std::string longer;
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  if (copy) {
+    const size_t from = plus ? 1 : 0;
+    char* out = buffer;
+    if (t.size() - from > sizeof buffer) {
+      longer.resize(t.size() - from);
+      out = longer.data();
+    }
+    for (size_t k = from; k < t.size(); ++k) out[k - from] = k == separator ? '.' : t[k];
+    first = out;
+    last = out + (t.size() - from);
+  }
   double v = 0;
-  auto res = std::from_chars(first, norm.data() + norm.size(), v);
+  auto res = std::from_chars(first, last, v);
   if (res.ec == std::errc::result_out_of_range) return false;
-  if (res.ec != std::errc() || res.ptr != norm.data() + norm.size()) return false;
+  if (res.ec != std::errc() || res.ptr != last) return false;
   value = v;
   return true;
 }

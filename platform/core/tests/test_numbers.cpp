@@ -146,6 +146,19 @@ TEST(Numbers, FloatReadingUsesTheGivenSeparatorOnly) {
   EXPECT_TRUE(TryStrToFloat("-2.5E3", v, '.'));
   EXPECT_DOUBLE_EQ(v, -2500);
   for (const char* bad : {"", "abc", "1,000.5", "1e", ",", "1 2"}) EXPECT_FALSE(TryStrToFloat(bad, v, '.')) << bad;
+  // A plus sign, a comma, an exponent, and a text longer than a short copy.
+  const std::string longer = "0," + std::string(70, '0') + "125";
+  struct { std::string text; char sep; bool ok; double value; } cases[] = {
+      {"+1,5", ',', true, 1.5}, {"+1.5", '.', true, 1.5}, {"+-1", '.', false, 0}, {"1,5E2", ',', true, 150},
+      {"-2,5e-1", ',', true, -0.25}, {"+7", ',', true, 7}, {"1,5,", ',', false, 0}, {"1.5", ',', false, 0},
+      {longer, ',', true, 125e-73}, {"+" + longer, ',', true, 125e-73}, {"1e999", '.', false, 0}};
+  for (const auto& c : cases) {
+    v = -1;
+    EXPECT_EQ(TryStrToFloat(c.text, v, c.sep), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+  }
   SetDecimalSeparator(',');
   EXPECT_THROW(StrToFloat("x"), EConvertError);
 }

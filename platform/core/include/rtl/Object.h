@@ -180,6 +180,13 @@ PropValue ToValue(const T& v) {
   else return PropValue(static_cast<int64_t>(v));
 }
 
+// A text a getter gives away is moved into the value, not copied.
+template <class T>
+  requires std::is_same_v<T, std::string>
+PropValue ToValue(std::string&& v) {
+  return PropValue(std::move(v));
+}
+
 template <class T>
 T FromValue(const PropValue& v) {
   if constexpr (std::is_pointer_v<T>) {
@@ -195,6 +202,19 @@ T FromValue(const PropValue& v) {
   else if constexpr (std::is_same_v<T, bool>) return AsOrdinal(v) != 0;
   else if constexpr (std::is_enum_v<T>) return static_cast<T>(AsOrdinal(v));
   else return static_cast<T>(AsOrdinal(v));
+}
+
+// Hands the value as T to `put`; a text value is handed as it is held, not
+// as a copy.
+template <class T, class Put>
+void PutValue(const PropValue& v, Put&& put) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+      put(*s);
+      return;
+    }
+  }
+  put(FromValue<T>(v));
 }
 
 // Argument type of a setter.
@@ -244,7 +264,9 @@ class ClassBuilder {
     static_assert(std::is_base_of_v<B, C> && !std::is_function_v<M>, "field: a data member of C or of a base");
     TPropInfo p = base<M>(name);
     p.Get = [member](TObject& o) { return detail::ToValue<M>(static_cast<C&>(o).*member); };
-    p.Set = [member](TObject& o, const PropValue& v) { static_cast<C&>(o).*member = detail::FromValue<M>(v); };
+    p.Set = [member](TObject& o, const PropValue& v) {
+      detail::PutValue<M>(v, [&](auto&& x) { static_cast<C&>(o).*member = std::forward<decltype(x)>(x); });
+    };
     return add(std::move(p));
   }
 
@@ -355,9 +377,13 @@ class ClassBuilder {
   template <class T, class S>
   static std::function<void(TObject&, const PropValue&)> makeSetter(S setter) {
     if constexpr (std::is_member_object_pointer_v<S>) {
-      return [setter](TObject& o, const PropValue& v) { static_cast<C&>(o).*setter = detail::FromValue<T>(v); };
+      return [setter](TObject& o, const PropValue& v) {
+        detail::PutValue<T>(v, [&](auto&& x) { static_cast<C&>(o).*setter = std::forward<decltype(x)>(x); });
+      };
     } else {
-      return [setter](TObject& o, const PropValue& v) { std::invoke(setter, static_cast<C&>(o), detail::FromValue<T>(v)); };
+      return [setter](TObject& o, const PropValue& v) {
+        detail::PutValue<T>(v, [&](auto&& x) { std::invoke(setter, static_cast<C&>(o), std::forward<decltype(x)>(x)); });
+      };
     }
   }
 
