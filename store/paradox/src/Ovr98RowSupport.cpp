@@ -97,6 +97,64 @@ TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDat
   return m;
 }
 
+// The field of the column and the property it maps to, from the kept place
+// when it still holds, else found by name and kept; nullptr (no property)
+// for an optional column the table lacks. A missing column raises as
+// FieldByName does, then a missing property names it.
+db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c, TObject& element,
+                             db::TDataSet& table, const TClassInfo& cls, const TPropInfo*& prop) {
+  if (place.Column != c.Column || place.Property != c.Property) {
+    place = TColumnPlaces::Place();
+    place.Column = c.Column;
+    place.Property = c.Property;
+  }
+  db::TField* f = nullptr;
+  if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
+      place.FieldObject->FieldName == place.FieldName) {
+    f = place.FieldObject;
+  } else {
+    f = table.FindField(c.Column);
+    if (!f && (c.Flags & kOptional)) return nullptr;
+    if (!f) f = &table.FieldByName(c.Column);
+    place.Field = -1;
+    for (int k = 0, n = table.FieldCount(); k < n; ++k)
+      if (&table.Fields(k) == f) {
+        place.Field = k;
+        place.FieldObject = f;
+        place.FieldName = f->FieldName;
+        break;
+      }
+  }
+  if (place.Prop < 0 || static_cast<size_t>(place.Prop) >= cls.Props.size() ||
+      cls.Props[place.Prop].Name != place.PropName) {
+    place.Prop = cls.IndexOfProp(c.Property);
+    if (place.Prop < 0) Property(element, c.Property);  // names the missing property
+    place.PropName = cls.Props[place.Prop].Name;
+  }
+  prop = &cls.Props[place.Prop];
+  return f;
+}
+
+// The property's value into the column (a text by TextToColumn).
+void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
+  rtl::PropValue v = p.Get(element);
+  switch (p.Kind) {
+    case rtl::tkFloat:
+      field.SetAsFloat(rtl::AsFloat(v));
+      break;
+    case rtl::tkString:
+    case rtl::tkLString:
+    case rtl::tkWString:
+    case rtl::tkChar:
+    case rtl::tkWChar:
+      TextToColumn(field, rtl::AsString(v));
+      break;
+    default:
+      field.SetAsInteger(rtl::AsOrdinal(v));
+      break;
+  }
+}
+
 }  // namespace
 
 void ColumnToProperty(TObject& element, db::TField& field, const char* property, bool round6) {
@@ -151,23 +209,7 @@ void TextToColumn(db::TField& field, const std::string& text) {
 }
 
 void PropertyToColumn(TObject& element, const char* property, db::TField& field) {
-  const TPropInfo& p = Property(element, property);
-  rtl::PropValue v = p.Get(element);
-  switch (p.Kind) {
-    case rtl::tkFloat:
-      field.SetAsFloat(rtl::AsFloat(v));
-      break;
-    case rtl::tkString:
-    case rtl::tkLString:
-    case rtl::tkWString:
-    case rtl::tkChar:
-    case rtl::tkWChar:
-      TextToColumn(field, rtl::AsString(v));
-      break;
-    default:
-      field.SetAsInteger(rtl::AsOrdinal(v));
-      break;
-  }
+  ValueToColumn(element, Property(element, property), field);
 }
 
 void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSet& species, db::TTable& ids,
@@ -190,45 +232,21 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kWriteOnly) continue;
-    TColumnPlaces::Place& place = places.Places[i];
-    if (place.Column != c.Column || place.Property != c.Property) {
-      place = TColumnPlaces::Place();
-      place.Column = c.Column;
-      place.Property = c.Property;
-    }
-    db::TField* f = nullptr;
-    if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
-        place.FieldObject->FieldName == place.FieldName) {
-      f = place.FieldObject;
-    } else {
-      f = table.FindField(c.Column);
-      if (!f && (c.Flags & kOptional)) continue;
-      if (!f) f = &table.FieldByName(c.Column);
-      place.Field = -1;
-      for (int k = 0, n = table.FieldCount(); k < n; ++k)
-        if (&table.Fields(k) == f) {
-          place.Field = k;
-          place.FieldObject = f;
-          place.FieldName = f->FieldName;
-          break;
-        }
-    }
-    if (place.Prop < 0 || static_cast<size_t>(place.Prop) >= cls.Props.size() ||
-        cls.Props[place.Prop].Name != place.PropName) {
-      place.Prop = cls.IndexOfProp(c.Property);
-      if (place.Prop < 0) Property(element, c.Property);  // names the missing property
-      place.PropName = cls.Props[place.Prop].Name;
-    }
-    SetFromColumn(element, *f, cls.Props[place.Prop], c.Property, (c.Flags & kRound6) != 0);
+    const TPropInfo* p = nullptr;
+    db::TField* f = FieldAndProperty(places.Places[i], c, element, table, cls, p);
+    if (f) SetFromColumn(element, *f, *p, c.Property, (c.Flags & kRound6) != 0);
   }
 }
 
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
-  for (const TValueColumn& c : columns) {
+  const TClassInfo& cls = element.ClassType();
+  TColumnPlaces& places = PlacesOf(columns, table, cls);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const TValueColumn& c = columns[i];
     if (c.Flags & kReadOnly) continue;
-    db::TField* f = table.FindField(c.Column);
-    if (!f && (c.Flags & kOptional)) continue;
-    PropertyToColumn(element, c.Property, f ? *f : table.FieldByName(c.Column));
+    const TPropInfo* p = nullptr;
+    db::TField* f = FieldAndProperty(places.Places[i], c, element, table, cls, p);
+    if (f) ValueToColumn(element, *p, *f);
   }
 }
 
