@@ -55,10 +55,13 @@ void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, cons
 // one class they fill: found once, checked again on every use (the same
 // column and property names asked for, the same field object at the same
 // place under the same name, the same property name at the same place of the
-// class).
+// class). Names asked for by the very texts asked for last are the same names
+// (column lists name them by texts that stay as they are).
 struct TColumnPlaces {
   struct Place {
     std::string Column, Property;  // as asked for
+    const char* ColumnText = nullptr;
+    const char* PropertyText = nullptr;
     int Field = -1;                // -1: not found yet
     db::TField* FieldObject = nullptr;
     std::string FieldName;
@@ -103,10 +106,14 @@ TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDat
 // FieldByName does, then a missing property names it.
 db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c, TObject& element,
                              db::TDataSet& table, const TClassInfo& cls, const TPropInfo*& prop) {
-  if (place.Column != c.Column || place.Property != c.Property) {
-    place = TColumnPlaces::Place();
-    place.Column = c.Column;
-    place.Property = c.Property;
+  if (place.ColumnText != c.Column || place.PropertyText != c.Property) {
+    if (place.Column != c.Column || place.Property != c.Property) {
+      place = TColumnPlaces::Place();
+      place.Column = c.Column;
+      place.Property = c.Property;
+    }
+    place.ColumnText = c.Column;
+    place.PropertyText = c.Property;
   }
   db::TField* f = nullptr;
   if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
