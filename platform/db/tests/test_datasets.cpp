@@ -809,13 +809,17 @@ TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
   m.Cancel();
 }
 
+// A database of the name standing for the folder.
+static void NameDatabase(TDatabase& database, const std::string& name, const std::string& folder) {
+  database.SetDatabaseName(name);
+  database.Params.Add("PATH=" + folder);
+}
+
 TEST(DataSets, AConnectedDatabaseIsRenamedWithItsOpenTablesWhereTheyStand) {
   ForestDir fd;
   TDatabase a, b;
-  a.SetDatabaseName("Bp_txV");
-  a.Params.Add("PATH=" + fd.Path());
-  b.SetDatabaseName("Bp_txP");
-  b.Params.Add("PATH=" + fd.Path());
+  NameDatabase(a, "Bp_txV", fd.Path());
+  NameDatabase(b, "Bp_txP", fd.Path());
   a.Open();
   b.Open();
   TTable odd, dil;
@@ -877,10 +881,8 @@ TEST(DataSets, AConnectedDatabaseIsRenamedWithItsOpenTablesWhereTheyStand) {
 TEST(DataSets, SessionNamesLocksAndSharedFiles) {
   ForestDir fd;
   TDatabase a, b;
-  a.SetDatabaseName("Bp_txV");
-  a.Params.Add("PATH=" + fd.Path());
-  b.SetDatabaseName("BP_TXV");
-  b.Params.Add("PATH=" + fd.Path());
+  NameDatabase(a, "Bp_txV", fd.Path());
+  NameDatabase(b, "BP_TXV", fd.Path());
   a.Open();
   try {
     b.Open();

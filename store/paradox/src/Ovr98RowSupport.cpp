@@ -30,22 +30,36 @@ const TPropInfo& Property(TObject& element, const char* name) {
 
 namespace {
 
-void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, const char* property, bool round6) {
-  if (!p.Writable()) throw Exception(element.ClassName() + ": vlastnost " + property + " nelze zapsat");
+// How a property's value moves between it and a column.
+enum class TMove { Number, Text, Whole };
+
+TMove MoveOf(const TPropInfo& p) {
   switch (p.Kind) {
-    case rtl::tkFloat: {
-      double v = field.AsFloat();
-      p.Set(element, rtl::PropValue(round6 ? RoundTo6Decimals(v) : v));
-      break;
-    }
+    case rtl::tkFloat:
+      return TMove::Number;
     case rtl::tkString:
     case rtl::tkLString:
     case rtl::tkWString:
     case rtl::tkChar:
     case rtl::tkWChar:
+      return TMove::Text;
+    default:
+      return TMove::Whole;
+  }
+}
+
+void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, const char* property, bool round6) {
+  if (!p.Writable()) throw Exception(element.ClassName() + ": vlastnost " + property + " nelze zapsat");
+  switch (MoveOf(p)) {
+    case TMove::Number: {
+      double v = field.AsFloat();
+      p.Set(element, rtl::PropValue(round6 ? RoundTo6Decimals(v) : v));
+      break;
+    }
+    case TMove::Text:
       p.Set(element, rtl::PropValue(field.AsString()));
       break;
-    default:
+    case TMove::Whole:
       p.Set(element, rtl::PropValue(int64_t(field.AsInteger())));
       break;
   }
@@ -145,18 +159,14 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
 // The property's value into the column (a text by TextToColumn).
 void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
   rtl::PropValue v = p.Get(element);
-  switch (p.Kind) {
-    case rtl::tkFloat:
+  switch (MoveOf(p)) {
+    case TMove::Number:
       field.SetAsFloat(rtl::AsFloat(v));
       break;
-    case rtl::tkString:
-    case rtl::tkLString:
-    case rtl::tkWString:
-    case rtl::tkChar:
-    case rtl::tkWChar:
+    case TMove::Text:
       TextToColumn(field, rtl::AsString(v));
       break;
-    default:
+    case TMove::Whole:
       field.SetAsInteger(rtl::AsOrdinal(v));
       break;
   }
