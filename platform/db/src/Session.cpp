@@ -135,6 +135,20 @@ void TDatabase::SetDatabaseName(const std::string& name) {
   databaseName_ = name;
 }
 
+void TDatabase::Rename(const std::string& name) {
+  if (!connected_) {
+    SetDatabaseName(name);
+    return;
+  }
+  if (name.empty()) throw EDatabaseError("Database name missing", DbError::UnknownDatabase);
+  for (TDatabase* d : session_->databases_)
+    if (d != this && d->connected_ && rtl::AnsiSameText(d->databaseName_, name))
+      throw EDatabaseError("Duplicate database name '" + name + "'", DbError::DuplicateDatabase);
+  for (TDataSet* ds : dataSets_)
+    if (auto* t = dynamic_cast<TTable*>(ds)) t->databaseName_ = name;
+  databaseName_ = name;
+}
+
 void TDatabase::Open() {
   if (connected_) return;
   if (databaseName_.empty()) throw EDatabaseError("Database name missing", DbError::UnknownDatabase);

@@ -1012,13 +1012,80 @@ TEST(DataSets, ADetailWithHandlersOrAPendingEditFollowsItsMasterAtOnce) {
   EXPECT_EQ(t.g.ScrollCount(), after);
 }
 
+// A database of the name standing for the folder.
+static void NameDatabase(TDatabase& database, const std::string& name, const std::string& folder) {
+  database.SetDatabaseName(name);
+  database.Params.Add("PATH=" + folder);
+}
+
+TEST(DataSets, AConnectedDatabaseIsRenamedWithItsOpenTablesWhereTheyStand) {
+  ForestDir fd;
+  TDatabase a, b;
+  NameDatabase(a, "Bp_txV", fd.Path());
+  NameDatabase(b, "Bp_txP", fd.Path());
+  a.Open();
+  b.Open();
+  TTable odd, dil;
+  odd.SetDatabaseName("bp_txv");
+  odd.SetTableName("ODDELENI");
+  dil.SetDatabaseName("Bp_txV");
+  dil.SetTableName("DILEC");
+  odd.Open();
+  dil.Open();
+  odd.Next();
+  dil.SetRange({Value::Int(102)}, {Value::Int(107)});
+  dil.Last();
+  dil.Edit();
+  dil.FieldByName("DIL").SetAsString("Z");
+
+  // A name another connection holds is refused and nothing is renamed.
+  try {
+    a.Rename("BP_TXP");
+    FAIL() << "two connections of one name";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.ErrorCode(), DbError::DuplicateDatabase);
+  }
+  EXPECT_EQ(a.GetDatabaseName(), "Bp_txV");
+  EXPECT_EQ(odd.GetDatabaseName(), "bp_txv");
+
+  const std::string path = odd.TablePath();
+  a.Rename("Bp_txC");
+  EXPECT_TRUE(a.Connected());
+  EXPECT_EQ(a.GetDatabaseName(), "Bp_txC");
+  for (TTable* t : {&odd, &dil}) {
+    EXPECT_TRUE(t->Active());
+    EXPECT_EQ(t->GetDatabaseName(), "Bp_txC");
+    EXPECT_EQ(t->Database(), &a);
+  }
+  EXPECT_EQ(odd.TablePath(), path);
+  EXPECT_EQ(odd.FieldByName("ODD").AsInteger(), 20);  // the row it stood on
+  EXPECT_EQ(dil.State(), dsEdit);                     // the edit goes on
+  dil.Post();
+  EXPECT_EQ(dil.RecordCount(), 3);  // the range holds
+  dil.First();
+  EXPECT_EQ(dil.FieldByName("ID").AsInteger(), 102);
+  // The tables stay the database's: closing it closes them.
+  a.Close();
+  EXPECT_FALSE(odd.Active());
+  EXPECT_FALSE(dil.Active());
+  // A closed database is only renamed.
+  a.Rename("Bp_txD");
+  EXPECT_FALSE(a.Connected());
+  EXPECT_EQ(a.GetDatabaseName(), "Bp_txD");
+  EXPECT_EQ(odd.GetDatabaseName(), "Bp_txC");
+  // The posted edit was kept.
+  TTable check;
+  check.SetTableName(fd.dir.File("DILEC.DB"));
+  check.Open();
+  ASSERT_TRUE(check.Locate("ID", {Value::Int(107)}));
+  EXPECT_EQ(check.FieldByName("DIL").AsString(), "Z");
+}
+
 TEST(DataSets, SessionNamesLocksAndSharedFiles) {
   ForestDir fd;
   TDatabase a, b;
-  a.SetDatabaseName("Bp_txV");
-  a.Params.Add("PATH=" + fd.Path());
-  b.SetDatabaseName("BP_TXV");
-  b.Params.Add("PATH=" + fd.Path());
+  NameDatabase(a, "Bp_txV", fd.Path());
+  NameDatabase(b, "BP_TXV", fd.Path());
   a.Open();
   try {
     b.Open();

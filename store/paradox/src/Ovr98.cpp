@@ -1,5 +1,6 @@
 #include "store/Ovr98.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>
@@ -604,12 +605,32 @@ void TOvr98::FormDestroy() {
 
 void TOvr98::Rebind(db::TDatabase& database, const std::string& newName, bool onlyExisting) {
   std::string oldName;
-  IgnoringErrors([&] {
-    database.Close();
-    oldName = UpperCaseAscii(database.GetDatabaseName());
-    database.SetDatabaseName(newName);
-    database.Open();
-  });
+  // A connected database is renamed where it stands: the tables of this
+  // module it has open in browse state keep their rows, position and range
+  // (the folder does not change); any other table it has open is closed, as
+  // a reconnection would close it, and opened again below.
+  bool renamed = false;
+  if (database.Connected()) {
+    IgnoringErrors([&] {
+      oldName = UpperCaseAscii(database.GetDatabaseName());
+      const std::vector<db::TDataSet*> open = database.DataSets();
+      for (db::TDataSet* ds : open) {
+        auto* t = dynamic_cast<db::TTable*>(ds);
+        if (!t || t->State() != db::dsBrowse || std::find(tables_.begin(), tables_.end(), t) == tables_.end())
+          ds->Close();
+      }
+      database.Rename(newName);
+      renamed = true;
+    });
+  }
+  if (!renamed) {
+    IgnoringErrors([&] {
+      database.Close();
+      oldName = UpperCaseAscii(database.GetDatabaseName());
+      database.SetDatabaseName(newName);
+      database.Open();
+    });
+  }
   std::string folder = database.Directory();
   for (db::TTable* t : tables_) {
     if (UpperCaseAscii(t->GetDatabaseName()) != oldName) continue;

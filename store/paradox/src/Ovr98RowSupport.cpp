@@ -30,22 +30,36 @@ const TPropInfo& Property(TObject& element, const char* name) {
 
 namespace {
 
-void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, const char* property, bool round6) {
-  if (!p.Writable()) throw Exception(element.ClassName() + ": vlastnost " + property + " nelze zapsat");
+// How a property's value moves between it and a column.
+enum class TMove { Number, Text, Whole };
+
+TMove MoveOf(const TPropInfo& p) {
   switch (p.Kind) {
-    case rtl::tkFloat: {
-      double v = field.AsFloat();
-      p.Set(element, rtl::PropValue(round6 ? RoundTo6Decimals(v) : v));
-      break;
-    }
+    case rtl::tkFloat:
+      return TMove::Number;
     case rtl::tkString:
     case rtl::tkLString:
     case rtl::tkWString:
     case rtl::tkChar:
     case rtl::tkWChar:
+      return TMove::Text;
+    default:
+      return TMove::Whole;
+  }
+}
+
+void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, const char* property, bool round6) {
+  if (!p.Writable()) throw Exception(element.ClassName() + ": vlastnost " + property + " nelze zapsat");
+  switch (MoveOf(p)) {
+    case TMove::Number: {
+      double v = field.AsFloat();
+      p.Set(element, rtl::PropValue(round6 ? RoundTo6Decimals(v) : v));
+      break;
+    }
+    case TMove::Text:
       p.Set(element, rtl::PropValue(field.AsString()));
       break;
-    default:
+    case TMove::Whole:
       p.Set(element, rtl::PropValue(int64_t(field.AsInteger())));
       break;
   }
@@ -55,10 +69,13 @@ void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, cons
 // one class they fill: found once, checked again on every use (the same
 // column and property names asked for, the same field object at the same
 // place under the same name, the same property name at the same place of the
-// class).
+// class). Names asked for by the very texts asked for last are the same names
+// (column lists name them by texts that stay as they are).
 struct TColumnPlaces {
   struct Place {
     std::string Column, Property;  // as asked for
+    const char* ColumnText = nullptr;
+    const char* PropertyText = nullptr;
     int Field = -1;                // -1: not found yet
     db::TField* FieldObject = nullptr;
     std::string FieldName;
@@ -95,6 +112,64 @@ TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDat
   TColumnPlaces& m = found->second;
   if (m.Places.size() != columns.size()) m.Places.assign(columns.size(), {});
   return m;
+}
+
+// The field of the column and the property it maps to, from the kept place
+// when it still holds, else found by name and kept; nullptr (no property)
+// for an optional column the table lacks. A missing column raises as
+// FieldByName does, then a missing property names it.
+db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c, TObject& element,
+                             db::TDataSet& table, const TClassInfo& cls, const TPropInfo*& prop) {
+  if (place.ColumnText != c.Column || place.PropertyText != c.Property) {
+    if (place.Column != c.Column || place.Property != c.Property) {
+      place = TColumnPlaces::Place();
+      place.Column = c.Column;
+      place.Property = c.Property;
+    }
+    place.ColumnText = c.Column;
+    place.PropertyText = c.Property;
+  }
+  db::TField* f = nullptr;
+  if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
+      place.FieldObject->FieldName == place.FieldName) {
+    f = place.FieldObject;
+  } else {
+    f = table.FindField(c.Column);
+    if (!f && (c.Flags & kOptional)) return nullptr;
+    if (!f) f = &table.FieldByName(c.Column);
+    place.Field = -1;
+    for (int k = 0, n = table.FieldCount(); k < n; ++k)
+      if (&table.Fields(k) == f) {
+        place.Field = k;
+        place.FieldObject = f;
+        place.FieldName = f->FieldName;
+        break;
+      }
+  }
+  if (place.Prop < 0 || static_cast<size_t>(place.Prop) >= cls.Props.size() ||
+      cls.Props[place.Prop].Name != place.PropName) {
+    place.Prop = cls.IndexOfProp(c.Property);
+    if (place.Prop < 0) Property(element, c.Property);  // names the missing property
+    place.PropName = cls.Props[place.Prop].Name;
+  }
+  prop = &cls.Props[place.Prop];
+  return f;
+}
+
+// The property's value into the column (a text by TextToColumn).
+void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
+  rtl::PropValue v = p.Get(element);
+  switch (MoveOf(p)) {
+    case TMove::Number:
+      field.SetAsFloat(rtl::AsFloat(v));
+      break;
+    case TMove::Text:
+      TextToColumn(field, rtl::AsString(v));
+      break;
+    case TMove::Whole:
+      field.SetAsInteger(rtl::AsOrdinal(v));
+      break;
+  }
 }
 
 }  // namespace
@@ -151,23 +226,7 @@ void TextToColumn(db::TField& field, const std::string& text) {
 }
 
 void PropertyToColumn(TObject& element, const char* property, db::TField& field) {
-  const TPropInfo& p = Property(element, property);
-  rtl::PropValue v = p.Get(element);
-  switch (p.Kind) {
-    case rtl::tkFloat:
-      field.SetAsFloat(rtl::AsFloat(v));
-      break;
-    case rtl::tkString:
-    case rtl::tkLString:
-    case rtl::tkWString:
-    case rtl::tkChar:
-    case rtl::tkWChar:
-      TextToColumn(field, rtl::AsString(v));
-      break;
-    default:
-      field.SetAsInteger(rtl::AsOrdinal(v));
-      break;
-  }
+  ValueToColumn(element, Property(element, property), field);
 }
 
 void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSet& species, db::TTable& ids,
@@ -190,45 +249,21 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kWriteOnly) continue;
-    TColumnPlaces::Place& place = places.Places[i];
-    if (place.Column != c.Column || place.Property != c.Property) {
-      place = TColumnPlaces::Place();
-      place.Column = c.Column;
-      place.Property = c.Property;
-    }
-    db::TField* f = nullptr;
-    if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
-        place.FieldObject->FieldName == place.FieldName) {
-      f = place.FieldObject;
-    } else {
-      f = table.FindField(c.Column);
-      if (!f && (c.Flags & kOptional)) continue;
-      if (!f) f = &table.FieldByName(c.Column);
-      place.Field = -1;
-      for (int k = 0, n = table.FieldCount(); k < n; ++k)
-        if (&table.Fields(k) == f) {
-          place.Field = k;
-          place.FieldObject = f;
-          place.FieldName = f->FieldName;
-          break;
-        }
-    }
-    if (place.Prop < 0 || static_cast<size_t>(place.Prop) >= cls.Props.size() ||
-        cls.Props[place.Prop].Name != place.PropName) {
-      place.Prop = cls.IndexOfProp(c.Property);
-      if (place.Prop < 0) Property(element, c.Property);  // names the missing property
-      place.PropName = cls.Props[place.Prop].Name;
-    }
-    SetFromColumn(element, *f, cls.Props[place.Prop], c.Property, (c.Flags & kRound6) != 0);
+    const TPropInfo* p = nullptr;
+    db::TField* f = FieldAndProperty(places.Places[i], c, element, table, cls, p);
+    if (f) SetFromColumn(element, *f, *p, c.Property, (c.Flags & kRound6) != 0);
   }
 }
 
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
-  for (const TValueColumn& c : columns) {
+  const TClassInfo& cls = element.ClassType();
+  TColumnPlaces& places = PlacesOf(columns, table, cls);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const TValueColumn& c = columns[i];
     if (c.Flags & kReadOnly) continue;
-    db::TField* f = table.FindField(c.Column);
-    if (!f && (c.Flags & kOptional)) continue;
-    PropertyToColumn(element, c.Property, f ? *f : table.FieldByName(c.Column));
+    const TPropInfo* p = nullptr;
+    db::TField* f = FieldAndProperty(places.Places[i], c, element, table, cls, p);
+    if (f) ValueToColumn(element, *p, *f);
   }
 }
 

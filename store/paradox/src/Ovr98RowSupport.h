@@ -18,6 +18,8 @@ enum : unsigned {
   kWriteOnly = 8,  // written, never read
 };
 
+// The names are texts that stay as they are while the program runs (the
+// places found for them are kept by the texts' addresses).
 struct TValueColumn {
   const char* Column;
   const char* Property;

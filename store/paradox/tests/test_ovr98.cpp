@@ -431,6 +431,29 @@ TEST(Ovr98, TwoModulesStandOpenUnderTheirOwnDatabaseNames) {
   EXPECT_TRUE(target.TB_HS.Active());
 }
 
+TEST(Ovr98, RebindingLeavesBrowsedTablesWhereTheyStandAndReopensEditedOnes) {
+  Ovr98Fixture fx;
+  for (int odd : {3, 4, 5}) Ovr98Fixture::Insert(fx.Data("ODDELENI.DB"), {N(0), I(odd), N(odd)});
+  TOvr98 module;
+  module.FormCreate();
+  module.TB_ODD.First();
+  module.TB_ODD.Next();
+  ASSERT_EQ(module.TB_ODD.FieldByName("ODD").AsInteger(), 4);
+  module.TB_LHC.Edit();
+  module.RebindDatabase(module.DB_ph98, "Bp_PHSV");
+  module.RebindDatabase(module.DB_zr98, "Bp_txV");
+  EXPECT_TRUE(module.TB_HS.Active());
+  EXPECT_EQ(module.TB_HS.GetDatabaseName(), "Bp_PHSV");
+  EXPECT_EQ(module.TB_ODD.GetDatabaseName(), "Bp_txV");
+  EXPECT_EQ(module.TB_ODD.FieldByName("ODD").AsInteger(), 4);  // the row it stood on
+  EXPECT_TRUE(module.TB_LHC.Active());
+  EXPECT_EQ(module.TB_LHC.GetDatabaseName(), "Bp_txV");
+  EXPECT_EQ(module.TB_LHC.State(), db::dsBrowse);  // closed and opened again
+  EXPECT_TRUE(module.Table2.Active());
+  EXPECT_FALSE(module.Tb_VornaRSH.Active());
+  EXPECT_EQ(module.DataDirectory(), fx.DataDir);
+}
+
 TEST(Ovr98, EmptyDataTablesAsksOnlyWhenThereIsMoreThanAnEmptyDivision) {
   Ovr98Fixture fx;
   Application().ResetTerminated();

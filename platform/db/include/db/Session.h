@@ -77,6 +77,11 @@ class TDatabase : public TObject {
   std::string GetDatabaseName() const { return databaseName_; }
   // Renaming is refused while connected (close it first).
   void SetDatabaseName(const std::string& name);
+  // Renames the database, connected or not; a connected one stays connected
+  // and its open tables take the new name where they stand (rows, position,
+  // state and range kept: the folder is the same). Refused, nothing renamed,
+  // when another connected database of the session has the name.
+  void Rename(const std::string& name);
   std::string AliasName;
   std::string DriverName = "STANDARD";
   std::string SessionName = "Default";

@@ -127,7 +127,9 @@ class TOvr98 {
   void PostAndCloseDataTables();
   void CloseCodeTables();
   // Moves `database` to `newName` and every table of this module that used its
-  // old name; tables whose file exists are opened. Failures are ignored.
+  // old name; tables whose file exists are opened. Failures are ignored. The
+  // tables of a connected database open in browse state stay open where they
+  // stand; the others it has open are closed and opened again.
   void RebindDatabase(db::TDatabase& database, const std::string& newName);
   // The same, opening every moved table.
   void RebindDatabaseOpenAll(db::TDatabase& database, const std::string& newName);
