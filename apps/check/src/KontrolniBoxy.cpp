@@ -81,7 +81,16 @@ void RozmistiBoxy(TForm& form, TFormularKontroly formular, const TNastaveniKontr
   }
 }
 
-void PridejZaskrtnute(TForm& form, TNastaveniKontrol& nastaveni) {
+std::vector<TCislovanyBox> CislovaneBoxy(TForm& form) {
+  std::vector<TCislovanyBox> out;
   for (TCheckBox* box : BoxyFormulare(form))
-    if (box->Checked() && CisloKontroly(box->Caption()) > 0) nastaveni.Pridej(CisloKontroly(box->Caption()));
+    if (const int n = CisloKontroly(box->Caption()); n > 0) out.push_back({box, n});
+  return out;
 }
+
+void PridejZaskrtnute(const std::vector<TCislovanyBox>& boxy, TNastaveniKontrol& nastaveni) {
+  for (const TCislovanyBox& b : boxy)
+    if (b.Box->Checked()) nastaveni.Pridej(b.Cislo);
+}
+
+void PridejZaskrtnute(TForm& form, TNastaveniKontrol& nastaveni) { PridejZaskrtnute(CislovaneBoxy(form), nastaveni); }

@@ -241,10 +241,20 @@ void TSPX_Kont::ButPrerClick() {
 
 // ---------------------------------------------------------------- settings
 
-TNastaveniKontrol TSPX_Kont::SestavNastaveni() {
+std::vector<TCislovanyBox> TSPX_Kont::BoxyObouFormularu() {
+  std::vector<TCislovanyBox> boxy = CislovaneBoxy(*this);
+  if (kodaz_) {
+    const std::vector<TCislovanyBox> dalsi = CislovaneBoxy(*kodaz_);
+    boxy.insert(boxy.end(), dalsi.begin(), dalsi.end());
+  }
+  return boxy;
+}
+
+TNastaveniKontrol TSPX_Kont::SestavNastaveni() { return SestavNastaveni(BoxyObouFormularu()); }
+
+TNastaveniKontrol TSPX_Kont::SestavNastaveni(const std::vector<TCislovanyBox>& boxy) {
   TNastaveniKontrol s;
-  PridejZaskrtnute(*this, s);
-  if (kodaz_) PridejZaskrtnute(*kodaz_, s);
+  PridejZaskrtnute(boxy, s);
   for (int n : kPotrebujiP0110)
     if (s.Obsahuje(n)) s.Pridej(72);
   return s;

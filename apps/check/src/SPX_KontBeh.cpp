@@ -99,6 +99,8 @@ void TSPX_Kont::Beh() {
 
   // The run reads the code lists and changes none of them.
   TCodeListsUnchanged ciselnikyBehu;
+  // The forms' boxes stay for the run; their ticks are read for each division.
+  const std::vector<TCislovanyBox> boxy = BoxyObouFormularu();
   TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
   db::TField& odd = ovr.TB_ODD.FieldByName("ODD");
   ovr.TB_ODD.First();
@@ -114,14 +116,14 @@ void TSPX_Kont::Beh() {
     {
       // The checks neither add nor move code lists in the division.
       TCodeListLookupScope ciselnikyOddeleni;
-      KontrolujOddeleni(*division, Tb_Chyb, SestavNastaveni());
+      KontrolujOddeleni(*division, Tb_Chyb, SestavNastaveni(boxy));
     }
     Application().ProcessMessages();
     stav.PrvniHledaniP0135 = false;
     Progress("");
     divisions->FreeElement(division);
   }
-  if (SestavNastaveni().Obsahuje(116) && !stav.PrerusitKontroly) KontrolaOddeleniP0110(Tb_Chyb, ovr.TB_ODD);
+  if (SestavNastaveni(boxy).Obsahuje(116) && !stav.PrerusitKontroly) KontrolaOddeleniP0110(Tb_Chyb, ovr.TB_ODD);
   if (stav.PrerusitKontroly) {
     stav.PrerusitKontroly = false;
     Progress("Kontroly přerušeny");

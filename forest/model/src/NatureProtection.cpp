@@ -215,11 +215,17 @@ std::string StandColumnText(db::TDataSet* table, const char* field) {
 
 // The element's position, found at the first search that needs it: the
 // searches of one element share it (they change codes, not the position).
+// A table without rows for the element's division needs only the division.
 class TLazyPosition {
  public:
   explicit TLazyPosition(TLesniPlosnyPrvek* e) : e_(e) {}
   bool FindRow(db::TDataSet* table) {
     if (!known_) {
+      if (!divisionKnown_) {
+        division_ = StandDivisionOf(e_);
+        divisionKnown_ = true;
+      }
+      if (!StandTableMayHoldElement(table, division_)) return false;
       position_ = StandPositionOf(e_);
       known_ = true;
     }
@@ -230,6 +236,8 @@ class TLazyPosition {
   TLesniPlosnyPrvek* e_;
   TStandPosition position_;
   bool known_ = false;
+  int32_t division_ = 0;
+  bool divisionKnown_ = false;
 };
 
 // One single kind from its per-stand table among the element's code lists: the

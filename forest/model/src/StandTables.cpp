@@ -75,13 +75,17 @@ struct TStandKey {
   std::string dil, por;
 };
 
+int32_t DivisionOfStand(TPorost* stand) {
+  auto* division = stand ? static_cast<TOddeleni*>(stand->FindNearestOwnerOfClass(TOddeleni::StaticClass())) : nullptr;
+  return division ? division->ODD : 0;
+}
+
 TStandKey StandKeyOf(TPorost* stand) {
   TStandKey key;
   if (!stand) return key;
   key.por = stand->POR;
   if (TDilec* compartment = stand->OwnerDilec()) key.dil = compartment->DIL;
-  if (auto* division = static_cast<TOddeleni*>(stand->FindNearestOwnerOfClass(TOddeleni::StaticClass())))
-    key.odd = division->ODD;
+  key.odd = DivisionOfStand(stand);
   return key;
 }
 
@@ -238,9 +242,17 @@ TStandPosition StandPositionOf(TLesniPlosnyPrvek* element) {
   return position;
 }
 
+int32_t StandDivisionOf(TLesniPlosnyPrvek* element) { return element ? DivisionOfStand(element->OwnerPorost()) : 0; }
+
+bool StandTableMayHoldElement(db::TDataSet* table, int32_t odd) {
+  if (!table) return false;
+  const std::unordered_set<int32_t>* withRows = DivisionsWithRows(table, true);
+  return !withRows || withRows->count(odd) || withRows->count(0);
+}
+
 bool FindRowByElementKey(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table,
                          const std::string& key) {
-  if (!table) return false;
+  if (!StandTableMayHoldElement(table, odd)) return false;
   const std::string division = std::to_string(odd);
   // The five levels, each made only when it is tried.
   auto levelAt = [&](int i) -> TRangeKey {

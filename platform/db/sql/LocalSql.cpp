@@ -629,12 +629,26 @@ Value AsSqlGivesIt(const Value& v) {
     case Value::Kind::Boolean: return Value::Int(v.AsBoolean() ? 1 : 0);
     case Value::Kind::Float: return std::isnan(v.AsFloat()) ? Value() : Value::Float(v.AsFloat());
     case Value::Kind::Bytes: return Value::Bytes(v.AsText());
-    case Value::Kind::Text: return Value::Text(rtl::Utf8ToCp1250(rtl::Cp1250ToUtf8(v.AsText())));
+    case Value::Kind::Text: {
+      // Plain ASCII comes back as it went; other bytes go through UTF-8.
+      const std::string& s = *v.Chars();
+      if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return v;
+      return Value::Text(rtl::Utf8ToCp1250(rtl::Cp1250ToUtf8(s)));
+    }
     case Value::Kind::Date: return Value::Text(IsoDate(v.AsDateTime()));
     case Value::Kind::Time: return Value::Text(IsoTime(v.AsDateTime()));
     case Value::Kind::DateTime: return Value::Text(IsoDateTime(v.AsDateTime()));
   }
   return Value();
+}
+
+// Two texts of a column in SQLite's order: by the Czech collation, else by
+// the bytes of their UTF-8.
+int CompareSqlText(const std::string& x, const std::string& y, bool czech) {
+  if (x == y) return 0;
+  if (czech) return CompareCzechText(x, y);
+  const int c = rtl::Cp1250ToUtf8(x).compare(rtl::Cp1250ToUtf8(y));
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 // SQLite's order of two result values of a column: nulls, numbers by value,
@@ -663,13 +677,7 @@ int CompareAsSql(const Value& a, const Value& b, bool czech) {
       const long double y = b.kind() == Value::Kind::Integer ? (long double)b.AsInteger() : (long double)b.AsFloat();
       return x < y ? -1 : (x > y ? 1 : 0);
     }
-    case 2: {
-      const std::string x = a.AsText(), y = b.AsText();
-      if (x == y) return 0;
-      if (czech) return CompareCzechText(x, y);
-      const int c = rtl::Cp1250ToUtf8(x).compare(rtl::Cp1250ToUtf8(y));
-      return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
+    case 2: return CompareSqlText(*a.Chars(), *b.Chars(), czech);
     default: {
       const int c = a.AsText().compare(b.AsText());
       return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -727,13 +735,52 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
       for (size_t c = 0; c < fields.size(); ++c) r.push_back(AsSqlGivesIt(c < raw.size() ? raw[c] : Value()));
       rows.push_back(std::move(r));
     }
+    // Each text of a key column by its place among the column's distinct
+    // texts in the column's order: two rows' texts compare as their places
+    // do, and the texts themselves are compared once per distinct pair.
+    std::vector<std::vector<uint32_t>> textPlaces(keyColumns.size());
+    for (size_t n = 0; n < keyColumns.size(); ++n) {
+      const size_t k = keyColumns[n];
+      std::unordered_map<std::string_view, uint32_t> known;
+      std::vector<const std::string*> distinct;
+      std::vector<uint32_t>& places = textPlaces[n];
+      places.assign(rows.size(), 0);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string* text = rows[i][k].kind() == Value::Kind::Text ? rows[i][k].Chars() : nullptr;
+        if (!text) continue;
+        auto [at, added] = known.emplace(*text, uint32_t(distinct.size()));
+        if (added) distinct.push_back(text);
+        places[i] = at->second;
+      }
+      std::vector<uint32_t> sorted(distinct.size());
+      for (size_t d = 0; d < sorted.size(); ++d) sorted[d] = uint32_t(d);
+      std::sort(sorted.begin(), sorted.end(),
+                [&](uint32_t x, uint32_t y) { return CompareSqlText(*distinct[x], *distinct[y], czech[k]) < 0; });
+      // Texts the order takes for equal share a place.
+      std::vector<uint32_t> placeOf(distinct.size());
+      uint32_t place = 0;
+      for (size_t d = 0; d < sorted.size(); ++d) {
+        if (d > 0 && CompareSqlText(*distinct[sorted[d - 1]], *distinct[sorted[d]], czech[k]) != 0) ++place;
+        placeOf[sorted[d]] = place;
+      }
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i][k].kind() == Value::Kind::Text) places[i] = placeOf[places[i]];
+    }
     // SQLite's sorter keeps rows equal on every key in the order they were
     // read (a merge that takes the earlier row first on a tie): a stable sort.
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-      for (size_t k : keyColumns)
-        if (int c = CompareAsSql(rows[x][k], rows[y][k], czech[k])) return c < 0;
+      for (size_t n = 0; n < keyColumns.size(); ++n) {
+        const size_t k = keyColumns[n];
+        const Value& a = rows[x][k];
+        const Value& b = rows[y][k];
+        if (a.kind() == Value::Kind::Text && b.kind() == Value::Kind::Text) {
+          if (textPlaces[n][x] != textPlaces[n][y]) return textPlaces[n][x] < textPlaces[n][y];
+          continue;
+        }
+        if (int c = CompareAsSql(a, b, czech[k])) return c < 0;
+      }
       return false;
     });
     result.rows.reserve(rows.size());

@@ -25,3 +25,12 @@ std::vector<TCheckBox*> BoxyFormulare(TForm& form);
 void RozmistiBoxy(TForm& form, TFormularKontroly formular, const TNastaveniKontrol& nastaveni);
 // Adds the numbers of the ticked boxes of the form to the set.
 void PridejZaskrtnute(TForm& form, TNastaveniKontrol& nastaveni);
+// A check box of a form with the number its caption begins with (above 0).
+struct TCislovanyBox {
+  TCheckBox* Box;
+  int Cislo;
+};
+// The numbered check boxes of the form, in component order.
+std::vector<TCislovanyBox> CislovaneBoxy(TForm& form);
+// Adds the numbers of the ticked boxes among `boxy` to the set.
+void PridejZaskrtnute(const std::vector<TCislovanyBox>& boxy, TNastaveniKontrol& nastaveni);

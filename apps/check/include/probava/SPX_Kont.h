@@ -7,9 +7,11 @@
 // table and the set-changed and break flags.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/DataSource.h"
 #include "db/Table.h"
+#include "probava/KontrolniBoxy.h"
 #include "probava/NastaveniKontrol.h"
 #include "ui/Forms.h"
 
@@ -70,6 +72,10 @@ class TSPX_Kont : public TForm {
   // The set from the ticked boxes of both forms, with 72 added when a check
   // that needs the division's P0110 rows is ticked.
   TNastaveniKontrol SestavNastaveni();
+  // The same from the numbered boxes of both forms found before: a run finds
+  // them once and reads their ticks for each division.
+  TNastaveniKontrol SestavNastaveni(const std::vector<TCislovanyBox>& boxy);
+  std::vector<TCislovanyBox> BoxyObouFormularu();
   // Every check enabled, then the file's record over it; lays out and ticks
   // the boxes of both forms.
   void NactiNastaveni(const std::string& path);

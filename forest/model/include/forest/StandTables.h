@@ -26,6 +26,8 @@ struct TStandPosition {
   std::string dil, por, key;
 };
 TStandPosition StandPositionOf(TLesniPlosnyPrvek* element);
+// The division number of StandPositionOf alone.
+int32_t StandDivisionOf(TLesniPlosnyPrvek* element);
 
 // Five levels on ODDELENI, DILEC, POROST, PSKBzlJp, ID: the exact element,
 // the stand, the compartment, the division, division 0. On return the range
@@ -36,6 +38,11 @@ TStandPosition StandPositionOf(TLesniPlosnyPrvek* element);
 bool FindRowByElementKey(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table,
                          const std::string& key);
 bool FindRowForElement(TLesniPlosnyPrvek* element, db::TDataSet* table);
+// False when FindRowByElementKey cannot find a row of the table for division
+// `odd` whatever the rest of the position: the table's divisions are known
+// (see below) and neither `odd` nor 0 is among them. Such a search leaves
+// the table as it was.
+bool StandTableMayHoldElement(db::TDataSet* table, int32_t odd);
 // Four levels on ODDELENI, DILEC, POROST, ID: the stand, the compartment,
 // the division, division 0.
 bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table);
