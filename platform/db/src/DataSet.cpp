@@ -1155,7 +1155,9 @@ void TDataSet::BeginKeyEdit(int which, bool clear) {
   }
   keyWhich_ = which;
   if (clear) {
-    std::fill(keys_[which].begin(), keys_[which].end(), Value());
+    // A null key value is already cleared: only the others are replaced.
+    for (Value& v : keys_[which])
+      if (!v.IsNull()) v = Value();
     std::fill(keySet_[which].begin(), keySet_[which].end(), false);
   }
   SetState(dsSetKey);

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "codelists/AmeliorantTable.h"
 #include "framework/TextFunctions.h"
@@ -323,11 +324,14 @@ void RangeProposalView(db::TTable& view, const db::Value& storey, const TProposa
 // change count of the view's table file then, and the view's scroll count
 // then: a master re-link, another range, a new index or a reopening first
 // moves the view (First) or closes it, and so counts a scroll.
+// The range's bounds are kept from one storey to the next, only the storey
+// in them changes.
 struct TProposalRange {
   db::Value storey;
   uint64_t changes = 0;
   uint64_t scrolls = 0;
   bool standing = false;
+  std::vector<db::Value> start, end;
 };
 
 using TProposalRanges = std::array<TProposalRange, std::size(kProposalViews)>;
@@ -347,7 +351,14 @@ void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>&
         range.storey == storey && range.changes == view.File()->ChangeCount())
       continue;
     range.standing = false;
-    RangeProposalView(view, storey, kProposalViews[i]);
+    if (range.start.empty()) {
+      range.start = {storey, db::Value::Int(kProposalViews[i].first), db::Value::Int(0)};
+      range.end = {storey, db::Value::Int(kProposalViews[i].last), db::Value::Int(900000)};
+    } else {
+      range.start[0] = storey;
+      range.end[0] = storey;
+    }
+    view.SetRange(range.start, range.end);
     range.storey = storey;
     range.changes = view.File()->ChangeCount();
     range.scrolls = view.ScrollCount();
