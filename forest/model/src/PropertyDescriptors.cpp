@@ -1,6 +1,9 @@
 #include "forest/PropertyDescriptors.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +14,15 @@
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SX_DESCRIPTOR_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SX_DESCRIPTOR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SX_DESCRIPTOR_POISON(p, n) ((void)(p), (void)(n))
+#define SX_DESCRIPTOR_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 int LastFrameworkPropertyIndex() {
   static const int index = TEntity::StaticClass().IndexOfProp("LastIndex");
@@ -25,6 +37,74 @@ const TClassInfo& TVlastnosti::StaticClass() {
 }
 
 int32_t TVlastnosti::GetBarvaCis() { return ColorToBarvaCis(UklBarva); }
+
+namespace {
+
+// A block of descriptors: its head, then descriptors side by side. Blocks
+// are aligned to their size, so a descriptor's block is found from its
+// address. The head counts the descriptors living in the block, plus one
+// while a thread still takes new ones from it.
+constexpr std::size_t kDescriptorBlockBytes = std::size_t{64} * 1024;
+
+struct alignas(16) TDescriptorBlockHead {
+  std::atomic<uint32_t> Refs{1};
+};
+
+void ReleaseDescriptorBlock(char* block) noexcept {
+  if (!block) return;
+  auto* head = reinterpret_cast<TDescriptorBlockHead*>(block);
+  if (head->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  head->~TDescriptorBlockHead();
+  SX_DESCRIPTOR_UNPOISON(block, kDescriptorBlockBytes);
+  std::free(block);
+}
+
+// The block a thread takes new descriptors from.
+struct TDescriptorCursor {
+  char* Block = nullptr;
+  char* Next = nullptr;
+  char* End = nullptr;
+  ~TDescriptorCursor() { ReleaseDescriptorBlock(Block); }
+};
+
+thread_local TDescriptorCursor descriptorCursor;
+
+}  // namespace
+
+void* TVlastnosti::operator new(std::size_t size) {
+  // A class derived from this one (of another size) is allocated as usual.
+  if (size != sizeof(TVlastnosti)) return ::operator new(size);
+  static_assert(sizeof(TVlastnosti) % alignof(TVlastnosti) == 0 && alignof(TVlastnosti) <= 16);
+  TDescriptorCursor& c = descriptorCursor;
+  if (static_cast<std::size_t>(c.End - c.Next) < size) {
+    char* block = static_cast<char*>(std::aligned_alloc(kDescriptorBlockBytes, kDescriptorBlockBytes));
+    if (!block) throw std::bad_alloc();
+    new (block) TDescriptorBlockHead;
+    ReleaseDescriptorBlock(c.Block);
+    c.Block = block;
+    c.Next = block + sizeof(TDescriptorBlockHead);
+    c.End = block + kDescriptorBlockBytes;
+    SX_DESCRIPTOR_POISON(c.Next, static_cast<std::size_t>(c.End - c.Next));
+  }
+  char* p = c.Next;
+  c.Next += size;
+  reinterpret_cast<TDescriptorBlockHead*>(c.Block)->Refs.fetch_add(1, std::memory_order_relaxed);
+  SX_DESCRIPTOR_UNPOISON(p, size);
+  return p;
+}
+
+void TVlastnosti::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (size != sizeof(TVlastnosti)) {
+    ::operator delete(p, size);
+    return;
+  }
+  // A place once freed is not given out again: under the address sanitizer
+  // any later use of it is reported.
+  SX_DESCRIPTOR_POISON(p, size);
+  ReleaseDescriptorBlock(
+      reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kDescriptorBlockBytes - 1}));
+}
 
 const TClassInfo& TVlastnostiMN::StaticClass() {
   return rtl::PlainClassInfo<TVlastnostiMN>("TVlastnostiMN", TLesniMnozina::StaticClass(), "Vlastnosti");

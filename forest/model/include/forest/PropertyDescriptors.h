@@ -1,6 +1,7 @@
 #pragma once
 // Property descriptors: the colour of every value cell of a forest element
 // (how the value came about), and the column descriptors of the grids.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ class TVlastnosti : public TOwnerEntity {
   }
   // Whether the name is set and is `name` byte for byte.
   bool HasExactName(const std::string& name) const { return hasName_ && name_ == name; }
+
+  // Descriptors are many and small, and are mostly made and freed a list at
+  // a time: they are taken in turn from shared blocks, each given back when
+  // the last descriptor in it is freed.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
  private:
   bool IsNamedSlow(std::string_view name);
