@@ -230,7 +230,20 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
     // An empty list gets the names at once when no two are the same.
     const TDescriptorLayout& layout = LayoutOf(PredponaName, propNames);
     if (layout.Distinct) {
-      AddNewDistinctElements(layout.Names);
+      // What AddNewDistinctElements does, without asking each new element's
+      // class or walking its owners (it has none yet).
+      items_.reserve(items_.size() + layout.Names.size());
+      CreateList();
+      TVlastnosti* last = nullptr;
+      for (const std::string& name : layout.Names) {
+        last = new TVlastnosti(name);
+        last->AddOwner(this);
+        items_.push_back(last);
+      }
+      if (last) {
+        JmenoStarehoPrvku = layout.Props.back();  // the last name without the prefix and blank
+        SetAktualniPrvekBezJmena(last);
+      }
       distinct_ = true;
       layout_ = &layout;
       return;

@@ -17,6 +17,12 @@ constexpr TColor kColourNoDescriptor = static_cast<TColor>(0x80000016);  // no d
 class TVlastnosti : public TOwnerEntity {
   SX_CLASS(TVlastnosti)
  public:
+  TVlastnosti() = default;
+  // A descriptor of this name, not yet in any list.
+  explicit TVlastnosti(const std::string& name) {
+    name_ = name;
+    hasName_ = true;
+  }
   TColor UklBarva = kColourDefault;
   int32_t Mark = 0;
   int32_t GetBarvaCis();
