@@ -277,6 +277,10 @@ void TVlastnostiMN::LoadFromReader(TReader& reader, TEntity* loaded) {
 
 namespace {
 
+bool SameBytes(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::char_traits<char>::compare(a.data(), b.data(), a.size()) == 0;
+}
+
 // Where a property's descriptor stood in the last list it was found in, by
 // the property name's text (letters of either case alike): lists made for
 // the same class hold their descriptors in the same order. Only a hint: the
@@ -291,24 +295,21 @@ size_t& DescriptorPlace(std::string_view propName) {
 
 }  // namespace
 
-TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
+TElement* TVlastnostiMN::Lookup(std::string_view propName) {
   const auto& items = Items();
   size_t* place = nullptr;
-  if (distinct_ && layout_ && PredponaName == layout_->Prefix) {
+  if (distinct_ && layout_ && SameBytes(PredponaName, layout_->Prefix)) {
     // Where the list's own names put it. Its name exactly as made there (the
     // prefix, a blank and the property name, differing from propName in the
     // case of ASCII letters only) makes it the only one of the name.
     const int i = layout_->Find(propName);
     if (i >= 0 && static_cast<size_t>(i) < items.size()) {
       TElement* e = items[i];
-      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i])) {
-        SetAktualniPrvekBezJmena(e);
-        return static_cast<TVlastnosti*>(e);
-      }
+      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i]))
+        return e;
     } else if (i < 0 && layout_->Ascii && TDescriptorLayout::IsAscii(propName)) {
       // Nothing was added since the layout's names (any addition, load or
       // rename clears distinct_ or layout_), and none of them is the name.
-      SetAktualniPrvekBezJmena(nullptr);
       return nullptr;
     }
   } else if (distinct_ && !layout_) {
@@ -316,10 +317,8 @@ TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
     place = &DescriptorPlace(propName);
     if (*place < items.size()) {
       TElement* e = items[*place];
-      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName)) {
-        SetAktualniPrvekBezJmena(e);
-        return static_cast<TVlastnosti*>(e);
-      }
+      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName))
+        return e;
     }
   }
   // SetJmenoAktualnihoPrvku(UpperCase(propName)) and the current element,
@@ -349,9 +348,18 @@ TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
       break;
     }
   }
-  SetAktualniPrvekBezJmena(found);
+  return found;
+}
+
+TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {
   if (found && typeid(*found) == typeid(TVlastnosti)) return static_cast<TVlastnosti*>(found);
   return dynamic_cast<TVlastnosti*>(found);
+}
+
+TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
+  TElement* found = Lookup(propName);
+  SetAktualniPrvekBezJmena(found);
+  return AsDescriptor(found);
 }
 
 const TClassInfo& TVlastnostiSloupcu::StaticClass() {

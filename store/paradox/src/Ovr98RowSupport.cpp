@@ -278,23 +278,36 @@ void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TCol
 
 void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
   // ReadColourTwin for each, the descriptor list made (when missing) and
-  // found once: setting colours neither adds nor removes it.
+  // found once: setting colours neither adds nor removes it. The element the
+  // last twin's lookup found is made current once, at the end (also when a
+  // twin raises), as one Descriptor call per twin would leave it.
   TVlastnostiMN* list = nullptr;
   bool ensured = false;
-  for (const TColourTwin& t : Twins) {
-    db::TField* f = Table.FindField(t.Column);
-    if (!f) {
-      if (t.Optional) continue;
-      f = &Table.FieldByName(t.Column);
+  bool looked = false;
+  TElement* last = nullptr;
+  try {
+    for (const TColourTwin& t : Twins) {
+      db::TField* f = Table.FindField(t.Column);
+      if (!f) {
+        if (t.Optional) continue;
+        f = &Table.FieldByName(t.Column);
+      }
+      if (!ensured) {
+        Element.EnsureVlastnosti();
+        list = Element.GetVlastnosti();
+        ensured = true;
+      }
+      const TColor colour = BarvaCisToColor(f->AsInteger());
+      if (!list) continue;
+      last = list->Lookup(t.Property);
+      looked = true;
+      if (TVlastnosti* d = TVlastnostiMN::AsDescriptor(last)) d->UklBarva = colour;
     }
-    if (!ensured) {
-      Element.EnsureVlastnosti();
-      list = Element.GetVlastnosti();
-      ensured = true;
-    }
-    const TColor colour = BarvaCisToColor(f->AsInteger());
-    if (TVlastnosti* d = list ? list->Descriptor(t.Property) : nullptr) d->UklBarva = colour;
+  } catch (...) {
+    if (looked) list->MakeCurrent(last);
+    throw;
   }
+  if (looked) list->MakeCurrent(last);
 }
 
 void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {

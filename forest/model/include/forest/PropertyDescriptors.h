@@ -42,7 +42,9 @@ class TVlastnosti : public TOwnerEntity {
            rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && own[prefix.size()] == ' ';
   }
   // Whether the name is set and is `name` byte for byte.
-  bool HasExactName(const std::string& name) const { return hasName_ && name_ == name; }
+  bool HasExactName(const std::string& name) const {
+    return hasName_ && name_.size() == name.size() && std::char_traits<char>::compare(name_.data(), name.data(), name.size()) == 0;
+  }
 
   // Descriptors are many and small, and are mostly made and freed a list at
   // a time: they are taken in turn from shared blocks, each given back when
@@ -65,6 +67,13 @@ class TVlastnostiMN : public TLesniMnozina {
   void SetOwner(int index, TElement* owner) override;
   void AddOwner(TElement* owner) override;
   TVlastnosti* Descriptor(std::string_view propName);  // makes it current; nullptr when none
+  // What Descriptor finds (the element that it would make current), leaving
+  // the current element as it is; MakeCurrent then makes an element found
+  // current, as Descriptor would have.
+  TElement* Lookup(std::string_view propName);
+  void MakeCurrent(TElement* found) { SetAktualniPrvekBezJmena(found); }
+  // The descriptor an element found is (nullptr for any other element).
+  static TVlastnosti* AsDescriptor(TElement* found);
   // A descriptor for each property name, in order (SetNovyPrvek for each).
   void AddDescriptors(const std::vector<std::string>& propNames);
   // The list's names are distinct (case aside) only while it holds just the
