@@ -650,13 +650,16 @@ void TDataSet::CalcFields() const {
 
 // ---- field values ----------------------------------------------------------
 
-Value TDataSet::FieldValue(const TField& field) const {
-  if (state_ == dsInactive) return {};
-  if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : Value();
+Value TDataSet::FieldValue(const TField& field) const { return FieldValueRef(field); }
+
+const Value& TDataSet::FieldValueRef(const TField& field) const {
+  static const Value kNone;
+  if (state_ == dsInactive) return kNone;
+  if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : kNone;
   if (state_ == dsSetKey) return keys_[keyWhich_][size_t(field.column_)];
   if (state_ == dsBrowse) Sync();
   const Record& row = bufferFollowsCurrent_ ? current_ : buffer_;
-  return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : Value();
+  return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : kNone;
 }
 
 void TDataSet::SetFieldValue(TField& field, const Value& v) {

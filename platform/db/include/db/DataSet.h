@@ -74,7 +74,7 @@ class TField : public TObject {
 
   db::Value Value() const;
   void SetValue(const db::Value& v);
-  bool IsNull() const { return Value().IsNull(); }
+  bool IsNull() const { return ValueRead().IsNull(); }
   void Clear() { SetValue(db::Value()); }
 
   // The text as the engine renders the column: numbers in the process's
@@ -95,6 +95,8 @@ class TField : public TObject {
 
  private:
   friend class TDataSet;
+  // Value() without the copy (valid until the data set moves or changes).
+  const db::Value& ValueRead() const;
   TDataSet* dataSet_ = nullptr;
   int index_ = -1;
   int column_ = -1;  // column in the table file, -1 for calculated fields
@@ -324,6 +326,9 @@ class TDataSet : public TObject {
   int64_t FindCurrentPlace(int64_t near) const;
   void KnowCurrentAt(int64_t place) const;
   Value FieldValue(const TField& field) const;
+  // The value FieldValue gives, read in place (valid until the data set
+  // moves or changes): the field's conversions read it without a copy.
+  const Value& FieldValueRef(const TField& field) const;
   void SetFieldValue(TField& field, const Value& v);
   void BeginKeyEdit(int which, bool clear);
   void PositionAfterChange(int64_t pos);
