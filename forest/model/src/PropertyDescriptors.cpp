@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <map>
 #include <memory>
@@ -40,10 +41,11 @@ int32_t TVlastnosti::GetBarvaCis() { return ColorToBarvaCis(UklBarva); }
 
 namespace {
 
-// A block of descriptors: its head, then descriptors side by side. Blocks
-// are aligned to their size, so a descriptor's block is found from its
-// address. The head counts the descriptors living in the block, plus one
-// while a thread still takes new ones from it.
+// A block of descriptors: its head, then descriptors side by side, each
+// after the address of its block. The head counts the descriptors living in
+// the block, plus one while a thread still takes new ones from it. Blocks
+// are plain allocations of one size, so that freed ones leave no scraps
+// among the program's other allocations.
 constexpr std::size_t kDescriptorBlockBytes = std::size_t{64} * 1024;
 
 struct alignas(16) TDescriptorBlockHead {
@@ -74,10 +76,11 @@ thread_local TDescriptorCursor descriptorCursor;
 void* TVlastnosti::operator new(std::size_t size) {
   // A class derived from this one (of another size) is allocated as usual.
   if (size != sizeof(TVlastnosti)) return ::operator new(size);
-  static_assert(sizeof(TVlastnosti) % alignof(TVlastnosti) == 0 && alignof(TVlastnosti) <= 16);
+  static_assert(sizeof(TVlastnosti) % alignof(char*) == 0 && alignof(TVlastnosti) <= alignof(char*));
+  const std::size_t slot = sizeof(char*) + size;
   TDescriptorCursor& c = descriptorCursor;
-  if (static_cast<std::size_t>(c.End - c.Next) < size) {
-    char* block = static_cast<char*>(std::aligned_alloc(kDescriptorBlockBytes, kDescriptorBlockBytes));
+  if (static_cast<std::size_t>(c.End - c.Next) < slot) {
+    char* block = static_cast<char*>(std::malloc(kDescriptorBlockBytes));
     if (!block) throw std::bad_alloc();
     new (block) TDescriptorBlockHead;
     ReleaseDescriptorBlock(c.Block);
@@ -87,10 +90,11 @@ void* TVlastnosti::operator new(std::size_t size) {
     SX_DESCRIPTOR_POISON(c.Next, static_cast<std::size_t>(c.End - c.Next));
   }
   char* p = c.Next;
-  c.Next += size;
+  c.Next += slot;
   reinterpret_cast<TDescriptorBlockHead*>(c.Block)->Refs.fetch_add(1, std::memory_order_relaxed);
-  SX_DESCRIPTOR_UNPOISON(p, size);
-  return p;
+  SX_DESCRIPTOR_UNPOISON(p, slot);
+  std::memcpy(p, &c.Block, sizeof(char*));
+  return p + sizeof(char*);
 }
 
 void TVlastnosti::operator delete(void* p, std::size_t size) noexcept {
@@ -99,11 +103,13 @@ void TVlastnosti::operator delete(void* p, std::size_t size) noexcept {
     ::operator delete(p, size);
     return;
   }
+  char* slot = static_cast<char*>(p) - sizeof(char*);
+  char* block = nullptr;
+  std::memcpy(&block, slot, sizeof(char*));
   // A place once freed is not given out again: under the address sanitizer
   // any later use of it is reported.
-  SX_DESCRIPTOR_POISON(p, size);
-  ReleaseDescriptorBlock(
-      reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kDescriptorBlockBytes - 1}));
+  SX_DESCRIPTOR_POISON(slot, sizeof(char*) + size);
+  ReleaseDescriptorBlock(block);
 }
 
 const TClassInfo& TVlastnostiMN::StaticClass() {
