@@ -1012,6 +1012,17 @@ TEST(Ovr98RowIO, ColumnsFoundByNameFollowTheTableTheDataSetHasOpen) {
   EXPECT_EQ(&t.FieldByName(id), &t.Fields(1));
 }
 
+namespace {
+
+// The data set opened again on another table file.
+void OpenOn(db::TTable& t, const std::string& path) {
+  t.Close();
+  t.SetTableName(path);
+  t.Open();
+}
+
+}  // namespace
+
 TEST(Ovr98RowIO, ValuesFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
   // One list of columns read from one data set as it opens tables whose
   // columns stand in other places, lack an optional one or a required one.
@@ -1026,9 +1037,7 @@ TEST(Ovr98RowIO, ValuesFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
   Ovr98Fixture::Create(fx.Data("Z4.DB"), {F("N_Zkratka_dreviny", kA, 5)}, 0, {{T("JD")}});
   db::TTable t;
   auto read = [&](const char* file) {
-    t.Close();
-    t.SetTableName(fx.Data(file));
-    t.Open();
+    OpenOn(t, fx.Data(file));
     auto z = std::make_unique<TZalesneni>();
     rowio::ReadValues(*z, t, kColumns);
     return z;
@@ -1061,9 +1070,7 @@ TEST(Ovr98RowIO, ColourTwinsFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
   Ovr98Fixture::Create(fx.Data("T4.DB"), {F("B_br", kS)}, 0, {{I(1)}});
   db::TTable t;
   auto read = [&](const char* file) {
-    t.Close();
-    t.SetTableName(fx.Data(file));
-    t.Open();
+    OpenOn(t, fx.Data(file));
     auto z = std::make_unique<TZalesneni>();
     ReadColourTwins(*z, t, kTwins);
     return z;
