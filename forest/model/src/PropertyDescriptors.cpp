@@ -1,6 +1,10 @@
 #include "forest/PropertyDescriptors.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +15,15 @@
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SX_DESCRIPTOR_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SX_DESCRIPTOR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SX_DESCRIPTOR_POISON(p, n) ((void)(p), (void)(n))
+#define SX_DESCRIPTOR_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 int LastFrameworkPropertyIndex() {
   static const int index = TEntity::StaticClass().IndexOfProp("LastIndex");
@@ -25,6 +38,79 @@ const TClassInfo& TVlastnosti::StaticClass() {
 }
 
 int32_t TVlastnosti::GetBarvaCis() { return ColorToBarvaCis(UklBarva); }
+
+namespace {
+
+// A block of descriptors: its head, then descriptors side by side, each
+// after the address of its block. The head counts the descriptors living in
+// the block, plus one while a thread still takes new ones from it. Blocks
+// are plain allocations of one size, so that freed ones leave no scraps
+// among the program's other allocations.
+constexpr std::size_t kDescriptorBlockBytes = std::size_t{64} * 1024;
+
+struct alignas(16) TDescriptorBlockHead {
+  std::atomic<uint32_t> Refs{1};
+};
+
+void ReleaseDescriptorBlock(char* block) noexcept {
+  if (!block) return;
+  auto* head = reinterpret_cast<TDescriptorBlockHead*>(block);
+  if (head->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  head->~TDescriptorBlockHead();
+  SX_DESCRIPTOR_UNPOISON(block, kDescriptorBlockBytes);
+  std::free(block);
+}
+
+// The block a thread takes new descriptors from.
+struct TDescriptorCursor {
+  char* Block = nullptr;
+  char* Next = nullptr;
+  char* End = nullptr;
+  ~TDescriptorCursor() { ReleaseDescriptorBlock(Block); }
+};
+
+thread_local TDescriptorCursor descriptorCursor;
+
+}  // namespace
+
+void* TVlastnosti::operator new(std::size_t size) {
+  // A class derived from this one (of another size) is allocated as usual.
+  if (size != sizeof(TVlastnosti)) return ::operator new(size);
+  static_assert(sizeof(TVlastnosti) % alignof(char*) == 0 && alignof(TVlastnosti) <= alignof(char*));
+  const std::size_t slot = sizeof(char*) + size;
+  TDescriptorCursor& c = descriptorCursor;
+  if (static_cast<std::size_t>(c.End - c.Next) < slot) {
+    char* block = static_cast<char*>(std::malloc(kDescriptorBlockBytes));
+    if (!block) throw std::bad_alloc();
+    new (block) TDescriptorBlockHead;
+    ReleaseDescriptorBlock(c.Block);
+    c.Block = block;
+    c.Next = block + sizeof(TDescriptorBlockHead);
+    c.End = block + kDescriptorBlockBytes;
+    SX_DESCRIPTOR_POISON(c.Next, static_cast<std::size_t>(c.End - c.Next));
+  }
+  char* p = c.Next;
+  c.Next += slot;
+  reinterpret_cast<TDescriptorBlockHead*>(c.Block)->Refs.fetch_add(1, std::memory_order_relaxed);
+  SX_DESCRIPTOR_UNPOISON(p, slot);
+  std::memcpy(p, &c.Block, sizeof(char*));
+  return p + sizeof(char*);
+}
+
+void TVlastnosti::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (size != sizeof(TVlastnosti)) {
+    ::operator delete(p, size);
+    return;
+  }
+  char* slot = static_cast<char*>(p) - sizeof(char*);
+  char* block = nullptr;
+  std::memcpy(&block, slot, sizeof(char*));
+  // A place once freed is not given out again: under the address sanitizer
+  // any later use of it is reported.
+  SX_DESCRIPTOR_POISON(slot, sizeof(char*) + size);
+  ReleaseDescriptorBlock(block);
+}
 
 const TClassInfo& TVlastnostiMN::StaticClass() {
   return rtl::PlainClassInfo<TVlastnostiMN>("TVlastnostiMN", TLesniMnozina::StaticClass(), "Vlastnosti");
@@ -150,7 +236,20 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
     // An empty list gets the names at once when no two are the same.
     const TDescriptorLayout& layout = LayoutOf(PredponaName, propNames);
     if (layout.Distinct) {
-      AddNewDistinctElements(layout.Names);
+      // What AddNewDistinctElements does, without asking each new element's
+      // class or walking its owners (it has none yet).
+      items_.reserve(items_.size() + layout.Names.size());
+      CreateList();
+      TVlastnosti* last = nullptr;
+      for (const std::string& name : layout.Names) {
+        last = new TVlastnosti(name);
+        last->AddOwner(this);
+        items_.push_back(last);
+      }
+      if (last) {
+        JmenoStarehoPrvku = layout.Props.back();  // the last name without the prefix and blank
+        SetAktualniPrvekBezJmena(last);
+      }
       distinct_ = true;
       layout_ = &layout;
       return;
@@ -184,6 +283,10 @@ void TVlastnostiMN::LoadFromReader(TReader& reader, TEntity* loaded) {
 
 namespace {
 
+bool SameBytes(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::char_traits<char>::compare(a.data(), b.data(), a.size()) == 0;
+}
+
 // Where a property's descriptor stood in the last list it was found in, by
 // the property name's text (letters of either case alike): lists made for
 // the same class hold their descriptors in the same order. Only a hint: the
@@ -198,24 +301,21 @@ size_t& DescriptorPlace(std::string_view propName) {
 
 }  // namespace
 
-TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
+TElement* TVlastnostiMN::Lookup(std::string_view propName) {
   const auto& items = Items();
   size_t* place = nullptr;
-  if (distinct_ && layout_ && PredponaName == layout_->Prefix) {
+  if (distinct_ && layout_ && SameBytes(PredponaName, layout_->Prefix)) {
     // Where the list's own names put it. Its name exactly as made there (the
     // prefix, a blank and the property name, differing from propName in the
     // case of ASCII letters only) makes it the only one of the name.
     const int i = layout_->Find(propName);
     if (i >= 0 && static_cast<size_t>(i) < items.size()) {
       TElement* e = items[i];
-      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i])) {
-        SetAktualniPrvekBezJmena(e);
-        return static_cast<TVlastnosti*>(e);
-      }
+      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i]))
+        return e;
     } else if (i < 0 && layout_->Ascii && TDescriptorLayout::IsAscii(propName)) {
       // Nothing was added since the layout's names (any addition, load or
       // rename clears distinct_ or layout_), and none of them is the name.
-      SetAktualniPrvekBezJmena(nullptr);
       return nullptr;
     }
   } else if (distinct_ && !layout_) {
@@ -223,10 +323,8 @@ TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
     place = &DescriptorPlace(propName);
     if (*place < items.size()) {
       TElement* e = items[*place];
-      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName)) {
-        SetAktualniPrvekBezJmena(e);
-        return static_cast<TVlastnosti*>(e);
-      }
+      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName))
+        return e;
     }
   }
   // SetJmenoAktualnihoPrvku(UpperCase(propName)) and the current element,
@@ -256,9 +354,18 @@ TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
       break;
     }
   }
-  SetAktualniPrvekBezJmena(found);
+  return found;
+}
+
+TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {
   if (found && typeid(*found) == typeid(TVlastnosti)) return static_cast<TVlastnosti*>(found);
   return dynamic_cast<TVlastnosti*>(found);
+}
+
+TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
+  TElement* found = Lookup(propName);
+  SetAktualniPrvekBezJmena(found);
+  return AsDescriptor(found);
 }
 
 const TClassInfo& TVlastnostiSloupcu::StaticClass() {

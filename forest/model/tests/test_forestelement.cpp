@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ForestFixtures.h"
@@ -384,6 +385,43 @@ TEST_F(ForestElement, DescriptorsAddedOrRemovedAfterAListsOwnAreFoundOrMissedAsT
   czech.AddDescriptors({"Čas", "VEK"});
   EXPECT_EQ(czech.Descriptor("čAS"), czech.Prvky()[0]);
   EXPECT_EQ(czech.Descriptor("vek"), czech.Prvky()[1]);
+}
+
+TEST_F(ForestElement, DescriptorsOutliveTheListsAndThreadsThatMadeThem) {
+  // Lists enough to fill several blocks of descriptors, freed out of order;
+  // a descriptor also held by another list outlives the list that made it,
+  // and so do those made by a thread that has ended. (Under the address
+  // sanitizer a block given back too early is reported on the reads below.)
+  std::vector<std::unique_ptr<TVlastnostiMN>> lists;
+  const std::vector<std::string> names{"Kod", "VEK", "ZAST", "TV_P", "TO_P", "BON_A", "VYSKA", "TLOUSTKA"};
+  for (int i = 0; i < 400; ++i) {
+    lists.push_back(std::make_unique<TVlastnostiMN>());
+    lists.back()->AddDescriptors(names);
+    static_cast<TVlastnosti*>(lists.back()->Prvky()[1])->UklBarva = static_cast<TColor>(i);
+  }
+  TVlastnostiMN keeper;
+  auto* kept = static_cast<TVlastnosti*>(lists[7]->Prvky()[1]);
+  keeper.SetNextElement(kept);
+  for (size_t i = 0; i < lists.size(); i += 2) lists[i].reset();
+  for (size_t i = lists.size(); i-- > 0;) lists[i].reset();
+  EXPECT_EQ(kept->UklBarva, static_cast<TColor>(7));
+  EXPECT_EQ(kept->GetName(), "VLAS VEK");
+
+  std::unique_ptr<TVlastnostiMN> fromThread;
+  std::thread([&] {
+    fromThread = std::make_unique<TVlastnostiMN>();
+    fromThread->AddDescriptors(names);
+  }).join();
+  TVlastnosti* made = fromThread->Descriptor("zast");
+  ASSERT_NE(made, nullptr);
+  made->UklBarva = clAqua;
+  EXPECT_EQ(fromThread->GetAktualniPrvek(), made);
+  // A lookup leaves the current element; MakeCurrent sets it as Descriptor does.
+  EXPECT_EQ(fromThread->Lookup("Kod"), fromThread->Prvky()[0]);
+  EXPECT_EQ(fromThread->GetAktualniPrvek(), made);
+  fromThread->MakeCurrent(fromThread->Lookup("nic"));
+  EXPECT_EQ(fromThread->GetAktualniPrvek(), nullptr);
+  fromThread.reset();
 }
 
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {

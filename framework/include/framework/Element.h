@@ -301,8 +301,9 @@ class TNameEntity : public TEntity {
   void SaveToWriter(TWriter& writer) override;
 
  protected:
-  std::string name_;
+  // The flag first: it takes the room left at the end of TEntity.
   bool hasName_ = false;
+  std::string name_;
 };
 
 class TOwnerEntity : public TOwnerLinked<TNameEntity> {

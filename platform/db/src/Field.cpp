@@ -271,11 +271,17 @@ void TField::SetValue(const db::Value& v) {
   dataSet_->SetFieldValue(*this, v);
 }
 
-std::string TField::AsString() const { return detail::Render(DataType, Value()); }
-int32_t TField::AsInteger() const { return int32_t(Value().AsInteger()); }
-double TField::AsFloat() const { return Value().AsFloat(); }
-bool TField::AsBoolean() const { return Value().AsBoolean(); }
-double TField::AsDateTime() const { return Value().AsDateTime(); }
+// The conversions read the value in place.
+const db::Value& TField::ValueRead() const {
+  static const db::Value kNone;
+  return dataSet_ ? dataSet_->FieldValue(*this) : kNone;
+}
+
+std::string TField::AsString() const { return detail::Render(DataType, ValueRead()); }
+int32_t TField::AsInteger() const { return int32_t(ValueRead().AsInteger()); }
+double TField::AsFloat() const { return ValueRead().AsFloat(); }
+bool TField::AsBoolean() const { return ValueRead().AsBoolean(); }
+double TField::AsDateTime() const { return ValueRead().AsDateTime(); }
 
 void TField::SetAsString(const std::string& v) { SetValue(db::Value::Text(v)); }
 void TField::SetAsInteger(int64_t v) {

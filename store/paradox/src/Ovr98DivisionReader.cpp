@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "Ovr98RowSupport.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -157,6 +158,7 @@ void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle
   OpenIfClosed(t);
   TDrevinaMN* set = storey.GetDrevinaMN();
   db::TTable& damage = m.Tb_Poskoz;
+  rowio::TStoreySpeciesRows rowsOfStorey;
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string code = rtl::Trim(RowText(t, "DR_ZKR"));
     set->SetNovyPrvek(code);

@@ -86,11 +86,57 @@ const std::vector<TColourTwin> kThinningTwins = {
 
 std::string SpeciesKey(const std::string& text) { return rtl::UpperCase(rtl::Trim(text)); }
 
+thread_local rowio::TStoreySpeciesRows* tStoreySpecies = nullptr;
+
+// OccurrenceOfSpeciesRow from the rows of the storey read once (see
+// rowio::TStoreySpeciesRows); false when they cannot stand in for the walks
+// (no rows held, the finder searching another data set or column).
+bool OccurrenceFromStoreyRows(TOvr98& m, const std::string& abbreviation, int& n) {
+  rowio::TStoreySpeciesRows* rows = tStoreySpecies;
+  db::TTable& species = m.TB_DR;
+  if (!rows || !m.FindDrevina || !m.FindDrevina->DataSource || m.FindDrevina->DataSource->DataSet() != &species ||
+      !species.File() || !m.TB_ETAZ.Active())
+    return false;
+  db::TField& code = species.FieldByName("DR_ZKR");
+  if (species.FindField(m.FindDrevina->DataField) != &code) return false;
+  const db::Value storey = m.TB_ETAZ.FieldByName("ID").Value();
+  if (!rows->Read || rows->Module != &m || !(rows->Storey == storey) || rows->Changes != species.File()->ChangeCount()) {
+    rows->Read = false;
+    rows->Codes.clear();
+    rows->Ids.clear();
+    db::TField& id = species.FieldByName("ID");
+    db::TBookmark mark = species.GetBookmark();
+    for (species.First(); !species.Eof(); species.Next()) {
+      rows->Codes.push_back(code.AsString());
+      rows->Ids.push_back(id.Value());
+    }
+    if (mark) species.GotoBookmark(mark);
+    rows->Read = true;
+    rows->Module = &m;
+    rows->Storey = storey;
+    rows->Changes = species.File()->ChangeCount();
+  }
+  // As the finder counts (the text as stored) and the walk below numbers.
+  int same = 0;
+  for (const std::string& c : rows->Codes)
+    if (c == abbreviation) ++same;
+  n = 0;
+  if (same < 2) return true;
+  const std::string key = SpeciesKey(abbreviation);
+  const db::Value current = species.FieldByName("ID").Value();
+  for (size_t i = 0; i < rows->Codes.size(); ++i) {
+    if (SpeciesKey(rows->Codes[i]) == key) ++n;
+    if (rows->Ids[i] == current) break;
+  }
+  return true;
+}
+
 // Which row of its abbreviation the current DREVINA row is in the storey
 // (1 for the first, in ID order); 0 when no other row of the storey has it.
 int OccurrenceOfSpeciesRow(TOvr98& m) {
   db::TTable& species = m.TB_DR;
   const std::string abbreviation = species.FieldByName("DR_ZKR").AsString();
+  if (int held = 0; OccurrenceFromStoreyRows(m, abbreviation, held)) return held;
   if (!m.FindDrevina || m.FindDrevina->CountEqual(abbreviation) < 2) return 0;
   const std::string key = SpeciesKey(abbreviation);
   const db::Value current = species.FieldByName("ID").Value();
@@ -226,6 +272,9 @@ void DeleteProposalOf(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning) {
 }
 
 }  // namespace
+
+rowio::TStoreySpeciesRows::TStoreySpeciesRows() : outer_(tStoreySpecies) { tStoreySpecies = this; }
+rowio::TStoreySpeciesRows::~TStoreySpeciesRows() { tStoreySpecies = outer_; }
 
 // ---- Species
 

@@ -3,6 +3,7 @@
 #include "Ovr98RowSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -88,7 +89,7 @@ struct TColumnPlaces {
 // The places of each column list, data set and class asked for: kept by their
 // addresses (a freed one taken again by another is caught by the checks on
 // use), forgotten all at once when there are many.
-TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDataSet& table, const TClassInfo& cls) {
+TColumnPlaces& PlacesOf(const void* columns, size_t count, const db::TDataSet& table, const TClassInfo* cls) {
   struct Key {
     const void* columns;
     const void* table;
@@ -103,14 +104,14 @@ TColumnPlaces& PlacesOf(const std::vector<TValueColumn>& columns, const db::TDat
     }
   };
   thread_local std::unordered_map<Key, TColumnPlaces, KeyHash> kept;
-  const Key key{&columns, &table, &cls};
+  const Key key{columns, &table, cls};
   auto found = kept.find(key);
   if (found == kept.end()) {
     if (kept.size() >= 4096) kept.clear();
     found = kept.emplace(key, TColumnPlaces()).first;
   }
   TColumnPlaces& m = found->second;
-  if (m.Places.size() != columns.size()) m.Places.assign(columns.size(), {});
+  if (m.Places.size() != count) m.Places.assign(count, {});
   return m;
 }
 
@@ -170,6 +171,22 @@ void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
       field.SetAsInteger(rtl::AsOrdinal(v));
       break;
   }
+}
+
+// The field of the column where it stood before, while the field there bears
+// the column's name as FindField compares names; else found by name and its
+// place kept (nullptr: no such column).
+db::TField* FieldAtPlace(TColumnPlaces::Place& place, db::TDataSet& table, std::string_view column) {
+  if (place.Field >= 0 && place.Field < table.FieldCount()) {
+    db::TField& at = table.Fields(place.Field);
+    const std::string& name = at.FieldName;
+    if (name.size() == column.size() &&
+        (std::memcmp(name.data(), column.data(), name.size()) == 0 || rtl::AnsiSameText(name, column)))
+      return &at;
+  }
+  db::TField* f = table.FindField(column);
+  place.Field = f ? f->Index() : -1;
+  return f;
 }
 
 }  // namespace
@@ -245,7 +262,7 @@ void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSe
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   const TClassInfo& cls = element.ClassType();
-  TColumnPlaces& places = PlacesOf(columns, table, cls);
+  TColumnPlaces& places = PlacesOf(&columns, columns.size(), table, &cls);
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kWriteOnly) continue;
@@ -257,7 +274,7 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
 
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   const TClassInfo& cls = element.ClassType();
-  TColumnPlaces& places = PlacesOf(columns, table, cls);
+  TColumnPlaces& places = PlacesOf(&columns, columns.size(), table, &cls);
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kReadOnly) continue;
@@ -313,23 +330,39 @@ void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TCol
 
 void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
   // ReadColourTwin for each, the descriptor list made (when missing) and
-  // found once: setting colours neither adds nor removes it.
+  // found once: setting colours neither adds nor removes it. The twin columns
+  // are taken where they stood before. The element the last twin's lookup
+  // found is made current once, at the end (also when a twin raises), as one
+  // Descriptor call per twin would leave it.
+  rowio::TColumnPlaces& places = rowio::PlacesOf(&Twins, Twins.size(), Table, nullptr);
   TVlastnostiMN* list = nullptr;
   bool ensured = false;
-  for (const TColourTwin& t : Twins) {
-    db::TField* f = Table.FindField(t.Column);
-    if (!f) {
-      if (t.Optional) continue;
-      f = &Table.FieldByName(t.Column);
+  bool looked = false;
+  TElement* last = nullptr;
+  try {
+    for (size_t i = 0; i < Twins.size(); ++i) {
+      const TColourTwin& t = Twins[i];
+      db::TField* f = rowio::FieldAtPlace(places.Places[i], Table, t.Column);
+      if (!f) {
+        if (t.Optional) continue;
+        f = &Table.FieldByName(t.Column);
+      }
+      if (!ensured) {
+        Element.EnsureVlastnosti();
+        list = Element.GetVlastnosti();
+        ensured = true;
+      }
+      const TColor colour = BarvaCisToColor(f->AsInteger());
+      if (!list) continue;
+      last = list->Lookup(t.Property);
+      looked = true;
+      if (TVlastnosti* d = TVlastnostiMN::AsDescriptor(last)) d->UklBarva = colour;
     }
-    if (!ensured) {
-      Element.EnsureVlastnosti();
-      list = Element.GetVlastnosti();
-      ensured = true;
-    }
-    const TColor colour = BarvaCisToColor(f->AsInteger());
-    if (TVlastnosti* d = list ? list->Descriptor(t.Property) : nullptr) d->UklBarva = colour;
+  } catch (...) {
+    if (looked) list->MakeCurrent(last);
+    throw;
   }
+  if (looked) list->MakeCurrent(last);
 }
 
 void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {

@@ -55,4 +55,26 @@ void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValue
 void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, db::TDataSet& compartment,
                                 db::TDataSet& stand, db::TDataSet& storey);
 
+// While one stands (the reader holds one over the species rows of a
+// storey), the species rows TB_DR shows are read once, when the first row's
+// place among the rows of its abbreviation is asked for, and the other rows
+// of the storey are answered from them without walking TB_DR again.
+class TStoreySpeciesRows {
+ public:
+  TStoreySpeciesRows();
+  ~TStoreySpeciesRows();
+  TStoreySpeciesRows(const TStoreySpeciesRows&) = delete;
+  TStoreySpeciesRows& operator=(const TStoreySpeciesRows&) = delete;
+
+  bool Read = false;
+  const void* Module = nullptr;          // the data module read
+  db::Value Storey;                      // TB_ETAZ's ID then
+  uint64_t Changes = 0;                  // TB_DR's file changes then
+  std::vector<std::string> Codes;        // DR_ZKR of each row, as read
+  std::vector<db::Value> Ids;            // ID of each row
+
+ private:
+  TStoreySpeciesRows* outer_;
+};
+
 }  // namespace rowio

@@ -1012,6 +1012,17 @@ TEST(Ovr98RowIO, ColumnsFoundByNameFollowTheTableTheDataSetHasOpen) {
   EXPECT_EQ(&t.FieldByName(id), &t.Fields(1));
 }
 
+namespace {
+
+// The data set opened again on another table file.
+void OpenOn(db::TTable& t, const std::string& path) {
+  t.Close();
+  t.SetTableName(path);
+  t.Open();
+}
+
+}  // namespace
+
 TEST(Ovr98RowIO, ValuesFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
   // One list of columns read from one data set as it opens tables whose
   // columns stand in other places, lack an optional one or a required one.
@@ -1026,9 +1037,7 @@ TEST(Ovr98RowIO, ValuesFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
   Ovr98Fixture::Create(fx.Data("Z4.DB"), {F("N_Zkratka_dreviny", kA, 5)}, 0, {{T("JD")}});
   db::TTable t;
   auto read = [&](const char* file) {
-    t.Close();
-    t.SetTableName(fx.Data(file));
-    t.Open();
+    OpenOn(t, fx.Data(file));
     auto z = std::make_unique<TZalesneni>();
     rowio::ReadValues(*z, t, kColumns);
     return z;
@@ -1047,5 +1056,35 @@ TEST(Ovr98RowIO, ValuesFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
     EXPECT_DOUBLE_EQ(z3->ZAL_P, 3.5);
     EXPECT_EQ(z3->ZAL_DR_P, 0);
     EXPECT_THROW(read("Z4.DB"), db::EDatabaseError);
+  }
+}
+
+TEST(Ovr98RowIO, ColourTwinsFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
+  // One twin list read from one data set as it opens tables whose twin
+  // columns stand in other places, lack an optional one or a required one.
+  static const std::vector<TColourTwin> kTwins = {{"A_br", "ZAL_DR"}, {"B_br", "ZAL_DR_P", true}};
+  store::test::Ovr98Fixture fx;
+  Ovr98Fixture::Create(fx.Data("T1.DB"), {F("A_br", kS), F("B_br", kS)}, 0, {{I(1), I(2)}});
+  Ovr98Fixture::Create(fx.Data("T2.DB"), {F("B_br", kS), F("A_br", kS)}, 0, {{I(5), I(2)}});
+  Ovr98Fixture::Create(fx.Data("T3.DB"), {F("A_br", kS)}, 0, {{I(5)}});
+  Ovr98Fixture::Create(fx.Data("T4.DB"), {F("B_br", kS)}, 0, {{I(1)}});
+  db::TTable t;
+  auto read = [&](const char* file) {
+    OpenOn(t, fx.Data(file));
+    auto z = std::make_unique<TZalesneni>();
+    ReadColourTwins(*z, t, kTwins);
+    return z;
+  };
+  for (int round = 0; round < 2; ++round) {
+    auto z1 = read("T1.DB");
+    EXPECT_EQ(z1->GetUklBarva("ZAL_DR"), clWhite);
+    EXPECT_EQ(z1->GetUklBarva("ZAL_DR_P"), clYellow);
+    auto z2 = read("T2.DB");
+    EXPECT_EQ(z2->GetUklBarva("ZAL_DR"), clYellow);
+    EXPECT_EQ(z2->GetUklBarva("ZAL_DR_P"), clAqua);
+    auto z3 = read("T3.DB");
+    EXPECT_EQ(z3->GetUklBarva("ZAL_DR"), clAqua);
+    EXPECT_EQ(z3->GetUklBarva("ZAL_DR_P"), kColourDefault);
+    EXPECT_THROW(read("T4.DB"), db::EDatabaseError);
   }
 }

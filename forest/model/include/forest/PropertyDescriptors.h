@@ -1,6 +1,7 @@
 #pragma once
 // Property descriptors: the colour of every value cell of a forest element
 // (how the value came about), and the column descriptors of the grids.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ constexpr TColor kColourNoDescriptor = static_cast<TColor>(0x80000016);  // no d
 class TVlastnosti : public TOwnerEntity {
   SX_CLASS(TVlastnosti)
  public:
+  TVlastnosti() = default;
+  // A descriptor of this name, not yet in any list.
+  explicit TVlastnosti(const std::string& name) {
+    name_ = name;
+    hasName_ = true;
+  }
   TColor UklBarva = kColourDefault;
   int32_t Mark = 0;
   int32_t GetBarvaCis();
@@ -35,7 +42,15 @@ class TVlastnosti : public TOwnerEntity {
            rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && own[prefix.size()] == ' ';
   }
   // Whether the name is set and is `name` byte for byte.
-  bool HasExactName(const std::string& name) const { return hasName_ && name_ == name; }
+  bool HasExactName(const std::string& name) const {
+    return hasName_ && name_.size() == name.size() && std::char_traits<char>::compare(name_.data(), name.data(), name.size()) == 0;
+  }
+
+  // Descriptors are many and small, and are mostly made and freed a list at
+  // a time: they are taken in turn from shared blocks, each given back when
+  // the last descriptor in it is freed.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
  private:
   bool IsNamedSlow(std::string_view name);
@@ -52,6 +67,13 @@ class TVlastnostiMN : public TLesniMnozina {
   void SetOwner(int index, TElement* owner) override;
   void AddOwner(TElement* owner) override;
   TVlastnosti* Descriptor(std::string_view propName);  // makes it current; nullptr when none
+  // What Descriptor finds (the element that it would make current), leaving
+  // the current element as it is; MakeCurrent then makes an element found
+  // current, as Descriptor would have.
+  TElement* Lookup(std::string_view propName);
+  void MakeCurrent(TElement* found) { SetAktualniPrvekBezJmena(found); }
+  // The descriptor an element found is (nullptr for any other element).
+  static TVlastnosti* AsDescriptor(TElement* found);
   // A descriptor for each property name, in order (SetNovyPrvek for each).
   void AddDescriptors(const std::vector<std::string>& propNames);
   // The list's names are distinct (case aside) only while it holds just the

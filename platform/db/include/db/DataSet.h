@@ -74,7 +74,7 @@ class TField : public TObject {
 
   db::Value Value() const;
   void SetValue(const db::Value& v);
-  bool IsNull() const { return Value().IsNull(); }
+  bool IsNull() const { return ValueRead().IsNull(); }
   void Clear() { SetValue(db::Value()); }
 
   // The text as the engine renders the column: numbers in the process's
@@ -96,6 +96,8 @@ class TField : public TObject {
  private:
   friend class TDataSet;
   friend class TDataSource;
+  // Value() without the copy (valid until the data set moves or changes).
+  const db::Value& ValueRead() const;
   TDataSet* dataSet_ = nullptr;
   int index_ = -1;
   // Whether a detail of the data set's sources links on this field, as
