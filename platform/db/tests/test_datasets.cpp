@@ -811,6 +811,14 @@ TEST(DataSets, ACancelledEditShowsTheRowAsStored) {
   EXPECT_EQ(b.FieldByName("DIL").AsString(), "Z");
 }
 
+// A row of the two whole-number columns A and B, posted.
+static void AppendRowAB(TMemTable& m, int64_t a, int64_t b) {
+  m.Append();
+  m.FieldByName("A").SetAsInteger(a);
+  m.FieldByName("B").SetAsInteger(b);
+  m.Post();
+}
+
 // A set field reaches its own handler, then the details linked on it (the
 // link's names taken without regard to case and blanks), then the controls
 // and the source's handler; details linked on other fields stay where they are.
@@ -822,10 +830,7 @@ TEST(DataSets, AFieldChangeMovesOnlyTheDetailsLinkedOnIt) {
   m.FieldDefs.Add("TEXT", ftString, 10);
   m.IndexDefs.Add("", "A;B", ixPrimary);
   m.Open();
-  m.Append();
-  m.FieldByName("A").SetAsInteger(1);
-  m.FieldByName("B").SetAsInteger(1);
-  m.Post();
+  AppendRowAB(m, 1, 1);
   auto makeDetail = [](TMemTable& d) {
     d.FieldDefs.Add("A", ftInteger);
     d.FieldDefs.Add("B", ftInteger);
@@ -872,10 +877,7 @@ TEST(DataSets, AFieldChangeFollowsLinksMadeOrChangedSinceTheLastChange) {
   m.FieldDefs.Add("B", ftInteger);
   m.IndexDefs.Add("", "A", ixPrimary);
   m.Open();
-  m.Append();
-  m.FieldByName("A").SetAsInteger(1);
-  m.FieldByName("B").SetAsInteger(1);
-  m.Post();
+  AppendRowAB(m, 1, 1);
   TMemTable d;
   d.FieldDefs.Add("V", ftInteger);
   d.FieldDefs.Add("N", ftInteger);
