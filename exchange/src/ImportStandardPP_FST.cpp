@@ -400,22 +400,52 @@ bool TImportStandardPP_FST::GoInside(TElement* element) {
   return element->Is<TEntity>();
 }
 
-void TImportStandardPP_FST::ProcessElement(TElement* element) {
-  TTypeElement* item = nullptr;
-  if (element && polozkaTyp_ && typeid(*element) == *polozkaTyp_) {
-    item = static_cast<TTypeElement*>(element);
-  } else if (element) {
-    // A class that is no value item is known by its class: the cast answers
-    // alike for every object of a class.
-    const std::type_info& typ = typeid(*element);
-    for (const std::type_info* t : nepolozkyTypy_)
-      if (t && *t == typ) return;
-    item = element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
-    if (item && item->Is<TTypeElement>() && !item->Is<TEntity>()) polozkaTyp_ = &typ;
-    if (!item) nepolozkyTypy_[dalsiNepolozka_++ % nepolozkyTypy_.size()] = &typ;
+// The plain recursor's walk with this class's hooks: every child is visited
+// before its own children, none after. A child of the class known as an
+// item's is told once, not once for the visit and again for going inside.
+void TImportStandardPP_FST::WalkEntity(TElement* element) {
+  TEntity* entity = dynamic_cast<TEntity*>(element);
+  if (NotInside || !entity) return;
+  ++Level;
+  const int count = entity->GetCount();
+  for (int i = 0; i < count; ++i) {
+    if (i >= entity->GetCount()) break;  // the walk's own hooks may shorten the list
+    TElement* child = entity->GetElement(i);
+    if (!child) continue;
+    if (polozkaTyp_ && typeid(*child) == *polozkaTyp_) {
+      ProcessItem(static_cast<TTypeElement*>(child));
+      continue;
+    }
+    ProcessElement(child);
+    if (GoInside(child)) WalkEntity(child);
   }
+  --Level;
+}
+
+void TImportStandardPP_FST::ProcessElement(TElement* element) {
+  if (!element) return;
+  if (polozkaTyp_ && typeid(*element) == *polozkaTyp_) {
+    ProcessItem(static_cast<TTypeElement*>(element));
+    return;
+  }
+  // A class that is no value item is known by its class: the cast answers
+  // alike for every object of a class.
+  const std::type_info& typ = typeid(*element);
+  for (const std::type_info* t : nepolozkyTypy_)
+    if (t && *t == typ) return;
+  TTypeElement* item =
+      element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
+  if (item && item->Is<TTypeElement>() && !item->Is<TEntity>()) polozkaTyp_ = &typ;
+  if (!item) {
+    nepolozkyTypy_[dalsiNepolozka_++ % nepolozkyTypy_.size()] = &typ;
+    return;
+  }
+  ProcessItem(item);
+}
+
+void TImportStandardPP_FST::ProcessItem(TTypeElement* item) {
   TLHC* lhc = lhc_ ? lhc_ : GetLesniCelek();
-  if (!item || !lhc) return;
+  if (!lhc) return;
   // A plain text item (the reader's carriers are) gives its name and value
   // without copies; any other item as its class gives them.
   const bool plain = typeid(*item) == typeid(TStringElement) && item->HasStoredName();
