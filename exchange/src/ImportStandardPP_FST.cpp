@@ -371,8 +371,9 @@ void TImportStandardPP_FST::Execute() {
   cile_.reset();
   pozice_ = {};
   krok_ = 0;
-  // The unit is found once per record, not for every value.
+  // The unit is found once per record, not for every value; so is the file.
   lhc_ = GetLesniCelek();
+  soubor_ = UrciSoubor();
   try {
     TRecursor::Execute();
   } catch (...) {
@@ -443,8 +444,21 @@ void TImportStandardPP_FST::ProcessElement(TElement* element) {
   ProcessItem(item);
 }
 
+TImportStandardPP_FST::Soubor TImportStandardPP_FST::UrciSoubor() const {
+  return JmenoTextFile == "PP.FST"    ? Soubor::PP
+         : JmenoTextFile == "PSK.FST" ? Soubor::PSK
+         : JmenoTextFile == "BZL.FST" ? Soubor::BZL
+         : JmenoTextFile == "JP.FST"  ? Soubor::JP
+                                      : Soubor::Jiny;
+}
+
 void TImportStandardPP_FST::ProcessItem(TTypeElement* item) {
-  TLHC* lhc = lhc_ ? lhc_ : GetLesniCelek();
+  TLHC* lhc = lhc_;
+  if (!lhc) {
+    // An item given outside Execute: the unit and the file as they are now.
+    lhc = GetLesniCelek();
+    soubor_ = UrciSoubor();
+  }
   if (!lhc) return;
   // A plain text item (the reader's carriers are) gives its name and value
   // without copies; any other item as its class gives them.
@@ -574,11 +588,11 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
       case Uroven::JinyPozemek: target = cile.JinyPozemek(); break;
       case Uroven::Bezlesi: target = cile.Bezlesi(); break;
       case Uroven::PlochaSouboru:
-        if (JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST")
+        if (soubor_ == Soubor::PP || soubor_ == Soubor::PSK)
           target = cile.Skupina();
-        else if (JmenoTextFile == "JP.FST")
+        else if (soubor_ == Soubor::JP)
           target = cile.JinyPozemek();
-        else if (JmenoTextFile == "BZL.FST")
+        else if (soubor_ == Soubor::BZL)
           target = cile.Bezlesi();
         break;
     }
@@ -589,8 +603,8 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
   if (co == L::Majitel) {
     // Other land takes its owner from the file only in an exchange directory
     // of its own data source.
-    const bool soubor = JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST" || JmenoTextFile == "BZL.FST" ||
-                        (JmenoTextFile == "JP.FST" && lhc->GetDataSourceKind() == 3);
+    const bool soubor = soubor_ == Soubor::PP || soubor_ == Soubor::PSK || soubor_ == Soubor::BZL ||
+                        (soubor_ == Soubor::JP && lhc->GetDataSourceKind() == 3);
     if (!soubor) return;
     TPorost* porost = cile.Porost();
     if (column == "MAJ_KOD")
@@ -610,7 +624,7 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
     TPorostniSkupina* skupina = cile.Skupina();
     NastavText(skupina, "PSK_TEXT", skupina->GetPropValue("PSK_TEXT") + " ETÁŽ: " + Cp852ToWin1250(value));
   } else if (co == L::DRUH_POZ) {
-    if (JmenoTextFile == "JP.FST") NastavText(cile.JinyPozemek(), "DRUH_POZ", value);
+    if (soubor_ == Soubor::JP) NastavText(cile.JinyPozemek(), "DRUH_POZ", value);
   } else if (co == L::Zalesneni) {
     Zalesneni(lhc, column, value);
   } else if (co == L::Poskozeni) {

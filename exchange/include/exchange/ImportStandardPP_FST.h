@@ -69,6 +69,9 @@ class TImportStandardPP_FST : public TRecursor {
 
   int32_t lesniCelek_ = 0;
   TLHC* lhc_ = nullptr;  // the unit while Execute runs
+  enum class Soubor { PP, PSK, BZL, JP, Jiny };
+  Soubor soubor_ = Soubor::Jiny;  // JmenoTextFile while Execute runs
+  Soubor UrciSoubor() const;
   const std::type_info* polozkaTyp_ = nullptr;  // the class last seen as a carrier's item
   // The classes last seen that are no value items (the reader and its carrier).
   std::array<const std::type_info*, 4> nepolozkyTypy_{};
