@@ -52,17 +52,19 @@ int32_t Cislice(const std::string& value) {
 }
 
 // A property looked up once per class: the class and the name it was found
-// for, and the answer.
+// for, the answer, and whether the class is a forest element's.
 struct TVlastnost {
   const TClassInfo* cls = nullptr;
   const char* name = nullptr;
   const TPropInfo* prop = nullptr;
+  bool lesni = false;
 };
 
 const TPropInfo* NajdiVlastnost(TElement* e, const char* prop, TVlastnost* v) {
   if (!v) return FindPropInfo(e, prop);
   const TClassInfo* cls = &e->ClassType();
-  if (v->cls != cls || v->name != prop) *v = {cls, prop, cls->FindProp(prop)};
+  if (v->cls != cls || v->name != prop)
+    *v = {cls, prop, cls->FindProp(prop), cls->InheritsFrom(TObecnyLesniPrvek::StaticClass())};
   return v->prop;
 }
 
@@ -70,17 +72,23 @@ void NastavText(TElement* e, const char* prop, const std::string& text, TVlastno
   if (!e) return;
   // A forest element takes a property text as SetPropValue gives it (none of
   // them has a SetPropValue of its own), the property found once per class.
-  if (v && e->Is<TObecnyLesniPrvek>()) {
-    if (const TPropInfo* p = NajdiVlastnost(e, prop, v)) SetPropFromString(e, p, text);
-    return;
+  if (v) {
+    const TPropInfo* p = NajdiVlastnost(e, prop, v);
+    if (v->lesni) {
+      if (p) SetPropFromString(e, p, text);
+      return;
+    }
   }
   e->SetPropValue(prop, text);
 }
 
 void NastavCele(TElement* e, const char* prop, int32_t value, TVlastnost* v = nullptr) {
-  if (e && v && e->Is<TObecnyLesniPrvek>()) {
-    if (const TPropInfo* p = NajdiVlastnost(e, prop, v)) SetPropFromInteger(e, p, value);
-    return;
+  if (e && v) {
+    const TPropInfo* p = NajdiVlastnost(e, prop, v);
+    if (v->lesni) {
+      if (p) SetPropFromInteger(e, p, value);
+      return;
+    }
   }
   NastavText(e, prop, std::to_string(value), v);
 }
