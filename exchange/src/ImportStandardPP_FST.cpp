@@ -413,8 +413,10 @@ bool TImportStandardPP_FST::GoInside(TElement* element) {
 // before its own children, none after. A child of the class known as an
 // item's is told once, not once for the visit and again for going inside.
 void TImportStandardPP_FST::WalkEntity(TElement* element) {
-  TEntity* entity = dynamic_cast<TEntity*>(element);
-  if (NotInside || !entity) return;
+  if (NotInside || !element) return;
+  TEntity* entity =
+      element->Is<TEntity>() ? static_cast<TEntity*>(element) : dynamic_cast<TEntity*>(element);
+  if (!entity) return;
   ++Level;
   const int count = entity->GetCount();
   for (int i = 0; i < count; ++i) {
