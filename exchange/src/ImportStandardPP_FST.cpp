@@ -52,17 +52,19 @@ int32_t Cislice(const std::string& value) {
 }
 
 // A property looked up once per class: the class and the name it was found
-// for, and the answer.
+// for, the answer, and whether the class is a forest element's.
 struct TVlastnost {
   const TClassInfo* cls = nullptr;
   const char* name = nullptr;
   const TPropInfo* prop = nullptr;
+  bool lesni = false;
 };
 
 const TPropInfo* NajdiVlastnost(TElement* e, const char* prop, TVlastnost* v) {
   if (!v) return FindPropInfo(e, prop);
   const TClassInfo* cls = &e->ClassType();
-  if (v->cls != cls || v->name != prop) *v = {cls, prop, cls->FindProp(prop)};
+  if (v->cls != cls || v->name != prop)
+    *v = {cls, prop, cls->FindProp(prop), cls->InheritsFrom(TObecnyLesniPrvek::StaticClass())};
   return v->prop;
 }
 
@@ -70,17 +72,23 @@ void NastavText(TElement* e, const char* prop, const std::string& text, TVlastno
   if (!e) return;
   // A forest element takes a property text as SetPropValue gives it (none of
   // them has a SetPropValue of its own), the property found once per class.
-  if (v && e->Is<TObecnyLesniPrvek>()) {
-    if (const TPropInfo* p = NajdiVlastnost(e, prop, v)) SetPropFromString(e, p, text);
-    return;
+  if (v) {
+    const TPropInfo* p = NajdiVlastnost(e, prop, v);
+    if (v->lesni) {
+      if (p) SetPropFromString(e, p, text);
+      return;
+    }
   }
   e->SetPropValue(prop, text);
 }
 
 void NastavCele(TElement* e, const char* prop, int32_t value, TVlastnost* v = nullptr) {
-  if (e && v && e->Is<TObecnyLesniPrvek>()) {
-    if (const TPropInfo* p = NajdiVlastnost(e, prop, v)) SetPropFromInteger(e, p, value);
-    return;
+  if (e && v) {
+    const TPropInfo* p = NajdiVlastnost(e, prop, v);
+    if (v->lesni) {
+      if (p) SetPropFromInteger(e, p, value);
+      return;
+    }
   }
   NastavText(e, prop, std::to_string(value), v);
 }
@@ -371,8 +379,9 @@ void TImportStandardPP_FST::Execute() {
   cile_.reset();
   pozice_ = {};
   krok_ = 0;
-  // The unit is found once per record, not for every value.
+  // The unit is found once per record, not for every value; so is the file.
   lhc_ = GetLesniCelek();
+  soubor_ = UrciSoubor();
   try {
     TRecursor::Execute();
   } catch (...) {
@@ -400,22 +409,67 @@ bool TImportStandardPP_FST::GoInside(TElement* element) {
   return element->Is<TEntity>();
 }
 
-void TImportStandardPP_FST::ProcessElement(TElement* element) {
-  TTypeElement* item = nullptr;
-  if (element && polozkaTyp_ && typeid(*element) == *polozkaTyp_) {
-    item = static_cast<TTypeElement*>(element);
-  } else if (element) {
-    // A class that is no value item is known by its class: the cast answers
-    // alike for every object of a class.
-    const std::type_info& typ = typeid(*element);
-    for (const std::type_info* t : nepolozkyTypy_)
-      if (t && *t == typ) return;
-    item = element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
-    if (item && item->Is<TTypeElement>() && !item->Is<TEntity>()) polozkaTyp_ = &typ;
-    if (!item) nepolozkyTypy_[dalsiNepolozka_++ % nepolozkyTypy_.size()] = &typ;
+// The plain recursor's walk with this class's hooks: every child is visited
+// before its own children, none after. A child of the class known as an
+// item's is told once, not once for the visit and again for going inside.
+void TImportStandardPP_FST::WalkEntity(TElement* element) {
+  if (NotInside || !element) return;
+  TEntity* entity =
+      element->Is<TEntity>() ? static_cast<TEntity*>(element) : dynamic_cast<TEntity*>(element);
+  if (!entity) return;
+  ++Level;
+  const int count = entity->GetCount();
+  for (int i = 0; i < count; ++i) {
+    if (i >= entity->GetCount()) break;  // the walk's own hooks may shorten the list
+    TElement* child = entity->GetElement(i);
+    if (!child) continue;
+    if (polozkaTyp_ && typeid(*child) == *polozkaTyp_) {
+      ProcessItem(static_cast<TTypeElement*>(child));
+      continue;
+    }
+    ProcessElement(child);
+    if (GoInside(child)) WalkEntity(child);
   }
-  TLHC* lhc = lhc_ ? lhc_ : GetLesniCelek();
-  if (!item || !lhc) return;
+  --Level;
+}
+
+void TImportStandardPP_FST::ProcessElement(TElement* element) {
+  if (!element) return;
+  if (polozkaTyp_ && typeid(*element) == *polozkaTyp_) {
+    ProcessItem(static_cast<TTypeElement*>(element));
+    return;
+  }
+  // A class that is no value item is known by its class: the cast answers
+  // alike for every object of a class.
+  const std::type_info& typ = typeid(*element);
+  for (const std::type_info* t : nepolozkyTypy_)
+    if (t && *t == typ) return;
+  TTypeElement* item =
+      element->Is<TTypeElement>() ? static_cast<TTypeElement*>(element) : dynamic_cast<TTypeElement*>(element);
+  if (item && item->Is<TTypeElement>() && !item->Is<TEntity>()) polozkaTyp_ = &typ;
+  if (!item) {
+    nepolozkyTypy_[dalsiNepolozka_++ % nepolozkyTypy_.size()] = &typ;
+    return;
+  }
+  ProcessItem(item);
+}
+
+TImportStandardPP_FST::Soubor TImportStandardPP_FST::UrciSoubor() const {
+  return JmenoTextFile == "PP.FST"    ? Soubor::PP
+         : JmenoTextFile == "PSK.FST" ? Soubor::PSK
+         : JmenoTextFile == "BZL.FST" ? Soubor::BZL
+         : JmenoTextFile == "JP.FST"  ? Soubor::JP
+                                      : Soubor::Jiny;
+}
+
+void TImportStandardPP_FST::ProcessItem(TTypeElement* item) {
+  TLHC* lhc = lhc_;
+  if (!lhc) {
+    // An item given outside Execute: the unit and the file as they are now.
+    lhc = GetLesniCelek();
+    soubor_ = UrciSoubor();
+  }
+  if (!lhc) return;
   // A plain text item (the reader's carriers are) gives its name and value
   // without copies; any other item as its class gives them.
   const bool plain = typeid(*item) == typeid(TStringElement) && item->HasStoredName();
@@ -544,11 +598,11 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
       case Uroven::JinyPozemek: target = cile.JinyPozemek(); break;
       case Uroven::Bezlesi: target = cile.Bezlesi(); break;
       case Uroven::PlochaSouboru:
-        if (JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST")
+        if (soubor_ == Soubor::PP || soubor_ == Soubor::PSK)
           target = cile.Skupina();
-        else if (JmenoTextFile == "JP.FST")
+        else if (soubor_ == Soubor::JP)
           target = cile.JinyPozemek();
-        else if (JmenoTextFile == "BZL.FST")
+        else if (soubor_ == Soubor::BZL)
           target = cile.Bezlesi();
         break;
     }
@@ -559,8 +613,8 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
   if (co == L::Majitel) {
     // Other land takes its owner from the file only in an exchange directory
     // of its own data source.
-    const bool soubor = JmenoTextFile == "PP.FST" || JmenoTextFile == "PSK.FST" || JmenoTextFile == "BZL.FST" ||
-                        (JmenoTextFile == "JP.FST" && lhc->GetDataSourceKind() == 3);
+    const bool soubor = soubor_ == Soubor::PP || soubor_ == Soubor::PSK || soubor_ == Soubor::BZL ||
+                        (soubor_ == Soubor::JP && lhc->GetDataSourceKind() == 3);
     if (!soubor) return;
     TPorost* porost = cile.Porost();
     if (column == "MAJ_KOD")
@@ -580,7 +634,7 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
     TPorostniSkupina* skupina = cile.Skupina();
     NastavText(skupina, "PSK_TEXT", skupina->GetPropValue("PSK_TEXT") + " ETÁŽ: " + Cp852ToWin1250(value));
   } else if (co == L::DRUH_POZ) {
-    if (JmenoTextFile == "JP.FST") NastavText(cile.JinyPozemek(), "DRUH_POZ", value);
+    if (soubor_ == Soubor::JP) NastavText(cile.JinyPozemek(), "DRUH_POZ", value);
   } else if (co == L::Zalesneni) {
     Zalesneni(lhc, column, value);
   } else if (co == L::Poskozeni) {

@@ -61,7 +61,12 @@ TTool::~TTool() {
   if (InProgress) EndProgressWithoutPump();
 }
 
-TElement* TTool::Live(int32_t ref) { return dynamic_cast<TElement*>(TObject::FromRefNumber(ref)); }
+TElement* TTool::Live(int32_t ref) {
+  // A living element is told by its class, without a run-time cast.
+  TObject* object = TObject::FromRefNumber(ref);
+  if (object && object->Is<TElement>()) return static_cast<TElement*>(object);
+  return dynamic_cast<TElement*>(object);
+}
 
 void TTool::SetInput(TElement* element) { input_ = element ? element->RefNumber() : 0; }
 void TTool::SetOutput(TElement* element) { output_ = element ? element->RefNumber() : 0; }

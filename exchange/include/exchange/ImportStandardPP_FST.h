@@ -46,14 +46,18 @@ class TImportStandardPP_FST : public TRecursor {
   bool NevytvaretNoveOddeleni = false;  // the caller has set up the division
 
   void Execute() override;
-  bool GoInside(TElement* element) override;
-  bool VisitBefore(TElement* element) override { return true; }
-  void ProcessElement(TElement* element) override;
+  // The hooks are fixed here: the walk below relies on them.
+  void WalkEntity(TElement* element) final;
+  bool GoInside(TElement* element) final;
+  bool VisitBefore(TElement* element) final { return true; }
+  bool VisitAfter(TElement* element) final { return false; }
+  void ProcessElement(TElement* element) final;
 
  private:
   struct TSloupec;
   // The column's plan, made on the first record that names it.
   TSloupec& Sloupec(const std::string& name);
+  void ProcessItem(TTypeElement* item);
   void Nastav(TLHC* lhc, TSloupec& sloupec, const std::string& value);
   void Nacti(TLHC* lhc, TSloupec& sloupec, const std::string& value);
   void Zalesneni(TLHC* lhc, const std::string& column, const std::string& value);
@@ -65,6 +69,9 @@ class TImportStandardPP_FST : public TRecursor {
 
   int32_t lesniCelek_ = 0;
   TLHC* lhc_ = nullptr;  // the unit while Execute runs
+  enum class Soubor { PP, PSK, BZL, JP, Jiny };
+  Soubor soubor_ = Soubor::Jiny;  // JmenoTextFile while Execute runs
+  Soubor UrciSoubor() const;
   const std::type_info* polozkaTyp_ = nullptr;  // the class last seen as a carrier's item
   // The classes last seen that are no value items (the reader and its carrier).
   std::array<const std::type_info*, 4> nepolozkyTypy_{};
