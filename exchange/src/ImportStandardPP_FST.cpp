@@ -1,7 +1,11 @@
 #include "exchange/ImportStandardPP_FST.h"
 
+#include <string_view>
+#include <typeinfo>
+
 #include <unordered_map>
 
+#include "exchange/PrenasecZeStandarduData.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlantingArea.h"
 #include "framework/PropertyAccess.h"
@@ -383,7 +387,7 @@ void TImportStandardPP_FST::Execute() {
   lhc_ = GetLesniCelek();
   soubor_ = UrciSoubor();
   try {
-    TRecursor::Execute();
+    if (!ProjdiCtecku(GetInput())) TRecursor::Execute();
   } catch (...) {
     cile_.reset();
     lhc_ = nullptr;
@@ -391,6 +395,64 @@ void TImportStandardPP_FST::Execute() {
   }
   cile_.reset();
   lhc_ = nullptr;
+}
+
+// A data reader holding its carrier alone, whose items are all plain text
+// items: the walk would visit the reader and the carrier (neither is a value
+// item) and then every item in order, each met by its plan, most of which do
+// nothing in the pass. The pass goes through the columns that act in it, in
+// the same order, without the walk.
+bool TImportStandardPP_FST::ProjdiCtecku(TElement* input) {
+  if (!input || NotInside || typeid(*this) != typeid(TImportStandardPP_FST) ||
+      typeid(*input) != typeid(TPrenasecZeStandarduData))
+    return false;
+  auto* ctecka = static_cast<TPrenasecZeStandarduData*>(input);
+  const std::vector<TElement*>& deti = ctecka->Items();
+  if (deti.size() != 1 || !deti[0] || typeid(*deti[0]) != typeid(TStringListElement)) return false;
+  auto* nosic = static_cast<TStringListElement*>(deti[0]);
+  const std::vector<TElement*>& polozky = nosic->Items();
+  TPlanCtecky& plan = planCtecky_;
+  // The plans hold while the carrier keeps its items and their names (a
+  // record's names are compared in its setup pass, not again in its load pass).
+  bool plati = plan.nosic == nosic && plan.polozky == polozky;
+  const bool porovnatJmena =
+      Nastavuj || plan.overenaCtecka != ctecka || plan.overenyRadek != ctecka->CisloNactenehoRadku;
+  for (size_t i = 0; plati && porovnatJmena && i < polozky.size(); ++i) {
+    const auto* polozka = static_cast<TStringElement*>(polozky[i]);
+    const std::string_view jmeno = polozka->StoredName();
+    plati = polozka->HasStoredName() && jmeno == std::string_view(plan.jmena[i]);
+  }
+  if (!plati) {
+    plan = {};
+    for (TElement* e : polozky) {
+      if (!e || typeid(*e) != typeid(TStringElement) || !static_cast<TStringElement*>(e)->HasStoredName()) return false;
+    }
+    plan.nosic = nosic;
+    plan.polozky = polozky;
+    for (size_t i = 0; i < polozky.size(); ++i) {
+      const std::string& jmeno = static_cast<TStringElement*>(polozky[i])->StoredName();
+      TSloupec& sloupec = Sloupec(jmeno);
+      plan.jmena.push_back(jmeno);
+      plan.sloupce.push_back(&sloupec);
+      if (sloupec.nastaveni != TSloupec::Nastaveni::Nic) plan.nastaveni.push_back(static_cast<int32_t>(i));
+      if (sloupec.nacteni != TSloupec::Nacteni::Nic) plan.nacteni.push_back(static_cast<int32_t>(i));
+    }
+  }
+  if (Nastavuj) {
+    plan.overenaCtecka = ctecka;
+    plan.overenyRadek = ctecka->CisloNactenehoRadku;
+  }
+  Level = 1;
+  TLHC* lhc = lhc_;
+  if (!lhc) return true;
+  if (Nastavuj) {
+    for (int32_t i : plan.nastaveni)
+      Nastav(lhc, *plan.sloupce[i], static_cast<TStringElement*>(polozky[i])->Value());
+  } else {
+    for (int32_t i : plan.nacteni)
+      Nacti(lhc, *plan.sloupce[i], static_cast<TStringElement*>(polozky[i])->Value());
+  }
+  return true;
 }
 
 TImportStandardPP_FST::TCile& TImportStandardPP_FST::Cile(TLHC* lhc) {
