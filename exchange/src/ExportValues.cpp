@@ -88,16 +88,27 @@ std::string ExportEncode(const rtl::PropValue& v, TVal kind) {
   return ExportText(v);
 }
 
+// A short piece appended byte by byte (a record's values are mostly a few
+// characters: cheaper than a general append).
+inline void AppendShort(std::string& out, const char* text, size_t n) {
+  if (n > 16) {
+    out.append(text, n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) out.push_back(text[i]);
+}
+
 // The encoded value appended to the line: whole numbers and held values
 // without a text of their own.
 void ExportAppend(std::string& out, const rtl::PropValue& v, TVal kind) {
   if (kind != TVal::Int && kind != TVal::Held) {
-    out += ExportEncode(v, kind);
+    const std::string text = ExportEncode(v, kind);
+    AppendShort(out, text.data(), text.size());
     return;
   }
   int64_t number = 0;
   if (auto* s = std::get_if<std::string>(&v)) {
-    out += *s;
+    AppendShort(out, s->data(), s->size());
     return;
   } else if (auto* i = std::get_if<int64_t>(&v)) {
     number = *i;
@@ -112,7 +123,7 @@ void ExportAppend(std::string& out, const rtl::PropValue& v, TVal kind) {
   }
   char digits[24];
   const auto written = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, static_cast<size_t>(written.ptr - digits));
+  AppendShort(out, digits, static_cast<size_t>(written.ptr - digits));
 }
 
 // The selection of the running file writer: upper-case names, sorted; and

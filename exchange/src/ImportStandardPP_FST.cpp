@@ -1,7 +1,11 @@
 #include "exchange/ImportStandardPP_FST.h"
 
+#include <string_view>
+#include <typeinfo>
+
 #include <unordered_map>
 
+#include "exchange/PrenasecZeStandarduData.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlantingArea.h"
 #include "framework/PropertyAccess.h"
@@ -10,6 +14,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
+#include "rtl/System.h"
 #include "rtl/Text.h"
 
 const TClassInfo& TImportStandardPP_FST::StaticClass() {
@@ -43,6 +48,42 @@ int32_t Cele(const std::string& value) {
   if (value.find(' ') == std::string::npos) return rtl::StrToInt(value);
   std::string t = RemoveSpaces(value);
   return rtl::StrToInt(t.empty() ? "0" : t);
+}
+
+// A real number: blanks removed, an empty value or no number taken as 0.
+// A plain decimal value (a minus, digits, one point between digits; 15
+// digits at most) is the quotient of its digits and a power of ten, both
+// exact, rounded once: the same nearest number the general reading gives.
+double Realne(const std::string& value) {
+  static constexpr double kMocniny[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char oddelovac = rtl::DecimalSeparator();
+  if (oddelovac == '.' || oddelovac == ',') {
+    size_t i = 0;
+    const bool zaporne = !value.empty() && value[0] == '-';
+    if (zaporne) ++i;
+    int64_t cislo = 0;
+    int cislic = 0, pred = 0, desetin = 0;
+    bool tecka = false, prosta = true;
+    for (; i < value.size(); ++i) {
+      const char c = value[i];
+      if (c >= '0' && c <= '9') {
+        cislo = cislo * 10 + (c - '0');
+        ++cislic;
+        (tecka ? desetin : pred)++;
+        if (cislic > 15) break;
+      } else if (c == '.' && !tecka) {
+        tecka = true;
+      } else {
+        prosta = false;
+        break;
+      }
+    }
+    if (prosta && i == value.size() && cislic > 0 && cislic <= 15 && pred > 0 && (!tecka || desetin > 0)) {
+      const double r = static_cast<double>(cislo) / kMocniny[desetin];
+      return zaporne ? -r : r;
+    }
+  }
+  return StrToFloatNoSpaces(value);
 }
 
 // Only the digits kept, none taken as "0"; a number too large raises EConvertError.
@@ -105,7 +146,7 @@ void NastavHodnotu(TElement* e, const char* prop, Prevod prevod, const std::stri
     case Prevod::Cele: NastavCele(e, prop, Cele(value), v); break;
     case Prevod::Cislice: NastavCele(e, prop, Cislice(value), v); break;
     case Prevod::CisliceNeboNula: NastavCele(e, prop, DigitsToInt(value), v); break;
-    case Prevod::Realne: NastavRealne(e, prop, StrToFloatNoSpaces(value), v); break;
+    case Prevod::Realne: NastavRealne(e, prop, Realne(value), v); break;
     case Prevod::BezMezer: NastavText(e, prop, RemoveSpaces(value), v); break;
     case Prevod::BezMezerNeboNula: {
       std::string t = RemoveSpaces(value);
@@ -383,7 +424,7 @@ void TImportStandardPP_FST::Execute() {
   lhc_ = GetLesniCelek();
   soubor_ = UrciSoubor();
   try {
-    TRecursor::Execute();
+    if (!ProjdiCtecku(GetInput())) TRecursor::Execute();
   } catch (...) {
     cile_.reset();
     lhc_ = nullptr;
@@ -391,6 +432,64 @@ void TImportStandardPP_FST::Execute() {
   }
   cile_.reset();
   lhc_ = nullptr;
+}
+
+// A data reader holding its carrier alone, whose items are all plain text
+// items: the walk would visit the reader and the carrier (neither is a value
+// item) and then every item in order, each met by its plan, most of which do
+// nothing in the pass. The pass goes through the columns that act in it, in
+// the same order, without the walk.
+bool TImportStandardPP_FST::ProjdiCtecku(TElement* input) {
+  if (!input || NotInside || typeid(*this) != typeid(TImportStandardPP_FST) ||
+      typeid(*input) != typeid(TPrenasecZeStandarduData))
+    return false;
+  auto* ctecka = static_cast<TPrenasecZeStandarduData*>(input);
+  const std::vector<TElement*>& deti = ctecka->Items();
+  if (deti.size() != 1 || !deti[0] || typeid(*deti[0]) != typeid(TStringListElement)) return false;
+  auto* nosic = static_cast<TStringListElement*>(deti[0]);
+  const std::vector<TElement*>& polozky = nosic->Items();
+  TPlanCtecky& plan = planCtecky_;
+  // The plans hold while the carrier keeps its items and their names (a
+  // record's names are compared in its setup pass, not again in its load pass).
+  bool plati = plan.nosic == nosic && plan.polozky == polozky;
+  const bool porovnatJmena =
+      Nastavuj || plan.overenaCtecka != ctecka || plan.overenyRadek != ctecka->CisloNactenehoRadku;
+  for (size_t i = 0; plati && porovnatJmena && i < polozky.size(); ++i) {
+    const auto* polozka = static_cast<TStringElement*>(polozky[i]);
+    const std::string_view jmeno = polozka->StoredName();
+    plati = polozka->HasStoredName() && jmeno == std::string_view(plan.jmena[i]);
+  }
+  if (!plati) {
+    plan = {};
+    for (TElement* e : polozky) {
+      if (!e || typeid(*e) != typeid(TStringElement) || !static_cast<TStringElement*>(e)->HasStoredName()) return false;
+    }
+    plan.nosic = nosic;
+    plan.polozky = polozky;
+    for (size_t i = 0; i < polozky.size(); ++i) {
+      const std::string& jmeno = static_cast<TStringElement*>(polozky[i])->StoredName();
+      TSloupec& sloupec = Sloupec(jmeno);
+      plan.jmena.push_back(jmeno);
+      plan.sloupce.push_back(&sloupec);
+      if (sloupec.nastaveni != TSloupec::Nastaveni::Nic) plan.nastaveni.push_back(static_cast<int32_t>(i));
+      if (sloupec.nacteni != TSloupec::Nacteni::Nic) plan.nacteni.push_back(static_cast<int32_t>(i));
+    }
+  }
+  if (Nastavuj) {
+    plan.overenaCtecka = ctecka;
+    plan.overenyRadek = ctecka->CisloNactenehoRadku;
+  }
+  Level = 1;
+  TLHC* lhc = lhc_;
+  if (!lhc) return true;
+  if (Nastavuj) {
+    for (int32_t i : plan.nastaveni)
+      Nastav(lhc, *plan.sloupce[i], static_cast<TStringElement*>(polozky[i])->Value());
+  } else {
+    for (int32_t i : plan.nacteni)
+      Nacti(lhc, *plan.sloupce[i], static_cast<TStringElement*>(polozky[i])->Value());
+  }
+  return true;
 }
 
 TImportStandardPP_FST::TCile& TImportStandardPP_FST::Cile(TLHC* lhc) {

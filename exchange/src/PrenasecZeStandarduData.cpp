@@ -169,6 +169,9 @@ void TPrenasecZeStandarduData::ReadRecord() {
   if (GetKonec()) return;
   TStringListElement* nosic = GetNosicHlavicka();
   const int n = nosic->GetCount();
+  // The carrier is this reader's own plain list: its items are taken from
+  // the list as it stands (reading changes no item, only values).
+  const std::vector<TElement*>& polozky = nosic->Items();
   for (int i = 0; i < n; ++i) {
     const bool posledni = i == n - 1;
     bool konecRadku = false;  // the value ended at a line end
@@ -195,7 +198,7 @@ void TPrenasecZeStandarduData::ReadRecord() {
       }
       CtenyStr += c;
     }
-    TElement* element = nosic->GetElement(i);
+    TElement* element = polozky[i];
     auto* item = element && typeid(*element) == typeid(TStringElement) ? static_cast<TStringElement*>(element)
                                                                         : dynamic_cast<TStringElement*>(element);
     if (item) item->SetValue(CtenyStr);

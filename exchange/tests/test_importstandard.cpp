@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "ExchangeFiles.h"
@@ -7,6 +8,7 @@
 #include "exchange/ImportStandardPP_FST.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "framework/NerionClasses.h"
+#include "framework/Utilities.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
@@ -233,6 +235,24 @@ TEST_F(Import, LoadPassConversions) {
   TKategorie1MN* kategorie = Porost()->GetKategorie1MN();
   ASSERT_EQ(kategorie->GetPocetPrvku(), 2);
   EXPECT_EQ(kategorie->At(1)->KATEGORIE, "b");
+}
+
+TEST_F(Import, RealValuesReadAsTheGeneralReadingReadsThem) {
+  // Plain decimals are read by a shorter way: every value gives the number
+  // (and the sign of a zero) the general reading gives.
+  const V values = {"0.1",   "1.25",  "123456.789", "-0.5", "-0",     "0.30000000000000004", "5.", ".5",
+                    "1e3",   " 2.5",  "1,25",       "007.10", "99999999999999.9", "0.000000000000001", "", "x1"};
+  Rows rows;
+  for (size_t i = 0; i < values.size(); ++i) rows.push_back({"1", "a", std::to_string(i + 1), "1", "SM", values[i]});
+  Load("PP.FST", {"ODD", "POR", "PSK", "ETAZ", "DR_ZKR", "PSK_P0"}, rows);
+  TPorostniSkupinaMN* skupiny = Porost()->GetPorostniSkupinaMN();
+  ASSERT_EQ(skupiny->GetPocetPrvku(), static_cast<int>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double expected = StrToFloatNoSpaces(values[i]);
+    const double read = skupiny->At(static_cast<int>(i))->Plocha0;
+    EXPECT_EQ(read, expected) << values[i];
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << values[i];
+  }
 }
 
 TEST_F(Import, MzdAndOwnerCodeWithoutBlanks) {

@@ -95,4 +95,22 @@ class TImportStandardPP_FST : public TRecursor {
   };
   std::vector<Krok> kroky_;
   size_t krok_ = 0;
+
+  // A data reader's record passed by column index: the reader's own carrier
+  // as it was when the plans were made (the items, their names and plans),
+  // and the indexes of the columns each pass acts on. False: the reader's
+  // tree is not the plain one, and the walk goes as above.
+  bool ProjdiCtecku(TElement* input);
+  struct TPlanCtecky {
+    const TElement* nosic = nullptr;
+    std::vector<TElement*> polozky;
+    std::vector<std::string> jmena;
+    std::vector<TSloupec*> sloupce;
+    std::vector<int32_t> nastaveni, nacteni;
+    // The record whose setup pass last found the names unchanged: its load
+    // pass compares the items alone.
+    const TElement* overenaCtecka = nullptr;
+    int32_t overenyRadek = -1;
+  };
+  TPlanCtecky planCtecky_;
 };
