@@ -449,12 +449,11 @@ bool TImportStandardPP_FST::ProjdiCtecku(TElement* input) {
   auto* nosic = static_cast<TStringListElement*>(deti[0]);
   const std::vector<TElement*>& polozky = nosic->Items();
   TPlanCtecky& plan = planCtecky_;
-  // The plans hold while the carrier keeps its items and their names (a
-  // record's names are compared in its setup pass, not again in its load pass).
+  // The plans hold while the carrier keeps its items and their names; the
+  // names are compared in every pass, as something run between the passes
+  // of a record may rename an item.
   bool plati = plan.nosic == nosic && plan.polozky == polozky;
-  const bool porovnatJmena =
-      Nastavuj || plan.overenaCtecka != ctecka || plan.overenyRadek != ctecka->CisloNactenehoRadku;
-  for (size_t i = 0; plati && porovnatJmena && i < polozky.size(); ++i) {
+  for (size_t i = 0; plati && i < polozky.size(); ++i) {
     const auto* polozka = static_cast<TStringElement*>(polozky[i]);
     const std::string_view jmeno = polozka->StoredName();
     plati = polozka->HasStoredName() && jmeno == std::string_view(plan.jmena[i]);
@@ -474,10 +473,6 @@ bool TImportStandardPP_FST::ProjdiCtecku(TElement* input) {
       if (sloupec.nastaveni != TSloupec::Nastaveni::Nic) plan.nastaveni.push_back(static_cast<int32_t>(i));
       if (sloupec.nacteni != TSloupec::Nacteni::Nic) plan.nacteni.push_back(static_cast<int32_t>(i));
     }
-  }
-  if (Nastavuj) {
-    plan.overenaCtecka = ctecka;
-    plan.overenyRadek = ctecka->CisloNactenehoRadku;
   }
   Level = 1;
   TLHC* lhc = lhc_;

@@ -294,8 +294,9 @@ TEST_F(Import, PublishedInDeclaredOrder) {
 
 TEST_F(Import, EachRecordWritesItsOwnPositionAndACarrierIsReadByItsName) {
   // One importer over two records of different stand groups and storeys;
-  // between them the reader's value carrier of ZAST is renamed VYSKA, and the
-  // second record's value goes to the new column.
+  // between the setup and the load pass of the second record the reader's
+  // value carrier of ZAST is renamed VYSKA, and its value goes to the new
+  // column.
   dir.Write("PP.FST", ExchangeBytes(DataFileLines({"ODD", "POR", "PSK", "ETAZ", "DR_ZKR", "PSK_P0", "VEK", "ZAST"},
                                                   {{"1", "a", "1", "1", "SM", "1.5", "40", "70"},
                                                    {"1", "a", "2", "2", "BK", "2.5", "60", "25"}})));
@@ -306,8 +307,8 @@ TEST_F(Import, EachRecordWritesItsOwnPositionAndACarrierIsReadByItsName) {
   for (int record = 0; record < 2; ++record) {
     reader.ReadRecord();
     ASSERT_FALSE(reader.GetKonec());
-    if (record == 1) reader.GetNosicHlavicka()->GetElement(7)->SetName("VYSKA");
     for (bool setup : {true, false}) {
+      if (record == 1 && !setup) reader.GetNosicHlavicka()->GetElement(7)->SetName("VYSKA");
       importer.Nastavuj = setup;
       importer.SetInput(&reader);
       importer.Execute();

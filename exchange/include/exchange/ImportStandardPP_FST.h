@@ -107,10 +107,6 @@ class TImportStandardPP_FST : public TRecursor {
     std::vector<std::string> jmena;
     std::vector<TSloupec*> sloupce;
     std::vector<int32_t> nastaveni, nacteni;
-    // The record whose setup pass last found the names unchanged: its load
-    // pass compares the items alone.
-    const TElement* overenaCtecka = nullptr;
-    int32_t overenyRadek = -1;
   };
   TPlanCtecky planCtecky_;
 };
