@@ -1,5 +1,6 @@
 #include "probava/KontrolaOddeleni.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <unordered_set>
@@ -38,16 +39,36 @@ void ProKazdy(TPlanMnozina<E>* mn, F&& f) {
     if (E* e = dynamic_cast<E*>(items[i])) f(*e);
 }
 
-// The current elements read once for the rules of one level; the earlier
-// ones again after them (however the rules end).
+// The current elements the walk has read down to the element of a level:
+// the division's current compartment, and below it those that `Znamo` counts
+// (1: the stand, 2: with the group, 3: with the storey).
+struct TZnamePrvky {
+  TDilec* Dilec = nullptr;
+  TPorost* Porost = nullptr;
+  TPorostniSkupina* Skupina = nullptr;
+  TEtaz* Etaz = nullptr;
+  int Znamo = 0;
+};
+
+// The current elements for the rules of one level, the ones the walk knows
+// taken as they are and those below read; the earlier ones again after them
+// (however the rules end).
 class TPrvkyBehemUrovne {
  public:
-  explicit TPrvkyBehemUrovne(TOddeleni& o) : predchozi_(PrvkyUrovne()) {
+  TPrvkyBehemUrovne(TOddeleni& o, const TZnamePrvky& z) : predchozi_(PrvkyUrovne()) {
     TPrvkyUrovne& u = PrvkyUrovne();
     u.Oddeleni = nullptr;  // read through the model
-    u.Dilec = o.GetDilec();
-    u.Prvky = CtiAktualniPrvky(o);
-    u.Prvky.Drevina = nullptr;  // read at each use
+    u.Dilec = z.Dilec;
+    TAktualniPrvky& a = u.Prvky;
+    a.Porost = z.Znamo >= 1 ? z.Porost : z.Dilec ? z.Dilec->GetPorost() : nullptr;
+    a.Skupina = z.Znamo >= 2 ? z.Skupina : a.Porost ? a.Porost->GetPorostniSkupina() : nullptr;
+    a.Etaz = z.Znamo >= 3 ? z.Etaz : a.Skupina ? a.Skupina->GetEtaz() : nullptr;
+    a.Drevina = nullptr;  // read at each use
+#ifndef NDEBUG
+    // The builds with checks prove that the walk knows them right.
+    const TAktualniPrvky cteno = CtiAktualniPrvky(o);
+    assert(u.Dilec == o.GetDilec() && a.Porost == cteno.Porost && a.Skupina == cteno.Skupina && a.Etaz == cteno.Etaz);
+#endif
     u.PocitaneZakmeneni.reset();
     u.Oddeleni = &o;
   }
@@ -64,8 +85,9 @@ class TPruchod {
   TPruchod(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni)
       : odd_(oddeleni), tab_(tabulka), set_(nastaveni) {}
 
-  void Uroven(TUrovenPravidla uroven) {
-    TPrvkyBehemUrovne prvky(odd_);
+  // The rules of a level, with the current elements the walk knows.
+  void Uroven(TUrovenPravidla uroven, const TZnamePrvky& znamo) {
+    TPrvkyBehemUrovne prvky(odd_, znamo);
     for (const TPravidlo& p : PravidlaUrovne(uroven))
       if (p.Zapnuto(set_)) p.Telo(odd_, tab_, set_);
   }
@@ -78,12 +100,12 @@ class TPruchod {
 
  private:
   void Porosty(TDilec& dilec);
-  void PlochyPorostu(TPorost& porost);
-  void Skupiny(TPorost& porost);
-  void Etaze(TPorostniSkupina& skupina);
-  void Dreviny(TEtaz& etaz);
+  void PlochyPorostu(const TZnamePrvky& znamo);
+  void Skupiny(const TZnamePrvky& znamo);
+  void Etaze(const TZnamePrvky& znamo);
+  void Dreviny(const TZnamePrvky& znamo);
   void ChranenyBlok(TEtaz& etaz);
-  void Zalesneni(TEtaz& etaz);
+  void Zalesneni(const TZnamePrvky& znamo);
 
   TOddeleni& odd_;
   db::TDataSet& tab_;
@@ -94,8 +116,9 @@ void TPruchod::Dilce() {
   TDilecMN* mn = odd_.GetDilecMN();
   ProKazdy(mn, [&](TDilec& dilec) {
     mn->SetJmenoAktualnihoPrvku(dilec.DIL);
-    if (!odd_.GetDilec()) return Chyba999(" Dilec=nil.", uOddeleni);
-    Uroven(TUrovenPravidla::Dilec);
+    TDilec* aktualni = odd_.GetDilec();
+    if (!aktualni) return Chyba999(" Dilec=nil.", uOddeleni);
+    Uroven(TUrovenPravidla::Dilec, TZnamePrvky{aktualni});
     Porosty(*odd_.GetDilec());
   });
 }
@@ -106,64 +129,71 @@ void TPruchod::Porosty(TDilec& dilec) {
     mn->SetJmenoAktualnihoPrvku(porost.POR);
     TPorost* aktualni = dilec.GetPorost();
     if (!aktualni) return Chyba999(" Porost=nil.", uDilec);
-    Uroven(TUrovenPravidla::Porost);
-    PlochyPorostu(*aktualni);
-    Skupiny(*aktualni);
+    const TZnamePrvky znamo{&dilec, aktualni, nullptr, nullptr, 1};
+    Uroven(TUrovenPravidla::Porost, znamo);
+    PlochyPorostu(znamo);
+    Skupiny(znamo);
   });
 }
 
-void TPruchod::PlochyPorostu(TPorost& porost) {
+void TPruchod::PlochyPorostu(const TZnamePrvky& znamo) {
+  TPorost& porost = *znamo.Porost;
   TOstatniMN* ost = porost.GetOstatniMN();
   ProKazdy(ost, [&](TOstatni& o) {
     ost->SetJmenoAktualnihoPrvku(rtl::IntToStr(o.OP));
     if (!porost.GetOstatni()) return Chyba999(" Ostatni pozemek=nil.", uPorost);
-    Uroven(TUrovenPravidla::Ostatni);
+    Uroven(TUrovenPravidla::Ostatni, znamo);
   });
   TJinyPozemekMN* jine = porost.GetJinyPozemekMN();
   ProKazdy(jine, [&](TJinyPozemek& j) {
     jine->SetAktualniPrvek(&j);
     if (!porost.GetJinyPozemek()) return Chyba999("Jiný pozemek=nil.", uPorost);
-    Uroven(TUrovenPravidla::JinyPozemek);
+    Uroven(TUrovenPravidla::JinyPozemek, znamo);
   });
   TBezlesiMN* bzl = porost.GetBezlesiMN();
   ProKazdy(bzl, [&](TBezlesi& b) {
     bzl->SetAktualniPrvek(&b);
     if (!porost.GetBezlesi()) return Chyba999(" Bezlesi=nil.", uPorost);
-    Uroven(TUrovenPravidla::Bezlesi);
+    Uroven(TUrovenPravidla::Bezlesi, znamo);
   });
   TKategorie1MN* ktg = porost.GetKategorie1MN();
   ProKazdy(ktg, [&](TKategorie1& k) {
     ktg->SetJmenoAktualnihoPrvku(k.KATEGORIE);
     if (!ktg->GetKategorie1()) return Chyba999(" Kategorie=nil.", uPorost);
-    Uroven(TUrovenPravidla::Kategorie);
+    Uroven(TUrovenPravidla::Kategorie, znamo);
   });
 }
 
-void TPruchod::Skupiny(TPorost& porost) {
+void TPruchod::Skupiny(const TZnamePrvky& znamo) {
+  TPorost& porost = *znamo.Porost;
   TPorostniSkupinaMN* mn = porost.GetPorostniSkupinaMN();
   ProKazdy(mn, [&](TPorostniSkupina& s) {
     mn->SetJmenoAktualnihoPrvku(s.PSK);
     TPorostniSkupina* skupina = porost.GetPorostniSkupina();
     if (!skupina) return Chyba999(" PorostniSkupina=nil.", uPorost);
     Zpravy();
-    Uroven(TUrovenPravidla::Skupina);
-    Etaze(*skupina);
+    const TZnamePrvky prvky{znamo.Dilec, znamo.Porost, skupina, nullptr, 2};
+    Uroven(TUrovenPravidla::Skupina, prvky);
+    Etaze(prvky);
   });
 }
 
-void TPruchod::Etaze(TPorostniSkupina& skupina) {
+void TPruchod::Etaze(const TZnamePrvky& znamo) {
+  TPorostniSkupina& skupina = *znamo.Skupina;
   TEtazMN* mn = skupina.GetEtazMN();
   ProKazdy(mn, [&](TEtaz& e) {
     mn->SetJmenoAktualnihoPrvku(e.ETAZ);
     TEtaz* etaz = skupina.GetEtaz();
     if (!etaz) return Chyba999(" Etáž=nil.", uSkupina);
-    Uroven(TUrovenPravidla::Etaz);
-    Dreviny(*etaz);
-    Zalesneni(*etaz);
+    const TZnamePrvky prvky{znamo.Dilec, znamo.Porost, znamo.Skupina, etaz, 3};
+    Uroven(TUrovenPravidla::Etaz, prvky);
+    Dreviny(prvky);
+    Zalesneni(prvky);
   });
 }
 
-void TPruchod::Dreviny(TEtaz& etaz) {
+void TPruchod::Dreviny(const TZnamePrvky& znamo) {
+  TEtaz& etaz = *znamo.Etaz;
   TDrevinaMN* mn = etaz.GetDrevinaMN();
   ProKazdy(mn, [&](TDrevina& d) {
     // The rows are named by the normalised code without its padding.
@@ -172,13 +202,13 @@ void TPruchod::Dreviny(TEtaz& etaz) {
     mn->SetJmenoAktualnihoPrvku(rtl::Trim(zkratka));
     TDrevina* drevina = mn->GetDrevina();
     if (!drevina) return Chyba999(" Dřevina=nil.\"" + d.DR_ZKR + "\"" + d.GetName() + "\"", uEtaz);
-    Uroven(TUrovenPravidla::Drevina);
+    Uroven(TUrovenPravidla::Drevina, znamo);
     ChranenyBlok(etaz);
     TPoskozeniMN* posk = drevina->GetPoskozeniMN();
     ProKazdy(posk, [&](TPoskozeni& p) {
       posk->SetJmenoAktualnihoPrvku(rtl::IntToStr(p.POSKOZ_D));
       if (!posk->GetPoskozeni()) return Chyba999(" Poskozeni=nil.", uEtaz);
-      Uroven(TUrovenPravidla::Poskozeni);
+      Uroven(TUrovenPravidla::Poskozeni, znamo);
     });
   });
 }
@@ -202,14 +232,14 @@ void TPruchod::ChranenyBlok(TEtaz& etaz) {
   }
 }
 
-void TPruchod::Zalesneni(TEtaz& etaz) {
-  TZalesneniMN* mn = etaz.GetZalesneniMN();
+void TPruchod::Zalesneni(const TZnamePrvky& znamo) {
+  TZalesneniMN* mn = znamo.Etaz->GetZalesneniMN();
   ProKazdy(mn, [&](TZalesneni& z) {
     std::string druh = z.ZAL_DR;
     NormalizeDrZkr(druh);
     mn->SetJmenoAktualnihoPrvku(druh);
     if (!mn->GetZalesneni()) return Chyba999(" Zalesneni=nil.", uEtaz);
-    Uroven(TUrovenPravidla::Zalesneni);
+    Uroven(TUrovenPravidla::Zalesneni, znamo);
   });
 }
 

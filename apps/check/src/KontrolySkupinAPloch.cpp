@@ -111,9 +111,11 @@ void Kontrola108(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   TLHCPrezCele view;
   if (!g || !PohledNaOddeleni(o, view)) return;
   const bool editovan = g->BylEditovan;
-  const std::string ulozena = view.GetPropValue("Terenni_skupina");
+  // The view's Terenni_skupina is that of its current group, which is g
+  // (the division's current elements): read and compared on g itself.
+  const std::string ulozena = g->Terenni_skupina;
   view.SetPropBoolean("DoplnTerenniSkupinu", true);
-  const std::string vypoctena = view.GetPropValue("Terenni_skupina");
+  const std::string vypoctena = g->Terenni_skupina;
   if (vypoctena == ulozena) return;
   ZapisChybu(&o, t, 108,
              "V datech je terenni skupina \"" + ulozena + "\" ale vypočtená je \"" + vypoctena + "\".", uSkupina);

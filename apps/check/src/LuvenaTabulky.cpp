@@ -1,10 +1,12 @@
 #include "probava/LuvenaTabulky.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
-#include "db/MemTable.h"
+#include "db/Errors.h"
 #include "db/Query.h"
+#include "db/TableFile.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "unit/LuvenaNacti.h"
@@ -16,61 +18,93 @@ TLuvenaFactory& Factory() {
   return factory;
 }
 
-// A GIS table of a run in memory: the file's columns after two leading ones
-// (the division and the row's place in the finder's order) that make the
-// key, so that a range gives a division's rows in the order the finder gives them.
+// The rows of one division of a table a run keeps: a read-only table file
+// whose row i is row Mista[i] of the kept table, read there in place.
+class TRadkyOddeleniSouboru : public db::TableFile {
+ public:
+  TRadkyOddeleniSouboru(const db::TableFile& zdroj, const std::vector<int64_t>& mista)
+      : TableFile(zdroj.Path(), db::OpenMode::ReadOnly), zdroj_(zdroj), mista_(mista) {
+    fields_ = zdroj.Fields();
+  }
+  db::TableFormat Format() const override { return db::TableFormat::Memory; }
+  int64_t RecordCount() const override { return int64_t(mista_.size()); }
+  db::Value Get(int64_t pos, int field) const override { return zdroj_.Get(Misto(pos), field); }
+  void ReadInto(int64_t pos, db::Record& row) const override { zdroj_.ReadInto(Misto(pos), row); }
+  int64_t Insert(const db::Record&) override { return Odmitni(); }
+  int64_t Update(int64_t, const db::Record&) override { return Odmitni(); }
+  void Delete(int64_t) override { Odmitni(); }
+  void Empty() override { Odmitni(); }
+  void Flush() override {}
+  void AddIndex(const db::IndexDef&) override { Odmitni(); }
+  void DeleteIndex(std::string_view) override { Odmitni(); }
+
+ private:
+  int64_t Misto(int64_t pos) const { return mista_.at(size_t(pos)); }
+  int64_t Odmitni() const {
+    CheckWritable();
+    throw db::EDatabaseError("Table is read only.\nTable: " + path_, db::DbError::ReadOnly);
+  }
+  const db::TableFile& zdroj_;
+  const std::vector<int64_t>& mista_;
+};
+
+// A data set over the rows of one division of a kept table.
+class TRadkyOddeleni : public db::TDataSet {
+ public:
+  // Shows the rows `mista` of the table file `zdroj` (both outlive the data
+  // set's being open).
+  void Ukaz(const db::TableFile& zdroj, const std::vector<int64_t>& mista) {
+    Close();
+    handle_ = std::make_shared<db::TableHandle>();
+    handle_->file = std::make_unique<TRadkyOddeleniSouboru>(zdroj, mista);
+    Open();
+  }
+
+ protected:
+  std::shared_ptr<db::TableHandle> OpenHandle() override { return handle_; }
+  void CloseHandle() override {}
+  bool ReadOnlyView() const override { return true; }
+};
+
+// A GIS table of a run in memory: the rows of "Select * from '<cesta>'
+// ORDER BY ODDELENI,DILEC,POROST,SKUPINA" kept open, with the places of each
+// division's rows in that order, so that a division's rows come in the
+// order the finder gives them.
 struct TTabulkaBehu {
   std::string Cesta;  // the table read; empty: nothing kept
-  db::TMemTable Radky;
+  db::TSortedTableRows Zdroj;
+  std::unordered_map<int32_t, std::vector<int64_t>> Mista;  // by division
+  TRadkyOddeleni Radky;
   // Whether the finder would open the kept table without its dialog (the
   // folder of rdz.ini LUVENA), asked once for the table kept; by its name.
   std::map<std::string, bool, std::less<>> Otevrela;
-
-  static constexpr const char* kOdd = "SX_ODDELENI";
-  static constexpr const char* kPoradi = "SX_PORADI";
 
   void Zapomen() {
     Cesta.clear();
     Otevrela.clear();
     Radky.Close();
+    Mista.clear();
+    Zdroj.Close();
   }
   // Reads the table at `cesta`; false (nothing kept) when it cannot be read.
   bool Nacti(const std::string& cesta) {
     Zapomen();
-    // The rows of "Select * from '<cesta>' ORDER BY ODDELENI,DILEC,POROST,SKUPINA".
-    db::TSortedTableRows q;
-    q.TablePath = cesta;
-    q.SortKeys = {"ODDELENI", "DILEC", "POROST", "SKUPINA"};
+    Zdroj.TablePath = cesta;
+    Zdroj.SortKeys = {"ODDELENI", "DILEC", "POROST", "SKUPINA"};
     try {
-      q.Open();
+      Zdroj.Open();
     } catch (const std::exception&) {
       return false;
     }
-    db::TField* odd = q.FindField("ODDELENI");
-    if (!odd) return false;
-    Radky.FieldDefs.Clear();
-    Radky.IndexDefs.Clear();
-    Radky.FieldDefs.Add(kOdd, db::ftInteger);
-    Radky.FieldDefs.Add(kPoradi, db::ftInteger);
-    for (int i = 0; i < q.FieldCount(); ++i)
-      Radky.FieldDefs.Add(q.Fields(i).FieldName, q.Fields(i).DataType, q.Fields(i).Size);
-    Radky.IndexDefs.Add("", std::string(kOdd) + ";" + kPoradi, db::ixPrimary);
-    Radky.CreateTable();
-    // The rows in the query's order, after the two key columns, added at once.
-    std::vector<db::TField*> pole;
-    for (int i = 0; i < q.FieldCount(); ++i) pole.push_back(&q.Fields(i));
-    std::vector<db::Record> radky;
-    int poradi = 0;
-    for (q.First(); !q.Eof(); q.Next()) {
-      db::Record r;
-      r.reserve(pole.size() + 2);
-      r.push_back(db::Value::Int(odd->AsInteger()));
-      r.push_back(db::Value::Int(++poradi));
-      for (db::TField* f : pole) r.push_back(f->Value());
-      radky.push_back(std::move(r));
+    db::TField* odd = Zdroj.FindField("ODDELENI");
+    if (!odd) {
+      Zdroj.Close();
+      return false;
     }
-    Radky.AddRows(radky);
-    Radky.Open();
+    // Without an index or a range the data set's rows are the file's rows.
+    int64_t misto = 0;
+    for (Zdroj.First(); !Zdroj.Eof(); Zdroj.Next())
+      Mista[static_cast<int32_t>(odd->AsInteger())].push_back(misto++);
     Cesta = cesta;
     Otevrela.clear();
     return true;
@@ -91,7 +125,9 @@ struct TTabulkaBehu {
                      .first;
     }
     if (!otevrela->second) return false;
-    Radky.SetRange({db::Value::Int(odd)}, {db::Value::Int(odd)});
+    auto mista = Mista.find(odd);
+    if (mista == Mista.end()) return false;
+    Radky.Ukaz(*Zdroj.File(), mista->second);
     Radky.First();
     return !Radky.Eof();
   }
