@@ -1277,20 +1277,42 @@ void TDataSet::ApplyRange() {
   First();
 }
 
+bool TDataSet::DropPendingLinkMove() {
+  if (!linkPending_ || state_ != dsBrowse) return false;
+  linkStale_ = false;
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  if (!linkPending_) return false;
+  linkPending_ = false;
+  return true;
+}
+
 void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector<Value>& endValues) {
-  SetRangeStart();
-  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
-  auto fill = [&](int which, const std::vector<Value>& vals) {
-    for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
-      const FieldDef& def = File()->Fields()[size_t(cols[i])];
-      keys_[which][size_t(cols[i])] = detail::ToColumn(def, vals[i], def.name);
-      keySet_[which][size_t(cols[i])] = true;
+  // The range places the data set on its first row: a move to the first row
+  // of the link put off until now would only be made over again.
+  const bool dropped = DropPendingLinkMove();
+  try {
+    SetRangeStart();
+    const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+    auto fill = [&](int which, const std::vector<Value>& vals) {
+      for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
+        const FieldDef& def = File()->Fields()[size_t(cols[i])];
+        keys_[which][size_t(cols[i])] = detail::ToColumn(def, vals[i], def.name);
+        keySet_[which][size_t(cols[i])] = true;
+      }
+    };
+    fill(1, startValues);
+    SetRangeEnd();
+    fill(2, endValues);
+    ApplyRange();
+  } catch (...) {
+    // Not placed: the move put off is still to come.
+    if (dropped && Active() && !linkPending_) {
+      seenChanges_ = ~uint64_t(0);
+      linkPending_ = true;
+      MarkStale();
     }
-  };
-  fill(1, startValues);
-  SetRangeEnd();
-  fill(2, endValues);
-  ApplyRange();
+    throw;
+  }
 }
 
 void TDataSet::CancelRange() {

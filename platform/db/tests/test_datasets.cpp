@@ -1014,6 +1014,41 @@ TEST(DataSets, ADetailWithHandlersOrAPendingEditFollowsItsMasterAtOnce) {
   EXPECT_EQ(t.g.ScrollCount(), after);
 }
 
+// A range set on a detail whose master moved since it was last used, with
+// nothing watching it or with a subscriber, shows the same rows, and its own
+// detail follows the row the range places it on; a range that fails to
+// convert leaves the detail to follow its master as before.
+TEST(DataSets, ARangeOnADetailLeftBehindByItsMasterShowsTheRangeAndItsDetailFollows) {
+  auto run = [](bool watched) {
+    ThreeLevels t;
+    int heard = 0;
+    if (watched) t.dsD.Subscribe([&](TDataEvent, TField*) { ++heard; });
+    std::vector<std::string> seen;
+    const uint64_t scrolls = t.d.ScrollCount();
+    t.m.Next();
+    t.m.Next();
+    t.m.First();
+    t.d.SetRange({Value::Int(1), Value::Int(11)}, {Value::Int(1), Value::Int(11)});
+    seen.push_back(t.Seen());
+    seen.push_back(t.d.ScrollCount() > scrolls ? "moved" : "still");
+    t.m.Next();
+    t.d.SetRange({Value::Int(2), Value::Int(0)}, {Value::Int(2), Value::Int(99)});
+    seen.push_back(t.Seen());
+    t.m.First();
+    EXPECT_THROW(t.d.SetRange({Value::Text("x")}, {Value::Text("y")}), std::exception);
+    if (t.d.State() != dsBrowse) t.d.Cancel();
+    t.d.CancelRange();
+    seen.push_back(t.Seen());
+    return std::pair{seen, heard};
+  };
+  auto [quiet, none] = run(false);
+  auto [watched, heard] = run(true);
+  EXPECT_EQ(none, 0);
+  EXPECT_GT(heard, 0);
+  EXPECT_EQ(quiet, watched);
+  EXPECT_EQ(quiet, (std::vector<std::string>{"d1b:11 g1:1", "moved", "d1b:20 g1:5", "d2b:10 g2:1"}));
+}
+
 // A database of the name standing for the folder.
 static void NameDatabase(TDatabase& database, const std::string& name, const std::string& folder) {
   database.SetDatabaseName(name);

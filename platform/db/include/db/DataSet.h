@@ -345,6 +345,10 @@ class TDataSet : public TObject {
     if (linkStale_) SettleLink();
   }
   void SettleLink() const;
+  // Before a move that places the data set on a row of its own (a new
+  // range): the masters are settled, and a move to the first row of the
+  // link that was still to come is not made (true when one was dropped).
+  bool DropPendingLinkMove();
   bool Unobserved() const;
   // Marks the data set and its open details as settling before their next use.
   void MarkStale() const;
