@@ -728,6 +728,14 @@ const Value& TDataSet::FieldValue(const TField& field) const {
   return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : kNull;
 }
 
+const Record* TDataSet::RowValues() const {
+  if (state_ == dsBrowse)
+    Sync();
+  else if (state_ != dsEdit && state_ != dsInsert)
+    return nullptr;
+  return bufferFollowsCurrent_ ? &current_ : &buffer_;
+}
+
 void TDataSet::SetFieldValue(TField& field, const Value& v) {
   CheckActive();
   if (field.FieldKind == fkCalculated) {

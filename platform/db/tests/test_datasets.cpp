@@ -544,6 +544,63 @@ TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   EXPECT_THROW(t.Delete(), EDatabaseError);
 }
 
+// Fields read from the row's values looked up once give what reading them
+// one by one gives: browsed, edited, after another view changed the row,
+// and (read one by one) in key state and for calculated fields.
+TEST(DataSets, FieldsReadFromTheRowsValuesAsReadOneByOne) {
+  rtl::test::TempDir dir;
+  TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 5), F("Plocha", FieldType::Number)},
+                    Keyed(1));
+  TTable t, other;
+  for (TTable* x : {&t, &other}) x->SetTableName(dir.File("T"));
+  t.AddField("ID", ftInteger);
+  t.AddField("NAZEV", ftString, 5);
+  t.AddField("Plocha", ftFloat);
+  t.AddField("Dvojnasobek", ftFloat, 0, fkCalculated);
+  t.OnCalcFields = [](TDataSet& ds) { ds.FieldByName("Dvojnasobek").SetAsFloat(2 * ds.FieldByName("Plocha").AsFloat()); };
+  t.Open();
+  other.Open();
+  for (int i = 1; i <= 2; ++i) {
+    t.Append();
+    t.FieldByName("ID").SetAsInteger(i);
+    t.FieldByName("NAZEV").SetAsString("R" + std::to_string(i));
+    t.FieldByName("Plocha").SetAsFloat(1.5 * i);
+    t.Post();
+  }
+  auto same = [&](const char* when) {
+    const Record* row = t.RowValues();
+    for (int i = 0; i < t.FieldCount(); ++i) {
+      TField& f = t.Fields(i);
+      EXPECT_EQ(f.AsStringIn(row), f.AsString()) << when << " " << f.FieldName;
+      if (f.DataType == ftString) continue;
+      EXPECT_DOUBLE_EQ(f.AsFloatIn(row), f.AsFloat()) << when << " " << f.FieldName;
+      EXPECT_EQ(f.AsIntegerIn(row), f.AsInteger()) << when << " " << f.FieldName;
+    }
+  };
+  t.First();
+  same("browsed");
+  EXPECT_EQ(t.FieldByName("Dvojnasobek").AsFloatIn(t.RowValues()), 3.0);
+  other.Last();
+  other.Edit();
+  other.FieldByName("NAZEV").SetAsString("Jiny");
+  other.Post();
+  t.Last();
+  same("changed through another view");
+  EXPECT_EQ(t.FieldByName("NAZEV").AsStringIn(t.RowValues()), "Jiny");
+  t.Edit();
+  t.FieldByName("Plocha").SetAsFloat(7.25);
+  same("edited");
+  EXPECT_EQ(t.FieldByName("Plocha").AsFloatIn(t.RowValues()), 7.25);
+  t.Cancel();
+  t.SetKey();
+  EXPECT_EQ(t.RowValues(), nullptr);
+  t.FieldByName("ID").SetAsInteger(1);
+  EXPECT_EQ(t.FieldByName("ID").AsIntegerIn(t.RowValues()), 1);
+  t.Cancel();
+  t.Close();
+  EXPECT_EQ(t.RowValues(), nullptr);
+}
+
 // A row just posted shows what a read of the stored row gives, whether its
 // values were stored as given or changed on the way (a text with a zero
 // byte, an auto-increment filled in, a number written into an integer,
