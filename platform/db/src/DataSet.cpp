@@ -1407,17 +1407,32 @@ void TDataSet::MasterChanged() {
   if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
       wasLinked && master && master->Active() && !masterFieldNames_.empty() && activeIndex_ >= 0) {
     const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
-    bool same = rangeStart_.size() == n && rangeEnd_.size() == n;
+    const bool sized = rangeStart_.size() == n && rangeEnd_.size() == n;
+    bool same = sized, read = false;
     try {
       const std::vector<TField*>& fields = MasterFieldsOf(*master);
       for (size_t i = 0; i < fields.size(); ++i) {
         const Value& v = master->FieldValue(*fields[i]);
         same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
       }
+      read = true;
     } catch (const Exception&) {
       same = false;  // the way below meets the error again and reports it
     }
     if (same) return;
+    if (read && sized) {
+      // A range of the link alone takes the master's new values in place,
+      // as SetLinkRange would make it anew.
+      const std::vector<TField*>& fields = MasterFieldsOf(*master);
+      for (size_t i = 0; i < n; ++i) {
+        const Value& v = master->FieldValue(*fields[i]);
+        rangeStart_[i] = v;
+        rangeEnd_[i] = v;
+      }
+      viewAt_ = ~uint64_t(0);
+      LinkRangeChanged();
+      return;
+    }
   }
   // The old range is moved aside, and put back where the link sets none.
   std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
@@ -1437,6 +1452,10 @@ void TDataSet::MasterChanged() {
   } else if (wasLinked && rangeStart_ == oldStart && rangeEnd_ == oldEnd) {
     return;
   }
+  LinkRangeChanged();
+}
+
+void TDataSet::LinkRangeChanged() {
   seenChanges_ = ~uint64_t(0);
   if (state_ == dsBrowse && (tQuietLink > 0 || Unobserved())) {
     // Nothing sees the move now: it is made when the detail is next used.

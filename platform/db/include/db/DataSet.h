@@ -347,6 +347,9 @@ class TDataSet : public TObject {
   void AfterMove();
   void SetLinkRange();
   void MasterChanged();
+  // The link's range changed: the detail moves to its first row, now or
+  // when it is next used.
+  void LinkRangeChanged();
   // A detail whose range changed while nothing observes it (no scroll
   // events, calculated fields, subscribers or data-change handlers on its
   // sources, and its own details likewise, each browsing) moves to its first
