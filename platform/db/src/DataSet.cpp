@@ -799,7 +799,8 @@ void TDataSet::MoveTo(int64_t place, bool scroll) {
 }
 
 void TDataSet::First() {
-  Settle();
+  // The move to the first row of the link still to come is this move.
+  if (!DropPendingLinkMove()) Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
   Scrolling();
@@ -1290,7 +1291,7 @@ bool TDataSet::DropPendingLinkMove() {
   linkStale_ = false;
   if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
   if (!linkPending_) return false;
-  linkPending_ = false;
+  linkPending_ = linkStale_ = false;
   return true;
 }
 
