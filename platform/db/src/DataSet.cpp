@@ -1278,8 +1278,15 @@ void TDataSet::ApplyRange() {
   if (state_ == dsSetKey) SetState(keyReturnState_);
   if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
   CheckBrowseMode();
-  rangeStart_ = IndexKey(keys_[1], AssignedKeyLength(1));
-  rangeEnd_ = IndexKey(keys_[2], AssignedKeyLength(2));
+  // The keys are written over the range's values, in the room they had.
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  auto keyInto = [&](std::vector<Value>& out, int which) {
+    const size_t count = std::min(AssignedKeyLength(which), cols.size());
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i) out[i] = keys_[which][size_t(cols[i])];
+  };
+  keyInto(rangeStart_, 1);
+  keyInto(rangeEnd_, 2);
   rangeOn_ = true;
   viewAt_ = ~uint64_t(0);
   seenChanges_ = ~uint64_t(0);
