@@ -347,7 +347,16 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
   try {
     for (size_t i = 0; i < Twins.size(); ++i) {
       const TColourTwin& t = Twins[i];
-      db::TField* f = rowio::FieldAtPlace(places.Places[i], Table, t.Column);
+      // The names, measured once for the texts that give them.
+      rowio::TColumnPlaces::Place& place = places.Places[i];
+      if (place.ColumnText != t.Column || place.PropertyText != t.Property) {
+        place = rowio::TColumnPlaces::Place();
+        place.Column = t.Column;
+        place.Property = t.Property;
+        place.ColumnText = t.Column;
+        place.PropertyText = t.Property;
+      }
+      db::TField* f = rowio::FieldAtPlace(place, Table, place.Column);
       if (!f) {
         if (t.Optional) continue;
         f = &Table.FieldByName(t.Column);
@@ -359,7 +368,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
       }
       const TColor colour = BarvaCisToColor(f->AsIntegerIn(row));
       if (!list) continue;
-      last = list->Lookup(t.Property);
+      last = list->Lookup(place.Property);
       looked = true;
       if (TVlastnosti* d = TVlastnostiMN::AsDescriptor(last)) d->UklBarva = colour;
     }
