@@ -369,8 +369,9 @@ void TDataSet::ComputeView() const {
     viewAt_ = f.ChangeCount();
     return;
   }
-  // A new range mostly begins near the last one (a master walking its rows).
-  auto r = order_->RangeNear(rangeStart_, rangeEnd_, lo_);
+  // A new range mostly begins where the last one ended (a master walking
+  // its rows).
+  auto r = order_->RangeNear(rangeStart_, rangeEnd_, hi_);
   lo_ = r.first;
   hi_ = r.second;
   viewFile_ = &f;
