@@ -390,8 +390,10 @@ void PostFlushEdit(db::TDataSet& Table) {
 }
 
 void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
-  Element.RId = Table.FieldByName("Id").AsInteger();
-  Element.Vazba = Table.FieldByName("Vazba").AsInteger();
+  // Named as the tables spell them: a name of the same letters is found
+  // without comparing it letter by letter regardless of case.
+  Element.RId = Table.FieldByName("ID").AsInteger();
+  Element.Vazba = Table.FieldByName("VAZBA").AsInteger();
 }
 
 void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,
