@@ -369,8 +369,9 @@ void TDataSet::ComputeView() const {
     viewAt_ = f.ChangeCount();
     return;
   }
-  // A new range mostly begins near the last one (a master walking its rows).
-  auto r = order_->RangeNear(rangeStart_, rangeEnd_, lo_);
+  // A new range mostly begins where the last one ended (a master walking
+  // its rows).
+  auto r = order_->RangeNear(rangeStart_, rangeEnd_, hi_);
   lo_ = r.first;
   hi_ = r.second;
   viewFile_ = &f;
@@ -728,6 +729,14 @@ const Value& TDataSet::FieldValue(const TField& field) const {
   return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : kNull;
 }
 
+const Record* TDataSet::RowValues() const {
+  if (state_ == dsBrowse)
+    Sync();
+  else if (state_ != dsEdit && state_ != dsInsert)
+    return nullptr;
+  return bufferFollowsCurrent_ ? &current_ : &buffer_;
+}
+
 void TDataSet::SetFieldValue(TField& field, const Value& v) {
   CheckActive();
   if (field.FieldKind == fkCalculated) {
@@ -791,7 +800,8 @@ void TDataSet::MoveTo(int64_t place, bool scroll) {
 }
 
 void TDataSet::First() {
-  Settle();
+  // The move to the first row of the link still to come is this move.
+  if (!DropPendingLinkMove()) Settle();
   CheckBrowse("move in");
   CheckBrowseMode();
   Scrolling();
@@ -1269,28 +1279,57 @@ void TDataSet::ApplyRange() {
   if (state_ == dsSetKey) SetState(keyReturnState_);
   if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
   CheckBrowseMode();
-  rangeStart_ = IndexKey(keys_[1], AssignedKeyLength(1));
-  rangeEnd_ = IndexKey(keys_[2], AssignedKeyLength(2));
+  // The keys are written over the range's values, in the room they had.
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  auto keyInto = [&](std::vector<Value>& out, int which) {
+    const size_t count = std::min(AssignedKeyLength(which), cols.size());
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i) out[i] = keys_[which][size_t(cols[i])];
+  };
+  keyInto(rangeStart_, 1);
+  keyInto(rangeEnd_, 2);
   rangeOn_ = true;
   viewAt_ = ~uint64_t(0);
   seenChanges_ = ~uint64_t(0);
   First();
 }
 
+bool TDataSet::DropPendingLinkMove() {
+  if (!linkPending_ || state_ != dsBrowse) return false;
+  linkStale_ = false;
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  if (!linkPending_) return false;
+  linkPending_ = linkStale_ = false;
+  return true;
+}
+
 void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector<Value>& endValues) {
-  SetRangeStart();
-  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
-  auto fill = [&](int which, const std::vector<Value>& vals) {
-    for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
-      const FieldDef& def = File()->Fields()[size_t(cols[i])];
-      keys_[which][size_t(cols[i])] = detail::ToColumn(def, vals[i], def.name);
-      keySet_[which][size_t(cols[i])] = true;
+  // The range places the data set on its first row: a move to the first row
+  // of the link put off until now would only be made over again.
+  const bool dropped = DropPendingLinkMove();
+  try {
+    SetRangeStart();
+    const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+    auto fill = [&](int which, const std::vector<Value>& vals) {
+      for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
+        const FieldDef& def = File()->Fields()[size_t(cols[i])];
+        keys_[which][size_t(cols[i])] = detail::ToColumn(def, vals[i], def.name);
+        keySet_[which][size_t(cols[i])] = true;
+      }
+    };
+    fill(1, startValues);
+    SetRangeEnd();
+    fill(2, endValues);
+    ApplyRange();
+  } catch (...) {
+    // Not placed: the move put off is still to come.
+    if (dropped && Active() && !linkPending_) {
+      seenChanges_ = ~uint64_t(0);
+      linkPending_ = true;
+      MarkStale();
     }
-  };
-  fill(1, startValues);
-  SetRangeEnd();
-  fill(2, endValues);
-  ApplyRange();
+    throw;
+  }
 }
 
 void TDataSet::CancelRange() {
@@ -1377,17 +1416,32 @@ void TDataSet::MasterChanged() {
   if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr;
       wasLinked && master && master->Active() && !masterFieldNames_.empty() && activeIndex_ >= 0) {
     const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
-    bool same = rangeStart_.size() == n && rangeEnd_.size() == n;
+    const bool sized = rangeStart_.size() == n && rangeEnd_.size() == n;
+    bool same = sized, read = false;
     try {
       const std::vector<TField*>& fields = MasterFieldsOf(*master);
       for (size_t i = 0; i < fields.size(); ++i) {
         const Value& v = master->FieldValue(*fields[i]);
         same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
       }
+      read = true;
     } catch (const Exception&) {
       same = false;  // the way below meets the error again and reports it
     }
     if (same) return;
+    if (read && sized) {
+      // A range of the link alone takes the master's new values in place,
+      // as SetLinkRange would make it anew.
+      const std::vector<TField*>& fields = MasterFieldsOf(*master);
+      for (size_t i = 0; i < n; ++i) {
+        const Value& v = master->FieldValue(*fields[i]);
+        rangeStart_[i] = v;
+        rangeEnd_[i] = v;
+      }
+      viewAt_ = ~uint64_t(0);
+      LinkRangeChanged();
+      return;
+    }
   }
   // The old range is moved aside, and put back where the link sets none.
   std::vector<Value> oldStart = std::move(rangeStart_), oldEnd = std::move(rangeEnd_);
@@ -1407,6 +1461,10 @@ void TDataSet::MasterChanged() {
   } else if (wasLinked && rangeStart_ == oldStart && rangeEnd_ == oldEnd) {
     return;
   }
+  LinkRangeChanged();
+}
+
+void TDataSet::LinkRangeChanged() {
   seenChanges_ = ~uint64_t(0);
   if (state_ == dsBrowse && (tQuietLink > 0 || Unobserved())) {
     // Nothing sees the move now: it is made when the detail is next used.

@@ -277,6 +277,15 @@ const db::Value& TField::ValueRead() const {
   return dataSet_ ? dataSet_->FieldValue(*this) : kNone;
 }
 
+const db::Value& TField::ValueIn(const Record* row) const {
+  static const db::Value kNone;
+  if (!row || FieldKind == fkCalculated || column_ < 0) return ValueRead();
+  return size_t(column_) < row->size() ? (*row)[size_t(column_)] : kNone;
+}
+std::string TField::AsStringIn(const Record* row) const { return detail::Render(DataType, ValueIn(row)); }
+int32_t TField::AsIntegerIn(const Record* row) const { return int32_t(ValueIn(row).AsInteger()); }
+double TField::AsFloatIn(const Record* row) const { return ValueIn(row).AsFloat(); }
+
 std::string TField::AsString() const { return detail::Render(DataType, ValueRead()); }
 int32_t TField::AsInteger() const { return int32_t(ValueRead().AsInteger()); }
 double TField::AsFloat() const { return ValueRead().AsFloat(); }

@@ -544,6 +544,63 @@ TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   EXPECT_THROW(t.Delete(), EDatabaseError);
 }
 
+// Fields read from the row's values looked up once give what reading them
+// one by one gives: browsed, edited, after another view changed the row,
+// and (read one by one) in key state and for calculated fields.
+TEST(DataSets, FieldsReadFromTheRowsValuesAsReadOneByOne) {
+  rtl::test::TempDir dir;
+  TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 5), F("Plocha", FieldType::Number)},
+                    Keyed(1));
+  TTable t, other;
+  for (TTable* x : {&t, &other}) x->SetTableName(dir.File("T"));
+  t.AddField("ID", ftInteger);
+  t.AddField("NAZEV", ftString, 5);
+  t.AddField("Plocha", ftFloat);
+  t.AddField("Dvojnasobek", ftFloat, 0, fkCalculated);
+  t.OnCalcFields = [](TDataSet& ds) { ds.FieldByName("Dvojnasobek").SetAsFloat(2 * ds.FieldByName("Plocha").AsFloat()); };
+  t.Open();
+  other.Open();
+  for (int i = 1; i <= 2; ++i) {
+    t.Append();
+    t.FieldByName("ID").SetAsInteger(i);
+    t.FieldByName("NAZEV").SetAsString("R" + std::to_string(i));
+    t.FieldByName("Plocha").SetAsFloat(1.5 * i);
+    t.Post();
+  }
+  auto same = [&](const char* when) {
+    const Record* row = t.RowValues();
+    for (int i = 0; i < t.FieldCount(); ++i) {
+      TField& f = t.Fields(i);
+      EXPECT_EQ(f.AsStringIn(row), f.AsString()) << when << " " << f.FieldName;
+      if (f.DataType == ftString) continue;
+      EXPECT_DOUBLE_EQ(f.AsFloatIn(row), f.AsFloat()) << when << " " << f.FieldName;
+      EXPECT_EQ(f.AsIntegerIn(row), f.AsInteger()) << when << " " << f.FieldName;
+    }
+  };
+  t.First();
+  same("browsed");
+  EXPECT_EQ(t.FieldByName("Dvojnasobek").AsFloatIn(t.RowValues()), 3.0);
+  other.Last();
+  other.Edit();
+  other.FieldByName("NAZEV").SetAsString("Jiny");
+  other.Post();
+  t.Last();
+  same("changed through another view");
+  EXPECT_EQ(t.FieldByName("NAZEV").AsStringIn(t.RowValues()), "Jiny");
+  t.Edit();
+  t.FieldByName("Plocha").SetAsFloat(7.25);
+  same("edited");
+  EXPECT_EQ(t.FieldByName("Plocha").AsFloatIn(t.RowValues()), 7.25);
+  t.Cancel();
+  t.SetKey();
+  EXPECT_EQ(t.RowValues(), nullptr);
+  t.FieldByName("ID").SetAsInteger(1);
+  EXPECT_EQ(t.FieldByName("ID").AsIntegerIn(t.RowValues()), 1);
+  t.Cancel();
+  t.Close();
+  EXPECT_EQ(t.RowValues(), nullptr);
+}
+
 // A row just posted shows what a read of the stored row gives, whether its
 // values were stored as given or changed on the way (a text with a zero
 // byte, an auto-increment filled in, a number written into an integer,
@@ -1012,6 +1069,41 @@ TEST(DataSets, ADetailWithHandlersOrAPendingEditFollowsItsMasterAtOnce) {
   EXPECT_GT(t.g.ScrollCount(), before);
   const uint64_t after = t.g.ScrollCount();
   EXPECT_EQ(t.g.ScrollCount(), after);
+}
+
+// A range set on a detail whose master moved since it was last used, with
+// nothing watching it or with a subscriber, shows the same rows, and its own
+// detail follows the row the range places it on; a range that fails to
+// convert leaves the detail to follow its master as before.
+TEST(DataSets, ARangeOnADetailLeftBehindByItsMasterShowsTheRangeAndItsDetailFollows) {
+  auto run = [](bool watched) {
+    ThreeLevels t;
+    int heard = 0;
+    if (watched) t.dsD.Subscribe([&](TDataEvent, TField*) { ++heard; });
+    std::vector<std::string> seen;
+    const uint64_t scrolls = t.d.ScrollCount();
+    t.m.Next();
+    t.m.Next();
+    t.m.First();
+    t.d.SetRange({Value::Int(1), Value::Int(11)}, {Value::Int(1), Value::Int(11)});
+    seen.push_back(t.Seen());
+    seen.push_back(t.d.ScrollCount() > scrolls ? "moved" : "still");
+    t.m.Next();
+    t.d.SetRange({Value::Int(2), Value::Int(0)}, {Value::Int(2), Value::Int(99)});
+    seen.push_back(t.Seen());
+    t.m.First();
+    EXPECT_THROW(t.d.SetRange({Value::Text("x")}, {Value::Text("y")}), std::exception);
+    if (t.d.State() != dsBrowse) t.d.Cancel();
+    t.d.CancelRange();
+    seen.push_back(t.Seen());
+    return std::pair{seen, heard};
+  };
+  auto [quiet, none] = run(false);
+  auto [watched, heard] = run(true);
+  EXPECT_EQ(none, 0);
+  EXPECT_GT(heard, 0);
+  EXPECT_EQ(quiet, watched);
+  EXPECT_EQ(quiet, (std::vector<std::string>{"d1b:11 g1:1", "moved", "d1b:20 g1:5", "d2b:10 g2:1"}));
 }
 
 // A database of the name standing for the folder.

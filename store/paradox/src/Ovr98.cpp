@@ -347,8 +347,10 @@ void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>&
     db::TTable& view = m.*kProposalViews[i].table;
     TProposalRange& range = (*ranges)[i];
     if (!view.Active()) continue;
-    if (range.standing && view.State() == db::dsBrowse && view.ScrollCount() == range.scrolls && view.Bof() &&
-        range.storey == storey && range.changes == view.File()->ChangeCount())
+    // The storey is compared first: a view of another storey is not settled
+    // on its link's rows before it is ranged.
+    if (range.standing && range.storey == storey && view.State() == db::dsBrowse &&
+        view.ScrollCount() == range.scrolls && view.Bof() && range.changes == view.File()->ChangeCount())
       continue;
     range.standing = false;
     if (range.start.empty()) {

@@ -49,19 +49,21 @@ TMove MoveOf(const TPropInfo& p) {
   }
 }
 
-void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, const char* property, bool round6) {
+// `row`: the values of the field's data set's row (RowValues), or nullptr.
+void SetFromColumn(TObject& element, db::TField& field, const TPropInfo& p, const char* property, bool round6,
+                   const db::Record* row = nullptr) {
   if (!p.Writable()) throw Exception(element.ClassName() + ": vlastnost " + property + " nelze zapsat");
   switch (MoveOf(p)) {
     case TMove::Number: {
-      double v = field.AsFloat();
+      double v = field.AsFloatIn(row);
       p.Set(element, rtl::PropValue(round6 ? RoundTo6Decimals(v) : v));
       break;
     }
     case TMove::Text:
-      p.Set(element, rtl::PropValue(field.AsString()));
+      p.Set(element, rtl::PropValue(field.AsStringIn(row)));
       break;
     case TMove::Whole:
-      p.Set(element, rtl::PropValue(int64_t(field.AsInteger())));
+      p.Set(element, rtl::PropValue(int64_t(field.AsIntegerIn(row))));
       break;
   }
 }
@@ -263,12 +265,14 @@ void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSe
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   const TClassInfo& cls = element.ClassType();
   TColumnPlaces& places = PlacesOf(&columns, columns.size(), table, &cls);
+  // The row's values are looked up once: setting a property moves no table.
+  const db::Record* row = table.RowValues();
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kWriteOnly) continue;
     const TPropInfo* p = nullptr;
     db::TField* f = FieldAndProperty(places.Places[i], c, element, table, cls, p);
-    if (f) SetFromColumn(element, *f, *p, c.Property, (c.Flags & kRound6) != 0);
+    if (f) SetFromColumn(element, *f, *p, c.Property, (c.Flags & kRound6) != 0, row);
   }
 }
 
@@ -339,10 +343,20 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
   bool ensured = false;
   bool looked = false;
   TElement* last = nullptr;
+  const db::Record* row = Table.RowValues();
   try {
     for (size_t i = 0; i < Twins.size(); ++i) {
       const TColourTwin& t = Twins[i];
-      db::TField* f = rowio::FieldAtPlace(places.Places[i], Table, t.Column);
+      // The names, measured once for the texts that give them.
+      rowio::TColumnPlaces::Place& place = places.Places[i];
+      if (place.ColumnText != t.Column || place.PropertyText != t.Property) {
+        place = rowio::TColumnPlaces::Place();
+        place.Column = t.Column;
+        place.Property = t.Property;
+        place.ColumnText = t.Column;
+        place.PropertyText = t.Property;
+      }
+      db::TField* f = rowio::FieldAtPlace(place, Table, place.Column);
       if (!f) {
         if (t.Optional) continue;
         f = &Table.FieldByName(t.Column);
@@ -352,9 +366,9 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
         list = Element.GetVlastnosti();
         ensured = true;
       }
-      const TColor colour = BarvaCisToColor(f->AsInteger());
+      const TColor colour = BarvaCisToColor(f->AsIntegerIn(row));
       if (!list) continue;
-      last = list->Lookup(t.Property);
+      last = list->Lookup(place.Property);
       looked = true;
       if (TVlastnosti* d = TVlastnostiMN::AsDescriptor(last)) d->UklBarva = colour;
     }
@@ -376,8 +390,10 @@ void PostFlushEdit(db::TDataSet& Table) {
 }
 
 void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
-  Element.RId = Table.FieldByName("Id").AsInteger();
-  Element.Vazba = Table.FieldByName("Vazba").AsInteger();
+  // Named as the tables spell them: a name of the same letters is found
+  // without comparing it letter by letter regardless of case.
+  Element.RId = Table.FieldByName("ID").AsInteger();
+  Element.Vazba = Table.FieldByName("VAZBA").AsInteger();
 }
 
 void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,

@@ -125,9 +125,11 @@ namespace {
 bool FindProposalOfSpecies(db::TTable& view, const std::string& abbreviation, const char* kind) {
   if (!view.Active()) return false;
   std::string wanted = rtl::Trim(abbreviation);
+  // The columns named as NAVRH spells them: found without comparing the
+  // names letter by letter regardless of case.
   for (view.First(); !view.Eof(); view.Next())
-    if (rtl::Trim(view.FieldByName("N_ZKRATKA_DREVINY").AsString()) == wanted &&
-        rtl::Trim(view.FieldByName("N_DRUH_VYKONU").AsString()) == kind)
+    if (rtl::Trim(view.FieldByName("N_Zkratka_Dreviny").AsString()) == wanted &&
+        rtl::Trim(view.FieldByName("N_Druh_vykonu").AsString()) == kind)
       return true;
   return false;
 }

@@ -84,6 +84,13 @@ class TField : public TObject {
   double AsFloat() const;
   bool AsBoolean() const;
   double AsDateTime() const;
+  // The same reads from `row`, the values its data set's RowValues gave
+  // (nullptr: read as above): many fields of one row read with one look at
+  // where the data set stands.
+  const db::Value& ValueIn(const Record* row) const;
+  std::string AsStringIn(const Record* row) const;
+  int32_t AsIntegerIn(const Record* row) const;
+  double AsFloatIn(const Record* row) const;
   // Setting converts to the column's type: an empty text is null, a text
   // longer than a string field is cut, a text that does not read as the
   // column's type raises EConvertError.
@@ -216,6 +223,11 @@ class TDataSet : public TObject {
   // 1-based number of the current row in the view; 0 when there is none.
   int64_t RecNo() const;
   bool IsEmpty() const;
+  // The values of the current row by column, as its data fields read them
+  // now (see TField::ValueIn); valid until the data set moves, changes or
+  // edits a field. nullptr where fields are read otherwise (closed, key or
+  // calculation state).
+  const Record* RowValues() const;
   // Grows whenever the data set moves to a row of its own accord (where
   // BeforeScroll is called) and when it closes: a caller that placed it can
   // tell that it still stands where it was placed.
@@ -335,6 +347,9 @@ class TDataSet : public TObject {
   void AfterMove();
   void SetLinkRange();
   void MasterChanged();
+  // The link's range changed: the detail moves to its first row, now or
+  // when it is next used.
+  void LinkRangeChanged();
   // A detail whose range changed while nothing observes it (no scroll
   // events, calculated fields, subscribers or data-change handlers on its
   // sources, and its own details likewise, each browsing) moves to its first
@@ -345,6 +360,10 @@ class TDataSet : public TObject {
     if (linkStale_) SettleLink();
   }
   void SettleLink() const;
+  // Before a move that places the data set on a row of its own (a new
+  // range): the masters are settled, and a move to the first row of the
+  // link that was still to come is not made (true when one was dropped).
+  bool DropPendingLinkMove();
   bool Unobserved() const;
   // Marks the data set and its open details as settling before their next use.
   void MarkStale() const;

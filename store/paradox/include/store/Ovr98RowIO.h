@@ -40,6 +40,7 @@ class TField;
 
 // A twin column and the property whose colour it keeps; an optional twin is
 // used only when the table has it.
+// The names are texts that stay as they are while the program runs.
 struct TColourTwin {
   const char* Column;
   const char* Property;
