@@ -255,8 +255,9 @@ TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
   if (answers && answers->Find(this, found)) return found;
   bool own = false;
   const auto& items = Items();
+  std::string scratch;
   for (auto it = items.rbegin(); it != items.rend() && !own; ++it)
-    if (*it && (*it)->GetName() == "CiselNerion") {
+    if (*it && (*it)->NameOf(scratch) == "CiselNerion") {
       found = dynamic_cast<TOwnerEntity*>(*it);
       own = true;
     }
@@ -269,8 +270,9 @@ TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
 
 TOwnerEntity* TObecnyLesniPrvek::GetLHCOwnEnt() {
   const auto& items = Items();
+  std::string scratch;
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (*it && (*it)->GetName() == "TLHC") return dynamic_cast<TOwnerEntity*>(*it);
+    if (*it && (*it)->NameOf(scratch) == "TLHC") return dynamic_cast<TOwnerEntity*>(*it);
   TOwnerEntity* answer = nullptr;
   for (int i = 0; i < GetOwnersCount(); ++i)
     if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) answer = o->GetLHCOwnEnt();
@@ -515,7 +517,8 @@ void TLesniMnozina::SetNextElement(TElement* element) {
     return;
   }
   SetAktualniPrvek(element);
-  std::string name = element->GetName();
+  std::string scratch;
+  const std::string& name = element->NameOf(scratch);
   if (name.compare(0, PredponaName.size(), PredponaName) != 0) element->SetName(PredponaName + " " + name);
   if (NechavatJenJedenPrvek) FreeChildrenOfClass(*elementClass_);
   TObecnyLesniPrvek::SetNextElement(element);
@@ -529,7 +532,16 @@ TElement* TLesniMnozina::GetAktualniPrvek() {
 }
 
 void TLesniMnozina::SetAktualniPrvek(TElement* element) {
-  JmenoStarehoPrvku = GetJmenoAktualnihoPrvku();
+  // What GetJmenoAktualnihoPrvku gives, put in place without a copy.
+  if (!CurrentIsMember()) {
+    JmenoStarehoPrvku = "PrvekNeni";
+  } else {
+    std::string scratch;
+    const std::string& name = GetAktualniPrvek()->NameOf(scratch);
+    const size_t cut = PredponaName.size() + 1;
+    if (name.size() > cut) JmenoStarehoPrvku.assign(name, cut);
+    else JmenoStarehoPrvku.clear();
+  }
   aktualni_ = element ? element->RefNumber() : 0;
 }
 
@@ -549,7 +561,8 @@ int32_t TLesniMnozina::GetPoradiAktualnihoPrvku() {
 }
 
 std::string TLesniMnozina::Designation(TElement* element) {
-  std::string name = element->GetName();
+  std::string scratch;
+  const std::string& name = element->NameOf(scratch);
   size_t cut = PredponaName.size() + 1;
   return name.size() > cut ? name.substr(cut) : std::string();
 }
@@ -559,13 +572,29 @@ std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
   return Designation(GetAktualniPrvek());
 }
 
+TElement* TLesniMnozina::FindDesignated(const std::string& designation) {
+  // FindByName of the prefix, a blank and the designation (no set overrides
+  // FindByName), the name compared in its parts instead of put together.
+  const std::string_view prefix = PredponaName;
+  const size_t size = prefix.size() + 1 + designation.size();
+  std::string scratch;
+  for (TElement* e : Items()) {
+    if (!e) continue;
+    const std::string_view name = e->NameOf(scratch);
+    if (name.size() == size && rtl::AnsiSameText(name.substr(prefix.size() + 1), designation) &&
+        rtl::AnsiSameText(name.substr(0, prefix.size()), prefix) && rtl::AnsiSameText(name.substr(prefix.size(), 1), " "))
+      return e;
+  }
+  return nullptr;
+}
+
 void TLesniMnozina::SetJmenoAktualnihoPrvku(const std::string& designation) {
-  TElement* e = FindByName(PredponaName + " " + designation);
+  TElement* e = FindDesignated(designation);
   aktualni_ = e ? e->RefNumber() : 0;
 }
 
 void TLesniMnozina::SetNovyPrvek(const std::string& designation) {
-  if (FindByName(PredponaName + " " + designation)) {
+  if (FindDesignated(designation)) {
     aktualni_ = 0;
     return;
   }
