@@ -145,8 +145,14 @@ bool TVlastnosti::IsNamedSlow(std::string_view prefix, std::string_view tail) {
   return IsNamedSlow(name);
 }
 
+int32_t TVlastnosti::GetSize() {
+  return TEntity::GetSize() + (hasName_ ? static_cast<int32_t>(OwnName().size()) + 1 : 0);
+}
+
 void TVlastnosti::SetName(const std::string& name) {
+  // The name may be the held one itself.
   TOwnerEntity::SetName(name);
+  shared_ = nullptr;
   for (TElement* o : owners_.List())
     if (auto* list = o ? o->As<TVlastnostiMN>() : nullptr) list->NoteRenamed();
 }
@@ -242,7 +248,7 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
       CreateList();
       TVlastnosti* last = nullptr;
       for (const std::string& name : layout.Names) {
-        last = new TVlastnosti(name);
+        last = new TVlastnosti(&name);
         last->AddOwner(this);
         items_.push_back(last);
       }
