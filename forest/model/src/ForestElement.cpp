@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <typeinfo>
 #include <cstdint>
 #include <unordered_set>
@@ -797,31 +798,41 @@ void TLesniMnozina::SetPropertyOfAll(const std::string& prop, const std::string&
 }
 
 void TLesniMnozina::SetPropertyFromList(const std::string& prop, const std::string& text, const std::string& sep) {
-  std::vector<std::string> pieces;
+  std::vector<std::string_view> pieces;
+  const std::string_view all = text;
   if (sep.empty()) {
-    if (!text.empty()) pieces.push_back(text);
+    if (!all.empty()) pieces.push_back(all);
   } else {
     size_t start = 0;
     for (;;) {
-      size_t p = text.find(sep, start);
-      if (p == std::string::npos) {
-        if (start < text.size()) pieces.push_back(text.substr(start));
+      size_t p = all.find(sep, start);
+      if (p == std::string_view::npos) {
+        if (start < all.size()) pieces.push_back(all.substr(start));
         break;
       }
-      pieces.push_back(text.substr(start, p - start));
+      pieces.push_back(all.substr(start, p - start));
       start = p + sep.size();
     }
   }
-  bool isName = rtl::UpperCase(prop) == "NAME";
+  const bool isName = rtl::SameText(prop, "NAME");
+  std::string value;
   for (size_t k = 0; k < pieces.size(); ++k) {
-    std::vector<TElement*> prvky = Prvky();
-    TElement* e = k < prvky.size() ? prvky[k] : nullptr;
+    // The k-th element of the set as it stands now (a setter may change the set).
+    TElement* e = nullptr;
+    size_t n = 0;
+    for (TElement* c : Items())
+      if (c && c->InheritsFrom(*elementClass_) && n++ == k) {
+        e = c;
+        break;
+      }
     if (!e) {
-      e = dynamic_cast<TElement*>(elementClass_->Create());
+      e = AsElement(elementClass_->Create());
       if (!e) return;
       SetNextElement(e);
     }
-    e->SetPropValue(prop, isName ? PredponaName + " " + pieces[k] : pieces[k]);
+    if (isName) value.assign(PredponaName).append(1, ' ').append(pieces[k]);
+    else value.assign(pieces[k]);
+    e->SetPropValue(prop, value);
   }
 }
 
