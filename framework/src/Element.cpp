@@ -199,8 +199,9 @@ TElement* TOwnerElement::FindOwnerByClass(const TClassInfo& cls) {
 }
 
 TElement* TOwnerElement::FindOwnerByName(const std::string& name) {
+  std::string scratch;
   for (TElement* o : owners_.List())
-    if (o && o->GetName() == name) return o;
+    if (o && o->NameOf(scratch) == name) return o;
   return nullptr;
 }
 
@@ -418,8 +419,9 @@ TElement* TEntity::FindByClass(const TClassInfo& cls) {
 }
 
 TElement* TEntity::FindByName(const std::string& name) {
+  std::string scratch;
   for (TElement* e : items_)
-    if (e && rtl::AnsiSameText(e->GetName(), name)) return e;
+    if (e && rtl::AnsiSameText(e->NameOf(scratch), name)) return e;
   return nullptr;
 }
 
@@ -622,8 +624,9 @@ TElement* TOwnerEntity::FindOwnerByClass(const TClassInfo& cls) {
 }
 
 TElement* TOwnerEntity::FindOwnerByName(const std::string& name) {
+  std::string scratch;
   for (TElement* o : owners_.List())
-    if (TElement* h = o ? ThroughEnvelope(o) : nullptr; h && h->GetName() == name) return h;
+    if (TElement* h = o ? ThroughEnvelope(o) : nullptr; h && h->NameOf(scratch) == name) return h;
   return nullptr;
 }
 
@@ -644,7 +647,8 @@ int SortedIndexOfName(TEntity& entity, const std::string& name, int& insertAt) {
   int n = static_cast<int>(items.size());
   insertAt = -1;
   if (n == 0) return -1;
-  auto cmp = [&](int i) { return rtl::AnsiCompareText(name, items[i] ? items[i]->GetName() : std::string()); };
+  std::string scratch;
+  auto cmp = [&](int i) { return rtl::AnsiCompareText(name, items[i] ? std::string_view(items[i]->NameOf(scratch)) : std::string_view()); };
   int c = cmp(n - 1);
   if (c > 0) return -1;
   if (c == 0) return n - 1;

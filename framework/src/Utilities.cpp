@@ -1,4 +1,6 @@
 #include "framework/Utilities.h"
+
+#include <algorithm>
 #include "framework/DesignationCodes.h"
 
 #include <cmath>
@@ -498,11 +500,16 @@ int32_t IntMin(int32_t a, int32_t b) { return a < b ? a : b; }
 // ---- Plan codes ----
 
 void NormalizeEtaz(std::string& text) {
-  std::string lower = rtl::AnsiLowerCase(text);
-  std::string t = RemoveSpaces(lower);
-  if (t.size() == 1) text = " " + t + " ";
-  else if (t.size() == 2) text = IsDigit(t[1]) ? t + " " : " " + t;
-  else text = lower;
+  text = rtl::AnsiLowerCase(text);
+  // One or two characters besides blanks are put in their places; any
+  // other text stays as it is, lower-cased.
+  char kept[2] = {0, 0};
+  size_t n = 0;
+  for (char c : text)
+    if (c != ' ' && n++ < 2) kept[n - 1] = c;
+  if (n == 1) text.assign({' ', kept[0], ' '});
+  else if (n == 2 && IsDigit(kept[1])) text.assign({kept[0], kept[1], ' '});
+  else if (n == 2) text.assign({' ', kept[0], kept[1]});
 }
 
 std::string NormalizedEtaz(const std::string& text) {
@@ -541,7 +548,11 @@ void NormalizeEtazXml(std::string& text) {
   text = PadRight(text, 3, ' ');
 }
 
-void NormalizeDrZkr(std::string& text) { text = PadRight(RemoveSpaces(rtl::AnsiUpperCase(text)), 3, ' '); }
+void NormalizeDrZkr(std::string& text) {
+  text = rtl::AnsiUpperCase(text);
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  if (text.size() < 3) text.append(3 - text.size(), ' ');
+}
 
 std::string NextDesignationLetter(const std::string& text) {
   std::string t = NormalizePsk(text);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <typeinfo>
 #include <cstdint>
 #include <unordered_set>
@@ -255,8 +256,9 @@ TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
   if (answers && answers->Find(this, found)) return found;
   bool own = false;
   const auto& items = Items();
+  std::string scratch;
   for (auto it = items.rbegin(); it != items.rend() && !own; ++it)
-    if (*it && (*it)->GetName() == "CiselNerion") {
+    if (*it && (*it)->NameOf(scratch) == "CiselNerion") {
       found = dynamic_cast<TOwnerEntity*>(*it);
       own = true;
     }
@@ -269,8 +271,9 @@ TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
 
 TOwnerEntity* TObecnyLesniPrvek::GetLHCOwnEnt() {
   const auto& items = Items();
+  std::string scratch;
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (*it && (*it)->GetName() == "TLHC") return dynamic_cast<TOwnerEntity*>(*it);
+    if (*it && (*it)->NameOf(scratch) == "TLHC") return dynamic_cast<TOwnerEntity*>(*it);
   TOwnerEntity* answer = nullptr;
   for (int i = 0; i < GetOwnersCount(); ++i)
     if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) answer = o->GetLHCOwnEnt();
@@ -515,7 +518,8 @@ void TLesniMnozina::SetNextElement(TElement* element) {
     return;
   }
   SetAktualniPrvek(element);
-  std::string name = element->GetName();
+  std::string scratch;
+  const std::string& name = element->NameOf(scratch);
   if (name.compare(0, PredponaName.size(), PredponaName) != 0) element->SetName(PredponaName + " " + name);
   if (NechavatJenJedenPrvek) FreeChildrenOfClass(*elementClass_);
   TObecnyLesniPrvek::SetNextElement(element);
@@ -529,7 +533,16 @@ TElement* TLesniMnozina::GetAktualniPrvek() {
 }
 
 void TLesniMnozina::SetAktualniPrvek(TElement* element) {
-  JmenoStarehoPrvku = GetJmenoAktualnihoPrvku();
+  // What GetJmenoAktualnihoPrvku gives, put in place without a copy.
+  if (!CurrentIsMember()) {
+    JmenoStarehoPrvku = "PrvekNeni";
+  } else {
+    std::string scratch;
+    const std::string& name = GetAktualniPrvek()->NameOf(scratch);
+    const size_t cut = PredponaName.size() + 1;
+    if (name.size() > cut) JmenoStarehoPrvku.assign(name, cut);
+    else JmenoStarehoPrvku.clear();
+  }
   aktualni_ = element ? element->RefNumber() : 0;
 }
 
@@ -549,7 +562,8 @@ int32_t TLesniMnozina::GetPoradiAktualnihoPrvku() {
 }
 
 std::string TLesniMnozina::Designation(TElement* element) {
-  std::string name = element->GetName();
+  std::string scratch;
+  const std::string& name = element->NameOf(scratch);
   size_t cut = PredponaName.size() + 1;
   return name.size() > cut ? name.substr(cut) : std::string();
 }
@@ -559,13 +573,29 @@ std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
   return Designation(GetAktualniPrvek());
 }
 
+TElement* TLesniMnozina::FindDesignated(const std::string& designation) {
+  // FindByName of the prefix, a blank and the designation (no set overrides
+  // FindByName), the name compared in its parts instead of put together.
+  const std::string_view prefix = PredponaName;
+  const size_t size = prefix.size() + 1 + designation.size();
+  std::string scratch;
+  for (TElement* e : Items()) {
+    if (!e) continue;
+    const std::string_view name = e->NameOf(scratch);
+    if (name.size() == size && rtl::AnsiSameText(name.substr(prefix.size() + 1), designation) &&
+        rtl::AnsiSameText(name.substr(0, prefix.size()), prefix) && rtl::AnsiSameText(name.substr(prefix.size(), 1), " "))
+      return e;
+  }
+  return nullptr;
+}
+
 void TLesniMnozina::SetJmenoAktualnihoPrvku(const std::string& designation) {
-  TElement* e = FindByName(PredponaName + " " + designation);
+  TElement* e = FindDesignated(designation);
   aktualni_ = e ? e->RefNumber() : 0;
 }
 
 void TLesniMnozina::SetNovyPrvek(const std::string& designation) {
-  if (FindByName(PredponaName + " " + designation)) {
+  if (FindDesignated(designation)) {
     aktualni_ = 0;
     return;
   }
@@ -768,31 +798,41 @@ void TLesniMnozina::SetPropertyOfAll(const std::string& prop, const std::string&
 }
 
 void TLesniMnozina::SetPropertyFromList(const std::string& prop, const std::string& text, const std::string& sep) {
-  std::vector<std::string> pieces;
+  std::vector<std::string_view> pieces;
+  const std::string_view all = text;
   if (sep.empty()) {
-    if (!text.empty()) pieces.push_back(text);
+    if (!all.empty()) pieces.push_back(all);
   } else {
     size_t start = 0;
     for (;;) {
-      size_t p = text.find(sep, start);
-      if (p == std::string::npos) {
-        if (start < text.size()) pieces.push_back(text.substr(start));
+      size_t p = all.find(sep, start);
+      if (p == std::string_view::npos) {
+        if (start < all.size()) pieces.push_back(all.substr(start));
         break;
       }
-      pieces.push_back(text.substr(start, p - start));
+      pieces.push_back(all.substr(start, p - start));
       start = p + sep.size();
     }
   }
-  bool isName = rtl::UpperCase(prop) == "NAME";
+  const bool isName = rtl::SameText(prop, "NAME");
+  std::string value;
   for (size_t k = 0; k < pieces.size(); ++k) {
-    std::vector<TElement*> prvky = Prvky();
-    TElement* e = k < prvky.size() ? prvky[k] : nullptr;
+    // The k-th element of the set as it stands now (a setter may change the set).
+    TElement* e = nullptr;
+    size_t n = 0;
+    for (TElement* c : Items())
+      if (c && c->InheritsFrom(*elementClass_) && n++ == k) {
+        e = c;
+        break;
+      }
     if (!e) {
-      e = dynamic_cast<TElement*>(elementClass_->Create());
+      e = AsElement(elementClass_->Create());
       if (!e) return;
       SetNextElement(e);
     }
-    e->SetPropValue(prop, isName ? PredponaName + " " + pieces[k] : pieces[k]);
+    if (isName) value.assign(PredponaName).append(1, ' ').append(pieces[k]);
+    else value.assign(pieces[k]);
+    e->SetPropValue(prop, value);
   }
 }
 

@@ -145,11 +145,35 @@ bool TVlastnosti::IsNamedSlow(std::string_view prefix, std::string_view tail) {
   return IsNamedSlow(name);
 }
 
+int32_t TVlastnosti::GetSize() {
+  return TEntity::GetSize() + (hasName_ ? static_cast<int32_t>(OwnName().size()) + 1 : 0);
+}
+
 void TVlastnosti::SetName(const std::string& name) {
+  // The name may be the held one itself.
   TOwnerEntity::SetName(name);
+  shared_ = nullptr;
   for (TElement* o : owners_.List())
     if (auto* list = o ? o->As<TVlastnostiMN>() : nullptr) list->NoteRenamed();
 }
+
+namespace {
+
+// Byte equality of two short texts (names), compared in place.
+inline bool SameShortBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Whether the element is a descriptor, told first by its type's identity.
+inline bool IsPlainDescriptor(TElement* e) {
+  const std::type_info& type = typeid(*e);
+  return &type == &typeid(TVlastnosti) || type == typeid(TVlastnosti);
+}
+
+}  // namespace
 
 // The descriptor names made for one set of property names under one prefix,
 // and where each property name stands among them. Layouts are made once per
@@ -201,7 +225,7 @@ struct TDescriptorLayout {
     const size_t mask = Slots.size() - 1;
     for (size_t s = Hash(prop) & mask; Slots[s] >= 0; s = (s + 1) & mask) {
       const std::string& p = Props[Slots[s]];
-      if (p.size() == prop.size() && (p == prop || rtl::SameText(p, prop))) return Slots[s];
+      if (p.size() == prop.size() && (SameShortBytes(p, prop) || rtl::SameText(p, prop))) return Slots[s];
     }
     return -1;
   }
@@ -242,7 +266,7 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
       CreateList();
       TVlastnosti* last = nullptr;
       for (const std::string& name : layout.Names) {
-        last = new TVlastnosti(name);
+        last = new TVlastnosti(&name);
         last->AddOwner(this);
         items_.push_back(last);
       }
@@ -283,10 +307,6 @@ void TVlastnostiMN::LoadFromReader(TReader& reader, TEntity* loaded) {
 
 namespace {
 
-bool SameBytes(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::char_traits<char>::compare(a.data(), b.data(), a.size()) == 0;
-}
-
 // Where a property's descriptor stood in the last list it was found in, by
 // the property name's text (letters of either case alike): lists made for
 // the same class hold their descriptors in the same order. Only a hint: the
@@ -304,14 +324,14 @@ size_t& DescriptorPlace(std::string_view propName) {
 TElement* TVlastnostiMN::Lookup(std::string_view propName) {
   const auto& items = Items();
   size_t* place = nullptr;
-  if (distinct_ && layout_ && SameBytes(PredponaName, layout_->Prefix)) {
+  if (distinct_ && layout_ && SameShortBytes(PredponaName, layout_->Prefix)) {
     // Where the list's own names put it. Its name exactly as made there (the
     // prefix, a blank and the property name, differing from propName in the
     // case of ASCII letters only) makes it the only one of the name.
     const int i = layout_->Find(propName);
     if (i >= 0 && static_cast<size_t>(i) < items.size()) {
       TElement* e = items[i];
-      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i]))
+      if (e && IsPlainDescriptor(e) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i]))
         return e;
     } else if (i < 0 && layout_->Ascii && TDescriptorLayout::IsAscii(propName)) {
       // Nothing was added since the layout's names (any addition, load or
@@ -323,7 +343,7 @@ TElement* TVlastnostiMN::Lookup(std::string_view propName) {
     place = &DescriptorPlace(propName);
     if (*place < items.size()) {
       TElement* e = items[*place];
-      if (e && typeid(*e) == typeid(TVlastnosti) && static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName))
+      if (e && IsPlainDescriptor(e) && static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName))
         return e;
     }
   }
@@ -339,7 +359,7 @@ TElement* TVlastnostiMN::Lookup(std::string_view propName) {
     TElement* e = items[i];
     if (!e) continue;
     bool same;
-    if (typeid(*e) == typeid(TVlastnosti)) {
+    if (IsPlainDescriptor(e)) {
       same = static_cast<TVlastnosti*>(e)->IsNamed(PredponaName, propName);
     } else {
       if (!wantedMade) {
@@ -358,7 +378,7 @@ TElement* TVlastnostiMN::Lookup(std::string_view propName) {
 }
 
 TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {
-  if (found && typeid(*found) == typeid(TVlastnosti)) return static_cast<TVlastnosti*>(found);
+  if (found && IsPlainDescriptor(found)) return static_cast<TVlastnosti*>(found);
   return dynamic_cast<TVlastnosti*>(found);
 }
 

@@ -29,6 +29,16 @@ class TElement : public TObject {
   virtual int32_t AccumulateSize();
   virtual std::string GetName();
   virtual void SetName(const std::string& name);
+  // The text GetName gives, without a copy, where the class holds it
+  // (nullptr: ask GetName). A class whose GetName gives another text than
+  // its base's says so here too.
+  virtual const std::string* NameText() { return nullptr; }
+  // GetName without a copy where the class holds the text; else the copy,
+  // kept in `scratch`.
+  const std::string& NameOf(std::string& scratch) {
+    if (const std::string* name = NameText()) return *name;
+    return scratch = GetName();
+  }
   virtual TElement* GetOwner(int index);
   virtual void SetOwner(int index, TElement* owner);
   virtual int32_t GetOwnersCount();
@@ -151,6 +161,7 @@ class TNameElement : public TElement {
  public:
   int32_t GetSize() override;
   std::string GetName() override;
+  const std::string* NameText() override { return hasName_ ? &name_ : &ClassName(); }
   void SetName(const std::string& name) override;
   bool IsNameStored() override;
   void LoadFromReader(TReader& reader, TEntity* loaded) override;
@@ -295,6 +306,7 @@ class TNameEntity : public TEntity {
  public:
   int32_t GetSize() override;
   std::string GetName() override;
+  const std::string* NameText() override { return hasName_ ? &name_ : &ClassName(); }
   void SetName(const std::string& name) override;
   bool IsNameStored() override;
   void LoadFromReader(TReader& reader, TEntity* loaded) override;

@@ -202,6 +202,8 @@ class TLesniMnozina : public TObecnyLesniPrvek {
 
  private:
   std::string Designation(TElement* element);
+  // The element named by the prefix, a blank and `designation` (case aside).
+  TElement* FindDesignated(const std::string& designation);
   void Reorder(std::vector<TElement*> order);
   int32_t aktualni_ = 0;  // the current element's reference number
   bool pouzeCteni_ = false;

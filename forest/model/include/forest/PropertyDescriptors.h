@@ -18,32 +18,38 @@ class TVlastnosti : public TOwnerEntity {
   SX_CLASS(TVlastnosti)
  public:
   TVlastnosti() = default;
-  // A descriptor of this name, not yet in any list.
-  explicit TVlastnosti(const std::string& name) {
-    name_ = name;
-    hasName_ = true;
-  }
+  // A descriptor bearing `name`, a text that outlives it (the names of a
+  // descriptor layout are kept for the program's life), not yet in any list.
+  // The name is not copied until the descriptor is renamed.
+  explicit TVlastnosti(const std::string* name) : shared_(name) { hasName_ = true; }
   TColor UklBarva = kColourDefault;
   int32_t Mark = 0;
   int32_t GetBarvaCis();
   // A new name: the owning list no longer knows its names to be distinct.
   void SetName(const std::string& name) override;
+  std::string GetName() override { return shared_ ? *shared_ : TOwnerEntity::GetName(); }
+  const std::string* NameText() override { return shared_ ? shared_ : TOwnerEntity::NameText(); }
+  int32_t GetSize() override;
   // Whether GetName() is `name`, case aside (without a copy of the name).
   bool IsNamed(std::string_view name) {
     if (!hasName_) return IsNamedSlow(name);
-    return name_.size() == name.size() && rtl::AnsiSameText(name_, name);
+    const std::string& own = OwnName();
+    return own.size() == name.size() && rtl::AnsiSameText(own, name);
   }
   // Whether GetName() is `prefix`, a blank and `tail`, case aside (without
   // putting the name together).
   bool IsNamed(std::string_view prefix, std::string_view tail) {
     if (!hasName_) return IsNamedSlow(prefix, tail);
-    const std::string_view own = name_;
+    const std::string_view own = OwnName();
     return own.size() == prefix.size() + 1 + tail.size() && rtl::AnsiSameText(own.substr(prefix.size() + 1), tail) &&
            rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && own[prefix.size()] == ' ';
   }
   // Whether the name is set and is `name` byte for byte.
   bool HasExactName(const std::string& name) const {
-    return hasName_ && name_.size() == name.size() && std::char_traits<char>::compare(name_.data(), name.data(), name.size()) == 0;
+    if (!hasName_) return false;
+    if (shared_ == &name) return true;
+    const std::string& own = OwnName();
+    return own.size() == name.size() && std::char_traits<char>::compare(own.data(), name.data(), name.size()) == 0;
   }
 
   // Descriptors are many and small, and are mostly made and freed a list at
@@ -55,6 +61,10 @@ class TVlastnosti : public TOwnerEntity {
  private:
   bool IsNamedSlow(std::string_view name);
   bool IsNamedSlow(std::string_view prefix, std::string_view tail);
+  // The name held (while hasName_).
+  const std::string& OwnName() const { return shared_ ? *shared_ : name_; }
+
+  const std::string* shared_ = nullptr;  // the name, while it is a layout's
 };
 
 struct TDescriptorLayout;
