@@ -54,6 +54,18 @@ std::vector<int> Column(TDataSet& t, const char* field) {
   return out;
 }
 
+// A walk run once with nothing watching the detail and once with a
+// subscriber: both see the same rows, and only the subscriber is told.
+template <class Run>
+void ExpectUnwatchedSeesAsWatched(Run run, const std::vector<std::string>& expected) {
+  auto [quiet, none] = run(false);
+  auto [watched, heard] = run(true);
+  EXPECT_EQ(none, 0);
+  EXPECT_GT(heard, 0);
+  EXPECT_EQ(quiet, watched);
+  EXPECT_EQ(quiet, expected);
+}
+
 }  // namespace
 
 TEST(DataSets, ThreeLevelMasterDetailFollowsTheMasterAndDetailInsertsSetTheirLink) {
@@ -1036,13 +1048,8 @@ TEST(DataSets, DetailsNobodyWatchesFollowTheirMasterWhenNextUsed) {
     for (t.d.First(); !t.d.Eof(); t.d.Next()) seen.push_back(t.g.FieldByName("VAZBA").AsString());
     return std::pair{seen, heard};
   };
-  auto [quiet, none] = run(false);
-  auto [watched, heard] = run(true);
-  EXPECT_EQ(none, 0);
-  EXPECT_GT(heard, 0);
-  EXPECT_EQ(quiet, watched);
-  EXPECT_EQ(quiet, (std::vector<std::string>{"d2b:10 g2:1", "d2b:10 g2:1", "d0be g0e", "d2b:70 g1:9", "d2b:70 g1:9", "gone",
-                                             "valid", "d2:11 g1:1", "10", "11"}));
+  ExpectUnwatchedSeesAsWatched(run, {"d2b:10 g2:1", "d2b:10 g2:1", "d0be g0e", "d2b:70 g1:9", "d2b:70 g1:9", "gone",
+                               "valid", "d2:11 g1:1", "10", "11"});
 }
 
 TEST(DataSets, ADetailWithHandlersOrAPendingEditFollowsItsMasterAtOnce) {
@@ -1098,12 +1105,7 @@ TEST(DataSets, ARangeOnADetailLeftBehindByItsMasterShowsTheRangeAndItsDetailFoll
     seen.push_back(t.Seen());
     return std::pair{seen, heard};
   };
-  auto [quiet, none] = run(false);
-  auto [watched, heard] = run(true);
-  EXPECT_EQ(none, 0);
-  EXPECT_GT(heard, 0);
-  EXPECT_EQ(quiet, watched);
-  EXPECT_EQ(quiet, (std::vector<std::string>{"d1b:11 g1:1", "moved", "d1b:20 g1:5", "d2b:10 g2:1"}));
+  ExpectUnwatchedSeesAsWatched(run, {"d1b:11 g1:1", "moved", "d1b:20 g1:5", "d2b:10 g2:1"});
 }
 
 // A database of the name standing for the folder.
