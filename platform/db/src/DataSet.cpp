@@ -127,7 +127,7 @@ void TDataSet::EnableControls() {
 void TDataSet::Open() {
   if (Active()) return;
   // The master's values are read as they are once its own link is settled.
-  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  SettleMaster();
   Call(BeforeOpen);
   handle_ = OpenHandle();
   try {
@@ -437,11 +437,18 @@ int64_t TDataSet::ViewRow(int64_t place) const { return order_ ? order_->RowAt(p
 
 std::vector<Value> TDataSet::IndexKey(const Record& buffer, size_t count) const {
   std::vector<Value> key;
-  if (activeIndex_ < 0) return key;
-  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
-  key.reserve(std::min(count, cols.size()));
-  for (size_t i = 0; i < count && i < cols.size(); ++i) key.push_back(buffer[size_t(cols[i])]);
+  IndexKeyInto(buffer, count, key);
   return key;
+}
+
+void TDataSet::IndexKeyInto(const Record& buffer, size_t count, std::vector<Value>& key) const {
+  if (activeIndex_ < 0) {
+    key.clear();
+    return;
+  }
+  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
+  key.resize(std::min(count, cols.size()));
+  for (size_t i = 0; i < key.size(); ++i) key[i] = buffer[size_t(cols[i])];
 }
 
 int64_t TDataSet::FindRowPlace(const Record& row, int64_t near) const {
@@ -608,9 +615,13 @@ namespace {
 thread_local int tQuietLink = 0;
 }  // namespace
 
+void TDataSet::SettleMaster() const {
+  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+}
+
 void TDataSet::SettleLink() const {
   linkStale_ = false;
-  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  SettleMaster();
   if (!linkPending_) return;
   linkPending_ = false;
   if (!Active()) return;
@@ -1280,14 +1291,8 @@ void TDataSet::ApplyRange() {
   if (activeIndex_ < 0) throw EDatabaseError("No index is active", DbError::NoIndex);
   CheckBrowseMode();
   // The keys are written over the range's values, in the room they had.
-  const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
-  auto keyInto = [&](std::vector<Value>& out, int which) {
-    const size_t count = std::min(AssignedKeyLength(which), cols.size());
-    out.resize(count);
-    for (size_t i = 0; i < count; ++i) out[i] = keys_[which][size_t(cols[i])];
-  };
-  keyInto(rangeStart_, 1);
-  keyInto(rangeEnd_, 2);
+  IndexKeyInto(keys_[1], AssignedKeyLength(1), rangeStart_);
+  IndexKeyInto(keys_[2], AssignedKeyLength(2), rangeEnd_);
   rangeOn_ = true;
   viewAt_ = ~uint64_t(0);
   seenChanges_ = ~uint64_t(0);
@@ -1297,7 +1302,7 @@ void TDataSet::ApplyRange() {
 bool TDataSet::DropPendingLinkMove() {
   if (!linkPending_ || state_ != dsBrowse) return false;
   linkStale_ = false;
-  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  SettleMaster();
   if (!linkPending_) return false;
   linkPending_ = linkStale_ = false;
   return true;
@@ -1405,7 +1410,7 @@ void TDataSet::SetLinkRange() {
 
 void TDataSet::MasterChanged() {
   if (!Active()) return;
-  if (TDataSet* master = masterSource_ ? masterSource_->DataSet() : nullptr) master->Settle();
+  SettleMaster();
   CheckBrowseMode();
   // The detail moves to its first row only when its range changes: a master
   // that moves to a row of the same link values (or stays on its row) leaves

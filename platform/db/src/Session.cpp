@@ -135,15 +135,19 @@ void TDatabase::SetDatabaseName(const std::string& name) {
   databaseName_ = name;
 }
 
+void TDatabase::CheckNameFree(const std::string& name) const {
+  for (const TDatabase* d : session_->databases_)
+    if (d != this && d->connected_ && rtl::AnsiSameText(d->databaseName_, name))
+      throw EDatabaseError("Duplicate database name '" + name + "'", DbError::DuplicateDatabase);
+}
+
 void TDatabase::Rename(const std::string& name) {
   if (!connected_) {
     SetDatabaseName(name);
     return;
   }
   if (name.empty()) throw EDatabaseError("Database name missing", DbError::UnknownDatabase);
-  for (TDatabase* d : session_->databases_)
-    if (d != this && d->connected_ && rtl::AnsiSameText(d->databaseName_, name))
-      throw EDatabaseError("Duplicate database name '" + name + "'", DbError::DuplicateDatabase);
+  CheckNameFree(name);
   for (TDataSet* ds : dataSets_)
     if (auto* t = dynamic_cast<TTable*>(ds)) t->databaseName_ = name;
   databaseName_ = name;
@@ -159,9 +163,7 @@ void TDatabase::Open() {
   bool sql = hasAlias && alias.IsSql();
   if (!sql && !DriverName.empty() && !rtl::SameText(DriverName, "STANDARD"))
     throw EDatabaseError("Driver not available: " + DriverName + ".\nDatabase: " + databaseName_, DbError::General);
-  for (TDatabase* d : session_->databases_)
-    if (d != this && d->connected_ && rtl::AnsiSameText(d->databaseName_, databaseName_))
-      throw EDatabaseError("Duplicate database name '" + databaseName_ + "'", DbError::DuplicateDatabase);
+  CheckNameFree(databaseName_);
   if (sql) {
     std::string user = Params.IndexOfName("USER NAME") >= 0 ? Params.Values("USER NAME") : alias.user;
     std::string password = Params.IndexOfName("PASSWORD") >= 0 ? Params.Values("PASSWORD") : alias.password;

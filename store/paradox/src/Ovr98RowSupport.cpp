@@ -117,21 +117,26 @@ TColumnPlaces& PlacesOf(const void* columns, size_t count, const db::TDataSet& t
   return m;
 }
 
+// The place asked for by these column and property texts: kept while it
+// was asked for by the same names, made anew for other names.
+void AskFor(TColumnPlaces::Place& place, const char* column, const char* property) {
+  if (place.ColumnText == column && place.PropertyText == property) return;
+  if (place.Column != column || place.Property != property) {
+    place = TColumnPlaces::Place();
+    place.Column = column;
+    place.Property = property;
+  }
+  place.ColumnText = column;
+  place.PropertyText = property;
+}
+
 // The field of the column and the property it maps to, from the kept place
 // when it still holds, else found by name and kept; nullptr (no property)
 // for an optional column the table lacks. A missing column raises as
 // FieldByName does, then a missing property names it.
 db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c, TObject& element,
                              db::TDataSet& table, const TClassInfo& cls, const TPropInfo*& prop) {
-  if (place.ColumnText != c.Column || place.PropertyText != c.Property) {
-    if (place.Column != c.Column || place.Property != c.Property) {
-      place = TColumnPlaces::Place();
-      place.Column = c.Column;
-      place.Property = c.Property;
-    }
-    place.ColumnText = c.Column;
-    place.PropertyText = c.Property;
-  }
+  AskFor(place, c.Column, c.Property);
   db::TField* f = nullptr;
   if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
       place.FieldObject->FieldName == place.FieldName) {
@@ -349,13 +354,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
       const TColourTwin& t = Twins[i];
       // The names, measured once for the texts that give them.
       rowio::TColumnPlaces::Place& place = places.Places[i];
-      if (place.ColumnText != t.Column || place.PropertyText != t.Property) {
-        place = rowio::TColumnPlaces::Place();
-        place.Column = t.Column;
-        place.Property = t.Property;
-        place.ColumnText = t.Column;
-        place.PropertyText = t.Property;
-      }
+      rowio::AskFor(place, t.Column, t.Property);
       db::TField* f = rowio::FieldAtPlace(place, Table, place.Column);
       if (!f) {
         if (t.Optional) continue;

@@ -330,6 +330,8 @@ class TDataSet : public TObject {
   void BindFields();
   void SelectIndex();
   std::vector<Value> IndexKey(const Record& buffer, size_t count) const;
+  // The same key written over `key`, in the room it has.
+  void IndexKeyInto(const Record& buffer, size_t count, std::vector<Value>& key) const;
   size_t AssignedKeyLength(int which) const;
   void Sync() const;
   void ComputeView() const;
@@ -360,6 +362,8 @@ class TDataSet : public TObject {
     if (linkStale_) SettleLink();
   }
   void SettleLink() const;
+  // Settles the master of the link, if any.
+  void SettleMaster() const;
   // Before a move that places the data set on a row of its own (a new
   // range): the masters are settled, and a move to the first row of the
   // link that was still to come is not made (true when one was dropped).

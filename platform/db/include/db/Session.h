@@ -122,6 +122,8 @@ class TDatabase : public TObject {
   friend class TSession;
   void AttachDataSet(TDataSet* dataSet);
   void DetachDataSet(TDataSet* dataSet);
+  // EDatabaseError when another connected database of the session has the name.
+  void CheckNameFree(const std::string& name) const;
   TSession* session_;
   std::string databaseName_;
   bool connected_ = false;
