@@ -14,7 +14,6 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
 #include "rtl/StringList.h"
-#include "rtl/System.h"
 #include "rtl/Text.h"
 
 const TClassInfo& TImportStandardPP_FST::StaticClass() {
@@ -48,42 +47,6 @@ int32_t Cele(const std::string& value) {
   if (value.find(' ') == std::string::npos) return rtl::StrToInt(value);
   std::string t = RemoveSpaces(value);
   return rtl::StrToInt(t.empty() ? "0" : t);
-}
-
-// A real number: blanks removed, an empty value or no number taken as 0.
-// A plain decimal value (a minus, digits, one point between digits; 15
-// digits at most) is the quotient of its digits and a power of ten, both
-// exact, rounded once: the same nearest number the general reading gives.
-double Realne(const std::string& value) {
-  static constexpr double kMocniny[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char oddelovac = rtl::DecimalSeparator();
-  if (oddelovac == '.' || oddelovac == ',') {
-    size_t i = 0;
-    const bool zaporne = !value.empty() && value[0] == '-';
-    if (zaporne) ++i;
-    int64_t cislo = 0;
-    int cislic = 0, pred = 0, desetin = 0;
-    bool tecka = false, prosta = true;
-    for (; i < value.size(); ++i) {
-      const char c = value[i];
-      if (c >= '0' && c <= '9') {
-        cislo = cislo * 10 + (c - '0');
-        ++cislic;
-        (tecka ? desetin : pred)++;
-        if (cislic > 15) break;
-      } else if (c == '.' && !tecka) {
-        tecka = true;
-      } else {
-        prosta = false;
-        break;
-      }
-    }
-    if (prosta && i == value.size() && cislic > 0 && cislic <= 15 && pred > 0 && (!tecka || desetin > 0)) {
-      const double r = static_cast<double>(cislo) / kMocniny[desetin];
-      return zaporne ? -r : r;
-    }
-  }
-  return StrToFloatNoSpaces(value);
 }
 
 // Only the digits kept, none taken as "0"; a number too large raises EConvertError.
@@ -146,7 +109,7 @@ void NastavHodnotu(TElement* e, const char* prop, Prevod prevod, const std::stri
     case Prevod::Cele: NastavCele(e, prop, Cele(value), v); break;
     case Prevod::Cislice: NastavCele(e, prop, Cislice(value), v); break;
     case Prevod::CisliceNeboNula: NastavCele(e, prop, DigitsToInt(value), v); break;
-    case Prevod::Realne: NastavRealne(e, prop, Realne(value), v); break;
+    case Prevod::Realne: NastavRealne(e, prop, StrToFloatNoSpaces(value), v); break;
     case Prevod::BezMezer: NastavText(e, prop, RemoveSpaces(value), v); break;
     case Prevod::BezMezerNeboNula: {
       std::string t = RemoveSpaces(value);

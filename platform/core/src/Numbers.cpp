@@ -344,6 +344,7 @@ bool TryStrToFloat(std::string_view text, double& value, char sep) {
     while (i < t.size() && t[i] >= '0' && t[i] <= '9') { ++i; ++digits; }
   }
   if (digits == 0) return false;
+  const size_t mantissaEnd = i;
   if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
     ++i;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -352,6 +353,23 @@ bool TryStrToFloat(std::string_view text, double& value, char sep) {
     if (ed == 0) return false;
   }
   if (i != t.size()) return false;
+  if (mantissaEnd == t.size() && digits <= 15) {
+    // Up to 15 digits without an exponent: the digits as a whole number and
+    // the power of ten of the decimals, both exact, divided once give the
+    // nearest number, as the reading below does.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    int64_t whole = 0;
+    size_t decimals = 0;
+    for (size_t k = (t[0] == '+' || t[0] == '-') ? 1 : 0; k < t.size(); ++k) {
+      if (k == separator) continue;
+      whole = whole * 10 + (t[k] - '0');
+      if (separator != std::string_view::npos && k > separator) ++decimals;
+    }
+    const double v = static_cast<double>(whole) / kTens[decimals];
+    value = t[0] == '-' ? -v : v;
+    return true;
+  }
   const bool copy = plus || (separator != std::string_view::npos && sep != '.');
   char buffer[64];
   std::string longer;
