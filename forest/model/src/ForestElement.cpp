@@ -532,16 +532,24 @@ TElement* TLesniMnozina::GetAktualniPrvek() {
   return static_cast<TElement*>(TObject::FromRefNumber(aktualni_));
 }
 
+namespace {
+// The designation in an element's name: what follows the set's prefix and a
+// blank (empty when the name is no longer), read without a copy where the
+// element's class holds its name (else from `scratch`).
+std::string_view DesignationIn(const std::string& prefix, TElement* element, std::string& scratch) {
+  const std::string_view name = element->NameOf(scratch);
+  const size_t cut = prefix.size() + 1;
+  return name.size() > cut ? name.substr(cut) : std::string_view();
+}
+}  // namespace
+
 void TLesniMnozina::SetAktualniPrvek(TElement* element) {
   // What GetJmenoAktualnihoPrvku gives, put in place without a copy.
   if (!CurrentIsMember()) {
     JmenoStarehoPrvku = "PrvekNeni";
   } else {
     std::string scratch;
-    const std::string& name = GetAktualniPrvek()->NameOf(scratch);
-    const size_t cut = PredponaName.size() + 1;
-    if (name.size() > cut) JmenoStarehoPrvku.assign(name, cut);
-    else JmenoStarehoPrvku.clear();
+    JmenoStarehoPrvku.assign(DesignationIn(PredponaName, GetAktualniPrvek(), scratch));
   }
   aktualni_ = element ? element->RefNumber() : 0;
 }
@@ -563,9 +571,7 @@ int32_t TLesniMnozina::GetPoradiAktualnihoPrvku() {
 
 std::string TLesniMnozina::Designation(TElement* element) {
   std::string scratch;
-  const std::string& name = element->NameOf(scratch);
-  size_t cut = PredponaName.size() + 1;
-  return name.size() > cut ? name.substr(cut) : std::string();
+  return std::string(DesignationIn(PredponaName, element, scratch));
 }
 
 std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
