@@ -174,8 +174,9 @@ bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning
   if (n == 0) return thinning ? m.FindThinningRowOfSpecies(d) : m.FindFinalCutRowOfSpecies(d);
   const std::string key = SpeciesKey(m.TB_DR.FieldByName("DR_ZKR").AsString());
   int seen = 0;
+  thread_local rowio::TFieldPlace species;
   for (view.First(); !view.Eof(); view.Next())
-    if (SpeciesKey(view.FieldByName("N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
+    if (SpeciesKey(rowio::KeptField(species, view, "N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
   return false;
 }
 
