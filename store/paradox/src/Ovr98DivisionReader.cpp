@@ -231,16 +231,18 @@ void ReadStoreys(TPorostniSkupina& group, TOvr98& m, bool BezBarev, const TReade
   }
 }
 
-// A stand-group row; a failure is reported with the group's context and the
-// storeys are read all the same when `withStoreys`.
+// A stand-group row; a failure is reported with the group's context. The
+// row reader moves no table and edits no row, so the context is the row's
+// as it was before the reading.
 void ReadStandGroupRow(TPorost& stand, TPorostniSkupina& group, TOvr98& m, bool BezBarev) {
   db::TTable& t = m.TB_SK;
-  const std::string context = "\"" + RowText(t, "PSK") + "\" VAZBA=" + RowText(t, "VAZBA") + " id=" + RowText(t, "ID");
   try {
     NactiRadekSkupiny_DB98(&group, m, BezBarev);
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
+    const std::string context =
+        "\"" + RowText(t, "PSK") + "\" VAZBA=" + RowText(t, "VAZBA") + " id=" + RowText(t, "ID");
     rtl::ShowMessage("Nemohu nacist polozky skupiny " + WholeName(stand) + " " + context);
   }
 }

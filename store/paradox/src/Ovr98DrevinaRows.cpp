@@ -174,8 +174,9 @@ bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning
   if (n == 0) return thinning ? m.FindThinningRowOfSpecies(d) : m.FindFinalCutRowOfSpecies(d);
   const std::string key = SpeciesKey(m.TB_DR.FieldByName("DR_ZKR").AsString());
   int seen = 0;
+  thread_local rowio::TFieldPlace species;
   for (view.First(); !view.Eof(); view.Next())
-    if (SpeciesKey(view.FieldByName("N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
+    if (SpeciesKey(rowio::KeptField(species, view, "N_Zkratka_Dreviny").AsString()) == key && ++seen == n) return true;
   return false;
 }
 
@@ -283,18 +284,21 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.TB_DR;
   TObjemyBezKuryOff storedVolumes;
   TEtaz* storey = d.OwnerEtaz();
+  // The columns read one by one, each found where it stood before.
+  thread_local rowio::TFieldPlace places[7];
+  const auto column = [&](int i, std::string_view name) -> db::TField& { return rowio::KeptField(places[i], t, name); };
   try {
     ReadRowKeys(d, t);
-    const std::string code = t.FieldByName("DR_ZKR").AsString();
+    const std::string code = column(0, "DR_ZKR").AsString();
     d.SetDR_ZKR(code);
     d.Puvodni_oznaceni = d.DR_ZKR_Ulozeny();
     rowio::ReadValues(d, t, kSpeciesHead);
-    d.SetBON_A(t.FieldByName("BON_A").AsInteger());
-    d.SetZAS_TAB_HA(t.FieldByName("ZAS_TAB_HA").AsInteger());
-    d.SetDR_ZAS_HA(t.FieldByName("DR_ZAS_HA").AsInteger());
-    d.SetDR_ZAS_CEL(t.FieldByName("DR_ZAS_CELK").AsInteger());
+    d.SetBON_A(column(1, "BON_A").AsInteger());
+    d.SetZAS_TAB_HA(column(2, "ZAS_TAB_HA").AsInteger());
+    d.SetDR_ZAS_HA(column(3, "DR_ZAS_HA").AsInteger());
+    d.SetDR_ZAS_CEL(column(4, "DR_ZAS_CELK").AsInteger());
     rowio::ReadValues(d, t, kSpeciesMiddle);
-    d.DR_STAV_ZPRAC = t.FieldByName("STAV_ZPRAC").AsString();
+    d.DR_STAV_ZPRAC = column(5, "STAV_ZPRAC").AsString();
     rowio::ReadValues(d, t, kSpeciesTail);
     if (Ovr98.VerzeProSRZDolbeny) rowio::ReadValues(d, t, kSpeciesDolbeny);
     // Rows stored under bark by an older save keep the rounding remainder + 5.
@@ -303,7 +307,7 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
       d.DR_ZAS_CEL = OverBarkOfStored(d.DR_ZAS_CEL, s, species);
       d.DR_ZAS_HA = CodeListServices().FromUnderBark(d.DR_ZAS_HA, species);
     }
-    d.POC_JEHL = t.FieldByName("POC_JEHL").AsInteger();
+    d.POC_JEHL = column(6, "POC_JEHL").AsInteger();
     if (!BezBarev) {
       d.EnsureVlastnosti();
       ReadColourTwins(d, t, kSpeciesTwins);

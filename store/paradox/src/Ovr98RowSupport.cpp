@@ -164,6 +164,18 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
   return f;
 }
 
+// Whether the place kept for the column holds as FieldAndProperty checks it
+// (asked for by the same texts, the same field object at the same place
+// under the same name, the same property name at the same place of the
+// class); the checks made in line, without finding anything again.
+inline bool KeptPlaceHolds(const TColumnPlaces::Place& place, const TValueColumn& c, const db::TDataSet& table,
+                           int fieldCount, const TClassInfo& cls) {
+  return place.ColumnText == c.Column && place.PropertyText == c.Property && place.Field >= 0 &&
+         place.Field < fieldCount && place.Prop >= 0 && static_cast<size_t>(place.Prop) < cls.Props.size() &&
+         &table.Fields(place.Field) == place.FieldObject && place.FieldObject->FieldName == place.FieldName &&
+         cls.Props[place.Prop].Name == place.PropName;
+}
+
 // The property's value into the column (a text by TextToColumn).
 void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
   rtl::PropValue v = p.Get(element);
@@ -183,7 +195,7 @@ void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
 // The field of the column where it stood before, while the field there bears
 // the column's name as FindField compares names; else found by name and its
 // place kept (nullptr: no such column).
-db::TField* FieldAtPlace(TColumnPlaces::Place& place, db::TDataSet& table, std::string_view column) {
+inline db::TField* FieldAtPlace(TColumnPlaces::Place& place, db::TDataSet& table, std::string_view column) {
   if (place.Field >= 0 && place.Field < table.FieldCount()) {
     db::TField& at = table.Fields(place.Field);
     const std::string& name = at.FieldName;
@@ -267,16 +279,35 @@ void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSe
   AssignNextID(ids, view, "NAVRH");
 }
 
+db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column) {
+  if (place.Field >= 0 && place.Field < table.FieldCount()) {
+    db::TField& at = table.Fields(place.Field);
+    const std::string& name = at.FieldName;
+    if (name.size() == column.size() && std::memcmp(name.data(), column.data(), name.size()) == 0) return at;
+  }
+  db::TField& f = table.FieldByName(column);
+  place.Field = f.Index();
+  return f;
+}
+
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   const TClassInfo& cls = element.ClassType();
   TColumnPlaces& places = PlacesOf(&columns, columns.size(), table, &cls);
   // The row's values are looked up once: setting a property moves no table.
   const db::Record* row = table.RowValues();
+  const int fieldCount = table.FieldCount();
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kWriteOnly) continue;
+    TColumnPlaces::Place& place = places.Places[i];
     const TPropInfo* p = nullptr;
-    db::TField* f = FieldAndProperty(places.Places[i], c, element, table, cls, p);
+    db::TField* f = nullptr;
+    if (KeptPlaceHolds(place, c, table, fieldCount, cls)) {
+      f = place.FieldObject;
+      p = &cls.Props[place.Prop];
+    } else {
+      f = FieldAndProperty(place, c, element, table, cls, p);
+    }
     if (f) SetFromColumn(element, *f, *p, c.Property, (c.Flags & kRound6) != 0, row);
   }
 }
@@ -354,7 +385,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
       const TColourTwin& t = Twins[i];
       // The names, measured once for the texts that give them.
       rowio::TColumnPlaces::Place& place = places.Places[i];
-      rowio::AskFor(place, t.Column, t.Property);
+      if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
       db::TField* f = rowio::FieldAtPlace(place, Table, place.Column);
       if (!f) {
         if (t.Optional) continue;
@@ -391,8 +422,9 @@ void PostFlushEdit(db::TDataSet& Table) {
 void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
   // Named as the tables spell them: a name of the same letters is found
   // without comparing it letter by letter regardless of case.
-  Element.RId = Table.FieldByName("ID").AsInteger();
-  Element.Vazba = Table.FieldByName("VAZBA").AsInteger();
+  thread_local rowio::TFieldPlace id, link;
+  Element.RId = rowio::KeptField(id, Table, "ID").AsInteger();
+  Element.Vazba = rowio::KeptField(link, Table, "VAZBA").AsInteger();
 }
 
 void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,

@@ -3,6 +3,7 @@
 // property it maps to, moved by the property's kind.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -44,6 +45,16 @@ void PropertyToColumn(TObject& element, const char* property, db::TField& field)
 // cut: ZpZadTV 1), and the next NAVRH ID from the counter table `ids`.
 void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSet& species, db::TTable& ids,
                           const char* kind, const char* urgency, bool finalCut);
+
+// The place among a data set's fields where a column stood when last asked
+// for; one for each place in the code that asks (any data set).
+struct TFieldPlace {
+  int Field = -1;
+};
+// FieldByName(column), taken from the kept place while the field there bears
+// exactly the column's name (the tables' names are distinct regardless of
+// case), else found by name and its place kept.
+db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column);
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);

@@ -3,6 +3,7 @@
 // stored below it.
 #include <cmath>
 
+#include "Ovr98RowSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -127,9 +128,10 @@ bool FindProposalOfSpecies(db::TTable& view, const std::string& abbreviation, co
   std::string wanted = rtl::Trim(abbreviation);
   // The columns named as NAVRH spells them: found without comparing the
   // names letter by letter regardless of case.
+  thread_local rowio::TFieldPlace species, kindPlace;
   for (view.First(); !view.Eof(); view.Next())
-    if (rtl::Trim(view.FieldByName("N_Zkratka_Dreviny").AsString()) == wanted &&
-        rtl::Trim(view.FieldByName("N_Druh_vykonu").AsString()) == kind)
+    if (rtl::Trim(rowio::KeptField(species, view, "N_Zkratka_Dreviny").AsString()) == wanted &&
+        rtl::Trim(rowio::KeptField(kindPlace, view, "N_Druh_vykonu").AsString()) == kind)
       return true;
   return false;
 }

@@ -154,6 +154,23 @@ const TStoreyIntervention kInterventions[] = {
     {&TOvr98::TB_TEZOB, "TO_P", "TO_NAL", "Duvod", "TO_DUVOD", true, "TO_P_TAX", "TO_POC"},
 };
 
+// What is read of each intervention's first view row: its columns and its
+// colour twins, as fixed lists (their places among the view's fields kept).
+struct TInterventionLists {
+  std::vector<TValueColumn> Columns;
+  std::vector<TColourTwin> Twins;
+};
+const TInterventionLists& InterventionLists(size_t i) {
+  static const std::vector<TInterventionLists> lists = [] {
+    std::vector<TInterventionLists> all;
+    for (const TStoreyIntervention& v : kInterventions)
+      all.push_back({{{"N_Plocha", v.Area, rowio::kRound6}, {"N_Nalehavost", v.Urgency}, {v.Third, v.ThirdProperty}},
+                     {{"N_Plocha_br", v.AreaColour}, {"N_Nalehavost_br", v.Urgency}, {"Pocet_Zasahu_br", v.ThirdColour}}});
+    return all;
+  }();
+  return lists[i];
+}
+
 const char* const kOldDataMessage = "Data nejsou kompatibilní s silvarex2011. Je třeba provést konverzi.";
 
 [[noreturn]] void StopForOldData() {
@@ -336,7 +353,8 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   }
 
   // The storey's proposal, thinning and final cut from the first row of each view.
-  for (const TStoreyIntervention& v : kInterventions) {
+  for (size_t i = 0; i < std::size(kInterventions); ++i) {
+    const TStoreyIntervention& v = kInterventions[i];
     db::TTable& view = Ovr98.*v.View;
     if (!view.Active() || view.IsEmpty()) {
       rowio::Property(e, v.Area).Set(e, rtl::PropValue(0.0));
@@ -345,12 +363,9 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
       continue;
     }
     view.First();
-    rowio::ColumnToProperty(e, view.FieldByName("N_Plocha"), v.Area, true);
-    rowio::ColumnToProperty(e, view.FieldByName("N_Nalehavost"), v.Urgency);
-    rowio::ColumnToProperty(e, view.FieldByName(v.Third), v.ThirdProperty);
-    if (!BezBarev)
-      ReadColourTwins(e, view, {{"N_Plocha_br", v.AreaColour}, {"N_Nalehavost_br", v.Urgency},
-                                {"Pocet_Zasahu_br", v.ThirdColour}});
+    const TInterventionLists& lists = InterventionLists(i);
+    rowio::ReadValues(e, view, lists.Columns);
+    if (!BezBarev) ReadColourTwins(e, view, lists.Twins);
   }
 }
 

@@ -72,6 +72,22 @@ const std::vector<TColourTwin> kSiteTwinsBzl = {
     {"LVS_br", "LVS_BZL", true}, {"LT_br", "LT_BZL", true}, {"PLT_br", "PLT_BZL", true}, {"SLT_br", "SLT_BZL", true}};
 const std::vector<TColourTwin> kSiteTwinsJp = {
     {"LVS_br", "LVS_JP", true}, {"LT_br", "LT_JP", true}, {"PLT_br", "PLT_JP", true}};
+// The site twins read for a stand group or an unstocked area (LVS, LT, PLT).
+const std::vector<TColourTwin> kSiteTwinsRead = {kSiteTwins[0], kSiteTwins[1], kSiteTwins[2]};
+const std::vector<TValueColumn> kSiteColumns = {{"SLT", "SLT", kOptional}, {"PLT", "PLT", kOptional}};
+
+// The protection columns as they are read: the texts, the whole numbers
+// (each a column the table must have), then MNG_REZIM where the table has it.
+const std::vector<TValueColumn>& ProtectionColumns() {
+  static const std::vector<TValueColumn> columns = [] {
+    std::vector<TValueColumn> c;
+    for (const char* name : kProtectionTexts) c.push_back({name, name});
+    for (const char* name : kProtectionIntegers) c.push_back({name, name});
+    c.push_back({"MNG_REZIM", "MNG_REZIM", kOptional});
+    return c;
+  }();
+  return columns;
+}
 
 }  // namespace
 
@@ -247,22 +263,20 @@ void NactiOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, b
   const bool unstocked = e.Is<TBezlesi>();
   if (e.Is<TPorostniSkupina>() || unstocked) {
     if (db::TField* f = Table.FindField("LT")) e.SetLT(f->AsString());
-    rowio::ReadValues(e, Table, {{"SLT", "SLT", kOptional}, {"PLT", "PLT", kOptional}});
+    rowio::ReadValues(e, Table, kSiteColumns);
     if (!BezBarev) {
-      ReadColourTwins(e, Table, {kSiteTwins[0], kSiteTwins[1], kSiteTwins[2]});
+      ReadColourTwins(e, Table, kSiteTwinsRead);
       if (unstocked) ReadColourTwins(e, Table, kSiteTwinsBzl);
     }
   } else if (e.Is<TJinyPozemek>()) {
     // The writer puts LT, SLT and PLT back for other land, so they are read
     // too: a stored site code must not be blanked by saving the row.
     if (db::TField* f = Table.FindField("LT")) e.SetLT(f->AsString());
-    rowio::ReadValues(e, Table, {{"SLT", "SLT", kOptional}, {"PLT", "PLT", kOptional}});
+    rowio::ReadValues(e, Table, kSiteColumns);
     if (!BezBarev) ReadColourTwins(e, Table, kSiteTwinsJp);
   }
   if (!Table.FindField("EVL_KOD")) return;
-  for (const char* c : kProtectionTexts) rowio::ColumnToProperty(e, Table.FieldByName(c), c);
-  for (const char* c : kProtectionIntegers) rowio::ColumnToProperty(e, Table.FieldByName(c), c);
-  rowio::ReadValues(e, Table, {{"MNG_REZIM", "MNG_REZIM", kOptional}});
+  rowio::ReadValues(e, Table, ProtectionColumns());
   if (!BezBarev && Table.FindField("EVL_KOD_br")) ReadColourTwins(e, Table, kProtectionTwins);
 }
 

@@ -108,6 +108,26 @@ TEST(Ovr98Division, AnEmptyDivisionGetsPlaceholdersAndAMissingOneIsNil) {
   EXPECT_TRUE(m->TB_ODD.Eof());
 }
 
+// A stand-group row that cannot be read (here its notes table cannot be
+// opened) is reported with the row's designation, link and ID; the division
+// is read on.
+TEST(Ovr98Division, AnUnreadableGroupRowIsReportedWithItsRow) {
+  DivData data;
+  data.Chain();
+  DivModule m;
+  m->TB_PS_POZN.Close();
+  m->TB_PS_POZN.SetTableName("CHYBI.DB");
+  rtl::test::Responder().Clear();
+  rtl::test::Responder().Expect(rtl::mrOk, "Nemohu nacist polozky skupiny");
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  ASSERT_TRUE(d);
+  ASSERT_EQ(rtl::test::Responder().Shown.size(), 1u);
+  const std::string& shown = rtl::test::Responder().Shown[0];
+  EXPECT_NE(shown.find(" \"1a\" VAZBA=31 id=41"), std::string::npos) << shown;
+  ASSERT_NE(DivStorey(*d), nullptr);
+  EXPECT_EQ(DivStorey(*d)->ETAZ.substr(0, 2), "01");
+}
+
 TEST(Ovr98Division, DuplicateCompartmentsAndStands) {
   DivData data;
   data.Row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(12)}, {"ID", N(11)}});
