@@ -163,9 +163,14 @@ struct TInterventionLists {
 const TInterventionLists& InterventionLists(size_t i) {
   static const std::vector<TInterventionLists> lists = [] {
     std::vector<TInterventionLists> all;
-    for (const TStoreyIntervention& v : kInterventions)
+    for (const TStoreyIntervention& v : kInterventions) {
       all.push_back({{{"N_Plocha", v.Area, rowio::kRound6}, {"N_Nalehavost", v.Urgency}, {v.Third, v.ThirdProperty}},
                      {{"N_Plocha_br", v.AreaColour}, {"N_Nalehavost_br", v.Urgency}, {"Pocet_Zasahu_br", v.ThirdColour}}});
+      // The final cut's reason keeps its colour in Duvod_br, where the species
+      // writer stores it: read back when the table has the column, so that a
+      // save after a load does not lose it.
+      if (v.View == &TOvr98::TB_TEZOB) all.back().Twins.push_back({"Duvod_br", "TO_DUVOD", true});
+    }
     return all;
   }();
   return lists[i];

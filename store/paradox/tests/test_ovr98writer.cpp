@@ -289,6 +289,24 @@ TEST(Ovr98Writer, AFellingReasonNeverStopsTheSaveOfTheSpeciesRows) {
   }
 }
 
+TEST(Ovr98Writer, TheFinalCutsEntryColoursComeBackAfterASave) {
+  WrStored s;
+  TEtaz* storey = s.Storey();
+  storey->TO_P = 0.5;
+  storey->TO_NAL = "1";
+  storey->TO_DUVOD = "4";
+  storey->SetUklBarva("TO_NAL", clYellow);
+  storey->SetUklBarva("TO_DUVOD", clAqua);
+  storey->BylEditovan = true;
+  EXPECT_TRUE(UlozZmenyOddeleni_DB98(s.read.get(), *s.m, false));
+
+  std::unique_ptr<TOddeleni> again = s.Reread();
+  TEtaz* back = WrStored::WrStorey(*again);
+  EXPECT_EQ(back->TO_DUVOD, "4");
+  EXPECT_EQ(back->GetUklBarva("TO_NAL"), clYellow);
+  EXPECT_EQ(back->GetUklBarva("TO_DUVOD"), clAqua);
+}
+
 TEST(Ovr98Writer, AChangedDivisionNumberIsFoundUnderItsStoredOne) {
   WrStored s;
   s.read->SetPropValue("ODD", "35");
