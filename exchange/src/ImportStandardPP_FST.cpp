@@ -1,5 +1,7 @@
 #include "exchange/ImportStandardPP_FST.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <typeinfo>
 
@@ -40,10 +42,26 @@ namespace {
 
 enum class Prevod { JakPrecteno, Text, Cele, Cislice, CisliceNeboNula, Realne, BezMezer, BezMezerNeboNula };
 
+// A value of one to nine digits and nothing else: its number, as the whole
+// number readings below give it.
+[[gnu::always_inline]] inline bool JenCislice(const std::string& value, int32_t& number) {
+  const size_t n = value.size();
+  if (n == 0 || n > 9) return false;
+  int32_t r = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = value[i];
+    if (c < '0' || c > '9') return false;
+    r = r * 10 + (c - '0');
+  }
+  number = r;
+  return true;
+}
+
 // Blanks removed, an empty value taken as "0", then a whole number; a value
 // that is none raises EConvertError.
 int32_t Cele(const std::string& value) {
   if (value.empty()) return 0;
+  if (int32_t number = 0; JenCislice(value, number)) return number;
   if (value.find(' ') == std::string::npos) return rtl::StrToInt(value);
   std::string t = RemoveSpaces(value);
   return rtl::StrToInt(t.empty() ? "0" : t);
@@ -51,24 +69,28 @@ int32_t Cele(const std::string& value) {
 
 // Only the digits kept, none taken as "0"; a number too large raises EConvertError.
 int32_t Cislice(const std::string& value) {
+  if (int32_t number = 0; JenCislice(value, number)) return number;
   std::string t = DigitsOnly(value);
   return rtl::StrToInt(t.empty() ? "0" : t);
 }
 
-// A property looked up once per class: the class and the name it was found
-// for, the answer, and whether the class is a forest element's.
+// A property looked up once per class: the class (told by the object's
+// type, which gives one class) and the name it was found for, the answer,
+// and whether the class is a forest element's.
 struct TVlastnost {
-  const TClassInfo* cls = nullptr;
+  const std::type_info* typ = nullptr;
   const char* name = nullptr;
   const TPropInfo* prop = nullptr;
   bool lesni = false;
 };
 
-const TPropInfo* NajdiVlastnost(TElement* e, const char* prop, TVlastnost* v) {
+[[gnu::always_inline]] inline const TPropInfo* NajdiVlastnost(TElement* e, const char* prop, TVlastnost* v) {
   if (!v) return FindPropInfo(e, prop);
-  const TClassInfo* cls = &e->ClassType();
-  if (v->cls != cls || v->name != prop)
-    *v = {cls, prop, cls->FindProp(prop), cls->InheritsFrom(TObecnyLesniPrvek::StaticClass())};
+  const std::type_info* typ = &typeid(*e);
+  if (v->typ != typ || v->name != prop) {
+    const TClassInfo* cls = &e->ClassType();
+    *v = {typ, prop, cls->FindProp(prop), cls->InheritsFrom(TObecnyLesniPrvek::StaticClass())};
+  }
   return v->prop;
 }
 
@@ -108,7 +130,11 @@ void NastavHodnotu(TElement* e, const char* prop, Prevod prevod, const std::stri
     case Prevod::Text: NastavText(e, prop, Cp852ToWin1250(value), v); break;
     case Prevod::Cele: NastavCele(e, prop, Cele(value), v); break;
     case Prevod::Cislice: NastavCele(e, prop, Cislice(value), v); break;
-    case Prevod::CisliceNeboNula: NastavCele(e, prop, DigitsToInt(value), v); break;
+    case Prevod::CisliceNeboNula: {
+      int32_t number = 0;
+      NastavCele(e, prop, JenCislice(value, number) ? number : DigitsToInt(value), v);
+      break;
+    }
     case Prevod::Realne: NastavRealne(e, prop, StrToFloatNoSpaces(value), v); break;
     case Prevod::BezMezer: NastavText(e, prop, RemoveSpaces(value), v); break;
     case Prevod::BezMezerNeboNula: {
@@ -260,6 +286,34 @@ template <class E>
 E* Jako(TElement* e) {
   if (e && e->Is<E>()) return static_cast<E*>(e);
   return dynamic_cast<E*>(e);
+}
+
+// Whether an item's name is still the one its plan was made for. A column
+// name is short: one of up to 16 characters is compared as two overlapping
+// eight- or four-byte words.
+[[gnu::always_inline]] inline bool StejneJmeno(const std::string& name, const std::string& planned) {
+  const size_t n = name.size();
+  if (planned.size() != n) return false;
+  const char* a = name.data();
+  const char* b = planned.data();
+  const auto slovo8 = [](const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  const auto slovo4 = [](const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n >= 8 && n <= 16) return slovo8(a) == slovo8(b) && slovo8(a + n - 8) == slovo8(b + n - 8);
+  if (n >= 4 && n < 8) return slovo4(a) == slovo4(b) && slovo4(a + n - 4) == slovo4(b + n - 4);
+  if (n < 4) {
+    for (size_t k = 0; k < n; ++k)
+      if (a[k] != b[k]) return false;
+    return true;
+  }
+  return std::memcmp(a, b, n) == 0;
 }
 
 // Splits a repeated value at the separator (no piece after a trailing one).
@@ -418,8 +472,7 @@ bool TImportStandardPP_FST::ProjdiCtecku(TElement* input) {
   bool plati = plan.nosic == nosic && plan.polozky == polozky;
   for (size_t i = 0; plati && i < polozky.size(); ++i) {
     const auto* polozka = static_cast<TStringElement*>(polozky[i]);
-    const std::string_view jmeno = polozka->StoredName();
-    plati = polozka->HasStoredName() && jmeno == std::string_view(plan.jmena[i]);
+    plati = polozka->HasStoredName() && StejneJmeno(polozka->StoredName(), plan.jmena[i]);
   }
   if (!plati) {
     plan = {};
@@ -639,12 +692,15 @@ void TImportStandardPP_FST::Nastav(TLHC* lhc, TSloupec& sloupec, const std::stri
 
 // ---------------------------------------------------------------- load pass
 
+// A plain column's rule, the most of the columns, kept apart from the
+// columns with rules of their own.
 void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::string& value) {
-  using L = TSloupec::Nacteni;
-  const std::string& column = sloupec.column;
-  const L co = sloupec.nacteni;
+  if (sloupec.nacteni != TSloupec::Nacteni::Pravidlo) {
+    NactiZvlast(lhc, sloupec, value);
+    return;
+  }
   TCile& cile = Cile(lhc);
-  if (co == L::Pravidlo) {
+  {
     const Pravidlo& rule = *sloupec.pravidlo;
     TElement* target = nullptr;
     switch (rule.uroven) {
@@ -663,10 +719,15 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
           target = cile.Bezlesi();
         break;
     }
-    if (target) NastavHodnotu(target, rule.property ? rule.property : column.c_str(), rule.prevod, value, &sloupec.vlastnost);
-    return;
+    if (target) NastavHodnotu(target, rule.property ? rule.property : sloupec.column.c_str(), rule.prevod, value, &sloupec.vlastnost);
   }
+}
 
+void TImportStandardPP_FST::NactiZvlast(TLHC* lhc, TSloupec& sloupec, const std::string& value) {
+  using L = TSloupec::Nacteni;
+  const std::string& column = sloupec.column;
+  const L co = sloupec.nacteni;
+  TCile& cile = Cile(lhc);
   if (co == L::Majitel) {
     // Other land takes its owner from the file only in an exchange directory
     // of its own data source.

@@ -1,6 +1,7 @@
 #include "exchange/PrenasecZeStandarduData.h"
 
 #include <algorithm>
+#include <string_view>
 #include <typeinfo>
 
 #include "exchange/ExchangeColumns.h"
@@ -14,6 +15,19 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+
+// Whether an item already holds the value read (a column keeps its value from
+// record to record more often than not); the short values are compared here
+// byte by byte.
+bool StejnyText(const std::string& held, std::string_view read) {
+  const size_t n = read.size();
+  if (held.size() != n) return false;
+  const char* a = held.data();
+  const char* b = read.data();
+  for (size_t k = 0; k < n; ++k)
+    if (a[k] != b[k]) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -35,7 +49,10 @@ const TClassInfo& TPrenasecZeStandarduData::StaticClass() {
   return info;
 }
 
-TPrenasecZeStandarduData::TPrenasecZeStandarduData() : buffer_(kVelikostBloku) { mapa_.fill(-1); }
+TPrenasecZeStandarduData::TPrenasecZeStandarduData() : buffer_(kVelikostBloku) {
+  mapa_.fill(-1);
+  konciHodnotu_[static_cast<unsigned char>(kCR)] = konciHodnotu_[static_cast<unsigned char>(kLF)] = true;
+}
 
 TPrenasecZeStandarduData::TPrenasecZeStandarduData(const std::string& fileName) : TPrenasecZeStandarduData() {
   Create(fileName);
@@ -79,6 +96,9 @@ void TPrenasecZeStandarduData::Create(const std::string& fileName) {
   ReadLine(line);
   OddelovacPropert = line.substr(0, 1);
   oddelovac_ = line.empty() ? -1 : static_cast<unsigned char>(line[0]);
+  konciHodnotu_.fill(false);
+  konciHodnotu_[static_cast<unsigned char>(kCR)] = konciHodnotu_[static_cast<unsigned char>(kLF)] = true;
+  if (oddelovac_ >= 0) konciHodnotu_[oddelovac_] = true;
   ReadLine(line);
   OddelovacMeziNasobnymiHodnotami = line.substr(0, 1);
   ReadLine(line);
@@ -172,37 +192,88 @@ void TPrenasecZeStandarduData::ReadRecord() {
   // The carrier is this reader's own plain list: its items are taken from
   // the list as it stands (reading changes no item, only values).
   const std::vector<TElement*>& polozky = nosic->Items();
+  const char* data = buffer_.data();
+  const int oddelovac = oddelovac_;
+  // A value lying whole in the buffer is given to its item from there; the
+  // text read is kept in CtenyStr only for the value read last. The position
+  // is held here while values are taken from the buffer, and in index_ for
+  // a value read byte by byte.
+  int32_t pozice = index_;
+  std::string_view zBufferu;
+  bool posledniZBufferu = false;
   for (int i = 0; i < n; ++i) {
     const bool posledni = i == n - 1;
     bool konecRadku = false;  // the value ended at a line end
-    CtenyStr.clear();
-    for (;;) {
-      ReadChar();
-      const char c = znak_;
-      if (oddelovac_ >= 0 && static_cast<unsigned char>(c) == oddelovac_) break;
-      if (c == kCR || c == kLF) {
-        if (posledni) {
-          konecRadku = true;
-          if (c == kCR && !NaKonciSouboru()) {
-            ReadChar();  // the LF
-            if (znak_ != kLF) UnreadChar();
+    bool vBufferu = false;
+    const int32_t vBufferuBajtu = vBufferu_;
+    if (pozice < vBufferuBajtu) {
+      const int32_t zacatek = pozice;
+      const int32_t mez = std::min(vBufferuBajtu, zacatek + kMaxDelkaHodnoty);
+      int32_t j = zacatek;
+      while (j < mez && !konciHodnotu_[static_cast<unsigned char>(data[j])]) ++j;
+      zBufferu = std::string_view(data + zacatek, static_cast<size_t>(j - zacatek));
+      if (j < vBufferuBajtu) {
+        const auto c = static_cast<unsigned char>(data[j]);
+        if (static_cast<int>(c) == oddelovac) {
+          pozice = j + 1;
+          vBufferu = true;
+        } else if (c != kCR && c != kLF) {
+          pozice = j;  // a full value: this character begins the next column
+          vBufferu = true;
+        } else if (posledni && c == kLF) {
+          pozice = j + 1;
+          vBufferu = konecRadku = true;
+        } else if (posledni && j + 1 < vBufferuBajtu) {  // CR, then LF or the next record's first byte
+          pozice = data[j + 1] == kLF ? j + 2 : j + 1;
+          vBufferu = konecRadku = true;
+        }
+      }
+      if (!vBufferu) {
+        // The value goes on past the buffer or holds a line end: the bytes so
+        // far are taken as read, and the rest is read byte by byte.
+        CtenyStr.assign(zBufferu);
+        pozice = j;
+      }
+    } else {
+      CtenyStr.clear();
+    }
+    if (!vBufferu) {
+      index_ = pozice;
+      for (;;) {
+        ReadChar();
+        const char c = znak_;
+        if (oddelovac >= 0 && static_cast<unsigned char>(c) == oddelovac) break;
+        if (c == kCR || c == kLF) {
+          if (posledni) {
+            konecRadku = true;
+            if (c == kCR && !NaKonciSouboru()) {
+              ReadChar();  // the LF
+              if (znak_ != kLF) UnreadChar();
+            }
+            break;
           }
+          continue;  // a line end inside a record belongs to no value
+        }
+        if (static_cast<int>(CtenyStr.size()) >= kMaxDelkaHodnoty) {
+          // A full value: this character begins the next column.
+          UnreadChar();
           break;
         }
-        continue;  // a line end inside a record belongs to no value
+        CtenyStr += c;
       }
-      if (static_cast<int>(CtenyStr.size()) >= kMaxDelkaHodnoty) {
-        // A full value: this character begins the next column.
-        UnreadChar();
-        break;
-      }
-      CtenyStr += c;
+      pozice = index_;
     }
+    posledniZBufferu = vBufferu;
     TElement* element = polozky[i];
     auto* item = element && typeid(*element) == typeid(TStringElement) ? static_cast<TStringElement*>(element)
                                                                         : dynamic_cast<TStringElement*>(element);
-    if (item) item->SetValue(CtenyStr);
+    if (item) {
+      if (!vBufferu) item->SetValue(CtenyStr);
+      else if (!StejnyText(item->Value(), zBufferu)) item->SetValue(zBufferu);
+    }
     if (cistJenPoODD && item && item->GetName() == "ODD") {
+      index_ = pozice;
+      if (vBufferu) CtenyStr.assign(zBufferu);
       if (!konecRadku) {
         std::string rest;
         ReadLine(rest);
@@ -210,6 +281,8 @@ void TPrenasecZeStandarduData::ReadRecord() {
       return;
     }
   }
+  index_ = pozice;
+  if (posledniZBufferu) CtenyStr.assign(zBufferu);
 }
 
 int32_t TPrenasecZeStandarduData::GetCisloOddeleni() {

@@ -135,6 +135,7 @@ TEST_F(DataReader, LineEndsAndTrailingSeparator) {
       {"trailing separator", "1@a@x@\r\n2@b@y@\r\n"},
       {"line end inside a record", "1@a\r\n@x\r\n2@\r\nb@y\r\n"},
       {"LF alone", "1@a@x\n2@b@y\n"},
+      {"CR alone", "1@a@x\r2@b@y\r\n"},
   };
   for (const Case& c : cases) {
     const std::string header = std::string(c.what) == "LF alone" ? "@\n&\n3\nODD\nDIL\nPOR\n2\n"
@@ -150,11 +151,32 @@ TEST_F(DataReader, LineEndsAndTrailingSeparator) {
   }
 }
 
+TEST_F(DataReader, ValuesReplacedFromRecordToRecord) {
+  // Each record's values replace the last ones whether they are longer,
+  // shorter, empty or the same; the text read last stays in CtenyStr.
+  const std::vector<V> rows = {{"10", "abc", "x"},
+                               {"1", "abcdefghijklmnopqrstuvwxyz", "x"},
+                               {"", "ab", ""},
+                               {"", "ab", "yz"},
+                               {"7", "", "yz"}};
+  auto r = Open({"ODD", "DIL", "POR"}, rows);
+  for (const V& row : rows) {
+    r->ReadRecord();
+    ASSERT_FALSE(r->GetKonec());
+    EXPECT_EQ(Values(*r), row);
+    EXPECT_EQ(r->CtenyStr, row.back());
+  }
+  r->ReadRecord();
+  EXPECT_TRUE(r->GetKonec());
+  EXPECT_EQ(Values(*r), rows.back());
+}
+
 TEST_F(DataReader, ReadOnlyUpToTheDivision) {
   auto r = Open({"DIL", "POR", "ODD", "PSK", "ETAZ"}, {{"1", "a", "5", "1", "2"}, {"2", "b", "6", "3", "4"}});
   r->cistJenPoODD = true;
   r->ReadRecord();
   EXPECT_EQ(Values(*r), (V{"1", "a", "5", "", ""}));
+  EXPECT_EQ(r->CtenyStr, "5");
   const int32_t first = r->SeekRadku;
   r->ReadRecord();
   EXPECT_GT(r->SeekRadku, first);

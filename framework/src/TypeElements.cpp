@@ -152,7 +152,8 @@ void StoreNameIsValue(TStringElement& e, const std::string& text) {
 
 const TClassInfo& TStringElement::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TStringElement>("TStringElement", &TTypeElement::StaticClass(), "E_Types")
-      .prop("Value", &TStringElement::GetValue, &TStringElement::SetValue)
+      .prop("Value", &TStringElement::GetValue,
+            static_cast<void (TStringElement::*)(const std::string&)>(&TStringElement::SetValue))
       .propT<std::string>("NameIsValue", &StoredNameIsValue, &StoreNameIsValue);
   return info;
 }

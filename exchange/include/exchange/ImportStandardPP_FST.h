@@ -60,6 +60,7 @@ class TImportStandardPP_FST : public TRecursor {
   void ProcessItem(TTypeElement* item);
   void Nastav(TLHC* lhc, TSloupec& sloupec, const std::string& value);
   void Nacti(TLHC* lhc, TSloupec& sloupec, const std::string& value);
+  void NactiZvlast(TLHC* lhc, TSloupec& sloupec, const std::string& value);
   void Zalesneni(TLHC* lhc, const std::string& column, const std::string& value);
   void Poskozeni(TLHC* lhc, const std::string& column, const std::string& value);
 

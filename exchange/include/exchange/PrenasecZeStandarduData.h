@@ -81,5 +81,6 @@ class TPrenasecZeStandarduData : public TOwnerEntity {
   std::FILE* soubor_ = nullptr;
   int64_t velikostSouboru_ = 0;
   int oddelovac_ = -1;  // the value separator as a byte, -1 when there is none
+  std::array<bool, 256> konciHodnotu_{};  // the bytes a value ends at: the separator, CR and LF
   TStringListElement* nosic_ = nullptr;
 };

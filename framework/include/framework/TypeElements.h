@@ -5,6 +5,8 @@
 // raises: a value that does not fit is ignored on writing.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "framework/Element.h"
@@ -146,6 +148,21 @@ class TStringElement : public TTypeElement {
   // The value without a copy (what this class's GetValue and GetAsString give).
   const std::string& Value() const { return value_; }
   void SetValue(const std::string& v) { value_ = v; }
+  // The value taken from a text in place (e.g. a reader's buffer), with no
+  // string made for it on the way. Only a view itself chooses it: a literal
+  // or a string goes to the overload above as before.
+  template <class V>
+    requires std::is_same_v<V, std::string_view>
+  void SetValue(V v) {
+    // A value no longer than the one held is copied over it in place.
+    const size_t n = v.size();
+    if (n > value_.size()) {
+      value_.assign(v.data(), n);
+      return;
+    }
+    if (n != 0) std::string::traits_type::move(value_.data(), v.data(), n);
+    value_.erase(n);
+  }
   int32_t GetTyp() override { return 4; }
   std::string GetTypeAsString() override { return "string"; }
   std::string GetAsString() override { return value_; }
