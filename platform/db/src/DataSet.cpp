@@ -326,12 +326,19 @@ bool SameFieldName(const std::string& a, std::string_view b) {
 }  // namespace
 
 TField* TDataSet::FindField(std::string_view name) const {
-  // Row readers ask for the same columns again and again.
+  // Row readers ask for the same columns again and again: a place found is
+  // kept in the name's first slot, what that slot held moved to its own
+  // second slot, and looked for in both (so that hot names sharing a slot
+  // do not push each other out).
   rtl::TNamePlace& place = rtl::NamePlaceOf(this, name.data());
   if (place.Holds(this, name.data(), fields_.size()) && SameFieldName(fields_[place.Index]->FieldName, name))
     return fields_[place.Index].get();
+  rtl::TNamePlace& second = rtl::NamePlaceOf(name.data(), reinterpret_cast<const char*>(this));
+  if (second.Holds(this, name.data(), fields_.size()) && SameFieldName(fields_[second.Index]->FieldName, name))
+    return fields_[second.Index].get();
   for (size_t i = 0; i < fields_.size(); ++i)
     if (SameFieldName(fields_[i]->FieldName, name)) {
+      if (place.Owner) rtl::NamePlaceOf(place.Name, static_cast<const char*>(place.Owner)) = place;
       place = {this, name.data(), i};
       return fields_[i].get();
     }
