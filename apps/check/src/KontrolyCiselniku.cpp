@@ -199,9 +199,10 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
     return;
   }
   // Every member runs from its place in kClenove.
-  std::string hodnota = HodnotaClena(VlastnostiClenu()[size_t(&clen - kClenove)], *prvek, clen.Pole);
+  // 105 tests the office's number as the list codes it.
+  std::string hodnota = clen.Cislo == 105 ? rtl::IntToStr(prvek->GetPropInteger(clen.Pole) + 200000)
+                                          : HodnotaClena(VlastnostiClenu()[size_t(&clen - kClenove)], *prvek, clen.Pole);
   if (clen.Cislo == 34 && RemoveSpaces(hodnota) == "0/1") hodnota = "01";
-  if (clen.Cislo == 105) hodnota = rtl::IntToStr(prvek->GetPropInteger(clen.Pole) + 200000);
   if (hodnota.empty() && clen.PrazdnePrijato) return;
   // A value tested before in this run has its verdict.
   auto& kody = StavKontrol().KodyVCiselniku;

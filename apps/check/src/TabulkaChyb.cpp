@@ -1,5 +1,7 @@
 #include "probava/TabulkaChyb.h"
 
+#include <string_view>
+
 #include "AktualniPrvky.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
@@ -55,50 +57,64 @@ db::TField& Sloupec(db::TDataSet& tabulka, TSloupec sloupec) {
   return pole;
 }
 
-void Nastav(db::TDataSet& tabulka, TSloupec sloupec, const std::string& hodnota) {
-  Sloupec(tabulka, sloupec).SetAsString(hodnota);
+// The row of a finding, put together field by field and appended whole.
+db::Record& NovyRadek(db::TDataSet& tabulka) {
+  static thread_local db::Record radek;
+  radek.resize(size_t(tabulka.FieldCount()));
+  for (db::Value& v : radek) v.SetNull();
+  return radek;
 }
 
-void Uzavri(db::TDataSet& tabulka, int cislo, const std::string& poznamka) {
-  Nastav(tabulka, sCisKont, rtl::IntToStr(cislo));
-  Nastav(tabulka, sPoznamka, poznamka);
-  tabulka.Post();
+// The value without the spaces at its end: the table stores the same bytes
+// (its fields are padded with spaces) and reads the value back without them,
+// so the appended row is known as written and not read again.
+void Nastav(db::Record& radek, db::TDataSet& tabulka, TSloupec sloupec, std::string_view hodnota) {
+  while (!hodnota.empty() && hodnota.back() == ' ') hodnota.remove_suffix(1);
+  db::Value& v = radek[size_t(Sloupec(tabulka, sloupec).Index())];
+  if (hodnota.empty()) v.SetNull();
+  else v.SetText(hodnota);
+}
+
+void Uzavri(db::Record& radek, db::TDataSet& tabulka, int cislo, const std::string& poznamka) {
+  Nastav(radek, tabulka, sCisKont, rtl::IntToStr(cislo));
+  Nastav(radek, tabulka, sPoznamka, poznamka);
+  tabulka.AppendRecord(radek);
 }
 
 }  // namespace
 
 void ZapisChybu(TOddeleni* oddeleni, db::TDataSet& tabulka, int cisloKontroly, const std::string& zprava,
                 int uroven) {
-  tabulka.Append();
-  if (!oddeleni) return Uzavri(tabulka, cisloKontroly, "Oddeleni=NIL");
-  Nastav(tabulka, sOdd, rtl::IntToStr(oddeleni->ODD));
+  db::Record& radek = NovyRadek(tabulka);
+  if (!oddeleni) return Uzavri(radek, tabulka, cisloKontroly, "Oddeleni=NIL");
+  Nastav(radek, tabulka, sOdd, rtl::IntToStr(oddeleni->ODD));
   // The current elements as the walk of the division read them for the
   // level's rules (read through the model outside the walk).
   if (uroven >= uDilec) {
     TDilec* dilec = AktualniDilec(*oddeleni);
-    if (!dilec) return Uzavri(tabulka, cisloKontroly, "Dilec=NIL");
-    Nastav(tabulka, sDil, dilec->DIL);
+    if (!dilec) return Uzavri(radek, tabulka, cisloKontroly, "Dilec=NIL");
+    Nastav(radek, tabulka, sDil, dilec->DIL);
     if (uroven >= uPorost) {
       TPorost* porost = AktualniPorost(*oddeleni);
-      if (!porost) return Uzavri(tabulka, cisloKontroly, "Porost=NIL");
-      Nastav(tabulka, sPor, porost->POR);
+      if (!porost) return Uzavri(radek, tabulka, cisloKontroly, "Porost=NIL");
+      Nastav(radek, tabulka, sPor, porost->POR);
       if (uroven >= uSkupina) {
         TPorostniSkupina* skupina = AktualniSkupina(*oddeleni);
-        if (!skupina) return Uzavri(tabulka, cisloKontroly, "porostniSkupina=NIL");
-        Nastav(tabulka, sSkup, skupina->PSK);
+        if (!skupina) return Uzavri(radek, tabulka, cisloKontroly, "porostniSkupina=NIL");
+        Nastav(radek, tabulka, sSkup, skupina->PSK);
         if (uroven >= uEtaz) {
           TEtaz* etaz = AktualniEtaz(*oddeleni);
-          if (!etaz) return Uzavri(tabulka, cisloKontroly, "Etaz =NIL");
-          Nastav(tabulka, sEtaz, etaz->ETAZ);
+          if (!etaz) return Uzavri(radek, tabulka, cisloKontroly, "Etaz =NIL");
+          Nastav(radek, tabulka, sEtaz, etaz->ETAZ);
         }
       }
     }
   }
-  Uzavri(tabulka, cisloKontroly, zprava);
+  Uzavri(radek, tabulka, cisloKontroly, zprava);
 }
 
 void ZapisRadekChyby(db::TDataSet& tabulka, const std::string& odd, int cisloKontroly, const std::string& zprava) {
-  tabulka.Append();
-  Nastav(tabulka, sOdd, odd);
-  Uzavri(tabulka, cisloKontroly, zprava);
+  db::Record& radek = NovyRadek(tabulka);
+  Nastav(radek, tabulka, sOdd, odd);
+  Uzavri(radek, tabulka, cisloKontroly, zprava);
 }

@@ -72,6 +72,14 @@ inline std::string_view TrimmedView(const char* p, int len) {
   return std::string_view(a, size_t(b - a));
 }
 
+// Whether the n bytes at p are all spaces.
+bool AllSpaces(const char* p, size_t n) {
+  static const std::string kSpaces(256, ' ');
+  for (; n > kSpaces.size(); p += kSpaces.size(), n -= kSpaces.size())
+    if (std::memcmp(p, kSpaces.data(), kSpaces.size()) != 0) return false;
+  return std::memcmp(p, kSpaces.data(), n) == 0;
+}
+
 std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, len)); }
 
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -850,6 +858,8 @@ int64_t DbfTable::Insert(const Record& row) {
   lastDirty_ = std::max(lastDirty_, index);
   headerDirty_ = true;
   ++changes_;
+  writtenIndex_ = index;
+  writtenAt_ = changes_;
   return int64_t(live_.size()) - 1;
 }
 
@@ -863,7 +873,62 @@ int64_t DbfTable::Update(int64_t pos, const Record& row) {
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
   ++changes_;
+  writtenIndex_ = index;
+  writtenAt_ = changes_;
   return pos;
+}
+
+bool DbfTable::StoredAsGiven(int64_t pos, const Record& row, std::string& raw) const {
+  if (writtenAt_ != changes_ || allLive_ || pos < 0 || size_t(pos) >= live_.size() || live_[size_t(pos)] != writtenIndex_ ||
+      row.size() != layout_.size())
+    return false;
+  const char* rec = RecordAt(pos);
+  for (size_t i = 0; i < layout_.size(); ++i) {
+    const DbfField& d = layout_[i];
+    const char* p = rec + d.offset;
+    const Value& v = row[i];
+    switch (d.type) {
+      case 'C': {
+        // Reading trims the blanks (spaces, zero bytes) at the end and reads
+        // nothing as null: a null stored as blanks, and a text stored as its
+        // own bytes and blanks after them, not itself ending in a blank,
+        // read as given. An empty text, a text cut or trimmed, or a value of
+        // another kind does not.
+        // (Written rows are padded with spaces: only spaces are looked for.)
+        if (v.IsNull()) {
+          if (!AllSpaces(p, size_t(d.length))) return false;
+          break;
+        }
+        const std::string* chars = v.kind() == Value::Kind::Text ? v.Chars() : nullptr;
+        if (!chars || chars->empty() || chars->size() > size_t(d.length) || (chars->back() & 0xDF) == 0 ||
+            std::memcmp(p, chars->data(), chars->size()) != 0 ||
+            !AllSpaces(p + chars->size(), size_t(d.length) - chars->size()))
+          return false;
+        break;
+      }
+      case 'L': {
+        // 'T' and 'F' read as true and false, anything else as null.
+        const char c = p[0];
+        const bool t = c == 'T' || c == 't' || c == 'Y' || c == 'y', f = c == 'F' || c == 'f' || c == 'N' || c == 'n';
+        if (v.IsNull() ? (t || f) : v.kind() != Value::Kind::Boolean || (v.AsBoolean() ? !t : !f)) return false;
+        break;
+      }
+      case 'N': case 'F': case 'D': {
+        // A null is written as blanks: known to read back as null. Other
+        // numbers and dates are not known to read back as given.
+        if (!v.IsNull() || !AllSpaces(p, size_t(d.length))) return false;
+        Value read;
+        DecodeInto(d, p, read);
+        if (!read.IsNull()) return false;
+        break;
+      }
+      default:
+        // Memos and other fields are not known to read back as given.
+        return false;
+    }
+  }
+  raw.clear();
+  return true;
 }
 
 void DbfTable::Delete(int64_t pos) {

@@ -33,6 +33,7 @@ class DbfTable final : public TableFile {
   void Delete(int64_t pos) override;
   void Empty() override;
   void Flush() override;
+  bool StoredAsGiven(int64_t pos, const Record& row, std::string& raw) const override;
   void AddIndex(const IndexDef& index) override;
   void DeleteIndex(std::string_view name) override;
 
@@ -116,6 +117,10 @@ class DbfTable final : public TableFile {
   // which no record is deleted shows each record at its own number.
   std::vector<uint32_t> live_;
   bool allLive_ = false;
+  // The record the last Insert or Update stored (its number in the file),
+  // at change count writtenAt_ (StoredAsGiven).
+  uint32_t writtenIndex_ = UINT32_MAX;
+  uint64_t writtenAt_ = ~uint64_t(0);
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;
   bool headerDirty_ = false;

@@ -99,6 +99,12 @@ struct VTab : sqlite3_vtab {
   uint64_t seenChanges = 0;
   int64_t deleted = 0;  // rows deleted since the scan (to find the others)
   bool written = false;
+  // The columns the statement's scans may read (bit c for column c, bit 63
+  // for every column from the 64th on), and those the rows of the last scan
+  // hold: a statement that only reads keeps the columns it reads.
+  uint64_t used = 0;
+  uint64_t held = ~uint64_t(0);
+  bool Holds(int col) const { return (held >> std::min(col, 63)) & 1; }
   // Per column: the rows of each lookup key (built on first use).
   std::map<int, std::unordered_map<std::string, std::vector<size_t>>> lookups;
 
@@ -117,6 +123,8 @@ struct Engine : SqliteHooks {
   std::string folder;
   std::vector<std::string> paths;  // the files of the virtual tables, by the number in their arguments
   std::vector<VTab*> tabs;
+  // The statement only reads (a SELECT).
+  bool readOnly = false;
 
   bool ResolveTable(const std::string& name) override;
 };
@@ -221,11 +229,13 @@ int Disconnect(sqlite3_vtab* v) {
 int BestIndex(sqlite3_vtab* v, sqlite3_index_info* info) {
   auto* tab = static_cast<VTab*>(v);
   double n = double(tab->File().RecordCount()) + 1;
+  tab->used |= info->colUsed;
   info->idxNum = -1;
   for (int i = 0; i < info->nConstraint; ++i) {
     const auto& c = info->aConstraint[i];
     if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0) continue;
     info->idxNum = c.iColumn;
+    tab->used |= uint64_t(1) << std::min(c.iColumn, 63);
     info->aConstraintUsage[i].argvIndex = 1;
     info->aConstraintUsage[i].omit = 0;
     info->estimatedCost = 10 + n / 100;
@@ -263,11 +273,26 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
   auto* tab = static_cast<VTab*>(c->pVtab);
   try {
     const TableFile& f = tab->File();
-    if (!tab->fresh || f.ChangeCount() != tab->seenChanges) {
+    uint64_t held = tab->engine->readOnly ? tab->used : ~uint64_t(0);
+    // Every column read: the whole rows, read as such.
+    if (f.FieldCount() < 64 && held == (held | ((uint64_t(1) << f.FieldCount()) - 1))) held = ~uint64_t(0);
+    if (!tab->fresh || f.ChangeCount() != tab->seenChanges || (held & ~tab->held)) {
       tab->rows.clear();
       tab->lookups.clear();
       tab->rows.reserve(size_t(f.RecordCount()));
-      for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
+      tab->held = held;
+      if (held == ~uint64_t(0)) {
+        for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
+      } else {
+        // Only the columns read, each as the whole row would give it.
+        std::vector<int> columns;
+        for (int c = 0; c < f.FieldCount(); ++c)
+          if (tab->Holds(c)) columns.push_back(c);
+        for (int64_t i = 0; i < f.RecordCount(); ++i) {
+          Record& r = tab->rows.emplace_back(Record(size_t(f.FieldCount()))).value();
+          for (int c : columns) r[size_t(c)] = f.Get(i, c);
+        }
+      }
       tab->fresh = true;
       tab->seenChanges = f.ChangeCount();
       tab->deleted = 0;
@@ -335,6 +360,16 @@ int Column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
   auto* cur = static_cast<Cursor*>(c);
   auto* tab = static_cast<VTab*>(c->pVtab);
   const Record& r = *tab->rows[cur->at];
+  if (col >= 0 && !tab->Holds(col)) {
+    // A column the scan did not say it reads (rows of a statement that only
+    // reads stand at their positions).
+    try {
+      SetSqlResult(ctx, col < tab->File().FieldCount() ? tab->File().Get(int64_t(cur->at), col) : Value());
+    } catch (...) {
+      return Fail(tab, tab->engine);
+    }
+    return SQLITE_OK;
+  }
   SetSqlResult(ctx, size_t(col) < r.size() ? r[size_t(col)] : Value());
   return SQLITE_OK;
 }
@@ -801,6 +836,7 @@ SqlResult RunLocalSql(const std::string& sql, const std::string& folder, const s
   if (FirstKeyword(text) == "ALTER") return RunAlter(text, folder);
   Database database;
   database.engine.folder = folder;
+  database.engine.readOnly = FirstKeyword(text) == "SELECT";
   SqlResult result = RunSqlite(database.engine.db, text, params, database.engine);
   for (VTab* t : database.engine.tabs)
     if (t->written) t->File().Flush();

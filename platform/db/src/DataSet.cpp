@@ -326,12 +326,19 @@ bool SameFieldName(const std::string& a, std::string_view b) {
 }  // namespace
 
 TField* TDataSet::FindField(std::string_view name) const {
-  // Row readers ask for the same columns again and again.
+  // Row readers ask for the same columns again and again: a place found is
+  // kept in the name's first slot, what that slot held moved to its own
+  // second slot, and looked for in both (so that hot names sharing a slot
+  // do not push each other out).
   rtl::TNamePlace& place = rtl::NamePlaceOf(this, name.data());
   if (place.Holds(this, name.data(), fields_.size()) && SameFieldName(fields_[place.Index]->FieldName, name))
     return fields_[place.Index].get();
+  rtl::TNamePlace& second = rtl::NamePlaceOf(name.data(), reinterpret_cast<const char*>(this));
+  if (second.Holds(this, name.data(), fields_.size()) && SameFieldName(fields_[second.Index]->FieldName, name))
+    return fields_[second.Index].get();
   for (size_t i = 0; i < fields_.size(); ++i)
     if (SameFieldName(fields_[i]->FieldName, name)) {
+      if (place.Owner) rtl::NamePlaceOf(place.Name, static_cast<const char*>(place.Owner)) = place;
       place = {this, name.data(), i};
       return fields_[i].get();
     }
@@ -771,6 +778,25 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
   FieldValueSet(field);
 }
 
+void TDataSet::SetFieldText(TField& field, std::string_view v) {
+  // A text in a string column is the text itself, cut to the column's size,
+  // and null when empty: set so into the row's value.
+  if ((state_ == dsEdit || state_ == dsInsert) && field.FieldKind != fkCalculated && !field.ReadOnly &&
+      field.column_ >= 0) {
+    const FieldDef& def = File()->Fields()[size_t(field.column_)];
+    if (def.type == FieldType::Alpha) {
+      if (def.size > 0 && v.size() > size_t(def.size)) v = v.substr(0, size_t(def.size));
+      Value& slot = Buffer()[size_t(field.column_)];
+      if (v.empty()) slot.SetNull();
+      else slot.SetText(v);
+      modified_ = true;
+      FieldValueSet(field);
+      return;
+    }
+  }
+  SetFieldValue(field, Value::Text(std::string(v)));
+}
+
 void TDataSet::FieldValueSet(TField& field) {
   CalcFields();
   if (field.OnChange) {
@@ -985,6 +1011,73 @@ void TDataSet::Insert() {
 }
 
 void TDataSet::Append() { Insert(); }
+
+bool TDataSet::EditUnwatched() const {
+  if (BeforeInsert || AfterInsert || OnNewRecord || BeforePost || AfterPost || BeforeScroll || AfterScroll ||
+      OnCalcFields || hasCalculated_ || linked_ || masterSource_)
+    return false;
+  for (const TDataSource* s : sources_)
+    if (!s->listeners_.empty() || s->OnDataChange || s->OnStateChange || !s->details_.empty()) return false;
+  return true;
+}
+
+void TDataSet::AppendRecord(const Record& values) {
+  // The fields set must be plain columns without handlers.
+  bool plain = state_ == dsBrowse && values.size() <= fields_.size() && EditUnwatched();
+  for (size_t i = 0; plain && i < values.size(); ++i) {
+    const TField& field = *fields_[i];
+    plain = values[i].IsNull() ||
+            (field.FieldKind != fkCalculated && field.column_ >= 0 && !field.ReadOnly && !field.OnChange);
+  }
+  if (!plain) {
+    Append();
+    for (size_t i = 0; i < values.size() && i < fields_.size(); ++i)
+      if (!values[i].IsNull()) fields_[i]->SetValue(values[i]);
+    Post();
+    return;
+  }
+  // Append's steps that matter to a data set nothing watches: the blank row
+  // at the cursor's place, each value set into it as SetFieldValue sets it,
+  // then Post's.
+  Settle();
+  CheckActive();
+  CheckCanModify(*this);
+  ++scrolls_;
+  Sync();
+  insertReturn_ = place_;
+  TableFile& f = *File();
+  // The current row's values give their room to the new row's.
+  buffer_.swap(current_);
+  current_.clear();
+  buffer_.resize(size_t(f.FieldCount()));
+  for (Value& v : buffer_) v.SetNull();
+  bufferFollowsCurrent_ = false;
+  modified_ = false;
+  state_ = dsInsert;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Value& v = values[i];
+    if (v.IsNull()) continue;
+    const TField& field = *fields_[i];
+    const FieldDef& def = f.Fields()[size_t(field.column_)];
+    Value& slot = buffer_[size_t(field.column_)];
+    if (def.type == FieldType::Alpha && v.kind() == Value::Kind::Text) {
+      // A text in a string column: cut to the column's size, null when empty.
+      std::string_view text = *v.Chars();
+      if (def.size > 0 && text.size() > size_t(def.size)) text = text.substr(0, size_t(def.size));
+      if (text.empty()) slot.SetNull();
+      else slot.SetText(text);
+    } else {
+      slot = detail::ToColumn(def, v, field.FieldName);
+    }
+    modified_ = true;
+  }
+  const int64_t pos = f.Insert(buffer_);
+  modified_ = false;
+  state_ = dsBrowse;
+  PositionAfterChange(pos, &buffer_);
+  DataEvent(deUpdateState);
+  DataEvent(deDataSetChange);
+}
 
 void TDataSet::PositionAfterChange(int64_t pos, Record* written) {
   TableFile& f = *File();

@@ -292,7 +292,10 @@ double TField::AsFloat() const { return ValueRead().AsFloat(); }
 bool TField::AsBoolean() const { return ValueRead().AsBoolean(); }
 double TField::AsDateTime() const { return ValueRead().AsDateTime(); }
 
-void TField::SetAsString(const std::string& v) { SetValue(db::Value::Text(v)); }
+void TField::SetAsString(const std::string& v) {
+  if (!dataSet_) return SetValue(db::Value::Text(v));
+  dataSet_->SetFieldText(*this, v);
+}
 void TField::SetAsInteger(int64_t v) {
   if (detail::IsTextType(DataType)) return SetValue(db::Value::Text(std::to_string(v)));
   SetValue(db::Value::Int(v));

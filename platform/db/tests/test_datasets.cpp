@@ -8,6 +8,7 @@
 #include "db/MemTable.h"
 #include "db/Session.h"
 #include "db/Table.h"
+#include "rtl/Files.h"
 #include "rtl/System.h"
 #include "rtl/TestSupport.h"
 
@@ -666,6 +667,76 @@ TEST(DataSets, APostedRowShowsWhatIsStored) {
   t.Post();
   expectStored("untouched");
   EXPECT_EQ(t.RecordCount(), id);
+}
+
+// The same over a dBase table, each row posted field by field and appended
+// whole: texts kept, cut to the field, trimmed of their blanks or emptied
+// on the way, logicals, numbers and dates. A data set with a control on its
+// source appends through Append, the fields and Post (its control hears of
+// each field), and both store the same bytes.
+TEST(DataSets, ARowPostedOrAppendedWholeToADBaseTableShowsWhatIsStored) {
+  rtl::test::TempDir dir;
+  const std::vector<FieldDef> sloupce = {F("ID", FieldType::Alpha, 5), F("T", FieldType::Alpha, 4),
+                                         F("L", FieldType::Logical), F("N", FieldType::Number, 8, 2),
+                                         F("D", FieldType::Date)};
+  TableFile::Create(dir.File("TICHA.DBF"), sloupce);
+  TableFile::Create(dir.File("SLEDOVANA.DBF"), sloupce);
+  struct Case {
+    const char* field;
+    Value value;
+  };
+  const Case cases[] = {
+      {"T", Value::Text("abcd")},  {"T", Value::Text("ab  ")},  {"T", Value::Text("abcdef")},
+      {"T", Value::Text("ab cd")}, {"T", Value::Text(std::string("a\0", 2))}, {"T", Value::Text(" a")},
+      {"T", Value::Text("")},      {"T", Value()},              {"T", Value::Int(12)},
+      {"L", Value::Bool(true)},    {"L", Value::Bool(false)},   {"N", Value::Float(2.5)},
+      {"N", Value::Int(3)},        {"D", Value::Date(45000)},
+  };
+  for (const char* jmeno : {"TICHA.DBF", "SLEDOVANA.DBF"}) {
+    TTable t;
+    t.SetTableName(dir.File(jmeno));
+    t.Open();
+    std::vector<TDataEvent> events;
+    TDataSource ds(&t);
+    const bool sledovana = std::string(jmeno) == "SLEDOVANA.DBF";
+    if (sledovana) ds.Subscribe([&](TDataEvent e, TField*) { events.push_back(e); });
+    auto expectStored = [&](const std::string& what) {
+      Record stored;
+      for (int64_t pos = 0; pos < t.File()->RecordCount() && stored.empty(); ++pos)
+        if (Record r = t.File()->Read(pos); r[0] == t.FieldByName("ID").Value()) stored = r;
+      ASSERT_EQ(stored.size(), size_t(t.FieldCount())) << what;
+      for (int i = 0; i < t.FieldCount(); ++i) {
+        const Value shown = t.Fields(i).Value(), read = stored[size_t(i)];
+        EXPECT_TRUE(shown.kind() == read.kind() && shown == read) << what << " " << t.Fields(i).FieldName;
+      }
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+      const std::string what = std::string(jmeno) + " " + c.field + " " + std::to_string(id + 1);
+      t.Append();
+      t.FieldByName("ID").SetAsInteger(++id);
+      t.FieldByName(c.field).SetValue(c.value);
+      t.Post();
+      expectStored("posted " + what);
+      Record whole(size_t(t.FieldCount()));
+      whole[0] = Value::Text(std::to_string(++id));
+      whole[size_t(t.FieldByName(c.field).Index())] = c.value;
+      events.clear();
+      t.AppendRecord(whole);
+      expectStored("appended " + what);
+      EXPECT_EQ(t.State(), dsBrowse);
+      if (sledovana) {
+        EXPECT_NE(std::find(events.begin(), events.end(), deFieldChange), events.end()) << what;
+      }
+    }
+    EXPECT_EQ(t.RecordCount(), id);
+    t.Close();
+  }
+  std::string ticha, sledovana;
+  ASSERT_TRUE(rtl::ReadFileBytes(dir.File("TICHA.DBF"), ticha));
+  ASSERT_TRUE(rtl::ReadFileBytes(dir.File("SLEDOVANA.DBF"), sledovana));
+  ASSERT_EQ(ticha.size(), sledovana.size());
+  EXPECT_EQ(ticha.substr(4), sledovana.substr(4));  // (bytes 1 to 3: the day written)
 }
 
 // Rows added at once to a closed memory table: key order, values fitted as

@@ -369,3 +369,50 @@ TEST(DbfTable, DatesReadTheSameInEveryForm) {
     }
   }
 }
+
+// The row last stored is known to read back as given where every value is
+// a text kept whole without blanks at its end, a logical or a null; not
+// after another change, nor for a value that reads otherwise.
+TEST(DbfTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
+  rtl::test::TempDir dir;
+  auto t = TableFile::Create(dir.File("TB_CHYBY.DBF"), {F("T", FieldType::Alpha, 4), F("L", FieldType::Logical),
+                                                        F("N", FieldType::Number, 6, 1), F("D", FieldType::Date)});
+  struct Case {
+    Record row;
+    bool known;
+  };
+  const Case cases[] = {
+      {{Value::Text("abcd"), Value::Bool(true), Value(), Value()}, true},
+      {{Value::Text(dbtest::Czech().substr(0, 4)), Value::Bool(false), Value(), Value()}, true},
+      {{Value(), Value(), Value(), Value()}, true},
+      {{Value::Text("ab "), Value(), Value(), Value()}, false},                   // read without its blank
+      {{Value::Text(std::string("a\0", 2)), Value(), Value(), Value()}, false},  // likewise
+      {{Value::Text("abcde"), Value(), Value(), Value()}, false},                // cut
+      {{Value::Text(""), Value(), Value(), Value()}, false},                     // read as null
+      {{Value::Int(7), Value(), Value(), Value()}, false},                       // read as a text
+      {{Value(), Value::Int(1), Value(), Value()}, false},                       // read as a logical
+      {{Value(), Value(), Value::Float(2.5), Value()}, false},
+      {{Value(), Value(), Value(), Value::Date(45000)}, false},
+  };
+  std::string raw;
+  Record row;
+  for (const Case& c : cases) {
+    const int64_t pos = t->Insert(c.row);
+    EXPECT_EQ(t->StoredAsGiven(pos, c.row, raw), c.known) << pos;
+    if (c.known) {
+      t->ReadInto(pos, row);
+      for (size_t i = 0; i < row.size(); ++i) EXPECT_TRUE(row[i].kind() == c.row[i].kind() && row[i] == c.row[i]) << pos;
+    }
+  }
+  // Not the row asked for, nor after another change.
+  const Record first = cases[0].row;
+  EXPECT_FALSE(t->StoredAsGiven(0, first, raw));
+  const int64_t pos = t->Insert(first);
+  EXPECT_FALSE(t->StoredAsGiven(pos, cases[2].row, raw));
+  EXPECT_TRUE(t->StoredAsGiven(pos, first, raw));
+  t->Update(0, first);
+  EXPECT_FALSE(t->StoredAsGiven(pos, first, raw));
+  EXPECT_TRUE(t->StoredAsGiven(0, first, raw));
+  t->Delete(1);
+  EXPECT_FALSE(t->StoredAsGiven(0, first, raw));
+}

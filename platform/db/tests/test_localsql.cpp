@@ -508,3 +508,50 @@ TEST(LocalSql, WholeTableSortedWithoutTheEngine) {
   s.SortKeys = {"TEXT"};
   EXPECT_THROW(s.Open(), EDatabaseError);
 }
+
+// A statement that only reads keeps only the columns it reads: its rows are
+// those the same statement gives when every column is read (a WITH before
+// it makes it read whole), the 64th column and those after it included.
+TEST(LocalSql, ASelectReadingSomeColumnsGivesWhatTheWholeRowsGive) {
+  SqlDir d;
+  std::vector<FieldDef> sirokeSloupce;
+  for (int c = 0; c < 70; ++c) {
+    const std::string jmeno = "C" + std::to_string(c);
+    sirokeSloupce.push_back(F(jmeno.c_str(), c % 2 ? FieldType::Alpha : FieldType::Number, 6));
+  }
+  auto siroka = TableFile::Create(d.dir.File("SIROKA.DBF"), sirokeSloupce);
+  for (int r = 0; r < 5; ++r) {
+    Record row;
+    for (int c = 0; c < 70; ++c) row.push_back(c % 2 ? Value::Text(std::string(1, char('a' + (r + c) % 3))) : Value::Int((r * c) % 4));
+    siroka->Insert(row);
+  }
+  siroka.reset();
+  const std::vector<std::string> selects = {
+      "select distinct ODDELENI from 'DET.BLK/P0110.DBF'",
+      "select DILEC, PLOCHA from 'DET.BLK/P0110.DBF' where ODDELENI=7 order by SKUPINA, PLOCHA",
+      "select count(*), sum(PLOCHA) from 'DET.BLK/P0110.DBF' where POROST='1'",
+      "select O.odd, D.dil from oddeleni O, dilec D where O.ID=D.vazba order by O.odd, D.dil",
+      "select A.C65, B.C2 from SIROKA A, SIROKA B where A.C68=B.C0 and A.C63='a' order by 1, 2",
+      "select C1, C66 from SIROKA where C64=2 or C69='c' order by C67, C1",
+      "select C65, C1 from SIROKA where C2=2 order by C67, C65",
+  };
+  auto rows = [&](const std::string& sql) {
+    TQuery q;
+    q.SetDatabaseName(d.dir.Path());
+    q.SQL.Add(sql);
+    q.Open();
+    std::vector<std::string> out;
+    for (q.First(); !q.Eof(); q.Next()) {
+      std::string line;
+      for (int i = 0; i < q.FieldCount(); ++i)
+        line += std::to_string(int(q.Fields(i).Value().kind())) + ":" + q.Fields(i).Value().AsText() + "|";
+      out.push_back(line);
+    }
+    return out;
+  };
+  for (const std::string& sql : selects) {
+    const std::vector<std::string> some = rows(sql), whole = rows("with nic as (select 1) " + sql);
+    EXPECT_FALSE(some.empty()) << sql;
+    EXPECT_EQ(some, whole) << sql;
+  }
+}

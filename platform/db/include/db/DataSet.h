@@ -240,6 +240,13 @@ class TDataSet : public TObject {
   void Edit();
   void Insert();
   void Append();
+  // Appends a row whose fields (in the data set's field order) take
+  // `values` as SetValue sets them, and posts it: as Append, setting each
+  // field and Post do. A null value (and a field past the values' end)
+  // leaves its field as Append made it. A data set nothing watches (no
+  // handlers of its own, no controls, handlers or details on its sources)
+  // stores the row without the steps between.
+  void AppendRecord(const Record& values);
   void Post();
   // Lets the controls bound to the data set write what is typed into their fields.
   void UpdateRecord();
@@ -384,6 +391,13 @@ class TDataSet : public TObject {
   // or fields change; EDatabaseError when one is missing.
   const std::vector<TField*>& MasterFieldsOf(const TDataSet& master) const;
   void SetFieldValue(TField& field, const Value& v);
+  // SetFieldValue of a text, set in place into a string column's value in
+  // edit or insert state (the value keeps its room); any other case as
+  // SetFieldValue sets it.
+  void SetFieldText(TField& field, std::string_view v);
+  // Whether an edit of the data set is seen by nothing but the data set
+  // itself (AppendRecord).
+  bool EditUnwatched() const;
   void BeginKeyEdit(int which, bool clear);
   // Places the cursor on the row just stored at `pos`; `written`, the values
   // stored, become the current row's where the file knows they read back so.
