@@ -1,5 +1,7 @@
 #include "framework/PropertyAccess.h"
 
+#include <cmath>
+
 #include "framework/Element.h"
 #include "framework/NerionClasses.h"
 #include "framework/TextFunctions.h"
@@ -62,6 +64,50 @@ std::string GetPropValueText(TObject* instance, const TPropInfo* prop) {
   } catch (...) {
     return ordinal ? "Err Ord Value" : "Err Value";
   }
+}
+
+double GetPropValueNumber(TObject* instance, const TPropInfo* prop) {
+  if (!instance || !prop || !prop->Readable()) return 0;
+  switch (prop->Kind) {
+    case rtl::tkInteger:
+    case rtl::tkSet:
+    case rtl::tkFloat:
+    case rtl::tkString:
+    case rtl::tkLString:
+      break;
+    default:
+      return StrToFloatLenient(GetPropValueText(instance, prop));
+  }
+  // Whole numbers below 10^15 are written with all their digits and read
+  // back as they were; anything else is read from its text.
+  constexpr double kExactBelow = 1e15;
+  std::string text;
+  try {
+    rtl::PropValue v = prop->Get(*instance);
+    switch (prop->Kind) {
+      case rtl::tkInteger:
+      case rtl::tkSet: {
+        const int64_t n = rtl::AsOrdinal(v);
+        if (n > -kExactBelow && n < kExactBelow) return static_cast<double>(n);
+        text = std::to_string(n);
+        break;
+      }
+      case rtl::tkFloat: {
+        const double x = rtl::AsFloat(v);
+        if (x == 0) return 0;
+        if (x > -kExactBelow && x < kExactBelow && x == std::trunc(x)) return x;
+        text = rtl::FloatToStrGeneral(x, 15);
+        break;
+      }
+      default:
+        if (auto* held = std::get_if<std::string>(&v)) text = std::move(*held);
+        else text = rtl::AsString(v);
+    }
+  } catch (...) {
+    const bool ordinal = prop->Kind == rtl::tkInteger || prop->Kind == rtl::tkSet;
+    text = ordinal ? "Err Ord Value" : "Err Value";
+  }
+  return StrToFloatLenient(text);
 }
 
 std::string GetPropValueByIndex(TObject* instance, int index) {

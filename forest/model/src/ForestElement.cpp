@@ -511,6 +511,13 @@ std::vector<TElement*> TLesniMnozina::Prvky() {
   return out;
 }
 
+TElement* TLesniMnozina::PrvekAt(int index) {
+  if (index < 0) return nullptr;
+  for (TElement* e : Items())
+    if (e && e->InheritsFrom(*elementClass_) && index-- == 0) return e;
+  return nullptr;
+}
+
 void TLesniMnozina::SetNextElement(TElement* element) {
   if (!element) return;
   if (!element->InheritsFrom(*elementClass_)) {
@@ -772,14 +779,31 @@ double TLesniMnozina::SumProperty(const std::string& prop) {
   const TClassInfo* cls = nullptr;
   bool forest = false;
   const TPropInfo* info = nullptr;
-  for (TElement* e : Prvky()) {
+  // The elements as they are before the first value is read; a short set
+  // kept without the heap.
+  TElement* few[16];
+  std::vector<TElement*> many;
+  TElement** elements = few;
+  size_t count = 0;
+  ForEachPrvek([&](TElement* e) {
+    if (count == std::size(few)) {
+      many.assign(few, few + count);
+      elements = nullptr;
+    }
+    if (elements) few[count] = e;
+    else many.push_back(e);
+    ++count;
+  });
+  if (!elements) elements = many.data();
+  for (size_t i = 0; i < count; ++i) {
+    TElement* e = elements[i];
     if (const TClassInfo* c = &e->ClassType(); c != cls) {
       cls = c;
       forest = dynamic_cast<TObecnyLesniPrvek*>(e) != nullptr;
       info = forest ? FindPropInfo(e, prop) : nullptr;
     }
     if (forest) {
-      if (info) sum += StrToFloatLenient(GetPropValueText(e, info));
+      if (info) sum += GetPropValueNumber(e, info);
     } else if (e->HasProperty(prop)) {
       sum += StrToFloatLenient(e->GetPropValue(prop));
     }

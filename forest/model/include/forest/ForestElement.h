@@ -179,6 +179,15 @@ class TLesniMnozina : public TObecnyLesniPrvek {
 
   // The elements of the set (children of the element class), in order.
   std::vector<TElement*> Prvky();
+  // The element at `index` of Prvky() (nullptr out of range), without the list made.
+  TElement* PrvekAt(int index);
+  // visit(element) for each element of Prvky() in order, without the list
+  // made; `visit` must neither add nor remove children of the set.
+  template <class F>
+  void ForEachPrvek(F&& visit) {
+    for (TElement* e : Items())
+      if (e && e->InheritsFrom(*elementClass_)) visit(e);
+  }
 
   TElement* PrvekSMaxHodnotouProperty(const std::string& prop);
   double SumProperty(const std::string& prop);
