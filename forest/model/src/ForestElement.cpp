@@ -230,9 +230,16 @@ void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element) {
 TElement* KeptUnitOwner(TObecnyLesniPrvek* element, const TClassInfo& unitClass) {
   auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().units : nullptr;
   TElement* found = nullptr;
-  if (answers && answers->Find(element, found)) return found;
-  found = element->FindNearestOwnerOfClass(unitClass);
-  if (answers && found) answers->Put(element, found);
+  if (!answers) return element->FindNearestOwnerOfClass(unitClass);
+  if (answers->Find(element, found)) return found;
+  // As FindNearestOwnerOfClass searches, with the owners' answers kept too
+  // for their other children.
+  const int owners = element->GetOwnersCount();
+  for (int i = 0; i < owners && !found; ++i)
+    if (TElement* o = element->GetOwner(i); o && o->InheritsFrom(unitClass)) found = o;
+  for (int i = 0; i < owners && !found; ++i)
+    if (auto* o = OwnerAsForestElement(element->GetOwner(i))) found = KeptUnitOwner(o, unitClass);
+  if (found) answers->Put(element, found);
   return found;
 }
 
