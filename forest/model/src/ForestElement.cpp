@@ -271,7 +271,7 @@ TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
     }
   if (!own)
     for (int i = 0; i < GetOwnersCount() && !found; ++i)
-      if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) found = o->GetciselNerionOwnEnt();
+      if (auto* o = OwnerAsForestElement(GetOwner(i))) found = o->GetciselNerionOwnEnt();
   if (answers) answers->Put(this, found);
   return found;
 }
