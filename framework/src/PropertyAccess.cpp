@@ -1,6 +1,8 @@
 #include "framework/PropertyAccess.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "framework/Element.h"
 #include "framework/NerionClasses.h"
@@ -96,6 +98,17 @@ double GetPropValueNumber(TObject* instance, const TPropInfo* prop) {
         const double x = rtl::AsFloat(v);
         if (x == 0) return 0;
         if (x > -kExactBelow && x < kExactBelow && x == std::trunc(x)) return x;
+        // The text holds the value's 15 significant digits, exactly rounded,
+        // and is read back as the double nearest to them: the same digits
+        // read without the text, away from the ends of the range.
+        if (const double size = std::fabs(x); size > 1e-290 && size < 1e290) {
+          char digits[40];
+          const auto written = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 14);
+          double back = 0;
+          if (written.ec == std::errc() &&
+              std::from_chars(digits, written.ptr, back, std::chars_format::scientific).ec == std::errc())
+            return back;
+        }
         text = rtl::FloatToStrGeneral(x, 15);
         break;
       }

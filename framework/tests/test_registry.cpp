@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "framework/NerionClasses.h"
 #include "framework/PropertyAccess.h"
@@ -126,6 +127,22 @@ TEST_F(Registry, NumbersReadAsTheirTextsReadThem) {
     for (const char* text : {"", "12,5", "12.5", " 3", "abc", "1e3", "-0", "0,1.2"}) {
       s.Fragile = text;
       same("Fragile", std::string(text) + sep);
+    }
+  }
+  // Fractions over the whole range, read as their 15-digit texts read.
+  std::mt19937_64 random(7);
+  for (char sep : {',', '.'}) {
+    rtl::SetDecimalSeparator(sep);
+    for (int i = 0; i < 20000; ++i) {
+      const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+      const int exponent = std::uniform_int_distribution<int>(-300, 300)(random);
+      s.Amount = i % 2 ? std::ldexp(mantissa, exponent / 10) : mantissa * std::pow(10.0, exponent);
+      same("Amount", std::to_string(i));
+    }
+    // Areas and shares as sums and products of short decimals.
+    for (int i = 1; i < 3000; ++i) {
+      s.Amount = i * 0.01 + 0.1 * (i % 7) - i / 3.0 * 0.07;
+      same("Amount", "area " + std::to_string(i));
     }
   }
   rtl::SetDecimalSeparator(',');
