@@ -779,37 +779,68 @@ TElement* TLesniMnozina::PrvekSMaxHodnotouProperty(const std::string& prop) {
   return best;
 }
 
+namespace {
+
+// The elements of a set as they are when taken, for a walk that asks them
+// for values; a short set is kept without the heap.
+class TElementsTaken {
+ public:
+  explicit TElementsTaken(TLesniMnozina& set) {
+    set.ForEachPrvek([this](TElement* e) {
+      if (count_ == std::size(few_)) {
+        many_.assign(few_, few_ + count_);
+        data_ = nullptr;
+      }
+      if (data_) few_[count_] = e;
+      else many_.push_back(e);
+      ++count_;
+    });
+    if (!data_) data_ = many_.data();
+  }
+  TElementsTaken(const TElementsTaken&) = delete;
+  TElementsTaken& operator=(const TElementsTaken&) = delete;
+  TElement* const* begin() const { return data_; }
+  TElement* const* end() const { return data_ + count_; }
+
+ private:
+  TElement* few_[16];
+  std::vector<TElement*> many_;
+  TElement** data_ = few_;
+  size_t count_ = 0;
+};
+
+// A property of the elements of a set read by its descriptor, found once
+// for each class met: forest elements read their properties as every
+// element does; other elements are asked by name.
+class TPropertyOfElements {
+ public:
+  explicit TPropertyOfElements(const std::string& prop) : prop_(prop) {}
+  // The descriptor for `e`; null for an element asked by name.
+  const TPropInfo* For(TElement* e) {
+    if (const TClassInfo* c = &e->ClassType(); c != cls_) {
+      cls_ = c;
+      forest_ = c->InheritsFrom(TObecnyLesniPrvek::StaticClass());
+      info_ = forest_ ? FindPropInfo(e, prop_) : nullptr;
+    }
+    return info_;
+  }
+  bool Forest() const { return forest_; }
+
+ private:
+  const std::string& prop_;
+  const TClassInfo* cls_ = nullptr;
+  bool forest_ = false;
+  const TPropInfo* info_ = nullptr;
+};
+
+}  // namespace
+
 double TLesniMnozina::SumProperty(const std::string& prop) {
   double sum = 0;
-  // Forest elements read their properties as every element does, so the
-  // property is found once for each class met; other elements are asked.
-  const TClassInfo* cls = nullptr;
-  bool forest = false;
-  const TPropInfo* info = nullptr;
-  // The elements as they are before the first value is read; a short set
-  // kept without the heap.
-  TElement* few[16];
-  std::vector<TElement*> many;
-  TElement** elements = few;
-  size_t count = 0;
-  ForEachPrvek([&](TElement* e) {
-    if (count == std::size(few)) {
-      many.assign(few, few + count);
-      elements = nullptr;
-    }
-    if (elements) few[count] = e;
-    else many.push_back(e);
-    ++count;
-  });
-  if (!elements) elements = many.data();
-  for (size_t i = 0; i < count; ++i) {
-    TElement* e = elements[i];
-    if (const TClassInfo* c = &e->ClassType(); c != cls) {
-      cls = c;
-      forest = dynamic_cast<TObecnyLesniPrvek*>(e) != nullptr;
-      info = forest ? FindPropInfo(e, prop) : nullptr;
-    }
-    if (forest) {
+  TPropertyOfElements property(prop);
+  for (TElement* e : TElementsTaken(*this)) {
+    const TPropInfo* info = property.For(e);
+    if (property.Forest()) {
       if (info) sum += GetPropValueNumber(e, info);
     } else if (e->HasProperty(prop)) {
       sum += StrToFloatLenient(e->GetPropValue(prop));
@@ -820,9 +851,17 @@ double TLesniMnozina::SumProperty(const std::string& prop) {
 
 std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std::string& sep) {
   std::string out;
-  for (TElement* e : Prvky()) {
-    if (!e->HasProperty(prop)) continue;
-    std::string v = e->GetPropValue(prop);
+  TPropertyOfElements property(prop);
+  for (TElement* e : TElementsTaken(*this)) {
+    const TPropInfo* info = property.For(e);
+    std::string v;
+    if (property.Forest()) {
+      if (!info) continue;
+      v = GetPropValueText(e, info);
+    } else {
+      if (!e->HasProperty(prop)) continue;
+      v = e->GetPropValue(prop);
+    }
     v.erase(std::remove(v.begin(), v.end(), ' '), v.end());
     if (!v.empty()) out += v + sep;
   }
