@@ -67,7 +67,7 @@ struct rtl::EnumNames<TZpZadTV> {
 template <class E>
 class TPlanMnozina : public TLesniMnozina {
  public:
-  E* Current() { return dynamic_cast<E*>(GetAktualniPrvek()); }
+  E* Current() { return ExactOrDynamicCast<E>(GetAktualniPrvek()); }
   E* At(int index) { return static_cast<E*>(PrvekAt(index)); }
 
  protected:
