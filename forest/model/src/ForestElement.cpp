@@ -3,6 +3,7 @@
 #include "forest/RegisterRows.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <typeinfo>
@@ -436,10 +437,18 @@ TObecnyLesniPrvek* TObecnyLesniPrvek::CreateCopy() {
 }
 
 TElement* TObecnyLesniPrvek::FindNearestOwnerOfClass(const TClassInfo& cls) {
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (TElement* o = GetOwner(i); o && o->InheritsFrom(cls)) return o;
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = OwnerAsForestElement(GetOwner(i)))
+  // The owners of the first look serve the second; an owner that could not
+  // be given is asked for again, so that its message shows again.
+  TElement* seen[4];
+  const int count = GetOwnersCount();
+  const int kept = std::min(count, static_cast<int>(std::size(seen)));
+  for (int i = 0; i < count; ++i) {
+    TElement* o = GetOwner(i);
+    if (i < kept) seen[i] = o;
+    if (o && o->InheritsFrom(cls)) return o;
+  }
+  for (int i = 0; i < count; ++i)
+    if (auto* o = OwnerAsForestElement(i < kept && seen[i] ? seen[i] : GetOwner(i)))
       if (TElement* found = o->FindNearestOwnerOfClass(cls)) return found;
   return nullptr;
 }
