@@ -386,7 +386,11 @@ void CodesFromKtg1(TLesniPlosnyPrvek* e) {
 // ---------------------------------------------------------------- lists
 
 void TLesniPlosnyPrvek::SetNextElement(TElement* element) {
-  if (auto* list = dynamic_cast<TNasobny_LongIntMN*>(element)) {
+  // Only code lists are looked at: other elements are told by their class.
+  auto* list = element && element->InheritsFrom(TNasobny_LongIntMN::StaticClass())
+                   ? dynamic_cast<TNasobny_LongIntMN*>(element)
+                   : nullptr;
+  if (list) {
     const std::string name = list->GetName();
     if (name == "EVL_KODmn" || name == "NPP_KODmn" || name == "NPR_KODmn")
       if (TNasobny_LongIntMN* existing = ExistingCodeList(this, name.c_str()); existing && existing != list)
