@@ -717,7 +717,8 @@ void TLesniMnozina::SetNovyNeboAktualniPrvek(const std::string& designation) {
 }
 
 TElement* TLesniMnozina::GetAktualniPrvekVzdy() {
-  if (!GetAktualniPrvek()) SetNovyNeboAktualniPrvek("Vzdy");
+  if (TElement* current = GetAktualniPrvek()) return current;
+  SetNovyNeboAktualniPrvek("Vzdy");
   return GetAktualniPrvek();
 }
 
