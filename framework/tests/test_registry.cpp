@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 
 #include "framework/NerionClasses.h"
 #include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
 #include "framework/World.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
@@ -91,6 +95,63 @@ TEST_F(Registry, NumbersFromText) {
   EXPECT_FALSE(SetPropByName(&s, "NoSuch", "1"));
   EXPECT_EQ(GetPropByName(&s, "NoSuch"), "");
   EXPECT_EQ(GetPropByName(&s, ""), "");
+}
+
+// The number of a property read without its text is the number of its text.
+TEST_F(Registry, NumbersReadAsTheirTextsReadThem) {
+  TSample s;
+  auto same = [&](const char* prop, const std::string& label) {
+    const TPropInfo* info = FindPropInfo(&s, prop);
+    ASSERT_NE(info, nullptr);
+    const double viaText = StrToFloatLenient(GetPropValueText(&s, info));
+    const double direct = GetPropValueNumber(&s, info);
+    if (std::isnan(viaText)) {
+      EXPECT_TRUE(std::isnan(direct)) << label;
+      return;
+    }
+    EXPECT_EQ(direct, viaText) << label;
+    EXPECT_EQ(std::signbit(direct), std::signbit(viaText)) << label;
+  };
+  for (int32_t n : {0, -7, 42, 2147483647, -2147483647 - 1}) {
+    s.Number = n;
+    same("Number", std::to_string(n));
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  for (char sep : {',', '.'}) {
+    rtl::SetDecimalSeparator(sep);
+    for (double x : {0.0, -0.0, 3.0, -3.0, 1.5, 0.1 + 0.2, 1.0 / 3, 123456789012345.0, 999999999999999.0, 1e15,
+                     -1e15, 1e20, 1e-7, 2.5e-300, inf, -inf, std::nan("")}) {
+      s.Amount = x;
+      same("Amount", std::to_string(x) + sep);
+    }
+    for (const char* text : {"", "12,5", "12.5", " 3", "abc", "1e3", "-0", "0,1.2"}) {
+      s.Fragile = text;
+      same("Fragile", std::string(text) + sep);
+    }
+  }
+  // Fractions over the whole range, read as their 15-digit texts read.
+  std::mt19937_64 random(7);
+  for (char sep : {',', '.'}) {
+    rtl::SetDecimalSeparator(sep);
+    for (int i = 0; i < 20000; ++i) {
+      const double mantissa = std::uniform_real_distribution<double>(-10, 10)(random);
+      const int exponent = std::uniform_int_distribution<int>(-300, 300)(random);
+      s.Amount = i % 2 ? std::ldexp(mantissa, exponent / 10) : mantissa * std::pow(10.0, exponent);
+      same("Amount", std::to_string(i));
+    }
+    // Areas and shares as sums and products of short decimals.
+    for (int i = 1; i < 3000; ++i) {
+      s.Amount = i * 0.01 + 0.1 * (i % 7) - i / 3.0 * 0.07;
+      same("Amount", "area " + std::to_string(i));
+    }
+  }
+  rtl::SetDecimalSeparator(',');
+  s.Letter = '7';
+  same("Letter", "letter");
+  s.Flag = true;
+  same("Flag", "flag");
+  same("Answer", "read only");
+  EXPECT_EQ(GetPropValueNumber(&s, nullptr), 0);
 }
 
 TEST_F(Registry, ObjectsTravelAsReferenceNumbers) {

@@ -61,7 +61,9 @@ TCiselNerion::TCiselNerion() {
 }
 
 TElement* TCiselNerion::MemberAt(Member m) {
-  auto* e = dynamic_cast<TElement*>(TObject::FromRefNumber(members_[m]));
+  // Elements say so by their class; anything else is asked at run time.
+  TObject* o = TObject::FromRefNumber(members_[m]);
+  auto* e = o && o->InheritsFrom(TElement::StaticClass()) ? static_cast<TElement*>(o) : dynamic_cast<TElement*>(o);
   return e && IndexOf(e) >= 0 ? e : nullptr;
 }
 

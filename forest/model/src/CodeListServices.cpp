@@ -1,7 +1,9 @@
 #include "forest/CodeListServices.h"
 
+#include <functional>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "PlanElements.h"
 #include "db/DataSet.h"
@@ -100,8 +102,35 @@ TParkDirectiveRows* ParkDirectiveRows(TOwnerEntity* ciselNerion) {
 void SetCodeListServices(TCodeListServices* services) { g_services = services; }
 TCodeListServices& CodeListServices() { return g_services ? *g_services : g_noSource; }
 
+namespace {
+// A table asked for by a code list's name for it, with the service asked.
+struct TTableAsked {
+  const TCodeListServices* services;
+  const tciselnik* ciselnik;
+  std::string name;
+  bool operator==(const TTableAsked&) const = default;
+};
+struct TTableAskedHash {
+  size_t operator()(const TTableAsked& k) const {
+    return std::hash<std::string>()(k.name) ^ (std::hash<const void*>()(k.ciselnik) * 31) ^
+           std::hash<const void*>()(k.services);
+  }
+};
+}  // namespace
+
 db::TDataSet* CodeListTable(tciselnik* ciselnik, const std::string& name) {
-  return ciselnik ? CodeListServices().Table(*ciselnik, name) : nullptr;
+  if (!ciselnik) return nullptr;
+  // While a TCodeListsUnchanged lives the tables neither come nor go: each
+  // name is asked for once in the pass.
+  static TKeptForPass<std::unordered_map<TTableAsked, db::TDataSet*, TTableAskedHash>> kept;
+  TCodeListServices& services = CodeListServices();
+  auto* known = kept.Get();
+  if (!known) return services.Table(*ciselnik, name);
+  TTableAsked asked{&services, ciselnik, name};
+  if (auto it = known->find(asked); it != known->end()) return it->second;
+  db::TDataSet* table = services.Table(*ciselnik, name);
+  known->emplace(std::move(asked), table);
+  return table;
 }
 
 TElement* CiselNerionMember(TOwnerEntity* ciselNerion, TCiselNerionMember member) {

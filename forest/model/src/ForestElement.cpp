@@ -3,6 +3,7 @@
 #include "forest/RegisterRows.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <typeinfo>
@@ -230,9 +231,16 @@ void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element) {
 TElement* KeptUnitOwner(TObecnyLesniPrvek* element, const TClassInfo& unitClass) {
   auto* answers = gCodeListScopes > 0 ? &CodeListAnswers().units : nullptr;
   TElement* found = nullptr;
-  if (answers && answers->Find(element, found)) return found;
-  found = element->FindNearestOwnerOfClass(unitClass);
-  if (answers && found) answers->Put(element, found);
+  if (!answers) return element->FindNearestOwnerOfClass(unitClass);
+  if (answers->Find(element, found)) return found;
+  // As FindNearestOwnerOfClass searches, with the owners' answers kept too
+  // for their other children.
+  const int owners = element->GetOwnersCount();
+  for (int i = 0; i < owners && !found; ++i)
+    if (TElement* o = element->GetOwner(i); o && o->InheritsFrom(unitClass)) found = o;
+  for (int i = 0; i < owners && !found; ++i)
+    if (auto* o = OwnerAsForestElement(element->GetOwner(i))) found = KeptUnitOwner(o, unitClass);
+  if (found) answers->Put(element, found);
   return found;
 }
 
@@ -264,7 +272,7 @@ TOwnerEntity* TObecnyLesniPrvek::GetciselNerionOwnEnt() {
     }
   if (!own)
     for (int i = 0; i < GetOwnersCount() && !found; ++i)
-      if (auto* o = dynamic_cast<TObecnyLesniPrvek*>(GetOwner(i))) found = o->GetciselNerionOwnEnt();
+      if (auto* o = OwnerAsForestElement(GetOwner(i))) found = o->GetciselNerionOwnEnt();
   if (answers) answers->Put(this, found);
   return found;
 }
@@ -429,10 +437,18 @@ TObecnyLesniPrvek* TObecnyLesniPrvek::CreateCopy() {
 }
 
 TElement* TObecnyLesniPrvek::FindNearestOwnerOfClass(const TClassInfo& cls) {
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (TElement* o = GetOwner(i); o && o->InheritsFrom(cls)) return o;
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* o = OwnerAsForestElement(GetOwner(i)))
+  // The owners of the first look serve the second; an owner that could not
+  // be given is asked for again, so that its message shows again.
+  TElement* seen[4];
+  const int count = GetOwnersCount();
+  const int kept = std::min(count, static_cast<int>(std::size(seen)));
+  for (int i = 0; i < count; ++i) {
+    TElement* o = GetOwner(i);
+    if (i < kept) seen[i] = o;
+    if (o && o->InheritsFrom(cls)) return o;
+  }
+  for (int i = 0; i < count; ++i)
+    if (auto* o = OwnerAsForestElement(i < kept && seen[i] ? seen[i] : GetOwner(i)))
       if (TElement* found = o->FindNearestOwnerOfClass(cls)) return found;
   return nullptr;
 }
@@ -509,6 +525,13 @@ std::vector<TElement*> TLesniMnozina::Prvky() {
   for (TElement* e : Items())
     if (e && e->InheritsFrom(*elementClass_)) out.push_back(e);
   return out;
+}
+
+TElement* TLesniMnozina::PrvekAt(int index) {
+  if (index < 0) return nullptr;
+  for (TElement* e : Items())
+    if (e && e->InheritsFrom(*elementClass_) && index-- == 0) return e;
+  return nullptr;
 }
 
 void TLesniMnozina::SetNextElement(TElement* element) {
@@ -694,7 +717,8 @@ void TLesniMnozina::SetNovyNeboAktualniPrvek(const std::string& designation) {
 }
 
 TElement* TLesniMnozina::GetAktualniPrvekVzdy() {
-  if (!GetAktualniPrvek()) SetNovyNeboAktualniPrvek("Vzdy");
+  if (TElement* current = GetAktualniPrvek()) return current;
+  SetNovyNeboAktualniPrvek("Vzdy");
   return GetAktualniPrvek();
 }
 
@@ -765,21 +789,69 @@ TElement* TLesniMnozina::PrvekSMaxHodnotouProperty(const std::string& prop) {
   return best;
 }
 
+namespace {
+
+// The elements of a set as they are when taken, for a walk that asks them
+// for values; a short set is kept without the heap.
+class TElementsTaken {
+ public:
+  explicit TElementsTaken(TLesniMnozina& set) {
+    set.ForEachPrvek([this](TElement* e) {
+      if (count_ == std::size(few_)) {
+        many_.assign(few_, few_ + count_);
+        data_ = nullptr;
+      }
+      if (data_) few_[count_] = e;
+      else many_.push_back(e);
+      ++count_;
+    });
+    if (!data_) data_ = many_.data();
+  }
+  TElementsTaken(const TElementsTaken&) = delete;
+  TElementsTaken& operator=(const TElementsTaken&) = delete;
+  TElement* const* begin() const { return data_; }
+  TElement* const* end() const { return data_ + count_; }
+
+ private:
+  TElement* few_[16];
+  std::vector<TElement*> many_;
+  TElement** data_ = few_;
+  size_t count_ = 0;
+};
+
+// A property of the elements of a set read by its descriptor, found once
+// for each class met: forest elements read their properties as every
+// element does; other elements are asked by name.
+class TPropertyOfElements {
+ public:
+  explicit TPropertyOfElements(const std::string& prop) : prop_(prop) {}
+  // The descriptor for `e`; null for an element asked by name.
+  const TPropInfo* For(TElement* e) {
+    if (const TClassInfo* c = &e->ClassType(); c != cls_) {
+      cls_ = c;
+      forest_ = c->InheritsFrom(TObecnyLesniPrvek::StaticClass());
+      info_ = forest_ ? FindPropInfo(e, prop_) : nullptr;
+    }
+    return info_;
+  }
+  bool Forest() const { return forest_; }
+
+ private:
+  const std::string& prop_;
+  const TClassInfo* cls_ = nullptr;
+  bool forest_ = false;
+  const TPropInfo* info_ = nullptr;
+};
+
+}  // namespace
+
 double TLesniMnozina::SumProperty(const std::string& prop) {
   double sum = 0;
-  // Forest elements read their properties as every element does, so the
-  // property is found once for each class met; other elements are asked.
-  const TClassInfo* cls = nullptr;
-  bool forest = false;
-  const TPropInfo* info = nullptr;
-  for (TElement* e : Prvky()) {
-    if (const TClassInfo* c = &e->ClassType(); c != cls) {
-      cls = c;
-      forest = dynamic_cast<TObecnyLesniPrvek*>(e) != nullptr;
-      info = forest ? FindPropInfo(e, prop) : nullptr;
-    }
-    if (forest) {
-      if (info) sum += StrToFloatLenient(GetPropValueText(e, info));
+  TPropertyOfElements property(prop);
+  for (TElement* e : TElementsTaken(*this)) {
+    const TPropInfo* info = property.For(e);
+    if (property.Forest()) {
+      if (info) sum += GetPropValueNumber(e, info);
     } else if (e->HasProperty(prop)) {
       sum += StrToFloatLenient(e->GetPropValue(prop));
     }
@@ -789,9 +861,17 @@ double TLesniMnozina::SumProperty(const std::string& prop) {
 
 std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std::string& sep) {
   std::string out;
-  for (TElement* e : Prvky()) {
-    if (!e->HasProperty(prop)) continue;
-    std::string v = e->GetPropValue(prop);
+  TPropertyOfElements property(prop);
+  for (TElement* e : TElementsTaken(*this)) {
+    const TPropInfo* info = property.For(e);
+    std::string v;
+    if (property.Forest()) {
+      if (!info) continue;
+      v = GetPropValueText(e, info);
+    } else {
+      if (!e->HasProperty(prop)) continue;
+      v = e->GetPropValue(prop);
+    }
     v.erase(std::remove(v.begin(), v.end(), ' '), v.end());
     if (!v.empty()) out += v + sep;
   }

@@ -379,9 +379,12 @@ TRavlinTables RavlinTablesOf(TOwnerEntity* ciselNerion) {
 }
 
 // `column`: the forest type's column when the caller found it already.
+// `textWanted` false: the caller asks only whether there is an error, and a
+// search that finds nothing leaves a short mark for its text.
 int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, const std::string& lt,
                          std::string& errorText, bool podpurna, const std::string& species,
-                         const std::string& category, std::optional<int32_t> column = std::nullopt) {
+                         const std::string& category, std::optional<int32_t> column = std::nullopt,
+                         bool textWanted = true) {
   const std::string bare = RemoveSpaces(species);
   errorText.clear();
   if (!tables.types) {
@@ -390,7 +393,7 @@ int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, cons
   }
   if (!column) column = tables.types->FindLesTypColumn(lt);
   if (*column < 0) {
-    errorText = "Lesni typ \"" + lt + "\" neni v Ravlin.";
+    errorText = textWanted ? "Lesni typ \"" + lt + "\" neni v Ravlin." : "-";
     return 0;
   }
   if (!tables.rows) {
@@ -399,7 +402,10 @@ int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, cons
   }
   const int32_t number = FindDrKtgPhsRow(tables.rows, element, category, podpurna, bare);
   if (number == -1) {
-    errorText = "Pro drevinu \"" + bare + "\" a kategorii \"" + category + "\" jsem v Ravlin nenašel odpovídající řádek.";
+    if (textWanted)
+      errorText = "Pro drevinu \"" + bare + "\" a kategorii \"" + category + "\" jsem v Ravlin nenašel odpovídající řádek.";
+    else
+      errorText = "-";
     return 0;
   }
   if (!tables.sets) {
@@ -460,8 +466,9 @@ int32_t TLesniPrvek::HSDleKategorii(TEtaz* storey, const std::string& category, 
   // The forest type's column, the same for every species.
   std::optional<int32_t> column;
   if (tables.types) column = tables.types->FindLesTypColumn(lt);
+  // The vote asks the supporting species' answers only whether they failed.
   return VoteOfSpecies(storey, errorText, [&](const std::string& species, bool podpurna, std::string& error) {
-    return HospSoubZTabulek(tables, storey, lt, error, podpurna, species, category, column);
+    return HospSoubZTabulek(tables, storey, lt, error, podpurna, species, category, column, !podpurna);
   });
 }
 

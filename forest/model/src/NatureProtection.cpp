@@ -4,10 +4,13 @@
 // report, the tests of selections and checks, the filling of the codes from
 // the code-list tables, and the lines of the management book.
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "PlanElements.h"
 #include "db/DataSet.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/StandTables.h"
@@ -240,18 +243,67 @@ class TLazyPosition {
   bool divisionKnown_ = false;
 };
 
+// A per-stand protection table of a code list with its code column and, for
+// the kinds with zones, its zone column (null when missing).
+struct TStandTableColumns {
+  db::TDataSet* table = nullptr;
+  db::TField* code = nullptr;
+  db::TField* zone = nullptr;
+};
+
+struct TProtectionTableName {
+  const char* table;
+  const char* code;
+  const char* zone;
+};
+enum TProtectionKind { kPO, kPP, kPR, kNPP, kNPR, kEVL, kSCHU, kNP, kCHKO, kProtectionKinds };
+constexpr TProtectionTableName kProtectionTables[kProtectionKinds] = {
+    {"Tb_PorPO", "PO_KOD", nullptr},    {"Tb_PorPP", "PP_KOD", nullptr},     {"Tb_PorPR", "PR_KOD", nullptr},
+    {"Tb_PorNPP", "NPP_KOD", nullptr},  {"Tb_PorNPR", "NPR_KOD", nullptr},   {"Tb_PorEVL", "EVL_KOD", nullptr},
+    {"Tb_PorSCHU", "SCHU_KOD", nullptr}, {"Tb_PorNP", "NP_KOD", "NP_Z_KOD"}, {"Tb_PorCHKO", "CHKO_KOD", "CHKO_Z_KOD"}};
+
+TStandTableColumns FindStandTableColumns(tciselnik* lists, TProtectionKind kind) {
+  const TProtectionTableName& name = kProtectionTables[kind];
+  TStandTableColumns found;
+  found.table = CodeListTable(lists, name.table);
+  if (!found.table) return found;
+  found.code = found.table->FindField(name.code);
+  if (name.zone) found.zone = found.table->FindField(name.zone);
+  return found;
+}
+
+// The table and columns of a kind, found once per pass while a
+// TCodeListsUnchanged lives (the tables neither come nor go then, and stay
+// open and unchanged), else each time.
+TStandTableColumns StandTableColumnsOf(tciselnik* lists, TProtectionKind kind) {
+  struct TKnown {
+    std::array<TStandTableColumns, kProtectionKinds> columns;
+    std::array<bool, kProtectionKinds> found{};
+  };
+  static TKeptForPass<std::unordered_map<tciselnik*, TKnown>> kept;
+  auto* known = kept.Get();
+  if (!known) return FindStandTableColumns(lists, kind);
+  TKnown& of = (*known)[lists];
+  if (!of.found[kind]) {
+    of.columns[kind] = FindStandTableColumns(lists, kind);
+    of.found[kind] = true;
+  }
+  return of.columns[kind];
+}
+
 // One single kind from its per-stand table among the element's code lists: the
 // code (and zone) of the row found, 0 without a row. False when the table
 // or its columns are missing.
-bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, const char* tableName,
-                        const char* codeColumn, int32_t& code, const char* zoneColumn, int32_t* zone) {
-  db::TDataSet* table = CodeListTable(lists, tableName);
+bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
+                        int32_t& code, int32_t* zone) {
+  const TStandTableColumns columns = StandTableColumnsOf(lists, kind);
+  db::TDataSet* table = columns.table;
   if (!table) return false;
-  if (!table->FindField(codeColumn) || (zoneColumn && !table->FindField(zoneColumn))) return false;
+  if (!columns.code || (zone && !columns.zone)) return false;
   const int32_t old = code * 100 + (zone ? *zone : 0);
   if (position.FindRow(table)) {
-    code = DigitsToInt(StandColumnText(table, codeColumn));
-    if (zone) *zone = DigitsToInt(StandColumnText(table, zoneColumn));
+    code = DigitsToInt(columns.code->AsString());
+    if (zone) *zone = DigitsToInt(columns.zone->AsString());
   } else {
     code = 0;
     if (zone) *zone = 0;
@@ -264,16 +316,19 @@ bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik
 // One list kind from its per-stand table: the values of every row of the
 // range joined by "/" (empty pieces dropped, so "12" and "34", or "12/" and
 // "34/", give 12/34); an empty list without rows.
-void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, const char* tableName,
-                        const char* codeColumn, std::string (TLesniPlosnyPrvek::*get)(),
-                        void (TLesniPlosnyPrvek::*set)(const std::string&)) {
-  db::TDataSet* table = CodeListTable(lists, tableName);
-  if (!table || !table->FindField(codeColumn)) return;
+void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
+                        std::string (TLesniPlosnyPrvek::*get)(), void (TLesniPlosnyPrvek::*set)(const std::string&)) {
+  const TStandTableColumns columns = StandTableColumnsOf(lists, kind);
+  db::TDataSet* table = columns.table;
+  if (!table || !columns.code) return;
   const std::string old = (e->*get)();
   // The list drops the empty pieces when the text is written.
   std::string joined;
   if (position.FindRow(table))
-    for (table->First(); !table->Eof(); table->Next()) joined += StandColumnText(table, codeColumn) + "/";
+    for (table->First(); !table->Eof(); table->Next()) {
+      joined += columns.code->AsString();
+      joined += '/';
+    }
   table->CancelRange();
   (e->*set)(joined);
   if ((e->*get)() != old) e->BylEditovan = true;
@@ -331,7 +386,11 @@ void CodesFromKtg1(TLesniPlosnyPrvek* e) {
 // ---------------------------------------------------------------- lists
 
 void TLesniPlosnyPrvek::SetNextElement(TElement* element) {
-  if (auto* list = dynamic_cast<TNasobny_LongIntMN*>(element)) {
+  // Only code lists are looked at: other elements are told by their class.
+  auto* list = element && element->InheritsFrom(TNasobny_LongIntMN::StaticClass())
+                   ? dynamic_cast<TNasobny_LongIntMN*>(element)
+                   : nullptr;
+  if (list) {
     const std::string name = list->GetName();
     if (name == "EVL_KODmn" || name == "NPP_KODmn" || name == "NPR_KODmn")
       if (TNasobny_LongIntMN* existing = ExistingCodeList(this, name.c_str()); existing && existing != list)
@@ -565,18 +624,15 @@ void TLesniPlosnyPrvek::DoplnOchrPrirDleKategPor(bool ask, bool /*keep*/) {
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
     tciselnik* lists = GetCiselnik();
     TLazyPosition position(this);
-    CodeFromStandTable(this, position, lists, "Tb_PorPO", "PO_KOD", PO_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, position, lists, "Tb_PorPP", "PP_KOD", PP_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, position, lists, "Tb_PorPR", "PR_KOD", PR_KOD, nullptr, nullptr);
-    ListFromStandTable(this, position, lists, "Tb_PorNPP", "NPP_KOD", &TLesniPlosnyPrvek::GetNPP_KODLom,
-                       &TLesniPlosnyPrvek::SetNPP_KODLom);
-    ListFromStandTable(this, position, lists, "Tb_PorNPR", "NPR_KOD", &TLesniPlosnyPrvek::GetNPR_KODLom,
-                       &TLesniPlosnyPrvek::SetNPR_KODLom);
-    ListFromStandTable(this, position, lists, "Tb_PorEVL", "EVL_KOD", &TLesniPlosnyPrvek::GetEVL_KODLom,
-                       &TLesniPlosnyPrvek::SetEVL_KODLom);
-    CodeFromStandTable(this, position, lists, "Tb_PorSCHU", "SCHU_KOD", SCHU_KOD, nullptr, nullptr);
-    CodeFromStandTable(this, position, lists, "Tb_PorNP", "NP_KOD", NP_KOD, "NP_Z_KOD", &NP_Z_KOD);
-    CodeFromStandTable(this, position, lists, "Tb_PorCHKO", "CHKO_KOD", CHKO_KOD, "CHKO_Z_KOD", &CHKO_Z_KOD);
+    CodeFromStandTable(this, position, lists, kPO, PO_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kPP, PP_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kPR, PR_KOD, nullptr);
+    ListFromStandTable(this, position, lists, kNPP, &TLesniPlosnyPrvek::GetNPP_KODLom, &TLesniPlosnyPrvek::SetNPP_KODLom);
+    ListFromStandTable(this, position, lists, kNPR, &TLesniPlosnyPrvek::GetNPR_KODLom, &TLesniPlosnyPrvek::SetNPR_KODLom);
+    ListFromStandTable(this, position, lists, kEVL, &TLesniPlosnyPrvek::GetEVL_KODLom, &TLesniPlosnyPrvek::SetEVL_KODLom);
+    CodeFromStandTable(this, position, lists, kSCHU, SCHU_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kNP, NP_KOD, &NP_Z_KOD);
+    CodeFromStandTable(this, position, lists, kCHKO, CHKO_KOD, &CHKO_Z_KOD);
     if (ModelSwitches().DoplnujTextyZKategPor) DoplnTextyOchrPrir();
     return;
   }

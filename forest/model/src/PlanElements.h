@@ -21,7 +21,7 @@ template <class E>
 std::vector<E*> Elements(TLesniMnozina* set) {
   std::vector<E*> out;
   if (!set) return out;
-  for (TElement* e : set->Prvky()) out.push_back(static_cast<E*>(e));
+  set->ForEachPrvek([&](TElement* e) { out.push_back(static_cast<E*>(e)); });
   return out;
 }
 
@@ -81,6 +81,6 @@ inline int32_t LookupNumber(const std::string& looked) {
 inline TLesniMnozina* CiselNerionSet(TObecnyLesniPrvek* e, TCiselNerionMember member) {
   return dynamic_cast<TLesniMnozina*>(CiselNerionMember(e->GetciselNerionOwnEnt(), member));
 }
-inline bool HasElements(TLesniMnozina* set) { return set && !set->Prvky().empty(); }
+inline bool HasElements(TLesniMnozina* set) { return set && set->PrvekAt(0); }
 
 }  // namespace plan

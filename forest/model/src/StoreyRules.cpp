@@ -213,9 +213,10 @@ std::vector<TEtaz*> TPorost::Etaze() {
   std::vector<TEtaz*> storeys;
   TPorostniSkupinaMN* groups = FirstChildSet<TPorostniSkupinaMN>(this);
   if (!groups) return storeys;
-  for (TElement* group : groups->Prvky())
+  groups->ForEachPrvek([&](TElement* group) {
     if (TEtazMN* set = FirstChildSet<TEtazMN>(static_cast<TPorostniSkupina*>(group)))
-      for (TElement* storey : set->Prvky()) storeys.push_back(static_cast<TEtaz*>(storey));
+      set->ForEachPrvek([&](TElement* storey) { storeys.push_back(static_cast<TEtaz*>(storey)); });
+  });
   return storeys;
 }
 

@@ -3,6 +3,7 @@
 #include "CodeListDouble.h"
 #include "db/MemTable.h"
 #include "forest/CodeListServices.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 
 namespace {
@@ -95,6 +96,43 @@ TEST(CodeListServices, WithoutServiceOrObjectNothingIsFound) {
     EXPECT_EQ(CiselNerionMember(nullptr, TCiselNerionMember::Katastry), nullptr);
   }
   EXPECT_EQ(CodeListTable(&ciselnik, "tb_ZVL_Stat"), nullptr);
+}
+
+// Counts the tables asked for.
+struct TCountingLists : TCodeListDouble {
+  int asked = 0;
+  db::TDataSet* Table(tciselnik& c, const std::string& name) override {
+    ++asked;
+    return TCodeListDouble::Table(c, name);
+  }
+};
+
+// In a pass each code list's name is asked for once, from the service
+// installed, and the answers (a missing table too) are given again; outside
+// a pass every request asks.
+TEST(CodeListServices, TablesAreAskedForOncePerPass) {
+  tciselnik first, second;
+  TCountingLists lists;
+  db::TDataSet* zvl = &lists.AddKodPopis("tb_ZVL_Stat", {});
+  db::TDataSet* kat = &lists.AddKodPopis("tb_Katastry", {});
+  {
+    TCodeListsUnchanged pass;
+    for (int twice = 0; twice < 2; ++twice) {
+      EXPECT_EQ(CodeListTable(&first, "tb_ZVL_Stat"), zvl);
+      EXPECT_EQ(CodeListTable(&first, "tb_Katastry"), kat);
+      EXPECT_EQ(CodeListTable(&second, "tb_ZVL_Stat"), zvl);
+      EXPECT_EQ(CodeListTable(&first, "tb_None"), nullptr);
+    }
+    EXPECT_EQ(lists.asked, 4);
+    TCountingLists other;
+    EXPECT_EQ(CodeListTable(&first, "tb_ZVL_Stat"), nullptr);
+    EXPECT_EQ(other.asked, 1);
+  }
+  lists.asked = 0;
+  SetCodeListServices(&lists);
+  CodeListTable(&first, "tb_ZVL_Stat");
+  CodeListTable(&first, "tb_ZVL_Stat");
+  EXPECT_EQ(lists.asked, 2);
 }
 
 TEST(ModelSwitches, StartValuesAndTheUnderBarkGuard) {

@@ -8,6 +8,7 @@
 #include "ForestFixtures.h"
 #include "forest/CodeListLookupScope.h"
 #include "forest/ForestRecursors.h"
+#include "forest/PlanHierarchy.h"
 #include "framework/NerionClasses.h"
 #include "framework/TypeElements.h"
 #include "rtl/StringList.h"
@@ -471,6 +472,22 @@ TEST_F(ForestElement, ColumnSetForAClass) {
   EXPECT_EQ(cols->VisibleCount, 17);
   EXPECT_EQ(static_cast<TVlastnostiSloupcu*>(c[0])->ColumnIndex, -1);
   EXPECT_EQ(static_cast<TVlastnostiSloupcu*>(c[1])->ColumnIndex, 0);
+}
+
+// The quick cast answers as dynamic_cast does: the class itself, a base,
+// an unrelated class and no object.
+TEST_F(ForestElement, QuickCastAnswersAsTheDynamicOne) {
+  TPorostniSkupina group;
+  TBezlesi land;
+  TElement* asElement = &group;
+  EXPECT_EQ(ExactOrDynamicCast<TPorostniSkupina>(asElement), &group);
+  EXPECT_EQ(ExactOrDynamicCast<TLesniPlosnyPrvek>(asElement), static_cast<TLesniPlosnyPrvek*>(&group));
+  EXPECT_EQ(ExactOrDynamicCast<TBezlesi>(asElement), nullptr);
+  EXPECT_EQ(ExactOrDynamicCast<TPorostniSkupina>(static_cast<TElement*>(&land)), nullptr);
+  EXPECT_EQ(ExactOrDynamicCast<TPorostniSkupina>(static_cast<TElement*>(nullptr)), nullptr);
+  TPorostniSkupinaMN set;
+  set.SetNextElement(new TPorostniSkupina);
+  EXPECT_NE(set.Current(), nullptr);
 }
 
 TEST_F(ForestElement, SmallConversions) {

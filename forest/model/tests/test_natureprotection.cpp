@@ -6,6 +6,7 @@
 #include "CodeListDouble.h"
 #include "PlanTestSupport.h"
 #include "StandTableDouble.h"
+#include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/StandTables.h"
@@ -264,6 +265,27 @@ TEST_F(NatureProtection, FillsCodesFromSeparateTables) {
   a->BylEditovan = false;
   a->DoplnOchrPrirDleKategPor(true);
   EXPECT_FALSE(a->BylEditovan);
+}
+
+// In a pass that keeps the tables found, every element of the stand reads
+// them as outside one; a missing table, or one without the zone column,
+// leaves its kind.
+TEST_F(NatureProtection, FillsCodesFromSeparateTablesKeptForAPass) {
+  AddProtectionTable("Tb_PorPO", {"PO_KOD", "TEXT"}, {{"12", "1", "a", "1", "12", ""}});
+  AddProtectionTable("Tb_PorNP", {"NP_KOD", "TEXT"}, {{"12", "1", "a", "", "9", ""}});
+  AddProtectionTable("Tb_PorEVL", {"EVL_KOD", "TEXT"}, {{"12", "1", "", "", "12", ""}, {"12", "1", "", "", "34", ""}});
+  AddProtectionTable("Tb_PorNPP", {"NPP_KOD", "TEXT"}, {{"12", "1", "a", "2", "12/", ""}, {"12", "1", "a", "2", "34/", ""}});
+  a->NP_KOD = 3;
+  b->SCHU_KOD = 6;
+  {
+    TCodeListsUnchanged pass;
+    por->DoplnOchrPrirDleKategPor_DoPorostu();
+    por->DoplnOchrPrirDleKategPor_DoPorostu();
+  }
+  EXPECT_EQ(a->GetOCHR_PRIR(), "EVL:12/34; PO:12; NP:3; ");
+  EXPECT_EQ(b->GetOCHR_PRIR(), "EVL:12/34; NPP:12/34; SCHU:6; ");  // no SCHU table
+  EXPECT_TRUE(a->BylEditovan);
+  EXPECT_TRUE(b->BylEditovan);
 }
 
 TEST_F(NatureProtection, DerivesCodesFromStandCategoryTableWithQuestion) {

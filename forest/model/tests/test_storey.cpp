@@ -394,6 +394,25 @@ TEST_F(StoreyLevel, SumsAndPicksOverTheRows) {
   EXPECT_EQ(plantingOnly.GetDrevinaSMaxZast(), "BK");
 }
 
+// The sums and the rows by position see the species rows only, however many
+// there are, and read each row's number as its text reads.
+TEST_F(StoreyLevel, SumsAndPositionsSkipOtherChildrenOfTheSet) {
+  TDrevinaMN* set = e->GetDrevinaMN();
+  for (int i = 0; i < 20; ++i) Species("D" + std::to_string(i), 5)->DR_ZAS_CEL = i;
+  set->InsertElement(1, new TZalesneni);
+  set->InsertElement(0, new TZalesneni);
+  EXPECT_EQ(set->Prvky().size(), 20u);
+  EXPECT_EQ(set->At(0)->DR_ZKR, "D0");
+  EXPECT_EQ(set->At(1)->DR_ZKR, "D1");
+  EXPECT_EQ(set->At(19)->DR_ZKR, "D19");
+  EXPECT_EQ(set->At(20), nullptr);
+  EXPECT_EQ(set->At(-1), nullptr);
+  EXPECT_EQ(e->GetZastoupeniDrevin(), 100);
+  EXPECT_EQ(e->GetEtaz_ZAS_CELK(), 190);
+  EXPECT_DOUBLE_EQ(set->SumProperty("DR_ZKR"), 0);
+  EXPECT_DOUBLE_EQ(set->SumProperty("NoSuch"), 0);
+}
+
 TEST_F(StoreyLevel, SingleRowMarkOnTwoRows) {
   Species("SM", 50)->JedinaProTO_P = true;
   EXPECT_TRUE(e->GetExistujeJedinaProTO_P());  // one row: no message

@@ -12,6 +12,9 @@ int IndexOfProp(TObject* instance, const std::string& name);
 const TPropInfo* FindPropInfo(TObject* instance, const std::string& name);
 
 std::string GetPropValueText(TObject* instance, const TPropInfo* prop);
+// StrToFloatLenient(GetPropValueText(instance, prop)), a whole number read
+// without its text.
+double GetPropValueNumber(TObject* instance, const TPropInfo* prop);
 std::string GetPropValueByIndex(TObject* instance, int index);
 std::string GetPropByName(TObject* instance, const std::string& name);
 

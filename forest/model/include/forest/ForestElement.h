@@ -4,6 +4,7 @@
 // data-source kind, property descriptors and copying; typed sets with a
 // current element, named by a class prefix and a designation ("ODD 12").
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "forest/CodeListServices.h"
@@ -118,6 +119,13 @@ class TObecnyLesniPrvek : public TOwnerEntity {
 // Owner search on a possibly missing element ("cau" when it is missing).
 TElement* FindNearestOwnerOfClass(TObecnyLesniPrvek* element, const TClassInfo& cls);
 
+// dynamic_cast<E*>(p), answered at once when p's own class is E.
+template <class E, class B>
+E* ExactOrDynamicCast(B* p) {
+  if (p && typeid(*p) == typeid(E)) return static_cast<E*>(p);
+  return dynamic_cast<E*>(p);
+}
+
 class TLesniMnozina : public TObecnyLesniPrvek {
   SX_CLASS(TLesniMnozina)
  public:
@@ -179,6 +187,15 @@ class TLesniMnozina : public TObecnyLesniPrvek {
 
   // The elements of the set (children of the element class), in order.
   std::vector<TElement*> Prvky();
+  // The element at `index` of Prvky() (nullptr out of range), without the list made.
+  TElement* PrvekAt(int index);
+  // visit(element) for each element of Prvky() in order, without the list
+  // made; `visit` must neither add nor remove children of the set.
+  template <class F>
+  void ForEachPrvek(F&& visit) {
+    for (TElement* e : Items())
+      if (e && e->InheritsFrom(*elementClass_)) visit(e);
+  }
 
   TElement* PrvekSMaxHodnotouProperty(const std::string& prop);
   double SumProperty(const std::string& prop);

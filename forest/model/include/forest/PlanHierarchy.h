@@ -67,11 +67,8 @@ struct rtl::EnumNames<TZpZadTV> {
 template <class E>
 class TPlanMnozina : public TLesniMnozina {
  public:
-  E* Current() { return dynamic_cast<E*>(GetAktualniPrvek()); }
-  E* At(int index) {
-    std::vector<TElement*> v = Prvky();
-    return index >= 0 && index < static_cast<int>(v.size()) ? static_cast<E*>(v[index]) : nullptr;
-  }
+  E* Current() { return ExactOrDynamicCast<E>(GetAktualniPrvek()); }
+  E* At(int index) { return static_cast<E*>(PrvekAt(index)); }
 
  protected:
   void Init(const TClassInfo& elementClass, const char* prefix) {
