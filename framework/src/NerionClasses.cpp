@@ -65,8 +65,33 @@ void TNerionClass::ListProperties() {
   }
 }
 
+namespace {
+
+bool IsPlainName(std::string_view text) {
+  for (char c : text)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+}  // namespace
+
+// Letters, digits and '_' are never ignored by the collation and each has its
+// own weight regardless of case (the Czech "ch" included, whatever its case),
+// so for such names only their case-blind letters decide.
+bool SamePropName(std::string_view stored, std::string_view name) {
+  if (IsPlainName(stored) && IsPlainName(name)) return rtl::SameText(stored, name);
+  return rtl::AnsiCompareText(stored, name) == 0;
+}
+
 int TNerionClass::IndexOfProp(const std::string& name) {
   if (!cls_) return -1;
+  if (IsPlainName(name)) {
+    for (int i = 0; i < propCount_; ++i) {
+      const std::string& stored = cls_->Props[i].Name;
+      if (IsPlainName(stored) ? rtl::SameText(stored, name) : rtl::AnsiCompareText(stored, name) == 0) return i;
+    }
+    return -1;
+  }
   for (int i = 0; i < propCount_; ++i)
     if (rtl::AnsiCompareText(cls_->Props[i].Name, name) == 0) return i;
   return -1;

@@ -246,11 +246,13 @@ std::string ReplaceChar(const std::string& text, char a, char b) {
 std::string RemoveChar(const std::string& text, char ch) {
   const size_t first = text.find(ch);
   if (first == std::string::npos) return text;
-  std::string r;
-  r.reserve(text.size() - 1);
-  r.append(text, 0, first);
+  std::string r(text.size() - 1, '\0');
+  char* out = r.data();
+  const char* in = text.data();
+  for (size_t i = 0; i < first; ++i) *out++ = in[i];
   for (size_t i = first + 1; i < text.size(); ++i)
-    if (text[i] != ch) r += text[i];
+    if (in[i] != ch) *out++ = in[i];
+  r.resize(static_cast<size_t>(out - r.data()));
   return r;
 }
 

@@ -13,6 +13,7 @@
 #include "rtl/Application.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 
 namespace {
 
@@ -455,6 +456,29 @@ TEST_F(ModelStreams, PropertiesOfAnOlderClassAreMatchedByNameAndKind) {
   EXPECT_EQ(f->Num, 2.5);
   EXPECT_EQ(f->Short, "dlouhy");  // a long text fills a short one
   EXPECT_EQ(f->Letter, '-');      // an empty text as a character
+}
+
+// Stored names are matched to properties as the Czech collation without case
+// matches them; plain names (letters, digits, '_') take a shorter way that
+// must give the same answers, "ch" (a letter of its own) and digits included.
+TEST(PropertyNames, PlainNamesMatchAsTheCollationMatchesThem) {
+  const char* names[] = {"",       "a",       "A",      "ch",      "CH",     "Ch",     "cH",    "c",
+                         "h",      "chA",     "cha",    "Hrana",   "hrana",  "CHRANA", "CHrana", "Chrana",
+                         "x_1",    "X_1",     "x1",     "x_",      "_",      "__",     "PROC_HS", "proc_hs",
+                         "w",      "v",       "W",      "i",       "y",      "Y",      "I",     "0",
+                         "00",     "1",       "Etaz",   "ETAZ",    "Etaze",  "\x8A",   "\x9A",  "s",
+                         "Lesn\xED", "LESN\xCD",   "Lesni",  "x 1",     "x-1",    "x\x01",  "\xE9",     "e"};
+  for (const char* a : names)
+    for (const char* b : names)
+      EXPECT_EQ(SamePropName(a, b), rtl::AnsiCompareText(a, b) == 0) << '"' << a << "\" vs \"" << b << '"';
+
+  TNerionClass descriptor(TLeaf::StaticClass());
+  EXPECT_EQ(descriptor.IndexOfProp("int"), descriptor.IndexOfProp("Int"));
+  EXPECT_GE(descriptor.IndexOfProp("SHORT"), 0);
+  EXPECT_EQ(descriptor.GetPropName(descriptor.IndexOfProp("SHORT")), "Short");
+  EXPECT_EQ(descriptor.IndexOfProp("Shor"), -1);
+  EXPECT_EQ(descriptor.IndexOfProp("Shorts"), -1);
+  EXPECT_EQ(descriptor.IndexOfProp(""), -1);
 }
 
 TEST_F(ModelStreams, BadFilesRaiseTheirErrors) {

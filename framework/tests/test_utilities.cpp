@@ -38,6 +38,10 @@ TEST(Utilities, TextCutting) {
   EXPECT_EQ(TrimTrailingChar("a//", '/'), "a");
   EXPECT_EQ(ReplaceText("a@$&b@$&", "@$&", "-"), "a-b-");
   EXPECT_EQ(RemoveSpacesOrZero("   "), "0");
+  EXPECT_EQ(RemoveSpaces(" 1 a  b "), "1ab");
+  EXPECT_EQ(RemoveSpaces("abc"), "abc");
+  EXPECT_EQ(RemoveChar("x--y-", '-'), "xy");
+  EXPECT_EQ(RemoveChar("-", '-'), "");
   // Only a to z change: accented letters stay as they are.
   EXPECT_EQ(UpperCaseAscii("bp_txV čš1"), "BP_TXV čš1");
   EXPECT_EQ(AsciiUpperCase("db_tx98"), "DB_TX98");

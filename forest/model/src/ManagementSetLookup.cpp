@@ -261,24 +261,24 @@ class TSpeciesVote {
   std::vector<TVoteEntry> entries_;
 };
 
-using TSpeciesAnswer = std::function<int32_t(const std::string& species, bool podpurna, std::string& errorText)>;
-
 // The species vote over the storey's species rows, else its planting rows.
-int32_t VoteOfSpecies(TEtaz* storey, std::string& errorText, const TSpeciesAnswer& answer) {
+// `answer(species, podpurna, errorText)` gives a species' management set.
+template <class F>
+int32_t VoteOfSpecies(TEtaz* storey, std::string& errorText, F&& answer) {
   // The voters (code and weight) as the rows stand before any answer is
   // asked for.
   std::vector<std::pair<std::string, int64_t>> voters;
   if (TDrevinaMN* rows = FirstChildSet<TDrevinaMN>(storey))
-    for (TElement* e : rows->Prvky()) {
+    rows->ForEachPrvek([&voters](TElement* e) {
       auto* row = static_cast<TDrevina*>(e);
       voters.emplace_back(row->DR_ZKR, row->ZAST);
-    }
+    });
   if (voters.empty())
     if (TZalesneniMN* rows = FirstChildSet<TZalesneniMN>(storey))
-      for (TElement* e : rows->Prvky()) {
+      rows->ForEachPrvek([&voters](TElement* e) {
         auto* row = static_cast<TZalesneni*>(e);
         voters.emplace_back(row->ZAL_DR, row->ZAL_DR_P);
-      }
+      });
   if (voters.empty()) return 0;
   TSpeciesVote vote;
   std::string collected, error;

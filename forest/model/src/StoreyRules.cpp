@@ -202,6 +202,19 @@ int32_t TEtaz::UrciHSPostaru(std::string& errorText) {
 // ---------------------------------------------------------------- storey designations
 
 int32_t CisloEtaze(const std::string& code) {
+  // The usual designation: digits and blanks only, read where they stand.
+  int32_t digits = 0;
+  bool plain = true;
+  for (size_t i = 0; i < code.size() && i < 2; ++i) {
+    const char c = code[i];
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') {
+      plain = false;
+      break;
+    }
+    digits = digits * 10 + (c - '0');
+  }
+  if (plain) return digits;
   const std::string pair = RemoveSpaces(code.substr(0, 2));
   if (pair.empty()) return 0;
   int32_t number = 0;

@@ -607,7 +607,8 @@ TEST_F(StoreyRulesLevel, StoreyNumbers) {
   struct Case {
     const char* code;
     int32_t number;
-  } cases[] = {{"ab ", -2}, {"12a", 12}, {" 1a", 1}, {"  a", 0}, {"", 0}, {"1", 1}, {"a1 ", -2}};
+  } cases[] = {{"ab ", -2}, {"12a", 12}, {" 1a", 1}, {"  a", 0}, {"", 0}, {"1", 1}, {"a1 ", -2},
+                {"07 ", 7}, {"1 2", 1}, {" 9", 9}, {"-1 ", -1}, {"1a ", -2}, {"00", 0}};
   for (const Case& c : cases) EXPECT_EQ(CisloEtaze(c.code), c.number) << '"' << c.code << '"';
 }
 

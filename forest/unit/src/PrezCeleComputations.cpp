@@ -63,8 +63,9 @@ using namespace prezcele;
 template <class E>
 std::vector<E*> RowsOf(TLesniMnozina* set) {
   std::vector<E*> rows;
-  for (TElement* e : set->Prvky())
-    if (auto* row = dynamic_cast<E*>(e)) rows.push_back(row);
+  set->ForEachPrvek([&rows](TElement* e) {
+    if (auto* row = ExactOrDynamicCast<E>(e)) rows.push_back(row);
+  });
   return rows;
 }
 

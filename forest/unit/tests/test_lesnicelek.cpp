@@ -705,6 +705,7 @@ TEST_F(OwnerTransformation, TheUnitReadsItsRowsOncePerStand) {
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetPocetPrvku(), 0);
   EXPECT_EQ(unit.GetTransforDleMajiteleMN(), empty);
+  const int32_t emptyNumber = empty->RefNumber();
 
   // The owners live in the code sets; this program folder has no document table.
   rtl::test::Responder().Expect(rtl::mrOk, "Problémy v tabulce");
@@ -720,7 +721,9 @@ TEST_F(OwnerTransformation, TheUnitReadsItsRowsOncePerStand) {
 
   unit.PolozkaSeznamuCelku = &entry;
   unit.LoadOwnerTransformation();
-  EXPECT_EQ(unit.IndexOf(empty), -1);  // the old set was freed
+  // The old set was freed (the new one may take its place in memory, so it
+  // is told by its reference number, which is never given again).
+  EXPECT_EQ(TObject::FromRefNumber(emptyNumber), nullptr);
   TTransforDleMajiteleMN* rows = unit.GetTransforDleMajiteleMN();
   ASSERT_NE(rows, nullptr);
   EXPECT_NE(unit.IndexOf(rows), -1);

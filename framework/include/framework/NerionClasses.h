@@ -2,6 +2,7 @@
 // The class registry: one record per registered class, kept sorted by class
 // name, with the published-property metadata of each class.
 #include <string>
+#include <string_view>
 
 #include "framework/Element.h"
 #include "rtl/Exception.h"
@@ -23,6 +24,12 @@ class TNerionClassProperty : public TNameElement {
   // The record whose property this is (set by ListProperties).
   const TClassInfo* OfClass = nullptr;
 };
+
+// Whether a stored property name names a property: the two compare equal by
+// the Czech collation without case (AnsiCompareText). Names made only of
+// ASCII letters, digits and '_' are compared without the collation: for
+// them it says equal exactly when they differ at most in case.
+bool SamePropName(std::string_view stored, std::string_view name);
 
 class TNerionClass : public TOwnerEntity {
   SX_CLASS(TNerionClass)
