@@ -614,6 +614,23 @@ TEST(DataSets, FieldsReadFromTheRowsValuesAsReadOneByOne) {
   EXPECT_EQ(t.RowValues(), nullptr);
 }
 
+namespace {
+
+// The current row's fields show what a read of the stored row of the same
+// ID (the first column) gives, value and kind.
+void ExpectCurrentRowAsStored(TTable& t, const std::string& what) {
+  Record stored;
+  for (int64_t pos = 0; pos < t.File()->RecordCount() && stored.empty(); ++pos)
+    if (Record r = t.File()->Read(pos); r[0] == t.FieldByName("ID").Value()) stored = r;
+  ASSERT_EQ(stored.size(), size_t(t.FieldCount())) << what;
+  for (int i = 0; i < t.FieldCount(); ++i) {
+    const Value shown = t.Fields(i).Value(), read = stored[size_t(i)];
+    EXPECT_TRUE(shown.kind() == read.kind() && shown == read) << what << " " << t.Fields(i).FieldName;
+  }
+}
+
+}  // namespace
+
 // A row just posted shows what a read of the stored row gives, whether its
 // values were stored as given or changed on the way (a text with a zero
 // byte, an auto-increment filled in, a number written into an integer,
@@ -637,35 +654,25 @@ TEST(DataSets, APostedRowShowsWhatIsStored) {
       {"L", Value::Bool(true)},   {"TM", Value::Time(0.5)},                    {"A", Value::Int(77)},
       {"T", Value()},
   };
-  auto expectStored = [&](const std::string& what) {
-    Record stored;
-    for (int64_t pos = 0; pos < t.File()->RecordCount() && stored.empty(); ++pos)
-      if (Record r = t.File()->Read(pos); r[0] == t.FieldByName("ID").Value()) stored = r;
-    ASSERT_EQ(stored.size(), size_t(t.FieldCount())) << what;
-    for (int i = 0; i < t.FieldCount(); ++i) {
-      const Value shown = t.Fields(i).Value(), read = stored[size_t(i)];
-      EXPECT_TRUE(shown.kind() == read.kind() && shown == read) << what << " " << t.Fields(i).FieldName;
-    }
-  };
   int id = 0;
   for (const Case& c : cases) {
     t.Append();
     t.FieldByName("ID").SetAsInteger(++id);
     t.FieldByName(c.field).SetValue(c.value);
     t.Post();
-    expectStored(std::string("insert ") + c.field + " " + std::to_string(id));
+    ExpectCurrentRowAsStored(t, std::string("insert ") + c.field + " " + std::to_string(id));
     // The same value written by an edit of the row posted.
     t.Edit();
     t.FieldByName(c.field).SetValue(c.value);
     t.FieldByName("S").SetAsInteger(id);
     t.Post();
-    expectStored(std::string("edit ") + c.field + " " + std::to_string(id));
+    ExpectCurrentRowAsStored(t, std::string("edit ") + c.field + " " + std::to_string(id));
   }
   // An edit that writes no field stores the row as it was read.
   t.First();
   t.Edit();
   t.Post();
-  expectStored("untouched");
+  ExpectCurrentRowAsStored(t, "untouched");
   EXPECT_EQ(t.RecordCount(), id);
 }
 
@@ -700,30 +707,20 @@ TEST(DataSets, ARowPostedOrAppendedWholeToADBaseTableShowsWhatIsStored) {
     TDataSource ds(&t);
     const bool sledovana = std::string(jmeno) == "SLEDOVANA.DBF";
     if (sledovana) ds.Subscribe([&](TDataEvent e, TField*) { events.push_back(e); });
-    auto expectStored = [&](const std::string& what) {
-      Record stored;
-      for (int64_t pos = 0; pos < t.File()->RecordCount() && stored.empty(); ++pos)
-        if (Record r = t.File()->Read(pos); r[0] == t.FieldByName("ID").Value()) stored = r;
-      ASSERT_EQ(stored.size(), size_t(t.FieldCount())) << what;
-      for (int i = 0; i < t.FieldCount(); ++i) {
-        const Value shown = t.Fields(i).Value(), read = stored[size_t(i)];
-        EXPECT_TRUE(shown.kind() == read.kind() && shown == read) << what << " " << t.Fields(i).FieldName;
-      }
-    };
-    int id = 0;
+      int id = 0;
     for (const Case& c : cases) {
       const std::string what = std::string(jmeno) + " " + c.field + " " + std::to_string(id + 1);
       t.Append();
       t.FieldByName("ID").SetAsInteger(++id);
       t.FieldByName(c.field).SetValue(c.value);
       t.Post();
-      expectStored("posted " + what);
+      ExpectCurrentRowAsStored(t, "posted " + what);
       Record whole(size_t(t.FieldCount()));
       whole[0] = Value::Text(std::to_string(++id));
       whole[size_t(t.FieldByName(c.field).Index())] = c.value;
       events.clear();
       t.AppendRecord(whole);
-      expectStored("appended " + what);
+      ExpectCurrentRowAsStored(t, "appended " + what);
       EXPECT_EQ(t.State(), dsBrowse);
       if (sledovana) {
         EXPECT_NE(std::find(events.begin(), events.end(), deFieldChange), events.end()) << what;
