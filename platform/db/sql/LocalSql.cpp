@@ -762,12 +762,18 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
     }
     std::vector<Record> rows;
     rows.reserve(size_t(f.RecordCount()));
-    Record raw;
     for (int64_t i = 0; i < f.RecordCount(); ++i) {
-      f.ReadInto(i, raw);
+      // Each row read as it stands and each value made as SQL gives it, in
+      // place: a text of plain ASCII (most of them) comes back unchanged.
       Record r;
-      r.reserve(fields.size());
-      for (size_t c = 0; c < fields.size(); ++c) r.push_back(AsSqlGivesIt(c < raw.size() ? raw[c] : Value()));
+      f.ReadInto(i, r);
+      r.resize(fields.size());
+      for (Value& v : r) {
+        const std::string* text = v.kind() == Value::Kind::Text ? v.Chars() : nullptr;
+        if (text && std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+          continue;
+        v = AsSqlGivesIt(v);
+      }
       rows.push_back(std::move(r));
     }
     // Each text of a key column by its place among the column's distinct
