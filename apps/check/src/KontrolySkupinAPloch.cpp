@@ -5,9 +5,11 @@
 // texts against the exchange standard.
 #include "probava/KontrolySkupinAPloch.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "forest/PlanHierarchy.h"
+#include "framework/PropertyAccess.h"
 #include "framework/Utilities.h"
 #include "AktualniPrvky.h"
 #include "probava/Pravidla.h"
@@ -195,11 +197,28 @@ constexpr TDelka kDelkyOstatnich[] = {
     {"OP_DRUH", 2, "V ostatním pozemku {NUMBER} je OP_DRUH \"", "\" delší než 2 znaky."},
 };
 
+// The text of the property a length is tested on, as GetPropValue reads it;
+// the property is found once for each class a length meets.
+std::string HodnotaDelky(const TDelka& d, TElement& e) {
+  struct TZnama {
+    const TClassInfo* Trida = nullptr;
+    const TPropInfo* Vlastnost = nullptr;
+  };
+  static std::unordered_map<const TDelka*, TZnama> znamo;
+  TZnama& z = znamo[&d];
+  const TClassInfo* trida = &e.ClassType();
+  if (z.Trida != trida) {
+    z.Vlastnost = FindPropInfo(&e, d.Pole);
+    z.Trida = trida;
+  }
+  return GetPropValueText(&e, z.Vlastnost);
+}
+
 template <size_t N>
 void Delky(TOddeleni& o, db::TDataSet& t, TElement* e, const TDelka (&delky)[N], const char* cisloPole, int uroven) {
   if (!e) return;
   for (const TDelka& d : delky) {
-    const std::string hodnota = e->GetPropValue(d.Pole);
+    const std::string hodnota = HodnotaDelky(d, *e);
     if (hodnota.size() <= d.Limit) continue;
     std::string pred = d.Pred;
     if (const size_t at = pred.find("{NUMBER}"); at != std::string::npos)

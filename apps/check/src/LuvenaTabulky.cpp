@@ -101,10 +101,18 @@ struct TTabulkaBehu {
       Zdroj.Close();
       return false;
     }
-    // Without an index or a range the data set's rows are the file's rows.
-    int64_t misto = 0;
-    for (Zdroj.First(); !Zdroj.Eof(); Zdroj.Next())
-      Mista[static_cast<int32_t>(odd->AsInteger())].push_back(misto++);
+    // Without an index or a range the data set's rows are the file's rows:
+    // each division read from the file's rows as the field reads it.
+    const db::TableFile& soubor = *Zdroj.File();
+    const int sloupec = odd->FieldNo() - 1;
+    if (sloupec >= 0) {
+      for (int64_t misto = 0, pocet = soubor.RecordCount(); misto < pocet; ++misto)
+        Mista[static_cast<int32_t>(soubor.Get(misto, sloupec).AsInteger())].push_back(misto);
+    } else {
+      int64_t misto = 0;
+      for (Zdroj.First(); !Zdroj.Eof(); Zdroj.Next())
+        Mista[static_cast<int32_t>(odd->AsInteger())].push_back(misto++);
+    }
     Cesta = cesta;
     Otevrela.clear();
     return true;

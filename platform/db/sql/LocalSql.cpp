@@ -105,6 +105,29 @@ struct VTab : sqlite3_vtab {
   uint64_t used = 0;
   uint64_t held = ~uint64_t(0);
   bool Holds(int col) const { return (held >> std::min(col, 63)) & 1; }
+  // A statement that only reads and reads whole rows reads each row when a
+  // column of it is first asked for (a lookup's scan reads the rows it
+  // finds); read[k]: row k is read (the others are empty records).
+  bool lazy = false;
+  std::vector<bool> read;
+  // The row not read whose one column was last given alone: a scan that
+  // tests one column of a row and moves on reads only that column.
+  size_t peeked = ~size_t(0);
+  // Row k whole (read now if it was not).
+  const Record& Whole(size_t k) {
+    Record& r = *rows[k];
+    if (lazy && !read[k]) {
+      r = File().Read(int64_t(k));
+      read[k] = true;
+    }
+    return r;
+  }
+  // The value of column `col` of row k as the whole row gives it.
+  Value At(size_t k, int col) {
+    if (lazy && !read[k]) return File().Get(int64_t(k), col);
+    const Record& r = *rows[k];
+    return size_t(col) < r.size() ? r[size_t(col)] : Value();
+  }
   // Per column: the rows of each lookup key (built on first use).
   std::map<int, std::unordered_map<std::string, std::vector<size_t>>> lookups;
 
@@ -281,7 +304,15 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
       tab->lookups.clear();
       tab->rows.reserve(size_t(f.RecordCount()));
       tab->held = held;
-      if (held == ~uint64_t(0)) {
+      tab->lazy = false;
+      tab->read.clear();
+      tab->peeked = ~size_t(0);
+      if (held == ~uint64_t(0) && tab->engine->readOnly) {
+        // Read when first asked for.
+        tab->rows.resize(size_t(f.RecordCount()), Record());
+        tab->read.assign(size_t(f.RecordCount()), false);
+        tab->lazy = true;
+      } else if (held == ~uint64_t(0)) {
         for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
       } else {
         // Only the columns read, each as the whole row would give it.
@@ -308,7 +339,7 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
         if (made)
           for (size_t r = 0; r < tab->rows.size(); ++r)
             if (tab->rows[r])
-              if (auto k = LookupKey(numeric, (*tab->rows[r])[size_t(idxNum)])) it->second[*k].push_back(r);
+              if (auto k = LookupKey(numeric, tab->At(r, idxNum))) it->second[*k].push_back(r);
         static const std::vector<size_t> kNone;
         auto hit = it->second.find(*key);
         cur->only = hit == it->second.end() ? &kNone : &hit->second;
@@ -359,7 +390,6 @@ void SetSqlResult(sqlite3_context* ctx, const Value& v) {
 int Column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
   auto* cur = static_cast<Cursor*>(c);
   auto* tab = static_cast<VTab*>(c->pVtab);
-  const Record& r = *tab->rows[cur->at];
   if (col >= 0 && !tab->Holds(col)) {
     // A column the scan did not say it reads (rows of a statement that only
     // reads stand at their positions).
@@ -370,7 +400,18 @@ int Column(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int col) {
     }
     return SQLITE_OK;
   }
-  SetSqlResult(ctx, size_t(col) < r.size() ? r[size_t(col)] : Value());
+  const Record* r;
+  try {
+    if (tab->lazy && !tab->read[cur->at] && tab->peeked != cur->at && col >= 0) {
+      tab->peeked = cur->at;
+      SetSqlResult(ctx, col < tab->File().FieldCount() ? tab->File().Get(int64_t(cur->at), col) : Value());
+      return SQLITE_OK;
+    }
+    r = &tab->Whole(cur->at);
+  } catch (...) {
+    return Fail(tab, tab->engine);
+  }
+  SetSqlResult(ctx, size_t(col) < r->size() ? (*r)[size_t(col)] : Value());
   return SQLITE_OK;
 }
 
@@ -422,7 +463,7 @@ Value ToField(const FieldDef& def, sqlite3_value* v) {
 // less the rows deleted before it, or else searched for.
 int64_t FindRow(VTab* tab, size_t k) {
   const TableFile& f = tab->File();
-  const Record& want = *tab->rows[k];
+  const Record& want = tab->Whole(k);
   for (int64_t guess : {int64_t(k) - tab->deleted, int64_t(k)})
     if (guess >= 0 && guess < f.RecordCount() && f.Read(guess) == want) return guess;
   for (int64_t i = 0; i < f.RecordCount(); ++i)
@@ -461,6 +502,7 @@ int Update(sqlite3_vtab* v, int argc, sqlite3_value** argv, sqlite3_int64* rowid
     int64_t pos = FindRow(tab, k);
     f.Update(pos, r);
     tab->rows[k] = std::move(r);
+    if (tab->lazy) tab->read[k] = true;
     tab->lookups.clear();
     tab->seenChanges = f.ChangeCount();
     return SQLITE_OK;
@@ -762,12 +804,18 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
     }
     std::vector<Record> rows;
     rows.reserve(size_t(f.RecordCount()));
-    Record raw;
     for (int64_t i = 0; i < f.RecordCount(); ++i) {
-      f.ReadInto(i, raw);
+      // Each row read as it stands and each value made as SQL gives it, in
+      // place: a text of plain ASCII (most of them) comes back unchanged.
       Record r;
-      r.reserve(fields.size());
-      for (size_t c = 0; c < fields.size(); ++c) r.push_back(AsSqlGivesIt(c < raw.size() ? raw[c] : Value()));
+      f.ReadInto(i, r);
+      r.resize(fields.size());
+      for (Value& v : r) {
+        const std::string* text = v.kind() == Value::Kind::Text ? v.Chars() : nullptr;
+        if (text && std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+          continue;
+        v = AsSqlGivesIt(v);
+      }
       rows.push_back(std::move(r));
     }
     // Each text of a key column by its place among the column's distinct

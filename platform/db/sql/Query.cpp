@@ -102,7 +102,7 @@ std::shared_ptr<TableHandle> TQuery::OpenHandle() {
     throw EDatabaseError(Name + ": The statement gives no rows; run it with ExecSQL", DbError::InvalidOperation);
   rowsAffected_ = run.result.rowsAffected;
   auto h = std::make_shared<TableHandle>();
-  h->file = detail::ResultTable(Name.empty() ? std::string("query") : Name, run.result);
+  h->file = detail::ResultTable(Name.empty() ? std::string("query") : Name, std::move(run.result));
   database_ = run.database;
   if (database_) database_->AttachDataSet(this);
   return h;

@@ -31,6 +31,8 @@ struct SqlResult {
 
 // A memory table holding the rows of a result.
 std::unique_ptr<TableFile> ResultTable(const std::string& name, const SqlResult& result);
+// The same, taking the result's rows.
+std::unique_ptr<TableFile> ResultTable(const std::string& name, SqlResult&& result);
 
 // Runs one statement over the tables of `folder` (tables named by quoted
 // paths need no folder). ALTER TABLE restructures the table file.

@@ -166,6 +166,10 @@ std::unique_ptr<TableFile> ResultTable(const std::string& name, const SqlResult&
   return table;
 }
 
+std::unique_ptr<TableFile> ResultTable(const std::string& name, SqlResult&& result) {
+  return CreateMemoryTable(name, result.columns, std::move(result.rows));
+}
+
 // Distinct names for the columns of a result ("ID", "ID_1" ...).
 void NameColumns(std::vector<FieldDef>& columns) {
   for (size_t i = 0; i < columns.size(); ++i) {

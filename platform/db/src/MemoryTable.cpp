@@ -36,6 +36,13 @@ class MemoryTable final : public TableFile {
     row.resize(fields_.size());
   }
 
+  // The rows of a table without a key, taken whole (see CreateMemoryTable).
+  void Take(std::vector<Record>&& rows) {
+    rows_ = std::move(rows);
+    for (Record& r : rows_) r.resize(fields_.size());
+    changes_ += rows_.size();
+  }
+
   int64_t Insert(const Record& row) override {
     Record r = row;
     r.resize(fields_.size());
@@ -121,6 +128,13 @@ class MemoryTable final : public TableFile {
 std::unique_ptr<TableFile> CreateMemoryTable(const std::string& name, const std::vector<FieldDef>& fields,
                                              int keyFieldCount) {
   return std::make_unique<MemoryTable>(name, fields, keyFieldCount);
+}
+
+std::unique_ptr<TableFile> CreateMemoryTable(const std::string& name, const std::vector<FieldDef>& fields,
+                                             std::vector<Record>&& rows) {
+  auto table = std::make_unique<MemoryTable>(name, fields, 0);
+  table->Take(std::move(rows));
+  return table;
 }
 
 }  // namespace db::detail

@@ -509,9 +509,10 @@ TEST(LocalSql, WholeTableSortedWithoutTheEngine) {
   EXPECT_THROW(s.Open(), EDatabaseError);
 }
 
-// A statement that only reads keeps only the columns it reads: its rows are
-// those the same statement gives when every column is read (a WITH before
-// it makes it read whole), the 64th column and those after it included.
+// A statement that only reads keeps only the columns it reads, and reads a
+// whole row only when asked for it: its rows are those the same statement
+// gives when every row is read whole beforehand (a WITH before it makes it
+// do so), the 64th column and those after it included.
 TEST(LocalSql, ASelectReadingSomeColumnsGivesWhatTheWholeRowsGive) {
   SqlDir d;
   std::vector<FieldDef> sirokeSloupce;
@@ -534,6 +535,12 @@ TEST(LocalSql, ASelectReadingSomeColumnsGivesWhatTheWholeRowsGive) {
       "select A.C65, B.C2 from SIROKA A, SIROKA B where A.C68=B.C0 and A.C63='a' order by 1, 2",
       "select C1, C66 from SIROKA where C64=2 or C69='c' order by C67, C1",
       "select C65, C1 from SIROKA where C2=2 order by C67, C65",
+      // Whole rows, each read when first asked for: by a lookup, a test of
+      // one column, a join of the table with itself.
+      "select * from 'DET.BLK/P0110.DBF' where ODDELENI=7 order by SKUPINA, PLOCHA",
+      "select * from 'DET.BLK/P0110.DBF' where ODDELENI='7' and POROST='1'",
+      "select * from 'DET.BLK/P0110.DBF' where PLOCHA > 1 order by DILEC",
+      "select * from SIROKA A, SIROKA B where A.C68=B.C0 and A.C63='a' order by A.C1, B.C1",
   };
   auto rows = [&](const std::string& sql) {
     TQuery q;

@@ -7,7 +7,8 @@
 // a row of check 999 and its subtree is skipped. Also check 116, the
 // divisions of P0110 that the data lack, which the run makes after the loop.
 #include <functional>
-#include <map>
+#include <unordered_map>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -34,14 +35,21 @@ struct TStavKontrol {
   // The verdicts of the code lists on the values tested in this run, by
   // check number and value (the lists do not change during a run); a value
   // is looked up without a copy of its text.
-  struct TPoradiKodu {
+  struct TRovnostKodu {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      return a.first != b.first ? a.first < b.first : std::string_view(a.second) < std::string_view(b.second);
+      return a.first == b.first && std::string_view(a.second) == std::string_view(b.second);
     }
   };
-  std::map<std::pair<int, std::string>, bool, TPoradiKodu> KodyVCiselniku;
+  struct THashKodu {
+    using is_transparent = void;
+    template <class A>
+    size_t operator()(const A& a) const {
+      return std::hash<std::string_view>()(std::string_view(a.second)) * 31 + size_t(a.first);
+    }
+  };
+  std::unordered_map<std::pair<int, std::string>, bool, THashKodu, TRovnostKodu> KodyVCiselniku;
   // Lets queued messages run (the break button and the check boxes respond).
   std::function<void()> ZpracujZpravy;
 };
