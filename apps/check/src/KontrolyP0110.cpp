@@ -393,9 +393,8 @@ void KontrolyPrvku(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TL
   if (!e || !s.Obsahuje(cislo)) return;
   const bool skupina = dynamic_cast<TPorostniSkupina*>(e) != nullptr;
   const int uroven = skupina ? uSkupina : uPorost;
-  const TPopisPrvku popis = Popis(*e);
-  const bool ostatni = dynamic_cast<TOstatni*>(e) != nullptr;
-  if (cislo == 72 && e->KontrolaP0110 != 1) ZapisChybu(&o, t, 72, popis.Chybi72, uroven);
+  // The element's texts are made only for a row written (most elements give none).
+  if (cislo == 72 && e->KontrolaP0110 != 1) ZapisChybu(&o, t, 72, Popis(*e).Chybi72, uroven);
   if (cislo == 70 && std::llabs(rtl::RoundHalfEven(e->Plocha0 * 10000) - rtl::RoundHalfEven(e->PlochaDleP0110 * 10000)) > 51) {
     const std::string z = "Není chyba, pouze námět k zamyšlení. ";
     if (skupina)
@@ -405,7 +404,7 @@ void KontrolyPrvku(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TL
                  uroven);
     else
       ZapisChybu(&o, t, 70,
-                 z + popis.Plocha70 + " načtená plocha " + TextPlochy(e->Plocha0, 4) + " neodpovídá ploše v P0110 " +
+                 z + Popis(*e).Plocha70 + " načtená plocha " + TextPlochy(e->Plocha0, 4) + " neodpovídá ploše v P0110 " +
                      TextPlochy(e->PlochaDleP0110, 4) + ".",
                  uroven);
   }
@@ -413,10 +412,13 @@ void KontrolyPrvku(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TL
     const std::string v = TextPlochy(e->Vymera, 3), p = TextPlochy(e->VymeraDleP0110, 3);
     if (skupina)
       ZapisChybu(&o, t, 71, "Výměra skupiny " + v + " neodpovídá výměře v P0110  " + p + ".", uroven);
-    else
+    else {
+      const TPopisPrvku popis = Popis(*e);
+      const bool ostatni = dynamic_cast<TOstatni*>(e) != nullptr;
       ZapisChybu(&o, t, 71,
                  popis.Vymera71 + " výměra " + v + " neodpovídá výměře v P0110 " + (ostatni ? "" : " ") + p + popis.Konec71,
                  uroven);
+    }
   }
 }
 
