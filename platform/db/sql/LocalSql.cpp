@@ -54,7 +54,22 @@ int CompareCzechText(const std::string& x, const std::string& y) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// Whether a text is made of the digits 0 to 9 alone.
+bool OnlyDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 int CompareCzech(void*, int la, const void* a, int lb, const void* b) {
+  const std::string_view x(static_cast<const char*>(a), size_t(la)), y(static_cast<const char*>(b), size_t(lb));
+  // Texts of digits alone (division and compartment numbers, the most
+  // common keys) sort by their bytes under the Czech rules too: the digits
+  // weigh in their own order and a text that begins another comes first.
+  if (OnlyDigits(x) && OnlyDigits(y)) {
+    const int c = x.compare(y);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
   return CompareCzechText(rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(a), size_t(la))),
                           rtl::Utf8ToCp1250(std::string_view(static_cast<const char*>(b), size_t(lb))));
 }

@@ -455,7 +455,8 @@ TEST(LocalSql, AlterRefusesATableInUse) {
 // both kinds, nulls, dates and logicals, many rows tied on every key.
 TEST(LocalSql, WholeTableSortedWithoutTheEngine) {
   rtl::test::TempDir dir;
-  const std::vector<std::string> texts = {"", "a", "A", "b", "c", "\xE8" "ap", "ch", "d", "Ch", "h", "\x8E" "a", "z", "10", "9"};
+  const std::vector<std::string> texts = {"", "a", "A", "b", "c", "\xE8" "ap", "ch", "d", "Ch", "h", "\x8E" "a", "z", "10", "9",
+                                         "010", "1", "100", "0", "99", "1a", "1 "};
   for (const char* file : {"T.DBF", "T.DB"}) {
     const bool dbf = std::string(file) == "T.DBF";
     auto t = TableFile::Create(dir.File(file), {F("TEXT", FieldType::Alpha, 6), F("CISLO", FieldType::Number, 8, 2),
