@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <typeinfo>
 
 #include "exchange/ExchangeColumns.h"
 #include "framework/TypeElements.h"
@@ -265,8 +264,7 @@ void TPrenasecZeStandarduData::ReadRecord() {
     }
     posledniZBufferu = vBufferu;
     TElement* element = polozky[i];
-    auto* item = element && typeid(*element) == typeid(TStringElement) ? static_cast<TStringElement*>(element)
-                                                                        : dynamic_cast<TStringElement*>(element);
+    auto* item = ExactOrDynamicCast<TStringElement>(element);
     if (item) {
       if (!vBufferu) item->SetValue(CtenyStr);
       else if (!StejnyText(item->Value(), zBufferu)) item->SetValue(zBufferu);

@@ -7,6 +7,7 @@
 // other classes keep no owner list and can always be freed.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "rtl/Object.h"
@@ -356,3 +357,10 @@ void SetAliasedElement(TEntity* entity, const std::string& name, TElement* eleme
 
 // Registers the classes of this unit in the class registry.
 void RegisterElementClasses();
+
+// dynamic_cast<E*>(p), answered at once when p's own class is E.
+template <class E, class B>
+E* ExactOrDynamicCast(B* p) {
+  if (p && typeid(*p) == typeid(E)) return static_cast<E*>(p);
+  return dynamic_cast<E*>(p);
+}

@@ -154,14 +154,7 @@ class TStringElement : public TTypeElement {
   template <class V>
     requires std::is_same_v<V, std::string_view>
   void SetValue(V v) {
-    // A value no longer than the one held is copied over it in place.
-    const size_t n = v.size();
-    if (n > value_.size()) {
-      value_.assign(v.data(), n);
-      return;
-    }
-    if (n != 0) std::string::traits_type::move(value_.data(), v.data(), n);
-    value_.erase(n);
+    value_.assign(v.data(), v.size());
   }
   int32_t GetTyp() override { return 4; }
   std::string GetTypeAsString() override { return "string"; }

@@ -130,6 +130,18 @@ void AskFor(TColumnPlaces::Place& place, const char* column, const char* propert
   place.PropertyText = property;
 }
 
+// Whether the kept field still stands at its place under the name it had.
+inline bool KeptFieldHolds(const TColumnPlaces::Place& place, const db::TDataSet& table, int fieldCount) {
+  return place.Field >= 0 && place.Field < fieldCount && &table.Fields(place.Field) == place.FieldObject &&
+         place.FieldObject->FieldName == place.FieldName;
+}
+
+// Whether the kept property still stands at its place of the class under its name.
+inline bool KeptPropHolds(const TColumnPlaces::Place& place, const TClassInfo& cls) {
+  return place.Prop >= 0 && static_cast<size_t>(place.Prop) < cls.Props.size() &&
+         cls.Props[place.Prop].Name == place.PropName;
+}
+
 // The field of the column and the property it maps to, from the kept place
 // when it still holds, else found by name and kept; nullptr (no property)
 // for an optional column the table lacks. A missing column raises as
@@ -138,8 +150,7 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
                              db::TDataSet& table, const TClassInfo& cls, const TPropInfo*& prop) {
   AskFor(place, c.Column, c.Property);
   db::TField* f = nullptr;
-  if (place.Field >= 0 && place.Field < table.FieldCount() && &table.Fields(place.Field) == place.FieldObject &&
-      place.FieldObject->FieldName == place.FieldName) {
+  if (KeptFieldHolds(place, table, table.FieldCount())) {
     f = place.FieldObject;
   } else {
     f = table.FindField(c.Column);
@@ -154,8 +165,7 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
         break;
       }
   }
-  if (place.Prop < 0 || static_cast<size_t>(place.Prop) >= cls.Props.size() ||
-      cls.Props[place.Prop].Name != place.PropName) {
+  if (!KeptPropHolds(place, cls)) {
     place.Prop = cls.IndexOfProp(c.Property);
     if (place.Prop < 0) Property(element, c.Property);  // names the missing property
     place.PropName = cls.Props[place.Prop].Name;
@@ -170,10 +180,8 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
 // class); the checks made in line, without finding anything again.
 inline bool KeptPlaceHolds(const TColumnPlaces::Place& place, const TValueColumn& c, const db::TDataSet& table,
                            int fieldCount, const TClassInfo& cls) {
-  return place.ColumnText == c.Column && place.PropertyText == c.Property && place.Field >= 0 &&
-         place.Field < fieldCount && place.Prop >= 0 && static_cast<size_t>(place.Prop) < cls.Props.size() &&
-         &table.Fields(place.Field) == place.FieldObject && place.FieldObject->FieldName == place.FieldName &&
-         cls.Props[place.Prop].Name == place.PropName;
+  return place.ColumnText == c.Column && place.PropertyText == c.Property &&
+         KeptFieldHolds(place, table, fieldCount) && KeptPropHolds(place, cls);
 }
 
 // The property's value into the column (a text by TextToColumn).
@@ -195,16 +203,16 @@ void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
 // The field of the column where it stood before, while the field there bears
 // the column's name as FindField compares names; else found by name and its
 // place kept (nullptr: no such column).
-inline db::TField* FieldAtPlace(TColumnPlaces::Place& place, db::TDataSet& table, std::string_view column) {
-  if (place.Field >= 0 && place.Field < table.FieldCount()) {
-    db::TField& at = table.Fields(place.Field);
+inline db::TField* FieldAtPlace(int& kept, db::TDataSet& table, std::string_view column) {
+  if (kept >= 0 && kept < table.FieldCount()) {
+    db::TField& at = table.Fields(kept);
     const std::string& name = at.FieldName;
     if (name.size() == column.size() &&
         (std::memcmp(name.data(), column.data(), name.size()) == 0 || rtl::AnsiSameText(name, column)))
       return &at;
   }
   db::TField* f = table.FindField(column);
-  place.Field = f ? f->Index() : -1;
+  kept = f ? f->Index() : -1;
   return f;
 }
 
@@ -280,14 +288,8 @@ void SetNewProposalValues(db::TDataSet& view, db::TDataSet& storeys, db::TDataSe
 }
 
 db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column) {
-  if (place.Field >= 0 && place.Field < table.FieldCount()) {
-    db::TField& at = table.Fields(place.Field);
-    const std::string& name = at.FieldName;
-    if (name.size() == column.size() && std::memcmp(name.data(), column.data(), name.size()) == 0) return at;
-  }
-  db::TField& f = table.FieldByName(column);
-  place.Field = f.Index();
-  return f;
+  if (db::TField* f = FieldAtPlace(place.Field, table, column)) return *f;
+  return table.FieldByName(column);  // raises for the missing column
 }
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
@@ -386,7 +388,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
       // The names, measured once for the texts that give them.
       rowio::TColumnPlaces::Place& place = places.Places[i];
       if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
-      db::TField* f = rowio::FieldAtPlace(place, Table, place.Column);
+      db::TField* f = rowio::FieldAtPlace(place.Field, Table, place.Column);
       if (!f) {
         if (t.Optional) continue;
         f = &Table.FieldByName(t.Column);

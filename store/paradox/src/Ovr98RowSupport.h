@@ -52,8 +52,8 @@ struct TFieldPlace {
   int Field = -1;
 };
 // FieldByName(column), taken from the kept place while the field there bears
-// exactly the column's name (the tables' names are distinct regardless of
-// case), else found by name and its place kept.
+// the column's name as FindField compares names, else found by name and its
+// place kept.
 db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view column);
 
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns);

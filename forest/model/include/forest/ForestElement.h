@@ -4,7 +4,6 @@
 // data-source kind, property descriptors and copying; typed sets with a
 // current element, named by a class prefix and a designation ("ODD 12").
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "forest/CodeListServices.h"
@@ -118,13 +117,6 @@ class TObecnyLesniPrvek : public TOwnerEntity {
 
 // Owner search on a possibly missing element ("cau" when it is missing).
 TElement* FindNearestOwnerOfClass(TObecnyLesniPrvek* element, const TClassInfo& cls);
-
-// dynamic_cast<E*>(p), answered at once when p's own class is E.
-template <class E, class B>
-E* ExactOrDynamicCast(B* p) {
-  if (p && typeid(*p) == typeid(E)) return static_cast<E*>(p);
-  return dynamic_cast<E*>(p);
-}
 
 class TLesniMnozina : public TObecnyLesniPrvek {
   SX_CLASS(TLesniMnozina)
