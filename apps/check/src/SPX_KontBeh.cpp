@@ -1,6 +1,8 @@
 // The check run of the main form: the forest-unit object made anew, the unit
 // header and the code lists read, the error table made empty, then one
 // division at a time read, walked and freed, and check 116 after the loop.
+#include <chrono>
+
 #include "codelists/Ciselnik.h"
 #include "forest/CodeListLookupScope.h"
 #include "forest/CodeListsUnchanged.h"
@@ -71,7 +73,15 @@ void TSPX_Kont::ButVseClick() {
 
 void TSPX_Kont::Beh() {
   TStavKontrol& stav = StavKontrol();
-  stav.ZpracujZpravy = [] { Application().ProcessMessages(); };
+  // The walk asks for a turn of messages at every stand group; one turn in
+  // 20 ms keeps "Přerušit" and the window answering without a turn of the
+  // event loop for each of thousands of groups.
+  stav.ZpracujZpravy = [posledni = std::chrono::steady_clock::time_point{}]() mutable {
+    const auto ted = std::chrono::steady_clock::now();
+    if (ted - posledni < std::chrono::milliseconds(20)) return;
+    posledni = ted;
+    Application().ProcessMessages();
+  };
   NovyLesniCelek();
   Progress("připravuji kontroly");
   stav.PrvniHledaniP0110 = true;
