@@ -70,6 +70,7 @@ class TPrvkyBehemUrovne {
     assert(u.Dilec == o.GetDilec() && a.Porost == cteno.Porost && a.Skupina == cteno.Skupina && a.Etaz == cteno.Etaz);
 #endif
     u.PocitaneZakmeneni.reset();
+    u.MusiBytMZD.reset();
     u.Oddeleni = &o;
   }
   ~TPrvkyBehemUrovne() { PrvkyUrovne() = predchozi_; }
