@@ -10,6 +10,7 @@
 
 #include "PlanElements.h"
 #include "db/DataSet.h"
+#include "db/TableFile.h"
 #include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -216,33 +217,6 @@ std::string StandColumnText(db::TDataSet* table, const char* field) {
   return f ? f->AsString() : std::string();
 }
 
-// The element's position, found at the first search that needs it: the
-// searches of one element share it (they change codes, not the position).
-// A table without rows for the element's division needs only the division.
-class TLazyPosition {
- public:
-  explicit TLazyPosition(TLesniPlosnyPrvek* e) : e_(e) {}
-  bool FindRow(db::TDataSet* table) {
-    if (!known_) {
-      if (!divisionKnown_) {
-        division_ = StandDivisionOf(e_);
-        divisionKnown_ = true;
-      }
-      if (!StandTableMayHoldElement(table, division_)) return false;
-      position_ = StandPositionOf(e_);
-      known_ = true;
-    }
-    return FindRowByElementKey(position_.odd, position_.dil, position_.por, table, position_.key);
-  }
-
- private:
-  TLesniPlosnyPrvek* e_;
-  TStandPosition position_;
-  bool known_ = false;
-  int32_t division_ = 0;
-  bool divisionKnown_ = false;
-};
-
 // A per-stand protection table of a code list with its code column and, for
 // the kinds with zones, its zone column (null when missing).
 struct TStandTableColumns {
@@ -272,23 +246,98 @@ TStandTableColumns FindStandTableColumns(tciselnik* lists, TProtectionKind kind)
   return found;
 }
 
-// The table and columns of a kind, found once per pass while a
-// TCodeListsUnchanged lives (the tables neither come nor go then, and stay
-// open and unchanged), else each time.
-TStandTableColumns StandTableColumnsOf(tciselnik* lists, TProtectionKind kind) {
+// What a pass keeps of the table of a kind (while a TCodeListsUnchanged
+// lives the tables neither come nor go, and stay open and unchanged): its
+// columns, the last division asked whether the table may hold its rows with
+// the answer, and where the table stood after the range was last cancelled
+// here.
+struct TKeptStandTable {
+  TStandTableColumns columns;
+  int32_t division = 0;
+  bool divisionKnown = false;
+  bool mayHold = false;
+  // Browsing, on its first row, with no range: the scroll count and the
+  // change count of its file then.
+  bool resting = false;
+  uint64_t scrolls = 0;
+  uint64_t changes = 0;
+};
+
+// The kept table of a kind, found once per pass; null outside a pass.
+TKeptStandTable* KeptStandTable(tciselnik* lists, TProtectionKind kind) {
   struct TKnown {
-    std::array<TStandTableColumns, kProtectionKinds> columns;
+    std::array<TKeptStandTable, kProtectionKinds> tables;
     std::array<bool, kProtectionKinds> found{};
   };
   static TKeptForPass<std::unordered_map<tciselnik*, TKnown>> kept;
   auto* known = kept.Get();
-  if (!known) return FindStandTableColumns(lists, kind);
+  if (!known) return nullptr;
   TKnown& of = (*known)[lists];
   if (!of.found[kind]) {
-    of.columns[kind] = FindStandTableColumns(lists, kind);
+    of.tables[kind].columns = FindStandTableColumns(lists, kind);
     of.found[kind] = true;
   }
-  return of.columns[kind];
+  return &of.tables[kind];
+}
+
+// The element's position, found at the first search that needs it: the
+// searches of one element share it (they change codes, not the position).
+// A table without rows for the element's division needs only the division,
+// and is not moved.
+class TLazyPosition {
+ public:
+  explicit TLazyPosition(TLesniPlosnyPrvek* e) : e_(e) {}
+  // `moved` tells whether the table was searched (and so its range is to be
+  // cancelled).
+  bool FindRow(db::TDataSet* table, TKeptStandTable* kept, bool& moved) {
+    moved = false;
+    if (!divisionKnown_) {
+      division_ = StandDivisionOf(e_);
+      divisionKnown_ = true;
+    }
+    if (!MayHold(table, kept)) return false;
+    if (!known_) {
+      position_ = StandPositionOf(e_);
+      known_ = true;
+    }
+    moved = true;
+    return FindRowByElementKey(position_.odd, position_.dil, position_.por, table, position_.key);
+  }
+
+ private:
+  // The answer for a division stays the same for the pass.
+  bool MayHold(db::TDataSet* table, TKeptStandTable* kept) {
+    if (!kept) return StandTableMayHoldElement(table, division_);
+    if (!kept->divisionKnown || kept->division != division_) {
+      kept->mayHold = StandTableMayHoldElement(table, division_);
+      kept->division = division_;
+      kept->divisionKnown = true;
+    }
+    return kept->mayHold;
+  }
+
+  TLesniPlosnyPrvek* e_;
+  TStandPosition position_;
+  bool known_ = false;
+  int32_t division_ = 0;
+  bool divisionKnown_ = false;
+};
+
+// Cancels the range a search left on the table. A table the search did not
+// move that still stands where the last cancel here left it (browsing, on
+// its first row, not moved and no row of its file changed since) would not
+// change, and is left as it is.
+void CancelStandRange(db::TDataSet* table, TKeptStandTable* kept, bool moved) {
+  const db::TableFile* file = table->File();
+  if (kept && !moved && kept->resting && file && table->State() == db::dsBrowse &&
+      table->ScrollCount() == kept->scrolls && table->Bof() && file->ChangeCount() == kept->changes)
+    return;
+  table->CancelRange();
+  if (!kept) return;
+  file = table->File();
+  kept->resting = file && table->State() == db::dsBrowse && table->Bof();
+  kept->scrolls = table->ScrollCount();
+  kept->changes = file ? file->ChangeCount() : 0;
 }
 
 // One single kind from its per-stand table among the element's code lists: the
@@ -296,19 +345,21 @@ TStandTableColumns StandTableColumnsOf(tciselnik* lists, TProtectionKind kind) {
 // or its columns are missing.
 bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
                         int32_t& code, int32_t* zone) {
-  const TStandTableColumns columns = StandTableColumnsOf(lists, kind);
+  TKeptStandTable* kept = KeptStandTable(lists, kind);
+  const TStandTableColumns columns = kept ? kept->columns : FindStandTableColumns(lists, kind);
   db::TDataSet* table = columns.table;
   if (!table) return false;
   if (!columns.code || (zone && !columns.zone)) return false;
   const int32_t old = code * 100 + (zone ? *zone : 0);
-  if (position.FindRow(table)) {
+  bool moved = false;
+  if (position.FindRow(table, kept, moved)) {
     code = DigitsToInt(columns.code->AsString());
     if (zone) *zone = DigitsToInt(columns.zone->AsString());
   } else {
     code = 0;
     if (zone) *zone = 0;
   }
-  table->CancelRange();
+  CancelStandRange(table, kept, moved);
   if (code * 100 + (zone ? *zone : 0) != old) e->BylEditovan = true;
   return true;
 }
@@ -318,18 +369,20 @@ bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik
 // "34/", give 12/34); an empty list without rows.
 void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
                         std::string (TLesniPlosnyPrvek::*get)(), void (TLesniPlosnyPrvek::*set)(const std::string&)) {
-  const TStandTableColumns columns = StandTableColumnsOf(lists, kind);
+  TKeptStandTable* kept = KeptStandTable(lists, kind);
+  const TStandTableColumns columns = kept ? kept->columns : FindStandTableColumns(lists, kind);
   db::TDataSet* table = columns.table;
   if (!table || !columns.code) return;
   const std::string old = (e->*get)();
   // The list drops the empty pieces when the text is written.
   std::string joined;
-  if (position.FindRow(table))
+  bool moved = false;
+  if (position.FindRow(table, kept, moved))
     for (table->First(); !table->Eof(); table->Next()) {
       joined += columns.code->AsString();
       joined += '/';
     }
-  table->CancelRange();
+  CancelStandRange(table, kept, moved);
   (e->*set)(joined);
   if ((e->*get)() != old) e->BylEditovan = true;
 }
