@@ -150,7 +150,7 @@ void Kontrola97(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(97)) return;
   TPorost* p = AktualniPorost(o);
   if (!p) return;
-  const std::string olh = p->GetPropValue("OLH_98");
+  const std::string& olh = p->OLH_98n;
   const std::string dleMajitele = p->GetOlH_DleTb_Majetky();
   if (rtl::Trim(olh) != rtl::Trim(dleMajitele))
     ZapisChybu(&o, t, 97,
