@@ -383,6 +383,8 @@ void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik
       joined += '/';
     }
   CancelStandRange(table, kept, moved);
+  // An empty list written over an empty one changes nothing.
+  if (joined.empty() && old.empty()) return;
   (e->*set)(joined);
   if ((e->*get)() != old) e->BylEditovan = true;
 }
