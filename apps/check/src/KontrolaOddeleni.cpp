@@ -1,9 +1,12 @@
 #include "probava/KontrolaOddeleni.h"
 
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "AktualniPrvky.h"
 #include "db/DataSet.h"
@@ -83,14 +86,26 @@ class TPrvkyBehemUrovne {
 
 class TPruchod {
  public:
+  // The rules the settings switch on are picked once for the walk (the
+  // settings and the registered rules stay as they are while it runs).
   TPruchod(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni)
-      : odd_(oddeleni), tab_(tabulka), set_(nastaveni) {}
+      : odd_(oddeleni), tab_(tabulka), set_(nastaveni) {
+    for (int i = 0; i < kPocetUrovniPravidel; ++i)
+      for (const TPravidlo& p : PravidlaUrovne(static_cast<TUrovenPravidla>(i)))
+        if (p.Zapnuto(set_)) zapnute_[size_t(i)].push_back(&p);
+    std::span<const int> chranene = PoradiPravidel(TUrovenPravidla::DrevinaChranena);
+    for (int cislo : chranene) {
+      const TPravidlo* p = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, cislo);
+      chranene_.push_back(p && p->Zapnuto(set_) ? p : nullptr);
+    }
+    const TPravidlo* p94 = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, 94);
+    p94_ = p94 && p94->Zapnuto(set_) ? p94 : nullptr;
+  }
 
   // The rules of a level, with the current elements the walk knows.
   void Uroven(TUrovenPravidla uroven, const TZnamePrvky& znamo) {
     TPrvkyBehemUrovne prvky(odd_, znamo);
-    for (const TPravidlo& p : PravidlaUrovne(uroven))
-      if (p.Zapnuto(set_)) p.Telo(odd_, tab_, set_);
+    for (const TPravidlo* p : zapnute_[size_t(uroven)]) p->Telo(odd_, tab_, set_);
   }
   void Chyba999(const std::string& text, int uroven) { ZapisChybu(&odd_, tab_, 999, text, uroven); }
   void Zpravy() {
@@ -111,6 +126,12 @@ class TPruchod {
   TOddeleni& odd_;
   db::TDataSet& tab_;
   const TNastaveniKontrol& set_;
+  // Each level's rules switched on, in the walk's order.
+  std::array<std::vector<const TPravidlo*>, kPocetUrovniPravidel> zapnute_;
+  // The protected rules in their order, null where one is missing or off;
+  // rule 94 for its second run.
+  std::vector<const TPravidlo*> chranene_;
+  const TPravidlo* p94_ = nullptr;
 };
 
 void TPruchod::Dilce() {
@@ -220,16 +241,14 @@ void TPruchod::Dreviny(const TZnamePrvky& znamo) {
 void TPruchod::ChranenyBlok(TEtaz& etaz) {
   int krok = 0;
   try {
-    for (int cislo : PoradiPravidel(TUrovenPravidla::DrevinaChranena)) {
+    for (const TPravidlo* p : chranene_) {
       ++krok;
-      const TPravidlo* p = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, cislo);
-      if (p && p->Zapnuto(set_)) p->Telo(odd_, tab_, set_);
+      if (p) p->Telo(odd_, tab_, set_);
     }
     krok = 5;
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba " + rtl::IntToStr(krok) + " ve skupině " + etaz.GetCeleOznaceni());
-    const TPravidlo* p94 = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, 94);
-    if (p94 && p94->Zapnuto(set_)) p94->Telo(odd_, tab_, set_);
+    if (p94_) p94_->Telo(odd_, tab_, set_);
   }
 }
 
