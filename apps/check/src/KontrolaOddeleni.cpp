@@ -39,7 +39,7 @@ void ProKazdy(TPlanMnozina<E>* mn, F&& f) {
   if (!mn) return;
   const std::vector<TElement*>& items = mn->Items();
   for (size_t i = 0; i < items.size(); ++i)
-    if (E* e = dynamic_cast<E*>(items[i])) f(*e);
+    if (E* e = ExactOrDynamicCast<E>(items[i])) f(*e);
 }
 
 // The current elements the walk has read down to the element of a level:

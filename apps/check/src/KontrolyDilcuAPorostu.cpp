@@ -130,7 +130,7 @@ void Kontrola120(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!p) return;
   std::vector<const std::string*> kategorie;
   for (TElement* e : p->GetKategorie1MN()->Items())
-    if (auto* k = dynamic_cast<TKategorie1*>(e)) kategorie.push_back(&k->KATEGORIE);
+    if (auto* k = ExactOrDynamicCast<TKategorie1>(e)) kategorie.push_back(&k->KATEGORIE);
   if (kategorie.empty()) {
     ZapisChybu(&o, t, 120, "Není vyplněna kategorie", uPorost);
     return;

@@ -153,7 +153,7 @@ void Kontrola138(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 template <class F>
 void ProZalesneni(TEtaz& e, F&& f) {
   for (TElement* el : e.GetZalesneniMN()->Items())
-    if (auto* z = dynamic_cast<TZalesneni*>(el)) f(*z);
+    if (auto* z = ExactOrDynamicCast<TZalesneni>(el)) f(*z);
 }
 
 void Zalesneni(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int cislo) {
