@@ -90,10 +90,17 @@ class TPruchod {
   // settings and the registered rules stay as they are while it runs).
   TPruchod(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni)
       : odd_(oddeleni), tab_(tabulka), set_(nastaveni) {
-    for (int i = 0; i < kPocetUrovniPravidel; ++i)
+    size_t pocet = 0;
+    for (int i = 0; i < kPocetUrovniPravidel; ++i) pocet += PravidlaUrovne(static_cast<TUrovenPravidla>(i)).size();
+    zapnute_.reserve(pocet);
+    for (int i = 0; i < kPocetUrovniPravidel; ++i) {
+      od_[size_t(i)] = zapnute_.size();
       for (const TPravidlo& p : PravidlaUrovne(static_cast<TUrovenPravidla>(i)))
-        if (p.Zapnuto(set_)) zapnute_[size_t(i)].push_back(&p);
+        if (p.Zapnuto(set_)) zapnute_.push_back(&p);
+    }
+    od_[kPocetUrovniPravidel] = zapnute_.size();
     std::span<const int> chranene = PoradiPravidel(TUrovenPravidla::DrevinaChranena);
+    chranene_.reserve(chranene.size());
     for (int cislo : chranene) {
       const TPravidlo* p = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, cislo);
       chranene_.push_back(p && p->Zapnuto(set_) ? p : nullptr);
@@ -105,7 +112,8 @@ class TPruchod {
   // The rules of a level, with the current elements the walk knows.
   void Uroven(TUrovenPravidla uroven, const TZnamePrvky& znamo) {
     TPrvkyBehemUrovne prvky(odd_, znamo);
-    for (const TPravidlo* p : zapnute_[size_t(uroven)]) p->Telo(odd_, tab_, set_);
+    const size_t u = static_cast<size_t>(uroven);
+    for (size_t i = od_[u]; i < od_[u + 1]; ++i) zapnute_[i]->Telo(odd_, tab_, set_);
   }
   void Chyba999(const std::string& text, int uroven) { ZapisChybu(&odd_, tab_, 999, text, uroven); }
   void Zpravy() {
@@ -126,8 +134,10 @@ class TPruchod {
   TOddeleni& odd_;
   db::TDataSet& tab_;
   const TNastaveniKontrol& set_;
-  // Each level's rules switched on, in the walk's order.
-  std::array<std::vector<const TPravidlo*>, kPocetUrovniPravidel> zapnute_;
+  // The rules switched on, level after level in the walk's order; those of
+  // level i from od_[i] up to od_[i + 1].
+  std::vector<const TPravidlo*> zapnute_;
+  std::array<size_t, kPocetUrovniPravidel + 1> od_{};
   // The protected rules in their order, null where one is missing or off;
   // rule 94 for its second run.
   std::vector<const TPravidlo*> chranene_;
