@@ -263,21 +263,25 @@ struct TKeptStandTable {
   uint64_t changes = 0;
 };
 
-// The kept table of a kind, found once per pass; null outside a pass.
-TKeptStandTable* KeptStandTable(tciselnik* lists, TProtectionKind kind) {
-  struct TKnown {
-    std::array<TKeptStandTable, kProtectionKinds> tables;
-    std::array<bool, kProtectionKinds> found{};
-  };
-  static TKeptForPass<std::unordered_map<tciselnik*, TKnown>> kept;
-  auto* known = kept.Get();
-  if (!known) return nullptr;
-  TKnown& of = (*known)[lists];
-  if (!of.found[kind]) {
-    of.tables[kind].columns = FindStandTableColumns(lists, kind);
-    of.found[kind] = true;
+// The kept tables of a code list's kinds, each found at its first use in
+// the pass.
+struct TKeptStandTables {
+  std::array<TKeptStandTable, kProtectionKinds> tables;
+  std::array<bool, kProtectionKinds> found{};
+  TKeptStandTable* Of(tciselnik* lists, TProtectionKind kind) {
+    if (!found[kind]) {
+      tables[kind].columns = FindStandTableColumns(lists, kind);
+      found[kind] = true;
+    }
+    return &tables[kind];
   }
-  return &of.tables[kind];
+};
+
+// The kept tables of a code list; null outside a pass.
+TKeptStandTables* KeptStandTables(tciselnik* lists) {
+  static TKeptForPass<std::unordered_map<tciselnik*, TKeptStandTables>> kept;
+  auto* known = kept.Get();
+  return known ? &(*known)[lists] : nullptr;
 }
 
 // The element's position, found at the first search that needs it: the
@@ -343,9 +347,9 @@ void CancelStandRange(db::TDataSet* table, TKeptStandTable* kept, bool moved) {
 // One single kind from its per-stand table among the element's code lists: the
 // code (and zone) of the row found, 0 without a row. False when the table
 // or its columns are missing.
-bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
-                        int32_t& code, int32_t* zone) {
-  TKeptStandTable* kept = KeptStandTable(lists, kind);
+bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TKeptStandTables* tables,
+                        TProtectionKind kind, int32_t& code, int32_t* zone) {
+  TKeptStandTable* kept = tables ? tables->Of(lists, kind) : nullptr;
   const TStandTableColumns columns = kept ? kept->columns : FindStandTableColumns(lists, kind);
   db::TDataSet* table = columns.table;
   if (!table) return false;
@@ -367,9 +371,10 @@ bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik
 // One list kind from its per-stand table: the values of every row of the
 // range joined by "/" (empty pieces dropped, so "12" and "34", or "12/" and
 // "34/", give 12/34); an empty list without rows.
-void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
-                        std::string (TLesniPlosnyPrvek::*get)(), void (TLesniPlosnyPrvek::*set)(const std::string&)) {
-  TKeptStandTable* kept = KeptStandTable(lists, kind);
+void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TKeptStandTables* tables,
+                        TProtectionKind kind, std::string (TLesniPlosnyPrvek::*get)(),
+                        void (TLesniPlosnyPrvek::*set)(const std::string&)) {
+  TKeptStandTable* kept = tables ? tables->Of(lists, kind) : nullptr;
   const TStandTableColumns columns = kept ? kept->columns : FindStandTableColumns(lists, kind);
   db::TDataSet* table = columns.table;
   if (!table || !columns.code) return;
@@ -679,15 +684,19 @@ void TLesniPlosnyPrvek::DoplnOchrPrirDleKategPor(bool ask, bool /*keep*/) {
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
     tciselnik* lists = GetCiselnik();
     TLazyPosition position(this);
-    CodeFromStandTable(this, position, lists, kPO, PO_KOD, nullptr);
-    CodeFromStandTable(this, position, lists, kPP, PP_KOD, nullptr);
-    CodeFromStandTable(this, position, lists, kPR, PR_KOD, nullptr);
-    ListFromStandTable(this, position, lists, kNPP, &TLesniPlosnyPrvek::GetNPP_KODLom, &TLesniPlosnyPrvek::SetNPP_KODLom);
-    ListFromStandTable(this, position, lists, kNPR, &TLesniPlosnyPrvek::GetNPR_KODLom, &TLesniPlosnyPrvek::SetNPR_KODLom);
-    ListFromStandTable(this, position, lists, kEVL, &TLesniPlosnyPrvek::GetEVL_KODLom, &TLesniPlosnyPrvek::SetEVL_KODLom);
-    CodeFromStandTable(this, position, lists, kSCHU, SCHU_KOD, nullptr);
-    CodeFromStandTable(this, position, lists, kNP, NP_KOD, &NP_Z_KOD);
-    CodeFromStandTable(this, position, lists, kCHKO, CHKO_KOD, &CHKO_Z_KOD);
+    TKeptStandTables* kept = KeptStandTables(lists);
+    CodeFromStandTable(this, position, lists, kept, kPO, PO_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kept, kPP, PP_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kept, kPR, PR_KOD, nullptr);
+    ListFromStandTable(this, position, lists, kept, kNPP, &TLesniPlosnyPrvek::GetNPP_KODLom,
+                       &TLesniPlosnyPrvek::SetNPP_KODLom);
+    ListFromStandTable(this, position, lists, kept, kNPR, &TLesniPlosnyPrvek::GetNPR_KODLom,
+                       &TLesniPlosnyPrvek::SetNPR_KODLom);
+    ListFromStandTable(this, position, lists, kept, kEVL, &TLesniPlosnyPrvek::GetEVL_KODLom,
+                       &TLesniPlosnyPrvek::SetEVL_KODLom);
+    CodeFromStandTable(this, position, lists, kept, kSCHU, SCHU_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kept, kNP, NP_KOD, &NP_Z_KOD);
+    CodeFromStandTable(this, position, lists, kept, kCHKO, CHKO_KOD, &CHKO_Z_KOD);
     if (ModelSwitches().DoplnujTextyZKategPor) DoplnTextyOchrPrir();
     return;
   }
