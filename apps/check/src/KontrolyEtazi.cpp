@@ -199,13 +199,13 @@ void Zalesneni(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int ci
       break;
     case 92: {
       const bool musi = MusiBytMZD(o, *e);
-      const bool zadano = !e->GetMZDs().empty();
+      const bool zadano = e->MZD != -1;  // an MZD given
       if (musi && !zadano) zapis("V etáži musí být MZD a není zadáno.", uEtaz);
       if (!musi && zadano) zapis("V etáži se vyskytuje MZD a nemá být.", uEtaz);
       break;
     }
     case 112:
-      if (MusiBytMZD(o, *e) && (e->GetMZDs() == "999" || e->GetMZDDleHS() == 999))
+      if (MusiBytMZD(o, *e) && (e->MZD == 999 || e->GetMZDDleHS() == 999))
         zapis("V etáži se vyskytuje MZD 999, nebo tam bylo vloženo dle Ravlin a přepsáno.", uEtaz);
       break;
     case 118:
