@@ -162,7 +162,7 @@ void Kontrola97(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 // only for a message).
 template <class E, class MN, class F>
 void ProPlochyMnoziny(MN* mn, F&& f) {
-  for (int i = 0; E* e = mn->At(i); ++i) f(*e);
+  mn->ForEachPrvek([&](TElement* e) { f(*static_cast<E*>(e)); });
 }
 template <class F>
 void ProPlochy(TPorost& p, bool vsechny, F&& f) {
