@@ -39,6 +39,9 @@ struct TPrvkyUrovne {
   // The storey's stocking computed from its stock, once for the rules of
   // the level that compare it (55 and 129).
   std::optional<int32_t> PocitaneZakmeneni;
+  // Whether the storey must have an MZD, once for the rules of the level
+  // that ask (92, 112 and 118).
+  std::optional<bool> MusiBytMZD;
 };
 inline TPrvkyUrovne& PrvkyUrovne() {
   static TPrvkyUrovne prvky;
@@ -84,6 +87,16 @@ inline int32_t PocitaneZakmeneni(TOddeleni& o, TEtaz& e) {
   // The builds with checks prove that no rule between changed it.
   assert(*u.PocitaneZakmeneni == e.GetPocitaneZakmeneniInt());
   return *u.PocitaneZakmeneni;
+}
+// Whether the storey must have an MZD (TEtaz::GetMusiBytMZD), found once for
+// the rules of the storey's level.
+inline bool MusiBytMZD(TOddeleni& o, TEtaz& e) {
+  TPrvkyUrovne& u = PrvkyUrovne();
+  if (u.Oddeleni != &o || u.Prvky.Etaz != &e) return e.GetMusiBytMZD();
+  if (!u.MusiBytMZD) u.MusiBytMZD = e.GetMusiBytMZD();
+  // The builds with checks prove that no rule between changed it.
+  assert(*u.MusiBytMZD == e.GetMusiBytMZD());
+  return *u.MusiBytMZD;
 }
 
 // The current unstocked land, other land or other area of the current stand.

@@ -1,9 +1,12 @@
 #include "probava/KontrolaOddeleni.h"
 
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "AktualniPrvky.h"
 #include "db/DataSet.h"
@@ -36,7 +39,7 @@ void ProKazdy(TPlanMnozina<E>* mn, F&& f) {
   if (!mn) return;
   const std::vector<TElement*>& items = mn->Items();
   for (size_t i = 0; i < items.size(); ++i)
-    if (E* e = dynamic_cast<E*>(items[i])) f(*e);
+    if (E* e = ExactOrDynamicCast<E>(items[i])) f(*e);
 }
 
 // The current elements the walk has read down to the element of a level:
@@ -70,6 +73,7 @@ class TPrvkyBehemUrovne {
     assert(u.Dilec == o.GetDilec() && a.Porost == cteno.Porost && a.Skupina == cteno.Skupina && a.Etaz == cteno.Etaz);
 #endif
     u.PocitaneZakmeneni.reset();
+    u.MusiBytMZD.reset();
     u.Oddeleni = &o;
   }
   ~TPrvkyBehemUrovne() { PrvkyUrovne() = predchozi_; }
@@ -82,14 +86,34 @@ class TPrvkyBehemUrovne {
 
 class TPruchod {
  public:
+  // The rules the settings switch on are picked once for the walk (the
+  // settings and the registered rules stay as they are while it runs).
   TPruchod(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni)
-      : odd_(oddeleni), tab_(tabulka), set_(nastaveni) {}
+      : odd_(oddeleni), tab_(tabulka), set_(nastaveni) {
+    size_t pocet = 0;
+    for (int i = 0; i < kPocetUrovniPravidel; ++i) pocet += PravidlaUrovne(static_cast<TUrovenPravidla>(i)).size();
+    zapnute_.reserve(pocet);
+    for (int i = 0; i < kPocetUrovniPravidel; ++i) {
+      od_[size_t(i)] = zapnute_.size();
+      for (const TPravidlo& p : PravidlaUrovne(static_cast<TUrovenPravidla>(i)))
+        if (p.Zapnuto(set_)) zapnute_.push_back(&p);
+    }
+    od_[kPocetUrovniPravidel] = zapnute_.size();
+    std::span<const int> chranene = PoradiPravidel(TUrovenPravidla::DrevinaChranena);
+    chranene_.reserve(chranene.size());
+    for (int cislo : chranene) {
+      const TPravidlo* p = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, cislo);
+      chranene_.push_back(p && p->Zapnuto(set_) ? p : nullptr);
+    }
+    const TPravidlo* p94 = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, 94);
+    p94_ = p94 && p94->Zapnuto(set_) ? p94 : nullptr;
+  }
 
   // The rules of a level, with the current elements the walk knows.
   void Uroven(TUrovenPravidla uroven, const TZnamePrvky& znamo) {
     TPrvkyBehemUrovne prvky(odd_, znamo);
-    for (const TPravidlo& p : PravidlaUrovne(uroven))
-      if (p.Zapnuto(set_)) p.Telo(odd_, tab_, set_);
+    const size_t u = static_cast<size_t>(uroven);
+    for (size_t i = od_[u]; i < od_[u + 1]; ++i) zapnute_[i]->Telo(odd_, tab_, set_);
   }
   void Chyba999(const std::string& text, int uroven) { ZapisChybu(&odd_, tab_, 999, text, uroven); }
   void Zpravy() {
@@ -110,6 +134,14 @@ class TPruchod {
   TOddeleni& odd_;
   db::TDataSet& tab_;
   const TNastaveniKontrol& set_;
+  // The rules switched on, level after level in the walk's order; those of
+  // level i from od_[i] up to od_[i + 1].
+  std::vector<const TPravidlo*> zapnute_;
+  std::array<size_t, kPocetUrovniPravidel + 1> od_{};
+  // The protected rules in their order, null where one is missing or off;
+  // rule 94 for its second run.
+  std::vector<const TPravidlo*> chranene_;
+  const TPravidlo* p94_ = nullptr;
 };
 
 void TPruchod::Dilce() {
@@ -219,16 +251,14 @@ void TPruchod::Dreviny(const TZnamePrvky& znamo) {
 void TPruchod::ChranenyBlok(TEtaz& etaz) {
   int krok = 0;
   try {
-    for (int cislo : PoradiPravidel(TUrovenPravidla::DrevinaChranena)) {
+    for (const TPravidlo* p : chranene_) {
       ++krok;
-      const TPravidlo* p = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, cislo);
-      if (p && p->Zapnuto(set_)) p->Telo(odd_, tab_, set_);
+      if (p) p->Telo(odd_, tab_, set_);
     }
     krok = 5;
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba " + rtl::IntToStr(krok) + " ve skupině " + etaz.GetCeleOznaceni());
-    const TPravidlo* p94 = NajdiPravidlo(TUrovenPravidla::DrevinaChranena, 94);
-    if (p94 && p94->Zapnuto(set_)) p94->Telo(odd_, tab_, set_);
+    if (p94_) p94_->Telo(odd_, tab_, set_);
   }
 }
 

@@ -238,10 +238,17 @@ void OrganizacniUroven(int cislo, TOddeleni& oddeleni, db::TDataSet& tabulka, co
     ZapisChybu(&oddeleni, tabulka, cislo, "Neexistuje " + uroven + ".organizační úroveň.", uPorost);
     return;
   }
-  const TClen clen{cislo, TPrvek::Porost, "ORG_UROVEN", cislo == 39 ? "Tb_OrgUr1" : "Tb_OrgUr2", "KOD", false, "", 2};
-  db::TDataSet* table = Ciselnik(oddeleni, tabulka, clen);
   const std::string hodnota = rtl::IntToStr(org->ORG_UROVEN);
-  if (!table || TableHasValue(table, "KOD", hodnota, false, true)) return;
+  // A number tested before in this run has its verdict.
+  auto& kody = StavKontrol().KodyVCiselniku;
+  auto znamy = kody.find(std::pair<int, std::string_view>{cislo, hodnota});
+  if (znamy == kody.end()) {
+    const TClen clen{cislo, TPrvek::Porost, "ORG_UROVEN", cislo == 39 ? "Tb_OrgUr1" : "Tb_OrgUr2", "KOD", false, "", 2};
+    db::TDataSet* table = Ciselnik(oddeleni, tabulka, clen);
+    if (!table) return;
+    znamy = kody.emplace(std::pair{cislo, hodnota}, TableHasValue(table, "KOD", hodnota, false, true)).first;
+  }
+  if (znamy->second) return;
   ZapisChybu(&oddeleni, tabulka, cislo,
              "Číslo " + uroven + ".organizační úrovně \"" + hodnota + "\" neni v číselníku.", uPorost);
 }

@@ -130,7 +130,7 @@ void Kontrola120(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!p) return;
   std::vector<const std::string*> kategorie;
   for (TElement* e : p->GetKategorie1MN()->Items())
-    if (auto* k = dynamic_cast<TKategorie1*>(e)) kategorie.push_back(&k->KATEGORIE);
+    if (auto* k = ExactOrDynamicCast<TKategorie1>(e)) kategorie.push_back(&k->KATEGORIE);
   if (kategorie.empty()) {
     ZapisChybu(&o, t, 120, "Není vyplněna kategorie", uPorost);
     return;
@@ -150,31 +150,44 @@ void Kontrola97(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(97)) return;
   TPorost* p = AktualniPorost(o);
   if (!p) return;
-  const std::string olh = p->GetPropValue("OLH_98");
+  const std::string& olh = p->OLH_98n;
   const std::string dleMajitele = p->GetOlH_DleTb_Majetky();
   if (rtl::Trim(olh) != rtl::Trim(dleMajitele))
     ZapisChybu(&o, t, 97,
                "V porostu je  OLH=\"" + olh + "\" ,ale v tabulce majitelů je \"" + dleMajitele + "\".", uPorost);
 }
 
-// The stand's groups, then its unstocked land, other land and other areas,
-// each with the text that names it in a message.
+// The stand's groups, then its unstocked land, other land and other areas;
+// `f` gets each with what makes the text that names it in a message (made
+// only for a message).
+template <class E, class MN, class F>
+void ProPlochyMnoziny(MN* mn, F&& f) {
+  mn->ForEachPrvek([&](TElement* e) { f(*static_cast<E*>(e)); });
+}
 template <class F>
 void ProPlochy(TPorost& p, bool vsechny, F&& f) {
-  for (int i = 0; TPorostniSkupina* e = p.GetPorostniSkupinaAt(i); ++i) f(*e, "U por.sk. " + e->PSK);
-  for (int i = 0; TBezlesi* e = p.GetBezlesiAt(i); ++i) f(*e, "U bezlesi " + e->GetPropValue("BZL"));
+  ProPlochyMnoziny<TPorostniSkupina>(p.GetPorostniSkupinaMN(), [&](TPorostniSkupina& e) {
+    f(e, [&e] { return "U por.sk. " + e.PSK; });
+  });
+  ProPlochyMnoziny<TBezlesi>(p.GetBezlesiMN(), [&](TBezlesi& e) {
+    f(e, [&e] { return "U bezlesi " + e.GetPropValue("BZL"); });
+  });
   if (!vsechny) return;
-  for (int i = 0; TJinyPozemek* e = p.GetJinyPozemekAt(i); ++i) f(*e, "U jiného p. " + e->GetPropValue("JP"));
-  for (int i = 0; TOstatni* e = p.GetOstatniAt(i); ++i) f(*e, "U ostat.p. " + e->GetPropValue("OP"));
+  ProPlochyMnoziny<TJinyPozemek>(p.GetJinyPozemekMN(), [&](TJinyPozemek& e) {
+    f(e, [&e] { return "U jiného p. " + e.GetPropValue("JP"); });
+  });
+  ProPlochyMnoziny<TOstatni>(p.GetOstatniMN(), [&](TOstatni& e) {
+    f(e, [&e] { return "U ostat.p. " + e.GetPropValue("OP"); });
+  });
 }
 
 void Kontrola124(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(124)) return;
   TPorost* p = AktualniPorost(o);
   if (!p) return;
-  ProPlochy(*p, true, [&](TLesniPlosnyPrvek& e, const std::string& kdo) {
+  ProPlochy(*p, true, [&](TLesniPlosnyPrvek& e, auto&& kdo) {
     const std::string n = e.GetChybaVOchrPrir();
-    if (!n.empty()) ZapisChybu(&o, t, 124, kdo + " " + n, uPorost);
+    if (!n.empty()) ZapisChybu(&o, t, 124, kdo() + " " + n, uPorost);
   });
 }
 
@@ -182,10 +195,10 @@ void Kontrola125(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(125)) return;
   TPorost* p = AktualniPorost(o);
   if (!p) return;
-  ProPlochy(*p, false, [&](TLesniPlosnyPrvek& e, const std::string& kdo) {
+  ProPlochy(*p, false, [&](TLesniPlosnyPrvek& e, auto&& kdo) {
     const std::string c = e.SpoctiPLT();
     if (e.PLT != c)
-      ZapisChybu(&o, t, 125, kdo + "  je PLT= \"" + e.PLT + "\" různý od PLT dle tabulky= " + c + ".", uPorost);
+      ZapisChybu(&o, t, 125, kdo() + "  je PLT= \"" + e.PLT + "\" různý od PLT dle tabulky= " + c + ".", uPorost);
   });
 }
 
@@ -215,13 +228,13 @@ void Kontrola127(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(127)) return;
   TPorost* p = AktualniPorost(o);
   if (!p) return;
-  ProPlochy(*p, false, [&](TLesniPlosnyPrvek& e, const std::string& kdo) {
+  ProPlochy(*p, false, [&](TLesniPlosnyPrvek& e, auto&& kdo) {
     const std::string puvodni = e.GetOCHR_PRIR();
     e.DoplnOchrPrirDleKategPor(false);
     const std::string nova = e.GetOCHR_PRIR();
     if (puvodni == nova) return;
     ZapisChybu(&o, t, 127,
-               kdo + " je ochrana prirody " + puvodni + " je různý od ochrany prirody dle tabulky KategPor= " + nova +
+               kdo() + " je ochrana prirody " + puvodni + " je různý od ochrany prirody dle tabulky KategPor= " + nova +
                    ".",
                uPorost);
     e.SetOCHR_PRIR(puvodni);

@@ -153,7 +153,7 @@ void Kontrola138(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
 template <class F>
 void ProZalesneni(TEtaz& e, F&& f) {
   for (TElement* el : e.GetZalesneniMN()->Items())
-    if (auto* z = dynamic_cast<TZalesneni*>(el)) f(*z);
+    if (auto* z = ExactOrDynamicCast<TZalesneni>(el)) f(*z);
 }
 
 void Zalesneni(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int cislo) {
@@ -197,16 +197,19 @@ void Zalesneni(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int ci
       if (e->GetZAL_DRUH() == "2" && e->GetZAL_P() + 0.01 > e->ETAZ_PS)
         zapis("Je navržena příliš velká plocha vylepšení.  ", uEtaz);
       break;
-    case 92:
-      if (e->GetMusiBytMZD() && e->GetMZDs().empty()) zapis("V etáži musí být MZD a není zadáno.", uEtaz);
-      if (!e->GetMusiBytMZD() && !e->GetMZDs().empty()) zapis("V etáži se vyskytuje MZD a nemá být.", uEtaz);
+    case 92: {
+      const bool musi = MusiBytMZD(o, *e);
+      const bool zadano = e->MZD != -1;  // an MZD given
+      if (musi && !zadano) zapis("V etáži musí být MZD a není zadáno.", uEtaz);
+      if (!musi && zadano) zapis("V etáži se vyskytuje MZD a nemá být.", uEtaz);
       break;
+    }
     case 112:
-      if (e->GetMusiBytMZD() && (e->GetMZDs() == "999" || e->GetMZDDleHS() == 999))
+      if (MusiBytMZD(o, *e) && (e->MZD == 999 || e->GetMZDDleHS() == 999))
         zapis("V etáži se vyskytuje MZD 999, nebo tam bylo vloženo dle Ravlin a přepsáno.", uEtaz);
       break;
     case 118:
-      if (e->GetMusiBytMZD() && e->GetMZDzeZales() < e->MZD)
+      if (MusiBytMZD(o, *e) && e->GetMZDzeZales() < e->MZD)
         zapis("Dřeviny k zalesnění nesplňují požadované procento MZD.", uEtaz);
       break;
   }

@@ -42,15 +42,18 @@ void Kvalita(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TLesniPl
              const TDruhPlochy* druh) {
   const bool skupina = druh == nullptr;
   const int uroven = skupina ? uSkupina : uPorost;
-  const std::string kval = rtl::IntToStr(e.KVAL_P);
-  const std::string cislo = skupina ? std::string() : e.GetPropValue(druh->Cislo);
-  const std::string kdo = skupina ? std::string() : std::string("u ") + druh->Kvalita68 + cislo + " ";
+  // The texts of the messages, made only for a message.
+  auto cislo = [&] { return skupina ? std::string() : e.GetPropValue(druh->Cislo); };
+  auto kdoJe = [&] {
+    return (skupina ? std::string() : std::string("u ") + druh->Kvalita68 + cislo() + " ") + "je " +
+           rtl::IntToStr(e.KVAL_P);
+  };
   const double p0 = RoundToPower(-2, e.Plocha0);
   if (s.Obsahuje(68) && e.KVAL_P <= 1 && !SameFloat(2, e.Vymera, e.Plocha))
-    ZapisChybu(&o, t, 68, " Kvalita plochy " + kdo + "je " + kval + " a plocha skupiny se nerovná výměře.", uroven);
+    ZapisChybu(&o, t, 68, " Kvalita plochy " + kdoJe() + " a plocha skupiny se nerovná výměře.", uroven);
   if (s.Obsahuje(69) && e.KVAL_P > 1 && !SameFloat(2, p0, e.Plocha))
     ZapisChybu(&o, t, 69,
-               " Kvalita plochy " + kdo + "je " + kval + " a " + (skupina ? "PSK_P" : druh->PlochaP) + "=" +
+               " Kvalita plochy " + kdoJe() + " a " + (skupina ? "PSK_P" : druh->PlochaP) + "=" +
                    TextPlochy(e.Plocha) + " se nerovná " + (skupina ? "PSK_P0" : druh->PlochaP0) + "=" + TextPlochy(e.Plocha0),
                uroven);
   if (s.Obsahuje(98) && !SameFloat(2, RoundToPower(-2, e.Vymera), e.Plocha) && !SameFloat(2, p0, e.Plocha)) {
@@ -61,7 +64,7 @@ void Kvalita(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TLesniPl
                  uroven);
     else
       ZapisChybu(&o, t, 98,
-                 druh->Plocha98 + cislo + " v LHP " + TextPlochy(e.Plocha) + " se nerovná výmeře " + TextPlochy(e.Vymera) +
+                 druh->Plocha98 + cislo() + " v LHP " + TextPlochy(e.Plocha) + " se nerovná výmeře " + TextPlochy(e.Vymera) +
                      " ani ploše " + TextPlochy(e.Plocha0) + ".",
                  uroven);
   }

@@ -82,6 +82,16 @@ TEST_F(CodeLists, TheMembersThatDifferFromTheCommonRule) {
   static_cast<TOrg_Uroven*>(u.por->GetOrg_UrovenMN()->GetAktualniPrvek())->ORG_UROVEN = 5;
   EXPECT_EQ(Run({39}), std::vector<std::string>{});
   EXPECT_EQ(Run({40}), std::vector<std::string>{"12|A|1|||40|Neexistuje 2.organizační úroveň."});
+  // A number missing from the list is reported at each stand that has it.
+  auto* second = Novy<TPorost>(u.dil->GetPorostMN(), "2");
+  second->POR = "2";
+  second->GetOrg_UrovenMN()->SetNovyPrvek("7");
+  static_cast<TOrg_Uroven*>(second->GetOrg_UrovenMN()->GetAktualniPrvek())->ORG_UROVEN = 7;
+  static_cast<TOrg_Uroven*>(u.por->GetOrg_UrovenMN()->GetAktualniPrvek())->ORG_UROVEN = 7;
+  EXPECT_EQ(Run({39}), (std::vector<std::string>{"12|A|1|||39|Číslo 1.organizační úrovně \"7\" neni v číselníku.",
+                                                 "12|A|2|||39|Číslo 1.organizační úrovně \"7\" neni v číselníku."}));
+  static_cast<TOrg_Uroven*>(u.por->GetOrg_UrovenMN()->GetAktualniPrvek())->ORG_UROVEN = 5;
+  u.dil->GetPorostMN()->FreeElement(second);
   // A stand without categories.
   EXPECT_EQ(Run({7}), std::vector<std::string>{"12|A|1|||7|Není vyplněna kategorie"});
   // Names: the district office below 200000 in CIS_LDU, ORP by LES_URAD + 200000.

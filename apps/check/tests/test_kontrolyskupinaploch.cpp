@@ -82,6 +82,10 @@ TEST_F(Groups, AreasAgainstTheQualityOfTheArea) {
   b->Vymera = 0.6;
   EXPECT_EQ(Run({68}), std::vector<std::string>{
                            "12|A|1|||68| Kvalita plochy u bezlesí 101 je 1 a plocha skupiny se nerovná výměře."});
+  u->psk->Vymera = u->psk->Plocha0 = u->psk->Plocha;  // the group's areas agree
+  b->Plocha0 = 0.4;
+  EXPECT_EQ(Run({98}), std::vector<std::string>{
+                           "12|A|1|||98| Plocha bezlesí 101 v LHP 0,500 se nerovná výmeře 0,600 ani ploše 0,400."});
 }
 
 TEST_F(Groups, StockingAndUrgentInterventionsOfTheStoreys) {

@@ -10,6 +10,7 @@
 
 #include "PlanElements.h"
 #include "db/DataSet.h"
+#include "db/TableFile.h"
 #include "forest/CodeListsUnchanged.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -216,33 +217,6 @@ std::string StandColumnText(db::TDataSet* table, const char* field) {
   return f ? f->AsString() : std::string();
 }
 
-// The element's position, found at the first search that needs it: the
-// searches of one element share it (they change codes, not the position).
-// A table without rows for the element's division needs only the division.
-class TLazyPosition {
- public:
-  explicit TLazyPosition(TLesniPlosnyPrvek* e) : e_(e) {}
-  bool FindRow(db::TDataSet* table) {
-    if (!known_) {
-      if (!divisionKnown_) {
-        division_ = StandDivisionOf(e_);
-        divisionKnown_ = true;
-      }
-      if (!StandTableMayHoldElement(table, division_)) return false;
-      position_ = StandPositionOf(e_);
-      known_ = true;
-    }
-    return FindRowByElementKey(position_.odd, position_.dil, position_.por, table, position_.key);
-  }
-
- private:
-  TLesniPlosnyPrvek* e_;
-  TStandPosition position_;
-  bool known_ = false;
-  int32_t division_ = 0;
-  bool divisionKnown_ = false;
-};
-
 // A per-stand protection table of a code list with its code column and, for
 // the kinds with zones, its zone column (null when missing).
 struct TStandTableColumns {
@@ -272,43 +246,124 @@ TStandTableColumns FindStandTableColumns(tciselnik* lists, TProtectionKind kind)
   return found;
 }
 
-// The table and columns of a kind, found once per pass while a
-// TCodeListsUnchanged lives (the tables neither come nor go then, and stay
-// open and unchanged), else each time.
-TStandTableColumns StandTableColumnsOf(tciselnik* lists, TProtectionKind kind) {
-  struct TKnown {
-    std::array<TStandTableColumns, kProtectionKinds> columns;
-    std::array<bool, kProtectionKinds> found{};
-  };
-  static TKeptForPass<std::unordered_map<tciselnik*, TKnown>> kept;
-  auto* known = kept.Get();
-  if (!known) return FindStandTableColumns(lists, kind);
-  TKnown& of = (*known)[lists];
-  if (!of.found[kind]) {
-    of.columns[kind] = FindStandTableColumns(lists, kind);
-    of.found[kind] = true;
+// What a pass keeps of the table of a kind (while a TCodeListsUnchanged
+// lives the tables neither come nor go, and stay open and unchanged): its
+// columns, the last division asked whether the table may hold its rows with
+// the answer, and where the table stood after the range was last cancelled
+// here.
+struct TKeptStandTable {
+  TStandTableColumns columns;
+  int32_t division = 0;
+  bool divisionKnown = false;
+  bool mayHold = false;
+  // Browsing, on its first row, with no range: the scroll count and the
+  // change count of its file then.
+  bool resting = false;
+  uint64_t scrolls = 0;
+  uint64_t changes = 0;
+};
+
+// The kept tables of a code list's kinds, each found at its first use in
+// the pass.
+struct TKeptStandTables {
+  std::array<TKeptStandTable, kProtectionKinds> tables;
+  std::array<bool, kProtectionKinds> found{};
+  TKeptStandTable* Of(tciselnik* lists, TProtectionKind kind) {
+    if (!found[kind]) {
+      tables[kind].columns = FindStandTableColumns(lists, kind);
+      found[kind] = true;
+    }
+    return &tables[kind];
   }
-  return of.columns[kind];
+};
+
+// The kept tables of a code list; null outside a pass.
+TKeptStandTables* KeptStandTables(tciselnik* lists) {
+  static TKeptForPass<std::unordered_map<tciselnik*, TKeptStandTables>> kept;
+  auto* known = kept.Get();
+  return known ? &(*known)[lists] : nullptr;
+}
+
+// The element's position, found at the first search that needs it: the
+// searches of one element share it (they change codes, not the position).
+// A table without rows for the element's division needs only the division,
+// and is not moved.
+class TLazyPosition {
+ public:
+  explicit TLazyPosition(TLesniPlosnyPrvek* e) : e_(e) {}
+  // `moved` tells whether the table was searched (and so its range is to be
+  // cancelled).
+  bool FindRow(db::TDataSet* table, TKeptStandTable* kept, bool& moved) {
+    moved = false;
+    if (!divisionKnown_) {
+      division_ = StandDivisionOf(e_);
+      divisionKnown_ = true;
+    }
+    if (!MayHold(table, kept)) return false;
+    if (!known_) {
+      position_ = StandPositionOf(e_);
+      known_ = true;
+    }
+    moved = true;
+    return FindRowByElementKey(position_.odd, position_.dil, position_.por, table, position_.key);
+  }
+
+ private:
+  // The answer for a division stays the same for the pass.
+  bool MayHold(db::TDataSet* table, TKeptStandTable* kept) {
+    if (!kept) return StandTableMayHoldElement(table, division_);
+    if (!kept->divisionKnown || kept->division != division_) {
+      kept->mayHold = StandTableMayHoldElement(table, division_);
+      kept->division = division_;
+      kept->divisionKnown = true;
+    }
+    return kept->mayHold;
+  }
+
+  TLesniPlosnyPrvek* e_;
+  TStandPosition position_;
+  bool known_ = false;
+  int32_t division_ = 0;
+  bool divisionKnown_ = false;
+};
+
+// Cancels the range a search left on the table. A table the search did not
+// move that still stands where the last cancel here left it (browsing, on
+// its first row, not moved and no row of its file changed since) would not
+// change, and is left as it is.
+void CancelStandRange(db::TDataSet* table, TKeptStandTable* kept, bool moved) {
+  const db::TableFile* file = table->File();
+  if (kept && !moved && kept->resting && file && table->State() == db::dsBrowse &&
+      table->ScrollCount() == kept->scrolls && table->Bof() && file->ChangeCount() == kept->changes)
+    return;
+  table->CancelRange();
+  if (!kept) return;
+  file = table->File();
+  kept->resting = file && table->State() == db::dsBrowse && table->Bof();
+  kept->scrolls = table->ScrollCount();
+  kept->changes = file ? file->ChangeCount() : 0;
 }
 
 // One single kind from its per-stand table among the element's code lists: the
 // code (and zone) of the row found, 0 without a row. False when the table
 // or its columns are missing.
-bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
-                        int32_t& code, int32_t* zone) {
-  const TStandTableColumns columns = StandTableColumnsOf(lists, kind);
+bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TKeptStandTables* tables,
+                        TProtectionKind kind, int32_t& code, int32_t* zone) {
+  TKeptStandTable* kept = tables ? tables->Of(lists, kind) : nullptr;
+  const TStandTableColumns columns = kept ? kept->columns : FindStandTableColumns(lists, kind);
   db::TDataSet* table = columns.table;
   if (!table) return false;
   if (!columns.code || (zone && !columns.zone)) return false;
   const int32_t old = code * 100 + (zone ? *zone : 0);
-  if (position.FindRow(table)) {
+  bool moved = false;
+  if (position.FindRow(table, kept, moved)) {
     code = DigitsToInt(columns.code->AsString());
     if (zone) *zone = DigitsToInt(columns.zone->AsString());
   } else {
     code = 0;
     if (zone) *zone = 0;
   }
-  table->CancelRange();
+  CancelStandRange(table, kept, moved);
   if (code * 100 + (zone ? *zone : 0) != old) e->BylEditovan = true;
   return true;
 }
@@ -316,20 +371,25 @@ bool CodeFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik
 // One list kind from its per-stand table: the values of every row of the
 // range joined by "/" (empty pieces dropped, so "12" and "34", or "12/" and
 // "34/", give 12/34); an empty list without rows.
-void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TProtectionKind kind,
-                        std::string (TLesniPlosnyPrvek::*get)(), void (TLesniPlosnyPrvek::*set)(const std::string&)) {
-  const TStandTableColumns columns = StandTableColumnsOf(lists, kind);
+void ListFromStandTable(TLesniPlosnyPrvek* e, TLazyPosition& position, tciselnik* lists, TKeptStandTables* tables,
+                        TProtectionKind kind, std::string (TLesniPlosnyPrvek::*get)(),
+                        void (TLesniPlosnyPrvek::*set)(const std::string&)) {
+  TKeptStandTable* kept = tables ? tables->Of(lists, kind) : nullptr;
+  const TStandTableColumns columns = kept ? kept->columns : FindStandTableColumns(lists, kind);
   db::TDataSet* table = columns.table;
   if (!table || !columns.code) return;
   const std::string old = (e->*get)();
   // The list drops the empty pieces when the text is written.
   std::string joined;
-  if (position.FindRow(table))
+  bool moved = false;
+  if (position.FindRow(table, kept, moved))
     for (table->First(); !table->Eof(); table->Next()) {
       joined += columns.code->AsString();
       joined += '/';
     }
-  table->CancelRange();
+  CancelStandRange(table, kept, moved);
+  // An empty list written over an empty one changes nothing.
+  if (joined.empty() && old.empty()) return;
   (e->*set)(joined);
   if ((e->*get)() != old) e->BylEditovan = true;
 }
@@ -624,15 +684,19 @@ void TLesniPlosnyPrvek::DoplnOchrPrirDleKategPor(bool ask, bool /*keep*/) {
   if (ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek) {
     tciselnik* lists = GetCiselnik();
     TLazyPosition position(this);
-    CodeFromStandTable(this, position, lists, kPO, PO_KOD, nullptr);
-    CodeFromStandTable(this, position, lists, kPP, PP_KOD, nullptr);
-    CodeFromStandTable(this, position, lists, kPR, PR_KOD, nullptr);
-    ListFromStandTable(this, position, lists, kNPP, &TLesniPlosnyPrvek::GetNPP_KODLom, &TLesniPlosnyPrvek::SetNPP_KODLom);
-    ListFromStandTable(this, position, lists, kNPR, &TLesniPlosnyPrvek::GetNPR_KODLom, &TLesniPlosnyPrvek::SetNPR_KODLom);
-    ListFromStandTable(this, position, lists, kEVL, &TLesniPlosnyPrvek::GetEVL_KODLom, &TLesniPlosnyPrvek::SetEVL_KODLom);
-    CodeFromStandTable(this, position, lists, kSCHU, SCHU_KOD, nullptr);
-    CodeFromStandTable(this, position, lists, kNP, NP_KOD, &NP_Z_KOD);
-    CodeFromStandTable(this, position, lists, kCHKO, CHKO_KOD, &CHKO_Z_KOD);
+    TKeptStandTables* kept = KeptStandTables(lists);
+    CodeFromStandTable(this, position, lists, kept, kPO, PO_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kept, kPP, PP_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kept, kPR, PR_KOD, nullptr);
+    ListFromStandTable(this, position, lists, kept, kNPP, &TLesniPlosnyPrvek::GetNPP_KODLom,
+                       &TLesniPlosnyPrvek::SetNPP_KODLom);
+    ListFromStandTable(this, position, lists, kept, kNPR, &TLesniPlosnyPrvek::GetNPR_KODLom,
+                       &TLesniPlosnyPrvek::SetNPR_KODLom);
+    ListFromStandTable(this, position, lists, kept, kEVL, &TLesniPlosnyPrvek::GetEVL_KODLom,
+                       &TLesniPlosnyPrvek::SetEVL_KODLom);
+    CodeFromStandTable(this, position, lists, kept, kSCHU, SCHU_KOD, nullptr);
+    CodeFromStandTable(this, position, lists, kept, kNP, NP_KOD, &NP_Z_KOD);
+    CodeFromStandTable(this, position, lists, kept, kCHKO, CHKO_KOD, &CHKO_Z_KOD);
     if (ModelSwitches().DoplnujTextyZKategPor) DoplnTextyOchrPrir();
     return;
   }

@@ -288,6 +288,31 @@ TEST_F(NatureProtection, FillsCodesFromSeparateTablesKeptForAPass) {
   EXPECT_TRUE(b->BylEditovan);
 }
 
+// In a pass, a table without rows for the element's division stands on its
+// first row without a range after every fill, as outside one, however it was
+// moved between them.
+TEST_F(NatureProtection, FillInAPassLeavesATableWithoutTheDivisionOnItsFirstRow) {
+  db::TMemTable& po = lists.AdoptTable(
+      "Tb_PorPO", MakeStandTable(ElementTableKeys(), {"PO_KOD", "TEXT"},
+                                 {{"13", "1", "a", "1", "12", ""}, {"13", "1", "a", "2", "14", ""}}));
+  a->PO_KOD = 5;
+  b->PO_KOD = 6;
+  TCodeListsUnchanged pass;
+  a->DoplnOchrPrirDleKategPor(false);
+  EXPECT_EQ(a->PO_KOD, 0);
+  EXPECT_TRUE(po.Bof());
+  po.Last();
+  b->DoplnOchrPrirDleKategPor(false);
+  EXPECT_EQ(b->PO_KOD, 0);
+  EXPECT_TRUE(po.Bof());
+  EXPECT_EQ(po.FieldByName("PO_KOD").AsString(), "12");
+  po.SetRange({db::Value::Int(13), db::Value::Text("1"), db::Value::Text("a"), db::Value::Text("2")},
+              {db::Value::Int(13), db::Value::Text("1"), db::Value::Text("a"), db::Value::Text("2")});
+  a->DoplnOchrPrirDleKategPor(false);
+  EXPECT_EQ(po.RecordCount(), 2);
+  EXPECT_EQ(po.FieldByName("PO_KOD").AsString(), "12");
+}
+
 TEST_F(NatureProtection, DerivesCodesFromStandCategoryTableWithQuestion) {
   ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek = false;
   lists.AdoptTable("Tb_PorKtg1", MakeStandTable(Ktg1TableKeys(), {"PskBzlJp", "SpecOchr", "ochrPrir", "ZONA", "Org_Uroven2", "Poznamka"},
