@@ -330,12 +330,14 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
       } else if (held == ~uint64_t(0)) {
         for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
       } else {
-        // Only the columns read, each as the whole row would give it.
+        // Only the columns read, each as the whole row would give it; a row
+        // ends with the last column read (the others are never asked of it).
         std::vector<int> columns;
         for (int c = 0; c < f.FieldCount(); ++c)
           if (tab->Holds(c)) columns.push_back(c);
+        const size_t width = columns.empty() ? 0 : size_t(columns.back()) + 1;
         for (int64_t i = 0; i < f.RecordCount(); ++i) {
-          Record& r = tab->rows.emplace_back(Record(size_t(f.FieldCount()))).value();
+          Record& r = tab->rows.emplace_back(Record(width)).value();
           for (int c : columns) r[size_t(c)] = f.Get(i, c);
         }
       }
