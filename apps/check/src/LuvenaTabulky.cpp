@@ -139,6 +139,10 @@ struct TTabulkaBehu {
     Radky.First();
     return !Radky.Eof();
   }
+  // Whether the table at `cesta` is the one kept and has no row of the division.
+  bool BezOddeleni(const std::string& cesta, int32_t odd) const {
+    return !Cesta.empty() && cesta == Cesta && Mista.find(odd) == Mista.end();
+  }
   // After the finder found the division in the table at `cesta`: that table
   // kept for the run's later divisions.
   void Nalezena(const std::string& cesta) {
@@ -181,7 +185,10 @@ bool TLuvenaNactiTabulky::VyhledejP0110(int32_t odd, bool zobrazitDialog) {
     return true;
   }
   p0110_ = luvena_->GetQ_P0110();
-  if (!luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0)) return false;
+  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  const bool nalezena = luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0);
+  luvena_->BezOddeleni = nullptr;
+  if (!nalezena) return false;
   behu.Nalezena(luvena_->AdresarLuveny);  // this division keeps the finder's own query
   return true;
 }
@@ -193,7 +200,11 @@ bool TLuvenaNactiTabulky::VyhledejP0135(int32_t odd, bool zobrazitDialog) {
     return true;
   }
   p0135_ = luvena_->GetQ_P0135();
-  if (!luvena_->VyhledejP0135(odd, zobrazitDialog)) return false;
+  // A division the kept table lacks is not looked for in it again.
+  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  const bool nalezena = luvena_->VyhledejP0135(odd, zobrazitDialog);
+  luvena_->BezOddeleni = nullptr;
+  if (!nalezena) return false;
   behu.Nalezena(luvena_->AdresarLuveny);
   return true;
 }
