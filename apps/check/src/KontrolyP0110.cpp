@@ -101,15 +101,16 @@ class TRadkyP0110 {
 void TRadkyP0110::Radek() {
   const std::string d = f_.Dilec.AsString(), p = f_.Porost.AsString(), s = f_.Skupina.AsString();
   cislo_ = Text(f_.Cislo);
-  const std::string konec = " Číslo plochy v P0110 je " + cislo_;
+  // The end of a finding's text (made only for a row written).
+  auto konec = [this] { return " Číslo plochy v P0110 je " + cislo_; };
   TDilecMN* dilce = odd_.GetDilecMN();
   dilce->SetJmenoAktualnihoPrvku(d);
   TDilec* dilec = odd_.GetDilec();
-  if (!dilec) return Chyba(72, "Dílec " + Q(d) + " je v P0110 ale není v zápisníku." + konec, uOddeleni);
+  if (!dilec) return Chyba(72, "Dílec " + Q(d) + " je v P0110 ale není v zápisníku." + konec(), uOddeleni);
   dilec->KontrolaP0110 = 1;
   dilec->GetPorostMN()->SetJmenoAktualnihoPrvku(p);
   TPorost* porost = dilec->GetPorost();
-  if (!porost) return Chyba(72, "Porost " + Q(p) + " je v P0110 ale není v zápisníku." + konec, uDilec);
+  if (!porost) return Chyba(72, "Porost " + Q(p) + " je v P0110 ale není v zápisníku." + konec(), uDilec);
   porost->KontrolaP0110 = 1;
   Porost(*porost);
 
@@ -137,7 +138,7 @@ void TRadkyP0110::Radek() {
     g->KontrolaP0110 = 1;
     return Plocha(*g, TDruh::Skupina, g->PSK);
   }
-  Chyba(72, "Skupina " + Q(s) + " je v P0110 ale není v zápisníku." + konec, uPorost);
+  Chyba(72, "Skupina " + Q(s) + " je v P0110 ale není v zápisníku." + konec(), uPorost);
 }
 
 void TRadkyP0110::Porost(TPorost& p) {
@@ -269,8 +270,8 @@ void TRadkyP0110::CelaCisla(TLesniPlosnyPrvek& e, TDruh druh, const std::string&
   const bool skupina = druh == TDruh::Skupina;
   const int uroven = skupina ? uSkupina : uPorost;
   const std::string predpona = druh == TDruh::Bezlesi ? "Bezlesi " + cislo + ". " : "";
-  auto porovnej = [&](db::TField* f, const char* sloupec, int kontrola, int32_t prvek, const std::string& zacatek,
-                      const std::string& stred) {
+  auto porovnej = [&](db::TField* f, const char* sloupec, int kontrola, int32_t prvek, const char* zacatek,
+                      const char* stred) {
     if (!f || !set_.Obsahuje(kontrola)) return;
     const std::string text = f->AsString();
     int32_t v = 0;
@@ -280,13 +281,13 @@ void TRadkyP0110::CelaCisla(TLesniPlosnyPrvek& e, TDruh druh, const std::string&
       return;
     Chyba(kontrola, predpona + zacatek + Q(text) + stred + Q(rtl::IntToStr(prvek)) + "." + Konec(), uroven);
   };
-  const std::string pot = " je různý od pot.vlastníka v zápisníku ";
+  const char* const pot = " je různý od pot.vlastníka v zápisníku ";
   if (skupina)
     porovnej(f_.PotVlast, "POT_VLAST", 79, e.KAT_PAR_KOD, "POT_VLAST v P0110 ", " je různý od SILVAREXU ");
   else
     porovnej(f_.PotVlast, "POT_VLAST", 79, e.KAT_PAR_KOD, "Pot. vlastník v P0110 ", pot);
   porovnej(f_.KatParKod, "KatPar_KOD", 79, e.KAT_PAR_KOD, "Pot. vlastník v P0110 ", pot);
-  const std::string kval = " je různá od kvality plochy v zápisníku ";
+  const char* const kval = " je různá od kvality plochy v zápisníku ";
   porovnej(f_.Kvalita, "KVALITA", 80, e.KVAL_P, "Kvalita plochy v P0110 ", kval);
   porovnej(f_.KvalP, "KVAL_P", 80, e.KVAL_P, "Kvalita plochy v P0110 ", kval);
 }
@@ -300,7 +301,7 @@ void TRadkyP0110::Plocha(TLesniPlosnyPrvek& e, TDruh druh, const std::string& ci
   if (druh == TDruh::Bezlesi) kdo += "bezlesí " + cislo + "  ";
   if (druh == TDruh::Jiny) kdo += "jiny pozemek " + cislo + " ";
   if (druh == TDruh::Ostatni) kdo += "ostatní " + cislo + " ";
-  const std::string tecka =
+  const char* const tecka =
       druh == TDruh::Bezlesi || druh == TDruh::Ostatni ? ". Čís.pl. v P0110 je " : ".Čís.pl. v P0110 je ";
   auto lvs = [&] {
     if (!f_.Lvs || !set_.Obsahuje(132)) return;

@@ -23,11 +23,18 @@ TLuvenaFactory& Factory() {
 class TRadkyOddeleniSouboru : public db::TableFile {
  public:
   TRadkyOddeleniSouboru(const db::TableFile& zdroj, const std::vector<int64_t>& mista)
-      : TableFile(zdroj.Path(), db::OpenMode::ReadOnly), zdroj_(zdroj), mista_(mista) {
+      : TableFile(zdroj.Path(), db::OpenMode::ReadOnly), zdroj_(zdroj), mista_(&mista) {
     fields_ = zdroj.Fields();
   }
+  const db::TableFile& Zdroj() const { return zdroj_; }
+  // From now on the rows `mista` of the same table (a change of the file for
+  // the data sets over it).
+  void Ukaz(const std::vector<int64_t>& mista) {
+    mista_ = &mista;
+    ++changes_;
+  }
   db::TableFormat Format() const override { return db::TableFormat::Memory; }
-  int64_t RecordCount() const override { return int64_t(mista_.size()); }
+  int64_t RecordCount() const override { return int64_t(mista_->size()); }
   db::Value Get(int64_t pos, int field) const override { return zdroj_.Get(Misto(pos), field); }
   void ReadInto(int64_t pos, db::Record& row) const override { zdroj_.ReadInto(Misto(pos), row); }
   int64_t Insert(const db::Record&) override { return Odmitni(); }
@@ -39,31 +46,38 @@ class TRadkyOddeleniSouboru : public db::TableFile {
   void DeleteIndex(std::string_view) override { Odmitni(); }
 
  private:
-  int64_t Misto(int64_t pos) const { return mista_.at(size_t(pos)); }
+  int64_t Misto(int64_t pos) const { return mista_->at(size_t(pos)); }
   int64_t Odmitni() const {
     CheckWritable();
     throw db::EDatabaseError("Table is read only.\nTable: " + path_, db::DbError::ReadOnly);
   }
   const db::TableFile& zdroj_;
-  const std::vector<int64_t>& mista_;
+  const std::vector<int64_t>* mista_;
 };
 
 // A data set over the rows of one division of a kept table.
 class TRadkyOddeleni : public db::TDataSet {
  public:
   // Shows the rows `mista` of the table file `zdroj` (both outlive the data
-  // set's being open).
+  // set's being open); open over the same table, the data set stays open
+  // with its fields and goes over the new rows from its next move (First).
   void Ukaz(const db::TableFile& zdroj, const std::vector<int64_t>& mista) {
+    if (Active() && soubor_ && &soubor_->Zdroj() == &zdroj) return soubor_->Ukaz(mista);
     Close();
     handle_ = std::make_shared<db::TableHandle>();
-    handle_->file = std::make_unique<TRadkyOddeleniSouboru>(zdroj, mista);
+    auto soubor = std::make_unique<TRadkyOddeleniSouboru>(zdroj, mista);
+    soubor_ = soubor.get();
+    handle_->file = std::move(soubor);
     Open();
   }
 
  protected:
   std::shared_ptr<db::TableHandle> OpenHandle() override { return handle_; }
-  void CloseHandle() override {}
+  void CloseHandle() override { soubor_ = nullptr; }
   bool ReadOnlyView() const override { return true; }
+
+ private:
+  TRadkyOddeleniSouboru* soubor_ = nullptr;  // the file of handle_ while open
 };
 
 // A GIS table of a run in memory: the rows of "Select * from '<cesta>'
@@ -139,6 +153,10 @@ struct TTabulkaBehu {
     Radky.First();
     return !Radky.Eof();
   }
+  // Whether the table at `cesta` is the one kept and has no row of the division.
+  bool BezOddeleni(const std::string& cesta, int32_t odd) const {
+    return !Cesta.empty() && cesta == Cesta && Mista.find(odd) == Mista.end();
+  }
   // After the finder found the division in the table at `cesta`: that table
   // kept for the run's later divisions.
   void Nalezena(const std::string& cesta) {
@@ -181,7 +199,10 @@ bool TLuvenaNactiTabulky::VyhledejP0110(int32_t odd, bool zobrazitDialog) {
     return true;
   }
   p0110_ = luvena_->GetQ_P0110();
-  if (!luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0)) return false;
+  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  const bool nalezena = luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0);
+  luvena_->BezOddeleni = nullptr;
+  if (!nalezena) return false;
   behu.Nalezena(luvena_->AdresarLuveny);  // this division keeps the finder's own query
   return true;
 }
@@ -193,7 +214,11 @@ bool TLuvenaNactiTabulky::VyhledejP0135(int32_t odd, bool zobrazitDialog) {
     return true;
   }
   p0135_ = luvena_->GetQ_P0135();
-  if (!luvena_->VyhledejP0135(odd, zobrazitDialog)) return false;
+  // A division the kept table lacks is not looked for in it again.
+  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  const bool nalezena = luvena_->VyhledejP0135(odd, zobrazitDialog);
+  luvena_->BezOddeleni = nullptr;
+  if (!nalezena) return false;
   behu.Nalezena(luvena_->AdresarLuveny);
   return true;
 }

@@ -15,10 +15,12 @@
 #include "probava/SPX_Kont.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
 #include "rtl/TestSupport.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
+#include "unit/LuvenaNacti.h"
 
 using namespace probava::test;
 
@@ -192,6 +194,12 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
   EXPECT_EQ(OfDivisions(p.Chyby(), "72"),
             std::vector<std::string>{second + "|||||72|Oddělení \"" + second + "\" neni v P0110."});
   EXPECT_TRUE(p.responder.AllAnswered());
+  // The question names the table the run keeps, which lacks the division.
+  const std::string tabulka = rtl::ExcludeTrailingPathDelimiter(gis.Path()) + "\\P0110.dbf";
+  ASSERT_EQ(p.responder.Requests.size(), 1u);
+  EXPECT_EQ(p.responder.Requests[0].Lines[0],
+            "V tabulce výměr z Luveny \"" + tabulka + "\" není oddělení " + second + " .");
+  EXPECT_EQ(rtl::TIniFile(LuvenaSettingsFile()).ReadString("DATABASE", "LUVENA", ""), tabulka);
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
 }
 

@@ -98,6 +98,12 @@ void tLuvenaNacti::Attempt(const TSearch& search, bool showDialog) {
   q.SQL.Add(Quoted(triedPath_));
   search.Filter(q);
   q.SQL.Add("ORDER BY DILEC,POROST,SKUPINA ;");
+  if (BezOddeleni && BezOddeleni(triedPath_, search.Odd)) {
+    // No row of the division: the filter finds none whatever it asks.
+    errorCode_ = 3;
+    rdz.WriteString("DATABASE", "LUVENA", triedPath_);
+    return;
+  }
   try {
     q.Open();
   } catch (const std::exception&) {

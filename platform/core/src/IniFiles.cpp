@@ -47,15 +47,43 @@ struct Parsed {
   std::vector<Line> lines;
   bool loaded = false;
   bool unreadable = false;  // there, but could not be read: never written over
+  std::string bytes;        // the file as read
 };
+
+// The file's bytes as its lines: apart at each line feed, a carriage return
+// before it dropped, nothing after the last line feed.
+void SplitLines(const std::string& bytes, std::vector<std::string>& lines) {
+  lines.clear();
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t nl = bytes.find('\n', start);
+    size_t end = nl == std::string::npos ? bytes.size() : nl;
+    size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.push_back(bytes.substr(start, stop - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+}
+
+// The bytes of the file holding these lines, each ended by CR LF.
+std::string Joined(const std::vector<std::string>& text) {
+  std::string bytes;
+  for (const auto& l : text) {
+    bytes += l;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
 
 Parsed Load(const std::string& fileName) {
   Parsed p;
   if (!FileExists(fileName)) return p;
-  if (!ReadTextLines(fileName, p.text)) {
+  if (!ReadFileBytes(fileName, p.bytes)) {
     p.unreadable = true;
     return p;
   }
+  SplitLines(p.bytes, p.text);
   p.loaded = true;
   p.lines.reserve(p.text.size());
   for (const auto& t : p.text) p.lines.push_back(Parse(t));
@@ -80,8 +108,12 @@ Parsed LoadForWrite(const std::string& fileName) {
   return p;
 }
 
-void Save(const std::string& fileName, const std::vector<std::string>& text) {
-  if (!WriteTextLines(fileName, text)) throw Exception("Unable to write to " + fileName);
+// Writes the lines; a file that already holds these very bytes is left as
+// it is.
+void Save(const std::string& fileName, const Parsed& p) {
+  const std::string bytes = Joined(p.text);
+  if (p.loaded && bytes == p.bytes) return;
+  if (!WriteFileBytes(fileName, bytes)) throw Exception("Unable to write to " + fileName);
 }
 
 }  // namespace
@@ -144,7 +176,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, std
   if (!FindSection(p, section, b, e)) {
     p.text.push_back("[" + std::string(section) + "]");
     p.text.push_back(entry);
-    Save(fileName_, p.text);
+    Save(fileName_, p);
     return;
   }
   size_t last = b;  // after the last non-blank line of the section
@@ -152,13 +184,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, std
     if (p.lines[i].kind == Line::Entry && AnsiSameText(p.lines[i].name, ident)) {
       // The key keeps the spelling it has in the file.
       p.text[i] = p.lines[i].name + "=" + std::string(value);
-      Save(fileName_, p.text);
+      Save(fileName_, p);
       return;
     }
     if (!Trim(p.text[i]).empty()) last = i + 1;
   }
   p.text.insert(p.text.begin() + static_cast<std::ptrdiff_t>(last), entry);
-  Save(fileName_, p.text);
+  Save(fileName_, p);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view ident, int32_t value) {
@@ -175,7 +207,9 @@ void TIniFile::EraseSection(std::string_view section) {
     if (erasing) changed = true;
     else kept.push_back(p.text[i]);
   }
-  if (changed) Save(fileName_, kept);
+  if (!changed) return;
+  p.text = std::move(kept);
+  Save(fileName_, p);
 }
 
 }  // namespace rtl

@@ -109,3 +109,26 @@ TEST(IniFiles, AFailedWriteRaisesAndLeavesTheFile) {
   ::chmod(dir.File("ro").c_str(), 0755);
   EXPECT_EQ(dir.Read("ro/x.ini"), "[a]\r\nb=1\r\n");
 }
+
+// A write that would give the file the bytes it has leaves the file alone
+// (a write replaces the file: a new one would have another inode); a file
+// whose lines end otherwise than CR LF is written out with its new ends.
+TEST(IniFiles, AWriteOfTheBytesThereLeavesTheFile) {
+  test::TempDir dir;
+  auto inode = [&](const char* name) {
+    struct stat st {};
+    ::stat(dir.File(name).c_str(), &st);
+    return st.st_ino;
+  };
+  dir.Write("a.ini", "[DATABASE]\r\nLUVENA=C:\\gis\\P0110.dbf\r\n");
+  const auto before = inode("a.ini");
+  TIniFile a(dir.File("a.ini"));
+  a.WriteString("database", "LUVENA", "C:\\gis\\P0110.dbf");
+  EXPECT_EQ(inode("a.ini"), before);
+  a.WriteString("DATABASE", "LUVENA", "C:\\gis\\P0135.dbf");
+  EXPECT_EQ(dir.Read("a.ini"), "[DATABASE]\r\nLUVENA=C:\\gis\\P0135.dbf\r\n");
+  dir.Write("b.ini", "[DATABASE]\nLUVENA=C:\\gis\\P0110.dbf");
+  TIniFile b(dir.File("b.ini"));
+  b.WriteString("DATABASE", "LUVENA", "C:\\gis\\P0110.dbf");
+  EXPECT_EQ(dir.Read("b.ini"), "[DATABASE]\r\nLUVENA=C:\\gis\\P0110.dbf\r\n");
+}

@@ -330,12 +330,14 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
       } else if (held == ~uint64_t(0)) {
         for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
       } else {
-        // Only the columns read, each as the whole row would give it.
+        // Only the columns read, each as the whole row would give it; a row
+        // ends with the last column read (the others are never asked of it).
         std::vector<int> columns;
         for (int c = 0; c < f.FieldCount(); ++c)
           if (tab->Holds(c)) columns.push_back(c);
+        const size_t width = columns.empty() ? 0 : size_t(columns.back()) + 1;
         for (int64_t i = 0; i < f.RecordCount(); ++i) {
-          Record& r = tab->rows.emplace_back(Record(size_t(f.FieldCount()))).value();
+          Record& r = tab->rows.emplace_back(Record(width)).value();
           for (int c : columns) r[size_t(c)] = f.Get(i, c);
         }
       }
@@ -792,6 +794,8 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
   SqlResult result;
   std::vector<bool> declared;
   std::vector<bool> czech;
+  bool allDeclared = true;
+  std::vector<size_t> longest;  // of the texts of each column
   try {
     const TableFile& f = *handle->file;
     const std::vector<FieldDef>& fields = f.Fields();
@@ -817,38 +821,76 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
       if (it == fields.end()) throw EDatabaseError("no such column: " + key + ".\nTable: " + path, DbError::FieldNotFound);
       keyColumns.push_back(size_t(it - fields.begin()));
     }
+    allDeclared = std::find(declared.begin(), declared.end(), false) == declared.end();
+    const size_t nk = keyColumns.size();
+    const size_t count = size_t(f.RecordCount());
+    // The key values of each row as SQL gives them (before they are made to
+    // fit their fields), row after row: keyValues[i * nk + n] is key n of row i.
+    std::vector<Value> keyValues;
+    keyValues.reserve(count * nk);
+    longest.assign(fields.size(), 0);
     std::vector<Record> rows;
-    rows.reserve(size_t(f.RecordCount()));
-    for (int64_t i = 0; i < f.RecordCount(); ++i) {
+    rows.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
       // Each row read as it stands and each value made as SQL gives it, in
       // place: a text of plain ASCII (most of them) comes back unchanged.
       Record r;
-      f.ReadInto(i, r);
+      f.ReadInto(int64_t(i), r);
       r.resize(fields.size());
       for (Value& v : r) {
-        const std::string* text = v.kind() == Value::Kind::Text ? v.Chars() : nullptr;
-        if (text && std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-          continue;
+        switch (v.kind()) {
+          case Value::Kind::Null: case Value::Kind::Integer: continue;
+          case Value::Kind::Float:
+            if (!std::isnan(v.AsFloat())) continue;
+            break;
+          case Value::Kind::Text: {
+            const std::string& text = *v.Chars();
+            if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+              continue;
+            break;
+          }
+          default: break;
+        }
         v = AsSqlGivesIt(v);
       }
+      for (size_t k : keyColumns) keyValues.push_back(r[k]);
+      // Each value made to fit its field while the row is at hand.
+      if (allDeclared)
+        for (size_t c = 0; c < r.size(); ++c) FitValue(result.columns[c], r[c], longest[c]);
       rows.push_back(std::move(r));
     }
-    // Each text of a key column by its place among the column's distinct
-    // texts in the column's order: two rows' texts compare as their places
-    // do, and the texts themselves are compared once per distinct pair.
-    std::vector<std::vector<uint32_t>> textPlaces(keyColumns.size());
-    for (size_t n = 0; n < keyColumns.size(); ++n) {
+    // A key value in a form quick to compare: its rank in SQLite's order of
+    // kinds, a number, and a text by its place among the column's distinct
+    // texts in the column's order (two texts compare as their places do, and
+    // the texts themselves are compared once per distinct pair).
+    struct Key {
+      uint8_t rank = 0;  // nulls, numbers, texts, blobs
+      bool integer = false;
+      uint32_t place = 0;
+      int64_t i = 0;
+      double d = 0;
+    };
+    std::vector<Key> keyOf(keyValues.size());
+    for (size_t n = 0; n < nk; ++n) {
       const size_t k = keyColumns[n];
       std::unordered_map<std::string_view, uint32_t> known;
       std::vector<const std::string*> distinct;
-      std::vector<uint32_t>& places = textPlaces[n];
-      places.assign(rows.size(), 0);
-      for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string* text = rows[i][k].kind() == Value::Kind::Text ? rows[i][k].Chars() : nullptr;
-        if (!text) continue;
-        auto [at, added] = known.emplace(*text, uint32_t(distinct.size()));
-        if (added) distinct.push_back(text);
-        places[i] = at->second;
+      for (size_t i = 0; i < count; ++i) {
+        const Value& v = keyValues[i * nk + n];
+        Key& key = keyOf[i * nk + n];
+        switch (v.kind()) {
+          case Value::Kind::Null: key.rank = 0; break;
+          case Value::Kind::Integer: key.rank = 1, key.integer = true, key.i = v.AsInteger(); break;
+          case Value::Kind::Float: key.rank = 1, key.d = v.AsFloat(); break;
+          case Value::Kind::Text: {
+            key.rank = 2;
+            auto [at, added] = known.emplace(*v.Chars(), uint32_t(distinct.size()));
+            if (added) distinct.push_back(v.Chars());
+            key.place = at->second;
+            break;
+          }
+          default: key.rank = 3; break;
+        }
       }
       std::vector<uint32_t> sorted(distinct.size());
       for (size_t d = 0; d < sorted.size(); ++d) sorted[d] = uint32_t(d);
@@ -861,34 +903,54 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
         if (d > 0 && CompareSqlText(*distinct[sorted[d - 1]], *distinct[sorted[d]], czech[k]) != 0) ++place;
         placeOf[sorted[d]] = place;
       }
-      for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i][k].kind() == Value::Kind::Text) places[i] = placeOf[places[i]];
+      for (size_t i = 0; i < count; ++i) {
+        Key& key = keyOf[i * nk + n];
+        if (key.rank == 2) key.place = placeOf[key.place];
+      }
     }
     // SQLite's sorter keeps rows equal on every key in the order they were
     // read (a merge that takes the earlier row first on a tie): a stable sort.
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-      for (size_t n = 0; n < keyColumns.size(); ++n) {
-        const size_t k = keyColumns[n];
-        const Value& a = rows[x][k];
-        const Value& b = rows[y][k];
-        if (a.kind() == Value::Kind::Text && b.kind() == Value::Kind::Text) {
-          if (textPlaces[n][x] != textPlaces[n][y]) return textPlaces[n][x] < textPlaces[n][y];
-          continue;
+    std::vector<uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = uint32_t(i);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+      const Key* a = &keyOf[size_t(x) * nk];
+      const Key* b = &keyOf[size_t(y) * nk];
+      for (size_t n = 0; n < nk; ++n) {
+        if (a[n].rank != b[n].rank) return a[n].rank < b[n].rank;
+        switch (a[n].rank) {
+          case 1:
+            if (a[n].integer && b[n].integer) {
+              if (a[n].i != b[n].i) return a[n].i < b[n].i;
+            } else {
+              // Exact for every integer against a double.
+              const long double p = a[n].integer ? (long double)a[n].i : (long double)a[n].d;
+              const long double q = b[n].integer ? (long double)b[n].i : (long double)b[n].d;
+              if (p != q) return p < q;
+            }
+            break;
+          case 2:
+            if (a[n].place != b[n].place) return a[n].place < b[n].place;
+            break;
+          case 3:
+            if (int c = CompareAsSql(keyValues[size_t(x) * nk + n], keyValues[size_t(y) * nk + n], false)) return c < 0;
+            break;
+          default: break;
         }
-        if (int c = CompareAsSql(a, b, czech[k])) return c < 0;
       }
       return false;
     });
-    result.rows.reserve(rows.size());
-    for (size_t i : order) result.rows.push_back(std::move(rows[i]));
+    result.rows.reserve(count);
+    for (uint32_t i : order) result.rows.push_back(std::move(rows[i]));
   } catch (...) {
     Session().ReleaseTable(handle);
     throw;
   }
   Session().ReleaseTable(handle);
-  for (size_t c = 0; c < result.columns.size(); ++c) FitColumn(result.columns[c], declared[c], result.rows, c);
+  if (allDeclared) {
+    for (size_t c = 0; c < result.columns.size(); ++c) FitSize(result.columns[c], longest[c]);
+  } else {
+    FitColumns(result.columns, declared, result.rows);
+  }
   NameColumns(result.columns);
   result.rowsAffected = int64_t(result.rows.size());
   return result;

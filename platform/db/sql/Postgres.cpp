@@ -16,9 +16,6 @@
 
 namespace db::detail {
 
-void FitColumn(FieldDef& def, bool declared, std::vector<Record>& rows, size_t c);
-void NameColumns(std::vector<FieldDef>& columns);
-
 namespace {
 
 // Type numbers of the server's catalogue.
@@ -261,7 +258,7 @@ class PgConnection final : public SqlConnection {
       }
       result.rows.push_back(std::move(rec));
     }
-    for (int c = 0; c < n; ++c) FitColumn(result.columns[size_t(c)], declared[size_t(c)], result.rows, size_t(c));
+    FitColumns(result.columns, declared, result.rows);
     NameColumns(result.columns);
     return result;
   }

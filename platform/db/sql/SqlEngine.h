@@ -38,10 +38,14 @@ std::unique_ptr<TableFile> ResultTable(const std::string& name, SqlResult&& resu
 // paths need no folder). ALTER TABLE restructures the table file.
 SqlResult RunLocalSql(const std::string& sql, const std::string& folder, const std::vector<SqlParam>& params);
 
-// A result column's values made to fit its field (a field not known from
-// the declared type chosen by the values); distinct column names.
-void FitColumn(FieldDef& def, bool declared, std::vector<Record>& rows, size_t c);
+// A result's values made to fit the fields of their columns (a field not
+// known from the declared type chosen by the values); distinct column names.
+void FitColumns(std::vector<FieldDef>& defs, const std::vector<bool>& declared, std::vector<Record>& rows);
 void NameColumns(std::vector<FieldDef>& columns);
+// The same for one value of a column whose field is known, and the text
+// field's size after the longest text of its column.
+void FitValue(const FieldDef& def, Value& v, size_t& longest);
+void FitSize(FieldDef& def, size_t longest);
 
 // What local SQL gives for "SELECT * FROM '<table>' ORDER BY <keys>", read
 // from the table file without the engine: the same columns and values, the

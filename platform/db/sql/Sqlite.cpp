@@ -96,60 +96,46 @@ Value ColumnValue(sqlite3_stmt* st, int c) {
 
 }  // namespace
 
-// A column's values made to fit its field; a field not known from the
-// declaration is chosen by the values.
-void FitColumn(FieldDef& def, bool declared, std::vector<Record>& rows, size_t c) {
-  if (!declared) {
-    bool anyFloat = false, anyText = false, anyBlob = false;
-    for (const Record& r : rows) {
-      switch (r[c].kind()) {
-        case Value::Kind::Float: anyFloat = true; break;
-        case Value::Kind::Text: anyText = true; break;
-        case Value::Kind::Bytes: anyBlob = true; break;
-        default: break;
+// A value made to fit the field of its column; `longest` grows to the
+// longest text of the column.
+void FitValue(const FieldDef& def, Value& v, size_t& longest) {
+  if (v.IsNull()) return;
+  double d = 0;
+  switch (def.type) {
+    case FieldType::Alpha: case FieldType::Memo: case FieldType::FmtMemo:
+      if (v.kind() != Value::Kind::Text) v = Value::Text(v.AsText());
+      longest = std::max(longest, v.Chars()->size());
+      break;
+    case FieldType::Short: case FieldType::Long: case FieldType::AutoInc:
+      if (v.kind() == Value::Kind::Float) v = Value::Int(int64_t(v.AsFloat()));
+      else if (v.kind() == Value::Kind::Text) {
+        try { v = Value::Int(v.AsInteger()); } catch (const Exception&) {}
       }
-    }
-    if (anyBlob) def.type = FieldType::Blob;
-    else if (anyText) def.type = FieldType::Alpha;
-    else if (anyFloat) def.type = FieldType::Number;
-    else def.type = FieldType::Long;
-    def.size = def.type == FieldType::Alpha ? 1 : 0;
+      break;
+    case FieldType::Number: case FieldType::Currency: case FieldType::BCD:
+      // A float stays as it is.
+      if (v.kind() == Value::Kind::Float) break;
+      try { v = Value::Float(v.AsFloat()); } catch (const Exception&) {}
+      break;
+    case FieldType::Logical:
+      if (v.kind() == Value::Kind::Integer) v = Value::Bool(v.AsInteger() != 0);
+      else if (v.kind() == Value::Kind::Text) v = Value::Bool(rtl::SameText(v.AsText(), "t") || rtl::SameText(v.AsText(), "true") || v.AsText() == "1");
+      break;
+    case FieldType::Date:
+      if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::Date(d);
+      break;
+    case FieldType::Time:
+      if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::Time(d);
+      break;
+    case FieldType::Timestamp:
+      if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::DateTime(d);
+      break;
+    default: break;
   }
-  size_t longest = 0;
-  for (Record& r : rows) {
-    Value& v = r[c];
-    if (v.IsNull()) continue;
-    double d = 0;
-    switch (def.type) {
-      case FieldType::Alpha: case FieldType::Memo: case FieldType::FmtMemo:
-        if (v.kind() != Value::Kind::Text) v = Value::Text(v.AsText());
-        longest = std::max(longest, v.AsText().size());
-        break;
-      case FieldType::Short: case FieldType::Long: case FieldType::AutoInc:
-        if (v.kind() == Value::Kind::Float) v = Value::Int(int64_t(v.AsFloat()));
-        else if (v.kind() == Value::Kind::Text) {
-          try { v = Value::Int(v.AsInteger()); } catch (const Exception&) {}
-        }
-        break;
-      case FieldType::Number: case FieldType::Currency: case FieldType::BCD:
-        try { v = Value::Float(v.AsFloat()); } catch (const Exception&) {}
-        break;
-      case FieldType::Logical:
-        if (v.kind() == Value::Kind::Integer) v = Value::Bool(v.AsInteger() != 0);
-        else if (v.kind() == Value::Kind::Text) v = Value::Bool(rtl::SameText(v.AsText(), "t") || rtl::SameText(v.AsText(), "true") || v.AsText() == "1");
-        break;
-      case FieldType::Date:
-        if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::Date(d);
-        break;
-      case FieldType::Time:
-        if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::Time(d);
-        break;
-      case FieldType::Timestamp:
-        if (v.kind() == Value::Kind::Text && ParseIsoDateTime(v.AsText(), d)) v = Value::DateTime(d);
-        break;
-      default: break;
-    }
-  }
+}
+
+// A text field as long as the longest text of its column (a memo beyond 255).
+void FitSize(FieldDef& def, size_t longest) {
   if (def.type == FieldType::Alpha && int(longest) > def.size) {
     if (longest > 255) {
       def.type = FieldType::Memo;
@@ -158,6 +144,40 @@ void FitColumn(FieldDef& def, bool declared, std::vector<Record>& rows, size_t c
       def.size = int(longest);
     }
   }
+}
+
+// The columns' values made to fit their fields, row by row: each row is
+// gone through once for all its columns, not once a column.
+void FitColumns(std::vector<FieldDef>& defs, const std::vector<bool>& declared, std::vector<Record>& rows) {
+  const size_t n = defs.size();
+  // A field not known from the declaration is chosen by the values.
+  std::vector<size_t> chosen;
+  for (size_t c = 0; c < n; ++c)
+    if (!declared[c]) chosen.push_back(c);
+  if (!chosen.empty()) {
+    std::vector<bool> anyFloat(n), anyText(n), anyBlob(n);
+    for (const Record& r : rows)
+      for (size_t c : chosen) {
+        switch (r[c].kind()) {
+          case Value::Kind::Float: anyFloat[c] = true; break;
+          case Value::Kind::Text: anyText[c] = true; break;
+          case Value::Kind::Bytes: anyBlob[c] = true; break;
+          default: break;
+        }
+      }
+    for (size_t c : chosen) {
+      FieldDef& def = defs[c];
+      if (anyBlob[c]) def.type = FieldType::Blob;
+      else if (anyText[c]) def.type = FieldType::Alpha;
+      else if (anyFloat[c]) def.type = FieldType::Number;
+      else def.type = FieldType::Long;
+      def.size = def.type == FieldType::Alpha ? 1 : 0;
+    }
+  }
+  std::vector<size_t> longest(n, 0);
+  for (Record& r : rows)
+    for (size_t c = 0; c < n; ++c) FitValue(defs[c], r[c], longest[c]);
+  for (size_t c = 0; c < n; ++c) FitSize(defs[c], longest[c]);
 }
 
 std::unique_ptr<TableFile> ResultTable(const std::string& name, const SqlResult& result) {
@@ -243,7 +263,7 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
     for (int c = 0; c < n; ++c) r.push_back(ColumnValue(st.st, c));
     result.rows.push_back(std::move(r));
   }
-  for (int c = 0; c < n; ++c) FitColumn(result.columns[size_t(c)], declared[size_t(c)], result.rows, size_t(c));
+  FitColumns(result.columns, declared, result.rows);
   NameColumns(result.columns);
   result.rowsAffected = result.hasRows ? int64_t(result.rows.size()) : Sqlite3().sqlite3_changes64(db);
   return result;

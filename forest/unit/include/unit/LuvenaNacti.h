@@ -8,6 +8,7 @@
 // The queries stay open for the callers (the area import, the conversion and
 // the checking programs).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ class tLuvenaNacti : public TOwnerEntity {
   db::TQuery* GetQ_P0110ODD();
   // Full path (folder and file) of the area table last accepted.
   std::string AdresarLuveny;
+  // Set by a caller that holds the rows of a table already: true when the
+  // table at `path` has no row of division `odd`. A search that would open
+  // such a table for the division takes it for one without rows (error 3)
+  // without reading it; its query is left closed.
+  std::function<bool(const std::string& path, int32_t odd)> BezOddeleni;
 
   // Finds P0110.DBF holding division Odd and opens Q_P0110 on its rows, by
   // Scope: 0 the division, 1 the compartment Dil, 2 the stand Dil/Por, 3 the
