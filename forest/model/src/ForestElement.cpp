@@ -859,6 +859,15 @@ double TLesniMnozina::SumProperty(const std::string& prop) {
   return sum;
 }
 
+double TLesniMnozina::PropertyNumber(TElement* e, const std::string& prop) {
+  if (!e) return 0;
+  if (e->InheritsFrom(TObecnyLesniPrvek::StaticClass())) {
+    const TPropInfo* info = FindPropInfo(e, prop);
+    return info ? GetPropValueNumber(e, info) : 0;
+  }
+  return e->HasProperty(prop) ? StrToFloatLenient(e->GetPropValue(prop)) : 0;
+}
+
 std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std::string& sep) {
   std::string out;
   TPropertyOfElements property(prop);

@@ -131,7 +131,7 @@ void TPorostniSkupina::SetPSK_KVAL_BezVypoctu(int32_t value) {
 double TPorostniSkupina::GetPSK_PzEtaz_PP() { return SumOverGroupStoreys(this, &TEtaz::ETAZ_PP); }
 
 int32_t TPorostniSkupina::GetCelZakmZEtazi() {
-  return static_cast<int32_t>(rtl::RoundHalfEven(GetEtazMN()->SumProperty("ZAKM")));
+  return static_cast<int32_t>(rtl::RoundHalfEven(GetEtazMN()->SumOf<TEtaz>("ZAKM", &TEtaz::ZAKM)));
 }
 
 void TPorostniSkupina::SetMenitFlags() {

@@ -3,11 +3,13 @@
 // the forest management unit found through the owners, the inherited
 // data-source kind, property descriptors and copying; typed sets with a
 // current element, named by a class prefix and a designation ("ODD 12").
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "forest/CodeListServices.h"
 #include "framework/Element.h"
+#include "framework/PropertyAccess.h"
 #include "rtl/Colors.h"
 
 class TVlastnostiMN;
@@ -191,6 +193,20 @@ class TLesniMnozina : public TObecnyLesniPrvek {
 
   TElement* PrvekSMaxHodnotouProperty(const std::string& prop);
   double SumProperty(const std::string& prop);
+  // SumProperty(prop) where `value` (a member of E, or a callable on an E)
+  // reads what the property `prop` of an E reads: the elements of class E
+  // are read through it, without the property looked up by its name.
+  template <class E, class V>
+  double SumOf(const std::string& prop, V value) {
+    double sum = 0;
+    ForEachPrvek([&](TElement* e) {
+      if (E* row = ExactOrDynamicCast<E>(e)) sum += PropNumberOf([&] { return std::invoke(value, *row); });
+      else sum += PropertyNumber(e, prop);
+    });
+    return sum;
+  }
+  // One element's term of SumProperty(prop).
+  static double PropertyNumber(TElement* e, const std::string& prop);
   std::string JoinPropertyValues(const std::string& prop, const std::string& sep);
   void SetPropertyOfAll(const std::string& prop, const std::string& value);
   void SetPropertyFromList(const std::string& prop, const std::string& text, const std::string& sep);
