@@ -5,6 +5,7 @@
 // current element, named by a class prefix and a designation ("ODD 12").
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "forest/CodeListServices.h"
@@ -94,6 +95,18 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   virtual TObecnyLesniPrvek* CreateCopy();
 
   TElement* FindNearestOwnerOfClass(const TClassInfo& cls);
+  // FindNearestOwnerOfClass(E::StaticClass()), answered at once in the usual
+  // place of the element: taken by one set of class S alone, which one E
+  // alone holds (S being no E).
+  template <class E, class S>
+  E* OwnerThroughSet() {
+    if (TElement* set = SoleOwner(); set && typeid(*set) == typeid(S))
+      if (TElement* owner = static_cast<S*>(set)->SoleOwner(); owner && typeid(*owner) == typeid(E))
+        return static_cast<E*>(owner);
+    return static_cast<E*>(FindNearestOwnerOfClass(E::StaticClass()));
+  }
+  // The only container holding the element; nullptr with none or several.
+  TElement* SoleOwner() const { return owners_.Count() == 1 ? *owners_.begin() : nullptr; }
   class TLesniMnozina* OwnerMnozina();
   void FreeChildrenOfClass(const TClassInfo& cls);
   int64_t SumTreeProperty(const std::string& propName);
