@@ -5,6 +5,7 @@
 // current element, named by a class prefix and a designation ("ODD 12").
 #include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -221,6 +222,22 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   // One element's term of SumProperty(prop).
   static double PropertyNumber(TElement* e, const std::string& prop);
   std::string JoinPropertyValues(const std::string& prop, const std::string& sep);
+  // JoinPropertyValues(prop, sep) where `text` (a member of E, or a callable
+  // on an E) reads the text that the property `prop` of an E reads.
+  template <class E, class V>
+  std::string JoinOf(const std::string& prop, V text, const std::string& sep) {
+    std::string out;
+    ForEachPrvek([&](TElement* e) {
+      if (E* row = ExactOrDynamicCast<E>(e)) AppendJoined(out, std::invoke(text, *row), sep);
+      else AppendPropertyText(out, e, prop, sep);
+    });
+    if (!out.empty()) out.resize(out.size() - sep.size());
+    return out;
+  }
+  // One element's part of JoinPropertyValues(prop, sep): its text without
+  // blanks and the separator, nothing for an empty text.
+  static void AppendJoined(std::string& out, std::string_view text, const std::string& sep);
+  static void AppendPropertyText(std::string& out, TElement* e, const std::string& prop, const std::string& sep);
   void SetPropertyOfAll(const std::string& prop, const std::string& value);
   void SetPropertyFromList(const std::string& prop, const std::string& text, const std::string& sep);
   void SetNamesFromList(const std::string& text, const std::string& sep);
