@@ -68,6 +68,35 @@ std::string GetPropValueText(TObject* instance, const TPropInfo* prop) {
   }
 }
 
+namespace {
+// Whole numbers below 10^15 are written with all their digits and read
+// back as they were; anything else is read from its text.
+constexpr double kExactBelow = 1e15;
+}  // namespace
+
+double PropNumberOfWhole(int64_t value) {
+  if (value > -kExactBelow && value < kExactBelow) return static_cast<double>(value);
+  return StrToFloatLenient(std::to_string(value));
+}
+
+double PropNumberOfReal(double x) {
+  if (x == 0) return 0;
+  if (x > -kExactBelow && x < kExactBelow && x == std::trunc(x)) return x;
+  // The text holds the value's 15 significant digits, exactly rounded,
+  // and is read back as the double nearest to them: the same digits
+  // read without the text, away from the ends of the range.
+  if (const double size = std::fabs(x); size > 1e-290 && size < 1e290) {
+    char digits[40];
+    const auto written = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 14);
+    double back = 0;
+    if (written.ec == std::errc() && std::from_chars(digits, written.ptr, back, std::chars_format::scientific).ec == std::errc())
+      return back;
+  }
+  return StrToFloatLenient(rtl::FloatToStrGeneral(x, 15));
+}
+
+double PropNumberOfError(bool ordinal) { return StrToFloatLenient(ordinal ? "Err Ord Value" : "Err Value"); }
+
 double GetPropValueNumber(TObject* instance, const TPropInfo* prop) {
   if (!instance || !prop || !prop->Readable()) return 0;
   switch (prop->Kind) {
@@ -80,45 +109,22 @@ double GetPropValueNumber(TObject* instance, const TPropInfo* prop) {
     default:
       return StrToFloatLenient(GetPropValueText(instance, prop));
   }
-  // Whole numbers below 10^15 are written with all their digits and read
-  // back as they were; anything else is read from its text.
-  constexpr double kExactBelow = 1e15;
+  const bool ordinal = prop->Kind == rtl::tkInteger || prop->Kind == rtl::tkSet;
   std::string text;
   try {
     rtl::PropValue v = prop->Get(*instance);
     switch (prop->Kind) {
       case rtl::tkInteger:
-      case rtl::tkSet: {
-        const int64_t n = rtl::AsOrdinal(v);
-        if (n > -kExactBelow && n < kExactBelow) return static_cast<double>(n);
-        text = std::to_string(n);
-        break;
-      }
-      case rtl::tkFloat: {
-        const double x = rtl::AsFloat(v);
-        if (x == 0) return 0;
-        if (x > -kExactBelow && x < kExactBelow && x == std::trunc(x)) return x;
-        // The text holds the value's 15 significant digits, exactly rounded,
-        // and is read back as the double nearest to them: the same digits
-        // read without the text, away from the ends of the range.
-        if (const double size = std::fabs(x); size > 1e-290 && size < 1e290) {
-          char digits[40];
-          const auto written = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific, 14);
-          double back = 0;
-          if (written.ec == std::errc() &&
-              std::from_chars(digits, written.ptr, back, std::chars_format::scientific).ec == std::errc())
-            return back;
-        }
-        text = rtl::FloatToStrGeneral(x, 15);
-        break;
-      }
+      case rtl::tkSet:
+        return PropNumberOfWhole(rtl::AsOrdinal(v));
+      case rtl::tkFloat:
+        return PropNumberOfReal(rtl::AsFloat(v));
       default:
         if (auto* held = std::get_if<std::string>(&v)) text = std::move(*held);
         else text = rtl::AsString(v);
     }
   } catch (...) {
-    const bool ordinal = prop->Kind == rtl::tkInteger || prop->Kind == rtl::tkSet;
-    text = ordinal ? "Err Ord Value" : "Err Value";
+    return PropNumberOfError(ordinal);
   }
   return StrToFloatLenient(text);
 }

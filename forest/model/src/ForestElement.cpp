@@ -859,6 +859,31 @@ double TLesniMnozina::SumProperty(const std::string& prop) {
   return sum;
 }
 
+double TLesniMnozina::PropertyNumber(TElement* e, const std::string& prop) {
+  if (!e) return 0;
+  if (e->InheritsFrom(TObecnyLesniPrvek::StaticClass())) {
+    const TPropInfo* info = FindPropInfo(e, prop);
+    return info ? GetPropValueNumber(e, info) : 0;
+  }
+  return e->HasProperty(prop) ? StrToFloatLenient(e->GetPropValue(prop)) : 0;
+}
+
+void TLesniMnozina::AppendJoined(std::string& out, std::string_view text, const std::string& sep) {
+  const size_t before = out.size();
+  for (char c : text)
+    if (c != ' ') out += c;
+  if (out.size() > before) out += sep;
+}
+
+void TLesniMnozina::AppendPropertyText(std::string& out, TElement* e, const std::string& prop, const std::string& sep) {
+  if (!e) return;
+  if (e->InheritsFrom(TObecnyLesniPrvek::StaticClass())) {
+    if (const TPropInfo* info = FindPropInfo(e, prop)) AppendJoined(out, GetPropValueText(e, info), sep);
+  } else if (e->HasProperty(prop)) {
+    AppendJoined(out, e->GetPropValue(prop), sep);
+  }
+}
+
 std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std::string& sep) {
   std::string out;
   TPropertyOfElements property(prop);

@@ -268,6 +268,7 @@ int32_t VoteOfSpecies(TEtaz* storey, std::string& errorText, F&& answer) {
   // The voters (code and weight) as the rows stand before any answer is
   // asked for.
   std::vector<std::pair<std::string, int64_t>> voters;
+  voters.reserve(4);
   if (TDrevinaMN* rows = FirstChildSet<TDrevinaMN>(storey))
     rows->ForEachPrvek([&voters](TElement* e) {
       auto* row = static_cast<TDrevina*>(e);
@@ -286,6 +287,7 @@ int32_t VoteOfSpecies(TEtaz* storey, std::string& errorText, F&& answer) {
     error.clear();
     int32_t number = answer(species, false, error);
     if (!error.empty()) {
+      if (collected.empty()) collected.reserve((error.size() + 1) * voters.size());
       collected += error;
       collected += ' ';
       number = -1;
@@ -402,8 +404,14 @@ int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, cons
   }
   const int32_t number = FindDrKtgPhsRow(tables.rows, element, category, podpurna, bare);
   if (number == -1) {
+    // Written into the caller's text (empty here), whose room serves the
+    // caller's next species too.
     if (textWanted)
-      errorText = "Pro drevinu \"" + bare + "\" a kategorii \"" + category + "\" jsem v Ravlin nenašel odpovídající řádek.";
+      errorText.append("Pro drevinu \"")
+          .append(bare)
+          .append("\" a kategorii \"")
+          .append(category)
+          .append("\" jsem v Ravlin nenašel odpovídající řádek.");
     else
       errorText = "-";
     return 0;

@@ -5,6 +5,7 @@
 // the P0135 kind.
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "MensurationSupport.h"
 #include "PlanElements.h"
@@ -154,6 +155,15 @@ int32_t TDrevina::GetPOCET_KMENUVypocteny() {
 }
 
 namespace {
+// A code of the entry mode without the blanks and control characters around
+// it, as rtl::Trim leaves it, read in place.
+std::string_view TrimmedCode(const std::string& code) {
+  std::string_view v = code;
+  while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') v.remove_prefix(1);
+  while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') v.remove_suffix(1);
+  return v;
+}
+
 // A stock divided by the storey's area; false when the result is no number.
 bool StockPerArea(long double stock, double area, int32_t& result) {
   const long double v = stock / area;
@@ -164,7 +174,7 @@ bool StockPerArea(long double stock, double area, int32_t& result) {
 }  // namespace
 
 int32_t TDrevina::GetKontrolniDR_ZAS_HADleETAZ_PS() {
-  const std::string mode = rtl::Trim(ZPZADZAS);
+  const std::string_view mode = TrimmedCode(ZPZADZAS);
   if (mode.empty() || mode == "0") return GetVypoctenaDR_ZAS_HAzTabulek();
   if (mode == "1" || mode == "4" || mode == "6") return GetDR_ZAS_HA();
   int32_t value = 0;
@@ -174,7 +184,7 @@ int32_t TDrevina::GetKontrolniDR_ZAS_HADleETAZ_PS() {
 }
 
 int32_t TDrevina::GetKontrolniDR_ZAS_CEL() {
-  const std::string mode = rtl::Trim(ZPZADZAS);
+  const std::string_view mode = TrimmedCode(ZPZADZAS);
   if (mode.empty() || mode == "0") return GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS();
   if (mode == "1" || mode == "4")
     return mensur::Round(static_cast<long double>(StoreyOfRow(this).ETAZ_PS) * GetDR_ZAS_HA());
@@ -211,7 +221,7 @@ int32_t TDrevina::GetSpocteneDR_TV() {
 }
 
 int32_t TDrevina::GetKontrolniN_ObjemHaTV() {
-  const std::string mode = rtl::Trim(ZpZadTV);
+  const std::string_view mode = TrimmedCode(ZpZadTV);
   if (mode == "1") return mensur::Round(static_cast<long double>(GetDR_ZAS_HA()) / 100 * N_ProcentoTV);
   if (mode == "3") {
     const double area = StoreyOfRow(this).TV_P;

@@ -536,9 +536,7 @@ TNasobny_LongIntMN* TLesniPlosnyPrvek::GetEVL_KODmn() { return NamedList(this, e
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPP_KODmn() { return NamedList(this, npp_, "NPP_KODmn"); }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPR_KODmn() { return NamedList(this, npr_, "NPR_KODmn"); }
 
-TPorost* TLesniPlosnyPrvek::OwnerPorost() {
-  return static_cast<TPorost*>(FindNearestOwnerOfClass(TPorost::StaticClass()));
-}
+TPorost* TLesniPlosnyPrvek::OwnerPorost() { return OwnerThroughSet<TPorost, TPorostniSkupinaMN>(); }
 
 TPorostniSkupina::TPorostniSkupina() { Plocha = 1.0; }
 
@@ -678,9 +676,7 @@ std::vector<TLesniMnozina*> TEtaz::SmazaneMnoziny() {
   return out;
 }
 
-TPorostniSkupina* TEtaz::OwnerPorostniSkupina() {
-  return static_cast<TPorostniSkupina*>(FindNearestOwnerOfClass(TPorostniSkupina::StaticClass()));
-}
+TPorostniSkupina* TEtaz::OwnerPorostniSkupina() { return OwnerThroughSet<TPorostniSkupina, TEtazMN>(); }
 
 void TDrevina::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"DR_ZKR",  "ZAST",     "TLOUSTKA",  "VYSKA",       "BON_A",  "ZAS_TAB_HA",
@@ -709,7 +705,7 @@ std::vector<TLesniMnozina*> TDrevina::SmazaneMnoziny() {
   return out;
 }
 
-TEtaz* TDrevina::OwnerEtaz() { return static_cast<TEtaz*>(FindNearestOwnerOfClass(TEtaz::StaticClass())); }
+TEtaz* TDrevina::OwnerEtaz() { return OwnerThroughSet<TEtaz, TDrevinaMN>(); }
 
 TZpZadZas TDrevina::StoredZpZadZas() {
   int32_t n = 0;
@@ -746,7 +742,7 @@ void TZalesneni::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"ZAL_DR", "ZAL_DR_P", "ZAL_P_st"};
   CreateVlastnostiFor(kNames);
 }
-TEtaz* TZalesneni::OwnerEtaz() { return static_cast<TEtaz*>(FindNearestOwnerOfClass(TEtaz::StaticClass())); }
+TEtaz* TZalesneni::OwnerEtaz() { return OwnerThroughSet<TEtaz, TZalesneniMN>(); }
 
 void TPoskozeni::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"POSKOZ_D", "POSKOZ_R"};

@@ -101,7 +101,7 @@ void TPorost::SetPOR(const std::string& value) {
   SetName((set ? set->PredponaName : std::string("POR")) + " " + value);
 }
 
-TDilec* TPorost::OwnerDilec() { return static_cast<TDilec*>(FindNearestOwnerOfClass(TDilec::StaticClass())); }
+TDilec* TPorost::OwnerDilec() { return OwnerThroughSet<TDilec, TPorostMN>(); }
 
 std::string TPorost::GetCeleOznaceni() {
   TDilec* compartment = OwnerDilec();

@@ -131,7 +131,7 @@ void TPorostniSkupina::SetPSK_KVAL_BezVypoctu(int32_t value) {
 double TPorostniSkupina::GetPSK_PzEtaz_PP() { return SumOverGroupStoreys(this, &TEtaz::ETAZ_PP); }
 
 int32_t TPorostniSkupina::GetCelZakmZEtazi() {
-  return static_cast<int32_t>(rtl::RoundHalfEven(GetEtazMN()->SumProperty("ZAKM")));
+  return static_cast<int32_t>(rtl::RoundHalfEven(GetEtazMN()->SumOf<TEtaz>("ZAKM", &TEtaz::ZAKM)));
 }
 
 void TPorostniSkupina::SetMenitFlags() {
@@ -167,7 +167,15 @@ void TPorostniSkupina::ComputeETAZ_PP() {
 
 std::vector<double> TPorostniSkupina::ComputedETAZ_PP() {
   const std::vector<TEtaz*> storeys = Elements<TEtaz>(GetEtazMN());
-  auto fixed = [](TEtaz* storey) { return storey->GetPropValue("JeHolina") == "True" || storey->EtVedle == "A"; };
+  // A storey whose bareness cannot be told is not taken for bare.
+  auto bare = [](TEtaz* storey) {
+    try {
+      return storey->GetJeHolina();
+    } catch (...) {
+      return false;
+    }
+  };
+  auto fixed = [&bare](TEtaz* storey) { return bare(storey) || storey->EtVedle == "A"; };
   double fixedSum = 0, weight = 0;
   for (TEtaz* storey : storeys) {
     if (fixed(storey))

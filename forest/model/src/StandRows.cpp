@@ -63,8 +63,10 @@ int32_t TKategorie1MN::GetKATEGORIEint() {
   return first ? KategorieCodeToInt(first->KATEGORIE) : 0;
 }
 
-std::string TKategorie1MN::GetKategorieVcetnePrekryvu() { return JoinPropertyValues("KATEGORIE", "/"); }
-std::string TKategorie1MN::GetKategorieVcetnePrekryvuSMezerama() { return JoinPropertyValues("KATEGORIE", " "); }
+std::string TKategorie1MN::GetKategorieVcetnePrekryvu() { return JoinOf<TKategorie1>("KATEGORIE", &TKategorie1::KATEGORIE, "/"); }
+std::string TKategorie1MN::GetKategorieVcetnePrekryvuSMezerama() {
+  return JoinOf<TKategorie1>("KATEGORIE", &TKategorie1::KATEGORIE, " ");
+}
 
 void TKategorie1MN::Rebuild(const std::string& text, const std::string& separator) {
   VymazVse();
@@ -115,7 +117,7 @@ int32_t TZvlSt::GetCisloZvlStInduktDopredu() {
 
 std::string TZvlSt::GetCeleOznaceni() { return StandShortDesignation(OwnerPorost()) + " zvl.st.: " + ZVL_STATUT; }
 
-std::string TZvlStMN::GetZvlStVcetnePrekryvu() { return JoinPropertyValues("ZVL_STATUT", "/"); }
+std::string TZvlStMN::GetZvlStVcetnePrekryvu() { return JoinOf<TZvlSt>("ZVL_STATUT", &TZvlSt::ZVL_STATUT, "/"); }
 
 void TZvlStMN::Rebuild(const std::string& text, const std::string& separator) {
   VymazVse();

@@ -35,8 +35,10 @@ std::string StoreyXmlNumber(double value) {
   return ReplaceChar(buffer, ',', '.');
 }
 
-int32_t RoundedSum(TEtaz* storey, const char* prop) {
-  return rtl::ClampedRound32(storey->GetDrevinaMN()->SumProperty(prop));
+// The sum of the species rows' property `prop`, which `value` reads, rounded.
+template <class V>
+int32_t RoundedSum(TEtaz* storey, const char* prop, V value) {
+  return rtl::ClampedRound32(storey->GetDrevinaMN()->SumOf<TDrevina>(prop, value));
 }
 
 // The urgency codes "0" to "5" for the exchange files and the management book.
@@ -243,26 +245,26 @@ std::string TEtaz::GetTVYB_NAL_HOSP() { return UrgencyCode(TVYB_NAL, kUrgencyHos
 
 // ---------------------------------------------------------------- sums over the rows
 
-int32_t TEtaz::GetEtaz_ZAS_CELK() { return RoundedSum(this, "DR_ZAS_CEL"); }
-int32_t TEtaz::GetEtaz_ZAS_HA() { return RoundedSum(this, "DR_ZAS_HA"); }
-int32_t TEtaz::GetZastoupeniDrevin() { return RoundedSum(this, "ZAST"); }
-int32_t TEtaz::GetEtaz_POCET_KMENU() { return RoundedSum(this, "POCET_KMENU"); }
-int32_t TEtaz::GetEtaz_VYCETNI_ZAKLADNA() { return RoundedSum(this, "VYCETNI_ZAKLADNA"); }
-int32_t TEtaz::GetEtaz_TVyb() { return RoundedSum(this, "TVyb"); }
-int32_t TEtaz::GetEtaz_TL8_16() { return RoundedSum(this, "TL8_16"); }
-int32_t TEtaz::GetEtaz_TL16_24() { return RoundedSum(this, "TL16_24"); }
-int32_t TEtaz::GetEtaz_TL24_36() { return RoundedSum(this, "TL24_36"); }
-int32_t TEtaz::GetEtaz_TL36_52() { return RoundedSum(this, "TL36_52"); }
-int32_t TEtaz::GetEtaz_TL52_72() { return RoundedSum(this, "TL52_72"); }
-int32_t TEtaz::GetEtaz_TL72_plus() { return RoundedSum(this, "TL72_plus"); }
-int32_t TEtaz::GetEtaz_OBJ_SOUS() { return RoundedSum(this, "OBJ_SOUS"); }
-int32_t TEtaz::GetEtazN_ObjemHaTV() { return RoundedSum(this, "N_ObjemHaTV"); }
-int32_t TEtaz::GetEtaz_TV() { return RoundedSum(this, "DR_TV"); }
-int32_t TEtaz::GetEtaz_TO() { return RoundedSum(this, "DR_TO"); }
-int32_t TEtaz::GetEtazZAS_CELzeZASTaZAKM() { return RoundedSum(this, "DR_ZAS_CELzeZASTaZAKM"); }
-double TEtaz::GetRedukovanaPlochaT0() { return GetDrevinaMN()->SumProperty("RedukovanaPlochaDrevT0"); }
-double TEtaz::GetRedukovanaPlochaEtDleZasoby() { return GetDrevinaMN()->SumProperty("RedukovanaPlochaDrDleZasoby"); }
-int32_t TEtaz::GetZastoupeniDrevinZal() { return rtl::ClampedRound32(GetZalesneniMN()->SumProperty("ZAL_DR_P")); }
+int32_t TEtaz::GetEtaz_ZAS_CELK() { return RoundedSum(this, "DR_ZAS_CEL", &TDrevina::GetDR_ZAS_CEL); }
+int32_t TEtaz::GetEtaz_ZAS_HA() { return RoundedSum(this, "DR_ZAS_HA", &TDrevina::GetDR_ZAS_HA); }
+int32_t TEtaz::GetZastoupeniDrevin() { return RoundedSum(this, "ZAST", &TDrevina::ZAST); }
+int32_t TEtaz::GetEtaz_POCET_KMENU() { return RoundedSum(this, "POCET_KMENU", &TDrevina::POCET_KMENU); }
+int32_t TEtaz::GetEtaz_VYCETNI_ZAKLADNA() { return RoundedSum(this, "VYCETNI_ZAKLADNA", &TDrevina::VYCETNI_ZAKLADNA); }
+int32_t TEtaz::GetEtaz_TVyb() { return RoundedSum(this, "TVyb", &TDrevina::GetTVyb); }
+int32_t TEtaz::GetEtaz_TL8_16() { return RoundedSum(this, "TL8_16", &TDrevina::GetTL8_16); }
+int32_t TEtaz::GetEtaz_TL16_24() { return RoundedSum(this, "TL16_24", &TDrevina::GetTL16_24); }
+int32_t TEtaz::GetEtaz_TL24_36() { return RoundedSum(this, "TL24_36", &TDrevina::GetTL24_36); }
+int32_t TEtaz::GetEtaz_TL36_52() { return RoundedSum(this, "TL36_52", &TDrevina::GetTL36_52); }
+int32_t TEtaz::GetEtaz_TL52_72() { return RoundedSum(this, "TL52_72", &TDrevina::GetTL52_72); }
+int32_t TEtaz::GetEtaz_TL72_plus() { return RoundedSum(this, "TL72_plus", &TDrevina::GetTL72_plus); }
+int32_t TEtaz::GetEtaz_OBJ_SOUS() { return RoundedSum(this, "OBJ_SOUS", &TDrevina::GetOBJ_SOUS); }
+int32_t TEtaz::GetEtazN_ObjemHaTV() { return RoundedSum(this, "N_ObjemHaTV", &TDrevina::GetN_ObjemHaTV); }
+int32_t TEtaz::GetEtaz_TV() { return RoundedSum(this, "DR_TV", &TDrevina::GetDR_TV); }
+int32_t TEtaz::GetEtaz_TO() { return RoundedSum(this, "DR_TO", &TDrevina::GetDR_TO); }
+int32_t TEtaz::GetEtazZAS_CELzeZASTaZAKM() { return RoundedSum(this, "DR_ZAS_CELzeZASTaZAKM", &TDrevina::GetDR_ZAS_CELzeZASTaZAKM); }
+double TEtaz::GetRedukovanaPlochaT0() { return GetDrevinaMN()->SumOf<TDrevina>("RedukovanaPlochaDrevT0", &TDrevina::GetRedukovanaPlochaDrevT0); }
+double TEtaz::GetRedukovanaPlochaEtDleZasoby() { return GetDrevinaMN()->SumOf<TDrevina>("RedukovanaPlochaDrDleZasoby", &TDrevina::GetRedukovanaPlochaDrDleZasoby); }
+int32_t TEtaz::GetZastoupeniDrevinZal() { return rtl::ClampedRound32(GetZalesneniMN()->SumOf<TZalesneni>("ZAL_DR_P", &TZalesneni::ZAL_DR_P)); }
 
 int32_t TEtaz::GetNejmensiTabulkovaZasoba() {
   constexpr int32_t kNone = 9999;

@@ -65,6 +65,28 @@ TEST_F(PlanTree, ConstructionAndPrefixes) {
   EXPECT_TRUE(lhc->GetOddeleniMN()->NechavatJenJedenPrvek);
 }
 
+// The owners up the tree, in the usual places and where a row is held
+// otherwise.
+TEST_F(PlanTree, OwnersUpTheTree) {
+  EXPECT_EQ(drev->OwnerEtaz(), etaz);
+  EXPECT_EQ(etaz->OwnerPorostniSkupina(), psk);
+  EXPECT_EQ(psk->OwnerPorost(), por);
+  EXPECT_EQ(por->OwnerDilec(), dil);
+  EXPECT_EQ(Add<TZalesneni>(etaz->GetZalesneniMN(), "BK")->OwnerEtaz(), etaz);
+  EXPECT_EQ(Add<TBezlesi>(por->GetBezlesiMN(), "1")->OwnerPorost(), por);
+  // A row the storey holds itself, and one in a species set of the group.
+  auto* held = new TDrevina;
+  etaz->SetNextElement(held);
+  EXPECT_EQ(held->OwnerEtaz(), etaz);
+  auto* set = new TDrevinaMN;
+  psk->SetNextElement(set);
+  TDrevina* stray = Add<TDrevina>(set, "JD");
+  EXPECT_EQ(stray->OwnerEtaz(), nullptr);
+  EXPECT_EQ(stray->FindNearestOwnerOfClass(TPorostniSkupina::StaticClass()), psk);
+  TEtaz alone;
+  EXPECT_EQ(alone.OwnerPorostniSkupina(), nullptr);
+}
+
 TEST_F(PlanTree, ASecondDivisionFreesTheFirst) {
   int32_t first = odd->RefNumber();
   Add<TOddeleni>(lhc->GetOddeleniMN(), "13");

@@ -183,6 +183,22 @@ TEST_F(StandGroupLevel, EtazPpSharesTheAreaByStocking) {
   EXPECT_DOUBLE_EQ(grp->GetPSK_PzEtaz_PP(), 1.0);
 }
 
+// A bare storey keeps its ETAZ_PS as a storey beside the others does; a
+// storey of age 0 with species rows is not bare.
+TEST_F(StandGroupLevel, EtazPpOfABareStorey) {
+  TEtaz* a = Storey(grp, " 1 ", 0.5, 10);
+  TEtaz* b = Storey(grp, " 2 ", 0.25, 5);
+  a->VEK = 40;
+  b->VEK = 0;
+  b->DruhZalesneni = "1";
+  grp->Plocha = 1.0;
+  ASSERT_TRUE(b->GetJeHolina());
+  EXPECT_EQ(grp->ComputedETAZ_PP(), (std::vector<double>{0.75, 0.25}));
+  Species(b, "SM", 100);
+  ASSERT_FALSE(b->GetJeHolina());
+  EXPECT_EQ(grp->ComputedETAZ_PP(), (std::vector<double>{0.8, 0.2}));
+}
+
 // ---------------------------------------------------------------- storey codes and note
 
 TEST_F(StandGroupLevel, StoreyCodesAndRowsOfTheCarePlan) {

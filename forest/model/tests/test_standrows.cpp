@@ -50,6 +50,14 @@ TEST_F(Stand, CategoriesAreRebuiltFromJoinedTexts) {
   set->SetPropValue("NovaKategorieVcetnePrekryvuSCarkama", "21b,03");
   EXPECT_EQ(Joined<TKategorie1>(set, "KATEGORIE"), "21b,03");
   EXPECT_EQ(set->GetPropValue("KATEGORIEint"), "212");
+  // Joined without their blanks; an empty code leaves no separator.
+  set->At(0)->KATEGORIE = " 2 1b";
+  set->At(1)->KATEGORIE = "  ";
+  EXPECT_EQ(set->GetKategorieVcetnePrekryvu(), set->JoinPropertyValues("KATEGORIE", "/"));
+  EXPECT_EQ(set->GetKategorieVcetnePrekryvu(), "21b");
+  set->At(1)->KATEGORIE = "03 ";
+  EXPECT_EQ(set->GetKategorieVcetnePrekryvuSMezerama(), "21b 03");
+  set->SetPropValue("NovaKategorieVcetnePrekryvuSCarkama", "21b,03");
   por->KAT_SPEC = 4;
   TKategorie1* first = set->At(0);
   EXPECT_EQ(first->GetPropValue("KAT_SPEC"), "4");

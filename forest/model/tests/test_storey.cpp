@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CiselNerionDouble.h"
@@ -12,6 +14,7 @@
 #include "forest/PlanHierarchy.h"
 #include "forest/StoreyServices.h"
 #include "rtl/Exception.h"
+#include "rtl/Numbers.h"
 #include "rtl/System.h"
 #include "rtl/TestSupport.h"
 
@@ -411,6 +414,59 @@ TEST_F(StoreyLevel, SumsAndPositionsSkipOtherChildrenOfTheSet) {
   EXPECT_EQ(e->GetEtaz_ZAS_CELK(), 190);
   EXPECT_DOUBLE_EQ(set->SumProperty("DR_ZKR"), 0);
   EXPECT_DOUBLE_EQ(set->SumProperty("NoSuch"), 0);
+}
+
+// Each sum over the rows reads the rows' values as the sum of the named
+// property reads them, fractions included.
+TEST_F(StoreyLevel, SumsOverTheRowsEqualTheSumsOfTheNamedProperties) {
+  TDrevina* sm = Species("SM", 55);
+  TDrevina* bk = Species("BK", 44);
+  TDrevina* jd = Species("JD", 1);
+  int32_t n = 7;
+  for (TDrevina* row : {sm, bk, jd}) {
+    row->DR_ZAS_CEL = n * 13;
+    row->DR_ZAS_HA = n * 3;
+    row->ZAS_TAB_HA = n * 29 + 1;
+    row->POCET_KMENU = n * 11;
+    row->VYCETNI_ZAKLADNA = n / 3.0;
+    row->DR_TO = n;
+    row->DR_TV = n + 1;
+    row->N_ObjemHaTV = n + 2;
+    for (const char* p : {"TVyb", "TL8_16", "TL16_24", "TL24_36", "TL36_52", "TL52_72", "TL72_plus", "OBJ_SOUS"})
+      row->SetPropValue(p, std::to_string(n++));
+    n += 5;
+  }
+  e->ZAKM = 7;
+  e->ETAZ_PS = 1.37;
+  e->ETAZ_PP = 1.21;
+  jd->ZAS_TAB_HA = 0;  // its reduced area from the storey's area
+  TDrevinaMN* set = e->GetDrevinaMN();
+  const std::pair<const char*, int32_t> sums[] = {
+      {"DR_ZAS_CEL", e->GetEtaz_ZAS_CELK()},
+      {"DR_ZAS_HA", e->GetEtaz_ZAS_HA()},
+      {"ZAST", e->GetZastoupeniDrevin()},
+      {"POCET_KMENU", e->GetEtaz_POCET_KMENU()},
+      {"VYCETNI_ZAKLADNA", e->GetEtaz_VYCETNI_ZAKLADNA()},
+      {"TVyb", e->GetEtaz_TVyb()},
+      {"TL8_16", e->GetEtaz_TL8_16()},
+      {"TL16_24", e->GetEtaz_TL16_24()},
+      {"TL24_36", e->GetEtaz_TL24_36()},
+      {"TL36_52", e->GetEtaz_TL36_52()},
+      {"TL52_72", e->GetEtaz_TL52_72()},
+      {"TL72_plus", e->GetEtaz_TL72_plus()},
+      {"OBJ_SOUS", e->GetEtaz_OBJ_SOUS()},
+      {"N_ObjemHaTV", e->GetEtazN_ObjemHaTV()},
+      {"DR_TV", e->GetEtaz_TV()},
+      {"DR_TO", e->GetEtaz_TO()},
+      {"DR_ZAS_CELzeZASTaZAKM", e->GetEtazZAS_CELzeZASTaZAKM()}};
+  for (const auto& [prop, sum] : sums) {
+    SCOPED_TRACE(prop);
+    EXPECT_NE(set->SumProperty(prop), 0);
+    EXPECT_EQ(sum, rtl::ClampedRound32(set->SumProperty(prop)));
+  }
+  EXPECT_EQ(e->GetRedukovanaPlochaEtDleZasoby(), set->SumProperty("RedukovanaPlochaDrDleZasoby"));
+  EXPECT_NE(e->GetRedukovanaPlochaEtDleZasoby(), std::trunc(e->GetRedukovanaPlochaEtDleZasoby()));
+  EXPECT_EQ(e->GetRedukovanaPlochaT0(), set->SumProperty("RedukovanaPlochaDrevT0"));
 }
 
 TEST_F(StoreyLevel, SingleRowMarkOnTwoRows) {

@@ -2,6 +2,7 @@
 // Published properties read and written by name or index, as text.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "rtl/Object.h"
@@ -15,6 +16,25 @@ std::string GetPropValueText(TObject* instance, const TPropInfo* prop);
 // StrToFloatLenient(GetPropValueText(instance, prop)), a whole number read
 // without its text.
 double GetPropValueNumber(TObject* instance, const TPropInfo* prop);
+// What GetPropValueNumber gives for a whole-number property holding
+// `value`, for a real-number one (the value read back from its 15
+// significant digits), and for a property whose reading failed.
+double PropNumberOfWhole(int64_t value);
+double PropNumberOfReal(double value);
+double PropNumberOfError(bool ordinal);
+// The same for a property read by `read` (a whole number or a real number),
+// with a value that cannot be read counted as GetPropValueNumber counts it.
+template <class F>
+double PropNumberOf(F&& read) {
+  using V = decltype(read());
+  try {
+    const V value = read();
+    if constexpr (std::is_floating_point_v<V>) return PropNumberOfReal(static_cast<double>(value));
+    else return PropNumberOfWhole(static_cast<int64_t>(value));
+  } catch (...) {
+    return PropNumberOfError(!std::is_floating_point_v<V>);
+  }
+}
 std::string GetPropValueByIndex(TObject* instance, int index);
 std::string GetPropByName(TObject* instance, const std::string& name);
 

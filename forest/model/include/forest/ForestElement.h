@@ -3,11 +3,15 @@
 // the forest management unit found through the owners, the inherited
 // data-source kind, property descriptors and copying; typed sets with a
 // current element, named by a class prefix and a designation ("ODD 12").
+#include <functional>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "forest/CodeListServices.h"
 #include "framework/Element.h"
+#include "framework/PropertyAccess.h"
 #include "rtl/Colors.h"
 
 class TVlastnostiMN;
@@ -92,6 +96,18 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   virtual TObecnyLesniPrvek* CreateCopy();
 
   TElement* FindNearestOwnerOfClass(const TClassInfo& cls);
+  // FindNearestOwnerOfClass(E::StaticClass()), answered at once in the usual
+  // place of the element: taken by one set of class S alone, which one E
+  // alone holds (S being no E).
+  template <class E, class S>
+  E* OwnerThroughSet() {
+    if (TElement* set = SoleOwner(); set && typeid(*set) == typeid(S))
+      if (TElement* owner = static_cast<S*>(set)->SoleOwner(); owner && typeid(*owner) == typeid(E))
+        return static_cast<E*>(owner);
+    return static_cast<E*>(FindNearestOwnerOfClass(E::StaticClass()));
+  }
+  // The only container holding the element; nullptr with none or several.
+  TElement* SoleOwner() const { return owners_.Count() == 1 ? *owners_.begin() : nullptr; }
   class TLesniMnozina* OwnerMnozina();
   void FreeChildrenOfClass(const TClassInfo& cls);
   int64_t SumTreeProperty(const std::string& propName);
@@ -191,7 +207,37 @@ class TLesniMnozina : public TObecnyLesniPrvek {
 
   TElement* PrvekSMaxHodnotouProperty(const std::string& prop);
   double SumProperty(const std::string& prop);
+  // SumProperty(prop) where `value` (a member of E, or a callable on an E)
+  // reads what the property `prop` of an E reads: the elements of class E
+  // are read through it, without the property looked up by its name.
+  template <class E, class V>
+  double SumOf(const std::string& prop, V value) {
+    double sum = 0;
+    ForEachPrvek([&](TElement* e) {
+      if (E* row = ExactOrDynamicCast<E>(e)) sum += PropNumberOf([&] { return std::invoke(value, *row); });
+      else sum += PropertyNumber(e, prop);
+    });
+    return sum;
+  }
+  // One element's term of SumProperty(prop).
+  static double PropertyNumber(TElement* e, const std::string& prop);
   std::string JoinPropertyValues(const std::string& prop, const std::string& sep);
+  // JoinPropertyValues(prop, sep) where `text` (a member of E, or a callable
+  // on an E) reads the text that the property `prop` of an E reads.
+  template <class E, class V>
+  std::string JoinOf(const std::string& prop, V text, const std::string& sep) {
+    std::string out;
+    ForEachPrvek([&](TElement* e) {
+      if (E* row = ExactOrDynamicCast<E>(e)) AppendJoined(out, std::invoke(text, *row), sep);
+      else AppendPropertyText(out, e, prop, sep);
+    });
+    if (!out.empty()) out.resize(out.size() - sep.size());
+    return out;
+  }
+  // One element's part of JoinPropertyValues(prop, sep): its text without
+  // blanks and the separator, nothing for an empty text.
+  static void AppendJoined(std::string& out, std::string_view text, const std::string& sep);
+  static void AppendPropertyText(std::string& out, TElement* e, const std::string& prop, const std::string& sep);
   void SetPropertyOfAll(const std::string& prop, const std::string& value);
   void SetPropertyFromList(const std::string& prop, const std::string& text, const std::string& sep);
   void SetNamesFromList(const std::string& text, const std::string& sep);
