@@ -329,6 +329,7 @@ void DbfTable::Load() {
   if (f.size() < 33) corrupt("the file is shorter than its header");
   version_ = uint8_t(f[0]);
   uint32_t count = Le32(f, 4);
+  headerCount_ = count;
   uint16_t headerLen = Le16(f, 8);
   recordLength_ = Le16(f, 10);
   codePageMark_ = uint8_t(f[29]);
@@ -860,7 +861,23 @@ int64_t DbfTable::Insert(const Record& row) {
   ++changes_;
   writtenIndex_ = index;
   writtenAt_ = changes_;
+  if (firstDirty_ >= headerCount_ && size_t(lastDirty_ - firstDirty_ + 1) * size_t(recordLength_) >= kEarlyWrite)
+    WriteNewRows();
   return int64_t(live_.size()) - 1;
+}
+
+void DbfTable::WriteNewRows() {
+  // Rows past the count the file's header holds: readers of the file do not
+  // see them until Flush writes the header. A failed write leaves them to Flush.
+  const size_t from = size_t(firstDirty_) * size_t(recordLength_);
+  const size_t to = size_t(lastDirty_ + 1) * size_t(recordLength_);
+  try {
+    file_.WriteAt(header_.size() + from, records_.data() + base_ + from, to - from);
+  } catch (const EDatabaseError&) {
+    return;
+  }
+  firstDirty_ = UINT32_MAX;
+  lastDirty_ = 0;
 }
 
 int64_t DbfTable::Update(int64_t pos, const Record& row) {
@@ -992,6 +1009,7 @@ void DbfTable::Flush() {
     header_[3] = char(tm.tm_mday);
     PutLe32(header_, 4, count);
     file_.WriteAt(0, header_.data(), header_.size());
+    headerCount_ = count;
     char eof = 0x1A;
     uint64_t end = header_.size() + uint64_t(count) * uint64_t(recordLength_);
     file_.WriteAt(end, &eof, 1);

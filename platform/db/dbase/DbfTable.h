@@ -55,6 +55,8 @@ class DbfTable final : public TableFile {
   void LoadMemo();
   // steps_ from layout_.
   void PlanReading();
+  // The dirty rows, all past headerCount_, written now.
+  void WriteNewRows();
 
   std::string native_;
   detail::LockedFile file_;
@@ -121,6 +123,11 @@ class DbfTable final : public TableFile {
   // at change count writtenAt_ (StoredAsGiven).
   uint32_t writtenIndex_ = UINT32_MAX;
   uint64_t writtenAt_ = ~uint64_t(0);
+  // The row count the file's header holds: rows appended past it are written
+  // as they come, kEarlyWrite bytes at a time (WriteNewRows), so the close
+  // writes little more than the header.
+  static constexpr size_t kEarlyWrite = 256 * 1024;
+  uint32_t headerCount_ = 0;
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;
   bool headerDirty_ = false;
