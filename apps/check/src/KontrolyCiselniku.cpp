@@ -338,13 +338,17 @@ bool ChybnyNazev(TElement& prvek, const char* vlastnost) {
   return !nazev.empty() && nazev[0] == '*';
 }
 
-// 25: the name of the group's district office.
+// 25: the name of the group's district office (both properties found once
+// for each class).
 void OkresniUrad(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(25)) return;
   TPorostniSkupina* skupina = AktualniPrvky(oddeleni).Skupina;
-  if (!skupina || !ChybnyNazev(*skupina, "LES_URAD_Nazev")) return;
+  if (!skupina) return;
+  static TVlastnostClena nazev, urad;
+  const std::string text = HodnotaClena(nazev, *skupina, "LES_URAD_Nazev");
+  if (text.empty() || text[0] != '*') return;
   ZapisChybu(&oddeleni, tabulka, 25,
-             "Označení okresního úřadu \"" + skupina->GetPropValue("LES_URAD") + "\" není v číselníku.", uSkupina);
+             "Označení okresního úřadu \"" + HodnotaClena(urad, *skupina, "LES_URAD") + "\" není v číselníku.", uSkupina);
 }
 
 // 101, 102 and 123: the kind of each unstocked land, other land and other
