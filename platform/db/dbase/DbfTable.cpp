@@ -751,12 +751,12 @@ void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
   }
 }
 
-void DbfTable::EncodeInto(const Record& row, std::string& rec, const char* old) {
-  rec.assign(size_t(recordLength_), ' ');
+void DbfTable::EncodeInto(const Record& row, char* rec, const char* old) {
+  std::memset(rec, ' ', size_t(recordLength_));
   static const Value kNull;
   for (int i = 0; i < FieldCount(); ++i) {
     const DbfField& d = layout_[size_t(i)];
-    char* p = rec.data() + d.offset;
+    char* p = rec + d.offset;
     const Value& v = size_t(i) < row.size() ? row[size_t(i)] : kNull;
     const std::string& name = fields_[size_t(i)].name;
     try {
@@ -850,10 +850,17 @@ void DbfTable::EncodeInto(const Record& row, std::string& rec, const char* old) 
 
 int64_t DbfTable::Insert(const Record& row) {
   CheckWritable();
-  EncodeInto(row, encoded_, nullptr);
-  uint32_t index = uint32_t((records_.size() - base_) / size_t(recordLength_));
-  records_ += encoded_;
+  // Encoded in its place after the last record; a row refused takes it back.
+  const size_t at = records_.size();
+  uint32_t index = uint32_t((at - base_) / size_t(recordLength_));
+  records_.resize(at + size_t(recordLength_));
   recs_ = records_.data() + base_;
+  try {
+    EncodeInto(row, records_.data() + at, nullptr);
+  } catch (...) {
+    records_.resize(at);
+    throw;
+  }
   live_.push_back(index);
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
@@ -883,8 +890,8 @@ void DbfTable::WriteNewRows() {
 int64_t DbfTable::Update(int64_t pos, const Record& row) {
   CheckWritable();
   std::string old(RecordAt(pos), size_t(recordLength_));
-  std::string rec;
-  EncodeInto(row, rec, old.data());
+  std::string rec(size_t(recordLength_), ' ');
+  EncodeInto(row, rec.data(), old.data());
   uint32_t index = live_[size_t(pos)];
   records_.replace(base_ + size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
   firstDirty_ = std::min(firstDirty_, index);

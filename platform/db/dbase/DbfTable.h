@@ -49,7 +49,8 @@ class DbfTable final : public TableFile {
   // A number field's value in a form ReadInto's own steps do not read.
   [[gnu::noinline]] void OtherNumberInto(const DbfField& d, const char* field, Value& out) const;
   void LoadWindow(uint32_t first) const;
-  void EncodeInto(const Record& row, std::string& rec, const char* old);
+  // The record of `row` into the recordLength_ bytes at `rec`.
+  void EncodeInto(const Record& row, char* rec, const char* old);
   std::string ReadMemo(uint32_t block) const;
   uint32_t WriteMemo(const std::string& text);
   void LoadMemo();
@@ -106,8 +107,6 @@ class DbfTable final : public TableFile {
   size_t base_ = 0;
   // The first record in records_ (a table opened for changes).
   const char* recs_ = nullptr;
-  // The room a new record is encoded in before it joins records_.
-  std::string encoded_;
   // A table opened for reading only reads its records through a window of
   // the file (records windowFirst_ ... of the fileCount_ in the file).
   bool windowed_ = false;
