@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #define SX_DBF_VECTOR 1
@@ -309,6 +311,19 @@ inline bool DateInto(const char* p, Value& out) {
 
 }  // namespace
 
+RecordBytes::~RecordBytes() { std::free(bytes_); }
+
+void RecordBytes::resize(size_t size) {
+  if (size > capacity_) {
+    const size_t capacity = std::max({size, capacity_ * 2, size_t(64) << 10});
+    void* p = std::realloc(bytes_, capacity);
+    if (!p) throw std::bad_alloc();
+    bytes_ = static_cast<char*>(p);
+    capacity_ = capacity;
+  }
+  size_ = size;
+}
+
 DbfTable::DbfTable(std::string shown, std::string native, OpenMode mode)
     : TableFile(std::move(shown), mode), native_(std::move(native)) {}
 
@@ -411,8 +426,8 @@ void DbfTable::Load() {
       }
     }
   } else {
-    file_.ReadAt(0, bytes, records_);
-    if (records_.size() != bytes) corrupt("the file changed while it was read");
+    records_.resize(bytes);
+    if (file_.ReadInto(0, records_.data(), bytes) != bytes) corrupt("the file changed while it was read");
     recs_ = records_.data() + base_;
   }
   for (uint32_t i = 0; i < count && !windowed_; ++i)
@@ -893,7 +908,7 @@ int64_t DbfTable::Update(int64_t pos, const Record& row) {
   std::string rec(size_t(recordLength_), ' ');
   EncodeInto(row, rec.data(), old.data());
   uint32_t index = live_[size_t(pos)];
-  records_.replace(base_ + size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
+  std::memcpy(records_.data() + base_ + size_t(index) * size_t(recordLength_), rec.data(), size_t(recordLength_));
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
   ++changes_;

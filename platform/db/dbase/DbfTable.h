@@ -18,6 +18,26 @@ struct DbfField {
   int offset = 0;
 };
 
+// The bytes of a table's records: they grow at their end in place where the
+// memory after them is free (realloc), so a table appended to row by row is
+// mostly not copied on the way. Bytes added by resize are not set.
+class RecordBytes {
+ public:
+  RecordBytes() = default;
+  ~RecordBytes();
+  RecordBytes(const RecordBytes&) = delete;
+  RecordBytes& operator=(const RecordBytes&) = delete;
+  size_t size() const { return size_; }
+  char* data() { return bytes_; }
+  const char* data() const { return bytes_; }
+  char& operator[](size_t i) { return bytes_[i]; }
+  void resize(size_t size);
+
+ private:
+  char* bytes_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
 class DbfTable final : public TableFile {
  public:
   DbfTable(std::string shown, std::string native, OpenMode mode);
@@ -103,7 +123,7 @@ class DbfTable final : public TableFile {
   std::vector<ReadStep> steps_;
   // The file as read: its header (base_ bytes, kept as read), then every
   // record with its deletion flag, in file order.
-  std::string records_;
+  RecordBytes records_;
   size_t base_ = 0;
   // The first record in records_ (a table opened for changes).
   const char* recs_ = nullptr;
