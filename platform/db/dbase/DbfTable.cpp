@@ -75,11 +75,17 @@ inline std::string_view TrimmedView(const char* p, int len) {
 }
 
 // Whether the n bytes at p are all spaces.
-bool AllSpaces(const char* p, size_t n) {
-  static const std::string kSpaces(256, ' ');
-  for (; n > kSpaces.size(); p += kSpaces.size(), n -= kSpaces.size())
-    if (std::memcmp(p, kSpaces.data(), kSpaces.size()) != 0) return false;
-  return std::memcmp(p, kSpaces.data(), n) == 0;
+// Eight bytes a step, in line: the fields tested are mostly short.
+inline bool AllSpaces(const char* p, size_t n) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (w != kSpaces) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (*p != ' ') return false;
+  return true;
 }
 
 std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, len)); }
