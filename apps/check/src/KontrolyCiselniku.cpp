@@ -5,9 +5,13 @@
 // presence of the element first.
 #include "probava/KontrolyCiselniku.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "db/DataSet.h"
 #include "forest/CodeListServices.h"
@@ -144,22 +148,88 @@ std::array<TVlastnostClena, std::size(kClenove)>& VlastnostiClenu() {
 }
 
 // The message with each {NAME} replaced by the text of the property NAME of
-// the element; the damage row names its species by the species' code.
-std::string Zprava(const char* vzor, TElement& prvek, TDrevina* drevina) {
+// the element; the damage row names its species by the species' code. The
+// properties of a member's message (two at most) are found once for each
+// class they meet.
+using TVlastnostiZpravy = std::array<TVlastnostClena, 2>;
+std::string Zprava(const char* vzor, TElement& prvek, TDrevina* drevina, TVlastnostiZpravy& znamo) {
   std::string out;
   std::string_view v(vzor);
-  while (!v.empty()) {
+  for (size_t i = 0; !v.empty(); ++i) {
     const size_t open = v.find('{');
     if (open == std::string_view::npos) break;
     const size_t close = v.find('}', open);
     out.append(v.substr(0, open));
     const std::string name(v.substr(open + 1, close - open - 1));
     TElement* zdroj = name == "DR_ZKR" && drevina ? static_cast<TElement*>(drevina) : &prvek;
-    out += zdroj->GetPropValue(name);
+    out += i < znamo.size() ? HodnotaClena(znamo[i], *zdroj, name.c_str()) : zdroj->GetPropValue(name);
     v.remove_prefix(close + 1);
   }
   out.append(v);
   return out;
+}
+std::array<TVlastnostiZpravy, std::size(kClenove)>& VlastnostiZprav() {
+  static std::array<TVlastnostiZpravy, std::size(kClenove)> v;
+  return v;
+}
+
+// The verdicts a member has had in this run on its values of one to seven
+// bytes, each value packed into a word with its length: the same verdicts as
+// the run keeps (TStavKontrol::KodyVCiselniku), found without hashing a text.
+class TVerdiktyClena {
+ public:
+  static uint64_t Klic(std::string_view hodnota) {
+    if (hodnota.empty() || hodnota.size() > 7) return 0;
+    uint64_t k = 0;
+    std::memcpy(&k, hodnota.data(), hodnota.size());
+    return k | uint64_t(hodnota.size()) << 56;
+  }
+  // The verdict on the value of key `k` (not 0); -1 when none is known.
+  int Najdi(uint64_t k) const {
+    if (klice_.empty()) return -1;
+    for (size_t i = Misto(k);; i = (i + 1) & (klice_.size() - 1)) {
+      if (klice_[i] == k) return verdikty_[i];
+      if (klice_[i] == 0) return -1;
+    }
+  }
+  void Pridej(uint64_t k, bool verdikt) {
+    if (2 * (pocet_ + 1) > klice_.size()) Zvetsi();
+    size_t i = Misto(k);
+    while (klice_[i] != 0 && klice_[i] != k) i = (i + 1) & (klice_.size() - 1);
+    pocet_ += klice_[i] == 0;
+    klice_[i] = k;
+    verdikty_[i] = verdikt;
+  }
+  void Vymaz() {
+    klice_.clear();
+    verdikty_.clear();
+    pocet_ = 0;
+  }
+
+ private:
+  size_t Misto(uint64_t k) const { return size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & (klice_.size() - 1); }
+  void Zvetsi() {
+    std::vector<uint64_t> klice = std::move(klice_);
+    std::vector<uint8_t> verdikty = std::move(verdikty_);
+    klice_.assign(std::max<size_t>(16, klice.size() * 2), 0);
+    verdikty_.assign(klice_.size(), 0);
+    pocet_ = 0;
+    for (size_t i = 0; i < klice.size(); ++i)
+      if (klice[i] != 0) Pridej(klice[i], verdikty[i] != 0);
+  }
+  std::vector<uint64_t> klice_;  // 0: a free place
+  std::vector<uint8_t> verdikty_;
+  size_t pocet_ = 0;
+};
+struct TVerdiktyClenu {
+  std::array<TVerdiktyClena, std::size(kClenove)> Cleny;
+  // The number of the run's verdicts when one was last added here: fewer
+  // means the run's were dropped (a new run), and these go with them.
+  size_t VeStavu = 0;
+};
+TVerdiktyClenu& VerdiktyClenu() {
+  static TVerdiktyClenu v;
+  return v;
 }
 
 // The code list of a member, open; a list that cannot be opened (or lacks
@@ -205,15 +275,32 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
   if (clen.Cislo == 34 && RemoveSpaces(hodnota) == "0/1") hodnota = "01";
   if (hodnota.empty() && clen.PrazdnePrijato) return;
   // A value tested before in this run has its verdict.
+  const size_t poradi = size_t(&clen - kClenove);
   auto& kody = StavKontrol().KodyVCiselniku;
-  auto znamy = kody.find(std::pair<int, std::string_view>{clen.Cislo, hodnota});
-  if (znamy == kody.end()) {
-    db::TDataSet* table = hodnota.empty() ? nullptr : Ciselnik(oddeleni, tabulka, clen);
-    if (!hodnota.empty() && !table) return;
-    znamy = kody.emplace(std::pair{clen.Cislo, hodnota}, TableHasValue(table, clen.Klic, hodnota, clen.PrazdnePrijato, true)).first;
+  TVerdiktyClenu& verdikty = VerdiktyClenu();
+  if (kody.size() < verdikty.VeStavu) {
+    for (TVerdiktyClena& v : verdikty.Cleny) v.Vymaz();
+    verdikty.VeStavu = 0;
   }
-  if (znamy->second) return;
-  ZapisChybu(&oddeleni, tabulka, clen.Cislo, Zprava(clen.Zprava, *prvek, drevina), clen.UrovenChyby);
+  TVerdiktyClena& verdiktyClena = verdikty.Cleny[poradi];
+  const uint64_t klic = TVerdiktyClena::Klic(hodnota);
+  int verdikt = klic ? verdiktyClena.Najdi(klic) : -1;
+  if (verdikt < 0) {
+    auto znamy = kody.find(std::pair<int, std::string_view>{clen.Cislo, hodnota});
+    if (znamy == kody.end()) {
+      db::TDataSet* table = hodnota.empty() ? nullptr : Ciselnik(oddeleni, tabulka, clen);
+      if (!hodnota.empty() && !table) return;
+      znamy = kody.emplace(std::pair{clen.Cislo, hodnota}, TableHasValue(table, clen.Klic, hodnota, clen.PrazdnePrijato, true)).first;
+    }
+    verdikt = znamy->second;
+    if (klic) {
+      verdiktyClena.Pridej(klic, znamy->second);
+      verdikty.VeStavu = kody.size();
+    }
+  }
+  if (verdikt) return;
+  ZapisChybu(&oddeleni, tabulka, clen.Cislo, Zprava(clen.Zprava, *prvek, drevina, VlastnostiZprav()[poradi]),
+             clen.UrovenChyby);
 }
 
 // 7 at the stand: a stand without any category row.
@@ -258,13 +345,17 @@ bool ChybnyNazev(TElement& prvek, const char* vlastnost) {
   return !nazev.empty() && nazev[0] == '*';
 }
 
-// 25: the name of the group's district office.
+// 25: the name of the group's district office (both properties found once
+// for each class).
 void OkresniUrad(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(25)) return;
   TPorostniSkupina* skupina = AktualniPrvky(oddeleni).Skupina;
-  if (!skupina || !ChybnyNazev(*skupina, "LES_URAD_Nazev")) return;
+  if (!skupina) return;
+  static TVlastnostClena nazev, urad;
+  const std::string text = HodnotaClena(nazev, *skupina, "LES_URAD_Nazev");
+  if (text.empty() || text[0] != '*') return;
   ZapisChybu(&oddeleni, tabulka, 25,
-             "Označení okresního úřadu \"" + skupina->GetPropValue("LES_URAD") + "\" není v číselníku.", uSkupina);
+             "Označení okresního úřadu \"" + HodnotaClena(urad, *skupina, "LES_URAD") + "\" není v číselníku.", uSkupina);
 }
 
 // 101, 102 and 123: the kind of each unstocked land, other land and other

@@ -173,54 +173,51 @@ struct TDelka {
   size_t Limit;
   const char* Pred;  // before the value ({NUMBER} stands for the element's number)
   const char* Po;    // after it
+  // The property Pole of the class last met (found once for each class).
+  const TClassInfo* Trida = nullptr;
+  const TPropInfo* Vlastnost = nullptr;
 };
 
-constexpr TDelka kDelkyPorostu[] = {
+TDelka kDelkyPorostu[] = {
     {"MAJ_NAZ", 80, "MAJ_NAZ \"", "\" je delší než 80 znaku."},
     {"OLH_LIC", 30, "OLH_LIC \"", "\" je delší než 30 znaku."},
     {"OLH_XML", 80, "OLH \"", "\" je delší než 80 znaku."},
     {"POR_TEXT_Vse", 255, "POR_TEXT \"", "\" je delší než 255 znaku."},
 };
-constexpr TDelka kDelkySkupiny[] = {
+TDelka kDelkySkupiny[] = {
     {"PSK", 15, "PSK \"", "\" je delší než 15 znaků."},
     {"SLT", 2, "SLT \"", "\" je delší než 2 znaky."},
     {"LT", 3, "LT \"", "\" je delší než 3 znaky."},
     {"PSK_TEXT", 255, "PSK_TEXT \"", "\" je delší než 255 znaků."},
 };
-constexpr TDelka kDelkyBezlesi[] = {
+TDelka kDelkyBezlesi[] = {
     {"BZL_VYUZ", 30, "V bezlesí {NUMBER} je BZL_VYUZ \"", "\" delší než 30 znaků."},
     {"BZL_DRUH", 2, "V bezlesí {NUMBER} je BZL_DRUH \"", "\" delší než 2 znaky."},
 };
-constexpr TDelka kDelkyJinych[] = {
+TDelka kDelkyJinych[] = {
     {"JP_VYUZ", 30, "V jiném pozemku {NUMBER} je JP_VYUZ \"", "\" delší než 30 znaků."},
     {"JP_DRUH", 2, "V jiném pozemku {NUMBER} je JP_DRUH \"", "\" delší než 2 znaky."},
 };
-constexpr TDelka kDelkyOstatnich[] = {
+TDelka kDelkyOstatnich[] = {
     {"OP_VYUZ", 30, "V ostatním pozemku {NUMBER} je OP_VYUZ \"", "\" delší než 30 znaků."},
     {"OP_DRUH", 2, "V ostatním pozemku {NUMBER} je OP_DRUH \"", "\" delší než 2 znaky."},
 };
 
 // The text of the property a length is tested on, as GetPropValue reads it;
 // the property is found once for each class a length meets.
-std::string HodnotaDelky(const TDelka& d, TElement& e) {
-  struct TZnama {
-    const TClassInfo* Trida = nullptr;
-    const TPropInfo* Vlastnost = nullptr;
-  };
-  static std::unordered_map<const TDelka*, TZnama> znamo;
-  TZnama& z = znamo[&d];
+std::string HodnotaDelky(TDelka& d, TElement& e) {
   const TClassInfo* trida = &e.ClassType();
-  if (z.Trida != trida) {
-    z.Vlastnost = FindPropInfo(&e, d.Pole);
-    z.Trida = trida;
+  if (d.Trida != trida) {
+    d.Vlastnost = FindPropInfo(&e, d.Pole);
+    d.Trida = trida;
   }
-  return GetPropValueText(&e, z.Vlastnost);
+  return GetPropValueText(&e, d.Vlastnost);
 }
 
 template <size_t N>
-void Delky(TOddeleni& o, db::TDataSet& t, TElement* e, const TDelka (&delky)[N], const char* cisloPole, int uroven) {
+void Delky(TOddeleni& o, db::TDataSet& t, TElement* e, TDelka (&delky)[N], const char* cisloPole, int uroven) {
   if (!e) return;
-  for (const TDelka& d : delky) {
+  for (TDelka& d : delky) {
     const std::string hodnota = HodnotaDelky(d, *e);
     if (hodnota.size() <= d.Limit) continue;
     std::string pred = d.Pred;

@@ -71,6 +71,30 @@ TEST_F(CodeLists, MembershipOfCodedFields) {
   }
 }
 
+// A verdict holds for the rest of its run only: the next run asks the list
+// again, for short values and long ones alike.
+TEST_F(CodeLists, AVerdictHoldsForItsRunOnly) {
+  db::TMemTable& obl = lists.AddKodPopis("tb_LeOb98", {{"A1", ""}, {"OBLAST-DLOUHA", ""}});
+  auto nahrad = [&](const std::string& byl, const std::string& bude) {
+    for (obl.First(); !obl.Eof(); obl.Next())
+      if (obl.FieldByName("Kod").AsString() == byl) {
+        obl.Edit();
+        obl.FieldByName("Kod").SetAsString(bude);
+        obl.Post();
+        return;
+      }
+  };
+  for (const std::string kod : {"A1", "OBLAST-DLOUHA"}) {
+    SCOPED_TRACE(kod);
+    u.por->LES_OBL = kod;
+    EXPECT_EQ(Run({20}), std::vector<std::string>{});
+    nahrad(kod, "B2");
+    EXPECT_EQ(Run({20}), std::vector<std::string>{"12|A|1|||20|Označení lesní oblasti\"" + kod + "\" neni v číselníku."});
+    nahrad("B2", kod);
+    EXPECT_EQ(Run({20}), std::vector<std::string>{});
+  }
+}
+
 TEST_F(CodeLists, TheMembersThatDifferFromTheCommonRule) {
   lists.AddTable("Tb_OrgUr1", {"KOD"}, {{"5"}});
   lists.AddTable("Tb_OrgUr2", {"KOD"}, {{"6"}});

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #define SX_DBF_VECTOR 1
@@ -73,11 +75,17 @@ inline std::string_view TrimmedView(const char* p, int len) {
 }
 
 // Whether the n bytes at p are all spaces.
-bool AllSpaces(const char* p, size_t n) {
-  static const std::string kSpaces(256, ' ');
-  for (; n > kSpaces.size(); p += kSpaces.size(), n -= kSpaces.size())
-    if (std::memcmp(p, kSpaces.data(), kSpaces.size()) != 0) return false;
-  return std::memcmp(p, kSpaces.data(), n) == 0;
+// Eight bytes a step, in line: the fields tested are mostly short.
+inline bool AllSpaces(const char* p, size_t n) {
+  constexpr uint64_t kSpaces = 0x2020202020202020ull;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (w != kSpaces) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (*p != ' ') return false;
+  return true;
 }
 
 std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, len)); }
@@ -309,6 +317,19 @@ inline bool DateInto(const char* p, Value& out) {
 
 }  // namespace
 
+RecordBytes::~RecordBytes() { std::free(bytes_); }
+
+void RecordBytes::resize(size_t size) {
+  if (size > capacity_) {
+    const size_t capacity = std::max({size, capacity_ * 2, size_t(64) << 10});
+    void* p = std::realloc(bytes_, capacity);
+    if (!p) throw std::bad_alloc();
+    bytes_ = static_cast<char*>(p);
+    capacity_ = capacity;
+  }
+  size_ = size;
+}
+
 DbfTable::DbfTable(std::string shown, std::string native, OpenMode mode)
     : TableFile(std::move(shown), mode), native_(std::move(native)) {}
 
@@ -329,6 +350,7 @@ void DbfTable::Load() {
   if (f.size() < 33) corrupt("the file is shorter than its header");
   version_ = uint8_t(f[0]);
   uint32_t count = Le32(f, 4);
+  headerCount_ = count;
   uint16_t headerLen = Le16(f, 8);
   recordLength_ = Le16(f, 10);
   codePageMark_ = uint8_t(f[29]);
@@ -410,8 +432,8 @@ void DbfTable::Load() {
       }
     }
   } else {
-    file_.ReadAt(0, bytes, records_);
-    if (records_.size() != bytes) corrupt("the file changed while it was read");
+    records_.resize(bytes);
+    if (file_.ReadInto(0, records_.data(), bytes) != bytes) corrupt("the file changed while it was read");
     recs_ = records_.data() + base_;
   }
   for (uint32_t i = 0; i < count && !windowed_; ++i)
@@ -750,12 +772,12 @@ void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
   }
 }
 
-void DbfTable::EncodeInto(const Record& row, std::string& rec, const char* old) {
-  rec.assign(size_t(recordLength_), ' ');
+void DbfTable::EncodeInto(const Record& row, char* rec, const char* old) {
+  std::memset(rec, ' ', size_t(recordLength_));
   static const Value kNull;
   for (int i = 0; i < FieldCount(); ++i) {
     const DbfField& d = layout_[size_t(i)];
-    char* p = rec.data() + d.offset;
+    char* p = rec + d.offset;
     const Value& v = size_t(i) < row.size() ? row[size_t(i)] : kNull;
     const std::string& name = fields_[size_t(i)].name;
     try {
@@ -849,10 +871,17 @@ void DbfTable::EncodeInto(const Record& row, std::string& rec, const char* old) 
 
 int64_t DbfTable::Insert(const Record& row) {
   CheckWritable();
-  EncodeInto(row, encoded_, nullptr);
-  uint32_t index = uint32_t((records_.size() - base_) / size_t(recordLength_));
-  records_ += encoded_;
+  // Encoded in its place after the last record; a row refused takes it back.
+  const size_t at = records_.size();
+  uint32_t index = uint32_t((at - base_) / size_t(recordLength_));
+  records_.resize(at + size_t(recordLength_));
   recs_ = records_.data() + base_;
+  try {
+    EncodeInto(row, records_.data() + at, nullptr);
+  } catch (...) {
+    records_.resize(at);
+    throw;
+  }
   live_.push_back(index);
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
@@ -860,16 +889,32 @@ int64_t DbfTable::Insert(const Record& row) {
   ++changes_;
   writtenIndex_ = index;
   writtenAt_ = changes_;
+  if (firstDirty_ >= headerCount_ && size_t(lastDirty_ - firstDirty_ + 1) * size_t(recordLength_) >= kEarlyWrite)
+    WriteNewRows();
   return int64_t(live_.size()) - 1;
+}
+
+void DbfTable::WriteNewRows() {
+  // Rows past the count the file's header holds: readers of the file do not
+  // see them until Flush writes the header. A failed write leaves them to Flush.
+  const size_t from = size_t(firstDirty_) * size_t(recordLength_);
+  const size_t to = size_t(lastDirty_ + 1) * size_t(recordLength_);
+  try {
+    file_.WriteAt(header_.size() + from, records_.data() + base_ + from, to - from);
+  } catch (const EDatabaseError&) {
+    return;
+  }
+  firstDirty_ = UINT32_MAX;
+  lastDirty_ = 0;
 }
 
 int64_t DbfTable::Update(int64_t pos, const Record& row) {
   CheckWritable();
   std::string old(RecordAt(pos), size_t(recordLength_));
-  std::string rec;
-  EncodeInto(row, rec, old.data());
+  std::string rec(size_t(recordLength_), ' ');
+  EncodeInto(row, rec.data(), old.data());
   uint32_t index = live_[size_t(pos)];
-  records_.replace(base_ + size_t(index) * size_t(recordLength_), size_t(recordLength_), rec);
+  std::memcpy(records_.data() + base_ + size_t(index) * size_t(recordLength_), rec.data(), size_t(recordLength_));
   firstDirty_ = std::min(firstDirty_, index);
   lastDirty_ = std::max(lastDirty_, index);
   ++changes_;
@@ -992,6 +1037,7 @@ void DbfTable::Flush() {
     header_[3] = char(tm.tm_mday);
     PutLe32(header_, 4, count);
     file_.WriteAt(0, header_.data(), header_.size());
+    headerCount_ = count;
     char eof = 0x1A;
     uint64_t end = header_.size() + uint64_t(count) * uint64_t(recordLength_);
     file_.WriteAt(end, &eof, 1);

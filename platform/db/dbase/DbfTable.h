@@ -18,6 +18,26 @@ struct DbfField {
   int offset = 0;
 };
 
+// The bytes of a table's records: they grow at their end in place where the
+// memory after them is free (realloc), so a table appended to row by row is
+// mostly not copied on the way. Bytes added by resize are not set.
+class RecordBytes {
+ public:
+  RecordBytes() = default;
+  ~RecordBytes();
+  RecordBytes(const RecordBytes&) = delete;
+  RecordBytes& operator=(const RecordBytes&) = delete;
+  size_t size() const { return size_; }
+  char* data() { return bytes_; }
+  const char* data() const { return bytes_; }
+  char& operator[](size_t i) { return bytes_[i]; }
+  void resize(size_t size);
+
+ private:
+  char* bytes_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
 class DbfTable final : public TableFile {
  public:
   DbfTable(std::string shown, std::string native, OpenMode mode);
@@ -49,12 +69,15 @@ class DbfTable final : public TableFile {
   // A number field's value in a form ReadInto's own steps do not read.
   [[gnu::noinline]] void OtherNumberInto(const DbfField& d, const char* field, Value& out) const;
   void LoadWindow(uint32_t first) const;
-  void EncodeInto(const Record& row, std::string& rec, const char* old);
+  // The record of `row` into the recordLength_ bytes at `rec`.
+  void EncodeInto(const Record& row, char* rec, const char* old);
   std::string ReadMemo(uint32_t block) const;
   uint32_t WriteMemo(const std::string& text);
   void LoadMemo();
   // steps_ from layout_.
   void PlanReading();
+  // The dirty rows, all past headerCount_, written now.
+  void WriteNewRows();
 
   std::string native_;
   detail::LockedFile file_;
@@ -100,12 +123,10 @@ class DbfTable final : public TableFile {
   std::vector<ReadStep> steps_;
   // The file as read: its header (base_ bytes, kept as read), then every
   // record with its deletion flag, in file order.
-  std::string records_;
+  RecordBytes records_;
   size_t base_ = 0;
   // The first record in records_ (a table opened for changes).
   const char* recs_ = nullptr;
-  // The room a new record is encoded in before it joins records_.
-  std::string encoded_;
   // A table opened for reading only reads its records through a window of
   // the file (records windowFirst_ ... of the fileCount_ in the file).
   bool windowed_ = false;
@@ -121,6 +142,11 @@ class DbfTable final : public TableFile {
   // at change count writtenAt_ (StoredAsGiven).
   uint32_t writtenIndex_ = UINT32_MAX;
   uint64_t writtenAt_ = ~uint64_t(0);
+  // The row count the file's header holds: rows appended past it are written
+  // as they come, kEarlyWrite bytes at a time (WriteNewRows), so the close
+  // writes little more than the header.
+  static constexpr size_t kEarlyWrite = 256 * 1024;
+  uint32_t headerCount_ = 0;
   uint32_t firstDirty_ = UINT32_MAX;
   uint32_t lastDirty_ = 0;
   bool headerDirty_ = false;

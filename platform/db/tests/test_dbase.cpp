@@ -416,3 +416,54 @@ TEST(DbfTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
   t->Delete(1);
   EXPECT_FALSE(t->StoredAsGiven(0, first, raw));
 }
+
+// Rows appended past the count the file's header holds are written while
+// they come; the file shows them only once the header is written, and ends
+// with the same bytes as a table written at its close: a stale count from an
+// emptied table never shows rows written early, and a row changed after it
+// was written is written again.
+TEST(DbfTable, RowsAppendedAreWrittenAsTheyComeAndShowOnlyWithTheHeader) {
+  rtl::test::TempDir dir;
+  const std::vector<FieldDef> fields = {F("KOD", FieldType::Alpha, 6), F("POZNAMKA", FieldType::Alpha, 250)};
+  auto row = [](int i) { return Record{Value::Text("k" + std::to_string(i)), Value::Text(std::string(200, char('a' + i % 26)))}; };
+  auto countInHeader = [&](const std::string& bytes) {
+    uint32_t n;
+    std::memcpy(&n, bytes.data() + 4, 4);
+    return n;
+  };
+  const int rows = 3000;  // about 770 KB
+  const std::string path = dir.File("chyby.dbf");
+  auto t = TableFile::Create(path, fields);
+  t->Flush();
+  for (int i = 0; i < rows; ++i) t->Insert(row(i));
+  std::string before = dir.Read("chyby.dbf");
+  EXPECT_EQ(countInHeader(before), 0u);
+  EXPECT_GT(before.size(), size_t(500000));  // written on the way
+  t->Flush();
+  const size_t header = size_t(uint8_t(before[8])) | size_t(uint8_t(before[9])) << 8;
+  std::string bytes = dir.Read("chyby.dbf");
+  ASSERT_EQ(bytes.size(), header + size_t(rows) * 257 + 1);
+  EXPECT_EQ(countInHeader(bytes), uint32_t(rows));
+  EXPECT_EQ(bytes.back(), '\x1A');
+  // An emptied table keeps its old count in the file until its header is written.
+  t->Empty();
+  for (int i = 0; i < rows / 2; ++i) t->Insert(row(i + 7));
+  EXPECT_EQ(countInHeader(dir.Read("chyby.dbf")), uint32_t(rows));
+  EXPECT_LE(dir.Read("chyby.dbf").size(), header + 1);
+  t->Flush();
+  t.reset();
+  auto r = TableFile::Open(path, OpenMode::ReadOnly);
+  ASSERT_EQ(r->RecordCount(), rows / 2);
+  for (int i : {0, 1000, rows / 2 - 1}) EXPECT_EQ(r->Read(i)[0].AsText(), row(i + 7)[0].AsText()) << i;
+  r.reset();
+  t = TableFile::Open(path);
+  for (int i = 0; i < rows; ++i) t->Insert(row(i));
+  t->Update(rows / 2 + 500, {Value::Text("zmena"), Value()});  // written already
+  t->Flush();
+  t.reset();
+  r = TableFile::Open(path, OpenMode::ReadOnly);
+  ASSERT_EQ(r->RecordCount(), rows / 2 + rows);
+  EXPECT_EQ(r->Read(rows / 2 + 500)[0].AsText(), "zmena");
+  EXPECT_TRUE(r->Read(rows / 2 + 500)[1].IsNull());
+  EXPECT_EQ(r->Read(rows / 2 + 2999)[1].AsText(), row(2999)[1].AsText());
+}
