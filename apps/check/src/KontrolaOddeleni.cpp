@@ -128,7 +128,7 @@ class TPruchod {
   void Skupiny(const TZnamePrvky& znamo);
   void Etaze(const TZnamePrvky& znamo);
   void Dreviny(const TZnamePrvky& znamo);
-  void ChranenyBlok(TEtaz& etaz);
+  void ChranenyBlok(TEtaz& etaz, const TZnamePrvky& znamo);
   void Zalesneni(const TZnamePrvky& znamo);
 
   TOddeleni& odd_;
@@ -235,7 +235,7 @@ void TPruchod::Dreviny(const TZnamePrvky& znamo) {
     TDrevina* drevina = mn->GetDrevina();
     if (!drevina) return Chyba999(" Dřevina=nil.\"" + d.DR_ZKR + "\"" + d.GetName() + "\"", uEtaz);
     Uroven(TUrovenPravidla::Drevina, znamo);
-    ChranenyBlok(etaz);
+    ChranenyBlok(etaz, znamo);
     TPoskozeniMN* posk = drevina->GetPoskozeniMN();
     ProKazdy(posk, [&](TPoskozeni& p) {
       posk->SetJmenoAktualnihoPrvku(rtl::IntToStr(p.POSKOZ_D));
@@ -248,7 +248,9 @@ void TPruchod::Dreviny(const TZnamePrvky& znamo) {
 // Rules 65, 66, 94 and 95 under protection: a failure is shown with the step
 // it happened in, rule 94 runs once more without protection and the walk
 // goes on.
-void TPruchod::ChranenyBlok(TEtaz& etaz) {
+void TPruchod::ChranenyBlok(TEtaz& etaz, const TZnamePrvky& znamo) {
+  // The rules read the current elements the walk knows, as a level's do.
+  TPrvkyBehemUrovne prvky(odd_, znamo);
   int krok = 0;
   try {
     for (const TPravidlo* p : chranene_) {
