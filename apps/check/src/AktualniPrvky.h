@@ -78,25 +78,25 @@ inline TEtaz* AktualniEtaz(TOddeleni& o) {
   TPorostniSkupina* g = AktualniSkupina(o);
   return g ? g->GetEtaz() : nullptr;
 }
-// The stocking the storey's stock gives (TEtaz::GetPocitaneZakmeneniInt),
-// computed once for the rules of the storey's level.
-inline int32_t PocitaneZakmeneni(TOddeleni& o, TEtaz& e) {
+// A storey's value computed once for the rules of the storey's level, kept
+// in `slot` of the level's elements; computed each time for another storey.
+template <class T, class F>
+T ProRuleUrovne(TOddeleni& o, TEtaz& e, std::optional<T> TPrvkyUrovne::*slot, F spocti) {
   TPrvkyUrovne& u = PrvkyUrovne();
-  if (u.Oddeleni != &o || u.Prvky.Etaz != &e) return e.GetPocitaneZakmeneniInt();
-  if (!u.PocitaneZakmeneni) u.PocitaneZakmeneni = e.GetPocitaneZakmeneniInt();
+  if (u.Oddeleni != &o || u.Prvky.Etaz != &e) return spocti();
+  std::optional<T>& kept = u.*slot;
+  if (!kept) kept = spocti();
   // The builds with checks prove that no rule between changed it.
-  assert(*u.PocitaneZakmeneni == e.GetPocitaneZakmeneniInt());
-  return *u.PocitaneZakmeneni;
+  assert(*kept == spocti());
+  return *kept;
 }
-// Whether the storey must have an MZD (TEtaz::GetMusiBytMZD), found once for
-// the rules of the storey's level.
+// The stocking the storey's stock gives (TEtaz::GetPocitaneZakmeneniInt).
+inline int32_t PocitaneZakmeneni(TOddeleni& o, TEtaz& e) {
+  return ProRuleUrovne(o, e, &TPrvkyUrovne::PocitaneZakmeneni, [&e] { return e.GetPocitaneZakmeneniInt(); });
+}
+// Whether the storey must have an MZD (TEtaz::GetMusiBytMZD).
 inline bool MusiBytMZD(TOddeleni& o, TEtaz& e) {
-  TPrvkyUrovne& u = PrvkyUrovne();
-  if (u.Oddeleni != &o || u.Prvky.Etaz != &e) return e.GetMusiBytMZD();
-  if (!u.MusiBytMZD) u.MusiBytMZD = e.GetMusiBytMZD();
-  // The builds with checks prove that no rule between changed it.
-  assert(*u.MusiBytMZD == e.GetMusiBytMZD());
-  return *u.MusiBytMZD;
+  return ProRuleUrovne(o, e, &TPrvkyUrovne::MusiBytMZD, [&e] { return e.GetMusiBytMZD(); });
 }
 
 // The current unstocked land, other land or other area of the current stand.

@@ -293,30 +293,38 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes) {
   return true;
 }
 
-bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
+void SplitTextLines(std::string_view bytes, std::vector<std::string>& lines) {
   lines.clear();
   size_t start = 0;
   while (start < bytes.size()) {
     size_t nl = bytes.find('\n', start);
-    size_t end = nl == std::string::npos ? bytes.size() : nl;
+    size_t end = nl == std::string_view::npos ? bytes.size() : nl;
     size_t stop = end;
     if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.push_back(bytes.substr(start, stop - start));
-    if (nl == std::string::npos) break;
+    lines.emplace_back(bytes.substr(start, stop - start));
+    if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
-  return true;
 }
 
-bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines) {
+std::string JoinTextLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const auto& l : lines) {
     bytes += l;
     bytes += "\r\n";
   }
-  return WriteFileBytes(path, bytes);
+  return bytes;
+}
+
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  SplitTextLines(bytes, lines);
+  return true;
+}
+
+bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines) {
+  return WriteFileBytes(path, JoinTextLines(lines));
 }
 
 }  // namespace rtl

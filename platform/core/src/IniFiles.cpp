@@ -50,32 +50,6 @@ struct Parsed {
   std::string bytes;        // the file as read
 };
 
-// The file's bytes as its lines: apart at each line feed, a carriage return
-// before it dropped, nothing after the last line feed.
-void SplitLines(const std::string& bytes, std::vector<std::string>& lines) {
-  lines.clear();
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t nl = bytes.find('\n', start);
-    size_t end = nl == std::string::npos ? bytes.size() : nl;
-    size_t stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.push_back(bytes.substr(start, stop - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-}
-
-// The bytes of the file holding these lines, each ended by CR LF.
-std::string Joined(const std::vector<std::string>& text) {
-  std::string bytes;
-  for (const auto& l : text) {
-    bytes += l;
-    bytes += "\r\n";
-  }
-  return bytes;
-}
-
 Parsed Load(const std::string& fileName) {
   Parsed p;
   if (!FileExists(fileName)) return p;
@@ -83,7 +57,7 @@ Parsed Load(const std::string& fileName) {
     p.unreadable = true;
     return p;
   }
-  SplitLines(p.bytes, p.text);
+  SplitTextLines(p.bytes, p.text);
   p.loaded = true;
   p.lines.reserve(p.text.size());
   for (const auto& t : p.text) p.lines.push_back(Parse(t));
@@ -111,7 +85,7 @@ Parsed LoadForWrite(const std::string& fileName) {
 // Writes the lines; a file that already holds these very bytes is left as
 // it is.
 void Save(const std::string& fileName, const Parsed& p) {
-  const std::string bytes = Joined(p.text);
+  const std::string bytes = JoinTextLines(p.text);
   if (p.loaded && bytes == p.bytes) return;
   if (!WriteFileBytes(fileName, bytes)) throw Exception("Unable to write to " + fileName);
 }

@@ -49,6 +49,11 @@ bool RenameFile(std::string_view from, std::string_view to);
 bool CopyFile(std::string_view from, std::string_view to, bool failIfExists = false);
 
 // Text files: lines end in CR LF or LF; a last line without an end counts.
+// SplitTextLines gives a text's lines so (a carriage return before a line
+// feed dropped, nothing after the last line feed); JoinTextLines gives the
+// bytes WriteTextLines writes (each line ended by CR LF).
+void SplitTextLines(std::string_view bytes, std::vector<std::string>& lines);
+std::string JoinTextLines(const std::vector<std::string>& lines);
 bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
 // Writes the lines with CR LF, replacing the file whole (a new file renamed over the old).
 bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
