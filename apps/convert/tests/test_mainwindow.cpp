@@ -123,13 +123,14 @@ TEST_F(PrevWindow, TheYear2000ExportPutsTheUnderBarkSwitchBack) {
         ini = unit.AdrStandardIniFile;
         if (raises) throw std::runtime_error("export");
       };
-      TLesniCelek* old = window->Unit();
+      // Told by its reference number: a new unit may take a freed one's address.
+      const int32_t old = window->Unit()->RefNumber();
       if (raises) {
         EXPECT_THROW(window->RunButton("ButExp2000"), std::runtime_error);
       } else {
         window->RunButton("ButExp2000");
         EXPECT_EQ(window->Edit1->Text(), "Standard 2000 exportován");
-        EXPECT_NE(window->Unit(), old);
+        EXPECT_NE(window->Unit()->RefNumber(), old);
       }
       EXPECT_TRUE(underBark);
       EXPECT_EQ(kind, 6);
@@ -144,12 +145,12 @@ TEST_F(PrevWindow, TheDazExportWithoutItsSettingsFileSaysSoAndRecreatesTheUnit) 
   MoventaExports().ExportFst98 = [&](TLesniCelek&) { exported = true; };
   const std::string message = "Standard 98 pro LČR nelze exportovat. Chybí soubor \"" + dir.Path() + "DAZ.INI\"";
   responder.Expect(rtl::mrOk, message);
-  TLesniCelek* old = window->Unit();
+  const int32_t old = window->Unit()->RefNumber();
   window->RunButton("Button8");
   EXPECT_TRUE(responder.AllAnswered());
   EXPECT_FALSE(exported);
   EXPECT_EQ(window->Edit1->Text(), message);
-  EXPECT_NE(window->Unit(), old);
+  EXPECT_NE(window->Unit()->RefNumber(), old);
   EXPECT_EQ(window->World()->GetObjectModel()->FindByName("TLesniCelek"), window->Unit());
   EXPECT_EQ(window->World()->GetObjectModel()->GetCount(), 1);
 
