@@ -223,9 +223,8 @@ class TVerdiktyClena {
 };
 struct TVerdiktyClenu {
   std::array<TVerdiktyClena, std::size(kClenove)> Cleny;
-  // The number of the run's verdicts when one was last added here: fewer
-  // means the run's were dropped (a new run), and these go with them.
-  size_t VeStavu = 0;
+  // The run's verdicts these copy (TStavKontrol::GeneraceKodu).
+  uint64_t Generace = 0;
 };
 TVerdiktyClenu& VerdiktyClenu() {
   static TVerdiktyClenu v;
@@ -278,9 +277,9 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
   const size_t poradi = size_t(&clen - kClenove);
   auto& kody = StavKontrol().KodyVCiselniku;
   TVerdiktyClenu& verdikty = VerdiktyClenu();
-  if (kody.size() < verdikty.VeStavu) {
+  if (verdikty.Generace != StavKontrol().GeneraceKodu) {
     for (TVerdiktyClena& v : verdikty.Cleny) v.Vymaz();
-    verdikty.VeStavu = 0;
+    verdikty.Generace = StavKontrol().GeneraceKodu;
   }
   TVerdiktyClena& verdiktyClena = verdikty.Cleny[poradi];
   const uint64_t klic = TVerdiktyClena::Klic(hodnota);
@@ -293,10 +292,7 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
       znamy = kody.emplace(std::pair{clen.Cislo, hodnota}, TableHasValue(table, clen.Klic, hodnota, clen.PrazdnePrijato, true)).first;
     }
     verdikt = znamy->second;
-    if (klic) {
-      verdiktyClena.Pridej(klic, znamy->second);
-      verdikty.VeStavu = kody.size();
-    }
+    if (klic) verdiktyClena.Pridej(klic, znamy->second);
   }
   if (verdikt) return;
   ZapisChybu(&oddeleni, tabulka, clen.Cislo, Zprava(clen.Zprava, *prvek, drevina, VlastnostiZprav()[poradi]),

@@ -87,7 +87,7 @@ void TSPX_Kont::Beh() {
   stav.PrvniHledaniP0110 = true;
   ZapomenTabulkyGisBehu();
   stav.BezCiselniku = TNastaveniKontrol();
-  stav.KodyVCiselniku.clear();
+  stav.ZapomenKody();
   if (NastaveniZmeneno) UlozNastaveni(SestavNastaveni(), SouborNastaveni(), true);
 
   Progress("připravuji lhc");

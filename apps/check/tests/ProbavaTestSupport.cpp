@@ -212,7 +212,7 @@ std::vector<std::string> Zkontroluj(TOddeleni& odd, db::TTable& tabulka, std::in
   TNastaveniKontrol set;
   for (int n : cisla) set.Pridej(n);
   tabulka.EmptyTable();
-  StavKontrol().KodyVCiselniku.clear();  // each walk is a run of its own
+  StavKontrol().ZapomenKody();  // each walk is a run of its own
   KontrolujOddeleni(odd, tabulka, set);
   return Radky(tabulka);
 }

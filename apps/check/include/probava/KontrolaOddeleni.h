@@ -6,6 +6,7 @@
 // called in their fixed order. An element that cannot be made current gives
 // a row of check 999 and its subtree is skipped. Also check 116, the
 // divisions of P0110 that the data lack, which the run makes after the loop.
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -50,6 +51,13 @@ struct TStavKontrol {
     }
   };
   std::unordered_map<std::pair<int, std::string>, bool, THashKodu, TRovnostKodu> KodyVCiselniku;
+  // Forgets the verdicts (a new run); copies kept of them go when
+  // GeneraceKodu moves on.
+  void ZapomenKody() {
+    KodyVCiselniku.clear();
+    ++GeneraceKodu;
+  }
+  uint64_t GeneraceKodu = 0;
   // Lets queued messages run (the break button and the check boxes respond).
   std::function<void()> ZpracujZpravy;
 };
