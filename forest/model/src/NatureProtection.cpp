@@ -256,11 +256,8 @@ struct TKeptStandTable {
   int32_t division = 0;
   bool divisionKnown = false;
   bool mayHold = false;
-  // Browsing, on its first row, with no range: the scroll count and the
-  // change count of its file then.
-  bool resting = false;
-  uint64_t scrolls = 0;
-  uint64_t changes = 0;
+  // Set when the table was left browsing on its first row, with no range.
+  db::TFirstRowMark resting;
 };
 
 // The kept tables of a code list's kinds, each found at its first use in
@@ -332,16 +329,11 @@ class TLazyPosition {
 // its first row, not moved and no row of its file changed since) would not
 // change, and is left as it is.
 void CancelStandRange(db::TDataSet* table, TKeptStandTable* kept, bool moved) {
-  const db::TableFile* file = table->File();
-  if (kept && !moved && kept->resting && file && table->State() == db::dsBrowse &&
-      table->ScrollCount() == kept->scrolls && table->Bof() && file->ChangeCount() == kept->changes)
-    return;
+  if (kept && !moved && kept->resting.Holds(*table)) return;
   table->CancelRange();
   if (!kept) return;
-  file = table->File();
-  kept->resting = file && table->State() == db::dsBrowse && table->Bof();
-  kept->scrolls = table->ScrollCount();
-  kept->changes = file ? file->ChangeCount() : 0;
+  if (table->State() == db::dsBrowse && table->Bof()) kept->resting.Mark(*table);
+  else kept->resting.Clear();
 }
 
 // One single kind from its per-stand table among the element's code lists: the

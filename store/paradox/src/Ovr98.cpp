@@ -320,17 +320,15 @@ void RangeProposalView(db::TTable& view, const db::Value& storey, const TProposa
                 {storey, db::Value::Int(kinds.last), db::Value::Int(900000)});
 }
 
-// The range the storey hook last gave each proposal view: the storey, the
-// change count of the view's table file then, and the view's scroll count
-// then: a master re-link, another range, a new index or a reopening first
+// The range the storey hook last gave each proposal view: the storey, and
+// where the view then stood (its scroll count and its file's change count):
+// a master re-link, another range, a new index or a reopening first
 // moves the view (First) or closes it, and so counts a scroll.
 // The range's bounds are kept from one storey to the next, only the storey
 // in them changes.
 struct TProposalRange {
   db::Value storey;
-  uint64_t changes = 0;
-  uint64_t scrolls = 0;
-  bool standing = false;
+  db::TFirstRowMark standing;  // set when the view was ranged on the storey
   std::vector<db::Value> start, end;
 };
 
@@ -349,10 +347,8 @@ void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>&
     if (!view.Active()) continue;
     // The storey is compared first: a view of another storey is not settled
     // on its link's rows before it is ranged.
-    if (range.standing && range.storey == storey && view.State() == db::dsBrowse &&
-        view.ScrollCount() == range.scrolls && view.Bof() && range.changes == view.File()->ChangeCount())
-      continue;
-    range.standing = false;
+    if (range.storey == storey && range.standing.Holds(view)) continue;
+    range.standing.Clear();
     if (range.start.empty()) {
       range.start = {storey, db::Value::Int(kProposalViews[i].first), db::Value::Int(0)};
       range.end = {storey, db::Value::Int(kProposalViews[i].last), db::Value::Int(900000)};
@@ -362,9 +358,7 @@ void ApplyMovedProposalRanges(TOvr98& m, const std::shared_ptr<TProposalRanges>&
     }
     view.SetRange(range.start, range.end);
     range.storey = storey;
-    range.changes = view.File()->ChangeCount();
-    range.scrolls = view.ScrollCount();
-    range.standing = true;
+    range.standing.Mark(view);
   }
 }
 

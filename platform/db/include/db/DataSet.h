@@ -467,4 +467,28 @@ class TDataSet : public TObject {
   bool hasCalculated_ = false;  // a calculated field is among the fields
 };
 
+// Where a caller left a data set, to tell later that it still stands there
+// on its first row: browsing, at its start, not moved of its own accord
+// (ScrollCount) and no row of its file posted or deleted since.
+class TFirstRowMark {
+ public:
+  void Mark(const TDataSet& d) {
+    const TableFile* file = d.File();
+    marked_ = file != nullptr;
+    scrolls_ = d.ScrollCount();
+    changes_ = file ? file->ChangeCount() : 0;
+  }
+  void Clear() { marked_ = false; }
+  bool Holds(const TDataSet& d) const {
+    const TableFile* file = d.File();
+    return marked_ && file && d.State() == dsBrowse && d.ScrollCount() == scrolls_ && d.Bof() &&
+           file->ChangeCount() == changes_;
+  }
+
+ private:
+  bool marked_ = false;
+  uint64_t scrolls_ = 0;
+  uint64_t changes_ = 0;
+};
+
 }  // namespace db
