@@ -1,6 +1,8 @@
 #include "framework/PropertyAccess.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <system_error>
 
@@ -79,9 +81,62 @@ double PropNumberOfWhole(int64_t value) {
   return StrToFloatLenient(std::to_string(value));
 }
 
+namespace {
+// 10^k for k = 0..22, as integers and as (exact) doubles.
+constexpr int kMaxScale = 22;
+constexpr auto kPowersOfTen = [] {
+  std::array<unsigned __int128, kMaxScale + 1> p{};
+  p[0] = 1;
+  for (int k = 1; k <= kMaxScale; ++k) p[size_t(k)] = p[size_t(k - 1)] * 10;
+  return p;
+}();
+constexpr double kPowersOfTenReal[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kDigits15Low = 100000000000000ull, kDigits15High = 1000000000000000ull;
+
+// The value's 15 significant digits, exactly rounded (half to even), read
+// back as the nearest double, worked out with integers: |x| = m * 2^-s is
+// scaled by 10^k to hold 15 digits before the point, and the rounded
+// digits over 10^k (both exact doubles) give the nearest double in one
+// division. False outside the range where the scale is an exact double.
+bool FifteenDigitsExactly(double x, double& result) {
+  if (!std::isfinite(x)) return false;
+  const double size = std::fabs(x);
+  int exp2 = 0;
+  const double fraction = std::frexp(size, &exp2);  // size = fraction * 2^exp2
+  const auto m = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int s = 53 - exp2;  // size = m / 2^s
+  if (s <= 0 || s >= 127) return false;
+  // The decimal exponent from the binary one, corrected below.
+  int k = 14 - static_cast<int>(std::floor((exp2 - 1) * 0.30102999566398120));
+  for (int tries = 0; tries < 3; ++tries) {
+    if (k < 0 || k > kMaxScale) return false;
+    const unsigned __int128 n = static_cast<unsigned __int128>(m) * kPowersOfTen[size_t(k)];
+    uint64_t digits = static_cast<uint64_t>(n >> s);
+    if (digits >= kDigits15High) {
+      --k;
+      continue;
+    }
+    if (digits < kDigits15Low) {
+      ++k;
+      continue;
+    }
+    const unsigned __int128 rest = n - (static_cast<unsigned __int128>(digits) << s);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
+    if (rest > half || (rest == half && (digits & 1))) ++digits;
+    const double back = static_cast<double>(digits) / kPowersOfTenReal[size_t(k)];
+    result = x < 0 ? -back : back;
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 double PropNumberOfReal(double x) {
   if (x == 0) return 0;
   if (x > -kExactBelow && x < kExactBelow && x == std::trunc(x)) return x;
+  if (double exact = 0; FifteenDigitsExactly(x, exact)) return exact;
   // The text holds the value's 15 significant digits, exactly rounded,
   // and is read back as the double nearest to them: the same digits
   // read without the text, away from the ends of the range.

@@ -482,7 +482,10 @@ double RoundTo2Decimals(double value) { return std::nearbyint(value * 100) / 100
 double RoundTo6Decimals(double value) { return std::nearbyint(value * 1e6) / 1e6; }
 
 bool SameFloat(int digits, double a, double b) {
-  double scale = std::pow(10.0, std::min(digits, 6));
+  // The usual scales exactly, without pow; pow gives the same values.
+  static constexpr double kScales[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  const int n = std::min(digits, 6);
+  const double scale = n >= 0 ? kScales[n] : std::pow(10.0, n);
   return std::nearbyint(a * scale) == std::nearbyint(b * scale);
 }
 

@@ -144,6 +144,25 @@ TEST_F(Registry, NumbersReadAsTheirTextsReadThem) {
       s.Amount = i * 0.01 + 0.1 * (i % 7) - i / 3.0 * 0.07;
       same("Amount", "area " + std::to_string(i));
     }
+    // Stocks over table stocks, halves next to 10^14 and 10^15 (ties of
+    // the 15th digit), and the neighbours of the powers of ten.
+    for (int i = 1; i < 3000; ++i) {
+      s.Amount = static_cast<double>(i * 7919 % 100003) / (1 + i % 997);
+      same("Amount", "ratio " + std::to_string(i));
+      s.Amount = (99999999999000.0 + i * 333337.0) + (i % 2 ? 0.5 : -0.5);
+      same("Amount", "half " + std::to_string(i));
+    }
+    for (int e = -10; e <= 16; ++e) {
+      double x = std::pow(10.0, e), below = x, above = x;
+      for (int step = 0; step < 4; ++step) {
+        below = std::nextafter(below, 0.0);
+        above = std::nextafter(above, inf);
+        for (double v : {x, below, above, -below}) {
+          s.Amount = v;
+          same("Amount", "near 1e" + std::to_string(e));
+        }
+      }
+    }
   }
   rtl::SetDecimalSeparator(',');
   s.Letter = '7';

@@ -11,6 +11,8 @@
 #include "db/DataSet.h"
 #include "forest/CodeListServices.h"
 #include "forest/CodeListsUnchanged.h"
+#include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "probava/KontrolyEtazi.h"
@@ -248,8 +250,11 @@ void Kontrola10(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   static const std::string kZapisChybu = "ZAPIS CHYBU";
   const int32_t zadany = e->HS;
   const bool editovan = e->BylEditovan;
+  // The action's property of the view, found once; written as by name.
+  static const TPropInfo* const kVypocti = TLHCPrezCele::StaticClass().FindProp("VypoctiHospSoub");
+  static const std::string kAno = BoolToText(true);
   e->ChybaHSDlePhs = kZapisChybu;
-  view.SetPropBoolean("VypoctiHospSoub", true);
+  SetPropFromString(&view, kVypocti, kAno);
   const int32_t vypocteny = e->HS;
   if (vypocteny == zadany) return;
   // A computation that cleared the marker without an explanation gets the

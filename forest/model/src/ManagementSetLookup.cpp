@@ -387,7 +387,6 @@ int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, cons
                          std::string& errorText, bool podpurna, const std::string& species,
                          const std::string& category, std::optional<int32_t> column = std::nullopt,
                          bool textWanted = true) {
-  const std::string bare = RemoveSpaces(species);
   errorText.clear();
   if (!tables.types) {
     rtl::ShowMessage("Chybí údaje v RAVLIN(LesTypPhsMN).");
@@ -402,6 +401,7 @@ int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, cons
     rtl::ShowMessage("Chybí údaje v RAVLIN(DrKtgPhsMN).");
     return 0;
   }
+  const std::string bare = RemoveSpaces(species);
   const int32_t number = FindDrKtgPhsRow(tables.rows, element, category, podpurna, bare);
   if (number == -1) {
     // Written into the caller's text (empty here), whose room serves the

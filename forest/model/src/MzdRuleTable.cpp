@@ -1,6 +1,7 @@
 #include "forest/MzdRuleTable.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "db/DataSet.h"
 #include "forest/CodeListsUnchanged.h"
@@ -21,6 +22,9 @@ bool ContainsPart(const std::string& text, const std::string& part) {
 struct TRuleRow {
   int64_t hs = 0;
   std::string first, lt;
+  // Where the first species lies against the ends of the index span,
+  // compared once.
+  bool beforeAAA = false, afterZZZ = false;
 };
 struct TKnownRules {
   bool known = false;
@@ -33,7 +37,12 @@ TKnownRules ReadRules(db::TDataSet& table) {
     db::TField& hs = table.FieldByName("Cislo_HS");
     db::TField& first = table.FieldByName("Mel_DR1");
     db::TField& lt = table.FieldByName("LT");
-    for (table.First(); !table.Eof(); table.Next()) out.rows.push_back({hs.AsInteger(), first.AsString(), lt.AsString()});
+    for (table.First(); !table.Eof(); table.Next()) {
+      TRuleRow row{hs.AsInteger(), first.AsString(), lt.AsString()};
+      row.beforeAAA = rtl::AnsiCompareText(row.first, "AAA") < 0;
+      row.afterZZZ = rtl::AnsiCompareText(row.first, "ZZZ") > 0;
+      out.rows.push_back(std::move(row));
+    }
     out.known = true;
   } catch (const std::exception&) {
     return {};
@@ -56,6 +65,11 @@ bool InRuleSpan(int64_t hs, const std::string& first, int32_t lower, int32_t upp
   if (hs == lower && rtl::AnsiCompareText(first, "AAA") < 0) return false;
   if (hs == upper && rtl::AnsiCompareText(first, "ZZZ") > 0) return false;
   return true;
+}
+
+bool InRuleSpan(const TRuleRow& row, int32_t lower, int32_t upper) {
+  if (row.hs < lower || row.hs > upper) return false;
+  return !(row.hs == lower && row.beforeAAA) && !(row.hs == upper && row.afterZZZ);
 }
 
 // Whether pass 1, 2 or 3 selects a row with the forest types `rowLt`; `part`
@@ -83,7 +97,7 @@ bool TMzdRuleRows::Empty(int32_t lower, int32_t upper) {
   if (!table_) return true;
   if (const std::vector<TRuleRow>* rows = KnownRules(table_)) {
     for (const TRuleRow& row : *rows)
-      if (InRuleSpan(row.hs, row.first, lower, upper)) return false;
+      if (InRuleSpan(row, lower, upper)) return false;
     return true;
   }
   for (table_->First(); !table_->Eof(); table_->Next())
@@ -100,7 +114,7 @@ bool TMzdRuleRows::Pass(int pass, int32_t hs, const std::string& lt,
     // Only the rows the pass selects are visited, the table put on each.
     for (size_t i = 0; i < rows->size(); ++i) {
       const TRuleRow& row = (*rows)[i];
-      if (!InRuleSpan(row.hs, row.first, hs, hs) || !PassSelects(pass, row.lt, part)) continue;
+      if (!InRuleSpan(row, hs, hs) || !PassSelects(pass, row.lt, part)) continue;
       selected = true;
       table_->First();
       table_->MoveBy(static_cast<int>(i));

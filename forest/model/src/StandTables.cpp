@@ -5,6 +5,7 @@
 #include "forest/StandTables.h"
 
 #include <initializer_list>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -76,7 +77,16 @@ struct TStandKey {
 };
 
 int32_t DivisionOfStand(TPorost* stand) {
-  auto* division = stand ? static_cast<TOddeleni*>(stand->FindNearestOwnerOfClass(TOddeleni::StaticClass())) : nullptr;
+  if (!stand) return 0;
+  // In the usual place (the stand alone in a stand set of one compartment)
+  // the search goes up from the compartment anyway.
+  TOddeleni* division = nullptr;
+  TElement* set = stand->SoleOwner();
+  TElement* compartment = set && typeid(*set) == typeid(TPorostMN) ? static_cast<TPorostMN*>(set)->SoleOwner() : nullptr;
+  if (compartment && typeid(*compartment) == typeid(TDilec))
+    division = static_cast<TDilec*>(compartment)->OwnerThroughSet<TOddeleni, TDilecMN>();
+  else
+    division = static_cast<TOddeleni*>(stand->FindNearestOwnerOfClass(TOddeleni::StaticClass()));
   return division ? division->ODD : 0;
 }
 
@@ -293,15 +303,15 @@ bool FindRowForElement(TLesniPlosnyPrvek* element, db::TDataSet* table) {
 bool FindRowByStand(int32_t odd, const std::string& dil, const std::string& por, db::TDataSet* table) {
   if (!table) return false;
   const std::string division = std::to_string(odd);
-  const TRangeKey levels[] = {
-      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", por}},
-      {{"ODDELENI", division}, {"DILEC", dil}, {"POROST", ""}},
-      {{"ODDELENI", division}, {"DILEC", ""}, {"POROST", ""}},
-      {{"ODDELENI", "0"}, {"DILEC", ""}, {"POROST", ""}},
+  // The four levels, each made only when it is tried.
+  auto levelAt = [&](int i) -> TRangeKey {
+    return {{"ODDELENI", i == 3 ? std::string("0") : division},
+            {"DILEC", i <= 1 ? dil : std::string()},
+            {"POROST", i == 0 ? por : std::string()}};
   };
   const std::unordered_set<int32_t>* withRows = DivisionsWithRows(table, false);
-  for (const TRangeKey& level : levels)
-    if ((!withRows || withRows->count(&level == &levels[3] ? 0 : odd)) && ApplyStandLevel(table, level)) return true;
+  for (int i = 0; i < 4; ++i)
+    if ((!withRows || withRows->count(i == 3 ? 0 : odd)) && ApplyStandLevel(table, levelAt(i))) return true;
   return false;
 }
 

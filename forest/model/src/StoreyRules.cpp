@@ -221,44 +221,56 @@ int32_t CisloEtaze(const std::string& code) {
   return rtl::TryStrToInt(pair, number) ? number : -2;
 }
 
-std::vector<TEtaz*> TPorost::Etaze() {
-  // The sets' own lists of their elements, without copies of them.
-  std::vector<TEtaz*> storeys;
-  TPorostniSkupinaMN* groups = FirstChildSet<TPorostniSkupinaMN>(this);
-  if (!groups) return storeys;
+namespace {
+
+// Gives `visit` the stand's storeys in the order Etaze lists them, read
+// from the sets' own lists, without a list of them.
+template <class F>
+void ForEachStoreyOf(TPorost* stand, F&& visit) {
+  TPorostniSkupinaMN* groups = FirstChildSet<TPorostniSkupinaMN>(stand);
+  if (!groups) return;
   groups->ForEachPrvek([&](TElement* group) {
     if (TEtazMN* set = FirstChildSet<TEtazMN>(static_cast<TPorostniSkupina*>(group)))
-      set->ForEachPrvek([&](TElement* storey) { storeys.push_back(static_cast<TEtaz*>(storey)); });
+      set->ForEachPrvek([&](TElement* storey) { visit(static_cast<TEtaz*>(storey)); });
   });
+}
+
+}  // namespace
+
+std::vector<TEtaz*> TPorost::Etaze() {
+  std::vector<TEtaz*> storeys;
+  ForEachStoreyOf(this, [&](TEtaz* storey) { storeys.push_back(storey); });
   return storeys;
 }
 
 int32_t TPorost::PocetEtaziBezIndexu(const std::string& code) {
   const int32_t number = CisloEtaze(code);
   int32_t count = 0;
-  for (TEtaz* storey : Etaze()) {
-    if (CisloEtaze(storey->ETAZ) != number) continue;
+  ForEachStoreyOf(this, [&](TEtaz* storey) {
+    if (CisloEtaze(storey->ETAZ) != number) return;
     if (storey->ETAZ.size() < 3)
       rtl::ShowMessage("V etáži " + storey->GetCeleOznaceni() + " krátké označení etáže.*" + storey->ETAZ + "*");
     else if (storey->ETAZ[2] == ' ')
       ++count;
-  }
+  });
   return count;
 }
 
 int32_t TPorost::PocetEtaziSIndexem(const std::string& code) {
   const int32_t number = CisloEtaze(code);
   int32_t count = 0;
-  for (TEtaz* storey : Etaze())
+  ForEachStoreyOf(this, [&](TEtaz* storey) {
     if (CisloEtaze(storey->ETAZ) == number && storey->ETAZ.size() > 2 && storey->ETAZ[2] != ' ') ++count;
+  });
   return count;
 }
 
 int32_t TPorost::PocetEtaziStejnychBezMezer(const std::string& code) {
   const std::string bare = RemoveSpaces(code);
   int32_t count = 0;
-  for (TEtaz* storey : Etaze())
+  ForEachStoreyOf(this, [&](TEtaz* storey) {
     if (RemoveSpaces(storey->ETAZ) == bare) ++count;
+  });
   return count;
 }
 
@@ -280,8 +292,9 @@ bool TPorost::ExistujeMladsiEtazSVyssimIndexem(const std::string& code, int32_t 
 bool TPorost::EtazNeniJedinecna(const std::string& code) {
   const int32_t number = CisloEtaze(code);
   int32_t count = 0;
-  for (TEtaz* storey : Etaze())
+  ForEachStoreyOf(this, [&](TEtaz* storey) {
     if (CisloEtaze(storey->ETAZ) == number && storey->ETAZ.size() > 2 && storey->ETAZ == code) ++count;
+  });
   if (count == 0) {
     rtl::ShowMessage("V " + GetCeleOznaceni() + " podivná chyba při kontrole jedinečnosti etáže.");
     return true;
