@@ -17,6 +17,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "AktualniPrvky.h"
 #include "probava/KontrolaOddeleni.h"
@@ -256,6 +257,17 @@ db::TDataSet* Ciselnik(TOddeleni& oddeleni, db::TDataSet& tabulka, const TClen& 
   return table;
 }
 
+// Whether the text without its spaces is `vzor` (a pattern without spaces).
+bool BezMezerJe(std::string_view text, std::string_view vzor) {
+  size_t n = 0;
+  for (char c : text) {
+    if (c == ' ') continue;
+    if (n == vzor.size() || c != vzor[n]) return false;
+    ++n;
+  }
+  return n == vzor.size();
+}
+
 void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(clen.Cislo)) return;
   TDrevina* drevina = nullptr;
@@ -268,18 +280,20 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
     return;
   }
   // Every member runs from its place in kClenove.
-  // 105 tests the office's number as the list codes it.
-  std::string hodnota = clen.Cislo == 105 ? rtl::IntToStr(prvek->GetPropInteger(clen.Pole) + 200000)
-                                          : HodnotaClena(VlastnostiClenu()[size_t(&clen - kClenove)], *prvek, clen.Pole);
-  if (clen.Cislo == 34 && RemoveSpaces(hodnota) == "0/1") hodnota = "01";
+  const size_t poradi = size_t(&clen - kClenove);
+  std::string hodnota = HodnotaClena(VlastnostiClenu()[poradi], *prvek, clen.Pole);
+  // 105 tests the office's number as the list codes it (the number read from
+  // the text as GetPropInteger reads it).
+  if (clen.Cislo == 105) hodnota = rtl::IntToStr(StrToIntVal(hodnota) + 200000);
+  if (clen.Cislo == 34 && BezMezerJe(hodnota, "0/1")) hodnota = "01";
   if (hodnota.empty() && clen.PrazdnePrijato) return;
   // A value tested before in this run has its verdict.
-  const size_t poradi = size_t(&clen - kClenove);
-  auto& kody = StavKontrol().KodyVCiselniku;
+  TStavKontrol& stav = StavKontrol();
+  auto& kody = stav.KodyVCiselniku;
   TVerdiktyClenu& verdikty = VerdiktyClenu();
-  if (verdikty.Generace != StavKontrol().GeneraceKodu) {
+  if (verdikty.Generace != stav.GeneraceKodu) {
     for (TVerdiktyClena& v : verdikty.Cleny) v.Vymaz();
-    verdikty.Generace = StavKontrol().GeneraceKodu;
+    verdikty.Generace = stav.GeneraceKodu;
   }
   TVerdiktyClena& verdiktyClena = verdikty.Cleny[poradi];
   const uint64_t klic = TVerdiktyClena::Klic(hodnota);
@@ -336,8 +350,8 @@ void OrganizacniUroven(int cislo, TOddeleni& oddeleni, db::TDataSet& tabulka, co
              "Číslo " + uroven + ".organizační úrovně \"" + hodnota + "\" neni v číselníku.", uPorost);
 }
 
-bool ChybnyNazev(TElement& prvek, const char* vlastnost) {
-  const std::string nazev = prvek.GetPropValue(vlastnost);
+bool ChybnyNazev(TVlastnostClena& znama, TElement& prvek, const char* vlastnost) {
+  const std::string nazev = HodnotaClena(znama, prvek, vlastnost);
   return !nazev.empty() && nazev[0] == '*';
 }
 
@@ -355,17 +369,18 @@ void OkresniUrad(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKon
 }
 
 // 101, 102 and 123: the kind of each unstocked land, other land and other
-// area of the stand.
+// area of the stand (the name's property found once for each class).
 template <class E>
 void DruhyPlochPorostu(int cislo, E* (TPorost::*at)(int), const char* cisloPlochy, const char* nazev, const char* text,
                        TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKontrol& nastaveni) {
   if (!nastaveni.Obsahuje(cislo)) return;
   TPorost* porost = AktualniPrvky(oddeleni).Porost;
   if (!porost) return;
+  static TVlastnostClena znamyNazev;
   for (int i = 0;; ++i) {
     E* e = (porost->*at)(i);
     if (!e) break;
-    if (ChybnyNazev(*e, nazev)) ZapisChybu(&oddeleni, tabulka, cislo, text + e->GetPropValue(cisloPlochy) + " chybná zkratka.", uPorost);
+    if (ChybnyNazev(znamyNazev, *e, nazev)) ZapisChybu(&oddeleni, tabulka, cislo, text + e->GetPropValue(cisloPlochy) + " chybná zkratka.", uPorost);
   }
 }
 
