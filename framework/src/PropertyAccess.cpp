@@ -52,7 +52,7 @@ std::string GetPropValueText(TObject* instance, const TPropInfo* prop) {
         return rtl::FloatToStrGeneral(rtl::AsFloat(v), 15);
       case rtl::tkString:
       case rtl::tkLString:
-        return rtl::AsString(v);
+        return rtl::AsString(std::move(v));
       case rtl::tkClass: {
         // Objects travel in texts as reference numbers.
         TObject* o = rtl::AsObject(v);

@@ -206,13 +206,13 @@ void TDrevina::SetOBJ_SOUS(int32_t value) {
 
 std::string TDrevina::GetIMISE() {
   if (ReadingStoredValues()) return IMISE;
-  IMISE = RemoveSpaces(IMISE);
+  if (IMISE.find(' ') != std::string::npos) IMISE = RemoveSpaces(IMISE);
   if (IMISE == "01") return "0/1";
   if (IMISE.empty()) return "0";
-  if (GetDataSourceKind() == 6) {
-    if (IMISE == "4a" || IMISE == "4b") return "4";
-    if (IMISE == "hol") return "0";
-  }
+  // Exchange data write the zone's subdivisions and "hol" apart; the zone
+  // itself is what the code list knows.
+  const bool vymenny = IMISE == "4a" || IMISE == "4b" || IMISE == "hol";
+  if (vymenny && GetDataSourceKind() == 6) return IMISE == "hol" ? "0" : "4";
   return IMISE;
 }
 

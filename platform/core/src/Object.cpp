@@ -169,6 +169,11 @@ std::string AsString(const PropValue& v) {
   return {};
 }
 
+std::string AsString(PropValue&& v) {
+  if (auto p = std::get_if<std::string>(&v)) return std::move(*p);
+  return {};
+}
+
 TObject* AsObject(const PropValue& v) {
   if (auto p = std::get_if<TObject*>(&v)) return *p;
   if (auto p = std::get_if<int64_t>(&v)) return TObject::FromRefNumber(*p);

@@ -49,6 +49,8 @@ using PropValue = std::variant<std::monostate, int64_t, double, std::string, TOb
 int64_t AsOrdinal(const PropValue& v);
 double AsFloat(const PropValue& v);
 std::string AsString(const PropValue& v);
+// The text of a value no longer needed, taken without a copy.
+std::string AsString(PropValue&& v);
 TObject* AsObject(const PropValue& v);
 
 // Bit mask of a set-typed property.
