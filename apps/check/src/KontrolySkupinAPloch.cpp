@@ -10,6 +10,7 @@
 
 #include "forest/PlanHierarchy.h"
 #include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "AktualniPrvky.h"
 #include "probava/Pravidla.h"
@@ -119,7 +120,11 @@ void Kontrola108(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   // The view's Terenni_skupina is that of its current group, which is g
   // (the division's current elements): read and compared on g itself.
   const std::string ulozena = g->Terenni_skupina;
-  view.SetPropBoolean("DoplnTerenniSkupinu", true);
+  // The action set as SetPropBoolean sets it, its descriptor found once
+  // (the view's class does not change).
+  static const TPropInfo* const doplnTerenniSkupinu = FindPropInfo(&view, "DoplnTerenniSkupinu");
+  static const std::string ano = BoolToText(true);
+  SetPropFromString(&view, doplnTerenniSkupinu, ano);
   const std::string vypoctena = g->Terenni_skupina;
   if (vypoctena == ulozena) return;
   ZapisChybu(&o, t, 108,
