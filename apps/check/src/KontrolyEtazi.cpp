@@ -21,9 +21,10 @@ using TTelo = void (*)(TOddeleni&, db::TDataSet&, const TNastaveniKontrol&);
 
 
 
-// Greater (smaller) and not equal to two decimals.
-bool Vetsi(double a, double b) { return !SameFloat(2, a, b) && a > b; }
-bool Mensi(double a, double b) { return !SameFloat(2, a, b) && a < b; }
+// Greater (smaller) and not equal to two decimals (the cheap comparison
+// first).
+bool Vetsi(double a, double b) { return a > b && !SameFloat(2, a, b); }
+bool Mensi(double a, double b) { return a < b && !SameFloat(2, a, b); }
 bool Nula(double a, int digits = 2) { return SameFloat(digits, a, 0); }
 // A code counts when anything but blanks is left.
 bool Zadan(const std::string& kod) { return !RemoveSpaces(kod).empty(); }
@@ -53,10 +54,10 @@ void Plochy(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int cislo
               TextPlochy(pl) + ".");
       break;
     case 53:
-      if (Mensi(e->TV_P, pl) && e->TV_P != 0) zapis("je plocha těžby předmýtní menší než plocha skupiny.");
+      if (e->TV_P != 0 && Mensi(e->TV_P, pl)) zapis("je plocha těžby předmýtní menší než plocha skupiny.");
       break;
     case 54:
-      if (Mensi(e->PRO_P, pl) && e->PRO_P != 0) zapis("je plocha prořezávky menší než plocha skupiny.");
+      if (e->PRO_P != 0 && Mensi(e->PRO_P, pl)) zapis("je plocha prořezávky menší než plocha skupiny.");
       break;
   }
 }
@@ -173,8 +174,8 @@ void Zalesneni(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int ci
       break;
     }
     case 49:
-      if (e->TO_ZPUSOB != "4" && e->TO_ZPUSOB != "5" && !SameFloat(2, zal->GetPlochaZalesneni(), e->TO_P) &&
-          !Nula(e->TO_P))
+      if (e->TO_ZPUSOB != "4" && e->TO_ZPUSOB != "5" && !Nula(e->TO_P) &&
+          !SameFloat(2, zal->GetPlochaZalesneni(), e->TO_P))
         zapis(VEtazi(*e) + "není plocha zalesnění rovna ploše těžby.", uSkupina);
       break;
     case 100: {

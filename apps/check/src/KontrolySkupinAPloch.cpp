@@ -10,6 +10,7 @@
 
 #include "forest/PlanHierarchy.h"
 #include "framework/PropertyAccess.h"
+#include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "AktualniPrvky.h"
 #include "probava/Pravidla.h"
@@ -48,15 +49,17 @@ void Kvalita(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, TLesniPl
     return (skupina ? std::string() : std::string("u ") + druh->Kvalita68 + cislo() + " ") + "je " +
            rtl::IntToStr(e.KVAL_P);
   };
-  const double p0 = RoundToPower(-2, e.Plocha0);
+  // The second area rounded to hundredths, made only for a rule that
+  // compares it.
+  auto p0 = [&] { return RoundToPower(-2, e.Plocha0); };
   if (s.Obsahuje(68) && e.KVAL_P <= 1 && !SameFloat(2, e.Vymera, e.Plocha))
     ZapisChybu(&o, t, 68, " Kvalita plochy " + kdoJe() + " a plocha skupiny se nerovná výměře.", uroven);
-  if (s.Obsahuje(69) && e.KVAL_P > 1 && !SameFloat(2, p0, e.Plocha))
+  if (s.Obsahuje(69) && e.KVAL_P > 1 && !SameFloat(2, p0(), e.Plocha))
     ZapisChybu(&o, t, 69,
                " Kvalita plochy " + kdoJe() + " a " + (skupina ? "PSK_P" : druh->PlochaP) + "=" +
                    TextPlochy(e.Plocha) + " se nerovná " + (skupina ? "PSK_P0" : druh->PlochaP0) + "=" + TextPlochy(e.Plocha0),
                uroven);
-  if (s.Obsahuje(98) && !SameFloat(2, RoundToPower(-2, e.Vymera), e.Plocha) && !SameFloat(2, p0, e.Plocha)) {
+  if (s.Obsahuje(98) && !SameFloat(2, RoundToPower(-2, e.Vymera), e.Plocha) && !SameFloat(2, p0(), e.Plocha)) {
     if (skupina)
       ZapisChybu(&o, t, 98,
                  " Plocha skupiny v LHP " + TextPlochy(e.Plocha) + " se nerovná výměře " + TextPlochy(e.Vymera) + " ani ploše " +
@@ -119,7 +122,11 @@ void Kontrola108(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   // The view's Terenni_skupina is that of its current group, which is g
   // (the division's current elements): read and compared on g itself.
   const std::string ulozena = g->Terenni_skupina;
-  view.SetPropBoolean("DoplnTerenniSkupinu", true);
+  // The action set as SetPropBoolean sets it, its descriptor found once
+  // (the view's class does not change).
+  static const TPropInfo* const doplnTerenniSkupinu = FindPropInfo(&view, "DoplnTerenniSkupinu");
+  static const std::string ano = BoolToText(true);
+  SetPropFromString(&view, doplnTerenniSkupinu, ano);
   const std::string vypoctena = g->Terenni_skupina;
   if (vypoctena == ulozena) return;
   ZapisChybu(&o, t, 108,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 
 #include "PlanElements.h"
@@ -31,17 +32,45 @@ TNasobny_LongIntMN* ExistingCodeList(TLesniPlosnyPrvek* e, const char* name) {
   return dynamic_cast<TNasobny_LongIntMN*>(e->FindByName(name));
 }
 
-std::string JoinedCodes(TLesniPlosnyPrvek* e, const char* name, const std::string& separator) {
-  TNasobny_LongIntMN* list = ExistingCodeList(e, name);
-  return list ? list->GetJoined(separator) : std::string();
+// The element's lists of EVL, NPP and NPR codes, each the one ExistingCodeList
+// finds (the first item of its name, when that is a list), in one pass over
+// the items.
+struct TCodeLists {
+  TNasobny_LongIntMN* evl = nullptr;
+  TNasobny_LongIntMN* npp = nullptr;
+  TNasobny_LongIntMN* npr = nullptr;
+};
+TCodeLists ExistingCodeLists(TLesniPlosnyPrvek* e) {
+  constexpr std::string_view kNames[3] = {"EVL_KODmn", "NPP_KODmn", "NPR_KODmn"};
+  static_assert(kNames[0].size() == kNames[1].size() && kNames[0].size() == kNames[2].size());
+  TElement* first[3] = {};
+  std::string scratch;
+  for (TElement* item : e->Items()) {
+    if (!item) continue;
+    const std::string_view name = item->NameOf(scratch);
+    if (name.size() != kNames[0].size()) continue;  // none of the names
+    for (int i = 0; i < 3; ++i)
+      if (!first[i] && rtl::AnsiSameText(name, kNames[i])) first[i] = item;
+    if (first[0] && first[1] && first[2]) break;
+  }
+  return {dynamic_cast<TNasobny_LongIntMN*>(first[0]), dynamic_cast<TNasobny_LongIntMN*>(first[1]),
+          dynamic_cast<TNasobny_LongIntMN*>(first[2])};
 }
 
-std::vector<int32_t> CodesOf(TLesniPlosnyPrvek* e, const char* name) {
+std::string Joined(TNasobny_LongIntMN* list, const std::string& separator) {
+  return list ? list->GetJoined(separator) : std::string();
+}
+std::string JoinedCodes(TLesniPlosnyPrvek* e, const char* name, const std::string& separator) {
+  return Joined(ExistingCodeList(e, name), separator);
+}
+
+std::vector<int32_t> Codes(TNasobny_LongIntMN* list) {
   std::vector<int32_t> out;
-  if (TNasobny_LongIntMN* list = ExistingCodeList(e, name))
+  if (list)
     for (TNasobny_LongInt* code : Elements<TNasobny_LongInt>(list)) out.push_back(code->CISLO_LongInt);
   return out;
 }
+std::vector<int32_t> CodesOf(TLesniPlosnyPrvek* e, const char* name) { return Codes(ExistingCodeList(e, name)); }
 
 // Writes a list of codes; an empty text creates no list.
 void SetCodes(TLesniPlosnyPrvek* e, const char* name, TNasobny_LongIntMN* (TLesniPlosnyPrvek::*list)(),
@@ -496,14 +525,15 @@ std::string TLesniPlosnyPrvek::GetOCHR_PRIR() {
   auto single = [&](const char* key, int32_t code) {
     if (code != 0) out += key + std::to_string(code) + "; ";
   };
-  list("EVL:", GetEVL_KODLom());
+  const TCodeLists lists = ExistingCodeLists(this);
+  list("EVL:", Joined(lists.evl, "/"));
   single("PO:", PO_KOD);
   single("CHKO:", CHKO_KOD);
   single("CHKO-Z:", CHKO_Z_KOD);
   single("NP:", NP_KOD);
   single("NP-Z:", NP_Z_KOD);
-  list("NPP:", GetNPP_KODLom());
-  list("NPR:", GetNPR_KODLom());
+  list("NPP:", Joined(lists.npp, "/"));
+  list("NPR:", Joined(lists.npr, "/"));
   single("PP:", PP_KOD);
   single("PR:", PR_KOD);
   single("SCHU:", SCHU_KOD);
@@ -609,9 +639,10 @@ std::string TLesniPlosnyPrvek::GetChybaVOchrPrir() {
   single("  PP=", PP_KOD, &TLesniPlosnyPrvek::GetPP_Nazev);
   single("  PR=", PR_KOD, &TLesniPlosnyPrvek::GetPR_Nazev);
   single("  SCHU=", SCHU_KOD, &TLesniPlosnyPrvek::GetSCHU_Nazev);
-  for (int32_t code : CodesOf(this, "EVL_KODmn")) check("  EVL=", code, NameOfCode(this, "tb_EVL", code));
-  for (int32_t code : CodesOf(this, "NPP_KODmn")) check("  NPP=", code, NameOfCode(this, "tb_NPP", code));
-  for (int32_t code : CodesOf(this, "NPR_KODmn")) check("  NPR=", code, NameOfCode(this, "tb_NPR", code));
+  const TCodeLists lists = ExistingCodeLists(this);
+  for (int32_t code : Codes(lists.evl)) check("  EVL=", code, NameOfCode(this, "tb_EVL", code));
+  for (int32_t code : Codes(lists.npp)) check("  NPP=", code, NameOfCode(this, "tb_NPP", code));
+  for (int32_t code : Codes(lists.npr)) check("  NPR=", code, NameOfCode(this, "tb_NPR", code));
   return out;
 }
 
