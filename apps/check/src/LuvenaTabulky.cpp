@@ -153,9 +153,15 @@ struct TTabulkaBehu {
     Radky.First();
     return !Radky.Eof();
   }
-  // Whether the table at `cesta` is the one kept and has no row of the division.
-  bool BezOddeleni(const std::string& cesta, int32_t odd) const {
-    return !Cesta.empty() && cesta == Cesta && Mista.find(odd) == Mista.end();
+  // The rows of the division in the table at `cesta` (none when it lacks
+  // the division), that table read and kept in place of the one kept
+  // before; null (nothing kept) when it cannot be read.
+  db::TDataSet* Oddeleni(const std::string& cesta, int32_t odd) {
+    static const std::vector<int64_t> kZadne;
+    if (Cesta != cesta && !Nacti(cesta)) return nullptr;
+    auto mista = Mista.find(odd);
+    Radky.Ukaz(*Zdroj.File(), mista == Mista.end() ? kZadne : mista->second);
+    return &Radky;
   }
   // After the finder found the division in the table at `cesta`: that table
   // kept for the run's later divisions.
@@ -198,12 +204,14 @@ bool TLuvenaNactiTabulky::VyhledejP0110(int32_t odd, bool zobrazitDialog) {
     p0110_ = &behu.Radky;
     return true;
   }
-  p0110_ = luvena_->GetQ_P0110();
-  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  // The finder opens the tables it tries from the run's copy.
+  db::TDataSet* radky = nullptr;
+  luvena_->RadkyOddeleni = [&](const std::string& cesta, int32_t o) { return radky = behu.Oddeleni(cesta, o); };
   const bool nalezena = luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0);
-  luvena_->BezOddeleni = nullptr;
+  luvena_->RadkyOddeleni = nullptr;
+  p0110_ = nalezena && radky ? radky : luvena_->GetQ_P0110();
   if (!nalezena) return false;
-  behu.Nalezena(luvena_->AdresarLuveny);  // this division keeps the finder's own query
+  behu.Nalezena(luvena_->AdresarLuveny);
   return true;
 }
 db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110() { return p0110_ ? p0110_ : luvena_->GetQ_P0110(); }
@@ -213,11 +221,11 @@ bool TLuvenaNactiTabulky::VyhledejP0135(int32_t odd, bool zobrazitDialog) {
     p0135_ = &behu.Radky;
     return true;
   }
-  p0135_ = luvena_->GetQ_P0135();
-  // A division the kept table lacks is not looked for in it again.
-  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  db::TDataSet* radky = nullptr;
+  luvena_->RadkyOddeleni = [&](const std::string& cesta, int32_t o) { return radky = behu.Oddeleni(cesta, o); };
   const bool nalezena = luvena_->VyhledejP0135(odd, zobrazitDialog);
-  luvena_->BezOddeleni = nullptr;
+  luvena_->RadkyOddeleni = nullptr;
+  p0135_ = nalezena && radky ? radky : luvena_->GetQ_P0135();
   if (!nalezena) return false;
   behu.Nalezena(luvena_->AdresarLuveny);
   return true;

@@ -50,11 +50,12 @@ std::string CestaLuveny();
 void ZapomenTabulkyGisBehu();
 
 // The run's reader over the GIS table finder tLuvenaNacti, with its file
-// dialog and its question "Vyhledat jinou tabulku výměr?". The first
-// successful lookup of P0110 (of P0135) in a run reads the whole table once
-// into memory; later lookups without the dialog take a division's rows from
-// there while the folder rdz.ini names still holds that table, and go to the
-// finder (with its questions) for a division the table lacks.
+// dialog and its question "Vyhledat jinou tabulku výměr?". The table of
+// P0110 (of P0135) the finder tries is read whole into memory once a run
+// and the finder takes a division's rows from there; later lookups without
+// the dialog take them there straight while the folder rdz.ini names still
+// holds that table, and go to the finder (with its questions) for a
+// division the table lacks.
 class tLuvenaNacti;
 class TLuvenaNactiTabulky : public TLuvenaTabulky {
  public:
