@@ -1,5 +1,8 @@
 #include "probava/LuvenaTabulky.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +19,35 @@ namespace {
 TLuvenaFactory& Factory() {
   static TLuvenaFactory factory;
   return factory;
+}
+
+// The division whose rows the finder's filter "ODDELENI=<number>" takes a
+// row for: a text written as the number is, a number of that whole value;
+// false for a row no such filter takes (null, other texts, a fraction).
+bool CisloOddeleni(const db::Value& v, int32_t& odd) {
+  switch (v.kind()) {
+    case db::Value::Kind::Integer: case db::Value::Kind::Boolean: {
+      const int64_t i = v.AsInteger();
+      if (i < INT32_MIN || i > INT32_MAX) return false;
+      odd = static_cast<int32_t>(i);
+      return true;
+    }
+    case db::Value::Kind::Float: {
+      const double d = v.AsFloat();
+      if (!(d >= INT32_MIN && d <= INT32_MAX) || d != std::floor(d)) return false;
+      odd = static_cast<int32_t>(d);
+      return true;
+    }
+    case db::Value::Kind::Text: {
+      const std::string& text = *v.Chars();
+      int32_t n = 0;
+      const auto [end, chyba] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (chyba != std::errc() || end != text.data() + text.size() || std::to_string(n) != text) return false;
+      odd = n;
+      return true;
+    }
+    default: return false;
+  }
 }
 
 // The rows of one division of a table a run keeps: a read-only table file
@@ -116,16 +148,25 @@ struct TTabulkaBehu {
       return false;
     }
     // Without an index or a range the data set's rows are the file's rows:
-    // each division read from the file's rows as the field reads it.
+    // each division read from the file's rows (the rows of one division
+    // follow each other, their values told once).
     const db::TableFile& soubor = *Zdroj.File();
     const int sloupec = odd->FieldNo() - 1;
+    db::Value predchozi;
+    bool platne = false;
+    int32_t cislo = 0;
+    auto pridej = [&](int64_t misto, const db::Value& hodnota) {
+      if (misto == 0 || hodnota != predchozi) {
+        platne = CisloOddeleni(hodnota, cislo);
+        predchozi = hodnota;
+      }
+      if (platne) Mista[cislo].push_back(misto);
+    };
     if (sloupec >= 0) {
-      for (int64_t misto = 0, pocet = soubor.RecordCount(); misto < pocet; ++misto)
-        Mista[static_cast<int32_t>(soubor.Get(misto, sloupec).AsInteger())].push_back(misto);
+      for (int64_t misto = 0, pocet = soubor.RecordCount(); misto < pocet; ++misto) pridej(misto, soubor.Get(misto, sloupec));
     } else {
       int64_t misto = 0;
-      for (Zdroj.First(); !Zdroj.Eof(); Zdroj.Next())
-        Mista[static_cast<int32_t>(odd->AsInteger())].push_back(misto++);
+      for (Zdroj.First(); !Zdroj.Eof(); Zdroj.Next()) pridej(misto++, odd->Value());
     }
     Cesta = cesta;
     Otevrela.clear();
