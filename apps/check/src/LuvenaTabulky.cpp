@@ -282,8 +282,22 @@ void TLuvenaNactiTabulky::UvolniP0135() {
 }
 
 bool TLuvenaNactiTabulky::vyhledejQ_P0110ODD() {
+  // The divisions read from the table file; the finder's query (with its
+  // message) where the file cannot be read so.
+  if (!p0110odd_) p0110odd_ = std::make_unique<db::TDistinctTableValues>();
+  p0110odd_->Close();
+  p0110odd_->TablePath = CestaP0110ODD;
+  p0110odd_->Column = "ODDELENI";
+  try {
+    p0110odd_->Open();
+    return true;
+  } catch (const std::exception&) {
+    p0110odd_->Close();
+  }
   luvena_->AdresarLuveny = CestaP0110ODD;
   luvena_->vyhledejQ_P0110ODD();
   return luvena_->GetQ_P0110ODD()->Active();
 }
-db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110ODD() { return luvena_->GetQ_P0110ODD(); }
+db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110ODD() {
+  return p0110odd_ && p0110odd_->Active() ? static_cast<db::TDataSet*>(p0110odd_.get()) : luvena_->GetQ_P0110ODD();
+}

@@ -11,6 +11,7 @@
 
 namespace db {
 class TDataSet;
+class TDistinctTableValues;
 class TQuery;
 }  // namespace db
 
@@ -75,4 +76,6 @@ class TLuvenaNactiTabulky : public TLuvenaTabulky {
   // Where the division's rows are: the finder's query or the run's copy.
   db::TDataSet* p0110_ = nullptr;
   db::TDataSet* p0135_ = nullptr;
+  // The divisions of CestaP0110ODD read from the file itself (open when read so).
+  std::unique_ptr<db::TDistinctTableValues> p0110odd_;
 };
