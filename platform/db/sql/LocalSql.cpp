@@ -900,6 +900,12 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
           case Value::Kind::Float: key.rank = 1, key.d = v.AsFloat(); break;
           case Value::Kind::Text: {
             key.rank = 2;
+            // The text of the row before (rows often come in order) is not looked up again.
+            const Value* above = i > 0 ? &keyValues[(i - 1) * nk + n] : nullptr;
+            if (above && above->kind() == Value::Kind::Text && *above->Chars() == *v.Chars()) {
+              key.place = keyOf[(i - 1) * nk + n].place;
+              break;
+            }
             auto [at, added] = known.emplace(*v.Chars(), uint32_t(distinct.size()));
             if (added) distinct.push_back(v.Chars());
             key.place = at->second;
