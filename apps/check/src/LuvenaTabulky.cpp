@@ -1,5 +1,8 @@
 #include "probava/LuvenaTabulky.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +19,35 @@ namespace {
 TLuvenaFactory& Factory() {
   static TLuvenaFactory factory;
   return factory;
+}
+
+// The division whose rows the finder's filter "ODDELENI=<number>" takes a
+// row for: a text written as the number is, a number of that whole value;
+// false for a row no such filter takes (null, other texts, a fraction).
+bool CisloOddeleni(const db::Value& v, int32_t& odd) {
+  switch (v.kind()) {
+    case db::Value::Kind::Integer: case db::Value::Kind::Boolean: {
+      const int64_t i = v.AsInteger();
+      if (i < INT32_MIN || i > INT32_MAX) return false;
+      odd = static_cast<int32_t>(i);
+      return true;
+    }
+    case db::Value::Kind::Float: {
+      const double d = v.AsFloat();
+      if (!(d >= INT32_MIN && d <= INT32_MAX) || d != std::floor(d)) return false;
+      odd = static_cast<int32_t>(d);
+      return true;
+    }
+    case db::Value::Kind::Text: {
+      const std::string& text = *v.Chars();
+      int32_t n = 0;
+      const auto [end, chyba] = std::from_chars(text.data(), text.data() + text.size(), n);
+      if (chyba != std::errc() || end != text.data() + text.size() || std::to_string(n) != text) return false;
+      odd = n;
+      return true;
+    }
+    default: return false;
+  }
 }
 
 // The rows of one division of a table a run keeps: a read-only table file
@@ -116,16 +148,25 @@ struct TTabulkaBehu {
       return false;
     }
     // Without an index or a range the data set's rows are the file's rows:
-    // each division read from the file's rows as the field reads it.
+    // each division read from the file's rows (the rows of one division
+    // follow each other, their values told once).
     const db::TableFile& soubor = *Zdroj.File();
     const int sloupec = odd->FieldNo() - 1;
+    db::Value predchozi;
+    bool platne = false;
+    int32_t cislo = 0;
+    auto pridej = [&](int64_t misto, const db::Value& hodnota) {
+      if (misto == 0 || hodnota != predchozi) {
+        platne = CisloOddeleni(hodnota, cislo);
+        predchozi = hodnota;
+      }
+      if (platne) Mista[cislo].push_back(misto);
+    };
     if (sloupec >= 0) {
-      for (int64_t misto = 0, pocet = soubor.RecordCount(); misto < pocet; ++misto)
-        Mista[static_cast<int32_t>(soubor.Get(misto, sloupec).AsInteger())].push_back(misto);
+      for (int64_t misto = 0, pocet = soubor.RecordCount(); misto < pocet; ++misto) pridej(misto, soubor.Get(misto, sloupec));
     } else {
       int64_t misto = 0;
-      for (Zdroj.First(); !Zdroj.Eof(); Zdroj.Next())
-        Mista[static_cast<int32_t>(odd->AsInteger())].push_back(misto++);
+      for (Zdroj.First(); !Zdroj.Eof(); Zdroj.Next()) pridej(misto++, odd->Value());
     }
     Cesta = cesta;
     Otevrela.clear();
@@ -153,9 +194,15 @@ struct TTabulkaBehu {
     Radky.First();
     return !Radky.Eof();
   }
-  // Whether the table at `cesta` is the one kept and has no row of the division.
-  bool BezOddeleni(const std::string& cesta, int32_t odd) const {
-    return !Cesta.empty() && cesta == Cesta && Mista.find(odd) == Mista.end();
+  // The rows of the division in the table at `cesta` (none when it lacks
+  // the division), that table read and kept in place of the one kept
+  // before; null (nothing kept) when it cannot be read.
+  db::TDataSet* Oddeleni(const std::string& cesta, int32_t odd) {
+    static const std::vector<int64_t> kZadne;
+    if (Cesta != cesta && !Nacti(cesta)) return nullptr;
+    auto mista = Mista.find(odd);
+    Radky.Ukaz(*Zdroj.File(), mista == Mista.end() ? kZadne : mista->second);
+    return &Radky;
   }
   // After the finder found the division in the table at `cesta`: that table
   // kept for the run's later divisions.
@@ -198,12 +245,14 @@ bool TLuvenaNactiTabulky::VyhledejP0110(int32_t odd, bool zobrazitDialog) {
     p0110_ = &behu.Radky;
     return true;
   }
-  p0110_ = luvena_->GetQ_P0110();
-  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  // The finder opens the tables it tries from the run's copy.
+  db::TDataSet* radky = nullptr;
+  luvena_->RadkyOddeleni = [&](const std::string& cesta, int32_t o) { return radky = behu.Oddeleni(cesta, o); };
   const bool nalezena = luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0);
-  luvena_->BezOddeleni = nullptr;
+  luvena_->RadkyOddeleni = nullptr;
+  p0110_ = nalezena && radky ? radky : luvena_->GetQ_P0110();
   if (!nalezena) return false;
-  behu.Nalezena(luvena_->AdresarLuveny);  // this division keeps the finder's own query
+  behu.Nalezena(luvena_->AdresarLuveny);
   return true;
 }
 db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110() { return p0110_ ? p0110_ : luvena_->GetQ_P0110(); }
@@ -213,11 +262,11 @@ bool TLuvenaNactiTabulky::VyhledejP0135(int32_t odd, bool zobrazitDialog) {
     p0135_ = &behu.Radky;
     return true;
   }
-  p0135_ = luvena_->GetQ_P0135();
-  // A division the kept table lacks is not looked for in it again.
-  luvena_->BezOddeleni = [&behu](const std::string& cesta, int32_t o) { return behu.BezOddeleni(cesta, o); };
+  db::TDataSet* radky = nullptr;
+  luvena_->RadkyOddeleni = [&](const std::string& cesta, int32_t o) { return radky = behu.Oddeleni(cesta, o); };
   const bool nalezena = luvena_->VyhledejP0135(odd, zobrazitDialog);
-  luvena_->BezOddeleni = nullptr;
+  luvena_->RadkyOddeleni = nullptr;
+  p0135_ = nalezena && radky ? radky : luvena_->GetQ_P0135();
   if (!nalezena) return false;
   behu.Nalezena(luvena_->AdresarLuveny);
   return true;
@@ -233,8 +282,22 @@ void TLuvenaNactiTabulky::UvolniP0135() {
 }
 
 bool TLuvenaNactiTabulky::vyhledejQ_P0110ODD() {
+  // The divisions read from the table file; the finder's query (with its
+  // message) where the file cannot be read so.
+  if (!p0110odd_) p0110odd_ = std::make_unique<db::TDistinctTableValues>();
+  p0110odd_->Close();
+  p0110odd_->TablePath = CestaP0110ODD;
+  p0110odd_->Column = "ODDELENI";
+  try {
+    p0110odd_->Open();
+    return true;
+  } catch (const std::exception&) {
+    p0110odd_->Close();
+  }
   luvena_->AdresarLuveny = CestaP0110ODD;
   luvena_->vyhledejQ_P0110ODD();
   return luvena_->GetQ_P0110ODD()->Active();
 }
-db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110ODD() { return luvena_->GetQ_P0110ODD(); }
+db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110ODD() {
+  return p0110odd_ && p0110odd_->Active() ? static_cast<db::TDataSet*>(p0110odd_.get()) : luvena_->GetQ_P0110ODD();
+}

@@ -203,6 +203,37 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
 }
 
+// The table the run keeps gives a division the rows a filter on its number
+// takes: not the rows whose ODDELENI only reads as that number, nor, without
+// failing, the rows whose ODDELENI is no number (the compartment Z is not
+// in the notebook: each row taken is reported, told by its area number).
+TEST(Beh, TheKeptGisTableGivesADivisionOnlyTheRowsOfItsNumber) {
+  TProbava p(2);
+  SetLuvenaFactory(nullptr);
+  rtl::test::TempDir gis;
+  NastavLuvenu(p.data.fx, gis.Path());
+  const std::string first = rtl::IntToStr(p.data.Divisions[0]), second = rtl::IntToStr(p.data.Divisions[1]);
+  ZapisP0110(gis.Path(), {{"0" + first, "Z", "1", "1a", 1.0, 0, 100, 1},
+                          {first, "Z", "1", "1a", 1.0, 0, 100, 2},
+                          {"", "Z", "1", "1a", 1.0, 0, 100, 3},
+                          {" " + first, "Z", "1", "1a", 1.0, 0, 100, 4},
+                          {"x", "Z", "1", "1a", 1.0, 0, 100, 5},
+                          {first + ".0", "Z", "1", "1a", 1.0, 0, 100, 6},
+                          {second, "Z", "1", "1a", 1.0, 0, 100, 7}});
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChkontNeniVP0110").SetChecked(true);
+  auto asked = PotvrzujHledaniTabulek();
+  p.kont->ButVseClick();
+  EXPECT_EQ(asked->size(), 1u);
+  std::vector<std::string> rows;
+  for (const std::string& r : WithNumber(p.Chyby(), "72"))
+    if (r.find("je v P0110 ale") != std::string::npos) rows.push_back(r);
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      first + "|||||72|Dílec \"Z\" je v P0110 ale není v zápisníku. Číslo plochy v P0110 je 2",
+                      second + "|||||72|Dílec \"Z\" je v P0110 ale není v zápisníku. Číslo plochy v P0110 je 7"}));
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+}
+
 // P0135 through the run's own finder: asked for once; every division gets
 // its own rows (the later ones from the table the run keeps in memory).
 TEST(Beh, TheGisFinderGivesEachDivisionItsP0135Rows) {

@@ -38,6 +38,7 @@ struct tLuvenaNacti::TSearch {
   std::string Table;         // "P0110" or "P0135"
   std::string DefaultValue;  // the default of LUVENA
   db::TQuery* Query = nullptr;
+  bool WholeDivision = true;  // the filter takes every row of the division
   // Writes the filter line and binds its values.
   std::function<void(db::TQuery&)> Filter;
 };
@@ -98,22 +99,20 @@ void tLuvenaNacti::Attempt(const TSearch& search, bool showDialog) {
   q.SQL.Add(Quoted(triedPath_));
   search.Filter(q);
   q.SQL.Add("ORDER BY DILEC,POROST,SKUPINA ;");
-  if (BezOddeleni && BezOddeleni(triedPath_, search.Odd)) {
-    // No row of the division: the filter finds none whatever it asks.
-    errorCode_ = 3;
-    rdz.WriteString("DATABASE", "LUVENA", triedPath_);
-    return;
+  db::TDataSet* rows = search.WholeDivision && RadkyOddeleni ? RadkyOddeleni(triedPath_, search.Odd) : nullptr;
+  if (!rows) {
+    try {
+      q.Open();
+    } catch (const std::exception&) {
+      errorCode_ = 1;
+      return;
+    }
+    rows = &q;
   }
-  try {
-    q.Open();
-  } catch (const std::exception&) {
-    errorCode_ = 1;
-    return;
-  }
-  if (!q.FindField("PLOCHA") && !q.FindField("VYMERA")) errorCode_ = 2;
-  if (!q.FindField("CISLO")) errorCode_ = 4;
-  q.First();
-  if (q.Eof()) errorCode_ = 3;
+  if (!rows->FindField("PLOCHA") && !rows->FindField("VYMERA")) errorCode_ = 2;
+  if (!rows->FindField("CISLO")) errorCode_ = 4;
+  rows->First();
+  if (rows->Eof()) errorCode_ = 3;
   rdz.WriteString("DATABASE", "LUVENA", triedPath_);
 }
 
@@ -151,6 +150,7 @@ bool tLuvenaNacti::VyhledejP0110(int32_t Odd, const std::string& Dil, const std:
   search.Table = "P0110";
   search.DefaultValue = "C:\\";
   search.Query = GetQ_P0110();
+  search.WholeDivision = Scope == 0;
   const std::string odd = std::to_string(Odd);
   const std::string psk = RemoveSpaces(Skupina);
   search.Filter = [&](db::TQuery& q) {

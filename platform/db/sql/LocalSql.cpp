@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "../src/FieldValues.h"
 #include "SqlEngine.h"
@@ -779,18 +782,38 @@ int CompareAsSql(const Value& a, const Value& b, bool czech) {
   }
 }
 
+// The table as local SQL opens it for reading (a table in a read-only
+// folder read all the same).
+std::shared_ptr<TableHandle> AcquireToRead(const std::string& path) {
+  try {
+    return Session().AcquireTable(path, OpenMode::Shared);
+  } catch (const ELockError&) {
+    throw;
+  } catch (const EDatabaseError&) {
+    return Session().AcquireTable(path, OpenMode::ReadOnly);
+  }
+}
+
+// The columns local SQL cannot tell apart make the table unusable to it.
+void CheckDistinctNames(const std::vector<FieldDef>& fields, const std::string& path) {
+  for (size_t i = 0; i < fields.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (rtl::AnsiSameText(fields[i].name, fields[j].name))
+        throw EDatabaseError("Local SQL cannot use the table.\nTable: " + path);
+}
+
+// The place of the column named `name` (without regard to case).
+size_t ColumnOf(const std::vector<FieldDef>& fields, const std::string& name, const std::string& path) {
+  auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& d) { return rtl::AnsiSameText(d.name, name); });
+  if (it == fields.end()) throw EDatabaseError("no such column: " + name + ".\nTable: " + path, DbError::FieldNotFound);
+  return size_t(it - fields.begin());
+}
+
 }  // namespace
 
 SqlResult SortedTableRows(const std::string& table, const std::vector<std::string>& keys) {
   const std::string path = ResolveTablePath(table, "");
-  std::shared_ptr<TableHandle> handle;
-  try {
-    handle = Session().AcquireTable(path, OpenMode::Shared);
-  } catch (const ELockError&) {
-    throw;
-  } catch (const EDatabaseError&) {
-    handle = Session().AcquireTable(path, OpenMode::ReadOnly);
-  }
+  std::shared_ptr<TableHandle> handle = AcquireToRead(path);
   SqlResult result;
   std::vector<bool> declared;
   std::vector<bool> czech;
@@ -799,10 +822,7 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
   try {
     const TableFile& f = *handle->file;
     const std::vector<FieldDef>& fields = f.Fields();
-    for (size_t i = 0; i < fields.size(); ++i)
-      for (size_t j = 0; j < i; ++j)
-        if (rtl::AnsiSameText(fields[i].name, fields[j].name))
-          throw EDatabaseError("Local SQL cannot use the table.\nTable: " + path);
+    CheckDistinctNames(fields, path);
     result.hasRows = true;
     for (const FieldDef& field : fields) {
       // The column as the declared type of the virtual table's column gives it.
@@ -816,11 +836,7 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
       result.columns.push_back(def);
     }
     std::vector<size_t> keyColumns;
-    for (const std::string& key : keys) {
-      auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& d) { return rtl::AnsiSameText(d.name, key); });
-      if (it == fields.end()) throw EDatabaseError("no such column: " + key + ".\nTable: " + path, DbError::FieldNotFound);
-      keyColumns.push_back(size_t(it - fields.begin()));
-    }
+    for (const std::string& key : keys) keyColumns.push_back(ColumnOf(fields, key, path));
     allDeclared = std::find(declared.begin(), declared.end(), false) == declared.end();
     const size_t nk = keyColumns.size();
     const size_t count = size_t(f.RecordCount());
@@ -884,6 +900,12 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
           case Value::Kind::Float: key.rank = 1, key.d = v.AsFloat(); break;
           case Value::Kind::Text: {
             key.rank = 2;
+            // The text of the row before (rows often come in order) is not looked up again.
+            const Value* above = i > 0 ? &keyValues[(i - 1) * nk + n] : nullptr;
+            if (above && above->kind() == Value::Kind::Text && *above->Chars() == *v.Chars()) {
+              key.place = keyOf[(i - 1) * nk + n].place;
+              break;
+            }
             auto [at, added] = known.emplace(*v.Chars(), uint32_t(distinct.size()));
             if (added) distinct.push_back(v.Chars());
             key.place = at->second;
@@ -951,6 +973,58 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
   } else {
     FitColumns(result.columns, declared, result.rows);
   }
+  NameColumns(result.columns);
+  result.rowsAffected = int64_t(result.rows.size());
+  return result;
+}
+
+SqlResult DistinctTableValues(const std::string& table, const std::string& column) {
+  const std::string path = ResolveTablePath(table, "");
+  std::shared_ptr<TableHandle> handle = AcquireToRead(path);
+  SqlResult result;
+  bool declared = false;
+  try {
+    const TableFile& f = *handle->file;
+    CheckDistinctNames(f.Fields(), path);
+    const size_t k = ColumnOf(f.Fields(), column, path);
+    // The column as the declared type of the virtual table's column gives it.
+    std::string decl = DeclaredType(f.Fields()[k]);
+    const size_t collate = decl.find(" COLLATE ");
+    const bool czech = collate != std::string::npos;
+    if (czech) decl.resize(collate);
+    FieldDef def;
+    def.name = f.Fields()[k].name;
+    declared = FieldFromDeclaredType(decl, def);
+    result.hasRows = true;
+    result.columns.push_back(def);
+    // A value equal byte for byte to one met before is passed over at once;
+    // another one is compared as SQL compares the column's values.
+    std::unordered_set<std::string> met;
+    std::string bytes;
+    auto before = [czech](const Value& a, const Value& b) { return CompareAsSql(a, b, czech) < 0; };
+    std::set<Value, decltype(before)> distinct(before);
+    for (int64_t i = 0, count = f.RecordCount(); i < count; ++i) {
+      Value v = AsSqlGivesIt(f.Get(i, int(k)));
+      // As SQL gives them, values are nulls, numbers of both kinds, texts and blobs.
+      bytes.assign(1, char(v.kind()));
+      if (const std::string* chars = v.Chars()) {
+        bytes += *chars;
+      } else if (v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Float) {
+        char raw[8];
+        const int64_t n = v.kind() == Value::Kind::Integer ? v.AsInteger() : 0;
+        const double d = v.kind() == Value::Kind::Float ? v.AsFloat() : 0;
+        std::memcpy(raw, v.kind() == Value::Kind::Integer ? static_cast<const void*>(&n) : static_cast<const void*>(&d), 8);
+        bytes.append(raw, 8);
+      }
+      if (!met.insert(bytes).second || !distinct.insert(v).second) continue;
+      result.rows.push_back(Record{std::move(v)});
+    }
+  } catch (...) {
+    Session().ReleaseTable(handle);
+    throw;
+  }
+  Session().ReleaseTable(handle);
+  FitColumns(result.columns, {declared}, result.rows);
   NameColumns(result.columns);
   result.rowsAffected = int64_t(result.rows.size());
   return result;

@@ -134,6 +134,26 @@ std::shared_ptr<TableHandle> TSortedTableRows::OpenHandle() {
   return h;
 }
 
+const TClassInfo& TDistinctTableValues::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TDistinctTableValues>("TDistinctTableValues", &TDataSet::StaticClass(), "DBTables");
+  return info;
+}
+
+TDistinctTableValues::~TDistinctTableValues() {
+  try {
+    Close();
+  } catch (...) {
+    // A handler failing while the data set goes away changes nothing.
+  }
+}
+
+std::shared_ptr<TableHandle> TDistinctTableValues::OpenHandle() {
+  auto h = std::make_shared<TableHandle>();
+  h->file = detail::ResultTable(Name.empty() ? std::string("query") : Name, detail::DistinctTableValues(TablePath, Column));
+  return h;
+}
+
 // ---- the error log ---------------------------------------------------------
 
 namespace {

@@ -51,6 +51,8 @@ void FitSize(FieldDef& def, size_t longest);
 // from the table file without the engine: the same columns and values, the
 // rows in the same order.
 SqlResult SortedTableRows(const std::string& table, const std::vector<std::string>& keys);
+// The same for "SELECT DISTINCT <column> FROM '<table>'".
+SqlResult DistinctTableValues(const std::string& table, const std::string& column);
 
 // A connection to an SQL database. Nothing is committed by itself: the
 // first statement opens a transaction that lasts until Commit or Rollback;

@@ -510,6 +510,59 @@ TEST(LocalSql, WholeTableSortedWithoutTheEngine) {
   EXPECT_THROW(s.Open(), EDatabaseError);
 }
 
+// A column's distinct values read without the engine are what the engine
+// gives for SELECT DISTINCT: the same field, each value once in the order
+// of its first row, texts equal by the Czech collation taken for one.
+TEST(LocalSql, DistinctValuesOfAColumnWithoutTheEngine) {
+  rtl::test::TempDir dir;
+  const std::vector<std::string> texts = {"", "a", "A", "b", "\xE8" "ap", "ch", "Ch", "\x8E" "a", "10", "9", "010", "1", "1 ", " 1"};
+  for (const char* file : {"T.DBF", "T.DB"}) {
+    const bool dbf = std::string(file) == "T.DBF";
+    auto t = TableFile::Create(dir.File(file), {F("TEXT", FieldType::Alpha, 6), F("CISLO", FieldType::Number, 8, 2),
+                                                F("CELE", dbf ? FieldType::Number : FieldType::Long, 6), F("DATUM", FieldType::Date),
+                                                F("ANO", FieldType::Logical)});
+    uint32_t seed = 11;
+    auto next = [&](uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 200; ++i) {
+      auto pick = [&](Value v) { return next(8) == 0 ? Value() : v; };
+      t->Insert({pick(Value::Text(texts[next(uint32_t(texts.size()))])), pick(Value::Float(double(int(next(9)) - 4) / 4)),
+                 pick(Value::Int(int(next(5)) - 1)), pick(Value::Date(40000 + next(4))), pick(Value::Bool(next(2) == 1))});
+    }
+    t.reset();
+    for (const std::string column : {"TEXT", "cislo", "CELE", "DATUM", "ANO"}) {
+      TQuery q;
+      q.SQL.Add("select distinct " + column + "  from '" + dir.File(file) + "'");
+      q.Open();
+      TDistinctTableValues d;
+      d.TablePath = dir.File(file);
+      d.Column = column;
+      d.Open();
+      ASSERT_EQ(d.FieldCount(), 1);
+      ASSERT_EQ(q.FieldCount(), 1);
+      EXPECT_EQ(d.Fields(0).FieldName, q.Fields(0).FieldName);
+      EXPECT_EQ(d.Fields(0).DataType, q.Fields(0).DataType) << column;
+      EXPECT_EQ(d.Fields(0).Size, q.Fields(0).Size) << column;
+      ASSERT_EQ(d.RecordCount(), q.RecordCount()) << file << " " << column;
+      EXPECT_GE(q.RecordCount(), 3) << column;
+      int row = 0;
+      for (q.First(), d.First(); !q.Eof(); q.Next(), d.Next(), ++row) {
+        const Value a = q.Fields(0).Value(), b = d.Fields(0).Value();
+        ASSERT_TRUE(a.kind() == b.kind() && a == b) << file << " " << column << ": row " << row;
+      }
+    }
+  }
+  TDistinctTableValues d;
+  d.TablePath = dir.File("T.DBF");
+  d.Column = "NENI";
+  EXPECT_THROW(d.Open(), EDatabaseError);
+  d.TablePath = dir.File("NENI.DBF");
+  d.Column = "TEXT";
+  EXPECT_THROW(d.Open(), EDatabaseError);
+}
+
 // A statement that only reads keeps only the columns it reads, and reads a
 // whole row only when asked for it: its rows are those the same statement
 // gives when every row is read whole beforehand (a WITH before it makes it

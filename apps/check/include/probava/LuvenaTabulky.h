@@ -11,6 +11,7 @@
 
 namespace db {
 class TDataSet;
+class TDistinctTableValues;
 class TQuery;
 }  // namespace db
 
@@ -50,11 +51,12 @@ std::string CestaLuveny();
 void ZapomenTabulkyGisBehu();
 
 // The run's reader over the GIS table finder tLuvenaNacti, with its file
-// dialog and its question "Vyhledat jinou tabulku výměr?". The first
-// successful lookup of P0110 (of P0135) in a run reads the whole table once
-// into memory; later lookups without the dialog take a division's rows from
-// there while the folder rdz.ini names still holds that table, and go to the
-// finder (with its questions) for a division the table lacks.
+// dialog and its question "Vyhledat jinou tabulku výměr?". The table of
+// P0110 (of P0135) the finder tries is read whole into memory once a run
+// and the finder takes a division's rows from there; later lookups without
+// the dialog take them there straight while the folder rdz.ini names still
+// holds that table, and go to the finder (with its questions) for a
+// division the table lacks.
 class tLuvenaNacti;
 class TLuvenaNactiTabulky : public TLuvenaTabulky {
  public:
@@ -74,4 +76,6 @@ class TLuvenaNactiTabulky : public TLuvenaTabulky {
   // Where the division's rows are: the finder's query or the run's copy.
   db::TDataSet* p0110_ = nullptr;
   db::TDataSet* p0135_ = nullptr;
+  // The divisions of CestaP0110ODD read from the file itself (open when read so).
+  std::unique_ptr<db::TDistinctTableValues> p0110odd_;
 };

@@ -15,8 +15,9 @@
 #include "framework/Element.h"
 
 namespace db {
+class TDataSet;
 class TQuery;
-}
+}  // namespace db
 
 class tLuvenaNacti : public TOwnerEntity {
   SX_CLASS(tLuvenaNacti)
@@ -32,11 +33,12 @@ class tLuvenaNacti : public TOwnerEntity {
   db::TQuery* GetQ_P0110ODD();
   // Full path (folder and file) of the area table last accepted.
   std::string AdresarLuveny;
-  // Set by a caller that holds the rows of a table already: true when the
-  // table at `path` has no row of division `odd`. A search that would open
-  // such a table for the division takes it for one without rows (error 3)
-  // without reading it; its query is left closed.
-  std::function<bool(const std::string& path, int32_t odd)> BezOddeleni;
+  // Set by a caller that keeps the rows of the tables it reads: the rows of
+  // division `odd` of the table at `path` as the query of a whole division
+  // gives them (an empty data set when it has none), or null when the
+  // caller cannot read that table. A search of a whole division takes such
+  // rows in place of opening its query, which is left closed.
+  std::function<db::TDataSet*(const std::string& path, int32_t odd)> RadkyOddeleni;
 
   // Finds P0110.DBF holding division Odd and opens Q_P0110 on its rows, by
   // Scope: 0 the division, 1 the compartment Dil, 2 the stand Dil/Por, 3 the

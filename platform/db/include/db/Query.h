@@ -113,6 +113,26 @@ class TSortedTableRows : public TDataSet {
   bool ReadOnlyView() const override { return true; }
 };
 
+// The rows local SQL gives for "SELECT DISTINCT <Column> FROM '<TablePath>'"
+// (the column's values each once, as the column's collation tells values
+// equal, in the order of their first rows), read from the table file
+// without the SQL engine. Opening raises EDatabaseError where the statement
+// would fail: no such table, no such column.
+class TDistinctTableValues : public TDataSet {
+  SX_CLASS(TDistinctTableValues)
+ public:
+  TDistinctTableValues() = default;
+  ~TDistinctTableValues() override;
+  // Changed only on a closed data set.
+  std::string TablePath;
+  std::string Column;
+
+ protected:
+  std::shared_ptr<TableHandle> OpenHandle() override;
+  void CloseHandle() override {}
+  bool ReadOnlyView() const override { return true; }
+};
+
 // Runs the query's statement; a failure is appended to the error log
 // (ChybyORA.TXT) and swallowed: an empty line, a line "****", and the lines
 // of the query's LogText, or of the statement as it stands without one. Returns whether the statement succeeded.
