@@ -257,6 +257,10 @@ void SetPropFromString(TObject* instance, const TPropInfo* prop, const std::stri
   }
 }
 
+void SetPropFromBoolean(TObject* instance, const TPropInfo* prop, bool value) {
+  SetPropFromString(instance, prop, BoolToText(value));
+}
+
 void SetPropFromInteger(TObject* instance, const TPropInfo* prop, int64_t value) {
   if (!instance || !prop || !prop->Writable()) return;
   if (prop->Kind != rtl::tkInteger && prop->Kind != rtl::tkSet) return SetPropFromString(instance, prop, std::to_string(value));

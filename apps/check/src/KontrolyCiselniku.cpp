@@ -20,6 +20,7 @@
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "AktualniPrvky.h"
+#include "VlastnostTridy.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/KontrolyDilcuAPorostu.h"
 #include "probava/KontrolyEtazi.h"
@@ -129,22 +130,9 @@ TElement* Prvek(TPrvek p, TOddeleni& o, TDrevina*& drevina) {
   return nullptr;
 }
 
-// The text of the property `name` of the element, as GetPropValue reads it;
-// the property is found once for each class the member meets.
-struct TVlastnostClena {
-  const TClassInfo* Trida = nullptr;
-  const TPropInfo* Vlastnost = nullptr;
-};
-std::string HodnotaClena(TVlastnostClena& znama, TElement& prvek, const char* name) {
-  const TClassInfo* trida = &prvek.ClassType();
-  if (znama.Trida != trida) {
-    znama.Vlastnost = FindPropInfo(&prvek, name);
-    znama.Trida = trida;
-  }
-  return GetPropValueText(&prvek, znama.Vlastnost);
-}
-std::array<TVlastnostClena, std::size(kClenove)>& VlastnostiClenu() {
-  static std::array<TVlastnostClena, std::size(kClenove)> v;
+// Each member's property, found once for each class the member meets.
+std::array<TVlastnostTridy, std::size(kClenove)>& VlastnostiClenu() {
+  static std::array<TVlastnostTridy, std::size(kClenove)> v;
   return v;
 }
 
@@ -152,7 +140,7 @@ std::array<TVlastnostClena, std::size(kClenove)>& VlastnostiClenu() {
 // the element; the damage row names its species by the species' code. The
 // properties of a member's message (two at most) are found once for each
 // class they meet.
-using TVlastnostiZpravy = std::array<TVlastnostClena, 2>;
+using TVlastnostiZpravy = std::array<TVlastnostTridy, 2>;
 std::string Zprava(const char* vzor, TElement& prvek, TDrevina* drevina, TVlastnostiZpravy& znamo) {
   std::string out;
   std::string_view v(vzor);
@@ -163,7 +151,7 @@ std::string Zprava(const char* vzor, TElement& prvek, TDrevina* drevina, TVlastn
     out.append(v.substr(0, open));
     const std::string name(v.substr(open + 1, close - open - 1));
     TElement* zdroj = name == "DR_ZKR" && drevina ? static_cast<TElement*>(drevina) : &prvek;
-    out += i < znamo.size() ? HodnotaClena(znamo[i], *zdroj, name.c_str()) : zdroj->GetPropValue(name);
+    out += i < znamo.size() ? HodnotaVlastnosti(znamo[i], *zdroj, name.c_str()) : zdroj->GetPropValue(name);
     v.remove_prefix(close + 1);
   }
   out.append(v);
@@ -281,7 +269,7 @@ void Clen(const TClen& clen, TOddeleni& oddeleni, db::TDataSet& tabulka, const T
   }
   // Every member runs from its place in kClenove.
   const size_t poradi = size_t(&clen - kClenove);
-  std::string hodnota = HodnotaClena(VlastnostiClenu()[poradi], *prvek, clen.Pole);
+  std::string hodnota = HodnotaVlastnosti(VlastnostiClenu()[poradi], *prvek, clen.Pole);
   // 105 tests the office's number as the list codes it (the number read from
   // the text as GetPropInteger reads it).
   if (clen.Cislo == 105) hodnota = rtl::IntToStr(StrToIntVal(hodnota) + 200000);
@@ -350,8 +338,8 @@ void OrganizacniUroven(int cislo, TOddeleni& oddeleni, db::TDataSet& tabulka, co
              "Číslo " + uroven + ".organizační úrovně \"" + hodnota + "\" neni v číselníku.", uPorost);
 }
 
-bool ChybnyNazev(TVlastnostClena& znama, TElement& prvek, const char* vlastnost) {
-  const std::string nazev = HodnotaClena(znama, prvek, vlastnost);
+bool ChybnyNazev(TVlastnostTridy& znama, TElement& prvek, const char* vlastnost) {
+  const std::string nazev = HodnotaVlastnosti(znama, prvek, vlastnost);
   return !nazev.empty() && nazev[0] == '*';
 }
 
@@ -361,11 +349,10 @@ void OkresniUrad(TOddeleni& oddeleni, db::TDataSet& tabulka, const TNastaveniKon
   if (!nastaveni.Obsahuje(25)) return;
   TPorostniSkupina* skupina = AktualniPrvky(oddeleni).Skupina;
   if (!skupina) return;
-  static TVlastnostClena nazev, urad;
-  const std::string text = HodnotaClena(nazev, *skupina, "LES_URAD_Nazev");
-  if (text.empty() || text[0] != '*') return;
+  static TVlastnostTridy nazev, urad;
+  if (!ChybnyNazev(nazev, *skupina, "LES_URAD_Nazev")) return;
   ZapisChybu(&oddeleni, tabulka, 25,
-             "Označení okresního úřadu \"" + HodnotaClena(urad, *skupina, "LES_URAD") + "\" není v číselníku.", uSkupina);
+             "Označení okresního úřadu \"" + HodnotaVlastnosti(urad, *skupina, "LES_URAD") + "\" není v číselníku.", uSkupina);
 }
 
 // 101, 102 and 123: the kind of each unstocked land, other land and other
@@ -376,7 +363,7 @@ void DruhyPlochPorostu(int cislo, E* (TPorost::*at)(int), const char* cisloPloch
   if (!nastaveni.Obsahuje(cislo)) return;
   TPorost* porost = AktualniPrvky(oddeleni).Porost;
   if (!porost) return;
-  static TVlastnostClena znamyNazev;
+  static TVlastnostTridy znamyNazev;
   for (int i = 0;; ++i) {
     E* e = (porost->*at)(i);
     if (!e) break;

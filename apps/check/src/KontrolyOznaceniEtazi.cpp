@@ -12,7 +12,6 @@
 #include "forest/CodeListServices.h"
 #include "forest/CodeListsUnchanged.h"
 #include "framework/PropertyAccess.h"
-#include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "probava/KontrolyEtazi.h"
@@ -252,9 +251,8 @@ void Kontrola10(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   const bool editovan = e->BylEditovan;
   // The action's property of the view, found once; written as by name.
   static const TPropInfo* const kVypocti = TLHCPrezCele::StaticClass().FindProp("VypoctiHospSoub");
-  static const std::string kAno = BoolToText(true);
   e->ChybaHSDlePhs = kZapisChybu;
-  SetPropFromString(&view, kVypocti, kAno);
+  SetPropFromBoolean(&view, kVypocti, true);
   const int32_t vypocteny = e->HS;
   if (vypocteny == zadany) return;
   // A computation that cleared the marker without an explanation gets the

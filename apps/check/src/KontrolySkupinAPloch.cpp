@@ -10,9 +10,9 @@
 
 #include "forest/PlanHierarchy.h"
 #include "framework/PropertyAccess.h"
-#include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "AktualniPrvky.h"
+#include "VlastnostTridy.h"
 #include "probava/Pravidla.h"
 #include "probava/TabulkaChyb.h"
 #include "rtl/Numbers.h"
@@ -125,8 +125,7 @@ void Kontrola108(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   // The action set as SetPropBoolean sets it, its descriptor found once
   // (the view's class does not change).
   static const TPropInfo* const doplnTerenniSkupinu = FindPropInfo(&view, "DoplnTerenniSkupinu");
-  static const std::string ano = BoolToText(true);
-  SetPropFromString(&view, doplnTerenniSkupinu, ano);
+  SetPropFromBoolean(&view, doplnTerenniSkupinu, true);
   const std::string vypoctena = g->Terenni_skupina;
   if (vypoctena == ulozena) return;
   ZapisChybu(&o, t, 108,
@@ -180,9 +179,8 @@ struct TDelka {
   size_t Limit;
   const char* Pred;  // before the value ({NUMBER} stands for the element's number)
   const char* Po;    // after it
-  // The property Pole of the class last met (found once for each class).
-  const TClassInfo* Trida = nullptr;
-  const TPropInfo* Vlastnost = nullptr;
+  // The property Pole, found once for each class met.
+  TVlastnostTridy Vlastnost = {};
 };
 
 TDelka kDelkyPorostu[] = {
@@ -210,22 +208,11 @@ TDelka kDelkyOstatnich[] = {
     {"OP_DRUH", 2, "V ostatním pozemku {NUMBER} je OP_DRUH \"", "\" delší než 2 znaky."},
 };
 
-// The text of the property a length is tested on, as GetPropValue reads it;
-// the property is found once for each class a length meets.
-std::string HodnotaDelky(TDelka& d, TElement& e) {
-  const TClassInfo* trida = &e.ClassType();
-  if (d.Trida != trida) {
-    d.Vlastnost = FindPropInfo(&e, d.Pole);
-    d.Trida = trida;
-  }
-  return GetPropValueText(&e, d.Vlastnost);
-}
-
 template <size_t N>
 void Delky(TOddeleni& o, db::TDataSet& t, TElement* e, TDelka (&delky)[N], const char* cisloPole, int uroven) {
   if (!e) return;
   for (TDelka& d : delky) {
-    const std::string hodnota = HodnotaDelky(d, *e);
+    const std::string hodnota = HodnotaVlastnosti(d.Vlastnost, *e, d.Pole);
     if (hodnota.size() <= d.Limit) continue;
     std::string pred = d.Pred;
     if (const size_t at = pred.find("{NUMBER}"); at != std::string::npos)

@@ -239,21 +239,35 @@ std::string CestaLuveny() { return rtl::TIniFile(LuvenaSettingsFile()).ReadStrin
 TLuvenaNactiTabulky::TLuvenaNactiTabulky() : luvena_(std::make_unique<tLuvenaNacti>()) {}
 TLuvenaNactiTabulky::~TLuvenaNactiTabulky() = default;
 
+namespace {
+// The finder's search `hledej`, the tables it tries taken from the run's
+// copy `behu`; `kde` gets where the division's rows are: the copy's, or the
+// finder's query (`dotaz`) where the copy could not give them.
+template <class Hledej, class Dotaz>
+bool HledejZKopie(tLuvenaNacti& luvena, TTabulkaBehu& behu, db::TDataSet*& kde, Hledej hledej, Dotaz dotaz) {
+  db::TDataSet* radky = nullptr;
+  luvena.RadkyOddeleni = [&](const std::string& cesta, int32_t o) { return radky = behu.Oddeleni(cesta, o); };
+  // The finder keeps no hook into this frame, however the search ends.
+  struct TOdpoj {
+    tLuvenaNacti& l;
+    ~TOdpoj() { l.RadkyOddeleni = nullptr; }
+  } odpoj{luvena};
+  const bool nalezena = hledej();
+  kde = nalezena && radky ? radky : dotaz();
+  if (nalezena) behu.Nalezena(luvena.AdresarLuveny);
+  return nalezena;
+}
+}  // namespace
+
 bool TLuvenaNactiTabulky::VyhledejP0110(int32_t odd, bool zobrazitDialog) {
   TTabulkaBehu& behu = P0110Behu();
   if (!zobrazitDialog && behu.Vyber(odd, "P0110")) {
     p0110_ = &behu.Radky;
     return true;
   }
-  // The finder opens the tables it tries from the run's copy.
-  db::TDataSet* radky = nullptr;
-  luvena_->RadkyOddeleni = [&](const std::string& cesta, int32_t o) { return radky = behu.Oddeleni(cesta, o); };
-  const bool nalezena = luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0);
-  luvena_->RadkyOddeleni = nullptr;
-  p0110_ = nalezena && radky ? radky : luvena_->GetQ_P0110();
-  if (!nalezena) return false;
-  behu.Nalezena(luvena_->AdresarLuveny);
-  return true;
+  return HledejZKopie(
+      *luvena_, behu, p0110_, [&] { return luvena_->VyhledejP0110(odd, "", "", "", zobrazitDialog, 0); },
+      [&] { return luvena_->GetQ_P0110(); });
 }
 db::TDataSet* TLuvenaNactiTabulky::GetQ_P0110() { return p0110_ ? p0110_ : luvena_->GetQ_P0110(); }
 bool TLuvenaNactiTabulky::VyhledejP0135(int32_t odd, bool zobrazitDialog) {
@@ -262,14 +276,9 @@ bool TLuvenaNactiTabulky::VyhledejP0135(int32_t odd, bool zobrazitDialog) {
     p0135_ = &behu.Radky;
     return true;
   }
-  db::TDataSet* radky = nullptr;
-  luvena_->RadkyOddeleni = [&](const std::string& cesta, int32_t o) { return radky = behu.Oddeleni(cesta, o); };
-  const bool nalezena = luvena_->VyhledejP0135(odd, zobrazitDialog);
-  luvena_->RadkyOddeleni = nullptr;
-  p0135_ = nalezena && radky ? radky : luvena_->GetQ_P0135();
-  if (!nalezena) return false;
-  behu.Nalezena(luvena_->AdresarLuveny);
-  return true;
+  return HledejZKopie(
+      *luvena_, behu, p0135_, [&] { return luvena_->VyhledejP0135(odd, zobrazitDialog); },
+      [&] { return luvena_->GetQ_P0135(); });
 }
 db::TDataSet* TLuvenaNactiTabulky::GetQ_P0135() { return p0135_ ? p0135_ : luvena_->GetQ_P0135(); }
 void TLuvenaNactiTabulky::UvolniP0110() {

@@ -843,6 +843,22 @@ class TPropertyOfElements {
   const TPropInfo* info_ = nullptr;
 };
 
+// One element's term of SumProperty and its part of JoinPropertyValues:
+// `forest` tells a forest element, read by its descriptor `info` (none: no
+// such property); another element is asked by name.
+double NumberTerm(TElement* e, const std::string& prop, bool forest, const TPropInfo* info) {
+  if (forest) return info ? GetPropValueNumber(e, info) : 0;
+  return e->HasProperty(prop) ? StrToFloatLenient(e->GetPropValue(prop)) : 0;
+}
+void TextPart(std::string& out, TElement* e, const std::string& prop, bool forest, const TPropInfo* info,
+              const std::string& sep) {
+  if (forest) {
+    if (info) TLesniMnozina::AppendJoined(out, GetPropValueText(e, info), sep);
+  } else if (e->HasProperty(prop)) {
+    TLesniMnozina::AppendJoined(out, e->GetPropValue(prop), sep);
+  }
+}
+bool IsForestElement(TElement* e) { return e->InheritsFrom(TObecnyLesniPrvek::StaticClass()); }
 }  // namespace
 
 double TLesniMnozina::SumProperty(const std::string& prop) {
@@ -850,22 +866,15 @@ double TLesniMnozina::SumProperty(const std::string& prop) {
   TPropertyOfElements property(prop);
   for (TElement* e : TElementsTaken(*this)) {
     const TPropInfo* info = property.For(e);
-    if (property.Forest()) {
-      if (info) sum += GetPropValueNumber(e, info);
-    } else if (e->HasProperty(prop)) {
-      sum += StrToFloatLenient(e->GetPropValue(prop));
-    }
+    sum += NumberTerm(e, prop, property.Forest(), info);
   }
   return sum;
 }
 
 double TLesniMnozina::PropertyNumber(TElement* e, const std::string& prop) {
   if (!e) return 0;
-  if (e->InheritsFrom(TObecnyLesniPrvek::StaticClass())) {
-    const TPropInfo* info = FindPropInfo(e, prop);
-    return info ? GetPropValueNumber(e, info) : 0;
-  }
-  return e->HasProperty(prop) ? StrToFloatLenient(e->GetPropValue(prop)) : 0;
+  const bool forest = IsForestElement(e);
+  return NumberTerm(e, prop, forest, forest ? FindPropInfo(e, prop) : nullptr);
 }
 
 void TLesniMnozina::AppendJoined(std::string& out, std::string_view text, const std::string& sep) {
@@ -877,11 +886,8 @@ void TLesniMnozina::AppendJoined(std::string& out, std::string_view text, const 
 
 void TLesniMnozina::AppendPropertyText(std::string& out, TElement* e, const std::string& prop, const std::string& sep) {
   if (!e) return;
-  if (e->InheritsFrom(TObecnyLesniPrvek::StaticClass())) {
-    if (const TPropInfo* info = FindPropInfo(e, prop)) AppendJoined(out, GetPropValueText(e, info), sep);
-  } else if (e->HasProperty(prop)) {
-    AppendJoined(out, e->GetPropValue(prop), sep);
-  }
+  const bool forest = IsForestElement(e);
+  TextPart(out, e, prop, forest, forest ? FindPropInfo(e, prop) : nullptr, sep);
 }
 
 std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std::string& sep) {
@@ -889,16 +895,7 @@ std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std
   TPropertyOfElements property(prop);
   for (TElement* e : TElementsTaken(*this)) {
     const TPropInfo* info = property.For(e);
-    std::string v;
-    if (property.Forest()) {
-      if (!info) continue;
-      v = GetPropValueText(e, info);
-    } else {
-      if (!e->HasProperty(prop)) continue;
-      v = e->GetPropValue(prop);
-    }
-    v.erase(std::remove(v.begin(), v.end(), ' '), v.end());
-    if (!v.empty()) out += v + sep;
+    TextPart(out, e, prop, property.Forest(), info, sep);
   }
   if (!out.empty()) out.resize(out.size() - sep.size());
   return out;

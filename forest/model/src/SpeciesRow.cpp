@@ -209,10 +209,10 @@ std::string TDrevina::GetIMISE() {
   if (IMISE.find(' ') != std::string::npos) IMISE = RemoveSpaces(IMISE);
   if (IMISE == "01") return "0/1";
   if (IMISE.empty()) return "0";
-  // Exchange data write the zone's subdivisions and "hol" apart; the zone
-  // itself is what the code list knows.
-  const bool vymenny = IMISE == "4a" || IMISE == "4b" || IMISE == "hol";
-  if (vymenny && GetDataSourceKind() == 6) return IMISE == "hol" ? "0" : "4";
+  // Rows of data source 6 read "4a" and "4b" as zone 4 and "hol" as 0;
+  // only these codes need the row's data source.
+  const bool ctenyJinak = IMISE == "4a" || IMISE == "4b" || IMISE == "hol";
+  if (ctenyJinak && GetDataSourceKind() == 6) return IMISE == "hol" ? "0" : "4";
   return IMISE;
 }
 

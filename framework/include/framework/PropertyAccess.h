@@ -42,6 +42,9 @@ void SetPropFromString(TObject* instance, const TPropInfo* prop, const std::stri
 // As SetPropFromString with the number's decimal text; a whole-number
 // property takes it without the text.
 void SetPropFromInteger(TObject* instance, const TPropInfo* prop, int64_t value);
+// As SetPropFromString with the text of a boolean (TElement::SetPropBoolean
+// by the property's descriptor).
+void SetPropFromBoolean(TObject* instance, const TPropInfo* prop, bool value);
 void SetPropValueByIndex(TObject* instance, int index, const std::string& text);
 bool SetPropByName(TObject* instance, const std::string& name, const std::string& text);
 
