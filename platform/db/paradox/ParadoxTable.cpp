@@ -168,15 +168,19 @@ void ParadoxTable::Load() {
 }
 
 void ParadoxTable::Recount() const {
-  if (startsValid_) return;
+  if (startsKnown_ >= blocks_.size() && starts_.size() == blocks_.size()) return;
+  // The starts before the first block changed stay as they are.
+  const size_t from = std::min({startsKnown_, starts_.size(), blocks_.size()});
   starts_.resize(blocks_.size());
-  int64_t s = 0;
-  for (size_t i = 0; i < blocks_.size(); ++i) {
+  int64_t s = from == 0 ? 0 : starts_[from - 1] + int64_t(Rows(blocks_[from - 1]));
+  for (size_t i = from; i < blocks_.size(); ++i) {
     starts_[i] = s;
     s += int64_t(Rows(blocks_[i]));
   }
-  startsValid_ = true;
+  startsKnown_ = blocks_.size();
 }
+
+void ParadoxTable::StartsChangeFrom(size_t block) const { startsKnown_ = std::min(startsKnown_, block); }
 
 void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
   if (pos < 0 || pos >= total_) throw EDatabaseError("Record position out of range.\nTable: " + path_);
@@ -477,11 +481,24 @@ int ParadoxTable::CompareKeyRaw(const unsigned char* rec, const unsigned char* n
   return 0;
 }
 
+bool ParadoxTable::KeyStaysAt(int64_t pos, const std::string& rec) const {
+  // Strictly between its neighbours: no other row has the key, and the row
+  // sorts where it stands.
+  return (pos == 0 || CompareKey(RawRecord(pos - 1), rec) < 0) &&
+         (pos + 1 >= total_ || CompareKey(RawRecord(pos + 1), rec) > 0);
+}
+
 int64_t ParadoxTable::FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const {
   duplicate = false;
   if (keyFieldCount_ == 0) return total_;
-  // Rows that come in key order go to the end without a search.
+  // Rows that come in key order go to the end without a search; a row that
+  // follows the one written last (strictly between it and the next) goes
+  // there.
   if (total_ > 0 && CompareKey(RawRecord(total_ - 1), rec) < 0) return total_;
+  if (writtenAt_ == ChangeCount() && writtenPos_ >= 0 && writtenPos_ + 1 < total_) {
+    const int64_t after = writtenPos_ + 1;
+    if (CompareKey(RawRecord(after - 1), rec) < 0 && CompareKey(RawRecord(after), rec) > 0) return after;
+  }
   int64_t lo = 0, hi = total_;
   while (lo < hi) {
     int64_t mid = (lo + hi) / 2;
@@ -541,7 +558,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     b.fresh = true;
     blocks_.push_back(b);
     BlocksRestructured();
-    startsValid_ = false;
+    StartsChangeFrom(0);
     bi = 0;
     ri = 0;
   } else if (pos >= total_) {
@@ -576,7 +593,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       blocks_[bi].shrunk = true;
       blocks_.insert(blocks_.begin() + std::ptrdiff_t(bi) + 1, std::move(nb));
       BlocksRestructured();
-      startsValid_ = false;
+      StartsChangeFrom(bi + 1);
       const Block& moved = blocks_[bi + 1];
       for (size_t at = 0; at < moved.data.size(); at += size_t(recSize_))
         SecondaryRehint(reinterpret_cast<const unsigned char*>(moved.data.data()) + at, moved.number);
@@ -596,12 +613,9 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), b.number);
   ++total_;
   MarkChanged();
-  if (startsValid_ && starts_.size() == blocks_.size()) {
-    for (size_t j = bi + 1; j < starts_.size(); ++j) ++starts_[j];
-  } else {
-    startsValid_ = false;
-    Recount();
-  }
+  // Only the blocks after this one start further on.
+  StartsChangeFrom(bi + 1);
+  Recount();
   NoteRowChange(starts_[bi] + int64_t(ri), true);
   return starts_[bi] + int64_t(ri);
 }
@@ -616,7 +630,7 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   b.dirty = true;
   b.shrunk = true;
   --total_;
-  startsValid_ = false;
+  StartsChangeFrom(bi + 1);
   if (b.data.empty()) {
     free_.push_back(b.number);
     freeDirty_.push_back(b.number);
@@ -625,6 +639,7 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
     if (bi + 1 < blocks_.size()) blocks_[bi + 1].dirty = true;
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(bi));
     BlocksRestructured();
+    StartsChangeFrom(bi);
   }
   MarkChanged();
   NoteRowChange(pos, false);
@@ -649,7 +664,7 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   std::string oldCopy(reinterpret_cast<const char*>(old), size_t(recSize_));
   std::string rec = EncodeRow(row, false);
   const auto* o = reinterpret_cast<const unsigned char*>(oldCopy.data());
-  if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0) {
+  if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0 || KeyStaysAt(pos, rec)) {
     StoreBlobs(row, rec, o);
     EnsureSecondaries();
     size_t bi, ri;
@@ -687,7 +702,7 @@ void ParadoxTable::Empty() {
   CheckWritable();
   blocks_.clear();
   BlocksRestructured();
-  startsValid_ = false;
+  StartsChangeFrom(0);
   free_.clear();
   freeDirty_.clear();
   fileBlocks_ = 0;

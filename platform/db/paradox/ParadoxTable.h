@@ -143,6 +143,8 @@ class ParadoxTable final : public TableFile {
 
   void Locate(int64_t pos, size_t& block, size_t& rec) const;
   void Recount() const;
+  // The blocks from `block` on may start elsewhere now.
+  void StartsChangeFrom(size_t block) const;
   int Count(size_t block) const { return int(Rows(blocks_[block])); }
   size_t Rows(const Block& b) const { return windowed_ ? b.rows : b.data.size() / size_t(recSize_); }
   // The first record of a block: valid until the next call.
@@ -179,6 +181,8 @@ class ParadoxTable final : public TableFile {
   bool PatchPrimaryIndex();
   // Blocks were added, removed or split: the index is built anew on the next flush.
   void BlocksRestructured();
+  // Whether the row at `pos` with the key of `rec` still sorts at `pos`.
+  bool KeyStaysAt(int64_t pos, const std::string& rec) const;
   int64_t FindInsertPos(const std::string& rec, bool& duplicate, int64_t ignore) const;
   int64_t InsertRaw(int64_t pos, const std::string& rec);
   void RemoveRaw(int64_t pos);
@@ -212,7 +216,9 @@ class ParadoxTable final : public TableFile {
   uint16_t fileBlocks_ = 0;
   int64_t total_ = 0;
   mutable std::vector<int64_t> starts_;
-  mutable bool startsValid_ = false;
+  // starts_[i] is right for the blocks before startsKnown_; Recount makes
+  // the rest right from there.
+  mutable size_t startsKnown_ = 0;
   mutable size_t lastBlock_ = 0;  // where Locate found the last row
   bool hasBlobs_ = false;
   std::string mbNative_;

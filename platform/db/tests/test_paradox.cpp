@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "TestTables.h"
 #include "db/Errors.h"
@@ -129,6 +130,66 @@ TEST(ParadoxTable, KeepsKeyOrderAcrossBlockSplitsUpdatesAndDeletes) {
   EXPECT_EQ(r->RecordCount(), 100);
   EXPECT_EQ(r->Read(99)[2].AsText(), "moved");
   EXPECT_TRUE(std::filesystem::exists(dir.File("klic.PX")) || std::filesystem::exists(dir.File("klic.px")));
+}
+
+// Rows coming and going anywhere in a table of small blocks: every row read
+// by its place, and every place a write returns, is the place the keys give
+// (rows inserted after the row written last, keys changed within their
+// neighbours or past them, blocks split and emptied).
+TEST(ParadoxTable, RowPlacesStayRightWhileRowsComeAndGoAnywhere) {
+  rtl::test::TempDir dir;
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  o.blockSizeKB = 1;
+  auto t = TableFile::Create(dir.File("mista.db"), {F("ID", FieldType::Long), F("TEXT", FieldType::Alpha, 60)}, o);
+  std::set<int> keys;
+  auto rank = [&](int k) { return int64_t(std::distance(keys.begin(), keys.find(k))); };
+  auto check = [&](int step) {
+    ASSERT_EQ(t->RecordCount(), int64_t(keys.size())) << step;
+    int64_t i = 0;
+    for (int k : keys) ASSERT_EQ(t->Read(i++)[0].AsInteger(), k) << step << " at " << i - 1;
+  };
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, int((seed >> 8) % 100000); };
+  for (int step = 0; step < 1500; ++step) {
+    const int r = next() % 10;
+    if (r < 5 || keys.size() < 3) {
+      // New rows, often right after the one written last.
+      const int k = r < 2 && !keys.empty() ? *keys.rbegin() / 2 * 2 + 1 : next() * 2;
+      if (keys.count(k)) continue;
+      keys.insert(k);
+      ASSERT_EQ(t->Insert({Value::Int(k), Value::Text("r")}), rank(k)) << step;
+      const int after = k + 1;
+      if (!keys.count(after) && r < 4) {
+        keys.insert(after);
+        ASSERT_EQ(t->Insert({Value::Int(after), Value::Text("a")}), rank(after)) << step;
+      }
+    } else if (r < 8) {
+      // A key changed: by one (it stays between its neighbours) or anywhere.
+      const int64_t pos = next() % int64_t(keys.size());
+      const int old = *std::next(keys.begin(), pos);
+      const int k = r == 5 ? old + 1 : next() * 2 + 1;
+      if (keys.count(k)) {
+        EXPECT_THROW(t->Update(pos, {Value::Int(k), Value::Text("u")}), EKeyViolation) << step;
+      } else {
+        keys.erase(old);
+        keys.insert(k);
+        ASSERT_EQ(t->Update(pos, {Value::Int(k), Value::Text("u")}), rank(k)) << step;
+      }
+    } else {
+      const int64_t pos = next() % int64_t(keys.size());
+      keys.erase(std::next(keys.begin(), pos));
+      t->Delete(pos);
+    }
+    if (step % 50 == 0) check(step);
+  }
+  check(-1);
+  t->Flush();
+  t.reset();
+  auto r = TableFile::Open(dir.File("mista.db"));
+  ASSERT_EQ(r->RecordCount(), int64_t(keys.size()));
+  int64_t i = 0;
+  for (int k : keys) ASSERT_EQ(r->Read(i++)[0].AsInteger(), k);
 }
 
 TEST(ParadoxTable, EncryptedTablesNeedARegisteredPasswordAndStayEncrypted) {
@@ -506,7 +567,7 @@ TEST(ParadoxTable, TheIndexKeptAcrossFlushesIsTheOneTheRowsGive) {
   for (int step = 0; step < 400; ++step) {
     {
       int64_t pos = next() % t->RecordCount();
-      switch (next() % 5) {
+      switch (next() % 6) {
         case 0:  // a new key between others, or at the front of a block
           try {
             t->Insert({key(next() % 2400), Value::Text("novy")});
@@ -522,6 +583,12 @@ TEST(ParadoxTable, TheIndexKeptAcrossFlushesIsTheOneTheRowsGive) {
         case 3:  // the row moves
           try {
             t->Update(pos, {key(next() % 2400), Value::Text("presun")});
+          } catch (const EKeyViolation&) {
+          }
+          break;
+        case 4:  // a new key that stays between its neighbours (the row keeps its place)
+          try {
+            t->Update(pos - pos % 3, {key(std::stoi(t->Get(pos - pos % 3, 0).AsText()) + 1), Value::Text("posun")});
           } catch (const EKeyViolation&) {
           }
           break;

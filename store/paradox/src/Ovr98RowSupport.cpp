@@ -412,7 +412,38 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
 }
 
 void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
-  for (const TColourTwin& t : Twins) WriteColourTwin(Element, Table, t);
+  // WriteColourTwin for each, the twin columns taken where they stood before
+  // and the descriptor list found once (reading colours neither adds nor
+  // removes it). The element the last twin's lookup found is made current
+  // once, at the end (also when a twin raises), as one GetUklBarva call per
+  // twin would leave it.
+  rowio::TColumnPlaces& places = rowio::PlacesOf(&Twins, Twins.size(), Table, nullptr);
+  TVlastnostiMN* list = Element.GetVlastnosti();
+  bool looked = false;
+  TElement* last = nullptr;
+  try {
+    for (size_t i = 0; i < Twins.size(); ++i) {
+      const TColourTwin& t = Twins[i];
+      rowio::TColumnPlaces::Place& place = places.Places[i];
+      if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
+      db::TField* f = rowio::FieldAtPlace(place.Field, Table, place.Column);
+      if (!f) {
+        if (t.Optional) continue;
+        f = &Table.FieldByName(t.Column);
+      }
+      TColor colour = kColourNoDescriptor;
+      if (list) {
+        last = list->Lookup(place.Property);
+        looked = true;
+        if (TVlastnosti* d = TVlastnostiMN::AsDescriptor(last)) colour = d->UklBarva;
+      }
+      f->SetAsInteger(ColorToBarvaCis(colour));
+    }
+  } catch (...) {
+    if (looked) list->MakeCurrent(last);
+    throw;
+  }
+  if (looked) list->MakeCurrent(last);
 }
 
 void PostFlushEdit(db::TDataSet& Table) {
