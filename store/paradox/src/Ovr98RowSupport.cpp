@@ -370,80 +370,83 @@ void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TCol
   f->SetAsInteger(ColorToBarvaCis(Element.GetUklBarva(Twin.Property)));
 }
 
-void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
-  // ReadColourTwin for each, the descriptor list made (when missing) and
-  // found once: setting colours neither adds nor removes it. The twin columns
-  // are taken where they stood before. The element the last twin's lookup
-  // found is made current once, at the end (also when a twin raises), as one
-  // Descriptor call per twin would leave it.
-  rowio::TColumnPlaces& places = rowio::PlacesOf(&Twins, Twins.size(), Table, nullptr);
-  TVlastnostiMN* list = nullptr;
-  bool ensured = false;
-  bool looked = false;
-  TElement* last = nullptr;
-  const db::Record* row = Table.RowValues();
-  try {
-    for (size_t i = 0; i < Twins.size(); ++i) {
-      const TColourTwin& t = Twins[i];
-      // The names, measured once for the texts that give them.
-      rowio::TColumnPlaces::Place& place = places.Places[i];
-      if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
-      db::TField* f = rowio::FieldAtPlace(place.Field, Table, place.Column);
-      if (!f) {
-        if (t.Optional) continue;
-        f = &Table.FieldByName(t.Column);
-      }
-      if (!ensured) {
-        Element.EnsureVlastnosti();
-        list = Element.GetVlastnosti();
-        ensured = true;
-      }
-      const TColor colour = BarvaCisToColor(f->AsIntegerIn(row));
-      if (!list) continue;
-      last = list->Lookup(place.Property);
-      looked = true;
-      if (TVlastnosti* d = TVlastnostiMN::AsDescriptor(last)) d->UklBarva = colour;
-    }
-  } catch (...) {
-    if (looked) list->MakeCurrent(last);
-    throw;
+namespace {
+
+// The descriptor lookups of one row's twins in one list: the element the last
+// one found is made current once, when the row is done (also when a twin
+// raises), as one Descriptor call per twin would leave it.
+class TTwinLookups {
+ public:
+  explicit TTwinLookups(TVlastnostiMN* list = nullptr) : list_(list) {}
+  ~TTwinLookups() {
+    if (looked_) list_->MakeCurrent(last_);
   }
-  if (looked) list->MakeCurrent(last);
+  TTwinLookups(const TTwinLookups&) = delete;
+  TTwinLookups& operator=(const TTwinLookups&) = delete;
+  void SetList(TVlastnostiMN* list) { list_ = list; }
+  bool HasList() const { return list_ != nullptr; }
+  TVlastnosti* Find(const std::string& property) {
+    last_ = list_->Lookup(property);
+    looked_ = true;
+    return TVlastnostiMN::AsDescriptor(last_);
+  }
+
+ private:
+  TVlastnostiMN* list_;
+  TElement* last_ = nullptr;
+  bool looked_ = false;
+};
+
+// `visit(field, property)` for each twin's column, taken where it stood
+// before (the names measured once for the texts that give them); a missing
+// optional column is skipped, a missing other one raises as FieldByName does.
+template <class Visit>
+void ForEachTwinColumn(db::TDataSet& Table, const std::vector<TColourTwin>& Twins, Visit&& visit) {
+  rowio::TColumnPlaces& places = rowio::PlacesOf(&Twins, Twins.size(), Table, nullptr);
+  for (size_t i = 0; i < Twins.size(); ++i) {
+    const TColourTwin& t = Twins[i];
+    rowio::TColumnPlaces::Place& place = places.Places[i];
+    if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
+    db::TField* f = rowio::FieldAtPlace(place.Field, Table, place.Column);
+    if (!f) {
+      if (t.Optional) continue;
+      f = &Table.FieldByName(t.Column);
+    }
+    visit(*f, place.Property);
+  }
+}
+
+}  // namespace
+
+void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
+  // ReadColourTwin for each, the descriptor list made (when missing, at the
+  // first twin column found) and found once: setting colours neither adds nor
+  // removes it.
+  const db::Record* row = Table.RowValues();
+  bool ensured = false;
+  TTwinLookups lookups;
+  ForEachTwinColumn(Table, Twins, [&](db::TField& f, const std::string& property) {
+    if (!ensured) {
+      Element.EnsureVlastnosti();
+      lookups.SetList(Element.GetVlastnosti());
+      ensured = true;
+    }
+    const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
+    if (!lookups.HasList()) return;
+    if (TVlastnosti* d = lookups.Find(property)) d->UklBarva = colour;
+  });
 }
 
 void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
-  // WriteColourTwin for each, the twin columns taken where they stood before
-  // and the descriptor list found once (reading colours neither adds nor
-  // removes it). The element the last twin's lookup found is made current
-  // once, at the end (also when a twin raises), as one GetUklBarva call per
-  // twin would leave it.
-  rowio::TColumnPlaces& places = rowio::PlacesOf(&Twins, Twins.size(), Table, nullptr);
-  TVlastnostiMN* list = Element.GetVlastnosti();
-  bool looked = false;
-  TElement* last = nullptr;
-  try {
-    for (size_t i = 0; i < Twins.size(); ++i) {
-      const TColourTwin& t = Twins[i];
-      rowio::TColumnPlaces::Place& place = places.Places[i];
-      if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
-      db::TField* f = rowio::FieldAtPlace(place.Field, Table, place.Column);
-      if (!f) {
-        if (t.Optional) continue;
-        f = &Table.FieldByName(t.Column);
-      }
-      TColor colour = kColourNoDescriptor;
-      if (list) {
-        last = list->Lookup(place.Property);
-        looked = true;
-        if (TVlastnosti* d = TVlastnostiMN::AsDescriptor(last)) colour = d->UklBarva;
-      }
-      f->SetAsInteger(ColorToBarvaCis(colour));
-    }
-  } catch (...) {
-    if (looked) list->MakeCurrent(last);
-    throw;
-  }
-  if (looked) list->MakeCurrent(last);
+  // WriteColourTwin for each, the descriptor list found once (reading colours
+  // neither adds nor removes it).
+  TTwinLookups lookups(Element.GetVlastnosti());
+  ForEachTwinColumn(Table, Twins, [&](db::TField& f, const std::string& property) {
+    TColor colour = kColourNoDescriptor;
+    if (lookups.HasList())
+      if (TVlastnosti* d = lookups.Find(property)) colour = d->UklBarva;
+    f.SetAsInteger(ColorToBarvaCis(colour));
+  });
 }
 
 void PostFlushEdit(db::TDataSet& Table) {
