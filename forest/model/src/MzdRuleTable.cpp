@@ -19,12 +19,19 @@ bool ContainsPart(const std::string& text, const std::string& part) {
 // The columns the passes test, row by row in the table's order, read once
 // per table while a TCodeListsUnchanged lives; a table they cannot be read
 // from is walked as always.
+// Where a row's first species lies against the ends of the index span
+// (lower, "AAA") .. (upper, "ZZZ").
+struct TSpanEnds {
+  bool beforeAAA = false, afterZZZ = false;
+};
+TSpanEnds SpanEndsOf(const std::string& first) {
+  return {rtl::AnsiCompareText(first, "AAA") < 0, rtl::AnsiCompareText(first, "ZZZ") > 0};
+}
+
 struct TRuleRow {
   int64_t hs = 0;
   std::string first, lt;
-  // Where the first species lies against the ends of the index span,
-  // compared once.
-  bool beforeAAA = false, afterZZZ = false;
+  TSpanEnds ends;  // told once
 };
 struct TKnownRules {
   bool known = false;
@@ -38,10 +45,9 @@ TKnownRules ReadRules(db::TDataSet& table) {
     db::TField& first = table.FieldByName("Mel_DR1");
     db::TField& lt = table.FieldByName("LT");
     for (table.First(); !table.Eof(); table.Next()) {
-      TRuleRow row{hs.AsInteger(), first.AsString(), lt.AsString()};
-      row.beforeAAA = rtl::AnsiCompareText(row.first, "AAA") < 0;
-      row.afterZZZ = rtl::AnsiCompareText(row.first, "ZZZ") > 0;
-      out.rows.push_back(std::move(row));
+      std::string species = first.AsString();
+      const TSpanEnds ends = SpanEndsOf(species);
+      out.rows.push_back({hs.AsInteger(), std::move(species), lt.AsString(), ends});
     }
     out.known = true;
   } catch (const std::exception&) {
@@ -60,16 +66,9 @@ const std::vector<TRuleRow>* KnownRules(db::TDataSet* table) {
 }
 
 // The row lies in the index span (lower, "AAA") .. (upper, "ZZZ").
-bool InRuleSpan(int64_t hs, const std::string& first, int32_t lower, int32_t upper) {
+bool InRuleSpan(int64_t hs, const TSpanEnds& ends, int32_t lower, int32_t upper) {
   if (hs < lower || hs > upper) return false;
-  if (hs == lower && rtl::AnsiCompareText(first, "AAA") < 0) return false;
-  if (hs == upper && rtl::AnsiCompareText(first, "ZZZ") > 0) return false;
-  return true;
-}
-
-bool InRuleSpan(const TRuleRow& row, int32_t lower, int32_t upper) {
-  if (row.hs < lower || row.hs > upper) return false;
-  return !(row.hs == lower && row.beforeAAA) && !(row.hs == upper && row.afterZZZ);
+  return !(hs == lower && ends.beforeAAA) && !(hs == upper && ends.afterZZZ);
 }
 
 // Whether pass 1, 2 or 3 selects a row with the forest types `rowLt`; `part`
@@ -90,14 +89,14 @@ TMzdRuleRows::TMzdRuleRows(db::TDataSet* table) : table_(table) {
 bool TMzdRuleRows::InSpan(int32_t lower, int32_t upper) {
   const int64_t hs = table_->FieldByName("Cislo_HS").AsInteger();
   if (hs < lower || hs > upper) return false;
-  return InRuleSpan(hs, table_->FieldByName("Mel_DR1").AsString(), lower, upper);
+  return InRuleSpan(hs, SpanEndsOf(table_->FieldByName("Mel_DR1").AsString()), lower, upper);
 }
 
 bool TMzdRuleRows::Empty(int32_t lower, int32_t upper) {
   if (!table_) return true;
   if (const std::vector<TRuleRow>* rows = KnownRules(table_)) {
     for (const TRuleRow& row : *rows)
-      if (InRuleSpan(row, lower, upper)) return false;
+      if (InRuleSpan(row.hs, row.ends, lower, upper)) return false;
     return true;
   }
   for (table_->First(); !table_->Eof(); table_->Next())
@@ -114,7 +113,7 @@ bool TMzdRuleRows::Pass(int pass, int32_t hs, const std::string& lt,
     // Only the rows the pass selects are visited, the table put on each.
     for (size_t i = 0; i < rows->size(); ++i) {
       const TRuleRow& row = (*rows)[i];
-      if (!InRuleSpan(row, hs, hs) || !PassSelects(pass, row.lt, part)) continue;
+      if (!InRuleSpan(row.hs, row.ends, hs, hs) || !PassSelects(pass, row.lt, part)) continue;
       selected = true;
       table_->First();
       table_->MoveBy(static_cast<int>(i));

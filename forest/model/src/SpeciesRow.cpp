@@ -209,8 +209,8 @@ std::string TDrevina::GetIMISE() {
   if (IMISE.find(' ') != std::string::npos) IMISE = RemoveSpaces(IMISE);
   if (IMISE == "01") return "0/1";
   if (IMISE.empty()) return "0";
-  // Rows of data source 6 read "4a" and "4b" as zone 4 and "hol" as 0;
-  // only these codes need the row's data source.
+  // "4a" and "4b" stand for zone 4 and "hol" for 0 in rows whose data
+  // source is 6; the data source is asked for only for these three codes.
   const bool ctenyJinak = IMISE == "4a" || IMISE == "4b" || IMISE == "hol";
   if (ctenyJinak && GetDataSourceKind() == 6) return IMISE == "hol" ? "0" : "4";
   return IMISE;

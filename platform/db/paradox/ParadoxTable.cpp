@@ -581,7 +581,6 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       // Appending at the end starts a new block; the full one stays as it is.
       blocks_.push_back(std::move(nb));
       BlocksRestructured();
-      starts_.push_back(total_);
       blocks_[bi].dirty = true;
       ++bi;
       ri = 0;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -802,6 +801,25 @@ void CheckDistinctNames(const std::vector<FieldDef>& fields, const std::string& 
         throw EDatabaseError("Local SQL cannot use the table.\nTable: " + path);
 }
 
+// A table column as the declared type of the virtual table's column gives
+// it: the result's field, whether the type was understood, and whether the
+// column compares by the Czech collation.
+struct TSqlColumn {
+  FieldDef def;
+  bool declared = false;
+  bool czech = false;
+};
+TSqlColumn SqlColumnOf(const FieldDef& field) {
+  TSqlColumn c;
+  std::string decl = DeclaredType(field);
+  const size_t collate = decl.find(" COLLATE ");
+  c.czech = collate != std::string::npos;
+  if (c.czech) decl.resize(collate);
+  c.def.name = field.name;
+  c.declared = FieldFromDeclaredType(decl, c.def);
+  return c;
+}
+
 // The place of the column named `name` (without regard to case).
 size_t ColumnOf(const std::vector<FieldDef>& fields, const std::string& name, const std::string& path) {
   auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& d) { return rtl::AnsiSameText(d.name, name); });
@@ -825,15 +843,10 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
     CheckDistinctNames(fields, path);
     result.hasRows = true;
     for (const FieldDef& field : fields) {
-      // The column as the declared type of the virtual table's column gives it.
-      std::string decl = DeclaredType(field);
-      const size_t collate = decl.find(" COLLATE ");
-      czech.push_back(collate != std::string::npos);
-      if (collate != std::string::npos) decl.resize(collate);
-      FieldDef def;
-      def.name = field.name;
-      declared.push_back(FieldFromDeclaredType(decl, def));
-      result.columns.push_back(def);
+      TSqlColumn c = SqlColumnOf(field);
+      czech.push_back(c.czech);
+      declared.push_back(c.declared);
+      result.columns.push_back(std::move(c.def));
     }
     std::vector<size_t> keyColumns;
     for (const std::string& key : keys) keyColumns.push_back(ColumnOf(fields, key, path));
@@ -987,16 +1000,11 @@ SqlResult DistinctTableValues(const std::string& table, const std::string& colum
     const TableFile& f = *handle->file;
     CheckDistinctNames(f.Fields(), path);
     const size_t k = ColumnOf(f.Fields(), column, path);
-    // The column as the declared type of the virtual table's column gives it.
-    std::string decl = DeclaredType(f.Fields()[k]);
-    const size_t collate = decl.find(" COLLATE ");
-    const bool czech = collate != std::string::npos;
-    if (czech) decl.resize(collate);
-    FieldDef def;
-    def.name = f.Fields()[k].name;
-    declared = FieldFromDeclaredType(decl, def);
+    TSqlColumn c = SqlColumnOf(f.Fields()[k]);
+    const bool czech = c.czech;
+    declared = c.declared;
     result.hasRows = true;
-    result.columns.push_back(def);
+    result.columns.push_back(std::move(c.def));
     // A value equal byte for byte to one met before is passed over at once;
     // another one is compared as SQL compares the column's values.
     std::unordered_set<std::string> met;
@@ -1009,12 +1017,12 @@ SqlResult DistinctTableValues(const std::string& table, const std::string& colum
       bytes.assign(1, char(v.kind()));
       if (const std::string* chars = v.Chars()) {
         bytes += *chars;
-      } else if (v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Float) {
-        char raw[8];
-        const int64_t n = v.kind() == Value::Kind::Integer ? v.AsInteger() : 0;
-        const double d = v.kind() == Value::Kind::Float ? v.AsFloat() : 0;
-        std::memcpy(raw, v.kind() == Value::Kind::Integer ? static_cast<const void*>(&n) : static_cast<const void*>(&d), 8);
-        bytes.append(raw, 8);
+      } else if (v.kind() == Value::Kind::Integer) {
+        const int64_t n = v.AsInteger();
+        bytes.append(reinterpret_cast<const char*>(&n), sizeof n);
+      } else if (v.kind() == Value::Kind::Float) {
+        const double d = v.AsFloat();
+        bytes.append(reinterpret_cast<const char*>(&d), sizeof d);
       }
       if (!met.insert(bytes).second || !distinct.insert(v).second) continue;
       result.rows.push_back(Record{std::move(v)});
