@@ -2,6 +2,8 @@
 // header and the code lists read, the error table made empty, then one
 // division at a time read, walked and freed, and check 116 after the loop.
 #include <chrono>
+#include <memory>
+#include <string>
 
 #include "codelists/Ciselnik.h"
 #include "forest/CodeListLookupScope.h"
@@ -73,13 +75,39 @@ void TSPX_Kont::ButVseClick() {
 
 void TSPX_Kont::Beh() {
   TStavKontrol& stav = StavKontrol();
+  // The lines of each division ("Nact xx", "Kont xx", an empty one) come by
+  // the thousand: one is shown at most every 20 ms, and one held back is
+  // shown at the next turn, unless another has replaced it by then.
+  struct TRadekPrubehu {
+    std::string Text;
+    bool Ceka = false;
+    std::chrono::steady_clock::time_point Ukazan{};
+  };
+  auto radek = std::make_shared<TRadekPrubehu>();
+  auto prubehOddeleni = [this, radek](std::string text) {
+    const auto ted = std::chrono::steady_clock::now();
+    if (ted - radek->Ukazan < std::chrono::milliseconds(20)) {
+      radek->Text = std::move(text);
+      radek->Ceka = true;
+      return;
+    }
+    radek->Ukazan = ted;
+    radek->Ceka = false;
+    Progress(text);
+  };
   // The walk asks for a turn of messages at every stand group; one turn in
   // 20 ms keeps "Přerušit" and the window answering without a turn of the
   // event loop for each of thousands of groups.
-  stav.ZpracujZpravy = [posledni = std::chrono::steady_clock::time_point{}]() mutable {
+  stav.ZpracujZpravy = [this, radek, posledni = std::chrono::steady_clock::time_point{}]() mutable {
     const auto ted = std::chrono::steady_clock::now();
     if (ted - posledni < std::chrono::milliseconds(20)) return;
     posledni = ted;
+    if (radek->Ceka) {
+      radek->Ceka = false;
+      radek->Ukazan = ted;
+      Progress(radek->Text);  // lets the turn of messages through as well
+      return;
+    }
     Application().ProcessMessages();
   };
   NovyLesniCelek();
@@ -116,13 +144,13 @@ void TSPX_Kont::Beh() {
   ovr.TB_ODD.First();
   stav.PrvniHledaniP0135 = true;
   while (!ovr.TB_ODD.Eof() && !stav.PrerusitKontroly) {
-    Progress("Nact xx " + odd.AsString());
+    prubehOddeleni("Nact xx " + odd.AsString());
     TOddeleni* division = nullptr;
     NactiOddeleni_DB98(division, ovr, true);
     Application().ProcessMessages();
     if (!division) continue;
     divisions->SetNextElement(division);
-    Progress("Kont xx " + rtl::IntToStr(division->ODD));
+    prubehOddeleni("Kont xx " + rtl::IntToStr(division->ODD));
     {
       // The checks neither add nor move code lists in the division.
       TCodeListLookupScope ciselnikyOddeleni;
@@ -130,8 +158,12 @@ void TSPX_Kont::Beh() {
     }
     Application().ProcessMessages();
     stav.PrvniHledaniP0135 = false;
-    Progress("");
+    prubehOddeleni("");
     divisions->FreeElement(division);
+  }
+  if (radek->Ceka) {
+    radek->Ceka = false;
+    Progress(radek->Text);
   }
   if (SestavNastaveni(boxy).Obsahuje(116) && !stav.PrerusitKontroly) KontrolaOddeleniP0110(Tb_Chyb, ovr.TB_ODD);
   if (stav.PrerusitKontroly) {

@@ -71,12 +71,25 @@ TEST(Beh, ARunWithEveryBoxOffMakesAnEmptyErrorTable) {
   p.kont->ButVseClick();
   EXPECT_EQ(p.Chyby(), std::vector<std::string>{});
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
-  const std::string first = rtl::IntToStr(p.data.Divisions[0]);
   const std::vector<std::string> expected = {"připravuji kontroly", "připravuji lhc", "načítám číselníky",
-                                             "načítám PHS", "Nact xx " + first, "Kont xx " + first, ""};
-  ASSERT_GE(lines.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7), expected);
+                                             "načítám PHS", "Nact xx " + rtl::IntToStr(p.data.Divisions[0])};
+  ASSERT_GE(lines.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), expected);
   EXPECT_EQ(lines.back(), "Kontroly provedeny");
+  // The lines of the divisions come at most one in 20 ms: those shown are
+  // in the run's order, and the last division's empty line is shown before
+  // the end.
+  std::vector<std::string> order;
+  for (int odd : p.data.Divisions)
+    for (const std::string& line : {"Nact xx " + rtl::IntToStr(odd), "Kont xx " + rtl::IntToStr(odd), std::string()})
+      order.push_back(line);
+  auto next = order.begin() + 1;
+  for (auto line = lines.begin() + 5; line + 1 != lines.end(); ++line) {
+    next = std::find(next, order.end(), *line);
+    ASSERT_NE(next, order.end()) << "out of order: " << *line;
+    ++next;
+  }
+  EXPECT_EQ(lines[lines.size() - 2], "") << "the last line of the divisions is not shown";
 }
 
 TEST(Beh, EveryCheckOverTheUnitWithoutGisTables) {
