@@ -95,9 +95,10 @@ void TSPX_Kont::Beh() {
     radek->Ceka = false;
     Progress(text);
   };
-  // The walk asks for a turn of messages at every stand group; one turn in
-  // 20 ms keeps "Přerušit" and the window answering without a turn of the
-  // event loop for each of thousands of groups.
+  // The walk asks for a turn of messages at every stand group, and the loop
+  // after each division's read and walk; one turn in 20 ms keeps "Přerušit"
+  // and the window answering without a turn of the event loop for each of
+  // thousands of groups.
   stav.ZpracujZpravy = [this, radek, posledni = std::chrono::steady_clock::time_point{}]() mutable {
     const auto ted = std::chrono::steady_clock::now();
     if (ted - posledni < std::chrono::milliseconds(20)) return;
@@ -147,7 +148,7 @@ void TSPX_Kont::Beh() {
     prubehOddeleni("Nact xx " + odd.AsString());
     TOddeleni* division = nullptr;
     NactiOddeleni_DB98(division, ovr, true);
-    Application().ProcessMessages();
+    stav.ZpracujZpravy();
     if (!division) continue;
     divisions->SetNextElement(division);
     prubehOddeleni("Kont xx " + rtl::IntToStr(division->ODD));
@@ -156,7 +157,7 @@ void TSPX_Kont::Beh() {
       TCodeListLookupScope ciselnikyOddeleni;
       KontrolujOddeleni(*division, Tb_Chyb, SestavNastaveni(boxy));
     }
-    Application().ProcessMessages();
+    stav.ZpracujZpravy();
     stav.PrvniHledaniP0135 = false;
     prubehOddeleni("");
     divisions->FreeElement(division);
