@@ -68,13 +68,14 @@ void BM_SaveUnit(benchmark::State& state) {
     unit = TGeneratedUnit();
     state.ResumeTiming();
   }
-  // SX_BENCH_KEEP names a folder that receives the tables written, so that
-  // the files of two builds can be compared.
+  // SX_BENCH_KEEP names a folder that receives the files written (tables,
+  // their indexes and blobs), so that the files of two builds can be compared.
   if (const char* keep = std::getenv("SX_BENCH_KEEP")) {
     std::filesystem::create_directories(keep);
-    for (const char* t : kTables)
-      std::filesystem::copy_file(Directory().data + "/" + t, std::string(keep) + "/" + t,
-                                 std::filesystem::copy_options::overwrite_existing);
+    for (const auto& entry : std::filesystem::directory_iterator(Directory().data))
+      if (entry.is_regular_file())
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
   }
 }
 
