@@ -173,9 +173,9 @@ std::string BuildIndexFile(const NewHeader& layout, const std::vector<IndexEntry
   return out;
 }
 
-bool PatchIndexLeaves(std::string& built, size_t leafCount, const std::vector<IndexLeaf>& leaves, int keyLength,
-                      std::vector<size_t>& changedBlocks) {
-  if (built.size() < 6 || leafCount == 0) return false;
+bool PatchIndexLeaves(std::string& built, size_t builtLeafCount, size_t leafCount, const std::vector<IndexLeaf>& leaves,
+                      int keyLength, std::vector<size_t>& changedBlocks) {
+  if (built.size() < 6 || builtLeafCount == 0 || leafCount < builtLeafCount) return false;
   const size_t headerSize = Le16(built, 2);
   const uint32_t blockSize = uint32_t(uint8_t(built[5])) * 0x400;
   const size_t recSize = size_t(keyLength) + 6;
@@ -183,28 +183,46 @@ bool PatchIndexLeaves(std::string& built, size_t leafCount, const std::vector<In
   const size_t per = (blockSize - 6) / recSize;
   // The entries of every level, from the bottom, and the first block of each
   // (the root first), as BuildIndexFile lays them out.
-  std::vector<size_t> sizes{leafCount};
-  while (sizes.back() > per) sizes.push_back((sizes.back() + per - 1) / per);
+  auto levelSizes = [per](size_t bottom) {
+    std::vector<size_t> sizes{bottom};
+    while (sizes.back() > per) sizes.push_back((sizes.back() + per - 1) / per);
+    return sizes;
+  };
+  auto blocksFor = [per](size_t entries) { return (entries + per - 1) / per; };
+  const std::vector<size_t> was = levelSizes(builtLeafCount);
+  const std::vector<size_t> sizes = levelSizes(leafCount);
+  // Blocks appended at the end of the table add bottom entries; the levels
+  // above must keep their blocks, so that every level stays where it is and
+  // only the bottom one (the last in the file) grows.
+  if (was.size() != sizes.size()) return false;
+  for (size_t l = 1; l < sizes.size(); ++l)
+    if (blocksFor(was[l]) != blocksFor(sizes[l])) return false;
   std::vector<size_t> first(sizes.size());
   size_t next = 0;
   for (size_t l = sizes.size(); l-- > 0;) {
     first[l] = next;
-    next += (sizes[l] + per - 1) / per;
+    next += blocksFor(was[l]);
   }
-  if (headerSize + next * blockSize != built.size() || Le32(built, 6) != std::accumulate(sizes.begin(), sizes.end(), size_t(0)))
+  if (headerSize + next * blockSize != built.size() || Le32(built, 6) != std::accumulate(was.begin(), was.end(), size_t(0)))
     return false;
-  for (const IndexLeaf& leaf : leaves)
+  // Every appended block is among the leaves given.
+  std::vector<const IndexLeaf*> added(leafCount - builtLeafCount, nullptr);
+  for (const IndexLeaf& leaf : leaves) {
     if (leaf.position >= leafCount) return false;
+    if (leaf.position >= builtLeafCount) added[leaf.position - builtLeafCount] = &leaf;
+  }
+  if (std::find(added.begin(), added.end(), nullptr) != added.end()) return false;
   auto blockOf = [&](size_t l, size_t j) { return headerSize + (first[l] + j / per) * blockSize; };
   auto entryOf = [&](size_t l, size_t j) { return blockOf(l, j) + 6 + (j % per) * recSize; };
   auto countAt = [&](size_t at) {
     return uint32_t(((uint32_t(uint8_t(built[at])) << 8) | uint8_t(built[at + 1])) ^ 0x8000);
   };
+  const size_t countAtKey = size_t(keyLength) + 2;
   const size_t before = changedBlocks.size();
   for (const IndexLeaf& leaf : leaves) {
+    if (leaf.position >= builtLeafCount) continue;
     size_t j = leaf.position;
     size_t at = entryOf(0, j);
-    const size_t countAtKey = size_t(keyLength) + 2;
     uint32_t delta = (uint32_t(leaf.count) - countAt(at + countAtKey)) & 0xffff;
     bool keyChanged = std::memcmp(built.data() + at, leaf.firstKey, size_t(keyLength)) != 0;
     // Up from the bottom: the counts above take the change, and an entry
@@ -218,6 +236,52 @@ bool PatchIndexLeaves(std::string& built, size_t leafCount, const std::vector<In
       j /= per;
       at = entryOf(l + 1, j);
     }
+  }
+  if (leafCount > builtLeafCount) {
+    const size_t blockCount = next - blocksFor(was[0]) + blocksFor(sizes[0]);
+    built.resize(headerSize + blockCount * blockSize, '\0');
+    // The appended blocks' entries at the bottom, then at each level above
+    // the entries over the blocks that took new entries: each the first key
+    // and the rows of the entries below it, as a new build gives them.
+    for (size_t j = builtLeafCount; j < leafCount; ++j) {
+      const IndexLeaf& leaf = *added[j - builtLeafCount];
+      const size_t at = entryOf(0, j);
+      std::memcpy(built.data() + at, leaf.firstKey, size_t(keyLength));
+      PutShortBe(built, at + size_t(keyLength), leaf.number);
+      PutShortBe(built, at + countAtKey, leaf.count);
+      PutShortBe(built, at + size_t(keyLength) + 4, 0);
+    }
+    size_t from = builtLeafCount;  // the first entry of the level that changed
+    for (size_t l = 0; l < sizes.size(); ++l) {
+      if (l > 0) {
+        from /= per;
+        for (size_t j = from; j < sizes[l]; ++j) {
+          const size_t at = entryOf(l, j);
+          const size_t low = j * per, high = std::min(sizes[l - 1], low + per);
+          uint32_t rows = 0;
+          for (size_t k = low; k < high; ++k) rows += countAt(entryOf(l - 1, k) + countAtKey);
+          std::memcpy(built.data() + at, built.data() + entryOf(l - 1, low), size_t(keyLength));
+          PutShortBe(built, at + size_t(keyLength), uint32_t(first[l - 1] + j + 1));
+          PutShortBe(built, at + countAtKey, rows);
+          PutShortBe(built, at + size_t(keyLength) + 4, 0);
+        }
+      }
+      // The links and entry counts of the level's blocks from the one that
+      // changed first; at the bottom from the last block written before at
+      // the latest, whose next block is now an appended one.
+      size_t b = from / per;
+      if (l == 0) b = std::min(b, blocksFor(was[0]) - 1);
+      for (; b < blocksFor(sizes[l]); ++b) {
+        const size_t number = first[l] + b + 1;
+        const size_t at = headerSize + (number - 1) * blockSize;
+        const size_t entries = std::min(per, sizes[l] - b * per);
+        PutLe16(built, at, number < blockCount ? uint32_t(number + 1) : 0);
+        PutLe16(built, at + 2, number > 1 ? uint32_t(number - 1) : 0);
+        PutLe16(built, at + 4, uint32_t(int(entries * recSize) - int(recSize)) & 0xffff);
+        changedBlocks.push_back(at);
+      }
+    }
+    PatchCounts(built, uint32_t(std::accumulate(sizes.begin(), sizes.end(), size_t(0))), uint16_t(blockCount));
   }
   std::sort(changedBlocks.begin() + std::ptrdiff_t(before), changedBlocks.end());
   changedBlocks.erase(std::unique(changedBlocks.begin() + std::ptrdiff_t(before), changedBlocks.end()), changedBlocks.end());

@@ -578,9 +578,9 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
     nb.dirty = true;
     nb.fresh = true;
     if (bi == blocks_.size() - 1 && ri == size_t(Count(bi))) {
-      // Appending at the end starts a new block; the full one stays as it is.
+      // Appending at the end starts a new block; the full one stays as it is
+      // (and so do the index entries written for the blocks before).
       blocks_.push_back(std::move(nb));
-      BlocksRestructured();
       blocks_[bi].dirty = true;
       ++bi;
       ri = 0;
@@ -755,19 +755,23 @@ bool ParadoxTable::PatchPrimaryIndex() {
   leaves.reserve(pxPending_.size());
   for (size_t at : pxPending_) {
     if (at >= blocks_.size()) return false;
-    leaves.push_back({at, blocks_[at].data.data(), uint16_t(Count(at))});
+    leaves.push_back({at, blocks_[at].data.data(), uint16_t(Count(at)), blocks_[at].number});
   }
   std::vector<size_t> changed;
-  if (!PatchIndexLeaves(pxOnDisk_, blocks_.size(), leaves, keyLength_, changed)) return false;
+  const size_t known = pxOnDisk_.size();
+  if (!PatchIndexLeaves(pxOnDisk_, pxLeaves_, blocks_.size(), leaves, keyLength_, changed)) return false;
   pxPending_.clear();
+  const bool appended = blocks_.size() > pxLeaves_;
+  pxLeaves_ = blocks_.size();
   if (changed.empty()) return true;
-  // The index blocks that changed, in place; the header (entry and block
-  // counts) is as it was.
+  // The index blocks that changed, in place; with blocks appended the
+  // header last (its counts describe the blocks written before it).
   const uint32_t blockSize = uint32_t(uint8_t(pxOnDisk_[5])) * 0x400;
   detail::WriteParts parts;
   std::string_view all(pxOnDisk_);
   for (size_t offset : changed) parts.emplace_back(offset, all.substr(offset, blockSize));
-  if (pxOut_.Write(pxNative_, pxOnDisk_.size(), parts)) return true;
+  if (appended) parts.emplace_back(0, all.substr(0, Le16(pxOnDisk_, 2)));
+  if (pxOut_.Write(pxNative_, known, parts, pxOnDisk_.size())) return true;
   // Not known what the file holds now: it is written whole.
   pxOnDisk_.clear();
   pxLayoutKept_ = false;
@@ -784,6 +788,7 @@ void ParadoxTable::WritePrimaryIndex() {
   pxPending_.clear();
   SyncIndexFile(pxNative_, PrimaryIndexBytes(), pxOnDisk_, pxOut_, path_);
   pxLayoutKept_ = key_ == 0;
+  pxLeaves_ = blocks_.size();
 }
 
 namespace {

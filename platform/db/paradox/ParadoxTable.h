@@ -57,14 +57,19 @@ struct IndexLeaf {
   size_t position = 0;              // of the block in key order
   const char* firstKey = nullptr;   // keyLength bytes
   uint16_t count = 0;               // rows in the block
+  uint16_t number = 0;              // of the block in the table's file
 };
 // Sets the first keys and counts of the bottom entries `leaves` in an
-// unencrypted index file that BuildIndexFile wrote for `leafCount` blocks of
-// the same numbers, and the entries above them as a new build would; the
-// offsets of the index blocks that changed are added to `changedBlocks`.
-// False (nothing changed) when `built` is not laid out for `leafCount` blocks.
-bool PatchIndexLeaves(std::string& built, size_t leafCount, const std::vector<IndexLeaf>& leaves, int keyLength,
-                      std::vector<size_t>& changedBlocks);
+// unencrypted index file that BuildIndexFile wrote for the first
+// `builtLeafCount` of `leafCount` blocks, and the entries above them as a new
+// build would; blocks after those (appended since, each among `leaves`) get
+// their entries, as long as the levels above the bottom keep their blocks.
+// The offsets of the index blocks that changed are added to `changedBlocks`;
+// when blocks were appended the header changed too (its counts). False
+// (nothing changed) when `built` is not laid out for `builtLeafCount` blocks
+// or the levels above would need other blocks.
+bool PatchIndexLeaves(std::string& built, size_t builtLeafCount, size_t leafCount, const std::vector<IndexLeaf>& leaves,
+                      int keyLength, std::vector<size_t>& changedBlocks);
 // Brings an index file written before to `bytes`; `onDisk` holds its bytes
 // as last written (empty when not known). The blocks that differ or are new
 // are written in place through `out`, the header last, then the file is cut
@@ -229,11 +234,13 @@ class ParadoxTable final : public TableFile {
   // The .PX as last written by this table (empty: not known, written whole).
   std::string pxNative_;
   std::string pxOnDisk_;
-  // pxOnDisk_ was written for blocks_ as they are now, apart from the rows
-  // and first keys of the blocks at pxPending_ (written since): those entries
-  // alone are patched on the next flush. Cleared when blocks are added,
-  // removed or split.
+  // pxOnDisk_ was written for the first pxLeaves_ blocks of blocks_ as they
+  // are now, apart from the rows and first keys of the blocks at pxPending_
+  // (written since), and blocks appended after them since: those entries
+  // alone are patched on the next flush. Cleared when blocks are inserted
+  // before others, removed or split.
   bool pxLayoutKept_ = false;
+  size_t pxLeaves_ = 0;
   std::vector<size_t> pxPending_;
   detail::InPlaceFile pxOut_;
   // Room a flush reuses: a block's bytes, the blocks to write.

@@ -534,8 +534,9 @@ TEST(ParadoxTable, SmallMemosShareChunksAndFreedMemoSpaceIsReused) {
 }
 
 // A flush after a few changed rows writes only the .PX entries of their
-// blocks and those above them; after inserts, splits, moved keys and deletes
-// (each flushed) the file is the one the rows give, as a new writer builds it.
+// blocks and those above them; after inserts, rows appended after the last
+// (new blocks at the end), splits, moved keys and deletes (each flushed) the
+// file is the one the rows give, as a new writer builds it.
 TEST(ParadoxTable, TheIndexKeptAcrossFlushesIsTheOneTheRowsGive) {
   rtl::test::TempDir dir;
   CreateOptions o;
@@ -564,10 +565,14 @@ TEST(ParadoxTable, TheIndexKeptAcrossFlushesIsTheOneTheRowsGive) {
   for (int i = 0; i < 600; ++i) t->Insert({key(i * 4), Value::Text("radek")});
   t->Flush();
   ASSERT_TRUE(rebuilt());
+  int last = 2400;  // keys from here on come after every other
   for (int step = 0; step < 400; ++step) {
     {
       int64_t pos = next() % t->RecordCount();
-      switch (next() % 6) {
+      switch (next() % 7) {
+        case 6:  // rows after the last, a block or more of them at times
+          for (int n = next() % 3 == 0 ? 1 + next() % 30 : 1; n > 0; --n) t->Insert({key(last++), Value::Text("konec")});
+          break;
         case 0:  // a new key between others, or at the front of a block
           try {
             t->Insert({key(next() % 2400), Value::Text("novy")});
