@@ -250,7 +250,7 @@ void Kontrola10(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   const int32_t zadany = e->HS;
   const bool editovan = e->BylEditovan;
   // The action's property of the view, found once; written as by name.
-  static const TPropInfo* const kVypocti = TLHCPrezCele::StaticClass().FindProp("VypoctiHospSoub");
+  static const TPropInfo* const kVypocti = FindPropInfo(&view, "VypoctiHospSoub");
   e->ChybaHSDlePhs = kZapisChybu;
   SetPropFromBoolean(&view, kVypocti, true);
   const int32_t vypocteny = e->HS;

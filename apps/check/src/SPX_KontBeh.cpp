@@ -95,21 +95,24 @@ void TSPX_Kont::Beh() {
     radek->Ceka = false;
     Progress(text);
   };
+  // Shows the line held back, if any (Progress lets a turn of messages
+  // through as well); whether there was one.
+  auto ukazCekajici = [this, radek](std::chrono::steady_clock::time_point ted) {
+    if (!radek->Ceka) return false;
+    radek->Ceka = false;
+    radek->Ukazan = ted;
+    Progress(radek->Text);
+    return true;
+  };
   // The walk asks for a turn of messages at every stand group, and the loop
   // after each division's read and walk; one turn in 20 ms keeps "Přerušit"
   // and the window answering without a turn of the event loop for each of
   // thousands of groups.
-  stav.ZpracujZpravy = [this, radek, posledni = std::chrono::steady_clock::time_point{}]() mutable {
+  stav.ZpracujZpravy = [ukazCekajici, posledni = std::chrono::steady_clock::time_point{}]() mutable {
     const auto ted = std::chrono::steady_clock::now();
     if (ted - posledni < std::chrono::milliseconds(20)) return;
     posledni = ted;
-    if (radek->Ceka) {
-      radek->Ceka = false;
-      radek->Ukazan = ted;
-      Progress(radek->Text);  // lets the turn of messages through as well
-      return;
-    }
-    Application().ProcessMessages();
+    if (!ukazCekajici(ted)) Application().ProcessMessages();
   };
   NovyLesniCelek();
   Progress("připravuji kontroly");
@@ -162,10 +165,7 @@ void TSPX_Kont::Beh() {
     prubehOddeleni("");
     divisions->FreeElement(division);
   }
-  if (radek->Ceka) {
-    radek->Ceka = false;
-    Progress(radek->Text);
-  }
+  ukazCekajici(std::chrono::steady_clock::now());
   if (SestavNastaveni(boxy).Obsahuje(116) && !stav.PrerusitKontroly) KontrolaOddeleniP0110(Tb_Chyb, ovr.TB_ODD);
   if (stav.PrerusitKontroly) {
     stav.PrerusitKontroly = false;

@@ -48,6 +48,15 @@ std::vector<std::string> WithNumber(const std::vector<std::string>& rows, const 
   return out;
 }
 
+// The rows of a number whose text holds `part`.
+std::vector<std::string> WithNumberHaving(const std::vector<std::string>& rows, const std::string& number,
+                                          const std::string& part) {
+  std::vector<std::string> out;
+  for (const std::string& r : WithNumber(rows, number))
+    if (r.find(part) != std::string::npos) out.push_back(r);
+  return out;
+}
+
 // The rows of a number about whole divisions (no compartment).
 std::vector<std::string> OfDivisions(const std::vector<std::string>& rows, const std::string& number) {
   std::vector<std::string> out;
@@ -238,10 +247,7 @@ TEST(Beh, TheKeptGisTableGivesADivisionOnlyTheRowsOfItsNumber) {
   auto asked = PotvrzujHledaniTabulek();
   p.kont->ButVseClick();
   EXPECT_EQ(asked->size(), 1u);
-  std::vector<std::string> rows;
-  for (const std::string& r : WithNumber(p.Chyby(), "72"))
-    if (r.find("je v P0110 ale") != std::string::npos) rows.push_back(r);
-  EXPECT_EQ(rows, (std::vector<std::string>{
+  EXPECT_EQ(WithNumberHaving(p.Chyby(), "72", "je v P0110 ale"), (std::vector<std::string>{
                       first + "|||||72|Dílec \"Z\" je v P0110 ale není v zápisníku. Číslo plochy v P0110 je 2",
                       second + "|||||72|Dílec \"Z\" je v P0110 ale není v zápisníku. Číslo plochy v P0110 je 7"}));
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
@@ -261,10 +267,7 @@ TEST(Beh, TheGisFinderGivesEachDivisionItsP0135Rows) {
   auto asked = PotvrzujHledaniTabulek();
   p.kont->ButVseClick();
   EXPECT_EQ(asked->size(), 1u);
-  std::vector<std::string> rows;
-  for (const std::string& r : WithNumber(p.Chyby(), "103"))
-    if (r.find("je v P0135") != std::string::npos) rows.push_back(r);
-  EXPECT_EQ(rows, (std::vector<std::string>{
+  EXPECT_EQ(WithNumberHaving(p.Chyby(), "103", "je v P0135"), (std::vector<std::string>{
                       first + "|||||103|Skupina \"" + first + "Q18z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je 5",
                       second + "|||||103|Skupina \"" + second + "Q19z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je 7"}));
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");

@@ -16,9 +16,6 @@ bool ContainsPart(const std::string& text, const std::string& part) {
   return !part.empty() && text.find(part) != std::string::npos;
 }
 
-// The columns the passes test, row by row in the table's order, read once
-// per table while a TCodeListsUnchanged lives; a table they cannot be read
-// from is walked as always.
 // Where a row's first species lies against the ends of the index span
 // (lower, "AAA") .. (upper, "ZZZ").
 struct TSpanEnds {
@@ -28,6 +25,9 @@ TSpanEnds SpanEndsOf(const std::string& first) {
   return {rtl::AnsiCompareText(first, "AAA") < 0, rtl::AnsiCompareText(first, "ZZZ") > 0};
 }
 
+// The columns the passes test, row by row in the table's order, read once
+// per table while a TCodeListsUnchanged lives; a table they cannot be read
+// from is walked as always.
 struct TRuleRow {
   int64_t hs = 0;
   std::string first, lt;

@@ -432,9 +432,7 @@ void TDilec::MarkAllEdited() {
   for (TPorost* p : Elements<TPorost>(GetPorostMN())) p->MarkAllEdited();
 }
 
-TOddeleni* TDilec::OwnerOddeleni() {
-  return static_cast<TOddeleni*>(FindNearestOwnerOfClass(TOddeleni::StaticClass()));
-}
+TOddeleni* TDilec::OwnerOddeleni() { return OwnerThroughSet<TOddeleni, TDilecMN>(); }
 
 // ---------------------------------------------------------------- TPorost
 

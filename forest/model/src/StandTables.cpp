@@ -5,7 +5,6 @@
 #include "forest/StandTables.h"
 
 #include <initializer_list>
-#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -80,13 +79,9 @@ int32_t DivisionOfStand(TPorost* stand) {
   if (!stand) return 0;
   // In the usual place (the stand alone in a stand set of one compartment)
   // the search goes up from the compartment anyway.
-  TOddeleni* division = nullptr;
-  TElement* set = stand->SoleOwner();
-  TElement* compartment = set && typeid(*set) == typeid(TPorostMN) ? static_cast<TPorostMN*>(set)->SoleOwner() : nullptr;
-  if (compartment && typeid(*compartment) == typeid(TDilec))
-    division = static_cast<TDilec*>(compartment)->OwnerThroughSet<TOddeleni, TDilecMN>();
-  else
-    division = static_cast<TOddeleni*>(stand->FindNearestOwnerOfClass(TOddeleni::StaticClass()));
+  TDilec* compartment = stand->UsualOwnerThroughSet<TDilec, TPorostMN>();
+  auto* division = compartment ? compartment->OwnerOddeleni()
+                               : static_cast<TOddeleni*>(stand->FindNearestOwnerOfClass(TOddeleni::StaticClass()));
   return division ? division->ODD : 0;
 }
 

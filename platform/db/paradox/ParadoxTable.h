@@ -184,7 +184,8 @@ class ParadoxTable final : public TableFile {
   // Writes only the entries of the blocks at pxPending_; false when the index
   // has to be built anew.
   bool PatchPrimaryIndex();
-  // Blocks were added, removed or split: the index is built anew on the next flush.
+  // Blocks were inserted before others, removed or split: the index is built
+  // anew on the next flush.
   void BlocksRestructured();
   // Whether the row at `pos` with the key of `rec` still sorts at `pos`.
   bool KeyStaysAt(int64_t pos, const std::string& rec) const;

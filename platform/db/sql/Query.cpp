@@ -114,18 +114,18 @@ void TQuery::CloseHandle() {
   handle_.reset();
 }
 
-const TClassInfo& TSortedTableRows::StaticClass() {
-  static const TClassInfo info =
-      rtl::ClassBuilder<TSortedTableRows>("TSortedTableRows", &TDataSet::StaticClass(), "DBTables");
-  return info;
-}
-
-TSortedTableRows::~TSortedTableRows() {
+TTableFileRows::~TTableFileRows() {
   try {
     Close();
   } catch (...) {
     // A handler failing while the data set goes away changes nothing.
   }
+}
+
+const TClassInfo& TSortedTableRows::StaticClass() {
+  static const TClassInfo info =
+      rtl::ClassBuilder<TSortedTableRows>("TSortedTableRows", &TDataSet::StaticClass(), "DBTables");
+  return info;
 }
 
 std::shared_ptr<TableHandle> TSortedTableRows::OpenHandle() {
@@ -138,14 +138,6 @@ const TClassInfo& TDistinctTableValues::StaticClass() {
   static const TClassInfo info =
       rtl::ClassBuilder<TDistinctTableValues>("TDistinctTableValues", &TDataSet::StaticClass(), "DBTables");
   return info;
-}
-
-TDistinctTableValues::~TDistinctTableValues() {
-  try {
-    Close();
-  } catch (...) {
-    // A handler failing while the data set goes away changes nothing.
-  }
 }
 
 std::shared_ptr<TableHandle> TDistinctTableValues::OpenHandle() {

@@ -447,6 +447,26 @@ TEST(LocalSql, AlterRefusesATableInUse) {
   EXPECT_EQ(Names(d.dir.File("POROST.DB")).size(), 4u);
 }
 
+// Numbers below n, the same sequence for the same seed.
+class TRepeatable {
+ public:
+  explicit TRepeatable(uint32_t seed) : seed_(seed) {}
+  uint32_t operator()(uint32_t n) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return (seed_ >> 16) % n;
+  }
+
+ private:
+  uint32_t seed_;
+};
+
+// A field read without the engine is the one the engine gives.
+void ExpectSameField(TField& mine, TField& engine) {
+  EXPECT_EQ(mine.FieldName, engine.FieldName);
+  EXPECT_EQ(mine.DataType, engine.DataType) << engine.FieldName;
+  EXPECT_EQ(mine.Size, engine.Size) << engine.FieldName;
+}
+
 }  // namespace
 
 // A whole table sorted without the engine gives what the engine gives for
@@ -462,11 +482,7 @@ TEST(LocalSql, WholeTableSortedWithoutTheEngine) {
     auto t = TableFile::Create(dir.File(file), {F("TEXT", FieldType::Alpha, 6), F("CISLO", FieldType::Number, 8, 2),
                                                 F("CELE", dbf ? FieldType::Number : FieldType::Long, 6), F("DATUM", FieldType::Date),
                                                 F("ANO", FieldType::Logical), F("N", dbf ? FieldType::Number : FieldType::Long, 6)});
-    uint32_t seed = 7;
-    auto next = [&](uint32_t n) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 16) % n;
-    };
+    TRepeatable next(7);
     for (int i = 0; i < 300; ++i) {
       auto pick = [&](Value v) { return next(6) == 0 ? Value() : v; };
       t->Insert({pick(Value::Text(texts[next(uint32_t(texts.size()))])), pick(Value::Float(double(int(next(7)) - 3) / 2)),
@@ -486,11 +502,7 @@ TEST(LocalSql, WholeTableSortedWithoutTheEngine) {
       s.SortKeys = keys;
       s.Open();
       ASSERT_EQ(s.FieldCount(), q.FieldCount());
-      for (int i = 0; i < q.FieldCount(); ++i) {
-        EXPECT_EQ(s.Fields(i).FieldName, q.Fields(i).FieldName);
-        EXPECT_EQ(s.Fields(i).DataType, q.Fields(i).DataType) << q.Fields(i).FieldName;
-        EXPECT_EQ(s.Fields(i).Size, q.Fields(i).Size) << q.Fields(i).FieldName;
-      }
+      for (int i = 0; i < q.FieldCount(); ++i) ExpectSameField(s.Fields(i), q.Fields(i));
       ASSERT_EQ(s.RecordCount(), 300);
       ASSERT_EQ(q.RecordCount(), 300);
       int row = 0;
@@ -521,11 +533,7 @@ TEST(LocalSql, DistinctValuesOfAColumnWithoutTheEngine) {
     auto t = TableFile::Create(dir.File(file), {F("TEXT", FieldType::Alpha, 6), F("CISLO", FieldType::Number, 8, 2),
                                                 F("CELE", dbf ? FieldType::Number : FieldType::Long, 6), F("DATUM", FieldType::Date),
                                                 F("ANO", FieldType::Logical)});
-    uint32_t seed = 11;
-    auto next = [&](uint32_t n) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 16) % n;
-    };
+    TRepeatable next(11);
     for (int i = 0; i < 200; ++i) {
       auto pick = [&](Value v) { return next(8) == 0 ? Value() : v; };
       t->Insert({pick(Value::Text(texts[next(uint32_t(texts.size()))])), pick(Value::Float(double(int(next(9)) - 4) / 4)),
@@ -542,9 +550,7 @@ TEST(LocalSql, DistinctValuesOfAColumnWithoutTheEngine) {
       d.Open();
       ASSERT_EQ(d.FieldCount(), 1);
       ASSERT_EQ(q.FieldCount(), 1);
-      EXPECT_EQ(d.Fields(0).FieldName, q.Fields(0).FieldName);
-      EXPECT_EQ(d.Fields(0).DataType, q.Fields(0).DataType) << column;
-      EXPECT_EQ(d.Fields(0).Size, q.Fields(0).Size) << column;
+      ExpectSameField(d.Fields(0), q.Fields(0));
       ASSERT_EQ(d.RecordCount(), q.RecordCount()) << file << " " << column;
       EXPECT_GE(q.RecordCount(), 3) << column;
       int row = 0;

@@ -101,10 +101,16 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   // alone holds (S being no E).
   template <class E, class S>
   E* OwnerThroughSet() {
+    if (E* owner = UsualOwnerThroughSet<E, S>()) return owner;
+    return static_cast<E*>(FindNearestOwnerOfClass(E::StaticClass()));
+  }
+  // The owner E in that usual place; nullptr elsewhere.
+  template <class E, class S>
+  E* UsualOwnerThroughSet() {
     if (TElement* set = SoleOwner(); set && typeid(*set) == typeid(S))
       if (TElement* owner = static_cast<S*>(set)->SoleOwner(); owner && typeid(*owner) == typeid(E))
         return static_cast<E*>(owner);
-    return static_cast<E*>(FindNearestOwnerOfClass(E::StaticClass()));
+    return nullptr;
   }
   // The only container holding the element; nullptr with none or several.
   TElement* SoleOwner() const { return owners_.Count() == 1 ? *owners_.begin() : nullptr; }

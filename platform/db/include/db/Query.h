@@ -93,44 +93,45 @@ class TQuery : public TDataSet {
   int64_t rowsAffected_ = 0;
 };
 
-// The rows local SQL gives for "SELECT * FROM '<TablePath>' ORDER BY
-// <SortKeys>" (the same columns, values and order; rows equal on every key
-// keep the table's order), read from the table file without the SQL
-// engine. Opening raises EDatabaseError where the statement would fail: no
-// such table, no such column.
-class TSortedTableRows : public TDataSet {
-  SX_CLASS(TSortedTableRows)
+// Rows local SQL gives for a statement over one table file, worked out from
+// the file without the SQL engine: a read-only data set.
+class TTableFileRows : public TDataSet {
  public:
-  TSortedTableRows() = default;
-  ~TSortedTableRows() override;
+  ~TTableFileRows() override;
   // Changed only on a closed data set.
   std::string TablePath;
-  std::vector<std::string> SortKeys;
 
  protected:
-  std::shared_ptr<TableHandle> OpenHandle() override;
   void CloseHandle() override {}
   bool ReadOnlyView() const override { return true; }
 };
 
+// The rows local SQL gives for "SELECT * FROM '<TablePath>' ORDER BY
+// <SortKeys>" (the same columns, values and order; rows equal on every key
+// keep the table's order). Opening raises EDatabaseError where the
+// statement would fail: no such table, no such column.
+class TSortedTableRows : public TTableFileRows {
+  SX_CLASS(TSortedTableRows)
+ public:
+  // Changed only on a closed data set.
+  std::vector<std::string> SortKeys;
+
+ protected:
+  std::shared_ptr<TableHandle> OpenHandle() override;
+};
+
 // The rows local SQL gives for "SELECT DISTINCT <Column> FROM '<TablePath>'"
 // (the column's values each once, as the column's collation tells values
-// equal, in the order of their first rows), read from the table file
-// without the SQL engine. Opening raises EDatabaseError where the statement
-// would fail: no such table, no such column.
-class TDistinctTableValues : public TDataSet {
+// equal, in the order of their first rows). Opening raises EDatabaseError
+// where the statement would fail: no such table, no such column.
+class TDistinctTableValues : public TTableFileRows {
   SX_CLASS(TDistinctTableValues)
  public:
-  TDistinctTableValues() = default;
-  ~TDistinctTableValues() override;
   // Changed only on a closed data set.
-  std::string TablePath;
   std::string Column;
 
  protected:
   std::shared_ptr<TableHandle> OpenHandle() override;
-  void CloseHandle() override {}
-  bool ReadOnlyView() const override { return true; }
 };
 
 // Runs the query's statement; a failure is appended to the error log
