@@ -57,6 +57,15 @@ std::vector<std::string> WithNumberHaving(const std::vector<std::string>& rows, 
   return out;
 }
 
+// The run's own GIS finder over the folder `gis`, and of all the checks only
+// the one of the box `box` ticked.
+void VlastniLuvenaAJedenBox(TProbava& p, const rtl::test::TempDir& gis, const char* box) {
+  SetLuvenaFactory(nullptr);
+  NastavLuvenu(p.data.fx, gis.Path());
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, box).SetChecked(true);
+}
+
 // The rows of a number about whole divisions (no compartment).
 std::vector<std::string> OfDivisions(const std::vector<std::string>& rows, const std::string& number) {
   std::vector<std::string> out;
@@ -202,13 +211,10 @@ TEST(Beh, ClosingTheFormDuringARunStopsTheRunAndClosesAfterIt) {
 // division; a division the table lacks is asked about and, given up, reported.
 TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
   TProbava p(2);
-  SetLuvenaFactory(nullptr);
   rtl::test::TempDir gis;
-  NastavLuvenu(p.data.fx, gis.Path());
+  VlastniLuvenaAJedenBox(p, gis, "ChkontNeniVP0110");
   const std::string first = rtl::IntToStr(p.data.Divisions[0]), second = rtl::IntToStr(p.data.Divisions[1]);
   ZapisP0110(gis.Path(), {{first, "A", "1", "1a", 1.0, 0, 100, 5}});
-  p.kont->ButOdpojVseClick();
-  ControlByName<TCheckBox>(*p.kont, "ChkontNeniVP0110").SetChecked(true);
   auto asked = PotvrzujHledaniTabulek();
   p.responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku výměr?");
   p.kont->ButVseClick();
@@ -231,9 +237,8 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
 // in the notebook: each row taken is reported, told by its area number).
 TEST(Beh, TheKeptGisTableGivesADivisionOnlyTheRowsOfItsNumber) {
   TProbava p(2);
-  SetLuvenaFactory(nullptr);
   rtl::test::TempDir gis;
-  NastavLuvenu(p.data.fx, gis.Path());
+  VlastniLuvenaAJedenBox(p, gis, "ChkontNeniVP0110");
   const std::string first = rtl::IntToStr(p.data.Divisions[0]), second = rtl::IntToStr(p.data.Divisions[1]);
   ZapisP0110(gis.Path(), {{"0" + first, "Z", "1", "1a", 1.0, 0, 100, 1},
                           {first, "Z", "1", "1a", 1.0, 0, 100, 2},
@@ -242,8 +247,6 @@ TEST(Beh, TheKeptGisTableGivesADivisionOnlyTheRowsOfItsNumber) {
                           {"x", "Z", "1", "1a", 1.0, 0, 100, 5},
                           {first + ".0", "Z", "1", "1a", 1.0, 0, 100, 6},
                           {second, "Z", "1", "1a", 1.0, 0, 100, 7}});
-  p.kont->ButOdpojVseClick();
-  ControlByName<TCheckBox>(*p.kont, "ChkontNeniVP0110").SetChecked(true);
   auto asked = PotvrzujHledaniTabulek();
   p.kont->ButVseClick();
   EXPECT_EQ(asked->size(), 1u);
@@ -257,13 +260,10 @@ TEST(Beh, TheKeptGisTableGivesADivisionOnlyTheRowsOfItsNumber) {
 // its own rows (the later ones from the table the run keeps in memory).
 TEST(Beh, TheGisFinderGivesEachDivisionItsP0135Rows) {
   TProbava p(2);
-  SetLuvenaFactory(nullptr);
   rtl::test::TempDir gis;
-  NastavLuvenu(p.data.fx, gis.Path());
+  VlastniLuvenaAJedenBox(p, gis, "ChkontP0135_TO");
   const std::string first = rtl::IntToStr(p.data.Divisions[0]), second = rtl::IntToStr(p.data.Divisions[1]);
   ZapisP0135(gis.Path(), {{second, "Q", "1", "9z", 1.0, 31002, 100, 7}, {first, "Q", "1", "8z", 1.0, 31002, 100, 5}});
-  p.kont->ButOdpojVseClick();
-  ControlByName<TCheckBox>(*p.kont, "ChkontP0135_TO").SetChecked(true);
   auto asked = PotvrzujHledaniTabulek();
   p.kont->ButVseClick();
   EXPECT_EQ(asked->size(), 1u);
