@@ -186,8 +186,9 @@ void BM_Import(benchmark::State& state) {
 void BM_RawRead(benchmark::State& state) {
   TBenchData& d = Data();
   d.ExportAll();
+  size_t values = 0;
   for (auto _ : state) {
-    size_t values = 0;
+    values = 0;
     for (const char* file : kFiles) {
       if (std::string(file) == "OST.FST") continue;  // the import reads three files
       std::ifstream in(d.dir + file, std::ios::binary);
@@ -203,6 +204,7 @@ void BM_RawRead(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(values);
   }
+  state.counters["values"] = double(values);
 }
 
 // The same lines written from prepared strings.
@@ -215,6 +217,10 @@ void BM_RawWrite(benchmark::State& state) {
     lines.emplace_back();
     for (std::string line; std::getline(in, line);) lines.back().push_back(line);
   }
+  size_t values = 0;
+  for (const auto& file : lines)
+    for (const std::string& line : file) values += size_t(std::count(line.begin(), line.end(), '@')) + 1;
+  state.counters["values"] = double(values);
   for (auto _ : state) {
     for (size_t f = 0; f < lines.size(); ++f) {
       std::FILE* out = std::fopen((d.dir + "raw" + kFiles[f]).c_str(), "wb");

@@ -1,28 +1,31 @@
 // Moventa's conversions on a generated forest unit of 10,000 stand groups
 // (fewer with SX_BENCH_STAND_GROUPS): the unit written once as a 1998 data
 // directory and as exchange files, then each conversion of the program beside
-// a raw pass that reads the same input files and writes as many bytes:
-//   BM_MoventaRawCopy        the raw pass over the 1998 tables
-//   BM_MoventaRawExchange    the raw pass over the exchange files
+// its raw pass, which reads the files of the conversion's input directory and
+// writes files of the names and sizes the conversion writes:
 //   BM_MoventaExchangeTo98   exchange files -> 1998 directory (ButISdo98)
 //   BM_MoventaExport98       1998 directory -> exchange files
 //   BM_MoventaFrameCopy      1998 -> 1998 through the conversion frame
-//   BM_MoventaRawCopy97      the raw pass over the 1997 tables of the unit
+//                            (its raw pass: BM_MoventaRawCopy)
 //   BM_Moventa98To97         1998 directory -> empty 1997 directory (ButZ98do97)
 //   BM_Moventa97To98         1997 directory -> empty 1998 directory (ButZ97do98)
-// The 1997 directories start from the store tests' empty 1997 layout, whose
-// code tables are added to the program folder's.
+// each after its BM_MoventaRaw... pass. The 1997 directories start from the
+// store tests' empty 1997 layout, whose code tables are added to the program
+// folder's.
 // Dialogs are answered by a scripted responder and a directory chooser.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "Ovr97Fixture.h"
@@ -151,105 +154,152 @@ TMoventaBenchData& Data() {
   return data;
 }
 
-// Reads every file of `from` and writes the same bytes into `to`.
-int64_t RawPass(const std::string& from, const std::string& to) {
-  fs::create_directories(to);
-  int64_t bytes = 0;
-  for (const auto& entry : fs::directory_iterator(from)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream out(fs::path(to) / entry.path().filename(), std::ios::binary);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    bytes += static_cast<int64_t>(content.size());
-  }
-  return bytes;
-}
+// A conversion of the program: the directory it reads, the new target it
+// writes into (made before the timing starts) and the conversion itself,
+// false when it converted nothing.
+struct TConversion {
+  std::string (*Input)(TMoventaBenchData&);
+  std::string (*Prepare)(TMoventaBenchData&);
+  bool (*Run)(TMoventaBenchData&, const std::string& target);
+};
 
-void BM_MoventaRawCopy(benchmark::State& state) {
-  TMoventaBenchData& d = Data();
-  int64_t bytes = 0;
-  for (auto _ : state) bytes = RawPass(d.source, (d.home / "raw98").string());
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_MoventaRawCopy)->Unit(benchmark::kMillisecond);
+const TConversion kExchangeTo98{
+    [](TMoventaBenchData& d) { return d.exchange; },
+    [](TMoventaBenchData& d) { return d.FreshTarget("G2"); },
+    [](TMoventaBenchData& d, const std::string& target) {
+      TLesniCelek unit;
+      d.chooser.Directories = {target};
+      return ImportStandard98(98, nullptr, d.exchange, unit);
+    }};
 
-void BM_MoventaRawExchange(benchmark::State& state) {
-  TMoventaBenchData& d = Data();
-  int64_t bytes = 0;
-  for (auto _ : state) bytes = RawPass(d.exchange, (d.home / "rawfst").string());
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_MoventaRawExchange)->Unit(benchmark::kMillisecond);
+// The export writes the exchange files of the unit's directory anew.
+const TConversion kExport98{
+    [](TMoventaBenchData& d) { return d.source; },
+    [](TMoventaBenchData& d) { return d.exchange; },
+    [](TMoventaBenchData& d, const std::string&) {
+      unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, d.source);
+      return true;
+    }};
 
-void BM_MoventaExchangeTo98(benchmark::State& state) {
+const TConversion kFrameCopy{
+    [](TMoventaBenchData& d) { return d.source; },
+    [](TMoventaBenchData& d) { return d.FreshTarget("G3"); },
+    [](TMoventaBenchData& d, const std::string& target) {
+      TLesniCelek unit;
+      d.chooser.Directories = {d.source, target};
+      TConversionFrame frame(unit);
+      return frame.Run();
+    }};
+
+const TConversion k98To97{
+    [](TMoventaBenchData& d) { return d.source; },
+    [](TMoventaBenchData& d) { return d.FreshTarget97("T"); },
+    [](TMoventaBenchData& d, const std::string& target) {
+      d.Convert98To97Into(target);
+      return true;
+    }};
+
+const TConversion k97To98{
+    [](TMoventaBenchData& d) { return d.Unit97(); },
+    [](TMoventaBenchData& d) {
+      const std::string target = d.FreshTarget("G4");
+      rtl::TIniFile(d.home.string() + "/rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + d.Unit97());
+      d.responder.Expect(rtl::mrYes, "Jsou data silvarexu97 odkorněná?");
+      return target;
+    },
+    [](TMoventaBenchData& d, const std::string& target) {
+      TLesniCelek unit;
+      d.chooser.Directories = {d.Unit97(), target};
+      Convert97To98(unit);
+      return true;
+    }};
+
+void Convert(benchmark::State& state, const TConversion& c) {
   TMoventaBenchData& d = Data();
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string target = d.FreshTarget("G2");
+    const std::string target = c.Prepare(d);
     state.ResumeTiming();
-    TLesniCelek unit;
-    d.chooser.Directories = {target};
-    if (!ImportStandard98(98, nullptr, d.exchange, unit)) state.SkipWithError("nothing imported");
+    if (!c.Run(d, target)) state.SkipWithError("nothing converted");
   }
   state.counters["divisions"] = d.divisions;
 }
+
+// The files of a directory (not its folders), each with its size.
+std::vector<std::pair<fs::path, int64_t>> FilesOf(const std::string& dir) {
+  std::vector<std::pair<fs::path, int64_t>> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) files.emplace_back(entry.path().filename(), static_cast<int64_t>(entry.file_size()));
+  return files;
+}
+
+// The raw pass of a conversion: every file of its input directory read whole,
+// then files of the names and sizes the conversion writes written into
+// `scratch` from the bytes read (taken round again where it writes more).
+// The files the conversion writes are learnt from one conversion made before
+// the timing starts.
+void Raw(benchmark::State& state, const TConversion& c, const char* scratch) {
+  TMoventaBenchData& d = Data();
+  const std::string target = c.Prepare(d);
+  if (!c.Run(d, target)) {
+    state.SkipWithError("nothing converted");
+    return;
+  }
+  const std::vector<std::pair<fs::path, int64_t>> written = FilesOf(target);
+  const std::string input = c.Input(d);
+  const fs::path to = d.home / scratch;
+  fs::create_directories(to);
+  int64_t read = 0, wrote = 0;
+  for (auto _ : state) {
+    std::string bytes;
+    for (const auto& entry : fs::directory_iterator(input)) {
+      if (!entry.is_regular_file()) continue;
+      const size_t at = bytes.size();
+      bytes.resize(at + static_cast<size_t>(entry.file_size()));
+      std::ifstream in(entry.path(), std::ios::binary);
+      in.read(bytes.data() + at, static_cast<std::streamsize>(bytes.size() - at));
+      bytes.resize(at + static_cast<size_t>(in.gcount()));
+    }
+    if (bytes.empty()) bytes.assign(1, '\0');
+    size_t at = 0;
+    wrote = 0;
+    for (const auto& [name, size] : written) {
+      std::ofstream out(to / name, std::ios::binary);
+      for (int64_t left = size; left > 0;) {
+        if (at == bytes.size()) at = 0;
+        const size_t n = std::min(static_cast<size_t>(left), bytes.size() - at);
+        out.write(bytes.data() + at, static_cast<std::streamsize>(n));
+        at += n;
+        left -= static_cast<int64_t>(n);
+      }
+      wrote += size;
+    }
+    read = static_cast<int64_t>(bytes.size());
+  }
+  state.counters["bytes_read"] = static_cast<double>(read);
+  state.counters["bytes_written"] = static_cast<double>(wrote);
+}
+
+void BM_MoventaRawExchangeTo98(benchmark::State& state) { Raw(state, kExchangeTo98, "raw_exchange_98"); }
+void BM_MoventaExchangeTo98(benchmark::State& state) { Convert(state, kExchangeTo98); }
+void BM_MoventaRawExport98(benchmark::State& state) { Raw(state, kExport98, "raw_export"); }
+void BM_MoventaExport98(benchmark::State& state) { Convert(state, kExport98); }
+void BM_MoventaRawCopy(benchmark::State& state) { Raw(state, kFrameCopy, "raw_copy"); }
+void BM_MoventaFrameCopy(benchmark::State& state) { Convert(state, kFrameCopy); }
+void BM_MoventaRaw98To97(benchmark::State& state) { Raw(state, k98To97, "raw_98_97"); }
+void BM_Moventa98To97(benchmark::State& state) { Convert(state, k98To97); }
+void BM_MoventaRaw97To98(benchmark::State& state) { Raw(state, k97To98, "raw_97_98"); }
+void BM_Moventa97To98(benchmark::State& state) { Convert(state, k97To98); }
+
+BENCHMARK(BM_MoventaRawExchangeTo98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoventaExchangeTo98)->Unit(benchmark::kMillisecond);
-
-void BM_MoventaExport98(benchmark::State& state) {
-  TMoventaBenchData& d = Data();
-  for (auto _ : state) unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, d.source);
-}
+BENCHMARK(BM_MoventaRawExport98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoventaExport98)->Unit(benchmark::kMillisecond);
-
-void BM_MoventaFrameCopy(benchmark::State& state) {
-  TMoventaBenchData& d = Data();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string target = d.FreshTarget("G3");
-    state.ResumeTiming();
-    TLesniCelek unit;
-    d.chooser.Directories = {d.source, target};
-    TConversionFrame frame(unit);
-    if (!frame.Run()) state.SkipWithError("the frame refused");
-  }
-}
+BENCHMARK(BM_MoventaRawCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoventaFrameCopy)->Unit(benchmark::kMillisecond);
-
-void BM_MoventaRawCopy97(benchmark::State& state) {
-  TMoventaBenchData& d = Data();
-  const std::string from = d.Unit97();
-  int64_t bytes = 0;
-  for (auto _ : state) bytes = RawPass(from, (d.home / "raw97").string());
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_MoventaRawCopy97)->Unit(benchmark::kMillisecond);
-
-void BM_Moventa98To97(benchmark::State& state) {
-  TMoventaBenchData& d = Data();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string target = d.FreshTarget97("T");
-    state.ResumeTiming();
-    d.Convert98To97Into(target);
-  }
-}
+BENCHMARK(BM_MoventaRaw98To97)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Moventa98To97)->Unit(benchmark::kMillisecond);
-
-void BM_Moventa97To98(benchmark::State& state) {
-  TMoventaBenchData& d = Data();
-  const std::string from = d.Unit97();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const std::string target = d.FreshTarget("G4");
-    rtl::TIniFile(d.home.string() + "/rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + from);
-    state.ResumeTiming();
-    TLesniCelek unit;
-    d.chooser.Directories = {from, target};
-    d.responder.Expect(rtl::mrYes, "Jsou data silvarexu97 odkorněná?");
-    Convert97To98(unit);
-  }
-}
+BENCHMARK(BM_MoventaRaw97To98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Moventa97To98)->Unit(benchmark::kMillisecond);
 
 }  // namespace
