@@ -2,7 +2,7 @@
 // header and the code lists read, the error table made empty, then one
 // division at a time read, walked and freed, and check 116 after the loop.
 #include <chrono>
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "codelists/Ciselnik.h"
@@ -82,32 +82,37 @@ void TSPX_Kont::Beh() {
     std::string Text;
     bool Ceka = false;
     std::chrono::steady_clock::time_point Ukazan{};
-  };
-  auto radek = std::make_shared<TRadekPrubehu>();
-  auto prubehOddeleni = [this, radek](std::string text) {
+  } radek;
+  auto prubehOddeleni = [this, &radek](std::string text) {
     const auto ted = std::chrono::steady_clock::now();
-    if (ted - radek->Ukazan < std::chrono::milliseconds(20)) {
-      radek->Text = std::move(text);
-      radek->Ceka = true;
+    if (ted - radek.Ukazan < std::chrono::milliseconds(20)) {
+      radek.Text = std::move(text);
+      radek.Ceka = true;
       return;
     }
-    radek->Ukazan = ted;
-    radek->Ceka = false;
+    radek.Ukazan = ted;
+    radek.Ceka = false;
     Progress(text);
   };
   // Shows the line held back, if any (Progress lets a turn of messages
   // through as well); whether there was one.
-  auto ukazCekajici = [this, radek](std::chrono::steady_clock::time_point ted) {
-    if (!radek->Ceka) return false;
-    radek->Ceka = false;
-    radek->Ukazan = ted;
-    Progress(radek->Text);
+  auto ukazCekajici = [this, &radek](std::chrono::steady_clock::time_point ted) {
+    if (!radek.Ceka) return false;
+    radek.Ceka = false;
+    radek.Ukazan = ted;
+    Progress(radek.Text);
     return true;
   };
   // The walk asks for a turn of messages at every stand group, and the loop
   // after each division's read and walk; one turn in 20 ms keeps "Přerušit"
   // and the window answering without a turn of the event loop for each of
-  // thousands of groups.
+  // thousands of groups. The turn shows this run's lines: it is the run's
+  // only for as long as the run lasts, however it ends.
+  struct TTahBehu {
+    std::function<void()>& tah;
+    std::function<void()> predchozi;
+    ~TTahBehu() { tah = std::move(predchozi); }
+  } tahBehu{stav.ZpracujZpravy, std::move(stav.ZpracujZpravy)};
   stav.ZpracujZpravy = [ukazCekajici, posledni = std::chrono::steady_clock::time_point{}]() mutable {
     const auto ted = std::chrono::steady_clock::now();
     if (ted - posledni < std::chrono::milliseconds(20)) return;

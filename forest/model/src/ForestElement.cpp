@@ -835,6 +835,7 @@ class TPropertyOfElements {
     return info_;
   }
   bool Forest() const { return forest_; }
+  const std::string& Name() const { return prop_; }
 
  private:
   const std::string& prop_;
@@ -843,38 +844,36 @@ class TPropertyOfElements {
   const TPropInfo* info_ = nullptr;
 };
 
-// One element's term of SumProperty and its part of JoinPropertyValues:
-// `forest` tells a forest element, read by its descriptor `info` (none: no
-// such property); another element is asked by name.
-double NumberTerm(TElement* e, const std::string& prop, bool forest, const TPropInfo* info) {
-  if (forest) return info ? GetPropValueNumber(e, info) : 0;
-  return e->HasProperty(prop) ? StrToFloatLenient(e->GetPropValue(prop)) : 0;
+// One element's term of SumProperty and its part of JoinPropertyValues: a
+// forest element read by its descriptor (none: no such property), another
+// element asked by name.
+double NumberTerm(TPropertyOfElements& property, TElement* e) {
+  const TPropInfo* info = property.For(e);
+  if (property.Forest()) return info ? GetPropValueNumber(e, info) : 0;
+  return e->HasProperty(property.Name()) ? StrToFloatLenient(e->GetPropValue(property.Name())) : 0;
 }
-void TextPart(std::string& out, TElement* e, const std::string& prop, bool forest, const TPropInfo* info,
-              const std::string& sep) {
-  if (forest) {
+void TextPart(std::string& out, TPropertyOfElements& property, TElement* e, const std::string& sep) {
+  const TPropInfo* info = property.For(e);
+  if (property.Forest()) {
     if (info) TLesniMnozina::AppendJoined(out, GetPropValueText(e, info), sep);
-  } else if (e->HasProperty(prop)) {
-    TLesniMnozina::AppendJoined(out, e->GetPropValue(prop), sep);
+  } else if (e->HasProperty(property.Name())) {
+    TLesniMnozina::AppendJoined(out, e->GetPropValue(property.Name()), sep);
   }
 }
-bool IsForestElement(TElement* e) { return e->InheritsFrom(TObecnyLesniPrvek::StaticClass()); }
+
 }  // namespace
 
 double TLesniMnozina::SumProperty(const std::string& prop) {
   double sum = 0;
   TPropertyOfElements property(prop);
-  for (TElement* e : TElementsTaken(*this)) {
-    const TPropInfo* info = property.For(e);
-    sum += NumberTerm(e, prop, property.Forest(), info);
-  }
+  for (TElement* e : TElementsTaken(*this)) sum += NumberTerm(property, e);
   return sum;
 }
 
 double TLesniMnozina::PropertyNumber(TElement* e, const std::string& prop) {
   if (!e) return 0;
-  const bool forest = IsForestElement(e);
-  return NumberTerm(e, prop, forest, forest ? FindPropInfo(e, prop) : nullptr);
+  TPropertyOfElements property(prop);
+  return NumberTerm(property, e);
 }
 
 void TLesniMnozina::AppendJoined(std::string& out, std::string_view text, const std::string& sep) {
@@ -886,17 +885,14 @@ void TLesniMnozina::AppendJoined(std::string& out, std::string_view text, const 
 
 void TLesniMnozina::AppendPropertyText(std::string& out, TElement* e, const std::string& prop, const std::string& sep) {
   if (!e) return;
-  const bool forest = IsForestElement(e);
-  TextPart(out, e, prop, forest, forest ? FindPropInfo(e, prop) : nullptr, sep);
+  TPropertyOfElements property(prop);
+  TextPart(out, property, e, sep);
 }
 
 std::string TLesniMnozina::JoinPropertyValues(const std::string& prop, const std::string& sep) {
   std::string out;
   TPropertyOfElements property(prop);
-  for (TElement* e : TElementsTaken(*this)) {
-    const TPropInfo* info = property.For(e);
-    TextPart(out, e, prop, property.Forest(), info, sep);
-  }
+  for (TElement* e : TElementsTaken(*this)) TextPart(out, property, e, sep);
   if (!out.empty()) out.resize(out.size() - sep.size());
   return out;
 }
