@@ -263,23 +263,32 @@ class TSpeciesVote {
 
 // The species vote over the storey's species rows, else its planting rows.
 // `answer(species, podpurna, errorText)` gives a species' management set.
+// The voters of the storey, `visit(code, weight)` for each: its species
+// rows, else its planting rows.
+template <class F>
+void ForEachVoter(TEtaz* storey, F&& visit) {
+  bool any = false;
+  if (TDrevinaMN* rows = FirstChildSet<TDrevinaMN>(storey))
+    rows->ForEachPrvek([&](TElement* e) {
+      auto* row = static_cast<TDrevina*>(e);
+      any = true;
+      visit(row->DR_ZKR, row->ZAST);
+    });
+  if (!any)
+    if (TZalesneniMN* rows = FirstChildSet<TZalesneniMN>(storey))
+      rows->ForEachPrvek([&](TElement* e) {
+        auto* row = static_cast<TZalesneni*>(e);
+        visit(row->ZAL_DR, row->ZAL_DR_P);
+      });
+}
+
 template <class F>
 int32_t VoteOfSpecies(TEtaz* storey, std::string& errorText, F&& answer) {
   // The voters (code and weight) as the rows stand before any answer is
   // asked for.
   std::vector<std::pair<std::string, int64_t>> voters;
   voters.reserve(4);
-  if (TDrevinaMN* rows = FirstChildSet<TDrevinaMN>(storey))
-    rows->ForEachPrvek([&voters](TElement* e) {
-      auto* row = static_cast<TDrevina*>(e);
-      voters.emplace_back(row->DR_ZKR, row->ZAST);
-    });
-  if (voters.empty())
-    if (TZalesneniMN* rows = FirstChildSet<TZalesneniMN>(storey))
-      rows->ForEachPrvek([&voters](TElement* e) {
-        auto* row = static_cast<TZalesneni*>(e);
-        voters.emplace_back(row->ZAL_DR, row->ZAL_DR_P);
-      });
+  ForEachVoter(storey, [&voters](const std::string& code, int64_t weight) { voters.emplace_back(code, weight); });
   if (voters.empty()) return 0;
   TSpeciesVote vote;
   std::string collected, error;
@@ -474,6 +483,19 @@ int32_t TLesniPrvek::HSDleKategorii(TEtaz* storey, const std::string& category, 
   // The forest type's column, the same for every species.
   std::optional<int32_t> column;
   if (tables.types) column = tables.types->FindLesTypColumn(lt);
+  if (column && *column < 0) {
+    // A forest type the table lacks fails every species' answer with the
+    // same text, the supporting ones too: no number gets a vote, and the
+    // vote ends with that text once for each voter.
+    size_t voters = 0;
+    ForEachVoter(storey, [&voters](const std::string&, int64_t) { ++voters; });
+    if (voters == 0) return 0;
+    const std::string missing = "Lesni typ \"" + lt + "\" neni v Ravlin. ";
+    errorText.clear();
+    errorText.reserve(missing.size() * voters);
+    for (size_t i = 0; i < voters; ++i) errorText += missing;
+    return 0;
+  }
   // The vote asks the supporting species' answers only whether they failed.
   return VoteOfSpecies(storey, errorText, [&](const std::string& species, bool podpurna, std::string& error) {
     return HospSoubZTabulek(tables, storey, lt, error, podpurna, species, category, column, !podpurna);

@@ -211,6 +211,43 @@ TEST_F(StoreyRulesLevel, SpeciesVoteFallsBackToPlantingRowsAndNeedsTheContainer)
   EXPECT_EQ(TLesniPrvek::UrciHSDleRavlinNas(&loose, error), 0);
 }
 
+TEST_F(StoreyRulesLevel, AForestTypeMissingFromTheTableFailsEveryVoterAlike) {
+  Category("01");
+  grp->LT = "9Z1";
+  ravlin.Row(1, "01", "SM", "BK");  // rows that would answer for a known forest type
+  ravlin.Set(1, "41");
+  const std::string missing = "Lesni typ \"9Z1\" neni v Ravlin. ";
+  struct Case {
+    const char* name;
+    std::vector<const char*> species, planting;
+    std::string error;        // the vote's text (an untouched "old" without voters)
+    std::string errorOlder;   // the older method's text: the first category text's
+  } cases[] = {
+      {"each species row gives the text once", {"SM", "BK", "JD"}, {"DB"}, missing + missing + missing,
+       missing + missing + missing},
+      {"planting rows vote without species rows", {}, {"DB", "BK"}, missing + missing, missing + missing},
+      {"without voters", {}, {}, "old", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e->GetDrevinaMN()->VymazVse();
+    e->GetZalesneniMN()->VymazVse();
+    for (const char* code : c.species) Species(code, 30);
+    for (const char* code : c.planting) Add<TZalesneni>(e->GetZalesneniMN(), code)->SetZAL_DR(code);
+    std::string error = "old";
+    EXPECT_EQ(TLesniPrvek::HSDleKategorii(e, "01", error), 0);
+    EXPECT_EQ(error, c.error);
+    error = "old";
+    EXPECT_EQ(e->UrciHSPostaru(error), 0);
+    EXPECT_EQ(error, c.errorOlder);
+  }
+  grp->LT = "3K1";  // the same rows with the type known
+  Species("SM", 100);
+  std::string error;
+  EXPECT_EQ(TLesniPrvek::HSDleKategorii(e, "01", error), 41);
+  EXPECT_TRUE(Shown().empty());
+}
+
 // ---------------------------------------------------------------- matching a row
 
 TEST_F(StoreyRulesLevel, RowsMatchCategoriesAndStatusesTogether) {
