@@ -143,7 +143,7 @@ int32_t RoundMensuration(long double value) {
   constexpr long double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   if (value <= lo) return std::numeric_limits<int32_t>::min();
   if (value >= hi) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::nearbyintl(value));
+  return static_cast<int32_t>(std::rintl(value));  // as nearbyintl, without saving the FPU state
 }
 
 void NormalizeSpeciesAbbreviation(const std::string& abbreviation, std::string& result) {
