@@ -167,17 +167,29 @@ constexpr uint32_t PackedKey(const char* chars, size_t count) {
 }
 
 // Each alias's key with the group of its canonical abbreviation, worked
-// out once from the two tables.
+// out once from the two tables, in an open-addressed table by key (the
+// first alias of a key answers, as in a search from the front).
 struct TAliasGroups {
-  uint32_t keys[std::size(kSpeciesAliases)];
-  int8_t groups[std::size(kSpeciesAliases)];
+  static constexpr size_t kSlots = 512;  // more than twice the aliases
+  static_assert(kSlots > 2 * std::size(kSpeciesAliases));
+  uint32_t keys[kSlots] = {};  // 0: a free slot (a packed key holds its count)
+  int8_t groups[kSlots] = {};
+  static size_t Slot(uint32_t key) { return (key * 0x9E3779B1u) >> 23; }
   TAliasGroups() {
-    for (size_t i = 0; i < std::size(kSpeciesAliases); ++i) {
-      const TSpeciesAlias& a = kSpeciesAliases[i];
-      keys[i] = PackedKey(a.key, std::strlen(a.key));
+    for (const TSpeciesAlias& a : kSpeciesAliases) {
+      const uint32_t key = PackedKey(a.key, std::strlen(a.key));
+      size_t i = Slot(key);
+      while (keys[i] != 0 && keys[i] != key) i = (i + 1) % kSlots;
+      if (keys[i] == key) continue;
       const TSpeciesEntry* e = FindSpeciesEntry(SpeciesTableKey(std::string(a.canonical).substr(0, 3)));
+      keys[i] = key;
       groups[i] = int8_t(e ? e->group : kSpeciesGroupUnknown);
     }
+  }
+  int32_t GroupOf(uint32_t key) const {
+    for (size_t i = Slot(key); keys[i] != 0; i = (i + 1) % kSlots)
+      if (keys[i] == key) return groups[i];
+    return kSpeciesGroupUnknown;
   }
 };
 
@@ -196,10 +208,7 @@ int32_t GetSpeciesGroup(const std::string& abbreviation) {
     UpCaseAsciiChar(c);
     key[count++] = c;
   }
-  const uint32_t packed = PackedKey(key, count);
-  for (size_t i = 0; i < std::size(kSpeciesAliases); ++i)
-    if (aliases.keys[i] == packed) return aliases.groups[i];
-  return kSpeciesGroupUnknown;
+  return aliases.GroupOf(PackedKey(key, count));
 }
 
 bool IsConiferGroup(int32_t group) { return group < 4 || group == 12; }
