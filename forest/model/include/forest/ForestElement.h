@@ -215,13 +215,14 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   double SumProperty(const std::string& prop);
   // SumProperty(prop) where `value` (a member of E, or a callable on an E)
   // reads what the property `prop` of an E reads: the elements of class E
-  // are read through it, without the property looked up by its name.
+  // are read through it, without the property looked up by its name (the
+  // name is made a text only for an element of another class).
   template <class E, class V>
-  double SumOf(const std::string& prop, V value) {
+  double SumOf(std::string_view prop, V value) {
     double sum = 0;
     ForEachPrvek([&](TElement* e) {
       if (E* row = ExactOrDynamicCast<E>(e)) sum += PropNumberOf([&] { return std::invoke(value, *row); });
-      else sum += PropertyNumber(e, prop);
+      else sum += PropertyNumber(e, std::string(prop));
     });
     return sum;
   }
