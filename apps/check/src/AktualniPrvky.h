@@ -36,6 +36,9 @@ struct TPrvkyUrovne {
   TOddeleni* Oddeleni = nullptr;  // none: no level's rules are running
   TDilec* Dilec = nullptr;
   TAktualniPrvky Prvky;  // without the species row
+  // The storey's species set, for the rules of its species and damage rows
+  // (the set the walk goes through); none above them.
+  TDrevinaMN* Dreviny = nullptr;
   // The storey's stocking computed from its stock, once for the rules of
   // the level that compare it (55 and 129).
   std::optional<int32_t> PocitaneZakmeneni;
@@ -55,6 +58,7 @@ inline const TPrvkyUrovne* PrvkyUrovne(TOddeleni& o) {
   const TAktualniPrvky a = CtiAktualniPrvky(o);
   assert(u.Dilec == o.GetDilec() && u.Prvky.Porost == a.Porost && u.Prvky.Skupina == a.Skupina &&
          u.Prvky.Etaz == a.Etaz);
+  assert(!u.Dreviny || u.Dreviny == a.Etaz->GetDrevinaMN());
 #endif
   return &u;
 }
@@ -108,7 +112,8 @@ E* Aktualni(TOddeleni& o, E* (TPorost::*get)()) {
 inline TAktualniPrvky AktualniPrvky(TOddeleni& o) {
   if (const TPrvkyUrovne* u = PrvkyUrovne(o)) {
     TAktualniPrvky a = u->Prvky;
-    a.Drevina = a.Etaz ? a.Etaz->GetDrevinaMN()->GetDrevina() : nullptr;
+    TDrevinaMN* dreviny = u->Dreviny ? u->Dreviny : a.Etaz ? a.Etaz->GetDrevinaMN() : nullptr;
+    a.Drevina = dreviny ? dreviny->GetDrevina() : nullptr;
     return a;
   }
   return CtiAktualniPrvky(o);

@@ -44,13 +44,15 @@ void ProKazdy(TPlanMnozina<E>* mn, F&& f) {
 
 // The current elements the walk has read down to the element of a level:
 // the division's current compartment, and below it those that `Znamo` counts
-// (1: the stand, 2: with the group, 3: with the storey).
+// (1: the stand, 2: with the group, 3: with the storey, 4: with the storey's
+// species set whose rows the walk goes through).
 struct TZnamePrvky {
   TDilec* Dilec = nullptr;
   TPorost* Porost = nullptr;
   TPorostniSkupina* Skupina = nullptr;
   TEtaz* Etaz = nullptr;
   int Znamo = 0;
+  TDrevinaMN* Dreviny = nullptr;
 };
 
 // The current elements for the rules of one level, the ones the walk knows
@@ -67,10 +69,12 @@ class TPrvkyBehemUrovne {
     a.Skupina = z.Znamo >= 2 ? z.Skupina : a.Porost ? a.Porost->GetPorostniSkupina() : nullptr;
     a.Etaz = z.Znamo >= 3 ? z.Etaz : a.Skupina ? a.Skupina->GetEtaz() : nullptr;
     a.Drevina = nullptr;  // read at each use
+    u.Dreviny = z.Znamo >= 4 ? z.Dreviny : nullptr;
 #ifndef NDEBUG
     // The builds with checks prove that the walk knows them right.
     const TAktualniPrvky cteno = CtiAktualniPrvky(o);
     assert(u.Dilec == o.GetDilec() && a.Porost == cteno.Porost && a.Skupina == cteno.Skupina && a.Etaz == cteno.Etaz);
+    assert(!u.Dreviny || u.Dreviny == a.Etaz->GetDrevinaMN());
 #endif
     u.PocitaneZakmeneni.reset();
     u.MusiBytMZD.reset();
@@ -227,6 +231,7 @@ void TPruchod::Etaze(const TZnamePrvky& znamo) {
 void TPruchod::Dreviny(const TZnamePrvky& znamo) {
   TEtaz& etaz = *znamo.Etaz;
   TDrevinaMN* mn = etaz.GetDrevinaMN();
+  const TZnamePrvky sDrevinami{znamo.Dilec, znamo.Porost, znamo.Skupina, znamo.Etaz, 4, mn};
   ProKazdy(mn, [&](TDrevina& d) {
     // The rows are named by the normalised code without its padding.
     std::string zkratka = d.DR_ZKR;
@@ -234,13 +239,13 @@ void TPruchod::Dreviny(const TZnamePrvky& znamo) {
     mn->SetJmenoAktualnihoPrvku(rtl::Trim(zkratka));
     TDrevina* drevina = mn->GetDrevina();
     if (!drevina) return Chyba999(" Dřevina=nil.\"" + d.DR_ZKR + "\"" + d.GetName() + "\"", uEtaz);
-    Uroven(TUrovenPravidla::Drevina, znamo);
-    ChranenyBlok(etaz, znamo);
+    Uroven(TUrovenPravidla::Drevina, sDrevinami);
+    ChranenyBlok(etaz, sDrevinami);
     TPoskozeniMN* posk = drevina->GetPoskozeniMN();
     ProKazdy(posk, [&](TPoskozeni& p) {
       posk->SetJmenoAktualnihoPrvku(rtl::IntToStr(p.POSKOZ_D));
       if (!posk->GetPoskozeni()) return Chyba999(" Poskozeni=nil.", uEtaz);
-      Uroven(TUrovenPravidla::Poskozeni, znamo);
+      Uroven(TUrovenPravidla::Poskozeni, sDrevinami);
     });
   });
 }
