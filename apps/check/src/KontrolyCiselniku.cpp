@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -169,9 +168,11 @@ class TVerdiktyClena {
  public:
   static uint64_t Klic(std::string_view hodnota) {
     if (hodnota.empty() || hodnota.size() > 7) return 0;
-    uint64_t k = 0;
-    std::memcpy(&k, hodnota.data(), hodnota.size());
-    return k | uint64_t(hodnota.size()) << 56;
+    // Byte by byte in registers: a copy of a few bytes into a word read at
+    // once would wait for the bytes stored.
+    uint64_t k = uint64_t(hodnota.size()) << 56;
+    for (size_t i = 0; i < hodnota.size(); ++i) k |= uint64_t(uint8_t(hodnota[i])) << (8 * i);
+    return k;
   }
   // The verdict on the value of key `k` (not 0); -1 when none is known.
   int Najdi(uint64_t k) const {
