@@ -176,39 +176,37 @@ class TVerdiktyClena {
   }
   // The verdict on the value of key `k` (not 0); -1 when none is known.
   int Najdi(uint64_t k) const {
-    if (klice_.empty()) return -1;
-    for (size_t i = Misto(k);; i = (i + 1) & (klice_.size() - 1)) {
-      if (klice_[i] == k) return verdikty_[i];
-      if (klice_[i] == 0) return -1;
+    if (mista_.empty()) return -1;
+    for (size_t i = Misto(k);; i = (i + 1) & (mista_.size() - 1)) {
+      if ((mista_[i] & ~kPrijato) == k) return mista_[i] >> 63;
+      if (mista_[i] == 0) return -1;
     }
   }
   void Pridej(uint64_t k, bool verdikt) {
-    if (2 * (pocet_ + 1) > klice_.size()) Zvetsi();
+    if (2 * (pocet_ + 1) > mista_.size()) Zvetsi();
     size_t i = Misto(k);
-    while (klice_[i] != 0 && klice_[i] != k) i = (i + 1) & (klice_.size() - 1);
-    pocet_ += klice_[i] == 0;
-    klice_[i] = k;
-    verdikty_[i] = verdikt;
+    while (mista_[i] != 0 && (mista_[i] & ~kPrijato) != k) i = (i + 1) & (mista_.size() - 1);
+    pocet_ += mista_[i] == 0;
+    mista_[i] = k | (verdikt ? kPrijato : 0);
   }
   void Vymaz() {
-    klice_.clear();
-    verdikty_.clear();
+    mista_.clear();
     pocet_ = 0;
   }
 
  private:
-  size_t Misto(uint64_t k) const { return size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & (klice_.size() - 1); }
+  // A key leaves the top bit free (its length sits in the byte below): the
+  // verdict goes there, so a look-up reads one word.
+  static constexpr uint64_t kPrijato = uint64_t(1) << 63;
+  size_t Misto(uint64_t k) const { return size_t((k * 0x9E3779B97F4A7C15ull) >> 32) & (mista_.size() - 1); }
   void Zvetsi() {
-    std::vector<uint64_t> klice = std::move(klice_);
-    std::vector<uint8_t> verdikty = std::move(verdikty_);
-    klice_.assign(std::max<size_t>(16, klice.size() * 2), 0);
-    verdikty_.assign(klice_.size(), 0);
+    std::vector<uint64_t> mista = std::move(mista_);
+    mista_.assign(std::max<size_t>(16, mista.size() * 2), 0);
     pocet_ = 0;
-    for (size_t i = 0; i < klice.size(); ++i)
-      if (klice[i] != 0) Pridej(klice[i], verdikty[i] != 0);
+    for (uint64_t m : mista)
+      if (m != 0) Pridej(m & ~kPrijato, (m & kPrijato) != 0);
   }
-  std::vector<uint64_t> klice_;  // 0: a free place
-  std::vector<uint8_t> verdikty_;
+  std::vector<uint64_t> mista_;  // key and verdict; 0: a free place
   size_t pocet_ = 0;
 };
 struct TVerdiktyClenu {
