@@ -1,11 +1,11 @@
 #include "probava/TabulkaChyb.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "AktualniPrvky.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
-#include "rtl/Numbers.h"
 
 void ZalozTabulkuChyb(db::TTable& tabulka) {
   tabulka.Close();
@@ -75,8 +75,15 @@ void Nastav(db::Record& radek, db::TDataSet& tabulka, TSloupec sloupec, std::str
   else v.SetText(hodnota);
 }
 
+// A number in its decimal digits (as IntToStr writes it), made in place.
+void NastavCislo(db::Record& radek, db::TDataSet& tabulka, TSloupec sloupec, int64_t cislo) {
+  char text[24];
+  const char* konec = std::to_chars(text, text + sizeof text, cislo).ptr;
+  Nastav(radek, tabulka, sloupec, std::string_view(text, size_t(konec - text)));
+}
+
 void Uzavri(db::Record& radek, db::TDataSet& tabulka, int cislo, const std::string& poznamka) {
-  Nastav(radek, tabulka, sCisKont, rtl::IntToStr(cislo));
+  NastavCislo(radek, tabulka, sCisKont, cislo);
   Nastav(radek, tabulka, sPoznamka, poznamka);
   tabulka.AppendRecord(radek);
 }
@@ -87,7 +94,7 @@ void ZapisChybu(TOddeleni* oddeleni, db::TDataSet& tabulka, int cisloKontroly, c
                 int uroven) {
   db::Record& radek = NovyRadek(tabulka);
   if (!oddeleni) return Uzavri(radek, tabulka, cisloKontroly, "Oddeleni=NIL");
-  Nastav(radek, tabulka, sOdd, rtl::IntToStr(oddeleni->ODD));
+  NastavCislo(radek, tabulka, sOdd, oddeleni->ODD);
   // The current elements as the walk of the division read them for the
   // level's rules (read through the model outside the walk).
   if (uroven >= uDilec) {
