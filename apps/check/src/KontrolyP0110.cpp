@@ -1,8 +1,10 @@
 // The checks against the GIS area table P0110 (see KontrolyP0110.h).
 #include "probava/KontrolyP0110.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "AktualniPrvky.h"
 #include "db/DataSet.h"
@@ -24,7 +26,18 @@ std::string Q(const std::string& text) { return "\"" + text + "\""; }
 
 // A cadastre code of a row: valid when its text without blanks (empty as 0)
 // is an integer.
-bool KodKatastru(const std::string& text, int32_t& kod) { return rtl::TryStrToInt(RemoveSpacesOrZero(text), kod); }
+bool KodKatastru(const std::string& text, int32_t& kod) {
+  // A code without blanks (most of them) is read as it stands.
+  if (!text.empty() && text.find(' ') == std::string::npos) return rtl::TryStrToInt(text, kod);
+  return rtl::TryStrToInt(RemoveSpacesOrZero(text), kod);
+}
+
+// Whether a text is the number `n` written in decimals, as IntToStr writes it.
+bool JeCislo(const std::string& text, int64_t n) {
+  char cislice[24];
+  const auto konec = std::to_chars(cislice, cislice + sizeof cislice, n).ptr;
+  return std::string_view(cislice, size_t(konec - cislice)) == text;
+}
 
 // The columns of the table, looked up once per division.
 struct TSloupce {
@@ -142,18 +155,18 @@ void TRadkyP0110::Radek() {
 }
 
 void TRadkyP0110::Porost(TPorost& p) {
-  const std::string druh = rtl::IntToStr(p.MAJ_DRUH);
+  auto druh = [&] { return rtl::IntToStr(p.MAJ_DRUH); };
   if (f_.MajDruh && set_.Obsahuje(73)) {
     const std::string v = f_.MajDruh->AsString();
     if (DigitsToInt(v) != p.MAJ_DRUH)
-      Chyba(73, "Pole MAJ_DRUH v P0110 " + Q(v) + " je různá od druhu majetku v zápisníku " + Q(druh) + "." + Konec(),
+      Chyba(73, "Pole MAJ_DRUH v P0110 " + Q(v) + " je různá od druhu majetku v zápisníku " + Q(druh()) + "." + Konec(),
             uPorost);
   }
   if (!f_.MajKod) {
     if (f_.DrMaj) {
       const std::string v = f_.DrMaj->AsString();
       if (set_.Obsahuje(73) && DigitsToInt(v) != p.MAJ_DRUH)
-        Chyba(73, "Druh majetku v P0110 " + Q(v) + " je různá od druhu majetku v zápisníku " + Q(druh) + "." + Konec(),
+        Chyba(73, "Druh majetku v P0110 " + Q(v) + " je různá od druhu majetku v zápisníku " + Q(druh()) + "." + Konec(),
               uPorost);
       if (f_.Vlastnik && set_.Obsahuje(74)) {
         const std::string w = f_.Vlastnik->AsString();
@@ -178,7 +191,7 @@ void TRadkyP0110::Porost(TPorost& p) {
         int32_t prvni = 0;
         if (set_.Obsahuje(73) && CeleCislo("VLASTNIK", w.substr(0, 1), 73, uPorost, "", prvni, w) &&
             prvni != p.MAJ_DRUH)
-          Chyba(73, "Číslo vlastníka v P0110 " + Q(w) + " neodpovídá druhu majetku v zápisníku " + Q(druh) + "." + Konec(),
+          Chyba(73, "Číslo vlastníka v P0110 " + Q(w) + " neodpovídá druhu majetku v zápisníku " + Q(druh()) + "." + Konec(),
                 uPorost);
       }
     }
@@ -223,8 +236,7 @@ void TRadkyP0110::Katastr(TLesniPlosnyPrvek& e, TDruh druh, const std::string& c
   const bool skupina = druh == TDruh::Skupina;
   if (skupina && !set_.Obsahuje(kontrola)) return;
   const int uroven = skupina ? uSkupina : uPorost;
-  const std::string c = f->AsString(), sloupec = katuze ? "KATUZE_KOD" : "K.ú.";
-  const std::string prvek = rtl::IntToStr(e.KU_KOD), lesUrad = rtl::IntToStr(e.GetLES_URAD());
+  const std::string c = f->AsString();
   int32_t kod = 0;
   if (!KodKatastru(c, kod)) {
     if (!set_.Obsahuje(kontrola)) return;
@@ -235,6 +247,7 @@ void TRadkyP0110::Katastr(TLesniPlosnyPrvek& e, TDruh druh, const std::string& c
   }
   if (kod != e.KU_KOD) {
     if (!set_.Obsahuje(kontrola)) return;
+    const std::string prvek = rtl::IntToStr(e.KU_KOD);
     if (skupina)
       return Chyba(kontrola,
                    (katuze ? "KATUZE_KOD" : "K.ú.") + std::string(" v P0110 ") + Q(c) + " různý od Silvarexu " + Q(prvek) +
@@ -249,6 +262,7 @@ void TRadkyP0110::Katastr(TLesniPlosnyPrvek& e, TDruh druh, const std::string& c
   // of the kinds without stand is not tested.
   if (!set_.Obsahuje(77) || kod / 100000 == e.GetLES_URAD()) return;
   if (katuze && !skupina) return;
+  const std::string lesUrad = rtl::IntToStr(e.GetLES_URAD());
   if (c.size() == 9) {
     if (skupina)
       return Chyba(77, " První 4 číslice k.ú. v P0110 " + Q(c) + " jsou různé od les.úř. v Silvarexu \"" + lesUrad + "." + Konec(),
@@ -297,22 +311,26 @@ void TRadkyP0110::Plocha(TLesniPlosnyPrvek& e, TDruh druh, const std::string& ci
   const bool skupina = druh == TDruh::Skupina;
   const int uroven = skupina ? uSkupina : uPorost;
   // Who the LVS and LV messages name, and how they end.
-  std::string kdo = "Silvarexu ";
-  if (druh == TDruh::Bezlesi) kdo += "bezlesí " + cislo + "  ";
-  if (druh == TDruh::Jiny) kdo += "jiny pozemek " + cislo + " ";
-  if (druh == TDruh::Ostatni) kdo += "ostatní " + cislo + " ";
+  auto kdo = [&] {
+    std::string text = "Silvarexu ";
+    if (druh == TDruh::Bezlesi) text += "bezlesí " + cislo + "  ";
+    if (druh == TDruh::Jiny) text += "jiny pozemek " + cislo + " ";
+    if (druh == TDruh::Ostatni) text += "ostatní " + cislo + " ";
+    return text;
+  };
   const char* const tecka =
       druh == TDruh::Bezlesi || druh == TDruh::Ostatni ? ". Čís.pl. v P0110 je " : ".Čís.pl. v P0110 je ";
   auto lvs = [&] {
     if (!f_.Lvs || !set_.Obsahuje(132)) return;
-    const std::string v = f_.Lvs->AsString(), prvek = rtl::IntToStr(e.LVS);
-    if (v != prvek) Chyba(132, "LVS v P0110 " + Q(v) + " různý od " + kdo + Q(prvek) + tecka + cislo_, uroven);
+    const std::string v = f_.Lvs->AsString();
+    if (!JeCislo(v, e.LVS))
+      Chyba(132, "LVS v P0110 " + Q(v) + " různý od " + kdo() + Q(rtl::IntToStr(e.LVS)) + tecka + cislo_, uroven);
   };
   auto lv = [&] {
     if (!f_.Lv || !set_.Obsahuje(134)) return;
     const std::string v = f_.Lv->AsString(), prvek = e.GetCISLO_TEL_XML();
     if (v != prvek)
-      Chyba(134, "LV v P0110 " + Q(v) + " různý od " + (skupina ? std::string("CISLO_TEL v Silvarexu ") : kdo) + Q(prvek) +
+      Chyba(134, "LV v P0110 " + Q(v) + " různý od " + (skupina ? std::string("CISLO_TEL v Silvarexu ") : kdo()) + Q(prvek) +
                      tecka + cislo_,
             uroven);
   };
