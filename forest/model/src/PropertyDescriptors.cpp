@@ -377,6 +377,26 @@ TElement* TVlastnostiMN::Lookup(std::string_view propName) {
   return found;
 }
 
+const TDescriptorLayout* TVlastnostiMN::Layout() const {
+  return distinct_ && layout_ && SameShortBytes(PredponaName, layout_->Prefix) ? layout_ : nullptr;
+}
+
+int TVlastnostiMN::PlaceOf(const TDescriptorLayout& layout, std::string_view propName) {
+  // As Lookup tells it from the layout's names.
+  const int i = layout.Find(propName);
+  if (i >= 0) return i;
+  return layout.Ascii && TDescriptorLayout::IsAscii(propName) ? kNoDescriptor : kAskLookup;
+}
+
+TVlastnosti* TVlastnostiMN::DescriptorAt(const TDescriptorLayout& layout, int place) {
+  const auto& items = Items();
+  if (place < 0 || static_cast<size_t>(place) >= items.size()) return nullptr;
+  TElement* e = items[place];
+  if (e && IsPlainDescriptor(e) && static_cast<TVlastnosti*>(e)->HasExactName(layout.Names[place]))
+    return static_cast<TVlastnosti*>(e);
+  return nullptr;
+}
+
 TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {
   if (found && IsPlainDescriptor(found)) return static_cast<TVlastnosti*>(found);
   return dynamic_cast<TVlastnosti*>(found);

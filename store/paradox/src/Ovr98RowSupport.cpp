@@ -84,6 +84,10 @@ struct TColumnPlaces {
     std::string FieldName;
     int Prop = -1;  // -1: not found yet
     std::string PropName;
+    // A colour twin's: the descriptor layout last met, and where lists of it
+    // hold the property's descriptor (TVlastnostiMN::PlaceOf).
+    const TDescriptorLayout* Layout = nullptr;
+    int LayoutPlace = TVlastnostiMN::kAskLookup;
   };
   std::vector<Place> Places;
 };
@@ -377,27 +381,54 @@ namespace {
 // raises), as one Descriptor call per twin would leave it.
 class TTwinLookups {
  public:
-  explicit TTwinLookups(TVlastnostiMN* list = nullptr) : list_(list) {}
+  explicit TTwinLookups(TVlastnostiMN* list = nullptr) { SetList(list); }
   ~TTwinLookups() {
     if (looked_) list_->MakeCurrent(last_);
   }
   TTwinLookups(const TTwinLookups&) = delete;
   TTwinLookups& operator=(const TTwinLookups&) = delete;
-  void SetList(TVlastnostiMN* list) { list_ = list; }
+  void SetList(TVlastnostiMN* list) {
+    list_ = list;
+    layout_ = list ? list->Layout() : nullptr;
+  }
   bool HasList() const { return list_ != nullptr; }
   TVlastnosti* Find(const std::string& property) {
     last_ = list_->Lookup(property);
     looked_ = true;
     return TVlastnostiMN::AsDescriptor(last_);
   }
+  // Find, by the place the twin's property takes in lists of the list's
+  // layout (worked out once per layout met, kept with the twin's place).
+  // Setting colours changes no list's layout.
+  TVlastnosti* Find(const std::string& property, rowio::TColumnPlaces::Place& place) {
+    if (layout_) {
+      if (place.Layout != layout_) {
+        place.LayoutPlace = TVlastnostiMN::PlaceOf(*layout_, property);
+        place.Layout = layout_;
+      }
+      if (place.LayoutPlace >= 0) {
+        if (TVlastnosti* d = list_->DescriptorAt(*layout_, place.LayoutPlace)) {
+          last_ = d;
+          looked_ = true;
+          return d;
+        }
+      } else if (place.LayoutPlace == TVlastnostiMN::kNoDescriptor) {
+        last_ = nullptr;
+        looked_ = true;
+        return nullptr;
+      }
+    }
+    return Find(property);
+  }
 
  private:
-  TVlastnostiMN* list_;
+  TVlastnostiMN* list_ = nullptr;
+  const TDescriptorLayout* layout_ = nullptr;
   TElement* last_ = nullptr;
   bool looked_ = false;
 };
 
-// `visit(field, property)` for each twin's column, taken where it stood
+// `visit(field, place)` for each twin's column, taken where it stood
 // before (the names measured once for the texts that give them); a missing
 // optional column is skipped, a missing other one raises as FieldByName does.
 template <class Visit>
@@ -412,7 +443,7 @@ void ForEachTwinColumn(db::TDataSet& Table, const std::vector<TColourTwin>& Twin
       if (t.Optional) continue;
       f = &Table.FieldByName(t.Column);
     }
-    visit(*f, place.Property);
+    visit(*f, place);
   }
 }
 
@@ -425,7 +456,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
   const db::Record* row = Table.RowValues();
   bool ensured = false;
   TTwinLookups lookups;
-  ForEachTwinColumn(Table, Twins, [&](db::TField& f, const std::string& property) {
+  ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     if (!ensured) {
       Element.EnsureVlastnosti();
       lookups.SetList(Element.GetVlastnosti());
@@ -433,7 +464,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
     }
     const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
     if (!lookups.HasList()) return;
-    if (TVlastnosti* d = lookups.Find(property)) d->UklBarva = colour;
+    if (TVlastnosti* d = lookups.Find(place.Property, place)) d->UklBarva = colour;
   });
 }
 
@@ -441,10 +472,10 @@ void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std
   // WriteColourTwin for each, the descriptor list found once (reading colours
   // neither adds nor removes it).
   TTwinLookups lookups(Element.GetVlastnosti());
-  ForEachTwinColumn(Table, Twins, [&](db::TField& f, const std::string& property) {
+  ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     TColor colour = kColourNoDescriptor;
     if (lookups.HasList())
-      if (TVlastnosti* d = lookups.Find(property)) colour = d->UklBarva;
+      if (TVlastnosti* d = lookups.Find(place.Property, place)) colour = d->UklBarva;
     f.SetAsInteger(ColorToBarvaCis(colour));
   });
 }

@@ -1088,3 +1088,43 @@ TEST(Ovr98RowIO, ColourTwinsFollowTheColumnsOfTheTableTheDataSetHasOpenNow) {
     EXPECT_THROW(read("T4.DB"), db::EDatabaseError);
   }
 }
+
+TEST(Ovr98RowIO, ColourTwinsReachTheFirstDescriptorOfTheirNameWhateverListTheyMeet) {
+  // One twin list read in turn into elements whose descriptor lists differ:
+  // made for another class (a compartment keeps no afforestation colours),
+  // and renamed since it was made (two descriptors then bear one name: the
+  // first takes the colour). Each list is left with the last twin's
+  // descriptor current, as a search by name leaves it.
+  static const std::vector<TColourTwin> kTwins = {{"A_br", "ZAL_DR"}, {"B_br", "ZAL_DR_P"}};
+  store::test::Ovr98Fixture fx;
+  Ovr98Fixture::Create(fx.Data("T1.DB"), {F("A_br", kS), F("B_br", kS)}, 0, {{I(1), I(2)}});
+  db::TTable t;
+  OpenOn(t, fx.Data("T1.DB"));
+  for (int round = 0; round < 2; ++round) {
+    TZalesneni fresh;
+    ReadColourTwins(fresh, t, kTwins);
+    EXPECT_EQ(fresh.GetUklBarva("ZAL_DR"), clWhite);
+    EXPECT_EQ(fresh.GetUklBarva("ZAL_DR_P"), clYellow);
+    TVlastnostiMN* list = fresh.GetVlastnosti();
+    ReadColourTwins(fresh, t, kTwins);  // the list kept
+    EXPECT_EQ(fresh.GetVlastnosti(), list);
+    EXPECT_EQ(list->GetAktualniPrvek(), list->Lookup("ZAL_DR_P"));
+
+    TDilec other;
+    ReadColourTwins(other, t, kTwins);
+    ASSERT_NE(other.GetVlastnosti(), nullptr);
+    EXPECT_EQ(other.GetVlastnosti()->GetAktualniPrvek(), nullptr);
+    EXPECT_EQ(other.GetUklBarva("DIL"), kColourDefault);
+
+    TZalesneni renamed;
+    renamed.EnsureVlastnosti();
+    TVlastnostiMN* own = renamed.GetVlastnosti();
+    TVlastnosti* first = own->Descriptor("ZAL_DR");
+    TVlastnosti* second = own->Descriptor("ZAL_DR_P");
+    first->SetName("VLAS ZAL_DR_P");
+    ReadColourTwins(renamed, t, kTwins);
+    EXPECT_EQ(first->UklBarva, clYellow);
+    EXPECT_EQ(second->UklBarva, kColourDefault);
+    EXPECT_EQ(own->GetAktualniPrvek(), first);
+  }
+}

@@ -84,6 +84,20 @@ class TVlastnostiMN : public TLesniMnozina {
   void MakeCurrent(TElement* found) { SetAktualniPrvekBezJmena(found); }
   // The descriptor an element found is (nullptr for any other element).
   static TVlastnosti* AsDescriptor(TElement* found);
+  // Descriptors found by place, for callers that look up the same names in
+  // many lists. The layout the list's descriptors stand by, while nothing was
+  // added, loaded or renamed since AddDescriptors made them (else nullptr):
+  // lists of one layout hold the descriptor of a name at one place.
+  const TDescriptorLayout* Layout() const;
+  // Where lists of `layout` hold the descriptor Lookup finds for `propName`:
+  // its index, kNoDescriptor when they hold none of the name, kAskLookup
+  // when only Lookup can tell.
+  static constexpr int kNoDescriptor = -1;
+  static constexpr int kAskLookup = -2;
+  static int PlaceOf(const TDescriptorLayout& layout, std::string_view propName);
+  // The descriptor at `place` (an index PlaceOf gave for the list's Layout()),
+  // when it is still the layout's own there; else nullptr: ask Lookup.
+  TVlastnosti* DescriptorAt(const TDescriptorLayout& layout, int place);
   // A descriptor for each property name, in order (SetNovyPrvek for each).
   void AddDescriptors(const std::vector<std::string>& propNames);
   // The list's names are distinct (case aside) only while it holds just the
