@@ -91,6 +91,12 @@ void* TVlastnosti::operator new(std::size_t size) {
   }
   char* p = c.Next;
   c.Next += slot;
+  // Descriptors are made a list at a time, one after the other: the lines of
+  // those a few places ahead are asked for now, so that their stores do not
+  // wait for memory one after another (a hint only; past the block's end it
+  // touches nothing).
+  __builtin_prefetch(p + 8 * slot, 1);
+  __builtin_prefetch(p + 8 * slot + 64, 1);
   reinterpret_cast<TDescriptorBlockHead*>(c.Block)->Refs.fetch_add(1, std::memory_order_relaxed);
   SX_DESCRIPTOR_UNPOISON(p, slot);
   std::memcpy(p, &c.Block, sizeof(char*));
