@@ -143,7 +143,7 @@ int32_t RoundMensuration(long double value) {
   constexpr long double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   if (value <= lo) return std::numeric_limits<int32_t>::min();
   if (value >= hi) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::rintl(value));  // as nearbyintl, without saving the FPU state
+  return static_cast<int32_t>(std::rintl(value));  // to nearest, halves to even (the default rounding)
 }
 
 void NormalizeSpeciesAbbreviation(const std::string& abbreviation, std::string& result) {
@@ -167,8 +167,8 @@ constexpr uint32_t PackedKey(const char* chars, size_t count) {
 }
 
 // Each alias's key with the group of its canonical abbreviation, worked
-// out once from the two tables, in an open-addressed table by key (the
-// first alias of a key answers, as in a search from the front).
+// out once from the two tables, in an open-addressed table by key; of two
+// aliases with one key, the one listed first gives the group.
 struct TAliasGroups {
   static constexpr size_t kSlots = 512;  // more than twice the aliases
   static_assert(kSlots > 2 * std::size(kSpeciesAliases));

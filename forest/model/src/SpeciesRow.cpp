@@ -209,8 +209,8 @@ std::string TDrevina::GetIMISE() {
   if (IMISE.find(' ') != std::string::npos) IMISE = RemoveSpaces(IMISE);
   if (IMISE == "01") return "0/1";
   if (IMISE.empty()) return "0";
-  // Rows read from exchange files hold zone 4 as "4a" or "4b" and no zone as
-  // "hol"; where the row comes from is asked only for those codes.
+  // Only these three codes depend on where the row was read from, so that
+  // is looked up for them alone.
   const bool ctenyJinak = IMISE == "4a" || IMISE == "4b" || IMISE == "hol";
   if (ctenyJinak && GetDataSourceKind() == 6) return IMISE == "hol" ? "0" : "4";
   return IMISE;
