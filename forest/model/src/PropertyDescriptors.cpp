@@ -330,16 +330,14 @@ size_t& DescriptorPlace(std::string_view propName) {
 TElement* TVlastnostiMN::Lookup(std::string_view propName) {
   const auto& items = Items();
   size_t* place = nullptr;
-  if (distinct_ && layout_ && SameShortBytes(PredponaName, layout_->Prefix)) {
+  if (const TDescriptorLayout* layout = Layout()) {
     // Where the list's own names put it. Its name exactly as made there (the
     // prefix, a blank and the property name, differing from propName in the
     // case of ASCII letters only) makes it the only one of the name.
-    const int i = layout_->Find(propName);
-    if (i >= 0 && static_cast<size_t>(i) < items.size()) {
-      TElement* e = items[i];
-      if (e && IsPlainDescriptor(e) && static_cast<TVlastnosti*>(e)->HasExactName(layout_->Names[i]))
-        return e;
-    } else if (i < 0 && layout_->Ascii && TDescriptorLayout::IsAscii(propName)) {
+    const int at = PlaceOf(*layout, propName);
+    if (at >= 0) {
+      if (TVlastnosti* d = DescriptorAt(*layout, at)) return d;
+    } else if (at == kNoDescriptor) {
       // Nothing was added since the layout's names (any addition, load or
       // rename clears distinct_ or layout_), and none of them is the name.
       return nullptr;
