@@ -237,19 +237,19 @@ TEntity::~TEntity() { FreeAll(); }
 int32_t TEntity::AccumulateSize() {
   ID = g_visitMark;
   int32_t total = GetSize();
-  for (size_t i = 0; i < items_.size(); ++i) {
-    TElement* child = items_[i];
+  for (size_t i = 0; i < MutableItems().size(); ++i) {
+    TElement* child = MutableItems()[i];
     if (child && child->ID != g_visitMark) total += child->AccumulateSize();
   }
   return total;
 }
 
-bool TEntity::IsEmpty() { return items_.empty(); }
+bool TEntity::IsEmpty() { return MutableItems().empty(); }
 
 TElement* TEntity::CreateEnvelope() {
   auto* env = dynamic_cast<TEntity*>(TElement::CreateEnvelope());
   if (!env) return nullptr;
-  for (TElement* child : std::vector<TElement*>(items_)) {
+  for (TElement* child : std::vector<TElement*>(MutableItems())) {
     if (!child) continue;
     if (child->GetOwnersCount() == 0) env->SetNextElement(child->CreateEnvelope());
     else env->SetNextElement(child);
@@ -258,21 +258,21 @@ TElement* TEntity::CreateEnvelope() {
 }
 
 void TEntity::NotifyChildren() {
-  for (TElement* child : std::vector<TElement*>(items_))
+  for (TElement* child : std::vector<TElement*>(MutableItems()))
     if (child) child->NotifyChildren();
 }
 
 void TEntity::Mark() {
   ID = g_visitMark;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    TElement* child = items_[i];
+  for (size_t i = 0; i < MutableItems().size(); ++i) {
+    TElement* child = MutableItems()[i];
     if (child && child->ID != g_visitMark) child->Mark();
   }
 }
 
 int32_t TEntity::GetCount() {
   CreateList();
-  return static_cast<int32_t>(items_.size());
+  return static_cast<int32_t>(MutableItems().size());
 }
 int32_t TEntity::GetLastIndex() { return GetCount() - 1; }
 
@@ -281,23 +281,23 @@ TElement* TEntity::GetElement(int index) {
     CreateList();
     return nullptr;
   }
-  if (index < 0 || index >= static_cast<int>(items_.size())) ListIndexError(index);
-  return items_[index];
+  if (index < 0 || index >= static_cast<int>(MutableItems().size())) ListIndexError(index);
+  return MutableItems()[index];
 }
 
 void TEntity::PutElement(int index, TElement* element) {
-  if (items_.empty() && index == 0) {
+  if (MutableItems().empty() && index == 0) {
     CreateList();
-    items_.push_back(element);
+    MutableItems().push_back(element);
     return;
   }
-  if (index < 0 || index >= static_cast<int>(items_.size())) ListIndexError(index);
-  items_[index] = element;
+  if (index < 0 || index >= static_cast<int>(MutableItems().size())) ListIndexError(index);
+  MutableItems()[index] = element;
 }
 
 int TEntity::IndexOf(TElement* element) {
-  auto it = std::find(items_.begin(), items_.end(), element);
-  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+  auto it = std::find(MutableItems().begin(), MutableItems().end(), element);
+  return it == MutableItems().end() ? -1 : static_cast<int>(it - MutableItems().begin());
 }
 
 void TEntity::FreeTakenChild(TElement* child) {
@@ -313,14 +313,14 @@ void TEntity::FreeTakenChild(TElement* child) {
 }
 
 void TEntity::FreeAll() {
-  if (items_.empty()) return;
-  if (items_.size() > 200) Application().ProcessMessages();
+  if (MutableItems().empty()) return;
+  if (MutableItems().size() > 200) Application().ProcessMessages();
   // Each entry leaves the list before its element is destroyed or unlinked,
   // so a failure leaves only the children not yet worked on.
   try {
-    while (!items_.empty()) {
-      TElement* child = items_.back();
-      items_.pop_back();
+    while (!MutableItems().empty()) {
+      TElement* child = MutableItems().back();
+      MutableItems().pop_back();
       if (child) FreeTakenChild(child);
     }
   } catch (const std::exception& e) {
@@ -342,7 +342,7 @@ void TEntity::SetNextElement(TElement* element) {
   if (!element) return;
   CreateList();
   element->AddOwner(this);
-  items_.push_back(element);
+  MutableItems().push_back(element);
 }
 
 void TEntity::InsertElement(int index, TElement* element) {
@@ -350,12 +350,12 @@ void TEntity::InsertElement(int index, TElement* element) {
   if (!HasList()) {
     if (index != 0) return;
     CreateList();
-    items_.push_back(element);
+    MutableItems().push_back(element);
     element->AddOwner(this);
     return;
   }
-  if (index < 0 || index > static_cast<int>(items_.size())) ListIndexError(index);
-  items_.insert(items_.begin() + index, element);
+  if (index < 0 || index > static_cast<int>(MutableItems().size())) ListIndexError(index);
+  MutableItems().insert(MutableItems().begin() + index, element);
   element->AddOwner(this);
 }
 
@@ -366,14 +366,14 @@ void TEntity::SetElementToRemove(TElement* element) {
   } catch (...) {
     rtl::Beep();
   }
-  auto it = std::find(items_.begin(), items_.end(), element);
-  if (it != items_.end()) items_.erase(it);
+  auto it = std::find(MutableItems().begin(), MutableItems().end(), element);
+  if (it != MutableItems().end()) MutableItems().erase(it);
 }
 
 void TEntity::DeleteElement(int index) {
-  if (index < 0 || index >= static_cast<int>(items_.size())) return;
-  TElement* element = items_[index];
-  items_.erase(items_.begin() + index);
+  if (index < 0 || index >= static_cast<int>(MutableItems().size())) return;
+  TElement* element = MutableItems()[index];
+  MutableItems().erase(MutableItems().begin() + index);
   if (!element) return;
   try {
     element->RemoveOwner(this);
@@ -385,22 +385,22 @@ void TEntity::DeleteElement(int index) {
 void TEntity::FreeElement(TElement* element) {
   if (!element || !HasList()) return;
   // An element that is not a child is not ours to free.
-  auto it = std::find(items_.begin(), items_.end(), element);
-  if (it == items_.end()) return;
-  FreeElementAt(static_cast<int>(it - items_.begin()));
+  auto it = std::find(MutableItems().begin(), MutableItems().end(), element);
+  if (it == MutableItems().end()) return;
+  FreeElementAt(static_cast<int>(it - MutableItems().begin()));
 }
 
 void TEntity::FreeElementAt(int index) {
-  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  if (index < 0 || index >= static_cast<int>(MutableItems().size())) return;
   try {
-    TElement* element = items_[index];
-    items_.erase(items_.begin() + index);
+    TElement* element = MutableItems()[index];
+    MutableItems().erase(MutableItems().begin() + index);
     if (!element) return;
     if (element->CanBeFreed()) {
       bool ownerAware = element->GetOwnersCount() > 0;
       if (!ownerAware) {
         // Without owner links nothing else knows it stands here again.
-        items_.erase(std::remove(items_.begin(), items_.end(), element), items_.end());
+        MutableItems().erase(std::remove(MutableItems().begin(), MutableItems().end(), element), MutableItems().end());
       }
       element->RemoveOwner(this);
       delete element;
@@ -413,14 +413,14 @@ void TEntity::FreeElementAt(int index) {
 }
 
 TElement* TEntity::FindByClass(const TClassInfo& cls) {
-  for (TElement* e : items_)
+  for (TElement* e : MutableItems())
     if (e && e->InheritsFrom(cls)) return e;
   return nullptr;
 }
 
 TElement* TEntity::FindByName(const std::string& name) {
   std::string scratch;
-  for (TElement* e : items_)
+  for (TElement* e : MutableItems())
     if (e && rtl::AnsiSameText(e->NameOf(scratch), name)) return e;
   return nullptr;
 }
@@ -435,8 +435,8 @@ int32_t TEntity::GetWholeCount() {
 int32_t TEntity::CountAll() {
   ID = g_visitMark;
   int32_t sum = 0;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    TElement* child = items_[i];
+  for (size_t i = 0; i < MutableItems().size(); ++i) {
+    TElement* child = MutableItems()[i];
     if (!child || child->ID == g_visitMark) continue;
     if (auto* ent = dynamic_cast<TEntity*>(child)) sum += ent->CountAll();
     else child->ID = g_visitMark;
@@ -444,11 +444,11 @@ int32_t TEntity::CountAll() {
   return sum + GetCount();
 }
 
-void TEntity::Clear() { items_.clear(); }
+void TEntity::Clear() { MutableItems().clear(); }
 
 int32_t TEntity::CountOfClass(const TClassInfo& cls) {
   int32_t n = 0;
-  for (TElement* e : items_)
+  for (TElement* e : MutableItems())
     if (e && e->InheritsFrom(cls)) ++n;
   return n;
 }
@@ -475,12 +475,12 @@ void TEntity::ReplaceRef(TElement*& ref, TElement* element) {
 
 void TEntity::AddAllFrom(TEntity* other) {
   if (!other) return;
-  for (TElement* e : std::vector<TElement*>(other->items_)) SetNextElement(e);
+  for (TElement* e : std::vector<TElement*>(other->Items())) SetNextElement(e);
 }
 
 void TEntity::AddAllFromRev(TEntity* other) {
   if (!other) return;
-  std::vector<TElement*> copy(other->items_);
+  std::vector<TElement*> copy(other->Items());
   for (auto it = copy.rbegin(); it != copy.rend(); ++it) SetNextElement(*it);
 }
 
@@ -502,7 +502,7 @@ TQuickEntity::~TQuickEntity() { Clear(); }
 void TQuickEntity::SetNextElement(TElement* element) {
   if (!element) return;
   CreateList();
-  items_.push_back(element);
+  MutableItems().push_back(element);
 }
 
 void TQuickEntity::InsertElement(int index, TElement* element) {
@@ -510,11 +510,11 @@ void TQuickEntity::InsertElement(int index, TElement* element) {
   if (!HasList()) {
     if (index != 0) return;
     CreateList();
-    items_.push_back(element);
+    MutableItems().push_back(element);
     return;
   }
-  if (index < 0 || index > static_cast<int>(items_.size())) ListIndexError(index);
-  items_.insert(items_.begin() + index, element);
+  if (index < 0 || index > static_cast<int>(MutableItems().size())) ListIndexError(index);
+  MutableItems().insert(MutableItems().begin() + index, element);
 }
 
 void TQuickEntity::SetClearIt(bool value) {

@@ -421,7 +421,7 @@ void TNameElement::LoadFromReader(TReader& reader, TEntity* loaded) {
 void TEntity::SaveToWriter(TWriter& writer) {
   TElement::SaveToWriter(writer);
   writer.WriteListBegin();
-  for (TElement* child : items_) writer.WriteInteger(child ? child->ID : -1);
+  for (TElement* child : Items()) writer.WriteInteger(child ? child->ID : -1);
   writer.WriteListEnd();
 }
 

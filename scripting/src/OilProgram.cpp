@@ -60,7 +60,7 @@ const TClassInfo& TOilLineList::StaticClass() {
 
 void TOilLineList::Append(TOilLine* line) {
   if (line) SetNextElement(line);
-  else items_.push_back(nullptr);
+  else MutableItems().push_back(nullptr);
 }
 
 TOilLine* TOilLineList::Line(int32_t index) { return dynamic_cast<TOilLine*>(GetElement(index)); }
@@ -69,7 +69,7 @@ void TOilLineList::Put(int32_t index, TOilLine* line) {
   if (index < 0 || index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   TElement* old = GetElement(index);
   if (old == line) return;
-  items_[static_cast<size_t>(index)] = line;
+  MutableItems()[static_cast<size_t>(index)] = line;
   if (line) line->AddOwner(this);
   if (old) FreeTakenChild(old);
 }

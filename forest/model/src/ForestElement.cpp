@@ -391,13 +391,13 @@ void TObecnyLesniPrvek::EnsureVlastnosti() {
 
 TColor TObecnyLesniPrvek::GetUklBarva(const std::string& propName) {
   TVlastnostiMN* list = GetVlastnosti();
-  TVlastnosti* d = list ? list->Descriptor(propName) : nullptr;
-  return d ? d->UklBarva : kColourNoDescriptor;
+  const TColor* colour = list ? list->ColourOf(propName) : nullptr;
+  return colour ? *colour : kColourNoDescriptor;
 }
 
 void TObecnyLesniPrvek::SetUklBarva(const std::string& propName, TColor colour) {
   TVlastnostiMN* list = GetVlastnosti();
-  if (TVlastnosti* d = list ? list->Descriptor(propName) : nullptr) d->UklBarva = colour;
+  if (TColor* own = list ? list->ColourOf(propName) : nullptr) *own = colour;
 }
 
 int32_t TObecnyLesniPrvek::GetCellMark(const std::string& propName) {
@@ -550,6 +550,9 @@ void TLesniMnozina::SetNextElement(TElement* element) {
 }
 
 TElement* TLesniMnozina::GetAktualniPrvek() {
+  // Elements not yet made (a descriptor list's) are made first: the current
+  // one may be among them.
+  if (ItemsPending()) MakePendingItems();
   // The number is only ever an element's, and numbers are never handed out
   // again: a living object under it is that element (none once it is freed).
   return static_cast<TElement*>(TObject::FromRefNumber(aktualni_));
@@ -690,7 +693,7 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
 
 void TLesniMnozina::AddNewDistinctElements(const std::vector<std::string>& names) {
   TElement* lastAdded = nullptr;
-  items_.reserve(items_.size() + names.size());
+  MutableItems().reserve(MutableItems().size() + names.size());
   for (const std::string& name : names) {
     TElement* e = AsElement(elementClass_->Create());
     if (!e) continue;
@@ -989,11 +992,12 @@ void TLesniMnozina::CopyMatchingTo(const std::string& prop, const std::string& v
 void TLesniMnozina::Reorder(std::vector<TElement*> order) {
   // The set keeps every element and its owner links; only the order of the
   // elements changes, behind the children of other classes.
+  std::vector<TElement*>& items = MutableItems();
   std::vector<TElement*> others;
-  for (TElement* e : items_)
+  for (TElement* e : items)
     if (!e || !e->InheritsFrom(*elementClass_)) others.push_back(e);
-  items_ = std::move(others);
-  items_.insert(items_.end(), order.begin(), order.end());
+  items = std::move(others);
+  items.insert(items.end(), order.begin(), order.end());
   if (!order.empty()) {
     SetAktualniPrvek(order.back());
     SetAktualniPrvek(order.back());

@@ -1,5 +1,6 @@
 #include "forest/PropertyDescriptors.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -266,19 +267,14 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
     // An empty list gets the names at once when no two are the same.
     const TDescriptorLayout& layout = LayoutOf(PredponaName, propNames);
     if (layout.Distinct) {
-      // What AddNewDistinctElements does, without asking each new element's
-      // class or walking its owners (it has none yet).
-      items_.reserve(items_.size() + layout.Names.size());
+      // What AddNewDistinctElements does, the descriptors made when first
+      // asked for (MakePendingItems), the last one current.
       CreateList();
-      TVlastnosti* last = nullptr;
-      for (const std::string& name : layout.Names) {
-        last = new TVlastnosti(&name);
-        last->AddOwner(this);
-        items_.push_back(last);
-      }
-      if (last) {
+      if (!layout.Names.empty()) {
         JmenoStarehoPrvku = layout.Props.back();  // the last name without the prefix and blank
-        SetAktualniPrvekBezJmena(last);
+        pendingColours_.reset();
+        pendingCurrent_ = static_cast<int32_t>(layout.Names.size()) - 1;
+        SetItemsPending();
       }
       distinct_ = true;
       layout_ = &layout;
@@ -288,6 +284,24 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
   AddNewElements(propNames);  // adds no name already present
   if (empty) distinct_ = true;
   layout_ = nullptr;  // the names are no longer those of a layout alone
+}
+
+void TVlastnostiMN::MakePendingItems() {
+  TLesniMnozina::MakePendingItems();
+  // Without a class or owners to ask: the list was empty, and nothing was
+  // added since (any addition makes them first).
+  const TDescriptorLayout& layout = *layout_;
+  std::vector<TElement*>& items = MutableItems();
+  const size_t first = items.size();
+  items.reserve(first + layout.Names.size());
+  for (size_t i = 0; i < layout.Names.size(); ++i) {
+    auto* d = new TVlastnosti(&layout.Names[i]);
+    if (pendingColours_) d->UklBarva = pendingColours_[i];
+    d->AddOwner(this);
+    items.push_back(d);
+  }
+  pendingColours_.reset();
+  SetAktualniPrvekBezJmena(pendingCurrent_ >= 0 ? items[first + static_cast<size_t>(pendingCurrent_)] : nullptr);
 }
 
 void TVlastnostiMN::SetNextElement(TElement* element) {
@@ -401,6 +415,53 @@ TVlastnosti* TVlastnostiMN::DescriptorAt(const TDescriptorLayout& layout, int pl
   return nullptr;
 }
 
+TColor* TVlastnostiMN::ColourAt(const TDescriptorLayout& layout, int place) {
+  if (ItemsPending() && &layout == layout_) {
+    // The descriptors are the layout's names as made, each at its place.
+    if (place < 0 || static_cast<size_t>(place) >= layout.Names.size()) return nullptr;
+    if (!pendingColours_) {
+      pendingColours_ = std::make_unique<TColor[]>(layout.Names.size());
+      std::fill_n(pendingColours_.get(), layout.Names.size(), kColourDefault);
+    }
+    return &pendingColours_[static_cast<size_t>(place)];
+  }
+  TVlastnosti* d = DescriptorAt(layout, place);
+  return d ? &d->UklBarva : nullptr;
+}
+
+void TVlastnostiMN::MakeCurrentAt(const TDescriptorLayout& layout, int place) {
+  if (ItemsPending() && &layout == layout_) {
+    pendingCurrent_ = place >= 0 && static_cast<size_t>(place) < layout.Names.size() ? place : -1;
+    return;
+  }
+  MakeCurrent(DescriptorAt(layout, place));
+}
+
+void TVlastnostiMN::MakeCurrent(TElement* found) {
+  if (ItemsPending()) {
+    if (!found) {
+      pendingCurrent_ = -1;
+      return;
+    }
+    MakePendingItems();
+  }
+  SetAktualniPrvekBezJmena(found);
+}
+
+TColor* TVlastnostiMN::ColourOf(std::string_view propName) {
+  if (ItemsPending())
+    if (const TDescriptorLayout* layout = Layout()) {
+      // What Lookup finds through the layout, without the descriptors made.
+      const int at = PlaceOf(*layout, propName);
+      if (at >= 0 || at == kNoDescriptor) {
+        MakeCurrentAt(*layout, at);
+        return at >= 0 ? ColourAt(*layout, at) : nullptr;
+      }
+    }
+  TVlastnosti* d = Descriptor(propName);
+  return d ? &d->UklBarva : nullptr;
+}
+
 TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {
   if (found && IsPlainDescriptor(found)) return static_cast<TVlastnosti*>(found);
   return dynamic_cast<TVlastnosti*>(found);
@@ -408,7 +469,7 @@ TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {
 
 TVlastnosti* TVlastnostiMN::Descriptor(std::string_view propName) {
   TElement* found = Lookup(propName);
-  SetAktualniPrvekBezJmena(found);
+  MakeCurrent(found);
   return AsDescriptor(found);
 }
 

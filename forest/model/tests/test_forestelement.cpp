@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -359,6 +360,61 @@ TEST_F(ForestElement, DescriptorFindsTheFirstOfTheNameAfterRenamesAndAdditions) 
   third.AddDescriptors({"A", "VEK"});
   EXPECT_EQ(third.Descriptor("VEK"), third.Prvky()[1]);
   EXPECT_EQ(third.Descriptor("B"), nullptr);
+}
+
+// A list made at once keeps the colours set, and the descriptor made
+// current, before anything asks for its elements: whichever way they are
+// first asked for, the list stands as one made descriptor by descriptor.
+TEST_F(ForestElement, ColoursAndTheCurrentDescriptorOfAListMadeAtOnceHoldWhateverAsksFirst) {
+  const std::vector<std::string> names = {"Kod", "VEK", "TV_P", "ZAST"};
+  auto state = [](TVlastnostiMN& list) {
+    std::vector<std::string> out;
+    for (TElement* e : list.Prvky())
+      out.push_back(e->GetName() + "=" + std::to_string(static_cast<uint32_t>(static_cast<TVlastnosti*>(e)->UklBarva)));
+    out.push_back("current=" + list.GetJmenoAktualnihoPrvku());
+    out.push_back("previous=" + list.JmenoStarehoPrvku);
+    return out;
+  };
+  const std::vector<std::pair<std::string, std::function<void(TVlastnostiMN&)>>> firstAsks = {
+      {"Items", [](TVlastnostiMN& l) { EXPECT_EQ(l.Items().size(), 4u); }},
+      {"GetCount", [](TVlastnostiMN& l) { EXPECT_EQ(l.GetCount(), 4); }},
+      {"current", [](TVlastnostiMN& l) { EXPECT_NE(l.GetAktualniPrvek(), nullptr); }},
+      {"Descriptor", [](TVlastnostiMN& l) { EXPECT_NE(l.Descriptor("kod"), nullptr); }},
+      {"added", [](TVlastnostiMN& l) { l.SetNovyPrvek("PRO_P"); }},
+      {"freed", [](TVlastnostiMN& l) { l.FreeElementAt(0); }},
+      {"current none", [](TVlastnostiMN& l) { l.MakeCurrent(nullptr); }},
+  };
+  for (const auto& [way, ask] : firstAsks) {
+    TVlastnostiMN atOnce, single;
+    atOnce.AddDescriptors(names);
+    for (const auto& n : names) single.SetNovyPrvek(n);
+    for (TVlastnostiMN* l : {&atOnce, &single}) {
+      EXPECT_EQ(l->ColourOf("PRO_P"), nullptr);  // no descriptor: none current
+      *l->ColourOf("tv_p") = clAqua;
+      *l->ColourOf("Kod") = clRed;
+      EXPECT_EQ(*l->ColourOf("KOD"), clRed);  // the current one
+      ask(*l);
+    }
+    EXPECT_EQ(state(atOnce), state(single)) << way;
+  }
+  // By place, as by name; once made, the place gives the descriptor's own colour.
+  TVlastnostiMN list;
+  list.AddDescriptors(names);
+  const TDescriptorLayout* layout = list.Layout();
+  ASSERT_NE(layout, nullptr);
+  const int at = TVlastnostiMN::PlaceOf(*layout, "tv_p");
+  *list.ColourAt(*layout, at) = clAqua;
+  list.MakeCurrentAt(*layout, at);
+  EXPECT_EQ(list.GetJmenoAktualnihoPrvku(), "TV_P");
+  TVlastnosti* d = list.Descriptor("TV_P");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->UklBarva, clAqua);
+  EXPECT_EQ(list.ColourAt(*layout, at), &d->UklBarva);
+  EXPECT_EQ(list.ColourAt(*layout, 99), nullptr);
+  // A list freed before anything asked for its elements leaves nothing behind.
+  TVlastnostiMN unasked;
+  unasked.AddDescriptors(names);
+  *unasked.ColourOf("VEK") = clLime;
 }
 
 TEST_F(ForestElement, DescriptorsAddedOrRemovedAfterAListsOwnAreFoundOrMissedAsTheyStand) {

@@ -256,7 +256,10 @@ class TEntity : public TElement {
   C* FindByClass() { return static_cast<C*>(FindByClass(C::StaticClass())); }
 
   // The child list, as it stands (for walks that do not change it).
-  const std::vector<TElement*>& Items() const { return items_; }
+  const std::vector<TElement*>& Items() const {
+    if (itemsPending_) const_cast<TEntity*>(this)->MakePendingItems();
+    return items_;
+  }
 
  protected:
   // Frees or unlinks one child taken out of the list already.
@@ -265,10 +268,24 @@ class TEntity : public TElement {
   // index; an entity whose last child left keeps an existing, empty list.
   bool HasList() const { return listCreated_ || !items_.empty(); }
   void CreateList() { listCreated_ = true; }
-  std::vector<TElement*> items_;
+  // The child list, for the class's own changes.
+  std::vector<TElement*>& MutableItems() {
+    if (itemsPending_) MakePendingItems();
+    return items_;
+  }
+  // A class may leave children it holds unmade until anything asks for the
+  // list: while ItemsPending(), every way to the list (Items, MutableItems and
+  // with them every list operation) first calls MakePendingItems, which
+  // clears the flag and then makes them.
+  bool ItemsPending() const { return itemsPending_; }
+  void SetItemsPending() { itemsPending_ = true; }
+  // Here (and so while an entity is being destroyed) nothing is made.
+  virtual void MakePendingItems() { itemsPending_ = false; }
 
  private:
+  std::vector<TElement*> items_;
   bool listCreated_ = false;
+  bool itemsPending_ = false;
 };
 
 class TAliases : public TEntity {

@@ -376,14 +376,16 @@ void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TCol
 
 namespace {
 
-// The descriptor lookups of one row's twins in one list: the element the last
-// one found is made current once, when the row is done (also when a twin
-// raises), as one Descriptor call per twin would leave it.
+// The descriptor lookups of one row's twins in one list: the descriptor the
+// last one found is made current once, when the row is done (also when a
+// twin raises), as one Descriptor call per twin would leave it.
 class TTwinLookups {
  public:
   explicit TTwinLookups(TVlastnostiMN* list = nullptr) { SetList(list); }
   ~TTwinLookups() {
-    if (looked_) list_->MakeCurrent(last_);
+    if (!looked_) return;
+    if (lastPlace_ >= 0) list_->MakeCurrentAt(*layout_, lastPlace_);
+    else list_->MakeCurrent(last_);
   }
   TTwinLookups(const TTwinLookups&) = delete;
   TTwinLookups& operator=(const TTwinLookups&) = delete;
@@ -392,39 +394,41 @@ class TTwinLookups {
     layout_ = list ? list->Layout() : nullptr;
   }
   bool HasList() const { return list_ != nullptr; }
-  TVlastnosti* Find(const std::string& property) {
-    last_ = list_->Lookup(property);
-    looked_ = true;
-    return TVlastnostiMN::AsDescriptor(last_);
-  }
-  // Find, by the place the twin's property takes in lists of the list's
-  // layout (worked out once per layout met, kept with the twin's place).
-  // Setting colours changes no list's layout.
-  TVlastnosti* Find(const std::string& property, rowio::TColumnPlaces::Place& place) {
+  // The colour of the descriptor of the twin's property (nullptr: none),
+  // found by the place the property takes in lists of the list's layout
+  // (worked out once per layout met, kept with the twin's place), else by
+  // its name. Setting colours changes no list's layout.
+  TColor* Colour(const std::string& property, rowio::TColumnPlaces::Place& place) {
     if (layout_) {
       if (place.Layout != layout_) {
         place.LayoutPlace = TVlastnostiMN::PlaceOf(*layout_, property);
         place.Layout = layout_;
       }
       if (place.LayoutPlace >= 0) {
-        if (TVlastnosti* d = list_->DescriptorAt(*layout_, place.LayoutPlace)) {
-          last_ = d;
+        if (TColor* colour = list_->ColourAt(*layout_, place.LayoutPlace)) {
+          lastPlace_ = place.LayoutPlace;
           looked_ = true;
-          return d;
+          return colour;
         }
       } else if (place.LayoutPlace == TVlastnostiMN::kNoDescriptor) {
         last_ = nullptr;
+        lastPlace_ = -1;
         looked_ = true;
         return nullptr;
       }
     }
-    return Find(property);
+    last_ = list_->Lookup(property);
+    lastPlace_ = -1;
+    looked_ = true;
+    TVlastnosti* d = TVlastnostiMN::AsDescriptor(last_);
+    return d ? &d->UklBarva : nullptr;
   }
 
  private:
   TVlastnostiMN* list_ = nullptr;
   const TDescriptorLayout* layout_ = nullptr;
   TElement* last_ = nullptr;
+  int lastPlace_ = -1;  // the last one found by its place, while >= 0
   bool looked_ = false;
 };
 
@@ -464,7 +468,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
     }
     const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
     if (!lookups.HasList()) return;
-    if (TVlastnosti* d = lookups.Find(place.Property, place)) d->UklBarva = colour;
+    if (TColor* own = lookups.Colour(place.Property, place)) *own = colour;
   });
 }
 
@@ -475,7 +479,7 @@ void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     TColor colour = kColourNoDescriptor;
     if (lookups.HasList())
-      if (TVlastnosti* d = lookups.Find(place.Property, place)) colour = d->UklBarva;
+      if (const TColor* own = lookups.Colour(place.Property, place)) colour = *own;
     f.SetAsInteger(ColorToBarvaCis(colour));
   });
 }

@@ -2,6 +2,7 @@
 // Property descriptors: the colour of every value cell of a forest element
 // (how the value came about), and the column descriptors of the grids.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +82,10 @@ class TVlastnostiMN : public TLesniMnozina {
   // the current element as it is; MakeCurrent then makes an element found
   // current, as Descriptor would have.
   TElement* Lookup(std::string_view propName);
-  void MakeCurrent(TElement* found) { SetAktualniPrvekBezJmena(found); }
+  void MakeCurrent(TElement* found);
+  // The colour (UklBarva) of the descriptor Descriptor finds, which is made
+  // current as Descriptor makes it; nullptr when there is none.
+  TColor* ColourOf(std::string_view propName);
   // The descriptor an element found is (nullptr for any other element).
   static TVlastnosti* AsDescriptor(TElement* found);
   // Descriptors found by place, for callers that look up the same names in
@@ -98,7 +102,16 @@ class TVlastnostiMN : public TLesniMnozina {
   // The descriptor at `place` (an index PlaceOf gave for the list's Layout()),
   // when it is still the layout's own there; else nullptr: ask Lookup.
   TVlastnosti* DescriptorAt(const TDescriptorLayout& layout, int place);
+  // The colour of the descriptor DescriptorAt gives (nullptr when it gives
+  // none), and making that descriptor current, as MakeCurrent does; neither
+  // makes the descriptors of a list that holds them unmade.
+  TColor* ColourAt(const TDescriptorLayout& layout, int place);
+  void MakeCurrentAt(const TDescriptorLayout& layout, int place);
   // A descriptor for each property name, in order (SetNovyPrvek for each).
+  // An empty list of distinct names holds them unmade, with their colours
+  // and which of them is current, until anything asks for its elements:
+  // most descriptors of a unit read from its tables are never asked for
+  // other than by their colour.
   void AddDescriptors(const std::vector<std::string>& propNames);
   // The list's names are distinct (case aside) only while it holds just the
   // descriptors AddDescriptors made in an empty list: anything else added,
@@ -109,11 +122,21 @@ class TVlastnostiMN : public TLesniMnozina {
   void LoadFromReader(TReader& reader, TEntity* loaded) override;
   void NoteRenamed() { distinct_ = false; }
 
+ protected:
+  // Makes the descriptors held unmade, in the layout's order, with the
+  // colours and the current one they were given meanwhile.
+  void MakePendingItems() override;
+
  private:
   bool distinct_ = false;
   // The names AddDescriptors gave an empty list, with where each stands
   // (only while distinct_; a hint checked against the descriptor found).
+  // While the descriptors are unmade, the names they are to bear.
   const TDescriptorLayout* layout_ = nullptr;
+  // While the descriptors are unmade: their colours (none: all the default
+  // colour) and the place of the current one (-1: none).
+  std::unique_ptr<TColor[]> pendingColours_;
+  int32_t pendingCurrent_ = -1;
 };
 
 // Where a text stands in its column: left, right or centred.
