@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 #include "Ovr98Fixture.h"
@@ -49,6 +50,12 @@ const char* const kTables[] = {"ODDELENI.DB", "DILEC.DB",    "POROST.DB",  "POR_
                                "ZvlSt.DB",    "BEZLESI.DB",  "JINE_POZ.DB", "OST_POZ.DB", "PS.DB",
                                "PS_POZN.DB",  "ETAZ.DB",     "DREVINA.DB", "POSKOZ.DB",  "NAVRH.DB"};
 
+// Gives the memory that the set-up left free back to the system, so that
+// every figure is taken from the same start, whatever the set-up held: the
+// timed part faults in the memory it needs, as in a program that has just
+// started.
+void TrimHeap() { malloc_trim(0); }
+
 void SaveUnit(TGeneratedUnit& unit) {
   CreateDataTables98(Directory().data);
   TOvr98 module;
@@ -61,6 +68,7 @@ void BM_SaveUnit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
+    TrimHeap();
     state.ResumeTiming();
     SaveUnit(unit);
     // Freeing the tree is no part of the save.
@@ -86,6 +94,9 @@ void BM_LoadUnit(benchmark::State& state) {
   }
   size_t divisions = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    TrimHeap();
+    state.ResumeTiming();
     TOvr98 module;
     module.FormCreate();
     module.TB_ODD.First();
@@ -122,10 +133,17 @@ void BM_RawRead(benchmark::State& state) {
   }
   size_t count = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    TrimHeap();
+    state.ResumeTiming();
     auto rows = RawRead();
     count = 0;
     for (auto& [name, r] : rows) count += r.size();
     benchmark::DoNotOptimize(rows);
+    // Freeing the rows read is no part of the read, as in the load.
+    state.PauseTiming();
+    rows.clear();
+    state.ResumeTiming();
   }
   state.counters["rows"] = double(count);
 }
@@ -139,6 +157,9 @@ void BM_RawWrite(benchmark::State& state) {
   const std::string target = Directory().home + "raw";
   std::filesystem::create_directories(target);
   for (auto _ : state) {
+    state.PauseTiming();
+    TrimHeap();
+    state.ResumeTiming();
     for (const char* t : kTables) {
       auto source = db::TableFile::Open(Directory().data + "/" + t, db::OpenMode::ReadOnly);
       db::CreateOptions options;
