@@ -225,6 +225,8 @@ void TDataSet::BindFields() {
   FieldsChanged();
 }
 
+uint64_t TDataSet::StructureGeneration() { return detail::gLinkGeneration.load(std::memory_order_relaxed); }
+
 void TDataSet::FieldsChanged() {
   detail::LinksChanged();
   hasCalculated_ = false;

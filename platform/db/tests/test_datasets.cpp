@@ -1370,3 +1370,38 @@ TEST(DataSets, CreateIndexEmptyAndBatchMove) {
   t.DeleteTable();
   EXPECT_FALSE(t.Exists());
 }
+
+// Fields found at one structure generation are still there while it stays:
+// moving through rows and editing keep it; opening, closing, fields added or
+// cleared and a data set going each change it.
+TEST(DataSets, TheStructureGenerationChangesWithTheFieldsOfAnyDataSet) {
+  rtl::test::TempDir dir;
+  auto file = TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("A", FieldType::Alpha, 3)}, Keyed(1));
+  file->Insert({Value::Int(1), Value::Text("x")});
+  file->Insert({Value::Int(2), Value::Text("y")});
+  file.reset();
+  TTable t;
+  t.SetTableName(dir.File("T.DB"));
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"open", [&] { t.Open(); }},
+      {"close", [&] { t.Close(); }},
+      {"add a field", [&] { t.AddField("ID", ftInteger); }},
+      {"clear the fields", [&] { t.ClearFields(); }},
+      {"open again", [&] { t.Open(); }},
+      {"another data set goes", [&] { TTable other; }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = TDataSet::StructureGeneration();
+    change();
+    EXPECT_NE(TDataSet::StructureGeneration(), before) << what;
+  }
+  const uint64_t open = TDataSet::StructureGeneration();
+  TField* a = &t.FieldByName("A");
+  t.First();
+  t.Next();
+  t.Edit();
+  a->SetAsString("z");
+  t.Post();
+  EXPECT_EQ(TDataSet::StructureGeneration(), open);
+  EXPECT_EQ(&t.FieldByName("A"), a);
+}

@@ -195,6 +195,11 @@ class TDataSet : public TObject {
   // Fields. Fields declared before opening are persistent: only they are
   // shown, and opening fails when a data field has no column.
   int FieldCount() const { return int(fields_.size()); }
+  // A number that grows whenever the fields of any data set are made, added
+  // or dropped, and whenever a data set goes: a field found at one of them
+  // is still there, at its place and under its name (set when it was made),
+  // while the number stays as it was.
+  static uint64_t StructureGeneration();
   TField& Fields(int i) const;
   TField* FindField(std::string_view name) const;
   TField& FieldByName(std::string_view name) const;
