@@ -8,6 +8,9 @@
 #include <string_view>
 #include <typeinfo>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "forest/ForestRecursors.h"
@@ -362,19 +365,38 @@ void TObecnyLesniPrvek::PutElement(int index, TElement* element) {
   if (element && element->Is<TVlastnostiMN>()) mayHoldDescriptors_ = true;
 }
 
-void TObecnyLesniPrvek::CreateVlastnosti() {
-  std::vector<std::string> names;
-  const auto& props = ClassType().Props;
-  for (size_t i = LastFrameworkPropertyIndex() + 1; i < props.size(); ++i) names.push_back(props[i].Name);
-  CreateVlastnostiFor(names);
+namespace {
+// The names of a class's published properties after the framework's own,
+// made once per class (class descriptions live for the program's life and
+// do not change once made) and kept as long.
+const std::vector<std::string>& OwnPropertyNamesOf(const TClassInfo& cls) {
+  thread_local const TClassInfo* lastClass = nullptr;
+  thread_local const std::vector<std::string>* lastNames = nullptr;
+  if (lastClass == &cls) return *lastNames;
+  static std::mutex guard;
+  static std::unordered_map<const TClassInfo*, std::unique_ptr<const std::vector<std::string>>> kept;
+  std::lock_guard<std::mutex> lock(guard);
+  auto& names = kept[&cls];
+  if (!names) {
+    std::vector<std::string> made;
+    const auto& props = cls.Props;
+    for (size_t i = LastFrameworkPropertyIndex() + 1; i < props.size(); ++i) made.push_back(props[i].Name);
+    names = std::make_unique<const std::vector<std::string>>(std::move(made));
+  }
+  lastClass = &cls;
+  lastNames = names.get();
+  return *lastNames;
 }
+}  // namespace
 
-void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& propNames) {
+void TObecnyLesniPrvek::CreateVlastnosti() { CreateVlastnostiFor(OwnPropertyNamesOf(ClassType()), true); }
+
+void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& propNames, bool namesKept) {
   if (GetVlastnosti()) Message("Pozor, Vlastnosti už jsou vytvořené");
   auto* list = new TVlastnostiMN;
   vlastnosti_ = list;
   SetNextElement(list);
-  list->AddDescriptors(propNames);
+  list->AddDescriptors(propNames, namesKept);
 }
 
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
@@ -391,13 +413,14 @@ void TObecnyLesniPrvek::EnsureVlastnosti() {
 
 TColor TObecnyLesniPrvek::GetUklBarva(const std::string& propName) {
   TVlastnostiMN* list = GetVlastnosti();
-  const TColor* colour = list ? list->ColourOf(propName) : nullptr;
-  return colour ? *colour : kColourNoDescriptor;
+  TColor colour = kColourNoDescriptor;
+  if (list) list->ReadColour(propName, colour);
+  return colour;
 }
 
 void TObecnyLesniPrvek::SetUklBarva(const std::string& propName, TColor colour) {
   TVlastnostiMN* list = GetVlastnosti();
-  if (TColor* own = list ? list->ColourOf(propName) : nullptr) *own = colour;
+  if (list) list->SetColour(propName, colour);
 }
 
 int32_t TObecnyLesniPrvek::GetCellMark(const std::string& propName) {

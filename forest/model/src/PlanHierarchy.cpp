@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "forest/CodeListLookupScope.h"
 #include "framework/NerionClasses.h"
@@ -407,7 +412,7 @@ void TDilec::SetDIL(const std::string& value) {
 
 void TDilec::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"DIL"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 
 TPorostMN* TDilec::GetPorostMN() { return ChildSet(porosty_); }
@@ -454,7 +459,7 @@ void TPorost::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"POR", "POR_P", "ORG_UROVEN2", "ORG_UROVEN1", "PAS_OHR", "ZVL_STATUT", "KAT_SPEC", "MAJ_DRUH",
                        "MAJ_KOD", "POR_V", "ORG_UROVEN3", "DRUH_POZ", "SDR_POR", "OLH_98", "LES_OBL", "LES_PODOBL",
                        "CisHlKATEG", "POR_TEXT_Vse"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 
 TPorostniSkupinaMN* TPorost::GetPorostniSkupinaMN() { return ChildSet(skupiny_); }
@@ -545,7 +550,7 @@ void TPorostniSkupina::CreateVlastnosti() {
                        "BotanLok", "ZoolLok",  "StupPrir",  "TypManag", "PLT",       "TxtNepis",   "LVS",
                        "EVL_KOD",  "PO_KOD",   "CHKO_KOD",  "CHKO_Z_KOD", "NP_KOD",  "NP_Z_KOD",   "NPP_KOD",
                        "NPR_KOD",  "PP_KOD",   "PR_KOD",    "SCHU_KOD", "MNG_REZIM"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 
 TEtazMN* TPorostniSkupina::GetEtazMN() { return ChildSet(etaze_); }
@@ -587,16 +592,42 @@ TCastParcely* TLesniPlosnyNeporostniPrvek::GetCastParcely() {
   return dynamic_cast<TCastParcely*>(GetCastParcelyMN()->GetAktualniPrvekVzdyN());
 }
 
-void TLesniPlosnyNeporostniPrvek::CreateVlastnostiOfKind(const std::vector<std::string>& names) {
-  CreateVlastnostiFor(names);
-  TVlastnostiMN* list = GetVlastnosti();
-  if (!list) {
-    rtl::ShowMessage("Pozor, vlastnosti nejdou doplnit, protože jsou nil");
-    return;
-  }
+namespace {
+// The kind's names followed by those of the nature-protection codes. The
+// descriptor list is made of them at once, which adds what a SetNovyPrvek
+// for each code after the kind's names would add (a name already present
+// adds nothing) and leaves the same descriptor current.
+void AppendNatureProtectionNames(std::vector<std::string>& names) {
   for (const char* n : {"EVL_KOD", "PO_KOD", "CHKO_KOD", "CHKO_Z_KOD", "NP_KOD", "NP_Z_KOD", "NPP_KOD", "NPR_KOD",
                         "PP_KOD", "PR_KOD", "SCHU_KOD", "MNG_REZIM"})
-    list->SetNovyPrvek(n);
+    names.emplace_back(n);
+}
+
+// The same for kind names kept for the program's life, made once per list of
+// them and kept as long.
+const std::vector<std::string>& KeptWithNatureProtectionNames(const std::vector<std::string>& kindNames) {
+  static std::mutex guard;
+  static std::unordered_map<const std::vector<std::string>*, std::unique_ptr<const std::vector<std::string>>> kept;
+  std::lock_guard<std::mutex> lock(guard);
+  auto& all = kept[&kindNames];
+  if (!all) {
+    std::vector<std::string> made(kindNames);
+    AppendNatureProtectionNames(made);
+    all = std::make_unique<const std::vector<std::string>>(std::move(made));
+  }
+  return *all;
+}
+}  // namespace
+
+void TLesniPlosnyNeporostniPrvek::CreateVlastnostiOfKind(const std::vector<std::string>& names, bool namesKept) {
+  if (namesKept) {
+    CreateVlastnostiFor(KeptWithNatureProtectionNames(names), true);
+  } else {
+    std::vector<std::string> all(names);
+    AppendNatureProtectionNames(all);
+    CreateVlastnostiFor(all);
+  }
+  if (!GetVlastnosti()) rtl::ShowMessage("Pozor, vlastnosti nejdou doplnit, protože jsou nil");
 }
 
 void TBezlesi::SetBZL(int32_t value) {
@@ -616,19 +647,19 @@ void TBezlesi::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"BZL", "MAJ_KOD_BZL", "MAJ_DRUH_BZL", "KU_KOD_BZL", "LES_URAD_BZL", "BZL_P_st", "BZL_V_st",
                           "KVAL_P_BZL", "BZL_VYUZ", "BZL_DRUH", "POT_VLAST_BZL", "SKUPPARC_BZL", "INV_CIS_BZL",
                           "LT_BZL", "SLT_BZL", "PLT_BZL", "LVS_BZL"};
-  CreateVlastnostiOfKind(kNames);
+  CreateVlastnostiOfKind(kNames, true);
 }
 void TJinyPozemek::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"JP", "MAJ_KOD_JP", "MAJ_DRUH_JP", "KU_KOD_JP", "LES_URAD_JP", "JP_P_st", "JP_V_st",
                           "KVAL_P_JP", "JP_VYUZ", "JP_DRUH", "POT_VLAST_JP", "SKUPPARC_JP", "DRUH_POZ_JP",
                           "INV_CIS_JP", "LVS_JP"};
-  CreateVlastnostiOfKind(kNames);
+  CreateVlastnostiOfKind(kNames, true);
 }
 void TOstatni::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"OST", "MAJ_KOD_OST", "MAJ_DRUH_OST", "KU_KOD_OST", "LES_URAD_OST", "OST_P_st", "OST_V_st",
                           "KVAL_P_OST", "OST_VYUZ", "POT_VLAST_OST", "SKUPPARC_OST", "DRUH_POZ_OST", "OP_DRUH",
                           "INV_CIS_OST"};
-  CreateVlastnostiOfKind(kNames);
+  CreateVlastnostiOfKind(kNames, true);
 }
 
 // ---------------------------------------------------------------- storey and rows
@@ -640,7 +671,7 @@ void TEtaz::CreateVlastnosti() {
                        "PODIL_ET",   "OBMYTI",    "OBN_DOBA",  "Etaz_ZAS_HA",   "Etaz_ZAS_CELK", "PRO_P",
                        "TV_P_TAX",   "TO_P_TAX",  "TBH_P_TAX", "ProcentoTBH",   "EtazN_ObjemHaTV", "Etaz_TV",
                        "Etaz_TO",    "ZAL_P",     "HOSP_TV",   "EtVedle",       "ZAL_P_TAX",  "MZDs"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 
 TDrevinaMN* TEtaz::GetDrevinaMN() { return ChildSet(dreviny_); }
@@ -682,7 +713,7 @@ void TDrevina::CreateVlastnosti() {
                        "IMISE",   "PROC_SOUS", "DR_KVAL",  "VYB_STR",     "N_ProcentoTV", "N_ObjemHaTV",
                        "DR_TV",   "DR_TO",    "Poskozeni_Ciselne_Prelamane", "GEN_PUVOD", "GEN_PUVOD_OBLAST",
                        "RS_KLON"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 
 TPoskozeniMN* TDrevina::GetPoskozeniMN() { return ChildSet(poskozeni_); }
@@ -738,13 +769,13 @@ bool TDrevina::GetMamodrouBarvuVZasobach() {
 
 void TZalesneni::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"ZAL_DR", "ZAL_DR_P", "ZAL_P_st"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 TEtaz* TZalesneni::OwnerEtaz() { return OwnerThroughSet<TEtaz, TZalesneniMN>(); }
 
 void TPoskozeni::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"POSKOZ_D", "POSKOZ_R"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 TDrevina* TPoskozeni::OwnerDrevina() {
   return static_cast<TDrevina*>(FindNearestOwnerOfClass(TDrevina::StaticClass()));
@@ -752,7 +783,7 @@ TDrevina* TPoskozeni::OwnerDrevina() {
 
 void TKategorie1::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"KATEGORIE"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 
 void TZvlSt::SetZVL_STATUT(const std::string& value) {
@@ -762,7 +793,7 @@ void TZvlSt::SetZVL_STATUT(const std::string& value) {
 
 void TZvlSt::CreateVlastnosti() {
   static const std::vector<std::string> kNames{"ZVL_STATUT"};
-  CreateVlastnostiFor(kNames);
+  CreateVlastnostiFor(kNames, true);
 }
 
 TPorost* TOrg_Uroven::OwnerPorost() {

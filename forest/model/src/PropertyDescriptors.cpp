@@ -242,30 +242,34 @@ namespace {
 
 // The layout of these names under this prefix: remembered per thread by the
 // list's address (checked by its contents), kept for all threads by contents.
-const TDescriptorLayout& LayoutOf(const std::string& prefix, const std::vector<std::string>& props) {
+// Names kept for the program's life where they are (`kept`) are known by
+// their address once a layout was made of them there.
+const TDescriptorLayout& LayoutOf(const std::string& prefix, const std::vector<std::string>& props, bool kept) {
   struct Memo {
     const std::vector<std::string>* props = nullptr;
     const TDescriptorLayout* layout = nullptr;
+    bool kept = false;
   };
   thread_local Memo memo[64];
   Memo& m = memo[(reinterpret_cast<uintptr_t>(&props) >> 4) & 63];
-  if (m.props == &props && m.layout->Prefix == prefix && m.layout->Props == props) return *m.layout;
+  if (m.props == &props && m.layout->Prefix == prefix && ((kept && m.kept) || m.layout->Props == props))
+    return *m.layout;
   static std::mutex guard;
   static std::map<std::pair<std::string, std::vector<std::string>>, std::unique_ptr<TDescriptorLayout>> layouts;
   std::lock_guard<std::mutex> lock(guard);
   auto& slot = layouts[{prefix, props}];
   if (!slot) slot = std::make_unique<TDescriptorLayout>(prefix, props);
-  m = {&props, slot.get()};
+  m = {&props, slot.get(), kept};
   return *slot;
 }
 
 }  // namespace
 
-void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames) {
+void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames, bool namesKept) {
   const bool empty = Items().empty();
   if (empty && !NechavatJenJedenPrvek && &ElementClass() == &TVlastnosti::StaticClass()) {
     // An empty list gets the names at once when no two are the same.
-    const TDescriptorLayout& layout = LayoutOf(PredponaName, propNames);
+    const TDescriptorLayout& layout = LayoutOf(PredponaName, propNames, namesKept);
     if (layout.Distinct) {
       // What AddNewDistinctElements does, the descriptors made when first
       // asked for (MakePendingItems), the last one current.
@@ -415,18 +419,34 @@ TVlastnosti* TVlastnostiMN::DescriptorAt(const TDescriptorLayout& layout, int pl
   return nullptr;
 }
 
-TColor* TVlastnostiMN::ColourAt(const TDescriptorLayout& layout, int place) {
+bool TVlastnostiMN::ReadColourAt(const TDescriptorLayout& layout, int place, TColor& colour) {
   if (ItemsPending() && &layout == layout_) {
     // The descriptors are the layout's names as made, each at its place.
-    if (place < 0 || static_cast<size_t>(place) >= layout.Names.size()) return nullptr;
-    if (!pendingColours_) {
-      pendingColours_ = std::make_unique<TColor[]>(layout.Names.size());
-      std::fill_n(pendingColours_.get(), layout.Names.size(), kColourDefault);
-    }
-    return &pendingColours_[static_cast<size_t>(place)];
+    if (place < 0 || static_cast<size_t>(place) >= layout.Names.size()) return false;
+    colour = pendingColours_ ? pendingColours_[static_cast<size_t>(place)] : kColourDefault;
+    return true;
   }
   TVlastnosti* d = DescriptorAt(layout, place);
-  return d ? &d->UklBarva : nullptr;
+  if (d) colour = d->UklBarva;
+  return d != nullptr;
+}
+
+bool TVlastnostiMN::SetColourAt(const TDescriptorLayout& layout, int place, TColor colour) {
+  if (ItemsPending() && &layout == layout_) {
+    const size_t count = layout.Names.size();
+    if (place < 0 || static_cast<size_t>(place) >= count) return false;
+    if (!pendingColours_) {
+      // Most descriptors keep the default colour: none are kept until one differs.
+      if (colour == kColourDefault) return true;
+      pendingColours_ = std::make_unique<TColor[]>(count);
+      std::fill_n(pendingColours_.get(), count, kColourDefault);
+    }
+    pendingColours_[static_cast<size_t>(place)] = colour;
+    return true;
+  }
+  TVlastnosti* d = DescriptorAt(layout, place);
+  if (d) d->UklBarva = colour;
+  return d != nullptr;
 }
 
 void TVlastnostiMN::MakeCurrentAt(const TDescriptorLayout& layout, int place) {
@@ -448,18 +468,33 @@ void TVlastnostiMN::MakeCurrent(TElement* found) {
   SetAktualniPrvekBezJmena(found);
 }
 
-TColor* TVlastnostiMN::ColourOf(std::string_view propName) {
-  if (ItemsPending())
-    if (const TDescriptorLayout* layout = Layout()) {
-      // What Lookup finds through the layout, without the descriptors made.
-      const int at = PlaceOf(*layout, propName);
-      if (at >= 0 || at == kNoDescriptor) {
-        MakeCurrentAt(*layout, at);
-        return at >= 0 ? ColourAt(*layout, at) : nullptr;
-      }
-    }
+int TVlastnostiMN::PendingPlaceOf(std::string_view propName) {
+  if (!ItemsPending()) return kAskLookup;
+  const TDescriptorLayout* layout = Layout();
+  return layout ? PlaceOf(*layout, propName) : kAskLookup;
+}
+
+bool TVlastnostiMN::ReadColour(std::string_view propName, TColor& colour) {
+  // What Lookup finds through the layout, without the descriptors made.
+  const int at = PendingPlaceOf(propName);
+  if (at != kAskLookup) {
+    MakeCurrentAt(*layout_, at);
+    return at >= 0 && ReadColourAt(*layout_, at, colour);
+  }
   TVlastnosti* d = Descriptor(propName);
-  return d ? &d->UklBarva : nullptr;
+  if (d) colour = d->UklBarva;
+  return d != nullptr;
+}
+
+bool TVlastnostiMN::SetColour(std::string_view propName, TColor colour) {
+  const int at = PendingPlaceOf(propName);
+  if (at != kAskLookup) {
+    MakeCurrentAt(*layout_, at);
+    return at >= 0 && SetColourAt(*layout_, at, colour);
+  }
+  TVlastnosti* d = Descriptor(propName);
+  if (d) d->UklBarva = colour;
+  return d != nullptr;
 }
 
 TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {

@@ -389,10 +389,15 @@ TEST_F(ForestElement, ColoursAndTheCurrentDescriptorOfAListMadeAtOnceHoldWhateve
     atOnce.AddDescriptors(names);
     for (const auto& n : names) single.SetNovyPrvek(n);
     for (TVlastnostiMN* l : {&atOnce, &single}) {
-      EXPECT_EQ(l->ColourOf("PRO_P"), nullptr);  // no descriptor: none current
-      *l->ColourOf("tv_p") = clAqua;
-      *l->ColourOf("Kod") = clRed;
-      EXPECT_EQ(*l->ColourOf("KOD"), clRed);  // the current one
+      TColor colour = clBlack;
+      EXPECT_FALSE(l->SetColour("PRO_P", clRed));  // no descriptor: none current
+      EXPECT_TRUE(l->SetColour("tv_p", clAqua));
+      EXPECT_TRUE(l->SetColour("ZAST", kColourDefault));
+      EXPECT_TRUE(l->ReadColour("zast", colour));
+      EXPECT_EQ(colour, kColourDefault);
+      EXPECT_TRUE(l->SetColour("Kod", clRed));
+      EXPECT_TRUE(l->ReadColour("KOD", colour));  // the current one
+      EXPECT_EQ(colour, clRed);
       ask(*l);
     }
     EXPECT_EQ(state(atOnce), state(single)) << way;
@@ -403,18 +408,22 @@ TEST_F(ForestElement, ColoursAndTheCurrentDescriptorOfAListMadeAtOnceHoldWhateve
   const TDescriptorLayout* layout = list.Layout();
   ASSERT_NE(layout, nullptr);
   const int at = TVlastnostiMN::PlaceOf(*layout, "tv_p");
-  *list.ColourAt(*layout, at) = clAqua;
+  TColor colour = clBlack;
+  EXPECT_TRUE(list.ReadColourAt(*layout, at, colour));
+  EXPECT_EQ(colour, kColourDefault);
+  EXPECT_TRUE(list.SetColourAt(*layout, at, clAqua));
+  EXPECT_FALSE(list.SetColourAt(*layout, 99, clAqua));
   list.MakeCurrentAt(*layout, at);
   EXPECT_EQ(list.GetJmenoAktualnihoPrvku(), "TV_P");
   TVlastnosti* d = list.Descriptor("TV_P");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->UklBarva, clAqua);
-  EXPECT_EQ(list.ColourAt(*layout, at), &d->UklBarva);
-  EXPECT_EQ(list.ColourAt(*layout, 99), nullptr);
+  EXPECT_TRUE(list.SetColourAt(*layout, at, clLime));
+  EXPECT_EQ(d->UklBarva, clLime);
   // A list freed before anything asked for its elements leaves nothing behind.
   TVlastnostiMN unasked;
   unasked.AddDescriptors(names);
-  *unasked.ColourOf("VEK") = clLime;
+  unasked.SetColour("VEK", clLime);
 }
 
 TEST_F(ForestElement, DescriptorsAddedOrRemovedAfterAListsOwnAreFoundOrMissedAsTheyStand) {

@@ -325,6 +325,25 @@ TEST(PlanDescriptors, OnlyTheCellsOfTheLevel) {
   b.CreateVlastnosti();
   EXPECT_EQ(b.GetVlastnosti()->GetPocetPrvku(), 17 + 12);
   EXPECT_EQ(ColorToBarvaCis(b.GetUklBarva("MNG_REZIM")), 0);
+  // Land of each kind: the kind's cells, then those of the nature-protection
+  // codes, the last one current.
+  TJinyPozemek j;
+  TOstatni o;
+  const struct {
+    TLesniPlosnyNeporostniPrvek* land;
+    size_t kindCells;
+    const char* first;
+  } kinds[] = {{&b, 17, "VLAS BZL"}, {&j, 15, "VLAS JP"}, {&o, 14, "VLAS OST"}};
+  for (const auto& k : kinds) {
+    if (!k.land->GetVlastnosti()) k.land->CreateVlastnosti();
+    TVlastnostiMN* list = k.land->GetVlastnosti();
+    EXPECT_EQ(list->GetJmenoAktualnihoPrvku(), "MNG_REZIM") << k.first;
+    const std::vector<TElement*> cells = list->Prvky();
+    ASSERT_EQ(cells.size(), k.kindCells + 12) << k.first;
+    EXPECT_EQ(cells[0]->GetName(), k.first);
+    EXPECT_EQ(cells[k.kindCells]->GetName(), "VLAS EVL_KOD") << k.first;
+    EXPECT_EQ(cells.back()->GetName(), "VLAS MNG_REZIM") << k.first;
+  }
   rtl::test::Responder().Expect(rtl::mrOk, "Pozor, Vlastnosti už jsou vytvořené");
   d.CreateVlastnosti();
 }

@@ -90,6 +90,9 @@ struct TColumnPlaces {
     int LayoutPlace = TVlastnostiMN::kAskLookup;
   };
   std::vector<Place> Places;
+  // Colour twins': the data sets' structure generation at which every
+  // twin's field was found (FieldObject, nullptr for a missing column).
+  uint64_t TwinFieldsAt = 0;
 };
 
 // The places of each column list, data set and class asked for: kept by their
@@ -394,37 +397,54 @@ class TTwinLookups {
     layout_ = list ? list->Layout() : nullptr;
   }
   bool HasList() const { return list_ != nullptr; }
-  // The colour of the descriptor of the twin's property (nullptr: none),
-  // found by the place the property takes in lists of the list's layout
-  // (worked out once per layout met, kept with the twin's place), else by
-  // its name. Setting colours changes no list's layout.
-  TColor* Colour(const std::string& property, rowio::TColumnPlaces::Place& place) {
-    if (layout_) {
-      if (place.Layout != layout_) {
-        place.LayoutPlace = TVlastnostiMN::PlaceOf(*layout_, property);
-        place.Layout = layout_;
-      }
-      if (place.LayoutPlace >= 0) {
-        if (TColor* colour = list_->ColourAt(*layout_, place.LayoutPlace)) {
-          lastPlace_ = place.LayoutPlace;
-          looked_ = true;
-          return colour;
-        }
-      } else if (place.LayoutPlace == TVlastnostiMN::kNoDescriptor) {
-        last_ = nullptr;
-        lastPlace_ = -1;
-        looked_ = true;
-        return nullptr;
-      }
-    }
-    last_ = list_->Lookup(property);
-    lastPlace_ = -1;
-    looked_ = true;
-    TVlastnosti* d = TVlastnostiMN::AsDescriptor(last_);
-    return d ? &d->UklBarva : nullptr;
+  // The colour of the descriptor of the twin's property, read or set (false:
+  // there is none), found by the place the property takes in lists of the
+  // list's layout (worked out once per layout met, kept with the twin's
+  // place), else by its name. Setting colours changes no list's layout.
+  bool Read(const std::string& property, rowio::TColumnPlaces::Place& place, TColor& colour) {
+    const int at = LayoutPlace(property, place);
+    if (at >= 0 && list_->ReadColourAt(*layout_, at, colour)) return FoundAt(at);
+    if (at == TVlastnostiMN::kNoDescriptor) return FoundNone();
+    TVlastnosti* d = ByName(property);
+    if (d) colour = d->UklBarva;
+    return d != nullptr;
+  }
+  bool Set(const std::string& property, rowio::TColumnPlaces::Place& place, TColor colour) {
+    const int at = LayoutPlace(property, place);
+    if (at >= 0 && list_->SetColourAt(*layout_, at, colour)) return FoundAt(at);
+    if (at == TVlastnostiMN::kNoDescriptor) return FoundNone();
+    TVlastnosti* d = ByName(property);
+    if (d) d->UklBarva = colour;
+    return d != nullptr;
   }
 
  private:
+  int LayoutPlace(const std::string& property, rowio::TColumnPlaces::Place& place) {
+    if (!layout_) return TVlastnostiMN::kAskLookup;
+    if (place.Layout != layout_) {
+      place.LayoutPlace = TVlastnostiMN::PlaceOf(*layout_, property);
+      place.Layout = layout_;
+    }
+    return place.LayoutPlace;
+  }
+  bool FoundAt(int at) {
+    lastPlace_ = at;
+    looked_ = true;
+    return true;
+  }
+  bool FoundNone() {
+    last_ = nullptr;
+    lastPlace_ = -1;
+    looked_ = true;
+    return false;
+  }
+  TVlastnosti* ByName(const std::string& property) {
+    last_ = list_->Lookup(property);
+    lastPlace_ = -1;
+    looked_ = true;
+    return TVlastnostiMN::AsDescriptor(last_);
+  }
+
   TVlastnostiMN* list_ = nullptr;
   const TDescriptorLayout* layout_ = nullptr;
   TElement* last_ = nullptr;
@@ -435,20 +455,29 @@ class TTwinLookups {
 // `visit(field, place)` for each twin's column, taken where it stood
 // before (the names measured once for the texts that give them); a missing
 // optional column is skipped, a missing other one raises as FieldByName does.
+// The fields found stand while no data set's fields changed since.
 template <class Visit>
 void ForEachTwinColumn(db::TDataSet& Table, const std::vector<TColourTwin>& Twins, Visit&& visit) {
   rowio::TColumnPlaces& places = rowio::PlacesOf(&Twins, Twins.size(), Table, nullptr);
+  const uint64_t structure = db::TDataSet::StructureGeneration();
+  const bool found = places.TwinFieldsAt == structure;
   for (size_t i = 0; i < Twins.size(); ++i) {
     const TColourTwin& t = Twins[i];
     rowio::TColumnPlaces::Place& place = places.Places[i];
-    if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
-    db::TField* f = rowio::FieldAtPlace(place.Field, Table, place.Column);
+    db::TField* f = nullptr;
+    if (found && place.ColumnText == t.Column && place.PropertyText == t.Property) {
+      f = place.FieldObject;
+    } else {
+      if (place.ColumnText != t.Column || place.PropertyText != t.Property) rowio::AskFor(place, t.Column, t.Property);
+      f = place.FieldObject = rowio::FieldAtPlace(place.Field, Table, place.Column);
+    }
     if (!f) {
       if (t.Optional) continue;
       f = &Table.FieldByName(t.Column);
     }
     visit(*f, place);
   }
+  places.TwinFieldsAt = structure;
 }
 
 }  // namespace
@@ -468,7 +497,7 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
     }
     const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
     if (!lookups.HasList()) return;
-    if (TColor* own = lookups.Colour(place.Property, place)) *own = colour;
+    lookups.Set(place.Property, place, colour);
   });
 }
 
@@ -478,8 +507,7 @@ void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std
   TTwinLookups lookups(Element.GetVlastnosti());
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     TColor colour = kColourNoDescriptor;
-    if (lookups.HasList())
-      if (const TColor* own = lookups.Colour(place.Property, place)) colour = *own;
+    if (lookups.HasList()) lookups.Read(place.Property, place, colour);
     f.SetAsInteger(ColorToBarvaCis(colour));
   });
 }

@@ -125,8 +125,10 @@ class TObecnyLesniPrvek : public TOwnerEntity {
 
  protected:
   // A new descriptor list (after the message when one exists) with one
-  // descriptor per name, kept and added as a child.
-  void CreateVlastnostiFor(const std::vector<std::string>& propNames);
+  // descriptor per name, kept and added as a child. namesKept: the names
+  // stay as they are, where they are, for the program's life (a static
+  // list), as AddDescriptors takes it.
+  void CreateVlastnostiFor(const std::vector<std::string>& propNames, bool namesKept = false);
 
  private:
   TVlastnostiMN* vlastnosti_ = nullptr;

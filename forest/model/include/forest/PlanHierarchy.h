@@ -1192,8 +1192,9 @@ class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
   virtual int32_t Number() { return 0; }
   virtual const char* KindLabel() { return ""; }
   virtual const char* KindTable() { return ""; }
-  // The descriptors of the kind, then those of the nature-protection codes.
-  void CreateVlastnostiOfKind(const std::vector<std::string>& names);
+  // The descriptors of the kind, then those of the nature-protection codes
+  // (namesKept as CreateVlastnostiFor takes it).
+  void CreateVlastnostiOfKind(const std::vector<std::string>& names, bool namesKept = false);
 
  private:
   TCastParcelyMN* parcely_ = nullptr;

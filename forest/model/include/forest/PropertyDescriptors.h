@@ -83,9 +83,11 @@ class TVlastnostiMN : public TLesniMnozina {
   // current, as Descriptor would have.
   TElement* Lookup(std::string_view propName);
   void MakeCurrent(TElement* found);
-  // The colour (UklBarva) of the descriptor Descriptor finds, which is made
-  // current as Descriptor makes it; nullptr when there is none.
-  TColor* ColourOf(std::string_view propName);
+  // The colour (UklBarva) of the descriptor Descriptor finds, read or set;
+  // that descriptor is made current as Descriptor makes it. False, and
+  // nothing read or set, when there is none.
+  bool ReadColour(std::string_view propName, TColor& colour);
+  bool SetColour(std::string_view propName, TColor colour);
   // The descriptor an element found is (nullptr for any other element).
   static TVlastnosti* AsDescriptor(TElement* found);
   // Descriptors found by place, for callers that look up the same names in
@@ -102,17 +104,21 @@ class TVlastnostiMN : public TLesniMnozina {
   // The descriptor at `place` (an index PlaceOf gave for the list's Layout()),
   // when it is still the layout's own there; else nullptr: ask Lookup.
   TVlastnosti* DescriptorAt(const TDescriptorLayout& layout, int place);
-  // The colour of the descriptor DescriptorAt gives (nullptr when it gives
-  // none), and making that descriptor current, as MakeCurrent does; neither
-  // makes the descriptors of a list that holds them unmade.
-  TColor* ColourAt(const TDescriptorLayout& layout, int place);
+  // The colour of the descriptor DescriptorAt gives, read or set (false,
+  // and nothing read or set, when it gives none), and making that
+  // descriptor current, as MakeCurrent does. None of them makes the
+  // descriptors of a list that holds them unmade.
+  bool ReadColourAt(const TDescriptorLayout& layout, int place, TColor& colour);
+  bool SetColourAt(const TDescriptorLayout& layout, int place, TColor colour);
   void MakeCurrentAt(const TDescriptorLayout& layout, int place);
   // A descriptor for each property name, in order (SetNovyPrvek for each).
   // An empty list of distinct names holds them unmade, with their colours
   // and which of them is current, until anything asks for its elements:
   // most descriptors of a unit read from its tables are never asked for
-  // other than by their colour.
-  void AddDescriptors(const std::vector<std::string>& propNames);
+  // other than by their colour. namesKept: the names stay as they are, where
+  // they are, for the program's life, so that their layout is known by
+  // where they are alone.
+  void AddDescriptors(const std::vector<std::string>& propNames, bool namesKept = false);
   // The list's names are distinct (case aside) only while it holds just the
   // descriptors AddDescriptors made in an empty list: anything else added,
   // loaded or renamed makes Descriptor search from the start every time.
@@ -128,6 +134,10 @@ class TVlastnostiMN : public TLesniMnozina {
   void MakePendingItems() override;
 
  private:
+  // Where the layout puts propName (as PlaceOf) while the descriptors are
+  // unmade and the layout tells; else kAskLookup.
+  int PendingPlaceOf(std::string_view propName);
+
   bool distinct_ = false;
   // The names AddDescriptors gave an empty list, with where each stands
   // (only while distinct_; a hint checked against the descriptor found).
