@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,8 @@
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "Ovr98Fixture.h"
 #include "codelists/Ciselnik.h"
@@ -64,6 +67,33 @@ void SaveUnit(TGeneratedUnit& unit) {
   module.PostAndCloseDataTables();
 }
 
+// Generates the unit and writes it into the data directory in a child
+// process: the memory the generator and the writer used leaves no trace in
+// this one, which reads the files as a program just started would. False
+// (the benchmark marked failed) when the child did not succeed.
+bool SaveGeneratedUnitApart(benchmark::State& state) {
+  const std::string& data = Directory().data;  // made here, shared with the child
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    int code = 0;
+    try {
+      TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
+      SaveUnit(unit);
+    } catch (...) {
+      code = 1;
+    }
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    state.SkipWithError(("the unit could not be written into " + data).c_str());
+    return false;
+  }
+  return true;
+}
+
 void BM_SaveUnit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -88,10 +118,7 @@ void BM_SaveUnit(benchmark::State& state) {
 }
 
 void BM_LoadUnit(benchmark::State& state) {
-  {
-    TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
-    SaveUnit(unit);
-  }
+  if (!SaveGeneratedUnitApart(state)) return;
   size_t divisions = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -127,10 +154,7 @@ std::map<std::string, std::vector<db::Record>> RawRead() {
 }
 
 void BM_RawRead(benchmark::State& state) {
-  {
-    TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
-    SaveUnit(unit);
-  }
+  if (!SaveGeneratedUnitApart(state)) return;
   size_t count = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -149,10 +173,7 @@ void BM_RawRead(benchmark::State& state) {
 }
 
 void BM_RawWrite(benchmark::State& state) {
-  {
-    TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
-    SaveUnit(unit);
-  }
+  if (!SaveGeneratedUnitApart(state)) return;
   const auto rows = RawRead();
   const std::string target = Directory().home + "raw";
   std::filesystem::create_directories(target);
