@@ -235,10 +235,11 @@ const TClassInfo& TEntity::StaticClass() {
 TEntity::~TEntity() { FreeAll(); }
 
 int32_t TEntity::AccumulateSize() {
+  std::vector<TElement*>& items = MutableItems();
   ID = g_visitMark;
   int32_t total = GetSize();
-  for (size_t i = 0; i < MutableItems().size(); ++i) {
-    TElement* child = MutableItems()[i];
+  for (size_t i = 0; i < items.size(); ++i) {
+    TElement* child = items[i];
     if (child && child->ID != g_visitMark) total += child->AccumulateSize();
   }
   return total;
@@ -263,9 +264,10 @@ void TEntity::NotifyChildren() {
 }
 
 void TEntity::Mark() {
+  std::vector<TElement*>& items = MutableItems();
   ID = g_visitMark;
-  for (size_t i = 0; i < MutableItems().size(); ++i) {
-    TElement* child = MutableItems()[i];
+  for (size_t i = 0; i < items.size(); ++i) {
+    TElement* child = items[i];
     if (child && child->ID != g_visitMark) child->Mark();
   }
 }
@@ -277,27 +279,30 @@ int32_t TEntity::GetCount() {
 int32_t TEntity::GetLastIndex() { return GetCount() - 1; }
 
 TElement* TEntity::GetElement(int index) {
+  std::vector<TElement*>& items = MutableItems();
   if (!HasList()) {
     CreateList();
     return nullptr;
   }
-  if (index < 0 || index >= static_cast<int>(MutableItems().size())) ListIndexError(index);
-  return MutableItems()[index];
+  if (index < 0 || index >= static_cast<int>(items.size())) ListIndexError(index);
+  return items[index];
 }
 
 void TEntity::PutElement(int index, TElement* element) {
-  if (MutableItems().empty() && index == 0) {
+  std::vector<TElement*>& items = MutableItems();
+  if (items.empty() && index == 0) {
     CreateList();
-    MutableItems().push_back(element);
+    items.push_back(element);
     return;
   }
-  if (index < 0 || index >= static_cast<int>(MutableItems().size())) ListIndexError(index);
-  MutableItems()[index] = element;
+  if (index < 0 || index >= static_cast<int>(items.size())) ListIndexError(index);
+  items[index] = element;
 }
 
 int TEntity::IndexOf(TElement* element) {
-  auto it = std::find(MutableItems().begin(), MutableItems().end(), element);
-  return it == MutableItems().end() ? -1 : static_cast<int>(it - MutableItems().begin());
+  std::vector<TElement*>& items = MutableItems();
+  auto it = std::find(items.begin(), items.end(), element);
+  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
 void TEntity::FreeTakenChild(TElement* child) {
@@ -313,14 +318,15 @@ void TEntity::FreeTakenChild(TElement* child) {
 }
 
 void TEntity::FreeAll() {
-  if (MutableItems().empty()) return;
-  if (MutableItems().size() > 200) Application().ProcessMessages();
+  std::vector<TElement*>& items = MutableItems();
+  if (items.empty()) return;
+  if (items.size() > 200) Application().ProcessMessages();
   // Each entry leaves the list before its element is destroyed or unlinked,
   // so a failure leaves only the children not yet worked on.
   try {
-    while (!MutableItems().empty()) {
-      TElement* child = MutableItems().back();
-      MutableItems().pop_back();
+    while (!items.empty()) {
+      TElement* child = items.back();
+      items.pop_back();
       if (child) FreeTakenChild(child);
     }
   } catch (const std::exception& e) {
@@ -346,34 +352,37 @@ void TEntity::SetNextElement(TElement* element) {
 }
 
 void TEntity::InsertElement(int index, TElement* element) {
+  std::vector<TElement*>& items = MutableItems();
   if (!element) return;
   if (!HasList()) {
     if (index != 0) return;
     CreateList();
-    MutableItems().push_back(element);
+    items.push_back(element);
     element->AddOwner(this);
     return;
   }
-  if (index < 0 || index > static_cast<int>(MutableItems().size())) ListIndexError(index);
-  MutableItems().insert(MutableItems().begin() + index, element);
+  if (index < 0 || index > static_cast<int>(items.size())) ListIndexError(index);
+  items.insert(items.begin() + index, element);
   element->AddOwner(this);
 }
 
 void TEntity::SetElementToRemove(TElement* element) {
+  std::vector<TElement*>& items = MutableItems();
   if (!element || !HasList()) return;
   try {
     element->RemoveOwner(this);
   } catch (...) {
     rtl::Beep();
   }
-  auto it = std::find(MutableItems().begin(), MutableItems().end(), element);
-  if (it != MutableItems().end()) MutableItems().erase(it);
+  auto it = std::find(items.begin(), items.end(), element);
+  if (it != items.end()) items.erase(it);
 }
 
 void TEntity::DeleteElement(int index) {
-  if (index < 0 || index >= static_cast<int>(MutableItems().size())) return;
-  TElement* element = MutableItems()[index];
-  MutableItems().erase(MutableItems().begin() + index);
+  std::vector<TElement*>& items = MutableItems();
+  if (index < 0 || index >= static_cast<int>(items.size())) return;
+  TElement* element = items[index];
+  items.erase(items.begin() + index);
   if (!element) return;
   try {
     element->RemoveOwner(this);
@@ -383,24 +392,26 @@ void TEntity::DeleteElement(int index) {
 }
 
 void TEntity::FreeElement(TElement* element) {
+  std::vector<TElement*>& items = MutableItems();
   if (!element || !HasList()) return;
   // An element that is not a child is not ours to free.
-  auto it = std::find(MutableItems().begin(), MutableItems().end(), element);
-  if (it == MutableItems().end()) return;
-  FreeElementAt(static_cast<int>(it - MutableItems().begin()));
+  auto it = std::find(items.begin(), items.end(), element);
+  if (it == items.end()) return;
+  FreeElementAt(static_cast<int>(it - items.begin()));
 }
 
 void TEntity::FreeElementAt(int index) {
-  if (index < 0 || index >= static_cast<int>(MutableItems().size())) return;
+  std::vector<TElement*>& items = MutableItems();
+  if (index < 0 || index >= static_cast<int>(items.size())) return;
   try {
-    TElement* element = MutableItems()[index];
-    MutableItems().erase(MutableItems().begin() + index);
+    TElement* element = items[index];
+    items.erase(items.begin() + index);
     if (!element) return;
     if (element->CanBeFreed()) {
       bool ownerAware = element->GetOwnersCount() > 0;
       if (!ownerAware) {
         // Without owner links nothing else knows it stands here again.
-        MutableItems().erase(std::remove(MutableItems().begin(), MutableItems().end(), element), MutableItems().end());
+        items.erase(std::remove(items.begin(), items.end(), element), items.end());
       }
       element->RemoveOwner(this);
       delete element;
@@ -433,10 +444,11 @@ int32_t TEntity::GetWholeCount() {
 }
 
 int32_t TEntity::CountAll() {
+  std::vector<TElement*>& items = MutableItems();
   ID = g_visitMark;
   int32_t sum = 0;
-  for (size_t i = 0; i < MutableItems().size(); ++i) {
-    TElement* child = MutableItems()[i];
+  for (size_t i = 0; i < items.size(); ++i) {
+    TElement* child = items[i];
     if (!child || child->ID == g_visitMark) continue;
     if (auto* ent = dynamic_cast<TEntity*>(child)) sum += ent->CountAll();
     else child->ID = g_visitMark;
@@ -506,15 +518,16 @@ void TQuickEntity::SetNextElement(TElement* element) {
 }
 
 void TQuickEntity::InsertElement(int index, TElement* element) {
+  std::vector<TElement*>& items = MutableItems();
   if (!element) return;
   if (!HasList()) {
     if (index != 0) return;
     CreateList();
-    MutableItems().push_back(element);
+    items.push_back(element);
     return;
   }
-  if (index < 0 || index > static_cast<int>(MutableItems().size())) ListIndexError(index);
-  MutableItems().insert(MutableItems().begin() + index, element);
+  if (index < 0 || index > static_cast<int>(items.size())) ListIndexError(index);
+  items.insert(items.begin() + index, element);
 }
 
 void TQuickEntity::SetClearIt(bool value) {

@@ -1,7 +1,6 @@
 // The checks against the GIS area table P0110 (see KontrolyP0110.h).
 #include "probava/KontrolyP0110.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -33,11 +32,7 @@ bool KodKatastru(const std::string& text, int32_t& kod) {
 }
 
 // Whether a text is the number `n` written in decimals, as IntToStr writes it.
-bool JeCislo(const std::string& text, int64_t n) {
-  char cislice[24];
-  const auto konec = std::to_chars(cislice, cislice + sizeof cislice, n).ptr;
-  return std::string_view(cislice, size_t(konec - cislice)) == text;
-}
+bool JeCislo(const std::string& text, int64_t n) { return rtl::IntDigits(n).View() == text; }
 
 // The columns of the table, looked up once per division.
 struct TSloupce {

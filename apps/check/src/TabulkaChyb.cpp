@@ -1,11 +1,11 @@
 #include "probava/TabulkaChyb.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "AktualniPrvky.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
+#include "rtl/Numbers.h"
 
 void ZalozTabulkuChyb(db::TTable& tabulka) {
   tabulka.Close();
@@ -77,9 +77,7 @@ void Nastav(db::Record& radek, db::TDataSet& tabulka, TSloupec sloupec, std::str
 
 // A number in its decimal digits (as IntToStr writes it), made in place.
 void NastavCislo(db::Record& radek, db::TDataSet& tabulka, TSloupec sloupec, int64_t cislo) {
-  char text[24];
-  const char* konec = std::to_chars(text, text + sizeof text, cislo).ptr;
-  Nastav(radek, tabulka, sloupec, std::string_view(text, size_t(konec - text)));
+  Nastav(radek, tabulka, sloupec, rtl::IntDigits(cislo).View());
 }
 
 void Uzavri(db::Record& radek, db::TDataSet& tabulka, int cislo, const std::string& poznamka) {

@@ -143,7 +143,9 @@ int32_t RoundMensuration(long double value) {
   constexpr long double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   if (value <= lo) return std::numeric_limits<int32_t>::min();
   if (value >= hi) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::rintl(value));  // to nearest, halves to even (the default rounding)
+  // rintl rounds in the current mode, which the program leaves at to-nearest
+  // (halves to even).
+  return static_cast<int32_t>(std::rintl(value));
 }
 
 void NormalizeSpeciesAbbreviation(const std::string& abbreviation, std::string& result) {
@@ -167,8 +169,9 @@ constexpr uint32_t PackedKey(const char* chars, size_t count) {
 }
 
 // Each alias's key with the group of its canonical abbreviation, worked
-// out once from the two tables, in an open-addressed table by key; of two
-// aliases with one key, the one listed first gives the group.
+// out once from kSpeciesAliases and the species table, in an open-addressed
+// table by key; of two aliases with one key, the earlier in kSpeciesAliases
+// gives the group.
 struct TAliasGroups {
   static constexpr size_t kSlots = 512;  // more than twice the aliases
   static_assert(kSlots > 2 * std::size(kSpeciesAliases));

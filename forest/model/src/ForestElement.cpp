@@ -716,7 +716,8 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
 
 void TLesniMnozina::AddNewDistinctElements(const std::vector<std::string>& names) {
   TElement* lastAdded = nullptr;
-  MutableItems().reserve(MutableItems().size() + names.size());
+  std::vector<TElement*>& items = MutableItems();
+  items.reserve(items.size() + names.size());
   for (const std::string& name : names) {
     TElement* e = AsElement(elementClass_->Create());
     if (!e) continue;

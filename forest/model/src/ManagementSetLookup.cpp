@@ -33,6 +33,9 @@ struct TManagementSetRuleCache {
 
 namespace {
 
+// The text a forest type missing from the forest-type table gives.
+std::string MissingForestTypeText(const std::string& lt) { return "Lesni typ \"" + lt + "\" neni v Ravlin."; }
+
 TUnitViewFactory g_unitViewFactory;
 
 void FreeManagementSetRuleCache(TManagementSetRuleCache* cache) { delete cache; }
@@ -213,7 +216,7 @@ int32_t HSForSpecies(const TStandFacts& stand, std::string& errorText, const std
   const std::string lt = stand.group ? stand.group->LT : std::string();
   const int32_t column = types->FindLesTypColumn(lt);
   if (column < 0) {
-    errorText = "Lesni typ \"" + lt + "\" neni v Ravlin.";
+    errorText = MissingForestTypeText(lt);
     return 0;
   }
   THospSoubPhsTable* sets = HospSoubPhsTable(ciselNerion);
@@ -403,7 +406,7 @@ int32_t HospSoubZTabulek(const TRavlinTables& tables, TLesniPrvek* element, cons
   }
   if (!column) column = tables.types->FindLesTypColumn(lt);
   if (*column < 0) {
-    errorText = textWanted ? "Lesni typ \"" + lt + "\" neni v Ravlin." : "-";
+    errorText = textWanted ? MissingForestTypeText(lt) : "-";
     return 0;
   }
   if (!tables.rows) {
@@ -490,7 +493,7 @@ int32_t TLesniPrvek::HSDleKategorii(TEtaz* storey, const std::string& category, 
     size_t voters = 0;
     ForEachVoter(storey, [&voters](const std::string&, int64_t) { ++voters; });
     if (voters == 0) return 0;
-    const std::string missing = "Lesni typ \"" + lt + "\" neni v Ravlin. ";
+    const std::string missing = MissingForestTypeText(lt) + " ";
     errorText.clear();
     errorText.reserve(missing.size() * voters);
     for (size_t i = 0; i < voters; ++i) errorText += missing;

@@ -276,7 +276,6 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames, bo
       CreateList();
       if (!layout.Names.empty()) {
         JmenoStarehoPrvku = layout.Props.back();  // the last name without the prefix and blank
-        pendingColours_.reset();
         pendingCurrent_ = static_cast<int32_t>(layout.Names.size()) - 1;
         SetItemsPending();
       }
@@ -420,7 +419,7 @@ TVlastnosti* TVlastnostiMN::DescriptorAt(const TDescriptorLayout& layout, int pl
 }
 
 bool TVlastnostiMN::ReadColourAt(const TDescriptorLayout& layout, int place, TColor& colour) {
-  if (ItemsPending() && &layout == layout_) {
+  if (HoldsUnmade(layout)) {
     // The descriptors are the layout's names as made, each at its place.
     if (place < 0 || static_cast<size_t>(place) >= layout.Names.size()) return false;
     colour = pendingColours_ ? pendingColours_[static_cast<size_t>(place)] : kColourDefault;
@@ -432,7 +431,7 @@ bool TVlastnostiMN::ReadColourAt(const TDescriptorLayout& layout, int place, TCo
 }
 
 bool TVlastnostiMN::SetColourAt(const TDescriptorLayout& layout, int place, TColor colour) {
-  if (ItemsPending() && &layout == layout_) {
+  if (HoldsUnmade(layout)) {
     const size_t count = layout.Names.size();
     if (place < 0 || static_cast<size_t>(place) >= count) return false;
     if (!pendingColours_) {
@@ -450,7 +449,7 @@ bool TVlastnostiMN::SetColourAt(const TDescriptorLayout& layout, int place, TCol
 }
 
 void TVlastnostiMN::MakeCurrentAt(const TDescriptorLayout& layout, int place) {
-  if (ItemsPending() && &layout == layout_) {
+  if (HoldsUnmade(layout)) {
     pendingCurrent_ = place >= 0 && static_cast<size_t>(place) < layout.Names.size() ? place : -1;
     return;
   }
@@ -468,33 +467,32 @@ void TVlastnostiMN::MakeCurrent(TElement* found) {
   SetAktualniPrvekBezJmena(found);
 }
 
-int TVlastnostiMN::PendingPlaceOf(std::string_view propName) {
-  if (!ItemsPending()) return kAskLookup;
-  const TDescriptorLayout* layout = Layout();
-  return layout ? PlaceOf(*layout, propName) : kAskLookup;
+template <class AtPlace, class AtDescriptor>
+bool TVlastnostiMN::ReachColour(std::string_view propName, AtPlace&& atPlace, AtDescriptor&& atDescriptor) {
+  if (ItemsPending())
+    if (const TDescriptorLayout* layout = Layout()) {
+      // What Lookup finds through the layout, without the descriptors made.
+      const int at = PlaceOf(*layout, propName);
+      if (at != kAskLookup) {
+        MakeCurrentAt(*layout, at);
+        return at >= 0 && atPlace(*layout, at);
+      }
+    }
+  TVlastnosti* d = Descriptor(propName);
+  if (d) atDescriptor(*d);
+  return d != nullptr;
 }
 
 bool TVlastnostiMN::ReadColour(std::string_view propName, TColor& colour) {
-  // What Lookup finds through the layout, without the descriptors made.
-  const int at = PendingPlaceOf(propName);
-  if (at != kAskLookup) {
-    MakeCurrentAt(*layout_, at);
-    return at >= 0 && ReadColourAt(*layout_, at, colour);
-  }
-  TVlastnosti* d = Descriptor(propName);
-  if (d) colour = d->UklBarva;
-  return d != nullptr;
+  return ReachColour(
+      propName, [&](const TDescriptorLayout& layout, int at) { return ReadColourAt(layout, at, colour); },
+      [&](TVlastnosti& d) { colour = d.UklBarva; });
 }
 
 bool TVlastnostiMN::SetColour(std::string_view propName, TColor colour) {
-  const int at = PendingPlaceOf(propName);
-  if (at != kAskLookup) {
-    MakeCurrentAt(*layout_, at);
-    return at >= 0 && SetColourAt(*layout_, at, colour);
-  }
-  TVlastnosti* d = Descriptor(propName);
-  if (d) d->UklBarva = colour;
-  return d != nullptr;
+  return ReachColour(
+      propName, [&](const TDescriptorLayout& layout, int at) { return SetColourAt(layout, at, colour); },
+      [&](TVlastnosti& d) { d.UklBarva = colour; });
 }
 
 TVlastnosti* TVlastnostiMN::AsDescriptor(TElement* found) {

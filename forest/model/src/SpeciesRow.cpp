@@ -209,8 +209,8 @@ std::string TDrevina::GetIMISE() {
   if (IMISE.find(' ') != std::string::npos) IMISE = RemoveSpaces(IMISE);
   if (IMISE == "01") return "0/1";
   if (IMISE.empty()) return "0";
-  // Only these three codes depend on where the row was read from, so that
-  // is looked up for them alone.
+  // "4a", "4b" and "hol" read differently for rows of data source kind 6;
+  // the row's data source kind is asked for those codes alone.
   const bool ctenyJinak = IMISE == "4a" || IMISE == "4b" || IMISE == "hol";
   if (ctenyJinak && GetDataSourceKind() == 6) return IMISE == "hol" ? "0" : "4";
   return IMISE;

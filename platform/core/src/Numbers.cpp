@@ -474,6 +474,10 @@ int32_t StrToInt(std::string_view text) {
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
 
+IntDigits::IntDigits(int64_t value) {
+  size_ = static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_);
+}
+
 int64_t RoundHalfEven(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
 
 int64_t RoundHalfAway(double value) { return static_cast<int64_t>(std::round(value)); }

@@ -402,23 +402,30 @@ class TTwinLookups {
   // list's layout (worked out once per layout met, kept with the twin's
   // place), else by its name. Setting colours changes no list's layout.
   bool Read(const std::string& property, rowio::TColumnPlaces::Place& place, TColor& colour) {
-    const int at = LayoutPlace(property, place);
-    if (at >= 0 && list_->ReadColourAt(*layout_, at, colour)) return FoundAt(at);
-    if (at == TVlastnostiMN::kNoDescriptor) return FoundNone();
-    TVlastnosti* d = ByName(property);
-    if (d) colour = d->UklBarva;
-    return d != nullptr;
+    return Reach(
+        property, place, [&](int at) { return list_->ReadColourAt(*layout_, at, colour); },
+        [&](TVlastnosti& d) { colour = d.UklBarva; });
   }
   bool Set(const std::string& property, rowio::TColumnPlaces::Place& place, TColor colour) {
-    const int at = LayoutPlace(property, place);
-    if (at >= 0 && list_->SetColourAt(*layout_, at, colour)) return FoundAt(at);
-    if (at == TVlastnostiMN::kNoDescriptor) return FoundNone();
-    TVlastnosti* d = ByName(property);
-    if (d) d->UklBarva = colour;
-    return d != nullptr;
+    return Reach(
+        property, place, [&](int at) { return list_->SetColourAt(*layout_, at, colour); },
+        [&](TVlastnosti& d) { d.UklBarva = colour; });
   }
 
  private:
+  // `atPlace(place)` for the descriptor at its place in the layout (false:
+  // the place is no longer the layout's own), else `atDescriptor` for the
+  // one found by name; false when there is none.
+  template <class AtPlace, class AtDescriptor>
+  bool Reach(const std::string& property, rowio::TColumnPlaces::Place& place, AtPlace&& atPlace,
+             AtDescriptor&& atDescriptor) {
+    const int at = LayoutPlace(property, place);
+    if (at >= 0 && atPlace(at)) return FoundAt(at);
+    if (at == TVlastnostiMN::kNoDescriptor) return FoundNone();
+    TVlastnosti* d = ByName(property);
+    if (d) atDescriptor(*d);
+    return d != nullptr;
+  }
   int LayoutPlace(const std::string& property, rowio::TColumnPlaces::Place& place) {
     if (!layout_) return TVlastnostiMN::kAskLookup;
     if (place.Layout != layout_) {

@@ -134,9 +134,14 @@ class TVlastnostiMN : public TLesniMnozina {
   void MakePendingItems() override;
 
  private:
-  // Where the layout puts propName (as PlaceOf) while the descriptors are
-  // unmade and the layout tells; else kAskLookup.
-  int PendingPlaceOf(std::string_view propName);
+  // Whether the list holds its descriptors unmade, by `layout`'s names.
+  bool HoldsUnmade(const TDescriptorLayout& layout) const { return ItemsPending() && &layout == layout_; }
+  // The colour of the descriptor Descriptor finds, made current as
+  // Descriptor makes it: `atPlace(layout, place)` while the descriptors are
+  // unmade and the layout tells the place, else `atDescriptor(descriptor)`;
+  // false when there is none.
+  template <class AtPlace, class AtDescriptor>
+  bool ReachColour(std::string_view propName, AtPlace&& atPlace, AtDescriptor&& atDescriptor);
 
   bool distinct_ = false;
   // The names AddDescriptors gave an empty list, with where each stands

@@ -1,5 +1,6 @@
 #pragma once
 // Number texts and rounding as the users' files and settings write them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +52,16 @@ bool TryStrToInt64(std::string_view text, int64_t& value);
 // As TryStrToInt; an invalid text raises EConvertError.
 int32_t StrToInt(std::string_view text);
 std::string IntToStr(int64_t value);
+// The decimal digits IntToStr writes, held in place (no string made).
+class IntDigits {
+ public:
+  explicit IntDigits(int64_t value);
+  std::string_view View() const { return std::string_view(digits_, size_); }
+
+ private:
+  char digits_[24];
+  size_t size_ = 0;
+};
 
 // Round to the nearest integer, halves to even (the platform's Round).
 int64_t RoundHalfEven(double value);
