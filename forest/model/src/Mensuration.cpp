@@ -553,6 +553,19 @@ void TDrevina::DopoctiDR_TO() {
 
 // ---------------------------------------------------------------- a changed stand-group area
 
+bool TPorostniSkupina::DoplnPodilyEtaziDlePloch() {
+  std::vector<TEtaz*> storeys = Elements<TEtaz>(GetEtazMN());
+  if (storeys.size() == 1) {
+    storeys.front()->PODIL_ET = 100;
+    return true;
+  }
+  const double area = GetPlocha();
+  if (storeys.empty()) return true;
+  if (area < 0.001) return false;
+  for (TEtaz* storey : storeys) storey->PODIL_ET = mensur::Round(static_cast<long double>(storey->ETAZ_PS) / area * 100);
+  return true;
+}
+
 void TPorostniSkupina::PrepocitejPlochyEtazi() {
   TModelSwitches& switches = ModelSwitches();
   if (StaraPlocha < 0.001) {

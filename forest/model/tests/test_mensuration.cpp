@@ -457,6 +457,30 @@ TEST_F(MensurationTest, StoreysFollowAChangedGroupArea) {
   EXPECT_TRUE(ModelSwitches().PlochaTezbyProVsechny);
 }
 
+TEST_F(MensurationTest, StoreySharesFromTheirAreas) {
+  struct Case {
+    double group;
+    std::vector<double> storeys;
+    bool ok;
+    std::vector<int32_t> shares;
+  } cases[] = {
+      {3.0, {1.8, 1.2}, true, {60, 40}},
+      {3.0, {2.0, 1.0}, true, {67, 33}},
+      {0.8, {0.1}, true, {100}},       // a single storey holds the whole group
+      {0.0, {0.5}, true, {100}},
+      {0.0, {0.5, 0.5}, false, {100, 100}},  // no area to share: left as they were
+      {2.0, {0.25, 0.25, 1.5}, true, {12, 12, 75}},  // halves to even
+  };
+  int n = 10;
+  for (const Case& c : cases) {
+    TPorostniSkupina* g = NewGroup(std::to_string(++n), c.group);
+    std::vector<TEtaz*> storeys;
+    for (double ps : c.storeys) storeys.push_back(Storey(g, ps));
+    EXPECT_EQ(g->DoplnPodilyEtaziDlePloch(), c.ok) << c.group;
+    for (size_t i = 0; i < storeys.size(); ++i) EXPECT_EQ(storeys[i]->PODIL_ET, c.shares[i]) << c.group << " " << i;
+  }
+}
+
 TEST_F(MensurationTest, FollowedFinalFellingArea) {
   grp->StaraPlocha = 2.0;
   grp->Plocha = 3.0;

@@ -1054,6 +1054,11 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   void RecalcStoreysWithoutStocks();
   // Fits the storeys to a changed area (Mensuration.cpp).
   virtual void PrepocitejPlochyEtazi();
+  // Each storey's PODIL_ET from its ETAZ_PS and the group's area, in whole
+  // percent, halves to even; a single storey holds 100. For layouts that
+  // carry the storeys' areas but not their shares. False, the shares left
+  // as they are, when the group has several storeys and an area of 0.
+  bool DoplnPodilyEtaziDlePloch();
   // Every storey's ETAZ_PP from the group's area (see the .cpp).
   void ComputeETAZ_PP();
   // What ComputeETAZ_PP would set, storey by storey in the set's order;
