@@ -284,7 +284,9 @@ void ZajistiPorost(TOvr98& Source, TOvr98& Target) {
   }
 }
 
-void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask) {
+namespace {
+
+void NahrajRadekDoCile(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask) {
   Result = 0;
   db::TField* odd = Row.FindField("ODD");
   if (!odd) {
@@ -353,6 +355,35 @@ void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result,
   rtl::ShowMessage("Skupina  " + oddText + dilText + porText + pskText + " není v načítané databázi.");
 }
 
+// The part a list row names, as the user reads it: "12 a 1 1a".
+std::string RowDesignation(db::TDataSet& Row) {
+  std::string out;
+  for (const char* column : {"ODD", "DIL", "POR", "PSK"})
+    if (db::TField* f = Row.FindField(column)) out += (out.empty() ? "" : " ") + f->AsString();
+  return out;
+}
+
+}  // namespace
+
+// Each row of the list is copied all or nothing: a copy cut short leaves the
+// target as before that row (the rows before it stay).
+void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask) {
+  Result = 0;
+  Target.SaveAllOrNothing("kopie " + RowDesignation(Row), [&] {
+    NahrajRadekDoCile(Source, Target, Row, Result, Ask);
+    return true;
+  });
+}
+
+// Each division is copied all or nothing; the divisions copied before a
+// failed one stay, and the run stops there.
 void KopirujVse(TOvr98& Source, TOvr98& Target) {
-  ForEachRow(Source.TB_ODD, [&] { KopirujOddeleni(Source, Target, false); });
+  bool ok = true;
+  ForEachRow(Source.TB_ODD, [&] {
+    if (!ok) return;
+    ok = Target.SaveAllOrNothing("kopie oddělení " + Source.TB_ODD.FieldByName("ODD").AsString(), [&] {
+      KopirujOddeleni(Source, Target, false);
+      return true;
+    });
+  });
 }

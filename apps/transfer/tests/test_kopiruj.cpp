@@ -1,10 +1,15 @@
 // Copies of plan parts from a source data directory into a target one.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "db/Query.h"
+#include "db/SaveJournal.h"
+#include "db/TableFile.h"
 #include "OrdimarTestSupport.h"
 #include "ui/StdCtrls.h"
 
@@ -269,4 +274,113 @@ TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups.at(0).at("X"), "navic");
   EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 1u);
+}
+
+namespace {
+
+// Runs `body` in a child process; its exit status (-1 when it did not exit).
+int KopInChild(const std::function<int()>& body) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// A list row is copied all or nothing: every write of the copy (journal
+// included) fails once, fails with every later write, or ends the process;
+// the target then reads as before the row or as after a clean copy, and a
+// copy that did not succeed leaves it as before and was reported.
+TEST_F(OrdimarTest, AListRowCutAtAnyWriteLeavesTheTargetAsBeforeOrAsAfter) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(fx.DataDir, 3, 500);
+  // The modules open once (opening brings the tables' columns up to date);
+  // each copy runs in a child process of its own from this state.
+  rtl::TScriptedResponder reports;
+  int shown = 0;
+  reports.OnUnexpected = [&](const std::string&) { ++shown; };
+  rtl::SetUserInteraction(&reports);
+  Open();
+  KopListRow list(fx.Home, {"7"});
+  const auto pristine = KopFolderBytes(fx.DataDir);
+  // Read from the files as a new process would (the modules of this one
+  // keep the rows they read).
+  auto unit = [&] {
+    std::map<std::string, std::vector<db::Record>> rows;
+    std::vector<std::string> files(std::begin(kPlanFiles), std::end(kPlanFiles));
+    files.push_back("ID.DB");
+    for (const std::string& f : files) {
+      auto t = db::TableFile::Open(fx.Data(f), db::OpenMode::ReadOnly);
+      for (int64_t i = 0; i < t->RecordCount(); ++i) rows[f].push_back(t->Read(i));
+    }
+    return rows;
+  };
+  // Each file in place (the modules keep their files open); any other goes.
+  auto putBack = [&] {
+    for (auto& e : std::filesystem::directory_iterator(fx.DataDir))
+      if (!pristine.count(e.path().filename().string())) std::filesystem::remove(e.path());
+    for (const auto& [name, b] : pristine)
+      std::ofstream(fx.DataDir + "/" + name, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
+  };
+  const auto before = unit();
+  // 0: copied; 1: failed and reported; 2: failed without a word; 3: closing
+  // the tables wrote what the copy had not.
+  auto copy = [&](const std::function<void()>& prepare) {
+    int result = -1;
+    prepare();
+    try {
+      NahrajRadek(*Src, *Dst, *list.table, result, true);
+    } catch (const std::exception&) {
+      ++shown;
+    }
+    db::FailTableWritesAfter(-1);
+    const int64_t written = db::WritesMade();
+    Dst->PostAndCloseDataTables();
+    if (db::WritesMade() != written) return 3;
+    return shown == 0 && result == 0 ? 0 : shown > 0 ? 1 : 2;
+  };
+  const std::string countFile = fx.Home + "writes.txt";
+  ASSERT_EQ(KopInChild([&] {
+              int64_t start = 0;
+              int code = copy([&] { start = db::WritesMade(); });
+              std::ofstream(countFile) << db::WritesMade() - start;
+              return code;
+            }),
+            0);
+  const auto after = unit();
+  ASSERT_NE(after, before);
+  int64_t writes = 0;
+  std::ifstream(countFile) >> writes;
+  ASSERT_GT(writes, 3);
+  for (db::WriteFailure how : {db::WriteFailure::Once, db::WriteFailure::AllLater, db::WriteFailure::EndProcess}) {
+    for (int64_t n = 0; n <= writes; ++n) {
+      putBack();
+      int status = KopInChild([&] { return copy([&] { db::FailTableWritesAfter(n, how); }); });
+      SCOPED_TRACE("mode " + std::to_string(int(how)) + ", write " + std::to_string(n) + " of " + std::to_string(writes));
+      db::TRecovery r = db::RecoverUnfinishedSave(fx.DataDir);
+      EXPECT_TRUE(r.result == db::TRecoveryResult::Nothing ||
+                  (r.result == db::TRecoveryResult::RolledBack && how == db::WriteFailure::EndProcess));
+      const auto now = unit();
+      if (n == writes) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(now, after);
+      } else {
+        EXPECT_EQ(status, how == db::WriteFailure::EndProcess ? db::kEndedAtWriteStatus : 1);
+        EXPECT_EQ(now, before);
+      }
+    }
+  }
+  Src.reset();
+  Dst.reset();
+  rtl::SetUserInteraction(&rtl::test::Responder());
 }

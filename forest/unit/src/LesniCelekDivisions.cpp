@@ -329,15 +329,20 @@ TOddeleni* TLesniCelek::LoadAndAddOddeleni(int32_t number) {
 bool TLesniCelek::SaveOddeleni(TOddeleni& division) {
   if (GetDataSourceKind() != 2) return false;
   TOvr98* ovr = GetOvr98();
-  if (!ovr->DeleteRemovedRows(division)) return false;
-  // A writer that failed has told the user; the division keeps its flags so
-  // that the save can be repeated.
-  return Paradox98Or("write").UlozZmenyOddeleni(*ovr, division, BezBarev);
+  const TParadox98DivisionIO& io = Paradox98Or("write");
+  // The rows of removed elements go in the same save as the changes: all or
+  // nothing. A writer that failed has told the user; the division keeps its
+  // flags so that the save can be repeated.
+  return ovr->SaveAllOrNothing("oddělení " + std::to_string(division.ODD), [&] {
+    return ovr->DeleteRemovedRows(division) && io.UlozZmenyOddeleni(*ovr, division, BezBarev);
+  });
 }
 
 bool TLesniCelek::DeleteOddeleni(TOddeleni& division) {
   if (GetDataSourceKind() != 2) return false;
-  return GetOvr98()->LocateAndDeleteDivision(division);
+  TOvr98* ovr = GetOvr98();
+  return ovr->SaveAllOrNothing("oddělení " + std::to_string(division.ODD),
+                               [&] { return ovr->LocateAndDeleteDivision(division); });
 }
 
 void TLesniCelek::SaveLHCHeader() {

@@ -1,6 +1,7 @@
 #include "rtl/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -284,12 +285,38 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes) {
       return false;
     }
   }
-  std::error_code ec;
-  fs::rename(tmp, target, ec);
-  if (ec) {
+  if (!ReplaceFileSynced(tmp, target)) {
+    std::error_code ec;
     fs::remove(tmp, ec);
     return false;
   }
+  return true;
+}
+
+bool SyncFile(const std::string& nativePath) {
+  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool SyncFolderOf(const std::string& nativePath) {
+  fs::path folder = fs::path(nativePath).parent_path();
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems cannot sync a folder; the rename stands all the same.
+  ::fsync(fd);
+  ::close(fd);
+  return true;
+}
+
+bool ReplaceFileSynced(const std::string& nativeNew, const std::string& nativeTarget) {
+  if (!SyncFile(nativeNew)) return false;
+  std::error_code ec;
+  fs::rename(nativeNew, nativeTarget, ec);
+  if (ec) return false;
+  SyncFolderOf(nativeTarget);
   return true;
 }
 

@@ -1007,7 +1007,7 @@ void DbfTable::Empty() {
 }
 
 void DbfTable::Flush() {
-  if (mode_ == OpenMode::ReadOnly) return;
+  if (mode_ == OpenMode::ReadOnly || abandoned_) return;
   if (memoDirty_) {
     // Memos are only appended: the new blocks, then the header with the next
     // free block. A file that shrank or was never written is written whole.

@@ -35,10 +35,13 @@ ParadoxTable::ParadoxTable(std::string shown, std::string native, OpenMode mode)
     : TableFile(std::move(shown), mode), native_(std::move(native)) {}
 
 ParadoxTable::~ParadoxTable() {
+  // Data sets close their tables explicitly (the session flushes them and
+  // reports errors); a file object its owner lets go without a flush is
+  // written here, unless a write of it failed before.
   try {
-    if (mode_ != OpenMode::ReadOnly) Flush();
+    if (mode_ != OpenMode::ReadOnly && !abandoned_) Flush();
   } catch (...) {
-    // A destructor cannot report; the caller flushes explicitly to see errors.
+    // Not written again: the owner that skipped the flush sees no error.
   }
 }
 
@@ -797,8 +800,9 @@ constexpr size_t kHeaderPatched = 0x4F;
 }  // namespace
 
 void ParadoxTable::Flush() {
-  // A table whose loading failed has nothing of its own to write.
-  if (mode_ == OpenMode::ReadOnly || !loaded_) return;
+  // A table whose loading failed has nothing of its own to write; one
+  // abandoned writes nothing more.
+  if (mode_ == OpenMode::ReadOnly || !loaded_ || abandoned_) return;
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();

@@ -14,6 +14,7 @@
 
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
+#include "rtl/Files.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -23,26 +24,42 @@ namespace db::detail {
 namespace {
 
 std::atomic<int64_t> g_writesLeft{-1};
+std::atomic<int64_t> g_writesMade{0};
+std::atomic<WriteFailure> g_failure{WriteFailure::AllLater};
 
-// Counts a write; false when writes are made to fail.
+}  // namespace
+
 bool MayWrite() {
+  ++g_writesMade;
   int64_t left = g_writesLeft.load();
   while (left >= 0) {
-    if (left == 0) return false;
+    if (left == 0) {
+      switch (g_failure.load()) {
+        case WriteFailure::EndProcess: ::_exit(kEndedAtWriteStatus);
+        case WriteFailure::Once: g_writesLeft = -1; break;
+        case WriteFailure::AllLater: break;
+      }
+      NoteWriteFailure();
+      return false;
+    }
     if (g_writesLeft.compare_exchange_weak(left, left - 1)) return true;
   }
   return true;
 }
 
-}  // namespace
+void FailWritesAfter(int64_t writes, WriteFailure how) {
+  g_failure = how;
+  g_writesLeft = writes;
+}
 
-void FailWritesAfter(int64_t writes) { g_writesLeft = writes; }
+int64_t WritesCounted() { return g_writesMade.load(); }
 
 LockedFile::~LockedFile() { Close(); }
 
 void LockedFile::Open(const std::string& nativePath, const std::string& shownName, OpenMode& mode) {
   Close();
   shown_ = shownName;
+  native_ = nativePath;
   int flags = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
   fd_ = ::open(nativePath.c_str(), flags | O_CLOEXEC);
   if (fd_ < 0 && mode == OpenMode::Shared && (errno == EACCES || errno == EROFS)) {
@@ -108,19 +125,27 @@ void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
 }
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
+  JournalBeforeWrite(native_, offset, size);
   if (!MayWrite()) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw EDatabaseError("Cannot write table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
+    if (n <= 0) {
+      NoteWriteFailure();
+      throw EDatabaseError("Cannot write table: " + std::string(std::strerror(errno)) + ".\nTable: " + shown_);
+    }
     done += size_t(n);
   }
 }
 
 void LockedFile::Truncate(uint64_t size) {
+  JournalBeforeTruncate(native_, size);
   if (!MayWrite()) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
-  if (::ftruncate(fd_, off_t(size)) != 0) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+  if (::ftruncate(fd_, off_t(size)) != 0) {
+    NoteWriteFailure();
+    throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+  }
 }
 
 void LockedFile::Sync() {
@@ -155,6 +180,8 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   // A new file renamed over the old one: an interrupted write leaves the old
   // file, and a failed one leaves no temporary file behind.
   std::string tmp = nativePath + ".~tmp";
+  JournalBeforeReplace(tmp);
+  JournalBeforeReplace(nativePath);
   std::error_code ec;
   bool ok = MayWrite();
   if (ok) {
@@ -163,16 +190,18 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
     if (ok) f.write(bytes.data(), std::streamsize(bytes.size()));
     if (ok) f.close();
     ok = ok && bool(f);
+    if (!ok) NoteWriteFailure();
   }
   if (ok) {
-    fs::rename(tmp, nativePath, ec);
-    ok = !ec;
+    ok = rtl::ReplaceFileSynced(tmp, nativePath);
+    if (!ok) NoteWriteFailure();
   }
   if (!ok) fs::remove(tmp, ec);
   return ok;
 }
 
 bool WriteNew(const std::string& nativePath, const std::string& bytes) {
+  JournalBeforeReplace(nativePath);
   std::error_code ec;
   bool ok = MayWrite();
   if (ok) {
@@ -181,6 +210,7 @@ bool WriteNew(const std::string& nativePath, const std::string& bytes) {
     if (ok) f.write(bytes.data(), std::streamsize(bytes.size()));
     if (ok) f.close();
     ok = ok && bool(f);
+    if (!ok) NoteWriteFailure();
   }
   if (!ok) fs::remove(nativePath, ec);
   return ok;
@@ -217,6 +247,7 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   size_ = kUnknown;  // unknown until the writes are done
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
+    JournalBeforeWrite(nativePath, offset, data.size());
     if (!MayWrite()) {
       ok = false;
       break;
@@ -225,14 +256,23 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
     while (ok && done < data.size()) {
       ssize_t n = ::pwrite(fd_, data.data() + done, data.size() - done, off_t(offset + done));
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) ok = false;
-      else done += size_t(n);
+      if (n <= 0) {
+        ok = false;
+        NoteWriteFailure();
+      } else {
+        done += size_t(n);
+      }
     }
   }
   uint64_t size = expectedSize;
   for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
   if (ok && finalSize != UINT64_MAX && finalSize < size) {
-    ok = MayWrite() && ::ftruncate(fd_, off_t(finalSize)) == 0;
+    JournalBeforeTruncate(nativePath, finalSize);
+    ok = MayWrite();
+    if (ok && ::ftruncate(fd_, off_t(finalSize)) != 0) {
+      ok = false;
+      NoteWriteFailure();
+    }
     size = finalSize;
   }
   if (!ok) Close();
@@ -261,6 +301,8 @@ bool ReadWhole(const std::string& nativePath, std::string& bytes) {
 
 void RemoveNative(const std::string& nativePath) {
   std::error_code ec;
+  if (!fs::exists(nativePath, ec)) return;
+  JournalBeforeReplace(nativePath);
   fs::remove(nativePath, ec);
 }
 

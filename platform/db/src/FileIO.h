@@ -43,12 +43,29 @@ class LockedFile {
  private:
   int fd_ = -1;
   std::string shown_;
+  std::string native_;
 };
 
-// For tests of the failure paths: after `writes` more writes every write of a
-// table file fails, as if the process had died there (-1: none fails). A
-// write is one positioned write, one truncation, or one whole-file write.
-void FailWritesAfter(int64_t writes);
+// For tests of the failure paths: after `writes` more writes the next write
+// fails (alone or with every later one) or ends the process (-1: none
+// fails). A write is one positioned write, one truncation, one whole-file
+// write, one removal or rename, or one append to the save journal.
+void FailWritesAfter(int64_t writes, WriteFailure how = WriteFailure::AllLater);
+// Counts a write; false when it is made to fail (the failure is noted for
+// the save under way).
+bool MayWrite();
+int64_t WritesCounted();
+
+// The save journal's view of the writes (SaveJournal.cpp), called before a
+// write changes a file so that the bytes it overwrites are kept first; each
+// does nothing while no save is under way and raises EDatabaseError when the
+// journal cannot be written (the file is then left untouched).
+void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, uint64_t size);
+void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
+// The file is about to be replaced whole, renamed over, renamed away or removed.
+void JournalBeforeReplace(const std::string& nativePath);
+// A write of the save failed: the save fails even where the writer recovers.
+void NoteWriteFailure();
 
 // Native path of a file beside `tablePath` with extension `ext`, found
 // without regard to case; the name as given (upper-case extension) when none exists.

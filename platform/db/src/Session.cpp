@@ -5,6 +5,7 @@
 #include "../sql/SqlEngine.h"
 #include "db/Aliases.h"
 #include "db/Query.h"
+#include "db/SaveJournal.h"
 #include "db/Table.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
@@ -71,10 +72,42 @@ std::shared_ptr<TableHandle> TSession::AcquireTable(const std::string& path, Ope
 }
 
 void TSession::ReleaseTable(std::shared_ptr<TableHandle>& handle) {
+  // The last holder closes the table: what it holds unwritten is written
+  // here, where a failure can be reported. A table whose write failed is
+  // not written again when its file object goes.
+  if (handle && handle.use_count() == 1 && handle->file) {
+    try {
+      handle->file->Flush();
+    } catch (...) {
+      handle->file->Abandon();
+      std::shared_ptr<TableHandle> gone = std::move(handle);
+      gone.reset();
+      for (auto it = tables_.begin(); it != tables_.end();) {
+        if (it->second.handle.expired()) it = tables_.erase(it);
+        else ++it;
+      }
+      throw;
+    }
+  }
   handle.reset();
   for (auto it = tables_.begin(); it != tables_.end();) {
     if (it->second.handle.expired()) it = tables_.erase(it);
     else ++it;
+  }
+}
+
+void TSession::ReopenTables(const std::function<bool(const std::string& nativePath)>& which) {
+  for (auto& [key, entry] : tables_) {
+    std::shared_ptr<TableHandle> h = entry.handle.lock();
+    if (!h || !h->file || h->file->Format() == TableFormat::Memory || !which(rtl::LocalPath(h->file->Path()))) continue;
+    h->file->Abandon();
+    try {
+      h->file = TableFile::Open(h->file->Path(), entry.mode);
+    } catch (...) {
+      // Left as it is, dropped: the data sets see the rows it held until
+      // they close, and nothing of it is written.
+    }
+    ++h->generation;
   }
 }
 
@@ -174,6 +207,8 @@ void TDatabase::Open() {
   }
   inTransaction_ = false;
   connected_ = true;
+  // A save another program left unfinished in the folder is put back first.
+  if (!sql) CheckUnfinishedSave(Directory());
 }
 
 void TDatabase::Close() {

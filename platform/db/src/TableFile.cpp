@@ -215,7 +215,8 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
   for (const std::string& o : aside) fs::remove(o + ".~old", ec);
 }
 
-void FailTableWritesAfter(int64_t writes) { detail::FailWritesAfter(writes); }
+void FailTableWritesAfter(int64_t writes, WriteFailure how) { detail::FailWritesAfter(writes, how); }
+int64_t WritesMade() { return detail::WritesCounted(); }
 
 TableFile::~TableFile() = default;
 

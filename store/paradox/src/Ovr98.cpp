@@ -1,5 +1,7 @@
 #include "store/Ovr98.h"
 
+#include "db/SaveJournal.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -213,7 +215,13 @@ std::string ManagementSetFolderOf(const std::string& dataDirectory) {
   return dataDirectory.substr(0, i + 1) + "PHS";
 }
 
-TOvr98::TOvr98() { SetUpComponents(); }
+void ReportUnfinishedSave(const db::TRecovery& r);
+
+TOvr98::TOvr98() {
+  // Opening a data directory puts back a save another program left unfinished there and says so.
+  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
+  SetUpComponents();
+}
 
 TOvr98::~TOvr98() { FormDestroy(); }
 

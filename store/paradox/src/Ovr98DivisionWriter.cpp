@@ -414,8 +414,14 @@ void PridejZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev) {
 
 // ---- Divisions
 
-void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
-  TOddeleni& odd = *Oddeleni;
+namespace {
+
+std::string DivisionUnit(const TOddeleni& odd) { return "oddělení " + std::to_string(odd.ODD); }
+
+// Appends a division never stored; false when a row could not be written
+// (reported).
+bool PridejOddeleni_DB98(TOddeleni& odd, TOvr98& Ovr98, bool BezBarev) {
+  const int errorsBefore = Ovr98.RowWriteErrors;
   TStatusControl* box = DivisionProgressBox(odd);
   const std::string number = std::to_string(odd.ODD);
   ShowStatusText("V UlozOddeleni_DB98 " + number, box);
@@ -444,15 +450,12 @@ void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
   ShowStatusText("Pred afterInsert " + number, box);
   detached.Restore();
   ShowStatusText("Koncim UlozOddeleni_DB98 " + number, box);
+  return Ovr98.RowWriteErrors == errorsBefore;
 }
 
-bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
-  TOddeleni& odd = *Oddeleni;
+bool UlozZmenyOddeleniVUlozeni(TOddeleni& odd, TOvr98& Ovr98, bool BezBarev) {
   const int errorsBefore = Ovr98.RowWriteErrors;
-  if (odd.RId == -1) {
-    UlozOddeleni_DB98(&odd, Ovr98, BezBarev);
-    return Ovr98.RowWriteErrors == errorsBefore;
-  }
+  if (odd.RId == -1) return PridejOddeleni_DB98(odd, Ovr98, BezBarev);
   const std::string notFound = " Nepodařilo se mi nastavit oddělení " + std::to_string(odd.ODD) +
                                " pravděpodobně není vyplněna vazba v tabulce ODDELENI.DB. Změny nebudou uloženy.";
   if (!Ovr98.GotoDivisionRow(odd)) {
@@ -481,4 +484,20 @@ bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
     flushes.Finish();
   });
   return writer.Ok() && Ovr98.RowWriteErrors == errorsBefore;
+}
+
+}  // namespace
+
+// Each division is saved all or nothing: a failed save leaves the tables as
+// before it (reported), never a division half written.
+void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  const int errorsBefore = Ovr98.RowWriteErrors;
+  bool ok = Ovr98.SaveAllOrNothing(DivisionUnit(*Oddeleni),
+                                   [&] { return PridejOddeleni_DB98(*Oddeleni, Ovr98, BezBarev); });
+  if (!ok && Ovr98.RowWriteErrors == errorsBefore) ++Ovr98.RowWriteErrors;
+}
+
+bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  return Ovr98.SaveAllOrNothing(DivisionUnit(*Oddeleni),
+                                [&] { return UlozZmenyOddeleniVUlozeni(*Oddeleni, Ovr98, BezBarev); });
 }

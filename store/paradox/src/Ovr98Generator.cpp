@@ -7,6 +7,8 @@
 #include "rtl/Colors.h"
 #include "store/Ovr98Sample.h"
 
+#include "rtl/StringList.h"
+
 namespace {
 
 // A small generator of its own, so the same seed gives the same tree with

@@ -59,5 +59,13 @@ bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
 bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
 bool ReadFileBytes(std::string_view path, std::string& bytes);
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
+// Puts a file written whole beside its target in the target's place, durably:
+// the new file's bytes reach the disk before the rename, and the folder's
+// entry after it, so that a power cut leaves the old file or the new one,
+// never an empty one. Native paths; false (the new file left as it is) when
+// a step fails.
+bool SyncFile(const std::string& nativePath);
+bool SyncFolderOf(const std::string& nativePath);
+bool ReplaceFileSynced(const std::string& nativeNew, const std::string& nativeTarget);
 
 }  // namespace rtl

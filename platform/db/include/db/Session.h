@@ -1,6 +1,7 @@
 #pragma once
 // The engine session: table passwords, the databases (aliases of a folder of
 // tables) and the table files open in the process.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,10 @@ class TSession : public TObject {
   // Closes the shared file of a table so that its files may be replaced;
   // ELockError while a data set holds it.
   void CheckTableFree(const std::string& path);
+  // Opens anew the tables whose native path `which` names, dropping what
+  // their file objects held unwritten (their files were put back under
+  // them); the data sets holding them read the rows afresh.
+  void ReopenTables(const std::function<bool(const std::string& nativePath)>& which);
 
   // The database a query opens when it names an SQL alias directly (the
   // session keeps it connected until it goes away).

@@ -170,6 +170,10 @@ class TableFile {
   virtual void Empty() = 0;
   // Writes every posted change to the files.
   virtual void Flush() = 0;
+  // Drops every change not written yet: nothing of this object is written
+  // any more (its files were put back under it, or its write failed).
+  virtual void Abandon() { abandoned_ = true; }
+  bool Abandoned() const { return abandoned_; }
 
   // Primary key: the first KeyFieldCount() fields (0 for none).
   int KeyFieldCount() const { return keyFieldCount_; }
@@ -211,6 +215,7 @@ class TableFile {
   int keyFieldCount_ = 0;
   bool czechCollation_ = false;
   uint64_t changes_ = 0;
+  bool abandoned_ = false;
 
  private:
   std::deque<RowChange> journal_;
@@ -227,9 +232,15 @@ void RemovePassword(std::string_view password);
 void SetFixedCreationTime(uint32_t secondsSince1970);
 uint32_t TableCreationTime();
 
-// For tests of failure paths: after `writes` more writes every write of a
-// table file fails, as if the process had died there (-1: none fails).
-void FailTableWritesAfter(int64_t writes);
+// For tests of failure paths: after `writes` more writes of files (tables,
+// indexes, memos, the save journal) the next write fails, alone (Once) or
+// with every later one (AllLater, as on a full disk), or the process ends
+// there with status kEndedAtWriteStatus, as if it had died (-1: none fails).
+enum class WriteFailure { AllLater, Once, EndProcess };
+constexpr int kEndedAtWriteStatus = 86;
+void FailTableWritesAfter(int64_t writes, WriteFailure how = WriteFailure::AllLater);
+// The writes of files counted so far in the process.
+int64_t WritesMade();
 std::vector<std::string> RegisteredPasswords();
 
 }  // namespace db

@@ -1,0 +1,235 @@
+// Saves of a division are all or nothing: every write of the save (tables,
+// indexes, memos, the journal) is made to fail once, to fail with every later
+// write (a full disk), and to end the process; afterwards the unit reads as
+// before the save or as after a clean one, never a mix, and a save that did
+// not succeed leaves it as before and was reported.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "Ovr98Fixture.h"
+#include "Ovr98StructureSupport.h"
+#include "codelists/Ciselnik.h"
+#include "db/SaveJournal.h"
+#include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+
+using namespace store::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <class E, class S>
+std::vector<E*> Children(S* set) {
+  std::vector<E*> out;
+  for (int i = 0; i < set->GetPocetPrvku(); ++i) out.push_back(static_cast<E*>(set->At(i)));
+  return out;
+}
+
+// The tables a save of a division writes, row by row: a table that does not
+// open fails the test.
+const char* const kDivisionTables[] = {"LHC.DB",    "ODDELENI.DB", "DILEC.DB",   "POROST.DB",  "PS.DB",
+                                       "ETAZ.DB",   "DREVINA.DB",  "POSKOZ.DB",  "NAVRH.DB",   "PS_POZN.DB",
+                                       "BEZLESI.DB", "JINE_POZ.DB", "OST_POZ.DB", "PREKRYV.DB", "POR_POZN.DB",
+                                       "ID.DB"};
+using UnitRows = std::map<std::string, TableRows>;
+
+UnitRows ReadUnit(const std::string& dir) {
+  UnitRows out;
+  for (const char* name : kDivisionTables) {
+    try {
+      out[name] = ReadTableRows(dir + "/" + name);
+    } catch (const std::exception& ex) {
+      ADD_FAILURE() << name << ": " << ex.what();
+    }
+  }
+  return out;
+}
+
+// Puts the files back as they were, each in place (the module the test holds
+// open keeps its files), and removes any other.
+void PutFolderBack(const std::string& dir, const std::map<std::string, std::string>& bytes) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file() && !bytes.count(e.path().filename().string())) fs::remove(e.path());
+  for (const auto& [name, b] : bytes)
+    std::ofstream(fs::path(dir) / name, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
+}
+
+// How a save ended in the process that ran it.
+enum Outcome { kSaved = 0, kFailedAndReported = 1, kFailedSilently = 2, kWroteAtClose = 3 };
+
+// Runs `body` in a child process; its exit status (-1 when it did not exit).
+int InChild(const std::function<int()>& body) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* ModeName(db::WriteFailure how) {
+  return how == db::WriteFailure::Once ? "once" : how == db::WriteFailure::AllLater ? "all later" : "process ended";
+}
+
+enum class Save { EditDivision, DeleteDivision };
+
+// A generated unit stored, and the module open on it with the last division
+// read and, for an edit, changed: one stand deleted and values changed in
+// POROST, PS, ETAZ and DREVINA. Each save runs in a child process of its
+// own, from this same state.
+struct SaveCase {
+  Ovr98Fixture fx;
+  std::unique_ptr<TOvr98> module;
+  std::unique_ptr<TOddeleni> division;
+  rtl::TScriptedResponder reports;
+  int shown = 0;
+  Save what;
+
+  explicit SaveCase(Save w) : what(w) {
+    CreateDataTables98(fx.DataDir);
+    RegisterCodeListClasses();
+    RegisterPlanClasses();
+    ResetModelSwitches();
+    TGeneratedUnit unit = GenerateUnit(5, 50);
+    EXPECT_GE(unit.Divisions.size(), 2u);
+    EXPECT_EQ(InChild([&] {
+                TOvr98 m;
+                m.FormCreate();
+                bool ok = true;
+                for (auto& d : unit.Divisions) ok = UlozZmenyOddeleni_DB98(d.get(), m, false) && ok;
+                return ok ? 0 : 1;
+              }),
+              0);
+    reports.OnUnexpected = [&](const std::string&) { ++shown; };
+    rtl::SetUserInteraction(&reports);
+    module = std::make_unique<TOvr98>();
+    module->FormCreate();
+    module->TB_ODD.Last();
+    TOddeleni* read = nullptr;
+    NactiOddeleni_DB98(read, *module, false);
+    division.reset(read);
+    if (what == Save::DeleteDivision) return;
+    TDilec* compartment = division->GetDilecMN()->At(0);
+    compartment->DeletePorost(compartment->GetPorostMN()->At(0));
+    for (TDilec* c : Children<TDilec>(division->GetDilecMN()))
+      for (TPorost* p : Children<TPorost>(c->GetPorostMN())) {
+        p->SetPropValue("LES_OBL", "42");
+        p->BylEditovan = true;
+        TPorostniSkupina* g = p->GetPorostniSkupinaMN()->At(0);
+        g->SetPropValue("PRIB_VZD", "4");
+        g->BylEditovan = true;
+        TEtaz* storey = g->GetEtazMN()->At(0);
+        storey->SetPropValue("VEK", std::to_string(storey->VEK + 5));
+        storey->BylEditovan = true;
+        if (storey->GetDrevinaMN()->GetPocetPrvku() > 0) {
+          TDrevina* species = storey->GetDrevinaMN()->At(0);
+          species->SetPropValue("VYSKA", "31");
+          species->BylEditovan = true;
+        }
+      }
+  }
+  ~SaveCase() {
+    division.reset();
+    module.reset();
+    rtl::SetUserInteraction(&rtl::test::Responder());
+    ResetModelSwitches();
+  }
+
+  // The save, in the child process; `prepare` runs just before it. Closing
+  // the tables afterwards must write nothing: every write belongs to the save.
+  Outcome Run(const std::function<void()>& prepare) {
+    TOvr98& m = *module;
+    const std::string unit = "oddělení " + std::to_string(division->ODD);
+    bool ok = false;
+    prepare();
+    try {
+      ok = what == Save::EditDivision
+               ? m.SaveAllOrNothing(unit, [&] {
+                   return m.DeleteRemovedRows(*division) && UlozZmenyOddeleni_DB98(division.get(), m, false);
+                 })
+               : m.SaveAllOrNothing(unit, [&] { return m.LocateAndDeleteDivision(*division); });
+    } catch (const std::exception&) {
+      ++shown;  // the caller reports what the writer raised
+    }
+    db::FailTableWritesAfter(-1);
+    const int64_t written = db::WritesMade();
+    m.PostAndCloseDataTables();
+    if (db::WritesMade() != written) return kWroteAtClose;
+    return ok ? kSaved : shown > 0 ? kFailedAndReported : kFailedSilently;
+  }
+};
+
+// Drives `what` through every write of the save in every failure mode.
+void EveryWriteOfTheSave(Save what) {
+  SaveCase c(what);
+  const std::string dir = c.fx.DataDir;
+  const auto pristine = FolderBytes(dir);
+  const UnitRows before = ReadUnit(dir);
+  // A clean save: the state after, and the number of writes it makes.
+  const std::string countFile = c.fx.Home + "writes.txt";
+  ASSERT_EQ(InChild([&] {
+              int64_t start = 0;
+              Outcome o = c.Run([&] { start = db::WritesMade(); });
+              std::ofstream(countFile) << db::WritesMade() - start;
+              return int(o);
+            }),
+            kSaved);
+  const UnitRows after = ReadUnit(dir);
+  ASSERT_NE(before, after);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / db::kSaveJournalName));
+  int64_t writes = 0;
+  std::ifstream(countFile) >> writes;
+  ASSERT_GT(writes, 3);
+
+  for (db::WriteFailure how : {db::WriteFailure::Once, db::WriteFailure::AllLater, db::WriteFailure::EndProcess}) {
+    for (int64_t n = 0; n <= writes; ++n) {
+      PutFolderBack(dir, pristine);
+      int status = InChild([&] { return int(c.Run([&] { db::FailTableWritesAfter(n, how); })); });
+      SCOPED_TRACE(std::string(ModeName(how)) + ", write " + std::to_string(n) + " of " + std::to_string(writes));
+      // The next program to open the directory puts an unfinished save back.
+      db::TRecovery r = db::RecoverUnfinishedSave(dir);
+      EXPECT_TRUE(r.result == db::TRecoveryResult::Nothing ||
+                  (r.result == db::TRecoveryResult::RolledBack && how == db::WriteFailure::EndProcess));
+      EXPECT_FALSE(fs::exists(fs::path(dir) / db::kSaveJournalName));
+      const UnitRows now = ReadUnit(dir);
+      if (n == writes) {
+        // No write failed: the save is whole.
+        EXPECT_EQ(status, kSaved);
+        EXPECT_EQ(now, after);
+      } else if (how == db::WriteFailure::EndProcess) {
+        EXPECT_EQ(status, db::kEndedAtWriteStatus);
+        EXPECT_EQ(now, before);
+      } else {
+        EXPECT_EQ(status, kFailedAndReported);
+        EXPECT_EQ(now, before);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(Ovr98Saves, ADivisionSaveCutAtAnyWriteLeavesTheUnitAsBeforeOrAsAfter) { EveryWriteOfTheSave(Save::EditDivision); }
+
+TEST(Ovr98Saves, ADivisionDeletionCutAtAnyWriteLeavesTheUnitAsBeforeOrAsAfter) {
+  EveryWriteOfTheSave(Save::DeleteDivision);
+}
