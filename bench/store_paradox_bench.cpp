@@ -192,8 +192,47 @@ void BM_RawWrite(benchmark::State& state) {
   }
 }
 
+// One division of the saved unit changed as a user changes it (a stand
+// deleted, the age of every storey edited) and saved as Silvarex saves it,
+// up to every table written and closed: the save a user waits for.
+void BM_SaveDivision(benchmark::State& state) {
+  if (!SaveGeneratedUnitApart(state)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto module = std::make_unique<TOvr98>();
+    module->FormCreate();
+    module->TB_ODD.First();
+    TOddeleni* read = nullptr;
+    NactiOddeleni_DB98(read, *module, false);
+    std::unique_ptr<TOddeleni> d(read);
+    TDilec* compartment = d->GetDilecMN()->At(0);
+    compartment->DeletePorost(compartment->GetPorostMN()->At(0));
+    for (int c = 0; c < d->GetDilecMN()->GetPocetPrvku(); ++c)
+      for (int p = 0; p < d->GetDilecMN()->At(c)->GetPorostMN()->GetPocetPrvku(); ++p) {
+        TPorost* stand = d->GetDilecMN()->At(c)->GetPorostMN()->At(p);
+        for (int g = 0; g < stand->GetPorostniSkupinaMN()->GetPocetPrvku(); ++g) {
+          TEtaz* storey = stand->GetPorostniSkupinaMN()->At(g)->GetEtazMN()->At(0);
+          storey->VEK += 1;
+          storey->BylEditovan = true;
+        }
+      }
+    TrimHeap();
+    state.ResumeTiming();
+    const std::string unit = "oddělení " + std::to_string(d->ODD);
+    bool ok = module->SaveAllOrNothing(
+        unit, [&] { return module->DeleteRemovedRows(*d) && UlozZmenyOddeleni_DB98(d.get(), *module, false); });
+    module->PostAndCloseDataTables();
+    state.PauseTiming();
+    if (!ok) state.SkipWithError("the division was not saved");
+    d.reset();
+    module.reset();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveDivision)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);

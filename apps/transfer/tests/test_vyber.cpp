@@ -230,15 +230,12 @@ TEST_F(VyberTest, NoToTheColumnRepairEndsTheProgramAndCopiesNothingMore) {
   EXPECT_TRUE(Application().Terminated());
   delete window;
   window = nullptr;
-  // Division 7 down to its stand stays; no stand group, nothing of division 8.
-  ASSERT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 1u);
-  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).at(0).at("ODD"), "7");
-  EXPECT_EQ(Rows(fx.Data("DILEC.DB")).size(), 1u);
-  EXPECT_EQ(Rows(fx.Data("POROST.DB")).size(), 1u);
-  for (const char* f : {"PS.DB", "ETAZ.DB", "DREVINA.DB"}) EXPECT_EQ(Rows(fx.Data(f)).size(), 0u) << f;
+  // Division 7, the one under way, is put back whole; nothing of division 8.
+  for (const char* f : {"ODDELENI.DB", "DILEC.DB", "POROST.DB", "PS.DB", "ETAZ.DB", "DREVINA.DB"})
+    EXPECT_EQ(Rows(fx.Data(f)).size(), 0u) << f;
 }
 
-TEST_F(VyberTest, ValueThatDoesNotConvertIsReportedOnceAndEarlierRowsStay) {
+TEST_F(VyberTest, ValueThatDoesNotConvertIsReportedOnceAndTheDivisionUnderWayIsPutBack) {
   using store::test::F;
   SourceWithColumnX("abc");
   Ovr98Fixture::Create(fx.Data("PS.DB"),
@@ -255,8 +252,5 @@ TEST_F(VyberTest, ValueThatDoesNotConvertIsReportedOnceAndEarlierRowsStay) {
   EXPECT_FALSE(Application().Terminated());
   delete window;
   window = nullptr;
-  ASSERT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 1u);
-  EXPECT_EQ(Rows(fx.Data("DILEC.DB")).size(), 1u);
-  EXPECT_EQ(Rows(fx.Data("POROST.DB")).size(), 1u);
-  EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 0u);
+  for (const char* f : {"ODDELENI.DB", "DILEC.DB", "POROST.DB", "PS.DB"}) EXPECT_EQ(Rows(fx.Data(f)).size(), 0u) << f;
 }

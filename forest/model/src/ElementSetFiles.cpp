@@ -42,9 +42,7 @@ bool QavFileTime(const std::string& path, fs::file_time_type& time) {
 
 // Puts `from` in the place of `to` in one step (an existing `to` is replaced).
 bool ReplaceQavFile(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::rename(rtl::LocalPath(from), rtl::LocalPath(to), ec);
-  return !ec;
+  return rtl::ReplaceFileSynced(rtl::LocalPath(from), rtl::LocalPath(to));
 }
 
 // The file a save writes first, beside the model file.

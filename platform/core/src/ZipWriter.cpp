@@ -147,8 +147,7 @@ bool TZipWriter::Add(const std::string& mask) {
                                                                                       : zeWrite);
   }
   }
-  fs::rename(temp, target, ec);
-  if (ec) {
+  if (!ReplaceFileSynced(temp, target)) {
     fs::remove(temp, ec);
     errCode_ = zeWrite;
     return false;

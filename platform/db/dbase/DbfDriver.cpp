@@ -7,6 +7,7 @@
 #include "DbfTable.h"
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
+#include "rtl/Files.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -187,7 +188,7 @@ void Restructure(const std::string& shown, const std::string& native, const std:
   }
   Delete(native);
   for (fs::directory_iterator it(work, ec), end; !ec && it != end; it.increment(ec))
-    fs::rename(it->path(), p.parent_path() / it->path().filename(), ec);
+    rtl::ReplaceFileSynced(it->path().string(), (p.parent_path() / it->path().filename()).string());
   fs::remove_all(work, ec);
 }
 

@@ -26,6 +26,8 @@ namespace {
 std::atomic<int64_t> g_writesLeft{-1};
 std::atomic<int64_t> g_writesMade{0};
 std::atomic<WriteFailure> g_failure{WriteFailure::AllLater};
+std::string g_failFile;
+WriteFailure g_failFileHow = WriteFailure::Once;
 
 }  // namespace
 
@@ -47,7 +49,22 @@ bool MayWrite() {
   return true;
 }
 
+bool MayWriteTo(const std::string& nativePath) {
+  if (!g_failFile.empty() && fs::path(nativePath).filename().string() == g_failFile) {
+    // The first write of the file named is made to fail.
+    g_failFile.clear();
+    FailWritesAfter(0, g_failFileHow);
+  }
+  return MayWrite();
+}
+
+void FailWritesOf(const std::string& fileName, WriteFailure how) {
+  g_failFile = fileName;
+  g_failFileHow = how;
+}
+
 void FailWritesAfter(int64_t writes, WriteFailure how) {
+  if (writes < 0) g_failFile.clear();
   g_failure = how;
   g_writesLeft = writes;
 }
@@ -126,7 +143,7 @@ void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
   JournalBeforeWrite(native_, offset, size);
-  if (!MayWrite()) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+  if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   size_t done = 0;
   while (done < size) {
     ssize_t n = ::pwrite(fd_, data + done, size - done, off_t(offset + done));
@@ -141,7 +158,7 @@ void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
 
 void LockedFile::Truncate(uint64_t size) {
   JournalBeforeTruncate(native_, size);
-  if (!MayWrite()) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
+  if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   if (::ftruncate(fd_, off_t(size)) != 0) {
     NoteWriteFailure();
     throw EDatabaseError("Cannot write table.\nTable: " + shown_);
@@ -183,7 +200,7 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   JournalBeforeReplace(tmp);
   JournalBeforeReplace(nativePath);
   std::error_code ec;
-  bool ok = MayWrite();
+  bool ok = MayWriteTo(nativePath);
   if (ok) {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     ok = bool(f);
@@ -203,7 +220,7 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
 bool WriteNew(const std::string& nativePath, const std::string& bytes) {
   JournalBeforeReplace(nativePath);
   std::error_code ec;
-  bool ok = MayWrite();
+  bool ok = MayWriteTo(nativePath);
   if (ok) {
     std::ofstream f(nativePath, std::ios::binary | std::ios::trunc);
     ok = bool(f);
@@ -248,7 +265,7 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
     JournalBeforeWrite(nativePath, offset, data.size());
-    if (!MayWrite()) {
+    if (!MayWriteTo(nativePath)) {
       ok = false;
       break;
     }
@@ -268,7 +285,7 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
   if (ok && finalSize != UINT64_MAX && finalSize < size) {
     JournalBeforeTruncate(nativePath, finalSize);
-    ok = MayWrite();
+    ok = MayWriteTo(nativePath);
     if (ok && ::ftruncate(fd_, off_t(finalSize)) != 0) {
       ok = false;
       NoteWriteFailure();

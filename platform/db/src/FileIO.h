@@ -54,6 +54,9 @@ void FailWritesAfter(int64_t writes, WriteFailure how = WriteFailure::AllLater);
 // Counts a write; false when it is made to fail (the failure is noted for
 // the save under way).
 bool MayWrite();
+// The same for a write of `nativePath`.
+bool MayWriteTo(const std::string& nativePath);
+void FailWritesOf(const std::string& fileName, WriteFailure how);
 int64_t WritesCounted();
 
 // The save journal's view of the writes (SaveJournal.cpp), called before a

@@ -197,6 +197,8 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
     removeFresh();
   };
   for (const std::string& o : old) {
+    detail::JournalBeforeReplace(o);
+    detail::JournalBeforeReplace(o + ".~old");
     fs::rename(o, o + ".~old", ec);
     if (ec) {
       rollBack();
@@ -205,8 +207,8 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
     aside.push_back(o);
   }
   for (const Step& st : steps) {
-    fs::rename(st.fresh, st.target, ec);
-    if (ec) {
+    detail::JournalBeforeReplace(st.target);
+    if (!rtl::ReplaceFileSynced(st.fresh, st.target)) {
       rollBack();
       throw EDatabaseError("Cannot write table.\nTable: " + toShown);
     }
@@ -217,6 +219,7 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
 
 void FailTableWritesAfter(int64_t writes, WriteFailure how) { detail::FailWritesAfter(writes, how); }
 int64_t WritesMade() { return detail::WritesCounted(); }
+void FailFirstWriteOf(const std::string& fileName, WriteFailure how) { detail::FailWritesOf(fileName, how); }
 
 TableFile::~TableFile() = default;
 

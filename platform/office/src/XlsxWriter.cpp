@@ -580,7 +580,7 @@ struct XlsxWriter {
     }
     if (zip_close(za) != 0) fail(zip_strerror(za));
     za = nullptr;
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!rtl::ReplaceFileSynced(temp, path)) {
       std::remove(temp.c_str());
       throw EOfficeError("Cannot write the workbook " + std::string(fileName));
     }

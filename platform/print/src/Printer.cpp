@@ -225,8 +225,8 @@ void TPrinter::Finish(bool keep) {
     std::filesystem::remove(d.temp, ec);
     return;
   }
-  if (written) std::filesystem::rename(d.temp, d.target, ec);
-  if (!written || ec) {
+  if (written && !rtl::ReplaceFileSynced(d.temp, d.target)) written = false;
+  if (!written) {
     std::filesystem::remove(d.temp, ec);
     throw EPrinter("Cannot create file \"" + rtl::Utf8ToCp1250(d.target) + "\"");
   }

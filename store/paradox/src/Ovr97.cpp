@@ -2,6 +2,9 @@
 // creation and the opening of the plan tables with their repairs.
 #include "store/Ovr97.h"
 
+#include "db/SaveJournal.h"
+#include "store/SaveAllOrNothing.h"
+
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
@@ -154,7 +157,17 @@ void OpenIfClosed(db::TTable& t) {
 
 }  // namespace
 
-TOvr::TOvr() { SetUpComponents(); }
+TOvr::TOvr() {
+  // Opening a data directory puts back a save another program left unfinished there and says so.
+  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
+  SetUpComponents();
+}
+
+std::vector<db::TTable*> TOvr::DataTables() {
+  return {&Tb_LHC, &TB_ODD, &TB_DL,    &TB_Porost, &TB_POR_POZN, &TB_PREKRYV, &Tb_BZL,    &TB_SK,
+          &TB_PS_POZN, &TB_ETAZ, &TB_DR, &Tb_Poskoz, &TB_TEZOB, &TB_NAVRH, &TB_Pror, &TB_ZAL,
+          &Tb_navrh1, &Tb_jine, &Tb_ost, &TB_ID};
+}
 
 TOvr::~TOvr() { FormDestroy(); }
 

@@ -3,6 +3,7 @@
 // parent's row.
 #include "Ovr97Columns.h"
 #include "db/DeferredFlush.h"
+#include "store/SaveAllOrNothing.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -280,21 +281,26 @@ void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
   t.Post();
 }
 
+// Each division is saved all or nothing: a failed save leaves the tables
+// as before it (reported; an error the writer raises is passed on).
 void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
-  TOvr97WriterGuard guard(Ovr);
-  // Each table the division touches is written once, at the end; so are
-  // the ID counters.
-  db::TDeferredFlushes flushes;
-  THeldIds ids(Ovr.TB_ID);
-  Ovr.AppendOddeleniRow(kOnePost);
-  Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
-  PostAndFlush(Ovr.TB_ODD);
-  for (TDilec* compartment : Ovr97Items(Oddeleni->GetDilecMN())) {
-    Ovr.AppendDilecRow(kOnePost);
-    Ovr.TB_DL.FieldByName("DIL").SetAsString(compartment->DIL);
-    PostAndFlush(Ovr.TB_DL);
-    for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
-  }
-  ids.Finish();
-  flushes.Finish();
+  SaveAllOrNothing(Ovr.DataDirectory(), "oddělení " + std::to_string(Oddeleni->ODD), Ovr.DataTables(), [&] {
+    TOvr97WriterGuard guard(Ovr);
+    // Each table the division touches is written once, at the end; so are
+    // the ID counters.
+    db::TDeferredFlushes flushes;
+    THeldIds ids(Ovr.TB_ID);
+    Ovr.AppendOddeleniRow(kOnePost);
+    Ovr.TB_ODD.FieldByName("ODD").SetAsInteger(Oddeleni->ODD);
+    PostAndFlush(Ovr.TB_ODD);
+    for (TDilec* compartment : Ovr97Items(Oddeleni->GetDilecMN())) {
+      Ovr.AppendDilecRow(kOnePost);
+      Ovr.TB_DL.FieldByName("DIL").SetAsString(compartment->DIL);
+      PostAndFlush(Ovr.TB_DL);
+      for (TPorost* stand : Ovr97Items(compartment->GetPorostMN())) PridejPorost_db(*stand, Ovr);
+    }
+    ids.Finish();
+    flushes.Finish();
+    return true;
+  });
 }

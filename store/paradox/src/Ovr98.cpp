@@ -1,6 +1,7 @@
 #include "store/Ovr98.h"
 
 #include "db/SaveJournal.h"
+#include "store/SaveAllOrNothing.h"
 
 #include <algorithm>
 #include <array>
@@ -214,8 +215,6 @@ std::string ManagementSetFolderOf(const std::string& dataDirectory) {
   if (i == std::string::npos) return rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + "PHS";
   return dataDirectory.substr(0, i + 1) + "PHS";
 }
-
-void ReportUnfinishedSave(const db::TRecovery& r);
 
 TOvr98::TOvr98() {
   // Opening a data directory puts back a save another program left unfinished there and says so.

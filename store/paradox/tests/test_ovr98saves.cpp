@@ -103,6 +103,7 @@ struct SaveCase {
   rtl::TScriptedResponder reports;
   int shown = 0;
   Save what;
+  int lastDivision = 0;
 
   explicit SaveCase(Save w) : what(w) {
     CreateDataTables98(fx.DataDir);
@@ -127,6 +128,7 @@ struct SaveCase {
     TOddeleni* read = nullptr;
     NactiOddeleni_DB98(read, *module, false);
     division.reset(read);
+    lastDivision = division->ODD;
     if (what == Save::DeleteDivision) return;
     TDilec* compartment = division->GetDilecMN()->At(0);
     compartment->DeletePorost(compartment->GetPorostMN()->At(0));
@@ -224,6 +226,25 @@ void EveryWriteOfTheSave(Save what) {
       }
     }
   }
+
+  // A program that opens the directory after a save ended half way puts the
+  // unit back and says so, once.
+  PutFolderBack(dir, pristine);
+  ASSERT_EQ(InChild([&] { return int(c.Run([&] { db::FailTableWritesAfter(writes / 2, db::WriteFailure::EndProcess); })); }),
+            db::kEndedAtWriteStatus);
+  ASSERT_TRUE(fs::exists(fs::path(dir) / db::kSaveJournalName));
+  c.division.reset();
+  c.module.reset();
+  c.reports.Clear();
+  {
+    TOvr98 opened;
+    opened.FormCreate();
+  }
+  ASSERT_EQ(c.reports.Shown.size(), 1u);
+  EXPECT_EQ(c.reports.Shown[0], "Poslední uložení oddělení " + std::to_string(c.lastDivision) +
+                                    " nebylo dokončeno; data byla vrácena do stavu před uložením.");
+  EXPECT_FALSE(fs::exists(fs::path(dir) / db::kSaveJournalName));
+  EXPECT_EQ(ReadUnit(dir), before);
 }
 
 }  // namespace
@@ -232,4 +253,18 @@ TEST(Ovr98Saves, ADivisionSaveCutAtAnyWriteLeavesTheUnitAsBeforeOrAsAfter) { Eve
 
 TEST(Ovr98Saves, ADivisionDeletionCutAtAnyWriteLeavesTheUnitAsBeforeOrAsAfter) {
   EveryWriteOfTheSave(Save::DeleteDivision);
+}
+
+// The first write of POROST.DB fails, alone or with every later write: the
+// save fails and says so, and the unit stays as before.
+TEST(Ovr98Saves, TheFirstWriteOfPorostFailingFailsTheSaveAndKeepsTheUnit) {
+  for (db::WriteFailure how : {db::WriteFailure::Once, db::WriteFailure::AllLater}) {
+    SCOPED_TRACE(ModeName(how));
+    SaveCase c(Save::EditDivision);
+    const UnitRows before = ReadUnit(c.fx.DataDir);
+    EXPECT_EQ(InChild([&] { return int(c.Run([&] { db::FailFirstWriteOf("POROST.DB", how); })); }),
+              kFailedAndReported);
+    EXPECT_EQ(db::RecoverUnfinishedSave(c.fx.DataDir).result, db::TRecoveryResult::Nothing);
+    EXPECT_EQ(ReadUnit(c.fx.DataDir), before);
+  }
 }

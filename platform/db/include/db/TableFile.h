@@ -239,6 +239,9 @@ uint32_t TableCreationTime();
 enum class WriteFailure { AllLater, Once, EndProcess };
 constexpr int kEndedAtWriteStatus = 86;
 void FailTableWritesAfter(int64_t writes, WriteFailure how = WriteFailure::AllLater);
+// For tests: the first write of the file named `fileName` (no folder, as
+// written: "POROST.DB") fails as `how` says (not EndProcess).
+void FailFirstWriteOf(const std::string& fileName, WriteFailure how);
 // The writes of files counted so far in the process.
 int64_t WritesMade();
 std::vector<std::string> RegisteredPasswords();

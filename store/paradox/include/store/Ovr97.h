@@ -66,6 +66,8 @@ class TOvr {
   void SetNavrhRanges();
 
   const std::vector<db::TTable*>& Tables() const { return tables_; }
+  // The data tables of a division and the ID counters.
+  std::vector<db::TTable*> DataTables();
   db::TTable* FindTable(const std::string& name) const;
   std::string DataDirectory() const;
 

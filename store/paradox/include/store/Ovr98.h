@@ -126,16 +126,12 @@ class TOvr98 {
 
   void PostAndCloseDataTables();
   void CloseCodeTables();
-  // Runs a save of `unit` (as the user knows it: "oddělení 2") all or
-  // nothing through the data directory's save journal: `save` writes its
-  // rows, then every data table writes what it holds. A save that returns
-  // false, raises or whose write fails is put back as before and reported;
-  // true only when every table is on disk. Inside another such save it
-  // only writes: the outer save decides.
+  // Runs a save of `unit` (as the user knows it: "oddělení 2") in the data
+  // directory all or nothing (store/SaveAllOrNothing.h), the data tables
+  // written inside it.
   bool SaveAllOrNothing(const std::string& unit, const std::function<bool()>& save);
-  // Writes what the open data tables hold unwritten (errors raised).
-  void FlushDataTables();
-  void CancelDataTableEdits();
+  // The data tables of a division and the ID counters.
+  std::vector<db::TTable*> DataTables();
   // Moves `database` to `newName` and every table of this module that used its
   // old name; tables whose file exists are opened. Failures are ignored. The
   // tables of a connected database open in browse state stay open where they
