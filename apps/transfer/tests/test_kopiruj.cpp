@@ -1,7 +1,5 @@
 // Copies of plan parts from a source data directory into a target one.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -276,27 +274,6 @@ TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
   EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 1u);
 }
 
-namespace {
-
-// Runs `body` in a child process; its exit status (-1 when it did not exit).
-int KopInChild(const std::function<int()>& body) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-    }
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
-
 // A list row is copied all or nothing: every write of the copy (journal
 // included) fails once, fails with every later write, or ends the process;
 // the target then reads as before the row or as after a clean copy, and a
@@ -350,7 +327,7 @@ TEST_F(OrdimarTest, AListRowCutAtAnyWriteLeavesTheTargetAsBeforeOrAsAfter) {
     return shown == 0 && result == 0 ? 0 : shown > 0 ? 1 : 2;
   };
   const std::string countFile = fx.Home + "writes.txt";
-  ASSERT_EQ(KopInChild([&] {
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
               int64_t start = 0;
               int code = copy([&] { start = db::WritesMade(); });
               std::ofstream(countFile) << db::WritesMade() - start;
@@ -365,7 +342,7 @@ TEST_F(OrdimarTest, AListRowCutAtAnyWriteLeavesTheTargetAsBeforeOrAsAfter) {
   for (db::WriteFailure how : {db::WriteFailure::Once, db::WriteFailure::AllLater, db::WriteFailure::EndProcess}) {
     for (int64_t n = 0; n <= writes; ++n) {
       putBack();
-      int status = KopInChild([&] { return copy([&] { db::FailTableWritesAfter(n, how); }); });
+      int status = rtl::test::InChildProcess([&] { return copy([&] { db::FailTableWritesAfter(n, how); }); });
       SCOPED_TRACE("mode " + std::to_string(int(how)) + ", write " + std::to_string(n) + " of " + std::to_string(writes));
       db::TRecovery r = db::RecoverUnfinishedSave(fx.DataDir);
       EXPECT_TRUE(r.result == db::TRecoveryResult::Nothing ||

@@ -51,6 +51,7 @@ struct Unfinished {
     fflush(nullptr);
     child = fork();
     if (child == 0) {
+      ::close(release[1]);  // the parent's closing is the release
       TSaveJournal save(dir.Path(), "zkouška");
       for (const std::string& p : {a, b}) {
         auto t = TableFile::Open(p);
@@ -69,6 +70,7 @@ struct Unfinished {
   }
   void Release() {
     ::close(release[1]);
+    release[1] = -1;
     int status = 0;
     ::waitpid(child, &status, 0);
   }

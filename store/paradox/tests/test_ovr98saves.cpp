@@ -4,8 +4,6 @@
 // before the save or as after a clean one, never a mix, and a save that did
 // not succeed leaves it as before and was reported.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,22 +67,6 @@ void PutFolderBack(const std::string& dir, const std::map<std::string, std::stri
 // How a save ended in the process that ran it.
 enum Outcome { kSaved = 0, kFailedAndReported = 1, kFailedSilently = 2, kWroteAtClose = 3 };
 
-// Runs `body` in a child process; its exit status (-1 when it did not exit).
-int InChild(const std::function<int()>& body) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int code = 99;
-    try {
-      code = body();
-    } catch (...) {
-    }
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 const char* ModeName(db::WriteFailure how) {
   return how == db::WriteFailure::Once ? "once" : how == db::WriteFailure::AllLater ? "all later" : "process ended";
@@ -112,7 +94,7 @@ struct SaveCase {
     ResetModelSwitches();
     TGeneratedUnit unit = GenerateUnit(5, 50);
     EXPECT_GE(unit.Divisions.size(), 2u);
-    EXPECT_EQ(InChild([&] {
+    EXPECT_EQ(rtl::test::InChildProcess([&] {
                 TOvr98 m;
                 m.FormCreate();
                 bool ok = true;
@@ -188,7 +170,7 @@ void EveryWriteOfTheSave(Save what) {
   const UnitRows before = ReadUnit(dir);
   // A clean save: the state after, and the number of writes it makes.
   const std::string countFile = c.fx.Home + "writes.txt";
-  ASSERT_EQ(InChild([&] {
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
               int64_t start = 0;
               Outcome o = c.Run([&] { start = db::WritesMade(); });
               std::ofstream(countFile) << db::WritesMade() - start;
@@ -205,7 +187,7 @@ void EveryWriteOfTheSave(Save what) {
   for (db::WriteFailure how : {db::WriteFailure::Once, db::WriteFailure::AllLater, db::WriteFailure::EndProcess}) {
     for (int64_t n = 0; n <= writes; ++n) {
       PutFolderBack(dir, pristine);
-      int status = InChild([&] { return int(c.Run([&] { db::FailTableWritesAfter(n, how); })); });
+      int status = rtl::test::InChildProcess([&] { return int(c.Run([&] { db::FailTableWritesAfter(n, how); })); });
       SCOPED_TRACE(std::string(ModeName(how)) + ", write " + std::to_string(n) + " of " + std::to_string(writes));
       // The next program to open the directory puts an unfinished save back.
       db::TRecovery r = db::RecoverUnfinishedSave(dir);
@@ -230,7 +212,7 @@ void EveryWriteOfTheSave(Save what) {
   // A program that opens the directory after a save ended half way puts the
   // unit back and says so, once.
   PutFolderBack(dir, pristine);
-  ASSERT_EQ(InChild([&] { return int(c.Run([&] { db::FailTableWritesAfter(writes / 2, db::WriteFailure::EndProcess); })); }),
+  ASSERT_EQ(rtl::test::InChildProcess([&] { return int(c.Run([&] { db::FailTableWritesAfter(writes / 2, db::WriteFailure::EndProcess); })); }),
             db::kEndedAtWriteStatus);
   ASSERT_TRUE(fs::exists(fs::path(dir) / db::kSaveJournalName));
   c.division.reset();
@@ -262,7 +244,7 @@ TEST(Ovr98Saves, TheFirstWriteOfPorostFailingFailsTheSaveAndKeepsTheUnit) {
     SCOPED_TRACE(ModeName(how));
     SaveCase c(Save::EditDivision);
     const UnitRows before = ReadUnit(c.fx.DataDir);
-    EXPECT_EQ(InChild([&] { return int(c.Run([&] { db::FailFirstWriteOf("POROST.DB", how); })); }),
+    EXPECT_EQ(rtl::test::InChildProcess([&] { return int(c.Run([&] { db::FailFirstWriteOf("POROST.DB", how); })); }),
               kFailedAndReported);
     EXPECT_EQ(db::RecoverUnfinishedSave(c.fx.DataDir).result, db::TRecoveryResult::Nothing);
     EXPECT_EQ(ReadUnit(c.fx.DataDir), before);

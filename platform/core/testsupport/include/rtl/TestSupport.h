@@ -1,4 +1,9 @@
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 // What every test program gets from its main(): a scripted responder installed
 // as the user-interaction service (an unexpected dialog fails the test), and a
 // private temporary folder.
@@ -7,6 +12,25 @@
 #include "rtl/Dialogs.h"
 
 namespace rtl::test {
+
+// Runs `body` in a child process and gives its exit status (-1 when it did
+// not exit): a test ends a process part way (a save cut short) and looks at
+// what it left. The child leaves with _exit, running no destructors.
+inline int InChildProcess(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int code = 99;
+    try {
+      code = body();
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // The responder of the running test; cleared before each test.
 TScriptedResponder& Responder();
