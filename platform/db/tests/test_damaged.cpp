@@ -91,3 +91,87 @@ TEST(DamagedFiles, AFileOfAnotherKindIsNotATableRatherThanADamagedOne) {
   EXPECT_EQ(TableFile::Open(dir.File("zdroj.db"), OpenMode::ReadOnly)->RecordCount(), 1);
   EXPECT_EQ(TableFile::Open(dir.File("zdroj.dbf"), OpenMode::ReadOnly)->RecordCount(), 1);
 }
+
+// A header field that cannot be right (a block size the format does not have,
+// a chain that starts in the middle or beyond the file, blocks beyond the
+// file's end, a dBase file shorter than its header counts) makes the table
+// refused as damaged, by a reader and by a writer alike: read short, its rows
+// would be written back short. The file stays as it was, and with the field
+// put back every row is there. What a flush cut short between two writes
+// leaves (more blocks or records than the header counts, free blocks missing
+// at the end, a row count that differs from the rows) still opens.
+TEST(DamagedFiles, AnImpossibleHeaderFieldRefusesTheTableAndLeavesTheFileAsItWas) {
+  rtl::test::TempDir dir;
+  const int kRows = 41;
+  {
+    // A stand-group table's shape: a key, long texts, a few numbers; 4 KB
+    // blocks, several of them.
+    auto t = TableFile::Create(dir.File("ps.db"), {F("ID", FieldType::Long), F("PSK", FieldType::Alpha, 12),
+                                                   F("POZN", FieldType::Alpha, 250), F("PLOCHA", FieldType::Number)},
+                               dbtest::Keyed(1));
+    for (int i = 0; i < kRows; ++i)
+      t->Insert({Value::Int(i + 1), Value::Text(std::to_string(i) + "a"), Value::Text(std::string(200, 'p')),
+                 Value::Float(i * 0.25)});
+    auto d = TableFile::Create(dir.File("chyby.dbf"), {F("ODD", FieldType::Alpha, 4), F("POZN", FieldType::Alpha, 40)});
+    for (int i = 0; i < kRows; ++i) d->Insert({Value::Text(std::to_string(i)), Value::Text("nalez")});
+  }
+  const std::string db = dir.Read("ps.db"), px = dir.Read("ps.px"), dbf = dir.Read("chyby.dbf");
+  const auto le16 = [](const std::string& b, size_t o) { return unsigned(uint8_t(b[o])) | (unsigned(uint8_t(b[o + 1])) << 8); };
+  const unsigned blocks = le16(db, 0x0C);
+  ASSERT_GE(blocks, 3u);
+  const auto patch = [](std::string s, size_t at, std::string with) { return s.replace(at, with.size(), with); };
+  const auto word = [](unsigned v) { return std::string{char(v & 0xff), char(v >> 8)}; };
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string bytes;
+  };
+  const Case damaged[] = {
+      {"block size 9 KB", "ps.db", patch(db, 0x05, "\x09")},
+      {"block size 8 KB (the blocks then lie beyond the file)", "ps.db", patch(db, 0x05, "\x08")},
+      {"first block past the file", "ps.db", patch(db, 0x0E, word(blocks + 5))},
+      {"first block in the middle of the chain", "ps.db", patch(db, 0x0E, word(2))},
+      {"last block past the file", "ps.db", patch(db, 0x10, word(blocks + 1))},
+      {"more blocks in use than the file holds", "ps.db", patch(db, 0x0A, word(blocks + 1))},
+      {"dBase file shorter than its count", "chyby.dbf", dbf.substr(0, dbf.size() - 1 - 3 * 45)},
+      {"dBase count above the records", "chyby.dbf", patch(dbf, 4, word(kRows + 1))},
+  };
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.what);
+    const std::string good = std::string_view(c.name).ends_with(".dbf") ? dbf : db;
+    dir.Write(c.name, c.bytes);
+    if (std::string_view(c.name) == "ps.db") dir.Write("ps.px", px);
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared, OpenMode::Exclusive}) {
+      try {
+        auto t = TableFile::Open(dir.File(c.name), mode);
+        ADD_FAILURE() << "opened, " << t->RecordCount() << " rows";
+      } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.ErrorCode(), DbError::CorruptFile) << e.Message();
+        EXPECT_NE(e.Message().find(dir.File(c.name)), std::string::npos) << e.Message();
+      }
+    }
+    EXPECT_EQ(dir.Read(c.name), c.bytes) << "the damaged file was written";
+    dir.Write(c.name, good);
+    auto t = TableFile::Open(dir.File(c.name), OpenMode::Shared);
+    ASSERT_EQ(t->RecordCount(), kRows);
+    EXPECT_EQ(t->Read(kRows - 1)[1].AsText(), std::string_view(c.name) == "ps.db" ? "40a" : "nalez");
+  }
+  // What a flush cut short leaves, and what other tools write, still opens.
+  const Case tolerated[] = {
+      {"row count below the rows", "ps.db", patch(db, 0x06, std::string("\x05\x00\x00\x00", 4))},
+      {"free blocks counted but not yet written", "ps.db", patch(db, 0x0C, word(blocks + 2))},
+      {"blocks written beyond those counted", "ps.db", db + std::string(4096, '\0')},
+      {"dBase records beyond the count", "chyby.dbf", patch(dbf, 4, word(kRows - 2))},
+      {"dBase bytes after the records", "chyby.dbf", dbf + std::string(100, 'x')},
+  };
+  for (const Case& c : tolerated) {
+    SCOPED_TRACE(c.what);
+    dir.Write(c.name, c.bytes);
+    if (std::string_view(c.name) == "ps.db") dir.Write("ps.px", px);
+    auto t = TableFile::Open(dir.File(c.name), OpenMode::ReadOnly);
+    EXPECT_GE(t->RecordCount(), kRows - 2);
+  }
+  // A dBase table emptied (cut to its header) before its header was written anew reads as empty.
+  dir.Write("chyby.dbf", dbf.substr(0, le16(dbf, 8)));
+  EXPECT_EQ(TableFile::Open(dir.File("chyby.dbf"), OpenMode::ReadOnly)->RecordCount(), 0);
+}
