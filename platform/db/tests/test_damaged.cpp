@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestTables.h"
 #include "db/Errors.h"
+#include "db/Table.h"
 #include "db/TableFile.h"
+#include "rtl/CodePage.h"
+#include "rtl/Exception.h"
 #include "rtl/TestSupport.h"
 
 using namespace db;
@@ -174,4 +179,74 @@ TEST(DamagedFiles, AnImpossibleHeaderFieldRefusesTheTableAndLeavesTheFileAsItWas
   // A dBase table emptied (cut to its header) before its header was written anew reads as empty.
   dir.Write("chyby.dbf", dbf.substr(0, le16(dbf, 8)));
   EXPECT_EQ(TableFile::Open(dir.File("chyby.dbf"), OpenMode::ReadOnly)->RecordCount(), 0);
+}
+
+// The engine's errors that reach a user (through rtl::ErrorMessage, as every
+// message box of the programs shows an error) say in Czech what is wrong with
+// which table file; the engine's English stays in brackets. An error naming
+// no file keeps its message.
+TEST(DamagedFiles, ErrorsAUserSeesAreCzechAndNameTheTableFile) {
+  rtl::test::TempDir dir;
+  {
+    auto t = TableFile::Create(dir.File("ps.db"), {F("ID", FieldType::Long)}, dbtest::Keyed(1));
+    t->Insert({Value::Int(1)});
+    auto p = TableFile::Create(dir.File("pror.db"), {F("ID", FieldType::Long)}, dbtest::Keyed(1));
+    p->Insert({Value::Int(1)});
+  }
+  std::string damaged = dir.Read("ps.db");
+  damaged[5] = 9;
+  dir.Write("poskozena.db", damaged);
+  dir.Write("text.db", "<?xml version=\"1.0\"?>" + std::string(200, ' '));
+  const auto czech = [](const char* utf8) { return rtl::Utf8ToCp1250(utf8); };
+  const auto shown = [](const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      return rtl::ErrorMessage(e);
+    }
+    return std::string("no error");
+  };
+  auto held = TableFile::Open(dir.File("ps.db"), OpenMode::Exclusive);
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"damaged", [&] { TableFile::Open(dir.File("poskozena.db"), OpenMode::ReadOnly); },
+       czech("Tabulka ") + dir.File("poskozena.db") + czech(" je poškozena (Corrupt table/index header: unknown block size).")},
+      {"missing", [&] { TableFile::Open(dir.File("nic.db"), OpenMode::ReadOnly); },
+       czech("Tabulka ") + dir.File("nic.db") + czech(" neexistuje.")},
+      {"not a table", [&] { TableFile::Open(dir.File("text.db"), OpenMode::ReadOnly); },
+       czech("Soubor ") + dir.File("text.db") + czech(" není tabulka, kterou lze číst (Not a Paradox table).")},
+      {"locked", [&] { TableFile::Open(dir.File("ps.db"), OpenMode::Shared); },
+       czech("Tabulka ") + dir.File("ps.db") + czech(" je uzamčena jiným uživatelem (Table is locked by another user).")},
+      {"read only",
+       [&] {
+         TTable t;
+         t.Name = "TB_Pror";
+         t.SetTableName(dir.File("pror.db"));
+         t.ReadOnly = true;
+         t.Open();
+         t.Edit();
+       },
+       czech("Tabulka ") + dir.File("pror.db") + czech(" je otevřena jen pro čtení, změnu nelze uložit.")},
+      {"no file named",
+       [&] {
+         TTable t;
+         t.SetTableName(dir.File("pror.db"));
+         t.Open();
+         t.FieldByName("NIC");
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = shown(c.action);
+    if (c.text.empty()) {
+      EXPECT_NE(text.find("NIC"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, c.text);
+    }
+  }
 }
