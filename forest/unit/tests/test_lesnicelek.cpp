@@ -769,14 +769,28 @@ TEtaz* FirstStorey(TPorost* stand) {
 // Kind 2 with the data store's reader and writer: a generated unit saved
 // division by division, one division edited (a species share changed, a
 // stand deleted), saved and read again.
-TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
-  ui::test::EnsureApplication();
+// A 1998 directory with the data store's reader and writer installed, and a
+// generated unit (`seed`, `groups` stand groups) to save into it.
+struct TStoredUnit {
   Ovr98Fixture fx;
-  CreateDataTables98(fx.DataDir);
-  RegisterForestUnitClasses();
-  ResetModelSwitches();
-  SetParadox98DivisionIO(DataStoreParadox98IO());
-  TGeneratedUnit generated = GenerateUnit(11, 40);
+  TGeneratedUnit generated;
+  TStoredUnit(int seed, int groups) {
+    ui::test::EnsureApplication();
+    CreateDataTables98(fx.DataDir);
+    RegisterForestUnitClasses();
+    ResetModelSwitches();
+    SetParadox98DivisionIO(DataStoreParadox98IO());
+    generated = GenerateUnit(seed, groups);
+  }
+  ~TStoredUnit() {
+    SetParadox98DivisionIO({});
+    ResetModelSwitches();
+  }
+};
+
+TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
+  TStoredUnit stored(11, 40);
+  TGeneratedUnit& generated = stored.generated;
   {
     TLesniCelek unit;
     unit.DataSourceKind = 2;
@@ -823,8 +837,6 @@ TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
     EXPECT_EQ(back->ZAST, share);
     EXPECT_FALSE(again->GetBylEditovanNeboNoveVytvorenRekurz());
   }
-  SetParadox98DivisionIO({});
-  ResetModelSwitches();
 }
 
 // Every file of a folder, by name, with its bytes.
@@ -844,13 +856,9 @@ std::map<std::string, std::string> FilesOf(const std::string& folder) {
 // with one message before anything is written, and no engine text reaches
 // the user. Opened again in the same run, the directory is not told of again.
 TEST(LesniCelek, AReadOnlyDataDirectoryIsToldOnceAndRefusesSavesAtTheirStart) {
-  ui::test::EnsureApplication();
-  Ovr98Fixture fx;
-  CreateDataTables98(fx.DataDir);
-  RegisterForestUnitClasses();
-  ResetModelSwitches();
-  SetParadox98DivisionIO(DataStoreParadox98IO());
-  TGeneratedUnit generated = GenerateUnit(5, 12);
+  TStoredUnit stored(5, 12);
+  const Ovr98Fixture& fx = stored.fx;
+  TGeneratedUnit& generated = stored.generated;
   {
     TLesniCelek unit;
     unit.DataSourceKind = 2;
@@ -899,8 +907,6 @@ TEST(LesniCelek, AReadOnlyDataDirectoryIsToldOnceAndRefusesSavesAtTheirStart) {
   }
   EXPECT_EQ(responder.Shown.size(), 3u);
   EXPECT_EQ(FilesOf(fx.DataDir), before);
-  SetParadox98DivisionIO({});
-  ResetModelSwitches();
 }
 
 }  // namespace
