@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     }
   // Headers with one impossible field, each refused as a damaged table: a
   // block size the format does not have, a chain that starts in the middle
-  // of itself or past the file, more blocks in use than the file holds.
+  // of itself or past the file, a last block past the file.
   {
     const std::string table = ReadFile(work + "s0.db");
     auto patched = [&](const char* name, size_t at, std::string bytes) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     patched("blocksize.db", 0x05, "\x09");
     patched("firstpast.db", 0x0E, std::string("\xF0\x00", 2));
     patched("firstmiddle.db", 0x0E, std::string("\x02\x00", 2));
-    patched("usedpast.db", 0x0A, std::string("\xF0\x00", 2));
+    patched("lastpast.db", 0x10, std::string("\xF0\x00", 2));
   }
   for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::DBase4, DbfVariant::FoxPro}) {
     CreateOptions o;

@@ -80,8 +80,9 @@ void ParadoxTable::Load() {
   }
   // Blocks in key order: the chain from the first block.
   fileBlocks_ = h_.fileBlocks;
-  // The whole blocks in the file: fewer than the header counts when the file
-  // was cut short; more when a flush was cut short after writing new blocks.
+  // The whole blocks in the file: fewer than the header counts when free
+  // blocks at its end were not written yet; more when a flush was cut short
+  // after writing new blocks.
   uint64_t inFile = (fileSize - h_.headerSize) / blockSize_;
   // The header is written after the blocks it leads to: the blocks of its
   // chain are in the file whatever flush was cut short. One that lies beyond
@@ -89,7 +90,7 @@ void ParadoxTable::Load() {
   // then written back short). Free blocks are written after the header and
   // may be missing.
   const bool chained = h_.numRecords || h_.fileBlocks;
-  if (chained && (h_.firstBlock > inFile || h_.lastBlock > inFile || h_.usedBlocks > inFile))
+  if (chained && (h_.firstBlock > inFile || h_.lastBlock > inFile))
     throw ECorruptFile("Corrupt table/index header: blocks declared beyond the end of the file.\nTable: " + path_);
   if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);

@@ -98,8 +98,8 @@ TEST(DamagedFiles, AFileOfAnotherKindIsNotATableRatherThanADamagedOne) {
 }
 
 // A header field that cannot be right (a block size the format does not have,
-// a chain that starts in the middle or beyond the file, blocks beyond the
-// file's end, a dBase file shorter than its header counts) makes the table
+// a chain that starts in the middle or ends beyond the file's end, a dBase
+// file shorter than its header counts) makes the table
 // refused as damaged, by a reader and by a writer alike: read short, its rows
 // would be written back short. The file stays as it was, and with the field
 // put back every row is there. What a flush cut short between two writes
@@ -137,7 +137,6 @@ TEST(DamagedFiles, AnImpossibleHeaderFieldRefusesTheTableAndLeavesTheFileAsItWas
       {"first block past the file", "ps.db", patch(db, 0x0E, word(blocks + 5))},
       {"first block in the middle of the chain", "ps.db", patch(db, 0x0E, word(2))},
       {"last block past the file", "ps.db", patch(db, 0x10, word(blocks + 1))},
-      {"more blocks in use than the file holds", "ps.db", patch(db, 0x0A, word(blocks + 1))},
       {"dBase file shorter than its count", "chyby.dbf", dbf.substr(0, dbf.size() - 1 - 3 * 45)},
       {"dBase count above the records", "chyby.dbf", patch(dbf, 4, word(kRows + 1))},
   };
