@@ -370,9 +370,22 @@ int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form) {
   return failed;
 }
 
+const std::vector<std::string>& SqlPropertiesNotHeld() {
+  static const std::vector<std::string> names = {
+      "DRUH_POZ",  "CIL_HS",     "LVS",          "PLT",        "HOSP_TVAR",   "HOSP_ZP",  "M_Z_ZASOBY",
+      "Rok_zjisteni_zasoby", "MZDs", "TO_ZPUSOB", "DR_CBP",     "DR_ZAS_TAB",  "ZAS_TAB_HA", "GEN_PUVOD",
+      "GEN_PUVOD_OBLAST", "METODA_ZJISTENI_PRIRUSTU", "N_ObjemHaTV", "N_ProcentoTV", "POCET_KMENU",
+      "VYCETNI_ZAKLADNA", "Vi",  "ZPZADZAS",     "ZpZadTO",    "ZpZadTV",     "LLES_URAD", "JP_PUPFL"};
+  return names;
+}
+
 std::vector<std::string> SqlTransferProtocol() {
   const TUntransferred& counts = Untransferred();
-  std::vector<std::string> lines;
+  std::string names;
+  for (const std::string& name : SqlPropertiesNotHeld()) names += (names.empty() ? "" : ", ") + name;
+  std::vector<std::string> lines = {"Databáze LHP nemá místo pro " + names +
+                                    "; podíly etáží se dopočítají z ploch etáží, druh vlastnictví je jeden pro "
+                                    "majetek."};
   if (counts.otherAreas > 0)
     lines.push_back("Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(counts.otherAreas) + ".");
   if (counts.specialStatuses > 0)

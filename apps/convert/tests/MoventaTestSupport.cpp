@@ -139,13 +139,13 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
   return out;
 }
 
-void UseSqlitePlanDatabase(const std::string& home) {
+void UseSqlitePlanDatabase(const std::string& home, const std::string& codeListFolder) {
   rtl::WriteFileBytes(home + "ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=lhp.sqlite\r\n");
   db::SetAliasFile(home + "ALIASES.INI");
   db::TDatabase setup;
   PresetLHPConnection(setup, "LHP_SETUP");
   setup.Open();
-  CreateLHPSchema(setup);
+  CreateLHPSchema(setup, codeListFolder);
 }
 
 void ExecPlanDatabase(const std::vector<std::string>& statements) {

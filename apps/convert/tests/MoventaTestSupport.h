@@ -76,7 +76,8 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
 
 // The alias LHP as an SQLite file of the plan's schema in `home` (the alias
 // settings written there and used); the login answer of that database.
-void UseSqlitePlanDatabase(const std::string& home);
+// TER_TYPY holds the terrain types of `codeListFolder` when one is given.
+void UseSqlitePlanDatabase(const std::string& home, const std::string& codeListFolder = {});
 rtl::DialogAnswer SqlitePlanLogin();
 // Statements run on the alias LHP in one transaction.
 void ExecPlanDatabase(const std::vector<std::string>& statements);

@@ -266,6 +266,20 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
 
 }  // namespace
 
+const std::vector<std::string>& Ovr97PropertiesNotHeld() {
+  static const std::vector<std::string> names = {"CIL_HS",    "LVS",       "PLT",     "TO_ZPUSOB",
+                                                 "GEN_PUVOD", "GEN_PUVOD_OBLAST", "SLT_XML"};
+  return names;
+}
+
+std::string Ovr97NotHeldProtocol() {
+  std::string names;
+  for (const std::string& name : Ovr97PropertiesNotHeld()) names += (names.empty() ? "" : ", ") + name;
+  return "Silvarex 97 nemá místo pro " + names +
+         " ani pro barvy zadání; podíly etáží se dopočítají z ploch etáží, jiné pozemky a ostatní plochy patří "
+         "k oddělení, název LHC drží 30 znaků a kvalita dřeviva jen číslo.";
+}
+
 void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
   db::TTable& t = Ovr.Tb_LHC;
   if (t.State() != db::dsInsert) t.Edit();
