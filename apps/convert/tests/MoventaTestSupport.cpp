@@ -65,6 +65,13 @@ std::unique_ptr<TOvr98> MvOpen(const std::string& directory) {
 
 std::unique_ptr<TOvr98> OpenModule98(const std::string& directory) { return MvOpen(directory); }
 
+void CopyMissingFiles(const std::string& from, const std::string& to) {
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    const std::filesystem::path target = std::filesystem::path(to) / entry.path().filename();
+    if (!std::filesystem::exists(target)) std::filesystem::copy_file(entry.path(), target);
+  }
+}
+
 std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory) {
   std::unique_ptr<TOvr98> m = MvOpen(directory);
   std::vector<std::unique_ptr<TOddeleni>> out;

@@ -66,6 +66,8 @@ struct TMoventaData {
 
 // A 1998 module opened on a data directory without asking.
 std::unique_ptr<TOvr98> OpenModule98(const std::string& directory);
+// The files of folder `from` that folder `to` lacks, copied there.
+void CopyMissingFiles(const std::string& from, const std::string& to);
 // The divisions of a data directory read through the 1998 reader.
 std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory);
 // The rows of a table of the module (by component name) on a directory.

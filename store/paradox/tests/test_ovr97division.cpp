@@ -118,6 +118,13 @@ std::string Ovr97Dump(TOddeleni& d) {
   return out;
 }
 
+// Division `odd` of the directory, read through the module.
+std::unique_ptr<TOddeleni> Ovr97Read(TOvr& m, const char* odd = "1") {
+  TOddeleni* d = nullptr;
+  LoadDivisionFromOvr97(odd, d, m);
+  return std::unique_ptr<TOddeleni>(d);
+}
+
 // The first storey of the first stand group of the division's first stand.
 TEtaz* FirstStorey(TOddeleni& d) {
   return d.GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
@@ -620,9 +627,7 @@ TEST(Ovr97Division, MergedSpeciesRowsKeepTheirThinningVolume) {
   {
     TOvr m;
     m.FormCreate();
-    TOddeleni* read = nullptr;
-    LoadDivisionFromOvr97("1", read, m);
-    std::unique_ptr<TOddeleni> d(read);
+    std::unique_ptr<TOddeleni> d = Ovr97Read(m);
     ASSERT_TRUE(d);
     TDrevinaMN* species = FirstStorey(*d)->GetDrevinaMN();
     ASSERT_EQ(species->GetPocetPrvku(), 1);
@@ -637,9 +642,7 @@ TEST(Ovr97Division, MergedSpeciesRowsKeepTheirThinningVolume) {
   EXPECT_DOUBLE_EQ(stored, 8);
   TOvr m;
   m.FormCreate();
-  TOddeleni* again = nullptr;
-  LoadDivisionFromOvr97("1", again, m);
-  std::unique_ptr<TOddeleni> owned(again);
+  std::unique_ptr<TOddeleni> again = Ovr97Read(m);
   ASSERT_TRUE(again);
   EXPECT_EQ(FirstStorey(*again)->GetDrevinaMN()->At(0)->DR_TV, 8);
 }
