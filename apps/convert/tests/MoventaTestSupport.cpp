@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "Ovr98TreeCompare.h"
@@ -178,6 +179,53 @@ void WriteDataFile(const std::string& path, const std::vector<std::string>& colu
     out += "\r\n";
   }
   rtl::WriteFileBytes(path, out);
+}
+
+namespace {
+std::string PgEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+}  // namespace
+
+bool UsePostgresPlanDatabase(const std::string& home, const std::string& schema, const std::string& codeListFolder) {
+  if (PgEnv("SX_PG_HOST").empty()) return false;
+  rtl::WriteFileBytes(home + "ALIASES.INI", "[LHP]\r\nKind=PostgreSQL\r\nHost=" + PgEnv("SX_PG_HOST") +
+                                                "\r\nPort=" + PgEnv("SX_PG_PORT") + "\r\nDatabase=" +
+                                                PgEnv("SX_PG_DATABASE") + "\r\nUser=nobody\r\nSchema=" + schema +
+                                                "\r\n");
+  db::SetAliasFile(home + "ALIASES.INI");
+  db::TDatabase setup;
+  PresetLHPConnection(setup, "LHP_SETUP");
+  setup.Params.Clear();
+  setup.Params.Add("USER NAME=" + PgEnv("SX_PG_USER"));
+  setup.Open();
+  db::TQuery q;
+  q.SetDatabaseName("LHP_SETUP");
+  q.SQL.Add("CREATE SCHEMA " + schema);
+  q.ExecSQL();
+  setup.Commit();
+  CreateLHPSchema(setup, codeListFolder);
+  return true;
+}
+
+rtl::DialogAnswer PostgresPlanLogin() {
+  rtl::DialogAnswer answer = SqlitePlanLogin();
+  answer.UserName = PgEnv("SX_PG_USER");
+  return answer;
+}
+
+void DropPostgresPlanSchema(const std::string& schema) {
+  db::TDatabase own;
+  PresetLHPConnection(own, "LHP_DROP");
+  own.Params.Clear();
+  own.Params.Add("USER NAME=" + PgEnv("SX_PG_USER"));
+  own.Open();
+  db::TQuery q;
+  q.SetDatabaseName("LHP_DROP");
+  q.SQL.Add("DROP SCHEMA " + schema + " CASCADE");
+  q.ExecSQL();
+  own.Commit();
 }
 
 rtl::DialogAnswer SqlitePlanLogin() {

@@ -81,6 +81,14 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
 // TER_TYPY holds the terrain types of `codeListFolder` when one is given.
 void UseSqlitePlanDatabase(const std::string& home, const std::string& codeListFolder = {});
 rtl::DialogAnswer SqlitePlanLogin();
+// The alias LHP on the throwaway PostgreSQL server that scripts/test.sh
+// starts, in a schema of its own (made here, with the plan's tables);
+// false without a server. The login answer of that server; the schema
+// dropped.
+bool UsePostgresPlanDatabase(const std::string& home, const std::string& schema,
+                             const std::string& codeListFolder = {});
+rtl::DialogAnswer PostgresPlanLogin();
+void DropPostgresPlanSchema(const std::string& schema);
 // Statements run on the alias LHP in one transaction.
 void ExecPlanDatabase(const std::vector<std::string>& statements);
 

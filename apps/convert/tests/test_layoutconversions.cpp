@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unistd.h>
 
 #include "MoventaTestSupport.h"
 #include "Ovr97Fixture.h"
@@ -376,14 +377,13 @@ struct LayoutRoundTrips : Layouts {
 
   // 1998 -> the SQL database (an SQLite file) -> 1998 into the fixture's
   // target; the writer's protocol.
-  std::vector<std::string> ThroughSql() {
-    UseSqlitePlanDatabase(data.fx.Home, data.fx.CisDir);
+  std::vector<std::string> ThroughSql(const rtl::DialogAnswer& login = SqlitePlanLogin()) {
     TLHC* header = unit->GetLHC();
     {
       std::unique_ptr<TOvr98> source = OpenModule98(data.fx.DataDir);
       NactiLHC_DB98(header, *source);
       TFU_DTB_LES* form = unit->GetFUDtbLes();
-      responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin());
+      responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
       EXPECT_TRUE(ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP"));
       EXPECT_TRUE(StoreLHCToDatabase(header, form->Query1));
       source->TB_ODD.First();
@@ -399,7 +399,7 @@ struct LayoutRoundTrips : Layouts {
     }
     std::vector<std::string> protocol = SqlTransferProtocol();
     data.chooser.Directories = {data.Target};
-    responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin());
+    responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
     ImportFromIdc(*unit, header->LHC_KOD, header->LHC_KOD_ID);
     EXPECT_TRUE(responder.AllAnswered());
     return protocol;
@@ -458,18 +458,52 @@ TEST_F(LayoutRoundTrips, AGeneratedUnitThroughThe1997Layout) {
   EXPECT_TRUE(d.Count.empty()) << d.Text();
 }
 
+// The protocol of an SQL trip names the other areas and special statuses of
+// the frame copy with their counts.
+void ExpectSqlProtocol(const std::vector<std::string>& protocol, const std::string& frame) {
+  int64_t areas = 0, statuses = 0;
+  for (auto& division : ReadDivisions(frame))
+    for (TPorost* stand : StandsOf(*division)) {
+      areas += stand->GetOstatniMN()->GetPocetPrvku();
+      statuses += stand->GetZvlStMN()->GetPocetPrvku();
+    }
+  std::vector<std::string> expected = {protocol.empty() ? std::string() : protocol.front()};
+  if (areas > 0)
+    expected.push_back("Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(areas) + ".");
+  if (statuses > 0)
+    expected.push_back("Zvláštní statuty databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(statuses) + ".");
+  std::vector<std::string> counted(protocol.begin(), protocol.end());
+  // A unit whose ETAT is not the sum says so last.
+  if (counted.size() == expected.size() + 1) counted.pop_back();
+  EXPECT_EQ(counted, expected);
+}
+
 TEST_F(LayoutRoundTrips, TheSampleUnitThroughTheSqlDatabase) {
   UseSampleUnit();
   const std::string frame = FrameCopy();
-  ThroughSql();
+  UseSqlitePlanDatabase(data.fx.Home, data.fx.CisDir);
+  ExpectSqlProtocol(ThroughSql(), frame);
   const TTripDifferences d = Compare(frame, TripSql());
   EXPECT_TRUE(d.Count.empty()) << d.Text();
+}
+
+TEST_F(LayoutRoundTrips, TheSampleUnitThroughPostgreSql) {
+  const std::string schema = "sxm_" + std::to_string(getpid()) + "_trip";
+  UseSampleUnit();
+  if (!UsePostgresPlanDatabase(data.fx.Home, schema, data.fx.CisDir))
+    GTEST_SKIP() << "No PostgreSQL test server (scripts/test.sh starts one); the PostgreSQL case is skipped.";
+  const std::string frame = FrameCopy();
+  ExpectSqlProtocol(ThroughSql(PostgresPlanLogin()), frame);
+  const TTripDifferences d = Compare(frame, TripSql());
+  EXPECT_TRUE(d.Count.empty()) << d.Text();
+  DropPostgresPlanSchema(schema);
 }
 
 TEST_F(LayoutRoundTrips, AGeneratedUnitThroughTheSqlDatabase) {
   UseGeneratedUnit(1000);
   const std::string frame = FrameCopy();
-  ThroughSql();
+  UseSqlitePlanDatabase(data.fx.Home, data.fx.CisDir);
+  ExpectSqlProtocol(ThroughSql(), frame);
   const TTripDifferences d = Compare(frame, TripSql());
   EXPECT_TRUE(d.Count.empty()) << d.Text();
 }
