@@ -385,7 +385,7 @@ std::vector<std::string> SqlTransferProtocol() {
   for (const std::string& name : SqlPropertiesNotHeld()) names += (names.empty() ? "" : ", ") + name;
   std::vector<std::string> lines = {"Databáze LHP nemá místo pro " + names +
                                     "; podíly etáží se dopočítají z ploch etáží, druh vlastnictví je jeden pro "
-                                    "majetek."};
+                                    "majetek, prázdné SDR_POR se ukládá jako N."};
   if (counts.otherAreas > 0)
     lines.push_back("Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(counts.otherAreas) + ".");
   if (counts.specialStatuses > 0)
