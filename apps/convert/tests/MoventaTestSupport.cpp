@@ -182,10 +182,26 @@ void WriteDataFile(const std::string& path, const std::vector<std::string>& colu
 }
 
 namespace {
+
 std::string PgEnv(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
+
+// A connection of the alias LHP as the test server's user, with a statement
+// run on it and committed.
+void RunAsServerUser(db::TDatabase& database, const std::string& name, const std::string& sql) {
+  PresetLHPConnection(database, name);
+  database.Params.Clear();
+  database.Params.Add("USER NAME=" + PgEnv("SX_PG_USER"));
+  database.Open();
+  db::TQuery q;
+  q.SetDatabaseName(name);
+  q.SQL.Add(sql);
+  q.ExecSQL();
+  database.Commit();
+}
+
 }  // namespace
 
 bool UsePostgresPlanDatabase(const std::string& home, const std::string& schema, const std::string& codeListFolder) {
@@ -196,15 +212,7 @@ bool UsePostgresPlanDatabase(const std::string& home, const std::string& schema,
                                                 "\r\n");
   db::SetAliasFile(home + "ALIASES.INI");
   db::TDatabase setup;
-  PresetLHPConnection(setup, "LHP_SETUP");
-  setup.Params.Clear();
-  setup.Params.Add("USER NAME=" + PgEnv("SX_PG_USER"));
-  setup.Open();
-  db::TQuery q;
-  q.SetDatabaseName("LHP_SETUP");
-  q.SQL.Add("CREATE SCHEMA " + schema);
-  q.ExecSQL();
-  setup.Commit();
+  RunAsServerUser(setup, "LHP_SETUP", "CREATE SCHEMA " + schema);
   CreateLHPSchema(setup, codeListFolder);
   return true;
 }
@@ -217,15 +225,7 @@ rtl::DialogAnswer PostgresPlanLogin() {
 
 void DropPostgresPlanSchema(const std::string& schema) {
   db::TDatabase own;
-  PresetLHPConnection(own, "LHP_DROP");
-  own.Params.Clear();
-  own.Params.Add("USER NAME=" + PgEnv("SX_PG_USER"));
-  own.Open();
-  db::TQuery q;
-  q.SetDatabaseName("LHP_DROP");
-  q.SQL.Add("DROP SCHEMA " + schema + " CASCADE");
-  q.ExecSQL();
-  own.Commit();
+  RunAsServerUser(own, "LHP_DROP", "DROP SCHEMA " + schema + " CASCADE");
 }
 
 rtl::DialogAnswer SqlitePlanLogin() {
