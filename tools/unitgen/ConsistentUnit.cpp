@@ -16,7 +16,7 @@ namespace {
 // Codes of the sample data's code lists and management sets.
 const std::vector<TForestType> kForestTypes = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
 const int32_t kCadastres[] = {699001, 699002, 699003, 699004};  // KATASTRY
-const int32_t kOwnerKinds[] = {1, 3, 3, 4, 5, 2};                 // MAJETKY 1 to 6
+const int32_t kOwnerKinds[] = {2, 3, 3, 4, 5, 1};                 // MAJETKY 1 to 6
 const char* const kUnstockedKinds[] = {"1", "2", "3", "4", "5", "6", "7"};  // Cis_Bezl
 const char* const kOtherKinds[] = {"1", "2", "3", "4"};                     // Cis_Jine
 // The table stock per hectare every species row is given; the stock of a
