@@ -105,6 +105,58 @@ TEST(TableText, AMalformedSourceIsRefusedWithItsLine) {
   for (const Case& c : cases) EXPECT_NE(ParseError(c.text).find(c.error), std::string::npos) << c.text << " -> " << ParseError(c.text);
 }
 
+// A dBase table (the GIS tables of the sample): text and number columns of
+// their widths, the rows as given; no key, no index, no Paradox type.
+TEST(TableText, WritesADBaseTableOfTextAndNumberColumns) {
+  rtl::test::TempDir dir;
+  EXPECT_TRUE(dbtxt::IsDBaseTarget(dir.File("P0110.dbf")));
+  EXPECT_TRUE(dbtxt::IsDBaseTarget("P0110.DBF"));
+  EXPECT_FALSE(dbtxt::IsDBaseTarget("P0110.DB"));
+  const auto source = dbtxt::ParseTableSource(SourceLines("# Zdroj: test\n"
+                                                          "field ODDELENI C 4\n"
+                                                          "field PLOCHA N 10 4\n"
+                                                          "field CISLO N 8 0\n"
+                                                          "rows\n"
+                                                          "12 | 1.2345 | 1\n"
+                                                          "háj | | 2\n"),
+                                              true);
+  dbtxt::WriteTable(source, dir.File("P0110.dbf"));
+  auto file = db::TableFile::Open(dir.File("P0110.dbf"), db::OpenMode::ReadOnly);
+  EXPECT_EQ(file->Format(), db::TableFormat::DBase);
+  ASSERT_EQ(file->FieldCount(), 3);
+  EXPECT_EQ(file->Fields()[0].size, 4);
+  EXPECT_EQ(file->Fields()[1].size, 10);
+  EXPECT_EQ(file->Fields()[1].decimals, 4);
+  ASSERT_EQ(file->RecordCount(), 2);
+  EXPECT_EQ(file->Get(0, 0).AsText(), "12");
+  EXPECT_DOUBLE_EQ(file->Get(0, 1).AsFloat(), 1.2345);
+  EXPECT_EQ(file->Get(1, 0).AsText(), "h\xE1j");
+  EXPECT_DOUBLE_EQ(file->Get(1, 2).AsFloat(), 2);
+
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"# Zdroj: x\nfield A A 3\n", "line 2: a dBase field is of the type C or N"},
+      {"# Zdroj: x\nfield A C\n", "line 2: a C field needs a size"},
+      {"# Zdroj: x\nfield A N 10\n", "line 2: an N field needs a width"},
+      {"# Zdroj: x\nfield A N 4 3\n", "line 2: an N field needs a width"},
+      {"# Zdroj: x\nfield SKUPINA_PSK C 3\n", "line 2: the dBase field name SKUPINA_PSK is longer than 10"},
+      {"# Zdroj: x\nfield A C 3\nkey 1\n", "line 3: a dBase table has neither key nor indexes"},
+      {"# Zdroj: x\nfield A C 3\nindex A\n", "line 3: a dBase table has neither key nor indexes"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    try {
+      dbtxt::ParseTableSource(SourceLines(c.text), true);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
 TEST(TableText, ADuplicateKeyNamesTheRow) {
   rtl::test::TempDir dir;
   const auto source = dbtxt::ParseTableSource(SourceLines(std::string(kHeader) + "rows\nSM | a | 1\nSM | b | 2\n"));

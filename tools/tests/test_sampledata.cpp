@@ -484,6 +484,19 @@ TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
     EXPECT_EQ(JoinLines(differences), "");
   }
   EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  // The designations are stored as the sample holds them: a save writes
+  // none of them in another form.
+  auto column = [](const std::string& table, const char* name) {
+    auto t = db::TableFile::Open(table, db::OpenMode::ReadOnly);
+    const int f = t->FindField(name);
+    std::vector<std::string> values;
+    for (int64_t r = 0; r < t->RecordCount(); ++r) values.push_back(t->Get(r, f).AsText());
+    std::sort(values.begin(), values.end());
+    return values;
+  };
+  for (const auto& [table, name] : {std::pair{"DILEC.DB", "DIL"}, std::pair{"POROST.DB", "POR"},
+                                    std::pair{"PS.DB", "PSK"}, std::pair{"ETAZ.DB", "ETAZ"}})
+    EXPECT_EQ(column(copy + "/" + table, name), column(home.Unit + "/" + table, name)) << table;
 }
 
 TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {

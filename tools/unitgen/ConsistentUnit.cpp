@@ -17,6 +17,7 @@ namespace {
 const std::vector<TForestType> kForestTypes = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
 const int32_t kCadastres[] = {699001, 699002, 699003, 699004};  // KATASTRY
 const int32_t kOwnerKinds[] = {2, 3, 3, 4, 5, 1};                 // MAJETKY 1 to 6
+const char* const kOwnerManagers[] = {"1", "2", "2", "3", "3", "1"};  // their OLH in MAJETKY
 const char* const kUnstockedKinds[] = {"1", "2", "3", "4", "5", "6", "7"};  // Cis_Bezl
 const char* const kOtherKinds[] = {"1", "2", "3", "4"};                     // Cis_Jine
 // The table stock per hectare every species row is given; the stock of a
@@ -156,7 +157,7 @@ void MakeConsistent(TGeneratedUnit& unit) {
         const size_t owner = n % std::size(kOwnerKinds);
         p->MAJ_KOD = std::to_string(owner + 1);
         p->MAJ_DRUH = kOwnerKinds[owner];
-        p->OLH_98n = std::to_string(1 + n % 3);
+        p->OLH_98n = kOwnerManagers[owner];
         p->SDR_POR = "P";
         for (TKategorie1* k : ElementsOf<TKategorie1>(p->GetKategorie1MN())) k->KATEGORIE = "10";
         for (int level = 1; level <= 2; ++level) {

@@ -26,16 +26,16 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-// Confirms every file search of the GIS finder as it stands; per search its
-// caption and the folder it showed.
-void PotvrzujHledani(std::shared_ptr<Rows> hledani) {
-  ui::test::WhenModal([hledani](TForm* form) {
-    auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
-    ASSERT_NE(dialog, nullptr);
-    hledani->push_back(dialog->Caption() + " | " + dialog->Edit1->Text());
-    PotvrzujHledani(hledani);
-    ui::test::Click(dialog->OKBtn);
-  });
+// Confirms the next `pocet` file searches of the GIS finder as they stand;
+// per search its caption and the folder it showed.
+void PotvrzujHledani(const std::shared_ptr<Rows>& hledani, int pocet) {
+  for (int i = 0; i < pocet; ++i)
+    ui::test::WhenModal([hledani](TForm* form) {
+      auto* dialog = dynamic_cast<TS_VyhlSoub1*>(form);
+      ASSERT_NE(dialog, nullptr);
+      hledani->push_back(dialog->Caption() + " | " + dialog->Edit1->Text());
+      ui::test::Click(dialog->OKBtn);
+    });
 }
 
 // The check number of a row "Odd|Dil|Por|Skup|Etaz|CisKont|Poznamka".
@@ -139,7 +139,7 @@ TEST(Ukazka, EveryCheckOverTheSampleFindsOnlyWhatARealisticUnitGives) {
     ControlByName<TCheckBox>(f, k.Komponenta).SetChecked(true);
   }
   auto hledani = std::make_shared<Rows>();
-  PotvrzujHledani(hledani);
+  PotvrzujHledani(hledani, 2);
   ui::test::Click(p.kont->ButVse);
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
   // Only the two searches of the first division, both in the unit's folder;
