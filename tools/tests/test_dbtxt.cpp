@@ -23,14 +23,20 @@ std::vector<std::string> SourceLines(const std::string& text) {
   return lines;
 }
 
-std::string ParseError(const std::string& text) {
+std::string ParseError(const std::string& text, bool dbase = false) {
   try {
-    dbtxt::ParseTableSource(SourceLines(text));
+    dbtxt::ParseTableSource(SourceLines(text), dbase);
   } catch (const std::exception& e) {
     return e.what();
   }
   return "";
 }
+
+// A malformed source and the part of the error it must give.
+struct MalformedCase {
+  const char* text;
+  const char* error;
+};
 
 const char kHeader[] =
     "# Zdroj: test\n"
@@ -75,11 +81,7 @@ TEST(TableText, WritesFieldsKeyIndexesAndRowsInCodePage1250) {
 }
 
 TEST(TableText, AMalformedSourceIsRefusedWithItsLine) {
-  struct Case {
-    const char* text;
-    const char* error;
-  };
-  const Case cases[] = {
+  const MalformedCase cases[] = {
       {"field KOD A 3\nrows\nSM\n", "does not name where its content comes from"},
       {"# Zdroj: x\nfield KOD A\n", "line 2: an A field needs a size"},
       {"# Zdroj: x\nfield KOD A 300\n", "line 2: an A field needs a size"},
@@ -102,7 +104,8 @@ TEST(TableText, AMalformedSourceIsRefusedWithItsLine) {
       {"# Zdroj: x\nfield A A 9\nrows\n\xC3\n", "is not UTF-8"},
       {"# Zdroj: x\nfield A A 9\nrows\na\\b\n", "line 4: a \"\\\" must be followed"},
   };
-  for (const Case& c : cases) EXPECT_NE(ParseError(c.text).find(c.error), std::string::npos) << c.text << " -> " << ParseError(c.text);
+  for (const MalformedCase& c : cases)
+    EXPECT_NE(ParseError(c.text).find(c.error), std::string::npos) << c.text << " -> " << ParseError(c.text);
 }
 
 // A dBase table (the GIS tables of the sample): text and number columns of
@@ -133,11 +136,7 @@ TEST(TableText, WritesADBaseTableOfTextAndNumberColumns) {
   EXPECT_EQ(file->Get(1, 0).AsText(), "h\xE1j");
   EXPECT_DOUBLE_EQ(file->Get(1, 2).AsFloat(), 2);
 
-  struct Case {
-    const char* text;
-    const char* error;
-  };
-  const Case cases[] = {
+  const MalformedCase cases[] = {
       {"# Zdroj: x\nfield A A 3\n", "line 2: a dBase field is of the type C or N"},
       {"# Zdroj: x\nfield A C\n", "line 2: a C field needs a size"},
       {"# Zdroj: x\nfield A N 10\n", "line 2: an N field needs a width"},
@@ -146,15 +145,8 @@ TEST(TableText, WritesADBaseTableOfTextAndNumberColumns) {
       {"# Zdroj: x\nfield A C 3\nkey 1\n", "line 3: a dBase table has neither key nor indexes"},
       {"# Zdroj: x\nfield A C 3\nindex A\n", "line 3: a dBase table has neither key nor indexes"},
   };
-  for (const Case& c : cases) {
-    std::string error;
-    try {
-      dbtxt::ParseTableSource(SourceLines(c.text), true);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
-  }
+  for (const MalformedCase& c : cases)
+    EXPECT_NE(ParseError(c.text, true).find(c.error), std::string::npos) << c.text << " -> " << ParseError(c.text, true);
 }
 
 TEST(TableText, ADuplicateKeyNamesTheRow) {
