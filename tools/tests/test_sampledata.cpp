@@ -112,6 +112,16 @@ void CountElements(TElement& e, std::map<std::string, int>& counts) {
     for (TElement* child : set->Prvky()) CountElements(*child, counts);
 }
 
+// The stocking of every storey as read, "ODD DIL POR PSK ETAZ=ZAKM".
+void StoreyStockings(TElement& e, std::vector<std::string>& out) {
+  if (auto* storey = dynamic_cast<TEtaz*>(&e)) {
+    TPorostniSkupina* g = storey->OwnerPorostniSkupina();
+    out.push_back(g->GetCeleOznaceni() + " " + storey->ETAZ + "=" + std::to_string(storey->ZAKM));
+  }
+  for (TLesniMnozina* set : store::test::TreeChildSets(e))
+    for (TElement* child : set->Prvky()) StoreyStockings(*child, out);
+}
+
 // The same counts from the unit source: one element per line, the notes
 // excepted and of the proposal rows only the afforestation ones (kinds 0-7).
 std::map<std::string, int> SourceCounts() {
@@ -517,6 +527,15 @@ TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
   ASSERT_EQ(read.size(), 3u);
   for (auto& d : read) CountElements(*d, counts);
   EXPECT_EQ(counts, SourceCounts());
+  // Every storey has the stocking the source gives it (3 to 10): the reader
+  // takes it from the column the source fills.
+  std::vector<std::string> stockings;
+  for (auto& d : read) StoreyStockings(*d, stockings);
+  ASSERT_EQ(stockings.size(), size_t(counts["ETAZ"]));
+  for (const std::string& s : stockings) {
+    const int zakm = std::stoi(s.substr(s.rfind('=') + 1));
+    EXPECT_TRUE(zakm >= 3 && zakm <= 10) << s;
+  }
 
   // Written whole into fresh tables and read again: the same tree.
   const std::string copy = home.Home + "LHP/U2";
@@ -539,6 +558,19 @@ TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
     EXPECT_EQ(JoinLines(differences), "");
   }
   EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  // The designations are stored as the sample holds them: a save writes
+  // none of them in another form.
+  auto column = [](const std::string& table, const char* name) {
+    auto t = db::TableFile::Open(table, db::OpenMode::ReadOnly);
+    const int f = t->FindField(name);
+    std::vector<std::string> values;
+    for (int64_t r = 0; r < t->RecordCount(); ++r) values.push_back(t->Get(r, f).AsText());
+    std::sort(values.begin(), values.end());
+    return values;
+  };
+  for (const auto& [table, name] : {std::pair{"DILEC.DB", "DIL"}, std::pair{"POROST.DB", "POR"},
+                                    std::pair{"PS.DB", "PSK"}, std::pair{"ETAZ.DB", "ETAZ"}})
+    EXPECT_EQ(column(copy + "/" + table, name), column(home.Unit + "/" + table, name)) << table;
 }
 
 TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
