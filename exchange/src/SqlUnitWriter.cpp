@@ -375,7 +375,8 @@ const std::vector<std::string>& SqlPropertiesNotHeld() {
       "DRUH_POZ",  "CIL_HS",     "LVS",          "PLT",        "HOSP_TVAR",   "HOSP_ZP",  "M_Z_ZASOBY",
       "Rok_zjisteni_zasoby", "MZDs", "TO_ZPUSOB", "DR_CBP",     "DR_ZAS_TAB",  "ZAS_TAB_HA", "GEN_PUVOD",
       "GEN_PUVOD_OBLAST", "METODA_ZJISTENI_PRIRUSTU", "N_ObjemHaTV", "N_ProcentoTV", "POCET_KMENU",
-      "VYCETNI_ZAKLADNA", "Vi",  "ZPZADZAS",     "ZpZadTO",    "ZpZadTV",     "LLES_URAD", "JP_PUPFL"};
+      "VYCETNI_ZAKLADNA", "Vi",  "ZPZADZAS",     "ZpZadTO",    "ZpZadTV",     "LLES_URAD", "JP_PUPFL", "DAN",
+      "OCHR_PRIR", "LT_BZL", "SLT_BZL"};
   return names;
 }
 

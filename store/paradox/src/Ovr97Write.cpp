@@ -268,7 +268,8 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
 
 const std::vector<std::string>& Ovr97PropertiesNotHeld() {
   static const std::vector<std::string> names = {"CIL_HS",    "LVS",       "PLT",     "TO_ZPUSOB",
-                                                 "GEN_PUVOD", "GEN_PUVOD_OBLAST", "SLT_XML"};
+                                                 "GEN_PUVOD", "GEN_PUVOD_OBLAST", "SLT_XML", "OCHR_PRIR",
+                                                 "LT_BZL",    "SLT_BZL"};
   return names;
 }
 

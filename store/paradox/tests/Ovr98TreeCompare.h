@@ -29,7 +29,30 @@ inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e, const std::set<std
   return out;
 }
 
-// `skipped` names properties left out, `skippedSets` classes of child sets.
+// Whether `skipped` leaves out property `name` of `e`: by its name; with the
+// property its exchange and joined views ("_XML", "Lom") go; a name ending
+// in "_BZL" (the vocabulary's name of unstocked land's own column) leaves out
+// that property of unstocked land only, and an "_BZL" alias goes with what
+// its stem leaves out; "OCHR_PRIR", the joined nature
+// protection, leaves out the codes it is made of.
+inline bool LeftOut(const std::set<std::string>& skipped, TElement& e, const std::string& name) {
+  if (skipped.count(name)) return true;
+  for (const std::string view : {"_XML", "Lom"})
+    if (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0 &&
+        LeftOut(skipped, e, name.substr(0, name.size() - view.size())))
+      return true;
+  if (dynamic_cast<TBezlesi*>(&e) && skipped.count(name + "_BZL")) return true;
+  const std::string bzl = "_BZL";
+  if (name.size() > bzl.size() && name.compare(name.size() - bzl.size(), bzl.size(), bzl) == 0)
+    return LeftOut(skipped, e, name.substr(0, name.size() - bzl.size()));
+  static const std::set<std::string> natureProtection = {"EVL_KOD", "PO_KOD",  "CHKO_KOD", "CHKO_Z_KOD",
+                                                         "NP_KOD",  "NP_Z_KOD", "NPP_KOD", "NPR_KOD",
+                                                         "PP_KOD",  "PR_KOD",  "SCHU_KOD"};
+  return skipped.count("OCHR_PRIR") && natureProtection.count(name);
+}
+
+// `skipped` names properties left out (see LeftOut), `skippedSets` classes of
+// child sets.
 inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std::vector<std::string>& out,
                          const std::set<std::string>& skipped = {}, const std::set<std::string>& skippedSets = {}) {
   if (a.ClassName() != b.ClassName() || a.GetName() != b.GetName()) {
@@ -41,7 +64,7 @@ inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std:
   if (fa && fb && !dynamic_cast<TLesniMnozina*>(&a)) {
     for (const TPropInfo& p : a.ClassType().Props) {
       if (!p.Readable() || !p.Writable() || p.StoredFlag != rtl::Stored::Always || p.Kind == rtl::tkClass ||
-          skipped.count(p.Name))
+          LeftOut(skipped, a, p.Name))
         continue;
       const std::string va = a.GetPropValue(p.Name), vb = b.GetPropValue(p.Name);
       if (va != vb) out.push_back(path + "." + p.Name + ": " + va + " / " + vb);
