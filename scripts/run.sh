@@ -33,7 +33,7 @@ if ! cmake --build "$BUILD" --target help | grep -q "^$PROGRAM:"; then
   done
   exit 3
 fi
-cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" sx_sample_data
+cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" sx_sample_data sx_templates
 if [ "$PROGRAM" = ordimar ]; then DATA_ARGS+=(--target "$BUILD/data/LHP/U2"); fi
 HOME_DIR=$(bash scripts/prepare-home.sh "$BUILD" "${DATA_ARGS[@]}")
 SX_HOME="$HOME_DIR" exec "$BUILD/apps/bin/$PROGRAM" "$@"
