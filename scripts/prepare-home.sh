@@ -48,12 +48,17 @@ for d in "$HOME_DIR/ciselnik" "$HOME_DIR/LHP/PHS"; do
   fi
 done
 # rdz.ini as the programs write it: code page 1250, CR LF line ends.
-WRITTEN="$TARGET"
-[ -n "$WRITTEN" ] || WRITTEN="$DATA"
-if ! printf '[DATABASE]\r\nDATA=PATH=%s\r\nDATA_OBECNE=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=NE\r\n' \
-    "$WRITTEN" "$DATA" "$DATA" "$DATA" | iconv -f UTF-8 -t CP1250 > "$HOME_DIR/rdz.ini.new"; then
+if [ -z "$TARGET" ]; then
+  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDATA_OBECNE=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=NE\r\n'
+  ARGS=("$DATA" "$DATA" "$DATA" "$DATA")
+else
+  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=NE\r\n'
+  ARGS=("$TARGET" "$DATA" "$DATA")
+fi
+# shellcheck disable=SC2059
+if ! printf "$INI" "${ARGS[@]}" | iconv -f UTF-8 -t CP1250 > "$HOME_DIR/rdz.ini.new"; then
   rm -f "$HOME_DIR/rdz.ini.new"
-  echo "prepare-home: the path $WRITTEN or $DATA holds a character that code page 1250 lacks; the programs cannot open it" >&2
+  echo "prepare-home: the path ${ARGS[0]} or $DATA holds a character that code page 1250 lacks; the programs cannot open it" >&2
   exit 1
 fi
 mv "$HOME_DIR/rdz.ini.new" "$HOME_DIR/rdz.ini"

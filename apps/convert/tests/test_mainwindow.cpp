@@ -198,6 +198,10 @@ namespace {
 
 // The captions whose boxes no readable face fits, with the reason.
 const std::vector<ui::test::TCaptionException> kCaptionExceptions = {
+    {"TFSpOpravy", "Ch_SmazKubProbMim7_56",
+     "the middle column's box, 305 px wide, leaves 288 px for the text, which needs 290 px in the windows' face"},
+    {"TFSpOpravy", "Ch_KubTVvDedukmPPVrtek",
+     "the middle column's box, 305 px wide, leaves 288 px for the text, which needs 300 px in the windows' face"},
 };
 
 template <class F>

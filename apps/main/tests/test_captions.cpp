@@ -22,6 +22,8 @@
 #include "silvarex/StandCategoriesEditor.h"
 #include "silvarex/SyntaxFindDialog.h"
 #include "silvarex/WatchForm.h"
+#include "rtl/Files.h"
+#include "rtl/TestSupport.h"
 #include "ui/TestDriver.h"
 #include "unit/AnoNeDialog.h"
 #include "unit/DotazF1.h"
@@ -41,9 +43,30 @@ const std::vector<ui::test::TCaptionException> kExceptions = {
 template <class F>
 void CheckWindow() {
   SCOPED_TRACE(F::StaticClass().Name);
-  F window(nullptr);
-  ui::test::ExpectCaptionsFit(window, kExceptions);
+  try {
+    F window(nullptr);
+    ui::test::ExpectCaptionsFit(window, kExceptions);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the window cannot be made: " << e.what();
+  }
 }
+
+// The home folder of the run script, whose code lists the windows fill
+// their lists from; what they say while they are made is no concern here.
+struct CaptionHome {
+  CaptionHome() {
+    ui::test::EnsureApplication();
+    EXPECT_TRUE(run.Prepare()) << run.Output;
+    rtl::SetHomeFolder(run.Home());
+    rtl::SetUserInteraction(&responder);
+  }
+  ~CaptionHome() {
+    rtl::SetUserInteraction(&rtl::test::Responder());
+    rtl::SetHomeFolder("");
+  }
+  rtl::test::RunHome run;
+  rtl::TScriptedResponder responder;
+};
 
 TEST_F(SilvarexMainJob, TheMainWindowsCaptionsFitTheirBoxes) {
   AnswerChooser();
@@ -53,7 +76,7 @@ TEST_F(SilvarexMainJob, TheMainWindowsCaptionsFitTheirBoxes) {
 }
 
 TEST(SilvarexCaptions, TheDialogsCaptionsFitTheirBoxes) {
-  ui::test::EnsureApplication();
+  CaptionHome home;
   CheckWindow<TCommandLineDlg>();
   CheckWindow<TFDilPorPsk>();
   CheckWindow<TExplorerForm>();
@@ -80,7 +103,7 @@ TEST(SilvarexCaptions, TheDialogsCaptionsFitTheirBoxes) {
 }
 
 TEST(SharedWindowCaptions, TheUnitsAndTheFrameworksWindowsCaptionsFitTheirBoxes) {
-  ui::test::EnsureApplication();
+  CaptionHome home;
   CheckWindow<TAnoNeDialog>();
   CheckWindow<TdotazF1>();
   CheckWindow<TFVybBase>();

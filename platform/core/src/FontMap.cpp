@@ -9,10 +9,11 @@ namespace {
 
 // The system's font names with the family that stands for them in windows
 // and on printed pages. The windows were laid out for the narrow screen
-// fonts of the system (MS Sans Serif at 8 points above all): Liberation Sans,
-// whose widths are Arial's, fits their captions into the boxes drawn for
-// them; DejaVu Sans, wider by a fifth, does not. Printed pages keep the
-// mapping their reference images were drawn with.
+// fonts of the system: Liberation Sans, whose widths are Arial's, fits the
+// captions of MS Sans Serif into the boxes drawn for them (DejaVu Sans, wider
+// by a fifth, does not), and Roboto Condensed those of Small Fonts, the
+// narrow face of the small buttons and labels. Printed pages keep the mapping
+// their reference images were drawn with.
 struct TFontRow {
   const char* Name;
   const char* Window;
@@ -29,7 +30,7 @@ const TFontRow kFonts[] = {
     {"Courier", "Liberation Mono", "Liberation Mono"},
     {"Terminal", "Liberation Mono", "Liberation Mono"},
     {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"},
-    {"Small Fonts", "Liberation Sans", "DejaVu Sans"},
+    {"Small Fonts", "Roboto Condensed", "DejaVu Sans"},
     {"System", "Liberation Sans", "DejaVu Sans"},
     {"Tahoma", "Liberation Sans", "DejaVu Sans"},
     {"Verdana", "Liberation Sans", "DejaVu Sans"},

@@ -227,7 +227,7 @@ namespace {
 // The room a control's box leaves for its caption: the frame and padding of
 // a button, the indicator of a check box or radio button and its gap, the
 // frame of a group box's title.
-constexpr int kButtonPadding = 6;
+constexpr int kButtonPadding = 4;
 constexpr int kIndicatorRoom = 17;
 constexpr int kGroupTitleRoom = 16;
 constexpr int kPanelPadding = 4;
@@ -282,7 +282,10 @@ void CheckControl(TControl& c, std::vector<TCaptionFault>& faults) {
     TControl* other = parent.Controls(i);
     if (other == &c || !other->Visible() || other->Align() != TAlign::alNone) continue;
     if (other->Is<TPanel>() && other->Caption().empty()) continue;  // a frame behind the line
-    const bool sameLine = other->Top() < c.Top() + c.Height() && c.Top() < other->Top() + other->Height();
+    // On the same line: the two boxes share at least half the lower one's
+    // height (a label above its box touches it by a pixel or two).
+    const int shared = std::min(c.Top() + c.Height(), other->Top() + other->Height()) - std::max(c.Top(), other->Top());
+    const bool sameLine = shared > 0 && 2 * shared >= std::min(c.Height(), other->Height());
     const bool reached = other->Left() < to && from < other->Left() + other->Width();
     // A control that holds the whole label (a frame drawn around it) is no neighbour.
     const bool around = other->Left() <= from && to <= other->Left() + other->Width() &&

@@ -14,9 +14,9 @@ constexpr int kScreenPixelsPerInch = 96;
 // other names pass through.
 std::string MapFontFamily(std::string_view fontName);
 // The family that stands for it in windows: as on printed pages, except that
-// the screen fonts ("MS Sans Serif", "Small Fonts", "System", "Tahoma",
-// "Verdana", and no name) are Liberation Sans, narrow enough for the captions
-// to fit the boxes the windows give them.
+// the screen fonts ("MS Sans Serif", "System", "Tahoma", "Verdana", and no
+// name) are Liberation Sans and "Small Fonts" is Roboto Condensed, narrow
+// enough for the captions to fit the boxes the windows give them.
 std::string MapWindowFontFamily(std::string_view fontName);
 
 }  // namespace rtl
