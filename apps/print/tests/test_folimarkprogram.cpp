@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "StatisticsFixture.h"
 #include "folimark/FolimarkForms.h"
@@ -31,17 +32,31 @@
 
 namespace {
 
+// The program's forms made as at its start (no form created before, so the
+// first becomes the main form), freed again at the end.
+struct ProgramForms {
+  ProgramForms() {
+    ui::test::EnsureApplication();
+    savedMain = Application().MainForm;
+    Application().MainForm = nullptr;
+    const size_t before = ui::Forms().size();
+    CreateFolimarkForms();
+    made.assign(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
+  }
+  ~ProgramForms() {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+    Application().MainForm = savedMain;
+  }
+  TObject* savedMain = nullptr;
+  std::vector<TForm*> made;
+};
+
 TEST(FolimarkProgram, CreatesItsFormsInOrderWithTheMainWindowFirst) {
-  ui::test::EnsureApplication();
-  // As at the program's start: no form created before.
-  TObject* savedMain = Application().MainForm;
-  Application().MainForm = nullptr;
-  const size_t before = ui::Forms().size();
-  CreateFolimarkForms();
+  ProgramForms forms;
+  const std::vector<TForm*>& made = forms.made;
   const std::vector<TFolimarkFormRow>& rows = FolimarkFormRows();
   ASSERT_EQ(rows.size(), 37u);
-  ASSERT_EQ(ui::Forms().size(), before + 37);
-  std::vector<TForm*> made(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
+  ASSERT_EQ(made.size(), 37u);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(FolimarkFormClass(*made[i]), rows[i].ClassName) << i;
     EXPECT_EQ(made[i]->Caption().empty(), false) << rows[i].ClassName;
@@ -51,8 +66,6 @@ TEST(FolimarkProgram, CreatesItsFormsInOrderWithTheMainWindowFirst) {
   EXPECT_EQ(rows[21].ClassName, std::string("TFVybTisk"));
   EXPECT_NE(dynamic_cast<TFVybHkPt*>(ui::MainForm()), nullptr);
   EXPECT_EQ(ui::MainForm(), made.front());
-  for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
-  Application().MainForm = savedMain;
 }
 
 // The captions whose boxes no readable face fits, with the reason.
@@ -60,19 +73,12 @@ const std::vector<ui::test::TCaptionException> kCaptionExceptions = {
 };
 
 TEST(FolimarkProgram, EveryWindowsCaptionsFitTheirBoxes) {
-  ui::test::EnsureApplication();
-  TObject* savedMain = Application().MainForm;
-  Application().MainForm = nullptr;
-  const size_t before = ui::Forms().size();
-  CreateFolimarkForms();
-  std::vector<TForm*> made(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
-  for (TForm* form : made) {
+  ProgramForms forms;
+  for (TForm* form : forms.made) {
     SCOPED_TRACE(FolimarkFormClass(*form));
     ui::test::ExpectCaptionsFit(*form, kCaptionExceptions);
   }
-  std::printf("screenshot: %s\n", ui::test::SaveScreenshot(made.front(), "folimark_main").c_str());
-  for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
-  Application().MainForm = savedMain;
+  std::printf("screenshot: %s\n", ui::test::SaveScreenshot(forms.made.front(), "folimark_main").c_str());
 }
 
 TEST(FolimarkProgram, StartsHeadlessOnTheDataDirectoryAndKeepsRunning) {
@@ -98,8 +104,6 @@ class FolimarkOnTheSample : public ::testing::Test {
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
     rtl::SetUserInteraction(&responder);
     savedPreview = ReportPreview();
-    savedMain = Application().MainForm;
-    Application().MainForm = nullptr;
     // What the program installs at its start.
     ui::UseReportPreviewWindow();
     RegisterForestUnitClasses();
@@ -109,18 +113,15 @@ class FolimarkOnTheSample : public ::testing::Test {
     ResetModelSwitches();
     ModelSwitches().HlasitChybneVyuziti = true;
     SetExcelProgramFolder(run.Home());
-    const size_t before = ui::Forms().size();
-    CreateFolimarkForms();
+    forms = std::make_unique<ProgramForms>();
     InstallFolimarkHandovers();
-    made.assign(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());
     ASSERT_NE(window, nullptr);
     window->Show();
     ASSERT_NE(window->Unit(), nullptr);
   }
   void TearDown() override {
-    for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
-    Application().MainForm = savedMain;
+    forms.reset();
     SetReportPreview(savedPreview);
     SetExcelProgramFolder("");
     SetParadox98DivisionIO({});
@@ -134,8 +135,7 @@ class FolimarkOnTheSample : public ::testing::Test {
   rtl::TScriptedResponder responder;
   std::vector<std::string> unexpected;
   TQRPreviewHandler savedPreview;
-  TObject* savedMain = nullptr;
-  std::vector<TForm*> made;
+  std::unique_ptr<ProgramForms> forms;
   TFVybHkPt* window = nullptr;
 };
 
