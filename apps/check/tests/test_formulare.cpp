@@ -187,5 +187,5 @@ TEST(Formulare, EveryWindowsCaptionsFitTheirBoxes) {
     ui::test::ExpectCaptionsFit(*form, kCaptionExceptions);
   }
   p.kont->Show();
-  std::printf("screenshot: %s\n", ui::test::SaveScreenshot(p.kont.get(), "probava_main").c_str());
+  ui::test::SaveScreenshot(p.kont.get(), "probava_main");  // the picture, to be looked at
 }

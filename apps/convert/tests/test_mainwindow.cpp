@@ -216,7 +216,7 @@ void CheckCaptions() {
 TEST_F(PrevWindow, EveryWindowsCaptionsFitTheirBoxes) {
   ui::test::ExpectCaptionsFit(*window, kCaptionExceptions);
   window->Show();
-  std::printf("screenshot: %s\n", ui::test::SaveScreenshot(window.get(), "moventa_main").c_str());
+  ui::test::SaveScreenshot(window.get(), "moventa_main");  // the picture, to be looked at
   CheckCaptions<TFSPZobrMemo>();
   CheckCaptions<TFSpOpravy>();
   CheckCaptions<TS_UrOkr>();
@@ -228,5 +228,5 @@ TEST_F(PrevWindow, EveryWindowsCaptionsFitTheirBoxes) {
   ui::test::ExpectCaptionsFit(backup, kCaptionExceptions);
   TFSpOpravy corrections(nullptr);
   corrections.Show();
-  std::printf("screenshot: %s\n", ui::test::SaveScreenshot(&corrections, "moventa_typy_uprav").c_str());
+  ui::test::SaveScreenshot(&corrections, "moventa_typy_uprav");  // the picture, to be looked at
 }

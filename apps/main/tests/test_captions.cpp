@@ -72,7 +72,7 @@ TEST_F(SilvarexMainJob, TheMainWindowsCaptionsFitTheirBoxes) {
   AnswerChooser();
   TMainForm& f = ShowMainWindow();
   ui::test::ExpectCaptionsFit(f, kExceptions);
-  std::printf("screenshot: %s\n", ui::test::SaveScreenshot(&f, "silvarex_main").c_str());
+  ui::test::SaveScreenshot(&f, "silvarex_main");  // the picture, to be looked at
 }
 
 TEST(SilvarexCaptions, TheDialogsCaptionsFitTheirBoxes) {

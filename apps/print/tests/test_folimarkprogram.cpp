@@ -78,7 +78,7 @@ TEST(FolimarkProgram, EveryWindowsCaptionsFitTheirBoxes) {
     SCOPED_TRACE(FolimarkFormClass(*form));
     ui::test::ExpectCaptionsFit(*form, kCaptionExceptions);
   }
-  std::printf("screenshot: %s\n", ui::test::SaveScreenshot(forms.made.front(), "folimark_main").c_str());
+  ui::test::SaveScreenshot(forms.made.front(), "folimark_main");  // the picture, to be looked at
 }
 
 TEST(FolimarkProgram, StartsHeadlessOnTheDataDirectoryAndKeepsRunning) {

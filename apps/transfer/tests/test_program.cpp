@@ -59,7 +59,7 @@ TEST(OrdimarProgram, EveryWindowsCaptionsFitTheirBoxes) {
     ASSERT_TRUE(window.FormShow());
     ui::test::ExpectCaptionsFit(window);
     window.Show();
-    std::printf("screenshot: %s\n", ui::test::SaveScreenshot(&window, "ordimar_main").c_str());
+    ui::test::SaveScreenshot(&window, "ordimar_main");  // the picture, to be looked at
     TFNahraj clash;
     ui::test::ExpectCaptionsFit(clash);
   }
