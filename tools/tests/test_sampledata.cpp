@@ -672,17 +672,31 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   auto rdz = [&] { return dir.Read("build/data/rdz.ini"); };
 
   EXPECT_EQ(rtl::test::RunCapture(script + build), build + "/data\n");
-  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U1\r\nDATA_OBECNE=" + build +
-                       "/data/LHP/U1\r\nMANAGER=NE\r\n");
+  // The data directory is also the one the two-directory routines read
+  // from, and the folder of the unit's GIS tables.
+  auto opened = [](const std::string& d) {
+    return "[DATABASE]\r\nDATA=PATH=" + d + "\r\nDATA_OBECNE=" + d + "\r\nDataNacist=PATH=" + d + "\r\nLUVENA=" + d +
+           "/P0110.DBF\r\nMANAGER=NE\r\n";
+  };
+  EXPECT_EQ(rdz(), opened(build + "/data/LHP/U1"));
   fs::create_directories(dir.Path() + "jinde/LHP/X");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "jinde/LHP/X"), build + "/data\n");
-  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + dir.Path() + "jinde/LHP/X\r\nDATA_OBECNE=" + dir.Path() +
-                       "jinde/LHP/X\r\nMANAGER=NE\r\n");
+  EXPECT_EQ(rdz(), opened(dir.Path() + "jinde/LHP/X"));
+  // A path with Czech letters and blanks is written in code page 1250, as
+  // the programs read rdz.ini; one with a character outside it is refused.
+  fs::create_directories(dir.Path() + "Lesn\xC3\xAD data/\xC3\x9Asek 1");
+  EXPECT_EQ(rtl::test::RunCapture(script + build + " --data '" + dir.Path() + "Lesn\xC3\xAD data/\xC3\x9Asek 1'"),
+            build + "/data\n");
+  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1"));
+  fs::create_directories(dir.Path() + "\xE6\x97\xA5");
+  EXPECT_NE(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "\xE6\x97\xA5").find("code page 1250"),
+            std::string::npos);
+  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1"));
   // The transfer program reads the data directory and writes into the target.
   fs::create_directories(build + "/data/LHP/U2");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --target " + build + "/data/LHP/U2"), build + "/data\n");
   EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U2\r\nDataNacist=PATH=" + build +
-                       "/data/LHP/U1\r\nMANAGER=NE\r\n");
+                       "/data/LHP/U1\r\nLUVENA=" + build + "/data/LHP/U1/P0110.DBF\r\nMANAGER=NE\r\n");
   EXPECT_NE(rtl::test::RunCapture(script + build + " --target " + dir.Path() + "nic").find("does not exist"),
             std::string::npos);
   // The program reads that folder through SX_HOME.

@@ -13,6 +13,9 @@
 #include "moventa/CadastralTools.h"
 #include "moventa/CorrectionDialog.h"
 #include "moventa/CorrectionPasses.h"
+#include "moventa/MainWindow.h"
+#include "forest/ModelSwitches.h"
+#include "rtl/TestSupport.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
@@ -653,4 +656,57 @@ TEST_F(CadastralTool, KatastryDbEndsWithItsKeyOnKod) {
   std::vector<std::string> kods;
   for (t.First(); !t.Eof(); t.Next()) kods.push_back(t.FieldByName("KOD").AsString());
   EXPECT_EQ(kods, (std::vector<std::string>{"600123", "700543", "70054321"}));
+}
+
+// ---------------------------------------------------------------- the program on the sample unit
+
+// The correction pass from the main window as the run script starts the
+// program: rdz.ini of the prepared home folder names the sample unit as the
+// directory read (DataNacist) and written (DATA), so the pass writes into
+// the numbered copy and asks about the backup at its end.
+TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
+  ui::test::EnsureApplication();
+  rtl::test::RunHome run;
+  ASSERT_TRUE(run.Prepare()) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  rtl::TScriptedResponder responder;
+  std::vector<std::string> shown;
+  responder.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
+  rtl::SetUserInteraction(&responder);
+  ResetModelSwitches();
+  ResetCorrectionSwitches();
+  BindCorrectionRoutines();
+  {
+    TFPrev_hl window(nullptr);
+    window.FormCreate();
+    window.FormShow();
+    ASSERT_NE(window.Unit(), nullptr);
+    int dialogs = 0;
+    ui::test::WhenModal([&](TForm* form) {
+      ++dialogs;
+      auto* corrections = dynamic_cast<TFSpOpravy*>(form);
+      ASSERT_NE(corrections, nullptr);
+      // The backup question that ends the pass.
+      ui::test::WhenModal([&](TForm* question) {
+        ++dialogs;
+        question->Close();
+      });
+      corrections->ButOK->Click();
+    });
+    window.RunButton("Button15");
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    const std::vector<std::string> memo = MemoLines(*window.Memo1);
+    EXPECT_FALSE(memo.empty());
+    for (const std::string& line : memo) EXPECT_NE(line.find("nahoHa="), std::string::npos) << line;
+    // Every division stored into the copy.
+    EXPECT_EQ(ReadDivisions(run.Home() + "LHP/U1(1)").size(), ReadDivisions(run.Home() + "LHP/U1").size());
+    EXPECT_EQ(memo.size(), ReadDivisions(run.Home() + "LHP/U1").size());
+  }
+  for (const char* b : {"Button7", "Button12", "Butoprkatp0110", "But6kuDoTab", "Button15", "Button19"})
+    BindMoventaRoutine(b, {});
+  ResetCorrectionSwitches();
+  ResetModelSwitches();
+  rtl::SetUserInteraction(&rtl::test::Responder());
+  rtl::SetHomeFolder("");
 }
