@@ -92,7 +92,7 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
   return static_cast<int>(unit.Divisions.size());
 }
 
-void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory) {
+void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory, TExchangeLayout layout) {
   const fs::path home = fs::absolute(dataHome);
   fs::path dir = fs::absolute(dataDirectory);
   if (dir.filename().empty()) dir = dir.parent_path();
@@ -135,7 +135,16 @@ void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDire
     list->SetName(name);
     unit->SetNextElement(list);
   }
-  unit->ExportFst98();
+  if (layout == TExchangeLayout::L1999) {
+    unit->ExportFst98();
+    return;
+  }
+  struct TUnderBark {
+    TUnderBark() { ModelSwitches().ObjemyBezKury = true; }
+    ~TUnderBark() { ModelSwitches().ObjemyBezKury = false; }
+  } underBark;
+  unit->DataSourceKind = 6;
+  unit->ExportFst2000();
 }
 
 }  // namespace unitgen
