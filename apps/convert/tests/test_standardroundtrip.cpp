@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "MoventaTestSupport.h"
+#include "Ovr98TreeCompare.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -198,9 +199,10 @@ void CompareCarried(TElement& a, TElement& b, const std::string& path, bool volu
 }
 
 // Every carried value of two data directories compared division by division.
-std::vector<std::string> CompareCarriedDirectories(const std::string& frame, const std::string& trip,
-                                                   bool volumesWithinDigit, TCompared& compared) {
-  std::vector<std::unique_ptr<TOddeleni>> a = ReadDivisions(frame), b = ReadDivisions(trip);
+using TDivisions = std::vector<std::unique_ptr<TOddeleni>>;
+
+std::vector<std::string> CompareCarriedDivisions(const TDivisions& a, const TDivisions& b, bool volumesWithinDigit,
+                                                 TCompared& compared) {
   std::vector<std::string> out;
   std::map<int, TOddeleni*> byNumber;
   for (auto& d : b) byNumber[d->ODD] = d.get();
@@ -330,10 +332,18 @@ struct StandardRoundTrip : TRoutineTest {
     window->RecreateUnit();  // frees the target module
   }
 
-  // The exchange files of `directory` in `layout`, in place of any before.
-  void Export(TExchangeLayout layout, const std::string& directory) {
+  // The exchange files of `directory` in `layout`, in place of any before;
+  // the columns the export's protocol tells it left behind.
+  std::set<std::string> Export(TExchangeLayout layout, const std::string& directory) {
     fs::remove_all(directory + "/ISKVR");
-    unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, directory, layout);
+    const std::string told = "Výměnné soubory nenesou sloupec ";
+    std::set<std::string> left;
+    for (const std::string& line : unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, directory, layout))
+      if (line.rfind(told, 0) == 0) {
+        const std::string column = line.substr(told.size(), line.find(' ', told.size()) - told.size());
+        EXPECT_TRUE(left.insert(column).second) << "told twice: " << line;
+      }
+    return left;
   }
 
   // The road from the frame copy in `frame`: three exports and two imports,
@@ -343,7 +353,7 @@ struct StandardRoundTrip : TRoutineTest {
   void RoundTrip(TExchangeLayout layout, const std::string& frame, const std::string& name,
                  const std::set<std::string>& levels) {
     const std::string lhp = home + "/LHP/", first = lhp + name + "1", second = lhp + name + "2";
-    Export(layout, frame);
+    const std::set<std::string> told = Export(layout, frame);
     Import(layout, frame, first);
     Export(layout, first);
     Import(layout, first, second);
@@ -368,11 +378,36 @@ struct StandardRoundTrip : TRoutineTest {
     }
     const bool underBark = layout == TExchangeLayout::L2000;
     TCompared compared;
-    EXPECT_EQ(Join(CompareCarriedDirectories(frame, first, underBark, compared)), "");
+    const TDivisions a = ReadDivisions(frame), b = ReadDivisions(first);
+    EXPECT_EQ(Join(CompareCarriedDivisions(a, b, underBark, compared)), "");
     if (underBark) {
-      EXPECT_EQ(Join(CompareCarriedDirectories(frame, second, underBark, compared)), "");
+      EXPECT_EQ(Join(CompareCarriedDivisions(a, ReadDivisions(second), underBark, compared)), "");
     }
     for (const std::string& level : levels) EXPECT_GT(compared[level], 0) << level;
+    // Nothing is left behind without a line: every stored column in which
+    // the first import differs from the frame copy is one the export's
+    // protocol told, or one whose value the exchange rules give again
+    // (the table stock computed again, the damage degree in tens, the
+    // stocks and volumes under bark within the last digit, a note's
+    // characters in their exchange forms).
+    ASSERT_EQ(a.size(), b.size());
+    std::vector<std::string> differences;
+    for (size_t i = 0; i < a.size(); ++i) store::test::CompareTrees(*a[i], *b[i], "", differences);
+    std::set<std::string> ruled = {"ZAS_TAB_HA", "DR_ZAS_TAB", "POSKOZ_R", "POR_TEXT_Vse", "Vazba"};
+    if (underBark) ruled.insert({"DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
+    const std::map<std::string, std::string> aliases = {{"OP_DRUH", "VYUZITI"}};
+    std::set<std::string> untold;
+    for (const std::string& line : differences) {
+      const std::string where = line.substr(0, line.find(": "));
+      std::string column = where.substr(where.rfind('.') + 1);
+      if (auto alias = aliases.find(column); alias != aliases.end()) column = alias->second;
+      if (where.rfind('.') == std::string::npos || line.find(" colour") != std::string::npos) {
+        untold.insert(line);
+      } else if (!ruled.count(column) && !told.count(column)) {
+        untold.insert(column + " (" + line + ")");
+      }
+    }
+    EXPECT_EQ(Join({untold.begin(), untold.end()}), "");
     std::unique_ptr<TLHC> h0 = ReadHeader(frame), h2 = ReadHeader(second);
     for (const char* column : {"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "ETAT_TO", "ETAT", "ETAT_TVYB",
                                "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_TAX", "LHP_TAX", "TEZ_PROC", "NOR_PAS", "LHC_PN_PRO",
