@@ -384,6 +384,7 @@ TImportStandardPP_FST::TSloupec& TImportStandardPP_FST::Sloupec(const std::strin
   } else if (auto n = nacteni.find(c); n != nacteni.end()) {
     plan->nacteni = n->second;
   }
+  if (plan->nastaveni == N::Nic && plan->nacteni == L::Nic && !c.empty()) NenactenaSloupce.push_back(c);
   return *sloupce_.emplace(name, std::move(plan)).first->second;
 }
 

@@ -286,7 +286,11 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     Progress(unit, (edition == TEdition::E2000 ? "Do DAZ oddeleni " : "Ulozeno oddeleni ") + rtl::IntToStr(division->ODD));
     stored = true;
   }
-  // 7.
+  // 7. The columns no rule read, once per file.
+  for (TIsStream* s : {&pp, &bzl, &jp, other.get(), header.get()})
+    if (s)
+      for (const std::string& column : s->Importer->NenactenaSloupce)
+        Progress(unit, "Sloupec " + column + " souboru " + s->Importer->JmenoTextFile + " se do dat nenačítá.");
   header.reset();
   rtl::ShowMessage("hotovo");
   return stored;

@@ -49,6 +49,9 @@ class TImportStandardPP_FST : public TRecursor {
   // DR_TO) are under bark, as the 2000 layout writes them: each is converted
   // to over bark by the bark factor of its species row.
   bool ObjemyPodKurou = false;
+  // The columns of the file that no rule reads (their values stay in the
+  // file), each once, in the order met.
+  std::vector<std::string> NenactenaSloupce;
 
   void Execute() override;
   // The hooks are fixed here: the walk below relies on them.
