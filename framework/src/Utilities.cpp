@@ -704,9 +704,21 @@ std::string BlankIfZero(const std::string& text) { return DigitsToInt(text) != 0
 
 // ---- Dates for SQL ----
 
-std::string DateToSqlLiteral(const std::string& text) {
+std::string DayMonthYear(const std::string& held) {
+  const std::string t = rtl::Trim(held);
+  int32_t y = 0, m = 0, d = 0;
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !rtl::TryStrToInt(t.substr(0, 4), y) ||
+      !rtl::TryStrToInt(t.substr(5, 2), m) || !rtl::TryStrToInt(t.substr(8, 2), d))
+    return held;
+  // A time after the day ("2021-01-01 00:00:00") is no part of the date.
+  if (t.size() > 10 && t[10] != ' ' && t[10] != 'T') return held;
+  return std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y);
+}
+
+std::string DateToSqlLiteral(const std::string& held) {
   static const char* const kMonths[12] = {"LED", "ÚNO", "BŘE", "DUB", "KVĚ", "ČER",
                                           "ČVC", "SRP", "ZÁŘ", "ŘÍJ", "LIS", "PRO"};
+  const std::string text = DayMonthYear(held);
   size_t d1 = text.find('.');
   size_t d2 = d1 == std::string::npos ? d1 : text.find('.', d1 + 1);
   if (d2 == std::string::npos) return "null";

@@ -209,6 +209,12 @@ TEST(Utilities, PlanCodes) {
 
 TEST(Utilities, SqlDates) {
   EXPECT_EQ(DateToSqlLiteral("5.3.2004"), "'05-BŘE-2004'");
+  // A date held year first is the same date.
+  EXPECT_EQ(DateToSqlLiteral("2004-03-05"), "'05-BŘE-2004'");
+  EXPECT_EQ(DayMonthYear("2021-01-01"), "1.1.2021");
+  EXPECT_EQ(DayMonthYear("2021-12-31 00:00:00"), "31.12.2021");
+  EXPECT_EQ(DayMonthYear("2021-1-1"), "2021-1-1");
+  EXPECT_EQ(DayMonthYear("1.1.2021"), "1.1.2021");
   EXPECT_EQ(DateToSqlLiteral(" 17. 12 .1999"), "'17-PRO-1999'");
   EXPECT_EQ(DateToSqlLiteral("5.13.2004"), "null");
   EXPECT_EQ(DateToSqlLiteral("5-3-2004"), "null");

@@ -26,7 +26,9 @@ extern "C" {
 #include "codelists/ManagementSets.h"
 #include "codelists/Owners.h"
 #include "codelists/ParkDirective.h"
+#include "db/Errors.h"
 #include "db/Table.h"
+#include "db/TableFile.h"
 #include "exchange/ImportStandardPP_FST.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/CodeListServices.h"
@@ -36,6 +38,7 @@ extern "C" {
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
@@ -447,6 +450,58 @@ TEST(SampleData, TheDataModuleOpensTheSampleAsItIsAndLoadsItsManagementSets) {
   }
   EXPECT_EQ(changed, std::vector<std::string>()) << "changed or new files";
   EXPECT_EQ(after.size(), before.size());
+}
+
+// The sample's stand-group table with one impossible header field (its block
+// size byte set to 9 KB, or its first block past the file) is refused when
+// the unit is opened, with the damaged-table error naming PS.DB and told to
+// the user in Czech; nothing is written to it, and with the field put back
+// every row is there.
+TEST(SampleData, ADamagedStandGroupTableIsRefusedAndNeverWritten) {
+  TSampleHome home;
+  const std::string ps = home.Unit + "/PS.DB";
+  std::string good;
+  ASSERT_TRUE(rtl::ReadFileBytes(ps, good));
+  const int64_t rows = db::TableFile::Open(ps, db::OpenMode::ReadOnly)->RecordCount();
+  ASSERT_EQ(rows, 41);
+  const unsigned blocks = unsigned(uint8_t(good[0x0C])) | (unsigned(uint8_t(good[0x0D])) << 8);
+  struct Case {
+    const char* what;
+    size_t at;
+    std::string bytes;
+  };
+  const Case cases[] = {{"block size 9 KB", 0x05, "\x09"},
+                        {"first block past the file", 0x0E, std::string{char((blocks + 3) & 0xff), char((blocks + 3) >> 8)}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = good;
+    damaged.replace(c.at, c.bytes.size(), c.bytes);
+    {
+      std::ofstream(ps, std::ios::binary | std::ios::trunc) << damaged;
+    }
+    std::string shown;
+    try {
+      TOvr98 module;
+      module.FormCreate();
+      SampleDivisions(module);
+      ADD_FAILURE() << "the unit opened and read its divisions";
+    } catch (const db::EDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), db::DbError::CorruptFile) << e.Message();
+      EXPECT_NE(e.Message().find("PS.DB"), std::string::npos) << e.Message();
+      shown = rtl::ErrorMessage(e);
+    }
+    EXPECT_EQ(shown.rfind("Tabulka " + ps + " je poškozena (", 0), 0u) << shown;
+    std::string after;
+    ASSERT_TRUE(rtl::ReadFileBytes(ps, after));
+    EXPECT_TRUE(after == damaged) << "PS.DB was written";
+    {
+      std::ofstream(ps, std::ios::binary | std::ios::trunc) << good;
+    }
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_FALSE(SampleDivisions(module).empty());
+    EXPECT_EQ(db::TableFile::Open(ps, db::OpenMode::ReadOnly)->RecordCount(), rows);
+  }
 }
 
 TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {

@@ -136,15 +136,28 @@ void FillStoreyShares(TLesniCelek& unit, TOddeleni* division) {
       }
 }
 
+// A folder none of whose record files (PP.FST, BZL.FST, JP.FST) holds a
+// record has nothing to import: the routine ends with the message before the
+// target is chosen, created or emptied, and reports no success. One or two
+// of the files may be missing (such a reader is at its end at once).
+void RequireStandardRecords(const std::string& directory) {
+  for (const char* name : {"PP.FST", "BZL.FST", "JP.FST"}) {
+    TPrenasecZeStandarduData reader(IsInFolder(directory, name));
+    reader.ReadRecord();
+    if (!reader.GetKonec()) return;
+  }
+  throw Exception("V adresáři ISKVR \"" + directory + "\" nejsou žádná data standardu (PP.FST, BZL.FST, JP.FST).");
+}
+
 bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDAZ* enterpriseForm,
                        std::string directory, TLesniCelek& unit) {
   using moventa::Progress;
-  // 1. The directory.
+  // 1. The directory, and records in it. A folder that is not there, or
+  // holds nothing to import, ends the routine with its message (an
+  // exception: the window then reports no success either).
   if (directory == kChooseStandardDirectory) ChooseStandardDirectory(directory);
-  if (!rtl::DirectoryExists(directory)) {
-    rtl::ShowMessage("Adresář ISKVR \"" + directory + "\" neexistuje.");
-    return false;
-  }
+  if (!rtl::DirectoryExists(directory)) throw Exception("Adresář ISKVR \"" + directory + "\" neexistuje.");
+  RequireStandardRecords(directory);
   // 2. The code lists and the owners.
   TCiselNerion* sets = unit.GetCiselNerion();
   LoadStandardCodeList(IsInFolder(directory, "Cis_051.FST"), *sets->GetCisHsMN());

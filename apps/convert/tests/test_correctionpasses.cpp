@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "db/Table.h"
 #include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
 #include "framework/TextFunctions.h"
 #include "moventa/CadastralTools.h"
 #include "moventa/CorrectionDialog.h"
@@ -15,6 +16,9 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
+#include "rtl/Colors.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
 #include "store/StoreDialogs.h"
 #include "ui/StdCtrls.h"
@@ -261,6 +265,125 @@ TEST_F(CorrectionRun, TheSourceChosenAsTargetWritesIntoTheNumberedCopy) {
   RunCorrectionPass(*unit, *memo);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(MemoLines(*memo).size(), 3u);
+}
+
+// ---------------------------------------------------------------- special statuses from the per-stand table
+
+namespace {
+
+// Stands of the fixture with special statuses stored (entered by hand: aqua)
+// and rows of the per-stand status table PorZvl.DB that name statuses the
+// stands partly hold already.
+struct StatusPass : CorrectionRun {
+  struct TStand {
+    std::vector<std::string> held;
+    bool entered;  // the held statuses are aqua
+    std::vector<int> table;
+    std::vector<std::string> bezModrych, bezSmazaniVsech;  // after any number of passes, sorted
+  };
+  const std::vector<TStand> stands = {
+      {{"3", "5"}, true, {5, 7}, {"3", "5", "7"}, {"3", "5", "7"}},
+      {{"3"}, false, {5, 7}, {"5", "7"}, {"3", "5", "7"}},
+      {{}, false, {5}, {"5"}, {"5"}},
+      {{"5", "7"}, true, {5, 7}, {"5", "7"}, {"5", "7"}},
+  };
+  std::vector<std::string> keys;  // "ODD/DIL/POR" of each stand above
+
+  static std::string Key(int odd, TPorost& stand) {
+    auto* compartment = static_cast<TDilec*>(stand.FindNearestOwnerOfClass(TDilec::StaticClass()));
+    return std::to_string(odd) + "/" + compartment->DIL + "/" + stand.POR;
+  }
+  static std::vector<TPorost*> Stands(TOddeleni& division) {
+    std::vector<TPorost*> out;
+    for (TElement* c : division.GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(c)->GetPorostMN()->Prvky()) out.push_back(static_cast<TPorost*>(p));
+    return out;
+  }
+
+  void SetUp() override {
+    CorrectionRun::SetUp();
+    ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek = true;
+    std::unique_ptr<TOvr98> m = OpenModule98(data.fx.DataDir);
+    m->TB_ODD.First();
+    TOddeleni* read = nullptr;
+    NactiOddeleni_DB98(read, *m, false);
+    std::unique_ptr<TOddeleni> division(read);
+    ASSERT_NE(division, nullptr);
+    const std::vector<TPorost*> all = Stands(*division);
+    ASSERT_GE(all.size(), stands.size());
+    int id = 1;
+    for (size_t i = 0; i < stands.size(); ++i) {
+      TPorost& stand = *all[i];
+      keys.push_back(Key(division->ODD, stand));
+      for (const std::string& code : stands[i].held) {
+        TZvlStMN* set = stand.GetZvlStMN();
+        set->SetNovyPrvek(code);
+        auto* status = static_cast<TZvlSt*>(set->GetAktualniPrvek());
+        status->SetZVL_STATUT(code);
+        status->EnsureVlastnosti();
+        if (stands[i].entered) status->SetUklBarva("ZVL_STATUT", clAqua);
+      }
+      auto* compartment = static_cast<TDilec*>(stand.FindNearestOwnerOfClass(TDilec::StaticClass()));
+      for (int code : stands[i].table)
+        store::test::Ovr98Fixture::Insert(data.fx.Phs("PorZvl.DB"),
+                                          {db::Value::Int(division->ODD), Tx(compartment->DIL), Tx(stand.POR),
+                                           db::Value::Int(id++), N(code), Tx("")});
+    }
+    ASSERT_TRUE(UlozZmenyOddeleni_DB98(division.get(), *m, false));
+  }
+
+  // The statuses of each stand above in a data directory, sorted.
+  std::vector<std::vector<std::string>> Statuses(const std::string& directory) {
+    std::vector<std::vector<std::string>> out(keys.size());
+    for (const auto& d : ReadDivisions(directory))
+      for (TPorost* stand : Stands(*d)) {
+        const auto at = std::find(keys.begin(), keys.end(), Key(d->ODD, *stand));
+        if (at == keys.end()) continue;
+        std::vector<std::string>& list = out[static_cast<size_t>(at - keys.begin())];
+        for (TElement* e : stand->GetZvlStMN()->Prvky()) list.push_back(static_cast<TZvlSt*>(e)->ZVL_STATUT);
+        std::sort(list.begin(), list.end());
+      }
+    return out;
+  }
+  // The rows of ZvlSt.DB that repeat a status of their stand.
+  static std::vector<std::string> DuplicatedRows(const std::string& directory) {
+    db::TTable t;
+    t.SetTableName(directory + "/ZvlSt.DB");
+    t.Open();
+    std::vector<std::string> seen, twice;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const std::string row = t.FieldByName("VAZBA").AsString() + ":" + rtl::Trim(t.FieldByName("ZVL_STATUT").AsString());
+      if (std::find(seen.begin(), seen.end(), row) != seen.end()) twice.push_back(row);
+      seen.push_back(row);
+    }
+    return twice;
+  }
+};
+
+}  // namespace
+
+// Each pass adds only the statuses a stand lacks, so a second pass over the
+// first one's output stores the same rows again and none twice.
+TEST_F(StatusPass, TwoPassesStoreNoStatusTwice) {
+  for (const char* name : {"Ch_ZvlStBezModr", "Ch_ZvlSTBezVsech"}) {
+    SCOPED_TRACE(name);
+    const bool bezModrych = std::string(name) == "Ch_ZvlStBezModr";
+    ResetCorrectionSwitches();
+    SetCorrectionSwitch(name, true);
+    const std::string first = data.NewLayout(std::string(name) + "1");
+    const std::string second = data.NewLayout(std::string(name) + "2");
+    std::string from = data.fx.DataDir;
+    for (const std::string& to : {first, second}) {
+      data.chooser.Directories = {from, to};
+      RunCorrectionPass(*unit, *memo);
+      EXPECT_EQ(CountRows(to, "TB_ODD"), 3) << to;
+      EXPECT_EQ(DuplicatedRows(to), std::vector<std::string>{}) << to;
+      const auto statuses = Statuses(to);
+      for (size_t i = 0; i < stands.size(); ++i)
+        EXPECT_EQ(statuses[i], bezModrych ? stands[i].bezModrych : stands[i].bezSmazaniVsech) << keys[i] << " " << to;
+      from = to;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the second pass and the P0110 load

@@ -134,7 +134,10 @@ void NormalizeDrZkr(std::string& text);
 std::string NextDesignationLetter(const std::string& text);
 std::string BlankIfZero(const std::string& text);
 
-// "d.m.yyyy" as an SQL date text "'dd-MMM-yyyy'" with Czech month names; "null" when it is no date.
+// A date held year first ("yyyy-mm-dd") as "d.m.yyyy"; any other text as it is.
+std::string DayMonthYear(const std::string& text);
+// "d.m.yyyy" (or "yyyy-mm-dd") as an SQL date text "'dd-MMM-yyyy'" with Czech
+// month names; "null" when it is no date.
 std::string DateToSqlLiteral(const std::string& text);
 
 // Czech letters: plain letters, code page 852, and the owner names of the GIS dBase tables.

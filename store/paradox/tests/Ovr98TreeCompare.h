@@ -12,7 +12,7 @@
 
 namespace store::test {
 
-inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e) {
+inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e, const std::set<std::string>& skippedSets = {}) {
   std::vector<TLesniMnozina*> out;
   auto* entity = dynamic_cast<TEntity*>(&e);
   if (!entity) return out;
@@ -20,7 +20,8 @@ inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e) {
     auto* set = dynamic_cast<TLesniMnozina*>(child);
     // The descriptor lists are no part of the stored tree; the owners' numbers
     // are compared through the published CISLO_TEL values.
-    if (set && set->GetPocetPrvku() > 0 && !dynamic_cast<TVlastnostiMN*>(set) && !dynamic_cast<TNasobny_VlastnikMN*>(set))
+    if (set && set->GetPocetPrvku() > 0 && !dynamic_cast<TVlastnostiMN*>(set) && !dynamic_cast<TNasobny_VlastnikMN*>(set) &&
+        !skippedSets.count(set->ClassName()))
       out.push_back(set);
   }
   // Sets are made on first use, so their order says nothing.
@@ -28,8 +29,9 @@ inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e) {
   return out;
 }
 
+// `skipped` names properties left out, `skippedSets` classes of child sets.
 inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std::vector<std::string>& out,
-                         const std::set<std::string>& skipped = {}) {
+                         const std::set<std::string>& skipped = {}, const std::set<std::string>& skippedSets = {}) {
   if (a.ClassName() != b.ClassName() || a.GetName() != b.GetName()) {
     out.push_back(path + ": " + a.ClassName() + " " + a.GetName() + " / " + b.ClassName() + " " + b.GetName());
     return;
@@ -50,7 +52,7 @@ inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std:
         out.push_back(path + "." + p.Name + " colour");
     }
   }
-  std::vector<TLesniMnozina*> sa = TreeChildSets(a), sb = TreeChildSets(b);
+  std::vector<TLesniMnozina*> sa = TreeChildSets(a, skippedSets), sb = TreeChildSets(b, skippedSets);
   if (sa.size() != sb.size()) {
     std::string names;
     for (TLesniMnozina* x : sa) names += " " + x->ClassName();
@@ -66,7 +68,8 @@ inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std:
       out.push_back(setPath + ": " + std::to_string(ea.size()) + " / " + std::to_string(eb.size()) + " elements");
       continue;
     }
-    for (size_t j = 0; j < ea.size(); ++j) CompareTrees(*ea[j], *eb[j], setPath + "/" + ea[j]->GetName(), out, skipped);
+    for (size_t j = 0; j < ea.size(); ++j)
+      CompareTrees(*ea[j], *eb[j], setPath + "/" + ea[j]->GetName(), out, skipped, skippedSets);
   }
 }
 
