@@ -619,11 +619,12 @@ class TExportOmissions {
       for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky()) {
         auto* stand = static_cast<TPorost*>(p);
         Count(stand);
-        for (TElement* e : stand->GetBezlesiMN()->Prvky()) Count(e);
-        for (TElement* e : stand->GetJinyPozemekMN()->Prvky()) Count(e);
+        for (TElement* e : stand->GetBezlesiMN()->Prvky()) CountWithParts(static_cast<TLesniPlosnyNeporostniPrvek*>(e));
+        for (TElement* e : stand->GetJinyPozemekMN()->Prvky()) CountWithParts(static_cast<TLesniPlosnyNeporostniPrvek*>(e));
         for (TElement* e : stand->GetOstatniMN()->Prvky()) Count(e);
         for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky()) {
           Count(g);
+          for (TElement* part : static_cast<TPorostniSkupina*>(g)->GetCastParcelyMN()->Prvky()) Count(part);
           for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky()) {
             auto* storey = static_cast<TEtaz*>(e);
             Count(storey);
@@ -638,6 +639,11 @@ class TExportOmissions {
         }
       }
     }
+  }
+
+  void CountWithParts(TLesniPlosnyNeporostniPrvek* land) {
+    Count(land);
+    for (TElement* part : land->GetCastParcelyMN()->Prvky()) Count(part);
   }
 
   std::vector<TExportOmission> Omissions() const {

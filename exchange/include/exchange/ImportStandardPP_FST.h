@@ -2,10 +2,11 @@
 // Import of exchange-standard records into the plan tree of a forest unit.
 //
 // One importer serves one file ("PP.FST", "PSK.FST", "BZL.FST", "JP.FST",
-// "OST.FST" or "LHC.FST"). The caller passes every record of a data reader through it
-// twice: with Nastavuj on (the setup pass finds or creates the elements that
-// the record's key columns name and makes them current), then with Nastavuj
-// off (the load pass writes the other columns into the current elements).
+// "OST.FST" or "LHC.FST"). The caller passes every record of a data reader
+// through it twice: with Nastavuj on (the setup pass finds or creates the
+// elements that the record's key columns name and makes them current), then
+// with Nastavuj off (the load pass writes the other columns into the current
+// elements).
 // Execute walks the reader, its value carrier and the carrier's items in the
 // file's column order, so the rules apply in that order. The importer keeps no
 // record state: the current elements of the plan tree's sets are the position.
