@@ -234,6 +234,7 @@ const std::unordered_map<std::string, Pravidlo>& PravidlaNacteni() {
       {"OST_VYUZ", {U::Ostatni, P::Text, nullptr}},
       // storey
       {"ETAZ_PS", {U::Etaz, P::Realne, nullptr}},
+      {"PODIL_ET", {U::Etaz, P::Cele, nullptr}},
       {"ETAZ_PP", {U::Etaz, P::Realne, nullptr}},
       {"PRO_P", {U::Etaz, P::Realne, nullptr}},
       {"TV_P", {U::Etaz, P::Realne, nullptr}},
@@ -386,6 +387,12 @@ TImportStandardPP_FST::TSloupec& TImportStandardPP_FST::Sloupec(const std::strin
   }
   if (plan->nastaveni == N::Nic && plan->nacteni == L::Nic && !c.empty()) NenactenaSloupce.push_back(c);
   return *sloupce_.emplace(name, std::move(plan)).first->second;
+}
+
+bool TImportStandardPP_FST::NeseSloupec(const std::string& column) const {
+  for (const auto& [name, sloupec] : sloupce_)
+    if (sloupec->column == column) return true;
+  return false;
 }
 
 // The load pass's elements, each looked up on its first use in the pass.

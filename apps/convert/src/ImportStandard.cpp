@@ -278,8 +278,9 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
           break;
       }
     }
-    // The files carry the storeys' areas, not their shares.
-    FillStoreyShares(unit, division);
+    // The shares from the storeys' areas, where the file carries the areas
+    // and not the shares.
+    if (pp.Importer->NeseSloupec("ETAZ_PS") && !pp.Importer->NeseSloupec("PODIL_ET")) FillStoreyShares(unit, division);
     Progress(unit, "Z IS KVR načítám pred vypoctenim Tab Zasob ");
     RecomputeTableStocksDeep(division);
     Progress(unit, "Z IS KVR načítám pred ulozenim typ ulozeni=" + rtl::IntToStr(kind));

@@ -269,3 +269,21 @@ TEST_F(StandardImport, OtherAreasTheAllowableCutAndStoreySharesComeIn) {
       }
   EXPECT_EQ(read, (std::vector<std::string>{"1A1 cesta", "1A2 1a: 75 25 2a: 100", "2B3 louka"}));
 }
+
+// A file that carries the storeys' shares gives them as they are.
+TEST_F(StandardImport, StoreySharesTheFileCarriesAreKept) {
+  WriteDataFile(iskvr + "/PP.FST", {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "ETAZ_PS", "PODIL_ET", "DR_ZKR"},
+                {{"1", "A", "1", "1a", "2.00", "1", "1.50", "60", "SM"}, {"1", "A", "1", "1a", "2.00", "2", "0.50", "40", "BK"}});
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, "hotovo");
+  EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+  unit.reset();
+  std::vector<std::unique_ptr<TOddeleni>> divisions = ReadDivisions(data.Target);
+  ASSERT_EQ(divisions.size(), 1u);
+  auto* dil = static_cast<TDilec*>(divisions[0]->GetDilecMN()->Prvky().at(0));
+  auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().at(0));
+  auto* group = static_cast<TPorostniSkupina*>(por->GetPorostniSkupinaMN()->Prvky().at(0));
+  std::vector<int32_t> shares;
+  for (TElement* e : group->GetEtazMN()->Prvky()) shares.push_back(static_cast<TEtaz*>(e)->PODIL_ET);
+  EXPECT_EQ(shares, (std::vector<int32_t>{60, 40}));
+}

@@ -53,6 +53,8 @@ class TImportStandardPP_FST : public TRecursor {
   // The columns of the file that no rule reads (their values stay in the
   // file), each once, in the order met.
   std::vector<std::string> NenactenaSloupce;
+  // Whether the file's records met so far hold the column (upper case).
+  bool NeseSloupec(const std::string& column) const;
 
   void Execute() override;
   // The hooks are fixed here: the walk below relies on them.
