@@ -238,6 +238,7 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     return d->ODD == s.N();
   };
   bool stored = false, first = true;
+  int64_t otherAreasLeft = 0;  // the other areas the enterprise schema has no place for
   while (!(pp.End() && bzl.End() && jp.End() && otherEnd())) {
     if (!pp.End() && (bzl.N() >= pp.N() || bzl.End()) && (jp.N() >= pp.N() || jp.End())) {
       Progress(unit, "Z IS KVR načítám oddělení " + rtl::IntToStr(pp.N()));
@@ -292,6 +293,9 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
       case 2:
         setIdentity();
         StoreDivisionToDaz(division, *enterpriseForm);
+        for (TElement* d : division->GetDilecMN()->Prvky())
+          for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+            otherAreasLeft += static_cast<TPorost*>(p)->GetOstatniMN()->GetPocetPrvku();
         break;
       case 97: UlozOddeleni_db(division, *target.Ovr97); break;
       default: UlozOddeleni_DB98(division, *target.Ovr98, unit.BezBarev); break;
@@ -300,7 +304,12 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     Progress(unit, (edition == TEdition::E2000 ? "Do DAZ oddeleni " : "Ulozeno oddeleni ") + rtl::IntToStr(division->ODD));
     stored = true;
   }
-  // 7. The columns no rule read, once per file.
+  // 7. What the target has no place for, and the columns no rule read, once
+  // per file.
+  if (kind == 1 && stored)
+    for (const std::string& line : SqlTransferProtocol()) Progress(unit, line);
+  if (kind == 2 && otherAreasLeft > 0)
+    Progress(unit, "Ostatní plochy podnikové schéma neobsahuje: nepřeneseno řádků " + rtl::IntToStr(otherAreasLeft) + ".");
   for (TIsStream* s : {&pp, &bzl, &jp, other.get(), header.get()})
     if (s)
       for (const std::string& column : s->Importer->NenactenaSloupce)
