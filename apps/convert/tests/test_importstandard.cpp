@@ -9,13 +9,16 @@
 #include "MoventaTestSupport.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/MainWindow.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98RowIO.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
@@ -220,4 +223,67 @@ TEST_F(StandardImport, ExportImportExportIsExactThroughTheWindow) {
   }
   for (const char* b : {"ButPrenasec", "ButISdo98", "ButImp2000", "ButzISdoUkvr", "Button9", "ButIsDoIIdcDaz"})
     BindMoventaRoutine(b, {});
+}
+
+// The other areas of OST.FST come in with the stand-group files, a division
+// that only they name among them; ETAT comes from LHC.FST; every storey's
+// share from its area; a column no rule reads is told once.
+TEST_F(StandardImport, OtherAreasTheAllowableCutAndStoreySharesComeIn) {
+  WriteDataFile(iskvr + "/PP.FST", {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "ETAZ_PS", "DR_ZKR", "ZAST"},
+                {{"1", "A", "2", "1a", "2.00", "1", "1.50", "SM", "100"},
+                 {"1", "A", "2", "1a", "2.00", "2", "0.50", "BK", "100"},
+                 {"1", "A", "2", "2a", "1.00", "1", "1.00", "SM", "100"}});
+  WriteDataFile(iskvr + "/OST.FST", {"ODD", "DIL", "POR", "OST", "OST_P", "OST_VYUZ"},
+                {{"1", "A", "1", "1", "0.12", "cesta"}, {"2", "B", "3", "1", "0.30", "louka"}});
+  WriteDataFile(iskvr + "/LHC.FST", {"LHC_KOD", "LHC_NAZ", "ETAT", "NECO"}, {{"123", "Lesy", "8300", "x"}});
+  WriteDataFile(iskvr + "/BZL.FST", kBZL, {});
+  WriteDataFile(iskvr + "/JP.FST", kJP, {});
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, "hotovo");
+  EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(LinesStartingWith("Ulozeno oddeleni "),
+            (std::vector<std::string>{"Ulozeno oddeleni 1", "Ulozeno oddeleni 2"}));
+  EXPECT_EQ(LinesStartingWith("Sloupec "), (std::vector<std::string>{"Sloupec NECO souboru LHC.FST se do dat nenačítá."}));
+  unit.reset();
+  {
+    std::unique_ptr<TOvr98> m = OpenModule98(data.Target);
+    TLHC lhc;
+    NactiLHC_DB98(&lhc, *m);
+    EXPECT_EQ(lhc.ETAT, 8300);
+  }
+  // Stand, its other areas' uses, and its groups' storey shares.
+  std::vector<std::string> read;
+  for (const auto& division : ReadDivisions(data.Target))
+    for (TElement* d : division->GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky()) {
+        auto* stand = static_cast<TPorost*>(p);
+        std::string line = std::to_string(division->ODD) + rtl::Trim(static_cast<TDilec*>(d)->DIL) + rtl::Trim(stand->POR);
+        for (TElement* o : stand->GetOstatniMN()->Prvky()) line += " " + o->GetPropValue("OST_VYUZ");
+        for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky()) {
+          line += " " + rtl::Trim(static_cast<TPorostniSkupina*>(g)->PSK) + ":";
+          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky())
+            line += " " + std::to_string(static_cast<TEtaz*>(e)->PODIL_ET);
+        }
+        read.push_back(line);
+      }
+  EXPECT_EQ(read, (std::vector<std::string>{"1A1 cesta", "1A2 1a: 75 25 2a: 100", "2B3 louka"}));
+}
+
+// A file that carries the storeys' shares gives them as they are.
+TEST_F(StandardImport, StoreySharesTheFileCarriesAreKept) {
+  WriteDataFile(iskvr + "/PP.FST", {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "ETAZ_PS", "PODIL_ET", "DR_ZKR"},
+                {{"1", "A", "1", "1a", "2.00", "1", "1.50", "60", "SM"}, {"1", "A", "1", "1a", "2.00", "2", "0.50", "40", "BK"}});
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, "hotovo");
+  EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+  unit.reset();
+  std::vector<std::unique_ptr<TOddeleni>> divisions = ReadDivisions(data.Target);
+  ASSERT_EQ(divisions.size(), 1u);
+  auto* dil = static_cast<TDilec*>(divisions[0]->GetDilecMN()->Prvky().at(0));
+  auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().at(0));
+  auto* group = static_cast<TPorostniSkupina*>(por->GetPorostniSkupinaMN()->Prvky().at(0));
+  std::vector<int32_t> shares;
+  for (TElement* e : group->GetEtazMN()->Prvky()) shares.push_back(static_cast<TEtaz*>(e)->PODIL_ET);
+  EXPECT_EQ(shares, (std::vector<int32_t>{60, 40}));
 }
