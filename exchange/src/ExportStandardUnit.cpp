@@ -546,8 +546,16 @@ const std::vector<TOmissionLevel>& OmissionLevels() {
   return levels;
 }
 
-// The plan's stored columns that no exchange file has a column for.
-const std::pair<const char*, const char*> kNoExchangeColumn[] = {
+// The plan's stored columns that no exchange file has a column for: the
+// class, the column as the vocabulary names it there, and its property when
+// that is named otherwise (unstocked land's forest types; the nature
+// protection, told as its joined text OCHR_PRIR).
+struct TNoExchangeColumn {
+  const char* cls;
+  const char* column;
+  const char* property = nullptr;
+};
+const TNoExchangeColumn kNoExchangeColumn[] = {
     {"TPorost", "DRUH_POZ"},
     {"TPorostniSkupina", "LVS"},
     {"TPorostniSkupina", "PLT"},
@@ -567,6 +575,13 @@ const std::pair<const char*, const char*> kNoExchangeColumn[] = {
     {"TDrevina", "ZpZadTV"},
     {"TDrevina", "ZpZadTO"},
     {"TOstatni", "VYUZITI"},
+    {"TBezlesi", "LT_BZL", "LT"},
+    {"TBezlesi", "SLT_BZL", "SLT"},
+    {"TBezlesi", "PLT_BZL", "PLT"},
+    {"TPorostniSkupina", "OCHR_PRIR"},
+    {"TBezlesi", "OCHR_PRIR"},
+    {"TJinyPozemek", "OCHR_PRIR"},
+    {"TOstatni", "OCHR_PRIR"},
 };
 
 // A value worth a line: not empty and not a zero.
@@ -599,8 +614,8 @@ class TExportOmissions {
       };
       for (const TExportedColumn& c : exported)
         if (cls.Name == c.cls && !selected(c)) Add(cls, level.words, c.column, c.property);
-      for (const auto& [className, column] : kNoExchangeColumn)
-        if (cls.Name == className) Add(cls, level.words, column, column);
+      for (const TNoExchangeColumn& c : kNoExchangeColumn)
+        if (cls.Name == c.cls) Add(cls, level.words, c.column, c.property ? c.property : c.column);
     }
   }
 

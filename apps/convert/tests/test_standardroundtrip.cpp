@@ -337,11 +337,12 @@ struct StandardRoundTrip : TRoutineTest {
   std::set<std::string> Export(TExchangeLayout layout, const std::string& directory) {
     fs::remove_all(directory + "/ISKVR");
     const std::string told = "Výměnné soubory nenesou sloupec ";
-    std::set<std::string> left;
+    std::set<std::string> left, lines;
     for (const std::string& line : unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, directory, layout))
       if (line.rfind(told, 0) == 0) {
-        const std::string column = line.substr(told.size(), line.find(' ', told.size()) - told.size());
-        EXPECT_TRUE(left.insert(column).second) << "told twice: " << line;
+        left.insert(line.substr(told.size(), line.find(' ', told.size()) - told.size()));
+        // Once for each column of a level.
+        EXPECT_TRUE(lines.insert(line.substr(0, line.find(')'))).second) << "told twice: " << line;
       }
     return left;
   }
@@ -390,24 +391,16 @@ struct StandardRoundTrip : TRoutineTest {
     // (the table stock computed again, the damage degree in tens, the
     // stocks and volumes under bark within the last digit, a note's
     // characters in their exchange forms).
+    // A told column is left out with its views and aliases (the comparison's
+    // rules: unstocked land's "_BZL" columns, OCHR_PRIR with its codes).
     ASSERT_EQ(a.size(), b.size());
-    std::vector<std::string> differences;
-    for (size_t i = 0; i < a.size(); ++i) store::test::CompareTrees(*a[i], *b[i], "", differences);
-    std::set<std::string> ruled = {"ZAS_TAB_HA", "DR_ZAS_TAB", "POSKOZ_R", "POR_TEXT_Vse", "Vazba"};
-    if (underBark) ruled.insert({"DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
-    const std::map<std::string, std::string> aliases = {{"OP_DRUH", "VYUZITI"}};
-    std::set<std::string> untold;
-    for (const std::string& line : differences) {
-      const std::string where = line.substr(0, line.find(": "));
-      std::string column = where.substr(where.rfind('.') + 1);
-      if (auto alias = aliases.find(column); alias != aliases.end()) column = alias->second;
-      if (where.rfind('.') == std::string::npos || line.find(" colour") != std::string::npos) {
-        untold.insert(line);
-      } else if (!ruled.count(column) && !told.count(column)) {
-        untold.insert(column + " (" + line + ")");
-      }
-    }
-    EXPECT_EQ(Join({untold.begin(), untold.end()}), "");
+    std::set<std::string> skipped = {"ZAS_TAB_HA", "DR_ZAS_TAB", "POSKOZ_R", "POR_TEXT_Vse", "Vazba"};
+    if (underBark) skipped.insert({"DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
+    skipped.insert(told.begin(), told.end());
+    if (told.count("VYUZITI")) skipped.insert("OP_DRUH");
+    std::vector<std::string> untold;
+    for (size_t i = 0; i < a.size(); ++i) store::test::CompareTrees(*a[i], *b[i], "", untold, skipped);
+    EXPECT_EQ(Join(untold), "");
     std::unique_ptr<TLHC> h0 = ReadHeader(frame), h2 = ReadHeader(second);
     for (const char* column : {"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "ETAT_TO", "ETAT", "ETAT_TVYB",
                                "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_TAX", "LHP_TAX", "TEZ_PROC", "NOR_PAS", "LHC_PN_PRO",
