@@ -15,6 +15,11 @@ if(SX_WERROR)
 endif()
 
 add_link_options(-fuse-ld=lld)
+# Classes with their own sized operator delete call the global sized one,
+# which clang before 19 declares only on request.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsized-deallocation)
+endif()
 if(SX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -37,8 +42,11 @@ set(SX_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 function(_sx_unity target)
   if(SX_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SX_UNITY_BATCH})
-    # A test fixture in a file's anonymous namespace is no fault in a batch.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # A test fixture in a file's anonymous namespace is no fault in a batch
+    # (a warning of GCC's only).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

@@ -6,8 +6,14 @@
 # and the empty LHP/U2/). Its rdz.ini names the data directory the programs
 # open (the sample unit LHP/U1, or DIR) and asks no question for it
 # (MANAGER=NE); the main data program's chooser opens on it (DATA_OBECNE).
+# The routines that read one directory and write another read from it too
+# (DataNacist), and the GIS tables of the unit (P0110.DBF, P0135.DBF) are
+# looked for in it (LUVENA, the table path whose folder is searched).
 # With --target (the transfer program), that directory is the one read from
 # (DataNacist) and the target directory the one written to (DATA).
+# The programs read rdz.ini in code page 1250, so it is written in it: a
+# path with Czech letters reaches them as it is; one with a character that
+# code page lacks is refused.
 # Prints the home folder.
 set -euo pipefail
 usage() {
@@ -41,10 +47,19 @@ for d in "$HOME_DIR/ciselnik" "$HOME_DIR/LHP/PHS"; do
     exit 1
   fi
 done
-# rdz.ini as the programs write it: CR LF line ends.
+# rdz.ini as the programs write it: code page 1250, CR LF line ends.
 if [ -z "$TARGET" ]; then
-  printf '[DATABASE]\r\nDATA=PATH=%s\r\nDATA_OBECNE=%s\r\nMANAGER=NE\r\n' "$DATA" "$DATA" > "$HOME_DIR/rdz.ini"
+  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDATA_OBECNE=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=NE\r\n'
+  ARGS=("$DATA" "$DATA" "$DATA" "$DATA")
 else
-  printf '[DATABASE]\r\nDATA=PATH=%s\r\nDataNacist=PATH=%s\r\nMANAGER=NE\r\n' "$TARGET" "$DATA" > "$HOME_DIR/rdz.ini"
+  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=NE\r\n'
+  ARGS=("$TARGET" "$DATA" "$DATA")
 fi
+# shellcheck disable=SC2059
+if ! printf "$INI" "${ARGS[@]}" | iconv -f UTF-8 -t CP1250 > "$HOME_DIR/rdz.ini.new"; then
+  rm -f "$HOME_DIR/rdz.ini.new"
+  echo "prepare-home: the path ${ARGS[0]} or $DATA holds a character that code page 1250 lacks; the programs cannot open it" >&2
+  exit 1
+fi
+mv "$HOME_DIR/rdz.ini.new" "$HOME_DIR/rdz.ini"
 echo "$HOME_DIR"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Build (Release) and start one of the programs on the sample data:
 #   scripts/run.sh PROGRAM [--data DIR] [args]
-# The program gets the home folder <build>/data through SX_HOME; its rdz.ini
-# names the sample unit LHP/U1, or DIR when given. Ordimar reads from that
+# The program gets the home folder <build>/data through SX_HOME, with the
+# code lists, the sample units and the workbook templates (sablony/,
+# sablonyKnih/) the build writes; its rdz.ini names the sample unit LHP/U1,
+# or DIR when given. Ordimar reads from that
 # directory and writes into the empty sample unit LHP/U2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +35,7 @@ if ! cmake --build "$BUILD" --target help | grep -q "^$PROGRAM:"; then
   done
   exit 3
 fi
-cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" sx_sample_data
+cmake --build "$BUILD" -j "$(nproc)" --target "$PROGRAM" sx_sample_data sx_templates
 if [ "$PROGRAM" = ordimar ]; then DATA_ARGS+=(--target "$BUILD/data/LHP/U2"); fi
 HOME_DIR=$(bash scripts/prepare-home.sh "$BUILD" "${DATA_ARGS[@]}")
 SX_HOME="$HOME_DIR" exec "$BUILD/apps/bin/$PROGRAM" "$@"

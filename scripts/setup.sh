@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ lld pkg-config
   qt6-base-dev libzip-dev libpugixml-dev libsqlite3-dev libpq-dev postgresql
   libgif-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-liberation2 poppler-utils
+  fonts-dejavu-core fonts-liberation2 fonts-roboto-unhinted poppler-utils
   python3-openpyxl python3-dbf pxlib-dev zip unzip
   clang ccache
 )

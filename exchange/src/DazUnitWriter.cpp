@@ -99,7 +99,8 @@ int InsertDazStandRow(TPorost* stand, db::TQuery& query) {
   s.Text("LES_OBL", dazwrite::Str(*stand, "LES_OBL"));
   s.Text("SDR_POR", stand->SDR_POR);
   s.Int("OLH", 1);
-  s.Text("POR_TEXT", stand->GetPOR_TEXT_1Radek(), true);
+  // The whole text as one line (the column has no width to cut it at).
+  s.Text("POR_TEXT", stand->GetPOR_TEXT_Vse(), true);
   return dazwrite::Run(s, query);
 }
 

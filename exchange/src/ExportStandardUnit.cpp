@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "codelists/Ciselnik.h"
@@ -13,6 +14,7 @@
 #include "db/Table.h"
 #include "db/Value.h"
 #include "exchange/ExportStandardFst.h"
+#include "exchange/ExportValues.h"
 #include "forest/CodeListServices.h"
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
@@ -518,7 +520,193 @@ class TLoadedDivision {
   TLHC* lhc_;
 };
 
+// ---------------------------------------------------------------- what the files leave behind
+
+// A plan level, the files that write its columns and the level's name in words.
+struct TOmissionLevel {
+  const TClassInfo& (*cls)();
+  const char* words;
+  std::vector<TExportFile> files;
+};
+
+const std::vector<TOmissionLevel>& OmissionLevels() {
+  using F = TExportFile;
+  static const std::vector<TOmissionLevel> levels = {
+      {&TLHC::StaticClass, "celek", {F::LHC, F::PP, F::BZL, F::JP, F::OST, F::CPP, F::CPB, F::CPJ}},
+      {&TDilec::StaticClass, "dílec", {F::PP, F::BZL, F::JP, F::OST, F::CPP, F::CPB, F::CPJ}},
+      {&TPorost::StaticClass, "porost", {F::PP, F::BZL, F::JP, F::OST, F::CPP, F::CPB, F::CPJ}},
+      {&TPorostniSkupina::StaticClass, "porostní skupina", {F::PP, F::CPP}},
+      {&TEtaz::StaticClass, "etáž", {F::PP}},
+      {&TDrevina::StaticClass, "dřevina", {F::PP}},
+      {&TBezlesi::StaticClass, "bezlesí", {F::BZL, F::CPB}},
+      {&TJinyPozemek::StaticClass, "jiný pozemek", {F::JP, F::CPJ}},
+      {&TOstatni::StaticClass, "ostatní plocha", {F::OST}},
+      {&TCastParcely::StaticClass, "část parcely", {F::CPP, F::CPB, F::CPJ}},
+  };
+  return levels;
+}
+
+// The plan's stored columns that no exchange file has a column for: the
+// class, the column as the vocabulary names it there, and its property when
+// that is named otherwise (unstocked land's forest types; the nature
+// protection, told as its joined text OCHR_PRIR).
+struct TNoExchangeColumn {
+  const char* cls;
+  const char* column;
+  const char* property = nullptr;
+};
+const TNoExchangeColumn kNoExchangeColumn[] = {
+    {"TPorost", "DRUH_POZ"},
+    {"TPorostniSkupina", "LVS"},
+    {"TPorostniSkupina", "PLT"},
+    {"TPorostniSkupina", "CIL_HS"},
+    {"TPorostniSkupina", "HOSP_TVAR"},
+    {"TEtaz", "Rok_zjisteni_zasoby"},
+    {"TDrevina", "DR_CBP"},
+    {"TDrevina", "GEN_PUVOD"},
+    {"TDrevina", "GEN_PUVOD_OBLAST"},
+    {"TDrevina", "METODA_ZJISTENI_PRIRUSTU"},
+    {"TDrevina", "POCET_KMENU"},
+    {"TDrevina", "VYCETNI_ZAKLADNA"},
+    {"TDrevina", "Vi"},
+    {"TDrevina", "ZPZADZAS"},
+    {"TDrevina", "N_ProcentoTV"},
+    {"TDrevina", "N_ObjemHaTV"},
+    {"TDrevina", "ZpZadTV"},
+    {"TDrevina", "ZpZadTO"},
+    {"TOstatni", "VYUZITI"},
+    {"TBezlesi", "LT_BZL", "LT"},
+    {"TBezlesi", "SLT_BZL", "SLT"},
+    {"TBezlesi", "PLT_BZL", "PLT"},
+    {"TPorostniSkupina", "OCHR_PRIR"},
+    {"TBezlesi", "OCHR_PRIR"},
+    {"TJinyPozemek", "OCHR_PRIR"},
+    {"TOstatni", "OCHR_PRIR"},
+};
+
+// A value worth a line: not empty and not a zero.
+bool HoldsValue(const rtl::PropValue& value) {
+  if (auto* i = std::get_if<int64_t>(&value)) return *i != 0;
+  if (auto* d = std::get_if<double>(&value)) return *d != 0;
+  if (auto* s = std::get_if<std::string>(&value)) {
+    for (char c : *s)
+      if (c != '0' && c != '.' && c != ',' && c != ' ' && c != '-' && c != '+') return true;
+  }
+  return false;
+}
+
+// The columns the export leaves behind, counted over the unit header and
+// the divisions it writes.
+class TExportOmissions {
+ public:
+  // The files written, each with the columns its header selects.
+  explicit TExportOmissions(const std::map<TExportFile, std::set<std::string>>& selections) {
+    const std::vector<TExportedColumn> exported = ExportedColumns();
+    for (const TOmissionLevel& level : OmissionLevels()) {
+      const TClassInfo& cls = level.cls();
+      auto selected = [&](const TExportedColumn& c) {
+        for (TExportFile file : level.files) {
+          if (c.otherLandFileOnly && file == TExportFile::CPJ) continue;
+          auto it = selections.find(file);
+          if (it != selections.end() && it->second.count(rtl::AnsiUpperCase(c.column))) return true;
+        }
+        return false;
+      };
+      for (const TExportedColumn& c : exported)
+        if (cls.Name == c.cls && !selected(c)) Add(cls, level.words, c.column, c.property);
+      for (const TNoExchangeColumn& c : kNoExchangeColumn)
+        if (cls.Name == c.cls) Add(cls, level.words, c.column, c.property ? c.property : c.column);
+    }
+  }
+
+  void Count(TElement* element) {
+    if (!element) return;
+    const TClassInfo& cls = element->ClassType();
+    for (TLeft& left : left_)
+      if (cls.InheritsFrom(*left.cls) && HoldsValue(left.info->Get(*element))) ++left.values;
+  }
+
+  // Every element of the division, and the afforestation rows that one line
+  // of PP.FST gives a storey: one kind and one summed area.
+  void Count(TOddeleni* division) {
+    for (TElement* d : division->GetDilecMN()->Prvky()) {
+      Count(d);
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky()) {
+        auto* stand = static_cast<TPorost*>(p);
+        Count(stand);
+        for (TElement* e : stand->GetBezlesiMN()->Prvky()) CountWithParts(static_cast<TLesniPlosnyNeporostniPrvek*>(e));
+        for (TElement* e : stand->GetJinyPozemekMN()->Prvky()) CountWithParts(static_cast<TLesniPlosnyNeporostniPrvek*>(e));
+        for (TElement* e : stand->GetOstatniMN()->Prvky()) Count(e);
+        for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky()) {
+          Count(g);
+          for (TElement* part : static_cast<TPorostniSkupina*>(g)->GetCastParcelyMN()->Prvky()) Count(part);
+          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky()) {
+            auto* storey = static_cast<TEtaz*>(e);
+            Count(storey);
+            for (TElement* r : storey->GetDrevinaMN()->Prvky()) Count(r);
+            std::vector<TElement*> rows = storey->GetZalesneniMN()->Prvky();
+            if (rows.size() < 2) continue;
+            afforestationAreas_ += static_cast<int32_t>(rows.size());
+            const std::string kind = rows.front()->GetPropValue("ZAL_DRUH");
+            for (TElement* r : rows)
+              if (r->GetPropValue("ZAL_DRUH") != kind) ++afforestationKinds_;
+          }
+        }
+      }
+    }
+  }
+
+  void CountWithParts(TLesniPlosnyNeporostniPrvek* land) {
+    Count(land);
+    for (TElement* part : land->GetCastParcelyMN()->Prvky()) Count(part);
+  }
+
+  std::vector<TExportOmission> Omissions() const {
+    std::vector<TExportOmission> out;
+    for (const TLeft& left : left_)
+      if (left.values > 0) out.push_back({left.words, left.column, left.values});
+    if (afforestationKinds_ > 0) out.push_back({"zalesnění", "ZAL_DRUH", afforestationKinds_});
+    if (afforestationAreas_ > 0) out.push_back({"zalesnění", "ZAL_P", afforestationAreas_});
+    return out;
+  }
+
+ private:
+  struct TLeft {
+    const TClassInfo* cls;
+    const TPropInfo* info;
+    std::string words, column;
+    int32_t values = 0;
+  };
+  // A stored column of the class (computed values come back by computing).
+  void Add(const TClassInfo& cls, const char* words, const char* column, const char* property) {
+    const TPropInfo* info = cls.FindProp(property);
+    if (!info || !info->Readable() || !info->Writable() || info->StoredFlag != rtl::Stored::Always ||
+        info->Kind == rtl::tkClass)
+      return;
+    for (const TLeft& left : left_)
+      if (left.cls == &cls && left.column == column) return;
+    left_.push_back({&cls, info, words, column});
+  }
+  std::vector<TLeft> left_;
+  int32_t afforestationKinds_ = 0, afforestationAreas_ = 0;
+};
+
+// The columns each record file's header selects: the file's items that the
+// export list holds, as the header writes them.
+std::set<std::string> SelectedColumns(TExportStandardUnit& unit, TExportFile file) {
+  std::set<std::string> out;
+  TLesniStringListElement* itemHolder = unit.SeznamStandard(file);
+  TLesniStringListElement* exportHolder = unit.SeznamExportStandard();
+  TStringListElement* items = itemHolder ? itemHolder->GetStringListElement() : nullptr;
+  TStringListElement* exported = exportHolder ? exportHolder->GetStringListElement() : nullptr;
+  if (items && exported)
+    for (int i = 0; i < items->GetCount(); ++i)
+      if (exported->FindByName(items->GetNames(i))) out.insert(rtl::AnsiUpperCase(items->GetNames(i)));
+  return out;
+}
+
 void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) {
+  unit.Omissions.clear();
   if (source == TExportSource::Paradox97) unit.PrepareSource97();
   else unit.PrepareSource98(layout != TLayout::L2000);
   TExportSourceScope scope(unit, source);
@@ -573,6 +761,12 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
     headerLength.push_back(text->Text().size());
   }
 
+  std::map<TExportFile, std::set<std::string>> selections;
+  if (lhcWriter) selections[TExportFile::LHC] = SelectedColumns(unit, TExportFile::LHC);
+  for (const TRecordFile& record : records) selections[record.kind] = SelectedColumns(unit, record.kind);
+  TExportOmissions omissions(selections);
+  omissions.Count(unit.LHC());
+
   std::map<TExportFile, int32_t> counts;
   for (const TRecordFile& record : records) counts[record.kind] = 0;
   {
@@ -596,6 +790,7 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
         writers[i]->Execute();
       }
       for (const TRecordFile& record : records) counts[record.kind] += RowCountOf(division, record.kind);
+      omissions.Count(division);
     }
   }
   unit.HeldRowCounts = counts;
@@ -621,6 +816,10 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
   }
 
   WriteKatalog(dir, layout);
+  unit.Omissions = omissions.Omissions();
+  for (const TExportOmission& o : unit.Omissions)
+    unit.ProgressLine("Výměnné soubory nenesou sloupec " + o.Column + " (" + o.Level + "), hodnot v datech: " +
+                      rtl::IntToStr(o.Values));
 }
 
 }  // namespace

@@ -403,12 +403,10 @@ void ExportValuesCastParcely(TCastParcely* cp, std::string& out) {
   if (cp) ExportColumns(cp, kCastParcelyColumns, out);
 }
 
-// The property table above names properties that the plan classes publish;
-// the tests check every one of them (ExportedPropertiesExist).
-std::vector<std::pair<std::string, std::string>> ExportedProperties() {
-  std::vector<std::pair<std::string, std::string>> list;
+std::vector<TExportedColumn> ExportedColumns() {
+  std::vector<TExportedColumn> list;
   auto add = [&list](const char* cls, const TExportColumn* columns, size_t n) {
-    for (size_t i = 0; i < n; ++i) list.emplace_back(cls, columns[i].property);
+    for (size_t i = 0; i < n; ++i) list.push_back({cls, columns[i].column, columns[i].property, false});
   };
   add("TLHC", kLhcColumns, std::size(kLhcColumns));
   add("TPorost", kPorColumns, std::size(kPorColumns));
@@ -418,8 +416,22 @@ std::vector<std::pair<std::string, std::string>> ExportedProperties() {
   add("TDrevina", kDrevinaColumns, std::size(kDrevinaColumns));
   add("TBezlesi", kBzlColumns, std::size(kBzlColumns));
   add("TJinyPozemek", kJpColumns, std::size(kJpColumns));
+  const size_t full = list.size();
   add("TJinyPozemek", kJpFullColumns, std::size(kJpFullColumns));
+  for (size_t i = full; i < list.size(); ++i) list[i].otherLandFileOnly = true;
   add("TOstatni", kOstColumns, std::size(kOstColumns));
   add("TCastParcely", kCastParcelyColumns, std::size(kCastParcelyColumns));
+  // The columns the writers compute from a property of the element itself.
+  list.push_back({"TPorostniSkupina", "PSK_TEXT", "PSK_TEXT", false});
+  list.push_back({"TDrevina", "PROC_SOUS", "PROC_SOUS", false});
+  list.push_back({"TDilec", "DIL", "DIL", false});
+  return list;
+}
+
+// The property table above names properties that the plan classes publish;
+// the tests check every one of them (ExportedPropertiesExist).
+std::vector<std::pair<std::string, std::string>> ExportedProperties() {
+  std::vector<std::pair<std::string, std::string>> list;
+  for (const TExportedColumn& c : ExportedColumns()) list.emplace_back(c.cls, c.property);
   return list;
 }

@@ -7,6 +7,7 @@
 
 #include <unordered_map>
 
+#include "codelists/SpeciesGroups.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlantingArea.h"
@@ -155,13 +156,15 @@ enum class Uroven {
   Drevina,        // the storey's current species row; none: the column is passed over
   JinyPozemek,    // the stand's current other land
   Bezlesi,        // the stand's current unstocked land
-  PlochaSouboru,  // the stand group, other land or unstocked land, by the file
+  Ostatni,        // the stand's current other area
+  PlochaSouboru,  // the stand group, other land, unstocked land or other area, by the file
 };
 
 struct Pravidlo {
   Uroven uroven;
   Prevod prevod;
   const char* property;  // nullptr: the column's own name
+  bool objem = false;    // a stock or volume, written under bark where the file's values are
 };
 
 // The unit header columns of the setup pass.
@@ -174,7 +177,7 @@ const std::unordered_map<std::string, Prevod>& PravidlaHlavicky() {
       // The planners' names are written in code page 852 like every text.
       {"LHP_Z_TAX", Prevod::Text},         {"LHP_TAX", Prevod::Text},
       {"ETAT_TV", Prevod::CisliceNeboNula}, {"ETAT_TO", Prevod::CisliceNeboNula},
-      {"ETAT_TVYB", Prevod::CisliceNeboNula},
+      {"ETAT", Prevod::CisliceNeboNula},   {"ETAT_TVYB", Prevod::CisliceNeboNula},
       {"TEZ_PROC", Prevod::Cele},          {"NOR_PAS", Prevod::Cele},
       {"LHC_PN_PRO", Prevod::Cele},        {"LHC_IND", Prevod::Cele},
       {"LHC_MAX", Prevod::Cele},           {"MVYCH_DO40", Prevod::Realne},
@@ -224,8 +227,14 @@ const std::unordered_map<std::string, Pravidlo>& PravidlaNacteni() {
       {"BZL_V", {U::Bezlesi, P::Realne, nullptr}},
       {"BZL_VYUZ", {U::Bezlesi, P::Text, nullptr}},
       {"BZL_DRUH", {U::Bezlesi, P::Text, nullptr}},
+      // other area
+      {"OST_P0", {U::Ostatni, P::Realne, nullptr}},
+      {"OST_P", {U::Ostatni, P::Realne, nullptr}},
+      {"OST_V", {U::Ostatni, P::Realne, nullptr}},
+      {"OST_VYUZ", {U::Ostatni, P::Text, nullptr}},
       // storey
       {"ETAZ_PS", {U::Etaz, P::Realne, nullptr}},
+      {"PODIL_ET", {U::Etaz, P::Cele, nullptr}},
       {"ETAZ_PP", {U::Etaz, P::Realne, nullptr}},
       {"PRO_P", {U::Etaz, P::Realne, nullptr}},
       {"TV_P", {U::Etaz, P::Realne, nullptr}},
@@ -260,12 +269,12 @@ const std::unordered_map<std::string, Pravidlo>& PravidlaNacteni() {
       {"VYSKA", {U::Drevina, P::Cislice, nullptr}},
       {"TLOUSTKA", {U::Drevina, P::Cislice, nullptr}},
       {"PROC_SOUS", {U::Drevina, P::Cislice, nullptr}},
-      {"DR_TV", {U::Drevina, P::Cislice, nullptr}},
-      {"DR_TO", {U::Drevina, P::Cislice, nullptr}},
+      {"DR_TV", {U::Drevina, P::Cislice, nullptr, true}},
+      {"DR_TO", {U::Drevina, P::Cislice, nullptr, true}},
       {"BON_A", {U::Drevina, P::Cele, nullptr}},
-      {"DR_ZAS_HA", {U::Drevina, P::Cele, nullptr}},
-      {"DR_ZAS_CEL", {U::Drevina, P::Cele, nullptr}},
-      {"DR_ZAS_TAB", {U::Drevina, P::Cele, "ZAS_TAB_HA"}},
+      {"DR_ZAS_HA", {U::Drevina, P::Cele, nullptr, true}},
+      {"DR_ZAS_CEL", {U::Drevina, P::Cele, nullptr, true}},
+      {"DR_ZAS_TAB", {U::Drevina, P::Cele, "ZAS_TAB_HA", true}},
       {"BON_R", {U::Drevina, P::Cele, nullptr}},
       {"DR_TVYB", {U::Drevina, P::Cele, nullptr}},
   };
@@ -339,7 +348,7 @@ std::vector<std::string> Kusy(const std::string& value, const std::string& sep) 
 
 // What the two passes do with a column, told once per column name.
 struct TImportStandardPP_FST::TSloupec {
-  enum class Nastaveni { Nic, LHC_KOD, Hlavicka, ODD, DIL, POR, PSK, ETAZ, DR_ZKR, BZL, JP };
+  enum class Nastaveni { Nic, LHC_KOD, Hlavicka, ODD, DIL, POR, PSK, ETAZ, DR_ZKR, BZL, JP, OST };
   enum class Nacteni { Nic, Pravidlo, Majitel, Mnozina, POR_TEXT, ETAZ_TEXT, DRUH_POZ, Zalesneni, Poskozeni };
 
   std::string column;  // the name in upper case
@@ -358,7 +367,7 @@ TImportStandardPP_FST::TSloupec& TImportStandardPP_FST::Sloupec(const std::strin
   const std::string& c = plan->column = rtl::AnsiUpperCase(name);
   static const std::unordered_map<std::string, N> nastaveni = {
       {"LHC_KOD", N::LHC_KOD}, {"ODD", N::ODD},       {"DIL", N::DIL}, {"POR", N::POR}, {"PSK", N::PSK},
-      {"ETAZ", N::ETAZ},       {"DR_ZKR", N::DR_ZKR}, {"BZL", N::BZL}, {"JP", N::JP}};
+      {"ETAZ", N::ETAZ},       {"DR_ZKR", N::DR_ZKR}, {"BZL", N::BZL}, {"JP", N::JP}, {"OST", N::OST}};
   static const std::unordered_map<std::string, L> nacteni = {
       {"MAJ_KOD", L::Majitel},     {"MAJ_DRUH", L::Majitel},    {"KATEGORIE", L::Mnozina},  {"ORG_UROVEN", L::Mnozina},
       {"POR_TEXT", L::POR_TEXT},   {"ETAZ_TEXT", L::ETAZ_TEXT}, {"DRUH_POZ", L::DRUH_POZ},  {"ZAL_DR", L::Zalesneni},
@@ -376,7 +385,14 @@ TImportStandardPP_FST::TSloupec& TImportStandardPP_FST::Sloupec(const std::strin
   } else if (auto n = nacteni.find(c); n != nacteni.end()) {
     plan->nacteni = n->second;
   }
+  if (plan->nastaveni == N::Nic && plan->nacteni == L::Nic && !c.empty()) NenactenaSloupce.push_back(c);
   return *sloupce_.emplace(name, std::move(plan)).first->second;
+}
+
+bool TImportStandardPP_FST::NeseSloupec(const std::string& column) const {
+  for (const auto& [name, sloupec] : sloupce_)
+    if (sloupec->column == column) return true;
+  return false;
 }
 
 // The load pass's elements, each looked up on its first use in the pass.
@@ -388,8 +404,9 @@ struct TImportStandardPP_FST::TCile {
   TDrevina* drevina = nullptr;
   TJinyPozemek* jinyPozemek = nullptr;
   TBezlesi* bezlesi = nullptr;
+  TOstatni* ostatni = nullptr;
   bool porostZnam = false, skupinaZnam = false, etazZnam = false, drevinaZnam = false, jinyPozemekZnam = false,
-       bezlesiZnam = false;
+       bezlesiZnam = false, ostatniZnam = false;
 
   template <class E>
   E* Najdi(E*& cil, bool& znam, E* (TLHC::*najdi)()) {
@@ -420,6 +437,7 @@ struct TImportStandardPP_FST::TCile {
   }
   TJinyPozemek* JinyPozemek() { return Najdi(jinyPozemek, jinyPozemekZnam, &TLHC::GetAktualniJinyPozemekVzdy); }
   TBezlesi* Bezlesi() { return Najdi(bezlesi, bezlesiZnam, &TLHC::GetAktualniBezlesiVzdy); }
+  TOstatni* Ostatni() { return Najdi(ostatni, ostatniZnam, &TLHC::AktualniOstatniVzdy); }
   // The storey's current species row, without creating one.
   TDrevina* Drevina() {
     if (!drevinaZnam) {
@@ -440,8 +458,10 @@ void TImportStandardPP_FST::Execute() {
   // The unit is found once per record, not for every value; so is the file.
   lhc_ = GetLesniCelek();
   soubor_ = UrciSoubor();
+  objemy_.clear();
   try {
     if (!ProjdiCtecku(GetInput())) TRecursor::Execute();
+    if (!Nastavuj && !objemy_.empty() && lhc_) NactiObjemyPodKurou(Cile(lhc_).Drevina());
   } catch (...) {
     cile_.reset();
     lhc_ = nullptr;
@@ -569,7 +589,18 @@ TImportStandardPP_FST::Soubor TImportStandardPP_FST::UrciSoubor() const {
          : JmenoTextFile == "PSK.FST" ? Soubor::PSK
          : JmenoTextFile == "BZL.FST" ? Soubor::BZL
          : JmenoTextFile == "JP.FST"  ? Soubor::JP
+         : JmenoTextFile == "OST.FST" ? Soubor::OST
                                       : Soubor::Jiny;
+}
+
+// The record's stocks and volumes, read under bark, written into its species
+// row over bark once the whole record is in (the species code of the row,
+// as the export took it, is known then).
+void TImportStandardPP_FST::NactiObjemyPodKurou(TDrevina* drevina) {
+  if (!drevina) return;
+  const std::string druh = drevina->GetDR_ZKR();
+  for (const auto& [property, value] : objemy_) NastavCele(drevina, property, FromUnderBark(value, druh));
+  objemy_.clear();
 }
 
 void TImportStandardPP_FST::ProcessItem(TTypeElement* item) {
@@ -678,15 +709,16 @@ void TImportStandardPP_FST::Nastav(TLHC* lhc, TSloupec& sloupec, const std::stri
     TBezlesiMN* bezlesi = lhc->GetAktualniPorostVzdy()->GetBezlesiMN();
     bezlesi->SetNovyPrvekVzdy(value);
     NastavCele(bezlesi->GetAktualniPrvek(), "BZL", bzl, &sloupec.vlastnost);
-  } else if (co == N::JP) {
-    const int32_t jp = Cele(value);
+  } else if (co == N::JP || co == N::OST) {
+    const int32_t number = Cele(value);
     TPorost* porost = lhc->GetAktualniPorostVzdy();
     if (porost->POR.empty()) NastavText(porost, "POR", "-");
     if (auto* dilec = dynamic_cast<TDilec*>(porost->FindNearestOwnerOfClass(TDilec::StaticClass())); dilec && dilec->DIL.empty())
       NastavText(dilec, "DIL", "-");
-    TJinyPozemekMN* jine = porost->GetJinyPozemekMN();
-    jine->SetNovyPrvekVzdy(value);
-    NastavCele(jine->GetAktualniPrvek(), "JP", jp, &sloupec.vlastnost);
+    TLesniMnozina* rows = co == N::JP ? static_cast<TLesniMnozina*>(porost->GetJinyPozemekMN())
+                                      : static_cast<TLesniMnozina*>(porost->GetOstatniMN());
+    rows->SetNovyPrvekVzdy(value);
+    NastavCele(rows->GetAktualniPrvek(), co == N::JP ? "JP" : "OST", number, &sloupec.vlastnost);
   }
 }
 
@@ -710,6 +742,7 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
       case Uroven::Drevina: target = cile.Drevina(); break;
       case Uroven::JinyPozemek: target = cile.JinyPozemek(); break;
       case Uroven::Bezlesi: target = cile.Bezlesi(); break;
+      case Uroven::Ostatni: target = cile.Ostatni(); break;
       case Uroven::PlochaSouboru:
         if (soubor_ == Soubor::PP || soubor_ == Soubor::PSK)
           target = cile.Skupina();
@@ -717,9 +750,16 @@ void TImportStandardPP_FST::Nacti(TLHC* lhc, TSloupec& sloupec, const std::strin
           target = cile.JinyPozemek();
         else if (soubor_ == Soubor::BZL)
           target = cile.Bezlesi();
+        else if (soubor_ == Soubor::OST)
+          target = cile.Ostatni();
         break;
     }
-    if (target) NastavHodnotu(target, rule.property ? rule.property : sloupec.column.c_str(), rule.prevod, value, &sloupec.vlastnost);
+    const char* property = rule.property ? rule.property : sloupec.column.c_str();
+    if (rule.objem && ObjemyPodKurou) {
+      if (target) objemy_.emplace_back(property, rule.prevod == Prevod::Cislice ? Cislice(value) : Cele(value));
+      return;
+    }
+    if (target) NastavHodnotu(target, property, rule.prevod, value, &sloupec.vlastnost);
   }
 }
 
@@ -732,7 +772,7 @@ void TImportStandardPP_FST::NactiZvlast(TLHC* lhc, TSloupec& sloupec, const std:
     // Other land takes its owner from the file only in an exchange directory
     // of its own data source.
     const bool soubor = soubor_ == Soubor::PP || soubor_ == Soubor::PSK || soubor_ == Soubor::BZL ||
-                        (soubor_ == Soubor::JP && lhc->GetDataSourceKind() == 3);
+                        soubor_ == Soubor::OST || (soubor_ == Soubor::JP && lhc->GetDataSourceKind() == 3);
     if (!soubor) return;
     TPorost* porost = cile.Porost();
     if (column == "MAJ_KOD")
@@ -753,6 +793,7 @@ void TImportStandardPP_FST::NactiZvlast(TLHC* lhc, TSloupec& sloupec, const std:
     NastavText(skupina, "PSK_TEXT", skupina->GetPropValue("PSK_TEXT") + " ETÁŽ: " + Cp852ToWin1250(value));
   } else if (co == L::DRUH_POZ) {
     if (soubor_ == Soubor::JP) NastavText(cile.JinyPozemek(), "DRUH_POZ", value);
+    else if (soubor_ == Soubor::OST) NastavText(cile.Ostatni(), "DRUH_POZ", value);
   } else if (co == L::Zalesneni) {
     Zalesneni(lhc, column, value);
   } else if (co == L::Poskozeni) {

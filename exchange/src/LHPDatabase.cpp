@@ -4,6 +4,9 @@
 
 #include "db/Query.h"
 #include "db/Session.h"
+#include "db/TableFile.h"
+#include "exchange/SqlStatement.h"
+#include "rtl/Files.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 
@@ -77,13 +80,30 @@ const std::vector<std::string>& LHPSchemaTables() {
   return tables;
 }
 
-void CreateLHPSchema(db::TDatabase& database) {
+void CreateLHPSchema(db::TDatabase& database, const std::string& codeListFolder) {
   if (!database.Connected()) database.Open();
   for (const std::string& statement : LHPSchemaStatements()) {
     db::TQuery query;
     query.SetDatabaseName(database.GetDatabaseName());
     query.SQL.Add(statement);
     query.ExecSQL();
+  }
+  // The terrain types the writer looks a stand group's type up in.
+  const std::string terrainTypes = rtl::IncludeTrailingPathDelimiter(codeListFolder) + "CIS_TETY.DB";
+  if (!codeListFolder.empty() && rtl::FileExists(terrainTypes)) {
+    auto file = db::TableFile::Open(terrainTypes, db::OpenMode::ReadOnly);
+    const int code = file->FindField("Kod"), name = file->FindField("POPIS");
+    for (int64_t i = 0; code >= 0 && i < file->RecordCount(); ++i) {
+      const db::Value kod = file->Get(i, code);
+      if (kod.IsNull()) continue;
+      TSqlStatement row("TER_TYPY");
+      row.Int("TER_TYP", kod.AsInteger());
+      row.Text("TER_TYP_NAZ", name >= 0 ? file->Get(i, name).AsText() : std::string(), true);
+      db::TQuery query;
+      query.SetDatabaseName(database.GetDatabaseName());
+      row.ToInsert(query);
+      query.ExecSQL();
+    }
   }
   database.Commit();
 }

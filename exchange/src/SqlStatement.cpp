@@ -11,7 +11,8 @@ double SqlDecimal(double value) {
   return rtl::TryStrToFloat(text, parsed, '.') ? parsed : value;
 }
 
-bool SqlDateOf(const std::string& text, double& days) {
+bool SqlDateOf(const std::string& held, double& days) {
+  const std::string text = DayMonthYear(held);
   size_t d1 = text.find('.');
   size_t d2 = d1 == std::string::npos ? d1 : text.find('.', d1 + 1);
   if (d2 == std::string::npos) return false;

@@ -64,6 +64,8 @@ void LoadLHCFromDatabase(TLHC* unit, db::TQuery& query, int32_t lhcKod, int32_t 
     unit->LHC_NAZ = Str(query, "LHC_NAZ");
     unit->ETAT_TO = Whole(query, "ETAT_TO");
     unit->ETAT_TV = Whole(query, "ETAT_TC") - unit->ETAT_TO;
+    // The schema keeps the whole allowable cut as ETAT_TC = ETAT_TO + ETAT_TV.
+    unit->ETAT = Whole(query, "ETAT_TC");
   }
   query.Close();
 }
@@ -133,6 +135,19 @@ void SelectStandsOfUnit(int32_t lhcKod, int32_t lhcKodId, TFU_DTB_LES& form) {
 void LoadPorostFromDatabase(TPorost* stand, TFU_DTB_LES& form, TSqlReadKey key) {
   db::TQuery& q = form.QuPorost;
   stand->MAJ_KOD = Code(q, "MAJ_KOD");
+  // The owner kind is kept with the owner.
+  {
+    db::TQuery& owner = form.QuNact;
+    TSqlStatement where("MAJETEK");
+    where.Int("LHC_KOD", key.LhcKod);
+    where.Int("LHC_KOD_ID", key.LhcKodId);
+    where.Num("MAJ_KOD", stand->MAJ_KOD);
+    where.ToSelect(owner);
+    owner.Open();
+    owner.First();
+    if (!owner.Eof()) stand->MAJ_DRUH = Whole(owner, "MAJ_DRUH");
+    owner.Close();
+  }
   Set(*stand, "LES_OBL", Str(q, "LES_OBL"));
   Set(*stand, "PAS_OHR", Str(q, "PAS_OHR"));
   stand->OLH_98n = Str(q, "OLH");
@@ -230,6 +245,16 @@ void LoadPorostSkupFromDatabase(TPorostniSkupina* group, TFU_DTB_LES& form, TSql
   group->LT = Str(g, "LT");
   group->PRIB_VZD = Whole(g, "PRIB_VZD");
   group->PSK_TEXT = Str(g, "PSK_TEXT");
+  // The cadastral area the writer stored for the group in PS_V_KU; of
+  // several rows, the first.
+  {
+    db::TQuery& areas = form.QuNact;
+    Level("PS_V_KU", key, 1).ToSelect(areas);
+    areas.Open();
+    areas.First();
+    if (!areas.Eof()) group->KU_KOD = Whole(areas, "KU_KOD");
+    areas.Close();
+  }
 
   db::TQuery& storeys = form.QuEtaz;
   Level("ETAZ", key, 1).ToSelect(storeys);
@@ -245,6 +270,9 @@ void LoadPorostSkupFromDatabase(TPorostniSkupina* group, TFU_DTB_LES& form, TSql
     ShowStatusText("načtena etáž " + Designation(*storey), key.Progress);
   }
   storeys.Close();
+  // The schema keeps the storeys' areas, not their shares.
+  if (!group->DoplnPodilyEtaziDlePloch())
+    ShowStatusText(Designation(*group) + " má plochu 0: podíly etáží zůstávají 100 %.", key.Progress);
 }
 
 void LoadEtazFromDatabase(TEtaz* storey, TFU_DTB_LES& form, TSqlReadKey key) {

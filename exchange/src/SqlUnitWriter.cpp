@@ -85,6 +85,16 @@ TStoreKey GroupKey(TPorostniSkupina* group) {
   return key;
 }
 
+// What the unit being stored holds that the schema has no place for.
+struct TUntransferred {
+  bool etatApart = false;
+  int64_t otherAreas = 0, specialStatuses = 0;
+};
+TUntransferred& Untransferred() {
+  static TUntransferred counts;
+  return counts;
+}
+
 TStoreKey StoreyKey(TEtaz* storey) {
   TPorostniSkupina* group = storey->OwnerPorostniSkupina();
   TStoreKey key = group ? GroupKey(group) : TStoreKey{};
@@ -95,6 +105,8 @@ TStoreKey StoreyKey(TEtaz* storey) {
 }  // namespace
 
 bool StoreLHCToDatabase(TLHC* unit, db::TQuery& query) {
+  Untransferred() = {};
+  Untransferred().etatApart = int64_t(unit->ETAT) != int64_t(unit->ETAT_TO) + unit->ETAT_TV;
   TSqlStatement s("LHC");
   s.Int("LHC_KOD", unit->LHC_KOD);
   s.Int("LHC_KOD_ID", unit->LHC_KOD_ID);
@@ -159,13 +171,16 @@ int StorePorostToDatabase(TPorost* stand, TFU_DTB_LES& form) {
     s.IntOrNull(unitColumns[i], i < units.size() ? static_cast<TOrg_Uroven*>(units[i])->ORG_UROVEN : 0, i >= units.size());
   s.Text("HIST_ROZD", stand->HIST_ROZD);
   s.Text("SDR_POR", stand->SDR_POR);
-  s.Text("POR_TEXT", stand->GetPOR_TEXT_1Radek(), true);
+  // The whole text as one line (the column has no width to cut it at).
+  s.Text("POR_TEXT", stand->GetPOR_TEXT_Vse(), true);
   s.Int("HIST_LHC", stand->HIST_LHC);
   s.Date("HIST_LHPOD", stand->HIST_LHPOD);
   s.Text("KATEG_ST", stand->KATEG_ST);
   s.Int("DRUH_UZIV_ST", stand->DRUH_UZIV_ST);
   s.Text("TER_SK_POR_ST", stand->TER_SK_POR_ST);
   failed += Insert(s, q);
+  Untransferred().otherAreas += stand->GetOstatniMN()->GetPocetPrvku();
+  Untransferred().specialStatuses += stand->GetZvlStMN()->GetPocetPrvku();
 
   std::vector<TElement*> categories = stand->GetKategorie1MN()->Prvky();
   for (size_t i = 0; i < categories.size(); ++i) {
@@ -353,6 +368,33 @@ int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form) {
     if (!stored) ++failed;
   }
   return failed;
+}
+
+const std::vector<std::string>& SqlPropertiesNotHeld() {
+  static const std::vector<std::string> names = {
+      "DRUH_POZ",  "CIL_HS",     "LVS",          "PLT",        "HOSP_TVAR",   "HOSP_ZP",  "M_Z_ZASOBY",
+      "Rok_zjisteni_zasoby", "MZDs", "TO_ZPUSOB", "DR_CBP",     "DR_ZAS_TAB",  "ZAS_TAB_HA", "GEN_PUVOD",
+      "GEN_PUVOD_OBLAST", "METODA_ZJISTENI_PRIRUSTU", "N_ObjemHaTV", "N_ProcentoTV", "POCET_KMENU",
+      "VYCETNI_ZAKLADNA", "Vi",  "ZPZADZAS",     "ZpZadTO",    "ZpZadTV",     "LLES_URAD", "JP_PUPFL", "DAN",
+      "OCHR_PRIR", "LT_BZL", "SLT_BZL"};
+  return names;
+}
+
+std::vector<std::string> SqlTransferProtocol() {
+  const TUntransferred& counts = Untransferred();
+  std::string names;
+  for (const std::string& name : SqlPropertiesNotHeld()) names += (names.empty() ? "" : ", ") + name;
+  std::vector<std::string> lines = {"Databáze LHP nemá místo pro " + names +
+                                    "; podíly etáží se dopočítají z ploch etáží, druh vlastnictví je jeden pro "
+                                    "majetek, prázdné SDR_POR se ukládá jako N."};
+  if (counts.otherAreas > 0)
+    lines.push_back("Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(counts.otherAreas) + ".");
+  if (counts.specialStatuses > 0)
+    lines.push_back("Zvláštní statuty databáze LHP neobsahuje: nepřeneseno řádků " +
+                    std::to_string(counts.specialStatuses) + ".");
+  if (counts.etatApart)
+    lines.push_back("Etát LHC se liší od součtu etátu těžby obnovní a výchovné: databáze LHP drží jen ten součet.");
+  return lines;
 }
 
 void SetUnitProgressBoxFinder(TUnitProgressBoxFinder finder) { UnitProgressBoxFinder() = std::move(finder); }

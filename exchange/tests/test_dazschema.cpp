@@ -62,6 +62,7 @@ struct TDazSampleUnit {
     stand->MAJ_KOD = "101";
     stand->SDR_POR = " ";
     stand->GetPOR_TEXT()->Add("u cesty");
+    stand->GetPOR_TEXT()->Add("druhý řádek");
     DazNewIn<TKategorie1>(stand->GetKategorie1MN(), "K 10")->KATEGORIE = "10";
     DazNewIn<TKategorie1>(stand->GetKategorie1MN(), "K 32a")->KATEGORIE = "32a";
     auto* group = DazNewIn<TPorostniSkupina>(stand->GetPorostniSkupinaMN(), "PSK 1");
@@ -342,7 +343,7 @@ TEST_P(DazSchemaTest, ADivisionIsWrittenWithTheWritersRules) {
       {"select ORG_UR3 from T_POR" + stand1, "null"},
       {"select SDR_POR from T_POR" + stand1, "N"},
       {"select OLH from T_POR" + stand1, "1"},
-      {"select POR_TEXT from T_POR" + stand1, "u cesty"},
+      {"select POR_TEXT from T_POR" + stand1, "u cesty druhý řádek"},
       {"select ORG_UR1 from T_POR where POR='2'", "4"},
       {"select ORG_UR2 from T_POR where POR='2'", "null"},
       {"select count(*) from T_ZVS", "1"},
@@ -481,7 +482,8 @@ TEST_P(DazSchemaTest, AUnitWrittenAndReadBackKeepsItsTree) {
   EXPECT_EQ(stand->MAJ_KOD, "101");
   EXPECT_EQ(stand->SDR_POR, "N");
   EXPECT_EQ(stand->OLH_98n, "1");
-  EXPECT_EQ(stand->GetPOR_TEXT_1Radek(), "u cesty");
+  // The whole text, its lines as one.
+  EXPECT_EQ(stand->GetPOR_TEXT_Vse(), "u cesty druhý řádek");
   EXPECT_EQ(stand->GetOrg_UrovenMN()->Prvky().size(), 3u);
   EXPECT_EQ(stand->GetKategorie1MN()->Prvky().size(), 2u);
   EXPECT_EQ(stand->GetPropValue("ZVL_STATUT"), "");

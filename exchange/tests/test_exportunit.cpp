@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 
@@ -229,9 +231,55 @@ TEST_F(ExportUnit, Export1999WritesItsFilesAndCatalogue) {
     const size_t names = static_cast<size_t>(std::stoi(lines[2]));
     EXPECT_EQ(static_cast<size_t>(std::stoi(lines[3 + names])), lines.size() - 4 - names) << file;
   }
-  EXPECT_EQ(unit.progress.back(), "exportuji do PP.FST 1");
+  // The walk's last line, before what the files leave behind is told.
+  Lines walk;
+  for (const std::string& line : unit.progress)
+    if (line.rfind("Výměnné soubory nenesou sloupec ", 0) != 0) walk.push_back(line);
+  EXPECT_EQ(walk.back(), "exportuji do PP.FST 1");
   // No division stays loaded.
   EXPECT_EQ(unit.lhc->GetOddeleniMN()->GetPocetPrvku(), 0);
+}
+
+// What the exchange files leave behind is told once per column, with its
+// values over every division: a column no record file has (LVS, DR_CBP), a
+// column of the files that the item lists leave out (BON_A, ETAT_TV), the
+// afforestation rows beyond one kind and one area a storey; a column the
+// files carry (VEK) or one without values (PLT) is not told.
+TEST_F(ExportUnit, TheExportTellsOnceEachColumnItLeavesBehind) {
+  for (int odd : {1, 2})
+    unit.divisions98.push_back([odd](TOddeleni& o) {
+      FixtureDivision(o, odd, "12", 1, 600001);
+      auto* g = static_cast<TPorostniSkupina*>(
+          static_cast<TPorost*>(static_cast<TDilec*>(o.GetDilecMN()->Prvky()[0])->GetPorostMN()->Prvky()[0])
+              ->GetPorostniSkupinaMN()
+              ->Prvky()[0]);
+      g->SetPropValue("LVS", "5");
+      g->SetPropValue("VEK", "80");
+      TDrevina* species = static_cast<TEtaz*>(g->GetEtazMN()->Prvky()[0])->GetDrevinaMN()->At(0);
+      species->SetPropValue("DR_CBP", "12");
+      species->SetPropValue("BON_A", "24");
+    });
+  unit.lhc->ETAT_TV = 300;
+  ExportFst98(unit);
+  std::vector<std::string> told;
+  for (const TExportOmission& o : unit.Omissions) told.push_back(o.Level + " " + o.Column + " " + std::to_string(o.Values));
+  auto has = [&](const std::string& line) { return std::find(told.begin(), told.end(), line) != told.end(); };
+  EXPECT_TRUE(has("porostní skupina LVS 2"));
+  EXPECT_TRUE(has("dřevina DR_CBP 2"));
+  EXPECT_TRUE(has("dřevina BON_A 2"));
+  EXPECT_TRUE(has("celek ETAT_TV 1"));
+  EXPECT_TRUE(has("zalesnění ZAL_P 4")) << ::testing::PrintToString(told);  // two rows a division
+  for (const std::string& line : told) {
+    EXPECT_EQ(line.find(" VEK "), std::string::npos) << line;
+    EXPECT_EQ(line.find(" PLT "), std::string::npos) << line;
+  }
+  // Each told once, as a line of the progress box.
+  Lines lines;
+  for (const std::string& line : unit.progress)
+    if (line.rfind("Výměnné soubory nenesou sloupec ", 0) == 0) lines.push_back(line);
+  EXPECT_EQ(lines.size(), told.size());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Výměnné soubory nenesou sloupec LVS (porostní skupina), hodnot v datech: 2"),
+            lines.end());
 }
 
 TEST_F(ExportUnit, Export2000AddsTheParcelFiles) {

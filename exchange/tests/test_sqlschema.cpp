@@ -463,3 +463,49 @@ TEST_P(SqlSchemaTest, TheUnitObjectsProgressBoxFollowsTheStandGroups) {
   EXPECT_EQ(box.Lines[0].rfind("Ukladam do idc ", 0), 0u);
   EXPECT_EQ(box.Lines[1], " provedeno ");
 }
+
+// What the schema has a place for comes back: the whole allowable cut as
+// ETAT_TO + ETAT_TV, the owner kind, the group's cadastral area, a period
+// held year first, the whole of a long note as one line. Other areas and
+// special statuses have no table: the protocol counts their rows once, and
+// says when ETAT is not the sum it keeps.
+TEST_P(SqlSchemaTest, WhatTheSchemaHoldsComesBackAndTheProtocolNamesTheRest) {
+  TSampleUnit sample;
+  sample.unit->LHP_OD = "2010-01-01";
+  sample.unit->ETAT = 1300;
+  std::string note;
+  for (int i = 0; note.size() < 600; ++i) note += "slovo" + std::to_string(i) + (i % 5 == 4 ? "  " : " ");
+  note.resize(600);
+  note.back() = 'z';
+  sample.stand->SetPOR_TEXT_Vse(note);
+  for (const char* number : {"3", "3"}) NewIn<TOstatni>(sample.stand->GetOstatniMN(), std::string("O ") + number);
+  NewIn<TZvlSt>(sample.stand->GetZvlStMN(), "Z 1");
+  ASSERT_TRUE(StoreLHCToDatabase(sample.unit.get(), form_->Query1));
+  ASSERT_EQ(StoreOddeleniToDatabase(sample.division, *form_), 0);
+  const std::vector<std::string> protocol = SqlTransferProtocol();
+  ASSERT_EQ(protocol.size(), 4u);
+  EXPECT_NE(protocol[0].find("ZpZadTV"), std::string::npos);
+  EXPECT_EQ(protocol[1], "Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků 2.");
+  EXPECT_EQ(protocol[2], "Zvláštní statuty databáze LHP neobsahuje: nepřeneseno řádků 1.");
+  EXPECT_EQ(protocol[3], "Etát LHC se liší od součtu etátu těžby obnovní a výchovné: databáze LHP drží jen ten součet.");
+
+  TLHC unit;
+  LoadLHCFromDatabase(&unit, form_->QuNact, 100100, 0);
+  EXPECT_EQ(unit.LHP_OD, "1.1.2010");
+  EXPECT_EQ(unit.ETAT, 1200);
+  SelectStandsOfUnit(100100, 0, *form_);
+  std::unique_ptr<TOddeleni> division(LoadOddeleniFromDatabase(*form_, nullptr, 0, 100100));
+  TPorost* stand = division->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+  EXPECT_EQ(stand->GetPOR_TEXT_Vse(), note);
+  EXPECT_EQ(stand->MAJ_DRUH, 2);
+  TPorostniSkupina* group = stand->GetPorostniSkupinaMN()->At(0);
+  EXPECT_EQ(group->KU_KOD, 600001);
+  // The storey without an area of a group of area 3.5.
+  EXPECT_EQ(group->GetEtazMN()->At(0)->PODIL_ET, 0);
+
+  // A unit whose ETAT is the sum has nothing to say about it.
+  sample.unit->ETAT = 1200;
+  sample.unit->LHC_KOD_ID = 1;
+  ASSERT_TRUE(StoreLHCToDatabase(sample.unit.get(), form_->Query1));
+  EXPECT_EQ(SqlTransferProtocol().size(), 1u);
+}

@@ -32,6 +32,147 @@ const std::string kPlain = "AEILORUYaeiloruyCDELNORSTUZcdelnorstuz";
 const unsigned char kCp852ByLetter[38] = {0xB5, 0x90, 0xD6, 0x91, 0xE0, 0xE8, 0xE9, 0xED, 0xA0, 0x82, 0xA1, 0x92, 0xA2,
                                   0xEA, 0xA3, 0xEC, 0xAC, 0xD2, 0xB7, 0x95, 0xD5, 0xE2, 0xFC, 0xE6, 0x9B, 0xDE,
                                   0xA6, 0x9F, 0xD4, 0xD8, 0x96, 0xE5, 0x93, 0xFD, 0xE7, 0x9C, 0x85, 0xA7};
+// Every character of code page 1250 above 0x7F, in byte order from 0x80:
+// its code in code page 852 (0: 852 has none), and what the exchange files
+// get in its place (nullptr: its 852 code). A letter of the table above
+// takes the table's code instead. A character that 852 lacks, or whose 852
+// code the letter table gives to another letter (Ô, ô), is written as a
+// neutral form: dashes as "-", quotes as '"' and "'", the no-break space as a
+// blank, the ellipsis as "...", anything else as "?".
+struct TCp1250In852 {
+  unsigned char cp852;
+  const char* written;
+};
+const TCp1250In852 kCp1250In852[128] = {
+    {0, "?"},              // 80 euro sign
+    {0, "?"},              // 81 not defined in code page 1250
+    {0, "'"},              // 82 single low-9 quotation mark
+    {0, "?"},              // 83 not defined in code page 1250
+    {0, "\""},             // 84 double low-9 quotation mark
+    {0, "..."},            // 85 horizontal ellipsis
+    {0, "?"},              // 86 dagger
+    {0, "?"},              // 87 double dagger
+    {0, "?"},              // 88 not defined in code page 1250
+    {0, "?"},              // 89 per mille sign
+    {0xE6, nullptr},       // 8A latin capital letter s with caron (letter table)
+    {0, "'"},              // 8B single left-pointing angle quotation mark
+    {0x97, nullptr},       // 8C latin capital letter s with acute
+    {0x9B, nullptr},       // 8D latin capital letter t with caron (letter table)
+    {0xA6, nullptr},       // 8E latin capital letter z with caron (letter table)
+    {0x8D, nullptr},       // 8F latin capital letter z with acute
+    {0, "?"},              // 90 not defined in code page 1250
+    {0, "'"},              // 91 left single quotation mark
+    {0, "'"},              // 92 right single quotation mark
+    {0, "\""},             // 93 left double quotation mark
+    {0, "\""},             // 94 right double quotation mark
+    {0, "?"},              // 95 bullet
+    {0, "-"},              // 96 en dash
+    {0, "-"},              // 97 em dash
+    {0, "?"},              // 98 not defined in code page 1250
+    {0, "?"},              // 99 trade mark sign
+    {0xE7, nullptr},       // 9A latin small letter s with caron (letter table)
+    {0, "'"},              // 9B single right-pointing angle quotation mark
+    {0x98, nullptr},       // 9C latin small letter s with acute
+    {0x9C, nullptr},       // 9D latin small letter t with caron (letter table)
+    {0xA7, nullptr},       // 9E latin small letter z with caron (letter table)
+    {0xAB, nullptr},       // 9F latin small letter z with acute
+    {0xFF, " "},           // A0 no-break space
+    {0xF3, nullptr},       // A1 caron
+    {0xF4, nullptr},       // A2 breve
+    {0x9D, nullptr},       // A3 latin capital letter l with stroke
+    {0xCF, nullptr},       // A4 currency sign
+    {0xA4, nullptr},       // A5 latin capital letter a with ogonek
+    {0, "?"},              // A6 broken bar
+    {0xF5, nullptr},       // A7 section sign
+    {0xF9, nullptr},       // A8 diaeresis
+    {0, "?"},              // A9 copyright sign
+    {0xB8, nullptr},       // AA latin capital letter s with cedilla
+    {0xAE, nullptr},       // AB left-pointing double angle quotation mark
+    {0xAA, nullptr},       // AC not sign
+    {0xF0, nullptr},       // AD soft hyphen
+    {0, "?"},              // AE registered sign
+    {0xBD, nullptr},       // AF latin capital letter z with dot above
+    {0xF8, nullptr},       // B0 degree sign
+    {0, "?"},              // B1 plus-minus sign
+    {0xF2, nullptr},       // B2 ogonek
+    {0x88, nullptr},       // B3 latin small letter l with stroke
+    {0xEF, nullptr},       // B4 acute accent
+    {0, "?"},              // B5 micro sign
+    {0, "?"},              // B6 pilcrow sign
+    {0, "?"},              // B7 middle dot
+    {0xF7, nullptr},       // B8 cedilla
+    {0xA5, nullptr},       // B9 latin small letter a with ogonek
+    {0xAD, nullptr},       // BA latin small letter s with cedilla
+    {0xAF, nullptr},       // BB right-pointing double angle quotation mark
+    {0x95, nullptr},       // BC latin capital letter l with caron (letter table)
+    {0xF1, nullptr},       // BD double acute accent
+    {0x96, nullptr},       // BE latin small letter l with caron (letter table)
+    {0xBE, nullptr},       // BF latin small letter z with dot above
+    {0xE8, nullptr},       // C0 latin capital letter r with acute (letter table)
+    {0xB5, nullptr},       // C1 latin capital letter a with acute (letter table)
+    {0xB6, nullptr},       // C2 latin capital letter a with circumflex
+    {0xC6, nullptr},       // C3 latin capital letter a with breve
+    {0x8E, nullptr},       // C4 latin capital letter a with diaeresis
+    {0x91, nullptr},       // C5 latin capital letter l with acute (letter table)
+    {0x8F, nullptr},       // C6 latin capital letter c with acute
+    {0x80, nullptr},       // C7 latin capital letter c with cedilla
+    {0xAC, nullptr},       // C8 latin capital letter c with caron (letter table)
+    {0x90, nullptr},       // C9 latin capital letter e with acute (letter table)
+    {0xA8, nullptr},       // CA latin capital letter e with ogonek
+    {0xD3, nullptr},       // CB latin capital letter e with diaeresis
+    {0xB7, nullptr},       // CC latin capital letter e with caron (letter table)
+    {0xD6, nullptr},       // CD latin capital letter i with acute (letter table)
+    {0xD7, nullptr},       // CE latin capital letter i with circumflex
+    {0xD2, nullptr},       // CF latin capital letter d with caron (letter table)
+    {0xD1, nullptr},       // D0 latin capital letter d with stroke
+    {0xE3, nullptr},       // D1 latin capital letter n with acute
+    {0xD5, nullptr},       // D2 latin capital letter n with caron (letter table)
+    {0xE0, nullptr},       // D3 latin capital letter o with acute (letter table)
+    {0xE2, "?"},           // D4 latin capital letter o with circumflex
+    {0x8A, nullptr},       // D5 latin capital letter o with double acute
+    {0x99, nullptr},       // D6 latin capital letter o with diaeresis (letter table)
+    {0x9E, nullptr},       // D7 multiplication sign
+    {0xFC, nullptr},       // D8 latin capital letter r with caron (letter table)
+    {0xDE, nullptr},       // D9 latin capital letter u with ring above (letter table)
+    {0xE9, nullptr},       // DA latin capital letter u with acute (letter table)
+    {0xEB, nullptr},       // DB latin capital letter u with double acute
+    {0x9A, nullptr},       // DC latin capital letter u with diaeresis
+    {0xED, nullptr},       // DD latin capital letter y with acute (letter table)
+    {0xDD, nullptr},       // DE latin capital letter t with cedilla
+    {0xE1, nullptr},       // DF latin small letter sharp s
+    {0xEA, nullptr},       // E0 latin small letter r with acute (letter table)
+    {0xA0, nullptr},       // E1 latin small letter a with acute (letter table)
+    {0x83, nullptr},       // E2 latin small letter a with circumflex
+    {0xC7, nullptr},       // E3 latin small letter a with breve
+    {0x84, nullptr},       // E4 latin small letter a with diaeresis
+    {0x92, nullptr},       // E5 latin small letter l with acute (letter table)
+    {0x86, nullptr},       // E6 latin small letter c with acute
+    {0x87, nullptr},       // E7 latin small letter c with cedilla
+    {0x9F, nullptr},       // E8 latin small letter c with caron (letter table)
+    {0x82, nullptr},       // E9 latin small letter e with acute (letter table)
+    {0xA9, nullptr},       // EA latin small letter e with ogonek
+    {0x89, nullptr},       // EB latin small letter e with diaeresis
+    {0xD8, nullptr},       // EC latin small letter e with caron (letter table)
+    {0xA1, nullptr},       // ED latin small letter i with acute (letter table)
+    {0x8C, nullptr},       // EE latin small letter i with circumflex
+    {0xD4, nullptr},       // EF latin small letter d with caron (letter table)
+    {0xD0, nullptr},       // F0 latin small letter d with stroke
+    {0xE4, nullptr},       // F1 latin small letter n with acute
+    {0xE5, nullptr},       // F2 latin small letter n with caron (letter table)
+    {0xA2, nullptr},       // F3 latin small letter o with acute (letter table)
+    {0x93, "?"},           // F4 latin small letter o with circumflex
+    {0x8B, nullptr},       // F5 latin small letter o with double acute
+    {0x94, nullptr},       // F6 latin small letter o with diaeresis (letter table)
+    {0xF6, nullptr},       // F7 division sign
+    {0xFD, nullptr},       // F8 latin small letter r with caron (letter table)
+    {0x85, nullptr},       // F9 latin small letter u with ring above (letter table)
+    {0xA3, nullptr},       // FA latin small letter u with acute (letter table)
+    {0xFB, nullptr},       // FB latin small letter u with double acute
+    {0x81, nullptr},       // FC latin small letter u with diaeresis
+    {0xEC, nullptr},       // FD latin small letter y with acute (letter table)
+    {0xEE, nullptr},       // FE latin small letter t with cedilla
+    {0xFA, nullptr},       // FF dot above
+};
 // The owner-name field of the GIS dBase tables.
 const unsigned char kGisOwner[38] = {0xC5, 0xC9, 0xEF, 0xC5, 0xD3, 0xC0, 0xF9, 0xA5, 0xE1, 0xE9, 0xED, 0xE5, 0xF3,
                                      0xE0, 0xFA, 0xFF, 0xC7, 0xE0, 0xEB, 0xBC, 0xD1, 0xD6, 0xD8, 0xA2, 0xE5, 0xAA,
@@ -50,19 +191,11 @@ std::string Translate(const std::string& text, const unsigned char* from, const 
 }
 const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-// A translation as a map of every byte value, as Translate gives it: the
-// texts written and read in exchange files pass it byte by byte.
+// A map of every byte value: the texts read from exchange files pass it
+// byte by byte.
 struct TByteMap {
   unsigned char to[256];
 };
-TByteMap MakeByteMap(const unsigned char* from, const unsigned char* to) {
-  TByteMap map;
-  for (int c = 0; c < 256; ++c) {
-    const std::string one(1, static_cast<char>(c));
-    map.to[c] = static_cast<unsigned char>(Translate(one, from, to)[0]);
-  }
-  return map;
-}
 std::string MapBytes(const std::string& text, const TByteMap& map) {
   std::string r = text;
   for (auto& c : r) c = static_cast<char>(map.to[static_cast<unsigned char>(c)]);
@@ -571,9 +704,21 @@ std::string BlankIfZero(const std::string& text) { return DigitsToInt(text) != 0
 
 // ---- Dates for SQL ----
 
-std::string DateToSqlLiteral(const std::string& text) {
+std::string DayMonthYear(const std::string& held) {
+  const std::string t = rtl::Trim(held);
+  int32_t y = 0, m = 0, d = 0;
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !rtl::TryStrToInt(t.substr(0, 4), y) ||
+      !rtl::TryStrToInt(t.substr(5, 2), m) || !rtl::TryStrToInt(t.substr(8, 2), d))
+    return held;
+  // A time after the day ("2021-01-01 00:00:00") is no part of the date.
+  if (t.size() > 10 && t[10] != ' ' && t[10] != 'T') return held;
+  return std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y);
+}
+
+std::string DateToSqlLiteral(const std::string& held) {
   static const char* const kMonths[12] = {"LED", "ÚNO", "BŘE", "DUB", "KVĚ", "ČER",
                                           "ČVC", "SRP", "ZÁŘ", "ŘÍJ", "LIS", "PRO"};
+  const std::string text = DayMonthYear(held);
   size_t d1 = text.find('.');
   size_t d2 = d1 == std::string::npos ? d1 : text.find('.', d1 + 1);
   if (d2 == std::string::npos) return "null";
@@ -586,24 +731,61 @@ std::string DateToSqlLiteral(const std::string& text) {
 // ---- Czech letters ----
 
 std::string RemoveDiacritics(const std::string& text) { return Translate(text, Bytes(kLetters), Bytes(kPlain)); }
+namespace {
+
+// What a code-page-1250 byte is written as in code page 852: a Czech letter
+// by the letter table, any other byte above 0x7F by kCp1250In852, the bytes
+// below as they are; "@" and "&" as blanks when `blankSeparators`.
+struct TCp852Forms {
+  std::string form[256];
+};
+TCp852Forms MakeCp852Forms(bool blankSeparators) {
+  TCp852Forms forms;
+  for (int c = 0; c < 256; ++c) {
+    std::string& f = forms.form[c];
+    if (c < 0x80) {
+      f.assign(1, static_cast<char>(c));
+      if (blankSeparators && (c == '@' || c == '&')) f = " ";
+      continue;
+    }
+    const TCp1250In852& row = kCp1250In852[c - 0x80];
+    const size_t letter = kLetters.find(static_cast<char>(c));
+    if (letter != std::string::npos) f.assign(1, static_cast<char>(kCp852ByLetter[letter]));
+    else if (row.written) f = row.written;
+    else f.assign(1, static_cast<char>(row.cp852));
+  }
+  return forms;
+}
+std::string MapForms(const std::string& text, const TCp852Forms& forms) {
+  std::string r;
+  r.reserve(text.size());
+  for (char c : text) r += forms.form[static_cast<unsigned char>(c)];
+  return r;
+}
+
+}  // namespace
+
+// A byte of code page 852 read: the letter table's codes first, then the
+// character 852 gives the other bytes, "?" where code page 1250 lacks it.
 std::string Cp852ToWin1250(const std::string& text) {
-  static const TByteMap map = MakeByteMap(kCp852ByLetter, Bytes(kLetters));
-  return MapBytes(text, map);
-}
-std::string Win1250LettersToCp852(const std::string& text) {
-  static const TByteMap map = MakeByteMap(Bytes(kLetters), kCp852ByLetter);
-  return MapBytes(text, map);
-}
-// The letters in code page 852, and the exchange files' separators "@" and
-// "&" (also where a letter gave one) as blanks.
-std::string Win1250ToCp852(const std::string& text) {
   static const TByteMap map = [] {
-    TByteMap m = MakeByteMap(Bytes(kLetters), kCp852ByLetter);
-    for (unsigned char& b : m.to)
-      if (b == '@' || b == '&') b = ' ';
+    TByteMap m;
+    for (int c = 0; c < 256; ++c) m.to[c] = c < 0x80 ? static_cast<unsigned char>(c) : static_cast<unsigned char>('?');
+    for (int b = 0; b < 128; ++b)
+      if (kCp1250In852[b].cp852) m.to[kCp1250In852[b].cp852] = static_cast<unsigned char>(0x80 + b);
+    for (int i = 0; i < 38; ++i) m.to[kCp852ByLetter[i]] = static_cast<unsigned char>(kLetters[i]);
     return m;
   }();
   return MapBytes(text, map);
+}
+std::string Win1250LettersToCp852(const std::string& text) {
+  static const TCp852Forms forms = MakeCp852Forms(false);
+  return MapForms(text, forms);
+}
+// The exchange files' separators "@" and "&" become blanks as well.
+std::string Win1250ToCp852(const std::string& text) {
+  static const TCp852Forms forms = MakeCp852Forms(true);
+  return MapForms(text, forms);
 }
 std::string LetterTableToWin1250(const std::string& text) { return Translate(text, kGisOwner, Bytes(kLetters)); }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <filesystem>
 #include <regex>
 
@@ -206,6 +209,12 @@ TEST(Utilities, PlanCodes) {
 
 TEST(Utilities, SqlDates) {
   EXPECT_EQ(DateToSqlLiteral("5.3.2004"), "'05-BŘE-2004'");
+  // A date held year first is the same date.
+  EXPECT_EQ(DateToSqlLiteral("2004-03-05"), "'05-BŘE-2004'");
+  EXPECT_EQ(DayMonthYear("2021-01-01"), "1.1.2021");
+  EXPECT_EQ(DayMonthYear("2021-12-31 00:00:00"), "31.12.2021");
+  EXPECT_EQ(DayMonthYear("2021-1-1"), "2021-1-1");
+  EXPECT_EQ(DayMonthYear("1.1.2021"), "1.1.2021");
   EXPECT_EQ(DateToSqlLiteral(" 17. 12 .1999"), "'17-PRO-1999'");
   EXPECT_EQ(DateToSqlLiteral("5.13.2004"), "null");
   EXPECT_EQ(DateToSqlLiteral("5-3-2004"), "null");
@@ -223,23 +232,57 @@ TEST(Utilities, CzechLetters) {
   EXPECT_EQ(dos.substr(32, 1), "\x93");  // ö as ô
   EXPECT_EQ(Cp852ToWin1250(dos), all);
   EXPECT_EQ(Win1250ToCp852("a@b&č"), "a b \x9F");
-  EXPECT_EQ(Cp852ToWin1250("abc\x94"), "abc\x94");  // not in the table: unchanged
-  // Every other byte passes both ways unchanged; "@" and "&" become blanks
-  // on the way to code page 852.
-  for (int b = 0; b < 256; ++b) {
+  EXPECT_EQ(Cp852ToWin1250("abc\x94\x99"), "abcöÖ");  // the true 852 codes of ö and Ö
+  // Below 0x80 every byte passes both ways unchanged; "@" and "&" become
+  // blanks on the way to code page 852.
+  for (int b = 0; b < 0x80; ++b) {
     const std::string one(1, static_cast<char>(b));
-    if (all.find(one) == std::string::npos) {
-      EXPECT_EQ(Win1250LettersToCp852(one), one) << b;
-      EXPECT_EQ(Win1250ToCp852(one), b == '@' || b == '&' ? " " : one) << b;
-    }
-    if (dos.find(one) == std::string::npos) {
-      EXPECT_EQ(Cp852ToWin1250(one), one) << b;
-    }
+    EXPECT_EQ(Win1250LettersToCp852(one), one) << b;
+    EXPECT_EQ(Win1250ToCp852(one), b == '@' || b == '&' ? " " : one) << b;
+    EXPECT_EQ(Cp852ToWin1250(one), one) << b;
   }
-
   // A code listed twice gives the letter of its first place: C5 is Á (not Ĺ),
   // E0 is ŕ (not Ď).
   EXPECT_EQ(LetterTableToWin1250("\xC5\xE0\xE5\xC0x"), "ÁŕĺŔx");
+}
+
+// Every byte of code page 1250 above 0x7F written to code page 852 and read
+// back: a letter comes back as itself, a character 852 holds (and the letter
+// table does not take) as itself, the others as their neutral form; nothing
+// comes back as a different letter.
+TEST(Utilities, Cp852FormOfEveryUpperByte) {
+  const std::string letters = "ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇÖŘŠŤŮŽčďěľňöřšťůž";
+  // The characters 852 has no place for, with what is written instead.
+  const std::map<int, std::string> substituted = {
+      {0x80, "?"},  {0x81, "?"},   {0x82, "'"},  {0x83, "?"},  {0x84, "\""}, {0x85, "..."}, {0x86, "?"},
+      {0x87, "?"},  {0x88, "?"},   {0x89, "?"},  {0x8B, "'"},  {0x90, "?"},  {0x91, "'"},   {0x92, "'"},
+      {0x93, "\""}, {0x94, "\""}, {0x95, "?"},  {0x96, "-"},  {0x97, "-"},  {0x98, "?"},   {0x99, "?"},
+      {0x9B, "'"},  {0xA0, " "},   {0xA6, "?"},  {0xA9, "?"},  {0xAE, "?"},  {0xB1, "?"},   {0xB5, "?"},
+      {0xB6, "?"},  {0xB7, "?"},   {0xD4, "?"},  {0xF4, "?"}};
+  std::set<std::string> written;
+  for (int b = 0x80; b < 0x100; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    const std::string out = Win1250ToCp852(one);
+    EXPECT_EQ(Win1250LettersToCp852(one), out) << b;
+    const std::string back = Cp852ToWin1250(out);
+    if (auto s = substituted.find(b); s != substituted.end()) {
+      EXPECT_EQ(out, s->second) << b;
+      EXPECT_EQ(back, s->second) << b;
+    } else {
+      ASSERT_EQ(out.size(), 1u) << b;
+      EXPECT_GE(static_cast<unsigned char>(out[0]), 0x80) << b;
+      EXPECT_EQ(back, one) << b;
+      EXPECT_TRUE(written.insert(out).second) << b << ": an 852 code given twice";
+    }
+    if (letters.find(one) == std::string::npos) {
+      for (char c : back) EXPECT_EQ(letters.find(c), std::string::npos) << b << " came back as a letter";
+    }
+  }
+  // Common characters of notes, as peers reading code page 852 see them.
+  EXPECT_EQ(Win1250ToCp852("§ 33 – p. Müller, „les“ …"), "\xF5 33 - p. M\x81ller, \"les\" ...");
+  EXPECT_EQ(Cp852ToWin1250("\xF5 33 - p. M\x81ller"), "§ 33 - p. Müller");
+  // A byte no character of 1250 has in 852 (a frame line) is read as "?".
+  EXPECT_EQ(Cp852ToWin1250("\xC4\xB3"), "??");
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "TableSource.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -120,7 +121,41 @@ db::Value ParseFieldValue(const db::FieldDef& field, const std::string& text, si
   }
 }
 
-TTableSource ParseTableSource(const std::vector<std::string>& lines) {
+bool IsDBaseTarget(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".dbf";
+}
+
+namespace {
+
+// A field of a dBase table: NAME C SIZE or NAME N WIDTH DECIMALS.
+db::FieldDef DBaseField(const std::vector<std::string>& w, size_t line) {
+  db::FieldDef f;
+  f.name = w[1];
+  if (f.name.size() > 10) Fail(line, "the dBase field name " + f.name + " is longer than 10");
+  long long size = 0, decimals = 0;
+  if (w[2] == "C") {
+    if (w.size() != 4 || !ParseInteger(w[3], size) || size < 1 || size > 254)
+      Fail(line, "a C field needs a size from 1 to 254");
+    f.type = db::FieldType::Alpha;
+  } else if (w[2] == "N") {
+    if (w.size() != 5 || !ParseInteger(w[3], size) || !ParseInteger(w[4], decimals) || size < 1 || size > 20 ||
+        decimals < 0 || (decimals > 0 && decimals > size - 2))
+      Fail(line, "an N field needs a width from 1 to 20 and the digits after the point");
+    f.type = db::FieldType::Number;
+    f.decimals = static_cast<int>(decimals);
+  } else {
+    Fail(line, "a dBase field is of the type C or N");
+  }
+  f.size = static_cast<int>(size);
+  return f;
+}
+
+}  // namespace
+
+TTableSource ParseTableSource(const std::vector<std::string>& lines, bool dbase) {
   TTableSource out;
   bool inRows = false;
   bool keyGiven = false;
@@ -148,7 +183,14 @@ TTableSource ParseTableSource(const std::vector<std::string>& lines) {
     std::vector<std::string> w = Words(trimmed);
     if (w[0] == "field") {
       if (keyGiven || !out.Indexes.empty()) Fail(line, "fields come before the key and the indexes");
-      if (w.size() < 3 || w.size() > 4) Fail(line, "expected: field NAME TYPE [SIZE]");
+      if (w.size() < 3 || w.size() > (dbase ? 5u : 4u)) Fail(line, "expected: field NAME TYPE [SIZE]");
+      if (dbase) {
+        const db::FieldDef f = DBaseField(w, line);
+        for (const db::FieldDef& other : out.Fields)
+          if (other.name == f.name) Fail(line, "the field " + f.name + " is named twice");
+        out.Fields.push_back(f);
+        continue;
+      }
       db::FieldDef f;
       f.name = w[1];
       if (f.name.size() > 25) Fail(line, "the field name " + f.name + " is longer than 25");
@@ -170,6 +212,8 @@ TTableSource ParseTableSource(const std::vector<std::string>& lines) {
         Fail(line, "a " + w[2] + " field takes no size");
       }
       out.Fields.push_back(f);
+    } else if (dbase && (w[0] == "key" || w[0] == "index")) {
+      Fail(line, "a dBase table has neither key nor indexes");
     } else if (w[0] == "key") {
       long long k = 0;
       if (keyGiven) Fail(line, "the key is given twice");

@@ -12,6 +12,10 @@
 //   rows
 //   SM | smrk ztepilý | 1
 //
+// A dBase table (a target ending in ".dbf") has neither key nor indexes and
+// two field types: C (text, a size from 1 to 254) and N (number, a width from
+// 1 to 20 and the digits after the point: "field PLOCHA N 10 4").
+//
 // Blanks around a value are dropped; an empty value is a null. "\|" stands
 // for "|" and "\\" for "\" inside a text. Numbers use "." as the point, a
 // logical is T or F, a date is YYYY-MM-DD. Texts of the source are UTF-8 and
@@ -37,10 +41,14 @@ struct TTableSource {
 };
 
 // Parses a source; std::runtime_error("line N: ...") for a malformed one.
-TTableSource ParseTableSource(const std::vector<std::string>& lines);
+// `dbase`: the source of a dBase table.
+TTableSource ParseTableSource(const std::vector<std::string>& lines, bool dbase = false);
 
 // A value of a field from its text (as in a row); "line N: ..." when it does not fit.
 db::Value ParseFieldValue(const db::FieldDef& field, const std::string& text, size_t line);
+
+// Whether a target path names a dBase table (ends in ".dbf", any case).
+bool IsDBaseTarget(const std::string& path);
 
 // Writes the table (replacing one of that name) with its rows and indexes.
 // A row whose key is already there fails with "row N: ...".

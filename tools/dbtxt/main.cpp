@@ -1,6 +1,7 @@
 // sx_dbtxt [--empty] SOURCE TARGET: writes the Paradox table that a text
 // source describes; with --empty the table gets its fields and indexes but
-// no rows (the empty templates of new data).
+// no rows (the empty templates of new data). A target ending in ".dbf" is
+// written as a dBase table.
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,7 @@
 int main(int argc, char** argv) {
   const bool empty = argc == 4 && std::string(argv[1]) == "--empty";
   if (argc != 3 && !empty) {
-    std::fprintf(stderr, "usage: sx_dbtxt [--empty] SOURCE.DB.txt TARGET.DB\n");
+    std::fprintf(stderr, "usage: sx_dbtxt [--empty] SOURCE.DB.txt TARGET.DB (or SOURCE.dbf.txt TARGET.dbf)\n");
     return 2;
   }
   if (empty) ++argv;
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   // The same source gives the same bytes.
   db::SetFixedCreationTime(dbtxt::kSampleDataTime);
   try {
-    dbtxt::TTableSource source = dbtxt::ParseTableSource(lines);
+    dbtxt::TTableSource source = dbtxt::ParseTableSource(lines, dbtxt::IsDBaseTarget(argv[2]));
     if (empty) source.Rows.clear();
     dbtxt::WriteTable(source, argv[2]);
   } catch (const std::exception& e) {

@@ -23,14 +23,20 @@ std::vector<std::string> SourceLines(const std::string& text) {
   return lines;
 }
 
-std::string ParseError(const std::string& text) {
+std::string ParseError(const std::string& text, bool dbase = false) {
   try {
-    dbtxt::ParseTableSource(SourceLines(text));
+    dbtxt::ParseTableSource(SourceLines(text), dbase);
   } catch (const std::exception& e) {
     return e.what();
   }
   return "";
 }
+
+// A malformed source and the part of the error it must give.
+struct MalformedCase {
+  const char* text;
+  const char* error;
+};
 
 const char kHeader[] =
     "# Zdroj: test\n"
@@ -75,11 +81,7 @@ TEST(TableText, WritesFieldsKeyIndexesAndRowsInCodePage1250) {
 }
 
 TEST(TableText, AMalformedSourceIsRefusedWithItsLine) {
-  struct Case {
-    const char* text;
-    const char* error;
-  };
-  const Case cases[] = {
+  const MalformedCase cases[] = {
       {"field KOD A 3\nrows\nSM\n", "does not name where its content comes from"},
       {"# Zdroj: x\nfield KOD A\n", "line 2: an A field needs a size"},
       {"# Zdroj: x\nfield KOD A 300\n", "line 2: an A field needs a size"},
@@ -102,7 +104,49 @@ TEST(TableText, AMalformedSourceIsRefusedWithItsLine) {
       {"# Zdroj: x\nfield A A 9\nrows\n\xC3\n", "is not UTF-8"},
       {"# Zdroj: x\nfield A A 9\nrows\na\\b\n", "line 4: a \"\\\" must be followed"},
   };
-  for (const Case& c : cases) EXPECT_NE(ParseError(c.text).find(c.error), std::string::npos) << c.text << " -> " << ParseError(c.text);
+  for (const MalformedCase& c : cases)
+    EXPECT_NE(ParseError(c.text).find(c.error), std::string::npos) << c.text << " -> " << ParseError(c.text);
+}
+
+// A dBase table (the GIS tables of the sample): text and number columns of
+// their widths, the rows as given; no key, no index, no Paradox type.
+TEST(TableText, WritesADBaseTableOfTextAndNumberColumns) {
+  rtl::test::TempDir dir;
+  EXPECT_TRUE(dbtxt::IsDBaseTarget(dir.File("P0110.dbf")));
+  EXPECT_TRUE(dbtxt::IsDBaseTarget("P0110.DBF"));
+  EXPECT_FALSE(dbtxt::IsDBaseTarget("P0110.DB"));
+  const auto source = dbtxt::ParseTableSource(SourceLines("# Zdroj: test\n"
+                                                          "field ODDELENI C 4\n"
+                                                          "field PLOCHA N 10 4\n"
+                                                          "field CISLO N 8 0\n"
+                                                          "rows\n"
+                                                          "12 | 1.2345 | 1\n"
+                                                          "háj | | 2\n"),
+                                              true);
+  dbtxt::WriteTable(source, dir.File("P0110.dbf"));
+  auto file = db::TableFile::Open(dir.File("P0110.dbf"), db::OpenMode::ReadOnly);
+  EXPECT_EQ(file->Format(), db::TableFormat::DBase);
+  ASSERT_EQ(file->FieldCount(), 3);
+  EXPECT_EQ(file->Fields()[0].size, 4);
+  EXPECT_EQ(file->Fields()[1].size, 10);
+  EXPECT_EQ(file->Fields()[1].decimals, 4);
+  ASSERT_EQ(file->RecordCount(), 2);
+  EXPECT_EQ(file->Get(0, 0).AsText(), "12");
+  EXPECT_DOUBLE_EQ(file->Get(0, 1).AsFloat(), 1.2345);
+  EXPECT_EQ(file->Get(1, 0).AsText(), "h\xE1j");
+  EXPECT_DOUBLE_EQ(file->Get(1, 2).AsFloat(), 2);
+
+  const MalformedCase cases[] = {
+      {"# Zdroj: x\nfield A A 3\n", "line 2: a dBase field is of the type C or N"},
+      {"# Zdroj: x\nfield A C\n", "line 2: a C field needs a size"},
+      {"# Zdroj: x\nfield A N 10\n", "line 2: an N field needs a width"},
+      {"# Zdroj: x\nfield A N 4 3\n", "line 2: an N field needs a width"},
+      {"# Zdroj: x\nfield SKUPINA_PSK C 3\n", "line 2: the dBase field name SKUPINA_PSK is longer than 10"},
+      {"# Zdroj: x\nfield A C 3\nkey 1\n", "line 3: a dBase table has neither key nor indexes"},
+      {"# Zdroj: x\nfield A C 3\nindex A\n", "line 3: a dBase table has neither key nor indexes"},
+  };
+  for (const MalformedCase& c : cases)
+    EXPECT_NE(ParseError(c.text, true).find(c.error), std::string::npos) << c.text << " -> " << ParseError(c.text, true);
 }
 
 TEST(TableText, ADuplicateKeyNamesTheRow) {

@@ -26,7 +26,9 @@ extern "C" {
 #include "codelists/ManagementSets.h"
 #include "codelists/Owners.h"
 #include "codelists/ParkDirective.h"
+#include "db/Errors.h"
 #include "db/Table.h"
+#include "db/TableFile.h"
 #include "exchange/ImportStandardPP_FST.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/CodeListServices.h"
@@ -36,6 +38,7 @@ extern "C" {
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
@@ -107,6 +110,16 @@ void CountElements(TElement& e, std::map<std::string, int>& counts) {
   if (kind) ++counts[kind];
   for (TLesniMnozina* set : store::test::TreeChildSets(e))
     for (TElement* child : set->Prvky()) CountElements(*child, counts);
+}
+
+// The stocking of every storey as read, "ODD DIL POR PSK ETAZ=ZAKM".
+void StoreyStockings(TElement& e, std::vector<std::string>& out) {
+  if (auto* storey = dynamic_cast<TEtaz*>(&e)) {
+    TPorostniSkupina* g = storey->OwnerPorostniSkupina();
+    out.push_back(g->GetCeleOznaceni() + " " + storey->ETAZ + "=" + std::to_string(storey->ZAKM));
+  }
+  for (TLesniMnozina* set : store::test::TreeChildSets(e))
+    for (TElement* child : set->Prvky()) StoreyStockings(*child, out);
 }
 
 // The same counts from the unit source: one element per line, the notes
@@ -449,6 +462,58 @@ TEST(SampleData, TheDataModuleOpensTheSampleAsItIsAndLoadsItsManagementSets) {
   EXPECT_EQ(after.size(), before.size());
 }
 
+// The sample's stand-group table with one impossible header field (its block
+// size byte set to 9 KB, or its first block past the file) is refused when
+// the unit is opened, with the damaged-table error naming PS.DB and told to
+// the user in Czech; nothing is written to it, and with the field put back
+// every row is there.
+TEST(SampleData, ADamagedStandGroupTableIsRefusedAndNeverWritten) {
+  TSampleHome home;
+  const std::string ps = home.Unit + "/PS.DB";
+  std::string good;
+  ASSERT_TRUE(rtl::ReadFileBytes(ps, good));
+  const int64_t rows = db::TableFile::Open(ps, db::OpenMode::ReadOnly)->RecordCount();
+  ASSERT_EQ(rows, 41);
+  const unsigned blocks = unsigned(uint8_t(good[0x0C])) | (unsigned(uint8_t(good[0x0D])) << 8);
+  struct Case {
+    const char* what;
+    size_t at;
+    std::string bytes;
+  };
+  const Case cases[] = {{"block size 9 KB", 0x05, "\x09"},
+                        {"first block past the file", 0x0E, std::string{char((blocks + 3) & 0xff), char((blocks + 3) >> 8)}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = good;
+    damaged.replace(c.at, c.bytes.size(), c.bytes);
+    {
+      std::ofstream(ps, std::ios::binary | std::ios::trunc) << damaged;
+    }
+    std::string shown;
+    try {
+      TOvr98 module;
+      module.FormCreate();
+      SampleDivisions(module);
+      ADD_FAILURE() << "the unit opened and read its divisions";
+    } catch (const db::EDatabaseError& e) {
+      EXPECT_EQ(e.ErrorCode(), db::DbError::CorruptFile) << e.Message();
+      EXPECT_NE(e.Message().find("PS.DB"), std::string::npos) << e.Message();
+      shown = rtl::ErrorMessage(e);
+    }
+    EXPECT_EQ(shown.rfind("Tabulka " + ps + " je poškozena (", 0), 0u) << shown;
+    std::string after;
+    ASSERT_TRUE(rtl::ReadFileBytes(ps, after));
+    EXPECT_TRUE(after == damaged) << "PS.DB was written";
+    {
+      std::ofstream(ps, std::ios::binary | std::ios::trunc) << good;
+    }
+    TOvr98 module;
+    module.FormCreate();
+    EXPECT_FALSE(SampleDivisions(module).empty());
+    EXPECT_EQ(db::TableFile::Open(ps, db::OpenMode::ReadOnly)->RecordCount(), rows);
+  }
+}
+
 TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
   TSampleHome home;
   std::vector<std::unique_ptr<TOddeleni>> read;
@@ -462,6 +527,15 @@ TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
   ASSERT_EQ(read.size(), 3u);
   for (auto& d : read) CountElements(*d, counts);
   EXPECT_EQ(counts, SourceCounts());
+  // Every storey has the stocking the source gives it (3 to 10): the reader
+  // takes it from the column the source fills.
+  std::vector<std::string> stockings;
+  for (auto& d : read) StoreyStockings(*d, stockings);
+  ASSERT_EQ(stockings.size(), size_t(counts["ETAZ"]));
+  for (const std::string& s : stockings) {
+    const int zakm = std::stoi(s.substr(s.rfind('=') + 1));
+    EXPECT_TRUE(zakm >= 3 && zakm <= 10) << s;
+  }
 
   // Written whole into fresh tables and read again: the same tree.
   const std::string copy = home.Home + "LHP/U2";
@@ -484,6 +558,19 @@ TEST(SampleData, EveryDivisionReadsAndComesBackTheSameFromAFreshCopy) {
     EXPECT_EQ(JoinLines(differences), "");
   }
   EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
+  // The designations are stored as the sample holds them: a save writes
+  // none of them in another form.
+  auto column = [](const std::string& table, const char* name) {
+    auto t = db::TableFile::Open(table, db::OpenMode::ReadOnly);
+    const int f = t->FindField(name);
+    std::vector<std::string> values;
+    for (int64_t r = 0; r < t->RecordCount(); ++r) values.push_back(t->Get(r, f).AsText());
+    std::sort(values.begin(), values.end());
+    return values;
+  };
+  for (const auto& [table, name] : {std::pair{"DILEC.DB", "DIL"}, std::pair{"POROST.DB", "POR"},
+                                    std::pair{"PS.DB", "PSK"}, std::pair{"ETAZ.DB", "ETAZ"}})
+    EXPECT_EQ(column(copy + "/" + table, name), column(home.Unit + "/" + table, name)) << table;
 }
 
 TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
@@ -585,17 +672,31 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   auto rdz = [&] { return dir.Read("build/data/rdz.ini"); };
 
   EXPECT_EQ(rtl::test::RunCapture(script + build), build + "/data\n");
-  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U1\r\nDATA_OBECNE=" + build +
-                       "/data/LHP/U1\r\nMANAGER=NE\r\n");
+  // The data directory is also the one the two-directory routines read
+  // from, and the folder of the unit's GIS tables.
+  auto opened = [](const std::string& d) {
+    return "[DATABASE]\r\nDATA=PATH=" + d + "\r\nDATA_OBECNE=" + d + "\r\nDataNacist=PATH=" + d + "\r\nLUVENA=" + d +
+           "/P0110.DBF\r\nMANAGER=NE\r\n";
+  };
+  EXPECT_EQ(rdz(), opened(build + "/data/LHP/U1"));
   fs::create_directories(dir.Path() + "jinde/LHP/X");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "jinde/LHP/X"), build + "/data\n");
-  EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + dir.Path() + "jinde/LHP/X\r\nDATA_OBECNE=" + dir.Path() +
-                       "jinde/LHP/X\r\nMANAGER=NE\r\n");
+  EXPECT_EQ(rdz(), opened(dir.Path() + "jinde/LHP/X"));
+  // A path with Czech letters and blanks is written in code page 1250, as
+  // the programs read rdz.ini; one with a character outside it is refused.
+  fs::create_directories(dir.Path() + "Lesn\xC3\xAD data/\xC3\x9Asek 1");
+  EXPECT_EQ(rtl::test::RunCapture(script + build + " --data '" + dir.Path() + "Lesn\xC3\xAD data/\xC3\x9Asek 1'"),
+            build + "/data\n");
+  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1"));
+  fs::create_directories(dir.Path() + "\xE6\x97\xA5");
+  EXPECT_NE(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "\xE6\x97\xA5").find("code page 1250"),
+            std::string::npos);
+  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1"));
   // The transfer program reads the data directory and writes into the target.
   fs::create_directories(build + "/data/LHP/U2");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --target " + build + "/data/LHP/U2"), build + "/data\n");
   EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U2\r\nDataNacist=PATH=" + build +
-                       "/data/LHP/U1\r\nMANAGER=NE\r\n");
+                       "/data/LHP/U1\r\nLUVENA=" + build + "/data/LHP/U1/P0110.DBF\r\nMANAGER=NE\r\n");
   EXPECT_NE(rtl::test::RunCapture(script + build + " --target " + dir.Path() + "nic").find("does not exist"),
             std::string::npos);
   // The program reads that folder through SX_HOME.

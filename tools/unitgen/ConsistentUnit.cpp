@@ -16,9 +16,11 @@ namespace {
 // Codes of the sample data's code lists and management sets.
 const std::vector<TForestType> kForestTypes = {{"3K1", 23}, {"4S1", 45}, {"5S1", 45}, {"4B1", 45}, {"5K1", 43}};
 const int32_t kCadastres[] = {699001, 699002, 699003, 699004};  // KATASTRY
-const int32_t kOwnerKinds[] = {1, 3, 3, 4, 5, 2};                 // MAJETKY 1 to 6
-const char* const kUnstockedKinds[] = {"1", "2", "3", "4", "5", "6", "7"};  // Cis_Bezl
-const char* const kOtherKinds[] = {"1", "2", "3", "4"};                     // Cis_Jine
+const int32_t kOwnerKinds[] = {2, 3, 3, 4, 5, 1};                 // MAJETKY 1 to 6
+const char* const kOwnerManagers[] = {"1", "2", "2", "3", "3", "1"};  // their OLH in MAJETKY
+const char* const kUnstockedKinds[] = {"RP", "NC", "SK", "LS", "SP", "PE", "OP"};  // Cis_Bezl
+const char* const kOtherLandKinds[] = {"ZC", "VP", "HP", "ZP"};                    // Cis_Jine
+const char* const kOtherAreaKinds[] = {"1", "2", "3", "4"};                        // Cis_ost
 // The table stock per hectare every species row is given; the stock of a
 // row follows from it, the share, the stocking and the storey's area.
 constexpr int32_t kTableStock = 400;
@@ -156,7 +158,7 @@ void MakeConsistent(TGeneratedUnit& unit) {
         const size_t owner = n % std::size(kOwnerKinds);
         p->MAJ_KOD = std::to_string(owner + 1);
         p->MAJ_DRUH = kOwnerKinds[owner];
-        p->OLH_98n = std::to_string(1 + n % 3);
+        p->OLH_98n = kOwnerManagers[owner];
         p->SDR_POR = "P";
         for (TKategorie1* k : ElementsOf<TKategorie1>(p->GetKategorie1MN())) k->KATEGORIE = "10";
         for (int level = 1; level <= 2; ++level) {
@@ -165,8 +167,8 @@ void MakeConsistent(TGeneratedUnit& unit) {
         }
         size_t land = 0;
         for (TBezlesi* b : ElementsOf<TBezlesi>(p->GetBezlesiMN())) Land(*b, kUnstockedKinds[(n + land++) % 7], n);
-        for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(p->GetJinyPozemekMN())) Land(*j, kOtherKinds[n % 4], n);
-        for (TOstatni* o : ElementsOf<TOstatni>(p->GetOstatniMN())) Land(*o, kOtherKinds[n % 4], n);
+        for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(p->GetJinyPozemekMN())) Land(*j, kOtherLandKinds[n % 4], n);
+        for (TOstatni* o : ElementsOf<TOstatni>(p->GetOstatniMN())) Land(*o, kOtherAreaKinds[n % 4], n);
         NameStoreys(*p);
         for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(p->GetPorostniSkupinaMN())) {
           g->KU_KOD = kCadastres[n % std::size(kCadastres)];

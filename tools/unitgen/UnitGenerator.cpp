@@ -9,6 +9,7 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/TableMapping.h"
+#include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "store/Ovr98.h"
@@ -92,7 +93,17 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
   return static_cast<int>(unit.Divisions.size());
 }
 
-void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory) {
+// The progress lines of an export, kept.
+class TKeptProgress : public TStatusControl {
+ public:
+  void SetText(const std::string& text) override { Lines.push_back(text); }
+  bool Showing() override { return false; }
+  void Repaint() override {}
+  std::vector<std::string> Lines;
+};
+
+std::vector<std::string> WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory,
+                                            TExchangeLayout layout) {
   const fs::path home = fs::absolute(dataHome);
   fs::path dir = fs::absolute(dataDirectory);
   if (dir.filename().empty()) dir = dir.parent_path();
@@ -135,7 +146,19 @@ void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDire
     list->SetName(name);
     unit->SetNextElement(list);
   }
-  unit->ExportFst98();
+  TKeptProgress progress;
+  unit->ProgressEdit = &progress;
+  if (layout == TExchangeLayout::L1999) {
+    unit->ExportFst98();
+    return progress.Lines;
+  }
+  struct TUnderBark {
+    TUnderBark() { ModelSwitches().ObjemyBezKury = true; }
+    ~TUnderBark() { ModelSwitches().ObjemyBezKury = false; }
+  } underBark;
+  unit->DataSourceKind = 6;
+  unit->ExportFst2000();
+  return progress.Lines;
 }
 
 }  // namespace unitgen

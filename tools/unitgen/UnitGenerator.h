@@ -3,6 +3,7 @@
 // 1998 layout, through the data module and the division writer.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace unitgen {
 
@@ -21,12 +22,18 @@ struct TGeneratorRequest {
 // Returns the number of divisions written; std::runtime_error on failure.
 int WriteGeneratedUnit(const TGeneratorRequest& request);
 
+// The layout of the exchange files written.
+enum class TExchangeLayout { L1999, L2000 };
+
 // Exports a data directory of the 1998 layout into the exchange files of the
-// 1999 standard (DataDirectory/ISKVR), as the forest-unit object exports it.
+// 1999 standard (DataDirectory/ISKVR), as the forest-unit object exports it;
+// in the 2000 layout as Moventa's export does (the volumes under bark, the
+// unit's data source 6). Returns the export's progress lines.
 // The item lists of the files come from DataHome/silvarex.ini, the export list
 // from PHS.INI of the management-set folder beside DataDirectory. Messages go
 // to the user-interaction service; std::runtime_error when a folder or the
 // item file is missing.
-void WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory);
+std::vector<std::string> WriteExchangeFiles(const std::string& dataHome, const std::string& dataDirectory,
+                                            TExchangeLayout layout = TExchangeLayout::L1999);
 
 }  // namespace unitgen

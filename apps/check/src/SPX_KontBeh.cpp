@@ -1,6 +1,7 @@
 // The check run of the main form: the forest-unit object made anew, the unit
 // header and the code lists read, the error table made empty, then one
-// division at a time read, walked and freed, and check 116 after the loop.
+// division at a time read, walked, its findings written to the table's file,
+// and freed, and check 116 after the loop.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -165,13 +166,19 @@ void TSPX_Kont::Beh() {
       TCodeListLookupScope ciselnikyOddeleni;
       KontrolujOddeleni(*division, Tb_Chyb, SestavNastaveni(boxy));
     }
+    // The division's findings go to the file now: a run that ends early
+    // keeps them, and another program reading the table sees them.
+    Tb_Chyb.FlushBuffers();
     stav.ZpracujZpravy();
     stav.PrvniHledaniP0135 = false;
     prubehOddeleni("");
     divisions->FreeElement(division);
   }
   ukazCekajici(std::chrono::steady_clock::now());
-  if (SestavNastaveni(boxy).Obsahuje(116) && !stav.PrerusitKontroly) KontrolaOddeleniP0110(Tb_Chyb, ovr.TB_ODD);
+  if (SestavNastaveni(boxy).Obsahuje(116) && !stav.PrerusitKontroly) {
+    KontrolaOddeleniP0110(Tb_Chyb, ovr.TB_ODD);
+    Tb_Chyb.FlushBuffers();
+  }
   if (stav.PrerusitKontroly) {
     stav.PrerusitKontroly = false;
     Progress("Kontroly přerušeny");

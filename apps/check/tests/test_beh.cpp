@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ProbavaTestSupport.h"
+#include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/LuvenaTabulky.h"
@@ -271,4 +272,60 @@ TEST(Beh, TheGisFinderGivesEachDivisionItsP0135Rows) {
                       first + "|||||103|Skupina \"" + first + "Q18z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je 5",
                       second + "|||||103|Skupina \"" + second + "Q19z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je 7"}));
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+}
+
+namespace {
+
+// The rows of TB_CHyby.DBF as its file holds them now, read by a table
+// object of its own (not the one the run writes through).
+std::vector<std::string> RadkySouboru(const std::string& path) {
+  auto t = db::TableFile::Open(path, db::OpenMode::ReadOnly);
+  std::vector<std::string> out;
+  for (int64_t i = 0; i < t->RecordCount(); ++i) {
+    const db::Record r = t->Read(i);
+    std::string row;
+    for (size_t c = 0; c < r.size(); ++c) row += (c ? "|" : "") + (r[c].IsNull() ? std::string() : r[c].AsText());
+    out.push_back(row);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The findings of each division are in the file once the division is done: a
+// run broken off after its second division leaves those of the first two,
+// and a whole run every finding the table the error list shows holds.
+TEST(Beh, TheFindingsOfEachDivisionAreInTheFileWhenTheDivisionIsDone) {
+  TProbava p(4);
+  ASSERT_EQ(p.data.Divisions.size(), 4u);
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChKontOznDil").SetChecked(true);
+  const std::string file = p.data.fx.Data(kTabulkaChyb);
+  std::vector<int> walked;
+  bool breakAfterSecond = true;
+  TestRule rule(TUrovenPravidla::Dilec, 1, [&](TOddeleni& odd, db::TDataSet& table, const TNastaveniKontrol&) {
+    if (!walked.empty() && walked.back() == odd.ODD) return;
+    walked.push_back(odd.ODD);
+    ZapisChybu(&odd, table, 901, "nalez oddeleni " + rtl::IntToStr(odd.ODD), uOddeleni);
+    if (walked.size() == 2 && breakAfterSecond) ui::test::Click(p.kont->ButPrer);
+  });
+  const auto expected = [&](size_t divisions) {
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < divisions; ++i) {
+      const std::string odd = rtl::IntToStr(p.data.Divisions[i]);
+      rows.push_back(odd + "|||||901|nalez oddeleni " + odd);
+    }
+    return rows;
+  };
+  p.kont->ButVseClick();
+  ASSERT_EQ(p.kont->Edit1->Text(), "Kontroly přerušeny");
+  EXPECT_EQ(RadkySouboru(file), expected(2));
+
+  walked.clear();
+  breakAfterSecond = false;
+  p.kont->ButVseClick();
+  ASSERT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  const std::vector<std::string> shown = Radky(p.kont->Tb_Chyb);
+  EXPECT_EQ(shown, expected(4));
+  EXPECT_EQ(RadkySouboru(file), shown);
 }

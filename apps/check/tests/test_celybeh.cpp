@@ -990,14 +990,11 @@ std::string Rozdil(Rows actual, Rows expected) {
 }
 
 // What the sample's lists lack for this unit, added to the run's copies:
-// the forest offices that the cadastres give (the 1998 office number is the
-// cadastre's first digit) with their ORP numbers, one office with a name but
-// no ORP number, the cadastres of that office and of one the lists lack
-// (the office of a cadastre is its first digit), a cadastre that the list
-// of six-digit cadastres lacks,
-// the forest manager of each owner (the owners 1 to 6
-// have the managers 1, 2, 3, 1, 2, 3 as the unit's stands do), and the
-// damage kind 26 of the enterprise's rule.
+// one forest office with a name but no ORP number, the cadastres of that
+// office and of one the lists lack (the office of a cadastre is its first
+// digit), a cadastre that the list of six-digit cadastres lacks, and the
+// damage kind 26 of the enterprise's rule. The office 6 of the sample's
+// cadastres and the forest managers of the owners are the sample's.
 void DoplnCiselniky(const store::test::Ovr98Fixture& fx) {
   auto pridej = [](const std::string& path, const std::vector<db::Record>& rows) {
     auto t = db::TableFile::Open(path, db::OpenMode::Exclusive);
@@ -1005,30 +1002,21 @@ void DoplnCiselniky(const store::test::Ovr98Fixture& fx) {
     t->Flush();
   };
   using db::Value;
-  pridej(fx.Cis("CIS_LDU.DB"), {{Value::Int(6), Value::Text("Lesní úřad Bukovina")},
-                                {Value::Int(kUradBezOrp), Value::Text("Lesní úřad Skalka")}});
-  pridej(fx.Cis("ORP.DB"), {{Value::Int(200006), Value::Text("Bukovina"), Value::Text("CZ099")}});
+  pridej(fx.Cis("CIS_LDU.DB"), {{Value::Int(kUradBezOrp), Value::Text("Lesní úřad Skalka")}});
   pridej(fx.Cis("CISPOSK1.DB"), {{Value::Int(26), Value::Text("bez poškození")}});
-  pridej(fx.Phs("KATASTRY.DB"), {{Value::Int(699005), Value::Text("Horní Lhota"), Value::Int(9901)},
-                                 {Value::Int(kKatastrUradu[0]), Value::Text("Skalka"), Value::Int(9901)},
-                                 {Value::Int(kKatastrUradu[1]), Value::Text("Dolní Skalka"), Value::Int(9901)}});
+  pridej(fx.Phs("KATASTRY.DB"), {{Value::Int(699005), Value::Text("Horní Lhota"), Value::Int(6)},
+                                 {Value::Int(kKatastrUradu[0]), Value::Text("Skalka"), Value::Int(7)},
+                                 {Value::Int(kKatastrUradu[1]), Value::Text("Dolní Skalka"), Value::Int(8)}});
   pridej(fx.Cis("KU6.DB"), {{Value::Int(kKatastrUradu[0]), Value::Text("Skalka")},
                             {Value::Int(kKatastrUradu[1]), Value::Text("Dolní Skalka")}});
-  const std::string majetky = fx.Phs("MAJETKY.DB");
-  std::vector<db::FieldDef> pole = db::TableFile::Open(majetky)->Fields();
-  std::vector<std::string> zdroje;
-  for (const db::FieldDef& f : pole) zdroje.push_back(f.name);
-  pole.push_back(store::test::F("OLH", db::FieldType::Alpha, 10));
-  zdroje.push_back("");
-  db::TableFile::Restructure(majetky, pole, zdroje);
-  auto t = db::TableFile::Open(majetky, db::OpenMode::Exclusive);
-  const int kod = t->FindField("MAJ_KOD"), olh = t->FindField("OLH");
-  for (int64_t i = 0; i < t->RecordCount(); ++i) {
-    db::Record r = t->Read(i);
-    r[olh] = Value::Text(rtl::IntToStr(1 + (r[kod].AsInteger() - 1) % 3));
-    t->Update(i, r);
+  // The categories, special statuses and nature protection that the
+  // sample's tables give its own stands are not this unit's.
+  for (const char* tabulka : {"PorKtg.DB", "PorZvl.DB", "PorEVL.DB", "PorPO.DB", "PorPR.DB", "PorSCHU.DB", "KATEGPOR.DB",
+                              "ZvlStPOR.DB"}) {
+    auto t = db::TableFile::Open(fx.Phs(tabulka), db::OpenMode::Exclusive);
+    t->Empty();
+    t->Flush();
   }
-  t->Flush();
 }
 
 // The management-set rules of the unit's forest types (the sample's are

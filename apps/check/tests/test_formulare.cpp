@@ -6,7 +6,10 @@
 #include "ProbavaTestSupport.h"
 #include "db/Table.h"
 #include "print/Bitmap.h"
+#include "print/Printer.h"
 #include "print/Report.h"
+#include "rtl/Files.h"
+#include "ui/ReportPreview.h"
 #include "probava/Katalog.h"
 #include "probava/KontrolniBoxy.h"
 #include "probava/SPXKoDAZ.h"
@@ -138,4 +141,51 @@ TEST(Formulare, ErrorReportPrintsAPageWhenEmptyAndOneLinePerRow) {
   TBitmap sheet(794, 1123);
   p.sestava->DrawPage(sheet.Canvas(), 0);
   EXPECT_TRUE(ui::test::CheckImage(sheet, "probava_seznam_chyb"));
+}
+
+// "Tisk" in the preview window of the error list with no printer set up:
+// the printer asks once for the PDF file, proposing the report's title in
+// the home folder, and writes the pages there.
+TEST(Formulare, PrintingTheErrorListWithoutAPrinterAsksForTheFileOnce) {
+  TProbava p(0);
+  NovaTabulkaChyb(p.data.fx.DataDir)->Close();
+  rtl::SetHomeFolder(p.data.fx.Home);
+  const TQRPreviewHandler saved = ReportPreview();
+  ui::UseReportPreviewWindow();
+  TPrinter::AskForFileNames();
+  const std::string chosen = p.data.fx.Home + "chyby/seznam";
+  rtl::ForceDirectories(p.data.fx.Home + "chyby");
+  rtl::DialogAnswer answer;
+  answer.Files = {chosen};
+  p.responder.Expect(rtl::mrOk, "Uložit tisk do souboru PDF", answer);
+  ui::test::WhenModal([&](TForm* form) {
+    auto* preview = dynamic_cast<TQRPreviewForm*>(form);
+    ASSERT_NE(preview, nullptr);
+    preview->ButPrint->Click();
+    form->Close();
+  });
+  p.kont->ButSestClick();
+  TPrinter::SetFileChooser(nullptr);
+  SetReportPreview(saved);
+  rtl::SetHomeFolder("");
+  EXPECT_TRUE(p.responder.AllAnswered());
+  ASSERT_EQ(p.responder.Requests.size(), 1u);
+  EXPECT_EQ(p.responder.Requests[0].kind, rtl::DialogRequest::Kind::SaveFile);
+  EXPECT_EQ(p.responder.Requests[0].FileName, p.data.fx.Home + "Seznam chyb.pdf");
+  EXPECT_TRUE(rtl::FileExists(chosen + ".pdf"));
+  EXPECT_FALSE(rtl::FileExists(p.data.fx.Home + "Seznam chyb.pdf"));
+}
+
+// The captions whose boxes no readable face fits, with the reason.
+const std::vector<ui::test::TCaptionException> kCaptionExceptions = {
+};
+
+TEST(Formulare, EveryWindowsCaptionsFitTheirBoxes) {
+  TProbava p(0);
+  for (TForm* form : std::initializer_list<TForm*>{p.kont.get(), p.chyby.get(), p.kodaz.get()}) {
+    SCOPED_TRACE(form->ClassName());
+    ui::test::ExpectCaptionsFit(*form, kCaptionExceptions);
+  }
+  p.kont->Show();
+  ui::test::SaveScreenshot(p.kont.get(), "probava_main");  // the picture, to be looked at
 }

@@ -79,6 +79,7 @@ void Transfer97ToIdc(TLesniCelek& unit) {
     }
     source.TB_ODD.Next();
   }
+  for (const std::string& line : SqlTransferProtocol()) Progress(unit, line);
   Progress(unit, "Operace provedena");
 }
 

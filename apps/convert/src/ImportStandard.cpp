@@ -48,13 +48,14 @@ struct TIsStream {
   std::unique_ptr<TPrenasecZeStandarduData> Reader;
   std::unique_ptr<TImportStandardPP_FST> Importer;
 
-  TIsStream(TLHC* lhc, const std::string& folder, const char* name, const char* origin)
+  TIsStream(TLHC* lhc, const std::string& folder, const char* name, const char* origin, bool underBark = false)
       : Reader(std::make_unique<TPrenasecZeStandarduData>(IsInFolder(folder, name))),
         Importer(std::make_unique<TImportStandardPP_FST>()) {
     Importer->SetLesniCelek(lhc);
     Importer->Oddelovac = Reader->OddelovacMeziNasobnymiHodnotami;
     Importer->JmenoTextFile = name;
     Importer->PUVOD_DAT_PP = origin;
+    Importer->ObjemyPodKurou = underBark;
     Reader->ReadRecord();
   }
   bool End() { return Reader->GetKonec(); }
@@ -122,15 +123,41 @@ bool AskUnitIdentity(TLesniCelek& unit, const TIsTarget& target, int32_t& code, 
   }
 }
 
+// Every storey's share PODIL_ET from its area and its stand group's; a stand
+// group of several storeys and no area keeps the shares read, with a line.
+void FillStoreyShares(TLesniCelek& unit, TOddeleni* division) {
+  for (TElement* d : division->GetDilecMN()->Prvky())
+    for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+      for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky()) {
+        auto* group = static_cast<TPorostniSkupina*>(g);
+        if (!group->DoplnPodilyEtaziDlePloch())
+          moventa::Progress(unit, "Skupina " + group->GetCeleOznaceni() +
+                                      " má plochu 0: podíly etáží nelze určit z ploch etáží, zůstávají 100 %.");
+      }
+}
+
+// A folder none of whose record files (PP.FST, BZL.FST, JP.FST) holds a
+// record has nothing to import: the routine ends with the message before the
+// target is chosen, created or emptied, and reports no success. One or two
+// of the files may be missing (such a reader is at its end at once).
+void RequireStandardRecords(const std::string& directory) {
+  for (const char* name : {"PP.FST", "BZL.FST", "JP.FST"}) {
+    TPrenasecZeStandarduData reader(IsInFolder(directory, name));
+    reader.ReadRecord();
+    if (!reader.GetKonec()) return;
+  }
+  throw Exception("V adresáři ISKVR \"" + directory + "\" nejsou žádná data standardu (PP.FST, BZL.FST, JP.FST).");
+}
+
 bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDAZ* enterpriseForm,
                        std::string directory, TLesniCelek& unit) {
   using moventa::Progress;
-  // 1. The directory.
+  // 1. The directory, and records in it. A folder that is not there, or
+  // holds nothing to import, ends the routine with its message (an
+  // exception: the window then reports no success either).
   if (directory == kChooseStandardDirectory) ChooseStandardDirectory(directory);
-  if (!rtl::DirectoryExists(directory)) {
-    rtl::ShowMessage("Adresář ISKVR \"" + directory + "\" neexistuje.");
-    return false;
-  }
+  if (!rtl::DirectoryExists(directory)) throw Exception("Adresář ISKVR \"" + directory + "\" neexistuje.");
+  RequireStandardRecords(directory);
   // 2. The code lists and the owners.
   TCiselNerion* sets = unit.GetCiselNerion();
   LoadStandardCodeList(IsInFolder(directory, "Cis_051.FST"), *sets->GetCisHsMN());
@@ -162,8 +189,15 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
   // 4. The readers and importers.
   TLHC* lhc = unit.GetLHC();
   const char* origin = edition == TEdition::E1997 ? "IS 97" : "IS 98";
-  TIsStream pp(lhc, directory, "PP.FST", origin), bzl(lhc, directory, "BZL.FST", origin),
+  // The 2000 layout writes the stocks and volumes under bark; the tables hold
+  // them over bark.
+  TIsStream pp(lhc, directory, "PP.FST", origin, edition == TEdition::E2000), bzl(lhc, directory, "BZL.FST", origin),
       jp(lhc, directory, "JP.FST", origin);
+  // The other areas: written by the 1999 and 2000 layouts only (a reader of a
+  // missing file is at its end at once).
+  std::unique_ptr<TIsStream> other;
+  if (edition != TEdition::E1997) other = std::make_unique<TIsStream>(lhc, directory, "OST.FST", origin);
+  auto otherEnd = [&] { return !other || other->End(); };
   std::unique_ptr<TIsStream> header;
   if (edition != TEdition::E1997) header = std::make_unique<TIsStream>(lhc, directory, "LHC.FST", origin);
 
@@ -204,7 +238,8 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     return d->ODD == s.N();
   };
   bool stored = false, first = true;
-  while (!(pp.End() && bzl.End() && jp.End())) {
+  int64_t otherAreasLeft = 0;  // the other areas the enterprise schema has no place for
+  while (!(pp.End() && bzl.End() && jp.End() && otherEnd())) {
     if (!pp.End() && (bzl.N() >= pp.N() || bzl.End()) && (jp.N() >= pp.N() || jp.End())) {
       Progress(unit, "Z IS KVR načítám oddělení " + rtl::IntToStr(pp.N()));
       readWhile(pp, "Z IS KVR nastavuju PP \"", "Z IS KVR načítám PP \"",
@@ -217,6 +252,14 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     if (!jp.End() && (jp.N() < pp.N() || pp.End()) && (jp.N() < bzl.N() || bzl.End()) && gateOpen(jp)) {
       readWhile(jp, "Z IS KVR nastavuju JINY POZ \"", "Z IS KVR načítám JINY POZ \"",
                 {kSloupecODD, kSloupecDIL, kSloupecPOR}, ",JINY \"" + jp.Reader->ColumnValue(kSloupecJP));
+    }
+    if (!otherEnd()) {
+      TIsStream& ost = *other;
+      if ((ost.N() < pp.N() || pp.End()) && (ost.N() < bzl.N() || bzl.End()) && (ost.N() < jp.N() || jp.End()) &&
+          gateOpen(ost))
+        readWhile(ost, "Z IS KVR nastavuju OSTATNI \"", "Z IS KVR načítám OSTATNI \"",
+                  {kSloupecODD, kSloupecDIL, kSloupecPOR},
+                  ",OSTATNI \"" + ost.Reader->GetNosicHlavicka()->ValueOfName("OST"));
     }
     TOddeleni* division = current();
     if (!division || division->Ulozeno) continue;  // nothing new was read
@@ -236,6 +279,9 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
           break;
       }
     }
+    // The shares from the storeys' areas, where the file carries the areas
+    // and not the shares.
+    if (pp.Importer->NeseSloupec("ETAZ_PS") && !pp.Importer->NeseSloupec("PODIL_ET")) FillStoreyShares(unit, division);
     Progress(unit, "Z IS KVR načítám pred vypoctenim Tab Zasob ");
     RecomputeTableStocksDeep(division);
     Progress(unit, "Z IS KVR načítám pred ulozenim typ ulozeni=" + rtl::IntToStr(kind));
@@ -247,6 +293,9 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
       case 2:
         setIdentity();
         StoreDivisionToDaz(division, *enterpriseForm);
+        for (TElement* d : division->GetDilecMN()->Prvky())
+          for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+            otherAreasLeft += static_cast<TPorost*>(p)->GetOstatniMN()->GetPocetPrvku();
         break;
       case 97: UlozOddeleni_db(division, *target.Ovr97); break;
       default: UlozOddeleni_DB98(division, *target.Ovr98, unit.BezBarev); break;
@@ -255,7 +304,16 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     Progress(unit, (edition == TEdition::E2000 ? "Do DAZ oddeleni " : "Ulozeno oddeleni ") + rtl::IntToStr(division->ODD));
     stored = true;
   }
-  // 7.
+  // 7. What the target has no place for, and the columns no rule read, once
+  // per file.
+  if (kind == 1 && stored)
+    for (const std::string& line : SqlTransferProtocol()) Progress(unit, line);
+  if (kind == 2 && otherAreasLeft > 0)
+    Progress(unit, "Ostatní plochy podnikové schéma neobsahuje: nepřeneseno řádků " + rtl::IntToStr(otherAreasLeft) + ".");
+  for (TIsStream* s : {&pp, &bzl, &jp, other.get(), header.get()})
+    if (s)
+      for (const std::string& column : s->Importer->NenactenaSloupce)
+        Progress(unit, "Sloupec " + column + " souboru " + s->Importer->JmenoTextFile + " se do dat nenačítá.");
   header.reset();
   rtl::ShowMessage("hotovo");
   return stored;

@@ -81,6 +81,7 @@ void Convert98To97(TLesniCelek& unit) {
     lhc->GetOddeleniMN()->SetNextElement(division);
     UlozOddeleni_db(division, target);
   }
+  Progress(unit, Ovr97NotHeldProtocol());
 }
 
 void Convert97To98(TLesniCelek& unit) {

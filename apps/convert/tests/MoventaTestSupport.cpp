@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "Ovr98TreeCompare.h"
@@ -64,6 +65,13 @@ std::unique_ptr<TOvr98> MvOpen(const std::string& directory) {
 }  // namespace
 
 std::unique_ptr<TOvr98> OpenModule98(const std::string& directory) { return MvOpen(directory); }
+
+void CopyMissingFiles(const std::string& from, const std::string& to) {
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    const std::filesystem::path target = std::filesystem::path(to) / entry.path().filename();
+    if (!std::filesystem::exists(target)) std::filesystem::copy_file(entry.path(), target);
+  }
+}
 
 std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory) {
   std::unique_ptr<TOvr98> m = MvOpen(directory);
@@ -139,13 +147,13 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
   return out;
 }
 
-void UseSqlitePlanDatabase(const std::string& home) {
+void UseSqlitePlanDatabase(const std::string& home, const std::string& codeListFolder) {
   rtl::WriteFileBytes(home + "ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=lhp.sqlite\r\n");
   db::SetAliasFile(home + "ALIASES.INI");
   db::TDatabase setup;
   PresetLHPConnection(setup, "LHP_SETUP");
   setup.Open();
-  CreateLHPSchema(setup);
+  CreateLHPSchema(setup, codeListFolder);
 }
 
 void ExecPlanDatabase(const std::vector<std::string>& statements) {
@@ -171,6 +179,53 @@ void WriteDataFile(const std::string& path, const std::vector<std::string>& colu
     out += "\r\n";
   }
   rtl::WriteFileBytes(path, out);
+}
+
+namespace {
+
+std::string PgEnv(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// A connection of the alias LHP as the test server's user, with a statement
+// run on it and committed.
+void RunAsServerUser(db::TDatabase& database, const std::string& name, const std::string& sql) {
+  PresetLHPConnection(database, name);
+  database.Params.Clear();
+  database.Params.Add("USER NAME=" + PgEnv("SX_PG_USER"));
+  database.Open();
+  db::TQuery q;
+  q.SetDatabaseName(name);
+  q.SQL.Add(sql);
+  q.ExecSQL();
+  database.Commit();
+}
+
+}  // namespace
+
+bool UsePostgresPlanDatabase(const std::string& home, const std::string& schema, const std::string& codeListFolder) {
+  if (PgEnv("SX_PG_HOST").empty()) return false;
+  rtl::WriteFileBytes(home + "ALIASES.INI", "[LHP]\r\nKind=PostgreSQL\r\nHost=" + PgEnv("SX_PG_HOST") +
+                                                "\r\nPort=" + PgEnv("SX_PG_PORT") + "\r\nDatabase=" +
+                                                PgEnv("SX_PG_DATABASE") + "\r\nUser=nobody\r\nSchema=" + schema +
+                                                "\r\n");
+  db::SetAliasFile(home + "ALIASES.INI");
+  db::TDatabase setup;
+  RunAsServerUser(setup, "LHP_SETUP", "CREATE SCHEMA " + schema);
+  CreateLHPSchema(setup, codeListFolder);
+  return true;
+}
+
+rtl::DialogAnswer PostgresPlanLogin() {
+  rtl::DialogAnswer answer = SqlitePlanLogin();
+  answer.UserName = PgEnv("SX_PG_USER");
+  return answer;
+}
+
+void DropPostgresPlanSchema(const std::string& schema) {
+  db::TDatabase own;
+  RunAsServerUser(own, "LHP_DROP", "DROP SCHEMA " + schema + " CASCADE");
 }
 
 rtl::DialogAnswer SqlitePlanLogin() {

@@ -66,6 +66,8 @@ struct TMoventaData {
 
 // A 1998 module opened on a data directory without asking.
 std::unique_ptr<TOvr98> OpenModule98(const std::string& directory);
+// The files of folder `from` that folder `to` lacks, copied there.
+void CopyMissingFiles(const std::string& from, const std::string& to);
 // The divisions of a data directory read through the 1998 reader.
 std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory);
 // The rows of a table of the module (by component name) on a directory.
@@ -76,8 +78,17 @@ std::vector<std::string> CompareDirectories(const std::string& first, const std:
 
 // The alias LHP as an SQLite file of the plan's schema in `home` (the alias
 // settings written there and used); the login answer of that database.
-void UseSqlitePlanDatabase(const std::string& home);
+// TER_TYPY holds the terrain types of `codeListFolder` when one is given.
+void UseSqlitePlanDatabase(const std::string& home, const std::string& codeListFolder = {});
 rtl::DialogAnswer SqlitePlanLogin();
+// The alias LHP on the throwaway PostgreSQL server that scripts/test.sh
+// starts, in a schema of its own (made here, with the plan's tables);
+// false without a server. The login answer of that server; the schema
+// dropped.
+bool UsePostgresPlanDatabase(const std::string& home, const std::string& schema,
+                             const std::string& codeListFolder = {});
+rtl::DialogAnswer PostgresPlanLogin();
+void DropPostgresPlanSchema(const std::string& schema);
 // Statements run on the alias LHP in one transaction.
 void ExecPlanDatabase(const std::vector<std::string>& statements);
 

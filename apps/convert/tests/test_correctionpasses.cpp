@@ -8,13 +8,20 @@
 #include "db/DataSet.h"
 #include "db/Table.h"
 #include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
 #include "framework/TextFunctions.h"
 #include "moventa/CadastralTools.h"
 #include "moventa/CorrectionDialog.h"
 #include "moventa/CorrectionPasses.h"
+#include "moventa/MainWindow.h"
+#include "forest/ModelSwitches.h"
+#include "rtl/TestSupport.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
+#include "rtl/Colors.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
 #include "store/StoreDialogs.h"
 #include "ui/StdCtrls.h"
@@ -261,6 +268,125 @@ TEST_F(CorrectionRun, TheSourceChosenAsTargetWritesIntoTheNumberedCopy) {
   RunCorrectionPass(*unit, *memo);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(MemoLines(*memo).size(), 3u);
+}
+
+// ---------------------------------------------------------------- special statuses from the per-stand table
+
+namespace {
+
+// Stands of the fixture with special statuses stored (entered by hand: aqua)
+// and rows of the per-stand status table PorZvl.DB that name statuses the
+// stands partly hold already.
+struct StatusPass : CorrectionRun {
+  struct TStand {
+    std::vector<std::string> held;
+    bool entered;  // the held statuses are aqua
+    std::vector<int> table;
+    std::vector<std::string> bezModrych, bezSmazaniVsech;  // after any number of passes, sorted
+  };
+  const std::vector<TStand> stands = {
+      {{"3", "5"}, true, {5, 7}, {"3", "5", "7"}, {"3", "5", "7"}},
+      {{"3"}, false, {5, 7}, {"5", "7"}, {"3", "5", "7"}},
+      {{}, false, {5}, {"5"}, {"5"}},
+      {{"5", "7"}, true, {5, 7}, {"5", "7"}, {"5", "7"}},
+  };
+  std::vector<std::string> keys;  // "ODD/DIL/POR" of each stand above
+
+  static std::string Key(int odd, TPorost& stand) {
+    auto* compartment = static_cast<TDilec*>(stand.FindNearestOwnerOfClass(TDilec::StaticClass()));
+    return std::to_string(odd) + "/" + compartment->DIL + "/" + stand.POR;
+  }
+  static std::vector<TPorost*> Stands(TOddeleni& division) {
+    std::vector<TPorost*> out;
+    for (TElement* c : division.GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(c)->GetPorostMN()->Prvky()) out.push_back(static_cast<TPorost*>(p));
+    return out;
+  }
+
+  void SetUp() override {
+    CorrectionRun::SetUp();
+    ModelSwitches().DoplnovatKtgZvlOchrZeSamostTabulek = true;
+    std::unique_ptr<TOvr98> m = OpenModule98(data.fx.DataDir);
+    m->TB_ODD.First();
+    TOddeleni* read = nullptr;
+    NactiOddeleni_DB98(read, *m, false);
+    std::unique_ptr<TOddeleni> division(read);
+    ASSERT_NE(division, nullptr);
+    const std::vector<TPorost*> all = Stands(*division);
+    ASSERT_GE(all.size(), stands.size());
+    int id = 1;
+    for (size_t i = 0; i < stands.size(); ++i) {
+      TPorost& stand = *all[i];
+      keys.push_back(Key(division->ODD, stand));
+      for (const std::string& code : stands[i].held) {
+        TZvlStMN* set = stand.GetZvlStMN();
+        set->SetNovyPrvek(code);
+        auto* status = static_cast<TZvlSt*>(set->GetAktualniPrvek());
+        status->SetZVL_STATUT(code);
+        status->EnsureVlastnosti();
+        if (stands[i].entered) status->SetUklBarva("ZVL_STATUT", clAqua);
+      }
+      auto* compartment = static_cast<TDilec*>(stand.FindNearestOwnerOfClass(TDilec::StaticClass()));
+      for (int code : stands[i].table)
+        store::test::Ovr98Fixture::Insert(data.fx.Phs("PorZvl.DB"),
+                                          {db::Value::Int(division->ODD), Tx(compartment->DIL), Tx(stand.POR),
+                                           db::Value::Int(id++), N(code), Tx("")});
+    }
+    ASSERT_TRUE(UlozZmenyOddeleni_DB98(division.get(), *m, false));
+  }
+
+  // The statuses of each stand above in a data directory, sorted.
+  std::vector<std::vector<std::string>> Statuses(const std::string& directory) {
+    std::vector<std::vector<std::string>> out(keys.size());
+    for (const auto& d : ReadDivisions(directory))
+      for (TPorost* stand : Stands(*d)) {
+        const auto at = std::find(keys.begin(), keys.end(), Key(d->ODD, *stand));
+        if (at == keys.end()) continue;
+        std::vector<std::string>& list = out[static_cast<size_t>(at - keys.begin())];
+        for (TElement* e : stand->GetZvlStMN()->Prvky()) list.push_back(static_cast<TZvlSt*>(e)->ZVL_STATUT);
+        std::sort(list.begin(), list.end());
+      }
+    return out;
+  }
+  // The rows of ZvlSt.DB that repeat a status of their stand.
+  static std::vector<std::string> DuplicatedRows(const std::string& directory) {
+    db::TTable t;
+    t.SetTableName(directory + "/ZvlSt.DB");
+    t.Open();
+    std::vector<std::string> seen, twice;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const std::string row = t.FieldByName("VAZBA").AsString() + ":" + rtl::Trim(t.FieldByName("ZVL_STATUT").AsString());
+      if (std::find(seen.begin(), seen.end(), row) != seen.end()) twice.push_back(row);
+      seen.push_back(row);
+    }
+    return twice;
+  }
+};
+
+}  // namespace
+
+// Each pass adds only the statuses a stand lacks, so a second pass over the
+// first one's output stores the same rows again and none twice.
+TEST_F(StatusPass, TwoPassesStoreNoStatusTwice) {
+  for (const char* name : {"Ch_ZvlStBezModr", "Ch_ZvlSTBezVsech"}) {
+    SCOPED_TRACE(name);
+    const bool bezModrych = std::string(name) == "Ch_ZvlStBezModr";
+    ResetCorrectionSwitches();
+    SetCorrectionSwitch(name, true);
+    const std::string first = data.NewLayout(std::string(name) + "1");
+    const std::string second = data.NewLayout(std::string(name) + "2");
+    std::string from = data.fx.DataDir;
+    for (const std::string& to : {first, second}) {
+      data.chooser.Directories = {from, to};
+      RunCorrectionPass(*unit, *memo);
+      EXPECT_EQ(CountRows(to, "TB_ODD"), 3) << to;
+      EXPECT_EQ(DuplicatedRows(to), std::vector<std::string>{}) << to;
+      const auto statuses = Statuses(to);
+      for (size_t i = 0; i < stands.size(); ++i)
+        EXPECT_EQ(statuses[i], bezModrych ? stands[i].bezModrych : stands[i].bezSmazaniVsech) << keys[i] << " " << to;
+      from = to;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the second pass and the P0110 load
@@ -530,4 +656,57 @@ TEST_F(CadastralTool, KatastryDbEndsWithItsKeyOnKod) {
   std::vector<std::string> kods;
   for (t.First(); !t.Eof(); t.Next()) kods.push_back(t.FieldByName("KOD").AsString());
   EXPECT_EQ(kods, (std::vector<std::string>{"600123", "700543", "70054321"}));
+}
+
+// ---------------------------------------------------------------- the program on the sample unit
+
+// The correction pass from the main window as the run script starts the
+// program: rdz.ini of the prepared home folder names the sample unit as the
+// directory read (DataNacist) and written (DATA), so the pass writes into
+// the numbered copy and asks about the backup at its end.
+TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
+  ui::test::EnsureApplication();
+  rtl::test::RunHome run;
+  ASSERT_TRUE(run.Prepare()) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  rtl::TScriptedResponder responder;
+  std::vector<std::string> shown;
+  responder.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
+  rtl::SetUserInteraction(&responder);
+  ResetModelSwitches();
+  ResetCorrectionSwitches();
+  BindCorrectionRoutines();
+  {
+    TFPrev_hl window(nullptr);
+    window.FormCreate();
+    window.FormShow();
+    ASSERT_NE(window.Unit(), nullptr);
+    int dialogs = 0;
+    ui::test::WhenModal([&](TForm* form) {
+      ++dialogs;
+      auto* corrections = dynamic_cast<TFSpOpravy*>(form);
+      ASSERT_NE(corrections, nullptr);
+      // The backup question that ends the pass.
+      ui::test::WhenModal([&](TForm* question) {
+        ++dialogs;
+        question->Close();
+      });
+      corrections->ButOK->Click();
+    });
+    window.RunButton("Button15");
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    const std::vector<std::string> memo = MemoLines(*window.Memo1);
+    EXPECT_FALSE(memo.empty());
+    for (const std::string& line : memo) EXPECT_NE(line.find("nahoHa="), std::string::npos) << line;
+    // Every division stored into the copy.
+    EXPECT_EQ(ReadDivisions(run.Home() + "LHP/U1(1)").size(), ReadDivisions(run.Home() + "LHP/U1").size());
+    EXPECT_EQ(memo.size(), ReadDivisions(run.Home() + "LHP/U1").size());
+  }
+  for (const char* b : {"Button7", "Button12", "Butoprkatp0110", "But6kuDoTab", "Button15", "Button19"})
+    BindMoventaRoutine(b, {});
+  ResetCorrectionSwitches();
+  ResetModelSwitches();
+  rtl::SetUserInteraction(&rtl::test::Responder());
+  rtl::SetHomeFolder("");
 }

@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <sstream>
 
 #include "MoventaTestSupport.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/MainWindow.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98RowIO.h"
 #include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
 
 using namespace moventa::test;
@@ -69,26 +75,91 @@ TEST_F(StandardImport, TheThreeStreamsMergeByDivision) {
   EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 1);
 }
 
-// Readers at their end from the start: nothing stored, no header, "hotovo".
-TEST_F(StandardImport, EmptyFilesStoreNothing) {
-  WriteDataFile(iskvr + "/PP.FST", kPP, {});
-  WriteDataFile(iskvr + "/BZL.FST", kBZL, {});
-  // JP.FST and LHC.FST are missing: such a reader is at its end at once.
-  data.chooser.Directories = {data.Target};
-  responder.Expect(1, "hotovo");
-  EXPECT_FALSE(ImportStandard98(98, nullptr, iskvr, *unit));
-  EXPECT_TRUE(LinesStartingWith("Ulozeno oddeleni ").empty());
+// A folder in which none of PP.FST, BZL.FST and JP.FST holds a record is
+// refused with a message naming it before the target is chosen, created or
+// emptied; the routine says nothing of a success, and the unit in the target
+// stays as it was. One or two of the files missing is allowed.
+TEST_F(StandardImport, AFolderWithoutRecordsIsRefusedBeforeTheTarget) {
+  const std::string refused = "V adresáři ISKVR \"" + iskvr + "\" nejsou žádná data standardu (PP.FST, BZL.FST, JP.FST).";
+  // Every file of the target directory, by name, with its bytes.
+  const auto snapshot = [](const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = ReadBytes(e.path().string());
+    return files;
+  };
+  const auto before = snapshot(data.fx.DataDir);
+  struct Case {
+    const char* what;
+    bool pp, bzl, jp;  // the file is there (with no record)
+  };
+  const Case cases[] = {{"PP.FST and BZL.FST empty, JP.FST missing", true, true, false},
+                        {"all three empty", true, true, true},
+                        {"none of the three", false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"PP.FST", "BZL.FST", "JP.FST"}) fs::remove(iskvr + "/" + name);
+    if (c.pp) WriteDataFile(iskvr + "/PP.FST", kPP, {});
+    if (c.bzl) WriteDataFile(iskvr + "/BZL.FST", kBZL, {});
+    if (c.jp) WriteDataFile(iskvr + "/JP.FST", kJP, {});
+    WriteDataFile(iskvr + "/LHC.FST", {"LHC_KOD", "LHC_KOD_ID", "LHC_NAZ"}, {{"123", "4", "Lesy"}});
+    data.chooser.Directories = {data.fx.DataDir};
+    for (auto run : {+[](TLesniCelek& u, const std::string& d) { return ImportStandard98(98, nullptr, d, u); },
+                     +[](TLesniCelek& u, const std::string& d) { return ImportStandard2000(98, nullptr, nullptr, d, u); },
+                     +[](TLesniCelek& u, const std::string& d) { return ImportStandard97(97, nullptr, d, u); }}) {
+      try {
+        run(*unit, iskvr);
+        ADD_FAILURE() << "imported";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), refused);
+      }
+    }
+    EXPECT_EQ(data.chooser.Directories.size(), 1u) << "a target was asked for";
+    EXPECT_TRUE(LinesStartingWith("Ulozeno oddeleni ").empty());
+  }
   unit.reset();
-  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 0);
-  EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 0);
+  EXPECT_EQ(snapshot(data.fx.DataDir), before);
+  EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), int(data.Divisions.size()));
+
+  // Through the window: the message, and no word of a success.
+  BindImportStandardRoutines();
+  TFPrev_hl window(nullptr);
+  window.FormCreate();
+  window.FormShow();
+  data.chooser.Searches.push_back({true, iskvr, {}});
+  responder.Expect(1, refused);
+  ui::test::Click(&window.Button("ButImp2000"));
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_NE(window.Edit1->Text(), "Import ze standardu 2000 proveden.");
+  window.RecreateUnit();
+  EXPECT_EQ(snapshot(data.fx.DataDir), before);
+
+  // One file with a record is enough: the others may be empty or missing.
+  fs::remove(iskvr + "/JP.FST");
+  WriteDataFile(iskvr + "/PP.FST", kPP, {{"1", "A", "1", "1a/1", "1", "SM", "100"}});
+  data.chooser.Directories = {data.Target};
+  unit = std::make_unique<TLesniCelek>();
+  unit->ProgressEdit = &lines;
+  responder.Expect(1, "hotovo");
+  EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+  EXPECT_EQ(LinesStartingWith("Ulozeno oddeleni "), std::vector<std::string>{"Ulozeno oddeleni 1"});
+  unit.reset();
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 1);
 }
 
 TEST_F(StandardImport, AMissingDirectoryIsReported) {
-  responder.Expect(1, "Adresář ISKVR \"" + data.fx.Home + "nic\" neexistuje.");
-  EXPECT_FALSE(ImportStandard98(98, nullptr, data.fx.Home + "nic", *unit));
+  const auto refusedWith = [](const std::function<bool()>& run) {
+    try {
+      run();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return std::string("imported");
+  };
+  EXPECT_EQ(refusedWith([&] { return ImportStandard98(98, nullptr, data.fx.Home + "nic", *unit); }),
+            "Adresář ISKVR \"" + data.fx.Home + "nic\" neexistuje.");
   // The user's choice: a cancelled search gives no directory either.
-  responder.Expect(1, "Adresář ISKVR \"NicSeNevybralo\" neexistuje.");
-  EXPECT_FALSE(ImportStandard2000(98, nullptr, nullptr, kChooseStandardDirectory, *unit));
+  EXPECT_EQ(refusedWith([&] { return ImportStandard2000(98, nullptr, nullptr, kChooseStandardDirectory, *unit); }),
+            "Adresář ISKVR \"NicSeNevybralo\" neexistuje.");
   ASSERT_EQ(data.chooser.SearchRequests.size(), 1u);
   EXPECT_EQ(data.chooser.SearchRequests[0].Caption, "Vyhledej adresář IS KVR .");
   EXPECT_TRUE(responder.AllAnswered());
@@ -152,4 +223,67 @@ TEST_F(StandardImport, ExportImportExportIsExactThroughTheWindow) {
   }
   for (const char* b : {"ButPrenasec", "ButISdo98", "ButImp2000", "ButzISdoUkvr", "Button9", "ButIsDoIIdcDaz"})
     BindMoventaRoutine(b, {});
+}
+
+// The other areas of OST.FST come in with the stand-group files, a division
+// that only they name among them; ETAT comes from LHC.FST; every storey's
+// share from its area; a column no rule reads is told once.
+TEST_F(StandardImport, OtherAreasTheAllowableCutAndStoreySharesComeIn) {
+  WriteDataFile(iskvr + "/PP.FST", {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "ETAZ_PS", "DR_ZKR", "ZAST"},
+                {{"1", "A", "2", "1a", "2.00", "1", "1.50", "SM", "100"},
+                 {"1", "A", "2", "1a", "2.00", "2", "0.50", "BK", "100"},
+                 {"1", "A", "2", "2a", "1.00", "1", "1.00", "SM", "100"}});
+  WriteDataFile(iskvr + "/OST.FST", {"ODD", "DIL", "POR", "OST", "OST_P", "OST_VYUZ"},
+                {{"1", "A", "1", "1", "0.12", "cesta"}, {"2", "B", "3", "1", "0.30", "louka"}});
+  WriteDataFile(iskvr + "/LHC.FST", {"LHC_KOD", "LHC_NAZ", "ETAT", "NECO"}, {{"123", "Lesy", "8300", "x"}});
+  WriteDataFile(iskvr + "/BZL.FST", kBZL, {});
+  WriteDataFile(iskvr + "/JP.FST", kJP, {});
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, "hotovo");
+  EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(LinesStartingWith("Ulozeno oddeleni "),
+            (std::vector<std::string>{"Ulozeno oddeleni 1", "Ulozeno oddeleni 2"}));
+  EXPECT_EQ(LinesStartingWith("Sloupec "), (std::vector<std::string>{"Sloupec NECO souboru LHC.FST se do dat nenačítá."}));
+  unit.reset();
+  {
+    std::unique_ptr<TOvr98> m = OpenModule98(data.Target);
+    TLHC lhc;
+    NactiLHC_DB98(&lhc, *m);
+    EXPECT_EQ(lhc.ETAT, 8300);
+  }
+  // Stand, its other areas' uses, and its groups' storey shares.
+  std::vector<std::string> read;
+  for (const auto& division : ReadDivisions(data.Target))
+    for (TElement* d : division->GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky()) {
+        auto* stand = static_cast<TPorost*>(p);
+        std::string line = std::to_string(division->ODD) + rtl::Trim(static_cast<TDilec*>(d)->DIL) + rtl::Trim(stand->POR);
+        for (TElement* o : stand->GetOstatniMN()->Prvky()) line += " " + o->GetPropValue("OST_VYUZ");
+        for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky()) {
+          line += " " + rtl::Trim(static_cast<TPorostniSkupina*>(g)->PSK) + ":";
+          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky())
+            line += " " + std::to_string(static_cast<TEtaz*>(e)->PODIL_ET);
+        }
+        read.push_back(line);
+      }
+  EXPECT_EQ(read, (std::vector<std::string>{"1A1 cesta", "1A2 1a: 75 25 2a: 100", "2B3 louka"}));
+}
+
+// A file that carries the storeys' shares gives them as they are.
+TEST_F(StandardImport, StoreySharesTheFileCarriesAreKept) {
+  WriteDataFile(iskvr + "/PP.FST", {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "ETAZ_PS", "PODIL_ET", "DR_ZKR"},
+                {{"1", "A", "1", "1a", "2.00", "1", "1.50", "60", "SM"}, {"1", "A", "1", "1a", "2.00", "2", "0.50", "40", "BK"}});
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, "hotovo");
+  EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+  unit.reset();
+  std::vector<std::unique_ptr<TOddeleni>> divisions = ReadDivisions(data.Target);
+  ASSERT_EQ(divisions.size(), 1u);
+  auto* dil = static_cast<TDilec*>(divisions[0]->GetDilecMN()->Prvky().at(0));
+  auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().at(0));
+  auto* group = static_cast<TPorostniSkupina*>(por->GetPorostniSkupinaMN()->Prvky().at(0));
+  std::vector<int32_t> shares;
+  for (TElement* e : group->GetEtazMN()->Prvky()) shares.push_back(static_cast<TEtaz*>(e)->PODIL_ET);
+  EXPECT_EQ(shares, (std::vector<int32_t>{60, 40}));
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "MoventaTestSupport.h"
 #include "SqlPlanTestSupport.h"
 #include "db/Aliases.h"
 #include "db/Query.h"
@@ -22,6 +24,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using TKeptStatus = moventa::test::TKeptLines;
 
 // The identity dialog "Zadej LHC" answered from a queue of (code, id) pairs,
 // left with Storno when the queue is empty; every showing counted.
@@ -85,15 +89,22 @@ TEST_P(StandardImportSql, AnExistingIdentityIsAskedAgainAndCancelStoresNothing) 
   EXPECT_EQ(Count("POROST"), 0);
 }
 
+// The other area of OST.FST reaches the writer, whose protocol counts it.
 TEST_P(StandardImportSql, AFreeIdentityIsStoredWithTheUnit) {
+  Write("OST.FST", {"ODD", "DIL", "POR", "OST", "OST_P"}, {"1", "A", "1", "1", "0.20"});
   answers_ = {{"123", "4"}, {"123", "5"}};
   rtl::test::Responder().Expect(1, "již existuje. Zadej znovu.");
   rtl::test::Responder().Expect(1, "hotovo");
   TLesniCelek unit;
+  TKeptStatus progress;
+  unit.ProgressEdit = &progress;
   EXPECT_TRUE(ImportStandard98(1, form_.get(), iskvr_, unit));
   EXPECT_EQ(dialogs_, 2);
   EXPECT_EQ(Count("LHC", "LHC_KOD=123 and LHC_KOD_ID=5"), 1);
   EXPECT_EQ(Count("POROST", "LHC_KOD_ID=5"), 1);
+  EXPECT_EQ(std::count(progress.Lines.begin(), progress.Lines.end(),
+                       "Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků 1."),
+            1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StandardImportSql, ::testing::Values(db::AliasKind::SQLite, db::AliasKind::PostgreSQL),
@@ -176,13 +187,20 @@ class StandardImportDaz : public ::testing::Test {
   int dialogs_ = 0;
 };
 
+// The other area of OST.FST, which the schema has no table for, is told.
 TEST_F(StandardImportDaz, TheDivisionsGoInUnderTheFreeIdentityGiven) {
+  WriteRecords("OST.FST", {"ODD", "DIL", "POR", "OST", "OST_P"}, {{"2", "B", "1", "1", "0.20"}});
   answers_ = {{"123", "4"}, {"123", "5"}};
   rtl::test::Responder().Expect(1, "Nelze zkopírovat. LHC_KOD \"123\", LHC_KOD_ID \"4\" již existuje. Zadej znovu.");
   rtl::test::Responder().Expect(1, "hotovo");
   TLesniCelek unit;
+  TKeptStatus progress;
+  unit.ProgressEdit = &progress;
   EXPECT_TRUE(ImportStandard2000(2, nullptr, form_.get(), iskvr_, unit));
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(std::count(progress.Lines.begin(), progress.Lines.end(),
+                       "Ostatní plochy podnikové schéma neobsahuje: nepřeneseno řádků 1."),
+            1);
   EXPECT_EQ(dialogs_, 2);
   EXPECT_EQ(Count("select count(*) from T_LHC where LHC_KOD=123 and LHC_ID=5"), 1);
   EXPECT_EQ(Count("select count(*) from T_LHC"), 2);

@@ -1,24 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <unistd.h>
 
 #include "MoventaTestSupport.h"
 #include "Ovr97Fixture.h"
-#include "db/TableFile.h"
-#include "forest/ModelSwitches.h"
-#include "unit/DivisionSources.h"
-#include "forest/PlanHierarchy.h"
-#include "moventa/IdcTransfers.h"
-#include "moventa/LayoutConversions.h"
+#include "Ovr98TreeCompare.h"
 #include "db/Aliases.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "db/TableFile.h"
 #include "exchange/FU_DTB_LES.h"
+#include "exchange/LHPDatabase.h"
+#include "exchange/SqlUnitWriter.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
+#include "moventa/IdcTransfers.h"
+#include "moventa/LayoutConversions.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "store/Ovr97Division.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
+#include "store/Ovr98Sample.h"
+#include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
 
 using namespace moventa::test;
@@ -98,10 +110,7 @@ struct Layouts : ::testing::Test {
   TKeptLines lines;
   std::unique_ptr<TLesniCelek> unit = std::make_unique<TLesniCelek>();
   void SetUp() override {
-    for (const auto& entry : std::filesystem::directory_iterator(fx97.CisDir)) {
-      const std::filesystem::path to = std::filesystem::path(data.fx.CisDir) / entry.path().filename();
-      if (!std::filesystem::exists(to)) std::filesystem::copy_file(entry.path(), to);
-    }
+    CopyMissingFiles(fx97.CisDir, data.fx.CisDir);
     // The 1997 writer stores the wood quality into a number column, which
     // refuses the letters of the 1998 layout: the fixture has none.
     {
@@ -198,4 +207,303 @@ TEST_F(Layouts, The1997LayoutIntoTheSqlDatabase) {
   q.Close();
   unit->FreeFUDtbLes();
   db::SetAliasFile("");
+}
+
+// ---- Round trips: a unit taken into the 1997 layout or the SQL database and
+// back into the 1998 layout, compared with the unit passed through the 1998
+// reader and writer alone (the frame copy): every value the 1997 layout or
+// the schema has a place for comes back.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A trip: the values its target has no place for, the child sets it does
+// not carry, whether other areas come back. Other land and other areas hang
+// under the division in the 1997 layout and come back under its first stand:
+// they are compared division by division, each kind in the order stored.
+// PODIL_ET comes from the storeys' areas (checked by the rule), Vazba is a
+// row's link to its parent's row.
+struct TTrip {
+  std::set<std::string> Skipped;
+  std::set<std::string> SkippedSets;
+  bool OtherAreas;
+};
+TTrip Trip1997() {
+  TTrip t{{"PODIL_ET", "PUVOD_DAT", "Vazba"}, {"TJinyPozemekMN", "TOstatniMN"}, true};
+  for (const std::string& name : Ovr97PropertiesNotHeld()) t.Skipped.insert(name);
+  return t;
+}
+TTrip TripSql() {
+  TTrip t{{"PODIL_ET", "MAJ_DRUH", "Vazba"}, {"TJinyPozemekMN", "TOstatniMN", "TZvlStMN"}, false};
+  for (const std::string& name : SqlPropertiesNotHeld()) t.Skipped.insert(name);
+  return t;
+}
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A difference the target's type or width explains: dates compared as
+// dates, the name of the unit at 30 characters, a quality that is no number
+// where the 1997 layout holds a number, an empty SDR_POR the schema stores
+// as "N".
+bool Explained(const std::string& property, const std::string& frame, const std::string& target) {
+  if (DayMonthYear(frame) == DayMonthYear(target)) return true;
+  if (property == "LHC_NAZ") return frame.substr(0, 30) == target;
+  if (property == "DR_KVAL") return !AllDigits(frame) && target.empty();
+  if (property == "SDR_POR") return frame.empty() && target == "N";
+  return false;
+}
+
+// The differences of two copies of a unit, counted by property.
+struct TTripDifferences {
+  std::map<std::string, int> Count;
+  std::map<std::string, std::string> Example;
+  void Add(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      const size_t colon = line.find(": ");
+      const std::string where = line.substr(0, colon);
+      const size_t dot = where.rfind('.');
+      const std::string key = dot == std::string::npos ? where.substr(where.rfind('/') + 1) : where.substr(dot + 1);
+      const std::string values = colon == std::string::npos ? std::string() : line.substr(colon + 2);
+      const size_t slash = values.find(" / ");
+      if (dot != std::string::npos && slash != std::string::npos &&
+          Explained(key, values.substr(0, slash), values.substr(slash + 3)))
+        continue;
+      if (Count[key]++ == 0) Example[key] = line;
+    }
+  }
+  std::string Text() const {
+    std::string out;
+    for (const auto& [key, n] : Count) out += key + " " + std::to_string(n) + "x, e.g. " + Example.at(key) + "\n";
+    return out;
+  }
+};
+
+std::vector<TPorost*> StandsOf(TOddeleni& division) {
+  std::vector<TPorost*> out;
+  for (TElement* c : division.GetDilecMN()->Prvky())
+    for (TElement* s : static_cast<TDilec*>(c)->GetPorostMN()->Prvky()) out.push_back(static_cast<TPorost*>(s));
+  return out;
+}
+
+// The division's other land, then (when the trip carries them) its other areas.
+std::vector<TElement*> LandOf(TOddeleni& division, bool otherAreas) {
+  std::vector<TElement*> out;
+  for (TPorost* stand : StandsOf(division))
+    for (TElement* e : stand->GetJinyPozemekMN()->Prvky()) out.push_back(e);
+  for (TPorost* stand : StandsOf(division))
+    for (TElement* e : otherAreas ? stand->GetOstatniMN()->Prvky() : std::vector<TElement*>{}) out.push_back(e);
+  return out;
+}
+
+// Storeys whose share is not the one of their area: round(ETAZ_PS / the
+// group's area x 100), 100 for a single storey.
+std::vector<std::string> SharesOffTheirAreas(TOddeleni& division) {
+  std::vector<std::string> out;
+  for (TPorost* stand : StandsOf(division))
+    for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky()) {
+      auto* group = static_cast<TPorostniSkupina*>(g);
+      std::vector<TElement*> storeys = group->GetEtazMN()->Prvky();
+      for (TElement* e : storeys) {
+        auto* storey = static_cast<TEtaz*>(e);
+        const double area = group->GetPlocha();
+        const int expected = storeys.size() == 1 || area < 0.001 ? 100 : int(std::lround(storey->ETAZ_PS / area * 100));
+        if (storey->PODIL_ET != expected) out.push_back(storey->GetCeleOznaceni());
+      }
+    }
+  return out;
+}
+
+struct LayoutRoundTrips : Layouts {
+  void TearDown() override {
+    db::SetAliasFile("");
+    Layouts::TearDown();
+  }
+
+  // The unit of the fixture's directory replaced by the sample unit.
+  void UseSampleUnit() {
+    for (const auto& entry : fs::directory_iterator(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/U1"))
+      fs::copy_file(entry.path(), fs::path(data.fx.DataDir) / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
+    // Its terrain types, which the SQL database's TER_TYPY is filled from.
+    for (const char* file : {"CIS_TETY.DB", "CIS_TETY.PX"})
+      if (fs::exists(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik/" + file))
+        fs::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik/" + file, fs::path(data.fx.CisDir) / file,
+                      fs::copy_options::overwrite_existing);
+  }
+  // ... or by a generated unit of that many stand groups.
+  void UseGeneratedUnit(int groups) {
+    CreateDataTables98(data.fx.DataDir);
+    TGeneratedUnit generated = GenerateUnit(11, groups);
+    std::unique_ptr<TOvr98> m = OpenModule98(data.fx.DataDir);
+    m->TB_LHC.Edit();
+    UlozLHC_DB98(generated.Header.get(), *m);
+    for (auto& division : generated.Divisions) ASSERT_TRUE(UlozZmenyOddeleni_DB98(division.get(), *m, false));
+  }
+
+  // The unit passed through the 1998 reader and writer into a new directory.
+  std::string FrameCopy() {
+    const std::string dir = data.NewLayout("RAM");
+    auto header = std::make_unique<TLHC>();
+    std::vector<std::unique_ptr<TOddeleni>> divisions;
+    {
+      std::unique_ptr<TOvr98> source = OpenModule98(data.fx.DataDir);
+      NactiLHC_DB98(header.get(), *source);
+      source->TB_ODD.First();
+      while (!source->TB_ODD.Eof()) {
+        TOddeleni* division = nullptr;
+        NactiOddeleni_DB98(division, *source, unit->BezBarev);
+        if (division) divisions.emplace_back(division);
+      }
+    }
+    std::unique_ptr<TOvr98> target = OpenModule98(dir);
+    target->TB_LHC.Edit();
+    UlozLHC_DB98(header.get(), *target);
+    for (auto& division : divisions) UlozOddeleni_DB98(division.get(), *target, unit->BezBarev);
+    return dir;
+  }
+
+  // 1998 -> 1997 -> 1998 into the fixture's target, the bark question answered "no".
+  void Through1997() {
+    data.chooser.Directories = {fx97.DataDir};
+    Convert98To97(*unit);
+    data.chooser.Directories = {fx97.DataDir, data.Target};
+    responder.Expect(rtl::mrNo, "Jsou data silvarexu97 odkorněná?");
+    Convert97To98(*unit);
+    EXPECT_TRUE(responder.AllAnswered());
+  }
+
+  // 1998 -> the SQL database (an SQLite file) -> 1998 into the fixture's
+  // target; the writer's protocol.
+  std::vector<std::string> ThroughSql(const rtl::DialogAnswer& login = SqlitePlanLogin()) {
+    TLHC* header = unit->GetLHC();
+    {
+      std::unique_ptr<TOvr98> source = OpenModule98(data.fx.DataDir);
+      NactiLHC_DB98(header, *source);
+      TFU_DTB_LES* form = unit->GetFUDtbLes();
+      responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
+      EXPECT_TRUE(ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP"));
+      EXPECT_TRUE(StoreLHCToDatabase(header, form->Query1));
+      source->TB_ODD.First();
+      while (!source->TB_ODD.Eof()) {
+        TOddeleni* division = nullptr;
+        NactiOddeleni_DB98(division, *source, unit->BezBarev);
+        if (!division) continue;
+        header->GetOddeleniMN()->SetNextElement(division);
+        EXPECT_EQ(StoreOddeleniToDatabase(division, *form), 0);
+      }
+      form->LHP_DATABASE.Commit();
+      unit->FreeFUDtbLes();
+    }
+    std::vector<std::string> protocol = SqlTransferProtocol();
+    data.chooser.Directories = {data.Target};
+    responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
+    ImportFromIdc(*unit, header->LHC_KOD, header->LHC_KOD_ID);
+    EXPECT_TRUE(responder.AllAnswered());
+    return protocol;
+  }
+
+  // The differences between the frame copy and the target, the properties in
+  // `skipped` aside.
+  TTripDifferences Compare(const std::string& frame, const TTrip& trip) {
+    TTripDifferences d;
+    std::vector<std::string> out;
+    {
+      auto a = std::make_unique<TLHC>(), b = std::make_unique<TLHC>();
+      NactiLHC_DB98(a.get(), *OpenModule98(frame));
+      NactiLHC_DB98(b.get(), *OpenModule98(data.Target));
+      store::test::CompareTrees(*a, *b, "LHC", out, trip.Skipped);
+    }
+    std::vector<std::unique_ptr<TOddeleni>> a = ReadDivisions(frame), b = ReadDivisions(data.Target);
+    if (a.size() != b.size()) out.push_back("divisions: " + std::to_string(a.size()) + " / " + std::to_string(b.size()));
+    // The schema keeps one owner kind for an owner: the first stand's.
+    std::map<std::string, int32_t> ownerKind;
+    for (auto& division : a)
+      for (TPorost* stand : StandsOf(*division)) ownerKind.try_emplace(stand->MAJ_KOD, stand->MAJ_DRUH);
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      const std::string path = "ODD " + std::to_string(a[i]->ODD);
+      store::test::CompareTrees(*a[i], *b[i], path, out, trip.Skipped, trip.SkippedSets);
+      for (const std::string& storey : SharesOffTheirAreas(*b[i])) out.push_back(storey + ".PODIL_ET: rule");
+      if (trip.Skipped.count("MAJ_DRUH"))
+        for (TPorost* stand : StandsOf(*b[i]))
+          if (stand->MAJ_DRUH != ownerKind[stand->MAJ_KOD]) out.push_back(stand->GetCeleOznaceni() + ".MAJ_DRUH: owner");
+      std::vector<TElement*> la = LandOf(*a[i], trip.OtherAreas), lb = LandOf(*b[i], trip.OtherAreas);
+      if (la.size() != lb.size())
+        out.push_back(path + "/land: " + std::to_string(la.size()) + " / " + std::to_string(lb.size()));
+      for (size_t j = 0; j < la.size() && j < lb.size(); ++j)
+        store::test::CompareTrees(*la[j], *lb[j], path + "/land/" + la[j]->GetName(), out, trip.Skipped);
+    }
+    d.Add(out);
+    return d;
+  }
+};
+
+}  // namespace
+
+TEST_F(LayoutRoundTrips, TheSampleUnitThroughThe1997Layout) {
+  UseSampleUnit();
+  const std::string frame = FrameCopy();
+  Through1997();
+  const TTripDifferences d = Compare(frame, Trip1997());
+  EXPECT_TRUE(d.Count.empty()) << d.Text();
+}
+
+TEST_F(LayoutRoundTrips, AGeneratedUnitThroughThe1997Layout) {
+  UseGeneratedUnit(1000);
+  const std::string frame = FrameCopy();
+  Through1997();
+  const TTripDifferences d = Compare(frame, Trip1997());
+  EXPECT_TRUE(d.Count.empty()) << d.Text();
+}
+
+// The protocol of an SQL trip names the other areas and special statuses of
+// the frame copy with their counts.
+void ExpectSqlProtocol(const std::vector<std::string>& protocol, const std::string& frame) {
+  int64_t areas = 0, statuses = 0;
+  for (auto& division : ReadDivisions(frame))
+    for (TPorost* stand : StandsOf(*division)) {
+      areas += stand->GetOstatniMN()->GetPocetPrvku();
+      statuses += stand->GetZvlStMN()->GetPocetPrvku();
+    }
+  std::vector<std::string> expected = {protocol.empty() ? std::string() : protocol.front()};
+  if (areas > 0)
+    expected.push_back("Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(areas) + ".");
+  if (statuses > 0)
+    expected.push_back("Zvláštní statuty databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(statuses) + ".");
+  std::vector<std::string> counted(protocol.begin(), protocol.end());
+  // A unit whose ETAT is not the sum says so last.
+  if (counted.size() == expected.size() + 1) counted.pop_back();
+  EXPECT_EQ(counted, expected);
+}
+
+TEST_F(LayoutRoundTrips, TheSampleUnitThroughTheSqlDatabase) {
+  UseSampleUnit();
+  const std::string frame = FrameCopy();
+  UseSqlitePlanDatabase(data.fx.Home, data.fx.CisDir);
+  ExpectSqlProtocol(ThroughSql(), frame);
+  const TTripDifferences d = Compare(frame, TripSql());
+  EXPECT_TRUE(d.Count.empty()) << d.Text();
+}
+
+TEST_F(LayoutRoundTrips, TheSampleUnitThroughPostgreSql) {
+  const std::string schema = "sxm_" + std::to_string(getpid()) + "_trip";
+  UseSampleUnit();
+  if (!UsePostgresPlanDatabase(data.fx.Home, schema, data.fx.CisDir))
+    GTEST_SKIP() << "No PostgreSQL test server (scripts/test.sh starts one); the PostgreSQL case is skipped.";
+  const std::string frame = FrameCopy();
+  ExpectSqlProtocol(ThroughSql(PostgresPlanLogin()), frame);
+  const TTripDifferences d = Compare(frame, TripSql());
+  EXPECT_TRUE(d.Count.empty()) << d.Text();
+  DropPostgresPlanSchema(schema);
+}
+
+TEST_F(LayoutRoundTrips, AGeneratedUnitThroughTheSqlDatabase) {
+  UseGeneratedUnit(1000);
+  const std::string frame = FrameCopy();
+  UseSqlitePlanDatabase(data.fx.Home, data.fx.CisDir);
+  ExpectSqlProtocol(ThroughSql(), frame);
+  const TTripDifferences d = Compare(frame, TripSql());
+  EXPECT_TRUE(d.Count.empty()) << d.Text();
 }

@@ -7,6 +7,12 @@
 #include "framework/World.h"
 #include "moventa/MainWindow.h"
 #include "moventa/MemoWindow.h"
+#include "ui/FormTable.h"
+#include "moventa/BackupDialog.h"
+#include "moventa/ComparedProperties.h"
+#include "moventa/CorrectionDialog.h"
+#include "moventa/SelectionDialogs.h"
+#include "moventa/SqlTrialForm.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Process.h"
@@ -184,4 +190,43 @@ TEST(MemoWindow, SavesTheLinesAfterTheFirstAndOpensTheFile) {
             (std::vector<std::string>{dir.Path() + "obsahMema.txt", dir.Path() + "obsahMema.txt"}));
   rtl::RecordedDocuments().clear();
   rtl::SetHomeFolder(savedHome);
+}
+
+// ---------------------------------------------------------------- captions
+
+namespace {
+
+// The captions whose boxes no readable face fits, with the reason.
+const std::vector<ui::test::TCaptionException> kCaptionExceptions = {
+    {"TFSpOpravy", "Ch_SmazKubProbMim7_56",
+     "the middle column's box, 305 px wide, leaves 288 px for the text, which needs 290 px in the windows' face"},
+    {"TFSpOpravy", "Ch_KubTVvDedukmPPVrtek",
+     "the middle column's box, 305 px wide, leaves 288 px for the text, which needs 300 px in the windows' face"},
+};
+
+template <class F>
+void CheckCaptions() {
+  SCOPED_TRACE(F::StaticClass().Name);
+  F window(nullptr);
+  ui::test::ExpectCaptionsFit(window, kCaptionExceptions);
+}
+
+}  // namespace
+
+TEST_F(PrevWindow, EveryWindowsCaptionsFitTheirBoxes) {
+  ui::test::ExpectCaptionsFit(*window, kCaptionExceptions);
+  window->Show();
+  ui::test::SaveScreenshot(window.get(), "moventa_main");  // the picture, to be looked at
+  CheckCaptions<TFSPZobrMemo>();
+  CheckCaptions<TFSpOpravy>();
+  CheckCaptions<TS_UrOkr>();
+  CheckCaptions<TFSPTesnarVyb>();
+  CheckCaptions<TFSP_PodmUpr>();
+  CheckCaptions<TFPorovnOdd>();
+  CheckCaptions<TFSQL>();
+  TFDotNaZal backup(nullptr, "zdroj", "zdroj(1)");
+  ui::test::ExpectCaptionsFit(backup, kCaptionExceptions);
+  TFSpOpravy corrections(nullptr);
+  corrections.Show();
+  ui::test::SaveScreenshot(&corrections, "moventa_typy_uprav");  // the picture, to be looked at
 }

@@ -4,6 +4,7 @@
 #include "codelists/ManagementSetReport.h"
 #include "codelists/ManagementSetSettings.h"
 #include "codelists/ManagementSets.h"
+#include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "silvarex/ManagementSetEditors.h"
@@ -123,19 +124,26 @@ void TFSPCisHS::ButPridHSZasahClick() {
   if (auto* e = StGrmHSZasahPhs->RowElement(StGrmHSZasahPhs->Row())) e->BylEditovan = true;
 }
 
+namespace {
+
+// Whether an overview cell names management set `cisloHs`: the overview's
+// cells are read by the number their digits make ("01", "25a" and "2 5" name
+// 1, 25 and 25), and a cell without a digit names none.
+bool CellNamesHs(const std::string& cell, int32_t cisloHs) {
+  const bool hasDigit = std::any_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return hasDigit && DigitsToInt(cell) == cisloHs;
+}
+
+}  // namespace
+
 void RemoveHsFromOverview(THospSoubPhsMN& prehled, int32_t cisloHs) {
-  const std::string number = std::to_string(cisloHs);
   int32_t rowNumber = 0;
   for (TElement* e : prehled.Prvky()) {
     auto* row = dynamic_cast<THospSoubPhs*>(e);
     if (!row) continue;
     ++rowNumber;
-    for (int i = 0; i < kPomOverviewColumns; ++i) {
-      std::string digits;
-      for (char c : row->SlHospSoub[i])
-        if (c != ' ') digits += c;
-      if (digits == number) row->SlHospSoub[i].clear();
-    }
+    for (int i = 0; i < kPomOverviewColumns; ++i)
+      if (CellNamesHs(row->SlHospSoub[i], cisloHs)) row->SlHospSoub[i].clear();
     if (!row->SlHospSoub[0].empty()) continue;
     for (int i = 1; i < kPomOverviewColumns && row->SlHospSoub[0].empty(); ++i)
       if (!row->SlHospSoub[i].empty()) row->SlHospSoub[0] = row->SlHospSoub[i];

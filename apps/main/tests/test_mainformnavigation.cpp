@@ -71,30 +71,30 @@ class MainFormNavigation : public SilvarexMainJob {
 
 TEST_F(MainFormNavigation, TheKeysMoveByTheirLevelAndWrapAtTheEndsOfTheList) {
   Start();
-  ExpectAt({1, "a", "1", "1a"});
+  ExpectAt({1, "A", "a", "2"});
   uint64_t beeps = rtl::BeepCount();
   // PageUp at the very start: the last position of the same division.
   responder.Expect(rtl::mrOk, " Zacatek seznamu oddělení.");
   Key(VK_PRIOR);
   EXPECT_EQ(rtl::BeepCount(), beeps + 1);
-  ExpectAt({1, "c", "2", "1a"});
+  ExpectAt({1, "C", "b", "11"});
   EXPECT_EQ(Etaz(), Psk()->GetEtazMN()->At(Psk()->GetEtazMN()->GetPocetPrvku() - 1));
   // The moves of each level.
   Key(VK_PRIOR, ssCtrl);
-  EXPECT_EQ(Dil()->DIL, "b");
+  EXPECT_EQ(Dil()->DIL, "B");
   Key(VK_NEXT, ssCtrl);
-  EXPECT_EQ(Dil()->DIL, "c");
+  EXPECT_EQ(Dil()->DIL, "C");
   Key(VK_PRIOR, ssShift);
-  ExpectAt({1, "c", "1", "1a"});
+  ExpectAt({1, "C", "a", "5"});
   Key(VK_NEXT);
-  ExpectAt({1, "c", "1", "2a"});
+  ExpectAt({1, "C", "a", "9"});
   Key(VK_PRIOR);
-  ExpectAt({1, "c", "1", "1a"});
+  ExpectAt({1, "C", "a", "5"});
   Key(VK_PRIOR);  // back over the compartment: the last group of its last stand
-  ExpectAt({1, "b", "2", "3a"});
+  ExpectAt({1, "B", "b", "12"});
   Key(VK_NEXT, ssShift);
-  ExpectAt({1, "c", "1", "1a"});
-  EXPECT_EQ(form->CobMunDIL->Text(), "c");
+  ExpectAt({1, "C", "a", "5"});
+  EXPECT_EQ(form->CobMunDIL->Text(), "C");
   Key(VK_NEXT, ssAlt);
   EXPECT_EQ(Odd()->ODD, 2);
   EXPECT_EQ(form->CobODD->Text(), "  2");
@@ -105,14 +105,14 @@ TEST_F(MainFormNavigation, TheKeysMoveByTheirLevelAndWrapAtTheEndsOfTheList) {
   EXPECT_EQ(Odd()->ODD, 3);
   // PageDown on the last storey of the unit: the first of the same division.
   GoToLast();
-  ExpectAt({3, "b", "4", "2a"});
+  ExpectAt({3, "B", "d", "5"});
   responder.Expect(rtl::mrOk, " Konec seznamu oddělení.");
   Key(VK_NEXT);
-  ExpectAt({3, "a", "1", "1a"});
+  ExpectAt({3, "A", "a", "1"});
   EXPECT_EQ(Etaz(), Psk()->GetEtazMN()->At(0));
   // Shift+Ctrl acts as Shift.
   Key(VK_NEXT, ssShift | ssCtrl);
-  ExpectAt({3, "a", "2", "1a"});
+  ExpectAt({3, "A", "b", "3"});
   EXPECT_EQ(rtl::BeepCount(), beeps + 3);
   EXPECT_TRUE(responder.AllAnswered());
 }
@@ -165,12 +165,12 @@ TEST_F(MainFormNavigation, TheSaveGranularityDecidesWhichLevelChangeSaves) {
 TEST_F(MainFormNavigation, AnElementReadOnlyAsAHeaderIsCompletedWhenChosen) {
   Start();
   TDilec* b = Odd()->GetDilecMN()->At(1);
-  ASSERT_EQ(b->DIL, "b");
+  ASSERT_EQ(b->DIL, "B");
   const int stands = b->GetPorostMN()->GetPocetPrvku();
   ASSERT_GT(stands, 0);
   b->GetPorostMN()->VymazVse();
   b->JeNactenCely = false;
-  form->ZmenaUrovne(1, "b");
+  form->ZmenaUrovne(1, "B");
   EXPECT_TRUE(b->JeNactenCely);
   EXPECT_EQ(b->GetPorostMN()->GetPocetPrvku(), stands);
 }

@@ -82,7 +82,11 @@ TEST(CisHsDialog, DeletingAnHsRepairsTheOverview) {
   THospSoubPhs& onlyFirst = AddOverviewRow(prehled, {"25", "", "31", "40"});
   THospSoubPhs& alone = AddOverviewRow(prehled, {" 25"});
   THospSoubPhs& later = AddOverviewRow(prehled, {"13", "25", "125"});
+  // Cells naming the set by their digits with other characters around them.
+  THospSoubPhs& lettered = AddOverviewRow(prehled, {"25a", "", "2 5", "", "40"});
+  THospSoubPhs& zeros = AddOverviewRow(prehled, {"025"});
   AnswerQuestion(rtl::mrOk, "V tabulce HS na řádku 2 není  vyplněn žádný HS.");
+  AnswerQuestion(rtl::mrOk, "V tabulce HS na řádku 5 není  vyplněn žádný HS.");
   RemoveHsFromOverview(prehled, 25);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(onlyFirst.SlHospSoub[0], "31");
@@ -91,6 +95,42 @@ TEST(CisHsDialog, DeletingAnHsRepairsTheOverview) {
   EXPECT_EQ(later.SlHospSoub[0], "13");
   EXPECT_EQ(later.SlHospSoub[1], "");
   EXPECT_EQ(later.SlHospSoub[2], "125");
+  EXPECT_EQ(lettered.SlHospSoub[0], "40");
+  EXPECT_EQ(lettered.SlHospSoub[2], "");
+  EXPECT_EQ(zeros.SlHospSoub[0], "");
+}
+
+// A cell is cleared when the number its digits make is the deleted set's,
+// in the overview's 21 columns only; a cell without digits never is.
+TEST(CisHsDialog, DeletingAnHsClearsTheCellsWhoseDigitsMakeItsNumber) {
+  struct Case {
+    const char* cell;
+    int32_t hs;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"1", 1, true},     {"01", 1, true},     {"001", 1, true},  {" 1 ", 1, true},  {"1a", 1, true},
+      {"25", 25, true},   {"25a", 25, true},   {"2 5", 25, true}, {" 25 ", 25, true}, {"125", 25, false},
+      {"12", 1, false},   {"12", 25, false},   {"", 1, false},    {"abc", 1, false}, {"abc", 0, false},
+      {"", 0, false},     {"1", 0, false},
+  };
+  for (const Case& c : cases)
+    for (int column : {0, 5, 20, 21}) {
+      SCOPED_TRACE(std::string("\"") + c.cell + "\" HS " + std::to_string(c.hs) + " column " + std::to_string(column));
+      THospSoubPhsMN prehled;
+      THospSoubPhs& row = AddOverviewRow(prehled, {});
+      // Another column holds a set the deletion leaves, so the row keeps one.
+      const int other = column == 0 ? 1 : 0;
+      row.SlHospSoub[other] = "99";
+      row.SlHospSoub[column] = c.cell;
+      RemoveHsFromOverview(prehled, c.hs);
+      const bool cleared = c.cleared && column < 21;
+      // An empty first column takes the next filled one.
+      const std::string left = cleared ? "" : c.cell;
+      const std::string expected = column == 0 && left.empty() ? "99" : left;
+      EXPECT_EQ(row.SlHospSoub[column], expected);
+      EXPECT_EQ(row.SlHospSoub[other], "99");
+    }
 }
 
 TEST(CisHsDialog, ClosingStoresOnlyConfirmedChanges) {

@@ -60,7 +60,7 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   EXPECT_EQ(odd->ODD, 1);
   auto* dil = dynamic_cast<TDilec*>(odd->GetDilecMN()->GetAktualniPrvek());
   ASSERT_NE(dil, nullptr);
-  EXPECT_EQ(dil->DIL, "a");
+  EXPECT_EQ(dil->DIL, "A");
   auto* status = dynamic_cast<TComboBox*>(f.FindControl("CobZVL_STATUT"));
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->Items().Count(), 8);  // ZVL_STAT.DB
@@ -109,7 +109,7 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   EXPECT_TRUE(responder.AllAnswered());
   rtl::TIniFile phs(home.File("LHP/PHS/PHS.INI"));
   EXPECT_EQ(phs.ReadString(unitDir, "Aktual_ODDELENI", ""), "1");
-  EXPECT_EQ(phs.ReadString(unitDir, "Aktual_DILEC", ""), "a");
+  EXPECT_EQ(phs.ReadString(unitDir, "Aktual_DILEC", ""), "A");
   EXPECT_EQ(phs.ReadString("ObecneParametry", "Katastr6mist9Mist", ""), "KU9mist");
   EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "DATA_OBECNE", ""), unitDir);
   // The pick lists are stored beside the management set's tables.
@@ -140,7 +140,7 @@ TEST_F(SilvarexMainJob, TheManagementSetMenuOpensTheEditorsOfTheUnitsManagementS
       auto& d = dynamic_cast<TFSP_KatPor&>(*form);
       EXPECT_EQ(d.Table1.ReadOnly, blocked);
       EXPECT_EQ(fs::path(d.Table1.TablePath()).parent_path(), fs::path(home.File("LHP/PHS")));
-      EXPECT_EQ(d.Table1.FieldByName("ODD").AsString(), "2");
+      EXPECT_EQ(d.Table1.FieldByName("ODD").AsString(), "1");
       EXPECT_TRUE(d.Table1.FindField("OchrJmeno"));
       form->Close();
     });
@@ -286,13 +286,13 @@ TEST_F(SilvarexMainJob, MovingEditingAndSavingReachTheTablesAndThePositionIsKept
     return std::to_string(odd->ODD) + dil->DIL + por->POR;
   };
   key(VK_NEXT, ssCtrl);
-  EXPECT_EQ(current(), "1b1");
+  EXPECT_EQ(current(), "1Ba");
   key(VK_NEXT, ssShift);
-  EXPECT_EQ(current(), "1b2");
+  EXPECT_EQ(current(), "1Bb");
   key(VK_NEXT, ssAlt);
-  EXPECT_EQ(current(), "2a1");
+  EXPECT_EQ(current(), "2Aa");
   key(VK_NEXT, ssShift);
-  ASSERT_EQ(current(), "2a2");
+  ASSERT_EQ(current(), "2Ab");
   EXPECT_EQ(f.CobODD->Text(), "  2");
   EXPECT_TRUE(f.Enabled());
 
@@ -325,7 +325,7 @@ TEST_F(SilvarexMainJob, MovingEditingAndSavingReachTheTablesAndThePositionIsKept
     auto* dialog = dynamic_cast<TFDilPorPsk*>(m);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->EdOdd->Text(), "2");
-    EXPECT_EQ(dialog->EdDil->Text(), "a");
+    EXPECT_EQ(dialog->EdDil->Text(), "A");
     EXPECT_TRUE(dialog->EdPSK->Visible());
     ui::test::Click(dialog->ButCancel);
   });
@@ -372,8 +372,8 @@ TEST_F(SilvarexMainJob, MovingEditingAndSavingReachTheTablesAndThePositionIsKept
   auto* odd = again.LesniCelek->GetLHC()->GetOddeleniMN()->Current();
   ASSERT_NE(odd, nullptr);
   EXPECT_EQ(odd->ODD, 2);
-  EXPECT_EQ(odd->GetDilecMN()->Current()->DIL, "a");
-  EXPECT_EQ(odd->GetDilecMN()->Current()->GetPorostMN()->Current()->POR, "2");
+  EXPECT_EQ(odd->GetDilecMN()->Current()->DIL, "A");
+  EXPECT_EQ(odd->GetDilecMN()->Current()->GetPorostMN()->Current()->POR, "b");
   TEtaz* reread = odd->GetDilecMN()->Current()->GetPorostMN()->Current()->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
   EXPECT_EQ(reread->GetDrevinaMN()->At(0)->ZAST, 55);
 }

@@ -8,11 +8,13 @@
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/StatisticsServices.h"
 #include "ui/Forms.h"
+#include "ui/ReportPreview.h"
 #include "unit/UnitServices.h"
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
+  ui::UseReportPreviewWindow();
   InstallForestUnitServices();
   RegisterStatisticsClasses();
   InstallStatisticsServices();

@@ -14,12 +14,17 @@ void TBookPrinter::SyncPrinterSettings() {
   TPrinter& chosen = Printer();
   printer_.SetSettings(chosen.Settings());
   if (!chosen.FileName.empty()) FileName = chosen.FileName;
+  settingsChosen_ = true;
 }
 
 void TBookPrinter::BeginDoc() {
-  jobName_ = FileName;
+  // After the set-up dialog, which had the user's say on the file, a job
+  // on the PDF writer without a name writes the file it would propose and
+  // asks no second time.
+  jobName_ = FileName.empty() && settingsChosen_ ? TPrinter::DefaultFileName(Title) : FileName;
+  settingsChosen_ = false;
   printer_.Title = Title;
-  printer_.FileName = NumberedFileName(FileName, filesWritten_[FileName] + 1);
+  printer_.FileName = NumberedFileName(jobName_, filesWritten_[jobName_] + 1);
   printer_.BeginDoc();
   pendingPage_ = false;
   drawsAtBegin_ = printer_.Canvas().DrawCount();

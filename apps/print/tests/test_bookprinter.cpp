@@ -4,6 +4,8 @@
 
 #include "BookTestSupport.h"
 #include "folimark/BookPrinter.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 
 namespace {
@@ -52,6 +54,37 @@ TEST(BookPrinter, EveryJobWritesAFileOfItsOwn) {
   EXPECT_TRUE(printer.Aborted());
   EXPECT_FALSE(FileThere(dir.File("kniha-3.pdf")));
   EXPECT_FALSE(printer.Printing());
+}
+
+// The book's set-up dialog has had the user's say on the file: a job after
+// it asks no second time, while a printout started without it asks once.
+TEST(BookPrinter, AfterTheSetUpDialogAJobWithoutAFileAsksNoSecondTime) {
+  rtl::test::TempDir dir;
+  rtl::SetHomeFolder(dir.Path());
+  TPrinter::AskForFileNames();
+  TPrinter& shared = Printer();
+  const std::string keptName = shared.FileName;
+  shared.FileName.clear();
+  TBookPrinter printer;
+  printer.Title = "Kniha";
+  printer.SyncPrinterSettings();
+  printer.BeginDoc();
+  DrawSomething(printer);
+  printer.EndDoc();
+  EXPECT_TRUE(FileThere(dir.File("Kniha.pdf")));
+  EXPECT_TRUE(rtl::test::Responder().Requests.empty());
+
+  rtl::DialogAnswer answer;
+  answer.Files = {dir.File("vlastni.pdf")};
+  rtl::test::Responder().Expect(rtl::mrOk, "Uložit tisk do souboru PDF", answer);
+  printer.BeginDoc();
+  DrawSomething(printer);
+  printer.EndDoc();
+  EXPECT_TRUE(FileThere(dir.File("vlastni.pdf")));
+  EXPECT_EQ(rtl::test::Responder().Requests.size(), 1u);
+  TPrinter::SetFileChooser(nullptr);
+  shared.FileName = keptName;
+  rtl::SetHomeFolder("");
 }
 
 TEST(BookPrinter, TakesTheSettingsChosenOnTheSharedPrinter) {

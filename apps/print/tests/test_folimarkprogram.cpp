@@ -2,35 +2,61 @@
 // on a data directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "StatisticsFixture.h"
 #include "folimark/FolimarkForms.h"
 #include "folimark/FVybHkPt.h"
+#include "folimark/FVybPT.h"
+#include "folimark/FSpCoProvedVypocet.h"
 #include "forest/ModelSwitches.h"
+#include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "ui/Forms.h"
+#include "ui/FormTable.h"
+#include "ui/StdCtrls.h"
+#include "ui/ReportPreview.h"
+#include "folimark/StatisticsMenus.h"
+#include "print/Report.h"
+#include "statistics/ExcelHelper.h"
+#include "statistics/StatisticsServices.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
 
 namespace {
 
+// The program's forms made as at its start (no form created before, so the
+// first becomes the main form), freed again at the end.
+struct ProgramForms {
+  ProgramForms() {
+    ui::test::EnsureApplication();
+    savedMain = Application().MainForm;
+    Application().MainForm = nullptr;
+    const size_t before = ui::Forms().size();
+    CreateFolimarkForms();
+    made.assign(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
+  }
+  ~ProgramForms() {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+    Application().MainForm = savedMain;
+  }
+  TObject* savedMain = nullptr;
+  std::vector<TForm*> made;
+};
+
 TEST(FolimarkProgram, CreatesItsFormsInOrderWithTheMainWindowFirst) {
-  ui::test::EnsureApplication();
-  // As at the program's start: no form created before.
-  TObject* savedMain = Application().MainForm;
-  Application().MainForm = nullptr;
-  const size_t before = ui::Forms().size();
-  CreateFolimarkForms();
+  ProgramForms forms;
+  const std::vector<TForm*>& made = forms.made;
   const std::vector<TFolimarkFormRow>& rows = FolimarkFormRows();
   ASSERT_EQ(rows.size(), 37u);
-  ASSERT_EQ(ui::Forms().size(), before + 37);
-  std::vector<TForm*> made(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
+  ASSERT_EQ(made.size(), 37u);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(FolimarkFormClass(*made[i]), rows[i].ClassName) << i;
     EXPECT_EQ(made[i]->Caption().empty(), false) << rows[i].ClassName;
@@ -40,8 +66,19 @@ TEST(FolimarkProgram, CreatesItsFormsInOrderWithTheMainWindowFirst) {
   EXPECT_EQ(rows[21].ClassName, std::string("TFVybTisk"));
   EXPECT_NE(dynamic_cast<TFVybHkPt*>(ui::MainForm()), nullptr);
   EXPECT_EQ(ui::MainForm(), made.front());
-  for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
-  Application().MainForm = savedMain;
+}
+
+// The captions whose boxes no readable face fits, with the reason.
+const std::vector<ui::test::TCaptionException> kCaptionExceptions = {
+};
+
+TEST(FolimarkProgram, EveryWindowsCaptionsFitTheirBoxes) {
+  ProgramForms forms;
+  for (TForm* form : forms.made) {
+    SCOPED_TRACE(FolimarkFormClass(*form));
+    ui::test::ExpectCaptionsFit(*form, kCaptionExceptions);
+  }
+  ui::test::SaveScreenshot(forms.made.front(), "folimark_main");  // the picture, to be looked at
 }
 
 TEST(FolimarkProgram, StartsHeadlessOnTheDataDirectoryAndKeepsRunning) {
@@ -55,18 +92,154 @@ TEST(FolimarkProgram, StartsHeadlessOnTheDataDirectoryAndKeepsRunning) {
   EXPECT_NE(out.find("rc=124"), std::string::npos) << out;
 }
 
-TEST(FolimarkProgram, TheSampleUnitOpensWithoutAMessage) {
-  // The home folder as the run script prepares it, from the build's sample data.
-  ui::test::EnsureApplication();
-  rtl::test::TempDir home;
-  std::filesystem::copy(SX_BUILD_DATA, home.Path(), std::filesystem::copy_options::recursive);
-  rtl::TIniFile(home.File("rdz.ini")).WriteString("DATABASE", "DATA", "PATH=" + home.File("LHP/U1"));
-  rtl::TIniFile(home.File("rdz.ini")).WriteString("DATABASE", "MANAGER", "NE");
-  rtl::SetHomeFolder(home.Path());
+// The program as the run script starts it: the home folder the script
+// prepares from the build, the forms, hand-overs and the preview window the
+// program installs, the main window shown on the sample unit.
+class FolimarkOnTheSample : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::test::EnsureApplication();
+    ASSERT_TRUE(run.Prepare()) << run.Output;
+    rtl::SetHomeFolder(run.Home());
+    responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
+    rtl::SetUserInteraction(&responder);
+    savedPreview = ReportPreview();
+    // What the program installs at its start.
+    ui::UseReportPreviewWindow();
+    RegisterForestUnitClasses();
+    RegisterStatisticsClasses();
+    InstallStatisticsServices();
+    SetParadox98DivisionIO(DataStoreParadox98IO());
+    ResetModelSwitches();
+    ModelSwitches().HlasitChybneVyuziti = true;
+    SetExcelProgramFolder(run.Home());
+    forms = std::make_unique<ProgramForms>();
+    InstallFolimarkHandovers();
+    window = dynamic_cast<TFVybHkPt*>(ui::MainForm());
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    ASSERT_NE(window->Unit(), nullptr);
+  }
+  void TearDown() override {
+    forms.reset();
+    SetReportPreview(savedPreview);
+    SetExcelProgramFolder("");
+    SetParadox98DivisionIO({});
+    rtl::SetUserInteraction(&rtl::test::Responder());
+    rtl::SetHomeFolder("");
+    ResetModelSwitches();
+  }
+  std::string Unit(const std::string& file) const { return run.Home() + "LHP/U1/" + file; }
+
+  rtl::test::RunHome run;
   rtl::TScriptedResponder responder;
-  responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+  std::vector<std::string> unexpected;
+  TQRPreviewHandler savedPreview;
+  std::unique_ptr<ProgramForms> forms;
+  TFVybHkPt* window = nullptr;
+};
+
+TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWithTheRowsOfItsTable) {
+  EXPECT_NE(window->Caption().find("LHP"), std::string::npos) << window->Caption();
+  // The main job: every summary of the sample unit into its table.
+  window->Item("MiProvedVypocty").Click();
+  EXPECT_TRUE(rtl::FileExists(Unit("vypocty/PlVychZas.db")));
+  window->Item("MiMZDVypocet").Click();
+  // The preview window the program installed, watched on its way.
+  const TQRPreviewHandler shown = ReportPreview();
+  int details = -1;
+  int rows = -1;
+  SetReportPreview([&](TQuickRep& report) {
+    details = 0;
+    for (const TQRPage& page : report.Pages()) details += static_cast<int>(page.BandsOf(rbDetail).size());
+    rows = report.DataSet ? report.DataSet->RecordCount() : -1;
+    shown(report);
+  });
+  int previews = 0;
+  for (const TStatisticsItem& item : StatisticsMenuItems()) {
+    if (std::string(item.Parent) != "MiSestavy" || std::string(item.Name) == "MiMZDVypocet") continue;
+    SCOPED_TRACE(item.Name);
+    ++previews;
+    bool opened = false;
+    details = rows = -1;
+    ui::test::WhenModal([&](TForm* form) {
+      opened = dynamic_cast<TQRPreviewForm*>(form) != nullptr;
+      form->Close();
+    });
+    if (std::string(item.Name) == "MiPorPoKtg") responder.Expect(rtl::mrOk, "duplex je");
+    window->Item(item.Name).Click();
+    EXPECT_TRUE(opened);
+    EXPECT_GE(rows, 0);
+    // A layout whose detail band prints shows every row of its table.
+    if (std::string(item.Name) != "MiSoubPoKtg") {
+      EXPECT_EQ(details, rows);
+    }
+  }
+  EXPECT_EQ(previews, 23);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+}
+
+// The area table's "XLS-sestava" and the computations into workbooks write
+// their workbooks into the unit's XLS and vypocty folders from the home
+// folder's templates; a template missing there is said with its file.
+TEST_F(FolimarkOnTheSample, TheAreaTableAndTheComputationsWriteTheirWorkbooks) {
+  auto areaTable = [&] {
+    ui::test::WhenModal([&](TForm* form) {
+      auto* dialog = dynamic_cast<TFVybPT*>(form);
+      ASSERT_NE(dialog, nullptr);
+      // A real click: what the command raises is shown as the program shows it.
+      ui::test::Click(&ControlByName<TButton>(*dialog, "ButXLSSoucSest"));
+      form->Close();
+    });
+    window->Item("MiPlochovaTabulka").Click();
+  };
+  areaTable();
+  EXPECT_TRUE(rtl::FileExists(Unit("XLS/sumpltabS.xlsx")));
+  ui::test::WhenModal([&](TForm* form) {
+    auto* choice = dynamic_cast<TFSpCoProvedVypocet*>(form);
+    ASSERT_NE(choice, nullptr);
+    choice->ButPripojVse->Click();
+    choice->OKBtn->Click();
+  });
+  window->Item("MiProvedVypoctyXLS").Click();
+  EXPECT_TRUE(rtl::FileExists(Unit("vypocty/porPoKtg.xlsx")));
+  // The sample's land-use findings may be reported; nothing of the workbooks is.
+  for (const std::string& text : unexpected) {
+    EXPECT_EQ(text.find("Chybí"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Nepodařilo"), std::string::npos) << text;
+  }
+  unexpected.clear();
+
+  std::filesystem::remove(run.Home() + "sablony/Plochovka.xltx");
+  std::filesystem::remove(Unit("XLS/sumpltabS.xlsx"));
+  areaTable();
+  EXPECT_FALSE(rtl::FileExists(Unit("XLS/sumpltabS.xlsx")));
+  const auto said = std::find_if(unexpected.begin(), unexpected.end(), [](const std::string& text) {
+    return text.find("Chybí šablona sešitu") != std::string::npos && text.find("Plochovka.xltx") != std::string::npos;
+  });
+  EXPECT_NE(said, unexpected.end());
+}
+
+// run.sh --data with a folder whose path holds Czech letters and blanks:
+// rdz.ini names it in code page 1250 and the program opens that unit.
+TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
+  ui::test::EnsureApplication();
+  rtl::test::RunHome run;
+  // The management sets stay beside the unit, as in every LHP folder.
+  const std::string sets = run.Build() + rtl::Cp1250ToUtf8("Lesní data");
+  const std::string folder = sets + rtl::Cp1250ToUtf8("/Úsek 1");
+  std::filesystem::create_directories(sets);
+  std::filesystem::copy(run.Home() + "LHP", sets, std::filesystem::copy_options::recursive);
+  std::filesystem::rename(sets + "/U1", folder);
+  ASSERT_TRUE(run.Prepare({"--data", folder})) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  EXPECT_EQ(rtl::TIniFile(run.Home() + "rdz.ini").ReadString("DATABASE", "DATA", ""),
+            "PATH=" + rtl::Utf8ToCp1250(folder));
+  rtl::TScriptedResponder responder;
+  std::vector<std::string> unexpected;
+  responder.OnUnexpected = [&](const std::string& text) { unexpected.push_back(text); };
   rtl::SetUserInteraction(&responder);
-  // What the program installs at its start.
   RegisterForestUnitClasses();
   RegisterStatisticsClasses();
   SetParadox98DivisionIO(DataStoreParadox98IO());
@@ -76,10 +249,8 @@ TEST(FolimarkProgram, TheSampleUnitOpensWithoutAMessage) {
     window.FormCreate();
     window.FormShow();
     ASSERT_NE(window.Unit(), nullptr);
-    EXPECT_NE(window.Caption().find("LHP"), std::string::npos) << window.Caption();
-    // The main job: every summary of the sample unit into its table.
-    window.Item("MiProvedVypocty").Click();
-    EXPECT_TRUE(rtl::FileExists(home.File("LHP/U1/vypocty/PlVychZas.db")));
+    EXPECT_EQ(rtl::LocalPath(window.Unit()->GetZdrojNazev()), folder);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
   }
   SetParadox98DivisionIO({});
   rtl::SetUserInteraction(&rtl::test::Responder());

@@ -1,37 +1,12 @@
 // Ordimar, the database transfer program: the main window over a source and
 // a target data directory, and the clash dialog of the copies.
-#include <exception>
-
-#include "ordimar/Nahraj.h"
-#include "ordimar/Vyber.h"
-#include "rtl/Application.h"
-#include "store/Ovr98.h"
+#include "ordimar/Program.h"
 #include "ui/Forms.h"
-#include "unit/UnitServices.h"
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
-  InstallForestUnitServices();
-  int status = 0;
-  auto* window = new TFVyber;
-  FNahraj = new TFNahraj;
-  try {
-    if (window->FormShow()) {
-      window->Show();
-      Application().Run();
-    }
-  } catch (const EOvr98Terminated&) {
-    // The user was told already (a directory chooser left without a choice).
-    status = 1;
-  } catch (const std::exception& e) {
-    // A data directory that cannot be opened ends the program.
-    Application().ShowException(e);
-    status = 1;
-  }
-  delete FNahraj;
-  FNahraj = nullptr;
-  delete window;
+  const int status = RunOrdimar();
   ui::DoneApplication();
   return status;
 }

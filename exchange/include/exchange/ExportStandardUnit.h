@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TEntity;
 class TLHC;
@@ -26,6 +27,14 @@ enum class TExportFile { PP, LHC, BZL, JP, OST, CPP, CPB, CPJ };
 
 // The Paradox layout divisions are read from.
 enum class TExportSource { Paradox97, Paradox98 };
+
+// A column of the plan that the exchange files written leave behind, and
+// the number of values the unit held in it.
+struct TExportOmission {
+  std::string Level;  // the plan level, in words
+  std::string Column;
+  int32_t Values = 0;
+};
 
 class TExportStandardUnit {
  public:
@@ -67,6 +76,11 @@ class TExportStandardUnit {
   // The row counts the running export took before writing; a count held
   // here is answered without a walk.
   std::map<TExportFile, int32_t> HeldRowCounts;
+  // What the last export left behind: the columns no exchange file has, and
+  // the stored columns of a level that none of the files written for the
+  // level selects in its item list; each told once, in the level's order,
+  // and given to the progress box as a line.
+  std::vector<TExportOmission> Omissions;
 };
 
 // Row counts of the record files (one pass over every division each, but

@@ -76,3 +76,13 @@ class TExportSelectionScope {
 
 // Every (class name, property) pair the writers read through the registry.
 std::vector<std::pair<std::string, std::string>> ExportedProperties();
+
+// The columns the value writers give an element of a class, each with the
+// property it is read from (the columns of a set's rows left out).
+struct TExportedColumn {
+  const char* cls;
+  const char* column;
+  const char* property;
+  bool otherLandFileOnly;  // written into JP.FST, not into its parcel file
+};
+std::vector<TExportedColumn> ExportedColumns();

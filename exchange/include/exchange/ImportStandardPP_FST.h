@@ -1,11 +1,12 @@
 #pragma once
 // Import of exchange-standard records into the plan tree of a forest unit.
 //
-// One importer serves one file ("PP.FST", "PSK.FST", "BZL.FST", "JP.FST" or
-// "LHC.FST"). The caller passes every record of a data reader through it
-// twice: with Nastavuj on (the setup pass finds or creates the elements that
-// the record's key columns name and makes them current), then with Nastavuj
-// off (the load pass writes the other columns into the current elements).
+// One importer serves one file ("PP.FST", "PSK.FST", "BZL.FST", "JP.FST",
+// "OST.FST" or "LHC.FST"). The caller passes every record of a data reader
+// through it twice: with Nastavuj on (the setup pass finds or creates the
+// elements that the record's key columns name and makes them current), then
+// with Nastavuj off (the load pass writes the other columns into the current
+// elements).
 // Execute walks the reader, its value carrier and the carrier's items in the
 // file's column order, so the rules apply in that order. The importer keeps no
 // record state: the current elements of the plan tree's sets are the position.
@@ -30,6 +31,7 @@ class TDilec;
 class TPorost;
 class TPorostniSkupina;
 class TEtaz;
+class TDrevina;
 
 class TImportStandardPP_FST : public TRecursor {
   SX_CLASS(TImportStandardPP_FST)
@@ -44,6 +46,15 @@ class TImportStandardPP_FST : public TRecursor {
   std::string PUVOD_DAT_PP;   // the origin mark given to the unit with LHC_KOD
   bool Nastavuj = false;      // on: setup pass; off: load pass
   bool NevytvaretNoveOddeleni = false;  // the caller has set up the division
+  // The file's stocks and volumes (DR_ZAS_TAB, DR_ZAS_HA, DR_ZAS_CEL, DR_TV,
+  // DR_TO) are under bark, as the 2000 layout writes them: each is converted
+  // to over bark by the bark factor of its species row.
+  bool ObjemyPodKurou = false;
+  // The columns of the file that no rule reads (their values stay in the
+  // file), each once, in the order met.
+  std::vector<std::string> NenactenaSloupce;
+  // Whether the file's records met so far hold the column (upper case).
+  bool NeseSloupec(const std::string& column) const;
 
   void Execute() override;
   // The hooks are fixed here: the walk below relies on them.
@@ -70,7 +81,7 @@ class TImportStandardPP_FST : public TRecursor {
 
   int32_t lesniCelek_ = 0;
   TLHC* lhc_ = nullptr;  // the unit while Execute runs
-  enum class Soubor { PP, PSK, BZL, JP, Jiny };
+  enum class Soubor { PP, PSK, BZL, JP, OST, Jiny };
   Soubor soubor_ = Soubor::Jiny;  // JmenoTextFile while Execute runs
   Soubor UrciSoubor() const;
   const std::type_info* polozkaTyp_ = nullptr;  // the class last seen as a carrier's item
@@ -81,6 +92,9 @@ class TImportStandardPP_FST : public TRecursor {
   // known: the unit's lookups answer); a level set forgets the levels below.
   TPozice pozice_;
   std::unique_ptr<TCile> cile_;
+  // The record's stocks and volumes read under bark: property and value.
+  std::vector<std::pair<const char*, int32_t>> objemy_;
+  void NactiObjemyPodKurou(TDrevina* drevina);
   std::unordered_map<std::string, std::unique_ptr<TSloupec>> sloupce_;  // by the name as read
   struct Polozka {
     std::string name;

@@ -14,8 +14,10 @@ class TDatabase;
 const std::vector<std::string>& LHPSchemaStatements();
 // The table names: LHC, the eleven detail tables, PARC_PL_JP, TER_TYPY.
 const std::vector<std::string>& LHPSchemaTables();
-// Creates the tables on the connected database and commits.
-void CreateLHPSchema(db::TDatabase& database);
+// Creates the tables on the connected database and commits. TER_TYPY is
+// filled from the terrain types of the code lists (CIS_TETY.DB: Kod, POPIS)
+// in `codeListFolder` when it holds them.
+void CreateLHPSchema(db::TDatabase& database, const std::string& codeListFolder = {});
 
 // The presets of a connection to the schema: alias LHP, no login prompt of
 // the engine, session "Default" and the three parameter lines.

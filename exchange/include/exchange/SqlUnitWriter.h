@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TLHC;
 class TOddeleni;
@@ -36,6 +37,17 @@ int StorePorostToDatabase(TPorost* stand, TFU_DTB_LES& form);
 int StorePorostSkupToDatabase(TPorostniSkupina* group, TFU_DTB_LES& form);
 int StoreEtazToDatabase(TEtaz* storey, TFU_DTB_LES& form);
 int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form);
+
+// The plan's values the schema has no column for (published property names:
+// of the stand, the stand group, the storey, the species row, unstocked and
+// other land).
+const std::vector<std::string>& SqlPropertiesNotHeld();
+// The transfer's protocol of what the schema has no place for, gathered
+// while a unit is stored (StoreLHCToDatabase starts it): the values above,
+// the other areas and the special statuses, each once with the count of rows
+// not transferred, and a unit whose ETAT is not ETAT_TO + ETAT_TV (the
+// schema keeps the sum).
+std::vector<std::string> SqlTransferProtocol();
 
 // "Počet příkazů, které se nepodařilo zapsat do databáze: N. Jsou uvedeny v
 // souboru "<ChybyORA.TXT>"." ; ReportFailedStatements shows it when N is not 0

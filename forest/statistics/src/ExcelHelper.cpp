@@ -50,6 +50,16 @@ constexpr int kXlDot = -4118;
 
 void NameCell(const std::string& name, int& row, int& col) { ExcelNameRowCol(ExcelCurrentWorkbook, name, row, col); }
 
+// A workbook or template missing from its folder ends the command with its
+// file name (a home folder without its templates must not write nothing
+// silently); no workbook is current then.
+void RequireWorkbook(const std::string& file) {
+  if (rtl::FileExists(file)) return;
+  ExcelCurrentWorkbook.Clear();
+  const bool isTemplate = rtl::SameText(rtl::ExtractFileExt(file), ".xltx");
+  throw EWorkbookMissing((isTemplate ? "Chybí šablona sešitu " : "Chybí sešit ") + file);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- file names
@@ -94,11 +104,13 @@ void ExcelOpenWorkbook(const std::string& FileName, bool Visible) {
   }
   // A file that cannot be opened leaves no current workbook, so that nothing
   // meant for it lands in the workbook opened before.
+  RequireWorkbook(ExcelFileName(FileName));
   ExcelWorkbooksOpen(ExcelApplication, ExcelFileName(FileName), ExcelCurrentWorkbook);
   if (!Visible) ExcelApplication.Application().Visible = false;
 }
 
 void ExcelOpenNextWorkbook(const std::string& FileName) {
+  RequireWorkbook(ExcelFileName(FileName));
   ExcelWorkbooksOpen(ExcelApplication, ExcelFileName(FileName), ExcelCurrentWorkbook);
 }
 

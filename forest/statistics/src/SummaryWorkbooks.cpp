@@ -115,6 +115,8 @@ void WriteEntry(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set, TSummaryWorkboo
   if (entry.Number == 1) {
     try {
       run.OpenTemplate();
+    } catch (const EWorkbookMissing&) {
+      throw;
     } catch (const std::exception&) {
       rtl::ShowMessage(kNoConnection);
       throw TRunEnded{};

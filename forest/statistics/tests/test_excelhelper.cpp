@@ -164,12 +164,17 @@ TEST_F(ExcelHelper, NoApplicationAndFilesThatCannotBeOpened) {
   EXPECT_THROW(ExcelSetText(1, 1, "x"), office::EOfficeError);
   EXPECT_THROW(ExcelCloseAllWorkbooks(), office::EOfficeError);
 
-  // A template that is missing: its message, and no current workbook, so
-  // nothing lands in the workbook opened before.
+  // A template that is missing ends the command with its file name, and no
+  // workbook is current, so nothing lands in the workbook opened before.
   SetExcelApplicationFactory(nullptr);
   OpenPokus();
-  rtl::test::Responder().Expect(rtl::mrOk, "Chybi.xltx");
-  ExcelOpenWorkbook(ExcelTemplateName("sablony", "Chybi"), false);
+  try {
+    ExcelOpenWorkbook(ExcelTemplateName("sablony", "Chybi"), false);
+    ADD_FAILURE() << "a missing template opened";
+  } catch (const EWorkbookMissing& e) {
+    EXPECT_NE(std::string(e.what()).find("Chybí šablona sešitu"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Chybi.xltx"), std::string::npos) << e.what();
+  }
   EXPECT_FALSE(VarIsAssigned(ExcelCurrentWorkbook));
   EXPECT_THROW(ExcelSetText(1, 1, "x"), office::EOfficeError);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());

@@ -1,8 +1,11 @@
 // Category, special-status and nature-protection steps.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "forest/ModelSwitches.h"
 #include "framework/Utilities.h"
+#include "rtl/Text.h"
 #include "steps/DivisionSteps.h"
 #include "steps/StepWalk.h"
 
@@ -16,6 +19,33 @@ std::string KategorieText(TPorost& stand) {
 
 std::string ZvlStText(TPorost& stand) {
   return FromStandTables() ? stand.GetZvlStZTb_PorZvl() : stand.GetZvlStVcetnePrekryvu_zTabulkyPorostu();
+}
+
+// The statuses of `text` ("/" between them) that the stand's set does not
+// hold, each once, in the order of the text; a blank names no status. The
+// adding steps give the set only these: a status the stand holds already
+// keeps its row and colour, and running a step again adds nothing.
+std::string ChybejiciZvlSt(TZvlStMN& statuses, const std::string& text) {
+  std::string missing;
+  std::vector<std::string> taken;  // compared as the set compares ZVL_STATUT
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('/', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string code = text.substr(start, end - start);
+    start = end + 1;
+    const std::string key = rtl::AnsiUpperCase(rtl::Trim(code));
+    if (key.empty() || statuses.HasZVL_STATUT(code) || std::find(taken.begin(), taken.end(), key) != taken.end())
+      continue;
+    taken.push_back(key);
+    missing += (missing.empty() ? "" : "/") + code;
+  }
+  return missing;
+}
+
+void DoplnChybejiciZvlSt(TPorost& stand) {
+  TZvlStMN* statuses = stand.GetZvlStMN();
+  const std::string missing = ChybejiciZvlSt(*statuses, ZvlStText(stand));
+  if (!missing.empty()) statuses->SetZvlStVcetnePrekryvuBezMazani(missing);
 }
 
 }  // namespace
@@ -38,16 +68,12 @@ void DoplnZvlSt(TOddeleni& division) {
 
 void DoplnZvlStBezModrych(TOddeleni& division) {
   steps::ForEachStand(division, [](TPorost& stand) {
-    TZvlStMN* statuses = stand.GetZvlStMN();
-    statuses->KeepEnteredOnly();
-    statuses->SetZvlStVcetnePrekryvuBezMazani(ZvlStText(stand));
+    stand.GetZvlStMN()->KeepEnteredOnly();
+    DoplnChybejiciZvlSt(stand);
   });
 }
 
-void DoplnZvlSTBezSmazaniVsech(TOddeleni& division) {
-  steps::ForEachStand(division,
-                      [](TPorost& stand) { stand.GetZvlStMN()->SetZvlStVcetnePrekryvuBezMazani(ZvlStText(stand)); });
-}
+void DoplnZvlSTBezSmazaniVsech(TOddeleni& division) { steps::ForEachStand(division, DoplnChybejiciZvlSt); }
 
 void DoplnOchrPrir(TOddeleni& division) {
   steps::ForEachStand(division, [](TPorost& stand) { stand.DoplnOchrPrirDleKategPor_DoPorostu(); });

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "StepTestSupport.h"
 #include "forest/ModelSwitches.h"
 #include "steps/DivisionSteps.h"
@@ -59,6 +62,52 @@ TEST_F(ProtectionSteps, CategoriesAndStatusesFromTheStandTable) {
   // The plain step rebuilds them all.
   DoplnZvlSt(*odd);
   EXPECT_EQ(Statuses(), "9");
+}
+
+// The adding steps give the set only the statuses the stand lacks: rows
+// already there stay with their colours, and a step run again adds nothing.
+TEST_F(ProtectionSteps, AddingStepsAddOnlyMissingStatusesOnEveryRun) {
+  using Step = void (*)(TOddeleni&);
+  struct Case {
+    const char* what;
+    Step step;
+    std::vector<std::string> held;
+    bool entered;  // the held statuses are aqua
+    const char* table;
+    std::vector<std::string> expected;  // sorted
+  };
+  const Case cases[] = {
+      {"hand-entered 3 and 5, table 5/7", &DoplnZvlStBezModrych, {"3", "5"}, true, "5/7", {"3", "5", "7"}},
+      {"computed 3, table 5/7", &DoplnZvlStBezModrych, {"3"}, false, "5/7", {"5", "7"}},
+      {"none, table 5/7", &DoplnZvlStBezModrych, {}, false, "5/7", {"5", "7"}},
+      {"hand-entered 5 and 7, table 5/7", &DoplnZvlStBezModrych, {"5", "7"}, true, "5/7", {"5", "7"}},
+      {"3, table 5/7", &DoplnZvlSTBezSmazaniVsech, {"3"}, false, "5/7", {"3", "5", "7"}},
+      {"hand-entered 3 and 5, table 5/7 (keep all)", &DoplnZvlSTBezSmazaniVsech, {"3", "5"}, true, "5/7",
+       {"3", "5", "7"}},
+      {"none, table 5/7 (keep all)", &DoplnZvlSTBezSmazaniVsech, {}, false, "5/7", {"5", "7"}},
+      {"5 and 7, table 5/7 (keep all)", &DoplnZvlSTBezSmazaniVsech, {"5", "7"}, false, "5/7", {"5", "7"}},
+      {"3, table naming 7 twice and 3 with blanks", &DoplnZvlSTBezSmazaniVsech, {"3"}, false, "7/ 3 /7", {"3", "7"}},
+      {"none, empty table", &DoplnZvlSTBezSmazaniVsech, {}, false, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    por->GetZvlStMN()->VymazVse();
+    for (const std::string& code : c.held) AddStatus(code, c.entered);
+    lists.zvlSt = c.table;
+    for (int run = 1; run <= 3; ++run) {
+      c.step(*odd);
+      std::vector<std::string> statuses;
+      for (TZvlSt* s : steps::Items<TZvlSt>(por->GetZvlStMN())) {
+        statuses.push_back(s->ZVL_STATUT);
+        const bool held = std::find(c.held.begin(), c.held.end(), s->ZVL_STATUT) != c.held.end();
+        if (held && c.entered) {
+          EXPECT_EQ(s->GetUklBarva("ZVL_STATUT"), clAqua) << s->ZVL_STATUT;
+        }
+      }
+      std::sort(statuses.begin(), statuses.end());
+      EXPECT_EQ(statuses, c.expected) << "run " << run;
+    }
+  }
 }
 
 TEST_F(ProtectionSteps, CategoriesFromThePerStandTableWithoutRows) {

@@ -23,6 +23,7 @@
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "store/Ovr98.h"
+#include "store/ReadOnlyData.h"
 #include "unit/DivisionSources.h"
 #include "unit/F_gaugeForm.h"
 
@@ -329,6 +330,8 @@ TOddeleni* TLesniCelek::LoadAndAddOddeleni(int32_t number) {
 bool TLesniCelek::SaveOddeleni(TOddeleni& division) {
   if (GetDataSourceKind() != 2) return false;
   TOvr98* ovr = GetOvr98();
+  // A unit opened for reading only says so once, before anything is written.
+  if (!DataWritableFor(*ovr, division.ODD, false)) return false;
   const TParadox98DivisionIO& io = Paradox98Or("write");
   // The rows of removed elements go in the same save as the changes: all or
   // nothing. A writer that failed has told the user; the division keeps its
@@ -341,6 +344,7 @@ bool TLesniCelek::SaveOddeleni(TOddeleni& division) {
 bool TLesniCelek::DeleteOddeleni(TOddeleni& division) {
   if (GetDataSourceKind() != 2) return false;
   TOvr98* ovr = GetOvr98();
+  if (!DataWritableFor(*ovr, division.ODD, true)) return false;
   return ovr->SaveAllOrNothing("oddělení " + std::to_string(division.ODD),
                                [&] { return ovr->LocateAndDeleteDivision(division); });
 }

@@ -5,7 +5,10 @@
 // division of a unit chosen from the SQL schema's unit list.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -766,14 +769,28 @@ TEtaz* FirstStorey(TPorost* stand) {
 // Kind 2 with the data store's reader and writer: a generated unit saved
 // division by division, one division edited (a species share changed, a
 // stand deleted), saved and read again.
-TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
-  ui::test::EnsureApplication();
+// A 1998 directory with the data store's reader and writer installed, and a
+// generated unit (`seed`, `groups` stand groups) to save into it.
+struct TStoredUnit {
   Ovr98Fixture fx;
-  CreateDataTables98(fx.DataDir);
-  RegisterForestUnitClasses();
-  ResetModelSwitches();
-  SetParadox98DivisionIO(DataStoreParadox98IO());
-  TGeneratedUnit generated = GenerateUnit(11, 40);
+  TGeneratedUnit generated;
+  TStoredUnit(int seed, int groups) {
+    ui::test::EnsureApplication();
+    CreateDataTables98(fx.DataDir);
+    RegisterForestUnitClasses();
+    ResetModelSwitches();
+    SetParadox98DivisionIO(DataStoreParadox98IO());
+    generated = GenerateUnit(seed, groups);
+  }
+  ~TStoredUnit() {
+    SetParadox98DivisionIO({});
+    ResetModelSwitches();
+  }
+};
+
+TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
+  TStoredUnit stored(11, 40);
+  TGeneratedUnit& generated = stored.generated;
   {
     TLesniCelek unit;
     unit.DataSourceKind = 2;
@@ -820,8 +837,76 @@ TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
     EXPECT_EQ(back->ZAST, share);
     EXPECT_FALSE(again->GetBylEditovanNeboNoveVytvorenRekurz());
   }
-  SetParadox98DivisionIO({});
-  ResetModelSwitches();
+}
+
+// Every file of a folder, by name, with its bytes.
+std::map<std::string, std::string> FilesOf(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::string bytes;
+    rtl::ReadFileBytes(e.path().string(), bytes);
+    files[e.path().filename().string()] = bytes;
+  }
+  return files;
+}
+
+// A data directory the user may not write (its mode gives nobody write
+// access: the test runs as the superuser too) opens with one message that the
+// unit is read only; a save and a deletion of a division are each refused
+// with one message before anything is written, and no engine text reaches
+// the user. Opened again in the same run, the directory is not told of again.
+TEST(LesniCelek, AReadOnlyDataDirectoryIsToldOnceAndRefusesSavesAtTheirStart) {
+  TStoredUnit stored(5, 12);
+  const Ovr98Fixture& fx = stored.fx;
+  TGeneratedUnit& generated = stored.generated;
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 2;
+    for (auto& division : generated.Divisions) ASSERT_TRUE(unit.SaveOddeleni(*division));
+  }
+  const auto before = FilesOf(fx.DataDir);
+  ASSERT_EQ(::chmod(fx.DataDir.c_str(), 0555), 0);
+  struct Writable {
+    std::string dir;
+    ~Writable() { ::chmod(dir.c_str(), 0755); }
+  } writableAgain{fx.DataDir};
+  const int32_t odd = generated.Divisions.front()->ODD;
+  auto& responder = rtl::test::Responder();
+  {
+    TLesniCelek unit;
+    unit.DataSourceKind = 2;
+    responder.Expect(rtl::mrOk, "Do adresáře dat \"" + fx.DataDir +
+                                    "\" nelze zapisovat. Lesní celek je otevřen jen pro čtení, změny v něm nebude možné uložit.");
+    TOddeleni* division = unit.LoadAndAddOddeleni(odd);
+    ASSERT_NE(division, nullptr);
+    EXPECT_TRUE(responder.AllAnswered());
+    // A stand deleted and a species share changed: the save is refused whole.
+    TDilec* compartment = division->GetDilecMN()->At(0);
+    ASSERT_NE(compartment, nullptr);
+    ASSERT_GE(compartment->GetPorostMN()->GetPocetPrvku(), 1);
+    compartment->DeletePorost(compartment->GetPorostMN()->At(0));
+    division->SetBylEditovan(true);
+    const std::string refused = "Lesní celek je otevřen jen pro čtení (do adresáře dat \"" + fx.DataDir +
+                                "\" nelze zapisovat), oddělení " + std::to_string(odd);
+    responder.Expect(rtl::mrOk, refused + " nelze uložit.");
+    EXPECT_FALSE(unit.SaveOddeleni(*division));
+    EXPECT_TRUE(division->GetBylEditovan());
+    responder.Expect(rtl::mrOk, refused + " nelze smazat.");
+    EXPECT_FALSE(unit.DeleteOddeleni(*division));
+    EXPECT_TRUE(responder.AllAnswered());
+  }
+  {
+    // The same directory opened again: no second word of it.
+    TLesniCelek unit;
+    unit.DataSourceKind = 2;
+    EXPECT_NE(unit.LoadAndAddOddeleni(odd), nullptr);
+  }
+  for (const std::string& text : responder.Shown) {
+    EXPECT_EQ(text.find("Chyba při ukládání"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Cannot"), std::string::npos) << text;
+  }
+  EXPECT_EQ(responder.Shown.size(), 3u);
+  EXPECT_EQ(FilesOf(fx.DataDir), before);
 }
 
 }  // namespace

@@ -134,13 +134,21 @@ void NormalizeDrZkr(std::string& text);
 std::string NextDesignationLetter(const std::string& text);
 std::string BlankIfZero(const std::string& text);
 
-// "d.m.yyyy" as an SQL date text "'dd-MMM-yyyy'" with Czech month names; "null" when it is no date.
+// A date held year first ("yyyy-mm-dd") as "d.m.yyyy"; any other text as it is.
+std::string DayMonthYear(const std::string& text);
+// "d.m.yyyy" (or "yyyy-mm-dd") as an SQL date text "'dd-MMM-yyyy'" with Czech
+// month names; "null" when it is no date.
 std::string DateToSqlLiteral(const std::string& text);
 
 // Czech letters: plain letters, code page 852, and the owner names of the GIS dBase tables.
 std::string RemoveDiacritics(const std::string& text);
+// Texts of the exchange files in code page 852: the Czech letters by their
+// table (Ö and ö as the 852 codes of Ô and ô), every other character above
+// 0x7F in its 852 form or a neutral substitute ("-", quotes, a blank, "...",
+// "?"); reading takes the letters' codes first, then code page 852.
 std::string Cp852ToWin1250(const std::string& text);
 std::string Win1250LettersToCp852(const std::string& text);
+// As above, with the files' separators "@" and "&" as blanks.
 std::string Win1250ToCp852(const std::string& text);
 std::string LetterTableToWin1250(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/ErrorTexts.h"
 #include "rtl/Exception.h"
 #include "rtl/NamePlaces.h"
 
@@ -187,7 +188,18 @@ const std::vector<std::string>& BooleanNames() {
 }
 }  // namespace detail
 
+namespace {
+UserErrorTextFn& InstalledUserErrorText() {
+  static UserErrorTextFn fn = nullptr;
+  return fn;
+}
+}  // namespace
+
+void SetUserErrorText(UserErrorTextFn fn) { InstalledUserErrorText() = fn; }
+
 std::string ErrorMessage(const std::exception& e) {
+  std::string text;
+  if (UserErrorTextFn fn = InstalledUserErrorText(); fn && fn(e, text)) return text;
   if (auto ex = dynamic_cast<const Exception*>(&e)) return ex->Message();
   return e.what();
 }

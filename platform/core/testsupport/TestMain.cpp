@@ -60,6 +60,27 @@ std::string TempDir::Read(const std::string& name) const {
 
 namespace {
 
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+RunHome::RunHome() {
+  std::filesystem::copy(SX_BUILD_HOME, Home(), std::filesystem::copy_options::recursive);
+}
+
+bool RunHome::Prepare(const std::vector<std::string>& args) {
+  std::string command = "bash " + ShellQuoted(SX_SOURCE_DIR "/scripts/prepare-home.sh") + " " + ShellQuoted(Build());
+  for (const std::string& a : args) command += " " + ShellQuoted(a);
+  Output = RunCapture(command + "; echo rc=$?");
+  return Output.find("rc=0") != std::string::npos;
+}
+
+namespace {
+
 class DialogListener : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { Responder().Clear(); }
   void OnTestEnd(const ::testing::TestInfo& info) override {

@@ -405,8 +405,12 @@ void DbfTable::Load() {
   header_ = f.substr(0, headerLen);
   uint64_t avail = (fileSize - headerLen) / uint64_t(recordLength_);
   if (count > avail) {
-    // A file cut short (or a stale count): only the whole records there are count.
-    count = uint32_t(avail);
+    // Records are written before the header that counts them: a file
+    // shorter than its header says is damaged, and read short it would be
+    // written back short. A table emptied is cut to its header before the
+    // header is written anew: without a record it reads as empty.
+    if (avail > 0 || fileSize > uint64_t(headerLen) + 1) corrupt("the file is shorter than its header declares");
+    count = 0;
   }
   // One copy of the records: for reading only, read straight into a buffer
   // of their own; else the file up to the last record into the buffer that

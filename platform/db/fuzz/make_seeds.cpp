@@ -65,6 +65,22 @@ int main(int argc, char** argv) {
       Seed(out + "paradox" + std::to_string(n), p, work + "s" + std::to_string(n) + ".mb");
       ++n;
     }
+  // Headers with one impossible field, each refused as a damaged table: a
+  // block size the format does not have, a chain that starts in the middle
+  // of itself or past the file, a last block past the file.
+  {
+    const std::string table = ReadFile(work + "s0.db");
+    auto patched = [&](const char* name, size_t at, std::string bytes) {
+      std::string t = table;
+      t.replace(at, bytes.size(), bytes);
+      std::ofstream(work + name, std::ios::binary) << t;
+      Seed(out + "paradox-damaged-" + name, work + name, work + "s0.mb");
+    };
+    patched("blocksize.db", 0x05, "\x09");
+    patched("firstpast.db", 0x0E, std::string("\xF0\x00", 2));
+    patched("firstmiddle.db", 0x0E, std::string("\x02\x00", 2));
+    patched("lastpast.db", 0x10, std::string("\xF0\x00", 2));
+  }
   for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::DBase4, DbfVariant::FoxPro}) {
     CreateOptions o;
     o.dbfVariant = v;
@@ -76,7 +92,13 @@ int main(int argc, char** argv) {
         t->Insert({Value::Text("c" + std::to_string(i)), Value::Float(i / 3.0), Value::Date(40000 + i), Value::Bool(i & 1),
                    Value::Text(std::string(size_t(i * 13), 'x'))});
     }
-    Seed(out + "dbase" + std::to_string(int(v)), p, work + "d" + std::to_string(int(v)) + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt"));
+    const std::string memo = work + "d" + std::to_string(int(v)) + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt");
+    Seed(out + "dbase" + std::to_string(int(v)), p, memo);
+    // The same file cut short inside its records: shorter than its header declares.
+    const std::string cut = work + "d" + std::to_string(int(v)) + "-cut.dbf";
+    const std::string whole = ReadFile(p);
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+    Seed(out + "dbase-damaged-cut" + std::to_string(int(v)), cut, memo);
   }
   // Binary fields our tables never write (I, F, B, T, Y) in a Visual FoxPro header.
   {

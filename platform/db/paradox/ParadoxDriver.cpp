@@ -57,7 +57,7 @@ namespace {
 int BlockSizeFor(int kb, int recSize, int64_t rows, bool keyed) {
   const uint64_t limit = keyed ? kMaxIndexedBlock : 0xFFFF;
   auto blocksFor = [&](int k) { return uint64_t(std::max<int64_t>(rows, 0)) / uint64_t(std::max(1, (k * 1024 - 6) / recSize)) + 1; };
-  while (blocksFor(kb) > limit / 2 && kb < 32) kb *= 2;
+  while (blocksFor(kb) > limit / 2 && kb < 32) kb = LargerBlockCode(kb);
   return kb;
 }
 
@@ -68,7 +68,7 @@ std::unique_ptr<TableFile> Create(const std::string& shown, const std::string& n
   if (o.keyFieldCount < 0 || o.keyFieldCount > int(fields.size()))
     throw EDatabaseError("Invalid key field count.\nTable: " + shown);
   int block = o.blockSizeKB;
-  if (block < 1 || block > 32) throw EDatabaseError("Invalid block size.\nTable: " + shown);
+  if (!IsBlockCode(block)) throw EDatabaseError("Invalid block size.\nTable: " + shown);
   NewHeader n;
   n.fileType = o.keyFieldCount > 0 ? kIndexedDb : kPlainDb;
   n.version = o.paradoxVersion;
@@ -147,7 +147,7 @@ void Restructure(const std::string& shown, const std::string& native, const std:
     o.blockSizeKB = h.blockCode;
     int recSize = 0;
     for (const auto& f : fields) recSize += RawFieldLength(RawType(f.type), RawSize(f, shown));
-    while (recSize > o.blockSizeKB * 1024 - 6 && o.blockSizeKB < 32) o.blockSizeKB *= 2;
+    while (recSize > o.blockSizeKB * 1024 - 6 && o.blockSizeKB < 32) o.blockSizeKB = LargerBlockCode(o.blockSizeKB);
     o.blockSizeKB = BlockSizeFor(o.blockSizeKB, recSize, old.RecordCount() + 1, k > 0);
     o.codePage = h.codePage ? h.codePage : 1250;
     o.sortOrder = h.sortOrderName.empty() ? "ascii" : h.sortOrderName;

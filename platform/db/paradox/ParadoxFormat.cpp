@@ -117,7 +117,7 @@ Header ParseHeader(const std::string& f, const std::string& shown) {
   h.autoInc = Le32(f, 0x49);
   h.firstFree = Le16(f, 0x4D);
   if (h.fileType > 8) Corrupt(shown, "unknown file type");
-  if (h.blockCode < 1 || h.blockCode > 32) Corrupt(shown, "unknown block size");
+  if (!IsBlockCode(h.blockCode)) Corrupt(shown, "unknown block size");
   if (h.versionId < 3 || h.versionId > 15) Corrupt(shown, "unknown file version");
   if (h.recordSize == 0 || h.recordSize > h.BlockSize() - 6) Corrupt(shown, "record size does not fit a block");
   if (h.headerSize < 0x58 || h.headerSize > f.size()) Corrupt(shown, "header size out of range");

@@ -45,6 +45,12 @@ struct Header {
   uint32_t BlockSize() const { return uint32_t(blockCode) * 0x400; }
 };
 
+// The block sizes (in KB, as the header's byte 5 holds them) a table or index
+// file may have: 1 to 4 KB, and 8, 16 or 32 KB in the larger tables.
+inline bool IsBlockCode(int kb) { return (kb >= 1 && kb <= 4) || kb == 8 || kb == 16 || kb == 32; }
+// The size twice as large (from 3 KB: 4 KB; 32 KB stays).
+inline int LargerBlockCode(int kb) { return kb == 3 ? 4 : (kb < 32 ? kb * 2 : 32); }
+
 // Parses and checks a header; ECorruptFile naming `shown` when it does not fit the file.
 Header ParseHeader(const std::string& file, const std::string& shown);
 

@@ -83,14 +83,24 @@ void ParadoxTable::Load() {
   }
   // Blocks in key order: the chain from the first block.
   fileBlocks_ = h_.fileBlocks;
-  // The whole blocks in the file: fewer than the header counts when the file
-  // was cut short; more when a flush was cut short after writing new blocks.
+  // The whole blocks in the file: fewer than the header counts when free
+  // blocks at its end were not written yet; more when a flush was cut short
+  // after writing new blocks.
   uint64_t inFile = (fileSize - h_.headerSize) / blockSize_;
+  // The header is written after the blocks it leads to: the blocks of its
+  // chain are in the file whatever flush was cut short. One that lies beyond
+  // the file's end is a damaged header, which must not be read short (and
+  // then written back short). Free blocks are written after the header and
+  // may be missing.
+  const bool chained = h_.numRecords || h_.fileBlocks;
+  if (chained && (h_.firstBlock > inFile || h_.lastBlock > inFile))
+    throw ECorruptFile("Corrupt table/index header: blocks declared beyond the end of the file.\nTable: " + path_);
   if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);
   blocks_.reserve(fileBlocks_);
   windowed_ = mode_ == OpenMode::ReadOnly;
-  uint16_t n = h_.numRecords || h_.fileBlocks ? h_.firstBlock : 0;
+  uint16_t n = chained ? h_.firstBlock : 0;
+  bool first = true;
   std::string buf(key_ ? blockSize_ : 0, '\0');
   const uint32_t windowBlocks = std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_));
   f.clear();
@@ -113,6 +123,11 @@ void ParadoxTable::Load() {
       block = buf.data();
     }
     auto le16 = [&](size_t o) { return uint16_t(uint8_t(block[o]) | (uint8_t(block[o + 1]) << 8)); };
+    // Nothing comes before the first block: a header that points into the
+    // middle of the chain would read the rows from there on only.
+    if (first && le16(2) != 0)
+      throw ECorruptFile("Corrupt table/index header: the first block is not the start of the chain.\nTable: " + path_);
+    first = false;
     int add = int16_t(le16(4));
     int count = add < 0 ? 0 : add / recSize_ + 1;
     if (add >= 0 && (add % recSize_ != 0 || count > capacity_))

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ErrorTexts.h"
 #include "FieldValues.h"
 #include "db/DataSource.h"
 #include "db/KeyOrder.h"
+#include "rtl/ErrorTexts.h"
 #include "rtl/NamePlaces.h"
 #include "rtl/Text.h"
 
 namespace db {
+
+namespace {
+// Every program that reads tables through data sets shows the engine's errors
+// in its users' words (src/Errors.cpp), wherever it shows an error.
+[[maybe_unused]] const bool kEngineErrorsInUsersWords = (rtl::SetUserErrorText(&detail::UserErrorText), true);
+}  // namespace
 
 struct TBookmarkData {
   const TDataSet* owner = nullptr;
@@ -943,8 +951,10 @@ void TDataSet::CheckBrowseMode() {
 }
 
 static void CheckCanModify(const TDataSet& ds) {
+  // The table's file is named, as in the table files' own errors.
   if (!ds.CanModify())
-    throw EDatabaseError((ds.Name.empty() ? std::string("Data set") : ds.Name) + ": Cannot modify a read-only dataset",
+    throw EDatabaseError((ds.Name.empty() ? std::string("Data set") : ds.Name) + ": Cannot modify a read-only dataset" +
+                             (ds.File() ? ".\nTable: " + ds.File()->Path() : std::string()),
                          DbError::ReadOnly);
 }
 

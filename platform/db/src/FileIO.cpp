@@ -84,7 +84,7 @@ void LockedFile::Open(const std::string& nativePath, const std::string& shownNam
     if (fd_ >= 0) mode = OpenMode::ReadOnly;
   }
   if (fd_ < 0 && mode != OpenMode::ReadOnly && (errno == EACCES || errno == EROFS))
-    throw ELockError("Table is read-only.\nTable: " + shownName);
+    throw EDatabaseError("Table is read-only.\nTable: " + shownName, DbError::ReadOnly);
   if (fd_ < 0) throw EDatabaseError("Cannot open table: " + std::string(std::strerror(errno)) + ".\nTable: " + shownName);
   int op = (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
   if (::flock(fd_, op) != 0) {

@@ -201,7 +201,8 @@ void TTable::EmptyTable() {
   }
   if (Active()) {
     CheckBrowseMode();
-    if (!CanModify()) throw EDatabaseError(Name + ": Cannot modify a read-only dataset", DbError::ReadOnly);
+    if (!CanModify())
+      throw EDatabaseError(Name + ": Cannot modify a read-only dataset.\nTable: " + File()->Path(), DbError::ReadOnly);
     File()->Empty();
     First();
     return;

@@ -17,6 +17,7 @@
 #include "QtSupport.h"
 #include "print/GuiApplication.h"
 #include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -29,13 +30,6 @@ TPrinter::FileChooser& Chooser() {
 // The margin a printer cannot print on, kept on PDF pages too: 1/6 inch.
 constexpr double kMarginPoints = 12.0;
 
-std::string DefaultFileName(const std::string& title) {
-  std::string name;
-  for (char c : title) name += std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos ? c : '_';
-  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
-  if (name.empty()) name = "tisk";
-  return rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + name + ".pdf";
-}
 
 // The PDF writer compresses every page through two buffers of 16 MB that it
 // allocates and frees again. By default the C library maps such blocks from
@@ -76,7 +70,36 @@ TPrinter::~TPrinter() {
   }
 }
 
+std::string TPrinter::DefaultFileName(const std::string& title) {
+  std::string name;
+  for (char c : title) name += std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos ? c : '_';
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  if (name.empty()) name = "tisk";
+  return rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + name + ".pdf";
+}
+
 void TPrinter::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+
+void TPrinter::AskForFileNames() {
+  SetFileChooser([](const std::string& title) {
+    const std::string proposed = DefaultFileName(title);
+    rtl::DialogRequest r;
+    r.kind = rtl::DialogRequest::Kind::SaveFile;
+    r.Caption = r.Text = rtl::Utf8ToCp1250("Uložit tisk do souboru PDF");
+    r.Filter = "PDF (*.pdf)|*.pdf";
+    r.DefaultExt = "pdf";
+    r.InitialDir = rtl::ExcludeTrailingPathDelimiter(rtl::ExtractFilePath(proposed));
+    r.FileName = proposed;
+    r.OverwritePrompt = true;
+    r.Buttons = {rtl::mrOk, rtl::mrCancel};
+    r.DefaultResult = rtl::mrOk;
+    rtl::DialogAnswer a;
+    if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk || a.Files.empty()) return std::string();
+    std::string chosen = a.Files.front();
+    if (rtl::ExtractFileExt(chosen).empty()) chosen += ".pdf";
+    return chosen;
+  });
+}
 
 void TPrinter::CheckNotPrinting() const {
   if (printing_) throw EPrinter("Printing in progress");

@@ -57,7 +57,7 @@ QColor ToQColor(TColor color) {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont f(QString::fromStdString(rtl::MapFontFamily(font.Name())));
+  QFont f(QString::fromStdString(rtl::MapWindowFontFamily(font.Name())));
   f.setPixelSize(std::max(1, std::abs(font.Height())));
   f.setBold(font.Style() & fsBold);
   f.setItalic(font.Style() & fsItalic);

@@ -86,6 +86,17 @@ void TListItem::SetSelected(bool v) {
   if (v) view_->impl_->selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
+namespace {
+
+// An icon's caption is often one long word ("ObjectClasses") that the view
+// cannot wrap: the grid widens to hold the widest caption whole.
+void WidenIconGrid(QListView* list, const QString& caption) {
+  const int width = QFontMetrics(list->font()).horizontalAdvance(caption) + 8;
+  if (width > list->gridSize().width()) list->setGridSize(QSize(width, list->gridSize().height()));
+}
+
+}  // namespace
+
 void TListItem::Apply() {
   int row = Index();
   if (row < 0) return;
@@ -94,6 +105,7 @@ void TListItem::Apply() {
     model->setColumnCount(1 + static_cast<int>(subItems_.size()));
   QStandardItem* first = model->item(row, 0);
   first->setText(ToQ(caption_));
+  if (view_->viewStyle_ == TViewStyle::vsIcon) WidenIconGrid(view_->impl_->list, first->text());
   TImageList* images = view_->viewStyle_ == TViewStyle::vsIcon ? view_->largeImages_ : view_->smallImages_;
   const QPixmap& pm = images ? images->Pixmap(imageIndex_) : QPixmap();
   first->setIcon(pm.isNull() ? QIcon() : QIcon(pm));
@@ -214,6 +226,7 @@ void TListView::ApplyStyle() {
       list->setMovement(QListView::Static);
       list->setResizeMode(QListView::Adjust);
       list->setGridSize(QSize(76, 56));
+      for (int row = 0; row < impl_->model->rowCount(); ++row) WidenIconGrid(list, impl_->model->item(row, 0)->text());
       impl_->stack->setCurrentWidget(list);
       break;
     case TViewStyle::vsSmallIcon:
@@ -260,6 +273,8 @@ int TListView::HeaderTextWidth(int index) const {
   QFontMetrics fm(impl_->report->header()->font());
   return fm.horizontalAdvance(ToQ(columns_.at(index).Caption)) + 16;
 }
+
+int TListView::IconCellWidth() const { return impl_->list->gridSize().width(); }
 
 void TListView::ApplyColumns() {
   QStandardItemModel* model = impl_->model;

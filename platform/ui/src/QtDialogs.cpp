@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "QtBridge.h"
+#include "print/Printer.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/Process.h"
@@ -396,6 +397,8 @@ void StyleLoginDialog(TForm& dlg) {
 
 void UseQtDialogs() {
   rtl::SetUserInteraction(&QtDialogs());
+  // A print job to a PDF file whose name no print dialog chose asks for it.
+  TPrinter::AskForFileNames();
   // Documents open with the desktop's default application.
   rtl::SetDocumentOpener([](const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(rtl::LocalPath(path))));

@@ -222,8 +222,9 @@ TEST_F(FormTest, CzechTextsReachQtAsUnicode) {
 }
 
 TEST_F(FormTest, FontsMapToInstalledFamiliesAtNinetySixPixelsPerInch) {
+  // The screen font of the windows is Liberation Sans (printed pages keep DejaVu Sans).
   QFontInfo info(form->Edit1->Widget()->font());
-  EXPECT_EQ(info.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(info.pixelSize(), 11);
   form->Edit2->Font().SetName("Arial CE");
   form->Edit2->Font().SetSize(10);

@@ -61,6 +61,17 @@ TEST(ListView, ItemsKeepOrderAndDataThroughTheStyles) {
   EXPECT_EQ(lv->ColumnCount(), 2);
   EXPECT_EQ(lv->Column(0).Caption, W("Vlastnost"));
 
+  // A caption of one long word is not cut in the icon view: its cell widens,
+  // whether the caption comes before or after the style.
+  const int shortCell = lv->IconCellWidth();
+  lv->Items().Item(0)->SetCaption("ObjectClassesAndTheirProperties");
+  EXPECT_GT(lv->IconCellWidth(), shortCell + 60);
+  const int longCell = lv->IconCellWidth();
+  lv->SetViewStyle(TViewStyle::vsReport);
+  lv->SetViewStyle(TViewStyle::vsIcon);
+  EXPECT_EQ(lv->IconCellWidth(), longCell);
+  lv->Items().Item(0)->SetCaption(names[0]);
+
   lv->SetMultiSelect(true);
   lv->Items().Item(2)->SetSelected(true);
   EXPECT_EQ(lv->SelCount(), 2);

@@ -2,6 +2,7 @@
 #include "ui/TestDriver.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "print/Bitmap.h"
 #include "rtl/CodePage.h"
 #include "rtl/TestSupport.h"
+#include "ui/StdCtrls.h"
 
 using namespace ui::detail;
 
@@ -217,6 +220,108 @@ std::string CompareImage(const TBitmap& picture, const std::string& referenceFol
   SaveImage(diff, diffPath);
   return std::to_string(differing) + " pixels of " + name + " differ from " + referencePath + " (at most " +
          std::to_string(tolerance.maxDiffering) + " may); see " + actualPath + " and " + diffPath;
+}
+
+namespace {
+
+// The room a control's box leaves for its caption: the frame and padding of
+// a button, the indicator of a check box or radio button and its gap, the
+// frame of a group box's title.
+constexpr int kButtonPadding = 4;
+constexpr int kIndicatorRoom = 17;
+constexpr int kGroupTitleRoom = 16;
+constexpr int kPanelPadding = 4;
+
+int TextWidth(const TControl& control, const std::string& caption) {
+  QFontMetrics metrics(ToQFont(control.Font()));
+  int width = 0;
+  for (const QString& line : StripAccel(caption).split(QLatin1Char('\n')))
+    width = std::max(width, metrics.horizontalAdvance(line));
+  return width;
+}
+
+std::string Pixels(int need, int room) {
+  return std::to_string(need) + " px of text, " + std::to_string(room) + " px of room";
+}
+
+void CheckControl(TControl& c, std::vector<TCaptionFault>& faults) {
+  const std::string caption = c.Caption();
+  if (caption.empty()) return;
+  int room = -1;
+  if (c.Is<TButton>()) {
+    room = c.Width() - kButtonPadding;
+    if (auto* bit = dynamic_cast<TBitBtn*>(&c); bit && bit->HasGlyphShown()) room -= 20;
+  } else if (c.Is<TSpeedButton>()) {
+    room = c.Width() - kButtonPadding;
+  } else if (c.Is<TCheckBox>() || c.Is<TRadioButton>()) {
+    room = c.Width() - kIndicatorRoom;
+  } else if (c.Is<TGroupBox>()) {
+    room = c.Width() - kGroupTitleRoom;
+  } else if (c.Is<TPanel>()) {
+    room = c.Width() - kPanelPadding;
+  }
+  const int need = TextWidth(c, caption);
+  if (room >= 0) {
+    if (need > room) faults.push_back({c.Name(), caption, "cut: " + Pixels(need, room)});
+    return;
+  }
+  auto* label = dynamic_cast<TLabel*>(&c);
+  if (!label || label->WordWrap()) return;
+  if (!label->AutoSize() && need > c.Width()) {
+    faults.push_back({c.Name(), caption, "cut: " + Pixels(need, c.Width())});
+    return;
+  }
+  if (!c.Visible() || !c.Parent()) return;
+  // Where the text lies on its line.
+  int from = c.Left();
+  if (label->Alignment() == TAlignment::taRightJustify) from = c.Left() + c.Width() - need;
+  else if (label->Alignment() == TAlignment::taCenter) from = c.Left() + (c.Width() - need) / 2;
+  const int to = from + need;
+  TWinControl& parent = *c.Parent();
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* other = parent.Controls(i);
+    if (other == &c || !other->Visible() || other->Align() != TAlign::alNone) continue;
+    if (other->Is<TPanel>() && other->Caption().empty()) continue;  // a frame behind the line
+    // On the same line: the two boxes share at least half the lower one's
+    // height (a label above its box touches it by a pixel or two).
+    const int shared = std::min(c.Top() + c.Height(), other->Top() + other->Height()) - std::max(c.Top(), other->Top());
+    const bool sameLine = shared > 0 && 2 * shared >= std::min(c.Height(), other->Height());
+    const bool reached = other->Left() < to && from < other->Left() + other->Width();
+    // A control that holds the whole label (a frame drawn around it) is no neighbour.
+    const bool around = other->Left() <= from && to <= other->Left() + other->Width() &&
+                        other->Top() <= c.Top() && c.Top() + c.Height() <= other->Top() + other->Height();
+    if (sameLine && reached && !around)
+      faults.push_back({c.Name(), caption, "runs into " + other->Name() + ": text " + std::to_string(from) + ".." +
+                                               std::to_string(to) + ", " + other->Name() + " from " +
+                                               std::to_string(other->Left())});
+  }
+}
+
+void CheckChildren(TWinControl& parent, std::vector<TCaptionFault>& faults) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl* c = parent.Controls(i);
+    CheckControl(*c, faults);
+    if (auto* inner = dynamic_cast<TWinControl*>(c)) CheckChildren(*inner, faults);
+  }
+}
+
+}  // namespace
+
+std::vector<TCaptionFault> CaptionFaults(TForm& form) {
+  std::vector<TCaptionFault> faults;
+  CheckChildren(form, faults);
+  return faults;
+}
+
+void ExpectCaptionsFit(TForm& form, const std::vector<TCaptionException>& exceptions) {
+  for (const TCaptionFault& fault : CaptionFaults(form)) {
+    bool excepted = false;
+    for (const TCaptionException& e : exceptions)
+      excepted = excepted || (form.ClassName() == e.Form && fault.Control == e.Control);
+    if (!excepted)
+      ADD_FAILURE() << form.ClassName() << "." << fault.Control << " \"" << rtl::Cp1250ToUtf8(fault.Text)
+                    << "\": " << fault.Problem;
+  }
 }
 
 }  // namespace ui::test

@@ -70,7 +70,7 @@ inline const std::vector<TValueColumn> kSpeciesColumns = {
     {"GEN_KLAS", "GEN_KLAS"},
     {"VYB_STR", "VYB_STR"},
     {"PUVOD_DR", "DR_PUVOD"},
-    {"IMISE", "IMISE"},
+    {"IMISE", "IMISE", kReadOnly},  // written as the code (ImiseToStore)
     {"PROC_SOUS", "PROC_SOUS"},
     {"DR_KVAL", "DR_KVAL"},
     {"BON_R", "BON_R"},

@@ -100,7 +100,8 @@ bool Ovr97FindNthProposal(TKSekvenFind* finder, db::TTable& view, const std::str
 
 // Species rows of one abbreviation in a storey each take their own thinning
 // and final-cut rows: the n-th species row the n-th proposal row of that
-// abbreviation, as the writer stores them; `occurrence` counts from 1.
+// abbreviation, as the writer stores them; `occurrence` counts from 1 the
+// rows the storey keeps (a table row merged into a kept row counts once).
 void NactiPolozkyDreviny_db(TDrevina& species, TOvr& Ovr, int occurrence) {
   db::TTable& t = Ovr.TB_DR;
   Ovr97Guarded(species, "Chyba při načítání dřeviny : ", [&] {
@@ -187,14 +188,17 @@ void ReadStorey(TPorostniSkupina& group, TOvr& Ovr) {
     }
 
     db::TTable& dr = Ovr.TB_DR;
-    std::map<std::string, int> speciesRowsOf;  // abbreviation -> rows read in this storey
+    std::map<std::string, int> speciesRowsOf;  // abbreviation -> species rows kept in this storey
+    std::map<TDrevina*, int> occurrenceOf;     // the place of each kept row among those of its abbreviation
     for (dr.First(); !dr.Eof(); dr.Next()) {
       TDrevina* species = CurrentSpeciesFor(*storey->GetDrevinaMN(), Ovr);
       if (!species) {
         rtl::ShowMessage(Ovr97Label(storey) + " vyskytuje se duplicitní drevina.");
         continue;
       }
-      NactiPolozkyDreviny_db(*species, Ovr, ++speciesRowsOf[dr.FieldByName("DR_ZKR").AsString()]);
+      auto [place, added] = occurrenceOf.try_emplace(species, 0);
+      if (added) place->second = ++speciesRowsOf[dr.FieldByName("DR_ZKR").AsString()];
+      NactiPolozkyDreviny_db(*species, Ovr, place->second);
       db::TTable& posk = Ovr.Tb_Poskoz;
       for (posk.First(); !posk.Eof(); posk.Next()) {
         TPoskozeniMN* damages = species->GetPoskozeniMN();
@@ -220,11 +224,21 @@ void ReadStand(TPorost& stand, TOvr& Ovr, TStatusControl* Progress) {
   ShowStatusText("Za NactiPolozkyPorostu_db " + Ovr97Label(compartment), Progress);
 
   db::TTable& notes = Ovr.TB_POR_POZN;
-  std::vector<std::string> lines;
-  for (notes.First(); !notes.Eof(); notes.Next()) lines.push_back(notes.FieldByName("POZNAMKA").AsString());
+  std::vector<std::string> rows;
+  for (notes.First(); !notes.Eof(); notes.Next()) rows.push_back(notes.FieldByName("POZNAMKA").AsString());
   // The writer stores a stand without text as one empty row: that is no text.
-  if (lines.size() == 1 && lines[0].empty()) lines.clear();
-  for (const std::string& line : lines) stand.GetPOR_TEXT()->Add(line);
+  if (rows.size() == 1 && rows[0].empty()) rows.clear();
+  // One line to a row; a line longer than a row holds goes on in the next
+  // rows, cut and joined as the pieces of a note.
+  std::vector<std::string> line;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    line.push_back(rows[i]);
+    const bool goesOn = i + 1 < rows.size() && (rows[i].size() >= rowio::kNotePiece ||
+                                                (!rows[i + 1].empty() && rows[i + 1].front() == ' '));
+    if (goesOn) continue;
+    stand.GetPOR_TEXT()->Add(rowio::JoinNotePieces(line));
+    line.clear();
+  }
 
   db::TTable& prekryv = Ovr.TB_PREKRYV;
   for (prekryv.First(); !prekryv.Eof(); prekryv.Next()) {
@@ -274,6 +288,9 @@ void ReadStand(TPorost& stand, TOvr& Ovr, TStatusControl* Progress) {
     }
     NactiPolozkySkupiny_db(*group, Ovr);
     ReadStorey(*group, Ovr);
+    // The layout keeps the storeys' areas, not their shares.
+    if (!group->DoplnPodilyEtaziDlePloch())
+      ShowStatusText(Ovr97Label(group) + " má plochu 0: podíly etáží zůstávají 100 %.", Progress);
   }
 }
 
@@ -292,6 +309,7 @@ void NactiLHC_db(TLHC* LHC, TOvr& Ovr) {
     LHC->ETAT_TO = -1;
     LHC->ETAT_TV = -1;
   }
+  if (db::TField* etat = t.FindField("ETAT")) LHC->ETAT = etat->AsInteger();
   std::string source = t.FieldByName("Puv_Dat").AsString();
   LHC->PUVOD_DAT = source.empty() || source == "0" ? "Silvarex 97" : source;
 }
@@ -348,10 +366,12 @@ void NactiOddeleni_db(TOddeleni*& Oddeleni, TOvr& Ovr, TStatusControl* Progress)
     db::TTable& ost = Ovr.Tb_ost;
     for (ost.First(); !ost.Eof(); ost.Next()) {
       ShowStatusText("Pred ostatni ", Progress);
+      // Every row, a number repeated within the division too, as the
+      // 1998 layout's division reader keeps them.
       TOstatniMN* areas = stand->GetOstatniMN();
-      areas->SetNovyPrvek(ost.FieldByName("OST").AsString());
+      areas->SetNovyPrvekVzdy(areas->PredponaName + " " + ost.FieldByName("OST").AsString());
       auto* o = dynamic_cast<TOstatni*>(areas->GetAktualniPrvek());
-      if (!o) continue;  // a repeated number under that stand
+      if (!o) continue;
       ShowStatusText("Za Ostatni " + Ovr97Label(o), Progress);
       Ovr97Guarded(*o, "Chyba při načítání ostatní plochy : ", [&] {
         ReadRowKeys(*o, ost);

@@ -129,6 +129,7 @@ void PridejDrevinu_db(TDrevina& species, TEtaz& storey, TOvr& Ovr, TOvr97AreaCar
   Ovr.AppendDrevinaRow(kOnePost);
   Ovr.TB_DR.FieldByName("DR_ZKR").SetAsString(species.DR_ZKR);
   rowio::WriteValues(species, Ovr.TB_DR, ovr97::kSpeciesColumns);
+  Ovr.TB_DR.FieldByName("IMISE").SetAsString(ImiseToStore(species));
   PostAndFlush(Ovr.TB_DR);
 
   db::TTable& n = Ovr.Tb_navrh1;
@@ -203,12 +204,16 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
   if (TOrg_Uroven* second = levels->At(1)) t.FieldByName("ORG_UROVEN2").SetAsInteger(second->ORG_UROVEN);
   PostAndFlush(t);
 
-  // The text: one row per line, one empty row without text.
+  // The text: one row per line (a longer line in pieces, as a note is cut),
+  // one empty row without text.
   TStringList* text = stand.GetPOR_TEXT();
-  int lines = text ? text->Count() : 0;
-  for (int i = 0; i < std::max(lines, 1); ++i) {
+  std::vector<std::string> rows;
+  for (int i = 0; text && i < text->Count(); ++i)
+    for (std::string& piece : rowio::NotePieces((*text)[i])) rows.push_back(std::move(piece));
+  if (rows.empty()) rows.emplace_back();
+  for (const std::string& row : rows) {
     Ovr.AppendPorPoznRow(kOnePost);
-    Ovr.TB_POR_POZN.FieldByName("POZNAMKA").SetAsString(i < lines ? (*text)[i] : std::string());
+    Ovr.TB_POR_POZN.FieldByName("POZNAMKA").SetAsString(row);
     PostAndFlush(Ovr.TB_POR_POZN);
   }
 
@@ -261,6 +266,21 @@ void PridejPorost_db(TPorost& stand, TOvr& Ovr) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& Ovr97PropertiesNotHeld() {
+  static const std::vector<std::string> names = {"CIL_HS",    "LVS",       "PLT",     "TO_ZPUSOB",
+                                                 "GEN_PUVOD", "GEN_PUVOD_OBLAST", "SLT_XML", "OCHR_PRIR",
+                                                 "LT_BZL",    "SLT_BZL"};
+  return names;
+}
+
+std::string Ovr97NotHeldProtocol() {
+  std::string names;
+  for (const std::string& name : Ovr97PropertiesNotHeld()) names += (names.empty() ? "" : ", ") + name;
+  return "Silvarex 97 nemá místo pro " + names +
+         " ani pro barvy zadání; podíly etáží se dopočítají z ploch etáží, jiné pozemky a ostatní plochy patří "
+         "k oddělení, název LHC drží 30 znaků a kvalita dřeviva jen číslo.";
+}
 
 void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
   db::TTable& t = Ovr.Tb_LHC;

@@ -17,6 +17,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
+#include "store/ReadOnlyData.h"
 #include "store/StoreDialogs.h"
 #include "store/TableRoutines.h"
 
@@ -411,6 +412,9 @@ void TOvr98::FormCreate() {
   if (LastSeparator(dataDir) == std::string::npos)
     dataDir = rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + dataDir;
   SetPath(DB_zr98, "PATH=" + dataDir);
+  // A directory that cannot be written is read; the user hears of it once
+  // (a source is only read anyway).
+  if (!CtiZdrojovaData) TellIfDataReadOnly(dataDir);
   std::string phs = ManagementSetFolderOf(dataDir);
   SetPath(DB_ph98, "PATH=" + phs);
 

@@ -50,8 +50,11 @@ void ReadNotes(TPorost& stand, TOvr98& m, bool BezBarev) {
     stand.EnsureVlastnosti();
     ReadColourTwin(stand, notes, {"Poznamka_br", "POR_TEXT_Vse"});
   }
-  TStringList* text = stand.GetPOR_TEXT();
-  for (; !notes.Eof(); notes.Next()) text->Add(RowText(notes, "POZNAMKA"));
+  // The pieces joined back into the text as it was stored, held as one line:
+  // the whole text reads back the same however often it is saved.
+  std::vector<std::string> pieces;
+  for (; !notes.Eof(); notes.Next()) pieces.push_back(RowText(notes, "POZNAMKA"));
+  if (!pieces.empty()) stand.GetPOR_TEXT()->Add(rowio::JoinNotePieces(pieces));
 }
 
 void ReadCategories(TPorost& stand, TOvr98& m, bool BezBarev) {
@@ -158,7 +161,6 @@ void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle
   OpenIfClosed(t);
   TDrevinaMN* set = storey.GetDrevinaMN();
   db::TTable& damage = m.Tb_Poskoz;
-  rowio::TStoreySpeciesRows rowsOfStorey;
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string code = rtl::Trim(RowText(t, "DR_ZKR"));
     set->SetNovyPrvek(code);

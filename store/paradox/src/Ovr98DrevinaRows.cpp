@@ -86,82 +86,36 @@ const std::vector<TColourTwin> kThinningTwins = {
 
 std::string SpeciesKey(const std::string& text) { return rtl::UpperCase(rtl::Trim(text)); }
 
-thread_local rowio::TStoreySpeciesRows* tStoreySpecies = nullptr;
-
-// OccurrenceOfSpeciesRow from the rows of the storey read once (see
-// rowio::TStoreySpeciesRows); false when they cannot stand in for the walks
-// (no rows held, the finder searching another data set or column).
-bool OccurrenceFromStoreyRows(TOvr98& m, const std::string& abbreviation, int& n) {
-  rowio::TStoreySpeciesRows* rows = tStoreySpecies;
-  db::TTable& species = m.TB_DR;
-  if (!rows || !m.FindDrevina || !m.FindDrevina->DataSource || m.FindDrevina->DataSource->DataSet() != &species ||
-      !species.File() || !m.TB_ETAZ.Active())
-    return false;
-  db::TField& code = species.FieldByName("DR_ZKR");
-  if (species.FindField(m.FindDrevina->DataField) != &code) return false;
-  const db::Value storey = m.TB_ETAZ.FieldByName("ID").Value();
-  if (!rows->Read || rows->Module != &m || !(rows->Storey == storey) || rows->Changes != species.File()->ChangeCount()) {
-    rows->Read = false;
-    rows->Codes.clear();
-    rows->Ids.clear();
-    db::TField& id = species.FieldByName("ID");
-    db::TBookmark mark = species.GetBookmark();
-    for (species.First(); !species.Eof(); species.Next()) {
-      rows->Codes.push_back(code.AsString());
-      rows->Ids.push_back(id.Value());
-    }
-    if (mark) species.GotoBookmark(mark);
-    rows->Read = true;
-    rows->Module = &m;
-    rows->Storey = storey;
-    rows->Changes = species.File()->ChangeCount();
+// Which of the storey's species rows of its abbreviation the row is (1 for
+// the first, in the storey's order); 0 when the storey has no other row of
+// it. Rows the reader merged into one count once: the proposals of the
+// abbreviation go to the rows the storey keeps.
+int OccurrenceOfSpeciesRow(TDrevina& d) {
+  TEtaz* storey = d.OwnerEtaz();
+  if (!storey) return 0;
+  const std::string key = SpeciesKey(d.DR_ZKR);
+  int same = 0, own = 0;
+  for (TElement* e : storey->GetDrevinaMN()->Prvky()) {
+    auto* other = dynamic_cast<TDrevina*>(e);
+    if (!other || SpeciesKey(other->DR_ZKR) != key) continue;
+    ++same;
+    if (other == &d) own = same;
   }
-  // As the finder counts (the text as stored) and the walk below numbers.
-  int same = 0;
-  for (const std::string& c : rows->Codes)
-    if (c == abbreviation) ++same;
-  n = 0;
-  if (same < 2) return true;
-  const std::string key = SpeciesKey(abbreviation);
-  const db::Value current = species.FieldByName("ID").Value();
-  for (size_t i = 0; i < rows->Codes.size(); ++i) {
-    if (SpeciesKey(rows->Codes[i]) == key) ++n;
-    if (rows->Ids[i] == current) break;
-  }
-  return true;
-}
-
-// Which row of its abbreviation the current DREVINA row is in the storey
-// (1 for the first, in ID order); 0 when no other row of the storey has it.
-int OccurrenceOfSpeciesRow(TOvr98& m) {
-  db::TTable& species = m.TB_DR;
-  const std::string abbreviation = species.FieldByName("DR_ZKR").AsString();
-  if (int held = 0; OccurrenceFromStoreyRows(m, abbreviation, held)) return held;
-  if (!m.FindDrevina || m.FindDrevina->CountEqual(abbreviation) < 2) return 0;
-  const std::string key = SpeciesKey(abbreviation);
-  const db::Value current = species.FieldByName("ID").Value();
-  db::TBookmark mark = species.GetBookmark();
-  int n = 0;
-  for (species.First(); !species.Eof(); species.Next()) {
-    if (SpeciesKey(species.FieldByName("DR_ZKR").AsString()) == key) ++n;
-    if (species.FieldByName("ID").Value() == current) break;
-  }
-  species.GotoBookmark(mark);
-  return n;
+  return same < 2 ? 0 : own;
 }
 
 // The occurrence of the current species row, worked out once for its
 // thinning and its final cut.
 class TSpeciesOccurrence {
  public:
-  explicit TSpeciesOccurrence(TOvr98& m) : m_(m) {}
+  explicit TSpeciesOccurrence(TDrevina& d) : d_(d) {}
   int Get() {
-    if (n_ < 0) n_ = OccurrenceOfSpeciesRow(m_);
+    if (n_ < 0) n_ = OccurrenceOfSpeciesRow(d_);
     return n_;
   }
 
  private:
-  TOvr98& m_;
+  TDrevina& d_;
   int n_ = -1;
 };
 
@@ -172,7 +126,7 @@ class TSpeciesOccurrence {
 bool FindSpeciesProposal(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning, TSpeciesOccurrence& occurrence) {
   const int n = occurrence.Get();
   if (n == 0) return thinning ? m.FindThinningRowOfSpecies(d) : m.FindFinalCutRowOfSpecies(d);
-  const std::string key = SpeciesKey(m.TB_DR.FieldByName("DR_ZKR").AsString());
+  const std::string key = SpeciesKey(d.DR_ZKR);
   int seen = 0;
   thread_local rowio::TFieldPlace species;
   for (view.First(); !view.Eof(); view.Next())
@@ -274,8 +228,6 @@ void DeleteProposalOf(TOvr98& m, db::TTable& view, TDrevina& d, bool thinning) {
 
 }  // namespace
 
-rowio::TStoreySpeciesRows::TStoreySpeciesRows() : outer_(tStoreySpecies) { tStoreySpecies = this; }
-rowio::TStoreySpeciesRows::~TStoreySpeciesRows() { tStoreySpecies = outer_; }
 
 // ---- Species
 
@@ -317,7 +269,7 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba při načítání dřeviny : " + d.GetCeleOznaceni());
   }
-  TSpeciesOccurrence occurrence(Ovr98);
+  TSpeciesOccurrence occurrence(d);
   try {
     ReadThinning(d, storey, Ovr98, BezBarev, occurrence);
   } catch (const EOvr98Terminated&) {
@@ -361,8 +313,7 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     }
     step = "7";
     rowio::WriteValues(d, t, kSpeciesMiddle);
-    const std::string imise = d.GetIMISE();
-    t.FieldByName("IMISE").SetAsString(RemoveSpaces(imise) == "0/1" ? std::string("01") : imise);
+    t.FieldByName("IMISE").SetAsString(ImiseToStore(d));
     step = "8";
     rowio::WriteValues(d, t, kSpeciesTail);
     if (Ovr98.VerzeProSRZDolbeny) {
@@ -381,7 +332,7 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     if (!storey) throw Exception("dřevina bez etáže");
     // Each species row writes its own proposal rows, found as the reader
     // finds them (the species row stays in edit mode).
-    TSpeciesOccurrence occurrence(Ovr98);
+    TSpeciesOccurrence occurrence(d);
     auto findOwn = [&](db::TTable& view, bool thinning) {
       const bool editing = t.State() == db::dsEdit;
       const bool found = FindSpeciesProposal(Ovr98, view, d, thinning, occurrence);
@@ -489,6 +440,11 @@ void UlozRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
     ++Ovr98.RowWriteErrors;
     rtl::ShowMessage("Chyba při ukládání dřeviny : " + d.GetCeleOznaceni() + " krok " + step);
   }
+}
+
+std::string ImiseToStore(TDrevina& species) {
+  const std::string imise = species.GetIMISE();
+  return RemoveSpaces(imise) == "0/1" ? std::string("01") : imise;
 }
 
 // ---- Damage

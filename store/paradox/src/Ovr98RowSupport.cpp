@@ -23,6 +23,30 @@
 
 namespace rowio {
 
+std::vector<std::string> NotePieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (text.size() - start > kNotePiece) {
+    size_t end = start + kNotePiece;
+    while (end > start && text[end - 1] == ' ') --end;
+    if (end == start) end = start + kNotePiece;  // a piece of blanks only stays whole
+    pieces.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+std::string JoinNotePieces(const std::vector<std::string>& pieces) {
+  std::string text;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string& piece = pieces[i];
+    if (i > 0 && pieces[i - 1].size() < kNotePiece && (piece.empty() || piece.front() != ' ')) text += ' ';
+    text += piece;
+  }
+  return text;
+}
+
 const TPropInfo& Property(TObject& element, const char* name) {
   const TPropInfo* p = element.ClassType().FindProp(name);
   if (!p) throw Exception(element.ClassName() + " nemá vlastnost " + name);
@@ -535,17 +559,17 @@ void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
 
 void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumber, bool BezBarev,
                    const std::function<void()>& Append) {
-  constexpr size_t kPiece = 255;
   if (!Notes.Active()) Notes.Open();
   if (Notes.State() == db::dsEdit || Notes.State() == db::dsInsert) Notes.Post();
-  size_t pieces = Text.empty() ? 1 : (Text.size() + kPiece - 1) / kPiece;
+  const std::vector<std::string> texts = rowio::NotePieces(Text);
+  const size_t pieces = texts.size();
   Notes.First();
   for (size_t i = 0; i < pieces; ++i) {
     if (Notes.Eof())
       Append();
     else
       Notes.Edit();
-    Notes.FieldByName("POZNAMKA").SetAsString(Text.substr(std::min(i * kPiece, Text.size()), kPiece));
+    Notes.FieldByName("POZNAMKA").SetAsString(texts[i]);
     Notes.FieldByName("ID").SetAsInteger(int64_t(i));
     if (!BezBarev) Notes.FieldByName("Poznamka_br").SetAsInteger(ColourNumber);
     Notes.Post();

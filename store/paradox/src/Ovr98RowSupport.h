@@ -66,26 +66,21 @@ void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValue
 void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, db::TDataSet& compartment,
                                 db::TDataSet& stand, db::TDataSet& storey);
 
-// While one stands (the reader holds one over the species rows of a
-// storey), the species rows TB_DR shows are read once, when the first row's
-// place among the rows of its abbreviation is asked for, and the other rows
-// of the storey are answered from them without walking TB_DR again.
-class TStoreySpeciesRows {
- public:
-  TStoreySpeciesRows();
-  ~TStoreySpeciesRows();
-  TStoreySpeciesRows(const TStoreySpeciesRows&) = delete;
-  TStoreySpeciesRows& operator=(const TStoreySpeciesRows&) = delete;
-
-  bool Read = false;
-  const void* Module = nullptr;          // the data module read
-  db::Value Storey;                      // TB_ETAZ's ID then
-  uint64_t Changes = 0;                  // TB_DR's file changes then
-  std::vector<std::string> Codes;        // DR_ZKR of each row, as read
-  std::vector<db::Value> Ids;            // ID of each row
-
- private:
-  TStoreySpeciesRows* outer_;
-};
+// A note longer than a note row holds is kept in pieces of at most
+// kNotePiece characters. No piece but the last ends on a blank: a seam that
+// would fall on blanks moves before them, and the next piece starts with
+// them, so that a table which drops the trailing blanks of a column keeps
+// every blank. JoinNotePieces gives the text back as it was cut: a piece
+// follows the one before directly when that one is full or the piece starts
+// with a blank, else after one blank (notes stored a line to a row, and
+// pieces whose trailing blank a table dropped).
+constexpr size_t kNotePiece = 255;
+std::vector<std::string> NotePieces(const std::string& text);
+std::string JoinNotePieces(const std::vector<std::string>& pieces);
 
 }  // namespace rowio
+
+class TDrevina;
+// The immission code as the species tables store it: the code as the row
+// shows it, with "0/1" kept as "01" (the column holds two characters).
+std::string ImiseToStore(TDrevina& species);

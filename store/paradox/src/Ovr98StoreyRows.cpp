@@ -254,16 +254,16 @@ void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
     g.SetUklBarva("PSK_P_TAX", area);
   }
 
-  // The notes, joined without separator; their colour from the last row.
+  // The notes, joined back as they were cut; their colour from the last row.
   db::TTable& notes = Ovr98.TB_PS_POZN;
   if (!notes.Active()) notes.Open();
-  std::string text;
+  std::vector<std::string> pieces;
   int32_t colour = 0;
   for (notes.First(); !notes.Eof(); notes.Next()) {
-    text += notes.FieldByName("POZNAMKA").AsString();
+    pieces.push_back(notes.FieldByName("POZNAMKA").AsString());
     if (!BezBarev) colour = notes.FieldByName("Poznamka_br").AsInteger();
   }
-  g.PSK_TEXT = text;
+  g.PSK_TEXT = rowio::JoinNotePieces(pieces);
   if (!BezBarev) g.SetUklBarva("PSK_TEXT", BarvaCisToColor(colour));
 }
 

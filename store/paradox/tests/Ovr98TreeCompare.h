@@ -12,7 +12,7 @@
 
 namespace store::test {
 
-inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e) {
+inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e, const std::set<std::string>& skippedSets = {}) {
   std::vector<TLesniMnozina*> out;
   auto* entity = dynamic_cast<TEntity*>(&e);
   if (!entity) return out;
@@ -20,7 +20,8 @@ inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e) {
     auto* set = dynamic_cast<TLesniMnozina*>(child);
     // The descriptor lists are no part of the stored tree; the owners' numbers
     // are compared through the published CISLO_TEL values.
-    if (set && set->GetPocetPrvku() > 0 && !dynamic_cast<TVlastnostiMN*>(set) && !dynamic_cast<TNasobny_VlastnikMN*>(set))
+    if (set && set->GetPocetPrvku() > 0 && !dynamic_cast<TVlastnostiMN*>(set) && !dynamic_cast<TNasobny_VlastnikMN*>(set) &&
+        !skippedSets.count(set->ClassName()))
       out.push_back(set);
   }
   // Sets are made on first use, so their order says nothing.
@@ -28,8 +29,32 @@ inline std::vector<TLesniMnozina*> TreeChildSets(TElement& e) {
   return out;
 }
 
+// Whether `skipped` leaves out property `name` of `e`: by its name; with the
+// property its exchange and joined views ("_XML", "Lom") go; a name ending
+// in "_BZL" (the vocabulary's name of unstocked land's own column) leaves out
+// that property of unstocked land only, and an "_BZL" alias goes with what
+// its stem leaves out; "OCHR_PRIR", the joined nature
+// protection, leaves out the codes it is made of.
+inline bool LeftOut(const std::set<std::string>& skipped, TElement& e, const std::string& name) {
+  if (skipped.count(name)) return true;
+  for (const std::string view : {"_XML", "Lom"})
+    if (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0 &&
+        LeftOut(skipped, e, name.substr(0, name.size() - view.size())))
+      return true;
+  if (dynamic_cast<TBezlesi*>(&e) && skipped.count(name + "_BZL")) return true;
+  const std::string bzl = "_BZL";
+  if (name.size() > bzl.size() && name.compare(name.size() - bzl.size(), bzl.size(), bzl) == 0)
+    return LeftOut(skipped, e, name.substr(0, name.size() - bzl.size()));
+  static const std::set<std::string> natureProtection = {"EVL_KOD", "PO_KOD",  "CHKO_KOD", "CHKO_Z_KOD",
+                                                         "NP_KOD",  "NP_Z_KOD", "NPP_KOD", "NPR_KOD",
+                                                         "PP_KOD",  "PR_KOD",  "SCHU_KOD"};
+  return skipped.count("OCHR_PRIR") && natureProtection.count(name);
+}
+
+// `skipped` names properties left out (see LeftOut), `skippedSets` classes of
+// child sets.
 inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std::vector<std::string>& out,
-                         const std::set<std::string>& skipped = {}) {
+                         const std::set<std::string>& skipped = {}, const std::set<std::string>& skippedSets = {}) {
   if (a.ClassName() != b.ClassName() || a.GetName() != b.GetName()) {
     out.push_back(path + ": " + a.ClassName() + " " + a.GetName() + " / " + b.ClassName() + " " + b.GetName());
     return;
@@ -39,7 +64,7 @@ inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std:
   if (fa && fb && !dynamic_cast<TLesniMnozina*>(&a)) {
     for (const TPropInfo& p : a.ClassType().Props) {
       if (!p.Readable() || !p.Writable() || p.StoredFlag != rtl::Stored::Always || p.Kind == rtl::tkClass ||
-          skipped.count(p.Name))
+          LeftOut(skipped, a, p.Name))
         continue;
       const std::string va = a.GetPropValue(p.Name), vb = b.GetPropValue(p.Name);
       if (va != vb) out.push_back(path + "." + p.Name + ": " + va + " / " + vb);
@@ -50,7 +75,7 @@ inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std:
         out.push_back(path + "." + p.Name + " colour");
     }
   }
-  std::vector<TLesniMnozina*> sa = TreeChildSets(a), sb = TreeChildSets(b);
+  std::vector<TLesniMnozina*> sa = TreeChildSets(a, skippedSets), sb = TreeChildSets(b, skippedSets);
   if (sa.size() != sb.size()) {
     std::string names;
     for (TLesniMnozina* x : sa) names += " " + x->ClassName();
@@ -66,7 +91,8 @@ inline void CompareTrees(TElement& a, TElement& b, const std::string& path, std:
       out.push_back(setPath + ": " + std::to_string(ea.size()) + " / " + std::to_string(eb.size()) + " elements");
       continue;
     }
-    for (size_t j = 0; j < ea.size(); ++j) CompareTrees(*ea[j], *eb[j], setPath + "/" + ea[j]->GetName(), out, skipped);
+    for (size_t j = 0; j < ea.size(); ++j)
+      CompareTrees(*ea[j], *eb[j], setPath + "/" + ea[j]->GetName(), out, skipped, skippedSets);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "Ovr97Fixture.h"
 #include "Ovr98StructureSupport.h"
@@ -14,6 +15,7 @@
 #include "rtl/StringList.h"
 #include "store/Ovr97.h"
 #include "store/Ovr97Division.h"
+#include "framework/Utilities.h"
 
 using namespace store::test;
 
@@ -116,6 +118,13 @@ std::string Ovr97Dump(TOddeleni& d) {
   return out;
 }
 
+// Division `odd` of the directory, read through the module.
+std::unique_ptr<TOddeleni> Ovr97Read(TOvr& m, const char* odd = "1") {
+  TOddeleni* d = nullptr;
+  LoadDivisionFromOvr97(odd, d, m);
+  return std::unique_ptr<TOddeleni>(d);
+}
+
 // The first storey of the first stand group of the division's first stand.
 TEtaz* FirstStorey(TOddeleni& d) {
   return d.GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->At(0);
@@ -140,6 +149,7 @@ TEST(Ovr97Division, TheUnitHeaderNamesItsSource) {
     EXPECT_EQ(lhc.LHC_KOD, 100);
     EXPECT_EQ(lhc.LHP_DO, "2006");
     EXPECT_EQ(lhc.ETAT_TV, 20);
+    EXPECT_EQ(lhc.ETAT, 30);
   }
   // Without the felling limits both read -1.
   Ovr97Fixture fx;
@@ -602,4 +612,118 @@ TEST(Ovr97Division, AFellingReasonOrUrgencyTheNumberColumnsCannotHoldIsLeftEmpty
     }
     EXPECT_EQ(finalCuts, storey->GetDrevinaMN()->GetPocetPrvku());
   }
+}
+
+// Two JD rows of a storey merge into one species row; the thinning row of JD
+// goes to it, read, stored and read again.
+TEST(Ovr97Division, MergedSpeciesRowsKeepTheirThinningVolume) {
+  Ovr97Fixture fx;
+  fx.AddDivisionChain(1, 10);
+  auto add = Ovr97Fixture::InsertNamed;
+  for (int id : {21, 22})
+    add(fx.Data("DREVINA.DB"), {{"VAZBA", N(15)}, {"ID", N(id)}, {"DR_ZKR", T("JD")}, {"ZAST", I(id)}});
+  add(fx.Data("NAVRH.DB"), {{"Vazba", N(15)}, {"N_Druh_vykonu", I(11)}, {"ID", N(31)}, {"N_Zkratka_dreviny", T("JD")},
+                            {"N_Plocha", N(1)}, {"N_Nalehavost", I(1)}, {"Pocet_Zasahu", I(1)}, {"N_Objem", N(8)}});
+  {
+    TOvr m;
+    m.FormCreate();
+    std::unique_ptr<TOddeleni> d = Ovr97Read(m);
+    ASSERT_TRUE(d);
+    TDrevinaMN* species = FirstStorey(*d)->GetDrevinaMN();
+    ASSERT_EQ(species->GetPocetPrvku(), 1);
+    EXPECT_EQ(species->At(0)->ZAST, 22);
+    EXPECT_EQ(species->At(0)->DR_TV, 8);
+    m.DeleteAllDivisions();
+    UlozOddeleni_db(d.get(), m);
+  }
+  double stored = 0;
+  for (const auto& [id, row] : ReadTableRows(fx.Data("NAVRH.DB")))
+    if (row.at("N_Druh_vykonu") == "11") stored += std::stod(row.at("N_Objem"));
+  EXPECT_DOUBLE_EQ(stored, 8);
+  TOvr m;
+  m.FormCreate();
+  std::unique_ptr<TOddeleni> again = Ovr97Read(m);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(FirstStorey(*again)->GetDrevinaMN()->At(0)->DR_TV, 8);
+}
+
+// Other areas of one number within a division are all kept; the storeys'
+// shares come from their areas, a single storey's is 100.
+TEST(Ovr97Division, RepeatedOtherAreasAndStoreySharesFromAreas) {
+  struct Kept : TStatusControl {
+    void SetText(const std::string& text) override { Lines.push_back(text); }
+    bool Showing() override { return false; }
+    void Repaint() override {}
+    std::vector<std::string> Lines;
+  };
+  struct Case { double area, storeyArea; std::vector<int> shares; bool said; };
+  for (const Case& c : {Case{2.0, 0.5, {75, 25}, false}, Case{2.0, -1, {100}, false}}) {
+    Ovr97Fixture fx;
+    auto add = Ovr97Fixture::InsertNamed;
+    add(fx.Data("ODDELENI.DB"), {{"VAZBA", N(1)}, {"ODD", I(1)}, {"ID", N(11)}});
+    add(fx.Data("DILEC.DB"), {{"VAZBA", N(11)}, {"DIL", T("a")}, {"ID", N(12)}});
+    add(fx.Data("POROST.DB"), {{"VAZBA", N(12)}, {"POR", T("1")}, {"ID", N(13)}});
+    add(fx.Data("PS.DB"), {{"VAZBA", N(13)}, {"ID", N(14)}, {"PSK", T("1a")}, {"PSK_P", N(c.area)}});
+    add(fx.Data("ETAZ.DB"), {{"VAZBA", N(14)}, {"ID", N(15)}, {"ETAZ", T("01")}, {"ETAZ_PS", N(3 * c.storeyArea)}});
+    if (c.storeyArea >= 0)
+      add(fx.Data("ETAZ.DB"), {{"VAZBA", N(14)}, {"ID", N(16)}, {"ETAZ", T("02")}, {"ETAZ_PS", N(c.storeyArea)}});
+    for (int id : {1, 2, 3})
+      add(fx.Data("OST_POZ.DB"), {{"VAZBA", N(11)}, {"ID", N(id)}, {"OST", N(id == 3 ? 4 : 9)}, {"OST_P", N(id)}});
+    TOvr m;
+    m.FormCreate();
+    m.TB_ODD.First();
+    Kept progress;
+    TOddeleni* read = nullptr;
+    NactiOddeleni_db(read, m, &progress);
+    std::unique_ptr<TOddeleni> d(read);
+    ASSERT_TRUE(d);
+    TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+    std::vector<double> areas;
+    for (TElement* e : stand->GetOstatniMN()->Prvky()) areas.push_back(static_cast<TOstatni*>(e)->Plocha);
+    EXPECT_EQ(areas, (std::vector<double>{1, 2, 3}));
+    std::vector<int> shares;
+    for (TElement* e : stand->GetPorostniSkupinaMN()->At(0)->GetEtazMN()->Prvky())
+      shares.push_back(static_cast<TEtaz*>(e)->PODIL_ET);
+    EXPECT_EQ(shares, c.shares);
+    bool said = false;
+    for (const std::string& line : progress.Lines) said |= line.find("podíly etáží zůstávají 100 %") != std::string::npos;
+    EXPECT_EQ(said, c.said);
+  }
+}
+
+// The immission code goes in as the 1998 layout stores it ("0/1" as "01",
+// an empty code as "0") and reads back as the 1998 layout gives it; a note
+// longer than a row keeps its whole text through any number of saves.
+TEST(Ovr97Division, ImmissionCodesAndLongNotesComeBack) {
+  Ovr97Division s;
+  std::string note;
+  for (int i = 0; note.size() < 600; ++i) note += "slovo" + std::to_string(i) + (i % 7 == 6 ? "  " : " ");
+  note.resize(600);
+  note.back() = 'z';
+  const char* codes[] = {"01", "1", ""};
+  for (int save = 1; save <= 5; ++save) {
+    TOvr m;
+    m.FormCreate();
+    auto d = s.Read(m);
+    ASSERT_TRUE(d);
+    TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+    TEtaz* storey = FirstStorey(*d);
+    std::vector<TElement*> species = storey->GetDrevinaMN()->Prvky();
+    ASSERT_EQ(species.size(), 3u);
+    if (save == 1) {
+      stand->SetPOR_TEXT_Vse(note);
+      for (size_t i = 0; i < 3; ++i) static_cast<TDrevina*>(species[i])->SetIMISE(codes[i]);
+    } else {
+      EXPECT_EQ(stand->GetPOR_TEXT_Vse(), note) << "save " << save;
+      std::vector<std::string> read;
+      for (TElement* e : species) read.push_back(static_cast<TDrevina*>(e)->GetIMISE());
+      EXPECT_EQ(read, (std::vector<std::string>{"0/1", "1", "0"})) << "save " << save;
+    }
+    m.DeleteAllDivisions();
+    UlozOddeleni_db(d.get(), m);
+  }
+  std::multiset<std::string> stored;
+  for (const auto& [id, row] : ReadTableRows(s.fx.Data("DREVINA.DB"))) stored.insert(row.at("IMISE"));
+  // The storey's third row and the two rows of storey 02 had no code.
+  EXPECT_EQ(stored, (std::multiset<std::string>{"01", "1", "0", "0", "0"}));
 }

@@ -15,6 +15,7 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
 #include "store/Ovr98Sample.h"
+#include "../src/Ovr98RowSupport.h"
 
 using namespace store::test;
 
@@ -513,4 +514,100 @@ TEST(Ovr98Division, AStandGroupReadAsAHeaderIsCompletedWithItsStoreys) {
   // The second compartment completed: its stand list is read.
   DoplnDilec_DB98(d->GetDilecMN()->At(1), *m, false);
   EXPECT_TRUE(d->GetDilecMN()->At(1)->JeNactenCely);
+}
+
+// Two living rows of one species merge into one row; the species' thinning
+// row goes to it, read and saved again.
+TEST(Ovr98Division, MergedSpeciesRowsKeepTheirThinningVolume) {
+  DivData data;
+  data.Chain();
+  data.Species(81, "SM", 30);
+  data.Species(82, "SM", 40);
+  data.Row("NAVRH.DB", {{"Vazba", N(51)}, {"N_Druh_vykonu", I(11)}, {"ID", N(91)}, {"N_Zkratka_Dreviny", T("SM")},
+                        {"N_Objem", I(25)}, {"N_Plocha", N(1)}, {"N_Nalehavost", T("1")}});
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  TDrevinaMN* species = DivStorey(*d)->GetDrevinaMN();
+  ASSERT_EQ(species->GetPocetPrvku(), 1);
+  EXPECT_EQ(species->At(0)->ZAST, 40);
+  EXPECT_EQ(species->At(0)->DR_TV, 25);
+  DivWriteSpecies(*m, *DivStorey(*d));
+  std::unique_ptr<TOddeleni> again = DivRead(*m);
+  EXPECT_EQ(DivStorey(*again)->GetDrevinaMN()->At(0)->DR_TV, 25);
+}
+
+// Notes longer than a note row, cut inside words, on a blank and between two
+// blanks, read back the same after every save; each piece fits a row and
+// none but the last ends on a blank.
+TEST(Ovr98Division, LongNotesReadBackTheSameAfterEverySave) {
+  // 600 characters of words with the characters at the seams of 255-character
+  // pieces (254/255 and 509/510) set as each case needs.
+  auto note = [](bool blankBefore, bool blankAfter) {
+    std::string text;
+    for (int i = 0; text.size() < 600; ++i) text += "slovo" + std::to_string(i) + " ";
+    text.resize(600, 'x');
+    text.back() = 'z';
+    for (size_t seam : {size_t(255), size_t(510)}) {
+      text[seam - 1] = blankBefore ? ' ' : 'a';
+      text[seam] = blankAfter ? ' ' : 'b';
+      text[seam - 2] = text[seam + 1] = 'c';
+    }
+    return text;
+  };
+  const std::string notes[] = {note(false, false), note(true, false), note(false, true), note(true, true)};
+  for (const std::string& text : notes) {
+    SCOPED_TRACE(text.substr(250, 10));
+    DivData data;
+    data.Chain();
+    for (int save = 1; save <= 5; ++save) {
+      DivModule m;
+      std::unique_ptr<TOddeleni> d = DivRead(*m);
+      TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+      TPorostniSkupina* group = stand->GetPorostniSkupinaMN()->At(0);
+      if (save == 1) {
+        stand->SetPOR_TEXT_Vse(text);
+        group->PSK_TEXT = text;
+      } else {
+        ASSERT_EQ(stand->GetPOR_TEXT_Vse(), text) << "save " << save;
+        ASSERT_EQ(group->PSK_TEXT, text) << "save " << save;
+      }
+      stand->BylEditovan = true;
+      group->BylEditovan = true;
+      ASSERT_TRUE(UlozZmenyOddeleni_DB98(d.get(), *m, false));
+    }
+    for (const char* table : {"POR_POZN.DB", "PS_POZN.DB"}) {
+      auto rows = db::TableFile::Open(data.fx.Data(table));
+      const int column = rows->FindField("POZNAMKA");
+      ASSERT_EQ(rows->RecordCount(), 3) << table;
+      for (int64_t i = 0; i < rows->RecordCount(); ++i) {
+        const std::string piece = rows->Get(i, column).AsText();
+        EXPECT_LE(piece.size(), 255u);
+        if (i + 1 < rows->RecordCount()) {
+          EXPECT_NE(piece.back(), ' ') << table << " " << i;
+        }
+      }
+    }
+  }
+}
+
+// Pieces as tables hold them: cut at 255 (a table may have dropped the
+// blank a piece ended on), cut before blanks, or one line to a row.
+TEST(Ovr98Division, NotePiecesJoinBackAsTheyWereCut) {
+  const std::string a254(254, 'a'), a255(255, 'a');
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"jen"}, "jen"},
+      {{a255, "slovo"}, a255 + "slovo"},
+      {{a254, " slovo"}, a254 + " slovo"},
+      {{a254, "  slovo"}, a254 + "  slovo"},
+      {{a254, "slovo"}, a254 + " slovo"},  // the trailing blank dropped
+      {{"první řádek", "druhý"}, "první řádek druhý"},
+      {{"", "druhý"}, " druhý"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rowio::JoinNotePieces(c.pieces), c.text) << c.text.substr(0, 20);
+  for (const std::string& text : {std::string(), a255, a255 + "b", a254 + " b", a254 + "  b", std::string(600, ' ')})
+    EXPECT_EQ(rowio::JoinNotePieces(rowio::NotePieces(text)), text) << text.size();
 }

@@ -61,9 +61,10 @@ class TFSPCisHS : public TForm {
 
 const std::vector<TControlRow>& FSPCisHSControls();
 
-// Clears the cells holding `cisloHs` in every overview row; a first column
-// left empty takes the first non-empty later column, and a row with no HS
-// left is reported ("V tabulce HS na řádku N není  vyplněn žádný HS.").
+// Clears the cells of the 21 overview columns whose digits make `cisloHs`
+// ("01" and "1a" make 1; a cell without digits is kept) in every overview row;
+// a first column left empty takes the first non-empty later column, and a row
+// with no HS left is reported ("V tabulce HS na řádku N není  vyplněn žádný HS.").
 void RemoveHsFromOverview(class THospSoubPhsMN& prehled, int32_t cisloHs);
 
 // Stores the container's management-set sets: the five model files, PHS.POM

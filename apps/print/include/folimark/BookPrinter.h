@@ -31,7 +31,8 @@ class TBookPrinter : public TBookPrintSurface {
   std::string Title;
 
   // Takes the printer, orientation, copies, tray, duplex and PDF file chosen
-  // in the set-up dialog on the process-wide printer.
+  // in the set-up dialog on the process-wide printer. The next job asks for
+  // no file name: without one it writes the file the printer would propose.
   void SyncPrinterSettings();
   void SetOrientation(TPrinterOrientation orientation) { printer_.SetOrientation(orientation); }
   TPrinterOrientation Orientation() const { return printer_.Orientation(); }
@@ -64,6 +65,7 @@ class TBookPrinter : public TBookPrintSurface {
  private:
   TPrinter printer_;
   std::string jobName_;
+  bool settingsChosen_ = false;  // the set-up dialog ran before the next job
   uint64_t drawsAtBegin_ = 0;
   bool pendingPage_ = false;
   std::map<std::string, int> filesWritten_;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/ExcelAutomation.h"
+#include "rtl/Exception.h"
 
 class TElement;
 class TLHC;
@@ -27,6 +28,12 @@ extern TExcelRef ExcelApplication;
 extern TExcelRef ExcelCurrentWorkbook;
 
 // ---------------------------------------------------------------- file names
+
+// A workbook or template that is not in its folder; the message names the file.
+class EWorkbookMissing : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // The folder holding the template folders "sablony" and "sablonyKnih": the
 // program folder unless set (tests set the build's data folder).
@@ -46,9 +53,11 @@ std::string ExcelFileName(const std::string& fileName);
 // Makes sure the application exists (one with no open workbook is dropped and
 // made anew), opens the file as the new current workbook and hides the
 // application again unless Visible. Shows "chybí excel" when no application
-// can be made.
+// can be made. A missing file raises EWorkbookMissing, "Chybí šablona sešitu
+// <file>" ("Chybí sešit <file>" for a workbook), leaving no current workbook.
 void ExcelOpenWorkbook(const std::string& FileName, bool Visible);
-// Opens a further workbook in the running application as the current one.
+// Opens a further workbook in the running application as the current one
+// (EWorkbookMissing as above).
 void ExcelOpenNextWorkbook(const std::string& FileName);
 // Saves the current workbook under the name, creating missing folders; a
 // failure raises.

@@ -91,8 +91,18 @@ class TPrinter {
   // How the user picks the PDF file when FileName is empty: given the job
   // title, the chosen path, or "" when the user cancels (BeginDoc then raises
   // EPrinter and no job starts). Installed by the user interface.
+  // The file a job with the title writes when nobody names one:
+  // "<title>.pdf" in the home folder, the characters a file name cannot
+  // hold replaced by "_" ("tisk.pdf" for an empty title).
+  static std::string DefaultFileName(const std::string& title);
   using FileChooser = std::function<std::string(const std::string& title)>;
   static void SetFileChooser(FileChooser chooser);
+  // Installs the chooser the programs use: the save-file dialog of the
+  // user-interaction service, "Uložit tisk do souboru PDF", proposing the
+  // file a job would otherwise write ("<title>.pdf" in the home folder); a
+  // name typed without an extension gets ".pdf". Asked once per job, and
+  // only when the caller has set no FileName (its own print dialog chose one).
+  static void AskForFileNames();
 
  private:
   struct Device;

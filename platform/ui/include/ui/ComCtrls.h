@@ -303,6 +303,9 @@ class TListView : public TWinControl {
   void ClearColumns();
   // The width a column gets when fitted to its caption.
   int HeaderTextWidth(int index) const;
+  // The width of an icon's cell in the icon view: the view's own, or the
+  // widest caption's when that is wider.
+  int IconCellWidth() const;
 
   TListItem* Selected() const;
   void SetSelected(TListItem* item);

@@ -152,7 +152,9 @@ namespace ui {
 // fonts at 96 pixels per inch, and the pump that runs the framework queue from
 // Qt's loop in posting order. Safe to call more than once.
 void InitApplication(int& argc, char** argv);
-// Installs the real dialogs as the user-interaction service.
+// Installs the real dialogs as the user-interaction service, and has a
+// print job to a PDF file that no print dialog named ask for the file
+// through it (TPrinter::AskForFileNames).
 void UseQtDialogs();
 // The real dialogs, for tests that drive them with simulated input.
 rtl::TUserInteraction& QtDialogs();

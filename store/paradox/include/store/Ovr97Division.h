@@ -3,6 +3,7 @@
 // the unit's header row, whole divisions with everything below them, and the
 // numbers of a version file's name.
 #include <string>
+#include <vector>
 
 class TCiselNerion;
 class TCiselnik;
@@ -35,6 +36,13 @@ void LoadDivisionFromOvr97(const std::string& Odd, TOddeleni*& Oddeleni, TOvr& O
 // "1234.5V" gives 1234 and 5: the text before the first "." and the text
 // after it without its last character; false when either is no number.
 bool ParseDottedPair(const std::string& Text, int& First, int& Second);
+
+// The plan's values the 1997 layout has no column for (published property
+// names: of the stand group, the storey, the species row, other land), and
+// the protocol line of a conversion into the layout that names them with
+// what the layout holds otherwise than the 1998 layout.
+const std::vector<std::string>& Ovr97PropertiesNotHeld();
+std::string Ovr97NotHeldProtocol();
 
 // Writes the unit's header into the current LHC row (Puv_Dat is only read).
 void UlozLHC_db(TLHC* LHC, TOvr& Ovr);

@@ -8,6 +8,7 @@
 // as the user-interaction service (an unexpected dialog fails the test), and a
 // private temporary folder.
 #include <string>
+#include <vector>
 
 #include "rtl/Dialogs.h"
 
@@ -53,6 +54,25 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// The programs' home folder as scripts/run.sh prepares it: the build's data
+// folder (code lists, management sets, templates, the sample units LHP/U1
+// and LHP/U2) copied into a fresh build folder, and scripts/prepare-home.sh
+// run on it by Prepare. Paths are the file system's (UTF-8).
+class RunHome {
+ public:
+  RunHome();
+  // The build folder, ending with "/"; the home folder is its data/.
+  const std::string& Build() const { return build_.Path(); }
+  std::string Home() const { return build_.Path() + "data/"; }
+  // Runs the script with the arguments ("--data", DIR, "--target", DIR);
+  // false when it fails. Output keeps what it printed.
+  bool Prepare(const std::vector<std::string>& args = {});
+  std::string Output;
+
+ private:
+  TempDir build_;
 };
 
 }  // namespace rtl::test

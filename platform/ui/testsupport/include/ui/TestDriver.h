@@ -42,6 +42,29 @@ std::string SaveScreenshot(TForm* form, const std::string& name);
 // The window's picture, as SaveScreenshot takes it.
 void GrabWindow(TForm* form, TBitmap& picture);
 
+// A caption or label of a window that its box does not hold, or that runs
+// into the control beside it on its line.
+struct TCaptionFault {
+  std::string Control;  // the control's name
+  std::string Text;     // its caption (code page 1250)
+  std::string Problem;  // what is wrong, with the widths in pixels
+};
+// Measures the captions of the window's buttons, check boxes, radio buttons,
+// group boxes and panels with the font the window shows them in against the
+// room their box leaves for the text, and each label against its box (when
+// it does not size itself) and against the visible controls beside it on its
+// line (which its text must not reach).
+std::vector<TCaptionFault> CaptionFaults(TForm& form);
+// A caption the box its window gives it cannot hold in any readable face,
+// named by the window's class and the control's name, with the reason.
+struct TCaptionException {
+  const char* Form;
+  const char* Control;
+  const char* Reason;
+};
+// Fails the test for each fault of the window that the list does not name.
+void ExpectCaptionsFit(TForm& form, const std::vector<TCaptionException>& exceptions = {});
+
 // The folder where screenshots, actual and difference pictures are written.
 std::string ScreenshotFolder();
 

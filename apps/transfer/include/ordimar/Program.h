@@ -1,0 +1,9 @@
+#pragma once
+// Ordimar's run between the start of the application and its end: the main
+// window over the source and the target directory of rdz.ini, made the
+// application's main window so that closing it ends the run, and the clash
+// dialog of the copies.
+
+// Runs the program on the dialogs and the application installed by the
+// caller; the exit status: 0, or 1 when no directory could be opened.
+int RunOrdimar();

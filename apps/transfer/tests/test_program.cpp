@@ -1,0 +1,69 @@
+// The program as the run script starts it: the home folder the script
+// prepares, the sample unit read and the empty sample unit written, and the
+// run ended by closing the main window.
+#include <gtest/gtest.h>
+
+#include "ordimar/Nahraj.h"
+#include "ordimar/Program.h"
+#include "ordimar/Vyber.h"
+#include "rtl/Application.h"
+#include "rtl/Files.h"
+#include "rtl/TestSupport.h"
+#include "ui/Forms.h"
+#include "ui/TestDriver.h"
+
+namespace {
+
+TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
+  ui::test::EnsureApplication();
+  Application().ResetTerminated();
+  rtl::test::RunHome run;
+  ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  TFVyber* shown = nullptr;
+  bool stillRunning = false;
+  Application().OnIdle = [&] {
+    for (TForm* f : ui::Forms())
+      if (auto* w = dynamic_cast<TFVyber*>(f); w && w->Visible()) shown = w;
+    if (!shown) return;
+    Application().OnIdle = nullptr;
+    shown->Close();
+    // A window that is not the main one only hides: end the loop here, so
+    // that the test fails instead of waiting for ever.
+    if (!Application().Terminated()) {
+      stillRunning = true;
+      Application().Terminate();
+    }
+  };
+  const int status = RunOrdimar();
+  Application().OnIdle = nullptr;
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(shown, nullptr);
+  EXPECT_FALSE(stillRunning) << "the run went on after its window was closed";
+  EXPECT_EQ(Application().MainForm, nullptr);
+  Application().ResetTerminated();
+  rtl::SetHomeFolder("");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrdimarProgram, EveryWindowsCaptionsFitTheirBoxes) {
+  ui::test::EnsureApplication();
+  rtl::test::RunHome run;
+  ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  {
+    TFVyber window;
+    ASSERT_TRUE(window.FormShow());
+    ui::test::ExpectCaptionsFit(window);
+    window.Show();
+    ui::test::SaveScreenshot(&window, "ordimar_main");  // the picture, to be looked at
+    TFNahraj clash;
+    ui::test::ExpectCaptionsFit(clash);
+  }
+  rtl::SetHomeFolder("");
+}
+
+}  // namespace
