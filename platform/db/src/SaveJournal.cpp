@@ -4,8 +4,8 @@
 // The journal file: a start record naming the unit, then for every file the
 // save touches a file record (its path, whether it existed, its size before
 // the save), and before-images of byte ranges of that size, each range of
-// the original file kept once. Every record carries its length and a check
-// sum; a record cut short (the process ended while appending it) ends the
+// the file as it was before the save kept once. Every record carries its
+// length and a check sum; a record cut short (the process ended while appending it) ends the
 // journal, and the write it was to guard never happened.
 #include "db/SaveJournal.h"
 
@@ -194,7 +194,7 @@ struct ActiveSave {
     size_t index;
     bool existed;
     uint64_t size;
-    // Ranges of the original bytes kept so far: start -> end.
+    // Ranges of the bytes from before the save kept so far: start -> end.
     std::map<uint64_t, uint64_t> kept;
   };
   std::map<std::string, Touched> files;
@@ -239,7 +239,7 @@ ActiveSave::Touched& Touch(ActiveSave& s, const std::string& path, std::string& 
       .first->second;
 }
 
-// Keeps the original bytes of [from, to) not kept yet.
+// Keeps the bytes from before the save of [from, to) not kept yet.
 void KeepRange(ActiveSave& s, const std::string& path, uint64_t from, uint64_t to) {
   const bool known = s.files.count(path) > 0;
   std::string records;
