@@ -5,8 +5,9 @@
 // save touches a file record (its path, whether it existed, its size before
 // the save), and before-images of byte ranges of that size, each range of
 // the file as it was before the save kept once. Every record carries its
-// length and a check sum; a record cut short (the process ended while appending it) ends the
-// journal, and the write it was to guard never happened.
+// length and a check sum; a record cut short (the process ended while
+// appending it) ends the journal, and the write it was to guard never
+// happened.
 #include "db/SaveJournal.h"
 
 #include <fcntl.h>
