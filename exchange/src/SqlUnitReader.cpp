@@ -272,7 +272,7 @@ void LoadPorostSkupFromDatabase(TPorostniSkupina* group, TFU_DTB_LES& form, TSql
   storeys.Close();
   // The schema keeps the storeys' areas, not their shares.
   if (!group->DoplnPodilyEtaziDlePloch())
-    ShowStatusText(Designation(*group) + " má plochu 0: podíly etáží zůstávají 100 %.", key.Progress);
+    ShowStatusText(group->PodilyEtaziBezPlochyText(), key.Progress);
 }
 
 void LoadEtazFromDatabase(TEtaz* storey, TFU_DTB_LES& form, TSqlReadKey key) {

@@ -25,6 +25,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
+#include "steps/StepWalk.h"
 #include "store/Ovr97.h"
 #include "store/Ovr97Division.h"
 #include "store/Ovr98.h"
@@ -125,15 +126,10 @@ bool AskUnitIdentity(TLesniCelek& unit, const TIsTarget& target, int32_t& code, 
 
 // Every storey's share PODIL_ET from its area and its stand group's; a stand
 // group of several storeys and no area keeps the shares read, with a line.
-void FillStoreyShares(TLesniCelek& unit, TOddeleni* division) {
-  for (TElement* d : division->GetDilecMN()->Prvky())
-    for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
-      for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky()) {
-        auto* group = static_cast<TPorostniSkupina*>(g);
-        if (!group->DoplnPodilyEtaziDlePloch())
-          moventa::Progress(unit, "Skupina " + group->GetCeleOznaceni() +
-                                      " má plochu 0: podíly etáží nelze určit z ploch etáží, zůstávají 100 %.");
-      }
+void FillStoreyShares(TLesniCelek& unit, TOddeleni& division) {
+  steps::ForEachGroup(division, [&](TPorost&, TPorostniSkupina& group) {
+    if (!group.DoplnPodilyEtaziDlePloch()) moventa::Progress(unit, group.PodilyEtaziBezPlochyText());
+  });
 }
 
 // A folder none of whose record files (PP.FST, BZL.FST, JP.FST) holds a
@@ -281,7 +277,7 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     }
     // The shares from the storeys' areas, where the file carries the areas
     // and not the shares.
-    if (pp.Importer->NeseSloupec("ETAZ_PS") && !pp.Importer->NeseSloupec("PODIL_ET")) FillStoreyShares(unit, division);
+    if (pp.Importer->NeseSloupec("ETAZ_PS") && !pp.Importer->NeseSloupec("PODIL_ET")) FillStoreyShares(unit, *division);
     Progress(unit, "Z IS KVR načítám pred vypoctenim Tab Zasob ");
     RecomputeTableStocksDeep(division);
     Progress(unit, "Z IS KVR načítám pred ulozenim typ ulozeni=" + rtl::IntToStr(kind));
@@ -293,9 +289,8 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
       case 2:
         setIdentity();
         StoreDivisionToDaz(division, *enterpriseForm);
-        for (TElement* d : division->GetDilecMN()->Prvky())
-          for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
-            otherAreasLeft += static_cast<TPorost*>(p)->GetOstatniMN()->GetPocetPrvku();
+        steps::ForEachStand(*division,
+                            [&](TPorost& stand) { otherAreasLeft += stand.GetOstatniMN()->GetPocetPrvku(); });
         break;
       case 97: UlozOddeleni_db(division, *target.Ovr97); break;
       default: UlozOddeleni_DB98(division, *target.Ovr98, unit.BezBarev); break;

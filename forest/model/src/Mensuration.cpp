@@ -566,6 +566,10 @@ bool TPorostniSkupina::DoplnPodilyEtaziDlePloch() {
   return true;
 }
 
+std::string TPorostniSkupina::PodilyEtaziBezPlochyText() {
+  return GetCeleOznaceni() + " má plochu 0: podíly etáží nelze určit z ploch etáží, zůstávají 100 %.";
+}
+
 void TPorostniSkupina::PrepocitejPlochyEtazi() {
   TModelSwitches& switches = ModelSwitches();
   if (StaraPlocha < 0.001) {

@@ -290,7 +290,7 @@ void ReadStand(TPorost& stand, TOvr& Ovr, TStatusControl* Progress) {
     ReadStorey(*group, Ovr);
     // The layout keeps the storeys' areas, not their shares.
     if (!group->DoplnPodilyEtaziDlePloch())
-      ShowStatusText(Ovr97Label(group) + " má plochu 0: podíly etáží zůstávají 100 %.", Progress);
+      ShowStatusText(group->PodilyEtaziBezPlochyText(), Progress);
   }
 }
 

@@ -49,6 +49,17 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
     reportFailure(e.what());
     return false;
   }
+  // The tables put back as before the save; what went wrong doing so, if
+  // anything (the journal then stays for the next opening of the directory).
+  auto rollBack = [&]() -> std::string {
+    CancelEdits(tables);
+    try {
+      journal->RollBack();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  };
   bool ok = false;
   // Each table is written once, at the end of the save.
   std::optional<db::TDeferredFlushes> flushes(std::in_place);
@@ -57,12 +68,7 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
   } catch (...) {
     // What the writer raised goes to the caller; the tables go back first.
     flushes.reset();
-    CancelEdits(tables);
-    try {
-      journal->RollBack();
-    } catch (...) {
-      // The journal stays for the next opening of the directory.
-    }
+    rollBack();
     throw;
   }
   std::string detail;
@@ -78,12 +84,8 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
     ok = false;
     detail = e.what();
   }
-  CancelEdits(tables);
-  try {
-    journal->RollBack();
-  } catch (const std::exception& e) {
-    detail += (detail.empty() ? "" : "\n") + std::string(e.what());
-  }
+  const std::string rollBackFailure = rollBack();
+  if (!rollBackFailure.empty()) detail += (detail.empty() ? "" : "\n") + rollBackFailure;
   // A writer that returned false has told the user already.
   if (!detail.empty()) reportFailure(detail);
   return false;

@@ -1059,6 +1059,8 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   // carry the storeys' areas but not their shares. False, the shares left
   // as they are, when the group has several storeys and an area of 0.
   bool DoplnPodilyEtaziDlePloch();
+  // The protocol line for a group whose shares that left as they were.
+  std::string PodilyEtaziBezPlochyText();
   // Every storey's ETAZ_PP from the group's area (see the .cpp).
   void ComputeETAZ_PP();
   // What ComputeETAZ_PP would set, storey by storey in the set's order;
