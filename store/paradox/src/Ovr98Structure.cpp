@@ -182,6 +182,14 @@ void TOvr98::AddColumnProcHs() {
   }
 }
 
+void TOvr98::UpgradeBeforeSave() {
+  if (TB_ETAZ.Active() && TB_ETAZ.FindField("PROC_HS") == nullptr) {
+    AddColumnProcHs();
+    UpgradeEtazTable();
+  }
+  UpgradeBrColumns();
+}
+
 void TOvr98::UpgradePsTable() {
   struct Line { db::TTable TOvr98::*table; const char* tested; std::vector<std::string> columns; };
   const std::vector<std::string> lvs = {"LVS INTEGER", "LVS_BR INTEGER"};

@@ -177,6 +177,10 @@ class TOvr98 {
   void AddColumnProcHs();
   void UpgradePsTable();
   void UpgradeBrColumns();
+  // The columns a division save writes that older tables lack (ETAZ's
+  // PROC_HS and the later storey columns, the colour twins): added before a
+  // save starts, never inside one. Does nothing when the tables have them.
+  void UpgradeBeforeSave();
   // Ok: ETAZ has PODIL_ET; otherwise the user is told and the application
   // asked to terminate.
   void CheckTargetHasPodilEt(bool& Ok);
