@@ -113,6 +113,18 @@ bool TMainForm::StartUnit() {
     EndWithoutClose();
     return false;
   }
+  // The Paradox layouts keep the management set in the folder PHS beside the
+  // unit's folder; a unit copied without it cannot be loaded, so the user
+  // hears where the folder is looked for before the tables are opened.
+  if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2) {
+    const std::string phs = ManagementSetFolderOf(unit->adresarObecnychDatLHP);
+    if (!rtl::DirectoryExists(phs)) {
+      rtl::ShowMessage("Nenalezen adresář PHS \"" + phs + "\". Musí ležet vedle adresáře dat LHP \"" +
+                       unit->adresarObecnychDatLHP + "\".");
+      EndWithoutClose();
+      return false;
+    }
+  }
   if (Settings.kontrolovatSdileni) {
     rtl::TIniFile sdileni(SdileniPath());
     std::string marker = sdileni.ReadString("Sdileno", "Prihlasen", "NENI");

@@ -265,6 +265,26 @@ TEST_F(SilvarexMainJob, ADirectoryWithoutPlanDataEndsTheProgramWritingNothing) {
   Application().ResetTerminated();
 }
 
+// A unit copied without the management-set folder PHS beside it: one message
+// names the folder looked for and where it must lie, and the program ends
+// before loading anything, writing no settings.
+TEST_F(SilvarexMainJob, AUnitWithoutItsManagementSetFolderEndsTheProgramWithOneMessage) {
+  const std::string phs = home.File("LHP/PHS");
+  fs::remove_all(phs);
+  const std::string rdz = home.Read("rdz.ini");
+  responder.Expect(rtl::mrOk, "Nenalezen adresář PHS \"" + phs + "\". Musí ležet vedle adresáře dat LHP \"" +
+                                  unitDir + "\".");
+  AnswerChooser();
+  ShowMainWindow();
+  EXPECT_TRUE(responder.AllAnswered());
+  ASSERT_EQ(responder.Requests.size(), 1u);
+  EXPECT_EQ(responder.Requests[0].Text.find("World Level Error"), std::string::npos);
+  EXPECT_TRUE(Application().Terminated());
+  EXPECT_EQ(home.Read("rdz.ini"), rdz);
+  EXPECT_FALSE(fs::exists(phs));
+  Application().ResetTerminated();
+}
+
 // The main road: open the unit, move to a stand of another division, type a
 // species share, save, read the tables back, and find the same position
 // after a restart.
