@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ lld pkg-config
-  qt6-base-dev libzip-dev libpugixml-dev libsqlite3-dev libpq-dev postgresql
+  qt6-base-dev qt6-translations-l10n libzip-dev libpugixml-dev libsqlite3-dev libpq-dev postgresql
   libgif-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 fonts-roboto-unhinted poppler-utils
   python3-openpyxl python3-dbf pxlib-dev zip unzip

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPalette>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 
 #include <algorithm>
@@ -537,6 +539,20 @@ namespace ui {
 
 bool ApplicationReady() { return g_app != nullptr; }
 
+namespace {
+
+// Qt's own dialogs (files, fonts) speak Czech whatever the system's locale;
+// without Qt's Czech translation installed they stay untranslated.
+void LoadQtCzech() {
+  auto* translator = new QTranslator(g_app);
+  if (translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+
+}  // namespace
+
 void RegisterApplicationForm(TForm* form) {
   g_appForms.push_back(form);
   if (!Application().MainForm) Application().MainForm = form;
@@ -553,6 +569,7 @@ void InitApplication(int& argc, char** argv) {
   } else {
     g_app = new QApplication(argc, argv);
   }
+  LoadQtCzech();
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);

@@ -239,6 +239,31 @@ TEST_F(RealDialogs, SaveDialogReturnsTheChosenFileWithTheDefaultExtension) {
   EXPECT_EQ(save.FilterIndex, 2);
 }
 
+// Qt's own file dialog speaks Czech (the translation Qt keeps in its
+// translations folder, loaded whatever the locale): the PDF file question of
+// the printouts shows Czech buttons and labels.
+TEST_F(RealDialogs, TheFileDialogSpeaksCzech) {
+  rtl::test::TempDir dir;
+  rtl::DialogRequest request;
+  request.kind = rtl::DialogRequest::Kind::SaveFile;
+  request.Caption = W("Uložit tisk do souboru PDF");
+  request.Filter = W("Soubory PDF (*.pdf)|*.pdf");
+  request.InitialDir = dir.Path();
+  QStringList buttons, labels;
+  WhenShown([&](QWidget* w) {
+    for (auto* b : w->findChildren<QPushButton*>())
+      if (b->isVisible()) buttons << b->text();
+    for (auto* l : w->findChildren<QLabel*>())
+      if (l->isVisible()) labels << l->text();
+    static_cast<QDialog*>(w)->reject();
+  });
+  rtl::DialogAnswer answer;
+  EXPECT_EQ(rtl::UserInteraction().AskFor(request, answer), rtl::mrCancel);
+  EXPECT_TRUE(buttons.contains(Q("&Uložit"))) << buttons.join('|').toStdString();
+  EXPECT_TRUE(buttons.contains(Q("Zrušit"))) << buttons.join('|').toStdString();
+  EXPECT_EQ(labels, (QStringList{Q("Hledat v:"), Q("Název &souboru:"), Q("Soubory typu:")}));
+}
+
 TEST_F(RealDialogs, FileDialogOffersTheFoldersOfItsHistoryMostRecentFirst) {
   rtl::test::TempDir dir;
   TOpenDialog open;
