@@ -203,13 +203,28 @@ TZdroje* TS_VyhlSoub1::RememberEntry() {
   return entry;
 }
 
+// A folder typed into the edit box is where the lists go first: the folder
+// a caller reads from the list is then the one the user typed, and the recent
+// list records the same folder.
+void TS_VyhlSoub1::FollowTypedFolder() {
+  const std::string typed = Edit1->Text();
+  if (typed.empty() || !rtl::DirectoryExists(typed)) return;
+  try {
+    DirectoryListBox1->SetDirectory(typed);
+  } catch (const EFolderNotFound&) {
+    // Gone since it was typed: the lists stay where they are.
+  }
+}
+
 void TS_VyhlSoub1::OKBtnClickBezKopirovani() {
+  FollowTypedFolder();
   Potvrzeno = true;
   RememberEntry();
   SetModalResult(rtl::mrOk);
 }
 
 void TS_VyhlSoub1::OKBtnClick() {
+  FollowTypedFolder();
   if (VytvorenNovyAdresar) CreateNewDataSource(Edit1->Text());
   Potvrzeno = true;
   TZdroje* entry = RememberEntry();

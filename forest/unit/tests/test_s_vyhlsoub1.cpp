@@ -226,6 +226,44 @@ TEST_F(Chooser, DialogFunctionsStartWhereAskedAndGiveTheirResult) {
   EXPECT_EQ(found.Files, (std::vector<std::string>{dir + "/a.txt", dir + "/c.txt"}));
 }
 
+// A folder typed into the edit box is the one chosen: "Vybrat" and Return
+// first move the lists there, so every dialog function gives that folder and
+// the recent list records it. A typed text that is no folder leaves the lists.
+TEST_F(Chooser, ATypedFolderIsTheChosenOne) {
+  const std::string start = DataDir("U1", 209401);
+  const std::string typed = DataDir("ISKVR", 209402);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool byReturn;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"Vybrat", typed, false, typed},
+      {"Return", typed, true, typed},
+      {"a folder that does not exist", home.Path() + "nic", false, start},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::test::WhenModal([&](TForm* form) {
+      auto* d = dynamic_cast<TS_VyhlSoub1*>(form);
+      ASSERT_NE(d, nullptr);
+      d->Edit1->SetText(c.text);
+      if (c.byReturn) ui::test::KeyDown(d->Edit1, VK_RETURN);
+      else ui::test::Click(d->OKBtn);
+    });
+    std::string result;
+    SelectSourceOrAlias(false, start, "Obecné hledání", result, false, false, "*.*");
+    EXPECT_EQ(result, c.expected);
+  }
+  // The recent list holds the folder the lists went to, with its unit.
+  auto stored = Stored();
+  ASSERT_TRUE(stored);
+  TZdroje* entry = EntryFor(*stored, typed);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->LHC_KOD, 209402);
+}
+
 TEST_F(Chooser, TheWideDialogShowsTheRecentDirectories) {
   // Fixed entries, so that the picture does not depend on the temporary folder.
   TZdrojeMN recent;

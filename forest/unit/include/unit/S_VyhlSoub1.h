@@ -61,6 +61,8 @@ class TS_VyhlSoub1 : public TForm {
   void NewFolderClick();
   void RemoveRowClick();
   void GridClick();
+  // Moves the lists to the folder the edit box names, when it is an existing one.
+  void FollowTypedFolder();
   // The entry of Edit1's folder: found, appended while there are fewer than
   // nine, else the oldest one reused.
   TZdroje* RememberEntry();
