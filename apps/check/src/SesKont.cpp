@@ -68,6 +68,8 @@ TQuickReport1::TQuickReport1() {
   DBT_ETAZ = static_cast<TQRDBText*>(FindControl("DBT_ETAZ"));
   DBT_CisKont = static_cast<TQRDBText*>(FindControl("DBT_CisKont"));
   DBT_poznamka = static_cast<TQRDBText*>(FindControl("DBT_poznamka"));
+  // A long finding goes on in further lines of its column rather than off the page.
+  DBT_poznamka->WordWrap = true;
 }
 
 void TQuickReport1::NastavData(db::TDataSet& tabulka) {

@@ -17,7 +17,9 @@
 #include "probava/SesKont.h"
 #include "probava/Spx_Chyby.h"
 #include "probava/TabulkaChyb.h"
+#include "rtl/CodePage.h"
 #include "rtl/Numbers.h"
+#include "rtl/TestSupport.h"
 #include "ui/DBGrids.h"
 #include "ui/FormTable.h"
 #include "ui/StdCtrls.h"
@@ -174,6 +176,50 @@ TEST(Formulare, PrintingTheErrorListWithoutAPrinterAsksForTheFileOnce) {
   EXPECT_EQ(p.responder.Requests[0].FileName, p.data.fx.Home + "Seznam chyb.pdf");
   EXPECT_TRUE(rtl::FileExists(chosen + ".pdf"));
   EXPECT_FALSE(rtl::FileExists(p.data.fx.Home + "Seznam chyb.pdf"));
+}
+
+// A finding longer than the page is wide goes on in further lines of the
+// "Poznámka" column: the printed list holds it whole, its last word too, and
+// the row below starts under the finding's last line.
+TEST(Formulare, ALongFindingIsPrintedWholeWithinItsColumn) {
+  TProbava p(0);
+  // Within the 250 characters of the column "Poznamka", longer than the page is wide.
+  const std::string finding =
+      "Součet zastoupení dřevin v etáži není 100 %, zastoupení smrku je zadáno 45 %, buku 30 %, modřínu 10 % a "
+      "jedle 5 %, takže chybí 10 % do celku; oprav zastoupení nebo doplň další dřevinu, koncovka";
+  {
+    auto t = NovaTabulkaChyb(p.data.fx.DataDir);
+    ZapisRadekChyby(*t, "4", 95, finding);
+    ZapisRadekChyby(*t, "5", 103, "Krátký nález");
+    t->Close();
+  }
+  TQRPreviewRecorder recorder;
+  const std::string pdf = p.data.fx.Home + "seznam.pdf";
+  recorder.OnPreview = [&](TQuickRep& report) {
+    Printer().FileName = pdf;
+    report.Print();
+  };
+  p.kont->ButSestClick();
+  ASSERT_EQ(recorder.Previews.size(), 1u);
+  std::vector<const TQRPrintedBand*> rows = recorder.Previews[0][0].BandsOf(rbDetail);
+  ASSERT_EQ(rows.size(), 2u);
+  const TQRPrintedControl* note = nullptr;
+  for (const TQRPrintedControl& c : rows[0]->Controls)
+    if (c.Name == "DBT_poznamka") note = &c;
+  ASSERT_NE(note, nullptr);
+  EXPECT_GE(note->Lines.size(), 3u);
+  EXPECT_EQ(rows[1]->Top, rows[0]->Top + rows[0]->Height);
+  EXPECT_GE(rows[0]->Height, note->Top - rows[0]->Top + note->Height);
+
+  // The printed words, blanks and line ends made single blanks.
+  std::string text, printed = rtl::Utf8ToCp1250(rtl::test::RunCapture("pdftotext -raw '" + pdf + "' -"));
+  for (char ch : printed) {
+    const bool blank = ch == ' ' || ch == '\n' || ch == '\r' || ch == '\f';
+    if (!blank) text += ch;
+    else if (!text.empty() && text.back() != ' ') text += ' ';
+  }
+  EXPECT_NE(text.find(finding), std::string::npos) << text;
+  EXPECT_NE(text.find("koncovka"), std::string::npos);
 }
 
 // The captions whose boxes no readable face fits, with the reason.

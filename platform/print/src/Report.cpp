@@ -20,6 +20,12 @@ int MillimetresToUnits(double mm) {
   return static_cast<int>(std::lround(mm * rtl::kScreenPixelsPerInch / kMillimetresPerInch));
 }
 
+// Layout units of a length measured at the PDF's resolution, rounded up, so
+// that what fits by the measure fits on the printed page.
+int PdfToUnits(int pixels) {
+  return (pixels * rtl::kScreenPixelsPerInch + TPrinter::kPdfPixelsPerInch - 1) / TPrinter::kPdfPixelsPerInch;
+}
+
 // A number of the data set or an expression in the control's display format.
 std::string FormatNumber(double v, const std::string& mask) {
   if (!std::isfinite(v)) return {};
@@ -72,7 +78,8 @@ const TClassInfo& TQRDBText::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<TQRDBText>("TQRDBText", &TQRControl::StaticClass(), "QRCtrls")
                                      .field("DataSet", &TQRDBText::DataSet)
                                      .field("DataField", &TQRDBText::DataField)
-                                     .field("Mask", &TQRDBText::Mask);
+                                     .field("Mask", &TQRDBText::Mask)
+                                     .field("WordWrap", &TQRDBText::WordWrap);
   return info;
 }
 
@@ -205,6 +212,7 @@ class PageFiller {
     top_ = MillimetresToUnits(report.TopMargin);
     left_ = MillimetresToUnits(report.LeftMargin);
     bottom_ = report.PageHeight() - MillimetresToUnits(report.BottomMargin);
+    measure_.SetMetrics(0, 0, TPrinter::kPdfPixelsPerInch);
   }
 
   void Run(db::TDataSet* data) {
@@ -234,8 +242,8 @@ class PageFiller {
         // The page of the detail lines is settled before the row counts, so
         // that each page footer sums the rows of its own page.
         int detail = 0;
-        for (const TQRBand* b : Of(rbDetail))
-          if (Prints(*b)) detail += b->Height;
+        for (TQRBand* b : Of(rbDetail))
+          if (Prints(*b)) detail += b->Height + Growth(*b, row);
         if (detail > 0) Room(detail);
         for (TQRExpr* e : exprs_) e->Accumulate(row);
         for (TQRBand* b : Of(rbDetail)) PrintBand(*b, row);
@@ -256,6 +264,21 @@ class PageFiller {
     return out;
   }
   static bool Prints(const TQRBand& b) { return b.Enabled && b.Height > 0; }
+
+  // How much the band's wrapped data texts make it taller for the row (a data
+  // text depends on the row only, so it may be read before the row counts).
+  int Growth(TQRBand& band, const Row& row) {
+    int grown = 0;
+    for (int i = 0; i < band.ControlCount(); ++i) {
+      auto* t = dynamic_cast<TQRDBText*>(&band.Controls(i));
+      if (!t || !t->Enabled || !t->WordWrap) continue;
+      std::string text = t->PrintText(row);
+      if (text.empty()) continue;
+      int height = int(Wrap(text, t->Font, t->Width).size()) * LineHeight(t->Font);
+      grown = std::max(grown, height - t->Height);
+    }
+    return grown;
+  }
 
   void Footer(TQRGroup& group, const Row& row) {
     if (group.FooterBand) PrintBand(*group.FooterBand, row);
@@ -295,8 +318,9 @@ class PageFiller {
 
   void PrintBand(TQRBand& band, const Row& row) {
     if (!Prints(band)) return;
-    Room(band.Height);
-    Place(band, row, y_);
+    TQRPrintedBand printed = Printed(band, row);
+    Room(printed.Height);
+    Put(std::move(printed), y_);
     ++bandsOnPage_;
     lastRow_ = row;
   }
@@ -304,11 +328,17 @@ class PageFiller {
   // Puts the band at y (moving y below it) on the current page.
   void Place(TQRBand& band, const Row& row, int& y) {
     if (!Prints(band)) return;
+    Put(Printed(band, row), y);
+  }
+
+  // The band's texts for the row, placed as if the band stood at the top of
+  // the page; wrapped data texts make it taller.
+  TQRPrintedBand Printed(TQRBand& band, const Row& row) {
     TQRPrintedBand printed;
     printed.Name = band.Name;
     printed.BandType = band.BandType;
-    printed.Top = y;
     printed.Height = band.Height;
+    int grown = 0;
     for (int i = 0; i < band.ControlCount(); ++i) {
       TQRControl& c = band.Controls(i);
       if (!c.Enabled) continue;
@@ -316,15 +346,73 @@ class PageFiller {
       pc.Name = c.Name;
       pc.Text = c.PrintText(row);
       pc.Left = left_ + c.Left;
-      pc.Top = y + c.Top;
+      pc.Top = c.Top;
       pc.Width = c.Width;
       pc.Height = c.Height;
       pc.Alignment = c.Alignment;
       pc.Font = c.Font;
+      if (auto* t = dynamic_cast<TQRDBText*>(&c); t && t->WordWrap && !pc.Text.empty()) {
+        pc.Lines = Wrap(pc.Text, pc.Font, pc.Width);
+        pc.Height = std::max(c.Height, int(pc.Lines.size()) * LineHeight(pc.Font));
+        grown = std::max(grown, pc.Height - c.Height);
+      }
       printed.Controls.push_back(std::move(pc));
     }
+    printed.Height += grown;
+    return printed;
+  }
+
+  void Put(TQRPrintedBand printed, int& y) {
+    printed.Top = y;
+    for (TQRPrintedControl& pc : printed.Controls) pc.Top += y;
+    y += printed.Height;
     pages_.back().Bands.push_back(std::move(printed));
-    y += band.Height;
+  }
+
+  // Text widths and heights in layout units, as the PDF prints them.
+  int TextUnits(const std::string& text, const TFont& font) {
+    measure_.Font().Assign(font);
+    return PdfToUnits(measure_.TextWidth(text));
+  }
+  int LineHeight(const TFont& font) {
+    measure_.Font().Assign(font);
+    return PdfToUnits(measure_.TextHeight("Ay"));
+  }
+
+  // The lines of a text within `width`: broken at blanks, a word too wide for
+  // a line of its own at its characters.
+  std::vector<std::string> Wrap(const std::string& text, const TFont& font, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string& s) { return TextUnits(s, font) <= width; };
+    auto addWord = [&](std::string word) {
+      std::string joined = line.empty() ? word : line + " " + word;
+      if (fits(joined)) {
+        line = std::move(joined);
+        return;
+      }
+      if (!line.empty()) lines.push_back(std::move(line));
+      line.clear();
+      // A word wider than the column goes on at its characters.
+      while (!fits(word)) {
+        size_t n = 1;
+        while (n < word.size() && fits(word.substr(0, n + 1))) ++n;
+        lines.push_back(word.substr(0, n));
+        word.erase(0, n);
+      }
+      line = std::move(word);
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t begin = text.find_first_not_of(' ', at);
+      if (begin == std::string::npos) break;
+      size_t end = text.find(' ', begin);
+      if (end == std::string::npos) end = text.size();
+      addWord(text.substr(begin, end - begin));
+      at = end;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
   }
 
   TQuickRep& report_;
@@ -337,6 +425,7 @@ class PageFiller {
   int y_ = 0;
   int page_ = 0;
   int bandsOnPage_ = 0;
+  TCanvas measure_;  // at the PDF's resolution, without a surface
 };
 
 TQRPreviewHandler& PreviewHandler() {
@@ -431,12 +520,18 @@ void TQuickRep::DrawPage(TCanvas& canvas, int page, int originX, int originY) co
     for (const TQRPrintedControl& c : b.Controls) {
       if (c.Text.empty()) continue;
       canvas.Font().Assign(c.Font);
-      int x = originX + at(c.Left);
-      if (c.Alignment != TAlignment::taLeftJustify) {
-        int room = at(c.Width) - canvas.TextWidth(c.Text);
-        x += c.Alignment == TAlignment::taRightJustify ? room : room / 2;
+      const std::vector<std::string> one{c.Text};
+      const std::vector<std::string>& lines = c.Lines.empty() ? one : c.Lines;
+      int y = originY + at(c.Top);
+      for (const std::string& line : lines) {
+        int x = originX + at(c.Left);
+        if (c.Alignment != TAlignment::taLeftJustify) {
+          int room = at(c.Width) - canvas.TextWidth(line);
+          x += c.Alignment == TAlignment::taRightJustify ? room : room / 2;
+        }
+        canvas.TextOut(x, y, line);
+        y += canvas.TextHeight(line);
       }
-      canvas.TextOut(x, originY + at(c.Top), c.Text);
     }
 }
 

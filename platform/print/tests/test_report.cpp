@@ -284,6 +284,71 @@ TEST_F(ReportTest, PageFootersSumTheirOwnPage) {
   EXPECT_EQ(r.Pages()[2].BandsOf(rbPageFooter).size(), 0u);
 }
 
+// A wrapping data text breaks within its column at blanks (a word wider than
+// the column at its characters) and makes its band taller; the next band
+// starts below it, and a grown band that no longer fits starts a page whose
+// footer counts it.
+TEST_F(ReportTest, WrappedTextsGrowTheirBandsAndMoveToTheNextPage) {
+  const std::string sentence =
+      Cz("Součet zastoupení dřevin v etáži není 100 %, zastoupení smrku je zadáno 45 % a buku 30 %");
+  const std::string word(60, 'x');
+  std::vector<std::vector<Value>> rows = {{Value::Text(Cz("krátký")), N(1)}, {Value::Text(sentence), N(1)}, {Value::Text(word), N(1)}};
+  for (int i = 0; i < 60; ++i) rows.push_back({Value::Text(sentence), N(1)});
+  auto t = Table({{"Txt", db::ftString, 250}, {"Radek", db::ftFloat}}, rows);
+  TQuickRep r;
+  r.DataSet = t.get();
+  TQRBand& d = r.AddBand(rbDetail, "Detail");
+  d.Height = 18;
+  TQRDBText& text = Field(d, "Txt", "Txt", 100);
+  text.Width = 120;
+  text.WordWrap = true;
+  Expr(r.AddBand(rbPageFooter, "PageFooter"), "Pocet", "SUM(Radek)", 0, "0", true);
+  r.Prepare();
+
+  // The widths as the PDF measures them.
+  TCanvas measure;
+  measure.SetMetrics(0, 0, TPrinter::kPdfPixelsPerInch);
+  auto units = [&](const std::string& s) { return double(measure.TextWidth(s)) * 96 / TPrinter::kPdfPixelsPerInch; };
+  auto joined = [](const std::vector<std::string>& lines, const char* between) {
+    std::string out;
+    for (const std::string& l : lines) out += (out.empty() ? "" : between) + l;
+    return out;
+  };
+  const std::vector<const TQRPrintedBand*> first = r.Pages()[0].BandsOf(rbDetail);
+  ASSERT_GE(first.size(), 3u);
+  const TQRPrintedControl& shortOne = first[0]->Controls[0];
+  EXPECT_EQ(shortOne.Lines, std::vector<std::string>{Cz("krátký")});
+  EXPECT_EQ(first[0]->Height, 18);
+  const TQRPrintedControl& longOne = first[1]->Controls[0];
+  EXPECT_GE(longOne.Lines.size(), 4u);
+  EXPECT_EQ(joined(longOne.Lines, " "), sentence);
+  EXPECT_EQ(longOne.Text, sentence);
+  EXPECT_EQ(first[1]->Height, 18 + longOne.Height - 17);
+  EXPECT_EQ(first[1]->Top, first[0]->Top + 18);
+  EXPECT_EQ(first[2]->Top, first[1]->Top + first[1]->Height);
+  const TQRPrintedControl& wordOne = first[2]->Controls[0];
+  EXPECT_GE(wordOne.Lines.size(), 2u);
+  EXPECT_EQ(joined(wordOne.Lines, ""), word);
+  for (const auto* c : {&longOne, &wordOne})
+    for (const std::string& line : c->Lines) {
+      measure.Font().Assign(c->Font);
+      EXPECT_LE(units(line), 120) << line;
+    }
+
+  // Every band ends above its page's footer, and each footer counts the rows of its page.
+  ASSERT_GE(r.PageCount(), 2);
+  int counted = 0;
+  for (const TQRPage& p : r.Pages()) {
+    const std::vector<const TQRPrintedBand*> details = p.BandsOf(rbDetail);
+    ASSERT_EQ(p.BandsOf(rbPageFooter).size(), 1u);
+    const TQRPrintedBand& footer = *p.BandsOf(rbPageFooter)[0];
+    for (const TQRPrintedBand* b : details) EXPECT_LE(b->Top + b->Height, footer.Top) << p.Number;
+    EXPECT_EQ(footer.Text("Pocet"), std::to_string(details.size())) << p.Number;
+    counted += int(details.size());
+  }
+  EXPECT_EQ(counted, int(rows.size()));
+}
+
 // The two uses of one layout in a row: only the totals per category and
 // management set, then the storeys again.
 TEST_F(ReportTest, BandsSwitchedAtRunTimeStaySwitched) {

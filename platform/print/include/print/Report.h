@@ -98,6 +98,10 @@ class TQRDBText : public TQRControl {
   db::TDataSet* DataSet = nullptr;  // the layout's data set when not set
   std::string DataField;
   std::string Mask;
+  // The text breaks into lines within Width, at blanks (a word wider than
+  // Width at its characters); the control and its band grow to hold every
+  // line, so nothing of a long text is lost.
+  bool WordWrap = false;
   std::string PrintText(const print::report::Row& row) override;
 };
 
@@ -196,13 +200,16 @@ struct TQRPrintedControl {
   int Height = 0;
   TAlignment Alignment = TAlignment::taLeftJustify;
   TFont Font;
+  // A wrapping data text's lines, top to bottom (Text holds the whole text);
+  // empty for a text printed on one line.
+  std::vector<std::string> Lines;
 };
 
 struct TQRPrintedBand {
   std::string Name;
   TQRBandType BandType = rbDetail;
   int Top = 0;  // on the page, layout units
-  int Height = 0;
+  int Height = 0;  // the band's, grown by wrapped texts
   std::vector<TQRPrintedControl> Controls;
 
   // The text of the named control (without regard to case); "" when none.
