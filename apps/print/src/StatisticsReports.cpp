@@ -5,6 +5,7 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Exception.h"
+#include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "unit/LesniCelek.h"
 
@@ -22,6 +23,20 @@ struct TCol {
   TAlignment Align = R;
   const char* Mask = nullptr;
   const char* Head3 = nullptr;
+  // A number printed in whole units, halves to even (mean ages in years).
+  bool Whole = false;
+};
+
+// A data text whose number prints rounded to a whole number, halves to even,
+// as the workbooks of the same data round it.
+class TQRWholeNumber : public TQRDBText {
+ public:
+  std::string PrintText(const print::report::Row& row) override {
+    std::string text = TQRDBText::PrintText(row);
+    double value = 0;
+    if (!rtl::TryStrToFloat(text, value)) return text;
+    return rtl::IntToStr(rtl::RoundHalfEven(value));
+  }
 };
 
 // A control of a group header or footer, the summary or the page footer, or
@@ -197,7 +212,7 @@ const std::vector<TLayoutSpec>& Layouts() {
         {"TQRF_Prirust", "Přírůsty", false,
          {{"KATEGORIE", "Kategorie", nullptr, 60, C}, {"HS", "HS", nullptr, 40}, {"CPP", "CPP", nullptr, 80},
           {"PMP", "PMP", nullptr, 80}, {"CBP", "Běžný přírůst", nullptr, 100}, {"ZVL_STAT", "Statut", nullptr, 50, C},
-          {"PrumVek", "Prům.", "věk", 50}},
+          {"PrumVek", "Prům.", "věk", 50, R, nullptr, nullptr, true}},
          {{"QRGroupKtg", "KATEGORIE+' '+ZVL_STAT", 0, {},
            {{"Celkem za kategorii:", nullptr, nullptr, 0, 110}, {nullptr, "KATEGORIE", nullptr, 470, 30},
             {"statut :", nullptr, nullptr, 504, 44}, {nullptr, "ZVL_STAT", nullptr, 550, 20},
@@ -380,7 +395,8 @@ TFolimarkReport::TFolimarkReport(const std::string& layoutClass) : LayoutClass(l
   detail.Height = spec.ReasonField ? 36 : 18;
   for (size_t i = 0; i < spec.Columns.size(); ++i) {
     const TCol& c = spec.Columns[i];
-    TQRDBText& t = detail.Add<TQRDBText>(std::string("QRDB") + c.Field);
+    const std::string name = std::string("QRDB") + c.Field;
+    TQRDBText& t = c.Whole ? detail.Add<TQRWholeNumber>(name) : detail.Add<TQRDBText>(name);
     t.DataField = c.Field;
     t.Left = lefts[i];
     t.Width = c.Width;

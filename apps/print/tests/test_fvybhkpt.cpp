@@ -790,6 +790,30 @@ TEST_F(ReportViews, EveryLayoutPrintsItsFirstPageAsDesigned) {
   EXPECT_EQ(odd.BandsOf(rbSummary).at(0)->Texts(), (std::vector<std::string>{"Celkem za LHC:", "55,75"}));
 }
 
+// "Přírůsty" prints the mean age of the table (a computed mean, stored with
+// all its decimals) in whole years, halves to even, within its column.
+TEST_F(ReportViews, IncrementsPrintTheMeanAgeInWholeYears) {
+  Open(TDivisionSource::ReaderDouble);
+  const double ages[] = {53.0169491525424, 52.5, 53.5, 0};
+  std::vector<db::Record> rows;
+  for (double age : ages) rows.push_back({T("10"), I(245), N(120.5), N(5.1), N(130), T("A"), N(age), T("ANO")});
+  WriteTable(Vypocty("Prirusty.db"),
+             {Txt("KATEGORIE", 2), Int("HS"), Num("CPP"), Num("PMP"), Num("CBP"), Txt("ZVL_STAT", 2), Num("PrumVek"),
+              Txt("Bez_Kury", 3)},
+             rows);
+  window->Item("MiPrirust").Click();
+  std::vector<std::string> printed;
+  TCanvas measure;
+  for (const TQRPrintedBand* b : LastPage().BandsOf(rbDetail))
+    for (const TQRPrintedControl& c : b->Controls)
+      if (c.Name == "QRDBPrumVek") {
+        printed.push_back(c.Text);
+        measure.Font().Assign(c.Font);
+        EXPECT_LE(measure.TextWidth(c.Text), c.Width) << c.Text;
+      }
+  EXPECT_EQ(printed, (std::vector<std::string>{"53", "52", "54", "0"}));
+}
+
 TEST_F(ReportViews, TaskListsLabelTheirYearColumnsFromThePlanStart) {
   Open(TDivisionSource::ReaderDouble);
   WriteTable(Vypocty("ukolyTez.db"), {Int("SPRAVA"), Int("REVIR"), Int("ODD")}, {{I(1), I(1), I(7)}});
