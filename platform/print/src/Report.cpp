@@ -394,7 +394,7 @@ class PageFiller {
       if (!line.empty()) lines.push_back(std::move(line));
       line.clear();
       // A word wider than the column goes on at its characters.
-      while (!fits(word)) {
+      while (!word.empty() && !fits(word)) {
         size_t n = 1;
         while (n < word.size() && fits(word.substr(0, n + 1))) ++n;
         lines.push_back(word.substr(0, n));
