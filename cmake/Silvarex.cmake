@@ -10,6 +10,14 @@
 #       A GoogleTest program in the library's tests/ folder, registered with CTest.
 
 set(SX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# g++ 12, when optimising, reports overlapping copies inside std::string's
+# own concatenation and assignment (GCC bug 105329): the copies it names are
+# libstdc++'s, between distinct buffers, wherever a string is built from
+# pieces. A false positive of that compiler's optimised builds only, so the
+# check is off there and nowhere else.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SX_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 if(SX_WERROR)
   list(APPEND SX_WARNINGS -Werror)
 endif()

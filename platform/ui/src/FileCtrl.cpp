@@ -86,7 +86,16 @@ void TDriveComboBox::BuildList() {
     std::string device, point;
     in >> device >> point;
     // Blanks in mount points are written as \040.
-    for (size_t p; (p = point.find("\\040")) != std::string::npos;) point.replace(p, 4, " ");
+    std::string decoded;
+    for (size_t i = 0; i < point.size(); ++i) {
+      if (point.compare(i, 4, "\\040") == 0) {
+        decoded += ' ';
+        i += 3;
+      } else {
+        decoded += point[i];
+      }
+    }
+    point = std::move(decoded);
     for (const char* prefix : {"/media/", "/mnt/", "/run/media/"})
       if (point.rfind(prefix, 0) == 0) points.push_back(point);
   }
