@@ -163,6 +163,10 @@ void RegisterCodeListClasses() {
         &TVornaRSH::StaticClass(), &TCisHsMN::StaticClass(), &TCisHs::StaticClass(), &TVybTextMN::StaticClass(),
         &TVybText::StaticClass(), &TPoznNmdDto::StaticClass(), &TOLH::StaticClass(), &TOLHMN::StaticClass()})
     RegisterElementClass(*c);
+  SetCodeListServices(&CodeListLibraryServices());
+}
+
+TCodeListServices& CodeListLibraryServices() {
   static TCodeListLibraryServices services;
-  SetCodeListServices(&services);
+  return services;
 }
