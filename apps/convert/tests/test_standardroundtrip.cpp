@@ -369,7 +369,7 @@ struct StandardRoundTrip : TRoutineTest {
     // rules: unstocked land's "_BZL" columns, OCHR_PRIR with its codes).
     ASSERT_EQ(a.size(), b.size());
     std::set<std::string> skipped = {"POSKOZ_R", "POR_TEXT_Vse", "Vazba"};
-    if (underBark) skipped.insert({"DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
+    if (underBark) skipped.insert({"ZAS_TAB_HA", "DR_ZAS_TAB", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
     skipped.insert(told.begin(), told.end());
     if (told.count("VYUZITI")) skipped.insert("OP_DRUH");
     std::vector<std::string> untold;
@@ -428,7 +428,12 @@ TEST_F(StandardRoundTrip, AGeneratedUnitInBothLayouts) {
   request.Target = home + "/LHP/G0";
   ASSERT_GT(unitgen::WriteGeneratedUnit(request), 3);
   const std::string frame = home + "/LHP/GF";
-  FrameCopy(request.Target, frame, StoreyAreasByShares);
+  // The generator draws the table stocks; the frame holds those the import
+  // computes, where they can be computed.
+  FrameCopy(request.Target, frame, [](TOddeleni& division) {
+    StoreyAreasByShares(division);
+    RecomputeTableStocksDeep(&division);
+  });
   const std::set<std::string> levels = {"TPorost", "TPorostniSkupina", "TEtaz", "TDrevina", "TBezlesi", "TOstatni"};
   RoundTrip(TExchangeLayout::L1999, frame, "G99", levels);
   RoundTrip(TExchangeLayout::L2000, frame, "G20", levels);

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -20,8 +19,8 @@
 #include "rtl/System.h"
 #include "rtl/TestSupport.h"
 
-// Species groups: SM 0, BO 1, JD 2, MD 3, DB 4, BK 5, BR 7; KOS the group
-// whose coefficient sets are unknown (every table value 0); any other 14.
+// Species groups: SM 0, BO 1, JD 2, MD 3, DB 4, BK 5, BR 7; KOS 13, a group
+// without equations (every table value a computed 0); any other 14.
 // The bark factors and the site-class conversions follow the code lists'
 // rules; the growth tables give one fixed row per species.
 class TMensurationDouble : public TCodeListDouble {
@@ -53,14 +52,10 @@ class TMensurationDouble : public TCodeListDouble {
   // The reference height 40 for every group.
   double BonAFromBonRVyhl(int32_t group, double r) override { return group >= 13 ? 0 : 40 - 2 * r; }
   double BonRVyhlFromBonA(int32_t, double a) override { return std::min(9.0, std::max(1.0, (40 - a) / 2)); }
-  std::optional<int32_t> FindBonAForVekVyska(const std::string& a, int32_t, int32_t height, double& diff) override {
+  std::optional<int32_t> FindBonAForVekVyska(const std::string&, int32_t, int32_t height, double& diff) override {
     diff = height == 20 ? 1 : 3;
-    if (unknown.count(a)) return std::nullopt;
     return 28;
   }
-  // A species in `unknown` answers as one whose coefficient sets are all
-  // unknown; one in `unknownStocks` as one whose volumes are known and stock
-  // polynomial is not.
   TTreeVolumesKnown CalcTreeVolumes(const std::string& a, double& volUnder, double& volOver, double, double,
                                     double& stockUnder, double& stockOver) override {
     if (throwOnVolumes) throw std::runtime_error("volumes");
@@ -69,13 +64,9 @@ class TMensurationDouble : public TCodeListDouble {
     volOver = row.volOver;
     stockUnder = 0;
     stockOver = row.stockOver;
-    if (unknown.count(a)) return {false, false};
-    return {true, !unknownStocks.count(a)};
+    return {};
   }
-  std::optional<double> CalcTableBasalArea(const std::string& a, double, double) override {
-    if (unknown.count(a) || unknownStocks.count(a)) return std::nullopt;
-    return Row(a).basal;
-  }
+  std::optional<double> CalcTableBasalArea(const std::string& a, double, double) override { return Row(a).basal; }
   void RustTabIncrements(db::TDataSet*, const std::string&, int32_t, int32_t& cpp, int32_t& pmp, int32_t& bezny,
                          bool underBark, int32_t, int32_t) override {
     cpp = 8;
@@ -89,7 +80,6 @@ class TMensurationDouble : public TCodeListDouble {
   }
 
   std::map<std::string, TTableRow> rows;
-  std::set<std::string> unknown, unknownStocks;
   bool throwOnVolumes = false;
 
  private:
