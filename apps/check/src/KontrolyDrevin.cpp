@@ -3,8 +3,8 @@
 // against the values the forest data model computes from its tables, the
 // site index and slenderness, and the damage codes.
 #include <cmath>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
