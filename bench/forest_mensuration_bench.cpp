@@ -29,14 +29,17 @@ class TFixedGrowth : public TCodeListServices {
  public:
   bool IsJehlicnaty(const std::string& a) override { return a == "SM" || a == "BO"; }
   int32_t GetSpeciesGroup(const std::string& a) override { return a == "SM" ? 0 : a == "BO" ? 1 : 5; }
-  void CalcTreeVolumes(const std::string& a, double& volUnder, double& volOver, double, double, double& stockUnder,
-                       double& stockOver) override {
+  TTreeVolumesKnown CalcTreeVolumes(const std::string& a, double& volUnder, double& volOver, double, double,
+                                    double& stockUnder, double& stockOver) override {
     volUnder = a == "SM" ? 0.52 : 0.41;
     volOver = volUnder * 1.1;
     stockUnder = 0;
     stockOver = a == "SM" ? 412.6 : a == "BO" ? 356.2 : 298.8;
+    return {};
   }
-  double CalcTableBasalArea(const std::string& a, double, double) override { return a == "SM" ? 41.3 : 33.7; }
+  std::optional<double> CalcTableBasalArea(const std::string& a, double, double) override {
+    return a == "SM" ? 41.3 : 33.7;
+  }
 };
 
 struct MensurationUnit {

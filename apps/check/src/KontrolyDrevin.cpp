@@ -4,6 +4,7 @@
 // site index and slenderness, and the damage codes.
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
@@ -80,10 +81,12 @@ void Kontrola94(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(94)) return;
   TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
-  const int32_t ha = d->GetDR_ZAS_HA(), kontrolni = d->GetKontrolniDR_ZAS_HADleETAZ_PS();
-  if (std::abs(ha - kontrolni) > 1)
+  // A control value that cannot be computed judges nothing.
+  const int32_t ha = d->GetDR_ZAS_HA();
+  const std::optional<int32_t> kontrolni = d->ZnamaKontrolniDR_ZAS_HADleETAZ_PS();
+  if (kontrolni && std::abs(ha - *kontrolni) > 1)
     ZapisChybu(&o, t, 94,
-               " Hektarová zásoba u dřeviny " + d->DR_ZKR + " je " + rtl::IntToStr(ha) + " ale vypočtená je " + rtl::IntToStr(kontrolni),
+               " Hektarová zásoba u dřeviny " + d->DR_ZKR + " je " + rtl::IntToStr(ha) + " ale vypočtená je " + rtl::IntToStr(*kontrolni),
                uEtaz);
   const int32_t tv = d->N_ObjemHaTV, kontrolniTv = d->GetKontrolniN_ObjemHaTV();
   if (std::abs(tv - kontrolniTv) > 1)
@@ -93,12 +96,15 @@ void Kontrola94(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
                uEtaz);
 }
 
-// A zero divisor ends the rule without a row.
+// A zero divisor ends the rule without a row, and so does a control value
+// that cannot be computed.
 void Kontrola95(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(95)) return;
   TDrevina* d = AktualniPrvky(o).Drevina;
   if (!d) return;
-  const int32_t k = d->GetKontrolniDR_ZAS_CEL(), cel = d->GetDR_ZAS_CEL(), ha = d->GetDR_ZAS_HA();
+  const std::optional<int32_t> kontrolni = d->ZnamaKontrolniDR_ZAS_CEL();
+  if (!kontrolni) return;
+  const int32_t k = *kontrolni, cel = d->GetDR_ZAS_CEL(), ha = d->GetDR_ZAS_HA();
   if (std::abs(cel - k) <= 1) return;
   if (k == 0 || cel == 0) return;
   const bool nahlasit = ha <= 0 || std::fabs(1.0 - double(cel) / k) - 0.003 > std::fabs(1.0 - 1.0 / ha);

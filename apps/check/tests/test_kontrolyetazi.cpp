@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProbavaTestSupport.h"
+#include "codelists/Ciselnik.h"
 #include "db/Table.h"
 #include "forest/CodeListServices.h"
 #include "probava/KontrolaOddeleni.h"
@@ -173,4 +174,45 @@ TEST_F(Storeys, TotalStockAgainstItsControlValue) {
       << rows[0];
   sm->DR_ZAS_CEL = static_cast<int32_t>(k * 1.005);
   EXPECT_EQ(Run({95}), std::vector<std::string>{});
+}
+
+TEST_F(Storeys, StockChecksSkipControlValuesThatCannotBeComputed) {
+  // The code lists' own mensuration, as the program has it: spruce has every
+  // coefficient set, fir its volume equations only, beech and oak none; XYZ
+  // is of group 14 and the small spruce is below the size limit.
+  TCodeListServices* previous = &CodeListServices();
+  SetCodeListServices(&CodeListLibraryServices());
+  struct Row {
+    const char* code;
+    int32_t tloustka, vyska;
+    bool finding;  // by shares, with a stock other than the control value
+  };
+  // A storey holds a species once: the small spruce gets a storey run of its own.
+  const std::vector<std::vector<Row>> storeys = {
+      {{"SM", 30, 25, true}, {"JD", 30, 25, false}, {"BK", 30, 25, false}, {"DB", 30, 25, false}, {"XYZ", 30, 25, true}},
+      {{"SM", 8, 5, true}}};
+  u.etaz->ZAKM = 10;
+  for (const char* mode : {"0", "1"})
+    for (const std::vector<Row>& kinds : storeys) {
+      SCOPED_TRACE(std::string(mode) + " " + kinds[0].code);
+      u.etaz->GetDrevinaMN()->VymazVse();
+      std::vector<std::string> expected, rows95;
+      for (const Row& k : kinds) {
+        TDrevina* d = Species(k.code, 10);
+        d->ZPZADZAS = mode;
+        d->TLOUSTKA = k.tloustka;
+        d->VYSKA = k.vyska;
+        d->DR_ZAS_HA = 300;
+        d->DR_ZAS_CEL = 301;
+        if (k.finding && mode == std::string("0"))
+          expected.push_back("12|A|1| 1a|1|94| Hektarová zásoba u dřeviny " + d->DR_ZKR + " je 300 ale vypočtená je " +
+                             std::to_string(d->GetKontrolniDR_ZAS_HADleETAZ_PS()));
+      }
+      EXPECT_EQ(Run({94}), expected);
+      // Check 95 judges the rows whose control value is known only.
+      for (const std::string& row : Run({95}))
+        for (const char* code : {"JD", "BK", "DB"})
+          EXPECT_EQ(row.find(std::string("dřeviny ") + code), std::string::npos) << row;
+    }
+  SetCodeListServices(previous);
 }

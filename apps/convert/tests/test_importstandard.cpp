@@ -18,6 +18,7 @@
 #include "rtl/TestSupport.h"
 #include "rtl/Text.h"
 #include "store/Ovr98.h"
+#include "steps/StepWalk.h"
 #include "store/Ovr98RowIO.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
@@ -286,4 +287,47 @@ TEST_F(StandardImport, StoreySharesTheFileCarriesAreKept) {
   std::vector<int32_t> shares;
   for (TElement* e : group->GetEtazMN()->Prvky()) shares.push_back(static_cast<TEtaz*>(e)->PODIL_ET);
   EXPECT_EQ(shares, (std::vector<int32_t>{60, 40}));
+}
+
+// The import computes each row's table stock again; a row whose stock cannot
+// be computed (beech: no coefficient sets; fir: no stock polynomial) keeps the
+// one the file carries, in both editions over the 1998 layout. Group 14 and
+// a spruce below the size limit give a computed 0.
+TEST_F(StandardImport, TableStocksThatCannotBeComputedAreKept) {
+  WriteDataFile(iskvr + "/PP.FST",
+                {"ODD", "DIL", "POR", "PSK", "PSK_P", "ETAZ", "ETAZ_PS", "DR_ZKR", "ZAST", "TLOUSTKA", "VYSKA", "DR_ZAS_TAB"},
+                {{"1", "A", "1", "1a", "2.00", "1", "2.00", "SM", "40", "30", "25", "111"},
+                 {"1", "A", "1", "1a", "2.00", "1", "2.00", "JD", "20", "30", "25", "222"},
+                 {"1", "A", "1", "1a", "2.00", "1", "2.00", "BK", "20", "30", "25", "333"},
+                 {"1", "A", "1", "1a", "2.00", "1", "2.00", "XYZ", "20", "30", "25", "444"},
+                 {"1", "A", "1", "2a", "1.00", "1", "1.00", "SM", "100", "8", "5", "555"}});
+  WriteDataFile(iskvr + "/BZL.FST", kBZL, {});
+  WriteDataFile(iskvr + "/JP.FST", kJP, {});
+  for (bool edition2000 : {false, true}) {
+    SCOPED_TRACE(edition2000 ? "2000" : "1998");
+    data.chooser.Directories = {data.Target};
+    responder.Expect(1, "hotovo");
+    if (edition2000) EXPECT_TRUE(ImportStandard2000(98, nullptr, nullptr, iskvr, *unit));
+    else EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
+    EXPECT_TRUE(responder.AllAnswered());
+    unit.reset();
+    std::map<std::string, int32_t> stocks;
+    for (const auto& division : ReadDivisions(data.Target))
+      steps::ForEachSpeciesRow(*division, [&](TEtaz& storey, TDrevina& row) {
+        stocks[rtl::Trim(storey.OwnerPorostniSkupina()->PSK) + " " + rtl::Trim(row.DR_ZKR)] = row.ZAS_TAB_HA;
+      });
+    ASSERT_EQ(stocks.size(), 5u);
+    EXPECT_GT(stocks["1a SM"], 111);  // computed
+    // The 2000 edition carries the stocks under bark: kept, they come over bark.
+    EXPECT_EQ(stocks["1a JD"] > 222, edition2000);
+    EXPECT_EQ(stocks["1a BK"] > 333, edition2000);
+    if (!edition2000) {
+      EXPECT_EQ(stocks["1a JD"], 222);
+      EXPECT_EQ(stocks["1a BK"], 333);
+    }
+    EXPECT_EQ(stocks["1a XYZ"], 0);
+    EXPECT_EQ(stocks["2a SM"], 0);
+    unit = std::make_unique<TLesniCelek>();
+    unit->ProgressEdit = &lines;
+  }
 }

@@ -76,29 +76,6 @@ std::string CatalogueNames(const std::string& text) {
   return out;
 }
 
-// A record file with the values of one column blanked.
-std::string WithoutColumn(const std::string& text, const std::string& column) {
-  std::vector<std::string> lines = SplitText(text, "\r\n");
-  if (lines.size() < 4) return text;
-  const size_t count = std::stoul(lines[2]);
-  size_t index = count;
-  for (size_t i = 0; i < count && 3 + i < lines.size(); ++i)
-    if (lines[3 + i] == column) index = i;
-  if (index == count) return text;
-  std::string out;
-  for (size_t l = 0; l < lines.size(); ++l) {
-    if (l > 3 + count) {
-      std::vector<std::string> values = SplitText(lines[l], "@");
-      if (index < values.size()) values[index] = "-";
-      std::string joined;
-      for (size_t i = 0; i < values.size(); ++i) joined += (i ? "@" : "") + values[i];
-      lines[l] = joined;
-    }
-    out += lines[l] + "\r\n";
-  }
-  return out;
-}
-
 // The first lines in which two texts differ, for a failure message.
 std::string FirstDifferences(const std::string& a, const std::string& b) {
   std::vector<std::string> la = SplitText(a, "\r\n"), lb = SplitText(b, "\r\n");
@@ -371,11 +348,9 @@ struct StandardRoundTrip : TRoutineTest {
         continue;
       }
       EXPECT_TRUE(text == e3.at(file)) << FirstDifferences(text, e3.at(file));
-      // The table stocks are computed again on import.
-      const bool pp = file == "PP.FST";
-      const std::string firstText = pp ? WithoutColumn(e1.at(file), "DR_ZAS_TAB") : e1.at(file),
-                        secondText = pp ? WithoutColumn(text, "DR_ZAS_TAB") : text;
-      EXPECT_TRUE(firstText == secondText) << FirstDifferences(firstText, secondText);
+      // The table stocks are computed again on import, and one that cannot
+      // be computed stays as the file carries it: DR_ZAS_TAB comes back too.
+      EXPECT_TRUE(e1.at(file) == text) << FirstDifferences(e1.at(file), text);
     }
     const bool underBark = layout == TExchangeLayout::L2000;
     TCompared compared;
@@ -388,14 +363,13 @@ struct StandardRoundTrip : TRoutineTest {
     // Nothing is left behind without a line: every stored column in which
     // the first import differs from the frame copy is one the export's
     // protocol told, or one whose value the exchange rules give again
-    // (the table stock computed again, the damage degree in tens, the
-    // stocks and volumes under bark within the last digit, a note's
-    // characters in their exchange forms).
+    // (the damage degree in tens, the stocks and volumes under bark within
+    // the last digit, a note's characters in their exchange forms).
     // A told column is left out with its views and aliases (the comparison's
     // rules: unstocked land's "_BZL" columns, OCHR_PRIR with its codes).
     ASSERT_EQ(a.size(), b.size());
-    std::set<std::string> skipped = {"ZAS_TAB_HA", "DR_ZAS_TAB", "POSKOZ_R", "POR_TEXT_Vse", "Vazba"};
-    if (underBark) skipped.insert({"DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
+    std::set<std::string> skipped = {"POSKOZ_R", "POR_TEXT_Vse", "Vazba"};
+    if (underBark) skipped.insert({"ZAS_TAB_HA", "DR_ZAS_TAB", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
     skipped.insert(told.begin(), told.end());
     if (told.count("VYUZITI")) skipped.insert("OP_DRUH");
     std::vector<std::string> untold;
@@ -454,7 +428,12 @@ TEST_F(StandardRoundTrip, AGeneratedUnitInBothLayouts) {
   request.Target = home + "/LHP/G0";
   ASSERT_GT(unitgen::WriteGeneratedUnit(request), 3);
   const std::string frame = home + "/LHP/GF";
-  FrameCopy(request.Target, frame, StoreyAreasByShares);
+  // The generator draws the table stocks; the frame holds those the import
+  // computes, where they can be computed.
+  FrameCopy(request.Target, frame, [](TOddeleni& division) {
+    StoreyAreasByShares(division);
+    RecomputeTableStocksDeep(&division);
+  });
   const std::set<std::string> levels = {"TPorost", "TPorostniSkupina", "TEtaz", "TDrevina", "TBezlesi", "TOstatni"};
   RoundTrip(TExchangeLayout::L1999, frame, "G99", levels);
   RoundTrip(TExchangeLayout::L2000, frame, "G20", levels);

@@ -108,18 +108,20 @@ class TCodeListLibraryServices : public TCodeListServices {
   }
   double BonRVyhlFromBonA(int32_t group, double bonA) override { return ::BonRVyhlFromBonA(group, bonA); }
   double BonAFromBonRVyhl(int32_t group, double bonR) override { return ::BonAFromBonRVyhl(group, bonR); }
-  int32_t FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height, double& diff) override {
+  std::optional<int32_t> FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height,
+                                             double& diff) override {
     return ::FindBonAForVekVyska(abbreviation, age, height, diff);
   }
   int32_t CalcCilHSzHS(int32_t hs) override { return ::CalcCilHSzHS(hs); }
   int32_t CalcProcentoTODleObmObn(int32_t vek, int32_t obmyti, int32_t obnDoba) override {
     return ::CalcProcentoTODleObmObn(vek, obmyti, obnDoba);
   }
-  void CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, double& volOverBark, double diameter,
-                       double height, double& stockUnderBark, double& stockOverBark) override {
-    ::CalcTreeVolumes(abbreviation, volUnderBark, volOverBark, diameter, height, stockUnderBark, stockOverBark);
+  TTreeVolumesKnown CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, double& volOverBark,
+                                    double diameter, double height, double& stockUnderBark,
+                                    double& stockOverBark) override {
+    return ::CalcTreeVolumes(abbreviation, volUnderBark, volOverBark, diameter, height, stockUnderBark, stockOverBark);
   }
-  double CalcTableBasalArea(const std::string& abbreviation, double diameter, double height) override {
+  std::optional<double> CalcTableBasalArea(const std::string& abbreviation, double diameter, double height) override {
     return ::CalcTableBasalArea(abbreviation, diameter, height);
   }
   void RustTabIncrements(db::TDataSet* table, const std::string& abbreviation, int32_t age, int32_t& cpp,
@@ -161,6 +163,10 @@ void RegisterCodeListClasses() {
         &TVornaRSH::StaticClass(), &TCisHsMN::StaticClass(), &TCisHs::StaticClass(), &TVybTextMN::StaticClass(),
         &TVybText::StaticClass(), &TPoznNmdDto::StaticClass(), &TOLH::StaticClass(), &TOLHMN::StaticClass()})
     RegisterElementClass(*c);
+  SetCodeListServices(&CodeListLibraryServices());
+}
+
+TCodeListServices& CodeListLibraryServices() {
   static TCodeListLibraryServices services;
-  SetCodeListServices(&services);
+  return services;
 }

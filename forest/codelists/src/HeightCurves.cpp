@@ -45,24 +45,25 @@ double GroupCurveHeight(const TCoefficientSet& set, double b, double age) {
 int32_t LowestBonA(int32_t group) { return group >= 0 && group <= 12 ? kLowestBonA[group] : 0; }
 int32_t HighestBonA(int32_t group) { return group >= 0 && group <= 12 ? kHighestBonA[group] : 0; }
 
-double HeightFromBonA(int32_t group, double bonA, double age) {
-  if (group < 0 || group > 12) return 0;
+std::optional<double> HeightFromBonA(int32_t group, double bonA, double age) {
+  if (group < 0 || group > 12) return 0.0;
   const TCoefficientSet* set = KnownCoefficientSet(TCoefficientKind::HeightCurves, group);
-  if (!set) return 0;
+  if (!set) return std::nullopt;
   double b = bonA;
   if (b < kLowestBonA[group]) b = kLowestBonA[group];
   if (b > kHighestBonA[group]) b = kHighestBonA[group];
   return GroupCurveHeight(*set, b, age);
 }
 
-int32_t FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height, double& diff) {
+std::optional<int32_t> FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height,
+                                           double& diff) {
   const int32_t group = GetSpeciesGroup(abbreviation);
   if (group >= 13 || group < 0) return 0;
   if (age < 16) return 0;
   const TCoefficientSet* set = KnownCoefficientSet(TCoefficientKind::HeightCurves, group);
   if (!set) {
     diff = 0;
-    return 0;
+    return std::nullopt;
   }
   diff = 1e20;
   int32_t result = 0;

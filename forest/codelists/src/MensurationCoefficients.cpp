@@ -164,7 +164,7 @@ const TCoefficientSet* KnownCoefficientSet(TCoefficientKind kind, int32_t group)
   if (ReportedCoefficientGaps().insert({kind, group}).second) {
     auto* m = new TNerionTextMessage(8, nullptr, nullptr, nullptr);
     m->Text = std::string("Nejsou známy koeficienty ") + CoefficientKindText(kind) + " pro skupinu dřevin " +
-              std::to_string(group) + ", výsledek je 0.";
+              std::to_string(group) + "; hodnota se nepočítá, zůstává zadaná.";
     m->Post();
   }
   return nullptr;

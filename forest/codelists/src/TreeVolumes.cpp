@@ -113,11 +113,12 @@ double StockOverBarkOf(int32_t group, const TCoefficientSet& k, double height) {
 
 }  // namespace
 
-void CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, double& volOverBark, double diameter,
-                     double height, double& stockUnderBark, double& stockOverBark) {
+TTreeVolumesKnown CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, double& volOverBark,
+                                  double diameter, double height, double& stockUnderBark, double& stockOverBark) {
+  TTreeVolumesKnown known;
   if (!((diameter >= 6 && height >= 6) || (diameter >= 10 && height >= 4))) {
     volUnderBark = volOverBark = stockUnderBark = stockOverBark = 0;
-    return;
+    return known;
   }
   const int32_t group = GetSpeciesGroup(abbreviation.substr(0, 3));
   if (group <= 12) {
@@ -126,21 +127,26 @@ void CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, doub
       volOverBark = v.over;
       volUnderBark = v.under;
       const TCoefficientSet* stock = KnownCoefficientSet(TCoefficientKind::StockPolynomial, group);
+      known.stocks = stock != nullptr;
       stockOverBark = stock ? StockOverBarkOf(group, *stock, height) : 0;
       stockUnderBark = volOverBark != 0 ? stockOverBark * volUnderBark / volOverBark : 0;
     } else {
+      known.volumes = known.stocks = false;
       volUnderBark = volOverBark = stockUnderBark = stockOverBark = 0;
     }
   }
   if (volUnderBark < 0) volUnderBark = 0;
   if (stockUnderBark < 0) stockUnderBark = 0;
   if (group == 0 && stockUnderBark < 5) stockUnderBark = 0;
+  return known;
 }
 
-double CalcTableBasalArea(const std::string& abbreviation, double diameter, double height) {
+std::optional<double> CalcTableBasalArea(const std::string& abbreviation, double diameter, double height) {
   double volUnder = 0, volOver = 0, stockUnder = 0, stockOver = 0;
-  CalcTreeVolumes(abbreviation, volUnder, volOver, diameter, height, stockUnder, stockOver);
-  if (volUnder <= 0.0001) return 0;
+  const TTreeVolumesKnown known = CalcTreeVolumes(abbreviation, volUnder, volOver, diameter, height, stockUnder, stockOver);
+  if (!known.volumes) return std::nullopt;
+  if (volUnder <= 0.0001) return 0.0;
+  if (!known.stocks) return std::nullopt;
   return stockOver / volOver * diameter * diameter / 40000 * 3.14159;
 }
 

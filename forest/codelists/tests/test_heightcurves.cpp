@@ -4,21 +4,21 @@
 #include "codelists/HeightCurves.h"
 
 TEST(HeightCurves, GroupCurvePassesThroughTheLimitedSiteIndexAtAge100) {
-  EXPECT_NEAR(HeightFromBonA(0, 40, 100), 38, 1e-9);  // B limited to 38
-  EXPECT_NEAR(HeightFromBonA(0, 10, 100), 14, 1e-9);
-  EXPECT_NEAR(HeightFromBonA(0, 28, 100), 28, 1e-9);
+  EXPECT_NEAR(*HeightFromBonA(0, 40, 100), 38, 1e-9);  // B limited to 38
+  EXPECT_NEAR(*HeightFromBonA(0, 10, 100), 14, 1e-9);
+  EXPECT_NEAR(*HeightFromBonA(0, 28, 100), 28, 1e-9);
   // Heights grow with age along one curve.
   EXPECT_LT(HeightFromBonA(0, 28, 50), HeightFromBonA(0, 28, 80));
   EXPECT_LT(HeightFromBonA(0, 28, 80), 28);
   EXPECT_GT(HeightFromBonA(0, 28, 120), 28);
-  EXPECT_EQ(HeightFromBonA(13, 28, 100), 0);
+  EXPECT_EQ(HeightFromBonA(13, 28, 100), 0.0);
   EXPECT_EQ(LowestBonA(0), 14);
   EXPECT_EQ(HighestBonA(12), 40);
 }
 
 TEST(HeightCurves, SiteClassOfAHeightAtAnAge) {
   double diff = 7.5;
-  EXPECT_EQ(FindBonAForVekVyska("DB", 15, 10, diff), 0);
+  EXPECT_EQ(FindBonAForVekVyska("DB", 15, 10, diff), 0);  // below 16 years a known 0
   EXPECT_EQ(diff, 7.5);
   EXPECT_EQ(FindBonAForVekVyska("KOS", 60, 10, diff), 0);
   EXPECT_EQ(diff, 7.5);
@@ -35,7 +35,7 @@ TEST(HeightCurves, SiteClassOfAHeightAtAnAge) {
     EXPECT_NEAR(diff, c.diff, 1e-9) << c.height;
   }
   // Away from age 100 the nearest curve wins.
-  const double h = HeightFromBonA(0, 30, 60);
+  const double h = *HeightFromBonA(0, 30, 60);
   EXPECT_EQ(FindBonAForVekVyska("SMX", 60, static_cast<int32_t>(h + 0.5), diff), 30);
   EXPECT_LT(diff, 1);
 }
@@ -58,12 +58,13 @@ TEST(HeightCurves, FixedShapeCurves) {
   EXPECT_GT(SiteCurveHeight(50, 5, 50), 0);
 }
 
-TEST(HeightCurves, UnknownPolynomialsGiveZeroAndOneProtocolLine) {
+TEST(HeightCurves, UnknownPolynomialsGiveNoValueAndOneProtocolLine) {
   codelists::test::MensurationProtocol protocol;
-  EXPECT_EQ(HeightFromBonA(1, 20, 50), 0);
+  EXPECT_EQ(HeightFromBonA(1, 20, 50), std::nullopt);
   double diff = 7;
-  EXPECT_EQ(FindBonAForVekVyska("BO", 50, 20, diff), 0);
+  EXPECT_EQ(FindBonAForVekVyska("BO", 50, 20, diff), std::nullopt);
   EXPECT_EQ(diff, 0);
   ASSERT_EQ(protocol.Lines().size(), 1u);
-  EXPECT_EQ(protocol.Lines()[0], "Nejsou známy koeficienty výškových křivek pro skupinu dřevin 1, výsledek je 0.");
+  EXPECT_EQ(protocol.Lines()[0],
+            "Nejsou známy koeficienty výškových křivek pro skupinu dřevin 1; hodnota se nepočítá, zůstává zadaná.");
 }

@@ -21,8 +21,9 @@ double SpruceStock(double h) {
 
 struct TreeVolumeOutputs {
   double volUnder = 1, volOver = 2, stockUnder = 3, stockOver = 4;
+  TTreeVolumesKnown known;
   void Calc(const char* abbreviation, double d, double h) {
-    CalcTreeVolumes(abbreviation, volUnder, volOver, d, h, stockUnder, stockOver);
+    known = CalcTreeVolumes(abbreviation, volUnder, volOver, d, h, stockUnder, stockOver);
   }
 };
 
@@ -38,6 +39,8 @@ TEST(TreeVolumes, ComputedOnlyForAValidDiameterAndHeight) {
   for (const Case& c : cases) {
     TreeVolumeOutputs out;
     out.Calc("SM", c.d, c.h);
+    // Below the size limit the zeros are the results, not gaps.
+    EXPECT_TRUE(out.known.volumes && out.known.stocks) << c.d << " " << c.h;
     if (!c.computed) {
       EXPECT_EQ(out.volUnder + out.volOver + out.stockUnder + out.stockOver, 0) << c.d << " " << c.h;
       continue;
@@ -62,6 +65,7 @@ TEST(TreeVolumes, SpruceStockAboveTheHeightLimitAndAliases) {
 TEST(TreeVolumes, GroupsWithoutEquationsLeaveTheOutputsAlone) {
   TreeVolumeOutputs out;
   out.Calc("KOS", 30, 20);
+  EXPECT_TRUE(out.known.volumes && out.known.stocks);
   EXPECT_EQ(out.volUnder, 1);
   EXPECT_EQ(out.volOver, 2);
   EXPECT_EQ(out.stockUnder, 3);
@@ -74,14 +78,17 @@ TEST(TreeVolumes, GroupsWithoutEquationsLeaveTheOutputsAlone) {
   EXPECT_EQ(out.stockOver, 4);
 }
 
-TEST(TreeVolumes, UnknownCoefficientsGiveZerosAndOneProtocolLinePerSet) {
+TEST(TreeVolumes, UnknownCoefficientsAreToldAndOneProtocolLinePerSet) {
   codelists::test::MensurationProtocol protocol;
   TreeVolumeOutputs pine;
   pine.Calc("BO", 30, 20);
   EXPECT_EQ(pine.volUnder + pine.volOver + pine.stockUnder + pine.stockOver, 0);
+  EXPECT_FALSE(pine.known.volumes);
+  EXPECT_FALSE(pine.known.stocks);
   pine = {};
   pine.Calc("BOX", 30, 20);
   EXPECT_EQ(pine.volUnder + pine.volOver + pine.stockUnder + pine.stockOver, 0);
+  EXPECT_FALSE(pine.known.volumes || pine.known.stocks);
   // Fir: the volume equations are known (shared with Douglas fir), its stock polynomial is not.
   TreeVolumeOutputs fir;
   fir.Calc("JD", 30, 20);
@@ -89,22 +96,30 @@ TEST(TreeVolumes, UnknownCoefficientsGiveZerosAndOneProtocolLinePerSet) {
   EXPECT_NEAR(fir.volUnder, fir.volOver - 0.0299553985 * std::pow(31, -1.30154794) * std::pow(20, 0.739959), 1e-12);
   EXPECT_EQ(fir.stockOver, 0);
   EXPECT_EQ(fir.stockUnder, 0);
+  EXPECT_TRUE(fir.known.volumes);
+  EXPECT_FALSE(fir.known.stocks);
   TreeVolumeOutputs douglas;
   douglas.Calc("DG", 30, 20);
   EXPECT_EQ(douglas.volOver, fir.volOver);
   const std::vector<std::string> expected = {
-      "Nejsou známy koeficienty objemových rovnic pro skupinu dřevin 1, výsledek je 0.",
-      "Nejsou známy koeficienty zásobového polynomu pro skupinu dřevin 3, výsledek je 0.",
-      "Nejsou známy koeficienty zásobového polynomu pro skupinu dřevin 12, výsledek je 0.",
+      "Nejsou známy koeficienty objemových rovnic pro skupinu dřevin 1; hodnota se nepočítá, zůstává zadaná.",
+      "Nejsou známy koeficienty zásobového polynomu pro skupinu dřevin 3; hodnota se nepočítá, zůstává zadaná.",
+      "Nejsou známy koeficienty zásobového polynomu pro skupinu dřevin 12; hodnota se nepočítá, zůstává zadaná.",
   };
   EXPECT_EQ(protocol.Lines(), expected);
 }
 
 TEST(TreeVolumes, TableBasalArea) {
   const double d = 30, h = 25;
-  EXPECT_NEAR(CalcTableBasalArea("SM", d, h), SpruceStock(h) / SpruceOverBark(d, h) * d * d / 40000 * 3.14159, 1e-9);
-  EXPECT_EQ(CalcTableBasalArea("SM", 8, 5), 0);
-  EXPECT_EQ(CalcTableBasalArea("KOS", 30, 25), 0);
+  EXPECT_NEAR(CalcTableBasalArea("SM", d, h).value(), SpruceStock(h) / SpruceOverBark(d, h) * d * d / 40000 * 3.14159,
+              1e-9);
+  // The volume limit and the groups without equations give a known 0; a
+  // group whose volumes or stock polynomial are unknown gives no value.
+  EXPECT_EQ(CalcTableBasalArea("SM", 8, 5), 0.0);
+  EXPECT_EQ(CalcTableBasalArea("KOS", 30, 25), 0.0);
+  EXPECT_EQ(CalcTableBasalArea("BK", 30, 25), std::nullopt);
+  EXPECT_EQ(CalcTableBasalArea("JD", 30, 25), std::nullopt);
+  EXPECT_EQ(CalcTableBasalArea("JD", 8, 5), 0.0);
 }
 
 TEST(TreeVolumes, EveryKnownSetOfTheDataFileFitsItsForm) {

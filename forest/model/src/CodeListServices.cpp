@@ -71,14 +71,17 @@ int32_t TCodeListServices::FromUnderBark(int32_t value, const std::string&) { re
 int32_t TCodeListServices::BonRFromBonA(const std::string&, int32_t, int32_t) { return 0; }
 double TCodeListServices::BonRVyhlFromBonA(int32_t, double) { return 0; }
 double TCodeListServices::BonAFromBonRVyhl(int32_t, double) { return 0; }
-int32_t TCodeListServices::FindBonAForVekVyska(const std::string&, int32_t, int32_t, double&) { return 0; }
+std::optional<int32_t> TCodeListServices::FindBonAForVekVyska(const std::string&, int32_t, int32_t, double&) {
+  return 0;
+}
 int32_t TCodeListServices::CalcCilHSzHS(int32_t) { return 0; }
 int32_t TCodeListServices::CalcProcentoTODleObmObn(int32_t, int32_t, int32_t) { return 0; }
-void TCodeListServices::CalcTreeVolumes(const std::string&, double& volUnderBark, double& volOverBark, double, double,
-                                        double& stockUnderBark, double& stockOverBark) {
+TTreeVolumesKnown TCodeListServices::CalcTreeVolumes(const std::string&, double& volUnderBark, double& volOverBark,
+                                                     double, double, double& stockUnderBark, double& stockOverBark) {
   volUnderBark = volOverBark = stockUnderBark = stockOverBark = 0;
+  return {};
 }
-double TCodeListServices::CalcTableBasalArea(const std::string&, double, double) { return 0; }
+std::optional<double> TCodeListServices::CalcTableBasalArea(const std::string&, double, double) { return 0.0; }
 void TCodeListServices::RustTabIncrements(db::TDataSet*, const std::string&, int32_t, int32_t& cpp, int32_t& pmp,
                                           int32_t& beznyPrir, bool, int32_t, int32_t) {
   cpp = pmp = beznyPrir = 0;

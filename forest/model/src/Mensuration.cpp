@@ -5,6 +5,7 @@
 // the P0135 kind.
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "MensurationSupport.h"
@@ -51,12 +52,22 @@ double GroupAreaOfStorey(TEtaz* storey) {
   return group ? group->GetPlocha() : 0.0;
 }
 
-// The stock table value per hectare at full stocking (not rounded).
-double TableStockOfRow(TDrevina* row) {
+// The stock table value per hectare at full stocking (not rounded); nullopt
+// when it is unknown.
+std::optional<double> TableStockOfRow(TDrevina* row) {
   double volUnder = 0, volOver = 0, stockUnder = 0, stockOver = 0;
-  CodeListServices().CalcTreeVolumes(row->GetDR_ZKR(), volUnder, volOver, row->TLOUSTKA, row->VYSKA, stockUnder,
-                                     stockOver);
+  if (!CodeListServices()
+           .CalcTreeVolumes(row->GetDR_ZKR(), volUnder, volOver, row->TLOUSTKA, row->VYSKA, stockUnder, stockOver)
+           .stocks)
+    return std::nullopt;
   return stockOver;
+}
+
+// Writes a computed value when it is known; an unknown one leaves the value
+// the row holds.
+template <class T, class V>
+void SetKnown(T& field, const std::optional<V>& value) {
+  if (value) field = *value;
 }
 
 bool BySharesMode(TZpZadZas mode) { return mode == dleZast || mode == dleZastVolne; }
@@ -69,17 +80,20 @@ double PlantingAreaOfStorey(TEtaz* storey) {
 
 // The stocks of a row whose stock is given by its share (switch off).
 void StocksFromShares(TDrevina* row, const TRowStorey& s) {
-  row->DR_ZAS_HA = row->GetVypoctenaDR_ZAS_HAzTabulek();
-  row->DR_ZAS_CEL = row->GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS();
-  row->POCET_KMENU = row->GetPOCET_KMENUVypocteny();
-  row->VYCETNI_ZAKLADNA = mensur::Round(static_cast<long double>(row->GetVYCETNI_ZAKLADNATabul()) * s.ZAKM / 10 *
-                                        row->ZAST / 100);
+  SetKnown(row->DR_ZAS_HA, row->ZnamaDR_ZAS_HAzTabulek());
+  SetKnown(row->DR_ZAS_CEL, row->ZnamaDR_ZAS_CELzTabulekDleETAZ_PS());
+  SetKnown(row->POCET_KMENU, row->ZnamyPOCET_KMENUVypocteny());
+  if (const std::optional<double> basal = row->ZnamaVYCETNI_ZAKLADNATabul())
+    row->VYCETNI_ZAKLADNA = mensur::Round(static_cast<long double>(*basal) * s.ZAKM / 10 * row->ZAST / 100);
 }
 
-// The basal area from the stock per hectare (switch off).
-double BasalAreaFromStock(TDrevina* row) {
-  if (row->ZAS_TAB_HA <= 0) return 0;
-  return mensur::Round(static_cast<long double>(row->GetVYCETNI_ZAKLADNATabul()) * row->DR_ZAS_HA / row->ZAS_TAB_HA);
+// The basal area from the stock per hectare (switch off); nullopt when the
+// table basal area it needs is unknown.
+std::optional<double> BasalAreaFromStock(TDrevina* row) {
+  if (row->ZAS_TAB_HA <= 0) return 0.0;
+  const std::optional<double> basal = row->ZnamaVYCETNI_ZAKLADNATabul();
+  if (!basal) return std::nullopt;
+  return mensur::Round(static_cast<long double>(*basal) * row->DR_ZAS_HA / row->ZAS_TAB_HA);
 }
 
 int FellingQuestionState(int answer) {
@@ -136,23 +150,32 @@ int32_t TEtaz::GetPocitaneZakmeneniInt() { return mensur::Round(GetPocitaneZakme
 
 // ---------------------------------------------------------------- table and control stocks
 
-int32_t TDrevina::GetVypoctenaDR_ZAS_HAzTabulek() {
+std::optional<int32_t> TDrevina::ZnamaDR_ZAS_HAzTabulek() {
+  const std::optional<double> table = TableStockOfRow(this);
+  if (!table) return std::nullopt;
   const TRowStorey s = StoreyOfRow(this);
-  return mensur::Round(static_cast<long double>(s.ZAKM) / 10 * (static_cast<long double>(ZAST) / 100 * TableStockOfRow(this)));
+  return mensur::Round(static_cast<long double>(s.ZAKM) / 10 * (static_cast<long double>(ZAST) / 100 * *table));
 }
 
-int32_t TDrevina::GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS() {
+std::optional<int32_t> TDrevina::ZnamaDR_ZAS_CELzTabulekDleETAZ_PS() {
+  const std::optional<double> table = TableStockOfRow(this);
+  if (!table) return std::nullopt;
   const TRowStorey s = StoreyOfRow(this);
   return mensur::Round(static_cast<long double>(s.ETAZ_PS) * s.ZAKM / 10 *
-                       (static_cast<long double>(ZAST) / 100 * TableStockOfRow(this)));
+                       (static_cast<long double>(ZAST) / 100 * *table));
 }
 
-int32_t TDrevina::GetPOCET_KMENUVypocteny() {
+std::optional<int32_t> TDrevina::ZnamyPOCET_KMENUVypocteny() {
   TObjemyBezKuryOff overBark;
-  const double volume = GetHMOT_vratTab1();
-  if (volume <= 0.0001) return 0;
-  return mensur::Round(static_cast<long double>(DR_ZAS_CEL) / volume);
+  const std::optional<double> volume = ZnamyHMOT_vratTab1();
+  if (!volume) return std::nullopt;
+  if (*volume <= 0.0001) return 0;
+  return mensur::Round(static_cast<long double>(DR_ZAS_CEL) / *volume);
 }
+
+int32_t TDrevina::GetVypoctenaDR_ZAS_HAzTabulek() { return ZnamaDR_ZAS_HAzTabulek().value_or(0); }
+int32_t TDrevina::GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS() { return ZnamaDR_ZAS_CELzTabulekDleETAZ_PS().value_or(0); }
+int32_t TDrevina::GetPOCET_KMENUVypocteny() { return ZnamyPOCET_KMENUVypocteny().value_or(0); }
 
 namespace {
 // A code of the entry mode without the blanks and control characters around
@@ -173,25 +196,28 @@ bool StockPerArea(long double stock, double area, int32_t& result) {
 }
 }  // namespace
 
-int32_t TDrevina::GetKontrolniDR_ZAS_HADleETAZ_PS() {
+std::optional<int32_t> TDrevina::ZnamaKontrolniDR_ZAS_HADleETAZ_PS() {
   const std::string_view mode = TrimmedCode(ZPZADZAS);
-  if (mode.empty() || mode == "0") return GetVypoctenaDR_ZAS_HAzTabulek();
+  if (mode.empty() || mode == "0") return ZnamaDR_ZAS_HAzTabulek();
   if (mode == "1" || mode == "4" || mode == "6") return GetDR_ZAS_HA();
   int32_t value = 0;
   if ((mode == "2" || mode == "3") && StockPerArea(GetDR_ZAS_CEL(), StoreyOfRow(this).ETAZ_PS, value)) return value;
   rtl::ShowMessage(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_HA z tabulek.");
-  return GetVypoctenaDR_ZAS_HAzTabulek();
+  return ZnamaDR_ZAS_HAzTabulek();
 }
 
-int32_t TDrevina::GetKontrolniDR_ZAS_CEL() {
+std::optional<int32_t> TDrevina::ZnamaKontrolniDR_ZAS_CEL() {
   const std::string_view mode = TrimmedCode(ZPZADZAS);
-  if (mode.empty() || mode == "0") return GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS();
+  if (mode.empty() || mode == "0") return ZnamaDR_ZAS_CELzTabulekDleETAZ_PS();
   if (mode == "1" || mode == "4")
     return mensur::Round(static_cast<long double>(StoreyOfRow(this).ETAZ_PS) * GetDR_ZAS_HA());
   if (mode == "2" || mode == "3") return GetDR_ZAS_CEL();
   rtl::ShowMessage(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_CEL z tabulek.");
-  return GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS();
+  return ZnamaDR_ZAS_CELzTabulekDleETAZ_PS();
 }
+
+int32_t TDrevina::GetKontrolniDR_ZAS_HADleETAZ_PS() { return ZnamaKontrolniDR_ZAS_HADleETAZ_PS().value_or(0); }
+int32_t TDrevina::GetKontrolniDR_ZAS_CEL() { return ZnamaKontrolniDR_ZAS_CEL().value_or(0); }
 
 int32_t TDrevina::GetSpocteneDR_TO() {
   TEtaz* storey = OwnerEtaz();
@@ -247,18 +273,23 @@ int32_t TDrevina::GetPrumerTloustTVzeSpoctenehoProcentaTV() {
 
 void TDrevina::VypoctiZasoby() {
   TObjemyBezKuryOff overBark;
-  SetDR_ZAS_TABed(GetVypoctenaTabulkovaZasoba());
+  // A value whose computation needs an unknown coefficient set is not
+  // written: the row keeps its value, colour and edited flag.
+  if (const std::optional<int32_t> table = ZnamaTabulkovaZasoba()) SetDR_ZAS_TABed(*table);
   const TRowStorey s = StoreyOfRow(this);
   const long double area = s.ETAZ_PS;
-  const double basal = GetVYCETNI_ZAKLADNATabul();
+  const std::optional<double> basal = ZnamaVYCETNI_ZAKLADNATabul();
+  auto stemCount = [&] {
+    if (const std::optional<int32_t> count = ZnamyPOCET_KMENUVypocteny()) SetPOCET_KMENUed(*count);
+  };
   auto basalFromStock = [&] {
-    SetVYCETNI_ZAKLADNAed(ZAS_TAB_HA <= 0 ? 0.0
-                                          : mensur::Round(static_cast<long double>(DR_ZAS_HA) / ZAS_TAB_HA * basal));
+    if (ZAS_TAB_HA <= 0) SetVYCETNI_ZAKLADNAed(0.0);
+    else if (basal) SetVYCETNI_ZAKLADNAed(mensur::Round(static_cast<long double>(DR_ZAS_HA) / ZAS_TAB_HA * *basal));
   };
   switch (GetZpZadZasT()) {
     case dleVsHA:
       SetDR_ZAS_CELed(mensur::Round(DR_ZAS_HA * area));
-      SetPOCET_KMENUed(GetPOCET_KMENUVypocteny());
+      stemCount();
       basalFromStock();
       break;
     case dleVsCel:
@@ -266,7 +297,7 @@ void TDrevina::VypoctiZasoby() {
         SetDR_ZAS_HAed(mensur::Round(DR_ZAS_CEL / area));
         basalFromStock();
       }
-      SetPOCET_KMENUed(GetPOCET_KMENUVypocteny());
+      stemCount();
       break;
     case DleKmenu:
       SetDR_ZAS_CELed(mensur::Round(static_cast<long double>(GetHMOT()) * POCET_KMENU));
@@ -276,20 +307,20 @@ void TDrevina::VypoctiZasoby() {
       }
       break;
     case DleKrZak:
-      if (basal > 0.0001)
-        SetDR_ZAS_HAed(mensur::Round(static_cast<long double>(VYCETNI_ZAKLADNA) / basal * ZAS_TAB_HA));
+      if (basal && *basal > 0.0001)
+        SetDR_ZAS_HAed(mensur::Round(static_cast<long double>(VYCETNI_ZAKLADNA) / *basal * ZAS_TAB_HA));
       SetDR_ZAS_CELed(mensur::Round(DR_ZAS_HA * area));
-      SetPOCET_KMENUed(GetPOCET_KMENUVypocteny());
+      stemCount();
       break;
     case dleVyb_LesDolbeny:
       SetDR_ZAS_HAed(area <= 0.00001L ? DR_ZAS_CEL : mensur::Round(DR_ZAS_CEL / area));
       break;
     case dleZast:
     case dleZastVolne:
-      SetDR_ZAS_HAed(GetVypoctenaDR_ZAS_HAzTabulek());
-      SetDR_ZAS_CELed(GetVypoctenaDR_ZAS_CELzTabulekDleETAZ_PS());
-      SetPOCET_KMENUed(GetPOCET_KMENUVypocteny());
-      SetVYCETNI_ZAKLADNAed(mensur::Round(static_cast<long double>(s.ZAKM) / 10 * basal * ZAST / 100));
+      if (const std::optional<int32_t> perHa = ZnamaDR_ZAS_HAzTabulek()) SetDR_ZAS_HAed(*perHa);
+      if (const std::optional<int32_t> total = ZnamaDR_ZAS_CELzTabulekDleETAZ_PS()) SetDR_ZAS_CELed(*total);
+      stemCount();
+      if (basal) SetVYCETNI_ZAKLADNAed(mensur::Round(static_cast<long double>(s.ZAKM) / 10 * *basal * ZAST / 100));
       break;
     case dleNevim:
       break;
@@ -341,7 +372,7 @@ void TEtaz::RecalcStocksAndShares() {
     const TRowStorey s = StoreyOfRow(row);
     row->BylEditovan = true;
     if (vybLes) row->DR_ZAS_HA = area <= 0.00001L ? row->DR_ZAS_CEL : mensur::Round(row->DR_ZAS_CEL / area);
-    const double basal = row->GetVYCETNI_ZAKLADNATabul();
+    const std::optional<double> basal = row->ZnamaVYCETNI_ZAKLADNATabul();
     switch (row->GetZpZadZasT()) {
       case dleZast:
       case dleZastVolne:
@@ -350,24 +381,26 @@ void TEtaz::RecalcStocksAndShares() {
       case dleVsHA:
       case dleNevim:
         row->DR_ZAS_CEL = mensur::Round(row->DR_ZAS_HA * area);
-        row->POCET_KMENU = row->GetPOCET_KMENUVypocteny();
-        row->VYCETNI_ZAKLADNA = BasalAreaFromStock(row);
+        SetKnown(row->POCET_KMENU, row->ZnamyPOCET_KMENUVypocteny());
+        SetKnown(row->VYCETNI_ZAKLADNA, BasalAreaFromStock(row));
         break;
       case dleVsCel:
         row->DR_ZAS_HA = mensur::Round(row->DR_ZAS_CEL / area);
-        row->POCET_KMENU = row->GetPOCET_KMENUVypocteny();
-        row->VYCETNI_ZAKLADNA = BasalAreaFromStock(row);
+        SetKnown(row->POCET_KMENU, row->ZnamyPOCET_KMENUVypocteny());
+        SetKnown(row->VYCETNI_ZAKLADNA, BasalAreaFromStock(row));
         break;
       case DleKmenu:
         row->DR_ZAS_CEL = mensur::Round(static_cast<long double>(row->GetHMOT()) * row->POCET_KMENU);
         row->DR_ZAS_HA = mensur::Round(row->DR_ZAS_CEL / area);
-        row->VYCETNI_ZAKLADNA = BasalAreaFromStock(row);
+        SetKnown(row->VYCETNI_ZAKLADNA, BasalAreaFromStock(row));
         break;
       case DleKrZak:
-        row->DR_ZAS_HA =
-            basal > 0 ? mensur::Round(static_cast<long double>(row->VYCETNI_ZAKLADNA) / basal * row->ZAS_TAB_HA) : 0;
+        if (basal)
+          row->DR_ZAS_HA = *basal > 0 ? mensur::Round(static_cast<long double>(row->VYCETNI_ZAKLADNA) / *basal *
+                                                      row->ZAS_TAB_HA)
+                                      : 0;
         row->DR_ZAS_CEL = mensur::Round(row->DR_ZAS_HA * area);
-        row->POCET_KMENU = row->GetPOCET_KMENUVypocteny();
+        SetKnown(row->POCET_KMENU, row->ZnamyPOCET_KMENUVypocteny());
         break;
       case dleVyb_LesDolbeny:
         break;

@@ -392,11 +392,13 @@ bool TDrevina::GetBON_AvPoradku() {
   return BON_A >= kLowestBonA[group] && BON_A <= kHighestBonA[group];
 }
 
-int32_t TDrevina::GetBON_AVypoctena() {
+std::optional<int32_t> TDrevina::ZnamaBON_AVypoctena() {
   TEtaz* storey = OwnerEtaz();
   double diff = 0;
   return CodeListServices().FindBonAForVekVyska(GetDR_ZKR(), storey ? storey->VEK : 0, VYSKA, diff);
 }
+
+int32_t TDrevina::GetBON_AVypoctena() { return ZnamaBON_AVypoctena().value_or(0); }
 
 bool TDrevina::GetVyskaAVekVPoradku() {
   TEtaz* storey = OwnerEtaz();
@@ -407,21 +409,27 @@ bool TDrevina::GetVyskaAVekVPoradku() {
 
 // ---------------------------------------------------------------- growth tables
 
-int32_t TDrevina::GetVypoctenaTabulkovaZasoba() {
+std::optional<int32_t> TDrevina::ZnamaTabulkovaZasoba() {
   double volUnder = 0, volOver = 0, stockUnder = 0, stockOver = 0;
-  CodeListServices().CalcTreeVolumes(GetDR_ZKR(), volUnder, volOver, TLOUSTKA, VYSKA, stockUnder, stockOver);
+  if (!CodeListServices().CalcTreeVolumes(GetDR_ZKR(), volUnder, volOver, TLOUSTKA, VYSKA, stockUnder, stockOver).stocks)
+    return std::nullopt;
   return mensur::Round(stockOver);
 }
 
-double TDrevina::GetHMOT_vratTab1() {
+std::optional<double> TDrevina::ZnamyHMOT_vratTab1() {
   double volUnder = 0, volOver = 0, stockUnder = 0, stockOver = 0;
-  CodeListServices().CalcTreeVolumes(GetDR_ZKR(), volUnder, volOver, TLOUSTKA, VYSKA, stockUnder, stockOver);
+  if (!CodeListServices().CalcTreeVolumes(GetDR_ZKR(), volUnder, volOver, TLOUSTKA, VYSKA, stockUnder, stockOver).volumes)
+    return std::nullopt;
   return volUnder;
 }
 
-double TDrevina::GetVYCETNI_ZAKLADNATabul() {
+std::optional<double> TDrevina::ZnamaVYCETNI_ZAKLADNATabul() {
   return CodeListServices().CalcTableBasalArea(GetDR_ZKR(), TLOUSTKA, VYSKA);
 }
+
+int32_t TDrevina::GetVypoctenaTabulkovaZasoba() { return ZnamaTabulkovaZasoba().value_or(0); }
+double TDrevina::GetHMOT_vratTab1() { return ZnamyHMOT_vratTab1().value_or(0); }
+double TDrevina::GetVYCETNI_ZAKLADNATabul() { return ZnamaVYCETNI_ZAKLADNATabul().value_or(0); }
 
 double TDrevina::GetHMOT() {
   const std::string code = GetDR_ZKR();
@@ -429,7 +437,9 @@ double TDrevina::GetHMOT() {
   return VolumesUnderBark() ? CodeListServices().ToUnderBarkReal(code, volume) : volume;
 }
 
-void TDrevina::RecomputeTableStock() { ZAS_TAB_HA = GetVypoctenaTabulkovaZasoba(); }
+void TDrevina::RecomputeTableStock() {
+  if (const std::optional<int32_t> stock = ZnamaTabulkovaZasoba()) ZAS_TAB_HA = *stock;
+}
 
 namespace {
 struct TSpeciesIncrements {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,8 +19,8 @@
 #include "rtl/System.h"
 #include "rtl/TestSupport.h"
 
-// Species groups: SM 0, BO 1, JD 2, MD 3, DB 4, BK 5, BR 7; KOS the group
-// whose coefficient sets are unknown (every table value 0); any other 14.
+// Species groups: SM 0, BO 1, JD 2, MD 3, DB 4, BK 5, BR 7; KOS 13, a group
+// without equations (every table value a computed 0); any other 14.
 // The bark factors and the site-class conversions follow the code lists'
 // rules; the growth tables give one fixed row per species.
 class TMensurationDouble : public TCodeListDouble {
@@ -51,20 +52,21 @@ class TMensurationDouble : public TCodeListDouble {
   // The reference height 40 for every group.
   double BonAFromBonRVyhl(int32_t group, double r) override { return group >= 13 ? 0 : 40 - 2 * r; }
   double BonRVyhlFromBonA(int32_t, double a) override { return std::min(9.0, std::max(1.0, (40 - a) / 2)); }
-  int32_t FindBonAForVekVyska(const std::string&, int32_t, int32_t height, double& diff) override {
+  std::optional<int32_t> FindBonAForVekVyska(const std::string&, int32_t, int32_t height, double& diff) override {
     diff = height == 20 ? 1 : 3;
     return 28;
   }
-  void CalcTreeVolumes(const std::string& a, double& volUnder, double& volOver, double, double, double& stockUnder,
-                       double& stockOver) override {
+  TTreeVolumesKnown CalcTreeVolumes(const std::string& a, double& volUnder, double& volOver, double, double,
+                                    double& stockUnder, double& stockOver) override {
     if (throwOnVolumes) throw std::runtime_error("volumes");
     const TTableRow row = Row(a);
     volUnder = row.volUnder;
     volOver = row.volOver;
     stockUnder = 0;
     stockOver = row.stockOver;
+    return {};
   }
-  double CalcTableBasalArea(const std::string& a, double, double) override { return Row(a).basal; }
+  std::optional<double> CalcTableBasalArea(const std::string& a, double, double) override { return Row(a).basal; }
   void RustTabIncrements(db::TDataSet*, const std::string&, int32_t, int32_t& cpp, int32_t& pmp, int32_t& bezny,
                          bool underBark, int32_t, int32_t) override {
     cpp = 8;

@@ -1,5 +1,6 @@
 // Aging a division by ten years.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "codelists/HeightCurves.h"
@@ -28,20 +29,27 @@ void AgeSpeciesRow(TPorostniSkupina& group, TEtaz& storey, TDrevina& row) {
   const int32_t curve = GrowthCurveOfGroup(speciesGroup);
   if (curve == kNoCurve) return;
   const int32_t age = storey.VEK;
-  double height = 0;
+  std::optional<double> height;
   if (age <= kYoungStandAge) {
     height = HeightFromBonA(speciesGroup, row.BON_A, age + kAgingYears);
   } else {
     const double siteIndex = SiteIndexForHeight(age, curve, row.VYSKA);
     height = SiteCurveHeight(age + kAgingYears, curve, siteIndex);
   }
-  // A row without a height keeps its diameter, unless it has none either.
-  double diameter = row.TLOUSTKA;
-  if (row.VYSKA > 0) diameter = row.TLOUSTKA * height / row.VYSKA;
-  if (row.TLOUSTKA == 0) diameter = height + 0.5;
-  row.VYSKA = steps::RoundInt(height);
-  row.TLOUSTKA = steps::RoundInt(diameter);
-  row.ZAS_TAB_HA = row.GetVypoctenaTabulkovaZasoba();
+  // A height the group's curves cannot give leaves height and diameter as
+  // they are.
+  if (height) {
+    // A row without a height keeps its diameter, unless it has none either.
+    double diameter = row.TLOUSTKA;
+    if (row.VYSKA > 0) diameter = row.TLOUSTKA * *height / row.VYSKA;
+    if (row.TLOUSTKA == 0) diameter = *height + 0.5;
+    row.VYSKA = steps::RoundInt(*height);
+    row.TLOUSTKA = steps::RoundInt(diameter);
+  }
+  // A table stock that cannot be computed leaves the row's stocks as they are.
+  const std::optional<int32_t> table = row.ZnamaTabulkovaZasoba();
+  if (!table) return;
+  row.ZAS_TAB_HA = *table;
   const double stock = row.ZAS_TAB_HA * static_cast<double>(row.ZAST) / 100 * storey.ZAKM / 10;
   row.DR_ZAS_HA = steps::RoundInt(stock);
   row.DR_ZAS_CEL = steps::RoundInt(stock * group.GetPlocha());

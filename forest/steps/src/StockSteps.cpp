@@ -1,5 +1,6 @@
 // Stock and felling repair steps.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "codelists/PlanningTables.h"
@@ -201,10 +202,11 @@ void UpravZasobyVymladkovehoDubu(TOddeleni& division) {
 void PrepoctiAbsolutniBonity(TOddeleni& division) {
   steps::ForEachSpeciesRow(division, [](TEtaz& storey, TDrevina& row) {
     if (storey.VEK <= 35) return;
-    const int32_t computed = row.GetBON_AVypoctena();
-    if (computed == row.BON_A) return;
+    // A site class whose height curves are unknown stays as the row holds it.
+    const std::optional<int32_t> computed = row.ZnamaBON_AVypoctena();
+    if (!computed || *computed == row.BON_A) return;
     const bool entered = row.GetUklBarva("BON_A") == steps::kColourEntered;
-    row.SetBON_A(computed);
+    row.SetBON_A(*computed);
     if (entered) row.SetUklBarva("BON_A", steps::kColourReplaced);
   });
 }
@@ -213,7 +215,12 @@ void VypoctiZnovuZasoby(TOddeleni& division) {
   steps::ForEachStorey(division, [](TPorostniSkupina& group, TEtaz& storey) {
     if (storey.M_Z_ZASOBY != 4) return;
     for (TDrevina* row : Items<TDrevina>(storey.GetDrevinaMN())) {
-      if (row->GetUklBarva("ZAS_TAB_HA") != steps::kColourEntered) row->ZAS_TAB_HA = row->GetVypoctenaTabulkovaZasoba();
+      if (row->GetUklBarva("ZAS_TAB_HA") != steps::kColourEntered) {
+        // A row whose table stock cannot be computed keeps its stocks.
+        const std::optional<int32_t> table = row->ZnamaTabulkovaZasoba();
+        if (!table) continue;
+        row->ZAS_TAB_HA = *table;
+      }
       const double f = row->ZAS_TAB_HA * row->ZAST / 100.0 * storey.ZAKM / 10.0;
       row->DR_ZAS_HA = RoundInt(f);
       row->DR_ZAS_CEL = RoundInt(f * group.GetPlocha());
@@ -224,10 +231,11 @@ void VypoctiZnovuZasoby(TOddeleni& division) {
 namespace {
 
 // A stock between 5 and 30 per cent above its control value, as over-bark
-// values entered as under-bark ones look.
-bool LooksOverBark(int32_t stock, int32_t control) {
-  if (control <= 0.0001) return false;
-  const double ratio = static_cast<double>(stock) / control;
+// values entered as under-bark ones look; an unknown control value says
+// nothing.
+bool LooksOverBark(int32_t stock, std::optional<int32_t> control) {
+  if (!control || *control <= 0.0001) return false;
+  const double ratio = static_cast<double>(stock) / *control;
   return 1.05 < ratio && ratio < 1.3;
 }
 
@@ -238,15 +246,15 @@ void SpravOdkornenaData(TOddeleni& division) {
     const std::vector<TDrevina*> rows = Items<TDrevina>(storey.GetDrevinaMN());
     int32_t share = 0;
     for (TDrevina* row : rows) {
-      if (LooksOverBark(row->GetDR_ZAS_HA(), row->GetKontrolniDR_ZAS_HADleETAZ_PS())) share += row->ZAST;
-      if (LooksOverBark(row->GetDR_ZAS_CEL(), row->GetKontrolniDR_ZAS_CEL())) share += row->ZAST;
+      if (LooksOverBark(row->GetDR_ZAS_HA(), row->ZnamaKontrolniDR_ZAS_HADleETAZ_PS())) share += row->ZAST;
+      if (LooksOverBark(row->GetDR_ZAS_CEL(), row->ZnamaKontrolniDR_ZAS_CEL())) share += row->ZAST;
     }
     if (share <= 80) return;
     for (TDrevina* row : rows) {
-      const int32_t perHa = row->GetKontrolniDR_ZAS_HADleETAZ_PS();
-      const int32_t total = row->GetKontrolniDR_ZAS_CEL();
-      row->SetDR_ZAS_HA(perHa);
-      row->SetDR_ZAS_CEL(total);
+      const std::optional<int32_t> perHa = row->ZnamaKontrolniDR_ZAS_HADleETAZ_PS();
+      const std::optional<int32_t> total = row->ZnamaKontrolniDR_ZAS_CEL();
+      if (perHa) row->SetDR_ZAS_HA(*perHa);
+      if (total) row->SetDR_ZAS_CEL(*total);
     }
   });
 }
@@ -273,10 +281,13 @@ void BilanceZasob(TOddeleni& division, TBilanceZasob& sums) {
   sums = TBilanceZasob{};
   steps::ForEachSpeciesRow(division, [&](TEtaz&, TDrevina& row) {
     const std::string species = row.GetDR_ZKR();
-    BalanceStock(row.GetDR_ZAS_HA(), row.GetKontrolniDR_ZAS_HADleETAZ_PS(), species, sums.sprHa, sums.odkoHa,
-                 sums.doluHa, sums.prikHa, sums.nahoHa);
-    BalanceStock(row.GetDR_ZAS_CEL(), row.GetKontrolniDR_ZAS_CEL(), species, sums.sprCEL, sums.odkoCEL, sums.doluCEL,
-                 sums.prikCEL, sums.nahoCEL);
+    // A row whose control values cannot be computed is in none of the sums.
+    const std::optional<int32_t> perHa = row.ZnamaKontrolniDR_ZAS_HADleETAZ_PS();
+    const std::optional<int32_t> total = row.ZnamaKontrolniDR_ZAS_CEL();
+    if (!perHa || !total) return;
+    BalanceStock(row.GetDR_ZAS_HA(), *perHa, species, sums.sprHa, sums.odkoHa, sums.doluHa, sums.prikHa, sums.nahoHa);
+    BalanceStock(row.GetDR_ZAS_CEL(), *total, species, sums.sprCEL, sums.odkoCEL, sums.doluCEL, sums.prikCEL,
+                 sums.nahoCEL);
   });
 }
 

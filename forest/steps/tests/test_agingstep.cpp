@@ -36,7 +36,7 @@ TEST_F(AgingStep, YoungStandsAndSiteCurves) {
     etaz->GetDrevinaMN()->VymazVse();
     etaz->VEK = c.vek;
     TDrevina* row = Row("SM", c.vyska, c.tloustka, 28);
-    const double height = c.vek <= 25 ? HeightFromBonA(0, 28, c.vek + 10)
+    const double height = c.vek <= 25 ? *HeightFromBonA(0, 28, c.vek + 10)
                                       : SiteCurveHeight(c.vek + 10, 0, SiteIndexForHeight(c.vek, 0, c.vyska));
     ASSERT_GT(height, c.vyska);
     const double diameter = c.tloustka == 0 ? height + 0.5 : c.tloustka * height / c.vyska;
@@ -77,7 +77,7 @@ TEST_F(AgingStep, RowWithoutHeightKeepsItsDiameter) {
   TDrevina* row = Row("SM", 0, 15, 28);
   ZestarniO10Let(*odd);
   EXPECT_EQ(row->TLOUSTKA, 15);
-  EXPECT_EQ(row->VYSKA, steps::RoundInt(HeightFromBonA(0, 28, 20)));
+  EXPECT_EQ(row->VYSKA, steps::RoundInt(*HeightFromBonA(0, 28, 20)));
 }
 
 TEST_F(AgingStep, AFailingRowIsReportedAndTheStepGoesOn) {

@@ -161,22 +161,23 @@ int32_t HsFromSpeciesShares(TLHCPrezCele& v, TEtaz* storey, const std::vector<TS
 
 namespace prezcele {
 
+// A site class whose height curves are unknown stays as the row holds it.
 void VypoctiBonA(TLHCPrezCele& v) {
   TDrevina* row = ViewUnit(v).GetAktualniDrevinaVzdy();
-  const int32_t computed = row->GetBON_AVypoctena();
-  if (computed == row->BON_A) return;
+  const std::optional<int32_t> computed = row->ZnamaBON_AVypoctena();
+  if (!computed || *computed == row->BON_A) return;
   row->BylEditovan = true;
-  row->SetBON_A(computed);
+  row->SetBON_A(*computed);
 }
 
 void ZeptejSeAVypoctiBonA(TLHCPrezCele& v) {
   TDrevina* row = ViewUnit(v).GetAktualniDrevinaVzdy();
-  const int32_t computed = row->GetBON_AVypoctena();
-  if (computed == row->BON_A) return;
+  const std::optional<int32_t> computed = row->ZnamaBON_AVypoctena();
+  if (!computed || *computed == row->BON_A) return;
   const std::string line = "Mám u dřeviny " + row->GetDR_ZKR() + "znovu vypočítat bonitu, přestože byla zadána ručně?";
   if (!IsYes(rtl::AskQuestion3("Dotaz", line, "", "", false))) return;
   row->BylEditovan = true;
-  row->SetBON_A(computed);
+  row->SetBON_A(*computed);
   row->SetUklBarva("BON_A", clWhite);
 }
 

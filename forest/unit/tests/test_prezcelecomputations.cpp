@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "PrezCeleTestSupport.h"
@@ -20,11 +21,27 @@
 
 namespace {
 
-// The code-list services with the regeneration-felling share of a storey.
+// The code-list services with the regeneration-felling share of a storey;
+// BK answers as a species whose coefficient sets are all unknown.
 class TPcComputationServices : public TCodeListDouble {
  public:
   int32_t ProcHs = 0;
   int32_t CalcProcentoTODleObmObn(int32_t, int32_t, int32_t) override { return ProcHs; }
+  std::optional<int32_t> FindBonAForVekVyska(const std::string& a, int32_t, int32_t, double& diff) override {
+    if (a != "BK") return 0;
+    diff = 0;
+    return std::nullopt;
+  }
+  TTreeVolumesKnown CalcTreeVolumes(const std::string& a, double& volUnder, double& volOver, double, double,
+                                    double& stockUnder, double& stockOver) override {
+    volUnder = volOver = stockUnder = stockOver = 0;
+    if (a == "BK") return {false, false};
+    return {};
+  }
+  std::optional<double> CalcTableBasalArea(const std::string& a, double, double) override {
+    if (a == "BK") return std::nullopt;
+    return 0.0;
+  }
 };
 
 struct PcComputations : PrezCele {
@@ -100,6 +117,43 @@ TEST_F(PcComputations, SiteClassChangesOnlyWhatDiffers) {
   EXPECT_EQ(row->BON_A, 0);
   EXPECT_EQ(row->GetUklBarva("BON_A"), clWhite);
   EXPECT_TRUE(r.AllAnswered());
+}
+
+TEST_F(PcComputations, ValuesThatCannotBeComputedStay) {
+  // BK's site class and stocks cannot be computed; SM's can (0 here).
+  TDrevina* beech = Species("BK", 50);
+  TDrevina* spruce = Species("SM", 50);
+  for (TDrevina* row : {beech, spruce}) {
+    row->BON_A = 28;
+    row->ZPZADZAS = "0";
+    row->SetUklBarva("ZAST", clAqua);  // stocks by shares
+    row->ZAS_TAB_HA = 300;
+    row->DR_ZAS_HA = 150;
+    row->DR_ZAS_CEL = 375;
+    row->BylEditovan = false;
+  }
+  storey->VEK = 60;
+  RunAction("VypoctiBonA");  // the current row: the storey's first
+  EXPECT_EQ(beech->BON_A, 28);
+  EXPECT_FALSE(beech->BylEditovan);
+  // An entered site class is not asked about when it cannot be computed.
+  beech->SetUklBarva("BON_A", clAqua);
+  RunAction("ZeptejSeAVypoctiVsechnyBonAvEtazi");
+  EXPECT_EQ(beech->BON_A, 28);
+  EXPECT_EQ(beech->GetUklBarva("BON_A"), clAqua);
+  EXPECT_EQ(spruce->BON_A, 0);
+
+  // A conditional assignment that runs a computation leaves what it cannot
+  // compute.
+  auto view = CreatePrezCele(lhc);
+  view->NastavDlePodminky("", "VypoctiVsechnyZasobyvEtazi", "1");
+  EXPECT_EQ(beech->ZAS_TAB_HA, 300);
+  EXPECT_EQ(beech->DR_ZAS_HA, 150);
+  EXPECT_EQ(beech->DR_ZAS_CEL, 375);
+  EXPECT_FALSE(beech->BylEditovan);
+  EXPECT_EQ(spruce->ZAS_TAB_HA, 0);
+  EXPECT_EQ(spruce->DR_ZAS_HA, 0);
+  EXPECT_EQ(spruce->DR_ZAS_CEL, 0);
 }
 
 TEST_F(PcComputations, ThinningFromTheEnteredVolume) {

@@ -161,3 +161,5 @@ void FreeCodeListTables();
 // forest model's first) and installs the library as the forest model's
 // code-list service.
 void RegisterCodeListClasses();
+// The library's code-list service, the one RegisterCodeListClasses installs.
+TCodeListServices& CodeListLibraryServices();

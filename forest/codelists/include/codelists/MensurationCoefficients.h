@@ -3,8 +3,9 @@
 // the height-curve polynomials ("vyskove"), the tree-volume equations
 // ("objemove") and the stock polynomial ("zasobove"). They come from the
 // data file data/mereni/Koeficienty.txt, compiled into the library; a set
-// written there as `unknown` makes the computation that needs it give 0 and
-// report that once per group and set in a run.
+// written there as `unknown` makes the value whose computation needs it
+// unknown (the computation tells its caller so, and the caller leaves the
+// value the data holds), reported once per group and set in a run.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,8 +25,9 @@ struct TCoefficientSet {
 // The set of a group; nullptr when the data file names none for it.
 const TCoefficientSet* CoefficientSet(TCoefficientKind kind, int32_t group);
 // The set of a group when its numbers are known; otherwise nullptr, after the
-// protocol line "Nejsou známy koeficienty ... pro skupinu dřevin N, výsledek
-// je 0." (a code-8 text message), sent once per kind and group in a run.
+// protocol line "Nejsou známy koeficienty ... pro skupinu dřevin N; hodnota
+// se nepočítá, zůstává zadaná." (a code-8 text message), sent once per kind
+// and group in a run.
 const TCoefficientSet* KnownCoefficientSet(TCoefficientKind kind, int32_t group);
 // Forgets which gaps were reported, as at program start.
 void ResetCoefficientGapReports();

@@ -14,6 +14,7 @@
 // - The lookups over a table (`LookupTableValue`, `TableHasValue`) and the
 //   category number (`KategorieCodeToInt`); they never throw for a miss.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/Element.h"
@@ -49,6 +50,15 @@ enum class TCiselNerionMember {
   LesTypPhs,           // TLesTypPhsMN
   DrKtgPhs,            // TDrKtgPhsMN
   HospSoubPhs,         // THospSoubPhsMN
+};
+
+// What a mean-tree computation could compute. A value whose computation
+// needs a coefficient set that the coefficient file writes `unknown` is
+// unknown: it comes as 0, and nothing writes it over the value a row holds
+// or judges that value by it.
+struct TTreeVolumesKnown {
+  bool volumes = true;  // the volumes of the mean tree over and under bark
+  bool stocks = true;   // the yield-table stocks per hectare
 };
 
 class TCodeListServices {
@@ -97,14 +107,19 @@ class TCodeListServices {
   virtual double BonRVyhlFromBonA(int32_t group, double bonA);
   virtual double BonAFromBonRVyhl(int32_t group, double bonR);
   // The site class whose height curve passes closest to Height at Age; Diff
-  // unchanged without a source.
-  virtual int32_t FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height, double& diff);
+  // unchanged without a source; nullopt when the group's height curves are
+  // unknown.
+  virtual std::optional<int32_t> FindBonAForVekVyska(const std::string& abbreviation, int32_t age, int32_t height,
+                                                     double& diff);
   virtual int32_t CalcCilHSzHS(int32_t hs);
   virtual int32_t CalcProcentoTODleObmObn(int32_t vek, int32_t obmyti, int32_t obnDoba);
-  // Mean-tree volumes (m3) and yield-table stocks per hectare over and under bark.
-  virtual void CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark, double& volOverBark,
-                               double diameter, double height, double& stockUnderBark, double& stockOverBark);
-  virtual double CalcTableBasalArea(const std::string& abbreviation, double diameter, double height);
+  // Mean-tree volumes (m3) and yield-table stocks per hectare over and under
+  // bark; the result tells which of them could be computed.
+  virtual TTreeVolumesKnown CalcTreeVolumes(const std::string& abbreviation, double& volUnderBark,
+                                            double& volOverBark, double diameter, double height,
+                                            double& stockUnderBark, double& stockOverBark);
+  // The table basal area per hectare; nullopt when it is unknown.
+  virtual std::optional<double> CalcTableBasalArea(const std::string& abbreviation, double diameter, double height);
   // The current and the two mean increments from the growth table (nullptr: all 0).
   virtual void RustTabIncrements(db::TDataSet* table, const std::string& abbreviation, int32_t age, int32_t& cpp,
                                  int32_t& pmp, int32_t& beznyPrir, bool underBark, int32_t rotation, int32_t bonA);

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1653,6 +1654,21 @@ class TDrevina : public TLesniPrvek {
   int32_t GetBON_AVypoctena();
   bool GetVyskaAVekVPoradku();
 
+  // ---- values computed from the code lists' coefficient sets
+  // Each is nullopt when its computation needs a coefficient set that is not
+  // known: the value is unknown, and whoever writes or checks computed values
+  // leaves the value the row holds as it is. The published properties above
+  // and below show an unknown value as 0.
+  std::optional<int32_t> ZnamaBON_AVypoctena();
+  std::optional<int32_t> ZnamaTabulkovaZasoba();
+  std::optional<double> ZnamyHMOT_vratTab1();
+  std::optional<double> ZnamaVYCETNI_ZAKLADNATabul();
+  std::optional<int32_t> ZnamaDR_ZAS_HAzTabulek();
+  std::optional<int32_t> ZnamaDR_ZAS_CELzTabulekDleETAZ_PS();
+  std::optional<int32_t> ZnamyPOCET_KMENUVypocteny();
+  std::optional<int32_t> ZnamaKontrolniDR_ZAS_HADleETAZ_PS();
+  std::optional<int32_t> ZnamaKontrolniDR_ZAS_CEL();
+
   // ---- growth tables and the volume equation
   int32_t GetVypoctenaTabulkovaZasoba();
   double GetHMOT_vratTab1();
@@ -1706,7 +1722,7 @@ class TDrevina : public TLesniPrvek {
   bool GetMamodrouBarvuVZasobach();
   // The thinning quantities of the row by its thinning entry mode.
   virtual void DopoctiTV();
-  // ZAS_TAB_HA := the computed table stock.
+  // ZAS_TAB_HA := the computed table stock, when it is known.
   void RecomputeTableStock() override;
 
   void CreateVlastnosti() override;
