@@ -248,7 +248,8 @@ void TComboBoxCiselnik::KeyPress(char& key) {
   bool ran = false;
   RunEnterActions(Name(), ran);
   if (target.empty()) FindJumpTarget(Name(), 1, target);
-  Change();
+  // The text the box showed when entered is no choice of the user's.
+  if (Text() != enteredText_) Change();
   JumpToControl(GetParentForm(this), target, true);
 }
 
@@ -261,6 +262,7 @@ void TComboBoxCiselnik::KeyDown(uint16_t& key, TShiftState shift) {
 }
 
 void TComboBoxCiselnik::DoEnter() {
+  enteredText_ = Text();
   if (Pole) Pole->EnterEdit();
   TComboBoxMuj::DoEnter();
 }

@@ -74,6 +74,7 @@ class TComboBoxCiselnik : public TComboBoxMuj {
 
  private:
   void Shrink();
+  std::string enteredText_;  // the box's text when the focus came to it
 };
 
 // A code-list box editing one column of the current row of a set-bound grid.
