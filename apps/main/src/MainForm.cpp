@@ -392,9 +392,20 @@ void TMainForm::CreateFields() {
     for (; i < fields.size(); ++i) CreateField(fields[i]);
     PlaceButtons();
     BindEvents();
+    TabThroughTheLayout();
   } catch (const std::exception& e) {
     Application().HandleException(this, e);
   }
+}
+
+// Tab goes through the window as it reads, top to bottom and left to right;
+// where a box lies over a field the box takes the stop (typing into it puts
+// the field under the cursor).
+void TMainForm::TabThroughTheLayout() {
+  TabInReadingOrder = true;
+  for (const TMainField& f : MainFormFields())
+    if (f.Combo)
+      if (TStringGridMujJednoPole* field = Field(f.Name)) field->SetTabStop(false);
 }
 
 // The levels' "Pr" and "Kop" buttons, "Odkorněno", the empty-group label and "NMD,DTO".

@@ -188,6 +188,7 @@ const TClassInfo& TComboBoxCiselnik::StaticClass() {
 
 void TComboBoxCiselnik::AttachToGrid(TStringGridMujJednoPole* field) {
   Pole = field;
+  field->CodeBox = this;
   SetTop(field->Top() - 1);
   SavedLeft = field->Left();
   SetLeft(MaxLeft != kStaysInPlace ? SavedLeft : field->Left());
@@ -223,6 +224,7 @@ void TComboBoxCiselnik::Change() {
   const std::string value = Value(shown);
   Pole->SetVisible(true);
   if (TObecnyLesniPrvek* element = Pole->Prvek(); element && value != shown) {
+    Pole->NoteChange(true);
     Pole->SetStringProperty(value);
     element->SetUklBarva(Pole->JmenoProperty, clAqua);
     element->BylEditovan = true;
@@ -246,11 +248,27 @@ void TComboBoxCiselnik::KeyPress(char& key) {
   bool ran = false;
   RunEnterActions(Name(), ran);
   if (target.empty()) FindJumpTarget(Name(), 1, target);
-  Change();
+  // The text the box showed when entered is no choice of the user's.
+  if (Text() != enteredText_) Change();
   JumpToControl(GetParentForm(this), target, true);
 }
 
+void TComboBoxCiselnik::KeyDown(uint16_t& key, TShiftState shift) {
+  if (key == VK_ESCAPE && Pole && Pole->RestoreEdit()) {
+    key = 0;
+    return;
+  }
+  TComboBoxMuj::KeyDown(key, shift);
+}
+
+void TComboBoxCiselnik::DoEnter() {
+  enteredText_ = Text();
+  if (Pole) Pole->EnterEdit();
+  TComboBoxMuj::DoEnter();
+}
+
 void TComboBoxCiselnik::DoExit() {
+  if (Pole) Pole->LeaveEdit(this);
   Shrink();
   bool ran = false;
   RunExitActions(Name(), ran);
@@ -281,12 +299,15 @@ void TComboBoxCiselnikProGrid::Change() {
   int col = Grid->FindColumnIndex(JmenoHlProperty);
   int row = Grid->Row();
   const std::string value = Value(Grid->Cells(col, row));
-  Grid->SetCells(col, row, value);
-  if (TObecnyLesniPrvek* element = Grid->RowElement(row)) {
-    element->SetUklBarva(JmenoHlProperty, clAqua);
-    element->BylEditovan = true;
+  // The same value picked again changes nothing.
+  if (value != Grid->Cells(col, row)) {
+    Grid->SetCells(col, row, value);
+    if (TObecnyLesniPrvek* element = Grid->RowElement(row)) {
+      element->SetUklBarva(JmenoHlProperty, clAqua);
+      element->BylEditovan = true;
+    }
+    Grid->StoreToSet();
   }
-  Grid->StoreToSet();
   TComboBoxMuj::Change();
   if (TForm* form = GetParentForm(this); form && Grid->CanFocus()) form->SetActiveControl(Grid);
 }

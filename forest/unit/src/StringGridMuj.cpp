@@ -259,6 +259,7 @@ void TStringGridMuj::FillFromSet() {
     if (RowHeights(0) != PrvniRadaHeigth) SetRowHeights(0, PrvniRadaHeigth);
     if (RowCount() > 1 && FixedRows() != 1) SetFixedRows(1);
   }
+  shown_.assign(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(ColCount())));
   for (int row = 1; row < rows; ++row) {
     TElement* element = elements[static_cast<size_t>(row - 1)];
     bool changed = false;
@@ -266,6 +267,7 @@ void TStringGridMuj::FillFromSet() {
       TVlastnostiSloupcu* column = ColumnDescriptor(col);
       if (!column) continue;
       std::string text = GetPropValueByIndex(element, column->PropertyIndex);
+      shown_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
       if (text != Cells(col, row)) {
         SetCells(col, row, text);
         changed = true;
@@ -279,16 +281,53 @@ void TStringGridMuj::FillFromSet() {
   Application().ProcessMessages();
 }
 
-void TStringGridMuj::StoreToSet() {
-  if (!BindingAlive()) return;
+bool TStringGridMuj::ShownText(int32_t col, int32_t row, std::string& text) const {
+  if (row < 0 || static_cast<size_t>(row) >= shown_.size() || col < 0 ||
+      static_cast<size_t>(col) >= shown_[static_cast<size_t>(row)].size())
+    return false;
+  text = shown_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+  return true;
+}
+
+// A cell the grid did not fill counts as changed.
+bool TStringGridMuj::CellChangedByUser(int32_t col, int32_t row) {
+  std::string shown;
+  return !ShownText(col, row, shown) || Cells(col, row) != shown;
+}
+
+void TStringGridMuj::StoreToSet() { StoreChangedCells(); }
+
+int TStringGridMuj::StoreChangedCells() {
+  if (!BindingAlive()) return 0;
+  int written = 0;
   for (int row = 1; row < RowCount(); ++row) {
     TObecnyLesniPrvek* element = RowElement(row);
     if (!element) continue;
     for (int col = 0; col < ColCount(); ++col) {
       TVlastnostiSloupcu* column = ColumnDescriptor(col);
-      if (column) SetPropValueByIndex(element, column->PropertyIndex, Cells(col, row));
+      if (!column || !CellChangedByUser(col, row)) continue;
+      std::string text = Cells(col, row);
+      SetPropValueByIndex(element, column->PropertyIndex, text);
+      ++written;
+      if (static_cast<size_t>(row) < shown_.size() && static_cast<size_t>(col) < shown_[static_cast<size_t>(row)].size())
+        shown_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+      // The setter may have freed rows under the grid.
+      if (!BindingAlive()) return written;
     }
   }
+  typing_ = {};
+  return written;
+}
+
+void TStringGridMuj::UndoTyping() {
+  TTyping typing = typing_;
+  typing_ = {};
+  if (!typing.ElementRef) return;
+  auto* element = dynamic_cast<TObecnyLesniPrvek*>(TObject::FromRefNumber(typing.ElementRef));
+  if (!element) return;
+  element->SetUklBarva(typing.Prop, typing.Colour);
+  element->BylEditovan = typing.BylEditovan;
+  Invalidate();
 }
 
 // ---- rows ----
@@ -533,6 +572,8 @@ void TStringGridMuj::SetEditText(int col, int row, const std::string& value) {
   // A change colours the cell and flags the element before the checks, so a
   // refused value still shows that the user touched the cell.
   if (element && column && value != Cells(col, row)) {
+    if (!typing_.ElementRef)
+      typing_ = {element->RefNumber(), column->PropertyName, element->GetUklBarva(column->PropertyName), element->BylEditovan};
     element->SetUklBarva(column->PropertyName, clAqua);
     element->BylEditovan = true;
   }
@@ -561,6 +602,8 @@ void TStringGridMuj::KeyPress(char& key) {
   bool enter = key == '\r';
   if (key == '$') {
     if (TObecnyLesniPrvek* element = BindingAlive() ? RowElement(Row()) : nullptr; element && column) {
+      // The toggle starts from the colour the value had before this edit's typing.
+      UndoTyping();
       ToggleEnteredColour(element, column->PropertyName);
       InvalidateCell(Col(), Row());
     }
@@ -576,8 +619,10 @@ void TStringGridMuj::AfterEnter() {
   int32_t col = Col();
   TObecnyLesniPrvek* element = BindingAlive() ? RowElement(Row()) : nullptr;
   TVlastnostiSloupcu* column = ColumnDescriptor(col);
-  CellChanged = element && column && Cells(col, Row()) != GetPropValueByIndex(element, column->PropertyIndex);
-  StoreToSet();
+  CellChanged = element && column && CellChangedByUser(col, Row());
+  // An unchanged text is not written, and its typing leaves no colour.
+  if (StoreChangedCells() == 0) UndoTyping();
+  element = BindingAlive() ? RowElement(Row()) : nullptr;
   if (element && ObLesMN()) ObLesMN()->SetAktualniPrvek(element);
   std::string key = ColumnKey(col);
   std::string target;
@@ -608,10 +653,10 @@ bool TStringGridMuj::SelectCell(int col, int row) {
       if (column && element) {
         diagnostic += " index=" + std::to_string(column->PropertyIndex);
         step = 4;
-        std::string stored = GetPropValueByIndex(element, column->PropertyIndex);
+        bool changedByUser = CellChangedByUser(Col(), Row());
         step = 5;
         diagnostic.clear();
-        if (Cells(Col(), Row()) != stored || CellChanged) {
+        if (changedByUser || CellChanged) {
           CellChanged = false;
           if (StoreOnSelect) {
             step = 6;
@@ -620,6 +665,8 @@ bool TStringGridMuj::SelectCell(int col, int row) {
             bool ran = false;
             RunExitActions(ColumnKey(Col()), ran);
           }
+        } else {
+          UndoTyping();
         }
       }
     }
@@ -634,11 +681,16 @@ void TStringGridMuj::DoExit() {
   LastExitedControl() = ColumnKey(Col());
   if (BindingAlive()) {
     if (TObecnyLesniPrvek* element = RowElement(Row())) ObLesMN()->SetAktualniPrvek(element);
-    if (Editable()) StoreToSet();
+    if ((Editable() ? StoreChangedCells() : 0) == 0) UndoTyping();
     MessageElement->PostTextMessage(10, "PoExitu," + ColumnKey(Col()), MessageElement);
     MessageElement->PostTextMessage(10, "PoExitu," + Name(), MessageElement);
   }
   TStringGrid::DoExit();
+}
+
+void TStringGridMuj::RestoreEditText(int col, int row, const std::string& text) {
+  TStringGrid::SetEditText(col, row, text);
+  UndoTyping();
 }
 
 void TStringGridMuj::GridMouseDown(int x, int y, TShiftState, bool) {

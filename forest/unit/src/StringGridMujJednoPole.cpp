@@ -89,7 +89,11 @@ TObecnyLesniPrvek* TStringGridMujJednoPole::Prvek() {
   return prvekRef_ ? dynamic_cast<TObecnyLesniPrvek*>(TObject::FromRefNumber(prvekRef_)) : nullptr;
 }
 
-void TStringGridMujJednoPole::SetPrvek(TObecnyLesniPrvek* element) { prvekRef_ = element ? element->RefNumber() : 0; }
+void TStringGridMujJednoPole::SetPrvek(TObecnyLesniPrvek* element) {
+  int32_t ref = element ? element->RefNumber() : 0;
+  if (ref != prvekRef_) edit_ = {Cells(0, 0)};  // what was remembered belongs to the element left
+  prvekRef_ = ref;
+}
 
 std::string TStringGridMujJednoPole::GetStringProperty() {
   TObecnyLesniPrvek* element = Prvek();
@@ -144,7 +148,75 @@ void TStringGridMujJednoPole::StoreValue() { SetStringProperty(Cells(0, 0)); }
 void TStringGridMujJednoPole::Reload() {
   FieldEdited = false;
   SetCells(0, 0, GetStringProperty());
+  // Shown again in the middle of a change, the edit keeps its start so that
+  // Escape can go back to it.
+  if (!edit_.Noted) edit_.Text = Cells(0, 0);
   UpdateEditor();
+}
+
+// ---- the edit: from entering to leaving or Enter ----
+
+void TStringGridMujJednoPole::BeginEdit() { edit_ = {Cells(0, 0)}; }
+
+void TStringGridMujJednoPole::EnterEdit() {
+  if (!handover_) BeginEdit();
+  handover_ = false;
+}
+
+void TStringGridMujJednoPole::LeaveEdit(TWinControl* from) {
+  TForm* form = GetParentForm(this);
+  TWinControl* next = form ? form->ActiveControl() : nullptr;
+  handover_ = CodeBox && next != from && (next == this || next == CodeBox);
+  if (!handover_) edit_.Noted = edit_.Written = false;
+}
+
+void TStringGridMujJednoPole::NoteChange(bool written) {
+  TObecnyLesniPrvek* element = Prvek();
+  if (!element) return;
+  if (!edit_.Noted) {
+    edit_.Noted = true;
+    edit_.Colour = element->GetUklBarva(JmenoProperty);
+    edit_.BylEditovan = element->BylEditovan;
+    edit_.FieldEdited = FieldEdited;
+  }
+  if (written) edit_.Written = true;
+}
+
+void TStringGridMujJednoPole::RestoreColour() {
+  if (!edit_.Noted) return;
+  edit_.Noted = false;
+  TObecnyLesniPrvek* element = Prvek();
+  if (!element) return;
+  element->SetUklBarva(JmenoProperty, edit_.Colour);
+  element->BylEditovan = edit_.BylEditovan;
+  FieldEdited = edit_.FieldEdited;
+  InvalidateCell(0, 0);
+}
+
+bool TStringGridMujJednoPole::StoreIfChanged() {
+  if (!Prvek() || !(Options() & goEditing)) return false;
+  if (!TextChanged()) {
+    RestoreColour();
+    return false;
+  }
+  StoreValue();
+  edit_.Written = true;
+  return true;
+}
+
+bool TStringGridMujJednoPole::RestoreEdit() {
+  if (!Prvek() || (!TextChanged() && !edit_.Noted && !edit_.Written)) return false;
+  if (edit_.Written) SetStringProperty(edit_.Text);
+  edit_.Written = false;
+  SetCells(0, 0, edit_.Text);
+  RestoreColour();
+  UpdateEditor();
+  return true;
+}
+
+void TStringGridMujJednoPole::RestoreEditText(int col, int row, const std::string& text) {
+  TStringGrid::SetEditText(col, row, text);
+  RestoreColour();
 }
 
 void TStringGridMujJednoPole::Repaint() {
@@ -181,6 +253,7 @@ void TStringGridMujJednoPole::SetEditText(int col, int row, const std::string& v
   if (TObecnyLesniPrvek* element = Prvek()) {
     // Coloured and flagged before the checks, as in the set-bound grid.
     if (value != Cells(col, row)) {
+      NoteChange(false);
       element->SetUklBarva(JmenoProperty, clAqua);
       element->BylEditovan = true;
       FieldEdited = true;
@@ -194,10 +267,10 @@ void TStringGridMujJednoPole::SetEditText(int col, int row, const std::string& v
 }
 
 void TStringGridMujJednoPole::KeyDown(uint16_t& key, TShiftState shift) {
-  if (key == VK_ESCAPE && Prvek()) {
-    std::string stored = GetStringProperty();
-    SetCells(0, 0, stored);
-    if (EditorShowing()) SetEditorText(stored);
+  // Escape with nothing to put back goes on to the window.
+  if (key == VK_ESCAPE && RestoreEdit()) {
+    key = 0;
+    return;
   }
   TStringGrid::KeyDown(key, shift);
 }
@@ -222,6 +295,8 @@ void TStringGridMujJednoPole::KeyPress(char& key) {
   }
   bool enter = key == '\r';
   if (key == '$') {
+    // The toggle starts from the colour the value had before this edit's typing.
+    RestoreColour();
     ToggleEnteredColour(element, JmenoProperty);
     FieldEdited = true;
     InvalidateCell(0, 0);
@@ -234,7 +309,9 @@ void TStringGridMujJednoPole::KeyPress(char& key) {
 
 void TStringGridMujJednoPole::AfterEnter() {
   StopwatchStart();
-  StoreValue();
+  // An unchanged text is not written.
+  StoreIfChanged();
+  BeginEdit();
   const std::string key = Name();
   std::string target;
   FindJumpTarget(key, 0, target);
@@ -260,9 +337,15 @@ void TStringGridMujJednoPole::AfterEnter() {
   }
 }
 
+void TStringGridMujJednoPole::DoEnter() {
+  EnterEdit();
+  TStringGrid::DoEnter();
+}
+
 void TStringGridMujJednoPole::DoExit() {
   LastExitedControl() = Name();
-  if (Options() & goEditing) StoreValue();
+  StoreIfChanged();
+  LeaveEdit(this);
   if (FieldEdited && ExitActionsOn) {
     FieldEdited = false;
     bool ran = false;

@@ -133,6 +133,47 @@ TEST_F(Combos, SortingByCodeByNameOrByTheWholeText) {
   }
 }
 
+TEST_F(Combos, TheBoxAndItsFieldAreOneFieldForEscape) {
+  combo->NactiZTabulky(Table(), "TXT");
+  rows[0]->SetUklBarva("ZAST", clInfoBk);
+  auto expectUntouched = [&] {
+    EXPECT_EQ(rows[0]->ZAST, 10);
+    EXPECT_EQ(field->Cells(0, 0), "10");
+    EXPECT_EQ(rows[0]->GetUklBarva("ZAST"), clInfoBk);
+    EXPECT_FALSE(rows[0]->BylEditovan);
+  };
+  // A pick writes the value at once and puts the cursor into the field; the
+  // edit started when the box was entered, so Escape in either goes back to 10.
+  for (bool escapeInBox : {false, true}) {
+    SCOPED_TRACE(escapeInBox);
+    form->SetActiveControl(combo);
+    combo->SetItemIndex(1);
+    combo->Change();
+    ASSERT_EQ(form->ActiveControl(), field);
+    EXPECT_EQ(rows[0]->ZAST, 7);
+    EXPECT_EQ(rows[0]->GetUklBarva("ZAST"), clAqua);
+    if (escapeInBox) form->SetActiveControl(combo);
+    ui::test::KeyDown(escapeInBox ? static_cast<TWinControl*>(combo) : field, VK_ESCAPE);
+    expectUntouched();
+    form->SetActiveControl(edit);
+    expectUntouched();
+  }
+  // Through the box and the field without a pick: nothing written.
+  form->SetActiveControl(combo);
+  form->SetActiveControl(field);
+  form->SetActiveControl(combo);
+  form->SetActiveControl(edit);
+  expectUntouched();
+  // A pick that is left stays.
+  form->SetActiveControl(combo);
+  combo->SetItemIndex(2);
+  combo->Change();
+  form->SetActiveControl(edit);
+  EXPECT_EQ(rows[0]->ZAST, 30);
+  EXPECT_EQ(rows[0]->GetUklBarva("ZAST"), clAqua);
+  EXPECT_TRUE(rows[0]->BylEditovan);
+}
+
 TEST_F(Combos, TheBoxOverAFieldWidensWhileDroppedAndMovesToMaxLeft) {
   combo->NactiZTabulky(Table(), "TXT");
   EXPECT_EQ(combo->Width(), 115);
@@ -203,6 +244,7 @@ TEST_F(Combos, GridAndTableBoxesWriteTheirPick) {
 }
 
 TEST_F(Combos, TheNameBoxListsShortNamesAndMakesTheChosenCurrent) {
+  for (TDrevina* row : rows) row->SetDR_ZKR(row->DR_ZKR);  // a code set names its row
   auto* names = new TComboBoxMujName(form.get());
   names->SetParent(form.get());
   names->SetObLesMN(set);

@@ -159,6 +159,45 @@ TEST_F(GridTyping, LeavingStoresTheValuesAndNamesTheColumn) {
   EXPECT_EQ(set->GetAktualniPrvek(), rows[2]);
 }
 
+TEST_F(GridTyping, OnlyCellsTheUserChangedAreWrittenAndEscapePutsTheCellBack) {
+  // The code's setter names the row after it: a call shows in the row's name.
+  const std::string names[] = {rows[0]->GetName(), rows[1]->GetName(), rows[2]->GetName()};
+  auto expectUntouched = [&] {
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(rows[i]->GetName(), names[i]);
+      EXPECT_FALSE(rows[i]->BylEditovan);
+    }
+    EXPECT_EQ(grid->Cells(ColumnOf("DR_ZKR"), 1), "SM");
+    EXPECT_EQ(rows[0]->GetUklBarva("DR_ZKR"), clInfoBk);
+  };
+  rows[0]->SetUklBarva("DR_ZKR", clInfoBk);
+  struct Case {
+    const char* what;
+    const char* typed;
+    uint16_t key;
+  } cases[] = {{"left", "", 0}, {"Enter", "", VK_RETURN}, {"typed and escaped", "JD", VK_ESCAPE}, {"typed back", "SM", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->SetActiveControl(grid);
+    GoTo(1, "DR_ZKR");
+    ui::test::TypeText(grid, c.typed);
+    if (c.key) ui::test::KeyDown(grid, c.key);
+    GoTo(1, "ZAST");
+    form->SetActiveControl(edit);
+    Application().ProcessMessages();
+    expectUntouched();
+  }
+  // A typed code is written into its row alone.
+  form->SetActiveControl(grid);
+  GoTo(1, "DR_ZKR");
+  ui::test::TypeText(grid, "JD");
+  form->SetActiveControl(edit);
+  EXPECT_EQ(rows[0]->DR_ZKR, "JD ");
+  EXPECT_NE(rows[0]->GetName(), names[0]);
+  EXPECT_EQ(rows[1]->GetName(), names[1]);
+  EXPECT_FALSE(rows[1]->BylEditovan);
+}
+
 using GridReadOnly = GridTest;
 
 TEST_F(GridReadOnly, ReadOnlyRemovesEditingAndMovesLeftWritableOnlyWhenTheSetAgrees) {

@@ -54,8 +54,12 @@ TEST_F(SingleField, TypingColoursAndFlagsEscapeShowsTheStoredValueAgain) {
   EXPECT_TRUE(field->FieldEdited);
   EXPECT_TRUE(rows[0]->BylEditovan);
   EXPECT_EQ(rows[0]->GetUklBarva("ZAST"), clAqua);
+  // Escape puts back the text, the colour and the flags.
   ui::test::KeyDown(field, VK_ESCAPE);
   EXPECT_EQ(field->Cells(0, 0), "10");
+  EXPECT_EQ(rows[0]->GetUklBarva("ZAST"), clInfoBk);
+  EXPECT_FALSE(rows[0]->BylEditovan);
+  EXPECT_FALSE(field->FieldEdited);
   form->SetActiveControl(edit);
   EXPECT_EQ(rows[0]->ZAST, 10);
   EXPECT_EQ(LastExitedControl(), "StGrm1ZAST");
@@ -74,6 +78,51 @@ TEST_F(SingleField, TypingColoursAndFlagsEscapeShowsTheStoredValueAgain) {
   Access::Edit(field, "123");
   EXPECT_EQ(rtl::BeepCount() - beeps, 32u);
   EXPECT_EQ(field->Cells(0, 0), " 12 ");
+}
+
+TEST_F(SingleField, OnlyAChangedTextIsStored) {
+  // The code's setter names the row after it: a call shows in the row's name.
+  field->JmenoProperty = "DR_ZKR";
+  field->TypPolozky = 0;
+  field->Reload();
+  const std::string name = rows[0]->GetName();
+  rows[0]->SetUklBarva("DR_ZKR", clInfoBk);
+  struct Case {
+    const char* what;
+    const char* typed;
+    uint16_t key;  // Enter or Escape after the typing; 0: none
+  } cases[] = {{"entered and left", "", 0},
+               {"Enter", "", VK_RETURN},
+               {"typed and escaped", "JD", VK_ESCAPE},
+               {"typed back to the same text", "SM", 0},
+               {"typed back, then Enter", "SM", VK_RETURN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->SetActiveControl(edit);
+    form->SetActiveControl(field);
+    field->Reload();  // the editor's text all selected: typing replaces it
+    ui::test::TypeText(field, c.typed);
+    if (c.key) ui::test::KeyDown(field, c.key);
+    form->SetActiveControl(edit);
+    EXPECT_EQ(rows[0]->GetName(), name);
+    EXPECT_EQ(field->Cells(0, 0), "SM");
+    EXPECT_EQ(rows[0]->GetUklBarva("DR_ZKR"), clInfoBk);
+    EXPECT_FALSE(rows[0]->BylEditovan);
+    EXPECT_FALSE(field->FieldEdited);
+  }
+  // '$' still toggles the colour, and flags the row.
+  form->SetActiveControl(field);
+  ui::test::TypeText(field, "$");
+  EXPECT_EQ(rows[0]->GetUklBarva("DR_ZKR"), clAqua);
+  EXPECT_TRUE(rows[0]->BylEditovan);
+  EXPECT_EQ(rows[0]->GetName(), name);
+  // A changed text is stored when left.
+  rows[0]->BylEditovan = false;
+  ui::test::TypeText(field, "JD");
+  form->SetActiveControl(edit);
+  EXPECT_EQ(rows[0]->DR_ZKR, "JD ");  // the code as the row keeps it
+  EXPECT_NE(rows[0]->GetName(), name);
+  EXPECT_TRUE(rows[0]->BylEditovan);
 }
 
 TEST_F(SingleField, EnterWithoutRulesStoresAndStays) {

@@ -624,6 +624,29 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
   }
 }
 
+void TWinControl::GetReadingOrderList(std::vector<TWinControl*>& list, int rowTolerance) const {
+  std::vector<TWinControl*> children = tabList_;
+  std::stable_sort(children.begin(), children.end(), [](TWinControl* a, TWinControl* b) { return a->Top() < b->Top(); });
+  std::vector<std::pair<int, TWinControl*>> rows;  // row number, control
+  int row = -1, rowTop = 0;
+  for (TWinControl* c : children) {
+    if (row < 0 || c->Top() - rowTop > rowTolerance) {
+      ++row;
+      rowTop = c->Top();
+    }
+    rows.emplace_back(row, c);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second->Left() != b.second->Left()) return a.second->Left() < b.second->Left();
+    return a.second->Top() < b.second->Top();
+  });
+  for (const auto& [r, c] : rows) {
+    list.push_back(c);
+    c->GetReadingOrderList(list, rowTolerance);
+  }
+}
+
 bool TWinControl::CanFocus() const {
   if (!Widget() || Widget()->focusPolicy() == Qt::NoFocus) return false;
   for (const TControl* c = this; c; c = c->Parent())

@@ -351,8 +351,11 @@ void TForm::FocusMoved(TWinControl* control) {
 }
 
 void TForm::SelectNext(TWinControl* current, bool forward) {
+  // Tops this close count as one row in reading order.
+  constexpr int kRowTolerance = 4;
   std::vector<TWinControl*> list;
-  GetTabOrderList(list);
+  if (TabInReadingOrder) GetReadingOrderList(list, kRowTolerance);
+  else GetTabOrderList(list);
   int n = static_cast<int>(list.size());
   if (n == 0) return;
   int idx = -1;

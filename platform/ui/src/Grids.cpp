@@ -509,10 +509,7 @@ void TCustomGrid::ShowEditor() {
   bool wasShowing = EditorShowing();
   editorMode_ = true;
   if (!CanEditShow()) return;
-  if (!wasShowing) {
-    SetEditorText(GetEditText(col_, row_));
-    editor_->selectAll();
-  }
+  if (!wasShowing) LoadEditor();
   PlaceEditor();
 }
 
@@ -540,9 +537,24 @@ void TCustomGrid::UpdateEditor() {
     HideEditor();
     return;
   }
-  SetEditorText(GetEditText(col_, row_));
-  editor_->selectAll();
+  LoadEditor();
   PlaceEditor();
+}
+
+void TCustomGrid::LoadEditor() {
+  editorLoaded_ = GetEditText(col_, row_);
+  editorTyped_ = false;
+  SetEditorText(editorLoaded_);
+  editor_->selectAll();
+}
+
+bool TCustomGrid::CancelEdit() {
+  if (!EditorShowing() || !editorTyped_) return false;
+  editorTyped_ = false;
+  SetEditorText(editorLoaded_);
+  editor_->selectAll();
+  RestoreEditText(col_, row_, editorLoaded_);
+  return true;
 }
 
 void TCustomGrid::PlaceEditor() {
@@ -566,6 +578,7 @@ void TCustomGrid::PlaceEditor() {
 
 void TCustomGrid::EditorEdited() {
   if (updatingEditor_) return;
+  editorTyped_ = true;
   std::string text = EditorText();
   ui::Guarded(this, [&] { SetEditText(col_, row_, text); });
 }
@@ -574,6 +587,7 @@ void TCustomGrid::EditorEdited() {
 
 void TCustomGrid::KeyDown(uint16_t& key, TShiftState shift) {
   TWinControl::KeyDown(key, shift);
+  if (key == VK_ESCAPE && CancelEdit()) key = 0;
   if (key) NavigateKey(key, shift);
 }
 

@@ -266,6 +266,52 @@ TEST_F(FormTest, TabMovesThroughTheControlsInTabOrderFiringEnterAndExit) {
                                                  "enter Edit1"}));
 }
 
+TEST(ReadingOrder, TabGoesByPositionTopsWithinFourPixelsFormingARow) {
+  ui::test::EnsureApplication();
+  TForm form;
+  form.SetBounds(0, 0, 400, 300);
+  auto edit = [](TWinControl* parent, const char* name, int left, int top) {
+    auto* e = new TEdit(parent);
+    e->SetParent(parent);
+    e->SetName(name);
+    e->SetBounds(left, top, 60, 21);
+    return e;
+  };
+  // Created in an order that is not the window's reading order.
+  edit(&form, "C", 200, 40);
+  edit(&form, "A", 10, 12);
+  edit(&form, "B", 100, 8);
+  edit(&form, "Under", 100, 40)->SetTabStop(false);  // lies under "Box"
+  edit(&form, "E", 10, 45);                           // 6 pixels below the row's first top
+  edit(&form, "Box", 100, 39);
+  edit(&form, "D", 10, 43);
+  edit(&form, "Hidden", 300, 40)->SetVisible(false);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(0, 100, 300, 100);
+  edit(panel, "InPanel2", 100, 5);
+  edit(panel, "InPanel1", 10, 8);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.Widget()));
+  auto walk = [&](const char* first, int count) {
+    form.SetActiveControl(dynamic_cast<TWinControl*>(form.FindControl(first)));
+    std::vector<std::string> order;
+    for (int i = 0; i < count; ++i) {
+      order.push_back(form.ActiveControl()->Name());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return order;
+  };
+  // Without the switch: the Tab order, which is the order of creation.
+  EXPECT_EQ(walk("C", 3), (std::vector<std::string>{"C", "A", "B"}));
+  form.TabInReadingOrder = true;
+  EXPECT_EQ(walk("A", 10),
+            (std::vector<std::string>{"A", "B", "D", "Box", "C", "E", "InPanel1", "InPanel2", "A", "B"}));
+  // Back from "D" over the first row to the end of the window.
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(form.ActiveControl()->Name(), "InPanel2");
+}
+
 TEST_F(FormTest, FocusMovesToAnotherWindowDoNotFireEnterOrExit) {
   ShowAndActivate();
   form->log.clear();

@@ -9,6 +9,7 @@
 #include "rtl/CodePage.h"
 #include "ui/Forms.h"
 #include "ui/Grids.h"
+#include "ui/StdCtrls.h"
 
 namespace {
 
@@ -173,18 +174,52 @@ TEST_F(GridTest, KeysReachTheHandlersFirstAndAConsumedKeyDoesNothingMore) {
   EXPECT_FALSE(grid->EditorShowing());
   Type("7");
   ASSERT_TRUE(grid->EditorShowing());
-  // In the editor too.
+  // In the editor too; there Escape after typing puts the cell's text back,
+  // all selected, and the next key replaces it.
   QTest::keyClick(Focus(), Qt::Key_Escape);
   QTest::keyClick(Focus(), Qt::Key_Delete, Qt::ControlModifier);
   Type("$8");
-  EXPECT_EQ(grid->EditorText(), "78");
+  EXPECT_EQ(grid->EditorText(), "8");
   ASSERT_GE(downs.size(), 6u);
   EXPECT_EQ(downs[0], (std::pair<uint16_t, TShiftState>{VK_DELETE, ssCtrl}));
   EXPECT_EQ(downs[1].first, VK_ESCAPE);
   EXPECT_EQ(downs[2].first, VK_DOWN);
   EXPECT_NE(std::find(downs.begin() + 3, downs.end(), std::pair<uint16_t, TShiftState>{VK_ESCAPE, 0}), downs.end());
   EXPECT_NE(std::find(downs.begin() + 3, downs.end(), std::pair<uint16_t, TShiftState>{VK_DELETE, ssCtrl}), downs.end());
-  EXPECT_EQ(pressed, "\x1B$7\x1B$8");  // Escape is a character too
+  EXPECT_EQ(pressed, "\x1B$7$8");  // Escape is a character too, unless the editor took it
+}
+
+TEST_F(GridTest, EscapeAfterTypingPutsTheCellBackOtherwiseItGoesToTheWindow) {
+  grid->SetOptions(grid->Options() | goEditing);
+  auto* cancel = new TButton(form);
+  cancel->SetParent(form);
+  cancel->SetBounds(320, 10, 60, 24);
+  cancel->Cancel = true;
+  int cancelled = 0;
+  cancel->OnClick = [&](TObject*) { ++cancelled; };
+  std::vector<std::string> told;
+  grid->OnSetEditText = [&](TObject*, int, int, const std::string& value) { told.push_back(value); };
+  ShowAndFocus();
+  Type("7");
+  ASSERT_TRUE(grid->EditorShowing());
+  EXPECT_EQ(grid->Cells(1, 1), "7");
+  QTest::keyClick(Focus(), Qt::Key_Escape);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_TRUE(grid->EditorShowing());
+  EXPECT_EQ(grid->EditorText(), "1:1");
+  EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  EXPECT_EQ(told, (std::vector<std::string>{"7", "1:1"}));  // the owner hears the text put back
+  // Nothing typed since: the window's cancel button.
+  QTest::keyClick(Focus(), Qt::Key_Escape);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  // A text confirmed with Enter (the editor closes) stays.
+  Type("9");
+  QTest::keyClick(Focus(), Qt::Key_Return);
+  EXPECT_FALSE(grid->EditorShowing());
+  QTest::keyClick(Focus(), Qt::Key_Escape);
+  EXPECT_EQ(cancelled, 2);
+  EXPECT_EQ(grid->Cells(1, 1), "9");
 }
 
 TEST_F(GridTest, OwnerDrawingIsCalledForEachVisibleCell) {

@@ -258,6 +258,7 @@ class TMainForm : public TForm {
   void CreateRowGrid(const TMainField& field);
   void CreateInPlace(const TMainField& field);
   void PlaceButtons();
+  void TabThroughTheLayout();
   void BindEvents();
   void WidescreenFields();
   TLabel* MakeLabel(const std::string& fieldName, const char* caption, int top);

@@ -66,10 +66,15 @@ class TComboBoxCiselnik : public TComboBoxMuj {
   void DropDown() override;
   void Change() override;
   void KeyPress(char& key) override;
+  // Escape puts the field's value back as it was when the focus came to the
+  // box or its field (see TStringGridMujJednoPole::RestoreEdit).
+  void KeyDown(uint16_t& key, TShiftState shift) override;
+  void DoEnter() override;
   void DoExit() override;
 
  private:
   void Shrink();
+  std::string enteredText_;  // the box's text when the focus came to it
 };
 
 // A code-list box editing one column of the current row of a set-bound grid.

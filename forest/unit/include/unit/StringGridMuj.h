@@ -93,6 +93,7 @@ class TStringGridMuj : public TStringGrid {
   void SetupColumnsScaled(int32_t base, int32_t actual);
   void Reload();
   void FillFromSet();
+  // Writes the cells whose text the user changed since the grid showed them.
   void StoreToSet();
   void AddRow();
   void DeleteCurrentRow();
@@ -123,8 +124,24 @@ class TStringGridMuj : public TStringGrid {
   void SetEditText(int col, int row, const std::string& value) override;
   void GridMouseDown(int x, int y, TShiftState shift, bool right) override;
   void GridMouseMove(int x, int y, TShiftState shift) override;
+  void RestoreEditText(int col, int row, const std::string& text) override;
 
  private:
+  // The colour and edited flag a cell's value had before the first key of
+  // its edit changed them.
+  struct TTyping {
+    int32_t ElementRef = 0;  // none: nothing remembered
+    std::string Prop;
+    TColor Colour = 0;
+    bool BylEditovan = false;
+  };
+  bool ShownText(int32_t col, int32_t row, std::string& text) const;
+  bool CellChangedByUser(int32_t col, int32_t row);
+  // StoreToSet; the number of cells written.
+  int StoreChangedCells();
+  // Puts back what typing in the cell being left changed, when its text
+  // came back to the shown one.
+  void UndoTyping();
   // Whether the set and every row element are still alive; when not, the
   // grid lets them go and keeps its title row only.
   bool BindingAlive();
@@ -136,6 +153,8 @@ class TStringGridMuj : public TStringGrid {
   TFont titleFont_;
   int32_t setRef_ = 0;
   std::vector<int32_t> rowRefs_;  // reference numbers of the row elements, by row
+  std::vector<std::vector<std::string>> shown_;  // the texts the grid filled in, by row and column
+  TTyping typing_;
 };
 
 // The control left last: grid name + "#" + property for a grid, a

@@ -58,7 +58,31 @@ class TStringGridMujJednoPole : public TStringGrid {
   void Reload();
   TObecnyLesniPrvek* GetElement() { return Prvek(); }
 
+  // An edit of the field runs from the moment the focus comes to it (or to
+  // its code-list box) from elsewhere, or it is shown again, until it is left
+  // or Enter stores it. Leaving and Enter store only a text other than the one
+  // the edit started with; a text typed and taken back leaves the colour and
+  // the edited flags as they were.
+  //
+  // The code-list box laid over the field (not owned): the box and the field
+  // are one field, and the focus passing between them keeps the edit going.
+  TWinControl* CodeBox = nullptr;
+  // The focus came to the field or its box: an edit starts unless it came
+  // from the other one of the two.
+  void EnterEdit();
+  // The focus leaves the field or its box (`from`): the edit ends unless the
+  // focus goes to the other one.
+  void LeaveEdit(TWinControl* from);
+  // Before the first change of the value's colour and the edited flags in an
+  // edit: remembers them. `written`: the value is being written into the element.
+  void NoteChange(bool written);
+  // Escape: when the edit changed anything, the start text is shown again
+  // (and written back when a value was written), the colour and the edited
+  // flags are as before; false when there was nothing to put back.
+  bool RestoreEdit();
+
   void Repaint() override;
+  void DoEnter() override;
   void DoExit() override;
   void KeyDown(uint16_t& key, TShiftState shift) override;
   void KeyPress(char& key) override;
@@ -66,10 +90,28 @@ class TStringGridMujJednoPole : public TStringGrid {
  protected:
   void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
   void SetEditText(int col, int row, const std::string& value) override;
+  void RestoreEditText(int col, int row, const std::string& text) override;
 
  private:
+  // What an edit started with.
+  struct TEditStart {
+    std::string Text;           // the text shown when the edit started
+    bool Noted = false;         // the colour and flags below were taken
+    bool Written = false;       // a value of the edit was written into the element
+    TColor Colour = 0;
+    bool BylEditovan = false;
+    bool FieldEdited = false;
+  };
+  void BeginEdit();
+  bool TextChanged() { return Cells(0, 0) != edit_.Text; }
+  // Stores a changed text; otherwise puts back the colour and the flags
+  // that typing changed. True when it stored.
+  bool StoreIfChanged();
+  void RestoreColour();
   void AfterEnter();
   int32_t prvekRef_ = 0;
+  TEditStart edit_;
+  bool handover_ = false;  // the focus passes between the field and its box
 };
 
 void RefreshFieldGridIfVisible(TStringGridMujJednoPole* field);

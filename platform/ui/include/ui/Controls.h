@@ -263,7 +263,7 @@ class TWinControl : public TControl {
   // so that a value being typed is stored before a window saves or closes).
   // Data-aware controls store their typed value here first.
   virtual void DoExit();
-  void DoEnter();
+  virtual void DoEnter();
 
   // Lays out the aligned child controls again.
   void Realign();
@@ -278,6 +278,10 @@ class TWinControl : public TControl {
 
   // The windowed controls inside this one (depth first, in Tab order).
   void GetTabOrderList(std::vector<TWinControl*>& list) const;
+  // The same in reading order: each parent's controls top to bottom, and left
+  // to right within a row (tops at most `rowTolerance` pixels below the row's
+  // first top); of two at one Left the upper first.
+  void GetReadingOrderList(std::vector<TWinControl*>& list, int rowTolerance) const;
 
   // Key handling before the platform sees the key. Subclasses may change the
   // key (0 consumes it); the defaults run OnKeyDown and OnKeyPress.

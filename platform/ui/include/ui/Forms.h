@@ -53,6 +53,9 @@ class TForm : public TWinControl {
   // Forms are designed at 96 pixels per inch; scaling by the screen stays off.
   bool Scaled = false;
   bool KeyPreview = false;
+  // Tab goes through the controls in reading order, as they lie at the time
+  // (GetReadingOrderList), instead of their Tab order.
+  bool TabInReadingOrder = false;
 
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
@@ -86,7 +89,8 @@ class TForm : public TWinControl {
   // The owned component or the control on the form of that name, without regard to case.
   TComponent* FindControl(std::string_view name) const;
 
-  // Moves the focus to the next (or previous) control in the Tab order.
+  // Moves the focus to the next (or previous) control in the Tab order (or
+  // reading order) that is a Tab stop and can take the focus.
   void SelectNext(TWinControl* current, bool forward);
   // Records a focus move inside the window, firing OnExit and OnEnter.
   void FocusMoved(TWinControl* control);

@@ -147,6 +147,9 @@ class TCustomGrid : public TWinControl {
   // The text the editor starts with, and the text it holds after each change.
   virtual std::string GetEditText(int col, int row);
   virtual void SetEditText(int col, int row, const std::string& value);
+  // Escape after typing puts the text the editor was loaded with back into
+  // the cell through this; SetEditText by default.
+  virtual void RestoreEditText(int col, int row, const std::string& text) { SetEditText(col, row, text); }
   virtual bool CanEditShow() const;
   // Storage hooks of the string grid.
   virtual void SizeChanged(int oldColCount, int oldRowCount) {}
@@ -165,6 +168,11 @@ class TCustomGrid : public TWinControl {
   void ShowEditorChar(char ch);
   // Loads the editor with the current cell's text again.
   void UpdateEditor();
+  // Whether the user typed into the editor since it was loaded with the cell's text.
+  bool EditorTyped() const { return editorTyped_; }
+  // Escape after typing: the editor and the cell take the loaded text back
+  // (RestoreEditText); false, and nothing done, when nothing was typed.
+  bool CancelEdit();
 
   bool WidgetEvent(QEvent* event) override;
   // Clicks are the moves of the current cell, not releases of the button.
@@ -183,6 +191,8 @@ class TCustomGrid : public TWinControl {
   void ScrollIntoView(int col, int row);
   void UpdateScrollBars();
   void PlaceEditor();
+  // The editor takes the current cell's text, all selected, nothing typed yet.
+  void LoadEditor();
   void Paint();
   void MouseDown(int x, int y, TShiftState shift, bool right);
   void MouseMove(int x, int y, TShiftState shift);
@@ -204,6 +214,8 @@ class TCustomGrid : public TWinControl {
   QScrollBar* vbar_ = nullptr;
   QScrollBar* hbar_ = nullptr;
   bool updatingEditor_ = false;
+  std::string editorLoaded_;  // the text the editor was loaded with
+  bool editorTyped_ = false;
   bool selecting_ = false;
   int sizingCol_ = -1, sizingStart_ = 0, sizingWidth_ = 0;
 };
