@@ -297,7 +297,6 @@ bool Restore(const ParsedJournal& j, int fd, int dirFd) {
   RecordReader reader(fd, j.end);
   char kind = 0;
   std::string payload;
-  size_t index = 0;
   bool started = false;
   int out = -1;
   uint32_t outIndex = UINT32_MAX;
@@ -314,7 +313,6 @@ bool Restore(const ParsedJournal& j, int fd, int dirFd) {
       if (out < 0) ok = false;
     }
     if (out >= 0) ok = WriteAllAt(out, Get64(payload, 4), payload.data() + 12, payload.size() - 12) && ok;
-    ++index;
   }
   if (out >= 0) ::close(out);
   for (const JournalFile& f : j.files) {
@@ -621,13 +619,10 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   save->journalPath = path;
   save->unit = unit;
   save->dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (save->dirFd < 0 || !IdOf(folder, save->folder))
+  struct stat dirSt {};
+  if (save->dirFd < 0 || ::fstat(save->dirFd, &dirSt) != 0)
     throw EDatabaseError("Cannot create the save journal.\nFile: " + path);
-  {
-    struct stat st {};
-    if (::fstat(save->dirFd, &st) != 0) throw EDatabaseError("Cannot create the save journal.\nFile: " + path);
-    save->folder = {st.st_dev, st.st_ino};
-  }
+  save->folder = {dirSt.st_dev, dirSt.st_ino};
   // An unfinished save is put back first; while a journal (or anything
   // under a journal's name) stays in the folder, no save starts there.
   TRecovery found = CheckUnfinishedSave(directory);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 
+#include "../fuzz/FuzzJournal.h"
 #include "TestTables.h"
 #include "db/Errors.h"
 #include "db/SaveJournal.h"
@@ -153,33 +154,9 @@ TEST(SaveJournal, ACommittedSaveLeavesNoJournalAndAFailedOneIsPutBackAtOnce) {
 
 namespace {
 
-// A journal written record by record, as a save writes one or as someone
-// may craft one.
-struct JournalText {
-  std::string bytes;
-  JournalText& Record(char kind, const std::string& payload) {
-    const size_t at = bytes.size();
-    bytes.push_back(kind);
-    for (int i = 0; i < 4; ++i) bytes.push_back(char((payload.size() >> (8 * i)) & 0xff));
-    bytes += payload;
-    uint32_t h = 2166136261u;
-    for (size_t i = at; i < bytes.size(); ++i) h = (h ^ uint8_t(bytes[i])) * 16777619u;
-    for (int i = 0; i < 4; ++i) bytes.push_back(char((h >> (8 * i)) & 0xff));
-    return *this;
-  }
-  static std::string Le(uint64_t v, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
-    return out;
-  }
-  JournalText& Start(const std::string& magic = "SXJOURNAL2") { return Record('S', magic + "oddělení 1"); }
-  JournalText& File(const std::string& name, bool existed, uint64_t size) {
-    return Record('F', std::string(1, existed ? '\1' : '\0') + Le(size, 8) + name);
-  }
-  JournalText& Image(uint32_t file, uint64_t offset, const std::string& was) {
-    return Record('B', Le(file, 4) + Le(offset, 8) + was);
-  }
-};
+// Journals written record by record, as a save writes them or as someone
+// may craft them.
+using JournalText = fuzz::JournalBytes;
 
 // What a folder holds, entry by entry (a link by where it points, a FIFO
 // never opened), below `root`.
@@ -241,7 +218,7 @@ TEST(SaveJournal, AJournalThatNamesAnythingButAPlainFileOfItsFolderIsRefusedTouc
     return [body](Received& r) {
       JournalText j;
       body(j, r);
-      r.WriteJournal(j.bytes);
+      r.WriteJournal(j.Bytes());
     };
   };
   const Case refused[] = {
@@ -278,7 +255,7 @@ TEST(SaveJournal, AJournalThatNamesAnythingButAPlainFileOfItsFolderIsRefusedTouc
        [](Received& r) {
          JournalText j;
          j.Start().File("PS.DB", true, 11).Image(0, 0, "porost");
-         r.WriteJournal(j.bytes);
+         r.WriteJournal(j.Bytes());
          fs::resize_file(r.Journal(), kMaxJournalBytes + 1);
        }},
       {"a FIFO named as the journal", [](Received& r) { ASSERT_EQ(::mkfifo(r.Journal().c_str(), 0666), 0); }},
@@ -286,7 +263,7 @@ TEST(SaveJournal, AJournalThatNamesAnythingButAPlainFileOfItsFolderIsRefusedTouc
        [](Received& r) {
          JournalText j;
          j.Start().File("PS.DB", true, 11).Image(0, 0, "PWNED");
-         std::ofstream(r.sibling + "/j", std::ios::binary) << j.bytes;
+         std::ofstream(r.sibling + "/j", std::ios::binary) << j.Bytes();
          fs::create_symlink(r.sibling + "/j", r.Journal());
        }},
       {"a link named as a journal being started",
@@ -332,7 +309,7 @@ TEST(SaveJournal, AJournalThatNamesAnythingButAPlainFileOfItsFolderIsRefusedTouc
     Received r;
     JournalText j;
     c.body(j, r);
-    r.WriteJournal(j.bytes);
+    r.WriteJournal(j.Bytes());
     auto expected = Entries(r.root.Path());
     expected.erase(r.Journal());
     expected[r.unit + "/PS.DB"] = c.ps;
