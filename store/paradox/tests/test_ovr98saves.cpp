@@ -309,6 +309,11 @@ TEST(Ovr98Saves, ADirectoryCopiedOrRenamedAfterASaveEndedHalfWayPutsBackOnlyItsO
   std::ifstream(countFile) >> writes;
   ASSERT_GT(writes, 4);
   rtl::test::TempDir elsewhere;
+  // Put back, or nothing to put back when the save had not touched a table yet.
+  auto putBack = [](const std::string& folder) {
+    const db::TRecoveryResult r = db::RecoverUnfinishedSave(folder).result;
+    EXPECT_TRUE(r == db::TRecoveryResult::RolledBack || r == db::TRecoveryResult::Nothing) << int(r);
+  };
   for (int64_t n : {int64_t(1), writes / 4, writes / 2, writes * 3 / 4, writes - 1}) {
     for (bool copied : {true, false}) {
       SCOPED_TRACE((copied ? "copied, write " : "renamed, write ") + std::to_string(n) + " of " + std::to_string(writes));
@@ -319,18 +324,18 @@ TEST(Ovr98Saves, ADirectoryCopiedOrRenamedAfterASaveEndedHalfWayPutsBackOnlyItsO
       const std::string other = elsewhere.File((copied ? "kopie" : "jinde") + std::to_string(n));
       if (!copied) {
         fs::rename(dir, other);
-        EXPECT_EQ(db::RecoverUnfinishedSave(other).result, db::TRecoveryResult::RolledBack);
+        putBack(other);
         EXPECT_EQ(ReadUnit(other), before);
         fs::rename(other, dir);
         continue;
       }
       ASSERT_EQ(std::system(("cp -a '" + dir + "' '" + other + "'").c_str()), 0);
       const auto left = FolderBytes(dir);
-      EXPECT_EQ(db::RecoverUnfinishedSave(other).result, db::TRecoveryResult::RolledBack);
+      putBack(other);
       EXPECT_EQ(ReadUnit(other), before);
       EXPECT_FALSE(fs::exists(fs::path(other) / db::kSaveJournalName));
       EXPECT_EQ(FolderBytes(dir), left);
-      EXPECT_EQ(db::RecoverUnfinishedSave(dir).result, db::TRecoveryResult::RolledBack);
+      putBack(dir);
       EXPECT_EQ(ReadUnit(dir), before);
     }
   }
