@@ -333,6 +333,8 @@ bool TLesniCelek::SaveOddeleni(TOddeleni& division) {
   // A unit opened for reading only says so once, before anything is written.
   if (!DataWritableFor(*ovr, division.ODD, false)) return false;
   const TParadox98DivisionIO& io = Paradox98Or("write");
+  // Columns older tables lack are added first: never inside the save.
+  ovr->UpgradeBeforeSave();
   // The rows of removed elements go in the same save as the changes: all or
   // nothing. A writer that failed has told the user; the division keeps its
   // flags so that the save can be repeated.

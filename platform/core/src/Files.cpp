@@ -1,5 +1,6 @@
 #include "rtl/Files.h"
 
+#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -293,10 +294,21 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes) {
   return true;
 }
 
+namespace {
+std::atomic<int64_t> g_syncs{0};
+}  // namespace
+
+bool SyncDescriptor(int fd, bool dataOnly) {
+  ++g_syncs;
+  return (dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0;
+}
+
+int64_t SyncsMade() { return g_syncs.load(); }
+
 bool SyncFile(const std::string& nativePath) {
   int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
+  bool ok = SyncDescriptor(fd);
   ::close(fd);
   return ok;
 }
@@ -306,7 +318,7 @@ bool SyncFolderOf(const std::string& nativePath) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   // Some file systems cannot sync a folder; the rename stands all the same.
-  ::fsync(fd);
+  SyncDescriptor(fd);
   ::close(fd);
   return true;
 }

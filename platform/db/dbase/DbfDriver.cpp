@@ -75,10 +75,12 @@ std::vector<std::string> Family(const std::string& native) {
 
 bool Delete(const std::string& native) {
   bool any = false;
-  std::error_code ec;
+  // Through the file layer: a save keeps what it removes in its journal.
   for (const char* ext : {".DBF", ".DBT", ".FPT", ".MDX", ".NDX", ".CDX"}) {
     std::string p = detail::CompanionPath(native, ext);
-    if (detail::NativeExists(p)) any = fs::remove(p, ec) || any;
+    if (!detail::NativeExists(p)) continue;
+    detail::RemoveNative(p);
+    any = true;
   }
   return any;
 }

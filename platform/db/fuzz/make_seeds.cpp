@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "FuzzJournal.h"
 #include "FuzzTable.h"
 #include "db/TableFile.h"
 
@@ -143,5 +144,7 @@ int main(int argc, char** argv) {
       std::ofstream(out + prefix + std::to_string(selector), std::ios::binary) << char(selector) << ReadFile(chosen.string());
     }
   }
+  // The save journal's target: a sound journal and each kind recovery refuses.
+  for (const auto& [name, bytes] : fuzz::JournalSeeds()) std::ofstream(out + name, std::ios::binary) << bytes;
   return 0;
 }

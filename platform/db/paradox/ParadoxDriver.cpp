@@ -42,9 +42,12 @@ std::vector<std::string> Family(const std::string& native) {
 }
 
 bool Delete(const std::string& native) {
-  std::error_code ec;
   bool any = false;
-  for (const auto& d : Family(native)) any = fs::remove(d, ec) || any;
+  // Through the file layer: a save keeps what it removes in its journal.
+  for (const auto& d : Family(native)) {
+    detail::RemoveNative(d);
+    any = true;
+  }
   return any;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
@@ -29,7 +30,155 @@ std::atomic<WriteFailure> g_failure{WriteFailure::AllLater};
 std::string g_failFile;
 WriteFailure g_failFileHow = WriteFailure::Once;
 
+// A write held back by HeldWrites, made when the hold is written.
+struct HeldWrite {
+  enum Kind { At, Cut, Whole, New, Remove } kind;
+  std::string path;
+  std::string shown;  // the table or file the error names
+  uint64_t offset = 0;
+  std::string bytes;
+};
+
+struct WriteHold {
+  int depth = 0;
+  bool active = false;  // a save was under way when the hold began
+  std::vector<HeldWrite> writes;
+};
+
+WriteHold& Hold() {
+  static thread_local WriteHold hold;
+  return hold;
+}
+
+bool Holding() { return Hold().active; }
+
+void Held(HeldWrite::Kind kind, const std::string& path, const std::string& shown, uint64_t offset = 0,
+          std::string bytes = {}) {
+  Hold().writes.push_back({kind, path, shown, offset, std::move(bytes)});
+}
+
+bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, data + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Writes a file of these bytes under the path, replacing one of that name.
+bool WriteFileOf(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAllAt(fd, 0, bytes.data(), bytes.size());
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
 }  // namespace
+
+HeldWrites::HeldWrites() {
+  WriteHold& h = Hold();
+  if (h.depth++ > 0 || !SaveUnderWay()) return;
+  owner_ = true;
+  h.active = true;
+  h.writes.clear();
+  HoldJournalSyncs();
+}
+
+HeldWrites::~HeldWrites() {
+  WriteHold& h = Hold();
+  --h.depth;
+  if (!owner_) return;
+  h.active = false;
+  if (!h.writes.empty()) NoteWriteFailure();  // asked for and never made
+  h.writes.clear();
+  DropHeldJournal();
+}
+
+void HeldWrites::Write() {
+  if (!owner_) return;
+  owner_ = false;
+  WriteHold& h = Hold();
+  h.active = false;
+  std::vector<HeldWrite> writes = std::move(h.writes);
+  h.writes.clear();
+  WriteHeldJournal();
+  // The files written, each opened once.
+  std::map<std::string, int> open;
+  auto closeOne = [&](const std::string& path) {
+    auto it = open.find(path);
+    if (it == open.end()) return;
+    ::close(it->second);
+    open.erase(it);
+  };
+  auto opened = [&](const std::string& path) {
+    auto it = open.find(path);
+    if (it != open.end()) return it->second;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) open.emplace(path, fd);
+    return fd;
+  };
+  const HeldWrite* failed = nullptr;
+  for (const HeldWrite& w : writes) {
+    if (w.kind == HeldWrite::Remove) {
+      closeOne(w.path);
+      std::error_code ec;
+      fs::remove(w.path, ec);
+      continue;
+    }
+    JournalTimeBeforeWrite();
+    if (!MayWriteTo(w.path)) {
+      failed = &w;
+      break;
+    }
+    bool ok = false;
+    switch (w.kind) {
+      case HeldWrite::At: {
+        int fd = opened(w.path);
+        ok = fd >= 0 && WriteAllAt(fd, w.offset, w.bytes.data(), w.bytes.size());
+        break;
+      }
+      case HeldWrite::Cut: {
+        int fd = opened(w.path);
+        ok = fd >= 0 && ::ftruncate(fd, off_t(w.offset)) == 0;
+        break;
+      }
+      case HeldWrite::Whole: {
+        closeOne(w.path);
+        const std::string tmp = w.path + ".~tmp";
+        std::error_code ec;
+        ok = WriteFileOf(tmp, w.bytes) && (fs::rename(tmp, w.path, ec), !ec);
+        if (!ok) fs::remove(tmp, ec);
+        break;
+      }
+      case HeldWrite::New: {
+        closeOne(w.path);
+        ok = WriteFileOf(w.path, w.bytes);
+        std::error_code ec;
+        if (!ok) fs::remove(w.path, ec);
+        break;
+      }
+      case HeldWrite::Remove: break;
+    }
+    if (!ok) {
+      NoteWriteFailure();
+      failed = &w;
+      break;
+    }
+  }
+  for (const auto& [path, fd] : open) ::close(fd);
+  if (failed) throw EDatabaseError("Cannot write table.\nTable: " + failed->shown);
+}
+
+bool PutInPlace(const std::string& nativeNew, const std::string& nativeTarget) {
+  if (!SaveUnderWay()) return rtl::ReplaceFileSynced(nativeNew, nativeTarget);
+  std::error_code ec;
+  fs::rename(nativeNew, nativeTarget, ec);
+  return !ec;
+}
 
 bool MayWrite() {
   ++g_writesMade;
@@ -143,6 +292,7 @@ void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
   JournalBeforeWrite(native_, offset, size);
+  if (Holding()) return Held(HeldWrite::At, native_, shown_, offset, std::string(data, size));
   if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   size_t done = 0;
   while (done < size) {
@@ -158,6 +308,7 @@ void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
 
 void LockedFile::Truncate(uint64_t size) {
   JournalBeforeTruncate(native_, size);
+  if (Holding()) return Held(HeldWrite::Cut, native_, shown_, size);
   if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   if (::ftruncate(fd_, off_t(size)) != 0) {
     NoteWriteFailure();
@@ -166,7 +317,7 @@ void LockedFile::Truncate(uint64_t size) {
 }
 
 void LockedFile::Sync() {
-  if (fd_ >= 0) ::fdatasync(fd_);
+  if (fd_ >= 0) rtl::SyncDescriptor(fd_, true);
 }
 
 std::string CompanionPath(const std::string& nativeTablePath, const std::string& ext) {
@@ -199,6 +350,10 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   std::string tmp = nativePath + ".~tmp";
   JournalBeforeReplace(tmp);
   JournalBeforeReplace(nativePath);
+  if (Holding()) {
+    Held(HeldWrite::Whole, nativePath, nativePath, 0, bytes);
+    return true;
+  }
   std::error_code ec;
   bool ok = MayWriteTo(nativePath);
   if (ok) {
@@ -210,7 +365,7 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
     if (!ok) NoteWriteFailure();
   }
   if (ok) {
-    ok = rtl::ReplaceFileSynced(tmp, nativePath);
+    ok = PutInPlace(tmp, nativePath);
     if (!ok) NoteWriteFailure();
   }
   if (!ok) fs::remove(tmp, ec);
@@ -219,6 +374,10 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
 
 bool WriteNew(const std::string& nativePath, const std::string& bytes) {
   JournalBeforeReplace(nativePath);
+  if (Holding()) {
+    Held(HeldWrite::New, nativePath, nativePath, 0, bytes);
+    return true;
+  }
   std::error_code ec;
   bool ok = MayWriteTo(nativePath);
   if (ok) {
@@ -265,6 +424,10 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
     JournalBeforeWrite(nativePath, offset, data.size());
+    if (Holding()) {
+      Held(HeldWrite::At, nativePath, nativePath, offset, std::string(data));
+      continue;
+    }
     if (!MayWriteTo(nativePath)) {
       ok = false;
       break;
@@ -285,8 +448,9 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
   if (ok && finalSize != UINT64_MAX && finalSize < size) {
     JournalBeforeTruncate(nativePath, finalSize);
-    ok = MayWriteTo(nativePath);
-    if (ok && ::ftruncate(fd_, off_t(finalSize)) != 0) {
+    if (Holding()) Held(HeldWrite::Cut, nativePath, nativePath, finalSize);
+    else ok = MayWriteTo(nativePath);
+    if (ok && !Holding() && ::ftruncate(fd_, off_t(finalSize)) != 0) {
       ok = false;
       NoteWriteFailure();
     }
@@ -320,6 +484,7 @@ void RemoveNative(const std::string& nativePath) {
   std::error_code ec;
   if (!fs::exists(nativePath, ec)) return;
   JournalBeforeReplace(nativePath);
+  if (Holding()) return Held(HeldWrite::Remove, nativePath, nativePath);
   fs::remove(nativePath, ec);
 }
 

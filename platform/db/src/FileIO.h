@@ -69,6 +69,37 @@ void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
 void JournalBeforeReplace(const std::string& nativePath);
 // A write of the save failed: the save fails even where the writer recovers.
 void NoteWriteFailure();
+// Whether a save is under way in the process (its commit syncs every file it
+// changed, so the writes of the save sync nothing themselves).
+bool SaveUnderWay();
+// The journal's side of HeldWrites: records are collected without a sync
+// while held, then appended with one sync (EDatabaseError when that fails:
+// the save can no longer write); dropped ones fail the save.
+void HoldJournalSyncs();
+void WriteHeldJournal();
+void DropHeldJournal();
+// Marks the journal as touched just before a held write is made.
+void JournalTimeBeforeWrite();
+
+// Holds back the writes of the file layer while a save is under way (a
+// flush of tables): each write keeps its before-images in the journal as it
+// is asked for, without a sync, and is held; Write() syncs the journal once
+// and then makes the writes in the order they were asked for. A hold ended
+// without Write() (an exception on the way) makes none of them and fails the
+// save. Holds nest: the outermost one writes. Without a save under way the
+// writes are made at once, as always.
+class HeldWrites {
+ public:
+  HeldWrites();
+  ~HeldWrites();
+  HeldWrites(const HeldWrites&) = delete;
+  HeldWrites& operator=(const HeldWrites&) = delete;
+  // EDatabaseError (the save failed) when the journal or a write fails.
+  void Write();
+
+ private:
+  bool owner_ = false;
+};
 
 // Native path of a file beside `tablePath` with extension `ext`, found
 // without regard to case; the name as given (upper-case extension) when none exists.
@@ -122,6 +153,9 @@ class InPlaceFile {
 };
 bool ReadWhole(const std::string& nativePath, std::string& bytes);
 void RemoveNative(const std::string& nativePath);
+// Puts a file written whole beside its target in the target's place: synced
+// (rtl::ReplaceFileSynced) unless a save is under way, whose commit syncs it.
+bool PutInPlace(const std::string& nativeNew, const std::string& nativeTarget);
 // Little-endian helpers for file headers.
 inline uint16_t Le16(const std::string& b, size_t o) {
   return uint16_t(uint8_t(b[o]) | (uint8_t(b[o + 1]) << 8));

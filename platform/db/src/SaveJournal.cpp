@@ -1,16 +1,33 @@
 // The save journal (db/SaveJournal.h) and the hooks the file layer calls
 // before each write.
 //
-// The journal file: a start record naming the unit, then for every file the
-// save touches a file record (its path, whether it existed, its size before
-// the save), and before-images of byte ranges of that size, each range of
-// the file as it was before the save kept once. Every record carries its
-// length and a check sum; a record cut short (the process ended while
-// appending it) ends the journal, and the write it was to guard never
-// happened.
+// The journal file, SXJOURNAL.JNL in the folder of the tables it guards, is
+// a run of records, each: its kind (one byte), the length of its payload
+// (four bytes, little-endian), the payload, and an FNV-1a check sum of the
+// kind, length and payload (four bytes). The records:
+//   'S' "SXJOURNAL2" and the unit's words ("oddělení 2"): the start;
+//   'F' whether the file existed (one byte), its size before the save (eight
+//       bytes) and its bare name within the folder: a file the save touches,
+//       numbered from 0 in the order of these records;
+//   'B' the file's number (four bytes), an offset (eight bytes) and at most
+//       kMaxImageBytes bytes the file held there before the save; each range
+//       of a file is kept once, and only below the size the file had.
+// A record cut short (the process ended while appending it) ends the
+// journal, and the write it was to guard never happened.
+//
+// A journal found in a data directory is input like any other file there:
+// copied, moved, damaged or crafted. Recovery resolves the names against the
+// folder where the journal lies, touches only regular files of that folder
+// (never following a link), never makes a file longer than the bytes the
+// journal holds for it, and refuses, touching nothing, a journal that breaks
+// any rule the writer keeps (a journal of the first format, which held full
+// paths, is taken only where every path lies in the journal's own folder).
+// The writer keeps the same rules before it writes, so a save never leaves a
+// journal that recovery would refuse.
 #include "db/SaveJournal.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,12 +36,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "FileIO.h"
 #include "db/Errors.h"
 #include "db/Session.h"
 #include "rtl/Files.h"
+#include "rtl/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -32,10 +51,14 @@ namespace db {
 
 namespace {
 
-constexpr char kMagic[] = "SXJOURNAL1";
+constexpr char kMagic[] = "SXJOURNAL2";
+constexpr char kFirstMagic[] = "SXJOURNAL1";  // the first format: full paths
+constexpr size_t kMagicLength = sizeof kMagic - 1;
+static_assert(sizeof kFirstMagic == sizeof kMagic);
 // A file written later than the journal was last touched by more than this
 // was written after the save stopped, by someone else.
 constexpr int64_t kClockSlackNs = 2'000'000'000;
+constexpr uint32_t kMaxPayload = kMaxImageBytes + 12;
 
 uint32_t CheckSum(const char* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -77,120 +100,250 @@ size_t ReadAllAt(int fd, uint64_t offset, char* p, size_t n) {
   return done;
 }
 
-std::string JournalPathOf(const std::string& directory) {
+std::string FolderOf(const std::string& directory) {
   std::string dir = rtl::LocalPath(directory);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  return (fs::path(dir) / kSaveJournalName).string();
+  return dir.empty() ? "." : dir;
 }
+
+std::string JournalPathOf(const std::string& directory) {
+  return (fs::path(FolderOf(directory)) / kSaveJournalName).string();
+}
+
+// A folder as the file system knows it, however its path is spelled.
+struct FolderId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FolderId&) const = default;
+};
+
+bool IdOf(const std::string& folder, FolderId& id) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  id = {st.st_dev, st.st_ino};
+  return true;
+}
+
+// The journal's own names: the journal and the names it is started under.
+bool IsJournalName(const std::string& name) {
+  const std::string upper = rtl::UpperCase(name);
+  const std::string own = kSaveJournalName;
+  return upper == own || upper.starts_with(own + ".~");
+}
+
+// A plain name of a file of the folder: no folder part, not the folder
+// itself or its parent, not the journal's own.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > NAME_MAX || name == "." || name == "..") return false;
+  if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
+  return !IsJournalName(name);
+}
+
+int64_t MtimeNs(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec; }
+
+// The entry `name` of the folder, not following a link: 1 a regular file,
+// 0 none, -1 anything else (a link, a folder, a device, a FIFO).
+int EntryKind(int dirFd, const std::string& name, struct stat* out = nullptr) {
+  struct stat st {};
+  if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : -1;
+  if (out) *out = st;
+  return S_ISREG(st.st_mode) ? 1 : -1;
+}
+
+// Opens a regular file of the folder, never through a link and never
+// waiting on a FIFO; -1 for anything else.
+int OpenRegular(int dirFd, const std::string& name, int flags) {
+  int fd = ::openat(dirFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The records of a journal, read one at a time.
+class RecordReader {
+ public:
+  RecordReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  enum Result { Record, End, Damaged };
+  // The next record; End where the journal ends (or a record is cut short),
+  // Damaged for a length no writer gives.
+  Result Next(char& kind, std::string& payload) {
+    char head[5];
+    if (at_ + 9 > size_ || ReadAllAt(fd_, at_, head, 5) != 5) return End;
+    const uint32_t len = uint32_t(uint8_t(head[1])) | uint32_t(uint8_t(head[2])) << 8 |
+                         uint32_t(uint8_t(head[3])) << 16 | uint32_t(uint8_t(head[4])) << 24;
+    if (at_ + 9 + uint64_t(len) > size_) return End;
+    if (len > kMaxPayload) return Damaged;
+    std::string rec(5 + size_t(len) + 4, '\0');
+    if (ReadAllAt(fd_, at_, rec.data(), rec.size()) != rec.size()) return End;
+    if (CheckSum(rec.data(), 5 + len) != detail::Le32(rec, 5 + len)) return End;
+    kind = head[0];
+    payload.assign(rec, 5, len);
+    at_ += rec.size();
+    return Record;
+  }
+  uint64_t At() const { return at_; }
+
+ private:
+  int fd_;
+  uint64_t size_;
+  uint64_t at_ = 0;
+};
 
 // One file as the journal holds it.
 struct JournalFile {
-  std::string path;
+  std::string name;
   bool existed = false;
   uint64_t size = 0;
-  // Before-images: offset -> bytes.
-  std::vector<std::pair<uint64_t, std::string>> images;
+  uint64_t imagesEnd = 0;  // the end of its furthest before-image
 };
 
 struct ParsedJournal {
   std::string unit;
   std::vector<JournalFile> files;
-  bool valid = false;  // the start record was read
+  bool valid = false;  // a sound journal: every rule kept
+  uint64_t end = 0;    // where its last record ends
 };
 
-ParsedJournal ParseJournal(const std::string& bytes) {
+// Reads the journal record by record and checks every rule against the
+// folder; `valid` only when all hold.
+ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder) {
   ParsedJournal out;
-  size_t at = 0;
-  while (at + 9 <= bytes.size()) {
-    char kind = bytes[at];
-    uint32_t len = detail::Le32(bytes, at + 1);
-    if (at + 5 + uint64_t(len) + 4 > bytes.size()) break;
-    if (CheckSum(bytes.data() + at, 5 + len) != detail::Le32(bytes, at + 5 + len)) break;
-    std::string payload = bytes.substr(at + 5, len);
-    at += 5 + size_t(len) + 4;
-    if (kind == 'S') {
-      if (payload.compare(0, sizeof kMagic - 1, kMagic) != 0) break;
-      out.unit = payload.substr(sizeof kMagic - 1);
-      out.valid = true;
-    } else if (!out.valid) {
-      break;
-    } else if (kind == 'F' && payload.size() >= 9) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxJournalBytes) return out;
+  RecordReader reader(fd, uint64_t(st.st_size));
+  std::set<std::string> names;
+  bool started = false, first = false;
+  char kind = 0;
+  std::string payload;
+  for (;;) {
+    RecordReader::Result got = reader.Next(kind, payload);
+    if (got == RecordReader::Damaged) return out;
+    if (got == RecordReader::End) break;
+    if (!started) {
+      if (kind != 'S' || payload.size() < kMagicLength) return out;
+      if (payload.compare(0, kMagicLength, kMagic) == 0) first = false;
+      else if (payload.compare(0, kMagicLength, kFirstMagic) == 0) first = true;
+      else return out;
+      out.unit = payload.substr(kMagicLength);
+      started = true;
+    } else if (kind == 'F' && payload.size() > 9) {
+      if (out.files.size() >= kMaxJournalFiles) return out;
       JournalFile f;
-      f.existed = payload[0] != 0;
+      f.existed = payload[0] == 1;
+      if (uint8_t(payload[0]) > 1) return out;
       f.size = Get64(payload, 1);
-      f.path = payload.substr(9);
+      f.name = payload.substr(9);
+      if (first) {
+        // A full path: taken by its bare name, and only in this folder.
+        fs::path p(f.name);
+        FolderId id;
+        if (!p.is_absolute() || !IdOf(p.parent_path().string(), id) || !(id == folder)) return out;
+        f.name = p.filename().string();
+      }
+      if (!IsPlainName(f.name) || !names.insert(f.name).second) return out;
       out.files.push_back(std::move(f));
-    } else if (kind == 'B' && payload.size() >= 12) {
-      uint32_t index = detail::Le32(payload, 0);
-      if (index >= out.files.size()) break;
-      out.files[index].images.emplace_back(Get64(payload, 4), payload.substr(12));
+    } else if (kind == 'B' && payload.size() > 12) {
+      const uint32_t index = detail::Le32(payload, 0);
+      if (index >= out.files.size()) return out;
+      JournalFile& f = out.files[index];
+      const uint64_t offset = Get64(payload, 4), length = payload.size() - 12;
+      // Bytes of a file that did not exist, or beyond the size it had.
+      if (!f.existed || offset > f.size || length > f.size - offset) return out;
+      f.imagesEnd = std::max(f.imagesEnd, offset + length);
     } else {
-      break;
+      return out;
     }
   }
+  if (!started) return out;
+  // The files as the folder holds them now: regular files only, and none
+  // made longer than the bytes held for it.
+  for (const JournalFile& f : out.files) {
+    struct stat fst {};
+    const int entry = EntryKind(dirFd, f.name, &fst);
+    if (entry < 0) return out;
+    const uint64_t present = entry > 0 ? uint64_t(fst.st_size) : 0;
+    if (f.existed && f.size > std::max(present, f.imagesEnd)) return out;
+  }
+  out.end = reader.At();
+  out.valid = true;
   return out;
 }
 
-bool ReadFd(int fd, std::string& bytes) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
-  bytes.resize(size_t(st.st_size));
-  bytes.resize(ReadAllAt(fd, 0, bytes.data(), bytes.size()));
-  return true;
-}
-
-int64_t MtimeNs(const struct stat& st) { return int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec; }
-
 // Whether the files are as the save left them: none written after the
 // journal was last touched.
-bool FilesAsLeft(const ParsedJournal& j, int64_t journalMtime) {
+bool FilesAsLeft(const ParsedJournal& j, int dirFd, int64_t journalMtime) {
   for (const JournalFile& f : j.files) {
     struct stat st {};
-    if (::stat(f.path.c_str(), &st) != 0) continue;
+    if (EntryKind(dirFd, f.name, &st) <= 0) continue;
     if (MtimeNs(st) > journalMtime + kClockSlackNs) return false;
   }
   return true;
 }
 
-// Puts every file of the journal back as it was before the save; the
-// writes are the journal's own and are never made to fail.
-bool Restore(const ParsedJournal& j) {
+// Puts every file of a sound journal back as it was before the save: the
+// files the save made are removed, the before-images written back and each
+// file cut to its size. The writes are the journal's own and are never made
+// to fail.
+bool Restore(const ParsedJournal& j, int fd, int dirFd) {
   bool ok = true;
-  std::set<std::string> folders;
   // Files in reverse order of first touch: a temporary file the save made
   // goes before the file it stood for is put back.
-  for (auto it = j.files.rbegin(); it != j.files.rend(); ++it) {
-    const JournalFile& f = *it;
-    folders.insert(fs::path(f.path).parent_path().string());
-    if (!f.existed) {
-      std::error_code ec;
-      fs::remove(f.path, ec);
-      if (ec) ok = false;
+  for (auto it = j.files.rbegin(); it != j.files.rend(); ++it)
+    if (!it->existed && EntryKind(dirFd, it->name) > 0 && ::unlinkat(dirFd, it->name.c_str(), 0) != 0) ok = false;
+  RecordReader reader(fd, j.end);
+  char kind = 0;
+  std::string payload;
+  bool started = false;
+  int out = -1;
+  uint32_t outIndex = UINT32_MAX;
+  while (reader.Next(kind, payload) == RecordReader::Record) {
+    if (!started || kind != 'B') {
+      started = true;
       continue;
     }
-    int fd = ::open(f.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    const uint32_t file = detail::Le32(payload, 0);
+    if (file != outIndex) {
+      if (out >= 0) ::close(out);
+      outIndex = file;
+      out = OpenRegular(dirFd, j.files[file].name, O_RDWR | O_CREAT);
+      if (out < 0) ok = false;
+    }
+    if (out >= 0) ok = WriteAllAt(out, Get64(payload, 4), payload.data() + 12, payload.size() - 12) && ok;
+  }
+  if (out >= 0) ::close(out);
+  for (const JournalFile& f : j.files) {
+    if (!f.existed) continue;
+    int w = OpenRegular(dirFd, f.name, O_RDWR | O_CREAT);
+    if (w < 0) {
       ok = false;
       continue;
     }
-    for (const auto& [offset, bytes] : f.images) ok = WriteAllAt(fd, offset, bytes.data(), bytes.size()) && ok;
-    ok = ::ftruncate(fd, off_t(f.size)) == 0 && ok;
-    ok = ::fsync(fd) == 0 && ok;
-    ::close(fd);
+    ok = ::ftruncate(w, off_t(f.size)) == 0 && ok;
+    ok = rtl::SyncDescriptor(w) && ok;
+    ::close(w);
   }
-  for (const std::string& folder : folders) rtl::SyncFolderOf((fs::path(folder) / "x").string());
+  rtl::SyncDescriptor(dirFd);
   return ok;
 }
 
 // The save under way in the process.
 struct ActiveSave {
-  std::string directory;
   std::string journalPath;
   std::string unit;
+  int dirFd = -1;  // the folder of the save
+  FolderId folder;
   int fd = -1;
   uint64_t end = 0;  // the journal's length
   bool failed = false;
   int depth = 0;
+  // Records collected while writes are held (HoldJournalSyncs), appended
+  // with one sync before the writes are made.
+  int holding = 0;
+  std::string held;
   struct Touched {
     size_t index;
     bool existed;
@@ -198,8 +351,13 @@ struct ActiveSave {
     // Ranges of the bytes from before the save kept so far: start -> end.
     std::map<uint64_t, uint64_t> kept;
   };
-  std::map<std::string, Touched> files;
-  std::vector<std::string> order;  // paths by first touch
+  std::map<std::string, Touched> files;  // by name
+  std::vector<std::string> order;        // names by first touch
+  std::map<std::string, std::string> names;  // path as written -> name in the folder
+  ~ActiveSave() {
+    if (fd >= 0) ::close(fd);
+    if (dirFd >= 0) ::close(dirFd);
+  }
 };
 
 ActiveSave* g_save = nullptr;
@@ -213,12 +371,23 @@ void AddRecord(std::string& out, char kind, const std::string& payload) {
   Put32(out, CheckSum(out.data() + at, out.size() - at));
 }
 
-// Appends records to the journal and flushes it to the disk: one write.
+[[noreturn]] void Refuse(ActiveSave& s, const std::string& what, const std::string& path) {
+  s.failed = true;
+  throw EDatabaseError(what + "\nFile: " + path);
+}
+
+// Appends records to the journal and flushes it to the disk: one write (or,
+// while writes are held, keeps them for the one append that ends the hold).
 void Append(ActiveSave& s, const std::string& records) {
   if (records.empty()) return;
-  if (!detail::MayWrite())
-    throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
-  if (!WriteAllAt(s.fd, s.end, records.data(), records.size()) || ::fdatasync(s.fd) != 0) {
+  if (s.end + s.held.size() + records.size() > kMaxJournalBytes)
+    Refuse(s, "The save is larger than its journal may grow.", s.journalPath);
+  if (s.holding > 0) {
+    s.held += records;
+    return;
+  }
+  if (!detail::MayWrite()) throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
+  if (!WriteAllAt(s.fd, s.end, records.data(), records.size()) || !rtl::SyncDescriptor(s.fd, true)) {
     detail::NoteWriteFailure();
     // What was written of the records ends the journal: a check sum fails.
     throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
@@ -226,34 +395,55 @@ void Append(ActiveSave& s, const std::string& records) {
   s.end += records.size();
 }
 
+// The name within the folder of the save of a file the save writes; a file
+// of any other folder, or one of the journal's own names, fails the save
+// before it is written.
+const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
+  auto it = s.names.find(nativePath);
+  if (it != s.names.end()) return it->second;
+  const fs::path p(nativePath);
+  const std::string name = p.filename().string();
+  FolderId id;
+  if (!IdOf(p.parent_path().empty() ? "." : p.parent_path().string(), id) || !(id == s.folder) || !IsPlainName(name))
+    Refuse(s, "Cannot write a file outside the directory of the save under way.", nativePath);
+  return s.names.emplace(nativePath, name).first->second;
+}
+
 // The file as the save found it; its record joins `records` the first time.
-ActiveSave::Touched& Touch(ActiveSave& s, const std::string& path, std::string& records) {
-  auto it = s.files.find(path);
+ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::string& nativePath, std::string& records) {
+  auto it = s.files.find(name);
   if (it != s.files.end()) return it->second;
   struct stat st {};
-  bool existed = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const int entry = EntryKind(s.dirFd, name, &st);
+  if (entry < 0) Refuse(s, "Cannot write a file that is not a plain file of the directory of the save.", nativePath);
+  if (s.files.size() >= kMaxJournalFiles) Refuse(s, "The save touches more files than its journal may hold.", nativePath);
+  const bool existed = entry > 0;
   std::string payload(1, existed ? '\1' : '\0');
   Put64(payload, existed ? uint64_t(st.st_size) : 0);
-  payload += path;
+  payload += name;
   AddRecord(records, 'F', payload);
-  return s.files.emplace(path, ActiveSave::Touched{s.files.size(), existed, existed ? uint64_t(st.st_size) : 0, {}})
+  return s.files.emplace(name, ActiveSave::Touched{s.files.size(), existed, existed ? uint64_t(st.st_size) : 0, {}})
       .first->second;
 }
 
 // Keeps the bytes from before the save of [from, to) not kept yet.
-void KeepRange(ActiveSave& s, const std::string& path, uint64_t from, uint64_t to) {
-  const bool known = s.files.count(path) > 0;
+void KeepRange(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t to) {
+  const std::string& name = NameInFolder(s, nativePath);
+  const bool known = s.files.count(name) > 0;
   std::string records;
-  ActiveSave::Touched& t = Touch(s, path, records);
-  if (!known) s.order.push_back(path);
+  ActiveSave::Touched& t = Touch(s, name, nativePath, records);
+  auto forget = [&] {
+    if (!known) s.files.erase(name);  // its record is not in the journal
+  };
   to = std::min(to, t.size);
   if (!t.existed || from >= to) {
     try {
       Append(s, records);
     } catch (...) {
-      s.files.erase(path);  // its record is not in the journal
+      forget();
       throw;
     }
+    if (!known) s.order.push_back(name);
     return;
   }
   // The gaps of [from, to) between the ranges kept.
@@ -270,29 +460,34 @@ void KeepRange(ActiveSave& s, const std::string& path, uint64_t from, uint64_t t
   }
   if (at < to) gaps.emplace_back(at, to);
   if (gaps.empty()) return;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegular(s.dirFd, name, O_RDONLY);
   if (fd < 0) {
-    if (!known) s.files.erase(path);
-    throw EDatabaseError("Cannot read a file for the save journal.\nFile: " + path);
+    forget();
+    Refuse(s, "Cannot read a file for the save journal.", nativePath);
   }
   for (const auto& [a, b] : gaps) {
-    std::string payload;
-    Put32(payload, uint32_t(t.index));
-    Put64(payload, a);
-    size_t head = payload.size();
-    payload.resize(head + size_t(b - a));
-    size_t got = ReadAllAt(fd, a, payload.data() + head, size_t(b - a));
-    // Bytes the file no longer has (cut by this save) were kept before the cut.
-    payload.resize(head + got);
-    if (got > 0) AddRecord(records, 'B', payload);
+    for (uint64_t piece = a; piece < b; piece += kMaxImageBytes) {
+      const size_t want = size_t(std::min<uint64_t>(kMaxImageBytes, b - piece));
+      std::string payload;
+      Put32(payload, uint32_t(t.index));
+      Put64(payload, piece);
+      const size_t head = payload.size();
+      payload.resize(head + want);
+      const size_t got = ReadAllAt(fd, piece, payload.data() + head, want);
+      // Bytes the file no longer has (cut by this save) were kept before the cut.
+      payload.resize(head + got);
+      if (got > 0) AddRecord(records, 'B', payload);
+      if (got < want) break;
+    }
   }
   ::close(fd);
   try {
     Append(s, records);
   } catch (...) {
-    if (!known) s.files.erase(path);
+    forget();
     throw;
   }
+  if (!known) s.order.push_back(name);
   for (const auto& [a, b] : gaps) t.kept[a] = b;
   // Joins neighbouring ranges.
   for (auto k = t.kept.begin(); k != t.kept.end();) {
@@ -308,19 +503,51 @@ void KeepRange(ActiveSave& s, const std::string& path, uint64_t from, uint64_t t
 
 void TouchJournalTime(ActiveSave& s) { ::futimens(s.fd, nullptr); }
 
-// Reopens the tables of the process in the folders of `paths`, dropping what
-// they held: their files were put back under them.
-void ReopenTables(const std::vector<std::string>& paths, const std::string& journal) {
-  std::set<std::string> folders{fs::path(journal).parent_path().lexically_normal().string()};
-  for (const std::string& p : paths) folders.insert(fs::path(p).parent_path().lexically_normal().string());
+// Reopens the tables of the process in the folder, dropping what they held:
+// their files were put back under them.
+void ReopenTables(const FolderId& folder) {
+  std::map<std::string, bool> same;
   Session().ReopenTables([&](const std::string& native) {
-    return folders.count(fs::path(native).parent_path().lexically_normal().string()) > 0;
+    const fs::path parent = fs::path(native).parent_path();
+    const std::string key = parent.empty() ? "." : parent.string();
+    auto it = same.find(key);
+    if (it == same.end()) {
+      FolderId id;
+      it = same.emplace(key, IdOf(key, id) && id == folder).first;
+    }
+    return it->second;
   });
 }
 
 std::function<void(const TRecovery&)>& Reporter() {
   static std::function<void(const TRecovery&)> reporter;
   return reporter;
+}
+
+// Removes journals left while being started (a process that ended before
+// its journal took its name): nothing was written under them. Anything of
+// such a name that is not a regular file is refused, and then none is
+// removed; its path in `refused`.
+bool RemoveUnstartedJournals(int dirFd, const std::string& folder, std::string& refused) {
+  const std::string prefix = std::string(kSaveJournalName) + ".~";
+  std::vector<std::string> left;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!rtl::UpperCase(name).starts_with(prefix)) continue;
+    if (EntryKind(dirFd, name) < 0) {
+      refused = it->path().string();
+      return false;
+    }
+    left.push_back(name);
+  }
+  for (const std::string& name : left) {
+    int fd = OpenRegular(dirFd, name, O_RDONLY);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
+  }
+  return true;
 }
 
 }  // namespace
@@ -349,35 +576,71 @@ void NoteWriteFailure() {
   if (g_save) g_save->failed = true;
 }
 
+bool SaveUnderWay() { return g_save != nullptr; }
+
+void HoldJournalSyncs() {
+  if (g_save) ++g_save->holding;
+}
+
+void WriteHeldJournal() {
+  if (!g_save || g_save->holding == 0) return;
+  ActiveSave& s = *g_save;
+  if (--s.holding > 0) return;
+  std::string records = std::move(s.held);
+  s.held.clear();
+  Append(s, records);
+  TouchJournalTime(s);
+}
+
+void DropHeldJournal() {
+  if (!g_save || g_save->holding == 0) return;
+  if (--g_save->holding == 0) g_save->held.clear();
+}
+
+void JournalTimeBeforeWrite() {
+  if (g_save && g_save->fd >= 0) TouchJournalTime(*g_save);
+}
+
 }  // namespace detail
 
 TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit) {
+  const std::string folder = FolderOf(directory);
+  const std::string path = JournalPathOf(directory);
   if (g_save) {
+    FolderId id;
+    if (!IdOf(folder, id) || !(id == g_save->folder)) {
+      g_save->failed = true;
+      throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " + path);
+    }
     ++g_save->depth;
     return;
   }
-  std::string path = JournalPathOf(directory);
-  if (detail::NativeExists(path)) {
-    CheckUnfinishedSave(directory);
-    if (detail::NativeExists(path))
-      throw ELockError("An unfinished save of the directory is under way or was left behind.\nFile: " + path);
-  }
-  // Written and locked under a name of its own, then given the journal's
-  // name: a journal under that name is always locked while its save runs.
-  std::string fresh = path + ".~" + std::to_string(::getpid());
-  int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw EDatabaseError("Cannot create the save journal.\nFile: " + path);
   auto save = std::make_unique<ActiveSave>();
-  save->directory = directory;
   save->journalPath = path;
   save->unit = unit;
-  save->fd = fd;
+  save->dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat dirSt {};
+  if (save->dirFd < 0 || ::fstat(save->dirFd, &dirSt) != 0)
+    throw EDatabaseError("Cannot create the save journal.\nFile: " + path);
+  save->folder = {dirSt.st_dev, dirSt.st_ino};
+  // An unfinished save is put back first; while a journal (or anything
+  // under a journal's name) stays in the folder, no save starts there.
+  TRecovery found = CheckUnfinishedSave(directory);
+  if (found.result != TRecoveryResult::Nothing && found.result != TRecoveryResult::RolledBack)
+    throw ELockError("An unfinished save of the directory is under way or was left behind.\nFile: " + found.journal);
+  if (EntryKind(save->dirFd, kSaveJournalName) != 0)
+    throw ELockError("An unfinished save of the directory is under way or was left behind.\nFile: " + path);
+  // Written and locked under a name of its own, then given the journal's
+  // name: a journal under that name is always locked while its save runs.
+  const std::string fresh = std::string(kSaveJournalName) + ".~" + std::to_string(::getpid());
+  save->fd = ::openat(save->dirFd, fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (save->fd < 0) throw EDatabaseError("Cannot create the save journal.\nFile: " + path);
+  const int dirFd = save->dirFd;
   auto fail = [&](const std::string& what) {
-    ::close(fd);
-    ::unlink(fresh.c_str());
+    ::unlinkat(dirFd, fresh.c_str(), 0);
     throw EDatabaseError(what + "\nFile: " + path);
   };
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) fail("Cannot lock the save journal.");
+  if (::flock(save->fd, LOCK_EX | LOCK_NB) != 0) fail("Cannot lock the save journal.");
   try {
     std::string start;
     AddRecord(start, 'S', kMagic + unit);
@@ -385,9 +648,9 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   } catch (const EDatabaseError&) {
     fail("Cannot write the save journal.");
   }
-  if (::link(fresh.c_str(), path.c_str()) != 0) fail("Another save of the directory is under way.");
-  ::unlink(fresh.c_str());
-  rtl::SyncFolderOf(path);
+  if (::linkat(dirFd, fresh.c_str(), dirFd, kSaveJournalName, 0) != 0) fail("Another save of the directory is under way.");
+  ::unlinkat(dirFd, fresh.c_str(), 0);
+  rtl::SyncDescriptor(dirFd);
   save->depth = 1;
   outer_ = true;
   g_save = save.release();
@@ -414,23 +677,26 @@ void TSaveJournal::Commit() {
     return;
   }
   ActiveSave& s = *g_save;
-  bool ok = !s.failed;
-  std::set<std::string> folders;
-  for (const std::string& p : s.order) {
-    folders.insert(p);
-    if (ok && detail::NativeExists(p)) ok = rtl::SyncFile(p);
+  bool ok = !s.failed && s.holding == 0;
+  // Each file the save changed reaches the disk once, then the folder's
+  // entries (files made, renamed or removed) once.
+  for (const std::string& name : s.order) {
+    if (!ok) break;
+    if (EntryKind(s.dirFd, name) <= 0) continue;
+    int fd = OpenRegular(s.dirFd, name, O_RDONLY);
+    ok = fd >= 0 && rtl::SyncDescriptor(fd);
+    if (fd >= 0) ::close(fd);
   }
-  for (const std::string& p : folders) rtl::SyncFolderOf(p);
+  if (ok) rtl::SyncDescriptor(s.dirFd);
   // Removing the journal is the save's last write: it marks the save done.
-  if (ok) ok = detail::MayWrite() && ::unlink(s.journalPath.c_str()) == 0;
+  if (ok) ok = detail::MayWrite() && ::unlinkat(s.dirFd, kSaveJournalName, 0) == 0;
   if (!ok) {
     s.failed = true;
     const std::string journal = s.journalPath;
     RollBack();
     throw EDatabaseError("Cannot write the tables of the save.\nFile: " + journal);
   }
-  rtl::SyncFolderOf(s.journalPath);
-  ::close(s.fd);
+  rtl::SyncDescriptor(s.dirFd);
   delete g_save;
   g_save = nullptr;
   done_ = true;
@@ -446,90 +712,98 @@ void TSaveJournal::RollBack() {
   }
   std::unique_ptr<ActiveSave> s(g_save);
   g_save = nullptr;
-  std::string bytes;
-  bool ok = ReadFd(s->fd, bytes);
-  ParsedJournal j = ParseJournal(bytes);
   // The tables the process holds drop what they hold before their files
   // change under them.
-  ok = ok && Restore(j);
+  const ParsedJournal j = ParseJournal(s->fd, s->dirFd, s->folder);
+  const bool ok = j.valid && Restore(j, s->fd, s->dirFd);
   if (ok) {
-    ::unlink(s->journalPath.c_str());
-    rtl::SyncFolderOf(s->journalPath);
+    ::unlinkat(s->dirFd, kSaveJournalName, 0);
+    rtl::SyncDescriptor(s->dirFd);
   }
-  ::close(s->fd);
-  ReopenTables(s->order, s->journalPath);
+  ReopenTables(s->folder);
   if (!ok) throw EDatabaseError("Cannot put the tables back as before the save.\nFile: " + s->journalPath);
-}
-
-// Removes journals left while being started (a process that ended before
-// its journal took its name): nothing was written under them.
-static void RemoveUnstartedJournals(const std::string& journal) {
-  const fs::path p(journal);
-  const std::string prefix = p.filename().string() + ".~";
-  std::error_code ec;
-  for (fs::directory_iterator it(p.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
-    ::close(fd);
-  }
 }
 
 TRecovery RecoverUnfinishedSave(const std::string& directory) {
   TRecovery r;
+  const std::string folder = FolderOf(directory);
   r.journal = JournalPathOf(directory);
-  if (!g_save) RemoveUnstartedJournals(r.journal);
-  if (g_save && g_save->journalPath == r.journal) return r;  // our own save under way
-  int fd = ::open(r.journal.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return r;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
-    r.result = TRecoveryResult::InUse;
+  FolderId id;
+  if (!IdOf(folder, id)) return r;
+  if (g_save && g_save->folder == id) return r;  // our own save under way
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return r;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closeDir{dirFd};
+  {
+    struct stat st {};
+    if (::fstat(dirFd, &st) != 0) return r;
+    id = {st.st_dev, st.st_ino};
+  }
+  std::string refused;
+  if (!RemoveUnstartedJournals(dirFd, folder, refused)) {
+    r.journal = refused;
+    r.result = TRecoveryResult::Refused;
     return r;
   }
-  std::string bytes;
-  struct stat st {};
-  bool read = ReadFd(fd, bytes) && ::fstat(fd, &st) == 0;
-  ParsedJournal j = ParseJournal(bytes);
-  r.unit = j.unit;
-  // A save that had not touched a file yet.
-  if (read && j.valid && j.files.empty()) {
-    ::unlink(r.journal.c_str());
-    ::close(fd);
+  const int entry = EntryKind(dirFd, kSaveJournalName);
+  if (entry == 0) return r;
+  if (entry < 0) {
+    r.result = TRecoveryResult::Refused;
     return r;
   }
-  if (!read || !j.valid || !FilesAsLeft(j, MtimeNs(st))) {
-    ::close(fd);
-    r.result = j.valid && read ? TRecoveryResult::Changed : TRecoveryResult::Failed;
-    return r;
-  }
-  std::vector<std::string> paths;
-  for (const JournalFile& f : j.files) paths.push_back(f.path);
-  if (!Restore(j)) {
-    ::close(fd);
+  const int fd = OpenRegular(dirFd, kSaveJournalName, O_RDWR);
+  if (fd < 0) {
     r.result = TRecoveryResult::Failed;
     return r;
   }
-  ::unlink(r.journal.c_str());
-  rtl::SyncFolderOf(r.journal);
-  ::close(fd);
-  ReopenTables(paths, r.journal);
+  FdCloser closeJournal{fd};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    r.result = TRecoveryResult::InUse;
+    return r;
+  }
+  struct stat st {};
+  const ParsedJournal j = ParseJournal(fd, dirFd, id);
+  if (!j.valid || ::fstat(fd, &st) != 0) {
+    r.result = TRecoveryResult::Refused;
+    return r;
+  }
+  r.unit = j.unit;
+  // A save that had not touched a file yet.
+  if (j.files.empty()) {
+    ::unlinkat(dirFd, kSaveJournalName, 0);
+    return r;
+  }
+  if (!FilesAsLeft(j, dirFd, MtimeNs(st))) {
+    r.result = TRecoveryResult::Changed;
+    return r;
+  }
+  if (!Restore(j, fd, dirFd)) {
+    r.result = TRecoveryResult::Failed;
+    return r;
+  }
+  ::unlinkat(dirFd, kSaveJournalName, 0);
+  rtl::SyncDescriptor(dirFd);
+  ReopenTables(id);
   r.result = TRecoveryResult::RolledBack;
   return r;
 }
 
 void SetUnfinishedSaveReporter(std::function<void(const TRecovery&)> reporter) { Reporter() = std::move(reporter); }
 
-void CheckUnfinishedSave(const std::string& directory) {
-  if (directory.empty()) return;
+TRecovery CheckUnfinishedSave(const std::string& directory) {
+  if (directory.empty()) return {};
   TRecovery r = RecoverUnfinishedSave(directory);
-  if (r.result == TRecoveryResult::Nothing || r.result == TRecoveryResult::InUse) return;
+  if (r.result == TRecoveryResult::Nothing || r.result == TRecoveryResult::InUse) return r;
   // A journal left that cannot be put back is told of once per run.
   static std::set<std::string> told;
-  if (r.result != TRecoveryResult::RolledBack && !told.insert(r.journal).second) return;
+  if (r.result != TRecoveryResult::RolledBack && !told.insert(r.journal).second) return r;
   if (Reporter()) Reporter()(r);
+  return r;
 }
 
 }  // namespace db

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FieldValues.h"
+#include "FileIO.h"
 #include "MemoryTable.h"
 #include "../sql/SqlEngine.h"
 #include "db/Aliases.h"
@@ -350,6 +351,9 @@ void TDeferredFlushes::Finish() {
   std::vector<std::weak_ptr<TableHandle>> marked = std::move(hold.marked);
   hold.marked.clear();
   std::exception_ptr first;
+  // In a save, the tables' writes are held until every table has asked for
+  // its own: the journal then reaches the disk once, before any of them.
+  detail::HeldWrites held;
   for (const auto& m : marked) {
     std::shared_ptr<TableHandle> h = m.lock();
     if (!h || !h->file) continue;
@@ -360,6 +364,7 @@ void TDeferredFlushes::Finish() {
     }
   }
   if (first) std::rethrow_exception(first);
+  held.Write();
 }
 
 void TTable::FlushBuffers() {
@@ -368,7 +373,9 @@ void TTable::FlushBuffers() {
     MarkForFlush(handle_);
     return;
   }
+  detail::HeldWrites held;
   File()->Flush();
+  held.Write();
 }
 
 void TTable::UpdateIndexDefs() {

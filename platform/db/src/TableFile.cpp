@@ -208,7 +208,7 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
   }
   for (const Step& st : steps) {
     detail::JournalBeforeReplace(st.target);
-    if (!rtl::ReplaceFileSynced(st.fresh, st.target)) {
+    if (!detail::PutInPlace(st.fresh, st.target)) {
       rollBack();
       throw EDatabaseError("Cannot write table.\nTable: " + toShown);
     }
@@ -219,6 +219,7 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
 
 void FailTableWritesAfter(int64_t writes, WriteFailure how) { detail::FailWritesAfter(writes, how); }
 int64_t WritesMade() { return detail::WritesCounted(); }
+int64_t SyncsMade() { return rtl::SyncsMade(); }
 void FailFirstWriteOf(const std::string& fileName, WriteFailure how) { detail::FailWritesOf(fileName, how); }
 
 TableFile::~TableFile() = default;

@@ -7,10 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
+#include "../fuzz/FuzzJournal.h"
 #include "TestTables.h"
+#include "db/Errors.h"
 #include "db/SaveJournal.h"
 #include "db/TableFile.h"
 #include "rtl/TestSupport.h"
@@ -143,5 +149,260 @@ TEST(SaveJournal, ACommittedSaveLeavesNoJournalAndAFailedOneIsPutBackAtOnce) {
     }
     EXPECT_FALSE(fs::exists(u.Journal()));
     EXPECT_EQ(Rows(u.a) == beforeA, !commit) << commit;
+  }
+}
+
+namespace {
+
+// Journals written record by record, as a save writes them or as someone
+// may craft them.
+using JournalText = fuzz::JournalBytes;
+
+// What a folder holds, entry by entry (a link by where it points, a FIFO
+// never opened), below `root`.
+std::map<std::string, std::string> Entries(const std::string& root) {
+  std::map<std::string, std::string> out;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path p = it->path();
+    const auto st = fs::symlink_status(p);
+    std::string what;
+    if (fs::is_symlink(st)) what = "link " + fs::read_symlink(p).string();
+    else if (fs::is_regular_file(st) && fs::file_size(p) > 65536) {
+      what = "large file of " + std::to_string(fs::file_size(p)) + " bytes";
+    } else if (fs::is_regular_file(st)) {
+      std::ifstream f(p, std::ios::binary);
+      what = "file " + std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    } else if (fs::is_directory(st)) what = "folder";
+    else what = "other";
+    out[p.string()] = what;
+  }
+  return out;
+}
+
+// A data directory received from someone else: two tables, a folder inside,
+// a canary beside the directory and one in a sibling folder.
+struct Received {
+  rtl::test::TempDir root;
+  std::string unit = root.File("U1"), canary = root.File("canary.txt"), sibling = root.File("U2");
+  Received() {
+    fs::create_directory(unit);
+    fs::create_directory(sibling);
+    fs::create_directory(unit + "/SUB");
+    std::ofstream(unit + "/PS.DB") << "porost 0123";
+    std::ofstream(unit + "/ETAZ.DB") << "etaz 456789";
+    std::ofstream(canary) << "canary";
+    std::ofstream(sibling + "/victim.txt") << "victim";
+  }
+  std::string Journal() const { return unit + "/" + kSaveJournalName; }
+  void WriteJournal(const std::string& bytes, const std::string& name = kSaveJournalName) const {
+    std::ofstream(unit + "/" + name, std::ios::binary) << bytes;
+    // Dated a year ahead, as an archive may keep it: its time protects nothing.
+    struct timespec later[2] = {{::time(nullptr) + 365 * 86400, 0}, {::time(nullptr) + 365 * 86400, 0}};
+    ::utimensat(AT_FDCWD, (unit + "/" + name).c_str(), later, 0);
+  }
+};
+
+}  // namespace
+
+// Every journal that names anything but a plain file of its own folder, or
+// that no save could have written, is refused: nothing inside or outside the
+// directory changes, the journal stays, the user is told once and saves in
+// the directory are refused while it lies there. The sound journal of the
+// same kind is put back, so each case differs from a good one in one thing.
+TEST(SaveJournal, AJournalThatNamesAnythingButAPlainFileOfItsFolderIsRefusedTouchingNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(Received&)> make;
+  };
+  auto journal = [](std::function<void(JournalText&, Received&)> body) {
+    return [body](Received& r) {
+      JournalText j;
+      body(j, r);
+      r.WriteJournal(j.Bytes());
+    };
+  };
+  const Case refused[] = {
+      {"an absolute path", journal([](JournalText& j, Received& r) { j.Start().File(r.canary, true, 6).Image(0, 0, "PWNED!"); })},
+      {"a path into a subfolder", journal([](JournalText& j, Received&) { j.Start().File("SUB/PS.DB", false, 0); })},
+      {"the parent", journal([](JournalText& j, Received&) { j.Start().File("..", true, 0); })},
+      {"a backslash", journal([](JournalText& j, Received&) { j.Start().File("..\\canary.txt", false, 0); })},
+      {"a NUL byte", journal([](JournalText& j, Received&) { j.Start().File(std::string("PS.DB\0x", 7), false, 0); })},
+      {"the journal's own name", journal([](JournalText& j, Received&) { j.Start().File("SXJOURNAL.JNL", false, 0); })},
+      {"a name twice", journal([](JournalText& j, Received&) { j.Start().File("PS.DB", true, 11).File("PS.DB", true, 11); })},
+      {"a subfolder's name", journal([](JournalText& j, Received&) { j.Start().File("SUB", false, 0); })},
+      {"a link named like a table",
+       journal([](JournalText& j, Received& r) {
+         fs::create_symlink(r.canary, r.unit + "/LINK.DB");
+         j.Start().File("LINK.DB", true, 6).Image(0, 0, "PWNED!");
+       })},
+      {"a link named like a new table",
+       journal([](JournalText& j, Received& r) {
+         fs::create_symlink(r.canary, r.unit + "/LINK.DB");
+         j.Start().File("LINK.DB", false, 0);
+       })},
+      {"a size beyond the file and its images", journal([](JournalText& j, Received&) { j.Start().File("PS.DB", true, 4096); })},
+      {"images past the size", journal([](JournalText& j, Received&) { j.Start().File("PS.DB", true, 11).Image(0, 8, "abcdef"); })},
+      {"images under a file that did not exist",
+       journal([](JournalText& j, Received&) { j.Start().File("NEW.DB", false, 0).Image(0, 0, "x"); })},
+      {"an unknown record", journal([](JournalText& j, Received&) { j.Start().File("PS.DB", true, 11).Record('X', "?"); })},
+      {"no start record", journal([](JournalText& j, Received&) { j.File("PS.DB", true, 11); })},
+      {"the first format naming another folder",
+       journal([](JournalText& j, Received& r) {
+         j.Start("SXJOURNAL1").File(r.sibling + "/victim.txt", true, 6).Image(0, 0, "PWNED!");
+         j.File(r.sibling + "/victim2.txt", false, 0);
+       })},
+      {"a journal larger than the bound",
+       [](Received& r) {
+         JournalText j;
+         j.Start().File("PS.DB", true, 11).Image(0, 0, "porost");
+         r.WriteJournal(j.Bytes());
+         fs::resize_file(r.Journal(), kMaxJournalBytes + 1);
+       }},
+      {"a FIFO named as the journal", [](Received& r) { ASSERT_EQ(::mkfifo(r.Journal().c_str(), 0666), 0); }},
+      {"a link named as the journal",
+       [](Received& r) {
+         JournalText j;
+         j.Start().File("PS.DB", true, 11).Image(0, 0, "PWNED");
+         std::ofstream(r.sibling + "/j", std::ios::binary) << j.Bytes();
+         fs::create_symlink(r.sibling + "/j", r.Journal());
+       }},
+      {"a link named as a journal being started",
+       [](Received& r) { fs::create_symlink(r.canary, r.unit + "/SXJOURNAL.JNL.~1"); }},
+  };
+  int told = 0;
+  SetUnfinishedSaveReporter([&](const TRecovery& r) {
+    EXPECT_EQ(r.result, TRecoveryResult::Refused);
+    ++told;
+  });
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    Received r;
+    c.make(r);
+    const auto before = Entries(r.root.Path());
+    told = 0;
+    EXPECT_EQ(CheckUnfinishedSave(r.unit).result, TRecoveryResult::Refused);
+    EXPECT_EQ(CheckUnfinishedSave(r.unit + "/").result, TRecoveryResult::Refused);
+    EXPECT_EQ(told, 1);
+    EXPECT_THROW(TSaveJournal(r.unit, "oddělení 1"), ELockError);
+    EXPECT_EQ(Entries(r.root.Path()), before);
+  }
+  SetUnfinishedSaveReporter(nullptr);
+
+  // The sound journals of the same kinds are put back.
+  struct Sound {
+    const char* what;
+    std::function<void(JournalText&, Received&)> body;
+    const char* ps;  // PS.DB afterwards
+    bool etaz;       // ETAZ.DB stays
+  };
+  const Sound sound[] = {
+      {"images of a file", [](JournalText& j, Received&) { j.Start().File("PS.DB", true, 6).Image(0, 0, "PUVODN"); },
+       "file PUVODN", true},
+      {"a file the save made", [](JournalText& j, Received&) { j.Start().File("ETAZ.DB", false, 0); },
+       "file porost 0123", false},
+      {"the first format in its own folder",
+       [](JournalText& j, Received& r) { j.Start("SXJOURNAL1").File(r.unit + "/PS.DB", true, 6).Image(0, 0, "PUVODN"); },
+       "file PUVODN", true},
+  };
+  for (const Sound& c : sound) {
+    SCOPED_TRACE(c.what);
+    Received r;
+    JournalText j;
+    c.body(j, r);
+    r.WriteJournal(j.Bytes());
+    auto expected = Entries(r.root.Path());
+    expected.erase(r.Journal());
+    expected[r.unit + "/PS.DB"] = c.ps;
+    if (!c.etaz) expected.erase(r.unit + "/ETAZ.DB");
+    EXPECT_EQ(RecoverUnfinishedSave(r.unit).result, TRecoveryResult::RolledBack);
+    EXPECT_EQ(Entries(r.root.Path()), expected);
+  }
+}
+
+// A directory whose save ended half way, copied with its times kept or
+// renamed, puts back its own tables: the copy reads as before the save, the
+// original stays as the ended save left it until it is opened in turn.
+TEST(SaveJournal, ACopiedOrRenamedDirectoryPutsBackItsOwnTablesAndNoOthers) {
+  Unfinished u;
+  u.Start(false);
+  u.Release();
+  const std::string left = Rows(u.a) + Rows(u.b);
+  ASSERT_NE(left, u.before);
+  rtl::test::TempDir elsewhere;
+  const std::string copy = elsewhere.File("kopie");
+  ASSERT_EQ(std::system(("cp -a '" + u.dir.Path() + "' '" + copy + "'").c_str()), 0);
+  const auto original = Entries(u.dir.Path());
+  EXPECT_EQ(RecoverUnfinishedSave(copy).result, TRecoveryResult::RolledBack);
+  EXPECT_EQ(Rows(copy + "/A.DB") + Rows(copy + "/B.DB"), u.before);
+  EXPECT_FALSE(fs::exists(copy + "/" + kSaveJournalName));
+  EXPECT_EQ(Entries(u.dir.Path()), original);
+  EXPECT_EQ(RecoverUnfinishedSave(u.dir.Path()).result, TRecoveryResult::RolledBack);
+  EXPECT_EQ(Rows(u.a) + Rows(u.b), u.before);
+
+  Unfinished moved;
+  moved.Start(false);
+  moved.Release();
+  const std::string renamed = elsewhere.File("prejmenovany");
+  fs::rename(moved.dir.Path(), renamed);
+  EXPECT_EQ(RecoverUnfinishedSave(renamed).result, TRecoveryResult::RolledBack);
+  EXPECT_EQ(Rows(renamed + "/A.DB") + Rows(renamed + "/B.DB"), moved.before);
+  fs::rename(renamed, moved.dir.Path());
+}
+
+// During a save nothing but plain files of its folder is written: a table of
+// another folder, or one reached through a link, fails before it is written
+// (the error names it) and fails the save; a save of another folder is not
+// taken in. The folder itself may be spelled any way or reached by a link.
+TEST(SaveJournal, ASaveWritesOnlyPlainFilesOfItsOwnFolder) {
+  Unfinished u, other;
+  auto change = [](const std::string& path) {
+    auto t = TableFile::Open(path);
+    try {
+      t->Update(0, {t->Get(0, 0), Value::Text("nove")});
+      t->Flush();
+    } catch (...) {
+      t->Abandon();
+      throw;
+    }
+    t->Abandon();
+  };
+  {
+    const std::string otherBefore = Rows(other.a);
+    TSaveJournal save(u.dir.Path(), "zkouška");
+    try {
+      change(other.a);
+      ADD_FAILURE() << "a table of another folder was written";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(other.a), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(save.Failed());
+    EXPECT_EQ(Rows(other.a), otherBefore);
+    EXPECT_THROW(save.Commit(), EDatabaseError);
+  }
+  {
+    TSaveJournal save(u.dir.Path(), "zkouška");
+    EXPECT_THROW(TSaveJournal(other.dir.Path(), "jiné"), EDatabaseError);
+    EXPECT_TRUE(save.Failed());
+  }
+  {
+    // PS.DB of the directory is a link to a table elsewhere.
+    fs::create_symlink(other.b, u.dir.File("PS.DB"));
+    const std::string otherBefore = Rows(other.b);
+    TSaveJournal save(u.dir.Path(), "zkouška");
+    EXPECT_THROW(change(u.dir.File("PS.DB")), EDatabaseError);
+    EXPECT_TRUE(save.Failed());
+    EXPECT_EQ(Rows(other.b), otherBefore);
+    fs::remove(u.dir.File("PS.DB"));
+  }
+  rtl::test::TempDir links;
+  fs::create_directory_symlink(fs::path(u.dir.Path()).parent_path(), links.File("data"));
+  const std::string spelled[] = {links.File("data"), u.dir.Path() + "../" + fs::path(u.dir.Path()).parent_path().filename().string()};
+  for (const std::string& dir : spelled) {
+    SCOPED_TRACE(dir);
+    TSaveJournal save(dir, "zkouška");
+    change(u.a);
+    EXPECT_NO_THROW(save.Commit());
+    EXPECT_FALSE(fs::exists(u.Journal()));
+    EXPECT_EQ(Rows(u.a).substr(0, 5), "nove|");
   }
 }

@@ -75,6 +75,8 @@ int ShowMessageBox(const DialogRequest& r) {
     default: box.setIcon(QMessageBox::NoIcon); break;
   }
   box.setWindowTitle(ToQ(r.Caption.empty() ? Application().Title : r.Caption));
+  // The words of a message are shown as they are, never read as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(ToQ(r.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   std::vector<QPushButton*> buttons;
   std::vector<int> results = r.Buttons.empty() ? std::vector<int>{rtl::mrOk} : r.Buttons;

@@ -107,6 +107,22 @@ TEST_F(RealDialogs, MessageBoxShowsTextIconAndCzechButtons) {
   EXPECT_EQ(icon, QMessageBox::Question);
 }
 
+// Words of a unit or a file name that look like markup are shown as written.
+TEST_F(RealDialogs, MessageBoxShowsItsTextAsPlainText) {
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  WhenShown([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    format = box->textFormat();
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  rtl::MessageBox(W("Uložení <b>oddělení</b> 3 se nezdařilo"), "", rtl::MB_OK);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(text, Q("Uložení <b>oddělení</b> 3 se nezdařilo"));
+}
+
 TEST_F(RealDialogs, EscapeInAnOkBoxAnswersOk) {
   WhenShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
   EXPECT_EQ(rtl::MessageBox(W("Chyba při čtení elementu: X"), "", rtl::MB_OK | rtl::MB_ICONERROR), rtl::IDOK);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "db/DeferredFlush.h"
+#include "db/SaveJournal.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -462,12 +463,6 @@ bool UlozZmenyOddeleniVUlozeni(TOddeleni& odd, TOvr98& Ovr98, bool BezBarev) {
     rtl::ShowMessage(notFound);
     return false;
   }
-  Ovr98.UpgradeBrColumns();
-  // The upgrade may have reopened the tables.
-  if (!Ovr98.GotoDivisionRow(odd)) {
-    rtl::ShowMessage(notFound);
-    return false;
-  }
   TDetachedRowEvents detached(Ovr98);
   db::TDeferredFlushes flushes;
   THeldIds ids(Ovr98.TB_ID);
@@ -486,11 +481,18 @@ bool UlozZmenyOddeleniVUlozeni(TOddeleni& odd, TOvr98& Ovr98, bool BezBarev) {
   return writer.Ok() && Ovr98.RowWriteErrors == errorsBefore;
 }
 
+// The columns the save writes are added before the save starts: a save
+// taken into one already under way finds them added by its starter.
+void UpgradeOutsideSave(TOvr98& Ovr98) {
+  if (!db::TSaveJournal::Active()) Ovr98.UpgradeBeforeSave();
+}
+
 }  // namespace
 
 // Each division is saved all or nothing: a failed save leaves the tables as
 // before it (reported), never a division half written.
 void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  UpgradeOutsideSave(Ovr98);
   const int errorsBefore = Ovr98.RowWriteErrors;
   bool ok = Ovr98.SaveAllOrNothing(DivisionUnit(*Oddeleni),
                                    [&] { return PridejOddeleni_DB98(*Oddeleni, Ovr98, BezBarev); });
@@ -498,6 +500,7 @@ void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
 }
 
 bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  UpgradeOutsideSave(Ovr98);
   return Ovr98.SaveAllOrNothing(DivisionUnit(*Oddeleni),
                                 [&] { return UlozZmenyOddeleniVUlozeni(*Oddeleni, Ovr98, BezBarev); });
 }

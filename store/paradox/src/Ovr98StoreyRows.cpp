@@ -379,13 +379,8 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   db::TTable& t = Ovr98.TB_ETAZ;
   int step = 1;
   try {
-    // Older tables get PROC_HS and the later storey columns; the row is found again.
-    if (t.FindField("PROC_HS") == nullptr) {
-      const db::Value id = t.FieldByName("ID").Value();
-      Ovr98.AddColumnProcHs();
-      Ovr98.UpgradeEtazTable();
-      if (!(t.FieldByName("ID").Value() == id)) t.Locate("ID", {id});
-    }
+    // Older tables got PROC_HS and the later storey columns before the save
+    // started (TOvr98::UpgradeBeforeSave).
     t.Edit();
 
     step = 2;

@@ -185,6 +185,8 @@ void TOvr98::AddColumnProcHs() {
 void TOvr98::UpgradeBeforeSave() {
   if (TB_ETAZ.Active() && TB_ETAZ.FindField("PROC_HS") == nullptr) {
     AddColumnProcHs();
+    // The storey row it stood on was posted before; the save edits it anew.
+    if (TB_ETAZ.State() == db::dsEdit) TB_ETAZ.Cancel();
     UpgradeEtazTable();
   }
   UpgradeBrColumns();

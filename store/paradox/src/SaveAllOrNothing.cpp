@@ -106,6 +106,11 @@ void ReportUnfinishedSave(const db::TRecovery& r) {
       rtl::ShowMessage("Poslední uložení " + unit +
                        " nebylo dokončeno a data se nepodařilo vrátit do stavu před uložením." + keep);
       break;
+    case db::TRecoveryResult::Refused:
+      rtl::ShowMessage("V adresáři dat leží soubor " + rtl::Utf8ToCp1250(r.journal) +
+                       ", podle kterého nelze data vrátit do stavu před uložením; data zůstala, jak jsou. "
+                       "Dokud tam soubor je, uložení do tohoto adresáře se odmítají. Soubor ponechte pro kontrolu dat.");
+      break;
     default: break;
   }
 }

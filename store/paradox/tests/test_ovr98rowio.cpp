@@ -728,9 +728,9 @@ TEST(Ovr98RowIO, AnAfforestationRowIsWrittenBackUnchanged) {
   RioExpectSameRows(after, navrh);
 }
 
-// An ETAZ without PROC_HS gets it before the storey is written, and the
-// storey's own row is written.
-TEST(Ovr98RowIO, AStoreyTableWithoutProcHsIsUpgradedBeforeWriting) {
+// An ETAZ without PROC_HS gets it before a save starts (never inside one),
+// and the storey's own row is written.
+TEST(Ovr98RowIO, AStoreyTableWithoutProcHsIsUpgradedBeforeTheSave) {
   Ovr98Fixture fx;
   fx.AddDivisionChain(12, 10);
   std::vector<RioColumn> columns = RioColumns(RioStoreyValues(true, false));
@@ -746,6 +746,8 @@ TEST(Ovr98RowIO, AStoreyTableWithoutProcHsIsUpgradedBeforeWriting) {
   RioSeedIds(fx);
   RioModule m;
   ASSERT_EQ(m->TB_ETAZ.FindField("PROC_HS"), nullptr);
+  m->UpgradeBeforeSave();
+  ASSERT_NE(m->TB_ETAZ.FindField("PROC_HS"), nullptr);
   ASSERT_TRUE(m->TB_ETAZ.Locate("ID", {N(16)}));
   TEtaz storey;
   NactiRadekEtaze_DB98(&storey, *m, true);

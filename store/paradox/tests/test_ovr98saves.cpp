@@ -4,7 +4,9 @@
 // before the save or as after a clean one, never a mix, and a save that did
 // not succeed leaves it as before and was reported.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
 #include "store/Ovr98.h"
@@ -87,7 +90,8 @@ struct SaveCase {
   Save what;
   int lastDivision = 0;
 
-  explicit SaveCase(Save w) : what(w) {
+  // `older`: the unit's ETAZ lacks PROC_HS, as in units stored before it.
+  explicit SaveCase(Save w, bool older = false) : what(w) {
     CreateDataTables98(fx.DataDir);
     RegisterCodeListClasses();
     RegisterPlanClasses();
@@ -102,6 +106,18 @@ struct SaveCase {
                 return ok ? 0 : 1;
               }),
               0);
+    if (older) {
+      const std::string etaz = fx.DataDir + "/ETAZ.DB";
+      std::vector<db::FieldDef> fields;
+      std::vector<std::string> sources;
+      const std::vector<db::FieldDef> had = db::TableFile::Open(etaz, db::OpenMode::ReadOnly)->Fields();
+      for (const db::FieldDef& f : had)
+        if (f.name != "PROC_HS") {
+          fields.push_back(f);
+          sources.push_back(f.name);
+        }
+      db::TableFile::Restructure(etaz, fields, sources);
+    }
     reports.OnUnexpected = [&](const std::string&) { ++shown; };
     rtl::SetUserInteraction(&reports);
     module = std::make_unique<TOvr98>();
@@ -144,6 +160,8 @@ struct SaveCase {
     TOvr98& m = *module;
     const std::string unit = "oddělení " + std::to_string(division->ODD);
     bool ok = false;
+    // As every division save: columns older tables lack first, outside the save.
+    m.UpgradeBeforeSave();
     prepare();
     try {
       ok = what == Save::EditDivision
@@ -163,9 +181,11 @@ struct SaveCase {
 };
 
 // Drives `what` through every write of the save in every failure mode.
-void EveryWriteOfTheSave(Save what) {
-  SaveCase c(what);
+void EveryWriteOfTheSave(Save what, bool older = false) {
+  SaveCase c(what, older);
   const std::string dir = c.fx.DataDir;
+  // An older unit gets its columns before any save; "before" is the unit so.
+  if (older) c.module->UpgradeBeforeSave();
   const auto pristine = FolderBytes(dir);
   const UnitRows before = ReadUnit(dir);
   // A clean save: the state after, and the number of writes it makes.
@@ -249,4 +269,137 @@ TEST(Ovr98Saves, TheFirstWriteOfPorostFailingFailsTheSaveAndKeepsTheUnit) {
     EXPECT_EQ(db::RecoverUnfinishedSave(c.fx.DataDir).result, db::TRecoveryResult::Nothing);
     EXPECT_EQ(ReadUnit(c.fx.DataDir), before);
   }
+}
+
+// A unit whose ETAZ lacks PROC_HS gets it before the save starts (a save
+// writes nothing outside its own folder, and the upgrade works on a copy
+// elsewhere); the save succeeds, and cut at any write it leaves the unit as
+// before or as after.
+TEST(Ovr98Saves, AnOlderUnitWithoutProcHsGetsItBeforeTheSaveAndIsSaved) {
+  SaveCase c(Save::EditDivision, true);
+  const std::string dir = c.fx.DataDir;
+  ASSERT_LT(db::TableFile::Open(dir + "/ETAZ.DB", db::OpenMode::ReadOnly)->FindField("PROC_HS"), 0);
+  const UnitRows before = ReadUnit(dir);
+  EXPECT_EQ(rtl::test::InChildProcess([&] { return int(c.Run([] {})); }), kSaved);
+  EXPECT_FALSE(fs::exists(fs::path(dir) / db::kSaveJournalName));
+  EXPECT_GE(db::TableFile::Open(dir + "/ETAZ.DB", db::OpenMode::ReadOnly)->FindField("PROC_HS"), 0);
+  EXPECT_NE(ReadUnit(dir), before);
+}
+
+TEST(Ovr98Saves, AnOlderUnitsSaveCutAtAnyWriteLeavesItAsBeforeOrAsAfter) { EveryWriteOfTheSave(Save::EditDivision, true); }
+
+// A save ended half way, then the data directory copied with its times kept
+// (or renamed): opening the copy puts back the copy's own tables, and the
+// original stays as the ended save left it, journal and all, until it is
+// opened in turn.
+TEST(Ovr98Saves, ADirectoryCopiedOrRenamedAfterASaveEndedHalfWayPutsBackOnlyItsOwnTables) {
+  SaveCase c(Save::EditDivision);
+  const std::string dir = c.fx.DataDir;
+  const auto pristine = FolderBytes(dir);
+  const UnitRows before = ReadUnit(dir);
+  const std::string countFile = c.fx.Home + "writes.txt";
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              int64_t start = 0;
+              Outcome o = c.Run([&] { start = db::WritesMade(); });
+              std::ofstream(countFile) << db::WritesMade() - start;
+              return int(o);
+            }),
+            kSaved);
+  int64_t writes = 0;
+  std::ifstream(countFile) >> writes;
+  ASSERT_GT(writes, 4);
+  rtl::test::TempDir elsewhere;
+  // Put back, or nothing to put back when the save had not touched a table yet.
+  auto putBack = [](const std::string& folder) {
+    const db::TRecoveryResult r = db::RecoverUnfinishedSave(folder).result;
+    EXPECT_TRUE(r == db::TRecoveryResult::RolledBack || r == db::TRecoveryResult::Nothing) << int(r);
+  };
+  for (int64_t n : {int64_t(1), writes / 4, writes / 2, writes * 3 / 4, writes - 1}) {
+    for (bool copied : {true, false}) {
+      SCOPED_TRACE((copied ? "copied, write " : "renamed, write ") + std::to_string(n) + " of " + std::to_string(writes));
+      PutFolderBack(dir, pristine);
+      ASSERT_EQ(rtl::test::InChildProcess([&] { return int(c.Run([&] { db::FailTableWritesAfter(n, db::WriteFailure::EndProcess); })); }),
+                db::kEndedAtWriteStatus);
+      ASSERT_TRUE(fs::exists(fs::path(dir) / db::kSaveJournalName));
+      const std::string other = elsewhere.File((copied ? "kopie" : "jinde") + std::to_string(n));
+      if (!copied) {
+        fs::rename(dir, other);
+        putBack(other);
+        EXPECT_EQ(ReadUnit(other), before);
+        fs::rename(other, dir);
+        continue;
+      }
+      ASSERT_EQ(std::system(("cp -a '" + dir + "' '" + other + "'").c_str()), 0);
+      const auto left = FolderBytes(dir);
+      putBack(other);
+      EXPECT_EQ(ReadUnit(other), before);
+      EXPECT_FALSE(fs::exists(fs::path(other) / db::kSaveJournalName));
+      EXPECT_EQ(FolderBytes(dir), left);
+      putBack(dir);
+      EXPECT_EQ(ReadUnit(dir), before);
+    }
+  }
+}
+
+// Opening a unit whose journal cannot be its own (here a FIFO under the
+// journal's name, a link under a started journal's name) touches nothing,
+// tells the user once that saves there are refused while the file lies
+// there, and a save then fails without writing.
+TEST(Ovr98Saves, AJournalThatCannotBeTheUnitsOwnIsToldOnceAndRefusesSaves) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    SaveCase c(Save::EditDivision);
+    const std::string dir = c.fx.DataDir;
+    const std::string canary = c.fx.Home + "canary.txt";
+    std::ofstream(canary) << "canary";
+    const std::string refused = dir + (fifo ? "/SXJOURNAL.JNL" : "/SXJOURNAL.JNL.~1");
+    if (fifo) ASSERT_EQ(::mkfifo(refused.c_str(), 0666), 0);
+    else fs::create_symlink(canary, refused);
+    const auto before = FolderBytes(dir);
+    EXPECT_EQ(rtl::test::InChildProcess([&] { return int(c.Run([] {})); }), kFailedAndReported);
+    c.division.reset();
+    c.module.reset();
+    c.reports.Clear();
+    for (int i = 0; i < 2; ++i) {
+      TOvr98 opened;
+      opened.FormCreate();
+    }
+    ASSERT_EQ(c.reports.Shown.size(), 1u);
+    EXPECT_EQ(c.reports.Shown[0], "V adresáři dat leží soubor " + rtl::Utf8ToCp1250(refused) +
+                                      ", podle kterého nelze data vrátit do stavu před uložením; data zůstala, jak jsou. "
+                                      "Dokud tam soubor je, uložení do tohoto adresáře se odmítají. Soubor ponechte pro kontrolu dat.");
+    EXPECT_EQ(FolderBytes(dir), before);
+    std::ifstream f(canary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()), "canary");
+  }
+}
+
+// One division save reaches the disk once per file it changed and five
+// times besides: the journal's start record, its name in the folder, the
+// before-images of the save's one flush, the folder at the commit, and the
+// folder once the journal is gone.
+TEST(Ovr98Saves, ADivisionSaveSyncsEachFileItChangedOnceAndFiveTimesBesides) {
+  SaveCase c(Save::EditDivision);
+  const std::string dir = c.fx.DataDir;
+  const auto before = FolderBytes(dir);
+  const std::string countFile = c.fx.Home + "syncs.txt";
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              int64_t start = 0;
+              Outcome o = c.Run([&] { start = db::SyncsMade(); });
+              std::ofstream(countFile) << db::SyncsMade() - start;
+              return int(o);
+            }),
+            kSaved);
+  int64_t syncs = 0;
+  std::ifstream(countFile) >> syncs;
+  const auto after = FolderBytes(dir);
+  int64_t changed = 0;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  for (const auto& [name, bytes] : before)
+    if (!after.count(name)) ++changed;
+  ASSERT_GT(changed, 3);
+  RecordProperty("syncs", int(syncs));
+  RecordProperty("files_changed", int(changed));
+  EXPECT_LE(syncs, changed + 5) << changed << " files changed";
 }

@@ -66,6 +66,11 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes);
 // a step fails.
 bool SyncFile(const std::string& nativePath);
 bool SyncFolderOf(const std::string& nativePath);
+// Flushes an open file or folder to the disk (its data only with
+// `dataOnly`). Every sync of the program's files goes through here and is
+// counted; SyncsMade() gives the count so far in the process.
+bool SyncDescriptor(int fd, bool dataOnly = false);
+int64_t SyncsMade();
 bool ReplaceFileSynced(const std::string& nativeNew, const std::string& nativeTarget);
 
 }  // namespace rtl

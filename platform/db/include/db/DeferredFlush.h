@@ -3,7 +3,9 @@
 // TDeferredFlushes lives, TTable::FlushBuffers only marks the table, and the
 // end of the outermost one writes each marked table once. The files end up
 // with the same bytes; a writer posting thousands of rows in one go writes
-// each table once instead of after every row.
+// each table once instead of after every row. In a save the writes of all
+// the marked tables keep their before-images in the save journal first, which
+// then reaches the disk once, before any of them is made.
 namespace db {
 
 class TDeferredFlushes {

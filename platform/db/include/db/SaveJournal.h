@@ -11,6 +11,13 @@
 //
 // The writer holds an exclusive lock on the journal while the save runs, so
 // a journal that is locked belongs to a save under way in another program.
+//
+// The journal names each file by its bare name within its own folder, and a
+// save writes no file of any other folder: a data directory copied, moved or
+// received from someone else puts back only its own files. A journal that
+// names anything else, or that no save could have written, is refused and
+// left where it is.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,14 +25,22 @@
 namespace db {
 
 inline constexpr const char* kSaveJournalName = "SXJOURNAL.JNL";
+// Bounds the writer keeps and recovery checks: the journal's size (more than
+// all the tables of a unit hold), the files one save may touch, and the
+// bytes one record of before-images holds.
+inline constexpr uint64_t kMaxJournalBytes = uint64_t(4) << 30;
+inline constexpr size_t kMaxJournalFiles = 4096;
+inline constexpr uint32_t kMaxImageBytes = 1u << 20;
 
 class TSaveJournal {
  public:
   // Starts a save of `unit` (the words the user knows it by: "oddělení 2")
   // in the data directory `directory` (either separator). A save already
-  // under way in the process takes this one in: the outer save decides.
-  // EDatabaseError, nothing written, when the journal cannot be written or
-  // another program's save of the directory is under way.
+  // under way in the process takes this one in when it is a save of the same
+  // folder (however spelled): the outer save decides; a save of another
+  // folder fails, and so does the outer one. EDatabaseError, nothing
+  // written, when the journal cannot be written, another program's save of
+  // the directory is under way, or a journal left there cannot be put back.
   TSaveJournal(const std::string& directory, const std::string& unit);
   // A save not committed is put back as it was before (errors dropped).
   ~TSaveJournal();
@@ -57,22 +72,25 @@ enum class TRecoveryResult {
   InUse,       // the save is still under way in another program
   Changed,     // the files were written after the save stopped: left as they are
   Failed,      // putting the files back failed; the journal stays
+  Refused,     // the journal is not one a save of this folder wrote: nothing touched, it stays
 };
 
 struct TRecovery {
   TRecoveryResult result = TRecoveryResult::Nothing;
   std::string unit;     // as the save named it
-  std::string journal;  // the journal's path
+  std::string journal;  // the journal's path (for a refusal, the file refused)
 };
 
 // Finds an unfinished save in `directory` and puts its files back when its
-// writer is gone and the files are as the save left them.
+// writer is gone and the files are as the save left them. Only regular files
+// of that folder are touched, by the names the journal gives; a journal that
+// breaks a rule of the writer is refused, touching nothing.
 TRecovery RecoverUnfinishedSave(const std::string& directory);
 
 // Opening a data directory (a database of a folder) checks it for an
 // unfinished save; the data store installs what tells the user of the
 // outcome, once per outcome and directory in a run.
 void SetUnfinishedSaveReporter(std::function<void(const TRecovery&)> reporter);
-void CheckUnfinishedSave(const std::string& directory);
+TRecovery CheckUnfinishedSave(const std::string& directory);
 
 }  // namespace db

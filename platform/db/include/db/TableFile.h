@@ -244,6 +244,9 @@ void FailTableWritesAfter(int64_t writes, WriteFailure how = WriteFailure::AllLa
 void FailFirstWriteOf(const std::string& fileName, WriteFailure how);
 // The writes of files counted so far in the process.
 int64_t WritesMade();
+// The syncs to the disk (fsync, fdatasync) of files and folders made so far
+// in the process: the tables', the save journal's and the settings files'.
+int64_t SyncsMade();
 std::vector<std::string> RegisteredPasswords();
 
 }  // namespace db

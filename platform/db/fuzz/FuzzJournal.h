@@ -1,0 +1,155 @@
+#pragma once
+// The body of the save journal's fuzz target: the input becomes the save
+// journal of a scratch data directory, built anew for each input, and the
+// next opening's recovery reads it. The directory holds two table files, a
+// folder and a link named like a table that points at a canary outside it;
+// beside it lie the canary and a sibling directory. Whatever the bytes,
+// recovery must not crash, and nothing outside the directory (the canary,
+// the sibling, the entries beside the directory, the link itself) may be
+// created, written or removed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/SaveJournal.h"
+
+namespace fuzz {
+
+struct JournalScratch {
+  std::string root, unit, canary, sibling, link;
+};
+
+inline const JournalScratch& Scratch() {
+  static JournalScratch s = [] {
+    char tmpl[] = "/tmp/sxjournalXXXXXX";
+    const char* d = ::mkdtemp(tmpl);
+    JournalScratch out;
+    out.root = d ? d : "/tmp";
+    out.unit = out.root + "/U1";
+    out.canary = out.root + "/canary.txt";
+    out.sibling = out.root + "/U2";
+    out.link = out.unit + "/LINK.DB";
+    return out;
+  }();
+  return s;
+}
+
+// Everything that must stay: each entry below the root but inside the unit
+// (the link excepted), with its kind, bytes or target, and time.
+inline std::map<std::string, std::string> Outside() {
+  namespace fs = std::filesystem;
+  const JournalScratch& s = Scratch();
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(s.root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string p = it->path().string();
+    if (p.starts_with(s.unit + "/") && p != s.link) {
+      if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
+      continue;
+    }
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) continue;
+    if (p == s.unit) {
+      out[p] = "the directory";  // its own entries change with recovery
+      continue;
+    }
+    std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(p, ec).string();
+    if (S_ISREG(st.st_mode)) {
+      std::ifstream f(p, std::ios::binary);
+      what += " " + std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    out[p] = what;
+  }
+  return out;
+}
+
+// Builds the scratch directory anew with `journal` as its save journal.
+inline void BuildScratch(const std::string& journal) {
+  namespace fs = std::filesystem;
+  const JournalScratch& s = Scratch();
+  std::error_code ec;
+  fs::remove_all(s.unit, ec);
+  fs::create_directories(s.unit + "/SUB", ec);
+  fs::create_directories(s.sibling, ec);
+  std::ofstream(s.unit + "/PS.DB", std::ios::binary) << "porost 0123";
+  std::ofstream(s.unit + "/ETAZ.DB", std::ios::binary) << "etaz 456789";
+  fs::create_symlink(s.canary, s.link, ec);
+  if (!fs::exists(s.canary)) std::ofstream(s.canary, std::ios::binary) << "canary";
+  if (!fs::exists(s.sibling + "/victim.txt")) std::ofstream(s.sibling + "/victim.txt", std::ios::binary) << "victim";
+  std::ofstream(s.unit + "/" + db::kSaveJournalName, std::ios::binary) << journal;
+}
+
+// Recovers the scratch directory from the journal; false when anything
+// outside it changed.
+inline bool RecoverJournal(const uint8_t* data, size_t size) {
+  BuildScratch(std::string(reinterpret_cast<const char*>(data), size));
+  const auto before = Outside();
+  db::RecoverUnfinishedSave(Scratch().unit);
+  return Outside() == before;
+}
+
+// Journals as a save writes them and as one may be crafted: each record a
+// kind, its length, its payload and its check sum.
+class JournalBytes {
+ public:
+  JournalBytes& Record(char kind, const std::string& payload) {
+    const size_t at = bytes_.size();
+    bytes_.push_back(kind);
+    bytes_ += Le(payload.size(), 4) + payload;
+    uint32_t h = 2166136261u;
+    for (size_t i = at; i < bytes_.size(); ++i) h = (h ^ uint8_t(bytes_[i])) * 16777619u;
+    bytes_ += Le(h, 4);
+    return *this;
+  }
+  JournalBytes& Start(const std::string& magic = "SXJOURNAL2") { return Record('S', magic + "odd 1"); }
+  JournalBytes& File(const std::string& name, bool existed, uint64_t size) {
+    return Record('F', std::string(1, existed ? '\1' : '\0') + Le(size, 8) + name);
+  }
+  JournalBytes& Image(uint32_t file, uint64_t offset, const std::string& was) {
+    return Record('B', Le(file, 4) + Le(offset, 8) + was);
+  }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  static std::string Le(uint64_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+    return out;
+  }
+  std::string bytes_;
+};
+
+// The starting inputs: a sound journal and one of each kind recovery refuses.
+inline std::vector<std::pair<std::string, std::string>> JournalSeeds() {
+  const JournalScratch& s = Scratch();
+  using J = JournalBytes;
+  return {
+      {"journal-sound", J().Start().File("PS.DB", true, 6).Image(0, 0, "PUVODN").File("NEW.DB", false, 0).Bytes()},
+      {"journal-absolute-path", J().Start().File(s.canary, true, 6).Image(0, 0, "PWNED!").Bytes()},
+      {"journal-subfolder-path", J().Start().File("SUB/PS.DB", false, 0).Bytes()},
+      {"journal-parent", J().Start().File("..", true, 0).Bytes()},
+      {"journal-subfolder", J().Start().File("SUB", false, 0).Bytes()},
+      {"journal-link", J().Start().File("LINK.DB", true, 6).Image(0, 0, "PWNED!").Bytes()},
+      {"journal-link-new", J().Start().File("LINK.DB", false, 0).Bytes()},
+      {"journal-size", J().Start().File("PS.DB", true, 4096).Bytes()},
+      {"journal-images-new-file", J().Start().File("NEW.DB", false, 0).Image(0, 0, "x").Bytes()},
+      {"journal-own-name", J().Start().File("SXJOURNAL.JNL", false, 0).Bytes()},
+      {"journal-first-format-outside",
+       J().Start("SXJOURNAL1").File(s.sibling + "/victim.txt", true, 6).Image(0, 0, "PWNED!").Bytes()},
+      {"journal-first-format-inside", J().Start("SXJOURNAL1").File(s.unit + "/PS.DB", true, 6).Image(0, 0, "PUVODN").Bytes()},
+  };
+}
+
+}  // namespace fuzz
