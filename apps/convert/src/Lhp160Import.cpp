@@ -51,6 +51,16 @@ bool ForEachLhp160File(const std::vector<std::string>& files,
   return true;
 }
 
+// Whether every chosen file exists; the first that does not is told.
+bool AllLhp160FilesExist(const std::vector<std::string>& files) {
+  for (const std::string& file : files)
+    if (!rtl::FileExists(file)) {
+      rtl::ShowMessage("Soubor \"" + file + "\"starého LHP byl špatně vybrán.");
+      return false;
+    }
+  return true;
+}
+
 bool ForEachLhp160File(const std::function<bool(const std::string& file, bool first)>& import) {
   return ForEachLhp160File(ChooseLhp160Files(), import);
 }
@@ -76,6 +86,11 @@ void ImportLhp160Into(TLesniCelek& unit, Target& target, TOvr98::TEmptyAnswer an
                       const std::function<bool(const std::string& file, bool first)>& import) {
   const std::vector<std::string> files = ChooseLhp160Files();
   if (files.empty()) return;
+  // A file wrongly chosen ends the import before anything is written.
+  if (!AllLhp160FilesExist(files)) {
+    moventa::RoutineFailed();
+    return;
+  }
   if (answer == TOvr98::TEmptyAnswer::Keep &&
       !moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), Lhp160DivisionNumbers(files)))
     return;
@@ -97,7 +112,11 @@ void ImportLhp160To98With(TLesniCelek& unit, bool searchAreaTable) {
   if (answer == TOvr98::TEmptyAnswer::Keep) target.UpgradeTables();
   ImportLhp160Into(unit, target, answer, [&](const std::string& file, bool first) {
     std::string areaTable = searchAreaTable ? kSearchAreaTable : "";
-    if (first && answer == TOvr98::TEmptyAnswer::Empty) target.EmptyDataTables();
+    if (first) {
+      LhpLine(unit.ProgressEdit, "Před vyprazdněním tabulek ");
+      if (answer == TOvr98::TEmptyAnswer::Empty) target.EmptyDataTables();
+      LhpLine(unit.ProgressEdit, "Před otevřením tabulek ");
+    }
     return ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, nullptr, &target);
   });
 }

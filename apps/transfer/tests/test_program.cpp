@@ -1,12 +1,14 @@
 // The program as the run script starts it: the home folder the script
-// prepares, the sample unit read and the empty sample unit written, and the
-// run ended by closing the main window.
+// prepares, the sample unit read and the empty sample unit written (each
+// asked for and confirmed as the chooser offers it), and the run ended by
+// closing the main window.
 #include <gtest/gtest.h>
 
 #include "ordimar/Nahraj.h"
 #include "ordimar/Program.h"
 #include "ordimar/Vyber.h"
 #include "rtl/Application.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "ui/Forms.h"
@@ -14,12 +16,22 @@
 
 namespace {
 
+// The source and the target confirmed in the chooser, as rdz.ini offers them.
+void ConfirmSourceAndTarget(rtl::test::RunHome& run) {
+  rtl::DialogAnswer source, target;
+  source.Files = {run.Home() + "LHP/U1"};
+  target.Files = {run.Home() + "LHP/U2"};
+  rtl::test::Responder().Expect(rtl::mrOk, "ze kter", source);
+  rtl::test::Responder().Expect(rtl::mrOk, "Vyhledej adres", target);
+}
+
 TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
   ui::test::EnsureApplication();
   Application().ResetTerminated();
   rtl::test::RunHome run;
   ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
   rtl::SetHomeFolder(run.Home());
+  ConfirmSourceAndTarget(run);
   TFVyber* shown = nullptr;
   bool stillRunning = false;
   Application().OnIdle = [&] {
@@ -41,6 +53,7 @@ TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
   EXPECT_NE(shown, nullptr);
   EXPECT_FALSE(stillRunning) << "the run went on after its window was closed";
   EXPECT_EQ(Application().MainForm, nullptr);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   Application().ResetTerminated();
   rtl::SetHomeFolder("");
 }
@@ -54,6 +67,7 @@ TEST(OrdimarProgram, EveryWindowsCaptionsFitTheirBoxes) {
   rtl::test::RunHome run;
   ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
   rtl::SetHomeFolder(run.Home());
+  ConfirmSourceAndTarget(run);
   {
     TFVyber window;
     ASSERT_TRUE(window.FormShow());
