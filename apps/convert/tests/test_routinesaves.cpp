@@ -16,14 +16,19 @@
 #include "Ovr98StructureSupport.h"
 #include "db/SaveJournal.h"
 #include "db/TableFile.h"
+#include "forest/ModelSwitches.h"
 #include "moventa/ConversionFrame.h"
+#include "UnitGenerator.h"
 #include "moventa/ImportStandard.h"
+#include "moventa/MainWindow.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Sample.h"
+#include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
 
 using namespace moventa::test;
@@ -282,6 +287,58 @@ TEST_F(RoutineSave, UkoncitEndsTheRoutineBeforeAnythingIsWritten) {
   EXPECT_TRUE(store::test::FolderBytes(kept) == keptBytes);
   Application().ResetTerminated();
   SetStoreDialogs(&data.chooser);
+}
+
+// The imports started from the window with the settings of the run script
+// (prepare-home.sh) ask for their target; pointed at the sample unit itself,
+// with its own exchange files, they stop naming the divisions it holds (the
+// 1998 edition after "Ne" to emptying it), and every file of the unit stays.
+TEST(RoutineSaveFromTheWindow, TheImportsAskForTheirTargetAndRefuseTheUnitItself) {
+  ui::test::EnsureApplication();
+  rtl::test::RunHome run;
+  ASSERT_TRUE(run.Prepare()) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  const std::string unitDir = run.Home() + "LHP/U1";
+  unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, unitDir);
+  const Bytes before = store::test::FolderBytes(unitDir);
+  rtl::TScriptedResponder responder;
+  responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+  rtl::SetUserInteraction(&responder);
+  struct TAnswerNo : TChooserDouble {
+    TQuestionAnswer AskQuestion(const TQuestionRequest&) override {
+      ++Questions;
+      return TQuestionAnswer::No;
+    }
+  } chooser;
+  SetStoreDialogs(&chooser);
+  ResetModelSwitches();
+  BindImportStandardRoutines();
+  {
+    TFPrev_hl window(nullptr);
+    window.FormCreate();
+    window.FormShow();
+    for (const char* button : {"ButImp2000", "ButISdo98"}) {
+      SCOPED_TRACE(button);
+      chooser.Searches = {{true, unitDir + "/ISKVR", {}}};
+      chooser.Directories = {unitDir};
+      chooser.Titles.clear();
+      window.Edit1->SetText("");
+      responder.Expect(rtl::mrOk, "Cílová data už obsahují oddělení 1, 2, 3, která se mají uložit. Nic nebylo uloženo.");
+      window.RunButton(button);
+      EXPECT_TRUE(responder.AllAnswered());
+      EXPECT_EQ(chooser.Titles, std::vector<std::string>{"Vyhledej adresář dat silvarexu."});
+      EXPECT_EQ(window.Edit1->Text(), "");
+      window.RecreateUnit();
+      EXPECT_TRUE(store::test::FolderBytes(unitDir) == before);
+    }
+    EXPECT_EQ(chooser.Questions, 1);  // the 1998 edition's emptying question
+  }
+  for (const char* b : {"ButPrenasec", "ButISdo98", "ButImp2000", "ButzISdoUkvr", "Button9", "ButIsDoIIdcDaz"})
+    BindMoventaRoutine(b, {});
+  SetStoreDialogs(nullptr);
+  rtl::SetUserInteraction(nullptr);
+  rtl::SetHomeFolder("");
+  ResetModelSwitches();
 }
 
 }  // namespace
