@@ -245,14 +245,17 @@ TEST_F(OrdimarTest, ReplacingAStandGroupDeletesItsRowsBeforeTheCopy) {
   EXPECT_EQ(Rows(fx.Data("NAVRH.DB")).size(), 1u);
 }
 
-TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
-  Ovr98Fixture::Create(S("PS.DB"),
-                       {store::test::F("VAZBA", db::FieldType::Number), store::test::F("PSK", db::FieldType::Alpha, 3),
-                        store::test::F("ID", db::FieldType::Number), store::test::F("X", db::FieldType::Alpha, 10)},
-                       3);
-  AddFullDivision(SrcDir, 7, 100);
-  // The fixture's row has no X: give it one.
-  {
+namespace {
+
+// Division 7 in the source, its stand group with a column X ("navic") that
+// the target's PS lacks.
+struct OrdimarColumnX : OrdimarTest {
+  void SourceDivisionWithColumnX() {
+    Ovr98Fixture::Create(S("PS.DB"),
+                         {store::test::F("VAZBA", db::FieldType::Number), store::test::F("PSK", db::FieldType::Alpha, 3),
+                          store::test::F("ID", db::FieldType::Number), store::test::F("X", db::FieldType::Alpha, 10)},
+                         3);
+    AddFullDivision(SrcDir, 7, 100);
     db::TTable ps;
     ps.SetTableName(S("PS.DB"));
     ps.Open();
@@ -261,6 +264,12 @@ TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
     ps.FieldByName("X").SetAsString("navic");
     ps.Post();
   }
+};
+
+}  // namespace
+
+TEST_F(OrdimarColumnX, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
+  SourceDivisionWithColumnX();
   Open();
   auto& r = rtl::test::Responder();
   r.Expect(rtl::mrOk, "V tabulce TB_SK = PS.DB chybí sloupec X");
@@ -280,21 +289,8 @@ TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
 // lacks is added outside it: the save is put back, the question asked, the
 // column added and the division copied anew. Cut at any write of that copy,
 // the target holds the added column and the division whole or not at all.
-TEST_F(OrdimarTest, AColumnMissingInsideADivisionCopyIsAddedOutsideItsSave) {
-  Ovr98Fixture::Create(S("PS.DB"),
-                       {store::test::F("VAZBA", db::FieldType::Number), store::test::F("PSK", db::FieldType::Alpha, 3),
-                        store::test::F("ID", db::FieldType::Number), store::test::F("X", db::FieldType::Alpha, 10)},
-                       3);
-  AddFullDivision(SrcDir, 7, 100);
-  {
-    db::TTable ps;
-    ps.SetTableName(S("PS.DB"));
-    ps.Open();
-    ps.First();
-    ps.Edit();
-    ps.FieldByName("X").SetAsString("navic");
-    ps.Post();
-  }
+TEST_F(OrdimarColumnX, AColumnMissingInsideADivisionCopyIsAddedOutsideItsSave) {
+  SourceDivisionWithColumnX();
   const auto pristine = KopFolderBytes(fx.DataDir);
   // The copy in a child process; `prepare` runs once the column is added.
   struct TAnswers : rtl::TUserInteraction {
