@@ -102,11 +102,6 @@ class FolimarkOnTheSample : public ::testing::Test {
     ASSERT_TRUE(run.Prepare()) << run.Output;
     rtl::SetHomeFolder(run.Home());
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
-    // The data directory asked for when the selection window is shown
-    // (MANAGER=ANO), confirmed as the chooser offers it.
-    rtl::DialogAnswer unitFolder;
-    unitFolder.Files = {run.Home() + "LHP/U1"};
-    responder.Expect(rtl::mrOk, "Vyhledej adres", unitFolder);
     rtl::SetUserInteraction(&responder);
     savedPreview = ReportPreview();
     // What the program installs at its start.
@@ -244,9 +239,6 @@ TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
   rtl::TScriptedResponder responder;
   std::vector<std::string> unexpected;
   responder.OnUnexpected = [&](const std::string& text) { unexpected.push_back(text); };
-  rtl::DialogAnswer unitFolder;
-  unitFolder.Files = {rtl::Utf8ToCp1250(folder)};
-  responder.Expect(rtl::mrOk, "Vyhledej adres", unitFolder);
   rtl::SetUserInteraction(&responder);
   RegisterForestUnitClasses();
   RegisterStatisticsClasses();
@@ -258,7 +250,6 @@ TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
     window.FormShow();
     ASSERT_NE(window.Unit(), nullptr);
     EXPECT_EQ(rtl::LocalPath(window.Unit()->GetZdrojNazev()), folder);
-    EXPECT_TRUE(responder.AllAnswered());
     EXPECT_TRUE(unexpected.empty()) << unexpected.front();
   }
   SetParadox98DivisionIO({});
