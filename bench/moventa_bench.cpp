@@ -95,6 +95,8 @@ struct TMoventaBenchData {
     // The program folder's code tables: the sample's, and the 1997 layout's
     // where the sample has none.
     fs::copy(fs::path(SX_SAMPLE_DATA_DIR) / "ciselnik", home / "CISELNIK", fs::copy_options::recursive);
+    // The empty tables a numbered copy starts from.
+    fs::copy(fs::path(SX_SAMPLE_DATA_DIR) / "PRAZDDATA", home / "PRAZDDATA", fs::copy_options::recursive);
     {
       store::test::Ovr97Fixture empty97;
       std::set<std::string> present;
