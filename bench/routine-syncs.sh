@@ -37,13 +37,13 @@ for i in $(seq "$RUNS"); do
   run "syncs-off" eatmydata | tee -a "$RESULTS"
 done
 # The medians of each routine and the ratio.
-awk '{ t[$2" "$1] = t[$2" "$1] " " $3 }
-     END {
-       for (k in t) {
-         n = split(t[k], v, " "); asort(v); m[k] = v[int((n + 1) / 2)]
-       }
-       for (k in m) {
-         split(k, p, " ")
-         if (p[2] == "as-built") printf "%s: as built %d ms, syncs off %d ms, %.2f times\n", p[1], m[k], m[p[1]" syncs-off"], m[k] / m[p[1]" syncs-off"]
-       }
-     }' "$RESULTS"
+median() {  # median LABEL NAME
+  awk -v l="$1" -v n="$2" '$1 == l && $2 == n { print $3 }' "$RESULTS" | sort -n |
+    awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+for name in $(awk '{ print $2 }' "$RESULTS" | sort -u); do
+  built="$(median as-built "$name")"
+  off="$(median syncs-off "$name")"
+  awk -v n="$name" -v a="$built" -v o="$off" \
+    'BEGIN { printf "%s: as built %d ms, syncs off %d ms, %.2f times\n", n, a, o, a / o }'
+done
