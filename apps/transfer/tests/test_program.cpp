@@ -8,21 +8,25 @@
 #include "ordimar/Program.h"
 #include "ordimar/Vyber.h"
 #include "rtl/Application.h"
-#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "ui/Forms.h"
+#include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
+#include "unit/S_VyhlSoub1.h"
 
 namespace {
 
-// The source and the target confirmed in the chooser, as rdz.ini offers them.
+// The source and the target confirmed in the chooser window, each as rdz.ini
+// offers it.
 void ConfirmSourceAndTarget(rtl::test::RunHome& run) {
-  rtl::DialogAnswer source, target;
-  source.Files = {run.Home() + "LHP/U1"};
-  target.Files = {run.Home() + "LHP/U2"};
-  rtl::test::Responder().Expect(rtl::mrOk, "ze kter", source);
-  rtl::test::Responder().Expect(rtl::mrOk, "Vyhledej adres", target);
+  for (const std::string& dir : {run.Home() + "LHP/U1", run.Home() + "LHP/U2"})
+    ui::test::WhenModal([dir](TForm* form) {
+      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(form);
+      ASSERT_NE(chooser, nullptr);
+      chooser->Edit1->SetText(dir);
+      ui::test::Click(chooser->OKBtn);
+    });
 }
 
 TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
@@ -53,7 +57,6 @@ TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
   EXPECT_NE(shown, nullptr);
   EXPECT_FALSE(stillRunning) << "the run went on after its window was closed";
   EXPECT_EQ(Application().MainForm, nullptr);
-  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   Application().ResetTerminated();
   rtl::SetHomeFolder("");
 }
