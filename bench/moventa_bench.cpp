@@ -9,7 +9,13 @@
 //                            (its raw pass: BM_MoventaRawCopy)
 //   BM_Moventa98To97         1998 directory -> empty 1997 directory (ButZ98do97)
 //   BM_Moventa97To98         1997 directory -> empty 1998 directory (ButZ97do98)
-// each after its BM_MoventaRaw... pass. The 1997 directories start from the
+// each after its BM_MoventaRaw... pass, and two whole-unit routines whose
+// cost is mostly the disk's (bench/routine-syncs.sh runs them with and
+// without syncs):
+//   BM_MoventaExchange2000ToNew    exchange files -> new 1998 directory (ButImp2000)
+//   BM_MoventaCorrectionPassCopy   a correction pass over a copy of the unit,
+//                                  into its numbered copy (Button15)
+// The folders lie in the temporary folder (TMPDIR). The 1997 directories start from the
 // store tests' empty 1997 layout, whose code tables are added to the program
 // folder's.
 // Dialogs are answered by a scripted responder and a directory chooser.
@@ -32,6 +38,7 @@
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
 #include "moventa/ConversionFrame.h"
+#include "moventa/CorrectionPasses.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/LayoutConversions.h"
 #include "unit/DivisionSources.h"
@@ -43,6 +50,7 @@
 #include "store/Ovr98Sample.h"
 #include "store/StoreDialogs.h"
 #include "ui/Forms.h"
+#include "ui/StdCtrls.h"
 #include "unit/LesniCelek.h"
 #include "unit/UnitServices.h"
 
@@ -87,6 +95,8 @@ struct TMoventaBenchData {
     // The program folder's code tables: the sample's, and the 1997 layout's
     // where the sample has none.
     fs::copy(fs::path(SX_SAMPLE_DATA_DIR) / "ciselnik", home / "CISELNIK", fs::copy_options::recursive);
+    // The empty tables a numbered copy starts from.
+    fs::copy(fs::path(SX_SAMPLE_DATA_DIR) / "PRAZDDATA", home / "PRAZDDATA", fs::copy_options::recursive);
     {
       store::test::Ovr97Fixture empty97;
       std::set<std::string> present;
@@ -214,6 +224,39 @@ const TConversion k97To98{
       return true;
     }};
 
+const TConversion kExchange2000ToNew{
+    [](TMoventaBenchData& d) { return d.exchange; },
+    [](TMoventaBenchData& d) { return d.FreshTarget("G5"); },
+    [](TMoventaBenchData& d, const std::string& target) {
+      TLesniCelek unit;
+      d.chooser.Directories = {target};
+      return ImportStandard2000(98, nullptr, nullptr, d.exchange, unit);
+    }};
+
+// The pass reads a copy of the unit and writes its numbered copy; the backup
+// window is closed (the copy stays numbered).
+const TConversion kCorrectionPassCopy{
+    [](TMoventaBenchData& d) { return d.source; },
+    [](TMoventaBenchData& d) {
+      const fs::path copy = d.home / "LHP" / "G6";
+      std::error_code ec;
+      fs::remove_all(copy, ec);
+      fs::remove_all(copy.string() + "(1)", ec);
+      fs::copy(d.source, copy, fs::copy_options::recursive);
+      rtl::TIniFile rdz(d.home.string() + "/rdz.ini");
+      rdz.WriteString("DATABASE", "DATA", "PATH=" + copy.string());
+      rdz.WriteString("DATABASE", "DataNacist", "PATH=" + copy.string());
+      return copy.string();
+    },
+    [](TMoventaBenchData& d, const std::string& copy) {
+      TLesniCelek unit;
+      TMemo memo(nullptr);
+      d.chooser.Directories = {copy, copy};
+      ui::RunWhenModal([](TForm* form) { form->SetModalResult(rtl::mrCancel); });
+      RunCorrectionPass(unit, memo);
+      return fs::exists(copy + "(1)");
+    }};
+
 void Convert(benchmark::State& state, const TConversion& c) {
   TMoventaBenchData& d = Data();
   for (auto _ : state) {
@@ -289,6 +332,8 @@ void BM_MoventaFrameCopy(benchmark::State& state) { Convert(state, kFrameCopy); 
 void BM_MoventaRaw98To97(benchmark::State& state) { Raw(state, k98To97, "raw_98_97"); }
 void BM_Moventa98To97(benchmark::State& state) { Convert(state, k98To97); }
 void BM_MoventaRaw97To98(benchmark::State& state) { Raw(state, k97To98, "raw_97_98"); }
+void BM_MoventaExchange2000ToNew(benchmark::State& state) { Convert(state, kExchange2000ToNew); }
+void BM_MoventaCorrectionPassCopy(benchmark::State& state) { Convert(state, kCorrectionPassCopy); }
 void BM_Moventa97To98(benchmark::State& state) { Convert(state, k97To98); }
 
 BENCHMARK(BM_MoventaRawExchangeTo98)->Unit(benchmark::kMillisecond);
@@ -301,6 +346,8 @@ BENCHMARK(BM_MoventaRaw98To97)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Moventa98To97)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoventaRaw97To98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Moventa97To98)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoventaExchange2000ToNew)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MoventaCorrectionPassCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -4,8 +4,11 @@
 # The home folder is BUILD/data, which the build fills with the code lists
 # (ciselnik/), the management sets (LHP/PHS/) and the sample units (LHP/U1/,
 # and the empty LHP/U2/). Its rdz.ini names the data directory the programs
-# open (the sample unit LHP/U1, or DIR) and asks no question for it
-# (MANAGER=NE); the main data program's chooser opens on it (DATA_OBECNE).
+# open (the sample unit LHP/U1, or DIR), and the programs ask for their data
+# directory with the chooser starting there (MANAGER=ANO, as the programs
+# default to): the checking, printing and transfer programs at start or when
+# their data are first needed, Moventa's imports and conversions for their
+# target. The main data program's own chooser opens on it (DATA_OBECNE).
 # The routines that read one directory and write another read from it too
 # (DataNacist), and the GIS tables of the unit (P0110.DBF, P0135.DBF) are
 # looked for in it (LUVENA, the table path whose folder is searched).
@@ -49,10 +52,10 @@ for d in "$HOME_DIR/ciselnik" "$HOME_DIR/LHP/PHS"; do
 done
 # rdz.ini as the programs write it: code page 1250, CR LF line ends.
 if [ -z "$TARGET" ]; then
-  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDATA_OBECNE=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=NE\r\n'
+  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDATA_OBECNE=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=ANO\r\n'
   ARGS=("$DATA" "$DATA" "$DATA" "$DATA")
 else
-  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=NE\r\n'
+  INI=$'[DATABASE]\r\nDATA=PATH=%s\r\nDataNacist=PATH=%s\r\nLUVENA=%s/P0110.DBF\r\nMANAGER=ANO\r\n'
   ARGS=("$TARGET" "$DATA" "$DATA")
 fi
 # shellcheck disable=SC2059

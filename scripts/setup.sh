@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2 fonts-roboto-unhinted poppler-utils
   python3-openpyxl python3-dbf pxlib-dev zip unzip
   clang ccache
+  eatmydata
 )
 
 missing=()

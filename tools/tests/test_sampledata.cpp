@@ -676,7 +676,7 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   // from, and the folder of the unit's GIS tables.
   auto opened = [](const std::string& d) {
     return "[DATABASE]\r\nDATA=PATH=" + d + "\r\nDATA_OBECNE=" + d + "\r\nDataNacist=PATH=" + d + "\r\nLUVENA=" + d +
-           "/P0110.DBF\r\nMANAGER=NE\r\n";
+           "/P0110.DBF\r\nMANAGER=ANO\r\n";
   };
   EXPECT_EQ(rdz(), opened(build + "/data/LHP/U1"));
   fs::create_directories(dir.Path() + "jinde/LHP/X");
@@ -696,7 +696,7 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   fs::create_directories(build + "/data/LHP/U2");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --target " + build + "/data/LHP/U2"), build + "/data\n");
   EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U2\r\nDataNacist=PATH=" + build +
-                       "/data/LHP/U1\r\nLUVENA=" + build + "/data/LHP/U1/P0110.DBF\r\nMANAGER=NE\r\n");
+                       "/data/LHP/U1\r\nLUVENA=" + build + "/data/LHP/U1/P0110.DBF\r\nMANAGER=ANO\r\n");
   EXPECT_NE(rtl::test::RunCapture(script + build + " --target " + dir.Path() + "nic").find("does not exist"),
             std::string::npos);
   // The program reads that folder through SX_HOME.

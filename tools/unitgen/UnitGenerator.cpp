@@ -16,6 +16,7 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
 #include "store/Ovr98Sample.h"
+#include "store/SaveAllOrNothing.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
 
@@ -85,8 +86,15 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
   {
     TOvr98 module;
     module.FormCreate();
+    // Header and divisions are one save: a unit that cannot be written whole
+    // leaves the new tables empty, and the run fails naming the division.
+    module.UpgradeBeforeSave();
+    TUnitSave save(module.DataDirectory(), module.DataTables());
     UlozLHC_DB98(unit.Header.get(), module);
-    for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+    for (auto& d : unit.Divisions)
+      if (!UlozOddeleni_DB98(d.get(), module, false))
+        throw std::runtime_error("division " + std::to_string(d->ODD) + " could not be stored; the unit was not written");
+    if (!save.Commit()) throw std::runtime_error("the unit could not be written");
     module.PostAndCloseDataTables();
   }
   if (request.Exchange) WriteExchangeFiles(home.string(), target.string());

@@ -1,5 +1,7 @@
 #include "moventa/ConversionFrame.h"
 
+#include "MoventaModules.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +18,7 @@
 #include "store/Ovr98CodeLists.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
+#include "store/SaveAllOrNothing.h"
 #include "unit/FolderOperations.h"
 #include "unit/LesniCelek.h"
 #include "unit/LowerLimits.h"
@@ -103,6 +106,8 @@ TConversionFrame::TConversionFrame(TLesniCelek& unit) : unit_(unit) {}
 
 TConversionFrame::~TConversionFrame() {
   try {
+    // A routine left without a successful Finish (an error, a pass ended).
+    if (!finished_ && (save_ || !numberedDir_.empty())) Abandon();
     RestoreDataKey();
   } catch (...) {
     // Nothing more can be done for the settings file on the way out.
@@ -167,23 +172,36 @@ bool TConversionFrame::OpenTarget() {
   // emptied or altered, so that the source can never be emptied.
   if (SameDataDirectory(targetDir_, sourceDir_)) {
     if (!NumberedCopy) {
-      rtl::ShowMessage("Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat.");
-      Detach();
-      target_.reset();
-      source_.reset();
+      moventa::RefuseOwnSource();
+      Abandon();
       return false;
     }
     MakeNumberedCopy();
   }
   if (BeforeEmptying && !BeforeEmptying(*Target())) {
-    Detach();
-    target_.reset();
-    source_.reset();
+    Abandon();
     return false;
   }
+  // The structure is brought up to date before the routine's save starts:
+  // emptying, header and divisions are one save that changes rows only.
   if (UpgradeTarget) UpgradeTarget(*Target());
-  Target()->EmptyDataTables(numberedDir_.empty());
-  if (RunUpgradeTables) Target()->UpgradeTables();
+  const TOvr98::TEmptyAnswer answer = Target()->AskEmptyDataTables(numberedDir_.empty());
+  if (answer == TOvr98::TEmptyAnswer::End) {
+    Abandon();
+    return false;
+  }
+  const bool empty = answer == TOvr98::TEmptyAnswer::Empty;
+  if (RunUpgradeTables || empty) Target()->UpgradeTables();
+  Target()->UpgradeBeforeSave();
+  if (!empty && CheckHeldDivisions &&
+      !moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(Target()->TB_ODD),
+                                                 moventa::DivisionNumbers(Source()->TB_ODD))) {
+    Abandon();
+    return false;
+  }
+  finished_ = false;
+  save_ = std::make_unique<TUnitSave>(targetDir_, Target()->DataTables());
+  if (empty) Target()->EmptyDataTables();
   Target()->TB_LHC.Edit();
   UlozLHC_DB98(unit_.GetLHC(), *Target());
   RenameModule98(*Target(), TargetNames[0], TargetNames[1], TargetNames[2], TargetNames[3]);
@@ -193,6 +211,7 @@ bool TConversionFrame::OpenTarget() {
 void TConversionFrame::MakeNumberedCopy() {
   std::string numbered = MakeNumberedDirName(rtl::ExcludeTrailingPathDelimiter(targetDir_));
   rtl::ForceDirectories(numbered);
+  numberedDir_ = numbered;
   CreateNewDataSource(numbered);
   FrameWriteRdz("DATA", "PATH=" + numbered);
   dataKeyToRestore_ = true;
@@ -201,10 +220,12 @@ void TConversionFrame::MakeNumberedCopy() {
   target_.reset();
   SetOvr98Switches(false, true, true);
   target_ = CreateModule98();
+  // DATA names the source again at once: a program ended before the routine
+  // is over never leaves the settings pointing at the copy.
+  RestoreDataKey();
   target_->PostAndCloseDataTables();
   Attach(Slot::Target);
   FrameWriteRdz("MANAGER", "ANO");
-  numberedDir_ = numbered;
   targetDir_ = Target()->DataDirectory();
   // The tables closed above are needed again by the steps that follow.
   for (db::TTable* table : Target()->Tables())
@@ -212,7 +233,7 @@ void TConversionFrame::MakeNumberedCopy() {
       table->Open();
 }
 
-void TConversionFrame::RunDivisionLoop() {
+bool TConversionFrame::RunDivisionLoop() {
   ForEachSourceDivision([this](TOddeleni& division) {
     const std::string number = rtl::IntToStr(division.ODD);
     Progress(LoadedLine + number);
@@ -220,15 +241,19 @@ void TConversionFrame::RunDivisionLoop() {
     Attach(Slot::Target);
     if (!StepOnSource && ProcessDivision) ProcessDivision(division);
     if (ShowSaveProgress) Progress(SaveLine + number);
-    if (!StoreDivision || StoreDivision(division)) UlozOddeleni_DB98(&division, *Target(), unit_.BezBarev);
+    if ((!StoreDivision || StoreDivision(division)) && !UlozOddeleni_DB98(&division, *Target(), unit_.BezBarev))
+      stopped_ = true;
+    // A save a step made itself (a division changed) may have failed too.
+    if (save_ && save_->Failed()) stopped_ = true;
     Attach(Slot::Source);
   });
+  return !stopped_;
 }
 
 void TConversionFrame::ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit) {
   Attach(Slot::Source);
   Source()->TB_ODD.First();
-  while (!Source()->TB_ODD.Eof()) {
+  while (!stopped_ && !Source()->TB_ODD.Eof()) {
     TOddeleni* division = nullptr;
     NactiOddeleni_DB98(division, *Source(), unit_.BezBarev);
     if (!division) continue;
@@ -244,15 +269,43 @@ void TConversionFrame::RestoreDataKey() {
   FrameWriteRdz("DATA", "PATH=" + rtl::ExcludeTrailingPathDelimiter(sourceDir_));
 }
 
-void TConversionFrame::Finish() {
+bool TConversionFrame::Finish() {
+  if (stopped_ || (save_ && !save_->Commit())) {
+    Abandon();
+    return false;
+  }
+  finished_ = true;
+  save_.reset();
   Detach();
   target_.reset();
   source_.reset();
-  if (numberedDir_.empty()) return;
+  if (numberedDir_.empty()) return true;
   RestoreDataKey();
   const std::string S = rtl::ExcludeTrailingPathDelimiter(sourceDir_);
   TBackupChoice choice = AskBackup ? AskBackup(S, numberedDir_) : AskBackupWindow(S, numberedDir_);
   Rearrange(choice);
+  return true;
+}
+
+void TConversionFrame::Abandon() {
+  finished_ = true;
+  if (save_) {
+    save_->RollBack();
+    save_.reset();
+  }
+  Detach();
+  target_.reset();
+  source_.reset();
+  RestoreDataKey();
+  if (!numberedDir_.empty()) {
+    try {
+      FrameRemoveDir(numberedDir_);
+    } catch (const std::exception&) {
+      // A copy that stays holds its tables as created: DATA names the source.
+    }
+    numberedDir_.clear();
+  }
+  moventa::RoutineFailed();
 }
 
 void TConversionFrame::Rearrange(TBackupChoice choice) {
@@ -292,8 +345,7 @@ bool TConversionFrame::Run() {
   OpenSource();
   if (!OpenTarget()) return false;
   RunDivisionLoop();
-  Finish();
-  return true;
+  return Finish();
 }
 
 std::unique_ptr<TOvr98> TConversionFrame::OpenThirdModule() {

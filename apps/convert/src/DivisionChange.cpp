@@ -107,6 +107,8 @@ class TDivisionChange {
     rtl::ShowMessage("V tabulce " + table_ + " na řádku č." + Text("CISLO") + " je " + what);
   }
 
+  // A division that cannot be stored fails the routine's save: the frame
+  // stops its loop and puts the target back.
   void StoreTarget() {
     if (target_) UlozZmenyOddeleni_DB98(target_.get(), *frame_.Target(), unit_.BezBarev);
     target_.reset();
@@ -247,6 +249,8 @@ void ChangeDivision(TLesniCelek& unit, TChangeBy by) {
     change->Division(division);
   };
   frame.StoreDivision = [](TOddeleni&) { return false; };
+  // The change updates divisions the target holds, by design.
+  frame.CheckHeldDivisions = false;
   frame.Run();
 }
 

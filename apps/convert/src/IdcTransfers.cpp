@@ -14,6 +14,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
+#include "store/SaveAllOrNothing.h"
 #include "unit/LesniCelek.h"
 
 using moventa::Progress;
@@ -35,22 +36,39 @@ void ImportFromIdc(TLesniCelek& unit, int32_t lhcKod, int32_t lhcKodId) {
   Progress(unit, "Z IDC načteny polozky LHC ");
   Progress(unit, "Před vyprazdněním tabulek ");
   TOvr98& target = moventa::NewTarget98(unit);
-  target.EmptyDataTables(true);
+  const TOvr98::TEmptyAnswer answer = moventa::PrepareTarget98(target, true);
+  if (answer == TOvr98::TEmptyAnswer::End) return;
   Progress(unit, "Před otevřením tabulek ");
   target.UpgradeTables();
+  // The stand rows of one division must be consecutive: bound key, ordered.
+  SelectStandsOfUnit(lhcKod, lhcKodId, *form);
+  if (answer == TOvr98::TEmptyAnswer::Keep) {
+    std::vector<int> incoming;
+    if (db::TField* odd = form->QuPorost.FindField("ODD"))
+      for (form->QuPorost.First(); !form->QuPorost.Eof(); form->QuPorost.Next())
+        incoming.push_back(int(odd->AsInteger()));
+    form->QuPorost.First();
+    if (!moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), incoming)) return;
+  }
+  // Emptying, header and divisions are one save.
+  TUnitSave save(target.DataDirectory(), target.DataTables());
+  if (answer == TOvr98::TEmptyAnswer::Empty) target.EmptyDataTables();
   Progress(unit, "Před uložením položek LHC do silvarexu98");
   target.TB_LHC.Edit();
   UlozLHC_DB98(lhc, target);
   Progress(unit, "Hlavička LHC uložena do silvarexu 98");
-  // The stand rows of one division must be consecutive: bound key, ordered.
-  SelectStandsOfUnit(lhcKod, lhcKodId, *form);
-  while (!form->QuPorost.Eof()) {
+  bool stored = true;
+  while (stored && !form->QuPorost.Eof()) {
     Progress(unit, "Před načtením oddělení");
     TOddeleni* division = LoadOddeleniFromDatabase(*form, unit.ProgressEdit, lhcKodId, lhcKod);
     if (!division) break;
     Progress(unit, "Z IDC načteno oddělení " + rtl::IntToStr(division->ODD));
     lhc->GetOddeleniMN()->SetNextElement(division);
-    UlozOddeleni_DB98(division, target, unit.BezBarev);
+    stored = UlozOddeleni_DB98(division, target, unit.BezBarev);
+  }
+  if (!(stored && save.Commit())) {
+    save.RollBack();
+    moventa::RoutineFailed();
   }
 }
 

@@ -2,7 +2,9 @@
 #include "moventa/ImportStandard.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "MoventaModules.h"
 #include "codelists/CiselNerion.h"
@@ -32,6 +34,7 @@
 #include "store/Ovr98CodeLists.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
+#include "store/SaveAllOrNothing.h"
 #include "exchange/StandardCodeLists.h"
 #include "ui/StdCtrls.h"
 #include "unit/LesniCelek.h"
@@ -145,6 +148,18 @@ void RequireStandardRecords(const std::string& directory) {
   throw Exception("V adresáři ISKVR \"" + directory + "\" nejsou žádná data standardu (PP.FST, BZL.FST, JP.FST).");
 }
 
+// The numbers of the divisions the record files bring (the ODD of every
+// record of PP, BZL, JP and, but for the 1997 edition, OST).
+std::vector<int> StandardDivisionNumbers(const std::string& directory, TEdition edition) {
+  std::vector<int> out;
+  for (const char* name : {"PP.FST", "BZL.FST", "JP.FST", "OST.FST"}) {
+    if (edition == TEdition::E1997 && std::string(name) == "OST.FST") continue;
+    TPrenasecZeStandarduData reader(IsInFolder(directory, name));
+    for (reader.ReadRecord(); !reader.GetKonec(); reader.ReadRecord()) out.push_back(reader.GetCisloOddeleni());
+  }
+  return out;
+}
+
 bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDAZ* enterpriseForm,
                        std::string directory, TLesniCelek& unit) {
   using moventa::Progress;
@@ -171,16 +186,30 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
   target.Kind = kind;
   target.Sql = sqlForm;
   target.Daz = enterpriseForm;
+  // Only the 1998 edition empties its target. A target that keeps what it
+  // holds takes no division it holds already; the structure is brought up
+  // to date before the import's save, which takes in the emptying, the
+  // header and every division.
+  TOvr98::TEmptyAnswer answer = TOvr98::TEmptyAnswer::Keep;
+  std::vector<int> held;
   if (kind == 97) {
     target.Ovr97 = &moventa::Ovr97Of(unit);
     LoadHospSouboryFromOvr97(*sets, *target.Ovr97);
+    held = moventa::DivisionNumbers(target.Ovr97->TB_ODD);
   } else if (kind == 98) {
     target.Ovr98 = &moventa::NewTarget98(unit);
-    if (edition == TEdition::E1998) target.Ovr98->EmptyDataTables(true);
+    answer = moventa::PrepareTarget98(*target.Ovr98, edition == TEdition::E1998);
+    if (answer == TOvr98::TEmptyAnswer::End) return false;
     LoadHospSoubory(*sets, *target.Ovr98);
+    if (answer == TOvr98::TEmptyAnswer::Keep) held = moventa::DivisionNumbers(target.Ovr98->TB_ODD);
   }
   if ((kind == 1 && !sqlForm) || (kind == 2 && !enterpriseForm))
     throw Exception("Databáze pro import ze standardu není připojena.");
+  if (!held.empty() && !moventa::NoDivisionHeldTwice(held, StandardDivisionNumbers(directory, edition))) return false;
+  std::optional<TUnitSave> save;
+  if (kind == 97) save.emplace(target.Ovr97->DataDirectory(), target.Ovr97->DataTables());
+  if (kind == 98) save.emplace(target.Ovr98->DataDirectory(), target.Ovr98->DataTables());
+  if (answer == TOvr98::TEmptyAnswer::Empty) target.Ovr98->EmptyDataTables();
 
   // 4. The readers and importers.
   TLHC* lhc = unit.GetLHC();
@@ -233,7 +262,7 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     if (!d || d->Ulozeno) return true;
     return d->ODD == s.N();
   };
-  bool stored = false, first = true;
+  bool stored = false, first = true, failed = false;
   int64_t otherAreasLeft = 0;  // the other areas the enterprise schema has no place for
   while (!(pp.End() && bzl.End() && jp.End() && otherEnd())) {
     if (!pp.End() && (bzl.N() >= pp.N() || bzl.End()) && (jp.N() >= pp.N() || jp.End())) {
@@ -292,12 +321,20 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
         steps::ForEachStand(*division,
                             [&](TPorost& stand) { otherAreasLeft += stand.GetOstatniMN()->GetPocetPrvku(); });
         break;
-      case 97: UlozOddeleni_db(division, *target.Ovr97); break;
-      default: UlozOddeleni_DB98(division, *target.Ovr98, unit.BezBarev); break;
+      case 97: failed = !UlozOddeleni_db(division, *target.Ovr97); break;
+      default: failed = !UlozOddeleni_DB98(division, *target.Ovr98, unit.BezBarev); break;
     }
+    if (failed) break;
     division->Ulozeno = true;
     Progress(unit, (edition == TEdition::E2000 ? "Do DAZ oddeleni " : "Ulozeno oddeleni ") + rtl::IntToStr(division->ODD));
     stored = true;
+  }
+  // A division that could not be stored ends the import with the target as
+  // before it (told by the save).
+  if (save && (failed || !save->Commit())) {
+    save->RollBack();
+    moventa::RoutineFailed();
+    return false;
   }
   // 7. What the target has no place for, and the columns no rule read, once
   // per file.

@@ -16,6 +16,7 @@
 #include "store/Ovr98CodeLists.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
+#include "store/SaveAllOrNothing.h"
 #include "store/UnivStareLHP.h"
 #include "ui/StdCtrls.h"
 #include "unit/DotazF1.h"
@@ -64,12 +65,21 @@ bool AskUnderBark() {
 
 }  // namespace
 
+// The 1997 tables have the names of the 1998 ones: a target that is the
+// source directory itself is refused. Header and divisions are one save.
 void Convert98To97(TLesniCelek& unit) {
   TLcModulesScope modules(unit);
   TLHC* lhc = unit.GetLHC();
   TOvr98& source = *unit.GetOvr98();
   NactiLHC_DB98(lhc, source);
   TOvr& target = moventa::Ovr97Of(unit);
+  if (SameDataDirectory(target.DataDirectory(), source.DataDirectory())) {
+    moventa::RefuseOwnSource();
+    return;
+  }
+  if (!moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), moventa::DivisionNumbers(source.TB_ODD)))
+    return;
+  TUnitSave save(target.DataDirectory(), target.DataTables());
   target.Tb_LHC.Edit();
   UlozLHC_db(lhc, target);
   source.TB_ODD.First();
@@ -79,7 +89,11 @@ void Convert98To97(TLesniCelek& unit) {
     if (!division) continue;
     Progress(unit, "Z silvarexu 98 načteno oddělení " + rtl::IntToStr(division->ODD));
     lhc->GetOddeleniMN()->SetNextElement(division);
-    UlozOddeleni_db(division, target);
+    if (!UlozOddeleni_db(division, target)) break;
+  }
+  if (!save.Commit()) {
+    moventa::RoutineFailed();
+    return;
   }
   Progress(unit, Ovr97NotHeldProtocol());
 }
@@ -91,13 +105,25 @@ void Convert97To98(TLesniCelek& unit) {
   TOvr& source = moventa::Ovr97Of(unit);
   NactiLHC_db(lhc, source);
   TOvr98& target = moventa::NewTarget98(unit, true);
-  target.EmptyDataTables(true);
-  target.UpgradeTables();
-  target.TB_LHC.Edit();
+  if (SameDataDirectory(target.DataDirectory(), source.DataDirectory())) {
+    moventa::RefuseOwnSource();
+    return;
+  }
+  const TOvr98::TEmptyAnswer answer = moventa::PrepareTarget98(target, true);
+  if (answer == TOvr98::TEmptyAnswer::End) return;
+  if (answer == TOvr98::TEmptyAnswer::Keep) {
+    target.UpgradeTables();
+    if (!moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), moventa::DivisionNumbers(source.TB_ODD)))
+      return;
+  }
   const bool underBarkData = AskUnderBark();
+  TUnitSave save(target.DataDirectory(), target.DataTables());
+  if (answer == TOvr98::TEmptyAnswer::Empty) target.EmptyDataTables();
+  target.TB_LHC.Edit();
   UlozLHC_DB98(lhc, target);
+  bool stored = true;
   source.TB_ODD.First();
-  while (!source.TB_ODD.Eof()) {
+  while (stored && !source.TB_ODD.Eof()) {
     Progress(unit, "Pred z silvarexu 97 načteno oddělení " + source.TB_ODD.FieldByName("ODD").AsString());
     ModelSwitches().ObjemyBezKury = underBarkData;
     TOddeleni* division = nullptr;
@@ -107,11 +133,17 @@ void Convert97To98(TLesniCelek& unit) {
       Progress(unit, "Z silvarexu 97 načteno oddělení " + number);
       lhc->GetOddeleniMN()->SetNextElement(division);
       Progress(unit, "Před uložením oddělení " + number);
-      UlozOddeleni_DB98(division, target, unit.BezBarev);
+      stored = UlozOddeleni_DB98(division, target, unit.BezBarev);
+      if (!stored) break;
       Progress(unit, "Do silvarexu 98 uloženo oddělení : " + number);
     }
     source.TB_ODD.Next();
     Progress(unit, " Za next ");
+  }
+  if (!(stored && save.Commit())) {
+    save.RollBack();
+    moventa::RoutineFailed();
+    return;
   }
   Progress(unit, " LOvr:=nilxx ");
   unit.SetOvr97(nullptr);

@@ -24,6 +24,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
+#include "store/SaveAllOrNothing.h"
 #include "store/StoreDialogs.h"
 #include "store/UnivStareLHP.h"
 #include "unit/LesniCelek.h"
@@ -36,15 +37,67 @@ void LhpLine(TStatusControl* progress, const std::string& text) { ShowStatusText
 std::string LhpRdz() { return AppFolder() + "rdz.ini"; }
 
 // The drivers' common part: each chosen file in turn, the first one
-// flagged; a path that does not exist ends the run after its message.
-void ForEachLhp160File(const std::function<void(const std::string& file, bool first)>& import) {
-  const std::vector<std::string> files = ChooseLhp160Files();
+// flagged; a path that does not exist ends the run after its message
+// (false).
+bool ForEachLhp160File(const std::vector<std::string>& files,
+                       const std::function<bool(const std::string& file, bool first)>& import) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (!rtl::FileExists(files[i])) {
       rtl::ShowMessage("Soubor \"" + files[i] + "\"starého LHP byl špatně vybrán.");
-      return;
+      return false;
     }
-    import(files[i], i == 0);
+    if (!import(files[i], i == 0)) return false;
+  }
+  return true;
+}
+
+// Whether every chosen file exists; the first that does not is told.
+bool AllLhp160FilesExist(const std::vector<std::string>& files) {
+  for (const std::string& file : files)
+    if (!rtl::FileExists(file)) {
+      rtl::ShowMessage("Soubor \"" + file + "\"starého LHP byl špatně vybrán.");
+      return false;
+    }
+  return true;
+}
+
+bool ForEachLhp160File(const std::function<bool(const std::string& file, bool first)>& import) {
+  return ForEachLhp160File(ChooseLhp160Files(), import);
+}
+
+// The division numbers the old records of the files bring.
+std::vector<int> Lhp160DivisionNumbers(const std::vector<std::string>& files) {
+  std::vector<int> out;
+  for (const std::string& file : files) {
+    if (!rtl::FileExists(file)) continue;
+    TUnivStareLHP reader;
+    reader.FileName = file;
+    reader.Open();
+    for (reader.First(); !reader.Eof(); reader.Next()) out.push_back(DigitsToInt(reader.D(7)));
+  }
+  return out;
+}
+
+// The import of the chosen files into a 1998 or 1997 target is one save:
+// the emptying (asked before it starts), the headers and every division. A
+// division that cannot be stored ends it with the target as before.
+template <class Target>
+void ImportLhp160Into(TLesniCelek& unit, Target& target, TOvr98::TEmptyAnswer answer,
+                      const std::function<bool(const std::string& file, bool first)>& import) {
+  const std::vector<std::string> files = ChooseLhp160Files();
+  if (files.empty()) return;
+  // A file wrongly chosen ends the import before anything is written.
+  if (!AllLhp160FilesExist(files)) {
+    moventa::RoutineFailed();
+    return;
+  }
+  if (answer == TOvr98::TEmptyAnswer::Keep &&
+      !moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), Lhp160DivisionNumbers(files)))
+    return;
+  TUnitSave save(target.DataDirectory(), target.DataTables());
+  if (!(ForEachLhp160File(files, import) && save.Commit())) {
+    save.RollBack();
+    moventa::RoutineFailed();
   }
 }
 
@@ -54,9 +107,17 @@ void ImportLhp160To98With(TLesniCelek& unit, bool searchAreaTable) {
     TLesniCelek& unit;
     ~TFree() { unit.SetOvr98(nullptr); }
   } freeTarget{unit};
-  ForEachLhp160File([&](const std::string& file, bool first) {
+  const TOvr98::TEmptyAnswer answer = moventa::PrepareTarget98(target, true);
+  if (answer == TOvr98::TEmptyAnswer::End) return;
+  if (answer == TOvr98::TEmptyAnswer::Keep) target.UpgradeTables();
+  ImportLhp160Into(unit, target, answer, [&](const std::string& file, bool first) {
     std::string areaTable = searchAreaTable ? kSearchAreaTable : "";
-    ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, nullptr, &target);
+    if (first) {
+      LhpLine(unit.ProgressEdit, "Před vyprazdněním tabulek ");
+      if (answer == TOvr98::TEmptyAnswer::Empty) target.EmptyDataTables();
+      LhpLine(unit.ProgressEdit, "Před otevřením tabulek ");
+    }
+    return ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, nullptr, &target);
   });
 }
 
@@ -79,7 +140,7 @@ std::vector<std::string> ChooseLhp160Files() {
   return files;
 }
 
-void ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr97, TStatusControl* progress,
+bool ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr97, TStatusControl* progress,
                       bool firstFile, TFU_DTB_LES* sqlForm, TOvr98* ovr98) {
   const std::string quoted = "\"" + file + "\"";
   LhpLine(progress, "Před vytvořením LHC");
@@ -106,12 +167,8 @@ void ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr
     ovr97->Tb_LHC.Edit();
     UlozLHC_db(lhc.get(), *ovr97);
   } else if (ovr98) {
-    if (firstFile) {
-      LhpLine(progress, "Před vyprazdněním tabulek ");
-      ovr98->EmptyDataTables(true);
-      LhpLine(progress, "Před otevřením tabulek ");
-      ovr98->UpgradeTables();
-    }
+    // The emptying and the structure changes belong to the caller: asked
+    // and made before its save starts.
     LhpLine(progress, "Před uložením položek LHC z tabulky " + quoted + " do silvarexu98");
     ovr98->TB_LHC.Edit();
     UlozLHC_DB98(lhc.get(), *ovr98);
@@ -144,22 +201,24 @@ void ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr
       StoreOddeleniToDatabase(division, *sqlForm);
     } else if (ovr97) {
       LhpLine(progress, "Před uložením oddělení " + number + " do Silvarexu 97.");
-      UlozOddeleni_db(division, *ovr97);
+      if (!UlozOddeleni_db(division, *ovr97)) return false;
     } else if (ovr98) {
       LhpLine(progress, "Před uložením oddělení " + number + " do Silvarexu 98.");
-      UlozOddeleni_DB98(division, *ovr98, true);
+      if (!UlozOddeleni_DB98(division, *ovr98, true)) return false;
     }
   }
+  return true;
 }
 
 void ImportLhp160ToIdc(TLesniCelek& unit) {
   ForEachLhp160File([&](const std::string& file, bool first) {
     ShowStatusText("Přihašení do databáze IDC ze stare věty", unit.ProgressEdit);
     TFU_DTB_LES* form = unit.GetFUDtbLes();
-    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) return;
+    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) return true;
     ShowStatusText("Databáze otevřena ", unit.ProgressEdit);
     std::string areaTable;
     ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, form, nullptr);
+    return true;
   });
   unit.FreeFUDtbLes();
 }
@@ -170,9 +229,10 @@ void ImportLhp160To97(TLesniCelek& unit) {
     ~TFree() { unit.SetOvr97(nullptr); }
   } freeTarget{unit};
   TOvr& target = moventa::Ovr97Of(unit);
-  ForEachLhp160File([&](const std::string& file, bool first) {
+  // The 1997 target is emptied without a question.
+  ImportLhp160Into(unit, target, TOvr98::TEmptyAnswer::Empty, [&](const std::string& file, bool first) {
     std::string areaTable;
-    ImportLhp160File(file, areaTable, &target, unit.ProgressEdit, first, nullptr, nullptr);
+    return ImportLhp160File(file, areaTable, &target, unit.ProgressEdit, first, nullptr, nullptr);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "moventa/MainWindow.h"
 
+#include "MoventaModules.h"
+
 #include <map>
 
 #include "exchange/EditStatusBox.h"
@@ -268,7 +270,10 @@ void TFPrev_hl::RunButton(const std::string& name) {
     } else if (name == "ButIsDoIIdcDaz") {
       if (!ConnectEnterpriseSql()) return;
     }
+    moventa::TakeRoutineFailed();
     routine(*this);
+    // A routine that was refused or whose save failed has told the user why.
+    if (moventa::TakeRoutineFailed()) return;
     if (spec && spec->FinalText) {
       Edit1->SetText(spec->FinalText);
       if (spec->Repaint) Edit1->Repaint();

@@ -1,12 +1,17 @@
 #include "MoventaModules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "codelists/CiselNerion.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
 #include "rtl/Exception.h"
+#include "db/Table.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "store/StoreDialogs.h"
@@ -30,6 +35,51 @@ void Progress(TLesniCelek& unit, const std::string& text) {
   } else if (unit.ProgressEdit) {
     unit.ProgressEdit->SetText(text);
   }
+}
+
+namespace {
+bool g_routineFailed = false;
+}  // namespace
+
+void RoutineFailed() { g_routineFailed = true; }
+
+bool TakeRoutineFailed() { return std::exchange(g_routineFailed, false); }
+
+bool NoDivisionHeldTwice(const std::vector<int>& held, const std::vector<int>& incoming) {
+  const std::set<int> inTarget(held.begin(), held.end());
+  std::set<int> twice;
+  for (int number : incoming)
+    if (inTarget.count(number)) twice.insert(number);
+  if (twice.empty()) return true;
+  std::string list;
+  for (int number : twice) list += (list.empty() ? "" : ", ") + std::to_string(number);
+  rtl::ShowMessage("Cílová data už obsahují oddělení " + list + ", která se mají uložit. Nic nebylo uloženo.");
+  RoutineFailed();
+  return false;
+}
+
+std::vector<int> DivisionNumbers(db::TTable& divisions) {
+  std::vector<int> out;
+  if (!divisions.Active()) divisions.Open();
+  for (divisions.First(); !divisions.Eof(); divisions.Next())
+    out.push_back(int(divisions.FieldByName("ODD").AsInteger()));
+  return out;
+}
+
+TOvr98::TEmptyAnswer PrepareTarget98(TOvr98& target, bool emptying) {
+  const TOvr98::TEmptyAnswer answer = emptying ? target.AskEmptyDataTables(true) : TOvr98::TEmptyAnswer::Keep;
+  if (answer == TOvr98::TEmptyAnswer::End) {
+    RoutineFailed();
+    return answer;
+  }
+  if (answer == TOvr98::TEmptyAnswer::Empty) target.UpgradeTables();
+  target.UpgradeBeforeSave();
+  return answer;
+}
+
+void RefuseOwnSource() {
+  rtl::ShowMessage("Zdrojový adresář musí být různý od adresáře do kterého se bude ukládat.");
+  RoutineFailed();
 }
 
 TOvr& Ovr97Of(TLesniCelek& unit) {

@@ -662,8 +662,9 @@ TEST_F(CadastralTool, KatastryDbEndsWithItsKeyOnKod) {
 
 // The correction pass from the main window as the run script starts the
 // program: rdz.ini of the prepared home folder names the sample unit as the
-// directory read (DataNacist) and written (DATA), so the pass writes into
-// the numbered copy and asks about the backup at its end.
+// directory read (DataNacist) and written (DATA), and the pass asks for both
+// with the chooser starting there (MANAGER=ANO); confirmed as offered, the
+// pass writes into the numbered copy and asks about the backup at its end.
 TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
   ui::test::EnsureApplication();
   rtl::test::RunHome run;
@@ -673,6 +674,11 @@ TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
   std::vector<std::string> shown;
   responder.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
   rtl::SetUserInteraction(&responder);
+  // The source and the target, each confirmed as the chooser offers it.
+  rtl::DialogAnswer sample;
+  sample.Files = {run.Home() + "LHP/U1"};
+  responder.Expect(rtl::mrOk, "ze kterého budeš načítat", sample);
+  responder.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", sample);
   ResetModelSwitches();
   ResetCorrectionSwitches();
   BindCorrectionRoutines();
@@ -695,6 +701,7 @@ TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
     });
     window.RunButton("Button15");
     EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(responder.AllAnswered());
     EXPECT_TRUE(shown.empty()) << shown.front();
     const std::vector<std::string> memo = MemoLines(*window.Memo1);
     EXPECT_FALSE(memo.empty());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "MoventaTestSupport.h"
+#include "Ovr98StructureSupport.h"
 #include "Ovr97Fixture.h"
 #include "Ovr98TreeCompare.h"
 #include "db/Aliases.h"
@@ -143,17 +144,41 @@ struct Layouts : ::testing::Test {
 
 // The 1997 module keeps its directory in the same Rdz.ini key as the 1998
 // module: before each run the user's 1998 directory is put back, as the
-// program's directory choice does.
-TEST_F(Layouts, Convert98To97AppendsSoTwoRunsDoubleTheDivisions) {
+// program's directory choice does. A second run into the same 1997
+// directory finds the divisions there and stores none of them twice.
+TEST_F(Layouts, Convert98To97StoresNoDivisionTheTargetHolds) {
   ASSERT_EQ(Divisions97(), 0);
   for (int run = 1; run <= 2; ++run) {
     rtl::TIniFile(data.fx.Home + "rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + data.fx.DataDir);
     data.chooser.Directories = {fx97.DataDir};  // the 1998 module opens the directory of Rdz.ini DATA
+    if (run == 2) responder.Expect(rtl::mrOk, "Cílová data už obsahují oddělení ");
     Convert98To97(*unit);
+    EXPECT_TRUE(responder.AllAnswered());
     EXPECT_FALSE(unit->HasOvr97());
     EXPECT_FALSE(unit->HasOvr98());
-    EXPECT_EQ(Divisions97(), 3 * run);
+    EXPECT_EQ(Divisions97(), 3);
   }
+}
+
+// The 1997 tables have the names of the 1998 ones: the 1998 directory chosen
+// as the 1997 target is refused (told, or the 1997 module cannot open its
+// tables there), and nothing of it changes.
+TEST_F(Layouts, Convert98To97RefusesItsOwnSourceDirectory) {
+  rtl::TIniFile(data.fx.Home + "rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + data.fx.DataDir);
+  const auto before = store::test::FolderBytes(data.fx.DataDir);
+  data.chooser.Directories = {data.fx.DataDir};
+  std::vector<std::string> shown;
+  responder.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
+  bool raised = false;
+  try {
+    Convert98To97(*unit);
+  } catch (const std::exception&) {
+    raised = true;
+  }
+  EXPECT_TRUE(raised || shown == std::vector<std::string>{"Zdrojový adresář musí být různý od adresáře do kterého se "
+                                                          "bude ukládat."});
+  EXPECT_FALSE(unit->HasOvr97());
+  EXPECT_TRUE(store::test::FolderBytes(data.fx.DataDir) == before);
 }
 
 // The bark question decides the under-bark mode of every division read; the

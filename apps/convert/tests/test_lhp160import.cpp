@@ -79,7 +79,9 @@ TEST_F(Lhp160, TwoFilesIntoThe1998Layout) {
   EXPECT_EQ(standText(*divisions[2]).find_first_not_of("\r\n"), std::string::npos) << standText(*divisions[2]);
 }
 
-TEST_F(Lhp160, AMissingPathStopsAfterTheEarlierFiles) {
+// The import is one save: a file wrongly chosen ends it before anything is
+// written, the files before it included.
+TEST_F(Lhp160, AMissingPathEndsTheImportBeforeAnythingIsWritten) {
   Write("U1234.06V", {kSpecies});
   Choose({"U1234.06V", "CHYBI.07V", "U1234.06V"});
   data.chooser.Directories = {data.Target};
@@ -87,8 +89,8 @@ TEST_F(Lhp160, AMissingPathStopsAfterTheEarlierFiles) {
   const std::string message =
       "Soubor \"" + rtl::IncludeTrailingPathDelimiter(folder) + "CHYBI.07V\"starého LHP byl špatně vybrán.";
   EXPECT_EQ(std::count(responder.Shown.begin(), responder.Shown.end(), message), 1);
-  EXPECT_EQ(Count("Před uložením oddělení "), 1);
-  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 1);
+  EXPECT_EQ(Count("Před uložením oddělení "), 0);
+  EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 0);
 }
 
 TEST_F(Lhp160, ACancelledChoiceImportsNothing) {

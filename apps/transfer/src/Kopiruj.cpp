@@ -1,5 +1,6 @@
 // The level copies, the creation of missing parents, one row of a list and
 // all data, from the source data module into the target one.
+#include <functional>
 #include <string>
 
 #include "db/Table.h"
@@ -365,13 +366,35 @@ std::string RowDesignation(db::TDataSet& Row) {
 
 }  // namespace
 
+namespace {
+
+// Runs a copy as one save; columns the target lacks are added outside it:
+// the save is put back, the user asked, the columns added, and the copy
+// starts again. Refusing them ends the program, as a refusal inside a copy does.
+bool WithMissingColumnsRepaired(const std::function<bool()>& copy) {
+  for (;;) {
+    try {
+      return copy();
+    } catch (const EMissingColumns& missing) {
+      if (!DoplnChybejiciSloupce(missing)) {
+        Application().Terminate();
+        throw EOrdimarEnd("");
+      }
+    }
+  }
+}
+
+}  // namespace
+
 // Each row of the list is copied all or nothing: a copy cut short leaves the
 // target as before that row (the rows before it stay).
 void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask) {
-  Result = 0;
-  Target.SaveAllOrNothing("kopie " + RowDesignation(Row), [&] {
-    NahrajRadekDoCile(Source, Target, Row, Result, Ask);
-    return true;
+  WithMissingColumnsRepaired([&] {
+    Result = 0;
+    return Target.SaveAllOrNothing("kopie " + RowDesignation(Row), [&] {
+      NahrajRadekDoCile(Source, Target, Row, Result, Ask);
+      return true;
+    });
   });
 }
 
@@ -381,9 +404,11 @@ void KopirujVse(TOvr98& Source, TOvr98& Target) {
   bool ok = true;
   ForEachRow(Source.TB_ODD, [&] {
     if (!ok) return;
-    ok = Target.SaveAllOrNothing("kopie oddělení " + Source.TB_ODD.FieldByName("ODD").AsString(), [&] {
-      KopirujOddeleni(Source, Target, false);
-      return true;
+    ok = WithMissingColumnsRepaired([&] {
+      return Target.SaveAllOrNothing("kopie oddělení " + Source.TB_ODD.FieldByName("ODD").AsString(), [&] {
+        KopirujOddeleni(Source, Target, false);
+        return true;
+      });
     });
   });
 }

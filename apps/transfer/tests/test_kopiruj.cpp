@@ -1,6 +1,8 @@
 // Copies of plan parts from a source data directory into a target one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -243,14 +245,17 @@ TEST_F(OrdimarTest, ReplacingAStandGroupDeletesItsRowsBeforeTheCopy) {
   EXPECT_EQ(Rows(fx.Data("NAVRH.DB")).size(), 1u);
 }
 
-TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
-  Ovr98Fixture::Create(S("PS.DB"),
-                       {store::test::F("VAZBA", db::FieldType::Number), store::test::F("PSK", db::FieldType::Alpha, 3),
-                        store::test::F("ID", db::FieldType::Number), store::test::F("X", db::FieldType::Alpha, 10)},
-                       3);
-  AddFullDivision(SrcDir, 7, 100);
-  // The fixture's row has no X: give it one.
-  {
+namespace {
+
+// Division 7 in the source, its stand group with a column X ("navic") that
+// the target's PS lacks.
+struct OrdimarColumnX : OrdimarTest {
+  void SourceDivisionWithColumnX() {
+    Ovr98Fixture::Create(S("PS.DB"),
+                         {store::test::F("VAZBA", db::FieldType::Number), store::test::F("PSK", db::FieldType::Alpha, 3),
+                          store::test::F("ID", db::FieldType::Number), store::test::F("X", db::FieldType::Alpha, 10)},
+                         3);
+    AddFullDivision(SrcDir, 7, 100);
     db::TTable ps;
     ps.SetTableName(S("PS.DB"));
     ps.Open();
@@ -259,6 +264,12 @@ TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
     ps.FieldByName("X").SetAsString("navic");
     ps.Post();
   }
+};
+
+}  // namespace
+
+TEST_F(OrdimarColumnX, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
+  SourceDivisionWithColumnX();
   Open();
   auto& r = rtl::test::Responder();
   r.Expect(rtl::mrOk, "V tabulce TB_SK = PS.DB chybí sloupec X");
@@ -272,6 +283,79 @@ TEST_F(OrdimarTest, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups.at(0).at("X"), "navic");
   EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 1u);
+}
+
+// A division copy runs as one save; a column of the source that the target
+// lacks is added outside it: the save is put back, the question asked, the
+// column added and the division copied anew. Cut at any write of that copy,
+// the target holds the added column and the division whole or not at all.
+TEST_F(OrdimarColumnX, AColumnMissingInsideADivisionCopyIsAddedOutsideItsSave) {
+  SourceDivisionWithColumnX();
+  const auto pristine = KopFolderBytes(fx.DataDir);
+  // The copy in a child process; `prepare` runs once the column is added.
+  struct TAnswers : rtl::TUserInteraction {
+    std::vector<std::string> asked;
+    bool inSave = false;
+    int Ask(const rtl::DialogRequest& request) override {
+      asked.push_back(request.Text);
+      inSave = inSave || db::TSaveJournal::Active();
+      return request.Buttons.empty() ? rtl::mrOk : request.Buttons.front() == rtl::mrYes ? rtl::mrYes : request.Buttons.front();
+    }
+  };
+  auto copy = [&](const std::function<void()>& prepare, const std::string& countFile) {
+    TAnswers answers;
+    rtl::SetUserInteraction(&answers);
+    Open();
+    int64_t start = 0;
+    // The column is added at the first copy; the writes of the copy after it
+    // are counted from the second start of its save.
+    bool added = false;
+    Dst->TB_SK.AfterOpen = [&](db::TDataSet&) {
+      if (added || !Dst->TB_SK.FindField("X")) return;
+      added = true;
+      start = db::WritesMade();
+      prepare();
+    };
+    KopirujVse(*Src, *Dst);
+    db::FailTableWritesAfter(-1);
+    if (!countFile.empty()) std::ofstream(countFile) << db::WritesMade() - start;
+    Dst->PostAndCloseDataTables();
+    Src.reset();
+    Dst.reset();
+    const bool askedOnce = std::count_if(answers.asked.begin(), answers.asked.end(), [](const std::string& t) {
+                         return t.find("Mám doplnit chybějící sloupečky do tabulky PS.DB?") != std::string::npos;
+                       }) == 1;
+    return answers.inSave ? 10 : askedOnce ? 0 : 11;
+  };
+  const std::string countFile = fx.Home + "writes.txt";
+  ASSERT_EQ(rtl::test::InChildProcess([&] { return copy([] {}, countFile); }), 0);
+  int64_t writes = 0;
+  std::ifstream(countFile) >> writes;
+  ASSERT_GT(writes, 3);
+  auto groups = Rows(fx.Data("PS.DB"));
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups.at(0).at("X"), "navic");
+  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 1u);
+  const auto after = KopFolderBytes(fx.DataDir);
+  for (db::WriteFailure how : {db::WriteFailure::AllLater, db::WriteFailure::EndProcess}) {
+    for (int64_t n : {int64_t(0), writes / 2, writes - 1}) {
+      SCOPED_TRACE("mode " + std::to_string(int(how)) + ", write " + std::to_string(n) + " of " + std::to_string(writes));
+      for (auto& e : std::filesystem::directory_iterator(fx.DataDir))
+        if (!pristine.count(e.path().filename().string())) std::filesystem::remove(e.path());
+      for (const auto& [name, b] : pristine)
+        std::ofstream(fx.DataDir + "/" + name, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
+      rtl::test::InChildProcess([&] { return copy([&] { db::FailTableWritesAfter(n, how); }, ""); });
+      db::RecoverUnfinishedSave(fx.DataDir);
+      // The column stays added; the division is not there.
+      EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 0u);
+      EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 0u);
+      db::TTable ps;
+      ps.SetTableName(fx.Data("PS.DB"));
+      ps.Open();
+      EXPECT_NE(ps.FindField("X"), nullptr);
+    }
+  }
+  rtl::SetUserInteraction(&rtl::test::Responder());
 }
 
 // A list row is copied all or nothing: every write of the copy (journal

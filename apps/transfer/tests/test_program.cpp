@@ -1,6 +1,7 @@
 // The program as the run script starts it: the home folder the script
-// prepares, the sample unit read and the empty sample unit written, and the
-// run ended by closing the main window.
+// prepares, the sample unit read and the empty sample unit written (each
+// asked for and confirmed as the chooser offers it), and the run ended by
+// closing the main window.
 #include <gtest/gtest.h>
 
 #include "ordimar/Nahraj.h"
@@ -10,9 +11,23 @@
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "ui/Forms.h"
+#include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
+#include "unit/S_VyhlSoub1.h"
 
 namespace {
+
+// The source and the target confirmed in the chooser window, each as rdz.ini
+// offers it.
+void ConfirmSourceAndTarget(rtl::test::RunHome& run) {
+  for (const std::string& dir : {run.Home() + "LHP/U1", run.Home() + "LHP/U2"})
+    ui::test::WhenModal([dir](TForm* form) {
+      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(form);
+      ASSERT_NE(chooser, nullptr);
+      chooser->Edit1->SetText(dir);
+      ui::test::Click(chooser->OKBtn);
+    });
+}
 
 TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
   ui::test::EnsureApplication();
@@ -20,6 +35,7 @@ TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
   rtl::test::RunHome run;
   ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
   rtl::SetHomeFolder(run.Home());
+  ConfirmSourceAndTarget(run);
   TFVyber* shown = nullptr;
   bool stillRunning = false;
   Application().OnIdle = [&] {
@@ -54,6 +70,7 @@ TEST(OrdimarProgram, EveryWindowsCaptionsFitTheirBoxes) {
   rtl::test::RunHome run;
   ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
   rtl::SetHomeFolder(run.Home());
+  ConfirmSourceAndTarget(run);
   {
     TFVyber window;
     ASSERT_TRUE(window.FormShow());

@@ -303,8 +303,8 @@ void UlozLHC_db(TLHC* LHC, TOvr& Ovr) {
 
 // Each division is saved all or nothing: a failed save leaves the tables
 // as before it (reported; an error the writer raises is passed on).
-void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
-  SaveAllOrNothing(Ovr.DataDirectory(), "oddělení " + std::to_string(Oddeleni->ODD), Ovr.DataTables(), [&] {
+bool UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr) {
+  return SaveAllOrNothing(Ovr.DataDirectory(), "oddělení " + std::to_string(Oddeleni->ODD), Ovr.DataTables(), [&] {
     TOvr97WriterGuard guard(Ovr);
     // Each table the division touches is written once, at the end; so are
     // the ID counters.

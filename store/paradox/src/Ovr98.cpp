@@ -668,7 +668,7 @@ void TOvr98::RebindDatabaseOpenAll(db::TDatabase& database, const std::string& n
 
 // ---- Emptying ----
 
-void TOvr98::EmptyDataTables(bool ask) {
+TOvr98::TEmptyAnswer TOvr98::AskEmptyDataTables(bool ask) {
   TB_ODD.Open();
   int64_t count = TB_ODD.RecordCount();
   if (count == 0) ask = false;
@@ -676,29 +676,33 @@ void TOvr98::EmptyDataTables(bool ask) {
     TB_ODD.First();
     if (TB_ODD.FieldByName("ODD").AsInteger() == 0) ask = false;
   }
-  if (ask) {
-    TQuestionRequest q;
-    q.Caption = "Dotaz na úplné vymazání zdroje";
-    q.Lines[0] = "Vymazat všechna data ze zdroje ?";
-    q.Lines[1] = "Data obsahují " + std::to_string(count) + " různých oddělení.";
-    q.Lines[2] = DataDirectory();
-    q.NoToAllCaption = "ukončit";
-    q.NoToAllVisible = true;
-    q.YesFocused = true;
-    TQuestionAnswer answer = StoreDialogs().AskQuestion(q);
-    if (answer == TQuestionAnswer::NoToAll) {
-      // "ukončit" ends the program; nothing is emptied.
-      Application().Terminate();
-      return;
-    }
-    if (answer != TQuestionAnswer::Yes) return;
+  if (!ask) return TEmptyAnswer::Empty;
+  TQuestionRequest q;
+  q.Caption = "Dotaz na úplné vymazání zdroje";
+  q.Lines[0] = "Vymazat všechna data ze zdroje ?";
+  q.Lines[1] = "Data obsahují " + std::to_string(count) + " různých oddělení.";
+  q.Lines[2] = DataDirectory();
+  q.NoToAllCaption = "ukončit";
+  q.NoToAllVisible = true;
+  q.YesFocused = true;
+  TQuestionAnswer answer = StoreDialogs().AskQuestion(q);
+  if (answer == TQuestionAnswer::NoToAll) {
+    // "ukončit" ends the program; nothing is emptied or written.
+    Application().Terminate();
+    return TEmptyAnswer::End;
   }
+  return answer == TQuestionAnswer::Yes ? TEmptyAnswer::Empty : TEmptyAnswer::Keep;
+}
+
+void TOvr98::EmptyDataTables() {
   PostAndCloseDataTables();
   for (db::TTable* t : {&TB_SK, &TB_ETAZ, &TB_DR, &TB_NAVRH, &Tb_navrh1, &TB_TEZOB, &TB_ZAL, &TB_Pror, &Tb_Poskoz,
                         &TB_LHC, &TB_ODD, &TB_DL, &TB_Porost, &TB_POR_POZN, &TB_PS_POZN, &TB_PREKRYV1})
     t->EmptyTable();
   IgnoringErrors([&] { Tb_ZvlSt.EmptyTable(); });
   for (db::TTable* t : {&Tb_BZL, &Tb_jine, &Tb_OST}) t->EmptyTable();
+  // The tables are opened again (the structure is brought up to date before
+  // a routine's save starts; here nothing is left to change).
   UpgradeTables();
 }
 

@@ -14,6 +14,7 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Hooks.h"
 #include "store/Ovr98RowIO.h"
+#include "store/SaveAllOrNothing.h"
 #include "store/TableRoutines.h"
 
 namespace {
@@ -81,9 +82,9 @@ class TChangesWriter {
       return true;
     } catch (const EOvr98Terminated&) {
       throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& ex) {
       ok_ = false;
-      rtl::ShowMessage("Chyba při ukládání : " + DesignationOf(e));
+      ReportSaveError("Chyba při ukládání : " + DesignationOf(e), ex);
       return false;
     }
   }
@@ -444,9 +445,9 @@ bool PridejOddeleni_DB98(TOddeleni& odd, TOvr98& Ovr98, bool BezBarev) {
   try {
     ids.Finish();
     flushes.Finish();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ++Ovr98.RowWriteErrors;
-    rtl::ShowMessage("Chyba při ukládání : " + DesignationOf(odd));
+    ReportSaveError("Chyba při ukládání : " + DesignationOf(odd), e);
   }
   ShowStatusText("Pred afterInsert " + number, box);
   detached.Restore();
@@ -491,12 +492,10 @@ void UpgradeOutsideSave(TOvr98& Ovr98) {
 
 // Each division is saved all or nothing: a failed save leaves the tables as
 // before it (reported), never a division half written.
-void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+bool UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {
   UpgradeOutsideSave(Ovr98);
-  const int errorsBefore = Ovr98.RowWriteErrors;
-  bool ok = Ovr98.SaveAllOrNothing(DivisionUnit(*Oddeleni),
-                                   [&] { return PridejOddeleni_DB98(*Oddeleni, Ovr98, BezBarev); });
-  if (!ok && Ovr98.RowWriteErrors == errorsBefore) ++Ovr98.RowWriteErrors;
+  return Ovr98.SaveAllOrNothing(DivisionUnit(*Oddeleni),
+                                [&] { return PridejOddeleni_DB98(*Oddeleni, Ovr98, BezBarev); });
 }
 
 bool UlozZmenyOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev) {

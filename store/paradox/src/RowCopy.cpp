@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/Query.h"
+#include "db/SaveJournal.h"
 #include "db/Table.h"
 #include "framework/QuestionWindow.h"
 #include "rtl/Dialogs.h"
@@ -93,12 +94,19 @@ bool KopirujRadek(db::TTable& Source, db::TTable& Target, db::TQuery* query) {
     Target.Cancel();
     // Without a missing column no repair helps: the first error ends the copy.
     if (!missing) throw ERowCopyError(conversionError);
-    for (const std::string& text : messages) rtl::ShowMessage(text);
-    TQuestionRequest q;
-    q.Lines[0] = "Mám doplnit chybějící sloupečky do tabulky " + RowCopyTableName(Target) + "?";
-    if (StoreDialogs().AskQuestion(q) != TQuestionAnswer::Yes) return false;
-    DoplnSloupce(Source, Target, query);
+    EMissingColumns columns(Source, Target, query, std::move(messages));
+    if (db::TSaveJournal::Active()) throw columns;
+    if (!DoplnChybejiciSloupce(columns)) return false;
   }
+}
+
+bool DoplnChybejiciSloupce(const EMissingColumns& missing) {
+  for (const std::string& text : missing.Messages) rtl::ShowMessage(text);
+  TQuestionRequest q;
+  q.Lines[0] = "Mám doplnit chybějící sloupečky do tabulky " + RowCopyTableName(*missing.Target) + "?";
+  if (StoreDialogs().AskQuestion(q) != TQuestionAnswer::Yes) return false;
+  DoplnSloupce(*missing.Source, *missing.Target, missing.Query);
+  return true;
 }
 
 void DoplnSloupce(db::TTable& Source, db::TTable& Target, db::TQuery* query) {

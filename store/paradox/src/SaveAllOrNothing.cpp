@@ -3,9 +3,12 @@
 #include <optional>
 
 #include "db/DeferredFlush.h"
+#include "db/Errors.h"
 #include "db/SaveJournal.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "store/Ovr98.h"
 #include "store/TableRoutines.h"
 
 namespace {
@@ -29,26 +32,98 @@ void CancelEdits(const std::vector<db::TTable*>& tables) {
   }
 }
 
-}  // namespace
+// The outer save under way in the process (a save of SaveAllOrNothing or a
+// TUnitSave) and the first save taken into it that failed.
+struct TOuterSave {
+  bool failed = false;
+  std::string unit;    // the failed save's unit: "oddělení 19"
+  std::string reason;  // why, in the user's words ("" when the writer told nothing)
+};
+TOuterSave* g_outer = nullptr;
+// The saves taken in that are running (their writers' messages go to the outer save).
+int g_innerDepth = 0;
+// What a writer of the inner save running reported.
+std::string g_innerReason;
 
-bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit, const std::vector<db::TTable*>& tables,
-                      const std::function<bool()>& save) {
-  if (db::TSaveJournal::Active()) {
+void NoteInnerFailure(const std::string& unit, const std::string& reason) {
+  if (!g_outer || g_outer->failed) return;
+  g_outer->failed = true;
+  g_outer->unit = unit;
+  g_outer->reason = reason.empty() ? g_innerReason : reason;
+}
+
+// The one message of a failed save; `putBack` false when the tables could not
+// be put back (the journal then stays for the next opening of the directory).
+void TellSaveFailed(const std::string& unit, const std::string& reason, bool putBack) {
+  rtl::ShowMessage("Uložení " + unit +
+                   (putBack ? std::string(" se nezdařilo; data zůstala ve stavu před uložením.")
+                            : std::string(" se nezdařilo a data se nepodařilo vrátit do stavu před uložením.")) +
+                   (reason.empty() ? std::string() : "\n" + reason));
+}
+
+// Runs a save taken into the outer one: its failure is the outer save's.
+bool SaveTakenIn(const std::string& unit, const std::vector<db::TTable*>& tables, const std::function<bool()>& save) {
+  if (!g_outer) {
     bool ok = save();
     if (ok) PostAndFlush(tables);
     return ok;
   }
-  auto reportFailure = [&](const std::string& detail) {
-    rtl::ShowMessage("Uložení " + unit + " se nezdařilo; data zůstala ve stavu před uložením." +
-                     (detail.empty() ? std::string() : "\n" + detail));
-  };
+  ++g_innerDepth;
+  g_innerReason.clear();
+  bool ok = false;
+  try {
+    ok = save();
+    if (ok) PostAndFlush(tables);
+  } catch (const EOvr98Terminated&) {
+    --g_innerDepth;
+    throw;
+  } catch (const std::exception& e) {
+    ok = false;
+    NoteInnerFailure(unit, rtl::ErrorMessage(e));
+  } catch (...) {
+    --g_innerDepth;
+    throw;
+  }
+  --g_innerDepth;
+  if (!ok) NoteInnerFailure(unit, "");
+  return ok;
+}
+
+// Makes `record` the outer save of the process while it lives.
+class TOuterScope {
+ public:
+  explicit TOuterScope(TOuterSave& record) : previous_(g_outer) { g_outer = &record; }
+  ~TOuterScope() { g_outer = previous_; }
+  TOuterScope(const TOuterScope&) = delete;
+  TOuterScope& operator=(const TOuterScope&) = delete;
+
+ private:
+  TOuterSave* previous_;
+};
+
+}  // namespace
+
+void ReportSaveError(const std::string& message, const std::exception& e) {
+  if (g_outer && g_innerDepth > 0) {
+    if (g_innerReason.empty()) g_innerReason = rtl::ErrorMessage(e);
+    return;
+  }
+  rtl::ShowMessage(message);
+}
+
+bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit, const std::vector<db::TTable*>& tables,
+                      const std::function<bool()>& save) {
+  if (db::TSaveJournal::Active()) return SaveTakenIn(unit, tables, save);
+  auto reportFailure = [&](const std::string& detail) { TellSaveFailed(unit, detail, true); };
   std::optional<db::TSaveJournal> journal;
   try {
     journal.emplace(dataDirectory, unit);
   } catch (const std::exception& e) {
-    reportFailure(e.what());
+    reportFailure(rtl::ErrorMessage(e));
     return false;
   }
+  TOuterSave inner;
+  TOuterScope scope(inner);
   // The tables put back as before the save; what went wrong doing so, if
   // anything (the journal then stays for the next opening of the directory).
   auto rollBack = [&]() -> std::string {
@@ -56,7 +131,7 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
     try {
       journal->RollBack();
     } catch (const std::exception& e) {
-      return e.what();
+      return rtl::ErrorMessage(e);
     }
     return "";
   };
@@ -64,7 +139,7 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
   // Each table is written once, at the end of the save.
   std::optional<db::TDeferredFlushes> flushes(std::in_place);
   try {
-    ok = save();
+    ok = save() && !inner.failed;
   } catch (...) {
     // What the writer raised goes to the caller; the tables go back first.
     flushes.reset();
@@ -82,13 +157,80 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
   } catch (const std::exception& e) {
     // A write failed: the save fails, whatever the writer thought of it.
     ok = false;
-    detail = e.what();
+    detail = rtl::ErrorMessage(e);
   }
   const std::string rollBackFailure = rollBack();
-  if (!rollBackFailure.empty()) detail += (detail.empty() ? "" : "\n") + rollBackFailure;
-  // A writer that returned false has told the user already.
-  if (!detail.empty()) reportFailure(detail);
+  if (inner.failed) {
+    // A save taken in failed: it is the one named.
+    TellSaveFailed(inner.unit, inner.reason.empty() ? detail : inner.reason, rollBackFailure.empty());
+  } else if (!detail.empty() || !rollBackFailure.empty()) {
+    // A writer that returned false has told the user already.
+    TellSaveFailed(unit, detail.empty() ? rollBackFailure : detail, rollBackFailure.empty());
+  }
   return false;
+}
+
+// ---- The save of a whole unit
+
+namespace {
+TOuterSave g_unitSave;
+}  // namespace
+
+TUnitSave::TUnitSave(const std::string& dataDirectory, std::vector<db::TTable*> tables) : tables_(std::move(tables)) {
+  if (g_outer) throw db::EDatabaseError("A save of the directory is already under way.");
+  journal_ = std::make_unique<db::TSaveJournal>(dataDirectory, "dat");
+  g_unitSave = TOuterSave{};
+  g_outer = &g_unitSave;
+}
+
+TUnitSave::~TUnitSave() {
+  try {
+    RollBack();
+  } catch (...) {
+    // The journal stays for the next opening of the directory.
+  }
+}
+
+bool TUnitSave::Failed() const { return !done_ && g_unitSave.failed; }
+
+bool TUnitSave::Commit() {
+  if (done_) return false;
+  if (g_unitSave.failed) {
+    RollBack();
+    return false;
+  }
+  try {
+    PostAndFlush(tables_);
+    journal_->Commit();
+  } catch (const std::exception& e) {
+    // The tables could not all be written: the save fails as a whole.
+    g_unitSave.failed = true;
+    g_unitSave.unit = "dat";
+    g_unitSave.reason = rtl::ErrorMessage(e);
+    RollBack();
+    return false;
+  }
+  done_ = true;
+  g_outer = nullptr;
+  return true;
+}
+
+void TUnitSave::RollBack() {
+  if (done_) return;
+  done_ = true;
+  g_outer = nullptr;
+  CancelEdits(tables_);
+  std::string failure;
+  try {
+    journal_->RollBack();
+  } catch (const std::exception& e) {
+    failure = rtl::ErrorMessage(e);
+  }
+  if (g_unitSave.failed)
+    TellSaveFailed(g_unitSave.unit, g_unitSave.reason + (failure.empty() || g_unitSave.reason.empty() ? "" : "\n") + failure,
+                   failure.empty());
+  else if (!failure.empty())
+    TellSaveFailed("dat", failure, false);
 }
 
 void ReportUnfinishedSave(const db::TRecovery& r) {

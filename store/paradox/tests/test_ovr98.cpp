@@ -462,7 +462,8 @@ TEST(Ovr98, EmptyDataTablesAsksOnlyWhenThereIsMoreThanAnEmptyDivision) {
     Ovr98Fixture::Insert(fx.Data("ODDELENI.DB"), {N(1), I(0), N(2)});
     TOvr98 module;
     module.FormCreate();
-    module.EmptyDataTables(true);  // no question
+    EXPECT_EQ(module.AskEmptyDataTables(true), TOvr98::TEmptyAnswer::Empty);  // no question
+    module.EmptyDataTables();
     EXPECT_TRUE(module.TB_ODD.Active());
   }
   EXPECT_EQ(rows("ODDELENI.DB"), 0);
@@ -473,14 +474,17 @@ TEST(Ovr98, EmptyDataTablesAsksOnlyWhenThereIsMoreThanAnEmptyDivision) {
   fx.AddDivisionChain(2, 20);
   fx.AddDivisionChain(3, 30);
   auto& r = rtl::test::Responder();
-  struct Case { int answer; int64_t left; bool terminated; };
-  const Case cases[] = {{rtl::mrNo, 3, false}, {rtl::mrNoToAll, 3, true}, {rtl::mrYes, 0, false}};
+  using A = TOvr98::TEmptyAnswer;
+  struct Case { int answer; int64_t left; bool terminated; A result; };
+  const Case cases[] = {{rtl::mrNo, 3, false, A::Keep}, {rtl::mrNoToAll, 3, true, A::End}, {rtl::mrYes, 0, false, A::Empty}};
   for (const Case& c : cases) {
     Application().ResetTerminated();
     r.Expect(c.answer, "Data obsahují 3 různých oddělení.");
     TOvr98 module;
     module.FormCreate();
-    module.EmptyDataTables(true);
+    const A answer = module.AskEmptyDataTables(true);
+    EXPECT_EQ(answer, c.result) << c.answer;
+    if (answer == A::Empty) module.EmptyDataTables();
     EXPECT_TRUE(r.AllAnswered());
     const rtl::DialogRequest& q = r.Requests.back();
     EXPECT_EQ(q.Caption, "Dotaz na úplné vymazání zdroje");

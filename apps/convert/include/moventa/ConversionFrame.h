@@ -5,12 +5,22 @@
 // that holds one division in memory at a time. A routine sets its options and
 // callbacks and calls Run; the frame never empties, upgrades or writes the
 // source directory.
+//
+// What the routine writes into the target is one save (TUnitSave): it starts
+// in OpenTarget, after the structure changes and before the target is
+// emptied, and ends in Finish. A division that cannot be stored stops the
+// loop; a routine that ends any other way than by a successful Finish (the
+// stop, an error, a step that ends the pass) leaves the target's tables as
+// they were when the save started, removes a numbered copy and reports no
+// success.
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TLesniCelek;
+class TUnitSave;
 class TOddeleni;
 class TOvr98;
 
@@ -41,6 +51,9 @@ class TConversionFrame {
   bool NumberedCopy = false;      // equal directories: write into "<dir>(n)"
   bool ShowSaveProgress = false;  // "Ukládám oddělení " + number before each save
   bool RunUpgradeTables = true;   // the target's tables brought to the current layout
+  // A target that is kept (not emptied) and holds a division the source
+  // brings is refused.
+  bool CheckHeldDivisions = true;
   // The progress lines after a division is loaded and before it is saved
   // (each followed by the division's number).
   std::string LoadedLine = "Z silvarexu 98 načteno oddělení ";
@@ -62,21 +75,27 @@ class TConversionFrame {
   // by default the window TFDotNaZal.
   std::function<TBackupChoice(const std::string& S, const std::string& N)> AskBackup;
 
-  // The whole frame: false when it was refused (equal directories).
+  // The whole frame: false when it was refused (equal directories, a division
+  // the target holds already, "ukončit") or its save failed.
   bool Run();
 
   // The steps, for routines that use only part of the frame.
   void OpenSource();
   // False (after the message) when the target is the source directory and
-  // no numbered copy is asked for.
+  // no numbered copy is asked for, when the target is kept and holds a
+  // division the source brings, or when the emptying question is answered
+  // "ukončit"; nothing is written then.
   bool OpenTarget();
-  void RunDivisionLoop();
+  // False when a division could not be stored: the loop stopped there.
+  bool RunDivisionLoop();
   // Each division of the source loaded in turn (the source the unit's
   // module) and appended to the unit, for a pass before the division loop.
   void ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit);
-  // Frees both modules and, after a numbered copy, restores DATA and
-  // rearranges the directories by the answer to the backup question.
-  void Finish();
+  // Ends the routine's save and frees both modules; after a numbered copy
+  // the directories are rearranged by the answer to the backup question.
+  // False when the save failed (told; the target as before it, a numbered
+  // copy removed, no backup question).
+  bool Finish();
 
   // A third module "Ovr98C" (databases "Bp_txC", "Bp_CisC", "Bp_PHSC") asking
   // for its directory as a source; owned by the caller.
@@ -97,12 +116,18 @@ class TConversionFrame {
   void MakeNumberedCopy();
   void RestoreDataKey();
   void Rearrange(TBackupChoice choice);
+  // A routine that did not end by a successful Finish: its save put back,
+  // the numbered copy removed, no success reported.
+  void Abandon();
 
   TLesniCelek& unit_;
   std::unique_ptr<TOvr98> source_, target_;
   Slot attached_ = Slot::None;
   std::string sourceDir_, targetDir_, numberedDir_;
   bool dataKeyToRestore_ = false;
+  std::unique_ptr<TUnitSave> save_;
+  bool stopped_ = false;   // a division could not be stored
+  bool finished_ = false;  // Finish ended the routine (or nothing was begun)
 };
 
 // Whether two texts name the same directory: resolved, without trailing

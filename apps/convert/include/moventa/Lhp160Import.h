@@ -21,8 +21,10 @@ std::vector<std::string> ChooseLhp160Files();
 
 // One file into exactly one target (the others nullptr). `areaTable` is "",
 // a table path or kSearchAreaTable; after a search it holds the table found
-// ("" when none), so that the file's later divisions use it.
-void ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr97, TStatusControl* progress,
+// ("" when none), so that the file's later divisions use it. A 1998 target
+// is emptied and brought up to date by the caller, before its save. False
+// when a division could not be stored (the file's later ones are not read).
+bool ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr97, TStatusControl* progress,
                       bool firstFile, TFU_DTB_LES* sqlForm, TOvr98* ovr98);
 
 void ImportLhp160ToIdc(TLesniCelek& unit);

@@ -47,5 +47,6 @@ std::string Ovr97NotHeldProtocol();
 // Writes the unit's header into the current LHC row (Puv_Dat is only read).
 void UlozLHC_db(TLHC* LHC, TOvr& Ovr);
 // Appends the division with everything below it; the caller has emptied the
-// directory or deleted the division before.
-void UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr);
+// directory or deleted the division before. All or nothing
+// (SaveAllOrNothing): true when the division is on disk.
+bool UlozOddeleni_db(TOddeleni* Oddeleni, TOvr& Ovr);

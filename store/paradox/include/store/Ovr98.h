@@ -139,9 +139,15 @@ class TOvr98 {
   void RebindDatabase(db::TDatabase& database, const std::string& newName);
   // The same, opening every moved table.
   void RebindDatabaseOpenAll(db::TDatabase& database, const std::string& newName);
-  // Empties the data tables (not the ID counter), asking first when `ask` and
-  // the data hold more than an empty division.
-  void EmptyDataTables(bool ask);
+  // Whether the data tables are to be emptied, asked ("Vymazat všechna data
+  // ze zdroje ?") when `ask` and the data hold more than an empty division;
+  // without the question they are. End ("ukončit") asks the application to
+  // terminate: the routine ends before anything is written.
+  enum class TEmptyAnswer { Empty, Keep, End };
+  TEmptyAnswer AskEmptyDataTables(bool ask);
+  // Empties the data tables (not the ID counter); a routine does it inside
+  // its save, after the structure changes (UpgradeTables).
+  void EmptyDataTables();
 
   // Fills the ameliorant table from MelDRVyhl.DB of `folder`.
   void LoadAmeliorantTable(const std::string& folder);

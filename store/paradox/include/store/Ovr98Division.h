@@ -57,8 +57,10 @@ void NactiEtazeSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
 // division takes the new row's ID and VAZBA) and every element below it.
 // The handlers that give DREVINA and the thinning and final-cut views their
 // defaults are detached meanwhile and attached again on every way out.
-// Progress lines go to the box of the owning forest-unit object.
-void UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev);
+// Progress lines go to the box of the owning forest-unit object. All or
+// nothing (SaveAllOrNothing): true when the division is on disk; a caller
+// storing several divisions stops at the first false.
+bool UlozOddeleni_DB98(TOddeleni* Oddeleni, TOvr98& Ovr98, bool BezBarev);
 // Stores the changes of a division read from the tables: edited rows are
 // rewritten, new elements appended (each takes its row's keys). An element
 // whose row cannot be found or written is reported and the rest is stored;

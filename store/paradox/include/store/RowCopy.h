@@ -4,6 +4,7 @@
 // target lacks can be added to it (ALTER TABLE ... ADD) after a question.
 // Ordimar and the main data program both copy rows this way.
 #include <string>
+#include <vector>
 
 #include "db/DataSet.h"
 #include "rtl/Exception.h"
@@ -20,6 +21,27 @@ class ERowCopyError : public Exception {
   using Exception::Exception;
 };
 
+// KopirujRadek inside a save (db::TSaveJournal) found columns the target
+// lacks: a table's structure never changes inside a save, so nothing is
+// asked or added there; the row is discarded and this raised. The caller
+// lets its save be put back, repairs the columns (DoplnChybejiciSloupce)
+// and starts its copy again.
+class EMissingColumns : public Exception {
+ public:
+  EMissingColumns(db::TTable& source, db::TTable& target, db::TQuery* query, std::vector<std::string> messages)
+      : Exception(messages.empty() ? std::string() : messages.front()),
+        Source(&source), Target(&target), Query(query), Messages(std::move(messages)) {}
+  db::TTable* Source;
+  db::TTable* Target;
+  db::TQuery* Query;
+  std::vector<std::string> Messages;  // "V tabulce … chybí sloupec …", in field order
+};
+
+// The missing columns outside any save: the messages shown, the question
+// "Mám doplnit chybějící sloupečky do tabulky …?" asked, and on yes the
+// columns added (DoplnSloupce). False when the user refuses.
+bool DoplnChybejiciSloupce(const EMissingColumns& missing);
+
 // The SQL type text of a column added for a source field of `type`; `dataSize`
 // is the field's data size (a string's width plus one).
 std::string NazevTypuPole(db::TFieldType type, int dataSize = 0);
@@ -34,7 +56,8 @@ std::string SqlTableName(const db::TTable& table);
 // reported ("V tabulce … chybí sloupec …") and the question "Mám doplnit
 // chybějící sloupečky do tabulky …?" asked: yes adds the columns
 // (DoplnSloupce) and starts again; no discards the row and gives false (the
-// caller ends the program). Values that do not convert while no column is
+// caller ends the program); inside a save EMissingColumns is raised
+// instead. Values that do not convert while no column is
 // missing discard the row and raise ERowCopyError. `query` runs the ALTER
 // statements (pointed at the target's database); none: a query of its own.
 bool KopirujRadek(db::TTable& Source, db::TTable& Target, db::TQuery* query = nullptr);

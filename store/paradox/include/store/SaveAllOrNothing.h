@@ -1,9 +1,11 @@
 #pragma once
 // Saves that write several tables of one data directory (a division, a row
-// of a copy list) run all or nothing through the directory's save journal
-// (db/SaveJournal.h), and an unfinished save found when a directory is
-// opened is told to the user.
+// of a copy list, a whole unit stored by a routine) run all or nothing
+// through the directory's save journal (db/SaveJournal.h), and an unfinished
+// save found when a directory is opened is told to the user.
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,17 +13,58 @@
 
 namespace db {
 struct TRecovery;
-}
+class TSaveJournal;
+}  // namespace db
 
 // Runs a save of `unit` (as the user knows it: "oddělení 2") in
 // `dataDirectory`: `save` writes its rows (each table written once, at the
 // end), then every table of `tables` posts and writes what it holds. A save
 // that returns false (its writer has told the user) or raises (the error
 // passed on to the caller) is put back as before; one whose write fails is
-// put back and reported. True only when every table is on disk. Inside another save it
-// only writes: the outer save decides.
+// put back and reported. True only when every table is on disk.
+// Inside another save it only writes, and the outer save decides: a save
+// taken in that returns false or raises (an error other than the end of the
+// program) marks the outer save failed, naming `unit` and why, and gives
+// false; the outer save then tells the user once.
 bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit, const std::vector<db::TTable*>& tables,
                       const std::function<bool()>& save);
+
+// What a writer shows when a part of its save cannot be written
+// ("Chyba při ukládání : …", `e` what failed): inside a save taken into an
+// outer one nothing is shown, the outer save's message gives the reason.
+void ReportSaveError(const std::string& message, const std::exception& e);
+
+// The save of a routine that stores a whole unit into one data directory:
+// emptying, header and every division's save are taken into it. Started
+// before anything of the directory is written, ended by Commit; a routine
+// that ends otherwise (a division's save failed, an error raised, the
+// object destroyed uncommitted) puts the tables back as they were when the
+// save started, and a failed division is told to the user in one message:
+// "Uložení oddělení N se nezdařilo; data zůstala ve stavu před uložením."
+// with the reason. Structure changes of the tables go before the start.
+class TUnitSave {
+ public:
+  // EDatabaseError, nothing written, when the save cannot start (the
+  // journal cannot be written, another program's save is under way).
+  TUnitSave(const std::string& dataDirectory, std::vector<db::TTable*> tables);
+  ~TUnitSave();
+  TUnitSave(const TUnitSave&) = delete;
+  TUnitSave& operator=(const TUnitSave&) = delete;
+
+  // Whether a division's save taken in has failed (the routine stops).
+  bool Failed() const;
+  // Every table posted and on disk: true. Otherwise the tables are put back
+  // and the user told (false).
+  bool Commit();
+  // Puts the tables back as they were when the save started; a failed
+  // division is told to the user.
+  void RollBack();
+
+ private:
+  std::vector<db::TTable*> tables_;
+  std::unique_ptr<db::TSaveJournal> journal_;
+  bool done_ = false;
+};
 
 // Tells the user what opening a directory found of an unfinished save; the
 // data modules install it (db::SetUnfinishedSaveReporter).
