@@ -303,16 +303,19 @@ TEST_F(StandardImport, TableStocksThatCannotBeComputedAreKept) {
                  {"1", "A", "1", "2a", "1.00", "1", "1.00", "SM", "100", "8", "5", "555"}});
   WriteDataFile(iskvr + "/BZL.FST", kBZL, {});
   WriteDataFile(iskvr + "/JP.FST", kJP, {});
+  // Each edition into an empty target: a target never takes a division it holds.
+  const std::string empty2000 = data.NewLayout("U2000");
   for (bool edition2000 : {false, true}) {
     SCOPED_TRACE(edition2000 ? "2000" : "1998");
-    data.chooser.Directories = {data.Target};
+    const std::string target = edition2000 ? empty2000 : data.Target;
+    data.chooser.Directories = {target};
     responder.Expect(1, "hotovo");
     if (edition2000) EXPECT_TRUE(ImportStandard2000(98, nullptr, nullptr, iskvr, *unit));
     else EXPECT_TRUE(ImportStandard98(98, nullptr, iskvr, *unit));
     EXPECT_TRUE(responder.AllAnswered());
     unit.reset();
     std::map<std::string, int32_t> stocks;
-    for (const auto& division : ReadDivisions(data.Target))
+    for (const auto& division : ReadDivisions(target))
       steps::ForEachSpeciesRow(*division, [&](TEtaz& storey, TDrevina& row) {
         stocks[rtl::Trim(storey.OwnerPorostniSkupina()->PSK) + " " + rtl::Trim(row.DR_ZKR)] = row.ZAS_TAB_HA;
       });

@@ -14,6 +14,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/S_VyhlSoub1.h"
+#include "unit/UnitServices.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ TEST(OrdimarProgram, EveryWindowsCaptionsFitTheirBoxes) {
   rtl::test::RunHome run;
   ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
   rtl::SetHomeFolder(run.Home());
+  // The chooser window, as the program installs it.
+  InstallForestUnitServices();
   ConfirmSourceAndTarget(run);
   {
     TFVyber window;
