@@ -90,6 +90,22 @@ struct SaveCase {
   Save what;
   int lastDivision = 0;
 
+  // A clean save in a child process: how far `counter` went during it
+  // (the test fails when the save does not succeed).
+  int64_t CountedDuringACleanSave(int64_t (*counter)()) {
+    const std::string countFile = fx.Home + "count.txt";
+    EXPECT_EQ(rtl::test::InChildProcess([&] {
+                int64_t start = 0;
+                Outcome o = Run([&] { start = counter(); });
+                std::ofstream(countFile) << counter() - start;
+                return int(o);
+              }),
+              kSaved);
+    int64_t n = -1;
+    std::ifstream(countFile) >> n;
+    return n;
+  }
+
   // `older`: the unit's ETAZ lacks PROC_HS, as in units stored before it.
   explicit SaveCase(Save w, bool older = false) : what(w) {
     CreateDataTables98(fx.DataDir);
@@ -189,19 +205,10 @@ void EveryWriteOfTheSave(Save what, bool older = false) {
   const auto pristine = FolderBytes(dir);
   const UnitRows before = ReadUnit(dir);
   // A clean save: the state after, and the number of writes it makes.
-  const std::string countFile = c.fx.Home + "writes.txt";
-  ASSERT_EQ(rtl::test::InChildProcess([&] {
-              int64_t start = 0;
-              Outcome o = c.Run([&] { start = db::WritesMade(); });
-              std::ofstream(countFile) << db::WritesMade() - start;
-              return int(o);
-            }),
-            kSaved);
+  const int64_t writes = c.CountedDuringACleanSave(db::WritesMade);
   const UnitRows after = ReadUnit(dir);
   ASSERT_NE(before, after);
   EXPECT_FALSE(fs::exists(fs::path(dir) / db::kSaveJournalName));
-  int64_t writes = 0;
-  std::ifstream(countFile) >> writes;
   ASSERT_GT(writes, 3);
 
   for (db::WriteFailure how : {db::WriteFailure::Once, db::WriteFailure::AllLater, db::WriteFailure::EndProcess}) {
@@ -297,16 +304,7 @@ TEST(Ovr98Saves, ADirectoryCopiedOrRenamedAfterASaveEndedHalfWayPutsBackOnlyItsO
   const std::string dir = c.fx.DataDir;
   const auto pristine = FolderBytes(dir);
   const UnitRows before = ReadUnit(dir);
-  const std::string countFile = c.fx.Home + "writes.txt";
-  ASSERT_EQ(rtl::test::InChildProcess([&] {
-              int64_t start = 0;
-              Outcome o = c.Run([&] { start = db::WritesMade(); });
-              std::ofstream(countFile) << db::WritesMade() - start;
-              return int(o);
-            }),
-            kSaved);
-  int64_t writes = 0;
-  std::ifstream(countFile) >> writes;
+  const int64_t writes = c.CountedDuringACleanSave(db::WritesMade);
   ASSERT_GT(writes, 4);
   rtl::test::TempDir elsewhere;
   // Put back, or nothing to put back when the save had not touched a table yet.
@@ -382,16 +380,7 @@ TEST(Ovr98Saves, ADivisionSaveSyncsEachFileItChangedOnceAndFiveTimesBesides) {
   SaveCase c(Save::EditDivision);
   const std::string dir = c.fx.DataDir;
   const auto before = FolderBytes(dir);
-  const std::string countFile = c.fx.Home + "syncs.txt";
-  ASSERT_EQ(rtl::test::InChildProcess([&] {
-              int64_t start = 0;
-              Outcome o = c.Run([&] { start = db::SyncsMade(); });
-              std::ofstream(countFile) << db::SyncsMade() - start;
-              return int(o);
-            }),
-            kSaved);
-  int64_t syncs = 0;
-  std::ifstream(countFile) >> syncs;
+  const int64_t syncs = c.CountedDuringACleanSave(db::SyncsMade);
   const auto after = FolderBytes(dir);
   int64_t changed = 0;
   for (const auto& [name, bytes] : after)
