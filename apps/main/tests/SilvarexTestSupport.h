@@ -119,6 +119,14 @@ class SilvarexMainJob : public SilvarexRun {
     return *form;
   }
 
+  // The main window on the unit the chooser offers.
+  TMainForm& Start() {
+    AnswerChooser();
+    TMainForm& f = ShowMainWindow();
+    EXPECT_NE(f.LesniCelek, nullptr);
+    return f;
+  }
+
   rtl::TScriptedResponder responder;
   std::string unitDir;
   std::string chosen;

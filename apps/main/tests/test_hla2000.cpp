@@ -24,12 +24,6 @@ namespace {
 
 class HeaderDialog : public SilvarexMainJob {
  protected:
-  TMainForm& Start() {
-    AnswerChooser();
-    TMainForm& f = ShowMainWindow();
-    EXPECT_NE(f.LesniCelek, nullptr);
-    return f;
-  }
   std::string Phs(const char* section, const char* key) {
     return rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).ReadString(section, key, "?");
   }

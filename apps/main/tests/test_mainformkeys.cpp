@@ -21,12 +21,6 @@ namespace {
 
 class MainFormKeys : public SilvarexMainJob {
  protected:
-  TMainForm& Start() {
-    AnswerChooser();
-    TMainForm& f = ShowMainWindow();
-    EXPECT_NE(f.LesniCelek, nullptr);
-    return f;
-  }
   TOddeleni* Odd() { return form->LesniCelek->GetLHC()->GetOddeleniMN()->Current(); }
   TEtaz* Etaz() {
     auto* por = Odd()->GetDilecMN()->Current()->GetPorostMN()->Current();

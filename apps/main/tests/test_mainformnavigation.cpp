@@ -27,12 +27,6 @@ struct TAt {
 
 class MainFormNavigation : public SilvarexMainJob {
  protected:
-  TMainForm& Start() {
-    AnswerChooser();
-    TMainForm& f = ShowMainWindow();
-    EXPECT_NE(f.LesniCelek, nullptr);
-    return f;
-  }
   TLHC* Lhc() { return form->LesniCelek->GetLHC(); }
   TOddeleni* Odd() { return Lhc()->GetOddeleniMN()->Current(); }
   TDilec* Dil() { return Odd() ? Odd()->GetDilecMN()->Current() : nullptr; }
