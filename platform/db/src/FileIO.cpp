@@ -57,17 +57,6 @@ void Held(HeldWrite::Kind kind, const std::string& path, const std::string& show
   Hold().writes.push_back({kind, path, shown, offset, std::move(bytes)});
 }
 
-bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::pwrite(fd, data + done, size - done, off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
-}
-
 // Writes a file of these bytes under the path, replacing one of that name.
 bool WriteFileOf(const std::string& path, const std::string& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -78,6 +67,17 @@ bool WriteFileOf(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, data + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
 
 HeldWrites::HeldWrites() {
   WriteHold& h = Hold();

@@ -11,6 +11,9 @@
 
 namespace db::detail {
 
+// Writes all `size` bytes at `offset` (a write cut short by a signal goes on).
+bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size);
+
 // How much of a table's file a read through a window holds at a time: small,
 // since every page of a fresh buffer costs a fault when first touched, and
 // large enough that the reads themselves cost little.

@@ -78,16 +78,7 @@ uint64_t Get64(const std::string& b, size_t o) {
   return v;
 }
 
-bool WriteAllAt(int fd, uint64_t offset, const char* p, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::pwrite(fd, p + done, n - done, off_t(offset + done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += size_t(w);
-  }
-  return true;
-}
+using detail::WriteAllAt;
 
 size_t ReadAllAt(int fd, uint64_t offset, char* p, size_t n) {
   size_t done = 0;
