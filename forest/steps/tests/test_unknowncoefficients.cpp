@@ -110,18 +110,20 @@ struct UnknownCoefficients : BasicStepTest<TLibraryLists> {
   }
 };
 
+// What each row keeps or gets, for the rows entered in one mode (ZPZADZAS).
+struct TModeCase {
+  const char* mode;
+  TExpected expected;
+};
+
 }  // namespace
 
 TEST_F(UnknownCoefficients, StocksOfARow) {
-  struct Case {
-    const char* mode;
-    TExpected expected;
-  };
-  const Case cases[] = {
+  const TModeCase cases[] = {
       {"0", {"ccccckkk", "kkkckkkk", "kkkkkkkk", "kkkkkkkk", "00000kkk", "00000kkk"}},
       {"1", {"ckccckkk", "kkcckkkk", "kkckkkkk", "kkckkkkk", "0kc00kkk", "0kc00kkk"}},
   };
-  for (const Case& c : cases) {
+  for (const TModeCase& c : cases) {
     SCOPED_TRACE(c.mode);
     Storey(c.mode, 60);
     for (TDrevina* row : rows) row->VypoctiZasoby();
@@ -133,15 +135,11 @@ TEST_F(UnknownCoefficients, StocksOfARow) {
 }
 
 TEST_F(UnknownCoefficients, StoreysAfterTheGroupsAreaChanged) {
-  struct Case {
-    const char* mode;
-    TExpected expected;
-  };
-  const Case cases[] = {
+  const TModeCase cases[] = {
       {"0", {"kcccckkk", "kkkckkkk", "kkkkkkkk", "kkkkkkkk", "k0000kkk", "k0000kkk"}},
       {"1", {"kkccckkk", "kkcckkkk", "kkckkkkk", "kkckkkkk", "kkc00kkk", "kkc00kkk"}},
   };
-  for (const Case& c : cases) {
+  for (const TModeCase& c : cases) {
     SCOPED_TRACE(c.mode);
     Storey(c.mode, 60);
     grp->SetPSK_P_TAX(1.6);
