@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "framework/NerionClasses.h"
+#include "framework/StoredValues.h"
 #include "framework/TextFunctions.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
@@ -278,9 +279,13 @@ void TFileElement::SetFileExt(const std::string& ext) {
   fileName_ = rtl::ChangeFileExt(fileName_, e);
 }
 
+// While stored values are read or written (a load, a save, a copy) the
+// accessors that reach the disk keep to the element: nothing is renamed,
+// listed, read or changed on the disk.
+
 void TFileElement::SetFileTime(TDateTime time) {
   rec_.Time = time;
-  if (fileName_.empty()) return;
+  if (fileName_.empty() || ReadingStoredValues()) return;
   struct timespec times[2];
   times[0].tv_sec = 0;
   times[0].tv_nsec = UTIME_OMIT;
@@ -299,7 +304,7 @@ void TFileElement::SetFileTimeString(const std::string& text) {
 
 void TFileElement::SetAttributes(uint8_t attr) {
   rec_.Attr = attr;
-  if (fileName_.empty()) return;
+  if (fileName_.empty() || ReadingStoredValues()) return;
   // Of the attribute bits only read-only has a counterpart on the disk.
   std::string native = rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(fileName_));
   struct stat st{};
@@ -323,7 +328,8 @@ void TFileElement::SetReadInfo(bool read) {
 std::string TFileElement::GetName() { return rtl::ExtractFileName(fileName_); }
 
 void TFileElement::SetName(const std::string& name) {
-  if (fileName_.empty() || name.empty()) return;
+  // The name is a part of FileName, which the element stores.
+  if (fileName_.empty() || name.empty() || ReadingStoredValues()) return;
   std::string target = rtl::ExtractFilePath(fileName_) + name;
   if (!rtl::RenameFile(fileName_, target)) return;  // refused: the element stays as it was
   rec_.Name = name;
@@ -356,8 +362,15 @@ void TDirectoryElement::SetFileName(const std::string& name) {
     TElement* owner = GetOwner(i);
     if (owner && owner != this && owner->Is<TDirectoryElement>()) return;
   }
-  if (rtl::AnsiUpperCase(name) == rtl::AnsiUpperCase(fileName_)) return;
+  if (ReadingStoredValues()) {
+    // A folder named in a stored file is listed when its name is set again.
+    fileName_ = name;
+    listed_ = false;
+    return;
+  }
+  if (listed_ && rtl::AnsiUpperCase(name) == rtl::AnsiUpperCase(fileName_)) return;
   fileName_ = name;
+  listed_ = true;
   FreeAll();
   if (name.empty()) return;
 
@@ -482,6 +495,7 @@ const TClassInfo& TFileBasedEntity::StaticClass() {
 
 void TFileBasedEntity::SetFileName(const std::string& name) {
   fileName_ = name;
+  if (ReadingStoredValues()) return;  // read from the file when the name is set again
   if (name.empty()) {
     Error = ErrNoName;
   } else if (!rtl::FileExists(name)) {
@@ -528,7 +542,7 @@ const TClassInfo& TPascalUnitElement::StaticClass() {
 }
 
 std::string TPascalUnitElement::DescriptionKey(const char* key) {
-  if (fileName_.empty() || !rtl::FileExists(fileName_)) return "";
+  if (fileName_.empty() || ReadingStoredValues() || !rtl::FileExists(fileName_)) return "";
   return rtl::TIniFile(fileName_).ReadString("Unit_Description", key, "");
 }
 

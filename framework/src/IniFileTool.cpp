@@ -1,6 +1,7 @@
 #include "framework/IniFileTool.h"
 
 #include "framework/NerionClasses.h"
+#include "framework/StoredValues.h"
 #include "framework/TextFunctions.h"
 #include "rtl/Files.h"
 
@@ -25,13 +26,17 @@ void TIniFileTool::SetFileName(const std::string& name) {
   if (rtl::FileExists(inWindows)) fileName_ = inWindows;
 }
 
+// Value, IdentsElement and ValuesElement are the INI file's own contents:
+// while stored values are read or written they give and take nothing, so
+// neither a load nor a save reads or writes the file.
+
 std::string TIniFileTool::GetValue() {
-  if (!rtl::FileExists(fileName_)) return "";
+  if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return "";
   return rtl::TIniFile(fileName_).ReadString(Section, Ident, DefaultValue);
 }
 
 void TIniFileTool::SetValue(const std::string& value) {
-  if (!rtl::FileExists(fileName_)) return;
+  if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return;
   rtl::TIniFile(fileName_).WriteString(Section, Ident, value);
 }
 
@@ -49,7 +54,7 @@ TStringListElement* TIniFileTool::TargetList() {
 }
 
 TStringListElement* TIniFileTool::GetIdentsElement() {
-  if (!rtl::FileExists(fileName_)) return nullptr;
+  if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return nullptr;
   rtl::TIniFile ini(fileName_);
   std::vector<std::string> keys = ini.ReadSection(Section);
   if (keys.empty()) return nullptr;
@@ -59,7 +64,7 @@ TStringListElement* TIniFileTool::GetIdentsElement() {
 }
 
 TStringListElement* TIniFileTool::GetValuesElement() {
-  if (!rtl::FileExists(fileName_)) return nullptr;
+  if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return nullptr;
   std::vector<std::string> lines = rtl::TIniFile(fileName_).ReadSectionValues(Section);
   if (lines.empty()) return nullptr;
   TStringListElement* list = TargetList();
@@ -68,7 +73,7 @@ TStringListElement* TIniFileTool::GetValuesElement() {
 }
 
 void TIniFileTool::SetValuesElement(TStringListElement* list) {
-  if (!list) return;
+  if (!list || ReadingStoredValues()) return;
   rtl::TIniFile ini(fileName_);
   for (TElement* e : std::vector<TElement*>(list->Items()))
     if (auto* item = dynamic_cast<TStringElement*>(e)) ini.WriteString(Section, item->GetName(), item->GetValue());

@@ -25,20 +25,16 @@ bool IsTextKind(int kind) { return kind == rtl::tkString || kind == rtl::tkLStri
 
 bool IsOwnerAware(TElement* e) { return e->Is<TOwnerElement>() || e->Is<TOwnerEntity>(); }
 
-// Does `root` or anything below it through child lists equal `target`?
-bool HoldsBelow(TElement* root, TElement* target) {
-  std::vector<TElement*> todo{root};
-  std::unordered_set<TElement*> seen;
-  while (!todo.empty()) {
-    TElement* e = todo.back();
-    todo.pop_back();
-    if (e == target) return true;
-    if (!seen.insert(e).second) continue;
-    if (auto* ent = dynamic_cast<TEntity*>(e))
-      for (TElement* c : ent->Items())
-        if (c) todo.push_back(c);
-  }
-  return false;
+// Refuses a file naming a registered class outside its list.
+void CheckFileClass(const TModelFileClasses& classes, const std::string& file, const TClassInfo& cls) {
+  if (classes.empty() || std::find(classes.begin(), classes.end(), cls.Name) != classes.end()) return;
+  throw EModelFileRefused("Soubor \"" + file + "\" obsahuje třídu " + cls.Name +
+                          ", která do něj nepatří; soubor nebyl načten.");
+}
+
+[[noreturn]] void RefuseTooDeep(const std::string& file) {
+  throw EModelFileRefused("Soubor \"" + file + "\" je poškozený: prvky v něm jsou vnořeny hlouběji než " +
+                          std::to_string(kMaxNesting) + " úrovní; soubor nebyl načten.");
 }
 
 // Frees elements read from a stream that is given up: those that no entity
@@ -812,7 +808,11 @@ void TNerionLoader::CreateContainers() {
   refs_.clear();
   descriptor_ = nullptr;
   current_ = nullptr;
+  currentSlot_ = -1;
   lastNumber_ = -1;
+  height_.clear();
+  firstParentLink_.clear();
+  parentLinks_.clear();
 }
 
 void TNerionLoader::FreeContainer() {
@@ -929,8 +929,10 @@ void TNerionLoader::Execute() {
 }
 
 void TNerionLoader::AddClassDescriptor(const std::string& name) {
+  const TClassInfo* cls = FindElementClass(name);
+  if (cls) CheckFileClass(Classes, FileName, *cls);
   auto* record = new TNerionClass;
-  if (const TClassInfo* cls = FindElementClass(name)) {
+  if (cls) {
     record->SetElementClass(cls);
   } else {
     PostTextMessage(8, name + " - Unknown class !", nullptr);
@@ -999,6 +1001,7 @@ void TNerionLoader::CreateElement(int32_t classNumber) {
   }
   instance_->SetObject(element);
   current_ = element;
+  currentSlot_ = static_cast<int32_t>(elements_.size()) - 1;
   elements_.back() = element;
   container_->SetNextElement(element);
 }
@@ -1011,6 +1014,9 @@ void TNerionLoader::SetPropertyValue(int index, int32_t kind, const rtl::PropVal
   // was a short text still fills it as a long one.
   if (kind != p->Kind && !(IsTextKind(kind) && IsTextKind(p->Kind))) return;
   if (!p->Readable() || !p->Writable()) return;
+  // What the class never stores no file of ours holds: such a setter acts
+  // (on the disk, on locks) rather than keeps a value.
+  if (p->StoredFlag == rtl::Stored::Never) return;
   try {
     TStoredValuesScope storedValues;
     instance_->SetPropValue(prop->PropIndex, value);
@@ -1020,18 +1026,41 @@ void TNerionLoader::SetPropertyValue(int index, int32_t kind, const rtl::PropVal
 }
 
 void TNerionLoader::AddChild(int32_t number) {
+  auto* parent = dynamic_cast<TEntity*>(current_);
+  // A child is a record read before its parent's own record (the saver
+  // writes children first): no element can come to hold itself.
+  if (!parent || number < 0 || number >= currentSlot_) return;
+  TElement* child = elements_[number];
+  if (!child) return;
+  // One that keeps no owner list goes to one container only (two would both free it).
+  if (!IsOwnerAware(child) && adopted_.count(child)) return;
+  if (height_.size() < elements_.size()) {
+    height_.resize(elements_.size(), 0);
+    firstParentLink_.resize(elements_.size(), -1);
+  }
   try {
-    auto* parent = dynamic_cast<TEntity*>(current_);
-    if (!parent || number < 0 || number >= static_cast<int32_t>(elements_.size())) return;
-    TElement* child = elements_[number];
-    if (!child) return;
-    // No element may come to hold itself, and one that keeps no owner list
-    // goes to one container only (two would both free it).
-    if (HoldsBelow(child, parent)) return;
-    if (!IsOwnerAware(child) && adopted_.count(child)) return;
     parent->SetNextElement(child);
-    adopted_.insert(child);
   } catch (const std::exception&) {
+    return;
+  }
+  adopted_.insert(child);
+  parentLinks_.emplace_back(currentSlot_, firstParentLink_[number]);
+  firstParentLink_[number] = static_cast<int32_t>(parentLinks_.size()) - 1;
+  RaiseHeight(currentSlot_, height_[number] + 1);
+}
+
+void TNerionLoader::RaiseHeight(int32_t slot, int32_t levels) {
+  // A record still open may have been taken by an element read in place
+  // inside it; what it gains later reaches those holders through the links.
+  std::vector<std::pair<int32_t, int32_t>> todo{{slot, levels}};
+  while (!todo.empty()) {
+    auto [at, h] = todo.back();
+    todo.pop_back();
+    if (h <= height_[at]) continue;
+    if (h > kMaxNesting) RefuseTooDeep(FileName);
+    height_[at] = h;
+    for (int32_t link = firstParentLink_[at]; link >= 0; link = parentLinks_[link].second)
+      todo.emplace_back(parentLinks_[link].first, h + 1);
   }
 }
 
@@ -1079,6 +1108,7 @@ void TStreamLoader::Execute() {
 void TStreamLoader::LoadElementStream() {
   TLoader loader;
   loader.SetName(FileName);
+  loader.Classes = Classes;
   loader.Execute();
   SetOutput(loader.GetOutput());
 }
@@ -1152,6 +1182,8 @@ void TStreamLoader::ReadRecord(int32_t classNumber) {
     stage = 3;
     ReadChildren();
   } catch (const EStreamStructureError&) {
+    throw;
+  } catch (const EModelFileRefused&) {
     throw;
   } catch (const Exception& e) {
     // The record is passed over by its list structure; the rest of the file
@@ -1255,6 +1287,8 @@ void TStreamLoader::ReadProperties() {
       }
     } catch (const EStreamStructureError&) {
       throw;
+    } catch (const EModelFileRefused&) {
+      throw;
     } catch (const Exception& e) {
       PostTextMessage(8, "Loader Error: " + descriptor_->GetName() + " " + e.Message(), nullptr);
       while (!reader_->EndOfList()) reader_->SkipValue();
@@ -1269,6 +1303,7 @@ void TStreamLoader::DropUntaken(int32_t slot, TNerionClassProperty* prop) noexce
   TElement* e = elements_[slot];
   if (!e || adopted_.count(e)) return;
   try {
+    TStoredValuesScope storedValues;
     rtl::PropValue now;
     if (prop->PropIndex >= 0 && instance_->Object() && instance_->GetPropValue(prop->PropIndex, now) &&
         std::holds_alternative<TObject*>(now) && std::get<TObject*>(now) == e)
@@ -1289,6 +1324,7 @@ TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop, int32_t* inP
   if (n == -2) {
     TNerionClass* savedDescriptor = descriptor_;
     TElement* savedCurrent = current_;
+    int32_t savedSlot = currentSlot_;
     int32_t savedLast = lastNumber_;
     lastNumber_ = -1;
     ReadElementList();
@@ -1299,6 +1335,7 @@ TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop, int32_t* inP
     lastNumber_ = savedLast;
     descriptor_ = savedDescriptor;
     current_ = savedCurrent;
+    currentSlot_ = savedSlot;
     instance_->SetObject(savedCurrent);
     return target;
   }
@@ -1385,6 +1422,8 @@ void TLoader::Execute() {
   SetHourGlass(true);
   TReader reader(bytes.data(), bytes.size());
   TLoadedElements loaded;
+  // Levels below each entity read: children are earlier records, complete.
+  std::unordered_map<TElement*, int32_t> levels;
   std::string className;
   bool failed = false;
   char sig[5] = {};
@@ -1404,6 +1443,7 @@ void TLoader::Execute() {
         failed = true;
         break;
       }
+      CheckFileClass(Classes, name, *cls);
       auto* element = dynamic_cast<TElement*>(cls->Create());
       if (!element) throw EReadError(className);
       // Appended before it reads itself: a failure halfway leaves it where
@@ -1415,8 +1455,23 @@ void TLoader::Execute() {
         throw;
       }
       loaded.SetNextElement(element);
+      if (auto* entity = dynamic_cast<TEntity*>(element)) {
+        int32_t below = 0;
+        for (TElement* c : entity->Items()) {
+          if (!c) continue;
+          auto it = levels.find(c);
+          below = std::max(below, (it == levels.end() ? 0 : it->second) + 1);
+        }
+        if (below > kMaxNesting) RefuseTooDeep(name);
+        levels[element] = below;
+      }
     }
     if (!failed) reader.ReadListEnd();
+  } catch (const EModelFileRefused&) {
+    FreeLoose(loaded.Items());
+    loaded.Clear();
+    SetHourGlass(false);
+    throw;
   } catch (const Exception&) {
     rtl::MessageDlg("Chyba při čtení elementu: " + className, rtl::MsgDlgType::Error, rtl::mbOK);
     failed = true;

@@ -1,6 +1,7 @@
 #include "framework/TextFileDevice.h"
 
 #include "framework/NerionClasses.h"
+#include "framework/StoredValues.h"
 #include "rtl/Files.h"
 
 const TClassInfo& TTextFileDevice::StaticClass() {
@@ -13,9 +14,15 @@ TTextFileDevice::~TTextFileDevice() {
   if (file_) std::fclose(file_);
 }
 
-std::string TTextFileDevice::GetFileName() const { return file_ ? name_ : std::string(); }
+// While stored values are read or written the name is only given and taken:
+// the file is created when the name is set again.
+std::string TTextFileDevice::GetFileName() const { return file_ || ReadingStoredValues() ? name_ : std::string(); }
 
 void TTextFileDevice::SetFileName(const std::string& name) {
+  if (ReadingStoredValues()) {
+    if (!file_) name_ = name;
+    return;
+  }
   Close();
   name_.clear();
   std::FILE* f = std::fopen(rtl::LocalPath(name).c_str(), "wb");

@@ -6,6 +6,9 @@
 #include <limits>
 #include <memory>
 
+#include "../fuzz/FuzzModelFiles.h"
+#include "framework/FileElements.h"
+#include "framework/IniFileTool.h"
 #include "framework/ModelStreams.h"
 #include "framework/NerionClasses.h"
 #include "framework/TypeElements.h"
@@ -751,4 +754,182 @@ TEST_F(ModelStreams, TextItemsKeepTheirBlanksAndNames) {
   item.SetNameIsValue("klic=hodnota");
   EXPECT_EQ(item.GetName(), "klic");
   EXPECT_EQ(item.GetNameIsValue(), "klic=hodnota");
+}
+
+// ---------------------------------------------------------------- received model files
+
+namespace {
+
+const TModelFileClasses kStringFile{"TOwnerEntity", "TStringElement"};
+
+// Loads `bytes` as a file of the scratch data folder with `classes`; the
+// refusal's message, empty when the file loaded.
+std::string LoadInDataFolder(const std::string& bytes, const TModelFileClasses& classes,
+                             std::unique_ptr<TElement>* tree = nullptr) {
+  const std::string file = fuzz::ModelFilesScratch().data + "/HsPhs.QAV";
+  rtl::WriteFileBytes(file, bytes);
+  TLoad load(file);
+  load.Classes = classes;
+  try {
+    load.Execute();
+  } catch (const EModelFileRefused& e) {
+    return e.Message();
+  }
+  Application().ProcessMessages();
+  std::unique_ptr<TElement> out(load.GetOutput());
+  if (tree) *tree = std::move(out);
+  return {};
+}
+
+// A "TPF0" chain of `levels` owner entities, each holding the one before.
+std::string ElementWrittenChain(int levels) {
+  TWriter w;
+  w.WriteSignature("TPF0");
+  w.WriteListBegin();
+  for (int k = 0; k < levels; ++k) {
+    w.WriteString("TOwnerEntity");
+    w.WriteInteger(k);
+    w.WriteListBegin();
+    if (k > 0) w.WriteInteger(k - 1);
+    w.WriteListEnd();
+    w.WriteString("E");
+  }
+  w.WriteListEnd();
+  return w.Bytes();
+}
+
+int Depth(TElement* e) {
+  int depth = 0;
+  while (auto* entity = dynamic_cast<TEntity*>(e)) {
+    if (entity->Items().empty()) break;
+    e = entity->Items().front();
+    ++depth;
+  }
+  return depth;
+}
+
+}  // namespace
+
+TEST_F(ModelStreams, AFileHoldingAClassOutsideItsListIsRefusedWhole) {
+  RegisterFrameworkClasses();
+  const std::string file = fuzz::ModelFilesScratch().data + "/HsPhs.QAV";
+  // The class as a descriptor of the file, as one read in place inside a
+  // property, and as a record of an element-written file.
+  for (const std::string& bytes : {fuzz::DiskTouchingFile("TOwnerEntity", "TStringElement"),
+                                   fuzz::NestedForeignClassFile("TOwnerEntity"),
+                                   fuzz::ElementWrittenForeignClassFile()}) {
+    std::string message;
+    EXPECT_TRUE(fuzz::TouchesOnlyTheDataFolder([&] { message = LoadInDataFolder(bytes, kStringFile); }));
+    EXPECT_EQ(message, "Soubor \"" + file + "\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl "
+                       "načten.");
+  }
+  // What the list holds loads; a class the registry does not know reads as
+  // an owner entity, as before.
+  std::unique_ptr<TElement> tree;
+  EXPECT_EQ(LoadInDataFolder(fuzz::WideFile("TOwnerEntity", "TStringElement", 3), kStringFile, &tree), "");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(dynamic_cast<TEntity*>(tree.get())->GetCount(), 3);
+  EXPECT_EQ(LoadInDataFolder(fuzz::WideFile("TNeznamaTrida", "TStringElement", 2), kStringFile, &tree), "");
+  ASSERT_NE(dynamic_cast<TOwnerEntity*>(tree.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<TEntity*>(tree.get())->GetCount(), 2);
+}
+
+// Files, folders and INI files named in a model file are the elements'
+// names, not orders: a load of any model file (the home folder's included)
+// truncates, creates, renames, changes, lists and writes nothing.
+TEST_F(ModelStreams, ElementsReadFromAFileTouchNoFile) {
+  RegisterFrameworkClasses();
+  std::unique_ptr<TElement> tree;
+  ASSERT_TRUE(fuzz::TouchesOnlyTheDataFolder(
+      [&] { EXPECT_EQ(LoadInDataFolder(fuzz::DiskTouchingFile("TOwnerEntity", "TStringElement"), {}, &tree), ""); }));
+  auto* set = dynamic_cast<TEntity*>(tree.get());
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->GetCount(), 9);
+  auto* folder = dynamic_cast<TDirectoryElement*>(set->GetElement(6));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->GetFileName(), fuzz::ModelFilesScratch().root);
+  EXPECT_EQ(folder->GetCount(), 0);  // listed when its name is set again
+  folder->SetFileName(fuzz::ModelFilesScratch().root);
+  EXPECT_GT(folder->GetCount(), 0);
+  auto* renamed = dynamic_cast<TFileElement*>(set->GetElement(2));
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed->GetFileName(), fuzz::ModelFilesScratch().sibling + "/dokument.txt");
+}
+
+// A save gives what the elements store, not what their files hold: the INI
+// file's values and a source unit's description stay out of the model file.
+TEST_F(ModelStreams, ASaveReadsNoFileThroughItsElements) {
+  RegisterFrameworkClasses();
+  dir.Write("tajne.ini", "[Tajne]\r\nHeslo=tajne-heslo\r\n");
+  dir.Write("jednotka.pas", "[Unit_Description]\r\nDescription=popis-jednotky\r\n");
+  TOwnerEntity root;
+  auto* ini = new TIniFileTool;
+  ini->SetFileName(dir.File("tajne.ini"));
+  ini->Section = "Tajne";
+  ini->Ident = "Heslo";
+  root.SetNextElement(ini);
+  auto* unit = new TPascalUnitElement;
+  unit->SetFileName(dir.File("jednotka.pas"));
+  root.SetNextElement(unit);
+  ASSERT_EQ(ini->GetValue(), "tajne-heslo");
+  Save(&root, File());
+  const std::string saved = dir.Read("model.qav");
+  EXPECT_EQ(saved.find("tajne-heslo"), std::string::npos);
+  EXPECT_EQ(saved.find("popis-jednotky"), std::string::npos);
+  EXPECT_NE(saved.find("tajne.ini"), std::string::npos);
+  EXPECT_EQ(root.GetCount(), 2);  // no list of values was made for the save
+}
+
+TEST_F(ModelStreams, TreesLoadToTheNestingBoundAndDeeperOnesAreRefused) {
+  const std::string file = fuzz::ModelFilesScratch().data + "/HsPhs.QAV";
+  const std::string refusal =
+      "Soubor \"" + file + "\" je poškozený: prvky v něm jsou vnořeny hlouběji než 200 úrovní; soubor nebyl načten.";
+  fuzz::BuildModelScratch();
+  std::unique_ptr<TElement> tree;
+  for (const std::string& bytes : {fuzz::NestedFile("TOwnerEntity", 201), ElementWrittenChain(201)}) {
+    EXPECT_EQ(LoadInDataFolder(bytes, {}, &tree), "");
+    EXPECT_EQ(Depth(tree.get()), 200);
+  }
+  for (int levels : {202, 5000, 100000}) {
+    SCOPED_TRACE(levels);
+    EXPECT_EQ(LoadInDataFolder(fuzz::NestedFile("TOwnerEntity", levels), {}), refusal);
+    EXPECT_EQ(LoadInDataFolder(ElementWrittenChain(levels), {}), refusal);
+  }
+}
+
+// A child is a record read before its parent's own: a record naming itself
+// or a later one holds nothing more. The saver writes a child first even
+// when an element written in place inside one of the child's properties
+// holds it: such a child is taken, and what it gains afterwards counts
+// towards the depth of its holders.
+TEST_F(ModelStreams, AChildIsARecordReadBeforeItsParent) {
+  Bytes loop;
+  loop.header().descriptor("TBox", 0, {{"Name", 10}});
+  loop.i(0).i(0).lb().le().i(1).lb().i(0).i(1).le();  // 0 holds itself and 1
+  loop.i(0).i(1).lb().le().i(1).lb().i(0).le();       // 1 holds 0
+  loop.le();
+  std::unique_ptr<TElement> back(LoadBytes(loop.s));
+  auto* top = dynamic_cast<TBox*>(back.get());
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->GetCount(), 1);
+  EXPECT_EQ(dynamic_cast<TBox*>(top->GetElement(0))->GetCount(), 0);
+
+  std::unique_ptr<TBox> root(Box("R", {}));
+  TBox* set = Box("X", {});
+  TBox* row = Box("P", {Cell("C", 4)});
+  set->SetNextElement(row);
+  row->Ref = set;
+  root->SetNextElement(set);
+  auto loaded = RoundTrip(root.get());
+  auto* r = dynamic_cast<TBox*>(loaded.get());
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->GetCount(), 1);
+  auto* x = dynamic_cast<TBox*>(r->GetElement(0));
+  ASSERT_NE(x, nullptr);
+  ASSERT_EQ(x->GetCount(), 1);
+  auto* p = dynamic_cast<TBox*>(x->GetElement(0));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Ref, x);
+  ASSERT_EQ(p->GetCount(), 1);
+  EXPECT_EQ(dynamic_cast<TCell*>(p->GetElement(0))->Value, 4);
 }

@@ -98,6 +98,9 @@ class TDirectoryElement : public TFileElement {
   bool GetExists() override;
   // Lists the folder, sub-folders included, as child elements.
   void SetFileName(const std::string& name) override;
+
+ private:
+  bool listed_ = true;  // the children are the entries of FileName
 };
 
 class TLogicalDriveElement : public TDirectoryElement {

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "framework/Element.h"
@@ -32,6 +33,18 @@ class EBadStream : public Exception {
  public:
   using Exception::Exception;
 };
+
+// A model file refused whole: it holds a class that does not belong in it, or
+// elements nested deeper than the loader follows. Nothing of it was kept; the
+// message names the file.
+class EModelFileRefused : public EBadStream {
+ public:
+  using EBadStream::EBadStream;
+};
+
+// The classes a model file may hold, by name; an empty list admits every
+// registered class (a class the registry does not know reads as before).
+using TModelFileClasses = std::vector<std::string>;
 
 // A value that does not read as asked ("Invalid property value", "Invalid
 // stream format"). The reader stays at the start of the offending value.
@@ -215,6 +228,8 @@ class TNerionLoader : public TTool {
   ~TNerionLoader() override;
 
   std::string FileName;
+  // The classes the file may hold; a descriptor of any other refuses the file.
+  TModelFileClasses Classes;
   TQuickEntity* GetContainer() { return container_; }
 
   virtual void BeginLoad();
@@ -248,6 +263,7 @@ class TNerionLoader : public TTool {
   TQuickEntity* container_ = nullptr;
   TNerionClass* descriptor_ = nullptr;
   TElement* current_ = nullptr;
+  int32_t currentSlot_ = -1;  // the number of current_ in the stream
   TNerionInstance* instance_ = nullptr;
   TNerionClasses* classTable_ = nullptr;
   int32_t lastNumber_ = -1;
@@ -257,6 +273,16 @@ class TNerionLoader : public TTool {
   std::unordered_set<TElement*> adopted_;
   // Element properties read: the element whose property it is, the element it names.
   std::unordered_multimap<TElement*, TElement*> refs_;
+  // Levels of elements below element n through the child links of this load,
+  // and those links from the child's side (a list of parents per element:
+  // the first link's index, then each link's next), so that an element
+  // taken while its own record is still open passes its depth on upwards.
+  std::vector<int32_t> height_;
+  std::vector<int32_t> firstParentLink_;
+  std::vector<std::pair<int32_t, int32_t>> parentLinks_;  // parent, next link
+  // The element at `slot` has `levels` levels below it: raised along the
+  // parent links; a tree deeper than the bound refuses the file.
+  void RaiseHeight(int32_t slot, int32_t levels);
   // After a load that gave `output`: frees every element read that neither
   // the output reaches (through children and element properties) nor an
   // entity holds, unless something below it is reached.
@@ -323,6 +349,8 @@ class TLoader : public TTool {
   SX_CLASS(TLoader)
  public:
   TLoader();
+  // The classes the file may hold; a record of any other refuses the file.
+  TModelFileClasses Classes;
   void Execute() override;
 };
 
