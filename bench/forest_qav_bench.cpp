@@ -111,7 +111,7 @@ void BM_Load(benchmark::State& state) {
   TWorld world;
   SaveQavFile(f.set.get(), f.path, 0);
   for (auto _ : state) {
-    std::unique_ptr<TOwnerEntity> back(LoadQavFile(f.path, true));
+    std::unique_ptr<TOwnerEntity> back(LoadQavFile(f.path, true, {}));
     Application().DiscardPending();
     if (!back || back->GetCount() != kElements) state.SkipWithError("not read back");
   }

@@ -8,8 +8,10 @@
 #include "codelists/ParkDirective.h"
 #include "db/Table.h"
 #include "forest/ElementSetFiles.h"
+#include "forest/PropertyDescriptors.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/Text.h"
 
 namespace {
 
@@ -141,6 +143,33 @@ void TCiselNerion::SetPhsCache(TPhsCache member, TLesniMnozina* set) {
   members_[m] = set->RefNumber();
 }
 
+const std::vector<TDataFolderFile>& PhsFolderFiles() {
+  static const std::vector<TDataFolderFile> files = [] {
+    auto file = [](const char* name, const TClassInfo& set, const TClassInfo& row) {
+      return TDataFolderFile{name,
+                             {set.Name, row.Name, TVlastnostiMN::StaticClass().Name,
+                              TVlastnosti::StaticClass().Name, TOwnerEntity::StaticClass().Name}};
+    };
+    return std::vector<TDataFolderFile>{
+        file("HsPhs.QAV", THospSoubPhsMN::StaticClass(), THospSoubPhs::StaticClass()),
+        file("LTPhs.QAV", TLesTypPhsMN::StaticClass(), TLesTypPhs::StaticClass()),
+        file("DrKtgPhs.QAV", TDrKtgPhsMN::StaticClass(), TDrKtgPhs::StaticClass()),
+        file("SpecPPhs.QAV", TSpecPodHSPhsMN::StaticClass(), TSpecPodHSPhs::StaticClass()),
+        file("CisHsPhs.QAV", TCisHsMN::StaticClass(), TCisHs::StaticClass()),
+        file("VybPozn.QAV", TVybTextMN::StaticClass(), TVybText::StaticClass()),
+        file("VybNMD.QAV", TVybTextMN::StaticClass(), TVybText::StaticClass()),
+        file("VybDTO.QAV", TVybTextMN::StaticClass(), TVybText::StaticClass())};
+  }();
+  return files;
+}
+
+const TModelFileClasses& PhsFolderFileClasses(const std::string& fileName) {
+  static const TModelFileClasses wrapperOnly{TOwnerEntity::StaticClass().Name};
+  for (const TDataFolderFile& f : PhsFolderFiles())
+    if (rtl::AnsiUpperCase(f.Name) == rtl::AnsiUpperCase(fileName)) return f.Classes;
+  return wrapperOnly;
+}
+
 void TCiselNerion::LoadSetsFromDir(const std::string& dir, bool flag) {
   for (TPhsCache member : kPhsCaches)
     if (TElement* old = MemberAt(CacheMember(member))) FreeElement(old);
@@ -149,7 +178,7 @@ void TCiselNerion::LoadSetsFromDir(const std::string& dir, bool flag) {
     const TPhsCache member = kPhsCaches[i];
     const std::string path = dir + "\\" + PhsCacheFile(member);
     const bool present = QavFilePresent(path);
-    TOwnerEntity* root = LoadQavFile(path, flag);
+    TOwnerEntity* root = LoadQavFile(path, flag, PhsFolderFileClasses(PhsCacheFile(member)));
     if (root && !root->InheritsFrom(PhsCacheClass(member))) {
       rtl::ShowMessage("Soubor \"" + path + "\" neobsahuje " + PhsCacheClass(member).Name + ".");
       delete root;
@@ -250,7 +279,7 @@ void TPoznNmdDto::Load(const std::string& dir) {
   for (int i = 0; i < 3; ++i) {
     TVybTextMN* list = nullptr;
     if (fromFiles) {
-      TOwnerEntity* root = LoadQavFile(dir + "\\" + kVybFiles[i], true);
+      TOwnerEntity* root = LoadQavFile(dir + "\\" + kVybFiles[i], true, PhsFolderFileClasses(kVybFiles[i]));
       list = dynamic_cast<TVybTextMN*>(root);
       if (!list) delete root;
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "CodeListFixture.h"
 #include "codelists/CiselNerion.h"
 #include "codelists/CodeSetRows.h"
@@ -12,6 +13,7 @@
 #include "forest/ElementSetFiles.h"
 #include "forest/StoreyServices.h"
 #include "rtl/Application.h"
+#include "framework/IniFileTool.h"
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
 
@@ -90,7 +92,7 @@ TEST_F(CodeSetContainer, TheFiveCachesRotateTwoBackupsAndReloadReplacesTheMember
     EXPECT_TRUE(Exists(std::string(stem) + "2.QAV")) << stem;
     EXPECT_FALSE(Exists(std::string(stem) + "3.QAV")) << stem;
   }
-  std::unique_ptr<TOwnerEntity> oldest(LoadQavFile(InDir("HsPhs2.QAV"), true));
+  std::unique_ptr<TOwnerEntity> oldest(LoadQavFile(InDir("HsPhs2.QAV"), true, {}));
   ASSERT_NE(dynamic_cast<THospSoubPhsMN*>(oldest.get()), nullptr);
   EXPECT_EQ(static_cast<THospSoubPhsMN*>(oldest.get())->GetPocetPrvku(), 2);  // the first save was dropped
 
@@ -278,4 +280,93 @@ TEST_F(CodeSetContainer, ModelFileClassesAreRegisteredInOrder) {
   for (const char* name : {"TKodPopis", "TOrgUr", "TCisSCHU", "TTypRozhodnuti", "TMZDHospSoub", "TKodPlocha",
                            "TKodPlochaZAST", "TCiselNerion"})
     EXPECT_EQ(FindElementClass(name), nullptr) << name;
+}
+
+// ---------------------------------------------------------------- a received management-set folder
+
+// Each model file of the folder holding elements that reach for the disk
+// (with a valid set last) is refused with one message naming it: nothing
+// beside the folder, in a sibling folder or in the home folder changes, and
+// a refused cache is not saved over.
+TEST_F(CodeSetContainer, AManagementSetFileHoldingOtherClassesIsRefusedAndTouchesNothing) {
+  RegisterFrameworkClasses();
+  const fuzz::ModelScratch& s = fuzz::ModelFilesScratch();
+  const std::string hsPhs = s.data + "\\HsPhs.QAV";
+  TCiselNerion c;
+  TPoznNmdDto texts;
+  EXPECT_TRUE(fuzz::TouchesOnlyTheDataFolder([&] {
+    rtl::WriteFileBytes(hsPhs, fuzz::DiskTouchingFile("THospSoubPhsMN", "THospSoubPhs"));
+    rtl::WriteFileBytes(s.data + "\\VybPozn.QAV", fuzz::DiskTouchingFile("TVybTextMN", "TVybText"));
+    responder.Shown.clear();
+    c.LoadSetsFromDir(s.data, false);
+    texts.Load(s.data);
+    c.SavePhsCaches(s.data);
+  }));
+  ASSERT_EQ(responder.Shown.size(), 3u);
+  EXPECT_EQ(responder.Shown[0],
+            "Soubor \"" + hsPhs + "\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten.");
+  EXPECT_NE(responder.Shown[1].find("VybPozn.QAV\" obsahuje třídu TTextFileDevice"), std::string::npos);
+  EXPECT_EQ(responder.Shown[2], "Soubor HsPhs.QAV nebyl uložen, protože se při načtení nepodařilo jej přečíst.");
+  EXPECT_EQ(c.GetHospSoubPhsMN(), nullptr);
+  EXPECT_TRUE(c.PhsCacheLoadFailed(TPhsCache::HospSoubPhs));
+  EXPECT_EQ(texts.GetVybPoznMN()->GetPocetPrvku(), 0);
+
+  // Every file of the folder is held to its own list; what the list holds loads.
+  for (const TDataFolderFile& f : PhsFolderFiles()) {
+    SCOPED_TRACE(f.Name);
+    const std::string path = s.data + "\\" + f.Name;
+    rtl::WriteFileBytes(path, fuzz::DiskTouchingFile(f.Classes[0], f.Classes[1]));
+    EXPECT_EQ(LoadQavFile(path, false, f.Classes), nullptr);
+    rtl::WriteFileBytes(path, fuzz::WideFile(f.Classes[0], f.Classes[1], 3));
+    std::unique_ptr<TOwnerEntity> set(LoadQavFile(path, false, f.Classes));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->ClassType().Name, f.Classes[0]);
+    EXPECT_EQ(set->GetCount(), 3);
+  }
+}
+
+// The sharing record of a set read from the folder lies beside its file,
+// whatever the file stored, and sharing is checked only when the program
+// asks for it (the management-set editor does).
+TEST_F(CodeSetContainer, ASetReadFromTheFolderKeepsItsSharingRecordBesideItsFile) {
+  const fuzz::ModelScratch& s = fuzz::ModelFilesScratch();
+  TCiselNerion c;
+  TPoznNmdDto texts;
+  EXPECT_TRUE(fuzz::TouchesOnlyTheDataFolder([&] {
+    rtl::WriteFileBytes(s.data + "\\HsPhs.QAV", fuzz::SharingFile("THospSoubPhsMN", s.sibling + "/dokument.QAV"));
+    rtl::WriteFileBytes(s.data + "\\VybPozn.QAV", fuzz::SharingFile("TVybTextMN", s.sibling + "/sdileni.QAV"));
+    c.LoadSetsFromDir(s.data, false);
+    texts.Load(s.data);
+    for (TLesniMnozina* set : {static_cast<TLesniMnozina*>(c.GetHospSoubPhsMN()),
+                               static_cast<TLesniMnozina*>(texts.GetVybPoznMN())}) {
+      ASSERT_NE(set, nullptr);
+      EXPECT_FALSE(set->KontrolovatSdileni);
+      set->SetPouzeCteni(false);
+      set->SetPouzeCteni(true);
+      set->KontrolovatSdileni = true;
+      set->SetPouzeCteni(false);
+    }
+  }));
+  EXPECT_EQ(c.GetHospSoubPhsMN()->AdresaQavu, s.data + "\\HsPhs.QAV");
+  EXPECT_EQ(texts.GetVybPoznMN()->AdresaQavu, s.data + "\\VybPozn.QAV");
+  EXPECT_TRUE(rtl::FileExists(s.data + "\\HsPhs.UZI"));
+  EXPECT_TRUE(rtl::FileExists(s.data + "\\VybPozn.UZI"));
+}
+
+// A row holding an INI-file tool (a script may put one there): the saved
+// cache holds the tool's names, nothing of the file's contents, and the
+// file stays as it was.
+TEST_F(CodeSetContainer, ASavedCacheHoldsNothingOfTheFilesItsRowsName) {
+  RegisterFrameworkClasses();
+  dir.Write("tajne.ini", "[Tajne]\r\nHeslo=tajne-heslo\r\n");
+  TCiselNerion c;
+  AddMatrixRow(c, 1);
+  auto* tool = new TIniFileTool;
+  tool->SetFileName(dir.File("tajne.ini"));
+  tool->Section = "Tajne";
+  tool->Ident = "Heslo";
+  dynamic_cast<TEntity*>(c.GetHospSoubPhsMN()->GetAktualniPrvek())->SetNextElement(tool);
+  c.SavePhsCaches(dir.Path());
+  EXPECT_EQ(dir.Read("HsPhs.QAV").find("tajne-heslo"), std::string::npos);
+  EXPECT_EQ(dir.Read("tajne.ini"), "[Tajne]\r\nHeslo=tajne-heslo\r\n");
 }

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
+#include <vector>
 
 #include "forest/ForestElement.h"
 #include "framework/ModelStreams.h"
+#include "framework/StoredValues.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -106,7 +109,29 @@ std::string QavSharingRecordName(const std::string& path) {
   return (dot == std::string::npos ? path : path.substr(0, dot)) + ".UZI";
 }
 
-TOwnerEntity* LoadQavFile(const std::string& path, bool showMissing) {
+namespace {
+
+// Sets read from a data folder: what they stored of their sharing record is
+// the sender's, not where this program keeps it.
+void ForgetStoredSharing(TElement* root, const std::string& path) {
+  std::vector<TElement*> todo{root};
+  std::unordered_set<TElement*> seen;
+  while (!todo.empty()) {
+    TElement* e = todo.back();
+    todo.pop_back();
+    if (!e || !seen.insert(e).second) continue;
+    if (auto* set = dynamic_cast<TLesniMnozina*>(e)) {
+      set->AdresaQavu = path;
+      set->KontrolovatSdileni = false;
+    }
+    if (auto* entity = dynamic_cast<TEntity*>(e))
+      todo.insert(todo.end(), entity->Items().begin(), entity->Items().end());
+  }
+}
+
+}  // namespace
+
+TOwnerEntity* LoadQavFile(const std::string& path, bool showMissing, const TModelFileClasses& classes) {
   std::string file = path;
   const std::string replacement = QavSiblingName(path, "nn");
   if (rtl::FileExists(replacement)) {
@@ -123,14 +148,19 @@ TOwnerEntity* LoadQavFile(const std::string& path, bool showMissing) {
   TElement* output = nullptr;
   {
     TLoad loader(file);
+    loader.Classes = classes;
     try {
       loader.Execute();
+    } catch (const EModelFileRefused& e) {
+      rtl::ShowMessage(e.Message());
+      return nullptr;
     } catch (const std::exception&) {
       rtl::ShowMessage("Soubor \"" + file + "\" nejde načíst jako Qav.");
       return nullptr;
     }
     output = loader.GetOutput();
   }
+  if (output && !classes.empty()) ForgetStoredSharing(output, path);
   auto* root = dynamic_cast<TOwnerEntity*>(output);
   if (!root) {
     rtl::ShowMessage("Soubor \"" + file + "\" neobsahuje TOwnerEntity.");
@@ -195,6 +225,8 @@ void TLesniMnozina::ReleaseSharingLock() {
 }
 
 void TLesniMnozina::SetPouzeCteni(bool value) {
+  // A load, a save or a copy leaves the sharing record alone.
+  if (ReadingStoredValues()) return;
   std::string step = "0";
   try {
     if (value) {

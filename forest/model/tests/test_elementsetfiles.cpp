@@ -64,7 +64,7 @@ struct QavFiles : ::testing::Test {
     return out;
   }
   std::string Loaded(const std::string& file) {
-    std::unique_ptr<TOwnerEntity> back(LoadQavFile(file, true));
+    std::unique_ptr<TOwnerEntity> back(LoadQavFile(file, true, {}));
     return Designations(back.get());
   }
   std::string Backup(int k) const { return QavSiblingName(path, std::to_string(k)); }
@@ -208,7 +208,7 @@ TEST_F(QavFiles, AWrapperRootGivesItsFirstElement) {
   auto set = Dilce({"1", "2"});
   wrapper->SetNextElement(set.release());
   ASSERT_TRUE(SaveQavFile(wrapper.get(), path, 0));
-  std::unique_ptr<TOwnerEntity> back(LoadQavFile(path, true));
+  std::unique_ptr<TOwnerEntity> back(LoadQavFile(path, true, {}));
   ASSERT_TRUE(back);
   EXPECT_EQ(Designations(back.get()), "12");
   // The caller owns it alone.
@@ -217,18 +217,18 @@ TEST_F(QavFiles, AWrapperRootGivesItsFirstElement) {
 
 TEST_F(QavFiles, MissingOrUnreadableFilesGiveNothing) {
   // No message unless asked for (an unexpected message fails the test).
-  EXPECT_EQ(LoadQavFile(path, false), nullptr);
+  EXPECT_EQ(LoadQavFile(path, false, {}), nullptr);
   rtl::test::Responder().Expect(rtl::mrOk, "Soubor \"" + path + "\" neexistuje.");
-  EXPECT_EQ(LoadQavFile(path, true), nullptr);
+  EXPECT_EQ(LoadQavFile(path, true, {}), nullptr);
 
   dir.Write("HsPhs.QAV", "QAV0 to není");
   rtl::test::Responder().Expect(rtl::mrOk, "Soubor \"" + path + "\" nejde načíst jako Qav.");
-  EXPECT_EQ(LoadQavFile(path, false), nullptr);
+  EXPECT_EQ(LoadQavFile(path, false, {}), nullptr);
 
   auto plain = std::make_unique<TEntity>();
   ASSERT_TRUE(SaveQavFile(plain.get(), path, 0));
   rtl::test::Responder().Expect(rtl::mrOk, "Soubor \"" + path + "\" neobsahuje TOwnerEntity.");
-  EXPECT_EQ(LoadQavFile(path, false), nullptr);
+  EXPECT_EQ(LoadQavFile(path, false, {}), nullptr);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
 }
 

@@ -161,7 +161,7 @@ TEST(RegisterRows, RegisteredAndStoredWithoutTheKeys) {
   row->PSK = "1";
   row->Poznamka = "kůrovec";
   ASSERT_TRUE(SaveQavFile(&set, dir.File("evidence.qav"), 0));
-  std::unique_ptr<TOwnerEntity> back(LoadQavFile(dir.File("evidence.qav"), true));
+  std::unique_ptr<TOwnerEntity> back(LoadQavFile(dir.File("evidence.qav"), true, {}));
   Application().DiscardPending();
   auto* loaded = dynamic_cast<TRadekLHEvidenceMN*>(back.get());
   ASSERT_TRUE(loaded);

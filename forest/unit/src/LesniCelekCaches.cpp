@@ -5,13 +5,37 @@
 
 #include <memory>
 
+#include "codelists/Owners.h"
 #include "framework/ModelStreams.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
 #include "rtl/Files.h"
+#include "rtl/Dialogs.h"
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
+#include "unit/MapBlocks.h"
+
+const std::vector<TDataFolderFile>& UnitEntryFolderFiles() {
+  static const std::vector<TDataFolderFile> files = [] {
+    const TModelFileClasses lines{TStringListElement::StaticClass().Name, TStringElement::StaticClass().Name};
+    const TModelFileClasses owners{TTransforDleMajiteleMN::StaticClass().Name, TTransforDleMajitele::StaticClass().Name};
+    const TModelFileClasses blocks{TOddDilPorSkABlokMapyMN::StaticClass().Name,
+                                   TOddDilPorSkABlokMapy::StaticClass().Name};
+    return std::vector<TDataFolderFile>{{"TransMaj.QAV", owners}, {"OddSkBlMap.QAV", blocks},
+                                        {"OddSkBlMapTP.QAV", blocks}, {"OddSezn.QAV", lines},
+                                        {"OddBlMap.QAV", lines}, {"PPFST.QAV", lines},
+                                        {"BZLFST.QAV", lines}, {"JPFST.QAV", lines}};
+  }();
+  return files;
+}
+
+const TModelFileClasses& UnitEntryFileClasses(const std::string& fileName) {
+  const std::vector<TDataFolderFile>& files = UnitEntryFolderFiles();
+  for (const TDataFolderFile& f : files)
+    if (rtl::AnsiUpperCase(f.Name) == rtl::AnsiUpperCase(fileName)) return f.Classes;
+  return files[3].Classes;  // the string lists
+}
 
 std::string TLesniCelek::EntryFolder() {
   if (!PolozkaSeznamuCelku || !PolozkaSeznamuCelku->HasProperty("AdresarPomDat_SC")) return {};
@@ -22,7 +46,13 @@ void TLesniCelek::LoadStringListCache(std::unique_ptr<TStringList>& list, const 
   list.reset();
   if (!PolozkaSeznamuCelku || !rtl::FileExists(fileName)) return;
   TLoad load(fileName);
-  load.Execute();
+  load.Classes = UnitEntryFileClasses(rtl::ExtractFileName(fileName));
+  try {
+    load.Execute();
+  } catch (const EModelFileRefused& e) {
+    rtl::ShowMessage(e.Message());
+    return;
+  }
   Application().DiscardPending();
   std::unique_ptr<TElement> loaded(load.GetOutput());
   auto* items = dynamic_cast<TStringListElement*>(loaded.get());

@@ -173,7 +173,7 @@ void TLesniCelek::LoadMapBlockIndex() {
                                                                          : std::string()));
   auto tryCache = [&](const char* file, const char* type) {
     if (mapType != type || !rtl::FileExists(folder + file)) return false;
-    std::unique_ptr<TOwnerEntity> loaded(LoadQavFile(folder + file, false));
+    std::unique_ptr<TOwnerEntity> loaded(LoadQavFile(folder + file, false, UnitEntryFileClasses(file)));
     auto* index = dynamic_cast<TOddDilPorSkABlokMapyMN*>(loaded.get());
     if (!index) return false;
     loaded.release();

@@ -10,6 +10,7 @@
 #include "framework/ModelStreams.h"
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 
@@ -28,7 +29,13 @@ void TLesniCelek::LoadOwnerTransformation() {
       "TransMaj.QAV";
   if (!rtl::FileExists(file)) return;
   TLoad load(file);
-  load.Execute();
+  load.Classes = UnitEntryFileClasses("TransMaj.QAV");
+  try {
+    load.Execute();
+  } catch (const EModelFileRefused& e) {
+    rtl::ShowMessage(e.Message());
+    return;
+  }
   Application().DiscardPending();
   std::unique_ptr<TElement> loaded(load.GetOutput());
   // A file holding anything else leaves the unit with an empty set.

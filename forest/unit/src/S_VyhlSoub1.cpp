@@ -84,7 +84,7 @@ TS_VyhlSoub1::TS_VyhlSoub1(TComponent* owner) : TForm(owner) {
   // The recent list, from ZdrojeAdr.QAV when there is one.
   std::string file = ZdrojeAdrFile();
   if (rtl::FileExists(file)) {
-    TOwnerEntity* loaded = LoadQavFile(file, false);
+    TOwnerEntity* loaded = LoadQavFile(file, false, {});  // the home folder's file: every class
     Zdroje = dynamic_cast<TZdrojeMN*>(loaded);
     if (!Zdroje) delete loaded;
   }

@@ -62,7 +62,7 @@ struct Chooser : ::testing::Test {
     EXPECT_TRUE(dialog.Potvrzeno);
   }
   std::unique_ptr<TZdrojeMN> Stored() {
-    return std::unique_ptr<TZdrojeMN>(dynamic_cast<TZdrojeMN*>(LoadQavFile(ZdrojeAdrFile(), false)));
+    return std::unique_ptr<TZdrojeMN>(dynamic_cast<TZdrojeMN*>(LoadQavFile(ZdrojeAdrFile(), false, {})));
   }
   static TZdroje* EntryFor(TZdrojeMN& set, const std::string& dir) {
     for (TElement* e : set.Prvky())

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "forest/ElementSetFiles.h"
 #include "forest/ForestElement.h"
 #include "forest/StoreyServices.h"
 
@@ -117,6 +118,15 @@ class TPoznNmdDto : public TObecnyLesniPrvek {
  private:
   int32_t lists_[3] = {};
 };
+
+// The model files of a management-set folder (the five cached sets and the
+// three text selections), each with the classes it may hold: its set, its
+// rows, the colour descriptors a grid may give a row and the wrapper of
+// older files.
+const std::vector<TDataFolderFile>& PhsFolderFiles();
+// The classes of one of them ("HsPhs.QAV" ...); a name that is none of them
+// admits only the wrapper.
+const TModelFileClasses& PhsFolderFileClasses(const std::string& fileName);
 
 // Fills the document types from a Paradox table (Typ_Dokum, Kod, Popis);
 // a pair seen before changes nothing. A failure ends the reading with one

@@ -273,5 +273,13 @@ class TLesniCelek : public TObecnyLesniPrvek {
 // the code-list classes the unit reads from model files.
 void RegisterForestUnitClasses();
 
+// The model files of a unit-list entry's folders, each with the classes it
+// may hold: the owner transformation, the map-block indexes and the string
+// lists of the caches.
+const std::vector<TDataFolderFile>& UnitEntryFolderFiles();
+// The classes of one of them ("TransMaj.QAV" ...); a name that is none of
+// them admits nothing but the string lists.
+const TModelFileClasses& UnitEntryFileClasses(const std::string& fileName);
+
 // The division number as the lists hold it: right-aligned to three characters.
 std::string DivisionListText(const std::string& odd);
