@@ -1,12 +1,15 @@
 // libFuzzer target: model files of both formats through TLoad (which hands
-// "TPF0" files to TLoader). Every input must end in a tree or in one of the
-// loaders' errors.
+// "TPF0" files to TLoader), with every class of the framework. Every input
+// must end in a tree or in one of the loaders' errors, and touch nothing
+// outside the data folder of its scratch root (see FuzzModelFiles.h).
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "FuzzModelFiles.h"
 #include "framework/ModelStreams.h"
 #include "framework/NerionClasses.h"
 #include "rtl/Application.h"
@@ -20,27 +23,31 @@ class TQuietInteraction : public rtl::TUserInteraction {
   int Ask(const rtl::DialogRequest& request) override { return request.DefaultResult; }
 };
 
-const std::string& FuzzFile() {
-  static const std::string path = [] {
+void Prepare() {
+  static const bool ready = [] {
     RegisterFrameworkClasses();
     static TQuietInteraction quiet;
     rtl::SetUserInteraction(&quiet);
-    return "/tmp/fuzz_modelstreams_" + std::to_string(getpid()) + ".qav";
+    return true;
   }();
-  return path;
+  (void)ready;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& file = FuzzFile();
-  rtl::WriteFileBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
-  try {
-    TLoad load(file);
-    load.Execute();
-    delete load.GetOutput();
-  } catch (const Exception&) {
-  }
-  Application().DiscardPending();
+  Prepare();
+  const std::string file = fuzz::ModelFilesScratch().data + "/NERION.QAV";
+  const bool clean = fuzz::TouchesOnlyTheDataFolder([&] {
+    rtl::WriteFileBytes(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    try {
+      TLoad load(file);
+      load.Execute();
+      delete load.GetOutput();
+    } catch (const Exception&) {
+    }
+    Application().DiscardPending();
+  });
+  if (!clean) std::abort();
   return 0;
 }

@@ -804,6 +804,7 @@ void TNerionLoader::CreateContainers() {
   instance_ = new TNerionInstance;
   CreateClassTable();
   elements_.clear();
+  elementRefs_.clear();
   adopted_.clear();
   refs_.clear();
   descriptor_ = nullptr;
@@ -825,7 +826,20 @@ void TNerionLoader::CreateClassTable() {
   classTable_ = new TNerionClasses;
 }
 
+TElement* TNerionLoader::LiveElement(int32_t n) {
+  if (n < 0 || n >= static_cast<int32_t>(elements_.size()) || !elements_[n]) return nullptr;
+  if (n < static_cast<int32_t>(elementRefs_.size()) && TObject::FromRefNumber(elementRefs_[n]) == elements_[n])
+    return elements_[n];
+  elements_[n] = nullptr;
+  return nullptr;
+}
+
+void TNerionLoader::ForgetFreedElements() {
+  for (int32_t n = 0; n < static_cast<int32_t>(elements_.size()); ++n) LiveElement(n);
+}
+
 void TNerionLoader::FreeElementsRead() {
+  ForgetFreedElements();
   FreeLoose(elements_);
   elements_.clear();
   if (container_) container_->Clear();
@@ -918,6 +932,7 @@ void TNerionLoader::Execute() {
     EndLoad();
     throw;
   }
+  ForgetFreedElements();
   TElement* output = lastNumber_ >= 0 ? elements_[lastNumber_] : nullptr;
   if (!output) FreeElementsRead();  // nothing to hand over
   else FreeUnreached(output);
@@ -1003,6 +1018,8 @@ void TNerionLoader::CreateElement(int32_t classNumber) {
   current_ = element;
   currentSlot_ = static_cast<int32_t>(elements_.size()) - 1;
   elements_.back() = element;
+  elementRefs_.resize(elements_.size(), 0);
+  elementRefs_.back() = element->RefNumber();
   container_->SetNextElement(element);
 }
 
@@ -1030,7 +1047,7 @@ void TNerionLoader::AddChild(int32_t number) {
   // A child is a record read before its parent's own record (the saver
   // writes children first): no element can come to hold itself.
   if (!parent || number < 0 || number >= currentSlot_) return;
-  TElement* child = elements_[number];
+  TElement* child = LiveElement(number);
   if (!child) return;
   // One that keeps no owner list goes to one container only (two would both free it).
   if (!IsOwnerAware(child) && adopted_.count(child)) return;
@@ -1038,11 +1055,19 @@ void TNerionLoader::AddChild(int32_t number) {
     height_.resize(elements_.size(), 0);
     firstParentLink_.resize(elements_.size(), -1);
   }
+  // A parent may refuse a child (a set takes its own rows only): what it
+  // did not take stays loose, to be freed if nothing reaches it.
+  const size_t before = parent->Items().size();
   try {
     parent->SetNextElement(child);
   } catch (const std::exception&) {
     return;
   }
+  if (!LiveElement(number)) return;
+  const bool taken = IsOwnerAware(child) ? child->HasOwner(parent)
+                                         : parent->Items().size() > before ||
+                                               (!parent->Items().empty() && parent->Items().back() == child);
+  if (!taken) return;
   adopted_.insert(child);
   parentLinks_.emplace_back(currentSlot_, firstParentLink_[number]);
   firstParentLink_[number] = static_cast<int32_t>(parentLinks_.size()) - 1;
@@ -1328,7 +1353,7 @@ TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop, int32_t* inP
     int32_t savedLast = lastNumber_;
     lastNumber_ = -1;
     ReadElementList();
-    TElement* target = lastNumber_ >= 0 ? elements_[lastNumber_] : nullptr;
+    TElement* target = LiveElement(lastNumber_);
     if (target) target->ID = -1;
     if (target && inPlaceSlot) *inPlaceSlot = lastNumber_;
     if (target) refs_.emplace(savedCurrent, target);
@@ -1339,9 +1364,9 @@ TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop, int32_t* inP
     instance_->SetObject(savedCurrent);
     return target;
   }
-  if (n >= 0 && n < static_cast<int32_t>(elements_.size()) && elements_[n]) {
-    refs_.emplace(current_, elements_[n]);
-    return elements_[n];
+  if (TElement* target = LiveElement(n)) {
+    refs_.emplace(current_, target);
+    return target;
   }
   PostTextMessage(8, "Loader Error: " + descriptor_->GetName() + " ClassProperty " + prop->GetName(), nullptr);
   return nullptr;

@@ -933,3 +933,22 @@ TEST_F(ModelStreams, AChildIsARecordReadBeforeItsParent) {
   ASSERT_EQ(p->GetCount(), 1);
   EXPECT_EQ(dynamic_cast<TCell*>(p->GetElement(0))->Value, 4);
 }
+
+// The starting inputs of the model-file fuzz target, loaded with every class
+// of the framework, touch nothing outside the data folder.
+TEST_F(ModelStreams, TheFuzzSeedsTouchNothingOutsideTheDataFolder) {
+  RegisterFrameworkClasses();
+  rtl::TScriptedResponder quiet;  // damaged files show their boxes
+  rtl::SetUserInteraction(&quiet);
+  for (const auto& [name, bytes] : fuzz::ModelFileSeeds("TOwnerEntity", "TStringElement")) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fuzz::TouchesOnlyTheDataFolder([&] {
+      try {
+        std::unique_ptr<TElement> tree;
+        LoadInDataFolder(bytes, {}, &tree);
+      } catch (const Exception&) {
+      }
+    }));
+  }
+  rtl::SetUserInteraction(&rtl::test::Responder());
+}

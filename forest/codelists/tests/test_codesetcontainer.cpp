@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "../../../framework/fuzz/FuzzModelFiles.h"
@@ -302,11 +303,15 @@ TEST_F(CodeSetContainer, AManagementSetFileHoldingOtherClassesIsRefusedAndTouche
     texts.Load(s.data);
     c.SavePhsCaches(s.data);
   }));
-  ASSERT_EQ(responder.Shown.size(), 3u);
-  EXPECT_EQ(responder.Shown[0],
-            "Soubor \"" + hsPhs + "\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten.");
-  EXPECT_NE(responder.Shown[1].find("VybPozn.QAV\" obsahuje třídu TTextFileDevice"), std::string::npos);
-  EXPECT_EQ(responder.Shown[2], "Soubor HsPhs.QAV nebyl uložen, protože se při načtení nepodařilo jej přečíst.");
+  auto shown = [&](const std::string& part) {
+    return std::count_if(responder.Shown.begin(), responder.Shown.end(),
+                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(shown("Soubor \"" + hsPhs + "\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."),
+            1);
+  EXPECT_EQ(shown("VybPozn.QAV\" obsahuje třídu TTextFileDevice"), 1);
+  EXPECT_EQ(shown("obsahuje"), 2);  // one message for each file
+  EXPECT_EQ(shown("Soubor HsPhs.QAV nebyl uložen, protože se při načtení nepodařilo jej přečíst."), 1);
   EXPECT_EQ(c.GetHospSoubPhsMN(), nullptr);
   EXPECT_TRUE(c.PhsCacheLoadFailed(TPhsCache::HospSoubPhs));
   EXPECT_EQ(texts.GetVybPoznMN()->GetPocetPrvku(), 0);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "codelists/CodeSetRows.h"
 #include "codelists/Owners.h"
 #include "db/Aliases.h"
@@ -24,6 +25,7 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/ModelStreams.h"
+#include "framework/NerionClasses.h"
 #include "framework/Utilities.h"
 #include "Ovr97Fixture.h"
 #include "Ovr98Fixture.h"
@@ -430,6 +432,37 @@ TEST(LesniCelek, TheDivisionListCacheKeepsNamesAndPadsThem) {
   EXPECT_EQ(back->Lines, lines->Lines);  // blanks and empty lines as written
   unit.LoadNameValueCache(back, file, false);
   EXPECT_EQ(back->Lines, (std::vector<std::string>{"", "  7=U1", "  x", " 12= mapa"}));
+}
+
+// The model files of an entry's folders hold their own classes only: one
+// holding anything else is refused with one message naming it, touches
+// nothing, and the unit goes on without what it would have given.
+TEST(LesniCelek, AnEntrysModelFilesHoldingOtherClassesAreRefused) {
+  RegisterFrameworkClasses();
+  const fuzz::ModelScratch& s = fuzz::ModelFilesScratch();
+  TTestUnitEntry entry;
+  entry.AdresarPomDat_SC = s.data;
+  entry.AdresarSpolecnychPomDat_SC = s.data;
+  TLesniCelek unit;
+  unit.PolozkaSeznamuCelku = &entry;
+  std::unique_ptr<TStringList> lines;
+  rtl::TScriptedResponder shown;
+  rtl::SetUserInteraction(&shown);
+  EXPECT_TRUE(fuzz::TouchesOnlyTheDataFolder([&] {
+    rtl::WriteFileBytes(s.data + "/TransMaj.QAV",
+                        fuzz::DiskTouchingFile("TTransforDleMajiteleMN", "TTransforDleMajitele"));
+    rtl::WriteFileBytes(s.data + "/OddSezn.QAV", fuzz::DiskTouchingFile("TStringListElement", "TStringElement"));
+    unit.LoadOwnerTransformation();
+    unit.LoadStringListCache(lines, s.data + "/OddSezn.QAV", false);
+  }));
+  ASSERT_EQ(shown.Shown.size(), 2u);
+  EXPECT_EQ(shown.Shown[0], "Soubor \"" + s.data + "/TransMaj.QAV\" obsahuje třídu TTextFileDevice, která do něj "
+                            "nepatří; soubor nebyl načten.");
+  EXPECT_NE(shown.Shown[1].find("OddSezn.QAV\" obsahuje třídu TTextFileDevice"), std::string::npos);
+  EXPECT_EQ(lines, nullptr);
+  // Asked for, the set is tried again (one more message) and starts empty.
+  EXPECT_EQ(unit.GetTransforDleMajiteleMN()->GetPocetPrvku(), 0);
+  rtl::SetUserInteraction(&rtl::test::Responder());
 }
 
 // The code-list sets and text selections are children named as elements

@@ -269,6 +269,13 @@ class TNerionLoader : public TTool {
   int32_t lastNumber_ = -1;
   // Element n of the stream, nullptr where its record was abandoned.
   std::vector<TElement*> elements_;
+  // The reference numbers of elements_: a set that keeps one element only
+  // frees the one it held when it takes the next.
+  std::vector<int32_t> elementRefs_;
+  // Element n, nullptr (and its slot cleared) once something freed it.
+  TElement* LiveElement(int32_t n);
+  // Clears the slots of the elements freed during the load.
+  void ForgetFreedElements();
   // Elements whose records are complete, and those held by an entity of this stream.
   std::unordered_set<TElement*> adopted_;
   // Element properties read: the element whose property it is, the element it names.
