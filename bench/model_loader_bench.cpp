@@ -24,14 +24,14 @@ class TQuiet : public rtl::TUserInteraction {
   int Ask(const rtl::DialogRequest& request) override { return request.DefaultResult; }
 };
 
-// `trees` chains of 201 elements (200 levels below each top) in one set.
+// `trees` chains of 200 elements in one set: 200 levels below the set.
 std::string TreesAtTheBound(int trees) {
   fuzz::TQavBytes q;
   const int32_t cls = q.Class("TOwnerEntity", {});
   std::vector<int32_t> tops;
   for (int t = 0; t < trees; ++t) {
     int32_t below = q.Record(cls, {}, {});
-    for (int k = 1; k <= 200; ++k) below = q.Record(cls, {}, {below});
+    for (int k = 1; k < 200; ++k) below = q.Record(cls, {}, {below});
     tops.push_back(below);
   }
   q.Record(cls, {}, tops);
@@ -67,7 +67,7 @@ BENCHMARK(BM_LoadWideSet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 void BM_LoadTreesAtTheBound(benchmark::State& state) {
   const auto trees = static_cast<int>(state.range(0));
   Load(state, WriteFile("Trees.QAV", TreesAtTheBound(trees)), false);
-  state.counters["elements"] = trees * 201 + 1;
+  state.counters["elements"] = trees * 200 + 1;
 }
 BENCHMARK(BM_LoadTreesAtTheBound)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
