@@ -25,6 +25,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
+#include "store/SaveAllOrNothing.h"
 
 using namespace store::test;
 namespace fs = std::filesystem;
@@ -245,10 +246,13 @@ void EveryWriteOfTheSave(Save what, bool older = false) {
   c.division.reset();
   c.module.reset();
   c.reports.Clear();
+  // The reporter every program installs at its start.
+  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
   {
     TOvr98 opened;
     opened.FormCreate();
   }
+  db::SetUnfinishedSaveReporter(nullptr);
   ASSERT_EQ(c.reports.Shown.size(), 1u);
   EXPECT_EQ(c.reports.Shown[0], "Poslední uložení oddělení " + std::to_string(c.lastDivision) +
                                     " nebylo dokončeno; data byla vrácena do stavu před uložením.");
