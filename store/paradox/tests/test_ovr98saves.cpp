@@ -137,6 +137,8 @@ struct SaveCase {
     }
     reports.OnUnexpected = [&](const std::string&) { ++shown; };
     rtl::SetUserInteraction(&reports);
+    // The reporter of unfinished saves, as every program installs it at its start.
+    db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
     module = std::make_unique<TOvr98>();
     module->FormCreate();
     module->TB_ODD.Last();
@@ -167,6 +169,7 @@ struct SaveCase {
   ~SaveCase() {
     division.reset();
     module.reset();
+    db::SetUnfinishedSaveReporter(nullptr);
     rtl::SetUserInteraction(&rtl::test::Responder());
     ResetModelSwitches();
   }
@@ -246,13 +249,10 @@ void EveryWriteOfTheSave(Save what, bool older = false) {
   c.division.reset();
   c.module.reset();
   c.reports.Clear();
-  // The reporter every program installs at its start.
-  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
   {
     TOvr98 opened;
     opened.FormCreate();
   }
-  db::SetUnfinishedSaveReporter(nullptr);
   ASSERT_EQ(c.reports.Shown.size(), 1u);
   EXPECT_EQ(c.reports.Shown[0], "Poslední uložení oddělení " + std::to_string(c.lastDivision) +
                                     " nebylo dokončeno; data byla vrácena do stavu před uložením.");
