@@ -28,10 +28,14 @@ fi
 BUILD="$ROOT/build/release"
 bash scripts/setup.sh
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-if ! cmake --build "$BUILD" --target help | grep -q "^$PROGRAM:"; then
+# The build's target list, read whole before it is searched (a search that
+# stops at the first match would end the listing early).
+TARGETS=$'\n'$(cmake --build "$BUILD" --target help)
+has_target() { [[ $TARGETS == *$'\n'"$1:"* ]]; }
+if ! has_target "$PROGRAM"; then
   echo "run.sh: the program $PROGRAM is not part of the suite yet; programs that can be started:" >&2
   for p in silvarex folimark moventa probava ordimar; do
-    if cmake --build "$BUILD" --target help | grep -q "^$p:"; then echo "  $p" >&2; fi
+    if has_target "$p"; then echo "  $p" >&2; fi
   done
   exit 3
 fi

@@ -670,6 +670,11 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
   fs::copy(SX_SAMPLE_DATA_DIR "/LHP/PHS", build + "/data/LHP/PHS", fs::copy_options::recursive);
   const std::string script = "bash " SX_SOURCE_DIR "/scripts/prepare-home.sh ";
   auto rdz = [&] { return dir.Read("build/data/rdz.ini"); };
+  std::string login = rtl::test::RunCapture("id -un");
+  while (!login.empty() && login.back() == '\n') login.pop_back();
+  ASSERT_FALSE(login.empty());
+  // The main data program checks the shared login, under the login name.
+  const std::string shared = "kontrolovatSdileni=ANO\r\nJmenoProSdileni=" + login + "\r\n";
 
   EXPECT_EQ(rtl::test::RunCapture(script + build), build + "/data\n");
   // The data directory is also the one the two-directory routines read
@@ -678,27 +683,48 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
     return "[DATABASE]\r\nDATA=PATH=" + d + "\r\nDATA_OBECNE=" + d + "\r\nDataNacist=PATH=" + d + "\r\nLUVENA=" + d +
            "/P0110.DBF\r\nMANAGER=ANO\r\n";
   };
-  EXPECT_EQ(rdz(), opened(build + "/data/LHP/U1"));
+  EXPECT_EQ(rdz(), opened(build + "/data/LHP/U1") + shared);
   fs::create_directories(dir.Path() + "jinde/LHP/X");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "jinde/LHP/X"), build + "/data\n");
-  EXPECT_EQ(rdz(), opened(dir.Path() + "jinde/LHP/X"));
+  EXPECT_EQ(rdz(), opened(dir.Path() + "jinde/LHP/X") + shared);
   // A path with Czech letters and blanks is written in code page 1250, as
   // the programs read rdz.ini; one with a character outside it is refused.
   fs::create_directories(dir.Path() + "Lesn\xC3\xAD data/\xC3\x9Asek 1");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --data '" + dir.Path() + "Lesn\xC3\xAD data/\xC3\x9Asek 1'"),
             build + "/data\n");
-  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1"));
+  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1") + shared);
   fs::create_directories(dir.Path() + "\xE6\x97\xA5");
   EXPECT_NE(rtl::test::RunCapture(script + build + " --data " + dir.Path() + "\xE6\x97\xA5").find("code page 1250"),
             std::string::npos);
-  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1"));
+  EXPECT_EQ(rdz(), opened(dir.Path() + "Lesn\xED data/\xDAsek 1") + shared);
   // The transfer program reads the data directory and writes into the target.
   fs::create_directories(build + "/data/LHP/U2");
   EXPECT_EQ(rtl::test::RunCapture(script + build + " --target " + build + "/data/LHP/U2"), build + "/data\n");
   EXPECT_EQ(rdz(), "[DATABASE]\r\nDATA=PATH=" + build + "/data/LHP/U2\r\nDataNacist=PATH=" + build +
-                       "/data/LHP/U1\r\nLUVENA=" + build + "/data/LHP/U1/P0110.DBF\r\nMANAGER=ANO\r\n");
+                       "/data/LHP/U1\r\nLUVENA=" + build + "/data/LHP/U1/P0110.DBF\r\nMANAGER=ANO\r\n" + shared);
   EXPECT_NE(rtl::test::RunCapture(script + build + " --target " + dir.Path() + "nic").find("does not exist"),
             std::string::npos);
+
+  // What the programs wrote back and the keys set by hand stay, in any letter
+  // case and section; only the script's own keys are rewritten, each once.
+  dir.Write("build/data/rdz.ini", "; nastaveno ru\xE8n\xEC\r\n[Tisk]\r\nDATA=jinde\r\n[database]\r\nPtatSeNaUkladani=NE\r\n"
+                                  "data = C:\\LHP\\STARE\r\nkontrolovatSdileni=NE\r\nJmenoProSdileni=Jan\r\nMANAGER=NE\r\n"
+                                  "Data=PATH=C:\\znovu\r\n\r\n[Okno]\r\nLeft=10\r\n");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(rtl::test::RunCapture(script + build), build + "/data\n");
+    const std::string u1 = build + "/data/LHP/U1";
+    EXPECT_EQ(rdz(), "; nastaveno ru\xE8n\xEC\r\n[Tisk]\r\nDATA=jinde\r\n[database]\r\nPtatSeNaUkladani=NE\r\n"
+                     "DATA=PATH=" + u1 + "\r\nkontrolovatSdileni=NE\r\nJmenoProSdileni=Jan\r\nMANAGER=ANO\r\n"
+                     "DATA_OBECNE=" + u1 + "\r\nDataNacist=PATH=" + u1 + "\r\nLUVENA=" + u1 + "/P0110.DBF\r\n"
+                     "\r\n[Okno]\r\nLeft=10\r\n");
+  }
+  // An rdz.ini that cannot be read as a file is left as it is.
+  fs::remove(build + "/data/rdz.ini");
+  fs::create_directories(build + "/data/rdz.ini");
+  EXPECT_NE(rtl::test::RunCapture(script + build).find("left as it is"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(build + "/data/rdz.ini"));
+
   // The program reads that folder through SX_HOME.
   ::setenv("SX_HOME", (build + "/data").c_str(), 1);
   EXPECT_EQ(AppFolder(), build + "/data/");
@@ -707,4 +733,31 @@ TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {
             std::string::npos);
   const std::string run = rtl::test::RunCapture("bash " SX_SOURCE_DIR "/scripts/run.sh lesnik");
   EXPECT_NE(run.find("unknown program \"lesnik\""), std::string::npos) << run;
+}
+
+// The run script searches the build's target list whole, however long it is:
+// a search that stopped at the program's line used to end the listing early
+// and fail the check. cmake, the package set-up, the home folder's
+// preparation and the program are stand-ins that say what they were asked.
+TEST(SampleData, RunFindsTheProgramInALongTargetListAndGoesOnToBuildIt) {
+  rtl::test::TempDir dir;
+  fs::create_directories(dir.Path() + "scripts");
+  fs::create_directories(dir.Path() + "bin");
+  fs::create_directories(dir.Path() + "build/release/apps/bin");
+  fs::copy(SX_SOURCE_DIR "/scripts/run.sh", dir.Path() + "scripts/run.sh");
+  dir.Write("scripts/setup.sh", "exit 0\n");
+  dir.Write("scripts/prepare-home.sh", "echo \"$1/data\"\n");
+  dir.Write("bin/cmake",
+            "#!/usr/bin/env bash\n"
+            "case \"$*\" in\n"
+            "  *'--target help') echo 'silvarex: phony'\n"
+            "    for ((i = 0; i < 20000; i++)); do echo \"sx_target_$i: phony\"; done ;;\n"
+            "  *--target*) echo \"built: ${*: -3}\" ;;\n"
+            "esac\n");
+  dir.Write("build/release/apps/bin/silvarex", "#!/usr/bin/env bash\necho \"started in $SX_HOME\"\n");
+  fs::permissions(dir.Path() + "bin/cmake", fs::perms::owner_all);
+  fs::permissions(dir.Path() + "build/release/apps/bin/silvarex", fs::perms::owner_all);
+  const std::string out = rtl::test::RunCapture("PATH='" + dir.Path() + "bin':\"$PATH\" bash '" + dir.Path() +
+                                                "scripts/run.sh' silvarex; echo rc=$?");
+  EXPECT_EQ(out, "built: silvarex sx_sample_data sx_templates\nstarted in " + dir.Path() + "build/release/data\nrc=0\n");
 }

@@ -7,10 +7,12 @@
 #include "unit/DotazF1.h"
 
 // Three lines, "Ano" and "Ne" (captioned noCaption when given), the focus on
-// "Ano" or on "Ne"; mrYes, mrNo, mrYesToAll or mrNoToAll.
+// "Ano" or on "Ne"; mrYes, mrNo, mrYesToAll or mrNoToAll. With closeApart,
+// closing the window without a choice answers mrCancel, not mrNo.
 inline int AskDotaz(const std::string& caption, const std::string& line1, const std::string& line2,
-                    const std::string& line3, const char* noCaption, bool focusNo = false) {
+                    const std::string& line3, const char* noCaption, bool focusNo = false, bool closeApart = false) {
   TdotazF1 dialog;
+  dialog.RozlisitZavreni = closeApart;
   dialog.SetCaption(caption);
   dialog.Label1->SetCaption(line1);
   dialog.Label2->SetCaption(line2);

@@ -287,12 +287,25 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
   }
   if (auto* focused = dynamic_cast<TCustomGrid*>(ActiveControl())) CallDoExit(focused);
   if (!odd || !(odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz())) return;
+  // The program stays open with the changes, the data directory marked as
+  // in use again.
+  auto stayOpen = [&] {
+    action = TCloseAction::caNone;
+    if (Settings.kontrolovatSdileni)
+      rtl::TIniFile(SdileniPath())
+          .WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
+  };
   std::string number = std::to_string(odd->ODD);
-  bool save = true;
-  if (Settings.PtatSeNaUkladani)
-    save = AskDotaz("Dotaz na uložení.", "V oddělení " + number + " byly provedeny změny.", "Mají se změny uložit ?", "",
-               nullptr) == rtl::mrYes;
-  if (!save) return;
+  if (Settings.PtatSeNaUkladani) {
+    // Only "Ne" discards the changes: the window closed without a choice keeps them.
+    const int answer = AskDotaz("Dotaz na uložení.", "V oddělení " + number + " byly provedeny změny.",
+                                "Mají se změny uložit ?", "", nullptr, false, true);
+    if (answer == rtl::mrCancel) {
+      stayOpen();
+      return;
+    }
+    if (answer != rtl::mrYes) return;
+  }
   odd->SetZpZadFromColours();
   if (LesniCelek->SaveOddeleni(*odd)) return;
   rtl::ShowMessage("Oddeleni " + number + " se neuložilo správně.");
@@ -300,8 +313,5 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
   int answer = AskDotaz("Dotaz na ukončení.", "Oddělení se neuložilo.", "Přesto program ukončit? Změny budou ztraceny.", "",
                    nullptr, true);
   if (answer == rtl::mrYes) return;
-  action = TCloseAction::caNone;
-  if (Settings.kontrolovatSdileni)
-    rtl::TIniFile(SdileniPath())
-        .WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
+  stayOpen();
 }

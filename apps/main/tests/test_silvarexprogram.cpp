@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SilvarexTestSupport.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "db/SaveJournal.h"
+#include "db/TableFile.h"
 #include "db/Value.h"
 #include "rtl/Dialogs.h"
 #include "rtl/System.h"
@@ -23,10 +28,12 @@
 #include "silvarex/ProtectionTablesEditor.h"
 #include "silvarex/StandCategoriesEditor.h"
 #include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
 #include "print/Bitmap.h"
 #include "ui/DBGrids.h"
 #include "ui/FileCtrl.h"
 #include "ui/FormTable.h"
+#include "ui/Forms.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
@@ -249,6 +256,196 @@ TEST_F(SilvarexMainJob, SharedDataAsksBeforeLoggingInAndMarksTheLogin) {
     EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), "NENI");
   }
   rtl::UnpinClock();
+}
+
+// With the settings the run script writes, a start marks the unit as in use
+// under the login name; a start on a unit marked by another (another window,
+// or a program that ended abnormally) asks before it opens the unit.
+TEST_F(SilvarexMainJob, WithTheRunScriptsSettingsAStartOnAUnitInUseAsksFirst) {
+  rtl::test::RunHome run;
+  ASSERT_TRUE(run.Prepare()) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  unitDir = run.Home() + "LHP/U1";
+  const std::string login = rtl::TIniFile(run.Home() + "rdz.ini").ReadString("DATABASE", "JmenoProSdileni", "");
+  ASSERT_FALSE(login.empty());
+  const std::string sdileni = unitDir + "/Sdileni.ini";
+  auto marker = [&] { return rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""); };
+  rtl::PinClock(db::EncodeDate(2011, 3, 7) + (9 * 3600 + 5 * 60) / 86400.0);
+  const std::string mine = "Čas přihlášení: 7.3.2011   9:5:0    Uzivatel: " + login;
+
+  // The first start asks nothing and marks the unit.
+  TMainForm& first = Start();
+  EXPECT_EQ(marker(), mine);
+  // Ended abnormally: no close, the mark stays.
+  first.CloseWithoutHandlers();
+  world->GetObjectModel()->FreeElement(first.LesniCelek);
+  form.reset();
+  EXPECT_EQ(marker(), mine);
+
+  const std::string other = "Čas přihlášení: 6.3.2011   18:0:0    Uzivatel: Eva";
+  for (int answer : {rtl::mrNo, rtl::mrYes}) {
+    SCOPED_TRACE(answer == rtl::mrYes ? "Ano" : "ukončit");
+    rtl::TIniFile(sdileni).WriteString("Sdileno", "Prihlasen", other);
+    responder.Expect(answer, "Chceš se přesto přihlásit?");
+    TMainForm& f = Start();
+    EXPECT_TRUE(responder.AllAnswered());
+    ASSERT_FALSE(responder.Requests.empty());
+    EXPECT_EQ(responder.Requests.back().Caption, "Dotaz přihlášení");
+    EXPECT_NE(responder.Requests.back().Text.find(other), std::string::npos);
+    if (answer == rtl::mrNo) {
+      // Asked before the unit was opened: nothing of it is loaded.
+      EXPECT_TRUE(Application().Terminated());
+      EXPECT_EQ(f.LesniCelek->GetLHC()->GetOddeleniMN()->GetPocetPrvku(), 0);
+      EXPECT_EQ(marker(), other);
+      Application().ResetTerminated();
+      world->GetObjectModel()->FreeElement(f.LesniCelek);
+      form.reset();
+      continue;
+    }
+    // "Ano" opens the unit all the same, marked as this user's.
+    EXPECT_GT(f.LesniCelek->GetLHC()->GetOddeleniMN()->GetPocetPrvku(), 0);
+    EXPECT_EQ(marker(), mine);
+    f.Close();
+    ui::test::ProcessEvents();
+    EXPECT_EQ(marker(), "NENI");
+  }
+  rtl::UnpinClock();
+}
+
+TEtaz* CurrentStorey(TMainForm& f) {
+  return f.LesniCelek->GetLHC()->GetOddeleniMN()->Current()->GetDilecMN()->Current()->GetPorostMN()->Current()
+      ->GetPorostniSkupinaMN()->Current()->GetEtazMN()->Current();
+}
+
+// The rows of every table of a data directory, as text.
+std::map<std::string, std::vector<std::string>> TablesOf(const std::string& dir) {
+  std::map<std::string, std::vector<std::string>> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".DB") continue;
+    auto file = db::TableFile::Open(e.path().string(), db::OpenMode::ReadOnly);
+    std::vector<std::string>& rows = out[e.path().filename().string()];
+    for (int64_t i = 0; i < file->RecordCount(); ++i) {
+      std::string row;
+      for (int c = 0; c < file->FieldCount(); ++c) {
+        const db::Value v = file->Get(i, c);
+        row += (v.IsNull() ? std::string("<null>") : v.AsText()) + "|";
+      }
+      rows.push_back(row);
+    }
+  }
+  return out;
+}
+
+// A division save that the process's end cut short (killed, a crash) at a
+// write across the save: the next start, through the chooser and the
+// detection of the data source, puts the tables back as they were before
+// the save and says so once.
+TEST_F(SilvarexMainJob, ASaveCutShortByTheProcessEndIsPutBackAtTheNextStartAndToldOnce) {
+  const std::string countFile = home.File("writes.txt");
+  // In a child process (the data module without windows, which a forked
+  // process cannot paint): the first division read, its first storey and
+  // species edited and saved; the process ends at write `cut` (-1: none),
+  // else it writes how many writes the save made.
+  auto saveInAChild = [&](int64_t cut) {
+    return rtl::test::InChildProcess([&] {
+      TOvr98 m;
+      m.FormCreate();
+      m.TB_ODD.First();
+      TOddeleni* read = nullptr;
+      NactiOddeleni_DB98(read, m, false);
+      std::unique_ptr<TOddeleni> division(read);
+      TEtaz* storey = division->GetDilecMN()->At(0)->GetPorostMN()->At(0)->GetPorostniSkupinaMN()->At(0)
+                          ->GetEtazMN()->At(0);
+      storey->SetPropValue("VEK", std::to_string(storey->VEK + 1));
+      storey->SetBylEditovan(true);
+      TDrevina* species = storey->GetDrevinaMN()->At(0);
+      species->SetPropValue("VYSKA", std::to_string(species->VYSKA + 1));
+      species->SetBylEditovan(true);
+      m.UpgradeBeforeSave();
+      const int64_t start = db::WritesMade();
+      if (cut >= 0) db::FailTableWritesAfter(cut, db::WriteFailure::EndProcess);
+      const bool ok = m.SaveAllOrNothing("oddělení " + std::to_string(division->ODD), [&] {
+        return m.DeleteRemovedRows(*division) && UlozZmenyOddeleni_DB98(division.get(), m, false);
+      });
+      std::ofstream(countFile) << db::WritesMade() - start;
+      return ok ? 0 : 1;
+    });
+  };
+  ASSERT_EQ(saveInAChild(-1), 0);
+  int64_t writes = 0;
+  std::ifstream(countFile) >> writes;
+  ASSERT_GT(writes, 8);
+  const auto before = TablesOf(unitDir);
+  const std::string told = "nebylo dokončeno; data byla vrácena do stavu před uložením.";
+  for (int64_t cut : {writes / 3, writes * 2 / 3}) {
+    SCOPED_TRACE("write " + std::to_string(cut) + " of " + std::to_string(writes));
+    ASSERT_EQ(saveInAChild(cut), db::kEndedAtWriteStatus);
+    ASSERT_TRUE(fs::exists(fs::path(unitDir) / db::kSaveJournalName));
+    responder.Clear();
+    responder.Expect(rtl::mrOk, told);
+    TMainForm& f = Start();
+    EXPECT_TRUE(responder.AllAnswered());
+    int shown = 0;
+    for (const std::string& text : responder.Shown) shown += text.find(told) != std::string::npos;
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(fs::exists(fs::path(unitDir) / db::kSaveJournalName));
+    EXPECT_TRUE(TablesOf(unitDir) == before);
+    f.Close();
+    ui::test::ProcessEvents();
+    world->GetObjectModel()->FreeElement(f.LesniCelek);
+    form.reset();
+    Application().ResetTerminated();
+  }
+}
+
+// The save question closed without a choice (its close box, as Alt+F4 closes
+// it, or Escape) keeps the program open with the edit, the unit marked as in
+// use again; "Ne" closes and discards the edit.
+TEST_F(SilvarexMainJob, TheSaveQuestionClosedWithoutAChoiceKeepsTheProgramAndTheEdit) {
+  home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir +
+                            "\r\nMANAGER=NE\r\nkontrolovatSdileni=ANO\r\nJmenoProSdileni=Jan\r\n");
+  const std::string sdileni = unitDir + "/Sdileni.ini";
+  auto marker = [&] { return rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""); };
+  TMainForm& f = Start();
+  const auto before = TablesOf(unitDir);
+  TEtaz* storey = CurrentStorey(f);
+  const int32_t age = storey->VEK + 1;
+  storey->SetPropValue("VEK", std::to_string(age));
+  storey->SetBylEditovan(true);
+
+  // The real question window, closed by its close box and by Escape.
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    rtl::TIniFile(sdileni).WriteString("Sdileno", "Prihlasen", "NENI");
+    std::string caption;
+    rtl::SetUserInteraction(&ui::QtDialogs());
+    ui::test::WhenModal([&](TForm* question) {
+      caption = question->Caption();
+      // The close box closes the window as Close does.
+      if (escape) ui::test::KeyDown(question->ActiveControl(), VK_ESCAPE);
+      else question->Close();
+    });
+    f.Close();
+    ui::test::ProcessEvents();
+    rtl::SetUserInteraction(&responder);
+    EXPECT_EQ(caption, "Dotaz na uložení.");
+    EXPECT_TRUE(f.Visible());
+    EXPECT_FALSE(Application().Terminated());
+    EXPECT_EQ(CurrentStorey(f), storey);
+    EXPECT_EQ(storey->VEK, age);
+    EXPECT_TRUE(storey->GetBylEditovan());
+    EXPECT_EQ(marker().rfind("Čas přihlášení: ", 0), 0u) << marker();
+  }
+  EXPECT_TRUE(TablesOf(unitDir) == before);
+
+  responder.Expect(rtl::mrNo, "Mají se změny uložit ?");
+  f.Close();
+  ui::test::ProcessEvents();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(marker(), "NENI");
+  EXPECT_TRUE(TablesOf(unitDir) == before);
+  Application().ResetTerminated();
 }
 
 TEST_F(SilvarexMainJob, ADirectoryWithoutPlanDataEndsTheProgramWritingNothing) {

@@ -80,7 +80,9 @@ int TdotazF1::ShowModal() {
     case rtl::mrYes: Odpoved = true; break;
     case rtl::mrYesToAll: Odpoved = Vsem = true; break;
     case rtl::mrNoToAll: Vsem = true; break;
-    default: result = rtl::mrNo; break;
+    case rtl::mrNo: break;
+    // Closed without a choice: "Ne" unless the caller tells it apart.
+    default: result = RozlisitZavreni ? rtl::mrCancel : rtl::mrNo; break;
   }
   SetModalResult(result);
   Application().ProcessMessages();

@@ -3,7 +3,9 @@
 #include "exchange/SqlUnitWriter.h"
 #include "forest/PlanHierarchy.h"
 #include "codelists/ManagementSetReport.h"
+#include "db/SaveJournal.h"
 #include "store/Ovr98Hooks.h"
+#include "store/SaveAllOrNothing.h"
 #include "ui/DBGrids.h"
 #include "ui/FileCtrl.h"
 #include "ui/StdCtrls.h"
@@ -80,6 +82,10 @@ TStatusControl* OwningUnitProgressBox(TElement* element) {
 void InstallForestUnitServices() {
   static TdotazF1Window questionWindow;
   static TUnitStoreDialogs storeDialogs;
+  // Whatever opens a data directory first (the chooser, the data-source
+  // detection, a data module) puts back a save left unfinished there, and
+  // the user is told.
+  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
   SetQuestionWindow(&questionWindow);
   SetStoreDialogs(&storeDialogs);
   InstallUnitThinningModel();

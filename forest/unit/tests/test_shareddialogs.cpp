@@ -6,6 +6,7 @@
 
 #include "codelists/ManagementSetReport.h"
 #include "db/DataSource.h"
+#include "db/SaveJournal.h"
 #include "forest/Mensuration.h"
 #include "framework/QuestionWindow.h"
 #include "rtl/Application.h"
@@ -53,6 +54,16 @@ TEST(SharedDialogs, DotazF1AnswersByItsButtons) {
     dotaz.ShowModal();
     EXPECT_EQ(dotaz.Odpoved, c.odpoved) << c.answer;
     EXPECT_EQ(dotaz.Vsem, c.vsem) << c.answer;
+  }
+  // A caller that tells closing apart gets mrCancel for it; "Ne" stays "Ne".
+  for (int answer : {rtl::mrCancel, rtl::mrNone, rtl::mrNo, rtl::mrYes}) {
+    TdotazF1 dotaz(nullptr);
+    dotaz.RozlisitZavreni = true;
+    dotaz.Label1->SetCaption("Oddělení 7 bylo změněno.");
+    r.Expect(answer, "Oddělení 7 bylo změněno.");
+    const int result = dotaz.ShowModal();
+    EXPECT_EQ(result, answer == rtl::mrNone ? rtl::mrCancel : answer) << answer;
+    EXPECT_EQ(dotaz.Odpoved, answer == rtl::mrYes) << answer;
   }
 }
 
@@ -289,6 +300,22 @@ TEST(SharedDialogs, InstalledServicesShowTheUnitsWindows) {
 }
 
 }  // namespace
+
+// Every program installs the services at its start, before anything opens a
+// data directory: the first opening of a directory tells the user of a save
+// left there unfinished, whatever opens it.
+TEST(SharedDialogs, TheInstalledServicesTellOfAnUnfinishedSaveWhateverOpensTheDirectory) {
+  db::SetUnfinishedSaveReporter(nullptr);
+  InstallForestUnitServices();
+  rtl::test::TempDir dir;
+  // A journal no save of ours wrote: refused, and said so once.
+  dir.Write(db::kSaveJournalName, "nic");
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "podle kterého nelze data vrátit do stavu před uložením");
+  EXPECT_EQ(db::CheckUnfinishedSave(dir.Path()).result, db::TRecoveryResult::Refused);
+  EXPECT_EQ(db::CheckUnfinishedSave(dir.Path()).result, db::TRecoveryResult::Refused);
+  EXPECT_EQ(r.Shown.size(), 1u);
+}
 
 TEST(SharedDialogs, TheDataModuleResetsTheManagementSetReportThroughTheInstalledHook) {
   InstallForestUnitServices();

@@ -132,9 +132,17 @@ int ShowQuestion3(const DialogRequest& r) {
   if (focused) dlg.SetActiveControl(focused);
   if (r.Left >= 0 || r.Top >= 0) dlg.SetBounds(std::max(0, r.Left), std::max(0, r.Top), dlg.Width(), dlg.Height());
   else dlg.SetPosition(TPosition::poScreenCenter);
+  // Escape closes the window as its close box does.
+  dlg.KeyPreview = true;
+  dlg.OnKeyDown = [&dlg](TObject*, uint16_t& key, TShiftState shift) {
+    if (key != VK_ESCAPE || (shift & (ssShift | ssCtrl | ssAlt))) return;
+    key = 0;
+    dlg.Close();
+  };
   int res = dlg.ShowModal();
-  // Closing it otherwise counts as no.
-  return std::find(r.Buttons.begin(), r.Buttons.end(), res) != r.Buttons.end() ? res : rtl::mrNo;
+  // Closed without a button: mrCancel, which the callers read as no unless
+  // they tell it apart.
+  return std::find(r.Buttons.begin(), r.Buttons.end(), res) != r.Buttons.end() ? res : rtl::mrCancel;
 }
 
 // The yes/no question: the text in a framed box on the button face, in bold,

@@ -195,7 +195,7 @@ TEST_F(RealDialogs, QuestionWithThreeLinesAndTheForAllButtons) {
   EXPECT_TRUE(yesFocused);
 }
 
-TEST_F(RealDialogs, QuestionPlacedByTheCallerWithARenamedButtonAndClosedCountsAsNo) {
+TEST_F(RealDialogs, QuestionPlacedByTheCallerWithARenamedButtonAndClosedAnswersCancel) {
   rtl::DialogRequest r;
   r.kind = rtl::DialogRequest::Kind::Question3;
   r.Caption = "Dotaz";
@@ -219,12 +219,35 @@ TEST_F(RealDialogs, QuestionPlacedByTheCallerWithARenamedButtonAndClosedCountsAs
     noFocused = QApplication::focusWidget() == ButtonWithText(w, Q("&Ne"));
     w->close();
   });
-  EXPECT_EQ(rtl::UserInteraction().Ask(r), rtl::mrNo);
+  EXPECT_EQ(rtl::UserInteraction().Ask(r), rtl::mrCancel);
   EXPECT_EQ(geometry.x(), 10);
   EXPECT_EQ(clientWidth, 620 - 6);  // Width is the outer width; a dialog frame takes 6
   EXPECT_TRUE(renamed);
   EXPECT_TRUE(line3Hidden);
   EXPECT_TRUE(noFocused);
+}
+
+// Closed without a button, by its close box (as Alt+F4 and the window
+// manager close it) or by Escape, the question answers mrCancel, which the
+// system's own question reads as no.
+TEST_F(RealDialogs, QuestionClosedByItsCloseBoxOrEscapeAnswersCancel) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    rtl::DialogRequest r;
+    r.kind = rtl::DialogRequest::Kind::Question3;
+    r.Caption = W("Dotaz na uložení.");
+    r.Lines[0] = W("V oddělení 1 byly provedeny změny.");
+    r.Buttons = {rtl::mrYes, rtl::mrNo};
+    r.DefaultResult = rtl::mrYes;
+    auto close = [escape](QWidget* w) {
+      if (escape) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      else w->close();
+    };
+    WhenShown(close);
+    EXPECT_EQ(rtl::UserInteraction().Ask(r), rtl::mrCancel);
+    WhenShown(close);
+    EXPECT_EQ(rtl::AskQuestion3(r.Caption, r.Lines[0], "", "", false), rtl::mrNo);
+  }
 }
 
 TEST_F(RealDialogs, SaveDialogReturnsTheChosenFileWithTheDefaultExtension) {

@@ -2,8 +2,6 @@
 // creation and the opening of the plan tables with their repairs.
 #include "store/Ovr97.h"
 
-#include "db/SaveJournal.h"
-#include "store/SaveAllOrNothing.h"
 
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -157,11 +155,7 @@ void OpenIfClosed(db::TTable& t) {
 
 }  // namespace
 
-TOvr::TOvr() {
-  // Opening a data directory puts back a save another program left unfinished there and says so.
-  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
-  SetUpComponents();
-}
+TOvr::TOvr() { SetUpComponents(); }
 
 std::vector<db::TTable*> TOvr::DataTables() {
   return {&Tb_LHC, &TB_ODD, &TB_DL,    &TB_Porost, &TB_POR_POZN, &TB_PREKRYV, &Tb_BZL,    &TB_SK,

@@ -1,7 +1,5 @@
 #include "store/Ovr98.h"
 
-#include "db/SaveJournal.h"
-#include "store/SaveAllOrNothing.h"
 
 #include <algorithm>
 #include <array>
@@ -217,11 +215,7 @@ std::string ManagementSetFolderOf(const std::string& dataDirectory) {
   return dataDirectory.substr(0, i + 1) + "PHS";
 }
 
-TOvr98::TOvr98() {
-  // Opening a data directory puts back a save another program left unfinished there and says so.
-  db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
-  SetUpComponents();
-}
+TOvr98::TOvr98() { SetUpComponents(); }
 
 TOvr98::~TOvr98() { FormDestroy(); }
 

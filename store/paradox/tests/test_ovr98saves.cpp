@@ -25,6 +25,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
+#include "store/SaveAllOrNothing.h"
 
 using namespace store::test;
 namespace fs = std::filesystem;
@@ -136,6 +137,8 @@ struct SaveCase {
     }
     reports.OnUnexpected = [&](const std::string&) { ++shown; };
     rtl::SetUserInteraction(&reports);
+    // The reporter of unfinished saves, as every program installs it at its start.
+    db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
     module = std::make_unique<TOvr98>();
     module->FormCreate();
     module->TB_ODD.Last();
@@ -166,6 +169,7 @@ struct SaveCase {
   ~SaveCase() {
     division.reset();
     module.reset();
+    db::SetUnfinishedSaveReporter(nullptr);
     rtl::SetUserInteraction(&rtl::test::Responder());
     ResetModelSwitches();
   }

@@ -29,7 +29,11 @@ class TdotazF1 : public TForm {
   // are cleared when the window is shown, so closing it otherwise is "no".
   bool Odpoved = false;
   bool Vsem = false;
-  // mrYes, mrNo, mrYesToAll or mrNoToAll; pending messages run afterwards.
+  // Set by a caller for whom closing the window without a choice (its close
+  // box, Alt+F4, Escape) is not "Ne": ShowModal then answers mrCancel.
+  bool RozlisitZavreni = false;
+  // mrYes, mrNo, mrYesToAll or mrNoToAll (mrCancel as above); pending
+  // messages run afterwards.
   int ShowModal();
 };
 

@@ -22,8 +22,8 @@ class TUnitStoreDialogs : public TStoreDialogs {
   void ShowTableWindow(const std::string& label, db::TDataSource* source) override;
 };
 
-// Installs the question window, the store's windows, the thinning model,
-// the forest-unit classes, the named-property view as the forest model's view
-// of a unit, the progress box of the unit's writers, and the division readers
-// and writers of the 1997 and 1998 layouts.
+// Installs the reporter of unfinished saves, the question window, the store's
+// windows, the thinning model, the forest-unit classes, the named-property
+// view as the forest model's view of a unit, the progress box of the unit's
+// writers, and the division readers and writers of the 1997 and 1998 layouts.
 void InstallForestUnitServices();

@@ -66,6 +66,7 @@ class TUnitSave {
   bool done_ = false;
 };
 
-// Tells the user what opening a directory found of an unfinished save; the
-// data modules install it (db::SetUnfinishedSaveReporter).
+// Tells the user what opening a directory found of an unfinished save; every
+// program installs it at its start (db::SetUnfinishedSaveReporter), before
+// anything opens a data directory.
 void ReportUnfinishedSave(const db::TRecovery& r);
