@@ -21,6 +21,7 @@
 #include "rtl/TestSupport.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "rtl/Colors.h"
 #include "store/Ovr98.h"
@@ -670,9 +671,13 @@ namespace {
 struct ShippedCodeTables : CorrectionRun {
   void SetUp() override {
     CorrectionRun::SetUp();
-    for (const char* name : {"9_6_WIN.db", "KU.db", "Obce.db"})
-      std::filesystem::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik/" + name, data.fx.Cis(name),
-                                 std::filesystem::copy_options::overwrite_existing);
+    // Each table with its index files.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik")) {
+      const std::string stem = rtl::AnsiUpperCase(entry.path().stem().string());
+      if (stem == "9_6_WIN" || stem == "KU" || stem == "OBCE")
+        std::filesystem::copy_file(entry.path(), data.fx.Cis(entry.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
   }
   // 699001 -> 699000001, as the long codes of the sample's territories read.
   static int32_t NineDigits(int32_t six) { return six / 1000 * 1000000 + six % 1000; }
