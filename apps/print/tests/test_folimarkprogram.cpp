@@ -31,6 +31,7 @@
 #include "folimark/StatisticsMenus.h"
 #include "print/Report.h"
 #include "statistics/ExcelHelper.h"
+#include "store/Ovr98.h"
 #include "statistics/StatisticsServices.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
@@ -109,6 +110,12 @@ class FolimarkOnTheSample : public ::testing::Test {
     rtl::SetHomeFolder(run.Home());
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
     rtl::SetUserInteraction(&responder);
+    // The program asks for the data directory once, as it opens the unit
+    // (MANAGER=ANO); confirmed as the chooser offers it.
+    NeptatSeNaData = false;
+    rtl::DialogAnswer offered;
+    offered.Files = {DataFolder()};
+    responder.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", offered);
     savedPreview = ReportPreview();
     // What the program installs at its start.
     ui::UseReportPreviewWindow();
@@ -124,7 +131,7 @@ class FolimarkOnTheSample : public ::testing::Test {
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());
     ASSERT_NE(window, nullptr);
     window->Show();
-    ASSERT_NE(window->Unit(), nullptr);
+    ASSERT_NE(window->Unit(), nullptr) << (unexpected.empty() ? std::string() : unexpected.front());
   }
   void TearDown() override {
     forms.reset();
@@ -136,8 +143,9 @@ class FolimarkOnTheSample : public ::testing::Test {
     ResetModelSwitches();
   }
   std::string Unit(const std::string& file) const { return run.Home() + "LHP/U1/" + file; }
-  // The arguments of prepare-home.sh: the sample unit.
+  // The arguments of prepare-home.sh and the data directory they name: the sample unit.
   virtual std::vector<std::string> DataArguments() { return {}; }
+  virtual std::string DataFolder() const { return run.Home() + "LHP/U1"; }
 
   rtl::test::RunHome run;
   rtl::TScriptedResponder responder;
@@ -249,10 +257,11 @@ class FolimarkOnAGeneratedUnit : public FolimarkOnTheSample {
     const char* groups = std::getenv("SX_SAMPLE_STAND_GROUPS");
     request.StandGroups = groups ? std::max(1, std::atoi(groups)) : 200;
     request.DataHome = run.Home();
-    request.Target = run.Home() + "LHP/G1";
+    request.Target = DataFolder();
     EXPECT_GT(unitgen::WriteGeneratedUnit(request), 1);
     return {"--data", request.Target};
   }
+  std::string DataFolder() const override { return run.Home() + "LHP/G1"; }
 };
 
 TEST_F(FolimarkOnAGeneratedUnit, TheBookAndTheAreaTablePrintWithoutAMessage) {
