@@ -143,7 +143,7 @@ void TQRPreviewForm::ShowPage(int index) {
 
 void ui::UseReportPreviewWindow() {
   SetReportPreview([](TQuickRep& report) {
-    // An empty page says nothing: the user is told why there is none.
+    // A preview without a page would say nothing: the user is told why.
     if (report.PageCount() == 0) {
       rtl::ShowMessage(EmptyReportMessage(report));
       return;
