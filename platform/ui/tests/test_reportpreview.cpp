@@ -32,6 +32,13 @@ int InkPixels(QWidget* w) {
   return n;
 }
 
+// The preview window on the screen, if one is.
+TQRPreviewForm* ShownPreview() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<TQRPreviewForm*>(TControl::FromWidget(w)); f && w->isVisible()) return f;
+  return nullptr;
+}
+
 // A layout of a title and one detail line per row of a table of the
 // divisions 1 .. rows.
 void DivisionLayout(TQuickRep& r, db::TMemTable& t, int rows) {
@@ -65,9 +72,7 @@ TEST(ReportPreview, TurnsPagesPrintsAndCloses) {
   TPrinter& printer = Printer();
   printer.FileName = dir.File("seznam.pdf");
   QTimer::singleShot(0, [&] {
-    TQRPreviewForm* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<TQRPreviewForm*>(TControl::FromWidget(w)); f && w->isVisible()) form = f;
+    TQRPreviewForm* form = ShownPreview();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Caption(), rtl::Utf8ToCp1250("Náhled tisku - Seznam"));
     labels.push_back(form->LabPage->Caption());
@@ -114,11 +119,10 @@ TEST(ReportPreview, AnEmptySummaryIsSaidAndWritesNoFile) {
   responder.Expect(rtl::mrOk, said);
   bool opened = false;
   QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<TQRPreviewForm*>(TControl::FromWidget(w)); f && w->isVisible()) {
-        opened = true;
-        f->Close();
-      }
+    if (TQRPreviewForm* f = ShownPreview()) {
+      opened = true;
+      f->Close();
+    }
   });
   r.Preview();
   Printer().FileName = dir.File("prazdna.pdf");
@@ -137,12 +141,11 @@ TEST(ReportPreview, AnEmptySummaryIsSaidAndWritesNoFile) {
   quiet.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
   rtl::SetUserInteraction(&quiet);
   QTimer::singleShot(0, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<TQRPreviewForm*>(TControl::FromWidget(w)); f && w->isVisible()) {
-        opened = true;
-        EXPECT_TRUE(f->ButPrint->Enabled());
-        QTest::mouseClick(f->ButClose->Widget(), Qt::LeftButton);
-      }
+    if (TQRPreviewForm* f = ShownPreview()) {
+      opened = true;
+      EXPECT_TRUE(f->ButPrint->Enabled());
+      QTest::mouseClick(f->ButClose->Widget(), Qt::LeftButton);
+    }
   });
   r.Preview();
   rtl::SetUserInteraction(&rtl::test::Responder());
