@@ -653,13 +653,42 @@ TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
   home.SetData(home.Home + "LHP/G1");
   TOvr98 module;
   module.FormCreate();
-  int standGroups = 0;
+  // The generated unit is one a planner could have: every unstocked and
+  // other land of a kind of its code list, no species row of a negative
+  // mean-tree volume.
+  auto codes = [](const char* table) {
+    std::set<std::string> out;
+    db::TTable t;
+    t.SetTableName(SX_SAMPLE_DATA_DIR "/ciselnik/" + std::string(table));
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) out.insert(rtl::Trim(t.FieldByName("KOD").AsString()));
+    return out;
+  };
+  const std::set<std::string> unstocked = codes("Cis_Bezl.db"), other = codes("Cis_Jine.db");
+  int standGroups = 0, lands = 0, species = 0;
+  std::function<void(TElement&)> walk = [&](TElement& e) {
+    if (auto* b = dynamic_cast<TBezlesi*>(&e)) {
+      ++lands;
+      EXPECT_TRUE(unstocked.count(rtl::Trim(b->VYUZITI))) << "\"" << b->VYUZITI << "\"";
+    } else if (auto* j = dynamic_cast<TJinyPozemek*>(&e)) {
+      ++lands;
+      EXPECT_TRUE(other.count(rtl::Trim(j->VYUZITI))) << "\"" << j->VYUZITI << "\"";
+    } else if (auto* d = dynamic_cast<TDrevina*>(&e)) {
+      ++species;
+      EXPECT_GE(d->GetHMOT(), 0) << d->DR_ZKR << " " << d->TLOUSTKA << "/" << d->VYSKA;
+    }
+    for (TLesniMnozina* set : store::test::TreeChildSets(e))
+      for (TElement* child : set->Prvky()) walk(*child);
+  };
   for (auto& d : SampleDivisions(module)) {
     std::map<std::string, int> counts;
     CountElements(*d, counts);
     standGroups += counts["PS"];
+    walk(*d);
   }
   EXPECT_EQ(standGroups, groups);
+  EXPECT_GT(lands, 0);
+  EXPECT_GT(species, groups);
 }
 
 TEST(SampleData, RunPreparesTheHomeFolderForTheSampleOrAGivenDirectory) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "ConsistentUnit.h"
 #include "codelists/Ciselnik.h"
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
@@ -81,7 +82,11 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
   RegisterCodeListClasses();
   RegisterPlanClasses();
   ResetModelSwitches();
+  // The drawn unit brought in line with the sample's code lists and with
+  // itself: a unit a planner could have, which the programs read without
+  // complaint.
   TGeneratedUnit unit = GenerateUnit(request.Seed, request.StandGroups);
+  MakeConsistent(unit);
   CreateDataTables98(target.string());
   {
     TOvr98 module;

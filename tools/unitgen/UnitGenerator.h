@@ -1,6 +1,7 @@
 #pragma once
-// Writes a generated forest unit (GenerateUnit) as a data directory of the
-// 1998 layout, through the data module and the division writer.
+// Writes a generated forest unit (GenerateUnit, made consistent by
+// MakeConsistent) as a data directory of the 1998 layout, through the data
+// module and the division writer.
 #include <cstdint>
 #include <string>
 #include <vector>

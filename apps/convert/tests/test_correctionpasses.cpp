@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
 
 #include "MoventaTestSupport.h"
 #include "db/DataSet.h"
@@ -18,11 +21,13 @@
 #include "rtl/TestSupport.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "rtl/Colors.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
+#include "steps/DivisionSteps.h"
 #include "store/StoreDialogs.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
@@ -656,6 +661,93 @@ TEST_F(CadastralTool, KatastryDbEndsWithItsKeyOnKod) {
   std::vector<std::string> kods;
   for (t.First(); !t.Eof(); t.Next()) kods.push_back(t.FieldByName("KOD").AsString());
   EXPECT_EQ(kods, (std::vector<std::string>{"600123", "700543", "70054321"}));
+}
+
+// The code tables of the sample data as the build ships them: the nine-digit
+// codes of a P0110 copy and of the unit's land become six-digit ones, and
+// the pass also fills in the ORP through KU.db and Obce.db.
+namespace {
+
+struct ShippedCodeTables : CorrectionRun {
+  void SetUp() override {
+    CorrectionRun::SetUp();
+    // Each table with its index files.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(SX_SAMPLE_DATA_DIR) + "/ciselnik")) {
+      const std::string stem = rtl::AnsiUpperCase(entry.path().stem().string());
+      if (stem == "9_6_WIN" || stem == "KU" || stem == "OBCE")
+        std::filesystem::copy_file(entry.path(), data.fx.Cis(entry.path().filename().string()),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  // 699001 -> 699000001, as the long codes of the sample's territories read.
+  static int32_t NineDigits(int32_t six) { return six / 1000 * 1000000 + six % 1000; }
+};
+
+}  // namespace
+
+TEST_F(ShippedCodeTables, TheP0110ToolWritesSixDigitCodes) {
+  const std::string dir = data.fx.Home + "G9";
+  rtl::ForceDirectories(dir);
+  std::filesystem::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/U1/P0110.dbf", dir + "/P0110.dbf");
+  std::vector<std::string> six;
+  {
+    db::TTable t;
+    t.SetTableName(dir + "/P0110.dbf");
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) {
+      const int32_t code = rtl::StrToInt(rtl::Trim(t.FieldByName("KU_KOD").AsString()));
+      six.push_back(std::to_string(code));
+      t.Edit();
+      t.FieldByName("KU_KOD").SetAsInteger(NineDigits(code));
+      t.Post();
+    }
+  }
+  ASSERT_EQ(std::set<std::string>(six.begin(), six.end()),
+            (std::set<std::string>{"699001", "699002", "699003", "699004"}));
+  TGisDialogs dialogs(data.chooser);
+  dialogs.Folder = dir;
+  SetStoreDialogs(&dialogs);
+  CadastresToSixDigitsP0110(&lines);
+  SetStoreDialogs(&data.chooser);
+  EXPECT_TRUE(responder.Shown.empty()) << responder.Shown.front();
+  db::TTable t;
+  t.SetTableName(dir + "/P0110.dbf");
+  t.Open();
+  std::vector<std::string> written;
+  for (t.First(); !t.Eof(); t.Next()) written.push_back(rtl::Trim(t.FieldByName("KU_KOD").AsString()));
+  EXPECT_EQ(written, six);
+}
+
+TEST_F(ShippedCodeTables, ThePassMakesNineDigitCadastresSixDigitAndFillsTheOrp) {
+  int n = 0;
+  for (const char* table : {"PS.DB", "BEZLESI.DB", "JINE_POZ.DB", "OST_POZ.DB"}) {
+    db::TTable t;
+    t.SetTableName(data.fx.Data(table));
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) {
+      t.Edit();
+      t.FieldByName("KU_KOD").SetAsInteger(NineDigits(699001 + n++ % 4));
+      t.Post();
+    }
+  }
+  ASSERT_GT(n, 4);
+  SetCorrectionSwitch("Ch_KUaORP", true);
+  RunCorrectionPass(*unit, *memo);
+  for (int odd : data.Divisions) EXPECT_FALSE(Shown(ZpravaNevsechnyKatastry(odd))) << odd;
+  // The ORP of each territory: its municipality's in Obce.db, plus 200000.
+  const std::map<int32_t, int32_t> orp = {{699001, 209901}, {699002, 209902}, {699003, 209901}, {699004, 209901}};
+  int seen = 0;
+  for (const char* table : {"PS.DB", "BEZLESI.DB", "JINE_POZ.DB", "OST_POZ.DB"}) {
+    db::TTable t;
+    t.SetTableName(data.Target + "/" + table);
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next(), ++seen) {
+      const int32_t code = t.FieldByName("KU_KOD").AsInteger();
+      ASSERT_TRUE(orp.count(code)) << table << " " << code;
+      EXPECT_EQ(t.FieldByName("LES_URAD").AsInteger(), orp.at(code)) << table << " " << code;
+    }
+  }
+  EXPECT_EQ(seen, n);
 }
 
 // ---------------------------------------------------------------- the program on the sample unit

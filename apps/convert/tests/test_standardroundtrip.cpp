@@ -429,10 +429,18 @@ TEST_F(StandardRoundTrip, AGeneratedUnitInBothLayouts) {
   ASSERT_GT(unitgen::WriteGeneratedUnit(request), 3);
   const std::string frame = home + "/LHP/GF";
   // The generator draws the table stocks; the frame holds those the import
-  // computes, where they can be computed.
+  // computes, where they can be computed. The item lists of JP.FST carry no
+  // forest type of other land, which the generator gives it: the frame holds
+  // none.
   FrameCopy(request.Target, frame, [](TOddeleni& division) {
     StoreyAreasByShares(division);
     RecomputeTableStocksDeep(&division);
+    for (TElement* d : division.GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+        for (TElement* j : static_cast<TPorost*>(p)->GetJinyPozemekMN()->Prvky()) {
+          auto* land = static_cast<TJinyPozemek*>(j);
+          land->LT = land->SLT = land->PLT = "";
+        }
   });
   const std::set<std::string> levels = {"TPorost", "TPorostniSkupina", "TEtaz", "TDrevina", "TBezlesi", "TOstatni"};
   RoundTrip(TExchangeLayout::L1999, frame, "G99", levels);

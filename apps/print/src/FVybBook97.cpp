@@ -233,6 +233,7 @@ void TFVybBook97::OpenJob() {
   if (surface.Printing()) return;
   if (&surface != &BookPrinter()) return;  // a test's printer is always printing
   BookPrinter().SetOrientation(landscape_ ? poLandscape : poPortrait);
+  BookPrinter().Title = kBookJobTitle;
   BookPrinter().BeginDoc();
 }
 

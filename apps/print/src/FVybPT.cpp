@@ -307,6 +307,7 @@ void TFVybPT::BeginPrintJob() {
   dialog.Execute();
   printer.SyncPrinterSettings();
   printer.SetOrientation(poLandscape);
+  printer.Title = kAreaTableJobTitle;
   printer.BeginDoc();
 }
 

@@ -116,6 +116,7 @@ void TFVybPT97::OpenJob() {
   TBookPrintSurface& surface = Surface();
   if (surface.Printing() || &surface != &BookPrinter()) return;
   BookPrinter().SetOrientation(poLandscape);
+  BookPrinter().Title = kAreaTableJobTitle;
   BookPrinter().BeginDoc();
 }
 

@@ -546,6 +546,7 @@ void TFVybSVOL::PrinterSetUp() {
 void TFVybSVOL::BeginPortraitJob() {
   if (PrintSurface) return;
   BookPrinter().SetOrientation(poPortrait);
+  BookPrinter().Title = kBookJobTitle;
   BookPrinter().BeginDoc();
 }
 

@@ -784,6 +784,7 @@ void TFVybTisk::PrinterSetUp() {
   }
   if (!printer.Printing()) {
     printer.SetOrientation(poLandscape);
+    printer.Title = kBookJobTitle;
     printer.BeginDoc();
   }
 }
@@ -868,6 +869,7 @@ void TFVybTisk::ButDleTabCislovClick() {
   auto beginJob = [&] {
     if (!PrintSurface && !printer.Printing()) {
       printer.SetOrientation(poLandscape);
+      printer.Title = kBookJobTitle;
       printer.BeginDoc();
     }
   };

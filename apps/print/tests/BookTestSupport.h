@@ -19,6 +19,8 @@ bool RenderPdfPageForTest(const std::string& pdf, int page, int dpi, const std::
 
 // The number of pages of a PDF file, as pdfinfo tells it (-1 when it cannot).
 int PdfPageCount(const std::string& pdf);
+// The document title of a PDF file (pdfinfo), in code page 1250.
+std::string PdfTitle(const std::string& pdf);
 
 class TRecordingBookPrinter : public TBookPrintSurface {
  public:

@@ -189,3 +189,11 @@ int PdfPageCount(const std::string& pdf) {
   if (at == std::string::npos) return -1;
   return std::atoi(info.c_str() + at + 6);
 }
+
+std::string PdfTitle(const std::string& pdf) {
+  const std::string info = rtl::test::RunCapture("pdfinfo '" + pdf + "'");
+  const size_t at = info.find("Title:");
+  if (at == std::string::npos) return {};
+  const size_t end = info.find('\n', at);
+  return rtl::Trim(rtl::Utf8ToCp1250(info.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6)));
+}

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "BookTestSupport.h"
 #include "StatisticsFixture.h"
+#include "UnitGenerator.h"
+#include "folimark/BookPrinter.h"
 #include "folimark/FolimarkForms.h"
 #include "folimark/FVybHkPt.h"
 #include "folimark/FVybPT.h"
+#include "folimark/FVybTisk.h"
 #include "folimark/FSpCoProvedVypocet.h"
 #include "forest/ModelSwitches.h"
 #include "rtl/CodePage.h"
@@ -25,6 +31,7 @@
 #include "folimark/StatisticsMenus.h"
 #include "print/Report.h"
 #include "statistics/ExcelHelper.h"
+#include "store/Ovr98.h"
 #include "statistics/StatisticsServices.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
@@ -99,10 +106,16 @@ class FolimarkOnTheSample : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::test::EnsureApplication();
-    ASSERT_TRUE(run.Prepare()) << run.Output;
+    ASSERT_TRUE(run.Prepare(DataArguments())) << run.Output;
     rtl::SetHomeFolder(run.Home());
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
     rtl::SetUserInteraction(&responder);
+    // The program asks for the data directory once, as it opens the unit
+    // (MANAGER=ANO); confirmed as the chooser offers it.
+    NeptatSeNaData = false;
+    rtl::DialogAnswer offered;
+    offered.Files = {DataFolder()};
+    responder.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", offered);
     savedPreview = ReportPreview();
     // What the program installs at its start.
     ui::UseReportPreviewWindow();
@@ -118,7 +131,7 @@ class FolimarkOnTheSample : public ::testing::Test {
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());
     ASSERT_NE(window, nullptr);
     window->Show();
-    ASSERT_NE(window->Unit(), nullptr);
+    ASSERT_NE(window->Unit(), nullptr) << (unexpected.empty() ? std::string() : unexpected.front());
   }
   void TearDown() override {
     forms.reset();
@@ -130,6 +143,9 @@ class FolimarkOnTheSample : public ::testing::Test {
     ResetModelSwitches();
   }
   std::string Unit(const std::string& file) const { return run.Home() + "LHP/U1/" + file; }
+  // The arguments of prepare-home.sh and the data directory they name: the sample unit.
+  virtual std::vector<std::string> DataArguments() { return {}; }
+  virtual std::string DataFolder() const { return run.Home() + "LHP/U1"; }
 
   rtl::test::RunHome run;
   rtl::TScriptedResponder responder;
@@ -149,26 +165,33 @@ TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWit
   const TQRPreviewHandler shown = ReportPreview();
   int details = -1;
   int rows = -1;
+  bool opened = false;
   SetReportPreview([&](TQuickRep& report) {
     details = 0;
     for (const TQRPage& page : report.Pages()) details += static_cast<int>(page.BandsOf(rbDetail).size());
     rows = report.DataSet ? report.DataSet->RecordCount() : -1;
+    // A summary without a page opens no window: the user is told it is empty.
+    if (report.PageCount() > 0)
+      ui::test::WhenModal([&](TForm* form) {
+        opened = dynamic_cast<TQRPreviewForm*>(form) != nullptr;
+        form->Close();
+      });
+    else
+      responder.Expect(rtl::mrOk, EmptyReportMessage(report));
     shown(report);
   });
   int previews = 0;
+  int empty = 0;
   for (const TStatisticsItem& item : StatisticsMenuItems()) {
     if (std::string(item.Parent) != "MiSestavy" || std::string(item.Name) == "MiMZDVypocet") continue;
     SCOPED_TRACE(item.Name);
     ++previews;
-    bool opened = false;
+    opened = false;
     details = rows = -1;
-    ui::test::WhenModal([&](TForm* form) {
-      opened = dynamic_cast<TQRPreviewForm*>(form) != nullptr;
-      form->Close();
-    });
     if (std::string(item.Name) == "MiPorPoKtg") responder.Expect(rtl::mrOk, "duplex je");
     window->Item(item.Name).Click();
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(opened || rows == 0);
+    if (!opened) ++empty;
     EXPECT_GE(rows, 0);
     // A layout whose detail band prints shows every row of its table.
     if (std::string(item.Name) != "MiSoubPoKtg") {
@@ -176,6 +199,7 @@ TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWit
     }
   }
   EXPECT_EQ(previews, 23);
+  EXPECT_GT(empty, 0);  // ProrNal, EtSt1, Hol_xy, Zakm6 and DuvTezPod80 are empty on the sample
   EXPECT_TRUE(responder.AllAnswered());
   EXPECT_TRUE(unexpected.empty()) << unexpected.front();
 }
@@ -219,6 +243,53 @@ TEST_F(FolimarkOnTheSample, TheAreaTableAndTheComputationsWriteTheirWorkbooks) {
     return text.find("Chybí šablona sešitu") != std::string::npos && text.find("Plochovka.xltx") != std::string::npos;
   });
   EXPECT_NE(said, unexpected.end());
+}
+
+// A unit as sx_unitgen writes it, opened as run.sh --data opens it: its book
+// and the area table of every division print without a message of its
+// values (land of an unknown kind, for one, is reported as the book prints),
+// and each PDF carries the printout's title.
+class FolimarkOnAGeneratedUnit : public FolimarkOnTheSample {
+ protected:
+  std::vector<std::string> DataArguments() override {
+    unitgen::TGeneratorRequest request;
+    // 200 stand groups; more on request (SX_SAMPLE_STAND_GROUPS).
+    const char* groups = std::getenv("SX_SAMPLE_STAND_GROUPS");
+    request.StandGroups = groups ? std::max(1, std::atoi(groups)) : 200;
+    request.DataHome = run.Home();
+    request.Target = DataFolder();
+    EXPECT_GT(unitgen::WriteGeneratedUnit(request), 1);
+    return {"--data", request.Target};
+  }
+  std::string DataFolder() const override { return run.Home() + "LHP/G1"; }
+};
+
+TEST_F(FolimarkOnAGeneratedUnit, TheBookAndTheAreaTablePrintWithoutAMessage) {
+  rtl::test::TempDir out;
+  // A print command of the dialog the menu item opens, into `file` on the
+  // PDF printer; the set-up dialog and the messages `said` answered.
+  auto print = [&](const char* item, const char* file, std::vector<std::string> said,
+                   const std::function<void(TForm&)>& command) {
+    BookPrinter().FileName = out.File(file);
+    for (const std::string& text : said) responder.Expect(rtl::mrOk, text);
+    ui::test::WhenModal([&](TForm* form) {
+      command(*form);
+      form->Close();
+    });
+    window->Item(item).Click();
+    if (BookPrinter().Printing()) BookPrinter().EndDoc();
+  };
+  print("MiHKdleLCR", "kniha.pdf", {"Nastavení tisku"},
+        [](TForm& form) { ui::test::Click(dynamic_cast<TFVybTisk&>(form).ButVse); });
+  print("MiPlochovaTabulka", "plochy.pdf", {"Nastavení tisku", "Vytištěno"},
+        [](TForm& form) { ui::test::Click(dynamic_cast<TFVybPT&>(form).ButTiskVse); });
+  BookPrinter().FileName.clear();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " messages, the first: " << unexpected.front();
+  for (auto [file, title] : {std::pair{"kniha.pdf", kBookJobTitle}, {"plochy.pdf", kAreaTableJobTitle}}) {
+    ASSERT_TRUE(rtl::FileExists(out.File(file))) << file;
+    EXPECT_EQ(PdfTitle(out.File(file)), title) << file;
+  }
 }
 
 // run.sh --data with a folder whose path holds Czech letters and blanks:

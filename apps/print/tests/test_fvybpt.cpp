@@ -227,6 +227,10 @@ TEST_F(VybPTTest, PrintAllPrintsEveryDivisionInOneJob) {
   }
   EXPECT_EQ(PdfPageCount(out.File("all.pdf")), 3);
   EXPECT_TRUE(d.ButTiskVse->Enabled());
+  // The job carries the printout's title, which also names the file a job
+  // proposes when the user names none.
+  EXPECT_EQ(PdfTitle(out.File("all.pdf")), kAreaTableJobTitle);
+  EXPECT_EQ(rtl::ExtractFileName(TPrinter::DefaultFileName(BookPrinter().Title)), "Plochová tabulka.pdf");
 }
 
 TEST_F(VybPTTest, PrintFromRowTakesTheCountOfRows) {

@@ -93,7 +93,7 @@ int VolumeGroupOfSpeciesNumber(int32_t n) {
   return 11;
 }
 
-double TreeVolume(db::TDataSet* speciesList, const std::string& abbreviation, double d, double h) {
+double GroupTreeVolume(int group, double d, double h) {
   if (d < 7 || h < 7) return 0;
   // p0, p1, p2, p3 of the volume groups 1..11.
   static constexpr long double kCoefficients[11][4] = {
@@ -103,13 +103,20 @@ double TreeVolume(db::TDataSet* speciesList, const std::string& abbreviation, do
       {-1.0275L, 0.0003L, 0.0812L, 0.00403L},   {-1.3458L, -0.0226L, -0.0604L, 0.00713L},
       {-2.539L, 0.033L, 0.0874L, 0.00297L},     {2.6548L, -0.02764L, -0.1349L, 0.00604L},
       {3.533L, 0.0378L, -0.0719L, 0.005276L}};
-  bool failed = false;
-  const int group = VolumeGroupOfSpeciesNumber(SpeciesNumber(speciesList, abbreviation, failed));
+  if (group < 1 || group > 11) group = 11;
   if (group == 4 && d == 90 && h == 28) return 4.63;
   const long double* p = kCoefficients[group - 1];
   const long double dl = d, l = 100.0L * h / d;
   const long double v = 0.785L * dl * dl * (p[0] + p[1] * l + dl * (p[2] + p[3] * l)) * 0.0001L;
-  return static_cast<double>(v);
+  // The equation turns negative for squat trees (a thick stem, a low
+  // height); such a tree has no volume, as one below 7 cm or 7 m.
+  return v > 0 ? static_cast<double>(v) : 0;
+}
+
+double TreeVolume(db::TDataSet* speciesList, const std::string& abbreviation, double d, double h) {
+  if (d < 7 || h < 7) return 0;
+  bool failed = false;
+  return GroupTreeVolume(VolumeGroupOfSpeciesNumber(SpeciesNumber(speciesList, abbreviation, failed)), d, h);
 }
 
 // ---------------------------------------------------------------- code and volumes

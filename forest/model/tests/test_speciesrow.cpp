@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MensurationDouble.h"
+#include "forest/Mensuration.h"
 #include "framework/ModelStreams.h"
 #include "framework/World.h"
 #include "rtl/Exception.h"
@@ -39,6 +40,7 @@ TEST_F(SpeciesRowTest, MeanTreeVolumeByVolumeGroup) {
       {"SM", 30, 6, 0},      // below 7 m
       {"DB", 90, 28, 4.63},  // group 4 at exactly 90 cm and 28 m
       {"DB", 40, 30, 1.70},  // group 4 by its equation
+      {"DB", 42, 8, 0},      // group 4, squat: the equation gives -0.45
       {"SM", 30, 25, 0.84},  // " 5": group 1
       {"BK", 30, 25, 1.25},  // not in the list: group 11
       {"XY", 30, 25, 1.25},  // a number that is no number: group 11
@@ -51,6 +53,16 @@ TEST_F(SpeciesRowTest, MeanTreeVolumeByVolumeGroup) {
   EXPECT_EQ(sm->GetHMOT_XML(), "0.84");
   ModelSwitches().ObjemyBezKury = true;
   EXPECT_DOUBLE_EQ(sm->GetHMOT(), static_cast<double>(0.84 * 0.90909L));
+}
+
+TEST(TreeVolume, NeverBelowNothingOverEveryGroup) {
+  for (int group = 1; group <= 11; ++group)
+    for (int d = 7; d <= 100; ++d)
+      for (int h = 7; h <= 50; ++h) ASSERT_GE(GroupTreeVolume(group, d, h), 0) << group << " " << d << "/" << h;
+  EXPECT_EQ(GroupTreeVolume(4, 42, 8), 0);
+  EXPECT_EQ(GroupTreeVolume(4, 50, 8), 0);
+  // A slender tree of the same group keeps its volume.
+  EXPECT_NEAR(GroupTreeVolume(4, 40, 30), 1.70, 0.005);
 }
 
 TEST_F(SpeciesRowTest, VolumeGroupsOfSpeciesNumbers) {

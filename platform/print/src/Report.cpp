@@ -5,6 +5,8 @@
 
 #include "ReportExpression.h"
 #include "db/DataSet.h"
+#include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
 #include "rtl/FontMap.h"
 #include "rtl/Numbers.h"
@@ -538,7 +540,10 @@ void TQuickRep::DrawPage(TCanvas& canvas, int page, int originX, int originY) co
 void TQuickRep::Print() {
   if (!AskBeforePrint()) return;
   Prepare();
-  if (pages_.empty()) return;
+  if (pages_.empty()) {
+    rtl::ShowMessage(EmptyReportMessage(*this));
+    return;
+  }
   TPrinter& printer = Printer();
   TPrinterSettings saved = printer.Settings();
   std::string savedTitle = printer.Title;
@@ -592,6 +597,12 @@ void TQuickRep::Preview() {
 void SetReportPreview(TQRPreviewHandler handler) { PreviewHandler() = std::move(handler); }
 
 const TQRPreviewHandler& ReportPreview() { return PreviewHandler(); }
+
+std::string EmptyReportMessage(const TQuickRep& report) {
+  const std::string title = rtl::Trim(report.ReportTitle);
+  return rtl::Utf8ToCp1250("Sestava ") + (title.empty() ? std::string() : "\"" + title + "\" ") +
+         rtl::Utf8ToCp1250("je prázdná: její tabulka nemá žádný řádek, není co zobrazit ani tisknout.");
+}
 
 TQRPreviewRecorder::TQRPreviewRecorder() : previous_(PreviewHandler()) {
   SetReportPreview([this](TQuickRep& report) {

@@ -9,6 +9,7 @@
 #include "QtBridge.h"
 #include "print/Report.h"
 #include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
 #include "rtl/FontMap.h"
 #include "ui/StdCtrls.h"
 
@@ -142,6 +143,11 @@ void TQRPreviewForm::ShowPage(int index) {
 
 void ui::UseReportPreviewWindow() {
   SetReportPreview([](TQuickRep& report) {
+    // A preview without a page would say nothing: the user is told why.
+    if (report.PageCount() == 0) {
+      rtl::ShowMessage(EmptyReportMessage(report));
+      return;
+    }
     TQRPreviewForm form(report);
     form.ShowModal();
   });

@@ -12,6 +12,7 @@
 #include "db/MemTable.h"
 #include "print/Report.h"
 #include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "ui/ReportPreview.h"
@@ -31,6 +32,28 @@ int InkPixels(QWidget* w) {
   return n;
 }
 
+// The preview window on the screen, if one is.
+TQRPreviewForm* ShownPreview() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<TQRPreviewForm*>(TControl::FromWidget(w)); f && w->isVisible()) return f;
+  return nullptr;
+}
+
+// A layout of a title and one detail line per row of a table of the
+// divisions 1 .. rows.
+void DivisionLayout(TQuickRep& r, db::TMemTable& t, int rows) {
+  t.FieldDefs.Add("ODD", db::ftInteger);
+  t.Open();
+  for (int i = 1; i <= rows; ++i) {
+    t.Append();
+    t.FieldByName("ODD").SetAsInteger(i);
+    t.Post();
+  }
+  r.DataSet = &t;
+  r.AddBand(rbTitle, "Title").Add<TQRLabel>("Nadpis").Caption = rtl::Utf8ToCp1250("Oddělení");
+  r.AddBand(rbDetail, "Detail").Add<TQRDBText>("ODD").DataField = "ODD";
+}
+
 }  // namespace
 
 TEST(ReportPreview, TurnsPagesPrintsAndCloses) {
@@ -38,18 +61,9 @@ TEST(ReportPreview, TurnsPagesPrintsAndCloses) {
   rtl::test::TempDir dir;
   rtl::SetHomeFolder(dir.Path());
   db::TMemTable t;
-  t.FieldDefs.Add("ODD", db::ftInteger);
-  t.Open();
-  for (int i = 1; i <= 80; ++i) {
-    t.Append();
-    t.FieldByName("ODD").SetAsInteger(i);
-    t.Post();
-  }
   TQuickRep r;
-  r.DataSet = &t;
+  DivisionLayout(r, t, 80);
   r.ReportTitle = "Seznam";
-  r.AddBand(rbTitle, "Title").Add<TQRLabel>("Nadpis").Caption = rtl::Utf8ToCp1250("Oddělení");
-  r.AddBand(rbDetail, "Detail").Add<TQRDBText>("ODD").DataField = "ODD";
 
   TQRPreviewRecorder outer;  // restores the handler after the test
   ui::UseReportPreviewWindow();
@@ -58,9 +72,7 @@ TEST(ReportPreview, TurnsPagesPrintsAndCloses) {
   TPrinter& printer = Printer();
   printer.FileName = dir.File("seznam.pdf");
   QTimer::singleShot(0, [&] {
-    TQRPreviewForm* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<TQRPreviewForm*>(TControl::FromWidget(w)); f && w->isVisible()) form = f;
+    TQRPreviewForm* form = ShownPreview();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Caption(), rtl::Utf8ToCp1250("Náhled tisku - Seznam"));
     labels.push_back(form->LabPage->Caption());
@@ -82,4 +94,61 @@ TEST(ReportPreview, TurnsPagesPrintsAndCloses) {
   EXPECT_GT(ink, 100);  // the texts of the first page are drawn
   EXPECT_TRUE(rtl::FileExists(dir.File("seznam.pdf")));
   EXPECT_TRUE(outer.Previews.empty());
+}
+
+// A layout over an empty table has no page: no window opens, the user is
+// told the summary is empty, and printing it writes no file. A layout that
+// prints when empty keeps its page with title and headings.
+TEST(ReportPreview, AnEmptySummaryIsSaidAndWritesNoFile) {
+  ui::test::EnsureApplication();
+  rtl::test::TempDir dir;
+  rtl::SetHomeFolder(dir.Path());
+  db::TMemTable t;
+  TQuickRep r;
+  DivisionLayout(r, t, 0);
+  r.ReportTitle = rtl::Utf8ToCp1250("Zakmenění");
+  const std::string said =
+      rtl::Utf8ToCp1250("Sestava \"Zakmenění\" je prázdná: její tabulka nemá žádný řádek, není co zobrazit ani tisknout.");
+  EXPECT_EQ(EmptyReportMessage(r), said);
+
+  TQRPreviewRecorder outer;
+  ui::UseReportPreviewWindow();
+  rtl::TScriptedResponder responder;
+  rtl::SetUserInteraction(&responder);
+  responder.Expect(rtl::mrOk, said);
+  responder.Expect(rtl::mrOk, said);
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (TQRPreviewForm* f = ShownPreview()) {
+      opened = true;
+      f->Close();
+    }
+  });
+  r.Preview();
+  Printer().FileName = dir.File("prazdna.pdf");
+  r.Print();
+  Printer().FileName.clear();
+  QApplication::processEvents();  // a window that had opened is seen now
+  rtl::SetUserInteraction(&rtl::test::Responder());
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_FALSE(rtl::FileExists(dir.File("prazdna.pdf")));
+
+  // Printed also when empty: one page, the window opens, nothing is said.
+  r.PrintIfEmpty = true;
+  rtl::TScriptedResponder quiet;
+  std::vector<std::string> shown;
+  quiet.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
+  rtl::SetUserInteraction(&quiet);
+  QTimer::singleShot(0, [&] {
+    if (TQRPreviewForm* f = ShownPreview()) {
+      opened = true;
+      EXPECT_TRUE(f->ButPrint->Enabled());
+      QTest::mouseClick(f->ButClose->Widget(), Qt::LeftButton);
+    }
+  });
+  r.Preview();
+  rtl::SetUserInteraction(&rtl::test::Responder());
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(shown.empty());
 }

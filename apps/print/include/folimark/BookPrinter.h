@@ -24,10 +24,16 @@ class TBookPrintSurface {
   virtual TCanvas& Canvas() = 0;
 };
 
+// The titles of the printouts' jobs.
+inline constexpr const char* kBookJobTitle = "Hospodářská kniha";
+inline constexpr const char* kAreaTableJobTitle = "Plochová tabulka";
+
 class TBookPrinter : public TBookPrintSurface {
  public:
   // The output file of the jobs; "" lets each job choose.
   std::string FileName;
+  // The title of the next job: the PDF's document title, and the file a job
+  // proposes ("<title>.pdf") when the user names none.
   std::string Title;
 
   // Takes the printer, orientation, copies, tray, duplex and PDF file chosen

@@ -15,6 +15,9 @@ class TDataSet;
 // "NKOD"). 0 below 7 cm or 7 m. A species missing from the list, or no
 // list, takes the last group.
 double TreeVolume(db::TDataSet* speciesList, const std::string& abbreviation, double d, double h);
+// The same for a volume group 1..11 (another number takes the last group);
+// 0 below 7 cm or 7 m and where the equation gives less than nothing.
+double GroupTreeVolume(int group, double d, double h);
 
 // The volume group 1..11 of a numeric species code.
 int VolumeGroupOfSpeciesNumber(int32_t number);

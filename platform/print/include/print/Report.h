@@ -292,7 +292,8 @@ class TQuickRep : public TObject {
   // Prepares and prints the pages on the process printer (Printer()) as a
   // job of their own, with the layout's orientation, bin and duplex; the
   // printer's settings are restored afterwards. Nothing when BeforePrint
-  // says no or there is no page.
+  // says no; without a page the user is told the layout is empty
+  // (EmptyReportMessage) and no job starts.
   void Print();
   // Prepares the pages and shows them through the installed preview; returns
   // when the preview is closed. Nothing when BeforePrint says no.
@@ -316,6 +317,10 @@ class TQuickRep : public TObject {
 using TQRPreviewHandler = std::function<void(TQuickRep& report)>;
 void SetReportPreview(TQRPreviewHandler handler);
 const TQRPreviewHandler& ReportPreview();
+
+// What the user is told of a layout without a page (its table has no row
+// and it does not print when empty), with its title when it has one.
+std::string EmptyReportMessage(const TQuickRep& report);
 
 // Records the pages of every preview while it lives, and restores the
 // previous handler when it goes.

@@ -38,6 +38,7 @@ class TQRPreviewForm : public TForm {
 
 namespace ui {
 // Installs the preview window as the report preview: Preview() of a layout
-// shows the window modally and returns when it is closed.
+// shows the window modally and returns when it is closed; a layout without a
+// page shows no window, the user is told it is empty (EmptyReportMessage).
 void UseReportPreviewWindow();
 }  // namespace ui
