@@ -282,10 +282,10 @@ int OpenRegularFile(const std::string& nativePath, int access, bool* refused) {
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool other = errno != EIO;
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    if (refused && other) *refused = true;
+    if (refused && known) *refused = true;
     errno = EINVAL;
     return -1;
   }
