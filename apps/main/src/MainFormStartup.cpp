@@ -1,6 +1,7 @@
 // The main window's first showing (the data directory confirmed, the shared
 // login guarded, the unit and its code lists loaded, the last position
 // restored) and its close (settings, position and the division saved).
+#include <functional>
 #include <string>
 
 #include "forest/ForestElement.h"
@@ -10,6 +11,7 @@
 #include "framework/Utilities.h"
 #include "framework/World.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
@@ -267,13 +269,23 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
     LesniCelek->GetPoznNmdDto()->SaveToDir(phsDir);
   }
   WriteMainSettings(RdzPath(), Settings);
-  if (Settings.kontrolovatSdileni) rtl::TIniFile(SdileniPath()).WriteString("Sdileno", "Prihlasen", "NENI");
+  // A settings file of the data that cannot be written (a link refused) is
+  // told, and the close goes on to the division's changes.
+  auto told = [](const std::function<void()>& write) {
+    try {
+      write();
+    } catch (const std::exception& e) {
+      rtl::ShowMessage(rtl::ErrorMessage(e));
+    }
+  };
+  if (Settings.kontrolovatSdileni)
+    told([this] { rtl::TIniFile(SdileniPath()).WriteString("Sdileno", "Prihlasen", "NENI"); });
   TLHC* lhc = LesniCelek->GetLHC();
   auto* odd = CurrentOf<TOddeleni>(lhc->GetOddeleniMN());
   auto* dil = odd ? CurrentOf<TDilec>(odd->GetDilecMN()) : nullptr;
   auto* por = dil ? CurrentOf<TPorost>(dil->GetPorostMN()) : nullptr;
   auto* psk = por ? CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
-  if (!LesniCelek->GetPHSNazev().empty()) {
+  if (!LesniCelek->GetPHSNazev().empty()) told([&] {
     rtl::TIniFile phs(PhsIniPath());
     std::string section = LesniCelek->adresarObecnychDatLHP;
     phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");
@@ -284,7 +296,7 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
     uint8_t kind = LesniCelek->GetDataSourceKind();
     if (kind == 1 || kind == 2)
       phs.WriteString("ObecneParametry", "Katastr6mist9Mist", ModelSwitches().Katastr6mist9Mist);
-  }
+  });
   if (auto* focused = dynamic_cast<TCustomGrid*>(ActiveControl())) CallDoExit(focused);
   if (!odd || !(odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz())) return;
   // The program stays open with the changes, the data directory marked as

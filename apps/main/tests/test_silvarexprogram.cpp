@@ -596,3 +596,156 @@ TEST_F(SilvarexMainJob, MovingEditingAndSavingReachTheTablesAndThePositionIsKept
 }
 
 }  // namespace
+
+namespace {
+
+// A received unit and its management set beside a folder of the user's:
+// links and special files put into the received folders are neither read
+// nor written through, and nothing waits on them.
+class ReceivedLinks : public SilvarexMainJob {
+ protected:
+  void SetUp() override {
+    SilvarexMainJob::SetUp();
+    fs::create_directories(home.File("user"));
+    home.Write("user/doc.txt", "the user's");
+    phs = home.File("LHP/PHS");
+  }
+
+  // A link named `name` (in the home folder) to the user's document, or to
+  // a name there that does not exist, spelled absolutely or relatively.
+  void Link(const std::string& name, bool relative, bool targetExists) {
+    const std::string target = targetExists ? "user/doc.txt" : "user/new.desktop";
+    std::string up;
+    for (char c : name) up += c == '/' ? "../" : "";
+    fs::create_symlink(relative ? up + target : home.File(target), home.File(name));
+  }
+
+  void ExpectUserFolderUntouched() {
+    EXPECT_EQ(home.Read("user/doc.txt"), "the user's");
+    EXPECT_FALSE(fs::exists(home.File("user/new.desktop")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.File("user")), fs::directory_iterator()), 1);
+  }
+
+  bool IsRegular(const std::string& name) { return fs::is_regular_file(fs::symlink_status(home.File(name))); }
+
+  // The program started on the unit and closed, with the dialogs expected
+  // before; ready to start again.
+  void StartAndClose() {
+    TMainForm& f = Start();
+    f.Close();
+    ui::test::ProcessEvents();
+    EXPECT_TRUE(responder.AllAnswered());
+    if (f.LesniCelek) world->GetObjectModel()->FreeElement(f.LesniCelek);
+    form.reset();
+    Application().ResetTerminated();
+  }
+
+  std::string phs;
+};
+
+// The backup name of a pick list as a link (absolute and relative, to a file
+// there and to none): the backup is written as a new file in the folder; a
+// link at the name a settings file is written under is removed, not followed.
+TEST_F(ReceivedLinks, LinksAtBackupAndTemporaryNamesAreReplacedNeverFollowed) {
+  StartAndClose();  // writes the pick lists
+  ASSERT_TRUE(IsRegular("LHP/PHS/VybPozn.QAV"));
+  for (bool relative : {false, true})
+    for (bool exists : {true, false}) {
+      SCOPED_TRACE(std::string(relative ? "relative" : "absolute") + (exists ? ", target there" : ", no target"));
+      fs::remove(home.File("LHP/PHS/VybPozn1.QAV"));
+      Link("LHP/PHS/VybPozn1.QAV", relative, exists);
+      fs::remove(home.File("LHP/PHS/PHS.INI.~sx" + std::to_string(::getpid())));
+      Link("LHP/PHS/PHS.INI.~sx" + std::to_string(::getpid()), relative, exists);
+      StartAndClose();
+      EXPECT_TRUE(IsRegular("LHP/PHS/VybPozn1.QAV"));
+      EXPECT_EQ(home.Read("LHP/PHS/VybPozn1.QAV"), home.Read("LHP/PHS/VybPozn.QAV"));
+      EXPECT_TRUE(IsRegular("LHP/PHS/PHS.INI"));
+      ExpectUserFolderUntouched();
+    }
+}
+
+// PHS.INI a link to a file of the user's: nothing is read from it, the
+// position is not written through it, and one message names it.
+TEST_F(ReceivedLinks, ASettingsFileThatIsALinkIsRefusedNamingIt) {
+  home.Write("user/doc.txt", "[DATABASE]\r\nHESLO=tajne\r\n");
+  fs::remove(home.File("LHP/PHS/PHS.INI"));
+  fs::create_symlink("../../user/doc.txt", home.File("LHP/PHS/PHS.INI"));
+  responder.Expect(rtl::mrOk, "PHS.INI\" není obyčejný soubor");
+  StartAndClose();
+  EXPECT_TRUE(fs::is_symlink(home.File("LHP/PHS/PHS.INI")));
+  EXPECT_EQ(home.Read("user/doc.txt"), "[DATABASE]\r\nHESLO=tajne\r\n");
+}
+
+// Indexes behind their tables (one byte more each), with links at the name
+// each is written anew under: the indexes are written as files of the
+// folder, the file the links point to stays as it is.
+TEST_F(ReceivedLinks, IndexesWrittenAnewPastLinksAtTheirTemporaryNames) {
+  std::vector<std::string> indexes;
+  for (const auto& e : fs::directory_iterator(unitDir))
+    if (rtl::SameText(e.path().extension().string(), ".PX")) indexes.push_back(e.path().filename().string());
+  ASSERT_FALSE(indexes.empty());
+  for (const std::string& px : indexes) {
+    const std::string name = "LHP/U1/" + px;
+    home.Write(name, home.Read(name) + "x");
+    Link(name + ".~tmp", true, true);
+  }
+  StartAndClose();
+  for (const std::string& px : indexes) {
+    SCOPED_TRACE(px);
+    EXPECT_TRUE(IsRegular("LHP/U1/" + px));
+  }
+  ExpectUserFolderUntouched();
+}
+
+// A table of the unit a link to a copy elsewhere: the table is refused with
+// a message naming it, and the copy keeps its bytes through an edit saved.
+TEST_F(ReceivedLinks, ATableThatIsALinkIsRefusedNamingIt) {
+  fs::create_directories(home.File("jinde"));
+  fs::copy_file(unitDir + "/PS.DB", home.File("jinde/PS.DB"));
+  const std::string copy = home.Read("jinde/PS.DB");
+  fs::remove(unitDir + "/PS.DB");
+  fs::create_symlink(home.File("jinde/PS.DB"), unitDir + "/PS.DB");
+  responder.Expect(rtl::mrOk, "PS.DB\" není obyčejný soubor");
+  TMainForm& f = Start();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(home.Read("jinde/PS.DB"), copy);
+  (void)f;
+}
+
+// An index that is a FIFO: the start does not wait on it, one message names
+// it, and the FIFO stays as it was. Run by the test below in a process of
+// its own with a deadline, so that a wait fails instead of hanging.
+TEST_F(ReceivedLinks, DISABLED_StartOnAnIndexThatIsAFifo) {
+  const std::string px = unitDir + "/ODDELENI.PX";
+  fs::remove(px);
+  ASSERT_EQ(::mkfifo(px.c_str(), 0666), 0);
+  responder.Expect(rtl::mrOk, "ODDELENI.PX\" není obyčejný soubor");
+  StartAndClose();
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(px)));
+}
+
+TEST(ReceivedFifo, AnIndexThatIsAFifoIsRefusedWithoutWaiting) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string out = rtl::test::RunCapture("timeout -s KILL 120 '" + self +
+                                                "' --gtest_also_run_disabled_tests"
+                                                " --gtest_filter=ReceivedLinks.DISABLED_StartOnAnIndexThatIsAFifo");
+  EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+  EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
+}
+
+// A data directory and a management-set folder that are themselves links
+// (kept on another disk) open and save as before.
+TEST_F(ReceivedLinks, FoldersThatAreLinksOpenAndSaveAsBefore) {
+  fs::create_directories(home.File("disk"));
+  fs::rename(unitDir, home.File("disk/U1"));
+  fs::rename(phs, home.File("disk/PHS"));
+  fs::create_directory_symlink(home.File("disk/U1"), unitDir);
+  fs::create_directory_symlink("../disk/PHS", phs);
+  rtl::TIniFile(phs + "/PHS.INI").WriteString(unitDir, "Aktual_ODDELENI", "1");
+  StartAndClose();
+  EXPECT_EQ(rtl::TIniFile(home.File("disk/PHS/PHS.INI")).ReadString(unitDir, "Aktual_DILEC", ""), "A");
+  EXPECT_TRUE(fs::is_regular_file(home.File("disk/PHS/VybPozn.QAV")));
+  EXPECT_TRUE(fs::is_symlink(phs));
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "framework/StoredValues.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/System.h"
@@ -52,8 +53,9 @@ bool ReplaceQavFile(const std::string& from, const std::string& to) {
 std::string QavPendingName(const std::string& path) { return path + ".~uklada"; }
 
 // Moves the numbered backups one place up: k -> k+1 for k = N-1 .. 1, the
-// former N deleted, then backup 1 becomes a copy of the current file. The
-// current file stays in place until the new one replaces it.
+// former N deleted, then backup 1 becomes a copy of the current file, written
+// as a new file (a link at its name replaced, never followed). The current
+// file stays in place until the new one replaces it.
 bool RotateQavBackups(const std::string& path, int32_t backups) {
   for (int32_t k = backups - 1; k >= 1; --k) {
     const std::string source = QavSiblingName(path, std::to_string(k));
@@ -191,6 +193,9 @@ bool SaveQavFile(TElement* set, const std::string& path, int32_t backups) {
     if (!folder.empty() && !rtl::ForceDirectories(folder))
       throw Exception("Nelze vytvořit složku \"" + folder + "\"");
     step = "2";
+    // The file is written anew under the name: whatever stands there (a
+    // link among them) is removed, never written through.
+    if (!rtl::ClearEntry(rtl::LocalPath(pending))) throw Exception("Nelze odstranit \"" + pending + "\"");
     {
       TSave writer(pending);
       step = "3";

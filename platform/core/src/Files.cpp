@@ -1,17 +1,19 @@
 #include "rtl/Files.h"
 
 #include <atomic>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "rtl/CodePage.h"
 #include "rtl/DirectoryNames.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -259,39 +261,129 @@ bool RenameFile(std::string_view from, std::string_view to) {
   return !ec;
 }
 
-bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
-  std::error_code ec;
-  auto opt = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  return fs::copy_file(LocalPath(from), LocalPath(to), opt, ec) && !ec;
+EntryKind EntryKindAt(const std::string& nativePath) {
+  struct stat st {};
+  if (::lstat(nativePath.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::None : EntryKind::Other;
+  return S_ISREG(st.st_mode) ? EntryKind::Regular : EntryKind::Other;
 }
 
-bool ReadFileBytes(std::string_view path, std::string& bytes) {
-  std::ifstream in(LocalPath(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-bool WriteFileBytes(std::string_view path, std::string_view bytes) {
-  std::string target = LocalPath(path);
-  std::string tmp = target + ".~sx" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
+int OpenRegularFile(const std::string& nativePath, int access, bool* refused) {
+  if (refused) *refused = false;
+  // Looked at first, so that a device or a FIFO is not even opened.
+  if (EntryKindAt(nativePath) == EntryKind::Other) {
+    if (refused) *refused = true;
+    errno = EINVAL;
+    return -1;
   }
+  int fd = ::open(nativePath.c_str(), (access & O_ACCMODE) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // A link or a special file put at the name since it was looked at.
+    if (refused && (errno == ELOOP || errno == ENXIO || errno == EISDIR)) *refused = true;
+    return -1;
+  }
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (refused && known) *refused = true;
+    errno = EINVAL;
+    return -1;
+  }
+  // Reads and writes of a regular file wait as they always do.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool ClearEntry(const std::string& nativePath) {
+  struct stat st {};
+  if (::lstat(nativePath.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode)) return false;
+  return ::unlink(nativePath.c_str()) == 0 || errno == ENOENT;
+}
+
+int CreateNewFile(const std::string& nativePath) {
+  if (!ClearEntry(nativePath)) return -1;
+  return ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Reads an open file to its end.
+bool ReadAll(int fd, std::string& bytes) {
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buffer, size_t(n));
+  }
+}
+
+// A new file at `nativePath` (as CreateNewFile, or only where nothing stands
+// with `exclusive`) holding these bytes; removed again when a step fails.
+bool WriteCreated(const std::string& nativePath, std::string_view bytes, bool exclusive) {
+  int fd = exclusive ? ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)
+                     : CreateNewFile(nativePath);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes);
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(nativePath.c_str());
+  return ok;
+}
+
+// A fresh file beside `target` holding the bytes, put in its place.
+bool ReplaceWith(const std::string& target, std::string_view bytes) {
+  const std::string tmp = target + ".~sx" + std::to_string(::getpid());
+  if (!WriteCreated(tmp, bytes, false)) return false;
   if (!ReplaceFileSynced(tmp, target)) {
-    std::error_code ec;
-    fs::remove(tmp, ec);
+    ::unlink(tmp.c_str());
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteNewFile(const std::string& nativePath, std::string_view bytes) { return WriteCreated(nativePath, bytes, false); }
+
+std::string NotRegularFileText(std::string_view path) {
+  return Utf8ToCp1250("Soubor \"") + std::string(path) +
+         Utf8ToCp1250("\" není obyčejný soubor (je to odkaz, složka nebo zvláštní soubor); nebyl čten ani zapsán.");
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
+  std::string bytes;
+  if (!ReadFileBytes(from, bytes)) return false;
+  const std::string target = LocalPath(to);
+  // A link at `to` is replaced by the rename, never written through.
+  return failIfExists ? WriteCreated(target, bytes, true) : ReplaceWith(target, bytes);
+}
+
+bool ReadFileBytes(std::string_view path, std::string& bytes) {
+  int fd = OpenRegularFile(LocalPath(path), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = ReadAll(fd, bytes);
+  ::close(fd);
+  return ok;
+}
+
+bool WriteFileBytes(std::string_view path, std::string_view bytes) {
+  // A link or a special file under the name is refused, never replaced.
+  const std::string target = LocalPath(path);
+  return EntryKindAt(target) != EntryKind::Other && ReplaceWith(target, bytes);
 }
 
 namespace {
@@ -306,7 +398,7 @@ bool SyncDescriptor(int fd, bool dataOnly) {
 int64_t SyncsMade() { return g_syncs.load(); }
 
 bool SyncFile(const std::string& nativePath) {
-  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(nativePath, O_RDONLY);
   if (fd < 0) return false;
   bool ok = SyncDescriptor(fd);
   ::close(fd);

@@ -1,6 +1,7 @@
 #include "rtl/IniFiles.h"
 
 #include "rtl/Exception.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -47,13 +48,16 @@ struct Parsed {
   std::vector<Line> lines;
   bool loaded = false;
   bool unreadable = false;  // there, but could not be read: never written over
+  bool refused = false;     // a link or a special file: neither read nor written
   std::string bytes;        // the file as read
 };
 
 Parsed Load(const std::string& fileName) {
   Parsed p;
-  if (!FileExists(fileName)) return p;
-  if (!ReadFileBytes(fileName, p.bytes)) {
+  const EntryKind kind = EntryKindAt(LocalPath(fileName));
+  p.refused = kind == EntryKind::Other;
+  if (kind == EntryKind::None) return p;
+  if (p.refused || !ReadFileBytes(fileName, p.bytes)) {
     p.unreadable = true;
     return p;
   }
@@ -78,6 +82,7 @@ bool FindSection(const Parsed& p, std::string_view section, size_t& begin, size_
 
 Parsed LoadForWrite(const std::string& fileName) {
   Parsed p = Load(fileName);
+  if (p.refused) throw Exception(NotRegularFileText(fileName));
   if (p.unreadable) throw Exception("Unable to write to " + fileName);
   return p;
 }

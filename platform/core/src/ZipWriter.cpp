@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "rtl/CodePage.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 
@@ -24,9 +25,9 @@ struct Member {
   std::string name;  // relative to the root, "/" separated, UTF-8
 };
 
-// Whether the file opens and its first byte reads.
+// Whether the file is a regular file that opens and whose first byte reads.
 bool Readable(const std::string& native) {
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(native, O_RDONLY);
   if (fd < 0) return false;
   char c;
   ssize_t n = ::read(fd, &c, 1);
@@ -83,10 +84,17 @@ bool TZipWriter::Add(const std::string& mask) {
   std::vector<Member> members;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
+    // A link is never packed in its target's place: a link to a file that
+    // the masks take fails the archive as a file that cannot be read.
     if (!it->is_regular_file(ec)) continue;
+    const bool link = it->is_symlink(ec);
     std::string fileName = Utf8ToCp1250(it->path().filename().string());
     bool match = std::any_of(masks_.begin(), masks_.end(), [&](const std::string& m) { return MatchesMask(fileName, m); });
     if (!match) continue;
+    if (link) {
+      errCode_ = zeRead;
+      return false;
+    }
     members.push_back({it->path().string(), it->path().lexically_relative(root).generic_string()});
   }
   if (ec) {
@@ -98,7 +106,8 @@ bool TZipWriter::Add(const std::string& mask) {
 
   std::string target = LocalPath(ZipFileName);
   std::string temp = target + "." + std::to_string(::getpid()) + ".tmp";
-  fs::remove(temp, ec);
+  // libzip writes the archive under a name it picks and renames it to `temp`.
+  ClearEntry(temp);
   if (members.empty()) {
     // libzip writes nothing for an archive without members: an empty archive
     // is its end record alone.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "rtl/CodePage.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 
@@ -80,4 +84,116 @@ TEST(Files, RenameRefusesToReplaceAndDeleteReportsMissingFiles) {
   EXPECT_TRUE(RenameFile(dir.File("a"), dir.File("c")));
   EXPECT_TRUE(DeleteFile(dir.File("c")));
   EXPECT_FALSE(DeleteFile(dir.File("c")));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A received folder beside a folder of the user's: links in the received one
+// point out, absolutely or relatively, at a file that exists or does not.
+struct LinkCase {
+  const char* what;
+  bool relative;
+  bool targetExists;
+};
+const LinkCase kLinkCases[] = {
+    {"absolute, target there", false, true},
+    {"absolute, no target", false, false},
+    {"relative, target there", true, true},
+    {"relative, no target", true, false},
+};
+
+void MakeLink(const test::TempDir& dir, const LinkCase& c, const std::string& name) {
+  const std::string target = c.targetExists ? "user/doc.txt" : "user/new.desktop";
+  fs::create_symlink(c.relative ? "../" + target : dir.File(target), dir.File("data/" + name));
+}
+
+void ExpectUserFolderUntouched(const test::TempDir& dir) {
+  EXPECT_EQ(dir.Read("user/doc.txt"), "the user's");
+  EXPECT_FALSE(fs::exists(dir.File("user/new.desktop")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("user")), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+
+// A name of a folder that stands for a link is neither read nor written
+// through: a read and a whole write are refused, a copy or a new file put
+// at the name replaces the link itself.
+TEST(Files, LinksAtTheLastNameAreNeverFollowed) {
+  for (const LinkCase& c : kLinkCases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    fs::create_directories(dir.File("data"));
+    fs::create_directories(dir.File("user"));
+    dir.Write("user/doc.txt", "the user's");
+    dir.Write("data/VybPozn.QAV", "received");
+    MakeLink(dir, c, "PHS.INI");
+    MakeLink(dir, c, "VybPozn1.QAV");
+    MakeLink(dir, c, "NEW.DB");
+    std::string bytes = "left";
+    EXPECT_FALSE(ReadFileBytes(dir.File("data/PHS.INI"), bytes));
+    EXPECT_FALSE(WriteFileBytes(dir.File("data/PHS.INI"), "written"));
+    EXPECT_TRUE(fs::is_symlink(dir.File("data/PHS.INI")));
+    EXPECT_EQ(EntryKindAt(dir.File("data/PHS.INI")), EntryKind::Other);
+    bool refused = false;
+    EXPECT_LT(OpenRegularFile(dir.File("data/PHS.INI"), O_RDWR, &refused), 0);
+    EXPECT_TRUE(refused);
+    // A copy refuses a link as its source, and replaces one under its name.
+    EXPECT_FALSE(CopyFile(dir.File("data/PHS.INI"), dir.File("data/kopie.txt")));
+    EXPECT_FALSE(fs::exists(dir.File("data/kopie.txt")));
+    EXPECT_FALSE(CopyFile(dir.File("data/VybPozn.QAV"), dir.File("data/VybPozn1.QAV"), true));
+    EXPECT_TRUE(CopyFile(dir.File("data/VybPozn.QAV"), dir.File("data/VybPozn1.QAV")));
+    EXPECT_EQ(EntryKindAt(dir.File("data/VybPozn1.QAV")), EntryKind::Regular);
+    EXPECT_EQ(dir.Read("data/VybPozn1.QAV"), "received");
+    EXPECT_TRUE(WriteNewFile(dir.File("data/NEW.DB"), "new"));
+    EXPECT_EQ(EntryKindAt(dir.File("data/NEW.DB")), EntryKind::Regular);
+    // A link at the name a whole write is made under is removed, not followed.
+    MakeLink(dir, c, "VybPozn.QAV.~sx" + std::to_string(::getpid()));
+    EXPECT_TRUE(WriteFileBytes(dir.File("data/VybPozn.QAV"), "saved"));
+    EXPECT_EQ(dir.Read("data/VybPozn.QAV"), "saved");
+    ExpectUserFolderUntouched(dir);
+  }
+  // Folders on the way may be links: a data directory kept elsewhere.
+  test::TempDir dir;
+  fs::create_directories(dir.File("elsewhere"));
+  dir.Write("elsewhere/PHS.INI", "[a]\r\n");
+  fs::create_directory_symlink(dir.File("elsewhere"), dir.File("data"));
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(dir.File("data/PHS.INI"), bytes));
+  EXPECT_TRUE(WriteFileBytes(dir.File("data/PHS.INI"), "[b]\r\n"));
+  EXPECT_TRUE(CopyFile(dir.File("data/PHS.INI"), dir.File("data/PHS1.INI")));
+  EXPECT_EQ(dir.Read("elsewhere/PHS1.INI"), "[b]\r\n");
+}
+
+// A FIFO, a device or a folder under a file's name is refused without
+// waiting (in a child process with a deadline: a regression fails rather
+// than hangs) and without being opened for what it is.
+TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
+  test::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("ODDELENI.PX").c_str(), 0666), 0);
+  fs::create_directories(dir.File("SLOZKA.DB"));
+  fs::create_symlink("/dev/zero", dir.File("NULY.DB"));
+  const int status = test::InChildProcess([&] {
+    ::alarm(20);
+    int wrong = 0;
+    for (const char* name : {"ODDELENI.PX", "SLOZKA.DB", "NULY.DB"}) {
+      std::string bytes;
+      bool refused = false;
+      wrong += ReadFileBytes(dir.File(name), bytes);
+      wrong += WriteFileBytes(dir.File(name), "x");
+      wrong += OpenRegularFile(dir.File(name), O_RDONLY, &refused) >= 0 || !refused;
+      wrong += OpenRegularFile(dir.File(name), O_WRONLY, &refused) >= 0 || !refused;
+      wrong += CopyFile(dir.File(name), dir.File("kopie"));
+    }
+    return wrong;
+  });
+  EXPECT_EQ(status, 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("ODDELENI.PX").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(fs::exists(dir.File("kopie")));
+  EXPECT_EQ(NotRegularFileText("C:\\LHP\\U1\\ODDELENI.PX"),
+            Utf8ToCp1250("Soubor \"C:\\LHP\\U1\\ODDELENI.PX\" není obyčejný soubor (je to odkaz, složka nebo zvláštní "
+                         "soubor); nebyl čten ani zapsán."));
 }

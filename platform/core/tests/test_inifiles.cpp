@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "rtl/Exception.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
@@ -131,4 +132,26 @@ TEST(IniFiles, AWriteOfTheBytesThereLeavesTheFile) {
   TIniFile b(dir.File("b.ini"));
   b.WriteString("DATABASE", "LUVENA", "C:\\gis\\P0110.dbf");
   EXPECT_EQ(dir.Read("b.ini"), "[DATABASE]\r\nLUVENA=C:\\gis\\P0110.dbf\r\n");
+}
+
+// A settings file of a received folder that is a link is neither read nor
+// written through: reads give the defaults, a write raises the message
+// naming it, and the file it points to keeps its bytes.
+TEST(IniFiles, ALinkIsRefusedNamingIt) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.File("PHS"));
+  std::filesystem::create_directories(dir.File("user"));
+  dir.Write("user/secret.ini", "[DATABASE]\r\nHESLO=tajne\r\n");
+  std::filesystem::create_symlink("../user/secret.ini", dir.File("PHS/PHS.INI"));
+  TIniFile phs(dir.File("PHS/PHS.INI"));
+  EXPECT_EQ(phs.ReadString("DATABASE", "HESLO", "nic"), "nic");
+  EXPECT_FALSE(phs.SectionExists("DATABASE"));
+  try {
+    phs.WriteString("U1", "Aktual_ODDELENI", "1");
+    ADD_FAILURE() << "written through a link";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), NotRegularFileText(dir.File("PHS/PHS.INI")));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("PHS/PHS.INI")));
+  EXPECT_EQ(dir.Read("user/secret.ini"), "[DATABASE]\r\nHESLO=tajne\r\n");
 }

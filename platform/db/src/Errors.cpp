@@ -11,6 +11,7 @@
 
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
+#include "rtl/FileEntries.h"
 
 namespace db::detail {
 
@@ -58,7 +59,7 @@ bool UserErrorText(const std::exception& error, std::string& text) {
   std::string detail;
   const std::string file = NamedFile(e->Message(), detail);
   if (file.empty()) return false;
-  text = UserText(e->ErrorCode(), file, detail);
+  text = dynamic_cast<const ENotRegularFile*>(e) ? rtl::NotRegularFileText(file) : UserText(e->ErrorCode(), file, detail);
   return true;
 }
 

@@ -10,11 +10,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "ErrorTexts.h"
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 
@@ -57,14 +58,15 @@ void Held(HeldWrite::Kind kind, const std::string& path, const std::string& show
   Hold().writes.push_back({kind, path, shown, offset, std::move(bytes)});
 }
 
-// Writes a file of these bytes under the path, replacing one of that name.
-bool WriteFileOf(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAllAt(fd, 0, bytes.data(), bytes.size());
-  ok = ::close(fd) == 0 && ok;
-  return ok;
+// A file of the folder that is a link or a special file: refused, naming it
+// (`shown`: "Table: <name>" or "File: <path>"); a save under way cannot be
+// whole and fails.
+[[noreturn]] void Refuse(const std::string& shown) {
+  NoteWriteFailure();
+  throw ENotRegularFile("Not a regular file.\n" + shown);
 }
+
+[[noreturn]] void RefuseNotRegular(const std::string& nativePath) { Refuse("File: " + rtl::Utf8ToCp1250(nativePath)); }
 
 }  // namespace
 
@@ -117,7 +119,7 @@ void HeldWrites::Write() {
   auto opened = [&](const std::string& path) {
     auto it = open.find(path);
     if (it != open.end()) return it->second;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    int fd = rtl::OpenRegularFile(path, O_WRONLY);
     if (fd >= 0) open.emplace(path, fd);
     return fd;
   };
@@ -150,15 +152,13 @@ void HeldWrites::Write() {
         closeOne(w.path);
         const std::string tmp = w.path + ".~tmp";
         std::error_code ec;
-        ok = WriteFileOf(tmp, w.bytes) && (fs::rename(tmp, w.path, ec), !ec);
+        ok = rtl::WriteNewFile(tmp, w.bytes) && (fs::rename(tmp, w.path, ec), !ec);
         if (!ok) fs::remove(tmp, ec);
         break;
       }
       case HeldWrite::New: {
         closeOne(w.path);
-        ok = WriteFileOf(w.path, w.bytes);
-        std::error_code ec;
-        if (!ok) fs::remove(w.path, ec);
+        ok = rtl::WriteNewFile(w.path, w.bytes);
         break;
       }
       case HeldWrite::Remove: break;
@@ -227,11 +227,14 @@ void LockedFile::Open(const std::string& nativePath, const std::string& shownNam
   shown_ = shownName;
   native_ = nativePath;
   int flags = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
-  fd_ = ::open(nativePath.c_str(), flags | O_CLOEXEC);
+  bool refused = false;
+  fd_ = rtl::OpenRegularFile(nativePath, flags, &refused);
   if (fd_ < 0 && mode == OpenMode::Shared && (errno == EACCES || errno == EROFS)) {
-    fd_ = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = rtl::OpenRegularFile(nativePath, O_RDONLY, &refused);
     if (fd_ >= 0) mode = OpenMode::ReadOnly;
   }
+  if (refused)
+    Refuse("Table: " + shownName);
   if (fd_ < 0 && mode != OpenMode::ReadOnly && (errno == EACCES || errno == EROFS))
     throw EDatabaseError("Table is read-only.\nTable: " + shownName, DbError::ReadOnly);
   if (fd_ < 0) throw EDatabaseError("Cannot open table: " + std::string(std::strerror(errno)) + ".\nTable: " + shownName);
@@ -347,6 +350,7 @@ bool NativeExists(const std::string& nativePath) {
 bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   // A new file renamed over the old one: an interrupted write leaves the old
   // file, and a failed one leaves no temporary file behind.
+  if (rtl::EntryKindAt(nativePath) == rtl::EntryKind::Other) RefuseNotRegular(nativePath);
   std::string tmp = nativePath + ".~tmp";
   JournalBeforeReplace(tmp);
   JournalBeforeReplace(nativePath);
@@ -354,21 +358,16 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
     Held(HeldWrite::Whole, nativePath, nativePath, 0, bytes);
     return true;
   }
-  std::error_code ec;
   bool ok = MayWriteTo(nativePath);
   if (ok) {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    ok = bool(f);
-    if (ok) f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (ok) f.close();
-    ok = ok && bool(f);
+    ok = rtl::WriteNewFile(tmp, bytes);
     if (!ok) NoteWriteFailure();
   }
   if (ok) {
     ok = PutInPlace(tmp, nativePath);
     if (!ok) NoteWriteFailure();
   }
-  if (!ok) fs::remove(tmp, ec);
+  if (!ok) ::unlink(tmp.c_str());
   return ok;
 }
 
@@ -378,17 +377,11 @@ bool WriteNew(const std::string& nativePath, const std::string& bytes) {
     Held(HeldWrite::New, nativePath, nativePath, 0, bytes);
     return true;
   }
-  std::error_code ec;
   bool ok = MayWriteTo(nativePath);
   if (ok) {
-    std::ofstream f(nativePath, std::ios::binary | std::ios::trunc);
-    ok = bool(f);
-    if (ok) f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (ok) f.close();
-    ok = ok && bool(f);
+    ok = rtl::WriteNewFile(nativePath, bytes);
     if (!ok) NoteWriteFailure();
   }
-  if (!ok) fs::remove(nativePath, ec);
   return ok;
 }
 
@@ -408,7 +401,9 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
                         uint64_t finalSize) {
   if (fd_ >= 0 && path_ != nativePath) Close();
   if (fd_ < 0) {
-    fd_ = ::open(nativePath.c_str(), O_WRONLY | O_CLOEXEC);
+    // A link or a special file is not written here; the whole-file write
+    // the caller falls back to refuses it.
+    fd_ = rtl::OpenRegularFile(nativePath, O_WRONLY);
     if (fd_ < 0) return false;
     path_ = nativePath;
   }
@@ -462,7 +457,9 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
 }
 
 bool ReadWhole(const std::string& nativePath, std::string& bytes) {
-  int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  bool refused = false;
+  int fd = rtl::OpenRegularFile(nativePath, O_RDONLY, &refused);
+  if (refused) RefuseNotRegular(nativePath);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

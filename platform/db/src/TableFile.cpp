@@ -12,6 +12,7 @@
 #include "Drivers.h"
 #include "FileIO.h"
 #include "db/Errors.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 
@@ -65,7 +66,8 @@ const TableDriver& DriverByName(std::string_view path) {
 const TableDriver& DriverForFile(const std::string& shown, const std::string& native) {
   std::string head;
   uint64_t size = 0;
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // A link or a special file is refused when the table is opened.
+  int fd = rtl::OpenRegularFile(native, O_RDONLY);
   if (fd >= 0) {
     struct stat st {};
     if (::fstat(fd, &st) == 0) size = uint64_t(st.st_size);

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <set>
@@ -11,6 +14,8 @@
 #include "db/Errors.h"
 #include "db/KeyOrder.h"
 #include "db/TableFile.h"
+#include "rtl/Exception.h"
+#include "rtl/FileEntries.h"
 #include "rtl/TestSupport.h"
 
 using namespace db;
@@ -711,4 +716,73 @@ TEST(ParadoxTable, AFixedCreationTimeMakesTheSameRowsTheSameBytes) {
   EXPECT_TRUE(dir.Read("a/T.DB") == dir.Read("b/T.DB"));
   EXPECT_TRUE(dir.Read("a/T.PX") == dir.Read("b/T.PX"));
   EXPECT_GE(TableCreationTime(), 1609459200u);  // the clock again
+}
+
+// A file of a table that is a link or a special file is refused with the
+// message naming it, nothing read from it or written through it: a table
+// that is a link to a copy elsewhere, an index that is a FIFO (opened in a
+// child process with a deadline, so that a wait fails instead of hanging),
+// and links standing at the name an index is written anew under.
+TEST(ParadoxTable, LinksAndSpecialFilesOfATableAreRefusedNamingThem) {
+  namespace fs = std::filesystem;
+  rtl::test::TempDir dir;
+  fs::create_directories(dir.File("U1"));
+  fs::create_directories(dir.File("jinde"));
+  const std::string path = dir.File("U1/ps.db");
+  CreateOptions o = dbtest::Keyed(1);
+  o.blockSizeKB = 1;
+  {
+    auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 40)}, o);
+    for (int i = 0; i < 40; ++i) t->Insert({Value::Int(i), Value::Text("radek")});
+  }
+  const std::string rows = dir.Read("U1/ps.db"), index = dir.Read("U1/ps.px");
+  auto refusedNaming = [&](const std::function<void()>& open, const std::string& named) {
+    try {
+      open();
+      ADD_FAILURE() << "opened";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(rtl::ErrorMessage(e), rtl::NotRegularFileText(named));
+    }
+  };
+
+  // The table a link to a copy elsewhere: neither opened nor written.
+  fs::copy_file(path, dir.File("jinde/ps.db"));
+  fs::remove(path);
+  fs::create_symlink("../jinde/ps.db", path);
+  for (OpenMode mode : {OpenMode::Shared, OpenMode::ReadOnly, OpenMode::Exclusive})
+    refusedNaming([&] { TableFile::Open(path, mode); }, path);
+  EXPECT_EQ(dir.Read("jinde/ps.db"), rows);
+  fs::remove(path);
+  dir.Write("U1/ps.db", rows);
+
+  // The index a FIFO.
+  fs::remove(dir.File("U1/ps.px"));
+  ASSERT_EQ(::mkfifo(dir.File("U1/ps.px").c_str(), 0666), 0);
+  const int status = rtl::test::InChildProcess([&] {
+    ::alarm(20);
+    try {
+      TableFile::Open(path);
+    } catch (const EDatabaseError& e) {
+      return rtl::ErrorMessage(e) == rtl::NotRegularFileText(dir.File("U1/ps.px")) ? 0 : 2;
+    }
+    return 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir.File("U1/ps.px"))));
+  fs::remove(dir.File("U1/ps.px"));
+
+  // An index behind its rows, written anew past links at its temporary name,
+  // to a file that exists and to one that does not.
+  dir.Write("jinde/doc.txt", "the user's");
+  for (const std::string& target : {std::string("../jinde/doc.txt"), dir.File("jinde/new.desktop")}) {
+    SCOPED_TRACE(target);
+    dir.Write("U1/ps.px", index + "x");
+    fs::create_symlink(target, dir.File("U1/ps.px.~tmp"));
+    TableFile::Open(path);
+    EXPECT_EQ(dir.Read("U1/ps.px"), index);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.File("U1/ps.px"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File("U1/ps.px.~tmp"))));
+    EXPECT_EQ(dir.Read("jinde/doc.txt"), "the user's");
+    EXPECT_FALSE(fs::exists(dir.File("jinde/new.desktop")));
+  }
 }

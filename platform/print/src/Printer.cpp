@@ -18,6 +18,7 @@
 #include "print/GuiApplication.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 
 namespace {
@@ -201,6 +202,10 @@ void TPrinter::BeginDoc() {
     // Written beside the target and renamed at the end, so that an earlier
     // file of the name survives an aborted or failed job.
     d.temp = d.target + ".~sx" + std::to_string(::getpid());
+    // Created anew here (what stood at the name removed, a link never
+    // followed), so that the printer writes into a file of its own.
+    if (int fd = rtl::CreateNewFile(d.temp); fd >= 0) ::close(fd);
+    else throw EPrinter("Cannot create file \"" + name + "\"");
     p.setOutputFileName(QString::fromStdString(d.temp));
   }
   if (!d.painter.begin(&p)) {

@@ -1,0 +1,35 @@
+#pragma once
+// Files of a folder are read and written only where their own entry is a
+// regular file: the last component of a path is never followed as a link,
+// and a FIFO or a device is never opened in a way that waits or acts. The
+// folders on the way may be links (a data directory kept on another disk).
+// Every reader and writer of the program's files opens and creates its
+// files through these (native paths).
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+enum class EntryKind { None, Regular, Other };
+// What stands at a native path, its last component not followed: nothing, a
+// regular file, or anything else (a link, a folder, a FIFO, a device).
+EntryKind EntryKindAt(const std::string& nativePath);
+// Opens the regular file at a native path for `access` (O_RDONLY, O_WRONLY or
+// O_RDWR; never created or cut); -1 when it cannot, with `refused` set when
+// the name stands for something other than a regular file.
+int OpenRegularFile(const std::string& nativePath, int access, bool* refused = nullptr);
+// Removes whatever non-folder entry stands at a native path (a link itself,
+// never what it points to); true when nothing stands there afterwards.
+bool ClearEntry(const std::string& nativePath);
+// Creates a file anew at a native path for writing: what stands at the name
+// (a file, a link, a FIFO; never a folder) is removed first, and the file is
+// created exclusively without following a link. -1 when it cannot.
+int CreateNewFile(const std::string& nativePath);
+// A new file of these bytes at a native path, made as CreateNewFile makes
+// it; false (no file left) when a step fails.
+bool WriteNewFile(const std::string& nativePath, std::string_view bytes);
+// The words a user is told when a name of a folder stands for a link or a
+// special file, which is refused.
+std::string NotRegularFileText(std::string_view path);
+
+}  // namespace rtl
