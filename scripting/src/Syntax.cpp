@@ -239,6 +239,19 @@ void ReadBracket(const std::string& text, int& pos, std::string& inner) {
   pos = i + 1 > Len(text) ? 0 : i + 1;
 }
 
+int BracketDeeperThan(const std::string& text, int bound) {
+  int depth = 0;
+  bool quoted = false;
+  for (int i = 1; i <= Len(text); ++i) {
+    char c = text[i - 1];
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(' && ++depth > bound) return i;
+    if (c == ')') --depth;
+  }
+  return 0;
+}
+
 int KeywordIndex(const std::string& word) {
   static constexpr std::array<std::string_view, 42> keywords{
       "CONTAINSTEXT", "STARTSTEXT", "ENDSTEXT", "FINDTOLEVEL", "CLASS", "ANCESTOR", "EXISTSPROP",

@@ -28,6 +28,8 @@ inline constexpr const char* kNoSense = "Vyraz nema smysl";
 inline constexpr const char* kExpectOpen = "Ocekavam: (";
 inline constexpr const char* kExpectClose = "Ocekavam: )";
 inline constexpr const char* kExpectIdentifier = "Ocekavam indentifikator";
+inline constexpr const char* kTooDeep = "Vyraz je prilis vnoreny";
+inline constexpr const char* kExpectViewName = "Ocekavam jmeno vlastnosti";
 
 bool IsLetter(char c);
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -61,6 +63,10 @@ enum Keyword : int {
   kwToBoolean, kwToChar, kwToByte, kwToFloat, kwToString, kwToInteger, kwIs, kwNil
 };
 int KeywordIndex(const std::string& word);
+
+// The position of the first bracket that opens deeper than `bound` brackets,
+// quoted texts skipped; 0 when there is none. One pass over the text.
+int BracketDeeperThan(const std::string& text, int bound);
 
 // Looks for the infix operator that splits the text at its top level: the
 // weakest binding level that has one, and on that level the last one (so
