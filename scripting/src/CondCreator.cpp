@@ -135,7 +135,14 @@ TOperator* TExpressionCreator::Parse(const std::string& text) {
   if (AtEnd(text, 1)) throw SyntaxExcept(kExpectExpression, 1);
   int pos = 1;
   std::string opText;
-  if (!FindOperator(text, pos, opText)) return ParsePrimary(text);
+  int chain = 0;
+  if (!FindOperator(text, pos, opText, &chain)) {
+    // A run of signs and NOTs, each a level, is measured in one pass.
+    if (depth_ + PrefixRun(text, 1) > kMaxExpressionDepth) throw SyntaxExcept(kTooDeep, 1);
+    return ParsePrimary(text);
+  }
+  // Each operator of the chain is a level: the left part holds all the others.
+  if (depth_ + chain > kMaxExpressionDepth) throw SyntaxExcept(kTooDeep, 1);
 
   std::string op = rtl::AnsiUpperCase(opText);
   int opLen = Len(op);

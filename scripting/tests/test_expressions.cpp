@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "FuzzExpressions.h"
 #include "framework/World.h"
 #include "scripting/Scripting.h"
 
@@ -387,4 +390,16 @@ TEST_F(Expressions, ViewNamesOnlyReadSingleWordsOfTheContext) {
   EXPECT_EQ(ErrorOf("Link\\Count > 3", viewOnly), "Chyba v syntaxi @5");
   // The whole language elsewhere.
   EXPECT_EQ(ErrorOf("Link.Count > 3"), "none");
+}
+
+// The fuzz target's seeds: conditions, paths, deep nesting, long chains.
+TEST(ExpressionFuzz, TheSeedsParseOrFailWithASyntaxError) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SX_EXPRESSION_SEEDS_DIR)) {
+    std::ifstream f(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    fuzz::FuzzExpressionOnce(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5);
 }

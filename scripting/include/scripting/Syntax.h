@@ -72,5 +72,10 @@ int BracketDeeperThan(const std::string& text, int bound);
 // weakest binding level that has one, and on that level the last one (so
 // every operator is left-associative). True and the operator as written in
 // OpText, with Pos right after it (0 when that is past the end); false with
-// Pos increased by one.
-bool FindOperator(const std::string& text, int& pos, std::string& opText);
+// Pos increased by one. `levelCount`, when given, receives how many operators
+// of that level stand at the top of the text: each is a level of the parse.
+bool FindOperator(const std::string& text, int& pos, std::string& opText, int* levelCount = nullptr);
+
+// How many signs and NOTs follow one another from pos on (a sign right before
+// a number not counted): each is a level of the parse.
+int PrefixRun(const std::string& text, int pos);
