@@ -15,6 +15,16 @@
 #include "rtl/Text.h"
 #include "scripting/CondCreator.h"
 
+// One statement of a confined script, as checked.
+struct TRuleStatement {
+  enum Kind { Activate, Create, Condition } kind = Activate;
+  int line = 0;                     // index in the file
+  int level = 0;                    // Activate: where it leads (see RuleLevel); Create: where it runs
+  std::vector<std::string> names;   // Activate: the FINDELEMENTBYNAME steps below the rules
+  std::string className, name;      // Create
+  std::string text;                 // Condition
+};
+
 using syntax::From;
 using syntax::Len;
 
@@ -1279,15 +1289,6 @@ bool TCommandLine::FlowStep(int& index) {
 
 // ---------------------------------------------------------------- the cursor rules of a data folder
 
-// One statement of a confined script, as checked.
-struct TRuleStatement {
-  enum Kind { Activate, Create, Condition } kind = Activate;
-  int line = 0;                     // index in the file
-  int level = 0;                    // Activate: where it leads (see RuleLevel); Create: where it runs
-  std::vector<std::string> names;   // Activate: the FINDELEMENTBYNAME steps below the rules
-  std::string className, name;      // Create
-  std::string text;                 // Condition
-};
 
 namespace {
 

@@ -39,8 +39,9 @@ inline const RulesScratch& RulesTree() {
   static RulesScratch s = [] {
     char tmpl[] = "/tmp/sxrulesXXXXXX";
     const char* d = ::mkdtemp(tmpl);
+    if (!d) std::abort();  // never clear a folder that is not our own
     RulesScratch out;
-    out.root = d ? d : "/tmp";
+    out.root = d;
     out.home = out.root + "/home";
     out.phs = out.home + "/LHP/PHS";
     out.sibling = out.home + "/LHP/U1";

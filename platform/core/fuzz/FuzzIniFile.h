@@ -22,7 +22,8 @@ inline const std::string& IniScratch() {
   static const std::string folder = [] {
     char tmpl[] = "/tmp/sxiniXXXXXX";
     const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
+    if (!d) std::abort();  // never clear a folder that is not our own
+    return std::string(d);
   }();
   return folder;
 }
