@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/World.h"
@@ -53,6 +54,30 @@ void BM_CreateCondition(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CreateCondition);
+
+// How long a text nested too deep takes to be refused: Arg brackets round
+// one number, and (Arg 0) a 64 KB chain of additions.
+void BM_DeepExpressionRefused(benchmark::State& state) {
+  const auto brackets = static_cast<size_t>(state.range(0));
+  std::string text;
+  if (brackets == 0) {
+    while (text.size() < 65536) text += "VEK+";
+    text += "1";
+  } else {
+    text = std::string(brackets, '(') + "1" + std::string(brackets, ')');
+  }
+  int64_t refused = 0;
+  for (auto _ : state) {
+    try {
+      std::unique_ptr<TCondition> condition(CreateCondition(text));
+    } catch (const SyntaxExcept&) {
+      ++refused;
+    }
+  }
+  benchmark::DoNotOptimize(refused);
+  if (refused != state.iterations()) state.SkipWithError("a deep text was not refused");
+}
+BENCHMARK(BM_DeepExpressionRefused)->Arg(8000)->Arg(16000)->Arg(32000)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // An OIL program of Lines lines: declarations, assignments with arithmetic and
 // calls, conditions, loops, property paths and comments.

@@ -145,3 +145,23 @@ function(sx_version_record target)
                      COMMAND ${CMAKE_COMMAND} -E copy ${record} $<TARGET_FILE:${target}>.version
                      VERBATIM)
 endfunction()
+
+# A fuzz target, built with -DSX_FUZZ=ON: with clang a libFuzzer program;
+# with another compiler the random-mutation driver of the table readers'
+# targets stands in. DOMAIN compiles it with the domain libraries' charset.
+#   sx_fuzz_target(fuzz_x fuzz_x.cpp [DOMAIN] DEPS lib...)
+function(sx_fuzz_target name source)
+  cmake_parse_arguments(F "DOMAIN" "" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${SX_WARNINGS})
+  if(F_DOMAIN)
+    target_compile_options(${name} PRIVATE ${SX_DOMAIN_CHARSET})
+  endif()
+  target_link_libraries(${name} PRIVATE ${F_DEPS})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/db/fuzz/RandomDriver.cpp)
+  endif()
+endfunction()

@@ -5,6 +5,7 @@
 #include "framework/NerionClasses.h"
 #include "framework/PropertyAccess.h"
 #include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
 #include "framework/World.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
@@ -13,6 +14,16 @@
 #include "scripting/Syntax.h"
 #include "rtl/Text.h"
 #include "scripting/CondCreator.h"
+
+// One statement of a confined script, as checked.
+struct TRuleStatement {
+  enum Kind { Activate, Create, Condition } kind = Activate;
+  int line = 0;                     // index in the file
+  int level = 0;                    // Activate: where it leads (see RuleLevel); Create: where it runs
+  std::vector<std::string> names;   // Activate: the FINDELEMENTBYNAME steps below the rules
+  std::string className, name;      // Create
+  std::string text;                 // Condition
+};
 
 using syntax::From;
 using syntax::Len;
@@ -832,6 +843,12 @@ void TCommandLine::Execute() {
   LineIndex = 0;
   bool fromLines = false;
   try {
+    if (confinedView_) {
+      if (!CheckCursorRules()) return;
+      fromLines = true;
+      RunCursorRules();
+      return;
+    }
     if (!Line.empty()) {
       ExecuteStatement();
       return;
@@ -1004,23 +1021,33 @@ bool TCommandLine::PushShadowed(TFlowInfoType type, TFlowInfo*& block) {
   return true;
 }
 
+namespace {
+// The comment rules of a line: a comment after "//" is cut off (a line
+// beginning with it is skipped whole); a blank line, a line beginning with
+// ";" and the lines of a block comment are skipped. A line beginning with "*"
+// opens or closes a block comment; the closing one is not skipped. True when
+// the line is skipped; otherwise its first word and the position after it.
+bool SkippedByCommentRules(std::string& line, bool& blockComment, std::string& word, int& pos) {
+  size_t comment = line.find("//");
+  if (comment != std::string::npos) {
+    if (comment == 0) return true;
+    line.erase(comment);
+  }
+  word = FirstWord(line, pos);
+  if (word.empty() || word[0] == ';') return true;
+  if (word[0] == '*') {
+    blockComment = !blockComment;
+    return blockComment;
+  }
+  return blockComment;
+}
+}  // namespace
+
 bool TCommandLine::FlowStep(int& index) {
   ++index;
-  size_t comment = Line.find("//");
-  if (comment != std::string::npos) {
-    if (comment == 0) return false;
-    Line.erase(comment);
-  }
   int pos = 1;
-  std::string word = FirstWord(Line, pos);
-  if (word.empty()) return false;
-  if (word[0] == ';') return false;
-  if (word[0] == '*') {
-    blockComment_ = !blockComment_;
-    if (blockComment_) return false;
-  } else if (blockComment_) {
-    return false;
-  }
+  std::string word;
+  if (SkippedByCommentRules(Line, blockComment_, word, pos)) return false;
 
   std::string up = rtl::AnsiUpperCase(word);
   TFlowInfo* block = nullptr;
@@ -1260,6 +1287,270 @@ bool TCommandLine::FlowStep(int& index) {
   return false;
 }
 
+// ---------------------------------------------------------------- the cursor rules of a data folder
+
+
+namespace {
+
+// Where the active element of a confined script is: the world (at the start),
+// the object model, the rules "PohybKurzoru", a key, a rule of a key, or
+// further down (a jump's target).
+enum RuleLevel { kAtWorld = -2, kAtModel = -1, kAtRules = 0, kAtKey = 1, kAtRule = 2 };
+
+constexpr const char* kRulesName = "PohybKurzoru";
+constexpr const char* kJumpClass = "TPodminkaSkoku";
+constexpr const char* kTargetClass = "TOkynkoTlacitko";
+
+bool IsActionClass(const std::string& cls) {
+  return rtl::SameText(cls, "TAkcePoEntru") || rtl::SameText(cls, "TAkcePoExitu") ||
+         rtl::SameText(cls, "TAkcePoEntruIhned");
+}
+
+// The classes a confined script may create where its active element is.
+bool MayCreate(int level, const std::string& cls, const std::string& name) {
+  switch (level) {
+    case kAtModel: return rtl::SameText(cls, "TPohybKurzoru") && rtl::SameText(name, kRulesName);
+    case kAtRules: return rtl::SameText(cls, "TOwnerEntity");
+    case kAtKey: return rtl::SameText(cls, kJumpClass) || IsActionClass(cls);
+    case kAtRule: return rtl::SameText(cls, kTargetClass);
+    default: return false;
+  }
+}
+
+// A name as a confined script writes it: plain, no quote, bracket or comma.
+bool IsPlainName(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (c == '\'' || c == '"' || c == '(' || c == ')' || c == ',' || static_cast<unsigned char>(c) < ' ') return false;
+  return true;
+}
+
+// The word a refusal names: the text up to the first bracket, point, colon or blank.
+std::string LeadingWord(const std::string& text) {
+  std::string t = TrimBlanks(text);
+  size_t end = t.find_first_of("(.:= \t");
+  return end == 0 ? t.substr(0, 1) : t.substr(0, end);
+}
+
+// "WORD ( inner )" without regard to case; the inner text.
+bool ReadCall(const std::string& text, const char* word, std::string& inner) {
+  std::string t = TrimBlanks(text);
+  size_t n = std::string_view(word).size();
+  if (t.size() < n || !rtl::SameText(t.substr(0, n), word)) return false;
+  std::string rest = TrimBlanks(t.substr(n));
+  if (rest.size() < 2 || rest.front() != '(' || rest.back() != ')') return false;
+  inner = rest.substr(1, rest.size() - 2);
+  return inner.find_first_of("()") == std::string::npos;
+}
+
+// Splits a path at the points outside brackets.
+std::vector<std::string> PathSteps(const std::string& text) {
+  std::vector<std::string> steps(1);
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') ++depth;
+    else if (c == ')') --depth;
+    if (c == '.' && depth == 0) steps.emplace_back();
+    else steps.back() += c;
+  }
+  for (std::string& step : steps) step = TrimBlanks(step);
+  return steps;
+}
+
+// A refusal: the line's statement is no part of the rules' vocabulary.
+struct RuleRefusal {
+  std::string word, detail;
+};
+
+void ReadActivation(const std::string& path, TRuleStatement& st) {
+  std::vector<std::string> steps = PathSteps(path);
+  if (!rtl::SameText(steps[0], "WORLD")) throw RuleRefusal{LeadingWord(steps[0]), {}};
+  if (steps.size() < 2 || !rtl::SameText(steps[1], "ObjectModel"))
+    throw RuleRefusal{steps.size() < 2 ? path : LeadingWord(steps[1]), {}};
+  st.level = kAtModel;
+  if (steps.size() == 2) return;
+  if (!rtl::SameText(steps[2], kRulesName)) throw RuleRefusal{LeadingWord(steps[2]), {}};
+  st.level = kAtRules;
+  for (size_t k = 3; k < steps.size(); ++k) {
+    std::string inner;
+    if (!ReadCall(steps[k], "FINDELEMENTBYNAME", inner) || !IsPlainName(TrimBlanks(inner)))
+      throw RuleRefusal{LeadingWord(steps[k]), {}};
+    st.names.push_back(TrimBlanks(inner));
+    ++st.level;
+  }
+}
+
+void ReadCreation(const std::string& text, const TClassInfo& view, int level, TRuleStatement& st) {
+  std::string inner;
+  if (!ReadCall(text, "CREATEELEMENT", inner)) throw RuleRefusal{LeadingWord(text), {}};
+  size_t comma = inner.find(',');
+  if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos)
+    throw RuleRefusal{LeadingWord(text), {}};
+  st.className = TrimBlanks(inner.substr(0, comma));
+  st.name = TrimBlanks(inner.substr(comma + 1));
+  if (!IsPlainName(st.name)) throw RuleRefusal{st.name, {}};
+  if (!MayCreate(level, st.className, st.name))
+    throw RuleRefusal{level == kAtModel && rtl::SameText(st.className, "TPohybKurzoru") ? st.name : st.className, {}};
+  if (IsActionClass(st.className)) {
+    // An action sets the Boolean property of the view its name gives.
+    const TPropInfo* prop = view.FindProp(TrimTrailingChar(st.name, '%'));
+    if (!prop || !rtl::SameText(prop->TypeName, "Boolean") || !prop->Writable()) throw RuleRefusal{st.name, {}};
+  }
+  st.kind = TRuleStatement::Create;
+  st.level = level;
+}
+
+void ReadCondition(const std::string& value, TRuleStatement& st) {
+  std::string v = TrimBlanks(value);
+  char quote = v.empty() ? '\0' : v[0];
+  if (!IsQuote(quote) || v.size() < 2 || v.find(quote, 1) != v.size() - 1) throw RuleRefusal{"Podminka", {}};
+  st.text = v.substr(1, v.size() - 2);
+  if (quote == '\'') st.text = TrimBlanks(st.text);
+  std::string condition, mark;
+  SplitAtStr(st.text, "::", condition, mark);
+  try {
+    std::unique_ptr<TCondition> compiled(CreateCondition(condition, TExpressionNames::ViewOnly));
+  } catch (const std::exception& e) {
+    throw RuleRefusal{"Podminka", rtl::ErrorMessage(e)};
+  }
+  st.kind = TRuleStatement::Condition;
+}
+
+// One line of a confined script; `level` is where its active element is
+// before the line and after it.
+TRuleStatement ReadRuleLine(const std::string& line, const TClassInfo& view, int& level) {
+  TRuleStatement st;
+  std::string left, right;
+  bool hasRight = SplitNameValue(line, left, right, TCharSet("\"'"));
+  left = TrimBlanks(left);
+  if (!hasRight) {
+    ReadCreation(left, view, level, st);
+  } else if (rtl::SameText(left, "ACTIVEELEMENT")) {
+    ReadActivation(TrimBlanks(right), st);
+    st.kind = TRuleStatement::Activate;
+    level = st.level;
+  } else if (rtl::SameText(left, "Podminka") && level == kAtRule) {
+    ReadCondition(right, st);
+  } else {
+    throw RuleRefusal{LeadingWord(left), {}};
+  }
+  return st;
+}
+
+// Is the element of exactly that registered class?
+bool IsOfClass(TObject* element, const char* name) {
+  return element && rtl::SameText(element->ClassName(), name);
+}
+
+}  // namespace
+
+void TCommandLine::ConfineToCursorRules(const TClassInfo& view) {
+  confinedView_ = &view;
+  rulesChecked_ = false;
+  rulesAccepted_ = false;
+  rules_.clear();
+}
+
+bool TCommandLine::CheckCursorRules() {
+  if (!confinedView_) return true;
+  if (rulesChecked_) return rulesAccepted_;
+  rulesChecked_ = true;
+  rules_.clear();
+  std::string path = actualDirectory_ + fileName_;
+  if (lines_.Count() == 0 && !fileName_.empty()) {
+    if (!rtl::FileExists(path)) {
+      ReportError("Skriptový soubor " + path + " nenalezen !", 1);
+      return false;
+    }
+    rtl::ReadTextLines(path, lines_.Lines);
+  }
+  std::vector<TRuleStatement> checked;
+  bool block = false;
+  int level = kAtWorld;
+  for (int i = 0; i < lines_.Count(); ++i) {
+    std::string line = lines_[i];
+    std::string word;
+    int pos = 1;
+    try {
+      if (SkippedByCommentRules(line, block, word, pos)) continue;
+      // A line closing a block comment is a statement, unless it holds nothing but stars.
+      if (word[0] == '*' && TrimBlanks(line).find_first_not_of("* \t") == std::string::npos) continue;
+      TRuleStatement st = ReadRuleLine(line, *confinedView_, level);
+      st.line = i;
+      checked.push_back(std::move(st));
+    } catch (const RuleRefusal& refusal) {
+      lines_.Clear();
+      ReportError("Pravidla pohybu kurzoru " + path + " se nenačetla: na řádku " + std::to_string(i + 1) + " je \"" +
+                      refusal.word + "\", co pravidla z adresáře dat obsahovat nesmějí" +
+                      (refusal.detail.empty() ? std::string() : " (" + refusal.detail + ")") +
+                      ". Platí pravidla z adresáře programu.",
+                  10);
+      return false;
+    }
+  }
+  rules_ = std::move(checked);
+  rulesAccepted_ = true;
+  return true;
+}
+
+// Runs the checked statements. Every one finds its active element where the
+// check put it: the object model, or an element below "PohybKurzoru" reached
+// by names, of the class that statement needs.
+void TCommandLine::RunCursorRules() {
+  TWorld* world = TWorld::Current();
+  TEntity* model = world ? world->GetObjectModel() : nullptr;
+  TObject* active = nullptr;
+  for (const TRuleStatement& st : rules_) {
+    LineIndex = st.line;
+    Line = lines_[st.line];
+    switch (st.kind) {
+      case TRuleStatement::Activate: {
+        active = model;
+        if (st.level >= kAtRules) {
+          auto* rules = model ? model->FindByName(kRulesName) : nullptr;
+          if (!IsOfClass(rules, "TPohybKurzoru")) throw Exception("Nemohu nalézt element " + std::string(kRulesName));
+          active = rules;
+        }
+        for (const std::string& name : st.names) {
+          auto* entity = dynamic_cast<TEntity*>(active);
+          active = entity ? entity->FindByName(name) : nullptr;
+          if (!active) throw Exception("Nemohu nalézt element " + name);
+        }
+        break;
+      }
+      case TRuleStatement::Create: {
+        // The classes where they belong, as the element actually found is.
+        bool fits = false;
+        switch (st.level) {
+          case kAtModel: fits = active && active == model; break;
+          case kAtRules: fits = IsOfClass(active, "TPohybKurzoru"); break;
+          case kAtKey: {
+            auto* key = dynamic_cast<TElement*>(active);
+            fits = IsOfClass(key, "TOwnerEntity") && key->GetOwnersCount() > 0 &&
+                   IsOfClass(key->GetOwner(0), "TPohybKurzoru");
+            break;
+          }
+          case kAtRule: fits = IsOfClass(active, kJumpClass); break;
+          default: break;
+        }
+        const TClassInfo* cls = FindElementClass(st.className);
+        if (!fits || !cls) throw Exception("Element " + st.className + " zde nelze vytvořit");
+        static_cast<TEntity*>(active)->AddNewElement(cls->Name, st.name);
+        break;
+      }
+      case TRuleStatement::Condition: {
+        const TClassInfo* jump = FindElementClass(kJumpClass);
+        auto* rule = dynamic_cast<TElement*>(active);
+        if (!rule || !jump || !rule->InheritsFrom(*jump)) throw Exception("Podmínku lze zadat jen pravidlu");
+        rule->SetPropValue("Podminka", st.text);
+        break;
+      }
+    }
+  }
+  LineIndex = 0;
+  Line.clear();
+}
+
 // ---------------------------------------------------------------- running script files
 
 void RunCommandScript(const std::string& fileName) {
@@ -1268,14 +1559,18 @@ void RunCommandScript(const std::string& fileName) {
   script->Execute();
 }
 
-void RunStartupScript(const std::string& managementSetFolder) {
-  RunCommandScript(ExpandAppPath("PohKurz.oil"));
+void RunStartupScript(const std::string& managementSetFolder, const TClassInfo& view) {
+  if (std::string own = ExpandAppPath("PohKurz.oil"); rtl::FileExists(own)) RunCommandScript(own);
   if (managementSetFolder.empty()) return;
   std::string local = rtl::IncludeTrailingPathDelimiter(managementSetFolder) + "PohKurz.oil";
   if (!rtl::FileExists(local)) return;
+  auto script = std::make_unique<TCommandLine>();
+  script->SetFileName(local);
+  script->ConfineToCursorRules(view);
+  if (!script->CheckCursorRules()) return;
   if (TWorld* world = TWorld::Current()) {
     TObjectModel* model = world->GetObjectModel();
-    if (TElement* rules = model->FindByName("PohybKurzoru")) model->FreeElement(rules);
+    if (TElement* rules = model->FindByName(kRulesName)) model->FreeElement(rules);
   }
-  RunCommandScript(local);
+  script->Execute();
 }

@@ -124,10 +124,25 @@ TElement* TExpressionCreator::FindVariable(const std::string& upperName) {
 }
 
 TOperator* TExpressionCreator::Parse(const std::string& text) {
+  struct Level {
+    int& depth;
+    ~Level() { --depth; }
+  } level{++depth_};
+  if (depth_ > kMaxExpressionDepth) throw SyntaxExcept(kTooDeep, 1);
+  // Brackets too deep are found at once, before each level scans the text.
+  if (depth_ == 1)
+    if (int at = BracketDeeperThan(text, kMaxExpressionDepth)) throw SyntaxExcept(kTooDeep, at);
   if (AtEnd(text, 1)) throw SyntaxExcept(kExpectExpression, 1);
   int pos = 1;
   std::string opText;
-  if (!FindOperator(text, pos, opText)) return ParsePrimary(text);
+  int chain = 0;
+  if (!FindOperator(text, pos, opText, &chain)) {
+    // A run of signs and NOTs, each a level, is measured in one pass.
+    if (depth_ + PrefixRun(text, 1) > kMaxExpressionDepth) throw SyntaxExcept(kTooDeep, 1);
+    return ParsePrimary(text);
+  }
+  // Each operator of the chain is a level: the left part holds all the others.
+  if (depth_ + chain > kMaxExpressionDepth) throw SyntaxExcept(kTooDeep, 1);
 
   std::string op = rtl::AnsiUpperCase(opText);
   int opLen = Len(op);
@@ -177,9 +192,12 @@ TOperator* TExpressionCreator::ParsePrimary(const std::string& text) {
   } else if (IsDigit(c)) {
     node.reset(ParseNumber(text, pos, false));
   } else if (IsLetter(c) || c == '_') {
+    int start = pos;
     std::string word;
     ReadWord(text, pos, word);
     std::string upper = rtl::AnsiUpperCase(word);
+    if (Names == TExpressionNames::ViewOnly && (upper.find('.') != std::string::npos || upper == "WORLD"))
+      throw SyntaxExcept(kExpectViewName, start);
     int keyword = KeywordIndex(upper);
     if (TOperator* op = NewBracketOperator(keyword)) {
       node.reset(op);
@@ -198,7 +216,8 @@ TOperator* TExpressionCreator::ParsePrimary(const std::string& text) {
       node.reset(NewConstant(new TPointerElement(nullptr)));
     } else {
       if (!AtEnd(text, pos)) throw SyntaxExcept(kSyntaxError, pos);
-      auto* variable = dynamic_cast<TTypeElement*>(FindVariable(upper));
+      auto* variable =
+          Names == TExpressionNames::ViewOnly ? nullptr : dynamic_cast<TTypeElement*>(FindVariable(upper));
       if (variable) {
         node.reset(NewConstant(variable));
       } else {
@@ -241,9 +260,10 @@ void TCondCreator::Execute() {
   condition->SetShortList(new TShortList);
 }
 
-TCondition* CreateCondition(const std::string& text) {
+TCondition* CreateCondition(const std::string& text, TExpressionNames names) {
   TCondCreator creator;
   creator.Command = text;
+  creator.Names = names;
   try {
     creator.Execute();
   } catch (...) {

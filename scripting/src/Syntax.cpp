@@ -62,6 +62,7 @@ bool SkipRun(const std::string& text, int& i) {
 struct Found {
   int pos = 0;
   int len = 0;
+  int count = 0;  // operators of the level at the top of the text
 };
 
 // "AND" and "OR".
@@ -77,13 +78,13 @@ Found ScanLogical(const std::string& text) {
     char c = text[i - 1];
     if (wordStart) {
       if ((c == 'A' || c == 'a') && MatchAt(text, i, "AND") && !IsLetter(At(text, i + 3))) {
-        found = {i, 3};
+        found = {i, 3, found.count + 1};
         i += 3;
         wordStart = false;
         continue;
       }
       if ((c == 'O' || c == 'o') && MatchAt(text, i, "OR") && !IsLetter(At(text, i + 2))) {
-        found = {i, 2};
+        found = {i, 2, found.count + 1};
         i += 2;
         wordStart = false;
         continue;
@@ -107,7 +108,7 @@ Found ScanComparison(const std::string& text) {
     else if (c == '>') len = next == '=' ? 2 : 1;
     else if (c == '=') len = 1;
     if (len > 0) {
-      found = {i, len};
+      found = {i, len, found.count + 1};
       i += len;
     } else {
       ++i;
@@ -135,7 +136,7 @@ Found ScanWordOperators(const std::string& text) {
         char after = At(text, i + static_cast<int>(w.size()));
         bool rejected = w == "IS" ? IsLetter(after) || IsDigit(after) || after == '_' : IsLetter(after);
         if (rejected) break;
-        found = {i, static_cast<int>(w.size())};
+        found = {i, static_cast<int>(w.size()), found.count + 1};
         i += found.len;
         matched = true;
         break;
@@ -164,7 +165,7 @@ Found ScanAdditive(const std::string& text) {
     char c = text[i - 1];
     if (c == '+' || c == '-') {
       if (operandSeen) {
-        found = {i, 1};
+        found = {i, 1, found.count + 1};
         operandSeen = false;
       }
     } else if (c == '*' || c == '/') {
@@ -183,7 +184,7 @@ Found ScanMultiplicative(const std::string& text) {
   while (i <= Len(text)) {
     if (SkipRun(text, i)) continue;
     char c = text[i - 1];
-    if (c == '*' || c == '/') found = {i, 1};
+    if (c == '*' || c == '/') found = {i, 1, found.count + 1};
     ++i;
   }
   return found;
@@ -239,6 +240,41 @@ void ReadBracket(const std::string& text, int& pos, std::string& inner) {
   pos = i + 1 > Len(text) ? 0 : i + 1;
 }
 
+int BracketDeeperThan(const std::string& text, int bound) {
+  int depth = 0;
+  bool quoted = false;
+  for (int i = 1; i <= Len(text); ++i) {
+    char c = text[i - 1];
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(' && ++depth > bound) return i;
+    if (c == ')') --depth;
+  }
+  return 0;
+}
+
+int PrefixRun(const std::string& text, int pos) {
+  int count = 0;
+  int i = pos;
+  while (true) {
+    while (i <= Len(text) && text[i - 1] == ' ') ++i;
+    char c = At(text, i);
+    if (c == '+' || c == '-') {
+      ++count;
+      ++i;
+      continue;
+    }
+    if (MatchAt(text, i, "NOT") && !IsWordChar(At(text, i + 3))) {
+      ++count;
+      i += 3;
+      continue;
+    }
+    // A "-" right before a number is its sign, no level of its own.
+    if (IsDigit(c) && count > 0) --count;
+    return count;
+  }
+}
+
 int KeywordIndex(const std::string& word) {
   static constexpr std::array<std::string_view, 42> keywords{
       "CONTAINSTEXT", "STARTSTEXT", "ENDSTEXT", "FINDTOLEVEL", "CLASS", "ANCESTOR", "EXISTSPROP",
@@ -251,11 +287,12 @@ int KeywordIndex(const std::string& word) {
   return 0;
 }
 
-bool FindOperator(const std::string& text, int& pos, std::string& opText) {
+bool FindOperator(const std::string& text, int& pos, std::string& opText, int* levelCount) {
   for (Found (*scan)(const std::string&) : {ScanLogical, ScanComparison, ScanWordOperators, ScanAdditive,
                                             ScanMultiplicative}) {
     Found f = scan(text);
     if (f.pos == 0) continue;
+    if (levelCount) *levelCount = f.count;
     opText = text.substr(f.pos - 1, f.len);
     pos = f.pos + f.len > Len(text) ? 0 : f.pos + f.len;
     return true;

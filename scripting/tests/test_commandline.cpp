@@ -309,6 +309,10 @@ TEST_F(CommandLine, ScriptErrorNamesTheLineAndEndsTheRun) {
   rtl::test::Responder().Expect(rtl::mrOk, "Chyba .. Nemohu nalézt objekt nobody");
   Script({"ACTIVEELEMENT = nobody", "Text = 'c'"});
   EXPECT_EQ(sample->Text, "c");
+  // A brace expression nested too deep is a syntax error of its line.
+  rtl::test::Responder().Expect(rtl::mrOk, "Chyba: Vyraz je prilis vnoreny");
+  Script({"X:STRING = {" + std::string(32000, '(') + "1" + std::string(32000, ')') + "}", "Text = 'd'"});
+  EXPECT_EQ(sample->Text, "c");
 }
 
 TEST_F(CommandLine, IfElseWhileRepeatAndComments) {
@@ -505,13 +509,10 @@ TEST_F(CommandLine, ScriptFilesCallIncludeAndStartUp) {
   RunCommandScript(dir.File("missing.oil"));
   RunCommandScript(dir.File("prog.oil"));
 
-  // The program folder has no PohKurz.oil; the management-set folder has.
-  rtl::test::Responder().Expect(rtl::mrOk, "nenalezen !");
-  RunStartupScript(dir.Path());
-  auto* rules = dynamic_cast<TScriptSample*>(world->GetObjectModel()->FindByName("PohybKurzoru"));
-  ASSERT_NE(rules, nullptr);
-  EXPECT_EQ(rules->Text, "rules");
-  rtl::test::Responder().Expect(rtl::mrOk, "nenalezen !");
-  RunStartupScript(dir.Path());
-  EXPECT_EQ(world->GetObjectModel()->CountOfClass(TScriptSample::StaticClass()), 2);  // sample + one rule set
+  // The program folder has no PohKurz.oil; the management-set folder's builds
+  // no cursor rules, so it is refused whole and nothing of it runs.
+  rtl::test::Responder().Expect(rtl::mrOk, "řádku 2 je \"TScriptSample\"");
+  RunStartupScript(dir.Path(), TScriptSample::StaticClass());
+  EXPECT_EQ(world->GetObjectModel()->FindByName("PohybKurzoru"), nullptr);
+  EXPECT_EQ(world->GetObjectModel()->CountOfClass(TScriptSample::StaticClass()), 1);  // the sample only
 }

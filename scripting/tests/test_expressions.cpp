@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "FuzzExpressions.h"
 #include "framework/World.h"
 #include "scripting/Scripting.h"
 
@@ -330,3 +333,73 @@ TEST_F(Expressions, Conditions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message and position of the syntax error of a text, or "none".
+std::string ErrorOf(const std::string& text, TExpressionNames names = TExpressionNames::Any) {
+  try {
+    std::unique_ptr<TCondition> c(CreateCondition(text, names));
+    return "none";
+  } catch (const SyntaxExcept& e) {
+    return e.Message() + " @" + std::to_string(e.Position);
+  }
+}
+
+std::string Repeat(const std::string& part, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += part;
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Expressions, NestingDeeperThanTheBoundIsASyntaxError) {
+  const int bound = kMaxExpressionDepth;
+  // At the bound the text parses and evaluates; one level more is refused.
+  EXPECT_EQ(eval(Repeat("(", bound - 1) + "Count" + Repeat(")", bound - 1), sample), "integer:5");
+  EXPECT_EQ(eval(Repeat("-", bound - 2) + "Count", sample), "integer:5");
+  struct Case {
+    std::string text, error;
+  };
+  const std::string tooDeep = "Vyraz je prilis vnoreny";
+  for (const Case& c : std::vector<Case>{
+           {Repeat("(", bound) + "1" + Repeat(")", bound), tooDeep + " @" + std::to_string(bound + 1)},
+           {Repeat("(", 32000) + "1" + Repeat(")", 32000), tooDeep + " @" + std::to_string(bound + 1)},
+           {"Count > " + Repeat("(", 32000) + "1", tooDeep + " @" + std::to_string(bound + 9)},
+           {"'((((' = " + Repeat("(", bound) + "1" + Repeat(")", bound), tooDeep},
+           {Repeat("1 + ", bound) + "1", tooDeep + " @1"},
+           {Repeat("NOT ", bound + 1) + "Flag", tooDeep},
+           {Repeat("- ", bound + 1) + "Count", tooDeep},
+           {Repeat("ABS(", bound) + "1" + Repeat(")", bound), tooDeep},
+       }) {
+    EXPECT_EQ(ErrorOf(c.text).substr(0, c.error.size()), c.error) << c.text.substr(0, 40);
+  }
+  // A long chain without nesting is refused all the same, and quickly enough for a condition row.
+  EXPECT_EQ(ErrorOf(Repeat("Count + ", 16000) + "1").substr(0, tooDeep.size()), tooDeep);
+}
+
+TEST_F(Expressions, ViewNamesOnlyReadSingleWordsOfTheContext) {
+  const auto viewOnly = TExpressionNames::ViewOnly;
+  EXPECT_EQ(ErrorOf("(Count > 3) AND NOT Off AND CLASS(TSample) AND (Text = 'Smrk')", viewOnly), "none");
+  std::unique_ptr<TCondition> c(CreateCondition("Count > 3", viewOnly));
+  EXPECT_TRUE(TestCondition(sample, c.get()));
+  EXPECT_EQ(ErrorOf("Link.Count > 3", viewOnly), "Ocekavam jmeno vlastnosti @1");
+  EXPECT_EQ(ErrorOf("Count > WORLD", viewOnly), "Ocekavam jmeno vlastnosti @9");
+  EXPECT_EQ(ErrorOf("1 = world.ObjectModel", viewOnly), "Ocekavam jmeno vlastnosti @5");
+  EXPECT_EQ(ErrorOf("Link\\Count > 3", viewOnly), "Chyba v syntaxi @5");
+  // The whole language elsewhere.
+  EXPECT_EQ(ErrorOf("Link.Count > 3"), "none");
+}
+
+// The fuzz target's seeds: conditions, paths, deep nesting, long chains.
+TEST(ExpressionFuzz, TheSeedsParseOrFailWithASyntaxError) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SX_EXPRESSION_SEEDS_DIR)) {
+    std::ifstream f(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    fuzz::FuzzExpressionOnce(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5);
+}

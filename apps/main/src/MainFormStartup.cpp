@@ -28,6 +28,7 @@
 #include "ui/StdCtrls.h"
 #include "unit/ComboBoxMuj.h"
 #include "unit/DotazF1.h"
+#include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
 #include "unit/PohybKurzoru.h"
 #include "unit/StringGridMuj.h"
@@ -107,8 +108,6 @@ bool TMainForm::StartUnit() {
   if (world && world->GetObjectModel()) world->GetObjectModel()->SetNextElement(unit);
   else ownedUnit_.reset(unit);
   LesniCelek = unit;
-  std::string rules = WithoutSlash(AppFolder()) + "\\PohKurz.oil";
-  if (rtl::FileExists(rules)) RunCommandScript(rules);
   unit->ChooseDataSource(true, "", true, false);
   if (unit->GetDataSourceKind() == 7) {
     rtl::ShowMessage("V adresáři \"\" nejsou data LHP");
@@ -163,12 +162,9 @@ bool TMainForm::StartUnit() {
     AddFirstDivision();
     unit->RefreshDivisionList();
   }
-  std::string ownRules = WithoutSlash(unit->GetPHSNazev()) + "\\PohKurz.oil";
-  if (rtl::FileExists(ownRules)) {
-    if (world && world->GetObjectModel())
-      if (TElement* old = world->GetObjectModel()->FindByName("PohybKurzoru")) world->GetObjectModel()->FreeElement(old);
-    RunCommandScript(ownRules);
-  }
+  // The cursor rules: the program folder's, or the management set's when it
+  // brings its own and they pass the check.
+  RunStartupScript(WithoutSlash(unit->GetPHSNazev()), TLHCPrezCele::StaticClass());
   // The management set's code lists: the model files, the pick lists, the tables.
   std::string phsDir = WithoutSlash(unit->GetPHSNazev());
   TCiselNerion* sets = unit->GetCiselNerion();

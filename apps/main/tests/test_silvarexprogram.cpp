@@ -38,6 +38,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
+#include "unit/PohybKurzoru.h"
 #include "unit/S_VyhlSoub1.h"
 #include "unit/UnitServices.h"
 #include "unit/StringGridMuj.h"
@@ -121,6 +122,52 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   EXPECT_EQ(rtl::TIniFile(home.File("rdz.ini")).ReadString("DATABASE", "DATA_OBECNE", ""), unitDir);
   // The pick lists are stored beside the management set's tables.
   EXPECT_TRUE(rtl::FileExists(home.File("LHP/PHS/VybPozn.QAV")));
+}
+
+// What a file shows of itself: bytes, mode and time; "" when it is missing.
+std::string FileState(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return "";
+  std::ifstream f(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  return bytes + "|" + std::to_string(static_cast<int>(fs::status(path).permissions())) + "|" +
+         std::to_string(fs::last_write_time(path).time_since_epoch().count());
+}
+
+TEST_F(SilvarexMainJob, AManagementSetsRulesThatReachFurtherAreRefusedAndTheHomeFoldersRulesStay) {
+  const std::vector<std::string> canaries{home.File("secret.txt"), home.File("LHP/canary.txt"),
+                                          home.File("LHP/Jinde/victim.txt"), home.File(".profile")};
+  fs::create_directories(home.File("LHP/Jinde"));
+  for (const std::string& c : canaries) std::ofstream(c, std::ios::binary) << "the user's " << c;
+  std::vector<std::string> before;
+  for (const std::string& c : canaries) before.push_back(FileState(c));
+  // Rules moving Enter from the species share to the height, then a device
+  // that would truncate a file of the user's and the world saved as a library.
+  home.Write("LHP/PHS/PohKurz.oil",
+             "ACTIVEELEMENT = WORLD.ObjectModel\r\n"
+             "CREATEELEMENT(TPohybKurzoru, PohybKurzoru)\r\n"
+             "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru\r\n"
+             "CREATEELEMENT(TOwnerEntity, stGrmDrevina#ZAST)\r\n"
+             "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.FINDELEMENTBYNAME(stGrmDrevina#ZAST)\r\n"
+             "CREATEELEMENT(TPodminkaSkoku, Dalsi)\r\n"
+             "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.FINDELEMENTBYNAME(stGrmDrevina#ZAST).FINDELEMENTBYNAME(Dalsi)\r\n"
+             "Podminka = 'VZDY'\r\n"
+             "CREATEELEMENT(TOkynkoTlacitko, stGrmDrevina#VYSKA)\r\n"
+             "ACTIVEELEMENT = WORLD.ObjectModel\r\n"
+             "CREATEELEMENT(TTextFileDevice, Dev)\r\n"
+             "Dev.FileName = 'C:\\secret.txt'\r\n"
+             "Dev.Rewrite\r\n"
+             "WORLD.Save('C:\\Plugin.QAV')\r\n");
+  responder.Expect(rtl::mrOk, "PohKurz.oil se nenačetla: na řádku 11 je \"TTextFileDevice\"");
+  TMainForm& f = Start();
+  std::string target;
+  FindJumpTarget("stGrmDrevina#ZAST", 1, target);
+  EXPECT_EQ(target, "stGrmDrevina#TLOUSTKA");
+  f.Close();
+  ui::test::ProcessEvents();
+  EXPECT_TRUE(responder.AllAnswered());
+  for (size_t i = 0; i < canaries.size(); ++i) EXPECT_EQ(FileState(canaries[i]), before[i]) << canaries[i];
+  EXPECT_FALSE(fs::exists(home.File("Plugin.QAV")));
 }
 
 TEST_F(SilvarexMainJob, TheManagementSetMenuOpensTheEditorsOfTheUnitsManagementSet) {

@@ -130,7 +130,9 @@ bool SpecialConditionHolds(TLHC* unit, const std::string& condition) {
   if (!cache.view) return false;
   auto it = cache.conditions.find(condition);
   if (it == cache.conditions.end())
-    it = cache.conditions.emplace(condition, std::unique_ptr<TCondition>(CreateCondition(condition))).first;
+    it = cache.conditions
+             .emplace(condition, std::unique_ptr<TCondition>(CreateCondition(condition, TExpressionNames::ViewOnly)))
+             .first;
   return TestCondition(cache.view.get(), it->second.get());
 }
 

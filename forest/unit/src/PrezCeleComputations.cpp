@@ -119,7 +119,7 @@ int32_t HsFromSpeciesShares(TLHCPrezCele& v, TEtaz* storey, const std::vector<TS
   std::vector<std::unique_ptr<TCondition>> conditions;
   for (TSpecPodHSPhs* rule : rules) {
     rule->ZastoupHS = 0;
-    conditions.emplace_back(CreateCondition(rule->PodminHS));
+    conditions.emplace_back(CreateCondition(rule->PodminHS, TExpressionNames::ViewOnly));
   }
   auto addShare = [&](int32_t share) {
     bool any = false;
@@ -338,7 +338,7 @@ void VypoctiHospSoub(TLHCPrezCele& v) {
   if (storey->GetDrevinaMN()->GetPocetPrvku() == 0) {
     for (TSpecPodHSPhs* rule : rules) {
       try {
-        std::unique_ptr<TCondition> condition(CreateCondition(rule->PodminHS));
+        std::unique_ptr<TCondition> condition(CreateCondition(rule->PodminHS, TExpressionNames::ViewOnly));
         if (ConditionHolds(v, condition.get())) storey->HS = DigitsNumber(rule->UrciHS);
       } catch (const std::exception&) {
         rtl::ShowMessage("chyba v podmínce " + rule->PodminHS);

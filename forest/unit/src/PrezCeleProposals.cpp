@@ -74,7 +74,7 @@ void AdjustAdmixture(TDrevina* row, bool reduce, bool doubleIt) {
 bool ThinningRowApplies(TLHCPrezCele& v, const TProbirkaPhs& rule) {
   const std::string bare = RemoveSpaces(rule.Podminka);
   if (bare.empty() || rtl::AnsiUpperCase(bare) == "VZDY") return true;
-  std::unique_ptr<TCondition> condition(CreateCondition(rule.Podminka));
+  std::unique_ptr<TCondition> condition(CreateCondition(rule.Podminka, TExpressionNames::ViewOnly));
   return TestCondition(&v, condition.get());
 }
 

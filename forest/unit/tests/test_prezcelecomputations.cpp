@@ -15,6 +15,7 @@
 #include "rtl/Colors.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
+#include "scripting/Syntax.h"
 #include "framework/NerionClasses.h"
 #include "unit/KolonkaDotazu.h"
 #include "unit/LesniCelek.h"
@@ -265,6 +266,35 @@ TEST_F(PcComputations, ManagementSetConditionErrors) {
   storey->HS = 3;
   EXPECT_ANY_THROW(RunHospSoub());  // with species rows the error stops the action
   EXPECT_EQ(storey->HS, 3);
+}
+
+// Conditions of the management set's rows come from its folder: nested too
+// deep or naming more than a property of the view, they are syntax errors.
+TEST_F(PcComputations, ManagementSetConditionsNameViewPropertiesAndNestBounded) {
+  auto& r = rtl::test::Responder();
+  const std::string deep = std::string(32000, '(') + "VEK" + std::string(32000, ')');
+  storey->VEK = 20;
+  HsRule(deep, "5", "0");
+  HsRule("WORLD.ObjectModel.Count > 0", "6", "0");
+  HsRule("LHC\\ODD > 0", "8", "0");
+  HsRule("(((VEK))) > 10", "7", "0");
+  r.Expect(rtl::mrOk, "chyba v podmínce ((((");
+  r.Expect(rtl::mrOk, "chyba v podmínce WORLD.ObjectModel.Count");
+  r.Expect(rtl::mrOk, "chyba v podmínce LHC");
+  RunHospSoub();
+  EXPECT_EQ(storey->HS, 7);
+  EXPECT_TRUE(r.AllAnswered());
+
+  TDrevina* spruce = Species("SM", 100);
+  storey->GetDrevinaMN()->SetAktualniPrvek(spruce);
+  ciselNerion->GetSpecPodHSPhsMN()->VymazVse();
+  ThinningRule("SM", deep, 10);
+  try {
+    RunAction("NavrhniTVPuv");
+    ADD_FAILURE() << "the thinning table's condition passed";
+  } catch (const SyntaxExcept& e) {
+    EXPECT_STREQ(e.what(), "Vyraz je prilis vnoreny");
+  }
 }
 
 TEST_F(PcComputations, StockingAndMzdLeftAlone) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FuzzIniFile.h"
 #include "rtl/Exception.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
@@ -154,4 +156,16 @@ TEST(IniFiles, ALinkIsRefusedNamingIt) {
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir.File("PHS/PHS.INI")));
   EXPECT_EQ(dir.Read("user/secret.ini"), "[DATABASE]\r\nHESLO=tajne\r\n");
+}
+
+// The fuzz target's seeds: the sample's settings files and damaged ones.
+TEST(IniFiles, TheFuzzSeedsReadAndWriteBack) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SX_INI_CORPUS_DIR)) {
+    std::ifstream f(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(fuzz::IniFileOnce(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) << entry.path();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 4);
 }

@@ -38,6 +38,7 @@ struct EnumNames<TFlowInfoStatus> {
 }  // namespace rtl
 
 class TCommandLine;
+struct TRuleStatement;
 
 // One open block of a running script. The elements it walks are held by
 // reference number: one freed during the loop reads as nil.
@@ -108,6 +109,18 @@ class TCommandLine : public TTool {
   std::string GetFileName() { return fileName_; }
   void SetFileName(const std::string& fileName);
 
+  // The confined mode for a script read from a data folder: it may only build
+  // the cursor rules "PohybKurzoru" of the object model (comments, ACTIVEELEMENT
+  // to the object model or into the rules by FINDELEMENTBYNAME, CREATEELEMENT of
+  // the rule classes where they belong, Podminka = '...' on a rule), with
+  // conditions naming only properties of `view` and actions named after its
+  // writable Boolean properties. CheckCursorRules reads the file and checks it
+  // whole; a refusal is reported once, with the file, the line and the word.
+  // Execute runs only a script that passed the check (checking it first when
+  // that was not done), and every statement keeps to the rules as it runs.
+  void ConfineToCursorRules(const TClassInfo& view);
+  bool CheckCursorRules();
+
   TEntity* GetVars();
   void SetVars(TEntity* vars);
   TEntity* GetLocalVars();
@@ -167,6 +180,7 @@ class TCommandLine : public TTool {
   void CallFunctionOrTool(const std::string& word, const std::vector<std::string>& args, TPropertyInfo& rec);
   void RunScriptFile(const std::string& fileName, bool share);
   void Assign();
+  void RunCursorRules();
   void AssignTo(TObject* target, const std::string& name, bool elementAssign, TObject* element,
                 TStringList* list);
   bool Stop(const std::string& text);
@@ -187,6 +201,9 @@ class TCommandLine : public TTool {
   int32_t actualVar_ = 0, actualFunction_ = 0;
   bool blockComment_ = false;
   bool assignActive_ = false;
+  const TClassInfo* confinedView_ = nullptr;  // the confined mode's view; nil for the whole language
+  bool rulesChecked_ = false, rulesAccepted_ = false;
+  std::vector<TRuleStatement> rules_;        // the checked statements of the confined mode
   TPropertyInfo left_, right_;
 };
 
@@ -202,7 +219,9 @@ constexpr int kMaxScriptDepth = 1000;
 // the interpreter.
 void RunCommandScript(const std::string& fileName);
 
-// The start-up script PohKurz.oil: from the program folder, then, when the
-// management-set folder holds its own, from there after freeing the
-// "PohybKurzoru" element that the first run put into the object model.
-void RunStartupScript(const std::string& managementSetFolder);
+// The start-up script PohKurz.oil: from the program folder with the whole
+// language, then, when the management-set folder holds its own, that one in
+// the confined mode (conditions and actions on `view`): only once it passed
+// the check is the "PohybKurzoru" element of the first run freed and the
+// script run. A refused script leaves the program folder's rules in force.
+void RunStartupScript(const std::string& managementSetFolder, const TClassInfo& view);

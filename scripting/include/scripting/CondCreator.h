@@ -13,12 +13,23 @@
 #include "scripting/Operators.h"
 #include "scripting/Syntax.h"
 
+// How deeply an expression may nest: each bracket, sign, NOT and each
+// operator of a chain is a level. A deeper text is a syntax error, so that
+// neither parsing nor evaluating nor freeing a tree runs out of stack.
+constexpr int kMaxExpressionDepth = 300;
+
+// The names an expression may read. ViewOnly is for texts read from a data
+// folder: single words, each a property of the element the expression is
+// evaluated on; no path, no WORLD, no variable.
+enum class TExpressionNames { Any, ViewOnly };
+
 // Parses `Command` into a tree whose root gives a value. The caller owns each
 // Output (nil for an empty Command); a new Execute does not free the last one.
 class TExpressionCreator : public TTool {
   SX_CLASS(TExpressionCreator)
  public:
   std::string Command;
+  TExpressionNames Names = TExpressionNames::Any;
   TEntity* GetVars();
   void SetVars(TEntity* vars) { vars_ = vars ? vars->RefNumber() : 0; }
   TEntity* GetLocalVars();
@@ -34,6 +45,7 @@ class TExpressionCreator : public TTool {
   TOperator* ParsePrimary(const std::string& text);
 
   int32_t vars_ = 0, localVars_ = 0;  // reference numbers: not owned
+  int depth_ = 0;                     // of the running Parse
 };
 
 // Makes a TCondition named "Condition" from `Command`; an empty Command gives
@@ -46,7 +58,7 @@ class TCondCreator : public TExpressionCreator {
 
 // A new condition for Text, owned by the caller. A syntax error passes out
 // (and nothing is left to free).
-TCondition* CreateCondition(const std::string& text);
+TCondition* CreateCondition(const std::string& text, TExpressionNames names = TExpressionNames::Any);
 
 // Does Condition hold for View? True when there is no condition at all.
 bool TestCondition(TElement* view, TCondition* condition);

@@ -28,6 +28,8 @@ inline constexpr const char* kNoSense = "Vyraz nema smysl";
 inline constexpr const char* kExpectOpen = "Ocekavam: (";
 inline constexpr const char* kExpectClose = "Ocekavam: )";
 inline constexpr const char* kExpectIdentifier = "Ocekavam indentifikator";
+inline constexpr const char* kTooDeep = "Vyraz je prilis vnoreny";
+inline constexpr const char* kExpectViewName = "Ocekavam jmeno vlastnosti";
 
 bool IsLetter(char c);
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -62,9 +64,18 @@ enum Keyword : int {
 };
 int KeywordIndex(const std::string& word);
 
+// The position of the first bracket that opens deeper than `bound` brackets,
+// quoted texts skipped; 0 when there is none. One pass over the text.
+int BracketDeeperThan(const std::string& text, int bound);
+
 // Looks for the infix operator that splits the text at its top level: the
 // weakest binding level that has one, and on that level the last one (so
 // every operator is left-associative). True and the operator as written in
 // OpText, with Pos right after it (0 when that is past the end); false with
-// Pos increased by one.
-bool FindOperator(const std::string& text, int& pos, std::string& opText);
+// Pos increased by one. `levelCount`, when given, receives how many operators
+// of that level stand at the top of the text: each is a level of the parse.
+bool FindOperator(const std::string& text, int& pos, std::string& opText, int* levelCount = nullptr);
+
+// How many signs and NOTs follow one another from pos on (a sign right before
+// a number not counted): each is a level of the parse.
+int PrefixRun(const std::string& text, int pos);

@@ -9,14 +9,17 @@
 
 namespace {
 
-// Opens the rows of one division and compartment under the column `column`.
+// Opens the rows of one division and compartment under the column `column`;
+// the compartment designation is a parameter, whatever characters it holds.
 void OpenAreaRows(db::TQuery& q, const std::string& file, int32_t odd, const std::string& dil,
                   const std::string& column) {
   q.Close();
   q.SQL.Clear();
+  q.Params.Clear();
   q.SQL.Add("select * from '" + file + "'");
-  q.SQL.Add("where ODDELENI=" + std::to_string(odd) + "and " + column + "=" + "'" + dil + "'");
+  q.SQL.Add("where ODDELENI=" + std::to_string(odd) + "and " + column + "=:DIL");
   q.SQL.Add("order by SKUPINA");
+  q.ParamByName("DIL").SetAsString(dil);
   q.Open();
 }
 

@@ -78,6 +78,31 @@ TEST(SlucSkupinyDleTabulkyPloch, GroupsNamedTogetherInTheAreaTableBecomeOne) {
   EXPECT_THROW(SlucSkupinyDleTabulkyPloch(dir.File("chybi.DBF"), &division), std::exception);
 }
 
+TEST(SlucSkupinyDleTabulkyPloch, ACompartmentDesignationWithAnApostropheMergesItsOwnGroupsOnly) {
+  rtl::test::TempDir dir;
+  const std::string table = dir.File("P0110.DBF");
+  auto area = db::TableFile::Create(table, {F("ODDELENI", db::FieldType::Number, 4), F("DILEC", db::FieldType::Alpha, 20),
+                                            F("POROST", db::FieldType::Alpha, 20), F("SKUPINA", db::FieldType::Alpha, 12)});
+  area->Insert({N(7), T("A'"), T("A'"), T("1a/1b")});
+  area->Insert({N(7), T("B"), T("B"), T("2a/3a")});
+  area.reset();
+
+  TOddeleni division;
+  division.ODD = 7;
+  TDilecMN* compartments = division.GetDilecMN();
+  // The second designation, pasted into the query, would take in every row of the division.
+  for (const char* dil : {"A'", "X' or POROST<>'"}) {
+    compartments->SetNovyPrvek(dil);
+    compartments->Current()->SetDIL(dil);
+    TPorostMN* stands = compartments->Current()->GetPorostMN();
+    stands->SetNovyPrvek("a");
+    for (const char* code : {"1a", "1b", "2a", "3a"}) AddGroupWithStorey(stands->Current(), code);
+  }
+  SlucSkupinyDleTabulkyPloch(table, &division);
+  EXPECT_EQ(GroupNames(division.GetDilecAt(0)->GetPorostAt(0)), "SKUP  1b/ 1a(2),SKUP  2a(1),SKUP  3a(1)");
+  EXPECT_EQ(GroupNames(division.GetDilecAt(1)->GetPorostAt(0)), "SKUP  1a(1),SKUP  1b(1),SKUP  2a(1),SKUP  3a(1)");
+}
+
 TEST(LocateTables, TheChosenFolderIsRememberedAndCancelWritesNothing) {
   rtl::test::TempDir dir;
   rtl::SetHomeFolder(dir.Path());
