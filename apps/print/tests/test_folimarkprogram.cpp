@@ -6,16 +6,20 @@
 #include <filesystem>
 #include <memory>
 
+#include "FolimarkProgramForms.h"
 #include "StatisticsFixture.h"
 #include "folimark/FolimarkForms.h"
 #include "folimark/FVybHkPt.h"
 #include "folimark/FVybPT.h"
+#include "folimark/FVybTisk.h"
 #include "folimark/FSpCoProvedVypocet.h"
 #include "forest/ModelSwitches.h"
+#include "office/Workbook.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Numbers.h"
 #include "rtl/TestSupport.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "ui/Forms.h"
@@ -31,25 +35,6 @@
 #include "unit/LesniCelek.h"
 
 namespace {
-
-// The program's forms made as at its start (no form created before, so the
-// first becomes the main form), freed again at the end.
-struct ProgramForms {
-  ProgramForms() {
-    ui::test::EnsureApplication();
-    savedMain = Application().MainForm;
-    Application().MainForm = nullptr;
-    const size_t before = ui::Forms().size();
-    CreateFolimarkForms();
-    made.assign(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
-  }
-  ~ProgramForms() {
-    for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
-    Application().MainForm = savedMain;
-  }
-  TObject* savedMain = nullptr;
-  std::vector<TForm*> made;
-};
 
 TEST(FolimarkProgram, CreatesItsFormsInOrderWithTheMainWindowFirst) {
   ProgramForms forms;
@@ -102,6 +87,10 @@ class FolimarkOnTheSample : public ::testing::Test {
     ASSERT_TRUE(run.Prepare()) << run.Output;
     rtl::SetHomeFolder(run.Home());
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
+    // The data directory's chooser answered with the one it offers.
+    rtl::DialogAnswer offered;
+    offered.Files = {run.Home() + "LHP/U1"};
+    responder.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", offered);
     rtl::SetUserInteraction(&responder);
     savedPreview = ReportPreview();
     // What the program installs at its start.
@@ -219,6 +208,77 @@ TEST_F(FolimarkOnTheSample, TheAreaTableAndTheComputationsWriteTheirWorkbooks) {
     return text.find("Chybí šablona sešitu") != std::string::npos && text.find("Plochovka.xltx") != std::string::npos;
   });
   EXPECT_NE(said, unexpected.end());
+}
+
+// "Od řádku do XLS" over every stand of the sample: the basic book workbook
+// read back shows every number whole in its cell (a merged range or a column
+// wide enough), areas and "Hmot." with two decimals, and the stand and group
+// texts over the rest of their row.
+TEST_F(FolimarkOnTheSample, TheBasicBookWorkbookShowsEveryValueWhole) {
+  ui::test::WhenModal([](TForm* form) {
+    auto* book = dynamic_cast<TFVybTisk*>(form);
+    ASSERT_NE(book, nullptr);
+    ui::test::Click(&ControlByName<TButton>(*book, "ButPor"));
+    book->Edit3->SetText("0");
+    ui::test::Click(&ControlByName<TButton>(*book, "Button8"));
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  ASSERT_TRUE(rtl::FileExists(Unit("XLS/zzz.xlsx")));
+  auto back = office::Workbook::Load(Unit("XLS/zzz.xlsx"));
+  office::Worksheet& sheet = back->Worksheets("List1");
+  auto area = [&](int row, int col) {
+    for (const office::CellRect& m : sheet.MergedAreas())
+      if (m.Contains(row, col)) return m;
+    return office::CellRect{row, col, row, col};
+  };
+  auto width = [&](const office::CellRect& r) {
+    double w = 0;
+    for (int c = r.col1; c <= r.col2; ++c) w += sheet.ColumnWidth(c);
+    return w;
+  };
+  auto nextValue = [&](int row, int col) {
+    for (int c = col + 1; c <= 72; ++c)
+      if (const office::Cell* cell = sheet.FindCell(row, c); cell && cell->value.type != office::CellType::Empty)
+        return c;
+    return 0;
+  };
+  int numbers = 0, volumes = 0, areas = 0, texts = 0;
+  int volumeColumn = 0;  // under the last "Hmot." heading (the page sides differ)
+  for (const auto& [row, info] : sheet.RowMap()) {
+    for (const auto& [col, cell] : info.cells) {
+      const office::Style& style = sheet.Cells(row, col).GetStyle();
+      if (cell.value.type == office::CellType::Number) {
+        ++numbers;
+        const std::string shown = style.numberFormat == "General"
+                                      ? rtl::FloatToStrGeneral(cell.value.number, 11)
+                                      : rtl::FormatFloat(style.numberFormat, cell.value.number);
+        EXPECT_LE(static_cast<double>(shown.size()), width(area(row, col))) << row << "," << col << " " << shown;
+        if (col == volumeColumn) {
+          ++volumes;
+          EXPECT_EQ(style.numberFormat, "0.00") << row << "," << col;
+        }
+      }
+      if (cell.value.type != office::CellType::Text) continue;
+      if (cell.value.text == "Hmot.") volumeColumn = col;
+      if (cell.value.text == "Plocha:" || cell.value.text == "Výměra:") {
+        if (const int c = nextValue(row, col); c && sheet.Cells(row, c).Value().type == office::CellType::Number) {
+          ++areas;
+          EXPECT_EQ(sheet.Cells(row, c).GetStyle().numberFormat, "0.00") << row << "," << c;
+        }
+      }
+      if (cell.value.text == "Popis:") {
+        if (const int c = nextValue(row, col)) {
+          ++texts;
+          EXPECT_EQ(area(row, c).col2, 72) << row << "," << c;
+        }
+      }
+    }
+  }
+  EXPECT_GT(numbers, 0);
+  EXPECT_GT(volumes, 0);
+  EXPECT_GT(areas, 0);
+  EXPECT_GT(texts, 0);
 }
 
 // run.sh --data with a folder whose path holds Czech letters and blanks:
