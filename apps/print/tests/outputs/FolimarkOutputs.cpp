@@ -165,8 +165,10 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
   const TQRPreviewHandler shown = ReportPreview();
   SetReportPreview([](TQuickRep& report) { report.Print(); });
   for (const TStatisticsItem& item : StatisticsMenuItems()) {
-    if (std::string(item.Parent) != "MiSestavy" || std::string(item.Name) == "MiMZDVypocet") continue;
-    window->Item(item.Name).Click();
+    const std::string parent = item.Parent;
+    if (std::string(item.Name) == "MiMZDVypocet") continue;
+    // The summaries and the task lists (those without a workbook of their own).
+    if (parent == "MiSestavy" || (parent == "MiUkolyLHP" && !item.Workbook)) window->Item(item.Name).Click();
   }
   SetReportPreview(shown);
   KeepHomePdfs();
@@ -179,7 +181,6 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
     choice->OKBtn->Click();
   });
   window->Item("MiProvedVypoctyXLS").Click();
-  KeepFolder("vypocty");
 
   // The area table: the grid's workbooks, the template workbooks, the printouts.
   ui::test::WhenModal([this](TForm* form) {
@@ -218,6 +219,8 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
   });
   window->Item("MiHKdleLCR").Click();
   KeepHomePdfs();
+  KeepFolder("vypocty");
+  KeepFolder("XLS");
 }
 
 }  // namespace
