@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "folimark/FolimarkForms.h"
+#include "rtl/Dialogs.h"
 #include "ui/Forms.h"
 #include "ui/TestDriver.h"
 
@@ -25,4 +26,16 @@ struct ProgramForms {
   }
   TObject* savedMain = nullptr;
   std::vector<TForm*> made;
+};
+
+// The responder of the tests that start the program: a folder chooser (the
+// data directory's) is answered with the folder it offers, the rest as
+// TScriptedResponder answers.
+struct TOfferedFolderResponder : rtl::TScriptedResponder {
+  int AskFor(const rtl::DialogRequest& request, rtl::DialogAnswer& answer) override {
+    if (request.kind != rtl::DialogRequest::Kind::SelectFolder) return TScriptedResponder::AskFor(request, answer);
+    Shown.push_back(request.Text);
+    answer.Files = {request.InitialDir};
+    return rtl::mrOk;
+  }
 };

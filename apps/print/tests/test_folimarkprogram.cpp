@@ -87,10 +87,6 @@ class FolimarkOnTheSample : public ::testing::Test {
     ASSERT_TRUE(run.Prepare()) << run.Output;
     rtl::SetHomeFolder(run.Home());
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
-    // The data directory's chooser answered with the one it offers.
-    rtl::DialogAnswer offered;
-    offered.Files = {run.Home() + "LHP/U1"};
-    responder.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", offered);
     rtl::SetUserInteraction(&responder);
     savedPreview = ReportPreview();
     // What the program installs at its start.
@@ -121,7 +117,7 @@ class FolimarkOnTheSample : public ::testing::Test {
   std::string Unit(const std::string& file) const { return run.Home() + "LHP/U1/" + file; }
 
   rtl::test::RunHome run;
-  rtl::TScriptedResponder responder;
+  TOfferedFolderResponder responder;
   std::vector<std::string> unexpected;
   TQRPreviewHandler savedPreview;
   std::unique_ptr<ProgramForms> forms;
@@ -261,6 +257,8 @@ TEST_F(FolimarkOnTheSample, TheBasicBookWorkbookShowsEveryValueWhole) {
       }
       if (cell.value.type != office::CellType::Text) continue;
       if (cell.value.text == "Hmot.") volumeColumn = col;
+      // A caption ends the storey's table (header, group and storey lines, totals).
+      if (cell.value.text.back() == ':') volumeColumn = 0;
       if (cell.value.text == "Plocha:" || cell.value.text == "Výměra:") {
         if (const int c = nextValue(row, col); c && sheet.Cells(row, c).Value().type == office::CellType::Number) {
           ++areas;
@@ -296,7 +294,7 @@ TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
   rtl::SetHomeFolder(run.Home());
   EXPECT_EQ(rtl::TIniFile(run.Home() + "rdz.ini").ReadString("DATABASE", "DATA", ""),
             "PATH=" + rtl::Utf8ToCp1250(folder));
-  rtl::TScriptedResponder responder;
+  TOfferedFolderResponder responder;
   std::vector<std::string> unexpected;
   responder.OnUnexpected = [&](const std::string& text) { unexpected.push_back(text); };
   rtl::SetUserInteraction(&responder);

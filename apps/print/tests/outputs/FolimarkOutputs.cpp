@@ -89,10 +89,6 @@ class FolimarkOutputs : public ::testing::Test {
     rtl::SetHomeFolder(run.Home());
     messages.open(out + "/messages.txt");
     responder.OnUnexpected = [this](const std::string& text) { messages << rtl::Cp1250ToUtf8(text) << "\n"; };
-    // The data directory's chooser answered with the one it offers.
-    rtl::DialogAnswer offered;
-    offered.Files = {unit};
-    responder.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", offered);
     rtl::SetUserInteraction(&responder);
     RegisterForestUnitClasses();
     RegisterStatisticsClasses();
@@ -153,7 +149,7 @@ class FolimarkOutputs : public ::testing::Test {
   std::string out, unit;
   std::ofstream messages;
   int jobs = 0;
-  rtl::TScriptedResponder responder;
+  TOfferedFolderResponder responder;
   std::unique_ptr<ProgramForms> forms;
   TFVybHkPt* window = nullptr;
 };
