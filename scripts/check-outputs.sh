@@ -56,7 +56,7 @@ rm -rf "$OUT/xlsx" "$OUT/pdf" "$OUT/office"
 driver=0
 SX_OUTPUTS="$OUT" SX_OUTPUTS_DATA="$DATA" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$(mktemp -d)" \
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" \
-  "$BUILD/apps/print/sx_folimark_outputs" >"$OUT/driver.log" 2>&1 || driver=$?
+  timeout 7200 "$BUILD/apps/print/sx_folimark_outputs" >"$OUT/driver.log" 2>&1 || driver=$?
 if [ "$driver" -ne 0 ]; then
   echo "check-outputs: the driver ended with $driver (see $OUT/driver.log)"
 fi
@@ -96,7 +96,7 @@ for book in "${books[@]}"; do
   files=$((files + 1))
   name=$(basename "$book" .xlsx)
   # Defined names that point at #REF!.
-  refs=$(python3 - "$book" <<'PY'
+  refs=$(/usr/bin/python3 - "$book" <<'PY'
 import re, sys, zipfile
 try:
     xml = zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml').decode('utf-8')
