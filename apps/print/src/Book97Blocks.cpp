@@ -1,11 +1,11 @@
 #include "folimark/Book97Blocks.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "db/Table.h"
 #include "forest/CodeListServices.h"
+#include "forest/PlanDates.h"
 #include "forest/Mensuration.h"
 #include "framework/CanvasText.h"
 #include "framework/Utilities.h"
@@ -66,15 +66,10 @@ using namespace book97;
 
 namespace book97 {
 
-// The year in a date text ("1.1.1997", "1997-01-01"): its first run of four digits.
+// The year in a date text ("1.1.1997", "1997-01-01"); the text itself when it holds none.
 std::string YearOf(const std::string& date) {
-  for (size_t i = 0; i + 4 <= date.size(); ++i) {
-    size_t k = i;
-    while (k < date.size() && std::isdigit(static_cast<unsigned char>(date[k]))) ++k;
-    if (k - i == 4) return date.substr(i, 4);
-    if (k > i) i = k;
-  }
-  return date;
+  const std::string_view year = YearOfDate(date);
+  return year.empty() ? date : std::string(year);
 }
 
 // A label of two lines ("Výměra" over "porostu") with its ":" after the wider second word.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forest/PlanDates.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Exception.h"
@@ -474,14 +475,7 @@ void SetReportHeader(TFolimarkReport& report, TLesniCelek& unit) {
 }
 
 void SetYearColumns(TFolimarkReport& report, const std::string& lhpOd) {
-  const size_t dot = lhpOd.rfind('.');
-  const std::string digits = dot == std::string::npos ? lhpOd : lhpOd.substr(dot + 1);
-  int year = 0;
-  try {
-    year = std::stoi(rtl::Trim(digits));
-  } catch (const std::exception&) {
-    year = 0;
-  }
+  const int32_t year = YearNumberOfDate(lhpOd);
   for (int k = 0; k < 10; ++k) report.Label("QRLabRok" + std::to_string(k + 1)).Caption = std::to_string(year + k);
 }
 

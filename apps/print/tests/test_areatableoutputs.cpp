@@ -11,6 +11,7 @@
 #include "folimark/AreaTableWorkbooks.h"
 #include "statistics/ExcelHelper.h"
 #include "folimark/FormDoXLS.h"
+#include "office/Workbook.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
@@ -302,6 +303,14 @@ struct AreaTableWorkbooks : AreaTableOutputs {
     SetExcelProgramFolder("");
     AreaTableOutputs::TearDown();
   }
+  // The defined names of the saved workbook that point at #REF!, read back.
+  static std::string RefErrorNames(const std::string& file) {
+    std::string names;
+    const std::unique_ptr<office::Workbook> book = office::Workbook::Load(file);
+    for (const office::DefinedName& n : book->Names())
+      if (n.refersTo.find("#REF!") != std::string::npos) names += n.name + "=" + n.refersTo + " ";
+    return names;
+  }
   std::string Oracle(const std::string& file, const std::string& body) {
     dir.Write("oracle.py", "import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\nws = wb['List1']\n" + body);
     return rtl::Utf8ToCp1250(rtl::test::RunCapture("/usr/bin/python3 " + dir.File("oracle.py") + " '" + file + "'"));
@@ -337,6 +346,7 @@ print(sorted(n for n in wb.defined_names))
             "10 12 None None None 3.5 0.5 4 True\n"
             "[10]\n"
             "[]\n");
+  EXPECT_EQ(RefErrorNames(file), "");
 }
 
 TEST_F(AreaTableWorkbooks, PoKatastSAndPlochovka) {
@@ -365,6 +375,12 @@ TEST_F(AreaTableWorkbooks, PoKatastSAndPlochovka) {
   ExportPlochovka(*summary, dir.File("XLS"));
   EXPECT_EQ(Oracle(dir.File("XLS/sumpltabS.xlsx"), "print(ws['B1'].value, ws['B5'].value, ws['F5'].value, ws['I5'].value, ws['X5'].value)\n"),
             "Sumář Celkem za celek: 4 0.5 4.5\n");
+  // The rows of "radek" and "konec" are gone and their names with them; "celkem" stays.
+  auto book = office::Workbook::Load(dir.File("XLS/sumpltabS.xlsx"));
+  EXPECT_EQ(book->FindName("radek"), nullptr);
+  EXPECT_EQ(book->FindName("konec"), nullptr);
+  ASSERT_NE(book->FindName("celkem"), nullptr);
+  EXPECT_EQ(RefErrorNames(dir.File("XLS/sumpltabS.xlsx")), "");
 }
 
 TEST_F(AreaTableOutputs, NewPageBeforeACadastralAreaRowWithLessThanThreeRowsLeft) {

@@ -427,6 +427,33 @@ TEST_F(EditionBook, DolbenyLegendAndRepeatedHeader) {
   EXPECT_EQ(page, 1);
 }
 
+// A compartment "e" with numbered stands: the designations read as numbers
+// with an exponent ("12e1" would be 120) stay the texts they are in both
+// edition books, read back from the saved workbook.
+TEST_F(EditionBook, DesignationsWithAnExponentLetterStayTexts) {
+  rtl::test::TempDir dir;
+  dil->DIL = "e";
+  por->POR = "1";
+  Named("1", 1);
+  struct Case { const char* layout; int row; int col; const char* text; };
+  for (const Case& c : {Case{"HK_NVT", 44, 2, " 12e1"}, Case{"HK_NVT", 47, 2, " 12e11"},
+                        Case{"HK_NVT2008B", 76, 2, " 12e11"}}) {
+    Open(c.layout);
+    if (std::string(c.layout) == "HK_NVT") {
+      TelvavaBookRow = 39;
+      TelvavaBookWriteStand(por, page, 1000);
+    } else {
+      Telvava2008BookStart();
+      Telvava2008BookWriteStand(por, page, 0, false, nullptr, 0);
+    }
+    const std::string file = dir.Path() + c.layout + ".xlsx";
+    ExcelSaveAs(file);
+    auto back = office::Workbook::Load(file);
+    EXPECT_EQ(back->Worksheets("List1").Cells(c.row, c.col).Value(), (office::CellValue{office::CellType::Text, 0, c.text}))
+        << c.layout << " " << c.row;
+  }
+}
+
 // The park book saved and read back by openpyxl: values, the bold runs,
 // the legend's palette entry, the dotted lines and the page breaks.
 TEST_F(EditionBook, OpenpyxlReadsTheParkBook) {

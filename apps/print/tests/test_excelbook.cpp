@@ -170,10 +170,10 @@ TEST_F(ExcelBook, StoreysAndTotals) {
   ExcelBookRow = 28;
   Write();
   EXPECT_NE(Shown(35, 9), "");
-  EXPECT_EQ(Shown(35, 11), "1");
+  EXPECT_EQ(Shown(35, 11), " 1 ");  // the storey code as the storey holds it, a text
   EXPECT_EQ(Shown(40, 9), "Etáž celkem:");
   EXPECT_EQ(Shown(41, 15), Shown(9, 15));  // the second storey's block keeps its captions
-  EXPECT_EQ(Shown(41, 11), "2");
+  EXPECT_EQ(Shown(41, 11), " 2 ");
   EXPECT_EQ(Shown(44, 15), "BK");
   EXPECT_EQ(Shown(46, 9), "Etáž celkem:");
   EXPECT_EQ(Shown(47, 9), "Por.sk.celkem:");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BookTestSupport.h"
+#include "FolimarkProgramForms.h"
 #include "StatisticsFixture.h"
 #include "UnitGenerator.h"
 #include "folimark/BookPrinter.h"
@@ -18,10 +19,12 @@
 #include "folimark/FVybTisk.h"
 #include "folimark/FSpCoProvedVypocet.h"
 #include "forest/ModelSwitches.h"
+#include "office/Workbook.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/Numbers.h"
 #include "rtl/TestSupport.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "ui/Forms.h"
@@ -38,25 +41,6 @@
 #include "unit/LesniCelek.h"
 
 namespace {
-
-// The program's forms made as at its start (no form created before, so the
-// first becomes the main form), freed again at the end.
-struct ProgramForms {
-  ProgramForms() {
-    ui::test::EnsureApplication();
-    savedMain = Application().MainForm;
-    Application().MainForm = nullptr;
-    const size_t before = ui::Forms().size();
-    CreateFolimarkForms();
-    made.assign(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
-  }
-  ~ProgramForms() {
-    for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
-    Application().MainForm = savedMain;
-  }
-  TObject* savedMain = nullptr;
-  std::vector<TForm*> made;
-};
 
 TEST(FolimarkProgram, CreatesItsFormsInOrderWithTheMainWindowFirst) {
   ProgramForms forms;
@@ -111,11 +95,8 @@ class FolimarkOnTheSample : public ::testing::Test {
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
     rtl::SetUserInteraction(&responder);
     // The program asks for the data directory once, as it opens the unit
-    // (MANAGER=ANO); confirmed as the chooser offers it.
+    // (MANAGER=ANO); the responder confirms the folder the chooser offers.
     NeptatSeNaData = false;
-    rtl::DialogAnswer offered;
-    offered.Files = {DataFolder()};
-    responder.Expect(rtl::mrOk, "Vyhledej adresář dat silvarexu.", offered);
     savedPreview = ReportPreview();
     // What the program installs at its start.
     ui::UseReportPreviewWindow();
@@ -148,7 +129,7 @@ class FolimarkOnTheSample : public ::testing::Test {
   virtual std::string DataFolder() const { return run.Home() + "LHP/U1"; }
 
   rtl::test::RunHome run;
-  rtl::TScriptedResponder responder;
+  TOfferedFolderResponder responder;
   std::vector<std::string> unexpected;
   TQRPreviewHandler savedPreview;
   std::unique_ptr<ProgramForms> forms;
@@ -292,6 +273,79 @@ TEST_F(FolimarkOnAGeneratedUnit, TheBookAndTheAreaTablePrintWithoutAMessage) {
   }
 }
 
+// "Od řádku do XLS" over every stand of the sample: the basic book workbook
+// read back shows every number whole in its cell (a merged range or a column
+// wide enough), areas and "Hmot." with two decimals, and the stand and group
+// texts over the rest of their row.
+TEST_F(FolimarkOnTheSample, TheBasicBookWorkbookShowsEveryValueWhole) {
+  ui::test::WhenModal([](TForm* form) {
+    auto* book = dynamic_cast<TFVybTisk*>(form);
+    ASSERT_NE(book, nullptr);
+    ui::test::Click(&ControlByName<TButton>(*book, "ButPor"));
+    book->Edit3->SetText("0");
+    ui::test::Click(&ControlByName<TButton>(*book, "Button8"));
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  ASSERT_TRUE(rtl::FileExists(Unit("XLS/zzz.xlsx")));
+  auto back = office::Workbook::Load(Unit("XLS/zzz.xlsx"));
+  office::Worksheet& sheet = back->Worksheets("List1");
+  auto area = [&](int row, int col) {
+    for (const office::CellRect& m : sheet.MergedAreas())
+      if (m.Contains(row, col)) return m;
+    return office::CellRect{row, col, row, col};
+  };
+  auto width = [&](const office::CellRect& r) {
+    double w = 0;
+    for (int c = r.col1; c <= r.col2; ++c) w += sheet.ColumnWidth(c);
+    return w;
+  };
+  auto nextValue = [&](int row, int col) {
+    for (int c = col + 1; c <= 72; ++c)
+      if (const office::Cell* cell = sheet.FindCell(row, c); cell && cell->value.type != office::CellType::Empty)
+        return c;
+    return 0;
+  };
+  int numbers = 0, volumes = 0, areas = 0, texts = 0;
+  int volumeColumn = 0;  // under the last "Hmot." heading (the page sides differ)
+  for (const auto& [row, info] : sheet.RowMap()) {
+    for (const auto& [col, cell] : info.cells) {
+      const office::Style& style = sheet.Cells(row, col).GetStyle();
+      if (cell.value.type == office::CellType::Number) {
+        ++numbers;
+        const std::string shown = style.numberFormat == "General"
+                                      ? rtl::FloatToStrGeneral(cell.value.number, 11)
+                                      : rtl::FormatFloat(style.numberFormat, cell.value.number);
+        EXPECT_LE(static_cast<double>(shown.size()), width(area(row, col))) << row << "," << col << " " << shown;
+        if (col == volumeColumn) {
+          ++volumes;
+          EXPECT_EQ(style.numberFormat, "0.00") << row << "," << col;
+        }
+      }
+      if (cell.value.type != office::CellType::Text) continue;
+      if (cell.value.text == "Hmot.") volumeColumn = col;
+      // A caption ends the storey's table (header, group and storey lines, totals).
+      if (cell.value.text.back() == ':') volumeColumn = 0;
+      if (cell.value.text == "Plocha:" || cell.value.text == "Výměra:") {
+        if (const int c = nextValue(row, col); c && sheet.Cells(row, c).Value().type == office::CellType::Number) {
+          ++areas;
+          EXPECT_EQ(sheet.Cells(row, c).GetStyle().numberFormat, "0.00") << row << "," << c;
+        }
+      }
+      if (cell.value.text == "Popis:") {
+        if (const int c = nextValue(row, col)) {
+          ++texts;
+          EXPECT_EQ(area(row, c).col2, 72) << row << "," << c;
+        }
+      }
+    }
+  }
+  EXPECT_GT(numbers, 0);
+  EXPECT_GT(volumes, 0);
+  EXPECT_GT(areas, 0);
+  EXPECT_GT(texts, 0);
+}
+
 // run.sh --data with a folder whose path holds Czech letters and blanks:
 // rdz.ini names it in code page 1250 and the program opens that unit.
 TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
@@ -307,7 +361,7 @@ TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
   rtl::SetHomeFolder(run.Home());
   EXPECT_EQ(rtl::TIniFile(run.Home() + "rdz.ini").ReadString("DATABASE", "DATA", ""),
             "PATH=" + rtl::Utf8ToCp1250(folder));
-  rtl::TScriptedResponder responder;
+  TOfferedFolderResponder responder;
   std::vector<std::string> unexpected;
   responder.OnUnexpected = [&](const std::string& text) { unexpected.push_back(text); };
   rtl::SetUserInteraction(&responder);

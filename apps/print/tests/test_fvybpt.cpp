@@ -317,6 +317,10 @@ TEST_F(VybPTTest, RtfTablesAndWorkbooksAreWrittenWithTheDrawnTotals) {
   EXPECT_EQ(modal, 6);
   for (const char* file : {"/XLS/sumpltab.xlsx", "/XLS/sumpltabS.xlsx", "/XLS/PoKatast.xlsx", "/XLS/PoKatastS.xlsx"})
     EXPECT_TRUE(rtl::FileExists(DataDir() + file)) << file;
+  // The grid's workbooks print on A4.
+  for (const char* file : {"/XLS/plotab.xlsx", "/XLS/sumpltab.xlsx", "/XLS/PoKatast.xlsx"})
+    EXPECT_EQ(office::Workbook::Load(rtl::LocalPath(DataDir() + file))->Worksheets(1).GetPageSetup().paperSize, 9)
+        << file;
   EXPECT_TRUE(data->messages.AllAnswered());
 
   // The summary workbook's POR_PUD is the unit's stand area, 12.75 ha.

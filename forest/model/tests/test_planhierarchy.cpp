@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PlanTestSupport.h"
+#include "forest/PlanDates.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/TestSupport.h"
 
@@ -360,4 +361,15 @@ TEST(PlanRows, AreaTableAndTextRecord) {
   text.Lines[0] = "12345678012a";
   EXPECT_EQ(text.GetODD(), 12);
   EXPECT_EQ(text.GetPORDIL(), "a");
+}
+
+TEST(PlanDates, TheYearIsTheFirstRunOfFourDigits) {
+  struct Case { const char* date; const char* year; int32_t number; };
+  for (const Case& c : {Case{"1.1.2021", "2021", 2021}, Case{"01.01.2021", "2021", 2021},
+                        Case{"2021-01-01", "2021", 2021}, Case{"2021", "2021", 2021}, Case{" 2021 ", "2021", 2021},
+                        Case{"20210101", "", 0}, Case{"1.1.21", "", 0}, Case{"", "", 0}, Case{"rok", "", 0},
+                        Case{"123.12345.2030", "2030", 2030}}) {
+    EXPECT_EQ(YearOfDate(c.date), c.year) << c.date;
+    EXPECT_EQ(YearNumberOfDate(c.date), c.number) << c.date;
+  }
 }

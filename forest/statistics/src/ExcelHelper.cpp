@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string_view>
 #include <vector>
 
 #include "framework/Element.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/Numbers.h"
+#include "rtl/System.h"
 #include "rtl/Text.h"
 
 TExcelRef ExcelApplication;
@@ -30,11 +33,31 @@ office::Worksheet& List1() { return ExcelCurrentWorkbook.Sheet(std::string("List
 
 TExcelRef List1Ref() { return ExcelCurrentWorkbook.Sheet(std::string("List1")); }
 
-// Typed input as the application takes it, except that a text beginning
-// with "=" stays text: plan texts must never run as formulas.
+// A plain decimal number: an optional minus sign, digits without a leading
+// zero before another digit, at most one decimal separator of the process
+// followed by digits; nothing before or after.
+bool IsPlainDecimal(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '-') ++i;
+  const std::size_t first = i;
+  while (i < text.size() && digit(text[i])) ++i;
+  if (i == first || (text[first] == '0' && i - first > 1)) return false;
+  if (i == text.size()) return true;
+  if (text[i] != rtl::DecimalSeparator()) return false;
+  const std::size_t fraction = ++i;
+  while (i < text.size() && digit(text[i])) ++i;
+  return i > fraction && i == text.size();
+}
+
+// A text becomes a number only when it is a plain decimal number; any other
+// text (a designation such as "1e1", a code with leading zeros, a date, a
+// text beginning with "=") is stored as it stands. An empty text clears.
 void PutText(office::Range cell, const std::string& text) {
-  if (!text.empty() && text[0] == '=') cell.SetText(text);
-  else cell.SetValue(text);
+  double number = 0;
+  if (text.empty()) cell.ClearContents();
+  else if (IsPlainDecimal(text) && rtl::TryStrToFloat(text, number)) cell.SetValue(number);
+  else cell.SetText(text);
 }
 
 void BottomBorder(int row, int firstCol, ExcelBorderWeight weight, int count, int lineStyle) {
@@ -258,6 +281,11 @@ void ExcelDeleteRowAtName(const std::string& Name) {
   int row, col;
   NameCell(Name, row, col);
   ExcelDeleteRow(List1Ref(), row);
+  // A name whose rows are all gone goes with them: the workbook keeps no name
+  // pointing at #REF!.
+  office::Workbook& book = ExcelCurrentWorkbook.Workbook();
+  const office::DefinedName* name = book.FindName(Name);
+  if (name && name->refersTo.find("#REF!") != std::string::npos) book.DeleteName(Name, name->sheet);
 }
 
 void ExcelSolidBottomBorderAtName(const std::string& Name, int dRow, int dCol, ExcelBorderWeight Weight, int Count) {

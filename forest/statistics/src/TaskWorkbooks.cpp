@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "forest/PlanDates.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "statistics/ExcelHelper.h"
@@ -65,7 +66,7 @@ class TTaskWorkbook {
     ExcelSetText(1, 18, " - ");
     ExcelSetText(1, 19, lhc->LHP_DO);
     if (!rows.empty()) OrganisationCells(3, *rows.front());
-    const int32_t year = DigitsToInt(CopyAfterLast(lhc->LHP_OD, '.'));
+    const int32_t year = YearNumberOfDate(lhc->LHP_OD);
     for (int k = 0; k < 10; ++k) ExcelSetText(6, 10 + k, std::to_string(year + k));
   }
 

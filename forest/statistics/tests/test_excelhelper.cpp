@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "TemplateSource.h"
@@ -208,29 +209,58 @@ TEST_F(ExcelHelper, SavingToVypocty) {
   EXPECT_THROW(ExcelSaveAs(data + "\\vypocty\\Slozka.xls"), office::EOfficeError);
 }
 
-TEST_F(ExcelHelper, TypedInputNeverAFormula) {
+TEST_F(ExcelHelper, OnlyPlainDecimalNumbersBecomeNumbers) {
   OpenPokus();
   char separator = rtl::DecimalSeparator();
   rtl::SetDecimalSeparator(',');
   struct Case { const char* text; office::CellType type; double number; const char* stored; };
   const Case cases[] = {
       {"12", office::CellType::Number, 12, ""},
+      {"-3", office::CellType::Number, -3, ""},
+      {"0", office::CellType::Number, 0, ""},
+      {"5,47", office::CellType::Number, 5.47, ""},
       {"2,50", office::CellType::Number, 2.5, ""},
+      {"0,5", office::CellType::Number, 0.5, ""},
+      // Designations, codes, dates and anything around a number stay as passed.
+      {"1e1", office::CellType::Text, 0, "1e1"},
+      {"16E2", office::CellType::Text, 0, "16E2"},
+      {"007", office::CellType::Text, 0, "007"},
+      {"-01", office::CellType::Text, 0, "-01"},
+      {" 12", office::CellType::Text, 0, " 12"},
+      {"10 ", office::CellType::Text, 0, "10 "},
+      {"+5", office::CellType::Text, 0, "+5"},
+      {"5,", office::CellType::Text, 0, "5,"},
+      {",5", office::CellType::Text, 0, ",5"},
+      {"1,2,3", office::CellType::Text, 0, "1,2,3"},
+      {"-", office::CellType::Text, 0, "-"},
+      {"1.5.2021", office::CellType::Text, 0, "1.5.2021"},
       {"01.01.2010", office::CellType::Text, 0, "01.01.2010"},
+      {"2021-01-01", office::CellType::Text, 0, "2021-01-01"},
+      {"5.47", office::CellType::Text, 0, "5.47"},
+      {"'7", office::CellType::Text, 0, "'7"},
       {"7A", office::CellType::Text, 0, "7A"},
       {"=1+1", office::CellType::Text, 0, "=1+1"},
       {"=A1", office::CellType::Text, 0, "=A1"},
       {"", office::CellType::Empty, 0, ""},
   };
+  // Each text written three ways, in a row of its own, then read back from the saved file.
+  int row = 20;
   for (const Case& c : cases) {
-    ExcelSetText(3, 2, c.text);
-    ExcelSetFormula(3, 3, c.text);
-    ExcelWriteAtName("konec", 0, 1, c.text);
-    for (int col : {2, 3}) {
-      EXPECT_EQ(At(3, col), (office::CellValue{c.type, c.number, c.stored})) << c.text << " col " << col;
-      EXPECT_EQ(Sheet().Cells(3, col).Formula(), "") << c.text;
+    ExcelSetText(row, 2, c.text);
+    ExcelSetFormula(row, 3, c.text);
+    ExcelWriteAtName("konec", row - 4, 3, c.text);
+    ++row;
+  }
+  ExcelSaveToVypocty(dir.Path() + "data", "Texty");
+  std::unique_ptr<office::Workbook> back = office::Workbook::Load(dir.Path() + "data/vypocty/Texty.xlsx");
+  office::Worksheet& read = back->Worksheets("List1");
+  row = 20;
+  for (const Case& c : cases) {
+    for (int col : {2, 3, 4}) {
+      EXPECT_EQ(read.Cells(row, col).Value(), (office::CellValue{c.type, c.number, c.stored})) << c.text << " col " << col;
+      EXPECT_EQ(read.Cells(row, col).Formula(), "") << c.text;
     }
-    EXPECT_EQ(At(4, 2), (office::CellValue{c.type, c.number, c.stored})) << c.text;
+    ++row;
   }
   rtl::SetDecimalSeparator(separator);
 
@@ -329,6 +359,12 @@ TEST_F(ExcelHelper, NamedCellsAndRows) {
   ExcelNameRowCol(ExcelCurrentWorkbook, "konec", r, c);
   EXPECT_EQ(r, 4);
   EXPECT_EQ(At(4, 1).text, "Konec");
+  // Its only row deleted, the name is gone; no name is left pointing at #REF!.
+  EXPECT_EQ(ExcelCurrentWorkbook.Workbook().FindName("radek"), nullptr);
+  ExcelDeleteRowAtName("konec");
+  EXPECT_EQ(ExcelCurrentWorkbook.Workbook().FindName("konec"), nullptr);
+  for (const office::DefinedName& n : ExcelCurrentWorkbook.Workbook().Names())
+    EXPECT_EQ(n.refersTo.find("#REF!"), std::string::npos) << n.name;
 
   // A missing name: row 0 and column 0, which the cell operation refuses.
   EXPECT_THROW(ExcelSetNamedCell("chybi", "x"), office::EOfficeError);

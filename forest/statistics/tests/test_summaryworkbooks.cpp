@@ -45,6 +45,7 @@
 #include "statistics/VybLHPPazdurMN.h"
 #include "ReportOracle.h"
 #include "StatisticsFixture.h"
+#include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
 
 using namespace stats::test;
@@ -1117,7 +1118,14 @@ TEST_F(SummaryWorkbooks, TaskWorkbooksPutFiveStandsToAPageWithTheirTotals) {
   EXPECT_TRUE(e.Breaks.empty());
 
   // Entry 28 with a change of district and of administration: its progress
-  // lines hold steps 1 to 28, never 16.
+  // lines hold steps 1 to 28, never 16. The plan's start as the sample unit
+  // holds it ("yyyy-mm-dd") gives the years of its year row.
+  TParadox98DivisionIO io = Paradox98DivisionIO();
+  io.NactiLHC = [](TOvr98&, TLHC& lhc) {
+    FillUnitHeader(lhc);
+    lhc.LHP_OD = "2021-01-01";
+  };
+  SetParadox98DivisionIO(io);
   std::vector<TTaskRow> changes;
   for (int i = 1; i <= 6; ++i) changes.push_back({3, 4, i});
   changes.push_back({3, 6, 7});
@@ -1129,6 +1137,9 @@ TEST_F(SummaryWorkbooks, TaskWorkbooksPutFiveStandsToAPageWithTheirTotals) {
   Run();
   for (int step = 1; step <= 28; ++step)
     EXPECT_EQ(u.box.Has("do ukTV.xlt " + std::to_string(step) + " "), step != 16) << step;
+  const TOracleSheet sample = Read("ukTV");
+  EXPECT_EQ(sample.Text("P1"), "2021-01-01");
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(sample.At(std::string(1, years[k]) + "6").Number(), 2021 + k);
 }
 
 // ---------------------------------------------------------------- nature-protection workbooks

@@ -26,6 +26,8 @@ TF1Book::TF1Book(TComponent* owner) : TCustomGrid(owner), book_(std::make_unique
   SetRowCount(maxRow_ + 1);
   // The row numbers up to five digits.
   SetColWidths(0, 40);
+  // The workbooks written print on A4, as the suite's templates do.
+  Sheet().GetPageSetup().paperSize = 9;
 }
 
 TF1Book::~TF1Book() = default;

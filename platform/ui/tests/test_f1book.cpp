@@ -65,14 +65,15 @@ TEST_F(F1BookTest, SelectedCellsTakeTextsAndNumbersAndTheFileKeepsThem) {
   EXPECT_EQ(sheet.Cells(1, 1).Value().text, "ODD");
   EXPECT_EQ(sheet.Cells(1, 2).Value().text, W("Plocha řž ě"));
   EXPECT_EQ(sheet.Cells(1, 3).Value().type, office::CellType::Text);
+  EXPECT_EQ(sheet.GetPageSetup().paperSize, 9);  // A4
 
   dir.Write("oracle.py", R"(
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
-print(repr(ws['Z3'].value), ws['A1'].value, ws['B1'].value, repr(ws['C1'].value))
+print(repr(ws['Z3'].value), ws['A1'].value, ws['B1'].value, repr(ws['C1'].value), ws.page_setup.paperSize)
 )");
   std::string got = rtl::test::RunCapture("/usr/bin/python3 " + dir.File("oracle.py") + " '" + written + "'");
-  EXPECT_EQ(got, "12.5 ODD Plocha \xC5\x99\xC5\xBE \xC4\x9B '12'\n");
+  EXPECT_EQ(got, "12.5 ODD Plocha \xC5\x99\xC5\xBE \xC4\x9B '12' 9\n");
 }
 
 TEST_F(F1BookTest, ClearingTheWholeSheetLeavesNoValueNorFormat) {

@@ -50,8 +50,8 @@ TFolimarkReport* LivingFolimarkReport(std::string_view layoutClass);
 // The preview pattern: the first output bin, the unit's header in
 // QRLabel_LHC and QRLabel_plat.
 void SetReportHeader(TFolimarkReport& report, TLesniCelek& unit);
-// The ten year labels QRLabRok1..10 from the plan's start: the digits after
-// the last '.' of LHP_OD (0 when none) and the nine years after.
+// The ten year labels QRLabRok1..10 from the plan's start: the year of
+// LHP_OD (YearOfDate; 0 when none) and the nine years after.
 void SetYearColumns(TFolimarkReport& report, const std::string& lhpOd);
 // The increment labels from the first row of the open table: "b.k." for
 // Bez_Kury "ANO", "s k." for another value, plain without the field.

@@ -140,8 +140,8 @@ void ExcelDeleteRows(int First, int Last, int& Row);
 void ExcelSetNamedCell(const std::string& Name, const std::string& Text);
 void ExcelWriteAtName(const std::string& Name, int dRow, int dCol, const std::string& Text);
 void ExcelWriteNumberAtName(const std::string& Name, int dRow, int dCol, double Value);
-// A new sheet row at the name's row: the new row has the format of the row
-// above; names, merges and breaks below move down.
+// A new sheet row at the name's row, formatted as the row above, or that row
+// deleted (a name left without rows goes too); names, merges and breaks move.
 void ExcelInsertRowAtName(const std::string& Name);
 void ExcelDeleteRowAtName(const std::string& Name);
 void ExcelSolidBottomBorderAtName(const std::string& Name, int dRow, int dCol, ExcelBorderWeight Weight, int Count);

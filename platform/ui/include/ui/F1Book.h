@@ -56,10 +56,10 @@ class TF1Book : public TCustomGrid {
   // Whether the cell holds a number.
   bool IsNumberRC(int row, int col) const;
 
-  // File type 2 writes the sheet as an Office Open XML workbook. The file
-  // gets the extension .xlsx whatever extension the name has, so that no
-  // program looking at the extension takes it for another format; the name
-  // written is returned. Raises Exception for another file type and
+  // File type 2 writes the sheet as an Office Open XML workbook declaring A4
+  // paper. The file gets the extension .xlsx whatever extension the name has,
+  // so that no program looking at the extension takes it for another format;
+  // the name written is returned. Raises Exception for another file type and
   // office::EOfficeError when the file cannot be written.
   std::string Write(const std::string& fileName, int fileType);
 

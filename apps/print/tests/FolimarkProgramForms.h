@@ -1,0 +1,41 @@
+#pragma once
+// Folimark's forms as the program makes them at its start, for the tests and
+// the output driver that drive the program.
+#include <cstddef>
+#include <vector>
+
+#include "folimark/FolimarkForms.h"
+#include "rtl/Dialogs.h"
+#include "ui/Forms.h"
+#include "ui/TestDriver.h"
+
+// The program's forms made as at its start (no form created before, so the
+// first becomes the main form), freed again at the end.
+struct ProgramForms {
+  ProgramForms() {
+    ui::test::EnsureApplication();
+    savedMain = Application().MainForm;
+    Application().MainForm = nullptr;
+    const size_t before = ui::Forms().size();
+    CreateFolimarkForms();
+    made.assign(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
+  }
+  ~ProgramForms() {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+    Application().MainForm = savedMain;
+  }
+  TObject* savedMain = nullptr;
+  std::vector<TForm*> made;
+};
+
+// The responder of the tests that start the program: a folder chooser (the
+// data directory's) is answered with the folder it offers, the rest as
+// TScriptedResponder answers.
+struct TOfferedFolderResponder : rtl::TScriptedResponder {
+  int AskFor(const rtl::DialogRequest& request, rtl::DialogAnswer& answer) override {
+    if (request.kind != rtl::DialogRequest::Kind::SelectFolder) return TScriptedResponder::AskFor(request, answer);
+    Shown.push_back(request.Text);
+    answer.Files = {request.InitialDir};
+    return rtl::mrOk;
+  }
+};
