@@ -537,6 +537,44 @@ TEST_F(P0110Run, AreasFromP0135) {
   EXPECT_TRUE(Shown("V souboru " + AppFolder() + "P0135NAC.INI není v pořádku připojení na tabulku. "));
 }
 
+// The settings file the program ships: the felling area of each stand group
+// from the rows of its compartment, stand and group, scaled by the row's
+// percentage.
+TEST_F(P0110Run, TheShippedFellingSettingsLoadEachGroupsFelling) {
+  std::string shipped;
+  ASSERT_TRUE(rtl::ReadFileBytes(SX_SAMPLE_DATA_DIR "/P0135NAC.INI", shipped));
+  {
+    std::ofstream out(data.fx.Home + "P0135NAC.INI", std::ios::binary);
+    out << shipped;
+  }
+  auto table = db::TableFile::Create(gis + "/P0135.DBF", {{"ODDELENI", FT::Number, 4, 0},
+                                                          {"DILEC", FT::Alpha, 2, 0},
+                                                          {"POROST", FT::Alpha, 2, 0},
+                                                          {"SKUPINA", FT::Alpha, 12, 0},
+                                                          {"PLOCHA", FT::Number, 10, 2},
+                                                          {"PROCENTO", FT::Number, 6, 2},
+                                                          {"CISLO", FT::Number, 6, 0}});
+  int cislo = 1;
+  for (const auto& d : ReadDivisions(data.fx.DataDir))
+    for (TElement* dil : d->GetDilecMN()->Prvky())
+      for (TElement* por : static_cast<TDilec*>(dil)->GetPorostMN()->Prvky())
+        for (TElement* g : static_cast<TPorost*>(por)->GetPorostniSkupinaMN()->Prvky())
+          table->Insert({N(d->ODD), Tx(static_cast<TDilec*>(dil)->DIL), Tx(static_cast<TPorost*>(por)->POR),
+                         Tx(static_cast<TPorostniSkupina*>(g)->PSK), N(0.5), N(50), N(cislo++)});
+  table.reset();
+  LoadAreasP0135(*unit);
+  EXPECT_TRUE(responder.Shown.empty()) << responder.Shown.front();
+  int groups = 0;
+  for (const auto& d : ReadDivisions(data.Target))
+    for (TElement* dil : d->GetDilecMN()->Prvky())
+      for (TElement* por : static_cast<TDilec*>(dil)->GetPorostMN()->Prvky())
+        for (TElement* g : static_cast<TPorost*>(por)->GetPorostniSkupinaMN()->Prvky()) {
+          ++groups;
+          EXPECT_DOUBLE_EQ(static_cast<TPorostniSkupina*>(g)->GetSkup_TO_P(), 0.25) << d->ODD;
+        }
+  EXPECT_GT(groups, 0);
+}
+
 // ---------------------------------------------------------------- the cadastral tools
 
 namespace {
