@@ -310,7 +310,7 @@ TEST_F(AreaTableDrawingTest, TwoDivisionsInOnePrintJob) {
 
 TEST_F(AreaTableDrawingTest, PreviewPicture) {
   TFPTCanvas form;
-  EXPECT_EQ(form.Caption(), "FPTCanvas");
+  EXPECT_EQ(form.Caption(), "Náhled plošné tabulky");
   EXPECT_EQ(form.Width(), 640);
   EXPECT_EQ(form.Height(), 444);
   EXPECT_TRUE(form.Image1->Stretch());
