@@ -5,7 +5,9 @@
 
 #include "AreaTableTestSupport.h"
 #include "folimark/AreaTable.h"
+#include "folimark/AreaTableRichText.h"
 #include "folimark/FPTCanvas.h"
+#include "folimark/FormDoXLS.h"
 #include "print/Bitmap.h"
 #include "rtl/CodePage.h"
 #include "rtl/Numbers.h"
@@ -306,6 +308,14 @@ TEST_F(AreaTableDrawingTest, TwoDivisionsInOnePrintJob) {
     ASSERT_NE(found, std::string::npos) << piece << "\n" << text;
     at = found + 1;
   }
+}
+
+// The windows of the area table say what they show.
+TEST(AreaTableWindows, CaptionsSayWhatTheyShow) {
+  ui::test::EnsureApplication();
+  EXPECT_EQ(TformDoXLS().Caption(), "Plošná tabulka do XLS");
+  EXPECT_EQ(TFRichEd().Caption(), "Plošná tabulka v textu RTF");
+  EXPECT_EQ(TFPTCanvas().Caption(), "Náhled plošné tabulky");
 }
 
 TEST_F(AreaTableDrawingTest, PreviewPicture) {
