@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "codelists/Ciselnik.h"
+#include "db/SaveJournal.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -89,9 +90,9 @@ bool FrameIsWrittenTableFile(const std::string& name, const std::set<std::string
 // Carries every file and folder of `from` into `to` (folders whole, links as
 // links), except, at the top, the files of the tables the routine wrote: what
 // `to` holds under the same name in any letter case (the empty templates) is
-// replaced. Anything but files, folders and links (a pipe, a device) is no
-// data of the unit and stays. "" when everything was carried, else the path
-// that could not be.
+// replaced; the source's save journal stays behind. Anything but files,
+// folders and links (a pipe, a device) is no data of the unit and stays. ""
+// when everything was carried, else the path that could not be.
 std::string FrameCarryUnwritten(const fs::path& from, const fs::path& to, const std::set<std::string>* written) {
   std::error_code ec;
   std::map<std::string, fs::path> held;  // what `to` holds, by name in lower case
@@ -108,6 +109,9 @@ std::string FrameCarryUnwritten(const fs::path& from, const fs::path& to, const 
     const bool file = !link && !folder && entry.is_regular_file(e);
     if (!link && !folder && !file) continue;
     if (file && written && FrameIsWrittenTableFile(name, *written)) continue;
+    // The source's own save journal names files by their bare names: in the
+    // copy it would put the routine's tables back to the source's.
+    if (file && written && FrameLower(name) == FrameLower(db::kSaveJournalName)) continue;
     const fs::path dest = to / name;
     auto same = held.find(FrameLower(name));
     if (same != held.end() && !(folder && fs::is_directory(fs::symlink_status(same->second, e)))) {
