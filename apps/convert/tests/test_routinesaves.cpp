@@ -415,7 +415,8 @@ TEST_F(CancelledRoutine, EndsOnItsNotCarriedOutText) {
       EXPECT_TRUE(TreeBytes(data.fx.DataDir) == before);
     }
   }
-  for (const Case& c : cases) BindMoventaRoutine(c.button, {});
+  // Every button the binders above bound is free again for the other tests.
+  for (const TMoventaButton& b : MoventaButtons()) BindMoventaRoutine(b.Name, {});
 }
 
 // The texts of the buttons told as not carried out.
