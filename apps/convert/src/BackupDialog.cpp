@@ -40,6 +40,9 @@ TFDotNaZal::TFDotNaZal(TComponent* owner, const std::string& S, const std::strin
     ButZal1->SetCaption("Původní zdroj ponechat v \"" + N1 + "\"");
     ButZalX->SetVisible(false);
   }
+  // Enter keeps the old source: the focus is on the button that keeps it
+  // under the numbered name.
+  SetActiveControl(N != N1 ? ButZalX : ButZal1);
   auto answer = [this](TBackupChoice choice) {
     Choice = choice;
     SetModalResult(rtl::mrOk);

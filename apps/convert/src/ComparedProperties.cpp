@@ -9,7 +9,9 @@
 #include "rtl/DrawStyles.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
+#include "ui/ExtCtrls.h"
 #include "ui/FormTable.h"
+#include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
 // ---------------------------------------------------------------- the elements
@@ -138,6 +140,8 @@ const std::vector<TControlRow>& FPorovnOddControls() {
       {&TButton::StaticClass, "ButZapVse", "", 265, 8, 75, 25, "Zapni vše"},
       {&TButton::StaticClass, "ButVypVse", "", 350, 8, 75, 25, "Vypni vše"},
       {&TButton::StaticClass, "Button1", "", 435, 8, 170, 25, "Nic neprováděj a ukonči "},
+      // The columns of properties, scrolled when the screen cannot hold them.
+      {&TScrollBox::StaticClass, "ScrollBox1", "", 0, 40, 972, 620, nullptr},
   };
   return lines;
 }
@@ -207,8 +211,9 @@ void TFPorovnOdd::BuildLists() {
     Lists[i]->NazevProIni = levels[i].Section;
     BuildPropertyList(*cls, *Lists[i]);
   }
-  // The columns, levels stacked where they share one; the rows below the buttons.
-  constexpr int kTop = 45, kLabelHeight = 20, kBoxHeight = 21, kStep = 16, kGap = 10;
+  // The columns, levels stacked where they share one, in the scroll box below
+  // the buttons.
+  constexpr int kTop = 5, kLabelHeight = 20, kBoxHeight = 21, kStep = 16, kGap = 10;
   std::vector<std::pair<int, int>> columnBottoms;  // left, next top
   auto nextTop = [&](int left) -> int& {
     for (auto& [l, top] : columnBottoms)
@@ -229,14 +234,14 @@ void TFPorovnOdd::BuildLists() {
     const TComparedLevelInfo& info = levels[size_t(level)];
     int& top = nextTop(info.Left);
     captions.push_back(info.Label);
-    rows.push_back({&TLabel::StaticClass, "", "", info.Left, top, info.BoxWidth, kLabelHeight,
+    rows.push_back({&TLabel::StaticClass, "", "ScrollBox1", info.Left, top, info.BoxWidth, kLabelHeight,
                     captions.back().c_str()});
     top += kLabelHeight;
     if (Lists[size_t(level)]) {
       for (TPorovnavanaProperta* p : Lists[size_t(level)]->Properties()) {
         captions.push_back(p->GetPorProperta());
         links.push_back({rows.size(), p});
-        rows.push_back({&TCheckBoxPorovn::StaticClass, "", "", info.Left, top, info.BoxWidth, kBoxHeight,
+        rows.push_back({&TCheckBoxPorovn::StaticClass, "", "ScrollBox1", info.Left, top, info.BoxWidth, kBoxHeight,
                         captions.back().c_str()});
         top += kStep;
       }
@@ -262,7 +267,11 @@ void TFPorovnOdd::BuildLists() {
   }
   int bottom = 0;
   for (const auto& column : columnBottoms) bottom = std::max(bottom, column.second);
-  SetBounds(Left(), Top(), 980, bottom + 40);
+  // The window holds every column when the screen allows, never more than
+  // the screen; the scroll box shows the rest.
+  const int boxHeight = std::min(bottom + 4, std::max(200, ui::ScreenHeight() - 40 - 80));
+  ControlByName<TScrollBox>(*this, "ScrollBox1").SetBounds(0, 40, 972, boxHeight);
+  SetBounds(Left(), Top(), 980, 40 + boxHeight + 8);
 }
 
 bool ChooseComparedProperties(std::array<std::unique_ptr<TPorovnavanaPropertaMN>, clCount>& lists) {

@@ -2,10 +2,14 @@
 
 #include "MoventaModules.h"
 
+#include <cctype>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "codelists/Ciselnik.h"
+#include "db/SaveJournal.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -26,6 +30,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string FrameLower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 std::string FrameRdzPath() { return AppFolder() + "rdz.ini"; }
 
@@ -64,6 +73,65 @@ bool FrameHasSubfolders(const std::string& dir) {
   for (const auto& entry : fs::directory_iterator(fs::path(rtl::LocalPath(dir)), ec))
     if (entry.is_directory()) return true;
   return false;
+}
+
+// Whether a file of a data directory belongs to one of the tables a routine
+// writes (`stems`, in lower case): the table file, its primary and secondary
+// indexes, its memo and validity files.
+bool FrameIsWrittenTableFile(const std::string& name, const std::set<std::string>& stems) {
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos) return false;
+  if (!stems.count(FrameLower(name.substr(0, dot)))) return false;
+  const std::string ext = FrameLower(name.substr(dot + 1));
+  return ext == "db" || ext == "px" || ext == "mb" || ext == "val" || ext == "tv" || ext == "fam" ||
+         (ext.size() == 3 && (ext[0] == 'x' || ext[0] == 'y'));
+}
+
+// Carries every file and folder of `from` into `to` (folders whole, links as
+// links), except, at the top, the files of the tables the routine wrote: what
+// `to` holds under the same name in any letter case (the empty templates) is
+// replaced; the source's save journal stays behind. Anything but files,
+// folders and links (a pipe, a device) is no data of the unit and stays. ""
+// when everything was carried, else the path that could not be.
+std::string FrameCarryUnwritten(const fs::path& from, const fs::path& to, const std::set<std::string>* written) {
+  std::error_code ec;
+  std::map<std::string, fs::path> held;  // what `to` holds, by name in lower case
+  for (const auto& entry : fs::directory_iterator(to, ec)) held[FrameLower(entry.path().filename().string())] = entry.path();
+  if (ec) return to.string();
+  std::vector<fs::directory_entry> entries;
+  for (const auto& entry : fs::directory_iterator(from, ec)) entries.push_back(entry);
+  if (ec) return from.string();
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    std::error_code e;
+    const bool link = entry.is_symlink(e);
+    const bool folder = !link && entry.is_directory(e);
+    const bool file = !link && !folder && entry.is_regular_file(e);
+    if (!link && !folder && !file) continue;
+    if (file && written && FrameIsWrittenTableFile(name, *written)) continue;
+    // The source's own save journal names files by their bare names: in the
+    // copy it would put the routine's tables back to the source's.
+    if (file && written && FrameLower(name) == FrameLower(db::kSaveJournalName)) continue;
+    const fs::path dest = to / name;
+    auto same = held.find(FrameLower(name));
+    if (same != held.end() && !(folder && fs::is_directory(fs::symlink_status(same->second, e)))) {
+      fs::remove_all(same->second, e);
+      if (e) return same->second.string();
+    }
+    if (link) {
+      fs::copy_symlink(entry.path(), dest, e);
+    } else if (folder) {
+      fs::create_directory(dest, e);
+      if (!e) {
+        std::string failed = FrameCarryUnwritten(entry.path(), dest, nullptr);
+        if (!failed.empty()) return failed;
+      }
+    } else {
+      fs::copy_file(entry.path(), dest, fs::copy_options::overwrite_existing, e);
+    }
+    if (e) return entry.path().string();
+  }
+  return {};
 }
 
 bool FrameExists(const std::string& dir) {
@@ -201,6 +269,11 @@ bool TConversionFrame::OpenTarget() {
   }
   finished_ = false;
   save_ = std::make_unique<TUnitSave>(targetDir_, Target()->DataTables());
+  writtenStems_.clear();
+  for (db::TTable* table : Target()->DataTables()) {
+    const std::string name = rtl::ExtractFileName(table->GetTableName());
+    writtenStems_.insert(FrameLower(name.substr(0, name.find('.'))));
+  }
   if (empty) Target()->EmptyDataTables();
   Target()->TB_LHC.Edit();
   UlozLHC_DB98(unit_.GetLHC(), *Target());
@@ -282,6 +355,15 @@ bool TConversionFrame::Finish() {
   if (numberedDir_.empty()) return true;
   RestoreDataKey();
   const std::string S = rtl::ExcludeTrailingPathDelimiter(sourceDir_);
+  // The copy takes the place of the source: everything the unit holds beside
+  // the tables the routine wrote (the GIS tables, notes, settings, the
+  // folders of computations and workbooks) goes with it before the question.
+  const std::string failed = FrameCarryUnwritten(FrameNativeDir(S), FrameNativeDir(numberedDir_), &writtenStems_);
+  if (!failed.empty()) {
+    rtl::ShowMessage("\"" + failed + "\" nelze zkopírovat do adresáře \"" + numberedDir_ +
+                     "\". Adresáře nebyly přeuspořádány. Převedená data jsou v adresáři \"" + numberedDir_ + "\".");
+    return true;
+  }
   TBackupChoice choice = AskBackup ? AskBackup(S, numberedDir_) : AskBackupWindow(S, numberedDir_);
   Rearrange(choice);
   return true;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "MoventaModules.h"
 #include "moventa/CadastralTools.h"
 #include "moventa/CorrectionPasses.h"
 #include "moventa/MainWindow.h"
@@ -168,9 +169,12 @@ void TFSpOpravy::CheckBoxClick(const std::string& name) {
 
 namespace {
 
+// Whether the switches were confirmed; "Storno" or closing the window ends
+// the routine as not carried out.
 bool AskCorrections() {
   auto dialog = std::make_unique<TFSpOpravy>(nullptr);
   dialog->ShowModal();
+  if (!dialog->Result) moventa::RoutineFailed();
   return dialog->Result;
 }
 
@@ -182,9 +186,13 @@ void BindCorrectionRoutines() {
   BindMoventaRoutine("Butoprkatp0110", [](TFPrev_hl& window) { CadastresToSixDigitsP0110(window.Unit()->ProgressEdit); });
   BindMoventaRoutine("But6kuDoTab", [](TFPrev_hl& window) { CadastresToSixDigitsTable(window.Unit()->ProgressEdit); });
   BindMoventaRoutine("Button15", [](TFPrev_hl& window) {
-    if (AskCorrections()) RunCorrectionPass(*window.Unit(), *window.Memo1);
+    if (!AskCorrections()) return;
+    window.ShowProtocol();
+    RunCorrectionPass(*window.Unit(), *window.Memo1);
   });
   BindMoventaRoutine("Button19", [](TFPrev_hl& window) {
-    if (AskCorrections()) RunCorrectionPassP0110(*window.Unit(), *window.Memo1);
+    if (!AskCorrections()) return;
+    window.ShowProtocol();
+    RunCorrectionPassP0110(*window.Unit(), *window.Memo1);
   });
 }

@@ -10,8 +10,10 @@
 #include "framework/TextFunctions.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
+#include "MoventaModules.h"
 #include "moventa/ConversionFrame.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "steps/DivisionSteps.h"
@@ -79,9 +81,13 @@ std::unique_ptr<TTabulkuDoOdd> MakeImporter(const std::string& iniName, const st
   importer->podminkypolozekVyberuSection = "podminkypolozekVyberu" + suffix;
   importer->plnenePolozkyVObjektechSection = "plnenePolozkyVObjektech" + suffix;
   importer->naplneniPolozekSection = "naplneniPolozek" + suffix;
-  importer->ReadSettings();
-  if (!importer->CheckFillSection()) {
+  // A missing file, or one that fills nothing, ends the pass as a wrong one.
+  const bool present = rtl::FileExists(importer->cestaNaIniFile);
+  if (present) importer->ReadSettings();
+  if (!present || !importer->FilledItems() || importer->FilledItems()->Items().empty() ||
+      !importer->CheckFillSection()) {
     rtl::ShowMessage("V souboru " + importer->cestaNaIniFile + " není v pořádku připojení na tabulku. ");
+    moventa::RoutineFailed();
     return nullptr;
   }
   return importer;
@@ -158,11 +164,12 @@ void AreaPass(TLesniCelek& unit, bool p0135) {
     if (unit.GetLHC()->VerzeProVorna) target.AddColumnsFace();
     if (target.VerzeProNarodniPark) target.AddColumnsPrirStan();
   };
+  // Wrong settings end the pass before any directory is opened.
+  auto importer = p0135 ? MakeImporter("P0135NAC.INI", kP0135Sections) : MakeImporter("P0110NAC.INI", kP0110Sections);
+  if (!importer) return;
   frame.OpenSource();
   if (!frame.OpenTarget()) return;
   (p0135 ? SearchP0135Switch : SearchP0110Switch) = true;
-  auto importer = p0135 ? MakeImporter("P0135NAC.INI", kP0135Sections) : MakeImporter("P0110NAC.INI", kP0110Sections);
-  if (!importer) return;
   frame.ProcessDivision = [&](TOddeleni& division) {
     if (p0135) {
       division.NastavMenitPlochy();
@@ -359,14 +366,15 @@ void CorrectionPass(TLesniCelek& unit, TMemo& memo, bool p0110) {
     };
     frame.StoreDivision = [](TOddeleni& division) { return HasCompartments(division); };
   }
-  frame.OpenSource();
-  if (!frame.OpenTarget()) return;
   std::unique_ptr<TTabulkuDoOdd> importer;
   if (p0110) {
-    SearchP0110Switch = true;
+    // Wrong settings end the pass before any directory is opened.
     importer = MakeImporter("P0110NAC.INI", kP0110Sections);
     if (!importer) return;
   }
+  frame.OpenSource();
+  if (!frame.OpenTarget()) return;
+  if (p0110) SearchP0110Switch = true;
   Open2001Table(frame);
   frame.ProcessDivision = [&](TOddeleni& division) {
     if (p0110) {

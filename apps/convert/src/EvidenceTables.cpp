@@ -125,7 +125,10 @@ std::string EvidenceFolder() {
   std::string folder = rdz.ReadString("DATABASE", "SlozkaEvidenceLHE", "");
   if (!folder.empty() && rtl::DirectoryExists(folder)) return folder;
   folder = SelectDbTable(false, "C:\\", "Vyhledej adresář s tabulkami evidence LHE.");
-  if (!rtl::DirectoryExists(folder)) return {};
+  if (!rtl::DirectoryExists(folder)) {
+    moventa::RoutineFailed();
+    return {};
+  }
   rdz.WriteString("DATABASE", "SlozkaEvidenceLHE", folder);
   return folder;
 }

@@ -232,7 +232,10 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
   if (header) {
     if (!header->End()) header->Pass(true);
     if (kind == 1 || kind == 2) {
-      if (!AskUnitIdentity(unit, target, code, id)) return false;
+      if (!AskUnitIdentity(unit, target, code, id)) {
+        moventa::RoutineFailed();
+        return false;
+      }
       identity = true;
       lhc->LHC_KOD = code;
       lhc->LHC_KOD_ID = id;

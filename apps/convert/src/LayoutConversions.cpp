@@ -66,10 +66,15 @@ bool AskUnderBark() {
 }  // namespace
 
 // The 1997 tables have the names of the 1998 ones: a target that is the
-// source directory itself is refused. Header and divisions are one save.
+// source directory itself is refused (and a 1997 folder chosen as the source
+// is refused by the 1998 module before it is opened). Header and divisions are one save.
 void Convert98To97(TLesniCelek& unit) {
   TLcModulesScope modules(unit);
   TLHC* lhc = unit.GetLHC();
+  // The 1998 source is asked for: DATA names whatever was opened last (the
+  // 1997 folder a previous conversion wrote, for one).
+  SetOvr98Switches(true, false, false);
+  unit.SetOvr98(CreateModule98());
   TOvr98& source = *unit.GetOvr98();
   NactiLHC_DB98(lhc, source);
   TOvr& target = moventa::Ovr97Of(unit);

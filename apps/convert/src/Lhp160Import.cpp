@@ -133,7 +133,10 @@ std::vector<std::string> ChooseLhp160Files() {
   request.NewFolderButton = false;
   const TFileSearchResult result = StoreDialogs().SearchFiles(request);
   std::vector<std::string> files;
-  if (!result.Confirmed) return files;
+  if (!result.Confirmed) {
+    moventa::RoutineFailed();
+    return files;
+  }
   rdz.WriteString("DATABASE", "Stara_Veta_LHP", result.Directory);
   for (const std::string& chosen : result.Files)
     files.push_back(rtl::IncludeTrailingPathDelimiter(result.Directory) + rtl::ExtractFileName(chosen));

@@ -3,6 +3,7 @@
 #include "MoventaModules.h"
 
 #include <map>
+#include <utility>
 
 #include "exchange/EditStatusBox.h"
 #include "exchange/FOraDAZ.h"
@@ -105,8 +106,9 @@ const std::vector<TMoventaButton>& MoventaButtons() {
       {"But6kuDoTab", "6-timíst.katastr do tabulky db, dbf", true, nullptr},
       {"ButSrovDat", "Zjištění odlišností údajů ve dvou téměř stejných zdrojích.", true, nullptr},
       {"ButNactext", "Načti texty z jiných dat", true, "Texty doplněny", false},
-      {"Button15", "Z silvarexu2000 do Silvarexu2000  (vyčištění a provedení úprav)", true, nullptr},
-      {"Button19", "Načtení ploch a provedení úprav", true, nullptr},
+      {"Button15", "Z silvarexu2000 do Silvarexu2000  (vyčištění a provedení úprav)", true,
+       "Z silvarexu 2000 do silvarexu 2000 ukončeno."},
+      {"Button19", "Načtení ploch a provedení úprav", true, "Z silvarexu 2000 do silvarexu 2000 ukončeno."},
       {"Button18", "Z silvarexu2000 do Silvarexu2000 (úpravy podle podmínky)", true, nullptr},
       {"Button13", "Výběry", true, "Z silvarexu98 do silvarexu98 nacteni P0110 ukončeno."},
       {"Button6", "Výběry dle vlád.naříz. MZD", true, "Z silvarexu98 do silvarexu98 výběr pro vládní nařízení ukončen."},
@@ -131,6 +133,21 @@ const std::vector<TMoventaButton>& MoventaButtons() {
   return buttons;
 }
 
+std::string MoventaFailureText(const TMoventaButton& button) {
+  if (!button.FinalText) return std::string(button.Caption) + " nebylo provedeno.";
+  // The closing word of each closing text and its negation.
+  static const std::pair<const char*, const char*> kNegations[] = {
+      {" ukončeno.", " nebylo provedeno."}, {" ukončen.", " nebyl proveden."},  {" provedena", " nebyla provedena"},
+      {" proveden.", " nebyl proveden."},   {" provedeno", " nebylo provedeno"}, {" doplněny", " nebyly doplněny"},
+  };
+  std::string text = button.FinalText;
+  for (const auto& [done, notDone] : kNegations) {
+    const size_t at = text.rfind(done);
+    if (at != std::string::npos) return text.replace(at, std::string(done).size(), notDone);
+  }
+  return text + " nebylo provedeno.";
+}
+
 void BindMoventaRoutine(const std::string& button, TMoventaRoutine routine) {
   if (routine)
     PrevRoutines()[button] = std::move(routine);
@@ -152,6 +169,8 @@ namespace {
 // columns (a hidden button lies under the next shown one), the progress box
 // and the hidden memo.
 constexpr int kPrevColumnWidth = 560;
+// The protocol of the correction passes: room for about ten lines.
+constexpr int kPrevMemoHeight = 170;
 
 int PrevRowsPerColumn() {
   int shown = 0;
@@ -178,7 +197,7 @@ std::vector<TControlRow> PrevControls() {
   }
   const int bottom = 28 + perColumn * 26 + 6;
   rows.push_back({&TEdit::StaticClass, "Edit1", "", 8, bottom, 2 * kPrevColumnWidth + 8, 21, nullptr});
-  rows.push_back({&TMemo::StaticClass, "Memo1", "", 8, bottom + 28, 2 * kPrevColumnWidth + 8, 120, nullptr,
+  rows.push_back({&TMemo::StaticClass, "Memo1", "", 8, bottom + 28, 2 * kPrevColumnWidth + 8, kPrevMemoHeight, nullptr,
                   TAlign::alNone, {{"Visible", "False"}}});
   return rows;
 }
@@ -236,6 +255,12 @@ void TFPrev_hl::RecreateUnit() {
   FormShow();
 }
 
+void TFPrev_hl::ShowProtocol() {
+  if (Memo1->Visible()) return;
+  Memo1->SetVisible(true);
+  SetBounds(Left(), Top(), Width(), Height() + kPrevMemoHeight + 8);
+}
+
 void TFPrev_hl::Progress(const std::string& text) { ShowStatusText(text, editBox_.get()); }
 
 void TFPrev_hl::SetRoutineButtonsEnabled(bool enabled) {
@@ -265,15 +290,27 @@ void TFPrev_hl::RunButton(const std::string& name) {
     auto found = PrevRoutines().find(name);
     if (found == PrevRoutines().end()) return;
     TMoventaRoutine routine = found->second;
+    // A routine that was cancelled, refused or stopped (the user told why)
+    // ends on its text told as not carried out, never on the previous one.
+    auto notDone = [this, spec] {
+      if (!spec) return;
+      Edit1->SetText(MoventaFailureText(*spec));
+      Edit1->Repaint();
+    };
     if (name == "ButzISdoUkvr" || name == "Button9" || name == "ButStaraUKVR") {
-      if (!ConnectSqlDatabase(name != "ButStaraUKVR")) return;
+      if (!ConnectSqlDatabase(name != "ButStaraUKVR")) return notDone();
     } else if (name == "ButIsDoIIdcDaz") {
-      if (!ConnectEnterpriseSql()) return;
+      if (!ConnectEnterpriseSql()) return notDone();
     }
     moventa::TakeRoutineFailed();
-    routine(*this);
-    // A routine that was refused or whose save failed has told the user why.
-    if (moventa::TakeRoutineFailed()) return;
+    try {
+      routine(*this);
+    } catch (...) {
+      moventa::TakeRoutineFailed();
+      notDone();
+      throw;
+    }
+    if (moventa::TakeRoutineFailed()) return notDone();
     if (spec && spec->FinalText) {
       Edit1->SetText(spec->FinalText);
       if (spec->Repaint) Edit1->Repaint();

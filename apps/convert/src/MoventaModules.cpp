@@ -110,7 +110,10 @@ std::string ChooseTableFile(const std::string& caption, const std::string& mask,
   request.Directory = folder;
   request.NewFolderButton = false;
   const TFileSearchResult result = StoreDialogs().SearchFiles(request);
-  if (!result.Confirmed) return {};
+  if (!result.Confirmed) {
+    RoutineFailed();
+    return {};
+  }
   return mask == "P0110.DBF" || result.Files.empty()
              ? rtl::ExcludeTrailingPathDelimiter(result.Directory) + "\\P0110.dbf"
              : result.Files.front();

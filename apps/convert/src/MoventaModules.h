@@ -51,7 +51,8 @@ void RefuseOwnSource();
 
 // A table file chosen in the file-search window (caption, mask), starting in
 // the folder of the file that Rdz.ini [DATABASE] `key` remembers; "" when
-// cancelled. The mask "P0110.DBF" gives that file of the chosen folder.
+// cancelled (the routine ends as not carried out). The mask "P0110.DBF"
+// gives that file of the chosen folder.
 std::string ChooseTableFile(const std::string& caption, const std::string& mask, const std::string& key);
 
 // The management-set tables of the unit's management-set folder, when it

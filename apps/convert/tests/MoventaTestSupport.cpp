@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "Ovr98TreeCompare.h"
 #include "codelists/Ciselnik.h"
@@ -113,6 +115,21 @@ TMoventaData::~TMoventaData() {
   SetStoreDialogs(nullptr);
   CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
   ResetModelSwitches();
+}
+
+std::map<std::string, std::string> TreeBytes(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> out;
+  const fs::path root(rtl::LocalPath(folder));
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::ifstream f(it->path(), std::ios::binary);
+    out[it->path().lexically_relative(root).generic_string()] =
+        std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  return out;
 }
 
 std::string TMoventaData::Rdz(const std::string& key) const {

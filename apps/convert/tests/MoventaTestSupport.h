@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ struct TMoventaData {
 std::unique_ptr<TOvr98> OpenModule98(const std::string& directory);
 // The files of folder `from` that folder `to` lacks, copied there.
 void CopyMissingFiles(const std::string& from, const std::string& to);
+// The bytes of every file under a folder, by its path inside it ("a/b.txt").
+std::map<std::string, std::string> TreeBytes(const std::string& folder);
 // The divisions of a data directory read through the 1998 reader.
 std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directory);
 // The rows of a table of the module (by component name) on a directory.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "MoventaTestSupport.h"
@@ -129,6 +130,62 @@ TEST_F(FrameRun, ANumberedCopyHoldsTheConvertedDataUntilTheDirectoriesAreRearran
   EXPECT_FALSE(rtl::DirectoryExists(data.fx.DataDir + "FF"));
   EXPECT_EQ(FrameJoin(CompareDirectories(copy, data.fx.DataDir)), "");
   EXPECT_EQ(CountRows(data.fx.DataDir, "TB_LHC"), 1);
+}
+
+// The copy takes the source's place: every file and folder of the source the
+// routine does not write goes into it, the template's own version of a file
+// replaced; the tables the routine wrote stay as it wrote them.
+TEST_F(FrameRun, ANumberedCopyCarriesEveryFileTheRoutineDoesNotWrite) {
+  const std::string S = data.fx.DataDir;
+  rtl::ForceDirectories(S + "/vypocty/XLS");
+  for (const char* file : {"P0110.dbf", "P0135.DBF", "poznamka.txt", "Nastaveni.ini", "vypocty/VicEtSt1a.xlsx",
+                           "vypocty/XLS/porPoKtg.xlsx"}) {
+    std::ofstream out(S + "/" + file, std::ios::binary);
+    out << "obsah " << file;
+  }
+  const auto before = TreeBytes(S);
+  data.chooser.Directories = {S, S};
+  const std::string copy = S + "(1)";
+  bool asked = false;
+  TConversionFrame frame(*unit);
+  frame.NumberedCopy = true;
+  frame.AskBackup = [&](const std::string&, const std::string& N) -> TBackupChoice {
+    asked = true;
+    const auto carried = TreeBytes(N);
+    for (const auto& [file, bytes] : before) {
+      const auto found = carried.find(file);
+      EXPECT_TRUE(found != carried.end()) << file;
+      // A table file of the routine is the copy's own, the rest the source's.
+      const bool written = file.find('/') == std::string::npos && file.find(".DB") != std::string::npos;
+      if (found != carried.end() && !written) {
+        EXPECT_TRUE(found->second == bytes) << file;
+      }
+    }
+    EXPECT_EQ(FrameJoin(CompareDirectories(S, N)), "");
+    return TBackupChoice::ZAL1;
+  };
+  ASSERT_TRUE(frame.Run());
+  EXPECT_TRUE(asked);
+  // Kept: the old source whole in the numbered folder.
+  EXPECT_TRUE(TreeBytes(copy) == before);
+  EXPECT_EQ(FrameJoin(CompareDirectories(copy, S)), "");
+}
+
+// Enter on the backup question keeps the old source under a numbered name.
+TEST(BackupDialog, EnterKeepsTheOldSource) {
+  ui::test::EnsureApplication();
+  for (const char* N : {"/d/U1(1)", "/d/U1(2)"}) {
+    SCOPED_TRACE(N);
+    ui::test::WhenModal([](TForm* form) {
+      ui::test::KeyDown(form->ActiveControl(), VK_RETURN);
+      if (form->ModalResult() == 0) form->SetModalResult(rtl::mrCancel);
+    });
+    TFDotNaZal dialog(nullptr, "/d/U1", N);
+    EXPECT_EQ(dialog.ActiveControl(), std::string(N) == "/d/U1(1)" ? dialog.ButZal1 : dialog.ButZalX);
+    dialog.Choice = TBackupChoice::BEZZAL;  // so that only a click on a keeping button passes
+    dialog.ShowModal();
+    EXPECT_EQ(dialog.Choice, std::string(N) == "/d/U1(1)" ? TBackupChoice::ZAL1 : TBackupChoice::ZALX);
+  }
 }
 
 TEST_F(FrameRun, DataIsRestoredWhenARoutineEndsEarly) {

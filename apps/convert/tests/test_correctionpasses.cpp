@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -541,6 +542,44 @@ TEST_F(P0110Run, AreasFromP0135) {
   EXPECT_TRUE(Shown("V souboru " + AppFolder() + "P0135NAC.INI není v pořádku připojení na tabulku. "));
 }
 
+// The settings file the program ships: the felling area of each stand group
+// from the rows of its compartment, stand and group, scaled by the row's
+// percentage.
+TEST_F(P0110Run, TheShippedFellingSettingsLoadEachGroupsFelling) {
+  std::string shipped;
+  ASSERT_TRUE(rtl::ReadFileBytes(SX_SAMPLE_DATA_DIR "/P0135NAC.INI", shipped));
+  {
+    std::ofstream out(data.fx.Home + "P0135NAC.INI", std::ios::binary);
+    out << shipped;
+  }
+  auto table = db::TableFile::Create(gis + "/P0135.DBF", {{"ODDELENI", FT::Number, 4, 0},
+                                                          {"DILEC", FT::Alpha, 2, 0},
+                                                          {"POROST", FT::Alpha, 2, 0},
+                                                          {"SKUPINA", FT::Alpha, 12, 0},
+                                                          {"PLOCHA", FT::Number, 10, 2},
+                                                          {"PROCENTO", FT::Number, 6, 2},
+                                                          {"CISLO", FT::Number, 6, 0}});
+  int cislo = 1;
+  for (const auto& d : ReadDivisions(data.fx.DataDir))
+    for (TElement* dil : d->GetDilecMN()->Prvky())
+      for (TElement* por : static_cast<TDilec*>(dil)->GetPorostMN()->Prvky())
+        for (TElement* g : static_cast<TPorost*>(por)->GetPorostniSkupinaMN()->Prvky())
+          table->Insert({N(d->ODD), Tx(static_cast<TDilec*>(dil)->DIL), Tx(static_cast<TPorost*>(por)->POR),
+                         Tx(static_cast<TPorostniSkupina*>(g)->PSK), N(0.5), N(50), N(cislo++)});
+  table.reset();
+  LoadAreasP0135(*unit);
+  EXPECT_TRUE(responder.Shown.empty()) << responder.Shown.front();
+  int groups = 0;
+  for (const auto& d : ReadDivisions(data.Target))
+    for (TElement* dil : d->GetDilecMN()->Prvky())
+      for (TElement* por : static_cast<TDilec*>(dil)->GetPorostMN()->Prvky())
+        for (TElement* g : static_cast<TPorost*>(por)->GetPorostniSkupinaMN()->Prvky()) {
+          ++groups;
+          EXPECT_DOUBLE_EQ(static_cast<TPorostniSkupina*>(g)->GetSkup_TO_P(), 0.25) << d->ODD;
+        }
+  EXPECT_GT(groups, 0);
+}
+
 // ---------------------------------------------------------------- the cadastral tools
 
 namespace {
@@ -757,11 +796,25 @@ TEST_F(ShippedCodeTables, ThePassMakesNineDigitCadastresSixDigitAndFillsTheOrp) 
 // directory read (DataNacist) and written (DATA), and the pass asks for both
 // with the chooser starting there (MANAGER=ANO); confirmed as offered, the
 // pass writes into the numbered copy and asks about the backup at its end.
+// The unit's files beside its tables (the GIS tables, a note, the folder of
+// computations) go into the copy that takes the unit's place; Enter on the
+// backup question keeps the old source whole in the numbered folder.
 TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
   ui::test::EnsureApplication();
   rtl::test::RunHome run;
   ASSERT_TRUE(run.Prepare()) << run.Output;
   rtl::SetHomeFolder(run.Home());
+  const std::string unitDir = run.Home() + "LHP/U1";
+  ASSERT_TRUE(rtl::FileExists(unitDir + "/P0110.dbf"));
+  ASSERT_TRUE(rtl::FileExists(unitDir + "/P0135.dbf"));
+  rtl::ForceDirectories(unitDir + "/vypocty/XLS");
+  for (const char* file : {"poznamka.txt", "vypocty/VicEtSt1a.xlsx", "vypocty/XLS/porPoKtg.xlsx"}) {
+    std::ofstream out(unitDir + "/" + file, std::ios::binary);
+    out << "obsah souboru " << file;
+  }
+  const auto treeBefore = TreeBytes(unitDir);
+  const char* const carried[] = {"P0110.dbf", "P0135.dbf", "poznamka.txt", "vypocty/VicEtSt1a.xlsx",
+                                 "vypocty/XLS/porPoKtg.xlsx"};
   rtl::TScriptedResponder responder;
   std::vector<std::string> shown;
   responder.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
@@ -784,10 +837,17 @@ TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
       ++dialogs;
       auto* corrections = dynamic_cast<TFSpOpravy*>(form);
       ASSERT_NE(corrections, nullptr);
-      // The backup question that ends the pass.
+      // The backup question that ends the pass: the copy holds the unit's
+      // other files already; Enter answers it.
       ui::test::WhenModal([&](TForm* question) {
         ++dialogs;
-        question->Close();
+        const auto copy = TreeBytes(unitDir + "(1)");
+        for (const char* file : carried) {
+          ASSERT_EQ(copy.count(file), 1u) << file;
+          EXPECT_TRUE(copy.at(file) == treeBefore.at(file)) << file;
+        }
+        ui::test::KeyDown(question->ActiveControl(), VK_RETURN);
+        if (question->ModalResult() == 0) question->Close();
       });
       corrections->ButOK->Click();
     });
@@ -801,6 +861,19 @@ TEST(CorrectionPassOnTheSample, RunsOnTheSampleUnitWithTheRunScriptsSettings) {
     // Every division stored into the copy.
     EXPECT_EQ(ReadDivisions(run.Home() + "LHP/U1(1)").size(), ReadDivisions(run.Home() + "LHP/U1").size());
     EXPECT_EQ(memo.size(), ReadDivisions(run.Home() + "LHP/U1").size());
+    // Enter kept the old source whole under the numbered name; the unit's
+    // name holds the converted data with every file carried.
+    EXPECT_TRUE(TreeBytes(unitDir + "(1)") == treeBefore);
+    const auto after = TreeBytes(unitDir);
+    for (const char* file : carried) {
+      ASSERT_EQ(after.count(file), 1u) << file;
+      EXPECT_TRUE(after.at(file) == treeBefore.at(file)) << file;
+    }
+    EXPECT_EQ(window.Edit1->Text(), "Z silvarexu 2000 do silvarexu 2000 ukončeno.");
+    // The protocol shown whole inside the window, room for several lines.
+    EXPECT_TRUE(window.Memo1->Visible());
+    EXPECT_GE(window.Memo1->Height(), 150);
+    EXPECT_LE(window.Memo1->Top() + window.Memo1->Height(), window.ClientHeight());
   }
   for (const char* b : {"Button7", "Button12", "Butoprkatp0110", "But6kuDoTab", "Button15", "Button19"})
     BindMoventaRoutine(b, {});

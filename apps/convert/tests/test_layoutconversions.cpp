@@ -142,31 +142,54 @@ struct Layouts : ::testing::Test {
 
 }  // namespace
 
-// The 1997 module keeps its directory in the same Rdz.ini key as the 1998
-// module: before each run the user's 1998 directory is put back, as the
-// program's directory choice does. A second run into the same 1997
+// The 1998 source is asked for on every run: after the first one DATA names
+// the 1997 target (the 1997 module keeps its directory there), which the
+// second run must not take as its source. A second run into the same 1997
 // directory finds the divisions there and stores none of them twice.
-TEST_F(Layouts, Convert98To97StoresNoDivisionTheTargetHolds) {
+TEST_F(Layouts, Convert98To97AsksForItsSourceAndStoresNoDivisionTheTargetHolds) {
   ASSERT_EQ(Divisions97(), 0);
   for (int run = 1; run <= 2; ++run) {
-    rtl::TIniFile(data.fx.Home + "rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + data.fx.DataDir);
-    data.chooser.Directories = {fx97.DataDir};  // the 1998 module opens the directory of Rdz.ini DATA
+    data.chooser.Titles.clear();
+    data.chooser.Directories = {data.fx.DataDir, fx97.DataDir};
     if (run == 2) responder.Expect(rtl::mrOk, "Cílová data už obsahují oddělení ");
     Convert98To97(*unit);
     EXPECT_TRUE(responder.AllAnswered());
+    ASSERT_FALSE(data.chooser.Titles.empty());
+    EXPECT_EQ(data.chooser.Titles.front(), "Vyhledej adresář dat silvarexu ze kterého budeš načítat.");
+    EXPECT_TRUE(data.chooser.Directories.empty());
     EXPECT_FALSE(unit->HasOvr97());
     EXPECT_FALSE(unit->HasOvr98());
     EXPECT_EQ(Divisions97(), 3);
   }
+  EXPECT_EQ(data.Rdz("DATA"), "PATH=" + fx97.DataDir);
+}
+
+// A 1997 folder chosen as the 1998 source is refused before the 1998 module
+// opens anything there: every file of it stays as it was.
+TEST_F(Layouts, Convert98To97RefusesA1997FolderAsItsSource) {
+  data.chooser.Directories = {data.fx.DataDir, fx97.DataDir};
+  Convert98To97(*unit);
+  ASSERT_EQ(Divisions97(), 3);
+  const auto before = store::test::FolderBytes(fx97.DataDir);
+  const auto phsBefore = store::test::FolderBytes(fx97.PhsDir);
+  data.chooser.Directories = {fx97.DataDir};
+  try {
+    Convert98To97(*unit);
+    ADD_FAILURE() << "the 1997 folder was opened as a 1998 source";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("obsahuje data silvarexu 97"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(unit->HasOvr98());
+  EXPECT_TRUE(store::test::FolderBytes(fx97.DataDir) == before);
+  EXPECT_TRUE(store::test::FolderBytes(fx97.PhsDir) == phsBefore);
 }
 
 // The 1997 tables have the names of the 1998 ones: the 1998 directory chosen
 // as the 1997 target is refused (told, or the 1997 module cannot open its
 // tables there), and nothing of it changes.
 TEST_F(Layouts, Convert98To97RefusesItsOwnSourceDirectory) {
-  rtl::TIniFile(data.fx.Home + "rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + data.fx.DataDir);
   const auto before = store::test::FolderBytes(data.fx.DataDir);
-  data.chooser.Directories = {data.fx.DataDir};
+  data.chooser.Directories = {data.fx.DataDir, data.fx.DataDir};
   std::vector<std::string> shown;
   responder.OnUnexpected = [&](const std::string& text) { shown.push_back(text); };
   bool raised = false;
@@ -184,7 +207,7 @@ TEST_F(Layouts, Convert98To97RefusesItsOwnSourceDirectory) {
 // The bark question decides the under-bark mode of every division read; the
 // switch has its old value afterwards, whatever the answer.
 TEST_F(Layouts, Convert97To98AsksAboutBark) {
-  data.chooser.Directories = {fx97.DataDir};
+  data.chooser.Directories = {data.fx.DataDir, fx97.DataDir};
   Convert98To97(*unit);
   ASSERT_EQ(Divisions97(), 3);
   for (const bool answer : {true, false}) {
@@ -207,7 +230,7 @@ TEST_F(Layouts, Convert97To98AsksAboutBark) {
 // The 1997 layout into the SQL database (an SQLite file of the schema): the
 // header once, every division with its stands.
 TEST_F(Layouts, The1997LayoutIntoTheSqlDatabase) {
-  data.chooser.Directories = {fx97.DataDir};
+  data.chooser.Directories = {data.fx.DataDir, fx97.DataDir};
   Convert98To97(*unit);
   ASSERT_EQ(Divisions97(), 3);
   UseSqlitePlanDatabase(data.fx.Home);
@@ -392,7 +415,7 @@ struct LayoutRoundTrips : Layouts {
 
   // 1998 -> 1997 -> 1998 into the fixture's target, the bark question answered "no".
   void Through1997() {
-    data.chooser.Directories = {fx97.DataDir};
+    data.chooser.Directories = {data.fx.DataDir, fx97.DataDir};
     Convert98To97(*unit);
     data.chooser.Directories = {fx97.DataDir, data.Target};
     responder.Expect(rtl::mrNo, "Jsou data silvarexu97 odkorněná?");

@@ -18,6 +18,12 @@
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
 #include "moventa/ConversionFrame.h"
+#include "moventa/CorrectionDialog.h"
+#include "moventa/DivisionChange.h"
+#include "moventa/EvidenceTables.h"
+#include "moventa/IdcTransfers.h"
+#include "moventa/Lhp160Import.h"
+#include "moventa/SingleStepPasses.h"
 #include "UnitGenerator.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/MainWindow.h"
@@ -317,7 +323,9 @@ TEST(RoutineSaveFromTheWindow, TheImportsAskForTheirTargetAndRefuseTheUnitItself
     TFPrev_hl window(nullptr);
     window.FormCreate();
     window.FormShow();
-    for (const char* button : {"ButImp2000", "ButISdo98"}) {
+    const std::pair<const char*, const char*> buttons[] = {{"ButImp2000", "Import ze standardu 2000 nebyl proveden."},
+                                                           {"ButISdo98", "Operace nebyla provedena"}};
+    for (const auto& [button, notDone] : buttons) {
       SCOPED_TRACE(button);
       chooser.Searches = {{true, unitDir + "/ISKVR", {}}};
       chooser.Directories = {unitDir};
@@ -327,7 +335,7 @@ TEST(RoutineSaveFromTheWindow, TheImportsAskForTheirTargetAndRefuseTheUnitItself
       window.RunButton(button);
       EXPECT_TRUE(responder.AllAnswered());
       EXPECT_EQ(chooser.Titles, std::vector<std::string>{"Vyhledej adresář dat silvarexu."});
-      EXPECT_EQ(window.Edit1->Text(), "");
+      EXPECT_EQ(window.Edit1->Text(), notDone);
       window.RecreateUnit();
       EXPECT_TRUE(store::test::FolderBytes(unitDir) == before);
     }
@@ -342,3 +350,87 @@ TEST(RoutineSaveFromTheWindow, TheImportsAskForTheirTargetAndRefuseTheUnitItself
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- cancelled routines
+
+namespace {
+
+struct CancelledRoutine : TRoutineTest {};
+
+}  // namespace
+
+// A routine cancelled at one of its questions, or stopped by a missing
+// settings file, ends on its button's text told as not carried out, in place
+// of the previous routine's text, and leaves the unit's files as they were.
+TEST_F(CancelledRoutine, EndsOnItsNotCarriedOutText) {
+  ui::test::EnsureApplication();
+  BindCorrectionRoutines();
+  BindSingleStepPasses();
+  BindDivisionChange();
+  BindLhp160Routines();
+  BindEvidenceTables();
+  BindIdcTransferRoutines();
+  const Bytes before = TreeBytes(data.fx.DataDir);
+  struct Case {
+    const char* button;
+    std::function<void()> cancel;  // how the routine's question is answered
+    const char* text;
+  };
+  auto noDialog = [] {};
+  const Case cases[] = {
+      // "Storno" in the correction switches.
+      {"Button15", [] { ui::test::WhenModal([](TForm* f) { f->Close(); }); },
+       "Z silvarexu 2000 do silvarexu 2000 nebylo provedeno."},
+      {"Button19", [] { ui::test::WhenModal([](TForm* f) { f->Close(); }); },
+       "Z silvarexu 2000 do silvarexu 2000 nebylo provedeno."},
+      // "Opustit" in the choice of a table or of files.
+      {"Button16", noDialog, "Z silvarexu do silvarexu TV dle Stibory nebylo provedeno."},
+      {"Button11", noDialog, "Z silvarexu do silvarexu Změna rozdělení nebylo provedeno."},
+      {"Button10", noDialog, "Z silvarexu do silvarexu Změna rozdělení nebylo provedeno."},
+      {"ButLHP160SILVAREX98", [this] { data.chooser.Directories = {data.Target}; },
+       "Operace z věty LHP 160 do silvarexu 98 nebyla provedena"},
+      // No folder of the evidence tables chosen.
+      {"ButNacEvid", noDialog, "Z silvarexu do silvarexu načtení hodnot nebylo provedeno."},
+      // The fellings without their settings file: told before any directory.
+      {"Button12",
+       [this] {
+         rtl::DeleteFile(data.fx.Home + "P0135NAC.INI");
+         responder.Expect(rtl::mrOk, "V souboru " + AppFolder() + "P0135NAC.INI není v pořádku připojení na tabulku. ");
+       },
+       "Z silvarexu98 do silvarexu98 nacteni P0135 nebylo provedeno."},
+  };
+  {
+    TFPrev_hl window(nullptr);
+    window.FormCreate();
+    window.FormShow();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.button);
+      data.chooser.Directories.clear();
+      data.chooser.Searches.clear();
+      window.Edit1->SetText("Standard 2000 exportován");
+      c.cancel();
+      window.RunButton(c.button);
+      EXPECT_TRUE(responder.AllAnswered());
+      EXPECT_EQ(window.Edit1->Text(), c.text);
+      EXPECT_TRUE(TreeBytes(data.fx.DataDir) == before);
+    }
+  }
+  // Every button the binders above bound is free again for the other tests.
+  for (const TMoventaButton& b : MoventaButtons()) BindMoventaRoutine(b.Name, {});
+}
+
+// The texts of the buttons told as not carried out.
+TEST(MoventaFailureText, EachClosingTextIsNegated) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Z silvarexu 2000 do silvarexu 2000 ukončeno.", "Z silvarexu 2000 do silvarexu 2000 nebylo provedeno."},
+      {"Export do SQL ukončen.", "Export do SQL nebyl proveden."},
+      {"Operace provedena ", "Operace nebyla provedena "},
+      {"Import ze standardu 2000 proveden.", "Import ze standardu 2000 nebyl proveden."},
+      {"Načtení popisů porostů z TLH textů provedeno", "Načtení popisů porostů z TLH textů nebylo provedeno"},
+      {"Texty doplněny", "Texty nebyly doplněny"},
+  };
+  for (const auto& [done, notDone] : cases)
+    EXPECT_EQ(MoventaFailureText({"B", "Tlačítko", true, done}), notDone);
+  EXPECT_EQ(MoventaFailureText({"B", "6-timíst.katastr do P0110", true, nullptr}),
+            "6-timíst.katastr do P0110 nebylo provedeno.");
+}

@@ -22,6 +22,7 @@
 #include "rtl/IniFiles.h"
 #include "store/Ovr98.h"
 #include "ui/StdCtrls.h"
+#include "ui/Forms.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
 
@@ -250,6 +251,8 @@ TEST_F(SourceComparison, TheDialogKeepsItsTicks) {
   ui::test::WhenModal([&](TForm* form) {
     auto* d = dynamic_cast<TFPorovnOdd*>(form);
     for (TCheckBoxPorovn* box : d->Boxes) ticks.push_back(box->Checked());
+    // Never taller than the screen: the columns scroll.
+    EXPECT_LE(d->Height(), ui::ScreenHeight());
     ui::test::GrabWindow(d, picture);
     d->ButPorovn->Click();
   });

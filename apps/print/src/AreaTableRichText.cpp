@@ -94,7 +94,7 @@ const TClassInfo& TFRichEd::StaticClass() {
 }
 
 TFRichEd::TFRichEd(TComponent* owner) : TForm(owner) {
-  SetCaption("FRichEd");
+  SetCaption("Plošná tabulka v textu RTF");
   SetWidth(899);
   SetHeight(119);
   BuildControls(*this, {

@@ -9,7 +9,7 @@ const TClassInfo& TFPTCanvas::StaticClass() {
 }
 
 TFPTCanvas::TFPTCanvas(TComponent* owner) : TForm(owner) {
-  SetCaption("FPTCanvas");
+  SetCaption("Náhled plošné tabulky");
   SetWidth(640);
   SetHeight(444);
   SetColor(clWindow);

@@ -92,7 +92,7 @@ std::vector<TControlRow> VybPTControls() {
       {&TEdit::StaticClass, "EdVyska", "", 704, 132, 60, 21, "1"},
       {&TLabel::StaticClass, "Label6", "", 540, 168, 130, 13, "Číslovat od stránky :"},
       {&TEdit::StaticClass, "Edit1", "", 680, 164, 60, 21, "1"},
-      {&TEdit::StaticClass, "Edit2", "", 540, 196, 280, 21, "Edit2"},
+      {&TEdit::StaticClass, "Edit2", "", 540, 196, 280, 21, nullptr},
   };
 }
 
@@ -547,7 +547,11 @@ void TFVybPT::ButTiskOdRadClick() {
   db::TDataSet* list = DivisionList();
   int32_t printed = 0;
   int32_t page = 0;
-  while (list && list->Active() && !list->Eof() && (count == 0 || printed < count)) {
+  // The selected row is printed even when it is the last one (the list then
+  // stands at its end already).
+  bool selectedRow = list && list->Active() && !list->IsEmpty();
+  while (list && list->Active() && (selectedRow || !list->Eof()) && (count == 0 || printed < count)) {
+    selectedRow = false;
     const std::string odd = ListOdd(*list);
     TOddeleni* division = nullptr;
     NajdiANactiOddeleni_DB98(odd, division, Ovr98(), true);

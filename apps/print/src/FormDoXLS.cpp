@@ -71,7 +71,7 @@ const TClassInfo& TformDoXLS::StaticClass() {
 }
 
 TformDoXLS::TformDoXLS(TComponent* owner) : TForm(owner) {
-  SetCaption("formDoXLS");
+  SetCaption("Plošná tabulka do XLS");
   SetWidth(696);
   SetHeight(480);
   BuildControls(*this, {

@@ -102,6 +102,27 @@ class TBlockPainter {
   }
   // A caption that reads the same in every language.
   void Caption(int32_t x, int32_t row, const char* caption) { Caption(x, row, {{caption}, {caption}, {caption}}); }
+  // Where a caption drawn at x ends (its wider line) in the caption size.
+  int32_t CaptionEnd(int32_t x, const TTriCaption& caption) {
+    Font(smallSize_, false);
+    const TLines& l = Lines(caption);
+    int32_t width = 0;
+    for (const char* line : {l.l1, l.l2})
+      if (line) width = std::max<int32_t>(width, c_.TextWidth(line));
+    return x + width;
+  }
+  // A value ending at `right` that keeps clear of the caption ending at
+  // `left`: drawn smaller, down to the caption size, and cut at its end
+  // when even that is too wide. The font is left at the size it started at.
+  void RightWithin(int32_t left, int32_t right, int32_t y, std::string text) {
+    if (!Draw() || text.empty()) return;
+    const int32_t room = right - left;
+    const int size = c_.Font().Size();
+    for (int smaller = size; c_.TextWidth(text) > room && smaller > smallSize_;) c_.Font().SetSize(--smaller);
+    while (!text.empty() && c_.TextWidth(text) > room) text.pop_back();
+    if (!text.empty()) TextOutRight(&c_, right, y, text);
+    c_.Font().SetSize(size);
+  }
   void Pen(int width, TPenStyle style = psSolid) {
     c_.Pen().SetColor(clBlack);
     c_.Pen().SetWidth(width);
@@ -201,33 +222,39 @@ void DrawStandGroupBlock(BookPageContext& ctx, TPorostniSkupina* group) {
     p.Canvas().FillRect(TRect{g.X17, top, g.X18, top + lh});
   }
   const Pos starts[] = {&G::X17, &G::X18, &G::X19, &G::X20, &G::X21, &G::X22, &G::X23, &G::X24};
+  // Where each caption ends: the value after it keeps clear of it.
+  int32_t captionEnds[std::size(starts)] = {};
   for (size_t k = 0; k < std::size(starts); ++k) {
     if (k == 4 && !a.PrintTargetHS) continue;
     p.Brush(k == 0 || a.Language != 0 ? cellColour : clWhite);
     const TTriCaption& caption = k == 6 && a.PrintTerrainType ? kTerrainTypeCaption : kGroupCaptions[k];
     p.Caption(g.*starts[k] + pad, row, caption);
+    captionEnds[k] = p.CaptionEnd(g.*starts[k] + pad, caption) + pad;
   }
-  if (a.PrintTerrainType) p.Caption((g.X23 + g.X24) / 2 + pad, row, kTerrainGroupCaption);
+  const int32_t terrainGroupX = (g.X23 + g.X24) / 2 + pad;
+  if (a.PrintTerrainType) p.Caption(terrainGroupX, row, kTerrainGroupCaption);
   p.Brush(cellColour);
   p.Font(ctx.BigSize, true);
   p.Right(g.X18 - pad, a.Condensed ? (2 * top + row) / 3 : row, group->PSK);
   p.Brush(clWhite);
   p.Font(ctx.NormalSize, true);
-  p.Right(g.X19 - pad, row, BookReal(group->GetPlocha()));
-  p.Right(g.X20 - pad, row, Prop(group, "LT"));
-  p.Right(g.X21 - pad, row, BlankIfZero(Prop(group, "LVS")));
-  if (a.PrintTargetHS) p.Right(g.X22 - pad, row, BlankIfZero(Prop(group, "CIL_HS")));
+  p.RightWithin(captionEnds[1], g.X19 - pad, row, BookReal(group->GetPlocha()));
+  p.RightWithin(captionEnds[2], g.X20 - pad, row, Prop(group, "LT"));
+  p.RightWithin(captionEnds[3], g.X21 - pad, row, BlankIfZero(Prop(group, "LVS")));
+  if (a.PrintTargetHS) p.RightWithin(captionEnds[4], g.X22 - pad, row, BlankIfZero(Prop(group, "CIL_HS")));
   p.Font(ctx.ValueSize, true);
   const std::string office = Prop(group, "LES_URAD_Nazev");
-  if (office != Prop(group, "LES_URAD")) p.Right(g.X23 - pad, row, office);
+  if (office != Prop(group, "LES_URAD")) p.RightWithin(captionEnds[5], g.X23 - pad, row, office);
   if (a.PrintTerrainType) {
-    p.Right((g.X23 + g.X24) / 2 - pad, row, Prop(group, "TER_TYP"));
-    p.Right(g.X24 - pad, row, Prop(group, "Terenni_skupina"));
+    p.RightWithin(captionEnds[6], terrainGroupX - 2 * pad, row, Prop(group, "TER_TYP"));
+    const int32_t terrainGroupEnd = p.CaptionEnd(terrainGroupX, kTerrainGroupCaption) + pad;
+    p.Font(ctx.ValueSize, true);
+    p.RightWithin(terrainGroupEnd, g.X24 - pad, row, Prop(group, "Terenni_skupina"));
   } else {
-    p.Right(g.X24 - pad, row, Prop(group, "KU_KOD"));
+    p.RightWithin(captionEnds[6], g.X24 - pad, row, Prop(group, "KU_KOD"));
   }
   const std::string cadastre = Prop(group, "NazevKatastru");
-  if (cadastre != Prop(group, "KU_KOD")) p.Right(g.X25 - pad, row, cadastre);
+  if (cadastre != Prop(group, "KU_KOD")) p.RightWithin(captionEnds[7], g.X25 - pad, row, cadastre);
 
   // Second row: the group text, wrapped over further rows.
   int32_t textRow = row + lh;

@@ -285,7 +285,7 @@ const std::vector<TStatisticsItem>& StatisticsMenuItems() {
       {"MiZakm6XLS", kXls, "Zakmenění 6 a menší", "MytZakm6.xls", "Nebyl proveden výpočet MytZakm6.xls"},
       {"MiHol_xyXLS", kXls, "Holiny s indexem v,x,y,z", "Hol_vxyz.xls", "Nebyl proveden výpočet Hol_vxyz.xls"},
       {"MiZpZZasXLS", kXls, "Relaskop a průměrkování", "ZpZzasob.xls", "Nebyl proveden výpočet ZpZzasob.xls"},
-      {"MiEtSt1XLS", kXls, "1. věk.stupeň v etáži", "VicEtSt1.xls", "Nebyl proveden výpočet VicEtSt1.xls"},
+      {"MiEtSt1XLS", kXls, "1. věk.stupeň v etáži", "VicEtSt1a.xls", "Nebyl proveden výpočet VicEtSt1a.xls"},
       {"MiPrirustXLS", kXls, "Přírůsty - BP,CPP,PMP", "Prirusty.xls", "Nebyl proveden výpočet Prirusty.xls"},
       {"MiDrevHmotXLS", kXls, "Hmotnatosti středních kmenů", "DrevHmot.xls", "Nebyl proveden výpočet DrevHmot.xls"},
       {"MiOchrPrSumXLS", kXls, "Sumář lokalit ochrany přírody", "OchrPrSum.xls", "Nebyl proveden výpočet OchrPrSum.xls"},

@@ -5,7 +5,9 @@
 
 #include "AreaTableTestSupport.h"
 #include "folimark/AreaTable.h"
+#include "folimark/AreaTableRichText.h"
 #include "folimark/FPTCanvas.h"
+#include "folimark/FormDoXLS.h"
 #include "print/Bitmap.h"
 #include "rtl/CodePage.h"
 #include "rtl/Numbers.h"
@@ -308,9 +310,17 @@ TEST_F(AreaTableDrawingTest, TwoDivisionsInOnePrintJob) {
   }
 }
 
+// The windows of the area table say what they show.
+TEST(AreaTableWindows, CaptionsSayWhatTheyShow) {
+  ui::test::EnsureApplication();
+  EXPECT_EQ(TformDoXLS().Caption(), "Plošná tabulka do XLS");
+  EXPECT_EQ(TFRichEd().Caption(), "Plošná tabulka v textu RTF");
+  EXPECT_EQ(TFPTCanvas().Caption(), "Náhled plošné tabulky");
+}
+
 TEST_F(AreaTableDrawingTest, PreviewPicture) {
   TFPTCanvas form;
-  EXPECT_EQ(form.Caption(), "FPTCanvas");
+  EXPECT_EQ(form.Caption(), "Náhled plošné tabulky");
   EXPECT_EQ(form.Width(), 640);
   EXPECT_EQ(form.Height(), 444);
   EXPECT_TRUE(form.Image1->Stretch());

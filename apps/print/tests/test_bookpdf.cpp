@@ -197,3 +197,23 @@ std::string PdfTitle(const std::string& pdf) {
   const size_t end = info.find('\n', at);
   return rtl::Trim(rtl::Utf8ToCp1250(info.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6)));
 }
+
+// The group strip's values keep clear of their captions: a forest type and a
+// state forest authority too long for their cells are drawn smaller or cut,
+// and the captions come out of the PDF whole.
+TEST_F(BookStandTest, GroupStripCaptionsStayWhole) {
+  rtl::test::TempDir dir;
+  TPorostniSkupina* group = Group("1", 1);
+  lhc->SetNextElement(new tciselnik);
+  lists.AddKodPopis("tb_ORP", {{"200123", "Lesní úřad Horní Bukovina a Dolní Bukovina"}});
+  group->SetORP(123);
+  group->SetPropValue("LT", "5S1");
+  group->SetPropValue("LVS", "5");
+  ASSERT_EQ(group->GetLES_URAD_Nazev(), "Lesní úřad Horní Bukovina a Dolní Bukovina");
+  PrintStandToPdf(args, dir.File("skupina.pdf"));
+  const std::string text =
+      Words(rtl::Utf8ToCp1250(rtl::test::RunCapture("pdftotext -raw '" + dir.File("skupina.pdf") + "' -")));
+  for (const char* caption : {"Les.typ:", "ORP :", "LVS:", "Plocha por.skup.:"})
+    EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+  EXPECT_EQ(text.find("Les.ty5"), std::string::npos) << text;
+}

@@ -195,7 +195,7 @@ TEST_F(VybPTTest, TheWindowShowsItsControls) {
                   {d.ChTiskMajVRad, "Tisknout majitele v každém řádku"}};
   for (const Caption& c : captions) EXPECT_EQ(c.control->Caption(), c.text);
   EXPECT_EQ(d.EdPocRadkuPlochov->Text(), "1");
-  EXPECT_EQ(d.Edit2->Text(), "Edit2");
+  EXPECT_EQ(d.Edit2->Text(), "");
   EXPECT_EQ(d.ComboBox1->Text(), "Jednostr-jako prave");
   d.ComboBox1->SetItemIndex(1);
   d.ComboBox1->Change();
@@ -234,17 +234,24 @@ TEST_F(VybPTTest, PrintAllPrintsEveryDivisionInOneJob) {
 }
 
 TEST_F(VybPTTest, PrintFromRowTakesTheCountOfRows) {
+  // firstRow 0: the last row, moved past as the grid's arrow key does: the
+  // list stands on it at its end.
   struct Case {
     const char* count;
     int firstRow;
     int divisions;
-  } cases[] = {{"0", 2, 2}, {"2", 1, 2}, {"1", 3, 1}, {"x2", 1, 2}};
+  } cases[] = {{"0", 2, 2}, {"2", 1, 2}, {"1", 3, 1}, {"x2", 1, 2}, {"1", 0, 1}, {"0", 0, 1}};
   int run = 0;
   for (const Case& c : cases) {
     TFVybPT& d = Dialog();
     db::TDataSet* list = d.DivisionList();
     list->First();
     for (int i = 1; i < c.firstRow; ++i) list->Next();
+    if (c.firstRow == 0) {
+      list->Last();
+      list->Next();
+      ASSERT_TRUE(list->Eof());
+    }
     d.EdPocRadkuPlochov->SetText(c.count);
     const std::string file = "from" + std::to_string(++run) + ".pdf";
     PrintInto(file);

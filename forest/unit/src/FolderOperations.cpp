@@ -48,7 +48,8 @@ void CreateNewDataSource(const std::string& dir) {
   if (!rtl::DirectoryExists(phs)) {
     rtl::DialogRequest request;
     request.kind = rtl::DialogRequest::Kind::SelectFolder;
-    request.Text = "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS";
+    // The folder dialog shows its caption, not the text.
+    request.Caption = request.Text = "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS";
     request.Filter = "*.*";
     request.InitialDir = AppFolder() + "PRAZDDATA/PHS";
     rtl::DialogAnswer answer;

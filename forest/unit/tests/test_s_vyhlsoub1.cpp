@@ -161,6 +161,9 @@ TEST_F(Chooser, ANewFolderIsCreatedWithItsParentsAndFilledFromTheTemplates) {
   rtl::test::Responder().Expect(rtl::mrOk, "chybí adresář PHS", phs);
   ui::test::Click(dialog.OKBtn);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  // The folder dialog shows the question as its caption.
+  ASSERT_FALSE(rtl::test::Responder().Requests.empty());
+  EXPECT_EQ(rtl::test::Responder().Requests.back().Caption, "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS");
   EXPECT_EQ(home.Read("data/nove/U1/oddeleni.db"), "template");
   EXPECT_EQ(home.Read("data/nove/PHS/PHS.INI"), "[ObecneParametry]");
 }

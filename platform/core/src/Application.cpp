@@ -1,5 +1,7 @@
 #include "rtl/Application.h"
 
+#include <cstdio>
+
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
@@ -78,7 +80,13 @@ void TApplication::HandleException(TObject* sender, const std::exception& e) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  rtl::MessageBox(rtl::ErrorMessage(e), Title, rtl::MB_OK | rtl::MB_ICONERROR);
+  const std::string shown = rtl::ErrorMessage(e);
+  // What the box leaves out (the engine's own words, an SQL statement) goes
+  // to the program's protocol, its error output.
+  const auto* own = dynamic_cast<const Exception*>(&e);
+  const std::string full = own ? own->Message() : e.what();
+  if (full != shown) std::fprintf(stderr, "%s\n", rtl::Cp1250ToUtf8(full).c_str());
+  rtl::MessageBox(shown, Title, rtl::MB_OK | rtl::MB_ICONERROR);
 }
 
 void TApplication::Run() {

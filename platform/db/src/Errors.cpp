@@ -2,8 +2,9 @@
 // end in a line naming the file ("Table: <path>"); a table that is missing,
 // damaged, locked or read-only is told in Czech, naming the table's file,
 // with the engine's first line in brackets for whoever looks further.
-// Errors that name no file (SQL statements, fields of a data set) keep their
-// message. The texts are written here in UTF-8 and given in code page 1250,
+// Of the errors that name no file, a missing field of a data set and a table
+// missing in an SQL database are told in Czech (without the statement); the
+// others keep their message. The texts are written here in UTF-8 and given in code page 1250,
 // as every text of the system is.
 #include "ErrorTexts.h"
 
@@ -33,8 +34,50 @@ std::string NamedFile(const std::string& message, std::string& detail) {
 
 std::string Czech(const char* utf8) { return rtl::Utf8ToCp1250(utf8); }
 
+// The field and the data set of the engine's "<data set>: Field 'F' not
+// found" (the data set may be missing); false for any other text.
+bool MissingField(const std::string& text, std::string& field, std::string& dataSet) {
+  const size_t open = text.find("Field '");
+  if (open == std::string::npos) return false;
+  const size_t close = text.find("' not found", open + 7);
+  if (close == std::string::npos) return false;
+  field = text.substr(open + 7, close - open - 7);
+  dataSet = open >= 2 && text.compare(open - 2, 2, ": ") == 0 ? text.substr(0, open - 2) : std::string();
+  if (dataSet == "Data set") dataSet.clear();
+  return true;
+}
+
+std::string MissingFieldText(const std::string& field, const std::string& table) {
+  return Czech("Pole ") + field + (table.empty() ? "" : Czech(" v tabulce ") + table) + Czech(" chybí.");
+}
+
+// The folder part of a table's path.
+std::string FolderOf(const std::string& file) {
+  const size_t slash = file.find_last_of("/\\");
+  return slash == std::string::npos ? file : file.substr(0, slash);
+}
+
+// The words for an engine error that names no file: a missing field, a
+// table missing in an SQL database (the statement stays in the error's own
+// message, for the log, not in front of the user). "" for any other.
+std::string UnnamedText(DbError code, const std::string& message) {
+  std::string field, dataSet;
+  if (code == DbError::FieldNotFound && MissingField(message, field, dataSet)) return MissingFieldText(field, dataSet);
+  const std::string missing = "Table does not exist: ";
+  if (code == DbError::TableNotFound && message.rfind(missing, 0) == 0) {
+    std::string table = message.substr(missing.size(), message.find('\n') - missing.size());
+    while (!table.empty() && (table.back() == '.' || table.back() == ' ')) table.pop_back();
+    return Czech("Tabulka ") + table + Czech(" v databázi chybí.");
+  }
+  return {};
+}
+
 std::string UserText(DbError code, const std::string& file, const std::string& detail) {
   const std::string inBrackets = " (" + detail + ").";
+  std::string field, dataSet;
+  if (MissingField(detail, field, dataSet)) return MissingFieldText(field, dataSet.empty() ? file : dataSet + " (" + file + ")");
+  if (detail == "Directory does not exist")
+    return Czech("Adresář ") + FolderOf(file) + Czech(" neexistuje (tabulka ") + file + ").";
   switch (code) {
     case DbError::TableNotFound:
       return Czech("Tabulka ") + file + Czech(" neexistuje.");
@@ -58,7 +101,10 @@ bool UserErrorText(const std::exception& error, std::string& text) {
   if (!e) return false;
   std::string detail;
   const std::string file = NamedFile(e->Message(), detail);
-  if (file.empty()) return false;
+  if (file.empty()) {
+    text = UnnamedText(e->ErrorCode(), e->Message());
+    return !text.empty();
+  }
   text = dynamic_cast<const ENotRegularFile*>(e) ? rtl::NotRegularFileText(file) : UserText(e->ErrorCode(), file, detail);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "TestTables.h"
 #include "db/Errors.h"
+#include "db/Query.h"
 #include "db/Table.h"
 #include "db/TableFile.h"
 #include "rtl/CodePage.h"
@@ -230,20 +231,42 @@ TEST(DamagedFiles, ErrorsAUserSeesAreCzechAndNameTheTableFile) {
          t.Edit();
        },
        czech("Tabulka ") + dir.File("pror.db") + czech(" je otevřena jen pro čtení, změnu nelze uložit.")},
-      {"no file named",
+      {"missing field",
        [&] {
          TTable t;
+         t.Name = "TB_Pror";
          t.SetTableName(dir.File("pror.db"));
          t.Open();
          t.FieldByName("NIC");
        },
+       czech("Pole NIC v tabulce TB_Pror chybí.")},
+      {"missing folder",
+       [&] { TableFile::Create(dir.File("chybi/novy.db"), {F("ID", FieldType::Long)}, dbtest::Keyed(1)); },
+       czech("Adresář ") + dir.File("chybi") + czech(" neexistuje (tabulka ") + dir.File("chybi/novy.db") + ")."},
+      {"missing table of a query",
+       [&] {
+         TQuery q;
+         q.SetDatabaseName(dir.Path());
+         q.SQL.Add("select count(*) from MAJETEK where MAJ_KOD=1");
+         q.Open();
+       },
+       czech("Tabulka MAJETEK v databázi chybí.")},
+      // The SQL database's form of it: the statement is not shown.
+      {"missing table of the SQL database",
+       [] {
+         throw EDatabaseError("Table does not exist: MAJETEK\nStatement: Select count(*) from MAJETEK where X=1",
+                              DbError::TableNotFound);
+       },
+       czech("Tabulka MAJETEK v databázi chybí.")},
+      {"no words for it",
+       [] { throw EDatabaseError("Record not found", DbError::RecordNotFound); },
        ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string text = shown(c.action);
     if (c.text.empty()) {
-      EXPECT_NE(text.find("NIC"), std::string::npos) << text;
+      EXPECT_EQ(text, "Record not found");
     } else {
       EXPECT_EQ(text, c.text);
     }

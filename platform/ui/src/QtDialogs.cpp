@@ -107,7 +107,8 @@ int ShowQuestion3(const DialogRequest& r) {
   dlg.Font().SetHeight(-13);
   dlg.Font().SetStyle(fsBold);
   dlg.SetClientWidth(r.Width > 0 ? r.Width - dlg.FrameWidth() : 499);
-  dlg.SetClientHeight(91);
+  TLabel* labels[3] = {};
+  int widest = 0;
   for (int i = 0; i < 3; ++i) {
     auto* l = new TLabel(&dlg);
     l->SetName("Label" + std::to_string(i + 1));
@@ -116,7 +117,23 @@ int ShowQuestion3(const DialogRequest& r) {
     l->ShowAccelChar = false;
     l->SetCaption(r.Lines[i]);
     l->SetVisible(i < 2 || !r.HideLine3);
+    if (l->Visible()) widest = std::max(widest, l->Width());
+    labels[i] = l;
   }
+  // Every line whole: the window widens to the longest, up to the screen,
+  // and a line longer still is wrapped over further rows.
+  const int client = std::clamp(widest + 16, dlg.ClientWidth(), std::max(dlg.ClientWidth(), ui::ScreenWidth() - 80));
+  dlg.SetClientWidth(client);
+  int top = 6;
+  for (TLabel* l : labels) {
+    if (l->Width() > client - 16) {
+      l->SetBounds(8, top, client - 16, l->Height());
+      l->SetWordWrap(true);
+    }
+    top += std::max(18, l->Height());
+  }
+  const int buttonsTop = std::max(60, top);
+  dlg.SetClientHeight(buttonsTop + 31);
   int left = 8;
   TButton* focused = nullptr;
   for (size_t i = 0; i < r.Buttons.size(); ++i) {
@@ -125,7 +142,7 @@ int ShowQuestion3(const DialogRequest& r) {
     b->SetCaption(ButtonCaption(r, i));
     b->ModalResult = r.Buttons[i];
     b->Font().SetStyle(0);
-    b->SetBounds(left, 60, 90, 25);
+    b->SetBounds(left, buttonsTop, 90, 25);
     left += 98;
     if (r.Buttons[i] == r.DefaultResult) focused = b;
   }

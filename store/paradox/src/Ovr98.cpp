@@ -207,6 +207,21 @@ void IgnoringErrors(F f) {
   }
 }
 
+// Whether a data directory holds the tables of the 1997 layout: its stand
+// groups (PS) carry the owner MAJ_KOD, which the 1998 layout keeps on the
+// stand. Only the table's header is read.
+bool HoldsOvr97Tables(const std::string& dataDir) {
+  db::TTable groups;
+  groups.SetTableName(rtl::IncludeTrailingPathDelimiter(dataDir) + "PS.DB");
+  bool ovr97 = false;
+  IgnoringErrors([&] {
+    if (!groups.Exists()) return;
+    groups.UpdateFieldDefs();
+    ovr97 = groups.FieldDefs.Find("MAJ_KOD") != nullptr;
+  });
+  return ovr97;
+}
+
 }  // namespace
 
 std::string ManagementSetFolderOf(const std::string& dataDirectory) {
@@ -405,6 +420,11 @@ void TOvr98::FormCreate() {
   // A folder named without any separator lies in the home folder.
   if (LastSeparator(dataDir) == std::string::npos)
     dataDir = rtl::IncludeTrailingPathDelimiter(rtl::HomeFolder()) + dataDir;
+  // Opening brings the tables to the 1998 layout: a folder of the 1997
+  // layout is refused before anything in it is opened or written.
+  if (HoldsOvr97Tables(dataDir))
+    throw Exception("Adresář \"" + dataDir +
+                    "\" obsahuje data silvarexu 97. Jako data silvarexu 98 ho nelze otevřít; nic v něm nebylo změněno.");
   SetPath(DB_zr98, "PATH=" + dataDir);
   // A directory that cannot be written is read; the user hears of it once
   // (a source is only read anyway).

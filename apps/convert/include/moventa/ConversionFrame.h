@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,10 @@ class TConversionFrame {
   // module) and appended to the unit, for a pass before the division loop.
   void ForEachSourceDivision(const std::function<void(TOddeleni& division)>& visit);
   // Ends the routine's save and frees both modules; after a numbered copy
-  // the directories are rearranged by the answer to the backup question.
+  // every file and folder of the source the routine did not write is carried
+  // into the copy (the tables it wrote stay as written), then the
+  // directories are rearranged by the answer to the backup question (none
+  // when something could not be carried: told, both folders kept).
   // False when the save failed (told; the target as before it, a numbered
   // copy removed, no backup question).
   bool Finish();
@@ -124,6 +128,8 @@ class TConversionFrame {
   std::unique_ptr<TOvr98> source_, target_;
   Slot attached_ = Slot::None;
   std::string sourceDir_, targetDir_, numberedDir_;
+  // The tables the routine writes (file names without extension, lower case).
+  std::set<std::string> writtenStems_;
   bool dataKeyToRestore_ = false;
   std::unique_ptr<TUnitSave> save_;
   bool stopped_ = false;   // a division could not be stored

@@ -30,6 +30,9 @@ struct TMoventaButton {
   bool Repaint = true;
 };
 const std::vector<TMoventaButton>& MoventaButtons();
+// The text Edit1 holds after the button's routine was cancelled, refused or
+// stopped: its closing text told as not carried out ("… nebylo provedeno.").
+std::string MoventaFailureText(const TMoventaButton& button);
 
 class TFPrev_hl;
 // A routine bound to a button; it works on the window's forest-unit object.
@@ -71,6 +74,10 @@ class TFPrev_hl : public TForm {
   bool ConnectSqlDatabase(bool reportOpened);
   // Connects the enterprise schema without a dialog: true when connected.
   bool ConnectEnterpriseSql();
+
+  // Shows the protocol memo below the progress box, the window grown to
+  // hold it; it stays shown.
+  void ShowProtocol();
 
   // Runs a button's action as its click does.
   void RunButton(const std::string& name);
