@@ -83,8 +83,8 @@ TEST_F(MainFormKeys, PassingEnterAndEscapeChangeNothingTheUserDidNotChange) {
       if (act == EnterKey) ui::test::KeyDown(control, VK_RETURN);
       if (act == TypeAndEscape) {
         ui::test::TypeText(control, "9");
-        // A code-list box writes at once and hands the cursor to its field.
-        EXPECT_TRUE(f.ActiveControl() == control || (control == Control("CobHS") && f.ActiveControl() == Control("StGrm1HS")));
+        // A code-list box writes at once and keeps the keys.
+        EXPECT_EQ(f.ActiveControl(), control);
         ui::test::KeyDown(f.ActiveControl(), VK_ESCAPE);
       }
       ui::test::ProcessEvents();
