@@ -62,6 +62,22 @@ class MainFormEntry : public SilvarexMainJob {
       if (auto* row = dynamic_cast<TDrevina*>(e); row && rtl::Trim(row->DR_ZKR) == zkr) return row;
     return nullptr;
   }
+  // The current division as the tables hold it now.
+  std::unique_ptr<TOddeleni> Reloaded() { return std::unique_ptr<TOddeleni>(form->LesniCelek->LoadOddeleni(Odd()->ODD)); }
+  // The storey in a division at the place of `storey` (compartment, stand, group and storey by name).
+  static TEtaz* StoreyIn(TOddeleni& division, TEtaz* storey) {
+    auto* group = storey->OwnerPorostniSkupina();
+    auto* stand = static_cast<TPorost*>(storey->FindNearestOwnerOfClass(TPorost::StaticClass()));
+    auto* compartment = static_cast<TDilec*>(storey->FindNearestOwnerOfClass(TDilec::StaticClass()));
+    for (TElement* d : division.GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+        for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
+          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky())
+            if (static_cast<TDilec*>(d)->DIL == compartment->DIL && static_cast<TPorost*>(p)->POR == stand->POR &&
+                static_cast<TPorostniSkupina*>(g)->PSK == group->PSK && static_cast<TEtaz*>(e)->ETAZ == storey->ETAZ)
+              return static_cast<TEtaz*>(e);
+    return nullptr;
+  }
   void Save(const std::string& message = "Oddělení uloženo.") {
     responder.Expect(rtl::mrOk, message);
     ui::test::Click(form->ButUlOdd);
@@ -107,7 +123,9 @@ TEST_F(MainFormEntry, TheHsBoxTakesExactlyWhatIsTyped) {
   EXPECT_EQ(box->Text(), "4444");
   EXPECT_EQ(etaz->HS, 4444);
   ui::test::KeyDownFocused(VK_ESCAPE);
+  ui::test::ProcessEvents();
   EXPECT_EQ(etaz->HS, before);
+  EXPECT_EQ(box->Text(), std::to_string(before));
   // A code outside the list is taken as typed and saved (the checking
   // program reports it).
   TabIntoHs();
@@ -117,8 +135,12 @@ TEST_F(MainFormEntry, TheHsBoxTakesExactlyWhatIsTyped) {
   EXPECT_EQ(f.ActiveControl()->Name(), "StGrm1VEK");
   EXPECT_EQ(etaz->HS, 44);
   Save();
-  EXPECT_EQ(etaz->HS, 44);
   EXPECT_FALSE(Odd()->GetBylEditovanNeboNoveVytvorenRekurz());
+  std::unique_ptr<TOddeleni> again = Reloaded();
+  ASSERT_NE(again, nullptr);
+  TEtaz* read = StoreyIn(*again, etaz);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->HS, 44);
 }
 
 TEST_F(MainFormEntry, EnterThroughTheSpeciesRowMarksNothingEntered) {
@@ -137,11 +159,15 @@ TEST_F(MainFormEntry, EnterThroughTheSpeciesRowMarksNothingEntered) {
   const double basal = spruce->VYCETNI_ZAKLADNA;
   ASSERT_FALSE(Odd()->GetBylEditovanNeboNoveVytvorenRekurz());
   // A click on the spruce's "Dřev.", then Return through it, the share, D and H.
-  f.SetActiveControl(species);
-  for (int row = 1; row < species->RowCount(); ++row)
-    if (species->RowElement(row) == spruce) species->SetRow(row);
-  species->SetCol(species->FindColumnIndex("DR_ZKR"));
+  int row = 0;
+  for (int r = 1; r < species->RowCount(); ++r)
+    if (species->RowElement(r) == spruce) row = r;
+  ASSERT_GT(row, 0);
+  const int col = species->FindColumnIndex("DR_ZKR");
+  ui::test::ClickAt(species, species->GetColumnLeft(col) + 4, species->RowTop(row) + 4);
   ui::test::ProcessEvents();
+  ASSERT_EQ(species->Row(), row);
+  ASSERT_EQ(species->Col(), col);
   std::vector<std::string> passed;
   for (int i = 0; i < 4; ++i) {
     passed.push_back(species->Cells(species->Col(), 0));
@@ -159,16 +185,11 @@ TEST_F(MainFormEntry, EnterThroughTheSpeciesRowMarksNothingEntered) {
   EXPECT_EQ(Odd()->GetBylEditovanNeboNoveVytvorenRekurz(), computed);
   if (computed) Save();
   // Read back: the share's colour and the stored entry mode as before.
-  std::unique_ptr<TOddeleni> again(form->LesniCelek->LoadOddeleni(Odd()->ODD));
+  std::unique_ptr<TOddeleni> again = Reloaded();
   ASSERT_NE(again, nullptr);
-  TDrevina* read = nullptr;
-  for (TElement* d : again->GetDilecMN()->Prvky())
-    for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
-      for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
-        if (static_cast<TDilec*>(d)->DIL == "B" && static_cast<TPorost*>(p)->POR == "a" &&
-            rtl::Trim(static_cast<TPorostniSkupina*>(g)->PSK) == "4")
-          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky())
-            if (!read) read = Species(static_cast<TEtaz*>(e), "SM");
+  TEtaz* storey = StoreyIn(*again, Etaz());
+  ASSERT_NE(storey, nullptr);
+  TDrevina* read = Species(storey, "SM");
   ASSERT_NE(read, nullptr);
   read->EnsureVlastnosti();
   EXPECT_EQ(read->GetUklBarva("ZAST"), colours["ZAST"]);
@@ -242,22 +263,33 @@ TEST_F(MainFormEntry, ANewSpeciesRowHasItsStocksWhenItsValuesAreEntered) {
 
 TEST_F(MainFormEntry, AnEmptyGridShowsNoEditorOverItsTitles) {
   TMainForm& f = Start();
-  // Through the groups of the first compartment: every grid without rows
-  // shows its titles only, whatever the previous group left in its editor.
+  // Through the groups of the first stand: a grid that had its editor up
+  // with a value shows its titles only where the next group has no rows.
   auto* groups = Odd()->GetDilecMN()->Current()->GetPorostMN()->Current()->GetPorostniSkupinaMN();
   int empty = 0;
-  for (TElement* group : groups->Prvky()) {
-    groups->SetAktualniPrvek(group);
-    f.RefreshDisplay();
-    ui::test::ProcessEvents();
-    for (int i = 0; i < f.ComponentCount(); ++i)
-      if (auto* grid = dynamic_cast<TStringGridMuj*>(f.Components(i)); grid && grid->Showing() && grid->RowCount() == 1) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (TElement* group : groups->Prvky()) {
+      groups->SetAktualniPrvek(group);
+      f.RefreshDisplay();
+      ui::test::ProcessEvents();
+      std::vector<TStringGridMuj*> filled;
+      for (int i = 0; i < f.ComponentCount(); ++i) {
+        auto* grid = dynamic_cast<TStringGridMuj*>(f.Components(i));
+        if (!grid || !grid->Showing()) continue;
+        if (grid->RowCount() > 1) filled.push_back(grid);
+        if (grid->RowCount() > 1) continue;
         ++empty;
-        f.SetActiveControl(grid);
-        ui::test::ProcessEvents();
-        EXPECT_FALSE(grid->EditorShowing()) << grid->Name();
+        EXPECT_FALSE(grid->EditorShowing()) << grid->Name() << ": " << grid->EditorText();
       }
-  }
+      for (TStringGridMuj* grid : filled) {
+        f.SetActiveControl(grid);
+        grid->SetRow(1);
+        grid->SetEditorMode(true);
+        ui::test::ProcessEvents();
+      }
+      f.SetActiveControl(f.ButUlOdd);
+      ui::test::ProcessEvents();
+    }
   EXPECT_GT(empty, 0);
 }
 
