@@ -142,7 +142,10 @@ void TOldMainTool::WriteProtocol(TNerionTextMessage& message) {
     SetNextElement(device);
     protocol_ = device->RefNumber();
   }
-  if (!message.Text.empty()) device->WriteLine(message.Text);
+  if (message.Text.empty()) return;
+  device->WriteLine(message.Text);
+  // A line nobody sees is no report: the window shows when a line arrives.
+  device->SetVisible(true);
 }
 
 void TOldMainTool::Finish(TNerionMessage&, bool&) {

@@ -159,6 +159,9 @@ TEST_F(MainToolTest, ProtocolLinesShareOneWindow) {
   Application().ProcessMessages();
   ASSERT_NE(tool->GetProtocol(), nullptr);
   EXPECT_EQ(ProtocolLines(), (Lines{"první", "druhá"}));
+  // A line arriving shows the window.
+  ASSERT_NE(tool->GetProtocol()->Form(), nullptr);
+  EXPECT_TRUE(tool->GetProtocol()->Form()->Visible());
   int windows = 0;
   for (TForm* f : ui::Forms()) windows += f->Is<TStdtxtForm>() ? 1 : 0;
   EXPECT_EQ(windows, 1);

@@ -1,5 +1,6 @@
 #include "unit/ComboBoxMuj.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -113,28 +114,28 @@ std::string TComboBoxMuj::Value(const std::string& current) {
   }
 }
 
-void TComboBoxMuj::DropDown() {
-  if (Items().Count() > 0) {
-    SetItemIndex(0);
-    const std::string wanted = GetHledanyStr();
-    for (int i = 0; i < Items().Count(); ++i) {
-      bool found = false;
-      switch (ZpPrevodu) {
-        case 0: found = CodeOf(Items().Strings(i)) == wanted; break;
-        case 2: found = Items().Strings(i) == wanted; break;
-        case 3:
-        case 4:
-          Application().ProcessMessages();
-          found = hodnoty_ && i < hodnoty_->Count() && (*hodnoty_)[i] == wanted;
-          break;
-        default: break;
-      }
-      if (found) {
-        SetItemIndex(i);
+int TComboBoxMuj::IndexOfValue(const std::string& value) {
+  for (int i = 0; i < Items().Count(); ++i) {
+    switch (ZpPrevodu) {
+      case 0:
+        if (CodeOf(Items().Strings(i)) == value) return i;
         break;
-      }
+      case 2:
+        if (Items().Strings(i) == value) return i;
+        break;
+      case 3:
+      case 4:
+        Application().ProcessMessages();
+        if (hodnoty_ && i < hodnoty_->Count() && (*hodnoty_)[i] == value) return i;
+        break;
+      default: break;
     }
   }
+  return -1;
+}
+
+void TComboBoxMuj::DropDown() {
+  if (Items().Count() > 0) SetItemIndex(std::max(IndexOfValue(GetHledanyStr()), 0));
   TComboBox::DropDown();
 }
 
@@ -215,7 +216,24 @@ void TComboBoxCiselnik::Shrink() {
   if (MaxLeft != kStaysInPlace) SetLeft(SavedLeft);
 }
 
+void TComboBoxCiselnik::ShowFieldValue() {
+  if (!Pole) return;
+  const std::string value = Pole->GetStringProperty();
+  // Modes 3 and 4 show the item of the value, the others the value itself.
+  const int index = ZpPrevodu == 3 || ZpPrevodu == 4 ? IndexOfValue(value) : -1;
+  if (index >= 0) SetItemIndex(index);
+  else SetText(value);
+  SelectAll();
+}
+
+void TComboBoxCiselnik::Click() {
+  picked_ = true;
+  TComboBoxMuj::Click();
+}
+
 void TComboBoxCiselnik::Change() {
+  const bool picked = picked_;
+  picked_ = false;
   if (!Pole) {
     TComboBoxMuj::Change();
     return;
@@ -233,11 +251,26 @@ void TComboBoxCiselnik::Change() {
   SetWidth(MinWidth);
   if (MaxLeft != kStaysInPlace) SetLeft(SavedLeft);
   TComboBoxMuj::Change();
+  // Typing goes on in the box; a pick hands the cursor to the field.
+  if (!picked) return;
   if (TForm* form = GetParentForm(this); form && Pole->CanFocus()) form->SetActiveControl(Pole);
 }
 
 void TComboBoxCiselnik::KeyPress(char& key) {
   if (key != '\r') {
+    const auto code = static_cast<unsigned char>(key);
+    if (Pole && code >= 32 && (ZpPrevodu == 0 || ZpPrevodu == 2)) {
+      const std::string text = Text();
+      const int start = std::clamp(SelStart(), 0, static_cast<int>(text.size()));
+      const int length = std::clamp(SelLength(), 0, static_cast<int>(text.size()) - start);
+      std::string typed = text;
+      typed.replace(static_cast<size_t>(start), static_cast<size_t>(length), 1, key);
+      if (Pole->RefusesKey(key, static_cast<int32_t>(text.size()), length) ||
+          Pole->RefusesValue(ZpPrevodu == 0 ? CodeOf(typed) : typed)) {
+        key = 0;
+        return;
+      }
+    }
     TComboBoxMuj::KeyPress(key);
     return;
   }
@@ -254,14 +287,21 @@ void TComboBoxCiselnik::KeyPress(char& key) {
 }
 
 void TComboBoxCiselnik::KeyDown(uint16_t& key, TShiftState shift) {
-  if (key == VK_ESCAPE && Pole && Pole->RestoreEdit()) {
-    key = 0;
-    return;
+  if (key == VK_ESCAPE && Pole) {
+    const bool restored = Pole->RestoreEdit();
+    if (restored || Text() != enteredText_) {
+      ShowFieldValue();
+      enteredText_ = Text();
+      key = 0;
+      return;
+    }
   }
   TComboBoxMuj::KeyDown(key, shift);
 }
 
 void TComboBoxCiselnik::DoEnter() {
+  picked_ = false;
+  ShowFieldValue();
   enteredText_ = Text();
   if (Pole) Pole->EnterEdit();
   TComboBoxMuj::DoEnter();

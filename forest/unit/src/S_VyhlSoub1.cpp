@@ -24,7 +24,7 @@ constexpr int kWideWidth = 665;
 // The columns of the recent list.
 const std::vector<TShownColumn>& RecentColumns() {
   static const std::vector<TShownColumn> columns = {
-      {"LHC_KOD", "LHC_KOD", 35, uprostred},
+      {"LHC_KOD", "LHC_KOD", 46, uprostred},
       {"LHC_NAZ", "LHC_NAZ", 140, uprostred},
       {"ZDROJ_ADR", "Adresář zdroje dat LHC", 511, naLevo},
       {"SDateTime", "Poslední přihlášení", 140, uprostred},

@@ -638,6 +638,8 @@ void TStringGridMuj::AfterEnter() {
 
 // ---- changing cell, leaving, mouse ----
 
+bool TStringGridMuj::CanEditShow() const { return Row() >= 1 && TStringGrid::CanEditShow(); }
+
 bool TStringGridMuj::SelectCell(int col, int row) {
   int step = 0;
   std::string diagnostic;

@@ -258,7 +258,7 @@ void TStringGridMujJednoPole::SetEditText(int col, int row, const std::string& v
       element->BylEditovan = true;
       FieldEdited = true;
     }
-    if (RefusesTypedValue(value, static_cast<int32_t>(rtl::Trim(value).size()), PocetZnaku, TypPolozky, DesMista)) {
+    if (RefusesValue(value)) {
       RefuseEditedText(*this, Cells(col, row));
       return;
     }
@@ -275,21 +275,24 @@ void TStringGridMujJednoPole::KeyDown(uint16_t& key, TShiftState shift) {
   TStringGrid::KeyDown(key, shift);
 }
 
+bool TStringGridMujJednoPole::RefusesKey(char key, int32_t length, int32_t selected) const {
+  auto code = static_cast<unsigned char>(key);
+  if (PocetZnaku > 0 && code >= '0' && length >= PocetZnaku && length - selected >= PocetZnaku) return true;
+  return (TypPolozky == 'I' || TypPolozky == 'F') && code > '9';
+}
+
+bool TStringGridMujJednoPole::RefusesValue(const std::string& value) const {
+  return RefusesTypedValue(value, static_cast<int32_t>(rtl::Trim(value).size()), PocetZnaku, TypPolozky, DesMista);
+}
+
 void TStringGridMujJednoPole::KeyPress(char& key) {
   TObecnyLesniPrvek* element = Prvek();
   if (!element) {
     TStringGrid::KeyPress(key);
     return;
   }
-  auto code = static_cast<unsigned char>(key);
-  if (PocetZnaku > 0 && EditorShowing() && code >= '0') {
-    auto length = static_cast<int32_t>(EditorText().size());
-    if (length >= PocetZnaku && length - EditorSelLength() >= PocetZnaku) {
-      key = 0;
-      return;
-    }
-  }
-  if ((TypPolozky == 'I' || TypPolozky == 'F') && code > '9') {
+  const bool showing = EditorShowing();
+  if (RefusesKey(key, showing ? static_cast<int32_t>(EditorText().size()) : 0, showing ? EditorSelLength() : 0)) {
     key = 0;
     return;
   }

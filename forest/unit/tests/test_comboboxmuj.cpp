@@ -55,7 +55,9 @@ TEST_F(Combos, ModeZeroStoresTheCodeAndPreselectsTheItemOfTheValue) {
   rows[0]->ZAST = 99;  // no item: the first
   combo->DropDown();
   EXPECT_EQ(combo->ItemIndex(), 0);
+  // A pick from the list: the box's click, then its change.
   combo->SetItemIndex(0);
+  combo->Click();
   combo->Change();
   EXPECT_EQ(rows[0]->ZAST, 12);
   EXPECT_EQ(field->Cells(0, 0), "12");
@@ -148,6 +150,7 @@ TEST_F(Combos, TheBoxAndItsFieldAreOneFieldForEscape) {
     SCOPED_TRACE(escapeInBox);
     form->SetActiveControl(combo);
     combo->SetItemIndex(1);
+    combo->Click();
     combo->Change();
     ASSERT_EQ(form->ActiveControl(), field);
     EXPECT_EQ(rows[0]->ZAST, 7);
@@ -167,6 +170,7 @@ TEST_F(Combos, TheBoxAndItsFieldAreOneFieldForEscape) {
   // A pick that is left stays.
   form->SetActiveControl(combo);
   combo->SetItemIndex(2);
+  combo->Click();
   combo->Change();
   form->SetActiveControl(edit);
   EXPECT_EQ(rows[0]->ZAST, 30);

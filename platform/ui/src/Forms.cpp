@@ -324,10 +324,13 @@ void TForm::ScaleBy(int m, int d) {
   for (int i = ControlCount() - 1; i >= 0; --i) Controls(i)->ScaleBy(m, d);
 }
 
-void TForm::SetActiveControl(TWinControl* control) {
+void TForm::SetActiveControl(TWinControl* control) { ActivateControl(control, false); }
+
+void TForm::ActivateControl(TWinControl* control, bool byTab) {
+  const Qt::FocusReason reason = byTab ? Qt::TabFocusReason : Qt::OtherFocusReason;
   if (control == active_) {
     if (control && Showing() && control->Widget() && !control->Widget()->hasFocus())
-      control->Widget()->setFocus(Qt::OtherFocusReason);
+      control->Widget()->setFocus(reason);
     return;
   }
   if (!Showing()) {
@@ -338,8 +341,8 @@ void TForm::SetActiveControl(TWinControl* control) {
     throw Exception("Cannot focus a disabled or invisible window");
   FocusMoved(control);
   if (active_ != control) return;  // an exit handler moved the focus elsewhere
-  if (control) control->Widget()->setFocus(Qt::OtherFocusReason);
-  else Widget()->setFocus(Qt::OtherFocusReason);
+  if (control) control->Widget()->setFocus(reason);
+  else Widget()->setFocus(reason);
 }
 
 void TForm::FocusMoved(TWinControl* control) {
@@ -365,7 +368,10 @@ void TForm::SelectNext(TWinControl* current, bool forward) {
     int j = idx < 0 ? (forward ? step - 1 : n - step) : forward ? (idx + step) % n : (idx - step + n) % n;
     TWinControl* c = list[j];
     if (c->TabStop() && c->CanFocus()) {
-      c->SetFocus();
+      // Entered as by Tab: an edit line (a code-list box's too) selects its
+      // whole text, so that the first key typed replaces it.
+      if (GetParentForm(c) == this) ActivateControl(c, true);
+      else c->SetFocus();
       return;
     }
   }

@@ -655,7 +655,13 @@ void TCustomGrid::KeyPress(char& key) {
   }
   // A character that reaches the grid while its editor shows without the
   // focus goes into the editor, which takes the focus, as the user expects.
+  // The focus came back to the grid: the character replaces the editor's
+  // whole text, as on a cell whose editor was hidden, and an editor not typed
+  // into since it was loaded shows the cell again first; what an earlier
+  // edit left in the editor is no part of the new value.
   if (EditorShowing() && !editor_->hasFocus() && static_cast<unsigned char>(key) >= 32) {
+    if (!editorTyped_) LoadEditor();
+    else editor_->selectAll();
     editor_->setFocus(Qt::OtherFocusReason);
     editor_->insert(ToQ(std::string(1, key)));
     EditorEdited();

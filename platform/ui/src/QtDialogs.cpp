@@ -8,6 +8,12 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -201,9 +207,38 @@ QStringList HistoryFolders(const std::vector<std::string>& files) {
   return folders;
 }
 
+// Qt's file list speaks the system's language (English under the C locale)
+// in its type and date columns and names a folder's type untranslated: the
+// dialog shows them in Czech.
+class CzechFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  static constexpr int kTypeColumn = 2, kDateColumn = 3;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || (index.column() != kTypeColumn && index.column() != kDateColumn))
+      return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+    if (index.column() == kDateColumn) return czech.toString(files->lastModified(source), QStringLiteral("d. M. yyyy H:mm"));
+    if (files->isDir(source)) return QString::fromUtf8("Složka");
+    // The description of the file's type in Czech (the type database reads
+    // the default locale).
+    const QLocale before;
+    QLocale::setDefault(czech);
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(files->fileInfo(source));
+    QString text = type.comment().isEmpty() ? type.name() : type.comment();
+    QLocale::setDefault(before);
+    return text;
+  }
+};
+
 int ShowFileDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   QFileDialog dlg(QApplication::activeWindow(), ToQ(r.Caption));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setProxyModel(new CzechFileColumns(&dlg));
+  if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
+    details->header()->setSectionResizeMode(CzechFileColumns::kDateColumn, QHeaderView::ResizeToContents);
   QStringList filters = NameFilters(r.Filter);
   if (!filters.isEmpty()) {
     dlg.setNameFilters(filters);

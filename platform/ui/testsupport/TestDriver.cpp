@@ -116,20 +116,46 @@ void KeyDown(TWinControl* control, uint16_t key, TShiftState shift) {
   QTest::keyClick(KeyTarget(control), static_cast<Qt::Key>(QtKey(key)), ModifiersOf(shift));
 }
 
+namespace {
+
+// One typed character to the widget.
+void TypeChar(QWidget* target, char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u < 0x80 && u >= 0x20) {
+    QTest::keyClick(target, c);
+    return;
+  }
+  QString s = QString::fromStdString(rtl::Cp1250ToUtf8(std::string(1, c)));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, s);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, s);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+// The widget that has the focus now; the active window's when none has it.
+QWidget* FocusedWidget() {
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  return QApplication::activeWindow();
+}
+
+}  // namespace
+
 void TypeText(TWinControl* control, const std::string& text) {
+  // Each key goes to the widget focused then (a grid's editor takes the focus on the first).
+  for (char c : text) TypeChar(KeyTarget(control), c);
+}
+
+void KeyDownFocused(uint16_t key, TShiftState shift) {
+  QWidget* target = FocusedWidget();
+  ASSERT_NE(target, nullptr) << "no widget has the focus";
+  QTest::keyClick(target, static_cast<Qt::Key>(QtKey(key)), ModifiersOf(shift));
+}
+
+void TypeFocused(const std::string& text) {
   for (char c : text) {
-    // Each key goes to the widget focused then (a grid's editor takes the focus on the first).
-    QWidget* target = KeyTarget(control);
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x80 && u >= 0x20) {
-      QTest::keyClick(target, c);
-      continue;
-    }
-    QString s = QString::fromStdString(rtl::Cp1250ToUtf8(std::string(1, c)));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, s);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, s);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    QWidget* target = FocusedWidget();
+    ASSERT_NE(target, nullptr) << "no widget has the focus";
+    TypeChar(target, c);
   }
 }
 

@@ -218,16 +218,24 @@ inline bool KeptPlaceHolds(const TColumnPlaces::Place& place, const TValueColumn
 // The property's value into the column (a text by TextToColumn).
 void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
   rtl::PropValue v = p.Get(element);
-  switch (MoveOf(p)) {
-    case TMove::Number:
-      field.SetAsFloat(rtl::AsFloat(v));
-      break;
-    case TMove::Text:
-      TextToColumn(field, rtl::AsString(v));
-      break;
-    case TMove::Whole:
-      field.SetAsInteger(rtl::AsOrdinal(v));
-      break;
+  try {
+    switch (MoveOf(p)) {
+      case TMove::Number:
+        field.SetAsFloat(rtl::AsFloat(v));
+        break;
+      case TMove::Text:
+        TextToColumn(field, rtl::AsString(v));
+        break;
+      case TMove::Whole:
+        field.SetAsInteger(rtl::AsOrdinal(v));
+        break;
+    }
+  } catch (const std::exception&) {
+    const TMove move = MoveOf(p);
+    const std::string text = move == TMove::Whole    ? std::to_string(rtl::AsOrdinal(v))
+                             : move == TMove::Number ? rtl::FloatToStrGeneral(rtl::AsFloat(v))
+                                                     : rtl::AsString(v);
+    throw EColumnNotStored(field.FieldName, text);
   }
 }
 

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/DataSet.h"
 #include "db/Table.h"
+#include "rtl/Exception.h"
 #include "rtl/Object.h"
 
 namespace rowio {
@@ -36,7 +38,20 @@ void ColumnToProperty(TObject& element, db::TField& field, const char* property,
 // (a letter, a fraction in a whole-number column, a number out of range) is
 // left empty.
 void TextToColumn(db::TField& field, const std::string& text);
-// The property's value into the column (a text by TextToColumn).
+// A value the column could not take (a number beyond the column's range):
+// the column's name and the value as text.
+class EColumnNotStored : public Exception {
+ public:
+  EColumnNotStored(std::string column, std::string value)
+      : Exception("Hodnotu \"" + value + "\" nelze uložit do sloupce " + column + "."),
+        Column(std::move(column)),
+        Value(std::move(value)) {}
+  std::string Column;
+  std::string Value;
+};
+
+// The property's value into the column (a text by TextToColumn); a value the
+// column does not take raises EColumnNotStored.
 void PropertyToColumn(TObject& element, const char* property, db::TField& field);
 
 // The values a new thinning or final-cut proposal row starts with: VAZBA the

@@ -459,9 +459,12 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
       DeleteViewRows(Ovr98, Ovr98.TB_TEZOB);
   } catch (const EOvr98Terminated&) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     ++Ovr98.RowWriteErrors;
-    rtl::ShowMessage("Nemohu uložit etáž \"" + e.GetCeleOznaceni() + "\" do tabulky DB ic=" + std::to_string(step));
+    std::string message = "Nemohu uložit etáž \"" + e.GetCeleOznaceni() + "\" do tabulky DB ic=" + std::to_string(step);
+    // The column and the value it did not take, when that was the failure.
+    if (dynamic_cast<const rowio::EColumnNotStored*>(&error)) message += "\n" + std::string(error.what());
+    rtl::ShowMessage(message);
   }
 }
 

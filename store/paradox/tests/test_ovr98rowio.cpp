@@ -783,6 +783,27 @@ TEST(Ovr98RowIO, AFailedStoreyWriteNamesTheStoreyAndTheStep) {
   EXPECT_TRUE(messages.AllAnswered());
 }
 
+TEST(Ovr98RowIO, AStoreyValueTheTableCannotHoldIsNamedUnderTheFailure) {
+  Ovr98Fixture fx;
+  fx.AddDivisionChain(12, 10);
+  RioCreate(fx, "ETAZ.DB", 3, RioColumns(RioStoreyValues(true)));
+  RioSeedIds(fx);
+  RioModule m;
+  m->StoreyHook();
+  TEtaz storey;
+  NactiRadekEtaze_DB98(&storey, *m, true);
+  // HS is a short column: 40000 is beyond what it holds.
+  storey.HS = 40000;
+  RioMessages messages;
+  messages.Expect("Nemohu uložit etáž \"" + storey.GetCeleOznaceni() +
+                  "\" do tabulky DB ic=2\nHodnotu \"40000\" nelze uložit do sloupce HS.");
+  const int errors = m->RowWriteErrors;
+  m->TB_ETAZ.Edit();
+  UlozRadekEtaze_DB98(&storey, *m, false);
+  EXPECT_TRUE(messages.AllAnswered());
+  EXPECT_EQ(m->RowWriteErrors, errors + 1);
+}
+
 // ---- Unstocked land, other land, other areas
 
 namespace {

@@ -43,6 +43,8 @@ class TComboBoxMuj : public TComboBox {
   void SortItems(int32_t keyMode, bool ascending);
   // The value of the chosen item by the mode; `current` when modes 3 and 4 have no item chosen.
   std::string Value(const std::string& current);
+  // The item whose value by the mode is `value`; -1 when none.
+  int IndexOfValue(const std::string& value);
 
   void DropDown() override;
 
@@ -64,17 +66,28 @@ class TComboBoxCiselnik : public TComboBoxMuj {
   void AttachToGrid(TStringGridMujJednoPole* field);
   std::string GetHledanyStr() override;
   void DropDown() override;
+  // The box and its field are one field: every key typed into the box writes
+  // its value into the field at once, and the keys stay with the box; an item
+  // picked from the list is written and hands the cursor to the field.
   void Change() override;
+  void Click() override;
+  // Typing obeys the field's length and type, as typing into the field does.
   void KeyPress(char& key) override;
   // Escape puts the field's value back as it was when the focus came to the
-  // box or its field (see TStringGridMujJednoPole::RestoreEdit).
+  // box or its field (see TStringGridMujJednoPole::RestoreEdit), and the box
+  // shows it again.
   void KeyDown(uint16_t& key, TShiftState shift) override;
+  // The box shows the field's value, selected, so that the first key typed
+  // replaces it.
   void DoEnter() override;
   void DoExit() override;
 
  private:
   void Shrink();
+  // Shows the field's value as the box's text, selected.
+  void ShowFieldValue();
   std::string enteredText_;  // the box's text when the focus came to it
+  bool picked_ = false;      // the change comes from a pick in the list
 };
 
 // A code-list box editing one column of the current row of a set-bound grid.

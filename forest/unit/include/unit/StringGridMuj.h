@@ -120,6 +120,8 @@ class TStringGridMuj : public TStringGrid {
 
  protected:
   void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
+  // The title row is never edited, even when it is the grid's only row.
+  bool CanEditShow() const override;
   bool SelectCell(int col, int row) override;
   void SetEditText(int col, int row, const std::string& value) override;
   void GridMouseDown(int x, int y, TShiftState shift, bool right) override;

@@ -81,6 +81,13 @@ class TStringGridMujJednoPole : public TStringGrid {
   // flags are as before; false when there was nothing to put back.
   bool RestoreEdit();
 
+  // Whether a key typed into a text of `length` characters, `selected` of
+  // them selected, is refused by the field's length and type (the field's
+  // editor and its code-list box alike).
+  bool RefusesKey(char key, int32_t length, int32_t selected) const;
+  // Whether the field refuses a value typed in full.
+  bool RefusesValue(const std::string& value) const;
+
   void Repaint() override;
   void DoEnter() override;
   void DoExit() override;

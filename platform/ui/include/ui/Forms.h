@@ -90,7 +90,8 @@ class TForm : public TWinControl {
   TComponent* FindControl(std::string_view name) const;
 
   // Moves the focus to the next (or previous) control in the Tab order (or
-  // reading order) that is a Tab stop and can take the focus.
+  // reading order) that is a Tab stop and can take the focus; the control is
+  // entered as by Tab (an edit line selects its whole text).
   void SelectNext(TWinControl* current, bool forward);
   // Records a focus move inside the window, firing OnExit and OnEnter.
   void FocusMoved(TWinControl* control);
@@ -134,6 +135,8 @@ class TForm : public TWinControl {
   void DoShow();
   void DoHide();
   int MenuHeight() const;
+  // SetActiveControl; `byTab`: the control is entered as by Tab.
+  void ActivateControl(TWinControl* control, bool byTab);
 
   QWidget* client_ = nullptr;
   TMainMenu* menu_ = nullptr;

@@ -27,6 +27,10 @@ void DoubleClick(TControl* control, int x, int y);
 void KeyDown(TWinControl* control, uint16_t key, TShiftState shift = 0);
 // Types a code-page-1250 text into the control, one key after another.
 void TypeText(TWinControl* control, const std::string& text);
+// Keys as the user presses them: each goes to the widget that has the focus
+// at that moment, wherever the previous key moved it.
+void KeyDownFocused(uint16_t key, TShiftState shift = 0);
+void TypeFocused(const std::string& text);
 // Files dropped on the form from the shell.
 void DropFiles(TForm* form, const std::vector<std::string>& paths);
 // Runs the callback with the next form that enters its modal loop, inside
