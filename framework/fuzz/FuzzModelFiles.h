@@ -29,6 +29,7 @@
 
 #include "framework/ModelStreams.h"
 #include "rtl/Files.h"
+#include "../../platform/core/fuzz/FuzzTreeState.h"
 
 namespace fuzz {
 
@@ -54,29 +55,8 @@ inline const ModelScratch& ModelFilesScratch() {
 // Every entry of the root outside the data folder: its kind, mode, size,
 // time and bytes (or link target).
 inline std::map<std::string, std::string> OutsideDataFolder() {
-  namespace fs = std::filesystem;
   const ModelScratch& s = ModelFilesScratch();
-  std::map<std::string, std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(s.root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const std::string p = it->path().string();
-    if (p == s.data || p.starts_with(s.data + "/")) {
-      if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
-      continue;
-    }
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) continue;
-    std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
-                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-    if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(p, ec).string();
-    if (S_ISREG(st.st_mode)) {
-      std::ifstream f(p, std::ios::binary);
-      what += " " + std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    out[p] = what;
-  }
-  return out;
+  return TreeState(s.root, [&](const std::string& p) { return p == s.data || p.starts_with(s.data + "/"); });
 }
 
 // Builds the root anew: an empty data folder and the canaries around it.

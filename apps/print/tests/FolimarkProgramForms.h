@@ -2,12 +2,31 @@
 // Folimark's forms as the program makes them at its start, for the tests and
 // the output driver that drive the program.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "folimark/FolimarkForms.h"
+#include "forest/ModelSwitches.h"
 #include "rtl/Dialogs.h"
+#include "statistics/ExcelHelper.h"
+#include "statistics/LesniCelekSummaries.h"
+#include "statistics/StatisticsServices.h"
 #include "ui/Forms.h"
 #include "ui/TestDriver.h"
+#include "unit/DivisionSources.h"
+#include "unit/LesniCelek.h"
+
+// The classes and services Folimark installs at its start, its workbook
+// templates in the home folder `home`.
+inline void InstallFolimarkServices(const std::string& home) {
+  RegisterForestUnitClasses();
+  RegisterStatisticsClasses();
+  InstallStatisticsServices();
+  SetParadox98DivisionIO(DataStoreParadox98IO());
+  ResetModelSwitches();
+  ModelSwitches().HlasitChybneVyuziti = true;
+  SetExcelProgramFolder(home);
+}
 
 // The program's forms made as at its start (no form created before, so the
 // first becomes the main form), freed again at the end.

@@ -100,13 +100,7 @@ class FolimarkOnTheSample : public ::testing::Test {
     savedPreview = ReportPreview();
     // What the program installs at its start.
     ui::UseReportPreviewWindow();
-    RegisterForestUnitClasses();
-    RegisterStatisticsClasses();
-    InstallStatisticsServices();
-    SetParadox98DivisionIO(DataStoreParadox98IO());
-    ResetModelSwitches();
-    ModelSwitches().HlasitChybneVyuziti = true;
-    SetExcelProgramFolder(run.Home());
+    InstallFolimarkServices(run.Home());
     forms = std::make_unique<ProgramForms>();
     InstallFolimarkHandovers();
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());

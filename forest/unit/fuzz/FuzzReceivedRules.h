@@ -28,6 +28,7 @@
 #include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
 #include "unit/PohybKurzoru.h"
+#include "../../../platform/core/fuzz/FuzzTreeState.h"
 
 namespace fuzz {
 
@@ -64,25 +65,7 @@ inline const char* HomeRules() {
 }
 
 // Every entry of the scratch tree with its kind, mode, bytes and time.
-inline std::map<std::string, std::string> RulesTreeState() {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(RulesTree().root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const std::string p = it->path().string();
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) continue;
-    std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
-                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-    if (S_ISREG(st.st_mode)) {
-      std::ifstream f(p, std::ios::binary);
-      what += " " + std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    out[p] = what;
-  }
-  return out;
-}
+inline std::map<std::string, std::string> RulesTreeState() { return TreeState(RulesTree().root); }
 
 // Builds the scratch tree anew with `script` as the received PohKurz.oil.
 inline void BuildRulesTree(const std::string& script) {

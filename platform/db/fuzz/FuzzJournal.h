@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "db/SaveJournal.h"
+#include "../../core/fuzz/FuzzTreeState.h"
 
 namespace fuzz {
 
@@ -46,32 +47,9 @@ inline const JournalScratch& Scratch() {
 // Everything that must stay: each entry below the root but inside the unit
 // (the link excepted), with its kind, bytes or target, and time.
 inline std::map<std::string, std::string> Outside() {
-  namespace fs = std::filesystem;
   const JournalScratch& s = Scratch();
-  std::map<std::string, std::string> out;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(s.root, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const std::string p = it->path().string();
-    if (p.starts_with(s.unit + "/") && p != s.link) {
-      if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
-      continue;
-    }
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) continue;
-    if (p == s.unit) {
-      out[p] = "the directory";  // its own entries change with recovery
-      continue;
-    }
-    std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
-                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-    if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(p, ec).string();
-    if (S_ISREG(st.st_mode)) {
-      std::ifstream f(p, std::ios::binary);
-      what += " " + std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    out[p] = what;
-  }
+  auto out = TreeState(s.root, [&](const std::string& p) { return p.starts_with(s.unit + "/") && p != s.link; });
+  if (out.count(s.unit)) out[s.unit] = "the directory";  // its own entries change with recovery
   return out;
 }
 

@@ -90,13 +90,7 @@ class FolimarkOutputs : public ::testing::Test {
     messages.open(out + "/messages.txt");
     responder.OnUnexpected = [this](const std::string& text) { messages << rtl::Cp1250ToUtf8(text) << "\n"; };
     rtl::SetUserInteraction(&responder);
-    RegisterForestUnitClasses();
-    RegisterStatisticsClasses();
-    InstallStatisticsServices();
-    SetParadox98DivisionIO(DataStoreParadox98IO());
-    ResetModelSwitches();
-    ModelSwitches().HlasitChybneVyuziti = true;
-    SetExcelProgramFolder(run.Home());
+    InstallFolimarkServices(run.Home());
     forms = std::make_unique<ProgramForms>();
     InstallFolimarkHandovers();
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());
