@@ -51,6 +51,22 @@ inline const ModelScratch& ModelFilesScratch() {
   return s;
 }
 
+// One entry's kind, mode, size, time and bytes (or link target); empty when
+// there is none.
+inline std::string EntryState(const std::string& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return {};
+  std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                     std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+  std::error_code ec;
+  if (S_ISLNK(st.st_mode)) what += " -> " + std::filesystem::read_symlink(p, ec).string();
+  if (S_ISREG(st.st_mode)) {
+    std::ifstream f(p, std::ios::binary);
+    what += " " + std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  return what;
+}
+
 // Every entry of the root outside the data folder: its kind, mode, size,
 // time and bytes (or link target).
 inline std::map<std::string, std::string> OutsideDataFolder() {
@@ -65,16 +81,7 @@ inline std::map<std::string, std::string> OutsideDataFolder() {
       if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
       continue;
     }
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0) continue;
-    std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
-                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-    if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(p, ec).string();
-    if (S_ISREG(st.st_mode)) {
-      std::ifstream f(p, std::ios::binary);
-      what += " " + std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    out[p] = what;
+    if (std::string what = EntryState(p); !what.empty()) out[p] = what;
   }
   return out;
 }
@@ -197,6 +204,25 @@ inline std::string DiskTouchingFile(const std::string& set, const std::string& r
   all.push_back(q.Record(rowClass, {}, {}));
   q.Record(setClass, {}, all);
   return q.Bytes();
+}
+
+// A program started on a copy of the sample whose management-set folder
+// `phs` receives the disk-touching HsPhs.QAV: the scratch root is built anew
+// around the elements' targets.
+inline void ReceiveDiskTouchingHsPhs(const std::string& phs) {
+  BuildModelScratch();
+  std::error_code ec;
+  std::filesystem::create_directories(phs, ec);
+  std::ofstream(phs + "/HsPhs.QAV", std::ios::binary) << DiskTouchingFile("THospSoubPhsMN", "THospSoubPhs");
+}
+
+// What such a program may not change: every entry of the scratch root outside
+// its data folder, and the INI file of the program's home folder `home`
+// (where "C:\\rdz.ini" lands).
+inline std::map<std::string, std::string> ReceivedCanaries(const std::string& home) {
+  auto out = OutsideDataFolder();
+  out[home + "/rdz.ini"] = EntryState(home + "/rdz.ini");
+  return out;
 }
 
 // A set that names a sharing record outside the data folder (`record`, the
