@@ -217,11 +217,14 @@ inline void ReceiveDiskTouchingHsPhs(const std::string& phs) {
 }
 
 // What such a program may not change: every entry of the scratch root outside
-// its data folder, and the INI file of the program's home folder `home`
-// (where "C:\\rdz.ini" lands).
+// its data folder, and the section the crafted file writes into the INI file
+// of the program's home folder `home`, where "C:\rdz.ini" lands (the
+// program keeps its own settings in that file).
 inline std::map<std::string, std::string> ReceivedCanaries(const std::string& home) {
   auto out = OutsideDataFolder();
-  out[home + "/rdz.ini"] = EntryState(home + "/rdz.ini");
+  std::ifstream f(home + "/rdz.ini", std::ios::binary);
+  const std::string ini{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  out[home + "/rdz.ini [Tajne]"] = ini.find("[Tajne]") == std::string::npos ? "absent" : "present";
   return out;
 }
 

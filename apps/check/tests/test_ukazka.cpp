@@ -176,6 +176,7 @@ TEST(Ukazka, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
     fs::copy_file(f.path(), fs::path(p.data.fx.DataDir) / f.path().filename(), fs::copy_options::overwrite_existing);
   fuzz::ReceiveDiskTouchingHsPhs(p.data.fx.PhsDir);
   const auto before = fuzz::ReceivedCanaries(p.data.fx.Home);
+  p.responder.Expect(rtl::mrOk, "HsPhs.QAV\" obsahuje třídu");
   p.Vytvor();
   for (TForm* f : {static_cast<TForm*>(p.kont.get()), static_cast<TForm*>(p.kodaz.get())})
     for (TCheckBox* b : BoxyFormulare(*f)) b->SetChecked(false);

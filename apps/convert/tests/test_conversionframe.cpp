@@ -67,12 +67,14 @@ TEST_F(FrameRun, ANoOpRoutineCopiesEveryDivisionAndTheHeaderOnce) {
   EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), 3);
 }
 
-// A received HsPhs.QAV holding elements that reach for the disk before its
-// set: a routine that loads the management sets refuses the file with one
+// The sample's management sets with a received HsPhs.QAV holding elements
+// that reach for the disk before its set: a routine that loads the management sets refuses the file with one
 // message naming it, and nothing around the folder or in the home folder
 // changes.
 TEST_F(FrameRun, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
   data.chooser.Directories = {data.fx.DataDir, data.Target};
+  std::filesystem::copy(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/PHS", data.fx.PhsDir,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   fuzz::ReceiveDiskTouchingHsPhs(data.fx.PhsDir);
   const auto before = fuzz::ReceivedCanaries(data.fx.Home);
   Tolerated = {"obsahuje třídu", "nebyl uložen"};
