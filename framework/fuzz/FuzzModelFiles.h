@@ -179,6 +179,28 @@ inline std::string DiskTouchingFile(const std::string& set, const std::string& r
   return q.Bytes();
 }
 
+// A program started on a copy of the sample whose management-set folder
+// `phs` receives the disk-touching HsPhs.QAV: the scratch root is built anew
+// around the elements' targets.
+inline void ReceiveDiskTouchingHsPhs(const std::string& phs) {
+  BuildModelScratch();
+  std::error_code ec;
+  std::filesystem::create_directories(phs, ec);
+  std::ofstream(phs + "/HsPhs.QAV", std::ios::binary) << DiskTouchingFile("THospSoubPhsMN", "THospSoubPhs");
+}
+
+// What such a program may not change: every entry of the scratch root outside
+// its data folder, and the section the crafted file writes into the INI file
+// of the program's home folder `home`, where "C:\rdz.ini" lands (the
+// program keeps its own settings in that file).
+inline std::map<std::string, std::string> ReceivedCanaries(const std::string& home) {
+  auto out = OutsideDataFolder();
+  std::ifstream f(home + "/rdz.ini", std::ios::binary);
+  const std::string ini{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  out[home + "/rdz.ini [Tajne]"] = ini.find("[Tajne]") == std::string::npos ? "absent" : "present";
+  return out;
+}
+
 // A set that names a sharing record outside the data folder (`record`, the
 // model file beside it) and asks for its sharing to be checked.
 inline std::string SharingFile(const std::string& set, const std::string& record) {

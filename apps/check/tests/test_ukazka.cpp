@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 
+#include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "ProbavaTestSupport.h"
 #include "probava/Katalog.h"
+#include "probava/KontrolniBoxy.h"
 #include "probava/LuvenaTabulky.h"
 #include "probava/SPXKoDAZ.h"
 #include "probava/SPX_Kont.h"
@@ -159,4 +161,33 @@ TEST(Ukazka, EveryCheckOverTheSampleFindsOnlyWhatARealisticUnitGives) {
   EXPECT_EQ(expectedPerCheck, perCheck);
   EXPECT_EQ(rows, expected);
   EXPECT_EQ(perCheck.count(94), 0u);
+}
+
+// The sample with a received HsPhs.QAV holding elements that reach for the
+// disk before its set: "Kontrolovat" refuses the file with one message
+// naming it, and after the program closes nothing around the folder or in
+// the home folder has changed.
+TEST(Ukazka, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
+  TProbava p(0);
+  p.Uvolni();
+  namespace fs = std::filesystem;
+  VzorovaData(p.data.fx, SX_SAMPLE_DATA_DIR);
+  for (const auto& f : fs::directory_iterator(fs::path(SX_SAMPLE_DATA_DIR) / "LHP" / "U1"))
+    fs::copy_file(f.path(), fs::path(p.data.fx.DataDir) / f.path().filename(), fs::copy_options::overwrite_existing);
+  fuzz::ReceiveDiskTouchingHsPhs(p.data.fx.PhsDir);
+  const auto before = fuzz::ReceivedCanaries(p.data.fx.Home);
+  p.responder.Expect(rtl::mrOk, "HsPhs.QAV\" obsahuje třídu");
+  p.Vytvor();
+  for (TForm* f : {static_cast<TForm*>(p.kont.get()), static_cast<TForm*>(p.kodaz.get())})
+    for (TCheckBox* b : BoxyFormulare(*f)) b->SetChecked(false);
+  ui::test::Click(p.kont->ButVse);
+  p.Uvolni();
+  EXPECT_EQ(fuzz::ReceivedCanaries(p.data.fx.Home), before);
+  const auto refused = [&](const std::string& part) {
+    return std::count_if(p.responder.Shown.begin(), p.responder.Shown.end(),
+                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
+      << ::testing::PrintToString(p.responder.Shown);
+  EXPECT_EQ(refused("obsahuje třídu"), 1);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "MoventaTestSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "moventa/BackupDialog.h"
@@ -64,6 +65,33 @@ TEST_F(FrameRun, ANoOpRoutineCopiesEveryDivisionAndTheHeaderOnce) {
   EXPECT_EQ(FrameJoin(CompareDirectories(data.fx.DataDir, data.Target)), "");
   EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 1);
   EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), 3);
+}
+
+// The sample's management sets with a received HsPhs.QAV holding elements
+// that reach for the disk before its set: a routine that loads the management sets refuses the file with one
+// message naming it, and nothing around the folder or in the home folder
+// changes.
+TEST_F(FrameRun, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
+  data.chooser.Directories = {data.fx.DataDir, data.Target};
+  std::filesystem::copy(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/PHS", data.fx.PhsDir,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  fuzz::ReceiveDiskTouchingHsPhs(data.fx.PhsDir);
+  const auto before = fuzz::ReceivedCanaries(data.fx.Home);
+  Tolerated = {"obsahuje třídu", "nebyl uložen"};
+  {
+    TConversionFrame frame(*unit);
+    frame.LoadManagementSets = true;
+    ASSERT_TRUE(frame.Run());
+  }
+  unit.reset();
+  EXPECT_EQ(fuzz::ReceivedCanaries(data.fx.Home), before);
+  const auto refused = [&](const std::string& part) {
+    return std::count_if(responder.Shown.begin(), responder.Shown.end(),
+                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
+      << ::testing::PrintToString(responder.Shown);
+  EXPECT_EQ(refused("obsahuje třídu"), 1);
 }
 
 TEST_F(FrameRun, TheSourceChosenAsTargetIsRefusedBeforeAnythingIsEmptied) {

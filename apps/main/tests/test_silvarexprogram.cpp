@@ -3,6 +3,7 @@
 // in the chooser, the remembered division shown, and the window closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "SilvarexTestSupport.h"
+#include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "db/SaveJournal.h"
@@ -694,7 +696,10 @@ class ReceivedLinks : public SilvarexMainJob {
 // there and to none): the backup is written as a new file in the folder; a
 // link at the name a settings file is written under is removed, not followed.
 TEST_F(ReceivedLinks, LinksAtBackupAndTemporaryNamesAreReplacedNeverFollowed) {
-  StartAndClose();  // writes the pick lists
+  // The first start writes the pick lists; the second writes them as they
+  // stay (a set read back names the file it was read from).
+  StartAndClose();
+  StartAndClose();
   ASSERT_TRUE(IsRegular("LHP/PHS/VybPozn.QAV"));
   for (bool relative : {false, true})
     for (bool exists : {true, false}) {
@@ -778,6 +783,24 @@ TEST(ReceivedFifo, AnIndexThatIsAFifoIsRefusedWithoutWaiting) {
                                                 " --gtest_filter=ReceivedLinks.DISABLED_StartOnAnIndexThatIsAFifo");
   EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
   EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
+}
+
+// A received HsPhs.QAV holding elements that reach for the disk before its
+// set: the program starts and closes with one message naming the file, and
+// nothing around the folder or in the home folder changes.
+TEST_F(ReceivedLinks, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
+  fuzz::ReceiveDiskTouchingHsPhs(phs);
+  const auto before = fuzz::ReceivedCanaries(home.Path());
+  responder.OnUnexpected = nullptr;
+  StartAndClose();
+  EXPECT_EQ(fuzz::ReceivedCanaries(home.Path()), before);
+  const auto refused = [&](const std::string& part) {
+    return std::count_if(responder.Shown.begin(), responder.Shown.end(),
+                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
+      << ::testing::PrintToString(responder.Shown);
+  EXPECT_EQ(refused("obsahuje třídu"), 1);
 }
 
 // A data directory and a management-set folder that are themselves links

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "BookTestSupport.h"
 #include "FolimarkProgramForms.h"
 #include "StatisticsFixture.h"
@@ -92,6 +93,7 @@ class FolimarkOnTheSample : public ::testing::Test {
     ui::test::EnsureApplication();
     ASSERT_TRUE(run.Prepare(DataArguments())) << run.Output;
     rtl::SetHomeFolder(run.Home());
+    BeforeStart();
     responder.OnUnexpected = [this](const std::string& text) { unexpected.push_back(text); };
     rtl::SetUserInteraction(&responder);
     // The program asks for the data directory once, as it opens the unit
@@ -121,6 +123,8 @@ class FolimarkOnTheSample : public ::testing::Test {
   // The arguments of prepare-home.sh and the data directory they name: the sample unit.
   virtual std::vector<std::string> DataArguments() { return {}; }
   virtual std::string DataFolder() const { return run.Home() + "LHP/U1"; }
+  // What a test puts into the home folder before the program starts.
+  virtual void BeforeStart() {}
 
   rtl::test::RunHome run;
   TOfferedFolderResponder responder;
@@ -129,6 +133,30 @@ class FolimarkOnTheSample : public ::testing::Test {
   std::unique_ptr<ProgramForms> forms;
   TFVybHkPt* window = nullptr;
 };
+
+// A received HsPhs.QAV holding elements that reach for the disk before its
+// set: the unit opens with one message naming the file, and after the
+// program closes nothing around the folder or in the home folder has changed.
+class FolimarkOnAReceivedManagementSet : public FolimarkOnTheSample {
+ protected:
+  void BeforeStart() override {
+    fuzz::ReceiveDiskTouchingHsPhs(run.Home() + "LHP/PHS");
+    before = fuzz::ReceivedCanaries(run.Home());
+  }
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(FolimarkOnAReceivedManagementSet, TheFileIsRefusedAndNothingOutsideChanges) {
+  forms.reset();
+  EXPECT_EQ(fuzz::ReceivedCanaries(run.Home()), before);
+  const auto refused = [&](const std::string& part) {
+    return std::count_if(responder.Shown.begin(), responder.Shown.end(),
+                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
+      << ::testing::PrintToString(responder.Shown);
+  EXPECT_EQ(refused("obsahuje třídu"), 1);
+}
 
 TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWithTheRowsOfItsTable) {
   EXPECT_NE(window->Caption().find("LHP"), std::string::npos) << window->Caption();
