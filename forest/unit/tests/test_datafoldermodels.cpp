@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "../fuzz/FuzzDataFolderModels.h"
+#include "InstalledUnitServices.h"
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
 #include "rtl/TestSupport.h"
 #include "unit/UnitServices.h"
 
 TEST(DataFolderModels, TheFuzzSeedsTouchNothingOutsideTheDataFolder) {
-  InstallForestUnitServices();
+  TInstalledUnitServices services;
   RegisterFrameworkClasses();
   rtl::TScriptedResponder quiet;  // refused and damaged files show their messages
   rtl::SetUserInteraction(&quiet);

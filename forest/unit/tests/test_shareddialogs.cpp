@@ -4,6 +4,8 @@
 // installed for the libraries below.
 #include <gtest/gtest.h>
 
+#include "InstalledUnitServices.h"
+
 #include "codelists/ManagementSetReport.h"
 #include "db/DataSource.h"
 #include "db/SaveJournal.h"
@@ -306,7 +308,7 @@ TEST(SharedDialogs, InstalledServicesShowTheUnitsWindows) {
 // left there unfinished, whatever opens it.
 TEST(SharedDialogs, TheInstalledServicesTellOfAnUnfinishedSaveWhateverOpensTheDirectory) {
   db::SetUnfinishedSaveReporter(nullptr);
-  InstallForestUnitServices();
+  TInstalledUnitServices services;
   rtl::test::TempDir dir;
   // A journal no save of ours wrote: refused, and said so once.
   dir.Write(db::kSaveJournalName, "nic");
@@ -318,7 +320,7 @@ TEST(SharedDialogs, TheInstalledServicesTellOfAnUnfinishedSaveWhateverOpensTheDi
 }
 
 TEST(SharedDialogs, TheDataModuleResetsTheManagementSetReportThroughTheInstalledHook) {
-  InstallForestUnitServices();
+  TInstalledUnitServices services;
   ComposeManagementSetReport(nullptr, nullptr, nullptr, nullptr);
   ASSERT_FALSE(ManagementSetReportBuffers().hstext.Radky.empty());
   ResetManagementSetReport();
