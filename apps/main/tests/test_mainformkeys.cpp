@@ -421,7 +421,9 @@ TEST_F(MainFormKeys, AnEmptyPhoneNumberShowsEmptyAndATypedOneIsStored) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->CISLO_TEL, 0);
   EXPECT_EQ(grid->Cells(col, 1), "");
-  if (grid->EditorShowing()) EXPECT_EQ(grid->EditorText(), "");
+  if (grid->EditorShowing()) {
+    EXPECT_EQ(grid->EditorText(), "");
+  }
   // A number typed into it is stored and shown as typed.
   ui::test::TypeFocused("123");
   ui::test::KeyDownFocused(VK_RETURN);
