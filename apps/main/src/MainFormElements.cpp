@@ -233,6 +233,8 @@ void TMainForm::CreateRowRules() {
     if (psk) psk->SetBylEditovan(true);
   };
   phones.DeleteQuestion = "Mám opravdu smazat řádek čís.tel.?";
+  // The empty row's number 0 shows empty until a number is typed.
+  if (stGrmCISLO_TEL) stGrmCISLO_TEL->ZeroShownEmpty = true;
   add(stGrmCISLO_TEL, std::move(phones));
 }
 

@@ -4,7 +4,7 @@
 // Entry as the user types it, every key going to whichever widget has the
 // focus at that moment: a code-list box takes exactly what is typed; Enter
 // through the species row marks nothing entered; a species row's stocks are
-// computed as its values are entered.
+// computed as its values are entered; an empty phone number shows empty.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -395,6 +395,55 @@ TEST_F(MainFormKeys, AnEmptyGridShowsNoEditorOverItsTitles) {
       ui::test::ProcessEvents();
     }
   EXPECT_GT(empty, 0);
+}
+
+TEST_F(MainFormKeys, AnEmptyPhoneNumberShowsEmptyAndATypedOneIsStored) {
+  TMainForm& f = Start();
+  // The first group of the division without numbers.
+  TPorostniSkupina* group = nullptr;
+  for (TElement* d : Odd()->GetDilecMN()->Prvky())
+    for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+      for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
+        if (auto* psk = static_cast<TPorostniSkupina*>(g); !group && psk->GetNasobny_VlastnikMN()->GetPocetPrvku() == 0) {
+          group = psk;
+          GoTo(static_cast<TDilec*>(d)->DIL, static_cast<TPorost*>(p)->POR, rtl::Trim(psk->PSK));
+        }
+  ASSERT_NE(group, nullptr);
+  TStringGridMuj* grid = f.stGrmCISLO_TEL;
+  ASSERT_TRUE(grid->Showing());
+  ASSERT_EQ(grid->RowCount(), 1);
+  const int col = grid->FindColumnIndex("CISLO_TEL");
+  // Entering the empty grid adds the empty row: its number 0 shows empty.
+  f.SetActiveControl(grid);
+  ui::test::ProcessEvents();
+  ASSERT_EQ(grid->RowCount(), 2);
+  auto* row = dynamic_cast<TNasobny_Vlastnik*>(grid->RowElement(1));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->CISLO_TEL, 0);
+  EXPECT_EQ(grid->Cells(col, 1), "");
+  if (grid->EditorShowing()) {
+    EXPECT_EQ(grid->EditorText(), "");
+  }
+  // A number typed into it is stored and shown as typed.
+  ui::test::TypeFocused("123");
+  ui::test::KeyDownFocused(VK_RETURN);
+  ui::test::ProcessEvents();
+  EXPECT_EQ(row->CISLO_TEL, 123);
+  EXPECT_EQ(grid->Cells(col, 1), "123");
+  f.SetActiveControl(f.ButUlOdd);
+  ui::test::ProcessEvents();
+  Save();
+  std::unique_ptr<TOddeleni> again = Reloaded();
+  ASSERT_NE(again, nullptr);
+  std::string numbers = "none";
+  for (TElement* d : again->GetDilecMN()->Prvky())
+    for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+      for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
+        if (static_cast<TDilec*>(d)->DIL == static_cast<TDilec*>(group->FindNearestOwnerOfClass(TDilec::StaticClass()))->DIL &&
+            static_cast<TPorost*>(p)->POR == static_cast<TPorost*>(group->FindNearestOwnerOfClass(TPorost::StaticClass()))->POR &&
+            static_cast<TPorostniSkupina*>(g)->PSK == group->PSK)
+          numbers = static_cast<TPorostniSkupina*>(g)->GetNasobny_VlastnikMN()->GetJoined(",");
+  EXPECT_EQ(numbers, "123");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "StatisticsFixture.h"
 #include "UnitGenerator.h"
 #include "folimark/BookPrinter.h"
+#include "folimark/FCanv97.h"
 #include "folimark/FolimarkForms.h"
 #include "folimark/FVybHkPt.h"
 #include "folimark/FVybPT.h"
@@ -70,6 +71,9 @@ TEST(FolimarkProgram, EveryWindowsCaptionsFitTheirBoxes) {
     SCOPED_TRACE(FolimarkFormClass(*form));
     ui::test::ExpectCaptionsFit(*form, kCaptionExceptions);
   }
+  // The book's preview window, which the program makes when first used.
+  TFCanv97 preview(nullptr);
+  ui::test::ExpectCaptionsFit(preview, kCaptionExceptions);
   ui::test::SaveScreenshot(forms.made.front(), "folimark_main");  // the picture, to be looked at
 }
 

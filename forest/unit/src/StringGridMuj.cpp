@@ -267,6 +267,7 @@ void TStringGridMuj::FillFromSet() {
       TVlastnostiSloupcu* column = ColumnDescriptor(col);
       if (!column) continue;
       std::string text = GetPropValueByIndex(element, column->PropertyIndex);
+      if (ZeroShownEmpty && text == "0") text.clear();
       shown_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
       if (text != Cells(col, row)) {
         SetCells(col, row, text);

@@ -340,6 +340,9 @@ std::vector<TCaptionFault> CaptionFaults(TForm& form) {
 }
 
 void ExpectCaptionsFit(TForm& form, const std::vector<TCaptionException>& exceptions) {
+  if (form.Height() > kTallestWindow)
+    ADD_FAILURE() << form.ClassName() << " is " << form.Height() << " px tall, more than " << kTallestWindow
+                  << " px: it must fit the screen and scroll";
   for (const TCaptionFault& fault : CaptionFaults(form)) {
     bool excepted = false;
     for (const TCaptionException& e : exceptions)

@@ -1,6 +1,6 @@
 #pragma once
-// The preview form of the database-driven book: one 1500 x 1500 image,
-// minimised, whose canvas the preview's pages are drawn on one under the
+// The preview form of the database-driven book: one 1500 x 1500 image in a
+// scroll box, the window no larger than the screen, minimised, whose canvas the preview's pages are drawn on one under the
 // other. The program's start-up does not create it: Canv97Form() creates it
 // when it is first used.
 #include "ui/Forms.h"

@@ -79,6 +79,9 @@ class TStringGridMuj : public TStringGrid {
   bool AutoRowHeight = false;
   bool CellChanged = false;
   bool StoreOnSelect = true;
+  // A value 0 shows as an empty cell: the grid's rows hold a number, and 0 is
+  // a row not filled in yet. What the user types is stored as before.
+  bool ZeroShownEmpty = false;
   TStringGridMujElement* MessageElement = nullptr;  // owned
   int32_t MouseDownX = 0, MouseDownY = 0;
 

@@ -66,7 +66,10 @@ struct TCaptionException {
   const char* Control;
   const char* Reason;
 };
-// Fails the test for each fault of the window that the list does not name.
+// The tallest a window may be: what a planner's screen holds.
+constexpr int kTallestWindow = 1000;
+// Fails the test for each fault of the window that the list does not name,
+// and for a window taller than kTallestWindow.
 void ExpectCaptionsFit(TForm& form, const std::vector<TCaptionException>& exceptions = {});
 
 // The folder where screenshots, actual and difference pictures are written.
