@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -199,6 +200,18 @@ inline std::map<std::string, std::string> ReceivedCanaries(const std::string& ho
   const std::string ini{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   out[home + "/rdz.ini [Tajne]"] = ini.find("[Tajne]") == std::string::npos ? "absent" : "present";
   return out;
+}
+
+// The messages a program showed over the crafted HsPhs.QAV: exactly one
+// refusal of a class, and that one names the file and its first foreign
+// class.
+inline bool OneRefusalOfTheCraftedHsPhs(const std::vector<std::string>& shown) {
+  const auto count = [&](const std::string& part) {
+    return std::count_if(shown.begin(), shown.end(),
+                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
+  };
+  return count("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten.") == 1 &&
+         count("obsahuje třídu") == 1;
 }
 
 // A set that names a sharing record outside the data folder (`record`, the

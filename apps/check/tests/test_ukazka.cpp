@@ -183,11 +183,5 @@ TEST(Ukazka, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
   ui::test::Click(p.kont->ButVse);
   p.Uvolni();
   EXPECT_EQ(fuzz::ReceivedCanaries(p.data.fx.Home), before);
-  const auto refused = [&](const std::string& part) {
-    return std::count_if(p.responder.Shown.begin(), p.responder.Shown.end(),
-                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
-  };
-  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
-      << ::testing::PrintToString(p.responder.Shown);
-  EXPECT_EQ(refused("obsahuje třídu"), 1);
+  EXPECT_TRUE(fuzz::OneRefusalOfTheCraftedHsPhs(p.responder.Shown)) << ::testing::PrintToString(p.responder.Shown);
 }

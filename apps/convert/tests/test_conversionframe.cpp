@@ -85,13 +85,7 @@ TEST_F(FrameRun, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
   }
   unit.reset();
   EXPECT_EQ(fuzz::ReceivedCanaries(data.fx.Home), before);
-  const auto refused = [&](const std::string& part) {
-    return std::count_if(responder.Shown.begin(), responder.Shown.end(),
-                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
-  };
-  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
-      << ::testing::PrintToString(responder.Shown);
-  EXPECT_EQ(refused("obsahuje třídu"), 1);
+  EXPECT_TRUE(fuzz::OneRefusalOfTheCraftedHsPhs(responder.Shown)) << ::testing::PrintToString(responder.Shown);
 }
 
 TEST_F(FrameRun, TheSourceChosenAsTargetIsRefusedBeforeAnythingIsEmptied) {

@@ -794,13 +794,7 @@ TEST_F(ReceivedLinks, AManagementSetFileHoldingOtherClassesTouchesNothingOutside
   responder.OnUnexpected = nullptr;
   StartAndClose();
   EXPECT_EQ(fuzz::ReceivedCanaries(home.Path()), before);
-  const auto refused = [&](const std::string& part) {
-    return std::count_if(responder.Shown.begin(), responder.Shown.end(),
-                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
-  };
-  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
-      << ::testing::PrintToString(responder.Shown);
-  EXPECT_EQ(refused("obsahuje třídu"), 1);
+  EXPECT_TRUE(fuzz::OneRefusalOfTheCraftedHsPhs(responder.Shown)) << ::testing::PrintToString(responder.Shown);
 }
 
 // A data directory and a management-set folder that are themselves links

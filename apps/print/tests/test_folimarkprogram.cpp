@@ -153,13 +153,7 @@ class FolimarkOnAReceivedManagementSet : public FolimarkOnTheSample {
 TEST_F(FolimarkOnAReceivedManagementSet, TheFileIsRefusedAndNothingOutsideChanges) {
   forms.reset();
   EXPECT_EQ(fuzz::ReceivedCanaries(run.Home()), before);
-  const auto refused = [&](const std::string& part) {
-    return std::count_if(responder.Shown.begin(), responder.Shown.end(),
-                         [&](const std::string& text) { return text.find(part) != std::string::npos; });
-  };
-  EXPECT_EQ(refused("HsPhs.QAV\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."), 1)
-      << ::testing::PrintToString(responder.Shown);
-  EXPECT_EQ(refused("obsahuje třídu"), 1);
+  EXPECT_TRUE(fuzz::OneRefusalOfTheCraftedHsPhs(responder.Shown)) << ::testing::PrintToString(responder.Shown);
 }
 
 TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWithTheRowsOfItsTable) {
