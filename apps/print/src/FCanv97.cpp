@@ -11,7 +11,7 @@ const TClassInfo& TFCanv97::StaticClass() {
 }
 
 TFCanv97::TFCanv97(TComponent* owner) : TForm(owner) {
-  SetCaption("FCanv97");
+  SetCaption("Náhled hospodářské knihy");
   // The window holds the whole image when the screen allows, never more than
   // the screen; the scroll box shows the rest.
   SetWidth(std::min(1500, std::max(200, ui::ScreenWidth() - 80)));
