@@ -123,15 +123,21 @@ const Rows& Nalezy() {
   return rows;
 }
 
+// The sample unit, with its code lists and management sets, as the data
+// directory of the checking program `p`.
+void VzorovaJednotka(TProbava& p) {
+  namespace fs = std::filesystem;
+  VzorovaData(p.data.fx, SX_SAMPLE_DATA_DIR);
+  for (const auto& f : fs::directory_iterator(fs::path(SX_SAMPLE_DATA_DIR) / "LHP" / "U1"))
+    fs::copy_file(f.path(), fs::path(p.data.fx.DataDir) / f.path().filename(), fs::copy_options::overwrite_existing);
+}
+
 }  // namespace
 
 TEST(Ukazka, EveryCheckOverTheSampleFindsOnlyWhatARealisticUnitGives) {
   TProbava p(0);
   p.Uvolni();
-  namespace fs = std::filesystem;
-  VzorovaData(p.data.fx, SX_SAMPLE_DATA_DIR);
-  for (const auto& f : fs::directory_iterator(fs::path(SX_SAMPLE_DATA_DIR) / "LHP" / "U1"))
-    fs::copy_file(f.path(), fs::path(p.data.fx.DataDir) / f.path().filename(), fs::copy_options::overwrite_existing);
+  VzorovaJednotka(p);
   // The run's own GIS finder, starting in the unit's folder as rdz.ini names it.
   SetLuvenaFactory(nullptr);
   p.data.fx.SetRdz("LUVENA", p.data.fx.DataDir + "/");
@@ -170,10 +176,7 @@ TEST(Ukazka, EveryCheckOverTheSampleFindsOnlyWhatARealisticUnitGives) {
 TEST(Ukazka, AManagementSetFileHoldingOtherClassesTouchesNothingOutside) {
   TProbava p(0);
   p.Uvolni();
-  namespace fs = std::filesystem;
-  VzorovaData(p.data.fx, SX_SAMPLE_DATA_DIR);
-  for (const auto& f : fs::directory_iterator(fs::path(SX_SAMPLE_DATA_DIR) / "LHP" / "U1"))
-    fs::copy_file(f.path(), fs::path(p.data.fx.DataDir) / f.path().filename(), fs::copy_options::overwrite_existing);
+  VzorovaJednotka(p);
   fuzz::ReceiveDiskTouchingHsPhs(p.data.fx.PhsDir);
   const auto before = fuzz::ReceivedCanaries(p.data.fx.Home);
   p.responder.Expect(rtl::mrOk, "HsPhs.QAV\" obsahuje třídu");
