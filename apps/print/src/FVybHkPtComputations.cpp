@@ -7,6 +7,7 @@
 #include "folimark/FSpCoProvedVypocet.h"
 #include "folimark/FVybHkPt.h"
 #include "framework/TextFunctions.h"
+#include "rtl/OutputFolders.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
@@ -49,6 +50,7 @@ class TProgressScope {
 
 void TFVybHkPt::ProvedVypoctyClick() {
   TLesniCelek& unit = *unit_;
+  if (rtl::OutputFolder(unit.GetZdrojNazev(), "vypocty").empty()) return;
   Edit1->Show();
   FreeSummarySets(unit);
   {
@@ -71,6 +73,7 @@ void TFVybHkPt::ProvedVypoctyClick() {
 
 void TFVybHkPt::ProvedVypoctyXLSClick() {
   TLesniCelek& unit = *unit_;
+  if (rtl::OutputFolder(unit.GetZdrojNazev(), "vypocty").empty()) return;
   Edit1->Show();
   FreeSummarySets(unit);
   {

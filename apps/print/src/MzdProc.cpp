@@ -7,6 +7,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/OutputFolders.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/ReportWorkbooks.h"
 #include "statistics/SummarySet.h"
@@ -121,8 +122,8 @@ void FinishMzdTable(db::TTable& table) {
 }
 
 void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit) {
-  const std::string folder = unit.GetZdrojNazev() + "\\vypocty";
-  rtl::ForceDirectories(rtl::LocalPath(folder));
+  const std::string folder = rtl::OutputFolder(unit.GetZdrojNazev(), "vypocty");
+  if (folder.empty()) return;
   std::unique_ptr<TF_MZD> own;
   TF_MZD& module = MzdModule(own);
   module.LesniCelek = &unit;
@@ -141,6 +142,9 @@ void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit) {
 }
 
 void WriteMzdWorkbook(TLesniCelek& unit) {
+  const std::string dataDir = unit.GetZdrojNazev();
+  const std::string folder = rtl::OutputFolder(dataDir, "vypocty");
+  if (folder.empty()) return;
   try {
     if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
     ExcelOpenWorkbook(ExcelTemplateName("sablony", "ProcMZD"), true);
@@ -151,11 +155,10 @@ void WriteMzdWorkbook(TLesniCelek& unit) {
   // A template that cannot be opened has been named by the helper: nothing
   // is written.
   if (!VarIsAssigned(ExcelCurrentWorkbook)) return;
-  const std::string dataDir = unit.GetZdrojNazev();
   std::unique_ptr<TF_MZD> own;
   db::TTable& table = MzdModule(own).Tb_MZD;
   table.Close();
-  PointMzdTable(table, dataDir + "\\vypocty");
+  PointMzdTable(table, folder);
   table.Open();
   ExcelOpenWorkbook(ExcelTemplateName("sablony", "ProcMZD"), true);
 

@@ -9,6 +9,7 @@
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/Process.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/RecognisedStandReports.h"
@@ -85,6 +86,12 @@ const TPreviewItem kPreviews[] = {
     {"MiZasDrVek", "TQRFZasDrVek", "KubTezDr.db"},
 };
 
+// The unit's folder vypocty, to write the results into or to read them;
+// "" when it is refused (the user has been told).
+std::string ResultsFolder(TLesniCelek& unit, rtl::OutputFolderUse use = rtl::OutputFolderUse::Write) {
+  return rtl::OutputFolder(unit.GetZdrojNazev(), "vypocty", use);
+}
+
 // Runs the preview of one item on the program's layout (one made for the
 // preview when the program has none, as for TQRF_HS).
 void PreviewItem(const TPreviewItem& item, TFVybHkPt& w) {
@@ -111,12 +118,16 @@ void PreviewItem(const TPreviewItem& item, TFVybHkPt& w) {
             : file == "TAB_HS.DB"    ? &module->TB_TAB_HS
                                      : &module->Tb_Kateg_POR;
     if (item.Kind == K::Mzd) {
+      const std::string folder = ResultsFolder(unit, rtl::OutputFolderUse::Read);
+      if (folder.empty()) return;
       module->Tb_MZD.Close();
-      PointMzdTable(module->Tb_MZD, unit.GetZdrojNazev() + "\\vypocty");
+      PointMzdTable(module->Tb_MZD, folder);
     }
   } else {
+    const std::string folder = ResultsFolder(unit, rtl::OutputFolderUse::Read);
+    if (folder.empty()) return;
     table->Close();
-    table->SetTableName(unit.GetZdrojNazev() + "\\vypocty\\" + item.Table);
+    table->SetTableName(folder + "\\" + item.Table);
   }
   report->Bind(*table);
   switch (item.Kind) {
@@ -209,7 +220,7 @@ TStatisticsCommand RecognisedStandCommand(TRecognisedStandDecree decree) {
   return [decree](TFVybHkPt& w, TStatusControl* progress) {
     const auto& run = FolimarkHandovers().RunRecognisedStands;
     TRecognisedStandQuery query;
-    if (!w.Unit() || !run || !AskRecognisedStandQuery(query)) return;
+    if (!w.Unit() || !run || ResultsFolder(*w.Unit()).empty() || !AskRecognisedStandQuery(query)) return;
     w.Edit1->SetVisible(true);
     struct THide {
       TFVybHkPt& Window;
@@ -223,7 +234,7 @@ TStatisticsCommand RecognisedStandCommand(TRecognisedStandDecree decree) {
 // workbooks.
 void SubsidyCommand(TFVybHkPt& w, TStatusControl* progress) {
   const auto& write = FolimarkHandovers().WriteSubsidyWorkbooks;
-  if (!w.Unit() || !write) return;
+  if (!w.Unit() || !write || ResultsFolder(*w.Unit()).empty()) return;
   int years = 0;
   {
     TFdotazNaCislo dialog;
@@ -352,7 +363,9 @@ bool StatisticsItemAvailable(const std::string& name) {
 }
 
 bool OpenStatisticsWorkbook(const std::string& dataDir, const std::string& workbook, const std::string& message) {
-  const std::string file = ExcelFileName(dataDir + "\\vypocty\\" + workbook);
+  const std::string folder = rtl::OutputFolder(dataDir, "vypocty", rtl::OutputFolderUse::Read);
+  if (folder.empty()) return false;
+  const std::string file = ExcelFileName(folder + "\\" + workbook);
   if (!rtl::FileExists(file)) {
     rtl::ShowMessage(message);
     return false;
@@ -367,7 +380,9 @@ TStatisticsCommand StatisticsCommand(const TStatisticsItem& item) {
     return [](TFVybHkPt& w, TStatusControl*) {
       if (!w.Unit()) return;
       const std::string dataDir = w.Unit()->GetZdrojNazev();
-      if (!rtl::FileExists(ExcelFileName(dataDir + "\\vypocty\\uznani_identif.xls")))
+      const std::string folder = ResultsFolder(*w.Unit(), rtl::OutputFolderUse::Read);
+      if (folder.empty()) return;
+      if (!rtl::FileExists(ExcelFileName(folder + "\\uznani_identif.xls")))
         rtl::ShowMessage(kUznane29);
       else
         OpenStatisticsWorkbook(dataDir, "posudek_zavrel.xls", kUznane29);
@@ -402,7 +417,7 @@ TStatisticsCommand StatisticsCommand(const TStatisticsItem& item) {
       auto writer = plan.Writer;
       return [writer, done](TFVybHkPt& w, TStatusControl* progress) {
         const auto& write = FolimarkHandovers().*writer;
-        if (w.Unit() && write) WriteWithProgressBox(w, progress, write, done);
+        if (w.Unit() && write && !ResultsFolder(*w.Unit()).empty()) WriteWithProgressBox(w, progress, write, done);
       };
     }
   return {};

@@ -189,8 +189,7 @@ bool WritePlan(TLesniCelek& unit, const TPlanKind& kind) {
     int row = c.Row;
     ExcelDeleteRows(5, 9, row);
     ExcelDeleteRows(1, 3, row);
-    ExcelSaveAs(dataDir + "\\vypocty\\" + kind.Output + ".xls");
-    saved = true;
+    saved = SaveReportWorkbook(dataDir, std::string(kind.Output) + ".xls");
   });
   return made && saved;
 }

@@ -10,6 +10,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
 
@@ -142,7 +143,9 @@ void ExcelSaveAs(const std::string& FileName) {
 }
 
 void ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name) {
-  std::string fileName = DataDir + "\\vypocty\\" + Name + ".xls";
+  const std::string folder = rtl::OutputFolder(DataDir, "vypocty");
+  if (folder.empty()) return;
+  std::string fileName = folder + "\\" + Name + ".xls";
   std::string file = ExcelFileName(fileName);
   if (rtl::FileExists(file)) rtl::DeleteFile(file);  // a failure shows in the save
   try {

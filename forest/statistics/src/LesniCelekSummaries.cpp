@@ -14,6 +14,7 @@
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/OutputFolders.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
 #include "statistics/PlochyVychZasahMN.h"
 #include "statistics/PlochyZAl_DRUHMN.h"
@@ -322,8 +323,8 @@ void ComputeSummaryTables(TLesniCelek& unit) {
     rtl::ShowMessage("Souhrny lze spočítat jen z dat Silvarex98-Paradox a Silvarex97-Paradox.");
     return;
   }
-  const std::string folder = unit.GetZdrojNazev() + "\\vypocty";
-  rtl::ForceDirectories(rtl::LocalPath(folder));
+  const std::string folder = rtl::OutputFolder(unit.GetZdrojNazev(), "vypocty");
+  if (folder.empty()) return;
 
   const TSummaryComputationRow* byWrite[kSummaryComputationCount + 1] = {};
   for (const TSummaryComputationRow& row : kRows) byWrite[row.Write] = &row;

@@ -5,6 +5,7 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "rtl/OutputFolders.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -46,8 +47,11 @@ void OpenReportTemplate(const std::string& dataDir, const std::string& templateN
   ExcelSaveToVypocty(dataDir, "zzz");
 }
 
-void SaveReportWorkbook(const std::string& dataDir, const std::string& output) {
-  ExcelSaveAs(dataDir + "\\vypocty\\" + output);
+bool SaveReportWorkbook(const std::string& dataDir, const std::string& output) {
+  const std::string folder = rtl::OutputFolder(dataDir, "vypocty");
+  if (folder.empty()) return false;
+  ExcelSaveAs(folder + "\\" + output);
+  return true;
 }
 
 bool MakeReportWorkbook(const std::string& output, const std::function<void()>& make) {

@@ -8,6 +8,7 @@
 
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/OutputFolders.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/NamedRangeWorkbooks.h"
 #include "statistics/ProtectionWorkbooks.h"
@@ -156,7 +157,9 @@ void TSummaryWorkbookRun::SaveAs(const std::string& output) const {
     ExcelSaveToVypocty(DataDir, output);
     return;
   }
-  const std::string name = DataDir + "\\vypocty\\" + output + ".xls";
+  const std::string folder = rtl::OutputFolder(DataDir, "vypocty");
+  if (folder.empty()) return;
+  const std::string name = folder + "\\" + output + ".xls";
   const std::string file = ExcelFileName(name);
   if (rtl::FileExists(file)) rtl::DeleteFile(file);  // a failure shows in the save
   try {

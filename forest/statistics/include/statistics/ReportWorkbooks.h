@@ -24,7 +24,8 @@ bool MakeReportWorkbook(const std::string& output, const std::function<void()>& 
 // after every workbook is closed, the others next to it) and saved as zzz in
 // vypocty of the data directory.
 void OpenReportTemplate(const std::string& dataDir, const std::string& templateName, bool first);
-// Saves the current workbook as `output` in vypocty of the data directory.
-void SaveReportWorkbook(const std::string& dataDir, const std::string& output);
+// Saves the current workbook as `output` in vypocty of the data directory;
+// false, with nothing saved, when vypocty is refused (rtl::OutputFolder).
+bool SaveReportWorkbook(const std::string& dataDir, const std::string& output);
 // An area in hectares as the report workbooks write it: two decimals, a point.
 std::string ReportAreaText(double hectares);
