@@ -26,6 +26,7 @@
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/Text.h"
 
 TExportSource TExportStandardUnit::CountSource() {
@@ -258,11 +259,6 @@ int32_t CountMajRows(TExportStandardUnit& unit) {
   int32_t count = 0;
   ForEachOwnerGroup(GetKatDleMaj(unit), [&count](const std::string&, const std::string&, const std::string&) { ++count; });
   return count;
-}
-
-std::string ExportDirectory(TExportStandardUnit& unit) {
-  const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
-  return unit.AdresarStandardu() + (daz ? "\\ISKVRLCR" : "\\ISKVR");
 }
 
 // ---------------------------------------------------------------- the drivers
@@ -711,8 +707,9 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
   else unit.PrepareSource98(layout != TLayout::L2000);
   TExportSourceScope scope(unit, source);
 
-  const std::string dir = ExportDirectory(unit);
-  rtl::ForceDirectories(dir);
+  const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
+  const std::string dir = rtl::OutputFolder(unit.AdresarStandardu(), daz ? "ISKVRLCR" : "ISKVR");
+  if (dir.empty()) return;
   if (unit.LHC()->ETAT_TO == -1) {
     rtl::ShowMessage("Na datech \"" + unit.AdresarStandardu() + "\" není zadana maximální těžba. Použij program VOKA.");
     return;
@@ -734,7 +731,6 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
   // header's last line) and MAJ.FST its owner grouping. Every file is held
   // in memory until the walk has ended: a walk that fails leaves no file
   // half-written.
-  const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
   std::optional<TOwnerGrouping> grouping;
   if (!daz && !HeldKatDleMaj(unit)) grouping.emplace(unit);
 

@@ -81,7 +81,6 @@ void RichTextSeparator(TRichEdit& rich) {
 void SaveRichEditLines(TRichEdit& rich, const std::string& fileName) {
   const size_t cut = fileName.find_last_of("\\/");
   const std::string folder = cut == std::string::npos ? fileName : fileName.substr(0, cut);
-  rtl::ForceDirectories(folder);
   if (!rtl::DirectoryExists(folder)) {
     rtl::ShowMessage("Není vytvořen adresář " + folder);
     return;

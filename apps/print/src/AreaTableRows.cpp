@@ -59,7 +59,6 @@ void Open(db::TTable& table) {
 }  // namespace
 
 std::unique_ptr<db::TTable> CreatePloTab(const std::string& folder, TPloTabVariant variant, bool ownerColumn) {
-  rtl::ForceDirectories(folder);
   auto table = NewTable(folder + "\\ploTab.db");
   db::TFieldDefs& f = table->FieldDefs;
   const bool c = variant == TPloTabVariant::C;
@@ -82,7 +81,6 @@ std::unique_ptr<db::TTable> CreatePloTab(const std::string& folder, TPloTabVaria
 }
 
 std::unique_ptr<db::TTable> CreatePoKatast(const std::string& folder) {
-  rtl::ForceDirectories(folder);
   auto table = NewTable(folder + "\\PoKatast.db");
   db::TFieldDefs& f = table->FieldDefs;
   f.Add("Les_URAD", db::ftString, 20);

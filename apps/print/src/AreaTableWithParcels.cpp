@@ -11,6 +11,7 @@
 #include "framework/TextFunctions.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/Text.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/ParcelyDlePorSkupinMN.h"
@@ -192,6 +193,8 @@ void WriteAreaTableWithParcels(TLesniCelek& unit, TParcelyDlePorSkupinMN& parcel
   if (rows.empty()) return;
   TOvr98& ovr = *unit.GetOvr98();
   const std::string dataDir = ovr.DataDirectory();
+  const std::string folder = rtl::OutputFolder(dataDir, "vypocty");
+  if (folder.empty()) return;
   ExcelOpenWorkbook(ExcelTemplateName("sablonyKnih", "PlochTab"), true);
   ExcelSaveToVypocty(dataDir, "zzz");
   unit.LoadLHCFromOvr98();
@@ -246,10 +249,11 @@ void WriteAreaTableWithParcels(TLesniCelek& unit, TParcelyDlePorSkupinMN& parcel
   sheet.AppendUnitTotal();
   int row = 0;
   ExcelDeleteRows(8, kLastPattern, row);
-  ExcelSaveAs(rtl::IncludeTrailingPathDelimiter(dataDir) + "vypocty\\PlochTab.xls");
+  ExcelSaveAs(folder + "\\PlochTab.xls");
 }
 
 void AreaTableWithParcels(TLesniCelek& unit, TStatusControl* progress) {
+  if (rtl::OutputFolder(unit.GetOvr98()->DataDirectory(), "vypocty").empty()) return;
   const std::string path = LocateParcelOverlayTable();
   if (path.empty()) return;
   if (!rtl::FileExists(path)) {

@@ -23,6 +23,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/Text.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98CodeLists.h"
@@ -232,6 +233,8 @@ TLesniCelek& TFVybPT::Unit() {
 TOvr98& TFVybPT::Ovr98() { return *Unit().GetOvr98(); }
 
 std::string TFVybPT::DataDirectory() { return Ovr98().DataDirectory(); }
+std::string TFVybPT::RtfFolder() { return rtl::OutputFolder(DataDirectory(), "RTF"); }
+std::string TFVybPT::XlsFolder() { return rtl::OutputFolder(DataDirectory(), "XLS"); }
 
 void TFVybPT::FormShow() {
   Unit().LoadLHCFromOvr98();
@@ -507,6 +510,8 @@ void TFVybPT::BuTiskOddClick() {
 }
 
 void TFVybPT::ButRTFOddelClick() {
+  const std::string folder = RtfFolder();
+  if (folder.empty()) return;
   TOddeleni* division = SelectedDivision("Oddělní ");
   if (!division) return;
   const std::string odd = std::to_string(division->ODD);
@@ -514,7 +519,7 @@ void TFVybPT::ButRTFOddelClick() {
   window.Show();
   int32_t page = 0;
   ShowAreaTableOfOddeleniWithRtf(division, page, window.RichEdit1);
-  SaveRichEditLines(*window.RichEdit1, RtfFolder() + "\\Odd" + odd + ".rtf");
+  SaveRichEditLines(*window.RichEdit1, folder + "\\Odd" + odd + ".rtf");
   FreeDivision();
 }
 
@@ -593,26 +598,28 @@ void TFVybPT::WriteAllDivisions(db::TDataSet* table) {
   }
 }
 
-void TFVybPT::ShowInSpreadsheet(db::TDataSet& table, const std::string& fileName) {
+void TFVybPT::ShowInSpreadsheet(db::TDataSet& table, const std::string& file) {
   TformDoXLS& window = DoXLS();
   CopyTableToF1Book(table, *window.F1Book1);
   window.ShowModal();
-  window.F1Book1->Write(XlsFolder() + "\\" + fileName, 2);
+  window.F1Book1->Write(file, 2);
 }
 
 void TFVybPT::ButXLSClick() {
-  rtl::ForceDirectories(XlsFolder());
-  std::unique_ptr<db::TTable> table = CreatePloTab(XlsFolder(), TPloTabVariant::A, ChTiskMajVRad->Checked());
+  const std::string folder = XlsFolder();
+  if (folder.empty()) return;
+  std::unique_ptr<db::TTable> table = CreatePloTab(folder, TPloTabVariant::A, ChTiskMajVRad->Checked());
   WriteAllDivisions(table.get());
-  ShowInSpreadsheet(*table, "plotab.XLS");
+  ShowInSpreadsheet(*table, folder + "\\plotab.XLS");
   table->Close();
 }
 
 void TFVybPT::ButXlsSestClick() {
-  rtl::ForceDirectories(XlsFolder());
-  std::unique_ptr<db::TTable> table = CreatePloTab(XlsFolder(), TPloTabVariant::C, ChTiskMajVRad->Checked());
+  const std::string folder = XlsFolder();
+  if (folder.empty()) return;
+  std::unique_ptr<db::TTable> table = CreatePloTab(folder, TPloTabVariant::C, ChTiskMajVRad->Checked());
   WriteAllDivisions(table.get());
-  ExportPlotabS(*table, XlsFolder());
+  ExportPlotabS(*table, folder);
   table->Close();
 }
 
@@ -631,27 +638,33 @@ void TFVybPT::ButTiskSoucClick() {
 }
 
 void TFVybPT::ButRtfSoucCelClick() {
+  const std::string folder = RtfFolder();
+  if (folder.empty()) return;
   PointCodeLists(true);
   TFRichEd& window = RichEd();
   window.Show();
   ShowAreaTableSummary(window.RichEdit1);
-  SaveRichEditLines(*window.RichEdit1, RtfFolder() + "\\Soucet.rtf");
+  SaveRichEditLines(*window.RichEdit1, folder + "\\Soucet.rtf");
   window.Close();
 }
 
 void TFVybPT::ButXLSsoucClick() {
+  const std::string folder = XlsFolder();
+  if (folder.empty()) return;
   PointCodeLists(true);
-  std::unique_ptr<db::TTable> table = CreatePloTab(XlsFolder(), TPloTabVariant::B, false);
+  std::unique_ptr<db::TTable> table = CreatePloTab(folder, TPloTabVariant::B, false);
   WriteAreaTableSummary(table.get());
-  ShowInSpreadsheet(*table, "sumpltab.XLS");
+  ShowInSpreadsheet(*table, folder + "\\sumpltab.XLS");
   table->Close();
 }
 
 void TFVybPT::ButXLSSoucSestClick() {
+  const std::string folder = XlsFolder();
+  if (folder.empty()) return;
   PointCodeLists(true);
-  std::unique_ptr<db::TTable> table = CreatePloTab(XlsFolder(), TPloTabVariant::B, false);
+  std::unique_ptr<db::TTable> table = CreatePloTab(folder, TPloTabVariant::B, false);
   WriteAreaTableSummary(table.get());
-  ExportPlochovka(*table, XlsFolder());
+  ExportPlochovka(*table, folder);
   table->Close();
 }
 
@@ -670,26 +683,32 @@ void TFVybPT::ButTiskKatasClick() {
 }
 
 void TFVybPT::ButRtfKatasClick() {
+  const std::string folder = RtfFolder();
+  if (folder.empty()) return;
   PointCodeLists(false);
   TFRichEd& window = RichEd();
   window.Show();
   ShowAreaTableByCadastre(window.RichEdit1);
-  SaveRichEditLines(*window.RichEdit1, RtfFolder() + "\\PoKatastrech.rtf");
+  SaveRichEditLines(*window.RichEdit1, folder + "\\PoKatastrech.rtf");
 }
 
 void TFVybPT::ButKUdoXLSClick() {
+  const std::string folder = XlsFolder();
+  if (folder.empty()) return;
   PointCodeLists(false);
-  std::unique_ptr<db::TTable> table = CreatePoKatast(XlsFolder());
+  std::unique_ptr<db::TTable> table = CreatePoKatast(folder);
   WriteAreaTableByCadastre(table.get());
-  ShowInSpreadsheet(*table, "PoKatast.XLS");
+  ShowInSpreadsheet(*table, folder + "\\PoKatast.XLS");
   table->Close();
 }
 
 void TFVybPT::ButKUDoXlsSestClick() {
+  const std::string folder = XlsFolder();
+  if (folder.empty()) return;
   PointCodeLists(false);
-  std::unique_ptr<db::TTable> table = CreatePoKatast(XlsFolder());
+  std::unique_ptr<db::TTable> table = CreatePoKatast(folder);
   WriteAreaTableByCadastre(table.get());
-  ExportPoKatastS(*table, XlsFolder());
+  ExportPoKatastS(*table, folder);
   table->Close();
 }
 

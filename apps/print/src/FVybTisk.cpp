@@ -17,6 +17,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/Text.h"
 #include "statistics/ExcelHelper.h"
 #include "store/Ovr98.h"
@@ -899,7 +900,7 @@ std::string TFVybTisk::ExcelOutputFolder() {
     size_t eq = first.find('=');
     folder = eq == std::string::npos ? std::string() : first.substr(eq + 1);
   }
-  return folder + "\\XLS";
+  return rtl::OutputFolder(folder, "XLS");
 }
 
 // The frame of every Excel command: the output folder, the layout's
@@ -907,9 +908,9 @@ std::string TFVybTisk::ExcelOutputFolder() {
 // layout's closing step; the filled book is saved into the working file.
 void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
                                 const std::function<bool()>& rows, const std::function<void()>& closing) {
-  VybTiskDropPageList(*this);
   std::string folder = ExcelOutputFolder();
-  rtl::ForceDirectories(rtl::LocalPath(folder));
+  if (folder.empty()) return;
+  VybTiskDropPageList(*this);
   ExcelOpenWorkbook(ExcelTemplateName("sablonyKnih", templateName), visible);
   ExcelBookRow = firstRow;
   std::string working = folder + "\\zzz.xls";

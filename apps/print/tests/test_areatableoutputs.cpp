@@ -14,6 +14,7 @@
 #include "office/Workbook.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/TestSupport.h"
 #include "print/Bitmap.h"
 #include "ui/F1Book.h"
@@ -72,7 +73,7 @@ TEST_F(AreaTableOutputs, CadastralAreasInOrpOrderWithTotals) {
   TFRichEd window;
   std::unique_ptr<db::TTable> poKatast;
   rtl::test::TempDir dir;
-  poKatast = CreatePoKatast(dir.File("XLS"));
+  poKatast = CreatePoKatast(rtl::OutputFolder(dir.Path(), "XLS"));
   ByCadastre(0, window.RichEdit1, poKatast.get());
   const std::vector<std::string> texts = TextsInOrder();
   size_t at = 0;
@@ -155,7 +156,7 @@ TEST_F(AreaTableOutputs, StandTableAsRichText) {
   a.RichText = window.RichEdit1;
   OutputAreaTableOfOddeleni(a);
   rtl::test::TempDir dir;
-  SaveRichEditLines(*window.RichEdit1, dir.File("RTF") + "\\Odd12a.rtf");
+  SaveRichEditLines(*window.RichEdit1, rtl::OutputFolder(dir.Path(), "RTF") + "\\Odd12a.rtf");
   auto paragraphs = [&] {
     std::vector<std::pair<bool, std::string>> out;
     for (const ui::rtf::Paragraph& p : window.RichEdit1->RichDocument().paragraphs)
@@ -193,7 +194,7 @@ TEST_F(AreaTableOutputs, StandTableAsRichText) {
   EXPECT_EQ(bare[9], "0,50");
   EXPECT_EQ(bare[24], "0,50");
 
-  SaveRichEditLines(*window.RichEdit1, dir.File("RTF") + "\\Odd12b.rtf");
+  SaveRichEditLines(*window.RichEdit1, rtl::OutputFolder(dir.Path(), "RTF") + "\\Odd12b.rtf");
   // Each file holds its own table only.
   for (const auto& [file, count] : {std::pair<const char*, size_t>{"RTF/Odd12a.rtf", 10}, {"RTF/Odd12b.rtf", 11}}) {
     TRichEdit read;
@@ -219,7 +220,7 @@ TEST_F(AreaTableOutputs, PloTabRowsAndTheSpreadsheetLimits) {
   GroupIn(por, "1", 100, 1.5);
   BareIn(por, 7, "OP", 0.5);
   rtl::test::TempDir dir;
-  std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::A, false);
+  std::unique_ptr<db::TTable> table = CreatePloTab(rtl::OutputFolder(dir.Path(), "XLS"), TPloTabVariant::A, false);
   EXPECT_EQ(table->FieldCount(), 26);
   TAreaTableArgs a = PrinterArgs();
   a.OutputTable = table.get();
@@ -277,7 +278,7 @@ TEST_F(AreaTableOutputs, PloTabRowsAndTheSpreadsheetLimits) {
 
   // Variant C has 27 fields: refused by the column limit.
   table->Close();
-  std::unique_ptr<db::TTable> wide = CreatePloTab(dir.File("XLS"), TPloTabVariant::C, false);
+  std::unique_ptr<db::TTable> wide = CreatePloTab(rtl::OutputFolder(dir.Path(), "XLS"), TPloTabVariant::C, false);
   EXPECT_EQ(wide->FieldCount(), 27);
   rtl::test::Responder().Expect(rtl::mrOk, "Počet sloupců zobrazované tabulky nesmí být vyšší než 26");
   CopyTableToF1Book(*wide, *small.F1Book1);
@@ -323,11 +324,11 @@ TEST_F(AreaTableWorkbooks, PlotabSFromTheTableByStands) {
   GroupIn(por, "1", 100, 1.5);
   BareIn(por, 7, "OP", 0.5);
   GroupIn(Stand("b"), "1", 200, 2.0);
-  std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::C, false);
+  std::unique_ptr<db::TTable> table = CreatePloTab(rtl::OutputFolder(dir.Path(), "XLS"), TPloTabVariant::C, false);
   TAreaTableArgs a = PrinterArgs();
   a.OutputTable = table.get();
   OutputAreaTableOfOddeleni(a);
-  ExportPlotabS(*table, dir.File("XLS"));
+  ExportPlotabS(*table, rtl::OutputFolder(dir.Path(), "XLS"));
   const std::string file = dir.File("XLS/plotabS.xlsx");
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_TRUE(std::filesystem::exists(dir.File("XLS/zzz.xlsx")));
@@ -353,9 +354,9 @@ TEST_F(AreaTableWorkbooks, PoKatastSAndPlochovka) {
   GroupIn(por, "1", 300, 3.0, 7);
   GroupIn(por, "2", 100, 1.0, 5);
   BareIn(por, 1, "SK", 0.5);
-  std::unique_ptr<db::TTable> poKatast = CreatePoKatast(dir.File("XLS"));
+  std::unique_ptr<db::TTable> poKatast = CreatePoKatast(rtl::OutputFolder(dir.Path(), "XLS"));
   ByCadastre(0, nullptr, poKatast.get());
-  ExportPoKatastS(*poKatast, dir.File("XLS"));
+  ExportPoKatastS(*poKatast, rtl::OutputFolder(dir.Path(), "XLS"));
   const std::string got = Oracle(dir.File("XLS/PoKatastS.xlsx"), R"(for r in range(5, 10):
     print(r, ws.cell(r, 3).value, ws.cell(r, 4).value, ws.cell(r, 5).value, ws.cell(r, 1).border.bottom.style, ws.cell(r, 14).border.bottom.style)
 )");
@@ -366,13 +367,13 @@ TEST_F(AreaTableWorkbooks, PoKatastSAndPlochovka) {
             "8 Celkem  za les.úrad 3 thick thick\n"
             "9 Celkem : None 4 thick thick\n");
 
-  std::unique_ptr<db::TTable> summary = CreatePloTab(dir.File("XLS"), TPloTabVariant::B, false);
+  std::unique_ptr<db::TTable> summary = CreatePloTab(rtl::OutputFolder(dir.Path(), "XLS"), TPloTabVariant::B, false);
   TAreaTableArgs a = PrinterArgs();
   a.WholeUnit = true;
   a.Divisions = lhc->GetOddeleniMN();
   a.OutputTable = summary.get();
   OutputAreaTableOfOddeleni(a);
-  ExportPlochovka(*summary, dir.File("XLS"));
+  ExportPlochovka(*summary, rtl::OutputFolder(dir.Path(), "XLS"));
   EXPECT_EQ(Oracle(dir.File("XLS/sumpltabS.xlsx"), "print(ws['B1'].value, ws['B5'].value, ws['F5'].value, ws['I5'].value, ws['X5'].value)\n"),
             "Sumář Celkem za celek: 4 0.5 4.5\n");
   // The rows of "radek" and "konec" are gone and their names with them; "celkem" stays.
@@ -408,7 +409,7 @@ TEST_F(AreaTableOutputs, UnknownKindAndTheOwnerColumnInTheOutputs) {
   TFRichEd window;
   rtl::test::TempDir dir;
   // Variant C has no MAJIT: with the owner column the owner is simply not written.
-  std::unique_ptr<db::TTable> table = CreatePloTab(dir.File("XLS"), TPloTabVariant::C, false);
+  std::unique_ptr<db::TTable> table = CreatePloTab(rtl::OutputFolder(dir.Path(), "XLS"), TPloTabVariant::C, false);
   TAreaTableArgs a = PrinterArgs();
   a.OwnerColumn = true;
   a.RichText = window.RichEdit1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -404,3 +405,70 @@ TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
 }
 
 }  // namespace
+
+// U1's vypocty, XLS and RTF as links into a folder of the user's (one
+// holding a workbook of the user's own), then as plain files: every command
+// that writes there or reads its results says once that the folder is
+// refused, and neither the user's folder nor what stands at the names
+// changes.
+TEST_F(FolimarkOnTheSample, OutputFoldersThatAreNotRealFoldersAreRefusedAndNothingIsWritten) {
+  namespace fs = std::filesystem;
+  const std::string user = run.Home() + "user";
+  fs::create_directories(user);
+  std::ofstream(user + "/Pror.xlsx") << "the user's own 29 bytes.....";
+  std::ofstream(user + "/zzz.xlsx") << "kept";
+  const char* names[] = {"vypocty", "XLS", "RTF"};
+  auto place = [&](bool links) {
+    for (const char* name : names) {
+      fs::remove(Unit(name));
+      if (links) fs::create_directory_symlink("../../user", Unit(name));
+      else std::ofstream(Unit(name)) << "a file of the unit";
+    }
+  };
+  // A command, and the folder its one message names.
+  struct TCommand {
+    const char* what;
+    const char* folder;
+    std::function<void()> run;
+  };
+  auto inDialog = [&](const char* item, const char* button) {
+    return [&, item, button] {
+      ui::test::WhenModal([button](TForm* form) {
+        ui::test::Click(&ControlByName<TButton>(*form, button));
+        form->Close();
+      });
+      window->Item(item).Click();
+    };
+  };
+  auto menu = [&](const char* item) { return [&, item] { window->Item(item).Click(); }; };
+  const TCommand commands[] = {
+      {"Proveď výpočty", "vypocty", menu("MiProvedVypocty")},
+      {"Proveď výpočty (do XLS)", "vypocty", menu("MiProvedVypoctyXLS")},
+      {"MZD", "vypocty", menu("MiMZDVypocet")},
+      {"a summary's preview", "vypocty", menu("MiProrCelkem")},
+      {"a summary's workbook", "vypocty", menu("MiPrirustXLS")},
+      {"the care plan", "vypocty", menu("MiPlanPece2")},
+      {"the area table with parcels", "vypocty", menu("MiPlochTabParcel")},
+      {"the book into XLS", "XLS", inDialog("MiHKdleLCR", "Button8")},
+      {"the area table into XLS", "XLS", inDialog("MiPlochovaTabulka", "ButXLSSoucSest")},
+      {"the area table's summary into RTF", "RTF", inDialog("MiPlochovaTabulka", "ButRtfSoucCel")},
+      {"the area table by cadastre into RTF", "RTF", inDialog("MiPlochovaTabulka", "ButRtfKatas")},
+  };
+  for (bool links : {true, false}) {
+    place(links);
+    const auto userBefore = fuzz::TreeState(user);
+    const auto unitBefore = fuzz::TreeState(Unit(""));
+    for (const TCommand& c : commands) {
+      SCOPED_TRACE(std::string(c.what) + (links ? ", links" : ", files"));
+      unexpected.clear();
+      responder.Expect(rtl::mrOk, std::string("U1\\") + c.folder + "\" není adresář, do kterého lze zapisovat");
+      c.run();
+      EXPECT_TRUE(responder.AllAnswered());
+      EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+      responder.Clear();
+    }
+    EXPECT_EQ(fuzz::TreeState(user), userBefore);
+    // Nothing in the data directory changed either: the computations were not run.
+    EXPECT_EQ(fuzz::TreeState(Unit("")), unitBefore);
+  }
+}

@@ -99,9 +99,6 @@ int32_t CountMajRows(TExportStandardUnit& unit);
 TEntity* GetKatDleMaj(TExportStandardUnit& unit);
 void BuildKatDleMaj(TExportStandardUnit& unit);
 
-// The exchange directory: AdresarStandardu + "\ISKVRLCR" for the item file
-// DAZ.INI, else + "\ISKVR".
-std::string ExportDirectory(TExportStandardUnit& unit);
 
 // The export drivers.
 void ExportFstFrom97(TExportStandardUnit& unit);

@@ -174,6 +174,8 @@ void TSummaryWorkbookRun::SaveAs(const std::string& output) const {
 void ReloadFirstDivision(TLesniCelek& unit) { unit.ReloadDivisions(); }
 
 void WriteSummariesToExcel(TLesniCelek& unit) {
+  // A refused vypocty is told here once, not at every workbook's save.
+  if (rtl::OutputFolder(unit.GetZdrojNazev(), "vypocty").empty()) return;
   try {
     if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
   } catch (const std::exception&) {

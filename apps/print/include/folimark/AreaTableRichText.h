@@ -24,9 +24,10 @@ void RichTextSeparator(TRichEdit& rich);
 // The control repainted and the queued messages run.
 void RichTextRefresh(TRichEdit& rich);
 
-// Saves the control's document as rich text; the folder (the name before
-// its last separator) is created with its parents first, and when it cannot
-// be, "Není vytvořen adresář " + folder is shown and nothing is written.
+// Saves the control's document as rich text into its folder (the name
+// before its last separator, an output folder of the data directory made by
+// rtl::OutputFolder); when that folder is not there, "Není vytvořen adresář "
+// + folder is shown and nothing is written.
 void SaveRichEditLines(TRichEdit& rich, const std::string& fileName);
 
 // The window in which the rich text fills while an RTF file is built.

@@ -23,7 +23,8 @@ class TTable;
 // B: unit summary (OST_PUD N last); C: per division with DIL and KU A40.
 enum class TPloTabVariant { A, B, C };
 
-// ploTab.db (or PoKatast.db) in the folder, created anew and opened.
+// ploTab.db (or PoKatast.db) in the folder (an output folder of the data
+// directory, rtl::OutputFolder), created anew and opened.
 std::unique_ptr<db::TTable> CreatePloTab(const std::string& folder, TPloTabVariant variant, bool ownerColumn);
 std::unique_ptr<db::TTable> CreatePoKatast(const std::string& folder);
 

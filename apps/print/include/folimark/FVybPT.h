@@ -73,10 +73,12 @@ class TFVybPT : public TForm {
   // Makes the table of that file the division list (any file name).
   void SelectTableFile(const std::string& path);
 
-  // The data directory and its output folders RTF and XLS.
+  // The data directory and its output folders RTF and XLS, made and checked
+  // by rtl::OutputFolder: "" when refused (the user has been told), and the
+  // command ends before it computes.
   std::string DataDirectory();
-  std::string RtfFolder() { return DataDirectory() + "\\RTF"; }
-  std::string XlsFolder() { return DataDirectory() + "\\XLS"; }
+  std::string RtfFolder();
+  std::string XlsFolder();
 
   // The preview, the rich-text window and the spreadsheet window (the
   // program's forms, or the dialog's own when the program has none).
@@ -144,7 +146,8 @@ class TFVybPT : public TForm {
   void ShowPreview();
   // Every division of the list from the first row into the table.
   void WriteAllDivisions(db::TDataSet* table);
-  void ShowInSpreadsheet(db::TDataSet& table, const std::string& fileName);
+  // The table shown in the spreadsheet window, then written as that file.
+  void ShowInSpreadsheet(db::TDataSet& table, const std::string& file);
 
   std::unique_ptr<db::TQuery> query_;
   std::unique_ptr<db::TTable> chosenTable_;

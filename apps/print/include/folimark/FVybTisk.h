@@ -222,6 +222,7 @@ class TFVybTisk : public TForm {
   TLesniCelek& Unit();
   TBookDivisionSource& Divisions();
   std::string OptionsFile();
+  // XLS of the data folder (rtl::OutputFolder); "" when refused.
   std::string ExcelOutputFolder();
   void StartEditionRun(StandOutputMode mode);
   void RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
