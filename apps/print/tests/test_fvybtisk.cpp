@@ -17,6 +17,7 @@
 #include "folimark/FCanvOR.h"
 #include "folimark/FVybTisk.h"
 #include "rtl/Files.h"
+#include "rtl/OutputFolders.h"
 #include "rtl/TestSupport.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
@@ -447,11 +448,11 @@ TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
 }
 
 TEST_F(VybTiskExcelTest, AWorkingFileThatCannotBeSavedEndsTheCommand) {
-  // "XLS" is a file here: nothing can be saved below it.
+  // "XLS" is a file here: the folder is refused before anything is read.
   std::ofstream(data + "/XLS") << "x";
   Table({"ODD"}, {{"1"}});
   divisions->plan[1] = {{"1", {"a"}}};
-  rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložení do souboru ** " + data + "\\XLS\\zzz.xls");
+  rtl::test::Responder().Expect(rtl::mrOk, rtl::OutputFolderRefusedText(data + "\\XLS"));
   form->Button8->OnClick(form->Button8);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(divisions->reads, 0);

@@ -32,8 +32,11 @@ std::string OutputFolder(std::string_view dataDir, std::string_view name, Output
   Standing standing = StandingAt(native);
   if (standing == Standing::Nothing && use == OutputFolderUse::Read) return folder;
   if (standing == Standing::Nothing) {
-    // Only the last name is made, never through a link: one put there since
-    // it was looked at makes mkdir fail, and the look after it refuses it.
+    // A data directory not there yet is made with its parents (the folders
+    // on the way may be links); the output folder itself only by mkdir,
+    // never through a link: one put there since it was looked at makes
+    // mkdir fail, and the look after it refuses it.
+    ForceDirectories(ExcludeTrailingPathDelimiter(dataDir));
     ::mkdir(native.c_str(), 0777);
     standing = StandingAt(native);
   }

@@ -98,7 +98,7 @@ TEST(OutputFolders, OnlyARealFolderOfTheDataDirectoryIsGiven) {
 
 // The data directory itself may be a link (kept on another disk): its
 // output folder is made in the folder it leads to. A data directory that
-// is not there gives no folder to write into.
+// is a file gives no folder to write into.
 TEST(OutputFolders, TheDataDirectoryMayBeALink) {
   test::TempDir dir;
   fs::create_directories(dir.File("disk/U1"));
@@ -107,7 +107,8 @@ TEST(OutputFolders, TheDataDirectoryMayBeALink) {
   EXPECT_TRUE(IsRealFolder(dir.File("disk/U1/XLS")));
 
   auto& responder = test::Responder();
-  responder.Expect(mrOk, "U2");
+  dir.Write("U2", "a file");
+  responder.Expect(mrOk, "U2\\RTF");
   EXPECT_EQ(OutputFolder(dir.File("U2"), "RTF"), "");
-  EXPECT_FALSE(fs::exists(dir.File("U2")));
+  EXPECT_EQ(dir.Read("U2"), "a file");
 }

@@ -18,7 +18,8 @@ enum class OutputFolderUse {
 
 // The folder `name` of the data directory `dataDir`, given as the programs
 // name their output files (dataDir + "\" + name). The folder is made with
-// mkdir when nothing stands at its name (for Write), and what stands there
+// mkdir when nothing stands at its name (for Write; a data directory not
+// there yet is made with its parents first), and what stands there
 // is looked at without following a link. When it is anything but a real
 // folder (a link, a file, a special file), or cannot be made, the user is
 // told OutputFolderRefusedText once and "" is given: the command ends there
