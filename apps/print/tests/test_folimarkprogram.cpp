@@ -472,3 +472,32 @@ TEST_F(FolimarkOnTheSample, OutputFoldersThatAreNotRealFoldersAreRefusedAndNothi
     EXPECT_EQ(fuzz::TreeState(Unit("")), unitBefore);
   }
 }
+
+// The data directory and the management-set folder kept elsewhere, LHP
+// holding links to them: the unit opens, and the computations and the area
+// table write into real folders of the data directory they lead to.
+class FolimarkOnFoldersKeptElsewhere : public FolimarkOnTheSample {
+ protected:
+  void BeforeStart() override {
+    namespace fs = std::filesystem;
+    fs::create_directories(run.Home() + "disk");
+    for (const std::string name : {"U1", "PHS"}) {
+      fs::rename(run.Home() + "LHP/" + name, run.Home() + "disk/" + name);
+      fs::create_directory_symlink("../disk/" + name, run.Home() + "LHP/" + name);
+    }
+  }
+};
+
+TEST_F(FolimarkOnFoldersKeptElsewhere, OutputsGoIntoTheDataDirectoryTheLinkLeadsTo) {
+  namespace fs = std::filesystem;
+  window->Item("MiProvedVypocty").Click();
+  ui::test::WhenModal([](TForm* form) {
+    ui::test::Click(&ControlByName<TButton>(*form, "ButXLSSoucSest"));
+    form->Close();
+  });
+  window->Item("MiPlochovaTabulka").Click();
+  EXPECT_TRUE(fs::is_regular_file(run.Home() + "disk/U1/vypocty/PlVychZas.db"));
+  EXPECT_TRUE(fs::is_regular_file(run.Home() + "disk/U1/XLS/sumpltabS.xlsx"));
+  EXPECT_TRUE(fs::is_symlink(run.Home() + "LHP/U1"));
+  EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+}
