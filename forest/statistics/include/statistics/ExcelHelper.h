@@ -64,6 +64,8 @@ void ExcelOpenNextWorkbook(const std::string& FileName);
 void ExcelSaveAs(const std::string& FileName);
 // Saves the current workbook as DataDir\vypocty\Name.xls (see ExcelFileName),
 // deleting an old file of that name first; a failed save is shown, not raised.
+// A vypocty that is not a real folder is refused (rtl::OutputFolder): told,
+// nothing saved.
 void ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name);
 // Closes the application's workbooks from the last to the first without
 // saving. Raises when there is no application.
