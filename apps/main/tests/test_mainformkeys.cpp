@@ -446,4 +446,111 @@ TEST_F(MainFormKeys, AnEmptyPhoneNumberShowsEmptyAndATypedOneIsStored) {
   EXPECT_EQ(numbers, "123");
 }
 
+// Every code-list box of the window under the user's keys: a typed code stays
+// what was typed (no list entry that merely begins with it replaces it), Tab,
+// Return and a click elsewhere leave the box with one key, Return goes where
+// Enter in the box's field goes, only a pick from the open list picks, and the
+// arrow keys on a closed box change nothing.
+TEST_F(MainFormKeys, ATypedCodeStaysAndOneKeyLeavesTheBox) {
+  TMainForm& f = Start();
+  struct TBoxCase {
+    const char* box;
+    const char* code;       // typed: a list entry begins with it, none is it
+    const char* codeValue;  // the field's value after it; nullptr: the value before
+    const char* entry;      // typed: a list entry
+    const char* entryValue;
+    const char* tabNext;     // where Tab goes from the box
+    const char* returnNext;  // where Enter in the box's field goes
+    const char* nextTyped;   // a value the next field takes
+  };
+  const TBoxCase cases[] = {
+      {"CobHS", "4", "4", "43", "43", "StGrm1VEK", "StGrm1VEK", "16"},
+      {"CobSDR_POR", "M", "M", "K", "K", "CobDRUH_POZ", "StGrm1DRUH_POZ", "7"},
+      {"CobPAS_OHR", "p", nullptr, "pásmo ohrožení B", "B", "StGrm1ORG_UROVEN1", "StGrm1ORG_UROVEN1", "16"},
+  };
+  // The field a control edits: its own or its box's.
+  auto fieldOf = [](TWinControl* control) {
+    if (auto* box = dynamic_cast<TComboBoxCiselnik*>(control)) return box->Pole;
+    return dynamic_cast<TStringGridMujJednoPole*>(control);
+  };
+  // One box's cases; a failed assertion ends that box's only.
+  auto check = [&](const TBoxCase& c) {
+    auto* box = dynamic_cast<TComboBoxCiselnik*>(Control(c.box));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->Pole, nullptr);
+    TStringGridMujJednoPole* field = box->Pole;
+    auto enterBox = [&] {
+      f.SetActiveControl(box);
+      ui::test::ProcessEvents();
+      ASSERT_EQ(f.ActiveControl(), box);
+    };
+    auto press = [](uint16_t key, TShiftState shift = 0) {
+      ui::test::KeyDownFocused(key, shift);
+      ui::test::ProcessEvents();
+    };
+    auto type = [](const char* text) {
+      ui::test::TypeFocused(text);
+      ui::test::ProcessEvents();
+    };
+    auto name = [&] { return f.ActiveControl() ? f.ActiveControl()->Name() : std::string("(none)"); };
+    // Typed, then Tab, Return or a click elsewhere.
+    for (const char* leave : {"Tab", "Return", "Click"}) {
+      SCOPED_TRACE(leave);
+      const std::string before = field->GetStringProperty();
+      enterBox();
+      type(c.code);
+      EXPECT_EQ(box->Text(), c.code);
+      if (std::string(leave) == "Tab") press(VK_TAB);
+      if (std::string(leave) == "Return") press(VK_RETURN);
+      if (std::string(leave) == "Click") {
+        ui::test::Click(f.Field("StGrm1PSK_P"));
+        ui::test::ProcessEvents();
+      }
+      EXPECT_EQ(field->GetStringProperty(), c.codeValue ? c.codeValue : before);
+      const char* next = std::string(leave) == "Tab" ? c.tabNext : std::string(leave) == "Return" ? c.returnNext : "StGrm1PSK_P";
+      EXPECT_EQ(name(), next);
+    }
+    // A list entry typed, then a value for the next field, each with one key.
+    for (uint16_t key : {VK_TAB, VK_RETURN}) {
+      SCOPED_TRACE(key);
+      enterBox();
+      type(c.entry);
+      press(key);
+      EXPECT_EQ(field->GetStringProperty(), c.entryValue);
+      const std::string next = name();
+      EXPECT_EQ(next, key == VK_TAB ? c.tabNext : c.returnNext);
+      TStringGridMujJednoPole* nextField = fieldOf(f.ActiveControl());
+      EXPECT_TRUE(nextField && nextField != field) << next;
+      if (!nextField || nextField == field) continue;
+      type(c.nextTyped);
+      press(key);
+      EXPECT_EQ(field->GetStringProperty(), c.entryValue);
+      EXPECT_EQ(nextField->GetStringProperty(), c.nextTyped);
+    }
+    // The arrow keys on the closed box change nothing.
+    enterBox();
+    const std::string shown = box->Text(), value = field->GetStringProperty();
+    for (uint16_t key : {VK_DOWN, VK_DOWN, VK_UP}) press(key);
+    EXPECT_EQ(box->Text(), shown);
+    EXPECT_EQ(field->GetStringProperty(), value);
+    EXPECT_EQ(f.ActiveControl(), box);
+    // A pick from the open list: the entry after the shown one, picked with
+    // the arrow key and Return in the list, hands the cursor to the field.
+    press(VK_DOWN, ssAlt);
+    ASSERT_TRUE(box->DroppedDown());
+    const int picked = box->ItemIndex() + 1;
+    ASSERT_LT(picked, box->Items().Count());
+    press(VK_DOWN);
+    press(VK_RETURN);
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_EQ(box->ItemIndex(), picked);
+    EXPECT_EQ(field->GetStringProperty(), box->Value(""));
+    EXPECT_EQ(f.ActiveControl(), field);
+  };
+  for (const TBoxCase& c : cases) {
+    SCOPED_TRACE(c.box);
+    check(c);
+  }
+}
+
 }  // namespace
