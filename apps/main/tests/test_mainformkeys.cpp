@@ -553,4 +553,93 @@ TEST_F(MainFormKeys, ATypedCodeStaysAndOneKeyLeavesTheBox) {
   }
 }
 
+// A passage through the species grid colours nothing: the beech's share on
+// 1 A a 2, not entered at load (its row stores the stock per hectare as the
+// entered value), keeps its colour under Return, Tab and a click, and after a
+// save every cell of the division that nothing was typed into reads back with
+// its colour at load.
+TEST_F(MainFormKeys, APassageThroughTheSpeciesGridColoursNothing) {
+  TMainForm& f = Start();
+  ASSERT_EQ(Odd()->ODD, 1);
+  GoTo("A", "a", "2");
+  TStringGridMuj* species = f.stGrmDrevina;
+  TEtaz* storey = Etaz();
+  TDrevina* beech = Species(storey, "BK");
+  ASSERT_NE(beech, nullptr);
+  ASSERT_EQ(rtl::Trim(beech->ZPZADZAS), "1");
+  // The colours of a division: its storeys' entered areas and every cell of
+  // their species rows, storey by storey and row by row.
+  std::vector<std::string> columns;
+  for (TElement* e : species->Sloupce->Prvky()) columns.push_back(static_cast<TVlastnostiSloupcu*>(e)->PropertyName);
+  auto colours = [&](TOddeleni& division) {
+    std::vector<std::pair<std::string, TColor>> all;
+    for (TEtaz* etaz : division.Etaze()) {
+      etaz->EnsureVlastnosti();
+      for (const char* cell : {"ETAZ_PS", "PRO_P", "TV_P_TAX", "TO_P_TAX"})
+        all.emplace_back(etaz->ETAZ + " " + cell, etaz->GetUklBarva(cell));
+      for (TElement* e : etaz->GetDrevinaMN()->Prvky()) {
+        auto* row = static_cast<TDrevina*>(e);
+        row->EnsureVlastnosti();
+        for (const std::string& column : columns)
+          all.emplace_back(etaz->ETAZ + " " + rtl::Trim(row->DR_ZKR) + " " + column, row->GetUklBarva(column));
+      }
+    }
+    return all;
+  };
+  const auto atLoad = colours(*Odd());
+  const TColor share = beech->GetUklBarva("ZAST");
+  ASSERT_NE(share, clAqua);
+  int row = 0;
+  for (int r = 1; r < species->RowCount(); ++r)
+    if (species->RowElement(r) == beech) row = r;
+  ASSERT_GT(row, 0);
+  // Return through the share, D and H; Tab from the share; a click elsewhere.
+  const int col = species->FindColumnIndex("ZAST");
+  for (const char* passage : {"Return", "Tab", "Click"}) {
+    SCOPED_TRACE(passage);
+    ui::test::ClickAt(species, species->GetColumnLeft(col) + 4, species->RowTop(row) + 4);
+    ui::test::ProcessEvents();
+    ASSERT_EQ(species->RowElement(species->Row()), beech);
+    ASSERT_EQ(species->Col(), col);
+    if (std::string(passage) == "Return")
+      for (int i = 0; i < 3; ++i) {
+        ui::test::KeyDownFocused(VK_RETURN);
+        ui::test::ProcessEvents();
+      }
+    if (std::string(passage) == "Tab") ui::test::KeyDownFocused(VK_TAB);
+    if (std::string(passage) == "Click") ui::test::Click(f.Field("StGrm1PSK_P"));
+    ui::test::ProcessEvents();
+    f.SetActiveControl(f.ButUlOdd);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(beech->GetUklBarva("ZAST"), share);
+    EXPECT_TRUE(colours(*Odd()) == atLoad);
+  }
+  // The storey's age typed, so that the save rewrites the storey's rows.
+  f.SetActiveControl(Control("StGrm1VEK"));
+  ui::test::ProcessEvents();
+  ui::test::TypeFocused("77");
+  ui::test::KeyDownFocused(VK_TAB);
+  ui::test::ProcessEvents();
+  ASSERT_EQ(storey->VEK, 77);
+  Save();
+  // Read back as a start of the program reads it: the colours from the stored entry modes.
+  std::unique_ptr<TOddeleni> again = Reloaded();
+  ASSERT_NE(again, nullptr);
+  bool conflict = false;
+  again->SetColoursFromZpZad(conflict);
+  EXPECT_FALSE(conflict);
+  TEtaz* read = StoreyIn(*again, storey);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->VEK, 77);
+  TDrevina* beechRead = Species(read, "BK");
+  ASSERT_NE(beechRead, nullptr);
+  EXPECT_EQ(rtl::Trim(beechRead->ZPZADZAS), "1");
+  const auto readBack = colours(*again);
+  ASSERT_EQ(readBack.size(), atLoad.size());
+  for (size_t i = 0; i < atLoad.size(); ++i) {
+    EXPECT_EQ(readBack[i].first, atLoad[i].first);
+    EXPECT_EQ(readBack[i].second, atLoad[i].second) << atLoad[i].first;
+  }
+}
+
 }  // namespace
