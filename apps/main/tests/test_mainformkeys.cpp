@@ -17,6 +17,7 @@
 
 #include "SilvarexTestSupport.h"
 #include "codelists/MensurationCoefficients.h"
+#include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/MemoFormDevice.h"
 #include "framework/StdtxtForm.h"
@@ -640,6 +641,44 @@ TEST_F(MainFormKeys, APassageThroughTheSpeciesGridColoursNothing) {
     EXPECT_EQ(readBack[i].first, atLoad[i].first);
     EXPECT_EQ(readBack[i].second, atLoad[i].second) << atLoad[i].first;
   }
+}
+
+// The storey's year of the stock survey shows its four digits once typed,
+// whether left by Tab or by Enter, and after the division is read again; the
+// storey's table keeps the year's last two digits.
+TEST_F(MainFormKeys, TheYearShowsItsFourDigitsTypedAndReadAgain) {
+  TMainForm& f = Start();
+  TStringGridMujJednoPole* year = f.Field("StGrm1Rok_zjisteni_zasoby");
+  TEtaz* storey = Etaz();
+  for (const auto& [typed, key] : {std::pair{"2019", VK_TAB}, std::pair{"2017", VK_RETURN}}) {
+    SCOPED_TRACE(typed);
+    f.SetActiveControl(f.ButUlOdd);
+    f.SetActiveControl(year);
+    ui::test::ProcessEvents();
+    ui::test::TypeFocused(typed);
+    ui::test::KeyDownFocused(key);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(storey->Rok_zjisteni_zasoby, std::atoi(typed));
+    // The field shows its drawn cell, not an editor too narrow for four digits.
+    EXPECT_FALSE(year->EditorShowing()) << year->EditorText();
+    EXPECT_EQ(year->Cells(0, 0), typed);
+    EXPECT_EQ(year->GetStringProperty(), typed);
+  }
+  f.SetActiveControl(f.ButUlOdd);
+  Save();
+  std::unique_ptr<TOddeleni> again = Reloaded();
+  ASSERT_NE(again, nullptr);
+  TEtaz* read = StoreyIn(*again, storey);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Rok_zjisteni_zasoby, 2017);
+  std::set<int32_t> stored;
+  db::TTable table;
+  table.SetTableName(unitDir + "/ETAZ.DB");
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) stored.insert(table.FieldByName("Rok_zjisteni_zasoby").AsInteger());
+  table.Close();
+  EXPECT_EQ(stored.count(17), 1u);
+  EXPECT_EQ(stored.count(2017), 0u);
 }
 
 }  // namespace
