@@ -2,9 +2,11 @@
 // through a field, Enter and Escape change nothing the user did not change;
 // Tab goes through the window as it reads; Enter goes along the species row.
 // Entry as the user types it, every key going to whichever widget has the
-// focus at that moment: a code-list box takes exactly what is typed; Enter
-// through the species row marks nothing entered; a species row's stocks are
-// computed as its values are entered; an empty phone number shows empty.
+// focus at that moment: a code-list box takes exactly what is typed and is
+// left with one key; Enter through the species row marks nothing entered and
+// a passage through the grid colours nothing; a species row's stocks are
+// computed as its values are entered; an empty phone number shows empty; the
+// year of the stock survey shows its four digits.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -447,11 +449,12 @@ TEST_F(MainFormKeys, AnEmptyPhoneNumberShowsEmptyAndATypedOneIsStored) {
   EXPECT_EQ(numbers, "123");
 }
 
-// Every code-list box of the window under the user's keys: a typed code stays
-// what was typed (no list entry that merely begins with it replaces it), Tab,
-// Return and a click elsewhere leave the box with one key, Return goes where
-// Enter in the box's field goes, only a pick from the open list picks, and the
-// arrow keys on a closed box change nothing.
+// Three code-list boxes of the window (a list of codes, a list of names over
+// a letter code, a list of names standing for codes) under the user's keys: a
+// typed code stays what was typed (no list entry that merely begins with it
+// replaces it), Tab, Return and a click elsewhere leave the box with one key,
+// Return goes where Enter in the box's field goes, only a pick from the open
+// list picks, and the arrow keys on a closed box change nothing.
 TEST_F(MainFormKeys, ATypedCodeStaysAndOneKeyLeavesTheBox) {
   TMainForm& f = Start();
   struct TBoxCase {
@@ -508,8 +511,8 @@ TEST_F(MainFormKeys, ATypedCodeStaysAndOneKeyLeavesTheBox) {
         ui::test::ProcessEvents();
       }
       EXPECT_EQ(field->GetStringProperty(), c.codeValue ? c.codeValue : before);
-      const char* next = std::string(leave) == "Tab" ? c.tabNext : std::string(leave) == "Return" ? c.returnNext : "StGrm1PSK_P";
-      EXPECT_EQ(name(), next);
+      const std::string how = leave;
+      EXPECT_EQ(name(), how == "Tab" ? c.tabNext : how == "Return" ? c.returnNext : "StGrm1PSK_P");
     }
     // A list entry typed, then a value for the next field, each with one key.
     for (uint16_t key : {VK_TAB, VK_RETURN}) {

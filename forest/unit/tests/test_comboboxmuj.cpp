@@ -127,7 +127,8 @@ TEST_F(Combos, ReturnMovesByTheFieldsRulesWhenTheBoxHasNone) {
   RunRules({"ACTIVEELEMENT = WORLD.ObjectModel", "CREATEELEMENT(TPohybKurzoru, PohybKurzoru)",
             "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru", "CREATEELEMENT(TOwnerEntity, StGrm1ZAST)",
             "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.StGrm1ZAST", "CREATEELEMENT(TPodminkaSkoku, Dalsi)",
-            "Dalsi.Podminka = 'VZDY'", "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.StGrm1ZAST.FINDELEMENTBYNAME(Dalsi)",
+            "Dalsi.Podminka = 'VZDY'",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.StGrm1ZAST.FINDELEMENTBYNAME(Dalsi)",
             "CREATEELEMENT(TOkynkoTlacitko, Edit1)"});
   typeAndReturn("1");
   EXPECT_EQ(rows[0]->ZAST, 1);
