@@ -2,9 +2,11 @@
 // through a field, Enter and Escape change nothing the user did not change;
 // Tab goes through the window as it reads; Enter goes along the species row.
 // Entry as the user types it, every key going to whichever widget has the
-// focus at that moment: a code-list box takes exactly what is typed; Enter
-// through the species row marks nothing entered; a species row's stocks are
-// computed as its values are entered; an empty phone number shows empty.
+// focus at that moment: a code-list box takes exactly what is typed and is
+// left with one key; Enter through the species row marks nothing entered and
+// a passage through the grid colours nothing; a species row's stocks are
+// computed as its values are entered; an empty phone number shows empty; the
+// year of the stock survey shows its four digits.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@
 
 #include "SilvarexTestSupport.h"
 #include "codelists/MensurationCoefficients.h"
+#include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/MemoFormDevice.h"
 #include "framework/StdtxtForm.h"
@@ -444,6 +447,241 @@ TEST_F(MainFormKeys, AnEmptyPhoneNumberShowsEmptyAndATypedOneIsStored) {
             static_cast<TPorostniSkupina*>(g)->PSK == group->PSK)
           numbers = static_cast<TPorostniSkupina*>(g)->GetNasobny_VlastnikMN()->GetJoined(",");
   EXPECT_EQ(numbers, "123");
+}
+
+// Three code-list boxes of the window (a list of codes, a list of names over
+// a letter code, a list of names standing for codes) under the user's keys: a
+// typed code stays what was typed (no list entry that merely begins with it
+// replaces it), Tab, Return and a click elsewhere leave the box with one key,
+// Return goes where Enter in the box's field goes, only a pick from the open
+// list picks, and the arrow keys on a closed box change nothing.
+TEST_F(MainFormKeys, ATypedCodeStaysAndOneKeyLeavesTheBox) {
+  TMainForm& f = Start();
+  struct TBoxCase {
+    const char* box;
+    const char* code;       // typed: a list entry begins with it, none is it
+    const char* codeValue;  // the field's value after it; nullptr: the value before
+    const char* entry;      // typed: a list entry
+    const char* entryValue;
+    const char* tabNext;     // where Tab goes from the box
+    const char* returnNext;  // where Enter in the box's field goes
+    const char* nextTyped;   // a value the next field takes
+  };
+  const TBoxCase cases[] = {
+      {"CobHS", "4", "4", "43", "43", "StGrm1VEK", "StGrm1VEK", "16"},
+      {"CobSDR_POR", "M", "M", "K", "K", "CobDRUH_POZ", "StGrm1DRUH_POZ", "7"},
+      {"CobPAS_OHR", "p", nullptr, "pásmo ohrožení B", "B", "StGrm1ORG_UROVEN1", "StGrm1ORG_UROVEN1", "16"},
+  };
+  // The field a control edits: its own or its box's.
+  auto fieldOf = [](TWinControl* control) {
+    if (auto* box = dynamic_cast<TComboBoxCiselnik*>(control)) return box->Pole;
+    return dynamic_cast<TStringGridMujJednoPole*>(control);
+  };
+  // One box's cases; a failed assertion ends that box's only.
+  auto check = [&](const TBoxCase& c) {
+    auto* box = dynamic_cast<TComboBoxCiselnik*>(Control(c.box));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->Pole, nullptr);
+    TStringGridMujJednoPole* field = box->Pole;
+    auto enterBox = [&] {
+      f.SetActiveControl(box);
+      ui::test::ProcessEvents();
+      ASSERT_EQ(f.ActiveControl(), box);
+    };
+    auto press = [](uint16_t key, TShiftState shift = 0) {
+      ui::test::KeyDownFocused(key, shift);
+      ui::test::ProcessEvents();
+    };
+    auto type = [](const char* text) {
+      ui::test::TypeFocused(text);
+      ui::test::ProcessEvents();
+    };
+    auto name = [&] { return f.ActiveControl() ? f.ActiveControl()->Name() : std::string("(none)"); };
+    // Typed, then Tab, Return or a click elsewhere.
+    for (const char* leave : {"Tab", "Return", "Click"}) {
+      SCOPED_TRACE(leave);
+      const std::string before = field->GetStringProperty();
+      enterBox();
+      type(c.code);
+      EXPECT_EQ(box->Text(), c.code);
+      if (std::string(leave) == "Tab") press(VK_TAB);
+      if (std::string(leave) == "Return") press(VK_RETURN);
+      if (std::string(leave) == "Click") {
+        ui::test::Click(f.Field("StGrm1PSK_P"));
+        ui::test::ProcessEvents();
+      }
+      EXPECT_EQ(field->GetStringProperty(), c.codeValue ? c.codeValue : before);
+      const std::string how = leave;
+      EXPECT_EQ(name(), how == "Tab" ? c.tabNext : how == "Return" ? c.returnNext : "StGrm1PSK_P");
+    }
+    // A list entry typed, then a value for the next field, each with one key.
+    for (uint16_t key : {VK_TAB, VK_RETURN}) {
+      SCOPED_TRACE(key);
+      enterBox();
+      type(c.entry);
+      press(key);
+      EXPECT_EQ(field->GetStringProperty(), c.entryValue);
+      const std::string next = name();
+      EXPECT_EQ(next, key == VK_TAB ? c.tabNext : c.returnNext);
+      TStringGridMujJednoPole* nextField = fieldOf(f.ActiveControl());
+      EXPECT_TRUE(nextField && nextField != field) << next;
+      if (!nextField || nextField == field) continue;
+      type(c.nextTyped);
+      press(key);
+      EXPECT_EQ(field->GetStringProperty(), c.entryValue);
+      EXPECT_EQ(nextField->GetStringProperty(), c.nextTyped);
+    }
+    // The arrow keys on the closed box change nothing.
+    enterBox();
+    const std::string shown = box->Text(), value = field->GetStringProperty();
+    for (uint16_t key : {VK_DOWN, VK_DOWN, VK_UP}) press(key);
+    EXPECT_EQ(box->Text(), shown);
+    EXPECT_EQ(field->GetStringProperty(), value);
+    EXPECT_EQ(f.ActiveControl(), box);
+    // A pick from the open list: the entry after the shown one, picked with
+    // the arrow key and Return in the list, hands the cursor to the field.
+    press(VK_DOWN, ssAlt);
+    ASSERT_TRUE(box->DroppedDown());
+    const int picked = box->ItemIndex() + 1;
+    ASSERT_LT(picked, box->Items().Count());
+    press(VK_DOWN);
+    press(VK_RETURN);
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_EQ(box->ItemIndex(), picked);
+    EXPECT_EQ(field->GetStringProperty(), box->Value(""));
+    EXPECT_EQ(f.ActiveControl(), field);
+  };
+  for (const TBoxCase& c : cases) {
+    SCOPED_TRACE(c.box);
+    check(c);
+  }
+}
+
+// A passage through the species grid colours nothing: the beech's share on
+// 1 A a 2, not entered at load (its row stores the stock per hectare as the
+// entered value), keeps its colour under Return, Tab and a click, and after a
+// save every cell of the division that nothing was typed into reads back with
+// its colour at load.
+TEST_F(MainFormKeys, APassageThroughTheSpeciesGridColoursNothing) {
+  TMainForm& f = Start();
+  ASSERT_EQ(Odd()->ODD, 1);
+  GoTo("A", "a", "2");
+  TStringGridMuj* species = f.stGrmDrevina;
+  TEtaz* storey = Etaz();
+  TDrevina* beech = Species(storey, "BK");
+  ASSERT_NE(beech, nullptr);
+  ASSERT_EQ(rtl::Trim(beech->ZPZADZAS), "1");
+  // The colours of a division: its storeys' entered areas and every cell of
+  // their species rows, storey by storey and row by row.
+  std::vector<std::string> columns;
+  for (TElement* e : species->Sloupce->Prvky()) columns.push_back(static_cast<TVlastnostiSloupcu*>(e)->PropertyName);
+  auto colours = [&](TOddeleni& division) {
+    std::vector<std::pair<std::string, TColor>> all;
+    for (TEtaz* etaz : division.Etaze()) {
+      etaz->EnsureVlastnosti();
+      for (const char* cell : {"ETAZ_PS", "PRO_P", "TV_P_TAX", "TO_P_TAX"})
+        all.emplace_back(etaz->ETAZ + " " + cell, etaz->GetUklBarva(cell));
+      for (TElement* e : etaz->GetDrevinaMN()->Prvky()) {
+        auto* row = static_cast<TDrevina*>(e);
+        row->EnsureVlastnosti();
+        for (const std::string& column : columns)
+          all.emplace_back(etaz->ETAZ + " " + rtl::Trim(row->DR_ZKR) + " " + column, row->GetUklBarva(column));
+      }
+    }
+    return all;
+  };
+  const auto atLoad = colours(*Odd());
+  const TColor share = beech->GetUklBarva("ZAST");
+  ASSERT_NE(share, clAqua);
+  int row = 0;
+  for (int r = 1; r < species->RowCount(); ++r)
+    if (species->RowElement(r) == beech) row = r;
+  ASSERT_GT(row, 0);
+  // Return through the share, D and H; Tab from the share; a click elsewhere.
+  const int col = species->FindColumnIndex("ZAST");
+  for (const char* passage : {"Return", "Tab", "Click"}) {
+    SCOPED_TRACE(passage);
+    ui::test::ClickAt(species, species->GetColumnLeft(col) + 4, species->RowTop(row) + 4);
+    ui::test::ProcessEvents();
+    ASSERT_EQ(species->RowElement(species->Row()), beech);
+    ASSERT_EQ(species->Col(), col);
+    if (std::string(passage) == "Return")
+      for (int i = 0; i < 3; ++i) {
+        ui::test::KeyDownFocused(VK_RETURN);
+        ui::test::ProcessEvents();
+      }
+    if (std::string(passage) == "Tab") ui::test::KeyDownFocused(VK_TAB);
+    if (std::string(passage) == "Click") ui::test::Click(f.Field("StGrm1PSK_P"));
+    ui::test::ProcessEvents();
+    f.SetActiveControl(f.ButUlOdd);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(beech->GetUklBarva("ZAST"), share);
+    EXPECT_TRUE(colours(*Odd()) == atLoad);
+  }
+  // The storey's age typed, so that the save rewrites the storey's rows.
+  f.SetActiveControl(Control("StGrm1VEK"));
+  ui::test::ProcessEvents();
+  ui::test::TypeFocused("77");
+  ui::test::KeyDownFocused(VK_TAB);
+  ui::test::ProcessEvents();
+  ASSERT_EQ(storey->VEK, 77);
+  Save();
+  // Read back as a start of the program reads it: the colours from the stored entry modes.
+  std::unique_ptr<TOddeleni> again = Reloaded();
+  ASSERT_NE(again, nullptr);
+  bool conflict = false;
+  again->SetColoursFromZpZad(conflict);
+  EXPECT_FALSE(conflict);
+  TEtaz* read = StoreyIn(*again, storey);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->VEK, 77);
+  TDrevina* beechRead = Species(read, "BK");
+  ASSERT_NE(beechRead, nullptr);
+  EXPECT_EQ(rtl::Trim(beechRead->ZPZADZAS), "1");
+  const auto readBack = colours(*again);
+  ASSERT_EQ(readBack.size(), atLoad.size());
+  for (size_t i = 0; i < atLoad.size(); ++i) {
+    EXPECT_EQ(readBack[i].first, atLoad[i].first);
+    EXPECT_EQ(readBack[i].second, atLoad[i].second) << atLoad[i].first;
+  }
+}
+
+// The storey's year of the stock survey shows its four digits once typed,
+// whether left by Tab or by Enter, and after the division is read again; the
+// storey's table keeps the year's last two digits.
+TEST_F(MainFormKeys, TheYearShowsItsFourDigitsTypedAndReadAgain) {
+  TMainForm& f = Start();
+  TStringGridMujJednoPole* year = f.Field("StGrm1Rok_zjisteni_zasoby");
+  TEtaz* storey = Etaz();
+  for (const auto& [typed, key] : {std::pair{"2019", VK_TAB}, std::pair{"2017", VK_RETURN}}) {
+    SCOPED_TRACE(typed);
+    f.SetActiveControl(f.ButUlOdd);
+    f.SetActiveControl(year);
+    ui::test::ProcessEvents();
+    ui::test::TypeFocused(typed);
+    ui::test::KeyDownFocused(key);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(storey->Rok_zjisteni_zasoby, std::atoi(typed));
+    // The field shows its drawn cell, not an editor too narrow for four digits.
+    EXPECT_FALSE(year->EditorShowing()) << year->EditorText();
+    EXPECT_EQ(year->Cells(0, 0), typed);
+    EXPECT_EQ(year->GetStringProperty(), typed);
+  }
+  f.SetActiveControl(f.ButUlOdd);
+  Save();
+  std::unique_ptr<TOddeleni> again = Reloaded();
+  ASSERT_NE(again, nullptr);
+  TEtaz* read = StoreyIn(*again, storey);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Rok_zjisteni_zasoby, 2017);
+  std::set<int32_t> stored;
+  db::TTable table;
+  table.SetTableName(unitDir + "/ETAZ.DB");
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) stored.insert(table.FieldByName("Rok_zjisteni_zasoby").AsInteger());
+  table.Close();
+  EXPECT_EQ(stored.count(17), 1u);
+  EXPECT_EQ(stored.count(2017), 0u);
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ std::string TComboBoxMuj::Value(const std::string& current) {
     case 2: return Text();
     case 3:
     case 4: {
+      // The entry the box shows; a typed text that is no entry has none.
       int index = ItemIndex();
+      if (index < 0 || Items().Strings(index) != Text()) index = FindStringExact(Text());
       if (index < 0 || !hodnoty_ || index >= hodnoty_->Count()) return current;
       return (*hodnoty_)[index];
     }
@@ -276,14 +278,25 @@ void TComboBoxCiselnik::KeyPress(char& key) {
   }
   key = 0;
   StopwatchStart();
+  // A box without rules of its own moves by its field's, as Enter in the field does.
+  std::string rules = Name();
   std::string target;
-  FindJumpTarget(Name(), 0, target);
+  FindJumpTarget(rules, 0, target);
+  if (target == kNoCursorRules && Pole) {
+    rules = Pole->Name();
+    target.clear();
+    FindJumpTarget(rules, 0, target);
+  }
   bool ran = false;
-  RunEnterActions(Name(), ran);
-  if (target.empty()) FindJumpTarget(Name(), 1, target);
+  RunEnterActions(rules, ran);
+  if (target.empty()) FindJumpTarget(rules, 1, target);
+  if (target == kNoCursorRules) target.clear();
   // The text the box showed when entered is no choice of the user's.
   if (Text() != enteredText_) Change();
-  JumpToControl(GetParentForm(this), target, true);
+  TForm* form = GetParentForm(this);
+  JumpToControl(form, target, true);
+  // Where the rules leave the cursor in the box, the next key replaces the code.
+  if (form && form->ActiveControl() == this) SelectAll();
 }
 
 void TComboBoxCiselnik::KeyDown(uint16_t& key, TShiftState shift) {

@@ -103,6 +103,38 @@ TEST_F(Combos, EnterRunsTheEnterActionsAtOnceWritesTheValueAndJumps) {
   EXPECT_EQ(combo->Width(), 115);
 }
 
+TEST_F(Combos, ReturnMovesByTheFieldsRulesWhenTheBoxHasNone) {
+  combo->NactiZTabulky(Table(), "TXT");
+  // The items "12 - Jméno", "7 - Jiné", "30 - Třetí": a typed "1" or "3" stays.
+  auto typeAndReturn = [&](const char* typed) {
+    form->SetActiveControl(edit);
+    form->SetActiveControl(combo);
+    ui::test::ProcessEvents();
+    ui::test::TypeText(combo, typed);
+    ui::test::KeyDown(form->ActiveControl(), VK_RETURN);
+    ui::test::ProcessEvents();
+  };
+  // No rules at all: the cursor stays with the code selected, so that the
+  // next key replaces it instead of adding a digit.
+  typeAndReturn("1");
+  EXPECT_EQ(rows[0]->ZAST, 1);
+  EXPECT_EQ(form->ActiveControl(), combo);
+  EXPECT_EQ(combo->SelLength(), 1);
+  ui::test::TypeText(combo, "3");
+  EXPECT_EQ(combo->Text(), "3");
+  EXPECT_EQ(rows[0]->ZAST, 3);
+  // Rules for the field only: Return in the box goes where Enter in the field goes.
+  RunRules({"ACTIVEELEMENT = WORLD.ObjectModel", "CREATEELEMENT(TPohybKurzoru, PohybKurzoru)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru", "CREATEELEMENT(TOwnerEntity, StGrm1ZAST)",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.StGrm1ZAST", "CREATEELEMENT(TPodminkaSkoku, Dalsi)",
+            "Dalsi.Podminka = 'VZDY'",
+            "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.StGrm1ZAST.FINDELEMENTBYNAME(Dalsi)",
+            "CREATEELEMENT(TOkynkoTlacitko, Edit1)"});
+  typeAndReturn("1");
+  EXPECT_EQ(rows[0]->ZAST, 1);
+  EXPECT_EQ(form->ActiveControl(), edit);
+}
+
 TEST_F(Combos, TheOtherColumnNeedsItsModeAndReportsTheStepReached) {
   auto* box = new TComboBoxMuj(form.get());
   box->SetName("CobX");

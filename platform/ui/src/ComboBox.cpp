@@ -1,6 +1,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -14,7 +16,12 @@ using namespace ui::detail;
 
 namespace {
 
-// The combo box's widget: the owner's hook runs before the list shows.
+// The combo box's widget: the owner's hook runs before the list shows. In an
+// editable box only an entry chosen in the open list (a click, or the arrow
+// keys and Return there) is a pick of the user's: the typed text is not
+// completed to an entry, the end of its editing (Tab, Return, a click
+// elsewhere) chooses no entry, and the arrow keys and the wheel on the closed
+// box leave its text as it is.
 class ComboWidget : public Host<QComboBox> {
  public:
   using Host<QComboBox>::Host;
@@ -31,17 +38,76 @@ class ComboWidget : public Host<QComboBox> {
   void hidePopup() override {
     bool shown = view() && view()->isVisible();
     QComboBox::hidePopup();
+    // The list closes before the entry chosen in it is announced.
+    if (shown) fromList_ = true;
     if (shown && control_) {
       auto* combo = static_cast<TComboBox*>(control_);
       if (combo->OnCloseUp) ui::Guarded(combo, [&] { combo->OnCloseUp(combo); });
     }
   }
+  // Whether the entry just announced is the user's pick; asked once per announcement.
+  bool TakePick() {
+    const bool pick = !isEditable() || fromList_;
+    fromList_ = false;
+    return pick;
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    // The list closed without a choice (Escape, a click beside it): what
+    // comes next is no pick from it.
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::FocusOut:
+      case QEvent::MouseButtonPress:
+      case QEvent::Wheel: fromList_ = false; break;
+      default: break;
+    }
+    return Host<QComboBox>::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (isEditable() && IsStep(*e)) {
+      e->accept();
+      return;
+    }
+    QComboBox::keyPressEvent(e);
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (isEditable()) {
+      e->ignore();
+      return;
+    }
+    QComboBox::wheelEvent(e);
+  }
 
  private:
+  // A key that steps through the entries of the closed box (Alt+Down opens the list).
+  static bool IsStep(const QKeyEvent& e) {
+    switch (e.key()) {
+      case Qt::Key_Down: return !(e.modifiers() & Qt::AltModifier);
+      case Qt::Key_Up:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: return true;
+      default: return false;
+    }
+  }
   bool inHook_ = false;
+  bool fromList_ = false;  // the list has just closed
 };
 
 QComboBox* Box(const TComboBox& c) { return static_cast<QComboBox*>(c.Widget()); }
+
+// The line edit of an editable box, made or made again with the box's
+// style: no completion, the end of the editing leaves the current entry
+// alone, and typing is a change of the user's.
+void PrepareLineEdit(TComboBox* combo) {
+  QComboBox* w = Box(*combo);
+  QLineEdit* e = w->lineEdit();
+  if (!e) return;
+  w->setCompleter(nullptr);
+  QObject::disconnect(e, &QLineEdit::editingFinished, w, nullptr);
+  QObject::connect(e, &QLineEdit::textEdited, w, [combo] { ui::Guarded(combo, [combo] { combo->Change(); }); });
+}
 
 }  // namespace
 
@@ -113,15 +179,15 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
   w->setInsertPolicy(QComboBox::NoInsert);
   w->setMaxVisibleItems(dropDownCount_);
   // A pick of the user: the entry's text, then OnClick and OnChange.
-  QObject::connect(w, &QComboBox::activated, w, [this](int) {
+  QObject::connect(w, &QComboBox::activated, w, [this, w](int) {
+    if (!w->TakePick()) return;
     ui::Guarded(this, [this] {
       Click();
       Change();
     });
   });
   AttachWidget(w);
-  if (QLineEdit* e = w->lineEdit())
-    QObject::connect(e, &QLineEdit::textEdited, w, [this] { ui::Guarded(this, [this] { Change(); }); });
+  PrepareLineEdit(this);
   SetColor(clWindow);
   SetBounds(0, 0, 145, 21);
 }
@@ -150,10 +216,8 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
   style_ = style;
   QComboBox* box = Box(*this);
   box->setEditable(style == TComboBoxStyle::csDropDown);
-  if (QLineEdit* e = box->lineEdit()) {
-    e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
-    QObject::connect(e, &QLineEdit::textEdited, box, [this] { ui::Guarded(this, [this] { Change(); }); });
-  }
+  if (QLineEdit* e = box->lineEdit()) e->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+  PrepareLineEdit(this);
   ApplyText(text);
   ApplyFont();
 }

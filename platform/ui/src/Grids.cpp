@@ -723,9 +723,21 @@ bool TCustomGrid::WidgetEvent(QEvent* e) {
       PlaceEditor();
       return false;
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
       InvalidateCell(col_, row_);
       return false;
+    case QEvent::FocusOut: {
+      // Left for another control of its window, the grid shows its cells as
+      // drawn (a text wider than its cell shrinks to fit); an editor shown
+      // always stays. The focus has moved already: hiding takes none back.
+      QWidget* now = QApplication::focusWidget();
+      if (!(options_ & goAlwaysShowEditor) && now && now != w && now != editor_ && now->window() == w->window() &&
+          editor_->isVisibleTo(w)) {
+        editorMode_ = false;
+        editor_->hide();
+      }
+      InvalidateCell(col_, row_);
+      return false;
+    }
     default:
       return false;
   }

@@ -106,6 +106,87 @@ TEST_F(ComboTest, StylesTextsAndTheExactSearchWithoutRegardToCase) {
   EXPECT_THROW(combo->Items().Strings(3), EListError);
 }
 
+// An editable box takes the text as typed; only an entry chosen in the open
+// list is a pick (OnClick). Keys go to the focused widget, as the user's do.
+TEST_F(ComboTest, OnlyAnEntryChosenInTheOpenListIsAPick) {
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetBounds(20, 100, 100, 21);
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  int clicks = 0;
+  combo->OnClick = [&](TObject*) { ++clicks; };
+  auto focused = [] { return QApplication::focusWidget(); };
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(focused(), k, mods);
+    QApplication::processEvents();
+  };
+  auto enter = [&] {
+    form->SetActiveControl(combo);
+    QApplication::processEvents();
+    static_cast<QComboBox*>(combo->Widget())->lineEdit()->clear();
+  };
+  // Typed and left by Tab or a click elsewhere: the text stays, no entry is
+  // chosen, not even one equal to the text.
+  for (const char* typed : {"2", "3 - Borovice"}) {
+    for (bool byClick : {false, true}) {
+      SCOPED_TRACE(std::string(typed) + (byClick ? " click" : " Tab"));
+      enter();
+      QTest::keyClicks(focused(), typed);
+      EXPECT_EQ(combo->Text(), typed);
+      if (byClick) QTest::mouseClick(other->Widget(), Qt::LeftButton);
+      else key(Qt::Key_Tab);
+      QApplication::processEvents();
+      EXPECT_EQ(form->ActiveControl(), other);
+      EXPECT_EQ(combo->Text(), typed);
+      EXPECT_EQ(combo->ItemIndex(), -1);
+      EXPECT_EQ(clicks, 0);
+    }
+  }
+  // The arrow keys and the wheel on the closed box change nothing.
+  enter();
+  QTest::keyClicks(focused(), "1");
+  for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) key(k);
+  QWheelEvent wheel(QPointF(5, 5), combo->Widget()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(combo->Widget(), &wheel);
+  EXPECT_EQ(combo->Text(), "1");
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(clicks, 0);
+  // The list closed by Escape chooses nothing; Tab after it neither.
+  key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(combo->DroppedDown());
+  key(Qt::Key_Escape);
+  EXPECT_FALSE(combo->DroppedDown());
+  key(Qt::Key_Tab);
+  EXPECT_EQ(clicks, 0);
+  // The arrow keys and Return in the open list pick; so does a click on an entry.
+  enter();
+  key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(combo->DroppedDown());
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(clicks, 1);
+  const int first = combo->ItemIndex();
+  EXPECT_EQ(combo->Text(), combo->Items().Strings(first));
+  combo->SetDroppedDown(true);
+  QAbstractItemView* view = static_cast<QComboBox*>(combo->Widget())->view();
+  const QRect last = view->visualRect(view->model()->index(3, 0));
+  QTest::mouseMove(view->viewport(), last.center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, last.center());
+  QApplication::processEvents();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(combo->ItemIndex(), 3);
+  // A list box (not editable) still steps through its entries with the arrow keys.
+  combo->SetStyle(TComboBoxStyle::csDropDownList);
+  form->SetActiveControl(combo);
+  QApplication::processEvents();
+  key(Qt::Key_Up);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 3);
+}
+
 }  // namespace
 
 namespace {

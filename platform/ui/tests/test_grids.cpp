@@ -153,6 +153,35 @@ TEST_F(GridTest, EditingHandsTheEditedTextToTheGridOnEveryKeystroke) {
   EXPECT_EQ(grid->EditorText(), "<1:2>");
 }
 
+// A grid left for another control of its window shows its drawn cells (a
+// text wider than its cell is drawn to fit, an editor would show a part of
+// it); an editor shown always stays.
+TEST_F(GridTest, TheEditorClosesWhenTheGridIsLeftUnlessItShowsAlways) {
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetBounds(10, 230, 100, 21);
+  grid->SetOptions(grid->Options() | goEditing);
+  ShowAndFocus();
+  for (bool always : {false, true}) {
+    SCOPED_TRACE(always);
+    grid->SetOptions(always ? grid->Options() | goAlwaysShowEditor : grid->Options() & ~goAlwaysShowEditor);
+    form->SetActiveControl(grid);
+    QApplication::processEvents();
+    Type("2020");
+    ASSERT_TRUE(grid->EditorShowing());
+    form->SetActiveControl(other);
+    QApplication::processEvents();
+    EXPECT_EQ(Focus(), other->Widget());
+    EXPECT_EQ(grid->EditorShowing(), always);
+    EXPECT_EQ(grid->Cells(1, 1), "2020");
+    // Typed again after coming back: a new text, not added to the old one.
+    form->SetActiveControl(grid);
+    QApplication::processEvents();
+    Type("19");
+    EXPECT_EQ(grid->Cells(1, 1), "19");
+  }
+}
+
 TEST_F(GridTest, KeysReachTheHandlersFirstAndAConsumedKeyDoesNothingMore) {
   grid->SetOptions(grid->Options() | goEditing);
   ShowAndFocus();
