@@ -149,6 +149,24 @@ void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
   }
 }
 
+// The stand's areas outside its groups get numbers of their own (P0110 and
+// the checks against it tell them apart by number): the other land and the
+// other areas follow the unstocked land's numbers.
+template <class E>
+void NumberAfter(TLesniMnozina* set, const char* numberProperty, int32_t& last) {
+  for (E* e : ElementsOf<E>(set)) {
+    e->SetPropValue(numberProperty, std::to_string(++last));
+    e->SetName(set->PredponaName + " " + std::to_string(last));
+  }
+}
+
+void NumberLands(TPorost& stand) {
+  int32_t last = 0;
+  for (TBezlesi* b : ElementsOf<TBezlesi>(stand.GetBezlesiMN())) last = std::max(last, b->BZL);
+  NumberAfter<TJinyPozemek>(stand.GetJinyPozemekMN(), "JP", last);
+  NumberAfter<TOstatni>(stand.GetOstatniMN(), "OST", last);
+}
+
 template <class E>
 void Land(E& e, const char* kind, size_t n) {
   e.KU_KOD = kCadastres[n % std::size(kCadastres)];
@@ -187,6 +205,7 @@ void MakeConsistent(TGeneratedUnit& unit) {
           p->GetOrg_UrovenMN()->SetNovyPrvek(std::to_string(level));
           p->GetOrg_UrovenMN()->Current()->ORG_UROVEN = 1 + static_cast<int32_t>(n % 2);
         }
+        NumberLands(*p);
         size_t land = 0;
         for (TBezlesi* b : ElementsOf<TBezlesi>(p->GetBezlesiMN())) Land(*b, kUnstockedKinds[(n + land++) % 7], n);
         for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(p->GetJinyPozemekMN())) Land(*j, kOtherLandKinds[n % 4], n);

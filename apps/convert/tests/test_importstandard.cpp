@@ -174,8 +174,11 @@ TEST_F(StandardImport, ACancelledFolderQuestionEndsTheRoutineAsCancelled) {
     ui::test::Click(&window.Button(name));
     ASSERT_EQ(data.chooser.SearchRequests.size(), 1u);
     EXPECT_EQ(data.chooser.SearchRequests[0].Caption, "Vyhledej adresář IS KVR .");
-    for (const TMoventaButton& b : MoventaButtons())
-      if (std::string(b.Name) == name) EXPECT_EQ(window.Edit1->Text(), MoventaFailureText(b));
+    for (const TMoventaButton& b : MoventaButtons()) {
+      if (std::string(b.Name) == name) {
+        EXPECT_EQ(window.Edit1->Text(), MoventaFailureText(b));
+      }
+    }
     window.RecreateUnit();
   }
   EXPECT_TRUE(data.chooser.Titles.empty()) << "a target was asked for";
