@@ -153,7 +153,8 @@ struct TMoventaBenchData {
   void Convert98To97Into(const std::string& target) {
     rtl::TIniFile(home.string() + "/rdz.ini").WriteString("DATABASE", "DATA", "PATH=" + source);
     TLesniCelek unit;
-    chooser.Directories = {target};  // the 1998 module opens the directory of DATA
+    // The conversion asks for its 1998 source, then for the 1997 target.
+    chooser.Directories = {source, target};
     Convert98To97(unit);
   }
   std::string unit97;

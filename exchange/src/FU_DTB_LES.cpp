@@ -171,7 +171,7 @@ void TFU_DTB_LES::CommitIfOpen() {
 
 void TFU_DTB_LES::OpenLHCTable() {
   TBusy busy(*this);
-  if (!ConnectLHPDatabase(&LHP_DATABASE, "LHP", "LHP")) {
+  if (!ConnectLHPDatabase(&LHP_DATABASE, "LHP", "LHP", progress_)) {
     rtl::ShowMessage("Databáze LHC nebude otevřena.");
     return;
   }
@@ -212,7 +212,7 @@ void TFU_DTB_LES::OpenUnitTables() {
   GU_LHC->SetWidth(2200);
   GU_LHC->SetHeight(41);
   Progress("Přihašení do databáze");
-  if (!ConnectLHPDatabase(&LHP_DATABASE, "LHP", "LHP")) {
+  if (!ConnectLHPDatabase(&LHP_DATABASE, "LHP", "LHP", progress_)) {
     rtl::ShowMessage("V datbázi LHC nebudou tabulky otevřeny.");
     return;
   }
@@ -263,7 +263,7 @@ void TFU_DTB_LES::EmptyUnitTables() {
   TBusy busy(*this);
   CloseUnitTables();
   Progress("Zajišťění exkluzivního přístupu ");
-  if (!ConnectLHPDatabase(&LHP_DATABASE, "LHP", "LHP")) {
+  if (!ConnectLHPDatabase(&LHP_DATABASE, "LHP", "LHP", progress_)) {
     rtl::ShowMessage("Tabulky nebudou vyprázdněny.");
     return;
   }

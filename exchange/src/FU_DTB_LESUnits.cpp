@@ -82,7 +82,7 @@ void TFU_DTB_LES::CopyUnit() {
   const std::string oldKod = QuLHC.FieldByName("LHC_KOD").AsString();
   const std::string oldId = QuLHC.FieldByName("LHC_KOD_ID").AsString();
   NOVA_DATABASE.Close();
-  if (!ConnectLHPDatabase(&NOVA_DATABASE, "LHP", "LHP")) return;
+  if (!ConnectLHPDatabase(&NOVA_DATABASE, "LHP", "LHP", progress_)) return;
   std::string newKod, newId;
   {
     TQueryDatabaseSwitch onTarget(Query1, NOVA_DATABASE.GetDatabaseName());

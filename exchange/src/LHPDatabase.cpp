@@ -1,11 +1,15 @@
 #include "exchange/LHPDatabase.h"
 
 #include <exception>
+#include <filesystem>
 
+#include "db/Aliases.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/TableFile.h"
 #include "exchange/SqlStatement.h"
+#include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
@@ -33,7 +37,7 @@ const char* const kLHPSchema[] = {
     "PSK_V NUMERIC(15,2), PSK_P NUMERIC(15,2), LT VARCHAR, PRIB_VZD INTEGER, PSK_TEXT VARCHAR, "
     "UNIQUE (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK))",
     "CREATE TABLE PS_V_KU (LHC_KOD INTEGER, LHC_KOD_ID INTEGER, ODD INTEGER, ODD_ID INTEGER, DIL VARCHAR, POR VARCHAR, "
-    "PSK VARCHAR, KU_KOD INTEGER)",
+    "PSK VARCHAR, KU_KOD INTEGER, UNIQUE (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, KU_KOD))",
     "CREATE TABLE ETAZ (LHC_KOD INTEGER, LHC_KOD_ID INTEGER, ODD INTEGER, ODD_ID INTEGER, DIL VARCHAR, POR VARCHAR, "
     "PSK VARCHAR, ETAZ VARCHAR, HOSP_TV VARCHAR, ETAZ_PS NUMERIC(15,2), ETAZ_PP NUMERIC(15,2), VEK INTEGER, "
     "ZAKM INTEGER, HS INTEGER, OBMYTI INTEGER, OBN_DOBA INTEGER, PRO_P NUMERIC(15,2), PRO_NAL VARCHAR, PRO_POC INTEGER, "
@@ -108,6 +112,47 @@ void CreateLHPSchema(db::TDatabase& database, const std::string& codeListFolder)
   database.Commit();
 }
 
+std::string LHPCodeListFolder() { return AppFolder() + "CISELNIK"; }
+
+namespace {
+
+// Whether the connected SQLite database holds a table of the plan.
+bool HoldsPlanTables(db::TDatabase& database) {
+  std::string names;
+  for (const std::string& table : LHPSchemaTables()) names += (names.empty() ? "'" : ",'") + table + "'";
+  db::TQuery query;
+  query.SetDatabaseName(database.GetDatabaseName());
+  query.SQL.Add("select count(*) from sqlite_master where type='table' and upper(name) in (" + names + ")");
+  query.Open();
+  const bool holds = query.Fields(0).AsInteger() > 0;
+  query.Close();
+  return holds;
+}
+
+}  // namespace
+
+bool PrepareEmbeddedLHPDatabase(db::TDatabase& database, const std::string& codeListFolder, TStatusControl* progress) {
+  db::AliasInfo alias;
+  if (!db::FindAlias(database.AliasName, alias) || alias.kind != db::AliasKind::SQLite) return false;
+  if (!database.Connected()) database.Open();
+  if (HoldsPlanTables(database)) return false;
+  ShowStatusText("V databázi LHP zakládám tabulky plánu", progress);
+  try {
+    CreateLHPSchema(database, codeListFolder);
+  } catch (...) {
+    // Closing rolls back what was made of the schema; a file the connection
+    // left empty is no database of anyone's.
+    database.Close();
+    std::error_code ec;
+    const std::string file = rtl::LocalPath(alias.path);
+    if (std::filesystem::exists(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec)
+      rtl::DeleteFile(file);
+    throw;
+  }
+  ShowStatusText("Tabulky plánu v databázi LHP založeny", progress);
+  return true;
+}
+
 void PresetLHPConnection(db::TDatabase& database, const std::string& databaseName) {
   database.SetDatabaseName(databaseName);
   database.AliasName = "LHP";
@@ -119,7 +164,8 @@ void PresetLHPConnection(db::TDatabase& database, const std::string& databaseNam
   database.Params.Add("PASSWORD=zuh");
 }
 
-bool ConnectLHPDatabase(db::TDatabase* database, const std::string& userName, const std::string& alias) {
+bool ConnectLHPDatabase(db::TDatabase* database, const std::string& userName, const std::string& alias,
+                        TStatusControl* progress) {
   if (database->Connected()) return true;
   rtl::DialogRequest request;
   request.kind = rtl::DialogRequest::Kind::Login;
@@ -146,5 +192,13 @@ bool ConnectLHPDatabase(db::TDatabase* database, const std::string& userName, co
     request.UserName = answer.UserName;
     request.Alias = answer.Alias;
   }
-  return database->Connected();
+  if (!database->Connected()) return false;
+  try {
+    PrepareEmbeddedLHPDatabase(*database, LHPCodeListFolder(), progress);
+  } catch (const std::exception& e) {
+    Application().HandleException(nullptr, e);
+    if (database->Connected()) database->Close();
+    return false;
+  }
+  return true;
 }

@@ -27,7 +27,7 @@ void PutRowIntoNewElement(TLesniMnozina& set, int32_t rowNumber, TStringListElem
 
 }  // namespace
 
-void ChooseStandardDirectory(std::string& directory) {
+bool ChooseStandardDirectory(std::string& directory) {
   rtl::TIniFile settings(AppFolder() + "rdz.ini");
   std::string start = settings.ReadString("DATABASE", "IS_KVR", "C:\\");
   if (start.empty()) start = "C:\\";
@@ -38,10 +38,11 @@ void ChooseStandardDirectory(std::string& directory) {
   const TFileSearchResult result = StoreDialogs().SearchFiles(request);
   if (!result.Confirmed) {
     directory = NothingChosen;
-    return;
+    return false;
   }
   directory = result.Directory;
   settings.WriteString("DATABASE", "IS_KVR", directory);
+  return true;
 }
 
 void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {

@@ -78,7 +78,7 @@ TEST_F(StandardCodeLists, DirectoryChoiceStartsFromTheSettingAndRemembersIt) {
   const std::string rdz = dir.File("rdz.ini");
   std::string chosen;
   search.answer.Confirmed = false;
-  ChooseStandardDirectory(chosen);
+  EXPECT_FALSE(ChooseStandardDirectory(chosen));
   EXPECT_EQ(chosen, "NicSeNevybralo");
   EXPECT_EQ(search.asked.Directory, "C:\\");
   EXPECT_EQ(search.asked.Caption, "Vyhledej adresář IS KVR .");
@@ -93,7 +93,7 @@ TEST_F(StandardCodeLists, DirectoryChoiceStartsFromTheSettingAndRemembersIt) {
 
   search.answer.Confirmed = true;
   search.answer.Directory = "E:\\data\\kvr";
-  ChooseStandardDirectory(chosen);
+  EXPECT_TRUE(ChooseStandardDirectory(chosen));
   EXPECT_EQ(chosen, "E:\\data\\kvr");
   EXPECT_EQ(rtl::TIniFile(rdz).ReadString("DATABASE", "IS_KVR", ""), "E:\\data\\kvr");
 }

@@ -36,6 +36,7 @@ extern "C" {
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
 #include "forest/ModelSwitches.h"
+#include "forest/PlanDates.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
@@ -45,6 +46,7 @@ extern "C" {
 #include "store/Ovr98.h"
 #include "store/Ovr98CodeLists.h"
 #include "store/Ovr98Division.h"
+#include "store/Ovr98RowIO.h"
 #include "store/Ovr98Sample.h"
 #include "unit/LesniCelek.h"
 
@@ -645,6 +647,8 @@ TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
     return files;
   };
   const auto first = generate(1, "G1", true);
+  // The GIS tables of its areas and final fellings beside its tables.
+  EXPECT_EQ(first.count("P0110.dbf") + first.count("P0135.dbf"), 2u);
   EXPECT_EQ(generate(1, "G1b", true), first);
   EXPECT_NE(generate(2, "G2", false), first);
   EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
@@ -653,6 +657,12 @@ TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
   home.SetData(home.Home + "LHP/G1");
   TOvr98 module;
   module.FormCreate();
+  {
+    TLHC lhc;
+    NactiLHC_DB98(&lhc, module);
+    EXPECT_EQ(YearNumberOfDate(lhc.LHP_OD), 2021);
+    EXPECT_EQ(YearNumberOfDate(lhc.LHP_DO), 2030);
+  }
   // The generated unit is one a planner could have: every unstocked and
   // other land of a kind of its code list, no species row of a negative
   // mean-tree volume.
@@ -676,6 +686,8 @@ TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
     } else if (auto* d = dynamic_cast<TDrevina*>(&e)) {
       ++species;
       EXPECT_GE(d->GetHMOT(), 0) << d->DR_ZKR << " " << d->TLOUSTKA << "/" << d->VYSKA;
+      // Only species the management sets' rules take.
+      EXPECT_NE(rtl::Trim(d->DR_ZKR), "JS");
     }
     for (TLesniMnozina* set : store::test::TreeChildSets(e))
       for (TElement* child : set->Prvky()) walk(*child);

@@ -8,6 +8,7 @@
 
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
+#include "rtl/Text.h"
 
 namespace unitgen {
 
@@ -21,9 +22,24 @@ const char* const kOwnerManagers[] = {"1", "2", "2", "3", "3", "1"};  // their O
 const char* const kUnstockedKinds[] = {"RP", "NC", "SK", "LS", "SP", "PE", "OP"};  // Cis_Bezl
 const char* const kOtherLandKinds[] = {"ZC", "VP", "HP", "ZP"};                    // Cis_Jine
 const char* const kOtherAreaKinds[] = {"1", "2", "3", "4"};                        // Cis_ost
-// The table stock per hectare every species row is given; the stock of a
-// row follows from it, the share, the stocking and the storey's area.
+// The species the management sets' rules take (Ravlin.txt of the sample);
+// a species row of another is given kStandInSpecies, which the generator
+// does not draw (a storey then holds no species twice).
+const char* const kManagementSetSpecies[] = {"SM", "JD", "MD", "DG", "BO", "BK", "DB",
+                                             "KL", "JL", "LP", "HB", "BR", "JR", "OL"};
+constexpr const char* kStandInSpecies = "JL";
+// The table stock per hectare a species row starts from where the growth
+// tables give none.
 constexpr int32_t kTableStock = 400;
+// The plan's validity: ten years from 2021.
+constexpr const char* kPlanFrom = "1.1.2021";
+constexpr const char* kPlanTo = "31.12.2030";
+
+std::string SpeciesOfTheSets(const std::string& code) {
+  for (const char* held : kManagementSetSpecies)
+    if (code == held) return code;
+  return kStandInSpecies;
+}
 
 std::string TwoDigits(int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -49,17 +65,20 @@ void NameStoreys(TPorost& stand) {
     }
 }
 
-// Stocks from the table stock, the share, the stocking and the area; the
-// fellings and thinnings from the stocks.
+// Stocks from the table stock (computed from the diameter and height as the
+// import of the exchange files computes it), the share, the stocking and the
+// area; the fellings and thinnings from the stocks.
 void Stocks(TEtaz& e) {
   for (TDrevina* d : ElementsOf<TDrevina>(e.GetDrevinaMN())) {
-    d->ZAS_TAB_HA = kTableStock;
-    d->ZPZADZAS = "2";
-    d->DR_ZAS_CEL = static_cast<int32_t>(std::lround(kTableStock * d->ZAST / 100.0 * e.ZAKM / 10.0 * e.ETAZ_PS));
-    d->DR_ZAS_HA = e.ETAZ_PS > 0.005 ? static_cast<int32_t>(std::lround(d->DR_ZAS_CEL / e.ETAZ_PS)) : 0;
+    d->SetDR_ZKR(SpeciesOfTheSets(rtl::Trim(d->DR_ZKR)));
     d->TLOUSTKA = std::max(d->VYSKA, 6);
     d->VYSKA = d->TLOUSTKA;
     d->BON_A = 26;
+    d->ZAS_TAB_HA = kTableStock;
+    d->RecomputeTableStock();
+    d->ZPZADZAS = "2";
+    d->DR_ZAS_CEL = static_cast<int32_t>(std::lround(d->ZAS_TAB_HA * d->ZAST / 100.0 * e.ZAKM / 10.0 * e.ETAZ_PS));
+    d->DR_ZAS_HA = e.ETAZ_PS > 0.005 ? static_cast<int32_t>(std::lround(d->DR_ZAS_CEL / e.ETAZ_PS)) : 0;
     if (d->N_ProcentoTV > 0) {
       d->ZpZadTV = "1";
       d->DR_TV = static_cast<int32_t>(std::lround(d->DR_ZAS_CEL * d->N_ProcentoTV / 100.0));
@@ -115,6 +134,7 @@ void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
   // Planting: after a final felling of its area, else an underplanting of
   // a young storey or a reconstruction of an old one.
   for (TZalesneni* z : ElementsOf<TZalesneni>(e.GetZalesneniMN())) {
+    z->SetZAL_DR(SpeciesOfTheSets(rtl::Trim(z->ZAL_DR)));
     if (e.TO_P > 0.001) {
       z->ZAL_DRUH = "3";
       z->ZAL_P = e.TO_P;
@@ -127,6 +147,24 @@ void Storey(TEtaz& e, TPorostniSkupina& g, int storeys, size_t n, int32_t hs) {
       e.GetZalesneniMN()->FreeElement(z);
     }
   }
+}
+
+// The stand's areas outside its groups get numbers of their own (P0110 and
+// the checks against it tell them apart by number): the other land and the
+// other areas follow the unstocked land's numbers.
+template <class E>
+void NumberAfter(TLesniMnozina* set, const char* numberProperty, int32_t& last) {
+  for (E* e : ElementsOf<E>(set)) {
+    e->SetPropValue(numberProperty, std::to_string(++last));
+    e->SetName(set->PredponaName + " " + std::to_string(last));
+  }
+}
+
+void NumberLands(TPorost& stand) {
+  int32_t last = 0;
+  for (TBezlesi* b : ElementsOf<TBezlesi>(stand.GetBezlesiMN())) last = std::max(last, b->BZL);
+  NumberAfter<TJinyPozemek>(stand.GetJinyPozemekMN(), "JP", last);
+  NumberAfter<TOstatni>(stand.GetOstatniMN(), "OST", last);
 }
 
 template <class E>
@@ -144,6 +182,8 @@ void Land(E& e, const char* kind, size_t n) {
 const std::vector<TForestType>& ForestTypes() { return kForestTypes; }
 
 void MakeConsistent(TGeneratedUnit& unit) {
+  unit.Header->LHP_OD = kPlanFrom;
+  unit.Header->LHP_DO = kPlanTo;
   size_t n = 0;
   for (auto& division : unit.Divisions) {
     char compartment = 'A';
@@ -165,6 +205,7 @@ void MakeConsistent(TGeneratedUnit& unit) {
           p->GetOrg_UrovenMN()->SetNovyPrvek(std::to_string(level));
           p->GetOrg_UrovenMN()->Current()->ORG_UROVEN = 1 + static_cast<int32_t>(n % 2);
         }
+        NumberLands(*p);
         size_t land = 0;
         for (TBezlesi* b : ElementsOf<TBezlesi>(p->GetBezlesiMN())) Land(*b, kUnstockedKinds[(n + land++) % 7], n);
         for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(p->GetJinyPozemekMN())) Land(*j, kOtherLandKinds[n % 4], n);

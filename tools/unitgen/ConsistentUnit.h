@@ -1,8 +1,10 @@
 #pragma once
 // Brings a generated unit (GenerateUnit) in line with the sample data's code
 // lists and management sets and with itself, so that a check run over it
-// reports little: codes drawn from the sample lists, stocks and stocking
-// derived from the species rows, storey and group names from the ages.
+// reports little: the plan's validity dates, codes drawn from the sample
+// lists, only species the management sets' rules take, table stocks computed
+// from the species rows as the import computes them, stocks and stocking
+// derived from them, storey and group names from the ages.
 #include <cstdint>
 #include <vector>
 

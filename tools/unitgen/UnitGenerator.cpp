@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ConsistentUnit.h"
+#include "GisTables.h"
 #include "codelists/Ciselnik.h"
 #include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
@@ -102,6 +103,9 @@ int WriteGeneratedUnit(const TGeneratorRequest& request) {
     if (!save.Commit()) throw std::runtime_error("the unit could not be written");
     module.PostAndCloseDataTables();
   }
+  // The GIS tables of the unit's areas and planned final fellings beside its tables.
+  WriteGisTable(target.string(), P0110Table(unit));
+  WriteGisTable(target.string(), P0135Table(unit));
   if (request.Exchange) WriteExchangeFiles(home.string(), target.string());
   return static_cast<int>(unit.Divisions.size());
 }

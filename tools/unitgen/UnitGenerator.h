@@ -1,7 +1,8 @@
 #pragma once
 // Writes a generated forest unit (GenerateUnit, made consistent by
 // MakeConsistent) as a data directory of the 1998 layout, through the data
-// module and the division writer.
+// module and the division writer, with the GIS tables P0110.dbf and
+// P0135.dbf of its areas in the directory.
 #include <cstdint>
 #include <string>
 #include <vector>

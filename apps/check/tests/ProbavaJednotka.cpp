@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ConsistentUnit.h"
+#include "GisTables.h"
 #include "codelists/CiselNerion.h"
 #include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
@@ -62,28 +62,8 @@ void ZapisP0110(const std::string& folder, const std::vector<std::string>& colum
 
 void ZapisTabulkuGis(const std::string& folder, const std::string& name, const std::vector<std::string>& columns,
                      const std::vector<std::vector<std::string>>& rows) {
-  rtl::ForceDirectories(folder);
-  std::vector<db::FieldDef> fields;
-  std::vector<bool> numbers;
-  for (const std::string& c : columns) {
-    const bool number = !c.empty() && c.back() == '#';
-    const std::string name = number ? c.substr(0, c.size() - 1) : c;
-    db::FieldDef d = store::test::F(name.c_str(), number ? db::FieldType::Number : db::FieldType::Alpha, number ? 12 : 20);
-    if (number) d.decimals = 4;
-    fields.push_back(d);
-    numbers.push_back(number);
-  }
-  auto file = db::TableFile::Create(rtl::IncludeTrailingPathDelimiter(folder) + name, fields, db::CreateOptions{});
-  for (const auto& row : rows) {
-    db::Record rec;
-    for (size_t i = 0; i < row.size(); ++i)
-      rec.push_back(numbers[i] ? db::Value::Float(std::stod(row[i])) : db::Value::Text(row[i]));
-    file->Insert(rec);
-  }
-  file->Flush();
+  unitgen::WriteGisTable(folder, {name, columns, rows});
 }
-
-using unitgen::ElementsOf;
 
 size_t TP0110Jednotky::Sloupec(const std::string& name) const {
   for (size_t i = 0; i < Sloupce.size(); ++i)
@@ -92,58 +72,25 @@ size_t TP0110Jednotky::Sloupec(const std::string& name) const {
 }
 
 TP0110Jednotky P0110Jednotky(TGeneratedUnit& unit) {
+  unitgen::TP0110Table p0110 = unitgen::P0110Table(unit);
   TP0110Jednotky t;
-  t.Sloupce = {"ODDELENI", "DILEC",  "POROST", "SKUPINA",   "PLOCHA#",  "VYMERA#", "CISLO",
-               "KU_KOD",   "SK_PARC", "LVS",   "KATUZE_KOD", "LV",      "KVAL_P",  "POT_VLAST",
-               "MAJ_DRUH", "MAJ_KOD", "POZNAMKA", "DRUH_BZL"};
-  for (auto& odd : unit.Divisions)
-    for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
-      for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN())) {
-        const std::string porost = rtl::IntToStr(odd->ODD) + "|" + dil->DIL + "|" + por->POR + "|";
-        auto row = [&](TLesniPlosnyPrvek& e, const std::string& skupina, const std::string& vyuziti,
-                       const std::string& druh, const std::string& skup, char kind) {
-          t.Radky.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, skupina, rtl::FloatToStrFixed(e.Plocha0, 4, '.'),
-                             rtl::FloatToStrFixed(e.Vymera, 4, '.'), rtl::IntToStr(t.Radky.size() + 1),
-                             rtl::IntToStr(e.KU_KOD), e.SKUPPARC, rtl::IntToStr(e.LVS), rtl::IntToStr(e.KU_KOD),
-                             e.GetCISLO_TEL_XML(), rtl::IntToStr(e.KVAL_P), rtl::IntToStr(e.KAT_PAR_KOD),
-                             rtl::IntToStr(por->MAJ_DRUH), por->MAJ_KOD, vyuziti, druh});
-          t.Prvky.push_back(porost + skup + "||");
-          t.Druhy.push_back(kind);
-        };
-        for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()))
-          row(*g, rtl::Trim(g->PSK), "", "", rtl::TrimRight(g->PSK), 'S');
-        for (TBezlesi* b : ElementsOf<TBezlesi>(por->GetBezlesiMN())) row(*b, rtl::IntToStr(b->BZL), b->BZL_VYUZ, b->VYUZITI, "", 'B');
-        for (TJinyPozemek* j : ElementsOf<TJinyPozemek>(por->GetJinyPozemekMN()))
-          row(*j, rtl::IntToStr(j->JP), j->JP_VYUZ, j->VYUZITI, "", 'J');
-        for (TOstatni* o : ElementsOf<TOstatni>(por->GetOstatniMN())) row(*o, rtl::IntToStr(o->OP), o->OP_VYUZ, o->VYUZITI, "", 'O');
-      }
+  t.Sloupce = std::move(p0110.Columns);
+  t.Radky = std::move(p0110.Rows);
+  t.Prvky = std::move(p0110.Places);
+  t.Druhy = std::move(p0110.Kinds);
   return t;
 }
 
 size_t ZapisP0110Jednotky(const std::string& folder, TGeneratedUnit& unit) {
-  const TP0110Jednotky t = P0110Jednotky(unit);
-  ZapisP0110(folder, t.Sloupce, t.Radky);
-  return t.Radky.size();
+  const unitgen::TP0110Table t = unitgen::P0110Table(unit);
+  unitgen::WriteGisTable(folder, t);
+  return t.Rows.size();
 }
 
 size_t ZapisP0135Jednotky(const std::string& folder, TGeneratedUnit& unit, const std::vector<std::vector<std::string>>& dalsi) {
-  std::vector<std::vector<std::string>> rows;
-  for (auto& odd : unit.Divisions)
-    for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
-      for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
-        for (TPorostniSkupina* g : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
-          const double tezba = g->GetSkup_TO_P();
-          if (tezba < 0.001) continue;
-          rows.push_back({rtl::IntToStr(odd->ODD), dil->DIL, por->POR, rtl::Trim(g->PSK),
-                          rtl::FloatToStrFixed(tezba, 4, '.'), "1", "100", rtl::IntToStr(rows.size() + 1)});
-        }
-  for (std::vector<std::string> r : dalsi) {
-    r.push_back(rtl::IntToStr(rows.size() + 1));
-    rows.push_back(r);
-  }
-  ZapisTabulkuGis(folder, "P0135.dbf",
-                  {"ODDELENI", "DILEC", "POROST", "SKUPINA", "PLOCHA#", "KOD_SRF#", "PROCENTO#", "CISLO"}, rows);
-  return rows.size();
+  const unitgen::TGisTable t = unitgen::P0135Table(unit, dalsi);
+  unitgen::WriteGisTable(folder, t);
+  return t.Rows.size();
 }
 
 TFormyProbavy::TFormyProbavy() = default;

@@ -224,7 +224,7 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
             std::vector<std::string>{second + "|||||72|Oddělení \"" + second + "\" neni v P0110."});
   EXPECT_TRUE(p.responder.AllAnswered());
   // The question names the table the run keeps, which lacks the division.
-  const std::string tabulka = rtl::ExcludeTrailingPathDelimiter(gis.Path()) + "\\P0110.dbf";
+  const std::string tabulka = rtl::IncludeTrailingPathDelimiter(gis.Path()) + "P0110.dbf";
   ASSERT_EQ(p.responder.Requests.size(), 1u);
   EXPECT_EQ(p.responder.Requests[0].Lines[0],
             "V tabulce výměr z Luveny \"" + tabulka + "\" není oddělení " + second + " .");

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
 #include "ConsistentUnit.h"
+#include "UnitGenerator.h"
 #include "codelists/CiselNerion.h"
 #include "codelists/ManagementSetSettings.h"
 #include "ProbavaTestSupport.h"
@@ -1172,4 +1174,35 @@ TEST(CelyBeh, EachPlantedFaultGivesExactlyItsRows) {
                      }()));
   const Rows rows = b.Spust(p0110, p0135);  // adds the rows of P0110 to `expected`
   EXPECT_EQ(Rozdil(rows, expected), "");
+}
+
+// A unit as sx_unitgen writes it, its GIS tables beside its tables, every
+// check ticked: Probava finds the tables where rdz.ini names them and asks
+// nothing; the areas of P0110 and P0135 and the divisions match the unit's,
+// and the management sets are computed for every species the unit holds.
+TEST(CelyBeh, AGeneratedUnitAgreesWithItsGisTables) {
+  TProbava p{0};
+  p.Uvolni();
+  VzorovaData(p.data.fx, SX_SAMPLE_DATA_DIR);
+  unitgen::TGeneratorRequest request;
+  request.Seed = 5;
+  request.StandGroups = 200;
+  request.DataHome = SX_SAMPLE_DATA_DIR;
+  request.Target = p.data.fx.DataDir;
+  ASSERT_GT(unitgen::WriteGeneratedUnit(request), 1);
+  NastavLuvenu(p.data.fx, p.data.fx.DataDir);
+  p.Vytvor();
+  for (TForm* f : {static_cast<TForm*>(p.kont.get()), static_cast<TForm*>(p.kodaz.get())})
+    for (TCheckBox* b : BoxyFormulare(*f)) b->SetChecked(true);
+  ui::test::Click(p.kont->ButVse);
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  EXPECT_TRUE(p.responder.Requests.empty()) << p.responder.Requests.front().Text;
+  std::map<std::string, Rows> byCheck;
+  for (const std::string& row : p.Chyby()) {
+    size_t at = 0;
+    for (int field = 0; field < 5; ++field) at = row.find('|', at) + 1;
+    byCheck[row.substr(at, row.find('|', at) - at)].push_back(row);
+  }
+  for (const char* check : {"70", "71", "72", "103", "116"}) EXPECT_EQ(byCheck[check], Rows{}) << check;
+  for (const std::string& row : byCheck["10"]) EXPECT_EQ(row.find("Pro drevinu"), std::string::npos) << row;
 }

@@ -81,7 +81,7 @@ void Transfer97ToIdc(TLesniCelek& unit) {
   TLHC* lhc = unit.GetLHC();
   NactiLHC_db(lhc, source);
   TFU_DTB_LES* form = unit.GetFUDtbLes();
-  if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) {
+  if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP", unit.ProgressEdit)) {
     rtl::ShowMessage("V databázi LHC nebudou tabulky otevřeny.");
     return;
   }

@@ -166,7 +166,11 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
   // 1. The directory, and records in it. A folder that is not there, or
   // holds nothing to import, ends the routine with its message (an
   // exception: the window then reports no success either).
-  if (directory == kChooseStandardDirectory) ChooseStandardDirectory(directory);
+  if (directory == kChooseStandardDirectory && !ChooseStandardDirectory(directory)) {
+    // The folder question cancelled: the routine ends as cancelled.
+    moventa::RoutineFailed();
+    return false;
+  }
   if (!rtl::DirectoryExists(directory)) throw Exception("Adresář ISKVR \"" + directory + "\" neexistuje.");
   RequireStandardRecords(directory);
   // 2. The code lists and the owners.

@@ -89,8 +89,7 @@ bool ReadOldFileKeys(TLesniCelek& unit, db::TTable& keys, std::string& code) {
 // Kind 197: the keys of PP.FST; the unit code and plan start of its last record.
 bool ReadStandardKeys(TLesniCelek& unit, db::TTable& keys, std::string& code, std::string& from) {
   std::string directory;
-  ChooseStandardDirectory(directory);
-  if (!rtl::DirectoryExists(directory)) {
+  if (!ChooseStandardDirectory(directory) || !rtl::DirectoryExists(directory)) {
     keys.Close();
     return false;
   }

@@ -217,7 +217,7 @@ void ImportLhp160ToIdc(TLesniCelek& unit) {
   ForEachLhp160File([&](const std::string& file, bool first) {
     ShowStatusText("Přihašení do databáze IDC ze stare věty", unit.ProgressEdit);
     TFU_DTB_LES* form = unit.GetFUDtbLes();
-    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) return true;
+    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP", unit.ProgressEdit)) return true;
     ShowStatusText("Databáze otevřena ", unit.ProgressEdit);
     std::string areaTable;
     ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, form, nullptr);

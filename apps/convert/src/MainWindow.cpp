@@ -352,7 +352,7 @@ void TFPrev_hl::ExportForDaz() {
 bool TFPrev_hl::ConnectSqlDatabase(bool reportOpened) {
   Edit1->SetText("Přihašení do databáze IDC ");
   TFU_DTB_LES* form = unit_->GetFUDtbLes();
-  if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) {
+  if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP", unit_->ProgressEdit)) {
     rtl::ShowMessage("V datbázi LHC nebudou tabulky otevřeny.");
     return false;
   }

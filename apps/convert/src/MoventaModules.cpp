@@ -115,7 +115,7 @@ std::string ChooseTableFile(const std::string& caption, const std::string& mask,
     return {};
   }
   return mask == "P0110.DBF" || result.Files.empty()
-             ? rtl::ExcludeTrailingPathDelimiter(result.Directory) + "\\P0110.dbf"
+             ? rtl::IncludeTrailingPathDelimiter(result.Directory) + "P0110.dbf"
              : result.Files.front();
 }
 

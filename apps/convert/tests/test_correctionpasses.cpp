@@ -646,7 +646,7 @@ TEST_F(CadastralTool, EightDigitCodesBecomeSixDigitIdentifiers) {
     EXPECT_EQ(Column(dir + "/P0110.DBF", "KU_KOD"),
               (std::vector<std::string>{"600123", "123456", "10000000", "99999999"}));
     EXPECT_EQ(responder.Shown, std::vector<std::string>{"Katastr 99999999 nelze převést."});
-    EXPECT_EQ(lines.Lines.back(), "6-ti místné katastry do  \"" + dir + "\\P0110.dbf\" doplněny.");
+    EXPECT_EQ(lines.Lines.back(), "6-ti místné katastry do  \"" + dir + "/P0110.dbf\" doplněny.");
   }
 }
 
@@ -659,7 +659,7 @@ TEST_F(CadastralTool, ATableWithoutACodeFieldIsReported) {
   SetStoreDialogs(&dialogs);
   CadastresToSixDigitsP0110(&lines);
   SetStoreDialogs(&data.chooser);
-  EXPECT_EQ(responder.Shown, std::vector<std::string>{"V tabulce \"" + dir + "\\P0110.dbf\" chybí pole pro katastr."});
+  EXPECT_EQ(responder.Shown, std::vector<std::string>{"V tabulce \"" + dir + "/P0110.dbf\" chybí pole pro katastr."});
 }
 
 TEST_F(CadastralTool, KatastryDbEndsWithItsKeyOnKod) {

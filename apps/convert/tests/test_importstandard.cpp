@@ -158,12 +158,32 @@ TEST_F(StandardImport, AMissingDirectoryIsReported) {
   };
   EXPECT_EQ(refusedWith([&] { return ImportStandard98(98, nullptr, data.fx.Home + "nic", *unit); }),
             "Adresář ISKVR \"" + data.fx.Home + "nic\" neexistuje.");
-  // The user's choice: a cancelled search gives no directory either.
-  EXPECT_EQ(refusedWith([&] { return ImportStandard2000(98, nullptr, nullptr, kChooseStandardDirectory, *unit); }),
-            "Adresář ISKVR \"NicSeNevybralo\" neexistuje.");
-  ASSERT_EQ(data.chooser.SearchRequests.size(), 1u);
-  EXPECT_EQ(data.chooser.SearchRequests[0].Caption, "Vyhledej adresář IS KVR .");
   EXPECT_TRUE(responder.AllAnswered());
+}
+
+// A cancelled folder question ends the routine as cancelled: no message (the
+// responder fails on any), the status line tells it was not carried out.
+TEST_F(StandardImport, ACancelledFolderQuestionEndsTheRoutineAsCancelled) {
+  BindImportStandardRoutines();
+  TFPrev_hl window(nullptr);
+  window.FormCreate();
+  window.FormShow();
+  for (const char* name : {"ButISdo98", "ButImp2000"}) {
+    SCOPED_TRACE(name);
+    data.chooser.SearchRequests.clear();
+    ui::test::Click(&window.Button(name));
+    ASSERT_EQ(data.chooser.SearchRequests.size(), 1u);
+    EXPECT_EQ(data.chooser.SearchRequests[0].Caption, "Vyhledej adresář IS KVR .");
+    for (const TMoventaButton& b : MoventaButtons()) {
+      if (std::string(b.Name) == name) {
+        EXPECT_EQ(window.Edit1->Text(), MoventaFailureText(b));
+      }
+    }
+    window.RecreateUnit();
+  }
+  EXPECT_TRUE(data.chooser.Titles.empty()) << "a target was asked for";
+  for (const char* b : {"ButPrenasec", "ButISdo98", "ButImp2000", "ButzISdoUkvr", "Button9", "ButIsDoIIdcDaz"})
+    BindMoventaRoutine(b, {});
 }
 
 // Moventa's main road end to end: a generated unit exported into exchange

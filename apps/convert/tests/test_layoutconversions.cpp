@@ -426,31 +426,53 @@ struct LayoutRoundTrips : Layouts {
   // 1998 -> the SQL database (an SQLite file) -> 1998 into the fixture's
   // target; the writer's protocol.
   std::vector<std::string> ThroughSql(const rtl::DialogAnswer& login = SqlitePlanLogin()) {
-    TLHC* header = unit->GetLHC();
-    {
-      std::unique_ptr<TOvr98> source = OpenModule98(data.fx.DataDir);
-      NactiLHC_DB98(header, *source);
-      TFU_DTB_LES* form = unit->GetFUDtbLes();
-      responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
-      EXPECT_TRUE(ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP"));
-      EXPECT_TRUE(StoreLHCToDatabase(header, form->Query1));
-      source->TB_ODD.First();
-      while (!source->TB_ODD.Eof()) {
-        TOddeleni* division = nullptr;
-        NactiOddeleni_DB98(division, *source, unit->BezBarev);
-        if (!division) continue;
-        header->GetOddeleniMN()->SetNextElement(division);
-        EXPECT_EQ(StoreOddeleniToDatabase(division, *form), 0);
-      }
-      form->LHP_DATABASE.Commit();
-      unit->FreeFUDtbLes();
-    }
+    EXPECT_EQ(ExportToSql(login), 0);
     std::vector<std::string> protocol = SqlTransferProtocol();
     data.chooser.Directories = {data.Target};
     responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
-    ImportFromIdc(*unit, header->LHC_KOD, header->LHC_KOD_ID);
+    ImportFromIdc(*unit, unit->GetLHC()->LHC_KOD, unit->GetLHC()->LHC_KOD_ID);
     EXPECT_TRUE(responder.AllAnswered());
     return protocol;
+  }
+
+  // The unit of the fixture's directory written into the SQL database; the
+  // rows refused (the header counted as one).
+  int ExportToSql(const rtl::DialogAnswer& login = SqlitePlanLogin()) {
+    TLHC* header = unit->GetLHC();
+    header->GetOddeleniMN()->VymazVse();
+    std::unique_ptr<TOvr98> source = OpenModule98(data.fx.DataDir);
+    NactiLHC_DB98(header, *source);
+    TFU_DTB_LES* form = unit->GetFUDtbLes();
+    responder.Expect(rtl::mrOk, "Vyběr database LHP", login);
+    EXPECT_TRUE(ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP"));
+    int refused = StoreLHCToDatabase(header, form->Query1) ? 0 : 1;
+    source->TB_ODD.First();
+    while (!source->TB_ODD.Eof()) {
+      TOddeleni* division = nullptr;
+      NactiOddeleni_DB98(division, *source, unit->BezBarev);
+      if (!division) continue;
+      header->GetOddeleniMN()->SetNextElement(division);
+      refused += StoreOddeleniToDatabase(division, *form);
+    }
+    form->LHP_DATABASE.Commit();
+    unit->FreeFUDtbLes();
+    return refused;
+  }
+
+  // The rows of each table of the schema.
+  std::map<std::string, int64_t> PlanRowCounts() {
+    db::TDatabase own;
+    PresetLHPConnection(own, "LHP_COUNT");
+    own.Open();
+    std::map<std::string, int64_t> counts;
+    for (const std::string& table : LHPSchemaTables()) {
+      db::TQuery q;
+      q.SetDatabaseName("LHP_COUNT");
+      q.SQL.Add("select count(*) from " + table);
+      q.Open();
+      counts[table] = q.Fields(0).AsInteger();
+    }
+    return counts;
   }
 
   // The differences between the frame copy and the target, the properties in
@@ -533,6 +555,66 @@ TEST_F(LayoutRoundTrips, TheSampleUnitThroughTheSqlDatabase) {
   ExpectSqlProtocol(ThroughSql(), frame);
   const TTripDifferences d = Compare(frame, TripSql());
   EXPECT_TRUE(d.Count.empty()) << d.Text();
+}
+
+// The embedded default as a fresh set-up has it: an SQLite file nobody made.
+// The first connection makes the schema (its terrain types from the code
+// lists) and the unit comes back whole; a second export of the same unit is
+// refused row by row by the schema's keys, each refusal logged, the counts
+// unchanged; the unit list shows the one unit.
+TEST_F(LayoutRoundTrips, TheSampleUnitIntoAFreshSqliteFile) {
+  UseSampleUnit();
+  const std::string frame = FrameCopy();
+  rtl::WriteFileBytes(data.fx.Home + "ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=LHP.SQLITE\r\n");
+  db::SetAliasFile(data.fx.Home + "ALIASES.INI");
+  const std::string log = data.fx.Home + "ChybyORA.TXT";
+  db::SetSqlErrorLogFile(log);
+  struct TResetLog {
+    ~TResetLog() { db::SetSqlErrorLogFile(""); }
+  } resetLog;
+  ASSERT_FALSE(rtl::FileExists(data.fx.Home + "LHP.SQLITE"));
+
+  ExpectSqlProtocol(ThroughSql(), frame);
+  const TTripDifferences d = Compare(frame, TripSql());
+  EXPECT_TRUE(d.Count.empty()) << d.Text();
+  EXPECT_FALSE(rtl::FileExists(log));
+  const std::map<std::string, int64_t> counts = PlanRowCounts();
+  EXPECT_EQ(counts.at("LHC"), 1);
+  EXPECT_GT(counts.at("POROST"), 0);
+  EXPECT_GT(counts.at("DREVINA"), 0);
+  EXPECT_GT(counts.at("TER_TYPY"), 0);
+
+  const int refused = ExportToSql();
+  EXPECT_GT(refused, counts.at("POROST"));
+  EXPECT_EQ(PlanRowCounts(), counts);
+  std::string logged;
+  ASSERT_TRUE(rtl::ReadFileBytes(log, logged));
+  size_t blocks = 0;
+  for (size_t at = logged.find("****"); at != std::string::npos; at = logged.find("****", at + 4)) ++blocks;
+  EXPECT_EQ(blocks, size_t(refused));
+
+  TFU_DTB_LES list;
+  responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin());
+  list.OpenLHCTable();
+  ASSERT_TRUE(list.QuLHC.Active());
+  EXPECT_EQ(list.QuLHC.RecordCount(), 1);
+  EXPECT_EQ(list.QuLHC.FieldByName("LHC_KOD").AsInteger(), unit->GetLHC()->LHC_KOD);
+  EXPECT_TRUE(responder.AllAnswered());
+}
+
+// A damaged code table stops the making of the schema: the engine's error is
+// shown, the connection is refused and no empty database file stays behind.
+TEST_F(LayoutRoundTrips, ASchemaThatCannotBeMadeLeavesNoDatabaseFile) {
+  rtl::WriteFileBytes(data.fx.CisDir + "/CIS_TETY.DB", std::string(3000, 'x'));
+  rtl::WriteFileBytes(data.fx.Home + "ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=LHP.SQLITE\r\n");
+  db::SetAliasFile(data.fx.Home + "ALIASES.INI");
+  TFU_DTB_LES form;
+  responder.Expect(rtl::mrOk, "Vyběr database LHP", SqlitePlanLogin());
+  responder.Expect(rtl::mrOk, "");
+  EXPECT_FALSE(ConnectLHPDatabase(&form.LHP_DATABASE, "LHP", "LHP"));
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_FALSE(form.LHP_DATABASE.Connected());
+  EXPECT_FALSE(rtl::FileExists(data.fx.Home + "LHP.SQLITE"));
 }
 
 TEST_F(LayoutRoundTrips, TheSampleUnitThroughPostgreSql) {

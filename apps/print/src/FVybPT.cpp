@@ -303,14 +303,14 @@ double TFVybPT::Coefficient(TEdit* edit) { return StrToFloatLenient(edit->Text()
 
 // ---------------------------------------------------------------- print job
 
-void TFVybPT::BeginPrintJob() {
+void TFVybPT::BeginPrintJob(const char* title) {
   TBookPrinter& printer = BookPrinter();
   if (printer.Printing()) return;
   TPrinterSetupDialog dialog;
   dialog.Execute();
   printer.SyncPrinterSettings();
   printer.SetOrientation(poLandscape);
-  printer.Title = kAreaTableJobTitle;
+  printer.Title = title;
   printer.BeginDoc();
 }
 
@@ -500,7 +500,7 @@ void TFVybPT::BuTiskOddClick() {
   PointCodeLists(true);
   TOddeleni* division = SelectedDivision("Oddělení ");
   if (!division) return;
-  BeginPrintJob();
+  BeginPrintJob(kAreaTableJobTitle);
   int32_t page = 0;
   PrintAreaTableOfOddeleni(division, page, 0, DivisionList(), Jazyk, Coefficient(EdVyska), Coefficient(EdSirka),
                            ZpusobTisku, ChTiskMajVRad->Checked(), FontTisku, VysokaHlavicka, ChTiskMajit->Checked(),
@@ -525,7 +525,7 @@ void TFVybPT::ButRTFOddelClick() {
 
 void TFVybPT::ButTiskVseClick() {
   PointCodeLists(true);
-  BeginPrintJob();
+  BeginPrintJob(kAreaTableJobTitle);
   TOvr98& ovr = Ovr98();
   if (!ovr.TB_ODD.Active()) ovr.TB_ODD.Open();
   ovr.TB_ODD.First();
@@ -547,7 +547,7 @@ void TFVybPT::ButTiskVseClick() {
 
 void TFVybPT::ButTiskOdRadClick() {
   PointCodeLists(true);
-  BeginPrintJob();
+  BeginPrintJob(kAreaTableJobTitle);
   const int32_t count = DigitsOf(EdPocRadkuPlochov->Text());
   db::TDataSet* list = DivisionList();
   int32_t printed = 0;
@@ -632,7 +632,7 @@ void TFVybPT::ButSoucClick() {
 
 void TFVybPT::ButTiskSoucClick() {
   PointCodeLists(true);
-  BeginPrintJob();
+  BeginPrintJob(kAreaTableSummaryJobTitle);
   PrintAreaTableSummary();
   EndPrintJob();
 }
@@ -677,7 +677,7 @@ void TFVybPT::ButKatasClick() {
 
 void TFVybPT::ButTiskKatasClick() {
   PointCodeLists(true);
-  BeginPrintJob();
+  BeginPrintJob(kAreaTableCadastreJobTitle);
   PrintAreaTableByCadastre();
   EndPrintJob();
 }
@@ -719,7 +719,7 @@ void TFVybPT::ButPotVlastClick() {
 
 void TFVybPT::ButTiskPotVlastClick() {
   PointCodeLists(true);
-  BeginPrintJob();
+  BeginPrintJob(kAreaTableParcelJobTitle);
   PrintAreaTableByParcelCategory();
   EndPrintJob();
 }

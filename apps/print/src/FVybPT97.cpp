@@ -112,11 +112,11 @@ void TFVybPT97::FormShow() {
   query_->Open();
 }
 
-void TFVybPT97::OpenJob() {
+void TFVybPT97::OpenJob(const char* title) {
   TBookPrintSurface& surface = Surface();
   if (surface.Printing() || &surface != &BookPrinter()) return;
   BookPrinter().SetOrientation(poLandscape);
-  BookPrinter().Title = kAreaTableJobTitle;
+  BookPrinter().Title = title;
   BookPrinter().BeginDoc();
 }
 
@@ -208,7 +208,7 @@ void TFVybPT97::ButZobrOddClick() {
 }
 
 void TFVybPT97::BuTiskOddClick() {
-  OpenJob();
+  OpenJob(kAreaTableJobTitle);
   NewCodeLists();
   if (!LoadRowDivision()) return;
   DrawDivision(true, 0);
@@ -216,7 +216,7 @@ void TFVybPT97::BuTiskOddClick() {
 }
 
 void TFVybPT97::ButTiskVseClick() {
-  OpenJob();
+  OpenJob(kAreaTableJobTitle);
   NewCodeLists();
   db::TTable& divisions = Ovr().TB_ODD;
   for (divisions.First(); !divisions.Eof(); divisions.Next()) {
@@ -277,16 +277,16 @@ void TFVybPT97::ButSoucClick() {
 void TFVybPT97::ButKatasClick() { ByCadastre(false); }
 void TFVybPT97::ButPotVlastClick() { ByParcelCategory(false); }
 void TFVybPT97::ButTiskSoucClick() {
-  OpenJob();
+  OpenJob(kAreaTableSummaryJobTitle);
   NewCodeLists();
   Summary(true);
 }
 void TFVybPT97::ButTiskKatasClick() {
-  OpenJob();
+  OpenJob(kAreaTableCadastreJobTitle);
   ByCadastre(true);
 }
 void TFVybPT97::ButTiskPotVlastClick() {
-  OpenJob();
+  OpenJob(kAreaTableParcelJobTitle);
   ByParcelCategory(true);
 }
 

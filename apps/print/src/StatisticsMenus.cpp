@@ -132,13 +132,13 @@ void PreviewItem(const TPreviewItem& item, TFVybHkPt& w) {
   report->Bind(*table);
   switch (item.Kind) {
     case K::ProbEt:
-      report->Label("QRLabNaz").Caption = item.Title;
+      SetReportHeading(*report, item.Title);
       report->Label("QRLabH_PloPROB").Caption = item.AreaHeader;
       break;
     case K::KtgTotals:
     case K::KtgDetail: {
       const bool detail = item.Kind == K::KtgDetail;
-      report->Label("QRLabNaz").Caption = item.Title;
+      SetReportHeading(*report, item.Title);
       report->Band("DetailBand1").Enabled = detail;
       report->Band("ColumnHeaderBand1").Enabled = detail;
       report->Band("v").Height = detail ? 20 : 0;
@@ -149,7 +149,7 @@ void PreviewItem(const TPreviewItem& item, TFVybHkPt& w) {
           "Neuvedené HS: " + unit.GetCiselNerion()->GetCisHsMN()->GetHScoNejdouDoSestavDTO();
       break;
     case K::Tasks:
-      if (item.Title) report->Label("QRLabNaz").Caption = item.Title;
+      if (item.Title) SetReportHeading(*report, item.Title);
       SetYearColumns(*report, unit.GetLHC()->LHP_OD);
       break;
     case K::Holar:

@@ -250,6 +250,13 @@ const TLayoutSpec& SpecOf(const std::string& cls) {
 
 constexpr int kGap = 4;
 
+// A heading as a title: "Prořezávky celkem :" names "Prořezávky celkem".
+std::string TitleOfHeading(const std::string& heading) {
+  std::string title = rtl::Trim(heading);
+  while (!title.empty() && title.back() == ':') title = rtl::TrimRight(title.substr(0, title.size() - 1));
+  return title;
+}
+
 // Areas in ha print with two decimals.
 bool IsAreaField(const char* field) {
   for (const char* area : {"PLOCHA", "Prekryv", "PloPROB", "PloPSK", "ETAZ_PP", "PSK_P", "PL_PROC", "PL_TEZBY",
@@ -275,7 +282,7 @@ const std::vector<std::string>& FolimarkReportClasses() {
 TFolimarkReport::TFolimarkReport(const std::string& layoutClass) : LayoutClass(layoutClass) {
   const TLayoutSpec& spec = SpecOf(layoutClass);
   Name = layoutClass.substr(1);
-  ReportTitle = spec.Title;
+  ReportTitle = TitleOfHeading(spec.Title);
   Orientation = spec.Landscape ? poLandscape : poPortrait;
   // The printable width between the margins, in layout units.
   const int width = PageWidth() - int((LeftMargin + RightMargin) * 96 / 25.4) - spec.ShiftRoom;
@@ -474,6 +481,11 @@ void SetReportHeader(TFolimarkReport& report, TLesniCelek& unit) {
   report.QRLabel_plat->Caption = "Platnost: " + lhc.LHP_OD + " - " + lhc.LHP_DO;
 }
 
+void SetReportHeading(TFolimarkReport& report, const std::string& heading) {
+  report.Label("QRLabNaz").Caption = heading;
+  report.ReportTitle = TitleOfHeading(heading);
+}
+
 void SetYearColumns(TFolimarkReport& report, const std::string& lhpOd) {
   const int32_t year = YearNumberOfDate(lhpOd);
   for (int k = 0; k < 10; ++k) report.Label("QRLabRok" + std::to_string(k + 1)).Caption = std::to_string(year + k);
@@ -488,9 +500,8 @@ void SetBarkLabels(TFolimarkReport& report) {
 }
 
 void ShiftHolarOnFirstUse(TFolimarkReport& report) {
-  TQRLabel& name = report.Label("QRLabNaz");
-  const std::string before = name.Caption;
-  name.Caption = "Výpis úkolů LHP - výchova ";
-  if (before == name.Caption) return;
+  const std::string before = report.Label("QRLabNaz").Caption;
+  SetReportHeading(report, "Výpis úkolů LHP - výchova ");
+  if (before == report.Label("QRLabNaz").Caption) return;
   for (TQRControl* c : report.Controls()) c->Left += 50;
 }

@@ -790,6 +790,46 @@ TEST_F(ReportViews, EveryLayoutPrintsItsFirstPageAsDesigned) {
   EXPECT_EQ(odd.BandsOf(rbSummary).at(0)->Texts(), (std::vector<std::string>{"Celkem za LHC:", "55,75"}));
 }
 
+// A layout shared by several items takes the heading each item sets as its
+// title: the print job, the proposed PDF name and the message of an empty
+// summary name what the page shows.
+TEST_F(ReportViews, EachItemOfASharedLayoutNamesItsOwnSummary) {
+  Open(TDivisionSource::ReaderDouble);
+  const std::vector<db::FieldDef> thinning = {Int("ODD"),  Txt("DIL", 2),  Txt("POR", 2),   Txt("PSK", 4),
+                                              Txt("ETAZ", 2), Num("PloPROB"), Num("PloPSK")};
+  const struct {
+    const char* item;
+    const char* file;
+    const char* title;
+  } cases[] = {{"MiProrCelkem", "pror.db", "Prořezávky celkem"},
+               {"MiProrNal", "prorNal.db", "Naléhavé prořezávky"},
+               {"MiDo40", "do40.db", "Probírky do 40 let celkem"},
+               {"MiDo40Nal", "Do40Nal.db", "Naléhavé probírky do 40 let"},
+               {"MiNad40", "Nad40.db", "Probírky nad 40 let celkem"},
+               {"MiNad40Nal", "Nad40Nal.db", "Nalehavé probírky nad 40 let"}};
+  std::string title, message;
+  recorder.OnPreview = [&](TQuickRep& r) {
+    title = r.ReportTitle;
+    message = EmptyReportMessage(r);
+  };
+  for (const auto& c : cases) {
+    WriteTable(Vypocty(c.file), thinning, {});
+    title = message = "";
+    window->Item(c.item).Click();
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(message, "Sestava \"" + std::string(c.title) +
+                           "\" je prázdná: její tabulka nemá žádný řádek, není co zobrazit ani tisknout.");
+    EXPECT_EQ(rtl::ExtractFileName(TPrinter::DefaultFileName(title)), std::string(c.title) + ".pdf");
+  }
+  // The two items of the management sets by category, and a task list.
+  WriteTable(Vypocty("EtKtgHS.db"), {Int("ODD"), Txt("KTG", 4), Int("HS"), Num("ETAZ_PP")}, {});
+  window->Item("MiSoubPoKtg").Click();
+  EXPECT_EQ(title, "Hospodářské soubory po kategoriích");
+  window->Item("MiPorDleHSKtg").Click();
+  EXPECT_EQ(title, "Por.skupiny a etáže po hospodářských souborech a kategoriích");
+  recorder.OnPreview = nullptr;
+}
+
 // "Přírůsty" prints the mean age of the table (a computed mean, stored with
 // all its decimals) in whole years, halves to even, within its column.
 TEST_F(ReportViews, IncrementsPrintTheMeanAgeInWholeYears) {

@@ -233,6 +233,28 @@ TEST_F(VybPTTest, PrintAllPrintsEveryDivisionInOneJob) {
   EXPECT_EQ(rtl::ExtractFileName(TPrinter::DefaultFileName(BookPrinter().Title)), "Plochová tabulka.pdf");
 }
 
+// Each printout of the area table names its own job: the PDF's title and the
+// file the job proposes tell the summary and the tables by cadastral area and
+// parcel category from the table by divisions.
+TEST_F(VybPTTest, EachPrintoutNamesItsOwnJob) {
+  TFVybPT& d = Dialog();
+  const struct {
+    TButton* button;
+    const char* file;
+    const char* title;
+  } cases[] = {{d.ButTiskSouc, "souc.pdf", "Plochová tabulka - sumář"},
+               {d.ButTiskKatas, "katas.pdf", "Plochová tabulka - po katastrech"},
+               {d.ButTiskPotVlast, "parc.pdf", "Plochová tabulka - podle kategorií parcel"}};
+  for (const auto& c : cases) {
+    PrintInto(c.file);
+    ui::test::Click(c.button);
+    EXPECT_FALSE(BookPrinter().Printing()) << c.title;
+    EXPECT_EQ(PdfTitle(out.File(c.file)), c.title);
+    EXPECT_EQ(rtl::ExtractFileName(TPrinter::DefaultFileName(BookPrinter().Title)), std::string(c.title) + ".pdf");
+  }
+  EXPECT_TRUE(data->messages.AllAnswered());
+}
+
 TEST_F(VybPTTest, PrintFromRowTakesTheCountOfRows) {
   // firstRow 0: the last row, moved past as the grid's arrow key does: the
   // list stands on it at its end.

@@ -8,9 +8,9 @@
 class TLesniMnozina;
 
 // The folder chosen in the file-search window (started at rdz.ini [DATABASE]
-// IS_KVR, "C:\" without one) and written back there; "NicSeNevybralo" when
-// the user cancels (rdz.ini unchanged).
-void ChooseStandardDirectory(std::string& directory);
+// IS_KVR, "C:\" without one) and written back there. False when the user
+// cancels: `directory` is then NothingChosen, rdz.ini unchanged.
+bool ChooseStandardDirectory(std::string& directory);
 
 // One new element per row of a code-list file, named by the set's prefix and
 // the row number; every column that names a published property of the

@@ -176,7 +176,8 @@ namespace {
 
 // Steps shared by both editions: the folder chosen when asked for, and its test.
 bool StandardFolderReady(std::string& folder) {
-  if (folder == "Vyber si sam.") ChooseStandardDirectory(folder);
+  // A cancelled folder question reads nothing and tells nothing.
+  if (folder == "Vyber si sam." && !ChooseStandardDirectory(folder)) return false;
   if (!rtl::DirectoryExists(folder)) {
     rtl::ShowMessage("Adresář ISKVR \"" + folder + "\" neexistuje.");
     return false;

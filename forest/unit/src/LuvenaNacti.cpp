@@ -90,7 +90,7 @@ void tLuvenaNacti::Attempt(const TSearch& search, bool showDialog) {
     cancelled_ = true;
     return;
   }
-  triedPath_ = rtl::ExcludeTrailingPathDelimiter(chosen) + "\\" + search.Table + ".dbf";
+  triedPath_ = rtl::IncludeTrailingPathDelimiter(chosen) + search.Table + ".dbf";
   db::TQuery& q = *search.Query;
   q.Close();
   q.SQL.Clear();

@@ -152,7 +152,7 @@ TEST_F(GisAreas, ImportSumsTheRowsAndCreatesUnstockedLandInRange) {
   EXPECT_EQ(bzl->BZL, 105);
   EXPECT_EQ(por->GetPorostniSkupinaMN()->Prvky().size(), 1u);
   EXPECT_EQ(por->GetJinyPozemekMN()->Prvky().size() + por->GetOstatniMN()->Prvky().size(), 0u);
-  EXPECT_EQ(Remembered(), gis + "\\P0110.dbf");
+  EXPECT_EQ(Remembered(), gis + "/P0110.dbf");
 }
 
 TEST_F(GisAreas, TheShippedSettingsFileSumsTheGroupAreas) {
@@ -265,7 +265,7 @@ TEST_F(GisAreas, RefusedTablesAskAndGiveUpOnNo) {
     TdotazF1 plain(nullptr);
     EXPECT_EQ(q.Width, int(std::lround(plain.Width() * 1.4)));
     // The key is rewritten on every open, also of a refused table.
-    EXPECT_EQ(Remembered(), c.code == 1 ? gis + "\\P0110.DBF" : gis + "\\P0110.dbf");
+    EXPECT_EQ(Remembered(), c.code == 1 ? gis + "\\P0110.DBF" : gis + "/P0110.dbf");
   }
 }
 
@@ -288,7 +288,7 @@ TEST_F(GisAreas, AnsweringYesShowsTheChooserAndAnotherFolderIsTaken) {
   tLuvenaNacti luvena;
   ASSERT_TRUE(luvena.VyhledejP0110(7, "", "", "", false, 0));
   EXPECT_EQ(r.Requests[1].Filter, "P0110.DBF|P0110.DBF");
-  EXPECT_EQ(luvena.AdresarLuveny, other + "\\P0110.dbf");
+  EXPECT_EQ(luvena.AdresarLuveny, other + "/P0110.dbf");
   // A chooser left without a choice gives up at once.
   r.Expect(rtl::mrCancel, "Vyhledej P0110.DBF");
   EXPECT_FALSE(luvena.VyhledejP0110(7, "", "", "", true, 0));

@@ -22,6 +22,7 @@
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "rtl/TestSupport.h"
+#include "store/StoreDialogs.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
 
@@ -217,6 +218,20 @@ TEST_F(StandardSource, AMissingFolderIsReported) {
   rtl::test::Responder().Expect(rtl::mrOk, "Adresář ISKVR \"" + dir.File("nic") + "\" neexistuje.");
   EXPECT_FALSE(unit->OpenStandard97());
   EXPECT_TRUE(unit->IsSourceAtEnd());
+}
+
+// A cancelled folder question opens nothing and tells nothing (an unexpected
+// message would fail the test).
+TEST_F(StandardSource, ACancelledFolderQuestionTellsNothing) {
+  struct TCancelledSearch : TStoreDialogs {
+    TFileSearchResult SearchFiles(const TFileSearchRequest&) override { return {}; }
+  } cancelled;
+  TStoreDialogs& previous = StoreDialogs();
+  SetStoreDialogs(&cancelled);
+  unit->AdresarStandardu = "Vyber si sam.";
+  EXPECT_FALSE(unit->OpenStandard98());
+  SetStoreDialogs(&previous);
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty()) << rtl::test::Responder().Shown.front();
 }
 
 TEST_F(StandardSource, AnEntryKeepsTheIndexesForTheNextOpening) {

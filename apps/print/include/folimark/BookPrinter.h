@@ -24,9 +24,13 @@ class TBookPrintSurface {
   virtual TCanvas& Canvas() = 0;
 };
 
-// The titles of the printouts' jobs.
+// The titles of the printouts' jobs. The area table's printouts: by
+// division, the unit's summary, by cadastral area, by parcel category.
 inline constexpr const char* kBookJobTitle = "Hospodářská kniha";
 inline constexpr const char* kAreaTableJobTitle = "Plochová tabulka";
+inline constexpr const char* kAreaTableSummaryJobTitle = "Plochová tabulka - sumář";
+inline constexpr const char* kAreaTableCadastreJobTitle = "Plochová tabulka - po katastrech";
+inline constexpr const char* kAreaTableParcelJobTitle = "Plochová tabulka - podle kategorií parcel";
 
 class TBookPrinter : public TBookPrintSurface {
  public:

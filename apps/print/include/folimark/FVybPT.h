@@ -138,7 +138,9 @@ class TFVybPT : public TForm {
   // message (`label` "Oddělní " or "Oddělení ") when the data lack it.
   TOddeleni* SelectedDivision(const char* label);
   void FreeDivision();
-  void BeginPrintJob();
+  // Starts the job of the printout titled so, unless one is open already
+  // (a job kept open across commands keeps its first title).
+  void BeginPrintJob(const char* title);
   void EndPrintJob();
   double Coefficient(TEdit* edit);
   void ClearPreview();

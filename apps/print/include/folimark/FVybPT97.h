@@ -68,7 +68,8 @@ class TFVybPT97 : public TForm {
   TFPTCanvas& Preview();
 
  private:
-  void OpenJob();
+  // Opens the job of the printout titled so on the program's printer.
+  void OpenJob(const char* title);
   // A new code-list object, the program's current one, on the module's code tables.
   void NewCodeLists();
   // Locates the grid row's division in the module and loads it; false with

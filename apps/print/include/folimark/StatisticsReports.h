@@ -50,6 +50,11 @@ TFolimarkReport* LivingFolimarkReport(std::string_view layoutClass);
 // The preview pattern: the first output bin, the unit's header in
 // QRLabel_LHC and QRLabel_plat.
 void SetReportHeader(TFolimarkReport& report, TLesniCelek& unit);
+// The heading printed on the first page (QRLabNaz) and the report's title
+// after it: the print job, the preview's caption, the proposed PDF name and
+// the empty-report message name what the page shows. The title is the
+// heading without its surrounding blanks and a trailing ":".
+void SetReportHeading(TFolimarkReport& report, const std::string& heading);
 // The ten year labels QRLabRok1..10 from the plan's start: the year of
 // LHP_OD (YearOfDate; 0 when none) and the nine years after.
 void SetYearColumns(TFolimarkReport& report, const std::string& lhpOd);
