@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
   SetExcelProgramFolder(AppFolder());
   int status = 0;
   try {
-    CreateFolimarkForms();
-    InstallFolimarkHandovers();
+    StartFolimarkForms();
     Application().Run();
   } catch (const std::exception& e) {
     Application().ShowException(e);

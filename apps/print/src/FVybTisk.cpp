@@ -762,6 +762,12 @@ void TFVybTisk::PreviewStandOnScreen(TPorost* stand) {
 bool TFVybTisk::ProcessRows(int32_t count, StandOutputMode mode) {
   db::TDataSet* table = Selection();
   if (!table || !table->Active()) return true;
+  // A run before this one read the selection to its end: nothing follows
+  // the current row until the user picks another.
+  if (table->Eof() && !table->IsEmpty()) {
+    rtl::ShowMessage("Výběr je vytištěn do konce. Zvolte v tabulce řádek, od kterého se má tisknout.");
+    return false;
+  }
   int32_t linePos = 0;
   for (int32_t done = 0; !table->Eof() && (count == 0 || done < count); ++done) {
     int32_t result = 0;
@@ -905,7 +911,8 @@ std::string TFVybTisk::ExcelOutputFolder() {
 
 // The frame of every Excel command: the output folder, the layout's
 // template, the working file "zzz.xls" saved at once, the rows and the
-// layout's closing step; the filled book is saved into the working file.
+// layout's closing step; the filled book is saved into the working file and,
+// when the command shows its workbook, handed to the program for workbooks.
 void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
                                 const std::function<bool()>& rows, const std::function<void()>& closing) {
   std::string folder = ExcelOutputFolder();
@@ -925,6 +932,7 @@ void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRo
   if (!rows()) return;
   if (closing) closing();
   ExcelSaveAs(working);
+  if (ExcelApplication.Application().Visible) ExcelShowWorkbook(ExcelFileName(working));
 }
 
 void TFVybTisk::Button5Click() {

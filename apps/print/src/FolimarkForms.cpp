@@ -110,6 +110,11 @@ void CreateFolimarkForms() {
   }
 }
 
+void StartFolimarkForms() {
+  InstallFolimarkHandovers();
+  CreateFolimarkForms();
+}
+
 void InstallFolimarkHandovers() {
   TFolimarkHandovers& h = FolimarkHandovers();
   h.ShowAssociationBookDialog = [](TFVybHkPt& window) {

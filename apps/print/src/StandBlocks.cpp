@@ -111,17 +111,50 @@ class TBlockPainter {
       if (line) width = std::max<int32_t>(width, c_.TextWidth(line));
     return x + width;
   }
-  // A value ending at `right` that keeps clear of the caption ending at
-  // `left`: drawn smaller, down to the caption size, and cut at its end
-  // when even that is too wide. The font is left at the size it started at.
-  void RightWithin(int32_t left, int32_t right, int32_t y, std::string text) {
-    if (!Draw() || text.empty()) return;
-    const int32_t room = right - left;
-    const int size = c_.Font().Size();
-    for (int smaller = size; c_.TextWidth(text) > room && smaller > smallSize_;) c_.Font().SetSize(--smaller);
-    while (!text.empty() && c_.TextWidth(text) > room) text.pop_back();
-    if (!text.empty()) TextOutRight(&c_, right, y, text);
-    c_.Font().SetSize(size);
+  // A caption at x and its value, bold, ending at `right`. The value stands
+  // beside the caption, drawn smaller down to the caption size when it does
+  // not fit there; a value that does not fit even then takes the cell's
+  // lower line, the caption its upper one (the rows of a two-line caption),
+  // and is drawn in the caption size, smaller still only when the cell is
+  // narrower than the value. No character of the value is dropped. The font
+  // is left at `valueSize`.
+  void CaptionedValue(int32_t x, int32_t row, const TTriCaption& caption, TColor captionBrush, int32_t pad,
+                      int32_t right, int valueSize, const std::string& value) {
+    Brush(captionBrush);
+    const TLines& l = Lines(caption);
+    const int32_t beside = CaptionEnd(x, caption) + pad;
+    Font(valueSize, true);
+    const int size = value.empty() ? valueSize : FittingSize(value, right - beside, valueSize, smallSize_);
+    if (size) {
+      Caption(x, row, caption);
+      Brush(clWhite);
+      Font(size, true);
+      Right(right, row, value);
+    } else {
+      const int32_t upper = row - BlockRound(0.17 * lh_), lower = row + BlockRound(0.29 * lh_);
+      Font(smallSize_, false);
+      if (l.l2) {
+        Caption(x, row, caption);
+      } else if (l.l1) {
+        Text(x, upper, l.l1);
+      }
+      const int32_t start = l.l2 ? x + c_.TextWidth(l.l2) + pad : x;
+      Brush(clWhite);
+      Font(smallSize_, true);
+      const int lowerSize = FittingSize(value, right - start, smallSize_, kLeastValueSize);
+      Font(lowerSize ? lowerSize : kLeastValueSize, true);
+      Right(right, lower, value);
+    }
+    Font(valueSize, true);
+  }
+  // The largest size from `size` down to `floor` at which `text` (in the
+  // current font's face and style) is no wider than `room`; 0 when none.
+  int FittingSize(const std::string& text, int32_t room, int size, int floor) {
+    for (; size >= floor; --size) {
+      c_.Font().SetSize(size);
+      if (c_.TextWidth(text) <= room) return size;
+    }
+    return 0;
   }
   void Pen(int width, TPenStyle style = psSolid) {
     c_.Pen().SetColor(clBlack);
@@ -146,6 +179,9 @@ class TBlockPainter {
   bool condensed_ = false;
   int language_ = 0;
   int32_t lh_ = 0, smallSize_ = 7;
+  // Below this a value on its own line would no longer be legible; a value
+  // wider than its cell even at this size is drawn whole all the same.
+  static constexpr int kLeastValueSize = 4;
 };
 
 // The page-break test before a table row.
@@ -222,39 +258,45 @@ void DrawStandGroupBlock(BookPageContext& ctx, TPorostniSkupina* group) {
     p.Canvas().FillRect(TRect{g.X17, top, g.X18, top + lh});
   }
   const Pos starts[] = {&G::X17, &G::X18, &G::X19, &G::X20, &G::X21, &G::X22, &G::X23, &G::X24};
-  // Where each caption ends: the value after it keeps clear of it.
-  int32_t captionEnds[std::size(starts)] = {};
+  // Each cell's value, where it ends and in which size; the designation of
+  // the first cell is drawn on its own.
+  struct TCellValue {
+    std::string text;
+    int32_t right = 0;
+    int size = 0;
+  };
+  const std::string office = Prop(group, "LES_URAD_Nazev");
+  const std::string cadastre = Prop(group, "NazevKatastru");
+  const int32_t terrainGroupX = (g.X23 + g.X24) / 2 + pad;
+  const TCellValue values[std::size(starts)] = {
+      {},
+      {BookReal(group->GetPlocha()), g.X19 - pad, ctx.NormalSize},
+      {Prop(group, "LT"), g.X20 - pad, ctx.NormalSize},
+      {BlankIfZero(Prop(group, "LVS")), g.X21 - pad, ctx.NormalSize},
+      {BlankIfZero(Prop(group, "CIL_HS")), g.X22 - pad, ctx.NormalSize},
+      {office != Prop(group, "LES_URAD") ? office : std::string(), g.X23 - pad, ctx.ValueSize},
+      {a.PrintTerrainType ? Prop(group, "TER_TYP") : Prop(group, "KU_KOD"),
+       a.PrintTerrainType ? terrainGroupX - 2 * pad : g.X24 - pad, ctx.ValueSize},
+      {cadastre != Prop(group, "KU_KOD") ? cadastre : std::string(), g.X25 - pad, ctx.ValueSize},
+  };
   for (size_t k = 0; k < std::size(starts); ++k) {
     if (k == 4 && !a.PrintTargetHS) continue;
-    p.Brush(k == 0 || a.Language != 0 ? cellColour : clWhite);
+    const TColor captionBrush = k == 0 || a.Language != 0 ? cellColour : clWhite;
     const TTriCaption& caption = k == 6 && a.PrintTerrainType ? kTerrainTypeCaption : kGroupCaptions[k];
-    p.Caption(g.*starts[k] + pad, row, caption);
-    captionEnds[k] = p.CaptionEnd(g.*starts[k] + pad, caption) + pad;
+    if (k == 0) {
+      p.Brush(captionBrush);
+      p.Caption(g.*starts[k] + pad, row, caption);
+      continue;
+    }
+    p.CaptionedValue(g.*starts[k] + pad, row, caption, captionBrush, pad, values[k].right, values[k].size, values[k].text);
   }
-  const int32_t terrainGroupX = (g.X23 + g.X24) / 2 + pad;
-  if (a.PrintTerrainType) p.Caption(terrainGroupX, row, kTerrainGroupCaption);
+  if (a.PrintTerrainType)
+    p.CaptionedValue(terrainGroupX, row, kTerrainGroupCaption, a.Language != 0 ? cellColour : clWhite, pad, g.X24 - pad, ctx.ValueSize,
+                     Prop(group, "Terenni_skupina"));
   p.Brush(cellColour);
   p.Font(ctx.BigSize, true);
   p.Right(g.X18 - pad, a.Condensed ? (2 * top + row) / 3 : row, group->PSK);
   p.Brush(clWhite);
-  p.Font(ctx.NormalSize, true);
-  p.RightWithin(captionEnds[1], g.X19 - pad, row, BookReal(group->GetPlocha()));
-  p.RightWithin(captionEnds[2], g.X20 - pad, row, Prop(group, "LT"));
-  p.RightWithin(captionEnds[3], g.X21 - pad, row, BlankIfZero(Prop(group, "LVS")));
-  if (a.PrintTargetHS) p.RightWithin(captionEnds[4], g.X22 - pad, row, BlankIfZero(Prop(group, "CIL_HS")));
-  p.Font(ctx.ValueSize, true);
-  const std::string office = Prop(group, "LES_URAD_Nazev");
-  if (office != Prop(group, "LES_URAD")) p.RightWithin(captionEnds[5], g.X23 - pad, row, office);
-  if (a.PrintTerrainType) {
-    p.RightWithin(captionEnds[6], terrainGroupX - 2 * pad, row, Prop(group, "TER_TYP"));
-    const int32_t terrainGroupEnd = p.CaptionEnd(terrainGroupX, kTerrainGroupCaption) + pad;
-    p.Font(ctx.ValueSize, true);
-    p.RightWithin(terrainGroupEnd, g.X24 - pad, row, Prop(group, "Terenni_skupina"));
-  } else {
-    p.RightWithin(captionEnds[6], g.X24 - pad, row, Prop(group, "KU_KOD"));
-  }
-  const std::string cadastre = Prop(group, "NazevKatastru");
-  if (cadastre != Prop(group, "KU_KOD")) p.RightWithin(captionEnds[7], g.X25 - pad, row, cadastre);
 
   // Second row: the group text, wrapped over further rows.
   int32_t textRow = row + lh;

@@ -370,8 +370,7 @@ bool OpenStatisticsWorkbook(const std::string& dataDir, const std::string& workb
     rtl::ShowMessage(message);
     return false;
   }
-  rtl::OpenDocument(file);
-  return true;
+  return ExcelShowWorkbook(file);
 }
 
 TStatisticsCommand StatisticsCommand(const TStatisticsItem& item) {

@@ -29,14 +29,15 @@ inline void InstallFolimarkServices(const std::string& home) {
 }
 
 // The program's forms made as at its start (no form created before, so the
-// first becomes the main form), freed again at the end.
+// first becomes the main form), freed again at the end; `start` makes them
+// (StartFolimarkForms: with the hand-overs, as the program starts).
 struct ProgramForms {
-  ProgramForms() {
+  explicit ProgramForms(void (*start)() = CreateFolimarkForms) {
     ui::test::EnsureApplication();
     savedMain = Application().MainForm;
     Application().MainForm = nullptr;
     const size_t before = ui::Forms().size();
-    CreateFolimarkForms();
+    start();
     made.assign(ui::Forms().begin() + static_cast<long>(before), ui::Forms().end());
   }
   ~ProgramForms() {

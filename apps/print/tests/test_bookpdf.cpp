@@ -199,8 +199,8 @@ std::string PdfTitle(const std::string& pdf) {
 }
 
 // The group strip's values keep clear of their captions: a forest type and a
-// state forest authority too long for their cells are drawn smaller or cut,
-// and the captions come out of the PDF whole.
+// state forest authority too long to stand beside their captions go below
+// them, and captions and values come out of the PDF whole.
 TEST_F(BookStandTest, GroupStripCaptionsStayWhole) {
   rtl::test::TempDir dir;
   TPorostniSkupina* group = Group("1", 1);
@@ -215,5 +215,7 @@ TEST_F(BookStandTest, GroupStripCaptionsStayWhole) {
       Words(rtl::Utf8ToCp1250(rtl::test::RunCapture("pdftotext -raw '" + dir.File("skupina.pdf") + "' -")));
   for (const char* caption : {"Les.typ:", "ORP :", "LVS:", "Plocha por.skup.:"})
     EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+  for (const char* value : {"5S1", "Lesní úřad Horní Bukovina a Dolní Bukovina"})
+    EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
   EXPECT_EQ(text.find("Les.ty5"), std::string::npos) << text;
 }

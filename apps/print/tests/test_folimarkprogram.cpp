@@ -28,6 +28,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
+#include "rtl/Process.h"
 #include "rtl/TestSupport.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "ui/Forms.h"
@@ -108,8 +109,7 @@ class FolimarkOnTheSample : public ::testing::Test {
     // What the program installs at its start.
     ui::UseReportPreviewWindow();
     InstallFolimarkServices(run.Home());
-    forms = std::make_unique<ProgramForms>();
-    InstallFolimarkHandovers();
+    forms = std::make_unique<ProgramForms>(StartFolimarkForms);
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());
     ASSERT_NE(window, nullptr);
     window->Show();
@@ -155,6 +155,35 @@ TEST_F(FolimarkOnAReceivedManagementSet, TheFileIsRefusedAndNothingOutsideChange
   forms.reset();
   EXPECT_EQ(fuzz::ReceivedCanaries(run.Home()), before);
   EXPECT_TRUE(fuzz::OneRefusalOfTheCraftedHsPhs(responder.Shown)) << ::testing::PrintToString(responder.Shown);
+}
+
+// The items whose dialogs the program hands over to work at first use.
+TEST_F(FolimarkOnTheSample, TheDialogItemsAreEnabledFromTheStart) {
+  for (const char* item : {"MiHKdleSVOL", "MiPlochovaTabulka", "MiSepOr", "MiPlochTabParcel"})
+    EXPECT_TRUE(window->Item(item).Enabled()) << item;
+}
+
+// A workbook that no program takes is told with its file, not left unsaid.
+TEST_F(FolimarkOnTheSample, AWorkbookNoProgramTakesIsTold) {
+  rtl::SetDocumentOpener([](const std::string&) { return false; });
+  struct Restore {
+    ~Restore() { rtl::SetDocumentOpener({}); }
+  } restore;
+  int told = 0;
+  for (const TStatisticsItem& item : StatisticsMenuItems()) {
+    if (!item.Workbook || std::string(item.Name) == "MiPosudekZavrel") continue;
+    SCOPED_TRACE(item.Name);
+    const std::string file = ExcelFileName(Unit("vypocty/") + item.Workbook);
+    ASSERT_TRUE(rtl::ForceDirectories(Unit("vypocty")));
+    ASSERT_TRUE(rtl::WriteFileBytes(file, "workbook"));
+    responder.Expect(rtl::mrOk, "chybí excel\n");
+    window->Item(item.Name).Click();
+    EXPECT_TRUE(responder.AllAnswered());
+    ASSERT_FALSE(responder.Shown.empty());
+    EXPECT_TRUE(responder.Shown.back().ends_with("vypocty\\" + rtl::ExtractFileName(file))) << responder.Shown.back();
+    if (++told == 2) break;
+  }
+  EXPECT_EQ(told, 2);
 }
 
 TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWithTheRowsOfItsTable) {

@@ -18,6 +18,7 @@
 #include "folimark/FVybTisk.h"
 #include "rtl/Files.h"
 #include "rtl/OutputFolders.h"
+#include "rtl/Process.h"
 #include "rtl/TestSupport.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
@@ -447,6 +448,30 @@ TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
   }
 }
 
+// The written book is handed to the program for workbooks; when none takes
+// it, the user is told so with the file.
+TEST_F(VybTiskExcelTest, TheWrittenBookIsHandedOnOrTheMissingProgramTold) {
+  std::filesystem::copy_file(std::string(SX_BUILD_DATA) + "sablonyKnih/vzorPok1.xltx",
+                             program + "sablonyKnih/vzorPok1.xltx", std::filesystem::copy_options::overwrite_existing);
+  divisions->plan[1] = {{"1", {"a"}}};
+  const auto run = [&] {
+    Table({"ODD"}, {{"1"}});
+    form->Edit1->SetText("1");
+    form->Edit3->SetText("0");
+    form->Button8->OnClick(form->Button8);
+  };
+  rtl::RecordedDocuments().clear();
+  run();
+  ASSERT_EQ(rtl::RecordedDocuments().size(), 1u);
+  EXPECT_TRUE(rtl::RecordedDocuments()[0].ends_with("zzz.xlsx")) << rtl::RecordedDocuments()[0];
+
+  rtl::SetDocumentOpener([](const std::string&) { return false; });
+  rtl::test::Responder().Expect(rtl::mrOk, "chybí excel\n" + data + "\\XLS\\zzz.xlsx");
+  run();
+  rtl::SetDocumentOpener({});
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+}
+
 TEST_F(VybTiskExcelTest, AWorkingFileThatCannotBeSavedEndsTheCommand) {
   // "XLS" is a file here: the folder is refused before anything is read.
   std::ofstream(data + "/XLS") << "x";
@@ -527,6 +552,25 @@ TEST_F(VybTiskTest, ACommandRunsAloneAndEnablesTheButtonsHoweverItEnds) {
   bool canClose = true;
   form->OnCloseQuery(form.get(), canClose);
   EXPECT_TRUE(canClose);
+}
+
+// A command from the current row after another read the selection to its
+// end says so and prints nothing; with a row chosen again it prints.
+TEST_F(VybTiskTest, PrintingFromTheRowAfterTheSelectionsEndSaysWhy) {
+  divisions->plan[1] = {{"1", {"a"}}};
+  divisions->plan[2] = {{"1", {"a"}}};
+  Table({"ODD"}, {{"1"}, {"2"}});
+  form->Edit3->SetText("0");
+  form->Button3->OnClick(form->Button3);
+  const int reads = divisions->reads;
+  EXPECT_GT(reads, 0);
+  rtl::test::Responder().Expect(rtl::mrOk, "Výběr je vytištěn do konce.");
+  form->Button7->OnClick(form->Button7);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(divisions->reads, reads);
+  form->Selection()->First();
+  form->Button7->OnClick(form->Button7);
+  EXPECT_GT(divisions->reads, reads);
 }
 
 TEST_F(VybTiskTest, LooksAsDesigned) {

@@ -465,3 +465,98 @@ TEST_F(StandBlocks, ParkEditionStoreyStrip) {
   EXPECT_TRUE(printer.Texts("7").empty());
   EXPECT_TRUE(printer.Texts("Kód majetku:").empty());
 }
+
+// Every value of the group strip is printed whole, inside its own cell and
+// clear of every other text of the strip: a value too wide to stand beside
+// its caption goes below it, whatever the language, the options and the
+// values' lengths.
+TEST_F(StandBlocks, GroupStripValuesWholeInsideTheirCells) {
+  TPorostniSkupina* group = EmptyGroup("1");
+  group->PSK = "1";
+  Species(Storey(group, "1"), "SM");
+  lhc->SetNextElement(new tciselnik);
+  lists.AddKodPopis("tb_ORP", {{"200123", "Městský úřad Frýdlant nad Ostravicí"}});
+  lists.AddKodPopis("tb_KU6a", {{"612345", "Horní Bukovina u Dolní Bukoviny"}});
+  group->SetORP(123);
+  group->SetPropValue("KU_KOD", "612345");
+  group->SetPropValue("LVS", "5");
+  group->SetPropValue("CIL_HS", "45");
+  group->SetPropValue("TER_TYP", "12345");
+  group->SetPropValue("Terenni_skupina", "B3");
+  struct Case {
+    const char* forestType;
+    int32_t language;
+    bool targetHS, terrainType, condensed;
+  };
+  const Case cases[] = {
+      {"5S1", 0, false, false, false}, {"5S1", 0, true, true, false},   {"4B1", 0, true, false, true},
+      {"5S1", 1, true, true, false},   {"3S1", 2, false, true, true},   {"5SX9Y", 0, true, true, true},
+  };
+  TRecordingCanvas measure(3300, 2550, 300);
+  struct Box {
+    int l, t, r, b;
+    std::string text;
+  };
+  const auto boxOf = [&](const TCanvasCall& c) {
+    measure.Font() = c.Font;
+    return Box{c.R.Left, c.R.Top, c.R.Left + measure.TextWidth(c.Text), c.R.Top + measure.TextHeight(c.Text), c.Text};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.forestType) + " language " + std::to_string(c.language) + (c.targetHS ? " CHS" : "") +
+                 (c.terrainType ? " terrain" : "") + (c.condensed ? " condensed" : ""));
+    group->SetPropValue("LT", c.forestType);
+    args.Language = c.language;
+    args.PrintTargetHS = c.targetHS;
+    args.PrintTerrainType = c.terrainType;
+    args.Condensed = c.condensed;
+    printer.canvas.Clear();
+    printer.breaks.clear();
+    PrintStand();
+
+    // The strip's texts: from its first caption to the group's designation.
+    std::vector<Box> strip;
+    bool inStrip = false;
+    for (const TCanvasCall& call : printer.canvas.Calls()) {
+      if (call.Kind != TCanvasCall::Op::TextOut) continue;
+      if (call.Text == "Por.skupina:" || call.Text == "Bestan-" || call.Text == "Part of") inStrip = true;
+      if (inStrip) strip.push_back(boxOf(call));
+      if (inStrip && call.Text == group->PSK) break;
+    }
+    const auto find = [&](const std::string& text) -> const Box* {
+      for (const Box& b : strip)
+        if (b.text == text) return &b;
+      return nullptr;
+    };
+    std::vector<std::string> values = {c.forestType, "5", "Městský úřad Frýdlant nad Ostravicí"};
+    if (c.targetHS) values.push_back("45");
+    if (c.terrainType) {
+      values.push_back("12345");
+      values.push_back("B3");
+    } else {
+      values.push_back("612345");
+    }
+    values.push_back("Horní Bukovina u Dolní Bukoviny");
+    for (const std::string& value : values) EXPECT_NE(find(value), nullptr) << value;
+    for (size_t i = 0; i < strip.size(); ++i)
+      for (size_t j = i + 1; j < strip.size(); ++j) {
+        const Box &a = strip[i], &b = strip[j];
+        // Text boxes hold the font's leading: two lines of a cell may share a few pixels of it.
+        const int leading = std::min(a.b - a.t, b.b - b.t) / 4;
+        const bool overlap = a.l < b.r && b.l < a.r && a.t + leading < b.b && b.t + leading < a.b;
+        EXPECT_FALSE(overlap) << "\"" << a.text << "\" and \"" << b.text << "\" " << a.l << "," << a.t << "," << a.r << "," << a.b << " " << b.l << "," << b.t << "," << b.r << "," << b.b;
+      }
+    // The Czech cells: a value lies between its caption and the next cell's caption.
+    if (c.language == 0) {
+      const std::vector<std::pair<std::string, std::string>> cells = {
+          {"Les.typ:", "LVS:"}, {"LVS:", c.targetHS ? "CHS: " : "  ORP  : "}, {"  ORP  : ", c.terrainType ? "Ter.typ:" : "Kód KÚ:"}};
+      for (size_t k = 0; k < cells.size(); ++k) {
+        const Box* caption = find(cells[k].first);
+        const Box* next = find(cells[k].second);
+        const Box* value = find(values[k]);
+        ASSERT_TRUE(caption && next && value) << cells[k].first;
+        EXPECT_GE(value->l, caption->l) << values[k];
+        EXPECT_LE(value->r, next->l) << values[k];
+      }
+    }
+  }
+}

@@ -11,6 +11,7 @@
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/OutputFolders.h"
+#include "rtl/Process.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
 
@@ -153,6 +154,12 @@ void ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name) {
   } catch (const std::exception&) {
     rtl::ShowMessage("Nepodařilo se uložení do souboru " + file);
   }
+}
+
+bool ExcelShowWorkbook(const std::string& file) {
+  if (rtl::OpenDocument(file)) return true;
+  rtl::ShowMessage("chybí excel\n" + file);
+  return false;
 }
 
 void ExcelCloseAllWorkbooks() {

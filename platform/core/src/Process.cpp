@@ -136,11 +136,10 @@ std::vector<std::string>& RecordedDocuments() {
   return recorded;
 }
 
-void OpenDocument(const std::string& path) {
-  if (DocumentOpener())
-    DocumentOpener()(path);
-  else
-    RecordedDocuments().push_back(path);
+bool OpenDocument(const std::string& path) {
+  if (DocumentOpener()) return DocumentOpener()(path);
+  RecordedDocuments().push_back(path);
+  return true;
 }
 
 void SetDocumentOpener(TDocumentOpener opener) { DocumentOpener() = std::move(opener); }

@@ -463,7 +463,7 @@ void UseQtDialogs() {
   TPrinter::AskForFileNames();
   // Documents open with the desktop's default application.
   rtl::SetDocumentOpener([](const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(rtl::LocalPath(path))));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(rtl::LocalPath(path))));
   });
 }
 

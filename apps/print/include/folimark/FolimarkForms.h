@@ -42,3 +42,6 @@ void CreateFolimarkForms();
 // program has: the owners' association book, the owners' list and the
 // summary workbooks.
 void InstallFolimarkHandovers();
+// The program's forms as it starts: the hand-overs first, then the forms,
+// whose menus enable the items of the hand-overs installed.
+void StartFolimarkForms();

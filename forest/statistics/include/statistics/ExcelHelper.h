@@ -67,6 +67,10 @@ void ExcelSaveAs(const std::string& FileName);
 // A vypocty that is not a real folder is refused (rtl::OutputFolder): told,
 // nothing saved.
 void ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name);
+// Hands a written workbook (its file) to the desktop's program for workbooks,
+// to be shown to the user; when no program takes it, says "chybí excel" with
+// the file's path. Returns whether the workbook was handed on.
+bool ExcelShowWorkbook(const std::string& file);
 // Closes the application's workbooks from the last to the first without
 // saving. Raises when there is no application.
 void ExcelCloseAllWorkbooks();

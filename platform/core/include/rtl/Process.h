@@ -31,9 +31,10 @@ void SetProcessStarter(TProcessStarter starter);
 
 // Opens a document (a file path, code page 1250) with the desktop's default
 // application, shown normally. The UI layer installs the desktop opener;
-// without one (tests, batch runs) the call is only recorded.
-void OpenDocument(const std::string& path);
-using TDocumentOpener = std::function<void(const std::string& path)>;
+// without one (tests, batch runs) the call is only recorded. Returns false
+// when no application took the document.
+bool OpenDocument(const std::string& path);
+using TDocumentOpener = std::function<bool(const std::string& path)>;
 // Installs the opener; an empty function puts the recorder back.
 void SetDocumentOpener(TDocumentOpener opener);
 // The paths handed to OpenDocument while no opener was installed.
