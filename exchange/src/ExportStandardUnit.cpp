@@ -701,7 +701,7 @@ std::set<std::string> SelectedColumns(TExportStandardUnit& unit, TExportFile fil
   return out;
 }
 
-void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) {
+bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) {
   unit.Omissions.clear();
   if (source == TExportSource::Paradox97) unit.PrepareSource97();
   else unit.PrepareSource98(layout != TLayout::L2000);
@@ -712,7 +712,7 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
   if (dir.empty()) return;
   if (unit.LHC()->ETAT_TO == -1) {
     rtl::ShowMessage("Na datech \"" + unit.AdresarStandardu() + "\" není zadana maximální těžba. Použij program VOKA.");
-    return;
+    return false;
   }
 
   std::vector<TRecordFile> records = {{TExportFile::BZL, "BZL.FST", "exportuji do BZL.FST "},
@@ -816,11 +816,12 @@ void RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
   for (const TExportOmission& o : unit.Omissions)
     unit.ProgressLine("Výměnné soubory nenesou sloupec " + o.Column + " (" + o.Level + "), hodnot v datech: " +
                       rtl::IntToStr(o.Values));
+  return true;
 }
 
 }  // namespace
 
-void ExportFstFrom97(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox97, TLayout::L1997); }
-void ExportFst98(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox98, TLayout::L1999); }
-void ExportFst2000(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox98, TLayout::L2000); }
-void ExportFst98From97(TExportStandardUnit& unit) { RunExport(unit, TExportSource::Paradox97, TLayout::L1999); }
+bool ExportFstFrom97(TExportStandardUnit& unit) { return RunExport(unit, TExportSource::Paradox97, TLayout::L1997); }
+bool ExportFst98(TExportStandardUnit& unit) { return RunExport(unit, TExportSource::Paradox98, TLayout::L1999); }
+bool ExportFst2000(TExportStandardUnit& unit) { return RunExport(unit, TExportSource::Paradox98, TLayout::L2000); }
+bool ExportFst98From97(TExportStandardUnit& unit) { return RunExport(unit, TExportSource::Paradox97, TLayout::L1999); }

@@ -30,14 +30,14 @@ void ImportFromIdc(TLesniCelek& unit, int32_t lhcKod, int32_t lhcKodId) {
   Progress(unit, "Před nastavením vazeb");
   TFU_DTB_LES* form = unit.GetFUDtbLes();
   form->OpenLHCTable();
-  if (!form->LHP_DATABASE.Connected()) return;
+  if (!form->LHP_DATABASE.Connected()) return moventa::RoutineFailed();
   TLHC* lhc = unit.GetLHC();
   LoadLHCFromDatabase(lhc, form->QuNact, lhcKod, lhcKodId);
   Progress(unit, "Z IDC načteny polozky LHC ");
   Progress(unit, "Před vyprazdněním tabulek ");
   TOvr98& target = moventa::NewTarget98(unit);
   const TOvr98::TEmptyAnswer answer = moventa::PrepareTarget98(target, true);
-  if (answer == TOvr98::TEmptyAnswer::End) return;
+  if (answer == TOvr98::TEmptyAnswer::End) return moventa::RoutineFailed();
   Progress(unit, "Před otevřením tabulek ");
   target.UpgradeTables();
   // The stand rows of one division must be consecutive: bound key, ordered.
@@ -48,7 +48,7 @@ void ImportFromIdc(TLesniCelek& unit, int32_t lhcKod, int32_t lhcKodId) {
       for (form->QuPorost.First(); !form->QuPorost.Eof(); form->QuPorost.Next())
         incoming.push_back(int(odd->AsInteger()));
     form->QuPorost.First();
-    if (!moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), incoming)) return;
+    if (!moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), incoming)) return moventa::RoutineFailed();
   }
   // Emptying, header and divisions are one save.
   TUnitSave save(target.DataDirectory(), target.DataTables());
@@ -83,7 +83,7 @@ void Transfer97ToIdc(TLesniCelek& unit) {
   TFU_DTB_LES* form = unit.GetFUDtbLes();
   if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP", unit.ProgressEdit)) {
     rtl::ShowMessage("V databázi LHC nebudou tabulky otevřeny.");
-    return;
+    return moventa::RoutineFailed();
   }
   StoreLHCToDatabase(lhc, form->Query1);
   source.TB_ODD.First();
@@ -110,7 +110,9 @@ void BindIdcTransferRoutines() {
     const auto lhcKod = chosen ? static_cast<int32_t>(form->QuLHC.FieldByName("LHC_KOD").AsInteger()) : 0;
     const auto lhcKodId = chosen ? static_cast<int32_t>(form->QuLHC.FieldByName("LHC_KOD_ID").AsInteger()) : 0;
     unit.FreeFUDtbLes();
+    // A list closed without a unit chosen imports nothing.
     if (chosen) ImportFromIdc(unit, lhcKod, lhcKodId);
+    else moventa::RoutineFailed();
   });
   BindMoventaRoutine("Button1", [](TFPrev_hl& w) { Transfer97ToIdc(*w.Unit()); });
   BindMoventaRoutine("ButZobrUKVR", [](TFPrev_hl& w) {

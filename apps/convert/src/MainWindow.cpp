@@ -62,9 +62,12 @@ class TPrevRunningScope {
   std::function<void(bool)> enable_;
 };
 
-void PrevRequire(const std::function<void(TLesniCelek&)>& fn, TLesniCelek& unit) {
+// Runs an export; false when it was refused, and the routine then fails.
+bool PrevRequire(const TMoventaExport& fn, TLesniCelek& unit) {
   if (!fn) throw Exception("Export do standardu není k dispozici.");
-  fn(unit);
+  if (fn(unit)) return true;
+  moventa::RoutineFailed();
+  return false;
 }
 
 }  // namespace
@@ -156,10 +159,10 @@ void BindMoventaRoutine(const std::string& button, TMoventaRoutine routine) {
 }
 
 TMoventaExports& MoventaExports() {
-  static TMoventaExports exports{[](TLesniCelek& unit) { unit.ExportFstFrom97(); },
-                                 [](TLesniCelek& unit) { unit.ExportFst98(); },
-                                 [](TLesniCelek& unit) { unit.ExportFst98From97(); },
-                                 [](TLesniCelek& unit) { unit.ExportFst2000(); }};
+  static TMoventaExports exports{[](TLesniCelek& unit) { return unit.ExportFstFrom97(); },
+                                 [](TLesniCelek& unit) { return unit.ExportFst98(); },
+                                 [](TLesniCelek& unit) { return unit.ExportFst98From97(); },
+                                 [](TLesniCelek& unit) { return unit.ExportFst2000(); }};
   return exports;
 }
 
@@ -276,53 +279,55 @@ void TFPrev_hl::RunButton(const std::string& name) {
   for (const TMoventaButton& b : MoventaButtons())
     if (name == b.Name) spec = &b;
   TPrevRunningScope running(running_, [this](bool enabled) { SetRoutineButtonsEnabled(enabled); });
+  // A routine that was cancelled, refused or stopped (the user told why)
+  // ends on its text told as not carried out, never on the previous one.
+  auto notDone = [this, spec] {
+    if (!spec) return;
+    Edit1->SetText(MoventaFailureText(*spec));
+    Edit1->Repaint();
+  };
+  TMoventaRoutine routine;
   if (name == "ButExport") {
-    RunExport("silvarex.ini", MoventaExports().ExportFstFrom97, "Standard exportován");
+    routine = [](TFPrev_hl& w) { w.RunExport("silvarex.ini", MoventaExports().ExportFstFrom97, "Standard exportován"); };
   } else if (name == "ButExp98") {
-    RunExport("silvarex.ini", MoventaExports().ExportFst98, "Standard 98 exportován");
+    routine = [](TFPrev_hl& w) { w.RunExport("silvarex.ini", MoventaExports().ExportFst98, "Standard 98 exportován"); };
   } else if (name == "ButExp9798") {
-    RunExport("silvarex.ini", MoventaExports().ExportFst98From97, "Silvarexu 97 exportován standard 99 ");
+    routine = [](TFPrev_hl& w) {
+      w.RunExport("silvarex.ini", MoventaExports().ExportFst98From97, "Silvarexu 97 exportován standard 99 ");
+    };
   } else if (name == "ButExp2000") {
-    ExportFor2000();
+    routine = [](TFPrev_hl& w) { w.ExportFor2000(); };
   } else if (name == "Button8") {
-    ExportForDaz();
+    routine = [](TFPrev_hl& w) { w.ExportForDaz(); };
   } else {
     auto found = PrevRoutines().find(name);
     if (found == PrevRoutines().end()) return;
-    TMoventaRoutine routine = found->second;
-    // A routine that was cancelled, refused or stopped (the user told why)
-    // ends on its text told as not carried out, never on the previous one.
-    auto notDone = [this, spec] {
-      if (!spec) return;
-      Edit1->SetText(MoventaFailureText(*spec));
-      Edit1->Repaint();
-    };
+    routine = found->second;
     if (name == "ButzISdoUkvr" || name == "Button9" || name == "ButStaraUKVR") {
       if (!ConnectSqlDatabase(name != "ButStaraUKVR")) return notDone();
     } else if (name == "ButIsDoIIdcDaz") {
       if (!ConnectEnterpriseSql()) return notDone();
     }
+  }
+  moventa::TakeRoutineFailed();
+  try {
+    routine(*this);
+  } catch (...) {
     moventa::TakeRoutineFailed();
-    try {
-      routine(*this);
-    } catch (...) {
-      moventa::TakeRoutineFailed();
-      notDone();
-      throw;
-    }
-    if (moventa::TakeRoutineFailed()) return notDone();
-    if (spec && spec->FinalText) {
-      Edit1->SetText(spec->FinalText);
-      if (spec->Repaint) Edit1->Repaint();
-    }
+    notDone();
+    throw;
+  }
+  if (moventa::TakeRoutineFailed()) return notDone();
+  if (spec && spec->FinalText) {
+    Edit1->SetText(spec->FinalText);
+    if (spec->Repaint) Edit1->Repaint();
   }
 }
 
-void TFPrev_hl::RunExport(const std::string& iniName, const std::function<void(TLesniCelek&)>& exportFn,
+void TFPrev_hl::RunExport(const std::string& iniName, const TMoventaExport& exportFn,
                           const std::string& doneText) {
   unit_->AdrStandardIniFile = AppFolder() + iniName;
-  PrevRequire(exportFn, *unit_);
-  Progress(doneText);
+  if (PrevRequire(exportFn, *unit_)) Progress(doneText);
   RecreateUnit();
 }
 
@@ -330,16 +335,14 @@ void TFPrev_hl::ExportFor2000() {
   TPrevUnderBarkScope underBark;
   unit_->AdrStandardIniFile = AppFolder() + "silvarex.ini";
   unit_->DataSourceKind = 6;
-  PrevRequire(MoventaExports().ExportFst2000, *unit_);
-  Progress("Standard 2000 exportován");
+  if (PrevRequire(MoventaExports().ExportFst2000, *unit_)) Progress("Standard 2000 exportován");
   RecreateUnit();
 }
 
 void TFPrev_hl::ExportForDaz() {
   unit_->AdrStandardIniFile = AppFolder() + "DAZ.INI";
   if (rtl::FileExists(unit_->AdrStandardIniFile)) {
-    PrevRequire(MoventaExports().ExportFst98, *unit_);
-    Progress("Standard 98 pro LČR exportován");
+    if (PrevRequire(MoventaExports().ExportFst98, *unit_)) Progress("Standard 98 pro LČR exportován");
   } else {
     const std::string message =
         "Standard 98 pro LČR nelze exportovat. Chybí soubor \"" + unit_->AdrStandardIniFile + "\"";

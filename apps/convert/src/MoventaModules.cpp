@@ -114,9 +114,10 @@ std::string ChooseTableFile(const std::string& caption, const std::string& mask,
     RoutineFailed();
     return {};
   }
-  return mask == "P0110.DBF" || result.Files.empty()
-             ? rtl::IncludeTrailingPathDelimiter(result.Directory) + "P0110.dbf"
-             : result.Files.front();
+  // The file chosen or typed whole is taken as it is; a folder alone names
+  // its P0110 table.
+  if (!result.Files.empty()) return result.Files.front();
+  return rtl::IncludeTrailingPathDelimiter(result.Directory) + "P0110.dbf";
 }
 
 void LoadSetsWhenPresent(TLesniCelek& unit) {

@@ -2,6 +2,7 @@
 
 #include "db/Table.h"
 #include "framework/Utilities.h"
+#include "MoventaModules.h"
 #include "moventa/ConditionEdits.h"
 #include "moventa/MainWindow.h"
 #include "rtl/Dialogs.h"
@@ -250,7 +251,7 @@ void ConditionEditsButton(TFPrev_hl& window) {
 void SelectionsButton(TFPrev_hl& window) {
   auto dialog = std::make_unique<TS_UrOkr>(nullptr);
   dialog->ShowModal();
-  if (!dialog->Result) return;
+  if (!dialog->Result) return moventa::RoutineFailed();
   const TSelectionCriteria criteria = dialog->Criteria();
   dialog.reset();
   // The table of revirs by cadastral area, remembered in Rdz.ini.

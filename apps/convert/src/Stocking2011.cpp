@@ -94,18 +94,18 @@ void ConvertStocking(TLesniCelek& unit, TStockingRules rules) {
              "Pravděpodobně se jedná o data zadávaná podle metodiky LČR 2011. Na ty je vhodnější použít dolní "
              "tlačítko (2)",
              "Má se přesto provést převod podle tlačítka (1)?"))
-      return;
+      return moventa::RoutineFailed();
     if (oneHectare > other &&
         !Ask("V etážích s plochu menší než se často vyskytují skupiny s plochou 1 ha.",
              "Pravděpodobně ještě nejsou načtené plochy skupin. V takových plochách nelze přepočítat zakmenění podle "
              "metodiky LČR 2011.",
              "Má se přesto provést převod podle tlačítka (1)?", true))
-      return;
+      return moventa::RoutineFailed();
   } else if (low > high &&
              !Ask("V etážích s plochu menší než je plocha skupiny se neobvykle často vyskytuje zakmenění menší než 5.",
                   "Pravděpodobně se jedná o data zadávaná po staru. Na ty je vhodnější použít horní tlačítko (1)",
                   "Má se přesto provést převod podle tlačítka (2)?")) {
-    return;
+    return moventa::RoutineFailed();
   }
 
   frame.BeforeEmptying = [](TOvr98& target) {

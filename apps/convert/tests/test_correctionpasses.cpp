@@ -153,7 +153,7 @@ struct CorrectionDialog : ::testing::Test {
 TEST_F(CorrectionDialog, FormAndBoxes) {
   TFSpOpravy d(nullptr);
   EXPECT_EQ(d.Caption(), "Typy úprav");
-  EXPECT_EQ(d.Width(), 944);
+  EXPECT_EQ(d.Width(), 984);
   EXPECT_EQ(d.Height(), 632);
   EXPECT_EQ(d.ButOK->Caption(), "Spustit úpravy");
   EXPECT_EQ(d.ButStorno->Caption(), "Zrušit");
@@ -648,6 +648,23 @@ TEST_F(CadastralTool, EightDigitCodesBecomeSixDigitIdentifiers) {
     EXPECT_EQ(responder.Shown, std::vector<std::string>{"Katastr 99999999 nelze převést."});
     EXPECT_EQ(lines.Lines.back(), "6-ti místné katastry do  \"" + dir + "/P0110.dbf\" doplněny.");
   }
+}
+
+// A table file typed whole in the chooser is the one used and remembered,
+// not the highlighted folder's P0110.
+TEST_F(CadastralTool, ATypedFilePathIsTakenAsTyped) {
+  const std::string highlighted = data.fx.Home + "T4", gis = data.fx.Home + "GIS";
+  rtl::ForceDirectories(highlighted);
+  rtl::ForceDirectories(gis);
+  db::TableFile::Create(gis + "/plochy2020.DBF", {{"KU_KOD", FT::Number, 9, 0}})->Insert({N(60012345.0)});
+  TGisDialogs dialogs(data.chooser);
+  dialogs.Folder = highlighted;
+  dialogs.File = gis + "/plochy2020.DBF";
+  SetStoreDialogs(&dialogs);
+  CadastresToSixDigitsP0110(&lines);
+  SetStoreDialogs(&data.chooser);
+  EXPECT_EQ(Column(gis + "/plochy2020.DBF", "KU_KOD"), std::vector<std::string>{"600123"});
+  EXPECT_EQ(rtl::TIniFile(LuvenaSettingsFile()).ReadString("DATABASE", "LUVENA", ""), gis + "/plochy2020.DBF");
 }
 
 TEST_F(CadastralTool, ATableWithoutACodeFieldIsReported) {

@@ -227,6 +227,27 @@ TEST_F(Layouts, Convert97To98AsksAboutBark) {
   }
 }
 
+// A target folder without the tables (made by hand, not by "Vytvoř nový
+// adresář") is refused in words that say so, before anything is written.
+TEST_F(Layouts, AnEmptyTargetFolderIsRefusedBeforeAnythingIsWritten) {
+  data.chooser.Directories = {data.fx.DataDir, fx97.DataDir};
+  Convert98To97(*unit);
+  ASSERT_EQ(Divisions97(), 3);
+  const std::string empty = data.fx.Home + "NOVY";
+  ASSERT_TRUE(rtl::ForceDirectories(empty));
+  data.chooser.Directories = {fx97.DataDir, empty};
+  responder.OnUnexpected = [](const std::string&) {};
+  try {
+    Convert97To98(*unit);
+    ADD_FAILURE() << "an empty folder was taken as the target";
+  } catch (const std::exception& e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find("neobsahuje data silvarexu"), std::string::npos) << text;
+    EXPECT_NE(text.find("Vytvoř nový adresář"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(empty));
+}
+
 // The 1997 layout into the SQL database (an SQLite file of the schema): the
 // header once, every division with its stands.
 TEST_F(Layouts, The1997LayoutIntoTheSqlDatabase) {

@@ -128,6 +128,7 @@ TEST_F(PrevWindow, TheYear2000ExportPutsTheUnderBarkSwitchBack) {
         kind = unit.DataSourceKind;
         ini = unit.AdrStandardIniFile;
         if (raises) throw std::runtime_error("export");
+        return true;
       };
       // Told by its reference number: a new unit may take a freed one's address.
       const int32_t old = window->Unit()->RefNumber();
@@ -148,7 +149,7 @@ TEST_F(PrevWindow, TheYear2000ExportPutsTheUnderBarkSwitchBack) {
 
 TEST_F(PrevWindow, TheDazExportWithoutItsSettingsFileSaysSoAndRecreatesTheUnit) {
   bool exported = false;
-  MoventaExports().ExportFst98 = [&](TLesniCelek&) { exported = true; };
+  MoventaExports().ExportFst98 = [&](TLesniCelek&) { return exported = true; };
   const std::string message = "Standard 98 pro LČR nelze exportovat. Chybí soubor \"" + dir.Path() + "DAZ.INI\"";
   responder.Expect(rtl::mrOk, message);
   const int32_t old = window->Unit()->RefNumber();
@@ -164,6 +165,21 @@ TEST_F(PrevWindow, TheDazExportWithoutItsSettingsFileSaysSoAndRecreatesTheUnit) 
   window->RunButton("Button8");
   EXPECT_TRUE(exported);
   EXPECT_EQ(window->Edit1->Text(), "Standard 98 pro LČR exportován");
+}
+
+// A refused or failed export replaces the status line of the routine before
+// with its own text told as not carried out.
+TEST_F(PrevWindow, ARefusedOrFailedExportSaysItWasNotDone) {
+  MoventaExports().ExportFst98 = [](TLesniCelek&) { return true; };
+  window->RunButton("ButExp98");
+  EXPECT_EQ(window->Edit1->Text(), "Standard 98 exportován");
+  MoventaExports().ExportFst98 = [](TLesniCelek&) { return false; };
+  window->RunButton("ButExp98");
+  EXPECT_EQ(window->Edit1->Text(), "Z silvarexu 98 do IS KVR 98 dle LČR i státní správy nebylo provedeno.");
+  window->Edit1->SetText("Standard exportován");
+  MoventaExports().ExportFstFrom97 = [](TLesniCelek&) -> bool { throw Exception("Tabulka ODDELENI.DB je poškozená."); };
+  EXPECT_THROW(window->RunButton("ButExport"), Exception);
+  EXPECT_EQ(window->Edit1->Text(), "Z silvarexu 97 do IS KVR 97 nebylo provedeno.");
 }
 
 TEST(MemoWindow, SavesTheLinesAfterTheFirstAndOpensTheFile) {
@@ -197,12 +213,7 @@ TEST(MemoWindow, SavesTheLinesAfterTheFirstAndOpensTheFile) {
 namespace {
 
 // The captions whose boxes no readable face fits, with the reason.
-const std::vector<ui::test::TCaptionException> kCaptionExceptions = {
-    {"TFSpOpravy", "Ch_SmazKubProbMim7_56",
-     "the middle column's box, 305 px wide, leaves 288 px for the text, which needs 290 px in the windows' face"},
-    {"TFSpOpravy", "Ch_KubTVvDedukmPPVrtek",
-     "the middle column's box, 305 px wide, leaves 288 px for the text, which needs 300 px in the windows' face"},
-};
+const std::vector<ui::test::TCaptionException> kCaptionExceptions = {};
 
 template <class F>
 void CheckCaptions() {

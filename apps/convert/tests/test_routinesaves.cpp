@@ -22,6 +22,7 @@
 #include "moventa/DivisionChange.h"
 #include "moventa/EvidenceTables.h"
 #include "moventa/IdcTransfers.h"
+#include "moventa/SelectionDialogs.h"
 #include "moventa/Lhp160Import.h"
 #include "moventa/SingleStepPasses.h"
 #include "UnitGenerator.h"
@@ -370,6 +371,7 @@ TEST_F(CancelledRoutine, EndsOnItsNotCarriedOutText) {
   BindLhp160Routines();
   BindEvidenceTables();
   BindIdcTransferRoutines();
+  BindSelectionRoutines();
   const Bytes before = TreeBytes(data.fx.DataDir);
   struct Case {
     const char* button;
@@ -391,6 +393,17 @@ TEST_F(CancelledRoutine, EndsOnItsNotCarriedOutText) {
        "Operace z věty LHP 160 do silvarexu 98 nebyla provedena"},
       // No folder of the evidence tables chosen.
       {"ButNacEvid", noDialog, "Z silvarexu do silvarexu načtení hodnot nebylo provedeno."},
+      // The list of the units in the database closed without one chosen.
+      {"Button3",
+       [this] {
+         responder.Expect(rtl::mrCancel, "database LHP");
+         responder.Expect(rtl::mrOk, "Databáze LHC nebude otevřena.");
+         ui::test::WhenModal([](TForm* f) { f->Close(); });
+       },
+       "Operace nebyla provedena "},
+      // "Opustit" in the selections' criteria.
+      {"Button13", [] { ui::test::WhenModal([](TForm* f) { f->Close(); }); },
+       "Z silvarexu98 do silvarexu98 nacteni P0110 nebylo provedeno."},
       // The fellings without their settings file: told before any directory.
       {"Button12",
        [this] {

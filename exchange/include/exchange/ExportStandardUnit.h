@@ -100,8 +100,9 @@ TEntity* GetKatDleMaj(TExportStandardUnit& unit);
 void BuildKatDleMaj(TExportStandardUnit& unit);
 
 
-// The export drivers.
-void ExportFstFrom97(TExportStandardUnit& unit);
-void ExportFst98(TExportStandardUnit& unit);
-void ExportFst2000(TExportStandardUnit& unit);
-void ExportFst98From97(TExportStandardUnit& unit);
+// The export drivers: false when the export was refused (the user was told)
+// and no exchange file was written.
+bool ExportFstFrom97(TExportStandardUnit& unit);
+bool ExportFst98(TExportStandardUnit& unit);
+bool ExportFst2000(TExportStandardUnit& unit);
+bool ExportFst98From97(TExportStandardUnit& unit);

@@ -75,24 +75,24 @@ class TLesniCelekExportUnit : public TExportStandardUnit {
 
 }  // namespace
 
-void TLesniCelek::ExportFstFrom97() {
+bool TLesniCelek::ExportFstFrom97() {
   TLesniCelekExportUnit unit(*this);
-  ::ExportFstFrom97(unit);
+  return ::ExportFstFrom97(unit);
 }
 
-void TLesniCelek::ExportFst98() {
+bool TLesniCelek::ExportFst98() {
   TLesniCelekExportUnit unit(*this);
-  ::ExportFst98(unit);
+  return ::ExportFst98(unit);
 }
 
-void TLesniCelek::ExportFst2000() {
+bool TLesniCelek::ExportFst2000() {
   TLesniCelekExportUnit unit(*this);
-  ::ExportFst2000(unit);
+  return ::ExportFst2000(unit);
 }
 
-void TLesniCelek::ExportFst98From97() {
+bool TLesniCelek::ExportFst98From97() {
   TLesniCelekExportUnit unit(*this);
-  ::ExportFst98From97(unit);
+  return ::ExportFst98From97(unit);
 }
 
 int32_t TLesniCelek::CountPPRows() {

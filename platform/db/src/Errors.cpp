@@ -75,7 +75,9 @@ std::string UnnamedText(DbError code, const std::string& message) {
 std::string UserText(DbError code, const std::string& file, const std::string& detail) {
   const std::string inBrackets = " (" + detail + ").";
   std::string field, dataSet;
-  if (MissingField(detail, field, dataSet)) return MissingFieldText(field, dataSet.empty() ? file : dataSet + " (" + file + ")");
+  // The table is named by its file, which the user can find, not by the
+  // program's name for the data set.
+  if (MissingField(detail, field, dataSet)) return MissingFieldText(field, file.empty() ? dataSet : file);
   if (detail == "Directory does not exist")
     return Czech("Adresář ") + FolderOf(file) + Czech(" neexistuje (tabulka ") + file + ").";
   switch (code) {

@@ -240,6 +240,16 @@ TEST(DamagedFiles, ErrorsAUserSeesAreCzechAndNameTheTableFile) {
          t.FieldByName("NIC");
        },
        czech("Pole NIC v tabulce TB_Pror chybí.")},
+      // A field the program expects when the table opens: named with the file.
+      {"missing field at the opening",
+       [&] {
+         TTable t;
+         t.Name = "TB_SK";
+         t.SetTableName(dir.File("pror.db"));
+         t.AddField("MAJ_KOD", ftFloat);
+         t.Open();
+       },
+       czech("Pole MAJ_KOD v tabulce ") + dir.File("pror.db") + czech(" chybí.")},
       {"missing folder",
        [&] { TableFile::Create(dir.File("chybi/novy.db"), {F("ID", FieldType::Long)}, dbtest::Keyed(1)); },
        czech("Adresář ") + dir.File("chybi") + czech(" neexistuje (tabulka ") + dir.File("chybi/novy.db") + ")."},

@@ -248,6 +248,10 @@ int ShowFileDialog(const DialogRequest& r, rtl::DialogAnswer& a) {
   if (!r.FileName.empty()) dlg.selectFile(ToQ(rtl::ExtractFileName(r.FileName)));
   if (!r.DefaultExt.empty()) dlg.setDefaultSuffix(ToQ(r.DefaultExt));
   if (!r.History.empty()) dlg.setHistory(HistoryFolders(r.History));
+  // The caption often asks what to look for: the window is wide enough to
+  // show it whole in its title.
+  const int titleWidth = dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()) + 160;
+  if (dlg.sizeHint().width() < titleWidth) dlg.resize(titleWidth, dlg.sizeHint().height());
   switch (r.kind) {
     case DialogRequest::Kind::SaveFile:
       dlg.setAcceptMode(QFileDialog::AcceptSave);

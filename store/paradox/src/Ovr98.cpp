@@ -425,6 +425,12 @@ void TOvr98::FormCreate() {
   if (HoldsOvr97Tables(dataDir))
     throw Exception("Adresář \"" + dataDir +
                     "\" obsahuje data silvarexu 97. Jako data silvarexu 98 ho nelze otevřít; nic v něm nebylo změněno.");
+  // A target chosen for an import or conversion must hold the tables the
+  // routine fills; an empty folder is prepared by "Vytvoř nový adresář".
+  if (VolbaNovehoAdresare && !rtl::FileExists(rtl::IncludeTrailingPathDelimiter(dataDir) + "PS.DB"))
+    throw Exception("Adresář \"" + dataDir +
+                    "\" neobsahuje data silvarexu; nic do něj nebylo zapsáno. Prázdný adresář pro data připraví "
+                    "tlačítko \"Vytvoř nový adresář\".");
   SetPath(DB_zr98, "PATH=" + dataDir);
   // A directory that cannot be written is read; the user hears of it once
   // (a source is only read anyway).

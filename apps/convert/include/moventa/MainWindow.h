@@ -43,8 +43,10 @@ void BindMoventaRoutine(const std::string& button, TMoventaRoutine routine);
 
 // The exports to the exchange standard: the forest-unit object's own exports
 // unless replaced (tests); an export left empty is reported as unavailable.
+// An export gives false when it was refused (the user told).
+using TMoventaExport = std::function<bool(TLesniCelek&)>;
 struct TMoventaExports {
-  std::function<void(TLesniCelek&)> ExportFstFrom97, ExportFst98, ExportFst98From97, ExportFst2000;
+  TMoventaExport ExportFstFrom97, ExportFst98, ExportFst98From97, ExportFst2000;
 };
 TMoventaExports& MoventaExports();
 
@@ -85,7 +87,7 @@ class TFPrev_hl : public TForm {
  private:
   void Progress(const std::string& text);
   void SetRoutineButtonsEnabled(bool enabled);
-  void RunExport(const std::string& iniName, const std::function<void(TLesniCelek&)>& exportFn,
+  void RunExport(const std::string& iniName, const TMoventaExport& exportFn,
                  const std::string& doneText);
   void ExportFor2000();
   void ExportForDaz();

@@ -222,10 +222,11 @@ class TLesniCelek : public TObecnyLesniPrvek {
   // the 1997, 1999 and 2000 layouts, the row counts of the record files
   // (over the tables the running export reads, else the 1998 module when the
   // unit holds one, else the 1997 module) and the owner/cadastre grouping.
-  void ExportFstFrom97();
-  void ExportFst98();
-  void ExportFst2000();
-  void ExportFst98From97();
+  // An export refused (the user told) gives false.
+  bool ExportFstFrom97();
+  bool ExportFst98();
+  bool ExportFst2000();
+  bool ExportFst98From97();
   int32_t CountPPRows();
   int32_t CountBZLRows();
   int32_t CountJPRows();
