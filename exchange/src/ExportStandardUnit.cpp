@@ -709,7 +709,7 @@ bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
 
   const bool daz = unit.AdrStandardIniFile().find("\\DAZ.INI") != std::string::npos;
   const std::string dir = rtl::OutputFolder(unit.AdresarStandardu(), daz ? "ISKVRLCR" : "ISKVR");
-  if (dir.empty()) return;
+  if (dir.empty()) return false;
   if (unit.LHC()->ETAT_TO == -1) {
     rtl::ShowMessage("Na datech \"" + unit.AdresarStandardu() + "\" není zadana maximální těžba. Použij program VOKA.");
     return false;
