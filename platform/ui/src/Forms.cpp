@@ -99,15 +99,15 @@ void SettleWindowEvents() {
 }
 
 // Gives the activation and the focus back to the window and the widget that
-// had them before a window was shown without asking for them (some
-// platforms activate every window they show).
-// While a modal window is shown, they belong to it (its own activation may
-// still be on its way).
-// Without another window active before, the keyboard goes back to the last
-// window worked in.
-void HandBackKeyboard(const QWidget* shown, QPointer<QWidget> active, QPointer<QWidget> focused) {
+// had them before the window `shown` was shown without asking for them
+// (some platforms activate every window they show). While a modal window is
+// shown, they belong to it (its own activation may still be on its way).
+// The shown window keeps them when it had them before and `mayKeep`;
+// otherwise, without another window active before, the keyboard goes back
+// to the last window worked in.
+void HandBackKeyboard(const QWidget* shown, QPointer<QWidget> active, QPointer<QWidget> focused, bool mayKeep) {
   SettleWindowEvents();
-  if (active == shown) active = focused = nullptr;
+  if (active == shown && !mayKeep) active = focused = nullptr;
   if (QWidget* modal = QApplication::activeModalWidget(); modal && active != modal) {
     active = modal;
     if (!focused || focused->window() != modal) focused = modal->focusWidget();
@@ -353,7 +353,9 @@ void TForm::ApplyWindowFlags() {
   w->setAttribute(Qt::WA_ShowWithoutActivating, true);
   w->show();
   w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-  HandBackKeyboard(w, active, focused);
+  // Active only because the platform activated it again (a modal window
+  // closed), it hands the keyboard on.
+  HandBackKeyboard(w, active, focused, false);
 }
 
 void TForm::ModalWindowsChanged() {
@@ -484,7 +486,8 @@ void TForm::ShowInactive() {
   // Over the other windows, but never over a modal one.
   if (!g_underModal && !ModalWindowShown()) w->raise();
   w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
-  HandBackKeyboard(w, active, focused);
+  // The user reading in it keeps it.
+  HandBackKeyboard(w, active, focused, true);
 }
 
 void TForm::DoShow(bool activate) {

@@ -529,6 +529,12 @@ TEST_F(FormTest, AWindowShownInactiveTakesNoKeyAndGivesWayToAModalWindow) {
   EXPECT_TRUE(protocol.Widget()->isVisible());
   EXPECT_EQ(QApplication::activeWindow(), form->Widget());
   EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Widget());
+
+  // The user reading in the window keeps it when it is shown again.
+  protocol.BringToFront();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(protocol.Widget()));
+  protocol.ShowInactive();
+  EXPECT_EQ(QApplication::activeWindow(), protocol.Widget());
 }
 
 TEST_F(FormTest, ClosingAModalWindowCountsAsCancelAndCloseQueryCanRefuse) {
