@@ -10,7 +10,7 @@
 //
 // Crafted files are built with TQavBytes; ModelFileSeeds() gives the
 // starting inputs (files that reach for the disk, a deep and a wide tree,
-// each refusal case), named by the set and row classes of the file they
+// a lattice of shared elements, each refusal case), named by the set and row classes of the file they
 // stand for.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -91,6 +92,49 @@ inline bool TouchesOnlyTheDataFolder(const std::function<void()>& load) {
   rtl::SetHomeFolder(home);
   if (!cwd.empty()) std::filesystem::current_path(cwd, ec);
   return OutsideDataFolder() == before;
+}
+
+// A save that counts how often it goes into the entities of the tree it
+// saves (those its children reach); going into more than there are ends the
+// save (a walk that enters an element once per path to it never ends on a
+// lattice).
+class TCountingSave : public TSave {
+ public:
+  struct TTooManyVisits {};
+  TCountingSave(const std::string& file, TElement* root) : TSave(file) {
+    SetInput(root);
+    std::vector<TElement*> todo{root};
+    while (!todo.empty()) {
+      TElement* e = todo.back();
+      todo.pop_back();
+      if (!e || !held_.insert(e).second) continue;
+      if (auto* entity = dynamic_cast<TEntity*>(e)) todo.insert(todo.end(), entity->Items().begin(), entity->Items().end());
+    }
+  }
+  void WalkEntity(TElement* element) override {
+    if (held_.count(element) && ++visits_ > held_.size()) throw TTooManyVisits{};
+    TSave::WalkEntity(element);
+  }
+  size_t Visits() const { return visits_; }
+  size_t Held() const { return held_.size(); }
+
+ private:
+  std::unordered_set<TElement*> held_;
+  size_t visits_ = 0;
+};
+
+// Saves a tree loaded from the data folder back into it; false when the
+// save went into more entities than the tree holds.
+inline bool SavesEachElementOnce(TElement* root) {
+  if (!root) return true;
+  TCountingSave save(ModelFilesScratch().data + "/ULOZENO.QAV", root);
+  try {
+    save.Execute();
+  } catch (const TCountingSave::TTooManyVisits&) {
+    return false;
+  } catch (const Exception&) {
+  }
+  return true;
 }
 
 // A "QAV0" model file written by hand: class descriptors, then records of
@@ -232,6 +276,47 @@ inline std::string NestedFile(const std::string& set, int levels) {
   return q.Bytes();
 }
 
+// `levels` levels of two sets each, both sets of a level holding both of
+// the level below: few elements, two to the power of `levels` paths.
+inline std::string LatticeFile(const std::string& set, int levels) {
+  TQavBytes q;
+  const int32_t cls = q.Class(set, {});
+  int32_t a = q.Record(cls, {}, {}), b = q.Record(cls, {}, {});
+  for (int k = 1; k < levels; ++k) {
+    const int32_t a2 = q.Record(cls, {}, {a, b});
+    b = q.Record(cls, {}, {a, b});
+    a = a2;
+  }
+  q.Record(cls, {}, {a, b});
+  return q.Bytes();
+}
+
+// The same lattice as an element-written ("TPF0") file of owner entities.
+inline std::string ElementWrittenLatticeFile(int levels) {
+  TWriter w;
+  w.WriteSignature("TPF0");
+  w.WriteListBegin();
+  int32_t n = 0;
+  auto record = [&](std::vector<int32_t> children) {
+    w.WriteString("TOwnerEntity");
+    w.WriteInteger(n);
+    w.WriteListBegin();
+    for (int32_t c : children) w.WriteInteger(c);
+    w.WriteListEnd();
+    w.WriteString("E");
+    return n++;
+  };
+  int32_t a = record({}), b = record({});
+  for (int k = 1; k < levels; ++k) {
+    const int32_t a2 = record({a, b});
+    b = record({a, b});
+    a = a2;
+  }
+  record({a, b});
+  w.WriteListEnd();
+  return w.Bytes();
+}
+
 // A set of `rows` rows.
 inline std::string WideFile(const std::string& set, const std::string& row, int rows) {
   TQavBytes q;
@@ -308,6 +393,8 @@ inline std::vector<std::pair<std::string, std::string>> ModelFileSeeds(const std
       {"nested-at-bound", NestedFile(set, 201)},
       {"nested-5000", NestedFile(set, 5000)},
       {"wide-100000", WideFile(set, row, 100000)},
+      {"lattice-60", LatticeFile(set, 60)},
+      {"lattice-60-element-written", ElementWrittenLatticeFile(60)},
       {"foreign-class-in-place", NestedForeignClassFile(set)},
       {"foreign-class-element-written", ElementWrittenForeignClassFile()},
   };

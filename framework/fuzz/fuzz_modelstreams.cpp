@@ -1,12 +1,14 @@
 // libFuzzer target: model files of both formats through TLoad (which hands
 // "TPF0" files to TLoader), with every class of the framework. Every input
 // must end in a tree or in one of the loaders' errors, and touch nothing
-// outside the data folder of its scratch root (see FuzzModelFiles.h).
+// outside the data folder of its scratch root (see FuzzModelFiles.h); a
+// tree is saved back, going into each of its entities once.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "FuzzModelFiles.h"
@@ -43,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       TLoad load(file);
       load.Execute();
-      delete load.GetOutput();
+      std::unique_ptr<TElement> tree(load.GetOutput());
+      if (!fuzz::SavesEachElementOnce(tree.get())) std::abort();
     } catch (const Exception&) {
     }
     Application().DiscardPending();

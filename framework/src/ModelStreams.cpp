@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "framework/StoredValues.h"
 #include "framework/TextFunctions.h"
@@ -37,6 +40,35 @@ void CheckFileClass(const TModelFileClasses& classes, const std::string& file, c
                           std::to_string(kMaxNesting) + " úrovní; soubor nebyl načten.");
 }
 
+// A file loaded with a class list holds each element under one parent: an
+// element listed twice would be walked once per path by every walk over
+// the tree (the saver's, the forest's), and a lattice of them has more
+// paths than any walk can finish.
+[[noreturn]] void RefuseSecondParent(const std::string& file) {
+  throw EModelFileRefused("Soubor \"" + file +
+                          "\" je poškozený: prvek je v něm uveden pod dvěma rodiči; soubor nebyl načten.");
+}
+
+// Refuses a file loaded with a class list once it holds more elements than
+// the bound (`count` records read so far). The files of a data folder hold
+// a few thousand elements at most.
+void CheckElementCount(const TModelFileClasses& classes, const std::string& file, size_t count) {
+  if (classes.empty() || count <= static_cast<size_t>(kMaxDataFolderElements)) return;
+  throw EModelFileRefused("Soubor \"" + file + "\" je poškozený: obsahuje více než " +
+                          std::to_string(kMaxDataFolderElements) + " prvků; soubor nebyl načten.");
+}
+
+// What the streams say of a file (a class the registry does not know, a
+// property the class no longer has, a value that does not fit, a reference
+// that cannot be followed) concerns the file and the program's classes, not
+// the planner's data: it goes to the error output with the file's name,
+// never into the protocol window.
+void StreamMessage(const std::string& file, const std::string& text) {
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  std::fprintf(stderr, "%s: %s\n", rtl::Cp1250ToUtf8(file).c_str(), rtl::Cp1250ToUtf8(line).c_str());
+}
+
 // Frees elements read from a stream that is given up: those that no entity
 // among them holds; each frees what it holds.
 void FreeLoose(const std::vector<TElement*>& elements) {
@@ -53,9 +85,13 @@ void FreeLoose(const std::vector<TElement*>& elements) {
 // list goes to one container only (two would both free it).
 class TLoadedElements : public TQuickEntity {
  public:
+  // `file` is named when the file is held to one parent per element (it is
+  // loaded with a class list): a second request for an element refuses it.
+  explicit TLoadedElements(std::string oneParentFile = {}) : oneParentFile_(std::move(oneParentFile)) {}
   TElement* GetElement(int index) override {
     if (index < 0 || index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
     TElement* e = Items()[index];
+    if (!oneParentFile_.empty() && handed_.count(e)) RefuseSecondParent(oneParentFile_);
     if (!IsOwnerAware(e) && !given_.insert(e).second)
       throw EReadError(e->GetName() + " je již v jiném kontejneru");
     handed_.insert(e);
@@ -65,6 +101,7 @@ class TLoadedElements : public TQuickEntity {
   bool Handed(TElement* e) const { return handed_.count(e) != 0; }
 
  private:
+  std::string oneParentFile_;
   std::unordered_set<TElement*> given_;
   std::unordered_set<TElement*> handed_;
 };
@@ -500,7 +537,10 @@ void TNerionSaver::Execute() {
 }
 
 bool TNerionSaver::GoInside(TElement* element) {
-  return element && element->Is<TEntity>() && !walking_.count(element);
+  // An element already written is not gone into again: what it holds was
+  // written with it, and an element held by several would otherwise be
+  // walked once per path to it.
+  return element && element->Is<TEntity>() && !walking_.count(element) && !IsWritten(element);
 }
 
 void TNerionSaver::WalkEntity(TElement* element) {
@@ -538,7 +578,7 @@ void TNerionSaver::ProcessElement(TElement* element) {
 }
 
 void TNerionSaver::PostPropertyMessage(TNerionClass* record, int index, const std::string& ending) {
-  PostTextMessage(8, record->GetName() + " property \"" + record->GetPropName(index) + "\"" + ending, nullptr);
+  StreamMessage(FileName, record->GetName() + " property \"" + record->GetPropName(index) + "\"" + ending);
 }
 
 void TNerionSaver::EnsureClassDescriptor(TElement* element) {
@@ -549,7 +589,7 @@ void TNerionSaver::EnsureClassDescriptor(TElement* element) {
     return;
   }
   if (!GlobalClassRegistry().FindClassRecord(cls->Name)) {
-    PostTextMessage(8, cls->Name + " - Unknown class !", nullptr);
+    StreamMessage(FileName, cls->Name + " - Unknown class !");
     RegisterElementClass(*cls);
   }
   auto* record = new TNerionClass(*cls);
@@ -719,8 +759,7 @@ void TStreamSaver::WriteChildren(TElement* element) {
   for (TElement* child : entity->Items()) {
     int32_t id = child ? child->ID : -1;
     writer_->WriteInteger(id);
-    if (id < 0)
-      PostTextMessage(8, (child ? child->GetName() : std::string("nil")) + ": " + std::to_string(id) + "\r", nullptr);
+    if (id < 0) StreamMessage(FileName, (child ? child->GetName() : std::string("nil")) + ": " + std::to_string(id));
   }
   writer_->WriteListEnd();
 }
@@ -755,8 +794,8 @@ void TStreamSaver::WriteElementRef(int index, TElement* element) {
   if (inPlace_.count(element)) {
     // Its record is being written around this one and has no number yet:
     // the file cannot name it here.
-    PostTextMessage(8, lastRecord_->GetName() + " property \"" + instance_->GetPropName(index) +
-                           "\" refers to " + element->GetName() + ", which holds it", nullptr);
+    StreamMessage(FileName, lastRecord_->GetName() + " property \"" + instance_->GetPropName(index) +
+                                "\" refers to " + element->GetName() + ", which holds it");
     return;
   }
   writer_->WriteInteger(index);
@@ -950,7 +989,7 @@ void TNerionLoader::AddClassDescriptor(const std::string& name) {
   if (cls) {
     record->SetElementClass(cls);
   } else {
-    PostTextMessage(8, name + " - Unknown class !", nullptr);
+    StreamMessage(FileName, name + " - Unknown class !");
     record->SetElementClass(&TOwnerEntity::StaticClass());
     record->SetName(name + " ?");
   }
@@ -959,7 +998,7 @@ void TNerionLoader::AddClassDescriptor(const std::string& name) {
 }
 
 void TNerionLoader::PostPropertyMessage(TNerionClassProperty* prop, const std::string& ending) {
-  PostTextMessage(8, descriptor_->GetName() + " property \"" + prop->GetName() + "\"" + ending, nullptr);
+  StreamMessage(FileName, descriptor_->GetName() + " property \"" + prop->GetName() + "\"" + ending);
 }
 
 void TNerionLoader::AddPropertyDescriptor(const std::string& name, int32_t storedKind) {
@@ -972,7 +1011,7 @@ void TNerionLoader::AddPropertyDescriptor(const std::string& name, int32_t store
   if (index < 0) {
     prop->LostProperty = true;
     prop->PropIndex = -1;
-    PostTextMessage(8, descriptor_->GetName() + " lost property: " + name, nullptr);
+    StreamMessage(FileName, descriptor_->GetName() + " lost property: " + name);
     return;
   }
   prop->PropIndex = index;
@@ -1005,6 +1044,7 @@ TNerionClassProperty* TNerionLoader::PropertyDescriptor(int index) {
 }
 
 void TNerionLoader::CreateElement(int32_t classNumber) {
+  CheckElementCount(Classes, FileName, elements_.size());
   if (classNumber < 0 || classNumber >= classTable_->GetCount())
     throw EReadError("class number " + std::to_string(classNumber));
   descriptor_ = static_cast<TNerionClass*>(classTable_->Items()[classNumber]);
@@ -1038,7 +1078,7 @@ void TNerionLoader::SetPropertyValue(int index, int32_t kind, const rtl::PropVal
     TStoredValuesScope storedValues;
     instance_->SetPropValue(prop->PropIndex, value);
   } catch (const std::exception&) {
-    PostTextMessage(8, "Loader Property Set Error: " + descriptor_->GetName() + " " + prop->GetName(), nullptr);
+    StreamMessage(FileName, "Loader Property Set Error: " + descriptor_->GetName() + " " + prop->GetName());
   }
 }
 
@@ -1049,6 +1089,7 @@ void TNerionLoader::AddChild(int32_t number) {
   if (!parent || number < 0 || number >= currentSlot_) return;
   TElement* child = LiveElement(number);
   if (!child) return;
+  if (!Classes.empty() && adopted_.count(child)) RefuseSecondParent(FileName);
   // One that keeps no owner list goes to one container only (two would both free it).
   if (!IsOwnerAware(child) && adopted_.count(child)) return;
   if (height_.size() < elements_.size()) {
@@ -1214,7 +1255,7 @@ void TStreamLoader::ReadRecord(int32_t classNumber) {
     // The record is passed over by its list structure; the rest of the file
     // reads on.
     std::string name = descriptor_ && stage > 0 ? descriptor_->GetName() : std::string();
-    PostTextMessage(8, "Loader Error: " + name + " " + e.Message(), nullptr);
+    StreamMessage(FileName, "Loader Error: " + name + " " + e.Message());
     SkipRestOfRecord(stage);
   }
   lastNumber_ = slot;
@@ -1315,7 +1356,7 @@ void TStreamLoader::ReadProperties() {
     } catch (const EModelFileRefused&) {
       throw;
     } catch (const Exception& e) {
-      PostTextMessage(8, "Loader Error: " + descriptor_->GetName() + " " + e.Message(), nullptr);
+      StreamMessage(FileName, "Loader Error: " + descriptor_->GetName() + " " + e.Message());
       while (!reader_->EndOfList()) reader_->SkipValue();
       break;
     }
@@ -1368,7 +1409,7 @@ TElement* TStreamLoader::ReadElementRef(TNerionClassProperty* prop, int32_t* inP
     refs_.emplace(current_, target);
     return target;
   }
-  PostTextMessage(8, "Loader Error: " + descriptor_->GetName() + " ClassProperty " + prop->GetName(), nullptr);
+  StreamMessage(FileName, "Loader Error: " + descriptor_->GetName() + " ClassProperty " + prop->GetName());
   return nullptr;
 }
 
@@ -1407,6 +1448,7 @@ void TSaver::Execute() {
   TWriter writer;
   writer_ = &writer;
   counter_ = 0;
+  entered_.clear();
   try {
     if (TElement* input = GetInput()) {
       input->MarkTree();
@@ -1418,12 +1460,23 @@ void TSaver::Execute() {
     writer.WriteListEnd();
   } catch (...) {
     writer_ = nullptr;
+    entered_.clear();
     SetHourGlass(false);
     throw;
   }
   writer_ = nullptr;
+  entered_.clear();
   SetHourGlass(false);
   if (!rtl::WriteFileBytes(GetName(), writer.Bytes())) throw Exception("Cannot create file \"" + GetName() + "\"");
+}
+
+bool TSaver::GoInside(TElement* element) { return TRecursor::GoInside(element) && !entered_.count(element); }
+
+void TSaver::WalkEntity(TElement* element) {
+  // Each entity is gone into once per save: what it holds is written the
+  // first time, and an element held by several is not walked once per path.
+  entered_.insert(element);
+  TRecursor::WalkEntity(element);
 }
 
 void TSaver::ProcessElement(TElement* element) {
@@ -1446,7 +1499,7 @@ void TLoader::Execute() {
   if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes)) throw EBadStream("Soubor " + name + " neexistuje!");
   SetHourGlass(true);
   TReader reader(bytes.data(), bytes.size());
-  TLoadedElements loaded;
+  TLoadedElements loaded(Classes.empty() ? std::string() : name);
   // Levels below each entity read: children are earlier records, complete.
   std::unordered_map<TElement*, int32_t> levels;
   std::string className;
@@ -1469,6 +1522,7 @@ void TLoader::Execute() {
         break;
       }
       CheckFileClass(Classes, name, *cls);
+      CheckElementCount(Classes, name, static_cast<size_t>(loaded.GetCount()) + 1);
       auto* element = dynamic_cast<TElement*>(cls->Create());
       if (!element) throw EReadError(className);
       // Appended before it reads itself: a failure halfway leaves it where

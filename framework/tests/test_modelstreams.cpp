@@ -152,7 +152,20 @@ struct ModelStreams : ::testing::Test {
     }
     world->SetMainTool(main);
     world->InstallApplicationHooks();
+    ::testing::internal::CaptureStderr();
   }
+
+  void TearDown() override { ::testing::internal::GetCapturedStderr(); }
+
+  // How many lines of the error output so far hold `part`.
+  int Said(const std::string& part) {
+    said_ += ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    int n = 0;
+    for (size_t at = said_.find(part); at != std::string::npos; at = said_.find(part, at + part.size())) ++n;
+    return n;
+  }
+  std::string said_;
 
   std::string File(const char* name = "model.qav") { return dir.File(name); }
 
@@ -220,8 +233,10 @@ TEST_F(ModelStreams, AnEntityOfTwoElementsIsWrittenByteForByte) {
   EXPECT_EQ(e->GetElement(0)->ID, 0);
   EXPECT_EQ(e->GetElement(1)->ID, 1);
   EXPECT_EQ(e->ID, 2);
-  // Read-only properties are named in the protocol, once per class.
-  EXPECT_EQ(main->Count("TCell property \"Size\" is Read or Write Only!"), 1);
+  // Read-only properties are named on the error output, once per class,
+  // with the file's name; the protocol gets no line.
+  EXPECT_EQ(Said(File() + ": TCell property \"Size\" is Read or Write Only!"), 1);
+  EXPECT_TRUE(main->lines.empty());
 
   std::unique_ptr<TElement> back(Load(File()));
   auto* box = dynamic_cast<TBox*>(back.get());
@@ -385,7 +400,7 @@ TEST_F(ModelStreams, ReferencesInsideTheTreeSurvive) {
   EXPECT_EQ(g2->Ref, a2);
   ASSERT_EQ(h2->GetCount(), 1);
   EXPECT_EQ(dynamic_cast<TLeaf*>(h2->GetElement(0))->Ref, h2);
-  EXPECT_EQ(main->Count("Loader Error"), 0);
+  EXPECT_EQ(Said("Loader Error"), 0);
 }
 
 TEST_F(ModelStreams, TheRootStaysTheOutputWhenItHoldsAReferenceWrittenInPlace) {
@@ -422,8 +437,8 @@ TEST_F(ModelStreams, AnUnregisteredClassIsReadAsAnOwnerEntity) {
   EXPECT_EQ(e->GetName(), "rodic");
   ASSERT_EQ(e->GetCount(), 1);
   EXPECT_EQ(e->GetElement(0)->GetName(), "dite");
-  EXPECT_EQ(main->Count("TNeznamy - Unknown class !"), 1);
-  EXPECT_EQ(main->Count("TNeznamy ? lost property: Hloubka"), 1);
+  EXPECT_EQ(Said("TNeznamy - Unknown class !"), 1);
+  EXPECT_EQ(Said("TNeznamy ? lost property: Hloubka"), 1);
 }
 
 TEST_F(ModelStreams, PropertiesOfAnOlderClassAreMatchedByNameAndKind) {
@@ -439,11 +454,11 @@ TEST_F(ModelStreams, PropertiesOfAnOlderClassAreMatchedByNameAndKind) {
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->Int, 0);  // "nic" is no number
   EXPECT_FALSE(l->Flag);
-  EXPECT_EQ(main->Count("TLeaf lost property: gone"), 1);
-  EXPECT_EQ(main->Count("TLeaf property \"INT\" type conv.: tkString to tkInteger"), 1);
-  EXPECT_EQ(main->Count("TLeaf property \"Text\" type conv.: tkInteger to tkLString"), 1);
-  EXPECT_EQ(main->Count("TLeaf property \"Flag\" type error: 4"), 1);
-  EXPECT_EQ(main->Count("TLeaf property \"Short\" type"), 0);  // two text kinds pass as they are
+  EXPECT_EQ(Said("TLeaf lost property: gone"), 1);
+  EXPECT_EQ(Said("TLeaf property \"INT\" type conv.: tkString to tkInteger"), 1);
+  EXPECT_EQ(Said("TLeaf property \"Text\" type conv.: tkInteger to tkLString"), 1);
+  EXPECT_EQ(Said("TLeaf property \"Flag\" type error: 4"), 1);
+  EXPECT_EQ(Said("TLeaf property \"Short\" type"), 0);  // two text kinds pass as they are
 
   // The values converted.
   Bytes one;
@@ -527,8 +542,8 @@ TEST_F(ModelStreams, ABrokenRecordIsPassedOverAndTheNumbersStayInStep) {
   EXPECT_EQ(l->Ref->GetName(), "jedna");
   EXPECT_EQ(dynamic_cast<TLeaf*>(l->Ref)->Int, 8);  // the failed setter cost only its value
   EXPECT_EQ(l->Int, 0);                              // the rest of a broken property list is passed over
-  EXPECT_EQ(main->Count("Loader Error: "), 3);
-  EXPECT_EQ(main->Count("Loader Property Set Error: TLeaf Fragile"), 1);
+  EXPECT_EQ(Said("Loader Error: "), 3);
+  EXPECT_EQ(Said("Loader Property Set Error: TLeaf Fragile"), 1);
   ASSERT_NE(l->Ref2, nullptr);
   EXPECT_EQ(l->Ref2->GetName(), "dva");
   delete l->Ref;  // referred to, held by nothing
@@ -951,4 +966,137 @@ TEST_F(ModelStreams, TheFuzzSeedsTouchNothingOutsideTheDataFolder) {
     }));
   }
   rtl::SetUserInteraction(&rtl::test::Responder());
+}
+
+// ---------------------------------------------------------------- shared elements
+
+namespace {
+
+// `levels` levels of two boxes, both boxes of a level holding both of the
+// level below (owner entities keep several owners); the top box holds the
+// last level. Few elements, two to the power of `levels` paths.
+TBox* Lattice(int levels, int* elements) {
+  TBox* a = Box("a", {});
+  TBox* b = Box("b", {});
+  for (int k = 1; k < levels; ++k) {
+    TBox* a2 = Box("a", {a, b});
+    b = Box("b", {a, b});
+    a = a2;
+  }
+  *elements = 2 * levels + 1;
+  return Box("top", {a, b});
+}
+
+// The element-written saver, counting the entities it goes into.
+class TCountingSaver : public TSaver {
+ public:
+  void WalkEntity(TElement* element) override {
+    ++visits;
+    TSaver::WalkEntity(element);
+  }
+  int visits = 0;
+};
+
+}  // namespace
+
+// An element held by several entities is gone into once per save, by both
+// savers; the file names it under each holder, and it reads back shared.
+TEST_F(ModelStreams, ASaveGoesIntoAnElementHeldBySeveralOnce) {
+  int elements = 0;
+  std::unique_ptr<TBox> top(Lattice(60, &elements));
+  {
+    fuzz::TCountingSave save(File(), top.get());
+    save.Execute();
+    EXPECT_EQ(save.Held(), static_cast<size_t>(elements));
+    EXPECT_EQ(save.Visits(), static_cast<size_t>(elements));
+    EXPECT_EQ(save.ElementCounter(), elements);
+  }
+  TCountingSaver saver;
+  saver.SetName(File("tpf.qav"));
+  saver.SetInput(top.get());
+  saver.Execute();
+  EXPECT_EQ(saver.visits, elements);
+
+  // A file of the home folder holding the lattice loads as before, shared
+  // elements and all, and saves again going into each element once.
+  for (const char* name : {"model.qav", "tpf.qav"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<TElement> back(Load(File(name)));
+    auto* t = dynamic_cast<TBox*>(back.get());
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->GetCount(), 2);
+    auto* a = dynamic_cast<TBox*>(t->GetElement(0));
+    auto* b = dynamic_cast<TBox*>(t->GetElement(1));
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->GetCount(), 2);
+    EXPECT_EQ(a->GetElement(0), b->GetElement(0));
+    EXPECT_EQ(a->GetElement(0)->GetOwnersCount(), 2);
+    EXPECT_TRUE(fuzz::SavesEachElementOnce(back.get()));
+  }
+  EXPECT_EQ(Said("Loader Error"), 0);
+}
+
+// A file loaded with a class list holds each element under one parent: a
+// second listing refuses the whole file, in both formats, whether the
+// element keeps owner links or not and whether the second parent is another
+// one or the same.
+TEST_F(ModelStreams, AFileWithAListHoldsEachElementUnderOneParent) {
+  RegisterFrameworkClasses();
+  const std::string refusal = "Soubor \"" + fuzz::ModelFilesScratch().data +
+                              "/HsPhs.QAV\" je poškozený: prvek je v něm uveden pod dvěma rodiči; soubor nebyl načten.";
+  auto sharedRow = [](bool sameParent) {
+    fuzz::TQavBytes q;
+    const int32_t row = q.Class("TStringElement", {});
+    const int32_t set = q.Class("TOwnerEntity", {});
+    const int32_t r = q.Record(row, {}, {});
+    if (sameParent) {
+      q.Record(set, {}, {r, r});
+    } else {
+      const int32_t a = q.Record(set, {}, {r});
+      q.Record(set, {}, {a, q.Record(set, {}, {r})});
+    }
+    return q.Bytes();
+  };
+  struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"lattice", fuzz::LatticeFile("TOwnerEntity", 60)},
+      {"element-written lattice", fuzz::ElementWrittenLatticeFile(60)},
+      {"a row under two sets", sharedRow(false)},
+      {"a row twice under one set", sharedRow(true)},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    EXPECT_TRUE(fuzz::TouchesOnlyTheDataFolder([&] { message = LoadInDataFolder(c.bytes, kStringFile); }));
+    EXPECT_EQ(message, refusal);
+    // Without a list (a file of the home folder) the same file loads.
+    std::unique_ptr<TElement> tree;
+    EXPECT_EQ(LoadInDataFolder(c.bytes, {}, &tree), "");
+    EXPECT_NE(tree, nullptr);
+  }
+}
+
+// A file loaded with a class list holds at most kMaxDataFolderElements
+// elements (the data folder's test loads the seeds' wide file of 100,001).
+TEST_F(ModelStreams, AFileWithAListHoldsABoundedNumberOfElements) {
+  RegisterFrameworkClasses();
+  fuzz::BuildModelScratch();
+  const std::string refusal = "Soubor \"" + fuzz::ModelFilesScratch().data +
+                              "/HsPhs.QAV\" je poškozený: obsahuje více než 250000 prvků; soubor nebyl načten.";
+  TWriter tpf;
+  tpf.WriteSignature("TPF0");
+  tpf.WriteListBegin();
+  for (int k = 0; k <= kMaxDataFolderElements; ++k) {
+    tpf.WriteString("TOwnerEntity");
+    tpf.WriteInteger(k);
+    tpf.WriteListBegin();
+    tpf.WriteListEnd();
+    tpf.WriteString("E");
+  }
+  tpf.WriteListEnd();
+  for (const std::string& bytes :
+       {fuzz::WideFile("TOwnerEntity", "TStringElement", kMaxDataFolderElements), tpf.Bytes()})
+    EXPECT_EQ(LoadInDataFolder(bytes, kStringFile), refusal);
 }

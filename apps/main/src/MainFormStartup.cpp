@@ -260,39 +260,52 @@ void TMainForm::FillCadastreBoxes(int32_t kuKod) {
 
 void TMainForm::FormClose(TObject*, TCloseAction& action) {
   if (!LesniCelek) return;
-  if (std::string phsDir = WithoutSlash(LesniCelek->GetPHSNazev()); !phsDir.empty()) {
-    LesniCelek->GetCiselNerion()->SavePhsCaches(phsDir);
-    LesniCelek->GetPoznNmdDto()->SaveToDir(phsDir);
-  }
-  WriteMainSettings(RdzPath(), Settings);
-  // A settings file of the data that cannot be written (a link refused) is
-  // told, and the close goes on to the division's changes.
-  auto told = [](const std::function<void()>& write) {
-    try {
-      write();
-    } catch (const std::exception& e) {
-      rtl::ShowMessage(rtl::ErrorMessage(e));
-    }
-  };
-  if (Settings.kontrolovatSdileni)
-    told([this] { rtl::TIniFile(SdileniPath()).WriteString("Sdileno", "Prihlasen", "NENI"); });
   TLHC* lhc = LesniCelek->GetLHC();
   auto* odd = CurrentOf<TOddeleni>(lhc->GetOddeleniMN());
-  auto* dil = odd ? CurrentOf<TDilec>(odd->GetDilecMN()) : nullptr;
-  auto* por = dil ? CurrentOf<TPorost>(dil->GetPorostMN()) : nullptr;
-  auto* psk = por ? CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
-  if (!LesniCelek->GetPHSNazev().empty()) told([&] {
-    rtl::TIniFile phs(PhsIniPath());
-    std::string section = LesniCelek->adresarObecnychDatLHP;
-    phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");
-    phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
-    phs.WriteString(section, "Aktual_POROST", por ? por->POR : "");
-    phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK : "");
-    // The cadastre format was taken from this file when the 1998 tables opened.
-    uint8_t kind = LesniCelek->GetDataSourceKind();
-    if (kind == 1 || kind == 2)
-      phs.WriteString("ObecneParametry", "Katastr6mist9Mist", ModelSwitches().Katastr6mist9Mist);
-  });
+  // The division is settled first (asked about and saved): the management
+  // set's files, the pick lists and the settings are stored after it, on
+  // every way the window closes, and not when it stays open. A failure of
+  // any of them is told and the others are still stored.
+  struct TAfterDivision {
+    std::function<void()> store;
+    ~TAfterDivision() {
+      try {
+        store();
+      } catch (...) {
+      }
+    }
+  } afterDivision{[&] {
+    if (action == TCloseAction::caNone) return;
+    auto told = [](const std::function<void()>& write) {
+      try {
+        write();
+      } catch (const std::exception& e) {
+        rtl::ShowMessage(rtl::ErrorMessage(e));
+      }
+    };
+    if (std::string phsDir = WithoutSlash(LesniCelek->GetPHSNazev()); !phsDir.empty()) {
+      told([&] { LesniCelek->GetCiselNerion()->SavePhsCaches(phsDir); });
+      told([&] { LesniCelek->GetPoznNmdDto()->SaveToDir(phsDir); });
+    }
+    told([this] { WriteMainSettings(RdzPath(), Settings); });
+    if (Settings.kontrolovatSdileni)
+      told([this] { rtl::TIniFile(SdileniPath()).WriteString("Sdileno", "Prihlasen", "NENI"); });
+    auto* dil = odd ? CurrentOf<TDilec>(odd->GetDilecMN()) : nullptr;
+    auto* por = dil ? CurrentOf<TPorost>(dil->GetPorostMN()) : nullptr;
+    auto* psk = por ? CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
+    if (!LesniCelek->GetPHSNazev().empty()) told([&] {
+      rtl::TIniFile phs(PhsIniPath());
+      std::string section = LesniCelek->adresarObecnychDatLHP;
+      phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");
+      phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
+      phs.WriteString(section, "Aktual_POROST", por ? por->POR : "");
+      phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK : "");
+      // The cadastre format was taken from this file when the 1998 tables opened.
+      uint8_t kind = LesniCelek->GetDataSourceKind();
+      if (kind == 1 || kind == 2)
+        phs.WriteString("ObecneParametry", "Katastr6mist9Mist", ModelSwitches().Katastr6mist9Mist);
+    });
+  }};
   if (auto* focused = dynamic_cast<TCustomGrid*>(ActiveControl())) CallDoExit(focused);
   if (!odd || !(odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz())) return;
   // The program stays open with the changes, the data directory marked as

@@ -144,7 +144,8 @@ void TOldMainTool::WriteProtocol(TNerionTextMessage& message) {
   }
   if (message.Text.empty()) return;
   device->WriteLine(message.Text);
-  // A line nobody sees is no report: the window shows when a line arrives.
+  // A line nobody sees is no report: the window shows when a line arrives,
+  // without taking the keyboard from the window the user works in.
   device->SetVisible(true);
 }
 

@@ -368,6 +368,48 @@ TEST_F(MainFormKeys, ANewSpeciesRowHasItsStocksWhenItsValuesAreEntered) {
   EXPECT_EQ(read->POCET_KMENU, stems);
 }
 
+// The sample unit's start says nothing in the protocol. A species whose
+// coefficient sets are not known, its D and H typed: the protocol window
+// opens with the line, and the keyboard stays where it was (the Bon typed
+// next lands in its cell).
+TEST_F(MainFormKeys, TheProtocolWindowOpensWithoutTakingTheKeys) {
+  TMainForm& f = Start();
+  ResetCoefficientGapReports();
+  EXPECT_EQ(tool->GetProtocol(), nullptr);
+  EXPECT_TRUE(ProtocolLines().empty());
+  for (TForm* window : ui::Forms()) EXPECT_FALSE(window->Is<TStdtxtForm>() && window->Visible());
+
+  TStringGridMuj* species = f.stGrmDrevina;
+  f.SetActiveControl(species);
+  species->AddRow();
+  auto* beech = dynamic_cast<TDrevina*>(species->RowElement(species->Row()));
+  ASSERT_NE(beech, nullptr);
+  species->SetCol(species->FindColumnIndex("DR_ZKR"));
+  ui::test::ProcessEvents();
+  for (const char* value : {"BK", "40", "20", "18"}) {
+    ui::test::TypeFocused(value);
+    ui::test::KeyDownFocused(VK_RETURN);
+    ui::test::ProcessEvents();
+  }
+  ASSERT_NE(tool->GetProtocol(), nullptr);
+  TStdtxtForm* protocol = tool->GetProtocol()->Form();
+  ASSERT_NE(protocol, nullptr);
+  EXPECT_TRUE(protocol->Visible());
+  const std::vector<std::string> lines = ProtocolLines();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("Nejsou známy koeficienty"), std::string::npos) << lines[0];
+  EXPECT_TRUE(f.Active());
+  EXPECT_FALSE(protocol->Active());
+  EXPECT_EQ(f.ActiveControl(), species);
+  EXPECT_EQ(species->Col(), species->FindColumnIndex("BON_A"));
+  ui::test::TypeFocused("28");
+  ui::test::KeyDownFocused(VK_RETURN);
+  ui::test::ProcessEvents();
+  EXPECT_EQ(beech->BON_A, 28);
+  EXPECT_EQ(beech->VYSKA, 18);
+  EXPECT_EQ(protocol->Editor().Lines().Count(), 2);  // the line and the blank one after it
+}
+
 TEST_F(MainFormKeys, AnEmptyGridShowsNoEditorOverItsTitles) {
   TMainForm& f = Start();
   // Through the groups of the first stand: a grid that had its editor up

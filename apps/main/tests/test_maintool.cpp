@@ -54,10 +54,9 @@ TEST_F(MainToolTest, PluginsAreLoadedAndAMissingOneIsNamed) {
   Application().ProcessMessages();
   EXPECT_TRUE(FindElementClass("TPluginElementA"));
   EXPECT_TRUE(FindElementClass("TPluginElementB"));
-  // The model loader reports on the stream's class descriptors in the protocol
-  // as well, and a list read back from a model file carries empty items besides
-  // its own (a matter of the model streams); of the named plug-ins, only the
-  // missing one is reported.
+  // A list read back from a model file carries empty items besides its own
+  // (a matter of the model streams); of the named plug-ins, only the missing
+  // one is reported.
   Lines plugins;
   for (const std::string& line : ProtocolLines())
     if (line.rfind("Plug-In", 0) == 0 && line != "Plug-In file:  not found!") plugins.push_back(line);

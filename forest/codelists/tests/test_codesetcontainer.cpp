@@ -17,6 +17,7 @@
 #include "framework/IniFileTool.h"
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 
 using codelists::test::F;
 using codelists::test::T;
@@ -327,6 +328,36 @@ TEST_F(CodeSetContainer, AManagementSetFileHoldingOtherClassesIsRefusedAndTouche
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->ClassType().Name, f.Classes[0]);
     EXPECT_EQ(set->GetCount(), 3);
+  }
+}
+
+// A file of the folder listing an element under two parents (a lattice of
+// 60 levels, two to the power of 60 paths, in either format) is refused with
+// one message naming it, and a refused cache is not saved over.
+TEST_F(CodeSetContainer, AManagementSetFileListingAnElementUnderTwoParentsIsRefused) {
+  const fuzz::ModelScratch& s = fuzz::ModelFilesScratch();
+  for (const std::string& lattice : {fuzz::LatticeFile("TOwnerEntity", 60), fuzz::ElementWrittenLatticeFile(60)}) {
+    TCiselNerion c;
+    TPoznNmdDto texts;
+    EXPECT_TRUE(fuzz::TouchesOnlyTheDataFolder([&] {
+      rtl::WriteFileBytes(s.data + "\\HsPhs.QAV", lattice);
+      rtl::WriteFileBytes(s.data + "\\VybPozn.QAV", lattice);
+      responder.Shown.clear();
+      c.LoadSetsFromDir(s.data, false);
+      texts.Load(s.data);
+      c.SavePhsCaches(s.data);
+    }));
+    for (const char* file : {"HsPhs.QAV", "VybPozn.QAV"})
+      EXPECT_EQ(std::count(responder.Shown.begin(), responder.Shown.end(),
+                           "Soubor \"" + s.data + "\\" + file +
+                               "\" je poškozený: prvek je v něm uveden pod dvěma rodiči; soubor nebyl načten."),
+                1)
+          << file << ::testing::PrintToString(responder.Shown);
+    EXPECT_TRUE(c.PhsCacheLoadFailed(TPhsCache::HospSoubPhs));
+    EXPECT_EQ(texts.GetVybPoznMN()->GetPocetPrvku(), 0);
+    std::string kept;
+    EXPECT_TRUE(rtl::ReadFileBytes(s.data + "\\HsPhs.QAV", kept));
+    EXPECT_EQ(kept, lattice);
   }
 }
 

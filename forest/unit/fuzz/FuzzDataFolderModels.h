@@ -3,8 +3,11 @@
 // every model file of a management-set folder and of a unit-list entry's
 // folders, each with its class list (a set read is then switched to writing
 // with its sharing checked, as the management-set editor does), and as a
-// model file of the home folder with every class. The scratch root around
-// the data folder must stay as it was (see FuzzModelFiles.h).
+// model file of the home folder with every class; what loaded is saved back
+// into the data folder, going into each of its entities once (else the
+// target aborts). The scratch root around the data folder must stay as it
+// was (see FuzzModelFiles.h).
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@ inline void LoadAsEveryModelFile(const std::string& bytes) {
     const std::string path = s.data + "/" + f.Name;
     rtl::WriteFileBytes(path, bytes);
     std::unique_ptr<TOwnerEntity> root(LoadQavFile(path, false, f.Classes));
+    if (!SavesEachElementOnce(root.get())) std::abort();
     if (auto* set = dynamic_cast<TLesniMnozina*>(root.get()); set && !f.Classes.empty()) {
       set->KontrolovatSdileni = true;
       set->SetPouzeCteni(false);

@@ -46,6 +46,11 @@ class EModelFileRefused : public EBadStream {
 // registered class (a class the registry does not know reads as before).
 using TModelFileClasses = std::vector<std::string>;
 
+// The most elements a file loaded with a class list may hold (the files of
+// a data folder hold a few thousand); one of more is refused whole. Each of
+// its elements is held by one parent at most.
+constexpr int32_t kMaxDataFolderElements = 250000;
+
 // A value that does not read as asked ("Invalid property value", "Invalid
 // stream format"). The reader stays at the start of the offending value.
 class EReadError : public Exception {
@@ -228,7 +233,9 @@ class TNerionLoader : public TTool {
   ~TNerionLoader() override;
 
   std::string FileName;
-  // The classes the file may hold; a descriptor of any other refuses the file.
+  // The classes the file may hold; a descriptor of any other refuses the file,
+  // and so does, with a list, an element listed under a second parent or an
+  // element beyond kMaxDataFolderElements.
   TModelFileClasses Classes;
   TQuickEntity* GetContainer() { return container_; }
 
@@ -342,10 +349,13 @@ class TSaver : public TRecursor {
  public:
   TSaver();
   void Execute() override;
+  bool GoInside(TElement* element) override;
+  void WalkEntity(TElement* element) override;
   bool VisitAfter(TElement* element) override { return true; }
   void ProcessElement(TElement* element) override;
 
  private:
+  std::unordered_set<TElement*> entered_;  // entities gone into by this save
   TWriter* writer_ = nullptr;
   int32_t counter_ = 0;
   int32_t mark_ = 0;
@@ -356,7 +366,9 @@ class TLoader : public TTool {
   SX_CLASS(TLoader)
  public:
   TLoader();
-  // The classes the file may hold; a record of any other refuses the file.
+  // The classes the file may hold; a record of any other refuses the file,
+  // and so does, with a list, an element listed under a second parent or an
+  // element beyond kMaxDataFolderElements.
   TModelFileClasses Classes;
   void Execute() override;
 };

@@ -51,7 +51,11 @@ void TMemoFormDevice::SetCaption(const std::string& text) {
 }
 
 void TMemoFormDevice::SetVisible(bool visible) {
-  if (form_) form_->SetVisible(visible);
+  if (!form_) return;
+  // The window opens while the user works: it takes neither the keyboard
+  // nor the focus.
+  if (visible) form_->ShowInactive();
+  else form_->SetVisible(false);
 }
 
 TColor TMemoFormDevice::GetTextColor() { return form_ ? form_->TextColor : 0; }

@@ -75,6 +75,54 @@ T* FindInTree(const TWinControl* root, P pred) {
   return nullptr;
 }
 
+// Is a modal window shown?
+bool ModalWindowShown() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowModality() != Qt::NonModal) return true;
+  return false;
+}
+
+// Set while a modal window is shown: windows that stay on top give way to it.
+bool g_underModal = false;
+// The last window the user worked in that is neither modal nor on top (the
+// one a closed question hands the keyboard back to).
+QPointer<QWidget> g_workWindow;
+
+// Runs the window system's events of the moment (an activation among them),
+// leaving the keys and clicks the user made for later, and the framework
+// messages posted meanwhile for their turn.
+void SettleWindowEvents() {
+  uint64_t old = g_pumpLimit;
+  g_pumpLimit = Application().PostedCount();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  g_pumpLimit = old;
+}
+
+// Gives the activation and the focus back to the window and the widget that
+// had them before the window `shown` was shown without asking for them
+// (some platforms activate every window they show). While a modal window is
+// shown, they belong to it (its own activation may still be on its way).
+// The shown window keeps them when it had them before and `mayKeep`;
+// otherwise, without another window active before, the keyboard goes back
+// to the last window worked in.
+void HandBackKeyboard(const QWidget* shown, QPointer<QWidget> active, QPointer<QWidget> focused, bool mayKeep) {
+  SettleWindowEvents();
+  if (active == shown && !mayKeep) active = focused = nullptr;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && active != modal) {
+    active = modal;
+    if (!focused || focused->window() != modal) focused = modal->focusWidget();
+  } else if (!active && g_workWindow && g_workWindow->isVisible()) {
+    active = g_workWindow.data();
+    focused = g_workWindow->focusWidget();
+  }
+  if (active && active->isVisible() && QApplication::activeWindow() != active) {
+    active->activateWindow();
+    SettleWindowEvents();
+  }
+  if (focused && focused->isVisible() && focused->isEnabled() && QApplication::focusWidget() != focused)
+    focused->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 }  // namespace
 
 struct FormAccess {
@@ -289,10 +337,33 @@ void TForm::ApplyWindowFlags() {
     if ((borderIcons_ & biMinimize) && borderStyle_ != TFormBorderStyle::bsDialog) f |= Qt::WindowMinimizeButtonHint;
     if ((borderIcons_ & biMaximize) && borderStyle_ != TFormBorderStyle::bsDialog) f |= Qt::WindowMaximizeButtonHint;
   }
-  if (formStyle_ == TFormStyle::fsStayOnTop) f |= Qt::WindowStaysOnTopHint;
+  const bool givesWay = g_underModal && w->windowModality() == Qt::NonModal;
+  if (formStyle_ == TFormStyle::fsStayOnTop && !givesWay) f |= Qt::WindowStaysOnTopHint;
   if (w->windowFlags() == f) return;
+  if (!wasVisible) {
+    w->setWindowFlags(f);
+    return;
+  }
+  // Shown again with its new flags, the window takes neither the activation
+  // nor the focus.
+  QPointer<QWidget> active = QApplication::activeWindow();
+  QPointer<QWidget> focused = QApplication::focusWidget();
+  const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
   w->setWindowFlags(f);
-  if (wasVisible) w->show();
+  w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  w->show();
+  w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+  // Active only because the platform activated it again (a modal window
+  // closed), it hands the keyboard on.
+  HandBackKeyboard(w, active, focused, false);
+}
+
+void TForm::ModalWindowsChanged() {
+  const bool under = ModalWindowShown();
+  if (under == g_underModal) return;
+  g_underModal = under;
+  for (TForm* form : std::vector<TForm*>(g_forms))
+    if (form->formStyle_ == TFormStyle::fsStayOnTop && !form->destroying_) form->ApplyWindowFlags();
 }
 
 TWindowState TForm::WindowState() const {
@@ -402,7 +473,24 @@ void TForm::Show() {
   BringToFront();
 }
 
-void TForm::DoShow() {
+void TForm::ShowInactive() {
+  QPointer<QWidget> active = QApplication::activeWindow();
+  QPointer<QWidget> focused = QApplication::focusWidget();
+  QWidget* w = Widget();
+  const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
+  w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+  if (!Visible()) {
+    TControl::SetVisible(true);
+    DoShow(false);
+  }
+  // Over the other windows, but never over a modal one.
+  if (!g_underModal && !ModalWindowShown()) w->raise();
+  w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+  // The user reading in it keeps it.
+  HandBackKeyboard(w, active, focused, true);
+}
+
+void TForm::DoShow(bool activate) {
   if (!shownOnce_) {
     shownOnce_ = true;
     if (position_ == TPosition::poScreenCenter || position_ == TPosition::poMainFormCenter) {
@@ -417,8 +505,10 @@ void TForm::DoShow() {
   }
   if (OnShow) ui::Guarded(this, [&] { OnShow(this); });
   Widget()->show();
-  Widget()->raise();
-  Widget()->activateWindow();
+  if (activate) {
+    Widget()->raise();
+    Widget()->activateWindow();
+  }
   TWinControl* first = active_;
   if (!first || !first->CanFocus()) {
     active_ = nullptr;
@@ -633,7 +723,25 @@ void InitApplication(int& argc, char** argv) {
   if (Application().PendingCount() > 0)
     QCoreApplication::postEvent(g_pump, new PumpEvent(Application().PostedCount()));
 
+  // Windows that stay on top give way while a modal window is shown, and
+  // come back on top when it goes.
+  static struct ModalWatch : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        // Looked at once the window's change is complete.
+        if (w->isWindow() && w->windowModality() != Qt::NonModal)
+          QTimer::singleShot(0, g_pump, [] { TForm::ModalWindowsChanged(); });
+      }
+      return false;
+    }
+  } modalWatch;
+  g_app->installEventFilter(&modalWatch);
   QObject::connect(g_app, &QApplication::focusChanged, g_pump, [](QWidget*, QWidget* now) {
+    if (QWidget* window = now ? now->window() : nullptr; window && window->windowModality() == Qt::NonModal) {
+      auto* form = dynamic_cast<TForm*>(ControlOf(window));
+      if (!form || form->FormStyle() != TFormStyle::fsStayOnTop) g_workWindow = window;
+    }
     auto* wc = dynamic_cast<TWinControl*>(ControlOf(now));
     if (!wc) return;
     TForm* form = GetParentForm(wc);

@@ -482,6 +482,61 @@ TEST_F(FormTest, ShowModalReturnsTheModalResultOfTheClickedButton) {
   EXPECT_FALSE(dlg.Widget()->isVisible());
 }
 
+// A window that stays on top shown without taking the keyboard while the
+// user types in another: the active window and the focused edit stay, the
+// next key lands in the edit; shown again, it stays where it is. While a
+// modal window is shown it does not stay on top, and is back on top after.
+TEST_F(FormTest, AWindowShownInactiveTakesNoKeyAndGivesWayToAModalWindow) {
+  ShowAndActivate();
+  form->SetActiveControl(form->Edit1);
+  QTest::keyClicks(QApplication::focusWidget(), "ab");
+  TForm protocol;
+  protocol.SetFormStyle(TFormStyle::fsStayOnTop);
+  TEdit* text = new TEdit(&protocol);
+  text->SetParent(&protocol);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    protocol.ShowInactive();
+    QApplication::processEvents();
+    EXPECT_TRUE(protocol.Widget()->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), form->Widget());
+    EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Widget());
+  }
+  QTest::keyClicks(QApplication::focusWidget(), "c");
+  EXPECT_EQ(form->Edit1->Text(), "abc");
+  EXPECT_EQ(text->Text(), "");
+  const auto onTop = [&] { return protocol.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+  EXPECT_TRUE(onTop());
+
+  TDotaz question(nullptr);
+  bool onTopUnderQuestion = true;
+  QWidget* activeUnderQuestion = nullptr;
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(question.Widget()));
+    QApplication::processEvents();
+    onTopUnderQuestion = onTop();
+    // Shown again meanwhile (a line arriving), it stays under the question.
+    protocol.ShowInactive();
+    activeUnderQuestion = QApplication::activeWindow();
+    QTest::mouseClick(question.ButAno->Widget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(question.ShowModal(), rtl::mrYes);
+  EXPECT_FALSE(onTopUnderQuestion);
+  EXPECT_EQ(activeUnderQuestion, question.Widget());
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(onTop());
+  EXPECT_TRUE(protocol.Widget()->isVisible());
+  EXPECT_EQ(QApplication::activeWindow(), form->Widget());
+  EXPECT_EQ(QApplication::focusWidget(), form->Edit1->Widget());
+
+  // The user reading in the window keeps it when it is shown again.
+  protocol.BringToFront();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(protocol.Widget()));
+  protocol.ShowInactive();
+  EXPECT_EQ(QApplication::activeWindow(), protocol.Widget());
+}
+
 TEST_F(FormTest, ClosingAModalWindowCountsAsCancelAndCloseQueryCanRefuse) {
   TDotaz dlg(nullptr);
   int asked = 0;

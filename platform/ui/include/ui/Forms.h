@@ -69,6 +69,14 @@ class TForm : public TWinControl {
 
   void SetVisible(bool visible) override;
   void Show();
+  // Shows the window without taking the keyboard: the active window and the
+  // widget that has the focus stay those before (a window that opens while
+  // the user types takes none of the keys). A window that stays on top
+  // never stands above a modal window while one is shown.
+  void ShowInactive();
+  // A modal window was shown or hidden: windows that stay on top give way
+  // to a modal one while it is shown.
+  static void ModalWindowsChanged();
   // Shows the window modally and returns its ModalResult when it closes.
   int ShowModal();
   bool Modal() const { return modalLoop_ != nullptr; }
@@ -132,7 +140,8 @@ class TForm : public TWinControl {
   friend struct FormAccess;
   void ApplyWindowFlags();
   void PlaceClient();
-  void DoShow();
+  // `activate`: the window takes the activation (Show), or not (ShowInactive).
+  void DoShow(bool activate = true);
   void DoHide();
   int MenuHeight() const;
   // SetActiveControl; `byTab`: the control is entered as by Tab.
