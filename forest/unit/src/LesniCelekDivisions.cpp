@@ -341,6 +341,13 @@ std::map<int32_t, uint32_t> TLesniCelek::SaveRecordsNow() {
 
 void TLesniCelek::NoteSaveRecord(const std::map<int32_t, uint32_t>& before, const TOddeleni* division) {
   if (!division) return;
+  // A division of that number held with changes (read again to be shown or
+  // compared) keeps the record it was loaded with: its save is checked
+  // against that.
+  for (TElement* e : GetLHC()->GetOddeleniMN()->Prvky())
+    if (auto* held = dynamic_cast<TOddeleni*>(e); held && held != division && held->ODD == division->ODD &&
+                                                   (held->GetBylEditovanNeboNoveVytvorenRekurz() || held->GetMaSmazanyRekurz()))
+      return;
   auto it = before.find(division->ODD);
   notedSaves_[division->ODD] = it == before.end() ? 0 : it->second;
 }

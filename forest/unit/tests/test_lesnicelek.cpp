@@ -1100,6 +1100,24 @@ TEST_F(TwoSessions, ASaveOfAnotherSessionIsOverwrittenOnlyWhenTheUserSaysSo) {
   EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), "NENI");
 }
 
+// The division read again while this session holds it with changes (to be
+// shown or compared) does not make another session's save its own.
+TEST_F(TwoSessions, ADivisionReadAgainWhileEditedKeepsTheRecordItWasLoadedWith) {
+  auto jan = Session("Jan"), eva = Session("Eva");
+  TOddeleni* hisDivision = Load(*jan);
+  TOddeleni* herDivision = Load(*eva);
+  ASSERT_NE(Storey(herDivision), nullptr);
+  Storey(hisDivision)->VEK += 2;
+  Storey(hisDivision)->SetBylEditovan(true);
+  Storey(herDivision)->VEK += 5;
+  Storey(herDivision)->SetBylEditovan(true);
+  ASSERT_TRUE(Save(*jan, hisDivision));
+  delete eva->LoadOddeleni(odd);
+  eva->ReleaseOvr98();
+  responder.Expect(rtl::mrNo, Question("Jan"));
+  EXPECT_TRUE(Save(*eva, herDivision).WasDeclined());
+}
+
 // The user agreed to overwrite one save, and before the save took the
 // journal's lock a third session saved again: asked once more; "Ne" then
 // writes nothing.

@@ -270,7 +270,8 @@ class TLesniCelek : public TObecnyLesniPrvek {
   void KeepDivisionBlockListCopy();
   // Notes the generation of a 1998 division's save record that `before`
   // holds: read before the division's tables, so that a save of another
-  // session coming between is asked about at the next save here.
+  // session coming between is asked about at the next save here. Not while
+  // the unit holds that division with changes.
   void NoteSaveRecord(const std::map<int32_t, uint32_t>& before, const TOddeleni* division);
   std::map<int32_t, uint32_t> SaveRecordsNow();
 
