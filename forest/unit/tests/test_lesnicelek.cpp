@@ -1118,6 +1118,56 @@ TEST_F(TwoSessions, ADivisionReadAgainWhileEditedKeepsTheRecordItWasLoadedWith) 
   EXPECT_TRUE(Save(*eva, herDivision).WasDeclined());
 }
 
+// Two processes: Jan's session holds its tables open while Eva's, in another
+// process, loads, edits and saves the division. Jan's save then asks: "Ne"
+// leaves Eva's values in the tables, "Ano" writes his division as he holds it.
+TEST_F(TwoSessions, TwoProcessesOnOneDataDirectory) {
+  auto jan = Session("Jan");
+  TOddeleni* his = jan->LoadAndAddOddeleni(odd);
+  ASSERT_NE(Species(his), nullptr);
+  const int32_t age = Storey(his)->VEK, share = Species(his)->ZAST;
+  const int32_t herShare = share == 37 ? 38 : 37;
+  // Runs `body` in another process, whose only session is its own.
+  auto elsewhere = [&](const std::function<bool()>& body) {
+    return rtl::test::InChildProcess([&] {
+      jan->ReleaseOvr98();
+      return body() ? 0 : 1;
+    });
+  };
+  // The storey's age and the species' share the tables hold, read by another process.
+  const std::string storedFile = stored->fx.Home + "stored.txt";
+  auto storedNow = [&] {
+    EXPECT_EQ(elsewhere([&] {
+                const auto [a, z] = Stored();
+                return rtl::WriteFileBytes(storedFile, std::to_string(a) + " " + std::to_string(z));
+              }),
+              0);
+    std::string text;
+    rtl::ReadFileBytes(storedFile, text);
+    return text;
+  };
+  auto pair = [](int32_t a, int32_t z) { return std::to_string(a) + " " + std::to_string(z); };
+  ASSERT_EQ(elsewhere([&] {
+              auto eva = Session("Eva");
+              TOddeleni* hers = eva->LoadAndAddOddeleni(odd);
+              if (!Species(hers)) return false;
+              Species(hers)->SetPropValue("ZAST", std::to_string(herShare));
+              Species(hers)->SetBylEditovan(true);
+              return bool(eva->SaveOddeleni(*hers));
+            }),
+            0);
+  EXPECT_EQ(storedNow(), pair(age, herShare));
+  Storey(his)->VEK = age + 2;
+  Storey(his)->SetBylEditovan(true);
+  responder.Expect(rtl::mrNo, Question("Eva"));
+  EXPECT_TRUE(jan->SaveOddeleni(*his).WasDeclined());
+  EXPECT_EQ(storedNow(), pair(age, herShare));
+  responder.Expect(rtl::mrYes, Question("Eva"));
+  EXPECT_TRUE(jan->SaveOddeleni(*his));
+  EXPECT_EQ(storedNow(), pair(age + 2, share));
+  EXPECT_EQ(Record().substr(Record().find(';')), ";14.12.2026 9:05:07;Jan");
+}
+
 // The user agreed to overwrite one save, and before the save took the
 // journal's lock a third session saved again: asked once more; "Ne" then
 // writes nothing.
