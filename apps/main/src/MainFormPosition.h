@@ -7,7 +7,6 @@
 
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanPosition.h"
-
 #include "unit/LesniCelek.h"
 
 

@@ -25,8 +25,9 @@
 #include "store/Ovr98.h"
 #include "store/ReadOnlyData.h"
 #include "unit/DivisionSources.h"
-#include "DivisionSaveRecords.h"
 #include "unit/F_gaugeForm.h"
+
+#include "DivisionSaveRecords.h"
 
 namespace {
 
@@ -345,8 +346,9 @@ void TLesniCelek::NoteSaveRecord(const std::map<int32_t, uint32_t>& before, cons
   // compared) keeps the record it was loaded with: its save is checked
   // against that.
   for (TElement* e : GetLHC()->GetOddeleniMN()->Prvky())
-    if (auto* held = dynamic_cast<TOddeleni*>(e); held && held != division && held->ODD == division->ODD &&
-                                                   (held->GetBylEditovanNeboNoveVytvorenRekurz() || held->GetMaSmazanyRekurz()))
+    if (auto* held = dynamic_cast<TOddeleni*>(e);
+        held && held != division && held->ODD == division->ODD &&
+        (held->GetBylEditovanNeboNoveVytvorenRekurz() || held->GetMaSmazanyRekurz()))
       return;
   auto it = before.find(division->ODD);
   notedSaves_[division->ODD] = it == before.end() ? 0 : it->second;

@@ -44,7 +44,7 @@ class TTable;
 struct TDivisionSave {
   enum TOutcome { Saved, Failed, Declined };
   TOutcome Outcome = Failed;
-  TDivisionSave(TOutcome outcome) : Outcome(outcome) {}  // NOLINT: an outcome is a result
+  TDivisionSave(TOutcome outcome) : Outcome(outcome) {}
   explicit operator bool() const { return Outcome == Saved; }
   bool WasDeclined() const { return Outcome == Declined; }
 };
