@@ -1032,6 +1032,23 @@ struct TwoSessions : ::testing::Test {
   std::string Record() const {
     return rtl::TIniFile(sdileni).ReadString("UlozeniOddeleni", std::to_string(odd), "");
   }
+  // Jan and Eva loaded the division and each changed its storey's age; Jan has saved.
+  struct TBoth {
+    std::unique_ptr<TLesniCelek> jan, eva;
+    TOddeleni *his = nullptr, *hers = nullptr;
+  };
+  TBoth LoadedByBothSavedByJan() {
+    TBoth both{Session("Jan"), Session("Eva")};
+    both.his = Load(*both.jan);
+    both.hers = Load(*both.eva);
+    for (TOddeleni* division : {both.his, both.hers})
+      if (TEtaz* storey = Storey(division)) {
+        storey->VEK += division == both.his ? 2 : 5;
+        storey->SetBylEditovan(true);
+      }
+    EXPECT_TRUE(Save(*both.jan, both.his));
+    return both;
+  }
   std::string Question(const std::string& who) const {
     return "Oddělení " + std::to_string(odd) + " mezitím uložil(a) " + who + " v 14.12.2026 9:05:07. Přepsat jeho změny?";
   }
@@ -1103,19 +1120,12 @@ TEST_F(TwoSessions, ASaveOfAnotherSessionIsOverwrittenOnlyWhenTheUserSaysSo) {
 // The division read again while this session holds it with changes (to be
 // shown or compared) does not make another session's save its own.
 TEST_F(TwoSessions, ADivisionReadAgainWhileEditedKeepsTheRecordItWasLoadedWith) {
-  auto jan = Session("Jan"), eva = Session("Eva");
-  TOddeleni* hisDivision = Load(*jan);
-  TOddeleni* herDivision = Load(*eva);
-  ASSERT_NE(Storey(herDivision), nullptr);
-  Storey(hisDivision)->VEK += 2;
-  Storey(hisDivision)->SetBylEditovan(true);
-  Storey(herDivision)->VEK += 5;
-  Storey(herDivision)->SetBylEditovan(true);
-  ASSERT_TRUE(Save(*jan, hisDivision));
-  delete eva->LoadOddeleni(odd);
-  eva->ReleaseOvr98();
+  TBoth both = LoadedByBothSavedByJan();
+  ASSERT_NE(Storey(both.hers), nullptr);
+  delete both.eva->LoadOddeleni(odd);
+  both.eva->ReleaseOvr98();
   responder.Expect(rtl::mrNo, Question("Jan"));
-  EXPECT_TRUE(Save(*eva, herDivision).WasDeclined());
+  EXPECT_TRUE(Save(*both.eva, both.hers).WasDeclined());
 }
 
 // Two processes: Jan's session holds its tables open while Eva's, in another
@@ -1184,22 +1194,15 @@ class TSaveComingBetween : public rtl::TUserInteraction {
 };
 
 TEST_F(TwoSessions, ASaveComingBetweenTheQuestionAndTheSaveIsAskedAbout) {
-  auto jan = Session("Jan"), eva = Session("Eva");
-  TOddeleni* hisDivision = Load(*jan);
-  TOddeleni* herDivision = Load(*eva);
-  ASSERT_NE(Storey(herDivision), nullptr);
-  Storey(hisDivision)->VEK += 2;
-  Storey(hisDivision)->SetBylEditovan(true);
-  ASSERT_TRUE(Save(*jan, hisDivision));
+  TBoth both = LoadedByBothSavedByJan();
+  ASSERT_NE(Storey(both.hers), nullptr);
   const auto before = Stored();
   TSaveComingBetween interaction;
   interaction.between = [&] {
     rtl::TIniFile(sdileni).WriteString("UlozeniOddeleni", std::to_string(odd), "77;14.12.2026 9:06:00;Petr");
   };
   rtl::SetUserInteraction(&interaction);
-  Storey(herDivision)->VEK += 5;
-  Storey(herDivision)->SetBylEditovan(true);
-  TDivisionSave saved = Save(*eva, herDivision);
+  TDivisionSave saved = Save(*both.eva, both.hers);
   rtl::SetUserInteraction(&responder);
   EXPECT_TRUE(saved.WasDeclined());
   ASSERT_EQ(interaction.asked.size(), 2u);
