@@ -434,9 +434,11 @@ void TMainForm::PridejOddeleni() {
   TStringList* list = LesniCelek->GetSeznamOddeleni();
   if (previous) {
     if (HasChanges(previous) && (!Settings.PtatSeNaUkladani || AskSaveQuestion(std::to_string(previous->ODD)))) {
-      // Nothing is created while the current division could not be saved.
-      if (!SaveDivision(LesniCelek, previous)) {
-        rtl::ShowMessage("Přidané oddělení nelze uložit");
+      // Nothing is created while the current division could not be saved
+      // or its save was declined.
+      const TDivisionSave saved = SaveDivision(LesniCelek, previous);
+      if (!saved) {
+        if (!saved.WasDeclined()) rtl::ShowMessage("Přidané oddělení nelze uložit");
         return;
       }
       previous->ClearEditedDeep();
@@ -487,8 +489,9 @@ void TMainForm::PridejOddeleni() {
     CobODD->SetItemIndex(CobODD->FindStringExact(DivisionListText("0")));
   }
   TOddeleni* added = CurrentOf<TOddeleni>(divisions);
-  if (!SaveDivision(LesniCelek, added)) {
-    rtl::ShowMessage("Přidané oddělení 0 nelze uložit");
+  const TDivisionSave saved = SaveDivision(LesniCelek, added);
+  if (!saved) {
+    if (!saved.WasDeclined()) rtl::ShowMessage("Přidané oddělení 0 nelze uložit");
     return;
   }
   SwitchDivision(this, LesniCelek, "0", false);
@@ -648,13 +651,14 @@ void TMainForm::ZmenaCislaOddeleni() {
   }
   odd->SetODD(DigitsToInt(oddNaVstupu_));
   if (!Settings.PtatSeNaUkladani || AskSaveQuestion(newEntry)) {
-    if (SaveDivision(LesniCelek, odd)) {
+    const TDivisionSave saved = SaveDivision(LesniCelek, odd);
+    if (saved) {
       odd->ClearEditedDeep();
       rtl::ShowMessage("Oddělení " + newEntry + " již je v seznamu. Zobrazuji stávající oddělení.");
       SwitchDivision(this, LesniCelek, newEntry, false);
       SyncDivisionCombo();
       if (TOddeleni* shown = CurrentPosition(LesniCelek).odd) oddNaVstupu_ = std::to_string(shown->ODD);
-    } else {
+    } else if (!saved.WasDeclined()) {
       rtl::ShowMessage("Oddělení " + newEntry + " již je v seznamu a zároveň nemohu uložit oddělení " +
                        std::to_string(odd->ODD) + ".");
     }

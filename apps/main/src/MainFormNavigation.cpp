@@ -89,13 +89,13 @@ void TMainForm::ZmenaUrovne(int level, const std::string& designation) {
   CompleteElement(LesniCelek, ElementByListedName(set, designation));
   const int granularity = Settings.Granularity();
   if (granularity < level || granularity > 3) return;
-  bool saveFailed = false;
-  if (AskSaveDivision(LesniCelek, &saveFailed)) {
+  bool stay = false;
+  if (AskSaveDivision(LesniCelek, &stay)) {
     if (TOddeleni* odd = CurrentPosition(LesniCelek).odd) odd->ClearEditedDeep();
     return;
   }
-  // A failed save keeps the division with its changes for the next save.
-  if (saveFailed) return;
+  // A save failed or declined keeps the division with its changes for the next save.
+  if (stay) return;
   ReloadDivisionAt(level, designation);
 }
 
@@ -305,9 +305,11 @@ void TMainForm::SousedniOddeleni(int step) {
   if (!p.odd) return;
   const std::string number = std::to_string(p.odd->ODD);
   if (HasChanges(p.odd) && AskSaveQuestion(number)) {
-    // A division that could not be saved stays shown with its changes.
-    if (!SaveDivision(LesniCelek, p.odd)) {
-      rtl::ShowMessage("Přidané oddělení nelze uložit");
+    // A division that could not be saved, or whose save the user declined,
+    // stays shown with its changes.
+    const TDivisionSave saved = SaveDivision(LesniCelek, p.odd);
+    if (!saved) {
+      if (!saved.WasDeclined()) rtl::ShowMessage("Přidané oddělení nelze uložit");
       return;
     }
     p.odd->ClearEditedDeep();
@@ -328,10 +330,11 @@ void TMainForm::SousedniOddeleni(int step) {
 void TMainForm::UlozOddeleniClick(TObject*) {
   TPozice p = CurrentPosition(LesniCelek);
   if (!p.odd) return;
-  if (SaveDivision(LesniCelek, p.odd)) {
+  const TDivisionSave saved = SaveDivision(LesniCelek, p.odd);
+  if (saved) {
     p.odd->ClearEditedDeep();
     rtl::ShowMessage("Oddělení uloženo.");
-  } else {
+  } else if (!saved.WasDeclined()) {
     rtl::ShowMessage("Chyba v uložení.");
   }
 }

@@ -56,8 +56,8 @@ bool AskSaveQuestion(const std::string& number) {
   return answer == TQuestionAnswer::Yes || answer == TQuestionAnswer::YesToAll;
 }
 
-bool SaveDivision(TLesniCelek* unit, TOddeleni* division) {
-  if (!unit || !division) return false;
+TDivisionSave SaveDivision(TLesniCelek* unit, TOddeleni* division) {
+  if (!unit || !division) return TDivisionSave::Failed;
   division->SetZpZadFromColours();
   return unit->SaveOddeleni(*division);
 }

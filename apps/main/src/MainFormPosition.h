@@ -7,8 +7,7 @@
 
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanPosition.h"
-
-class TLesniCelek;
+#include "unit/LesniCelek.h"
 
 
 // The current element of each level (none below a missing one).
@@ -31,5 +30,6 @@ bool HasChanges(TOddeleni* division);
 // (caption "Dotaz na uložení.", focus on "Ano"); true for yes.
 bool AskSaveQuestion(const std::string& number);
 
-// Entry modes from the cell colours, then the save; true when saved.
-bool SaveDivision(TLesniCelek* unit, TOddeleni* division);
+// Entry modes from the cell colours, then the save: saved, failed (told) or
+// declined by the user (another session's save of the division kept).
+TDivisionSave SaveDivision(TLesniCelek* unit, TOddeleni* division);

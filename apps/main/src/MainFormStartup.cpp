@@ -108,6 +108,7 @@ bool TMainForm::StartUnit() {
   if (world && world->GetObjectModel()) world->GetObjectModel()->SetNextElement(unit);
   else ownedUnit_.reset(unit);
   LesniCelek = unit;
+  unit->JmenoProUlozeni = Settings.JmenoProUlozeni;
   unit->ChooseDataSource(true, "", true, false);
   if (unit->GetDataSourceKind() == 7) {
     rtl::ShowMessage("V adresáři \"\" nejsou data LHP");
@@ -328,7 +329,10 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
     if (answer != rtl::mrYes) return;
   }
   odd->SetZpZadFromColours();
-  if (LesniCelek->SaveOddeleni(*odd)) return;
+  const TDivisionSave saved = LesniCelek->SaveOddeleni(*odd);
+  if (saved) return;
+  // The user kept another session's save of the division: the edit stays open.
+  if (saved.WasDeclined()) return stayOpen();
   rtl::ShowMessage("Oddeleni " + number + " se neuložilo správně.");
   // The changes would be lost: closing anyway is the user's choice.
   int answer = AskDotaz("Dotaz na ukončení.", "Oddělení se neuložilo.", "Přesto program ukončit? Změny budou ztraceny.", "",

@@ -44,6 +44,7 @@ TMainSettings ReadMainSettings(const std::string& path) {
   s.DoplnujTextyZKategPor = Ano(ini.ReadString(kSection, "DoplnujTextyZKategPor", "NE"));
   s.kontrolovatSdileni = rtl::UpperCase(RemoveSpaces(ini.ReadString(kSection, "kontrolovatSdileni", "NE"))) == "ANO";
   if (s.kontrolovatSdileni) s.JmenoProSdileni = ini.ReadString(kSection, "JmenoProSdileni", "Neuvedeno");
+  s.JmenoProUlozeni = ini.ReadString(kSection, "JmenoProSdileni", "");
   return s;
 }
 

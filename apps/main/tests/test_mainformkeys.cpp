@@ -24,6 +24,7 @@
 #include "framework/MemoFormDevice.h"
 #include "framework/StdtxtForm.h"
 #include "rtl/Files.h"
+#include "rtl/Text.h"
 #include "silvarex/MainForm.h"
 #include "unit/ComboBoxMuj.h"
 #include "unit/LesniCelek.h"
@@ -46,9 +47,11 @@ class MainFormKeys : public SilvarexMainJob {
     ui::test::Click(form->ButUlOdd);
     ui::test::ProcessEvents();
     EXPECT_TRUE(responder.AllAnswered());
+    // The tables and their files; the shared-use file records each save.
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(unitDir))
-      if (entry.is_regular_file()) rtl::ReadFileBytes(entry.path().string(), files[entry.path().filename().string()]);
+      if (entry.is_regular_file() && !rtl::SameText(entry.path().filename().string(), "Sdileni.ini"))
+        rtl::ReadFileBytes(entry.path().string(), files[entry.path().filename().string()]);
     return files;
   }
   // The tab stops met from `first` on, `count` of them.

@@ -3,11 +3,15 @@
 // and what a failed save keeps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "SilvarexTestSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
 #include "silvarex/MainForm.h"
@@ -361,6 +365,65 @@ TEST_F(MainFormNavigation, DeletedStoredRowsStayDeletedAfterSaveAndReload) {
   ASSERT_EQ(Etaz()->GetDrevinaMN()->GetPocetPrvku(), species - 1);
   for (TElement* e : Etaz()->GetDrevinaMN()->Prvky()) EXPECT_NE(static_cast<TDrevina*>(e)->DR_ZKR, gone);
   EXPECT_TRUE(responder.AllAnswered());
+}
+
+// Another session saved division 1 after this one loaded it: every way
+// this session saves the division asks first, and "Ne" keeps the window on
+// the division with the edit, writing nothing and telling of no failure;
+// "Ano" writes and leaves this session's record under its name.
+TEST_F(MainFormNavigation, ASaveDeclinedOverAnotherSessionsSaveStaysWithTheEdit) {
+  // The name for the shared use given, its check off.
+  home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + unitDir + "\r\nDATA_OBECNE=" + unitDir +
+                            "\r\nMANAGER=NE\r\nJmenoProSdileni=Jan\r\n");
+  TMainForm& f = Start();
+  Granularity("Porostu");
+  const std::string sdileni = unitDir + "/Sdileni.ini";
+  rtl::TIniFile(sdileni).WriteString("UlozeniOddeleni", "1", "999;14.12.2026 9:00:00;Eva");
+  const std::string question = "Oddělení 1 mezitím uložil(a) Eva v 14.12.2026 9:00:00. Přepsat jeho změny?";
+  // The data directory's files but the shared-use file.
+  auto tables = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(unitDir)) {
+      if (rtl::SameText(e.path().filename().string(), "Sdileni.ini")) continue;
+      rtl::ReadFileBytes(e.path().string(), files[e.path().filename().string()]);
+    }
+    return files;
+  };
+  const auto before = tables();
+  TOddeleni* odd = Odd();
+  for (const std::string what : {"save button", "division box", "next division", "stand change", "close"}) {
+    SCOPED_TRACE(what);
+    Etaz()->VEK = 555;
+    Etaz()->SetBylEditovan(true);
+    if (what != "save button") responder.Expect(rtl::mrYes, "Mají se změny uložit ?");
+    responder.Expect(rtl::mrNo, question);
+    if (what == "save button") ui::test::Click(f.ButUlOdd);
+    if (what == "division box") {
+      f.CobODD->SetItemIndex(f.CobODD->FindStringExact("  2"));
+      f.CobODD->Change();
+    }
+    if (what == "next division") Key(VK_NEXT, ssAlt);
+    if (what == "stand change") f.ZmenaUrovne(2, "2");
+    if (what == "close") f.Close();
+    ui::test::ProcessEvents();
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(f.Enabled());
+    EXPECT_EQ(Odd(), odd);
+    EXPECT_EQ(f.CobODD->Text(), "  1");
+    ASSERT_NE(Etaz(), nullptr);
+    EXPECT_EQ(Etaz()->VEK, 555);
+    EXPECT_TRUE(Etaz()->GetBylEditovan());
+    EXPECT_TRUE(tables() == before);
+  }
+  responder.Expect(rtl::mrYes, question);
+  responder.Expect(rtl::mrOk, "Oddělení uloženo.");
+  ui::test::Click(f.ButUlOdd);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_FALSE(tables() == before);
+  const std::string record = rtl::TIniFile(sdileni).ReadString("UlozeniOddeleni", "1", "");
+  EXPECT_EQ(record.substr(0, 5), "1000;") << record;
+  EXPECT_EQ(record.substr(record.rfind(';')), ";Jan") << record;
 }
 
 }  // namespace

@@ -121,8 +121,8 @@ void TComboBoxMujOdd::Repaint() {
 // ---------------------------------------------------------------------------
 // The division switch
 
-bool AskSaveDivision(TLesniCelek* unit, bool* saveFailed) {
-  if (saveFailed) *saveFailed = false;
+bool AskSaveDivision(TLesniCelek* unit, bool* stay) {
+  if (stay) *stay = false;
   if (UkladaniSettings().UkladatNaDiskPo == "JenTlacit") return false;
   auto* division = dynamic_cast<TOddeleni*>(unit->GetLHC()->GetOddeleniMN()->GetAktualniPrvek());
   if (!division || (!division->GetBylEditovanNeboNoveVytvorenRekurz() && !division->GetMaSmazanyRekurz())) return true;
@@ -136,9 +136,10 @@ bool AskSaveDivision(TLesniCelek* unit, bool* saveFailed) {
     if (answer != TQuestionAnswer::Yes && answer != TQuestionAnswer::YesToAll) return false;
   }
   division->SetZpZadFromColours();
-  if (unit->SaveOddeleni(*division)) return true;
-  rtl::ShowMessage("Nepodařilo se uložit stávající oddělení.");
-  if (saveFailed) *saveFailed = true;
+  const TDivisionSave saved = unit->SaveOddeleni(*division);
+  if (saved) return true;
+  if (!saved.WasDeclined()) rtl::ShowMessage("Nepodařilo se uložit stávající oddělení.");
+  if (stay) *stay = true;
   return false;
 }
 
@@ -180,9 +181,9 @@ bool SwitchDivision(TWinControl* window, TLesniCelek* unit, const std::string& d
   if (conflict) rtl::ShowMessage("Konflikt v barvách");
   Application().ProcessMessages();
   if (ask) {
-    bool saveFailed = false;
-    AskSaveDivision(unit, &saveFailed);
-    if (saveFailed) {
+    bool stay = false;
+    AskSaveDivision(unit, &stay);
+    if (stay) {
       // The old division keeps its changes and stays; the loaded one goes.
       set->FreeElement(loaded);
       set->SetAktualniPrvek(old);

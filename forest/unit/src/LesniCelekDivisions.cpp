@@ -27,6 +27,8 @@
 #include "unit/DivisionSources.h"
 #include "unit/F_gaugeForm.h"
 
+#include "DivisionSaveRecords.h"
+
 namespace {
 
 std::unique_ptr<TStringList> NewSortedList() {
@@ -197,7 +199,9 @@ void TLesniCelek::LoadFirstDivision() {
       TOvr98* ovr = GetOvr98();
       if (!ovr->TB_ODD.Active()) ovr->TB_ODD.Open();
       ovr->TB_ODD.First();
+      const auto saves = SaveRecordsNow();
       TOddeleni* division = Paradox98Or("read").NactiOddeleni(*ovr, BezBarev, ProgressEdit);
+      NoteSaveRecord(saves, division);
       if (division) ProgressLine("Z silvarexu 98 načteno oddělení " + std::to_string(division->ODD));
       AddDivision(division);
       break;
@@ -262,7 +266,9 @@ void TLesniCelek::LoadNextDivision(bool showGauge) {
       break;
     }
     case 2: {
+      const auto saves = SaveRecordsNow();
       division = Paradox98Or("read").NactiOddeleni(*GetOvr98(), BezBarev, ProgressEdit);
+      NoteSaveRecord(saves, division);
       if (division) ProgressLine("Z silvarexu 98 načteno oddělení " + std::to_string(division->ODD));
       AddDivision(division);
       break;
@@ -298,7 +304,10 @@ TOddeleni* TLesniCelek::LoadOddeleni(int32_t number) {
     case 2: {
       const TParadox98DivisionIO& io = Paradox98DivisionIO();
       if (!io.NajdiANactiOddeleni) throw Exception("Silvarex98: oddělení nelze načíst ani uložit.");
-      return io.NajdiANactiOddeleni(*GetOvr98(), number, BezBarev);
+      const auto saves = SaveRecordsNow();
+      TOddeleni* division = io.NajdiANactiOddeleni(*GetOvr98(), number, BezBarev);
+      NoteSaveRecord(saves, division);
+      return division;
     }
     case 3: return ReadDivisionStandard97(number);
     case 4:
@@ -327,20 +336,61 @@ TOddeleni* TLesniCelek::LoadAndAddOddeleni(int32_t number) {
 
 // ---------------------------------------------------------------- saving
 
-bool TLesniCelek::SaveOddeleni(TOddeleni& division) {
-  if (GetDataSourceKind() != 2) return false;
+std::map<int32_t, uint32_t> TLesniCelek::SaveRecordsNow() {
+  return ReadDivisionSaveGenerations(GetOvr98()->DataDirectory());
+}
+
+void TLesniCelek::NoteSaveRecord(const std::map<int32_t, uint32_t>& before, const TOddeleni* division) {
+  if (!division) return;
+  // A division of that number held with changes (read again to be shown or
+  // compared) keeps the record it was loaded with: its save is checked
+  // against that.
+  for (TElement* e : GetLHC()->GetOddeleniMN()->Prvky())
+    if (auto* held = dynamic_cast<TOddeleni*>(e);
+        held && held != division && held->ODD == division->ODD &&
+        (held->GetBylEditovanNeboNoveVytvorenRekurz() || held->GetMaSmazanyRekurz()))
+      return;
+  auto it = before.find(division->ODD);
+  notedSaves_[division->ODD] = it == before.end() ? 0 : it->second;
+}
+
+TDivisionSave TLesniCelek::SaveOddeleni(TOddeleni& division) {
+  if (GetDataSourceKind() != 2) return TDivisionSave::Failed;
   TOvr98* ovr = GetOvr98();
   // A unit opened for reading only says so once, before anything is written.
-  if (!DataWritableFor(*ovr, division.ODD, false)) return false;
+  if (!DataWritableFor(*ovr, division.ODD, false)) return TDivisionSave::Failed;
   const TParadox98DivisionIO& io = Paradox98Or("write");
+  // Another session's save of the division since it was loaded here is
+  // overwritten only when the user says so: asked before the save starts,
+  // and checked again inside the save journal's lock, so that no other save
+  // comes between the check and this save's record.
+  const int32_t number = division.ODD;
+  auto noted = notedSaves_.find(number);
+  TDivisionSaveCheck record(ovr->DataDirectory(), number, noted == notedSaves_.end() ? 0 : noted->second,
+                            JmenoProUlozeni);
+  if (!record.MayOverwrite()) return TDivisionSave::Declined;
   // Columns older tables lack are added first: never inside the save.
   ovr->UpgradeBeforeSave();
   // The rows of removed elements go in the same save as the changes: all or
   // nothing. A writer that failed has told the user; the division keeps its
   // flags so that the save can be repeated.
-  return ovr->SaveAllOrNothing("oddělení " + std::to_string(division.ODD), [&] {
-    return ovr->DeleteRemovedRows(division) && io.UlozZmenyOddeleni(*ovr, division, BezBarev);
+  bool declined = false;
+  const bool saved = ovr->SaveAllOrNothing("oddělení " + std::to_string(number), [&] {
+    if (!record.MayOverwrite()) {
+      declined = true;
+      return false;
+    }
+    if (!ovr->DeleteRemovedRows(division) || !io.UlozZmenyOddeleni(*ovr, division, BezBarev)) return false;
+    record.Advance();
+    return true;
   });
+  if (declined) return TDivisionSave::Declined;
+  if (!saved) {
+    record.PutBack();
+    return TDivisionSave::Failed;
+  }
+  notedSaves_[number] = record.Generation();
+  return TDivisionSave::Saved;
 }
 
 bool TLesniCelek::DeleteOddeleni(TOddeleni& division) {

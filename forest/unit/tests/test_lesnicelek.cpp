@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/Table.h"
+#include "db/Value.h"
 #include "exchange/FOraDAZ.h"
 #include "exchange/FU_DTB_LES.h"
 #include "exchange/SqlUnitWriter.h"
@@ -32,7 +34,9 @@
 #include "Ovr98StructureSupport.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
+#include "rtl/System.h"
 #include "rtl/TestSupport.h"
 #include "SqlPlanTestSupport.h"
 #include "store/Ovr98.h"
@@ -265,8 +269,12 @@ TEST_F(Unit98, SavingReportsAFailedWriterAndTheDivisionKeepsItsFlags) {
   io.writerAnswer = false;
   EXPECT_FALSE(unit->SaveOddeleni(*division));
   EXPECT_TRUE(division->GetBylEditovan());
+  // A save that failed leaves no record of a save in Sdileni.ini.
+  auto record = [&] { return rtl::TIniFile(fx.Data("Sdileni.ini")).ReadString("UlozeniOddeleni", "12", ""); };
+  EXPECT_EQ(record(), "");
   io.writerAnswer = true;
   EXPECT_TRUE(unit->SaveOddeleni(*division));
+  EXPECT_EQ(record().substr(0, 2), "1;");
   EXPECT_FALSE(division->GetBylEditovan());
   EXPECT_EQ(io.written, (std::vector<int32_t>{12, 12}));
 }
@@ -940,6 +948,337 @@ TEST(LesniCelek, AReadOnlyDataDirectoryIsToldOnceAndRefusesSavesAtTheirStart) {
   }
   EXPECT_EQ(responder.Shown.size(), 3u);
   EXPECT_EQ(FilesOf(fx.DataDir), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Two sessions of one data directory, each a forest-unit object, and the
+// record of each division's last save in Sdileni.ini. The process holds one
+// set of the 1998 tables at a time (their databases are named process-wide),
+// so a session's tables are closed after each of its steps, as they would be
+// for a session of another process.
+struct TwoSessions : ::testing::Test {
+  std::unique_ptr<TStoredUnit> stored;
+  int32_t odd = 0;
+  std::string dil, por, speciesName;
+  std::string sdileni;
+  rtl::TScriptedResponder& responder = rtl::test::Responder();
+
+  void SetUp() override {
+    stored = std::make_unique<TStoredUnit>(7, 16);
+    // Saved once by a session of its own, as a unit in use would be.
+    TLesniCelek first;
+    first.DataSourceKind = 2;
+    for (auto& division : stored->generated.Divisions) ASSERT_TRUE(first.SaveOddeleni(*division));
+    // A division with a stand whose first storey has a species.
+    for (auto& g : stored->generated.Divisions)
+      for (int i = 0; i < g->GetDilecMN()->GetPocetPrvku() && dil.empty(); ++i) {
+        TDilec* c = g->GetDilecMN()->At(i);
+        TPorost* stand = c->GetPorostMN()->At(0);
+        if (stand && FirstStorey(stand) && FirstStorey(stand)->GetDrevinaMN()->At(0)) {
+          odd = g->ODD;
+          dil = c->DIL;
+          por = stand->POR;
+          speciesName = FirstStorey(stand)->GetDrevinaMN()->At(0)->GetName();
+        }
+      }
+    ASSERT_FALSE(dil.empty());
+    sdileni = stored->fx.Data("Sdileni.ini");
+    // 14 December 2026, 9:05:07.
+    rtl::PinClock(db::EncodeDate(2026, 12, 14) + (9 * 3600 + 5 * 60 + 7) / 86400.0);
+  }
+  void TearDown() override {
+    rtl::UnpinClock();
+    EXPECT_TRUE(responder.AllAnswered());
+    responder.Clear();
+  }
+
+  TOddeleni* Load(TLesniCelek& session) {
+    TOddeleni* division = session.LoadAndAddOddeleni(odd);
+    session.ReleaseOvr98();
+    return division;
+  }
+  TDivisionSave Save(TLesniCelek& session, TOddeleni* division) {
+    TDivisionSave saved = session.SaveOddeleni(*division);
+    session.ReleaseOvr98();
+    return saved;
+  }
+  std::unique_ptr<TLesniCelek> Session(const std::string& name) {
+    auto unit = std::make_unique<TLesniCelek>();
+    unit->DataSourceKind = 2;
+    unit->JmenoProUlozeni = name;
+    return unit;
+  }
+  TEtaz* Storey(TOddeleni* division) {
+    TDilec* c = division ? division->DilecJmenem(dil) : nullptr;
+    TPorost* stand = c ? c->PorostJmenem(por) : nullptr;
+    return stand ? FirstStorey(stand) : nullptr;
+  }
+  TDrevina* Species(TOddeleni* division) {
+    TEtaz* storey = Storey(division);
+    return storey ? dynamic_cast<TDrevina*>(storey->GetDrevinaMN()->FindByName(speciesName)) : nullptr;
+  }
+  // The storey's age and the species' share as the tables hold them now.
+  std::pair<int32_t, int32_t> Stored() {
+    TLesniCelek reader;
+    reader.DataSourceKind = 2;
+    std::unique_ptr<TOddeleni> division(reader.LoadOddeleni(odd));
+    EXPECT_NE(Species(division.get()), nullptr);
+    if (!Species(division.get())) return {};
+    return {Storey(division.get())->VEK, Species(division.get())->ZAST};
+  }
+  std::string Record() const {
+    return rtl::TIniFile(sdileni).ReadString("UlozeniOddeleni", std::to_string(odd), "");
+  }
+  // Jan and Eva loaded the division and each changed its storey's age; Jan has saved.
+  struct TBoth {
+    std::unique_ptr<TLesniCelek> jan, eva;
+    TOddeleni *his = nullptr, *hers = nullptr;
+  };
+  TBoth LoadedByBothSavedByJan() {
+    TBoth both{Session("Jan"), Session("Eva")};
+    both.his = Load(*both.jan);
+    both.hers = Load(*both.eva);
+    for (TOddeleni* division : {both.his, both.hers})
+      if (TEtaz* storey = Storey(division)) {
+        storey->VEK += division == both.his ? 2 : 5;
+        storey->SetBylEditovan(true);
+      }
+    EXPECT_TRUE(Save(*both.jan, both.his));
+    return both;
+  }
+  std::string Question(const std::string& who) const {
+    return "Oddělení " + std::to_string(odd) + " mezitím uložil(a) " + who + " v 14.12.2026 9:05:07. Přepsat jeho změny?";
+  }
+};
+
+// The second session's save of a division the first saved since asks; "Ne"
+// writes nothing and keeps the edit in memory, "Ano" writes; after its own
+// save a session is not asked again, and the marker of [Sdileno] stays.
+TEST_F(TwoSessions, ASaveOfAnotherSessionIsOverwrittenOnlyWhenTheUserSaysSo) {
+  rtl::TIniFile(sdileni).WriteString("Sdileno", "Prihlasen", "NENI");
+  auto jan = Session("Jan"), eva = Session("Eva");
+  TOddeleni* hisDivision = Load(*jan);
+  TOddeleni* herDivision = Load(*eva);
+  ASSERT_NE(Species(hisDivision), nullptr);
+  ASSERT_NE(Species(herDivision), nullptr);
+  const auto [age, share] = Stored();
+
+  // Jan saves first: no question.
+  Storey(hisDivision)->VEK = age + 2;
+  Storey(hisDivision)->SetBylEditovan(true);
+  EXPECT_TRUE(Save(*jan, hisDivision));
+  EXPECT_EQ(Stored(), std::make_pair(age + 2, share));
+  EXPECT_EQ(Record().substr(Record().find(';')), ";14.12.2026 9:05:07;Jan");
+
+  // Eva's save asks; "Ne" is a declined save: nothing written, the edit kept.
+  const int32_t herShare = share == 37 ? 38 : 37;
+  Species(herDivision)->SetPropValue("ZAST", std::to_string(herShare));
+  Species(herDivision)->SetBylEditovan(true);
+  const std::string hisRecord = Record();
+  responder.Expect(rtl::mrNo, Question("Jan"));
+  TDivisionSave declined = Save(*eva, herDivision);
+  EXPECT_FALSE(declined);
+  EXPECT_TRUE(declined.WasDeclined());
+  EXPECT_EQ(responder.Requests.back().kind, rtl::DialogRequest::Kind::YesNo);
+  EXPECT_EQ(responder.Requests.back().DefaultResult, rtl::mrNo);
+  EXPECT_EQ(Stored(), std::make_pair(age + 2, share));
+  EXPECT_EQ(Record(), hisRecord);
+  EXPECT_EQ(Species(herDivision)->ZAST, herShare);
+  EXPECT_TRUE(herDivision->GetBylEditovanNeboNoveVytvorenRekurz());
+
+  // Asked again at the next save; "Ano" writes, and the record is hers.
+  responder.Expect(rtl::mrYes, Question("Jan"));
+  EXPECT_TRUE(Save(*eva, herDivision));
+  EXPECT_EQ(Stored().second, herShare);
+  EXPECT_EQ(Record().substr(Record().find(';')), ";14.12.2026 9:05:07;Eva");
+  EXPECT_NE(Record(), hisRecord);
+
+  // Her own next save is not asked about; Jan's is.
+  Species(herDivision)->SetPropValue("ZAST", std::to_string(share));
+  Species(herDivision)->SetBylEditovan(true);
+  EXPECT_TRUE(Save(*eva, herDivision));
+  Storey(hisDivision)->VEK = age + 3;
+  Storey(hisDivision)->SetBylEditovan(true);
+  responder.Expect(rtl::mrYes, Question("Eva"));
+  EXPECT_TRUE(Save(*jan, hisDivision));
+  EXPECT_EQ(Stored().first, age + 3);
+
+  // A session that loads the division after the last save is not asked.
+  auto third = Session("Petr");
+  TOddeleni* fresh = Load(*third);
+  ASSERT_NE(Storey(fresh), nullptr);
+  Storey(fresh)->VEK = age + 4;
+  Storey(fresh)->SetBylEditovan(true);
+  EXPECT_TRUE(Save(*third, fresh));
+  EXPECT_EQ(Stored().first, age + 4);
+  EXPECT_EQ(rtl::TIniFile(sdileni).ReadString("Sdileno", "Prihlasen", ""), "NENI");
+}
+
+// The division read again while this session holds it with changes (to be
+// shown or compared) does not make another session's save its own.
+TEST_F(TwoSessions, ADivisionReadAgainWhileEditedKeepsTheRecordItWasLoadedWith) {
+  TBoth both = LoadedByBothSavedByJan();
+  ASSERT_NE(Storey(both.hers), nullptr);
+  delete both.eva->LoadOddeleni(odd);
+  both.eva->ReleaseOvr98();
+  responder.Expect(rtl::mrNo, Question("Jan"));
+  EXPECT_TRUE(Save(*both.eva, both.hers).WasDeclined());
+}
+
+// Two processes: Jan's session holds its tables open while Eva's, in another
+// process, loads, edits and saves the division. Jan's save then asks: "Ne"
+// leaves Eva's values in the tables, "Ano" writes his division as he holds it.
+TEST_F(TwoSessions, TwoProcessesOnOneDataDirectory) {
+  auto jan = Session("Jan");
+  TOddeleni* his = jan->LoadAndAddOddeleni(odd);
+  ASSERT_NE(Species(his), nullptr);
+  const int32_t age = Storey(his)->VEK, share = Species(his)->ZAST;
+  const int32_t herShare = share == 37 ? 38 : 37;
+  // Runs `body` in another process, whose only session is its own.
+  auto elsewhere = [&](const std::function<bool()>& body) {
+    return rtl::test::InChildProcess([&] {
+      jan->ReleaseOvr98();
+      return body() ? 0 : 1;
+    });
+  };
+  // The storey's age and the species' share the tables hold, read by another process.
+  const std::string storedFile = stored->fx.Home + "stored.txt";
+  auto storedNow = [&] {
+    EXPECT_EQ(elsewhere([&] {
+                const auto [a, z] = Stored();
+                return rtl::WriteFileBytes(storedFile, std::to_string(a) + " " + std::to_string(z));
+              }),
+              0);
+    std::string text;
+    rtl::ReadFileBytes(storedFile, text);
+    return text;
+  };
+  auto pair = [](int32_t a, int32_t z) { return std::to_string(a) + " " + std::to_string(z); };
+  ASSERT_EQ(elsewhere([&] {
+              auto eva = Session("Eva");
+              TOddeleni* hers = eva->LoadAndAddOddeleni(odd);
+              if (!Species(hers)) return false;
+              Species(hers)->SetPropValue("ZAST", std::to_string(herShare));
+              Species(hers)->SetBylEditovan(true);
+              return bool(eva->SaveOddeleni(*hers));
+            }),
+            0);
+  EXPECT_EQ(storedNow(), pair(age, herShare));
+  Storey(his)->VEK = age + 2;
+  Storey(his)->SetBylEditovan(true);
+  responder.Expect(rtl::mrNo, Question("Eva"));
+  EXPECT_TRUE(jan->SaveOddeleni(*his).WasDeclined());
+  EXPECT_EQ(storedNow(), pair(age, herShare));
+  responder.Expect(rtl::mrYes, Question("Eva"));
+  EXPECT_TRUE(jan->SaveOddeleni(*his));
+  EXPECT_EQ(storedNow(), pair(age + 2, share));
+  EXPECT_EQ(Record().substr(Record().find(';')), ";14.12.2026 9:05:07;Jan");
+}
+
+// The user agreed to overwrite one save, and before the save took the
+// journal's lock a third session saved again: asked once more; "Ne" then
+// writes nothing.
+class TSaveComingBetween : public rtl::TUserInteraction {
+ public:
+  std::function<void()> between;
+  std::vector<std::string> asked;
+  int Ask(const rtl::DialogRequest& request) override {
+    asked.push_back(request.Text);
+    if (asked.size() > 1) return rtl::mrNo;
+    between();
+    return rtl::mrYes;
+  }
+};
+
+TEST_F(TwoSessions, ASaveComingBetweenTheQuestionAndTheSaveIsAskedAbout) {
+  TBoth both = LoadedByBothSavedByJan();
+  ASSERT_NE(Storey(both.hers), nullptr);
+  const auto before = Stored();
+  TSaveComingBetween interaction;
+  interaction.between = [&] {
+    rtl::TIniFile(sdileni).WriteString("UlozeniOddeleni", std::to_string(odd), "77;14.12.2026 9:06:00;Petr");
+  };
+  rtl::SetUserInteraction(&interaction);
+  TDivisionSave saved = Save(*both.eva, both.hers);
+  rtl::SetUserInteraction(&responder);
+  EXPECT_TRUE(saved.WasDeclined());
+  ASSERT_EQ(interaction.asked.size(), 2u);
+  EXPECT_NE(interaction.asked[0].find("uložil(a) Jan"), std::string::npos) << interaction.asked[0];
+  EXPECT_NE(interaction.asked[1].find("uložil(a) Petr v 14.12.2026 9:06:00."), std::string::npos) << interaction.asked[1];
+  EXPECT_EQ(Stored(), before);
+  EXPECT_EQ(Record(), "77;14.12.2026 9:06:00;Petr");
+}
+
+// Sdileni.ini is anybody's to change: a value that is no record counts as
+// none (the save goes on and leaves a record of its own); a record of
+// another session asks, its texts shown on one line and cut to a length.
+TEST_F(TwoSessions, ARecordThatIsNoneOfOursIsNeverTrusted) {
+  struct Case {
+    const char* what;
+    std::string value;
+    const char* asked;  // nullptr: not asked
+  } cases[] = {
+      {"empty", "", nullptr},
+      {"no separators", "garbage", nullptr},
+      {"generation only", "12", nullptr},
+      {"one separator", "12;Jan", nullptr},
+      {"generation zero", "0;14.12.2026 9:05:07;Jan", nullptr},
+      {"negative generation", "-3;14.12.2026 9:05:07;Jan", nullptr},
+      {"letters in the generation", "1a;14.12.2026 9:05:07;Jan", nullptr},
+      {"ten digits", "1234567890;14.12.2026 9:05:07;Jan", nullptr},
+      {"another session's", "4321;1.1.2027 8:00:00;Jan\tNov" + std::string(100, 'k'),
+       "uložil(a) Jan Nov" /* the tab a blank, the name cut */},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto eva = Session("Eva");
+    TOddeleni* division = Load(*eva);
+    ASSERT_NE(Storey(division), nullptr);
+    rtl::TIniFile(sdileni).WriteString("UlozeniOddeleni", std::to_string(odd), c.value);
+    Storey(division)->VEK += 1;
+    Storey(division)->SetBylEditovan(true);
+    if (c.asked) responder.Expect(rtl::mrYes, c.asked);
+    EXPECT_TRUE(Save(*eva, division));
+    EXPECT_TRUE(responder.AllAnswered());
+    if (c.asked) {
+      const std::string& text = responder.Shown.back();
+      EXPECT_EQ(text.find('\t'), std::string::npos);
+      EXPECT_NE(text.find(" v 1.1.2027 8:00:00. Přepsat"), std::string::npos) << text;
+      // "Jan Nov" and 53 of the k: 60 characters of the name.
+      EXPECT_NE(text.find(std::string(53, 'k') + " v 1.1.2027"), std::string::npos) << text;
+      EXPECT_EQ(text.find(std::string(54, 'k')), std::string::npos) << text;
+    }
+    // The record left is this save's, its generation past the one found.
+    const std::string record = Record();
+    EXPECT_EQ(record.substr(record.find(';')), ";14.12.2026 9:05:07;Eva") << record;
+    if (c.asked) {
+      EXPECT_EQ(record.substr(0, record.find(';')), "4322");
+    }
+  }
+}
+
+// A record that cannot be written (Sdileni.ini a link) is told, and the
+// division is saved all the same; the link's target is not written.
+TEST_F(TwoSessions, ARecordThatCannotBeWrittenIsToldAndTheSaveGoesOn) {
+  const std::string target = stored->fx.Home + "elsewhere.ini";
+  rtl::WriteFileBytes(target, "[Sdileno]\r\nPrihlasen=NENI\r\n");
+  std::filesystem::remove(sdileni);
+  ASSERT_EQ(::symlink(target.c_str(), sdileni.c_str()), 0);
+  auto eva = Session("Eva");
+  TOddeleni* division = Load(*eva);
+  ASSERT_NE(Storey(division), nullptr);
+  const int32_t age = Storey(division)->VEK + 1;
+  Storey(division)->VEK = age;
+  Storey(division)->SetBylEditovan(true);
+  responder.Expect(rtl::mrOk, "Sdileni.ini");
+  EXPECT_TRUE(Save(*eva, division));
+  EXPECT_EQ(Stored().first, age);
+  std::string bytes;
+  rtl::ReadFileBytes(target, bytes);
+  EXPECT_EQ(bytes, "[Sdileno]\r\nPrihlasen=NENI\r\n");
 }
 
 }  // namespace

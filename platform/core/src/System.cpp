@@ -1,9 +1,12 @@
 #include "rtl/System.h"
+#include "rtl/UserName.h"
 
+#include <pwd.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <limits>
@@ -88,6 +91,17 @@ std::string ComputerName() {
   char buf[256] = {};
   if (gethostname(buf, sizeof buf - 1) != 0) return {};
   return Utf8ToCp1250(buf);
+}
+
+std::string UserName() {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buf[4096];
+  if (::getpwuid_r(::geteuid(), &entry, buf, sizeof buf, &found) == 0 && found && found->pw_name && *found->pw_name)
+    return Utf8ToCp1250(found->pw_name);
+  for (const char* name : {"LOGNAME", "USER"})
+    if (const char* value = std::getenv(name); value && *value) return Utf8ToCp1250(value);
+  return {};
 }
 
 namespace {

@@ -19,6 +19,9 @@ struct TMainSettings {
   bool DoplnujTextyZKategPor = false;
   bool kontrolovatSdileni = false;
   std::string JmenoProSdileni = "Neuvedeno";
+  // "JmenoProSdileni" as the file gives it, whatever the check says: the name
+  // in the record of a division's save (empty: the system's user name).
+  std::string JmenoProUlozeni;
 
   // 0 "Oddeleni", 1 "Dilci", 2 "Porostu", 3 "PorSkupine", 4 "JenTlacit"; -1 none of them.
   int Granularity() const;

@@ -53,10 +53,12 @@ class TComboBoxMujOdd : public TComboBox {
 
 // Loads the division DivisionText in place of the current one (asking about
 // the changes when Ask), with Window disabled meanwhile and enabled again on
-// every way out. False when saving the old division failed: it then stays
-// current with its changes and the loaded one is freed.
+// every way out. False when the old division was not saved (its save failed,
+// or the user kept another session's save of it): it then stays current with
+// its changes and the loaded one is freed.
 bool SwitchDivision(TWinControl* window, TLesniCelek* unit, const std::string& divisionText, bool ask);
 // The save question and the save of the current division: true when nothing
-// needed saving or it was saved; false when not to be saved or when saving
-// failed (then SaveFailed is set, after the message).
-bool AskSaveDivision(TLesniCelek* unit, bool* saveFailed = nullptr);
+// needed saving or it was saved; false when not to be saved, or when the
+// division is to stay with its changes (then Stay is set): its save failed
+// (after the message) or the user kept another session's save of it.
+bool AskSaveDivision(TLesniCelek* unit, bool* stay = nullptr);

@@ -11,6 +11,7 @@
 // tree, the code lists and the item lists are its children.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,18 @@ class TDataSet;
 class TTable;
 }
 
+// What a save of a division came to: written; failed (the user has been
+// told); or declined by the user (another session saved the division since
+// it was loaded and the user chose to keep that): nothing written, nothing
+// to tell. True only when written.
+struct TDivisionSave {
+  enum TOutcome { Saved, Failed, Declined };
+  TOutcome Outcome = Failed;
+  TDivisionSave(TOutcome outcome) : Outcome(outcome) {}
+  explicit operator bool() const { return Outcome == Saved; }
+  bool WasDeclined() const { return Outcome == Declined; }
+};
+
 class TLesniCelek : public TObecnyLesniPrvek {
   SX_CLASS(TLesniCelek)
  public:
@@ -53,6 +66,9 @@ class TLesniCelek : public TObecnyLesniPrvek {
   TStatusControl* ProgressEdit = nullptr;
   // Passed to every read and write of a 1998 division: plan values only.
   bool BezBarev = true;
+  // The name a save of a division leaves in the record of its last save
+  // (Sdileni.ini of the data directory); empty: the system's user name.
+  std::string JmenoProUlozeni;
 
   // Published properties.
   TLHC* GetLHC();
@@ -172,7 +188,11 @@ class TLesniCelek : public TObecnyLesniPrvek {
   TOddeleni* LoadAndAddOddeleni(int32_t number);
   // Kind 2 only: removes the rows of what the division marked as deleted,
   // then writes its edited and new elements; false when either step failed.
-  bool SaveOddeleni(TOddeleni& division);
+  // Each division's last save is recorded in Sdileni.ini of the data
+  // directory (src/DivisionSaveRecords.h): when another session saved the
+  // division since this one loaded it, the user is asked first whether to
+  // overwrite that save, and "Ne" declines the save.
+  TDivisionSave SaveOddeleni(TOddeleni& division);
   bool DeleteOddeleni(TOddeleni& division);
   void SaveLHCHeader();
 
@@ -249,6 +269,12 @@ class TLesniCelek : public TObecnyLesniPrvek {
   TSourceReaders& Sources();
   // The child "OddeleniABlokMapy_elem": a copy of the division-to-block list.
   void KeepDivisionBlockListCopy();
+  // Notes the generation of a 1998 division's save record that `before`
+  // holds: read before the division's tables, so that a save of another
+  // session coming between is asked about at the next save here. Not while
+  // the unit holds that division with changes.
+  void NoteSaveRecord(const std::map<int32_t, uint32_t>& before, const TOddeleni* division);
+  std::map<int32_t, uint32_t> SaveRecordsNow();
 
   TLHC* lhc_ = nullptr;            // child
   TCiselnik* ciselnik_ = nullptr;  // child
@@ -268,6 +294,9 @@ class TLesniCelek : public TObecnyLesniPrvek {
   std::unique_ptr<TSourceReaders> sources_;
   std::unique_ptr<TObsahPhsIni> bookPrintOptions_;
   TOddDilPorSkABlokMapyMN* mapBlockIndex_ = nullptr;  // child
+  // The generation of each division's save record (Sdileni.ini) when it was
+  // loaded or last saved here, by division number; none: 0.
+  std::map<int32_t, uint32_t> notedSaves_;
 };
 
 // Registers TLesniCelek and TPripojeniMajitele in the class registry, and

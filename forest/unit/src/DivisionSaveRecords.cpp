@@ -1,0 +1,142 @@
+#include "DivisionSaveRecords.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "db/Value.h"
+#include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "rtl/Files.h"
+#include "rtl/IniFiles.h"
+#include "rtl/Numbers.h"
+#include "rtl/System.h"
+#include "rtl/Text.h"
+#include "rtl/UserName.h"
+
+namespace {
+
+constexpr const char* kSaveRecordSection = "UlozeniOddeleni";
+// Generations run from 1 to this and start again at 1.
+constexpr uint32_t kMaxSaveGeneration = 999999999;
+// What a record may show of its time and its user.
+constexpr size_t kMaxSaveRecordShown = 60;
+
+struct TSaveRecord {
+  uint32_t Generation = 0;  // 0: none
+  std::string Time, User;
+};
+
+std::string SaveRecordFile(const std::string& dataDirectory) {
+  return rtl::IncludeTrailingPathDelimiter(dataDirectory) + "Sdileni.ini";
+}
+
+// A text of the file as a message may show it: one line, of a bounded length.
+std::string ShownRecordText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  text = rtl::Trim(text);
+  if (text.size() > kMaxSaveRecordShown) text.resize(kMaxSaveRecordShown);
+  return text;
+}
+
+// "<generation>;<time>;<user>" with a generation of 1 to 9 digits, not 0;
+// anything else is no record.
+TSaveRecord ParseSaveRecord(const std::string& value) {
+  TSaveRecord r;
+  const size_t first = value.find(';');
+  const size_t second = first == std::string::npos ? std::string::npos : value.find(';', first + 1);
+  if (second == std::string::npos || first == 0 || first > 9) return r;
+  uint32_t generation = 0;
+  for (size_t i = 0; i < first; ++i) {
+    const char c = value[i];
+    if (c < '0' || c > '9') return r;
+    generation = generation * 10 + static_cast<uint32_t>(c - '0');
+  }
+  r.Generation = generation;
+  r.Time = ShownRecordText(value.substr(first + 1, second - first - 1));
+  r.User = ShownRecordText(value.substr(second + 1));
+  return r;
+}
+
+// "14.12.2026 9:05:07"
+std::string SaveTimeText(TDateTime moment) {
+  int year = 0, month = 0, day = 0;
+  db::DecodeDate(std::floor(moment), year, month, day);
+  int64_t seconds = std::llround((moment - std::floor(moment)) * 86400.0);
+  if (seconds >= 86400) seconds = 86399;
+  auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year) + " " +
+         std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+}
+
+bool AskOverwriteSave(int32_t division, const TSaveRecord& found) {
+  rtl::DialogRequest question = rtl::YesNoRequest(
+      "Dotaz na uložení.", "Oddělení " + std::to_string(division) + " mezitím uložil(a) " +
+                               (found.User.empty() ? std::string("Neuvedeno") : found.User) + " v " + found.Time +
+                               ". Přepsat jeho změny?");
+  // Keeping the other save is the answer of a closed question and of a run without a user.
+  question.DefaultResult = rtl::mrNo;
+  return rtl::UserInteraction().Ask(question) == rtl::mrYes;
+}
+
+}  // namespace
+
+std::map<int32_t, uint32_t> ReadDivisionSaveGenerations(const std::string& dataDirectory) {
+  std::map<int32_t, uint32_t> generations;
+  for (const std::string& line : rtl::TIniFile(SaveRecordFile(dataDirectory)).ReadSectionValues(kSaveRecordSection)) {
+    const size_t eq = line.find('=');
+    int32_t division = 0;
+    if (!rtl::TryStrToInt(line.substr(0, eq), division)) continue;
+    const TSaveRecord r = ParseSaveRecord(line.substr(eq + 1));
+    if (r.Generation != 0) generations[division] = r.Generation;
+  }
+  return generations;
+}
+
+TDivisionSaveCheck::TDivisionSaveCheck(const std::string& dataDirectory, int32_t division, uint32_t noted,
+                                       const std::string& user)
+    : file_(SaveRecordFile(dataDirectory)),
+      key_(std::to_string(division)),
+      user_(ShownRecordText(user.empty() ? rtl::UserName() : user)),
+      division_(division),
+      noted_(noted),
+      generation_(noted) {
+  if (user_.empty()) user_ = "Neuvedeno";
+}
+
+bool TDivisionSaveCheck::MayOverwrite() {
+  const TSaveRecord found = ParseSaveRecord(rtl::TIniFile(file_).ReadString(kSaveRecordSection, key_, ""));
+  generation_ = found.Generation;
+  if (found.Generation == 0 || found.Generation == noted_ || found.Generation == agreed_) return true;
+  if (!AskOverwriteSave(division_, found)) return false;
+  agreed_ = found.Generation;
+  return true;
+}
+
+void TDivisionSaveCheck::Advance() {
+  rtl::TIniFile ini(file_);
+  previous_ = ini.ReadString(kSaveRecordSection, key_, "");
+  const uint32_t last = std::max({ParseSaveRecord(previous_).Generation, noted_, agreed_});
+  const uint32_t next = last >= kMaxSaveGeneration ? 1 : last + 1;
+  const std::string record = std::to_string(next) + ";" + SaveTimeText(rtl::Now()) + ";" + user_;
+  try {
+    ini.WriteString(kSaveRecordSection, key_, record);
+  } catch (const std::exception& e) {
+    rtl::ShowMessage(rtl::ErrorMessage(e));
+    return;
+  }
+  written_ = record;
+  generation_ = next;
+}
+
+void TDivisionSaveCheck::PutBack() {
+  if (written_.empty()) return;
+  try {
+    rtl::TIniFile ini(file_);
+    if (ini.ReadString(kSaveRecordSection, key_, "") == written_) ini.WriteString(kSaveRecordSection, key_, previous_);
+  } catch (const std::exception&) {
+    // The record then tells of a save that did not happen: another session asks once more than it needs to.
+  }
+  generation_ = ParseSaveRecord(previous_).Generation;
+  written_.clear();
+}
