@@ -41,7 +41,7 @@ void ChooseStandardDirectory(std::string& directory) {
     return;
   }
   directory = result.Directory;
-  settings.WriteString("DATABASE", "IS_KVR", directory);
+  rtl::TToldIniWrites(settings.FileName()).WriteString("DATABASE", "IS_KVR", directory);
 }
 
 void LoadStandardCodeList(const std::string& fileName, TLesniMnozina& set) {

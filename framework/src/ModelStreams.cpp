@@ -1097,8 +1097,9 @@ const TClassInfo& TStreamLoader::StaticClass() {
 
 void TStreamLoader::Execute() {
   if (FileName.empty()) throw EBadStreamName("Chybné jméno souboru : " + FileName + " !");
-  if (!rtl::FileExists(FileName) || !rtl::ReadFileBytes(FileName, bytes_))
-    throw EBadStream("Soubor " + FileName + " neexistuje!");
+  std::string refusal;
+  if (!rtl::FileExists(FileName) || !rtl::ReadFileBytes(FileName, bytes_, rtl::kWholeFileBound, &refusal))
+    throw EBadStream(refusal.empty() ? "Soubor " + FileName + " neexistuje!" : refusal);
   lastReported_ = 0;
   std::string magic = bytes_.substr(0, 4);
   if (magic == "TPF0") {
@@ -1443,7 +1444,9 @@ void TLoader::Execute() {
   std::string name = GetName();
   if (name.empty()) throw EBadStreamName("Chybné jméno streamu : " + name + " !");
   std::string bytes;
-  if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes)) throw EBadStream("Soubor " + name + " neexistuje!");
+  std::string refusal;
+  if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes, rtl::kWholeFileBound, &refusal))
+    throw EBadStream(refusal.empty() ? "Soubor " + name + " neexistuje!" : refusal);
   SetHourGlass(true);
   TReader reader(bytes.data(), bytes.size());
   TLoadedElements loaded;

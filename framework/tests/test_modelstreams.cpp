@@ -952,3 +952,34 @@ TEST_F(ModelStreams, TheFuzzSeedsTouchNothingOutsideTheDataFolder) {
   }
   rtl::SetUserInteraction(&rtl::test::Responder());
 }
+
+// A model file of 2 GiB or 64 GiB holding no blocks (a received file
+// grown to a huge apparent size) is refused before it is read, by both
+// loaders, naming it and its size; run in a child whose allocations are
+// capped, so that a read that is not bounded fails instead of taking memory.
+TEST_F(ModelStreams, AHugeSparseModelFileIsRefusedBeforeItIsRead) {
+  if (!rtl::test::InCappedChild()) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    EXPECT_EQ(rtl::test::RunCapped(std::string(info->test_suite_name()) + "." + info->name(), 256), 0);
+    return;
+  }
+  for (int64_t size : {int64_t(2) << 30, int64_t(64) << 30}) {
+    SCOPED_TRACE(size);
+    dir.Write("HsPhs.QAV", "QAV0");
+    std::filesystem::resize_file(File("HsPhs.QAV"), uint64_t(size));
+    try {
+      TLoad(File("HsPhs.QAV")).Execute();
+      ADD_FAILURE() << "loaded";
+    } catch (const EBadStream& e) {
+      EXPECT_EQ(e.Message(), rtl::TooLargeFileText(File("HsPhs.QAV"), size));
+    }
+    TLoader loader;
+    loader.SetName(File("HsPhs.QAV"));
+    try {
+      loader.Execute();
+      ADD_FAILURE() << "loaded";
+    } catch (const EBadStream& e) {
+      EXPECT_EQ(e.Message(), rtl::TooLargeFileText(File("HsPhs.QAV"), size));
+    }
+  }
+}
