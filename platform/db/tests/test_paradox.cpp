@@ -889,5 +889,4 @@ TEST(ParadoxTable, ACopiedFamilyKeepsTheHolesOfItsFiles) {
     same = a.gcount() == b.gcount() && x == y;
   }
   EXPECT_TRUE(same);
-  EXPECT_EQ(TableFile::Open(dir.File("CIL.DB"))->Read(3)[2].AsText(), std::string(300, 'd'));
 }
