@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "rtl/CodePage.h"
 #include "rtl/DirectoryNames.h"
