@@ -377,33 +377,34 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   return ok;
 }
 
-bool WriteNew(const std::string& nativePath, const std::string& bytes) {
+namespace {
+
+// A new file made by `make` now, or, while a save holds its writes, made
+// when they are written (of `held`: the bytes, or the file copied).
+bool MakeNew(const std::string& nativePath, HeldWrite::Kind kind, const std::string& held,
+             const std::function<bool()>& make) {
   JournalBeforeReplace(nativePath);
   if (Holding()) {
-    Held(HeldWrite::New, nativePath, nativePath, 0, bytes);
+    Held(kind, nativePath, nativePath, 0, held);
     return true;
   }
   bool ok = MayWriteTo(nativePath);
   if (ok) {
-    ok = rtl::WriteNewFile(nativePath, bytes);
+    ok = make();
     if (!ok) NoteWriteFailure();
   }
   return ok;
 }
 
+}  // namespace
+
+bool WriteNew(const std::string& nativePath, const std::string& bytes) {
+  return MakeNew(nativePath, HeldWrite::New, bytes, [&] { return rtl::WriteNewFile(nativePath, bytes); });
+}
+
 bool CopyNew(const std::string& nativeFrom, const std::string& nativePath) {
-  JournalBeforeReplace(nativePath);
   if (rtl::EntryKindAt(nativeFrom) == rtl::EntryKind::Other) RefuseNotRegular(nativeFrom);
-  if (Holding()) {
-    Held(HeldWrite::Copy, nativePath, nativePath, 0, nativeFrom);
-    return true;
-  }
-  bool ok = MayWriteTo(nativePath);
-  if (ok) {
-    ok = rtl::CopyRegularFile(nativeFrom, nativePath);
-    if (!ok) NoteWriteFailure();
-  }
-  return ok;
+  return MakeNew(nativePath, HeldWrite::Copy, nativeFrom, [&] { return rtl::CopyRegularFile(nativeFrom, nativePath); });
 }
 
 bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts, uint64_t finalSize) {
