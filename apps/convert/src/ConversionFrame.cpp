@@ -16,6 +16,7 @@
 #include "framework/Utilities.h"
 #include "moventa/BackupDialog.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
