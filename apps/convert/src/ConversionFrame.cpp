@@ -267,7 +267,7 @@ bool TConversionFrame::OpenTarget() {
     }
     try {
       MakeNumberedCopy();
-    } catch (const rtl::Exception& e) {
+    } catch (const Exception& e) {
       // The settings cannot name the copy (a folder name holding a line
       // break): told, and nothing is converted.
       rtl::ShowMessage(e.Message());
