@@ -1098,8 +1098,10 @@ const TClassInfo& TStreamLoader::StaticClass() {
 void TStreamLoader::Execute() {
   if (FileName.empty()) throw EBadStreamName("Chybné jméno souboru : " + FileName + " !");
   std::string refusal;
-  if (!rtl::FileExists(FileName) || !rtl::ReadFileBytes(FileName, bytes_, rtl::kWholeFileBound, &refusal))
-    throw EBadStream(refusal.empty() ? "Soubor " + FileName + " neexistuje!" : refusal);
+  if (!rtl::FileExists(FileName) || !rtl::ReadFileBytes(FileName, bytes_, rtl::kWholeFileBound, &refusal)) {
+    if (!refusal.empty()) throw EModelFileRefused(refusal);
+    throw EBadStream("Soubor " + FileName + " neexistuje!");
+  }
   lastReported_ = 0;
   std::string magic = bytes_.substr(0, 4);
   if (magic == "TPF0") {
@@ -1445,8 +1447,10 @@ void TLoader::Execute() {
   if (name.empty()) throw EBadStreamName("Chybné jméno streamu : " + name + " !");
   std::string bytes;
   std::string refusal;
-  if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes, rtl::kWholeFileBound, &refusal))
-    throw EBadStream(refusal.empty() ? "Soubor " + name + " neexistuje!" : refusal);
+  if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes, rtl::kWholeFileBound, &refusal)) {
+    if (!refusal.empty()) throw EModelFileRefused(refusal);
+    throw EBadStream("Soubor " + name + " neexistuje!");
+  }
   SetHourGlass(true);
   TReader reader(bytes.data(), bytes.size());
   TLoadedElements loaded;

@@ -970,7 +970,7 @@ TEST_F(ModelStreams, AHugeSparseModelFileIsRefusedBeforeItIsRead) {
     try {
       TLoad(File("HsPhs.QAV")).Execute();
       ADD_FAILURE() << "loaded";
-    } catch (const EBadStream& e) {
+    } catch (const EModelFileRefused& e) {
       EXPECT_EQ(e.Message(), rtl::TooLargeFileText(File("HsPhs.QAV"), size));
     }
     TLoader loader;
@@ -978,7 +978,7 @@ TEST_F(ModelStreams, AHugeSparseModelFileIsRefusedBeforeItIsRead) {
     try {
       loader.Execute();
       ADD_FAILURE() << "loaded";
-    } catch (const EBadStream& e) {
+    } catch (const EModelFileRefused& e) {
       EXPECT_EQ(e.Message(), rtl::TooLargeFileText(File("HsPhs.QAV"), size));
     }
   }

@@ -848,6 +848,7 @@ TEST_F(ReceivedLinks, ADataDirectoryNamedWithALineBreakIsToldOnceForEachSettings
   EXPECT_TRUE(OnlyKeysAndSections(home.Read("rdz.ini"))) << home.Read("rdz.ini");
   EXPECT_TRUE(OnlyKeysAndSections(home.Read("LHP/PHS/PHS.INI")));
   world->GetObjectModel()->FreeElement(f.LesniCelek);
+  ZvolenaDataMimoRdz.clear();
 }
 
 // The unit's management-set file and settings file grown to 2 GiB and its

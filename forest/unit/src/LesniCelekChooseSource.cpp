@@ -48,6 +48,13 @@ void OpenWholeTable(db::TQuery& query, const std::string& dir, const char* table
   query.Open();
 }
 
+// DATA of rdz.ini names the folder the data module opens; a folder the file
+// cannot name is handed to the module for this run instead.
+void KeepDataDirectory(rtl::TToldIniWrites& writes, const std::string& directory) {
+  const std::string value = "PATH=" + directory;
+  ZvolenaDataMimoRdz = writes.WriteString("DATABASE", "DATA", value) ? std::string() : value;
+}
+
 }  // namespace
 
 void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bool skipCompatibilityCheck,
@@ -134,7 +141,7 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
     if (kind != 7) {
       if (writeManagerOff) writes.WriteString("DATABASE", "MANAGER", "NE");
       else NeptatSeNaData = true;
-      writes.WriteString("DATABASE", "DATA", "PATH=" + directory);
+      KeepDataDirectory(writes, directory);
       writes.WriteString("DATABASE", "DATA_OBECNE", directory);
     }
   }
@@ -144,5 +151,5 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
     writes.WriteString("DATABASE", "DATA_OBECNE", directory);
     adresarObecnychDatLHP = directory;
   }
-  if (kind == 1 || kind == 2 || kind == 6) writes.WriteString("DATABASE", "DATA", "PATH=" + directory);
+  if (kind == 1 || kind == 2 || kind == 6) KeepDataDirectory(writes, directory);
 }

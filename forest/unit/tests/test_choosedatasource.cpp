@@ -231,4 +231,13 @@ TEST_F(ChooseSource, AFolderNameWithALineBreakIsToldOnceAndTheDataOpen) {
   ASSERT_TRUE(rtl::ReadFileBytes(home.Path() + "Rdz.ini", bytes));
   // MANAGER=NE holds no line break: it alone is written.
   EXPECT_EQ(bytes, "[DATABASE]\r\nDATA=PATH=C:\\pqm\\data\r\nMANAGER=NE\r\n");
+  // The data module of this run opens the folder chosen, not DATA.
+  EXPECT_EQ(ZvolenaDataMimoRdz, "PATH=" + dir);
+  // A folder the file can name is kept there again.
+  const std::string plain = Folder("dalsi");
+  ParadoxTables(plain, true, true);
+  unit = std::make_unique<TLesniCelek>();
+  unit->ChooseDataSource(false, plain, true, true);
+  EXPECT_EQ(ZvolenaDataMimoRdz, "");
+  EXPECT_EQ(Rdz("DATA"), "PATH=" + plain);
 }
