@@ -17,6 +17,7 @@
 
 #include "db/TableFile.h"
 #include "framework/ModelStreams.h"
+#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
@@ -48,7 +49,7 @@ void Case(const char* name, const std::function<std::string()>& body) {
     } catch (const std::exception& e) {
       outcome = "raised: " + rtl::ErrorMessage(e);
     }
-    std::printf("  %s\n", outcome.c_str());
+    std::printf("  %s\n", rtl::Cp1250ToUtf8(outcome).c_str());
     std::fflush(nullptr);
     ::_exit(0);
   }
