@@ -523,11 +523,7 @@ TEST_F(CommandLine, ScriptFilesCallIncludeAndStartUp) {
 // runs; in a child whose allocations are capped, so that a read that is
 // not bounded fails instead of taking memory.
 TEST_F(CommandLine, AHugeSparseScriptIsRefusedBeforeItIsRead) {
-  if (!rtl::test::InCappedChild()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(rtl::test::RunCapped(std::string(info->test_suite_name()) + "." + info->name(), 256), 0);
-    return;
-  }
+  SX_RUN_IN_CAPPED_CHILD(256);
   rtl::test::TempDir dir;
   for (int64_t size : {int64_t(2) << 30, int64_t(64) << 30}) {
     SCOPED_TRACE(size);

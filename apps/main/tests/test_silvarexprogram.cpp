@@ -857,11 +857,7 @@ TEST_F(ReceivedLinks, ADataDirectoryNamedWithALineBreakIsToldOnceForEachSettings
 // file, each naming it and its size once, and the index is written anew
 // at its own size without being read.
 TEST_F(ReceivedLinks, HugeSparseFilesOfTheUnitAreRefusedOrNeverReadWhole) {
-  if (!rtl::test::InCappedChild()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(rtl::test::RunCapped(std::string(info->test_suite_name()) + "." + info->name(), 256), 0);
-    return;
-  }
+  SX_RUN_IN_CAPPED_CHILD(256);
   const int64_t twoGiB = int64_t(2) << 30, sixtyFourGiB = int64_t(64) << 30;
   fs::resize_file(phs + "/HsPhs.QAV", uint64_t(twoGiB));
   fs::resize_file(phs + "/PHS.INI", uint64_t(twoGiB));

@@ -212,11 +212,6 @@ void MakeSparse(const std::string& path, int64_t size) {
   ::close(fd);
 }
 
-std::string CurrentTestName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(info->test_suite_name()) + "." + info->name();
-}
-
 int64_t BlocksOf(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? int64_t(st.st_blocks) : -1;
@@ -268,10 +263,7 @@ TEST(Files, WholeReadsAreBoundedBeforeReading) {
 // as a settings file, and copied, in a child whose allocations are capped
 // so that a read that is not bounded fails instead of taking the memory.
 TEST(Files, HugeSparseFilesAreRefusedOrCopiedWithoutTheirSize) {
-  if (!test::InCappedChild()) {
-    EXPECT_EQ(test::RunCapped(CurrentTestName(), 256), 0);
-    return;
-  }
+  SX_RUN_IN_CAPPED_CHILD(256);
   test::TempDir dir;
   for (int64_t size : {int64_t(2) << 30, int64_t(64) << 30}) {
     SCOPED_TRACE(size);

@@ -475,11 +475,7 @@ TEST(DbfTable, RowsAppendedAreWrittenAsTheyComeAndShowOnlyWithTheHeader) {
 // rows can hold: the table is refused as damaged before the memo is read
 // (in a child whose allocations are capped), and the file stays as it is.
 TEST(DbfTable, AHugeSparseMemoFileRefusesTheTableAsDamaged) {
-  if (!rtl::test::InCappedChild()) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    EXPECT_EQ(rtl::test::RunCapped(std::string(info->test_suite_name()) + "." + info->name(), 256), 0);
-    return;
-  }
+  SX_RUN_IN_CAPPED_CHILD(256);
   rtl::test::TempDir dir;
   for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::FoxPro}) {
     SCOPED_TRACE(int(v));

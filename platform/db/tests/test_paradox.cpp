@@ -794,11 +794,6 @@ void GrowSparse(const std::string& path, int64_t size) {
   ASSERT_EQ(::truncate(path.c_str(), off_t(size)), 0) << path;
 }
 
-std::string CurrentTestName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(info->test_suite_name()) + "." + info->name();
-}
-
 // The files of a table's family, by their upper-case extension.
 std::map<std::string, std::string> FamilyByExtension(const std::string& table) {
   std::map<std::string, std::string> files;
@@ -825,10 +820,7 @@ void MakeKeyedTableWithMemos(const std::string& path) {
 // are compared by size and written anew without being read, and the memo,
 // larger than the table's rows can justify, refuses the table as damaged.
 TEST(ParadoxTable, HugeSparseIndexesAndMemosAreNeverReadWhole) {
-  if (!rtl::test::InCappedChild()) {
-    EXPECT_EQ(rtl::test::RunCapped(CurrentTestName(), 256), 0);
-    return;
-  }
+  SX_RUN_IN_CAPPED_CHILD(256);
   rtl::test::TempDir dir;
   const std::string table = dir.File("ODDELENI.DB");
   MakeKeyedTableWithMemos(table);

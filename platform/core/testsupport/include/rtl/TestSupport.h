@@ -66,6 +66,18 @@ inline int RunCapped(const std::string& testName, int capMb) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The first statement of such a test (a gtest test): in the test program it
+// runs the test in the capped child, checks that it passed there and
+// returns; in the child it does nothing and the test's cases follow.
+#define SX_RUN_IN_CAPPED_CHILD(capMb)                                                                \
+  if (!::rtl::test::InCappedChild()) {                                                              \
+    const auto* sxTest = ::testing::UnitTest::GetInstance()->current_test_info();                   \
+    EXPECT_EQ(::rtl::test::RunCapped(std::string(sxTest->test_suite_name()) + "." + sxTest->name(), \
+                                     (capMb)),                                                      \
+              0);                                                                                   \
+    return;                                                                                         \
+  }
+
 // The responder of the running test; cleared before each test.
 TScriptedResponder& Responder();
 
