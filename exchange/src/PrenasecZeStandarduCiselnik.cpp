@@ -60,8 +60,13 @@ void TPrenasecZeStandarduCiselnik::Create(const std::string& fileName) {
   CisloNactenehoRadku = 0;
   PocetHodnotHlavicky = 0;
   PocetDatovychRadku = -1;
-  std::string line;
-  if (!rtl::ReadFileBytes(fileName, text_) || !ReadLine(line)) return;
+  std::string line, refusal;
+  if (!rtl::ReadFileBytes(fileName, text_, rtl::kWholeFileBound, &refusal)) {
+    // A code list too large to be one is told and read as empty.
+    if (!refusal.empty()) rtl::ShowMessage(refusal);
+    return;
+  }
+  if (!ReadLine(line)) return;
   JmenoCiselniku = line;
   ReadLine(line);
   int32_t n = rtl::StrToInt(line);

@@ -41,7 +41,7 @@ bool ChooseStandardDirectory(std::string& directory) {
     return false;
   }
   directory = result.Directory;
-  settings.WriteString("DATABASE", "IS_KVR", directory);
+  rtl::TToldIniWrites(settings.FileName()).WriteString("DATABASE", "IS_KVR", directory);
   return true;
 }
 

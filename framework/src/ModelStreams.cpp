@@ -1138,8 +1138,11 @@ const TClassInfo& TStreamLoader::StaticClass() {
 
 void TStreamLoader::Execute() {
   if (FileName.empty()) throw EBadStreamName("Chybné jméno souboru : " + FileName + " !");
-  if (!rtl::FileExists(FileName) || !rtl::ReadFileBytes(FileName, bytes_))
+  std::string refusal;
+  if (!rtl::FileExists(FileName) || !rtl::ReadFileBytes(FileName, bytes_, rtl::kWholeFileBound, &refusal)) {
+    if (!refusal.empty()) throw EModelFileRefused(refusal);
     throw EBadStream("Soubor " + FileName + " neexistuje!");
+  }
   lastReported_ = 0;
   std::string magic = bytes_.substr(0, 4);
   if (magic == "TPF0") {
@@ -1496,7 +1499,11 @@ void TLoader::Execute() {
   std::string name = GetName();
   if (name.empty()) throw EBadStreamName("Chybné jméno streamu : " + name + " !");
   std::string bytes;
-  if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes)) throw EBadStream("Soubor " + name + " neexistuje!");
+  std::string refusal;
+  if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes, rtl::kWholeFileBound, &refusal)) {
+    if (!refusal.empty()) throw EModelFileRefused(refusal);
+    throw EBadStream("Soubor " + name + " neexistuje!");
+  }
   SetHourGlass(true);
   TReader reader(bytes.data(), bytes.size());
   TLoadedElements loaded(Classes.empty() ? std::string() : name);

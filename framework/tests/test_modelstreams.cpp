@@ -1100,3 +1100,30 @@ TEST_F(ModelStreams, AFileWithAListHoldsABoundedNumberOfElements) {
        {fuzz::WideFile("TOwnerEntity", "TStringElement", kMaxDataFolderElements), tpf.Bytes()})
     EXPECT_EQ(LoadInDataFolder(bytes, kStringFile), refusal);
 }
+
+// A model file of 2 GiB or 64 GiB holding no blocks (a received file
+// grown to a huge apparent size) is refused before it is read, by both
+// loaders, naming it and its size; run in a child whose allocations are
+// capped, so that a read that is not bounded fails instead of taking memory.
+TEST_F(ModelStreams, AHugeSparseModelFileIsRefusedBeforeItIsRead) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  for (int64_t size : {int64_t(2) << 30, int64_t(64) << 30}) {
+    SCOPED_TRACE(size);
+    dir.Write("HsPhs.QAV", "QAV0");
+    std::filesystem::resize_file(File("HsPhs.QAV"), uint64_t(size));
+    try {
+      TLoad(File("HsPhs.QAV")).Execute();
+      ADD_FAILURE() << "loaded";
+    } catch (const EModelFileRefused& e) {
+      EXPECT_EQ(e.Message(), rtl::TooLargeFileText(File("HsPhs.QAV"), size));
+    }
+    TLoader loader;
+    loader.SetName(File("HsPhs.QAV"));
+    try {
+      loader.Execute();
+      ADD_FAILURE() << "loaded";
+    } catch (const EModelFileRefused& e) {
+      EXPECT_EQ(e.Message(), rtl::TooLargeFileText(File("HsPhs.QAV"), size));
+    }
+  }
+}

@@ -859,7 +859,11 @@ void TCommandLine::Execute() {
         ReportError("Skriptový soubor " + path + " nenalezen !", 1);
         return;
       }
-      rtl::ReadTextLines(path, lines_.Lines);
+      std::string refusal;
+      if (!rtl::ReadTextLines(path, lines_.Lines, rtl::kWholeFileBound, &refusal) && !refusal.empty()) {
+        ReportError(refusal, 1);
+        return;
+      }
       // An OIL program is compiled, not run line by line.
       if (lines_.Count() > 0 && rtl::AnsiUpperCase(lines_[0]).find("PROGRAM") != std::string::npos) {
         lines_.Clear();
@@ -1462,7 +1466,11 @@ bool TCommandLine::CheckCursorRules() {
       ReportError("Skriptový soubor " + path + " nenalezen !", 1);
       return false;
     }
-    rtl::ReadTextLines(path, lines_.Lines);
+    std::string refusal;
+    if (!rtl::ReadTextLines(path, lines_.Lines, rtl::kWholeFileBound, &refusal) && !refusal.empty()) {
+      ReportError(refusal, 1);
+      return false;
+    }
   }
   std::vector<TRuleStatement> checked;
   bool block = false;

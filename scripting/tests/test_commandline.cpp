@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "framework/NerionClasses.h"
@@ -515,4 +516,24 @@ TEST_F(CommandLine, ScriptFilesCallIncludeAndStartUp) {
   RunStartupScript(dir.Path(), TScriptSample::StaticClass());
   EXPECT_EQ(world->GetObjectModel()->FindByName("PohybKurzoru"), nullptr);
   EXPECT_EQ(world->GetObjectModel()->CountOfClass(TScriptSample::StaticClass()), 1);  // the sample only
+}
+
+// A management set's PohKurz.oil of 2 GiB or 64 GiB holding no blocks is
+// refused before it is read, naming it and its size, and nothing of it
+// runs; in a child whose allocations are capped, so that a read that is
+// not bounded fails instead of taking memory.
+TEST_F(CommandLine, AHugeSparseScriptIsRefusedBeforeItIsRead) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  rtl::test::TempDir dir;
+  for (int64_t size : {int64_t(2) << 30, int64_t(64) << 30}) {
+    SCOPED_TRACE(size);
+    dir.Write("PohKurz.oil", "ACTIVEELEMENT = WORLD.ObjectModel\r\n");
+    std::filesystem::resize_file(dir.File("PohKurz.oil"), uint64_t(size));
+    rtl::test::Responder().Clear();
+    rtl::test::Responder().Expect(rtl::mrOk, "(" + std::to_string(size) + " bajt");
+    RunStartupScript(dir.Path(), TScriptSample::StaticClass());
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
+    EXPECT_EQ(world->GetObjectModel()->FindByName("PohybKurzoru"), nullptr);
+  }
 }

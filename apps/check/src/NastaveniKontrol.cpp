@@ -2,6 +2,7 @@
 
 #include "framework/TextFileDevice.h"
 #include "framework/Utilities.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 
@@ -28,8 +29,13 @@ int CisloKontroly(const std::string& caption) {
 }
 
 void NactiZaznamNastaveni(const std::string& path, TNastaveniKontrol& nastaveni) {
-  std::string bytes;
-  if (!rtl::ReadFileBytes(path, bytes) || bytes.size() < TNastaveniKontrol::Bajtu) return;
+  std::string bytes, refusal;
+  if (!rtl::ReadFileBytes(path, bytes, rtl::kWholeFileBound, &refusal)) {
+    // The checks keep their defaults.
+    if (!refusal.empty()) rtl::ShowMessage(refusal);
+    return;
+  }
+  if (bytes.size() < TNastaveniKontrol::Bajtu) return;
   for (size_t i = 0; i < TNastaveniKontrol::Bajtu; ++i) nastaveni.Bajty()[i] = static_cast<uint8_t>(bytes[i]);
 }
 

@@ -281,7 +281,7 @@ void TSPX_Kont::UlozNastaveni(const TNastaveniKontrol& nastaveni, const std::str
   // still asks again.
   ZapisZaznamNastaveni(path, nastaveni);
   NastaveniZmeneno = false;
-  rtl::TIniFile(RdzProbavy()).WriteString("DATABASE", "Soubor_Nastaveni_Kontrol", path);
+  rtl::TToldIniWrites(RdzProbavy()).WriteString("DATABASE", "Soubor_Nastaveni_Kontrol", path);
   EdAdrKont->SetText(path);
   rtl::ShowMessage("Uloženo do souboru \"" + path + "\"");
 }
@@ -313,6 +313,6 @@ void TSPX_Kont::ButNactKontClick() {
   }
   NastavSouborNastaveni(path);
   NactiNastaveni(path);
-  rtl::TIniFile(RdzProbavy()).WriteString("DATABASE", "Soubor_Nastaveni_Kontrol", path);
+  rtl::TToldIniWrites(RdzProbavy()).WriteString("DATABASE", "Soubor_Nastaveni_Kontrol", path);
   NastaveniZmeneno = true;
 }

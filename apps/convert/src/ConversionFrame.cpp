@@ -2,6 +2,7 @@
 
 #include "MoventaModules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,8 @@
 #include "framework/Utilities.h"
 #include "moventa/BackupDialog.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
@@ -126,12 +129,26 @@ std::string FrameCarryUnwritten(const fs::path& from, const fs::path& to, const 
         std::string failed = FrameCarryUnwritten(entry.path(), dest, nullptr);
         if (!failed.empty()) return failed;
       }
-    } else {
-      fs::copy_file(entry.path(), dest, fs::copy_options::overwrite_existing, e);
+    } else if (!rtl::CopyRegularFile(entry.path().string(), dest.string())) {
+      // A chunk at a time, holes kept: a sparse file stays sparse.
+      return entry.path().string();
     }
     if (e) return entry.path().string();
   }
   return {};
+}
+
+// The bytes the files below a folder take on the disk (links and special
+// files are not carried by a copy, nor counted).
+int64_t FrameUsedBytes(const fs::path& folder) {
+  int64_t used = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e;
+    if (it->is_symlink(e) || !it->is_regular_file(e)) continue;
+    used += std::max<int64_t>(rtl::UsedBytesOf(it->path().string()), 0);
+  }
+  return used;
 }
 
 bool FrameExists(const std::string& dir) {
@@ -244,7 +261,19 @@ bool TConversionFrame::OpenTarget() {
       Abandon();
       return false;
     }
-    MakeNumberedCopy();
+    if (!NumberedCopyFits()) {
+      Abandon();
+      return false;
+    }
+    try {
+      MakeNumberedCopy();
+    } catch (const Exception& e) {
+      // The settings cannot name the copy (a folder name holding a line
+      // break): told, and nothing is converted.
+      rtl::ShowMessage(e.Message());
+      Abandon();
+      return false;
+    }
   }
   if (BeforeEmptying && !BeforeEmptying(*Target())) {
     Abandon();
@@ -279,6 +308,17 @@ bool TConversionFrame::OpenTarget() {
   UlozLHC_DB98(unit_.GetLHC(), *Target());
   RenameModule98(*Target(), TargetNames[0], TargetNames[1], TargetNames[2], TargetNames[3]);
   return true;
+}
+
+bool TConversionFrame::NumberedCopyFits() {
+  const fs::path source = FrameNativeDir(sourceDir_);
+  const int64_t used = FrameUsedBytes(source);
+  const int64_t free = rtl::FreeBytesAt(FrameNativeDir(targetDir_).parent_path().string());
+  if (free < 0 || free >= used) return true;
+  rtl::ShowMessage("Na disku není místo pro kopii dat z adresáře \"" + rtl::ExcludeTrailingPathDelimiter(sourceDir_) +
+                   "\": potřebuje " + std::to_string(used) + " bajtů, volných je " + std::to_string(free) +
+                   ". Kopie nebyla vytvořena, nic nebylo převedeno.");
+  return false;
 }
 
 void TConversionFrame::MakeNumberedCopy() {

@@ -137,7 +137,7 @@ std::vector<std::string> ChooseLhp160Files() {
     moventa::RoutineFailed();
     return files;
   }
-  rdz.WriteString("DATABASE", "Stara_Veta_LHP", result.Directory);
+  rtl::TToldIniWrites(rdz.FileName()).WriteString("DATABASE", "Stara_Veta_LHP", result.Directory);
   for (const std::string& chosen : result.Files)
     files.push_back(rtl::IncludeTrailingPathDelimiter(result.Directory) + rtl::ExtractFileName(chosen));
   return files;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "MoventaTestSupport.h"
 #include "forest/PlanHierarchy.h"
@@ -191,6 +193,63 @@ TEST_F(FrameRun, ANumberedCopyCarriesEveryFileTheRoutineDoesNotWrite) {
   // Kept: the old source whole in the numbered folder.
   EXPECT_TRUE(TreeBytes(copy) == before);
   EXPECT_EQ(FrameJoin(CompareDirectories(copy, S)), "");
+}
+
+// A sparse file of the unit (a map of tens of megabytes holding a few
+// blocks) is carried into the copy with its holes.
+TEST_F(FrameRun, ANumberedCopyKeepsTheHolesOfASparseFile) {
+  const std::string S = data.fx.DataDir;
+  const std::string map = S + "/mapa.tif";
+  {
+    std::ofstream out(map, std::ios::binary);
+    out << "II*";
+  }
+  std::filesystem::resize_file(map, uint64_t(48) << 20);
+  struct stat source {};
+  ASSERT_EQ(::stat(map.c_str(), &source), 0);
+  data.chooser.Directories = {S, S};
+  TConversionFrame frame(*unit);
+  frame.NumberedCopy = true;
+  bool asked = false;
+  frame.AskBackup = [&](const std::string&, const std::string& N) -> TBackupChoice {
+    asked = true;
+    struct stat copied {};
+    EXPECT_EQ(::stat((N + "/mapa.tif").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_size, source.st_size);
+    EXPECT_LE(copied.st_blocks, source.st_blocks);
+    return TBackupChoice::ZAL1;
+  };
+  ASSERT_TRUE(frame.Run());
+  EXPECT_TRUE(asked);
+}
+
+// A copy the target's disk cannot hold (its free space asked through the
+// replaceable query) is told before anything is made: no numbered folder,
+// the settings and the source as they were.
+TEST_F(FrameRun, ANumberedCopyTheDiskCannotHoldIsRefusedBeforeItStarts) {
+  const std::string S = data.fx.DataDir;
+  const auto before = TreeBytes(S);
+  std::vector<std::string> asked;
+  rtl::SetFreeSpaceQuery([&](const std::string& path) {
+    asked.push_back(path);
+    return int64_t(4096);
+  });
+  data.chooser.Directories = {S, S};
+  responder.Expect(rtl::mrOk, "Kopie nebyla vytvo");
+  bool routineRan = false;
+  {
+    TConversionFrame frame(*unit);
+    frame.NumberedCopy = true;
+    frame.ProcessDivision = [&](TOddeleni&) { routineRan = true; };
+    EXPECT_FALSE(frame.Run());
+  }
+  rtl::SetFreeSpaceQuery({});
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(routineRan);
+  EXPECT_FALSE(std::filesystem::exists(S + "(1)"));
+  EXPECT_EQ(data.Rdz("DATA"), "PATH=" + S);
+  EXPECT_TRUE(TreeBytes(S) == before);
 }
 
 // Enter on the backup question keeps the old source under a numbered name.

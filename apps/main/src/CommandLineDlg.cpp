@@ -383,7 +383,7 @@ void TCommandLineDlg::WriteOptions() {
   ini.WriteInteger("OILFForm", "Top", Top());
   ini.WriteInteger("OILFForm", "Height", Height());
   ini.WriteInteger("OILFForm", "Width", Width());
-  ini.WriteString("OILFForm", "OpenDir", OpenDialog->InitialDir);
+  rtl::TToldIniWrites(ini.FileName()).WriteString("OILFForm", "OpenDir", OpenDialog->InitialDir);
   WriteScriptHistory(ini, history_);
 }
 

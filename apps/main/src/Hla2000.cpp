@@ -335,7 +335,7 @@ void TFHla2000::FormClose(TObject*, TCloseAction&) {
   phs.WriteString(section, "ZpusobVyplneniPovinnehoMZD", mode);
   std::string path = EdAdrP0110->Text();
   if (ComparablePath(path) != ComparablePath(phs.ReadString("DATABASE", "LUVENA", ""))) {
-    phs.WriteString("DATABASE", "LUVENA", path);
-    rtl::TIniFile(RdzIniPath()).WriteString("DATABASE", "LUVENA", path);
+    rtl::TToldIniWrites(phs.FileName()).WriteString("DATABASE", "LUVENA", path);
+    rtl::TToldIniWrites(RdzIniPath()).WriteString("DATABASE", "LUVENA", path);
   }
 }

@@ -810,6 +810,71 @@ TEST_F(ReceivedLinks, FoldersThatAreLinksOpenAndSaveAsBefore) {
   EXPECT_TRUE(fs::is_symlink(phs));
 }
 
+// Whether every line of a settings file is a header, a key, a comment or
+// blank: a line of another kind is what a name holding a line break leaves.
+bool OnlyKeysAndSections(const std::string& bytes) {
+  std::vector<std::string> lines;
+  rtl::SplitTextLines(bytes, lines);
+  for (const std::string& l : lines)
+    if (!l.empty() && l[0] != '[' && l[0] != ';' && l.find('=') == std::string::npos) return false;
+  return true;
+}
+
+// A data directory whose name holds a line break, chosen at start: Rdz.ini
+// cannot name it and PHS.INI cannot have a section of it. Each refusal is
+// told once (the start, the close), the program opens the unit and ends,
+// and neither file gains a line of the name.
+TEST_F(ReceivedLinks, ADataDirectoryNamedWithALineBreakIsToldOnceForEachSettingsFile) {
+  const std::string named = home.File("LHP/U\n1");
+  fs::rename(unitDir, named);
+  ui::test::WhenModal([&](TForm* f) {
+    auto* chooser = dynamic_cast<TS_VyhlSoub1*>(f);
+    ASSERT_NE(chooser, nullptr);
+    chooser->DirectoryListBox1->SetDirectory(named);
+    ui::test::Click(chooser->OKBtn);
+  });
+  responder.Expect(rtl::mrOk, "nebylo nic zap");
+  responder.Expect(rtl::mrOk, "nebylo nic zap");
+  TMainForm& f = ShowMainWindow();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  f.Close();
+  ui::test::ProcessEvents();
+  EXPECT_TRUE(responder.AllAnswered());
+  ASSERT_EQ(responder.Shown.size(), 2u) << ::testing::PrintToString(responder.Shown);
+  EXPECT_NE(rtl::AnsiUpperCase(responder.Shown[0]).find("RDZ.INI"), std::string::npos);
+  EXPECT_NE(rtl::AnsiUpperCase(responder.Shown[1]).find("PHS.INI"), std::string::npos);
+  EXPECT_TRUE(OnlyKeysAndSections(home.Read("rdz.ini"))) << home.Read("rdz.ini");
+  EXPECT_TRUE(OnlyKeysAndSections(home.Read("LHP/PHS/PHS.INI")));
+  world->GetObjectModel()->FreeElement(f.LesniCelek);
+  ZvolenaDataMimoRdz.clear();
+}
+
+// The unit's management-set file and settings file grown to 2 GiB and its
+// division index to 64 GiB without blocks (in a child whose allocations
+// are capped): the start refuses the set file and the close the settings
+// file, each naming it and its size once, and the index is written anew
+// at its own size without being read.
+TEST_F(ReceivedLinks, HugeSparseFilesOfTheUnitAreRefusedOrNeverReadWhole) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  const int64_t twoGiB = int64_t(2) << 30, sixtyFourGiB = int64_t(64) << 30;
+  fs::resize_file(phs + "/HsPhs.QAV", uint64_t(twoGiB));
+  fs::resize_file(phs + "/PHS.INI", uint64_t(twoGiB));
+  fs::resize_file(unitDir + "/ODDELENI.PX", uint64_t(sixtyFourGiB));
+  responder.OnUnexpected = nullptr;
+  StartAndClose();
+  // Told once each, naming the file and its size.
+  auto shownOnce = [&](const std::string& file) {
+    return std::count_if(responder.Shown.begin(), responder.Shown.end(), [&](const std::string& s) {
+             return rtl::AnsiUpperCase(s).find(file + "\" JE P") != std::string::npos &&
+                    s.find("(2147483648 bajt") != std::string::npos;
+           }) == 1;
+  };
+  EXPECT_TRUE(shownOnce("HSPHS.QAV")) << ::testing::PrintToString(responder.Shown);
+  EXPECT_TRUE(shownOnce("PHS.INI")) << ::testing::PrintToString(responder.Shown);
+  EXPECT_EQ(fs::file_size(phs + "/PHS.INI"), uint64_t(twoGiB));
+  EXPECT_LT(fs::file_size(unitDir + "/ODDELENI.PX"), uint64_t(1) << 20);
+}
+
 }  // namespace
 
 namespace {

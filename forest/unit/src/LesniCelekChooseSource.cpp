@@ -48,11 +48,21 @@ void OpenWholeTable(db::TQuery& query, const std::string& dir, const char* table
   query.Open();
 }
 
+// DATA of rdz.ini names the folder the data module opens; a folder the file
+// cannot name is handed to the module for this run instead.
+void KeepDataDirectory(rtl::TToldIniWrites& writes, const std::string& directory) {
+  const std::string value = "PATH=" + directory;
+  ZvolenaDataMimoRdz = writes.WriteString("DATABASE", "DATA", value) ? std::string() : value;
+}
+
 }  // namespace
 
 void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bool skipCompatibilityCheck,
                                    bool writeManagerOff) {
   rtl::TIniFile rdz(AppFolder() + "Rdz.ini");
+  // The folder chosen is written into the settings; a name the file cannot
+  // hold (a line break in it) is told once and the data open all the same.
+  rtl::TToldIniWrites writes(rdz.FileName());
   if (directory.empty()) {
     directory = rdz.ReadString("DATABASE", "DATA_OBECNE", "C:");
     SelectSourceOrAlias(showNewFolder, directory, "Obecné hledání", directory, false, true, "*.*");
@@ -90,8 +100,9 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
       kind = 3;
     } else {
       std::vector<std::string> lines;
-      if (!rtl::ReadTextLines(folder + "KATALOG.FST", lines))
-        throw Exception("Cannot open file \"" + folder + "KATALOG.FST\".");
+      std::string refusal;
+      if (!rtl::ReadTextLines(folder + "KATALOG.FST", lines, rtl::kWholeFileBound, &refusal))
+        throw Exception(refusal.empty() ? "Cannot open file \"" + folder + "KATALOG.FST\"." : refusal);
       kind = !lines.empty() && rtl::Trim(lines.front()) == "2000" ? 8 : 4;
     }
     AdresarStandardu = directory;
@@ -128,17 +139,17 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
       query.Close();
     }
     if (kind != 7) {
-      if (writeManagerOff) rdz.WriteString("DATABASE", "MANAGER", "NE");
+      if (writeManagerOff) writes.WriteString("DATABASE", "MANAGER", "NE");
       else NeptatSeNaData = true;
-      rdz.WriteString("DATABASE", "DATA", "PATH=" + directory);
-      rdz.WriteString("DATABASE", "DATA_OBECNE", directory);
+      KeepDataDirectory(writes, directory);
+      writes.WriteString("DATABASE", "DATA_OBECNE", directory);
     }
   }
 
   DataSourceKind = static_cast<uint8_t>(kind);
   if (kind != 7) {
-    rdz.WriteString("DATABASE", "DATA_OBECNE", directory);
+    writes.WriteString("DATABASE", "DATA_OBECNE", directory);
     adresarObecnychDatLHP = directory;
   }
-  if (kind == 1 || kind == 2 || kind == 6) rdz.WriteString("DATABASE", "DATA", "PATH=" + directory);
+  if (kind == 1 || kind == 2 || kind == 6) KeepDataDirectory(writes, directory);
 }

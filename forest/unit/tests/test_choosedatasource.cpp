@@ -212,3 +212,32 @@ TEST_F(ChooseSource, ACancelledChoiceLeavesKindSevenAndRdzUntouched) {
 }
 
 }  // namespace
+
+// A data directory whose name holds a line break (a folder unpacked from an
+// archive): Rdz.ini cannot hold it, so the writes are refused and told once,
+// the file keeps its bytes, and the data are opened all the same.
+TEST_F(ChooseSource, AFolderNameWithALineBreakIsToldOnceAndTheDataOpen) {
+  std::string dir = Folder("data\nLHP");
+  ParadoxTables(dir, true, true);
+  const std::string rdz = "[DATABASE]\r\nDATA=PATH=C:\\pqm\\data\r\nMANAGER=ANO\r\n";
+  ASSERT_TRUE(rtl::WriteFileBytes(home.Path() + "Rdz.ini", rdz));
+  rtl::test::Responder().Expect(rtl::mrOk, "nebylo nic zap");
+  unit->ChooseDataSource(false, dir, true, true);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
+  EXPECT_EQ(Kind(), 2);
+  EXPECT_EQ(unit->adresarObecnychDatLHP, dir);
+  std::string bytes;
+  ASSERT_TRUE(rtl::ReadFileBytes(home.Path() + "Rdz.ini", bytes));
+  // MANAGER=NE holds no line break: it alone is written.
+  EXPECT_EQ(bytes, "[DATABASE]\r\nDATA=PATH=C:\\pqm\\data\r\nMANAGER=NE\r\n");
+  // The data module of this run opens the folder chosen, not DATA.
+  EXPECT_EQ(ZvolenaDataMimoRdz, "PATH=" + dir);
+  // A folder the file can name is kept there again.
+  const std::string plain = Folder("dalsi");
+  ParadoxTables(plain, true, true);
+  unit = std::make_unique<TLesniCelek>();
+  unit->ChooseDataSource(false, plain, true, true);
+  EXPECT_EQ(ZvolenaDataMimoRdz, "");
+  EXPECT_EQ(Rdz("DATA"), "PATH=" + plain);
+}

@@ -35,8 +35,9 @@ class EBadStream : public Exception {
 };
 
 // A model file refused whole: it holds a class that does not belong in it, or
-// elements nested deeper than the loader follows. Nothing of it was kept; the
-// message names the file.
+// elements nested deeper than the loader follows, or it is too large to be
+// read, a link or a special file. Nothing of it was kept; the message names
+// the file.
 class EModelFileRefused : public EBadStream {
  public:
   using EBadStream::EBadStream;

@@ -5,11 +5,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "rtl/CodePage.h"
 #include "rtl/DirectoryNames.h"
@@ -319,40 +323,103 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Reads an open file to its end.
-bool ReadAll(int fd, std::string& bytes) {
+enum class ReadResult { Read, Failed, TooLarge };
+
+// Reads an open regular file to its end, when it holds no more than `bound`
+// bytes: its size is looked at first, and the read stops past the bound (a
+// file that grows while it is read). `size` is the size found.
+ReadResult ReadAll(int fd, std::string& bytes, int64_t bound, int64_t& size) {
   bytes.clear();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ReadResult::Failed;
+  size = int64_t(st.st_size);
+  if (size > bound) return ReadResult::TooLarge;
+  bytes.reserve(size_t(size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
+    if (n < 0) return ReadResult::Failed;
+    if (n == 0) return ReadResult::Read;
+    if (int64_t(bytes.size()) + n > bound) {
+      size = int64_t(bytes.size()) + n;
+      bytes.clear();
+      bytes.shrink_to_fit();
+      return ReadResult::TooLarge;
+    }
     bytes.append(buffer, size_t(n));
   }
 }
 
 // A new file at `nativePath` (as CreateNewFile, or only where nothing stands
-// with `exclusive`) holding these bytes; removed again when a step fails.
-bool WriteCreated(const std::string& nativePath, std::string_view bytes, bool exclusive) {
+// with `exclusive`) filled by `fill`; removed again when a step fails.
+bool FillCreated(const std::string& nativePath, bool exclusive, const std::function<bool(int)>& fill) {
   int fd = exclusive ? ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)
                      : CreateNewFile(nativePath);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes);
+  bool ok = fill(fd);
   ok = ::close(fd) == 0 && ok;
   if (!ok) ::unlink(nativePath.c_str());
   return ok;
 }
 
-// A fresh file beside `target` holding the bytes, put in its place.
-bool ReplaceWith(const std::string& target, std::string_view bytes) {
+bool WriteCreated(const std::string& nativePath, std::string_view bytes, bool exclusive) {
+  return FillCreated(nativePath, exclusive, [&](int fd) { return WriteAll(fd, bytes); });
+}
+
+// A fresh file beside `target` filled by `fill`, put in its place.
+bool ReplaceFilled(const std::string& target, const std::function<bool(int)>& fill) {
   const std::string tmp = target + ".~sx" + std::to_string(::getpid());
-  if (!WriteCreated(tmp, bytes, false)) return false;
+  if (!FillCreated(tmp, false, fill)) return false;
   if (!ReplaceFileSynced(tmp, target)) {
     ::unlink(tmp.c_str());
     return false;
   }
   return true;
+}
+
+bool ReplaceWith(const std::string& target, std::string_view bytes) {
+  return ReplaceFilled(target, [&](int fd) { return WriteAll(fd, bytes); });
+}
+
+bool WriteAllAt(int fd, const char* data, size_t size, off_t at) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pwrite(fd, data + done, size - done, at + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Copies [from, to) of the source, a chunk at a time, writing only the
+// blocks that hold something other than zeros.
+bool CopyRange(int fromFd, int toFd, off_t from, off_t to, std::vector<char>& buffer) {
+  constexpr size_t kBlock = 4096;
+  static const char zeros[kBlock] = {};
+  while (from < to) {
+    const size_t want = size_t(std::min<off_t>(to - from, off_t(buffer.size())));
+    ssize_t n = ::pread(fromFd, buffer.data(), want, from);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;  // the source became shorter
+    for (size_t b = 0; b < size_t(n); b += kBlock) {
+      const size_t len = std::min(kBlock, size_t(n) - b);
+      if (std::memcmp(buffer.data() + b, zeros, len) == 0) continue;
+      if (!WriteAllAt(toFd, buffer.data() + b, len, from + off_t(b))) return false;
+    }
+    from += off_t(n);
+  }
+  return true;
+}
+
+std::function<int64_t(const std::string&)> g_freeSpaceQuery;
+
+int64_t SystemFreeBytes(const std::string& nativePath) {
+  struct statvfs vfs {};
+  if (::statvfs(nativePath.c_str(), &vfs) != 0) return -1;
+  return int64_t(vfs.f_bavail) * int64_t(vfs.f_frsize);
 }
 
 }  // namespace
@@ -364,20 +431,75 @@ std::string NotRegularFileText(std::string_view path) {
          Utf8ToCp1250("\" není obyčejný soubor (je to odkaz, složka nebo zvláštní soubor); nebyl čten ani zapsán.");
 }
 
-bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
-  std::string bytes;
-  if (!ReadFileBytes(from, bytes)) return false;
-  const std::string target = LocalPath(to);
-  // A link at `to` is replaced by the rename, never written through.
-  return failIfExists ? WriteCreated(target, bytes, true) : ReplaceWith(target, bytes);
+std::string TooLargeFileText(std::string_view path, int64_t size) {
+  return Utf8ToCp1250("Soubor \"") + std::string(path) + Utf8ToCp1250("\" je příliš velký (") + std::to_string(size) +
+         Utf8ToCp1250(" bajtů); nebyl načten.");
 }
 
-bool ReadFileBytes(std::string_view path, std::string& bytes) {
-  int fd = OpenRegularFile(LocalPath(path), O_RDONLY);
-  if (fd < 0) return false;
-  bool ok = ReadAll(fd, bytes);
-  ::close(fd);
+bool CopyFileData(int fromFd, int toFd) {
+  struct stat st {};
+  if (::fstat(fromFd, &st) != 0) return false;
+  const off_t size = st.st_size;
+  std::vector<char> buffer(size_t(1) << 20);
+  off_t at = 0;
+  while (at < size) {
+    // The next range holding data; a file system that cannot tell holds
+    // data everywhere, and its zero blocks are skipped all the same.
+    off_t data = ::lseek(fromFd, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole is left
+    off_t hole = data < 0 ? size : ::lseek(fromFd, data, SEEK_HOLE);
+    if (data < 0) data = at;
+    if (hole < 0) hole = size;
+    if (!CopyRange(fromFd, toFd, data, std::min(hole, size), buffer)) return false;
+    at = hole;
+  }
+  return ::ftruncate(toFd, size) == 0;
+}
+
+int64_t UsedBytesOf(const std::string& nativePath) {
+  struct stat st {};
+  return ::lstat(nativePath.c_str(), &st) == 0 ? int64_t(st.st_blocks) * 512 : -1;
+}
+
+int64_t FreeBytesAt(const std::string& nativePath) {
+  return g_freeSpaceQuery ? g_freeSpaceQuery(nativePath) : SystemFreeBytes(nativePath);
+}
+
+void SetFreeSpaceQuery(std::function<int64_t(const std::string&)> query) { g_freeSpaceQuery = std::move(query); }
+
+bool CopyRegularFile(const std::string& nativeFrom, const std::string& nativeTo) {
+  int source = OpenRegularFile(nativeFrom, O_RDONLY);
+  if (source < 0) return false;
+  bool ok = FillCreated(nativeTo, false, [&](int fd) { return CopyFileData(source, fd); });
+  ::close(source);
   return ok;
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool failIfExists) {
+  int source = OpenRegularFile(LocalPath(from), O_RDONLY);
+  if (source < 0) return false;
+  const std::string target = LocalPath(to);
+  auto fill = [&](int fd) { return CopyFileData(source, fd); };
+  // A link at `to` is replaced by the rename, never written through.
+  bool ok = failIfExists ? FillCreated(target, true, fill) : ReplaceFilled(target, fill);
+  ::close(source);
+  return ok;
+}
+
+bool ReadFileBytes(std::string_view path, std::string& bytes, int64_t bound, std::string* refusal) {
+  if (refusal) refusal->clear();
+  bool refused = false;
+  int fd = OpenRegularFile(LocalPath(path), O_RDONLY, &refused);
+  if (fd < 0) {
+    if (refused && refusal) *refusal = NotRegularFileText(path);
+    return false;
+  }
+  int64_t size = 0;
+  const ReadResult read = ReadAll(fd, bytes, bound, size);
+  ::close(fd);
+  if (read == ReadResult::TooLarge && refusal) *refusal = TooLargeFileText(path, size);
+  if (read != ReadResult::Read) bytes.clear();
+  return read == ReadResult::Read;
 }
 
 bool WriteFileBytes(std::string_view path, std::string_view bytes) {
@@ -447,9 +569,9 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-bool ReadTextLines(std::string_view path, std::vector<std::string>& lines) {
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines, int64_t bound, std::string* refusal) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
+  if (!ReadFileBytes(path, bytes, bound, refusal)) return false;
   SplitTextLines(bytes, lines);
   return true;
 }

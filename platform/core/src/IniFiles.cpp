@@ -1,5 +1,7 @@
 #include "rtl/IniFiles.h"
 
+#include "rtl/CodePage.h"
+#include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
@@ -48,16 +50,20 @@ struct Parsed {
   std::vector<Line> lines;
   bool loaded = false;
   bool unreadable = false;  // there, but could not be read: never written over
-  bool refused = false;     // a link or a special file: neither read nor written
-  std::string bytes;        // the file as read
+  // A link, a special file, or a file larger than a settings file can be:
+  // neither read nor written; `refusal` says why.
+  bool refused = false;
+  std::string refusal;
+  std::string bytes;  // the file as read
 };
 
 Parsed Load(const std::string& fileName) {
   Parsed p;
   const EntryKind kind = EntryKindAt(LocalPath(fileName));
-  p.refused = kind == EntryKind::Other;
   if (kind == EntryKind::None) return p;
-  if (p.refused || !ReadFileBytes(fileName, p.bytes)) {
+  if (!ReadFileBytes(fileName, p.bytes, kWholeFileBound, &p.refusal)) {
+    p.refused = !p.refusal.empty() || kind == EntryKind::Other;
+    if (p.refused && p.refusal.empty()) p.refusal = NotRegularFileText(fileName);
     p.unreadable = true;
     return p;
   }
@@ -82,7 +88,7 @@ bool FindSection(const Parsed& p, std::string_view section, size_t& begin, size_
 
 Parsed LoadForWrite(const std::string& fileName) {
   Parsed p = Load(fileName);
-  if (p.refused) throw Exception(NotRegularFileText(fileName));
+  if (p.refused) throw Exception(p.refusal);
   if (p.unreadable) throw Exception("Unable to write to " + fileName);
   return p;
 }
@@ -95,7 +101,20 @@ void Save(const std::string& fileName, const Parsed& p) {
   if (!WriteFileBytes(fileName, bytes)) throw Exception("Unable to write to " + fileName);
 }
 
+// A line break or another control character (a tab aside) would make the
+// text new lines of the file: new keys or sections.
+bool HoldsControlCharacter(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
+  return false;
+}
+
 }  // namespace
+
+std::string ControlCharacterInIniText(std::string_view fileName) {
+  return Utf8ToCp1250("Do souboru \"") + std::string(fileName) +
+         Utf8ToCp1250("\" nebylo nic zapsáno: sekce, klíč nebo hodnota obsahuje řídicí znak (například konec řádku).");
+}
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) const {
   Parsed p = Load(fileName_);
@@ -149,6 +168,8 @@ bool TIniFile::SectionExists(std::string_view section) const {
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+  if (HoldsControlCharacter(section) || HoldsControlCharacter(ident) || HoldsControlCharacter(value))
+    throw Exception(ControlCharacterInIniText(fileName_));
   Parsed p = LoadForWrite(fileName_);
   std::string entry = std::string(ident) + "=" + std::string(value);
   size_t b, e;
@@ -170,6 +191,17 @@ void TIniFile::WriteString(std::string_view section, std::string_view ident, std
   }
   p.text.insert(p.text.begin() + static_cast<std::ptrdiff_t>(last), entry);
   Save(fileName_, p);
+}
+
+bool TToldIniWrites::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+  try {
+    ini_.WriteString(section, ident, value);
+    return true;
+  } catch (const Exception& e) {
+    if (!told_) ShowMessage(e.Message());
+    told_ = true;
+    return false;
+  }
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view ident, int32_t value) {

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "rtl/CodePage.h"
+#include "rtl/Exception.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
 
 using namespace rtl;
@@ -196,4 +200,131 @@ TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
   EXPECT_EQ(NotRegularFileText("C:\\LHP\\U1\\ODDELENI.PX"),
             Utf8ToCp1250("Soubor \"C:\\LHP\\U1\\ODDELENI.PX\" není obyčejný soubor (je to odkaz, složka nebo zvláštní "
                          "soubor); nebyl čten ani zapsán."));
+}
+
+namespace {
+
+// A file of `size` bytes holding no block (its apparent size only).
+void MakeSparse(const std::string& path, int64_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t(size)), 0);
+  ::close(fd);
+}
+
+int64_t BlocksOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? int64_t(st.st_blocks) : -1;
+}
+
+}  // namespace
+
+// A whole read refuses a file over its bound before reading it, and says
+// so in the user's words; a file at the bound is read.
+TEST(Files, WholeReadsAreBoundedBeforeReading) {
+  test::TempDir dir;
+  dir.Write("deset.txt", "0123456789");
+  dir.Write("jedenact.txt", "0123456789\n");
+  struct Case {
+    const char* name;
+    int64_t bound;
+    bool read;
+    bool tooLarge;
+  };
+  const Case cases[] = {
+      {"deset.txt", 10, true, false},
+      {"jedenact.txt", 10, false, true},
+      {"chybi.txt", 10, false, false},
+      {"jedenact.txt", kWholeFileBound, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bound));
+    std::string bytes, refusal = "left";
+    std::vector<std::string> lines;
+    EXPECT_EQ(ReadFileBytes(dir.File(c.name), bytes, c.bound, &refusal), c.read);
+    EXPECT_EQ(refusal.empty(), !c.tooLarge);
+    if (c.tooLarge) {
+      EXPECT_EQ(refusal, TooLargeFileText(dir.File(c.name), 11));
+      EXPECT_TRUE(bytes.empty());
+    }
+    EXPECT_EQ(ReadTextLines(dir.File(c.name), lines, c.bound, &refusal), c.read);
+    EXPECT_EQ(refusal.empty(), !c.tooLarge);
+  }
+  // A link is refused with its own words.
+  fs::create_symlink(dir.File("deset.txt"), dir.File("odkaz.txt"));
+  std::string bytes, refusal;
+  EXPECT_FALSE(ReadFileBytes(dir.File("odkaz.txt"), bytes, kWholeFileBound, &refusal));
+  EXPECT_EQ(refusal, NotRegularFileText(dir.File("odkaz.txt")));
+  EXPECT_EQ(TooLargeFileText("C:\\LHP\\PHS\\HsPhs.QAV", 2147483648),
+            Utf8ToCp1250("Soubor \"C:\\LHP\\PHS\\HsPhs.QAV\" je příliš velký (2147483648 bajtů); nebyl načten."));
+}
+
+// Sparse files of 2 GiB and 64 GiB (no blocks on the disk): read whole,
+// as a settings file, and copied, in a child whose allocations are capped
+// so that a read that is not bounded fails instead of taking the memory.
+TEST(Files, HugeSparseFilesAreRefusedOrCopiedWithoutTheirSize) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  test::TempDir dir;
+  for (int64_t size : {int64_t(2) << 30, int64_t(64) << 30}) {
+    SCOPED_TRACE(size);
+    MakeSparse(dir.File("HsPhs.QAV"), size);
+    MakeSparse(dir.File("PHS.INI"), size);
+    std::string bytes, refusal;
+    EXPECT_FALSE(ReadFileBytes(dir.File("HsPhs.QAV"), bytes, kWholeFileBound, &refusal));
+    EXPECT_EQ(refusal, TooLargeFileText(dir.File("HsPhs.QAV"), size));
+    std::vector<std::string> lines;
+    EXPECT_FALSE(ReadTextLines(dir.File("HsPhs.QAV"), lines));
+    // A settings file that large is not read (defaults) nor written.
+    TIniFile phs(dir.File("PHS.INI"));
+    EXPECT_EQ(phs.ReadString("U1", "Aktual_ODDELENI", "nic"), "nic");
+    EXPECT_TRUE(phs.ReadSection("U1").empty());
+    try {
+      phs.WriteString("U1", "Aktual_ODDELENI", "1");
+      ADD_FAILURE() << "a huge settings file written";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), TooLargeFileText(dir.File("PHS.INI"), size));
+    }
+    EXPECT_EQ(fs::file_size(dir.File("PHS.INI")), uint64_t(size));
+    // A copy keeps the holes.
+    EXPECT_TRUE(CopyFile(dir.File("HsPhs.QAV"), dir.File("HsPhs1.QAV")));
+    EXPECT_EQ(fs::file_size(dir.File("HsPhs1.QAV")), uint64_t(size));
+    EXPECT_LE(BlocksOf(dir.File("HsPhs1.QAV")), 64);
+  }
+}
+
+// A sparse file of tens of megabytes with data here and there (and a
+// stretch of zeros written out) is copied with the same bytes and no more
+// blocks than it takes, by CopyFile and by CopyRegularFile.
+TEST(Files, CopiesKeepTheHolesOfASparseFile) {
+  test::TempDir dir;
+  const std::string source = dir.File("ODDELENI.DB");
+  const int64_t size = int64_t(40) << 20;
+  MakeSparse(source, size);
+  int fd = ::open(source.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const std::string data(5000, 'x'), zeros(1 << 20, '\0');
+  ASSERT_EQ(::pwrite(fd, data.data(), data.size(), 0), ssize_t(data.size()));
+  ASSERT_EQ(::pwrite(fd, data.data(), data.size(), off_t(20) << 20), ssize_t(data.size()));
+  ASSERT_EQ(::pwrite(fd, "end", 3, off_t(size - 3)), 3);
+  ASSERT_EQ(::pwrite(fd, zeros.data(), zeros.size(), off_t(30) << 20), ssize_t(zeros.size()));
+  ::close(fd);
+  const int64_t sourceBlocks = BlocksOf(source);
+  ASSERT_LT(sourceBlocks, 8192);  // the file system keeps holes
+  EXPECT_TRUE(CopyFile(dir.Path() + "ODDELENI.DB", dir.Path() + "KOPIE.DB"));
+  EXPECT_TRUE(CopyRegularFile(source, dir.File("KOPIE2.DB")));
+  for (const char* copy : {"KOPIE.DB", "KOPIE2.DB"}) {
+    SCOPED_TRACE(copy);
+    EXPECT_EQ(fs::file_size(dir.File(copy)), uint64_t(size));
+    EXPECT_LE(BlocksOf(dir.File(copy)), sourceBlocks);
+    EXPECT_LT(BlocksOf(dir.File(copy)), sourceBlocks - 1024);  // the zeros written out are a hole now
+    std::ifstream a(source, std::ios::binary), b(dir.File(copy), std::ios::binary);
+    std::vector<char> x(1 << 20), y(1 << 20);
+    bool same = true;
+    while (same && a && b) {
+      a.read(x.data(), std::streamsize(x.size()));
+      b.read(y.data(), std::streamsize(y.size()));
+      same = a.gcount() == b.gcount() && std::memcmp(x.data(), y.data(), size_t(a.gcount())) == 0;
+    }
+    EXPECT_TRUE(same);
+  }
 }

@@ -158,6 +158,52 @@ TEST(IniFiles, ALinkIsRefusedNamingIt) {
   EXPECT_EQ(dir.Read("user/secret.ini"), "[DATABASE]\r\nHESLO=tajne\r\n");
 }
 
+// A section, key or value holding a line break or another control
+// character would become new lines (new keys, new sections): the write is
+// refused with its message and the file keeps its bytes.
+TEST(IniFiles, ControlCharactersInAWriteAreRefused) {
+  test::TempDir dir;
+  dir.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=C:\\pqm\\data\r\n");
+  TIniFile rdz(dir.File("rdz.ini"));
+  struct Case {
+    std::string section, key, value;
+  };
+  const Case cases[] = {
+      {"DATABASE", "DATA", "PATH=C:\\LHP\nMANAGER=NE"},
+      {"DATABASE", "DATA", "PATH=C:\\LHP\r[PHS]"},
+      {"DATABASE", "DATA", std::string("PATH=C:\\LHP\0x", 14)},
+      {"C:\\LHP\nU1", "Aktual_ODDELENI", "1"},
+      {"DATABASE", "Popisy\r\nTLH", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section + "|" + c.key + "|" + c.value);
+    try {
+      rdz.WriteString(c.section, c.key, c.value);
+      ADD_FAILURE() << "written";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), ControlCharacterInIniText(dir.File("rdz.ini")));
+    }
+    EXPECT_EQ(dir.Read("rdz.ini"), "[DATABASE]\r\nDATA=PATH=C:\\pqm\\data\r\n");
+  }
+  // A tab is a character of the value.
+  rdz.WriteString("DATABASE", "Popisy_TLH", "C:\\a\tb");
+  EXPECT_EQ(rdz.ReadString("DATABASE", "Popisy_TLH", ""), "C:\\a\tb");
+}
+
+// The writes of one operation tell the first refusal only, skip the keys
+// refused and make the others.
+TEST(IniFiles, ToldWritesTellARefusalOnceAndGoOn) {
+  test::TempDir dir;
+  dir.Write("rdz.ini", "[DATABASE]\r\nMANAGER=ANO\r\n");
+  test::Responder().Expect(mrOk, "nebylo nic zap");
+  TToldIniWrites writes(dir.File("rdz.ini"));
+  EXPECT_FALSE(writes.WriteString("DATABASE", "DATA", "PATH=C:\\LHP\nU1"));
+  EXPECT_FALSE(writes.WriteString("DATABASE", "DATA_OBECNE", "C:\\LHP\nU1"));
+  EXPECT_TRUE(writes.WriteString("DATABASE", "MANAGER", "NE"));
+  EXPECT_EQ(test::Responder().Shown.size(), 1u);
+  EXPECT_EQ(dir.Read("rdz.ini"), "[DATABASE]\r\nMANAGER=NE\r\n");
+}
+
 // The fuzz target's seeds: the sample's settings files and damaged ones.
 TEST(IniFiles, TheFuzzSeedsReadAndWriteBack) {
   int seeds = 0;

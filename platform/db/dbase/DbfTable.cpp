@@ -442,17 +442,21 @@ void DbfTable::Load() {
   }
   for (uint32_t i = 0; i < count && !windowed_; ++i)
     if (recs_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(i);
-  if (hasMemo_) LoadMemo();
+  if (hasMemo_) LoadMemo(count);
 }
 
-void DbfTable::LoadMemo() {
+void DbfTable::LoadMemo(uint32_t records) {
   fpt_ = version_ == 0xF5 || IsVfp(version_);
   std::string dbt = detail::CompanionPath(native_, ".DBT");
   std::string fpt = detail::CompanionPath(native_, ".FPT");
   if (!fpt_ && !detail::NativeExists(dbt) && detail::NativeExists(fpt)) fpt_ = true;
   memoNative_ = fpt_ ? fpt : dbt;
   dbase4Memo_ = !fpt_ && version_ == 0x8B;
-  if (!detail::ReadWhole(memoNative_, memo_)) memo_.clear();
+  uint64_t memoFields = 0;
+  for (const auto& f : fields_) memoFields += f.type == FieldType::Memo;
+  bool tooLarge = false;
+  if (!detail::ReadWhole(memoNative_, memo_, detail::MemoFileBound(records, memoFields), &tooLarge)) memo_.clear();
+  if (tooLarge) throw ECorruptFile("Memo file larger than its table can hold.\nFile: " + memoNative_);
   memoOnDisk_ = memo_.size();
   if (memo_.empty()) return;
   if (memo_.size() < 512) throw ECorruptFile("Corrupt memo file header.\nFile: " + memoNative_);

@@ -73,7 +73,7 @@ class DbfTable final : public TableFile {
   void EncodeInto(const Record& row, char* rec, const char* old);
   std::string ReadMemo(uint32_t block) const;
   uint32_t WriteMemo(const std::string& text);
-  void LoadMemo();
+  void LoadMemo(uint32_t records);
   // steps_ from layout_.
   void PlanReading();
   // The dirty rows, all past headerCount_, written now.

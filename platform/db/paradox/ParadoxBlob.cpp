@@ -36,7 +36,7 @@ std::string NewMemoHeader() {
 }
 }  // namespace
 
-void MemoFile::Load(const std::string& native, const std::string& shown, uint32_t key) {
+void MemoFile::Load(const std::string& native, const std::string& shown, uint32_t key, uint64_t bound) {
   out_.Close();
   native_ = native;
   shown_ = shown;
@@ -47,8 +47,10 @@ void MemoFile::Load(const std::string& native, const std::string& shown, uint32_
   roomy_.clear();
   pending_.clear();
   diskSize_ = 0;
-  if (!detail::ReadWhole(native, data_)) {
+  bool tooLarge = false;
+  if (!detail::ReadWhole(native, data_, bound, &tooLarge)) {
     data_.clear();
+    if (tooLarge) throw ECorruptFile("Memo file larger than its table can hold.\nFile: " + shown_);
     return;
   }
   if (key_) {

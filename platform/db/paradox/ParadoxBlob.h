@@ -12,8 +12,9 @@ namespace db::paradox {
 
 class MemoFile {
  public:
-  // Reads the file (decrypting it with `key` when non-zero); a missing file is empty.
-  void Load(const std::string& native, const std::string& shown, uint32_t key);
+  // Reads the file (decrypting it with `key` when non-zero); a missing file
+  // is empty. A file larger than `bound` is not read: ECorruptFile.
+  void Load(const std::string& native, const std::string& shown, uint32_t key, uint64_t bound);
   // A new, empty memo file (written whole on the next Flush()).
   void Reset(const std::string& native, const std::string& shown, uint32_t key);
   bool Exists() const { return !data_.empty(); }

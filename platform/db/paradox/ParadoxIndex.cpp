@@ -340,9 +340,11 @@ void ParadoxTable::LoadSecondaryDefs() {
     return true;
   });
   std::sort(found.begin(), found.end());
+  // Only the header of each index is read: its size is a 16-bit field.
+  constexpr size_t kMostHeader = 0x10000;
   for (const auto& x : found) {
     std::string bytes;
-    if (!detail::ReadWhole(x.string(), bytes)) continue;
+    if (!detail::ReadStart(x.string(), kMostHeader, bytes)) continue;
     Header xh;
     try {
       xh = ParseHeader(bytes, x.string());
@@ -372,7 +374,7 @@ void ParadoxTable::LoadSecondaryDefs() {
     s.xHeader = xh.raw;
     s.xRecords = xh.numRecords;
     std::string ybytes;
-    if (detail::ReadWhole(s.yNative, ybytes) && ybytes.size() >= 0x58) {
+    if (detail::ReadStart(s.yNative, kMostHeader, ybytes) && ybytes.size() >= 0x58) {
       try {
         s.yHeader = ParseHeader(ybytes, s.yNative).raw;
       } catch (const ECorruptFile&) {
@@ -596,8 +598,6 @@ bool ParadoxTable::SecondaryFilesCurrent(Secondary& s) {
   // A flush cut short between the rows and this index leaves it counting
   // other rows, or holding the old values of a changed row.
   if (s.xRecords != total_) return false;
-  std::string x;
-  if (!detail::ReadWhole(s.xNative, x)) return false;
   s.fieldOffsets.clear();
   int at = 0;
   for (int k : s.def.fields) {
@@ -611,7 +611,10 @@ bool ParadoxTable::SecondaryFilesCurrent(Secondary& s) {
   if (nblocks > kMaxIndexedBlock) return true;  // more than our writer lays out: left as found
   std::string header = SecondaryHeader(s);
   PatchBlockFileCounts(header, uint32_t(total_), uint16_t(nblocks));
-  if (x.size() != header.size() + nblocks * blockSize_ || x.compare(0, header.size(), header) != 0) return false;
+  // Read only when its size is the one the rows give.
+  std::string x;
+  if (!detail::ReadWholeOfSize(s.xNative, header.size() + nblocks * blockSize_, x)) return false;
+  if (x.compare(0, header.size(), header) != 0) return false;
   // The records as the file holds them, which must be in index order and
   // be those the rows give (block hints included): then they are the index
   // built from the rows, without sorting the rows.
@@ -649,7 +652,8 @@ bool ParadoxTable::SecondaryFilesCurrent(Secondary& s) {
   s.xHead = std::move(header);
   s.xBlocks = nblocks;
   std::string y;
-  if (!detail::ReadWhole(s.yNative, y) || y != SecondaryIndexBytes(s, runs)) {
+  const std::string yExpected = SecondaryIndexBytes(s, runs);
+  if (!detail::ReadWholeOfSize(s.yNative, yExpected.size(), y) || y != yExpected) {
     s.dirtyFrom = 0;  // the .Xnn as it is, its .Ynn written anew
     return false;
   }

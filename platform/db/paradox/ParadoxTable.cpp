@@ -155,7 +155,10 @@ void ParadoxTable::Load() {
   if (!blocks_.empty() && headerDirty_) blocks_.front().dirty = true;
   if (hasBlobs_) {
     mbNative_ = detail::CompanionPath(native_, ".MB");
-    mb_.Load(mbNative_, path_.substr(0, path_.size() - rtl::ExtractFileExt(path_).size()) + ".MB", key_);
+    uint64_t blobFields = 0;
+    for (uint8_t t : h_.types) blobFields += IsBlobType(t);
+    mb_.Load(mbNative_, path_.substr(0, path_.size() - rtl::ExtractFileExt(path_).size()) + ".MB", key_,
+             detail::MemoFileBound(uint64_t(total_), blobFields));
   }
   if (keyFieldCount_ > 0) {
     IndexDef pk;
@@ -169,14 +172,18 @@ void ParadoxTable::Load() {
       // A flush cut short may have left the .PX behind the rows: one that is
       // not what the rows give is written anew (in place where it can be)
       // on the next flush, at the latest when the table is closed.
-      std::string px;
-      bool read = detail::ReadWhole(pxNative_, px);
+      // The .PX is read only when its size is the one the rows give.
+      std::string expected;
+      bool laidOut = true;
       try {
-        indexDirty_ = !read || px != PrimaryIndexBytes();
-        if (read) pxOnDisk_ = std::move(px);
+        expected = PrimaryIndexBytes();
       } catch (const EDatabaseError&) {
-        // More blocks than an index of ours may hold: the .PX stays as found.
+        laidOut = false;  // more blocks than an index of ours may hold: the .PX stays as found
       }
+      std::string px;
+      const bool read = laidOut && detail::ReadWholeOfSize(pxNative_, expected.size(), px);
+      if (laidOut) indexDirty_ = !read || px != expected;
+      if (read) pxOnDisk_ = std::move(px);
       // The same for the secondary indexes.
       for (auto& s : secondary_)
         if (!SecondaryFilesCurrent(s)) indexDirty_ = true;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "ErrorTexts.h"
@@ -33,11 +34,11 @@ WriteFailure g_failFileHow = WriteFailure::Once;
 
 // A write held back by HeldWrites, made when the hold is written.
 struct HeldWrite {
-  enum Kind { At, Cut, Whole, New, Remove } kind;
+  enum Kind { At, Cut, Whole, New, Copy, Remove } kind;
   std::string path;
   std::string shown;  // the table or file the error names
   uint64_t offset = 0;
-  std::string bytes;
+  std::string bytes;  // the bytes written, or the file copied (Copy)
 };
 
 struct WriteHold {
@@ -159,6 +160,11 @@ void HeldWrites::Write() {
       case HeldWrite::New: {
         closeOne(w.path);
         ok = rtl::WriteNewFile(w.path, w.bytes);
+        break;
+      }
+      case HeldWrite::Copy: {
+        closeOne(w.path);
+        ok = rtl::CopyRegularFile(w.bytes, w.path);
         break;
       }
       case HeldWrite::Remove: break;
@@ -371,18 +377,34 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   return ok;
 }
 
-bool WriteNew(const std::string& nativePath, const std::string& bytes) {
+namespace {
+
+// A new file made by `make` now, or, while a save holds its writes, made
+// when they are written (of `held`: the bytes, or the file copied).
+bool MakeNew(const std::string& nativePath, HeldWrite::Kind kind, const std::string& held,
+             const std::function<bool()>& make) {
   JournalBeforeReplace(nativePath);
   if (Holding()) {
-    Held(HeldWrite::New, nativePath, nativePath, 0, bytes);
+    Held(kind, nativePath, nativePath, 0, held);
     return true;
   }
   bool ok = MayWriteTo(nativePath);
   if (ok) {
-    ok = rtl::WriteNewFile(nativePath, bytes);
+    ok = make();
     if (!ok) NoteWriteFailure();
   }
   return ok;
+}
+
+}  // namespace
+
+bool WriteNew(const std::string& nativePath, const std::string& bytes) {
+  return MakeNew(nativePath, HeldWrite::New, bytes, [&] { return rtl::WriteNewFile(nativePath, bytes); });
+}
+
+bool CopyNew(const std::string& nativeFrom, const std::string& nativePath) {
+  if (rtl::EntryKindAt(nativeFrom) == rtl::EntryKind::Other) RefuseNotRegular(nativeFrom);
+  return MakeNew(nativePath, HeldWrite::Copy, nativeFrom, [&] { return rtl::CopyRegularFile(nativeFrom, nativePath); });
 }
 
 bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts, uint64_t finalSize) {
@@ -456,14 +478,25 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   return ok;
 }
 
-bool ReadWhole(const std::string& nativePath, std::string& bytes) {
+namespace {
+
+// Reads up to `most` bytes from the start of a regular file, when `fits`
+// accepts its size (nothing is read otherwise: `unfit` is set).
+bool ReadStartIf(const std::string& nativePath, std::string& bytes, uint64_t most,
+                 const std::function<bool(uint64_t)>& fits, bool* unfit) {
+  if (unfit) *unfit = false;
+  bytes.clear();
   bool refused = false;
   int fd = rtl::OpenRegularFile(nativePath, O_RDONLY, &refused);
   if (refused) RefuseNotRegular(nativePath);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  bytes.resize(ok ? size_t(st.st_size) : 0);
+  if (ok && !fits(uint64_t(st.st_size))) {
+    if (unfit) *unfit = true;
+    ok = false;
+  }
+  bytes.resize(ok ? size_t(std::min<uint64_t>(uint64_t(st.st_size), most)) : 0);
   size_t done = 0;
   while (ok && done < bytes.size()) {
     ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -472,9 +505,23 @@ bool ReadWhole(const std::string& nativePath, std::string& bytes) {
     if (n <= 0) break;
     done += size_t(n);
   }
-  bytes.resize(done);
+  bytes.resize(ok ? done : 0);
   ::close(fd);
   return ok;
+}
+
+}  // namespace
+
+bool ReadWhole(const std::string& nativePath, std::string& bytes, uint64_t bound, bool* tooLarge) {
+  return ReadStartIf(nativePath, bytes, UINT64_MAX, [&](uint64_t size) { return size <= bound; }, tooLarge);
+}
+
+bool ReadWholeOfSize(const std::string& nativePath, uint64_t size, std::string& bytes) {
+  return ReadStartIf(nativePath, bytes, UINT64_MAX, [&](uint64_t found) { return found == size; }, nullptr);
+}
+
+bool ReadStart(const std::string& nativePath, size_t most, std::string& bytes) {
+  return ReadStartIf(nativePath, bytes, most, [](uint64_t) { return true; }, nullptr);
 }
 
 void RemoveNative(const std::string& nativePath) {

@@ -112,6 +112,9 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes);
 // Writes a new file (replacing one of that name) without renaming; a failed
 // write leaves no file. Counted as one write.
 bool WriteNew(const std::string& nativePath, const std::string& bytes);
+// As WriteNew, the new file holding what the file `nativeFrom` holds: copied
+// a chunk at a time, its holes kept (a sparse file stays sparse).
+bool CopyNew(const std::string& nativeFrom, const std::string& nativePath);
 // Writes parts of an existing file of `expectedSize` bytes in place, in the
 // order given, then cuts it to `finalSize` when that is smaller than the file;
 // false (the caller writes the file whole) when the file is missing, has
@@ -154,7 +157,26 @@ class InPlaceFile {
   // The size this object left the file at (kUnknown: checked on the next write).
   uint64_t size_ = kUnknown;
 };
-bool ReadWhole(const std::string& nativePath, std::string& bytes);
+// Reads a regular file whole, when it holds at most `bound` bytes (false,
+// nothing read and `tooLarge` set, when it holds more); a link or a special
+// file is refused (ENotRegularFile).
+bool ReadWhole(const std::string& nativePath, std::string& bytes, uint64_t bound = UINT64_MAX,
+               bool* tooLarge = nullptr);
+// Reads a file whole only when it holds `size` bytes: a file the reader
+// would only compare with bytes of that size is not read otherwise.
+bool ReadWholeOfSize(const std::string& nativePath, uint64_t size, std::string& bytes);
+// The most a table's memo file may hold: a base for its header, free space
+// and small tables, and for each memo field of each row as much as a memo
+// of that row may reasonably take. A larger memo file is not the table's
+// (a file grown to a huge apparent size): it is refused as damaged, never
+// read whole.
+inline constexpr uint64_t kMemoFileBase = uint64_t(64) << 20;
+inline constexpr uint64_t kMemoPerField = uint64_t(1) << 20;
+inline uint64_t MemoFileBound(uint64_t rows, uint64_t memoFields) {
+  return kMemoFileBase + rows * memoFields * kMemoPerField;
+}
+// Reads at most `most` bytes from the start of a file (a header).
+bool ReadStart(const std::string& nativePath, size_t most, std::string& bytes);
 void RemoveNative(const std::string& nativePath);
 // Puts a file written whole beside its target in the target's place: synced
 // (rtl::ReplaceFileSynced) unless a save is under way, whose commit syncs it.

@@ -177,13 +177,14 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
   auto removeFresh = [&] {
     for (const Step& st : steps) detail::RemoveNative(st.fresh);
   };
+  // Each file copied a chunk at a time, its holes kept.
   for (const Step& st : steps) {
-    std::string bytes;
-    if (!detail::ReadWhole(st.src, bytes)) {
+    std::string opened;
+    if (!detail::ReadStart(st.src, 0, opened)) {
       removeFresh();
       throw EDatabaseError("Cannot read table file " + st.src + ".\nTable: " + fromShown);
     }
-    if (!detail::WriteNew(st.fresh, bytes)) {
+    if (!detail::CopyNew(st.src, st.fresh)) {
       removeFresh();
       throw EDatabaseError("Cannot write table.\nTable: " + toShown);
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 
 #include "TestTables.h"
 #include "db/Errors.h"
@@ -466,4 +469,25 @@ TEST(DbfTable, RowsAppendedAreWrittenAsTheyComeAndShowOnlyWithTheHeader) {
   EXPECT_EQ(r->Read(rows / 2 + 500)[0].AsText(), "zmena");
   EXPECT_TRUE(r->Read(rows / 2 + 500)[1].IsNull());
   EXPECT_EQ(r->Read(rows / 2 + 2999)[1].AsText(), row(2999)[1].AsText());
+}
+
+// A memo file grown to 2 GiB without blocks, far beyond what the table's
+// rows can hold: the table is refused as damaged before the memo is read
+// (in a child whose allocations are capped), and the file stays as it is.
+TEST(DbfTable, AHugeSparseMemoFileRefusesTheTableAsDamaged) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  rtl::test::TempDir dir;
+  for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::FoxPro}) {
+    SCOPED_TRACE(int(v));
+    const std::string path = dir.File("p0135_" + std::to_string(int(v)) + ".dbf");
+    CreateOptions o;
+    o.dbfVariant = v;
+    TableFile::Create(path, {F("KOD", FieldType::Alpha, 10), F("POZN", FieldType::Memo)}, o)
+        ->Insert({Value::Text("k"), Value::Text("memo")});
+    const std::string memo = dir.File("p0135_" + std::to_string(int(v)) + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt"));
+    ASSERT_EQ(::truncate(memo.c_str(), off_t(2) << 30), 0);
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared})
+      EXPECT_THROW(TableFile::Open(path, mode), ECorruptFile);
+    EXPECT_EQ(std::filesystem::file_size(memo), uint64_t(2) << 30);
+  }
 }

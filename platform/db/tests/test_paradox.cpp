@@ -786,3 +786,99 @@ TEST(ParadoxTable, LinksAndSpecialFilesOfATableAreRefusedNamingThem) {
     EXPECT_FALSE(fs::exists(dir.File("jinde/new.desktop")));
   }
 }
+
+namespace {
+
+// Grows a file to `size` bytes without giving it blocks.
+void GrowSparse(const std::string& path, int64_t size) {
+  ASSERT_EQ(::truncate(path.c_str(), off_t(size)), 0) << path;
+}
+
+// The files of a table's family, by their upper-case extension.
+std::map<std::string, std::string> FamilyByExtension(const std::string& table) {
+  std::map<std::string, std::string> files;
+  for (const std::string& f : TableFile::FamilyFiles(table)) {
+    std::string ext = std::filesystem::path(f).extension().string();
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    files[ext] = f;
+  }
+  return files;
+}
+
+void MakeKeyedTableWithMemos(const std::string& path) {
+  auto t = TableFile::Create(path, {F("ODD", FieldType::Long), F("NAZEV", FieldType::Alpha, 20), F("POZN", FieldType::Memo, 10)},
+                             dbtest::Keyed(1));
+  t->AddIndex({"NAZEV", {1}});
+  for (int i = 0; i < 30; ++i)
+    t->Insert({Value::Int(i), Value::Text("oddeleni " + std::to_string(i % 4)), Value::Text(std::string(300, char('a' + i % 26)))});
+}
+
+}  // namespace
+
+// A table's .PX, secondary index files and memo grown to 2 GiB and 64 GiB
+// without blocks (in a child whose allocations are capped): the indexes
+// are compared by size and written anew without being read, and the memo,
+// larger than the table's rows can justify, refuses the table as damaged.
+TEST(ParadoxTable, HugeSparseIndexesAndMemosAreNeverReadWhole) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  rtl::test::TempDir dir;
+  const std::string table = dir.File("ODDELENI.DB");
+  MakeKeyedTableWithMemos(table);
+  auto files = FamilyByExtension(table);
+  ASSERT_EQ(files.size(), 5u);  // .DB .MB .PX .X02 .Y02
+  std::map<std::string, std::string> current;
+  for (const auto& [ext, file] : files) current[ext] = dir.Read(std::filesystem::path(file).filename().string());
+  for (int64_t size : {int64_t(2) << 30, int64_t(64) << 30}) {
+    for (const std::vector<std::string>& grown : {std::vector<std::string>{".PX"}, std::vector<std::string>{".X02", ".Y02"}}) {
+      SCOPED_TRACE(grown.front() + " " + std::to_string(size));
+      for (const std::string& ext : grown) GrowSparse(files[ext], size);
+      TableFile::Open(table, OpenMode::ReadOnly);
+      {
+        auto t = TableFile::Open(table);
+        EXPECT_EQ(t->RecordCount(), 30);
+        EXPECT_EQ(t->Read(7)[2].AsText(), std::string(300, 'h'));
+      }
+      for (const std::string& ext : grown)
+        EXPECT_EQ(dir.Read(std::filesystem::path(files[ext]).filename().string()), current[ext]);
+    }
+    SCOPED_TRACE(".MB " + std::to_string(size));
+    GrowSparse(files[".MB"], size);
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
+      try {
+        TableFile::Open(table, mode)->Read(0);
+        ADD_FAILURE() << "a memo of " << size << " bytes read";
+      } catch (const ECorruptFile& e) {
+        EXPECT_NE(e.Message().find("ODDELENI.MB"), std::string::npos) << e.Message();
+      }
+    }
+    EXPECT_EQ(std::filesystem::file_size(files[".MB"]), uint64_t(size));
+    GrowSparse(files[".MB"], int64_t(current[".MB"].size()));
+  }
+}
+
+// A table copied over another keeps the holes of its files.
+TEST(ParadoxTable, ACopiedFamilyKeepsTheHolesOfItsFiles) {
+  rtl::test::TempDir dir;
+  MakeKeyedTableWithMemos(dir.File("ZDROJ.DB"));
+  MakeKeyedTableWithMemos(dir.File("CIL.DB"));
+  // A memo file with free space at its end that holds no blocks.
+  const std::string memo = FamilyByExtension(dir.File("ZDROJ.DB"))[".MB"];
+  GrowSparse(memo, int64_t(40) << 20);
+  struct stat before {};
+  ASSERT_EQ(::stat(memo.c_str(), &before), 0);
+  TableFile::CopyFamily(dir.File("ZDROJ.DB"), dir.File("CIL.DB"));
+  const std::string copied = FamilyByExtension(dir.File("CIL.DB"))[".MB"];
+  struct stat after {};
+  ASSERT_EQ(::stat(copied.c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_LE(after.st_blocks, before.st_blocks);
+  std::ifstream a(memo, std::ios::binary), b(copied, std::ios::binary);
+  std::string x(1 << 20, '\0'), y(1 << 20, '\0');
+  bool same = true;
+  while (same && a && b) {
+    a.read(x.data(), std::streamsize(x.size()));
+    b.read(y.data(), std::streamsize(y.size()));
+    same = a.gcount() == b.gcount() && x == y;
+  }
+  EXPECT_TRUE(same);
+}

@@ -490,8 +490,9 @@ struct XlsxReader {
 
   void Read() {
     std::string bytes;
-    if (!rtl::FileExists(fileName) || !rtl::ReadFileBytes(fileName, bytes))
-      throw EOfficeError("Cannot open the workbook " + fileName);
+    std::string refusal;
+    if (!rtl::FileExists(fileName) || !rtl::ReadFileBytes(fileName, bytes, rtl::kChosenFileBound, &refusal))
+      throw EOfficeError(!refusal.empty() ? refusal : "Cannot open the workbook " + fileName);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "\xD0\xCF\x11\xE0", 4) == 0)
       throw EOfficeError("The workbook " + fileName +
                          " is in the old Excel 97-2003 format; only .xlsx and .xltx workbooks can be read");

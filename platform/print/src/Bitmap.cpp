@@ -105,8 +105,9 @@ void TBitmap::Assign(const TGraphic& other) {
 
 void TBitmap::LoadFromFile(const std::string& path) {
   std::string bytes;
-  if (!rtl::ReadFileBytes(path, bytes))
-    throw EInvalidGraphic("Cannot open file \"" + path + "\"");
+  std::string refusal;
+  if (!rtl::ReadFileBytes(path, bytes, rtl::kChosenFileBound, &refusal))
+    throw EInvalidGraphic(!refusal.empty() ? refusal : "Cannot open file \"" + path + "\"");
   try {
     LoadFromBytes(bytes);
   } catch (const EInvalidGraphic& e) {

@@ -192,7 +192,9 @@ bool RichIsTxt(const std::string& fileName) { return rtl::SameText(rtl::ExtractF
 
 void TRichEdit::LoadFromFile(const std::string& fileName) {
   std::string bytes;
-  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception("Cannot open file \"" + fileName + "\"");
+  std::string refusal;
+  if (!rtl::ReadFileBytes(fileName, bytes, rtl::kChosenFileBound, &refusal))
+    throw Exception(!refusal.empty() ? refusal : "Cannot open file \"" + fileName + "\"");
   QTextEdit* e = RichOf(this);
   if (PlainText || RichIsTxt(fileName) || bytes.rfind("{\\rtf", 0) != 0) {
     SetText(bytes);

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "store/StoreDialogs.h"
@@ -16,7 +17,7 @@ void OpenAreaRows(db::TQuery& q, const std::string& file, int32_t odd, const std
   q.Close();
   q.SQL.Clear();
   q.Params.Clear();
-  q.SQL.Add("select * from '" + file + "'");
+  q.SQL.Add("select * from '" + DoubleApostrophes(file) + "'");
   q.SQL.Add("where ODDELENI=" + std::to_string(odd) + "and " + column + "=:DIL");
   q.SQL.Add("order by SKUPINA");
   q.ParamByName("DIL").SetAsString(dil);

@@ -244,7 +244,7 @@ void TOvr::FormCreate() {
       throw EOvr98NoDataDirectory(message);
     }
     dataPath = "PATH=" + chosen;
-    rdz.WriteString("DATABASE", "DATA", dataPath);
+    rtl::TToldIniWrites(rdz.FileName()).WriteString("DATABASE", "DATA", dataPath);
   }
   SetOvr97Path(DB_zr, dataPath);
   std::string dataDir = TextAfterEquals(dataPath);

@@ -398,6 +398,7 @@ void TOvr98::FormCreate() {
   rtl::TIniFile rdz(AppFolder() + "rdz.ini");
   const char* key = CtiZdrojovaData ? "DataNacist" : "DATA";
   std::string value = rdz.ReadString("DATABASE", key, "path=\\pqm\\data\\zdroj");
+  if (!CtiZdrojovaData && !ZvolenaDataMimoRdz.empty()) value = ZvolenaDataMimoRdz;
   std::string manager = rdz.ReadString("DATABASE", "MANAGER", "ANO");
   db::Session().AddPassword("qx");
 
@@ -413,7 +414,8 @@ void TOvr98::FormCreate() {
       throw EOvr98NoDataDirectory(message);
     }
     value = "PATH=" + chosen;
-    rdz.WriteString("DATABASE", key, value);
+    const bool kept = rtl::TToldIniWrites(rdz.FileName()).WriteString("DATABASE", key, value);
+    if (!CtiZdrojovaData) ZvolenaDataMimoRdz = kept ? std::string() : value;
   }
 
   std::string dataDir = AfterEquals(value);

@@ -273,15 +273,19 @@ std::vector<std::string> VyberPopisyTLH() {
   TFileSearchResult result = StoreDialogs().SearchFiles(request);
   std::vector<std::string> files;
   if (!result.Confirmed) return files;
-  rdz.WriteString("DATABASE", "Popisy_TLH", result.Directory);
+  rtl::TToldIniWrites(rdz.FileName()).WriteString("DATABASE", "Popisy_TLH", result.Directory);
   for (const std::string& f : result.Files)
     files.push_back(rtl::IncludeTrailingPathDelimiter(result.Directory) + rtl::ExtractFileName(f));
   return files;
 }
 
 bool AppendTlhFile(const std::string& file, TOwPopisTextMN* texts, TStatusControl* progress) {
-  std::string bytes;
-  if (!texts || !rtl::ReadFileBytes(file, bytes)) return false;
+  std::string bytes, refusal;
+  if (!texts) return false;
+  if (!rtl::ReadFileBytes(file, bytes, rtl::kWholeFileBound, &refusal)) {
+    if (!refusal.empty()) rtl::ShowMessage(refusal);
+    return false;
+  }
   for (size_t at = 0; at + kTlhRecordBytes <= bytes.size(); at += kTlhRecordBytes) {
     auto* text = new TOwPopisText;
     text->Lines = DecodeTlhRecord(bytes.data() + at);

@@ -41,7 +41,9 @@ std::string GroupNames(TPorost* stand) {
 
 TEST(SlucSkupinyDleTabulkyPloch, GroupsNamedTogetherInTheAreaTableBecomeOne) {
   rtl::test::TempDir dir;
-  const std::string table = dir.File("P0110.DBF");
+  // A folder whose name holds an apostrophe: the statement quotes the path doubled.
+  rtl::ForceDirectories(dir.File("GIS'24"));
+  const std::string table = dir.File("GIS'24/P0110.DBF");
   auto area = db::TableFile::Create(table, {F("ODDELENI", db::FieldType::Number, 4), F("DILEC", db::FieldType::Alpha, 1),
                                             F("POROST", db::FieldType::Alpha, 1), F("SKUPINA", db::FieldType::Alpha, 12)});
   // Compartment A is found under POROST; B only under DILEC; C has no row.
@@ -80,7 +82,9 @@ TEST(SlucSkupinyDleTabulkyPloch, GroupsNamedTogetherInTheAreaTableBecomeOne) {
 
 TEST(SlucSkupinyDleTabulkyPloch, ACompartmentDesignationWithAnApostropheMergesItsOwnGroupsOnly) {
   rtl::test::TempDir dir;
-  const std::string table = dir.File("P0110.DBF");
+  // A folder whose name holds an apostrophe: the statement quotes the path doubled.
+  rtl::ForceDirectories(dir.File("GIS'24"));
+  const std::string table = dir.File("GIS'24/P0110.DBF");
   auto area = db::TableFile::Create(table, {F("ODDELENI", db::FieldType::Number, 4), F("DILEC", db::FieldType::Alpha, 20),
                                             F("POROST", db::FieldType::Alpha, 20), F("SKUPINA", db::FieldType::Alpha, 12)});
   area->Insert({N(7), T("A'"), T("A'"), T("1a/1b")});

@@ -117,6 +117,9 @@ class TConversionFrame {
   void Attach(Slot slot);
   void Detach();
   void Progress(const std::string& text);
+  // Whether the disk of the target holds the blocks the source's files take
+  // (told when not: no copy is made).
+  bool NumberedCopyFits();
   void MakeNumberedCopy();
   void RestoreDataKey();
   void Rearrange(TBackupChoice choice);

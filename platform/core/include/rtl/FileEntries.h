@@ -28,6 +28,10 @@ int CreateNewFile(const std::string& nativePath);
 // A new file of these bytes at a native path, made as CreateNewFile makes
 // it; false (no file left) when a step fails.
 bool WriteNewFile(const std::string& nativePath, std::string_view bytes);
+// A new file at `nativeTo` (made as CreateNewFile makes it) holding what the
+// regular file at `nativeFrom` holds, copied a chunk at a time with its
+// holes kept (CopyFileData); false, no file left, when a step fails.
+bool CopyRegularFile(const std::string& nativeFrom, const std::string& nativeTo);
 // The words a user is told when a name of a folder stands for a link or a
 // special file, which is refused.
 std::string NotRegularFileText(std::string_view path);

@@ -4,6 +4,7 @@
 // settable home folder. A name is resolved inside its folder without regard to
 // letter case (an exact match preferred); a new file keeps the name it is given.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,10 +55,39 @@ bool CopyFile(std::string_view from, std::string_view to, bool failIfExists = fa
 // bytes WriteTextLines writes (each line ended by CR LF).
 void SplitTextLines(std::string_view bytes, std::vector<std::string>& lines);
 std::string JoinTextLines(const std::vector<std::string>& lines);
-bool ReadTextLines(std::string_view path, std::vector<std::string>& lines);
+//
+// A file read whole is held to a bound, checked before a byte is read: a
+// file found in a data folder never decides how much memory a program
+// takes. The settings, scripts, code lists and model files read so hold far
+// less than kWholeFileBound; a file the user chooses to open (a picture, a
+// document) may be as large as kChosenFileBound. A read fails, reading
+// nothing, when the file is missing, unreadable, larger than `bound`, or a
+// link or special file; `refusal`, when given, is set to the words the user
+// is told in the last two cases (TooLargeFileText, NotRegularFileText) and
+// cleared otherwise.
+inline constexpr int64_t kWholeFileBound = int64_t(64) << 20;
+inline constexpr int64_t kChosenFileBound = int64_t(1) << 30;
+bool ReadTextLines(std::string_view path, std::vector<std::string>& lines, int64_t bound = kWholeFileBound,
+                   std::string* refusal = nullptr);
 // Writes the lines with CR LF, replacing the file whole (a new file renamed over the old).
 bool WriteTextLines(std::string_view path, const std::vector<std::string>& lines);
-bool ReadFileBytes(std::string_view path, std::string& bytes);
+bool ReadFileBytes(std::string_view path, std::string& bytes, int64_t bound = kWholeFileBound,
+                   std::string* refusal = nullptr);
+// The words a user is told of a file too large to be read whole.
+std::string TooLargeFileText(std::string_view path, int64_t size);
+// Copies the bytes of an open regular file into a file just created (empty)
+// a chunk at a time, keeping its holes: the ranges the source holds no
+// blocks for, and blocks of zeros, are skipped, and the target is brought to
+// the source's size at the end, so a sparse file stays sparse. False when a
+// read or write fails.
+bool CopyFileData(int fromFd, int toFd);
+// The bytes a file takes on its disk (its blocks), and the bytes free for a
+// program's files on the disk holding a path (-1 when unknown). The free
+// space is asked through a query a test may replace (an empty one puts the
+// system's back).
+int64_t UsedBytesOf(const std::string& nativePath);
+int64_t FreeBytesAt(const std::string& nativePath);
+void SetFreeSpaceQuery(std::function<int64_t(const std::string& nativePath)> query);
 bool WriteFileBytes(std::string_view path, std::string_view bytes);
 // Puts a file written whole beside its target in the target's place, durably:
 // the new file's bytes reach the disk before the rename, and the folder's

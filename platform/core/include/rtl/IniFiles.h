@@ -11,6 +11,9 @@
 
 namespace rtl {
 
+// The words a user is told of a write refused for a control character.
+std::string ControlCharacterInIniText(std::string_view fileName);
+
 class TIniFile {
  public:
   explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -33,7 +36,10 @@ class TIniFile {
 
   // Replaces the first line of the key, or adds it at the end of its section,
   // or adds the section at the end of the file. Raises Exception when the
-  // file cannot be written; the file on disk is then unchanged.
+  // file cannot be written, and when the section, key or value holds a line
+  // break or another control character (ControlCharacterInIniText); the
+  // file on disk is then unchanged. A file that is a link or a special file,
+  // or larger than kWholeFileBound, is neither read (defaults) nor written.
   void WriteString(std::string_view section, std::string_view ident, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view ident, int32_t value);
   // Removes every section of that name with its lines; a missing file stays missing.
@@ -41,6 +47,21 @@ class TIniFile {
 
  private:
   std::string fileName_;
+};
+
+// The writes of one operation to a settings file (a folder chosen, the data
+// directory opened): a write refused (a name holding a line break, a file
+// that is refused or cannot be written) is told once, with its message, and
+// the operation goes on without that key.
+class TToldIniWrites {
+ public:
+  explicit TToldIniWrites(std::string fileName) : ini_(std::move(fileName)) {}
+  // False when the write was refused.
+  bool WriteString(std::string_view section, std::string_view ident, std::string_view value);
+
+ private:
+  TIniFile ini_;
+  bool told_ = false;
 };
 
 }  // namespace rtl

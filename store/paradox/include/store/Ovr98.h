@@ -28,6 +28,10 @@ class TDrevina;
 inline bool CtiZdrojovaData = false;      // the directory is kept under DataNacist (a source)
 inline bool NeptatSeNaData = false;       // the directory is not asked for
 inline bool VolbaNovehoAdresare = false;  // the chooser offers a new folder
+// The data directory chosen for this run ("PATH=<folder>") when rdz.ini could
+// not keep it under DATA (a folder name holding a line break): creation opens
+// it instead of the settings' DATA, so the run stays on the folder chosen.
+inline std::string ZvolenaDataMimoRdz;
 // The path of the table copy in the program folder of the last structure step.
 inline std::string CestaKopie;
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 // What every test program gets from its main(): a scripted responder installed
 // as the user-interaction service (an unexpected dialog fails the test), and a
@@ -32,6 +33,50 @@ inline int InChildProcess(const std::function<int()>& body) {
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// A test that reads huge sparse files runs its cases in a child process of
+// the test program with every allocation capped at `capMb` megabytes (under
+// the address sanitizer: an allocation above it fails instead of being
+// made), so that a read that is not bounded fails the test instead of
+// filling the machine. The test calls RunCapped with its own name
+// ("Suite.Name") and returns; in the child (InCappedChild()) it runs its
+// cases. The child's exit status: 0 when the test passed there.
+inline bool InCappedChild() {
+  const char* mark = std::getenv("SX_CAPPED_CHILD");
+  return mark && *mark;
+}
+
+inline int RunCapped(const std::string& testName, int capMb) {
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    std::string options = given && *given ? std::string(given) + ":" : std::string();
+    options += "max_allocation_size_mb=" + std::to_string(capMb) + ":allocator_may_return_null=1";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    ::setenv("SX_CAPPED_CHILD", "1", 1);
+    const std::string filter = "--gtest_filter=" + testName;
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, const_cast<char*>(filter.c_str()), nullptr};
+    ::execv(self, argv);
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The first statement of such a test (a gtest test): in the test program it
+// runs the test in the capped child, checks that it passed there and
+// returns; in the child it does nothing and the test's cases follow.
+#define SX_RUN_IN_CAPPED_CHILD(capMb)                                                                \
+  if (!::rtl::test::InCappedChild()) {                                                              \
+    const auto* sxTest = ::testing::UnitTest::GetInstance()->current_test_info();                   \
+    EXPECT_EQ(::rtl::test::RunCapped(std::string(sxTest->test_suite_name()) + "." + sxTest->name(), \
+                                     (capMb)),                                                      \
+              0);                                                                                   \
+    return;                                                                                         \
+  }
 
 // The responder of the running test; cleared before each test.
 TScriptedResponder& Responder();
