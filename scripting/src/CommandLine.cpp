@@ -1299,7 +1299,6 @@ bool SplitJumpCondition(const std::string& podminka, std::string& condition, boo
 
 bool HoldsAlways(const std::string& condition) { return UpperCaseAscii(RemoveSpaces(condition)) == "VZDY"; }
 
-
 namespace {
 
 // Where the active element of a confined script is: the world (at the start),
