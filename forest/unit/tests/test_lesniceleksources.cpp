@@ -214,13 +214,6 @@ TEST_F(StandardSource, The1998EditionReadsTheUnitHeaderAndItsCodeLists) {
   EXPECT_EQ(sets->GetMajetkyMN()->GetPocetPrvku(), 1);
 }
 
-TEST_F(StandardSource, AMissingFolderIsReported) {
-  unit->AdresarStandardu = dir.File("nic");
-  rtl::test::Responder().Expect(rtl::mrOk, "Adresář ISKVR \"" + dir.File("nic") + "\" neexistuje.");
-  EXPECT_FALSE(unit->OpenStandard97());
-  EXPECT_TRUE(unit->IsSourceAtEnd());
-}
-
 // A record file or the owners' file that is a link: told, and no record file
 // stays open.
 TEST_F(StandardSource, AFileThatIsALinkIsToldAndNothingIsOpened) {
@@ -236,6 +229,13 @@ TEST_F(StandardSource, AFileThatIsALinkIsToldAndNothingIsOpened) {
     EXPECT_TRUE(unit->IsSourceAtEnd());
     fs::remove(dir.File(name));
   }
+}
+
+TEST_F(StandardSource, AMissingFolderIsReported) {
+  unit->AdresarStandardu = dir.File("nic");
+  rtl::test::Responder().Expect(rtl::mrOk, "Adresář ISKVR \"" + dir.File("nic") + "\" neexistuje.");
+  EXPECT_FALSE(unit->OpenStandard97());
+  EXPECT_TRUE(unit->IsSourceAtEnd());
 }
 
 TEST_F(StandardSource, AnEntryKeepsTheIndexesForTheNextOpening) {
