@@ -216,7 +216,7 @@ void ImportLhp160ToIdc(TLesniCelek& unit) {
   const bool done = ForEachLhp160File(files, [&](const std::string& file, bool first) {
     ShowStatusText("Přihašení do databáze IDC ze stare věty", unit.ProgressEdit);
     TFU_DTB_LES* form = unit.GetFUDtbLes();
-    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) return false;
+    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP")) return true;
     ShowStatusText("Databáze otevřena ", unit.ProgressEdit);
     std::string areaTable;
     return ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, form, nullptr);
