@@ -6,6 +6,8 @@
 #include "exchange/ExchangeColumns.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
+#include "rtl/Exception.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -82,7 +84,9 @@ void TPrenasecZeStandarduData::Create(const std::string& fileName) {
   PocetHodnotHlavicky = 0;
   PocetDatovychRadku = -1;
 
-  soubor_ = std::fopen(rtl::LocalPath(fileName).c_str(), "rb");
+  bool refused = false;
+  soubor_ = rtl::OpenRegularStream(rtl::LocalPath(fileName), &refused);
+  if (refused) throw Exception(rtl::NotRegularFileText(fileName));
   if (!soubor_) return;
   if (std::fseek(soubor_, 0, SEEK_END) != 0) return;
   long size = std::ftell(soubor_);

@@ -1293,6 +1293,15 @@ bool TCommandLine::FlowStep(int& index) {
 
 // ---------------------------------------------------------------- the cursor rules of a data folder
 
+bool SplitJumpCondition(const std::string& podminka, std::string& condition, bool& forward) {
+  std::string mark;
+  SplitAtStr(podminka, "::", condition, mark);
+  mark = UpperCaseAscii(RemoveSpaces(mark));
+  forward = mark == "NAPRED";
+  return forward || mark.empty();
+}
+
+bool HoldsAlways(const std::string& condition) { return UpperCaseAscii(RemoveSpaces(condition)) == "VZDY"; }
 
 namespace {
 
@@ -1404,42 +1413,110 @@ void ReadCreation(const std::string& text, const TClassInfo& view, int level, TR
   st.level = level;
 }
 
-void ReadCondition(const std::string& value, TRuleStatement& st) {
-  std::string v = TrimBlanks(value);
-  char quote = v.empty() ? '\0' : v[0];
-  if (!IsQuote(quote) || v.size() < 2 || v.find(quote, 1) != v.size() - 1) throw RuleRefusal{"Podminka", {}};
-  st.text = v.substr(1, v.size() - 2);
-  if (quote == '\'') st.text = TrimBlanks(st.text);
-  std::string condition, mark;
-  SplitAtStr(st.text, "::", condition, mark);
-  try {
-    std::unique_ptr<TCondition> compiled(CreateCondition(condition, TExpressionNames::ViewOnly));
-  } catch (const std::exception& e) {
-    throw RuleRefusal{"Podminka", rtl::ErrorMessage(e)};
-  }
-  st.kind = TRuleStatement::Condition;
+// The rules a checked script builds, as far as the run will find them: the
+// keys in the order created and, under each, its jumps and actions. Names are
+// found as FINDELEMENTBYNAME finds them: the first of that name, case aside.
+struct TCheckedRule {
+  std::string name, className;
+};
+struct TCheckedKey {
+  std::string name;
+  std::vector<TCheckedRule> rules;
+};
+
+template <class Named>
+Named* FirstNamed(std::vector<Named>& list, const std::string& name) {
+  for (Named& item : list)
+    if (rtl::AnsiSameText(item.name, name)) return &item;
+  return nullptr;
 }
 
-// One line of a confined script; `level` is where its active element is
-// before the line and after it.
-TRuleStatement ReadRuleLine(const std::string& line, const TClassInfo& view, int& level) {
-  TRuleStatement st;
-  std::string left, right;
-  bool hasRight = SplitNameValue(line, left, right, TCharSet("\"'"));
-  left = TrimBlanks(left);
-  if (!hasRight) {
-    ReadCreation(left, view, level, st);
-  } else if (rtl::SameText(left, "ACTIVEELEMENT")) {
-    ReadActivation(TrimBlanks(right), st);
-    st.kind = TRuleStatement::Activate;
-    level = st.level;
-  } else if (rtl::SameText(left, "Podminka") && level == kAtRule) {
-    ReadCondition(right, st);
-  } else {
-    throw RuleRefusal{LeadingWord(left), {}};
+// Checks the lines of a confined script one by one, following where each
+// leaves its active element and what the script has built so far.
+class TRulesCheck {
+ public:
+  explicit TRulesCheck(const TClassInfo& view) : view_(view) {}
+
+  TRuleStatement Read(const std::string& line) {
+    TRuleStatement st;
+    std::string left, right;
+    bool hasRight = SplitNameValue(line, left, right, TCharSet("\"'"));
+    left = TrimBlanks(left);
+    if (!hasRight) {
+      ReadCreation(left, view_, level_, st);
+      Built(st);
+    } else if (rtl::SameText(left, "ACTIVEELEMENT")) {
+      ReadActivation(TrimBlanks(right), st);
+      Reach(st);
+      st.kind = TRuleStatement::Activate;
+      level_ = st.level;
+      active_ = st.names;
+    } else if (rtl::SameText(left, "Podminka") && level_ == kAtRule) {
+      ReadCondition(right, st);
+    } else {
+      throw RuleRefusal{LeadingWord(left), {}};
+    }
+    return st;
   }
-  return st;
-}
+
+ private:
+  TCheckedKey* Key(const std::string& name) { return FirstNamed(keys_, name); }
+
+  // What a creation adds where the script stands.
+  void Built(const TRuleStatement& st) {
+    if (st.level == kAtModel) rulesMade_ = true;
+    if (st.level == kAtRules) keys_.push_back({st.name, {}});
+    if (st.level != kAtKey) return;
+    TCheckedKey* key = Key(active_[0]);
+    // Of two rules of one name, only the first would ever be reached.
+    if (FirstNamed(key->rules, st.name))
+      throw RuleRefusal{st.name, "pod klíčem \"" + key->name + "\" už prvek toho jména je"};
+    key->rules.push_back({st.name, st.className});
+  }
+
+  // An activation leads only to what the script has built before it.
+  void Reach(const TRuleStatement& st) {
+    const char* missing = "prvek toho jména skript dosud nevytvořil";
+    if (st.level >= kAtRules && !rulesMade_) throw RuleRefusal{kRulesName, missing};
+    if (st.names.empty()) return;
+    TCheckedKey* key = Key(st.names[0]);
+    if (!key) throw RuleRefusal{st.names[0], missing};
+    if (st.names.size() > 1 && !FirstNamed(key->rules, st.names[1]))
+      throw RuleRefusal{st.names[1], missing};
+  }
+
+  // The condition of the rule the script stands at, compiled as the rules
+  // will compile it: an action's whole, a jump's up to its mark.
+  void ReadCondition(const std::string& value, TRuleStatement& st) {
+    std::string v = TrimBlanks(value);
+    char quote = v.empty() ? '\0' : v[0];
+    if (!IsQuote(quote) || v.size() < 2 || v.find(quote, 1) != v.size() - 1) throw RuleRefusal{"Podminka", {}};
+    st.text = v.substr(1, v.size() - 2);
+    if (quote == '\'') st.text = TrimBlanks(st.text);
+    const TCheckedRule* rule = FirstNamed(Key(active_[0])->rules, active_[1]);
+    std::string condition = st.text;
+    if (rtl::SameText(rule->className, kJumpClass)) {
+      bool forward = false;
+      if (!SplitJumpCondition(st.text, condition, forward))
+        throw RuleRefusal{"Podminka", "za \"::\" smí být jen NAPRED"};
+    }
+    if (!HoldsAlways(condition)) {
+      try {
+        std::unique_ptr<TCondition> compiled(
+            CreateCondition(condition, TExpressionNames::ViewOnly, TOpenQuote::Refused));
+      } catch (const std::exception& e) {
+        throw RuleRefusal{"Podminka", rtl::ErrorMessage(e)};
+      }
+    }
+    st.kind = TRuleStatement::Condition;
+  }
+
+  const TClassInfo& view_;
+  int level_ = kAtWorld;
+  std::vector<std::string> active_;  // the FINDELEMENTBYNAME steps of the active element
+  bool rulesMade_ = false;
+  std::vector<TCheckedKey> keys_;
+};
 
 // Is the element of exactly that registered class?
 bool IsOfClass(TObject* element, const char* name) {
@@ -1474,7 +1551,7 @@ bool TCommandLine::CheckCursorRules() {
   }
   std::vector<TRuleStatement> checked;
   bool block = false;
-  int level = kAtWorld;
+  TRulesCheck check(*confinedView_);
   for (int i = 0; i < lines_.Count(); ++i) {
     std::string line = lines_[i];
     std::string word;
@@ -1483,7 +1560,7 @@ bool TCommandLine::CheckCursorRules() {
       if (SkippedByCommentRules(line, block, word, pos)) continue;
       // A line closing a block comment is a statement, unless it holds nothing but stars.
       if (word[0] == '*' && TrimBlanks(line).find_first_not_of("* \t") == std::string::npos) continue;
-      TRuleStatement st = ReadRuleLine(line, *confinedView_, level);
+      TRuleStatement st = check.Read(line);
       st.line = i;
       checked.push_back(std::move(st));
     } catch (const RuleRefusal& refusal) {
@@ -1543,13 +1620,17 @@ void TCommandLine::RunCursorRules() {
         }
         const TClassInfo* cls = FindElementClass(st.className);
         if (!fits || !cls) throw Exception("Element " + st.className + " zde nelze vytvořit");
-        static_cast<TEntity*>(active)->AddNewElement(cls->Name, st.name);
+        TElement* made = static_cast<TEntity*>(active)->AddNewElement(cls->Name, st.name);
+        if (auto* received = dynamic_cast<TReceivedRule*>(made)) received->MarkReceived();
         break;
       }
       case TRuleStatement::Condition: {
         const TClassInfo* jump = FindElementClass(kJumpClass);
         auto* rule = dynamic_cast<TElement*>(active);
-        if (!rule || !jump || !rule->InheritsFrom(*jump)) throw Exception("Podmínku lze zadat jen pravidlu");
+        auto* received = dynamic_cast<TReceivedRule*>(active);
+        if (!rule || !received || !jump || !rule->InheritsFrom(*jump))
+          throw Exception("Podmínku lze zadat jen pravidlu");
+        received->MarkReceived();
         rule->SetPropValue("Podminka", st.text);
         break;
       }
@@ -1578,7 +1659,7 @@ void RunStartupScript(const std::string& managementSetFolder, const TClassInfo& 
   if (!script->CheckCursorRules()) return;
   if (TWorld* world = TWorld::Current()) {
     TObjectModel* model = world->GetObjectModel();
-    if (TElement* rules = model->FindByName(kRulesName)) model->FreeElement(rules);
+    while (TElement* rules = model->FindByName(kRulesName)) model->FreeElement(rules);
   }
   script->Execute();
 }

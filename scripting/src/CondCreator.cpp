@@ -164,7 +164,10 @@ TOperator* TExpressionCreator::ParsePrimary(const std::string& text) {
 
   if (c == '\'') {
     std::string value;
-    ReadQuoted(text, pos, value);
+    const int opening = pos;
+    bool closed = false;
+    ReadQuoted(text, pos, value, &closed);
+    if (!closed && OpenQuote == TOpenQuote::Refused) throw SyntaxExcept(kExpectQuote, opening);
     if (!AtEnd(text, pos)) throw SyntaxExcept(kSyntaxError, pos);
     node.reset(NewConstant(new TStringElement(value)));
   } else if (c == '(') {
@@ -260,10 +263,11 @@ void TCondCreator::Execute() {
   condition->SetShortList(new TShortList);
 }
 
-TCondition* CreateCondition(const std::string& text, TExpressionNames names) {
+TCondition* CreateCondition(const std::string& text, TExpressionNames names, TOpenQuote openQuote) {
   TCondCreator creator;
   creator.Command = text;
   creator.Names = names;
+  creator.OpenQuote = openQuote;
   try {
     creator.Execute();
   } catch (...) {

@@ -210,7 +210,8 @@ void ReadWord(const std::string& text, int& pos, std::string& word) { ReadRun(te
 
 void ReadNumber(const std::string& text, int& pos, std::string& digits) { ReadRun(text, pos, digits, IsNumberChar); }
 
-void ReadQuoted(const std::string& text, int& pos, std::string& value) {
+void ReadQuoted(const std::string& text, int& pos, std::string& value, bool* closed) {
+  if (closed) *closed = false;
   SkipBlanks(text, pos);
   if (pos == 0) {
     value.clear();
@@ -219,6 +220,7 @@ void ReadQuoted(const std::string& text, int& pos, std::string& value) {
   int start = pos + 1;
   int end = start;
   while (end <= Len(text) && text[end - 1] != '\'') ++end;
+  if (closed) *closed = end <= Len(text);
   value = start <= Len(text) ? text.substr(start - 1, end - start) : std::string();
   pos = end + 1 > Len(text) ? 0 : end + 1;
 }

@@ -337,9 +337,10 @@ TEST_F(Expressions, Conditions) {
 namespace {
 
 // The message and position of the syntax error of a text, or "none".
-std::string ErrorOf(const std::string& text, TExpressionNames names = TExpressionNames::Any) {
+std::string ErrorOf(const std::string& text, TExpressionNames names = TExpressionNames::Any,
+                    TOpenQuote openQuote = TOpenQuote::ReadsToTheEnd) {
   try {
-    std::unique_ptr<TCondition> c(CreateCondition(text, names));
+    std::unique_ptr<TCondition> c(CreateCondition(text, names, openQuote));
     return "none";
   } catch (const SyntaxExcept& e) {
     return e.Message() + " @" + std::to_string(e.Position);
@@ -390,6 +391,21 @@ TEST_F(Expressions, ViewNamesOnlyReadSingleWordsOfTheContext) {
   EXPECT_EQ(ErrorOf("Link\\Count > 3", viewOnly), "Chyba v syntaxi @5");
   // The whole language elsewhere.
   EXPECT_EQ(ErrorOf("Link.Count > 3"), "none");
+}
+
+TEST_F(Expressions, AQuoteLeftOpenReadsToTheEndUnlessItIsRefused) {
+  EXPECT_EQ(eval("Text = 'Smrk", sample), "boolean:true");
+  const auto refused = TOpenQuote::Refused;
+  struct Case {
+    const char* text;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{{"Text = 'Smrk", "Ocekavam: ' @8"},
+                                         {"(Text = 'a') OR (Text = 'b)", "Ocekavam: '"},
+                                         {"ROUND('1) = 1", "Ocekavam: '"},
+                                         {"(Text = 'x::') AND (Count > 3)", "none"},
+                                         {"Text = ''", "none"}})
+    EXPECT_EQ(ErrorOf(c.text, TExpressionNames::ViewOnly, refused).substr(0, c.error.size()), c.error) << c.text;
 }
 
 // The fuzz target's seeds: conditions, paths, deep nesting, long chains.

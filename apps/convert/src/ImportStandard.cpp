@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MoventaModules.h"
@@ -138,13 +139,18 @@ void FillStoreyShares(TLesniCelek& unit, TOddeleni& division) {
 // A folder none of whose record files (PP.FST, BZL.FST, JP.FST) holds a
 // record has nothing to import: the routine ends with the message before the
 // target is chosen, created or emptied, and reports no success. One or two
-// of the files may be missing (such a reader is at its end at once).
+// of the files may be missing (such a reader is at its end at once). Every
+// record file the import reads is opened here first, so that one that is a
+// link or a special file refuses the folder just as early.
 void RequireStandardRecords(const std::string& directory) {
-  for (const char* name : {"PP.FST", "BZL.FST", "JP.FST"}) {
+  bool records = false;
+  for (const char* name : {"PP.FST", "BZL.FST", "JP.FST", "OST.FST", "LHC.FST"}) {
     TPrenasecZeStandarduData reader(IsInFolder(directory, name));
+    if (std::string_view(name) == "OST.FST" || std::string_view(name) == "LHC.FST") continue;
     reader.ReadRecord();
-    if (!reader.GetKonec()) return;
+    records = records || !reader.GetKonec();
   }
+  if (records) return;
   throw Exception("V adresáři ISKVR \"" + directory + "\" nejsou žádná data standardu (PP.FST, BZL.FST, JP.FST).");
 }
 

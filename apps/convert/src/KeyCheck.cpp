@@ -59,18 +59,21 @@ std::string KeyTablePath(const TKeyCheck& check, const char* name) {
 
 // Kind 96: the keys of the chosen old files; the unit code of the first.
 bool ReadOldFileKeys(TLesniCelek& unit, db::TTable& keys, std::string& code) {
+  // Nothing chosen, or a name that is no regular file: the check ends (told, failed).
   const std::vector<std::string> files = ChooseLhp160Files();
+  if (files.empty()) return false;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& path = files[i];
-    if (!rtl::FileExists(path)) {
-      rtl::ShowMessage("Soubor \"" + path + "\"starého LHP byl špatně vybrán.");
-      return false;
-    }
     Progress(unit, "Před vytvořením tabulky \"" + path + "\"");
     TUnivStareLHP reader;
     reader.FileName = path;
+    reader.ReadDescriptions = false;
     Progress(unit, "Před otevřením tabulky \"" + path + "\"");
     reader.Open();
+    if (!reader.IsOpen()) {
+      moventa::RoutineFailed();
+      return false;
+    }
     reader.First();
     if (i == 0) code = reader.D(2) + reader.D(3) + reader.D(4) + reader.D(5);
     int row = 1;

@@ -177,6 +177,8 @@ void BindLayoutConversionRoutines() {
   BindMoventaRoutine("ButZ97do98", [](TFPrev_hl& w) { Convert97To98(*w.Unit()); });
   BindMoventaRoutine("Button17", [](TFPrev_hl& w) {
     std::unique_ptr<TOwPopisTextMN> texts(NactiPopisyTLH(w.Unit()->ProgressEdit));
+    // No description file read: nothing to bring into the data.
+    if (!texts) return moventa::RoutineFailed();
     CopyWithTlhTexts(*w.Unit(), texts.get());
   });
 }

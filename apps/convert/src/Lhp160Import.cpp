@@ -12,6 +12,7 @@
 #include "framework/Utilities.h"
 #include "moventa/MainWindow.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
@@ -37,41 +38,34 @@ void LhpLine(TStatusControl* progress, const std::string& text) { ShowStatusText
 std::string LhpRdz() { return AppFolder() + "rdz.ini"; }
 
 // The drivers' common part: each chosen file in turn, the first one
-// flagged; a path that does not exist ends the run after its message
-// (false).
+// flagged, until one fails (false).
 bool ForEachLhp160File(const std::vector<std::string>& files,
                        const std::function<bool(const std::string& file, bool first)>& import) {
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (!rtl::FileExists(files[i])) {
-      rtl::ShowMessage("Soubor \"" + files[i] + "\"starého LHP byl špatně vybrán.");
-      return false;
-    }
+  for (size_t i = 0; i < files.size(); ++i)
     if (!import(files[i], i == 0)) return false;
+  return true;
+}
+
+// Whether every chosen name stands for a regular file; the first that does
+// not is told.
+bool Lhp160FilesChosenWell(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    const rtl::EntryKind kind = rtl::EntryKindAt(rtl::LocalPath(file));
+    if (kind == rtl::EntryKind::Regular) continue;
+    rtl::ShowMessage(kind == rtl::EntryKind::None ? "Soubor \"" + file + "\"starého LHP byl špatně vybrán."
+                                                   : rtl::NotRegularFileText(file));
+    return false;
   }
   return true;
-}
-
-// Whether every chosen file exists; the first that does not is told.
-bool AllLhp160FilesExist(const std::vector<std::string>& files) {
-  for (const std::string& file : files)
-    if (!rtl::FileExists(file)) {
-      rtl::ShowMessage("Soubor \"" + file + "\"starého LHP byl špatně vybrán.");
-      return false;
-    }
-  return true;
-}
-
-bool ForEachLhp160File(const std::function<bool(const std::string& file, bool first)>& import) {
-  return ForEachLhp160File(ChooseLhp160Files(), import);
 }
 
 // The division numbers the old records of the files bring.
 std::vector<int> Lhp160DivisionNumbers(const std::vector<std::string>& files) {
   std::vector<int> out;
   for (const std::string& file : files) {
-    if (!rtl::FileExists(file)) continue;
     TUnivStareLHP reader;
     reader.FileName = file;
+    reader.ReadDescriptions = false;
     reader.Open();
     for (reader.First(); !reader.Eof(); reader.Next()) out.push_back(DigitsToInt(reader.D(7)));
   }
@@ -84,13 +78,9 @@ std::vector<int> Lhp160DivisionNumbers(const std::vector<std::string>& files) {
 template <class Target>
 void ImportLhp160Into(TLesniCelek& unit, Target& target, TOvr98::TEmptyAnswer answer,
                       const std::function<bool(const std::string& file, bool first)>& import) {
+  // A file wrongly chosen ends the import before anything is written.
   const std::vector<std::string> files = ChooseLhp160Files();
   if (files.empty()) return;
-  // A file wrongly chosen ends the import before anything is written.
-  if (!AllLhp160FilesExist(files)) {
-    moventa::RoutineFailed();
-    return;
-  }
   if (answer == TOvr98::TEmptyAnswer::Keep &&
       !moventa::NoDivisionHeldTwice(moventa::DivisionNumbers(target.TB_ODD), Lhp160DivisionNumbers(files)))
     return;
@@ -140,6 +130,11 @@ std::vector<std::string> ChooseLhp160Files() {
   rtl::TToldIniWrites(rdz.FileName()).WriteString("DATABASE", "Stara_Veta_LHP", result.Directory);
   for (const std::string& chosen : result.Files)
     files.push_back(rtl::IncludeTrailingPathDelimiter(result.Directory) + rtl::ExtractFileName(chosen));
+  // Nothing chosen, or a name that is no regular file: nothing to take.
+  if (files.empty() || !Lhp160FilesChosenWell(files)) {
+    moventa::RoutineFailed();
+    files.clear();
+  }
   return files;
 }
 
@@ -154,6 +149,8 @@ bool ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr
   reader->FileName = file;  // a dBase table when the name holds ".DBF", else records and their .tlh
   LhpLine(progress, "Před otevřením tabulky " + quoted);
   reader->Open();
+  // A file that cannot be read brings nothing, not even a header.
+  if (!reader->IsOpen()) return false;
   reader->First();
   LhpLine(progress, "Tabulka " + quoted + " otevřena.");
   NactiLHC_LHP(lhc.get(), reader.get());
@@ -214,16 +211,18 @@ bool ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr
 }
 
 void ImportLhp160ToIdc(TLesniCelek& unit) {
-  ForEachLhp160File([&](const std::string& file, bool first) {
+  const std::vector<std::string> files = ChooseLhp160Files();
+  if (files.empty()) return;
+  const bool done = ForEachLhp160File(files, [&](const std::string& file, bool first) {
     ShowStatusText("Přihašení do databáze IDC ze stare věty", unit.ProgressEdit);
     TFU_DTB_LES* form = unit.GetFUDtbLes();
     if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP", unit.ProgressEdit)) return true;
     ShowStatusText("Databáze otevřena ", unit.ProgressEdit);
     std::string areaTable;
-    ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, form, nullptr);
-    return true;
+    return ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, form, nullptr);
   });
   unit.FreeFUDtbLes();
+  if (!done) moventa::RoutineFailed();
 }
 
 void ImportLhp160To97(TLesniCelek& unit) {

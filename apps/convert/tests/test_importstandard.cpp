@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "moventa/ImportStandard.h"
 #include "moventa/MainWindow.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
@@ -145,6 +147,43 @@ TEST_F(StandardImport, AFolderWithoutRecordsIsRefusedBeforeTheTarget) {
   EXPECT_EQ(LinesStartingWith("Ulozeno oddeleni "), std::vector<std::string>{"Ulozeno oddeleni 1"});
   unit.reset();
   EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 1);
+}
+
+// A folder whose JP.FST is a link to a file of the user's, or a FIFO, while
+// PP.FST holds records: refused with the file layer's message before the
+// target is chosen, without waiting, and the button's text told as not
+// carried out. In a child process with a deadline, so that a wait fails
+// instead of hanging.
+TEST_F(StandardImport, AJpThatIsNoRegularFileRefusesTheFolderWithoutWaiting) {
+  WriteDataFile(iskvr + "/PP.FST", kPP, {{"1", "A", "1", "1a/1", "1", "SM", "100"}});
+  WriteDataFile(data.fx.Home + "users.txt", kJP, {{"1", "A", "9", "1", "0.2"}});
+  BindImportStandardRoutines();
+  TFPrev_hl window(nullptr);
+  window.FormCreate();
+  window.FormShow();
+  const auto before = TreeBytes(data.Target);
+  const std::string jp = iskvr + "/JP.FST";
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    fs::remove(jp);
+    if (fifo) ASSERT_EQ(::mkfifo(jp.c_str(), 0666), 0);
+    else fs::create_symlink(data.fx.Home + "users.txt", jp);
+    data.chooser.Searches = {{true, iskvr, {}}};
+    data.chooser.Directories = {data.Target};
+    const int status = rtl::test::InChildProcess([&] {
+      ::alarm(20);
+      responder.Expect(1, rtl::NotRegularFileText(jp));
+      window.Edit1->SetText("");
+      ui::test::Click(&window.Button("ButISdo98"));
+      return (responder.AllAnswered() ? 0 : 1) + (window.Edit1->Text() == "Operace nebyla provedena" ? 0 : 2) +
+             (data.chooser.Directories.size() == 1u ? 0 : 4) + (::testing::Test::HasFailure() ? 8 : 0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(TreeBytes(data.Target) == before);
+    EXPECT_EQ(fifo, fs::is_fifo(fs::symlink_status(jp)));
+  }
+  window.RecreateUnit();
+  BindMoventaRoutine("ButISdo98", {});
 }
 
 TEST_F(StandardImport, AMissingDirectoryIsReported) {

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "MoventaTestSupport.h"
 #include "OldPlanRecords.h"
 #include "forest/PlanHierarchy.h"
+#include "moventa/KeyCheck.h"
+#include "moventa/LayoutConversions.h"
 #include "moventa/Lhp160Import.h"
+#include "moventa/MainWindow.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
+#include "ui/StdCtrls.h"
 #include "unit/LesniCelek.h"
 
 using namespace moventa::test;
@@ -99,4 +107,123 @@ TEST_F(Lhp160, ACancelledChoiceImportsNothing) {
   EXPECT_FALSE(unit->HasOvr98());
   EXPECT_EQ(Count("Před vytvořením LHC"), 0);
   EXPECT_EQ(CountRows(data.Target, "TB_ODD"), 0);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of the user's outside the plan's folder (a key file): 20-byte
+// stretches, each of them told apart by its number.
+void UsersKeyFile(const std::string& path) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 1632; ++i) {
+    const std::string number = std::to_string(1000 + i);
+    bytes += "KLIC-UZIVATELE-" + number.substr(number.size() - 4) + "|";
+  }
+  rtl::WriteFileBytes(path, bytes);
+}
+
+// Whether any file under `folder` holds a stretch of the user's file.
+bool HoldsUsersBytes(const std::string& folder) {
+  for (const auto& [name, bytes] : TreeBytes(folder))
+    if (bytes.find("KLIC-UZIVATELE") != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// A description file that is a link to a file of the user's, or a FIFO: told
+// once, not waited on, and the plan imported without descriptions; no byte
+// of the user's file reaches the target. The import runs in a child process
+// with a deadline, so that a wait fails instead of hanging.
+TEST_F(Lhp160, ADescriptionFileThatIsNoRegularFileIsToldOnceAndThePlanImportedWithoutIt) {
+  const std::string users = data.fx.Home + "klic.bin";
+  UsersKeyFile(users);
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    Write("U1234.06V", {kSpecies, With(kSpecies, {{7, "013"}})});
+    const std::string tlh = folder + "/U123406.tlh";
+    fs::remove(tlh);
+    if (fifo) ASSERT_EQ(::mkfifo(tlh.c_str(), 0666), 0);
+    else fs::create_symlink(users, tlh);
+    Choose({"U1234.06V"});
+    data.chooser.Directories = {data.Target};
+    const std::string told = rtl::NotRegularFileText(tlh) + " Starý LHP se načte bez popisů porostů.";
+    const int status = rtl::test::InChildProcess([&] {
+      ::alarm(20);
+      responder.Expect(rtl::mrOk, told);
+      ImportLhp160To98(*unit);
+      return int(std::count(responder.Shown.begin(), responder.Shown.end(), told)) +
+             (::testing::Test::HasFailure() ? 10 : 0);
+    });
+    EXPECT_EQ(status, 1);
+    std::vector<std::unique_ptr<TOddeleni>> divisions = ReadDivisions(data.Target);
+    ASSERT_EQ(divisions.size(), 2u);
+    TPorost* stand = divisions[0]->GetDilec() ? divisions[0]->GetDilec()->GetPorost() : nullptr;
+    ASSERT_NE(stand, nullptr);
+    EXPECT_EQ(stand->GetPOR_TEXT()->GetText().find_first_not_of("\r\n"), std::string::npos);
+    EXPECT_FALSE(HoldsUsersBytes(data.Target));
+    EXPECT_EQ(fifo, fs::is_fifo(fs::symlink_status(tlh)));
+  }
+}
+
+// The routines that take old-plan files, given none or a record file that is
+// no regular file or cannot be read: the refusal told, nothing written in the
+// target, and the button's text told as not carried out. Run in a child
+// process with a deadline, so that waiting on a FIFO fails instead of hanging.
+TEST_F(Lhp160, WithNothingToImportTheRoutinesEndNotCarriedOut) {
+  BindLhp160Routines();
+  BindKeyCheckRoutines();
+  BindLayoutConversionRoutines();
+  const std::string users = data.fx.Home + "stary.06V";
+  Write("U1234.06V", {kSpecies});
+  fs::rename(folder + "/U1234.06V", users);
+  fs::create_symlink(users, folder + "/ODKAZ.06V");
+  ASSERT_EQ(::mkfifo((folder + "/ROURA.06V").c_str(), 0666), 0);
+  rtl::WriteFileBytes(folder + "/ZLE.DBF", "\x03garbage");
+  rtl::WriteFileBytes(folder + "/U123406.tlh", oldplan::TlhRecord(12, 'A', "popis"));
+  fs::create_symlink(users, folder + "/ODKAZ.tlh");
+  Write("U1234.07V", {With(kSpecies, {{7, "014"}})});
+  const std::string in = rtl::IncludeTrailingPathDelimiter(folder);
+  const std::string toImport = "Operace z věty LHP 160 do silvarexu 98 nebyla provedena";
+  struct Case {
+    const char* button;
+    std::vector<std::string> chosen;
+    std::string told;  // "" for nothing told
+    std::string text;
+  };
+  const Case cases[] = {
+      {"ButLHP160SILVAREX98", {}, "", toImport},
+      {"ButLHP160SILVAREX98", {"U1234.07V", "ODKAZ.06V"}, rtl::NotRegularFileText(in + "ODKAZ.06V"), toImport},
+      {"ButzLHP160aEtaze", {"ROURA.06V"}, rtl::NotRegularFileText(in + "ROURA.06V"), toImport},
+      {"ButLHP160SILVAREX98", {"ZLE.DBF"}, "Nemohu otevřít soubor LHP160 \"" + in + "ZLE.DBF\"", toImport},
+      {"Button5", {"ODKAZ.06V"}, rtl::NotRegularFileText(in + "ODKAZ.06V"), "Kontrola nebyla provedena"},
+      {"Button17", {}, "", "Načtení popisů porostů z TLH textů nebylo provedeno"},
+      {"Button17", {"ODKAZ.tlh"}, rtl::NotRegularFileText(in + "ODKAZ.tlh"),
+       "Načtení popisů porostů z TLH textů nebylo provedeno"},
+  };
+  const auto before = TreeBytes(data.Target);
+  TFPrev_hl window(nullptr);
+  window.FormCreate();
+  window.FormShow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + (c.chosen.empty() ? "nothing" : c.chosen.back()));
+    data.chooser.Searches.clear();
+    Choose(c.chosen);
+    data.chooser.Directories = {data.Target};
+    const int status = rtl::test::InChildProcess([&] {
+      ::alarm(20);
+      responder.Clear();
+      if (!c.told.empty()) responder.Expect(rtl::mrOk, c.told);
+      window.Edit1->SetText("");
+      window.RunButton(c.button);
+      return (responder.AllAnswered() ? 0 : 1) + (window.Edit1->Text() == c.text ? 0 : 2) +
+             (::testing::Test::HasFailure() ? 4 : 0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(TreeBytes(data.Target) == before);
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder + "/ROURA.06V")));
+  for (const TMoventaButton& b : MoventaButtons()) BindMoventaRoutine(b.Name, {});
 }

@@ -35,7 +35,9 @@ class TPrenasecZeStandarduData : public TOwnerEntity {
   ~TPrenasecZeStandarduData() override;
 
   // Opens the file and reads its header. A file that cannot be opened or read
-  // gives no columns and PocetDatovychRadku -1 (Konec at once); nothing is shown.
+  // gives no columns and PocetDatovychRadku -1 (Konec at once); nothing is
+  // shown. A name that stands for a link or a special file (a FIFO, a device)
+  // is never opened: it raises the file layer's refusal.
   virtual void Create(const std::string& fileName);
 
   bool konecJenDleRadku = false;  // the end of data decided by the row count alone

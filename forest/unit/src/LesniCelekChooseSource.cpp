@@ -93,9 +93,17 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
     kind = 0;
   }
 
-  // Exchange-standard files.
+  // Exchange-standard files. A JP.FST that is a link or a special file is
+  // told, and the folder is not taken as exchange data.
+  std::unique_ptr<TPrenasecZeStandarduData> reader;
   if (rtl::FileExists(folder + "PP.FST")) {
-    auto reader = std::make_unique<TPrenasecZeStandarduData>(folder + "JP.FST");
+    try {
+      reader = std::make_unique<TPrenasecZeStandarduData>(folder + "JP.FST");
+    } catch (const Exception& e) {
+      rtl::ShowMessage(e.Message());
+    }
+  }
+  if (reader) {
     if (!reader->GetNosicHlavicka()->FindItem("POR")) {
       kind = 3;
     } else {

@@ -18,6 +18,7 @@
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -199,35 +200,51 @@ void LoadCodeListWhenEmpty(const std::string& folder, const char* name, TLesniMn
   if (set && set->GetPocetPrvku() == 0) LoadStandardCodeList(InFolder(folder, name), *set);
 }
 
+// Runs `open`; a file of the folder that is a link or a special file is
+// told, and no record file stays open (false).
+template <class F>
+bool OpenedWithoutRefusal(TLesniCelek::TSourceReaders& s, F open) {
+  try {
+    open();
+    return true;
+  } catch (const Exception& e) {
+    for (auto* file : {&s.PP, &s.BZL, &s.JP, &s.LHC}) file->Reader.reset();
+    rtl::ShowMessage(e.Message());
+    return false;
+  }
+}
+
 }  // namespace
 
 bool TLesniCelek::OpenStandard97() {
   if (!StandardFolderReady(AdresarStandardu)) return false;
   TSourceReaders& s = Sources();
-  OpenRecordFile(s.PP, GetLHC(), AdresarStandardu, "PP.FST", "IS 97");
-  OpenRecordFile(s.BZL, GetLHC(), AdresarStandardu, "BZL.FST", "IS 97");
-  OpenRecordFile(s.JP, GetLHC(), AdresarStandardu, "JP.FST", "IS 97");
-  return true;
+  return OpenedWithoutRefusal(s, [&] {
+    OpenRecordFile(s.PP, GetLHC(), AdresarStandardu, "PP.FST", "IS 97");
+    OpenRecordFile(s.BZL, GetLHC(), AdresarStandardu, "BZL.FST", "IS 97");
+    OpenRecordFile(s.JP, GetLHC(), AdresarStandardu, "JP.FST", "IS 97");
+  });
 }
 
 bool TLesniCelek::OpenStandard98() {
   if (!StandardFolderReady(AdresarStandardu)) return false;
-  TCiselNerion* sets = GetCiselNerion();
-  LoadCodeListWhenEmpty(AdresarStandardu, "Cis_051.FST", sets->GetCisHsMN());
-  LoadCodeListWhenEmpty(AdresarStandardu, "Cis_052.FST", sets->GetOrgUr1MN());
-  LoadCodeListWhenEmpty(AdresarStandardu, "Cis_053.FST", sets->GetOrgUr2MN());
-  LoadCodeListWhenEmpty(AdresarStandardu, "Cis_054.FST", sets->GetOLHMN());
-  LoadCodeListWhenEmpty(AdresarStandardu, "Cis_055.FST", sets->GetKatastryMN());
-  const std::string owners = InFolder(AdresarStandardu, "Maj.FST");
-  TmajetkyMN* majetky = sets->GetMajetkyMN();
-  if (rtl::FileExists(owners) && majetky && majetky->GetPocetPrvku() == 0) LoadStandardOwners(owners, *majetky);
   TSourceReaders& s = Sources();
-  // All four importers carry the edition's label, the stand records' too.
-  OpenRecordFile(s.PP, GetLHC(), AdresarStandardu, "PP.FST", "IS 98");
-  OpenRecordFile(s.BZL, GetLHC(), AdresarStandardu, "BZL.FST", "IS 98");
-  OpenRecordFile(s.JP, GetLHC(), AdresarStandardu, "JP.FST", "IS 98");
-  OpenRecordFile(s.LHC, GetLHC(), AdresarStandardu, "LHC.FST", "IS 98");
-  return true;
+  return OpenedWithoutRefusal(s, [&] {
+    TCiselNerion* sets = GetCiselNerion();
+    LoadCodeListWhenEmpty(AdresarStandardu, "Cis_051.FST", sets->GetCisHsMN());
+    LoadCodeListWhenEmpty(AdresarStandardu, "Cis_052.FST", sets->GetOrgUr1MN());
+    LoadCodeListWhenEmpty(AdresarStandardu, "Cis_053.FST", sets->GetOrgUr2MN());
+    LoadCodeListWhenEmpty(AdresarStandardu, "Cis_054.FST", sets->GetOLHMN());
+    LoadCodeListWhenEmpty(AdresarStandardu, "Cis_055.FST", sets->GetKatastryMN());
+    const std::string owners = InFolder(AdresarStandardu, "Maj.FST");
+    TmajetkyMN* majetky = sets->GetMajetkyMN();
+    if (rtl::FileExists(owners) && majetky && majetky->GetPocetPrvku() == 0) LoadStandardOwners(owners, *majetky);
+    // All four importers carry the edition's label, the stand records' too.
+    OpenRecordFile(s.PP, GetLHC(), AdresarStandardu, "PP.FST", "IS 98");
+    OpenRecordFile(s.BZL, GetLHC(), AdresarStandardu, "BZL.FST", "IS 98");
+    OpenRecordFile(s.JP, GetLHC(), AdresarStandardu, "JP.FST", "IS 98");
+    OpenRecordFile(s.LHC, GetLHC(), AdresarStandardu, "LHC.FST", "IS 98");
+  });
 }
 
 // ---------------------------------------------------------------- exchange standard: the index

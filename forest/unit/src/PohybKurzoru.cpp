@@ -86,7 +86,7 @@ void RunActions(const std::string& key, const TClassInfo& cls, bool& ran, bool* 
   for (TElement* e : std::vector<TElement*>(rules->Items())) {
     if (!e || &e->ClassType() != &cls) continue;
     auto* action = static_cast<TPodminkaSkoku*>(e);
-    if (!EvaluateCursorCondition(action->Podminka)) continue;
+    if (!EvaluateCursorCondition(action->Podminka, action->ConditionNames())) continue;
     std::string name = action->GetName();
     PerformCursorAction(name);
     ran = true;
@@ -96,9 +96,9 @@ void RunActions(const std::string& key, const TClassInfo& cls, bool& ran, bool* 
 
 }  // namespace
 
-bool EvaluateCursorCondition(const std::string& text) {
-  if (UpperCaseAscii(RemoveSpaces(text)) == "VZDY") return true;
-  std::unique_ptr<TCondition> condition(CreateCondition(text));
+bool EvaluateCursorCondition(const std::string& text, TExpressionNames names) {
+  if (HoldsAlways(text)) return true;
+  std::unique_ptr<TCondition> condition(CreateCondition(text, names));
   auto view = CursorView();
   return TestCondition(view.get(), condition.get());
 }
@@ -117,15 +117,15 @@ void FindJumpTarget(const std::string& key, int pass, std::string& target) {
   for (TElement* e : std::vector<TElement*>(rules->Items())) {
     if (!e || &e->ClassType() != &TPodminkaSkoku::StaticClass()) continue;
     auto* jump = static_cast<TPodminkaSkoku*>(e);
-    std::string condition, mark;
-    SplitAtStr(jump->Podminka, "::", condition, mark);
-    bool forward = UpperCaseAscii(RemoveSpaces(mark)) == "NAPRED";
+    std::string condition;
+    bool forward = false;
+    SplitJumpCondition(jump->Podminka, condition, forward);
     if (pass == 0 ? !forward : forward) {
       target.clear();
       return;
     }
     try {
-      if (!EvaluateCursorCondition(condition)) continue;
+      if (!EvaluateCursorCondition(condition, jump->ConditionNames())) continue;
       auto* button = dynamic_cast<TOkynkoTlacitko*>(jump->FindByClass(TOkynkoTlacitko::StaticClass()));
       if (!button) throw Exception("no target");
       target = button->GetName();

@@ -1,7 +1,9 @@
 // The data-source kind detected from what the chosen directory holds, and
 // what the detection writes into Rdz.ini.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "forest/PlanHierarchy.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
@@ -165,6 +168,32 @@ TEST_F(ChooseSource, TheKindFollowsWhatTheDirectoryHolds) {
   unit = std::make_unique<TLesniCelek>();
   unit->ChooseDataSource(false, home.Path() + "p2", true, true);
   EXPECT_EQ(Rdz("MANAGER"), "NE");
+}
+
+// An exchange folder whose JP.FST is a FIFO or a link to a file of the
+// user's: told, not waited on, and the folder not taken as exchange data. In
+// a child process with a deadline, so that a wait fails instead of hanging.
+TEST_F(ChooseSource, AnExchangeFolderWhoseJpIsNoRegularFileIsRefusedWithoutWaiting) {
+  namespace fs = std::filesystem;
+  rtl::WriteFileBytes(home.Path() + "users.txt", "@\r\n&\r\n2\r\nODD\r\nPOR\r\n0\r\n");
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    const std::string dir = Folder(fifo ? "fifo" : "link");
+    Exchange(dir, true, "2000");
+    const std::string jp = dir + "/JP.FST";
+    fs::remove(jp);
+    if (fifo) ASSERT_EQ(::mkfifo(jp.c_str(), 0666), 0);
+    else fs::create_symlink(home.Path() + "users.txt", jp);
+    const int status = rtl::test::InChildProcess([&] {
+      ::alarm(20);
+      rtl::test::Responder().Expect(rtl::mrOk, rtl::NotRegularFileText(jp));
+      unit->ChooseDataSource(false, dir, true, false);
+      return (rtl::test::Responder().AllAnswered() ? 0 : 1) + (Kind() == 7 ? 0 : 2) +
+             (unit->AdresarStandardu.empty() ? 0 : 4) + (::testing::Test::HasFailure() ? 8 : 0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fifo, fs::is_fifo(fs::symlink_status(jp)));
+  }
 }
 
 TEST_F(ChooseSource, AliasIsKindFiveAndWritesNoDataPath) {

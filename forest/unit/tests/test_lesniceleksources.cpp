@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "OldPlanRecords.h"
@@ -17,6 +18,7 @@
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
@@ -211,6 +213,23 @@ TEST_F(StandardSource, The1998EditionReadsTheUnitHeaderAndItsCodeLists) {
   ASSERT_TRUE(unit->OpenStandard98());
   EXPECT_EQ(sets->GetOrgUr1MN()->GetPocetPrvku(), 1);
   EXPECT_EQ(sets->GetMajetkyMN()->GetPocetPrvku(), 1);
+}
+
+// A record file or the owners' file that is a link: told, and no record file
+// stays open.
+TEST_F(StandardSource, AFileThatIsALinkIsToldAndNothingIsOpened) {
+  namespace fs = std::filesystem;
+  dir.Write("users.txt", DataFile({"ODD", "MAJ"}, {{"1", "tajne"}}));
+  for (const char* name : {"BZL.FST", "Maj.FST"}) {
+    SCOPED_TRACE(name);
+    fs::remove(dir.File(name));
+    fs::create_symlink(dir.File("users.txt"), dir.File(name));
+    rtl::test::Responder().Expect(rtl::mrOk, rtl::NotRegularFileText(dir.File(name)));
+    EXPECT_FALSE(unit->OpenStandard98());
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    EXPECT_TRUE(unit->IsSourceAtEnd());
+    fs::remove(dir.File(name));
+  }
 }
 
 TEST_F(StandardSource, AMissingFolderIsReported) {

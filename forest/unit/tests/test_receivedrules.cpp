@@ -148,6 +148,124 @@ TEST_F(ReceivedRules, ConditionsTooDeepOrReachingFurtherAreNamedWithTheirSyntaxM
   EXPECT_NE(shown.find("Ocekavam jmeno vlastnosti"), std::string::npos) << shown;
 }
 
+// The lines that give the start-up key one exit action adding a species row,
+// with `podminka` as its condition.
+std::vector<std::string> StartAction(const std::string& podminka) {
+  const std::string key = "WORLD.ObjectModel.PohybKurzoru.FINDELEMENTBYNAME(ProvedAkceNaPocatku)";
+  return {"ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru",
+          "CREATEELEMENT(TOwnerEntity, ProvedAkceNaPocatku)",
+          "ACTIVEELEMENT = " + key,
+          "CREATEELEMENT(TAkcePoExitu, PridejDrevinu)",
+          "ACTIVEELEMENT = " + key + ".FINDELEMENTBYNAME(PridejDrevinu)",
+          "Podminka = " + podminka};
+}
+
+TEST_F(ReceivedRules, EachConditionIsCheckedAsItsJumpOrActionRunsIt) {
+  const std::string shipped = ShippedRules();
+  const int next = LineCount(shipped) + 1;
+  const std::string odd = "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.FINDELEMENTBYNAME(StGrm1ODD)";
+  const std::string zast = "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.FINDELEMENTBYNAME(stGrmDrevina#ZAST)";
+  const std::string toJump = odd + ".FINDELEMENTBYNAME(dalsi)";  // the jump "Dalsi", case aside
+  const std::string quoted = "\"DIL = 'x::' OR WORLD.ApplicExeName CONTAINSTEXT 'silvarex'\"";
+  struct Case {
+    std::vector<std::string> lines;  // after the shipped rules
+    int at;                          // the refused line, from the first added one
+    std::string word, detail;
+  };
+  const std::vector<Case> cases{
+      // "::" inside quotes: an action's condition is compiled whole, a jump's up to the "::".
+      {StartAction(quoted), 5, "Podminka", "Ocekavam jmeno vlastnosti"},
+      {{toJump, "Podminka = " + quoted}, 1, "Podminka", "smí být jen NAPRED"},
+      // A quote left open.
+      {StartAction("\"DIL = 'x\""), 5, "Podminka", "Ocekavam: '"},
+      {{toJump, "Podminka = \"(DIL = 'x) ::NAPRED\""}, 1, "Podminka", "Ocekavam: '"},
+      // A path after "::": in an action it is part of the condition, in a jump only NAPRED may stand there.
+      {StartAction("'VZDY::WORLD.ObjectModel'"), 5, "Podminka", "Chyba v syntaxi"},
+      {{toJump, "Podminka = 'VZDY::WORLD.ObjectModel'"}, 1, "Podminka", "smí být jen NAPRED"},
+      {{toJump, "Podminka = 'VZDY::NAPRED::X'"}, 1, "Podminka", "smí být jen NAPRED"},
+      // A second element of one name under a key, of the same class or another.
+      {{odd, "CREATEELEMENT(TPodminkaSkoku, DALSI)"}, 1, "DALSI", "pod klíčem \"StGrm1ODD\" už prvek toho jména je"},
+      {{zast, "CREATEELEMENT(TPodminkaSkoku, vypoctizasoby)"}, 1, "vypoctizasoby", "už prvek toho jména je"},
+      // A condition given to an element the script has not made.
+      {{odd + ".FINDELEMENTBYNAME(Jinam)", "Podminka = 'VZDY'"}, 0, "Jinam", "nevytvořil"},
+      {{"ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.FINDELEMENTBYNAME(ProvedAkceNaPocatku)"}, 0,
+       "ProvedAkceNaPocatku", "nevytvořil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[c.at]);
+    std::string script = shipped;
+    for (const std::string& l : c.lines) script += l + "\r\n";
+    std::string shown;
+    EXPECT_TRUE(StartWith(script, &shown));
+    EXPECT_NE(shown.find("na řádku " + std::to_string(next + c.at) + " je \"" + c.word + "\""), std::string::npos)
+        << shown.substr(0, 300);
+    EXPECT_NE(shown.find(c.detail), std::string::npos) << shown.substr(0, 300);
+    // No action at start; the home folder's rules stay in force.
+    const int rows = set->GetPocetPrvku();
+    bool ran = true;
+    RunExitActions("ProvedAkceNaPocatku", ran);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(set->GetPocetPrvku(), rows);
+    EXPECT_EQ(EnterFromShare(), "DR_ZKR");
+  }
+  // What each kind of rule takes: "::" inside an action's quotes, a jump's
+  // mark, names in another case. The start-up action then runs.
+  std::string accepted = shipped + toJump + "\r\nPodminka = 'VZDY :: napred'\r\n";
+  for (const std::string& l : StartAction("\"DIL = 'x::' OR ZAST = 10\"")) accepted += l + "\r\n";
+  EXPECT_TRUE(StartWith(accepted));
+  EXPECT_TRUE(rtl::test::Responder().Shown.empty());
+  const int rows = set->GetPocetPrvku();
+  bool ran = false;
+  RunExitActions("ProvedAkceNaPocatku", ran);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(set->GetPocetPrvku(), rows + 1);
+}
+
+TEST_F(ReceivedRules, ADataFoldersRulesCompileTheirConditionsWithTheViewsNamesOnly) {
+  // The same action from the home folder and received; its condition then
+  // changed in memory to one that reaches beyond the view.
+  const std::string beyond = "NOT (WORLD.ApplicExeName = 'x')";
+  auto actionOf = [&] {
+    auto* rules = dynamic_cast<TEntity*>(world->GetObjectModel()->FindByName("PohybKurzoru"));
+    auto* key = rules ? dynamic_cast<TEntity*>(rules->FindByName("ProvedAkceNaPocatku")) : nullptr;
+    return key ? dynamic_cast<TPodminkaSkoku*>(key->FindByName("PridejDrevinu")) : nullptr;
+  };
+  std::string script = fuzz::HomeRules();
+  for (const std::string& l : StartAction("'VZDY'")) script += l + "\r\n";
+  RunRules({script});
+  ASSERT_NE(actionOf(), nullptr);
+  EXPECT_FALSE(actionOf()->IsReceived());
+  actionOf()->Podminka = beyond;
+  bool ran = false;
+  RunExitActions("ProvedAkceNaPocatku", ran);
+  EXPECT_TRUE(ran);
+
+  EXPECT_TRUE(StartWith(script));
+  ASSERT_NE(actionOf(), nullptr);
+  EXPECT_TRUE(actionOf()->IsReceived());
+  actionOf()->Podminka = beyond;
+  const int rows = set->GetPocetPrvku();
+  try {
+    RunExitActions("ProvedAkceNaPocatku", ran);
+    ADD_FAILURE() << "the received condition was compiled with every name";
+  } catch (const SyntaxExcept& e) {
+    EXPECT_EQ(e.Message(), "Ocekavam jmeno vlastnosti");
+  }
+  EXPECT_EQ(set->GetPocetPrvku(), rows);
+  // A received jump's condition likewise: told, and no jump.
+  auto* jump = dynamic_cast<TPodminkaSkoku*>(dynamic_cast<TEntity*>(
+      dynamic_cast<TEntity*>(world->GetObjectModel()->FindByName("PohybKurzoru"))->FindByName("stGrmX#ZAST"))
+                                                ->FindByName("Dalsi"));
+  ASSERT_NE(jump, nullptr);
+  EXPECT_TRUE(jump->IsReceived());
+  jump->Podminka = beyond;
+  std::string target = "unchanged";
+  rtl::test::Responder().Expect(rtl::mrOk, "Nedokážu vyhodnotit podminku \"" + beyond + "\".");
+  FindJumpTarget("stGrmX#ZAST", 1, target);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(target, "unchanged");
+}
+
 TEST_F(ReceivedRules, RulesThatBuildTheStructureAreAcceptedAndReplaceTheHomeFoldersRules) {
   // The shipped rules received: the same structure as run from the home folder.
   const std::string shipped = ShippedRules();

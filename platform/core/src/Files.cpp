@@ -298,6 +298,14 @@ int OpenRegularFile(const std::string& nativePath, int access, bool* refused) {
   return fd;
 }
 
+std::FILE* OpenRegularStream(const std::string& nativePath, bool* refused) {
+  int fd = OpenRegularFile(nativePath, O_RDONLY, refused);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 bool ClearEntry(const std::string& nativePath) {
   struct stat st {};
   if (::lstat(nativePath.c_str(), &st) != 0) return errno == ENOENT;

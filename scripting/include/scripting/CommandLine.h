@@ -19,6 +19,7 @@
 #include "framework/Tools.h"
 #include "framework/TypeElements.h"
 #include "rtl/StringList.h"
+#include "scripting/CondCreator.h"
 
 enum TFlowInfoType : uint8_t { fi_NULL, fi_IF, fi_FOR, fi_While, fi_Repeat, fi_Function };
 
@@ -115,7 +116,10 @@ class TCommandLine : public TTool {
   // the rule classes where they belong, Podminka = '...' on a rule), with
   // conditions naming only properties of `view` and actions named after its
   // writable Boolean properties. CheckCursorRules reads the file and checks it
-  // whole; a refusal is reported once, with the file, the line and the word.
+  // whole, following what it builds: an activation reaches only elements made
+  // above it, a key holds one rule of a name, and each condition is compiled
+  // as its rule will compile it (a quote left open is refused). A refusal is
+  // reported once, with the file, the line and the word.
   // Execute runs only a script that passed the check (checking it first when
   // that was not done), and every statement keeps to the rules as it runs.
   void ConfineToCursorRules(const TClassInfo& view);
@@ -215,6 +219,29 @@ int TypeKindOfName(const std::string& type, const TClassInfo** cls);
 // How deeply interpreters may nest (user functions, CALL, INCLUDE, scripts run as tools).
 constexpr int kMaxScriptDepth = 1000;
 
+// The conditions of the cursor rules (Podminka of a jump or an action), read
+// alike by the rules and by the confined mode's check. An action's Podminka
+// is its condition whole. A jump's is its condition up to the first "::" and
+// a mark after it: empty, or "NAPRED" (blanks and case aside) for the first
+// pass; SplitJumpCondition answers false for any other mark (the rules take
+// it as unmarked). "VZDY" (blanks and case aside) holds without being compiled.
+bool SplitJumpCondition(const std::string& podminka, std::string& condition, bool& forward);
+bool HoldsAlways(const std::string& condition);
+
+// A rule whose condition came from a data folder: the confined mode marks
+// each rule it creates or gives a condition, and the rules compile such a
+// condition with the view's names only. The rule classes carry it.
+class TReceivedRule {
+ public:
+  virtual ~TReceivedRule() = default;
+  void MarkReceived() { received_ = true; }
+  bool IsReceived() const { return received_; }
+  TExpressionNames ConditionNames() const { return received_ ? TExpressionNames::ViewOnly : TExpressionNames::Any; }
+
+ private:
+  bool received_ = false;
+};
+
 // Runs a command-script file with a fresh interpreter; errors are reported by
 // the interpreter.
 void RunCommandScript(const std::string& fileName);
@@ -222,6 +249,6 @@ void RunCommandScript(const std::string& fileName);
 // The start-up script PohKurz.oil: from the program folder with the whole
 // language, then, when the management-set folder holds its own, that one in
 // the confined mode (conditions and actions on `view`): only once it passed
-// the check is the "PohybKurzoru" element of the first run freed and the
+// the check are the "PohybKurzoru" elements of the first run freed and the
 // script run. A refused script leaves the program folder's rules in force.
 void RunStartupScript(const std::string& managementSetFolder, const TClassInfo& view);

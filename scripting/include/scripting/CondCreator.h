@@ -23,6 +23,11 @@ constexpr int kMaxExpressionDepth = 300;
 // evaluated on; no path, no WORLD, no variable.
 enum class TExpressionNames { Any, ViewOnly };
 
+// A quoted text left open runs to the end of the expression; where a text
+// must be read exactly as written (a data folder's rules as they are
+// checked), it is a syntax error instead.
+enum class TOpenQuote { ReadsToTheEnd, Refused };
+
 // Parses `Command` into a tree whose root gives a value. The caller owns each
 // Output (nil for an empty Command); a new Execute does not free the last one.
 class TExpressionCreator : public TTool {
@@ -30,6 +35,7 @@ class TExpressionCreator : public TTool {
  public:
   std::string Command;
   TExpressionNames Names = TExpressionNames::Any;
+  TOpenQuote OpenQuote = TOpenQuote::ReadsToTheEnd;
   TEntity* GetVars();
   void SetVars(TEntity* vars) { vars_ = vars ? vars->RefNumber() : 0; }
   TEntity* GetLocalVars();
@@ -58,7 +64,8 @@ class TCondCreator : public TExpressionCreator {
 
 // A new condition for Text, owned by the caller. A syntax error passes out
 // (and nothing is left to free).
-TCondition* CreateCondition(const std::string& text, TExpressionNames names = TExpressionNames::Any);
+TCondition* CreateCondition(const std::string& text, TExpressionNames names = TExpressionNames::Any,
+                            TOpenQuote openQuote = TOpenQuote::ReadsToTheEnd);
 
 // Does Condition hold for View? True when there is no condition at all.
 bool TestCondition(TElement* view, TCondition* condition);

@@ -27,6 +27,7 @@ inline constexpr const char* kBadCharacter = "Nesmyslny znak";
 inline constexpr const char* kNoSense = "Vyraz nema smysl";
 inline constexpr const char* kExpectOpen = "Ocekavam: (";
 inline constexpr const char* kExpectClose = "Ocekavam: )";
+inline constexpr const char* kExpectQuote = "Ocekavam: '";
 inline constexpr const char* kExpectIdentifier = "Ocekavam indentifikator";
 inline constexpr const char* kTooDeep = "Vyraz je prilis vnoreny";
 inline constexpr const char* kExpectViewName = "Ocekavam jmeno vlastnosti";
@@ -51,7 +52,9 @@ void SkipBlanks(const std::string& text, int& pos);
 bool AtEnd(const std::string& text, int pos);
 void ReadWord(const std::string& text, int& pos, std::string& word);
 void ReadNumber(const std::string& text, int& pos, std::string& digits);
-void ReadQuoted(const std::string& text, int& pos, std::string& value);
+// A quoted text from pos on, without its quotes; one left open runs to the
+// end of the text (`closed`, when given, tells which).
+void ReadQuoted(const std::string& text, int& pos, std::string& value, bool* closed = nullptr);
 void ReadBracket(const std::string& text, int& pos, std::string& inner);
 
 // Keyword indexes 1 to 42; 0 for a word that is no keyword.

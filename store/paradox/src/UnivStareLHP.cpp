@@ -9,6 +9,7 @@
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Text.h"
@@ -108,13 +109,28 @@ std::string TUnivStareLHP::D(int n) {
 }
 
 bool TUnivStareLHP::OpenRecordFile() {
-  zaznamy_ = std::fopen(rtl::LocalPath(FileName).c_str(), "rb");
+  bool refused = false;
+  zaznamy_ = rtl::OpenRegularStream(rtl::LocalPath(FileName), &refused);
+  if (!zaznamy_)
+    rtl::ShowMessage(refused ? rtl::NotRegularFileText(FileName) : "Nemohu otevřít soubor LHP160 \"" + FileName + "\"");
   return zaznamy_ != nullptr;
 }
 
-bool TUnivStareLHP::OpenDescriptionFile() {
-  popisy_ = std::fopen(rtl::LocalPath(popisyJmeno_).c_str(), "rb");
-  return popisy_ != nullptr;
+void TUnivStareLHP::OpenDescriptionFile() {
+  const std::string tlh = TlhFileNameOf(FileName);
+  // Nothing at that name: the plan has no descriptions.
+  if (rtl::EntryKindAt(rtl::LocalPath(tlh)) == rtl::EntryKind::None) return;
+  bool refused = false;
+  popisy_ = rtl::OpenRegularStream(rtl::LocalPath(tlh), &refused);
+  if (popisy_) {
+    popisyJmeno_ = tlh;
+  } else if (!refused) {
+    rtl::ShowMessage("Nemohu otevřít textový soubor \"" + tlh + "\"");
+  } else if (std::find(toldRefused_.begin(), toldRefused_.end(), tlh) == toldRefused_.end()) {
+    // A link or a special file is never read; the records are read without descriptions.
+    toldRefused_.push_back(tlh);
+    rtl::ShowMessage(rtl::NotRegularFileText(tlh) + " Starý LHP se načte bez popisů porostů.");
+  }
 }
 
 void TUnivStareLHP::Open() {
@@ -140,19 +156,9 @@ void TUnivStareLHP::Open() {
     }
     return;
   }
-  std::string tlh = TlhFileNameOf(FileName);
-  if (rtl::FileExists(tlh)) {
-    popisyJmeno_ = tlh;
-    if (!OpenDescriptionFile()) {
-      popisyJmeno_.clear();
-      rtl::ShowMessage("Nemohu otevřít textový soubor \"" + tlh + "\"");
-    }
-  }
+  if (ReadDescriptions) OpenDescriptionFile();
   posledniKlic_ = -1;
-  if (!OpenRecordFile()) {
-    rtl::ShowMessage("Nemohu otevřít soubor LHP160 \"" + FileName + "\"");
-    return;
-  }
+  if (!OpenRecordFile()) return;
   konec_ = false;
   Next();
 }
@@ -282,8 +288,10 @@ std::vector<std::string> VyberPopisyTLH() {
 bool AppendTlhFile(const std::string& file, TOwPopisTextMN* texts, TStatusControl* progress) {
   std::string bytes, refusal;
   if (!texts) return false;
+  // A link, a special file or one too large to be a description file is
+  // refused with its reason; a file that cannot be read with the reader's own.
   if (!rtl::ReadFileBytes(file, bytes, rtl::kWholeFileBound, &refusal)) {
-    if (!refusal.empty()) rtl::ShowMessage(refusal);
+    rtl::ShowMessage(!refusal.empty() ? refusal : "Nemohu otevřít textový soubor \"" + file + "\"");
     return false;
   }
   for (size_t at = 0; at + kTlhRecordBytes <= bytes.size(); at += kTlhRecordBytes) {
@@ -296,9 +304,10 @@ bool AppendTlhFile(const std::string& file, TOwPopisTextMN* texts, TStatusContro
 }
 
 TOwPopisTextMN* NactiPopisyTLH(TStatusControl* progress) {
-  auto* texts = new TOwPopisTextMN;
-  for (const std::string& file : VyberPopisyTLH()) AppendTlhFile(file, texts, progress);
-  return texts;
+  auto texts = std::make_unique<TOwPopisTextMN>();
+  bool read = false;
+  for (const std::string& file : VyberPopisyTLH()) read = AppendTlhFile(file, texts.get(), progress) || read;
+  return read ? texts.release() : nullptr;
 }
 
 void RegisterOldPlanFileClasses() {

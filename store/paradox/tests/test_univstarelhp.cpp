@@ -2,12 +2,14 @@
 // reading of whole description files into text records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "OldPlanFuzzBody.h"
 #include "OldPlanRecords.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/NerionClasses.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
@@ -106,6 +108,40 @@ TEST(UnivStareLHP, LineEndsAndTheEndOfTheFile) {
   missing.Open();
   EXPECT_TRUE(missing.Eof());
   EXPECT_TRUE(Responder().AllAnswered());
+}
+
+// Files that are links are never read: a record file gives no records
+// (told with the file layer's message); a description file is told once per
+// reader, however often the reader opens its plan again, and the records come
+// without descriptions. A reader of the fields only does not look for it.
+TEST(UnivStareLHP, FilesThatAreLinksAreNotRead) {
+  namespace fs = std::filesystem;
+  rtl::test::TempDir dir;
+  const std::string records = Lines({Record(Compartment("012", "A")), Record(Compartment("013", "A"))});
+  dir.Write("users.160", records);
+  dir.Write("users.tlh", TlhRecord(12, 'A', "P1") + TlhRecord(13, 'A', "P2"));
+  fs::create_symlink(dir.File("users.160"), dir.File("ODKAZ.160"));
+  Responder().Expect(rtl::mrOk, rtl::NotRegularFileText(dir.File("ODKAZ.160")));
+  TUnivStareLHP link;
+  link.FileName = dir.File("ODKAZ.160");
+  EXPECT_TRUE(ReadAll(link).empty());
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_TRUE(Responder().AllAnswered());
+
+  dir.Write("LHP0123.160", records);
+  fs::create_symlink(dir.File("users.tlh"), dir.File("LHP012316.tlh"));
+  Responder().Expect(rtl::mrOk, rtl::NotRegularFileText(dir.File("LHP012316.tlh")) +
+                                    " Starý LHP se načte bez popisů porostů.");
+  TUnivStareLHP r;
+  r.FileName = dir.File("LHP0123.160");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ReadAll(r), (std::vector<std::string>{"012A:-", "013A:-"}));
+  EXPECT_TRUE(r.IsOpen());
+  EXPECT_FALSE(r.HasDescriptionFile());
+  EXPECT_TRUE(Responder().AllAnswered());
+  TUnivStareLHP fields;
+  fields.FileName = dir.File("LHP0123.160");
+  fields.ReadDescriptions = false;
+  EXPECT_EQ(ReadAll(fields), (std::vector<std::string>{"012A:-", "013A:-"}));
 }
 
 TEST(UnivStareLHP, TheDescriptionFileIsNamedFromTheFileNameOnly) {

@@ -15,15 +15,18 @@ class TStatusControl;
 // The area-table word that searches P0110 with the user's help.
 inline constexpr const char* kSearchAreaTable = "hledej_si_ho";
 
-// The chosen files (folder + "\" + name in the order of the list); empty when
-// the dialog was cancelled. The folder goes back to Rdz.ini Stara_Veta_LHP.
+// The chosen files (folder + "\" + name in the order of the list). Empty, and
+// the routine failed, when the dialog was cancelled, no file was chosen, or a
+// chosen name stands for no file or for anything but a regular file (told).
+// The folder goes back to Rdz.ini Stara_Veta_LHP.
 std::vector<std::string> ChooseLhp160Files();
 
 // One file into exactly one target (the others nullptr). `areaTable` is "",
 // a table path or kSearchAreaTable; after a search it holds the table found
 // ("" when none), so that the file's later divisions use it. A 1998 target
 // is emptied and brought up to date by the caller, before its save. False
-// when a division could not be stored (the file's later ones are not read).
+// when the file cannot be read (nothing is stored) or a division could not
+// be stored (the file's later ones are not read).
 bool ImportLhp160File(const std::string& file, std::string& areaTable, TOvr* ovr97, TStatusControl* progress,
                       bool firstFile, TFU_DTB_LES* sqlForm, TOvr98* ovr98);
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "framework/Element.h"
+#include "scripting/CommandLine.h"
 
 class TForm;
 
@@ -25,7 +26,7 @@ class TOkynkoTlacitko : public TOwnerEntity {
   SX_CLASS(TOkynkoTlacitko)
 };
 
-class TPodminkaSkoku : public TOwnerEntity {
+class TPodminkaSkoku : public TOwnerEntity, public TReceivedRule {
   SX_CLASS(TPodminkaSkoku)
  public:
   std::string Podminka;
@@ -50,9 +51,10 @@ class TAkcePoEntruIhned : public TPodminkaSkoku {
 // What FindJumpTarget gives when there are no rules for the key.
 inline constexpr const char* kNoCursorRules = "PohybKurzoru=nil";
 
-// "VZDY" (blanks and case aside) holds always; any other text is compiled and
-// tested on a new view. A text that does not compile raises its error.
-bool EvaluateCursorCondition(const std::string& text);
+// "VZDY" (blanks and case aside) holds always; any other text is compiled
+// (with `names`: the view's names only for a data folder's rules) and tested
+// on a new view. A text that does not compile raises its error.
+bool EvaluateCursorCondition(const std::string& text, TExpressionNames names = TExpressionNames::Any);
 // Sets the Boolean property Name (without its trailing '%') of a new view to true.
 void PerformCursorAction(const std::string& name);
 // Pass 0 tries the conditions marked "::NAPRED" up to the first unmarked one,

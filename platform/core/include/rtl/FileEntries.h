@@ -5,6 +5,7 @@
 // folders on the way may be links (a data directory kept on another disk).
 // Every reader and writer of the program's files opens and creates its
 // files through these (native paths).
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ EntryKind EntryKindAt(const std::string& nativePath);
 // O_RDWR; never created or cut); -1 when it cannot, with `refused` set when
 // the name stands for something other than a regular file.
 int OpenRegularFile(const std::string& nativePath, int access, bool* refused = nullptr);
+// The same for reading as a stream ("rb"); nullptr when it cannot.
+std::FILE* OpenRegularStream(const std::string& nativePath, bool* refused = nullptr);
 // Removes whatever non-folder entry stands at a native path (a link itself,
 // never what it points to); true when nothing stands there afterwards.
 bool ClearEntry(const std::string& nativePath);

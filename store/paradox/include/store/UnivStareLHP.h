@@ -43,11 +43,19 @@ class TUnivStareLHP : public TOwnerEntity {
   ~TUnivStareLHP() override;
 
   std::string FileName;
+  // Whether Open looks for the description file (a reader of the fields only
+  // leaves it alone).
+  bool ReadDescriptions = true;
 
   // Opens FileName: a name holding ".DBF" (upper-cased) as a dBase table with
   // the columns D1 ... D65, otherwise as a record file with its description
-  // file when that exists; reads the first record.
+  // file when one stands at its name; reads the first record. Both files are
+  // read only where they are regular files: a record file that is not, or
+  // cannot be opened, is told and gives no records (IsOpen false); a
+  // description file that is not is told once per name and reader, and the
+  // records are read without descriptions.
   void Open();
+  bool IsOpen() const { return zaznamy_ != nullptr || table_ != nullptr; }
   void First();
   void Next();
   bool GetEof();
@@ -74,7 +82,7 @@ class TUnivStareLHP : public TOwnerEntity {
  private:
   void CloseFiles();
   bool OpenRecordFile();
-  bool OpenDescriptionFile();
+  void OpenDescriptionFile();
   // The next line of the record file; false at its end (a Ctrl-Z ends the file).
   bool ReadLine(std::string& line);
   void NextStep();
@@ -83,6 +91,7 @@ class TUnivStareLHP : public TOwnerEntity {
   std::FILE* zaznamy_ = nullptr;
   std::FILE* popisy_ = nullptr;
   std::string popisyJmeno_;
+  std::vector<std::string> toldRefused_;  // description files told as refused
   std::string veta_;
   TTlhRecord popis_;
   bool maPopis_ = false;
@@ -96,10 +105,12 @@ class TUnivStareLHP : public TOwnerEntity {
 // names, or none when the window was cancelled.
 std::vector<std::string> VyberPopisyTLH();
 // A new set of one text record per 801-byte record of every file chosen; the
-// caller owns it.
+// caller owns it. Nil when no file was read (the window cancelled, nothing
+// chosen, every file refused).
 TOwPopisTextMN* NactiPopisyTLH(TStatusControl* progress);
 // The text records of one description file appended to `texts` (a partial
-// last record is left out); false when the file cannot be read.
+// last record is left out); false when the file cannot be read (told: a
+// name that stands for anything but a regular file is refused).
 bool AppendTlhFile(const std::string& file, TOwPopisTextMN* texts, TStatusControl* progress);
 
 // Registers TUnivStareLHP, which the forest-unit object creates by class name.
