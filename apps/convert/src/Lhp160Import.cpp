@@ -216,7 +216,8 @@ void ImportLhp160ToIdc(TLesniCelek& unit) {
   const bool done = ForEachLhp160File(files, [&](const std::string& file, bool first) {
     ShowStatusText("Přihašení do databáze IDC ze stare věty", unit.ProgressEdit);
     TFU_DTB_LES* form = unit.GetFUDtbLes();
-    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP", unit.ProgressEdit)) return true;
+    // A login given up imports nothing.
+    if (!ConnectLHPDatabase(&form->LHP_DATABASE, "LHP", "LHP", unit.ProgressEdit)) return false;
     ShowStatusText("Databáze otevřena ", unit.ProgressEdit);
     std::string areaTable;
     return ImportLhp160File(file, areaTable, nullptr, unit.ProgressEdit, first, form, nullptr);
