@@ -219,6 +219,27 @@ double ExcelRowsHeight(int First, int Last) {
   return sum;
 }
 
+int ExcelTextLines(int Row, int Col, const std::string& Text) {
+  office::Worksheet& ws = List1();
+  office::CellRect area{Row, Col, Row, Col};
+  for (const office::CellRect& m : ws.MergedAreas())
+    if (m.Contains(Row, Col)) area = m;
+  double width = 0;
+  for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
+  return office::WrappedLineCount(Text, width, ws.Cells(Row, Col).GetStyle().font);
+}
+
+double ExcelTextHeight(int Row, int Col, const std::string& Text) {
+  return ExcelTextLines(Row, Col, Text) * office::LineHeight(List1().Cells(Row, Col).GetStyle().font);
+}
+
+double ExcelFitTextRows(int First, int Last, int Col, const std::string& Text) {
+  const double missing = ExcelTextHeight(First, Col, Text) - ExcelRowsHeight(First, Last);
+  if (missing <= 0.001) return 0;
+  List1().SetRowHeight(Last, List1().RowHeight(Last) + missing);
+  return missing;
+}
+
 void ExcelSetRowHeight(int Row, bool Apply, double& Total, ExcelNewHeight NewHeight, ExcelOldHeight OldHeight) {
   if (Apply) List1().SetRowHeight(Row, NewHeight.Value);
   Total += NewHeight.Value - OldHeight.Value;

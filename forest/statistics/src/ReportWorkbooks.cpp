@@ -5,6 +5,8 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Numbers.h"
+#include "rtl/System.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -62,4 +64,4 @@ bool MakeReportWorkbook(const std::string& output, const std::function<void()>& 
   }
 }
 
-std::string ReportAreaText(double hectares) { return FloatToStrFPoint(ffFixed, 6, 2, hectares); }
+std::string ReportAreaText(double hectares) { return rtl::FloatToStrF(hectares, 6, 2, rtl::DecimalSeparator()); }

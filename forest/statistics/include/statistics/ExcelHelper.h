@@ -118,6 +118,15 @@ struct ExcelOldHeight {
 };
 // When Apply the row gets NewHeight; Total moves by NewHeight - OldHeight in any case.
 void ExcelSetRowHeight(int Row, bool Apply, double& Total, ExcelNewHeight NewHeight, ExcelOldHeight OldHeight);
+// The lines Text needs wrapped in the cell Row, Col: in the cell's font and
+// the width of its column, or of its merged area when it has one.
+int ExcelTextLines(int Row, int Col, const std::string& Text);
+// The height of the lines Text needs in the cell Row, Col (points).
+double ExcelTextHeight(int Row, int Col, const std::string& Text);
+// Rows First .. Last, which the cell First, Col spans (merged when more than
+// one), made high enough for Text wrapped in it: the last row grows by what
+// is missing; rows high enough stay. Gives the points added.
+double ExcelFitTextRows(int First, int Last, int Col, const std::string& Text);
 // Height grows by the heights of First .. Last; when DoCopy the whole rows
 // (heights, merges and formats) are copied to row Target.
 void ExcelCopyRows(int First, int Last, int Target, bool DoCopy, double& Height);

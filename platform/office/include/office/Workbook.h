@@ -495,6 +495,15 @@ class Application {
   std::vector<std::shared_ptr<Workbook>> books_;
 };
 
+// The lines a text needs in a wrapped cell `width` characters wide (the
+// column width unit of a worksheet) in `font`: a word that does not fit moves
+// to the next line, a word longer than a whole line is broken, a line feed
+// starts a line. An estimate from the character widths of Arial (which the
+// office programs' sans fonts share), kept on the safe side; at least 1.
+int WrappedLineCount(std::string_view text, double width, const Font& font);
+// The height in points of one line of `font` in a row (12.75 for Arial 10).
+double LineHeight(const Font& font);
+
 // Range::Copy() without a destination fills one process-wide clipboard, as
 // Excel's does; Worksheet::Paste takes it from there. Cleared by this call.
 void ClearClipboard();
