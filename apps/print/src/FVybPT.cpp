@@ -19,6 +19,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
+#include "office/Workbook.h"
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -597,6 +598,13 @@ void TFVybPT::ShowInSpreadsheet(db::TDataSet& table, const std::string& fileName
   TformDoXLS& window = DoXLS();
   CopyTableToF1Book(table, *window.F1Book1);
   window.ShowModal();
+  // The table's columns across one landscape page, its rows on as many as
+  // they need.
+  office::PageSetup& page = window.F1Book1->Book().Worksheets(1).GetPageSetup();
+  page.orientation = office::Orientation::Landscape;
+  page.fitToPage = true;
+  page.fitToWidth = 1;
+  page.fitToHeight = 0;
   window.F1Book1->Write(XlsFolder() + "\\" + fileName, 2);
 }
 

@@ -192,6 +192,8 @@ void ExcelSetCellColour(int ColourIndex, int Row, int Col, uint8_t Red, uint8_t 
 
 void ExcelMergeCells(int Row1, int Col1, int Row2, int Col2) { ExcelMergeRange(List1Ref(), Row1, Col1, Row2, Col2); }
 
+void ExcelSetWrapText(int Row, int Col, bool Wrap) { List1().Cells(Row, Col).SetWrapText(Wrap); }
+
 void ExcelDeleteCells(int Row1, int Col1, int Row2, int Col2) {
   ExcelDeleteRange(List1Ref(), Row1, Col1, Row2, Col2);
 }
@@ -220,13 +222,17 @@ double ExcelRowsHeight(int First, int Last) {
 }
 
 int ExcelTextLines(int Row, int Col, const std::string& Text) {
-  office::Worksheet& ws = List1();
   office::CellRect area{Row, Col, Row, Col};
-  for (const office::CellRect& m : ws.MergedAreas())
+  for (const office::CellRect& m : List1().MergedAreas())
     if (m.Contains(Row, Col)) area = m;
+  return ExcelTextLines(Row, area.col1, area.col2, Text);
+}
+
+int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text) {
+  office::Worksheet& ws = List1();
   double width = 0;
-  for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
-  return office::WrappedLineCount(Text, width, ws.Cells(Row, Col).GetStyle().font);
+  for (int c = Col1; c <= Col2; ++c) width += ws.ColumnWidth(c);
+  return office::WrappedLineCount(Text, width, ws.Cells(Row, Col1).GetStyle().font);
 }
 
 double ExcelTextHeight(int Row, int Col, const std::string& Text) {

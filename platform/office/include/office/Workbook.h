@@ -323,6 +323,9 @@ class Worksheet {
   void DeleteRows(int row, int count = 1);
   void InsertColumns(int column, int count = 1);
   void DeleteColumns(int column, int count = 1);
+  // The cells of the block removed, values and formats; nothing moves, and a
+  // row left without cells and without a format of its own goes too.
+  void RemoveCells(const CellRect& rect);
   // Part of the sheet: cells right of (below) the block move to fill it.
   void DeleteCells(const CellRect& rect, Shift shift);
   void InsertCells(const CellRect& rect, Shift shift);
