@@ -98,7 +98,7 @@ void CardGroup(TPass& p, int a, TPorostniSkupina* group) {
   p.Text(a + 2, 14, Prop(group, "BIOTOP_PRIORITNI"));
   p.Text(a + 3, 5, Prop(group, "LT"));
   p.Text(a + 3, 10, group->MNG_REZIM);
-  p.Text(a + 4, 1, group->PSK_TEXT);
+  p.SpanText(a + 4, 1, 3, group->PSK_TEXT);  // up to "RSO:"
   p.Text(a + 4, 5, Prop(group, "RSO"));
   p.Text(a + 4, 8, Prop(group, "STUPEN_PRIROZENOSTI"));
   if (!s) return;

@@ -340,6 +340,14 @@ TEST_F(VybPTTest, RtfTablesAndWorkbooksAreWrittenWithTheDrawnTotals) {
     EXPECT_EQ(page.fitToHeight, 0);
     if (!plotabRows) plotabRows = sheet.UsedRows();
     else EXPECT_LT(sheet.UsedRows(), plotabRows);
+    // Every text on one line of its column.
+    for (const auto& [row, info] : sheet.RowMap()) {
+      for (const auto& [col, cell] : info.cells) {
+        if (cell.value.type != office::CellType::Text) continue;
+        EXPECT_EQ(office::WrappedLineCount(cell.value.text, sheet.ColumnWidth(col), written->StyleAt(cell.style).font), 1)
+            << cell.value.text;
+      }
+    }
     // The last used row holds a value.
     bool filled = false;
     for (const auto& [col, cell] : sheet.RowMap().at(sheet.UsedRows()).cells)

@@ -205,10 +205,12 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
       if (!query) return form->Close();
       ui::test::Click(query->ButAno);
     });
-  // The subsidy workbooks: no years since the plan's start, no parcel table.
+  // The subsidy workbooks: no years since the plan's start, no parcel table
+  // (its chooser closed).
   ClickAnswered("MiVladniNarizeni", [](TForm* form) {
     auto* years = dynamic_cast<TFdotazNaCislo*>(form);
     if (!years) return form->Close();
+    CloseNextModal();
     ui::test::Click(years->OKBtn);
   });
 
