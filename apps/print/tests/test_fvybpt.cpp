@@ -344,8 +344,8 @@ TEST_F(VybPTTest, RtfTablesAndWorkbooksAreWrittenWithTheDrawnTotals) {
     for (const auto& [row, info] : sheet.RowMap()) {
       for (const auto& [col, cell] : info.cells) {
         if (cell.value.type != office::CellType::Text) continue;
-        EXPECT_EQ(office::WrappedLineCount(cell.value.text, sheet.ColumnWidth(col), written->StyleAt(cell.style).font), 1)
-            << cell.value.text;
+        const office::Font& font = written->StyleAt(cell.style).font;
+        EXPECT_EQ(office::WrappedLineCount(cell.value.text, sheet.ColumnWidth(col), font), 1) << cell.value.text;
       }
     }
     // The last used row holds a value.

@@ -36,8 +36,8 @@ office::Worksheet& TF1Book::Sheet() { return book_->Worksheets(1); }
 
 namespace {
 
-// The cells of the rectangle (rows and columns from 1) go from the sheet, so that a workbook written afterwards holds
-// only the cells set since.
+// The cells of the rectangle (rows and columns from 1) go from the sheet, so
+// that a workbook written afterwards holds only the cells set since.
 void F1ClearCells(office::Worksheet& sheet, int row1, int col1, int row2, int col2) {
   sheet.RemoveCells({row1, col1, row2, col2});
 }

@@ -148,7 +148,7 @@ class FolimarkOutputs : public ::testing::Test {
         fs::remove(e.path());
       }
   }
-  // The menu item clicked with every modal window answered by `answer`.
+  // The menu item clicked, the next modal window answered by `answer`.
   void ClickAnswered(const char* item, std::function<void(TForm*)> answer) {
     ui::test::WhenModal(std::move(answer));
     window->Item(item).Click();
