@@ -59,6 +59,20 @@ class TPass {
   void Colour(int r, int c, const TSiteTypeColour* colour) {
     if (write_ && colour) ExcelSetCellColour(colour->ColourIndex, r, Col(c), colour->Red, colour->Green, colour->Blue);
   }
+  // A text that has the cells from column `first` to `last` (the one before
+  // the next label) to itself: they are merged and wrap, and the row gets
+  // the lines the text needs in their width (RowLines), never fewer than it
+  // has.
+  void SpanText(int r, int first, int last, const std::string& text) {
+    if (write_) {
+      ExcelMergeCells(r, Col(first), r, Col(last));
+      ExcelSetFormula(r, Col(first), text);
+      ExcelSetWrapText(r, Col(first), true);
+    }
+    // A row the other half of the page made higher keeps its height.
+    const int lines = ExcelTextLines(r, Col(first), Col(last), text);
+    if (lines > 1 && !(write_ && ExcelRowsHeight(r, r) >= lines * kLineHeight)) RowLines(r, lines);
+  }
   // The row's height for its lines; the difference to one line is added
   // to the height in either mode.
   void RowLines(int r, double lines) {

@@ -2,6 +2,7 @@
 #include "folimark/FolimarkForms.h"
 
 #include <cmath>
+#include <map>
 
 #include "codelists/Ciselnik.h"
 #include "db/DataSource.h"
@@ -19,6 +20,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
+#include "office/Workbook.h"
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -602,6 +604,23 @@ void TFVybPT::ShowInSpreadsheet(db::TDataSet& table, const std::string& file) {
   TformDoXLS& window = DoXLS();
   CopyTableToF1Book(table, *window.F1Book1);
   window.ShowModal();
+  // Each column as wide as its longest text on one line; the table's
+  // columns across one landscape page, its rows on as many as they need.
+  office::Worksheet& sheet = window.F1Book1->Book().Worksheets(1);
+  std::map<int, double> widths;
+  for (const auto& [row, info] : sheet.RowMap())
+    for (const auto& [col, cell] : info.cells) {
+      if (cell.value.type != office::CellType::Text) continue;
+      const office::Font& font = sheet.Parent().StyleAt(cell.style).font;
+      double& width = widths.try_emplace(col, sheet.ColumnWidth(col)).first->second;
+      while (width < 80 && office::WrappedLineCount(cell.value.text, width, font) > 1) width += 1;
+    }
+  for (const auto& [col, width] : widths) sheet.SetColumnWidth(col, width);
+  office::PageSetup& page = sheet.GetPageSetup();
+  page.orientation = office::Orientation::Landscape;
+  page.fitToPage = true;
+  page.fitToWidth = 1;
+  page.fitToHeight = 0;
   window.F1Book1->Write(file, 2);
 }
 

@@ -62,7 +62,7 @@ void CardHeader(TPass& p, int b, TPorost* stand) {
   p.Text(b, 13, stand->GetORG_UROVEN3_nazev());
   if (division) p.Number(b + 1, 3, division->ODD);
   p.Number(b + 1, 5, PropNumber(division, "POR_P"));
-  p.Text(b + 1, 8, "PLO: " + stand->GetLES_OBL_nazev());
+  p.SpanText(b + 1, 8, 10, "PLO: " + stand->GetLES_OBL_nazev());  // up to "Ochr.přír.:"
   if (first) p.Text(b + 1, 12, first->GetOCHR_PRIR_telvava());
   p.Labelled(b + 2, 3, edition::CompartmentDesignation(stand), 4, 1, 14);
   p.Number(b + 2, 5, PropNumber(compartment, "POR_P"));
@@ -98,7 +98,7 @@ void CardGroup(TPass& p, int a, TPorostniSkupina* group) {
   p.Text(a + 2, 14, Prop(group, "BIOTOP_PRIORITNI"));
   p.Text(a + 3, 5, Prop(group, "LT"));
   p.Text(a + 3, 10, group->MNG_REZIM);
-  p.Text(a + 4, 1, group->PSK_TEXT);
+  p.SpanText(a + 4, 1, 3, group->PSK_TEXT);  // up to "RSO:"
   p.Text(a + 4, 5, Prop(group, "RSO"));
   p.Text(a + 4, 8, Prop(group, "STUPEN_PRIROZENOSTI"));
   if (!s) return;

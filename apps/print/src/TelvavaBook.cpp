@@ -67,7 +67,7 @@ void TParkBookWriter::Header(TPorost* stand, int32_t pageNumber) {
   p_.Labelled(r + 7, 6, "Lesnický úsek:  " + stand->GetORG_UROVEN3(), 15, 200);
   p_.Text(r + 7, 8, stand->GetORG_UROVEN3_nazev());
   if (sided_) {
-    p_.Text(r + 8, 3, "Komentář:" + stand->GetPOR_TEXT_Vse());
+    p_.SpanText(r + 8, 3, 9, "Komentář:" + stand->GetPOR_TEXT_Vse());
     // The page number stands in column 10 on either side.
     p_.Number(r, 10 - p_.Col(0), pageNumber);
   }
@@ -93,10 +93,11 @@ void TParkBookWriter::Group(TPorostniSkupina* group) {
   p_.Text(g + 2, 3, Prop(group, "LT"));
   if (sided_) p_.Text(g + 2, 5, group->MNG_REZIM);
   p_.Labelled(g + 3, 3, "Katastr.úz.:  " + group->GetNazevKatastru(), 14, 100);
+  // The comment up to the next label: "LT" of the card, "Etáž ps:".
   if (sided_)
-    p_.Text(g + 1, 1, "Komentář:" + group->PSK_TEXT);
+    p_.SpanText(g + 1, 1, 2, "Komentář:" + group->PSK_TEXT);
   else
-    p_.Text(g + 4, 3, "Komentář:" + group->PSK_TEXT);
+    p_.SpanText(g + 4, 3, 5, "Komentář:" + group->PSK_TEXT);
   if (!s) return;
   p_.Number(g + 2, 4, s->HS);
   edition::StructureMarks(p_, g + 3, 6, s);

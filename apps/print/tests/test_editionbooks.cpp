@@ -2,6 +2,7 @@
 // fixed tables, the page side, and each layout's blocks, cells, legend and
 // page breaks on the templates the build makes; one book read back by
 // openpyxl.
+#include <algorithm>
 #include <cstdio>
 
 #include "BookTestSupport.h"
@@ -230,6 +231,35 @@ TEST_F(EditionBook, ParkBookFillsEachPage) {
   }
 }
 
+// A long comment has the card's cells up to "Etáž ps:" to itself, wraps
+// there, and its row grows by its lines; the page accounting measures the
+// grown row.
+TEST_F(EditionBook, ParkBookCommentWrapsUpToTheNextLabel) {
+  Open("HK_NVT");
+  TelvavaBookRow = 39;
+  TPorostniSkupina* group = Named("1", 2);
+  group->PSK_TEXT = "Podmáčené stanoviště, porost rozvrácený větrem; zachovat jedli a buk z přirozeného "
+                    "zmlazení, chránit před zvěří, těžbu soustředit do zimy na zamrzlou půdu, "
+                    "vyklízení koněm, bez pojezdu mechanizací po celé ploše skupiny.";
+  TelvavaBookWriteStand(por, page, 2000);
+  const std::string comment = "Komentář:" + group->PSK_TEXT;
+  ASSERT_EQ(Shown(51, 3), comment);  // card at 47, its comment row G+4
+  const auto& merges = Sheet().MergedAreas();
+  EXPECT_NE(std::find(merges.begin(), merges.end(), office::CellRect{51, 3, 51, 5}), merges.end());
+  EXPECT_TRUE(StyleAt(51, 3).wrapText);
+  EXPECT_EQ(Shown(51, 6), "Etáž ps:");
+  const double widths = Sheet().ColumnWidth(3) + Sheet().ColumnWidth(4) + Sheet().ColumnWidth(5);
+  const int lines = office::WrappedLineCount(comment, widths, StyleAt(51, 3).font);
+  EXPECT_GE(lines, 2);
+  EXPECT_DOUBLE_EQ(Sheet().RowHeight(51), lines * 12.75);
+  // The page is filled up to its height counting the grown row: the rows
+  // written from 39 on stay within it, short of it by less than a filler row.
+  double written = 0;
+  for (int r = 39; r < TelvavaBookRow; ++r) written += Sheet().RowHeight(r);
+  EXPECT_LE(written, 2000);
+  EXPECT_GT(written, 2000 - 12.75);
+}
+
 // Two-sided: a stand of four groups takes four pages of 300 points (header
 // 9 rows, group 11 rows).
 TEST_F(EditionBook, TwoSidedPagesSuppressedAndSides) {
@@ -300,6 +330,27 @@ TEST_F(EditionBook, CardsWithoutRecordsTwoByTwo) {
   EXPECT_EQ(Shown(50, 2), " 123ba5");
   EXPECT_EQ(Shown(44, 17), "");
   EXPECT_EQ(Shown(44, 2), "Odd.:");
+}
+
+// The region name has the cells up to "Ochr.přír.:" to itself, and the
+// volume per tree two decimals, as the printed book rounds it.
+TEST_F(EditionBook, CardsMergeTheRegionAndRoundTheVolume) {
+  Named("1", 2);
+  for (const char* name : {"HK_NVT2008B", "HK_NVT2008E"}) {
+    SCOPED_TRACE(name);
+    Open(name);
+    Telvava2008BookStart();
+    Telvava2008BookWriteStand(por, page, 0, std::string(name) == "HK_NVT2008E", nullptr, 0);
+    const auto& merges = Sheet().MergedAreas();
+    int region = 0;
+    for (int r = 69; r <= 76; ++r)
+      if (Shown(r, 8).rfind("PLO: ", 0) == 0) region = r;
+    ASSERT_GT(region, 0);
+    EXPECT_NE(std::find(merges.begin(), merges.end(), office::CellRect{region, 8, region, 10}), merges.end());
+    EXPECT_EQ(Shown(region, 11), "Ochr.přír.:");
+    EXPECT_EQ(Shown(83, 4), "SM0");
+    EXPECT_EQ(StyleAt(83, 7).numberFormat, "0.00");
+  }
 }
 
 // Cards with records and PageSide 3: a card on each half page, the side by

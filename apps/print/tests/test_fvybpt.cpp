@@ -346,10 +346,36 @@ TEST_F(VybPTTest, RtfTablesAndWorkbooksAreWrittenWithTheDrawnTotals) {
   EXPECT_EQ(modal, 6);
   for (const char* file : {"/XLS/sumpltab.xlsx", "/XLS/sumpltabS.xlsx", "/XLS/PoKatast.xlsx", "/XLS/PoKatastS.xlsx"})
     EXPECT_TRUE(rtl::FileExists(DataDir() + file)) << file;
-  // The grid's workbooks print on A4.
-  for (const char* file : {"/XLS/plotab.xlsx", "/XLS/sumpltab.xlsx", "/XLS/PoKatast.xlsx"})
-    EXPECT_EQ(office::Workbook::Load(rtl::LocalPath(DataDir() + file))->Worksheets(1).GetPageSetup().paperSize, 9)
-        << file;
+  // The grid's workbooks print on A4 landscape, their columns across one
+  // page; each holds the rows of its own table only, although one grid
+  // showed them one after another (plotab the longest).
+  int plotabRows = 0;
+  for (const char* file : {"/XLS/plotab.xlsx", "/XLS/sumpltab.xlsx", "/XLS/PoKatast.xlsx"}) {
+    SCOPED_TRACE(file);
+    auto written = office::Workbook::Load(rtl::LocalPath(DataDir() + file));
+    const office::Worksheet& sheet = written->Worksheets(1);
+    const office::PageSetup& page = sheet.GetPageSetup();
+    EXPECT_EQ(page.paperSize, 9);
+    EXPECT_EQ(page.orientation, office::Orientation::Landscape);
+    EXPECT_TRUE(page.fitToPage);
+    EXPECT_EQ(page.fitToWidth, 1);
+    EXPECT_EQ(page.fitToHeight, 0);
+    if (!plotabRows) plotabRows = sheet.UsedRows();
+    else EXPECT_LT(sheet.UsedRows(), plotabRows);
+    // Every text on one line of its column.
+    for (const auto& [row, info] : sheet.RowMap()) {
+      for (const auto& [col, cell] : info.cells) {
+        if (cell.value.type != office::CellType::Text) continue;
+        const office::Font& font = written->StyleAt(cell.style).font;
+        EXPECT_EQ(office::WrappedLineCount(cell.value.text, sheet.ColumnWidth(col), font), 1) << cell.value.text;
+      }
+    }
+    // The last used row holds a value.
+    bool filled = false;
+    for (const auto& [col, cell] : sheet.RowMap().at(sheet.UsedRows()).cells)
+      filled = filled || cell.value.type != office::CellType::Empty;
+    EXPECT_TRUE(filled);
+  }
   EXPECT_TRUE(data->messages.AllAnswered());
 
   // The summary workbook's POR_PUD is the unit's stand area, 12.75 ha.

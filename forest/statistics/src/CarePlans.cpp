@@ -1,5 +1,7 @@
 #include "statistics/CarePlans.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "forest/PlanHierarchy.h"
@@ -30,6 +32,19 @@ bool Set(const std::string& text) {
   return !bare.empty() && bare != "0";
 }
 
+// Points a grown row has above the model rows' height, as rows: a page
+// holds its capacity of rows of the model height.
+int GrownRows(double points) {
+  const double row = ExcelRowsHeight(kFurtherModelRow, kFurtherModelRow);
+  return points <= 0 || row <= 0 ? 0 : static_cast<int>(std::ceil(points / row - 0.001));
+}
+
+// The rows `text` takes beyond `span` rows of the model height when wrapped
+// in column `col` (the font of `modelRow`).
+int ExtraRows(int modelRow, int col, const std::string& text, int span) {
+  return GrownRows(ExcelTextHeight(modelRow, col, text) - span * ExcelRowsHeight(modelRow, modelRow));
+}
+
 // The sheet cursor: the current row and the rows placed on the page.
 struct TCursor {
   int Row = 9;
@@ -42,6 +57,15 @@ struct TCursor {
     ExcelCopyRowCells(modelRow, Row);
   }
   void Text(int col, const std::string& text) const { ExcelSetText(Row, col, text); }
+  // `text` written into the cell `first`, `col`, which spans the rows from
+  // `first` to the current one (merged when more than one): the last row
+  // grows until the wrapped text fits, and the rows it grew by count as rows
+  // placed on the page.
+  void Spanning(int first, int col, const std::string& text) {
+    if (Row > first) ExcelMergeCells(first, col, Row, col);
+    ExcelSetText(first, col, text);
+    OnPage += GrownRows(ExcelFitTextRows(first, Row, col, text));
+  }
   // A new page when `estimate` more rows do not fit on this one.
   void PageTest(int estimate) {
     if (estimate + OnPage <= Capacity) return;
@@ -66,8 +90,33 @@ std::string Intervention(TEtaz& et) { return et.GetPlanovanyZasah() + " " + et.G
 
 std::string StoreyLabel(const TEtaz& et) { return "Etáž " + et.ETAZ; }
 
+// The decree layouts' intervention text of a storey.
+std::string DecreeIntervention(TEtaz& et) {
+  const bool none = RemoveSpaces(et.GetPlanovanyZasah()).empty() && RemoveSpaces(et.GetZalesneniDoPece()).empty();
+  return none ? std::string("Bez zásahu.") : Intervention(et);
+}
+
+// The rows a stand group takes: PocetRadkuProPlanPece, and the rows by which
+// the wrapped intervention (and in the decree layouts the group's text) grows
+// its storey beyond the storey's species rows.
+int GroupRowEstimate(TPorostniSkupina& psk, int interventionCol, int textCol, bool decree) {
+  int rows = psk.GetPocetRadkuProPlanPece();
+  const int modelRow = decree ? kFirstModelRow : kFurtherModelRow;
+  bool first = true;
+  for (TEtaz* et : ElementsOf<TEtaz>(psk.GetEtazMN())) {
+    const int span = std::max(1, et->GetDrevinaMN()->GetPocetPrvku());
+    int extra = 0;
+    if (interventionCol > 0)
+      extra = ExtraRows(modelRow, interventionCol, decree ? DecreeIntervention(*et) : Intervention(*et), span);
+    if (first && textCol > 0) extra = std::max(extra, ExtraRows(modelRow, textCol, psk.PSK_TEXT, span));
+    rows += extra;
+    first = false;
+  }
+  return rows;
+}
+
 void PlainGroup(TCursor& c, TPorostniSkupina& psk, bool fellings) {
-  c.PageTest(psk.GetPocetRadkuProPlanPece());
+  c.PageTest(GroupRowEstimate(psk, fellings ? 11 : 0, 0, false));
   c.Next(kFirstModelRow);
   c.Text(2, psk.GetCeleOznaceniKratce());
   const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(psk.GetEtazMN());
@@ -85,9 +134,9 @@ void PlainGroup(TCursor& c, TPorostniSkupina& psk, bool fellings) {
     }
     c.Text(7, et.GetMZD_xml());
     c.Text(10, std::to_string(et.VEK));
-    if (fellings) c.Text(11, Intervention(et));
     const std::string urgency = Urgency(et);
     if (!urgency.empty()) c.Text(12, urgency);
+    const int storeyRow = c.Row;
     bool first = true;
     for (TDrevina* dr : ElementsOf<TDrevina>(et.GetDrevinaMN())) {
       if (!first) c.Next(kFurtherModelRow);
@@ -97,6 +146,8 @@ void PlainGroup(TCursor& c, TPorostniSkupina& psk, bool fellings) {
       if (dr->N_ProcentoTV > 0) c.Text(13, dr->GetDR_ZKR() + " " + std::to_string(dr->N_ProcentoTV) + "%");
       if (fellings && dr->GetDR_TO() > 0) c.Text(13, dr->GetDR_ZKR() + " " + std::to_string(dr->GetDR_TO()) + "m3");
     }
+    // The intervention spans the storey's species rows.
+    if (fellings) c.Spanning(storeyRow, 11, Intervention(et));
   }
 }
 
@@ -104,7 +155,7 @@ void DecreeGroup(TCursor& c, TPorostniSkupina& psk, bool withLand) {
   const int urgencyCol = withLand ? 12 : 11;
   const int textCol = withLand ? 13 : 12;
   const int volumeCol = 11;
-  c.PageTest(psk.GetPocetRadkuProPlanPece());
+  c.PageTest(GroupRowEstimate(psk, 10, textCol, true));
   c.Next(kFirstModelRow);
   c.Text(2, psk.GetCeleOznaceniKratce());
   c.Text(4, ReportAreaText(psk.GetPlocha()));
@@ -130,15 +181,13 @@ void DecreeGroup(TCursor& c, TPorostniSkupina& psk, bool withLand) {
         if (dr->GetDR_TO() > 0) c.Text(volumeCol, std::to_string(dr->GetDR_TO()));
       }
     }
-    if (c.Row > first) {
-      ExcelMergeCells(first, 10, c.Row, 10);
-      ExcelMergeCells(first, 12, c.Row, 12);
-    }
-    const bool none = RemoveSpaces(et.GetPlanovanyZasah()).empty() && RemoveSpaces(et.GetZalesneniDoPece()).empty();
+    if (c.Row > first && !(i == 0 && textCol == 12)) ExcelMergeCells(first, 12, c.Row, 12);
     ExcelSetText(first, 8, std::to_string(et.GetPrumernaVyskaProPlanPece()));
-    ExcelSetText(first, 10, none ? std::string("Bez zásahu.") : Intervention(et));
+    c.Spanning(first, 10, DecreeIntervention(et));
     ExcelSetText(first, urgencyCol, et.GetNalehavostProPlanPece());
-    if (i == 0) ExcelSetText(first, textCol, psk.PSK_TEXT);
+    // The group's text: in the merged column 12, or spanning the first
+    // storey's rows in column 13.
+    if (i == 0) c.Spanning(first, textCol, psk.PSK_TEXT);
   }
 }
 

@@ -202,6 +202,8 @@ void ExcelSetCellColour(int ColourIndex, int Row, int Col, uint8_t Red, uint8_t 
 
 void ExcelMergeCells(int Row1, int Col1, int Row2, int Col2) { ExcelMergeRange(List1Ref(), Row1, Col1, Row2, Col2); }
 
+void ExcelSetWrapText(int Row, int Col, bool Wrap) { List1().Cells(Row, Col).SetWrapText(Wrap); }
+
 void ExcelDeleteCells(int Row1, int Col1, int Row2, int Col2) {
   ExcelDeleteRange(List1Ref(), Row1, Col1, Row2, Col2);
 }
@@ -227,6 +229,31 @@ double ExcelRowsHeight(int First, int Last) {
   double sum = 0;
   for (int r = First; r <= Last; ++r) sum += ws.RowHeight(r);
   return sum;
+}
+
+int ExcelTextLines(int Row, int Col, const std::string& Text) {
+  office::CellRect area{Row, Col, Row, Col};
+  for (const office::CellRect& m : List1().MergedAreas())
+    if (m.Contains(Row, Col)) area = m;
+  return ExcelTextLines(Row, area.col1, area.col2, Text);
+}
+
+int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text) {
+  office::Worksheet& ws = List1();
+  double width = 0;
+  for (int c = Col1; c <= Col2; ++c) width += ws.ColumnWidth(c);
+  return office::WrappedLineCount(Text, width, ws.Cells(Row, Col1).GetStyle().font);
+}
+
+double ExcelTextHeight(int Row, int Col, const std::string& Text) {
+  return ExcelTextLines(Row, Col, Text) * office::LineHeight(List1().Cells(Row, Col).GetStyle().font);
+}
+
+double ExcelFitTextRows(int First, int Last, int Col, const std::string& Text) {
+  const double missing = ExcelTextHeight(First, Col, Text) - ExcelRowsHeight(First, Last);
+  if (missing <= 0.001) return 0;
+  List1().SetRowHeight(Last, List1().RowHeight(Last) + missing);
+  return missing;
 }
 
 void ExcelSetRowHeight(int Row, bool Apply, double& Total, ExcelNewHeight NewHeight, ExcelOldHeight OldHeight) {

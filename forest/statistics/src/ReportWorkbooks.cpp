@@ -5,7 +5,9 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Numbers.h"
 #include "rtl/OutputFolders.h"
+#include "rtl/System.h"
 #include "store/Ovr98.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
@@ -66,4 +68,4 @@ bool MakeReportWorkbook(const std::string& output, const std::function<void()>& 
   }
 }
 
-std::string ReportAreaText(double hectares) { return FloatToStrFPoint(ffFixed, 6, 2, hectares); }
+std::string ReportAreaText(double hectares) { return rtl::FloatToStrF(hectares, 6, 2, rtl::DecimalSeparator()); }

@@ -9,6 +9,8 @@
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/Numbers.h"
+#include "rtl/System.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/ReportWorkbooks.h"
 #include "statistics/SummarySet.h"
@@ -121,7 +123,7 @@ TWriteStorey MzdColumns(int32_t years) {
     WriteGroup(row, at);
     TPorostniSkupina& psk = at.Psk;
     TEtaz& et = at.Et;
-    ExcelSetText(row, 5, FloatToStrFPoint(ffFixed, 15, 2, psk.GetPlocha()));
+    ExcelSetText(row, 5, rtl::FloatToStrF(psk.GetPlocha(), 15, 2, rtl::DecimalSeparator()));
     ExcelSetText(row, 8, et.ETAZ);
     ExcelSetNumber(row, 9, false, et.ETAZ_PP);
     ExcelSetText(row, 10, std::to_string(et.VEK + years));

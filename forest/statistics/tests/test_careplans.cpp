@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "forest/PlanHierarchy.h"
+#include "office/Workbook.h"
+#include "rtl/System.h"
 #include "PlanTrees.h"
 #include "ReportOracle.h"
 #include "rtl/TestSupport.h"
@@ -105,7 +108,7 @@ TEST_F(CarePlans, PlainLayoutBlocksAndPages) {
   EXPECT_EQ(s.At("B1"), "Označení");  // model row 4 is the first row
   // Group 1, rows 10-12: one storey, no label.
   EXPECT_TRUE(At(s, "B", 11).empty());
-  EXPECT_EQ(At(s, "D", 11), "2.00");
+  EXPECT_EQ(At(s, "D", 11), "2");  // areas are numbers
   EXPECT_EQ(At(s, "E", 11), "3K1");
   EXPECT_EQ(At(s, "J", 11), "40");
   EXPECT_EQ(At(s, "L", 11), "1");  // TV_NAL wins; " 0 " never writes
@@ -143,7 +146,7 @@ TEST_F(CarePlans, DecreeLayoutsShareTheGroupRowForOneStorey) {
   const TReportSheet s = Read("PlanPeceVyhl");
   // Group 1: one storey on the group's row 10, its second species on 11.
   EXPECT_EQ(At(s, "B", 10), "71a1");
-  EXPECT_EQ(At(s, "D", 10), "2.00");
+  EXPECT_EQ(At(s, "D", 10), "2");
   EXPECT_EQ(At(s, "C", 10), "1");
   EXPECT_EQ(At(s, "E", 10), "451");
   EXPECT_EQ(At(s, "F", 10), "SM");
@@ -152,8 +155,8 @@ TEST_F(CarePlans, DecreeLayoutsShareTheGroupRowForOneStorey) {
   EXPECT_TRUE(At(s, "I", 10).empty());
   EXPECT_NE(std::find(s.Merges.begin(), s.Merges.end(), "J2:J3"), s.Merges.end());
   // Group 2: storeys on rows of their own with ETAZ_PP; the second has none.
-  EXPECT_EQ(At(s, "D", 13), "0.60");
-  EXPECT_EQ(At(s, "D", 14), "0.40");
+  EXPECT_EQ(At(s, "D", 13), "0.6");
+  EXPECT_EQ(At(s, "D", 14), "0.4");
   EXPECT_EQ(At(s, "J", 14), "Bez zásahu.");
   EXPECT_TRUE(At(s, "F", 14).empty());
 
@@ -167,6 +170,7 @@ TEST_F(CarePlans, DecreeLayoutsShareTheGroupRowForOneStorey) {
   const int land = t.MaxRow;
   EXPECT_EQ(t.At("M" + std::to_string(land)), "S");
   EXPECT_EQ(t.At("D" + std::to_string(land)), "0.12");
+  EXPECT_EQ(t.Types.at("D" + std::to_string(land)), 'n');
 }
 
 TEST_F(CarePlans, The1997LayoutSavesNoPlan) {
@@ -181,4 +185,111 @@ TEST_F(CarePlans, The1997LayoutSavesNoPlan) {
   EXPECT_EQ(u.messages.Shown, (std::vector<std::string>{"Pro Silvarex97-Paradox nelze provést"}));
   EXPECT_TRUE(fs::exists(u.Vypocty() + "/zzz.xlsx"));
   EXPECT_FALSE(fs::exists(u.Vypocty() + "/PlanPece.xlsx"));
+}
+
+namespace {
+
+// Group 1 with two species and an afforestation of twelve species (an
+// intervention of many lines) and a long text; groups 2 .. 14 of one storey
+// with two species (3 rows on the estimate each).
+TOddeleni* LongTextDivision(int odd) {
+  TOddeleni* d = Division(odd);
+  TPorost* por = Stand(Compartment(d, "1"), "a");
+  TPorostniSkupina* g1 = Group(por, "1", 1.35);
+  g1->PSK_TEXT = "Porost na podmáčeném stanovišti, nutno zachovat přirozené zmlazení jedle a buku "
+                 "a chránit je před zvěří oplocením; těžbu soustředit do zimního období.";
+  TEtaz* et = PlanStorey(g1, "1", 2);
+  const char* kinds[] = {"SM", "BK", "JD", "MD", "DB", "LP", "JV", "KL", "BO", "OL", "JS", "HB"};
+  for (int i = 0; i < 12; ++i) {
+    auto* z = Add<TZalesneni>(et->GetZalesneniMN(), std::to_string(i + 1));
+    z->ZAL_DR = kinds[i];
+    z->ZAL_DR_P = 5 + i;
+  }
+  for (int g = 2; g <= 14; ++g) PlanStorey(Group(por, std::to_string(g), 1.0), "1", 2);
+  return d;
+}
+
+struct CarePlanTexts : ::testing::Test {
+  StatisticsUnit u{{7}, LongTextDivision};
+  char separator = rtl::DecimalSeparator();
+
+  void SetUp() override {
+    StartReportExcel();
+    rtl::SetDecimalSeparator(',');  // a Czech system
+  }
+  void TearDown() override {
+    rtl::SetDecimalSeparator(separator);
+    EndReportExcel();
+  }
+  std::unique_ptr<office::Workbook> Load(const std::string& name) {
+    return office::Workbook::Load(u.Vypocty() + "/" + name + ".xlsx");
+  }
+};
+
+// The height of rows first .. last of a sheet.
+double Height(const office::Worksheet& ws, int first, int last) {
+  double h = 0;
+  for (int r = first; r <= last; ++r) h += ws.RowHeight(r);
+  return h;
+}
+
+// The merged area that holds the cell, or the cell alone.
+office::CellRect AreaOf(const office::Worksheet& ws, int row, int col) {
+  for (const office::CellRect& m : ws.MergedAreas())
+    if (m.Contains(row, col)) return m;
+  return {row, col, row, col};
+}
+
+// The rows of the area hold the cell's text wrapped in the area's width.
+void ExpectWhole(const office::Worksheet& ws, int row, int col) {
+  const office::CellRect area = AreaOf(ws, row, col);
+  const office::Style& style = ws.Parent().StyleAt(ws.FindCell(row, col)->style);
+  EXPECT_TRUE(style.wrapText);
+  double width = 0;
+  for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
+  const std::string text = ws.FindCell(row, col)->value.text;
+  const int lines = office::WrappedLineCount(text, width, style.font);
+  EXPECT_GT(lines, 2) << text;
+  EXPECT_GE(Height(ws, area.row1, area.row2) + 0.01, lines * office::LineHeight(style.font)) << text;
+}
+
+}  // namespace
+
+TEST_F(CarePlanTexts, TheInterventionWrapsInItsStoreysRowsAndTheRowsGrow) {
+  ASSERT_TRUE(WriteCarePlan2(*u.unit));
+  auto book = Load("PlanPece");
+  const office::Worksheet& ws = book->Worksheets(1);
+  // Group 1 on rows 2 (designation) and 3-4 (its species); the intervention
+  // in K3 spans the species rows.
+  ASSERT_NE(ws.FindCell(3, 11)->value.text.find("SM 5%, BK 6%"), std::string::npos);
+  EXPECT_EQ(AreaOf(ws, 3, 11), (office::CellRect{3, 11, 4, 11}));
+  ExpectWhole(ws, 3, 11);
+  // The area: a number shown with two decimals.
+  const office::Cell* area = ws.FindCell(3, 4);
+  EXPECT_EQ(area->value.type, office::CellType::Number);
+  EXPECT_DOUBLE_EQ(area->value.number, 1.35);
+  EXPECT_EQ(ws.Parent().StyleAt(area->style).numberFormat, "0.00");
+  // The grown rows count on the page: 31 rows hold group 1 (3 rows and its
+  // growth) and fewer of the further groups than without it.
+  ASSERT_FALSE(ws.HPageBreaks().empty());
+  const int grown = static_cast<int>(std::ceil(Height(ws, 3, 4) / ws.RowHeight(5))) - 2;
+  EXPECT_GT(grown, 0);
+  const int groupsOnPage = (31 - 3 - grown) / 3;
+  EXPECT_EQ(*ws.HPageBreaks().begin(), 2 + 3 + 3 * groupsOnPage);
+}
+
+TEST_F(CarePlanTexts, TheDecreeLayoutsWrapTheInterventionAndTheGroupText) {
+  ASSERT_TRUE(WriteCarePlanVyhl(*u.unit));
+  ASSERT_TRUE(WriteCarePlanVyh11(*u.unit));
+  for (const auto& [name, textCol] : {std::pair{"PlanPeceVyhl", 12}, std::pair{"PlanPeceVyh11", 13}}) {
+    SCOPED_TRACE(name);
+    auto book = Load(name);
+    const office::Worksheet& ws = book->Worksheets(1);
+    // Group 1: its storey on the group's row 2, its second species on row 3.
+    EXPECT_EQ(AreaOf(ws, 2, 10), (office::CellRect{2, 10, 3, 10}));
+    ExpectWhole(ws, 2, 10);
+    EXPECT_EQ(AreaOf(ws, 2, textCol), (office::CellRect{2, textCol, 3, textCol}));
+    ExpectWhole(ws, 2, textCol);
+    EXPECT_EQ(ws.FindCell(2, 4)->value.type, office::CellType::Number);
+  }
 }

@@ -104,7 +104,8 @@ TEST_F(RecognisedStandReports, OlderDecreeWritesFourFormsKeepingTheNumbers) {
   EXPECT_EQ(p.At("D5"), "2");
   EXPECT_EQ(p.At("D6"), "5");
   EXPECT_EQ(p.At("B5"), "1a2");
-  EXPECT_EQ(p.At("I5"), "2.50");
+  EXPECT_EQ(p.At("I5"), "2.5");  // an area is a number
+  EXPECT_EQ(p.Types.at("I5"), 'n');
   EXPECT_EQ(p.At("K5"), "B");
   EXPECT_TRUE(p.Empty("C5"));  // column 2 is left as the template has it
   EXPECT_EQ(p.At("I2"), "0");  // kraj

@@ -142,7 +142,8 @@ TEST_F(SubsidyWorkbooks, StoreysWithTheirGroupsParcels) {
 
   const TReportSheet& m1 = sheets["MZD_Silvenka1"];
   EXPECT_EQ(m1.At("B5"), "d'x");
-  EXPECT_EQ(m1.At("E5"), "1.00");
+  EXPECT_EQ(m1.At("E5"), "1");  // an area is a number
+  EXPECT_EQ(m1.Types.at("E5"), 'n');
   EXPECT_EQ(m1.At("G5"), "40/2");
   EXPECT_EQ(m1.At("J5"), "20");
   EXPECT_EQ(m1.At("L5"), "451");

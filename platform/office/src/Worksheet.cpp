@@ -205,6 +205,15 @@ Cell& Worksheet::CellAt(int row, int column) {
   return it->second;
 }
 
+void Worksheet::RemoveCells(const CellRect& rect) {
+  for (auto row = rows_.lower_bound(rect.row1); row != rows_.end() && row->first <= rect.row2;) {
+    RowInfo& info = row->second;
+    info.cells.erase(info.cells.lower_bound(rect.col1), info.cells.upper_bound(rect.col2));
+    if (info.cells.empty() && info.height <= 0 && !info.hidden && info.style == 0) row = rows_.erase(row);
+    else ++row;
+  }
+}
+
 double Worksheet::RowHeight(int row) const {
   CheckCell(row, 1);
   auto it = rows_.find(row);

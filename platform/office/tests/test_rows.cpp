@@ -146,3 +146,32 @@ TEST(Rows, NothingIsPushedOffTheSheet) {
   ws.Cells(MaxRows, 1).ClearContents();
   ws.Rows(1).Insert();
 }
+
+// Texts in code page 1250.
+TEST(WrappedLineCount, WordsMoveToTheNextLineAndLongWordsBreak) {
+  office::Font arial9;
+  arial9.size = 9;
+  office::Font bold9 = arial9;
+  bold9.bold = true;
+  struct Case {
+    const char* text;
+    double width;
+    office::Font font;
+    int lines;
+  };
+  const Case cases[] = {
+      {"", 10, arial9, 1},
+      {"rucni", 10, arial9, 1},
+      {"rucni motomanualni", 12, arial9, 2},       // the second word moves down
+      {"rucni motomanualni", 30, arial9, 1},
+      {"a\nb", 30, arial9, 2},                     // a line feed starts a line
+      {"   rucni", 10, arial9, 1},                  // leading blanks do not break
+      {"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", 10, arial9, 5},  // a word wider than the line breaks
+      {"Nal\xE9havost", 9, bold9, 2},                  // the bold header needs a wider column
+      {"Nal\xE9havost", 11, bold9, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(office::WrappedLineCount(c.text, c.width, c.font), c.lines) << c.text << " in " << c.width;
+  EXPECT_DOUBLE_EQ(office::LineHeight(office::Font()), 12.75);  // Arial 10
+  EXPECT_DOUBLE_EQ(office::LineHeight(arial9), 12.0);
+}

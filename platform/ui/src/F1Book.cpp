@@ -36,19 +36,10 @@ office::Worksheet& TF1Book::Sheet() { return book_->Worksheets(1); }
 
 namespace {
 
-// Every cell of the sheet that lies in the rectangle (rows and columns from 1).
-std::vector<std::pair<int, int>> F1CellsIn(const office::Worksheet& sheet, int row1, int col1, int row2, int col2) {
-  std::vector<std::pair<int, int>> cells;
-  for (const auto& [row, info] : sheet.RowMap()) {
-    if (row < row1 || row > row2) continue;
-    for (const auto& [col, cell] : info.cells)
-      if (col >= col1 && col <= col2) cells.emplace_back(row, col);
-  }
-  return cells;
-}
-
+// The cells of the rectangle (rows and columns from 1) go from the sheet, so
+// that a workbook written afterwards holds only the cells set since.
 void F1ClearCells(office::Worksheet& sheet, int row1, int col1, int row2, int col2) {
-  for (auto [row, col] : F1CellsIn(sheet, row1, col1, row2, col2)) sheet.CellAt(row, col) = office::Cell{};
+  sheet.RemoveCells({row1, col1, row2, col2});
 }
 
 }  // namespace

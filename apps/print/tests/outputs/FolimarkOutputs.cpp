@@ -4,18 +4,20 @@
 // choice. Not a test of the suite: scripts/check-outputs.sh runs it and
 // opens what it wrote in an office program.
 //
-//   SX_OUTPUTS=<folder>        where the workbooks (xlsx/) and PDFs (pdf/) go
+//   SX_OUTPUTS=<folder>        where the workbooks (xlsx/), PDFs (pdf/) and
+//                              RTF tables (rtf/) go
 //   SX_OUTPUTS_DATA=<unit>     the unit (a data directory); the sample unit when unset
 //
 // The programs' home folder is a fresh copy of the build's and the unit is
-// copied into it: the unit's own folder is never written.
+// copied into it, with the management sets beside it (its PHS folder) when
+// it has them: the unit's own folders are never written.
 // Every message the program shows is listed in <folder>/messages.txt.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@
 #include "folimark/FVybPT.h"
 #include "folimark/FVybTisk.h"
 #include "folimark/FolimarkForms.h"
+#include "folimark/QuestionDialogs.h"
 #include "folimark/StatisticsMenus.h"
 #include "forest/ModelSwitches.h"
 #include "print/Printer.h"
@@ -63,9 +66,9 @@ std::string PdfName(int number, const std::string& title) {
   std::string name = title.empty() ? std::string("tisk") : title;
   for (char& c : name)
     if (static_cast<unsigned char>(c) >= 0x80 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) c = '_';
-  char prefix[8];
-  std::snprintf(prefix, sizeof prefix, "%03d-", number);
-  return prefix + name + ".pdf";
+  std::string prefix = std::to_string(number);
+  if (prefix.size() < 3) prefix.insert(0, 3 - prefix.size(), '0');
+  return prefix + "-" + name + ".pdf";
 }
 
 class FolimarkOutputs : public ::testing::Test {
@@ -76,6 +79,7 @@ class FolimarkOutputs : public ::testing::Test {
     out = fs::absolute(out).string();
     fs::create_directories(out + "/xlsx");
     fs::create_directories(out + "/pdf");
+    fs::create_directories(out + "/rtf");
     // The unit beside the sample's management sets in the program's home
     // folder, itself a fresh copy of the build's.
     unit = run.Home() + "LHP/U1";
@@ -86,6 +90,16 @@ class FolimarkOutputs : public ::testing::Test {
 
     ui::test::EnsureApplication();
     ASSERT_TRUE(run.Prepare({"--data", unit})) << run.Output;
+    // The unit's own management sets in place of the sample's.
+    if (const std::string source = Env("SX_OUTPUTS_DATA"); !source.empty()) {
+      fs::path dir = fs::absolute(source).lexically_normal();
+      if (dir.filename().empty()) dir = dir.parent_path();
+      const fs::path own = dir.parent_path() / "PHS";
+      if (fs::is_directory(own)) {
+        fs::remove_all(run.Home() + "LHP/PHS");
+        fs::copy(own, run.Home() + "LHP/PHS", fs::copy_options::recursive);
+      }
+    }
     rtl::SetHomeFolder(run.Home());
     messages.open(out + "/messages.txt");
     responder.OnUnexpected = [this](const std::string& text) { messages << rtl::Cp1250ToUtf8(text) << "\n"; };
@@ -134,6 +148,11 @@ class FolimarkOutputs : public ::testing::Test {
         fs::remove(e.path());
       }
   }
+  // The menu item clicked, the next modal window answered by `answer`.
+  void ClickAnswered(const char* item, std::function<void(TForm*)> answer) {
+    ui::test::WhenModal(std::move(answer));
+    window->Item(item).Click();
+  }
   static void CloseNextModal() {
     ui::test::WhenModal([](TForm* form) { form->Close(); });
   }
@@ -172,6 +191,29 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
   });
   window->Item("MiProvedVypoctyXLS").Click();
 
+  // The care plans; the two plain layouts write the same file, so the one
+  // with fellings is kept under a name of its own first.
+  window->Item("MiPlanPece2").Click();
+  Keep("vypocty/PlanPece.xlsx", "PlanPece2");
+  for (const char* item : {"MiPlanPeceVyh11", "MiPlanPeceVyhl", "MiPlanPeceProbirky"}) window->Item(item).Click();
+
+  // The recognised stands of both decrees: every region, classes A and B,
+  // every species.
+  for (const char* item : {"MiUznane29", "MiUznane44"})
+    ClickAnswered(item, [](TForm* form) {
+      auto* query = dynamic_cast<TFdotazComb*>(form);
+      if (!query) return form->Close();
+      ui::test::Click(query->ButAno);
+    });
+  // The subsidy workbooks: no years since the plan's start, no parcel table
+  // (its chooser closed).
+  ClickAnswered("MiVladniNarizeni", [](TForm* form) {
+    auto* years = dynamic_cast<TFdotazNaCislo*>(form);
+    if (!years) return form->Close();
+    CloseNextModal();
+    ui::test::Click(years->OKBtn);
+  });
+
   // The area table: the grid's workbooks, the template workbooks, the printouts.
   ui::test::WhenModal([this](TForm* form) {
     auto* dialog = dynamic_cast<TFVybPT*>(form);
@@ -182,6 +224,12 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
     }
     for (const char* name : {"ButXlsSest", "ButXLSSoucSest", "ButKUDoXlsSest", "ButTiskVse", "ButTiskSouc", "ButTiskKatas"})
       ui::test::Click(Button(*dialog, name));
+    // The RTF tables of the first division, of the summary and by cadastre.
+    if (db::TDataSet* divisions = dialog->DivisionList()) divisions->First();
+    for (const char* name : {"ButRTFOddel", "ButRtfSoucCel", "ButRtfKatas"}) {
+      CloseNextModal();  // the document's window
+      ui::test::Click(Button(*dialog, name));
+    }
     form->Close();
   });
   window->Item("MiPlochovaTabulka").Click();
@@ -197,7 +245,7 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
     ui::test::Click(Button(*book, "ButPor"));
     struct Command { const char* button; const char* name; };
     for (const Command& c : {Command{"Button8", "book_basic"}, Command{"ButXLSTLV", "book_tlv"},
-                             Command{"ButXLSTLV2", "book_tlv2008"}}) {
+                             Command{"ButXLSTLV2", "book_tlv2008"}, Command{"ButXLSVendovy", "book_vendovy"}}) {
       if (db::TDataSet* rows = book->Selection()) rows->First();
       book->Edit3->SetText("0");
       ui::test::Click(Button(*book, c.button));
@@ -211,6 +259,10 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
   KeepHomePdfs();
   KeepFolder("vypocty");
   KeepFolder("XLS");
+  if (fs::is_directory(unit + "/RTF"))
+    for (const fs::directory_entry& e : fs::directory_iterator(unit + "/RTF"))
+      if (e.path().extension() == ".rtf" || e.path().extension() == ".RTF")
+        fs::copy_file(e.path(), out + "/rtf/" + e.path().filename().string(), fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

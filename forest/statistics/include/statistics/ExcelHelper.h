@@ -95,6 +95,8 @@ void ExcelSetCellFont(int Row, int Col, int Start, int Length, const std::string
 // filled solid with that entry.
 void ExcelSetCellColour(int ColourIndex, int Row, int Col, uint8_t Red, uint8_t Green, uint8_t Blue);
 void ExcelMergeCells(int Row1, int Col1, int Row2, int Col2);
+// The cell's text wraps within its width (or not).
+void ExcelSetWrapText(int Row, int Col, bool Wrap);
 // The cells around move as the workbook layer chooses (as Excel does).
 void ExcelDeleteCells(int Row1, int Col1, int Row2, int Col2);
 // A page break before the row.
@@ -124,6 +126,17 @@ struct ExcelOldHeight {
 };
 // When Apply the row gets NewHeight; Total moves by NewHeight - OldHeight in any case.
 void ExcelSetRowHeight(int Row, bool Apply, double& Total, ExcelNewHeight NewHeight, ExcelOldHeight OldHeight);
+// The lines Text needs wrapped in the cell Row, Col: in the cell's font and
+// the width of its column, or of its merged area when it has one.
+int ExcelTextLines(int Row, int Col, const std::string& Text);
+// The same in the width of the columns Col1 .. Col2.
+int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text);
+// The height of the lines Text needs in the cell Row, Col (points).
+double ExcelTextHeight(int Row, int Col, const std::string& Text);
+// Rows First .. Last, which the cell First, Col spans (merged when more than
+// one), made high enough for Text wrapped in it: the last row grows by what
+// is missing; rows high enough stay. Gives the points added.
+double ExcelFitTextRows(int First, int Last, int Col, const std::string& Text);
 // Height grows by the heights of First .. Last; when DoCopy the whole rows
 // (heights, merges and formats) are copied to row Target.
 void ExcelCopyRows(int First, int Last, int Target, bool DoCopy, double& Height);

@@ -27,5 +27,7 @@ void OpenReportTemplate(const std::string& dataDir, const std::string& templateN
 // Saves the current workbook as `output` in vypocty of the data directory;
 // false, with nothing saved, when vypocty is refused (rtl::OutputFolder).
 bool SaveReportWorkbook(const std::string& dataDir, const std::string& output);
-// An area in hectares as the report workbooks write it: two decimals, a point.
+// An area in hectares as the report workbooks write it: fixed notation with
+// two decimals (at most six significant digits) and the process's decimal
+// separator, so that typed input stores it as a number.
 std::string ReportAreaText(double hectares);

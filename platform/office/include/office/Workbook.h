@@ -323,6 +323,9 @@ class Worksheet {
   void DeleteRows(int row, int count = 1);
   void InsertColumns(int column, int count = 1);
   void DeleteColumns(int column, int count = 1);
+  // The cells of the block removed, values and formats; nothing moves, and a
+  // row left without cells and without a format of its own goes too.
+  void RemoveCells(const CellRect& rect);
   // Part of the sheet: cells right of (below) the block move to fill it.
   void DeleteCells(const CellRect& rect, Shift shift);
   void InsertCells(const CellRect& rect, Shift shift);
@@ -494,6 +497,15 @@ class Application {
   std::shared_ptr<Workbook> Adopt(std::unique_ptr<Workbook> book);
   std::vector<std::shared_ptr<Workbook>> books_;
 };
+
+// The lines a text needs in a wrapped cell `width` characters wide (the
+// column width unit of a worksheet) in `font`: a word that does not fit moves
+// to the next line, a word longer than a whole line is broken, a line feed
+// starts a line. An estimate from the character widths of Arial (which the
+// office programs' sans fonts share), kept on the safe side; at least 1.
+int WrappedLineCount(std::string_view text, double width, const Font& font);
+// The height in points of one line of `font` in a row (12.75 for Arial 10).
+double LineHeight(const Font& font);
 
 // Range::Copy() without a destination fills one process-wide clipboard, as
 // Excel's does; Worksheet::Paste takes it from there. Cleared by this call.

@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "office/Workbook.h"
+
+namespace office {
+
+namespace {
+
+// Advance widths of Arial in thousandths of an em for the characters
+// 32 .. 126.
+constexpr short kAsciiWidths[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   //  !"#$%&'()*+,-./
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,   // 0-9:;<=>?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @A-O
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P-Z[\]^_
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // `a-o
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // p-z{|}~
+
+// A character of code page 1250 in thousandths of an em: the accented
+// capitals as the widest capitals, every other letter of the upper half as a
+// lower-case one.
+int CharWidth(unsigned char c) {
+  if (c >= 32 && c <= 126) return kAsciiWidths[c - 32];
+  if (c >= 0xC0 && c <= 0xDE) return 722;
+  if (c == 0x8A || c == 0x8C || c == 0x8D || c == 0x8E || c == 0x8F) return 722;
+  return 556;
+}
+
+}  // namespace
+
+int WrappedLineCount(std::string_view text, double width, const Font& font) {
+  // The column width counts digits of the default font (7 pixels) plus 5
+  // pixels of padding; the text keeps 2 pixels off each edge. Pixels at 96
+  // per inch, 0.75 points each.
+  const double usable = std::max(1.0, (width * 7 + 5 - 6) * 0.75);
+  // Bold faces and the renderers' rounding take a little more room.
+  const double scale = font.size / 1000.0 * (font.bold ? 1.12 : 1.04);
+  const double space = CharWidth(' ') * scale;
+  int lines = 1;
+  double used = 0;       // the width taken on the current line
+  bool inLine = false;   // a word stands on the current line
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      ++lines;
+      used = 0;
+      inLine = false;
+      ++i;
+      continue;
+    }
+    if (text[i] == ' ' || text[i] == '\r') {
+      if (text[i] == ' ' && inLine) used += space;
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    double word = 0;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '\r')
+      word += CharWidth(static_cast<unsigned char>(text[end++])) * scale;
+    if (inLine && used + word <= usable) {
+      used += word;
+      i = end;
+      continue;
+    }
+    if (inLine) {  // the word starts a new line; the blanks before it vanish
+      ++lines;
+      used = 0;
+    }
+    // A word wider than a whole line is broken where it reaches the edge.
+    for (; i < end; ++i) {
+      const double w = CharWidth(static_cast<unsigned char>(text[i])) * scale;
+      if (used > 0 && used + w > usable) {
+        ++lines;
+        used = 0;
+      }
+      used += w;
+    }
+    inLine = true;
+  }
+  return lines;
+}
+
+double LineHeight(const Font& font) {
+  // Excel's row heights step by 0.75 points: 12.75 for 10 points, 12 for 9.
+  return std::ceil(font.size * 1.275 / 0.75 - 1e-9) * 0.75;
+}
+
+}  // namespace office
