@@ -14,6 +14,7 @@
 #include "statistics/ExcelHelper.h"
 #include "statistics/ReportWorkbooks.h"
 #include "statistics/SummarySet.h"
+#include "store/StoreDialogs.h"
 #include "steps/SelectionFilters.h"
 #include "unit/LesniCelek.h"
 #include "unit/S_VyhlSoub1.h"
@@ -155,12 +156,15 @@ void OpenSubsidyTemplate(TLesniCelek& unit, const char* templateName) {
 bool WriteSubsidyWorkbooks(TLesniCelek& unit, int32_t Years) {
   std::string path;
   SelectFile("C:\\", "Vyber tabulku P0333.dbf pro doplnění parcel", "*.*", path, false);
+  if (path == NothingChosen) path.clear();
   return WriteSubsidyWorkbooks(unit, Years, path);
 }
 
 bool WriteSubsidyWorkbooks(TLesniCelek& unit, int32_t Years, const std::string& parcelTable) {
   std::unique_ptr<TSubsidyParcels> parcels;
-  if (parcelTable.empty() || !rtl::FileExists(rtl::LocalPath(parcelTable))) {
+  if (parcelTable.empty()) {
+    rtl::ShowMessage("Tabulka parcel nebyla vybrána.  Čísla parcel nebudou doplněna");
+  } else if (!rtl::FileExists(rtl::LocalPath(parcelTable))) {
     rtl::ShowMessage("Tabulka \"" + parcelTable + "\" neexistuje.  Čísla parcel nebudou doplněna");
   } else {
     parcels = std::make_unique<TSubsidyParcels>();

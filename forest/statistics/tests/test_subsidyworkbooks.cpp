@@ -175,6 +175,10 @@ TEST_F(SubsidyWorkbooks, YearsAddToTheAgesAndAMissingTableLeavesOutTheParcels) {
   ASSERT_TRUE(WriteSubsidyWorkbooks(*u.unit, 12, missing));
   ASSERT_EQ(u.messages.Shown.size(), 1u);
   EXPECT_EQ(u.messages.Shown[0], "Tabulka \"" + missing + "\" neexistuje.  Čísla parcel nebudou doplněna");
+  // No table chosen: told so, without a name of its own.
+  u.messages.Shown.clear();
+  ASSERT_TRUE(WriteSubsidyWorkbooks(*u.unit, 12, ""));
+  EXPECT_EQ(u.messages.Shown, std::vector<std::string>{"Tabulka parcel nebyla vybrána.  Čísla parcel nebudou doplněna"});
   auto sheets = Read();
   EXPECT_EQ(sheets["Zachov_HS"].At("K5"), "112");
   EXPECT_TRUE(sheets["Zachov_HS"].Empty("G5"));
