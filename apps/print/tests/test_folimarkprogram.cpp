@@ -8,12 +8,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <set>
 
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "BookTestSupport.h"
 #include "FolimarkProgramForms.h"
 #include "StatisticsFixture.h"
 #include "UnitGenerator.h"
+#include "db/Table.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FCanv97.h"
 #include "folimark/FolimarkForms.h"
@@ -30,6 +33,7 @@
 #include "rtl/Numbers.h"
 #include "rtl/Process.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "ui/Forms.h"
 #include "ui/FormTable.h"
@@ -321,6 +325,78 @@ TEST_F(FolimarkOnAGeneratedUnit, TheBookAndTheAreaTablePrintWithoutAMessage) {
     ASSERT_TRUE(rtl::FileExists(out.File(file))) << file;
     EXPECT_EQ(PdfTitle(out.File(file)), title) << file;
   }
+}
+
+// The sample's whole book on the PDF printer, read back with each word's box:
+// every stand group strip shows its forest type and LVS as the unit's table
+// holds them, whole, between the caption and the next cell's caption.
+TEST_F(FolimarkOnTheSample, EveryGroupStripOfThePrintedBookShowsItsValuesWhole) {
+  std::multiset<std::string> forestTypes, lvs;
+  {
+    db::TTable groups;
+    groups.SetTableName(Unit("PS.DB"));
+    groups.Open();
+    for (groups.First(); !groups.Eof(); groups.Next()) {
+      forestTypes.insert(rtl::Trim(groups.FieldByName("LT").AsString()));
+      lvs.insert(rtl::Trim(groups.FieldByName("LVS").AsString()));
+    }
+  }
+  ASSERT_GT(forestTypes.size(), 10u);
+  rtl::test::TempDir out;
+  BookPrinter().FileName = out.File("kniha.pdf");
+  responder.Expect(rtl::mrOk, "Nastavení tisku");
+  ui::test::WhenModal([](TForm* form) {
+    ui::test::Click(dynamic_cast<TFVybTisk&>(*form).ButVse);
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  if (BookPrinter().Printing()) BookPrinter().EndDoc();
+  BookPrinter().FileName.clear();
+  ASSERT_TRUE(rtl::FileExists(out.File("kniha.pdf")));
+
+  struct TWord {
+    int page;
+    double x0, y0, x1, y1;
+    std::string text;
+  };
+  std::vector<TWord> words;
+  const std::string boxes = rtl::test::RunCapture("pdftotext -bbox '" + out.File("kniha.pdf") + "' -");
+  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  int page = 0;
+  for (size_t at = 0; at < boxes.size();) {
+    const size_t next = boxes.find('\n', at);
+    const std::string line = boxes.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = next == std::string::npos ? boxes.size() : next + 1;
+    if (line.find("<page ") != std::string::npos) ++page;
+    std::smatch m;
+    if (std::regex_search(line, m, word))
+      words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
+                       rtl::Utf8ToCp1250(m[5].str())});
+  }
+  // The words of a cell: from the caption's left edge to the next caption,
+  // on the caption's line or the one below it; the caption itself left out.
+  const auto cell = [&](const TWord& caption, const std::string& nextCaption) {
+    const double h = caption.y1 - caption.y0;
+    const TWord* next = nullptr;
+    for (const TWord& w : words)
+      if (w.page == caption.page && w.text == nextCaption && std::abs(w.y0 - caption.y0) < h && w.x0 > caption.x0 &&
+          (!next || w.x0 < next->x0))
+        next = &w;
+    std::string text;
+    if (!next) return std::string("(no ") + nextCaption + ")";
+    for (const TWord& w : words)
+      if (&w != &caption && w.page == caption.page && w.x0 >= caption.x0 && w.x1 <= next->x0 &&
+          w.y0 > caption.y0 - h && w.y0 < caption.y1 + 1.5 * h)
+        text += (text.empty() ? "" : " ") + w.text;
+    return text;
+  };
+  std::multiset<std::string> printedTypes, printedLvs;
+  for (const TWord& w : words) {
+    if (w.text == "Les.typ:") printedTypes.insert(cell(w, "LVS:"));
+    if (w.text == "LVS:") printedLvs.insert(cell(w, "ORP"));
+  }
+  EXPECT_EQ(printedTypes, forestTypes);
+  EXPECT_EQ(printedLvs, lvs);
 }
 
 // "Od řádku do XLS" over every stand of the sample: the basic book workbook
