@@ -1,9 +1,8 @@
 #include "DivisionSaveRecords.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "db/Value.h"
+#include "framework/FileElements.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
@@ -58,17 +57,6 @@ TSaveRecord ParseSaveRecord(const std::string& value) {
   return r;
 }
 
-// "14.12.2026 9:05:07"
-std::string SaveTimeText(TDateTime moment) {
-  int year = 0, month = 0, day = 0;
-  db::DecodeDate(std::floor(moment), year, month, day);
-  int64_t seconds = std::llround((moment - std::floor(moment)) * 86400.0);
-  if (seconds >= 86400) seconds = 86399;
-  auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return std::to_string(day) + "." + std::to_string(month) + "." + std::to_string(year) + " " +
-         std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
-}
-
 bool AskOverwriteSave(int32_t division, const TSaveRecord& found) {
   rtl::DialogRequest question = rtl::YesNoRequest(
       "Dotaz na uložení.", "Oddělení " + std::to_string(division) + " mezitím uložil(a) " +
@@ -118,7 +106,7 @@ void TDivisionSaveCheck::Advance() {
   previous_ = ini.ReadString(kSaveRecordSection, key_, "");
   const uint32_t last = std::max({ParseSaveRecord(previous_).Generation, noted_, agreed_});
   const uint32_t next = last >= kMaxSaveGeneration ? 1 : last + 1;
-  const std::string record = std::to_string(next) + ";" + SaveTimeText(rtl::Now()) + ";" + user_;
+  const std::string record = std::to_string(next) + ";" + DateTimeToText(rtl::Now()) + ";" + user_;
   try {
     ini.WriteString(kSaveRecordSection, key_, record);
   } catch (const std::exception& e) {

@@ -59,11 +59,10 @@ struct Parsed {
 
 Parsed Load(const std::string& fileName) {
   Parsed p;
-  const EntryKind kind = EntryKindAt(LocalPath(fileName));
-  if (kind == EntryKind::None) return p;
+  if (EntryKindAt(LocalPath(fileName)) == EntryKind::None) return p;
+  // The read names its refusal (a link, a special file, a file too large).
   if (!ReadFileBytes(fileName, p.bytes, kWholeFileBound, &p.refusal)) {
-    p.refused = !p.refusal.empty() || kind == EntryKind::Other;
-    if (p.refused && p.refusal.empty()) p.refusal = NotRegularFileText(fileName);
+    p.refused = !p.refusal.empty();
     p.unreadable = true;
     return p;
   }
