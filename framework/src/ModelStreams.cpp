@@ -58,6 +58,15 @@ void CheckElementCount(const TModelFileClasses& classes, const std::string& file
                           std::to_string(kMaxDataFolderElements) + " prvků; soubor nebyl načten.");
 }
 
+// Reads a model file whole: one refused (a link, a special file, a file
+// too large) raises its refusal, one that cannot be read that it is missing.
+void ReadModelFile(const std::string& name, std::string& bytes) {
+  std::string refusal;
+  if (rtl::FileExists(name) && rtl::ReadFileBytes(name, bytes, rtl::kWholeFileBound, &refusal)) return;
+  if (!refusal.empty()) throw EModelFileRefused(refusal);
+  throw EBadStream("Soubor " + name + " neexistuje!");
+}
+
 // What the streams say of a file (a class the registry does not know, a
 // property the class no longer has, a value that does not fit, a reference
 // that cannot be followed) concerns the file and the program's classes, not
@@ -1138,11 +1147,7 @@ const TClassInfo& TStreamLoader::StaticClass() {
 
 void TStreamLoader::Execute() {
   if (FileName.empty()) throw EBadStreamName("Chybné jméno souboru : " + FileName + " !");
-  std::string refusal;
-  if (!rtl::FileExists(FileName) || !rtl::ReadFileBytes(FileName, bytes_, rtl::kWholeFileBound, &refusal)) {
-    if (!refusal.empty()) throw EModelFileRefused(refusal);
-    throw EBadStream("Soubor " + FileName + " neexistuje!");
-  }
+  ReadModelFile(FileName, bytes_);
   lastReported_ = 0;
   std::string magic = bytes_.substr(0, 4);
   if (magic == "TPF0") {
@@ -1499,11 +1504,7 @@ void TLoader::Execute() {
   std::string name = GetName();
   if (name.empty()) throw EBadStreamName("Chybné jméno streamu : " + name + " !");
   std::string bytes;
-  std::string refusal;
-  if (!rtl::FileExists(name) || !rtl::ReadFileBytes(name, bytes, rtl::kWholeFileBound, &refusal)) {
-    if (!refusal.empty()) throw EModelFileRefused(refusal);
-    throw EBadStream("Soubor " + name + " neexistuje!");
-  }
+  ReadModelFile(name, bytes);
   SetHourGlass(true);
   TReader reader(bytes.data(), bytes.size());
   TLoadedElements loaded(Classes.empty() ? std::string() : name);
