@@ -96,6 +96,12 @@ std::string_view EntryNameCp1250(std::string_view name, std::string& room) {
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
+std::string ShownPath(std::string_view path) {
+  std::string shown(path);
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  return shown;
+}
+
 std::string LocalPath(std::string_view path) {
   std::string p(path);
   std::string root;

@@ -27,6 +27,9 @@ void SetWindowsFolder(std::string folder);
 bool IsPathSeparator(char c);
 // The native (UTF-8, "/"-separated) path of a path text, resolved case-insensitively.
 std::string LocalPath(std::string_view path);
+// A path as it is shown to the user and printed: the same text with every
+// separator written "/" (a data path joins folder names with either).
+std::string ShownPath(std::string_view path);
 
 std::string ExtractFileName(std::string_view path);
 // The folder part with its trailing separator ("" when there is none).
