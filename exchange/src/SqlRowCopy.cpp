@@ -1,6 +1,7 @@
 #include "exchange/SqlRowCopy.h"
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "db/Session.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -64,7 +65,7 @@ TRowCopyStatement BuildRowCopy(db::TQuery* target, const std::string& tableName,
       log = ToSqlNumber(field.AsString());
     } else if (IsRowCopyTextField(field.DataType)) {
       value = field.Value();  // a null text stays null
-      log = " '" + DoubleApostrophes(field.AsString()) + "' ";
+      log = " " + db::SqlLiteral(field.AsString()) + " ";
     } else if (IsRowCopyDateField(field.DataType)) {
       value = field.Value();
       log = DateToSqlLiteral(field.AsString());
@@ -77,8 +78,10 @@ TRowCopyStatement BuildRowCopy(db::TQuery* target, const std::string& tableName,
     const char* sep = i == 0 ? "" : ",";
     s.logValues += sep + log;
     if (!known) continue;
-    s.columns += (s.columns.empty() ? "" : ",") + field.FieldName;
-    s.markers += (s.markers.empty() ? ":" : ",:") + field.FieldName;
+    // The source's column names are data: only plain names enter the statement.
+    const std::string column = db::SqlPlainName(field.FieldName, tableName);
+    s.columns += (s.columns.empty() ? "" : ",") + column;
+    s.markers += (s.markers.empty() ? ":" : ",:") + column;
     if (target) target->ParamByName(field.FieldName).Value = value;
   }
   if (target) {

@@ -1,6 +1,7 @@
 #include "exchange/SqlStatement.h"
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "framework/Utilities.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -83,7 +84,7 @@ void TSqlStatement::Num(const std::string& column, const std::string& code) {
 }
 
 void TSqlStatement::Text(const std::string& column, const std::string& value, bool freeText) {
-  Put(column, db::Value::Text(value), "'" + (freeText ? DoubleApostrophes(value) : value) + "'");
+  Put(column, db::Value::Text(value), freeText ? db::SqlLiteral(value) : "'" + value + "'");
 }
 
 void TSqlStatement::Date(const std::string& column, const std::string& dayMonthYear) {
@@ -96,7 +97,7 @@ void TSqlStatement::Null(const std::string& column) { Put(column, db::Value(), "
 
 std::string TSqlStatement::LogValue(const db::Value& value, bool freeText) {
   if (value.IsNull()) return "null";
-  if (value.kind() == db::Value::Kind::Text) return "'" + (freeText ? DoubleApostrophes(value.AsText()) : value.AsText()) + "'";
+  if (value.kind() == db::Value::Kind::Text) return freeText ? db::SqlLiteral(value.AsText()) : "'" + value.AsText() + "'";
   return value.AsText();
 }
 

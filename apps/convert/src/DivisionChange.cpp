@@ -5,6 +5,7 @@
 
 #include "MoventaModules.h"
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
@@ -71,7 +72,7 @@ class TDivisionChange {
   // whenever the rows turn to another one, and after the last row.
   void Division(TOddeleni& source) {
     db::TQuery query;
-    query.SQL.Add("select * from '" + DoubleApostrophes(table_) + "'");
+    query.SQL.Add("select * from " + db::SqlLiteral(table_));
     query.SQL.Add("where (ODDELENI=:odd)");
     query.SQL.Add("order by ODDELENI,DILEC,POROST,SKUPINA,PLOCHA desc");
     query.ParamByName("odd").SetAsInteger(source.ODD);

@@ -2,6 +2,7 @@
 
 #include "MoventaModules.h"
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
@@ -137,7 +138,7 @@ void AddEvidenceToDivision(TOddeleni& division, const std::string& folder) {
   for (const auto& table : kEvidenceTables) {
     db::TQuery query;
     const std::string path = rtl::IncludeTrailingPathDelimiter(folder) + table.File;
-    query.SQL.Add("select * from '" + DoubleApostrophes(path) + "'");
+    query.SQL.Add("select * from " + db::SqlLiteral(path));
     query.SQL.Add("where (ODDELENI=:odd)");
     query.SQL.Add("order by ODDELENI,DILEC");
     query.ParamByName("odd").SetAsString(rtl::IntToStr(division.ODD));

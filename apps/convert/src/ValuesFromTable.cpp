@@ -5,6 +5,7 @@
 
 #include "MoventaModules.h"
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/PropertyAccess.h"
@@ -135,7 +136,7 @@ std::vector<TPneni> TakeValueColumns(const std::vector<std::string>& columns, in
 
 void LoadDivisionValues(TOddeleni& division, const std::string& table, const std::vector<TPneni>& taken) {
   db::TQuery query;
-  query.SQL.Add("select * from '" + DoubleApostrophes(table) + "'");
+  query.SQL.Add("select * from " + db::SqlLiteral(table));
   query.SQL.Add("where (ODDELENI=:odd)");
   query.SQL.Add("order by ODDELENI,DILEC,POROST");
   query.ParamByName("odd").SetAsInteger(division.ODD);

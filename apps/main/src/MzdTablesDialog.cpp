@@ -133,7 +133,8 @@ void TFSP_MzdHs::Button1Click() {
   db::TQuery q;
   q.SetDatabaseName(Table1.GetDatabaseName());
   q.SQL.Add("SELECT * from " + SqlTableName(Table1));
-  q.SQL.Add("where Cislo_HS=" + Table1.FieldByName("Cislo_HS").AsString());
+  q.SQL.Add("where Cislo_HS=:Cislo_HS");
+  q.ParamByName("Cislo_HS").Value = Table1.FieldByName("Cislo_HS").Value();
   q.Open();
   std::vector<std::vector<db::Value>> rows;
   for (q.First(); !q.Eof(); q.Next()) {

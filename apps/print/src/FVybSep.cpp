@@ -314,7 +314,9 @@ void TFVybSep::SelectOwner() {
   const std::string druh = TbSepMaj->FieldByName("MAJ_DRUH").AsString();
   const std::string kod = TbSepMaj->FieldByName("MAJ_KOD").AsString();
   Q_SepMajOdd->Close();
-  Q_SepMajOdd->SQL.Lines[2] = "where ((MAJ_DRUH=" + druh + ")and(MAJ_KOD=" + kod + "))";
+  Q_SepMajOdd->SQL.Lines[2] = "where ((MAJ_DRUH=:MAJ_DRUH)and(MAJ_KOD=:MAJ_KOD))";
+  Q_SepMajOdd->ParamByName("MAJ_DRUH").Value = TbSepMaj->FieldByName("MAJ_DRUH").Value();
+  Q_SepMajOdd->ParamByName("MAJ_KOD").Value = TbSepMaj->FieldByName("MAJ_KOD").Value();
   Q_SepMajOdd->SetDatabaseName(TableFolder());
   Q_SepMajOdd->Open();
   // The previous owner and its divisions go.

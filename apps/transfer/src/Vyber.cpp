@@ -1,5 +1,6 @@
 #include "ordimar/Vyber.h"
 
+#include "db/SqlNames.h"
 #include "db/Table.h"
 #include "forest/KSekvenFind.h"
 #include "framework/QuestionWindow.h"
@@ -192,12 +193,7 @@ void TFVyber::Button1Click() {
   Query1.Close();
   Query1.SetDatabaseName("");
   Query1.SQL.Clear();
-  std::string quoted = "'";
-  for (char c : path) {
-    if (c == '\'') quoted += '\'';
-    quoted += c;
-  }
-  Query1.SQL.Add("select * from " + quoted + "'");
+  Query1.SQL.Add("select * from " + db::SqlLiteral(path));
   Query1.Open();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OrdimarTestSupport.h"
+#include "rtl/Files.h"
 #include "ordimar/Vyber.h"
 #include "store/StoreDialogs.h"
 #include "ui/DBGrids.h"
@@ -233,6 +234,62 @@ TEST_F(VyberTest, NoToTheColumnRepairEndsTheProgramAndCopiesNothingMore) {
   // Division 7, the one under way, is put back whole; nothing of division 8.
   for (const char* f : {"ODDELENI.DB", "DILEC.DB", "POROST.DB", "PS.DB", "ETAZ.DB", "DREVINA.DB"})
     EXPECT_EQ(Rows(fx.Data(f)).size(), 0u) << f;
+}
+
+// A received POR_POZN.DB whose column is named as clauses of a statement
+// ("X CHAR(1), DROP POZNAMKA, ADD POZNAMKA CHAR(255), ADD Y"; Paradox keeps
+// field names as free text): "Ano" at the repair's question adds no column
+// and drops none. The name is refused naming the table and the column; the
+// user's table keeps its columns and her four stand descriptions.
+TEST_F(VyberTest, AColumnNamedAsStatementClausesNeverRunsAsOne) {
+  using store::test::F;
+  const std::string hostile = "X CHAR(1), DROP POZNAMKA, ADD POZNAMKA CHAR(255), ADD Y";
+  Ovr98Fixture::Create(S("POR_POZN.DB"), {F("VAZBA", db::FieldType::Number), F("ID", db::FieldType::Number),
+                                          F("POZNAMKA", db::FieldType::Alpha, 80), F("Q", db::FieldType::Alpha, 10)},
+                       2);
+  AddFullDivision(SrcDir, 7, 100);
+  {
+    // The last field's name written as the received file has it: the names
+    // run on in the header, the bytes after them move along into its padding.
+    std::string bytes;
+    ASSERT_TRUE(rtl::ReadFileBytes(S("POR_POZN.DB"), bytes));
+    const size_t headerSize = uint8_t(bytes[2]) | size_t(uint8_t(bytes[3])) << 8;
+    const size_t at = bytes.find(std::string("POZNAMKA\0Q\0", 11));
+    ASSERT_NE(at, std::string::npos);
+    const size_t q = at + 9;
+    std::string header = bytes.substr(0, headerSize);
+    header.replace(q, 1, hostile);
+    ASSERT_EQ(header.substr(headerSize).find_first_not_of('\0'), std::string::npos);
+    header.resize(headerSize);
+    ASSERT_TRUE(rtl::WriteFileBytes(S("POR_POZN.DB"), header + bytes.substr(headerSize)));
+  }
+  // The user's table: four stand descriptions and a column of her own.
+  std::vector<std::vector<db::Value>> own;
+  for (int i = 1; i <= 4; ++i) own.push_back({N(900 + i), N(950 + i), T("popis " + std::to_string(i)), T("br")});
+  Ovr98Fixture::Create(fx.Data("POR_POZN.DB"), {F("VAZBA", db::FieldType::Number), F("ID", db::FieldType::Number),
+                                                F("POZNAMKA", db::FieldType::Alpha, 80), F("Poznamka_br", db::FieldType::Alpha, 10)},
+                       2, own);
+  Show();
+  window->ButOddClick();
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "chybí sloupec " + hostile);
+  r.Expect(rtl::mrYes, "Mám doplnit chybějící sloupečky do tabulky POR_POZN.DB?");
+  r.Expect(rtl::mrOk, "Tabulka \"POR_POZN.DB\" má sloupec \"X CHAR(1), DROP POZNAMKA, ADD");
+  window->ButVse->Click();
+  EXPECT_TRUE(r.AllAnswered());
+  delete window;
+  window = nullptr;
+  db::TTable t;
+  t.SetTableName(fx.Data("POR_POZN.DB"));
+  t.Open();
+  std::vector<std::string> names;
+  for (int i = 0; i < t.FieldCount(); ++i) names.push_back(t.Fields(i).FieldName);
+  EXPECT_EQ(names, (std::vector<std::string>{"VAZBA", "ID", "POZNAMKA", "Poznamka_br"}));
+  t.Close();
+  const auto rows = Rows(fx.Data("POR_POZN.DB"));
+  ASSERT_EQ(rows.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(rows[size_t(i)].at("POZNAMKA"), "popis " + std::to_string(i + 1));
+  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 0u);
 }
 
 TEST_F(VyberTest, ValueThatDoesNotConvertIsReportedOnceAndTheDivisionUnderWayIsPutBack) {

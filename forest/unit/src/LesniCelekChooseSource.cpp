@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "db/Session.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/PlanHierarchy.h"
@@ -44,7 +45,7 @@ class TDetectionDatabase : public TDatabaseLink {
 void OpenWholeTable(db::TQuery& query, const std::string& dir, const char* table) {
   query.Close();
   query.SQL.Clear();
-  query.SQL.Add("SELECT * from '" + DoubleApostrophes(dir + "\\" + table) + "'");
+  query.SQL.Add("SELECT * from " + db::SqlLiteral(dir + "\\" + table));
   query.Open();
 }
 

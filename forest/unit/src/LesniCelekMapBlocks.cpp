@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "db/Table.h"
 #include "forest/ElementSetFiles.h"
 #include "framework/FileElements.h"
@@ -218,7 +219,7 @@ void TLesniCelek::BuildMapBlockIndex() {
   if (!folder.empty()) {
     for (const TAreaTable& area : AreaTablesBelow(folder)) {
       db::TQuery query;
-      const std::string from = "from '" + DoubleApostrophes(area.File) + "'";
+      const std::string from = "from " + db::SqlLiteral(area.File);
       bool withCompartment = true;
       try {
         query.SQL.Add("SELECT distinct ODDELENI,DILEC,POROST,SKUPINA");

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "framework/NerionClasses.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -21,7 +22,7 @@ namespace {
 
 const char* const kLuvenaUnit = "LuvenaNacti";
 
-std::string Quoted(const std::string& path) { return "'" + DoubleApostrophes(path) + "'"; }
+std::string Quoted(const std::string& path) { return db::SqlLiteral(path); }
 
 // The folder part of a remembered path: the text before its last separator,
 // the whole text when it holds none.

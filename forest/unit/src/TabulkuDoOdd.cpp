@@ -1,11 +1,14 @@
 // Loading a table's rows into the elements of a division; see the header.
 #include "unit/TabulkuDoOdd.h"
 
+#include <iterator>
 #include <memory>
 #include <string_view>
 
 #include "db/DataSet.h"
+#include "db/Errors.h"
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanLookups.h"
@@ -15,6 +18,7 @@
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
@@ -520,18 +524,50 @@ void TTabulkuDoOdd::CreateElementsFromTable(uint8_t Scope) {
   const TPass passes[] = {{12, "BEZLESI", IsBezlesiNumber},
                           {10, "JINYPOZEMEK", IsJinyPozemekNumber},
                           {11, "OSTATNI", IsOstatniNumber}};
+  // The column names come from the settings and the table: each enters the
+  // statement as one quoted name. A level without key columns has no pass
+  // (as a statement without them could not run); a name that cannot be a
+  // column is told and nothing is created.
+  const std::string tableName = rtl::ExtractFileName(cestaNaTabulku);
+  const auto quotedColumns = [&](const std::string& level) {
+    std::string out;
+    const std::string columns = KeyColumnsOfLevel(level);
+    size_t from = 0;
+    while (from <= columns.size() && !columns.empty()) {
+      size_t comma = columns.find(',', from);
+      if (comma == std::string::npos) comma = columns.size();
+      out += (out.empty() ? "" : ",") + db::SqlIdentifier(rtl::Trim(columns.substr(from, comma - from)), tableName);
+      from = comma + 1;
+    }
+    return out;
+  };
+  const auto firstColumn = [&](const std::string& level) {
+    const std::string column = rtl::Trim(CopyBefore(KeyColumnsOfLevel(level), ','));
+    return column.empty() ? column : db::SqlIdentifier(column, tableName);
+  };
+  std::string oddColumn, dilColumn, porColumn, upToStands;
+  std::vector<std::string> passColumns;
+  try {
+    oddColumn = firstColumn("ODDELENI");
+    dilColumn = firstColumn("DILEC");
+    porColumn = firstColumn("POROST");
+    if (oddColumn.empty() || dilColumn.empty() || porColumn.empty()) return;
+    upToStands = quotedColumns("ODDELENI") + "," + quotedColumns("DILEC") + "," + quotedColumns("POROST");
+    for (const TPass& pass : passes) passColumns.push_back(KeyColumnsOfLevel(pass.Name).empty() ? "" : quotedColumns(pass.Name));
+  } catch (const db::EDatabaseError& e) {
+    rtl::ShowMessage(e.what());
+    return;
+  }
   const std::string odd = std::to_string(LOdd->ODD);
-  const std::string oddColumn = CopyBefore(KeyColumnsOfLevel("ODDELENI"), ',');
-  const std::string dilColumn = CopyBefore(KeyColumnsOfLevel("DILEC"), ',');
-  const std::string porColumn = CopyBefore(KeyColumnsOfLevel("POROST"), ',');
-  for (const TPass& pass : passes) {
+  for (size_t p = 0; p < std::size(passes); ++p) {
+    const TPass& pass = passes[p];
+    if (passColumns[p].empty()) continue;
     try {
       query->Close();
       query->SQL.Clear();
       query->Params.Clear();
-      query->SQL.Add("SELECT DISTINCT " + KeyColumnsOfLevel("ODDELENI") + "," + KeyColumnsOfLevel("DILEC") + "," +
-                     KeyColumnsOfLevel("POROST") + "," + KeyColumnsOfLevel(pass.Name) + " FROM '" +
-                     DoubleApostrophes(cestaNaTabulku) + "'");
+      query->SQL.Add("SELECT DISTINCT " + upToStands + "," + passColumns[p] + " FROM " +
+                     db::SqlLiteral(cestaNaTabulku));
       TDilec* dil = LOdd->GetDilecMN()->Current();
       TPorost* por = dil ? dil->GetPorostMN()->Current() : nullptr;
       if (Scope == 0) {

@@ -184,14 +184,7 @@ int Fail(sqlite3_vtab* tab, Engine* engine) {
   return SQLITE_ERROR;
 }
 
-std::string Quoted(const std::string& utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
+std::string Quoted(const std::string& utf8) { return QuoteName(utf8); }
 
 std::string DeclaredType(const FieldDef& f) {
   switch (f.type) {

@@ -1,15 +1,63 @@
 #include "db/Query.h"
+#include "db/SqlNames.h"
 
 #include <cstdio>
 #include <mutex>
 
 #include "SqlEngine.h"
+#include "SqlText.h"
 #include "db/Aliases.h"
+#include "db/Errors.h"
 #include "db/Session.h"
+#include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 
 namespace db {
+
+namespace {
+
+// A name as a message shows it: control characters as '?', a long name cut.
+std::string ShownColumnName(std::string_view name) {
+  std::string shown;
+  for (char c : name.substr(0, 40)) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  if (name.size() > 40) shown += "...";
+  return shown;
+}
+
+}  // namespace
+
+std::string SqlNameRefusedText(std::string_view table, std::string_view name) {
+  return rtl::Utf8ToCp1250("Tabulka \"") + std::string(table) + rtl::Utf8ToCp1250("\" má sloupec \"") +
+         ShownColumnName(name) +
+         rtl::Utf8ToCp1250("\", jehož jméno je prázdné, obsahuje řídicí znak nebo je delší než ") +
+         std::to_string(kMaxFieldNameLength) + rtl::Utf8ToCp1250(" znaků; tabulka nebyla zpracována.");
+}
+
+std::string SqlIdentifier(std::string_view name, std::string_view table) {
+  bool usable = !name.empty() && name.size() <= kMaxFieldNameLength;
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) usable = false;
+  if (!usable) throw EDatabaseError(SqlNameRefusedText(table, name), DbError::InvalidOperation);
+  return detail::QuoteName(name);
+}
+
+std::string SqlPlainName(std::string_view name, std::string_view table) {
+  bool plain = !name.empty() && name.size() <= 63 && !(name[0] >= '0' && name[0] <= '9');
+  for (char c : name)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) plain = false;
+  if (!plain) throw EDatabaseError(SqlNameRefusedText(table, name), DbError::InvalidOperation);
+  return std::string(name);
+}
+
+std::string SqlLiteral(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  return out + "'";
+}
 
 TParam* TParams::FindParam(std::string_view name) {
   for (TParam& p : items_)

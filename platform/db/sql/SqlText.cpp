@@ -316,4 +316,13 @@ bool ParseIsoDateTime(std::string_view text, double& days) {
   return true;
 }
 
+std::string QuoteName(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 }  // namespace db::detail

@@ -35,6 +35,10 @@ std::string ReplaceParamMarkers(std::string_view sql, std::vector<std::string>& 
 // "daz.T_LHC". Literals, quoted names and comments are left alone.
 std::string ReplaceOwnerQualifier(std::string_view sql, std::string_view owner, std::string_view replacement);
 
+// A name in double quotes, inner quotes doubled (no check of what it holds:
+// SqlIdentifier checks a name read from a file first).
+std::string QuoteName(std::string_view name);
+
 // The first word of the statement, upper-cased ("SELECT", "ALTER" ...).
 std::string FirstKeyword(std::string_view sql);
 

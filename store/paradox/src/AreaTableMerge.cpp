@@ -1,6 +1,7 @@
 #include "store/AreaTableMerge.h"
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
@@ -17,7 +18,7 @@ void OpenAreaRows(db::TQuery& q, const std::string& file, int32_t odd, const std
   q.Close();
   q.SQL.Clear();
   q.Params.Clear();
-  q.SQL.Add("select * from '" + DoubleApostrophes(file) + "'");
+  q.SQL.Add("select * from " + db::SqlLiteral(file));
   q.SQL.Add("where ODDELENI=" + std::to_string(odd) + "and " + column + "=:DIL");
   q.SQL.Add("order by SKUPINA");
   q.ParamByName("DIL").SetAsString(dil);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "db/Errors.h"
+#include "db/SqlNames.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -75,7 +76,7 @@ void TOvr98::RunOnQuery(db::TQuery& query, const std::vector<std::string>& lines
 }
 
 void TOvr98::AlterCopy(const std::string& copy, const std::vector<std::string>& clause) {
-  std::vector<std::string> lines = {"ALTER TABLE '" + copy + "'"};
+  std::vector<std::string> lines = {"ALTER TABLE " + db::SqlLiteral(copy)};
   lines.insert(lines.end(), clause.begin(), clause.end());
   RunOnQuery(QueryDataDotaz, lines);
 }
@@ -295,7 +296,7 @@ bool TOvr98::UpgradeEtazColumnPair(const char* column, const char* first, const 
       marker_ = "CC7";
       QueryDataDotaz.SQL.Clear();
       marker_ = "CC8";
-      QueryDataDotaz.SQL.Add("ALTER TABLE '" + CestaKopie + "'");
+      QueryDataDotaz.SQL.Add("ALTER TABLE " + db::SqlLiteral(CestaKopie));
       marker_ = "CC9";
       QueryDataDotaz.SQL.Add(second);
       marker_ = "CC10";
@@ -330,10 +331,10 @@ void TOvr98::UpgradeTextTable(db::TTable& table, const char* vyuz, bool mngRezim
     SucceedsStructureStep([&] {
       OnCopy(table, [&](const std::string& copy) {
         AlterCopy(copy, {"add " + pom + " char(70)"});
-        RunOnQuery(QueryDataDotaz, {"UPDATE '" + copy + "' SET " + pom + " = " + col});
+        RunOnQuery(QueryDataDotaz, {"UPDATE " + db::SqlLiteral(copy) + " SET " + pom + " = " + col});
         AlterCopy(copy, {"drop column " + col});
         AlterCopy(copy, {"add column " + col + " char(70)"});
-        RunOnQuery(QueryDataDotaz, {"UPDATE '" + copy + "' SET " + col + " = " + pom});
+        RunOnQuery(QueryDataDotaz, {"UPDATE " + db::SqlLiteral(copy) + " SET " + col + " = " + pom});
         AlterCopy(copy, {"drop column " + pom});
       });
     });
@@ -368,7 +369,7 @@ void TOvr98::UpgradeTables() {
       try {
         QueryDataDotaz.Close();
         QueryDataDotaz.SQL.Clear();
-        QueryDataDotaz.SQL.Add("ALTER TABLE '" + CestaKopie + "'");
+        QueryDataDotaz.SQL.Add("ALTER TABLE " + db::SqlLiteral(CestaKopie));
         marker_ = "BB4";
         QueryDataDotaz.SQL.Add("ADD PROC_HS INTEGER");
         marker_ = "BB5";
@@ -409,7 +410,7 @@ void TOvr98::UpgradeTables() {
   if (VerzeProNarodniPark && Lacks(TB_ETAZ, "STR_VRS")) {
     OnCopy(TB_ETAZ, [&](const std::string& copy) {
       AlterCopy(copy, {"ADD STR_VRS char(3)"});
-      RunOnQuery(QueryDataDotaz, {"update '" + copy + "'", "set STR_VRS=EKOL_HOD"});
+      RunOnQuery(QueryDataDotaz, {"update " + db::SqlLiteral(copy), "set STR_VRS=EKOL_HOD"});
     });
     OnCopy(TB_Porost, [&](const std::string& copy) { AlterCopy(copy, {"ADD ZONACE CHAR(3),", "ADD CISLO_ZONY INTEGER"}); });
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/Query.h"
+#include "db/SqlNames.h"
 #include "db/SaveJournal.h"
 #include "db/Table.h"
 #include "framework/QuestionWindow.h"
@@ -43,12 +44,7 @@ std::string SqlTableName(const db::TTable& table) {
   for (char c : base)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) plain = false;
   if (plain && !(base[0] >= '0' && base[0] <= '9')) return base;
-  std::string quoted = "'";
-  for (char c : path) {
-    if (c == '\'') quoted += '\'';
-    quoted += c;
-  }
-  return quoted + "'";
+  return db::SqlLiteral(path);
 }
 
 namespace {
@@ -112,15 +108,25 @@ bool DoplnChybejiciSloupce(const EMissingColumns& missing) {
 void DoplnSloupce(db::TTable& Source, db::TTable& Target, db::TQuery* query) {
   db::TQuery own;
   db::TQuery& q = query ? *query : own;
+  bool checked = false;
   while (true) {
     bool wasActive = Target.Active();
     if (!wasActive) Target.Open();
     const db::TField* last = nullptr;
-    for (int i = 0; i < Source.FieldCount(); ++i)
-      if (!Target.FindField(Source.Fields(i).FieldName)) last = &Source.Fields(i);
+    for (int i = 0; i < Source.FieldCount(); ++i) {
+      const std::string& name = Source.Fields(i).FieldName;
+      if (Target.FindField(name)) continue;
+      // Every missing name is checked before the first column is added: a
+      // source whose names cannot be columns changes nothing in the target.
+      if (!checked) db::SqlIdentifier(name, Source.GetTableName());
+      last = &Source.Fields(i);
+    }
+    checked = true;
     if (!last) return;
-    std::string statement =
-        "ALTER TABLE " + SqlTableName(Target) + " ADD " + last->FieldName + " " + NazevTypuPole(*last);
+    // The source's column name is data: quoted, it is only ever one name,
+    // and the statement only ever adds it.
+    std::string statement = "ALTER TABLE " + SqlTableName(Target) + " ADD " +
+                            db::SqlIdentifier(last->FieldName, Source.GetTableName()) + " " + NazevTypuPole(*last);
     Target.Close();
     q.Close();
     q.SetDatabaseName(Target.GetDatabaseName());

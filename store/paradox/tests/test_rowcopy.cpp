@@ -2,8 +2,12 @@
 // columns after the question.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "db/Errors.h"
+#include "db/Query.h"
+#include "db/SqlNames.h"
 #include "db/Table.h"
 #include "Ovr98Fixture.h"
 #include "rtl/Dialogs.h"
@@ -218,4 +222,79 @@ TEST(RowCopy, CopyAllRows) {
       EXPECT_EQ(dst.FieldByName("VAZBA").AsInteger(), 12);
     }
   }
+}
+
+// A column name read from a source table is data: a name that an SQL parser
+// would read as clauses is added as one column of that very name, and a name
+// no table can hold refuses the repair before anything changes. The
+// target's columns and rows stay in every case.
+TEST(RowCopy, HostileColumnNamesOfTheSourceAreNamesOrRefused) {
+  struct Case { const char* what; std::string name; bool added; };
+  const Case cases[] = {
+      {"semicolon", "A;B", true},
+      {"comma", "A,B", true},
+      {"double quote", "A\"B", true},
+      {"apostrophe", "A'B", true},
+      {"keyword", "DROP POZNAMKA", true},
+      {"clauses within the length", "X CHAR(1), DROP POZNAMKA", true},
+      {"clauses of a received table", "X CHAR(1), DROP POZNAMKA, ADD POZNAMKA CHAR(255), ADD Y", false},
+      {"line break", "A\nDROP POZNAMKA", false},
+      {"300 bytes", std::string(300, 'N'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RowCopyDirs d;
+    Ovr98Fixture::Create(d.Src() + "/POR_POZN.DB", {F("VAZBA", RcN), F("ID", RcN), F("POZNAMKA", RcA, 40), F("Q", RcA, 10)},
+                         0, {{N(5), N(50), T("received"), T("value")}});
+    std::vector<std::vector<db::Value>> own;
+    for (int i = 1; i <= 4; ++i) own.push_back({N(i), N(10 + i), T("stand " + std::to_string(i)), T("br")});
+    Ovr98Fixture::Create(d.Dst() + "/POR_POZN.DB",
+                         {F("VAZBA", RcN), F("ID", RcN), F("POZNAMKA", RcA, 40), F("Poznamka_br", RcA, 10)}, 0, own);
+    db::TTable src, dst;
+    RowCopyOpen(src, d.Src(), "POR_POZN.DB");
+    // The source's last column named as the received file names it.
+    src.Fields(3).FieldName = c.name;
+    dst.SetDatabaseName(d.Dst());
+    dst.SetTableName("POR_POZN.DB");
+    dst.Name = "Tb_POR_POZN";
+    auto& r = rtl::test::Responder();
+    r.Clear();
+    r.Expect(rtl::mrOk, "chybí sloupec");
+    r.Expect(rtl::mrYes, "Mám doplnit chybějící sloupečky do tabulky POR_POZN.DB?");
+    if (c.added) {
+      EXPECT_TRUE(CopyAllRows(src, dst));
+      EXPECT_EQ(RowCopyFieldNames(dst),
+                (std::vector<std::string>{"VAZBA", "ID", "POZNAMKA", "Poznamka_br", c.name}));
+      dst.Last();
+      EXPECT_EQ(dst.FieldByName(c.name).AsString(), "value");
+    } else {
+      try {
+        CopyAllRows(src, dst);
+        ADD_FAILURE() << "not refused";
+      } catch (const db::EDatabaseError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("POR_POZN.DB"), std::string::npos) << text;
+        std::string shown = c.name.substr(0, 10);  // a control character shown as '?'
+        std::replace(shown.begin(), shown.end(), '\n', '?');
+        EXPECT_NE(text.find(shown), std::string::npos) << text;
+      }
+      if (!dst.Active()) dst.Open();
+      EXPECT_EQ(RowCopyFieldNames(dst), (std::vector<std::string>{"VAZBA", "ID", "POZNAMKA", "Poznamka_br"}));
+    }
+    EXPECT_TRUE(r.AllAnswered());
+    dst.First();
+    for (int i = 1; i <= 4; ++i, dst.Next())
+      EXPECT_EQ(dst.FieldByName("POZNAMKA").AsString(), "stand " + std::to_string(i));
+  }
+}
+
+// The identifier and literal of a statement, as every caller gets them.
+TEST(RowCopy, IdentifiersAndLiteralsOfStatements) {
+  EXPECT_EQ(db::SqlIdentifier("Poznamka_br", "T.DB"), "\"Poznamka_br\"");
+  EXPECT_EQ(db::SqlIdentifier("A\"B C", "T.DB"), "\"A\"\"B C\"");
+  EXPECT_EQ(db::SqlLiteral("C:\\GIS'24\\P.DBF"), "'C:\\GIS''24\\P.DBF'");
+  for (const std::string& bad : {std::string(), std::string("A\tB"), std::string(26, 'x')})
+    EXPECT_THROW(db::SqlIdentifier(bad, "T.DB"), db::EDatabaseError);
+  EXPECT_EQ(db::SqlPlainName("LHC_KOD", "T"), "LHC_KOD");
+  for (const char* bad : {"A B", "A;B", "1A", "A\"", ""}) EXPECT_THROW(db::SqlPlainName(bad, "T"), db::EDatabaseError);
 }
