@@ -1,6 +1,7 @@
 #include "scripting/CommandLine.h"
 
 #include <memory>
+#include <unordered_map>
 
 #include "framework/NerionClasses.h"
 #include "framework/PropertyAccess.h"
@@ -1415,21 +1416,28 @@ void ReadCreation(const std::string& text, const TClassInfo& view, int level, TR
 
 // The rules a checked script builds, as far as the run will find them: the
 // keys in the order created and, under each, its jumps and actions. Names are
-// found as FINDELEMENTBYNAME finds them: the first of that name, case aside.
+// found as FINDELEMENTBYNAME finds them: the first of that name, case aside
+// (the map holds each name upper-cased, for its first element).
 struct TCheckedRule {
   std::string name, className;
 };
+template <class Named>
+struct TNamedList {
+  std::vector<Named> items;
+  std::unordered_map<std::string, size_t> first;
+  Named* Find(const std::string& name) {
+    auto at = first.find(rtl::AnsiUpperCase(name));
+    return at == first.end() ? nullptr : &items[at->second];
+  }
+  void Add(Named item) {
+    first.emplace(rtl::AnsiUpperCase(item.name), items.size());
+    items.push_back(std::move(item));
+  }
+};
 struct TCheckedKey {
   std::string name;
-  std::vector<TCheckedRule> rules;
+  TNamedList<TCheckedRule> rules;
 };
-
-template <class Named>
-Named* FirstNamed(std::vector<Named>& list, const std::string& name) {
-  for (Named& item : list)
-    if (rtl::AnsiSameText(item.name, name)) return &item;
-  return nullptr;
-}
 
 // Checks the lines of a confined script one by one, following where each
 // leaves its active element and what the script has built so far.
@@ -1460,18 +1468,26 @@ class TRulesCheck {
   }
 
  private:
-  TCheckedKey* Key(const std::string& name) { return FirstNamed(keys_, name); }
+  TCheckedKey* Key(const std::string& name) { return keys_.Find(name); }
 
   // What a creation adds where the script stands.
   void Built(const TRuleStatement& st) {
     if (st.level == kAtModel) rulesMade_ = true;
-    if (st.level == kAtRules) keys_.push_back({st.name, {}});
-    if (st.level != kAtKey) return;
+    if (st.level != kAtRules && st.level != kAtKey) return;
+    // The run finds each element among its siblings by name: a data
+    // folder's rules are kept to a number the start reads in moments.
+    if (++elements_ > kMaxDataFolderCursorRules)
+      throw RuleRefusal{st.name, "pravidla z adresáře dat smějí mít nejvýše " +
+                                     std::to_string(kMaxDataFolderCursorRules) + " klíčů a pravidel"};
+    if (st.level == kAtRules) {
+      keys_.Add({st.name, {}});
+      return;
+    }
     TCheckedKey* key = Key(active_[0]);
     // Of two rules of one name, only the first would ever be reached.
-    if (FirstNamed(key->rules, st.name))
+    if (key->rules.Find(st.name))
       throw RuleRefusal{st.name, "pod klíčem \"" + key->name + "\" už prvek toho jména je"};
-    key->rules.push_back({st.name, st.className});
+    key->rules.Add({st.name, st.className});
   }
 
   // An activation leads only to what the script has built before it.
@@ -1481,7 +1497,7 @@ class TRulesCheck {
     if (st.names.empty()) return;
     TCheckedKey* key = Key(st.names[0]);
     if (!key) throw RuleRefusal{st.names[0], missing};
-    if (st.names.size() > 1 && !FirstNamed(key->rules, st.names[1]))
+    if (st.names.size() > 1 && !key->rules.Find(st.names[1]))
       throw RuleRefusal{st.names[1], missing};
   }
 
@@ -1493,7 +1509,7 @@ class TRulesCheck {
     if (!IsQuote(quote) || v.size() < 2 || v.find(quote, 1) != v.size() - 1) throw RuleRefusal{"Podminka", {}};
     st.text = v.substr(1, v.size() - 2);
     if (quote == '\'') st.text = TrimBlanks(st.text);
-    const TCheckedRule* rule = FirstNamed(Key(active_[0])->rules, active_[1]);
+    const TCheckedRule* rule = Key(active_[0])->rules.Find(active_[1]);
     std::string condition = st.text;
     if (rtl::SameText(rule->className, kJumpClass)) {
       bool forward = false;
@@ -1515,7 +1531,8 @@ class TRulesCheck {
   int level_ = kAtWorld;
   std::vector<std::string> active_;  // the FINDELEMENTBYNAME steps of the active element
   bool rulesMade_ = false;
-  std::vector<TCheckedKey> keys_;
+  TNamedList<TCheckedKey> keys_;
+  size_t elements_ = 0;  // keys and rules made
 };
 
 // Is the element of exactly that registered class?
@@ -1585,6 +1602,16 @@ void TCommandLine::RunCursorRules() {
   TWorld* world = TWorld::Current();
   TEntity* model = world ? world->GetObjectModel() : nullptr;
   TObject* active = nullptr;
+  // The children of the entities this run made, by name upper-cased (the
+  // first of a name): they hold nothing but what the run put there, so a
+  // name is found there as FindByName finds it, without walking them.
+  std::unordered_map<const TEntity*, std::unordered_map<std::string, TElement*>> made;
+  const auto findIn = [&](TEntity* entity, const std::string& name) -> TObject* {
+    auto children = made.find(entity);
+    if (children == made.end()) return entity->FindByName(name);
+    auto at = children->second.find(rtl::AnsiUpperCase(name));
+    return at == children->second.end() ? nullptr : at->second;
+  };
   for (const TRuleStatement& st : rules_) {
     LineIndex = st.line;
     Line = lines_[st.line];
@@ -1598,7 +1625,7 @@ void TCommandLine::RunCursorRules() {
         }
         for (const std::string& name : st.names) {
           auto* entity = dynamic_cast<TEntity*>(active);
-          active = entity ? entity->FindByName(name) : nullptr;
+          active = entity ? findIn(entity, name) : nullptr;
           if (!active) throw Exception("Nemohu nalézt element " + name);
         }
         break;
@@ -1620,8 +1647,12 @@ void TCommandLine::RunCursorRules() {
         }
         const TClassInfo* cls = FindElementClass(st.className);
         if (!fits || !cls) throw Exception("Element " + st.className + " zde nelze vytvořit");
-        TElement* made = static_cast<TEntity*>(active)->AddNewElement(cls->Name, st.name);
-        if (auto* received = dynamic_cast<TReceivedRule*>(made)) received->MarkReceived();
+        auto* owner = static_cast<TEntity*>(active);
+        TElement* element = owner->AddNewElement(cls->Name, st.name);
+        if (auto* received = dynamic_cast<TReceivedRule*>(element)) received->MarkReceived();
+        if (auto* entity = dynamic_cast<TEntity*>(element)) made[entity];
+        if (auto children = made.find(owner); children != made.end() && element)
+          children->second.try_emplace(rtl::AnsiUpperCase(st.name), element);
         break;
       }
       case TRuleStatement::Condition: {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "FuzzReceivedRules.h"
+#include "scripting/CommandLine.h"
 #include "GridTestSupport.h"
 
 namespace {
@@ -219,6 +220,24 @@ TEST_F(ReceivedRules, EachConditionIsCheckedAsItsJumpOrActionRunsIt) {
   RunExitActions("ProvedAkceNaPocatku", ran);
   EXPECT_TRUE(ran);
   EXPECT_EQ(set->GetPocetPrvku(), rows + 1);
+}
+
+// A data folder's rules of 200,000 jumps under one key: refused at the
+// bound on keys and rules, the home folder's rules kept.
+TEST_F(ReceivedRules, RulesBeyondTheBoundAreRefusedWhole) {
+  std::string script = ShippedRules();
+  script += "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.FINDELEMENTBYNAME(StGrm1ODD)\r\n";
+  for (int k = 0; k < 200000; ++k) script += "CREATEELEMENT(TPodminkaSkoku, R" + std::to_string(k) + ")\r\n";
+  std::string shown;
+  EXPECT_TRUE(StartWith(script, &shown));
+  EXPECT_NE(shown.find("se nenačetla: na řádku "), std::string::npos) << shown.substr(0, 300);
+  EXPECT_NE(shown.find("nejvýše " + std::to_string(kMaxDataFolderCursorRules) + " klíčů a pravidel"),
+            std::string::npos)
+      << shown.substr(0, 300);
+  bool ran = true;
+  RunExitActions("ProvedAkceNaPocatku", ran);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(EnterFromShare(), "DR_ZKR");
 }
 
 TEST_F(ReceivedRules, ADataFoldersRulesCompileTheirConditionsWithTheViewsNamesOnly) {

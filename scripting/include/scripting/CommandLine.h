@@ -219,6 +219,10 @@ int TypeKindOfName(const std::string& type, const TClassInfo** cls);
 // How deeply interpreters may nest (user functions, CALL, INCLUDE, scripts run as tools).
 constexpr int kMaxScriptDepth = 1000;
 
+// How many keys and rules together a data folder's cursor rules (PohKurz.oil)
+// may make; the shipped rules make a few hundred.
+constexpr size_t kMaxDataFolderCursorRules = 5000;
+
 // The conditions of the cursor rules (Podminka of a jump or an action), read
 // alike by the rules and by the confined mode's check. An action's Podminka
 // is its condition whole. A jump's is its condition up to the first "::" and
