@@ -55,11 +55,15 @@ TStringListElement* TIniFileTool::TargetList() {
 
 TStringListElement* TIniFileTool::GetIdentsElement() {
   if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return nullptr;
-  rtl::TIniFile ini(fileName_);
-  std::vector<std::string> keys = ini.ReadSection(Section);
-  if (keys.empty()) return nullptr;
+  // Each key with its value, in one read of the section ("Key=Value": a key
+  // holds no "=").
+  std::vector<std::string> lines = rtl::TIniFile(fileName_).ReadSectionValues(Section);
+  if (lines.empty()) return nullptr;
   TStringListElement* list = TargetList();
-  for (const std::string& key : keys) list->AddNameValue(key, ini.ReadString(Section, key, ""));
+  for (const std::string& line : lines) {
+    const size_t eq = line.find('=');
+    list->AddNameValue(line.substr(0, eq), line.substr(eq + 1));
+  }
   return list;
 }
 

@@ -1,6 +1,8 @@
 #include "DivisionSaveRecords.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "framework/FileElements.h"
 #include "rtl/Dialogs.h"
@@ -27,6 +29,28 @@ struct TSaveRecord {
 
 std::string SaveRecordFile(const std::string& dataDirectory) {
   return rtl::IncludeTrailingPathDelimiter(dataDirectory) + "Sdileni.ini";
+}
+
+// The shared-use file, read with the bound of a data folder's settings file.
+rtl::TIniFile SaveRecordIni(const std::string& file) { return rtl::TIniFile(file, rtl::kDataFolderIniBound); }
+
+// Whether the file holds more records than a data directory has divisions:
+// then the records are not used (told once per file), and a save goes on as
+// without a record.
+bool TooManySaveRecords(const std::string& file) {
+  if (SaveRecordIni(file).ReadSection(kSaveRecordSection).size() <= kMaxDivisionSaveRecords) return false;
+  static std::mutex mutex;
+  static std::set<std::string> told;
+  bool tell = false;
+  {
+    std::lock_guard lock(mutex);
+    tell = told.insert(file).second;
+  }
+  if (tell)
+    rtl::ShowMessage("Záznamy o uložení oddělení v souboru \"" + rtl::ShownPath(file) +
+                     "\" nebyly použity: je jich více než " + std::to_string(kMaxDivisionSaveRecords) +
+                     ". Oddělení se ukládají bez nich.");
+  return true;
 }
 
 // A text of the file as a message may show it: one line, of a bounded length.
@@ -71,7 +95,9 @@ bool AskOverwriteSave(int32_t division, const TSaveRecord& found) {
 
 std::map<int32_t, uint32_t> ReadDivisionSaveGenerations(const std::string& dataDirectory) {
   std::map<int32_t, uint32_t> generations;
-  for (const std::string& line : rtl::TIniFile(SaveRecordFile(dataDirectory)).ReadSectionValues(kSaveRecordSection)) {
+  const std::string file = SaveRecordFile(dataDirectory);
+  if (TooManySaveRecords(file)) return generations;
+  for (const std::string& line : SaveRecordIni(file).ReadSectionValues(kSaveRecordSection)) {
     const size_t eq = line.find('=');
     int32_t division = 0;
     if (!rtl::TryStrToInt(line.substr(0, eq), division)) continue;
@@ -93,7 +119,8 @@ TDivisionSaveCheck::TDivisionSaveCheck(const std::string& dataDirectory, int32_t
 }
 
 bool TDivisionSaveCheck::MayOverwrite() {
-  const TSaveRecord found = ParseSaveRecord(rtl::TIniFile(file_).ReadString(kSaveRecordSection, key_, ""));
+  if (TooManySaveRecords(file_)) return true;
+  const TSaveRecord found = ParseSaveRecord(SaveRecordIni(file_).ReadString(kSaveRecordSection, key_, ""));
   generation_ = found.Generation;
   if (found.Generation == 0 || found.Generation == noted_ || found.Generation == agreed_) return true;
   if (!AskOverwriteSave(division_, found)) return false;
@@ -102,7 +129,8 @@ bool TDivisionSaveCheck::MayOverwrite() {
 }
 
 void TDivisionSaveCheck::Advance() {
-  rtl::TIniFile ini(file_);
+  if (TooManySaveRecords(file_)) return;
+  rtl::TIniFile ini = SaveRecordIni(file_);
   previous_ = ini.ReadString(kSaveRecordSection, key_, "");
   const uint32_t last = std::max({ParseSaveRecord(previous_).Generation, noted_, agreed_});
   const uint32_t next = last >= kMaxSaveGeneration ? 1 : last + 1;
@@ -120,7 +148,7 @@ void TDivisionSaveCheck::Advance() {
 void TDivisionSaveCheck::PutBack() {
   if (written_.empty()) return;
   try {
-    rtl::TIniFile ini(file_);
+    rtl::TIniFile ini = SaveRecordIni(file_);
     if (ini.ReadString(kSaveRecordSection, key_, "") == written_) ini.WriteString(kSaveRecordSection, key_, previous_);
   } catch (const std::exception&) {
     // The record then tells of a save that did not happen: another session asks once more than it needs to.

@@ -6,11 +6,16 @@
 // a division; a save finds whether another session saved the division since,
 // asks before overwriting that save, and leaves the next generation. The file
 // is anybody's to change: a value that is not a record counts as none.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
 class TOddeleni;
+
+// More records than this are not used: a data directory holds at most
+// a few hundred divisions.
+constexpr size_t kMaxDivisionSaveRecords = 10000;
 
 // The generations of every division's record as the file holds them now
 // (divisions without a readable record left out).

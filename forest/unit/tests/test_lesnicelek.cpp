@@ -1260,6 +1260,36 @@ TEST_F(TwoSessions, ARecordThatIsNoneOfOursIsNeverTrusted) {
   }
 }
 
+// A Sdileni.ini of more records than a unit has divisions: the records are
+// refused (told once), the division loads and saves as without records,
+// and the file stays as it was. One of 160,000 records is larger than a
+// data folder's settings file may be: refused by its size, told at the write.
+TEST_F(TwoSessions, TooManySaveRecordsAreRefusedAndTheSaveGoesOn) {
+  struct Case { const char* what; int records; const char* told; };
+  const Case cases[] = {{"20,000 records", 20000, "nebyly použity: je jich více než 10000"},
+                        {"160,000 records", 160000, "je příliš velký"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "[Sdileno]\r\nPrihlasen=NENI\r\n[UlozeniOddeleni]\r\n";
+    for (int i = 0; i < c.records; ++i) text += std::to_string(1000 + i) + "=5;14.12.2026 9:00:00;Jan\r\n";
+    rtl::WriteFileBytes(sdileni, text);
+    auto eva = Session("Eva");
+    responder.Expect(rtl::mrOk, c.told);
+    TOddeleni* division = Load(*eva);
+    ASSERT_NE(Storey(division), nullptr);
+    const int32_t age = Storey(division)->VEK + 1;
+    Storey(division)->VEK = age;
+    Storey(division)->SetBylEditovan(true);
+    EXPECT_TRUE(Save(*eva, division));
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(Stored().first, age);
+    std::string bytes;
+    rtl::ReadFileBytes(sdileni, bytes);
+    EXPECT_TRUE(bytes == text);
+    responder.Clear();
+  }
+}
+
 // A record that cannot be written (Sdileni.ini a link) is told, and the
 // division is saved all the same; the link's target is not written.
 TEST_F(TwoSessions, ARecordThatCannotBeWrittenIsToldAndTheSaveGoesOn) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,4 +215,59 @@ TEST(IniFiles, TheFuzzSeedsReadAndWriteBack) {
     ++seeds;
   }
   EXPECT_GE(seeds, 4);
+}
+
+// A file's parsed form serves later reads until the file changes on disk
+// (its bytes rewritten with the same size, a new file put in its place) or
+// is written through another TIniFile.
+TEST(IniFiles, AReadSeesTheFileAsItNowStandsOnDisk) {
+  test::TempDir dir;
+  const std::string path = dir.File("PHS.INI");
+  dir.Write("PHS.INI", "[A]\r\nK=1\r\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("A", "K", "?"), "1");
+  // The same size, another time.
+  dir.Write("PHS.INI", "[A]\r\nK=2\r\n");
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(ini.ReadString("A", "K", "?"), "2");
+  // Another file renamed over it, with the same size and time.
+  dir.Write("new.ini", "[A]\r\nK=3\r\n");
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.File("new.ini").c_str(), times, 0), 0);
+  std::filesystem::rename(dir.File("new.ini"), path);
+  EXPECT_EQ(ini.ReadString("A", "K", "?"), "3");
+  // Written through another object.
+  TIniFile(path).WriteString("A", "K", "4");
+  EXPECT_EQ(ini.ReadString("A", "K", "?"), "4");
+  EXPECT_EQ(ini.ReadSectionValues("A"), std::vector<std::string>{"K=4"});
+  std::filesystem::remove(path);
+  EXPECT_EQ(ini.ReadString("A", "K", "?"), "?");
+  EXPECT_FALSE(ini.SectionExists("A"));
+}
+
+// A section of 20,000 records, each key twice and in another case the
+// second time: each key once, with its first value, in file order; a key
+// read alone finds its first value.
+TEST(IniFiles, ASectionOfManyKeysKeepsEachKeysFirstValue) {
+  test::TempDir dir;
+  std::string text = "[UlozeniOddeleni]\r\n";
+  constexpr int kKeys = 20000;
+  for (int i = 0; i < kKeys; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + ";a;b\r\n";
+  for (int i = 0; i < kKeys; ++i) text += "K" + std::to_string(i) + "=second record of the key, longer\r\n";
+  dir.Write("Sdileni.ini", text);
+  TIniFile ini(dir.File("Sdileni.ini"));
+  const std::vector<std::string> values = ini.ReadSectionValues("ulozenioddeleni");
+  ASSERT_EQ(values.size(), size_t(kKeys));
+  EXPECT_EQ(values.front(), "k0=0;a;b");
+  EXPECT_EQ(values.back(), "k" + std::to_string(kKeys - 1) + "=" + std::to_string(kKeys - 1) + ";a;b");
+  EXPECT_EQ(ini.ReadSection("UlozeniOddeleni").size(), size_t(kKeys));
+  EXPECT_EQ(ini.ReadString("UlozeniOddeleni", "K77", "?"), "77;a;b");
+  // A data folder's settings file is read with its own bound: this one is
+  // larger than that and reads as missing, and no write goes into it.
+  TIniFile bounded(dir.File("Sdileni.ini"), kDataFolderIniBound);
+  EXPECT_GT(text.size(), size_t(kDataFolderIniBound));
+  EXPECT_EQ(bounded.ReadString("UlozeniOddeleni", "K77", "?"), "?");
+  EXPECT_TRUE(bounded.ReadSectionValues("UlozeniOddeleni").empty());
+  EXPECT_THROW(bounded.WriteString("Sdileno", "Prihlasen", "NENI"), Exception);
+  EXPECT_EQ(dir.Read("Sdileni.ini"), text);
 }

@@ -1,22 +1,35 @@
 #pragma once
 // INI files as the system's settings files hold them: code-page-1250 text,
 // "[Section]" headers and "Key=Value" lines. Sections and keys are found
-// without regard to letter case; every call reads the file afresh, and every
-// write rewrites it whole, keeping the other sections, keys, comments and
-// blank lines as they stood. A write creates a missing file (not its folder).
+// without regard to letter case. A file's parsed form is kept (for the
+// process, a few files at a time) until the file changes on disk (its
+// identity, size or time) or is written through TIniFile, so many single-key
+// reads parse it once. Every write rewrites the file whole, keeping the other
+// sections, keys, comments and blank lines as they stood. A write creates a
+// missing file (not its folder).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "rtl/Files.h"
 
 namespace rtl {
 
 // The words a user is told of a write refused for a control character.
 std::string ControlCharacterInIniText(std::string_view fileName);
 
+// A settings file of a data directory or its PHS folder (PHS.INI,
+// Sdileni.ini) holds kilobytes: it is read with this bound, not the generic
+// one, so a received file cannot hold the program reading it.
+inline constexpr int64_t kDataFolderIniBound = int64_t(1) << 20;
+
 class TIniFile {
  public:
-  explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+  // A file larger than `bound` (kWholeFileBound when not given) is refused:
+  // read as missing, never written.
+  explicit TIniFile(std::string fileName, int64_t bound = kWholeFileBound)
+      : fileName_(std::move(fileName)), bound_(bound) {}
 
   const std::string& FileName() const { return fileName_; }
 
@@ -47,6 +60,7 @@ class TIniFile {
 
  private:
   std::string fileName_;
+  int64_t bound_;
 };
 
 // The writes of one operation to a settings file (a folder chosen, the data
@@ -55,7 +69,7 @@ class TIniFile {
 // the operation goes on without that key.
 class TToldIniWrites {
  public:
-  explicit TToldIniWrites(std::string fileName) : ini_(std::move(fileName)) {}
+  explicit TToldIniWrites(std::string fileName, int64_t bound = kWholeFileBound) : ini_(std::move(fileName), bound) {}
   // False when the write was refused.
   bool WriteString(std::string_view section, std::string_view ident, std::string_view value);
 
