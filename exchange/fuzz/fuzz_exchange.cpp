@@ -27,6 +27,11 @@ const std::string& FuzzFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ReadExchangeBytes(FuzzFile(), std::string(reinterpret_cast<const char*>(data), size), 1 << 20);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  ReadExchangeBytes(FuzzFile(), bytes, 1 << 20);
+  // The same bytes followed by a line without an end, longer than a line
+  // may be: refused or read to the end, in memory far below its size (run
+  // with -rss_limit_mb).
+  ReadExchangeBytes(FuzzFile(), bytes, 1 << 20, true);
   return 0;
 }

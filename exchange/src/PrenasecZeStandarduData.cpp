@@ -50,6 +50,11 @@ const TClassInfo& TPrenasecZeStandarduData::StaticClass() {
   return info;
 }
 
+std::string DlouhyRadekText(const std::string& fileName, int64_t bound) {
+  return "Soubor \"" + rtl::ShownPath(fileName) + "\" není výměnný soubor standardu: řádek je delší než " +
+         std::to_string(bound) + " bajtů.";
+}
+
 TPrenasecZeStandarduData::TPrenasecZeStandarduData() : buffer_(kVelikostBloku) {
   mapa_.fill(-1);
   konciHodnotu_[static_cast<unsigned char>(kCR)] = konciHodnotu_[static_cast<unsigned char>(kLF)] = true;
@@ -84,6 +89,7 @@ void TPrenasecZeStandarduData::Create(const std::string& fileName) {
   PocetHodnotHlavicky = 0;
   PocetDatovychRadku = -1;
 
+  jmenoSouboru_ = fileName;
   bool refused = false;
   soubor_ = rtl::OpenRegularStream(rtl::LocalPath(fileName), &refused);
   if (refused) throw Exception(rtl::NotRegularFileText(fileName));
@@ -161,7 +167,22 @@ void TPrenasecZeStandarduData::ReadLine(std::string& line) {
     } else if (znak_ == kLF) {
       return;  // a line ended by LF alone, as other tools write them
     } else {
+      if (line.size() >= static_cast<size_t>(kMaxDelkaRadku))
+        throw Exception(DlouhyRadekText(jmenoSouboru_, kMaxDelkaRadku));
       line += znak_;
+    }
+  }
+}
+
+void TPrenasecZeStandarduData::SkipLine() {
+  while (!NaKonciSouboru()) {
+    ReadChar();
+    if (znak_ == kCR) {
+      if (NaKonciSouboru()) return;
+      ReadChar();
+      if (znak_ == kLF) return;
+    } else if (znak_ == kLF) {
+      return;
     }
   }
 }
@@ -276,10 +297,7 @@ void TPrenasecZeStandarduData::ReadRecord() {
     if (cistJenPoODD && item && item->GetName() == "ODD") {
       index_ = pozice;
       if (vBufferu) CtenyStr.assign(zBufferu);
-      if (!konecRadku) {
-        std::string rest;
-        ReadLine(rest);
-      }
+      if (!konecRadku) SkipLine();
       return;
     }
   }

@@ -42,5 +42,39 @@ TEST(ExchangeFuzzBody, DamagedFilesEnd) {
   for (const std::string& bytes : cases) {
     const int limit = 1000;
     EXPECT_LT(ReadExchangeBytes(dir.File("X.FST"), bytes, limit), limit) << bytes.substr(0, 40);
+    // Followed by a line without an end, longer than a line may be.
+    EXPECT_LT(ReadExchangeBytes(dir.File("X.FST"), bytes, limit, true), limit) << bytes.substr(0, 40);
   }
+}
+
+// A line without an end, longer than the reader takes, in the header or
+// after the division column of a record read only up to it: the header's
+// refuses the file with its message naming it; a record's rest is passed
+// over without being kept.
+TEST(ExchangeFuzzBody, ALineWithoutAnEndRefusesTheFileNamingIt) {
+  RegisterExchangeClasses();
+  rtl::test::TempDir dir;
+  const std::string file = dir.File("JP.FST");
+  const std::string longLine(size_t(TPrenasecZeStandarduData::kMaxDelkaRadku) + 1, 'x');
+  for (const std::string& header : {std::string(), std::string("@\r\n&\r\n"), std::string("@\r\n&\r\n2\r\nODD\r\n")}) {
+    rtl::WriteFileBytes(file, header + longLine);
+    try {
+      TPrenasecZeStandarduData data(file);
+      ADD_FAILURE() << "read: " << header;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), DlouhyRadekText(file, TPrenasecZeStandarduData::kMaxDelkaRadku));
+      EXPECT_NE(e.Message().find("řádek je delší než 1048576 bajtů."), std::string::npos);
+    }
+  }
+  // 40,000 bytes in a header line are read whole.
+  rtl::WriteFileBytes(file, "@\r\n&\r\n1\r\n" + std::string(40000, 'N') + "\r\n0\r\n");
+  TPrenasecZeStandarduData wide(file);
+  EXPECT_EQ(wide.PocetHodnotHlavicky, 1);
+  // A record read up to ODD whose rest has no end.
+  rtl::WriteFileBytes(file, "@\r\n&\r\n2\r\nODD\r\nX\r\n1\r\n7@" + longLine);
+  TPrenasecZeStandarduData data(file);
+  data.cistJenPoODD = true;
+  data.ReadRecord();
+  EXPECT_FALSE(data.GetKonec());
+  EXPECT_EQ(data.GetCisloOddeleni(), 7);
 }

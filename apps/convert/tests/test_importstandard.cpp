@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <sstream>
 
 #include "MoventaTestSupport.h"
+#include "exchange/PrenasecZeStandarduData.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -182,6 +185,37 @@ TEST_F(StandardImport, AJpThatIsNoRegularFileRefusesTheFolderWithoutWaiting) {
     EXPECT_TRUE(TreeBytes(data.Target) == before);
     EXPECT_EQ(fifo, fs::is_fifo(fs::symlink_status(jp)));
   }
+  window.RecreateUnit();
+  BindMoventaRoutine("ButISdo98", {});
+}
+
+// A folder whose JP.FST is a 1 GiB hole (a header line without an end):
+// refused naming the file before a target is chosen, and the button's text
+// told as not carried out, rather than an empty unit. In a child process
+// whose allocations are capped, so that a read of the whole file fails.
+TEST_F(StandardImport, AJpHoldingALineWithoutAnEndRefusesTheFolder) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  WriteDataFile(iskvr + "/PP.FST", kPP, {{"1", "A", "1", "1a/1", "1", "SM", "100"}});
+  const std::string jp = iskvr + "/JP.FST";
+  fs::remove(jp);
+  const int fd = ::open(jp.c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+  ::close(fd);
+  BindImportStandardRoutines();
+  TFPrev_hl window(nullptr);
+  window.FormCreate();
+  window.FormShow();
+  const auto before = TreeBytes(data.Target);
+  data.chooser.Searches = {{true, iskvr, {}}};
+  data.chooser.Directories = {data.Target};
+  responder.Expect(1, DlouhyRadekText(jp, TPrenasecZeStandarduData::kMaxDelkaRadku));
+  window.Edit1->SetText("");
+  ui::test::Click(&window.Button("ButISdo98"));
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(window.Edit1->Text(), "Operace nebyla provedena");
+  EXPECT_EQ(data.chooser.Directories.size(), 1u) << "a target was asked for";
+  EXPECT_TRUE(TreeBytes(data.Target) == before);
   window.RecreateUnit();
   BindMoventaRoutine("ButISdo98", {});
 }

@@ -22,11 +22,17 @@
 
 class TStringListElement;
 
+// The refusal of an exchange file holding a line longer than a reader takes.
+std::string DlouhyRadekText(const std::string& fileName, int64_t bound);
+
 class TPrenasecZeStandarduData : public TOwnerEntity {
   SX_CLASS(TPrenasecZeStandarduData)
  public:
   static constexpr int kVelikostBloku = 40000;
   static constexpr int kMaxDelkaHodnoty = 2000;
+  // A line read whole (a header line, the rest of a record) holds at most
+  // this many bytes; a longer one refuses the file (DlouhyRadekText).
+  static constexpr int kMaxDelkaRadku = 1 << 20;
   static constexpr int kVelikostMapy = 301;
   static constexpr int32_t kOddeleniPoKonci = 32000;
 
@@ -37,7 +43,8 @@ class TPrenasecZeStandarduData : public TOwnerEntity {
   // Opens the file and reads its header. A file that cannot be opened or read
   // gives no columns and PocetDatovychRadku -1 (Konec at once); nothing is
   // shown. A name that stands for a link or a special file (a FIFO, a device)
-  // is never opened: it raises the file layer's refusal.
+  // is never opened: it raises the file layer's refusal. A header line longer
+  // than kMaxDelkaRadku raises Exception(DlouhyRadekText(fileName)).
   virtual void Create(const std::string& fileName);
 
   bool konecJenDleRadku = false;  // the end of data decided by the row count alone
@@ -63,6 +70,8 @@ class TPrenasecZeStandarduData : public TOwnerEntity {
 
   void FillBuffer();
   void ReadChar();
+  // One line without its line end; a line longer than kMaxDelkaRadku raises
+  // Exception(DlouhyRadekText(the file)).
   void ReadLine(std::string& line);
   // Positions the file at a byte offset (a remembered SeekRadku) and refills
   // the buffer; at or past the end of the file the next ReadRecord reports the end.
@@ -73,6 +82,8 @@ class TPrenasecZeStandarduData : public TOwnerEntity {
  private:
   bool NaKonciSouboru() const { return blokStart_ + index_ >= velikostSouboru_; }
   void UnreadChar() { --index_; }
+  // Reads past the next line end, keeping nothing of the line.
+  void SkipLine();
 
   char znak_ = ' ';
   int64_t blokStart_ = 0;
@@ -81,6 +92,7 @@ class TPrenasecZeStandarduData : public TOwnerEntity {
   std::vector<char> buffer_;
   std::array<int32_t, kVelikostMapy> mapa_;
   std::FILE* soubor_ = nullptr;
+  std::string jmenoSouboru_;
   int64_t velikostSouboru_ = 0;
   int oddelovac_ = -1;  // the value separator as a byte, -1 when there is none
   std::array<bool, 256> konciHodnotu_{};  // the bytes a value ends at: the separator, CR and LF

@@ -1,7 +1,9 @@
 // The data-source kind detected from what the chosen directory holds, and
 // what the detection writes into Rdz.ini.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "Ovr98Fixture.h"
+#include "exchange/PrenasecZeStandarduData.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
@@ -193,6 +196,37 @@ TEST_F(ChooseSource, AnExchangeFolderWhoseJpIsNoRegularFileIsRefusedWithoutWaiti
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(fifo, fs::is_fifo(fs::symlink_status(jp)));
+  }
+}
+
+// An exchange folder whose JP.FST holds a line without an end (a 1 GiB
+// hole; a header line of 2 MiB): refused naming the file, the folder not
+// taken as exchange data. In a child process whose allocations are capped,
+// so that a read of the whole file fails the test.
+TEST_F(ChooseSource, AnExchangeFolderWhoseJpHoldsALineWithoutAnEndIsRefused) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  struct Case { const char* what; bool hole; };
+  for (const Case& c : {Case{"1 GiB hole", true}, Case{"2 MiB header line", false}}) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = Folder(c.hole ? "hole" : "line");
+    Exchange(dir, true, "2000");
+    const std::string jp = dir + "/JP.FST";
+    if (c.hole) {
+      std::filesystem::remove(jp);
+      const int fd = ::open(jp.c_str(), O_CREAT | O_WRONLY, 0644);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::ftruncate(fd, off_t(1) << 30), 0);
+      ::close(fd);
+    } else {
+      rtl::WriteFileBytes(jp, "@\r\n&\r\n2\r\nODD" + std::string(2 << 20, 'x'));
+    }
+    unit = std::make_unique<TLesniCelek>();
+    rtl::test::Responder().Clear();
+    rtl::test::Responder().Expect(rtl::mrOk, DlouhyRadekText(jp, TPrenasecZeStandarduData::kMaxDelkaRadku));
+    unit->ChooseDataSource(false, dir, true, false);
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    EXPECT_EQ(Kind(), 7);
+    EXPECT_TRUE(unit->AdresarStandardu.empty());
   }
 }
 

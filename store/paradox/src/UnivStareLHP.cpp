@@ -194,6 +194,9 @@ bool TUnivStareLHP::ReadLine(std::string& line) {
       if (d != '\n' && d != EOF) std::ungetc(d, zaznamy_);
       break;
     }
+    if (line.size() >= kMaxOldPlanLine)
+      throw ELineTooLong("Soubor \"" + rtl::ShownPath(FileName) + "\" nelze načíst jako starý LHP: řádek je delší než " +
+                         std::to_string(kMaxOldPlanLine) + " bajtů.");
     line.push_back(static_cast<char>(c));
   }
   if (c == kCtrlZ) std::ungetc(c, zaznamy_);
@@ -203,6 +206,11 @@ bool TUnivStareLHP::ReadLine(std::string& line) {
 void TUnivStareLHP::Next() {
   try {
     NextStep();
+  } catch (const ELineTooLong& e) {
+    // Not a record file: told with its name, read no further.
+    rtl::ShowMessage(e.Message());
+    konec_ = true;
+    zastaveno_ = true;
   } catch (const std::exception&) {
     // A data set that fails to move is read no further.
     rtl::ShowMessage("chyba TUnivStareLHP.Next 1");

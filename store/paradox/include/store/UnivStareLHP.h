@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/Element.h"
+#include "rtl/Exception.h"
 
 namespace db {
 class TTable;
@@ -83,7 +84,14 @@ class TUnivStareLHP : public TOwnerEntity {
   void CloseFiles();
   bool OpenRecordFile();
   void OpenDescriptionFile();
-  // The next line of the record file; false at its end (a Ctrl-Z ends the file).
+  // The next line of the record file; false at its end (a Ctrl-Z ends the
+  // file). A line longer than kMaxOldPlanLine raises ELineTooLong naming the
+  // file (a record line holds a few hundred bytes).
+  class ELineTooLong : public Exception {
+   public:
+    using Exception::Exception;
+  };
+  static constexpr size_t kMaxOldPlanLine = size_t(1) << 20;
   bool ReadLine(std::string& line);
   void NextStep();
 
