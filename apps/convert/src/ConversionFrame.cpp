@@ -140,17 +140,6 @@ std::string FrameCarryUnwritten(const fs::path& from, const fs::path& to, const 
 
 // The bytes the files below a folder take on the disk (links and special
 // files are not carried by a copy, nor counted).
-int64_t FrameUsedBytes(const fs::path& folder) {
-  int64_t used = 0;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code e;
-    if (it->is_symlink(e) || !it->is_regular_file(e)) continue;
-    used += std::max<int64_t>(rtl::UsedBytesOf(it->path().string()), 0);
-  }
-  return used;
-}
-
 bool FrameExists(const std::string& dir) {
   std::error_code ec;
   return fs::exists(fs::path(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(dir))), ec);
@@ -312,7 +301,7 @@ bool TConversionFrame::OpenTarget() {
 
 bool TConversionFrame::NumberedCopyFits() {
   const fs::path source = FrameNativeDir(sourceDir_);
-  const int64_t used = FrameUsedBytes(source);
+  const int64_t used = rtl::UsedBytesUnder(source.string());
   const int64_t free = rtl::FreeBytesAt(FrameNativeDir(targetDir_).parent_path().string());
   if (free < 0 || free >= used) return true;
   rtl::ShowMessage("Na disku není místo pro kopii dat z adresáře \"" + rtl::ExcludeTrailingPathDelimiter(sourceDir_) +

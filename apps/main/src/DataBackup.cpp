@@ -1,4 +1,5 @@
 #include "rtl/Dialogs.h"
+#include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/ZipWriter.h"
@@ -16,10 +17,33 @@ const std::vector<std::string>& StoreSuffixes() {
   return suffixes;
 }
 
+// An archive of that name in the chosen folder may be the user's own (the
+// folder is offered as the settings name it): it is replaced only when the
+// user says so, and a closed question keeps it.
+bool MayReplaceArchive(const std::string& folder, const std::string& archive) {
+  if (rtl::EntryKindAt(rtl::LocalPath(archive)) == rtl::EntryKind::None) return true;
+  rtl::DialogRequest question =
+      rtl::YesNoRequest("Dotaz", "Ve složce \"" + rtl::ShownPath(folder) +
+                                     "\" už archiv SilvarexData.zip je. Nahradit ho novou zálohou?");
+  question.DefaultResult = rtl::mrNo;
+  return rtl::UserInteraction().Ask(question) == rtl::mrYes;
+}
+
+// The unit's files fit beside the archive: they are counted by the space
+// they take (a hole packs small), before anything is written.
+bool ArchiveFits(const std::string& folder, const std::string& dataDir) {
+  const int64_t used = rtl::UsedBytesUnder(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(dataDir)));
+  const int64_t free = rtl::FreeBytesAt(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(folder)));
+  if (free < 0 || free >= used) return true;
+  rtl::ShowMessage("Na disku není místo pro zálohu: data zabírají " + std::to_string(used) + " bajtů, volných je " +
+                   std::to_string(free) + ". Zálohování nebude provedeno.");
+  return false;
+}
+
 }  // namespace
 
 void BackupDataDirectory(const std::string& phsFolder, const std::string& dataDir, TForm* mainWindow) {
-  rtl::TIniFile ini(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI");
+  rtl::TIniFile ini(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI", rtl::kDataFolderIniBound);
   const std::string last =
       ini.ReadString("DATABASE", "AdresarProZalohovani", rtl::ExcludeTrailingPathDelimiter(rtl::ProgramFolder()));
   std::string folder;
@@ -29,7 +53,13 @@ void BackupDataDirectory(const std::string& phsFolder, const std::string& dataDi
     return;
   }
   rtl::ShowMessage(folder);
+  const std::string archive = rtl::IncludeTrailingPathDelimiter(folder) + "SilvarexData.zip";
+  if (!MayReplaceArchive(folder, archive)) {
+    rtl::ShowMessage("Zálohování nebude provedeno.");
+    return;
+  }
   rtl::ForceDirectories(folder);
+  if (!ArchiveFits(folder, dataDir)) return;
   try {
     ini.WriteString("DATABASE", "AdresarProZalohovani", folder);
   } catch (const std::exception&) {
@@ -42,7 +72,7 @@ void BackupDataDirectory(const std::string& phsFolder, const std::string& dataDi
   rtl::TZipWriter zip;
   zip.CompressionLevel = 9;
   zip.StoreSuffixes = StoreSuffixes();
-  zip.ZipFileName = rtl::IncludeTrailingPathDelimiter(folder) + "SilvarexData.zip";
+  zip.ZipFileName = archive;
   zip.RootDir = dataDir;
   zip.Add("*.*");
   if (zip.ErrCode() != 0)

@@ -2,7 +2,11 @@
 // repair and its stores, the MZD tables, the thinning table and the backup.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <iterator>
 
 #include "SilvarexTestSupport.h"
 #include "codelists/CiselNerion.h"
@@ -10,6 +14,7 @@
 #include "codelists/ManagementSets.h"
 #include "db/Table.h"
 #include "print/Bitmap.h"
+#include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "silvarex/ManagementSetEditors.h"
 #include "store/Ovr98.h"
@@ -457,6 +462,7 @@ TEST(DataBackup, PacksTheDataDirectoryIntoTheChosenFolder) {
     std::string offered;
     ChooseFolder(target, &offered);
     r.Expect(rtl::mrOk, target);
+    if (run == 1) r.Expect(rtl::mrYes, "už archiv SilvarexData.zip je. Nahradit ho novou zálohou?");
     r.Expect(rtl::mrOk, "Zálohování provedeno.");
     BackupDataDirectory(phs, data, &window);
     EXPECT_TRUE(r.AllAnswered());
@@ -474,7 +480,67 @@ TEST(DataBackup, PacksTheDataDirectoryIntoTheChosenFolder) {
   fs::create_symlink("/proc/self/mem", data + "/zamceno.txt");
   ChooseFolder(target);
   r.Expect(rtl::mrOk, target);
+  r.Expect(rtl::mrYes, "Nahradit ho novou zálohou?");
   r.Expect(rtl::mrOk, "Zálohování neproběhlo v pořádku. Chyba č.2");
   BackupDataDirectory(phs, data, &window);
   EXPECT_TRUE(r.AllAnswered());
+}
+
+// A received PHS.INI names a folder of the user's that holds her own
+// SilvarexData.zip: the archive is replaced only on "Ano"; "Ne" and a
+// question closed without an answer keep it, and write nothing. The free
+// space is weighed against the space the unit's files take: a 64 MiB hole
+// counts as nothing, and a disk that cannot hold the files refuses the
+// backup before anything is written.
+TEST(DataBackup, AnArchiveThereIsReplacedOnlyAfterTheQuestion) {
+  rtl::test::TempDir dir;
+  ui::test::EnsureApplication();
+  const std::string phs = dir.Path() + "PHS", data = dir.Path() + "U1", users = dir.Path() + "moje";
+  fs::create_directories(phs);
+  fs::create_directories(data);
+  fs::create_directories(users);
+  dir.Write("U1/ODDELENI.DB", std::string(3000, 'o'));
+  {
+    const int fd = ::open((data + "/DIRA.DB").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(64) << 20), 0);
+    ::close(fd);
+  }
+  dir.Write("PHS/PHS.INI", "[DATABASE]\r\nAdresarProZalohovani=" + users + "\r\n");
+  const std::string own = "her own archive";
+  dir.Write("moje/SilvarexData.zip", own);
+  const std::string archive = users + "/SilvarexData.zip";
+  TForm window;
+  auto& r = rtl::test::Responder();
+  struct Case { const char* what; int answer; bool replaced; };
+  const Case cases[] = {{"Ne", rtl::mrNo, false}, {"closed", rtl::mrCancel, false}, {"Ano", rtl::mrYes, true}};
+  rtl::SetFreeSpaceQuery([](const std::string&) { return int64_t(1) << 20; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.Clear();
+    std::string offered;
+    ChooseFolder(users, &offered);
+    r.Expect(rtl::mrOk, users);
+    r.Expect(c.answer, "Ve složce \"" + users + "\" už archiv SilvarexData.zip je. Nahradit ho novou zálohou?");
+    r.Expect(rtl::mrOk, c.replaced ? "Zálohování provedeno." : "Zálohování nebude provedeno.");
+    BackupDataDirectory(phs, data, &window);
+    EXPECT_TRUE(r.AllAnswered());
+    EXPECT_EQ(offered, users);
+    EXPECT_EQ(dir.Read("moje/SilvarexData.zip") == own, !c.replaced);
+  }
+  EXPECT_EQ(Members(archive), "None\nDIRA.DB 8\nODDELENI.DB 8\n");
+  // A disk with less room than the files take: refused, the archive kept.
+  const std::string before = dir.Read("moje/SilvarexData.zip");
+  rtl::SetFreeSpaceQuery([](const std::string&) { return int64_t(100); });
+  r.Clear();
+  ChooseFolder(users);
+  r.Expect(rtl::mrOk, users);
+  r.Expect(rtl::mrYes, "Nahradit ho novou zálohou?");
+  r.Expect(rtl::mrOk, "Na disku není místo pro zálohu: data zabírají ");
+  BackupDataDirectory(phs, data, &window);
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_TRUE(dir.Read("moje/SilvarexData.zip") == before);
+  rtl::SetFreeSpaceQuery({});
+  // Nothing but the archive in her folder: no half-written one beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(users), fs::directory_iterator()), 1);
 }

@@ -475,6 +475,17 @@ int64_t UsedBytesOf(const std::string& nativePath) {
   return ::lstat(nativePath.c_str(), &st) == 0 ? int64_t(st.st_blocks) * 512 : -1;
 }
 
+int64_t UsedBytesUnder(const std::string& nativeFolder) {
+  int64_t used = 0;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(nativeFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code e;
+    if (it->is_symlink(e) || !it->is_regular_file(e)) continue;
+    used += std::max<int64_t>(UsedBytesOf(it->path().string()), 0);
+  }
+  return used;
+}
+
 int64_t FreeBytesAt(const std::string& nativePath) {
   return g_freeSpaceQuery ? g_freeSpaceQuery(nativePath) : SystemFreeBytes(nativePath);
 }

@@ -5,6 +5,7 @@
 // folders on the way may be links (a data directory kept on another disk).
 // Every reader and writer of the program's files opens and creates its
 // files through these (native paths).
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 namespace rtl {
 
 enum class EntryKind { None, Regular, Other };
+// The bytes the regular files under a native folder take on their disk
+// (UsedBytesOf), its subfolders included and links not followed: what a copy
+// or an archive of the folder needs at most, a hole counting as nothing.
+int64_t UsedBytesUnder(const std::string& nativeFolder);
 // What stands at a native path, its last component not followed: nothing, a
 // regular file, or anything else (a link, a folder, a FIFO, a device).
 EntryKind EntryKindAt(const std::string& nativePath);
