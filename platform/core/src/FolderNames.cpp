@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -18,11 +19,13 @@ namespace {
 
 std::atomic<uint64_t> g_listings{0};
 
-// The names of a folder's entries by their upper-case form in the code page
-// of the data (the first of those that differ only in case kept); `whole`
-// when the folder held no more than a listing reads.
+// The names of a folder's entries in the order listed, each with its
+// upper-case form in the code page of the data (looked up by a pass over
+// them: a table open looks up a few names, and a pass costs less than a
+// map built of every name); `whole` when the folder held no more than a
+// listing reads.
 struct Listing {
-  std::map<std::string, std::string> names;
+  std::vector<std::pair<std::string, std::string>> names;
   bool whole = true;
 };
 
@@ -36,7 +39,14 @@ Scope& ThreadScope() {
   return scope;
 }
 
-std::string Folded(std::string_view utf8) { return AnsiUpperCase(Utf8ToCp1250(utf8)); }
+std::string Folded(std::string_view utf8) {
+  for (char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x80) return AnsiUpperCase(Utf8ToCp1250(utf8));
+  std::string up(utf8);
+  for (char& c : up)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return up;
+}
 
 void TellTooLarge(const std::string& nativeFolder) {
   static std::mutex mutex;
@@ -58,7 +68,7 @@ std::shared_ptr<const Listing> ListFolder(const std::string& nativeFolder) {
       over = true;
       return false;
     }
-    listing->names.emplace(Folded(name), std::string(name));
+    listing->names.emplace_back(Folded(name), std::string(name));
     return true;
   });
   listing->whole = !over;
@@ -107,8 +117,9 @@ std::string EntryNamedNoCase(const std::string& nativeFolder, const std::vector<
   for (const std::string& name : names) {
     if (name.empty()) continue;
     if (!listing) listing = ListingOf(folder);
-    auto it = listing->names.find(Folded(name));
-    if (it != listing->names.end()) return it->second;
+    const std::string want = Folded(name);
+    for (const auto& [folded, native] : listing->names)
+      if (folded == want) return native;
   }
   return {};
 }
@@ -116,9 +127,12 @@ std::string EntryNamedNoCase(const std::string& nativeFolder, const std::vector<
 std::vector<std::string> EntriesStartingWith(const std::string& nativeFolder, std::string_view prefix, bool* whole) {
   std::shared_ptr<const Listing> listing = ListingOf(FolderOrHere(nativeFolder));
   const std::string want = AnsiUpperCase(prefix);
+  std::vector<std::pair<std::string, std::string>> matching;
+  for (const auto& entry : listing->names)
+    if (entry.first.starts_with(want)) matching.push_back(entry);
+  std::stable_sort(matching.begin(), matching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> found;
-  for (auto it = listing->names.lower_bound(want); it != listing->names.end() && it->first.starts_with(want); ++it)
-    found.push_back(it->second);
+  for (auto& entry : matching) found.push_back(std::move(entry.second));
   if (whole) *whole = listing->whole;
   return found;
 }

@@ -486,10 +486,15 @@ uint32_t DbfTable::MemoBlockOf(const DbfField& d, const char* p) {
 
 void DbfTable::LoadMemo(uint32_t furthest, uint64_t memos) {
   fpt_ = version_ == 0xF5 || IsVfp(version_);
-  std::string dbt = detail::CompanionPath(native_, ".DBT");
-  std::string fpt = detail::CompanionPath(native_, ".FPT");
-  if (!fpt_ && !detail::NativeExists(dbt) && detail::NativeExists(fpt)) fpt_ = true;
-  memoNative_ = fpt_ ? fpt : dbt;
+  // The memo file of the table's kind; the other kind only when it is missing.
+  memoNative_ = detail::CompanionPath(native_, fpt_ ? ".FPT" : ".DBT");
+  if (!fpt_ && !detail::NativeExists(memoNative_)) {
+    std::string fpt = detail::CompanionPath(native_, ".FPT");
+    if (detail::NativeExists(fpt)) {
+      fpt_ = true;
+      memoNative_ = fpt;
+    }
+  }
   dbase4Memo_ = !fpt_ && version_ == 0x8B;
   memo_.clear();
   detail::PartReader file(memoNative_);
