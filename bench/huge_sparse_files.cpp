@@ -15,8 +15,10 @@
 #include <functional>
 #include <string>
 
+#include "db/Query.h"
 #include "db/TableFile.h"
 #include "framework/ModelStreams.h"
+#include "rtl/FolderNames.h"
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
@@ -58,6 +60,38 @@ void Case(const char* name, const std::function<std::string()>& body) {
   ::wait4(pid, &status, 0, &use);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   std::printf("%-48s %10.1f ms %10.1f MB peak\n", name, ms, double(use.ru_maxrss) / 1024.0);
+}
+
+// Sets the record count a dBase file's header holds and grows the file
+// (without blocks) to hold that many.
+void ClaimRecords(const std::string& path, uint32_t count) {
+  int fd = ::open(path.c_str(), O_RDWR);
+  unsigned char head[12] = {};
+  if (fd < 0 || ::pread(fd, head, sizeof head, 0) != off_t(sizeof head)) return std::perror(path.c_str());
+  unsigned char n[4] = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
+  const uint64_t size = uint64_t(head[8] | (head[9] << 8)) + uint64_t(count) * uint64_t(head[10] | (head[11] << 8)) + 1;
+  if (::pwrite(fd, n, 4, 4) != 4 || ::ftruncate(fd, off_t(size)) != 0) std::perror(path.c_str());
+  ::close(fd);
+}
+
+// Every row of a table read, opened as `mode`; the rows and the memos read.
+std::string ReadEveryRow(const std::string& path, db::OpenMode mode) {
+  auto t = db::TableFile::Open(path, mode);
+  int64_t memos = 0;
+  db::Record row;
+  for (int64_t i = 0; i < t->RecordCount(); ++i) {
+    t->ReadInto(i, row);
+    for (const auto& v : row) memos += v.kind() == db::Value::Kind::Text && v.AsText().size() > 20;
+  }
+  return std::to_string(t->RecordCount()) + " rows read, " + std::to_string(memos) + " memos";
+}
+
+std::string CountThroughLocalSql(const std::string& folder, const std::string& table) {
+  db::TQuery q;
+  q.SetDatabaseName(folder);
+  q.SQL.Add("select count(*) from " + table);
+  q.Open();
+  return "local SQL: " + q.Fields(0).Value().AsText() + " rows";
 }
 
 }  // namespace
@@ -107,6 +141,62 @@ int main(int argc, char** argv) {
     return std::string(ok ? "copied" : "failed") + "; " + std::to_string(Blocks(dir + "mapa1.tif")) +
            " bytes on disk of " + std::to_string(fs::file_size(dir + "mapa1.tif"));
   });
+
+  // A received P0110.dbf whose header claims 100,000 records (a hole) with a
+  // memo column, and its memo file grown to 2 GiB.
+  db::CreateOptions plain;
+  db::TableFile::Create(dir + "P0110.dbf", {{"KOD", db::FieldType::Alpha, 10}, {"POZN", db::FieldType::Memo}}, plain)
+      ->Insert({db::Value::Text("k"), db::Value::Text(std::string(100, 'p'))});
+  ClaimRecords(dir + "P0110.dbf", 100000);
+  Grow(dir + "P0110.dbt", twoGiB);
+  Case("P0110.dbf of 100,000 claimed rows, .DBT of 2 GiB", [&] { return ReadEveryRow(dir + "P0110.dbf", db::OpenMode::ReadOnly); });
+  Case("  the same opened for writing", [&] { return ReadEveryRow(dir + "P0110.dbf", db::OpenMode::Shared); });
+  Case("  the same through local SQL", [&] { return CountThroughLocalSql(dir, "P0110"); });
+
+  // A table of 200 filler columns whose records are a hole of 1 GiB.
+  {
+    std::vector<db::FieldDef> fields;
+    for (int i = 0; i < 200; ++i) fields.push_back({"VYPLN" + std::to_string(i), db::FieldType::Alpha, 20});
+    db::TableFile::Create(dir + "P0120.dbf", fields, plain)->Insert({db::Value::Text("prvni")});
+    ClaimRecords(dir + "P0120.dbf", uint32_t((uint64_t(1) << 30) / 4001));
+  }
+  Case("200 columns, records a hole of 1 GiB", [&] { return ReadEveryRow(dir + "P0120.dbf", db::OpenMode::ReadOnly); });
+  Case("  the same opened for writing", [&] { return ReadEveryRow(dir + "P0120.dbf", db::OpenMode::Shared); });
+  Case("  the same through local SQL", [&] { return CountThroughLocalSql(dir, "P0120"); });
+
+  // A data directory of N and 2N empty files beside a table opened 20 times
+  // by a name in another letter case (each open lists the folder once).
+  std::printf("\nfolder entries (20 opens of a table with memo and index):\n");
+  double last = 0;
+  const fs::path many = root / "many";
+  fs::create_directories(many);
+  {
+    db::CreateOptions o;
+    o.keyFieldCount = 1;
+    auto t = db::TableFile::Create((many / "ODDELENI.DB").string(),
+                                   {{"ODD", db::FieldType::Long}, {"POZN", db::FieldType::Memo, 10}}, o);
+    t->Insert({db::Value::Int(1), db::Value::Text(std::string(300, 'p'))});
+  }
+  int made = 0;
+  for (int n : {25000, 50000, 100000, 200000}) {
+    for (; made < n; ++made) {
+      const int fd = ::open((many / ("f" + std::to_string(made) + ".txt")).c_str(), O_CREAT | O_WRONLY, 0644);
+      if (fd >= 0) ::close(fd);
+    }
+    const uint64_t listed = rtl::FolderListingsMade();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+      try {
+        db::TableFile::Open((many / "oddeleni.db").string(), db::OpenMode::ReadOnly);
+      } catch (const std::exception&) {
+      }
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("  %7d entries: %8.1f ms, %llu listings%s\n", n, ms,
+                static_cast<unsigned long long>(rtl::FolderListingsMade() - listed),
+                last > 0 ? (", ratio to N/2 " + std::to_string(ms / last)).c_str() : "");
+    last = ms;
+  }
 
   fs::remove_all(root);
   return 0;

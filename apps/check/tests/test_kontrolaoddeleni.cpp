@@ -1,6 +1,8 @@
 // The walk of one division, the error writer, the rule registry and the run's
 // own checks 72 (the division in P0110) and 103, on a small division in memory.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -230,4 +232,53 @@ TEST_F(Walk, ADivisionMissingFromP0110IsReportedUnderCheck72) {
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(driven, 1);
   EXPECT_FALSE(StavKontrol().PrvniHledaniP0110);
+}
+
+// A received P0110 whose header claims 100,000 rows that are a hole of the
+// file, with a memo column and its memo file grown to 2 GiB (in a child
+// whose allocations are capped): check 72 reads it by what it holds and
+// finds the division of its one real row.
+TEST_F(Walk, AP0110ClaimingRowsItDoesNotHoldIsReadByWhatItHolds) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  rtl::test::TempDir gis;
+  NastavLuvenu(fx, gis.Path());
+  using db::FieldType;
+  const std::string path = gis.File("P0110.dbf");
+  {
+    auto f = [](const char* name, FieldType type, int size, int decimals = 0) {
+      db::FieldDef d = store::test::F(name, type, size);
+      d.decimals = decimals;
+      return d;
+    };
+    auto file = db::TableFile::Create(
+        path,
+        {f("ODDELENI", FieldType::Alpha, 4), f("DILEC", FieldType::Alpha, 1), f("POROST", FieldType::Alpha, 1),
+         f("SKUPINA", FieldType::Alpha, 4), f("PLOCHA", FieldType::Number, 10, 4), f("VYMERA", FieldType::Number, 10, 4),
+         f("CISLO", FieldType::Number, 8), f("POZN", FieldType::Memo, 10)},
+        db::CreateOptions{});
+    file->Insert({db::Value::Text("7"), db::Value::Text("A"), db::Value::Text("1"), db::Value::Text("1a"),
+                  db::Value::Float(1.0), db::Value::Float(1.0), db::Value::Float(1.0), db::Value::Text("poznamka")});
+  }
+  // The header's count set to 100,000 and the file grown without blocks to hold them.
+  const int fd = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  unsigned char head[12] = {};
+  ASSERT_EQ(::pread(fd, head, sizeof head, 0), ssize_t(sizeof head));
+  const uint32_t claimed = 100000;
+  const unsigned char count[4] = {uint8_t(claimed), uint8_t(claimed >> 8), uint8_t(claimed >> 16), uint8_t(claimed >> 24)};
+  ASSERT_EQ(::pwrite(fd, count, 4, 4), 4);
+  const uint64_t size = uint64_t(head[8] | (head[9] << 8)) + uint64_t(claimed) * uint64_t(head[10] | (head[11] << 8)) + 1;
+  ASSERT_EQ(::ftruncate(fd, off_t(size)), 0);
+  ::close(fd);
+  ASSERT_EQ(::truncate(gis.File("P0110.dbt").c_str(), off_t(2) << 30), 0);
+  int driven = 0;
+  SetOvladacP0110([&](TOddeleni&, db::TDataSet&, const TNastaveniKontrol&, TLuvenaTabulky& l) {
+    ++driven;
+    EXPECT_EQ(l.GetQ_P0110()->RecordCount(), 1);
+  });
+  Rule(TUrovenPravidla::Skupina, 72, nullptr);
+  u.odd->ODD = 7;
+  KontrolujOddeleni(*u.odd, *table, Set({72}));
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(driven, 1);
 }

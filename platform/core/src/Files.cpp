@@ -18,6 +18,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/DirectoryNames.h"
 #include "rtl/FileEntries.h"
+#include "rtl/FolderNames.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -35,16 +36,8 @@ std::string WithSlash(std::string s) {
 
 // The entry of `dir` named `name` without regard to case; `name` itself when none.
 std::string MatchEntry(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(dir / name, ec)) return name;
-  const std::string want = Utf8ToCp1250(name);
-  std::string found = name, room;
-  ForEachEntryName(dir.string(), [&](std::string_view entry) {
-    if (!AnsiSameText(EntryNameCp1250(entry, room), want)) return true;
-    found = std::string(entry);
-    return false;
-  });
-  return found;
+  std::string found = EntryNamedNoCase(dir.string(), name);
+  return found.empty() ? name : found;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "rtl/Exception.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
+#include "rtl/FolderNames.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
 
@@ -327,4 +328,32 @@ TEST(Files, CopiesKeepTheHolesOfASparseFile) {
     }
     EXPECT_TRUE(same);
   }
+}
+
+// Names are found by their exact name without a listing, in another letter
+// case from one listing per scope; a link is found as itself.
+TEST(FolderNames, ExactNamesFirstAndOneListingPerScope) {
+  test::TempDir dir;
+  dir.Write("ODDELENI.DB", "x");
+  dir.Write("oddeleni.mb", "x");
+  dir.Write("Oddeleni.X02", "x");
+  dir.Write("ODDELENI.X03", "x");
+  ASSERT_EQ(::symlink("/nonexistent", dir.File("odkaz.px").c_str()), 0);
+  const std::string folder = dir.Path();
+  uint64_t before = FolderListingsMade();
+  EXPECT_EQ(EntryNamedNoCase(folder, "ODDELENI.DB"), "ODDELENI.DB");
+  EXPECT_EQ(EntryNamedNoCase(folder, "odkaz.px"), "odkaz.px");
+  EXPECT_EQ(FolderListingsMade(), before);
+  {
+    TFolderListings scope;
+    EXPECT_EQ(EntryNamedNoCase(folder, "ODDELENI.MB"), "oddeleni.mb");
+    EXPECT_EQ(EntryNamedNoCase(folder, std::vector<std::string>{"ODKAZ.PX", "odkaz.PX"}), "odkaz.px");
+    EXPECT_EQ(EntryNamedNoCase(folder, "ODDELENI.VAL"), "");
+    bool whole = false;
+    EXPECT_EQ(EntriesStartingWith(folder, "ODDELENI.X", &whole), (std::vector<std::string>{"Oddeleni.X02", "ODDELENI.X03"}));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(FolderListingsMade(), before + 1);
+  }
+  EXPECT_EQ(EntryNamedNoCase(folder, "oddeleni.db"), "ODDELENI.DB");
+  EXPECT_EQ(FolderListingsMade(), before + 2);
 }

@@ -88,7 +88,6 @@ inline bool AllSpaces(const char* p, size_t n) {
   return true;
 }
 
-std::string Trimmed(const char* p, int len) { return std::string(TrimmedView(p, len)); }
 
 constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
@@ -412,21 +411,37 @@ void DbfTable::Load() {
     if (avail > 0 || fileSize > uint64_t(headerLen) + 1) corrupt("the file is shorter than its header declares");
     count = 0;
   }
-  // One copy of the records: for reading only, read straight into a buffer
-  // of their own; else the file up to the last record into the buffer that
-  // changes are made in.
-  size_t bytes = size_t(headerLen) + size_t(count) * size_t(recordLength_);
+  // The records are read through a window of the file, never held whole; a
+  // table opened for changes reads them into the buffer changes are made in
+  // at its first change (Materialize). Until a deleted record is met, every
+  // record shows at its own number.
   base_ = headerLen;
-  if (mode_ == OpenMode::ReadOnly) {
-    // Read through a window of the file, never held whole.
-    // Until a deleted record is met, every record shows at its own number.
-    fileCount_ = count;
-    windowed_ = true;
-    allLive_ = true;
-    for (uint32_t first = 0; first < count; first += windowCount_) {
+  fileCount_ = count;
+  windowed_ = true;
+  allLive_ = true;
+  // The memo fields, and the furthest memo block the records refer to.
+  std::vector<const DbfField*> memoFields;
+  for (const auto& d : layout_)
+    if (d.type == 'M') memoFields.push_back(&d);
+  uint32_t furthest = 0;
+  uint64_t memos = 0;
+  const uint32_t per = std::max<uint32_t>(1, uint32_t(detail::kReadWindow / uint32_t(recordLength_)));
+  for (uint32_t first = 0; first < count;) {
+    const uint32_t n = std::min(per, count - first);
+    const uint64_t from = base_ + uint64_t(first) * uint64_t(recordLength_);
+    const uint64_t to = from + uint64_t(n) * uint64_t(recordLength_);
+    // Records within a hole of the file read as zeros: none is deleted and
+    // none refers to a memo, so they are not read now.
+    if (file_.NextData(from, to) < to) {
       LoadWindow(first);
-      for (uint32_t i = 0; i < windowCount_; ++i) {
-        if (window_[size_t(i) * size_t(recordLength_)] != '*') {
+      for (uint32_t i = 0; i < n; ++i) {
+        const char* rec = window_.data() + size_t(i) * size_t(recordLength_);
+        for (const DbfField* d : memoFields)
+          if (uint32_t block = MemoBlockOf(*d, rec + d->offset)) {
+            ++memos;
+            furthest = std::max(furthest, block);
+          }
+        if (rec[0] != '*') {
           if (!allLive_) live_.push_back(first + i);
         } else if (allLive_) {
           allLive_ = false;
@@ -434,39 +449,105 @@ void DbfTable::Load() {
           for (uint32_t k = 0; k < first + i; ++k) live_.push_back(k);
         }
       }
+    } else if (!allLive_) {
+      for (uint32_t i = 0; i < n; ++i) live_.push_back(first + i);
     }
-  } else {
-    records_.resize(bytes);
-    if (file_.ReadInto(0, records_.data(), bytes) != bytes) corrupt("the file changed while it was read");
-    recs_ = records_.data() + base_;
+    first += n;
   }
-  for (uint32_t i = 0; i < count && !windowed_; ++i)
-    if (recs_[size_t(i) * size_t(recordLength_)] != '*') live_.push_back(i);
-  if (hasMemo_) LoadMemo(count);
+  if (hasMemo_) LoadMemo(furthest, memos);
 }
 
-void DbfTable::LoadMemo(uint32_t records) {
+void DbfTable::Materialize() {
+  if (!windowed_) return;
+  const size_t bytes = base_ + size_t(fileCount_) * size_t(recordLength_);
+  records_.resize(bytes);
+  if (file_.ReadInto(0, records_.data(), bytes) != bytes)
+    throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
+  recs_ = records_.data() + base_;
+  if (allLive_) {
+    live_.resize(fileCount_);
+    for (uint32_t i = 0; i < fileCount_; ++i) live_[i] = i;
+    allLive_ = false;
+  }
+  windowed_ = false;
+  window_ = std::string();
+  windowFirst_ = windowCount_ = 0;
+}
+
+uint32_t DbfTable::MemoBlockOf(const DbfField& d, const char* p) {
+  if (d.length == 4)
+    return uint32_t(uint8_t(p[0])) | (uint32_t(uint8_t(p[1])) << 8) | (uint32_t(uint8_t(p[2])) << 16) |
+           (uint32_t(uint8_t(p[3])) << 24);
+  const std::string_view digits = TrimmedView(p, d.length);
+  uint32_t block = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), block);
+  return block;
+}
+
+void DbfTable::LoadMemo(uint32_t furthest, uint64_t memos) {
   fpt_ = version_ == 0xF5 || IsVfp(version_);
-  std::string dbt = detail::CompanionPath(native_, ".DBT");
-  std::string fpt = detail::CompanionPath(native_, ".FPT");
-  if (!fpt_ && !detail::NativeExists(dbt) && detail::NativeExists(fpt)) fpt_ = true;
-  memoNative_ = fpt_ ? fpt : dbt;
+  // The memo file of the table's kind; the other kind only when it is missing.
+  memoNative_ = detail::CompanionPath(native_, fpt_ ? ".FPT" : ".DBT");
+  if (!fpt_ && !detail::NativeExists(memoNative_)) {
+    std::string fpt = detail::CompanionPath(native_, ".FPT");
+    if (detail::NativeExists(fpt)) {
+      fpt_ = true;
+      memoNative_ = fpt;
+    }
+  }
   dbase4Memo_ = !fpt_ && version_ == 0x8B;
-  uint64_t memoFields = 0;
-  for (const auto& f : fields_) memoFields += f.type == FieldType::Memo;
-  bool tooLarge = false;
-  if (!detail::ReadWhole(memoNative_, memo_, detail::MemoFileBound(records, memoFields), &tooLarge)) memo_.clear();
-  if (tooLarge) throw ECorruptFile("Memo file larger than its table can hold.\nFile: " + memoNative_);
-  memoOnDisk_ = memo_.size();
-  if (memo_.empty()) return;
-  if (memo_.size() < 512) throw ECorruptFile("Corrupt memo file header.\nFile: " + memoNative_);
+  memo_.clear();
+  detail::PartReader file(memoNative_);
+  if (!file.IsOpen()) return;
+  memoOnDisk_ = file.Size();
+  if (memoOnDisk_ == 0) return;
+  if (memoOnDisk_ < 512) throw ECorruptFile("Corrupt memo file header.\nFile: " + memoNative_);
+  std::string head;
+  file.ReadAt(0, 512, head);
+  if (head.size() < 512) throw ECorruptFile("Corrupt memo file header.\nFile: " + memoNative_);
   if (fpt_) {
-    memoBlock_ = (uint32_t(uint8_t(memo_[6])) << 8) | uint8_t(memo_[7]);
+    memoBlock_ = (uint32_t(uint8_t(head[6])) << 8) | uint8_t(head[7]);
     if (memoBlock_ == 0) memoBlock_ = 64;
   } else if (dbase4Memo_) {
-    memoBlock_ = Le16(memo_, 20);
+    memoBlock_ = Le16(head, 20);
     if (memoBlock_ == 0) memoBlock_ = 512;
   }
+  // The file is read up to the end of the memo at the furthest block a
+  // record refers to: its length where the memo holds one, else its end
+  // mark (holes, which hold none, are passed over).
+  const uint64_t bound = detail::MemoFileBound(memos);
+  const uint64_t size = memoOnDisk_;
+  uint64_t end = std::min<uint64_t>(size, 512);
+  if (furthest > 0) {
+    const uint64_t at = uint64_t(furthest) * memoBlock_;
+    std::string part;
+    file.ReadAt(at, 8, part);
+    const bool marked = part.size() == 8 && uint8_t(part[0]) == 0xFF && uint8_t(part[1]) == 0xFF;
+    if (at >= size || at > bound) {
+      end = std::max<uint64_t>(at, end);  // refused below, or read as out of range
+    } else if (fpt_) {
+      end = part.size() == 8 ? at + 8 + Be32(part, 4) : size;
+    } else if (dbase4Memo_ && marked) {
+      end = at + Le32(part, 4);
+    } else {
+      end = size;
+      for (uint64_t from = at; from < size && from <= bound;) {
+        from = file.NextData(from, size);
+        if (from >= size) break;
+        file.ReadAt(from, detail::kReadWindow, part);
+        if (part.empty()) break;
+        const size_t mark = part.find('\x1A');
+        if (mark != std::string::npos) {
+          end = from + mark + 1;
+          break;
+        }
+        from += part.size();
+      }
+    }
+    end = std::min(end, size);
+  }
+  if (end > bound) throw ECorruptFile("Memo file larger than its table can hold.\nFile: " + memoNative_);
+  file.ReadAt(0, size_t(end), memo_);
 }
 
 const char* DbfTable::RecordAt(int64_t pos) const {
@@ -754,15 +835,7 @@ void DbfTable::DecodeInto(const DbfField& d, const char* p, Value& out) const {
       return out.SetDate(EncodeDate(y, m, dd));
     }
     case 'M': {
-      uint32_t block = 0;
-      if (d.length == 4) {
-        block = uint32_t(uint8_t(p[0])) | (uint32_t(uint8_t(p[1])) << 8) | (uint32_t(uint8_t(p[2])) << 16) |
-                (uint32_t(uint8_t(p[3])) << 24);
-      } else {
-        std::string s = Trimmed(p, d.length);
-        if (s.empty()) return out.SetNull();
-        block = uint32_t(std::strtoul(s.c_str(), nullptr, 10));
-      }
+      const uint32_t block = MemoBlockOf(d, p);
       if (block == 0) return out.SetNull();
       if (memo_.empty()) throw ECorruptFile("Memo file is missing.\nTable: " + path_);
       std::string text = ReadMemo(block);
@@ -835,9 +908,7 @@ void DbfTable::EncodeInto(const Record& row, char* rec, const char* old) {
             // An unchanged memo keeps its block.
             std::string prev;
             const char* q = old + d.offset;
-            uint32_t block = 0;
-            if (d.length == 4) std::memcpy(&block, q, 4);
-            else block = uint32_t(std::strtoul(Trimmed(q, d.length).c_str(), nullptr, 10));
+            const uint32_t block = MemoBlockOf(d, q);
             if (block && !memo_.empty()) prev = ReadMemo(block);
             if (prev == text && block) {
               std::memcpy(p, q, size_t(d.length));
@@ -879,6 +950,7 @@ void DbfTable::EncodeInto(const Record& row, char* rec, const char* old) {
 
 int64_t DbfTable::Insert(const Record& row) {
   CheckWritable();
+  Materialize();
   // Encoded in its place after the last record; a row refused takes it back.
   const size_t at = records_.size();
   uint32_t index = uint32_t((at - base_) / size_t(recordLength_));
@@ -918,6 +990,7 @@ void DbfTable::WriteNewRows() {
 
 int64_t DbfTable::Update(int64_t pos, const Record& row) {
   CheckWritable();
+  Materialize();
   std::string old(RecordAt(pos), size_t(recordLength_));
   std::string rec(size_t(recordLength_), ' ');
   EncodeInto(row, rec.data(), old.data());
@@ -986,6 +1059,7 @@ bool DbfTable::StoredAsGiven(int64_t pos, const Record& row, std::string& raw) c
 
 void DbfTable::Delete(int64_t pos) {
   CheckWritable();
+  Materialize();
   RecordAt(pos);
   uint32_t index = live_[size_t(pos)];
   records_[base_ + size_t(index) * size_t(recordLength_)] = '*';
@@ -997,6 +1071,15 @@ void DbfTable::Delete(int64_t pos) {
 
 void DbfTable::Empty() {
   CheckWritable();
+  if (windowed_) {
+    // Nothing of the records is kept: the header alone.
+    records_.resize(base_);
+    std::memcpy(records_.data(), header_.data(), base_);
+    allLive_ = false;
+    windowed_ = false;
+    window_ = std::string();
+    windowFirst_ = windowCount_ = 0;
+  }
   records_.resize(base_);
   recs_ = records_.data() + base_;
   live_.clear();
@@ -1015,16 +1098,20 @@ void DbfTable::Empty() {
 }
 
 void DbfTable::Flush() {
-  if (mode_ == OpenMode::ReadOnly || abandoned_) return;
+  // A table never changed is still read through its window: nothing to write.
+  if (mode_ == OpenMode::ReadOnly || abandoned_ || windowed_) return;
   if (memoDirty_) {
     // Memos are only appended: the new blocks, then the header with the next
     // free block. A file that shrank or was never written is written whole.
+    // The file past what was read of it (no record refers to it) is cut.
     uint64_t known = memoOnDisk_;
     memoOnDisk_ = 0;
     size_t head = std::min<size_t>(memo_.size(), 512);
-    bool done = known >= head && known <= memo_.size() &&
+    const size_t from = size_t(std::min<uint64_t>(known, memo_.size()));
+    bool done = known >= head &&
                 memoOut_.Write(memoNative_, known,
-                               {{known, std::string_view(memo_).substr(size_t(known))}, {0, std::string_view(memo_).substr(0, head)}});
+                               {{from, std::string_view(memo_).substr(from)}, {0, std::string_view(memo_).substr(0, head)}},
+                               memo_.size());
     if (!done) memoOut_.Close();
     if (!done && !detail::WriteWhole(memoNative_, memo_)) throw EDatabaseError("Cannot write memo file.\nTable: " + path_);
     memoOnDisk_ = memo_.size();

@@ -73,7 +73,13 @@ class DbfTable final : public TableFile {
   void EncodeInto(const Record& row, char* rec, const char* old);
   std::string ReadMemo(uint32_t block) const;
   uint32_t WriteMemo(const std::string& text);
-  void LoadMemo(uint32_t records);
+  // The memo file up to the end of the memo at block `furthest` (the
+  // furthest of the `memos` blocks the records refer to).
+  void LoadMemo(uint32_t furthest, uint64_t memos);
+  // The memo block a memo field's bytes refer to (0: none).
+  static uint32_t MemoBlockOf(const DbfField& d, const char* field);
+  // A table opened for changes: its records read into records_ at the first change.
+  void Materialize();
   // steps_ from layout_.
   void PlanReading();
   // The dirty rows, all past headerCount_, written now.
@@ -127,14 +133,14 @@ class DbfTable final : public TableFile {
   size_t base_ = 0;
   // The first record in records_ (a table opened for changes).
   const char* recs_ = nullptr;
-  // A table opened for reading only reads its records through a window of
-  // the file (records windowFirst_ ... of the fileCount_ in the file).
+  // Until a table is changed its records are read through a window of the
+  // file (records windowFirst_ ... of the fileCount_ in the file).
   bool windowed_ = false;
   uint32_t fileCount_ = 0;
   mutable std::string window_;
   mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
   // The record at each position (a position is the place among the records
-  // not deleted); none while allLive_: a table opened for reading only in
+  // not deleted); none while allLive_: a table read through the window in
   // which no record is deleted shows each record at its own number.
   std::vector<uint32_t> live_;
   bool allLive_ = false;

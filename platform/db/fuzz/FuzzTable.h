@@ -133,9 +133,24 @@ inline bool PickCompanion(Companion kind, uint8_t selector, std::string& table, 
   return true;
 }
 
+// The size a memo file's header claims (its next free block): a .DBT or
+// .FPT by its next block and block size, a .MB by the 32-bit number after
+// its first byte taken as chunks. At most 4 GiB.
+inline uint64_t ClaimedMemoSize(const std::string& ext, const uint8_t* b, size_t n) {
+  if (n < 24) return 0;
+  uint64_t size = 0;
+  if (ext == ".dbt") size = uint64_t(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24)) * 512;
+  else if (ext == ".fpt")
+    size = uint64_t((uint32_t(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3]) * uint64_t((b[6] << 8) | b[7]);
+  else if (ext == ".mb") size = uint64_t(b[1] | (b[2] << 8) | (b[3] << 16) | (uint32_t(b[4]) << 24)) * 4096;
+  return std::min<uint64_t>(size, uint64_t(4) << 30);
+}
+
 // The first byte picks a companion file of a base table, the rest replaces
-// it. The table is read whole, then changed and flushed: damaged companions
-// must end in an engine error, never in a crash.
+// it; with the first byte's high bit set a memo file is then grown (without
+// blocks) to the size its header claims. The table is read whole, then
+// changed and flushed: damaged companions must end in an engine error,
+// never in a crash, and a claimed size must never be read whole.
 inline void ReadWithCompanion(const uint8_t* data, size_t size, Companion kind) {
   namespace fs = std::filesystem;
   if (size < 1) return;
@@ -150,6 +165,10 @@ inline void ReadWithCompanion(const uint8_t* data, size_t size, Companion kind) 
   for (const auto& f : files) fs::copy_file(f, work / f.filename(), ec);
   std::ofstream((work / chosen.filename()).string(), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+  if (kind != Companion::ParadoxIndex && (data[0] & 0x80)) {
+    const uint64_t claimed = ClaimedMemoSize(chosen.extension().string(), data + 1, size - 1);
+    if (claimed > size - 1) fs::resize_file(work / chosen.filename(), claimed, ec);
+  }
   std::string path = (work / fs::path(table).filename()).string();
   ReadWhole(path);
   try {

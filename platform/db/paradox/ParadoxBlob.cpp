@@ -36,7 +36,14 @@ std::string NewMemoHeader() {
 }
 }  // namespace
 
-void MemoFile::Load(const std::string& native, const std::string& shown, uint32_t key, uint64_t bound) {
+uint64_t MemoFile::End(uint32_t pointer, uint32_t length) {
+  const uint64_t base = pointer & 0xffffff00u;
+  const uint64_t end = (pointer & 0xff) == 0xff ? base + 9 + length : base + kChunk;
+  return (end + kChunk - 1) / kChunk * kChunk;
+}
+
+void MemoFile::Load(const std::string& native, const std::string& shown, uint32_t key, uint64_t extent,
+                    uint64_t bound) {
   out_.Close();
   native_ = native;
   shown_ = shown;
@@ -47,12 +54,13 @@ void MemoFile::Load(const std::string& native, const std::string& shown, uint32_
   roomy_.clear();
   pending_.clear();
   diskSize_ = 0;
-  bool tooLarge = false;
-  if (!detail::ReadWhole(native, data_, bound, &tooLarge)) {
-    data_.clear();
-    if (tooLarge) throw ECorruptFile("Memo file larger than its table can hold.\nFile: " + shown_);
-    return;
-  }
+  detail::PartReader file(native);
+  if (!file.IsOpen()) return;
+  const uint64_t most = std::min(file.Size(), std::max<uint64_t>(extent, kChunk));
+  if (most > bound) throw ECorruptFile("Memo file larger than its table can hold.\nFile: " + shown_);
+  file.ReadAt(0, size_t(most), data_);
+  readShort_ = data_.size() < file.Size();
+  changed_ = false;
   if (key_) {
     // Our memo files are scrambled whole; a file whose header reads plainly
     // keeps its header plain and only the blocks after it scrambled.
@@ -62,8 +70,9 @@ void MemoFile::Load(const std::string& native, const std::string& shown, uint32_
       DecryptMemoChunks(reinterpret_cast<unsigned char*>(data_.data()) + from, key_, uint32_t(data_.size() - from));
   }
   if (data_.size() < kChunk || data_[0] != 0) throw ECorruptFile("Corrupt memo file header.\nFile: " + shown_);
-  // A file of whole chunks is changed in place; any other is written whole once.
-  if (data_.size() % kChunk == 0) diskSize_ = data_.size();
+  // A file of whole chunks, read whole, is changed in place; any other is
+  // written whole once.
+  if (data_.size() % kChunk == 0 && data_.size() == file.Size()) diskSize_ = data_.size();
   ScanChunks();
 }
 
@@ -89,6 +98,7 @@ void MemoFile::Reset(const std::string& native, const std::string& shown, uint32
   shown_ = shown;
   key_ = key;
   data_ = NewMemoHeader();
+  readShort_ = false;
   dirty_.clear();
   freeRuns_.clear();
   roomy_.clear();
@@ -97,6 +107,7 @@ void MemoFile::Reset(const std::string& native, const std::string& shown, uint32
 }
 
 void MemoFile::Touch(uint64_t from, uint64_t size) {
+  changed_ = true;
   for (uint64_t c = from / kChunk; c * kChunk < from + size; ++c)
     if (c * kChunk < diskSize_ && (dirty_.empty() || dirty_.back() != uint32_t(c))) dirty_.push_back(uint32_t(c));
 }
@@ -286,7 +297,9 @@ bool MemoFile::Release() {
 }
 
 void MemoFile::Flush() {
-  if (data_.empty() || (diskSize_ != 0 && diskSize_ == data_.size() && dirty_.empty())) return;
+  if (data_.empty() || (readShort_ && !changed_) || (diskSize_ != 0 && diskSize_ == data_.size() && dirty_.empty()))
+    return;
+  readShort_ = changed_ = false;
   // The mod count tells readers that the file changed.
   PutLe16(data_, 3, uint32_t(ModCount() + 1) & 0xffff);
   auto scrambled = [&](size_t from, size_t size) {

@@ -12,9 +12,15 @@ namespace db::paradox {
 
 class MemoFile {
  public:
-  // Reads the file (decrypting it with `key` when non-zero); a missing file
-  // is empty. A file larger than `bound` is not read: ECorruptFile.
-  void Load(const std::string& native, const std::string& shown, uint32_t key, uint64_t bound);
+  // Reads the file up to `extent` bytes (the end of the furthest blob the
+  // rows refer to, End(); at least the header), decrypting it with `key`
+  // when non-zero; a missing file is empty. What lies after is no row's and
+  // is not read (it is cut at the next flush). An extent past `bound` is not
+  // read: ECorruptFile.
+  void Load(const std::string& native, const std::string& shown, uint32_t key, uint64_t extent, uint64_t bound);
+  // Where the blob behind a row's pointer and length ends in the file (at
+  // the end of its chunk).
+  static uint64_t End(uint32_t pointer, uint32_t length);
   // A new, empty memo file (written whole on the next Flush()).
   void Reset(const std::string& native, const std::string& shown, uint32_t key);
   bool Exists() const { return !data_.empty(); }
@@ -58,6 +64,11 @@ class MemoFile {
   // What the file on disk holds: its size (0: unknown, written whole) and the
   // chunks changed since it was written (a chunk may be listed more than once).
   uint64_t diskSize_ = 0;
+  // The file was read only up to the end of the furthest blob (readShort_),
+  // and whether anything changed since: a file read short is written (cut
+  // to what was read) only once something changed.
+  bool readShort_ = false;
+  bool changed_ = false;
   std::vector<uint32_t> dirty_;
   // Room for the parts of a flush, kept from one flush to the next.
   std::vector<std::string> scrambledParts_;

@@ -7,6 +7,7 @@
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
+#include "rtl/FolderNames.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -26,16 +27,14 @@ std::vector<std::string> Family(const std::string& native) {
   fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   static const char* exts[] = {".DB", ".PX", ".MB", ".VAL", ".TV", ".FAM"};
   std::vector<std::string> family;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    std::string up = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(it->path().filename().string()));
-    if (up.compare(0, stem.size(), stem) != 0 || up.size() <= stem.size() || up[stem.size()] != '.') continue;
-    std::string ext = up.substr(stem.size());
+  for (const std::string& name : rtl::EntriesStartingWith(folder.string(), stem + ".")) {
+    if (!fs::is_regular_file(folder / name, ec)) continue;
+    std::string ext = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(name)).substr(stem.size());
     bool match = false;
     for (const char* e : exts) match = match || ext == e;
     // Secondary indexes: .Xnn, .Ynn, .XGn, .YGn
     if (ext.size() == 4 && (ext[1] == 'X' || ext[1] == 'Y')) match = true;
-    if (match) family.push_back((p.parent_path() / it->path().filename()).string());
+    if (match) family.push_back((p.parent_path() / name).string());
   }
   std::sort(family.begin(), family.end());
   return family;

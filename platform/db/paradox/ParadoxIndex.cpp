@@ -12,6 +12,7 @@
 #include "rtl/CodePage.h"
 #include "rtl/DirectoryNames.h"
 #include "rtl/Files.h"
+#include "rtl/FolderNames.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -332,13 +333,25 @@ void ParadoxTable::LoadSecondaryDefs() {
   fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   std::vector<fs::path> found;
   std::string room;
-  rtl::ForEachEntryName(folder.string(), [&](std::string_view name) {
-    const std::string_view cp = rtl::EntryNameCp1250(name, room);
-    if (cp.size() == stem.size() + 4 && cp[stem.size()] == '.' && rtl::AnsiSameText(cp.substr(stem.size() + 1, 1), "X") &&
-        rtl::AnsiSameText(cp.substr(0, stem.size()), stem))
-      found.push_back(folder / name);
-    return true;
-  });
+  bool whole = true;
+  for (const std::string& name : rtl::EntriesStartingWith(folder.string(), stem + ".X", &whole))
+    if (rtl::EntryNameCp1250(name, room).size() == stem.size() + 4) found.push_back(folder / name);
+  if (!whole) {
+    // A folder of more entries than a listing reads: the index files are
+    // looked for by the names they are written under.
+    const std::string base = p.stem().string();
+    const bool lower = !p.extension().string().empty() && std::islower(static_cast<unsigned char>(p.extension().string().back()));
+    const char* digits = "0123456789ABCDEF";
+    std::vector<std::string> exts;
+    for (int n = 1; n < 256; ++n) exts.push_back(std::string(".X") + digits[n / 16] + digits[n % 16]);
+    for (int n = 0; n < 36; ++n) exts.push_back(std::string(".XG") + "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[n]);
+    for (std::string ext : exts) {
+      if (lower) ext = rtl::AnsiLowerCase(ext);
+      const fs::path x = folder / (base + ext);
+      std::error_code ec;
+      if (fs::is_regular_file(x, ec) && std::find(found.begin(), found.end(), x) == found.end()) found.push_back(x);
+    }
+  }
   std::sort(found.begin(), found.end());
   // Only the header of each index is read: its size is a 16-bit field.
   constexpr size_t kMostHeader = 0x10000;

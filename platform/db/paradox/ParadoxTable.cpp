@@ -155,10 +155,23 @@ void ParadoxTable::Load() {
   if (!blocks_.empty() && headerDirty_) blocks_.front().dirty = true;
   if (hasBlobs_) {
     mbNative_ = detail::CompanionPath(native_, ".MB");
-    uint64_t blobFields = 0;
-    for (uint8_t t : h_.types) blobFields += IsBlobType(t);
-    mb_.Load(mbNative_, path_.substr(0, path_.size() - rtl::ExtractFileExt(path_).size()) + ".MB", key_,
-             detail::MemoFileBound(uint64_t(total_), blobFields));
+    // The memo file is read up to the end of the furthest blob a row refers to.
+    uint64_t blobs = 0, extent = 0;
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      const unsigned char* rows = BlockRows(b);
+      for (size_t r = 0, n = Rows(blocks_[b]); r < n; ++r)
+        for (int i = 0; i < FieldCount(); ++i) {
+          if (!IsBlobType(h_.types[size_t(i)])) continue;
+          const unsigned char* q = rows + r * size_t(recSize_) + offsets_[size_t(i)] + lengths_[size_t(i)] - 10;
+          const uint32_t ptr = uint32_t(q[0]) | (uint32_t(q[1]) << 8) | (uint32_t(q[2]) << 16) | (uint32_t(q[3]) << 24);
+          const uint32_t length = uint32_t(q[4]) | (uint32_t(q[5]) << 8) | (uint32_t(q[6]) << 16) | (uint32_t(q[7]) << 24);
+          if (ptr == 0 || length == 0) continue;
+          ++blobs;
+          extent = std::max(extent, MemoFile::End(ptr, length));
+        }
+    }
+    mb_.Load(mbNative_, path_.substr(0, path_.size() - rtl::ExtractFileExt(path_).size()) + ".MB", key_, extent,
+             detail::MemoFileBound(blobs));
   }
   if (keyFieldCount_ > 0) {
     IndexDef pk;

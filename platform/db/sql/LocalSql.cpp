@@ -211,13 +211,19 @@ int Connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
     size_t k = argc > 3 ? size_t(std::atoi(argv[3])) : engine->paths.size();
     if (k >= engine->paths.size()) throw EDatabaseError("Local SQL: no table for a virtual table");
     tab->path = engine->paths[k];
-    try {
-      tab->handle = Session().AcquireTable(tab->path, OpenMode::Shared);
-    } catch (const ELockError&) {
-      throw;
-    } catch (const EDatabaseError&) {
-      // A table in a read-only folder can still be read.
+    if (engine->readOnly) {
+      // A statement that only reads opens its tables for reading: read
+      // through a window, never held whole.
       tab->handle = Session().AcquireTable(tab->path, OpenMode::ReadOnly);
+    } else {
+      try {
+        tab->handle = Session().AcquireTable(tab->path, OpenMode::Shared);
+      } catch (const ELockError&) {
+        throw;
+      } catch (const EDatabaseError&) {
+        // A table in a read-only folder can still be read.
+        tab->handle = Session().AcquireTable(tab->path, OpenMode::ReadOnly);
+      }
     }
     std::string decl = "CREATE TABLE x(";
     const auto& fields = tab->File().Fields();
@@ -774,16 +780,10 @@ int CompareAsSql(const Value& a, const Value& b, bool czech) {
   }
 }
 
-// The table as local SQL opens it for reading (a table in a read-only
-// folder read all the same).
+// The table as local SQL opens it for reading: read-only, through a window
+// (a table the session holds open for writing is read as it holds it).
 std::shared_ptr<TableHandle> AcquireToRead(const std::string& path) {
-  try {
-    return Session().AcquireTable(path, OpenMode::Shared);
-  } catch (const ELockError&) {
-    throw;
-  } catch (const EDatabaseError&) {
-    return Session().AcquireTable(path, OpenMode::ReadOnly);
-  }
+  return Session().AcquireTable(path, OpenMode::ReadOnly);
 }
 
 // The columns local SQL cannot tell apart make the table unusable to it.

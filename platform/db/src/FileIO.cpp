@@ -17,6 +17,7 @@
 #include "db/Errors.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileEntries.h"
+#include "rtl/FolderNames.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 
@@ -282,6 +283,51 @@ uint64_t LockedFile::Size() const {
   return uint64_t(st.st_size);
 }
 
+namespace {
+
+uint64_t NextDataOf(int fd, uint64_t offset, uint64_t end) {
+  if (offset >= end) return end;
+  const off_t at = ::lseek(fd, off_t(offset), SEEK_DATA);
+  // ENXIO: nothing but a hole from there to the end of the file; a file
+  // system that does not tell holes has data everywhere.
+  if (at < 0) return errno == ENXIO ? end : offset;
+  return std::min<uint64_t>(uint64_t(at), end);
+}
+
+size_t ReadAllAt(int fd, uint64_t offset, char* out, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, out + done, size - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  return done;
+}
+
+}  // namespace
+
+uint64_t LockedFile::NextData(uint64_t offset, uint64_t end) const { return NextDataOf(fd_, offset, end); }
+
+PartReader::PartReader(const std::string& nativePath) {
+  bool refused = false;
+  fd_ = rtl::OpenRegularFile(nativePath, O_RDONLY, &refused);
+  if (refused) RefuseNotRegular(nativePath);
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0) size_ = uint64_t(st.st_size);
+}
+
+PartReader::~PartReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void PartReader::ReadAt(uint64_t offset, size_t size, std::string& out) const {
+  out.resize(size_t(std::min<uint64_t>(size, offset < size_ ? size_ - offset : 0)));
+  out.resize(ReadAllAt(fd_, offset, out.data(), out.size()));
+}
+
+uint64_t PartReader::NextData(uint64_t offset, uint64_t end) const { return NextDataOf(fd_, offset, end); }
+
 size_t LockedFile::ReadInto(uint64_t offset, char* out, size_t size) const {
   size_t done = 0;
   while (done < size) {
@@ -333,19 +379,17 @@ std::string CompanionPath(const std::string& nativeTablePath, const std::string&
   fs::path p(nativeTablePath);
   fs::path dir = p.parent_path();
   std::string stem = p.stem().string();
-  std::string want = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(stem + ext));
-  std::error_code ec;
-  fs::path folder = dir.empty() ? fs::path(".") : dir;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (rtl::AnsiUpperCase(rtl::Utf8ToCp1250(name)) == want) return (dir / name).string();
-  }
-  std::string e = ext;
   // A new companion takes the letter case of the table's own extension.
   std::string tableExt = p.extension().string();
   bool lower = !tableExt.empty() && std::islower(static_cast<unsigned char>(tableExt.back()));
+  std::string e = ext;
   for (auto& c : e) c = char(lower ? std::tolower(static_cast<unsigned char>(c)) : std::toupper(static_cast<unsigned char>(c)));
-  return (dir / (stem + e)).string();
+  // The names a companion is written under tried first; the folder is
+  // listed (once for the open) only when neither stands there.
+  std::string other = ext;
+  for (auto& c : other) c = char(lower ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+  std::string found = rtl::EntryNamedNoCase(dir.string(), std::vector<std::string>{stem + e, stem + other});
+  return (dir / (found.empty() ? stem + e : found)).string();
 }
 
 bool NativeExists(const std::string& nativePath) {

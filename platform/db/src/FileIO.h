@@ -35,6 +35,10 @@ class LockedFile {
   bool IsOpen() const { return fd_ >= 0; }
   std::string ReadAll() const;
   uint64_t Size() const;
+  // The first offset at or after `offset` that may hold data: past `offset`
+  // only over a hole of the file (its bytes read as zeros); `end` when none
+  // is before it.
+  uint64_t NextData(uint64_t offset, uint64_t end) const;
   // Up to `size` bytes from `offset` into `out` (fewer at the end of the file).
   void ReadAt(uint64_t offset, size_t size, std::string& out) const;
   // Up to `size` bytes from `offset` into `out`; the bytes read.
@@ -105,7 +109,8 @@ class HeldWrites {
 };
 
 // Native path of a file beside `tablePath` with extension `ext`, found
-// without regard to case; the name as given (upper-case extension) when none exists.
+// without regard to case (its usual names first, a listing of the folder
+// after); the name in the letter case of the table's extension when none exists.
 std::string CompanionPath(const std::string& nativeTablePath, const std::string& ext);
 bool NativeExists(const std::string& nativePath);
 bool WriteWhole(const std::string& nativePath, const std::string& bytes);
@@ -165,16 +170,35 @@ bool ReadWhole(const std::string& nativePath, std::string& bytes, uint64_t bound
 // Reads a file whole only when it holds `size` bytes: a file the reader
 // would only compare with bytes of that size is not read otherwise.
 bool ReadWholeOfSize(const std::string& nativePath, uint64_t size, std::string& bytes);
-// The most a table's memo file may hold: a base for its header, free space
-// and small tables, and for each memo field of each row as much as a memo
-// of that row may reasonably take. A larger memo file is not the table's
-// (a file grown to a huge apparent size): it is refused as damaged, never
-// read whole.
+// The most of a table's memo file that is read: a base for its header,
+// free space and small tables, and for each memo the table's records refer
+// to as much as a memo may reasonably take. The part read ends with the
+// memo of the furthest block a record refers to (what lies after it no
+// record reaches); one further than the bound is not the table's (a block
+// number in a damaged record, a file grown to a huge apparent size): the
+// table is refused as damaged, and the file never read whole.
 inline constexpr uint64_t kMemoFileBase = uint64_t(64) << 20;
 inline constexpr uint64_t kMemoPerField = uint64_t(1) << 20;
-inline uint64_t MemoFileBound(uint64_t rows, uint64_t memoFields) {
-  return kMemoFileBase + rows * memoFields * kMemoPerField;
-}
+inline uint64_t MemoFileBound(uint64_t memos) { return kMemoFileBase + memos * kMemoPerField; }
+// A regular file opened to read parts of it (a link or a special file is
+// refused as ReadWhole refuses it); not open when there is no such file.
+class PartReader {
+ public:
+  explicit PartReader(const std::string& nativePath);
+  ~PartReader();
+  PartReader(const PartReader&) = delete;
+  PartReader& operator=(const PartReader&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
+  uint64_t Size() const { return size_; }
+  // Up to `size` bytes from `offset` into `out` (fewer at the end of the file).
+  void ReadAt(uint64_t offset, size_t size, std::string& out) const;
+  // As LockedFile::NextData.
+  uint64_t NextData(uint64_t offset, uint64_t end) const;
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
 // Reads at most `most` bytes from the start of a file (a header).
 bool ReadStart(const std::string& nativePath, size_t most, std::string& bytes);
 void RemoveNative(const std::string& nativePath);

@@ -43,6 +43,7 @@
 #include "db/Errors.h"
 #include "db/Session.h"
 #include "rtl/Files.h"
+#include "rtl/FolderNames.h"
 #include "rtl/Text.h"
 
 namespace fs = std::filesystem;
@@ -522,12 +523,9 @@ std::function<void(const TRecovery&)>& Reporter() {
 bool RemoveUnstartedJournals(int dirFd, const std::string& folder, std::string& refused) {
   const std::string prefix = std::string(kSaveJournalName) + ".~";
   std::vector<std::string> left;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!rtl::UpperCase(name).starts_with(prefix)) continue;
+  for (const std::string& name : rtl::EntriesStartingWith(folder, prefix)) {
     if (EntryKind(dirFd, name) < 0) {
-      refused = it->path().string();
+      refused = (fs::path(folder) / name).string();
       return false;
     }
     left.push_back(name);

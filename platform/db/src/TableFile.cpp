@@ -14,6 +14,7 @@
 #include "db/Errors.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
+#include "rtl/FolderNames.h"
 #include "rtl/Text.h"
 
 namespace db {
@@ -108,6 +109,8 @@ bool ParadoxTypeFromLetter(char letter, FieldType& type) {
 }
 
 std::unique_ptr<TableFile> TableFile::Open(std::string_view path, OpenMode mode) {
+  // The table and its companions are found with one listing of the folder at most.
+  rtl::TFolderListings listings;
   std::string shown = WithExtension(path);
   std::string native = rtl::LocalPath(shown);
   if (!rtl::FileExists(shown)) throw EDatabaseError("Table does not exist.\nTable: " + shown, DbError::TableNotFound);

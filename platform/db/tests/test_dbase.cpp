@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "TestTables.h"
 #include "db/Errors.h"
+#include "db/Query.h"
 #include "db/TableFile.h"
 #include "rtl/TestSupport.h"
 
@@ -471,23 +473,97 @@ TEST(DbfTable, RowsAppendedAreWrittenAsTheyComeAndShowOnlyWithTheHeader) {
   EXPECT_EQ(r->Read(rows / 2 + 2999)[1].AsText(), row(2999)[1].AsText());
 }
 
-// A memo file grown to 2 GiB without blocks, far beyond what the table's
-// rows can hold: the table is refused as damaged before the memo is read
-// (in a child whose allocations are capped), and the file stays as it is.
-TEST(DbfTable, AHugeSparseMemoFileRefusesTheTableAsDamaged) {
+namespace {
+
+// The number of records the header of a dBase file holds, set to `count`,
+// and the file grown (without blocks) to hold that many.
+void ClaimRecords(const std::string& path, uint32_t count) {
+  std::string head(12, '\0');
+  {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+    for (int k = 0; k < 4; ++k) head[4 + size_t(k)] = char((count >> (8 * k)) & 0xFF);
+    std::fseek(f, 0, SEEK_SET);
+    std::fwrite(head.data(), 1, 8, f);
+    std::fclose(f);
+  }
+  const uint64_t headerLen = uint8_t(head[8]) | (uint8_t(head[9]) << 8);
+  const uint64_t recordLen = uint8_t(head[10]) | (uint8_t(head[11]) << 8);
+  ASSERT_EQ(::truncate(path.c_str(), off_t(headerLen + uint64_t(count) * recordLen + 1)), 0);
+}
+
+}  // namespace
+
+// Received tables that claim far more than they hold (in a child whose
+// allocations are capped): a table whose header claims 100,000 records that
+// are a hole, with a memo file grown to 2 GiB without blocks, reads its
+// rows and the one memo a row refers to; a table of 200 columns whose
+// record area is a 1 GiB hole reads through its window, opened for
+// reading or for changes and through local SQL. A row referring to a memo
+// block far in the grown memo file refuses the table as damaged. Nothing
+// read changes a file.
+TEST(DbfTable, ReceivedTablesAreReadByWhatTheirFilesHold) {
   SX_RUN_IN_CAPPED_CHILD(256);
   rtl::test::TempDir dir;
   for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::FoxPro}) {
     SCOPED_TRACE(int(v));
-    const std::string path = dir.File("p0135_" + std::to_string(int(v)) + ".dbf");
+    const std::string name = "P0110_" + std::to_string(int(v));
+    const std::string path = dir.File(name + ".dbf");
     CreateOptions o;
     o.dbfVariant = v;
     TableFile::Create(path, {F("KOD", FieldType::Alpha, 10), F("POZN", FieldType::Memo)}, o)
         ->Insert({Value::Text("k"), Value::Text("memo")});
-    const std::string memo = dir.File("p0135_" + std::to_string(int(v)) + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt"));
+    const std::string memo = dir.File(name + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt"));
+    ClaimRecords(path, 100000);
     ASSERT_EQ(::truncate(memo.c_str(), off_t(2) << 30), 0);
+    const std::string table = dir.Read(name + ".dbf");
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
+      auto t = TableFile::Open(path, mode);
+      ASSERT_EQ(t->RecordCount(), 100000);
+      EXPECT_EQ(t->Read(0)[1].AsText(), "memo");
+      EXPECT_TRUE(t->Read(99999)[1].IsNull());
+    }
+    EXPECT_EQ(std::filesystem::file_size(memo), uint64_t(2) << 30);
+    EXPECT_EQ(dir.Read(name + ".dbf"), table);
+    {
+      TQuery q;
+      q.SetDatabaseName(dir.Path());
+      q.SQL.Add("select count(*), max(KOD) from " + name);
+      q.Open();
+      EXPECT_EQ(q.Fields(0).Value().AsInteger(), 100000);
+      EXPECT_EQ(q.Fields(1).Value().AsText(), "k");
+    }
+    // The first row's memo block moved to the last block of the grown file.
+    std::string far = table;
+    const size_t field = size_t(uint8_t(far[8]) | (uint8_t(far[9]) << 8)) + 1 + 10;
+    const uint32_t block = uint32_t(((uint64_t(2) << 30) - 512) / (v == DbfVariant::FoxPro ? 64 : 512));
+    const std::string digits = std::to_string(block);
+    far.replace(field, 10, std::string(10 - digits.size(), ' ') + digits);
+    dir.Write(name + ".dbf", far);
     for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared})
       EXPECT_THROW(TableFile::Open(path, mode), ECorruptFile);
     EXPECT_EQ(std::filesystem::file_size(memo), uint64_t(2) << 30);
   }
+  // 200 columns of 20 characters, their records a hole of 1 GiB.
+  std::vector<FieldDef> fields;
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) names.push_back("VYPLN" + std::to_string(i));
+  for (const std::string& n : names) fields.push_back(F(n.c_str(), FieldType::Alpha, 20));
+  const std::string wide = dir.File("P0120.dbf");
+  TableFile::Create(wide, fields)->Insert({Value::Text("prvni")});
+  const uint32_t records = uint32_t((uint64_t(1) << 30) / 4001);
+  ClaimRecords(wide, records);
+  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
+    auto t = TableFile::Open(wide, mode);
+    ASSERT_EQ(t->RecordCount(), int64_t(records));
+    EXPECT_EQ(t->Read(0)[0].AsText(), "prvni");
+    EXPECT_TRUE(t->Read(records - 1)[199].IsNull());
+  }
+  TQuery q;
+  q.SetDatabaseName(dir.Path());
+  q.SQL.Add("select count(*) from P0120");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).Value().AsInteger(), int64_t(records));
+  EXPECT_EQ(std::filesystem::file_size(wide), 4001u * records + 200u * 32u + 32u + 1u + 1u);
 }

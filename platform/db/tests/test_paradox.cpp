@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "db/TableFile.h"
 #include "rtl/Exception.h"
 #include "rtl/FileEntries.h"
+#include "rtl/FolderNames.h"
 #include "rtl/TestSupport.h"
 
 using namespace db;
@@ -817,8 +819,9 @@ void MakeKeyedTableWithMemos(const std::string& path) {
 
 // A table's .PX, secondary index files and memo grown to 2 GiB and 64 GiB
 // without blocks (in a child whose allocations are capped): the indexes
-// are compared by size and written anew without being read, and the memo,
-// larger than the table's rows can justify, refuses the table as damaged.
+// are compared by size and written anew without being read; the memo is
+// read only as far as its rows refer to, and a row referring far into it,
+// further than the table's rows can justify, refuses the table as damaged.
 TEST(ParadoxTable, HugeSparseIndexesAndMemosAreNeverReadWhole) {
   SX_RUN_IN_CAPPED_CHILD(256);
   rtl::test::TempDir dir;
@@ -843,6 +846,25 @@ TEST(ParadoxTable, HugeSparseIndexesAndMemosAreNeverReadWhole) {
     }
     SCOPED_TRACE(".MB " + std::to_string(size));
     GrowSparse(files[".MB"], size);
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared})
+      EXPECT_EQ(TableFile::Open(table, mode)->Read(7)[2].AsText(), std::string(300, 'h'));
+    EXPECT_EQ(std::filesystem::file_size(files[".MB"]), uint64_t(size));
+    // A row whose blob pointer leads near the end of the grown file.
+    const std::string db = dir.Read("ODDELENI.DB");
+    std::string far = db;
+    bool patched = false;
+    for (size_t at = 0; at + 8 <= far.size() && !patched; ++at) {
+      uint32_t pointer = 0;
+      for (int k = 0; k < 4; ++k) pointer |= uint32_t(uint8_t(far[at + size_t(k)])) << (8 * k);
+      if (far.compare(at + 4, 4, std::string("\x2C\x01\0\0", 4)) != 0 || pointer < 0x1000 || (pointer & 0xF00) != 0 ||
+          (pointer & 0xFF) >= 64)
+        continue;
+      pointer = uint32_t(std::min<int64_t>(size, int64_t(1) << 32) - 0x1000) | (pointer & 0xFF);
+      for (int k = 0; k < 4; ++k) far[at + size_t(k)] = char((pointer >> (8 * k)) & 0xFF);
+      patched = true;
+    }
+    ASSERT_TRUE(patched);
+    dir.Write("ODDELENI.DB", far);
     for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
       try {
         TableFile::Open(table, mode)->Read(0);
@@ -851,9 +873,54 @@ TEST(ParadoxTable, HugeSparseIndexesAndMemosAreNeverReadWhole) {
         EXPECT_NE(e.Message().find("ODDELENI.MB"), std::string::npos) << e.Message();
       }
     }
+    dir.Write("ODDELENI.DB", db);
     EXPECT_EQ(std::filesystem::file_size(files[".MB"]), uint64_t(size));
     GrowSparse(files[".MB"], int64_t(current[".MB"].size()));
   }
+}
+
+// A data directory of 200,000 entries beside its tables: each open lists
+// the folder once at most, the folder is told once, and the tables open
+// with their memos and indexes (found by their names past the listing's bound).
+TEST(ParadoxTable, AFolderOfManyEntriesIsListedOncePerOpenAndToldOnce) {
+  rtl::test::TempDir dir;
+  MakeKeyedTableWithMemos(dir.File("ODDELENI.DB"));
+  TableFile::Create(dir.File("P0110.dbf"), {F("KOD", FieldType::Alpha, 10), F("POZN", FieldType::Memo)})
+      ->Insert({Value::Text("k"), Value::Text("memo")});
+  for (int i = 0; i < 200000; ++i) {
+    const int fd = ::open(dir.File("f" + std::to_string(i) + ".txt").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  rtl::test::Responder().Expect(rtl::mrOk, "obsahuje v");
+  for (int round = 0; round < 2; ++round)
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
+      // A name in another letter case is found only among the entries a
+      // listing reads; the folder is listed once for it all the same.
+      for (const char* name : {"oddeleni.db", "p0110.DBF"}) {
+        const uint64_t before = rtl::FolderListingsMade();
+        try {
+          TableFile::Open(dir.File(name), mode);
+        } catch (const EDatabaseError& e) {
+          EXPECT_EQ(e.ErrorCode(), DbError::TableNotFound) << e.Message();
+        }
+        EXPECT_LE(rtl::FolderListingsMade() - before, 1u);
+      }
+      for (const char* name : {"ODDELENI.DB", "P0110.dbf"}) {
+        SCOPED_TRACE(name);
+        const uint64_t before = rtl::FolderListingsMade();
+        auto t = TableFile::Open(dir.File(name), mode);
+        EXPECT_LE(rtl::FolderListingsMade() - before, 1u);
+        if (t->Format() == TableFormat::Paradox) {
+          EXPECT_EQ(t->Read(7)[2].AsText(), std::string(300, 'h'));
+          EXPECT_EQ(t->Indexes().size(), 2u);
+        } else {
+          EXPECT_EQ(t->Read(0)[1].AsText(), "memo");
+        }
+      }
+    }
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
 }
 
 // A table copied over another keeps the holes of its files.
