@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "folimark/BookPage.h"
 #include "folimark/BookPrinter.h"
 #include "folimark/FVybTisk.h"
@@ -157,10 +159,16 @@ void BM_PrintAllDivisionsFromTheDialog(benchmark::State& state) {
   RegisterPlanClasses();
   RegisterForestUnitClasses();
   const auto folder = std::filesystem::temp_directory_path();
-  const std::string file = (folder / "sx_book_dialog_bench.pdf").string();
   double seconds = 0;
+  int pages = 0;
+  int repetition = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    // A name of its own for every run: the program's printer numbers the
+    // later jobs of one name, and each run's file is counted and removed.
+    const std::string file =
+        (folder / ("sx_book_dialog_bench_" + std::to_string(::getpid()) + "_" + std::to_string(++repetition) + ".pdf"))
+            .string();
     auto unit = std::make_unique<TBenchUnit>();
     unit->GetLHC()->LHC_KOD = 123456;
     TFVybTisk form;
@@ -176,12 +184,20 @@ void BM_PrintAllDivisionsFromTheDialog(benchmark::State& state) {
     printer.BeginDoc();
     form.ButVse->Click();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
     if (printer.Printing()) state.SkipWithError("the command left the print job open");
+    const int counted = PdfPages(file);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    // Every run prints the same book.
+    if (counted <= 0 || (pages > 0 && counted != pages)) state.SkipWithError("the file of a run holds another book");
+    pages = counted;
+    state.ResumeTiming();
   }
-  const int pages = PdfPages(file);
   state.counters["pdf_pages"] = pages;
   state.counters["pages_per_second"] = seconds > 0 && pages > 0 ? pages / seconds : 0;
-  std::filesystem::remove(file);
+  std::error_code ec;
+  std::filesystem::remove(folder / "sx_book_dialog_bench_PHS.ini", ec);
 }
 BENCHMARK(BM_PrintAllDivisionsFromTheDialog)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -24,6 +24,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -258,15 +260,31 @@ const TConversion kCorrectionPassCopy{
       return fs::exists(copy + "(1)");
     }};
 
+// The seconds one raw pass took, by the conversion it stands for.
+std::map<const TConversion*, double>& RawSeconds() {
+  static std::map<const TConversion*, double> seconds;
+  return seconds;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The counter "ratio": the conversion's time over its raw pass's (run before it).
 void Convert(benchmark::State& state, const TConversion& c) {
   TMoventaBenchData& d = Data();
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::string target = c.Prepare(d);
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     if (!c.Run(d, target)) state.SkipWithError("nothing converted");
+    seconds += Since(start);
   }
   state.counters["divisions"] = d.divisions;
+  if (auto raw = RawSeconds().find(&c); raw != RawSeconds().end() && raw->second > 0 && state.iterations() > 0)
+    state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / raw->second;
 }
 
 // The files of a directory (not its folders), each with its size.
@@ -294,8 +312,19 @@ void Raw(benchmark::State& state, const TConversion& c, const char* scratch) {
   const fs::path to = d.home / scratch;
   fs::create_directories(to);
   int64_t read = 0, wrote = 0;
+  // One buffer for every pass, as large as the input: a pass reads into it
+  // without growing it.
+  std::string bytes;
+  {
+    uintmax_t total = 0;
+    for (const auto& entry : fs::directory_iterator(input))
+      if (entry.is_regular_file()) total += entry.file_size();
+    bytes.reserve(static_cast<size_t>(total) + 1);
+  }
+  double seconds = 0;
   for (auto _ : state) {
-    std::string bytes;
+    const auto start = std::chrono::steady_clock::now();
+    bytes.clear();
     for (const auto& entry : fs::directory_iterator(input)) {
       if (!entry.is_regular_file()) continue;
       const size_t at = bytes.size();
@@ -319,7 +348,9 @@ void Raw(benchmark::State& state, const TConversion& c, const char* scratch) {
       wrote += size;
     }
     read = static_cast<int64_t>(bytes.size());
+    seconds += Since(start);
   }
+  if (state.iterations() > 0) RawSeconds()[&c] = seconds / static_cast<double>(state.iterations());
   state.counters["bytes_read"] = static_cast<double>(read);
   state.counters["bytes_written"] = static_cast<double>(wrote);
 }

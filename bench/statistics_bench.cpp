@@ -1,12 +1,14 @@
 // The summary computation of a unit with 10,000 stand groups against loading
-// its divisions alone. The unit is the seeded generated unit of the data
+// its divisions alone, and the same at 40,000 stand groups: the computation
+// grows with the unit (the counter "growth" of the larger run is its time
+// over the smaller one's, about 4 when the computation is linear). The unit is the seeded generated unit of the data
 // store, written once (not timed) with the data store's writer into a
 // temporary data directory of the 1998 layout; both runs read it back with
 // the data store's division reader, one division held at a time, as in a
 // computation. The whole computation (loading, every registered set
 // accumulating, every table written into vypocty) may cost at most twice the
 // loading alone; the counter "ratio" shows it. SX_BENCH_STAND_GROUPS may ask
-// for a smaller unit for a quick run. The generated stand groups carry no
+// for a smaller unit for a quick run (the larger unit is four times it). The generated stand groups carry no
 // forest type, so the forest-type summary reports each of them; the
 // messages are answered by a responder and counted ("messages" per run)
 // instead of going to the terminal.
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +36,7 @@
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "office/Workbook.h"
 #include "rtl/CodePage.h"
 #include "statistics/ExcelHelper.h"
@@ -59,13 +63,13 @@ struct TBenchUnitDirectory {
   store::test::Ovr98Fixture fixture;
   rtl::TScriptedResponder messages;
   int divisions = 0;
-  TBenchUnitDirectory() {
+  explicit TBenchUnitDirectory(int standGroups) {
     rtl::SetUserInteraction(&messages);
     RegisterCodeListClasses();
     RegisterStatisticsClasses();
     ResetModelSwitches();
     CreateDataTables98(fixture.DataDir);
-    TGeneratedUnit generated = GenerateUnit(1, bench::StandGroups());
+    TGeneratedUnit generated = GenerateUnit(1, standGroups);
     TOvr98 module;
     module.FormCreate();
     for (auto& d : generated.Divisions) UlozOddeleni_DB98(d.get(), module, false);
@@ -74,16 +78,26 @@ struct TBenchUnitDirectory {
   }
 };
 
-TBenchUnitDirectory& BenchDirectory() {
-  static TBenchUnitDirectory d;
-  return d;
+// The directory of a unit of `standGroups` groups, written once per size
+// (the unit of the bench's size when none is given).
+TBenchUnitDirectory& BenchDirectory(int standGroups = 0) {
+  static std::map<int, std::unique_ptr<TBenchUnitDirectory>> made;
+  static TBenchUnitDirectory* last = nullptr;
+  if (standGroups == 0) standGroups = bench::StandGroups();
+  auto& d = made[standGroups];
+  if (!d) d = std::make_unique<TBenchUnitDirectory>(standGroups);
+  // The responder of the directory in use answers the messages.
+  if (last != d.get()) rtl::SetUserInteraction(&d->messages);
+  last = d.get();
+  return *d;
 }
 
 // A unit of the 1998 layout over that directory, with the data store's reader.
 struct TBenchUnit {
   std::unique_ptr<TLesniCelek> unit;
-  TBenchUnit() {
-    BenchDirectory();
+  explicit TBenchUnit(int standGroups = 0) {
+    TBenchUnitDirectory& dir = BenchDirectory(standGroups);
+    rtl::SetHomeFolder(dir.fixture.Home);
     SetParadox98DivisionIO(DataStoreParadox98IO());
     unit = std::make_unique<TLesniCelek>();
     unit->DataSourceKind = 2;
@@ -140,25 +154,41 @@ void BM_LoadDivisionsAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDivisionsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The computation's time per run at each size measured so far.
+std::map<int, double>& ComputationSeconds() {
+  static std::map<int, double> seconds;
+  return seconds;
+}
+
+// Run at the bench's size and at four times it (state.range(0): the factor).
 void BM_WholeComputation(benchmark::State& state) {
-  TBenchUnit b;
+  const int groups = bench::StandGroups() * static_cast<int>(state.range(0));
+  TBenchUnit b(groups);
+  TBenchUnitDirectory& dir = BenchDirectory(groups);
   double loading = 0, computing = 0, accumulating = 0, writing = 0;
   size_t messages = 0;
   for (auto _ : state) {
     state.PauseTiming();
     loading += Seconds([&] { LoadEveryDivision(*b.unit); });
-    BenchDirectory().messages.Clear();
+    dir.messages.Clear();
     state.ResumeTiming();
     computing += Seconds([&] { ComputeWholeStatisticsTimed(*b.unit, accumulating, writing); });
-    messages = BenchDirectory().messages.Shown.size();
+    messages = dir.messages.Shown.size();
   }
+  const double perRun = computing / static_cast<double>(state.iterations());
+  ComputationSeconds()[groups] = perRun;
+  state.counters["stand_groups"] = groups;
+  // The growth from the smallest size measured: about the factor of the
+  // sizes when the computation is linear in the unit.
+  if (const auto& [smallest, seconds] = *ComputationSeconds().begin(); smallest < groups && seconds > 0)
+    state.counters["growth"] = perRun / seconds;
   state.counters["ratio"] = computing / loading;
   state.counters["accumulating"] = accumulating / loading;
   state.counters["writing"] = writing / loading;
   state.counters["messages"] = static_cast<double>(messages);
   state.counters["rows"] = static_cast<double>(GetVybLHPPazdur(*b.unit)->GetPocetPrvku());
 }
-BENCHMARK(BM_WholeComputation)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeComputation)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The plan-selection listing workbook of the generated unit (one row per
 // storey, 33 columns) from its template to the saved file, beside a

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,34 @@ const char* const kTables[] = {"ODDELENI.DB", "DILEC.DB",    "POROST.DB",  "POR_
 // started.
 void TrimHeap() { malloc_trim(0); }
 
+// The seconds of one run of each reference (the raw read and write), and
+// of a run timed against it: the counter "ratio".
+double& RawReadSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+double& RawWriteSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+void Ratio(benchmark::State& state, double seconds, double reference) {
+  if (reference > 0 && state.iterations() > 0)
+    state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / reference;
+}
+
+// The memory the process holds (resident), in bytes.
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
 void SaveUnit(TGeneratedUnit& unit) {
   CreateDataTables98(Directory().data);
   TOvr98 module;
@@ -95,12 +124,15 @@ bool SaveGeneratedUnitApart(benchmark::State& state) {
 }
 
 void BM_SaveUnit(benchmark::State& state) {
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
     TrimHeap();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     SaveUnit(unit);
+    seconds += Since(start);
     // Freeing the tree is no part of the save.
     state.PauseTiming();
     unit = TGeneratedUnit();
@@ -115,15 +147,19 @@ void BM_SaveUnit(benchmark::State& state) {
         std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
   }
+  Ratio(state, seconds, RawWriteSeconds());
 }
 
 void BM_LoadUnit(benchmark::State& state) {
   if (!SaveGeneratedUnitApart(state)) return;
   size_t divisions = 0;
+  double seconds = 0, held = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TrimHeap();
+    const double resident = ResidentBytes();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     TOvr98 module;
     module.FormCreate();
     module.TB_ODD.First();
@@ -134,12 +170,32 @@ void BM_LoadUnit(benchmark::State& state) {
       read.emplace_back(d);
     }
     divisions = read.size();
+    seconds += Since(start);
     // Freeing the tree read is no part of the load.
     state.PauseTiming();
+    held = ResidentBytes() - resident;
     read.clear();
     state.ResumeTiming();
   }
   state.counters["divisions"] = double(divisions);
+  // The memory the tree read holds (with the open tables), per stand group.
+  state.counters["bytes_per_group"] = held / bench::StandGroups();
+  Ratio(state, seconds, RawReadSeconds());
+}
+
+// Every row of the unit's tables read and decoded, one at a time (none is
+// held): the number of rows.
+size_t RawReadRows() {
+  size_t rows = 0;
+  for (const char* t : kTables) {
+    auto file = db::TableFile::Open(Directory().data + "/" + t, db::OpenMode::ReadOnly);
+    for (int64_t i = 0; i < file->RecordCount(); ++i) {
+      db::Record r = file->Read(i);
+      benchmark::DoNotOptimize(r);
+      ++rows;
+    }
+  }
+  return rows;
 }
 
 // Every row and column of the unit's tables.
@@ -156,19 +212,16 @@ std::map<std::string, std::vector<db::Record>> RawRead() {
 void BM_RawRead(benchmark::State& state) {
   if (!SaveGeneratedUnitApart(state)) return;
   size_t count = 0;
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TrimHeap();
     state.ResumeTiming();
-    auto rows = RawRead();
-    count = 0;
-    for (auto& [name, r] : rows) count += r.size();
-    benchmark::DoNotOptimize(rows);
-    // Freeing the rows read is no part of the read, as in the load.
-    state.PauseTiming();
-    rows.clear();
-    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    count = RawReadRows();
+    seconds += Since(start);
   }
+  if (state.iterations() > 0) RawReadSeconds() = seconds / static_cast<double>(state.iterations());
   state.counters["rows"] = double(count);
 }
 
@@ -177,10 +230,12 @@ void BM_RawWrite(benchmark::State& state) {
   const auto rows = RawRead();
   const std::string target = Directory().home + "raw";
   std::filesystem::create_directories(target);
+  double seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TrimHeap();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     for (const char* t : kTables) {
       auto source = db::TableFile::Open(Directory().data + "/" + t, db::OpenMode::ReadOnly);
       db::CreateOptions options;
@@ -189,7 +244,9 @@ void BM_RawWrite(benchmark::State& state) {
       for (const db::Record& r : rows.at(t)) file->Insert(r);
       file->Flush();
     }
+    seconds += Since(start);
   }
+  if (state.iterations() > 0) RawWriteSeconds() = seconds / static_cast<double>(state.iterations());
 }
 
 // One division of the saved unit changed as a user changes it (a stand
@@ -232,11 +289,12 @@ void BM_SaveDivision(benchmark::State& state) {
 
 }  // namespace
 
+// The references first: the save and the load give their ratio to them.
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDivision)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 
 BENCHMARK_MAIN();

@@ -563,7 +563,10 @@ void TLesniMnozina::SetNextElement(TElement* element) {
     Message("Prvek \"" + element->GetName() + "\" neni typem pro mnozinu \"" + GetName() + "\"");
     return;
   }
-  SetAktualniPrvek(element);
+  // The element is current while it is added; the name of the element
+  // current before is set once it is a member (below), so the set is not
+  // walked to learn that an element not added yet is no member.
+  aktualni_ = element->RefNumber();
   std::string scratch;
   const std::string& name = element->NameOf(scratch);
   if (name.compare(0, PredponaName.size(), PredponaName) != 0) element->SetName(PredponaName + " " + name);

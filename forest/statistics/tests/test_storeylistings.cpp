@@ -691,3 +691,46 @@ TEST(StoreyListings, TwoDivisionsFromTheDataStore) {
     }
   }
 }
+
+// A listing grows with the unit and nothing else: a unit of eight divisions
+// built alike holds, for every division, the rows a unit of two divisions
+// holds for each of its own, in the same order, and its table holds four
+// times the rows.
+TEST(StoreyListings, ALargerUnitListsEveryDivisionAsASmallerOne) {
+  auto build = [](int n) {
+    TDivisionBuilder b(n);
+    for (int s = 0; s < 30; ++s) {
+      TPorost* stand = b.Stand(std::string(1, char('a' + s % 26)) + std::to_string(s / 26), std::to_string(1 + s / 10));
+      for (int g = 1; g <= 2; ++g) {
+        TPorostniSkupina* group = b.Group(stand, std::to_string(g), 1.0 + g);
+        b.Storey(group, "1", 10);
+        b.Storey(group, "2", 11 + s % 3);
+      }
+    }
+    return b.odd;
+  };
+  using Rows = std::map<int, Codes>;
+  auto listed = [&](std::vector<int> divisions, size_t& tableRows) {
+    ListingUnit u(build, divisions);
+    u.Compute({S::ViceEtazStup1a, S::ViceEtazStup2a});
+    Rows out;
+    for (TSummarySlot slot : {S::ViceEtazStup1a, S::ViceEtazStup2a})
+      for (TSeznEtazi* r : u.Rows<TSeznEtazi>(slot))
+        out[r->NOdd].push_back(r->NDil + "/" + r->NPor + "/" + r->NPSK + "/" + r->NEtaz);
+    tableRows = ReadSummaryTable(u.Table("VicEtSt1a.db")).Rows.size();
+    return out;
+  };
+  size_t smallTable = 0, largeTable = 0;
+  const Rows small = listed({1, 2}, smallTable);
+  const Rows large = listed({1, 2, 3, 4, 5, 6, 7, 8}, largeTable);
+  ASSERT_EQ(small.size(), 2u);
+  ASSERT_EQ(large.size(), 8u);
+  ASSERT_EQ(small.at(1).size(), 120u);  // every group in both listings
+  for (const auto& [division, rows] : large) {
+    SCOPED_TRACE("division " + std::to_string(division));
+    EXPECT_EQ(rows, small.at(1));
+  }
+  EXPECT_EQ(small.at(2), small.at(1));
+  ASSERT_GT(smallTable, 0u);
+  EXPECT_EQ(largeTable, 4 * smallTable);
+}

@@ -110,20 +110,27 @@ void HeldWrites::Write() {
   std::vector<HeldWrite> writes = std::move(h.writes);
   h.writes.clear();
   WriteHeldJournal();
-  // The files written, each opened once.
-  std::map<std::string, int> open;
+  // The files written, each opened once: through the descriptor the save
+  // holds for it, else opened here for this hold (closed at its end).
+  struct Opened {
+    int fd;
+    bool own;
+  };
+  std::map<std::string, Opened> open;
   auto closeOne = [&](const std::string& path) {
+    SaveFileReplaced(path);
     auto it = open.find(path);
     if (it == open.end()) return;
-    ::close(it->second);
+    if (it->second.own) ::close(it->second.fd);
     open.erase(it);
   };
   auto opened = [&](const std::string& path) {
     auto it = open.find(path);
-    if (it != open.end()) return it->second;
-    int fd = rtl::OpenRegularFile(path, O_WRONLY);
-    if (fd >= 0) open.emplace(path, fd);
-    return fd;
+    if (it != open.end()) return it->second.fd;
+    Opened o{SaveFileDescriptor(path), false};
+    if (o.fd < 0) o = {rtl::OpenRegularFile(path, O_WRONLY), true};
+    if (o.fd >= 0) open.emplace(path, o);
+    return o.fd;
   };
   const HeldWrite* failed = nullptr;
   for (const HeldWrite& w : writes) {
@@ -133,7 +140,7 @@ void HeldWrites::Write() {
       fs::remove(w.path, ec);
       continue;
     }
-    JournalTimeBeforeWrite();
+    JournalTimeBeforeWrite(w.path);
     if (!MayWriteTo(w.path)) {
       failed = &w;
       break;
@@ -176,7 +183,8 @@ void HeldWrites::Write() {
       break;
     }
   }
-  for (const auto& [path, fd] : open) ::close(fd);
+  for (const auto& [path, o] : open)
+    if (o.own) ::close(o.fd);
   if (failed) throw EDatabaseError("Cannot write table.\nTable: " + failed->shown);
 }
 

@@ -85,8 +85,16 @@ bool SaveUnderWay();
 void HoldJournalSyncs();
 void WriteHeldJournal();
 void DropHeldJournal();
-// Marks the journal as touched just before a held write is made.
-void JournalTimeBeforeWrite();
+// Marks the journal as touched, where it has to be, just before a held
+// write of `nativePath` is made.
+void JournalTimeBeforeWrite(const std::string& nativePath);
+// The descriptor (read and write) that the save under way holds for a file
+// it keeps before-images of, opened once for the save; -1 when none (the
+// caller opens the file itself). The save closes it.
+int SaveFileDescriptor(const std::string& nativePath);
+// The file under the name is replaced, renamed or removed now: the save's
+// descriptor for it is let go.
+void SaveFileReplaced(const std::string& nativePath);
 
 // Holds back the writes of the file layer while a save is under way (a
 // flush of tables): each write keeps its before-images in the journal as it

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -342,15 +343,34 @@ struct ActiveSave {
     uint64_t size;
     // Ranges of the bytes from before the save kept so far: start -> end.
     std::map<uint64_t, uint64_t> kept;
+    // The file as it stands under its name, opened for reading and writing
+    // once for the save (its before-images read, the held writes made and
+    // the commit's sync through it); -1 when not open. A file replaced,
+    // renamed or removed by the save is opened again when next needed.
+    int fd = -1;
+    // Whether the journal was touched for a write of the file.
+    bool timed = false;
   };
   std::map<std::string, Touched> files;  // by name
   std::vector<std::string> order;        // names by first touch
   std::map<std::string, std::string> names;  // path as written -> name in the folder
+  size_t openFiles = 0;                      // files with a descriptor kept
+  // The save made, renamed or removed a file of the folder: the folder's
+  // entries reach the disk before the journal is removed.
+  bool entriesChanged = false;
+  // When the journal's time was last set (by a write or a touch).
+  std::chrono::steady_clock::time_point touched;
   ~ActiveSave() {
+    for (auto& [name, t] : files)
+      if (t.fd >= 0) ::close(t.fd);
     if (fd >= 0) ::close(fd);
     if (dirFd >= 0) ::close(dirFd);
   }
 };
+
+// At most this many files of a save are held open for it; the others are
+// opened where needed, as any file.
+constexpr size_t kMaxOpenFiles = 256;
 
 ActiveSave* g_save = nullptr;
 
@@ -385,6 +405,7 @@ void Append(ActiveSave& s, const std::string& records) {
     throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
   }
   s.end += records.size();
+  s.touched = std::chrono::steady_clock::now();  // the write set its time
 }
 
 // The name within the folder of the save of a file the save writes; a file
@@ -410,12 +431,36 @@ ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::st
   if (entry < 0) Refuse(s, "Cannot write a file that is not a plain file of the directory of the save.", nativePath);
   if (s.files.size() >= kMaxJournalFiles) Refuse(s, "The save touches more files than its journal may hold.", nativePath);
   const bool existed = entry > 0;
+  if (!existed) s.entriesChanged = true;  // the save makes it
   std::string payload(1, existed ? '\1' : '\0');
   Put64(payload, existed ? uint64_t(st.st_size) : 0);
   payload += name;
   AddRecord(records, 'F', payload);
-  return s.files.emplace(name, ActiveSave::Touched{s.files.size(), existed, existed ? uint64_t(st.st_size) : 0, {}})
-      .first->second;
+  ActiveSave::Touched t{s.files.size(), existed, existed ? uint64_t(st.st_size) : 0, {}, -1, false};
+  return s.files.emplace(name, std::move(t)).first->second;
+}
+
+// The descriptor the save keeps for a file of the folder, opened for
+// reading and writing the first time (-1 when it cannot be, or the save
+// holds as many open as it may).
+int SaveDescriptor(ActiveSave& s, ActiveSave::Touched& t, const std::string& name) {
+  if (t.fd >= 0) return t.fd;
+  if (s.openFiles >= kMaxOpenFiles) return -1;
+  t.fd = OpenRegular(s.dirFd, name, O_RDWR);
+  if (t.fd >= 0) ++s.openFiles;
+  return t.fd;
+}
+
+// The file under the name is about to be another (replaced, renamed over,
+// renamed away or removed): the descriptor kept for it is let go.
+void DropDescriptor(ActiveSave& s, const std::string& nativePath) {
+  auto n = s.names.find(nativePath);
+  if (n == s.names.end()) return;
+  auto it = s.files.find(n->second);
+  if (it == s.files.end() || it->second.fd < 0) return;
+  ::close(it->second.fd);
+  it->second.fd = -1;
+  --s.openFiles;
 }
 
 // Keeps the bytes from before the save of [from, to) not kept yet.
@@ -425,7 +470,13 @@ void KeepRange(ActiveSave& s, const std::string& nativePath, uint64_t from, uint
   std::string records;
   ActiveSave::Touched& t = Touch(s, name, nativePath, records);
   auto forget = [&] {
-    if (!known) s.files.erase(name);  // its record is not in the journal
+    if (known) return;
+    // Its record is not in the journal.
+    if (t.fd >= 0) {
+      ::close(t.fd);
+      --s.openFiles;
+    }
+    s.files.erase(name);
   };
   to = std::min(to, t.size);
   if (!t.existed || from >= to) {
@@ -452,7 +503,9 @@ void KeepRange(ActiveSave& s, const std::string& nativePath, uint64_t from, uint
   }
   if (at < to) gaps.emplace_back(at, to);
   if (gaps.empty()) return;
-  int fd = OpenRegular(s.dirFd, name, O_RDONLY);
+  int fd = SaveDescriptor(s, t, name);
+  const bool kept = fd >= 0;
+  if (!kept) fd = OpenRegular(s.dirFd, name, O_RDONLY);
   if (fd < 0) {
     forget();
     Refuse(s, "Cannot read a file for the save journal.", nativePath);
@@ -472,7 +525,7 @@ void KeepRange(ActiveSave& s, const std::string& nativePath, uint64_t from, uint
       if (got < want) break;
     }
   }
-  ::close(fd);
+  if (!kept) ::close(fd);
   try {
     Append(s, records);
   } catch (...) {
@@ -493,7 +546,29 @@ void KeepRange(ActiveSave& s, const std::string& nativePath, uint64_t from, uint
   }
 }
 
-void TouchJournalTime(ActiveSave& s) { ::futimens(s.fd, nullptr); }
+// Recovery takes a file written more than a moment after the journal was
+// last touched for a change made after the save stopped. The journal is
+// touched before the first write of each file of the save, and again before
+// a write once a second has passed since its time was last set: never
+// before every write.
+constexpr auto kTouchEvery = std::chrono::seconds(1);
+
+void TouchJournalTime(ActiveSave& s) {
+  ::futimens(s.fd, nullptr);
+  s.touched = std::chrono::steady_clock::now();
+}
+
+// Before a write of `nativePath` is made (writes held are touched for when
+// they are made).
+void TouchBeforeWriteOf(ActiveSave& s, const std::string& nativePath) {
+  if (s.holding > 0) return;
+  ActiveSave::Touched* t = nullptr;
+  if (auto n = s.names.find(nativePath); n != s.names.end())
+    if (auto it = s.files.find(n->second); it != s.files.end()) t = &it->second;
+  if (t && t->timed && std::chrono::steady_clock::now() - s.touched < kTouchEvery) return;
+  if (t) t->timed = true;
+  TouchJournalTime(s);
+}
 
 // Reopens the tables of the process in the folder, dropping what they held:
 // their files were put back under them.
@@ -546,19 +621,21 @@ namespace detail {
 void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, uint64_t size) {
   if (!g_save || g_save->fd < 0) return;
   KeepRange(*g_save, nativePath, offset, offset + size);
-  TouchJournalTime(*g_save);
+  TouchBeforeWriteOf(*g_save, nativePath);
 }
 
 void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
   if (!g_save || g_save->fd < 0) return;
   KeepRange(*g_save, nativePath, newSize, UINT64_MAX);
-  TouchJournalTime(*g_save);
+  TouchBeforeWriteOf(*g_save, nativePath);
 }
 
 void JournalBeforeReplace(const std::string& nativePath) {
   if (!g_save || g_save->fd < 0) return;
   KeepRange(*g_save, nativePath, 0, UINT64_MAX);
-  TouchJournalTime(*g_save);
+  g_save->entriesChanged = true;
+  DropDescriptor(*g_save, nativePath);
+  TouchBeforeWriteOf(*g_save, nativePath);
 }
 
 void NoteWriteFailure() {
@@ -577,8 +654,9 @@ void WriteHeldJournal() {
   if (--s.holding > 0) return;
   std::string records = std::move(s.held);
   s.held.clear();
+  // The append sets the journal's time; each write then touches it where
+  // it has to be (TouchBeforeWriteOf).
   Append(s, records);
-  TouchJournalTime(s);
 }
 
 void DropHeldJournal() {
@@ -586,8 +664,21 @@ void DropHeldJournal() {
   if (--g_save->holding == 0) g_save->held.clear();
 }
 
-void JournalTimeBeforeWrite() {
-  if (g_save && g_save->fd >= 0) TouchJournalTime(*g_save);
+void JournalTimeBeforeWrite(const std::string& nativePath) {
+  if (g_save && g_save->fd >= 0) TouchBeforeWriteOf(*g_save, nativePath);
+}
+
+int SaveFileDescriptor(const std::string& nativePath) {
+  if (!g_save || g_save->fd < 0) return -1;
+  ActiveSave& s = *g_save;
+  auto n = s.names.find(nativePath);
+  if (n == s.names.end()) return -1;
+  auto it = s.files.find(n->second);
+  return it == s.files.end() ? -1 : SaveDescriptor(s, it->second, n->second);
+}
+
+void SaveFileReplaced(const std::string& nativePath) {
+  if (g_save) DropDescriptor(*g_save, nativePath);
 }
 
 }  // namespace detail
@@ -667,16 +758,21 @@ void TSaveJournal::Commit() {
   }
   ActiveSave& s = *g_save;
   bool ok = !s.failed && s.holding == 0;
-  // Each file the save changed reaches the disk once, then the folder's
-  // entries (files made, renamed or removed) once.
+  // Each file the save changed reaches the disk once (through the
+  // descriptor the save holds for it, where it holds one), then the
+  // folder's entries, when the save made, renamed or removed a file.
   for (const std::string& name : s.order) {
     if (!ok) break;
+    if (const int kept = s.files.at(name).fd; kept >= 0) {
+      ok = rtl::SyncDescriptor(kept);
+      continue;
+    }
     if (EntryKind(s.dirFd, name) <= 0) continue;
     int fd = OpenRegular(s.dirFd, name, O_RDONLY);
     ok = fd >= 0 && rtl::SyncDescriptor(fd);
     if (fd >= 0) ::close(fd);
   }
-  if (ok) rtl::SyncDescriptor(s.dirFd);
+  if (ok && s.entriesChanged) rtl::SyncDescriptor(s.dirFd);
   // Removing the journal is the save's last write: it marks the save done.
   if (ok) ok = detail::MayWrite() && ::unlinkat(s.dirFd, kSaveJournalName, 0) == 0;
   if (!ok) {

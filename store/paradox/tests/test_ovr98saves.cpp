@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "FileCallCounter.h"
 #include "Ovr98Fixture.h"
 #include "Ovr98StructureSupport.h"
 #include "codelists/Ciselnik.h"
@@ -376,10 +377,11 @@ TEST(Ovr98Saves, AJournalThatCannotBeTheUnitsOwnIsToldOnceAndRefusesSaves) {
   }
 }
 
-// One division save reaches the disk once per file it changed and five
-// times besides: the journal's start record, its name in the folder, the
-// before-images of the save's one flush, the folder at the commit, and the
-// folder once the journal is gone.
+// One division save reaches the disk once per file it changed and at most
+// five times besides: the journal's start record, its name in the folder,
+// the before-images of the save's one flush, the folder at the commit (where
+// the save made, renamed or removed a file), and the folder once the
+// journal is gone.
 TEST(Ovr98Saves, ADivisionSaveSyncsEachFileItChangedOnceAndFiveTimesBesides) {
   SaveCase c(Save::EditDivision);
   const std::string dir = c.fx.DataDir;
@@ -395,4 +397,45 @@ TEST(Ovr98Saves, ADivisionSaveSyncsEachFileItChangedOnceAndFiveTimesBesides) {
   RecordProperty("syncs", int(syncs));
   RecordProperty("files_changed", int(changed));
   EXPECT_LE(syncs, changed + 5) << changed << " files changed";
+}
+
+// One division save keeps its books once per file: each file it changed is
+// opened, looked at and synced once, the journal is touched at most once per
+// file, and the folder is synced where the journal's name needs it (made,
+// then removed) and once more only where the save made, renamed or removed
+// a file.
+TEST(Ovr98Saves, ADivisionSaveOpensLooksAtAndTouchesEachFileOnce) {
+  SaveCase c(Save::EditDivision);
+  const std::string dir = c.fx.DataDir;
+  const auto before = FolderBytes(dir);
+  const int64_t opens = c.CountedDuringACleanSave([] { return FileCallsMade().Opens; });
+  PutFolderBack(dir, before);
+  const int64_t stats = c.CountedDuringACleanSave([] { return FileCallsMade().Stats; });
+  PutFolderBack(dir, before);
+  const int64_t touches = c.CountedDuringACleanSave([] { return FileCallsMade().Touches; });
+  PutFolderBack(dir, before);
+  const int64_t syncs = c.CountedDuringACleanSave([] { return FileCallsMade().Syncs; });
+  const auto after = FolderBytes(dir);
+  int64_t changed = 0;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  ASSERT_GT(changed, 3);
+  RecordProperty("files_changed", int(changed));
+  RecordProperty("opens", int(opens));
+  RecordProperty("stats", int(stats));
+  RecordProperty("touches", int(touches));
+  RecordProperty("syncs", int(syncs));
+  // The journal touched before the first write of each file at most.
+  EXPECT_LE(touches, changed);
+  // Each file once, with the journal's start record, its name in the
+  // folder, the before-images of the save's one flush and the folder once
+  // the journal is gone (the save makes, renames and removes no file).
+  EXPECT_LE(syncs, changed + 4);
+  // Each file opened once for the save; besides, the folder and the journal
+  // (while it is started and when it is checked for), and the tables' own
+  // reading of their companions.
+  EXPECT_LE(opens, changed + 12);
+  // What the save itself looks at is one check of each file; the tables'
+  // flush looks at their files and companions as they write them.
+  EXPECT_LE(stats, 9 * changed);
 }
