@@ -378,10 +378,13 @@ void TFBzl2000::GridDblClick(TDruh druh) {
     auto* panel = static_cast<TControl*>(grid->Parent());
     int left = grid->Left() + grid->GetColumnLeft(grid->Col() + 1);
     combo->SetBounds(left, grid->Top() + grid->RowHeights(0), panel->Width() - left - 5, combo->Height());
-    combo->SetDroppedDown(true);
     combo->SetVisible(true);
+    // The list opens in the box that has the focus, so that the keys go to it.
+    combo->SetFocus();
+    combo->SetDroppedDown(true);
+  } else {
+    combo->SetFocus();
   }
-  combo->SetFocus();
   Application().ProcessMessages();
 }
 

@@ -160,7 +160,8 @@ void TFOchrPrir::FormCreate(TObject*) {
     combo->SetDropDownCount(12);
     combo->AttachToGrid(field);
     if (*k.table) {
-      combo->NactiZTabulky(Ciselnik(k.table), "POPIS");
+      // "code - name": a pick stores the code of its row.
+      combo->NactiCiselnik(Ciselnik(k.table), "POPIS", "KOD");
     } else {
       combo->SetZpPrevodu(3);
       combo->NactiZTabulkyIJinySloupec(OchrPrirNastaveni().CestaCisSchu, "SCHU_NAZEV", "SCHU_KOD");
@@ -196,9 +197,13 @@ void TFOchrPrir::FormCreate(TObject*) {
     combo->SetHeight(19);
     combo->JmenoHlProperty = "CISLO_LongInt";
     combo->Grid = grid;
-    combo->NactiZTabulky(Ciselnik(s.table), "POPIS");
+    combo->NactiCiselnik(Ciselnik(s.table), "POPIS", "KOD");
     grid->OnEnter = [this, grid](TObject*) { GridEnter(grid); };
-    grid->OnExit = [this, grid](TObject*) { GridExit(grid); };
+    // The focus going to the grid's code box keeps the row whose code is
+    // being chosen (a new row is 0 until the pick).
+    grid->OnExit = [this, grid](TObject*) {
+      if (ActiveControl() != ComboOf(grid)) GridExit(grid);
+    };
     grid->OnKeyDown = [this, grid](TObject*, uint16_t& key, TShiftState shift) { GridKeyDown(grid, key, shift); };
     grid->OnDblClick = [this, grid](TObject*) { GridDblClick(grid); };
   }
@@ -240,6 +245,8 @@ void TFOchrPrir::ShowData() {
     ShowFieldOf(field, Prvek);
     field->SetPouzeCteni(false);
   }
+  // The boxes lie over their fields: each shows its field's code.
+  for (TComboBoxCiselnik* combo : KodCombo) combo->ShowValue();
   for (TStringGridMuj* grid : {stGrmEVL, stGrmNPR, stGrmNPP}) {
     grid->SetObLesMN(SetOf(grid));
     grid->Reload();
@@ -298,10 +305,13 @@ void TFOchrPrir::GridDblClick(TStringGridMuj* grid) {
   if (!combo->Visible()) {
     int left = grid->Left() + grid->GetColumnLeft(grid->Col() + 1);
     combo->SetBounds(left, grid->Top() + grid->RowHeights(0), ClientWidth() - left - 50, combo->Height());
-    combo->SetDroppedDown(true);
     combo->SetVisible(true);
+    // The list opens in the box that has the focus, so that the keys go to it.
+    combo->SetFocus();
+    combo->SetDroppedDown(true);
+  } else {
+    combo->SetFocus();
   }
-  combo->SetFocus();
 }
 
 void TFOchrPrir::FormClose(TObject*, TCloseAction& action) {

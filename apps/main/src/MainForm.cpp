@@ -223,8 +223,7 @@ void TMainForm::CreateSingle(const TMainField& f) {
   Step();
   if (f.CodeTable) {
     std::string path = AppFolder() + "ciselnik\\" + f.CodeTable;
-    if (f.CodeColumn) combo->NactiZTabulkyIJinySloupec(path, "POPIS", f.CodeColumn);
-    else combo->NactiZTabulky(path, "POPIS");
+    combo->NactiCiselnik(path, "POPIS", f.CodeColumn ? f.CodeColumn : "");
   }
   Step();
   CenterControlAtX(label, ControlCenterX(combo));

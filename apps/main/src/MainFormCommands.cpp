@@ -348,10 +348,13 @@ void TMainForm::ShowCellCombo(TStringGridMuj* grid, const char* comboName, int w
     int left = grid->Left() + grid->GetColumnLeft(grid->Col() + 1);
     if (width <= 0) width = Panel1->Width() - left - 5;
     combo->SetBounds(left, grid->Top() + grid->RowHeights(0), width, combo->Height());
-    combo->SetDroppedDown(true);
     combo->SetVisible(true);
+    // The list opens in the box that has the focus, so that the keys go to it.
+    if (combo->CanFocus()) combo->SetFocus();
+    combo->SetDroppedDown(true);
+  } else {
+    if (combo->CanFocus()) combo->SetFocus();
   }
-  if (combo->CanFocus()) combo->SetFocus();
 }
 
 void TMainForm::DrevinaDblClick(TObject*) {

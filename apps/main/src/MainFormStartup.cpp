@@ -47,8 +47,7 @@ std::string CiselnikFile(const char* name) { return AppFolder() + "ciselnik\\" +
 // missing table leaves the list empty and the start-up goes on.
 void FillBox(TComboBoxMuj* combo, const std::string& table, const char* column, const char* code) {
   if (!combo || !rtl::FileExists(table)) return;
-  if (code) combo->NactiZTabulkyIJinySloupec(table, column, code);
-  else combo->NactiZTabulky(table, column);
+  combo->NactiCiselnik(table, column, code ? code : "");
 }
 
 bool Is98(TLesniCelek* unit) { return unit->GetDataSourceKind() == 2; }
@@ -250,12 +249,14 @@ void TMainForm::RestorePosition() {
 void TMainForm::FillCadastreBoxes(int32_t kuKod) {
   auto* ku = dynamic_cast<TComboBoxMuj*>(FindControl("CobKU_KOD"));
   auto* urad = dynamic_cast<TComboBoxMuj*>(FindControl("CobLES_URAD"));
+  // The ORP list's codes stand 200000 above the numbers the field shows.
+  if (urad) urad->PosunKodu = kuKod <= 1000000 ? 200000 : 0;
   if (kuKod <= 1000000) {
     FillBox(ku, CiselnikFile("KU6.DB"), "POPIS", "KOD");
-    FillBox(urad, CiselnikFile("ORP.DB"), "POPIS", nullptr);
+    FillBox(urad, CiselnikFile("ORP.DB"), "POPIS", "KOD");
   } else {
     FillBox(ku, WithoutSlash(LesniCelek->GetPHSNazev()) + "\\KATASTRY.DB", "POPIS", "KOD");
-    FillBox(urad, CiselnikFile("Cis_LDU.DB"), "POPIS", nullptr);
+    FillBox(urad, CiselnikFile("Cis_LDU.DB"), "POPIS", "KOD");
   }
 }
 

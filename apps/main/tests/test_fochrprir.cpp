@@ -111,7 +111,7 @@ TEST_F(OchrPrirTest, CodeGridsAddRowZeroOnceAndDropItOnLeaving) {
 }
 
 TEST_F(OchrPrirTest, SortSwitchSortsTheListsAndIsStoredInRdzIni) {
-  // Names that sort otherwise than their codes.
+  // Names that sort otherwise than their codes; the items are "code - name".
   db::TTable t;
   t.SetTableName(home.Path() + "ciselnik/C_OCHR_PO.DB");
   t.FieldDefs.Add("KOD", db::ftInteger);
@@ -119,7 +119,7 @@ TEST_F(OchrPrirTest, SortSwitchSortsTheListsAndIsStoredInRdzIni) {
   t.IndexDefs.Add("", "KOD", db::ixPrimary);
   t.CreateTable();
   t.Open();
-  for (auto [kod, popis] : {std::pair{1, "1 - Zlatý potok"}, std::pair{2, "2 - Bukovina"}}) {
+  for (auto [kod, popis] : {std::pair{1, "Zlatý potok"}, std::pair{2, "Bukovina"}}) {
     t.Append();
     t.FieldByName("KOD").SetAsInteger(kod);
     t.FieldByName("POPIS").SetAsString(popis);

@@ -549,15 +549,20 @@ TEST_F(MainFormKeys, ATypedCodeStaysAndOneKeyLeavesTheBox) {
       enterBox();
       type(c.code);
       EXPECT_EQ(box->Text(), c.code);
+      // A text that is no code is told and leaves the value.
+      if (!c.codeValue) responder.Expect(rtl::mrOk, "není kód z číselníku");
       if (std::string(leave) == "Tab") press(VK_TAB);
       if (std::string(leave) == "Return") press(VK_RETURN);
       if (std::string(leave) == "Click") {
         ui::test::Click(f.Field("StGrm1PSK_P"));
         ui::test::ProcessEvents();
       }
+      EXPECT_TRUE(responder.AllAnswered());
       EXPECT_EQ(field->GetStringProperty(), c.codeValue ? c.codeValue : before);
       const std::string how = leave;
-      EXPECT_EQ(name(), how == "Tab" ? c.tabNext : how == "Return" ? c.returnNext : "StGrm1PSK_P");
+      // Enter after a text that is no code stays in the box.
+      const std::string returnNext = c.codeValue ? c.returnNext : c.box;
+      EXPECT_EQ(name(), how == "Tab" ? c.tabNext : how == "Return" ? returnNext : "StGrm1PSK_P");
     }
     // A list entry typed, then a value for the next field, each with one key.
     for (uint16_t key : {VK_TAB, VK_RETURN}) {

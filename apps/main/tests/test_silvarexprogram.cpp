@@ -83,8 +83,8 @@ TEST_F(SilvarexMainJob, TheSampleUnitOpensOnTheRememberedDivisionAndClosesWritin
   struct Lists {
     int32_t code;
     const char* office;  // the first entry of CobLES_URAD
-  } lists[] = {{1000000, "Horní Bukovina"},               // KU6.DB, ORP.DB
-               {1000001, "Lesní úřad Horní Bukovina"}};  // the management set's KATASTRY.DB, Cis_LDU.DB
+  } lists[] = {{1000000, "200006 - Horní Bukovina"},          // KU6.DB, ORP.DB
+               {1000001, "6 - Lesní úřad Horní Bukovina"}};  // the management set's KATASTRY.DB, Cis_LDU.DB
   for (const Lists& l : lists) {
     SCOPED_TRACE(l.code);
     f.FillCadastreBoxes(l.code);

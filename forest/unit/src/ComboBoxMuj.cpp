@@ -64,6 +64,29 @@ void TComboBoxMuj::NactiZTabulky(const std::string& tableName, const std::string
   table.Close();
 }
 
+void TComboBoxMuj::NactiCiselnik(const std::string& tableName, const std::string& column, const std::string& codeColumn) {
+  if (ZpPrevodu == 3 || ZpPrevodu == 4) {
+    NactiZTabulkyIJinySloupec(tableName, column, codeColumn);
+    return;
+  }
+  if (ZpPrevodu != 0 || codeColumn.empty()) {
+    NactiZTabulky(tableName, column);
+    return;
+  }
+  db::TTable table;
+  table.SetTableName(tableName);
+  table.Open();
+  Items().Clear();
+  for (table.First(); !table.Eof(); table.Next()) {
+    const std::string code = rtl::Trim(table.FieldByName(codeColumn).AsString());
+    const std::string name = table.FieldByName(column).AsString();
+    // A name that begins with its own code already is the item.
+    Items().Add(!code.empty() && CodeOf(name) == code ? name : code + " - " + name);
+  }
+  if (Items().Count() > 0) SetItemIndex(0);
+  table.Close();
+}
+
 void TComboBoxMuj::NactiZTabulkyIJinySloupec(const std::string& tableName, const std::string& column,
                                              const std::string& otherColumn) {
   if (ZpPrevodu != 3 && ZpPrevodu != 4)
@@ -116,11 +139,39 @@ std::string TComboBoxMuj::Value(const std::string& current) {
   }
 }
 
+bool TComboBoxMuj::SameCode(const std::string& code, const std::string& value) const {
+  if (code == value) return true;
+  if (PosunKodu == 0 || value.empty() || code.empty()) return false;
+  // Whole numbers only: "6" stands for the code 200006, and nothing else does.
+  auto number = [](const std::string& text, int64_t& n) {
+    if (text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    n = std::stoll(text);
+    return true;
+  };
+  int64_t c = 0, v = 0;
+  return number(code, c) && number(value, v) && c == v + PosunKodu;
+}
+
+bool TComboBoxMuj::TextValue(const std::string& current, std::string& value) {
+  value = Value(current);
+  if (Items().Count() == 0 || rtl::Trim(Text()).empty()) return true;
+  switch (ZpPrevodu) {
+    case 0: return IndexOfValue(value) >= 0;
+    case 3:
+    case 4: {
+      int index = ItemIndex();
+      if (index < 0 || Items().Strings(index) != Text()) index = FindStringExact(Text());
+      return index >= 0 && hodnoty_ && index < hodnoty_->Count();
+    }
+    default: return true;
+  }
+}
+
 int TComboBoxMuj::IndexOfValue(const std::string& value) {
   for (int i = 0; i < Items().Count(); ++i) {
     switch (ZpPrevodu) {
       case 0:
-        if (CodeOf(Items().Strings(i)) == value) return i;
+        if (SameCode(CodeOf(Items().Strings(i)), value)) return i;
         break;
       case 2:
         if (Items().Strings(i) == value) return i;
@@ -145,8 +196,10 @@ void TComboBoxMuj::SortItems(int32_t keyMode, bool ascending) {
   int count = Items().Count();
   if (count == 0) return;
   struct Row {
-    std::string key, compared, text;
+    std::string key, compared, text, value;
   };
+  // The values of modes 3 and 4 move with their items.
+  const bool withValues = hodnoty_ && hodnoty_->Count() == count;
   auto keyOf = [keyMode](const std::string& text) {
     switch (keyMode) {
       case 0: return PadLeft(RemoveSpaces(CopyBefore(text, '-')), 10, '-');
@@ -158,6 +211,7 @@ void TComboBoxMuj::SortItems(int32_t keyMode, bool ascending) {
   for (int i = count - 1; i >= 0; --i) {
     Row row;
     row.text = Items().Strings(i);
+    if (withValues) row.value = (*hodnoty_)[i];
     row.key = keyOf(row.text);
     row.compared = rtl::Trim(RemoveDiacritics(row.key));
     // After the last row whose key is not greater.
@@ -171,10 +225,17 @@ void TComboBoxMuj::SortItems(int32_t keyMode, bool ascending) {
     sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(lo), std::move(row));
     Items().Delete(i);
   }
-  if (ascending)
-    for (const Row& r : sorted) Items().Add(r.text);
-  else
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) Items().Add(it->text);
+  if (!ascending) std::reverse(sorted.begin(), sorted.end());
+  if (withValues) hodnoty_->Clear();
+  for (const Row& r : sorted) {
+    Items().Add(r.text);
+    if (withValues) hodnoty_->Add(r.value);
+  }
+}
+
+std::string NotACodeText(const std::string& value, const std::string& property, const std::string& kept) {
+  return "\"" + value + "\" není kód z číselníku, který lze uložit do " + property + ". Hodnota se nezměnila, zůstává \"" + kept +
+         "\".";
 }
 
 // ---------------------------------------------------------------------------
@@ -218,13 +279,20 @@ void TComboBoxCiselnik::Shrink() {
   if (MaxLeft != kStaysInPlace) SetLeft(SavedLeft);
 }
 
-void TComboBoxCiselnik::ShowFieldValue() {
+void TComboBoxCiselnik::ShowValue() {
   if (!Pole) return;
   const std::string value = Pole->GetStringProperty();
   // Modes 3 and 4 show the item of the value, the others the value itself.
   const int index = ZpPrevodu == 3 || ZpPrevodu == 4 ? IndexOfValue(value) : -1;
   if (index >= 0) SetItemIndex(index);
   else SetText(value);
+  // A long item shows its beginning.
+  SetSelStart(0);
+}
+
+void TComboBoxCiselnik::ShowFieldValue() {
+  if (!Pole) return;
+  ShowValue();
   SelectAll();
 }
 
@@ -241,9 +309,22 @@ void TComboBoxCiselnik::Change() {
     return;
   }
   const std::string shown = Pole->GetStringProperty();
-  const std::string value = Value(shown);
+  std::string value;
+  const bool isCode = TextValue(shown, value) && Accepts(value);
+  if (!picked) typed_ = true;
   Pole->SetVisible(true);
-  if (TObecnyLesniPrvek* element = Pole->Prvek(); element && value != shown) {
+  if (!isCode && picked) {
+    // A pick the field cannot take is told and changes nothing.
+    Shrink();
+    ShowFieldValue();
+    enteredText_ = Text();
+    typed_ = false;
+    rtl::ShowMessage(NotACodeText(value, Pole->JmenoProperty, shown));
+    return;
+  }
+  // A text typed is written once it is a code; what it is when the box is
+  // left is settled there.
+  if (TObecnyLesniPrvek* element = Pole->Prvek(); element && isCode && value != shown) {
     Pole->NoteChange(true);
     Pole->SetStringProperty(value);
     element->SetUklBarva(Pole->JmenoProperty, clAqua);
@@ -258,6 +339,24 @@ void TComboBoxCiselnik::Change() {
   if (TForm* form = GetParentForm(this); form && Pole->CanFocus()) form->SetActiveControl(Pole);
 }
 
+bool TComboBoxCiselnik::Accepts(const std::string& value) {
+  return !Pole || rtl::Trim(value).empty() || !Pole->RefusesValue(value);
+}
+
+bool TComboBoxCiselnik::RefuseTyped() {
+  if (!typed_ || !Pole) return false;
+  typed_ = false;
+  const std::string shown = Pole->GetStringProperty();
+  std::string value;
+  if (TextValue(shown, value) && Accepts(value)) return false;
+  const std::string typed = Text();
+  Pole->RestoreEdit();
+  ShowFieldValue();
+  enteredText_ = Text();
+  rtl::ShowMessage(NotACodeText(typed, Pole->JmenoProperty, Pole->GetStringProperty()));
+  return true;
+}
+
 void TComboBoxCiselnik::KeyPress(char& key) {
   if (key != '\r') {
     const auto code = static_cast<unsigned char>(key);
@@ -267,8 +366,12 @@ void TComboBoxCiselnik::KeyPress(char& key) {
       const int length = std::clamp(SelLength(), 0, static_cast<int>(text.size()) - start);
       std::string typed = text;
       typed.replace(static_cast<size_t>(start), static_cast<size_t>(length), 1, key);
-      if (Pole->RefusesKey(key, static_cast<int32_t>(text.size()), length) ||
-          Pole->RefusesValue(ZpPrevodu == 0 ? CodeOf(typed) : typed)) {
+      // A code list's box takes any character up to the field's length: a
+      // text that is no code the field takes is told when the box is left.
+      const bool refused = ZpPrevodu == 0 ? Pole->RefusesLength(static_cast<int32_t>(text.size()), length)
+                                          : Pole->RefusesKey(key, static_cast<int32_t>(text.size()), length) ||
+                                                Pole->RefusesValue(typed);
+      if (refused) {
         key = 0;
         return;
       }
@@ -277,6 +380,8 @@ void TComboBoxCiselnik::KeyPress(char& key) {
     return;
   }
   key = 0;
+  // A text that is no code stays in the box, with the field's value again.
+  if (RefuseTyped()) return;
   StopwatchStart();
   // A box without rules of its own moves by its field's, as Enter in the field does.
   std::string rules = Name();
@@ -314,6 +419,7 @@ void TComboBoxCiselnik::KeyDown(uint16_t& key, TShiftState shift) {
 
 void TComboBoxCiselnik::DoEnter() {
   picked_ = false;
+  typed_ = false;
   ShowFieldValue();
   enteredText_ = Text();
   if (Pole) Pole->EnterEdit();
@@ -321,6 +427,7 @@ void TComboBoxCiselnik::DoEnter() {
 }
 
 void TComboBoxCiselnik::DoExit() {
+  RefuseTyped();
   if (Pole) Pole->LeaveEdit(this);
   Shrink();
   bool ran = false;
@@ -351,7 +458,20 @@ void TComboBoxCiselnikProGrid::Change() {
   }
   int col = Grid->FindColumnIndex(JmenoHlProperty);
   int row = Grid->Row();
-  const std::string value = Value(Grid->Cells(col, row));
+  std::string value;
+  bool isCode = TextValue(Grid->Cells(col, row), value);
+  if (TVlastnostiSloupcu* c = Grid->ColumnDescriptor(col); isCode && c && !rtl::Trim(value).empty())
+    isCode = !RefusesTypedValue(value, static_cast<int32_t>(rtl::Trim(value).size()), c->MaxZnaku, c->TypPolozky,
+                                c->PocetDesetin);
+  if (!isCode) {
+    // The cell keeps its value; the box shows it again.
+    const std::string kept = Grid->Cells(col, row);
+    const std::string text = Text();
+    SetText(kept);
+    rtl::ShowMessage(NotACodeText(text, JmenoHlProperty, kept));
+    if (TForm* form = GetParentForm(this); form && Grid->CanFocus()) form->SetActiveControl(Grid);
+    return;
+  }
   // The same value picked again changes nothing.
   if (value != Grid->Cells(col, row)) {
     Grid->SetCells(col, row, value);
@@ -392,7 +512,12 @@ const TClassInfo& TComboBoxCiselnikProTabulku::StaticClass() {
 
 void TComboBoxCiselnikProTabulku::Change() {
   if (!DataSet) return;
-  const std::string value = Value(DataSet->FieldByName(sloupecTabulkyProVkl).AsString());
+  const std::string kept = DataSet->FieldByName(sloupecTabulkyProVkl).AsString();
+  std::string value;
+  if (!TextValue(kept, value)) {
+    rtl::ShowMessage(NotACodeText(Text(), sloupecTabulkyProVkl, kept));
+    return;
+  }
   TableComboIdle() = false;
   try {
     DataSet->Edit();

@@ -272,12 +272,25 @@ void TStringGridMujJednoPole::KeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
     return;
   }
+  // The field entered by a click opens its code list as the box does.
+  if (auto* box = dynamic_cast<TComboBox*>(CodeBox);
+      box && (key == VK_F4 || (key == VK_DOWN && (shift & ssAlt))) && box->CanFocus()) {
+    key = 0;
+    if (TForm* form = GetParentForm(this)) form->SetActiveControl(box);
+    if (!box->Focused()) return;
+    box->SetDroppedDown(true);
+    return;
+  }
   TStringGrid::KeyDown(key, shift);
+}
+
+bool TStringGridMujJednoPole::RefusesLength(int32_t length, int32_t selected) const {
+  return PocetZnaku > 0 && length >= PocetZnaku && length - selected >= PocetZnaku;
 }
 
 bool TStringGridMujJednoPole::RefusesKey(char key, int32_t length, int32_t selected) const {
   auto code = static_cast<unsigned char>(key);
-  if (PocetZnaku > 0 && code >= '0' && length >= PocetZnaku && length - selected >= PocetZnaku) return true;
+  if (code >= '0' && RefusesLength(length, selected)) return true;
   return (TypPolozky == 'I' || TypPolozky == 'F') && code > '9';
 }
 

@@ -66,6 +66,30 @@ TEST_F(Combos, ModeZeroStoresTheCodeAndPreselectsTheItemOfTheValue) {
   EXPECT_EQ(form->ActiveControl(), field);
 }
 
+// A code table's names become "code - name" items, so that the code stored
+// is the row's whatever its name holds; a name that begins with its own code
+// is the item as it stands. A whole-number code shifted by PosunKodu matches
+// the value the field shows.
+TEST_F(Combos, ModeZeroItemsAreComposedFromTheCodeColumnAndTheName) {
+  struct TCase {
+    const char* column;
+    std::vector<std::string> items;
+  } cases[] = {{"NAZ", {"12 - smrk", "7 - buk", "30 - jedle"}}, {"TXT", {"12 - Jméno", "7 - Jiné", "30 - Třetí"}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.column);
+    combo->NactiCiselnik(Table(), c.column, "KOD");
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->Items().Count(); ++i) items.push_back(combo->Items().Strings(i));
+    EXPECT_EQ(items, c.items);
+  }
+  EXPECT_EQ(combo->IndexOfValue("7"), 1);
+  EXPECT_EQ(combo->IndexOfValue("2"), -1);
+  combo->PosunKodu = 5;
+  EXPECT_EQ(combo->IndexOfValue("2"), 1);    // 7 = 2 + 5
+  EXPECT_EQ(combo->IndexOfValue("12"), 0);   // the code itself
+  EXPECT_EQ(combo->IndexOfValue("2x"), -1);  // whole numbers only
+}
+
 TEST_F(Combos, ModeThreeTakesTheOtherColumnAndKeepsTheValueForAnUnknownText) {
   combo->SetZpPrevodu(4);
   combo->NactiZTabulkyIJinySloupec(Table(), "NAZ", "KOD");
@@ -105,7 +129,7 @@ TEST_F(Combos, EnterRunsTheEnterActionsAtOnceWritesTheValueAndJumps) {
 
 TEST_F(Combos, ReturnMovesByTheFieldsRulesWhenTheBoxHasNone) {
   combo->NactiZTabulky(Table(), "TXT");
-  // The items "12 - Jméno", "7 - Jiné", "30 - Třetí": a typed "1" or "3" stays.
+  // The items "12 - Jméno", "7 - Jiné", "30 - Třetí".
   auto typeAndReturn = [&](const char* typed) {
     form->SetActiveControl(edit);
     form->SetActiveControl(combo);
@@ -116,13 +140,22 @@ TEST_F(Combos, ReturnMovesByTheFieldsRulesWhenTheBoxHasNone) {
   };
   // No rules at all: the cursor stays with the code selected, so that the
   // next key replaces it instead of adding a digit.
-  typeAndReturn("1");
-  EXPECT_EQ(rows[0]->ZAST, 1);
+  typeAndReturn("7");
+  EXPECT_EQ(rows[0]->ZAST, 7);
   EXPECT_EQ(form->ActiveControl(), combo);
   EXPECT_EQ(combo->SelLength(), 1);
-  ui::test::TypeText(combo, "3");
-  EXPECT_EQ(combo->Text(), "3");
-  EXPECT_EQ(rows[0]->ZAST, 3);
+  ui::test::TypeText(combo, "30");
+  EXPECT_EQ(combo->Text(), "30");
+  EXPECT_EQ(rows[0]->ZAST, 30);
+  // "1" is no code of the list and is not completed to one: told on Return,
+  // the value stays and so does the cursor.
+  auto& r = rtl::test::Responder();
+  r.Expect(rtl::mrOk, "\"1\" není kód z číselníku");
+  typeAndReturn("1");
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(rows[0]->ZAST, 30);
+  EXPECT_EQ(form->ActiveControl(), combo);
+  EXPECT_EQ(combo->Text(), "30");
   // Rules for the field only: Return in the box goes where Enter in the field goes.
   RunRules({"ACTIVEELEMENT = WORLD.ObjectModel", "CREATEELEMENT(TPohybKurzoru, PohybKurzoru)",
             "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru", "CREATEELEMENT(TOwnerEntity, StGrm1ZAST)",
@@ -130,8 +163,8 @@ TEST_F(Combos, ReturnMovesByTheFieldsRulesWhenTheBoxHasNone) {
             "Dalsi.Podminka = 'VZDY'",
             "ACTIVEELEMENT = WORLD.ObjectModel.PohybKurzoru.StGrm1ZAST.FINDELEMENTBYNAME(Dalsi)",
             "CREATEELEMENT(TOkynkoTlacitko, Edit1)"});
-  typeAndReturn("1");
-  EXPECT_EQ(rows[0]->ZAST, 1);
+  typeAndReturn("12");
+  EXPECT_EQ(rows[0]->ZAST, 12);
   EXPECT_EQ(form->ActiveControl(), edit);
 }
 
@@ -165,6 +198,14 @@ TEST_F(Combos, SortingByCodeByNameOrByTheWholeText) {
     for (int i = 0; i < box->Items().Count(); ++i) got.push_back(box->Items().Strings(i));
     EXPECT_EQ(got, c.expected) << c.mode << " " << c.ascending;
   }
+  // By another column: each name keeps its code, so that a pick after the
+  // sort stores the code of the name picked.
+  box->SetZpPrevodu(3);
+  box->NactiZTabulkyIJinySloupec(Table(), "NAZ", "KOD");
+  box->SortItems(2, true);
+  std::vector<std::string> got;
+  for (int i = 0; i < box->Items().Count(); ++i) got.push_back(box->Items().Strings(i) + "=" + (*box->Hodnoty())[i]);
+  EXPECT_EQ(got, (std::vector<std::string>{"buk=7", "jedle=30", "smrk=12"}));
 }
 
 TEST_F(Combos, TheBoxAndItsFieldAreOneFieldForEscape) {

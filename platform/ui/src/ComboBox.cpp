@@ -273,6 +273,10 @@ int TComboBox::SelStart() const {
   return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
 }
 
+void TComboBox::SetSelStart(int pos) {
+  if (QLineEdit* e = Box(*this)->lineEdit()) e->setCursorPosition(std::max(pos, 0));
+}
+
 int TComboBox::SelLength() const {
   QLineEdit* e = Box(*this)->lineEdit();
   return e && e->hasSelectedText() ? static_cast<int>(e->selectionLength()) : 0;

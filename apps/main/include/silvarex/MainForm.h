@@ -58,7 +58,7 @@ struct TMainField {
   int Format = 0;                  // 6: display format 6.2
   const char* Combo = nullptr;     // the code-list, name or division box
   const char* CodeTable = nullptr; // file in the code-list folder
-  const char* CodeColumn = nullptr;// the code column of modes 3 and 4
+  const char* CodeColumn = nullptr;// the code column (mode 0: the items are "code - name")
   int Mode = 0;                    // ZpPrevodu
   int MaxWidth = 0;
   int DropDown = 8;

@@ -38,6 +38,11 @@ class TComboBoxMuj : public TComboBox {
   TStringList* Hodnoty() const { return hodnoty_.get(); }
 
   void NactiZTabulky(const std::string& tableName, const std::string& column);
+  // Fills the box by its mode: modes 3 and 4 the names of `column` with the
+  // codes of `codeColumn`; mode 0 with a code column the items "code - name",
+  // so that the code before the first '-' is the code of the row whatever the
+  // name holds; otherwise the texts of `column`.
+  void NactiCiselnik(const std::string& tableName, const std::string& column, const std::string& codeColumn);
   void NactiZTabulkyIJinySloupec(const std::string& tableName, const std::string& column, const std::string& otherColumn);
   // Keys: 0 the code before '-' (numbers by value), 1 the text after '-', 2 the whole text.
   void SortItems(int32_t keyMode, bool ascending);
@@ -45,12 +50,25 @@ class TComboBoxMuj : public TComboBox {
   std::string Value(const std::string& current);
   // The item whose value by the mode is `value`; -1 when none.
   int IndexOfValue(const std::string& value);
+  // The value of the box's text by the mode, in `value`; false when the text
+  // is no code of the list (an empty text, a box without items and mode 2
+  // take any text). Modes 3 and 4 give `current` for a text that is no item.
+  bool TextValue(const std::string& current, std::string& value);
+  // The list's whole-number codes are the stored values plus this (the ORP
+  // codes of the offices' list stand 200000 above the office numbers); a
+  // value matches its code either way.
+  int32_t PosunKodu = 0;
 
   void DropDown() override;
 
  private:
+  bool SameCode(const std::string& code, const std::string& value) const;
   std::unique_ptr<TStringList> hodnoty_;
 };
+
+// The message of a value that is no code a box can store: the field keeps
+// `kept`.
+std::string NotACodeText(const std::string& value, const std::string& property, const std::string& kept);
 
 // A code-list box over a single-field grid.
 class TComboBoxCiselnik : public TComboBoxMuj {
@@ -71,7 +89,11 @@ class TComboBoxCiselnik : public TComboBoxMuj {
   // picked from the list is written and hands the cursor to the field.
   void Change() override;
   void Click() override;
-  // Typing obeys the field's length and type, as typing into the field does.
+  // Typing obeys the field's length and type, as typing into the field does;
+  // a code list of "code - name" items (mode 0) takes any character up to
+  // the length, and a text that is no code the field takes is refused when
+  // the box is left or Enter is pressed: the field keeps its value and the
+  // user is told.
   void KeyPress(char& key) override;
   // Escape puts the field's value back as it was when the focus came to the
   // box or its field (see TStringGridMujJednoPole::RestoreEdit), and the box
@@ -81,13 +103,23 @@ class TComboBoxCiselnik : public TComboBoxMuj {
   // replaces it.
   void DoEnter() override;
   void DoExit() override;
+  // Shows the field's value as the box's text (in modes 3 and 4 its item),
+  // for a box that lies over its field.
+  void ShowValue();
 
  private:
   void Shrink();
   // Shows the field's value as the box's text, selected.
   void ShowFieldValue();
+  // Whether the field can take the value by its length and type.
+  bool Accepts(const std::string& value);
+  // A text typed that is no code the field can take: the field keeps the
+  // value it had when the box was entered, the box shows it and says so.
+  // False when the typed text stands.
+  bool RefuseTyped();
   std::string enteredText_;  // the box's text when the focus came to it
   bool picked_ = false;      // the change comes from a pick in the list
+  bool typed_ = false;       // the text was typed since the box was entered
 };
 
 // A code-list box editing one column of the current row of a set-bound grid.

@@ -85,6 +85,8 @@ class TStringGridMujJednoPole : public TStringGrid {
   // them selected, is refused by the field's length and type (the field's
   // editor and its code-list box alike).
   bool RefusesKey(char key, int32_t length, int32_t selected) const;
+  // Whether one more character is refused by the field's length alone.
+  bool RefusesLength(int32_t length, int32_t selected) const;
   // Whether the field refuses a value typed in full.
   bool RefusesValue(const std::string& value) const;
 

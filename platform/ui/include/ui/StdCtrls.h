@@ -534,6 +534,8 @@ class TComboBox : public TWinControl {
   // `startAfter` and round to the start; -1 when none.
   int FindStringExact(const std::string& text, int startAfter = -1) const;
   int SelStart() const;
+  // Puts the caret there, selecting nothing.
+  void SetSelStart(int pos);
   int SelLength() const;
   void SelectAll();
 
