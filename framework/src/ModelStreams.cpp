@@ -31,12 +31,12 @@ bool IsOwnerAware(TElement* e) { return e->Is<TOwnerElement>() || e->Is<TOwnerEn
 // Refuses a file naming a registered class outside its list.
 void CheckFileClass(const TModelFileClasses& classes, const std::string& file, const TClassInfo& cls) {
   if (classes.empty() || std::find(classes.begin(), classes.end(), cls.Name) != classes.end()) return;
-  throw EModelFileRefused("Soubor \"" + file + "\" obsahuje třídu " + cls.Name +
+  throw EModelFileRefused("Soubor \"" + rtl::ShownPath(file) + "\" obsahuje třídu " + cls.Name +
                           ", která do něj nepatří; soubor nebyl načten.");
 }
 
 [[noreturn]] void RefuseTooDeep(const std::string& file) {
-  throw EModelFileRefused("Soubor \"" + file + "\" je poškozený: prvky v něm jsou vnořeny hlouběji než " +
+  throw EModelFileRefused("Soubor \"" + rtl::ShownPath(file) + "\" je poškozený: prvky v něm jsou vnořeny hlouběji než " +
                           std::to_string(kMaxNesting) + " úrovní; soubor nebyl načten.");
 }
 
@@ -45,7 +45,7 @@ void CheckFileClass(const TModelFileClasses& classes, const std::string& file, c
 // the tree (the saver's, the forest's), and a lattice of them has more
 // paths than any walk can finish.
 [[noreturn]] void RefuseSecondParent(const std::string& file) {
-  throw EModelFileRefused("Soubor \"" + file +
+  throw EModelFileRefused("Soubor \"" + rtl::ShownPath(file) +
                           "\" je poškozený: prvek je v něm uveden pod dvěma rodiči; soubor nebyl načten.");
 }
 
@@ -54,7 +54,7 @@ void CheckFileClass(const TModelFileClasses& classes, const std::string& file, c
 // a few thousand elements at most.
 void CheckElementCount(const TModelFileClasses& classes, const std::string& file, size_t count) {
   if (classes.empty() || count <= static_cast<size_t>(kMaxDataFolderElements)) return;
-  throw EModelFileRefused("Soubor \"" + file + "\" je poškozený: obsahuje více než " +
+  throw EModelFileRefused("Soubor \"" + rtl::ShownPath(file) + "\" je poškozený: obsahuje více než " +
                           std::to_string(kMaxDataFolderElements) + " prvků; soubor nebyl načten.");
 }
 
@@ -64,7 +64,7 @@ void ReadModelFile(const std::string& name, std::string& bytes) {
   std::string refusal;
   if (rtl::FileExists(name) && rtl::ReadFileBytes(name, bytes, rtl::kWholeFileBound, &refusal)) return;
   if (!refusal.empty()) throw EModelFileRefused(refusal);
-  throw EBadStream("Soubor " + name + " neexistuje!");
+  throw EBadStream("Soubor " + rtl::ShownPath(name) + " neexistuje!");
 }
 
 // What the streams say of a file (a class the registry does not know, a
@@ -75,7 +75,7 @@ void ReadModelFile(const std::string& name, std::string& bytes) {
 void StreamMessage(const std::string& file, const std::string& text) {
   std::string line = text;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  std::fprintf(stderr, "%s: %s\n", rtl::Cp1250ToUtf8(file).c_str(), rtl::Cp1250ToUtf8(line).c_str());
+  std::fprintf(stderr, "%s: %s\n", rtl::Cp1250ToUtf8(rtl::ShownPath(file)).c_str(), rtl::Cp1250ToUtf8(line).c_str());
 }
 
 // Frees elements read from a stream that is given up: those that no entity
@@ -606,9 +606,11 @@ void TNerionSaver::EnsureClassDescriptor(TElement* element) {
   records_[cls] = record;
   lastRecord_ = record;
   WriteClassDescriptor(record);
+  // A property without a getter or a setter is named by the descriptor but
+  // no value of it is ever written (WriteProperties passes it over): the
+  // loader tells of such a value when a file holds one.
   for (int i = 0; i < record->GetPropCount(); ++i) {
     if (!instance_->IsPropStored(i)) continue;
-    if (record->IsReadOrWriteOnly(i)) PostPropertyMessage(record, i, " is Read or Write Only!");
     const TPropInfo* p = record->PropInfo(i);
     if (p->Kind == rtl::tkClass && p->PropClass() && !p->PropClass()->InheritsFrom(TElement::StaticClass()))
       PostPropertyMessage(record, i, " is not Element!");
@@ -855,6 +857,7 @@ void TNerionLoader::CreateContainers() {
   elementRefs_.clear();
   adopted_.clear();
   refs_.clear();
+  toldUnsettable_.clear();
   descriptor_ = nullptr;
   current_ = nullptr;
   currentSlot_ = -1;
@@ -1039,11 +1042,9 @@ void TNerionLoader::AddPropertyDescriptor(const std::string& name, int32_t store
     prop->TypeMishmash = true;
     PostPropertyMessage(prop, " type conv.: " + TypeKindName(storedKind) + " to " + TypeKindName(current));
   }
-  if (p->StoredFlag != rtl::Stored::Never) {
-    if (storedKind == rtl::tkClass && p->PropClass() && !p->PropClass()->InheritsFrom(TElement::StaticClass()))
-      PostPropertyMessage(prop, " is not Element!");
-    if (!p->Readable() || !p->Writable()) PostPropertyMessage(prop, " is Read or Write Only!");
-  }
+  if (p->StoredFlag != rtl::Stored::Never && storedKind == rtl::tkClass && p->PropClass() &&
+      !p->PropClass()->InheritsFrom(TElement::StaticClass()))
+    PostPropertyMessage(prop, " is not Element!");
 }
 
 TNerionClassProperty* TNerionLoader::PropertyDescriptor(int index) {
@@ -1078,8 +1079,15 @@ void TNerionLoader::SetPropertyValue(int index, int32_t kind, const rtl::PropVal
   if (!p) return;
   // Short and long texts are one kind here: a file written while a property
   // was a short text still fills it as a long one.
+  // Every descriptor names the class's read-only and write-only properties
+  // too, but only a file written elsewhere holds a value for one: that is
+  // told, once per property and file, and the value dropped.
+  if (!p->Readable() || !p->Writable()) {
+    if (toldUnsettable_.insert(descriptor_->GetName() + "." + prop->GetName()).second)
+      PostPropertyMessage(prop, " is Read or Write Only!");
+    return;
+  }
   if (kind != p->Kind && !(IsTextKind(kind) && IsTextKind(p->Kind))) return;
-  if (!p->Readable() || !p->Writable()) return;
   // What the class never stores no file of ours holds: such a setter acts
   // (on the disk, on locks) rather than keeps a value.
   if (p->StoredFlag == rtl::Stored::Never) return;

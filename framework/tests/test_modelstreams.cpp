@@ -233,12 +233,13 @@ TEST_F(ModelStreams, AnEntityOfTwoElementsIsWrittenByteForByte) {
   EXPECT_EQ(e->GetElement(0)->ID, 0);
   EXPECT_EQ(e->GetElement(1)->ID, 1);
   EXPECT_EQ(e->ID, 2);
-  // Read-only properties are named on the error output, once per class,
-  // with the file's name; the protocol gets no line.
-  EXPECT_EQ(Said(File() + ": TCell property \"Size\" is Read or Write Only!"), 1);
+  // The descriptors name the read-only properties, but no value of theirs
+  // is written: saving and loading our own file says nothing.
+  EXPECT_EQ(Said(File()), 0);
   EXPECT_TRUE(main->lines.empty());
 
   std::unique_ptr<TElement> back(Load(File()));
+  EXPECT_EQ(Said(File()), 0);
   auto* box = dynamic_cast<TBox*>(back.get());
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->GetName(), "E");
@@ -439,6 +440,39 @@ TEST_F(ModelStreams, AnUnregisteredClassIsReadAsAnOwnerEntity) {
   EXPECT_EQ(e->GetElement(0)->GetName(), "dite");
   EXPECT_EQ(Said("TNeznamy - Unknown class !"), 1);
   EXPECT_EQ(Said("TNeznamy ? lost property: Hloubka"), 1);
+}
+
+// A file written elsewhere with values for properties that cannot be set
+// (TCell's Size is read-only, TBox's NextElement write-only): each is told
+// once per file on the error output, under the path shown with "/", and
+// the values are dropped; the settable ones around them are read.
+TEST_F(ModelStreams, AValueForAPropertyThatCannotBeSetIsToldOncePerFile) {
+  Bytes b;
+  b.header()
+      .descriptor("TCell", 0, kCellProps)
+      .i(0).i(0).lb().i(1).t("A").i(3).i(40).i(5).i(7).le().i(0)
+      .i(0).i(1).lb().i(3).i(41).i(1).t("B").le().i(0)
+      .descriptor("TBox", 1, kBoxProps)
+      .i(1).i(2).lb().i(1).t("E").i(5).i(0).le().i(1).lb().i(0).i(1).le()
+      .le();
+  dir.Write("hand.qav", b.s);
+  const std::string shown = File("hand.qav");
+  std::string typed = shown;
+  typed[typed.rfind('/')] = '\\';  // a data path joined with the other separator
+  for (int pass = 0; pass < 2; ++pass) {
+    std::unique_ptr<TElement> back(Load(typed));
+    auto* box = dynamic_cast<TBox*>(back.get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 2);
+    EXPECT_EQ(box->GetElement(0)->GetName(), "A");
+    EXPECT_EQ(dynamic_cast<TCell*>(box->GetElement(0))->Value, 7);
+    EXPECT_EQ(box->GetElement(1)->GetName(), "B");
+    EXPECT_EQ(Said(shown + ": TCell property \"Size\" is Read or Write Only!"), pass + 1);
+    EXPECT_EQ(Said(shown + ": TBox property \"NextElement\" is Read or Write Only!"), pass + 1);
+    EXPECT_EQ(Said("Read or Write Only"), 2 * (pass + 1)) << said_;
+    EXPECT_EQ(Said("\\"), 0) << said_;
+  }
+  EXPECT_TRUE(main->lines.empty());
 }
 
 TEST_F(ModelStreams, PropertiesOfAnOlderClassAreMatchedByNameAndKind) {

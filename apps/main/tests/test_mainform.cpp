@@ -304,20 +304,37 @@ TEST_F(MainFormTest, LimitComboLeft) {
   EXPECT_EQ(Get<TComboBoxCiselnik>("CobSDR_POR").MaxLeft, -1111);  // not limited
 }
 
+// The hook answers a size request; the user's resize of the shown window
+// (the window system's, as dragging the frame gives it) goes through the
+// same hook and the window takes the answer.
 TEST_F(MainFormTest, ResizeKeepsTheAspectRatioAndScales) {
   struct Case {
     int width, height, acceptedWidth, acceptedHeight;
   } cases[] = {{1468, 1038, 1468, 1038}, {1468, 600, 849, 600}, {800, 700, 800, 566}, {900, 519, 900, 519}};
+  for (bool byUser : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
+    SCOPED_TRACE(std::to_string(c.width) + (byUser ? " by the user" : " by the hook"));
     TMainForm& f = Create();
     auto& drev = Get<TStringGridMuj>("stGrmDrevina");
     auto& cob = Get<TComboBoxCiselnik>("CobKVAL_P");
     auto& field = Get<TStringGridMujJednoPole>("StGrm1KVAL_P");
     int w = c.width, h = c.height;
-    bool resize = false;
-    f.OnCanResize(&f, w, h, resize);
-    EXPECT_TRUE(resize);
+    if (byUser) {
+      f.OnShow = nullptr;  // the empty window, without the start-up
+      f.Show();
+      ui::test::ProcessEvents();
+      ui::test::ResizeByUser(&f, c.width, c.height);
+      ui::test::ProcessEvents();
+      w = f.Width(), h = f.Height();
+      const TRect shown = ui::test::ScreenRect(&f);
+      EXPECT_EQ(shown.Width(), c.acceptedWidth - f.FrameWidth());
+      EXPECT_EQ(shown.Height(), c.acceptedHeight - f.FrameHeight());
+      EXPECT_NEAR(Get("Panel1").Width(), rtl::RoundHalfEven(717 * static_cast<double>(h) / 519), 1);
+    } else {
+      bool resize = false;
+      f.OnCanResize(&f, w, h, resize);
+      EXPECT_TRUE(resize);
+    }
     EXPECT_EQ(w, c.acceptedWidth);
     EXPECT_EQ(h, c.acceptedHeight);
     auto scaled = [&](int v) { return static_cast<int>(rtl::RoundHalfEven(v * static_cast<double>(h) / 519)); };

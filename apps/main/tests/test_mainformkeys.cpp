@@ -373,8 +373,8 @@ TEST_F(MainFormKeys, ANewSpeciesRowHasItsStocksWhenItsValuesAreEntered) {
 
 // The sample unit's start says nothing in the protocol. A species whose
 // coefficient sets are not known, its D and H typed: the protocol window
-// opens with the line, and the keyboard stays where it was (the Bon typed
-// next lands in its cell).
+// opens with the line, clear of the grid, and the keyboard stays where it
+// was (the Bon typed next lands in its cell).
 TEST_F(MainFormKeys, TheProtocolWindowOpensWithoutTakingTheKeys) {
   TMainForm& f = Start();
   ResetCoefficientGapReports();
@@ -404,6 +404,17 @@ TEST_F(MainFormKeys, TheProtocolWindowOpensWithoutTakingTheKeys) {
   EXPECT_TRUE(f.Active());
   EXPECT_FALSE(protocol->Active());
   EXPECT_EQ(f.ActiveControl(), species);
+  // It says what it is and lies clear of the grid being typed in, within the screen.
+  EXPECT_EQ(protocol->Caption(), "Protokol");
+  const TRect window = ui::test::ScreenRect(protocol), grid = ui::test::ScreenRect(species);
+  EXPECT_FALSE(window.Left < grid.Right && grid.Left < window.Right && window.Top < grid.Bottom &&
+               grid.Top < window.Bottom)
+      << window.Left << "," << window.Top << " " << window.Width() << "x" << window.Height() << " over " << grid.Left
+      << "," << grid.Top << " " << grid.Width() << "x" << grid.Height();
+  EXPECT_GE(window.Left, 0);
+  EXPECT_GE(window.Top, 0);
+  EXPECT_LE(window.Right, ui::ScreenWidth());
+  EXPECT_LE(window.Bottom, ui::ScreenHeight());
   EXPECT_EQ(species->Col(), species->FindColumnIndex("BON_A"));
   ui::test::TypeFocused("28");
   ui::test::KeyDownFocused(VK_RETURN);

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "SilvarexTestSupport.h"
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "forest/ModelSwitches.h"
+#include "framework/ModelStreams.h"
 #include "forest/PlanHierarchy.h"
 #include "db/SaveJournal.h"
 #include "db/TableFile.h"
@@ -219,6 +221,36 @@ TEST_F(SilvarexMainJob, TheManagementSetMenuOpensTheEditorsOfTheUnitsManagementS
     form->Close();
   });
   MenuItemByName(f, "MISmlChrUz").Click();
+  EXPECT_TRUE(responder.AllAnswered());
+}
+
+// A start on the sample and its close, then every model file of the home
+// folder read again (the pick lists the close wrote, the code-list caches,
+// the plug-in list): the error output holds no line about any of them.
+TEST_F(SilvarexMainJob, AStartAndACloseSayNothingOfTheModelFilesWritten) {
+  ::testing::internal::CaptureStderr();
+  AnswerChooser();
+  TMainForm& f = ShowMainWindow();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  f.Close();
+  ui::test::ProcessEvents();
+  EXPECT_TRUE(rtl::FileExists(home.File("LHP/PHS/VybPozn.QAV")));
+  int read = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(home.Path())) {
+    if (!entry.is_regular_file() || rtl::UpperCase(entry.path().extension().string()) != ".QAV") continue;
+    TLoad load(entry.path().string());
+    load.Execute();
+    delete load.GetOutput();
+    ++read;
+  }
+  EXPECT_GT(read, 3);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> aboutModelFiles;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);)
+    if (rtl::UpperCase(line).find(".QAV") != std::string::npos || line.find("Read or Write Only") != std::string::npos)
+      aboutModelFiles.push_back(line);
+  EXPECT_TRUE(aboutModelFiles.empty()) << aboutModelFiles.size() << " lines, the first: " << aboutModelFiles.front();
   EXPECT_TRUE(responder.AllAnswered());
 }
 

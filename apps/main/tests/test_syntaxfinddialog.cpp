@@ -15,15 +15,32 @@ class SyntaxFind : public ::testing::Test {
   std::unique_ptr<TSyntaxFindDialog> dialog;
 };
 
+// Sized by the program or by the user dragging the shown window's frame.
 TEST_F(SyntaxFind, KeepsItsHeightAndAMinimumWidth) {
   EXPECT_EQ(dialog->Caption(), "Find or replace text");
   EXPECT_EQ(dialog->BorderStyle(), TFormBorderStyle::bsSizeToolWin);
-  dialog->SetBounds(0, 0, 300, 500);
-  EXPECT_EQ(dialog->Width(), 360);
-  EXPECT_EQ(dialog->Height(), 400);
-  dialog->SetBounds(0, 0, 520, 380);
-  EXPECT_EQ(dialog->Width(), 520);
-  EXPECT_EQ(dialog->Height(), 400);
+  const struct {
+    int width, height, acceptedWidth;
+  } cases[] = {{300, 500, 360}, {520, 380, 520}, {359, 400, 360}, {361, 401, 361}};
+  for (bool byUser : {false, true}) {
+    if (byUser) {
+      dialog->Show();
+      ui::test::ProcessEvents();
+    }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (byUser ? " by the user" : ""));
+      if (byUser) ui::test::ResizeByUser(dialog.get(), c.width, c.height);
+      else dialog->SetBounds(0, 0, c.width, c.height);
+      ui::test::ProcessEvents();
+      EXPECT_EQ(dialog->Width(), c.acceptedWidth);
+      EXPECT_EQ(dialog->Height(), 400);
+      if (!byUser) continue;
+      const TRect shown = ui::test::ScreenRect(dialog.get());
+      EXPECT_EQ(shown.Width(), c.acceptedWidth - dialog->FrameWidth());
+      EXPECT_EQ(shown.Height(), 400 - dialog->FrameHeight());
+    }
+  }
+  dialog->CloseWithoutHandlers();
 }
 
 TEST_F(SyntaxFind, EnablesWhatTheOperationAndTheTextAllow) {

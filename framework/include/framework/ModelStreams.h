@@ -288,6 +288,9 @@ class TNerionLoader : public TTool {
   std::unordered_set<TElement*> adopted_;
   // Element properties read: the element whose property it is, the element it names.
   std::unordered_multimap<TElement*, TElement*> refs_;
+  // The properties (class and property name) whose values this file holds
+  // although they cannot be set: each is told once.
+  std::unordered_set<std::string> toldUnsettable_;
   // Levels of elements below element n through the child links of this load,
   // and those links from the child's side (a list of parents per element:
   // the first link's index, then each link's next), so that an element

@@ -15,6 +15,8 @@ const TClassInfo& TMemoFormDevice::StaticClass() {
 }
 
 TMemoFormDevice::TMemoFormDevice() {
+  // Its window stays on top of the program's main window (Forms), captioned
+  // "Protokol" unless a script or a stream names it otherwise.
   form_ = new TStdtxtForm(nullptr);
   form_->SetFormStyle(TFormStyle::fsStayOnTop);
   form_->SetDevice(this);
@@ -38,10 +40,22 @@ int32_t TMemoFormDevice::GetHeight() const { return form_ ? form_->Height() : -1
     if (form_) call;      \
   } catch (...) {         \
   }
-void TMemoFormDevice::SetLeft(int32_t v) { SX_TRY_FORM(form_->SetLeft(v)) }
-void TMemoFormDevice::SetTop(int32_t v) { SX_TRY_FORM(form_->SetTop(v)) }
-void TMemoFormDevice::SetWidth(int32_t v) { SX_TRY_FORM(form_->SetWidth(v)) }
-void TMemoFormDevice::SetHeight(int32_t v) { SX_TRY_FORM(form_->SetHeight(v)) }
+void TMemoFormDevice::SetLeft(int32_t v) {
+  placeSet_ = true;
+  SX_TRY_FORM(form_->SetLeft(v))
+}
+void TMemoFormDevice::SetTop(int32_t v) {
+  placeSet_ = true;
+  SX_TRY_FORM(form_->SetTop(v))
+}
+void TMemoFormDevice::SetWidth(int32_t v) {
+  sizeSet_ = true;
+  SX_TRY_FORM(form_->SetWidth(v))
+}
+void TMemoFormDevice::SetHeight(int32_t v) {
+  sizeSet_ = true;
+  SX_TRY_FORM(form_->SetHeight(v))
+}
 #undef SX_TRY_FORM
 
 std::string TMemoFormDevice::GetCaption() const { return form_ ? form_->Caption() : std::string(); }
@@ -52,10 +66,16 @@ void TMemoFormDevice::SetCaption(const std::string& text) {
 
 void TMemoFormDevice::SetVisible(bool visible) {
   if (!form_) return;
+  if (!visible) {
+    form_->SetVisible(false);
+    return;
+  }
   // The window opens while the user works: it takes neither the keyboard
-  // nor the focus.
-  if (visible) form_->ShowInactive();
-  else form_->SetVisible(false);
+  // nor the focus, and covers none of the main window where the screen
+  // leaves room (unless a script or a stream placed it).
+  if (!shownOnce_ && !placeSet_) form_->PlaceBesideMainWindow(!sizeSet_);
+  shownOnce_ = true;
+  form_->ShowInactive();
 }
 
 TColor TMemoFormDevice::GetTextColor() { return form_ ? form_->TextColor : 0; }

@@ -1,5 +1,7 @@
 #include "framework/StdtxtForm.h"
 
+#include <algorithm>
+
 #include "framework/CodePages.h"
 #include "framework/MemoFormDevice.h"
 #include "framework/Tools.h"
@@ -12,6 +14,44 @@
 namespace {
 
 const char* const kAskSave = "Obsah souboru byl změněn ... uložit?";
+
+// The window made smaller to the room beside the main window stays at
+// least this large (then it may cover a part of the main window).
+constexpr int kLeastWidth = 240;
+constexpr int kLeastHeight = 120;
+
+int Area(const TRect& r) { return r.IsEmpty() ? 0 : r.Width() * r.Height(); }
+
+// A place on the screen for a window of w x h beside `avoid`: the first of
+// the sides right, below, left and above where the whole window fits, next
+// to `avoid` and level with its top or left edge as far as the screen
+// allows; else the side that holds the largest part of it, the window cut
+// to that room.
+TRect PlaceBeside(const TRect& avoid, const TRect& screen, int w, int h) {
+  w = std::min(w, screen.Width());
+  h = std::min(h, screen.Height());
+  const TRect rooms[] = {
+      {std::max(avoid.Right, screen.Left), screen.Top, screen.Right, screen.Bottom},
+      {screen.Left, std::max(avoid.Bottom, screen.Top), screen.Right, screen.Bottom},
+      {screen.Left, screen.Top, std::min(avoid.Left, screen.Right), screen.Bottom},
+      {screen.Left, screen.Top, screen.Right, std::min(avoid.Top, screen.Bottom)},
+  };
+  TRect best{};
+  for (int side = 0; side < 4; ++side) {
+    const TRect& room = rooms[side];
+    const int rw = std::clamp(room.Width(), 0, w), rh = std::clamp(room.Height(), 0, h);
+    int x = std::clamp(avoid.Left, room.Left, std::max(room.Left, room.Right - rw));
+    int y = std::clamp(avoid.Top, room.Top, std::max(room.Top, room.Bottom - rh));
+    if (side == 0) x = room.Left;
+    if (side == 1) y = room.Top;
+    if (side == 2) x = room.Right - rw;
+    if (side == 3) y = room.Bottom - rh;
+    const TRect place{x, y, x + rw, y + rh};
+    if (rw == w && rh == h) return place;
+    if (Area(place) > Area(best)) best = place;
+  }
+  return best;
+}
 
 // The commands of the window, as its popup menu lists them.
 struct StdtxtCommand {
@@ -35,6 +75,7 @@ const TClassInfo& TStdtxtForm::StaticClass() {
 }
 
 TStdtxtForm::TStdtxtForm(TComponent* owner) : TForm(owner) {
+  SetCaption("Protokol");
   SetBounds(100, 100, 640, 420);
   BuildControls(*this, {
       {&TPanel::StaticClass, "pnlNastroje", "", 0, 0, 632, 29, "", TAlign::alTop},
@@ -126,6 +167,28 @@ TStdtxtForm::TStdtxtForm(TComponent* owner) : TForm(owner) {
 
 TStdtxtForm::~TStdtxtForm() {
   if (device_) device_->FormGone();
+}
+
+void TStdtxtForm::PlaceBesideMainWindow(bool mayShrink) {
+  TForm* main = ui::ProgramWindow();
+  if (!main || main == this || !main->Visible()) return;
+  const TRect screen{0, 0, ui::ScreenWidth(), ui::ScreenHeight()};
+  TRect place = PlaceBeside(main->ScreenBounds(), screen, Width(), Height());
+  if (place.Width() < Width() || place.Height() < Height()) {
+    // No whole room beside the main window: the field being typed in stays
+    // uncovered at least.
+    if (TWinControl* field = main->ActiveControl(); field && field->Showing()) {
+      const TPoint at = field->ClientToScreen({0, 0});
+      const TRect beside =
+          PlaceBeside({at.X, at.Y, at.X + field->Width(), at.Y + field->Height()}, screen, Width(), Height());
+      if (Area(beside) > Area(place)) place = beside;
+    }
+  }
+  int w = mayShrink ? std::max(place.Width(), std::min(kLeastWidth, Width())) : Width();
+  int h = mayShrink ? std::max(place.Height(), std::min(kLeastHeight, Height())) : Height();
+  const int x = std::clamp(place.Left, screen.Left, std::max(screen.Left, screen.Right - w));
+  const int y = std::clamp(place.Top, screen.Top, std::max(screen.Top, screen.Bottom - h));
+  SetBounds(x, y, w, h);
 }
 
 void TStdtxtForm::OpenFile() {

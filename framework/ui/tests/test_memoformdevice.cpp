@@ -11,6 +11,7 @@
 #include "framework/Tools.h"
 #include "rtl/Application.h"
 #include "rtl/TestSupport.h"
+#include "ui/StdCtrls.h"
 
 namespace {
 
@@ -85,15 +86,86 @@ TEST_F(ProtocolWindow, PublishedGeometryAndCaption) {
   delete other;
   device->SetPropValue("Left", "30");
   device->SetPropValue("Width", "500");
-  device->SetPropValue("Caption", "Protokol");
+  EXPECT_EQ(form->Caption(), "Protokol");
+  device->SetPropValue("Caption", "Výpis skriptu");
   EXPECT_EQ(device->GetPropValue("Left"), "30");
   EXPECT_EQ(form->Width(), 500);
-  EXPECT_EQ(form->Caption(), "Protokol");
+  EXPECT_EQ(form->Caption(), "Výpis skriptu");
   device->FormGone();
   EXPECT_EQ(device->GetPropValue("Left"), "-1");
   EXPECT_EQ(device->GetPropValue("Height"), "-1");
   device->SetPropValue("Top", "5");  // no window: nothing happens
   form->SetDevice(nullptr);
+}
+
+// Shown the first time, the window opens beside the main window where the
+// screen has room for it whole; where it has not, it keeps clear of the
+// field being typed in; always within the screen. A place set by a script
+// or a stream is kept.
+TEST_F(ProtocolWindow, OpensWhereItCoversNoFieldBeingTypedIn) {
+  TObject* savedMain = Application().MainForm;
+  const int sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
+  const auto overlap = [](const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+  };
+  struct {
+    const char* name;
+    TRect main;     // the main window's bounds
+    TRect field;    // the focused field in its client area
+    bool placedByScript;
+    bool besideMain;  // the whole window beside the main window
+  } cases[] = {
+      {"room at the right", {0, 0, 150, 100}, {10, 10, 110, 30}, false, true},
+      {"room below", {0, 0, sw, 120}, {10, 10, 110, 30}, false, true},
+      {"no room: the field kept clear", {40, 30, sw - 40, sh - 30}, {20, 300, 400, 340}, false, false},
+      {"placed by a script", {0, 0, 150, 100}, {10, 10, 110, 30}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm main;
+    main.SetBounds(c.main.Left, c.main.Top, c.main.Width(), c.main.Height());
+    auto* field = new TEdit(&main);
+    field->SetParent(&main);
+    field->SetBounds(c.field.Left, c.field.Top, c.field.Width(), c.field.Height());
+    Application().MainForm = &main;
+    main.Show();
+    main.SetActiveControl(field);
+    Application().ProcessMessages();
+    auto* protocol = new TMemoFormDevice;
+    TStdtxtForm* window = protocol->Form();
+    if (c.placedByScript) {
+      protocol->SetLeft(30);
+      protocol->SetTop(40);
+    }
+    protocol->WriteLine("Nejsou známy koeficienty");
+    protocol->SetVisible(true);
+    Application().ProcessMessages();
+    const TRect shown = window->BoundsRect();
+    if (c.placedByScript) {
+      EXPECT_EQ(shown.Left, 30);
+      EXPECT_EQ(shown.Top, 40);
+    } else {
+      EXPECT_GE(shown.Left, 0);
+      EXPECT_GE(shown.Top, 0);
+      EXPECT_LE(shown.Right, sw);
+      EXPECT_LE(shown.Bottom, sh);
+      const TPoint at = field->ClientToScreen({0, 0});
+      EXPECT_FALSE(overlap(shown, {at.X, at.Y, at.X + field->Width(), at.Y + field->Height()}));
+      EXPECT_EQ(overlap(shown, main.ScreenBounds()), !c.besideMain);
+      if (c.besideMain) {
+        EXPECT_EQ(shown.Width() * shown.Height(), 640 * 420) << "whole";
+      }
+    }
+    // Shown again after the user moved it, it stays where the user put it.
+    window->SetBounds(5, 6, window->Width(), window->Height());
+    protocol->SetVisible(false);
+    protocol->SetVisible(true);
+    EXPECT_EQ(window->Left(), 5);
+    EXPECT_EQ(window->Top(), 6);
+    delete protocol;
+    delete window;
+    Application().MainForm = savedMain;
+  }
 }
 
 TEST_F(ProtocolWindow, BusyWindowRefusesToCloseAndOutlivesItsDevice) {

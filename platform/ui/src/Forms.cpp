@@ -12,11 +12,13 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -116,7 +118,7 @@ void HandBackKeyboard(const QWidget* shown, QPointer<QWidget> active, QPointer<Q
     focused = g_workWindow->focusWidget();
   }
   if (active && active->isVisible() && QApplication::activeWindow() != active) {
-    active->activateWindow();
+      active->activateWindow();
     SettleWindowEvents();
   }
   if (focused && focused->isVisible() && focused->isEnabled() && QApplication::focusWidget() != focused)
@@ -188,6 +190,13 @@ int TForm::FrameHeight() const {
   }
 }
 
+TRect TForm::ScreenBounds() const {
+  const QWidget* w = Widget();
+  if (!w || !w->isVisible()) return BoundsRect();
+  const QRect frame = w->frameGeometry();
+  return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
 int TForm::MenuHeight() const { return menu_ ? kMenuBarHeight * menu_->Lines() : 0; }
 
 int TForm::ClientWidth() const { return std::max(0, Width() - FrameWidth()); }
@@ -197,9 +206,12 @@ void TForm::SetClientHeight(int v) { SetHeight(v + FrameHeight() + MenuHeight())
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   int w = width, h = height;
-  if (OnCanResize && (width != Width() || height != Height())) {
+  // A size set from inside the handler is taken as it is.
+  if (OnCanResize && !inCanResize_ && (width != Width() || height != Height())) {
     bool resize = true;
+    inCanResize_ = true;
     ui::Guarded(this, [&] { OnCanResize(this, w, h, resize); });
+    inCanResize_ = false;
     if (!resize) w = Width(), h = Height();
   }
   TWinControl::SetBounds(left, top, w, h);
@@ -238,12 +250,22 @@ bool TForm::WidgetEvent(QEvent* e) {
     }
     case QEvent::Resize: {
       QWidget* w = Widget();
-      int nw = w->width() + FrameWidth(), nh = w->height() + FrameHeight();
+      const QSize size = static_cast<QResizeEvent*>(e)->size();
+      const int nw = size.width() + FrameWidth(), nh = size.height() + FrameHeight();
       PlaceClient();
-      if (nw != Width() || nh != Height()) {
-        // The user resized the window.
-        left_ = w->x(), top_ = w->y(), width_ = nw, height_ = nh;
-        NotifyResize();
+      if (nw == Width() && nh == Height()) return false;  // the size the program set
+      // The user (or the window system) resized the window: the size goes
+      // through OnCanResize as one the program sets, and the window takes
+      // the size the handler answers. When the window system gives again
+      // the very size the handler was asked about, it does not allow the
+      // answer (a maximized or tiled window): that size is kept as it is.
+      if (OnCanResize && !inCanResize_ && !(nw == refusedWidth_ && nh == refusedHeight_)) {
+        refusedWidth_ = nw, refusedHeight_ = nh;
+        SetBounds(w->x(), w->y(), nw, nh);
+        if (Width() == nw && Height() == nh) refusedWidth_ = refusedHeight_ = -1;
+      } else {
+        refusedWidth_ = refusedHeight_ = -1;
+        TWinControl::SetBounds(w->x(), w->y(), nw, nh);
       }
       return false;
     }
@@ -318,6 +340,7 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 void TForm::SetFormStyle(TFormStyle style) {
   formStyle_ = style;
   ApplyWindowFlags();
+  if (Widget()->isVisible()) ApplyOnTopParent();
 }
 
 void TForm::ApplyWindowFlags() {
@@ -337,8 +360,6 @@ void TForm::ApplyWindowFlags() {
     if ((borderIcons_ & biMinimize) && borderStyle_ != TFormBorderStyle::bsDialog) f |= Qt::WindowMinimizeButtonHint;
     if ((borderIcons_ & biMaximize) && borderStyle_ != TFormBorderStyle::bsDialog) f |= Qt::WindowMaximizeButtonHint;
   }
-  const bool givesWay = g_underModal && w->windowModality() == Qt::NonModal;
-  if (formStyle_ == TFormStyle::fsStayOnTop && !givesWay) f |= Qt::WindowStaysOnTopHint;
   if (w->windowFlags() == f) return;
   if (!wasVisible) {
     w->setWindowFlags(f);
@@ -350,6 +371,7 @@ void TForm::ApplyWindowFlags() {
   QPointer<QWidget> focused = QApplication::focusWidget();
   const bool quiet = w->testAttribute(Qt::WA_ShowWithoutActivating);
   w->setWindowFlags(f);
+  ApplyOnTopParent();
   w->setAttribute(Qt::WA_ShowWithoutActivating, true);
   w->show();
   w->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
@@ -358,12 +380,42 @@ void TForm::ApplyWindowFlags() {
   HandBackKeyboard(w, active, focused, false);
 }
 
+// A window that stays on top stays above the program's windows, not above
+// other applications' windows: the window system keeps a window above the
+// one it is transient for (ProgramWindow). It is set as the window is shown, and again when the
+// window is made anew with other flags.
+void TForm::ApplyOnTopParent() {
+  QWidget* w = Widget();
+  QWidget* parent = nullptr;
+  if (formStyle_ == TFormStyle::fsStayOnTop)
+    if (TForm* program = ui::ProgramWindow(); program && program != this) parent = program->Widget();
+  QWindow* window = w->windowHandle();
+  if (!parent) {
+    if (window && onTopParentSet_) window->setTransientParent(nullptr);
+    onTopParentSet_ = false;
+    return;
+  }
+  w->winId();  // the window's handle, to be shown with its parent named
+  parent->winId();
+  window = w->windowHandle();
+  if (window && parent->windowHandle() && window->transientParent() != parent->windowHandle())
+    window->setTransientParent(parent->windowHandle());
+  onTopParentSet_ = true;
+}
+
 void TForm::ModalWindowsChanged() {
   const bool under = ModalWindowShown();
   if (under == g_underModal) return;
   g_underModal = under;
+  if (under) return;
+  // The modal window closed: the keyboard goes back to the window the user
+  // worked in, not to a window that stays on top (which the platform may
+  // have activated in its place).
   for (TForm* form : std::vector<TForm*>(g_forms))
-    if (form->formStyle_ == TFormStyle::fsStayOnTop && !form->destroying_) form->ApplyWindowFlags();
+    if (form->formStyle_ == TFormStyle::fsStayOnTop && !form->destroying_ && form->Widget()->isVisible()) {
+      HandBackKeyboard(form->Widget(), QApplication::activeWindow(), QApplication::focusWidget(), false);
+      return;
+    }
 }
 
 TWindowState TForm::WindowState() const {
@@ -504,6 +556,7 @@ void TForm::DoShow(bool activate) {
     }
   }
   if (OnShow) ui::Guarded(this, [&] { OnShow(this); });
+  ApplyOnTopParent();
   Widget()->show();
   if (activate) {
     Widget()->raise();
@@ -658,6 +711,12 @@ void RegisterApplicationForm(TForm* form) {
 }
 
 TForm* MainForm() { return dynamic_cast<TForm*>(Application().MainForm); }
+
+TForm* ProgramWindow() {
+  if (TForm* main = MainForm(); main && !main->Destroying() && main->Widget()) return main;
+  auto* work = g_workWindow ? dynamic_cast<TForm*>(ControlOf(g_workWindow.data())) : nullptr;
+  return work && !work->Destroying() ? work : nullptr;
+}
 
 const std::vector<TForm*>& Forms() { return g_forms; }
 

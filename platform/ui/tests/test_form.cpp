@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -484,8 +485,10 @@ TEST_F(FormTest, ShowModalReturnsTheModalResultOfTheClickedButton) {
 
 // A window that stays on top shown without taking the keyboard while the
 // user types in another: the active window and the focused edit stay, the
-// next key lands in the edit; shown again, it stays where it is. While a
-// modal window is shown it does not stay on top, and is back on top after.
+// next key lands in the edit; shown again, it stays where it is. It stays
+// on top of the program's window it opened over (transient for it), not of
+// the whole desktop. Shown again while a modal window is shown, it is not
+// raised over it.
 TEST_F(FormTest, AWindowShownInactiveTakesNoKeyAndGivesWayToAModalWindow) {
   ShowAndActivate();
   form->SetActiveControl(form->Edit1);
@@ -505,23 +508,24 @@ TEST_F(FormTest, AWindowShownInactiveTakesNoKeyAndGivesWayToAModalWindow) {
   QTest::keyClicks(QApplication::focusWidget(), "c");
   EXPECT_EQ(form->Edit1->Text(), "abc");
   EXPECT_EQ(text->Text(), "");
-  const auto onTop = [&] { return protocol.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+  const auto onTop = [&] {
+    QWindow* window = protocol.Widget()->windowHandle();
+    return window && window->transientParent() == form->Widget()->windowHandle() &&
+           !protocol.Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
   EXPECT_TRUE(onTop());
 
   TDotaz question(nullptr);
-  bool onTopUnderQuestion = true;
   QWidget* activeUnderQuestion = nullptr;
   QTimer::singleShot(0, [&] {
     EXPECT_TRUE(QTest::qWaitForWindowActive(question.Widget()));
     QApplication::processEvents();
-    onTopUnderQuestion = onTop();
     // Shown again meanwhile (a line arriving), it stays under the question.
     protocol.ShowInactive();
     activeUnderQuestion = QApplication::activeWindow();
     QTest::mouseClick(question.ButAno->Widget(), Qt::LeftButton);
   });
   EXPECT_EQ(question.ShowModal(), rtl::mrYes);
-  EXPECT_FALSE(onTopUnderQuestion);
   EXPECT_EQ(activeUnderQuestion, question.Widget());
   QApplication::processEvents();
   QApplication::processEvents();
@@ -532,9 +536,55 @@ TEST_F(FormTest, AWindowShownInactiveTakesNoKeyAndGivesWayToAModalWindow) {
 
   // The user reading in the window keeps it when it is shown again.
   protocol.BringToFront();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(protocol.Widget()));
+  // (A window counts as active for Qt while the one it is transient for is:
+  // wait for the activation itself.)
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == protocol.Widget(); }));
   protocol.ShowInactive();
   EXPECT_EQ(QApplication::activeWindow(), protocol.Widget());
+}
+
+// The window system's resize (the user dragging the frame) goes through
+// OnCanResize as one the program makes: the window takes the answer, a
+// refusal keeps the size before, and a size the handler sets itself is
+// taken as it is, without asking the handler again.
+TEST_F(FormTest, TheUsersResizeGoesThroughOnCanResize) {
+  TForm window;  // sizeable
+  window.SetBounds(10, 10, 500, 350);
+  window.Show();
+  QApplication::processEvents();
+  const int fw = window.FrameWidth(), fh = window.FrameHeight();
+  int calls = 0;
+  bool refuse = false, setsItself = false;
+  window.OnCanResize = [&](TObject*, int& w, int& h, bool& resize) {
+    ++calls;
+    if (refuse) {
+      resize = false;
+      return;
+    }
+    w = std::max(w, 400);
+    h = 300;
+    if (setsItself) window.SetBounds(window.Left(), window.Top(), w + 10, h);
+  };
+  struct {
+    int width, height;
+    bool refuse, setsItself;
+    int acceptedWidth, acceptedHeight;
+  } cases[] = {{350, 500, false, false, 400, 300},
+               {520, 310, false, false, 520, 300},
+               {600, 600, true, false, 520, 300},
+               {450, 200, false, true, 450, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    refuse = c.refuse;
+    setsItself = c.setsItself;
+    calls = 0;
+    window.Widget()->resize(c.width - fw, c.height - fh);
+    QApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(window.Width(), c.acceptedWidth);
+    EXPECT_EQ(window.Height(), c.acceptedHeight);
+    EXPECT_EQ(window.Widget()->size(), QSize(c.acceptedWidth - fw, c.acceptedHeight - fh));
+  }
 }
 
 TEST_F(FormTest, ClosingAModalWindowCountsAsCancelAndCloseQueryCanRefuse) {

@@ -172,6 +172,16 @@ void DropFiles(TForm* form, const std::vector<std::string>& paths) {
   QApplication::sendEvent(w, &drop);
 }
 
+void ResizeByUser(TForm* form, int width, int height) {
+  form->Widget()->resize(std::max(1, width - form->FrameWidth()), std::max(1, height - form->FrameHeight()));
+}
+
+TRect ScreenRect(TControl* control) {
+  QWidget* w = control->Widget();
+  const QPoint at = w->mapToGlobal(QPoint(0, 0));
+  return {at.x(), at.y(), at.x() + w->width(), at.y() + w->height()};
+}
+
 void WhenModal(std::function<void(TForm* form)> callback) { RunWhenModal(std::move(callback)); }
 
 void ProcessEvents() {

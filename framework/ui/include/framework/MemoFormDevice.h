@@ -43,6 +43,11 @@ class TMemoFormDevice : public TDevice {
 
  private:
   TStdtxtForm* form_ = nullptr;
+  // A script or a stream set the window's place (Left, Top) or its size.
+  bool placeSet_ = false;
+  bool sizeSet_ = false;
+  // The window was shown once: the user may have moved it since.
+  bool shownOnce_ = false;
 };
 
 // Registers the classes of the framework's windows.

@@ -33,6 +33,13 @@ class TStdtxtForm : public TForm {
   std::string LineBuffer;
   TColor TextColor = clBlack;
 
+  // Puts the window beside or below the program's window (ui::ProgramWindow:
+  // the main window), within the screen,
+  // where it covers none of it; where the screen leaves no such room, where
+  // it covers least of it and none of the field being typed in. With
+  // `mayShrink` the window is made smaller to the room it gets.
+  void PlaceBesideMainWindow(bool mayShrink);
+
   // The commands.
   void OpenFile();
   void SaveFile();

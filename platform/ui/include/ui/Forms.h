@@ -123,6 +123,10 @@ class TForm : public TWinControl {
   void SetAcceptFiles(bool v);
   std::function<void(TObject* sender, const std::vector<std::string>& paths)> OnDropFiles;
 
+  // Where the window lies on the screen with its frame, as the window system
+  // shows it now (the user may have moved it).
+  TRect ScreenBounds() const;
+
   // The outer frame that Width and Height include: left + right, top + bottom.
   int FrameWidth() const;
   int FrameHeight() const;
@@ -139,6 +143,7 @@ class TForm : public TWinControl {
  private:
   friend struct FormAccess;
   void ApplyWindowFlags();
+  void ApplyOnTopParent();
   void PlaceClient();
   // `activate`: the window takes the activation (Show), or not (ShowInactive).
   void DoShow(bool activate = true);
@@ -160,6 +165,13 @@ class TForm : public TWinControl {
   bool releasing_ = false;
   bool destroying_ = false;
   bool acceptFiles_ = false;
+  // The window was made transient for another as one that stays on top.
+  bool onTopParentSet_ = false;
+  // OnCanResize is running.
+  bool inCanResize_ = false;
+  // The size of the window system's last resize whose answer from
+  // OnCanResize differed (-1 when none is pending).
+  int refusedWidth_ = -1, refusedHeight_ = -1;
 };
 
 namespace ui {
@@ -196,6 +208,10 @@ T* CreateForm() {
 }
 void RegisterApplicationForm(TForm* form);
 TForm* MainForm();
+// The window of the program that windows staying on top keep above, and
+// beside which they open: the main form, or without one the window the user
+// last worked in (neither modal nor on top); nullptr when there is none.
+TForm* ProgramWindow();
 
 // Every living form, in order of creation.
 const std::vector<TForm*>& Forms();

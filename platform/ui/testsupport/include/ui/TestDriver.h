@@ -33,6 +33,12 @@ void KeyDownFocused(uint16_t key, TShiftState shift = 0);
 void TypeFocused(const std::string& text);
 // Files dropped on the form from the shell.
 void DropFiles(TForm* form, const std::vector<std::string>& paths);
+// Resizes the window as the user dragging its frame does: the window
+// system gives its widget the new outer size less the frame.
+void ResizeByUser(TForm* form, int width, int height);
+// Where the control lies on the screen, as the window system shows it (of
+// a window: its area inside the frame).
+TRect ScreenRect(TControl* control);
 // Runs the callback with the next form that enters its modal loop, inside
 // the loop; ShowModal then returns as usual when the callback closes it.
 void WhenModal(std::function<void(TForm* form)> callback);
