@@ -6,6 +6,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "ui/FormTable.h"
+#include "ui/RichText.h"
 #include "ui/StdCtrls.h"
 
 namespace {
@@ -17,6 +18,17 @@ void Attributes(TRichEdit& rich, int size, bool bold) {
   rich.SelAttributes().SetCharset(kCentralEuropean);
   rich.SelAttributes().SetSize(size);
   rich.SelAttributes().SetStyle(bold ? fsBold : 0);
+}
+
+// A4 landscape, as the printed table: half-inch margins leave 770 points of
+// line, which hold the last tab stop (480) and the field after it.
+void LandscapeA4(TRichEdit& rich) {
+  ui::rtf::PageFormat page;
+  page.width = 842;
+  page.height = 595;
+  page.landscape = true;
+  page.marginLeft = page.marginRight = page.marginTop = page.marginBottom = 36;
+  rich.SetPage(page);
 }
 
 void TabStops(TRichEdit& rich, const std::vector<int>& stops) {
@@ -48,6 +60,7 @@ void RichTextRefresh(TRichEdit& rich) {
 
 void RichTextStandTableHeader(TRichEdit& rich) {
   RichTextRefresh(rich);
+  LandscapeA4(rich);
   TabStops(rich, StandTableStops());
   Attributes(rich, 4, true);
   rich.Lines().Add("   ");
@@ -59,6 +72,7 @@ void RichTextStandTableHeader(TRichEdit& rich) {
 
 void RichTextCadastreHeader(TRichEdit& rich) {
   RichTextRefresh(rich);
+  LandscapeA4(rich);
   TabStops(rich, {80, 160, 240, 280, 320, 360, 400, 440, 480});
   Attributes(rich, 4, true);
   rich.Lines().Add(" ORP    \tKatastr\tPorostní\tBezlesí\tLesní\tJiné\tCelkem\tOstatní");

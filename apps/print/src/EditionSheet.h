@@ -17,6 +17,8 @@ class TEtaz;
 namespace edition {
 
 constexpr double kLineHeight = 12.75;
+// The smallest size a designation shrinks to before it wraps.
+constexpr int kDesignationFloor = 8;
 
 class TPass {
  public:
@@ -54,6 +56,21 @@ class TPass {
     if (!write_) return;
     ExcelSetFormula(r, Col(c), text);
     ExcelSetCellFont(r, Col(c), start, length, "Arial", size, "Tučné");
+  }
+  // A designation: the characters Start .. Start + Length - 1 in bold
+  // Arial 14, the whole text in a smaller size when the cell is too narrow
+  // for it (down to 8 points, then wrapped), so that it is seen whole.
+  void Designation(int r, int c, const std::string& text, int start, int length) {
+    if (!write_) return;
+    ExcelSetFormula(r, Col(c), text);
+    const int size = ExcelFitTextFont(r, Col(c), text, kDesignationFloor);
+    ExcelSetCellFont(r, Col(c), start, length, "Arial", size, "Tučné");
+  }
+  // An area in hectares, with two decimals.
+  void Area(int r, int c, double value) {
+    if (!write_) return;
+    ExcelSetFormulaNumber(r, Col(c), value);
+    ExcelSetNumberFormat(r, Col(c), "0.00");
   }
   // The cell filled with the management set's legend colour (none: left).
   void Colour(int r, int c, const TSiteTypeColour* colour) {

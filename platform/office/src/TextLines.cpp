@@ -28,15 +28,47 @@ int CharWidth(unsigned char c) {
   return 556;
 }
 
+// The room for text in a cell `width` characters wide: the column width
+// counts digits of the default font (7 pixels) plus 5 pixels of padding; the
+// text keeps 2 pixels off each edge. Pixels at 96 per inch, 0.75 points each.
+double UsableWidth(double width) { return std::max(1.0, (width * 7 + 5 - 6) * 0.75); }
+
+// Points per thousandth of an em: bold faces and the renderers' rounding
+// take a little more room.
+double Scale(const Font& font) { return font.size / 1000.0 * (font.bold ? 1.12 : 1.04); }
+
 }  // namespace
 
+double TextWidth(std::string_view text, const Font& font) {
+  double width = 0;
+  for (char c : text) width += CharWidth(static_cast<unsigned char>(c));
+  return width * Scale(font);
+}
+
+double ColumnWidthForPoints(double points) { return (points / 0.75 + 1) / 7; }
+
+double LongestWordWidth(std::string_view text, const Font& font) {
+  double widest = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = text.find_first_of(" \r\n", i);
+    const size_t stop = end == std::string_view::npos ? text.size() : end;
+    widest = std::max(widest, TextWidth(text.substr(i, stop - i), font));
+    i = stop + 1;
+  }
+  return widest;
+}
+
+double FittingFontSize(std::string_view text, double width, const Font& font, double floor) {
+  Font f = font;
+  for (f.size = std::floor(font.size); f.size > floor; f.size -= 1)
+    if (TextWidth(text, f) <= UsableWidth(width)) return f.size;
+  return floor;
+}
+
 int WrappedLineCount(std::string_view text, double width, const Font& font) {
-  // The column width counts digits of the default font (7 pixels) plus 5
-  // pixels of padding; the text keeps 2 pixels off each edge. Pixels at 96
-  // per inch, 0.75 points each.
-  const double usable = std::max(1.0, (width * 7 + 5 - 6) * 0.75);
-  // Bold faces and the renderers' rounding take a little more room.
-  const double scale = font.size / 1000.0 * (font.bold ? 1.12 : 1.04);
+  const double usable = UsableWidth(width);
+  const double scale = Scale(font);
   const double space = CharWidth(' ') * scale;
   int lines = 1;
   double used = 0;       // the width taken on the current line
