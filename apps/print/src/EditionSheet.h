@@ -19,6 +19,8 @@ namespace edition {
 constexpr double kLineHeight = 12.75;
 // The smallest size a designation shrinks to before it wraps.
 constexpr int kDesignationFloor = 8;
+// The smallest size a wrapped text takes for a word too long for its cells.
+constexpr int kWordFloor = 6;
 
 class TPass {
  public:
@@ -77,14 +79,16 @@ class TPass {
     if (write_ && colour) ExcelSetCellColour(colour->ColourIndex, r, Col(c), colour->Red, colour->Green, colour->Blue);
   }
   // A text that has the cells from column `first` to `last` (the one before
-  // the next label) to itself: they are merged and wrap, and the row gets
-  // the lines the text needs in their width (RowLines), never fewer than it
-  // has.
+  // the next label) to itself: they are merged and wrap at the text's
+  // blanks (a word too long for their width takes a smaller font, down to
+  // 6 points), and the row gets the lines the text needs in their width
+  // (RowLines), never fewer than it has.
   void SpanText(int r, int first, int last, const std::string& text) {
     if (write_) {
       ExcelMergeCells(r, Col(first), r, Col(last));
       ExcelSetFormula(r, Col(first), text);
       ExcelSetWrapText(r, Col(first), true);
+      ExcelFitWordsFont(r, Col(first), text, kWordFloor);
     }
     // A row the other half of the page made higher keeps its height.
     const int lines = ExcelTextLines(r, Col(first), Col(last), text);

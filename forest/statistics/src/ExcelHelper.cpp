@@ -249,14 +249,32 @@ int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text) {
   return office::WrappedLineCount(Text, width, ws.Cells(Row, Col1).GetStyle().font);
 }
 
-int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor) {
+namespace {
+
+// The width of the cell Row, Col: its merged area's when it has one.
+double CellWidth(int Row, int Col) {
   office::Worksheet& ws = List1();
   office::CellRect area{Row, Col, Row, Col};
   for (const office::CellRect& m : ws.MergedAreas())
     if (m.Contains(Row, Col)) area = m;
   double width = 0;
   for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
-  office::Range cell = ws.Cells(Row, Col);
+  return width;
+}
+
+}  // namespace
+
+int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor) {
+  office::Range cell = List1().Cells(Row, Col);
+  const office::Font font = cell.GetStyle().font;
+  const int size = static_cast<int>(office::FittingWordFontSize(Text, CellWidth(Row, Col), font, Floor));
+  if (size != font.size) cell.SetFontSize(size);
+  return size;
+}
+
+int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor) {
+  const double width = CellWidth(Row, Col);
+  office::Range cell = List1().Cells(Row, Col);
   const office::Font font = cell.GetStyle().font;
   const int size = static_cast<int>(office::FittingFontSize(Text, width, font, Floor));
   if (size != font.size) cell.SetFontSize(size);

@@ -66,6 +66,13 @@ double FittingFontSize(std::string_view text, double width, const Font& font, do
   return floor;
 }
 
+double FittingWordFontSize(std::string_view text, double width, const Font& font, double floor) {
+  Font f = font;
+  for (f.size = std::floor(font.size); f.size > floor; f.size -= 1)
+    if (LongestWordWidth(text, f) <= UsableWidth(width)) return f.size;
+  return floor;
+}
+
 int WrappedLineCount(std::string_view text, double width, const Font& font) {
   const double usable = UsableWidth(width);
   const double scale = Scale(font);

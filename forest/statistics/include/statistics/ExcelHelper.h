@@ -137,6 +137,8 @@ int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text);
 // needed, down to Floor; when even Floor is too wide, the text wraps. Gives
 // the size.
 int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor);
+// The same for Text's longest word, in a cell that wraps Text at its blanks.
+int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor);
 // The column of the cell Row, Col made at least as wide as the longest word
 // of Text in the cell's font, so that a wrapped text breaks only at blanks.
 void ExcelWidenForWords(int Row, int Col, const std::string& Text);

@@ -519,6 +519,9 @@ double LongestWordWidth(std::string_view text, const Font& font);
 // text stands on one line of a cell `width` characters wide; `floor` when
 // none does.
 double FittingFontSize(std::string_view text, double width, const Font& font, double floor);
+// The same for the text's longest word: the size at which a wrapped cell
+// breaks the text only at its blanks.
+double FittingWordFontSize(std::string_view text, double width, const Font& font, double floor);
 
 // Range::Copy() without a destination fills one process-wide clipboard, as
 // Excel's does; Worksheet::Paste takes it from there. Cleared by this call.
