@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TemplateSource.h"
+#include "office/TextWidths.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"

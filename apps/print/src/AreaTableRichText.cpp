@@ -4,6 +4,7 @@
 
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "ui/FormTable.h"
 #include "ui/RichText.h"
@@ -22,13 +23,13 @@ void Attributes(TRichEdit& rich, int size, bool bold) {
 
 // A4 landscape, as the printed table: half-inch margins leave 770 points of
 // line, which hold the last tab stop (480) and the field after it.
-void LandscapeA4(TRichEdit& rich) {
+ui::rtf::PageFormat LandscapeA4() {
   ui::rtf::PageFormat page;
   page.width = 842;
   page.height = 595;
   page.landscape = true;
   page.marginLeft = page.marginRight = page.marginTop = page.marginBottom = 36;
-  rich.SetPage(page);
+  return page;
 }
 
 void TabStops(TRichEdit& rich, const std::vector<int>& stops) {
@@ -60,7 +61,6 @@ void RichTextRefresh(TRichEdit& rich) {
 
 void RichTextStandTableHeader(TRichEdit& rich) {
   RichTextRefresh(rich);
-  LandscapeA4(rich);
   TabStops(rich, StandTableStops());
   Attributes(rich, 4, true);
   rich.Lines().Add("   ");
@@ -72,7 +72,6 @@ void RichTextStandTableHeader(TRichEdit& rich) {
 
 void RichTextCadastreHeader(TRichEdit& rich) {
   RichTextRefresh(rich);
-  LandscapeA4(rich);
   TabStops(rich, {80, 160, 240, 280, 320, 360, 400, 440, 480});
   Attributes(rich, 4, true);
   rich.Lines().Add(" ORP    \tKatastr\tPorostní\tBezlesí\tLesní\tJiné\tCelkem\tOstatní");
@@ -99,7 +98,12 @@ void SaveRichEditLines(TRichEdit& rich, const std::string& fileName) {
     rtl::ShowMessage("Není vytvořen adresář " + folder);
     return;
   }
-  rich.SaveToFile(fileName);
+  // The tables name their paper, so that a word processor lays each line
+  // of the table on one line.
+  ui::rtf::Document document = rich.RichDocument();
+  document.page = LandscapeA4();
+  if (!rtl::WriteFileBytes(fileName, ui::rtf::WriteRtf(document)))
+    throw Exception("Cannot create file \"" + fileName + "\"");
 }
 
 const TClassInfo& TFRichEd::StaticClass() {

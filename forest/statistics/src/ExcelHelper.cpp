@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Element.h"
+#include "office/TextWidths.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
@@ -267,21 +268,20 @@ double CellWidth(int Row, int Col) {
 int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor) {
   office::Range cell = List1().Cells(Row, Col);
   const office::Font font = cell.GetStyle().font;
-  const int size = static_cast<int>(office::FittingWordFontSize(Text, CellWidth(Row, Col), font, Floor));
-  if (size != font.size) cell.SetFontSize(size);
-  return size;
+  const double size = office::FittingWordFontSize(Text, CellWidth(Row, Col), font, Floor);
+  if (size < font.size) cell.SetFontSize(size);
+  return static_cast<int>(size);
 }
 
 int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor) {
   const double width = CellWidth(Row, Col);
   office::Range cell = List1().Cells(Row, Col);
   const office::Font font = cell.GetStyle().font;
-  const int size = static_cast<int>(office::FittingFontSize(Text, width, font, Floor));
-  if (size != font.size) cell.SetFontSize(size);
   office::Font fitted = font;
-  fitted.size = size;
+  fitted.size = office::FittingFontSize(Text, width, font, Floor);
+  if (fitted.size < font.size) cell.SetFontSize(fitted.size);
   if (office::WrappedLineCount(Text, width, fitted) > 1) cell.SetWrapText(true);
-  return size;
+  return static_cast<int>(fitted.size);
 }
 
 void ExcelWidenForWords(int Row, int Col, const std::string& Text) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "office/TextWidths.h"
 #include "office/Workbook.h"
 
 namespace office {
@@ -59,18 +60,27 @@ double LongestWordWidth(std::string_view text, const Font& font) {
   return widest;
 }
 
-double FittingFontSize(std::string_view text, double width, const Font& font, double floor) {
+namespace {
+
+// The font's size when `width` of the text fits, else the largest whole size
+// below it down to `floor` at which it fits; `floor` when none does.
+template <class Width>
+double FittingSize(const Font& font, double floor, double room, Width width) {
   Font f = font;
-  for (f.size = std::floor(font.size); f.size > floor; f.size -= 1)
-    if (TextWidth(text, f) <= UsableWidth(width)) return f.size;
+  if (width(f) <= room || f.size <= floor) return f.size;
+  for (f.size = std::ceil(font.size) - 1; f.size > floor; f.size -= 1)
+    if (width(f) <= room) return f.size;
   return floor;
 }
 
+}  // namespace
+
+double FittingFontSize(std::string_view text, double width, const Font& font, double floor) {
+  return FittingSize(font, floor, UsableWidth(width), [&](const Font& f) { return TextWidth(text, f); });
+}
+
 double FittingWordFontSize(std::string_view text, double width, const Font& font, double floor) {
-  Font f = font;
-  for (f.size = std::floor(font.size); f.size > floor; f.size -= 1)
-    if (LongestWordWidth(text, f) <= UsableWidth(width)) return f.size;
-  return floor;
+  return FittingSize(font, floor, UsableWidth(width), [&](const Font& f) { return LongestWordWidth(text, f); });
 }
 
 int WrappedLineCount(std::string_view text, double width, const Font& font) {

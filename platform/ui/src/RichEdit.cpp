@@ -157,11 +157,8 @@ void TRichEdit::LineAdded(int index) {
   c.mergeCharFormat(RichSelFormat(selAttributes_));
 }
 
-void TRichEdit::SetPage(const ui::rtf::PageFormat& page) { page_ = std::make_unique<ui::rtf::PageFormat>(page); }
-
 ui::rtf::Document TRichEdit::RichDocument() const {
   ui::rtf::Document doc;
-  if (page_) doc.page = *page_;
   const TFont& font = Font();
   for (QTextBlock b = RichOf(this)->document()->begin(); b.isValid(); b = b.next()) {
     ui::rtf::Paragraph para;

@@ -506,22 +506,6 @@ class Application {
 int WrappedLineCount(std::string_view text, double width, const Font& font);
 // The height in points of one line of `font` in a row (12.75 for Arial 10).
 double LineHeight(const Font& font);
-// The width in points that a text takes on one line in `font`, as
-// WrappedLineCount measures it.
-double TextWidth(std::string_view text, const Font& font);
-// The column width (characters, as `width` above) whose cell holds `points`
-// of text on a line.
-double ColumnWidthForPoints(double points);
-// The width the widest word of a text takes in `font`: the column width
-// below which a wrapped cell breaks that word inside itself.
-double LongestWordWidth(std::string_view text, const Font& font);
-// The largest whole size from `font`'s size down to `floor` at which the
-// text stands on one line of a cell `width` characters wide; `floor` when
-// none does.
-double FittingFontSize(std::string_view text, double width, const Font& font, double floor);
-// The same for the text's longest word: the size at which a wrapped cell
-// breaks the text only at its blanks.
-double FittingWordFontSize(std::string_view text, double width, const Font& font, double floor);
 
 // Range::Copy() without a destination fills one process-wide clipboard, as
 // Excel's does; Worksheet::Paste takes it from there. Cleared by this call.

@@ -303,7 +303,6 @@ class TMemo : public TCustomMemo {
 class TRichEdit;
 namespace ui::rtf {
 struct Document;
-struct PageFormat;
 }
 
 // Character attributes of the text a rich-text pane adds next: a face and
@@ -367,8 +366,6 @@ class TRichEdit : public TCustomMemo {
   TTextAttributes& SelAttributes() { return selAttributes_; }
   // The whole document: paragraphs with their formats and runs.
   ui::rtf::Document RichDocument() const;
-  // The paper the saved document names (none at first).
-  void SetPage(const ui::rtf::PageFormat& page);
   // Colour of the selection, and of the text inserted after it.
   void SetSelColor(TColor color);
   TColor SelColor() const;
@@ -387,7 +384,6 @@ class TRichEdit : public TCustomMemo {
   void ApplySelAttributes();
   TParaAttributes paragraph_;
   TTextAttributes selAttributes_{*this};
-  std::unique_ptr<ui::rtf::PageFormat> page_;
 };
 
 class TCheckBox : public TWinControl {
