@@ -46,7 +46,8 @@ double TextWidth(std::string_view text, const Font& font) {
   return width * Scale(font);
 }
 
-double ColumnWidthForPoints(double points) { return (points / 0.75 + 1) / 7; }
+// A hair wider, so that sums of the same widths in another order still fit.
+double ColumnWidthForPoints(double points) { return (points / 0.75 + 1) / 7 + 1e-6; }
 
 double LongestWordWidth(std::string_view text, const Font& font) {
   double widest = 0;
