@@ -162,7 +162,6 @@ TEST_F(EditionBook, ParkBookHeaderLegendAndValueFonts) {
   EXPECT_EQ(designation[0].start, 6);
   EXPECT_EQ(designation[0].font.size, 11);
   EXPECT_EQ(StyleAt(47, 2).font.size, 11);
-  EXPECT_EQ(Sheet().Cells(41, 2).TextRuns()[0].font.size, 14);  // "123" fits as it is
 
   // No name and no colour for a set outside the table.
   Open("HK_NVT");

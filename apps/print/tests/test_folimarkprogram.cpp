@@ -481,15 +481,28 @@ TEST_F(FolimarkOnTheSample, EveryEditionCardCarriesItsDivisionsAndCompartmentsAr
   std::map<int, double> divisions;
   std::map<std::pair<int, std::string>, double> compartments;
   {
-    db::TTable groups;
-    groups.SetTableName(Unit("PS.DB"));
-    groups.Open();
-    for (groups.First(); !groups.Eof(); groups.Next()) {
-      const int odd = groups.FieldByName("ODD").AsInteger();
-      const double area = groups.FieldByName("PSK_P").AsFloat();
+    // Each row of a table points at its owner's ID by VAZBA.
+    const auto rows = [&](const char* file, const std::function<void(db::TTable&)>& each) {
+      db::TTable table;
+      table.SetTableName(Unit(file));
+      table.Open();
+      for (table.First(); !table.Eof(); table.Next()) each(table);
+    };
+    std::map<int, int> divisionOf;                                    // ODDELENI.ID -> ODD
+    std::map<int, std::pair<int, std::string>> compartmentOf;         // DILEC.ID -> ODD, DIL
+    std::map<int, int> standOwner;                                    // POROST.ID -> DILEC.ID
+    rows("ODDELENI.DB", [&](db::TTable& t) { divisionOf[t.FieldByName("ID").AsInteger()] = t.FieldByName("ODD").AsInteger(); });
+    rows("DILEC.DB", [&](db::TTable& t) {
+      compartmentOf[t.FieldByName("ID").AsInteger()] = {divisionOf.at(t.FieldByName("VAZBA").AsInteger()),
+                                                        rtl::Trim(t.FieldByName("DIL").AsString())};
+    });
+    rows("POROST.DB", [&](db::TTable& t) { standOwner[t.FieldByName("ID").AsInteger()] = t.FieldByName("VAZBA").AsInteger(); });
+    rows("PS.DB", [&](db::TTable& t) {
+      const auto& [odd, dil] = compartmentOf.at(standOwner.at(t.FieldByName("VAZBA").AsInteger()));
+      const double area = t.FieldByName("PSK_P").AsFloat();
       divisions[odd] += area;
-      compartments[{odd, rtl::Trim(groups.FieldByName("DIL").AsString())}] += area;
-    }
+      compartments[{odd, dil}] += area;
+    });
   }
   ASSERT_FALSE(divisions.empty());
   struct Command {

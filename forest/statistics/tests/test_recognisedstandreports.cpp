@@ -2,10 +2,12 @@
 // application forms of both decrees read back by openpyxl.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "forest/PlanHierarchy.h"
+#include "office/TextWidths.h"
 #include "office/Workbook.h"
 #include "PlanTrees.h"
 #include "ReportOracle.h"
@@ -129,7 +131,17 @@ TEST_F(RecognisedStandReports, OlderDecreeWritesFourFormsKeepingTheNumbers) {
       const office::Style& style = ws.Cells(r, 1).GetStyle();
       EXPECT_FALSE(style.font.bold) << r;
       EXPECT_EQ(style.fill.kind, office::Color::Kind::None) << r;
-      EXPECT_DOUBLE_EQ(ws.RowHeight(r), 12.75) << r;
+      // A data row's lines: one, or as many as its longest text needs, each
+      // word whole in its column.
+      const double height = ws.RowHeight(r);
+      EXPECT_DOUBLE_EQ(std::fmod(height, 12.75), 0.0) << r;
+      for (const auto& [c, cell] : ws.RowMap().at(r).cells) {
+        if (cell.value.type != office::CellType::Text) continue;
+        const office::Font& font = ws.Cells(r, c).GetStyle().font;
+        EXPECT_LE(office::WrappedLineCount(cell.value.text, ws.ColumnWidth(c), font) * 12.75, height) << r << "," << c;
+        EXPECT_LE(office::ColumnWidthForPoints(office::LongestWordWidth(cell.value.text, font)), ws.ColumnWidth(c))
+            << r << "," << c << " " << cell.value.text;
+      }
       EXPECT_EQ(ws.Cells(r, area).GetStyle().numberFormat, "0.00") << r;
       EXPECT_EQ(ws.Cells(r, area + 1).GetStyle().numberFormat, "0.00") << r;
     }

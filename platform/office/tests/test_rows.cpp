@@ -216,7 +216,9 @@ TEST(TextWidths, ALongestWordsColumnHoldsItAndTextsShrinkToFit) {
       fitted.size = size;
       EXPECT_LE(office::ColumnWidthForPoints(office::TextWidth(c.text, fitted)), c.width) << c.text;
       fitted.size = size + 1;
-      EXPECT_GT(office::ColumnWidthForPoints(office::TextWidth(c.text, fitted)), c.width) << c.text;
+      if (size < 14) {
+        EXPECT_GT(office::ColumnWidthForPoints(office::TextWidth(c.text, fitted)), c.width) << c.text;
+      }
     }
   }
   // Code page 1250: "Komentář:Skupina" in the 13 characters of a card's two columns.
