@@ -8,7 +8,8 @@
 # also those the clip in force hides (its W and W* do nothing): the
 # interpreter below keeps the clip rectangle of the graphics state itself
 # (saved with q, restored with Q, narrowed by W and W*), and a character
-# counts as seen only when its box lies inside the clip and the page.
+# counts as seen only when its ink (its box less its edges) lies inside the
+# clip and the page.
 #
 # The seen characters are cut into pieces where the program starts a new
 # text object (BT) or moves back or to another line. A text cell (inside the
@@ -113,10 +114,12 @@ class SeenCharacters(PDFLayoutAnalyzer):
         if not isinstance(item, LTChar):
             return advance
         box = intersect(self.page_box, self.interpreter.clip)
+        # The glyph's ink, about: its box (the advance across, the font's
+        # descent to ascent up) less 15 % at each edge, with half a point
+        # of rounding.
         width, height = item.x1 - item.x0, item.y1 - item.y0
-        overlap_x = min(item.x1, box[2]) - max(item.x0, box[0])
-        overlap_y = min(item.y1, box[3]) - max(item.y0, box[1])
-        seen = width <= 0 or (overlap_x >= 0.75 * width and overlap_y >= 0.6 * max(height, 0.1))
+        seen = (item.x0 + 0.15 * width >= box[0] - 0.5 and item.x1 - 0.15 * width <= box[2] + 0.5 and
+                item.y0 + 0.15 * height >= box[1] - 0.5 and item.y1 - 0.15 * height <= box[3] + 0.5)
         # Keep the page's memory small: the item is not needed afterwards.
         self.cur_item._objs.pop()
         if not seen or not item.get_text().strip():
@@ -205,53 +208,52 @@ def main():
     pieces = read_pieces(sys.argv[2])
     hashes = sum(p[0].count('###') for p in pieces)
     free = [True] * len(pieces)
+    # Runs of two or more pieces that make a cell's text (a cell drawn in
+    # runs of fonts, or in wrapped lines) are given first, so that a piece
+    # of such a cell does not go to another cell of that shorter text.
+    texts = set(bare(value) for _, value in cells)
+    prefixes = set()
+    for text in texts:
+        for n in range(1, len(text) + 1):
+            prefixes.add(text[:n])
+    runs = defaultdict(list)
+    for i in range(len(pieces)):
+        if pieces[i][0] not in prefixes:
+            continue
+        joined = pieces[i][0]
+        j = i + 1
+        while j < len(pieces) and j - i < 40 and joined + pieces[j][0] in prefixes:
+            joined += pieces[j][0]
+            j += 1
+            if joined in texts:
+                runs[joined].append((i, j))
     single = defaultdict(list)
     for i, (text, _) in enumerate(pieces):
         single[text].append(i)
-    for lst in single.values():
-        lst.reverse()  # popped from the end: drawing order
     missing = []
     rest = []
     for where, value in cells:
         text = bare(value)
-        lst = single.get(text)
-        while lst and not free[lst[-1]]:
-            lst.pop()
-        if lst:
-            free[lst.pop()] = False
+        taken = None
+        broken = False
+        for i, j in runs.get(text, []):
+            if all(free[k] for k in range(i, j)):
+                if breaks_at_blanks(value, pieces[i:j]):
+                    taken = (i, j)
+                    break
+                broken = True
+        if taken:
+            for k in range(*taken):
+                free[k] = False
         else:
-            rest.append((where, value, text))
-    # Cells drawn in several pieces (wrapped lines, runs of fonts).
-    if rest:
-        prefixes = set()
-        for _, _, text in rest:
-            for n in range(1, len(text) + 1):
-                prefixes.add(text[:n])
-        runs = defaultdict(list)
-        for i in range(len(pieces)):
-            if not free[i] or pieces[i][0] not in prefixes:
-                continue
-            joined = pieces[i][0]
-            j = i + 1
-            while j < len(pieces) and j - i < 40 and free[j] and joined + pieces[j][0] in prefixes:
-                joined += pieces[j][0]
-                runs[joined].append((i, j + 1))
-                j += 1
-        for where, value, text in rest:
-            found = False
-            broken = False
-            for i, j in runs.get(text, []):
-                if not all(free[k] for k in range(i, j)):
-                    continue
-                if not breaks_at_blanks(value, pieces[i:j]):
-                    broken = True
-                    continue
-                for k in range(i, j):
-                    free[k] = False
-                found = True
-                break
-            if not found:
-                missing.append('%s "%s"%s' % (where, value, ' (broken inside a word)' if broken else ''))
+            rest.append((where, value, text, broken))
+    for where, value, text, broken in rest:
+        lst = single.get(text, [])
+        at = next((i for i in lst if free[i]), None)
+        if at is not None:
+            free[at] = False
+        else:
+            missing.append('%s "%s"%s' % (where, value, ' (broken inside a word)' if broken else ''))
     print(len(cells), len(missing), hashes)
     for m in missing[:5]:
         print(m)

@@ -155,13 +155,13 @@ TEST_F(EditionBook, ParkBookHeaderLegendAndValueFonts) {
   EXPECT_EQ(runs[0].font.name, "Arial");
   EXPECT_TRUE(runs[0].font.bold);
   EXPECT_EQ(runs[0].font.size, 8);
-  // " 123ba1" is too wide for column B in bold 14 pt: the whole text takes
-  // the size at which it fits.
+  // " 123ba1" is too wide for column B in bold 14 pt, and 14 pt too high
+  // for its row: the whole text takes the size at which it fits both.
   const auto& designation = Sheet().Cells(47, 2).TextRuns();
   ASSERT_EQ(designation.size(), 1u);
   EXPECT_EQ(designation[0].start, 6);
-  EXPECT_EQ(designation[0].font.size, 11);
-  EXPECT_EQ(StyleAt(47, 2).font.size, 11);
+  EXPECT_EQ(designation[0].font.size, 10);
+  EXPECT_EQ(StyleAt(47, 2).font.size, 10);
 
   // No name and no colour for a set outside the table.
   Open("HK_NVT");
@@ -305,8 +305,8 @@ TEST_F(EditionBook, TwoSidedPagesSuppressedAndSides) {
 
 // Every designation of every layout, here of a three-digit division, stands
 // whole in its cell: its size shrinks from 14 points as far as the cell's
-// width needs (the estimate of the workbook layer), the areas of division,
-// compartment and stand carry two decimals.
+// width and its row's height need (the estimate of the workbook layer), the
+// areas of division, compartment and stand carry two decimals.
 TEST_F(EditionBook, DesignationsOfThreeDigitDivisionsFitTheirCells) {
   Named("12", 8);
   struct Layout {
@@ -344,6 +344,7 @@ TEST_F(EditionBook, DesignationsOfThreeDigitDivisionsFitTheirCells) {
         for (int c = area.col1; c <= area.col2; ++c) width += Sheet().ColumnWidth(c);
         EXPECT_LE(office::ColumnWidthForPoints(office::TextWidth(cell.value.text, font)), width)
             << row << "," << col << " \"" << cell.value.text << "\" " << font.size;
+        EXPECT_LE(office::LineHeight(font), Sheet().RowHeight(row)) << row << "," << col;
       }
     }
     EXPECT_GE(designations, 3);

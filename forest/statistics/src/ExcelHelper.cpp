@@ -279,6 +279,9 @@ int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor) {
   const office::Font font = cell.GetStyle().font;
   office::Font fitted = font;
   fitted.size = office::FittingFontSize(Text, width, font, Floor);
+  // Nor higher than its row: a line of the font within the row's height.
+  const double height = ExcelRowsHeight(Row, Row);
+  while (fitted.size > Floor && office::LineHeight(fitted) > height + 0.001) fitted.size -= 1;
   if (fitted.size < font.size) cell.SetFontSize(fitted.size);
   if (office::WrappedLineCount(Text, width, fitted) > 1) cell.SetWrapText(true);
   return static_cast<int>(fitted.size);

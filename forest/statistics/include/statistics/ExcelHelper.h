@@ -133,9 +133,9 @@ int ExcelTextLines(int Row, int Col, const std::string& Text);
 // The same in the width of the columns Col1 .. Col2.
 int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text);
 // The cell Row, Col holds Text on one line of its width (its merged area's
-// when it has one): its font shrinks from its size by whole points as far as
-// needed, down to Floor; when even Floor is too wide, the text wraps. Gives
-// the size.
+// when it has one) and its row's height: its font shrinks from its size by
+// whole points as far as needed, down to Floor; when even Floor is too wide,
+// the text wraps. Gives the size.
 int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor);
 // The same for Text's longest word, in a cell that wraps Text at its blanks.
 int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor);
