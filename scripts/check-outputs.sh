@@ -5,24 +5,29 @@
 # the sample unit (or of UNIT with its own management sets, the PHS folder
 # beside it, when it has them; copied first: its folders are not written)
 # with the program's own commands, every dialog answered with the offered
-# choice, into DIR (default: a new temporary folder): the summaries, the task
-# lists, the area tables, the book's workbooks, the care plans, the recognised
-# stands and the subsidy workbooks. LibreOffice, headless with a profile of
-# its own and the Czech locale, converts each workbook and RTF table to PDF,
-# and poppler reads it as text. The check fails on
-#   - a "###" in a workbook as LibreOffice shows it (a value its cell cannot hold),
-#   - a text cell that LibreOffice's PDF does not draw whole: for each text
-#     cell inside the print area, in a visible row and column, its non-blank
-#     characters must stand in that order in the PDF's text (blanks and line
-#     ends left out, so a word wrapped within counts as drawn),
+# choice, into DIR (default: a new temporary folder): the summaries, ProcMZD,
+# the task lists, the area tables, the book's workbooks (the park's books with
+# and without its records, the Vendovy and the inventory books), the care
+# plans, the recognised stands and the subsidy workbooks. LibreOffice,
+# headless with a profile of its own and the Czech locale, converts each
+# workbook and RTF table to PDF. The check fails on
+#   - a "###" in a workbook as LibreOffice draws it (a value its cell cannot hold),
+#   - a text cell that a reader of LibreOffice's PDF does not see whole
+#     (scripts/outputs-cells.py): each text cell inside the print area, in a
+#     visible row and column, must be drawn as its own text, every character
+#     inside the clip in force, its lines parting only at its blanks,
 #   - a defined name referring to #REF!,
 #   - a workbook or PDF that LibreOffice or poppler cannot open or convert
 #     (the file written is checked, not only the exit status),
 #   - a PDF of the program without a title.
-# The build (default build/release, Release) is configured when missing;
-# SX_JOBS limits its parallel jobs.
+# Before the outputs, the check is tried on a workbook of its own with cells
+# known to be cut (a designation in a narrow column, a wrapped header too low
+# for its lines): it must find them, or the script fails.
+# It prints one line per file with its result, then the totals.
+# The build (default build/release, Release) is configured when missing, its
+# messages kept in DIR/build.log; SX_JOBS limits its parallel jobs.
 # LibreOffice (libreoffice-calc-nogui, and libreoffice-writer-nogui for the
-# RTF tables) is installed when missing.
+# RTF tables) and pdfminer (python3-pdfminer) are installed when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -50,6 +55,7 @@ missing=()
 command -v soffice >/dev/null 2>&1 || missing+=(libreoffice-calc-nogui)
 dpkg -s libreoffice-writer-nogui >/dev/null 2>&1 || dpkg -s libreoffice-writer >/dev/null 2>&1 ||
   missing+=(libreoffice-writer-nogui)
+/usr/bin/python3 -c 'import pdfminer' >/dev/null 2>&1 || missing+=(python3-pdfminer)
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -61,7 +67,13 @@ fi
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$BUILD" -j "${SX_JOBS:-$(nproc)}" --target sx_folimark_outputs sx_sample_data sx_templates
+echo "check-outputs: building the driver (messages in $OUT/build.log)"
+if ! cmake --build "$BUILD" -j "${SX_JOBS:-$(nproc)}" --target sx_folimark_outputs sx_sample_data sx_templates \
+  >"$OUT/build.log" 2>&1; then
+  tail -n 20 "$OUT/build.log"
+  echo "check-outputs: the build failed (see $OUT/build.log)"
+  exit 1
+fi
 
 echo "check-outputs: making the outputs into $OUT"
 rm -rf "$OUT/xlsx" "$OUT/pdf" "$OUT/rtf" "$OUT/office"
@@ -100,11 +112,48 @@ fail() {
   failures=$((failures + 1))
 }
 
-mkdir -p "$OUT/office/pdf" "$OUT/office/text"
+# The check's own workbook: B1 a designation in bold 14 pt in a column too
+# narrow for it, C1 filled so that it cannot run over; B3 a wrapped header
+# in a row too low for its lines; A5 and A6 whole.
+mkdir -p "$OUT/office/pdf" "$OUT/office/self"
+/usr/bin/python3 - "$OUT/office/self/check_self.xlsx" <<'PY'
+import sys
+import openpyxl
+from openpyxl.styles import Alignment, Font
+book = openpyxl.Workbook()
+ws = book.active
+ws.title = 'List1'
+ws.column_dimensions['B'].width = 4
+ws['A1'] = 'Por.:'
+ws['B1'] = ' 10Aa'
+ws['B1'].font = Font(name='Arial', size=14, bold=True)
+ws['C1'] = 'Pl.:'
+ws['B3'] = 'Plocha těžby dle těžebních % hosp.souboru'
+ws['B3'].alignment = Alignment(wrap_text=True)
+ws.row_dimensions[3].height = 26
+ws['A5'] = 'Celková plocha'
+ws['A6'] = '10Aa01'
+book.save(sys.argv[1])
+PY
+
 shopt -s nullglob
 books=("$OUT"/xlsx/*.xlsx)
 # One LibreOffice start converts them all; each result is checked below.
-[ ${#books[@]} -eq 0 ] || soffice_convert pdf "$OUT/office/pdf" "${books[@]}"
+soffice_convert pdf "$OUT/office/pdf" "$OUT/office/self/check_self.xlsx" "${books[@]}"
+
+# Text cells not seen whole in one workbook's PDF: "<checked> <not seen> <###>"
+# and examples.
+cells() {
+  /usr/bin/python3 "$ROOT/scripts/outputs-cells.py" "$1" "$2" 2>"$OUT/office/cells.err" || echo "?"
+}
+self=$(cells "$OUT/office/self/check_self.xlsx" "$OUT/office/pdf/check_self.pdf")
+if printf '%s\n' "$self" | head -n 1 | grep -qx '6 2 0' &&
+  printf '%s\n' "$self" | grep -q 'List1!B1 ' && printf '%s\n' "$self" | grep -q 'List1!B3 '; then
+  echo "OK   the check's own workbook: its 2 cut cells found"
+else
+  fail "the check's own workbook: its 2 cut cells (B1, B3) not found as such: $(printf '%s\n' "$self" | paste -sd ';' -)"
+fi
+
 for book in "${books[@]}"; do
   files=$((files + 1))
   name=$(basename "$book" .xlsx)
@@ -121,71 +170,28 @@ for m in re.finditer(r'<definedName[^>]*name="([^"]*)"[^>]*>([^<]*)</definedName
         print('%s=%s' % (m.group(1), m.group(2)))
 PY
 )
-  [ -z "$refs" ] || fail "$name.xlsx: defined names $refs"
+  if [ -n "$refs" ]; then
+    fail "$name.xlsx: defined names $refs"
+    continue
+  fi
   pdf="$OUT/office/pdf/$name.pdf"
   if [ ! -s "$pdf" ] || ! pdfinfo "$pdf" >/dev/null 2>&1; then
     fail "$name.xlsx: LibreOffice did not convert it to PDF"
     continue
   fi
-  if ! pdftotext -layout "$pdf" "$OUT/office/text/$name.txt" 2>/dev/null; then
-    fail "$name.xlsx: poppler cannot read LibreOffice's PDF"
+  result=$(cells "$book" "$pdf")
+  read -r checked count found <<<"$(printf '%s\n' "$result" | head -n 1)"
+  if ! [ "${count:-?}" -eq "${count:-?}" ] 2>/dev/null || ! [ "${found:-?}" -eq "${found:-?}" ] 2>/dev/null; then
+    fail "$name.xlsx: its cells or its PDF cannot be read ($(head -n 3 "$OUT/office/cells.err" | paste -sd ';' -))"
     continue
   fi
-  found=$( (grep -o '###' "$OUT/office/text/$name.txt" || true) | wc -l)
-  if [ "$found" -gt 0 ]; then
-    hashes=$((hashes + found))
-    fail "$name.xlsx: $found cells show ###"
-  fi
-  # Text cells that the PDF does not draw whole: the count, then examples.
-  pdftotext -raw "$pdf" "$OUT/office/text/$name.raw.txt" 2>/dev/null || true
-  words=$(/usr/bin/python3 - "$book" "$OUT/office/text/$name.raw.txt" <<'PY'
-import re, sys, unicodedata
-import openpyxl
-from openpyxl.utils import range_boundaries
-
-def bare(text):
-    return re.sub(r'\s+', '', unicodedata.normalize('NFKC', text))
-
-drawn = bare(open(sys.argv[2], encoding='utf-8', errors='replace').read())
-book = openpyxl.load_workbook(sys.argv[1])
-missing = []
-for ws in book.worksheets:
-    if ws.sheet_state != 'visible':
-        continue
-    areas = []
-    if ws.print_area:
-        for part in str(ws.print_area).split(','):
-            areas.append(range_boundaries(part.split('!')[-1].replace('$', '')))
-    hidden_cols = set()
-    for key, dim in ws.column_dimensions.items():
-        if dim.hidden:
-            for col in range(dim.min or 1, (dim.max or dim.min or 1) + 1):
-                hidden_cols.add(col)
-    for row in ws.iter_rows():
-        for cell in row:
-            if cell.data_type != 's' or not isinstance(cell.value, str):
-                continue
-            text = bare(cell.value)
-            if not text:
-                continue
-            r, c = cell.row, cell.column
-            if areas and not any(a[0] <= c <= a[2] and a[1] <= r <= a[3] for a in areas):
-                continue
-            if ws.row_dimensions[r].hidden or c in hidden_cols:
-                continue
-            if text not in drawn:
-                missing.append('%s!%s "%s"' % (ws.title, cell.coordinate, cell.value))
-print(len(missing))
-for m in missing[:5]:
-    print(m)
-PY
-) || words="?"
-  count=$(printf '%s\n' "$words" | head -n 1)
-  if [ "$count" = "?" ] || ! [ "$count" -eq "$count" ] 2>/dev/null; then
-    fail "$name.xlsx: its cells cannot be read"
-  elif [ "$count" -gt 0 ]; then
-    cut=$((cut + count))
-    fail "$name.xlsx: $count cell texts not drawn whole, as $(printf '%s\n' "$words" | sed -n '2,6p' | paste -sd ';' -)"
+  hashes=$((hashes + found))
+  cut=$((cut + count))
+  if [ "$count" -gt 0 ] || [ "$found" -gt 0 ]; then
+    fail "$name.xlsx: $checked text cells, $count not seen whole, $found ###" \
+      "$(printf '%s\n' "$result" | sed -n '2,6p' | paste -sd ';' -)"
+  else
+    echo "OK   $name.xlsx: $checked text cells seen whole, no ###"
   fi
 done
 
@@ -199,6 +205,8 @@ for rtf in "${rtfs[@]}"; do
   pdf="$OUT/office/pdf/$name.pdf"
   if [ ! -s "$pdf" ] || ! pdftotext "$pdf" /dev/null 2>/dev/null; then
     fail "$name.rtf: LibreOffice did not convert it to PDF"
+  else
+    echo "OK   $name.rtf: converted, $(pdfinfo "$pdf" | sed -n 's/^Page size: *//p')"
   fi
 done
 
@@ -211,7 +219,7 @@ for pdf in "$OUT"/pdf/*.pdf; do
     continue
   fi
   title=$(printf '%s\n' "$info" | sed -n 's/^Title: *//p')
-  [ -n "$title" ] || fail "$name: no title"
+  if [ -n "$title" ]; then echo "OK   $name: titled \"$title\""; else fail "$name: no title"; fi
 done
 
 [ "$files" -gt 0 ] || fail "no workbook was written"
@@ -220,5 +228,5 @@ done
 messages=0
 [ -f "$OUT/messages.txt" ] && messages=$(grep -c '' "$OUT/messages.txt" || true)
 echo "check-outputs: workbooks checked: $files, PDFs checked: $pdfs, RTF tables checked: $rtfcount," \
-  "### found: $hashes, cell texts not drawn whole: $cut, messages shown: $messages, failures: $failures ($OUT)"
+  "### found: $hashes, text cells not seen whole: $cut, messages shown: $messages, failures: $failures ($OUT)"
 [ "$failures" -eq 0 ]

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "TemplateSource.h"
+#include "office/TextWidths.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
@@ -105,4 +109,45 @@ TEST(Xltx, MistakesNameTheirLine) {
       EXPECT_EQ(e.Message().rfind(c.message, 0), 0u) << e.Message();
     }
   }
+}
+
+// Every wrapped text of every template breaks only at its blanks and its
+// lines fit the rows it stands in, by the same estimate the programs use for
+// the texts they write (office::WrappedLineCount): a header word broken
+// inside itself, or a header too low for its lines, fails here.
+TEST(Xltx, EveryTemplatesWrappedTextsBreakOnlyAtBlanksAndFitTheirRows) {
+  int checked = 0;
+  for (const char* folder : {"sablony", "sablonyKnih"}) {
+    for (const std::filesystem::directory_entry& e :
+         std::filesystem::directory_iterator(std::string(SX_TEMPLATE_SOURCES) + folder)) {
+      const std::string file = e.path().filename().string();
+      if (file.find(".xltx.txt") == std::string::npos) continue;
+      std::vector<std::string> lines;
+      ASSERT_TRUE(rtl::ReadTextLines(e.path().string(), lines)) << file;
+      std::unique_ptr<Workbook> book = xltx::BuildTemplate(lines);
+      for (int s = 1; s <= book->WorksheetCount(); ++s) {
+        Worksheet& ws = book->Worksheets(s);
+        for (const auto& [row, info] : ws.RowMap()) {
+          for (const auto& [col, cell] : info.cells) {
+            if (cell.value.type != CellType::Text || cell.value.text.empty()) continue;
+            const Style& style = ws.Cells(row, col).GetStyle();
+            if (!style.wrapText) continue;
+            CellRect area{row, col, row, col};
+            for (const CellRect& m : ws.MergedAreas())
+              if (m.Contains(row, col)) area = m;
+            double width = 0, height = 0;
+            for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
+            for (int r = area.row1; r <= area.row2; ++r) height += ws.RowHeight(r);
+            const std::string where = file + " " + ws.Name() + " R" + std::to_string(row) + "C" + std::to_string(col) +
+                                      " \"" + rtl::Cp1250ToUtf8(cell.value.text) + "\"";
+            EXPECT_LE(ColumnWidthForPoints(LongestWordWidth(cell.value.text, style.font)), width) << where;
+            EXPECT_LE(WrappedLineCount(cell.value.text, width, style.font) * LineHeight(style.font), height + 0.01)
+                << where;
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
 }

@@ -4,8 +4,10 @@
 
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "ui/FormTable.h"
+#include "ui/RichText.h"
 #include "ui/StdCtrls.h"
 
 namespace {
@@ -17,6 +19,17 @@ void Attributes(TRichEdit& rich, int size, bool bold) {
   rich.SelAttributes().SetCharset(kCentralEuropean);
   rich.SelAttributes().SetSize(size);
   rich.SelAttributes().SetStyle(bold ? fsBold : 0);
+}
+
+// A4 landscape, as the printed table: half-inch margins leave 770 points of
+// line, which hold the last tab stop (480) and the field after it.
+ui::rtf::PageFormat LandscapeA4() {
+  ui::rtf::PageFormat page;
+  page.width = 842;
+  page.height = 595;
+  page.landscape = true;
+  page.marginLeft = page.marginRight = page.marginTop = page.marginBottom = 36;
+  return page;
 }
 
 void TabStops(TRichEdit& rich, const std::vector<int>& stops) {
@@ -85,7 +98,12 @@ void SaveRichEditLines(TRichEdit& rich, const std::string& fileName) {
     rtl::ShowMessage("Není vytvořen adresář " + folder);
     return;
   }
-  rich.SaveToFile(fileName);
+  // The tables name their paper, so that a word processor lays each line
+  // of the table on one line.
+  ui::rtf::Document document = rich.RichDocument();
+  document.page = LandscapeA4();
+  if (!rtl::WriteFileBytes(fileName, ui::rtf::WriteRtf(document)))
+    throw Exception("Cannot create file \"" + fileName + "\"");
 }
 
 const TClassInfo& TFRichEd::StaticClass() {

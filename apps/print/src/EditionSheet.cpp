@@ -4,6 +4,7 @@
 
 #include "forest/ForestElement.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/PlanOperations.h"
 #include "framework/Utilities.h"
 
 namespace edition {
@@ -61,16 +62,17 @@ void StructureMarks(TPass& pass, int row, int firstCol, TEtaz* storey) {
 void UnitLines(TPass& p, int r, TPorost* stand) {
   TDilec* compartment = stand->OwnerDilec();
   TOddeleni* division = compartment ? compartment->OwnerOddeleni() : nullptr;
-  p.Labelled(r + 2, 2, division ? std::to_string(division->ODD) : std::string(), 1, 3, 14);
+  p.Designation(r + 2, 2, division ? std::to_string(division->ODD) : std::string(), 1, 3);
   if (TLHC* unit = stand->OwnerLHC()) {
     p.Labelled(r, 3, "LHC:  " + std::to_string(unit->LHC_KOD), 5, 200);
     p.Text(r, 5, unit->LHC_NAZ);
     p.Labelled(r + 1, 5, "Platnost LHP:   " + unit->LHP_OD + "-" + unit->LHP_DO, 16, 200);
   }
   p.Labelled(r + 2, 5, "PLO: " + stand->GetLES_OBL_nazev(), 4, 200);
-  p.Number(r + 2, 4, PropNumber(division, "POR_P"));
-  p.Number(r + 3, 4, PropNumber(compartment, "POR_P"));
-  p.Number(r + 5, 4, stand->GetPOR_P());
+  // The areas as the area tables compute them.
+  p.Area(r + 2, 4, division ? GetPOR_P(division) : 0.0);
+  p.Area(r + 3, 4, compartment ? GetPOR_P(compartment) : 0.0);
+  p.Area(r + 5, 4, stand->GetPOR_P());
 }
 
 void ProtectionLine(TPass& pass, int r, TPorost* stand, const std::string& statuses, int statusCount) {

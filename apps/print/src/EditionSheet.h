@@ -17,6 +17,10 @@ class TEtaz;
 namespace edition {
 
 constexpr double kLineHeight = 12.75;
+// The smallest size a designation shrinks to before it wraps.
+constexpr int kDesignationFloor = 8;
+// The smallest size a wrapped text takes for a word too long for its cells.
+constexpr int kWordFloor = 6;
 
 class TPass {
  public:
@@ -55,19 +59,36 @@ class TPass {
     ExcelSetFormula(r, Col(c), text);
     ExcelSetCellFont(r, Col(c), start, length, "Arial", size, "Tučné");
   }
+  // A designation: the characters Start .. Start + Length - 1 in bold
+  // Arial 14, the whole text in a smaller size when the cell is too narrow
+  // for it (down to 8 points, then wrapped), so that it is seen whole.
+  void Designation(int r, int c, const std::string& text, int start, int length) {
+    if (!write_) return;
+    ExcelSetFormula(r, Col(c), text);
+    const int size = ExcelFitTextFont(r, Col(c), text, kDesignationFloor);
+    ExcelSetCellFont(r, Col(c), start, length, "Arial", size, "Tučné");
+  }
+  // An area in hectares, with two decimals.
+  void Area(int r, int c, double value) {
+    if (!write_) return;
+    ExcelSetFormulaNumber(r, Col(c), value);
+    ExcelSetNumberFormat(r, Col(c), "0.00");
+  }
   // The cell filled with the management set's legend colour (none: left).
   void Colour(int r, int c, const TSiteTypeColour* colour) {
     if (write_ && colour) ExcelSetCellColour(colour->ColourIndex, r, Col(c), colour->Red, colour->Green, colour->Blue);
   }
   // A text that has the cells from column `first` to `last` (the one before
-  // the next label) to itself: they are merged and wrap, and the row gets
-  // the lines the text needs in their width (RowLines), never fewer than it
-  // has.
+  // the next label) to itself: they are merged and wrap at the text's
+  // blanks (a word too long for their width takes a smaller font, down to
+  // 6 points), and the row gets the lines the text needs in their width
+  // (RowLines), never fewer than it has.
   void SpanText(int r, int first, int last, const std::string& text) {
     if (write_) {
       ExcelMergeCells(r, Col(first), r, Col(last));
       ExcelSetFormula(r, Col(first), text);
       ExcelSetWrapText(r, Col(first), true);
+      ExcelFitWordsFont(r, Col(first), text, kWordFloor);
     }
     // A row the other half of the page made higher keeps its height.
     const int lines = ExcelTextLines(r, Col(first), Col(last), text);

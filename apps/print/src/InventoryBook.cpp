@@ -42,7 +42,7 @@ void TInventoryWriter::Header(TPorost* stand) {
   // The division once more at the right edge.
   TDilec* compartment = stand->OwnerDilec();
   TOddeleni* division = compartment ? compartment->OwnerOddeleni() : nullptr;
-  p_.Labelled(r, 21, division ? std::to_string(division->ODD) : std::string(), 1, 3, 14);
+  p_.Designation(r, 21, division ? std::to_string(division->ODD) : std::string(), 1, 3);
   TEtaz* storey = edition::FirstStorey(first);
   const int32_t hs = storey ? storey->HS : 0;
   p_.Text(r + 5, 5, marsice_ ? MarsiceSiteTypeName(hs) : DolbenySiteTypeName(hs));
@@ -52,8 +52,8 @@ void TInventoryWriter::Header(TPorost* stand) {
     for (int c = 11; c <= 21; ++c) p_.Colour(row, c, colour);
   }
   for (int c : {2, 21}) {
-    p_.Labelled(r + 3, c, edition::CompartmentDesignation(stand), 4, 1, 14);
-    p_.Labelled(r + 5, c, edition::StandDesignation(stand), 5, 1, 14);
+    p_.Designation(r + 3, c, edition::CompartmentDesignation(stand), 4, 1);
+    p_.Designation(r + 5, c, edition::StandDesignation(stand), 5, 1);
   }
   int count = 0;
   std::string statuses = edition::StatusNames(stand, "     ", &count);
@@ -81,9 +81,9 @@ void TInventoryWriter::Group(TPorostniSkupina* group) {
   const int g = p_.CopyRows(10, 5);
   TEtaz* s = edition::FirstStorey(group);
   const std::string designation = edition::GroupDesignation(group);
-  p_.Labelled(g, 2, designation, 6, 10, 14);
-  p_.Labelled(g, 21, designation, 6, 10, 14);
-  p_.Number(g, 4, group->GetPlocha());
+  p_.Designation(g, 2, designation, 6, 10);
+  p_.Designation(g, 21, designation, 6, 10);
+  p_.Area(g, 4, group->GetPlocha());
   const std::string etaz = s ? s->ETAZ : std::string();
   if (marsice_) {
     p_.Text(g, 5, "Kód lok./druh:");

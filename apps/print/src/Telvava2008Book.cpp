@@ -12,6 +12,7 @@
 #include "folimark/EditionBooks.h"
 #include "forest/ForestElement.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/PlanOperations.h"
 #include "framework/Utilities.h"
 #include "ui/StdCtrls.h"
 
@@ -61,11 +62,11 @@ void CardHeader(TPass& p, int b, TPorost* stand) {
   p.Text(b, 12, stand->GetORG_UROVEN3());
   p.Text(b, 13, stand->GetORG_UROVEN3_nazev());
   if (division) p.Number(b + 1, 3, division->ODD);
-  p.Number(b + 1, 5, PropNumber(division, "POR_P"));
+  p.Area(b + 1, 5, division ? GetPOR_P(division) : 0.0);
   p.SpanText(b + 1, 8, 10, "PLO: " + stand->GetLES_OBL_nazev());  // up to "Ochr.přír.:"
   if (first) p.Text(b + 1, 12, first->GetOCHR_PRIR_telvava());
-  p.Labelled(b + 2, 3, edition::CompartmentDesignation(stand), 4, 1, 14);
-  p.Number(b + 2, 5, PropNumber(compartment, "POR_P"));
+  p.Designation(b + 2, 3, edition::CompartmentDesignation(stand), 4, 1);
+  p.Area(b + 2, 5, compartment ? GetPOR_P(compartment) : 0.0);
   p.Text(b + 2, 8, stand->GetKategorie1MN()->GetKategorieVcetnePrekryvuSMezerama());
   p.Text(b + 2, 10, stand->GetZvlStMN()->GetZvlStVcetnePrekryvu());
   p.Number(b + 2, 12, stand->CISLO_ZONY);
@@ -79,15 +80,15 @@ void CardHeader(TPass& p, int b, TPorost* stand) {
   for (int c = 1; c <= 6; ++c) p.Colour(b + 4, c, colour);
   for (int c = 1; c <= 5; ++c) p.Colour(b + 5, c, colour);
   p.Text(b + 4, 6, SiteTypeName(hs));
-  p.Labelled(b + 5, 3, edition::StandDesignation(stand), 5, 1, 14);
-  p.Number(b + 5, 5, stand->GetPOR_P());
+  p.Designation(b + 5, 3, edition::StandDesignation(stand), 5, 1);
+  p.Area(b + 5, 5, stand->GetPOR_P());
   p.Text(b + 6, 4, stand->GetPOR_TEXT_Vse());
 }
 
 // The group's part of a card at row A.
 void CardGroup(TPass& p, int a, TPorostniSkupina* group) {
-  p.Labelled(a, 2, edition::GroupDesignation(group), 6, 10, 14);
-  p.Number(a, 5, group->GetPlocha());
+  p.Designation(a, 2, edition::GroupDesignation(group), 6, 10);
+  p.Area(a, 5, group->GetPlocha());
   TEtaz* s = TPorostniSkupina::GetEtazForHS(group);
   if (s) p.Text(a, 7, StandTypeSegment2008Text(s->ETAZ));
   int c = 5;

@@ -56,8 +56,8 @@ void TParkBookWriter::Header(TPorost* stand, int32_t pageNumber) {
   const TSiteTypeColour* colour = SiteTypeColour(hs);
   for (int row : {r + 4, r + 5})
     for (int c = 1; c <= 5; ++c) p_.Colour(row, c, colour);
-  p_.Labelled(r + 3, 2, edition::CompartmentDesignation(stand), 4, 1, 14);
-  p_.Labelled(r + 5, 2, edition::StandDesignation(stand), 5, 1, 14);
+  p_.Designation(r + 3, 2, edition::CompartmentDesignation(stand), 4, 1);
+  p_.Designation(r + 5, 2, edition::StandDesignation(stand), 5, 1);
 
   int statuses = 0;
   const std::string names = edition::StatusNames(stand, "     ", &statuses);
@@ -84,8 +84,8 @@ void TParkBookWriter::Group(TPorostniSkupina* group) {
     g = p_.CopyRows(9, 9);
   }
   TEtaz* s = TPorostniSkupina::GetEtazForHS(group);
-  p_.Labelled(g, 2, edition::GroupDesignation(group), 6, 10, 14);
-  p_.Number(g, 4, group->GetPlocha());
+  p_.Designation(g, 2, edition::GroupDesignation(group), 6, 10);
+  p_.Area(g, 4, group->GetPlocha());
   p_.Labelled(g, 5,
               std::string(sided_ ? "Segment typu porostu:   " : "Segment typu porostu:  ") +
                   (s ? StandTypeSegmentText(s->ETAZ) : std::string()),

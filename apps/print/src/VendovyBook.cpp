@@ -9,6 +9,7 @@
 #include "folimark/EditionBooks.h"
 #include "forest/ForestElement.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/PlanOperations.h"
 #include "forest/StandTables.h"
 #include "framework/Utilities.h"
 #include "ui/StdCtrls.h"
@@ -49,6 +50,7 @@ class TVendovyWriter {
   int Col(TSide c) const { return VendovyBookRightPage ? c.Right : c.Left; }
   void Text(int r, TSide c, const std::string& text) { p_.Text(r, Col(c), text); }
   void Number(int r, TSide c, double value) { p_.Number(r, Col(c), value); }
+  void Area(int r, TSide c, double value) { p_.Area(r, Col(c), value); }
   void Show(TElement* e) {
     if (progress_) progress_->SetText(Prop(e, "CeleOznaceni"));
   }
@@ -67,9 +69,10 @@ void TVendovyWriter::Stand(TPorost* stand, int32_t pageNumber) {
   if (division) Number(r + 1, {16, 1}, division->ODD);
   if (compartment) Text(r + 3, {16, 1}, compartment->DIL);
   Text(r + 5, {16, 1}, stand->POR);
-  Number(r + 1, {14, 3}, PropNumber(division, "POR_P"));
-  Number(r + 3, {14, 3}, PropNumber(compartment, "POR_P"));
-  Number(r + 5, {14, 3}, stand->GetPOR_P());
+  // The areas as the area tables compute them.
+  Area(r + 1, {14, 3}, division ? GetPOR_P(division) : 0.0);
+  Area(r + 3, {14, 3}, compartment ? GetPOR_P(compartment) : 0.0);
+  Area(r + 5, {14, 3}, stand->GetPOR_P());
   Text(r + 1, {1, 5}, stand->MAJ_KOD);
   Text(r, {3, 7}, Prop(stand, "LES_OBL"));
   Text(r, {5, 9}, Prop(stand, "LES_PODOBL"));
@@ -103,7 +106,7 @@ void TVendovyWriter::Group(TPorostniSkupina* group) {
   TPorost* stand = group->OwnerPorost();
   TEtaz* first = edition::FirstStorey(group);
   Text(g + 1, {16, 1}, group->PSK);
-  Number(g + 1, {14, 3}, group->GetPlocha());
+  Area(g + 1, {14, 3}, group->GetPlocha());
   Text(g + 1, {1, 5}, Prop(group, "LT"));
   if (first) Number(g + 1, {2, 6}, first->HS);
   Text(g + 1, {3, 7}, Prop(group, "LVS"));

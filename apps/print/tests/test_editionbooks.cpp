@@ -4,11 +4,13 @@
 // openpyxl.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "BookTestSupport.h"
 #include "SheetTestSupport.h"
 #include "folimark/EditionBooks.h"
 #include "folimark/FVybTisk.h"
+#include "office/TextWidths.h"
 #include "office/Workbook.h"
 #include "rtl/CodePage.h"
 #include "rtl/TestSupport.h"
@@ -153,10 +155,13 @@ TEST_F(EditionBook, ParkBookHeaderLegendAndValueFonts) {
   EXPECT_EQ(runs[0].font.name, "Arial");
   EXPECT_TRUE(runs[0].font.bold);
   EXPECT_EQ(runs[0].font.size, 8);
+  // " 123ba1" is too wide for column B in bold 14 pt, and 14 pt too high
+  // for its row: the whole text takes the size at which it fits both.
   const auto& designation = Sheet().Cells(47, 2).TextRuns();
   ASSERT_EQ(designation.size(), 1u);
   EXPECT_EQ(designation[0].start, 6);
-  EXPECT_EQ(designation[0].font.size, 14);
+  EXPECT_EQ(designation[0].font.size, 10);
+  EXPECT_EQ(StyleAt(47, 2).font.size, 10);
 
   // No name and no colour for a set outside the table.
   Open("HK_NVT");
@@ -295,6 +300,55 @@ TEST_F(EditionBook, TwoSidedPagesSuppressedAndSides) {
     EXPECT_EQ(Shown(69 + 20 * static_cast<int>(c.groups.size()), 10), "");
     EXPECT_EQ(TelvavaBookRow, 69 + 20 * static_cast<int>(c.groups.size()));
     EXPECT_EQ(Breaks(), c.breaks);
+  }
+}
+
+// Every designation of every layout, here of a three-digit division, stands
+// whole in its cell: its size shrinks from 14 points as far as the cell's
+// width and its row's height need (the estimate of the workbook layer), the
+// areas of division, compartment and stand carry two decimals.
+TEST_F(EditionBook, DesignationsOfThreeDigitDivisionsFitTheirCells) {
+  Named("12", 8);
+  struct Layout {
+    const char* name;
+    std::function<void()> write;
+  };
+  const Layout layouts[] = {
+      {"HK_NVT", [&] { TelvavaBookRow = 39; TelvavaBookWriteStand(por, page, 1000); }},
+      {"HK_NVTo", [&] { TelvavaBookRow = 69; TelvavaSidedBookWriteStand(por, page, 0, 1000, 4); }},
+      {"HK_NVT2008B", [&] { Telvava2008BookStart(); Telvava2008BookWriteStand(por, page, 0, false, nullptr, 0); }},
+      {"HK_NVT2008E", [&] { Telvava2008BookStart(); Telvava2008BookWriteStand(por, page, 0, true, nullptr, 4); }},
+      {"HK_Dolbeny", [&] { DolbenyBookRow = 32; DolbenyBookWriteStand(por, page, 1000); }},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    Open(layout.name);
+    layout.write();
+    int designations = 0, areas = 0;
+    for (const auto& [row, info] : Sheet().RowMap()) {
+      if (row < 30) continue;  // the template rows
+      for (const auto& [col, cell] : info.cells) {
+        const office::Style& style = StyleAt(row, col);
+        if (cell.value.type == office::CellType::Number && style.numberFormat == "0.00") ++areas;
+        const auto& runs = Sheet().Cells(row, col).TextRuns();
+        if (cell.value.type != office::CellType::Text || runs.empty() || cell.value.text.find("123") == std::string::npos)
+          continue;
+        ++designations;
+        office::Font font = style.font;
+        EXPECT_EQ(runs[0].font.size, font.size) << row << "," << col;
+        EXPECT_GE(font.size, 8) << row << "," << col;
+        double width = 0;
+        office::CellRect area{row, col, row, col};
+        for (const office::CellRect& m : Sheet().MergedAreas())
+          if (m.Contains(row, col)) area = m;
+        for (int c = area.col1; c <= area.col2; ++c) width += Sheet().ColumnWidth(c);
+        EXPECT_LE(office::ColumnWidthForPoints(office::TextWidth(cell.value.text, font)), width)
+            << row << "," << col << " \"" << cell.value.text << "\" " << font.size;
+        EXPECT_LE(office::LineHeight(font), Sheet().RowHeight(row)) << row << "," << col;
+      }
+    }
+    EXPECT_GE(designations, 3);
+    EXPECT_GE(areas, 3);
   }
 }
 

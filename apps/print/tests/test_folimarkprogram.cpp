@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -470,6 +472,104 @@ TEST_F(FolimarkOnTheSample, TheBasicBookWorkbookShowsEveryValueWhole) {
   EXPECT_GT(volumes, 0);
   EXPECT_GT(areas, 0);
   EXPECT_GT(texts, 0);
+}
+
+// Every edition and inventory workbook of the sample, read back: each card's
+// division and compartment carry the area of their stand groups in the
+// unit's table (as the printed book sums them), with two decimals.
+TEST_F(FolimarkOnTheSample, EveryEditionCardCarriesItsDivisionsAndCompartmentsAreas) {
+  std::map<int, double> divisions;
+  std::map<std::pair<int, std::string>, double> compartments;
+  {
+    // Each row of a table points at its owner's ID by VAZBA.
+    const auto rows = [&](const char* file, const std::function<void(db::TTable&)>& each) {
+      db::TTable table;
+      table.SetTableName(Unit(file));
+      table.Open();
+      for (table.First(); !table.Eof(); table.Next()) each(table);
+    };
+    std::map<int, int> divisionOf;                                    // ODDELENI.ID -> ODD
+    std::map<int, std::pair<int, std::string>> compartmentOf;         // DILEC.ID -> ODD, DIL
+    std::map<int, int> standOwner;                                    // POROST.ID -> DILEC.ID
+    rows("ODDELENI.DB", [&](db::TTable& t) { divisionOf[t.FieldByName("ID").AsInteger()] = t.FieldByName("ODD").AsInteger(); });
+    rows("DILEC.DB", [&](db::TTable& t) {
+      compartmentOf[t.FieldByName("ID").AsInteger()] = {divisionOf.at(t.FieldByName("VAZBA").AsInteger()),
+                                                        rtl::Trim(t.FieldByName("DIL").AsString())};
+    });
+    rows("POROST.DB", [&](db::TTable& t) { standOwner[t.FieldByName("ID").AsInteger()] = t.FieldByName("VAZBA").AsInteger(); });
+    rows("PS.DB", [&](db::TTable& t) {
+      const auto& [odd, dil] = compartmentOf.at(standOwner.at(t.FieldByName("VAZBA").AsInteger()));
+      const double area = t.FieldByName("PSK_P").AsFloat();
+      divisions[odd] += area;
+      compartments[{odd, dil}] += area;
+    });
+  }
+  ASSERT_FALSE(divisions.empty());
+  struct Command {
+    const char* button;
+    bool records;
+  };
+  for (const Command c : {Command{"ButXLSTLV", true}, Command{"ButXLSTLV", false}, Command{"ButXLSTLV2", true},
+                          Command{"ButXLSTLV2", false}, Command{"ButXLSVendovy", false},
+                          Command{"ButXLSDolbeny", true}, Command{"ButXLSMarsice", true}}) {
+    SCOPED_TRACE(std::string(c.button) + (c.records ? " with records" : ""));
+    ui::test::WhenModal([&](TForm* form) {
+      auto* book = dynamic_cast<TFVybTisk*>(form);
+      ASSERT_NE(book, nullptr);
+      ui::test::Click(&ControlByName<TButton>(*book, "ButPor"));
+      if (db::TDataSet* rows = book->Selection()) rows->First();
+      book->Edit3->SetText("0");
+      book->RBLheTlv->SetChecked(c.records);
+      ui::test::Click(&ControlByName<TButton>(*book, c.button));
+      form->Close();
+    });
+    window->Item("MiHKdleLCR").Click();
+    ASSERT_TRUE(rtl::FileExists(Unit("XLS/zzz.xlsx")));
+    auto back = office::Workbook::Load(Unit("XLS/zzz.xlsx"));
+    std::filesystem::remove(Unit("XLS/zzz.xlsx"));
+    office::Worksheet& sheet = back->Worksheets("List1");
+    auto value = [&](int row, int col) { return sheet.Cells(row, col).Value(); };
+    int odd = 0, divisionCards = 0, compartmentCards = 0;
+    // The area beside a value, with its format.
+    auto expectArea = [&](int row, int col, double expected) {
+      const office::CellValue v = value(row, col);
+      ASSERT_EQ(v.type, office::CellType::Number) << row << "," << col;
+      EXPECT_NEAR(v.number, std::round(expected * 100) / 100, 0.0051) << row << "," << col;
+      EXPECT_EQ(sheet.Cells(row, col).GetStyle().numberFormat, "0.00") << row << "," << col;
+    };
+    for (const auto& [row, info] : sheet.RowMap()) {
+      for (const auto& [col, cell] : info.cells) {
+        if (cell.value.type != office::CellType::Text) continue;
+        const bool division = cell.value.text == "Odd.:", compartment = cell.value.text == "Díl.:";
+        if (!division && !compartment) continue;
+        // The cards put the value right of the label and its area three
+        // columns right of it; the Vendovy pages one row below, the value
+        // outside and the area inside.
+        const bool below = value(row, col + 3).type != office::CellType::Number;
+        const int r = below ? row + 1 : row;
+        const int valueCol = below ? (col > 8 ? col + 1 : col - 1) : col + 1;
+        const int areaCol = below ? (col > 8 ? col - 1 : col + 1) : col + 3;
+        const office::CellValue shown = value(r, valueCol);
+        if (division) {
+          odd = shown.type == office::CellType::Number ? static_cast<int>(shown.number) : std::stoi(shown.text);
+          ASSERT_TRUE(divisions.count(odd)) << odd;
+          expectArea(r, areaCol, divisions[odd]);
+          ++divisionCards;
+        } else {
+          std::string dil = rtl::Trim(shown.text);
+          if (!below) {  // the division padded to three characters, then the compartment
+            odd = std::stoi(dil);
+            dil = rtl::Trim(shown.text.substr(3));
+          }
+          ASSERT_TRUE(compartments.count({odd, dil})) << odd << dil;
+          expectArea(r, areaCol, compartments[{odd, dil}]);
+          ++compartmentCards;
+        }
+      }
+    }
+    EXPECT_GT(divisionCards, 0);
+    EXPECT_GT(compartmentCards, 0);
+  }
 }
 
 // run.sh --data with a folder whose path holds Czech letters and blanks:

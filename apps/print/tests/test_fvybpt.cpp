@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "BookTestSupport.h"
 #include "StatisticsFixture.h"
@@ -328,6 +329,22 @@ TEST_F(VybPTTest, RtfTablesAndWorkbooksAreWrittenWithTheDrawnTotals) {
     EXPECT_TRUE(rtl::FileExists(DataDir() + file)) << file;
   const std::string rtf = TableFileBytes(DataDir() + "/RTF/Odd2.rtf");
   EXPECT_NE(rtf.find("4,25"), std::string::npos);
+  // Each names A4 landscape, with a line (twips) that holds its last tab
+  // stop and the field after it: a word processor keeps every row on a line.
+  // The 4 pt text and the stops stay.
+  for (const char* file : {"/RTF/Odd2.rtf", "/RTF/Soucet.rtf", "/RTF/PoKatastrech.rtf"}) {
+    SCOPED_TRACE(file);
+    const std::string bytes = TableFileBytes(DataDir() + file);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(bytes, m, std::regex(R"(\\paperw(\d+)\\paperh(\d+)\\margl(\d+)\\margr(\d+))")));
+    EXPECT_EQ(std::stoi(m[1]), 16840);
+    EXPECT_EQ(std::stoi(m[2]), 11900);
+    EXPECT_NE(bytes.find("\\landscape"), std::string::npos);
+    const int stop = std::string(file) == "/RTF/PoKatastrech.rtf" ? 480 : 470;
+    EXPECT_NE(bytes.find("\\tx" + std::to_string(stop * 20)), std::string::npos);
+    EXPECT_GE(std::stoi(m[1]) - std::stoi(m[3]) - std::stoi(m[4]), (stop + 40) * 20);
+    EXPECT_NE(bytes.find("\\fs8"), std::string::npos);
+  }
 
   // The table by stands through the spreadsheet window, then its file.
   CloseNextModal(&modal);

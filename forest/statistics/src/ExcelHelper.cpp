@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Element.h"
+#include "office/TextWidths.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
@@ -183,6 +184,10 @@ void ExcelSetFormula(int Row, int Col, const std::string& Text) { PutText(List1(
 
 void ExcelSetFormulaNumber(int Row, int Col, double Value) { List1().Cells(Row, Col).SetFormulaR1C1(Value); }
 
+void ExcelSetNumberFormat(int Row, int Col, const std::string& Format) {
+  List1().Cells(Row, Col).SetNumberFormat(Format);
+}
+
 void ExcelSetCellFont(int Row, int Col, int Start, int Length, const std::string& FontName, int Size,
                       const std::string& FontStyle) {
   office::Font font;
@@ -243,6 +248,49 @@ int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text) {
   double width = 0;
   for (int c = Col1; c <= Col2; ++c) width += ws.ColumnWidth(c);
   return office::WrappedLineCount(Text, width, ws.Cells(Row, Col1).GetStyle().font);
+}
+
+namespace {
+
+// The width of the cell Row, Col: its merged area's when it has one.
+double CellWidth(int Row, int Col) {
+  office::Worksheet& ws = List1();
+  office::CellRect area{Row, Col, Row, Col};
+  for (const office::CellRect& m : ws.MergedAreas())
+    if (m.Contains(Row, Col)) area = m;
+  double width = 0;
+  for (int c = area.col1; c <= area.col2; ++c) width += ws.ColumnWidth(c);
+  return width;
+}
+
+}  // namespace
+
+int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor) {
+  office::Range cell = List1().Cells(Row, Col);
+  const office::Font font = cell.GetStyle().font;
+  const double size = office::FittingWordFontSize(Text, CellWidth(Row, Col), font, Floor);
+  if (size < font.size) cell.SetFontSize(size);
+  return static_cast<int>(size);
+}
+
+int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor) {
+  const double width = CellWidth(Row, Col);
+  office::Range cell = List1().Cells(Row, Col);
+  const office::Font font = cell.GetStyle().font;
+  office::Font fitted = font;
+  fitted.size = office::FittingFontSize(Text, width, font, Floor);
+  // Nor higher than its row: a line of the font within the row's height.
+  const double height = ExcelRowsHeight(Row, Row);
+  while (fitted.size > Floor && office::LineHeight(fitted) > height + 0.001) fitted.size -= 1;
+  if (fitted.size < font.size) cell.SetFontSize(fitted.size);
+  if (office::WrappedLineCount(Text, width, fitted) > 1) cell.SetWrapText(true);
+  return static_cast<int>(fitted.size);
+}
+
+void ExcelWidenForWords(int Row, int Col, const std::string& Text) {
+  office::Worksheet& ws = List1();
+  const double needed = office::ColumnWidthForPoints(office::LongestWordWidth(Text, ws.Cells(Row, Col).GetStyle().font));
+  if (ws.ColumnWidth(Col) < needed) ws.SetColumnWidth(Col, std::ceil(needed));
 }
 
 double ExcelTextHeight(int Row, int Col, const std::string& Text) {
@@ -312,6 +360,19 @@ void ExcelInsertRowAtName(const std::string& Name) {
   int row, col;
   NameCell(Name, row, col);
   ExcelInsertRow(List1Ref(), row);
+}
+
+void ExcelDeleteRowAboveName(const std::string& Name) {
+  int row, col;
+  NameCell(Name, row, col);
+  if (row > 1) ExcelDeleteRow(List1Ref(), row - 1);
+}
+
+void ExcelFitAtName(const std::string& Name, int dRow, int dCol, const std::string& Text) {
+  int row, col;
+  NameCell(Name, row, col);
+  ExcelWidenForWords(row + dRow, col + dCol, Text);
+  ExcelFitTextRows(row + dRow, row + dRow, col + dCol, Text);
 }
 
 void ExcelDeleteRowAtName(const std::string& Name) {

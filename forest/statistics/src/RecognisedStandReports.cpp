@@ -111,9 +111,17 @@ void WriteForm(TLesniCelek& unit, const TApplicationSheet& form, bool first) {
     auto* row = dynamic_cast<R*>(element);
     if (!row) continue;
     ++k;
+    // The new row takes the format of the data row above it.
     ExcelInsertRowAtName(form.EndName);
-    for (const TColumn& c : form.Columns) ExcelWriteAtName("Zacatek", k, c.Offset, c.Text(*row));
+    for (const TColumn& c : form.Columns) {
+      const std::string text = c.Text(*row);
+      ExcelWriteAtName("Zacatek", k, c.Offset, text);
+      ExcelFitAtName("Zacatek", k, c.Offset, text);
+    }
   }
+  // The template's data row was the first row written; the last row
+  // inserted (or, without rows, the data row itself) is left over.
+  ExcelDeleteRowAboveName(form.EndName);
   ExcelFillNamesFromView(unit.GetLHC(), &set);
   if (form.Kraj) ExcelWriteAtName("kraj", 0, 0, std::to_string(set.Kraj));
   SaveReportWorkbook(dataDir, form.Output);

@@ -2,10 +2,13 @@
 // application forms of both decrees read back by openpyxl.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "forest/PlanHierarchy.h"
+#include "office/TextWidths.h"
+#include "office/Workbook.h"
 #include "PlanTrees.h"
 #include "ReportOracle.h"
 #include "rtl/TestSupport.h"
@@ -114,6 +117,36 @@ TEST_F(RecognisedStandReports, OlderDecreeWritesFourFormsKeepingTheNumbers) {
   EXPECT_EQ(sheets["uznani_identif"].Names.at("Konec"), "A7");
   EXPECT_EQ(sheets["uznani_selekt"].At("B6"), "5");
   EXPECT_EQ(sheets["posudek_zavrel"].At("H5"), "26");  // bonita
+  // The data rows have the data row's format, not the header's: plain, no
+  // fill, a data row's height, the areas with two decimals; no spare row
+  // is left between them and the end row.
+  const std::pair<const char*, int> areaColumns[] = {
+      {"posudek", 9}, {"uznani_identif", 7}, {"uznani_selekt", 7}, {"posudek_zavrel", 12}};
+  for (const auto& [name, area] : areaColumns) {
+    SCOPED_TRACE(name);
+    auto book = office::Workbook::Load(File(name));
+    office::Worksheet& ws = book->Worksheets("List1");
+    EXPECT_TRUE(ws.Cells(4, 1).GetStyle().font.bold);
+    for (int r : {5, 6}) {
+      const office::Style& style = ws.Cells(r, 1).GetStyle();
+      EXPECT_FALSE(style.font.bold) << r;
+      EXPECT_EQ(style.fill.kind, office::Color::Kind::None) << r;
+      // A data row's lines: one, or as many as its longest text needs, each
+      // word whole in its column.
+      const double height = ws.RowHeight(r);
+      EXPECT_DOUBLE_EQ(std::fmod(height, 12.75), 0.0) << r;
+      for (const auto& [c, cell] : ws.RowMap().at(r).cells) {
+        if (cell.value.type != office::CellType::Text) continue;
+        const office::Font& font = ws.Cells(r, c).GetStyle().font;
+        EXPECT_LE(office::WrappedLineCount(cell.value.text, ws.ColumnWidth(c), font) * 12.75, height) << r << "," << c;
+        EXPECT_LE(office::ColumnWidthForPoints(office::LongestWordWidth(cell.value.text, font)), ws.ColumnWidth(c))
+            << r << "," << c << " " << cell.value.text;
+      }
+      EXPECT_EQ(ws.Cells(r, area).GetStyle().numberFormat, "0.00") << r;
+      EXPECT_EQ(ws.Cells(r, area + 1).GetStyle().numberFormat, "0.00") << r;
+    }
+    EXPECT_EQ(ws.Cells(5, area).Value().number, 2.5);
+  }
   // After the command the first division is current again.
   ASSERT_NE(u.unit->GetLHC()->GetOddeleni(), nullptr);
   EXPECT_EQ(u.unit->GetLHC()->GetOddeleni()->ODD, 7);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "office/TextWidths.h"
 #include "office/Workbook.h"
 
 namespace office {
@@ -28,15 +29,64 @@ int CharWidth(unsigned char c) {
   return 556;
 }
 
+// The room for text in a cell `width` characters wide: the column width
+// counts digits of the default font (7 pixels) plus 5 pixels of padding; the
+// text keeps 2 pixels off each edge. Pixels at 96 per inch, 0.75 points each.
+double UsableWidth(double width) { return std::max(1.0, (width * 7 + 5 - 6) * 0.75); }
+
+// Points per thousandth of an em: bold faces and the renderers' rounding
+// take a little more room.
+double Scale(const Font& font) { return font.size / 1000.0 * (font.bold ? 1.12 : 1.04); }
+
 }  // namespace
 
+double TextWidth(std::string_view text, const Font& font) {
+  double width = 0;
+  for (char c : text) width += CharWidth(static_cast<unsigned char>(c));
+  return width * Scale(font);
+}
+
+// A hair wider, so that sums of the same widths in another order still fit.
+double ColumnWidthForPoints(double points) { return (points / 0.75 + 1) / 7 + 1e-6; }
+
+double LongestWordWidth(std::string_view text, const Font& font) {
+  double widest = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = text.find_first_of(" \r\n", i);
+    const size_t stop = end == std::string_view::npos ? text.size() : end;
+    widest = std::max(widest, TextWidth(text.substr(i, stop - i), font));
+    i = stop + 1;
+  }
+  return widest;
+}
+
+namespace {
+
+// The font's size when `width` of the text fits, else the largest whole size
+// below it down to `floor` at which it fits; `floor` when none does.
+template <class Width>
+double FittingSize(const Font& font, double floor, double room, Width width) {
+  Font f = font;
+  if (width(f) <= room || f.size <= floor) return f.size;
+  for (f.size = std::ceil(font.size) - 1; f.size > floor; f.size -= 1)
+    if (width(f) <= room) return f.size;
+  return floor;
+}
+
+}  // namespace
+
+double FittingFontSize(std::string_view text, double width, const Font& font, double floor) {
+  return FittingSize(font, floor, UsableWidth(width), [&](const Font& f) { return TextWidth(text, f); });
+}
+
+double FittingWordFontSize(std::string_view text, double width, const Font& font, double floor) {
+  return FittingSize(font, floor, UsableWidth(width), [&](const Font& f) { return LongestWordWidth(text, f); });
+}
+
 int WrappedLineCount(std::string_view text, double width, const Font& font) {
-  // The column width counts digits of the default font (7 pixels) plus 5
-  // pixels of padding; the text keeps 2 pixels off each edge. Pixels at 96
-  // per inch, 0.75 points each.
-  const double usable = std::max(1.0, (width * 7 + 5 - 6) * 0.75);
-  // Bold faces and the renderers' rounding take a little more room.
-  const double scale = font.size / 1000.0 * (font.bold ? 1.12 : 1.04);
+  const double usable = UsableWidth(width);
+  const double scale = Scale(font);
   const double space = CharWidth(' ') * scale;
   int lines = 1;
   double used = 0;       // the width taken on the current line

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "office/TextWidths.h"
 #include "office/Workbook.h"
 #include "rtl/TestSupport.h"
 
@@ -174,4 +179,48 @@ TEST(WrappedLineCount, WordsMoveToTheNextLineAndLongWordsBreak) {
     EXPECT_EQ(office::WrappedLineCount(c.text, c.width, c.font), c.lines) << c.text << " in " << c.width;
   EXPECT_DOUBLE_EQ(office::LineHeight(office::Font()), 12.75);  // Arial 10
   EXPECT_DOUBLE_EQ(office::LineHeight(arial9), 12.0);
+}
+
+// A column as wide as a text's longest word holds that word on one line by
+// the same estimate; a designation shrinks by whole points until it fits,
+// down to the floor; a text that fits keeps its size.
+TEST(TextWidths, ALongestWordsColumnHoldsItAndTextsShrinkToFit) {
+  office::Font bold14;
+  bold14.size = 14;
+  bold14.bold = true;
+  for (const char* text : {"Roz\xE8le\xF2ovac\xED pr\xF9seky", "Koment\xE1\xF8:Skupina", "SM....-..-5*+/+", "MZD (%)"}) {
+    const double width = office::ColumnWidthForPoints(office::LongestWordWidth(text, bold14));
+    const std::string_view s(text);
+    for (size_t at = 0, end; at < s.size(); at = end + 1) {
+      end = std::min(s.find(' ', at), s.size());
+      EXPECT_EQ(office::WrappedLineCount(s.substr(at, end - at), width, bold14), 1) << text;
+    }
+    EXPECT_GT(office::WrappedLineCount(text, width - 1, bold14), 1) << text;
+  }
+  struct Case {
+    const char* text;
+    double width;
+    double size;
+  };
+  const Case cases[] = {
+      {"  1A", 6, 14},        // fits as it is
+      {"123Aa", 6, 9},        // a three-digit division in a narrow card cell
+      {" 123Aa01", 9, 9},
+      {"123Aa01xyzw", 4, 8},  // nothing fits: the floor
+  };
+  for (const Case& c : cases) {
+    const double size = office::FittingFontSize(c.text, c.width, bold14, 8);
+    EXPECT_EQ(size, c.size) << c.text;
+    if (size > 8) {
+      office::Font fitted = bold14;
+      fitted.size = size;
+      EXPECT_LE(office::ColumnWidthForPoints(office::TextWidth(c.text, fitted)), c.width) << c.text;
+      fitted.size = size + 1;
+      if (size < 14) {
+        EXPECT_GT(office::ColumnWidthForPoints(office::TextWidth(c.text, fitted)), c.width) << c.text;
+      }
+    }
+  }
+  // Code page 1250: "Komentář:Skupina" in the 13 characters of a card's two columns.
+  EXPECT_EQ(office::FittingWordFontSize("Koment\xE1\xF8:Skupina text", 13, office::Font(), 6), 7);
 }

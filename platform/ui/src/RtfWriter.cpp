@@ -86,7 +86,15 @@ std::string WriteRtf(const Document& document) {
   for (TColor c : colors)
     out += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
            std::to_string((c >> 16) & 0xFF) + ";";
-  out += "}\r\n" + body + "}\r\n";
+  out += "}\r\n";
+  if (const PageFormat& pg = document.page; pg.width > 0) {
+    out += "\\paperw" + std::to_string(pg.width * 20) + "\\paperh" + std::to_string(pg.height * 20) + "\\margl" +
+           std::to_string(pg.marginLeft * 20) + "\\margr" + std::to_string(pg.marginRight * 20) + "\\margt" +
+           std::to_string(pg.marginTop * 20) + "\\margb" + std::to_string(pg.marginBottom * 20);
+    if (pg.landscape) out += "\\landscape";
+    out += "\r\n";
+  }
+  out += body + "}\r\n";
   return out;
 }
 

@@ -171,6 +171,7 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
   // The summaries into their tables, each printed from its preview.
   window->Item("MiProvedVypocty").Click();
   window->Item("MiMZDVypocet").Click();
+  window->Item("MiMZDXLS").Click();  // ProcMZD, kept with the folder vypocty
   const TQRPreviewHandler shown = ReportPreview();
   SetReportPreview([](TQuickRep& report) { report.Print(); });
   for (const TStatisticsItem& item : StatisticsMenuItems()) {
@@ -243,11 +244,19 @@ TEST_F(FolimarkOutputs, WorkbooksAndPdfs) {
     auto* book = dynamic_cast<TFVybTisk*>(form);
     if (!book) return form->Close();
     ui::test::Click(Button(*book, "ButPor"));
-    struct Command { const char* button; const char* name; };
-    for (const Command& c : {Command{"Button8", "book_basic"}, Command{"ButXLSTLV", "book_tlv"},
-                             Command{"ButXLSTLV2", "book_tlv2008"}, Command{"ButXLSVendovy", "book_vendovy"}}) {
+    // The park's books with and without its forest records, and the
+    // inventory books (which need the records).
+    struct Command { const char* button; bool records; const char* name; };
+    for (const Command& c : {Command{"Button8", false, "book_basic"}, Command{"ButXLSTLV", false, "book_tlv"},
+                             Command{"ButXLSTLV", true, "book_tlv_evid"},
+                             Command{"ButXLSTLV2", false, "book_tlv2008"},
+                             Command{"ButXLSTLV2", true, "book_tlv2008_evid"},
+                             Command{"ButXLSVendovy", false, "book_vendovy"},
+                             Command{"ButXLSDolbeny", true, "book_dolbeny"},
+                             Command{"ButXLSMarsice", true, "book_marsice"}}) {
       if (db::TDataSet* rows = book->Selection()) rows->First();
       book->Edit3->SetText("0");
+      book->RBLheTlv->SetChecked(c.records);
       ui::test::Click(Button(*book, c.button));
       Keep("XLS/zzz.xlsx", c.name);
       fs::remove(unit + "/XLS/zzz.xlsx");

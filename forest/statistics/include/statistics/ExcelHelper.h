@@ -86,6 +86,7 @@ void ExcelSetNumber(int Row, int Col, bool SkipZero, double Value);
 // As ExcelSetText: a caller's text never becomes a formula.
 void ExcelSetFormula(int Row, int Col, const std::string& Text);
 void ExcelSetFormulaNumber(int Row, int Col, double Value);
+void ExcelSetNumberFormat(int Row, int Col, const std::string& Format);
 // The characters Start .. Start + Length - 1 of the cell's text get the font
 // name and size, bold for FontStyle "Tučné" and regular for any other, no
 // strike-out or underline, automatic colour.
@@ -131,6 +132,16 @@ void ExcelSetRowHeight(int Row, bool Apply, double& Total, ExcelNewHeight NewHei
 int ExcelTextLines(int Row, int Col, const std::string& Text);
 // The same in the width of the columns Col1 .. Col2.
 int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text);
+// The cell Row, Col holds Text on one line of its width (its merged area's
+// when it has one) and its row's height: its font shrinks from its size by
+// whole points as far as needed, down to Floor; when even Floor is too wide,
+// the text wraps. Gives the size.
+int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor);
+// The same for Text's longest word, in a cell that wraps Text at its blanks.
+int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor);
+// The column of the cell Row, Col made at least as wide as the longest word
+// of Text in the cell's font, so that a wrapped text breaks only at blanks.
+void ExcelWidenForWords(int Row, int Col, const std::string& Text);
 // The height of the lines Text needs in the cell Row, Col (points).
 double ExcelTextHeight(int Row, int Col, const std::string& Text);
 // Rows First .. Last, which the cell First, Col spans (merged when more than
@@ -163,6 +174,13 @@ void ExcelWriteNumberAtName(const std::string& Name, int dRow, int dCol, double 
 // deleted (a name left without rows goes too); names, merges and breaks move.
 void ExcelInsertRowAtName(const std::string& Name);
 void ExcelDeleteRowAtName(const std::string& Name);
+// The row just above the named cell's row goes: the spare formatted row of a
+// list whose rows are inserted at the name.
+void ExcelDeleteRowAboveName(const std::string& Name);
+// The cell dRow rows below and dCol columns right of the named cell shows
+// Text whole: its column at least as wide as Text's longest word, its row
+// high enough for the lines Text wraps into.
+void ExcelFitAtName(const std::string& Name, int dRow, int dCol, const std::string& Text);
 void ExcelSolidBottomBorderAtName(const std::string& Name, int dRow, int dCol, ExcelBorderWeight Weight, int Count);
 
 // The named-property view over a forest unit and its recognised-stand set

@@ -45,14 +45,25 @@ struct Paragraph {
   std::string Text() const;
 };
 
+// The paper a document is laid out on, in points; a width of 0 names none
+// (a word processor then takes its own).
+struct PageFormat {
+  int width = 0;
+  int height = 0;
+  bool landscape = false;
+  int marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+  bool operator==(const PageFormat&) const = default;
+};
+
 // The paragraphs in order; a file separates them by \par, so a document that
 // ends with a line end has an empty last paragraph.
 struct Document {
+  PageFormat page;
   std::vector<Paragraph> paragraphs;
 };
 
 // An RTF file in code page 1250: the font table (every face used), the colour
-// table, and per paragraph its indents and tab stops, per run its font, size,
+// table, the paper when the document names one, and per paragraph its indents and tab stops, per run its font, size,
 // weight and colour.
 std::string WriteRtf(const Document& document);
 

@@ -1,0 +1,263 @@
+#!/usr/bin/python3
+# What a reader of a workbook's PDF sees of its text cells:
+#   scripts/outputs-cells.py WORKBOOK.xlsx WORKBOOK.pdf
+# prints "<cells checked> <cells not seen whole> <###>" on its first line and
+# then up to five examples of cells not seen whole.
+#
+# The PDF is read with pdfminer, whose interpreter draws every character,
+# also those the clip in force hides (its W and W* do nothing): the
+# interpreter below keeps the clip rectangle of the graphics state itself
+# (saved with q, restored with Q, narrowed by W and W*), and a character
+# counts as seen only when its ink (its box less its edges) lies inside the
+# clip and the page.
+#
+# The seen characters are cut into pieces where the program starts a new
+# text object (BT) or moves back or to another line. A text cell (inside the
+# print area, in a visible row and column) is seen whole when one piece, or
+# a run of pieces in drawing order, holds exactly its non-blank characters,
+# each piece given to one cell only; a run whose lines part inside a word
+# (no blank or line end of the cell's text there) does not count.
+import re
+import sys
+import unicodedata
+from collections import defaultdict
+
+import openpyxl
+from openpyxl.utils import range_boundaries
+from pdfminer.converter import PDFLayoutAnalyzer
+from pdfminer.layout import LTChar
+from pdfminer.pdfinterp import PDFPageInterpreter, PDFResourceManager
+from pdfminer.pdfpage import PDFPage
+from pdfminer.utils import apply_matrix_pt
+
+WHITE = re.compile(r'\s+')
+
+
+def bare(text):
+    return WHITE.sub('', unicodedata.normalize('NFKC', text))
+
+
+def intersect(a, b):
+    if a is None:
+        return b
+    if b is None:
+        return a
+    return (max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3]))
+
+
+class ClipInterpreter(PDFPageInterpreter):
+    """pdfminer's interpreter with the clip of the graphics state kept."""
+
+    clip = None
+
+    def dup(self):
+        twin = super().dup()
+        twin.inherited = self.clip
+        return twin
+
+    def init_state(self, ctm):
+        super().init_state(ctm)
+        self.clip = getattr(self, 'inherited', None)
+
+    def get_current_state(self):
+        return (super().get_current_state(), self.clip)
+
+    def set_current_state(self, state):
+        inner, self.clip = state
+        super().set_current_state(inner)
+
+    def _clip_to_path(self):
+        points = []
+        for segment in self.curpath:
+            values = segment[1:]
+            for i in range(0, len(values) - 1, 2):
+                points.append(apply_matrix_pt(self.ctm, (values[i], values[i + 1])))
+        if points:
+            xs = [p[0] for p in points]
+            ys = [p[1] for p in points]
+            self.clip = intersect(self.clip, (min(xs), min(ys), max(xs), max(ys)))
+
+    def do_W(self):
+        self._clip_to_path()
+
+    def do_W_a(self):
+        self._clip_to_path()
+
+    def do_BT(self):
+        super().do_BT()
+        self.device.new_piece()
+
+
+class SeenCharacters(PDFLayoutAnalyzer):
+    """Every character drawn, with whether it is seen, in drawing order."""
+
+    def __init__(self, rsrcmgr):
+        super().__init__(rsrcmgr, laparams=None)
+        self.interpreter = None
+        self.pieces = []     # lists of [text, x0, y0, x1, y1]
+        self.page_box = None
+        self.hashes = 0
+
+    def new_piece(self):
+        if not self.pieces or self.pieces[-1]:
+            self.pieces.append([])
+
+    def begin_page(self, page, ctm):
+        super().begin_page(page, ctm)
+        x0, y0, x1, y1 = page.mediabox
+        self.page_box = (0, 0, x1 - x0, y1 - y0)
+        self.new_piece()
+
+    def render_char(self, matrix, font, fontsize, scaling, rise, cid, ncs, graphicstate):
+        advance = super().render_char(matrix, font, fontsize, scaling, rise, cid, ncs, graphicstate)
+        item = self.cur_item._objs[-1]
+        if not isinstance(item, LTChar):
+            return advance
+        box = intersect(self.page_box, self.interpreter.clip)
+        # The glyph's ink, about: its box (the advance across, the font's
+        # descent to ascent up) less 15 % at each edge, with half a point
+        # of rounding.
+        width, height = item.x1 - item.x0, item.y1 - item.y0
+        seen = (item.x0 + 0.15 * width >= box[0] - 0.5 and item.x1 - 0.15 * width <= box[2] + 0.5 and
+                item.y0 + 0.15 * height >= box[1] - 0.5 and item.y1 - 0.15 * height <= box[3] + 0.5)
+        # Keep the page's memory small: the item is not needed afterwards.
+        self.cur_item._objs.pop()
+        if not seen or not item.get_text().strip():
+            return advance
+        piece = self.pieces[-1] if self.pieces else None
+        if piece:
+            last = piece[-1]
+            # Back to the left, or onto another line: a new piece.
+            if item.x0 < last[1] - 0.5 or abs(item.y0 - last[2]) > 0.5 * max(height, 1):
+                self.new_piece()
+        elif piece is None:
+            self.new_piece()
+        self.pieces[-1].append([item.get_text(), item.x0, item.y0, item.x1, item.y1])
+        return advance
+
+    def receive_layout(self, ltpage):
+        pass
+
+
+def read_pieces(pdf):
+    rsrcmgr = PDFResourceManager()
+    device = SeenCharacters(rsrcmgr)
+    interpreter = ClipInterpreter(rsrcmgr, device)
+    device.interpreter = interpreter
+    with open(pdf, 'rb') as f:
+        for page in PDFPage.get_pages(f):
+            interpreter.process_page(page)
+            device.new_piece()
+    pieces = []
+    for chars in device.pieces:
+        if not chars:
+            continue
+        text = bare(''.join(c[0] for c in chars))
+        if text:
+            pieces.append((text, round(chars[0][2], 1)))
+    return pieces
+
+
+def cells_of(book_file):
+    book = openpyxl.load_workbook(book_file)
+    cells = []
+    for ws in book.worksheets:
+        if ws.sheet_state != 'visible':
+            continue
+        areas = []
+        if ws.print_area:
+            for part in str(ws.print_area).split(','):
+                areas.append(range_boundaries(part.split('!')[-1].replace('$', '')))
+        hidden_cols = set()
+        for key, dim in ws.column_dimensions.items():
+            if dim.hidden:
+                for col in range(dim.min or 1, (dim.max or dim.min or 1) + 1):
+                    hidden_cols.add(col)
+        for row in ws.iter_rows():
+            for cell in row:
+                if cell.data_type != 's' or not isinstance(cell.value, str) or not bare(cell.value):
+                    continue
+                r, c = cell.row, cell.column
+                if areas and not any(a[0] <= c <= a[2] and a[1] <= r <= a[3] for a in areas):
+                    continue
+                if ws.row_dimensions[r].hidden or c in hidden_cols:
+                    continue
+                cells.append(('%s!%s' % (ws.title, cell.coordinate), cell.value))
+    return cells
+
+
+def breaks_at_blanks(text, parts):
+    """Whether the lines of a run part only where the text has a blank."""
+    normal = unicodedata.normalize('NFKC', text)
+    # Index in `normal` of every non-blank character.
+    at = [i for i, ch in enumerate(normal) if not ch.isspace()]
+    used = 0
+    for k in range(1, len(parts)):
+        used += len(parts[k - 1][0])
+        if parts[k][1] == parts[k - 1][1]:
+            continue  # the same line: runs of fonts, not a line break
+        # Between the last character of one line and the first of the next
+        # the text must hold a blank or a line end.
+        if used <= 0 or used >= len(at) or at[used] == at[used - 1] + 1:
+            return False
+    return True
+
+
+def main():
+    cells = cells_of(sys.argv[1])
+    pieces = read_pieces(sys.argv[2])
+    hashes = sum(p[0].count('###') for p in pieces)
+    free = [True] * len(pieces)
+    # Runs of two or more pieces that make a cell's text (a cell drawn in
+    # runs of fonts, or in wrapped lines) are given first, so that a piece
+    # of such a cell does not go to another cell of that shorter text.
+    texts = set(bare(value) for _, value in cells)
+    prefixes = set()
+    for text in texts:
+        for n in range(1, len(text) + 1):
+            prefixes.add(text[:n])
+    runs = defaultdict(list)
+    for i in range(len(pieces)):
+        if pieces[i][0] not in prefixes:
+            continue
+        joined = pieces[i][0]
+        j = i + 1
+        while j < len(pieces) and j - i < 40 and joined + pieces[j][0] in prefixes:
+            joined += pieces[j][0]
+            j += 1
+            if joined in texts:
+                runs[joined].append((i, j))
+    single = defaultdict(list)
+    for i, (text, _) in enumerate(pieces):
+        single[text].append(i)
+    missing = []
+    rest = []
+    for where, value in cells:
+        text = bare(value)
+        taken = None
+        broken = False
+        for i, j in runs.get(text, []):
+            if all(free[k] for k in range(i, j)):
+                if breaks_at_blanks(value, pieces[i:j]):
+                    taken = (i, j)
+                    break
+                broken = True
+        if taken:
+            for k in range(*taken):
+                free[k] = False
+        else:
+            rest.append((where, value, text, broken))
+    for where, value, text, broken in rest:
+        lst = single.get(text, [])
+        at = next((i for i in lst if free[i]), None)
+        if at is not None:
+            free[at] = False
+        else:
+            missing.append('%s "%s"%s' % (where, value, ' (broken inside a word)' if broken else ''))
+    print(len(cells), len(missing), hashes)
+    for m in missing[:5]:
+        print(m)
+
+
+if __name__ == '__main__':
+    main()
