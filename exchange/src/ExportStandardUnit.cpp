@@ -15,6 +15,7 @@
 #include "db/Value.h"
 #include "exchange/ExportStandardFst.h"
 #include "exchange/ExportValues.h"
+#include "exchange/TransferReport.h"
 #include "forest/CodeListServices.h"
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
@@ -552,6 +553,9 @@ struct TNoExchangeColumn {
   const char* property = nullptr;
 };
 const TNoExchangeColumn kNoExchangeColumn[] = {
+    {"TLHC", "KU_DATUM"},
+    {"TLHC", "LHO"},
+    {"TLHC", "PUVOD_DAT"},
     {"TPorost", "DRUH_POZ"},
     {"TPorostniSkupina", "LVS"},
     {"TPorostniSkupina", "PLT"},
@@ -580,17 +584,6 @@ const TNoExchangeColumn kNoExchangeColumn[] = {
     {"TOstatni", "OCHR_PRIR"},
 };
 
-// A value worth a line: not empty and not a zero.
-bool HoldsValue(const rtl::PropValue& value) {
-  if (auto* i = std::get_if<int64_t>(&value)) return *i != 0;
-  if (auto* d = std::get_if<double>(&value)) return *d != 0;
-  if (auto* s = std::get_if<std::string>(&value)) {
-    for (char c : *s)
-      if (c != '0' && c != '.' && c != ',' && c != ' ' && c != '-' && c != '+') return true;
-  }
-  return false;
-}
-
 // The columns the export leaves behind, counted over the unit header and
 // the divisions it writes.
 class TExportOmissions {
@@ -609,81 +602,36 @@ class TExportOmissions {
         return false;
       };
       for (const TExportedColumn& c : exported)
-        if (cls.Name == c.cls && !selected(c)) Add(cls, level.words, c.column, c.property);
+        if (cls.Name == c.cls && !selected(c)) left_.Add(cls, level.words, c.column, c.property);
       for (const TNoExchangeColumn& c : kNoExchangeColumn)
-        if (cls.Name == c.cls) Add(cls, level.words, c.column, c.property ? c.property : c.column);
+        if (cls.Name == c.cls) left_.Add(cls, level.words, c.column, c.property ? c.property : c.column);
     }
   }
 
-  void Count(TElement* element) {
-    if (!element) return;
-    const TClassInfo& cls = element->ClassType();
-    for (TLeft& left : left_)
-      if (cls.InheritsFrom(*left.cls) && HoldsValue(left.info->Get(*element))) ++left.values;
-  }
+  void Count(TElement* element) { left_.Count(element); }
 
   // Every element of the division, and the afforestation rows that one line
   // of PP.FST gives a storey: one kind and one summed area.
   void Count(TOddeleni* division) {
-    for (TElement* d : division->GetDilecMN()->Prvky()) {
-      Count(d);
-      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky()) {
-        auto* stand = static_cast<TPorost*>(p);
-        Count(stand);
-        for (TElement* e : stand->GetBezlesiMN()->Prvky()) CountWithParts(static_cast<TLesniPlosnyNeporostniPrvek*>(e));
-        for (TElement* e : stand->GetJinyPozemekMN()->Prvky()) CountWithParts(static_cast<TLesniPlosnyNeporostniPrvek*>(e));
-        for (TElement* e : stand->GetOstatniMN()->Prvky()) Count(e);
-        for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky()) {
-          Count(g);
-          for (TElement* part : static_cast<TPorostniSkupina*>(g)->GetCastParcelyMN()->Prvky()) Count(part);
-          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky()) {
-            auto* storey = static_cast<TEtaz*>(e);
-            Count(storey);
-            for (TElement* r : storey->GetDrevinaMN()->Prvky()) Count(r);
-            std::vector<TElement*> rows = storey->GetZalesneniMN()->Prvky();
-            if (rows.size() < 2) continue;
-            afforestationAreas_ += static_cast<int32_t>(rows.size());
-            const std::string kind = rows.front()->GetPropValue("ZAL_DRUH");
-            for (TElement* r : rows)
-              if (r->GetPropValue("ZAL_DRUH") != kind) ++afforestationKinds_;
-          }
-        }
-      }
-    }
-  }
-
-  void CountWithParts(TLesniPlosnyNeporostniPrvek* land) {
-    Count(land);
-    for (TElement* part : land->GetCastParcelyMN()->Prvky()) Count(part);
+    left_.CountDivision(division, [this](TEtaz* storey) {
+      std::vector<TElement*> rows = storey->GetZalesneniMN()->Prvky();
+      if (rows.size() < 2) return;
+      afforestationAreas_ += static_cast<int32_t>(rows.size());
+      const std::string kind = rows.front()->GetPropValue("ZAL_DRUH");
+      for (TElement* r : rows)
+        if (r->GetPropValue("ZAL_DRUH") != kind) ++afforestationKinds_;
+    });
   }
 
   std::vector<TExportOmission> Omissions() const {
-    std::vector<TExportOmission> out;
-    for (const TLeft& left : left_)
-      if (left.values > 0) out.push_back({left.words, left.column, left.values});
-    if (afforestationKinds_ > 0) out.push_back({"zalesnění", "ZAL_DRUH", afforestationKinds_});
-    if (afforestationAreas_ > 0) out.push_back({"zalesnění", "ZAL_P", afforestationAreas_});
+    std::vector<TExportOmission> out = left_.Left();
+    if (afforestationKinds_ > 0) out.push_back({"zalesnění", "ZAL_DRUH", afforestationKinds_, "ZAL_DRUH"});
+    if (afforestationAreas_ > 0) out.push_back({"zalesnění", "ZAL_P", afforestationAreas_, "ZAL_P"});
     return out;
   }
 
  private:
-  struct TLeft {
-    const TClassInfo* cls;
-    const TPropInfo* info;
-    std::string words, column;
-    int32_t values = 0;
-  };
-  // A stored column of the class (computed values come back by computing).
-  void Add(const TClassInfo& cls, const char* words, const char* column, const char* property) {
-    const TPropInfo* info = cls.FindProp(property);
-    if (!info || !info->Readable() || !info->Writable() || info->StoredFlag != rtl::Stored::Always ||
-        info->Kind == rtl::tkClass)
-      return;
-    for (const TLeft& left : left_)
-      if (left.cls == &cls && left.column == column) return;
-    left_.push_back({&cls, info, words, column});
-  }
-  std::vector<TLeft> left_;
+  TColumnsLeftCounter left_;
   int32_t afforestationKinds_ = 0, afforestationAreas_ = 0;
 };
 
@@ -813,13 +761,17 @@ bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
 
   WriteKatalog(dir, layout);
   unit.Omissions = omissions.Omissions();
-  for (const TExportOmission& o : unit.Omissions)
-    unit.ProgressLine("Výměnné soubory nenesou sloupec " + o.Column + " (" + o.Level + "), hodnot v datech: " +
-                      rtl::IntToStr(o.Values));
+  TTransferReport report{"Výměnné soubory v \"" + rtl::ShownPath(dir) + "\" nenesou tyto sloupce dat:", {}};
+  for (const TExportOmission& o : unit.Omissions) report.Lines.push_back(ExportOmissionText(o));
+  TellTransferReport(report);
   return true;
 }
 
 }  // namespace
+
+std::string ExportOmissionText(const TExportOmission& omission) {
+  return "Výměnné soubory nenesou sloupec " + ColumnLeftText(omission);
+}
 
 bool ExportFstFrom97(TExportStandardUnit& unit) { return RunExport(unit, TExportSource::Paradox97, TLayout::L1997); }
 bool ExportFst98(TExportStandardUnit& unit) { return RunExport(unit, TExportSource::Paradox98, TLayout::L1999); }

@@ -1,5 +1,9 @@
 #include "exchange/SqlUnitWriter.h"
 
+#include <algorithm>
+
+#include "exchange/TransferReport.h"
+
 #include "SqlTransferSupport.h"
 #include "db/Query.h"
 #include "exchange/FU_DTB_LES.h"
@@ -85,10 +89,62 @@ TStoreKey GroupKey(TPorostniSkupina* group) {
   return key;
 }
 
+// The plan's columns the schema has no place for, by level: the level in
+// words, the column, the property behind it (when named otherwise).
+struct TSqlColumnNotHeld {
+  const TClassInfo& (*cls)();
+  const char* level;
+  const char* column;
+  const char* property = nullptr;
+};
+const TSqlColumnNotHeld kSqlColumnsNotHeld[] = {
+    {&TPorost::StaticClass, "porost", "DRUH_POZ"},
+    {&TPorost::StaticClass, "porost", "ZVL_STATUT"},
+    {&TPorostniSkupina::StaticClass, "porostní skupina", "CIL_HS"},
+    {&TPorostniSkupina::StaticClass, "porostní skupina", "LVS"},
+    {&TPorostniSkupina::StaticClass, "porostní skupina", "PLT"},
+    {&TPorostniSkupina::StaticClass, "porostní skupina", "HOSP_TVAR"},
+    {&TPorostniSkupina::StaticClass, "porostní skupina", "HOSP_ZP"},
+    {&TPorostniSkupina::StaticClass, "porostní skupina", "DAN"},
+    {&TPorostniSkupina::StaticClass, "porostní skupina", "OCHR_PRIR"},
+    {&TEtaz::StaticClass, "etáž", "M_Z_ZASOBY"},
+    {&TEtaz::StaticClass, "etáž", "Rok_zjisteni_zasoby"},
+    {&TEtaz::StaticClass, "etáž", "MZD", "MZDs"},
+    {&TEtaz::StaticClass, "etáž", "TO_ZPUSOB"},
+    {&TDrevina::StaticClass, "dřevina", "DR_CBP"},
+    {&TDrevina::StaticClass, "dřevina", "DR_ZAS_TAB", "ZAS_TAB_HA"},
+    {&TDrevina::StaticClass, "dřevina", "GEN_PUVOD"},
+    {&TDrevina::StaticClass, "dřevina", "GEN_PUVOD_OBLAST"},
+    {&TDrevina::StaticClass, "dřevina", "METODA_ZJISTENI_PRIRUSTU"},
+    {&TDrevina::StaticClass, "dřevina", "N_ObjemHaTV"},
+    {&TDrevina::StaticClass, "dřevina", "N_ProcentoTV"},
+    {&TDrevina::StaticClass, "dřevina", "POCET_KMENU"},
+    {&TDrevina::StaticClass, "dřevina", "VYCETNI_ZAKLADNA"},
+    {&TDrevina::StaticClass, "dřevina", "Vi"},
+    {&TDrevina::StaticClass, "dřevina", "ZPZADZAS"},
+    {&TDrevina::StaticClass, "dřevina", "ZpZadTO"},
+    {&TDrevina::StaticClass, "dřevina", "ZpZadTV"},
+    {&TBezlesi::StaticClass, "bezlesí", "LES_URAD", "LLES_URAD"},
+    {&TBezlesi::StaticClass, "bezlesí", "LT_BZL", "LT"},
+    {&TBezlesi::StaticClass, "bezlesí", "SLT_BZL", "SLT"},
+    {&TBezlesi::StaticClass, "bezlesí", "PLT_BZL", "PLT"},
+    {&TBezlesi::StaticClass, "bezlesí", "OCHR_PRIR"},
+    {&TJinyPozemek::StaticClass, "jiný pozemek", "JP_PUPFL"},
+    {&TJinyPozemek::StaticClass, "jiný pozemek", "OCHR_PRIR"},
+};
+
+TColumnsLeftCounter SqlColumnsCounter() {
+  TColumnsLeftCounter counter;
+  for (const TSqlColumnNotHeld& c : kSqlColumnsNotHeld)
+    counter.Add(c.cls(), c.level, c.column, c.property ? c.property : c.column);
+  return counter;
+}
+
 // What the unit being stored holds that the schema has no place for.
 struct TUntransferred {
   bool etatApart = false;
   int64_t otherAreas = 0, specialStatuses = 0;
+  TColumnsLeftCounter columns = SqlColumnsCounter();
 };
 TUntransferred& Untransferred() {
   static TUntransferred counts;
@@ -124,6 +180,7 @@ bool StoreLHCToDatabase(TLHC* unit, db::TQuery& query) {
 }
 
 int StoreOddeleniToDatabase(TOddeleni* division, TFU_DTB_LES& form) {
+  Untransferred().columns.CountDivision(division);
   TFU_DTB_LES::TBusy busy(form);
   form.StartTransactionIfNone();
   int failed = 0;
@@ -371,22 +428,24 @@ int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form) {
 }
 
 const std::vector<std::string>& SqlPropertiesNotHeld() {
-  static const std::vector<std::string> names = {
-      "DRUH_POZ",  "CIL_HS",     "LVS",          "PLT",        "HOSP_TVAR",   "HOSP_ZP",  "M_Z_ZASOBY",
-      "Rok_zjisteni_zasoby", "MZDs", "TO_ZPUSOB", "DR_CBP",     "DR_ZAS_TAB",  "ZAS_TAB_HA", "GEN_PUVOD",
-      "GEN_PUVOD_OBLAST", "METODA_ZJISTENI_PRIRUSTU", "N_ObjemHaTV", "N_ProcentoTV", "POCET_KMENU",
-      "VYCETNI_ZAKLADNA", "Vi",  "ZPZADZAS",     "ZpZadTO",    "ZpZadTV",     "LLES_URAD", "JP_PUPFL", "DAN",
-      "OCHR_PRIR", "LT_BZL", "SLT_BZL"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const TSqlColumnNotHeld& c : kSqlColumnsNotHeld)
+      for (const char* name : {c.column, c.property})
+        if (name && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+    return out;
+  }();
   return names;
 }
 
+std::vector<TColumnLeft> SqlColumnsLeft() { return Untransferred().columns.Left(); }
+
 std::vector<std::string> SqlTransferProtocol() {
   const TUntransferred& counts = Untransferred();
-  std::string names;
-  for (const std::string& name : SqlPropertiesNotHeld()) names += (names.empty() ? "" : ", ") + name;
-  std::vector<std::string> lines = {"Databáze LHP nemá místo pro " + names +
-                                    "; podíly etáží se dopočítají z ploch etáží, druh vlastnictví je jeden pro "
-                                    "majetek, prázdné SDR_POR se ukládá jako N."};
+  std::vector<std::string> lines = {"Databáze LHP nemá místo pro sloupce níže; podíly etáží se dopočítají z ploch "
+                                    "etáží, druh vlastnictví je jeden pro majetek, prázdné SDR_POR se ukládá jako N."};
+  for (const TColumnLeft& column : counts.columns.Left())
+    lines.push_back("Databáze LHP nemá místo pro sloupec " + ColumnLeftText(column));
   if (counts.otherAreas > 0)
     lines.push_back("Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(counts.otherAreas) + ".");
   if (counts.specialStatuses > 0)
@@ -395,6 +454,34 @@ std::vector<std::string> SqlTransferProtocol() {
   if (counts.etatApart)
     lines.push_back("Etát LHC se liší od součtu etátu těžby obnovní a výchovné: databáze LHP drží jen ten součet.");
   return lines;
+}
+
+void TellSqlTransferProtocol() {
+  TTransferReport report{"Do databáze LHP se nepřeneslo:", SqlTransferProtocol()};
+  TellTransferReport(report);
+}
+
+std::vector<std::string> SqlReadBackProtocol() {
+  std::vector<std::string> lines = {"Ostatní plochy a zvláštní statuty databáze LHP neobsahuje; je třeba je doplnit."};
+  std::string level, columns;
+  auto flush = [&] {
+    if (!columns.empty()) lines.push_back("Databáze LHP nevrací sloupce (" + level + "): " + columns + ".");
+    columns.clear();
+  };
+  for (const TSqlColumnNotHeld& c : kSqlColumnsNotHeld) {
+    if (level != c.level) {
+      flush();
+      level = c.level;
+    }
+    columns += (columns.empty() ? "" : ", ") + std::string(c.column);
+  }
+  flush();
+  return lines;
+}
+
+void TellSqlReadBackProtocol() {
+  TTransferReport report{"Z databáze LHP se nenačetlo (databáze pro to nemá místo):", SqlReadBackProtocol()};
+  TellTransferReport(report);
 }
 
 void SetUnitProgressBoxFinder(TUnitProgressBoxFinder finder) { UnitProgressBoxFinder() = std::move(finder); }

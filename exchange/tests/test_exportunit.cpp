@@ -106,8 +106,12 @@ struct ExportUnit : ::testing::Test {
   rtl::test::TempDir dir;
   TExportTestUnit unit;
   char separator = rtl::DecimalSeparator();
+  // The export's reports of what the files leave behind.
+  std::vector<TTransferReport> reports;
+  TTransferReportSink previousSink;
 
   void SetUp() override {
+    previousSink = SetTransferReportSink([this](const TTransferReport& r) { reports.push_back(r); });
     rtl::SetDecimalSeparator(',');
     RegisterExchangeClasses();
     RegisterPlanClasses();
@@ -126,7 +130,10 @@ struct ExportUnit : ::testing::Test {
     unit.Items(TExportFile::CPB, {"ODD", "BZL", "PAR_CIS"});
     unit.Items(TExportFile::CPJ, {"ODD", "JP", "PAR_CIS"});
   }
-  void TearDown() override { rtl::SetDecimalSeparator(separator); }
+  void TearDown() override {
+    rtl::SetDecimalSeparator(separator);
+    SetTransferReportSink(previousSink);
+  }
 
   std::string Exchange() const { return dir.Path() + "ISKVR/"; }
 };
@@ -269,17 +276,21 @@ TEST_F(ExportUnit, TheExportTellsOnceEachColumnItLeavesBehind) {
   EXPECT_TRUE(has("dřevina BON_A 2"));
   EXPECT_TRUE(has("celek ETAT_TV 1"));
   EXPECT_TRUE(has("zalesnění ZAL_P 4")) << ::testing::PrintToString(told);  // two rows a division
+  // The user is told once, in the export's report: a line a column with the
+  // rows that held a value.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].Lines.size(), told.size());
+  const std::vector<std::string>& reported = reports[0].Lines;
+  EXPECT_NE(std::find(reported.begin(), reported.end(),
+                      "Výměnné soubory nenesou sloupec LVS (porostní skupina), řádků s hodnotou: 2"),
+            reported.end())
+      << ::testing::PrintToString(reported);
   for (const std::string& line : told) {
     EXPECT_EQ(line.find(" VEK "), std::string::npos) << line;
     EXPECT_EQ(line.find(" PLT "), std::string::npos) << line;
   }
-  // Each told once, as a line of the progress box.
-  Lines lines;
-  for (const std::string& line : unit.progress)
-    if (line.rfind("Výměnné soubory nenesou sloupec ", 0) == 0) lines.push_back(line);
-  EXPECT_EQ(lines.size(), told.size());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Výměnné soubory nenesou sloupec LVS (porostní skupina), hodnot v datech: 2"),
-            lines.end());
+  // Not in the progress box, whose next line would replace it.
+  for (const std::string& line : unit.progress) EXPECT_EQ(line.find("nenesou"), std::string::npos) << line;
 }
 
 TEST_F(ExportUnit, Export2000AddsTheParcelFiles) {

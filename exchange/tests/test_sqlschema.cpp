@@ -3,6 +3,8 @@
 // test server runs) on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SqlPlanTestSupport.h"
 #include "db/Query.h"
 #include "exchange/LHPDatabase.h"
@@ -480,14 +482,23 @@ TEST_P(SqlSchemaTest, WhatTheSchemaHoldsComesBackAndTheProtocolNamesTheRest) {
   sample.stand->SetPOR_TEXT_Vse(note);
   for (const char* number : {"3", "3"}) NewIn<TOstatni>(sample.stand->GetOstatniMN(), std::string("O ") + number);
   NewIn<TZvlSt>(sample.stand->GetZvlStMN(), "Z 1");
+  sample.group->SetPropValue("LVS", "5");
   ASSERT_TRUE(StoreLHCToDatabase(sample.unit.get(), form_->Query1));
   ASSERT_EQ(StoreOddeleniToDatabase(sample.division, *form_), 0);
   const std::vector<std::string> protocol = SqlTransferProtocol();
-  ASSERT_EQ(protocol.size(), 4u);
-  EXPECT_NE(protocol[0].find("ZpZadTV"), std::string::npos);
-  EXPECT_EQ(protocol[1], "Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků 2.");
-  EXPECT_EQ(protocol[2], "Zvláštní statuty databáze LHP neobsahuje: nepřeneseno řádků 1.");
-  EXPECT_EQ(protocol[3], "Etát LHC se liší od součtu etátu těžby obnovní a výchovné: databáze LHP drží jen ten součet.");
+  ASSERT_GE(protocol.size(), 5u);
+  const size_t n = protocol.size();
+  EXPECT_EQ(protocol[0].rfind("Databáze LHP nemá místo pro sloupce níže", 0), 0u) << protocol[0];
+  // A line a column that held a value, with the rows that held one.
+  for (size_t i = 1; i + 3 < n; ++i)
+    EXPECT_EQ(protocol[i].rfind("Databáze LHP nemá místo pro sloupec ", 0), 0u) << protocol[i];
+  EXPECT_NE(std::find(protocol.begin(), protocol.end(),
+                      "Databáze LHP nemá místo pro sloupec LVS (porostní skupina), řádků s hodnotou: 1"),
+            protocol.end())
+      << ::testing::PrintToString(protocol);
+  EXPECT_EQ(protocol[n - 3], "Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků 2.");
+  EXPECT_EQ(protocol[n - 2], "Zvláštní statuty databáze LHP neobsahuje: nepřeneseno řádků 1.");
+  EXPECT_EQ(protocol[n - 1], "Etát LHC se liší od součtu etátu těžby obnovní a výchovné: databáze LHP drží jen ten součet.");
 
   TLHC unit;
   LoadLHCFromDatabase(&unit, form_->QuNact, 100100, 0);

@@ -8,6 +8,7 @@
 #include "GisTables.h"
 #include "codelists/Ciselnik.h"
 #include "db/TableFile.h"
+#include "exchange/TransferReport.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/TableMapping.h"
@@ -165,6 +166,15 @@ std::vector<std::string> WriteExchangeFiles(const std::string& dataHome, const s
   }
   TKeptProgress progress;
   unit->ProgressEdit = &progress;
+  // The export's report of what the files leave behind, among the lines.
+  struct TReportScope {
+    TTransferReportSink previous;
+    explicit TReportScope(std::vector<std::string>& lines)
+        : previous(SetTransferReportSink([&lines](const TTransferReport& r) {
+            lines.insert(lines.end(), r.Lines.begin(), r.Lines.end());
+          })) {}
+    ~TReportScope() { SetTransferReportSink(std::move(previous)); }
+  } report(progress.Lines);
   if (layout == TExchangeLayout::L1999) {
     unit->ExportFst98();
     return progress.Lines;

@@ -69,7 +69,9 @@ void ImportFromIdc(TLesniCelek& unit, int32_t lhcKod, int32_t lhcKodId) {
   if (!(stored && save.Commit())) {
     save.RollBack();
     moventa::RoutineFailed();
+    return;
   }
+  TellSqlReadBackProtocol();
 }
 
 void Transfer97ToIdc(TLesniCelek& unit) {
@@ -97,7 +99,7 @@ void Transfer97ToIdc(TLesniCelek& unit) {
     }
     source.TB_ODD.Next();
   }
-  for (const std::string& line : SqlTransferProtocol()) Progress(unit, line);
+  TellSqlTransferProtocol();
   Progress(unit, "Operace provedena");
 }
 

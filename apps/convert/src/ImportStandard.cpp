@@ -351,8 +351,7 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
   }
   // 7. What the target has no place for, and the columns no rule read, once
   // per file.
-  if (kind == 1 && stored)
-    for (const std::string& line : SqlTransferProtocol()) Progress(unit, line);
+  if (kind == 1 && stored) TellSqlTransferProtocol();
   if (kind == 2 && otherAreasLeft > 0)
     Progress(unit, "Ostatní plochy podnikové schéma neobsahuje: nepřeneseno řádků " + rtl::IntToStr(otherAreasLeft) + ".");
   for (TIsStream* s : {&pp, &bzl, &jp, other.get(), header.get()})

@@ -15,6 +15,7 @@
 #include "framework/World.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "store/Ovr98.h"
 #include "ui/FormTable.h"
 #include "ui/StdCtrls.h"
 #include "unit/LesniCelek.h"
@@ -60,6 +61,35 @@ class TPrevRunningScope {
  private:
   bool& running_;
   std::function<void(bool)> enable_;
+};
+
+// While a routine runs, a data question the user gives up ends the routine,
+// not the program; whatever the routine left in the forest-unit object (its
+// data modules and database forms, with the database names and tables they
+// registered) is released however it ends, so that the next routine finds
+// none of them held.
+class TPrevRoutineScope {
+ public:
+  explicit TPrevRoutineScope(TLesniCelek*& unit) : unit_(unit), saved_(KonecProgramuPriZruseni) {
+    KonecProgramuPriZruseni = false;
+  }
+  ~TPrevRoutineScope() {
+    Release();
+    KonecProgramuPriZruseni = saved_;
+  }
+  TPrevRoutineScope(const TPrevRoutineScope&) = delete;
+  TPrevRoutineScope& operator=(const TPrevRoutineScope&) = delete;
+
+ private:
+  void Release() {
+    try {
+      if (unit_) unit_->ReleaseDataModules();
+    } catch (...) {
+      // A module that cannot close cleanly is gone all the same.
+    }
+  }
+  TLesniCelek*& unit_;
+  bool saved_;
 };
 
 // Runs an export; false when it was refused, and the routine then fails.
@@ -224,9 +254,11 @@ TFPrev_hl::TFPrev_hl(TComponent* owner) : TForm(owner), editBox_(std::make_uniqu
   }
   OnCreate = [this](TObject*) { FormCreate(); };
   OnShow = [this](TObject*) { FormShow(); };
+  previousReportSink_ = SetTransferReportSink([this](const TTransferReport& r) { ShowTransferReport(r); });
 }
 
 TFPrev_hl::~TFPrev_hl() {
+  SetTransferReportSink(std::move(previousReportSink_));
   if (ownsWorld_ && TWorld::Current() == world_) delete world_;
 }
 
@@ -264,6 +296,12 @@ void TFPrev_hl::ShowProtocol() {
   SetBounds(Left(), Top(), Width(), Height() + kPrevMemoHeight + 8);
 }
 
+void TFPrev_hl::ShowTransferReport(const TTransferReport& report) {
+  ShowProtocol();
+  Memo1->Lines().Add(report.Heading);
+  for (const std::string& line : report.Lines) Memo1->Lines().Add("  " + line);
+}
+
 void TFPrev_hl::Progress(const std::string& text) { ShowStatusText(text, editBox_.get()); }
 
 void TFPrev_hl::SetRoutineButtonsEnabled(bool enabled) {
@@ -279,6 +317,7 @@ void TFPrev_hl::RunButton(const std::string& name) {
   for (const TMoventaButton& b : MoventaButtons())
     if (name == b.Name) spec = &b;
   TPrevRunningScope running(running_, [this](bool enabled) { SetRoutineButtonsEnabled(enabled); });
+  TPrevRoutineScope routineScope(unit_);
   // A routine that was cancelled, refused or stopped (the user told why)
   // ends on its text told as not carried out, never on the previous one.
   auto notDone = [this, spec] {
@@ -312,6 +351,10 @@ void TFPrev_hl::RunButton(const std::string& name) {
   moventa::TakeRoutineFailed();
   try {
     routine(*this);
+  } catch (const EOvr98Terminated&) {
+    // A data question given up: the user has been told, the routine ends.
+    moventa::TakeRoutineFailed();
+    return notDone();
   } catch (...) {
     moventa::TakeRoutineFailed();
     notDone();

@@ -45,7 +45,7 @@ TFileSearchResult TChooserDouble::SearchFiles(const TFileSearchRequest& request)
 
 TQuestionAnswer TChooserDouble::AskQuestion(const TQuestionRequest&) {
   ++Questions;
-  return TQuestionAnswer::Yes;
+  return Answer;
 }
 
 namespace {
@@ -92,6 +92,7 @@ TMoventaData::TMoventaData() {
   InstallForestUnitServices();
   SetStoreDialogs(&chooser);
   ResetModelSwitches();
+  PreviousSink = SetTransferReportSink([this](const TTransferReport& r) { Reports.push_back(r); });
   Target = fx.Home + "LHP/U2";
   CreateDataTables98(fx.DataDir);
   rtl::ForceDirectories(Target);
@@ -112,6 +113,7 @@ TMoventaData::TMoventaData() {
 }
 
 TMoventaData::~TMoventaData() {
+  SetTransferReportSink(PreviousSink);
   SetStoreDialogs(nullptr);
   CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
   ResetModelSwitches();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Ovr98Fixture.h"
+#include "exchange/TransferReport.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -47,6 +48,7 @@ class TChooserDouble : public TStoreDialogs {
   std::deque<std::string> Directories;
   std::vector<std::string> Titles;
   int Questions = 0;
+  TQuestionAnswer Answer = TQuestionAnswer::Yes;  // the answer to every question
 };
 
 // The home folder of the fixture with the unit in LHP/U1 (divisions 7, 12
@@ -60,6 +62,9 @@ struct TMoventaData {
   TChooserDouble chooser;
   std::string Target;  // Home + "LHP/U2"
   std::vector<int> Divisions;
+  // The transfer reports the routines told (when no window shows them).
+  std::vector<TTransferReport> Reports;
+  TTransferReportSink PreviousSink;
   std::string Rdz(const std::string& key) const;
   // A copy of the empty layout of Target as Home + "LHP/" + name.
   std::string NewLayout(const std::string& name) const;

@@ -11,6 +11,7 @@
 #include "db/Aliases.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "exchange/TransferReport.h"
 #include "rtl/TestSupport.h"
 #include "exchange/FOraDAZ.h"
 #include "exchange/SqlTransferDialogs.h"
@@ -96,13 +97,16 @@ TEST_P(StandardImportSql, AFreeIdentityIsStoredWithTheUnit) {
   rtl::test::Responder().Expect(1, "již existuje. Zadej znovu.");
   rtl::test::Responder().Expect(1, "hotovo");
   TLesniCelek unit;
-  TKeptStatus progress;
-  unit.ProgressEdit = &progress;
+  std::vector<TTransferReport> reports;
+  TTransferReportSink previous = SetTransferReportSink([&](const TTransferReport& r) { reports.push_back(r); });
   EXPECT_TRUE(ImportStandard98(1, form_.get(), iskvr_, unit));
+  SetTransferReportSink(previous);
   EXPECT_EQ(dialogs_, 2);
   EXPECT_EQ(Count("LHC", "LHC_KOD=123 and LHC_KOD_ID=5"), 1);
   EXPECT_EQ(Count("POROST", "LHC_KOD_ID=5"), 1);
-  EXPECT_EQ(std::count(progress.Lines.begin(), progress.Lines.end(),
+  // The transfer's report tells it once.
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(std::count(reports[0].Lines.begin(), reports[0].Lines.end(),
                        "Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků 1."),
             1);
 }

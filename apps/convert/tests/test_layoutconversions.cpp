@@ -18,6 +18,7 @@
 #include "exchange/FU_DTB_LES.h"
 #include "exchange/LHPDatabase.h"
 #include "exchange/SqlUnitWriter.h"
+#include "exchange/TransferReport.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/Utilities.h"
@@ -319,6 +320,8 @@ bool AllDigits(const std::string& text) {
 // as "N".
 bool Explained(const std::string& property, const std::string& frame, const std::string& target) {
   if (DayMonthYear(frame) == DayMonthYear(target)) return true;
+  // No value either way: empty and zero.
+  if (!HoldsTransferValue(frame) && !HoldsTransferValue(target)) return true;
   if (property == "LHC_NAZ") return frame.substr(0, 30) == target;
   if (property == "DR_KVAL") return !AllDigits(frame) && target.empty();
   if (property == "SDR_POR") return frame.empty() && target == "N";
@@ -563,7 +566,10 @@ void ExpectSqlProtocol(const std::vector<std::string>& protocol, const std::stri
     expected.push_back("Ostatní plochy databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(areas) + ".");
   if (statuses > 0)
     expected.push_back("Zvláštní statuty databáze LHP neobsahuje: nepřeneseno řádků " + std::to_string(statuses) + ".");
-  std::vector<std::string> counted(protocol.begin(), protocol.end());
+  // The columns' lines (compared with the unit elsewhere) aside.
+  std::vector<std::string> counted;
+  for (const std::string& line : protocol)
+    if (line.rfind("Databáze LHP nemá místo pro sloupec ", 0) != 0) counted.push_back(line);
   // A unit whose ETAT is not the sum says so last.
   if (counted.size() == expected.size() + 1) counted.pop_back();
   EXPECT_EQ(counted, expected);
@@ -596,8 +602,42 @@ TEST_F(LayoutRoundTrips, TheSampleUnitIntoAFreshSqliteFile) {
   ASSERT_FALSE(rtl::FileExists(data.fx.Home + "LHP.SQLITE"));
 
   ExpectSqlProtocol(ThroughSql(), frame);
+  const std::vector<TColumnLeft> listed = SqlColumnsLeft();
   const TTripDifferences d = Compare(frame, TripSql());
   EXPECT_TRUE(d.Count.empty()) << d.Text();
+  // What differs from the unit is exactly what the export's report lists:
+  // each column with the rows that held a value (the other areas and
+  // special statuses, counted in their own lines, aside).
+  TTrip bare = TripSql();
+  bare.Skipped = {"PODIL_ET", "MAJ_DRUH", "Vazba"};
+  TTrip listedOnly = bare;
+  std::map<std::string, int> named;
+  for (const TColumnLeft& c : listed) {
+    named[c.Property] += c.Values;
+    listedOnly.Skipped.insert({c.Column, c.Property});
+  }
+  // Nothing differs but the columns listed (with their views: the "_BZL"
+  // names of unstocked land, the codes the nature protection is made of) ...
+  const TTripDifferences beyond = Compare(frame, listedOnly);
+  EXPECT_TRUE(beyond.Count.empty()) << beyond.Text();
+  // ... and each listed column differs in every row the report counted.
+  const TTripDifferences all = Compare(frame, bare);
+  for (const auto& [property, values] : named) {
+    const auto found = all.Count.find(property);
+    EXPECT_EQ(found == all.Count.end() ? 0 : found->second, values) << property;
+  }
+  EXPECT_FALSE(listed.empty());
+  // The reading back tells what the database could not give back: every
+  // column the export listed among them.
+  ASSERT_FALSE(data.Reports.empty());
+  const TTransferReport& back = data.Reports.back();
+  EXPECT_EQ(back.Heading, "Z databáze LHP se nenačetlo (databáze pro to nemá místo):");
+  std::string backText;
+  for (const std::string& line : back.Lines) backText += line + "\n";
+  for (const TColumnLeft& c : listed) EXPECT_NE(backText.find(c.Column), std::string::npos) << c.Column;
+  EXPECT_NE(backText.find("Databáze LHP nevrací sloupce (bezlesí): LES_URAD, LT_BZL, SLT_BZL, PLT_BZL, OCHR_PRIR."),
+            std::string::npos)
+      << backText;
   EXPECT_FALSE(rtl::FileExists(log));
   const std::map<std::string, int64_t> counts = PlanRowCounts();
   EXPECT_EQ(counts.at("LHC"), 1);

@@ -373,6 +373,11 @@ TEST_F(CancelledRoutine, EndsOnItsNotCarriedOutText) {
   BindIdcTransferRoutines();
   BindSelectionRoutines();
   const Bytes before = TreeBytes(data.fx.DataDir);
+  // A target that holds divisions: its emptying is asked.
+  const std::string heldTarget = data.NewLayout("U4");
+  for (const auto& e : fs::directory_iterator(data.fx.DataDir))
+    fs::copy_file(e.path(), fs::path(heldTarget) / e.path().filename(), fs::copy_options::overwrite_existing);
+  const Bytes heldBefore = TreeBytes(heldTarget);
   struct Case {
     const char* button;
     std::function<void()> cancel;  // how the routine's question is answered
@@ -390,6 +395,17 @@ TEST_F(CancelledRoutine, EndsOnItsNotCarriedOutText) {
       {"Button11", noDialog, "Z silvarexu do silvarexu Změna rozdělení nebylo provedeno."},
       {"Button10", noDialog, "Z silvarexu do silvarexu Změna rozdělení nebylo provedeno."},
       {"ButLHP160SILVAREX98", [this] { data.chooser.Directories = {data.Target}; },
+       "Operace z věty LHP 160 do silvarexu 98 nebyla provedena"},
+      // "Opustit" in the question for the target's data directory, and
+      // "ukončit" in the question whether to empty a target holding
+      // divisions: the routine ends, the program goes on.
+      {"ButLHP160SILVAREX98", [this] { responder.Expect(rtl::mrOk, "Neúspěšné otevření souboru s údaji."); },
+       "Operace z věty LHP 160 do silvarexu 98 nebyla provedena"},
+      {"ButLHP160SILVAREX98",
+       [this, heldTarget] {
+         data.chooser.Directories = {heldTarget};
+         data.chooser.Answer = TQuestionAnswer::NoToAll;
+       },
        "Operace z věty LHP 160 do silvarexu 98 nebyla provedena"},
       // No folder of the evidence tables chosen.
       {"ButNacEvid", noDialog, "Z silvarexu do silvarexu načtení hodnot nebylo provedeno."},
@@ -420,13 +436,18 @@ TEST_F(CancelledRoutine, EndsOnItsNotCarriedOutText) {
       SCOPED_TRACE(c.button);
       data.chooser.Directories.clear();
       data.chooser.Searches.clear();
+      data.chooser.Answer = TQuestionAnswer::Yes;
       window.Edit1->SetText("Standard 2000 exportován");
       c.cancel();
       window.RunButton(c.button);
       EXPECT_TRUE(responder.AllAnswered());
       EXPECT_EQ(window.Edit1->Text(), c.text);
+      EXPECT_FALSE(Application().Terminated());
+      Application().ResetTerminated();
       EXPECT_TRUE(TreeBytes(data.fx.DataDir) == before);
+      EXPECT_TRUE(TreeBytes(heldTarget) == heldBefore);
     }
+    data.chooser.Answer = TQuestionAnswer::Yes;
   }
   // Every button the binders above bound is free again for the other tests.
   for (const TMoventaButton& b : MoventaButtons()) BindMoventaRoutine(b.Name, {});

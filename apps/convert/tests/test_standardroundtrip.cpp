@@ -6,6 +6,7 @@
 // files change counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cmath>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "moventa/ConversionFrame.h"
 #include "moventa/ImportStandard.h"
 #include "moventa/MainWindow.h"
+#include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
@@ -30,8 +32,13 @@
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
 #include "store/Ovr98Sample.h"
+#include "store/StoreDialogs.h"
+#include "ui/FileCtrl.h"
 #include "ui/StdCtrls.h"
+#include "ui/TestDriver.h"
+#include "unit/FdotazZad.h"
 #include "unit/LesniCelek.h"
+#include "unit/S_VyhlSoub1.h"
 
 using namespace moventa::test;
 namespace fs = std::filesystem;
@@ -378,7 +385,7 @@ struct StandardRoundTrip : TRoutineTest {
     std::unique_ptr<TLHC> h0 = ReadHeader(frame), h2 = ReadHeader(second);
     for (const char* column : {"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "ETAT_TO", "ETAT", "ETAT_TVYB",
                                "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_TAX", "LHP_TAX", "TEZ_PROC", "NOR_PAS", "LHC_PN_PRO",
-                               "LHC_IND", "LHC_MAX"})
+                               "LHC_IND", "LHC_MAX", "LHP_LIC", "LHP_Z_LIC", "MVYCH_DO40"})
       EXPECT_EQ(h2->GetPropValue(column), h0->GetPropValue(column)) << column;
   }
 
@@ -414,6 +421,166 @@ struct StandardRoundTrip : TRoutineTest {
 };
 
 }  // namespace
+
+// One Moventa session runs imports and exports in any order: each routine
+// releases the data modules it opened (the database names they registered),
+// so an export after an import, and an import after a refused one, work as
+// in a fresh session. In both layouts: import, export, an import refused
+// (its target folder given up), import, export; every export writes its
+// files, every routine ends on its own closing text.
+TEST_F(StandardRoundTrip, ImportsAndExportsFollowEachOtherInOneSession) {
+  fs::copy_file(std::string(SX_SAMPLE_DATA_DIR) + "/silvarex.ini", home + "/silvarex.ini");
+  const std::string frame = home + "/LHP/SF";
+  FrameCopy(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/U1", frame, [](TOddeleni&) {});
+  struct TLayoutCase {
+    TExchangeLayout layout;
+    const char* import;
+    const char* imported;
+    const char* exportButton;
+    const char* exported;
+    const char* name;
+  };
+  const TLayoutCase cases[] = {
+      {TExchangeLayout::L1999, "ButISdo98", "Operace provedena", "ButExp98", "Standard 98 exportován", "A99"},
+      {TExchangeLayout::L2000, "ButImp2000", "Import ze standardu 2000 proveden.", "ButExp2000",
+       "Standard 2000 exportován", "A20"},
+  };
+  auto importInto = [&](const TLayoutCase& c, const std::string& from, const std::string& to) {
+    rtl::ForceDirectories(to);
+    CreateDataTables98(to);
+    data.chooser.Searches.push_back({true, from + "/ISKVR", {}});
+    data.chooser.Directories = {to};
+    responder.Expect(1, "hotovo");
+    window->RunButton(c.import);
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(window->Edit1->Text(), c.imported);
+  };
+  auto exportFrom = [&](const TLayoutCase& c, const std::string& directory) {
+    fs::remove_all(directory + "/ISKVR");
+    data.chooser.Directories = {directory};
+    window->RunButton(c.exportButton);
+    EXPECT_EQ(window->Edit1->Text(), c.exported);
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_TRUE(fs::exists(directory + "/ISKVR/PP.FST")) << directory;
+    EXPECT_TRUE(fs::exists(directory + "/ISKVR/LHC.FST")) << directory;
+  };
+  for (const TLayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string lhp = home + "/LHP/" + c.name;
+    Export(c.layout, frame);
+    importInto(c, frame, lhp + "1");
+    exportFrom(c, lhp + "1");
+    // The target question given up: told, the routine not carried out, the
+    // window stays.
+    data.chooser.Searches.push_back({true, frame + "/ISKVR", {}});
+    data.chooser.Directories.clear();
+    responder.Expect(rtl::mrOk, "Neúspěšné otevření souboru s údaji.");
+    window->RunButton(c.import);
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(window->Edit1->Text(), MoventaFailureText(*std::find_if(
+                                         MoventaButtons().begin(), MoventaButtons().end(),
+                                         [&](const TMoventaButton& b) { return std::string(b.Name) == c.import; })));
+    EXPECT_FALSE(Application().Terminated());
+    importInto(c, lhp + "1", lhp + "2");
+    exportFrom(c, lhp + "2");
+    // What came back is what went out.
+    EXPECT_EQ(ExchangeFiles(lhp + "1").at("PP.FST"), ExchangeFiles(lhp + "2").at("PP.FST"));
+    EXPECT_EQ(ExchangeFiles(lhp + "1").at("LHC.FST"), ExchangeFiles(lhp + "2").at("LHC.FST"));
+  }
+  // The exports' reports of what the files leave behind stand in the
+  // window's protocol: the imported unit's origin, which the files do not
+  // carry, among them.
+  EXPECT_TRUE(window->Memo1->Visible());
+  bool told = false;
+  for (int i = 0; i < window->Memo1->Lines().Count(); ++i)
+    told = told || window->Memo1->Lines().Strings(i).find(
+                       "Výměnné soubory nenesou sloupec PUVOD_DAT (celek), řádků s hodnotou: 1") != std::string::npos;
+  std::string memo;
+  for (int i = 0; i < window->Memo1->Lines().Count(); ++i) memo += window->Memo1->Lines().Strings(i) + "\n";
+  EXPECT_TRUE(told) << memo;
+}
+
+// "Vytvoř nový adresář" in the question for an import's target makes the
+// new folder in the folder the user points at: another folder than the one
+// the chooser proposes, chosen in the folder list with a click, and a
+// folder typed into the path box without Enter. The new data directory is
+// filled from the empty templates, its management sets beside it; the
+// import goes into it; the proposed folder gains nothing.
+TEST_F(StandardRoundTrip, ANewFolderIsMadeWhereTheUserPoints) {
+  const std::string frame = home + "/LHP/NF";
+  FrameCopy(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/U1", frame, [](TOddeleni&) {});
+  Export(TExchangeLayout::L1999, frame);
+  rtl::ForceDirectories(home + "/PRAZDDATA/ZDROJ");
+  CreateDataTables98(home + "/PRAZDDATA/ZDROJ");
+  fs::copy(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/PHS", home + "/PRAZDDATA/PHS", fs::copy_options::recursive);
+  // The chooser of the target is the real one.
+  struct TRealTargetChooser : TChooserDouble {
+    std::string SelectDbTable(bool newFolderButton, const std::string& initialFolder,
+                              const std::string& title) override {
+      if (!newFolderButton) return TChooserDouble::SelectDbTable(newFolderButton, initialFolder, title);
+      std::string result;
+      ::SelectDbTable(true, initialFolder, title, result, false);
+      return result;
+    }
+  } chooser;
+  SetStoreDialogs(&chooser);
+  struct TPoint {
+    const char* how;
+    std::function<void(TS_VyhlSoub1&, const std::string&)> point;
+  };
+  const TPoint points[] = {
+      // The list opened on the folder of the units, another unit's folder
+      // clicked there (not opened).
+      {"an entry of the folder list clicked",
+       [this](TS_VyhlSoub1& d, const std::string& there) {
+         d.DirectoryListBox1->SetDirectory(home + "/LHP");
+         int clicked = -1;
+         for (int i = 0; i < d.DirectoryListBox1->Count(); ++i)
+           if (d.DirectoryListBox1->Items(i) == rtl::ExtractFileName(there)) clicked = i;
+         ASSERT_GE(clicked, 0);
+         d.DirectoryListBox1->SetItemIndex(clicked);
+       }},
+      {"a folder typed", [](TS_VyhlSoub1& d, const std::string& there) { d.Edit1->SetText(there); }},
+  };
+  int n = 0;
+  for (const TPoint& p : points) {
+    SCOPED_TRACE(p.how);
+    const std::string there = home + "/LHP/jinde" + std::to_string(++n);
+    rtl::ForceDirectories(there);
+    const auto proposedBefore = TreeBytes(frame);
+    chooser.Searches.push_back({true, frame + "/ISKVR", {}});
+    ui::test::WhenModal([&](TForm* form) {
+      auto* d = dynamic_cast<TS_VyhlSoub1*>(form);
+      ASSERT_NE(d, nullptr);
+      // The chooser proposes the unit's own folder.
+      d->DirectoryListBox1->SetDirectory(frame);
+      p.point(*d, there);
+      ui::test::WhenModal([](TForm* asked) {
+        auto* ask = dynamic_cast<TFdotazZad*>(asked);
+        ASSERT_NE(ask, nullptr);
+        ask->Edit1->SetText("Novy U");
+        ui::test::Click(ask->OKBtn);
+      });
+      ui::test::Click(d->ButNovAdr);
+      ui::test::Click(d->OKBtn);
+    });
+    rtl::DialogAnswer phs;
+    phs.Files = {home + "/PRAZDDATA/PHS"};
+    responder.Expect(rtl::mrOk, "chybí adresář PHS", phs);
+    responder.Expect(1, "hotovo");
+    window->RunButton("ButISdo98");
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(window->Edit1->Text(), "Operace provedena");
+    const std::string made = there + "/Novy U";
+    EXPECT_TRUE(fs::exists(made + "/PS.DB"));
+    ASSERT_TRUE(fs::exists(there + "/PHS/PHS.INI"));
+    EXPECT_FALSE(ReadDivisions(made).empty());
+    EXPECT_TRUE(TreeBytes(frame) == proposedBefore);
+    EXPECT_FALSE(fs::exists(frame + "/Novy U"));
+    EXPECT_FALSE(fs::exists(home + "/LHP/Novy U"));
+  }
+  SetStoreDialogs(&data.chooser);
+}
 
 TEST_F(StandardRoundTrip, TheSampleUnitIn1999Layout) { SampleRoundTrip(TExchangeLayout::L1999, "S99"); }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/TransferReport.h"
+
 class TEntity;
 class TLHC;
 class TOddeleni;
@@ -29,12 +31,11 @@ enum class TExportFile { PP, LHC, BZL, JP, OST, CPP, CPB, CPJ };
 enum class TExportSource { Paradox97, Paradox98 };
 
 // A column of the plan that the exchange files written leave behind, and
-// the number of values the unit held in it.
-struct TExportOmission {
-  std::string Level;  // the plan level, in words
-  std::string Column;
-  int32_t Values = 0;
-};
+// the number of rows of the unit that held a value in it.
+using TExportOmission = TColumnLeft;
+// Its line in the export's report: "Výměnné soubory nenesou sloupec <column>
+// (<level>), řádků s hodnotou: <n>".
+std::string ExportOmissionText(const TExportOmission& omission);
 
 class TExportStandardUnit {
  public:
@@ -79,7 +80,7 @@ class TExportStandardUnit {
   // What the last export left behind: the columns no exchange file has, and
   // the stored columns of a level that none of the files written for the
   // level selects in its item list; each told once, in the level's order,
-  // and given to the progress box as a line.
+  // in the export's transfer report.
   std::vector<TExportOmission> Omissions;
 };
 

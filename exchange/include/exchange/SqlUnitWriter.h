@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/TransferReport.h"
+
 class TLHC;
 class TOddeleni;
 class TPorost;
@@ -38,16 +40,26 @@ int StorePorostSkupToDatabase(TPorostniSkupina* group, TFU_DTB_LES& form);
 int StoreEtazToDatabase(TEtaz* storey, TFU_DTB_LES& form);
 int StoreDrevinaToDatabase(TDrevina* row, TFU_DTB_LES& form);
 
-// The plan's values the schema has no column for (published property names:
-// of the stand, the stand group, the storey, the species row, unstocked and
-// other land).
+// The plan's values the schema has no column for (their column names and the
+// published property names behind them: of the stand, the stand group, the
+// storey, the species row, unstocked and other land).
 const std::vector<std::string>& SqlPropertiesNotHeld();
 // The transfer's protocol of what the schema has no place for, gathered
-// while a unit is stored (StoreLHCToDatabase starts it): the values above,
-// the other areas and the special statuses, each once with the count of rows
-// not transferred, and a unit whose ETAT is not ETAT_TO + ETAT_TV (the
-// schema keeps the sum).
+// while a unit is stored (StoreLHCToDatabase starts it): a line on what the
+// schema keeps otherwise, then each column above that held a value with the
+// number of rows holding one, the other areas and the special statuses with
+// the count of rows not transferred, and a unit whose ETAT is not ETAT_TO +
+// ETAT_TV (the schema keeps the sum).
 std::vector<std::string> SqlTransferProtocol();
+// The columns of that protocol, with their counts.
+std::vector<TColumnLeft> SqlColumnsLeft();
+// The protocol told to the user as the transfer's report.
+void TellSqlTransferProtocol();
+// What a unit read back from the schema lacks whatever it held: the other
+// areas, the special statuses and the columns above, by level; and the same
+// told as the reading's report.
+std::vector<std::string> SqlReadBackProtocol();
+void TellSqlReadBackProtocol();
 
 // "Počet příkazů, které se nepodařilo zapsat do databáze: N. Jsou uvedeny v
 // souboru "<ChybyORA.TXT>"." ; ReportFailedStatements shows it when N is not 0

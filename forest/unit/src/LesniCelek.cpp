@@ -84,10 +84,7 @@ TLesniCelek::TLesniCelek() {
 }
 
 TLesniCelek::~TLesniCelek() {
-  ovr97_.reset();
-  ovr98_.reset();
-  FreeFUDtbLes();
-  FreeOraDazForm();
+  ReleaseDataModules();
   // The children (plan tree, code lists, item lists, summary sets) go with
   // the base destructor.
 }
@@ -189,6 +186,13 @@ TFOraDAZ* TLesniCelek::GetOraDazForm() {
 }
 
 void TLesniCelek::FreeFUDtbLes() { fuDtbLes_.reset(); }
+
+void TLesniCelek::ReleaseDataModules() {
+  ovr97_.reset();
+  ovr98_.reset();
+  FreeFUDtbLes();
+  FreeOraDazForm();
+}
 
 void TLesniCelek::FreeOraDazForm() {
   if (!oraDaz_) return;

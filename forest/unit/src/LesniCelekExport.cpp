@@ -45,6 +45,8 @@ class TLesniCelekExportUnit : public TExportStandardUnit {
     // Every 1998 export asks for its data directory through a new module.
     if (clearCtiZdrojovaData) CtiZdrojovaData = false;
     NeptatSeNaData = false;
+    // The module held goes first: it holds the names the new one registers.
+    unit_.SetOvr98(nullptr);
     auto ovr = std::make_unique<TOvr98>();
     ovr->FormCreate();
     unit_.SetOvr98(std::move(ovr));

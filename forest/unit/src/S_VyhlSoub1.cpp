@@ -179,7 +179,7 @@ void TS_VyhlSoub1::NewFolderClick() {
   ask.SetActiveControl(ask.Edit1);
   ask.ShowModal();
   if (!ask.Potvrzeno) return;
-  std::string folder = DirectoryListBox1->Directory() + "/" + rtl::Trim(ask.Edit1->Text());
+  std::string folder = rtl::ExcludeTrailingPathDelimiter(PointedFolder()) + "/" + rtl::Trim(ask.Edit1->Text());
   rtl::ForceDirectories(folder);
   if (!rtl::DirectoryExists(folder)) return;
   VytvorenNovyAdresar = true;
@@ -214,6 +214,20 @@ void TS_VyhlSoub1::FollowTypedFolder() {
   } catch (const EFolderNotFound&) {
     // Gone since it was typed: the lists stay where they are.
   }
+}
+
+std::string TS_VyhlSoub1::PointedFolder() const {
+  const std::string listed = DirectoryListBox1->Directory();
+  const std::string typed = rtl::Trim(Edit1->Text());
+  if (!typed.empty() && !rtl::SameText(rtl::ExcludeTrailingPathDelimiter(typed), listed) &&
+      rtl::DirectoryExists(typed))
+    return rtl::ExcludeTrailingPathDelimiter(typed);
+  const int chosen = DirectoryListBox1->ItemIndex();
+  if (chosen >= 0 && chosen < DirectoryListBox1->Count()) {
+    const std::string entry = DirectoryListBox1->GetItemPath(chosen);
+    if (rtl::ExcludeTrailingPathDelimiter(entry) != rtl::ExcludeTrailingPathDelimiter(listed)) return entry;
+  }
+  return listed;
 }
 
 void TS_VyhlSoub1::OKBtnClickBezKopirovani() {

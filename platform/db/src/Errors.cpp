@@ -4,7 +4,7 @@
 // with the engine's first line in brackets for whoever looks further.
 // Of the errors that name no file, a missing field of a data set and a table
 // missing in an SQL database are told in Czech (without the statement); the
-// others keep their message. The texts are written here in UTF-8 and given in code page 1250,
+// others in the general Czech words with the engine's first line after them. The texts are written here in UTF-8 and given in code page 1250,
 // as every text of the system is.
 #include "ErrorTexts.h"
 
@@ -57,9 +57,20 @@ std::string FolderOf(const std::string& file) {
   return slash == std::string::npos ? file : file.substr(0, slash);
 }
 
+// Whether a text is the engine's own (English, plain ASCII) rather than one
+// written in the user's words.
+bool EngineWords(const std::string& text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 // The words for an engine error that names no file: a missing field, a
 // table missing in an SQL database (the statement stays in the error's own
-// message, for the log, not in front of the user). "" for any other.
+// message, for the log, not in front of the user); any other error of the
+// engine in the general Czech words with the engine's first line after them
+// (a duplicate database name, a statement refused). "" for a text already in
+// the user's words.
 std::string UnnamedText(DbError code, const std::string& message) {
   std::string field, dataSet;
   if (code == DbError::FieldNotFound && MissingField(message, field, dataSet)) return MissingFieldText(field, dataSet);
@@ -69,7 +80,10 @@ std::string UnnamedText(DbError code, const std::string& message) {
     while (!table.empty() && (table.back() == '.' || table.back() == ' ')) table.pop_back();
     return Czech("Tabulka ") + table + Czech(" v databázi chybí.");
   }
-  return {};
+  std::string detail = message.substr(0, message.find('\n'));
+  while (!detail.empty() && (detail.back() == '.' || detail.back() == ' ')) detail.pop_back();
+  if (detail.empty() || !EngineWords(detail)) return {};
+  return Czech("Chyba při práci s databází (") + detail + ").";
 }
 
 std::string UserText(DbError code, const std::string& file, const std::string& detail) {

@@ -5,6 +5,7 @@
 #include "TestTables.h"
 #include "db/Errors.h"
 #include "db/Query.h"
+#include "db/Session.h"
 #include "db/Table.h"
 #include "db/TableFile.h"
 #include "rtl/CodePage.h"
@@ -268,17 +269,28 @@ TEST(DamagedFiles, ErrorsAUserSeesAreCzechAndNameTheTableFile) {
                               DbError::TableNotFound);
        },
        czech("Tabulka MAJETEK v databázi chybí.")},
-      {"no words for it",
-       [] { throw EDatabaseError("Record not found", DbError::RecordNotFound); },
-       ""},
+      // Any other error of the engine: the general Czech words, the engine's
+      // first line after them.
+      {"an error of the engine without a file",
+       [] { throw EDatabaseError("Record not found.\nDatabase: DB_TX98", DbError::RecordNotFound); },
+       czech("Chyba při práci s databází (Record not found).")},
+      {"a database name held by another",
+       [&] {
+         TDatabase first, second;
+         first.SetDatabaseName("DB_TX98");
+         first.Params.Add("PATH=" + dir.Path());
+         second.SetDatabaseName("db_tx98");
+         second.Params.Add("PATH=" + dir.Path());
+         first.Open();
+         second.Open();
+       },
+       czech("Chyba při práci s databází (Duplicate database name 'db_tx98').")},
+      {"a message already in the user's words",
+       [] { throw EDatabaseError(rtl::Utf8ToCp1250("napřed se připoj")); },
+       rtl::Utf8ToCp1250("napřed se připoj")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string text = shown(c.action);
-    if (c.text.empty()) {
-      EXPECT_EQ(text, "Record not found");
-    } else {
-      EXPECT_EQ(text, c.text);
-    }
+    EXPECT_EQ(shown(c.action), c.text);
   }
 }

@@ -240,7 +240,7 @@ void TOvr::FormCreate() {
       // Nothing of the stored directory is opened or repaired.
       const std::string message = "Neuspěšné otevření souboru s údaji.";
       rtl::ShowMessage(message);
-      Application().Terminate();
+      if (KonecProgramuPriZruseni) Application().Terminate();
       throw EOvr98NoDataDirectory(message);
     }
     dataPath = "PATH=" + chosen;

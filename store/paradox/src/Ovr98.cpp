@@ -410,7 +410,7 @@ void TOvr98::FormCreate() {
       // Nothing of the directory stored before is opened or altered.
       const std::string message = "Neúspěšné otevření souboru s údaji.";
       rtl::ShowMessage(message);
-      Application().Terminate();
+      if (KonecProgramuPriZruseni) Application().Terminate();
       throw EOvr98NoDataDirectory(message);
     }
     value = "PATH=" + chosen;
@@ -709,8 +709,9 @@ TOvr98::TEmptyAnswer TOvr98::AskEmptyDataTables(bool ask) {
   q.YesFocused = true;
   TQuestionAnswer answer = StoreDialogs().AskQuestion(q);
   if (answer == TQuestionAnswer::NoToAll) {
-    // "ukončit" ends the program; nothing is emptied or written.
-    Application().Terminate();
+    // "ukončit" ends the program (or the routine that asked); nothing is
+    // emptied or written.
+    if (KonecProgramuPriZruseni) Application().Terminate();
     return TEmptyAnswer::End;
   }
   return answer == TQuestionAnswer::Yes ? TEmptyAnswer::Empty : TEmptyAnswer::Keep;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/TransferReport.h"
 #include "ui/Forms.h"
 
 class TButton;
@@ -80,6 +81,10 @@ class TFPrev_hl : public TForm {
   // Shows the protocol memo below the progress box, the window grown to
   // hold it; it stays shown.
   void ShowProtocol();
+  // A transfer's report of what it could not carry, appended to the protocol
+  // memo (shown); every report a routine tells while the window lives goes
+  // there.
+  void ShowTransferReport(const TTransferReport& report);
 
   // Runs a button's action as its click does.
   void RunButton(const std::string& name);
@@ -97,4 +102,5 @@ class TFPrev_hl : public TForm {
   TLesniCelek* unit_ = nullptr;  // held by the world's object model
   std::unique_ptr<TStatusControl> editBox_;
   bool running_ = false;
+  TTransferReportSink previousReportSink_;
 };

@@ -132,6 +132,11 @@ class TLesniCelek : public TObecnyLesniPrvek {
   // next Get creates a new one.
   void FreeFUDtbLes();
   void FreeOraDazForm();
+  // Frees every data module and database form the unit holds (the 1997 and
+  // 1998 modules, the SQL and enterprise forms): the database names they
+  // registered (DB_TX98, DB_TX, LHP_ORAC ...) and their tables are released.
+  // The next Get creates new ones.
+  void ReleaseDataModules();
   // The code-list sets ("CiselNerion", document types from
   // <program folder>\ciselnik\CisDokum.DB) and the text selections
   // ("PoznNmdDto"), children made on first use.

@@ -63,6 +63,11 @@ class TS_VyhlSoub1 : public TForm {
   void GridClick();
   // Moves the lists to the folder the edit box names, when it is an existing one.
   void FollowTypedFolder();
+  // The folder the user points at: an existing folder typed into the edit
+  // box (other than the list's folder), else the entry chosen in the folder
+  // list (a click chooses an entry, a double click opens it), else the
+  // list's folder.
+  std::string PointedFolder() const;
   // The entry of Edit1's folder: found, appended while there are fewer than
   // nine, else the oldest one reused.
   TZdroje* RememberEntry();

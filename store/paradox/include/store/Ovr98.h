@@ -32,6 +32,11 @@ inline bool VolbaNovehoAdresare = false;  // the chooser offers a new folder
 // not keep it under DATA (a folder name holding a line break): creation opens
 // it instead of the settings' DATA, so the run stays on the folder chosen.
 inline std::string ZvolenaDataMimoRdz;
+// Whether a data question given up ("Opustit" at the data directory,
+// "ukončit" at the emptying question) ends the program (Silvarex, which has
+// nothing to work on without its data) or only the work that asked (a
+// conversion routine, whose window stays open): set while such work runs.
+inline bool KonecProgramuPriZruseni = true;
 // The path of the table copy in the program folder of the last structure step.
 inline std::string CestaKopie;
 
