@@ -250,6 +250,7 @@ void WriteAreaTableWithParcels(TLesniCelek& unit, TParcelyDlePorSkupinMN& parcel
   int row = 0;
   ExcelDeleteRows(8, kLastPattern, row);
   ExcelSaveAs(folder + "\\PlochTab.xls");
+  ExcelShowCurrentWorkbook();
 }
 
 void AreaTableWithParcels(TLesniCelek& unit, TStatusControl* progress) {

@@ -938,7 +938,7 @@ void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRo
   if (!rows()) return;
   if (closing) closing();
   ExcelSaveAs(working);
-  if (ExcelApplication.Application().Visible) ExcelShowWorkbook(ExcelFileName(working));
+  ExcelShowCurrentWorkbook();
 }
 
 void TFVybTisk::Button5Click() {

@@ -19,6 +19,7 @@
 #include "UiTestSupport.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "print/Printer.h"
 #include "rtl/TestSupport.h"
 #include "rtl/Text.h"
