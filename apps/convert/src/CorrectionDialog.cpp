@@ -87,23 +87,24 @@ std::string CorrectionHint(const std::string& name) {
 TFSpOpravy::TFSpOpravy(TComponent* owner) : TForm(owner) {
   SetName("FSpOpravy");
   SetCaption("Typy úprav");
-  SetBounds(0, 0, 984, 632);
+  SetBounds(0, 0, 1052, 632);
   Font().SetName("MS Sans Serif");
   SetPosition(TPosition::poScreenCenter);
   // Three columns of boxes in the order of the steps, each as wide as its
-  // longest caption, the buttons below.
+  // longest caption with room for a wider face than the window's own (the
+  // desktop's substitute for MS Sans Serif), the buttons below.
   std::vector<TControlRow> rows;
   const std::vector<std::string>& names = CorrectionSwitchNames();
   const int perColumn = 27;
   for (size_t i = 0; i < names.size(); ++i) {
     const TSwitchStep* step = FindSwitchStep(names[i]);
     const int column = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
-    TControlRow r{&TCheckBox::StaticClass, names[i].c_str(), "", 8 + column * 322, 8 + row * 20, 318, 17,
+    TControlRow r{&TCheckBox::StaticClass, names[i].c_str(), "", 8 + column * 344, 8 + row * 20, 340, 17,
                   step ? step->Caption : kUlOdkorCaption};
     rows.push_back(std::move(r));
   }
-  rows.push_back({&TButton::StaticClass, "ButOK", "", 680, 570, 130, 25, "Spustit úpravy"});
-  rows.push_back({&TButton::StaticClass, "ButStorno", "", 830, 570, 130, 25, "Zrušit"});
+  rows.push_back({&TButton::StaticClass, "ButOK", "", 748, 570, 130, 25, "Spustit úpravy"});
+  rows.push_back({&TButton::StaticClass, "ButStorno", "", 898, 570, 130, 25, "Zrušit"});
   BuildControls(*this, rows);
   for (const std::string& name : names) {
     TCheckBox* box = &ControlByName<TCheckBox>(*this, name);

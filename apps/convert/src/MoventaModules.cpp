@@ -116,8 +116,7 @@ std::string ChooseTableFile(const std::string& caption, const std::string& mask,
   }
   // The file chosen or typed whole is taken as it is; a folder alone names
   // its P0110 table.
-  if (!result.Files.empty()) return result.Files.front();
-  return rtl::IncludeTrailingPathDelimiter(result.Directory) + "P0110.dbf";
+  return SearchedTableFile(result, "P0110.dbf");
 }
 
 void LoadSetsWhenPresent(TLesniCelek& unit) {

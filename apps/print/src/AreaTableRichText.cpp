@@ -95,7 +95,7 @@ void SaveRichEditLines(TRichEdit& rich, const std::string& fileName) {
   const size_t cut = fileName.find_last_of("\\/");
   const std::string folder = cut == std::string::npos ? fileName : fileName.substr(0, cut);
   if (!rtl::DirectoryExists(folder)) {
-    rtl::ShowMessage("Není vytvořen adresář " + folder);
+    rtl::ShowMessage("Není vytvořen adresář " + rtl::ShownPath(folder));
     return;
   }
   // The tables name their paper, so that a word processor lays each line

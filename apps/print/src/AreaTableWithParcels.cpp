@@ -250,6 +250,7 @@ void WriteAreaTableWithParcels(TLesniCelek& unit, TParcelyDlePorSkupinMN& parcel
   int row = 0;
   ExcelDeleteRows(8, kLastPattern, row);
   ExcelSaveAs(folder + "\\PlochTab.xls");
+  ExcelShowCurrentWorkbook();
 }
 
 void AreaTableWithParcels(TLesniCelek& unit, TStatusControl* progress) {
@@ -257,7 +258,7 @@ void AreaTableWithParcels(TLesniCelek& unit, TStatusControl* progress) {
   const std::string path = LocateParcelOverlayTable();
   if (path.empty()) return;
   if (!rtl::FileExists(path)) {
-    rtl::ShowMessage("Vybraná tabulka \"" + path + "\" neexistuje.");
+    rtl::ShowMessage("Vybraná tabulka \"" + rtl::ShownPath(path) + "\" neexistuje.");
     return;
   }
   auto parcels = std::make_unique<TParcelyDlePorSkupinMN>();
@@ -271,7 +272,7 @@ void AreaTableWithParcels(TLesniCelek& unit, TStatusControl* progress) {
   parcels->SortByProperty("OddDilPorPsKuParcMinus", true);
   std::unique_ptr<TParcelyDlePorSkupinMN> merged = parcels->MergeByParcel();
   if (merged->GetPocetPrvku() == 0) {
-    rtl::ShowMessage("Vybraná tabulka \"" + path + "\" neobsahuje žádné parcely.");
+    rtl::ShowMessage("Vybraná tabulka \"" + rtl::ShownPath(path) + "\" neobsahuje žádné parcely.");
     return;
   }
   WriteAreaTableWithParcels(unit, *merged);

@@ -15,8 +15,9 @@ constexpr ExcelBorderWeight kThick{4};
 constexpr ExcelBorderWeight kThin{2};
 
 // Deletes the old file (failures ignored) and saves the workbook under the
-// name; a failed save shows the message.
-void SaveReplacing(const std::string& file, const std::string& failure) {
+// name; a failed save shows the message followed by the file's path.
+// Whether it was saved.
+bool SaveReplacing(const std::string& file, const std::string& failure) {
   try {
     rtl::DeleteFile(ExcelFileName(file));
   } catch (const std::exception&) {
@@ -24,14 +25,21 @@ void SaveReplacing(const std::string& file, const std::string& failure) {
   try {
     ExcelSaveAs(file);
   } catch (const std::exception&) {
-    rtl::ShowMessage(failure);
+    rtl::ShowMessage(failure + rtl::ShownPath(file));
+    return false;
   }
+  return true;
+}
+
+// The filled workbook saved under its name and handed on to be shown.
+void SaveAndShow(const std::string& file, const std::string& failure) {
+  if (SaveReplacing(file, failure)) ExcelShowCurrentWorkbook();
 }
 
 // The template opened visible and first saved as zzz.
 void OpenTemplate(const std::string& name, const std::string& folder) {
   ExcelOpenWorkbook(ExcelTemplateName("sablony", name), true);
-  SaveReplacing(folder + "\\zzz.xls", "Nepodařilo se uložení do souboru ** " + folder + "\\zzz.xls");
+  SaveReplacing(folder + "\\zzz.xls", "Nepodařilo se uložení do souboru ** ");
 }
 
 double Number(db::TDataSet& table, const std::string& field) {
@@ -63,7 +71,7 @@ void ExportPlochovka(db::TDataSet& table, const std::string& folder) {
   ExcelWriteAtName("celkem", 0, 24, Text(table, "Ktg"));
   number(25, "OST_PUD");
   ExcelSetNamedCell("nadpis", "Sumář");
-  SaveReplacing(folder + "\\sumpltabS.xls", "Nepodařilo se uložení do souboru ** " + folder + "\\sumpltabS.xls");
+  SaveAndShow(folder + "\\sumpltabS.xls", "Nepodařilo se uložení do souboru ** ");
 }
 
 void ExportPoKatastS(db::TDataSet& table, const std::string& folder) {
@@ -82,7 +90,7 @@ void ExportPoKatastS(db::TDataSet& table, const std::string& folder) {
       ExcelSolidBottomBorderAtName("Zacatek", a - 1, -1, kThick, 14);
     }
   }
-  SaveReplacing(folder + "\\PoKatastS.xls", "Nepodařilo se uložení do souboru ** " + folder + "\\PoKatastS.xls");
+  SaveAndShow(folder + "\\PoKatastS.xls", "Nepodařilo se uložení do souboru ** ");
 }
 
 void ExportPlotabS(db::TDataSet& table, const std::string& folder) {
@@ -121,5 +129,5 @@ void ExportPlotabS(db::TDataSet& table, const std::string& folder) {
     }
   }
   for (const char* name : {"konec", "celkem", "radek"}) ExcelDeleteRowAtName(name);
-  SaveReplacing(folder + "\\plotabS.XLS", "Nepodařilo se uložení do souboru " + folder + "\\plotabS.XLS");
+  SaveAndShow(folder + "\\plotabS.XLS", "Nepodařilo se uložení do souboru ");
 }

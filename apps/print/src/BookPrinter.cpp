@@ -27,6 +27,7 @@ void TBookPrinter::BeginDoc() {
   printer_.FileName = NumberedFileName(jobName_, filesWritten_[jobName_] + 1);
   printer_.BeginDoc();
   pendingPage_ = false;
+  blankPage_ = false;
   drawsAtBegin_ = printer_.Canvas().DrawCount();
 }
 
@@ -36,10 +37,21 @@ void TBookPrinter::StartPage() {
   if (printer_.Printing()) printer_.NewPage();
 }
 
+void TBookPrinter::BlankPage() {
+  if (!printer_.Printing()) return;
+  StartPage();
+  blankPage_ = true;
+  NewPage();
+}
+
+bool TBookPrinter::PrintedAnything() {
+  return printer_.Printing() && (blankPage_ || printer_.Canvas().DrawCount() != drawsAtBegin_);
+}
+
 void TBookPrinter::EndDoc() {
   pendingPage_ = false;
   if (!printer_.Printing()) return;
-  if (printer_.Canvas().DrawCount() == drawsAtBegin_) {
+  if (!PrintedAnything()) {
     // Nothing drawn: no empty file, and the name stays free for the next job.
     printer_.Abort();
     return;

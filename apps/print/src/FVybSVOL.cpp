@@ -522,6 +522,7 @@ void TFVybSVOL::PreviewSvolStand(TPorost* stand, int32_t& page, TEdit* info) {
 bool TFVybSVOL::ProcessRows(int32_t count) {
   db::TDataSet* table = Selection();
   if (!table || !table->Active()) return true;
+  if (!SelectionRowsLeft(table)) return false;
   for (int32_t done = 0; !table->Eof() && (count == 0 || done < count); ++done) {
     int32_t result = 0;
     PrintRow(*table, result, Edinfo);
@@ -533,14 +534,22 @@ bool TFVybSVOL::ProcessRows(int32_t count) {
 
 // ---------------------------------------------------------------- commands
 
-void TFVybSVOL::PrinterSetUp() {
-  if (PrintSurface) return;  // a test printer needs no set-up
+bool TFVybSVOL::PrinterSetUp() {
+  if (PrintSurface) return false;  // a test printer needs no set-up
   TBookPrinter& printer = BookPrinter();
   // The set-up dialog on every command, a job open or not.
   TPrinterSetupDialog dialog;
   dialog.Execute();
   printer.SyncPrinterSettings();
-  if (!printer.Printing()) BeginPortraitJob();
+  if (printer.Printing()) return false;
+  BeginPortraitJob();
+  return true;
+}
+
+void TFVybSVOL::EndPrinterCommand(bool began, bool completed) {
+  if (PrintSurface) return;
+  if (began && !BookPrinter().PrintedAnything()) EndJob();
+  if (completed && EndJobAfterCommand) EndJob();
 }
 
 void TFVybSVOL::BeginPortraitJob() {
@@ -557,35 +566,34 @@ void TFVybSVOL::EndJob() {
 
 void TFVybSVOL::ButRadTiskClick() {
   SvolListing = false;
-  PrinterSetUp();
+  const bool began = PrinterSetUp();
   if (db::TDataSet* table = Selection(); table && table->Active()) {
     int32_t result = 0;
     PrintRow(*table, result, Edinfo);
   }
-  if (EndJobAfterCommand) EndJob();
+  EndPrinterCommand(began);
 }
 
 void TFVybSVOL::Button3Click() {
   SvolListing = false;
-  PrinterSetUp();
   const int32_t count = rtl::StrToInt(rtl::Trim(Edit3->Text()));
-  if (!ProcessRows(count)) return;
-  if (EndJobAfterCommand) EndJob();
+  if (!SelectionRowsLeft(Selection())) return EndPrinterCommand(false);
+  const bool began = PrinterSetUp();
+  EndPrinterCommand(began, ProcessRows(count));
 }
 
 void TFVybSVOL::ButCelTabClick() {
   SvolListing = false;
-  PrinterSetUp();
+  const bool began = PrinterSetUp();
   if (db::TDataSet* table = Selection(); table && table->Active()) table->First();
-  if (!ProcessRows(0)) return;
-  if (EndJobAfterCommand) EndJob();
+  EndPrinterCommand(began, ProcessRows(0));
 }
 
 void TFVybSVOL::ButVseClick() {
   SvolListing = false;
-  PrinterSetUp();
+  const bool began = PrinterSetUp();
   PrintSvolAll(Edinfo);
-  if (EndJobAfterCommand) EndJob();
+  EndPrinterCommand(began);
 }
 
 void TFVybSVOL::Button2Click() {
@@ -600,21 +608,21 @@ void TFVybSVOL::ButRadTiskVypisClick() {
   SvolOverlay = nullptr;
   SvolListing = true;
   SvolListingFirst = true;
-  PrinterSetUp();
+  const bool began = PrinterSetUp();
   if (db::TDataSet* table = Selection(); table && table->Active()) {
     int32_t result = 0;
     PrintRow(*table, result, Edinfo);
   }
-  if (EndJobAfterCommand) EndJob();
+  EndPrinterCommand(began);
 }
 
 void TFVybSVOL::ButZapiClick() {
   SvolListing = true;
   SvolListingFirst = true;
-  PrinterSetUp();
   const int32_t count = rtl::StrToInt(rtl::Trim(Edit3->Text()));
-  if (!ProcessRows(count)) return;
-  if (EndJobAfterCommand) EndJob();
+  if (!SelectionRowsLeft(Selection())) return EndPrinterCommand(false);
+  const bool began = PrinterSetUp();
+  EndPrinterCommand(began, ProcessRows(count));
 }
 
 void TFVybSVOL::ButZobrVypClick() {
@@ -629,8 +637,7 @@ void TFVybSVOL::ButZobrVypClick() {
 
 void TFVybSVOL::ButPrazdStrClick() {
   PrinterSetUp();
-  Surface().StartPage();
-  Surface().NewPage();
+  Surface().BlankPage();
 }
 
 // ---------------------------------------------------------------- the batch

@@ -759,15 +759,16 @@ void TFVybTisk::PreviewStandOnScreen(TPorost* stand) {
   preview_->ShowModal();
 }
 
+bool SelectionRowsLeft(db::TDataSet* selection) {
+  if (!selection || !selection->Active() || !selection->Eof() || selection->IsEmpty()) return true;
+  rtl::ShowMessage("Výběr je vytištěn do konce. Zvolte v tabulce řádek, od kterého se má tisknout.");
+  return false;
+}
+
 bool TFVybTisk::ProcessRows(int32_t count, StandOutputMode mode) {
   db::TDataSet* table = Selection();
   if (!table || !table->Active()) return true;
-  // A run before this one read the selection to its end: nothing follows
-  // the current row until the user picks another.
-  if (table->Eof() && !table->IsEmpty()) {
-    rtl::ShowMessage("Výběr je vytištěn do konce. Zvolte v tabulce řádek, od kterého se má tisknout.");
-    return false;
-  }
+  if (!SelectionRowsLeft(table)) return false;
   int32_t linePos = 0;
   for (int32_t done = 0; !table->Eof() && (count == 0 || done < count); ++done) {
     int32_t result = 0;
@@ -781,24 +782,29 @@ bool TFVybTisk::ProcessRows(int32_t count, StandOutputMode mode) {
 
 // ---------------------------------------------------------------- printer commands
 
-void TFVybTisk::PrinterSetUp() {
-  if (PrintSurface) return;  // a test printer needs no set-up
+bool TFVybTisk::PrinterSetUp() {
+  if (PrintSurface) return false;  // a test printer needs no set-up
   TBookPrinter& printer = BookPrinter();
-  if (!printer.Printing()) {
-    TPrinterSetupDialog dialog;
-    dialog.Execute();
-    printer.SyncPrinterSettings();
-  }
-  if (!printer.Printing()) {
-    printer.SetOrientation(poLandscape);
-    printer.Title = kBookJobTitle;
-    printer.BeginDoc();
-  }
+  if (printer.Printing()) return false;
+  TPrinterSetupDialog dialog;
+  dialog.Execute();
+  printer.SyncPrinterSettings();
+  printer.SetOrientation(poLandscape);
+  printer.Title = kBookJobTitle;
+  printer.BeginDoc();
+  return true;
 }
 
 void TFVybTisk::EndJobIfAsked() {
   if (PrintSurface) return;
   if (EndJobAfterCommand && BookPrinter().Printing()) BookPrinter().EndDoc();
+}
+
+void TFVybTisk::EndPrinterCommand(bool began, bool completed) {
+  if (PrintSurface) return;
+  TBookPrinter& printer = BookPrinter();
+  if (began && !printer.PrintedAnything()) printer.EndDoc();
+  if (completed) EndJobIfAsked();
 }
 
 namespace {
@@ -811,50 +817,50 @@ void VybTiskDropPageList(TFVybTisk& form) {
 void TFVybTisk::ButRadTiskClick() {
   WriteBookOptions();
   VybTiskDropPageList(*this);
-  PrinterSetUp();
+  const bool began = PrinterSetUp();
   if (db::TDataSet* table = Selection(); table && table->Active()) {
     int32_t result = 0, linePos = 0;
     PrintSelectionRow(*table, result, linePos, StandOutputMode::Printer);
   }
-  EndJobIfAsked();
+  EndPrinterCommand(began);
 }
 
 void TFVybTisk::Button3Click() {
   WriteBookOptions();
   VybTiskDropPageList(*this);
-  PrinterSetUp();
   int32_t count = VybTiskWholeInt(Edit3->Text());
-  if (!ProcessRows(count, StandOutputMode::Printer)) return;
-  EndJobIfAsked();
+  if (!SelectionRowsLeft(Selection())) return EndJobIfAsked();
+  const bool began = PrinterSetUp();
+  EndPrinterCommand(began, ProcessRows(count, StandOutputMode::Printer));
 }
 
 void TFVybTisk::Button7Click() {
   VybTiskDropPageList(*this);
-  PrinterSetUp();
   int32_t count = VybTiskWholeInt(Edit3->Text());
-  if (!ProcessRows(count, StandOutputMode::PrinterSeveralPerPage)) return;
-  EndJobIfAsked();
+  if (!SelectionRowsLeft(Selection())) return EndJobIfAsked();
+  const bool began = PrinterSetUp();
+  EndPrinterCommand(began, ProcessRows(count, StandOutputMode::PrinterSeveralPerPage));
 }
 
 void TFVybTisk::ButCelTabClick() {
   VybTiskDropPageList(*this);
-  PrinterSetUp();
+  const bool began = PrinterSetUp();
   if (db::TDataSet* table = Selection(); table && table->Active()) table->First();
-  if (!ProcessRows(0, StandOutputMode::Printer)) return;
-  EndJobIfAsked();
+  EndPrinterCommand(began, ProcessRows(0, StandOutputMode::Printer));
 }
 
 void TFVybTisk::ButVseClick() {
   VybTiskDropPageList(*this);
-  PrinterSetUp();
+  const bool began = PrinterSetUp();
   PrintAllDivisions();
-  EndJobIfAsked();
+  EndPrinterCommand(began);
 }
 
+// The page goes into the job; the job stays open for the next printout
+// (the dialog's close ends it at the latest), so the page is written with it.
 void TFVybTisk::ButPrazdStrClick() {
   PrinterSetUp();
-  Surface().StartPage();
-  Surface().NewPage();
+  Surface().BlankPage();
 }
 
 void TFVybTisk::Button2Click() {
@@ -926,13 +932,13 @@ void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRo
   try {
     ExcelSaveAs(working);
   } catch (const Exception&) {
-    rtl::ShowMessage("Nepodařilo se uložení do souboru ** " + working);
+    rtl::ShowMessage("Nepodařilo se uložení do souboru ** " + rtl::ShownPath(working));
     return;
   }
   if (!rows()) return;
   if (closing) closing();
   ExcelSaveAs(working);
-  if (ExcelApplication.Application().Visible) ExcelShowWorkbook(ExcelFileName(working));
+  ExcelShowCurrentWorkbook();
 }
 
 void TFVybTisk::Button5Click() {
@@ -1027,6 +1033,6 @@ void TFVybTisk::Button4Click() { WriteCharacterTestFile(); }
 void WriteCharacterTestFile() {
   std::string path = rtl::LocalPath("C:\\Silvarex98\\POK.txt");
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw Exception("Soubor " + path + " nelze vytvořit.");
+  if (!out) throw Exception("Soubor " + rtl::ShownPath(path) + " nelze vytvořit.");
   for (int c = 20; c <= 255; ++c) out.put(static_cast<char>(c));
 }

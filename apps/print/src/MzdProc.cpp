@@ -141,20 +141,20 @@ void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit) {
   ShowStatusText("MZDproc provedeno ", edit);
 }
 
-void WriteMzdWorkbook(TLesniCelek& unit) {
+bool WriteMzdWorkbook(TLesniCelek& unit) {
   const std::string dataDir = unit.GetZdrojNazev();
   const std::string folder = rtl::OutputFolder(dataDir, "vypocty");
-  if (folder.empty()) return;
+  if (folder.empty()) return false;
   try {
     if (VarIsAssigned(ExcelApplication)) ExcelCloseAllWorkbooks();
     ExcelOpenWorkbook(ExcelTemplateName("sablony", "ProcMZD"), true);
   } catch (const std::exception&) {
     rtl::ShowMessage("Sestava ProcMZD.xlt nebude vytvořena. Nepodařilo se navázat spojení sExcelem");
-    return;
+    return false;
   }
   // A template that cannot be opened has been named by the helper: nothing
   // is written.
-  if (!VarIsAssigned(ExcelCurrentWorkbook)) return;
+  if (!VarIsAssigned(ExcelCurrentWorkbook)) return false;
   std::unique_ptr<TF_MZD> own;
   db::TTable& table = MzdModule(own).Tb_MZD;
   table.Close();
@@ -187,7 +187,7 @@ void WriteMzdWorkbook(TLesniCelek& unit) {
     ExcelWriteNumberAtName("Suma1", 0, 0, s1 / s3);
     ExcelWriteNumberAtName("Suma2", 0, 0, s2 / s3);
   }
-  ExcelSaveToVypocty(dataDir, "ProcMZD");
+  return ExcelSaveToVypocty(dataDir, "ProcMZD");
 }
 
 const TClassInfo& TF_MZD::StaticClass() {

@@ -184,7 +184,8 @@ void PreviewItem(const TPreviewItem& item, TFVybHkPt& w) {
 }
 
 // Shows Edit1 as the unit's progress box while the writer runs; the final
-// text stays in it when the writer saved its workbooks.
+// text stays in it when the writer saved its workbooks, and the last of them
+// is handed on to be shown.
 void WriteWithProgressBox(TFVybHkPt& w, TStatusControl* progress, const std::function<bool(TLesniCelek&)>& write,
                           const std::string& done) {
   TLesniCelek& unit = *w.Unit();
@@ -196,7 +197,9 @@ void WriteWithProgressBox(TFVybHkPt& w, TStatusControl* progress, const std::fun
   unit.ProgressEdit = progress;
   const bool saved = write(unit);
   unit.ProgressEdit = nullptr;
-  if (saved) ShowStatusText(done, progress);
+  if (!saved) return;
+  ShowStatusText(done, progress);
+  ExcelShowCurrentWorkbook();
 }
 
 // The region question of the recognised-stand lists; whether it was
@@ -226,7 +229,7 @@ TStatisticsCommand RecognisedStandCommand(TRecognisedStandDecree decree) {
       TFVybHkPt& Window;
       ~THide() { Window.Edit1->SetVisible(false); }
     } hide{w};
-    run(*w.Unit(), query, decree, progress);
+    if (run(*w.Unit(), query, decree, progress)) ExcelShowCurrentWorkbook();
   };
 }
 
@@ -400,7 +403,7 @@ TStatisticsCommand StatisticsCommand(const TStatisticsItem& item) {
     };
   if (name == "MiMZDXLS")
     return [](TFVybHkPt& w, TStatusControl*) {
-      if (w.Unit()) WriteMzdWorkbook(*w.Unit());
+      if (w.Unit() && WriteMzdWorkbook(*w.Unit())) ExcelShowCurrentWorkbook();
     };
   for (const TPreviewItem& preview : kPreviews)
     if (name == preview.Name)

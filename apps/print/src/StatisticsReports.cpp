@@ -102,7 +102,10 @@ std::vector<TCol> TaskColumns(bool procHS, bool nasobnost, bool zasah) {
   cols.push_back({"PLOCHA_TEZ", "Plocha", "těžby", 50});
   cols.push_back({"NALEHAVOST", "Nalé-", "havost", 40});
   if (nasobnost) cols.push_back({"NASOBNOST", "Náso-", "bnost", 40});
-  if (zasah) cols.push_back({"ZASAH", "Zásah", nullptr, 40, C});
+  // The kind of intervention ("Prořezavka", "Těž.vych.") from the left edge
+  // of a column of its own, wide enough for it, beside the right-aligned
+  // multiplicity.
+  if (zasah) cols.push_back({"ZASAH", "Zásah", nullptr, 70, L});
   cols.push_back({"ZAS_CEL", "Zásoba", nullptr, 54});
   return cols;
 }

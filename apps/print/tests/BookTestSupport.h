@@ -21,6 +21,14 @@ bool RenderPdfPageForTest(const std::string& pdf, int page, int dpi, const std::
 int PdfPageCount(const std::string& pdf);
 // The document title of a PDF file (pdfinfo), in code page 1250.
 std::string PdfTitle(const std::string& pdf);
+// A word of a PDF as pdftotext -bbox reads it: its page (from 1), its box in
+// points and its text in code page 1250.
+struct TPdfWord {
+  int page;
+  double x0, y0, x1, y1;
+  std::string text;
+};
+std::vector<TPdfWord> PdfWords(const std::string& pdf);
 
 class TRecordingBookPrinter : public TBookPrintSurface {
  public:

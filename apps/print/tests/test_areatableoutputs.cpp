@@ -12,6 +12,7 @@
 #include "statistics/ExcelHelper.h"
 #include "folimark/FormDoXLS.h"
 #include "office/Workbook.h"
+#include "rtl/Files.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/OutputFolders.h"
@@ -210,7 +211,7 @@ TEST_F(AreaTableOutputs, FolderThatCannotBeCreated) {
   std::ofstream(dir.File("soubor")) << "x";
   TFRichEd window;
   const std::string folder = dir.File("soubor") + "\\RTF";
-  rtl::test::Responder().Expect(rtl::mrOk, "Není vytvořen adresář " + folder);
+  rtl::test::Responder().Expect(rtl::mrOk, "Není vytvořen adresář " + rtl::ShownPath(folder));
   SaveRichEditLines(*window.RichEdit1, folder + "\\Odd1.rtf");
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_FALSE(std::filesystem::exists(dir.File("soubor/RTF/Odd1.rtf")));

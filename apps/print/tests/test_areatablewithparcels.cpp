@@ -15,6 +15,7 @@
 #include "office/Workbook.h"
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
+#include "rtl/Process.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/ParcelyDlePorSkupinMN.h"
 #include "store/Ovr98.h"
@@ -157,7 +158,10 @@ TEST_F(ParcelTableTest, MergesParcelsAndWritesStandBlocksAndTotals) {
       {9, "1", "a", 100, "98", "0", 1.0, 5.0},  // a division the data lack: skipped
       {2, "1", "a", 100, "88", "0", 3.0, 4.0},
   });
-  Run({"Oddělení 9 není v databázi."});
+  // The workbook is handed on; no program takes it here, which is told.
+  rtl::SetDocumentOpener([](const std::string&) { return false; });
+  Run({"Oddělení 9 není v databázi.", "chybí excel\n" + rtl::ShownPath(Output())});
+  rtl::SetDocumentOpener({});
   EXPECT_TRUE(data->messages.AllAnswered());
   ASSERT_TRUE(rtl::FileExists(data->Vypocty() + "/zzz.xlsx"));
   ASSERT_TRUE(rtl::FileExists(Output()));

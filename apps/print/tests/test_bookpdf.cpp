@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "BookTestSupport.h"
 #include "print/Bitmap.h"
@@ -196,6 +197,24 @@ std::string PdfTitle(const std::string& pdf) {
   if (at == std::string::npos) return {};
   const size_t end = info.find('\n', at);
   return rtl::Trim(rtl::Utf8ToCp1250(info.substr(at + 6, end == std::string::npos ? std::string::npos : end - at - 6)));
+}
+
+std::vector<TPdfWord> PdfWords(const std::string& pdf) {
+  std::vector<TPdfWord> words;
+  const std::string boxes = rtl::test::RunCapture("pdftotext -bbox '" + pdf + "' -");
+  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  int page = 0;
+  for (size_t at = 0; at < boxes.size();) {
+    const size_t next = boxes.find('\n', at);
+    const std::string line = boxes.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = next == std::string::npos ? boxes.size() : next + 1;
+    if (line.find("<page ") != std::string::npos) ++page;
+    std::smatch m;
+    if (std::regex_search(line, m, word))
+      words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
+                       rtl::Utf8ToCp1250(m[5].str())});
+  }
+  return words;
 }
 
 // The group strip's values keep clear of their captions: a forest type and a

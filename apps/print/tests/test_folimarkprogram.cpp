@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <regex>
 #include <set>
 
 #include "../../../framework/fuzz/FuzzModelFiles.h"
@@ -26,6 +25,7 @@
 #include "folimark/FVybPT.h"
 #include "folimark/FVybTisk.h"
 #include "folimark/FSpCoProvedVypocet.h"
+#include "folimark/QuestionDialogs.h"
 #include "forest/ModelSwitches.h"
 #include "office/Workbook.h"
 #include "rtl/CodePage.h"
@@ -186,10 +186,141 @@ TEST_F(FolimarkOnTheSample, AWorkbookNoProgramTakesIsTold) {
     window->Item(item.Name).Click();
     EXPECT_TRUE(responder.AllAnswered());
     ASSERT_FALSE(responder.Shown.empty());
-    EXPECT_TRUE(responder.Shown.back().ends_with("vypocty\\" + rtl::ExtractFileName(file))) << responder.Shown.back();
+    EXPECT_TRUE(responder.Shown.back().ends_with("U1/vypocty/" + rtl::ExtractFileName(file))) << responder.Shown.back();
     if (++told == 2) break;
   }
   EXPECT_EQ(told, 2);
+}
+
+// Every command that writes a workbook hands it on as the statistics items
+// do: with no program to take it, "chybí excel" names the workbook written,
+// its path with "/".
+TEST_F(FolimarkOnTheSample, EveryWorkbookCommandHandsItsWorkbookOnOrSaysWhyNot) {
+  std::vector<std::string> handed;
+  rtl::SetDocumentOpener([&](const std::string& path) {
+    handed.push_back(path);
+    return false;
+  });
+  struct Restore {
+    ~Restore() { rtl::SetDocumentOpener({}); }
+  } restore;
+  auto menu = [&](const char* item) { return [this, item] { window->Item(item).Click(); }; };
+  auto areaTable = [&](const char* button) {
+    return [this, button] {
+      ui::test::WhenModal([button](TForm* form) {
+        ui::test::Click(&ControlByName<TButton>(*form, button));
+        form->Close();
+      });
+      window->Item("MiPlochovaTabulka").Click();
+    };
+  };
+  auto subsidies = [this] {
+    ui::test::WhenModal([](TForm* form) {
+      auto* years = dynamic_cast<TFdotazNaCislo*>(form);
+      ASSERT_NE(years, nullptr);
+      years->EdCislo->SetText("5");
+      // The parcel table's chooser next: none chosen.
+      ui::test::WhenModal([](TForm* chooser) { ui::test::Click(&ControlByName<TButton>(*chooser, "CancelBtn")); });
+      ui::test::Click(years->OKBtn);
+    });
+    window->Item("MiVladniNarizeni").Click();
+  };
+  auto recognised = [this] {
+    ui::test::WhenModal([](TForm* form) {
+      auto* region = dynamic_cast<TFdotazComb*>(form);
+      ASSERT_NE(region, nullptr);
+      ui::test::Click(region->ButAno);
+    });
+    window->Item("MiUznane44").Click();
+  };
+  window->Item("MiMZDVypocet").Click();
+  struct TCase {
+    const char* what;
+    std::function<void()> run;
+    const char* workbook;        // as the message names it, from the data directory
+    std::vector<const char*> said = {};  // the messages before
+  };
+  const TCase cases[] = {
+      {"MZD XLS", menu("MiMZDXLS"), "vypocty/ProcMZD.xlsx"},
+      {"the area table's XLS-sestava", areaTable("ButXlsSest"), "XLS/plotabS.xlsx"},
+      {"the summary's XLS-sestava", areaTable("ButXLSSoucSest"), "XLS/sumpltabS.xlsx"},
+      {"the cadastral XLS-sestava", areaTable("ButKUDoXlsSest"), "XLS/PoKatastS.xlsx"},
+      {"care plan by the region", menu("MiPlanPeceVyh11"), "vypocty/PlanPeceVyh11.xlsx"},
+      {"care plan of thinnings", menu("MiPlanPeceProbirky"), "vypocty/PlanPece.xlsx"},
+      {"care plan with fellings", menu("MiPlanPece2"), "vypocty/PlanPece.xlsx"},
+      {"care plan by the decree", menu("MiPlanPeceVyhl"), "vypocty/PlanPeceVyhl.xlsx"},
+      {"subsidies", subsidies, "vypocty/MZD_SilvenkaVse.xlsx", {"Tabulka parcel nebyla vybrána"}},
+      {"recognised stands", recognised, "vypocty/uznani_identif10.xlsx"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    handed.clear();
+    responder.Clear();
+    unexpected.clear();
+    for (const char* text : c.said) responder.Expect(rtl::mrOk, text);
+    responder.Expect(rtl::mrOk, "chybí excel\n");
+    c.run();
+    EXPECT_TRUE(responder.AllAnswered());
+    ASSERT_FALSE(responder.Shown.empty());
+    const std::string told = responder.Shown.back();
+    EXPECT_TRUE(told.ends_with(std::string("LHP/U1/") + c.workbook)) << told;
+    EXPECT_EQ(told.find('\\'), std::string::npos) << told;
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_TRUE(rtl::FileExists(handed[0])) << handed[0];
+    EXPECT_EQ(rtl::ShownPath(handed[0]), told.substr(told.find('\n') + 1));
+  }
+}
+
+// "Tisk" in a summary's preview after the book was printed into a file named
+// for it: the file is asked for, the summary's own name proposed, and the
+// book's file is left as it was.
+TEST_F(FolimarkOnTheSample, ASummarysPrintAfterTheBookAsksForItsOwnFile) {
+  rtl::test::TempDir out;
+  const std::string book = out.File("kniha.pdf");
+  rtl::DialogAnswer named;
+  named.FileName = book;
+  named.ChoiceIndex = 0;
+  responder.Expect(rtl::mrOk, "Nastavení tisku", named);
+  ui::test::WhenModal([](TForm* form) {
+    ui::test::Click(dynamic_cast<TFVybTisk&>(*form).ButVse);
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  BookPrinter().FileName.clear();
+  ASSERT_TRUE(rtl::FileExists(book));
+  auto bytes = [](const std::string& file) {
+    std::string read;
+    rtl::ReadFileBytes(file, read);
+    return read;
+  };
+  const std::string bookBytes = bytes(book);
+
+  TPrinter::AskForFileNames();
+  struct Restore {
+    ~Restore() {
+      TPrinter::SetFileChooser(nullptr);
+      Printer().FileName.clear();
+    }
+  } restore;
+  rtl::DialogAnswer chosen;
+  chosen.Files = {out.File("hs")};
+  responder.Expect(rtl::mrOk, "Uložit tisk do souboru PDF", chosen);
+  ui::test::WhenModal([](TForm* form) {
+    auto* preview = dynamic_cast<TQRPreviewForm*>(form);
+    ASSERT_NE(preview, nullptr);
+    ui::test::Click(preview->ButPrint);
+    form->Close();
+  });
+  window->Item("MiNastaveniHS").Click();
+  EXPECT_TRUE(responder.AllAnswered());
+  const rtl::DialogRequest& asked = responder.Requests.back();
+  EXPECT_EQ(asked.kind, rtl::DialogRequest::Kind::SaveFile);
+  EXPECT_EQ(rtl::ExtractFileName(asked.FileName),
+            "Nastavení hospodářských souborů dle základního rozhodnutí.pdf");
+  EXPECT_TRUE(rtl::FileExists(out.File("hs.pdf")));
+  EXPECT_EQ(bytes(book), bookBytes);
+  // The name stays the book's, for its next printout.
+  EXPECT_EQ(Printer().FileName, book);
 }
 
 TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWithTheRowsOfItsTable) {
@@ -356,25 +487,8 @@ TEST_F(FolimarkOnTheSample, EveryGroupStripOfThePrintedBookShowsItsValuesWhole) 
   BookPrinter().FileName.clear();
   ASSERT_TRUE(rtl::FileExists(out.File("kniha.pdf")));
 
-  struct TWord {
-    int page;
-    double x0, y0, x1, y1;
-    std::string text;
-  };
-  std::vector<TWord> words;
-  const std::string boxes = rtl::test::RunCapture("pdftotext -bbox '" + out.File("kniha.pdf") + "' -");
-  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-  int page = 0;
-  for (size_t at = 0; at < boxes.size();) {
-    const size_t next = boxes.find('\n', at);
-    const std::string line = boxes.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    at = next == std::string::npos ? boxes.size() : next + 1;
-    if (line.find("<page ") != std::string::npos) ++page;
-    std::smatch m;
-    if (std::regex_search(line, m, word))
-      words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
-                       rtl::Utf8ToCp1250(m[5].str())});
-  }
+  using TWord = TPdfWord;
+  const std::vector<TWord> words = PdfWords(out.File("kniha.pdf"));
   // The words of a cell: from the caption's left edge to the next caption,
   // on the caption's line or the one below it; the caption itself left out.
   const auto cell = [&](const TWord& caption, const std::string& nextCaption) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BookTestSupport.h"
 #include "StatisticsFixture.h"
 #include "codelists/CiselNerion.h"
 #include "folimark/BookPrinter.h"
@@ -884,6 +885,61 @@ TEST_F(ReportViews, TheHolarListShiftsItsControlsOnlyOnItsFirstPreview) {
   window->Item("MiUkTVHolar").Click();
   EXPECT_EQ(holar.FindControl("QRDBODD")->Left, designed + 50);
   EXPECT_EQ(recorder.Previews.size(), 2u);
+}
+
+// "Vychova Holar" printed to PDF, as its first preview shifts it: on every
+// row the multiplicity and the kind of intervention are words of their own,
+// side by side in their columns, and no two words of a line overlap or leave
+// the page.
+TEST_F(ReportViews, TheHolarListPrintsMultiplicityAndInterventionSideBySide) {
+  Open(TDivisionSource::ReaderDouble);
+  Unit().GetLHC()->LHP_OD = "1.1.2014";
+  std::vector<db::Record> rows;
+  const char* kinds[] = {"Prořezavka", "Těž.vych."};
+  for (int i = 0; i < 24; ++i)
+    rows.push_back({I(1), I(1 + i / 12), I(7 + i), T("A"), T("1"), T("1"), I(15 + i), N(3.25), N(120.5), N(2.4),
+                    I(1 + i % 3), I(1 + i % 2), T(kinds[i % 2]), N(1234.5)});
+  WriteTable(Vypocty("ukTV.db"),
+             {Int("SPRAVA"), Int("REVIR"), Int("ODD"), Txt("DIL", 2), Txt("POR", 2), Txt("ETAZ", 2), Int("VEK"),
+              Num("PSK_P"), Num("OBJEM_TEZ"), Num("PLOCHA_TEZ"), Int("NALEHAVOST"), Int("NASOBNOST"), Txt("ZASAH", 12),
+              Num("ZAS_CEL")},
+             rows);
+  rtl::test::TempDir out;
+  const std::string pdf = out.File("holar.pdf");
+  recorder.OnPreview = [&](TQuickRep& r) {
+    Printer().FileName = pdf;
+    r.Print();
+    Printer().FileName.clear();
+  };
+  window->Item("MiUkTVHolar").Click();
+  recorder.OnPreview = nullptr;
+  ASSERT_TRUE(rtl::FileExists(pdf));
+
+  const std::vector<TPdfWord> words = PdfWords(pdf);
+  ASSERT_FALSE(words.empty());
+  const double pageWidth = 842;  // A4 across, in points
+  int kindsSeen = 0;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const TPdfWord& a = words[i];
+    EXPECT_GE(a.x0, 0) << a.text;
+    EXPECT_LE(a.x1, pageWidth) << a.text;
+    for (size_t j = i + 1; j < words.size(); ++j) {
+      const TPdfWord& b = words[j];
+      const bool sameLine = a.page == b.page && a.y0 < b.y1 && b.y0 < a.y1;
+      EXPECT_FALSE(sameLine && a.x0 < b.x1 && b.x0 < a.x1) << a.text << " (" << a.x0 << "-" << a.x1 << ") / " << b.text
+                                                         << " (" << b.x0 << "-" << b.x1 << ")";
+    }
+    if (a.text != kinds[0] && a.text != kinds[1]) continue;
+    ++kindsSeen;
+    // The multiplicity: the word ending nearest before the intervention on its line.
+    const TPdfWord* digit = nullptr;
+    for (const TPdfWord& b : words)
+      if (b.page == a.page && std::abs(b.y0 - a.y0) < 1 && b.x1 <= a.x0 && (!digit || b.x1 > digit->x1)) digit = &b;
+    ASSERT_NE(digit, nullptr) << a.text;
+    EXPECT_TRUE(digit->text == "1" || digit->text == "2") << digit->text << " before " << a.text;
+    EXPECT_GE(a.x0 - digit->x1, 2) << a.text;
+  }
+  EXPECT_EQ(kindsSeen, 24);
 }
 
 TEST_F(ReportViews, EachManagementSetItemSetsTheBandsItNeeds) {

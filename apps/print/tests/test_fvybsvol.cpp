@@ -195,6 +195,31 @@ TEST_F(SvolTest, RowsOfTheSelectionTable) {
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
 }
 
+// "Od řádku dle SVOL" and "Od řádku výpis" after a run that read the
+// selection to its end: no set-up dialog and no job, the user is told why;
+// with a row chosen again they print.
+TEST_F(SvolTest, PrintingFromTheRowAfterTheSelectionsEndSaysWhy) {
+  Table({"ODD", "DIL", "POR"}, {{"1", "1", "a"}, {"1", "1", "b"}});
+  form->Edit3->SetText("0");
+  form->Button3->OnClick(form->Button3);
+  EXPECT_EQ(rendered.pages, (std::vector<std::string>{"1/1/a", "1/1/b"}));
+  form->PrintSurface = nullptr;  // the program's printer: a job would ask for its file
+  for (TButton* command : {form->Button3, form->ButZapi}) {
+    SCOPED_TRACE(command->Caption());
+    rendered = {};
+    rtl::test::Responder().Expect(rtl::mrOk, "Výběr je vytištěn do konce.");
+    command->OnClick(command);
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    EXPECT_TRUE(rendered.pages.empty());
+    EXPECT_TRUE(rendered.listed.empty());
+    EXPECT_FALSE(BookPrinter().Printing());
+  }
+  form->PrintSurface = &printer;
+  form->Selection()->First();
+  form->ButZapi->OnClick(form->ButZapi);
+  EXPECT_EQ(rendered.listed, (std::vector<std::string>{"1/1/a", "1/1/b"}));
+}
+
 TEST_F(SvolTest, WhatTheBookPagesAreGiven) {
   Table({"ODD", "DIL", "POR"}, {{"1", "1", "a"}});
   form->StrGrDrev->SetCells(0, 0, " S M");

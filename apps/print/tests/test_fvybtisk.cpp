@@ -466,7 +466,7 @@ TEST_F(VybTiskExcelTest, TheWrittenBookIsHandedOnOrTheMissingProgramTold) {
   EXPECT_TRUE(rtl::RecordedDocuments()[0].ends_with("zzz.xlsx")) << rtl::RecordedDocuments()[0];
 
   rtl::SetDocumentOpener([](const std::string&) { return false; });
-  rtl::test::Responder().Expect(rtl::mrOk, "chybí excel\n" + data + "\\XLS\\zzz.xlsx");
+  rtl::test::Responder().Expect(rtl::mrOk, "chybí excel\n" + rtl::ShownPath(data) + "/XLS/zzz.xlsx");
   run();
   rtl::SetDocumentOpener({});
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
@@ -571,6 +571,41 @@ TEST_F(VybTiskTest, PrintingFromTheRowAfterTheSelectionsEndSaysWhy) {
   form->Selection()->First();
   form->Button7->OnClick(form->Button7);
   EXPECT_GT(divisions->reads, reads);
+}
+
+// On the program's printer: "Od řádku, více porostů na stránce" after the
+// selection's end asks for no file and leaves no job open for the next
+// print; "Prázdná stránka" puts its page into the job, which writes it.
+TEST_F(VybTiskTest, APrintOfNothingLeavesNoJobAndABlankPageIsWritten) {
+  divisions->plan[1] = {{"1", {"a"}}};
+  Table({"ODD"}, {{"1"}});
+  form->PrintSurface = nullptr;
+  form->EndJobAfterCommand = true;
+  rtl::test::TempDir out;
+  BookPrinter().FileName = out.File("kniha.pdf");
+  struct Clear {
+    ~Clear() {
+      if (BookPrinter().Printing()) BookPrinter().Abort();
+      BookPrinter().FileName.clear();
+    }
+  } clear;
+  rtl::test::Responder().Expect(rtl::mrOk, "Nastavení tisku");
+  form->Button3->OnClick(form->Button3);
+  EXPECT_FALSE(BookPrinter().Printing());
+  ASSERT_TRUE(rtl::FileExists(out.File("kniha.pdf")));
+
+  rtl::test::Responder().Expect(rtl::mrOk, "Výběr je vytištěn do konce.");
+  form->Button7->OnClick(form->Button7);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_FALSE(BookPrinter().Printing());
+
+  rtl::test::Responder().Expect(rtl::mrOk, "Nastavení tisku");
+  form->ButPrazdStr->OnClick(form->ButPrazdStr);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  ASSERT_TRUE(BookPrinter().Printing());
+  BookPrinter().EndDoc();  // as the main window does when the dialog closes
+  ASSERT_TRUE(rtl::FileExists(out.File("kniha-2.pdf")));
+  EXPECT_EQ(PdfPageCount(out.File("kniha-2.pdf")), 1);
 }
 
 TEST_F(VybTiskTest, LooksAsDesigned) {

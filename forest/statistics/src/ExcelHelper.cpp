@@ -83,7 +83,7 @@ void RequireWorkbook(const std::string& file) {
   if (rtl::FileExists(file)) return;
   ExcelCurrentWorkbook.Clear();
   const bool isTemplate = rtl::SameText(rtl::ExtractFileExt(file), ".xltx");
-  throw EWorkbookMissing((isTemplate ? "Chybí šablona sešitu " : "Chybí sešit ") + file);
+  throw EWorkbookMissing((isTemplate ? "Chybí šablona sešitu " : "Chybí sešit ") + rtl::ShownPath(file));
 }
 
 }  // namespace
@@ -144,23 +144,32 @@ void ExcelSaveAs(const std::string& FileName) {
   ExcelCurrentWorkbook.Workbook().SaveAs(ExcelFileName(FileName));
 }
 
-void ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name) {
+bool ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name) {
   const std::string folder = rtl::OutputFolder(DataDir, "vypocty");
-  if (folder.empty()) return;
+  if (folder.empty()) return false;
   std::string fileName = folder + "\\" + Name + ".xls";
   std::string file = ExcelFileName(fileName);
   if (rtl::FileExists(file)) rtl::DeleteFile(file);  // a failure shows in the save
   try {
     ExcelSaveAs(fileName);
   } catch (const std::exception&) {
-    rtl::ShowMessage("Nepodařilo se uložení do souboru " + file);
+    rtl::ShowMessage("Nepodařilo se uložení do souboru " + rtl::ShownPath(file));
+    return false;
   }
+  return true;
 }
 
 bool ExcelShowWorkbook(const std::string& file) {
   if (rtl::OpenDocument(file)) return true;
-  rtl::ShowMessage("chybí excel\n" + file);
+  rtl::ShowMessage("chybí excel\n" + rtl::ShownPath(file));
   return false;
+}
+
+bool ExcelShowCurrentWorkbook() {
+  if (!VarIsAssigned(ExcelApplication) || !ExcelApplication.Application().Visible) return false;
+  if (!VarIsAssigned(ExcelCurrentWorkbook)) return false;
+  const std::string file = ExcelCurrentWorkbook.Workbook().FullName();
+  return !file.empty() && ExcelShowWorkbook(file);
 }
 
 void ExcelCloseAllWorkbooks() {

@@ -165,7 +165,7 @@ bool WriteSubsidyWorkbooks(TLesniCelek& unit, int32_t Years, const std::string& 
   if (parcelTable.empty()) {
     rtl::ShowMessage("Tabulka parcel nebyla vybrána.  Čísla parcel nebudou doplněna");
   } else if (!rtl::FileExists(rtl::LocalPath(parcelTable))) {
-    rtl::ShowMessage("Tabulka \"" + parcelTable + "\" neexistuje.  Čísla parcel nebudou doplněna");
+    rtl::ShowMessage("Tabulka \"" + rtl::ShownPath(parcelTable) + "\" neexistuje.  Čísla parcel nebudou doplněna");
   } else {
     parcels = std::make_unique<TSubsidyParcels>();
     parcels->Load(parcelTable);

@@ -167,7 +167,7 @@ void TSummaryWorkbookRun::SaveAs(const std::string& output) const {
   } catch (const std::exception&) {
     rtl::ShowMessage(std::string(Entry.StarredMessage ? "Nepodařilo se uložení do souboru ** "
                                                       : "Nepodařilo se uložení do souboru ") +
-                     file);
+                     rtl::ShownPath(file));
   }
 }
 

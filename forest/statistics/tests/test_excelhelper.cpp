@@ -193,14 +193,14 @@ TEST_F(ExcelHelper, SavingToVypocty) {
 
   // A folder of that name: the message with the full name, nothing raised.
   std::filesystem::create_directories(data + "/vypocty/Slozka.xlsx");
-  rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložení do souboru " + data + "\\vypocty\\Slozka.xlsx");
+  rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložení do souboru " + rtl::ShownPath(data) + "/vypocty/Slozka.xlsx");
   ExcelSaveToVypocty(data, "Slozka");
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   if (geteuid() != 0) {
     std::filesystem::create_directories(dir.Path() + "ro/vypocty");
     std::filesystem::permissions(dir.Path() + "ro/vypocty", std::filesystem::perms::owner_read |
                                                              std::filesystem::perms::owner_exec);
-    rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložení do souboru " + dir.Path() + "ro\\vypocty\\X.xlsx");
+    rtl::test::Responder().Expect(rtl::mrOk, "Nepodařilo se uložení do souboru " + rtl::ShownPath(dir.Path()) + "ro/vypocty/X.xlsx");
     ExcelSaveToVypocty(dir.Path() + "ro", "X");
     EXPECT_TRUE(rtl::test::Responder().AllAnswered());
     std::filesystem::permissions(dir.Path() + "ro/vypocty", std::filesystem::perms::owner_all);

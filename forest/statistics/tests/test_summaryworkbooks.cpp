@@ -580,8 +580,8 @@ TEST_F(SummaryWorkbooks, ASaveThatFailsIsShownWithThePathAndTheRunGoesOn) {
   Run();
   const std::string dir = u.unit->GetZdrojNazev();
   EXPECT_EQ(u.messages.Shown,
-            (std::vector<std::string>{"Nepodařilo se uložení do souboru " + dir + "\\vypocty\\HS_LT.xlsx",
-                                      "Nepodařilo se uložení do souboru " + dir + "\\vypocty\\PLO.xlsx"}));
+            (std::vector<std::string>{"Nepodařilo se uložení do souboru " + rtl::ShownPath(dir) + "/vypocty/HS_LT.xlsx",
+                                      "Nepodařilo se uložení do souboru " + rtl::ShownPath(dir) + "/vypocty/PLO.xlsx"}));
   EXPECT_TRUE(Exists("LVS"));
   EXPECT_TRUE(Exists("zzz"));
 }

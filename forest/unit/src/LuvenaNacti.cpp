@@ -82,16 +82,17 @@ void tLuvenaNacti::Attempt(const TSearch& search, bool showDialog) {
   std::string folder = FolderOfRemembered(rdz.ReadString("DATABASE", "LUVENA", search.DefaultValue));
   if (folder.empty() || !rtl::DirectoryExists(folder)) folder = "C:\\";
   request.Directory = folder;
-  std::string chosen = folder;
-  if (showDialog) {
-    const TFileSearchResult result = StoreDialogs().SearchFiles(request);
-    chosen = result.Confirmed ? result.Directory : std::string();
-  }
-  if (chosen.empty()) {
+  // The table in the remembered folder, or the one the user chooses: a file
+  // chosen or typed whole is taken as it is, a folder names its table.
+  TFileSearchResult chosen;
+  chosen.Confirmed = true;
+  chosen.Directory = folder;
+  if (showDialog) chosen = StoreDialogs().SearchFiles(request);
+  if (!chosen.Confirmed || (chosen.Files.empty() && chosen.Directory.empty())) {
     cancelled_ = true;
     return;
   }
-  triedPath_ = rtl::IncludeTrailingPathDelimiter(chosen) + search.Table + ".dbf";
+  triedPath_ = SearchedTableFile(chosen, search.Table + ".dbf");
   db::TQuery& q = *search.Query;
   q.Close();
   q.SQL.Clear();

@@ -4,6 +4,9 @@
 #include "forest/PlanHierarchy.h"
 #include "codelists/ManagementSetReport.h"
 #include "db/SaveJournal.h"
+#include "print/Canvas.h"
+#include "rtl/Files.h"
+#include "rtl/Text.h"
 #include "store/Ovr98Hooks.h"
 #include "store/SaveAllOrNothing.h"
 #include "ui/DBGrids.h"
@@ -46,6 +49,18 @@ TFileSearchResult TUnitStoreDialogs::SearchFiles(const TFileSearchRequest& reque
   TS_VyhlSoub1 dialog;
   dialog.SetCaption(request.Caption);
   dialog.SetNarrow(true);
+  // The caption says what to look for ("Vyhledej P0135.DBF ve které je
+  // oddělení 1 ."): the window is wide enough for the title bar to show it
+  // whole, measured in a bold face larger than the window's own, with room
+  // for the bar's icon and buttons.
+  {
+    TCanvas measure;
+    measure.Font().Assign(dialog.Font());
+    measure.Font().SetSize(10);
+    measure.Font().SetStyle(fsBold);
+    const int titleWidth = measure.TextWidth(request.Caption) + 140;
+    if (dialog.ClientWidth() < titleWidth) dialog.SetClientWidth(titleWidth);
+  }
   dialog.FileListBox1->SetMask(request.Mask);
   dialog.FileListBox1->SetMultiSelect(request.MultiSelect);
   dialog.ButNovAdr->SetVisible(request.NewFolderButton);
@@ -57,6 +72,13 @@ TFileSearchResult TUnitStoreDialogs::SearchFiles(const TFileSearchRequest& reque
   result.Confirmed = true;
   result.Directory = dialog.DirectoryListBox1->Directory();
   result.Files = dialog.FileListBox1->SelectedFileNames();
+  // A file's path typed whole into the edit (a file picked in the list shows
+  // there as well) is the file chosen, wherever the lists stand.
+  const std::string typed = rtl::Trim(dialog.Edit1->Text());
+  if (!request.MultiSelect && !typed.empty() && rtl::FileExists(typed) && !rtl::DirectoryExists(typed)) {
+    result.Files = {typed};
+    result.Directory = rtl::ExcludeTrailingPathDelimiter(rtl::ExtractFilePath(typed));
+  }
   return result;
 }
 

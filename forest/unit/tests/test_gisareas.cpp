@@ -288,7 +288,7 @@ TEST_F(GisAreas, AnsweringYesShowsTheChooserAndAnotherFolderIsTaken) {
   tLuvenaNacti luvena;
   ASSERT_TRUE(luvena.VyhledejP0110(7, "", "", "", false, 0));
   EXPECT_EQ(r.Requests[1].Filter, "P0110.DBF|P0110.DBF");
-  EXPECT_EQ(luvena.AdresarLuveny, other + "/P0110.dbf");
+  EXPECT_EQ(luvena.AdresarLuveny, other + "/P0110.DBF");  // the file as chosen
   // A chooser left without a choice gives up at once.
   r.Expect(rtl::mrCancel, "Vyhledej P0110.DBF");
   EXPECT_FALSE(luvena.VyhledejP0110(7, "", "", "", true, 0));

@@ -298,3 +298,43 @@ TEST_F(Chooser, TheWideDialogShowsTheRecentDirectories) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data store's file search: a table's path typed whole is the table
+// chosen, wherever the lists stand, and the window is wide enough for its
+// caption, which says what to look for.
+TEST_F(Chooser, TheFileSearchTakesAPathTypedWholeAndShowsItsCaptionWhole) {
+  const std::string listed = DataDir("U1", 209401);
+  const std::string elsewhere = home.Path() + "data";
+  rtl::ForceDirectories(elsewhere);
+  ASSERT_TRUE(rtl::WriteFileBytes(elsewhere + "/P0110.dbf", "table"));
+  TUnitStoreDialogs dialogs;
+  TFileSearchRequest request;
+  request.Caption = "Vyhledej P0135.DBF ve které je oddělení 1 .";
+  request.Mask = "P0135.DBF";
+  request.Directory = listed;
+  int width = 0, captionWidth = 0;
+  ui::test::WhenModal([&](TForm* form) {
+    auto* d = dynamic_cast<TS_VyhlSoub1*>(form);
+    ASSERT_NE(d, nullptr);
+    width = d->ClientWidth();
+    TCanvas measure;
+    measure.Font().Assign(d->Font());
+    captionWidth = measure.TextWidth(d->Caption());
+    d->Edit1->SetText(elsewhere + "/P0110.dbf");
+    ui::test::Click(d->OKBtn);
+  });
+  const TFileSearchResult found = dialogs.SearchFiles(request);
+  EXPECT_TRUE(found.Confirmed);
+  EXPECT_EQ(found.Files, std::vector<std::string>{elsewhere + "/P0110.dbf"});
+  EXPECT_EQ(SearchedTableFile(found, "P0135.dbf"), elsewhere + "/P0110.dbf");
+  EXPECT_GT(width, captionWidth + 100);
+  // A folder alone names the table in it.
+  ui::test::WhenModal([&](TForm* form) { ui::test::Click(dynamic_cast<TS_VyhlSoub1&>(*form).OKBtn); });
+  const TFileSearchResult folder = dialogs.SearchFiles(request);
+  EXPECT_TRUE(folder.Files.empty());
+  EXPECT_EQ(SearchedTableFile(folder, "P0135.dbf"), listed + "/P0135.dbf");
+}
+
+}  // namespace

@@ -13,6 +13,8 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "QtBridge.h"
 #include "print/Printer.h"
@@ -30,6 +33,7 @@
 #include "rtl/Process.h"
 #include "rtl/FontMap.h"
 #include "ui/CommonDialogs.h"
+#include "ui/DesktopOpener.h"
 #include "ui/FormTable.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
@@ -461,14 +465,45 @@ void StyleLoginDialog(TForm& dlg) {
     ControlByName<TEdit>(dlg, name).SetBorderStyle(TBorderStyle::bsNone);
 }
 
+// Whether the desktop names a program for the document's type, as xdg-mime
+// answers from the desktop's own associations: a type nothing is associated
+// with has none, even where xdg-open would still start and find nothing (or
+// only a web browser). Unknown (nullopt) where xdg-mime is missing or gives
+// no answer in time; the opener's own result decides then.
+namespace {
+
+std::optional<bool> DesktopHasProgramFor(const QString& file) {
+  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (query.isEmpty()) return std::nullopt;
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+  QProcess process;
+  process.setProcessChannelMode(QProcess::SeparateChannels);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+  if (!process.waitForFinished(5000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return std::nullopt;
+  }
+  if (process.exitStatus() != QProcess::NormalExit) return std::nullopt;
+  return !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
+bool OpenWithDesktop(const std::string& path) {
+  const QString file = QString::fromStdString(rtl::LocalPath(path));
+  if (DesktopHasProgramFor(file) == false) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
 void UseQtDialogs() {
   rtl::SetUserInteraction(&QtDialogs());
   // A print job to a PDF file whose name no print dialog chose asks for it.
   TPrinter::AskForFileNames();
-  // Documents open with the desktop's default application.
-  rtl::SetDocumentOpener([](const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(rtl::LocalPath(path))));
-  });
+  // Documents open with the desktop's default application; a document no
+  // program takes is told by the caller.
+  rtl::SetDocumentOpener(OpenWithDesktop);
 }
 
 rtl::TUserInteraction& QtDialogs() {

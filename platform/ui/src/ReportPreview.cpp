@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "QtBridge.h"
+#include "print/Printer.h"
 #include "print/Report.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
@@ -119,6 +120,16 @@ TQRPreviewForm::TQRPreviewForm(TQuickRep& report, TComponent* owner) : TForm(own
   ButNext->OnClick = [this](TObject*) { ShowPage(page_ + 1); };
   ButLast->OnClick = [this](TObject*) { ShowPage(report_.PageCount() - 1); };
   ButPrint->OnClick = [this](TObject*) {
+    // The file is asked for each time, proposing the summary's own name: a
+    // file named for another printout (the book, an area table) is never
+    // written over from here, and keeps its name for that printout.
+    TPrinter& printer = Printer();
+    struct TKeepName {
+      TPrinter& Printer;
+      std::string Name;
+      ~TKeepName() { Printer.FileName = Name; }
+    } keep{printer, printer.FileName};
+    printer.FileName.clear();
     report_.Print();
     ShowPage(std::min(page_, report_.PageCount() - 1));
   };

@@ -13,15 +13,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 #include "UiTestSupport.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "print/Printer.h"
 #include "rtl/TestSupport.h"
 #include "rtl/Text.h"
 #include "ui/CommonDialogs.h"
+#include "ui/DesktopOpener.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 
@@ -444,6 +447,37 @@ TEST_F(ScriptedDialogs, AnUnscriptedDialogIsReportedWithItsText) {
   rtl::SetUserInteraction(&rtl::test::Responder());
   EXPECT_EQ(unexpected, (std::vector<std::string>{W("Uložení protokolu do souboru"), W("Najít"),
                                                   W("Opravdu ukončit aplikaci ?")}));
+}
+
+// The desktop's opener: a workbook whose type the desktop associates with no
+// program is not taken, though xdg-open is there to be started; with a
+// program associated it is handed on. The desktop's tools stand in as
+// scripts that record their calls.
+TEST_F(ScriptedDialogs, TheDesktopTakesADocumentOnlyWhenAProgramIsAssociatedWithItsType) {
+  rtl::test::TempDir dir;
+  const std::string book = dir.File("sestava.xlsx");
+  ASSERT_TRUE(rtl::WriteFileBytes(book, "PK"));
+  const std::string calls = dir.File("volani.txt");
+  auto script = [&](const std::string& name, const std::string& body) {
+    ASSERT_TRUE(rtl::WriteFileBytes(dir.File(name), "#!/bin/sh\necho \"" + name + " $*\" >> '" + calls + "'\n" + body));
+    std::filesystem::permissions(dir.File(name), std::filesystem::perms::owner_all);
+  };
+  script("xdg-open", "exit 0\n");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray(dir.Path().c_str()) + ":" + path);
+  struct Restore {
+    QByteArray path;
+    ~Restore() { qputenv("PATH", path); }
+  } restore{path};
+
+  script("xdg-mime", "exit 0\n");  // nothing associated: no answer
+  EXPECT_FALSE(ui::OpenWithDesktop(book));
+  std::string said;
+  rtl::ReadFileBytes(calls, said);
+  EXPECT_NE(said.find("xdg-mime query default application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("xdg-open"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The preview window of report layouts, driven by simulated clicks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QImage>
 #include <QTest>
@@ -69,8 +71,9 @@ TEST(ReportPreview, TurnsPagesPrintsAndCloses) {
   ui::UseReportPreviewWindow();
   std::vector<std::string> labels;
   int ink = 0;
+  // A file named for another printout: "Tisk" writes the summary's own file.
   TPrinter& printer = Printer();
-  printer.FileName = dir.File("seznam.pdf");
+  printer.FileName = dir.File("kniha.pdf");
   QTimer::singleShot(0, [&] {
     TQRPreviewForm* form = ShownPreview();
     ASSERT_NE(form, nullptr);
@@ -89,10 +92,13 @@ TEST(ReportPreview, TurnsPagesPrintsAndCloses) {
     QTest::mouseClick(form->ButClose->Widget(), Qt::LeftButton);
   });
   r.Preview();
+  EXPECT_EQ(printer.FileName, dir.File("kniha.pdf"));
   printer.FileName.clear();
   EXPECT_EQ(labels, (std::vector<std::string>{"Strana 1 z 2", "Strana 2 z 2", "Strana 2 z 2", "Strana 1 z 2"}));
   EXPECT_GT(ink, 100);  // the texts of the first page are drawn
-  EXPECT_TRUE(rtl::FileExists(dir.File("seznam.pdf")));
+  EXPECT_EQ(TPrinter::DefaultFileName("Seznam"), dir.File("Seznam.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("Seznam.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("kniha.pdf")));
   EXPECT_TRUE(outer.Previews.empty());
 }
 

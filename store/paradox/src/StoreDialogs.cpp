@@ -29,6 +29,11 @@ std::string TStoreDialogs::SelectDbTable(bool newFolderButton, const std::string
   return answer.Files[0];
 }
 
+std::string SearchedTableFile(const TFileSearchResult& result, const std::string& table) {
+  if (!result.Files.empty()) return result.Files.front();
+  return rtl::IncludeTrailingPathDelimiter(result.Directory) + table;
+}
+
 TFileSearchResult TStoreDialogs::SearchFiles(const TFileSearchRequest& r) {
   rtl::DialogRequest request;
   request.kind = rtl::DialogRequest::Kind::OpenFile;

@@ -17,6 +17,12 @@ class TBookPrintSurface {
   // Called before a page is drawn on: a printer that starts its pages only
   // when they are drawn on starts it here.
   virtual void StartPage() {}
+  // One page left empty ("Prázdná stránka"): a page of the printout like
+  // any other, though nothing is drawn on it.
+  virtual void BlankPage() {
+    StartPage();
+    NewPage();
+  }
   virtual bool Printing() const = 0;
   // The printable page in device pixels.
   virtual int PageWidth() const = 0;
@@ -50,7 +56,8 @@ class TBookPrinter : public TBookPrintSurface {
   // Every job writes a file of its own: the first job of the run that draws
   // anything takes FileName, later ones "<name>-2.pdf", "<name>-3.pdf" ...
   void BeginDoc();
-  // A job on which nothing was drawn leaves no file; after Abort nothing is done.
+  // A job on which nothing was drawn and no blank page printed leaves no
+  // file; after Abort nothing is done.
   void EndDoc();
   void Abort();
   bool Aborted() const { return printer_.Aborted(); }
@@ -60,6 +67,9 @@ class TBookPrinter : public TBookPrintSurface {
   // page break has no empty page at its end.
   void NewPage() override { pendingPage_ = printer_.Printing(); }
   void StartPage() override;
+  void BlankPage() override;
+  // Whether the open job holds anything to print: a drawing or a blank page.
+  bool PrintedAnything();
   bool Printing() const override { return printer_.Printing(); }
   int PageWidth() const override { return printer_.PageWidth(); }
   int PageHeight() const override { return printer_.PageHeight(); }
@@ -78,6 +88,7 @@ class TBookPrinter : public TBookPrintSurface {
   bool settingsChosen_ = false;  // the set-up dialog ran before the next job
   uint64_t drawsAtBegin_ = 0;
   bool pendingPage_ = false;
+  bool blankPage_ = false;  // the job holds a blank page
   std::map<std::string, int> filesWritten_;
 };
 

@@ -202,7 +202,13 @@ class TFVybSVOL : public TForm {
   void WireHandlers();
   void RunCommand(const std::function<void()>& command);
   void SetCommandsEnabled(bool enabled);
-  void PrinterSetUp();
+  // The set-up dialog, and a job begun when none is open; whether this
+  // command began it.
+  bool PrinterSetUp();
+  // The end of a printer command: a job the command began and printed
+  // nothing into ends; a command completed ends the job when asked after
+  // every command.
+  void EndPrinterCommand(bool began, bool completed = true);
   // The listing or the book pages of the stand on the canvas (printer: nil
   // in the preview).
   void DrawSvolStand(TPorost* stand, int32_t& page, TEdit* info, TCanvas& canvas, int32_t dimY, int32_t dimX,

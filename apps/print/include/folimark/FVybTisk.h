@@ -76,6 +76,11 @@ void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty, const char* mes
 // a name with blanks or apostrophes needs no statement around it.
 std::unique_ptr<db::TTable> OpenSelectionTable(const std::string& path);
 
+// Whether rows are left to print from the selection's current row. After a
+// run that read the selection to its end nothing follows until the user picks
+// a row: the user is told so, and the command prints nothing.
+bool SelectionRowsLeft(db::TDataSet* selection);
+
 // The statements of the selection lists of the book dialogs on "DB_tx98":
 // the divisions (level 0), compartments (1) or stands (2).
 std::vector<std::string> BookSelectionListSql(int level);
@@ -216,8 +221,15 @@ class TFVybTisk : public TForm {
   void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty);
   void RunCommand(const std::function<void()>& command);
   void SetCommandsEnabled(bool enabled);
-  void PrinterSetUp();
+  // The set-up dialog and a job begun when none is open; whether this
+  // command began it.
+  bool PrinterSetUp();
   void EndJobIfAsked();
+  // The end of a printer command: a job the command began and printed
+  // nothing into ends (no file, and the next command asks again); a command
+  // completed ends the job when asked after every command. A command a row
+  // ended (Result 1) leaves a job with pages open.
+  void EndPrinterCommand(bool began, bool completed = true);
   TBookPrintSurface& Surface();
   TLesniCelek& Unit();
   TBookDivisionSource& Divisions();

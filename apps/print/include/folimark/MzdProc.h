@@ -61,8 +61,8 @@ void ComputeMzdProc(TLesniCelek& unit, TStatusControl* edit);
 // "Průměrné % MZD XLS": the workbook ProcMZD in the vypocty folder from the
 // template ProcMZD, one inserted row per row of MZD_Proc.db, the unit's
 // header names, and the weighted percentages Suma1 and Suma2 (left empty when
-// nothing is felled).
-void WriteMzdWorkbook(TLesniCelek& unit);
+// nothing is felled). Whether the workbook was saved.
+bool WriteMzdWorkbook(TLesniCelek& unit);
 
 // The MZD data module (a form never shown): MZD_Proc.db and the three
 // tables of the management-set folder that set the MZD rules, their data

@@ -65,12 +65,17 @@ void ExcelSaveAs(const std::string& FileName);
 // Saves the current workbook as DataDir\vypocty\Name.xls (see ExcelFileName),
 // deleting an old file of that name first; a failed save is shown, not raised.
 // A vypocty that is not a real folder is refused (rtl::OutputFolder): told,
-// nothing saved.
-void ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name);
+// nothing saved. Whether the workbook was saved.
+bool ExcelSaveToVypocty(const std::string& DataDir, const std::string& Name);
 // Hands a written workbook (its file) to the desktop's program for workbooks,
 // to be shown to the user; when no program takes it, says "chybí excel" with
 // the file's path. Returns whether the workbook was handed on.
 bool ExcelShowWorkbook(const std::string& file);
+// Hands on the workbook a command has written, as the application shown to
+// the user would show it: the current workbook under the name it was last
+// saved as, when the application is visible (every command that opens its
+// template visibly). False when there is none, or as ExcelShowWorkbook.
+bool ExcelShowCurrentWorkbook();
 // Closes the application's workbooks from the last to the first without
 // saving. Raises when there is no application.
 void ExcelCloseAllWorkbooks();

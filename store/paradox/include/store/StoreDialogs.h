@@ -26,6 +26,11 @@ struct TFileSearchResult {
   std::vector<std::string> Files;   // the files selected in it (full paths)
 };
 
+// The table a file search names: the file chosen (or its path typed whole),
+// else the table `table` (a file name such as "P0110.dbf") in the folder
+// chosen.
+std::string SearchedTableFile(const TFileSearchResult& result, const std::string& table);
+
 class TStoreDialogs {
  public:
   virtual ~TStoreDialogs() = default;
