@@ -369,7 +369,7 @@ void TFBzl2000::GridDblClick(TDruh druh) {
   if (!InColumn(grid, grid->Col(), info.kindColumn)) return;
   Application().ProcessMessages();
   // A kind the code list does not know is cleared before the list opens.
-  if (auto* element = grid->RowElement(grid->Row()); element && element->GetPropValue(info.validKind) != "TRUE") {
+  if (auto* element = grid->RowElement(grid->Row()); element && !element->GetPropBoolean(info.validKind)) {
     element->SetPropValue(info.kindColumn, "");
     grid->Reload();
   }

@@ -13,6 +13,7 @@
 #include "SilvarexTestSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Text.h"
+#include "silvarex/FBzl2000.h"
 #include "silvarex/FOchrPrir.h"
 #include "silvarex/MainForm.h"
 #include "unit/ComboBoxMuj.h"
@@ -233,6 +234,70 @@ TEST_F(CodeListPicks, TheListOpensByKeyAfterAClickIntoTheField) {
       EXPECT_FALSE(box->DroppedDown());
     }
   }
+}
+
+// The other-land window opened from the main window on the first stand: the
+// unstocked land's kind picked from its list is stored, a name typed is
+// told and changes nothing; kept after the save and a reload.
+TEST_F(CodeListPicks, TheLandKindPickedIsStored) {
+  TMainForm& f = Start();
+  TOddeleni* odd = Odd();
+  auto* dil = static_cast<TDilec*>(odd->GetDilecMN()->Prvky().front());
+  odd->GetDilecMN()->SetAktualniPrvek(dil);
+  auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().front());
+  dil->GetPorostMN()->SetAktualniPrvek(por);
+  f.RefreshDisplay();
+  ui::test::ProcessEvents();
+  ASSERT_EQ(por->GetBezlesiMN()->GetPocetPrvku(), 1);
+  auto* land = static_cast<TBezlesi*>(por->GetBezlesiMN()->Prvky().front());
+  ASSERT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "NC");
+  ui::test::WhenModal([&](TForm* d) {
+    auto& w = dynamic_cast<TFBzl2000&>(*d);
+    TStringGridMuj* grid = w.stGrmBezlesi;
+    TComboBoxCiselnikProGrid* box = w.CobBZL_DRUH;
+    const int col = grid->FindColumnIndex("BZL_DRUH");
+    ASSERT_GE(col, 0);
+    auto open = [&] {
+      w.SetActiveControl(grid);
+      ui::test::ProcessEvents();
+      grid->SetRow(1);
+      grid->SetCol(col);
+      TRect cell = grid->CellRect(col, 1);
+      ui::test::DoubleClick(grid, cell.Left + 2, cell.Top + 2);
+      ui::test::ProcessEvents();
+      ASSERT_EQ(w.ActiveControl(), box);
+    };
+    // A name typed: told at its first key, the kind stays.
+    open();
+    // A kind of the list stays when the list opens.
+    EXPECT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "NC");
+    if (box->DroppedDown()) Press(VK_ESCAPE);
+    responder.Expect(rtl::mrOk, kNotACode);
+    Type("lesní školky");
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "NC");
+    // The pick: "SK" stored.
+    open();
+    if (!box->DroppedDown()) Press(VK_DOWN, ssAlt);
+    const int target = box->IndexOfValue("SK");
+    ASSERT_GE(target, 0);
+    for (int i = box->ItemIndex(); i < target; ++i) Press(VK_DOWN);
+    for (int i = box->ItemIndex(); i > target; --i) Press(VK_UP);
+    Press(VK_RETURN);
+    EXPECT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "SK");
+    d->Close();
+  });
+  ui::test::Click(f.ButBezl);
+  ui::test::ProcessEvents();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(land->BylEditovan);
+  Save();
+  std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(odd->ODD));
+  ASSERT_NE(again, nullptr);
+  auto* stand = dynamic_cast<TPorost*>(Counterpart(*again, por));
+  ASSERT_NE(stand, nullptr);
+  ASSERT_EQ(stand->GetBezlesiMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(rtl::Trim(stand->GetBezlesiMN()->Prvky().front()->GetPropValue("BZL_DRUH")), "SK");
 }
 
 // The nature-protection window opened from the main window: each single code
