@@ -118,7 +118,7 @@ void HandBackKeyboard(const QWidget* shown, QPointer<QWidget> active, QPointer<Q
     focused = g_workWindow->focusWidget();
   }
   if (active && active->isVisible() && QApplication::activeWindow() != active) {
-      active->activateWindow();
+    active->activateWindow();
     SettleWindowEvents();
   }
   if (focused && focused->isVisible() && focused->isEnabled() && QApplication::focusWidget() != focused)
@@ -382,8 +382,8 @@ void TForm::ApplyWindowFlags() {
 
 // A window that stays on top stays above the program's windows, not above
 // other applications' windows: the window system keeps a window above the
-// one it is transient for (ProgramWindow). It is set as the window is shown, and again when the
-// window is made anew with other flags.
+// one it is transient for (ProgramWindow). It is set as the window is
+// shown, and again when the window is made anew with other flags.
 void TForm::ApplyOnTopParent() {
   QWidget* w = Widget();
   QWidget* parent = nullptr;
