@@ -911,7 +911,8 @@ void DrawStoreyTotal(BookPageContext& ctx, TEtaz* storey, bool multiStorey) {
   std::vector<TElement*> planting = storey->GetZalesneniMN()->Prvky();
   if (!planting.empty()) {
     p.Centre(g.X81, g.X82, row, Prop(planting.front(), "ZAL_DRUH"));
-    p.Right(g.X84 - pad, row, Prop(storey, "ProcentoZalesneni"));
+    // The percentage belongs to the storey's afforestation set.
+    p.Right(g.X84 - pad, row, Prop(storey->GetZalesneniMN(), "ProcentoZalesneni"));
     p.Right(g.X85 - pad, row, BookReal(storey->GetZalesneniMN()->GetPlochaZalesneni(), 5));
   }
 }

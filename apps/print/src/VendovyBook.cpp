@@ -67,8 +67,10 @@ void TVendovyWriter::Stand(TPorost* stand, int32_t pageNumber) {
   TOddeleni* division = compartment ? compartment->OwnerOddeleni() : nullptr;
   TLHC* unit = stand->OwnerLHC();
   if (division) Number(r + 1, {16, 1}, division->ODD);
-  if (compartment) Text(r + 3, {16, 1}, compartment->DIL);
-  Text(r + 5, {16, 1}, stand->POR);
+  // The designations in their cells' bold 14 pt, smaller where the cell's
+  // width or its row's height needs.
+  if (compartment) p_.Designation(r + 3, Col({16, 1}), compartment->DIL, 1, 200);
+  p_.Designation(r + 5, Col({16, 1}), stand->POR, 1, 200);
   // The areas as the area tables compute them.
   Area(r + 1, {14, 3}, division ? GetPOR_P(division) : 0.0);
   Area(r + 3, {14, 3}, compartment ? GetPOR_P(compartment) : 0.0);
