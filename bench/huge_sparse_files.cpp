@@ -17,6 +17,7 @@
 
 #include "db/Query.h"
 #include "db/TableFile.h"
+#include "exchange/PrenasecZeStandarduData.h"
 #include "framework/ModelStreams.h"
 #include "rtl/FolderNames.h"
 #include "rtl/CodePage.h"
@@ -116,6 +117,31 @@ int main(int argc, char** argv) {
   Grow(dir + "PHS.INI", twoGiB);
   Case("PHS.INI of 2 GiB read (TIniFile)", [&] {
     return "read: " + rtl::TIniFile(dir + "PHS.INI").ReadString("U1", "Aktual_ODDELENI", "<default>");
+  });
+
+  {
+    // 59 MiB of comment lines: under the generic bound, far over a data
+    // folder's settings file's.
+    std::string comments;
+    while (comments.size() < (size_t(59) << 20)) comments += "; poznamka k nastaveni jednotky\r\n";
+    rtl::WriteFileBytes(dir + "PHS59.INI", comments + "[U1]\r\nAktual_ODDELENI=7\r\n");
+  }
+  Case("PHS.INI of 59 MiB comments, 100 reads (data-folder bound)", [&] {
+    std::string value;
+    for (int i = 0; i < 100; ++i)
+      value = rtl::TIniFile(dir + "PHS59.INI", rtl::kDataFolderIniBound).ReadString("U1", "Aktual_ODDELENI", "<default>");
+    return "read: " + value;
+  });
+  Case("PHS.INI of 59 MiB comments, 100 reads (generic bound)", [&] {
+    std::string value;
+    for (int i = 0; i < 100; ++i) value = rtl::TIniFile(dir + "PHS59.INI").ReadString("U1", "Aktual_ODDELENI", "<default>");
+    return "read: " + value;
+  });
+
+  Grow(dir + "JP.FST", int64_t(1) << 30);
+  Case("JP.FST of a 1 GiB hole opened (exchange reader)", [&] {
+    TPrenasecZeStandarduData data(dir + "JP.FST");
+    return std::string("opened");
   });
 
   {

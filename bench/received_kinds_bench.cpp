@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n; ++i) text += "Klic" + std::to_string(i) + "=hodnota " + std::to_string(i) + "\r\n";
     rtl::WriteFileBytes(dir + "PHS.INI", text);
   };
-  Kind("INI: a section of N keys read whole", 80000, writeKeys,
+  Kind("INI: a section of N keys read whole", 20000, writeKeys,
        [&](int) { rtl::TIniFile(dir + "PHS.INI").ReadSectionValues("DATABASE"); });
   Kind("INI: N keys of a section read one by one", 20000, writeKeys, [&](int n) {
     for (int i = 0; i < n; ++i) rtl::TIniFile(dir + "PHS.INI").ReadString("DATABASE", "Klic" + std::to_string(i), "");
