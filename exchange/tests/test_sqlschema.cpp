@@ -430,7 +430,8 @@ TEST_P(SqlSchemaTest, ButtonsAreDisabledWhileAnOperationRunsAndEnabledOnEveryWay
   // handler, the buttons enabled again.
   ExecForm("DROP TABLE LHC");
   ExpectLogin();
-  rtl::test::Responder().Expect(rtl::mrOk, "LHC");
+  // Each engine words it its own way; the message is the system's Czech one.
+  rtl::test::Responder().Expect(rtl::mrOk, "databáz");
   ControlByName<TButton>(*form_, "BBezVazeb").OnClick(nullptr);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_TRUE(list.Enabled());

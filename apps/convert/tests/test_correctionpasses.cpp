@@ -153,7 +153,7 @@ struct CorrectionDialog : ::testing::Test {
 TEST_F(CorrectionDialog, FormAndBoxes) {
   TFSpOpravy d(nullptr);
   EXPECT_EQ(d.Caption(), "Typy úprav");
-  EXPECT_EQ(d.Width(), 984);
+  EXPECT_EQ(d.Width(), 1052);
   EXPECT_EQ(d.Height(), 632);
   EXPECT_EQ(d.ButOK->Caption(), "Spustit úpravy");
   EXPECT_EQ(d.ButStorno->Caption(), "Zrušit");

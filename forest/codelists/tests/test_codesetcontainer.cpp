@@ -5,6 +5,7 @@
 
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "CodeListFixture.h"
+#include "rtl/Files.h"
 #include "codelists/CiselNerion.h"
 #include "codelists/CodeSetRows.h"
 #include "codelists/ManagementSetSettings.h"
@@ -308,7 +309,7 @@ TEST_F(CodeSetContainer, AManagementSetFileHoldingOtherClassesIsRefusedAndTouche
     return std::count_if(responder.Shown.begin(), responder.Shown.end(),
                          [&](const std::string& text) { return text.find(part) != std::string::npos; });
   };
-  EXPECT_EQ(shown("Soubor \"" + hsPhs + "\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."),
+  EXPECT_EQ(shown("Soubor \"" + rtl::ShownPath(hsPhs) + "\" obsahuje třídu TTextFileDevice, která do něj nepatří; soubor nebyl načten."),
             1);
   EXPECT_EQ(shown("VybPozn.QAV\" obsahuje třídu TTextFileDevice"), 1);
   EXPECT_EQ(shown("obsahuje"), 2);  // one message for each file
@@ -349,7 +350,7 @@ TEST_F(CodeSetContainer, AManagementSetFileListingAnElementUnderTwoParentsIsRefu
     }));
     for (const char* file : {"HsPhs.QAV", "VybPozn.QAV"})
       EXPECT_EQ(std::count(responder.Shown.begin(), responder.Shown.end(),
-                           "Soubor \"" + s.data + "\\" + file +
+                           "Soubor \"" + rtl::ShownPath(s.data + "\\" + file) +
                                "\" je poškozený: prvek je v něm uveden pod dvěma rodiči; soubor nebyl načten."),
                 1)
           << file << ::testing::PrintToString(responder.Shown);

@@ -144,7 +144,7 @@ TOwnerEntity* LoadQavFile(const std::string& path, bool showMissing, const TMode
     else rtl::DeleteFile(replacement);
   }
   if (!rtl::FileExists(file)) {
-    if (showMissing) rtl::ShowMessage("Soubor \"" + file + "\" neexistuje.");
+    if (showMissing) rtl::ShowMessage("Soubor \"" + rtl::ShownPath(file) + "\" neexistuje.");
     return nullptr;
   }
   TElement* output = nullptr;

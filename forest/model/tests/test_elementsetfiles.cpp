@@ -218,7 +218,7 @@ TEST_F(QavFiles, AWrapperRootGivesItsFirstElement) {
 TEST_F(QavFiles, MissingOrUnreadableFilesGiveNothing) {
   // No message unless asked for (an unexpected message fails the test).
   EXPECT_EQ(LoadQavFile(path, false, {}), nullptr);
-  rtl::test::Responder().Expect(rtl::mrOk, "Soubor \"" + path + "\" neexistuje.");
+  rtl::test::Responder().Expect(rtl::mrOk, "Soubor \"" + rtl::ShownPath(path) + "\" neexistuje.");
   EXPECT_EQ(LoadQavFile(path, true, {}), nullptr);
 
   dir.Write("HsPhs.QAV", "QAV0 to není");
