@@ -158,6 +158,12 @@ void TPrenasecZeStandarduData::ReadChar() {
 
 void TPrenasecZeStandarduData::ReadLine(std::string& line) {
   line.clear();
+  ReadLineInto(&line);
+}
+
+void TPrenasecZeStandarduData::SkipLine() { ReadLineInto(nullptr); }
+
+void TPrenasecZeStandarduData::ReadLineInto(std::string* line) {
   while (!NaKonciSouboru()) {
     ReadChar();
     if (znak_ == kCR) {
@@ -166,23 +172,10 @@ void TPrenasecZeStandarduData::ReadLine(std::string& line) {
       if (znak_ == kLF) return;
     } else if (znak_ == kLF) {
       return;  // a line ended by LF alone, as other tools write them
-    } else {
-      if (line.size() >= static_cast<size_t>(kMaxDelkaRadku))
+    } else if (line) {
+      if (line->size() >= static_cast<size_t>(kMaxDelkaRadku))
         throw Exception(DlouhyRadekText(jmenoSouboru_, kMaxDelkaRadku));
-      line += znak_;
-    }
-  }
-}
-
-void TPrenasecZeStandarduData::SkipLine() {
-  while (!NaKonciSouboru()) {
-    ReadChar();
-    if (znak_ == kCR) {
-      if (NaKonciSouboru()) return;
-      ReadChar();
-      if (znak_ == kLF) return;
-    } else if (znak_ == kLF) {
-      return;
+      *line += znak_;
     }
   }
 }

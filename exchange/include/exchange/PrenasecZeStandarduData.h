@@ -84,6 +84,8 @@ class TPrenasecZeStandarduData : public TOwnerEntity {
   void UnreadChar() { --index_; }
   // Reads past the next line end, keeping nothing of the line.
   void SkipLine();
+  // Reads to the next line end, appending the line's bytes to *line unless it is null.
+  void ReadLineInto(std::string* line);
 
   char znak_ = ' ';
   int64_t blokStart_ = 0;

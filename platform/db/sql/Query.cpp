@@ -50,14 +50,7 @@ std::string SqlPlainName(std::string_view name, std::string_view table) {
   return std::string(name);
 }
 
-std::string SqlLiteral(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
+std::string SqlLiteral(std::string_view text) { return detail::Quoted(text, '\''); }
 
 TParam* TParams::FindParam(std::string_view name) {
   for (TParam& p : items_)

@@ -316,13 +316,15 @@ bool ParseIsoDateTime(std::string_view text, double& days) {
   return true;
 }
 
-std::string QuoteName(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
+std::string Quoted(std::string_view text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
+    if (c == quote) out += quote;
     out += c;
   }
-  return out + "\"";
+  return out + quote;
 }
+
+std::string QuoteName(std::string_view name) { return Quoted(name, '"'); }
 
 }  // namespace db::detail

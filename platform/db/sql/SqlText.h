@@ -35,6 +35,8 @@ std::string ReplaceParamMarkers(std::string_view sql, std::vector<std::string>& 
 // "daz.T_LHC". Literals, quoted names and comments are left alone.
 std::string ReplaceOwnerQualifier(std::string_view sql, std::string_view owner, std::string_view replacement);
 
+// The text between two quote characters, each quote inside it doubled.
+std::string Quoted(std::string_view text, char quote);
 // A name in double quotes, inner quotes doubled (no check of what it holds:
 // SqlIdentifier checks a name read from a file first).
 std::string QuoteName(std::string_view name);
