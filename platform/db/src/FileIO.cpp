@@ -302,6 +302,8 @@ uint64_t NextDataOf(int fd, uint64_t offset, uint64_t end) {
   return std::min<uint64_t>(uint64_t(at), end);
 }
 
+}  // namespace
+
 size_t ReadAllAt(int fd, uint64_t offset, char* out, size_t size) {
   size_t done = 0;
   while (done < size) {
@@ -312,8 +314,6 @@ size_t ReadAllAt(int fd, uint64_t offset, char* out, size_t size) {
   }
   return done;
 }
-
-}  // namespace
 
 uint64_t LockedFile::NextData(uint64_t offset, uint64_t end) const { return NextDataOf(fd_, offset, end); }
 

@@ -13,6 +13,9 @@ namespace db::detail {
 
 // Writes all `size` bytes at `offset` (a write cut short by a signal goes on).
 bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size);
+// Reads up to `size` bytes at `offset` (a read cut short by a signal goes on);
+// fewer only at the end of the file or on an error.
+size_t ReadAllAt(int fd, uint64_t offset, char* out, size_t size);
 
 // How much of a table's file a read through a window holds at a time: small,
 // since every page of a fresh buffer costs a fault when first touched, and

@@ -80,18 +80,8 @@ uint64_t Get64(const std::string& b, size_t o) {
   return v;
 }
 
+using detail::ReadAllAt;
 using detail::WriteAllAt;
-
-size_t ReadAllAt(int fd, uint64_t offset, char* p, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pread(fd, p + done, n - done, off_t(offset + done));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += size_t(r);
-  }
-  return done;
-}
 
 std::string FolderOf(const std::string& directory) {
   std::string dir = rtl::LocalPath(directory);
