@@ -16,7 +16,8 @@
 # print area, in a visible row and column) is seen whole when one piece, or
 # a run of pieces in drawing order, holds exactly its non-blank characters,
 # each piece given to one cell only; a run whose lines part inside a word
-# (no blank or line end of the cell's text there) does not count.
+# (no blank or line end of the cell's text there) does not count, nor one
+# whose pieces on a line stand apart as two cells side by side do.
 import re
 import sys
 import unicodedata
@@ -154,7 +155,9 @@ def read_pieces(pdf):
             continue
         text = bare(''.join(c[0] for c in chars))
         if text:
-            pieces.append((text, round(chars[0][2], 1)))
+            # Its text, its line, where it starts and ends across, and its
+            # characters' height.
+            pieces.append((text, round(chars[0][2], 1), chars[0][1], chars[-1][3], chars[-1][4] - chars[-1][2]))
     return pieces
 
 
@@ -203,6 +206,15 @@ def breaks_at_blanks(text, parts):
     return True
 
 
+def follows(a, b):
+    """Whether piece b can continue the cell of piece a: on a line of its
+    own, or on the same line right after it (a run of fonts, or words with
+    blanks between them); two cells side by side are further apart."""
+    if a[1] != b[1]:
+        return True
+    return -0.5 <= b[2] - a[3] <= 3 * max(a[4], b[4], 1)
+
+
 def main():
     cells = cells_of(sys.argv[1])
     pieces = read_pieces(sys.argv[2])
@@ -222,14 +234,14 @@ def main():
             continue
         joined = pieces[i][0]
         j = i + 1
-        while j < len(pieces) and j - i < 40 and joined + pieces[j][0] in prefixes:
+        while j < len(pieces) and j - i < 40 and follows(pieces[j - 1], pieces[j]) and joined + pieces[j][0] in prefixes:
             joined += pieces[j][0]
             j += 1
             if joined in texts:
                 runs[joined].append((i, j))
     single = defaultdict(list)
-    for i, (text, _) in enumerate(pieces):
-        single[text].append(i)
+    for i, piece in enumerate(pieces):
+        single[piece[0]].append(i)
     missing = []
     rest = []
     for where, value in cells:
