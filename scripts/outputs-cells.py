@@ -16,8 +16,9 @@
 # print area, in a visible row and column) is seen whole when one piece, or
 # a run of pieces in drawing order, holds exactly its non-blank characters,
 # each piece given to one cell only; a run whose lines part inside a word
-# (no blank or line end of the cell's text there) does not count, nor one
-# whose pieces on a line stand apart as two cells side by side do.
+# (no blank or line end of the cell's text there, nor a compound's hyphen)
+# does not count, nor one whose pieces on a line stand apart as two cells
+# side by side do.
 import re
 import sys
 import unicodedata
@@ -190,7 +191,9 @@ def cells_of(book_file):
 
 
 def breaks_at_blanks(text, parts):
-    """Whether the lines of a run part only where the text has a blank."""
+    """Whether the lines of a run part only where the text has a blank, or
+    right after a hyphen (a compound such as "Hostýnsko-vsetínské", which
+    office programs part there as a typesetter does)."""
     normal = unicodedata.normalize('NFKC', text)
     # Index in `normal` of every non-blank character.
     at = [i for i, ch in enumerate(normal) if not ch.isspace()]
@@ -200,8 +203,12 @@ def breaks_at_blanks(text, parts):
         if parts[k][1] == parts[k - 1][1]:
             continue  # the same line: runs of fonts, not a line break
         # Between the last character of one line and the first of the next
-        # the text must hold a blank or a line end.
-        if used <= 0 or used >= len(at) or at[used] == at[used - 1] + 1:
+        # the text must hold a blank or a line end, or the line end with a
+        # hyphen between two letters.
+        if used <= 0 or used >= len(at):
+            return False
+        if at[used] == at[used - 1] + 1 and not (normal[at[used - 1]] in '-\u2010' and used >= 2 and
+                                                 normal[at[used - 2]].isalpha() and normal[at[used]].isalpha()):
             return False
     return True
 
