@@ -22,7 +22,8 @@
 #   - a PDF of the program without a title.
 # Before the outputs, the check is tried on a workbook of its own with cells
 # known to be cut (a designation in a narrow column, a wrapped header too low
-# for its lines): it must find them, or the script fails.
+# for its lines, a designation whose text two cells side by side spell): it
+# must find them, or the script fails.
 # It prints one line per file with its result, then the totals.
 # The build (default build/release, Release) is configured when missing, its
 # messages kept in DIR/build.log; SX_JOBS limits its parallel jobs.
@@ -114,7 +115,9 @@ fail() {
 
 # The check's own workbook: B1 a designation in bold 14 pt in a column too
 # narrow for it, C1 filled so that it cannot run over; B3 a wrapped header
-# in a row too low for its lines; A5 and A6 whole.
+# in a row too low for its lines; A5 and A6 whole; B10 a longer designation
+# cut as B1 is, whose text the number A8 and the designation B8 side by
+# side would make up if cells were read as one line of text.
 mkdir -p "$OUT/office/pdf" "$OUT/office/self"
 /usr/bin/python3 - "$OUT/office/self/check_self.xlsx" <<'PY'
 import sys
@@ -133,6 +136,11 @@ ws['B3'].alignment = Alignment(wrap_text=True)
 ws.row_dimensions[3].height = 26
 ws['A5'] = 'Celková plocha'
 ws['A6'] = '10Aa01'
+ws['A8'] = 2
+ws['B8'] = '1Aa10'
+ws['B10'] = '21Aa10'
+ws['B10'].font = Font(name='Arial', size=14, bold=True)
+ws['C10'] = 'Pl.:'
 book.save(sys.argv[1])
 PY
 
@@ -147,11 +155,12 @@ cells() {
   /usr/bin/python3 "$ROOT/scripts/outputs-cells.py" "$1" "$2" 2>"$OUT/office/cells.err" || echo "?"
 }
 self=$(cells "$OUT/office/self/check_self.xlsx" "$OUT/office/pdf/check_self.pdf")
-if printf '%s\n' "$self" | head -n 1 | grep -qx '6 2 0' &&
-  printf '%s\n' "$self" | grep -q 'List1!B1 ' && printf '%s\n' "$self" | grep -q 'List1!B3 '; then
-  echo "OK   the check's own workbook: its 2 cut cells found"
+if printf '%s\n' "$self" | head -n 1 | grep -qx '9 3 0' &&
+  printf '%s\n' "$self" | grep -q 'List1!B1 ' && printf '%s\n' "$self" | grep -q 'List1!B3 ' &&
+  printf '%s\n' "$self" | grep -q 'List1!B10 '; then
+  echo "OK   the check's own workbook: its 3 cut cells found"
 else
-  fail "the check's own workbook: its 2 cut cells (B1, B3) not found as such: $(printf '%s\n' "$self" | paste -sd ';' -)"
+  fail "the check's own workbook: its 3 cut cells (B1, B3, B10) not found as such: $(printf '%s\n' "$self" | paste -sd ';' -)"
 fi
 
 for book in "${books[@]}"; do

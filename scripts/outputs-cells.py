@@ -191,24 +191,30 @@ def cells_of(book_file):
 
 
 def breaks_at_blanks(text, parts):
-    """Whether the lines of a run part only where the text has a blank, or
-    right after a hyphen (a compound such as "Hostýnsko-vsetínské", which
-    office programs part there as a typesetter does)."""
+    """Whether the pieces of a run join as the cell's text does: on a line,
+    touching where the text holds no blank (runs of fonts); from line to
+    line, only where the text has a blank, or right after a hyphen (a
+    compound such as "Hostýnsko-vsetínské", which office programs part there
+    as a typesetter does)."""
     normal = unicodedata.normalize('NFKC', text)
     # Index in `normal` of every non-blank character.
     at = [i for i, ch in enumerate(normal) if not ch.isspace()]
     used = 0
     for k in range(1, len(parts)):
         used += len(parts[k - 1][0])
-        if parts[k][1] == parts[k - 1][1]:
-            continue  # the same line: runs of fonts, not a line break
-        # Between the last character of one line and the first of the next
-        # the text must hold a blank or a line end, or the line end with a
-        # hyphen between two letters.
         if used <= 0 or used >= len(at):
             return False
-        if at[used] == at[used - 1] + 1 and not (normal[at[used - 1]] in '-\u2010' and used >= 2 and
-                                                 normal[at[used - 2]].isalpha() and normal[at[used]].isalpha()):
+        blank = at[used] != at[used - 1] + 1
+        a, b = parts[k - 1], parts[k]
+        if a[1] == b[1]:
+            # The same line: without a blank between them, the pieces touch
+            # (a number of one cell right before the text of the next one
+            # stands a little apart).
+            if not blank and b[2] - a[3] > 0.1 * max(a[4], b[4], 1):
+                return False
+            continue
+        if not blank and not (normal[at[used - 1]] in '-\u2010' and used >= 2 and
+                              normal[at[used - 2]].isalpha() and normal[at[used]].isalpha()):
             return False
     return True
 
@@ -272,7 +278,7 @@ def main():
         if at is not None:
             free[at] = False
         else:
-            missing.append('%s "%s"%s' % (where, value, ' (broken inside a word)' if broken else ''))
+            missing.append('%s "%s"%s' % (where, value, ' (in pieces that do not join as its text: parted inside a word, or two cells)' if broken else ''))
     print(len(cells), len(missing), hashes)
     for m in missing[:5]:
         print(m)
