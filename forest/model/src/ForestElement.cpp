@@ -82,6 +82,7 @@ void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element);
 TObecnyLesniPrvek::~TObecnyLesniPrvek() {
   ForgetCodeListAnswersOf(this);
   // The descriptor list goes before the framework frees the other children.
+  vlastnostiDue_ = false;
   if (TVlastnostiMN* v = GetVlastnosti()) FreeElement(v);
 }
 
@@ -399,11 +400,19 @@ void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& prop
   list->AddDescriptors(propNames, namesKept);
 }
 
-TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
+bool TObecnyLesniPrvek::VlastnostiMade() {
   if (vlastnosti_ && IndexOf(vlastnosti_) < 0) vlastnosti_ = nullptr;
   static const std::string kName = "TVlastnostiMN";
   // Without a descriptor list ever linked here no child can be one.
   if (!vlastnosti_ && mayHoldDescriptors_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName(kName));
+  return vlastnosti_ != nullptr;
+}
+
+TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
+  if (!VlastnostiMade() && vlastnostiDue_) {
+    vlastnostiDue_ = false;
+    CreateVlastnosti();
+  }
   return vlastnosti_;
 }
 
@@ -435,14 +444,17 @@ void TObecnyLesniPrvek::SetCellMark(const std::string& propName, int32_t mark) {
 }
 
 bool TObecnyLesniPrvek::MaModrouBarvu() {
-  TVlastnostiMN* list = GetVlastnosti();
-  if (!list) return false;
+  // A list still to be made would hold the default colours only.
+  if (!VlastnostiMade()) return false;
+  TVlastnostiMN* list = vlastnosti_;
   for (TElement* e : list->Prvky())
     if (static_cast<TVlastnosti*>(e)->UklBarva == clAqua) return true;
   return false;
 }
 
-void TObecnyLesniPrvek::ResetUklBarvy() { ResetListColours(GetVlastnosti()); }
+void TObecnyLesniPrvek::ResetUklBarvy() {
+  if (VlastnostiMade()) ResetListColours(vlastnosti_);
+}
 
 TObecnyLesniPrvek* TObecnyLesniPrvek::CreateCopy() {
   auto* copy = dynamic_cast<TObecnyLesniPrvek*>(CloneElement(this));

@@ -46,10 +46,7 @@ void ReadNotes(TPorost& stand, TOvr98& m, bool BezBarev) {
   db::TTable& notes = m.TB_POR_POZN;
   OpenIfClosed(notes);
   notes.First();
-  if (!BezBarev && !notes.Eof()) {
-    stand.EnsureVlastnosti();
-    ReadColourTwin(stand, notes, {"Poznamka_br", "POR_TEXT_Vse"});
-  }
+  if (!BezBarev && !notes.Eof()) ReadColourTwin(stand, notes, {"Poznamka_br", "POR_TEXT_Vse"});
   // The pieces joined back into the text as it was stored, held as one line:
   // the whole text reads back the same however often it is saved.
   std::vector<std::string> pieces;
@@ -183,10 +180,13 @@ void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle
     d->SetName(name);
 
     OpenIfClosed(damage);
-    TPoskozeniMN* damages = d->GetPoskozeniMN();
+    // The damage set is made with its first row: a species row without
+    // damage holds none (as one made in memory).
+    TPoskozeniMN* damages = nullptr;
     for (damage.First(); !damage.Eof(); damage.Next()) {
       const int32_t kind = damage.FieldByName("Druh_poskozeni").AsInteger();
       if (kind == 0 && damage.FieldByName("Stupen_poskozeni").AsInteger() == 0) continue;
+      if (!damages) damages = d->GetPoskozeniMN();
       damages->SetNovyPrvek(std::to_string(kind));
       if (TPoskozeni* p = damages->Current()) {
         NactiRadekPoskozeni_DB98(p, m, BezBarev);
@@ -218,9 +218,11 @@ void ReadStoreys(TPorostniSkupina& group, TOvr98& m, bool BezBarev, const TReade
 
     db::TTable& aff = m.TB_ZAL;
     if (aff.Active()) {
-      TZalesneniMN* rows = storey->GetZalesneniMN();
+      // The afforestation set is made with its first row, as the damage set.
+      TZalesneniMN* rows = nullptr;
       for (aff.First(); !aff.Eof(); aff.Next()) {
         const std::string species = RowText(aff, "N_Zkratka_Dreviny");
+        if (!rows) rows = storey->GetZalesneniMN();
         rows->SetNovyPrvek(species);
         if (TZalesneni* z = rows->Current())
           NactiRadekZalesneni_DB98(z, m, BezBarev);

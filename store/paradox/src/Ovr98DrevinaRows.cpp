@@ -260,10 +260,7 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
       d.DR_ZAS_HA = CodeListServices().FromUnderBark(d.DR_ZAS_HA, species);
     }
     d.POC_JEHL = column(6, "POC_JEHL").AsInteger();
-    if (!BezBarev) {
-      d.EnsureVlastnosti();
-      ReadColourTwins(d, t, kSpeciesTwins);
-    }
+    if (!BezBarev) ReadColourTwins(d, t, kSpeciesTwins);
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
@@ -458,10 +455,7 @@ void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev)
     d.Vazba = t.FieldByName("VAZBA").AsInteger();
     d.SetPOSKOZ_D(t.FieldByName("Druh_poskozeni").AsInteger());
     d.POSKOZ_R = t.FieldByName("Stupen_poskozeni").AsInteger();
-    if (!BezBarev) {
-      d.EnsureVlastnosti();
-      ReadColourTwins(d, t, kDamageTwins);
-    }
+    if (!BezBarev) ReadColourTwins(d, t, kDamageTwins);
     d.Puvodni_oznaceni = std::to_string(d.POSKOZ_D);
   } catch (const EOvr98Terminated&) {
     throw;

@@ -125,7 +125,7 @@ void ReadLandRow(TLesniPlosnyNeporostniPrvek& e, TOvr98& m, bool BezBarev, const
     rowio::ReadValues(e, t, {{"KU_KOD", "KU_KOD"}, {"LES_URAD", "LLES_URAD"}});
     if (e.Is<TBezlesi>()) ApplyForestOfficeRule(e);
     rowio::ReadValues(e, t, kind.Columns);
-    if (!BezBarev) e.EnsureVlastnosti();
+    if (!BezBarev) e.VlastnostiWhenAskedFor();
     NactiOchranuPrirody_DB98(&e, t, BezBarev);
     if (!BezBarev) ReadColourTwins(e, t, kind.Twins);
   } catch (const EOvr98Terminated&) {

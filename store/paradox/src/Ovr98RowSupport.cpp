@@ -396,8 +396,17 @@ void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColo
     if (Twin.Optional) return;
     f = &Table.FieldByName(Twin.Column);
   }
+  Element.VlastnostiWhenAskedFor();
+  ReadColour(Element, Twin.Property, BarvaCisToColor(f->AsInteger()));
+}
+
+void ReadColour(TObecnyLesniPrvek& Element, const std::string& Property, TColor Colour) {
+  if (Colour == kColourDefault && !Element.VlastnostiMade()) {
+    Element.VlastnostiWhenAskedFor();
+    return;
+  }
   Element.EnsureVlastnosti();
-  Element.SetUklBarva(Twin.Property, BarvaCisToColor(f->AsInteger()));
+  Element.SetUklBarva(Property, Colour);
 }
 
 void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin) {
@@ -522,19 +531,21 @@ void ForEachTwinColumn(db::TDataSet& Table, const std::vector<TColourTwin>& Twin
 }  // namespace
 
 void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
-  // ReadColourTwin for each, the descriptor list made (when missing, at the
-  // first twin column found) and found once: setting colours neither adds nor
-  // removes it.
+  // ReadColourTwin for each, the descriptor list found once (setting colours
+  // neither adds nor removes it); an element without one gets it at the first
+  // colour that is not the default, else when it is first asked for.
   const db::Record* row = Table.RowValues();
   bool ensured = false;
   TTwinLookups lookups;
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
+    if (!ensured) Element.VlastnostiWhenAskedFor();
+    const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
     if (!ensured) {
+      if (colour == kColourDefault && !Element.VlastnostiMade()) return;
       Element.EnsureVlastnosti();
       lookups.SetList(Element.GetVlastnosti());
       ensured = true;
     }
-    const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
     if (!lookups.HasList()) return;
     lookups.Set(place.Property, place, colour);
   });

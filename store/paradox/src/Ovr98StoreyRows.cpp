@@ -245,13 +245,13 @@ void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
   g.TER_TYP = RemoveSpaces(terTyp) == "0" ? std::string() : terTyp;
   GroupValues(g, Ovr98, true, kGroupMiddle);
   GroupEditionValues(g, Ovr98, true);
-  if (!BezBarev) g.EnsureVlastnosti();
+  if (!BezBarev) g.VlastnostiWhenAskedFor();
   NactiOchranuPrirody_DB98(&g, t, BezBarev);
   if (!BezBarev) {
     ReadColourTwins(g, t, kGroupTwins);
     const TColor area = BarvaCisToColor(t.FieldByName("PSK_P_br").AsInteger());
-    g.SetUklBarva("PSK_P", area);
-    g.SetUklBarva("PSK_P_TAX", area);
+    ReadColour(g, "PSK_P", area);
+    ReadColour(g, "PSK_P_TAX", area);
   }
 
   // The notes, joined back as they were cut; their colour from the last row.
@@ -264,7 +264,7 @@ void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBa
     if (!BezBarev) colour = notes.FieldByName("Poznamka_br").AsInteger();
   }
   g.PSK_TEXT = rowio::JoinNotePieces(pieces);
-  if (!BezBarev) g.SetUklBarva("PSK_TEXT", BarvaCisToColor(colour));
+  if (!BezBarev) ReadColour(g, "PSK_TEXT", BarvaCisToColor(colour));
 }
 
 std::string StoredGroupDesignation(const std::string& PSK, const db::TField& Column) {
@@ -347,7 +347,7 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   if (Ovr98.VerzeProNarodniPark) rowio::ReadValues(e, t, {{"STR_VRS", "STR_VRS"}});
 
   if (!BezBarev) {
-    e.EnsureVlastnosti();
+    e.VlastnostiWhenAskedFor();
     ReadColourTwins(e, t, kStoreyTwinsHead);
     if (!oldData) ReadColourTwin(e, t, {"PODIL_ET_br", "PODIL_ET"});
     ReadColourTwins(e, t, kStoreyTwinsMiddle);
@@ -489,7 +489,7 @@ void NactiRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev)
     z.ZpZadZal = DigitsToInt(t.FieldByName("ZpZadTV").AsString());
     if (!BezBarev) {
       step = "a7";
-      z.EnsureVlastnosti();
+      z.VlastnostiWhenAskedFor();
       step = "a8";
       ReadColourTwin(z, t, {"N_Plocha_br", "ZAL_P"});
       step = "a9";

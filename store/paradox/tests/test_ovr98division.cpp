@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "Ovr98Fixture.h"
@@ -233,6 +234,86 @@ TEST(Ovr98Division, TwinlessTablesReadWithoutColoursAndTwinsReachColours) {
   TDrevina* sm = DivStorey(*d)->GetDrevinaMN()->At(0);
   EXPECT_EQ(sm->GetUklBarva("ZAST"), clAqua);
   EXPECT_EQ(sm->GetUklBarva("DR_ZAS_CEL"), clYellow);
+}
+
+// Damage rows stored out of their species' order, and one whose species is
+// missing: each species gets its own rows, the stray row none; a species or
+// a storey without rows holds no damage or afforestation set, and one made
+// later works as any.
+TEST(Ovr98Division, DamageAndAfforestationRowsReachTheirOwnersInAnyOrder) {
+  DivData data;
+  data.Chain();
+  data.Species(81, "SM", 50);
+  data.Species(82, "BK", 30);
+  data.Species(83, "JD", 20);
+  const struct {
+    int vazba, kind, degree;
+  } damageRows[] = {{83, 4, 40}, {99, 5, 50}, {81, 3, 20}, {83, 2, 10}, {82, 0, 0}};
+  for (const auto& r : damageRows)
+    data.Row("POSKOZ.DB", {{"VAZBA", N(r.vazba)}, {"Druh_poskozeni", I(r.kind)}, {"ID", N(0)},
+                           {"Stupen_poskozeni", I(r.degree)}});
+  DivModule m;
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  TEtaz* storey = DivStorey(*d);
+  EXPECT_EQ(FirstChildSet<TZalesneniMN>(storey), nullptr);
+  const struct {
+    const char* species;
+    std::vector<std::string> damage;  // empty: no damage set
+  } cases[] = {{"SM", {"3"}}, {"BK", {}}, {"JD", {"2", "4"}}};
+  TDrevinaMN* species = storey->GetDrevinaMN();
+  ASSERT_EQ(DivNames(species), (std::vector<std::string>{"SM", "BK", "JD"}));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(cases[i].species);
+    TDrevina* row = species->At(i);
+    TPoskozeniMN* set = FirstChildSet<TPoskozeniMN>(row);
+    if (cases[i].damage.empty()) {
+      EXPECT_EQ(set, nullptr);
+      continue;
+    }
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(DivNames(set), cases[i].damage);
+  }
+  TPoskozeniMN* made = species->At(1)->GetPoskozeniMN();
+  made->SetNovyPrvek("7");
+  ASSERT_NE(made->Current(), nullptr);
+  EXPECT_EQ(FirstChildSet<TPoskozeniMN>(species->At(1)), made);
+}
+
+// The colours of a species row as its twin stored them: an element whose
+// colours are all the default holds no descriptor list until asked, and
+// every twin is written back as it was read (an empty twin as 0).
+TEST(Ovr98Division, StoredColoursReadAndSaveBackAsTheyWere) {
+  const struct {
+    std::optional<int> stored;  // ZAST_br; none: the twin left empty
+    TColor colour;
+    bool listAtRead;
+    int saved;
+  } cases[] = {{std::nullopt, clInfoBk, false, 0}, {0, clInfoBk, false, 0}, {-1, kColourNoDescriptor, true, -1},
+               {5, clAqua, true, 5},               {2, clYellow, true, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? *c.stored : 99);
+    DivData data;
+    data.Chain();
+    std::map<std::string, db::Value> row = {{"VAZBA", N(51)}, {"ID", N(81)}, {"DR_ZKR", T("SM")}, {"ZAST", I(100)}};
+    if (c.stored) row["ZAST_br"] = I(*c.stored);
+    data.Row("DREVINA.DB", row);
+    {
+      DivModule m;
+      std::unique_ptr<TOddeleni> d = DivRead(*m);
+      TDrevina* sm = DivStorey(*d)->GetDrevinaMN()->At(0);
+      EXPECT_EQ(sm->VlastnostiMade(), c.listAtRead);
+      EXPECT_EQ(sm->GetUklBarva("ZAST"), c.colour);
+      EXPECT_EQ(sm->GetUklBarva("VYSKA"), clInfoBk);
+      sm->ZAST = 90;
+      sm->BylEditovan = true;
+      ASSERT_TRUE(UlozZmenyOddeleni_DB98(d.get(), *m, false));
+    }
+    auto table = db::TableFile::Open(data.fx.Data("DREVINA.DB"));
+    ASSERT_EQ(table->RecordCount(), 1);
+    EXPECT_EQ(table->Get(0, table->FindField("ZAST")).AsInteger(), 90);
+    EXPECT_EQ(table->Get(0, table->FindField("ZAST_br")).AsInteger(), c.saved);
+    EXPECT_EQ(table->Get(0, table->FindField("VYSKA_br")).AsInteger(), 0);
+  }
 }
 
 // ---- Species rows

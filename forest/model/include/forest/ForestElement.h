@@ -83,8 +83,18 @@ class TObecnyLesniPrvek : public TOwnerEntity {
 
   // Property descriptors: the cell colour and mark of every value.
   virtual void CreateVlastnosti();
+  // The descriptor list; one marked to be made when first asked for is made
+  // here.
   TVlastnostiMN* GetVlastnosti();
   void EnsureVlastnosti();
+  // Whether the element holds a descriptor list now (none is made).
+  bool VlastnostiMade();
+  // An element without a descriptor list gets one (CreateVlastnosti, every
+  // colour the default) when it is first asked for: an element read whose
+  // stored colours are all the default holds none until something asks.
+  void VlastnostiWhenAskedFor() {
+    if (!VlastnostiMade()) vlastnostiDue_ = true;
+  }
   TColor GetUklBarva(const std::string& propName);
   void SetUklBarva(const std::string& propName, TColor colour);
   int32_t GetCellMark(const std::string& propName);
@@ -137,6 +147,8 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   uint64_t noKindEpoch_ = 0;
   // Whether a descriptor list was ever linked here (else none is searched for).
   bool mayHoldDescriptors_ = false;
+  // The descriptor list is made when first asked for (VlastnostiWhenAskedFor).
+  bool vlastnostiDue_ = false;
 };
 
 // Owner search on a possibly missing element ("cau" when it is missing).

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "rtl/Colors.h"
+
 class TOvr98;
 class TObecnyLesniPrvek;
 class TOddeleni;
@@ -47,8 +49,12 @@ struct TColourTwin {
   bool Optional = false;
 };
 
-// The property's colour from the twin's number (an empty twin is 0), after
-// the element has got its descriptor list. A missing optional twin is skipped.
+// The property's colour as read from a row: an element without a descriptor
+// list gets one when a colour read is not the default, else when the list is
+// first asked for (the default colours it would hold are what was read).
+void ReadColour(TObecnyLesniPrvek& Element, const std::string& Property, TColor Colour);
+// The property's colour from the twin's number (an empty twin is 0), as
+// ReadColour keeps it. A missing optional twin is skipped.
 void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColourTwin& Twin);
 // The twin := the colour number of the property's stored colour (-1 for any
 // colour but the four, and for a property the element keeps no colour of).
