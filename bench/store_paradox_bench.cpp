@@ -150,6 +150,9 @@ void BM_SaveUnit(benchmark::State& state) {
   Ratio(state, seconds, RawWriteSeconds());
 }
 
+// Most of the load's time is the first touch of the tree's heap pages: run
+// it with GLIBC_TUNABLES=glibc.malloc.hugetlb=1, as scripts/run.sh starts the
+// programs, to see what a user gets; without it, the cost on 4 KB pages.
 void BM_LoadUnit(benchmark::State& state) {
   if (!SaveGeneratedUnitApart(state)) return;
   size_t divisions = 0;
