@@ -44,7 +44,8 @@ void ReportSaveError(const std::string& message, const std::exception& e);
 // "Uložení oddělení N se nezdařilo; data zůstala ve stavu před uložením."
 // with the reason. Structure changes of the tables go before the start.
 // The tables' flushes are held for the whole save: each table written by
-// the divisions is written once, at the commit.
+// the divisions is written once, at the commit; a table that cannot be
+// written there fails the save as a whole ("Uložení dat se nezdařilo; …").
 class TUnitSave {
  public:
   // EDatabaseError, nothing written, when the save cannot start (the
