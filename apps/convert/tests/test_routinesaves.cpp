@@ -129,8 +129,9 @@ struct RoutineSave : TRoutineTest {
   };
 };
 
-// Every write from the middle of the routine's save on fails: the one
-// message for the division, no success, the source as it was and the target
+// Every write from the middle of the routine's save on fails (the tables
+// are written at its end, each once): the one message for the save of the
+// data, no success, the source as it was and the target
 // as before the routine (a numbered copy removed, DATA on the source); the
 // process ended at that write leaves a target that reads as before once
 // opened again.
@@ -181,7 +182,7 @@ TEST_F(RoutineSave, AFailedDivisionPutsTheTargetBackAndTellsOnce) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(backupQuestions, 0);
     ASSERT_EQ(responder.Shown.size(), 1u) << responder.Shown.front();
-    EXPECT_EQ(responder.Shown[0].rfind("Uložení oddělení ", 0), 0u) << responder.Shown[0];
+    EXPECT_EQ(responder.Shown[0].rfind("Uložení dat se nezdařilo", 0), 0u) << responder.Shown[0];
     EXPECT_NE(responder.Shown[0].find(kFailed), std::string::npos) << responder.Shown[0];
     EXPECT_TRUE(store::test::FolderBytes(data.fx.DataDir) == source);
     if (c.target == Target::NumberedCopy) {

@@ -89,9 +89,8 @@ std::string FolderOf(const std::string& directory) {
   return dir.empty() ? "." : dir;
 }
 
-std::string JournalPathOf(const std::string& directory) {
-  return (fs::path(FolderOf(directory)) / kSaveJournalName).string();
-}
+// The journal's path in a folder as FolderOf gives it.
+std::string JournalPathIn(const std::string& folder) { return (fs::path(folder) / kSaveJournalName).string(); }
 
 // A folder as the file system knows it, however its path is spelled.
 struct FolderId {
@@ -344,6 +343,7 @@ struct ActiveSave {
   std::map<std::string, Touched> files;  // by name
   std::vector<std::string> order;        // names by first touch
   std::map<std::string, std::string> names;  // path as written -> name in the folder
+  std::set<std::string> sameFolder;          // folder parts of those paths, found to be the save's folder
   size_t openFiles = 0;                      // files with a descriptor kept
   // The save made, renamed or removed a file of the folder: the folder's
   // entries reach the disk before the journal is removed.
@@ -406,27 +406,52 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
   if (it != s.names.end()) return it->second;
   const fs::path p(nativePath);
   const std::string name = p.filename().string();
-  FolderId id;
-  if (!IdOf(p.parent_path().empty() ? "." : p.parent_path().string(), id) || !(id == s.folder) || !IsPlainName(name))
+  // The folder part is looked at once for all the files named through it.
+  const std::string parent = p.parent_path().empty() ? "." : p.parent_path().string();
+  bool same = s.sameFolder.count(parent) > 0;
+  if (!same) {
+    FolderId id;
+    same = IdOf(parent, id) && id == s.folder;
+    if (same) s.sameFolder.insert(parent);
+  }
+  if (!same || !IsPlainName(name))
     Refuse(s, "Cannot write a file outside the directory of the save under way.", nativePath);
   return s.names.emplace(nativePath, name).first->second;
 }
 
 // The file as the save found it; its record joins `records` the first time.
+// A file that stands there is opened for the save at once (SaveDescriptor):
+// what the descriptor shows is the one look the save takes at it.
 ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::string& nativePath, std::string& records) {
   auto it = s.files.find(name);
   if (it != s.files.end()) return it->second;
-  struct stat st {};
-  const int entry = EntryKind(s.dirFd, name, &st);
-  if (entry < 0) Refuse(s, "Cannot write a file that is not a plain file of the directory of the save.", nativePath);
   if (s.files.size() >= kMaxJournalFiles) Refuse(s, "The save touches more files than its journal may hold.", nativePath);
+  struct stat st {};
+  int fd = -1;
+  int entry = -1;
+  if (s.openFiles < kMaxOpenFiles) {
+    fd = ::openat(s.dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      entry = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? 1 : -1;
+    } else if (errno == ENOENT) {
+      entry = 0;
+    }
+  }
+  // Not opened for writing (a file that may only be read, or the save holds
+  // as many open as it may): looked at by its name.
+  if (fd < 0 && entry < 0) entry = EntryKind(s.dirFd, name, &st);
+  if (entry < 0) {
+    if (fd >= 0) ::close(fd);
+    Refuse(s, "Cannot write a file that is not a plain file of the directory of the save.", nativePath);
+  }
+  if (fd >= 0) ++s.openFiles;
   const bool existed = entry > 0;
   if (!existed) s.entriesChanged = true;  // the save makes it
   std::string payload(1, existed ? '\1' : '\0');
   Put64(payload, existed ? uint64_t(st.st_size) : 0);
   payload += name;
   AddRecord(records, 'F', payload);
-  ActiveSave::Touched t{s.files.size(), existed, existed ? uint64_t(st.st_size) : 0, {}, -1, false};
+  ActiveSave::Touched t{s.files.size(), existed, existed ? uint64_t(st.st_size) : 0, {}, fd, false};
   return s.files.emplace(name, std::move(t)).first->second;
 }
 
@@ -604,6 +629,8 @@ bool RemoveUnstartedJournals(int dirFd, const std::string& folder, std::string& 
   return true;
 }
 
+TRecovery CheckIn(const std::string& folder);
+
 }  // namespace
 
 namespace detail {
@@ -674,8 +701,9 @@ void SaveFileReplaced(const std::string& nativePath) {
 }  // namespace detail
 
 TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit) {
+  // The folder's path is resolved once for the save.
   const std::string folder = FolderOf(directory);
-  const std::string path = JournalPathOf(directory);
+  const std::string path = JournalPathIn(folder);
   if (g_save) {
     FolderId id;
     if (!IdOf(folder, id) || !(id == g_save->folder)) {
@@ -695,7 +723,7 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   save->folder = {dirSt.st_dev, dirSt.st_ino};
   // An unfinished save is put back first; while a journal (or anything
   // under a journal's name) stays in the folder, no save starts there.
-  TRecovery found = CheckUnfinishedSave(directory);
+  TRecovery found = directory.empty() ? TRecovery{} : CheckIn(folder);
   if (found.result != TRecoveryResult::Nothing && found.result != TRecoveryResult::RolledBack)
     throw ELockError("An unfinished save of the directory is under way or was left behind.\nFile: " + found.journal);
   if (EntryKind(save->dirFd, kSaveJournalName) != 0)
@@ -799,10 +827,12 @@ void TSaveJournal::RollBack() {
   if (!ok) throw EDatabaseError("Cannot put the tables back as before the save.\nFile: " + s->journalPath);
 }
 
-TRecovery RecoverUnfinishedSave(const std::string& directory) {
+namespace {
+
+// RecoverUnfinishedSave of a folder as FolderOf gives it.
+TRecovery RecoverIn(const std::string& folder) {
   TRecovery r;
-  const std::string folder = FolderOf(directory);
-  r.journal = JournalPathOf(directory);
+  r.journal = JournalPathIn(folder);
   FolderId id;
   if (!IdOf(folder, id)) return r;
   if (g_save && g_save->folder == id) return r;  // our own save under way
@@ -868,17 +898,26 @@ TRecovery RecoverUnfinishedSave(const std::string& directory) {
   return r;
 }
 
-void SetUnfinishedSaveReporter(std::function<void(const TRecovery&)> reporter) { Reporter() = std::move(reporter); }
-
-TRecovery CheckUnfinishedSave(const std::string& directory) {
-  if (directory.empty()) return {};
-  TRecovery r = RecoverUnfinishedSave(directory);
+// CheckUnfinishedSave of a folder as FolderOf gives it.
+TRecovery CheckIn(const std::string& folder) {
+  TRecovery r = RecoverIn(folder);
   if (r.result == TRecoveryResult::Nothing || r.result == TRecoveryResult::InUse) return r;
   // A journal left that cannot be put back is told of once per run.
   static std::set<std::string> told;
   if (r.result != TRecoveryResult::RolledBack && !told.insert(r.journal).second) return r;
   if (Reporter()) Reporter()(r);
   return r;
+}
+
+}  // namespace
+
+TRecovery RecoverUnfinishedSave(const std::string& directory) { return RecoverIn(FolderOf(directory)); }
+
+void SetUnfinishedSaveReporter(std::function<void(const TRecovery&)> reporter) { Reporter() = std::move(reporter); }
+
+TRecovery CheckUnfinishedSave(const std::string& directory) {
+  if (directory.empty()) return {};
+  return CheckIn(FolderOf(directory));
 }
 
 }  // namespace db

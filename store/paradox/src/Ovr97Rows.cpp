@@ -215,24 +215,6 @@ void TOvr::PoskozBeforePost(db::TDataSet& dataSet) {
 
 // ---- New rows ----
 
-namespace {
-
-// True when the table has a primary key and every index of it orders the rows
-// by VAZBA and ID alone: a new row then sits in the same place, in the table
-// and its indexes, whether it is posted blank and filled afterwards or posted
-// once, filled.
-bool OrderedByLinkAndId(const db::TDataSet& table) {
-  const db::TableFile* file = table.File();
-  if (!file || file->KeyFieldCount() <= 0) return false;
-  for (const db::IndexDef& index : file->Indexes())
-    for (int f : index.fields) {
-      const std::string& name = file->Fields()[size_t(f)].name;
-      if (!rtl::SameText(name, "VAZBA") && !rtl::SameText(name, "ID")) return false;
-    }
-  return true;
-}
-
-}  // namespace
 
 void TOvr::AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKey, TRowPost post) {
   table.Insert();
@@ -248,11 +230,7 @@ void TOvr::AppendRow(db::TDataSet& table, db::TDataSet& parent, const char* idKe
     vazba.SetValue(id);
   else
     vazba.SetAsString(parentId.AsString());
-  if (idKey && post == TRowPost::Unposted && OrderedByLinkAndId(table)) {
-    if (table.State() != db::dsEdit && table.State() != db::dsInsert) table.Edit();
-    table.FieldByName("ID").SetAsFloat(TakeNextID(TB_ID, idKey));
-    return;
-  }
+  if (idKey && post == TRowPost::Unposted && GiveNextIDUnposted(TB_ID, table, idKey)) return;
   if (idKey)
     AssignNextID(TB_ID, table, idKey);
   else

@@ -164,6 +164,9 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
   if (parent) table.FieldByName("VAZBA").SetAsString(parent->FieldByName("ID").AsString());
   if (druhVykonu >= 0) table.FieldByName("N_Druh_Vykonu").SetAsInteger(druhVykonu);
+  // The writers fill the new row and post it: where its place does not
+  // depend on what they fill, it is posted once, then.
+  if (idKey && GiveNextIDUnposted(TB_ID, table, idKey)) return;
   if (idKey)
     AssignNextID(TB_ID, table, idKey);
   else

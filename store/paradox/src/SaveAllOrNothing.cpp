@@ -62,6 +62,8 @@ void TellSaveFailed(const std::string& unit, const std::string& reason, bool put
 }
 
 // Runs a save taken into the outer one: its failure is the outer save's.
+// Inside a unit save the flushes are held (TUnitSave): a table flushed here
+// is only marked, and written once at the unit's commit.
 bool SaveTakenIn(const std::string& unit, const std::vector<db::TTable*>& tables, const std::function<bool()>& save) {
   if (!g_outer) {
     bool ok = save();
@@ -179,6 +181,7 @@ TOuterSave g_unitSave;
 TUnitSave::TUnitSave(const std::string& dataDirectory, std::vector<db::TTable*> tables) : tables_(std::move(tables)) {
   if (g_outer) throw db::EDatabaseError("A save of the directory is already under way.");
   journal_ = std::make_unique<db::TSaveJournal>(dataDirectory, "dat");
+  flushes_ = std::make_unique<db::TDeferredFlushes>();
   g_unitSave = TOuterSave{};
   g_outer = &g_unitSave;
 }
@@ -201,6 +204,8 @@ bool TUnitSave::Commit() {
   }
   try {
     PostAndFlush(tables_);
+    // Every table the divisions wrote, once.
+    flushes_->Finish();
     journal_->Commit();
   } catch (const std::exception& e) {
     // The tables could not all be written: the save fails as a whole.
@@ -220,6 +225,13 @@ void TUnitSave::RollBack() {
   done_ = true;
   g_outer = nullptr;
   CancelEdits(tables_);
+  // The held flushes end first (their tables are put back with the rest).
+  try {
+    if (flushes_) flushes_->Finish();
+  } catch (const std::exception&) {
+    // The journal puts the tables back all the same.
+  }
+  flushes_.reset();
   std::string failure;
   try {
     journal_->RollBack();

@@ -10,6 +10,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
+#include "rtl/Text.h"
 
 namespace {
 
@@ -94,6 +95,32 @@ double TakeNextID(db::TTable& idTable, const std::string& tableName) {
   const double next = idTable.FieldByName("ID").AsFloat() + 1;
   StoreCounter(idTable, next);
   return next;
+}
+
+namespace {
+
+// True when the table has a primary key and every index of it orders the rows
+// by VAZBA and ID alone: a new row then sits in the same place, in the table
+// and its indexes, whether it is posted blank and filled afterwards or posted
+// once, filled.
+bool OrderedByLinkAndId(const db::TDataSet& table) {
+  const db::TableFile* file = table.File();
+  if (!file || file->KeyFieldCount() <= 0) return false;
+  for (const db::IndexDef& index : file->Indexes())
+    for (int f : index.fields) {
+      const std::string& name = file->Fields()[size_t(f)].name;
+      if (!rtl::SameText(name, "VAZBA") && !rtl::SameText(name, "ID")) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
+  if (!OrderedByLinkAndId(dataSet)) return false;
+  if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
+  dataSet.FieldByName("ID").SetAsFloat(TakeNextID(idTable, tableName));
+  return true;
 }
 
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {

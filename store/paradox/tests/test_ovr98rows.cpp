@@ -90,10 +90,14 @@ TEST(Ovr98Rows, AnAppendedSpeciesRowIsLinkedToTheStoreyWithTheNextIdOnDisk) {
   TOvr98 module;
   module.FormCreate();
   module.AppendSpeciesRow();
-  EXPECT_EQ(module.TB_DR.State(), db::dsEdit);
+  // The row waits for its values and is posted once, with them.
+  EXPECT_EQ(module.TB_DR.State(), db::dsInsert);
   EXPECT_EQ(Text(module.TB_DR, "VAZBA"), "15");
   EXPECT_EQ(Text(module.TB_DR, "ID"), "41");
   EXPECT_EQ(ReadTableRows(fx.Data("ID.DB")).at("41").at("Tabulka"), "DREVINA");
+  module.TB_DR.FieldByName("DR_ZKR").SetAsString("BK");
+  module.TB_DR.Post();
+  module.TB_DR.FlushBuffers();
   EXPECT_TRUE(RowsContain(fx.Data("DREVINA.DB"), "41"));
 }
 

@@ -404,6 +404,55 @@ TEST(Ovr98Saves, ADivisionSaveSyncsEachFileItChangedOnceAndFiveTimesBesides) {
 // file, and the folder is synced where the journal's name needs it (made,
 // then removed) and once more only where the save made, renamed or removed
 // a file.
+// A unit stored as one save (a routine's TUnitSave) writes its tables at the
+// commit, each once: no table file changes while its divisions are saved,
+// and the files end with the bytes the same divisions give saved one save
+// each.
+TEST(Ovr98Saves, AUnitSaveWritesItsTablesAtTheCommitWithTheBytesOfDivisionSaves) {
+  Ovr98Fixture fx;
+  RegisterCodeListClasses();
+  RegisterPlanClasses();
+  ResetModelSwitches();
+  TGeneratedUnit unit = GenerateUnit(7, 60);
+  ASSERT_GE(unit.Divisions.size(), 2u);
+  CreateDataTables98(fx.DataDir);
+  const auto empty = FolderBytes(fx.DataDir);
+  auto tablesOnly = [](std::map<std::string, std::string> bytes) {
+    bytes.erase(db::kSaveJournalName);
+    return bytes;
+  };
+  // Each division a save of its own.
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TOvr98 m;
+              m.FormCreate();
+              m.UpgradeBeforeSave();
+              bool ok = true;
+              for (auto& d : unit.Divisions) ok = UlozOddeleni_DB98(d.get(), m, false) && ok;
+              m.PostAndCloseDataTables();
+              return ok ? 0 : 1;
+            }),
+            0);
+  const auto byDivision = FolderBytes(fx.DataDir);
+  ASSERT_NE(byDivision, empty);
+  PutFolderBack(fx.DataDir, empty);
+  // The whole unit one save.
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TOvr98 m;
+              m.FormCreate();
+              m.UpgradeBeforeSave();
+              const auto before = tablesOnly(FolderBytes(fx.DataDir));
+              TUnitSave save(m.DataDirectory(), m.DataTables());
+              for (auto& d : unit.Divisions)
+                if (!UlozOddeleni_DB98(d.get(), m, false)) return 1;
+              if (tablesOnly(FolderBytes(fx.DataDir)) != before) return 2;
+              if (!save.Commit()) return 3;
+              m.PostAndCloseDataTables();
+              return 0;
+            }),
+            0);
+  EXPECT_TRUE(FolderBytes(fx.DataDir) == byDivision);
+}
+
 TEST(Ovr98Saves, ADivisionSaveOpensLooksAtAndTouchesEachFileOnce) {
   SaveCase c(Save::EditDivision);
   const std::string dir = c.fx.DataDir;
@@ -435,7 +484,8 @@ TEST(Ovr98Saves, ADivisionSaveOpensLooksAtAndTouchesEachFileOnce) {
   // (while it is started and when it is checked for), and the tables' own
   // reading of their companions.
   EXPECT_LE(opens, changed + 12);
-  // What the save itself looks at is one check of each file; the tables'
-  // flush looks at their files and companions as they write them.
-  EXPECT_LE(stats, 9 * changed);
+  // One look at each file, through the descriptor the save opens for it,
+  // and at the folder once when the save starts; besides, a table looks at
+  // an index file it opens anew to write it in place.
+  EXPECT_LE(stats, 4 * changed);
 }

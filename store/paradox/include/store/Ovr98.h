@@ -240,8 +240,9 @@ class TOvr98 {
   void ReadRowIds(TObecnyLesniPrvek& Element, db::TDataSet& Table);
   void GotoStandChain(int Odd, const std::string& Dil, const std::string& Por);
 
-  // Appending rows: linked to the parent's current row, with a new ID,
-  // posted and left in edit state.
+  // Appending rows: linked to the parent's current row, with a new ID, left
+  // for the writer to fill and post: unposted in a table ordered by VAZBA and
+  // ID alone (GiveNextIDUnposted), posted and left in edit state otherwise.
   void AppendDivisionRow();
   void AppendCompartmentRow();
   void AppendStandRow();

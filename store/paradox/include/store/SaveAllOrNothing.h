@@ -13,6 +13,7 @@
 
 namespace db {
 struct TRecovery;
+class TDeferredFlushes;
 class TSaveJournal;
 }  // namespace db
 
@@ -42,6 +43,9 @@ void ReportSaveError(const std::string& message, const std::exception& e);
 // save started, and a failed division is told to the user in one message:
 // "Uložení oddělení N se nezdařilo; data zůstala ve stavu před uložením."
 // with the reason. Structure changes of the tables go before the start.
+// The tables' flushes are held for the whole save: each table written by
+// the divisions is written once, at the commit; a table that cannot be
+// written there fails the save as a whole ("Uložení dat se nezdařilo; …").
 class TUnitSave {
  public:
   // EDatabaseError, nothing written, when the save cannot start (the
@@ -63,6 +67,7 @@ class TUnitSave {
  private:
   std::vector<db::TTable*> tables_;
   std::unique_ptr<db::TSaveJournal> journal_;
+  std::unique_ptr<db::TDeferredFlushes> flushes_;
   bool done_ = false;
 };
 

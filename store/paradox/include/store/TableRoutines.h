@@ -19,6 +19,12 @@ void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string&
 // The next ID of `tableName` as AssignNextID counts it, taken from the counter
 // (held or stored at once) without touching any row of data.
 double TakeNextID(db::TTable& idTable, const std::string& tableName);
+// For a row being inserted into `dataSet` whose table orders its rows by
+// VAZBA and ID alone (its key and every index): gives it the next ID of
+// `tableName` and leaves it unposted, to be posted once when it is filled;
+// the row then sits where a row posted blank and filled afterwards would,
+// in the table and its indexes. False, nothing done, for any other table.
+bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName);
 
 // The counters of a counter table held while many rows are added at once (a
 // division being saved): each is read from the table once, and those that
