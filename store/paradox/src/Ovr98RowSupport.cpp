@@ -396,7 +396,6 @@ void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColo
     if (Twin.Optional) return;
     f = &Table.FieldByName(Twin.Column);
   }
-  Element.VlastnostiWhenAskedFor();
   ReadColour(Element, Twin.Property, BarvaCisToColor(f->AsInteger()));
 }
 
@@ -538,10 +537,12 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
   bool ensured = false;
   TTwinLookups lookups;
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
-    if (!ensured) Element.VlastnostiWhenAskedFor();
     const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
     if (!ensured) {
-      if (colour == kColourDefault && !Element.VlastnostiMade()) return;
+      if (colour == kColourDefault && !Element.VlastnostiMade()) {
+        Element.VlastnostiWhenAskedFor();
+        return;
+      }
       Element.EnsureVlastnosti();
       lookups.SetList(Element.GetVlastnosti());
       ensured = true;
