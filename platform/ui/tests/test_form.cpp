@@ -543,6 +543,40 @@ TEST_F(FormTest, AWindowShownInactiveTakesNoKeyAndGivesWayToAModalWindow) {
   EXPECT_EQ(QApplication::activeWindow(), protocol.Widget());
 }
 
+// A window that stays on top is of a kind the window system keeps above the
+// window it is transient for, whatever its border; the sizeable one keeps its
+// frame and its resizing. Back to a normal window, it is a plain window
+// transient for none.
+TEST_F(FormTest, AWindowThatStaysOnTopIsOfAKindKeptAboveItsParent) {
+  ShowAndActivate();
+  const struct {
+    TFormBorderStyle border;
+    bool resizable;
+  } cases[] = {{TFormBorderStyle::bsSizeable, true},
+               {TFormBorderStyle::bsSingle, false},
+               {TFormBorderStyle::bsNone, false},
+               {TFormBorderStyle::bsDialog, false},
+               {TFormBorderStyle::bsSizeToolWin, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.border));
+    TForm window;
+    window.SetBorderStyle(c.border);
+    window.SetFormStyle(TFormStyle::fsStayOnTop);
+    EXPECT_TRUE(ui::test::KeptAboveItsParent(&window));
+    window.ShowInactive();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::test::TransientParent(&window), form);
+    EXPECT_EQ(ui::test::ResizableByUser(&window), c.resizable);
+    window.SetFormStyle(TFormStyle::fsNormal);
+    QApplication::processEvents();
+    EXPECT_EQ(ui::test::TransientParent(&window), nullptr);
+    if (c.border == TFormBorderStyle::bsSizeable) {
+      EXPECT_FALSE(ui::test::KeptAboveItsParent(&window));
+      EXPECT_TRUE(ui::test::ResizableByUser(&window));
+    }
+  }
+}
+
 // The window system's resize (the user dragging the frame) goes through
 // OnCanResize as one the program makes: the window takes the answer, a
 // refusal keeps the size before, and a size the handler sets itself is
