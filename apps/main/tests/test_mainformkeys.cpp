@@ -96,6 +96,15 @@ class MainFormKeys : public SilvarexMainJob {
   }
   // The current division as the tables hold it now.
   std::unique_ptr<TOddeleni> Reloaded() { return std::unique_ptr<TOddeleni>(form->LesniCelek->LoadOddeleni(Odd()->ODD)); }
+  // The division saved by its button and read again from the tables: the
+  // storey at the place of `storey` in it (nullptr for none).
+  TEtaz* SavedAndReadAgain(TEtaz* storey) {
+    form->SetActiveControl(form->ButUlOdd);
+    Save();
+    readAgain = Reloaded();
+    return readAgain ? StoreyIn(*readAgain, storey) : nullptr;
+  }
+  std::unique_ptr<TOddeleni> readAgain;
   // The storey in a division at the place of `storey` (compartment, stand, group and storey by name).
   static TEtaz* StoreyIn(TOddeleni& division, TEtaz* storey) {
     auto* group = storey->OwnerPorostniSkupina();
@@ -728,11 +737,7 @@ TEST_F(MainFormKeys, TheYearShowsItsFourDigitsTypedAndReadAgain) {
     EXPECT_EQ(year->Cells(0, 0), typed);
     EXPECT_EQ(year->GetStringProperty(), typed);
   }
-  f.SetActiveControl(f.ButUlOdd);
-  Save();
-  std::unique_ptr<TOddeleni> again = Reloaded();
-  ASSERT_NE(again, nullptr);
-  TEtaz* read = StoreyIn(*again, storey);
+  TEtaz* read = SavedAndReadAgain(storey);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->Rok_zjisteni_zasoby, 2017);
   std::set<int32_t> stored;
@@ -776,11 +781,7 @@ TEST_F(MainFormKeys, AnEmptyYearStaysEmptyWhenTheStoreyIsSaved) {
   ui::test::KeyDownFocused(VK_TAB);
   ui::test::ProcessEvents();
   ASSERT_EQ(storey->VEK, newAge);
-  f.SetActiveControl(f.ButUlOdd);
-  Save();
-  std::unique_ptr<TOddeleni> again = Reloaded();
-  ASSERT_NE(again, nullptr);
-  TEtaz* read = StoreyIn(*again, storey);
+  TEtaz* read = SavedAndReadAgain(storey);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->VEK, newAge);
   EXPECT_EQ(read->Rok_zjisteni_zasoby, 0);
