@@ -126,6 +126,13 @@ void TMainForm::FormCreate(TObject*) {
   CreateFields();
   LesniCelek = nullptr;
   if (Sirokouhly) WidescreenFields();
+  DesignWidth = Width();
+  DesignHeight = LayoutHeight = Height();
+  for (const TMainField& f : MainFormFields()) {
+    auto* field = f.Combo ? dynamic_cast<TControl*>(FindControl(f.Name)) : nullptr;
+    auto* combo = f.Combo ? dynamic_cast<TControl*>(FindControl(f.Combo)) : nullptr;
+    if (field && combo) DesignBoxGaps[f.Name] = combo->Width() - field->Width();
+  }
 }
 
 void TMainForm::ReadWindowSize() {
@@ -499,22 +506,34 @@ void TMainForm::Repaint() {
 
 void TMainForm::FormCanResize(TObject*, int& newWidth, int& newHeight, bool& resize) {
   resize = true;
-  if (!MenitVelikostPrvku || newHeight == Height() || Width() == 0 || Height() == 0) return;
-  int height = Height();
-  if (static_cast<double>(newWidth) / Width() > static_cast<double>(newHeight) / height) {
-    ScaleControls(newHeight, height);
-    newWidth = Round(newHeight / PomerStran);
-  } else {
-    newHeight = Round(newWidth * PomerStran);
-    ScaleControls(newHeight, height);
+  if (DesignWidth <= 0 || DesignHeight <= 0 || LayoutHeight <= 0) return;  // the fields are not built yet
+  if (!MenitVelikostPrvku) {
+    // The fields keep their layout, which now goes with the new size.
+    DesignWidth = Round(static_cast<double>(newWidth) * DesignHeight / LayoutHeight);
+    DesignHeight = Round(static_cast<double>(newHeight) * DesignHeight / LayoutHeight);
+    LayoutHeight = newHeight;
+    return;
   }
+  if (newHeight == LayoutHeight) return;
+  // Judged against the design size, so that the answer is the one step
+  // from there gives, whatever sizes the window had on its way.
+  if (static_cast<int64_t>(newWidth) * DesignHeight > static_cast<int64_t>(newHeight) * DesignWidth)
+    newWidth = Round(newHeight / PomerStran);
+  else
+    newHeight = Round(newWidth * PomerStran);
+  ScaleControls(newHeight);
 }
 
-void TMainForm::ScaleControls(int a, int b) {
-  if (a == b || b == 0) return;
-  double factor = static_cast<double>(a) / b;
-  ScaleBy(a, b);
-  for (int32_t& position : AltPozice) position = Round(position * factor);
+// Every length is taken from the design layout (ScaleFromDesign and
+// ScaleDesignLength), never from the last scaled and rounded one.
+void TMainForm::ScaleControls(int height) {
+  if (height <= 0 || DesignHeight <= 0) return;
+  const int m = height, d = DesignHeight;
+  const double factor = static_cast<double>(m) / d;
+  LayoutHeight = height;
+  ScaleFromDesign(m, d);
+  for (size_t i = 0; i < AltPozice.size(); ++i)
+    AltPozice[i] = ScaleDesignLength(i, AltPozice[i], m, d, TScaleRounding::HalfToEven);
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* c = Components(i);
     if (!Sirokouhly) {
@@ -526,27 +545,36 @@ void TMainForm::ScaleControls(int a, int b) {
       field->SetMwidth(field->Width());
     }
   }
-  // Fields under a code-list, name or division box take its width less 15.
+  // Fields over a code-list, name or division box take its width less its
+  // arrow (less what they lack of that in the design).
   for (const TMainField& f : MainFormFields()) {
     if (!f.Combo) continue;
     auto* field = dynamic_cast<TStringGridMujJednoPole*>(FindControl(f.Name));
     auto* combo = dynamic_cast<TControl*>(FindControl(f.Combo));
-    if (field && combo) field->SetMwidth(combo->Width() - 15);
+    const auto gap = DesignBoxGaps.find(f.Name);
+    if (field && combo) field->SetMwidth(combo->Width() - (gap != DesignBoxGaps.end() ? gap->second : 15));
   }
-  int windowWidth = Round(Width() * factor);
+  const int windowWidth = Round(DesignWidth * factor);
+  constexpr auto kEven = TScaleRounding::HalfToEven;
+  // The lengths a box or a grid keeps besides its geometry, by slot.
+  enum : size_t { kMaxWidth = 0, kRowHeight = 0, kFirstRowHeight = 1, kColumns = 2 };
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* c = Components(i);
     if (auto* combo = dynamic_cast<TComboBoxCiselnik*>(c)) {
       combo->MinWidth = combo->Width();
-      combo->MaxWidth = Round(combo->MaxWidth * factor);
+      combo->MaxWidth = combo->ScaleDesignLength(kMaxWidth, combo->MaxWidth, m, d, kEven);
       LimitComboLeft(combo, windowWidth);
     } else if (auto* grid = dynamic_cast<TStringGridMuj*>(c)) {
-      grid->SetDefaultRowHeight(Round(grid->DefaultRowHeight() * factor));
-      grid->PrvniRadaHeigth = Round(grid->PrvniRadaHeigth * factor);
+      grid->SetDefaultRowHeight(grid->ScaleDesignLength(kRowHeight, grid->DefaultRowHeight(), m, d, kEven));
+      grid->PrvniRadaHeigth = grid->ScaleDesignLength(kFirstRowHeight, grid->PrvniRadaHeigth, m, d, kEven);
       if (grid->RowCount() > 0 && grid->PrvniRadaHeigth >= 0) grid->SetRowHeights(0, grid->PrvniRadaHeigth);
-      grid->TitleFont().SetSize(Round(grid->PrvniRadaHeigth / 12.0 * 7));
-      if (!Sirokouhly) FontBySize(grid->TitleFont());
-      for (int col = 0; col < grid->ColCount(); ++col) grid->SetColWidths(col, Round(grid->ColWidths(col) * factor));
+      // A grid without a title row keeps its title font.
+      if (grid->PrvniRadaHeigth > 0) {
+        grid->TitleFont().SetSize(Round(grid->PrvniRadaHeigth / 12.0 * 7));
+        if (!Sirokouhly) FontBySize(grid->TitleFont());
+      }
+      for (int col = 0; col < grid->ColCount(); ++col)
+        grid->SetColWidths(col, grid->ScaleDesignLength(kColumns + col, grid->ColWidths(col), m, d, kEven));
     }
   }
 }

@@ -84,10 +84,7 @@ TSyntaxFindDialog::TSyntaxFindDialog(TComponent* owner) : TForm(owner) {
   SetActiveControl(FindTextComboBox);
 
   // Wider at will, never narrower than the controls need; the height stays.
-  OnCanResize = [](TObject*, int& newWidth, int& newHeight, bool&) {
-    newWidth = std::max(newWidth, kFindDialogMinWidth);
-    newHeight = kFindDialogHeight;
-  };
+  SetConstraints({kFindDialogMinWidth, kFindDialogHeight, 0, kFindDialogHeight});
   OnShow = [this](TObject*) { Activated(); };
   rb_SearchOnly->OnClick = [this](TObject*) { OperationChanged(); };
   rb_SearchReplace->OnClick = [this](TObject*) { OperationChanged(); };

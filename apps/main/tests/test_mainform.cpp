@@ -2,9 +2,11 @@
 // guard of the first fields, code-list boxes' drop-down limits and scaling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forest/PropertyDescriptors.h"
 #include "print/Bitmap.h"
@@ -12,8 +14,10 @@
 #include "rtl/Files.h"
 #include "rtl/Numbers.h"
 #include "rtl/TestSupport.h"
+#include "MainFormOnMemoryUnit.h"
 #include "SilvarexTestSupport.h"
 #include "silvarex/MainForm.h"
+#include "ui/Grids.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/ComboBoxMuj.h"
@@ -24,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+using MainFormScaling = MainFormOnMemoryUnit;
 
 class MainFormTest : public ::testing::Test {
  protected:
@@ -357,6 +363,116 @@ TEST_F(MainFormTest, ResizeKeepsTheAspectRatioAndScales) {
       EXPECT_EQ(form->LabelOf("StGrm1ODD")->Font().Name(), "MS Sans Serif");  // 14 points now
     }
   }
+}
+
+// Everything the scaling sets: the geometry, font and visibility of every
+// control, the lengths the code-list boxes and the grids keep, the window's
+// font and the alternative positions; one line per component.
+std::vector<std::string> LayoutOf(TMainForm& f) {
+  auto font = [](const TFont& x) {
+    return x.Name() + " " + std::to_string(x.Height()) + " " + std::to_string(static_cast<int>(x.Style()));
+  };
+  std::vector<std::string> lines{"form " + font(f.Font())};
+  for (int32_t p : f.AltPozice) lines.back() += " " + std::to_string(p);
+  for (int i = 0; i < f.ComponentCount(); ++i) {
+    auto* c = dynamic_cast<TControl*>(f.Components(i));
+    if (!c) continue;
+    const TRect r = c->BoundsRect();
+    std::string line = c->Name() + " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," +
+                       std::to_string(r.Width()) + "," + std::to_string(r.Height()) + " " + font(c->Font()) +
+                       (c->Visible() ? "" : " hidden");
+    if (auto* combo = dynamic_cast<TComboBoxCiselnik*>(c))
+      line += " box " + std::to_string(combo->MinWidth) + " " + std::to_string(combo->MaxWidth) + " " +
+              std::to_string(combo->MaxLeft);
+    if (auto* grid = dynamic_cast<TStringGridMuj*>(c))
+      line += " title " + std::to_string(grid->PrvniRadaHeigth) + " " + font(grid->TitleFont());
+    if (auto* grid = dynamic_cast<TCustomGrid*>(c)) {
+      line += " rows " + std::to_string(grid->DefaultRowHeight());
+      for (int row = 0; row < grid->RowCount(); ++row) line += " " + std::to_string(grid->RowHeights(row));
+      line += " columns";
+      for (int col = 0; col < grid->ColCount(); ++col) line += " " + std::to_string(grid->ColWidths(col));
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Equal layouts; otherwise the lines that differ.
+::testing::AssertionResult SameLayout(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  auto failure = ::testing::AssertionFailure();
+  if (actual.size() != expected.size()) failure << actual.size() << " lines, expected " << expected.size() << "\n";
+  for (size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
+    if (actual[i] != expected[i]) failure << actual[i] << "\n  expected " << expected[i] << "\n";
+  return failure;
+}
+
+// However the window comes to a size, its fields are those one step from
+// the design size gives. The window system's sizes are those inside the
+// frame: 726 x 492 is the design size of 734 x 519. A drag sends many
+// small steps, some sizes more than once; taken up to 1100 x 760 and back,
+// then maximised and restored, the window shows at each end the layout of
+// a window sized there in one step, and at 726 x 492 the design layout
+// itself; the display refreshed on the way (as a move to another stand does:
+// it places the VORNA edition's fields and the damage grid) changes nothing
+// of that.
+TEST_F(MainFormScaling, TheLayoutDependsOnTheSizeAloneNotOnTheWayThere) {
+  // Every grid bound: a species row with its damage row, damage shown.
+  TEtaz* etaz = AddGroupAndStorey(AddStand("1"));
+  etaz->GetDrevinaMN()->SetNovyPrvekVzdy("DR");
+  auto* species = static_cast<TDrevina*>(etaz->GetDrevinaMN()->GetAktualniPrvek());
+  species->SetDR_ZKR("SM");
+  species->GetPoskozeniMN()->SetNovyPrvekVzdy("P");
+  PrezCeleSwitches().ZobrazovatPoskozeni = 1;
+  lhc->VerzeProVorna = true;
+  auto shown = [&]() -> TMainForm& {
+    form.reset();
+    TMainForm& f = Refresh();
+    f.Show();
+    ui::test::ProcessEvents();
+    return f;
+  };
+  auto send = [](TMainForm& f, int width, int height) {  // inside the frame
+    ui::test::ResizeByUser(&f, width + f.FrameWidth(), height + f.FrameHeight());
+    ui::test::ProcessEvents();
+  };
+  TMainForm& d = shown();
+  ASSERT_EQ(d.Width() - d.FrameWidth(), 726);
+  ASSERT_EQ(d.Height() - d.FrameHeight(), 492);
+  const std::vector<std::string> design = LayoutOf(d);
+  send(d, 1100, 760);
+  d.RefreshDisplay();
+  EXPECT_EQ(d.Width(), 1108);
+  EXPECT_EQ(d.Height(), 783);  // 1108 x 519 / 734, rounded
+  const std::vector<std::string> large = LayoutOf(d);
+  ASSERT_NE(large, design);
+
+  TMainForm& f = shown();
+  constexpr int kSteps = 40;
+  auto drag = [&](int fromW, int fromH, int toW, int toH) {
+    for (int k = 1; k <= kSteps; ++k) {
+      const int w = fromW + (toW - fromW) * k / kSteps, h = fromH + (toH - fromH) * k / kSteps;
+      // Some sizes come again, the last one more than once.
+      const int times = k == kSteps ? 3 : k % 3 == 0 ? 2 : 1;
+      for (int i = 0; i < times; ++i) send(f, w, h);
+      if (k == kSteps / 2) f.RefreshDisplay();
+    }
+    f.RefreshDisplay();
+  };
+  drag(726, 492, 1100, 760);
+  EXPECT_TRUE(SameLayout(LayoutOf(f), large));
+  drag(1100, 760, 726, 492);
+  EXPECT_TRUE(SameLayout(LayoutOf(f), design));
+  EXPECT_EQ(f.Width(), 734);
+  EXPECT_EQ(f.Height(), 519);
+  // Maximised and restored.
+  f.SetWindowState(TWindowState::wsMaximized);
+  ui::test::ProcessEvents();
+  EXPECT_NE(LayoutOf(f), design);
+  f.SetWindowState(TWindowState::wsNormal);
+  ui::test::ProcessEvents();
+  send(f, 726, 492);
+  EXPECT_TRUE(SameLayout(LayoutOf(f), design));
 }
 
 TEST_F(MainFormTest, ResizeWithScalingOffScalesNothing) {

@@ -96,6 +96,15 @@ class MainFormKeys : public SilvarexMainJob {
   }
   // The current division as the tables hold it now.
   std::unique_ptr<TOddeleni> Reloaded() { return std::unique_ptr<TOddeleni>(form->LesniCelek->LoadOddeleni(Odd()->ODD)); }
+  // The division saved by its button and read again from the tables: the
+  // storey at the place of `storey` in it (nullptr for none).
+  TEtaz* SavedAndReadAgain(TEtaz* storey) {
+    form->SetActiveControl(form->ButUlOdd);
+    Save();
+    readAgain = Reloaded();
+    return readAgain ? StoreyIn(*readAgain, storey) : nullptr;
+  }
+  std::unique_ptr<TOddeleni> readAgain;
   // The storey in a division at the place of `storey` (compartment, stand, group and storey by name).
   static TEtaz* StoreyIn(TOddeleni& division, TEtaz* storey) {
     auto* group = storey->OwnerPorostniSkupina();
@@ -728,11 +737,7 @@ TEST_F(MainFormKeys, TheYearShowsItsFourDigitsTypedAndReadAgain) {
     EXPECT_EQ(year->Cells(0, 0), typed);
     EXPECT_EQ(year->GetStringProperty(), typed);
   }
-  f.SetActiveControl(f.ButUlOdd);
-  Save();
-  std::unique_ptr<TOddeleni> again = Reloaded();
-  ASSERT_NE(again, nullptr);
-  TEtaz* read = StoreyIn(*again, storey);
+  TEtaz* read = SavedAndReadAgain(storey);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->Rok_zjisteni_zasoby, 2017);
   std::set<int32_t> stored;
@@ -743,6 +748,55 @@ TEST_F(MainFormKeys, TheYearShowsItsFourDigitsTypedAndReadAgain) {
   table.Close();
   EXPECT_EQ(stored.count(17), 1u);
   EXPECT_EQ(stored.count(2017), 0u);
+}
+
+// A storey without a year of the stock survey has no year (not 2000), and
+// stays without one when another of its values is typed and the division
+// saved and read again.
+TEST_F(MainFormKeys, AnEmptyYearStaysEmptyWhenTheStoreyIsSaved) {
+  {
+    db::TTable table;
+    table.SetTableName(unitDir + "/ETAZ.DB");
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      table.Edit();
+      table.FieldByName("Rok_zjisteni_zasoby").Clear();
+      table.Post();
+    }
+    table.Close();
+  }
+  TMainForm& f = Start();
+  TStringGridMujJednoPole* year = f.Field("StGrm1Rok_zjisteni_zasoby");
+  TEtaz* storey = Etaz();
+  ASSERT_NE(storey, nullptr);
+  const int32_t id = storey->RId;
+  EXPECT_EQ(storey->Rok_zjisteni_zasoby, 0);  // no year, not 2000
+  EXPECT_NE(year->Cells(0, 0), "2000");
+  // Another value of the storey typed, the division saved.
+  TStringGridMujJednoPole* age = f.Field("StGrm1VEK");
+  const int32_t newAge = storey->VEK + 1;
+  f.SetActiveControl(age);
+  ui::test::ProcessEvents();
+  ui::test::TypeFocused(std::to_string(newAge));
+  ui::test::KeyDownFocused(VK_TAB);
+  ui::test::ProcessEvents();
+  ASSERT_EQ(storey->VEK, newAge);
+  TEtaz* read = SavedAndReadAgain(storey);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->VEK, newAge);
+  EXPECT_EQ(read->Rok_zjisteni_zasoby, 0);
+  // In the table: every year still empty, the saved storey's among them.
+  db::TTable table;
+  table.SetTableName(unitDir + "/ETAZ.DB");
+  table.Open();
+  bool saved = false;
+  for (table.First(); !table.Eof(); table.Next()) {
+    db::TField& column = table.FieldByName("Rok_zjisteni_zasoby");
+    EXPECT_TRUE(column.IsNull()) << column.AsInteger();
+    saved = saved || table.FieldByName("ID").AsInteger() == id;
+  }
+  table.Close();
+  EXPECT_TRUE(saved);
 }
 
 }  // namespace

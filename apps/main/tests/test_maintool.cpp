@@ -10,9 +10,11 @@
 #include "framework/TypeElements.h"
 #include "print/Bitmap.h"
 #include "rtl/Process.h"
+#include "silvarex/CommandLineDlg.h"
 #include "silvarex/Explorer.h"
 #include "silvarex/MainForm.h"
 #include "silvarex/ObjectPropertyEditor.h"
+#include "ui/TestDriver.h"
 
 namespace {
 
@@ -310,6 +312,46 @@ TEST_F(MainToolTest, RequestsOpenTheDeveloperWindows) {
   Application().ProcessMessages();  // the finish request
   Application().ProcessMessages();  // the report to the main tool
   EXPECT_EQ(tool->ToolCount(), 2);
+}
+
+// The protocol, the model explorer and the script workbench stay above
+// Silvarex's main window, also for the window system: each is a window of a
+// kind it keeps above the window it is transient for (a plain window carries
+// no such link), keeps its sizeable frame, and shown it is transient for the
+// main window.
+TEST_F(MainToolTest, TheWindowsThatStayOnTopAreTransientForTheMainWindow) {
+  TObject* const savedMain = Application().MainForm;
+  TMainForm main;
+  main.OnShow = nullptr;  // the empty window, without the start-up
+  Application().MainForm = &main;
+  main.Show();
+  Application().ProcessMessages();
+
+  tool->PostTextMessage(8, "řádek protokolu", nullptr);
+  Application().ProcessMessages();
+  ASSERT_NE(tool->GetProtocol(), nullptr);
+  TNerionMessage explore(39, nullptr, tool, world);
+  Deliver(explore);
+  auto* explorer = dynamic_cast<TExplorer*>(tool->GetTool(tool->ToolCount() - 1));
+  ASSERT_NE(explorer, nullptr);
+  TCommandLineDlg* workbench = OpenCommandLineDlg(world);
+  Application().ProcessMessages();
+
+  const struct {
+    const char* name;
+    TForm* window;
+  } windows[] = {{"protocol", tool->GetProtocol()->Form()}, {"explorer", explorer->GetForm()}, {"workbench", workbench}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    EXPECT_EQ(w.window->FormStyle(), TFormStyle::fsStayOnTop);
+    EXPECT_TRUE(ui::test::KeptAboveItsParent(w.window));
+    EXPECT_EQ(w.window->BorderStyle(), TFormBorderStyle::bsSizeable);
+    EXPECT_TRUE(ui::test::ResizableByUser(w.window));
+    EXPECT_TRUE(w.window->Visible());
+    EXPECT_EQ(ui::test::TransientParent(w.window), &main);
+  }
+  delete workbench;
+  Application().MainForm = savedMain;
 }
 
 TEST(SilvarexProgram, StartsHeadlessAndKeepsRunning) {

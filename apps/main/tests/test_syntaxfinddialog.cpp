@@ -15,7 +15,8 @@ class SyntaxFind : public ::testing::Test {
   std::unique_ptr<TSyntaxFindDialog> dialog;
 };
 
-// Sized by the program or by the user dragging the shown window's frame.
+// Sized by the program or by the user dragging the shown window's frame,
+// each size sent more than once as in a drag.
 TEST_F(SyntaxFind, KeepsItsHeightAndAMinimumWidth) {
   EXPECT_EQ(dialog->Caption(), "Find or replace text");
   EXPECT_EQ(dialog->BorderStyle(), TFormBorderStyle::bsSizeToolWin);
@@ -29,9 +30,12 @@ TEST_F(SyntaxFind, KeepsItsHeightAndAMinimumWidth) {
     }
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (byUser ? " by the user" : ""));
-      if (byUser) ui::test::ResizeByUser(dialog.get(), c.width, c.height);
-      else dialog->SetBounds(0, 0, c.width, c.height);
-      ui::test::ProcessEvents();
+      // Dragged, the window system sends a size again and again.
+      for (int repeat = 0; repeat < (byUser ? 3 : 1); ++repeat) {
+        if (byUser) ui::test::ResizeByUser(dialog.get(), c.width, c.height);
+        else dialog->SetBounds(0, 0, c.width, c.height);
+        ui::test::ProcessEvents();
+      }
       EXPECT_EQ(dialog->Width(), c.acceptedWidth);
       EXPECT_EQ(dialog->Height(), 400);
       if (!byUser) continue;

@@ -12,6 +12,7 @@
 #include "QtBridge.h"
 #include "rtl/CodePage.h"
 #include "rtl/FontMap.h"
+#include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "ui/ActnList.h"
 #include "ui/Forms.h"
@@ -551,6 +552,38 @@ void TControl::ChangeScale(int m, int d) {
 
 void TControl::ScaleBy(int m, int d) { ChangeScale(m, d); }
 
+int TScaledLength::Scale(int current, int m, int d, TScaleRounding rounding) {
+  if (m <= 0 || d <= 0) return current;
+  if (!known_ || current != shown_) design_ = static_cast<double>(current) * d_ / m_;
+  const double length = design_ * m / d;
+  shown_ = static_cast<int>(rounding == TScaleRounding::HalfToEven ? rtl::RoundHalfEven(length) : std::lround(length));
+  m_ = m, d_ = d;
+  known_ = true;
+  return shown_;
+}
+
+TControl::TDesignLayout& TControl::Design() {
+  if (!design_) design_ = std::make_unique<TDesignLayout>();
+  return *design_;
+}
+
+void TControl::ScaleFromDesign(int m, int d) {
+  if (m <= 0 || d <= 0) return;
+  TDesignLayout& l = Design();
+  SetBounds(l.left.Scale(left_, m, d), l.top.Scale(top_, m, d), l.width.Scale(width_, m, d),
+            l.height.Scale(height_, m, d));
+  if (!parentFont_) font_.SetHeight(l.font.Scale(font_.Height(), m, d));
+  // What the control took (a size of its own, its parent's alignment).
+  l.left.Took(left_), l.top.Took(top_), l.width.Took(width_), l.height.Took(height_);
+  l.font.Took(font_.Height());
+}
+
+int TControl::ScaleDesignLength(size_t slot, int current, int m, int d, TScaleRounding rounding) {
+  TDesignLayout& l = Design();
+  if (l.more.size() <= slot) l.more.resize(slot + 1);
+  return l.more[slot].Scale(current, m, d, rounding);
+}
+
 void TControl::Click() {
   if (OnClick) OnClick(this);
   else if (action_) action_->Execute();
@@ -721,6 +754,11 @@ void TWinControl::Realign() {
 void TWinControl::ScaleBy(int m, int d) {
   ChangeScale(m, d);
   for (TControl* c : std::vector<TControl*>(controls_)) c->ScaleBy(m, d);
+}
+
+void TWinControl::ScaleFromDesign(int m, int d) {
+  TControl::ScaleFromDesign(m, d);
+  for (TControl* c : std::vector<TControl*>(controls_)) c->ScaleFromDesign(m, d);
 }
 
 TForm* GetParentForm(const TControl* control) {

@@ -214,7 +214,18 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     inCanResize_ = false;
     if (!resize) w = Width(), h = Height();
   }
+  const TSizeConstraints& c = constraints_;
+  if (c.MaxWidth > 0) w = std::min(w, c.MaxWidth);
+  if (c.MaxHeight > 0) h = std::min(h, c.MaxHeight);
+  w = std::max(w, c.MinWidth);
+  h = std::max(h, c.MinHeight);
   TWinControl::SetBounds(left, top, w, h);
+}
+
+void TForm::SetConstraints(const TSizeConstraints& constraints) {
+  constraints_ = constraints;
+  SetBounds(Left(), Top(), Width(), Height());
+  ApplyBounds();
 }
 
 void TForm::ApplyBounds() {
@@ -226,8 +237,11 @@ void TForm::ApplyBounds() {
   bool fixed = borderStyle_ != TFormBorderStyle::bsSizeable && borderStyle_ != TFormBorderStyle::bsSizeToolWin;
   if (fixed) w->setFixedSize(cw, ch);
   else {
-    w->setMinimumSize(0, 0);
-    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The window system keeps the user's resizing within the constraints.
+    const TSizeConstraints& c = constraints_;
+    auto inner = [](int outer, int frame, int none) { return outer > 0 ? std::max(1, outer - frame) : none; };
+    w->setMinimumSize(inner(c.MinWidth, FrameWidth(), 0), inner(c.MinHeight, FrameHeight(), 0));
+    w->setMaximumSize(inner(c.MaxWidth, FrameWidth(), QWIDGETSIZE_MAX), inner(c.MaxHeight, FrameHeight(), QWIDGETSIZE_MAX));
     w->resize(cw, ch);
   }
   PlaceClient();
@@ -346,7 +360,11 @@ void TForm::SetFormStyle(TFormStyle style) {
 void TForm::ApplyWindowFlags() {
   QWidget* w = Widget();
   bool wasVisible = w->isVisible();
-  Qt::WindowFlags f = Qt::Window;
+  // A window that stays on top is of a kind the window system keeps above
+  // the window it is transient for (a dialog), whatever its border: a plain
+  // window carries no such link (see ApplyOnTopParent).
+  const bool onTop = formStyle_ == TFormStyle::fsStayOnTop;
+  Qt::WindowFlags f = onTop ? Qt::Dialog : Qt::Window;
   switch (borderStyle_) {
     case TFormBorderStyle::bsNone: f |= Qt::FramelessWindowHint; break;
     case TFormBorderStyle::bsDialog: f = Qt::Dialog; break;
@@ -445,6 +463,14 @@ void TForm::SetMenu(TMainMenu* menu) {
 void TForm::ScaleBy(int m, int d) {
   Font().SetHeight(static_cast<int>(std::lround(static_cast<double>(Font().Height()) * m / d)));
   for (int i = ControlCount() - 1; i >= 0; --i) Controls(i)->ScaleBy(m, d);
+}
+
+void TForm::ScaleFromDesign(int m, int d) {
+  if (m <= 0 || d <= 0) return;
+  TScaledLength& font = Design().font;
+  Font().SetHeight(font.Scale(Font().Height(), m, d));
+  font.Took(Font().Height());
+  for (int i = ControlCount() - 1; i >= 0; --i) Controls(i)->ScaleFromDesign(m, d);
 }
 
 void TForm::SetActiveControl(TWinControl* control) { ActivateControl(control, false); }

@@ -132,6 +132,11 @@ void TLabel::ApplyColor() {
   TControl::ApplyColor();
 }
 
+void TLabel::ScaleFromDesign(int m, int d) {
+  TGraphicControl::ScaleFromDesign(m, d);
+  AdjustSize();
+}
+
 void TLabel::SetAutoSize(bool v) {
   autoSize_ = v;
   AdjustSize();

@@ -543,6 +543,40 @@ TEST_F(FormTest, AWindowShownInactiveTakesNoKeyAndGivesWayToAModalWindow) {
   EXPECT_EQ(QApplication::activeWindow(), protocol.Widget());
 }
 
+// A window that stays on top is of a kind the window system keeps above the
+// window it is transient for, whatever its border; the sizeable one keeps its
+// frame and its resizing. Back to a normal window, it is a plain window
+// transient for none.
+TEST_F(FormTest, AWindowThatStaysOnTopIsOfAKindKeptAboveItsParent) {
+  ShowAndActivate();
+  const struct {
+    TFormBorderStyle border;
+    bool resizable;
+  } cases[] = {{TFormBorderStyle::bsSizeable, true},
+               {TFormBorderStyle::bsSingle, false},
+               {TFormBorderStyle::bsNone, false},
+               {TFormBorderStyle::bsDialog, false},
+               {TFormBorderStyle::bsSizeToolWin, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.border));
+    TForm window;
+    window.SetBorderStyle(c.border);
+    window.SetFormStyle(TFormStyle::fsStayOnTop);
+    EXPECT_TRUE(ui::test::KeptAboveItsParent(&window));
+    window.ShowInactive();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::test::TransientParent(&window), form);
+    EXPECT_EQ(ui::test::ResizableByUser(&window), c.resizable);
+    window.SetFormStyle(TFormStyle::fsNormal);
+    QApplication::processEvents();
+    EXPECT_EQ(ui::test::TransientParent(&window), nullptr);
+    if (c.border == TFormBorderStyle::bsSizeable) {
+      EXPECT_FALSE(ui::test::KeptAboveItsParent(&window));
+      EXPECT_TRUE(ui::test::ResizableByUser(&window));
+    }
+  }
+}
+
 // The window system's resize (the user dragging the frame) goes through
 // OnCanResize as one the program makes: the window takes the answer, a
 // refusal keeps the size before, and a size the handler sets itself is
@@ -632,6 +666,38 @@ TEST_F(FormTest, ScaleByScalesPositionsSizesAndFonts) {
   EXPECT_EQ(form->Font().Height(), -17);
   EXPECT_EQ(form->Edit1->Font().Height(), -17);
   EXPECT_EQ(form->Width(), 520);
+}
+
+// Laid out at a scale of the design, the result depends on the scale alone:
+// many small steps give what one step gives, and the design scale the design
+// layout; a control the program moved at a scale keeps that place at that
+// scale and follows the others from there.
+TEST_F(FormTest, ScaleFromDesignDependsOnTheScaleAlone) {
+  const TRect edit = form->Edit1->BoundsRect(), radio = form->RBLheDleObce->BoundsRect();
+  const int font = form->Font().Height();
+  for (int m = 100; m <= 173; ++m) form->ScaleFromDesign(m, 100);
+  const TRect large = form->Edit1->BoundsRect();
+  const int largeFont = form->Edit1->Font().Height();
+  for (int m = 172; m >= 100; --m) form->ScaleFromDesign(m, 100);
+  EXPECT_EQ(form->Edit1->BoundsRect(), edit);
+  EXPECT_EQ(form->RBLheDleObce->BoundsRect(), radio);
+  EXPECT_EQ(form->Font().Height(), font);
+  TFVybTest once(nullptr);
+  once.ScaleFromDesign(173, 100);
+  EXPECT_EQ(once.Edit1->BoundsRect(), large);
+  EXPECT_EQ(once.Edit1->Font().Height(), largeFont);
+  // Moved by the program at 3/2: kept there, and at the design scale two thirds of it.
+  form->ScaleFromDesign(3, 2);
+  form->Edit1->SetLeft(300);
+  form->ScaleFromDesign(3, 2);
+  EXPECT_EQ(form->Edit1->Left(), 300);
+  form->ScaleFromDesign(1, 1);
+  EXPECT_EQ(form->Edit1->Left(), 200);
+  EXPECT_EQ(form->Edit1->Top(), edit.Top);
+  // A further length of a control, rounded halves to even.
+  EXPECT_EQ(form->Edit1->ScaleDesignLength(0, 5, 1, 2, TScaleRounding::HalfToEven), 2);
+  EXPECT_EQ(form->Edit1->ScaleDesignLength(0, 2, 3, 2, TScaleRounding::HalfToEven), 8);
+  EXPECT_EQ(form->Edit1->ScaleDesignLength(0, 8, 1, 1, TScaleRounding::HalfToEven), 5);
 }
 
 TEST_F(FormTest, AlignedControlsFillTheirParent) {

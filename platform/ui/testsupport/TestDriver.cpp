@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -180,6 +181,25 @@ TRect ScreenRect(TControl* control) {
   QWidget* w = control->Widget();
   const QPoint at = w->mapToGlobal(QPoint(0, 0));
   return {at.x(), at.y(), at.x() + w->width(), at.y() + w->height()};
+}
+
+bool KeptAboveItsParent(TForm* form) {
+  const Qt::WindowType type = form->Widget()->windowType();
+  return type == Qt::Dialog || type == Qt::Tool;
+}
+
+TForm* TransientParent(TForm* form) {
+  QWindow* window = form->Widget()->windowHandle();
+  QWindow* parent = window ? window->transientParent() : nullptr;
+  if (!parent) return nullptr;
+  for (TForm* f : Forms())
+    if (f->Widget()->windowHandle() == parent) return f;
+  return nullptr;
+}
+
+bool ResizableByUser(TForm* form) {
+  const QWidget* w = form->Widget();
+  return w->minimumSize() != w->maximumSize() && w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
 }
 
 void WhenModal(std::function<void(TForm* form)> callback) { RunWhenModal(std::move(callback)); }

@@ -230,6 +230,16 @@ bool StockYearToTable(int32_t year, int32_t& stored) {
   return true;
 }
 
+int32_t StockYearFromColumn(const db::TField& field) {
+  return field.IsNull() ? 0 : StockYearFromTable(field.AsInteger());
+}
+
+void StockYearToColumn(int32_t year, db::TField& field) {
+  int32_t stored = 0;
+  if (StockYearToTable(year, stored)) field.SetAsInteger(stored);
+  else field.Clear();
+}
+
 // ---- Stand group
 
 void NactiRadekSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev) {
@@ -340,7 +350,7 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
     }
   }
   rowio::ReadValues(e, t, kStoreyMiddle);
-  e.Rok_zjisteni_zasoby = StockYearFromTable(t.FieldByName("Rok_zjisteni_zasoby").AsInteger());
+  e.Rok_zjisteni_zasoby = StockYearFromColumn(t.FieldByName("Rok_zjisteni_zasoby"));
   rowio::ReadValues(e, t, kStoreyTexts);
   if (!oldData) rowio::ColumnToProperty(e, t.FieldByName("EtVedle"), "EtVedle");
   rowio::ReadValues(e, t, kStoreyTail);
@@ -398,8 +408,7 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
     if (zakmEt || !zakm) t.FieldByName("ZAKM_ET").SetAsInteger(e.ZAKM);
     if (zakm) zakm->SetAsInteger(e.ZAKM);
     rowio::WriteValues(e, t, kStoreyMiddle);
-    int32_t year = 0;
-    if (StockYearToTable(e.Rok_zjisteni_zasoby, year)) t.FieldByName("Rok_zjisteni_zasoby").SetAsInteger(year);
+    StockYearToColumn(e.Rok_zjisteni_zasoby, t.FieldByName("Rok_zjisteni_zasoby"));
     rowio::WriteValues(e, t, kStoreyTexts);
     rowio::WriteValues(e, t, {{"EtVedle", "EtVedle", kOptional}});
     rowio::WriteValues(e, t, kStoreyTail);

@@ -595,24 +595,46 @@ TEST(Ovr98RowIO, AStoreyWithEveryColumnIsWrittenBackUnchangedAndReadBackEqual) {
   }
 }
 
+// Two-digit stock years, an empty year and a stored 0: read, then the
+// storey saved with another value changed writes the year as it was; a year
+// the planner emptied empties the column.
 TEST(Ovr98RowIO, TwoDigitStockYears) {
-  struct Case { int stored; int read; } cases[] = {{7, 2007}, {95, 1995}, {49, 2049}, {50, 1950}};
+  constexpr int kEmpty = -1;
+  struct Case { int stored; int read; } cases[] = {
+      {7, 2007}, {95, 1995}, {49, 2049}, {50, 1950}, {0, 2000}, {kEmpty, 0}};
   RioStoreyData data;
   RioModule m;
+  db::TField& year = m->TB_ETAZ.FieldByName("Rok_zjisteni_zasoby");
+  auto storedText = [&] { return year.IsNull() ? std::string("empty") : std::to_string(year.AsInteger()); };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     m->TB_ETAZ.Edit();
-    m->TB_ETAZ.FieldByName("Rok_zjisteni_zasoby").SetAsInteger(c.stored);
+    if (c.stored == kEmpty) year.Clear();
+    else year.SetAsInteger(c.stored);
     m->TB_ETAZ.Post();
     TEtaz storey;
     NactiRadekEtaze_DB98(&storey, *m, true);
-    EXPECT_EQ(storey.Rok_zjisteni_zasoby, c.read) << c.stored;
-    m->TB_ETAZ.Edit();
-    m->TB_ETAZ.FieldByName("Rok_zjisteni_zasoby").Clear();
+    EXPECT_EQ(storey.Rok_zjisteni_zasoby, c.read);
+    storey.VEK += 1;
     UlozRadekEtaze_DB98(&storey, *m, true);
-    EXPECT_EQ(m->TB_ETAZ.FieldByName("Rok_zjisteni_zasoby").AsInteger(), c.stored);
     m->TB_ETAZ.Post();
+    EXPECT_EQ(storedText(), c.stored == kEmpty ? "empty" : std::to_string(c.stored));
+    TEtaz again;
+    NactiRadekEtaze_DB98(&again, *m, true);
+    EXPECT_EQ(again.Rok_zjisteni_zasoby, c.read);
+    EXPECT_EQ(again.VEK, storey.VEK);
   }
-  // No year: the column is left alone.
+  // Emptied by the planner: the column is emptied.
+  TEtaz storey;
+  NactiRadekEtaze_DB98(&storey, *m, true);
+  storey.Rok_zjisteni_zasoby = 2012;
+  UlozRadekEtaze_DB98(&storey, *m, true);
+  m->TB_ETAZ.Post();
+  EXPECT_EQ(storedText(), "12");
+  storey.Rok_zjisteni_zasoby = 0;
+  UlozRadekEtaze_DB98(&storey, *m, true);
+  m->TB_ETAZ.Post();
+  EXPECT_EQ(storedText(), "empty");
   int32_t stored = -5;
   EXPECT_FALSE(StockYearToTable(0, stored));
   EXPECT_EQ(stored, -5);

@@ -8,6 +8,7 @@
 // ratio and scales every field with the height while the scale switch is on.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,10 +108,13 @@ class TMainForm : public TForm {
   void SettingsCommand(TObject* sender);
   // CobKU_KOD and CobLES_URAD for a cadastral code: the six-digit lists up to 1000000, else the older ones.
   void FillCadastreBoxes(int32_t kuKod);
-  // A resize request: keeps the aspect ratio and scales the fields (scale switch on).
+  // A resize request: keeps the aspect ratio and scales the fields (scale
+  // switch on), as one step from the window's design size would, however
+  // the window came to its size before.
   void FormCanResize(TObject* sender, int& newWidth, int& newHeight, bool& resize);
-  // Scales every field by a/b (a the new height, b the old).
-  void ScaleControls(int a, int b);
+  // Lays every field out for a window of that height: the design layout
+  // scaled by the height / the design height.
+  void ScaleControls(int height);
   // Sets the box's MaxLeft for a window of that width.
   static void LimitComboLeft(TComboBoxCiselnik* combo, int windowWidth);
   // The inherited repaint, then the display refresh.
@@ -131,6 +135,13 @@ class TMainForm : public TForm {
   double PomerStran = 0;               // height / width at construction
   int32_t PuvodniSirka = 0;            // the design width
   std::array<int32_t, 8> AltPozice{};  // the VORNA edition's positions (seven Left values, one width)
+  // The window size that goes with the design layout of the fields (set
+  // once they are built; moved by a resize with the scale switch off), and
+  // the window height the fields are laid out for now.
+  int DesignWidth = 0, DesignHeight = 0, LayoutHeight = 0;
+  // Of each field laid over a box: how much narrower than the box it is in
+  // the design (15 for a code field, the box's arrow), by the field's name.
+  std::map<std::string, int> DesignBoxGaps;
   TLesniCelek* LesniCelek = nullptr;   // set at start-up
 
   // The frame.

@@ -29,6 +29,33 @@ class TAction;
 // of object a canvas draws with.
 
 // ---------------------------------------------------------------------------
+// Layouts scaled as a whole (a window whose controls follow its size).
+
+// How a scaled length is rounded: halves away from zero, or halves to the
+// even number.
+enum class TScaleRounding { HalfAwayFromZero, HalfToEven };
+
+// A length of such a layout. It keeps the length of the design layout, so
+// that every scale is taken from there: rounding does not build up over many
+// steps, and the design scale gives the design length back. A length that
+// the program changed since it was last scaled is taken as laid out at the
+// scale of that time.
+class TScaledLength {
+ public:
+  // The length at m/d of the design layout; `current` is the length now.
+  int Scale(int current, int m, int d, TScaleRounding rounding = TScaleRounding::HalfAwayFromZero);
+  // The length the owner really took for the one Scale gave (a control may
+  // keep a size of its own); a later Scale takes it as unchanged.
+  void Took(int length) { shown_ = length; }
+
+ private:
+  double design_ = 0;
+  int m_ = 1, d_ = 1;  // the scale of the length shown last
+  int shown_ = 0;
+  bool known_ = false;
+};
+
+// ---------------------------------------------------------------------------
 // Keys: Windows virtual-key codes, as the handlers of the system compare them.
 enum : uint16_t {
   VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
@@ -161,6 +188,17 @@ class TControl : public TComponent {
 
   // Scales position, size and font by m/d.
   virtual void ScaleBy(int m, int d);
+  // Lays the control (a windowed one with its controls) out at m/d of its
+  // design layout: the position, size and font it had when it was first laid
+  // out so, with what the program changed since taken at the scale of that
+  // time. Unlike ScaleBy, the result depends on m/d alone, not on the scales
+  // before, and m = d gives the design layout back.
+  virtual void ScaleFromDesign(int m, int d);
+  // A further length of the control (a column width, a width kept for it)
+  // at m/d of its design, as ScaleFromDesign takes the geometry; the slot
+  // numbers are the caller's.
+  int ScaleDesignLength(size_t slot, int current, int m, int d,
+                        TScaleRounding rounding = TScaleRounding::HalfAwayFromZero);
 
   // Runs OnClick as a click of the user would (the linked action's OnExecute
   // when the control has no click handler of its own).
@@ -228,6 +266,13 @@ class TControl : public TComponent {
   bool showHint_ = false;
   TPopupMenu* popupMenu_ = nullptr;
   TAction* action_ = nullptr;
+  // The design layout, kept from the first ScaleFromDesign or ScaleDesignLength on.
+  struct TDesignLayout {
+    TScaledLength left, top, width, height, font;
+    std::vector<TScaledLength> more;
+  };
+  std::unique_ptr<TDesignLayout> design_;
+  TDesignLayout& Design();
 };
 
 // A control without a window of its own (labels, bevels, speed buttons).
@@ -268,6 +313,7 @@ class TWinControl : public TControl {
   // Lays out the aligned child controls again.
   void Realign();
   void ScaleBy(int m, int d) override;
+  void ScaleFromDesign(int m, int d) override;
 
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;

@@ -23,6 +23,11 @@ using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
 
+// The least and the largest outer size of a window (0: no limit).
+struct TSizeConstraints {
+  int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+};
+
 // A window. Width and Height are the outer size, as the system sets them: the
 // client area is smaller by the frame, the caption and the main menu.
 class TForm : public TWinControl {
@@ -39,6 +44,15 @@ class TForm : public TWinControl {
   // Scales every control of the window and the window's font by m/d; the
   // window keeps its own size.
   void ScaleBy(int m, int d) override;
+  // Lays every control of the window and the window's font out at m/d of
+  // their design layout (TControl::ScaleFromDesign); the window keeps its
+  // own size.
+  void ScaleFromDesign(int m, int d) override;
+
+  // The window's size stays within them, however it is sized: by the
+  // program, or by the user, whose window system is told them.
+  const TSizeConstraints& Constraints() const { return constraints_; }
+  void SetConstraints(const TSizeConstraints& constraints);
 
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle style);
@@ -159,6 +173,7 @@ class TForm : public TWinControl {
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TFormStyle formStyle_ = TFormStyle::fsNormal;
   TPosition position_ = TPosition::poDesigned;
+  TSizeConstraints constraints_;
   class QEventLoop* modalLoop_ = nullptr;
   int modalResult_ = 0;
   bool shownOnce_ = false;

@@ -27,6 +27,8 @@ class TLabel : public TGraphicControl {
   // "&" marks an accelerator and is not shown ("&&" shows one "&").
   bool ShowAccelChar = true;
   TWinControl* FocusControl = nullptr;
+  // Laid out anew, a label that sizes itself takes the size of its text.
+  void ScaleFromDesign(int m, int d) override;
 
  protected:
   void ApplyText(const std::string& text) override;

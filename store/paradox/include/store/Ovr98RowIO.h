@@ -154,6 +154,10 @@ void UlozLHC_DB98(TLHC* LHC, TOvr98& Ovr98);
 void ApplyForestOfficeRule(TLesniPlosnyPrvek& Element);
 
 // Two-digit years of the stock survey: below 50 in this century, from 50 to
-// 99 in the last; and back.
+// 99 in the last; and back (false for no year, 0 or less).
 int32_t StockYearFromTable(int32_t stored);
 bool StockYearToTable(int32_t year, int32_t& stored);
+// The year of the column: an empty column is no year (0), a stored 0 the
+// year 2000. No year empties the column.
+int32_t StockYearFromColumn(const db::TField& field);
+void StockYearToColumn(int32_t year, db::TField& field);

@@ -39,6 +39,13 @@ void ResizeByUser(TForm* form, int width, int height);
 // Where the control lies on the screen, as the window system shows it (of
 // a window: its area inside the frame).
 TRect ScreenRect(TControl* control);
+// The window system's view of a window: whether it is of a kind kept above
+// the window it is transient for (a dialog or a tool window; a plain window
+// carries no such link), the form whose window that is (nullptr for none),
+// and whether the user can resize it by its frame.
+bool KeptAboveItsParent(TForm* form);
+TForm* TransientParent(TForm* form);
+bool ResizableByUser(TForm* form);
 // Runs the callback with the next form that enters its modal loop, inside
 // the loop; ShowModal then returns as usual when the callback closes it.
 void WhenModal(std::function<void(TForm* form)> callback);
