@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "db/TableFile.h"
 #include "ConsistentUnit.h"
 #include "ProbavaJednotka.h"
 #include "forest/ModelSwitches.h"
@@ -119,7 +120,10 @@ void VypisChyby(db::TDataSet& chyby, const char* soubor) {
 // iteration is one run).
 void BM_ProbavaRun(benchmark::State& state) {
   TProbavaBench& b = Bench();
+  const int64_t syncs = db::SyncsMade();
   for (auto _ : state) b.kont->ButVseClick();
+  // Syncs per run: the error table's, and rdz.ini's where LUVENA changes.
+  state.counters["syncs"] = double(db::SyncsMade() - syncs) / double(state.iterations());
   state.counters["P0110_rows"] = double(b.radkyP0110);
   state.counters["P0135_rows"] = double(b.radkyP0135);
   state.counters["dialogs"] = double(b.odpovedi.Pocet);

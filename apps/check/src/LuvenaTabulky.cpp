@@ -178,15 +178,9 @@ struct TTabulkaBehu {
   bool Vyber(int32_t odd, const std::string& tabulka) {
     if (Cesta.empty()) return false;
     auto otevrela = Otevrela.find(tabulka);
-    if (otevrela == Otevrela.end()) {
-      const std::string luvena = CestaLuveny();
-      const size_t at = luvena.find_last_of("\\/");
-      const std::string slozka = at == std::string::npos ? luvena : luvena.substr(0, at);
-      otevrela = Otevrela
-                     .emplace(tabulka, !slozka.empty() && rtl::DirectoryExists(slozka) &&
-                                           rtl::ExcludeTrailingPathDelimiter(slozka) + "\\" + tabulka + ".dbf" == Cesta)
-                     .first;
-    }
+    // The same file, however its path is written ("/" or "\\", letter case).
+    if (otevrela == Otevrela.end())
+      otevrela = Otevrela.emplace(tabulka, rtl::LocalPath(LuvenaTableTried(tabulka)) == rtl::LocalPath(Cesta)).first;
     if (!otevrela->second) return false;
     auto mista = Mista.find(odd);
     if (mista == Mista.end()) return false;

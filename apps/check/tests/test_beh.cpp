@@ -3,7 +3,11 @@
 // the controls during and after a run, and check 116 after the loop.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "ProbavaTestSupport.h"
@@ -230,6 +234,70 @@ TEST(Beh, TheGisFinderAsksForP0110OnceAndAboutEachDivisionItLacks) {
             "V tabulce výměr z Luveny \"" + tabulka + "\" není oddělení " + second + " .");
   EXPECT_EQ(rtl::TIniFile(LuvenaSettingsFile()).ReadString("DATABASE", "LUVENA", ""), tabulka);
   EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+}
+
+namespace {
+
+// Counts the files of one name written into a folder (made anew and put in
+// place, or written and closed) while it lives, as the file system tells.
+class TZapisySouboru {
+ public:
+  explicit TZapisySouboru(const std::string& path) : name_(rtl::ExtractFileName(rtl::LocalPath(path))) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    inotify_add_watch(fd_, rtl::LocalPath(rtl::ExtractFilePath(path)).c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~TZapisySouboru() { ::close(fd_); }
+  int Pocet() {
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(at);
+        if (e->len && rtl::AnsiSameText(e->name, name_)) ++pocet_;
+        at += sizeof(inotify_event) + e->len;
+      }
+    return pocet_;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  int pocet_ = 0;
+};
+
+}  // namespace
+
+// Both GIS tables are found at the first division, the later divisions take
+// them from the run's copies: rdz.ini, whose LUVENA names P0110 already,
+// is written once, when P0135 is found.
+TEST(Beh, TheGisTablesAreFoundOnceARunAndRdzIniIsWrittenOnlyWhereLuvenaChanges) {
+  TProbava p(3);
+  rtl::test::TempDir gis;
+  VlastniLuvenaAJedenBox(p, gis, "ChkontNeniVP0110");
+  ControlByName<TCheckBox>(*p.kont, "ChkontP0135_TO").SetChecked(true);
+  std::vector<TRadekGis> rows;
+  for (int odd : p.data.Divisions) rows.push_back({rtl::IntToStr(odd), "Q", "1", "9z", 1.0, 31002, 100, 7});
+  ZapisP0110(gis.Path(), rows);
+  ZapisP0135(gis.Path(), rows);
+  auto p0110Asked = PotvrzujHledaniTabulek();
+  auto p0135Asked = PotvrzujHledaniTabulek();
+  TZapisySouboru rdz(LuvenaSettingsFile());
+  p.kont->ButVseClick();
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  const std::string first = rtl::IntToStr(p.data.Divisions[0]);
+  EXPECT_EQ(*p0110Asked, std::vector<std::string>{"Vyhledej P0110.DBF ve které je oddělení " + first + " ."});
+  EXPECT_EQ(*p0135Asked, std::vector<std::string>{"Vyhledej P0135.DBF ve které je oddělení " + first + " ."});
+  EXPECT_EQ(rdz.Pocet(), 1);
+  EXPECT_EQ(rtl::TIniFile(LuvenaSettingsFile()).ReadString("DATABASE", "LUVENA", ""),
+            rtl::IncludeTrailingPathDelimiter(gis.Path()) + "P0135.dbf");
+  // Every division's rows were read from both tables.
+  std::vector<std::string> p0110, p0135;
+  for (int odd : p.data.Divisions) {
+    const std::string o = rtl::IntToStr(odd);
+    p0110.push_back(o + "|||||72|Dílec \"Q\" je v P0110 ale není v zápisníku. Číslo plochy v P0110 je 7");
+    p0135.push_back(o + "|||||103|Skupina \"" + o + "Q19z\" je v P0135 ale není v zápisníku. Číslo plochy v P0110 je 7");
+  }
+  EXPECT_EQ(WithNumberHaving(p.Chyby(), "72", "je v P0110 ale"), p0110);
+  EXPECT_EQ(WithNumberHaving(p.Chyby(), "103", "je v P0135"), p0135);
 }
 
 // The table the run keeps gives a division the rows a filter on its number

@@ -400,12 +400,14 @@ void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result,
 
 // Each division is copied all or nothing; the divisions copied before a
 // failed one stay, and the run stops there.
-void KopirujVse(TOvr98& Source, TOvr98& Target) {
+void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const std::string& odd)>& kopiruji) {
   bool ok = true;
   ForEachRow(Source.TB_ODD, [&] {
     if (!ok) return;
+    const std::string odd = Source.TB_ODD.FieldByName("ODD").AsString();
+    if (kopiruji) kopiruji(odd);
     ok = WithMissingColumnsRepaired([&] {
-      return Target.SaveAllOrNothing("kopie oddělení " + Source.TB_ODD.FieldByName("ODD").AsString(), [&] {
+      return Target.SaveAllOrNothing("kopie oddělení " + odd, [&] {
         KopirujOddeleni(Source, Target, false);
         return true;
       });

@@ -210,7 +210,20 @@ void TFVyber::ButCelTabClick() {
   }
 }
 
-void TFVyber::ButVseClick() { KopirujVse(*Zdroj, *Cil); }
+void TFVyber::ButVseClick() {
+  // A large unit takes a while: the label over the load buttons tells which
+  // division is being copied (drawn at once; no click runs meanwhile), and
+  // gets its caption back however the copy ends.
+  struct TPopisek {
+    TLabel* label;
+    std::string caption = label->Caption();
+    ~TPopisek() { label->SetCaption(caption); }
+  } popisek{Label2};
+  KopirujVse(*Zdroj, *Cil, [this](const std::string& odd) {
+    Label2->SetCaption("Kopíruji oddělení " + odd);
+    Label2->Repaint();
+  });
+}
 
 void TFVyber::ButObnovClick() {
   Query2.Close();

@@ -311,3 +311,17 @@ TEST_F(VyberTest, ValueThatDoesNotConvertIsReportedOnceAndTheDivisionUnderWayIsP
   window = nullptr;
   for (const char* f : {"ODDELENI.DB", "DILEC.DB", "POROST.DB", "PS.DB"}) EXPECT_EQ(Rows(fx.Data(f)).size(), 0u) << f;
 }
+
+// "Všechna data" tells over the load buttons which division it is copying,
+// and the label gets its caption back at the end.
+TEST_F(VyberTest, AllDataShowsTheDivisionItIsCopying) {
+  AddFullDivision(SrcDir, 7, 100);
+  AddFullDivision(SrcDir, 8, 200);
+  Show();
+  std::vector<std::string> shown;
+  window->Cil->TB_ODD.AfterPost = [&](db::TDataSet&) { shown.push_back(window->Label2->Caption()); };
+  window->ButVse->Click();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Kopíruji oddělení 7", "Kopíruji oddělení 8"}));
+  EXPECT_EQ(window->Label2->Caption(), "N a č í t a t");
+  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 2u);
+}

@@ -31,13 +31,23 @@ std::string FolderOfRemembered(const std::string& value) {
   return at == std::string::npos ? value : value.substr(0, at);
 }
 
+// The default of LUVENA for a search of `table`.
+std::string LuvenaDefault(const std::string& table) { return table == "P0135" ? "C:\\Pqm" : "C:\\"; }
+
+// The folder a search starts in: the one LUVENA remembers, "C:\" when it is not there.
+std::string RememberedFolder(const std::string& table) {
+  std::string folder =
+      FolderOfRemembered(rtl::TIniFile(LuvenaSettingsFile()).ReadString("DATABASE", "LUVENA", LuvenaDefault(table)));
+  if (folder.empty() || !rtl::DirectoryExists(folder)) folder = "C:\\";
+  return folder;
+}
+
 }  // namespace
 
 // What differs between the two tables' searches.
 struct tLuvenaNacti::TSearch {
   int32_t Odd = 0;
   std::string Table;         // "P0110" or "P0135"
-  std::string DefaultValue;  // the default of LUVENA
   db::TQuery* Query = nullptr;
   bool WholeDivision = true;  // the filter takes every row of the division
   // Writes the filter line and binds its values.
@@ -45,6 +55,13 @@ struct tLuvenaNacti::TSearch {
 };
 
 std::string LuvenaSettingsFile() { return AppFolder() + "Rdz.ini"; }
+
+std::string LuvenaTableTried(const std::string& table) {
+  TFileSearchResult remembered;
+  remembered.Confirmed = true;
+  remembered.Directory = RememberedFolder(table);
+  return SearchedTableFile(remembered, table + ".dbf");
+}
 
 const TClassInfo& tLuvenaNacti::StaticClass() {
   using T = tLuvenaNacti;
@@ -78,9 +95,7 @@ void tLuvenaNacti::Attempt(const TSearch& search, bool showDialog) {
   TFileSearchRequest request;
   request.Caption = "Vyhledej " + search.Table + ".DBF ve které je oddělení " + std::to_string(search.Odd) + " .";
   request.Mask = search.Table + ".DBF";
-  rtl::TIniFile rdz(LuvenaSettingsFile());
-  std::string folder = FolderOfRemembered(rdz.ReadString("DATABASE", "LUVENA", search.DefaultValue));
-  if (folder.empty() || !rtl::DirectoryExists(folder)) folder = "C:\\";
+  const std::string folder = RememberedFolder(search.Table);
   request.Directory = folder;
   // The table in the remembered folder, or the one the user chooses: a file
   // chosen or typed whole is taken as it is, a folder names its table.
@@ -115,7 +130,7 @@ void tLuvenaNacti::Attempt(const TSearch& search, bool showDialog) {
   if (!rows->FindField("CISLO")) errorCode_ = 4;
   rows->First();
   if (rows->Eof()) errorCode_ = 3;
-  rdz.WriteString("DATABASE", "LUVENA", triedPath_);
+  rtl::TIniFile(LuvenaSettingsFile()).WriteString("DATABASE", "LUVENA", triedPath_);
 }
 
 bool tLuvenaNacti::Search(const TSearch& search, bool showDialog) {
@@ -150,7 +165,6 @@ bool tLuvenaNacti::VyhledejP0110(int32_t Odd, const std::string& Dil, const std:
   TSearch search;
   search.Odd = Odd;
   search.Table = "P0110";
-  search.DefaultValue = "C:\\";
   search.Query = GetQ_P0110();
   search.WholeDivision = Scope == 0;
   const std::string odd = std::to_string(Odd);
@@ -173,7 +187,6 @@ bool tLuvenaNacti::VyhledejP0135(int32_t Odd, bool ShowDialog) {
   TSearch search;
   search.Odd = Odd;
   search.Table = "P0135";
-  search.DefaultValue = "C:\\Pqm";
   search.Query = GetQ_P0135();
   search.Filter = [&](db::TQuery& q) { q.SQL.Add("where (ODDELENI=" + std::to_string(Odd) + ")"); };
   return Search(search, ShowDialog);

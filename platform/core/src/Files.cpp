@@ -28,6 +28,7 @@ namespace {
 
 std::string g_home;
 std::string g_windows;
+std::atomic<uint64_t> g_entriesChanged{0};
 
 std::string WithSlash(std::string s) {
   if (!s.empty() && !IsPathSeparator(s.back())) s += '/';
@@ -151,6 +152,9 @@ std::string LocalPath(std::string_view path) {
   return r;
 }
 
+uint64_t EntriesChanged() { return g_entriesChanged.load(std::memory_order_relaxed); }
+void NoteEntriesChanged() { g_entriesChanged.fetch_add(1, std::memory_order_relaxed); }
+
 std::string ExtractFileName(std::string_view path) {
   size_t i = path.size();
   while (i > 0 && !IsPathSeparator(path[i - 1]) && path[i - 1] != ':') --i;
@@ -245,7 +249,7 @@ bool DirectoryExists(std::string_view path) {
 bool ForceDirectories(std::string_view path) {
   std::error_code ec;
   std::string p = LocalPath(path);
-  fs::create_directories(p, ec);
+  if (fs::create_directories(p, ec)) NoteEntriesChanged();
   return fs::is_directory(p, ec);
 }
 
@@ -253,6 +257,7 @@ bool DeleteFile(std::string_view path) {
   std::error_code ec;
   std::string p = LocalPath(path);
   if (!fs::is_regular_file(p, ec)) return false;
+  NoteEntriesChanged();
   return fs::remove(p, ec);
 }
 
@@ -260,6 +265,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
   std::error_code ec;
   std::string a = LocalPath(from), b = LocalPath(to);
   if (!fs::exists(a, ec) || fs::exists(b, ec)) return false;
+  NoteEntriesChanged();
   fs::rename(a, b, ec);
   return !ec;
 }
@@ -309,11 +315,13 @@ bool ClearEntry(const std::string& nativePath) {
   struct stat st {};
   if (::lstat(nativePath.c_str(), &st) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) return false;
+  NoteEntriesChanged();
   return ::unlink(nativePath.c_str()) == 0 || errno == ENOENT;
 }
 
 int CreateNewFile(const std::string& nativePath) {
   if (!ClearEntry(nativePath)) return -1;
+  NoteEntriesChanged();
   return ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
@@ -361,6 +369,7 @@ ReadResult ReadAll(int fd, std::string& bytes, int64_t bound, int64_t& size) {
 // A new file at `nativePath` (as CreateNewFile, or only where nothing stands
 // with `exclusive`) filled by `fill`; removed again when a step fails.
 bool FillCreated(const std::string& nativePath, bool exclusive, const std::function<bool(int)>& fill) {
+  NoteEntriesChanged();
   int fd = exclusive ? ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)
                      : CreateNewFile(nativePath);
   if (fd < 0) return false;
@@ -558,6 +567,7 @@ bool SyncFolderOf(const std::string& nativePath) {
 bool ReplaceFileSynced(const std::string& nativeNew, const std::string& nativeTarget) {
   if (!SyncFile(nativeNew)) return false;
   std::error_code ec;
+  NoteEntriesChanged();
   fs::rename(nativeNew, nativeTarget, ec);
   if (ec) return false;
   SyncFolderOf(nativeTarget);

@@ -37,6 +37,7 @@ std::string OutputFolder(std::string_view dataDir, std::string_view name, Output
     // never through a link: one put there since it was looked at makes
     // mkdir fail, and the look after it refuses it.
     ForceDirectories(ExcludeTrailingPathDelimiter(dataDir));
+    NoteEntriesChanged();
     ::mkdir(native.c_str(), 0777);
     standing = StandingAt(native);
   }

@@ -43,9 +43,21 @@ TDatabase* TSession::FindDatabase(std::string_view name) const {
 }
 
 std::string TSession::TableKey(const std::string& path) {
+  // The keys of the paths seen since the last change; at most a few thousand
+  // are kept, however many paths a run names.
+  constexpr size_t kMostKeys = 4096;
+  const uint64_t changed = rtl::EntriesChanged();
+  if (keys_.entriesChanged != changed || keys_.byPath.size() >= kMostKeys) {
+    keys_.byPath.clear();
+    keys_.entriesChanged = changed;
+  }
+  auto known = keys_.byPath.find(path);
+  if (known != keys_.byPath.end()) return known->second;
   std::string p = path;
   if (rtl::ExtractFileExt(p).empty()) p += ".DB";
-  return rtl::AnsiLowerCase(rtl::LocalPath(p));
+  std::string key = rtl::AnsiLowerCase(rtl::LocalPath(p));
+  keys_.byPath.emplace(path, key);
+  return key;
 }
 
 std::shared_ptr<TableHandle> TSession::AcquireTable(const std::string& path, OpenMode mode) {
@@ -97,6 +109,8 @@ void TSession::ReleaseTable(std::shared_ptr<TableHandle>& handle) {
 }
 
 void TSession::ReopenTables(const std::function<bool(const std::string& nativePath)>& which) {
+  // Files were put back under the tables: some may have gone or come anew.
+  rtl::NoteEntriesChanged();
   for (auto& [key, entry] : tables_) {
     std::shared_ptr<TableHandle> h = entry.handle.lock();
     if (!h || !h->file || h->file->Format() == TableFormat::Memory || !which(rtl::LocalPath(h->file->Path()))) continue;

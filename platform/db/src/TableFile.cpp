@@ -126,6 +126,7 @@ std::unique_ptr<TableFile> TableFile::Create(std::string_view path, const std::v
     for (size_t j = 0; j < i; ++j)
       if (rtl::AnsiSameText(fields[i].name, fields[j].name))
         throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown, DbError::DuplicateField);
+  rtl::NoteEntriesChanged();
   return detail::DriverByName(shown).create(shown, native, fields, options);
 }
 
@@ -139,6 +140,7 @@ void TableFile::Restructure(std::string_view path, const std::vector<FieldDef>& 
     for (size_t j = 0; j < i; ++j)
       if (rtl::AnsiSameText(fields[i].name, fields[j].name))
         throw EDatabaseError("Duplicate field name: " + fields[i].name + ".\nTable: " + shown, DbError::DuplicateField);
+  rtl::NoteEntriesChanged();
   detail::DriverForFile(shown, native).restructure(shown, native, fields, sources);
 }
 
@@ -146,6 +148,7 @@ bool TableFile::DeleteTable(std::string_view path) {
   std::string shown = WithExtension(path);
   std::string native = rtl::LocalPath(shown);
   if (!rtl::FileExists(shown)) return false;
+  rtl::NoteEntriesChanged();
   return detail::DriverByName(shown).remove(native);
 }
 
@@ -194,6 +197,7 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
   }
   // Every new file is written: the old family steps aside, the new one takes
   // its names; a failed rename puts the old family back.
+  rtl::NoteEntriesChanged();
   std::error_code ec;
   std::vector<std::string> aside, placed;
   auto rollBack = [&] {

@@ -3,6 +3,7 @@
 // one, and the clash dialog that asks what to do with a part the target
 // already has. Every copied row gets a fresh ID from the target's counters
 // and points at its new parent; the source is only read.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,5 +78,6 @@ void ZajistiPorost(TOvr98& Source, TOvr98& Target);
 // Result: 0 loaded (or kept), 1 no ODD column, 2 to 5 the division,
 // compartment, stand or stand group is not in the source.
 void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask);
-// Every division of the source; existing ones are merged.
-void KopirujVse(TOvr98& Source, TOvr98& Target);
+// Every division of the source; existing ones are merged. `kopiruji`, when
+// given, is told each division's designation before it is copied.
+void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const std::string& odd)>& kopiruji = {});

@@ -74,4 +74,9 @@ class tLuvenaNacti : public TOwnerEntity {
 // Rdz.ini beside the program, which holds [DATABASE] LUVENA.
 std::string LuvenaSettingsFile();
 
+// The table file a search of `table` ("P0110" or "P0135") tries without its
+// file dialog: the table in the folder LUVENA remembers, or in "C:\" when
+// that folder is not there.
+std::string LuvenaTableTried(const std::string& table);
+
 void RegisterLuvenaClasses();

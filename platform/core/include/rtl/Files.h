@@ -27,6 +27,12 @@ void SetWindowsFolder(std::string folder);
 bool IsPathSeparator(char c);
 // The native (UTF-8, "/"-separated) path of a path text, resolved case-insensitively.
 std::string LocalPath(std::string_view path);
+// How often the process has made, removed or renamed an entry of a folder
+// (files and folders, through the functions here and the table files'):
+// a path resolved before the count last grew may resolve otherwise now.
+// NoteEntriesChanged counts one such change.
+uint64_t EntriesChanged();
+void NoteEntriesChanged();
 // A path as it is shown to the user and printed: the same text with every
 // separator written "/" (a data path joins folder names with either).
 std::string ShownPath(std::string_view path);

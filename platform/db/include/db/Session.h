@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -61,7 +62,16 @@ class TSession : public TObject {
     std::weak_ptr<TableHandle> handle;
     OpenMode mode = OpenMode::Shared;
   };
-  static std::string TableKey(const std::string& path);
+  // The key of the table a path names: its file's native path, resolved in
+  // its folder, in lower case. A path resolved once keeps its key while no
+  // entry of a folder has been made, removed or renamed since (a copy that
+  // closes and reopens its views per row does not look the table up again).
+  std::string TableKey(const std::string& path);
+  struct ResolvedKeys {
+    uint64_t entriesChanged = 0;  // rtl::EntriesChanged() when the keys were resolved
+    std::unordered_map<std::string, std::string> byPath;
+  };
+  ResolvedKeys keys_;
   std::vector<TDatabase*> databases_;
   std::map<std::string, Entry> tables_;
 };
