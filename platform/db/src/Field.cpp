@@ -5,6 +5,7 @@
 
 #include "FieldValues.h"
 #include "db/DataSet.h"
+#include "rtl/CodePage.h"
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
@@ -152,7 +153,7 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
       int64_t i;
       if (text) {
         if (rtl::Trim(s).empty()) return Value();
-        if (!rtl::TryStrToInt64(rtl::Trim(s), i)) throw EConvertError("'" + s + "' is not a valid integer value");
+        if (!rtl::TryStrToInt64(rtl::Trim(s), i)) throw EConvertError(rtl::NotAnIntegerText(s));
       } else {
         i = v.AsInteger();
       }
@@ -168,7 +169,7 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
       if (!text) return Value::Float(v.AsFloat());
       if (rtl::Trim(s).empty()) return Value();
       double d;
-      if (!ReadFloat(s, d)) throw EConvertError("'" + s + "' is not a valid floating point value");
+      if (!ReadFloat(s, d)) throw EConvertError(rtl::NotAFloatText(s));
       return Value::Float(d);
     }
     case FieldType::Logical: {
@@ -177,7 +178,7 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
       if (t.empty()) return Value();
       if (rtl::StartsText(t, "True") || rtl::SameText(t, "T") || rtl::SameText(t, "Y") || t == "1") return Value::Bool(true);
       if (rtl::StartsText(t, "False") || rtl::SameText(t, "F") || rtl::SameText(t, "N") || t == "0") return Value::Bool(false);
-      throw EConvertError("'" + s + "' is not a valid boolean value for field '" + fieldName + "'");
+      throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platná logická hodnota pole '") + fieldName + "'.");
     }
     case FieldType::Date:
     case FieldType::Time:
@@ -187,10 +188,10 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
         if (rtl::Trim(s).empty()) return Value();
         if (def.type == FieldType::Time) {
           int h = 0, n = 0, sec = 0;
-          if (std::sscanf(s.c_str(), "%d:%d:%d", &h, &n, &sec) < 2) throw EConvertError("'" + s + "' is not a valid time");
+          if (std::sscanf(s.c_str(), "%d:%d:%d", &h, &n, &sec) < 2) throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platný čas."));
           return Value::Time((h * 3600 + n * 60 + sec) / 86400.0);
         }
-        if (!ReadDateTime(s, d)) throw EConvertError("'" + s + "' is not a valid date");
+        if (!ReadDateTime(s, d)) throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platné datum."));
       } else {
         d = v.AsDateTime();
       }
