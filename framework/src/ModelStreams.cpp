@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kInvalidValue = "Invalid property value";
+constexpr const char* kInvalidValue = "Chybná hodnota vlastnosti";
 constexpr const char* kReadError = "Soubor končí předčasně nebo je poškozený";
 // Lists nested deeper than this (references written in place inside
 // references ...) are taken for a damaged file.
@@ -1524,7 +1524,7 @@ void TLoader::Execute() {
   if (bytes.size() >= 4) reader.ReadSignature(sig);
   if (std::string(sig) != "TPF0") {
     SetHourGlass(false);
-    throw EReadError("Invalid stream format");
+    throw EReadError("Soubor nemá formát uloženého modelu");
   }
   try {
     reader.ReadListBegin();
