@@ -159,8 +159,9 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
       }
       int64_t lo = def.type == FieldType::Short ? -32768 : INT32_MIN, hi = def.type == FieldType::Short ? 32767 : INT32_MAX;
       if (i < lo || i > hi)
-        throw EDatabaseError(std::to_string(i) + " is not a valid value for field '" + fieldName + "'. The allowed range is " +
-                             std::to_string(lo) + " to " + std::to_string(hi));
+        throw EDatabaseError(std::to_string(i) + rtl::Utf8ToCp1250(" není platná hodnota pole '") + fieldName +
+                             rtl::Utf8ToCp1250("', povolený rozsah je ") + std::to_string(lo) + rtl::Utf8ToCp1250(" až ") +
+                             std::to_string(hi) + ".");
       return Value::Int(i);
     }
     case FieldType::Number:
