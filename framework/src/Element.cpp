@@ -16,7 +16,7 @@ int32_t g_visitMark = -3;
 void Box(const std::string& text) { rtl::ShowMessage(text); }
 
 [[noreturn]] void ListIndexError(int index) {
-  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  throw EListError(rtl::ListIndexText(index));
 }
 
 }  // namespace

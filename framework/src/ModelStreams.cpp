@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr const char* kInvalidValue = "Invalid property value";
-constexpr const char* kReadError = "Stream read error";
+constexpr const char* kInvalidValue = "Chybná hodnota vlastnosti";
+constexpr const char* kReadError = "Soubor končí předčasně nebo je poškozený";
 // Lists nested deeper than this (references written in place inside
 // references ...) are taken for a damaged file.
 constexpr int kMaxNesting = 200;
@@ -98,7 +98,7 @@ class TLoadedElements : public TQuickEntity {
   // loaded with a class list): a second request for an element refuses it.
   explicit TLoadedElements(std::string oneParentFile = {}) : oneParentFile_(std::move(oneParentFile)) {}
   TElement* GetElement(int index) override {
-    if (index < 0 || index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= GetCount()) throw EListError(rtl::ListIndexText(index));
     TElement* e = Items()[index];
     if (!oneParentFile_.empty() && handed_.count(e)) RefuseSecondParent(oneParentFile_);
     if (!IsOwnerAware(e) && !given_.insert(e).second)
@@ -725,7 +725,7 @@ void TStreamSaver::Execute() {
   writer.WriteListEnd();
   // Written beside the old file and renamed over it: a save that breaks off
   // leaves the previous file as it was.
-  if (!rtl::WriteFileBytes(FileName, writer.Bytes())) throw Exception("Cannot create file \"" + FileName + "\"");
+  if (!rtl::WriteFileBytes(FileName, writer.Bytes())) throw Exception(rtl::FileNotWrittenText(FileName));
 }
 
 void TStreamSaver::WriteHeader() {
@@ -1049,14 +1049,14 @@ void TNerionLoader::AddPropertyDescriptor(const std::string& name, int32_t store
 
 TNerionClassProperty* TNerionLoader::PropertyDescriptor(int index) {
   if (!descriptor_ || index < 0 || index >= descriptor_->GetCount())
-    throw EReadError("property index " + std::to_string(index));
+    throw EReadError("Chybné číslo vlastnosti " + std::to_string(index));
   return static_cast<TNerionClassProperty*>(descriptor_->Items()[index]);
 }
 
 void TNerionLoader::CreateElement(int32_t classNumber) {
   CheckElementCount(Classes, FileName, elements_.size());
   if (classNumber < 0 || classNumber >= classTable_->GetCount())
-    throw EReadError("class number " + std::to_string(classNumber));
+    throw EReadError("Chybné číslo třídy " + std::to_string(classNumber));
   descriptor_ = static_cast<TNerionClass*>(classTable_->Items()[classNumber]);
   TObject* obj = descriptor_->ElementClass()->Create();
   auto* element = dynamic_cast<TElement*>(obj);
@@ -1483,7 +1483,7 @@ void TSaver::Execute() {
   writer_ = nullptr;
   entered_.clear();
   SetHourGlass(false);
-  if (!rtl::WriteFileBytes(GetName(), writer.Bytes())) throw Exception("Cannot create file \"" + GetName() + "\"");
+  if (!rtl::WriteFileBytes(GetName(), writer.Bytes())) throw Exception(rtl::FileNotWrittenText(GetName()));
 }
 
 bool TSaver::GoInside(TElement* element) { return TRecursor::GoInside(element) && !entered_.count(element); }
@@ -1524,7 +1524,7 @@ void TLoader::Execute() {
   if (bytes.size() >= 4) reader.ReadSignature(sig);
   if (std::string(sig) != "TPF0") {
     SetHourGlass(false);
-    throw EReadError("Invalid stream format");
+    throw EReadError("Soubor nemá formát uloženého modelu");
   }
   try {
     reader.ReadListBegin();

@@ -595,7 +595,7 @@ double RealPower(double exponent, double base) {
   if (exponent == 5) return base * base * base * base * base;
   if (base > 1) return std::exp(exponent * std::log(base));
   // The logarithm of a base that is not positive is no number.
-  if (base < 0 || (base == 0 && exponent <= 0)) throw Exception("Invalid floating point operation");
+  if (base < 0 || (base == 0 && exponent <= 0)) throw Exception("Neplatná operace s reálným číslem.");
   if (base == 0) return 0;
   double x = exponent * std::log(1 / base);
   if (x > 80) return 0;

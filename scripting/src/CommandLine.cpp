@@ -668,7 +668,7 @@ void TCommandLine::CallFunctionOrTool(const std::string& word, const std::vector
     if (copy) {
       TEntity* locals = copy->GetLocalVars();
       if (static_cast<int>(i) >= locals->GetCount())
-        throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+        throw EListError(rtl::ListIndexText(i));
       if (auto* v = dynamic_cast<TTypeElement*>(locals->GetElement(static_cast<int>(i)))) v->SetAsString(text);
     } else {
       SetToolParamByIndex(instance, static_cast<int>(i), text);

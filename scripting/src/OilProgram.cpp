@@ -66,7 +66,7 @@ void TOilLineList::Append(TOilLine* line) {
 TOilLine* TOilLineList::Line(int32_t index) { return dynamic_cast<TOilLine*>(GetElement(index)); }
 
 void TOilLineList::Put(int32_t index, TOilLine* line) {
-  if (index < 0 || index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= GetCount()) throw EListError(rtl::ListIndexText(index));
   TElement* old = GetElement(index);
   if (old == line) return;
   MutableItems()[static_cast<size_t>(index)] = line;

@@ -108,7 +108,7 @@ const TClassInfo& TShortList::StaticClass() {
 }
 
 void TShortList::Put(int index, TElement* element) {
-  if (index < 0) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0) throw EListError(rtl::ListIndexText(index));
   int32_t ref = element ? element->RefNumber() : 0;
   if (static_cast<int>(refs_.size()) < index + 1) refs_.resize(index + 1, ref);
   refs_[index] = ref;
@@ -116,7 +116,7 @@ void TShortList::Put(int index, TElement* element) {
 
 TElement* TShortList::Get(int index) {
   if (index < 0 || index >= static_cast<int>(refs_.size()))
-    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw EListError(rtl::ListIndexText(index));
   return static_cast<TElement*>(TObject::FromRefNumber(refs_[index]));
 }
 
@@ -661,7 +661,7 @@ TTypeElement* TKratOperator::Compute2(TTypeElement* l, TTypeElement* r) {
 TTypeElement* TDelenoOperator::Compute2(TTypeElement* l, TTypeElement* r) {
   if (!Numeric(KindOf(l)) || !Numeric(KindOf(r))) return nullptr;
   double divisor = r->GetAsFloat();
-  if (divisor == 0) throw Exception("Floating point division by zero");
+  if (divisor == 0) throw Exception(rtl::DivisionByZeroText());
   return new TFloatElement(l->GetAsFloat() / divisor);
 }
 

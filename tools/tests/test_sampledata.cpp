@@ -439,6 +439,13 @@ TEST(SampleData, TheDataModuleOpensTheSampleAsItIsAndLoadsItsManagementSets) {
     TOvr98 module;
     module.FormCreate();
     EXPECT_EQ(module.DataDirectory(), home.Unit);
+    if (round == 0) {
+      // The plan's validity as day.month.year texts, as the programs print it.
+      TLHC lhc;
+      NactiLHC_DB98(&lhc, module);
+      EXPECT_EQ(lhc.LHP_OD, "1.1.2021");
+      EXPECT_EQ(lhc.LHP_DO, "31.12.2030");
+    }
     if (round == 1) {
       TCiselNerion c;
       NactiCiselnikyPHS_DB98(c, module);
@@ -599,6 +606,8 @@ TEST(SampleData, TheExchangeExportOfTheSampleImportsBackAsTheSameTree) {
   ImportExchangeFile(lhc, exchange + "LHC.FST", "LHC.FST");
   EXPECT_EQ(lhc->LHC_KOD, 990101);
   EXPECT_EQ(lhc->LHC_NAZ, "Lesy Horní Bukovina");
+  EXPECT_EQ(lhc->LHP_OD, "1.1.2021");
+  EXPECT_EQ(lhc->LHP_DO, "31.12.2030");
   // The planners' names are written in code page 852 and read back.
   EXPECT_EQ(lhc->GetPropValue("LHP_TAX"), "Ing. Karel Vrba");
   EXPECT_EQ(lhc->GetPropValue("LHP_Z_TAX"), "Ing. Karel Vrba");
@@ -660,8 +669,8 @@ TEST(SampleData, TheGeneratorWritesTheSameTablesForASeedAndTheModuleWalksThem) {
   {
     TLHC lhc;
     NactiLHC_DB98(&lhc, module);
-    EXPECT_EQ(YearNumberOfDate(lhc.LHP_OD), 2021);
-    EXPECT_EQ(YearNumberOfDate(lhc.LHP_DO), 2030);
+    EXPECT_EQ(lhc.LHP_OD, "1.1.2021");
+    EXPECT_EQ(lhc.LHP_DO, "31.12.2030");
   }
   // The generated unit is one a planner could have: every unstocked and
   // other land of a kind of its code list, no species row of a negative

@@ -282,13 +282,13 @@ void TSPX_Kont::UlozNastaveni(const TNastaveniKontrol& nastaveni, const std::str
   ZapisZaznamNastaveni(path, nastaveni);
   NastaveniZmeneno = false;
   rtl::TToldIniWrites(RdzProbavy()).WriteString("DATABASE", "Soubor_Nastaveni_Kontrol", path);
-  EdAdrKont->SetText(path);
-  rtl::ShowMessage("Uloženo do souboru \"" + path + "\"");
+  EdAdrKont->SetText(rtl::ShownPath(path));
+  rtl::ShowMessage("Uloženo do souboru \"" + rtl::ShownPath(path) + "\"");
 }
 
 void TSPX_Kont::NastavSouborNastaveni(const std::string& path) {
   souborNastaveni_ = path;
-  EdAdrKont->SetText(path);
+  EdAdrKont->SetText(rtl::ShownPath(path));
   EdAdrKont->Repaint();
 }
 
@@ -308,7 +308,7 @@ void TSPX_Kont::ButNactKontClick() {
       VyberSouborNastaveni(souborNastaveni_, "Adresář a soubor ze kterého chceš načítat nastavení kontrol");
   if (path == NothingChosen) return;
   if (!rtl::FileExists(path)) {
-    rtl::ShowMessage("Soubor \"" + path + "\" neexistuje.");
+    rtl::ShowMessage("Soubor \"" + rtl::ShownPath(path) + "\" neexistuje.");
     return;
   }
   NastavSouborNastaveni(path);

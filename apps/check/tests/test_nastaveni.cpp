@@ -109,6 +109,9 @@ TEST(NastaveniKontrol, SavingWritesTheTickedBoxesAnd72ForTheChecksThatNeedP0110)
   p.responder.Expect(rtl::mrOk, "Probava.VBK");
   p.kont->ButUlNastClick();
   ASSERT_TRUE(rtl::ReadFileBytes(folder + "\\Probava.VBK", bytes));
+  // The path is shown with "/" throughout, in the box and in the message.
+  EXPECT_EQ(p.kont->EdAdrKont->Text(), folder + "/Probava.VBK");
+  EXPECT_EQ(p.responder.Shown.back(), "Uloženo do souboru \"" + folder + "/Probava.VBK\"");
   ASSERT_EQ(bytes.size(), 18u);
   TNastaveniKontrol saved;
   for (size_t i = 0; i < 18; ++i) saved.Bajty()[i] = static_cast<uint8_t>(bytes[i]);

@@ -190,11 +190,15 @@ void BindCorrectionRoutines() {
   BindMoventaRoutine("Button15", [](TFPrev_hl& window) {
     if (!AskCorrections()) return;
     window.ShowProtocol();
+    const int first = window.Memo1->Lines().Count();
     RunCorrectionPass(*window.Unit(), *window.Memo1);
+    window.ShowProtocolFrom(first);
   });
   BindMoventaRoutine("Button19", [](TFPrev_hl& window) {
     if (!AskCorrections()) return;
     window.ShowProtocol();
+    const int first = window.Memo1->Lines().Count();
     RunCorrectionPassP0110(*window.Unit(), *window.Memo1);
+    window.ShowProtocolFrom(first);
   });
 }

@@ -35,7 +35,7 @@ double EvidenceNumber(const std::string& text) {
   for (char& c : t)
     if (c == ',') c = '.';
   double value = 0;
-  if (!rtl::TryStrToFloat(t, value, '.')) throw EConvertError("'" + text + "' is not a valid floating point value");
+  if (!rtl::TryStrToFloat(t, value, '.')) throw EConvertError(rtl::NotAFloatText(text));
   return value;
 }
 

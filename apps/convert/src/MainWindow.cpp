@@ -248,6 +248,8 @@ TFPrev_hl::TFPrev_hl(TComponent* owner) : TForm(owner), editBox_(std::make_uniqu
   Edit1 = &ControlByName<TEdit>(*this, "Edit1");
   Edit1->Font().SetName("Small Fonts");
   Memo1 = &ControlByName<TMemo>(*this, "Memo1");
+  // The protocol keeps every report of the session: older ones a scroll away.
+  Memo1->SetScrollBars(TScrollStyle::ssVertical);
   for (const TMoventaButton& b : MoventaButtons()) {
     std::string name = b.Name;
     Button(name).OnClick = [this, name](TObject*) { RunButton(name); };
@@ -298,8 +300,22 @@ void TFPrev_hl::ShowProtocol() {
 
 void TFPrev_hl::ShowTransferReport(const TTransferReport& report) {
   ShowProtocol();
+  const int first = Memo1->Lines().Count();
   Memo1->Lines().Add(report.Heading);
   for (const std::string& line : report.Lines) Memo1->Lines().Add("  " + line);
+  ShowProtocolFrom(first);
+}
+
+void TFPrev_hl::ShowProtocolFrom(int first) {
+  // To the end first, then back to the first new line: a report longer than
+  // the memo shows from its heading, a shorter one whole.
+  Memo1->SetSelStart(Memo1->GetTextLen());
+  Memo1->ScrollToCaret();
+  int position = 0;
+  for (int i = 0; i < first && i < Memo1->Lines().Count(); ++i)
+    position += static_cast<int>(Memo1->Lines().Strings(i).size()) + 1;
+  Memo1->SetSelStart(position);
+  Memo1->ScrollToCaret();
 }
 
 void TFPrev_hl::Progress(const std::string& text) { ShowStatusText(text, editBox_.get()); }

@@ -5,6 +5,7 @@
 #include "MoventaTestSupport.h"
 #include "forest/ModelSwitches.h"
 #include "framework/World.h"
+#include "exchange/TransferReport.h"
 #include "moventa/MainWindow.h"
 #include "moventa/MemoWindow.h"
 #include "ui/FormTable.h"
@@ -180,6 +181,35 @@ TEST_F(PrevWindow, ARefusedOrFailedExportSaysItWasNotDone) {
   MoventaExports().ExportFstFrom97 = [](TLesniCelek&) -> bool { throw Exception("Tabulka ODDELENI.DB je poškozená."); };
   EXPECT_THROW(window->RunButton("ButExport"), Exception);
   EXPECT_EQ(window->Edit1->Text(), "Z silvarexu 97 do IS KVR 97 nebylo provedeno.");
+}
+
+// Every report of the session stays in the protocol memo, the newest at its
+// end and in view: its heading, and its last line too when the memo holds it
+// whole; a report longer than the memo shows from its heading.
+TEST_F(PrevWindow, TheProtocolKeepsEveryReportAndShowsTheNewest) {
+  window->Show();
+  const int sizes[] = {3, 12, 2, 30, 1, 8, 4};  // lines below each heading
+  int total = 0;
+  for (int k = 0; k < 14; ++k) {
+    SCOPED_TRACE(k);
+    TTransferReport report;
+    report.Heading = "Zpráva " + std::to_string(k);
+    const int n = sizes[k % 7];
+    for (int i = 0; i < n; ++i) report.Lines.push_back("řádek " + std::to_string(i));
+    TellTransferReport(report);
+    const int heading = total;
+    total += 1 + n;
+    ASSERT_EQ(window->Memo1->Lines().Count(), total);
+    EXPECT_EQ(window->Memo1->Lines().Strings(heading), report.Heading);
+    const auto [first, last] = ui::test::VisibleLines(*window->Memo1);
+    EXPECT_LE(first, heading);
+    EXPECT_GE(last, heading);
+    if (n + 1 < last - first)
+      EXPECT_GE(last, total - 1);  // the whole report in view
+    else
+      EXPECT_EQ(first, heading);
+  }
+  EXPECT_TRUE(window->Memo1->Visible());
 }
 
 TEST(MemoWindow, SavesTheLinesAfterTheFirstAndOpensTheFile) {

@@ -103,7 +103,7 @@ void SaveRichEditLines(TRichEdit& rich, const std::string& fileName) {
   ui::rtf::Document document = rich.RichDocument();
   document.page = LandscapeA4();
   if (!rtl::WriteFileBytes(fileName, ui::rtf::WriteRtf(document)))
-    throw Exception("Cannot create file \"" + fileName + "\"");
+    throw Exception(rtl::FileNotWrittenText(fileName));
 }
 
 const TClassInfo& TFRichEd::StaticClass() {

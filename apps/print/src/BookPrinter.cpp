@@ -1,6 +1,9 @@
 #include "folimark/BookPrinter.h"
 
+#include "rtl/Dialogs.h"
+#include "rtl/Files.h"
 #include "rtl/Text.h"
+#include "ui/CommonDialogs.h"
 
 std::string TBookPrinter::NumberedFileName(const std::string& name, int k) {
   if (k <= 1 || name.empty()) return name;
@@ -17,11 +20,22 @@ void TBookPrinter::SyncPrinterSettings() {
   settingsChosen_ = true;
 }
 
+bool TBookPrinter::SetUp() {
+  TPrinterSetupDialog dialog;
+  if (!dialog.Execute()) {
+    rtl::ShowMessage(PrintCancelledText());
+    return false;
+  }
+  SyncPrinterSettings();
+  return true;
+}
+
 void TBookPrinter::BeginDoc() {
   // After the set-up dialog, which had the user's say on the file, a job
   // on the PDF writer without a name writes the file it would propose and
   // asks no second time.
-  jobName_ = FileName.empty() && settingsChosen_ ? TPrinter::DefaultFileName(Title) : FileName;
+  programChose_ = FileName.empty() && settingsChosen_ && printer_.PrinterIndex() == 0;
+  jobName_ = programChose_ ? TPrinter::DefaultFileName(Title) : FileName;
   settingsChosen_ = false;
   printer_.Title = Title;
   printer_.FileName = NumberedFileName(jobName_, filesWritten_[jobName_] + 1);
@@ -52,12 +66,18 @@ void TBookPrinter::EndDoc() {
   pendingPage_ = false;
   if (!printer_.Printing()) return;
   if (!PrintedAnything()) {
-    // Nothing drawn: no empty file, and the name stays free for the next job.
+    // Nothing drawn: no empty file, and the name stays free for the next
+    // job, which writes the file this one would have written, unasked.
     printer_.Abort();
+    settingsChosen_ = settingsChosen_ || programChose_;
     return;
   }
   printer_.EndDoc();
   ++filesWritten_[jobName_];
+  if (programChose_) {
+    ++filesTold_;
+    rtl::ShowMessage("Vytištěno\n" + rtl::ShownPath(printer_.FileName));
+  }
 }
 
 void TBookPrinter::Abort() {

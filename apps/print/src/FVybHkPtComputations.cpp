@@ -103,7 +103,7 @@ void TFVybHkPt::ButPokClick() {
   ExcelSaveToVypocty(ExcelProgramFolder(), "zzz");
   TOpenDialog choice;
   choice.Filter = "dBase (*.dbf)|*.dbf";
-  choice.Title = "ButPok";
+  choice.Title = "Vyberte tabulku dBase, která se zkopíruje do sešitu";
   if (!choice.Execute()) return;
   db::TTable table;
   table.TableType = db::ttDBase;

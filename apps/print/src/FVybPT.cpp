@@ -305,19 +305,21 @@ double TFVybPT::Coefficient(TEdit* edit) { return StrToFloatLenient(edit->Text()
 
 // ---------------------------------------------------------------- print job
 
-void TFVybPT::BeginPrintJob(const char* title) {
+bool TFVybPT::BeginPrintJob(const char* title) {
   TBookPrinter& printer = BookPrinter();
-  if (printer.Printing()) return;
-  TPrinterSetupDialog dialog;
-  dialog.Execute();
-  printer.SyncPrinterSettings();
+  if (printer.Printing()) return true;
+  if (!printer.SetUp()) return false;
   printer.SetOrientation(poLandscape);
   printer.Title = title;
   printer.BeginDoc();
+  return true;
 }
 
-void TFVybPT::EndPrintJob() {
-  if (BookPrinter().Printing() && UkoncovatTisk) BookPrinter().EndDoc();
+void TFVybPT::EndPrintJob(bool printed) {
+  TBookPrinter& printer = BookPrinter();
+  const int told = printer.FilesTold();
+  if (printer.Printing() && UkoncovatTisk) printer.EndDoc();
+  if (printed && printer.FilesTold() == told) rtl::ShowMessage("Vytištěno");
 }
 
 // ---------------------------------------------------------------- preview
@@ -502,7 +504,7 @@ void TFVybPT::BuTiskOddClick() {
   PointCodeLists(true);
   TOddeleni* division = SelectedDivision("Oddělení ");
   if (!division) return;
-  BeginPrintJob(kAreaTableJobTitle);
+  if (!BeginPrintJob(kAreaTableJobTitle)) return FreeDivision();
   int32_t page = 0;
   PrintAreaTableOfOddeleni(division, page, 0, DivisionList(), Jazyk, Coefficient(EdVyska), Coefficient(EdSirka),
                            ZpusobTisku, ChTiskMajVRad->Checked(), FontTisku, VysokaHlavicka, ChTiskMajit->Checked(),
@@ -527,7 +529,7 @@ void TFVybPT::ButRTFOddelClick() {
 
 void TFVybPT::ButTiskVseClick() {
   PointCodeLists(true);
-  BeginPrintJob(kAreaTableJobTitle);
+  if (!BeginPrintJob(kAreaTableJobTitle)) return;
   TOvr98& ovr = Ovr98();
   if (!ovr.TB_ODD.Active()) ovr.TB_ODD.Open();
   ovr.TB_ODD.First();
@@ -543,13 +545,12 @@ void TFVybPT::ButTiskVseClick() {
     FreeDivision();
     if (!ovr.TB_ODD.Eof()) BookPrinter().NewPage();
   }
-  EndPrintJob();
-  rtl::ShowMessage("Vytištěno");
+  EndPrintJob(true);
 }
 
 void TFVybPT::ButTiskOdRadClick() {
   PointCodeLists(true);
-  BeginPrintJob(kAreaTableJobTitle);
+  if (!BeginPrintJob(kAreaTableJobTitle)) return;
   const int32_t count = DigitsOf(EdPocRadkuPlochov->Text());
   db::TDataSet* list = DivisionList();
   int32_t printed = 0;
@@ -575,8 +576,7 @@ void TFVybPT::ButTiskOdRadClick() {
     list->Next();
     if (!list->Eof() && (count == 0 || printed < count)) BookPrinter().NewPage();
   }
-  EndPrintJob();
-  rtl::ShowMessage("Vytištěno");
+  EndPrintJob(true);
 }
 
 void TFVybPT::WriteAllDivisions(db::TDataSet* table) {
@@ -651,7 +651,7 @@ void TFVybPT::ButSoucClick() {
 
 void TFVybPT::ButTiskSoucClick() {
   PointCodeLists(true);
-  BeginPrintJob(kAreaTableSummaryJobTitle);
+  if (!BeginPrintJob(kAreaTableSummaryJobTitle)) return;
   PrintAreaTableSummary();
   EndPrintJob();
 }
@@ -696,7 +696,7 @@ void TFVybPT::ButKatasClick() {
 
 void TFVybPT::ButTiskKatasClick() {
   PointCodeLists(true);
-  BeginPrintJob(kAreaTableCadastreJobTitle);
+  if (!BeginPrintJob(kAreaTableCadastreJobTitle)) return;
   PrintAreaTableByCadastre();
   EndPrintJob();
 }
@@ -738,7 +738,7 @@ void TFVybPT::ButPotVlastClick() {
 
 void TFVybPT::ButTiskPotVlastClick() {
   PointCodeLists(true);
-  BeginPrintJob(kAreaTableParcelJobTitle);
+  if (!BeginPrintJob(kAreaTableParcelJobTitle)) return;
   PrintAreaTableByParcelCategory();
   EndPrintJob();
 }

@@ -534,15 +534,15 @@ bool TFVybSVOL::ProcessRows(int32_t count) {
 
 // ---------------------------------------------------------------- commands
 
-bool TFVybSVOL::PrinterSetUp() {
-  if (PrintSurface) return false;  // a test printer needs no set-up
+bool TFVybSVOL::PrinterSetUp(bool& began) {
+  began = false;
+  if (PrintSurface) return true;  // a test printer needs no set-up
   TBookPrinter& printer = BookPrinter();
   // The set-up dialog on every command, a job open or not.
-  TPrinterSetupDialog dialog;
-  dialog.Execute();
-  printer.SyncPrinterSettings();
-  if (printer.Printing()) return false;
+  if (!printer.SetUp()) return false;
+  if (printer.Printing()) return true;
   BeginPortraitJob();
+  began = true;
   return true;
 }
 
@@ -566,7 +566,8 @@ void TFVybSVOL::EndJob() {
 
 void TFVybSVOL::ButRadTiskClick() {
   SvolListing = false;
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   if (db::TDataSet* table = Selection(); table && table->Active()) {
     int32_t result = 0;
     PrintRow(*table, result, Edinfo);
@@ -578,20 +579,23 @@ void TFVybSVOL::Button3Click() {
   SvolListing = false;
   const int32_t count = rtl::StrToInt(rtl::Trim(Edit3->Text()));
   if (!SelectionRowsLeft(Selection())) return EndPrinterCommand(false);
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   EndPrinterCommand(began, ProcessRows(count));
 }
 
 void TFVybSVOL::ButCelTabClick() {
   SvolListing = false;
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   if (db::TDataSet* table = Selection(); table && table->Active()) table->First();
   EndPrinterCommand(began, ProcessRows(0));
 }
 
 void TFVybSVOL::ButVseClick() {
   SvolListing = false;
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   PrintSvolAll(Edinfo);
   EndPrinterCommand(began);
 }
@@ -608,7 +612,8 @@ void TFVybSVOL::ButRadTiskVypisClick() {
   SvolOverlay = nullptr;
   SvolListing = true;
   SvolListingFirst = true;
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   if (db::TDataSet* table = Selection(); table && table->Active()) {
     int32_t result = 0;
     PrintRow(*table, result, Edinfo);
@@ -621,7 +626,8 @@ void TFVybSVOL::ButZapiClick() {
   SvolListingFirst = true;
   const int32_t count = rtl::StrToInt(rtl::Trim(Edit3->Text()));
   if (!SelectionRowsLeft(Selection())) return EndPrinterCommand(false);
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   EndPrinterCommand(began, ProcessRows(count));
 }
 
@@ -636,7 +642,8 @@ void TFVybSVOL::ButZobrVypClick() {
 }
 
 void TFVybSVOL::ButPrazdStrClick() {
-  PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   Surface().BlankPage();
 }
 
@@ -742,12 +749,13 @@ void TFVybSVOL::ListOverlay(const std::string& overlayPath, const std::vector<in
   for (const TOverlayRow& r : rows)
     byNew.try_emplace(r.NOddeleni, &DivisionBefore).first->second[r.Oddeleni].push_back(r);
 
-  db::TMemTable overlay;
-  SvolOverlay = &overlay;
   SvolListing = true;
   SvolListingFirst = true;
   SvolListingPrinted = false;
-  PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
+  db::TMemTable overlay;
+  SvolOverlay = &overlay;
   db::TDataSet* list = Selection();
   int32_t k = 0;
   for (auto it = byNew.begin(); it != byNew.end(); ++it) {

@@ -782,16 +782,16 @@ bool TFVybTisk::ProcessRows(int32_t count, StandOutputMode mode) {
 
 // ---------------------------------------------------------------- printer commands
 
-bool TFVybTisk::PrinterSetUp() {
-  if (PrintSurface) return false;  // a test printer needs no set-up
+bool TFVybTisk::PrinterSetUp(bool& began) {
+  began = false;
+  if (PrintSurface) return true;  // a test printer needs no set-up
   TBookPrinter& printer = BookPrinter();
-  if (printer.Printing()) return false;
-  TPrinterSetupDialog dialog;
-  dialog.Execute();
-  printer.SyncPrinterSettings();
+  if (printer.Printing()) return true;
+  if (!printer.SetUp()) return false;
   printer.SetOrientation(poLandscape);
   printer.Title = kBookJobTitle;
   printer.BeginDoc();
+  began = true;
   return true;
 }
 
@@ -817,7 +817,8 @@ void VybTiskDropPageList(TFVybTisk& form) {
 void TFVybTisk::ButRadTiskClick() {
   WriteBookOptions();
   VybTiskDropPageList(*this);
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   if (db::TDataSet* table = Selection(); table && table->Active()) {
     int32_t result = 0, linePos = 0;
     PrintSelectionRow(*table, result, linePos, StandOutputMode::Printer);
@@ -830,7 +831,8 @@ void TFVybTisk::Button3Click() {
   VybTiskDropPageList(*this);
   int32_t count = VybTiskWholeInt(Edit3->Text());
   if (!SelectionRowsLeft(Selection())) return EndJobIfAsked();
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   EndPrinterCommand(began, ProcessRows(count, StandOutputMode::Printer));
 }
 
@@ -838,20 +840,23 @@ void TFVybTisk::Button7Click() {
   VybTiskDropPageList(*this);
   int32_t count = VybTiskWholeInt(Edit3->Text());
   if (!SelectionRowsLeft(Selection())) return EndJobIfAsked();
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   EndPrinterCommand(began, ProcessRows(count, StandOutputMode::PrinterSeveralPerPage));
 }
 
 void TFVybTisk::ButCelTabClick() {
   VybTiskDropPageList(*this);
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   if (db::TDataSet* table = Selection(); table && table->Active()) table->First();
   EndPrinterCommand(began, ProcessRows(0, StandOutputMode::Printer));
 }
 
 void TFVybTisk::ButVseClick() {
   VybTiskDropPageList(*this);
-  const bool began = PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   PrintAllDivisions();
   EndPrinterCommand(began);
 }
@@ -859,7 +864,8 @@ void TFVybTisk::ButVseClick() {
 // The page goes into the job; the job stays open for the next printout
 // (the dialog's close ends it at the latest), so the page is written with it.
 void TFVybTisk::ButPrazdStrClick() {
-  PrinterSetUp();
+  bool began = false;
+  if (!PrinterSetUp(began)) return;
   Surface().BlankPage();
 }
 
@@ -873,11 +879,7 @@ void TFVybTisk::Button2Click() {
 
 void TFVybTisk::ButDleTabCislovClick() {
   TBookPrinter& printer = BookPrinter();
-  if (!PrintSurface && !printer.Printing()) {
-    TPrinterSetupDialog dialog;
-    dialog.Execute();
-    printer.SyncPrinterSettings();
-  }
+  if (!PrintSurface && !printer.Printing() && !printer.SetUp()) return;
   int32_t start = StartPage;
   auto beginJob = [&] {
     if (!PrintSurface && !printer.Printing()) {

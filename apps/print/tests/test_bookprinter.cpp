@@ -57,7 +57,8 @@ TEST(BookPrinter, EveryJobWritesAFileOfItsOwn) {
 }
 
 // The book's set-up dialog has had the user's say on the file: a job after
-// it asks no second time, while a printout started without it asks once.
+// it asks no second time, and the file the program chose for it is told at
+// its end; a printout started without it asks once, and says nothing more.
 TEST(BookPrinter, AfterTheSetUpDialogAJobWithoutAFileAsksNoSecondTime) {
   rtl::test::TempDir dir;
   rtl::SetHomeFolder(dir.Path());
@@ -70,9 +71,28 @@ TEST(BookPrinter, AfterTheSetUpDialogAJobWithoutAFileAsksNoSecondTime) {
   printer.SyncPrinterSettings();
   printer.BeginDoc();
   DrawSomething(printer);
+  rtl::test::Responder().Expect(rtl::mrOk, "Vytištěno\n" + dir.File("Kniha.pdf"));
   printer.EndDoc();
   EXPECT_TRUE(FileThere(dir.File("Kniha.pdf")));
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  ASSERT_EQ(rtl::test::Responder().Requests.size(), 1u);
+  EXPECT_EQ(rtl::test::Responder().Shown.back(), "Vytištěno\n" + dir.File("Kniha.pdf"));
+  EXPECT_EQ(printer.FilesTold(), 1);
+  rtl::test::Responder().Clear();
+
+  // A job after it that draws nothing writes no file, tells nothing, and
+  // leaves the program's choice to the next job.
+  printer.SyncPrinterSettings();
+  printer.BeginDoc();
+  printer.EndDoc();
   EXPECT_TRUE(rtl::test::Responder().Requests.empty());
+  printer.BeginDoc();
+  DrawSomething(printer);
+  rtl::test::Responder().Expect(rtl::mrOk, "Vytištěno\n" + dir.File("Kniha-2.pdf"));
+  printer.EndDoc();
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_TRUE(FileThere(dir.File("Kniha-2.pdf")));
+  rtl::test::Responder().Clear();
 
   rtl::DialogAnswer answer;
   answer.Files = {dir.File("vlastni.pdf")};

@@ -323,6 +323,148 @@ TEST_F(FolimarkOnTheSample, ASummarysPrintAfterTheBookAsksForItsOwnFile) {
   EXPECT_EQ(Printer().FileName, book);
 }
 
+// The PDF files under a folder and its subfolders.
+std::vector<std::string> PdfFilesUnder(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec) && rtl::SameText(it->path().extension().string(), ".pdf"))
+      found.push_back(it->path().string());
+  return found;
+}
+
+// "Storno" (or Escape) in the set-up dialog of a print command: the command
+// ends there, no job stays open, no file is written anywhere and the user is
+// told that nothing was printed ("Vytištěno" is not said); "Prázdná stránka"
+// adds no page.
+TEST_F(FolimarkOnTheSample, StornoInThePrintSetUpEndsTheCommandWithNothingWritten) {
+  struct TCase {
+    const char* what;
+    const char* item;    // the menu item that opens the dialog
+    const char* button;  // the print command
+  } cases[] = {
+      {"the book's whole table", "MiHKdleLCR", "ButCelTab"},
+      {"the book's row", "MiHKdleLCR", "ButRadTisk"},
+      {"the book's pages as in the whole book", "MiHKdleLCR", "ButDleTabCislov"},
+      {"the book's empty page", "MiHKdleLCR", "ButPrazdStr"},
+      {"the area table of every division", "MiPlochovaTabulka", "ButTiskVse"},
+      {"the area table from the row", "MiPlochovaTabulka", "ButTiskOdRad"},
+      {"the area table's summary", "MiPlochovaTabulka", "ButTiskSouc"},
+      {"the area table by cadastral area", "MiPlochovaTabulka", "ButTiskKatas"},
+      {"the owners' association book's whole table", "MiHKdleSVOL", "ButCelTab"},
+      {"the owners' association listing of a row", "MiHKdleSVOL", "ButRadTiskVypis"},
+      {"the owners' association book's empty page", "MiHKdleSVOL", "ButPrazdStr"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    responder.Clear();
+    unexpected.clear();
+    responder.Expect(rtl::mrCancel, "Nastavení tisku", rtl::DialogAnswer{});
+    responder.Expect(rtl::mrOk, PrintCancelledText());
+    ui::test::WhenModal([&](TForm* form) {
+      ui::test::Click(&ControlByName<TButton>(*form, c.button));
+      EXPECT_FALSE(BookPrinter().Printing());
+      form->Close();
+    });
+    window->Item(c.item).Click();
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+    EXPECT_EQ(responder.Shown.size(), 2u);
+    EXPECT_FALSE(BookPrinter().Printing());
+    EXPECT_EQ(PdfFilesUnder(run.Home()), std::vector<std::string>());
+  }
+}
+
+// The owners' association dialog shows its set-up dialog also while a job
+// is open: "Storno" there draws nothing into that job, whose file holds the
+// pages of the command before it only.
+TEST_F(FolimarkOnTheSample, StornoWhileAnOwnersAssociationJobIsOpenDrawsNothingIntoIt) {
+  rtl::test::TempDir out;
+  window->Ch_UkonTisk->SetChecked(false);  // the job stays open across commands
+  auto print = [&](const std::string& file, bool thenCancel) {
+    BookPrinter().FileName = out.File(file);
+    responder.Expect(rtl::mrOk, "Nastavení tisku");
+    if (thenCancel) {
+      responder.Expect(rtl::mrCancel, "Nastavení tisku", rtl::DialogAnswer{});
+      responder.Expect(rtl::mrOk, PrintCancelledText());
+    }
+    ui::test::WhenModal([&](TForm* form) {
+      // Both printouts from page 0, which begins with the title page.
+      ControlByName<TEdit>(*form, "Edit1").SetText("0");
+      ui::test::Click(&ControlByName<TButton>(*form, "ButRadTisk"));
+      ASSERT_TRUE(BookPrinter().Printing());
+      if (thenCancel) ui::test::Click(&ControlByName<TButton>(*form, "ButCelTab"));
+      form->Close();
+    });
+    window->Item("MiHKdleSVOL").Click();  // the main window ends the job as the dialog closes
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_FALSE(BookPrinter().Printing());
+  };
+  print("radek.pdf", false);
+  print("radek-a-storno.pdf", true);
+  BookPrinter().FileName.clear();
+  EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+  ASSERT_GT(PdfPageCount(out.File("radek.pdf")), 0);
+  EXPECT_EQ(PdfPageCount(out.File("radek-a-storno.pdf")), PdfPageCount(out.File("radek.pdf")));
+  auto texts = [](const std::vector<TPdfWord>& words) {
+    std::vector<std::string> t;
+    for (const TPdfWord& w : words) t.push_back(w.text);
+    return t;
+  };
+  EXPECT_EQ(texts(PdfWords(out.File("radek-a-storno.pdf"))), texts(PdfWords(out.File("radek.pdf"))));
+}
+
+// A "Soubor PDF" in a folder that does not exist: the set-up dialog tells
+// it in Czech, naming the folder, and stays; the name given then prints.
+// Without a name the book goes into the file the program chose, and the
+// message at its end names that file.
+TEST_F(FolimarkOnTheSample, APdfFileInAMissingFolderIsToldAndANameTheProgramChoseIsNamed) {
+  rtl::test::TempDir out;
+  struct Restore {
+    ~Restore() {
+      Printer().FileName.clear();
+      BookPrinter().FileName.clear();
+    }
+  } restore;
+  rtl::DialogAnswer missing;
+  missing.ChoiceIndex = 0;
+  missing.FileName = out.File("nodir/kniha.pdf");
+  rtl::DialogAnswer named = missing;
+  named.FileName = out.File("kniha.pdf");
+  responder.Expect(rtl::mrOk, "Nastavení tisku", missing);
+  responder.Expect(rtl::mrOk, "Adresář \"" + rtl::ShownPath(out.File("nodir")) + "\" neexistuje; soubor \"kniha.pdf\"");
+  responder.Expect(rtl::mrOk, "Nastavení tisku", named);
+  ui::test::WhenModal([](TForm* form) {
+    ui::test::Click(&ControlByName<TButton>(*form, "ButVse"));
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+  EXPECT_EQ(responder.Requests.at(2).FileName, out.File("nodir/kniha.pdf"));  // the dialog again, as left
+  EXPECT_GT(PdfPageCount(out.File("kniha.pdf")), 0);
+  EXPECT_FALSE(rtl::DirectoryExists(out.File("nodir")));
+
+  // OK without a file: the program's choice, told at the job's end.
+  Printer().FileName.clear();
+  BookPrinter().FileName.clear();
+  responder.Clear();
+  rtl::DialogAnswer unnamed = missing;
+  unnamed.FileName.clear();
+  const std::string chosen = TPrinter::DefaultFileName(kBookJobTitle);
+  responder.Expect(rtl::mrOk, "Nastavení tisku", unnamed);
+  responder.Expect(rtl::mrOk, "Vytištěno\n" + rtl::ShownPath(chosen));
+  ui::test::WhenModal([](TForm* form) {
+    ui::test::Click(&ControlByName<TButton>(*form, "ButVse"));
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(responder.Shown.back(), "Vytištěno\n" + rtl::ShownPath(chosen));
+  EXPECT_GT(PdfPageCount(rtl::LocalPath(chosen)), 0);
+}
+
 TEST_F(FolimarkOnTheSample, EveryReportOfTheComputationsOpensItsPreviewWindowWithTheRowsOfItsTable) {
   EXPECT_NE(window->Caption().find("LHP"), std::string::npos) << window->Caption();
   // The main job: every summary of the sample unit into its table.
@@ -507,12 +649,18 @@ TEST_F(FolimarkOnTheSample, EveryGroupStripOfThePrintedBookShowsItsValuesWhole) 
     return text;
   };
   std::multiset<std::string> printedTypes, printedLvs;
+  int validities = 0, captions = 0;
   for (const TWord& w : words) {
     if (w.text == "Les.typ:") printedTypes.insert(cell(w, "LVS:"));
     if (w.text == "LVS:") printedLvs.insert(cell(w, "ORP"));
+    // The plan's validity in the stand's header, as the unit's header holds it.
+    captions += w.text == "Platnost:";
+    validities += w.text == "1.1.2021-31.12.2030";
   }
   EXPECT_EQ(printedTypes, forestTypes);
   EXPECT_EQ(printedLvs, lvs);
+  EXPECT_GT(captions, 0);
+  EXPECT_EQ(validities, captions);
 }
 
 // "Od řádku do XLS" over every stand of the sample: the basic book workbook

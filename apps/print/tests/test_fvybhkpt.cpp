@@ -407,6 +407,9 @@ TEST_F(HkPtTest, ButPokCopiesADBaseTableIntoAWorkbook) {
   window->ButPok->Click();
   SetExcelProgramFolder("");
   EXPECT_TRUE(data->messages.AllAnswered());
+  // The file dialog says what it asks for.
+  ASSERT_FALSE(data->messages.Requests.empty());
+  EXPECT_EQ(data->messages.Requests.back().Caption, "Vyberte tabulku dBase, která se zkopíruje do sešitu");
   const std::string saved = data->fx.Home + "vypocty/zzz.xlsx";
   ASSERT_TRUE(rtl::FileExists(saved));
   auto book = office::Workbook::Load(rtl::LocalPath(saved));

@@ -111,7 +111,7 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
       std::vector<std::string> lines;
       std::string refusal;
       if (!rtl::ReadTextLines(folder + "KATALOG.FST", lines, rtl::kWholeFileBound, &refusal))
-        throw Exception(refusal.empty() ? "Cannot open file \"" + folder + "KATALOG.FST\"." : refusal);
+        throw Exception(refusal.empty() ? rtl::FileNotReadText(folder + "KATALOG.FST") : refusal);
       kind = !lines.empty() && rtl::Trim(lines.front()) == "2000" ? 8 : 4;
     }
     AdresarStandardu = directory;

@@ -106,7 +106,7 @@ std::string TerrainGroup(int32_t n, bool dolbeny, bool& keep) {
 }
 
 double CheckedDivisor(double divisor) {
-  if (divisor == 0) throw Exception("Floating point division by zero");
+  if (divisor == 0) throw Exception(rtl::DivisionByZeroText());
   return divisor;
 }
 

@@ -36,7 +36,7 @@ bool IsYes(int answer) { return answer == rtl::mrYes || answer == rtl::mrYesToAl
 int32_t RoundEven(double value) { return static_cast<int32_t>(rtl::RoundHalfEven(value)); }
 
 double NonZeroDivisor(double divisor) {
-  if (divisor == 0) throw Exception("Floating point division by zero");
+  if (divisor == 0) throw Exception(rtl::DivisionByZeroText());
   return divisor;
 }
 

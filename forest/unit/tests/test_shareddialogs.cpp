@@ -248,7 +248,7 @@ TEST_F(LimitsDialog, AnEditWithoutANumberKeepsTheDialogOpenAndChangesNothing) {
   ui::test::WhenModal([&](TForm* form) {
     dialog.Edit1->SetText("200");
     dialog.Edit2->SetText("abc");
-    r.Expect(rtl::mrOk, "'abc' is not a valid integer value");
+    r.Expect(rtl::mrOk, "'abc' není platné celé číslo.");
     ui::test::Click(dialog.OKBtn);
     stayedOpen = form->Modal() && form->Visible();
     focusOnEdit2 = form->ActiveControl() == dialog.Edit2;

@@ -52,8 +52,8 @@ using TModelFileClasses = std::vector<std::string>;
 // its elements is held by one parent at most.
 constexpr int32_t kMaxDataFolderElements = 250000;
 
-// A value that does not read as asked ("Invalid property value", "Invalid
-// stream format"). The reader stays at the start of the offending value.
+// A value that does not read as asked ("Chybná hodnota vlastnosti", "Soubor
+// nemá formát uloženého modelu"). The reader stays at the start of the offending value.
 class EReadError : public Exception {
  public:
   using Exception::Exception;

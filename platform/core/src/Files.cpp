@@ -452,6 +452,39 @@ std::string TooLargeFileText(std::string_view path, int64_t size) {
          Utf8ToCp1250(" bajtů); nebyl načten.");
 }
 
+std::string NewFileRefusal(std::string_view path) {
+  std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(path));
+  std::string native;
+  if (folder.empty()) {
+    // A bare name is made in the current folder.
+    std::error_code ec;
+    native = fs::current_path(ec).string();
+    folder = Utf8ToCp1250(native);
+  } else {
+    native = LocalPath(folder);
+  }
+  const std::string name = ExtractFileName(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0)
+    return Utf8ToCp1250("Adresář \"") + ShownPath(folder) + Utf8ToCp1250("\" neexistuje; soubor \"") + name +
+           Utf8ToCp1250("\" v něm nelze vytvořit.");
+  if (!S_ISDIR(st.st_mode) || ::access(native.c_str(), W_OK | X_OK) != 0)
+    return Utf8ToCp1250("Do adresáře \"") + ShownPath(folder) + Utf8ToCp1250("\" nelze zapisovat; soubor \"") + name +
+           Utf8ToCp1250("\" v něm nelze vytvořit.");
+  return {};
+}
+
+std::string FileNotWrittenText(std::string_view path) {
+  std::string refusal = NewFileRefusal(path);
+  if (!refusal.empty()) return refusal;
+  return Utf8ToCp1250("Soubor \"") + ShownPath(path) + Utf8ToCp1250("\" nelze vytvořit.");
+}
+
+std::string FileNotReadText(std::string_view path) {
+  if (!FileExists(path)) return Utf8ToCp1250("Soubor \"") + ShownPath(path) + Utf8ToCp1250("\" neexistuje.");
+  return Utf8ToCp1250("Soubor \"") + ShownPath(path) + Utf8ToCp1250("\" nelze otevřít.");
+}
+
 bool CopyFileData(int fromFd, int toFd) {
   struct stat st {};
   if (::fstat(fromFd, &st) != 0) return false;

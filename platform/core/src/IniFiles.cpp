@@ -169,7 +169,9 @@ std::shared_ptr<const Parsed> Load(const std::string& fileName, int64_t bound) {
 Parsed LoadForWrite(const std::string& fileName, int64_t bound) {
   Parsed p = *Load(fileName, bound);
   if (p.refused) throw Exception(p.refusal);
-  if (p.unreadable) throw Exception("Unable to write to " + fileName);
+  if (p.unreadable)
+    throw Exception(Utf8ToCp1250("Soubor \"") + ShownPath(fileName) +
+                    Utf8ToCp1250("\" nelze přečíst; nic do něj nebylo zapsáno."));
   return p;
 }
 
@@ -181,7 +183,7 @@ void Save(const std::string& fileName, const Parsed& p) {
   Forget(fileName);
   const bool written = WriteFileBytes(fileName, bytes);
   Forget(fileName);
-  if (!written) throw Exception("Unable to write to " + fileName);
+  if (!written) throw Exception(FileNotWrittenText(fileName));
 }
 
 // A line break or another control character (a tab aside) would make the

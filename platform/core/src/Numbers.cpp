@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/System.h"
 
@@ -400,8 +401,18 @@ bool TryStrToFloat(std::string_view text, double& value) {
 
 double StrToFloat(std::string_view text) {
   double v = 0;
-  if (!TryStrToFloat(text, v)) throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  if (!TryStrToFloat(text, v)) throw EConvertError(NotAFloatText(text));
   return v;
+}
+
+std::string NotAFloatText(std::string_view text) {
+  return "'" + std::string(text) + Utf8ToCp1250("' není platné číslo.");
+}
+
+std::string DivisionByZeroText() { return Utf8ToCp1250("Dělení nulou."); }
+
+std::string NotAnIntegerText(std::string_view text) {
+  return "'" + std::string(text) + Utf8ToCp1250("' není platné celé číslo.");
 }
 
 IntegerScan ScanInteger(std::string_view text) {
@@ -468,7 +479,7 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
 
 int32_t StrToInt(std::string_view text) {
   int32_t v;
-  if (!TryStrToInt(text, v)) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  if (!TryStrToInt(text, v)) throw EConvertError(NotAnIntegerText(text));
   return v;
 }
 

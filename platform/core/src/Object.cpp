@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/CodePage.h"
 #include "rtl/ErrorTexts.h"
 #include "rtl/Exception.h"
 #include "rtl/NamePlaces.h"
@@ -75,7 +76,7 @@ TObject::~TObject() {
 int32_t TObject::RefNumber() const {
   if (ref_ == 0) {
     LiveTable& t = Live();
-    if (t.next == std::numeric_limits<int32_t>::max()) throw Exception("Reference numbers exhausted");
+    if (t.next == std::numeric_limits<int32_t>::max()) throw Exception(rtl::Utf8ToCp1250("Čísla prvků jsou vyčerpána."));
     ref_ = t.next++;
     t.Add(ref_, const_cast<TObject*>(this));
   }
@@ -196,6 +197,10 @@ UserErrorTextFn& InstalledUserErrorText() {
 }  // namespace
 
 void SetUserErrorText(UserErrorTextFn fn) { InstalledUserErrorText() = fn; }
+
+std::string ListIndexText(long long index) {
+  return Utf8ToCp1250("Index seznamu je mimo rozsah (") + std::to_string(index) + ").";
+}
 
 std::string ErrorMessage(const std::exception& e) {
   std::string text;

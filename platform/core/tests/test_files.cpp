@@ -357,3 +357,31 @@ TEST(FolderNames, ExactNamesFirstAndOneListingPerScope) {
   EXPECT_EQ(EntryNamedNoCase(folder, "oddeleni.db"), "ODDELENI.DB");
   EXPECT_EQ(FolderListingsMade(), before + 2);
 }
+
+// Why a file cannot be written or read, in the user's words: a missing
+// folder or one that takes no files is named; either separator is shown "/".
+TEST(Files, AFileThatCannotBeWrittenOrReadIsToldWithItsFolder) {
+  test::TempDir dir;
+  dir.Write("soubor.txt", "x");
+  const std::string folder = ExcludeTrailingPathDelimiter(dir.Path());
+  struct Case {
+    std::string path;
+    std::string refusal;  // of a new file there ("" when one can be made)
+  } cases[] = {
+      {dir.File("chybi\\kniha.pdf"),
+       Utf8ToCp1250("Adresář \"") + folder + Utf8ToCp1250("/chybi\" neexistuje; soubor \"kniha.pdf\" v něm nelze vytvořit.")},
+      {dir.File("soubor.txt/kniha.pdf"), Utf8ToCp1250("Do adresáře \"") + folder +
+                                              Utf8ToCp1250("/soubor.txt\" nelze zapisovat; soubor \"kniha.pdf\" v něm nelze vytvořit.")},
+      {dir.File("kniha.pdf"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(NewFileRefusal(c.path), c.refusal);
+    EXPECT_EQ(FileNotWrittenText(c.path),
+              c.refusal.empty() ? Utf8ToCp1250("Soubor \"") + folder + Utf8ToCp1250("/kniha.pdf\" nelze vytvořit.")
+                                : c.refusal);
+  }
+  EXPECT_EQ(FileNotReadText(dir.File("chybi.txt")), Utf8ToCp1250("Soubor \"") + folder + Utf8ToCp1250("/chybi.txt\" neexistuje."));
+  EXPECT_EQ(FileNotReadText(dir.File("soubor.txt")),
+            Utf8ToCp1250("Soubor \"") + folder + Utf8ToCp1250("/soubor.txt\" nelze otevřít."));
+}

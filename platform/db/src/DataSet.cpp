@@ -319,7 +319,7 @@ void TDataSet::ClearFields() {
 
 TField& TDataSet::Fields(int i) const {
   if (i < 0 || size_t(i) >= fields_.size())
-    throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+    throw EListError(rtl::ListIndexText(i));
   return *fields_[size_t(i)];
 }
 
@@ -365,7 +365,7 @@ int TDataSet::IndexFieldCount() const { return Active() ? indexFieldLimit_ : 0; 
 
 TField& TDataSet::IndexFields(int i) const {
   CheckActive();
-  if (i < 0 || i >= indexFieldLimit_) throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+  if (i < 0 || i >= indexFieldLimit_) throw EListError(rtl::ListIndexText(i));
   int col = File()->Indexes()[size_t(activeIndex_)].fields[size_t(i)];
   for (const auto& f : fields_)
     if (f->column_ == col) return *f;

@@ -5,6 +5,7 @@
 
 #include "FieldValues.h"
 #include "db/DataSet.h"
+#include "rtl/CodePage.h"
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
 #include "rtl/Text.h"
@@ -152,14 +153,15 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
       int64_t i;
       if (text) {
         if (rtl::Trim(s).empty()) return Value();
-        if (!rtl::TryStrToInt64(rtl::Trim(s), i)) throw EConvertError("'" + s + "' is not a valid integer value");
+        if (!rtl::TryStrToInt64(rtl::Trim(s), i)) throw EConvertError(rtl::NotAnIntegerText(s));
       } else {
         i = v.AsInteger();
       }
       int64_t lo = def.type == FieldType::Short ? -32768 : INT32_MIN, hi = def.type == FieldType::Short ? 32767 : INT32_MAX;
       if (i < lo || i > hi)
-        throw EDatabaseError(std::to_string(i) + " is not a valid value for field '" + fieldName + "'. The allowed range is " +
-                             std::to_string(lo) + " to " + std::to_string(hi));
+        throw EDatabaseError(std::to_string(i) + rtl::Utf8ToCp1250(" není platná hodnota pole '") + fieldName +
+                             rtl::Utf8ToCp1250("', povolený rozsah je ") + std::to_string(lo) + rtl::Utf8ToCp1250(" až ") +
+                             std::to_string(hi) + ".");
       return Value::Int(i);
     }
     case FieldType::Number:
@@ -168,7 +170,7 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
       if (!text) return Value::Float(v.AsFloat());
       if (rtl::Trim(s).empty()) return Value();
       double d;
-      if (!ReadFloat(s, d)) throw EConvertError("'" + s + "' is not a valid floating point value");
+      if (!ReadFloat(s, d)) throw EConvertError(rtl::NotAFloatText(s));
       return Value::Float(d);
     }
     case FieldType::Logical: {
@@ -177,7 +179,7 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
       if (t.empty()) return Value();
       if (rtl::StartsText(t, "True") || rtl::SameText(t, "T") || rtl::SameText(t, "Y") || t == "1") return Value::Bool(true);
       if (rtl::StartsText(t, "False") || rtl::SameText(t, "F") || rtl::SameText(t, "N") || t == "0") return Value::Bool(false);
-      throw EConvertError("'" + s + "' is not a valid boolean value for field '" + fieldName + "'");
+      throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platná logická hodnota pole '") + fieldName + "'.");
     }
     case FieldType::Date:
     case FieldType::Time:
@@ -187,10 +189,10 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
         if (rtl::Trim(s).empty()) return Value();
         if (def.type == FieldType::Time) {
           int h = 0, n = 0, sec = 0;
-          if (std::sscanf(s.c_str(), "%d:%d:%d", &h, &n, &sec) < 2) throw EConvertError("'" + s + "' is not a valid time");
+          if (std::sscanf(s.c_str(), "%d:%d:%d", &h, &n, &sec) < 2) throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platný čas."));
           return Value::Time((h * 3600 + n * 60 + sec) / 86400.0);
         }
-        if (!ReadDateTime(s, d)) throw EConvertError("'" + s + "' is not a valid date");
+        if (!ReadDateTime(s, d)) throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platné datum."));
       } else {
         d = v.AsDateTime();
       }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
+#include "rtl/Numbers.h"
 
 namespace db {
 
@@ -39,11 +41,11 @@ int64_t Value::AsInteger() const {
     case Kind::Text: {
       double d;
       if (ParseNumber(s_, d) && d == std::floor(d)) return int64_t(d);
-      throw EConvertError("'" + s_ + "' is not a valid integer value");
+      throw EConvertError(rtl::NotAnIntegerText(s_));
     }
     case Kind::Bytes: break;
   }
-  throw EConvertError("Binary value is not an integer");
+  throw EConvertError(rtl::Utf8ToCp1250("Binární hodnota není celé číslo."));
 }
 
 double Value::AsFloat() const {
@@ -54,11 +56,11 @@ double Value::AsFloat() const {
     case Kind::Text: {
       double d;
       if (ParseNumber(s_, d)) return d;
-      throw EConvertError("'" + s_ + "' is not a valid floating point value");
+      throw EConvertError(rtl::NotAFloatText(s_));
     }
     case Kind::Bytes: break;
   }
-  throw EConvertError("Binary value is not a number");
+  throw EConvertError(rtl::Utf8ToCp1250("Binární hodnota není číslo."));
 }
 
 bool Value::AsBoolean() const {
@@ -72,7 +74,7 @@ bool Value::AsBoolean() const {
       break;
     default: break;
   }
-  throw EConvertError("Value is not a boolean");
+  throw EConvertError(rtl::Utf8ToCp1250("Hodnota není logická hodnota."));
 }
 
 std::string Value::AsText() const {
@@ -96,7 +98,7 @@ double Value::AsDateTime() const {
     case Kind::Integer: return double(i_);
     default: break;
   }
-  throw EConvertError("Value is not a date");
+  throw EConvertError(rtl::Utf8ToCp1250("Hodnota není datum."));
 }
 
 bool Value::operator==(const Value& o) const {

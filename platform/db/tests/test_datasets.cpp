@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "TestTables.h"
+#include "rtl/CodePage.h"
 #include "db/DataSource.h"
 #include "db/MemTable.h"
 #include "db/Session.h"
@@ -535,7 +536,12 @@ TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   EXPECT_EQ(t.FieldByName("K").AsString(), "");
   t.Edit();
   EXPECT_THROW(t.FieldByName("K").SetAsString("12a"), EConvertError);
-  EXPECT_THROW(t.FieldByName("K").SetAsInteger(40000), EDatabaseError);
+  try {
+    t.FieldByName("K").SetAsInteger(40000);
+    ADD_FAILURE() << "40000 taken into a short field";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), rtl::Utf8ToCp1250("40000 není platná hodnota pole 'K', povolený rozsah je -32768 až 32767."));
+  }
   EXPECT_THROW(t.FieldByName("Datum").SetAsString("31.2.2024"), EConvertError);
   t.FieldByName("K").SetAsString("");
   t.Cancel();

@@ -5,6 +5,7 @@
 
 #include "Formula.h"
 #include "Xlsx.h"
+#include "rtl/CodePage.h"
 #include "rtl/Files.h"
 
 namespace office {
@@ -302,7 +303,8 @@ void Workbook::SaveAs(std::string_view fileName) {
   CheckOpen();
   std::string folder = rtl::ExtractFilePath(fileName);
   if (!folder.empty() && !rtl::ForceDirectories(folder))
-    throw EOfficeError("Cannot create the folder " + folder);
+    throw EOfficeError(rtl::Utf8ToCp1250("Adresář \"") + rtl::ShownPath(rtl::ExcludeTrailingPathDelimiter(folder)) +
+                       rtl::Utf8ToCp1250("\" nelze vytvořit."));
   Calculate();
   bool asTemplate = SameName(rtl::ExtractFileExt(fileName), ".xltx");
   detail::WriteXlsx(*this, fileName, asTemplate);

@@ -202,8 +202,14 @@ struct XlsxReader {
     return text;
   }
 
+  std::string NotAWorkbookText() const {
+    return rtl::Utf8ToCp1250("Soubor \"") + rtl::ShownPath(fileName) +
+           rtl::Utf8ToCp1250("\" není sešit Excelu (.xlsx).");
+  }
+
   [[noreturn]] void Damaged(const std::string& why) {
-    throw EOfficeError("The workbook " + fileName + " is damaged: " + why);
+    throw EOfficeError(rtl::Utf8ToCp1250("Sešit \"") + rtl::ShownPath(fileName) +
+                       rtl::Utf8ToCp1250("\" je poškozený (") + why + ").");
   }
 
   std::optional<std::string> Part(const std::string& name) {
@@ -492,12 +498,12 @@ struct XlsxReader {
     std::string bytes;
     std::string refusal;
     if (!rtl::FileExists(fileName) || !rtl::ReadFileBytes(fileName, bytes, rtl::kChosenFileBound, &refusal))
-      throw EOfficeError(!refusal.empty() ? refusal : "Cannot open the workbook " + fileName);
+      throw EOfficeError(!refusal.empty() ? refusal : rtl::FileNotReadText(fileName));
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "\xD0\xCF\x11\xE0", 4) == 0)
-      throw EOfficeError("The workbook " + fileName +
-                         " is in the old Excel 97-2003 format; only .xlsx and .xltx workbooks can be read");
+      throw EOfficeError(rtl::Utf8ToCp1250("Sešit \"") + rtl::ShownPath(fileName) +
+                         rtl::Utf8ToCp1250("\" je ve starém formátu Excelu 97-2003; číst lze jen sešity .xlsx a .xltx."));
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "PK\x03\x04", 4) != 0)
-      throw EOfficeError("The file " + fileName + " is not an Excel workbook (.xlsx)");
+      throw EOfficeError(NotAWorkbookText());
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
@@ -521,13 +527,14 @@ struct XlsxReader {
     std::string main = "xl/workbook.xml";
     if (auto it = rootRels.find("type:officeDocument"); it != rootRels.end()) main = it->second;
     auto wbData = Part(main);
-    if (!wbData) throw EOfficeError("The file " + fileName + " is not an Excel workbook (.xlsx)");
+    if (!wbData) throw EOfficeError(NotAWorkbookText());
     bool isTemplate = false;
     if (auto ct = Part("[Content_Types].xml")) {
       isTemplate = ct->find("spreadsheetml.template.main") != std::string::npos ||
                    ct->find("ms-excel.template.macroEnabled.main") != std::string::npos;
       if (ct->find("ms-excel.sheet.binary") != std::string::npos)
-        throw EOfficeError("The workbook " + fileName + " is a binary workbook (.xlsb); only .xlsx and .xltx can be read");
+        throw EOfficeError(rtl::Utf8ToCp1250("Sešit \"") + rtl::ShownPath(fileName) +
+                           rtl::Utf8ToCp1250("\" je binární sešit (.xlsb); číst lze jen sešity .xlsx a .xltx."));
     }
     auto rels = Rels(main);
     if (auto it = rels.find("type:styles"); it != rels.end()) ReadStyles(it->second);
@@ -537,7 +544,7 @@ struct XlsxReader {
     pugi::xml_document doc;
     Parse(doc, *wbData, main);
     pugi::xml_node root = doc.document_element();
-    if (!Is(root, "workbook")) throw EOfficeError("The file " + fileName + " is not an Excel workbook (.xlsx)");
+    if (!Is(root, "workbook")) throw EOfficeError(NotAWorkbookText());
     book->sheets_.clear();
     for (pugi::xml_node s : Child(root, "sheets").children()) {
       if (!Is(s, "sheet")) continue;

@@ -5,6 +5,7 @@
 
 #include "office/Workbook.h"
 #include "rtl/CodePage.h"
+#include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 
 using namespace office;
@@ -121,16 +122,20 @@ TEST(Xlsx, DamagedOrForeignFilesGiveAClearError) {
   good.Worksheets(1).Cells(1, 1).SetValue("x");
   good.SaveAs(dir.File("good.xlsx"));
   std::string bytes = dir.Read("good.xlsx");
+  // Told in the user's words, naming the file.
+  const std::string notABook = "\" " + rtl::Utf8ToCp1250("není sešit Excelu (.xlsx).");
+  const std::string damaged = "\" " + rtl::Utf8ToCp1250("je poškozený (");
   struct Case {
     const char* name;
     std::string bytes;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {"empty.xlsx", "", "is not an Excel workbook"},
-      {"text.xlsx", "hello, world", "is not an Excel workbook"},
-      {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'), "Excel 97-2003"},
-      {"cut.xlsx", bytes.substr(0, bytes.size() / 2), "is damaged"},
-      {"flipped.xlsx", bytes.substr(0, 200) + std::string(50, 'X') + bytes.substr(250), "is damaged"},
+      {"empty.xlsx", "", notABook},
+      {"text.xlsx", "hello, world", notABook},
+      {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+       "\" " + rtl::Utf8ToCp1250("je ve starém formátu Excelu 97-2003")},
+      {"cut.xlsx", bytes.substr(0, bytes.size() / 2), damaged},
+      {"flipped.xlsx", bytes.substr(0, 200) + std::string(50, 'X') + bytes.substr(250), damaged},
   };
   for (const Case& c : cases) {
     dir.Write(c.name, c.bytes);
@@ -138,10 +143,15 @@ TEST(Xlsx, DamagedOrForeignFilesGiveAClearError) {
       Workbook::Load(dir.File(c.name));
       ADD_FAILURE() << c.name << " was read";
     } catch (const EOfficeError& e) {
-      EXPECT_NE(e.Message().find(c.message), std::string::npos) << c.name << ": " << e.Message();
+      EXPECT_NE(e.Message().find(dir.File(c.name) + c.message), std::string::npos) << c.name << ": " << e.Message();
     }
   }
-  EXPECT_THROW(Workbook::Load(dir.File("missing.xlsx")), EOfficeError);
+  try {
+    Workbook::Load(dir.File("missing.xlsx"));
+    ADD_FAILURE() << "missing.xlsx was read";
+  } catch (const EOfficeError& e) {
+    EXPECT_EQ(e.Message(), rtl::FileNotReadText(dir.File("missing.xlsx")));
+  }
 }
 
 TEST(Xlsx, ForeignPackagesAndBadPartsAreRefused) {
@@ -181,7 +191,7 @@ TEST(Xlsx, ForeignPackagesAndBadPartsAreRefused) {
       Workbook::Load(dir.File(name));
       ADD_FAILURE() << name << " was read";
     } catch (const EOfficeError& e) {
-      EXPECT_NE(e.Message().find("is damaged"), std::string::npos) << name << ": " << e.Message();
+      EXPECT_NE(e.Message().find(rtl::Utf8ToCp1250("\" je poškozený (")), std::string::npos) << name << ": " << e.Message();
     }
   }
 }

@@ -26,6 +26,12 @@ int64_t RowBytes(int width) { return (static_cast<int64_t>(width) * 3 + 3) & ~in
 
 int64_t g_pixelLimit = -1;  // tests only
 
+std::string NoMemoryText() { return rtl::Utf8ToCp1250("Pro obrázek není dost paměti."); }
+
+std::string ScanLineText(int y) {
+  return rtl::Utf8ToCp1250("Řádek ") + std::to_string(y) + rtl::Utf8ToCp1250(" leží mimo obrázek.");
+}
+
 }  // namespace
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()) { Attach(); }
@@ -70,19 +76,19 @@ bool TBitmap::TrySetSize(int width, int height) {
 }
 
 void TBitmap::SetSize(int width, int height) {
-  if (width < 0 || height < 0) throw EInvalidGraphic("Invalid bitmap size");
+  if (width < 0 || height < 0) throw EInvalidGraphic(rtl::Utf8ToCp1250("Neplatná velikost obrázku."));
   if (!TrySetSize(width, height))
-    throw EOutOfResources("Not enough storage is available to process this command.");
+    throw EOutOfResources(NoMemoryText());
 }
 
 uint8_t* TBitmap::ScanLine(int y) {
-  if (y < 0 || y >= Height()) throw EInvalidGraphic("Scan line index out of range");
+  if (y < 0 || y >= Height()) throw EInvalidGraphic(ScanLineText(y));
   canvas_.ReleasePainter();
   return image_->scanLine(y);
 }
 
 const uint8_t* TBitmap::ScanLine(int y) const {
-  if (y < 0 || y >= Height()) throw EInvalidGraphic("Scan line index out of range");
+  if (y < 0 || y >= Height()) throw EInvalidGraphic(ScanLineText(y));
   const_cast<TCanvas&>(canvas_).ReleasePainter();
   return image_->constScanLine(y);
 }
@@ -107,7 +113,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
   std::string bytes;
   std::string refusal;
   if (!rtl::ReadFileBytes(path, bytes, rtl::kChosenFileBound, &refusal))
-    throw EInvalidGraphic(!refusal.empty() ? refusal : "Cannot open file \"" + path + "\"");
+    throw EInvalidGraphic(!refusal.empty() ? refusal : rtl::FileNotReadText(path));
   try {
     LoadFromBytes(bytes);
   } catch (const EInvalidGraphic& e) {
@@ -123,21 +129,20 @@ void TBitmap::LoadFromBytes(const std::string& bytes) {
   if (starts("GIF87a", 6) || starts("GIF89a", 6)) {
     std::string error;
     image = print::DecodeGif(bytes, error);
-    if (image.isNull()) throw EInvalidGraphic("GIF image is not valid: " + error);
+    if (image.isNull()) throw EInvalidGraphic(rtl::Utf8ToCp1250("Obrázek GIF je chybný (") + error + ").");
   } else {
     const char* format = starts("BM", 2)                   ? "BMP"
                          : starts("\x89PNG\r\n\x1a\n", 8) ? "PNG"
                          : starts("\xFF\xD8\xFF", 3)       ? "JPEG"
                                                            : nullptr;
-    if (!format) throw EInvalidGraphic("Unknown picture format");
+    if (!format) throw EInvalidGraphic(rtl::Utf8ToCp1250("Soubor není obrázek ve známém formátu (BMP, GIF, JPEG, PNG)."));
     QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
     if (!reader.read(&image) || image.isNull())
-      throw EInvalidGraphic(std::string(format == std::string("JPEG") ? "JPEG" : "Bitmap") +
-                            " image is not valid");
+      throw EInvalidGraphic(rtl::Utf8ToCp1250("Obrázek ") + format + rtl::Utf8ToCp1250(" je chybný."));
   }
   if (image.hasAlphaChannel()) {
     // Transparent parts show the white of a fresh bitmap.
@@ -150,17 +155,17 @@ void TBitmap::LoadFromBytes(const std::string& bytes) {
   } else {
     image = image.convertToFormat(QImage::Format_BGR888);
   }
-  if (image.isNull()) throw EOutOfResources("Not enough storage is available to process this command.");
+  if (image.isNull()) throw EOutOfResources(NoMemoryText());
   Adopt(std::move(image));
 }
 
 std::string TBitmap::SaveToBytes(TImageFormat format) const {
   const QImage& image = Image();
-  if (image.isNull()) throw EInvalidGraphic("Cannot save an empty bitmap");
+  if (image.isNull()) throw EInvalidGraphic(rtl::Utf8ToCp1250("Prázdný obrázek nelze uložit."));
   if (format == TImageFormat::Gif) {
     std::string error;
     std::string out = print::EncodeGif(image, error);
-    if (out.empty()) throw EInvalidGraphic("GIF image cannot be written: " + error);
+    if (out.empty()) throw EInvalidGraphic(rtl::Utf8ToCp1250("Obrázek nelze uložit jako GIF (") + error + ").");
     return out;
   }
   QByteArray data;
@@ -169,7 +174,7 @@ std::string TBitmap::SaveToBytes(TImageFormat format) const {
   const char* name = format == TImageFormat::Png ? "PNG" : format == TImageFormat::Jpeg ? "JPEG" : "BMP";
   QImageWriter writer(&buffer, name);
   if (format == TImageFormat::Jpeg) writer.setQuality(90);
-  if (!writer.write(image)) throw EInvalidGraphic(std::string(name) + " image cannot be written");
+  if (!writer.write(image)) throw EInvalidGraphic(rtl::Utf8ToCp1250("Obrázek nelze uložit jako ") + name + ".");
   return std::string(data.constData(), static_cast<size_t>(data.size()));
 }
 
@@ -181,5 +186,5 @@ void TBitmap::SaveToFile(const std::string& path) const {
                                                           : TImageFormat::Bmp;
   std::string bytes = SaveToBytes(format);
   if (!rtl::WriteFileBytes(path, bytes))
-    throw EInvalidGraphic("Cannot create file \"" + path + "\"");
+    throw EInvalidGraphic(rtl::FileNotWrittenText(path));
 }

@@ -28,6 +28,8 @@ TPrinter::FileChooser& Chooser() {
   return chooser;
 }
 
+std::string InvalidPrinterText() { return rtl::Utf8ToCp1250("Zvolená tiskárna není platná."); }
+
 // The margin a printer cannot print on, kept on PDF pages too: 1/6 inch.
 constexpr double kMarginPoints = 12.0;
 
@@ -103,11 +105,11 @@ void TPrinter::AskForFileNames() {
 }
 
 void TPrinter::CheckNotPrinting() const {
-  if (printing_) throw EPrinter("Printing in progress");
+  if (printing_) throw EPrinter(rtl::Utf8ToCp1250("Tisk ještě probíhá."));
 }
 
 void TPrinter::CheckPrinting() const {
-  if (!printing_) throw EPrinter("Printer is not currently printing");
+  if (!printing_) throw EPrinter(rtl::Utf8ToCp1250("Tiskárna právě netiskne."));
 }
 
 void TPrinter::Configure() {
@@ -153,7 +155,7 @@ void TPrinter::SetPrinterIndex(int index) {
   CheckNotPrinting();
   if (index == -1) index = 0;  // the default printer
   if (index < 0 || static_cast<size_t>(index) >= Printers().size())
-    throw EPrinter("Printer selected is not valid");
+    throw EPrinter(InvalidPrinterText());
   if (index == printerIndex_) return;
   printerIndex_ = index;
   outputBin_ = 0;
@@ -167,7 +169,7 @@ std::vector<std::string> TPrinter::Bins() const {
 }
 
 void TPrinter::SetOutputBin(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= Bins().size()) throw EPrinter("Paper bin selected is not valid");
+  if (index < 0 || static_cast<size_t>(index) >= Bins().size()) throw EPrinter(rtl::Utf8ToCp1250("Zvolený zásobník papíru není platný."));
   outputBin_ = index;
 }
 
@@ -195,7 +197,7 @@ void TPrinter::BeginDoc() {
   if (d.pdf) {
     if (name.empty() && Chooser()) {
       name = Chooser()(Title);
-      if (name.empty()) throw EPrinter(rtl::Utf8ToCp1250("Tisk byl zrušen."));
+      if (name.empty()) throw EPrinter(PrintCancelledText());
     }
     if (name.empty()) name = DefaultFileName(Title);
     d.target = rtl::LocalPath(name);
@@ -205,13 +207,13 @@ void TPrinter::BeginDoc() {
     // Created anew here (what stood at the name removed, a link never
     // followed), so that the printer writes into a file of its own.
     if (int fd = rtl::CreateNewFile(d.temp); fd >= 0) ::close(fd);
-    else throw EPrinter("Cannot create file \"" + name + "\"");
+    else throw EPrinter(rtl::FileNotWrittenText(name));
     p.setOutputFileName(QString::fromStdString(d.temp));
   }
   if (!d.painter.begin(&p)) {
     std::error_code ec;
     if (d.pdf) std::filesystem::remove(d.temp, ec);
-    throw EPrinter(d.pdf ? "Cannot create file \"" + name + "\"" : "Printer selected is not valid");
+    throw EPrinter(d.pdf ? rtl::FileNotWrittenText(name) : InvalidPrinterText());
   }
   canvas_.SetDevice(&p, PageWidth(), PageHeight(), PixelsPerInch());
   canvas_.SetPainter(&d.painter);
@@ -256,9 +258,13 @@ void TPrinter::Finish(bool keep) {
   if (written && !rtl::ReplaceFileSynced(d.temp, d.target)) written = false;
   if (!written) {
     std::filesystem::remove(d.temp, ec);
-    throw EPrinter("Cannot create file \"" + rtl::Utf8ToCp1250(d.target) + "\"");
+    throw EPrinter(rtl::FileNotWrittenText(rtl::Utf8ToCp1250(d.target)));
   }
 }
+
+std::string PrintCancelledText() { return rtl::Utf8ToCp1250("Tisk byl zrušen."); }
+
+std::string TPrinter::FileRefusal(const std::string& fileName) { return rtl::NewFileRefusal(fileName); }
 
 TPrinter& Printer() {
   static TPrinter printer;

@@ -172,9 +172,18 @@ TEST_F(PrinterTest, CallsOutOfOrderAreRefused) {
   EXPECT_THROW(printer.SetPrinterIndex(0), EPrinter);
   EXPECT_EQ(printer.Orientation(), poPortrait);
   printer.EndDoc();
-  // A folder that does not exist: no job starts.
+  // A folder that does not exist: no job starts, and the user is told in
+  // the system's words, the folder named.
   printer.FileName = dir.File("chybi/a.pdf");
-  EXPECT_THROW(printer.BeginDoc(), EPrinter);
+  try {
+    printer.BeginDoc();
+    ADD_FAILURE() << "a job began";
+  } catch (const EPrinter& e) {
+    EXPECT_EQ(e.Message(), Cz("Adresář \"") + dir.File("chybi") + Cz("\" neexistuje; soubor \"a.pdf\" v něm nelze vytvořit."));
+  }
+  EXPECT_EQ(TPrinter::FileRefusal(printer.FileName),
+            Cz("Adresář \"") + dir.File("chybi") + Cz("\" neexistuje; soubor \"a.pdf\" v něm nelze vytvořit."));
+  EXPECT_EQ(TPrinter::FileRefusal(dir.File("a.pdf")), "");
   EXPECT_FALSE(printer.Printing());
   // A file that cannot take the place of the target is reported at the end,
   // and nothing of the job is left behind.

@@ -123,12 +123,12 @@ const TClassInfo& TKComboBox::StaticClass() {
 int TComboItems::Count() const { return Box(combo_)->count(); }
 
 std::string TComboItems::Strings(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   return FromQ(Box(combo_)->itemText(index));
 }
 
 void TComboItems::SetStrings(int index, const std::string& text) {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   Box(combo_)->setItemText(index, ToQ(text));
 }
 
@@ -143,7 +143,7 @@ int TComboItems::Add(const std::string& text) {
 }
 
 void TComboItems::Insert(int index, const std::string& text) {
-  if (index < 0 || index > Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index > Count()) throw EListError(rtl::ListIndexText(index));
   QComboBox* box = Box(combo_);
   // Qt selects the first entry added to an empty list; the box stays without entry.
   bool keepText = combo_.style_ == TComboBoxStyle::csDropDown;
@@ -157,7 +157,7 @@ void TComboItems::Insert(int index, const std::string& text) {
 }
 
 void TComboItems::Delete(int index) {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   combo_.settingText_ = true;
   Box(combo_)->removeItem(index);
   combo_.settingText_ = false;

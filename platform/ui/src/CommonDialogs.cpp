@@ -129,10 +129,21 @@ bool TPrinterSetupDialog::Execute() {
   r.Buttons = {rtl::mrOk, rtl::mrCancel};
   r.DefaultResult = rtl::mrOk;
   rtl::DialogAnswer a;
-  a.ChoiceIndex = r.ChoiceIndex;
-  a.Landscape = r.Landscape;
-  a.FileName = r.FileName;
-  if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk) return false;
+  for (;;) {
+    a.ChoiceIndex = r.ChoiceIndex;
+    a.Landscape = r.Landscape;
+    a.FileName = r.FileName;
+    if (rtl::UserInteraction().AskFor(r, a) != rtl::mrOk) return false;
+    // The PDF writer is the first printer; a system printer takes no file.
+    const bool chosen = a.ChoiceIndex >= 0 && a.ChoiceIndex < static_cast<int>(r.Choices.size());
+    const bool pdf = (chosen ? a.ChoiceIndex : r.ChoiceIndex) == 0;
+    const std::string refusal = pdf && !a.FileName.empty() ? TPrinter::FileRefusal(a.FileName) : std::string();
+    if (refusal.empty()) break;
+    rtl::ShowMessage(refusal);
+    r.ChoiceIndex = a.ChoiceIndex;
+    r.Landscape = a.Landscape;
+    r.FileName = a.FileName;
+  }
   if (a.ChoiceIndex >= 0 && a.ChoiceIndex < static_cast<int>(r.Choices.size())) printer.SetPrinterIndex(a.ChoiceIndex);
   printer.SetOrientation(a.Landscape ? poLandscape : poPortrait);
   printer.FileName = a.FileName;

@@ -37,7 +37,8 @@ bool LessNoCase(const std::string& a, const std::string& b) { return rtl::AnsiUp
 std::string ExistingFolder(const std::string& dir) {
   std::string native = NativeFolder(dir);
   std::error_code ec;
-  if (dir.empty() || !fs::is_directory(native, ec)) throw EFolderNotFound("Folder " + dir + " does not exist");
+  if (dir.empty() || !fs::is_directory(native, ec))
+    throw EFolderNotFound(rtl::Utf8ToCp1250("Adresář \"") + rtl::ShownPath(dir) + rtl::Utf8ToCp1250("\" neexistuje."));
   return ToSystem(fs::absolute(native, ec).lexically_normal().string());
 }
 
@@ -75,7 +76,8 @@ void TDriveComboBox::BuildList() {
     roots_.push_back(root);
     Items().Add(text);
   };
-  add("c:", NativeFolder(rtl::LocalPath("C:\\")));
+  // The file system's root, the user's home folder and the mounted media:
+  // a drive letter means nothing on this system.
   add("/", "/");
   if (const char* home = std::getenv("HOME"); home && *home) add(ToSystem(StripSlash(home)), home);
   std::ifstream mounts("/proc/mounts");

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <limits>
 
 #include "QtBridge.h"
+#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 #include "ui/ActnList.h"
@@ -487,7 +489,7 @@ void TForm::ActivateControl(TWinControl* control, bool byTab) {
     return;
   }
   if (control && !control->CanFocus())
-    throw Exception("Cannot focus a disabled or invisible window");
+    throw Exception(rtl::Utf8ToCp1250("Zakázaný nebo skrytý prvek okna nelze aktivovat."));
   FocusMoved(control);
   if (active_ != control) return;  // an exit handler moved the focus elsewhere
   if (control) control->Widget()->setFocus(reason);
@@ -622,10 +624,19 @@ std::vector<std::function<void(TForm*)>>& WhenModalQueue() {
 }
 }  // namespace
 
+int ui::TitleBarWidth(const std::string& caption) {
+  // The window's icon, its minimise, maximise and close buttons and the
+  // bar's margins, as the usual window managers draw them.
+  constexpr int kTitleBarRoom = 120;
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(ToQ(caption)) + kTitleBarRoom;
+}
+
 void ui::RunWhenModal(std::function<void(TForm*)> callback) { WhenModalQueue().push_back(std::move(callback)); }
 
 int TForm::ShowModal() {
-  if (modalLoop_ || Visible()) throw Exception("Cannot make a visible window modal");
+  if (modalLoop_ || Visible()) throw Exception(rtl::Utf8ToCp1250("Okno, které je už zobrazeno, nelze zobrazit modálně."));
   modalResult_ = 0;
   Widget()->setWindowModality(Qt::ApplicationModal);
   SetVisible(true);

@@ -300,6 +300,8 @@ struct FieldDialog {
   QVBoxLayout* layout;
   explicit FieldDialog(const std::string& caption) : dlg(QApplication::activeWindow()) {
     dlg.setWindowTitle(ToQ(caption));
+    // Its fields alone would make it narrower than its title.
+    dlg.setMinimumWidth(ui::TitleBarWidth(caption));
     layout = new QVBoxLayout(&dlg);
     form = new QFormLayout;
     layout->addLayout(form);

@@ -112,12 +112,12 @@ void TTextAttributes::SetStyle(TFontStyles style) {
 void TParaAttributes::SetTabCount(int count) { tabs_.resize(static_cast<size_t>(std::clamp(count, 0, MaxTabStops)), 0); }
 
 int TParaAttributes::Tab(int index) const {
-  if (index < 0 || index >= TabCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= TabCount()) throw EListError(rtl::ListIndexText(index));
   return tabs_[static_cast<size_t>(index)];
 }
 
 void TParaAttributes::SetTab(int index, int points) {
-  if (index < 0 || index >= TabCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= TabCount()) throw EListError(rtl::ListIndexText(index));
   tabs_[static_cast<size_t>(index)] = points;
 }
 
@@ -194,7 +194,7 @@ void TRichEdit::LoadFromFile(const std::string& fileName) {
   std::string bytes;
   std::string refusal;
   if (!rtl::ReadFileBytes(fileName, bytes, rtl::kChosenFileBound, &refusal))
-    throw Exception(!refusal.empty() ? refusal : "Cannot open file \"" + fileName + "\"");
+    throw Exception(!refusal.empty() ? refusal : rtl::FileNotReadText(fileName));
   QTextEdit* e = RichOf(this);
   if (PlainText || RichIsTxt(fileName) || bytes.rfind("{\\rtf", 0) != 0) {
     SetText(bytes);
@@ -220,5 +220,5 @@ void TRichEdit::LoadFromFile(const std::string& fileName) {
 
 void TRichEdit::SaveToFile(const std::string& fileName) const {
   std::string bytes = PlainText || RichIsTxt(fileName) ? GetText() : ui::rtf::WriteRtf(RichDocument());
-  if (!rtl::WriteFileBytes(fileName, bytes)) throw Exception("Cannot create file \"" + fileName + "\"");
+  if (!rtl::WriteFileBytes(fileName, bytes)) throw Exception(rtl::FileNotWrittenText(fileName));
 }

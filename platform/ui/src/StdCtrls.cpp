@@ -653,12 +653,12 @@ int TMemoLines::Count() const {
 }
 
 std::string TMemoLines::Strings(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   return FromQ(EditOf(&memo_)->document()->findBlockByNumber(index).text());
 }
 
 void TMemoLines::SetStrings(int index, const std::string& line) {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   QTextBlock b = EditOf(&memo_)->document()->findBlockByNumber(index);
   QTextCursor c(b);
   c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -669,7 +669,7 @@ void TMemoLines::Add(const std::string& line) { Insert(Count(), line); }
 
 void TMemoLines::Insert(int index, const std::string& line) {
   int n = Count();
-  if (index < 0 || index > n) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index > n) throw EListError(rtl::ListIndexText(index));
   QTextEdit* e = EditOf(&memo_);
   QTextDocument* d = e->document();
   QTextCursor c(d);
@@ -686,7 +686,7 @@ void TMemoLines::Insert(int index, const std::string& line) {
 }
 
 void TMemoLines::Delete(int index) {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   QTextDocument* d = EditOf(&memo_)->document();
   QTextBlock b = d->findBlockByNumber(index);
   QTextCursor c(b);
@@ -707,12 +707,12 @@ void TMemoLines::SetText(const std::string& text) { memo_.SetText(text); }
 
 void TMemoLines::LoadFromFile(const std::string& fileName) {
   std::string bytes;
-  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception("Cannot open file \"" + fileName + "\"");
+  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception(rtl::FileNotReadText(fileName));
   memo_.SetText(bytes);
 }
 
 void TMemoLines::SaveToFile(const std::string& fileName) const {
-  if (!rtl::WriteFileBytes(fileName, Text())) throw Exception("Cannot create file \"" + fileName + "\"");
+  if (!rtl::WriteFileBytes(fileName, Text())) throw Exception(rtl::FileNotWrittenText(fileName));
 }
 
 void TRichEdit::SetSelColor(TColor color) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "QtBridge.h"
+#include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "ui/Forms.h"
@@ -357,12 +358,12 @@ int TSyntaxEditLines::Count() const {
 }
 
 std::string TSyntaxEditLines::Strings(int index) const {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   return FromQ(W(&edit_)->document()->findBlockByNumber(index).text());
 }
 
 void TSyntaxEditLines::SetStrings(int index, const std::string& line) {
-  if (index < 0 || index >= Count()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw EListError(rtl::ListIndexText(index));
   edit_.pendingKind_ = TUndoKind::ukInsert;
   QTextCursor c(W(&edit_)->document()->findBlockByNumber(index));
   c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -371,7 +372,7 @@ void TSyntaxEditLines::SetStrings(int index, const std::string& line) {
 
 void TSyntaxEditLines::Insert(int index, const std::string& line) {
   int n = Count();
-  if (index < 0 || index > n) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index > n) throw EListError(rtl::ListIndexText(index));
   edit_.pendingKind_ = TUndoKind::ukInsert;
   QTextDocument* d = W(&edit_)->document();
   QTextCursor c(d);
@@ -388,7 +389,7 @@ void TSyntaxEditLines::Insert(int index, const std::string& line) {
 
 void TSyntaxEditLines::Delete(int index) {
   int n = Count();
-  if (index < 0 || index >= n) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= n) throw EListError(rtl::ListIndexText(index));
   edit_.pendingKind_ = TUndoKind::ukDelete;
   QTextBlock b = W(&edit_)->document()->findBlockByNumber(index);
   QTextCursor c(b);
@@ -416,7 +417,7 @@ void TSyntaxEditLines::SetText(const std::string& text) { edit_.SetText(text); }
 
 void TSyntaxEditLines::LoadFromFile(const std::string& fileName) {
   std::string bytes;
-  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception("Cannot open file \"" + fileName + "\"");
+  if (!rtl::ReadFileBytes(fileName, bytes)) throw Exception(rtl::FileNotReadText(fileName));
   QString text;
   auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   if (bytes.size() >= 2 && ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))) {
@@ -436,7 +437,7 @@ void TSyntaxEditLines::LoadFromFile(const std::string& fileName) {
 }
 
 void TSyntaxEditLines::SaveToFile(const std::string& fileName) const {
-  if (!rtl::WriteFileBytes(fileName, Text())) throw Exception("Cannot create file \"" + fileName + "\"");
+  if (!rtl::WriteFileBytes(fileName, Text())) throw Exception(rtl::FileNotWrittenText(fileName));
 }
 
 // ---------------------------------------------------------------------------
@@ -778,7 +779,8 @@ int TSyntaxEdit::SearchReplace(const std::string& search, const std::string& rep
   QRegularExpression::PatternOptions po = QRegularExpression::MultilineOption | QRegularExpression::UseUnicodePropertiesOption;
   if (!(options & ssoMatchCase)) po |= QRegularExpression::CaseInsensitiveOption;
   QRegularExpression re(pattern, po);
-  if (!re.isValid()) throw Exception("Invalid regular expression: " + FromQ(re.errorString()));
+  if (!re.isValid())
+    throw Exception(rtl::Utf8ToCp1250("Chybný regulární výraz (") + FromQ(re.errorString()) + ").");
 
   QString all = doc->toPlainText();
   Haystack hay(all, fold);

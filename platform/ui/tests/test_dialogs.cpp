@@ -89,6 +89,38 @@ TEST_F(RealDialogs, PrinterSetupOffersThePrintersFileAndOrientation) {
   EXPECT_EQ(answer.FileName, "/tmp/b.pdf");
 }
 
+// The printer set-up and the search dialog are laid out by their fields,
+// which alone would make them narrower than their titles: each is as wide as
+// its title bar needs, and Escape closes it as "Storno".
+TEST_F(RealDialogs, TheFieldDialogsShowTheirTitlesWholeAndEscapeCancelsThem) {
+  struct Case {
+    rtl::DialogRequest::Kind kind;
+    const char* title;
+  } cases[] = {
+      {rtl::DialogRequest::Kind::PrinterSetup, "Nastavení tisku"},
+      {rtl::DialogRequest::Kind::Find, "Najít"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    rtl::DialogRequest request;
+    request.kind = c.kind;
+    request.Caption = request.Text = W(c.title);
+    request.Choices = {"PDF"};
+    request.Buttons = {rtl::mrOk, rtl::mrCancel};
+    int width = 0;
+    QString title;
+    WhenShown([&](QWidget* w) {
+      width = w->width();
+      title = w->windowTitle();
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    rtl::DialogAnswer answer;
+    EXPECT_EQ(rtl::UserInteraction().AskFor(request, answer), rtl::mrCancel);
+    EXPECT_EQ(title, Q(c.title));
+    EXPECT_GE(width, ui::TitleBarWidth(W(c.title)));
+  }
+}
+
 TEST_F(RealDialogs, MessageBoxShowsTextIconAndCzechButtons) {
   QString text, title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -429,6 +461,56 @@ TEST_F(ScriptedDialogs, PrinterSetupSetsTheSharedPrinter) {
   r.Expect(rtl::mrCancel, W("Nastavení tisku"), rtl::DialogAnswer{});
   EXPECT_FALSE(setup.Execute());
   EXPECT_EQ(printer.Orientation(), poLandscape);
+  printer.SetSettings(kept);
+  printer.FileName = keptName;
+}
+
+// A PDF file the printer could not write (its folder missing, or a file
+// where the folder should be): the user is told, naming the folder, and the
+// dialog comes again with what the user gave, until the name is one a job
+// can write or the user cancels.
+TEST_F(ScriptedDialogs, PrinterSetupTellsAPdfFolderThatTakesNoFileAndAsksAgain) {
+  TPrinter& printer = Printer();
+  const TPrinterSettings kept = printer.Settings();
+  const std::string keptName = printer.FileName;
+  rtl::test::TempDir dir;
+  dir.Write("soubor.txt", "x");
+  const std::string folder = rtl::ExcludeTrailingPathDelimiter(dir.Path());
+  struct Case {
+    std::string file;
+    std::string told;
+  } cases[] = {
+      {dir.File("chybi/kniha.pdf"), W("Adresář \"") + folder + W("/chybi\" neexistuje")},
+      {dir.File("soubor.txt/kniha.pdf"), W("Do adresáře \"") + folder + W("/soubor.txt\" nelze zapisovat")},
+  };
+  auto& r = rtl::test::Responder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (bool thenCancel : {true, false}) {
+      r.Clear();
+      printer.FileName.clear();
+      rtl::DialogAnswer refused;
+      refused.ChoiceIndex = 0;
+      refused.Landscape = true;
+      refused.FileName = c.file;
+      r.Expect(rtl::mrOk, W("Nastavení tisku"), refused);
+      r.Expect(rtl::mrOk, c.told);
+      rtl::DialogAnswer good = refused;
+      good.FileName = dir.File("kniha.pdf");
+      if (thenCancel)
+        r.Expect(rtl::mrCancel, W("Nastavení tisku"), rtl::DialogAnswer{});
+      else
+        r.Expect(rtl::mrOk, W("Nastavení tisku"), good);
+      TPrinterSetupDialog setup;
+      EXPECT_EQ(setup.Execute(), !thenCancel);
+      EXPECT_TRUE(r.AllAnswered());
+      // Asked again with the name and the orientation the user gave.
+      ASSERT_EQ(r.Requests.size(), 3u);
+      EXPECT_EQ(r.Requests[2].FileName, c.file);
+      EXPECT_TRUE(r.Requests[2].Landscape);
+      EXPECT_EQ(printer.FileName, thenCancel ? std::string() : dir.File("kniha.pdf"));
+    }
+  }
   printer.SetSettings(kept);
   printer.FileName = keptName;
 }

@@ -64,17 +64,22 @@ TEST_F(FileCtrlTest, MasksMatchWithoutRegardToCase) {
 }
 
 TEST_F(FileCtrlTest, ChoosingAFolderMovesTheFileListAndTheDriveBoxQuietly) {
-  drive->SetItemIndex(1);  // the root
   int driveChanges = 0, folderChanges = 0;
   drive->OnChange = [&](TObject*) { ++driveChanges; };
   folders->OnChange = [&](TObject*) { ++folderChanges; };
-  rtl::SetHomeFolder(dir.Path());  // "c:" now holds the test folder
+  // No drive letter, also with the system's "C:\..." paths mapped into the
+  // home folder: the box shows the root first and every entry as a path.
+  rtl::SetHomeFolder(dir.Path());
   drive->BuildList();
-  drive->SetItemIndex(1);
+  ASSERT_GT(drive->Items().Count(), 0);
+  EXPECT_EQ(drive->Items().Strings(0), "/");
+  for (int i = 0; i < drive->Items().Count(); ++i) EXPECT_EQ(drive->Items().Strings(i).front(), '/') << i;
   folders->SetDirectory(Data());
   EXPECT_EQ(folderChanges, 1);
   EXPECT_EQ(files->Directory(), Data());
-  EXPECT_EQ(drive->Drive(), "c:");
+  // The entry that holds the folder: the root, or the home folder above it.
+  const std::string shown = drive->Drive();
+  EXPECT_TRUE(shown == "/" || Data().rfind(shown + "/", 0) == 0) << shown;
   EXPECT_EQ(driveChanges, 0);
   // The path's folders, then the subfolders sorted without regard to case.
   int n = folders->Count();

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrl>
 #include <QWindow>
 
@@ -365,6 +366,9 @@ void CheckChildren(TWinControl& parent, std::vector<TCaptionFault>& faults) {
 
 std::vector<TCaptionFault> CaptionFaults(TForm& form) {
   std::vector<TCaptionFault> faults;
+  // The window's own title, which the window system writes in its bar.
+  if (const int need = ui::TitleBarWidth(form.Caption()); need > form.Width())
+    faults.push_back({"(title)", form.Caption(), "cut in the title bar: " + Pixels(need, form.Width())});
   CheckChildren(form, faults);
   return faults;
 }
@@ -381,6 +385,17 @@ void ExpectCaptionsFit(TForm& form, const std::vector<TCaptionException>& except
       ADD_FAILURE() << form.ClassName() << "." << fault.Control << " \"" << rtl::Cp1250ToUtf8(fault.Text)
                     << "\": " << fault.Problem;
   }
+}
+
+
+std::pair<int, int> VisibleLines(TCustomMemo& memo) {
+  ProcessEvents();
+  auto* edit = static_cast<QTextEdit*>(memo.Widget());
+  const QRect view = edit->viewport()->rect();
+  // A line counts when its middle is in view (a sliver at an edge does not).
+  const int half = QFontMetrics(edit->font()).height() / 2;
+  return {edit->cursorForPosition(QPoint(view.left(), view.top() + half)).blockNumber(),
+          edit->cursorForPosition(QPoint(view.left(), view.bottom() - half)).blockNumber()};
 }
 
 }  // namespace ui::test

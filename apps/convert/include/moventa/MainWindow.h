@@ -83,8 +83,11 @@ class TFPrev_hl : public TForm {
   void ShowProtocol();
   // A transfer's report of what it could not carry, appended to the protocol
   // memo (shown); every report a routine tells while the window lives goes
-  // there.
+  // there, and the memo shows the newest (ShowProtocolFrom).
   void ShowTransferReport(const TTransferReport& report);
+  // The protocol memo scrolled to what was added from line `first` on: its
+  // first line in view, and its last too when the memo holds them all.
+  void ShowProtocolFrom(int first);
 
   // Runs a button's action as its click does.
   void RunButton(const std::string& name);

@@ -50,6 +50,11 @@ class TBookPrinter : public TBookPrintSurface {
   // in the set-up dialog on the process-wide printer. The next job asks for
   // no file name: without one it writes the file the printer would propose.
   void SyncPrinterSettings();
+  // The set-up dialog ("Nastavení tisku") and, on OK, SyncPrinterSettings.
+  // False when the user cancels it: nothing is taken over, the user is told
+  // that nothing was printed (PrintCancelledText), and the command that asked
+  // ends there, drawing nothing (into a job already open neither).
+  bool SetUp();
   void SetOrientation(TPrinterOrientation orientation) { printer_.SetOrientation(orientation); }
   TPrinterOrientation Orientation() const { return printer_.Orientation(); }
 
@@ -57,8 +62,13 @@ class TBookPrinter : public TBookPrintSurface {
   // anything takes FileName, later ones "<name>-2.pdf", "<name>-3.pdf" ...
   void BeginDoc();
   // A job on which nothing was drawn and no blank page printed leaves no
-  // file; after Abort nothing is done.
+  // file; after Abort nothing is done. A file the program chose (the set-up
+  // dialog named none) is told to the user when written: "Vytištěno" and the
+  // file on the next line.
   void EndDoc();
+  // How many written files were told so; a command that says "Vytištěno"
+  // itself leaves it out when its job's end told it already.
+  int FilesTold() const { return filesTold_; }
   void Abort();
   bool Aborted() const { return printer_.Aborted(); }
 
@@ -86,6 +96,8 @@ class TBookPrinter : public TBookPrintSurface {
   TPrinter printer_;
   std::string jobName_;
   bool settingsChosen_ = false;  // the set-up dialog ran before the next job
+  bool programChose_ = false;    // the open job writes the file the program chose
+  int filesTold_ = 0;
   uint64_t drawsAtBegin_ = 0;
   bool pendingPage_ = false;
   bool blankPage_ = false;  // the job holds a blank page

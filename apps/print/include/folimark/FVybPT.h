@@ -139,9 +139,12 @@ class TFVybPT : public TForm {
   TOddeleni* SelectedDivision(const char* label);
   void FreeDivision();
   // Starts the job of the printout titled so, unless one is open already
-  // (a job kept open across commands keeps its first title).
-  void BeginPrintJob(const char* title);
-  void EndPrintJob();
+  // (a job kept open across commands keeps its first title). False when the
+  // user cancels the set-up dialog: the command ends with nothing printed.
+  bool BeginPrintJob(const char* title);
+  // Ends the job when asked after every print button; with `printed`, tells
+  // the user "Vytištěno" unless the job's end told it with its file already.
+  void EndPrintJob(bool printed = false);
   double Coefficient(TEdit* edit);
   void ClearPreview();
   void PreviewPage(TAreaTableArgs& a);

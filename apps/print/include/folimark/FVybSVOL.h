@@ -202,9 +202,10 @@ class TFVybSVOL : public TForm {
   void WireHandlers();
   void RunCommand(const std::function<void()>& command);
   void SetCommandsEnabled(bool enabled);
-  // The set-up dialog, and a job begun when none is open; whether this
-  // command began it.
-  bool PrinterSetUp();
+  // The set-up dialog, and a job begun when none is open (`began`: whether
+  // this command began it). False when the user cancels the dialog: the
+  // command ends there, drawing nothing, also into a job already open.
+  bool PrinterSetUp(bool& began);
   // The end of a printer command: a job the command began and printed
   // nothing into ends; a command completed ends the job when asked after
   // every command.

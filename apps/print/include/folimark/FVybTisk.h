@@ -221,9 +221,10 @@ class TFVybTisk : public TForm {
   void PageEditChanged(TEdit* edit, int32_t& value, int32_t empty);
   void RunCommand(const std::function<void()>& command);
   void SetCommandsEnabled(bool enabled);
-  // The set-up dialog and a job begun when none is open; whether this
-  // command began it.
-  bool PrinterSetUp();
+  // The set-up dialog and a job begun when none is open (`began`: whether
+  // this command began it). False when the user cancels the dialog: the
+  // command ends there with nothing printed.
+  bool PrinterSetUp(bool& began);
   void EndJobIfAsked();
   // The end of a printer command: a job the command began and printed
   // nothing into ends (no file, and the next command asks again); a command

@@ -71,6 +71,21 @@ std::string PdfName(int number, const std::string& title) {
   return prefix + "-" + name + ".pdf";
 }
 
+// The driver's user: the data directory's folder chooser answered as the
+// program tests answer it, and the print set-up confirmed as it stands (the
+// PDF writer, no file named), so that each job writes the file the program
+// chooses in the home folder, kept by KeepHomePdfs.
+struct TOutputsResponder : TOfferedFolderResponder {
+  int AskFor(const rtl::DialogRequest& request, rtl::DialogAnswer& answer) override {
+    if (request.kind != rtl::DialogRequest::Kind::PrinterSetup) return TOfferedFolderResponder::AskFor(request, answer);
+    Shown.push_back(request.Text);
+    answer.ChoiceIndex = request.ChoiceIndex;
+    answer.Landscape = request.Landscape;
+    answer.FileName = request.FileName;
+    return rtl::mrOk;
+  }
+};
+
 class FolimarkOutputs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,7 +177,7 @@ class FolimarkOutputs : public ::testing::Test {
   std::string out, unit;
   std::ofstream messages;
   int jobs = 0;
-  TOfferedFolderResponder responder;
+  TOutputsResponder responder;
   std::unique_ptr<ProgramForms> forms;
   TFVybHkPt* window = nullptr;
 };

@@ -28,4 +28,6 @@ class EListError : public Exception {
 namespace rtl {
 // The message of any error: ours, or the standard library's what().
 std::string ErrorMessage(const std::exception& e);
+// The words of an index outside a list (EListError), naming the index.
+std::string ListIndexText(long long index);
 }  // namespace rtl

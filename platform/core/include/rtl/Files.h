@@ -84,6 +84,16 @@ bool ReadFileBytes(std::string_view path, std::string& bytes, int64_t bound = kW
                    std::string* refusal = nullptr);
 // The words a user is told of a file too large to be read whole.
 std::string TooLargeFileText(std::string_view path, int64_t size);
+// Whether a new file can be made at `path`: "" when its folder stands and
+// the program may write into it, else the words the user is told, naming
+// the folder: missing, or not a folder the program may write into.
+std::string NewFileRefusal(std::string_view path);
+// The words a user is told when the file at `path` could not be created or
+// written: NewFileRefusal's, or that the file itself could not be made.
+std::string FileNotWrittenText(std::string_view path);
+// The words a user is told when the file at `path` could not be opened or
+// read: that it does not exist, or that it cannot be opened.
+std::string FileNotReadText(std::string_view path);
 // Copies the bytes of an open regular file into a file just created (empty)
 // a chunk at a time, keeping its holes: the ranges the source holds no
 // blocks for, and blocks of zeros, are skipped, and the target is brought to

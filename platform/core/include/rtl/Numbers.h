@@ -34,6 +34,12 @@ bool TryStrToFloat(std::string_view text, double& value, char separator);
 bool TryStrToFloat(std::string_view text, double& value);  // the process's separator
 // As TryStrToFloat; an invalid text raises EConvertError.
 double StrToFloat(std::string_view text);
+// The words of the conversion error of a text that is not a number, or not
+// a whole number, naming the text.
+std::string NotAFloatText(std::string_view text);
+std::string NotAnIntegerText(std::string_view text);
+// The words of a division by zero of floating-point numbers.
+std::string DivisionByZeroText();
 
 // The integer reader: leading blanks, an optional sign, then decimal digits,
 // or hexadecimal digits after "$", "x" or "0x" (either case); nothing else.

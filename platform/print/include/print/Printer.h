@@ -95,6 +95,9 @@ class TPrinter {
   // "<title>.pdf" in the home folder, the characters a file name cannot
   // hold replaced by "_" ("tisk.pdf" for an empty title).
   static std::string DefaultFileName(const std::string& title);
+  // Whether a job can write the PDF file `fileName`: "" when it can, else
+  // the words the user is told (its folder missing or not writable, named).
+  static std::string FileRefusal(const std::string& fileName);
   using FileChooser = std::function<std::string(const std::string& title)>;
   static void SetFileChooser(FileChooser chooser);
   // Installs the chooser the programs use: the save-file dialog of the
@@ -120,6 +123,9 @@ class TPrinter {
   int printerIndex_ = 0;
   int outputBin_ = 0;
 };
+
+// What the user is told of a print that was cancelled: nothing was printed.
+std::string PrintCancelledText();
 
 // The process-wide printer object.
 TPrinter& Printer();

@@ -72,7 +72,9 @@ class TFindDialog : public TComponent {
 };
 
 // The printer set-up: the printers of the process-wide printer, the PDF
-// file name and the orientation; on OK the choice is set on Printer().
+// file name and the orientation; on OK the choice is set on Printer(). A PDF
+// file whose folder is missing or may not be written into is told (the
+// folder named) and the dialog is shown again with what the user gave.
 class TPrinterSetupDialog : public TComponent {
   SX_CLASS(TPrinterSetupDialog)
  public:

@@ -2,10 +2,10 @@
 // The drive box, folder list and file list of folder choosers, linked so that
 // choosing in one moves the others.
 //
-// There are no drives on Linux: the drive box offers "c:" (the home folder
-// where the system's "C:\..." paths live), the file-system root, the user's
-// home folder and each mount point below /media, /mnt and /run/media. Folders
-// and file names are full native paths in code page 1250.
+// There are no drives on Linux: the drive box offers the file-system root,
+// the user's home folder and each mount point below /media, /mnt and
+// /run/media, each shown as its path. Folders and file names are full native
+// paths in code page 1250.
 #include <string>
 #include <vector>
 
@@ -26,7 +26,7 @@ class TDriveComboBox : public TComboBox {
  public:
   explicit TDriveComboBox(TComponent* owner = nullptr);
   ~TDriveComboBox() override;
-  // The chosen entry's text ("c:", "/", a mount point) and its folder.
+  // The chosen entry's text ("/", the home folder, a mount point) and its folder.
   std::string Drive() const;
   std::string DriveRoot() const;
   // Chooses the entry of that text; the linked folder list moves to its folder.

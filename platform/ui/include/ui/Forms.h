@@ -201,6 +201,11 @@ void InitApplication(int& argc, char** argv);
 void UseQtDialogs();
 // The real dialogs, for tests that drive them with simulated input.
 rtl::TUserInteraction& QtDialogs();
+// The width a window needs for the window system to show its title whole:
+// the title in the application's font, bold as title bars write it, and the
+// room of the bar's icon and buttons. The dialogs of the user-interaction
+// service are at least this wide; the caption test measures every window.
+int TitleBarWidth(const std::string& caption);
 // What the application does whenever it is idle: the update handlers of the
 // actions of shown forms, then Application().OnIdle.
 void Idle();

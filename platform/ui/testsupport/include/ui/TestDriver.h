@@ -5,6 +5,7 @@
 // compared with reference images.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "ui/Forms.h"
 
 class TBitmap;
+class TCustomMemo;
 
 namespace ui::test {
 
@@ -36,6 +38,9 @@ void DropFiles(TForm* form, const std::vector<std::string>& paths);
 // Resizes the window as the user dragging its frame does: the window
 // system gives its widget the new outer size less the frame.
 void ResizeByUser(TForm* form, int width, int height);
+// The first and the last line of a memo that its box shows (at least half
+// of each line's height in view).
+std::pair<int, int> VisibleLines(TCustomMemo& memo);
 // Where the control lies on the screen, as the window system shows it (of
 // a window: its area inside the frame).
 TRect ScreenRect(TControl* control);
@@ -66,7 +71,8 @@ struct TCaptionFault {
   std::string Text;     // its caption (code page 1250)
   std::string Problem;  // what is wrong, with the widths in pixels
 };
-// Measures the captions of the window's buttons, check boxes, radio buttons,
+// Measures the window's title against its width (ui::TitleBarWidth; the
+// fault's control is "(title)"), and the captions of its buttons, check boxes, radio buttons,
 // group boxes and panels with the font the window shows them in against the
 // room their box leaves for the text, and each label against its box (when
 // it does not size itself) and against the visible controls beside it on its
