@@ -28,6 +28,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
+#include "store/SaveAllOrNothing.h"
 
 namespace {
 
@@ -88,11 +89,18 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
+// The unit saved division by division as a routine saves it (Ordimar's copy
+// of all data): each division a save of its own, committed in the routine's
+// journal, the tables reaching the disk once at its end.
 void SaveUnit(TGeneratedUnit& unit) {
   CreateDataTables98(Directory().data);
   TOvr98 module;
   module.FormCreate();
-  for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+  {
+    TRoutineSave routine(module.DataDirectory(), "dat");
+    for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+    routine.End();
+  }
   module.PostAndCloseDataTables();
 }
 
@@ -123,15 +131,20 @@ bool SaveGeneratedUnitApart(benchmark::State& state) {
   return true;
 }
 
+// Its syncs per division: run it as built and with the syncs turned off
+// (bench/routine-syncs.sh) for what they cost.
 void BM_SaveUnit(benchmark::State& state) {
-  double seconds = 0;
+  double seconds = 0, syncs = 0, divisions = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
+    divisions += double(unit.Divisions.size());
     TrimHeap();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    const int64_t syncsBefore = db::SyncsMade();
     SaveUnit(unit);
+    syncs += double(db::SyncsMade() - syncsBefore);
     seconds += Since(start);
     // Freeing the tree is no part of the save.
     state.PauseTiming();
@@ -147,6 +160,7 @@ void BM_SaveUnit(benchmark::State& state) {
         std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
   }
+  if (divisions > 0) state.counters["syncs_per_division"] = syncs / divisions;
   Ratio(state, seconds, RawWriteSeconds());
 }
 
