@@ -5,7 +5,8 @@
 #     stand groups into a new directory, and one correction pass over a copy
 #     of that unit into its numbered copy (each one save of the whole unit),
 #   - the unit saved division by division as a routine saves it (Ordimar's
-#     copy of all data saves so): BM_SaveUnit, with its syncs per division,
+#     copy of all data saves so, routine:1) and without one (routine:0):
+#     BM_SaveUnit, with its syncs per division,
 # each as built and with every sync turned off (eatmydata, installed by
 # scripts/setup.sh), in turns, RUNS times each (3 unless told).
 #   bench/routine-syncs.sh [RUNS]
@@ -45,7 +46,7 @@ bench() {  # bench LABEL BINARY FILTER [eatmydata]
 run() {  # run TREE DIR MODE [eatmydata]
   local tree="$1" dir="$2" mode="$3"; shift 3
   bench "$tree:$mode" "$dir/build/bench/bench/sx_moventa_bench" 'BM_MoventaExchange2000ToNew|BM_MoventaCorrectionPassCopy' "$@"
-  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SaveUnit$' "$@"
+  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SaveUnit/' "$@"
 }
 RESULTS="$WORK/results.txt"
 : > "$RESULTS"

@@ -89,17 +89,20 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
-// The unit saved division by division as a routine saves it (Ordimar's copy
-// of all data): each division a save of its own, committed in the routine's
-// journal, the tables reaching the disk once at its end.
-void SaveUnit(TGeneratedUnit& unit) {
+// The unit saved division by division, each division a save of its own.
+// As a routine saves it (Ordimar's copy of all data): committed in the
+// routine's journal, the tables reaching the disk once at its end; without
+// one (`routine` false), each division's save flushes its tables itself.
+void SaveUnit(TGeneratedUnit& unit, bool routine = true) {
   CreateDataTables98(Directory().data);
   TOvr98 module;
   module.FormCreate();
-  {
-    TRoutineSave routine(module.DataDirectory(), "dat");
+  if (routine) {
+    TRoutineSave save(module.DataDirectory(), "dat");
     for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
-    routine.End();
+    save.End();
+  } else {
+    for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
   }
   module.PostAndCloseDataTables();
 }
@@ -131,9 +134,11 @@ bool SaveGeneratedUnitApart(benchmark::State& state) {
   return true;
 }
 
-// Its syncs per division: run it as built and with the syncs turned off
+// Its syncs per division, as a routine (routine:1) and division by division
+// (routine:0): run it as built and with the syncs turned off
 // (bench/routine-syncs.sh) for what they cost.
 void BM_SaveUnit(benchmark::State& state) {
+  const bool routine = state.range(0) != 0;
   double seconds = 0, syncs = 0, divisions = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -143,7 +148,7 @@ void BM_SaveUnit(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const int64_t syncsBefore = db::SyncsMade();
-    SaveUnit(unit);
+    SaveUnit(unit, routine);
     syncs += double(db::SyncsMade() - syncsBefore);
     seconds += Since(start);
     // Freeing the tree is no part of the save.
@@ -310,7 +315,7 @@ void BM_SaveDivision(benchmark::State& state) {
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDivision)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SaveUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveUnit)->ArgName("routine")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 
