@@ -1,49 +1,74 @@
 #!/usr/bin/env bash
-# What the disk's syncs cost Moventa's whole-unit routines, side by side on
-# the checkout's own disk (not a tmpfs, where a sync costs nothing):
-#   - the exchange import (2000 layout) of the generated unit of 10,000 stand
-#     groups into a new directory,
-#   - one correction pass over a copy of that unit into its numbered copy,
+# What the disk's syncs cost the whole-unit routines, side by side on the
+# checkout's own disk (not a tmpfs, where a sync costs nothing):
+#   - Moventa's exchange import (2000 layout) of the generated unit of 10,000
+#     stand groups into a new directory, and one correction pass over a copy
+#     of that unit into its numbered copy (each one save of the whole unit),
+#   - the unit saved division by division as a routine saves it (Ordimar's
+#     copy of all data saves so, routine:1) and without one (routine:0):
+#     BM_SaveUnit, with its syncs per division,
 # each as built and with every sync turned off (eatmydata, installed by
 # scripts/setup.sh), in turns, RUNS times each (3 unless told).
 #   bench/routine-syncs.sh [RUNS]
+#   BASE=DIR bench/routine-syncs.sh [RUNS]
+# With BASE, another checkout (the code before a change) is built the same
+# way in DIR/build/bench and run in turn with this one: its figures are
+# "before", this checkout's "after", taken in one run.
 # Run by hand; no test runs it. Builds a Release tree in build/bench. The
-# line at the end gives the ratio of the medians (as built / syncs off).
+# lines at the end give the medians, the syncs per division and the ratio
+# of the medians (as built / syncs off).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-3}"
-BUILD="$ROOT/build/bench"
-WORK="$BUILD/routine-syncs"
+WORK="$ROOT/build/bench/routine-syncs"
 command -v eatmydata >/dev/null || { echo "routine-syncs: eatmydata is missing; run scripts/setup.sh" >&2; exit 1; }
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSX_BENCH=ON >/dev/null
-cmake --build "$BUILD" --target sx_moventa_bench -j "${JOBS:-3}" >/dev/null
+TREES=("this=$ROOT")
+[ -n "${BASE:-}" ] && TREES=("before=$(cd "$BASE" && pwd)" "after=$ROOT")
+for tree in "${TREES[@]}"; do
+  dir="${tree#*=}"
+  cmake -S "$dir" -B "$dir/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSX_BENCH=ON >/dev/null
+  cmake --build "$dir/build/bench" --target sx_moventa_bench sx_store_paradox_bench -j "${JOBS:-3}" >/dev/null
+done
 mkdir -p "$WORK"
 if [ "$(findmnt -n -o FSTYPE -T "$WORK" 2>/dev/null)" = "tmpfs" ]; then
   echo "routine-syncs: $WORK lies on a tmpfs; the figures would say nothing" >&2
   exit 1
 fi
-FILTER='BM_MoventaExchange2000ToNew|BM_MoventaCorrectionPassCopy'
-run() {  # run LABEL [eatmydata]: one run of both routines, lines "LABEL NAME MS"
-  local label="$1"; shift
+# One bench's lines "LABEL NAME MS SYNCS_PER_DIVISION" (- where it gives none).
+bench() {  # bench LABEL BINARY FILTER [eatmydata]
+  local label="$1" binary="$2" filter="$3"; shift 3
   TMPDIR="$WORK" SX_BENCH_STAND_GROUPS="${SX_BENCH_STAND_GROUPS:-10000}" \
-    "$@" "$BUILD/bench/sx_moventa_bench" --benchmark_filter="$FILTER" --benchmark_repetitions=1 \
-    --benchmark_format=csv 2>/dev/null |
-    awk -F, -v label="$label" '/^"BM_Moventa/ { gsub(/"/, "", $1); printf "%s %s %.0f\n", label, $1, $3 }'
+    "$@" "$binary" --benchmark_filter="$filter" --benchmark_repetitions=1 --benchmark_format=csv 2>/dev/null |
+    awk -F, -v label="$label" '
+      /^name,/ { for (i = 1; i <= NF; i++) if ($i == "\"syncs_per_division\"" || $i == "syncs_per_division") s = i }
+      /^"BM_/ { gsub(/"/, "", $1); printf "%s %s %.0f %s\n", label, $1, $3, (s && $s != "" ? $s : "-") }'
+}
+run() {  # run TREE DIR MODE [eatmydata]
+  local tree="$1" dir="$2" mode="$3"; shift 3
+  bench "$tree:$mode" "$dir/build/bench/bench/sx_moventa_bench" 'BM_MoventaExchange2000ToNew|BM_MoventaCorrectionPassCopy' "$@"
+  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SaveUnit/' "$@"
 }
 RESULTS="$WORK/results.txt"
 : > "$RESULTS"
 for i in $(seq "$RUNS"); do
-  run "as-built" | tee -a "$RESULTS"
-  run "syncs-off" eatmydata | tee -a "$RESULTS"
+  for tree in "${TREES[@]}"; do
+    run "${tree%%=*}" "${tree#*=}" as-built | tee -a "$RESULTS"
+    run "${tree%%=*}" "${tree#*=}" syncs-off eatmydata | tee -a "$RESULTS"
+  done
 done
 # The medians of each routine and the ratio.
-median() {  # median LABEL NAME
-  awk -v l="$1" -v n="$2" '$1 == l && $2 == n { print $3 }' "$RESULTS" | sort -n |
-    awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+median() {  # median LABEL NAME COLUMN
+  awk -v l="$1" -v n="$2" -v c="$3" '$1 == l && $2 == n && $c != "-" { print $c }' "$RESULTS" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR ? v[int((NR + 1) / 2)] : "-") }'
 }
-for name in $(awk '{ print $2 }' "$RESULTS" | sort -u); do
-  built="$(median as-built "$name")"
-  off="$(median syncs-off "$name")"
-  awk -v n="$name" -v a="$built" -v o="$off" \
-    'BEGIN { printf "%s: as built %d ms, syncs off %d ms, %.2f times\n", n, a, o, a / o }'
+for tree in "${TREES[@]}"; do
+  t="${tree%%=*}"
+  for name in $(awk '{ print $2 }' "$RESULTS" | sort -u); do
+    built="$(median "$t:as-built" "$name" 3)"
+    off="$(median "$t:syncs-off" "$name" 3)"
+    syncs="$(median "$t:as-built" "$name" 4)"
+    awk -v t="$t" -v n="$name" -v a="$built" -v o="$off" -v s="$syncs" \
+      'BEGIN { printf "%s %s: as built %d ms, syncs off %d ms, %.2f times%s\n", t, n, a, o, a / o,
+               (s == "-" ? "" : sprintf(", %.1f syncs per division", s)) }'
+  done
 done

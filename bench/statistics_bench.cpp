@@ -51,6 +51,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
+#include "store/SaveAllOrNothing.h"
 #include "unit/DivisionSources.h"
 #include "unit/LesniCelek.h"
 
@@ -72,7 +73,10 @@ struct TBenchUnitDirectory {
     TGeneratedUnit generated = GenerateUnit(1, standGroups);
     TOvr98 module;
     module.FormCreate();
-    for (auto& d : generated.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+    {
+      TRoutineSave routine(module.DataDirectory(), "dat");
+      for (auto& d : generated.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+    }
     module.PostAndCloseDataTables();
     divisions = static_cast<int>(generated.Divisions.size());
   }

@@ -28,6 +28,7 @@
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98Sample.h"
+#include "store/SaveAllOrNothing.h"
 
 namespace {
 
@@ -88,11 +89,21 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
-void SaveUnit(TGeneratedUnit& unit) {
+// The unit saved division by division, each division a save of its own.
+// As a routine saves it (Ordimar's copy of all data): committed in the
+// routine's journal, the tables reaching the disk once at its end; without
+// one (`routine` false), each division's save flushes its tables itself.
+void SaveUnit(TGeneratedUnit& unit, bool routine = true) {
   CreateDataTables98(Directory().data);
   TOvr98 module;
   module.FormCreate();
-  for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+  if (routine) {
+    TRoutineSave save(module.DataDirectory(), "dat");
+    for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+    save.End();
+  } else {
+    for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
+  }
   module.PostAndCloseDataTables();
 }
 
@@ -123,15 +134,22 @@ bool SaveGeneratedUnitApart(benchmark::State& state) {
   return true;
 }
 
+// Its syncs per division, as a routine (routine:1) and division by division
+// (routine:0): run it as built and with the syncs turned off
+// (bench/routine-syncs.sh) for what they cost.
 void BM_SaveUnit(benchmark::State& state) {
-  double seconds = 0;
+  const bool routine = state.range(0) != 0;
+  double seconds = 0, syncs = 0, divisions = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
+    divisions += double(unit.Divisions.size());
     TrimHeap();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    SaveUnit(unit);
+    const int64_t syncsBefore = db::SyncsMade();
+    SaveUnit(unit, routine);
+    syncs += double(db::SyncsMade() - syncsBefore);
     seconds += Since(start);
     // Freeing the tree is no part of the save.
     state.PauseTiming();
@@ -147,6 +165,7 @@ void BM_SaveUnit(benchmark::State& state) {
         std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
   }
+  if (divisions > 0) state.counters["syncs_per_division"] = syncs / divisions;
   Ratio(state, seconds, RawWriteSeconds());
 }
 
@@ -296,7 +315,7 @@ void BM_SaveDivision(benchmark::State& state) {
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDivision)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SaveUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveUnit)->ArgName("routine")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 

@@ -11,6 +11,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
 #include "store/RowCopy.h"
+#include "store/SaveAllOrNothing.h"
 #include "store/TableRoutines.h"
 #include "ui/StdCtrls.h"
 
@@ -402,6 +403,10 @@ void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result,
 // failed one stay, and the run stops there.
 void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const std::string& odd)>& kopiruji) {
   bool ok = true;
+  // One routine: each division is saved once its commit reaches the
+  // routine's journal, and the tables reach the disk once, at the end.
+  TRoutineSave routine(Target.DataDirectory(), "kopie všech dat");
+  if (!routine.Started()) return;
   ForEachRow(Source.TB_ODD, [&] {
     if (!ok) return;
     const std::string odd = Source.TB_ODD.FieldByName("ODD").AsString();
@@ -413,4 +418,5 @@ void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const s
       });
     });
   });
+  routine.End();
 }

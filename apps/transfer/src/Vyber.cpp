@@ -15,6 +15,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "store/Ovr98.h"
+#include "store/SaveAllOrNothing.h"
 #include "store/StoreDialogs.h"
 #include "ui/DBGrids.h"
 #include "ui/StdCtrls.h"
@@ -204,10 +205,15 @@ void TFVyber::ButRadekClick() {
 
 void TFVyber::ButCelTabClick() {
   int result = 0;
+  // The rows are one routine, each row saved all or nothing in its journal;
+  // the tables reach the disk once, at its end.
+  TRoutineSave routine(Cil->DataDirectory(), "kopie tabulky");
+  if (!routine.Started()) return;
   for (Query1.First(); !Query1.Eof(); Query1.Next()) {
     NahrajRadek(*Zdroj, *Cil, Query1, result, true);
     if (result == 1) break;
   }
+  routine.End();
 }
 
 void TFVyber::ButVseClick() {

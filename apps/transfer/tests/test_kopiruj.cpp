@@ -7,10 +7,17 @@
 #include <functional>
 #include <sstream>
 
+#include "FileCallCounter.h"
+#include "OrdimarTestSupport.h"
+#include "codelists/Ciselnik.h"
 #include "db/Query.h"
 #include "db/SaveJournal.h"
 #include "db/TableFile.h"
-#include "OrdimarTestSupport.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
+#include "store/SaveAllOrNothing.h"
 #include "ui/StdCtrls.h"
 
 using namespace ordimar::test;
@@ -288,7 +295,9 @@ TEST_F(OrdimarColumnX, SourceColumnTheTargetLacksIsAddedAfterTheQuestion) {
 // A division copy runs as one save; a column of the source that the target
 // lacks is added outside it: the save is put back, the question asked, the
 // column added and the division copied anew. Cut at any write of that copy,
-// the target holds the added column and the division whole or not at all.
+// the target holds the added column and the division whole or not at all:
+// not at all when cut at its first write, whole when cut at the copy's last
+// (the routine's checkpoint, after the division's commit).
 TEST_F(OrdimarColumnX, AColumnMissingInsideADivisionCopyIsAddedOutsideItsSave) {
   SourceDivisionWithColumnX();
   const auto pristine = KopFolderBytes(fx.DataDir);
@@ -346,9 +355,13 @@ TEST_F(OrdimarColumnX, AColumnMissingInsideADivisionCopyIsAddedOutsideItsSave) {
         std::ofstream(fx.DataDir + "/" + name, std::ios::binary | std::ios::trunc).write(b.data(), std::streamsize(b.size()));
       rtl::test::InChildProcess([&] { return copy([&] { db::FailTableWritesAfter(n, how); }, ""); });
       db::RecoverUnfinishedSave(fx.DataDir);
-      // The column stays added; the division is not there.
-      EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), 0u);
-      EXPECT_EQ(Rows(fx.Data("PS.DB")).size(), 0u);
+      EXPECT_FALSE(std::filesystem::exists(fx.Data(db::kSaveJournalName)));
+      // The column stays added; the division is there whole or not at all.
+      const size_t divisions = Rows(fx.Data("ODDELENI.DB")).size();
+      EXPECT_EQ(divisions, n == 0 ? 0u : n == writes - 1 ? 1u : divisions);
+      EXPECT_LE(divisions, 1u);
+      for (const char* table : {"PS.DB", "ETAZ.DB", "DREVINA.DB", "NAVRH.DB"})
+        EXPECT_EQ(Rows(fx.Data(table)).size(), divisions) << table;
       db::TTable ps;
       ps.SetTableName(fx.Data("PS.DB"));
       ps.Open();
@@ -444,4 +457,55 @@ TEST_F(OrdimarTest, AListRowCutAtAnyWriteLeavesTheTargetAsBeforeOrAsAfter) {
   Src.reset();
   Dst.reset();
   rtl::SetUserInteraction(&rtl::test::Responder());
+}
+
+// The copy of all data is one routine: each division reaches the disk with at
+// most two syncs of the routine's journal, and each table file it changed
+// once, at its end (besides, the journal's start record, its name in the
+// folder, the folder's entries and the folder once the journal is gone). A
+// generated unit of 1,000 stand groups, copied into an empty target.
+TEST_F(OrdimarTest, TheCopyOfAllDataSyncsEachDivisionAtMostTwiceAndEachFileItChangedOnce) {
+  RegisterCodeListClasses();
+  RegisterPlanClasses();
+  ResetModelSwitches();
+  // The unit is stored into the target's folder, moved to the source's and
+  // the target's tables put back empty.
+  CreateDataTables98(fx.DataDir);
+  const auto empty = KopFolderBytes(fx.DataDir);
+  TGeneratedUnit unit = GenerateUnit(1, 1000);
+  {
+    TOvr98 m;
+    m.FormCreate();
+    m.UpgradeBeforeSave();
+    TUnitSave save(m.DataDirectory(), m.DataTables());
+    for (auto& d : unit.Divisions) ASSERT_TRUE(UlozOddeleni_DB98(d.get(), m, false));
+    ASSERT_TRUE(save.Commit());
+    m.PostAndCloseDataTables();
+  }
+  for (const auto& [name, bytes] : KopFolderBytes(fx.DataDir))
+    std::ofstream(S(name), std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  for (auto& e : std::filesystem::directory_iterator(fx.DataDir))
+    if (!empty.count(e.path().filename().string())) std::filesystem::remove(e.path());
+  for (const auto& [name, bytes] : empty)
+    std::ofstream(fx.Data(name), std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+  const size_t divisions = unit.Divisions.size();
+  unit = TGeneratedUnit();
+  Open();
+  const auto before = KopFolderBytes(fx.DataDir);
+  const int64_t syncs = store::test::FileCallsMade().Syncs;
+  KopirujVse(*Src, *Dst);
+  const int64_t made = store::test::FileCallsMade().Syncs - syncs;
+  Src.reset();
+  Dst.reset();
+  EXPECT_TRUE(rtl::test::Responder().Requests.empty());
+  EXPECT_EQ(Rows(fx.Data("ODDELENI.DB")).size(), divisions);
+  const auto after = KopFolderBytes(fx.DataDir);
+  int64_t changed = 0;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  RecordProperty("divisions", int(divisions));
+  RecordProperty("files_changed", int(changed));
+  RecordProperty("syncs", int(made));
+  ASSERT_GT(divisions, 20u);
+  EXPECT_LE(made, int64_t(2 * divisions) + changed + 4) << divisions << " divisions, " << changed << " files changed";
 }

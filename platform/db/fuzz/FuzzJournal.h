@@ -98,6 +98,15 @@ class JournalBytes {
   JournalBytes& Image(uint32_t file, uint64_t offset, const std::string& was) {
     return Record('B', Le(file, 4) + Le(offset, 8) + was);
   }
+  // A routine's journal: its start, then each division's records.
+  JournalBytes& StartRoutine() { return Record('S', "SXJOURNAL3kopie"); }
+  JournalBytes& Division(const std::string& words) { return Record('D', words); }
+  JournalBytes& Written(uint32_t file, uint64_t offset, const std::string& bytes) {
+    return Record('A', Le(file, 4) + Le(offset, 8) + bytes);
+  }
+  JournalBytes& Cut(uint32_t file, uint64_t size) { return Record('Z', Le(file, 4) + Le(size, 8)); }
+  JournalBytes& Removed(uint32_t file) { return Record('X', Le(file, 4)); }
+  JournalBytes& Commit() { return Record('C', ""); }
   const std::string& Bytes() const { return bytes_; }
 
  private:
@@ -127,6 +136,15 @@ inline std::vector<std::pair<std::string, std::string>> JournalSeeds() {
       {"journal-first-format-outside",
        J().Start("SXJOURNAL1").File(s.sibling + "/victim.txt", true, 6).Image(0, 0, "PWNED!").Bytes()},
       {"journal-first-format-inside", J().Start("SXJOURNAL1").File(s.unit + "/PS.DB", true, 6).Image(0, 0, "PUVODN").Bytes()},
+      {"journal-routine-sound", J().StartRoutine()
+                                    .Division("odd 1").File("PS.DB", true, 11).Image(0, 0, "porost").Cut(0, 6)
+                                    .Written(0, 6, " nove").File("ETAZ.DB", true, 11).Removed(1).Commit()
+                                    .Division("odd 2").File("PS.DB", true, 11).Image(0, 0, "porost")
+                                    .Written(0, 0, "PREPSANO").Bytes()},
+      {"journal-routine-past-the-end",
+       J().StartRoutine().Division("odd 1").File("PS.DB", true, 11).Written(0, 4096, "PWNED!").Commit().Bytes()},
+      {"journal-routine-link", J().StartRoutine().Division("odd 1").File("LINK.DB", true, 6).Written(0, 0, "PWNED!").Commit().Bytes()},
+      {"journal-after-images-in-a-save", J().Start().File("PS.DB", true, 11).Written(0, 0, "PWNED!").Bytes()},
   };
 }
 

@@ -15,6 +15,7 @@
 
 #include "ErrorTexts.h"
 #include "db/Errors.h"
+#include "db/SaveJournal.h"
 #include "rtl/CodePage.h"
 #include "rtl/FileEntries.h"
 #include "rtl/FolderNames.h"
@@ -354,7 +355,7 @@ void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
 }
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
-  JournalBeforeWrite(native_, offset, size);
+  JournalBeforeWrite(native_, offset, data, size);
   if (Holding()) return Held(HeldWrite::At, native_, shown_, offset, std::string(data, size));
   if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   size_t done = 0;
@@ -410,8 +411,8 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
   // file, and a failed one leaves no temporary file behind.
   if (rtl::EntryKindAt(nativePath) == rtl::EntryKind::Other) RefuseNotRegular(nativePath);
   std::string tmp = nativePath + ".~tmp";
-  JournalBeforeReplace(tmp);
-  JournalBeforeReplace(nativePath);
+  JournalBeforeReplace(tmp, nullptr);
+  JournalBeforeReplace(nativePath, &bytes);
   if (Holding()) {
     Held(HeldWrite::Whole, nativePath, nativePath, 0, bytes);
     return true;
@@ -432,10 +433,11 @@ bool WriteWhole(const std::string& nativePath, const std::string& bytes) {
 namespace {
 
 // A new file made by `make` now, or, while a save holds its writes, made
-// when they are written (of `held`: the bytes, or the file copied).
-bool MakeNew(const std::string& nativePath, HeldWrite::Kind kind, const std::string& held,
+// when they are written (of `held`: the bytes, or the file copied; `after`
+// the bytes, when known).
+bool MakeNew(const std::string& nativePath, HeldWrite::Kind kind, const std::string& held, const std::string* after,
              const std::function<bool()>& make) {
-  JournalBeforeReplace(nativePath);
+  JournalBeforeReplace(nativePath, after);
   if (Holding()) {
     Held(kind, nativePath, nativePath, 0, held);
     return true;
@@ -451,12 +453,23 @@ bool MakeNew(const std::string& nativePath, HeldWrite::Kind kind, const std::str
 }  // namespace
 
 bool WriteNew(const std::string& nativePath, const std::string& bytes) {
-  return MakeNew(nativePath, HeldWrite::New, bytes, [&] { return rtl::WriteNewFile(nativePath, bytes); });
+  return MakeNew(nativePath, HeldWrite::New, bytes, &bytes, [&] { return rtl::WriteNewFile(nativePath, bytes); });
 }
 
 bool CopyNew(const std::string& nativeFrom, const std::string& nativePath) {
   if (rtl::EntryKindAt(nativeFrom) == rtl::EntryKind::Other) RefuseNotRegular(nativeFrom);
-  return MakeNew(nativePath, HeldWrite::Copy, nativeFrom, [&] { return rtl::CopyRegularFile(nativeFrom, nativePath); });
+  if (RoutineSaveUnderWay()) {
+    // The journal of a routine's division holds the copy's bytes, and the
+    // copy is made of those same bytes.
+    std::string bytes;
+    if (!ReadWhole(nativeFrom, bytes, kMaxJournalBytes)) {
+      NoteWriteFailure();
+      return false;
+    }
+    return WriteNew(nativePath, bytes);
+  }
+  return MakeNew(nativePath, HeldWrite::Copy, nativeFrom, nullptr,
+                 [&] { return rtl::CopyRegularFile(nativeFrom, nativePath); });
 }
 
 bool WriteInPlace(const std::string& nativePath, uint64_t expectedSize, const WriteParts& parts, uint64_t finalSize) {
@@ -492,7 +505,7 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   size_ = kUnknown;  // unknown until the writes are done
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
-    JournalBeforeWrite(nativePath, offset, data.size());
+    JournalBeforeWrite(nativePath, offset, data.data(), data.size());
     if (Holding()) {
       Held(HeldWrite::At, nativePath, nativePath, offset, std::string(data));
       continue;
@@ -579,7 +592,7 @@ bool ReadStart(const std::string& nativePath, size_t most, std::string& bytes) {
 void RemoveNative(const std::string& nativePath) {
   std::error_code ec;
   if (!fs::exists(nativePath, ec)) return;
-  JournalBeforeReplace(nativePath);
+  JournalBeforeReplace(nativePath, nullptr);
   if (Holding()) return Held(HeldWrite::Remove, nativePath, nativePath);
   fs::remove(nativePath, ec);
 }

@@ -70,13 +70,21 @@ void FailWritesOf(const std::string& fileName, WriteFailure how);
 int64_t WritesCounted();
 
 // The save journal's view of the writes (SaveJournal.cpp), called before a
-// write changes a file so that the bytes it overwrites are kept first; each
-// does nothing while no save is under way and raises EDatabaseError when the
-// journal cannot be written (the file is then left untouched).
-void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, uint64_t size);
+// write changes a file so that the bytes it overwrites are kept first (and,
+// in a division of a routine, what it writes); each does nothing while no
+// save is under way and raises EDatabaseError when the journal cannot be
+// written (the file is then left untouched).
+void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size);
 void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
-// The file is about to be replaced whole, renamed over, renamed away or removed.
-void JournalBeforeReplace(const std::string& nativePath);
+// The file is about to be replaced whole by `after`, or removed (`after`
+// null).
+void JournalBeforeReplace(const std::string& nativePath, const std::string* after);
+// The file is about to be renamed over another (a division of a routine
+// refuses it).
+void JournalBeforeRename(const std::string& nativeFrom, const std::string& nativeTo);
+// Whether a division of a routine is under way: its journal holds what
+// every write leaves in the file, a copy's bytes included.
+bool RoutineSaveUnderWay();
 // A write of the save failed: the save fails even where the writer recovers.
 void NoteWriteFailure();
 // Whether a save is under way in the process (its commit syncs every file it

@@ -4,7 +4,7 @@
 // The journal file, SXJOURNAL.JNL in the folder of the tables it guards, is
 // a run of records, each: its kind (one byte), the length of its payload
 // (four bytes, little-endian), the payload, and an FNV-1a check sum of the
-// kind, length and payload (four bytes). The records:
+// kind, length and payload (four bytes). The records of a save:
 //   'S' "SXJOURNAL2" and the unit's words ("oddělení 2"): the start;
 //   'F' whether the file existed (one byte), its size before the save (eight
 //       bytes) and its bare name within the folder: a file the save touches,
@@ -14,6 +14,24 @@
 //       of a file is kept once, and only below the size the file had.
 // A record cut short (the process ended while appending it) ends the
 // journal, and the write it was to guard never happened.
+//
+// The journal of a routine (TSaveRoutine) starts with 'S' "SXJOURNAL3" and
+// the routine's words, followed by its divisions, one after another, each:
+//   'D' the division's words ("kopie oddělení 7"): its first record;
+//   'F' and 'B' as in a save, the files numbered from 0 within the division
+//       and their sizes as the division found them (after the divisions
+//       before it);
+//   'A' the file's number, an offset and at most kMaxImageBytes bytes the
+//       division wrote there, in the order the writes are made; never past
+//       the end the records before leave the file at (a gap is written as
+//       zeros), so a file grows only by bytes the journal holds;
+//   'Z' the file's number and the size it is cut to (never grown);
+//   'X' the file's number: the file is removed (or renamed away);
+//   'C' empty: the commit. A division whose commit record is on the disk is
+//       saved: recovery writes its 'A', 'Z' and 'X' records into the files
+//       again. Only the last division may lack it; that one is put back
+//       from its 'B' records. A division put back in the process is cut off
+//       the journal once its files are on the disk as before it.
 //
 // A journal found in a data directory is input like any other file there:
 // copied, moved, damaged or crafted. Recovery resolves the names against the
@@ -41,6 +59,7 @@
 #include <set>
 
 #include "FileIO.h"
+#include "db/DeferredFlush.h"
 #include "db/Errors.h"
 #include "db/Session.h"
 #include "rtl/Files.h"
@@ -54,13 +73,16 @@ namespace db {
 namespace {
 
 constexpr char kMagic[] = "SXJOURNAL2";
-constexpr char kFirstMagic[] = "SXJOURNAL1";  // the first format: full paths
+constexpr char kFirstMagic[] = "SXJOURNAL1";    // the first format: full paths
+constexpr char kRoutineMagic[] = "SXJOURNAL3";  // a routine's divisions
 constexpr size_t kMagicLength = sizeof kMagic - 1;
-static_assert(sizeof kFirstMagic == sizeof kMagic);
+static_assert(sizeof kFirstMagic == sizeof kMagic && sizeof kRoutineMagic == sizeof kMagic);
 // A file written later than the journal was last touched by more than this
 // was written after the save stopped, by someone else.
 constexpr int64_t kClockSlackNs = 2'000'000'000;
 constexpr uint32_t kMaxPayload = kMaxImageBytes + 12;
+// The words of a division at most.
+constexpr size_t kMaxWords = 1024;
 
 uint32_t CheckSum(const char* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -145,10 +167,20 @@ int OpenRegular(int dirFd, const std::string& name, int flags) {
   return fd;
 }
 
-// The records of a journal, read one at a time.
+// Flushes a regular file of the folder to the disk (nothing for a file that
+// is not there).
+bool SyncEntry(int dirFd, const std::string& name) {
+  if (EntryKind(dirFd, name) <= 0) return true;
+  int fd = OpenRegular(dirFd, name, O_RDONLY);
+  const bool ok = fd >= 0 && rtl::SyncDescriptor(fd);
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+// The records of a journal, read one at a time from `from` up to `size`.
 class RecordReader {
  public:
-  RecordReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  RecordReader(int fd, uint64_t size, uint64_t from = 0) : fd_(fd), size_(size), at_(from) {}
   enum Result { Record, End, Damaged };
   // The next record; End where the journal ends (or a record is cut short),
   // Damaged for a length no writer gives.
@@ -183,25 +215,45 @@ struct JournalFile {
   uint64_t imagesEnd = 0;  // the end of its furthest before-image
 };
 
+// One save's records: the whole journal of a save, or one division of a
+// routine's.
+struct JournalSave {
+  std::string unit;  // a division's words
+  std::vector<JournalFile> files;
+  uint64_t begin = 0, end = 0;  // its records lie in [begin, end)
+  bool committed = false;       // its commit record is on the disk
+};
+
 struct ParsedJournal {
   std::string unit;
-  std::vector<JournalFile> files;
+  bool routine = false;
+  std::vector<JournalSave> saves;
   bool valid = false;  // a sound journal: every rule kept
   uint64_t end = 0;    // where its last record ends
 };
 
 // Reads the journal record by record and checks every rule against the
-// folder; `valid` only when all hold.
-ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder) {
+// folder; `valid` only when all hold. `from` (after the start record of a
+// routine's journal, at a division's 'D') reads that division and those
+// after it alone, as the writer left them.
+ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t from = 0) {
   ParsedJournal out;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxJournalBytes) return out;
-  RecordReader reader(fd, uint64_t(st.st_size));
-  std::set<std::string> names;
-  bool started = false, first = false;
+  RecordReader reader(fd, uint64_t(st.st_size), from);
+  std::set<std::string> names;  // of the save being read
+  // The end each file has as the records so far leave it, by number within
+  // the division being read (a routine's journal).
+  std::vector<uint64_t> ends;
+  // The furthest byte the journal holds of each file, by name.
+  std::map<std::string, uint64_t> held;
+  bool started = from > 0, first = false;
+  out.routine = from > 0;
+  JournalSave* save = nullptr;
   char kind = 0;
   std::string payload;
   for (;;) {
+    const uint64_t at = reader.At();
     RecordReader::Result got = reader.Next(kind, payload);
     if (got == RecordReader::Damaged) return out;
     if (got == RecordReader::End) break;
@@ -209,11 +261,38 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder) {
       if (kind != 'S' || payload.size() < kMagicLength) return out;
       if (payload.compare(0, kMagicLength, kMagic) == 0) first = false;
       else if (payload.compare(0, kMagicLength, kFirstMagic) == 0) first = true;
+      else if (payload.compare(0, kMagicLength, kRoutineMagic) == 0) out.routine = true;
       else return out;
       out.unit = payload.substr(kMagicLength);
       started = true;
-    } else if (kind == 'F' && payload.size() > 9) {
-      if (out.files.size() >= kMaxJournalFiles) return out;
+      if (!out.routine) {
+        save = &out.saves.emplace_back();
+        save->begin = reader.At();
+      }
+      continue;
+    }
+    if (out.routine) {
+      if (kind == 'D') {
+        // A division not committed is the journal's last.
+        if ((save && !save->committed) || payload.size() > kMaxWords) return out;
+        save = &out.saves.emplace_back();
+        save->unit = payload;
+        save->begin = at;
+        names.clear();
+        ends.clear();
+        continue;
+      }
+      // Every other record belongs to a division, before its commit.
+      if (!save || save->committed) return out;
+      if (kind == 'C') {
+        if (!payload.empty()) return out;
+        save->committed = true;
+        save->end = reader.At();
+        continue;
+      }
+    }
+    if (kind == 'F' && payload.size() > 9) {
+      if (save->files.size() >= kMaxJournalFiles) return out;
       JournalFile f;
       f.existed = payload[0] == 1;
       if (uint8_t(payload[0]) > 1) return out;
@@ -227,29 +306,53 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder) {
         f.name = p.filename().string();
       }
       if (!IsPlainName(f.name) || !names.insert(f.name).second) return out;
-      out.files.push_back(std::move(f));
+      ends.push_back(f.existed ? f.size : 0);
+      save->files.push_back(std::move(f));
     } else if (kind == 'B' && payload.size() > 12) {
       const uint32_t index = detail::Le32(payload, 0);
-      if (index >= out.files.size()) return out;
-      JournalFile& f = out.files[index];
+      if (index >= save->files.size()) return out;
+      JournalFile& f = save->files[index];
       const uint64_t offset = Get64(payload, 4), length = payload.size() - 12;
       // Bytes of a file that did not exist, or beyond the size it had.
       if (!f.existed || offset > f.size || length > f.size - offset) return out;
       f.imagesEnd = std::max(f.imagesEnd, offset + length);
+      held[f.name] = std::max(held[f.name], f.imagesEnd);
+    } else if (out.routine && kind == 'A' && payload.size() > 12) {
+      const uint32_t index = detail::Le32(payload, 0);
+      if (index >= save->files.size()) return out;
+      const uint64_t offset = Get64(payload, 4), length = payload.size() - 12;
+      // Never past the end the file has at that point.
+      if (offset > ends[index]) return out;
+      ends[index] = std::max(ends[index], offset + length);
+      uint64_t& furthest = held[save->files[index].name];
+      furthest = std::max(furthest, offset + length);
+    } else if (out.routine && kind == 'Z' && payload.size() == 12) {
+      const uint32_t index = detail::Le32(payload, 0);
+      if (index >= save->files.size()) return out;
+      const uint64_t size = Get64(payload, 4);
+      if (size > ends[index]) return out;
+      ends[index] = size;
+    } else if (out.routine && kind == 'X' && payload.size() == 4) {
+      const uint32_t index = detail::Le32(payload, 0);
+      if (index >= save->files.size()) return out;
+      ends[index] = 0;
     } else {
       return out;
     }
   }
   if (!started) return out;
+  if (save && !save->committed) save->end = reader.At();
   // The files as the folder holds them now: regular files only, and none
   // made longer than the bytes held for it.
-  for (const JournalFile& f : out.files) {
-    struct stat fst {};
-    const int entry = EntryKind(dirFd, f.name, &fst);
-    if (entry < 0) return out;
-    const uint64_t present = entry > 0 ? uint64_t(fst.st_size) : 0;
-    if (f.existed && f.size > std::max(present, f.imagesEnd)) return out;
-  }
+  for (const JournalSave& s : out.saves)
+    for (const JournalFile& f : s.files) {
+      struct stat fst {};
+      const int entry = EntryKind(dirFd, f.name, &fst);
+      if (entry < 0) return out;
+      const uint64_t present = entry > 0 ? uint64_t(fst.st_size) : 0;
+      const uint64_t bytesHeld = out.routine ? held[f.name] : f.imagesEnd;
+      if (f.existed && f.size > std::max(present, bytesHeld)) return out;
+    }
   out.end = reader.At();
   out.valid = true;
   return out;
@@ -258,35 +361,65 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder) {
 // Whether the files are as the save left them: none written after the
 // journal was last touched.
 bool FilesAsLeft(const ParsedJournal& j, int dirFd, int64_t journalMtime) {
-  for (const JournalFile& f : j.files) {
-    struct stat st {};
-    if (EntryKind(dirFd, f.name, &st) <= 0) continue;
-    if (MtimeNs(st) > journalMtime + kClockSlackNs) return false;
-  }
+  for (const JournalSave& s : j.saves)
+    for (const JournalFile& f : s.files) {
+      struct stat st {};
+      if (EntryKind(dirFd, f.name, &st) <= 0) continue;
+      if (MtimeNs(st) > journalMtime + kClockSlackNs) return false;
+    }
   return true;
 }
 
-// Puts every file of a sound journal back as it was before the save: the
-// files the save made are removed, the before-images written back and each
-// file cut to its size. The writes are the journal's own and are never made
-// to fail.
-bool Restore(const ParsedJournal& j, int fd, int dirFd) {
-  bool ok = true;
+// Recovery takes a file written more than a moment after the journal was
+// last touched for a change made after the save stopped. The writer touches
+// the journal before the first write of each file of the save, and again
+// before a write once a second has passed since its time was last set:
+// never before every write. Putting files back or writing them again from
+// the journal does the same, so that one cut short is done anew.
+constexpr auto kTouchEvery = std::chrono::seconds(1);
+
+// The writes that put files back or write them again from the journal:
+// the journal touched where it has to be before each; in a recovery,
+// counted as any write (a test makes them fail or end the process).
+class TJournalWrites {
+ public:
+  TJournalWrites(int journalFd, bool counted) : fd_(journalFd), counted_(counted) {}
+  // Before a write: false when it is made to fail.
+  bool May() {
+    if (!touched_ || std::chrono::steady_clock::now() - at_ >= kTouchEvery) {
+      ::futimens(fd_, nullptr);
+      touched_ = true;
+      at_ = std::chrono::steady_clock::now();
+    }
+    return !counted_ || detail::MayWrite();
+  }
+
+ private:
+  int fd_;
+  bool counted_;
+  bool touched_ = false;
+  std::chrono::steady_clock::time_point at_;
+};
+
+// Puts every file of one save back as it was before it: the files it made
+// are removed, the before-images written back and each file cut to its size
+// and flushed to the disk, then the folder. Stops at the first write that
+// fails.
+bool Restore(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes) {
   // Files in reverse order of first touch: a temporary file the save made
   // goes before the file it stood for is put back.
-  for (auto it = j.files.rbegin(); it != j.files.rend(); ++it)
-    if (!it->existed && EntryKind(dirFd, it->name) > 0 && ::unlinkat(dirFd, it->name.c_str(), 0) != 0) ok = false;
-  RecordReader reader(fd, j.end);
+  for (auto it = j.files.rbegin(); it != j.files.rend(); ++it) {
+    if (it->existed || EntryKind(dirFd, it->name) <= 0) continue;
+    if (!writes.May() || ::unlinkat(dirFd, it->name.c_str(), 0) != 0) return false;
+  }
+  RecordReader reader(fd, j.end, j.begin);
   char kind = 0;
   std::string payload;
-  bool started = false;
   int out = -1;
   uint32_t outIndex = UINT32_MAX;
-  while (reader.Next(kind, payload) == RecordReader::Record) {
-    if (!started || kind != 'B') {
-      started = true;
-      continue;
-    }
+  bool ok = true;
+  while (ok && reader.Next(kind, payload) == RecordReader::Record) {
+    if (kind != 'B') continue;
     const uint32_t file = detail::Le32(payload, 0);
     if (file != outIndex) {
       if (out >= 0) ::close(out);
@@ -294,25 +427,62 @@ bool Restore(const ParsedJournal& j, int fd, int dirFd) {
       out = OpenRegular(dirFd, j.files[file].name, O_RDWR | O_CREAT);
       if (out < 0) ok = false;
     }
-    if (out >= 0) ok = WriteAllAt(out, Get64(payload, 4), payload.data() + 12, payload.size() - 12) && ok;
+    if (out >= 0) ok = writes.May() && WriteAllAt(out, Get64(payload, 4), payload.data() + 12, payload.size() - 12);
   }
   if (out >= 0) ::close(out);
   for (const JournalFile& f : j.files) {
+    if (!ok) break;
     if (!f.existed) continue;
     int w = OpenRegular(dirFd, f.name, O_RDWR | O_CREAT);
-    if (w < 0) {
-      ok = false;
-      continue;
-    }
-    ok = ::ftruncate(w, off_t(f.size)) == 0 && ok;
-    ok = rtl::SyncDescriptor(w) && ok;
-    ::close(w);
+    ok = w >= 0 && writes.May() && ::ftruncate(w, off_t(f.size)) == 0 && rtl::SyncDescriptor(w);
+    if (w >= 0) ::close(w);
   }
-  rtl::SyncDescriptor(dirFd);
+  return rtl::SyncDescriptor(dirFd) && ok;
+}
+
+// Writes one committed division into the files again from its after-records,
+// in the order they were made; the names of the files it leaves written join
+// `written` (flushed once all divisions are). Stops at the first write that
+// fails.
+bool Replay(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes, std::set<std::string>& written) {
+  std::map<uint32_t, int> open;
+  auto opened = [&](uint32_t file) {
+    auto it = open.find(file);
+    if (it != open.end()) return it->second;
+    const int f = OpenRegular(dirFd, j.files[file].name, O_RDWR | O_CREAT);
+    if (f >= 0) open.emplace(file, f);
+    return f;
+  };
+  RecordReader reader(fd, j.end, j.begin);
+  char kind = 0;
+  std::string payload;
+  bool ok = true;
+  while (ok && reader.Next(kind, payload) == RecordReader::Record) {
+    if (kind != 'A' && kind != 'Z' && kind != 'X') continue;
+    const uint32_t file = detail::Le32(payload, 0);
+    const std::string& name = j.files[file].name;
+    if (!writes.May()) {
+      ok = false;
+    } else if (kind == 'X') {
+      if (auto it = open.find(file); it != open.end()) {
+        ::close(it->second);
+        open.erase(it);
+      }
+      const int entry = EntryKind(dirFd, name);
+      ok = entry == 0 || (entry > 0 && ::unlinkat(dirFd, name.c_str(), 0) == 0);
+      written.erase(name);
+    } else {
+      const int f = opened(file);
+      ok = f >= 0 && (kind == 'A' ? WriteAllAt(f, Get64(payload, 4), payload.data() + 12, payload.size() - 12)
+                                  : ::ftruncate(f, off_t(Get64(payload, 4))) == 0);
+      written.insert(name);
+    }
+  }
+  for (const auto& [file, f] : open) ::close(f);
   return ok;
 }
 
-// The save under way in the process.
+// The save under way in the process, or the routine whose journal it is.
 struct ActiveSave {
   std::string journalPath;
   std::string unit;
@@ -321,17 +491,38 @@ struct ActiveSave {
   int fd = -1;
   uint64_t end = 0;  // the journal's length
   bool failed = false;
+  // Saves under way: the outer one and those taken in (between the
+  // divisions of a routine, none).
   int depth = 0;
   // Records collected while writes are held (HoldJournalSyncs), appended
   // with one sync before the writes are made.
   int holding = 0;
   std::string held;
+  // A routine's journal (TSaveRoutine): each outer save is a division.
+  bool routine = false;
+  uint64_t startEnd = 0;  // where the start record ends
+  // The division under way: its number (from 1, counted through the
+  // routine), the files numbered in it, where its records begin and its
+  // words (its 'D' record opens its first append).
+  uint32_t division = 1;
+  size_t divisionFiles = 0;
+  uint64_t divisionStart = 0;
+  std::string divisionUnit;
+  // The next held append ends with the division's commit record; it has.
+  bool commitNext = false;
+  bool committed = false;
+  // A division could not be put back: no other starts, and the journal
+  // stays for the next opening of the directory.
+  bool broken = false;
   struct Touched {
-    size_t index;
-    bool existed;
-    uint64_t size;
+    size_t index = 0;       // its number among the files of the division
+    uint32_t division = 0;  // the division its 'F' record belongs to (0: none)
+    bool existed = false;
+    uint64_t size = 0;
     // Ranges of the bytes from before the save kept so far: start -> end.
     std::map<uint64_t, uint64_t> kept;
+    // The end its after-records leave it at (a routine's journal).
+    uint64_t end = 0;
     // The file as it stands under its name, opened for reading and writing
     // once for the save (its before-images read, the held writes made and
     // the commit's sync through it); -1 when not open. A file replaced,
@@ -339,6 +530,9 @@ struct ActiveSave {
     int fd = -1;
     // Whether the journal was touched for a write of the file.
     bool timed = false;
+    // Written since the tables last reached the disk: the commit (the
+    // routine's checkpoint) flushes it.
+    bool changed = false;
   };
   std::map<std::string, Touched> files;  // by name
   std::vector<std::string> order;        // names by first touch
@@ -380,22 +574,38 @@ void AddRecord(std::string& out, char kind, const std::string& payload) {
 
 // Appends records to the journal and flushes it to the disk: one write (or,
 // while writes are held, keeps them for the one append that ends the hold).
-void Append(ActiveSave& s, const std::string& records) {
-  if (records.empty()) return;
-  if (s.end + s.held.size() + records.size() > kMaxJournalBytes)
+// In a routine, the division's first append opens with its 'D' record, and
+// `commit` ends the append with its commit record.
+void Append(ActiveSave& s, const std::string& records, bool commit = false) {
+  if (records.empty() && !commit) return;
+  if (s.end + s.held.size() + records.size() + kMaxWords + 64 > kMaxJournalBytes)
     Refuse(s, "The save is larger than its journal may grow.", s.journalPath);
-  if (s.holding > 0) {
+  if (s.holding > 0 && !commit) {
     s.held += records;
     return;
   }
+  std::string opening;
+  if (s.routine && s.end == s.divisionStart) AddRecord(opening, 'D', s.divisionUnit);
+  std::string closing;
+  if (commit) AddRecord(closing, 'C', "");
+  std::string joined;
+  const std::string* out = &records;
+  if (!opening.empty() || !closing.empty()) {
+    joined = opening + records + closing;
+    out = &joined;
+  }
   if (!detail::MayWrite()) throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
-  if (!WriteAllAt(s.fd, s.end, records.data(), records.size()) || !rtl::SyncDescriptor(s.fd, true)) {
+  if (!WriteAllAt(s.fd, s.end, out->data(), out->size()) || !rtl::SyncDescriptor(s.fd, true)) {
     detail::NoteWriteFailure();
     // What was written of the records ends the journal: a check sum fails.
+    // A routine's journal is cut back, so that a later division's records
+    // never follow what is left of them.
+    if (s.routine && ::ftruncate(s.fd, off_t(s.end)) == 0) rtl::SyncDescriptor(s.fd, true);
     throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
   }
-  s.end += records.size();
+  s.end += out->size();
   s.touched = std::chrono::steady_clock::now();  // the write set its time
+  if (commit) s.committed = true;
 }
 
 // The name within the folder of the save of a file the save writes; a file
@@ -419,20 +629,24 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
   return s.names.emplace(nativePath, name).first->second;
 }
 
-// The file as the save found it; its record joins `records` the first time.
-// A file that stands there is opened for the save at once (SaveDescriptor):
-// what the descriptor shows is the one look the save takes at it.
+// The file as the save (the division) found it; its record joins `records`
+// the first time. A file that stands there is opened for the save at once
+// (SaveDescriptor): what the descriptor shows is the one look the save
+// takes at it; a later division of a routine looks through the same one.
 ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::string& nativePath, std::string& records) {
   auto it = s.files.find(name);
-  if (it != s.files.end()) return it->second;
-  if (s.files.size() >= kMaxJournalFiles) Refuse(s, "The save touches more files than its journal may hold.", nativePath);
+  if (it != s.files.end() && it->second.division == s.division) return it->second;
+  if (s.divisionFiles >= kMaxJournalFiles) Refuse(s, "The save touches more files than its journal may hold.", nativePath);
   struct stat st {};
-  int fd = -1;
+  int fd = it != s.files.end() ? it->second.fd : -1;
   int entry = -1;
-  if (s.openFiles < kMaxOpenFiles) {
+  if (fd >= 0) {
+    entry = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? 1 : -1;
+  } else if (s.openFiles < kMaxOpenFiles) {
     fd = ::openat(s.dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
       entry = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? 1 : -1;
+      ++s.openFiles;
     } else if (errno == ENOENT) {
       entry = 0;
     }
@@ -441,18 +655,28 @@ ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::st
   // as many open as it may): looked at by its name.
   if (fd < 0 && entry < 0) entry = EntryKind(s.dirFd, name, &st);
   if (entry < 0) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && it == s.files.end()) {
+      ::close(fd);
+      --s.openFiles;
+    }
     Refuse(s, "Cannot write a file that is not a plain file of the directory of the save.", nativePath);
   }
-  if (fd >= 0) ++s.openFiles;
+  if (it == s.files.end()) it = s.files.emplace(name, ActiveSave::Touched{}).first;
+  ActiveSave::Touched& t = it->second;
+  t.fd = fd;
   const bool existed = entry > 0;
   if (!existed) s.entriesChanged = true;  // the save makes it
   std::string payload(1, existed ? '\1' : '\0');
   Put64(payload, existed ? uint64_t(st.st_size) : 0);
   payload += name;
   AddRecord(records, 'F', payload);
-  ActiveSave::Touched t{s.files.size(), existed, existed ? uint64_t(st.st_size) : 0, {}, fd, false};
-  return s.files.emplace(name, std::move(t)).first->second;
+  t.index = s.divisionFiles++;
+  t.division = s.division;
+  t.existed = existed;
+  t.size = t.end = existed ? uint64_t(st.st_size) : 0;
+  t.kept.clear();
+  t.timed = false;
+  return t;
 }
 
 // The descriptor the save keeps for a file of the folder, opened for
@@ -466,88 +690,131 @@ int SaveDescriptor(ActiveSave& s, ActiveSave::Touched& t, const std::string& nam
   return t.fd;
 }
 
+void DropDescriptorOf(ActiveSave& s, ActiveSave::Touched& t) {
+  if (t.fd < 0) return;
+  ::close(t.fd);
+  t.fd = -1;
+  --s.openFiles;
+}
+
 // The file under the name is about to be another (replaced, renamed over,
 // renamed away or removed): the descriptor kept for it is let go.
 void DropDescriptor(ActiveSave& s, const std::string& nativePath) {
   auto n = s.names.find(nativePath);
   if (n == s.names.end()) return;
   auto it = s.files.find(n->second);
-  if (it == s.files.end() || it->second.fd < 0) return;
-  ::close(it->second.fd);
-  it->second.fd = -1;
-  --s.openFiles;
+  if (it != s.files.end()) DropDescriptorOf(s, it->second);
 }
 
-// Keeps the bytes from before the save of [from, to) not kept yet.
-void KeepRange(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t to) {
+// What the file holds after a write of a routine's division, as records:
+// `size` bytes at `offset`; a gap between the file's end and `offset`
+// written as zeros.
+void KeepWritten(ActiveSave::Touched& t, uint64_t offset, const char* data, uint64_t size, std::string& records) {
+  auto add = [&](uint64_t at, const char* bytes, uint64_t length) {
+    for (uint64_t piece = 0; piece < length; piece += kMaxImageBytes) {
+      const size_t n = size_t(std::min<uint64_t>(kMaxImageBytes, length - piece));
+      std::string payload;
+      Put32(payload, uint32_t(t.index));
+      Put64(payload, at + piece);
+      if (bytes) payload.append(bytes + piece, n);
+      else payload.append(n, '\0');
+      AddRecord(records, 'A', payload);
+    }
+  };
+  if (offset > t.end) add(t.end, nullptr, offset - t.end);
+  add(offset, data, size);
+  t.end = std::max(t.end, offset + size);
+}
+
+// The file cut (or grown, with zeros) to `size`.
+void KeepCut(ActiveSave::Touched& t, uint64_t size, std::string& records) {
+  if (size > t.end) return KeepWritten(t, size, nullptr, 0, records);
+  std::string payload;
+  Put32(payload, uint32_t(t.index));
+  Put64(payload, size);
+  AddRecord(records, 'Z', payload);
+  t.end = size;
+}
+
+void KeepRemoved(ActiveSave::Touched& t, std::string& records) {
+  std::string payload;
+  Put32(payload, uint32_t(t.index));
+  AddRecord(records, 'X', payload);
+  t.end = 0;
+}
+
+// Keeps in the journal what a write of `nativePath` needs before it is
+// made: the bytes from before the save of [from, to) not kept yet and, in a
+// routine's division, what the write leaves in the file (`after`, given the
+// file and the records to add to). One append for both.
+template <class After>
+void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t to, const After& after) {
+  if (s.committed) Refuse(s, "A save cannot write after its commit.", nativePath);
   const std::string& name = NameInFolder(s, nativePath);
-  const bool known = s.files.count(name) > 0;
+  auto found = s.files.find(name);
+  const bool known = found != s.files.end() && found->second.division == s.division;
+  const bool listed = found != s.files.end();
   std::string records;
   ActiveSave::Touched& t = Touch(s, name, nativePath, records);
   auto forget = [&] {
     if (known) return;
     // Its record is not in the journal.
-    if (t.fd >= 0) {
-      ::close(t.fd);
-      --s.openFiles;
-    }
+    --s.divisionFiles;
+    t.division = 0;
+    if (listed) return;
+    DropDescriptorOf(s, t);
     s.files.erase(name);
   };
   to = std::min(to, t.size);
-  if (!t.existed || from >= to) {
-    try {
-      Append(s, records);
-    } catch (...) {
-      forget();
-      throw;
-    }
-    if (!known) s.order.push_back(name);
-    return;
-  }
   // The gaps of [from, to) between the ranges kept.
   std::vector<std::pair<uint64_t, uint64_t>> gaps;
-  uint64_t at = from;
-  auto it = t.kept.upper_bound(from);
-  if (it != t.kept.begin()) {
-    auto prev = std::prev(it);
-    if (prev->second > at) at = prev->second;
-  }
-  for (; at < to && it != t.kept.end() && it->first < to; ++it) {
-    if (it->first > at) gaps.emplace_back(at, it->first);
-    at = std::max(at, it->second);
-  }
-  if (at < to) gaps.emplace_back(at, to);
-  if (gaps.empty()) return;
-  int fd = SaveDescriptor(s, t, name);
-  const bool kept = fd >= 0;
-  if (!kept) fd = OpenRegular(s.dirFd, name, O_RDONLY);
-  if (fd < 0) {
-    forget();
-    Refuse(s, "Cannot read a file for the save journal.", nativePath);
-  }
-  for (const auto& [a, b] : gaps) {
-    for (uint64_t piece = a; piece < b; piece += kMaxImageBytes) {
-      const size_t want = size_t(std::min<uint64_t>(kMaxImageBytes, b - piece));
-      std::string payload;
-      Put32(payload, uint32_t(t.index));
-      Put64(payload, piece);
-      const size_t head = payload.size();
-      payload.resize(head + want);
-      const size_t got = ReadAllAt(fd, piece, payload.data() + head, want);
-      // Bytes the file no longer has (cut by this save) were kept before the cut.
-      payload.resize(head + got);
-      if (got > 0) AddRecord(records, 'B', payload);
-      if (got < want) break;
+  if (t.existed && from < to) {
+    uint64_t at = from;
+    auto it = t.kept.upper_bound(from);
+    if (it != t.kept.begin()) {
+      auto prev = std::prev(it);
+      if (prev->second > at) at = prev->second;
     }
+    for (; at < to && it != t.kept.end() && it->first < to; ++it) {
+      if (it->first > at) gaps.emplace_back(at, it->first);
+      at = std::max(at, it->second);
+    }
+    if (at < to) gaps.emplace_back(at, to);
   }
-  if (!kept) ::close(fd);
+  if (!gaps.empty()) {
+    int fd = SaveDescriptor(s, t, name);
+    const bool kept = fd >= 0;
+    if (!kept) fd = OpenRegular(s.dirFd, name, O_RDONLY);
+    if (fd < 0) {
+      forget();
+      Refuse(s, "Cannot read a file for the save journal.", nativePath);
+    }
+    for (const auto& [a, b] : gaps) {
+      for (uint64_t piece = a; piece < b; piece += kMaxImageBytes) {
+        const size_t want = size_t(std::min<uint64_t>(kMaxImageBytes, b - piece));
+        std::string payload;
+        Put32(payload, uint32_t(t.index));
+        Put64(payload, piece);
+        const size_t head = payload.size();
+        payload.resize(head + want);
+        const size_t got = ReadAllAt(fd, piece, payload.data() + head, want);
+        // Bytes the file no longer has (cut by this save) were kept before the cut.
+        payload.resize(head + got);
+        if (got > 0) AddRecord(records, 'B', payload);
+        if (got < want) break;
+      }
+    }
+    if (!kept) ::close(fd);
+  }
+  if (s.routine) after(t, records);
   try {
     Append(s, records);
   } catch (...) {
     forget();
     throw;
   }
-  if (!known) s.order.push_back(name);
+  if (!listed) s.order.push_back(name);
+  t.changed = true;
   for (const auto& [a, b] : gaps) t.kept[a] = b;
   // Joins neighbouring ranges.
   for (auto k = t.kept.begin(); k != t.kept.end();) {
@@ -560,13 +827,6 @@ void KeepRange(ActiveSave& s, const std::string& nativePath, uint64_t from, uint
     }
   }
 }
-
-// Recovery takes a file written more than a moment after the journal was
-// last touched for a change made after the save stopped. The journal is
-// touched before the first write of each file of the save, and again before
-// a write once a second has passed since its time was last set: never
-// before every write.
-constexpr auto kTouchEvery = std::chrono::seconds(1);
 
 void TouchJournalTime(ActiveSave& s) {
   ::futimens(s.fd, nullptr);
@@ -601,6 +861,59 @@ void ReopenTables(const FolderId& folder) {
   });
 }
 
+// Flushes every file the save (the routine since its last checkpoint)
+// changed to the disk once, through the descriptor it holds for it where it
+// holds one, then the folder's entries where a file was made, renamed or
+// removed.
+bool SyncChangedFiles(ActiveSave& s) {
+  for (const std::string& name : s.order) {
+    ActiveSave::Touched& t = s.files.at(name);
+    if (!t.changed) continue;
+    if (!(t.fd >= 0 ? rtl::SyncDescriptor(t.fd) : SyncEntry(s.dirFd, name))) return false;
+    t.changed = false;
+  }
+  if (s.entriesChanged && !rtl::SyncDescriptor(s.dirFd)) return false;
+  s.entriesChanged = false;
+  return true;
+}
+
+// A routine's checkpoint between divisions: the tables reach the disk, then
+// the journal is cut back to its start record. A failure leaves the
+// journal as it is (the routine can go no further).
+void CheckpointBetweenDivisions(ActiveSave& s) {
+  if (s.end == s.startEnd) return;
+  if (!SyncChangedFiles(s) || ::ftruncate(s.fd, off_t(s.startEnd)) != 0 || !rtl::SyncDescriptor(s.fd, true)) {
+    s.broken = true;
+    throw EDatabaseError("Cannot write the tables of the save.\nFile: " + s.journalPath);
+  }
+  s.end = s.divisionStart = s.startEnd;
+}
+
+// The save that journals the writes of the process now: the save under way
+// or the division of a routine; between a routine's divisions none, and
+// what the journal holds reaches the tables first (a write there is made
+// outside the journal, as any write outside a save).
+ActiveSave* Journaling() {
+  ActiveSave* s = g_save;
+  if (!s || s->fd < 0) return nullptr;
+  if (s->depth > 0) return s;
+  CheckpointBetweenDivisions(*s);
+  // The file written may be replaced under its name: the next division
+  // opens each file anew.
+  for (auto& [name, t] : s->files) DropDescriptorOf(*s, t);
+  return nullptr;
+}
+
+// The division under way ends (committed or put back): the next one numbers
+// its files anew.
+void EndDivision(ActiveSave& s) {
+  s.depth = 0;
+  ++s.division;
+  s.divisionFiles = 0;
+  s.divisionStart = s.end;
+  s.committed = s.commitNext = s.failed = false;
+}
+
 std::function<void(const TRecovery&)>& Reporter() {
   static std::function<void(const TRecovery&)> reporter;
   return reporter;
@@ -631,88 +944,13 @@ bool RemoveUnstartedJournals(int dirFd, const std::string& folder, std::string& 
 
 TRecovery CheckIn(const std::string& folder);
 
-}  // namespace
-
-namespace detail {
-
-void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, uint64_t size) {
-  if (!g_save || g_save->fd < 0) return;
-  KeepRange(*g_save, nativePath, offset, offset + size);
-  TouchBeforeWriteOf(*g_save, nativePath);
-}
-
-void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
-  if (!g_save || g_save->fd < 0) return;
-  KeepRange(*g_save, nativePath, newSize, UINT64_MAX);
-  TouchBeforeWriteOf(*g_save, nativePath);
-}
-
-void JournalBeforeReplace(const std::string& nativePath) {
-  if (!g_save || g_save->fd < 0) return;
-  KeepRange(*g_save, nativePath, 0, UINT64_MAX);
-  g_save->entriesChanged = true;
-  DropDescriptor(*g_save, nativePath);
-  TouchBeforeWriteOf(*g_save, nativePath);
-}
-
-void NoteWriteFailure() {
-  if (g_save) g_save->failed = true;
-}
-
-bool SaveUnderWay() { return g_save != nullptr; }
-
-void HoldJournalSyncs() {
-  if (g_save) ++g_save->holding;
-}
-
-void WriteHeldJournal() {
-  if (!g_save || g_save->holding == 0) return;
-  ActiveSave& s = *g_save;
-  if (--s.holding > 0) return;
-  std::string records = std::move(s.held);
-  s.held.clear();
-  // The append sets the journal's time; each write then touches it where
-  // it has to be (TouchBeforeWriteOf).
-  Append(s, records);
-}
-
-void DropHeldJournal() {
-  if (!g_save || g_save->holding == 0) return;
-  if (--g_save->holding == 0) g_save->held.clear();
-}
-
-void JournalTimeBeforeWrite(const std::string& nativePath) {
-  if (g_save && g_save->fd >= 0) TouchBeforeWriteOf(*g_save, nativePath);
-}
-
-int SaveFileDescriptor(const std::string& nativePath) {
-  if (!g_save || g_save->fd < 0) return -1;
-  ActiveSave& s = *g_save;
-  auto n = s.names.find(nativePath);
-  if (n == s.names.end()) return -1;
-  auto it = s.files.find(n->second);
-  return it == s.files.end() ? -1 : SaveDescriptor(s, it->second, n->second);
-}
-
-void SaveFileReplaced(const std::string& nativePath) {
-  if (g_save) DropDescriptor(*g_save, nativePath);
-}
-
-}  // namespace detail
-
-TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit) {
+// Starts the journal of a save or a routine in `directory`: `magic` and
+// `unit` its start record. EDatabaseError (ELockError), nothing written, as
+// TSaveJournal's constructor tells.
+std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std::string& unit, const char* magic) {
   // The folder's path is resolved once for the save.
   const std::string folder = FolderOf(directory);
   const std::string path = JournalPathIn(folder);
-  if (g_save) {
-    FolderId id;
-    if (!IdOf(folder, id) || !(id == g_save->folder)) {
-      g_save->failed = true;
-      throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " + path);
-    }
-    ++g_save->depth;
-    return;
-  }
   auto save = std::make_unique<ActiveSave>();
   save->journalPath = path;
   save->unit = unit;
@@ -724,7 +962,8 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   // An unfinished save is put back first; while a journal (or anything
   // under a journal's name) stays in the folder, no save starts there.
   TRecovery found = directory.empty() ? TRecovery{} : CheckIn(folder);
-  if (found.result != TRecoveryResult::Nothing && found.result != TRecoveryResult::RolledBack)
+  if (found.result != TRecoveryResult::Nothing && found.result != TRecoveryResult::RolledBack &&
+      found.result != TRecoveryResult::Replayed)
     throw ELockError("An unfinished save of the directory is under way or was left behind.\nFile: " + found.journal);
   if (EntryKind(save->dirFd, kSaveJournalName) != 0)
     throw ELockError("An unfinished save of the directory is under way or was left behind.\nFile: " + path);
@@ -741,7 +980,7 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   if (::flock(save->fd, LOCK_EX | LOCK_NB) != 0) fail("Cannot lock the save journal.");
   try {
     std::string start;
-    AddRecord(start, 'S', kMagic + unit);
+    AddRecord(start, 'S', magic + unit);
     Append(*save, start);
   } catch (const EDatabaseError&) {
     fail("Cannot write the save journal.");
@@ -749,6 +988,130 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   if (::linkat(dirFd, fresh.c_str(), dirFd, kSaveJournalName, 0) != 0) fail("Another save of the directory is under way.");
   ::unlinkat(dirFd, fresh.c_str(), 0);
   rtl::SyncDescriptor(dirFd);
+  save->startEnd = save->divisionStart = save->end;
+  return save;
+}
+
+}  // namespace
+
+namespace detail {
+
+void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size) {
+  ActiveSave* s = Journaling();
+  if (!s) return;
+  Keep(*s, nativePath, offset, offset + size,
+       [&](ActiveSave::Touched& t, std::string& records) { KeepWritten(t, offset, data, size, records); });
+  TouchBeforeWriteOf(*s, nativePath);
+}
+
+void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
+  ActiveSave* s = Journaling();
+  if (!s) return;
+  Keep(*s, nativePath, newSize, UINT64_MAX,
+       [&](ActiveSave::Touched& t, std::string& records) { KeepCut(t, newSize, records); });
+  TouchBeforeWriteOf(*s, nativePath);
+}
+
+void JournalBeforeReplace(const std::string& nativePath, const std::string* after) {
+  ActiveSave* s = Journaling();
+  if (!s) return;
+  Keep(*s, nativePath, 0, UINT64_MAX, [&](ActiveSave::Touched& t, std::string& records) {
+    if (!after) return KeepRemoved(t, records);
+    KeepCut(t, 0, records);
+    KeepWritten(t, 0, after->data(), after->size(), records);
+  });
+  s->entriesChanged = true;
+  DropDescriptor(*s, nativePath);
+  TouchBeforeWriteOf(*s, nativePath);
+}
+
+void JournalBeforeRename(const std::string& nativeFrom, const std::string& nativeTo) {
+  ActiveSave* s = Journaling();
+  if (!s) return;
+  // A division of a routine keeps what its files hold after each write;
+  // a rename would leave that to the file renamed.
+  if (s->routine) Refuse(*s, "A save of a routine cannot rename a file.", nativeFrom);
+  for (const std::string* path : {&nativeFrom, &nativeTo}) {
+    Keep(*s, *path, 0, UINT64_MAX, [](ActiveSave::Touched&, std::string&) {});
+    DropDescriptor(*s, *path);
+    TouchBeforeWriteOf(*s, *path);
+  }
+  s->entriesChanged = true;
+}
+
+bool RoutineSaveUnderWay() { return g_save && g_save->routine && g_save->depth > 0; }
+
+void NoteWriteFailure() {
+  if (g_save) g_save->failed = true;
+}
+
+bool SaveUnderWay() { return g_save && g_save->depth > 0; }
+
+void HoldJournalSyncs() {
+  if (g_save) ++g_save->holding;
+}
+
+void WriteHeldJournal() {
+  if (!g_save || g_save->holding == 0) return;
+  ActiveSave& s = *g_save;
+  if (--s.holding > 0) return;
+  std::string records = std::move(s.held);
+  s.held.clear();
+  // The append sets the journal's time; each write then touches it where
+  // it has to be (TouchBeforeWriteOf). The last writes of a routine's
+  // division carry its commit record.
+  Append(s, records, s.commitNext && !records.empty());
+}
+
+void DropHeldJournal() {
+  if (!g_save || g_save->holding == 0) return;
+  if (--g_save->holding == 0) g_save->held.clear();
+}
+
+void JournalTimeBeforeWrite(const std::string& nativePath) {
+  if (g_save && g_save->fd >= 0 && g_save->depth > 0) TouchBeforeWriteOf(*g_save, nativePath);
+}
+
+int SaveFileDescriptor(const std::string& nativePath) {
+  if (!g_save || g_save->fd < 0 || g_save->depth == 0) return -1;
+  ActiveSave& s = *g_save;
+  auto n = s.names.find(nativePath);
+  if (n == s.names.end()) return -1;
+  auto it = s.files.find(n->second);
+  return it == s.files.end() ? -1 : SaveDescriptor(s, it->second, n->second);
+}
+
+void SaveFileReplaced(const std::string& nativePath) {
+  if (g_save) DropDescriptor(*g_save, nativePath);
+}
+
+}  // namespace detail
+
+TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit) {
+  if (g_save) {
+    ActiveSave& s = *g_save;
+    const bool divisionStarts = s.routine && s.depth == 0;
+    FolderId id;
+    if (!IdOf(FolderOf(directory), id) || !(id == s.folder)) {
+      if (!divisionStarts) s.failed = true;
+      throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
+                           JournalPathIn(FolderOf(directory)));
+    }
+    if (!divisionStarts) {
+      ++s.depth;
+      return;
+    }
+    // A division of the routine.
+    if (s.broken)
+      throw EDatabaseError("An earlier save of the routine could not be put back.\nFile: " + s.journalPath);
+    if (s.end >= kCheckpointBytes) CheckpointBetweenDivisions(s);
+    s.depth = 1;
+    s.divisionUnit = unit;
+    s.divisionStart = s.end;
+    outer_ = true;
+    return;
+  }
+  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kMagic);
   save->depth = 1;
   outer_ = true;
   g_save = save.release();
@@ -763,9 +1126,22 @@ TSaveJournal::~TSaveJournal() {
   }
 }
 
-bool TSaveJournal::Active() { return g_save != nullptr; }
+bool TSaveJournal::Active() { return g_save && g_save->depth > 0; }
 
 bool TSaveJournal::Failed() const { return g_save && g_save->failed; }
+
+void TSaveJournal::Commit(TDeferredFlushes& flushes) {
+  const bool division = !done_ && outer_ && g_save && g_save->routine;
+  if (division) g_save->commitNext = true;
+  try {
+    flushes.Finish();
+  } catch (...) {
+    if (g_save) g_save->commitNext = false;
+    throw;
+  }
+  if (g_save) g_save->commitNext = false;
+  Commit();
+}
 
 void TSaveJournal::Commit() {
   if (done_ || !g_save) return;
@@ -776,21 +1152,29 @@ void TSaveJournal::Commit() {
   }
   ActiveSave& s = *g_save;
   bool ok = !s.failed && s.holding == 0;
-  // Each file the save changed reaches the disk once (through the
-  // descriptor the save holds for it, where it holds one), then the
-  // folder's entries, when the save made, renamed or removed a file.
-  for (const std::string& name : s.order) {
-    if (!ok) break;
-    if (const int kept = s.files.at(name).fd; kept >= 0) {
-      ok = rtl::SyncDescriptor(kept);
-      continue;
+  if (s.routine) {
+    // The division is saved once its commit record is on the disk; its
+    // files wait for the routine's checkpoint.
+    if (ok && !s.committed && s.end > s.divisionStart) {
+      try {
+        Append(s, "", true);
+      } catch (const EDatabaseError&) {
+        ok = false;
+      }
     }
-    if (EntryKind(s.dirFd, name) <= 0) continue;
-    int fd = OpenRegular(s.dirFd, name, O_RDONLY);
-    ok = fd >= 0 && rtl::SyncDescriptor(fd);
-    if (fd >= 0) ::close(fd);
+    if (!ok) {
+      s.failed = true;
+      const std::string journal = s.journalPath;
+      RollBack();
+      throw EDatabaseError("Cannot write the tables of the save.\nFile: " + journal);
+    }
+    EndDivision(s);
+    done_ = true;
+    return;
   }
-  if (ok && s.entriesChanged) rtl::SyncDescriptor(s.dirFd);
+  // Each file the save changed reaches the disk once, then the folder's
+  // entries, when the save made, renamed or removed a file.
+  if (ok) ok = SyncChangedFiles(s);
   // Removing the journal is the save's last write: it marks the save done.
   if (ok) ok = detail::MayWrite() && ::unlinkat(s.dirFd, kSaveJournalName, 0) == 0;
   if (!ok) {
@@ -813,12 +1197,37 @@ void TSaveJournal::RollBack() {
     --g_save->depth;
     return;
   }
+  if (g_save->routine) {
+    // The division alone goes back, committed or not: its files are put
+    // back and reach the disk, and only then are its records cut off the
+    // journal; the divisions before it stay.
+    ActiveSave& s = *g_save;
+    bool ok = true;
+    if (s.end > s.divisionStart) {
+      const ParsedJournal j = ParseJournal(s.fd, s.dirFd, s.folder, s.divisionStart);
+      TJournalWrites writes(s.fd, false);
+      ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], s.fd, s.dirFd, writes) &&
+           ::ftruncate(s.fd, off_t(s.divisionStart)) == 0 && rtl::SyncDescriptor(s.fd, true);
+      if (ok) s.end = s.divisionStart;
+      else s.broken = true;
+      // Its files were put back (a file it made removed): opened anew when next needed.
+      for (auto& [name, t] : s.files)
+        if (t.division == s.division) DropDescriptorOf(s, t);
+    }
+    const FolderId folder = s.folder;
+    const std::string journal = s.journalPath;
+    EndDivision(s);
+    ReopenTables(folder);
+    if (!ok) throw EDatabaseError("Cannot put the tables back as before the save.\nFile: " + journal);
+    return;
+  }
   std::unique_ptr<ActiveSave> s(g_save);
   g_save = nullptr;
   // The tables the process holds drop what they hold before their files
   // change under them.
   const ParsedJournal j = ParseJournal(s->fd, s->dirFd, s->folder);
-  const bool ok = j.valid && Restore(j, s->fd, s->dirFd);
+  TJournalWrites writes(s->fd, false);
+  const bool ok = j.valid && j.saves.size() == 1 && Restore(j.saves[0], s->fd, s->dirFd, writes);
   if (ok) {
     ::unlinkat(s->dirFd, kSaveJournalName, 0);
     rtl::SyncDescriptor(s->dirFd);
@@ -827,7 +1236,56 @@ void TSaveJournal::RollBack() {
   if (!ok) throw EDatabaseError("Cannot put the tables back as before the save.\nFile: " + s->journalPath);
 }
 
+TSaveRoutine::TSaveRoutine(const std::string& directory, const std::string& unit) {
+  if (g_save) throw EDatabaseError("A save of the directory is already under way.\nFile: " + g_save->journalPath);
+  std::unique_ptr<ActiveSave> save = StartJournal(directory, unit, kRoutineMagic);
+  save->routine = true;
+  g_save = save.release();
+}
+
+TSaveRoutine::~TSaveRoutine() {
+  try {
+    End();
+  } catch (...) {
+    // The journal stays for the next opening of the directory.
+  }
+}
+
+bool TSaveRoutine::Active() { return g_save && g_save->routine; }
+
+void TSaveRoutine::End() {
+  if (done_ || !g_save) return;
+  done_ = true;
+  std::unique_ptr<ActiveSave> s(g_save);
+  g_save = nullptr;
+  // A division still under way, or one that could not be put back, leaves
+  // the journal to the next opening; so does a checkpoint that fails.
+  bool ok = !s->broken && s->depth == 0 && SyncChangedFiles(*s);
+  // Removing the journal is the routine's last write: every division is in
+  // the tables.
+  if (ok) ok = detail::MayWrite() && ::unlinkat(s->dirFd, kSaveJournalName, 0) == 0;
+  if (!ok) throw EDatabaseError("Cannot write the tables of the save.\nFile: " + s->journalPath);
+  rtl::SyncDescriptor(s->dirFd);
+}
+
 namespace {
+
+// Puts back or writes again, as the journal says, every save it holds:
+// the committed divisions of a routine written from their after-records in
+// order, a save (division) not committed put back from its before-images.
+bool Recover(const ParsedJournal& j, int fd, int dirFd) {
+  TJournalWrites writes(fd, true);
+  std::set<std::string> written;
+  for (const JournalSave& save : j.saves) {
+    const bool ok = j.routine && save.committed ? Replay(save, fd, dirFd, writes, written)
+                                                : Restore(save, fd, dirFd, writes);
+    if (!ok) return false;
+  }
+  // What the divisions wrote reaches the disk before the journal goes.
+  for (const std::string& name : written)
+    if (!SyncEntry(dirFd, name)) return false;
+  return written.empty() || rtl::SyncDescriptor(dirFd);
+}
 
 // RecoverUnfinishedSave of a folder as FolderOf gives it.
 TRecovery RecoverIn(const std::string& folder) {
@@ -878,8 +1336,17 @@ TRecovery RecoverIn(const std::string& folder) {
     return r;
   }
   r.unit = j.unit;
+  bool anyFile = false;
+  for (const JournalSave& save : j.saves) {
+    if (save.files.empty()) continue;
+    anyFile = true;
+    if (j.routine && save.committed) r.replayed.push_back(save.unit);
+    else if (j.routine) r.putBack = save.unit;
+  }
+  // A routine's division alone, not committed, is told as a save of its own.
+  if (j.routine && r.replayed.empty() && !r.putBack.empty()) r.unit = r.putBack;
   // A save that had not touched a file yet.
-  if (j.files.empty()) {
+  if (!anyFile) {
     ::unlinkat(dirFd, kSaveJournalName, 0);
     return r;
   }
@@ -887,14 +1354,15 @@ TRecovery RecoverIn(const std::string& folder) {
     r.result = TRecoveryResult::Changed;
     return r;
   }
-  if (!Restore(j, fd, dirFd)) {
+  if (!Recover(j, fd, dirFd)) {
     r.result = TRecoveryResult::Failed;
+    ReopenTables(id);
     return r;
   }
   ::unlinkat(dirFd, kSaveJournalName, 0);
   rtl::SyncDescriptor(dirFd);
   ReopenTables(id);
-  r.result = TRecoveryResult::RolledBack;
+  r.result = r.replayed.empty() ? TRecoveryResult::RolledBack : TRecoveryResult::Replayed;
   return r;
 }
 
@@ -904,7 +1372,9 @@ TRecovery CheckIn(const std::string& folder) {
   if (r.result == TRecoveryResult::Nothing || r.result == TRecoveryResult::InUse) return r;
   // A journal left that cannot be put back is told of once per run.
   static std::set<std::string> told;
-  if (r.result != TRecoveryResult::RolledBack && !told.insert(r.journal).second) return r;
+  if (r.result != TRecoveryResult::RolledBack && r.result != TRecoveryResult::Replayed &&
+      !told.insert(r.journal).second)
+    return r;
   if (Reporter()) Reporter()(r);
   return r;
 }

@@ -207,8 +207,7 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
     removeFresh();
   };
   for (const std::string& o : old) {
-    detail::JournalBeforeReplace(o);
-    detail::JournalBeforeReplace(o + ".~old");
+    detail::JournalBeforeRename(o, o + ".~old");
     fs::rename(o, o + ".~old", ec);
     if (ec) {
       rollBack();
@@ -217,7 +216,7 @@ void TableFile::CopyFamily(std::string_view from, std::string_view to) {
     aside.push_back(o);
   }
   for (const Step& st : steps) {
-    detail::JournalBeforeReplace(st.target);
+    detail::JournalBeforeRename(st.fresh, st.target);
     if (!detail::PutInPlace(st.fresh, st.target)) {
       rollBack();
       throw EDatabaseError("Cannot write table.\nTable: " + toShown);

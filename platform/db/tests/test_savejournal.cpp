@@ -13,11 +13,15 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "../fuzz/FuzzJournal.h"
 #include "TestTables.h"
+#include "db/DeferredFlush.h"
 #include "db/Errors.h"
 #include "db/SaveJournal.h"
+#include "db/Table.h"
 #include "db/TableFile.h"
 #include "rtl/TestSupport.h"
 
@@ -404,5 +408,241 @@ TEST(SaveJournal, ASaveWritesOnlyPlainFilesOfItsOwnFolder) {
     EXPECT_NO_THROW(save.Commit());
     EXPECT_FALSE(fs::exists(u.Journal()));
     EXPECT_EQ(Rows(u.a).substr(0, 5), "nove|");
+  }
+}
+
+namespace {
+
+// Two tables of 50 rows and the routine a child process runs on them:
+// division n renames the rows whose ID ends in n and appends a row, as a
+// division's save writes (the tables' flushes held, written once at its
+// commit).
+struct Routine {
+  rtl::test::TempDir dir;
+  std::string a = dir.File("A.DB"), b = dir.File("B.DB");
+
+  Routine() {
+    for (const std::string& p : {a, b}) {
+      auto t = TableFile::Create(p, {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 20)}, dbtest::Keyed(1));
+      for (int i = 0; i < 50; ++i) t->Insert({Value::Int(i), Value::Text("radek " + std::to_string(i))});
+      t->Flush();
+    }
+  }
+  std::string Journal() const { return dir.File(kSaveJournalName); }
+  std::string Unit() const { return Rows(a) + Rows(b); }
+
+  // Division n; with `end`, its writes made, then `end` ends the process
+  // before its save is committed.
+  void Division(int n, const std::function<void()>& end = {}) const {
+    TSaveJournal save(dir.Path(), "oddělení " + std::to_string(n));
+    TDeferredFlushes flushes;
+    std::vector<std::unique_ptr<TTable>> open;
+    for (const std::string& p : {a, b}) {
+      TTable& t = *open.emplace_back(std::make_unique<TTable>());
+      t.SetTableName(p);
+      t.Open();
+      for (t.First(); !t.Eof(); t.Next())
+        if (t.FieldByName("ID").AsInteger() % 10 == n) {
+          t.Edit();
+          t.FieldByName("NAZEV").SetAsString("oddeleni " + std::to_string(n));
+          t.Post();
+        }
+      t.Append();
+      t.FieldByName("ID").SetAsInteger(100 + n);
+      t.FieldByName("NAZEV").SetAsString("pridany " + std::to_string(n));
+      t.Post();
+      t.FlushBuffers();
+    }
+    if (end) {
+      flushes.Finish();
+      end();
+    }
+    save.Commit(flushes);
+    for (auto& t : open) t->Close();
+  }
+  // The unit as `divisions` divisions of a routine leave it, in a folder of its own.
+  static std::string After(int divisions) {
+    Routine r;
+    EXPECT_EQ(rtl::test::InChildProcess([&] {
+                TSaveRoutine routine(r.dir.Path(), "kopie");
+                for (int n = 1; n <= divisions; ++n) r.Division(n);
+                routine.End();
+                return 0;
+              }),
+              0);
+    EXPECT_FALSE(fs::exists(r.Journal()));
+    return r.Unit();
+  }
+};
+
+// The bytes of the tables' files (the journal aside).
+std::map<std::string, std::string> TableBytes(const Routine& r) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(r.dir.Path())) {
+    if (e.path().filename() == kSaveJournalName) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return out;
+}
+
+// The tables' files back as `bytes` holds them (any other file, the journal
+// aside, removed), dated as the journal: as a power cut leaves them.
+void PutTablesBack(const Routine& r, const std::map<std::string, std::string>& bytes) {
+  for (const auto& e : fs::directory_iterator(r.dir.Path()))
+    if (e.path().filename() != kSaveJournalName && !bytes.count(e.path().filename().string())) fs::remove(e.path());
+  struct stat st {};
+  ASSERT_EQ(::stat(r.Journal().c_str(), &st), 0);
+  const struct timespec times[2] = {st.st_mtim, st.st_mtim};
+  for (const auto& [name, b] : bytes) {
+    std::ofstream(r.dir.File(name), std::ios::binary | std::ios::trunc) << b;
+    ASSERT_EQ(::utimensat(AT_FDCWD, r.dir.File(name).c_str(), times, 0), 0);
+  }
+}
+
+}  // namespace
+
+// A routine cut short: the next opening writes its committed divisions into
+// the tables again from the journal, puts back the one not committed, and
+// tells which; a routine still under way, or tables written after it
+// stopped, are left alone.
+TEST(SaveJournal, TheNextOpeningWritesARoutinesCommittedDivisionsAndPutsBackTheOneUnderWay) {
+  const std::string after[] = {Routine::After(0), Routine::After(1), Routine::After(2), Routine::After(3)};
+  ASSERT_NE(after[0], after[2]);
+  // TablesNeverWritten: the routine's writes of the tables never reached
+  // the disk (the power cut before its checkpoint): the files hold what
+  // they held before it, the journal what the divisions wrote.
+  enum class End { InTheFirstDivision, InTheThirdDivision, BeforeTheCheckpoint, TablesNeverWritten, WriterAlive, TableWrittenLater };
+  struct Case {
+    End end;
+    TRecoveryResult result;
+    int divisions;  // the unit reads as after so many divisions (-1: as the routine left it)
+    std::vector<std::string> replayed;
+    const char* putBack;
+  };
+  const Case cases[] = {
+      {End::InTheFirstDivision, TRecoveryResult::RolledBack, 0, {}, "oddělení 1"},
+      {End::InTheThirdDivision, TRecoveryResult::Replayed, 2, {"oddělení 1", "oddělení 2"}, "oddělení 3"},
+      {End::BeforeTheCheckpoint, TRecoveryResult::Replayed, 3, {"oddělení 1", "oddělení 2", "oddělení 3"}, ""},
+      {End::TablesNeverWritten, TRecoveryResult::Replayed, 2, {"oddělení 1", "oddělení 2"}, "oddělení 3"},
+      {End::WriterAlive, TRecoveryResult::InUse, -1, {}, ""},
+      {End::TableWrittenLater, TRecoveryResult::Changed, -1, {"oddělení 1", "oddělení 2"}, "oddělení 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.end));
+    Routine r;
+    const auto pristine = TableBytes(r);
+    int release[2], ready[2];
+    ASSERT_EQ(::pipe(release), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      ::close(release[1]);
+      TSaveRoutine routine(r.dir.Path(), "kopie");
+      const int committed = c.end == End::InTheFirstDivision ? 0 : c.end == End::BeforeTheCheckpoint ? 3 : 2;
+      // The routine never ends.
+      auto end = [&] {
+        char x = 1;
+        if (::write(ready[1], &x, 1) != 1) _exit(2);
+        if (c.end == End::WriterAlive) (void)!::read(release[0], &x, 1);
+        _exit(0);
+      };
+      for (int n = 1; n <= committed; ++n) r.Division(n);
+      if (committed < 3) r.Division(committed + 1, end);
+      end();
+    }
+    char x = 0;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    auto reap = [&] {
+      ::close(release[1]);
+      int status = 0;
+      ::waitpid(child, &status, 0);
+    };
+    if (c.end != End::WriterAlive) reap();
+    if (c.end == End::TablesNeverWritten) PutTablesBack(r, pristine);
+    const std::string left = r.Unit();
+    if (c.end == End::TableWrittenLater) {
+      struct stat st {};
+      ASSERT_EQ(::stat(r.Journal().c_str(), &st), 0);
+      struct timespec later[2] = {st.st_mtim, st.st_mtim};
+      later[0].tv_sec += 60;
+      later[1].tv_sec += 60;
+      ASSERT_EQ(::utimensat(AT_FDCWD, r.b.c_str(), later, 0), 0);
+    }
+    const TRecovery got = RecoverUnfinishedSave(r.dir.Path());
+    EXPECT_EQ(got.result, c.result);
+    EXPECT_EQ(r.Unit(), c.divisions < 0 ? left : after[c.divisions]);
+    EXPECT_EQ(fs::exists(r.Journal()), c.divisions < 0);
+    if (c.result != TRecoveryResult::InUse) {
+      EXPECT_EQ(got.replayed, c.replayed);
+      EXPECT_EQ(got.putBack, c.putBack);
+      EXPECT_EQ(got.unit, c.replayed.empty() ? std::string(c.putBack) : std::string("kopie"));
+    }
+    if (c.end == End::WriterAlive) {
+      reap();
+      EXPECT_EQ(RecoverUnfinishedSave(r.dir.Path()).result, TRecoveryResult::Replayed);
+      EXPECT_EQ(r.Unit(), after[2]);
+    }
+    ::close(release[0]);
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+}
+
+// The writing of a routine's divisions from its journal is cut at each of
+// its writes (the process ended, that write failing, or it and every later
+// one failing: a full disk): the journal stays, the opening tells the
+// failure, and the next one writes the divisions whole.
+TEST(SaveJournal, AReplayCutAtAnyWriteIsDoneAnewByTheNextOpening) {
+  const std::string twoDivisions = Routine::After(2);
+  Routine r;
+  const auto pristine = TableBytes(r);
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TSaveRoutine routine(r.dir.Path(), "kopie");
+              r.Division(1);
+              r.Division(2);
+              r.Division(3, [] { _exit(0); });
+              return 1;
+            }),
+            0);
+  ASSERT_TRUE(fs::exists(r.Journal()));
+  // The journal as the routine left it, the tables as before it: none of
+  // its writes of them reached the disk, so the journal alone makes them.
+  std::ifstream in(r.Journal(), std::ios::binary);
+  const std::string journal{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto putBack = [&] {
+    std::ofstream(r.Journal(), std::ios::binary | std::ios::trunc) << journal;
+    PutTablesBack(r, pristine);
+  };
+  putBack();
+  rtl::test::TempDir scratch;
+  const std::string countFile = scratch.File("writes.txt");
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              const int64_t start = WritesMade();
+              const TRecovery got = RecoverUnfinishedSave(r.dir.Path());
+              std::ofstream(countFile) << WritesMade() - start;
+              return int(got.result);
+            }),
+            int(TRecoveryResult::Replayed));
+  EXPECT_EQ(r.Unit(), twoDivisions);
+  int64_t writes = 0;
+  std::ifstream(countFile) >> writes;
+  ASSERT_GT(writes, 4);
+  for (WriteFailure how : {WriteFailure::Once, WriteFailure::AllLater, WriteFailure::EndProcess}) {
+    for (int64_t n = 0; n < writes; ++n) {
+      SCOPED_TRACE("mode " + std::to_string(int(how)) + ", write " + std::to_string(n) + " of " + std::to_string(writes));
+      putBack();
+      const int status = rtl::test::InChildProcess([&] {
+        FailTableWritesAfter(n, how);
+        return int(RecoverUnfinishedSave(r.dir.Path()).result);
+      });
+      EXPECT_EQ(status, how == WriteFailure::EndProcess ? kEndedAtWriteStatus : int(TRecoveryResult::Failed));
+      EXPECT_TRUE(fs::exists(r.Journal()));
+      const TRecovery again = RecoverUnfinishedSave(r.dir.Path());
+      EXPECT_EQ(again.result, TRecoveryResult::Replayed);
+      EXPECT_EQ(r.Unit(), twoDivisions);
+      EXPECT_FALSE(fs::exists(r.Journal()));
+    }
   }
 }

@@ -150,12 +150,14 @@ bool SaveAllOrNothing(const std::string& dataDirectory, const std::string& unit,
   }
   std::string detail;
   try {
-    flushes->Finish();
     if (ok) {
+      // Rows left in edit state are posted, and every table written once,
+      // in the hold of the save's last writes (TSaveJournal::Commit).
       PostAndFlush(tables);
-      journal->Commit();
+      journal->Commit(*flushes);
       return true;
     }
+    flushes->Finish();
   } catch (const std::exception& e) {
     // A write failed: the save fails, whatever the writer thought of it.
     ok = false;
@@ -205,8 +207,7 @@ bool TUnitSave::Commit() {
   try {
     PostAndFlush(tables_);
     // Every table the divisions wrote, once.
-    flushes_->Finish();
-    journal_->Commit();
+    journal_->Commit(*flushes_);
   } catch (const std::exception& e) {
     // The tables could not all be written: the save fails as a whole.
     g_unitSave.failed = true;
@@ -245,6 +246,44 @@ void TUnitSave::RollBack() {
     TellSaveFailed("dat", failure, false);
 }
 
+// ---- A routine of division saves
+
+TRoutineSave::TRoutineSave(const std::string& dataDirectory, const std::string& unit) : unit_(unit) {
+  try {
+    routine_ = std::make_unique<db::TSaveRoutine>(dataDirectory, unit);
+  } catch (const std::exception& e) {
+    TellSaveFailed(unit, rtl::ErrorMessage(e), true);
+  }
+}
+
+TRoutineSave::~TRoutineSave() { End(); }
+
+bool TRoutineSave::End() {
+  if (!routine_) return false;
+  std::unique_ptr<db::TSaveRoutine> routine = std::move(routine_);
+  try {
+    routine->End();
+    return true;
+  } catch (const std::exception& e) {
+    rtl::ShowMessage("Uložení " + unit_ +
+                     " se nepodařilo dokončit: tabulky nelze zapsat na disk. Uložená data se do nich zapíší "
+                     "při příštím otevření adresáře dat ze souboru " + std::string(db::kSaveJournalName) +
+                     ", který v adresáři ponechte.\n" + rtl::ErrorMessage(e));
+    return false;
+  }
+}
+
+namespace {
+
+// The saves of a routine written into the tables, as the user knows them:
+// "kopie oddělení 1" or "kopie oddělení 1 až kopie oddělení 6".
+std::string SavesText(const std::vector<std::string>& saves) {
+  if (saves.empty()) return "";
+  return saves.size() == 1 ? saves.front() : saves.front() + " až " + saves.back();
+}
+
+}  // namespace
+
 void ReportUnfinishedSave(const db::TRecovery& r) {
   const std::string unit = r.unit.empty() ? std::string("dat") : r.unit;
   const std::string keep = "\nSoubor " + rtl::Utf8ToCp1250(r.journal) + " ponechte pro kontrolu dat.";
@@ -252,11 +291,23 @@ void ReportUnfinishedSave(const db::TRecovery& r) {
     case db::TRecoveryResult::RolledBack:
       rtl::ShowMessage("Poslední uložení " + unit + " nebylo dokončeno; data byla vrácena do stavu před uložením.");
       break;
+    case db::TRecoveryResult::Replayed:
+      rtl::ShowMessage("Poslední uložení " + unit + " nebylo dokončeno; dokončená uložení (" + SavesText(r.replayed) +
+                       ") byla zapsána do tabulek" +
+                       (r.putBack.empty() ? std::string(".")
+                                          : ", data uložení " + r.putBack + " byla vrácena do stavu před ním."));
+      break;
     case db::TRecoveryResult::Changed:
       rtl::ShowMessage("Poslední uložení " + unit +
                        " nebylo dokončeno a tabulky byly od té doby změněny; data zůstala, jak jsou." + keep);
       break;
     case db::TRecoveryResult::Failed:
+      if (!r.replayed.empty()) {
+        rtl::ShowMessage("Poslední uložení " + unit + " nebylo dokončeno a dokončená uložení (" + SavesText(r.replayed) +
+                         ") se nepodařilo zapsat do tabulek. Zapíší se při příštím otevření adresáře dat; soubor " +
+                         rtl::Utf8ToCp1250(r.journal) + " do té doby ponechte.");
+        break;
+      }
       rtl::ShowMessage("Poslední uložení " + unit +
                        " nebylo dokončeno a data se nepodařilo vrátit do stavu před uložením." + keep);
       break;

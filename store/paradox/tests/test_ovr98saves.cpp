@@ -3,6 +3,7 @@
 // write (a full disk), and to end the process; afterwards the unit reads as
 // before the save or as after a clean one, never a mix, and a save that did
 // not succeed leaves it as before and was reported.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "FileCallCounter.h"
 #include "Ovr98Fixture.h"
@@ -488,4 +490,280 @@ TEST(Ovr98Saves, ADivisionSaveOpensLooksAtAndTouchesEachFileOnce) {
   // and at the folder once when the save starts; besides, a table looks at
   // an index file it opens anew to write it in place.
   EXPECT_LE(stats, 4 * changed);
+}
+
+namespace {
+
+// A routine that stores the first divisions of a generated unit into empty
+// tables division by division, each a save of its own (as Ordimar's copy of
+// all data saves them), and stops at the first that fails. The module is
+// open once; each run is a child process of its own from this state.
+struct RoutineCase {
+  Ovr98Fixture fx;
+  std::unique_ptr<TOvr98> module;
+  TGeneratedUnit unit;
+  rtl::TScriptedResponder reports;
+  int shown = 0;
+  static constexpr size_t kDivisions = 2;
+
+  RoutineCase() {
+    CreateDataTables98(fx.DataDir);
+    RegisterCodeListClasses();
+    RegisterPlanClasses();
+    ResetModelSwitches();
+    unit = GenerateUnit(5, 50);
+    EXPECT_GE(unit.Divisions.size(), kDivisions);
+    // Small divisions (the first stand of the first compartment of each):
+    // a division writes each of its tables in a block or two.
+    for (auto& d : unit.Divisions) {
+      while (d->GetDilecMN()->GetPocetPrvku() > 1) d->DeleteDilec(d->GetDilecMN()->At(d->GetDilecMN()->GetPocetPrvku() - 1));
+      TDilec* c = d->GetDilecMN()->At(0);
+      while (c->GetPorostMN()->GetPocetPrvku() > 1) c->DeletePorost(c->GetPorostMN()->At(c->GetPorostMN()->GetPocetPrvku() - 1));
+    }
+    reports.OnUnexpected = [&](const std::string&) { ++shown; };
+    rtl::SetUserInteraction(&reports);
+    db::SetUnfinishedSaveReporter(ReportUnfinishedSave);
+    module = std::make_unique<TOvr98>();
+    module->FormCreate();
+    module->UpgradeBeforeSave();
+  }
+  ~RoutineCase() {
+    module.reset();
+    db::SetUnfinishedSaveReporter(nullptr);
+    rtl::SetUserInteraction(&rtl::test::Responder());
+    ResetModelSwitches();
+  }
+
+  // The first `divisions` divisions; `prepare` runs just before, `noted`
+  // after the routine's start and each division with the writes made so
+  // far. Closing the tables afterwards must write nothing.
+  Outcome Run(size_t divisions, const std::function<void()>& prepare,
+              const std::function<void()>& noted = [] {}) {
+    TOvr98& m = *module;
+    prepare();
+    bool ok = false;
+    {
+      TRoutineSave routine(m.DataDirectory(), "kopie všech dat");
+      noted();
+      ok = routine.Started();
+      for (size_t d = 0; ok && d < divisions; ++d) {
+        ok = UlozOddeleni_DB98(unit.Divisions[d].get(), m, false);
+        noted();
+      }
+      ok = routine.End() && ok;
+    }
+    db::FailTableWritesAfter(-1);
+    const int64_t written = db::WritesMade();
+    m.PostAndCloseDataTables();
+    if (db::WritesMade() != written) return kWroteAtClose;
+    return ok ? kSaved : shown > 0 ? kFailedAndReported : kFailedSilently;
+  }
+};
+
+}  // namespace
+
+// A routine of division saves cut at any write: every write of it (the
+// journal's, the tables', the checkpoint's) fails once, fails with every
+// later write (a full disk) or ends the process. Afterwards, once the next
+// opening has written or put back what the journal holds, each division
+// holds the bytes it had before it or after it, the divisions before it
+// stay, and a cut before a division's commit leaves it as before, one at or
+// after it as after. A division that fails in the process is put back and
+// told, and the routine stops there; a checkpoint that fails is told and its
+// divisions are written at the next opening. Then the routine is cut at its
+// checkpoint with the tables as before it (none of its writes of them on the
+// disk): the next opening writes every division from the journal, and tells
+// it; stopped half way by a full disk, it tells that and the journal stays.
+// (A replay cut at each of its writes: the journal's own tests.)
+TEST(Ovr98Saves, ARoutineCutAtAnyWriteKeepsEachDivisionWholeOrAbsentAndItsReplayToo) {
+  RoutineCase c;
+  const std::string dir = c.fx.DataDir;
+  const std::string journal = dir + "/" + db::kSaveJournalName;
+  const auto pristine = FolderBytes(dir);
+  // The next opening, in a process of its own (the module this one holds
+  // stays as it is): what it did.
+  auto recover = [&] { return db::TRecoveryResult(rtl::test::InChildProcess([&] { return int(db::RecoverUnfinishedSave(dir).result); })); };
+  // The files after k divisions, and the writes made when the routine had
+  // started and each division was saved.
+  std::vector<std::map<std::string, std::string>> after;
+  for (size_t k = 0; k <= RoutineCase::kDivisions; ++k) {
+    PutFolderBack(dir, pristine);
+    EXPECT_EQ(rtl::test::InChildProcess([&] { return int(c.Run(k, [] {})); }), kSaved);
+    after.push_back(FolderBytes(dir));
+  }
+  ASSERT_NE(after[0], after[1]);
+  ASSERT_NE(after[1], after[2]);
+  const std::string countFile = c.fx.Home + "writes.txt";
+  PutFolderBack(dir, pristine);
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              std::ofstream out(countFile);
+              const int64_t start = db::WritesMade();
+              const Outcome o = c.Run(RoutineCase::kDivisions, [] {}, [&] { out << db::WritesMade() - start << "\n"; });
+              out << db::WritesMade() - start << "\n";
+              return int(o);
+            }),
+            kSaved);
+  std::vector<int64_t> marks;  // started, division 1 saved, ..., the routine ended
+  {
+    std::ifstream in(countFile);
+    for (int64_t m = 0; in >> m;) marks.push_back(m);
+  }
+  ASSERT_EQ(marks.size(), RoutineCase::kDivisions + 2);
+  const int64_t writes = marks.back();
+  RecordProperty("writes", int(writes));
+  // The division a write belongs to (0: the routine's start; kDivisions + 1:
+  // its checkpoint).
+  auto divisionOf = [&](int64_t n) {
+    size_t d = 0;
+    while (d + 1 < marks.size() && n >= marks[d]) ++d;
+    return d;
+  };
+
+  const size_t divisions = RoutineCase::kDivisions;
+  for (db::WriteFailure how : {db::WriteFailure::Once, db::WriteFailure::AllLater, db::WriteFailure::EndProcess}) {
+    std::set<size_t> whole;  // the divisions a cut inside them left as after them
+    for (int64_t n = 0; n <= writes; ++n) {
+      PutFolderBack(dir, pristine);
+      // A routine that ends with its process is taken up by the next
+      // program; one that goes on is taken up by the next opening in its
+      // own process, its tables closed (the status then carries both).
+      int status = rtl::test::InChildProcess([&] {
+        const Outcome o = c.Run(RoutineCase::kDivisions, [&] { db::FailTableWritesAfter(n, how); });
+        return 100 + 8 * int(o) + int(db::RecoverUnfinishedSave(dir).result);
+      });
+      const size_t d = divisionOf(n);
+      SCOPED_TRACE(std::string(ModeName(how)) + ", write " + std::to_string(n) + " of " + std::to_string(writes) +
+                   ", division " + std::to_string(d));
+      db::TRecoveryResult r = db::TRecoveryResult::Failed;
+      if (status >= 100) {
+        r = db::TRecoveryResult((status - 100) % 8);
+        status = (status - 100) / 8;
+      } else if (status == db::kEndedAtWriteStatus) {
+        r = recover();
+      }
+      EXPECT_TRUE(r == db::TRecoveryResult::Nothing || r == db::TRecoveryResult::RolledBack ||
+                  r == db::TRecoveryResult::Replayed)
+          << int(r);
+      const auto now = FolderBytes(dir);
+      EXPECT_FALSE(now.count(db::kSaveJournalName));
+      if (n == writes) {
+        EXPECT_EQ(status, kSaved);
+        EXPECT_TRUE(now == after.back());
+      } else if (how == db::WriteFailure::EndProcess) {
+        EXPECT_EQ(status, db::kEndedAtWriteStatus);
+        if (d == 0) {
+          EXPECT_TRUE(now == after[0]);
+        } else if (d > divisions) {
+          EXPECT_TRUE(now == after.back());
+        } else if (now == after[d]) {
+          whole.insert(d);
+        } else {
+          // As before the division, and only before its commit.
+          EXPECT_TRUE(now == after[d - 1]);
+          EXPECT_FALSE(whole.count(d)) << "an earlier cut left the division whole";
+        }
+      } else {
+        // The division failing is put back and told, and the routine stops;
+        // a checkpoint failing is told, and its divisions written at the next
+        // opening.
+        EXPECT_EQ(status, kFailedAndReported);
+        EXPECT_TRUE(now == after[d == 0 ? 0 : d - 1]);
+      }
+    }
+    // Each division was cut after its commit too.
+    if (how == db::WriteFailure::EndProcess) {
+      EXPECT_EQ(whole.size(), divisions);
+    }
+  }
+
+  // The routine cut at its checkpoint: every division committed, none of
+  // the tables' writes on the disk.
+  PutFolderBack(dir, pristine);
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              return int(c.Run(RoutineCase::kDivisions, [&] { db::FailTableWritesAfter(writes - 1, db::WriteFailure::EndProcess); }));
+            }),
+            db::kEndedAtWriteStatus);
+  const auto left = FolderBytes(dir);
+  ASSERT_TRUE(left.count(db::kSaveJournalName));
+  // The module goes: the openings below are the process's own.
+  c.module.reset();
+  auto putBack = [&] {
+    PutFolderBack(dir, pristine);
+    std::ofstream(journal, std::ios::binary) << left.at(db::kSaveJournalName);
+    // The tables dated as the journal, as a power cut leaves them.
+    struct stat st {};
+    ASSERT_EQ(::stat(journal.c_str(), &st), 0);
+    const struct timespec times[2] = {st.st_mtim, st.st_mtim};
+    for (const auto& [name, bytes] : pristine) ::utimensat(AT_FDCWD, (dir + "/" + name).c_str(), times, 0);
+  };
+  putBack();
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              const int64_t start = db::WritesMade();
+              const db::TRecovery r = db::RecoverUnfinishedSave(dir);
+              std::ofstream(countFile) << db::WritesMade() - start;
+              return int(r.result);
+            }),
+            int(db::TRecoveryResult::Replayed));
+  EXPECT_TRUE(FolderBytes(dir) == after.back());
+  int64_t replayWrites = 0;
+  std::ifstream(countFile) >> replayWrites;
+  RecordProperty("replay_writes", int(replayWrites));
+  ASSERT_GT(replayWrites, 10);
+
+  // What opening the directory tells of a replay the full disk stopped, and
+  // of a routine cut short.
+  putBack();
+  c.reports.Clear();
+  db::FailTableWritesAfter(replayWrites / 2, db::WriteFailure::AllLater);
+  EXPECT_EQ(db::CheckUnfinishedSave(dir).result, db::TRecoveryResult::Failed);
+  db::FailTableWritesAfter(-1);
+  EXPECT_EQ(db::CheckUnfinishedSave(dir).result, db::TRecoveryResult::Replayed);
+  ASSERT_EQ(c.reports.Shown.size(), 2u);
+  const std::string saves = "oddělení " + std::to_string(c.unit.Divisions[0]->ODD) + " až oddělení " +
+                            std::to_string(c.unit.Divisions[1]->ODD);
+  EXPECT_EQ(c.reports.Shown[0], "Poslední uložení kopie všech dat nebylo dokončeno a dokončená uložení (" + saves +
+                                    ") se nepodařilo zapsat do tabulek. Zapíší se při příštím otevření adresáře dat; "
+                                    "soubor " + rtl::Utf8ToCp1250(journal) + " do té doby ponechte.");
+  EXPECT_EQ(c.reports.Shown[1], "Poslední uložení kopie všech dat nebylo dokončeno; dokončená uložení (" + saves +
+                                    ") byla zapsána do tabulek.");
+  EXPECT_TRUE(FolderBytes(dir) == after.back());
+}
+
+// A routine's division reaches the disk once, with its journal's commit
+// record; the tables reach it at the routine's end, each file the divisions
+// changed once, with the journal's start record, its name in the folder,
+// the folder's entries and the folder once the journal is gone.
+TEST(Ovr98Saves, ARoutineSyncsEachDivisionOnceAndEachFileItChangedOnceAtItsEnd) {
+  RoutineCase c;
+  const std::string dir = c.fx.DataDir;
+  const auto before = FolderBytes(dir);
+  const std::string countFile = c.fx.Home + "syncs.txt";
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              std::ofstream out(countFile);
+              int64_t last = FileCallsMade().Syncs;
+              auto note = [&] {
+                out << FileCallsMade().Syncs - last << "\n";
+                last = FileCallsMade().Syncs;
+              };
+              const Outcome o = c.Run(RoutineCase::kDivisions, [] {}, note);
+              note();
+              return int(o);
+            }),
+            kSaved);
+  std::vector<int64_t> syncs;  // the start, each division, the end
+  {
+    std::ifstream in(countFile);
+    for (int64_t s = 0; in >> s;) syncs.push_back(s);
+  }
+  ASSERT_EQ(syncs.size(), RoutineCase::kDivisions + 2);
+  const auto after = FolderBytes(dir);
+  int64_t changed = 0;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  ASSERT_GT(changed, 3);
+  RecordProperty("files_changed", int(changed));
+  RecordProperty("syncs_at_the_end", int(syncs.back()));
+  EXPECT_LE(syncs.front(), 2);
+  for (size_t d = 1; d <= RoutineCase::kDivisions; ++d) EXPECT_EQ(syncs[d], 1) << "division " << d;
+  EXPECT_LE(syncs.back(), changed + 2);
 }

@@ -5,7 +5,9 @@
 // with the same bytes; a writer posting thousands of rows in one go writes
 // each table once instead of after every row. In a save the writes of all
 // the marked tables keep their before-images in the save journal first, which
-// then reaches the disk once, before any of them is made.
+// then reaches the disk once, before any of them is made; in a division of a
+// routine the journal keeps what they write as well, and the hold that ends
+// the division's save (TSaveJournal::Commit) carries its commit record.
 namespace db {
 
 class TDeferredFlushes {

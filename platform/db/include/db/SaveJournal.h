@@ -9,8 +9,21 @@
 // put back by the next program that opens the directory. The journal is a
 // file of our own, which programs reading the tables ignore.
 //
-// The writer holds an exclusive lock on the journal while the save runs, so
-// a journal that is locked belongs to a save under way in another program.
+// A routine that saves many divisions one after another (Ordimar's copy of
+// all data) runs them inside one journal (TSaveRoutine), as a log written
+// ahead of the tables: each division's save keeps, besides the bytes its
+// writes overwrite, the bytes they write, and ends with a commit record; the
+// one flush of the journal that carries it is the division's commit, after
+// which its writes are made without flushing the tables. The tables reach
+// the disk once, when the routine ends (its checkpoint), and only then is
+// the journal removed. The next program that opens the directory after a
+// routine cut short writes the committed divisions into the tables again
+// from the journal and puts back the one that was not committed: each
+// division is there whole or not at all, and the divisions before it stay.
+//
+// The writer holds an exclusive lock on the journal while the save (or the
+// routine) runs, so a journal that is locked belongs to a save under way in
+// another program.
 //
 // The journal names each file by its bare name within its own folder, and a
 // save writes no file of any other folder: a data directory copied, moved or
@@ -32,15 +45,19 @@ inline constexpr uint64_t kMaxJournalBytes = uint64_t(4) << 30;
 inline constexpr size_t kMaxJournalFiles = 4096;
 inline constexpr uint32_t kMaxImageBytes = 1u << 20;
 
+class TDeferredFlushes;
+
 class TSaveJournal {
  public:
   // Starts a save of `unit` (the words the user knows it by: "oddělení 2")
   // in the data directory `directory` (either separator). A save already
   // under way in the process takes this one in when it is a save of the same
   // folder (however spelled): the outer save decides; a save of another
-  // folder fails, and so does the outer one. EDatabaseError, nothing
-  // written, when the journal cannot be written, another program's save of
-  // the directory is under way, or a journal left there cannot be put back.
+  // folder fails, and so does the outer one. Inside a routine of the same
+  // folder (TSaveRoutine) with no save under way, the save is a division of
+  // the routine. EDatabaseError, nothing written, when the journal cannot be
+  // written, another program's save of the directory is under way, or a
+  // journal left there cannot be put back.
   TSaveJournal(const std::string& directory, const std::string& unit);
   // A save not committed is put back as it was before (errors dropped).
   ~TSaveJournal();
@@ -50,15 +67,25 @@ class TSaveJournal {
   // Every file the save changed is flushed to the disk, then the journal is
   // removed. EDatabaseError, the files put back as before the save, when a
   // write of the save failed (even one its writer recovered from) or the
-  // flush fails. An inner save only notes that it finished.
+  // flush fails. An inner save only notes that it finished. A division of a
+  // routine is committed instead: its commit record reaches the disk (unless
+  // the append of its last writes carried it), and the tables wait for the
+  // routine's checkpoint; from then on it is saved, whatever comes after.
   void Commit();
+  // Writes what `flushes` holds (TDeferredFlushes::Finish), then commits: in
+  // a routine the journal's one append of those writes carries the
+  // division's commit record, so a division synced once. No write of the
+  // save may come after it.
+  void Commit(TDeferredFlushes& flushes);
   // Puts every file the save changed back as it was, and reopens the tables
   // of the process that have any of them open, without writing what they
-  // held. An inner save marks the outer one failed.
+  // held. An inner save marks the outer one failed. A division of a routine
+  // is put back alone (committed or not), the divisions before it stay.
   void RollBack();
   // Whether a write of the save has failed so far.
   bool Failed() const;
-  // Whether a save is under way in the process.
+  // Whether a save is under way in the process (between the divisions of a
+  // routine none is).
   static bool Active();
 
  private:
@@ -66,9 +93,46 @@ class TSaveJournal {
   bool done_ = false;
 };
 
+// A routine that saves many divisions of one data directory one after
+// another, each a save of its own (TSaveJournal) that stays when a later one
+// fails. The journal is started with the routine and lives until End, its
+// checkpoint: every file the divisions changed reaches the disk, then the
+// journal is removed and its lock released. A write of the directory between
+// two divisions (a table's columns added) is made after a checkpoint of its
+// own, outside the journal. The journal is also checkpointed between
+// divisions once it holds kCheckpointBytes.
+class TSaveRoutine {
+ public:
+  // `unit` the routine's words ("kopie všech dat"). EDatabaseError (or
+  // ELockError), nothing written, as TSaveJournal's constructor, and when a
+  // save is under way in the process.
+  TSaveRoutine(const std::string& directory, const std::string& unit);
+  // End() when not reached (errors dropped: the journal then stays).
+  ~TSaveRoutine();
+  TSaveRoutine(const TSaveRoutine&) = delete;
+  TSaveRoutine& operator=(const TSaveRoutine&) = delete;
+
+  // The checkpoint. EDatabaseError when a file cannot be flushed or the
+  // journal removed, or a division could not be put back: the journal stays
+  // (unlocked), and the next opening of the directory writes the committed
+  // divisions from it; nothing committed is lost.
+  void End();
+  // Whether a routine is under way in the process.
+  static bool Active();
+
+ private:
+  bool done_ = false;
+};
+
+// The journal of a routine is checkpointed between divisions once it is
+// this long: what a recovery replays stays bounded.
+inline constexpr uint64_t kCheckpointBytes = uint64_t(256) << 20;
+
 enum class TRecoveryResult {
   Nothing,     // no journal, or an empty one
   RolledBack,  // the files of the unfinished save were put back
+  Replayed,    // the committed divisions of an unfinished routine were written into the files
+               // (and its division not committed, if any, put back)
   InUse,       // the save is still under way in another program
   Changed,     // the files were written after the save stopped: left as they are
   Failed,      // putting the files back failed; the journal stays
@@ -77,14 +141,22 @@ enum class TRecoveryResult {
 
 struct TRecovery {
   TRecoveryResult result = TRecoveryResult::Nothing;
-  std::string unit;     // as the save named it
+  std::string unit;     // as the save (or the routine) named it
   std::string journal;  // the journal's path (for a refusal, the file refused)
+  // Of a routine's journal: the committed divisions (to be) written into
+  // the files, and the division put back (empty when none), by their words.
+  std::vector<std::string> replayed;
+  std::string putBack;
 };
 
 // Finds an unfinished save in `directory` and puts its files back when its
-// writer is gone and the files are as the save left them. Only regular files
-// of that folder are touched, by the names the journal gives; a journal that
-// breaks a rule of the writer is refused, touching nothing.
+// writer is gone and the files are as the save left them (a routine's
+// committed divisions are written again, its division not committed put
+// back). Only regular files of that folder are touched, by the names the
+// journal gives, and none grows past the bytes the journal holds for it; a
+// journal that breaks a rule of the writer is refused, touching nothing.
+// Cut short again (the process ended, the disk full), it leaves the journal,
+// and the next opening does it anew.
 TRecovery RecoverUnfinishedSave(const std::string& directory);
 
 // Opening a data directory (a database of a folder) checks it for an

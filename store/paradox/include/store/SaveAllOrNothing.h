@@ -15,6 +15,7 @@ namespace db {
 struct TRecovery;
 class TDeferredFlushes;
 class TSaveJournal;
+class TSaveRoutine;
 }  // namespace db
 
 // Runs a save of `unit` (as the user knows it: "oddělení 2") in
@@ -69,6 +70,37 @@ class TUnitSave {
   std::unique_ptr<db::TSaveJournal> journal_;
   std::unique_ptr<db::TDeferredFlushes> flushes_;
   bool done_ = false;
+};
+
+// A routine that saves a unit division by division into one data directory
+// (Ordimar's copy of all data): each division's save (SaveAllOrNothing)
+// inside it is all or nothing, stays when a later one fails, and is told as
+// any save. A division's save succeeds once its commit record is on the
+// disk in the routine's journal: from then on it is saved, and should the
+// routine be cut short the next opening of the directory writes it into the
+// tables from the journal. The tables reach the disk once, at End (the
+// routine's checkpoint).
+class TRoutineSave {
+ public:
+  // Starts the routine's journal; when it cannot be started (another
+  // program's save under way, a journal left there that cannot be put back)
+  // the user is told, as a save that fails to start, and Started() is false.
+  TRoutineSave(const std::string& dataDirectory, const std::string& unit);
+  // End() when not reached.
+  ~TRoutineSave();
+  TRoutineSave(const TRoutineSave&) = delete;
+  TRoutineSave& operator=(const TRoutineSave&) = delete;
+
+  bool Started() const { return routine_ != nullptr; }
+  // Every table the divisions wrote reaches the disk and the journal goes:
+  // true. False when that fails: the user is told that the saved divisions
+  // are written into the tables at the next opening of the directory (the
+  // journal stays for it).
+  bool End();
+
+ private:
+  std::string unit_;
+  std::unique_ptr<db::TSaveRoutine> routine_;
 };
 
 // Tells the user what opening a directory found of an unfinished save; every
