@@ -6,6 +6,7 @@
 // the field was entered.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,8 +277,14 @@ TEST_F(CodeListPicks, TheLandKindPickedIsStored) {
     Type("lesní školky");
     EXPECT_TRUE(responder.AllAnswered());
     EXPECT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "NC");
+    // The keys after the first go into the kind's cell, the focus being back
+    // in the grid: refused as the cell is left.
+    EXPECT_EQ(w.ActiveControl(), grid);
+    responder.Expect(rtl::mrOk, "\"esní školky\" " + std::string(kNotACode) + ", který lze uložit do Dr.b. (BZL_DRUH).");
     // The pick: "SK" stored.
     open();
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "NC");
     if (!box->DroppedDown()) Press(VK_DOWN, ssAlt);
     const int target = box->IndexOfValue("SK");
     ASSERT_GE(target, 0);
@@ -285,6 +292,10 @@ TEST_F(CodeListPicks, TheLandKindPickedIsStored) {
     for (int i = box->ItemIndex(); i > target; --i) Press(VK_UP);
     Press(VK_RETURN);
     EXPECT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "SK");
+    // The focus stays in the grid of the pick; the empty grids get no row.
+    EXPECT_EQ(w.ActiveControl(), grid);
+    EXPECT_EQ(w.stGrmJinyPozemek->RowCount(), 1);
+    EXPECT_EQ(w.stGrmOstatni->RowCount(), 1);
     d->Close();
   });
   ui::test::Click(f.ButBezl);
@@ -340,6 +351,8 @@ TEST_F(CodeListPicks, NatureProtectionPicksAreStored) {
       ASSERT_EQ(w.ActiveControl(), box);
       PickFromOpenList(box, s.code);
       EXPECT_EQ(psk->GetPropValue(s.property), s.code);
+      // The focus stays where the pick was made.
+      EXPECT_EQ(w.ActiveControl(), box->Pole);
     }
     // A name typed into CHKO: told, CHKO stays.
     w.SetActiveControl(w.KodCombo[1]);
@@ -349,13 +362,19 @@ TEST_F(CodeListPicks, NatureProtectionPicksAreStored) {
     Press(VK_TAB);
     EXPECT_TRUE(responder.AllAnswered());
     EXPECT_EQ(psk->CHKO_KOD, 5);
-    // The lists: double click on the row the grid adds, then the pick.
+    // The lists: a click into the empty grid adds its row, a double click on
+    // it opens the list, then the pick; the focus stays in the grid, and no
+    // other grid gets a row.
     for (const TList& l : lists) {
       SCOPED_TRACE(l.grid);
       auto* grid = dynamic_cast<TStringGridMuj*>(w.FindControl(l.grid));
       ASSERT_NE(grid, nullptr);
-      w.SetActiveControl(grid);
+      ASSERT_EQ(grid->RowCount(), 1);
+      std::map<TStringGridMuj*, int> rowsBefore;
+      for (TStringGridMuj* other : {w.stGrmEVL, w.stGrmNPR, w.stGrmNPP}) rowsBefore[other] = other->RowCount();
+      ui::test::ClickAt(grid, 5, grid->RowHeights(0) + 5);
       ui::test::ProcessEvents();
+      ASSERT_EQ(grid->RowCount(), 2);
       const int col = grid->FindColumnIndex("CISLO_LongInt");
       ASSERT_GE(col, 0);
       const int row = grid->RowCount() - 1;
@@ -374,6 +393,11 @@ TEST_F(CodeListPicks, NatureProtectionPicksAreStored) {
       for (int i = box->ItemIndex(); i > target; --i) Press(VK_UP);
       Press(VK_RETURN);
       EXPECT_EQ(grid->Cells(col, row), l.code);
+      EXPECT_EQ(w.ActiveControl(), grid);
+      for (TStringGridMuj* other : {w.stGrmEVL, w.stGrmNPR, w.stGrmNPP})
+        if (other != grid) {
+          EXPECT_EQ(other->RowCount(), rowsBefore[other]) << other->Name();
+        }
     }
     d->Close();
   });

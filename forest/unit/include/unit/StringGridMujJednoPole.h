@@ -89,6 +89,9 @@ class TStringGridMujJednoPole : public TStringGrid {
   bool RefusesLength(int32_t length, int32_t selected) const;
   // Whether the field refuses a value typed in full.
   bool RefusesValue(const std::string& value) const;
+  // The field as the planner sees it, for messages: the caption of its label
+  // (the label whose FocusControl is the field or its box) with the property.
+  std::string Title();
 
   void Repaint() override;
   void DoEnter() override;
@@ -113,9 +116,13 @@ class TStringGridMujJednoPole : public TStringGrid {
   };
   void BeginEdit();
   bool TextChanged() { return Cells(0, 0) != edit_.Text; }
+  enum class TStored { Nothing, Stored, Refused };
   // Stores a changed text; otherwise puts back the colour and the flags
-  // that typing changed. True when it stored.
-  bool StoreIfChanged();
+  // that typing changed. Every way out of the field passes here (Enter,
+  // leaving it however the focus goes, the window's save or close running
+  // its exit): a text that the field's code-list box does not take is not
+  // stored, the field shows its value again and the user is told.
+  TStored StoreIfChanged();
   void RestoreColour();
   void AfterEnter();
   int32_t prvekRef_ = 0;
