@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ void Press(uint16_t key, TShiftState shift = 0) {
 void Type(const std::string& text) {
   ui::test::TypeFocused(text);
   ui::test::ProcessEvents();
+}
+
+// Selects the text where the cursor is (End, Shift+Home), so that what is
+// typed next replaces it.
+void SelectText() {
+  Press(VK_END);
+  Press(VK_HOME, ssShift);
 }
 
 // Picks the entry of that code from the box's open list with the arrow keys
@@ -83,6 +91,32 @@ class CodeListPicks : public SilvarexMainJob {
     return nullptr;
   }
   TComboBoxCiselnik* Box(const char* name) { return dynamic_cast<TComboBoxCiselnik*>(form->FindControl(name)); }
+
+  // The ways a planner leaves a field: Tab, a click into another field, the
+  // window's save (of the main window; a dialog's close).
+  enum class TOut { Tab, Click, Save };
+  static const char* Named(TOut out) { return out == TOut::Tab ? "Tab" : out == TOut::Click ? "click" : "save"; }
+  // A click where the planner clicks into the text of a code-list box:
+  // whatever lies there takes it (the field laid under the box's text).
+  static void ClickIntoText(TComboBoxCiselnik* box) {
+    ui::test::ClickAt(box->Parent(), box->Left() + 4, box->Top() + box->Height() / 2);
+    ui::test::ProcessEvents();
+  }
+  // Leaves the focused field of the main window; `elsewhere` takes the click.
+  void Leave(TOut out, TControl* elsewhere) {
+    switch (out) {
+      case TOut::Tab: Press(VK_TAB); break;
+      case TOut::Click:
+        ui::test::Click(elsewhere);
+        ui::test::ProcessEvents();
+        break;
+      case TOut::Save: Save(); break;
+    }
+  }
+  // The message of a value refused for a field as its label names it.
+  static std::string Refusal(const std::string& typed, const std::string& field) {
+    return "\"" + typed + "\" " + std::string(kNotACode) + ", který lze uložit do " + field + ".";
+  }
 };
 
 // Every "code - name" box of the main window: the entry picked stores its
@@ -413,6 +447,372 @@ TEST_F(CodeListPicks, NatureProtectionPicksAreStored) {
   for (auto [kind, code] : {std::pair{"EVL", "999002"}, std::pair{"NPR", "201"}, std::pair{"NPP", "101"}})
     EXPECT_TRUE(reread->HasProtection(kind, code)) << kind << " " << reread->GetOCHR_PRIR();
   EXPECT_EQ(psk->GetChybaVOchrPrir(), "");
+}
+
+// Each code-list box of the main window entered by a click into its text
+// (which lands in the field laid under it) and left by Tab, by a click
+// elsewhere and by the save: a text that is no code of its list is told by
+// the field's label, and the field keeps its value; a code of the list is
+// stored. Read back from the saved tables.
+TEST_F(CodeListPicks, TextTypedAfterAClickIntoABoxIsStoredOnlyWhenItIsACode) {
+  TMainForm& f = Start();
+  // The management type's field shows in the Lomavsko edition.
+  f.LesniCelek->GetLHC()->VerzeProLomav = true;
+  f.RefreshDisplay();
+  ui::test::ProcessEvents();
+  struct TCase {
+    const char* box;
+    const char* field;     // as the message names it
+    const char* codes[2];  // typed: the first the field does not hold
+    const char* notACode;  // that the field takes by its length and type
+    bool kept = true;      // the sample's tables keep it
+  };
+  const TCase cases[] = {
+      {"CobPAS_OHR", "Pás.ohr. (PAS_OHR)", {"A", "B"}, "E"},
+      {"CobMAJ_DRUH", "Dr.vl. (MAJ_DRUH)", {"3", "4"}, "9"},
+      {"CobMAJ_KOD", "Čís.maj. (MAJ_KOD)", {"2", "3"}, "77"},
+      {"CobDRUH_POZ", "Dr.poz. (DRUH_POZ)", {"10", "14"}, "99"},
+      {"CobSDR_POR", "Sdr.por (SDR_POR)", {"M", "K"}, "Y"},
+      {"CobOLH", "Odb.hosp. (OLH_98)", {"1", "2"}, "8"},
+      {"CobLES_PODOBL", "Podobl. (LES_PODOBL)", {"2b", "2a"}, "pol"},
+      {"CobLES_OBL", "Les.obl (LES_OBL)", {"31", "8"}, "99"},
+      {"CobKU_KOD", "K.ú. (KU_KOD)", {"699002", "699003"}, "699009"},
+      {"CobKVAL_P", "Kv.p. (KVAL_P)", {"2", "3"}, "7"},
+      {"CobLES_URAD", "ORP (LES_URAD)", {"102", "6"}, "7"},
+      {"CobHOSP_ZP", "H.způsob (HOSP_ZP)", {"2", "3"}, "8"},
+      {"CobTER_TYP", "Ter.typ. (TER_TYP)", {"4", "5"}, "77"},
+      {"CobLVS", "LVS", {"3", "4"}, "77"},
+      // The sample's stand-group table has no column TypManag of the
+      // Lomavsko edition, and a storey keeps its afforestation kind in its
+      // afforestation rows (it has none).
+      {"CobTypManag", "Typ.manag.", {"2", "3"}, "9", false},
+      {"CobDAN", "Osv.od daně (DAN)", {"N", "A"}, "X"},
+      {"CobPOT_VLAST", "Potenc.vl. (POT_VLAST)", {"2", "1"}, "9"},
+      {"CobPLT", "Pods. LT (PLT)", {"0Z1", "0M1"}, "zzz"},
+      {"CobZAL_DRUH", "Dr.zal. (ZAL_DRUH)", {"3", "4"}, "9", false},
+      {"CobTO_DUVOD", "Dův.TO (TO_DUVOD)", {"2", "3"}, "9"},
+      {"CobTO_ZPUSOB", "Způs.TO (TO_ZPUSOB)", {"2", "3"}, "9"},
+      {"CobTO_NAL", "Nal.TO (TO_NAL)", {"2", "3"}, "9"},
+      {"CobTV_NAL", "Nal.TV (TV_NAL)", {"2", "3"}, "9"},
+      {"CobPRO_NAL", "Nal.pror. (PRO_NAL)", {"2", "3"}, "9"},
+      {"CobM_Z_ZASOBY", "Zp.zj.zás. (M_Z_ZASOBY)", {"2", "3"}, "9"},
+      {"CobHOSP_TV", "H.tvar (HOSP_TV)", {"S", "N"}, "X"},
+  };
+  TStringGridMujJednoPole* elsewhere = f.Field("StGrm1PSK_P");
+  ASSERT_NE(elsewhere, nullptr);
+  struct TStored {
+    TObecnyLesniPrvek* element;
+    std::string property, value;
+  };
+  std::vector<TStored> stored;
+  for (const TCase& c : cases) {
+    TComboBoxCiselnik* box = Box(c.box);
+    ASSERT_TRUE(box && box->Pole) << c.box;
+    TStringGridMujJednoPole* field = box->Pole;
+    ASSERT_NE(field->Prvek(), nullptr) << c.box;
+    // Saved last, the refused text is what the tables would hold if it were stored.
+    for (TOut out : {TOut::Tab, TOut::Click, TOut::Save}) {
+      const std::string code = rtl::Trim(field->GetStringProperty()) == c.codes[0] ? c.codes[1] : c.codes[0];
+      for (const std::string& typed : {code, std::string(c.notACode)}) {
+        SCOPED_TRACE(std::string(c.box) + " " + Named(out) + " " + typed);
+        const std::string before = field->GetStringProperty();
+        ClickIntoText(box);
+        ASSERT_EQ(f.ActiveControl(), field);
+        Type(typed);
+        if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+        Leave(out, elsewhere);
+        EXPECT_TRUE(responder.AllAnswered());
+        EXPECT_EQ(rtl::Trim(field->GetStringProperty()), typed == code ? code : rtl::Trim(before));
+        EXPECT_EQ(rtl::Trim(field->Cells(0, 0)), rtl::Trim(field->GetStringProperty()));
+      }
+    }
+    if (c.kept) stored.push_back({field->Prvek(), field->JmenoProperty, rtl::Trim(field->GetStringProperty())});
+  }
+  std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(Odd()->ODD));
+  ASSERT_NE(again, nullptr);
+  for (const TStored& s : stored) {
+    SCOPED_TRACE(s.property);
+    TObecnyLesniPrvek* element = Counterpart(*again, s.element);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(rtl::Trim(element->GetPropValue(s.property)), s.value);
+  }
+}
+
+// The nature-protection window opened from the main window: each code-list
+// box entered by a click into its text, and each list of codes clicked into,
+// left by Tab, by a click elsewhere and by the window's close: a text that
+// is no code of its list is told by the field's label and not stored, a
+// code is stored. Read back from the saved tables.
+TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode) {
+  TMainForm& f = Start();
+  TPorostniSkupina* psk = Odd()->GetDilecMN()->Current()->GetPorostMN()->Current()->GetPorostniSkupinaMN()->Current();
+  ASSERT_NE(psk, nullptr);
+  struct TSingle {
+    size_t index;  // of KodCombo
+    const char* field;
+    const char* code;      // typed
+    const char* stored;    // the code stored for it
+    const char* notACode;
+  } singles[] = {{0, "Ptačí oblast-PO (PO_KOD)", "501", "501", "502"},
+                 {1, "Chráněná krajinná oblast-CHKO (CHKO_KOD)", "5", "5", "999"},
+                 {2, "Chráněná krajinná oblast - zóna  CHKO_Z (CHKO_Z_KOD)", "2", "2", "7"},
+                 {3, "Národní park-NP (NP_KOD)", "3", "3", "9"},
+                 {4, "Národní park - zóna  - NP_Z (NP_Z_KOD)", "4", "4", "5"},
+                 {5, "Přírodní památka - PP (PP_KOD)", "401", "401", "400"},
+                 {6, "Přírodní rezervace - PR (PR_KOD)", "302", "302", "303"},
+                 // The box names the areas: a name is typed into it.
+                 {7, "Smluvně chráněné území - SCHU (SCHU_KOD)", "Soustava Bukovinské lesy (fiktivní)", "1", "Soustava Brdy"}};
+  struct TList {
+    const char* grid;
+    const char* kind;
+    const char* code;
+    const char* notACode;
+  } lists[] = {{"stGrmEVL", "EVL", "999002", "999003"}, {"stGrmNPR", "NPR", "201", "202"}, {"stGrmNPP", "NPP", "101", "102"}};
+  const char* const kProps[] = {"PO_KOD", "CHKO_KOD", "CHKO_Z_KOD", "NP_KOD", "NP_Z_KOD", "PP_KOD", "PR_KOD", "SCHU_KOD"};
+  // Every field empty, every list without codes.
+  auto clear = [&] {
+    for (const char* prop : kProps) psk->SetPropValue(prop, "0");
+    for (TNasobny_LongIntMN* set : {psk->GetEVL_KODmn(), psk->GetNPR_KODmn(), psk->GetNPP_KODmn()}) set->VymazVse();
+  };
+  auto session = [&](const std::function<void(TFOchrPrir&)>& work) {
+    ui::test::WhenModal([&](TForm* d) {
+      auto& w = dynamic_cast<TFOchrPrir&>(*d);
+      ui::test::ProcessEvents();
+      work(w);
+      if (d->Visible()) d->Close();
+    });
+    f.OchrPrirEnter(nullptr);
+  };
+  // The click `enter` makes, the text selected and `typed` typed, the field
+  // left by `out` (in the window `open`; the close in a window of its own),
+  // then `check`.
+  auto attempt = [&](TFOchrPrir* open, const std::function<void(TFOchrPrir&)>& enter, const std::string& typed, TOut out,
+                     const std::function<void()>& check) {
+    auto act = [&](TFOchrPrir& w) {
+      enter(w);
+      SelectText();
+      Type(typed);
+      switch (out) {
+        case TOut::Tab: Press(VK_TAB); break;
+        case TOut::Click:
+          ui::test::Click(w.StGrmOzn);
+          ui::test::ProcessEvents();
+          break;
+        case TOut::Save: w.Close(); break;
+      }
+    };
+    if (open) act(*open);
+    else session(act);
+    EXPECT_TRUE(responder.AllAnswered());
+    check();
+  };
+  auto single = [&](TFOchrPrir* open, const TSingle& s, const std::string& typed, TOut out) {
+    SCOPED_TRACE(std::string(kProps[s.index]) + " " + Named(out) + " " + typed);
+    const std::string before = psk->GetPropValue(kProps[s.index]);
+    if (typed == s.notACode) responder.Expect(rtl::mrOk, Refusal(typed, s.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    auto enter = [&](TFOchrPrir& w) {
+      TComboBoxCiselnik* box = w.KodCombo[s.index];
+      ClickIntoText(box);
+      // The box lies over its field here: the click reaches the box.
+      ASSERT_TRUE(w.ActiveControl() == box || w.ActiveControl() == box->Pole);
+    };
+    attempt(open, enter, typed, out,
+            [&] { EXPECT_EQ(psk->GetPropValue(kProps[s.index]), typed == s.code ? s.stored : before); });
+  };
+  auto list = [&](TFOchrPrir* open, const TList& l, const std::string& typed, TOut out) {
+    SCOPED_TRACE(std::string(l.grid) + " " + Named(out) + " " + typed);
+    // A click into the first row; an empty list gets its row 0 from it.
+    auto enter = [&](TFOchrPrir& w) {
+      auto* grid = dynamic_cast<TStringGridMuj*>(w.FindControl(l.grid));
+      ASSERT_NE(grid, nullptr);
+      ui::test::ClickAt(grid, 5, grid->RowHeights(0) + 5);
+      ui::test::ProcessEvents();
+      ASSERT_EQ(w.ActiveControl(), grid);
+      ASSERT_EQ(grid->RowCount(), 2);
+    };
+    const std::string before = psk->HasProtection(l.kind, l.code) ? l.code : "0";
+    if (typed == l.notACode) responder.Expect(rtl::mrOk, Refusal(typed, l.kind) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    attempt(open, enter, typed, out, [&] {
+      EXPECT_TRUE(psk->HasProtection(l.kind, l.code)) << psk->GetOCHR_PRIR();
+      EXPECT_FALSE(psk->HasProtection(l.kind, l.notACode)) << psk->GetOCHR_PRIR();
+    });
+  };
+  for (TOut out : {TOut::Tab, TOut::Click}) {
+    clear();
+    session([&](TFOchrPrir& w) {
+      for (const TSingle& s : singles)
+        for (const char* typed : {s.code, s.notACode}) single(&w, s, typed, out);
+      for (const TList& l : lists)
+        for (const char* typed : {l.code, l.notACode}) list(&w, l, typed, out);
+    });
+  }
+  // The close: a window for each text typed.
+  clear();
+  for (const TSingle& s : singles)
+    for (const char* typed : {s.code, s.notACode}) single(nullptr, s, typed, TOut::Save);
+  for (const TList& l : lists)
+    for (const char* typed : {l.code, l.notACode}) list(nullptr, l, typed, TOut::Save);
+  Save();
+  std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(Odd()->ODD));
+  ASSERT_NE(again, nullptr);
+  auto* reread = dynamic_cast<TPorostniSkupina*>(Counterpart(*again, psk));
+  ASSERT_NE(reread, nullptr);
+  for (const TSingle& s : singles) EXPECT_EQ(reread->GetPropValue(kProps[s.index]), s.stored) << kProps[s.index];
+  for (const TList& l : lists) {
+    EXPECT_TRUE(reread->HasProtection(l.kind, l.code)) << l.kind << " " << reread->GetOCHR_PRIR();
+    EXPECT_FALSE(reread->HasProtection(l.kind, l.notACode)) << l.kind << " " << reread->GetOCHR_PRIR();
+  }
+}
+
+// The other-land window opened from the main window: the kind typed into
+// each of its three grids after a click into the kind's cell, left by Tab,
+// by a click elsewhere and by the window's close: a text that is no code of
+// the kind's list is told by the column's caption and not stored, a code is
+// stored. Read back from the saved tables.
+TEST_F(CodeListPicks, AKindTypedIntoTheLandWindowIsStoredOnlyWhenItIsACode) {
+  TMainForm& f = Start();
+  TOddeleni* odd = Odd();
+  auto* dil = static_cast<TDilec*>(odd->GetDilecMN()->Prvky().front());
+  odd->GetDilecMN()->SetAktualniPrvek(dil);
+  auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().front());
+  dil->GetPorostMN()->SetAktualniPrvek(por);
+  // A row of each kind: the sample's unstocked land, and other land and an
+  // other area numbered as the user numbers them.
+  ASSERT_EQ(por->GetBezlesiMN()->GetPocetPrvku(), 1);
+  for (auto [set, number] : {std::pair<TLesniMnozina*, const char*>{por->GetJinyPozemekMN(), "JP"},
+                             std::pair<TLesniMnozina*, const char*>{por->GetOstatniMN(), "OST"}}) {
+    ASSERT_EQ(set->GetPocetPrvku(), 0);
+    set->SetNovyNeboAktualniPrvek("5");
+    auto* row = static_cast<TObecnyLesniPrvek*>(set->GetAktualniPrvekKdyzJe());
+    row->SetPropValue(number, "5");
+    row->Vazba = por->RId;
+    row->BylEditovan = true;
+  }
+  f.RefreshDisplay();
+  ui::test::ProcessEvents();
+  struct TCase {
+    TStringGridMuj* TFBzl2000::*grid;
+    TLesniMnozina* set;
+    const char* column;
+    const char* field;
+    const char* codes[2];
+    const char* notACode;
+  } cases[] = {{&TFBzl2000::stGrmBezlesi, por->GetBezlesiMN(), "BZL_DRUH", "Dr.b. (BZL_DRUH)", {"SK", "LS"}, "QQ"},
+               {&TFBzl2000::stGrmJinyPozemek, por->GetJinyPozemekMN(), "JP_DRUH", "Dr.j. (JP_DRUH)", {"ZC", "VP"}, "QQ"},
+               {&TFBzl2000::stGrmOstatni, por->GetOstatniMN(), "OP_DRUH", "Dr.o. (OP_DRUH)", {"2", "3"}, "9"}};
+  auto kind = [](const TCase& c) { return rtl::Trim(c.set->Prvky().front()->GetPropValue(c.column)); };
+  auto session = [&](const std::function<void(TFBzl2000&)>& work) {
+    ui::test::WhenModal([&](TForm* d) {
+      auto& w = dynamic_cast<TFBzl2000&>(*d);
+      ui::test::ProcessEvents();
+      work(w);
+      if (d->Visible()) d->Close();
+    });
+    ui::test::Click(f.ButBezl);
+    ui::test::ProcessEvents();
+  };
+  // A window for each text typed: a click into the kind's cell of the row,
+  // the text selected and typed, the cell left by `out`.
+  auto typeInto = [&](const TCase& c, const std::string& typed, TOut out) {
+    SCOPED_TRACE(std::string(c.column) + " " + Named(out) + " " + typed);
+    const std::string before = kind(c);
+    const bool code = typed != c.notACode;
+    if (!code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    session([&](TFBzl2000& w) {
+      TStringGridMuj* grid = w.*c.grid;
+      const int col = grid->FindColumnIndex(c.column);
+      ASSERT_GE(col, 0);
+      TRect cell = grid->CellRect(col, 1);
+      ui::test::ClickAt(grid, cell.Left + 2, cell.Top + 2);
+      ui::test::ProcessEvents();
+      ASSERT_EQ(w.ActiveControl(), grid);
+      ASSERT_EQ(grid->Col(), col);
+      SelectText();
+      Type(typed);
+      switch (out) {
+        case TOut::Tab: Press(VK_TAB); break;
+        case TOut::Click:
+          ui::test::Click(w.StGrmPOR);
+          ui::test::ProcessEvents();
+          break;
+        case TOut::Save: w.Close(); return;
+      }
+      EXPECT_EQ(rtl::Trim(grid->Cells(col, 1)), code ? typed : before);
+    });
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_EQ(kind(c), code ? typed : before);
+  };
+  for (TOut out : {TOut::Tab, TOut::Click, TOut::Save}) {
+    for (const TCase& c : cases) {
+      const std::string code = kind(c) == c.codes[0] ? c.codes[1] : c.codes[0];
+      for (const std::string& typed : {code, std::string(c.notACode)}) typeInto(c, typed, out);
+    }
+  }
+  std::vector<std::string> kinds;
+  for (const TCase& c : cases) kinds.push_back(kind(c));
+  Save();
+  std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(odd->ODD));
+  ASSERT_NE(again, nullptr);
+  auto* stand = dynamic_cast<TPorost*>(Counterpart(*again, por));
+  ASSERT_NE(stand, nullptr);
+  TLesniMnozina* sets[] = {stand->GetBezlesiMN(), stand->GetJinyPozemekMN(), stand->GetOstatniMN()};
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(sets[i]->GetPocetPrvku(), 1) << cases[i].column;
+    EXPECT_EQ(rtl::Trim(sets[i]->Prvky().front()->GetPropValue(cases[i].column)), kinds[i]) << cases[i].column;
+  }
+}
+
+// The main window's code columns typed into directly: a code of the
+// column's list typed into the species grid after a click into the cell is
+// stored, a text that is no code is told by the column's caption and not
+// stored, left by Tab, by a click elsewhere and by the save. Read back from
+// the saved tables.
+TEST_F(CodeListPicks, ACodeTypedIntoASpeciesColumnIsStoredOnlyWhenItIsACode) {
+  TMainForm& f = Start();
+  TStringGridMuj* grid = f.stGrmDrevina;
+  ASSERT_GT(grid->RowCount(), 1);
+  auto* species = dynamic_cast<TDrevina*>(grid->RowElement(1));
+  ASSERT_NE(species, nullptr);
+  auto* storey = dynamic_cast<TEtaz*>(species->FindNearestOwnerOfClass(TEtaz::StaticClass()));
+  ASSERT_NE(storey, nullptr);
+  struct TCase {
+    const char* column;
+    const char* field;
+    const char* codes[2];
+    const char* notACode;
+  } cases[] = {{"GEN_KLAS", "Gn. (GEN_KLAS)", {"A", "B"}, "E"}, {"IMISE", "Exh. (IMISE)", {"1", "2"}, "9"}};
+  for (TOut out : {TOut::Tab, TOut::Click, TOut::Save}) {
+    for (const TCase& c : cases) {
+      const std::string code = rtl::Trim(species->GetPropValue(c.column)) == c.codes[0] ? c.codes[1] : c.codes[0];
+      for (const std::string& typed : {code, std::string(c.notACode)}) {
+        SCOPED_TRACE(std::string(c.column) + " " + Named(out) + " " + typed);
+        const std::string before = rtl::Trim(species->GetPropValue(c.column));
+        const int col = grid->FindColumnIndex(c.column);
+        ASSERT_GE(col, 0);
+        TRect cell = grid->CellRect(col, 1);
+        ui::test::ClickAt(grid, cell.Left + 2, cell.Top + 2);
+        ui::test::ProcessEvents();
+        ASSERT_EQ(f.ActiveControl(), grid);
+        ASSERT_EQ(grid->Col(), col);
+        Type(typed);
+        if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+        Leave(out, f.Field("StGrm1PSK_P"));
+        EXPECT_TRUE(responder.AllAnswered());
+        EXPECT_EQ(rtl::Trim(species->GetPropValue(c.column)), typed == code ? code : before);
+        EXPECT_EQ(rtl::Trim(grid->Cells(col, 1)), rtl::Trim(species->GetPropValue(c.column)));
+      }
+    }
+  }
+  std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(Odd()->ODD));
+  ASSERT_NE(again, nullptr);
+  auto* reread = dynamic_cast<TEtaz*>(Counterpart(*again, storey));
+  ASSERT_NE(reread, nullptr);
+  TDrevina* row = nullptr;
+  for (TElement* e : reread->GetDrevinaMN()->Prvky())
+    if (rtl::Trim(static_cast<TDrevina*>(e)->DR_ZKR) == rtl::Trim(species->DR_ZKR)) row = static_cast<TDrevina*>(e);
+  ASSERT_NE(row, nullptr);
+  for (const TCase& c : cases)
+    EXPECT_EQ(rtl::Trim(row->GetPropValue(c.column)), rtl::Trim(species->GetPropValue(c.column))) << c.column;
 }
 
 }  // namespace
