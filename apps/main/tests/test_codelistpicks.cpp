@@ -815,4 +815,36 @@ TEST_F(CodeListPicks, ACodeTypedIntoASpeciesColumnIsStoredOnlyWhenItIsACode) {
     EXPECT_EQ(rtl::Trim(row->GetPropValue(c.column)), rtl::Trim(species->GetPropValue(c.column))) << c.column;
 }
 
+// A division change by the keys (Alt+PgDn) is a way out as well: a text
+// that is no code, typed into the field under a box after a click or into
+// the box entered by Tab, is told, and the division read again from the
+// tables does not hold it.
+TEST_F(CodeListPicks, ADivisionChangeByTheKeysRefusesATextThatIsNoCode) {
+  TMainForm& f = Start();
+  const int32_t first = Odd()->ODD;
+  for (bool intoTheBox : {false, true}) {
+    SCOPED_TRACE(intoTheBox ? "the box" : "the field");
+    TComboBoxCiselnik* box = Box("CobHOSP_ZP");
+    const std::string before = box->Pole->GetStringProperty();
+    if (intoTheBox) {
+      f.SetActiveControl(box);
+      ui::test::ProcessEvents();
+    } else {
+      ClickIntoText(box);
+    }
+    ASSERT_EQ(f.ActiveControl(), intoTheBox ? static_cast<TWinControl*>(box) : box->Pole);
+    Type("8");
+    responder.Expect(rtl::mrOk, Refusal("8", "H.způsob (HOSP_ZP)") + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    Press(VK_NEXT, ssAlt);
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_NE(Odd()->ODD, first);
+    Press(VK_PRIOR, ssAlt);
+    ASSERT_EQ(Odd()->ODD, first);
+    for (TElement* d : Odd()->GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+        for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
+          EXPECT_NE(rtl::Trim(g->GetPropValue("HOSP_ZP")), "8") << g->GetName();
+  }
+}
+
 }  // namespace

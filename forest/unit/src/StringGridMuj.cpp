@@ -757,9 +757,12 @@ void CallDoExit(TWinControl* control) {
 
 void CallControlDoExit(TWinControl* control) { CallDoExit(control); }
 
+bool IsDataField(TWinControl* control) {
+  return dynamic_cast<TCustomGrid*>(control) || dynamic_cast<TComboBoxCiselnik*>(control);
+}
+
 void ExitFocusedField(TForm* form) {
-  TWinControl* focused = form ? form->ActiveControl() : nullptr;
-  if (dynamic_cast<TCustomGrid*>(focused) || dynamic_cast<TComboBoxCiselnik*>(focused)) CallDoExit(focused);
+  if (TWinControl* focused = form ? form->ActiveControl() : nullptr; IsDataField(focused)) CallDoExit(focused);
 }
 
 int32_t ControlCenterX(TControl* control) { return control->Left() + control->Width() / 2; }

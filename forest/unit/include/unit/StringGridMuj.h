@@ -193,9 +193,12 @@ void RefreshGridIfVisible(TStringGridMuj* grid);
 // before the window saves or closes.
 void CallControlDoExit(TWinControl* control);
 void CallDoExit(TWinControl* control);
-// Runs the exit handling of the window's focused data field (a grid, a
-// single field or a code-list box over one), so that what is being typed is
-// stored, or refused and told, before the window saves or closes.
+// Whether the control is a data field whose exit handling stores what is
+// typed into it: a grid, a single field or a code-list box over one.
+bool IsDataField(TWinControl* control);
+// Runs the exit handling of the window's focused data field, so that what is
+// being typed is stored, or refused and told, before the window saves or
+// closes.
 void ExitFocusedField(TForm* form);
 int32_t ControlCenterX(TControl* control);
 void CenterControlAtX(TControl* control, int32_t x);
