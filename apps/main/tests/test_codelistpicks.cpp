@@ -57,6 +57,54 @@ void PickFromOpenList(TComboBoxMuj* box, const std::string& code) {
   EXPECT_FALSE(box->DroppedDown()) << box->Name();
 }
 
+// The code-list boxes laid over the main window's fields: two codes of the
+// list as the field holds them, a name of a "code - name" list, the field as
+// messages name it, a text that is no code of the list and that the field
+// takes by its length and type, and whether the sample's tables keep it.
+struct TMainBox {
+  const char* box;
+  const char* field;
+  const char* codes[2];
+  const char* name;  // none: a list of another conversion mode
+  const char* notACode;
+  bool kept = true;
+};
+const std::vector<TMainBox>& MainBoxes() {
+  static const std::vector<TMainBox> boxes = {
+      {"CobPAS_OHR", "Pás.ohr. (PAS_OHR)", {"A", "B"}, nullptr, "E"},
+      {"CobMAJ_DRUH", "Dr.vl. (MAJ_DRUH)", {"3", "4"}, "obecní", "9"},
+      {"CobMAJ_KOD", "Čís.maj. (MAJ_KOD)", {"2", "3"}, nullptr, "77"},
+      {"CobDRUH_POZ", "Dr.poz. (DRUH_POZ)", {"10", "14"}, "lesní pozemek", "99"},
+      {"CobSDR_POR", "Sdr.por (SDR_POR)", {"M", "K"}, "mlazina", "Y"},
+      {"CobOLH", "Odb.hosp. (OLH_98)", {"1", "2"}, nullptr, "8"},
+      {"CobLES_PODOBL", "Podobl. (LES_PODOBL)", {"2b", "2a"}, "Podkrušnohorské", "pol"},
+      {"CobLES_OBL", "Les.obl (LES_OBL)", {"31", "8"}, "Krušné hory", "99"},
+      {"CobKU_KOD", "K.ú. (KU_KOD)", {"699002", "699003"}, nullptr, "699009"},
+      {"CobKVAL_P", "Kv.p. (KVAL_P)", {"2", "3"}, "neuvedeno", "7"},
+      // The office list's codes stand 200000 above the office numbers.
+      {"CobLES_URAD", "ORP (LES_URAD)", {"102", "6"}, "Dolní Lhota", "7"},
+      {"CobHOSP_ZP", "H.způsob (HOSP_ZP)", {"2", "3"}, "podrostní", "8"},
+      {"CobTER_TYP", "Ter.typ. (TER_TYP)", {"4", "5"}, "rovina", "77"},
+      {"CobLVS", "LVS", {"3", "4"}, nullptr, "77"},
+      // The sample's stand-group table has no column TypManag of the
+      // Lomavsko edition, and a storey keeps its afforestation kind in its
+      // afforestation rows (it has none).
+      {"CobTypManag", "Typ.manag.", {"2", "3"}, "aktivní management", "9", false},
+      {"CobDAN", "Osv.od daně (DAN)", {"N", "A"}, "osvobozený", "X"},
+      {"CobPOT_VLAST", "Potenc.vl. (POT_VLAST)", {"2", "1"}, "bez nároku", "9"},
+      {"CobPLT", "Pods. LT (PLT)", {"0Z1", "0M1"}, nullptr, "zzz"},
+      {"CobZAL_DRUH", "Dr.zal. (ZAL_DRUH)", {"3", "4"}, "přirozená obnova", "9", false},
+      {"CobTO_DUVOD", "Dův.TO (TO_DUVOD)", {"2", "3"}, "výchovná těžba", "9"},
+      {"CobTO_ZPUSOB", "Způs.TO (TO_ZPUSOB)", {"2", "3"}, "harvestor", "9"},
+      {"CobTO_NAL", "Nal.TO (TO_NAL)", {"2", "3"}, "naléhavý zásah", "9"},
+      {"CobTV_NAL", "Nal.TV (TV_NAL)", {"2", "3"}, "naléhavý zásah", "9"},
+      {"CobPRO_NAL", "Nal.pror. (PRO_NAL)", {"2", "3"}, "naléhavý zásah", "9"},
+      {"CobM_Z_ZASOBY", "Zp.zj.zás. (M_Z_ZASOBY)", {"2", "3"}, "odhad", "9"},
+      {"CobHOSP_TV", "H.tvar (HOSP_TV)", {"S", "N"}, "les vysoký", "X"},
+  };
+  return boxes;
+}
+
 class CodeListPicks : public SilvarexMainJob {
  protected:
   TOddeleni* Odd() { return form->LesniCelek->GetLHC()->GetOddeleniMN()->Current(); }
@@ -91,6 +139,37 @@ class CodeListPicks : public SilvarexMainJob {
     return nullptr;
   }
   TComboBoxCiselnik* Box(const char* name) { return dynamic_cast<TComboBoxCiselnik*>(form->FindControl(name)); }
+  // The division's first stand made current and shown.
+  TPorost* FirstStand() {
+    TOddeleni* odd = Odd();
+    auto* dil = static_cast<TDilec*>(odd->GetDilecMN()->Prvky().front());
+    odd->GetDilecMN()->SetAktualniPrvek(dil);
+    auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().front());
+    dil->GetPorostMN()->SetAktualniPrvek(por);
+    form->RefreshDisplay();
+    ui::test::ProcessEvents();
+    return por;
+  }
+  // A value of an element of the current division that the tables must hold.
+  struct TStored {
+    TObecnyLesniPrvek* element;
+    std::string property, value;
+  };
+  // The division read again from the tables, each value compared (trimmed).
+  std::unique_ptr<TOddeleni> ExpectInTables(const std::vector<TStored>& stored) {
+    std::unique_ptr<TOddeleni> again(form->LesniCelek->LoadOddeleni(Odd()->ODD));
+    EXPECT_NE(again, nullptr);
+    if (!again) return again;
+    for (const TStored& s : stored) {
+      SCOPED_TRACE(s.property);
+      TObecnyLesniPrvek* element = Counterpart(*again, s.element);
+      EXPECT_NE(element, nullptr);
+      if (element) {
+        EXPECT_EQ(rtl::Trim(element->GetPropValue(s.property)), s.value);
+      }
+    }
+    return again;
+  }
 
   // The ways a planner leaves a field: Tab, a click into another field, the
   // window's save (of the main window; a dialog's close).
@@ -102,15 +181,20 @@ class CodeListPicks : public SilvarexMainJob {
     ui::test::ClickAt(box->Parent(), box->Left() + 4, box->Top() + box->Height() / 2);
     ui::test::ProcessEvents();
   }
-  // Leaves the focused field of the main window; `elsewhere` takes the click.
-  void Leave(TOut out, TControl* elsewhere) {
+  // Leaves the focused field of the window `w`; `elsewhere` takes the click.
+  // A dialog's save is its close, which ends its modal run once the caller
+  // returns to it.
+  void Leave(TForm& w, TOut out, TControl* elsewhere) {
     switch (out) {
       case TOut::Tab: Press(VK_TAB); break;
       case TOut::Click:
         ui::test::Click(elsewhere);
         ui::test::ProcessEvents();
         break;
-      case TOut::Save: Save(); break;
+      case TOut::Save:
+        if (&w == form.get()) Save();
+        else w.Close();
+        break;
     }
   }
   // The message of a value refused for a field as its label names it.
@@ -129,44 +213,9 @@ TEST_F(CodeListPicks, APickFromAnyBoxOfTheMainWindowStoresTheEntrysCode) {
   f.LesniCelek->GetLHC()->VerzeProLomav = true;
   f.RefreshDisplay();
   ui::test::ProcessEvents();
-  struct TPick {
-    const char* box;
-    const char* table;
-    const char* codes[2];  // picked: the first the field does not hold
-    const char* name;      // typed: a name of the list
-    bool kept = true;      // the sample's tables keep it
-  };
-  const TPick picks[] = {
-      {"CobMAJ_DRUH", "Druh_VLA.DB", {"3", "4"}, "obecní"},
-      {"CobDRUH_POZ", "Druh_Poz.DB", {"10", "14"}, "lesní pozemek"},
-      {"CobSDR_POR", "SDR_POR.DB", {"M", "K"}, "mlazina"},
-      {"CobLES_PODOBL", "Cis_PODOB.DB", {"2b", "2a"}, "Podkrušnohorské"},
-      {"CobLES_OBL", "Cis_LEOB.DB", {"31", "8"}, "Krušné hory"},
-      {"CobKVAL_P", "KVAL_P.DB", {"2", "3"}, "neuvedeno"},
-      {"CobLES_URAD", "ORP.DB", {"200102", "200006"}, "Dolní Lhota"},
-      {"CobHOSP_ZP", "ZPUSOB.DB", {"2", "3"}, "podrostní"},
-      {"CobTER_TYP", "CIS_TETY.DB", {"4", "5"}, "rovina"},
-      // The sample's stand-group table has no column TypManag of the
-      // Lomavsko edition, and a storey keeps its afforestation kind in its
-      // afforestation rows (it has none).
-      {"CobTypManag", "CISMANAG.DB", {"2", "3"}, "aktivní management", false},
-      {"CobDAN", "Cis_Dan.DB", {"N", "A"}, "osvobozený"},
-      {"CobPOT_VLAST", "POT_VLA.DB", {"2", "1"}, "bez nároku"},
-      {"CobZAL_DRUH", "DRUH_ZAL.DB", {"3", "4"}, "přirozená obnova", false},
-      {"CobTO_DUVOD", "DUV_TEZB.DB", {"2", "3"}, "výchovná těžba"},
-      {"CobTO_ZPUSOB", "Zp_TEZBY.DB", {"2", "3"}, "harvestor"},
-      {"CobTO_NAL", "Cis_NaleKomb.DB", {"2", "3"}, "naléhavý zásah"},
-      {"CobTV_NAL", "Cis_NaleKomb.DB", {"2", "3"}, "naléhavý zásah"},
-      {"CobPRO_NAL", "CIS_NALEKomb.DB", {"2", "3"}, "naléhavý zásah"},
-      {"CobM_Z_ZASOBY", "CIS_ZJZ.DB", {"2", "3"}, "odhad"},
-      {"CobHOSP_TV", "TVAR.DB", {"S", "N"}, "les vysoký"},
-  };
-  struct TStored {
-    TObecnyLesniPrvek* element;
-    std::string property, shown;
-  };
   std::vector<TStored> stored;
-  for (const TPick& p : picks) {
+  for (const TMainBox& p : MainBoxes()) {
+    if (!p.name) continue;
     SCOPED_TRACE(p.box);
     TComboBoxCiselnik* box = Box(p.box);
     ASSERT_NE(box, nullptr);
@@ -195,21 +244,14 @@ TEST_F(CodeListPicks, APickFromAnyBoxOfTheMainWindowStoresTheEntrysCode) {
     ui::test::ProcessEvents();
     PickFromOpenList(box, code);
     const std::string shown = rtl::Trim(field->GetStringProperty());
-    // The office list's codes stand 200000 above the office number shown.
-    EXPECT_EQ(shown, std::string(p.box) == "CobLES_URAD" ? std::to_string(std::stoi(code) - 200000) : code);
+    EXPECT_EQ(shown, code);
     EXPECT_EQ(f.ActiveControl(), field);
     if (p.kept) stored.push_back({field->Prvek(), field->JmenoProperty, shown});
   }
   // Read back from the tables.
   Save();
-  std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(Odd()->ODD));
+  std::unique_ptr<TOddeleni> again = ExpectInTables(stored);
   ASSERT_NE(again, nullptr);
-  for (const TStored& s : stored) {
-    SCOPED_TRACE(s.property);
-    TObecnyLesniPrvek* element = Counterpart(*again, s.element);
-    ASSERT_NE(element, nullptr);
-    EXPECT_EQ(rtl::Trim(element->GetPropValue(s.property)), s.shown);
-  }
   // The office's ORP itself is kept, not a forest office of that number.
   auto* group = dynamic_cast<TPorostniSkupina*>(Counterpart(*again, Box("CobLES_URAD")->Pole->Prvek()));
   ASSERT_NE(group, nullptr);
@@ -277,12 +319,7 @@ TEST_F(CodeListPicks, TheListOpensByKeyAfterAClickIntoTheField) {
 TEST_F(CodeListPicks, TheLandKindPickedIsStored) {
   TMainForm& f = Start();
   TOddeleni* odd = Odd();
-  auto* dil = static_cast<TDilec*>(odd->GetDilecMN()->Prvky().front());
-  odd->GetDilecMN()->SetAktualniPrvek(dil);
-  auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().front());
-  dil->GetPorostMN()->SetAktualniPrvek(por);
-  f.RefreshDisplay();
-  ui::test::ProcessEvents();
+  TPorost* por = FirstStand();
   ASSERT_EQ(por->GetBezlesiMN()->GetPocetPrvku(), 1);
   auto* land = static_cast<TBezlesi*>(por->GetBezlesiMN()->Prvky().front());
   ASSERT_EQ(rtl::Trim(land->GetPropValue("BZL_DRUH")), "NC");
@@ -460,52 +497,10 @@ TEST_F(CodeListPicks, TextTypedAfterAClickIntoABoxIsStoredOnlyWhenItIsACode) {
   f.LesniCelek->GetLHC()->VerzeProLomav = true;
   f.RefreshDisplay();
   ui::test::ProcessEvents();
-  struct TCase {
-    const char* box;
-    const char* field;     // as the message names it
-    const char* codes[2];  // typed: the first the field does not hold
-    const char* notACode;  // that the field takes by its length and type
-    bool kept = true;      // the sample's tables keep it
-  };
-  const TCase cases[] = {
-      {"CobPAS_OHR", "Pás.ohr. (PAS_OHR)", {"A", "B"}, "E"},
-      {"CobMAJ_DRUH", "Dr.vl. (MAJ_DRUH)", {"3", "4"}, "9"},
-      {"CobMAJ_KOD", "Čís.maj. (MAJ_KOD)", {"2", "3"}, "77"},
-      {"CobDRUH_POZ", "Dr.poz. (DRUH_POZ)", {"10", "14"}, "99"},
-      {"CobSDR_POR", "Sdr.por (SDR_POR)", {"M", "K"}, "Y"},
-      {"CobOLH", "Odb.hosp. (OLH_98)", {"1", "2"}, "8"},
-      {"CobLES_PODOBL", "Podobl. (LES_PODOBL)", {"2b", "2a"}, "pol"},
-      {"CobLES_OBL", "Les.obl (LES_OBL)", {"31", "8"}, "99"},
-      {"CobKU_KOD", "K.ú. (KU_KOD)", {"699002", "699003"}, "699009"},
-      {"CobKVAL_P", "Kv.p. (KVAL_P)", {"2", "3"}, "7"},
-      {"CobLES_URAD", "ORP (LES_URAD)", {"102", "6"}, "7"},
-      {"CobHOSP_ZP", "H.způsob (HOSP_ZP)", {"2", "3"}, "8"},
-      {"CobTER_TYP", "Ter.typ. (TER_TYP)", {"4", "5"}, "77"},
-      {"CobLVS", "LVS", {"3", "4"}, "77"},
-      // The sample's stand-group table has no column TypManag of the
-      // Lomavsko edition, and a storey keeps its afforestation kind in its
-      // afforestation rows (it has none).
-      {"CobTypManag", "Typ.manag.", {"2", "3"}, "9", false},
-      {"CobDAN", "Osv.od daně (DAN)", {"N", "A"}, "X"},
-      {"CobPOT_VLAST", "Potenc.vl. (POT_VLAST)", {"2", "1"}, "9"},
-      {"CobPLT", "Pods. LT (PLT)", {"0Z1", "0M1"}, "zzz"},
-      {"CobZAL_DRUH", "Dr.zal. (ZAL_DRUH)", {"3", "4"}, "9", false},
-      {"CobTO_DUVOD", "Dův.TO (TO_DUVOD)", {"2", "3"}, "9"},
-      {"CobTO_ZPUSOB", "Způs.TO (TO_ZPUSOB)", {"2", "3"}, "9"},
-      {"CobTO_NAL", "Nal.TO (TO_NAL)", {"2", "3"}, "9"},
-      {"CobTV_NAL", "Nal.TV (TV_NAL)", {"2", "3"}, "9"},
-      {"CobPRO_NAL", "Nal.pror. (PRO_NAL)", {"2", "3"}, "9"},
-      {"CobM_Z_ZASOBY", "Zp.zj.zás. (M_Z_ZASOBY)", {"2", "3"}, "9"},
-      {"CobHOSP_TV", "H.tvar (HOSP_TV)", {"S", "N"}, "X"},
-  };
   TStringGridMujJednoPole* elsewhere = f.Field("StGrm1PSK_P");
   ASSERT_NE(elsewhere, nullptr);
-  struct TStored {
-    TObecnyLesniPrvek* element;
-    std::string property, value;
-  };
   std::vector<TStored> stored;
-  for (const TCase& c : cases) {
+  for (const TMainBox& c : MainBoxes()) {
     TComboBoxCiselnik* box = Box(c.box);
     ASSERT_TRUE(box && box->Pole) << c.box;
     TStringGridMujJednoPole* field = box->Pole;
@@ -520,7 +515,7 @@ TEST_F(CodeListPicks, TextTypedAfterAClickIntoABoxIsStoredOnlyWhenItIsACode) {
         ASSERT_EQ(f.ActiveControl(), field);
         Type(typed);
         if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
-        Leave(out, elsewhere);
+        Leave(f, out, elsewhere);
         EXPECT_TRUE(responder.AllAnswered());
         EXPECT_EQ(rtl::Trim(field->GetStringProperty()), typed == code ? code : rtl::Trim(before));
         EXPECT_EQ(rtl::Trim(field->Cells(0, 0)), rtl::Trim(field->GetStringProperty()));
@@ -528,14 +523,7 @@ TEST_F(CodeListPicks, TextTypedAfterAClickIntoABoxIsStoredOnlyWhenItIsACode) {
     }
     if (c.kept) stored.push_back({field->Prvek(), field->JmenoProperty, rtl::Trim(field->GetStringProperty())});
   }
-  std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(Odd()->ODD));
-  ASSERT_NE(again, nullptr);
-  for (const TStored& s : stored) {
-    SCOPED_TRACE(s.property);
-    TObecnyLesniPrvek* element = Counterpart(*again, s.element);
-    ASSERT_NE(element, nullptr);
-    EXPECT_EQ(rtl::Trim(element->GetPropValue(s.property)), s.value);
-  }
+  ExpectInTables(stored);
 }
 
 // The nature-protection window opened from the main window: each code-list
@@ -592,14 +580,7 @@ TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode)
       enter(w);
       SelectText();
       Type(typed);
-      switch (out) {
-        case TOut::Tab: Press(VK_TAB); break;
-        case TOut::Click:
-          ui::test::Click(w.StGrmOzn);
-          ui::test::ProcessEvents();
-          break;
-        case TOut::Save: w.Close(); break;
-      }
+      Leave(w, out, w.StGrmOzn);
     };
     if (open) act(*open);
     else session(act);
@@ -672,10 +653,7 @@ TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode)
 TEST_F(CodeListPicks, AKindTypedIntoTheLandWindowIsStoredOnlyWhenItIsACode) {
   TMainForm& f = Start();
   TOddeleni* odd = Odd();
-  auto* dil = static_cast<TDilec*>(odd->GetDilecMN()->Prvky().front());
-  odd->GetDilecMN()->SetAktualniPrvek(dil);
-  auto* por = static_cast<TPorost*>(dil->GetPorostMN()->Prvky().front());
-  dil->GetPorostMN()->SetAktualniPrvek(por);
+  TPorost* por = FirstStand();
   // A row of each kind: the sample's unstocked land, and other land and an
   // other area numbered as the user numbers them.
   ASSERT_EQ(por->GetBezlesiMN()->GetPocetPrvku(), 1);
@@ -729,15 +707,10 @@ TEST_F(CodeListPicks, AKindTypedIntoTheLandWindowIsStoredOnlyWhenItIsACode) {
       ASSERT_EQ(grid->Col(), col);
       SelectText();
       Type(typed);
-      switch (out) {
-        case TOut::Tab: Press(VK_TAB); break;
-        case TOut::Click:
-          ui::test::Click(w.StGrmPOR);
-          ui::test::ProcessEvents();
-          break;
-        case TOut::Save: w.Close(); return;
+      Leave(w, out, w.StGrmPOR);
+      if (out != TOut::Save) {
+        EXPECT_EQ(rtl::Trim(grid->Cells(col, 1)), code ? typed : before);
       }
-      EXPECT_EQ(rtl::Trim(grid->Cells(col, 1)), code ? typed : before);
     });
     EXPECT_TRUE(responder.AllAnswered());
     EXPECT_EQ(kind(c), code ? typed : before);
@@ -796,7 +769,7 @@ TEST_F(CodeListPicks, ACodeTypedIntoASpeciesColumnIsStoredOnlyWhenItIsACode) {
         ASSERT_EQ(grid->Col(), col);
         Type(typed);
         if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
-        Leave(out, f.Field("StGrm1PSK_P"));
+        Leave(f, out, f.Field("StGrm1PSK_P"));
         EXPECT_TRUE(responder.AllAnswered());
         EXPECT_EQ(rtl::Trim(species->GetPropValue(c.column)), typed == code ? code : before);
         EXPECT_EQ(rtl::Trim(grid->Cells(col, 1)), rtl::Trim(species->GetPropValue(c.column)));

@@ -102,13 +102,7 @@ TEST_F(Bzl2000Test, RowZeroIsAddedByAClickOrAKeyAndDroppedOnLeaving) {
   // The focus alone adds nothing.
   grid->DoEnter();
   EXPECT_EQ(set->GetPocetPrvku(), 0);
-  const std::function<void()> acts[] = {
-      [&] { grid->OnMouseDown(grid, TMouseButton::mbLeft, 0, 5, 5); },
-      [&] {
-        char key = '4';
-        grid->OnKeyPress(grid, key);
-      }};
-  for (const auto& act : acts) {
+  for (const auto& act : FirstRowActs(grid)) {
     act();
     ASSERT_EQ(set->GetPocetPrvku(), 1);
     auto* row = static_cast<TBezlesi*>(set->Prvky().front());

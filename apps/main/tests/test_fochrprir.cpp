@@ -4,8 +4,6 @@
 // data.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "PlanTestSupport.h"
 #include "db/Table.h"
 #include "print/Bitmap.h"
@@ -83,13 +81,7 @@ TEST_F(OchrPrirTest, CodeGridsAddRowZeroOnceAndDropItOnLeaving) {
   grid->DoEnter();
   EXPECT_TRUE(Numbers(evl).empty());
   EXPECT_EQ(grid->RowCount(), 1);
-  const std::function<void()> acts[] = {
-      [&] { grid->OnMouseDown(grid, TMouseButton::mbLeft, 0, 5, 5); },
-      [&] {
-        char key = '7';
-        grid->OnKeyPress(grid, key);
-      }};
-  for (const auto& act : acts) {
+  for (const auto& act : FirstRowActs(grid)) {
     act();
     act();
     EXPECT_EQ(Numbers(evl), std::vector<int>{0});
