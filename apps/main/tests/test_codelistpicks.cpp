@@ -171,10 +171,12 @@ class CodeListPicks : public SilvarexMainJob {
     return again;
   }
 
-  // The ways a planner leaves a field: Tab, a click into another field, the
-  // window's save (of the main window; a dialog's close).
-  enum class TOut { Tab, Click, Save };
-  static const char* Named(TOut out) { return out == TOut::Tab ? "Tab" : out == TOut::Click ? "click" : "save"; }
+  // The ways a planner leaves a field: Tab, Return, a click into another
+  // field, the window's save (of the main window; a dialog's close).
+  enum class TOut { Tab, Return, Click, Save };
+  static const char* Named(TOut out) {
+    return out == TOut::Tab ? "Tab" : out == TOut::Return ? "Return" : out == TOut::Click ? "click" : "save";
+  }
   // A click where the planner clicks into the text of a code-list box:
   // whatever lies there takes it (the field laid under the box's text).
   static void ClickIntoText(TComboBoxCiselnik* box) {
@@ -187,6 +189,7 @@ class CodeListPicks : public SilvarexMainJob {
   void Leave(TForm& w, TOut out, TControl* elsewhere) {
     switch (out) {
       case TOut::Tab: Press(VK_TAB); break;
+      case TOut::Return: Press(VK_RETURN); break;
       case TOut::Click:
         ui::test::Click(elsewhere);
         ui::test::ProcessEvents();
@@ -197,9 +200,22 @@ class CodeListPicks : public SilvarexMainJob {
         break;
     }
   }
-  // The message of a value refused for a field as its label names it.
-  static std::string Refusal(const std::string& typed, const std::string& field) {
-    return "\"" + typed + "\" " + std::string(kNotACode) + ", který lze uložit do " + field + ".";
+  // The message of a value refused for a field as its label names it, which
+  // keeps `kept`.
+  static std::string Refusal(const std::string& typed, const std::string& field, const std::string& kept) {
+    return "\"" + typed + "\" " + std::string(kNotACode) + ", který lze uložit do " + field + ". Hodnota se nezměnila, zůstává \"" +
+           kept + "\".";
+  }
+  // A click into the cell of `column` in the grid's first row, which takes
+  // the focus and makes the cell current.
+  static void ClickIntoCell(TForm& w, TStringGridMuj* grid, const char* column) {
+    const int col = grid->FindColumnIndex(column);
+    ASSERT_GE(col, 0);
+    TRect cell = grid->CellRect(col, 1);
+    ui::test::ClickAt(grid, cell.Left + 2, cell.Top + 2);
+    ui::test::ProcessEvents();
+    ASSERT_EQ(w.ActiveControl(), grid);
+    ASSERT_EQ(grid->Col(), col);
   }
 };
 
@@ -487,7 +503,7 @@ TEST_F(CodeListPicks, NatureProtectionPicksAreStored) {
 }
 
 // Each code-list box of the main window entered by a click into its text
-// (which lands in the field laid under it) and left by Tab, by a click
+// (which lands in the field laid under it) and left by Tab, Return, a click
 // elsewhere and by the save: a text that is no code of its list is told by
 // the field's label, and the field keeps its value; a code of the list is
 // stored. Read back from the saved tables.
@@ -506,7 +522,7 @@ TEST_F(CodeListPicks, TextTypedAfterAClickIntoABoxIsStoredOnlyWhenItIsACode) {
     TStringGridMujJednoPole* field = box->Pole;
     ASSERT_NE(field->Prvek(), nullptr) << c.box;
     // Saved last, the refused text is what the tables would hold if it were stored.
-    for (TOut out : {TOut::Tab, TOut::Click, TOut::Save}) {
+    for (TOut out : {TOut::Tab, TOut::Return, TOut::Click, TOut::Save}) {
       const std::string code = rtl::Trim(field->GetStringProperty()) == c.codes[0] ? c.codes[1] : c.codes[0];
       for (const std::string& typed : {code, std::string(c.notACode)}) {
         SCOPED_TRACE(std::string(c.box) + " " + Named(out) + " " + typed);
@@ -514,7 +530,7 @@ TEST_F(CodeListPicks, TextTypedAfterAClickIntoABoxIsStoredOnlyWhenItIsACode) {
         ClickIntoText(box);
         ASSERT_EQ(f.ActiveControl(), field);
         Type(typed);
-        if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+        if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field, before));
         Leave(f, out, elsewhere);
         EXPECT_TRUE(responder.AllAnswered());
         EXPECT_EQ(rtl::Trim(field->GetStringProperty()), typed == code ? code : rtl::Trim(before));
@@ -528,7 +544,7 @@ TEST_F(CodeListPicks, TextTypedAfterAClickIntoABoxIsStoredOnlyWhenItIsACode) {
 
 // The nature-protection window opened from the main window: each code-list
 // box entered by a click into its text, and each list of codes clicked into,
-// left by Tab, by a click elsewhere and by the window's close: a text that
+// left by Tab, Return, a click elsewhere and by the window's close: a text that
 // is no code of its list is told by the field's label and not stored, a
 // code is stored. Read back from the saved tables.
 TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode) {
@@ -590,7 +606,7 @@ TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode)
   auto single = [&](TFOchrPrir* open, const TSingle& s, const std::string& typed, TOut out) {
     SCOPED_TRACE(std::string(kProps[s.index]) + " " + Named(out) + " " + typed);
     const std::string before = psk->GetPropValue(kProps[s.index]);
-    if (typed == s.notACode) responder.Expect(rtl::mrOk, Refusal(typed, s.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    if (typed == s.notACode) responder.Expect(rtl::mrOk, Refusal(typed, s.field, before));
     auto enter = [&](TFOchrPrir& w) {
       TComboBoxCiselnik* box = w.KodCombo[s.index];
       ClickIntoText(box);
@@ -612,13 +628,13 @@ TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode)
       ASSERT_EQ(grid->RowCount(), 2);
     };
     const std::string before = psk->HasProtection(l.kind, l.code) ? l.code : "0";
-    if (typed == l.notACode) responder.Expect(rtl::mrOk, Refusal(typed, l.kind) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    if (typed == l.notACode) responder.Expect(rtl::mrOk, Refusal(typed, l.kind, before));
     attempt(open, enter, typed, out, [&] {
       EXPECT_TRUE(psk->HasProtection(l.kind, l.code)) << psk->GetOCHR_PRIR();
       EXPECT_FALSE(psk->HasProtection(l.kind, l.notACode)) << psk->GetOCHR_PRIR();
     });
   };
-  for (TOut out : {TOut::Tab, TOut::Click}) {
+  for (TOut out : {TOut::Tab, TOut::Return, TOut::Click}) {
     clear();
     session([&](TFOchrPrir& w) {
       for (const TSingle& s : singles)
@@ -646,7 +662,7 @@ TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode)
 }
 
 // The other-land window opened from the main window: the kind typed into
-// each of its three grids after a click into the kind's cell, left by Tab,
+// each of its three grids after a click into the kind's cell, left by Tab, Return,
 // by a click elsewhere and by the window's close: a text that is no code of
 // the kind's list is told by the column's caption and not stored, a code is
 // stored. Read back from the saved tables.
@@ -695,16 +711,12 @@ TEST_F(CodeListPicks, AKindTypedIntoTheLandWindowIsStoredOnlyWhenItIsACode) {
     SCOPED_TRACE(std::string(c.column) + " " + Named(out) + " " + typed);
     const std::string before = kind(c);
     const bool code = typed != c.notACode;
-    if (!code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    if (!code) responder.Expect(rtl::mrOk, Refusal(typed, c.field, before));
     session([&](TFBzl2000& w) {
       TStringGridMuj* grid = w.*c.grid;
-      const int col = grid->FindColumnIndex(c.column);
-      ASSERT_GE(col, 0);
-      TRect cell = grid->CellRect(col, 1);
-      ui::test::ClickAt(grid, cell.Left + 2, cell.Top + 2);
-      ui::test::ProcessEvents();
-      ASSERT_EQ(w.ActiveControl(), grid);
-      ASSERT_EQ(grid->Col(), col);
+      ClickIntoCell(w, grid, c.column);
+      if (::testing::Test::HasFatalFailure()) return;
+      const int col = grid->Col();
       SelectText();
       Type(typed);
       Leave(w, out, w.StGrmPOR);
@@ -715,7 +727,7 @@ TEST_F(CodeListPicks, AKindTypedIntoTheLandWindowIsStoredOnlyWhenItIsACode) {
     EXPECT_TRUE(responder.AllAnswered());
     EXPECT_EQ(kind(c), code ? typed : before);
   };
-  for (TOut out : {TOut::Tab, TOut::Click, TOut::Save}) {
+  for (TOut out : {TOut::Tab, TOut::Return, TOut::Click, TOut::Save}) {
     for (const TCase& c : cases) {
       const std::string code = kind(c) == c.codes[0] ? c.codes[1] : c.codes[0];
       for (const std::string& typed : {code, std::string(c.notACode)}) typeInto(c, typed, out);
@@ -738,7 +750,7 @@ TEST_F(CodeListPicks, AKindTypedIntoTheLandWindowIsStoredOnlyWhenItIsACode) {
 // The main window's code columns typed into directly: a code of the
 // column's list typed into the species grid after a click into the cell is
 // stored, a text that is no code is told by the column's caption and not
-// stored, left by Tab, by a click elsewhere and by the save. Read back from
+// stored, left by Tab, Return, a click elsewhere and by the save. Read back from
 // the saved tables.
 TEST_F(CodeListPicks, ACodeTypedIntoASpeciesColumnIsStoredOnlyWhenItIsACode) {
   TMainForm& f = Start();
@@ -754,21 +766,17 @@ TEST_F(CodeListPicks, ACodeTypedIntoASpeciesColumnIsStoredOnlyWhenItIsACode) {
     const char* codes[2];
     const char* notACode;
   } cases[] = {{"GEN_KLAS", "Gn. (GEN_KLAS)", {"A", "B"}, "E"}, {"IMISE", "Exh. (IMISE)", {"1", "2"}, "9"}};
-  for (TOut out : {TOut::Tab, TOut::Click, TOut::Save}) {
+  for (TOut out : {TOut::Tab, TOut::Return, TOut::Click, TOut::Save}) {
     for (const TCase& c : cases) {
       const std::string code = rtl::Trim(species->GetPropValue(c.column)) == c.codes[0] ? c.codes[1] : c.codes[0];
       for (const std::string& typed : {code, std::string(c.notACode)}) {
         SCOPED_TRACE(std::string(c.column) + " " + Named(out) + " " + typed);
         const std::string before = rtl::Trim(species->GetPropValue(c.column));
-        const int col = grid->FindColumnIndex(c.column);
-        ASSERT_GE(col, 0);
-        TRect cell = grid->CellRect(col, 1);
-        ui::test::ClickAt(grid, cell.Left + 2, cell.Top + 2);
-        ui::test::ProcessEvents();
-        ASSERT_EQ(f.ActiveControl(), grid);
-        ASSERT_EQ(grid->Col(), col);
+        ClickIntoCell(f, grid, c.column);
+        if (HasFatalFailure()) return;
+        const int col = grid->Col();
         Type(typed);
-        if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field) + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+        if (typed != code) responder.Expect(rtl::mrOk, Refusal(typed, c.field, before));
         Leave(f, out, f.Field("StGrm1PSK_P"));
         EXPECT_TRUE(responder.AllAnswered());
         EXPECT_EQ(rtl::Trim(species->GetPropValue(c.column)), typed == code ? code : before);
@@ -807,7 +815,7 @@ TEST_F(CodeListPicks, ADivisionChangeByTheKeysRefusesATextThatIsNoCode) {
     }
     ASSERT_EQ(f.ActiveControl(), intoTheBox ? static_cast<TWinControl*>(box) : box->Pole);
     Type("8");
-    responder.Expect(rtl::mrOk, Refusal("8", "H.způsob (HOSP_ZP)") + " Hodnota se nezměnila, zůstává \"" + before + "\".");
+    responder.Expect(rtl::mrOk, Refusal("8", "H.způsob (HOSP_ZP)", before));
     Press(VK_NEXT, ssAlt);
     EXPECT_TRUE(responder.AllAnswered());
     EXPECT_NE(Odd()->ODD, first);
@@ -818,6 +826,32 @@ TEST_F(CodeListPicks, ADivisionChangeByTheKeysRefusesATextThatIsNoCode) {
         for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
           EXPECT_NE(rtl::Trim(g->GetPropValue("HOSP_ZP")), "8") << g->GetName();
   }
+}
+
+// An empty list of the protection window reached by the keys gets no row
+// from the focus alone; the first key typed starts its row 0 and is the
+// first character of the code, which is stored as typed.
+TEST_F(CodeListPicks, ACodeTypedIntoAnEmptyProtectionListReachedByTheKeysIsItsFirstRow) {
+  TMainForm& f = Start();
+  TPorostniSkupina* psk = Odd()->GetDilecMN()->Current()->GetPorostMN()->Current()->GetPorostniSkupinaMN()->Current();
+  ASSERT_NE(psk, nullptr);
+  psk->GetEVL_KODmn()->VymazVse();
+  ui::test::WhenModal([&](TForm* d) {
+    auto& w = dynamic_cast<TFOchrPrir&>(*d);
+    ui::test::ProcessEvents();
+    w.SetActiveControl(w.stGrmEVL);
+    ui::test::ProcessEvents();
+    EXPECT_EQ(w.stGrmEVL->RowCount(), 1);
+    Type("999002");
+    EXPECT_EQ(w.stGrmEVL->RowCount(), 2);
+    EXPECT_EQ(w.stGrmEVL->Cells(0, 1), "999002");
+    Press(VK_TAB);
+    EXPECT_TRUE(psk->HasProtection("EVL", "999002")) << psk->GetOCHR_PRIR();
+    d->Close();
+  });
+  f.OchrPrirEnter(nullptr);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(psk->HasProtection("EVL", "999002")) << psk->GetOCHR_PRIR();
 }
 
 }  // namespace

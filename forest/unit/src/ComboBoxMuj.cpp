@@ -429,6 +429,10 @@ void TComboBoxCiselnik::KeyPress(char& key) {
   if (target == kNoCursorRules) target.clear();
   // The text the box showed when entered is no choice of the user's.
   if (Text() != enteredText_) Change();
+  // Enter ends the edit, as in the field: a text refused later keeps the
+  // value stored now, not the one the box was entered with.
+  if (Pole) Pole->BeginEdit();
+  enteredText_ = Text();
   TForm* form = GetParentForm(this);
   JumpToControl(form, target, true);
   // Where the rules leave the cursor in the box, the next key replaces the code.

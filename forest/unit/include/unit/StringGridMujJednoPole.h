@@ -80,6 +80,9 @@ class TStringGridMujJednoPole : public TStringGrid {
   // (and written back when a value was written), the colour and the edited
   // flags are as before; false when there was nothing to put back.
   bool RestoreEdit();
+  // Enter in the field or its box stored the edit: a new one starts from the
+  // text the field shows, which Escape and a refused text keep from now on.
+  void BeginEdit();
 
   // Whether a key typed into a text of `length` characters, `selected` of
   // them selected, is refused by the field's length and type (the field's
@@ -114,7 +117,6 @@ class TStringGridMujJednoPole : public TStringGrid {
     bool BylEditovan = false;
     bool FieldEdited = false;
   };
-  void BeginEdit();
   bool TextChanged() { return Cells(0, 0) != edit_.Text; }
   enum class TStored { Nothing, Stored, Refused };
   // Stores a changed text; otherwise puts back the colour and the flags
