@@ -206,6 +206,17 @@ class CodeListPicks : public SilvarexMainJob {
     return "\"" + typed + "\" " + std::string(kNotACode) + ", který lze uložit do " + field + ". Hodnota se nezměnila, zůstává \"" +
            kept + "\".";
   }
+  // Runs `work` in the dialog that `open` shows, then closes it.
+  template <class TDialog>
+  static void InDialog(const std::function<void()>& open, const std::function<void(TDialog&)>& work) {
+    ui::test::WhenModal([&](TForm* d) {
+      auto& w = dynamic_cast<TDialog&>(*d);
+      ui::test::ProcessEvents();
+      work(w);
+      if (d->Visible()) d->Close();
+    });
+    open();
+  }
   // A click into the cell of `column` in the grid's first row, which takes
   // the focus and makes the cell current.
   static void ClickIntoCell(TForm& w, TStringGridMuj* grid, const char* column) {
@@ -579,13 +590,7 @@ TEST_F(CodeListPicks, TextTypedIntoTheProtectionWindowIsStoredOnlyWhenItIsACode)
     for (TNasobny_LongIntMN* set : {psk->GetEVL_KODmn(), psk->GetNPR_KODmn(), psk->GetNPP_KODmn()}) set->VymazVse();
   };
   auto session = [&](const std::function<void(TFOchrPrir&)>& work) {
-    ui::test::WhenModal([&](TForm* d) {
-      auto& w = dynamic_cast<TFOchrPrir&>(*d);
-      ui::test::ProcessEvents();
-      work(w);
-      if (d->Visible()) d->Close();
-    });
-    f.OchrPrirEnter(nullptr);
+    InDialog<TFOchrPrir>([&] { f.OchrPrirEnter(nullptr); }, work);
   };
   // The click `enter` makes, the text selected and `typed` typed, the field
   // left by `out` (in the window `open`; the close in a window of its own),
@@ -696,14 +701,12 @@ TEST_F(CodeListPicks, AKindTypedIntoTheLandWindowIsStoredOnlyWhenItIsACode) {
                {&TFBzl2000::stGrmOstatni, por->GetOstatniMN(), "OP_DRUH", "Dr.o. (OP_DRUH)", {"2", "3"}, "9"}};
   auto kind = [](const TCase& c) { return rtl::Trim(c.set->Prvky().front()->GetPropValue(c.column)); };
   auto session = [&](const std::function<void(TFBzl2000&)>& work) {
-    ui::test::WhenModal([&](TForm* d) {
-      auto& w = dynamic_cast<TFBzl2000&>(*d);
-      ui::test::ProcessEvents();
-      work(w);
-      if (d->Visible()) d->Close();
-    });
-    ui::test::Click(f.ButBezl);
-    ui::test::ProcessEvents();
+    InDialog<TFBzl2000>(
+        [&] {
+          ui::test::Click(f.ButBezl);
+          ui::test::ProcessEvents();
+        },
+        work);
   };
   // A window for each text typed: a click into the kind's cell of the row,
   // the text selected and typed, the cell left by `out`.
