@@ -232,6 +232,14 @@ void TFBzl2000::FormCreate(TObject*) {
     combo->Grid = grid;
     combo->NactiZTabulkyIJinySloupec(AppFolder() + "ciselnik\\" + info.table, "POPIS", "KOD");
     grid->OnEnter = [this, druh](TObject*) { GridEnter(druh); };
+    // An empty grid gets its row 0 when the user clicks or types into it;
+    // the focus alone (after a pick elsewhere, say) adds nothing.
+    grid->OnMouseDown = [this, druh](TObject*, TMouseButton button, TShiftState, int, int) {
+      if (button == TMouseButton::mbLeft) GridFirstRow(druh);
+    };
+    grid->OnKeyPress = [this, druh](TObject*, char& key) {
+      if (static_cast<unsigned char>(key) >= 32) GridFirstRow(druh);
+    };
     grid->OnExit = [this, druh](TObject*) { GridExit(druh); };
     grid->OnKeyDown = [this, druh](TObject*, uint16_t& key, TShiftState shift) { GridKeyDown(druh, key, shift); };
     grid->OnDblClick = [this, druh](TObject*) { GridDblClick(druh); };
@@ -299,13 +307,15 @@ void TFBzl2000::GridEnter(TDruh druh) {
   TPausedEvent pause(grid->OnEnter);
   TPausedEvent select(grid->OnSelectCell);
   TLesniMnozina* set = SetOf(druh);
-  if (set && set->GetPocetPrvku() > 0) {
-    if (InColumn(grid, grid->Col(), Info(druh).protection)) {
-      OtevriOchrPrir(dynamic_cast<TLesniPlosnyPrvek*>(grid->RowElement(grid->Row())));
-      ShowData();
-    }
-    return;
+  if (set && set->GetPocetPrvku() > 0 && InColumn(grid, grid->Col(), Info(druh).protection)) {
+    OtevriOchrPrir(dynamic_cast<TLesniPlosnyPrvek*>(grid->RowElement(grid->Row())));
+    ShowData();
   }
+}
+
+void TFBzl2000::GridFirstRow(TDruh druh) {
+  TLesniMnozina* set = SetOf(druh);
+  if (set && set->GetPocetPrvku() > 0) return;
   PridejRadek(druh);
   ShowData();
 }

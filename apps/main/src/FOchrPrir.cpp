@@ -146,6 +146,8 @@ void TFOchrPrir::FormCreate(TObject*) {
     const TKod& k = kKody[i];
     TLabel& label = ControlByName<TLabel>(*this, std::string("Lab") + k.prop);
     G1* field = KodPole[i] = &ControlByName<G1>(*this, k.field);
+    // The field's messages name it by its label.
+    label.FocusControl = field;
     field->JmenoProperty = k.prop;
     field->PocetZnaku = 6;
     field->TypPolozky = 'I';
@@ -198,7 +200,14 @@ void TFOchrPrir::FormCreate(TObject*) {
     combo->JmenoHlProperty = "CISLO_LongInt";
     combo->Grid = grid;
     combo->NactiCiselnik(Ciselnik(s.table), "POPIS", "KOD");
-    grid->OnEnter = [this, grid](TObject*) { GridEnter(grid); };
+    // An empty grid gets its row 0 when the user clicks or types into it;
+    // the focus alone (after a pick elsewhere, say) adds nothing.
+    grid->OnMouseDown = [this, grid](TObject*, TMouseButton button, TShiftState, int, int) {
+      if (button == TMouseButton::mbLeft) GridFirstRow(grid);
+    };
+    grid->OnKeyPress = [this, grid](TObject*, char& key) {
+      if (static_cast<unsigned char>(key) >= 32) GridFirstRow(grid);
+    };
     // The focus going to the grid's code box keeps the row whose code is
     // being chosen (a new row is 0 until the pick).
     grid->OnExit = [this, grid](TObject*) {
@@ -262,8 +271,7 @@ void TFOchrPrir::ButTridCisOchrClick(TObject*) {
   ShowData();
 }
 
-void TFOchrPrir::GridEnter(TStringGridMuj* grid) {
-  TPausedEvent pause(grid->OnEnter);
+void TFOchrPrir::GridFirstRow(TStringGridMuj* grid) {
   TNasobny_LongIntMN* set = SetOf(grid);
   if (!set || set->GetPocetPrvku() > 0) return;
   set->PridejCislo("0");
@@ -321,8 +329,8 @@ void TFOchrPrir::FormClose(TObject*, TCloseAction& action) {
     GridExit(grid);
   }
   Application().ProcessMessages();
-  // A code still being typed is written into the element.
-  if (auto* field = dynamic_cast<G1*>(ActiveControl())) CallControlDoExit(field);
+  // A code still being typed is written into the element, or refused and told.
+  if (!dynamic_cast<TStringGridMuj*>(ActiveControl())) ExitFocusedField(this);
   if (!Prvek) return;
   std::string chyba = Prvek->GetChybaVOchrPrir();
   if (chyba.empty()) return;

@@ -220,6 +220,8 @@ void TMainForm::CreateSingle(const TMainField& f) {
   bool hasList = f.CodeTable || f.StartUp;
   TComboBoxCiselnik* combo = hasList ? MakeCodeBox(f) : nullptr;
   TStringGridMujJednoPole* grid = MakeFieldGrid(f, f.Name);
+  // The field's messages name it by its label.
+  label->FocusControl = grid;
   PlaceBelow(grid, label);
   Step();
   if (!combo) {

@@ -14,6 +14,7 @@
 #include "ui/Grids.h"
 #include "unit/ComboBoxMujOdd.h"
 #include "unit/LesniCelek.h"
+#include "unit/StringGridMuj.h"
 
 namespace {
 
@@ -166,8 +167,9 @@ void TMainForm::KeyDown(uint16_t& key, TShiftState shift) {
   const bool down = key == VK_NEXT;
   key = 0;
   Application().ProcessMessages();
-  // The focused grid's exit handling writes the typed value into the plan.
-  if (TWinControl* focused = ActiveControl(); focused && dynamic_cast<TCustomGrid*>(focused)) {
+  // The focused field's exit handling writes the typed value into the plan,
+  // or refuses it and tells.
+  if (TWinControl* focused = ActiveControl(); IsDataField(focused)) {
     if (Showing()) SetActiveControl(nullptr);
     else focused->DoExit();
   }

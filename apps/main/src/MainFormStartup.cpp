@@ -308,7 +308,7 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
         phs.WriteString("ObecneParametry", "Katastr6mist9Mist", ModelSwitches().Katastr6mist9Mist);
     });
   }};
-  if (auto* focused = dynamic_cast<TCustomGrid*>(ActiveControl())) CallDoExit(focused);
+  ExitFocusedField(this);
   if (!odd || !(odd->GetBylEditovanNeboNoveVytvorenRekurz() || odd->GetMaSmazanyRekurz())) return;
   // The program stays open with the changes, the data directory marked as
   // in use again.

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SilvarexTestSupport.h"
 #include "forest/PlanHierarchy.h"
@@ -14,6 +16,17 @@
 #include "ui/TestDriver.h"
 #include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
+#include "unit/StringGridMuj.h"
+
+// The user's acts that give an empty grid of a dialog its first row: a
+// click into the grid, and a key typed into it.
+inline std::vector<std::function<void()>> FirstRowActs(TStringGridMuj* grid) {
+  return {[grid] { grid->OnMouseDown(grid, TMouseButton::mbLeft, 0, 5, 5); },
+          [grid] {
+            char key = '7';
+            grid->OnKeyPress(grid, key);
+          }};
+}
 
 class PlanTest : public ::testing::Test {
  protected:

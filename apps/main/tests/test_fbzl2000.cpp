@@ -1,5 +1,5 @@
 // The window of unstocked land, other land and other areas: its look, row 0
-// on entering and its drop on leaving, the existing-row message, the delete
+// on a click or a key and its drop on leaving, the existing-row message, the delete
 // into the stand's deleted rows, the park edition's columns, the protection
 // window opened for a row, and an unknown kind cleared on double click.
 #include <gtest/gtest.h>
@@ -95,21 +95,28 @@ TEST_F(Bzl2000Test, ManagementRegimeIsShownInTheParkEditionOnly) {
   }
 }
 
-TEST_F(Bzl2000Test, RowZeroIsAddedOnEnteringAndDroppedOnLeaving) {
+TEST_F(Bzl2000Test, RowZeroIsAddedByAClickOrAKeyAndDroppedOnLeaving) {
   TFBzl2000& w = Open();
   TBezlesiMN* set = por->GetBezlesiMN();
-  w.stGrmBezlesi->DoEnter();
-  ASSERT_EQ(set->GetPocetPrvku(), 1);
-  auto* row = static_cast<TBezlesi*>(set->Prvky().front());
-  EXPECT_EQ(row->BZL, 0);
-  EXPECT_EQ(row->Vazba, 41);
-  EXPECT_EQ(w.stGrmBezlesi->RowCount(), 2);
-  w.stGrmBezlesi->DoExit();
+  TStringGridMuj* grid = w.stGrmBezlesi;
+  // The focus alone adds nothing.
+  grid->DoEnter();
   EXPECT_EQ(set->GetPocetPrvku(), 0);
-  EXPECT_EQ(w.stGrmBezlesi->RowCount(), 1);
+  for (const auto& act : FirstRowActs(grid)) {
+    act();
+    ASSERT_EQ(set->GetPocetPrvku(), 1);
+    auto* row = static_cast<TBezlesi*>(set->Prvky().front());
+    EXPECT_EQ(row->BZL, 0);
+    EXPECT_EQ(row->Vazba, 41);
+    EXPECT_EQ(grid->RowCount(), 2);
+    grid->DoExit();
+    EXPECT_EQ(set->GetPocetPrvku(), 0);
+    EXPECT_EQ(grid->RowCount(), 1);
+  }
 
   // A numbered row stays.
-  w.stGrmBezlesi->DoEnter();
+  grid->DoEnter();
+  grid->OnMouseDown(grid, TMouseButton::mbLeft, 0, 5, 5);
   w.stGrmBezlesi->SetCells(w.stGrmBezlesi->FindColumnIndex("BZL"), 1, "4");
   w.stGrmBezlesi->DoExit();
   EXPECT_EQ(set->GetPocetPrvku(), 1);
@@ -135,8 +142,9 @@ TEST_F(Bzl2000Test, WithoutAStandNoRowIsAdded) {
   // A compartment without stands.
   odd->GetDilecMN()->SetNovyPrvekVzdy("DIL b");
   TFBzl2000& w = Open();
-  rtl::test::Responder().Expect(rtl::mrOk, "Napřed přidej porost.");
   w.stGrmOstatni->DoEnter();
+  rtl::test::Responder().Expect(rtl::mrOk, "Napřed přidej porost.");
+  w.stGrmOstatni->OnMouseDown(w.stGrmOstatni, TMouseButton::mbLeft, 0, 5, 5);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(por->GetOstatniMN()->GetPocetPrvku(), 0);
 }
@@ -160,6 +168,7 @@ TEST_F(Bzl2000Test, CtrlDeleteMovesAStoredRowToTheDeletedOnes) {
   EXPECT_EQ(w.stGrmOstatni->RowCount(), 1);
   // The grid's rules still hold afterwards.
   w.stGrmOstatni->DoEnter();
+  w.stGrmOstatni->OnMouseDown(w.stGrmOstatni, TMouseButton::mbLeft, 0, 5, 5);
   EXPECT_EQ(por->GetOstatniMN()->GetPocetPrvku(), 1);
   w.stGrmOstatni->DoExit();
   EXPECT_EQ(por->GetOstatniMN()->GetPocetPrvku(), 0);
@@ -247,9 +256,9 @@ TEST(Bzl2000Stored, ChangesMadeInTheWindowsSurviveSaveAndReload) {
     ui::test::WhenModal([&](TForm* f) {
       auto& o = dynamic_cast<TFOchrPrir&>(*f);
       o.stGrmEVL->DoEnter();
-      o.stGrmEVL->SetCells(0, 1, "12");
+      o.stGrmEVL->OnMouseDown(o.stGrmEVL, TMouseButton::mbLeft, 0, 5, 5);
+      o.stGrmEVL->SetCells(0, 1, "999002");
       o.stGrmEVL->DoExit();
-      r.Expect(rtl::mrYes, "kod není v poradku");
       f->Close();
     });
     w.OtevriOchrPrir(bezlesi(por));
@@ -257,7 +266,7 @@ TEST(Bzl2000Stored, ChangesMadeInTheWindowsSurviveSaveAndReload) {
   });
   // Read back, then deleted from the list.
   session([&](TFBzl2000& w, TPorost& por) {
-    ASSERT_EQ(bezlesi(por)->GetEVL_KOD(), "12");
+    ASSERT_EQ(bezlesi(por)->GetEVL_KOD(), "999002");
     ui::test::WhenModal([&](TForm* f) {
       auto& o = dynamic_cast<TFOchrPrir&>(*f);
       uint16_t key = VK_DELETE;

@@ -1,5 +1,5 @@
 // The nature-protection window: its look, the rules of the three code grids
-// (row 0 on entering, Down, Ctrl+Delete, rows 0 dropped on leaving), the
+// (row 0 on a click or a key, Down, Ctrl+Delete, rows 0 dropped on leaving), the
 // sort switch stored in Rdz.ini, and the close that asks about inconsistent
 // data.
 #include <gtest/gtest.h>
@@ -75,13 +75,21 @@ TEST_F(OchrPrirTest, ShowsTheElementsCodesUnderItsPosition) {
 TEST_F(OchrPrirTest, CodeGridsAddRowZeroOnceAndDropItOnLeaving) {
   TFOchrPrir& w = Open(psk);
   TNasobny_LongIntMN* evl = psk->GetEVL_KODmn();
-  // Entering an empty grid adds row 0; leaving it untyped removes it.
-  w.stGrmEVL->DoEnter();
-  EXPECT_EQ(Numbers(evl), std::vector<int>{0});
-  EXPECT_EQ(w.stGrmEVL->RowCount(), 2);
-  w.stGrmEVL->DoExit();
+  // The focus coming to an empty grid adds nothing; a click or a key typed
+  // into it adds row 0, once; leaving it untyped removes it.
+  TStringGridMuj* grid = w.stGrmEVL;
+  grid->DoEnter();
   EXPECT_TRUE(Numbers(evl).empty());
-  EXPECT_EQ(w.stGrmEVL->RowCount(), 1);
+  EXPECT_EQ(grid->RowCount(), 1);
+  for (const auto& act : FirstRowActs(grid)) {
+    act();
+    act();
+    EXPECT_EQ(Numbers(evl), std::vector<int>{0});
+    EXPECT_EQ(grid->RowCount(), 2);
+    grid->DoExit();
+    EXPECT_TRUE(Numbers(evl).empty());
+    EXPECT_EQ(grid->RowCount(), 1);
+  }
 
   // Down on the last row adds a row 0 only while none is there.
   evl->PridejCislo("12");
@@ -97,13 +105,16 @@ TEST_F(OchrPrirTest, CodeGridsAddRowZeroOnceAndDropItOnLeaving) {
     EXPECT_EQ(Numbers(evl), c.expected) << c.what;
   }
   // Ctrl+Delete frees the row under the cursor, whichever row the set holds
-  // as current; entering a set with rows adds nothing.
+  // as current; a click into a grid with rows adds nothing.
   evl->SetAktualniPrvek(evl->Prvky().back());
   w.stGrmEVL->SetLRow(1);
   uint16_t key = VK_DELETE;
   w.stGrmEVL->OnKeyDown(w.stGrmEVL, key, ssCtrl);
   EXPECT_EQ(Numbers(evl), std::vector<int>{0});
   w.stGrmNPR->DoEnter();
+  w.stGrmNPR->OnMouseDown(w.stGrmNPR, TMouseButton::mbLeft, 0, 5, 5);
+  EXPECT_EQ(Numbers(psk->GetNPR_KODmn()), std::vector<int>{0});
+  w.stGrmNPR->OnMouseDown(w.stGrmNPR, TMouseButton::mbLeft, 0, 5, 5);
   EXPECT_EQ(Numbers(psk->GetNPR_KODmn()), std::vector<int>{0});
   psk->GetNPR_KODmn()->PridejCislo("8");
   w.stGrmNPR->DoExit();

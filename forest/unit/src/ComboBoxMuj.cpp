@@ -156,7 +156,7 @@ bool TComboBoxMuj::TextValue(const std::string& current, std::string& value) {
   value = Value(current);
   if (Items().Count() == 0 || rtl::Trim(Text()).empty()) return true;
   switch (ZpPrevodu) {
-    case 0: return IndexOfValue(value) >= 0;
+    case 0: return FindValue(value, false) >= 0;
     case 3:
     case 4: {
       int index = ItemIndex();
@@ -167,7 +167,28 @@ bool TComboBoxMuj::TextValue(const std::string& current, std::string& value) {
   }
 }
 
-int TComboBoxMuj::IndexOfValue(const std::string& value) {
+bool TComboBoxMuj::IsCode(const std::string& value) {
+  const std::string trimmed = rtl::Trim(value);
+  if (trimmed.empty() || Items().Count() == 0) return true;
+  switch (ZpPrevodu) {
+    case 0:
+    case 3:
+    case 4: return FindValue(trimmed, false) >= 0;
+    default: return true;
+  }
+}
+
+bool TComboBoxMuj::Stores(const std::string& value) { return IsCode(value); }
+
+std::string TComboBoxMuj::FieldTitle() { return Name(); }
+
+void TComboBoxMuj::TellNotStored(const std::string& typed, const std::string& kept) {
+  rtl::ShowMessage(NotACodeText(typed, FieldTitle(), kept));
+}
+
+int TComboBoxMuj::IndexOfValue(const std::string& value) { return FindValue(value, true); }
+
+int TComboBoxMuj::FindValue(const std::string& value, bool letMessagesRun) {
   for (int i = 0; i < Items().Count(); ++i) {
     switch (ZpPrevodu) {
       case 0:
@@ -178,7 +199,7 @@ int TComboBoxMuj::IndexOfValue(const std::string& value) {
         break;
       case 3:
       case 4:
-        Application().ProcessMessages();
+        if (letMessagesRun) Application().ProcessMessages();
         if (hodnoty_ && i < hodnoty_->Count() && (*hodnoty_)[i] == value) return i;
         break;
       default: break;
@@ -233,9 +254,17 @@ void TComboBoxMuj::SortItems(int32_t keyMode, bool ascending) {
   }
 }
 
-std::string NotACodeText(const std::string& value, const std::string& property, const std::string& kept) {
-  return "\"" + value + "\" není kód z číselníku, který lze uložit do " + property + ". Hodnota se nezměnila, zůstává \"" + kept +
+std::string NotACodeText(const std::string& value, const std::string& field, const std::string& kept) {
+  return "\"" + value + "\" není kód z číselníku, který lze uložit do " + field + ". Hodnota se nezměnila, zůstává \"" + kept +
          "\".";
+}
+
+std::string FieldTitle(const std::string& caption, const std::string& property) {
+  const std::string shown = rtl::Trim(caption);
+  if (shown.empty()) return property;
+  const bool column = !property.empty() && std::none_of(property.begin(), property.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  if (!column || rtl::SameText(shown, property)) return shown;
+  return shown + " (" + property + ")";
 }
 
 // ---------------------------------------------------------------------------
@@ -262,6 +291,12 @@ void TComboBoxCiselnik::AttachToGrid(TStringGridMujJednoPole* field) {
 }
 
 std::string TComboBoxCiselnik::GetHledanyStr() { return Pole ? Pole->GetStringProperty() : TComboBoxMuj::GetHledanyStr(); }
+
+bool TComboBoxCiselnik::Stores(const std::string& value) {
+  return IsCode(value) && (!Pole || rtl::Trim(value).empty() || !Pole->RefusesValue(value));
+}
+
+std::string TComboBoxCiselnik::FieldTitle() { return Pole ? Pole->Title() : TComboBoxMuj::FieldTitle(); }
 
 void TComboBoxCiselnik::DropDown() {
   if (Pole) Pole->SetVisible(false);
@@ -310,7 +345,7 @@ void TComboBoxCiselnik::Change() {
   }
   const std::string shown = Pole->GetStringProperty();
   std::string value;
-  const bool isCode = TextValue(shown, value) && Accepts(value);
+  const bool isCode = TextValue(shown, value) && Stores(value);
   if (!picked) typed_ = true;
   Pole->SetVisible(true);
   if (!isCode && picked) {
@@ -319,7 +354,7 @@ void TComboBoxCiselnik::Change() {
     ShowFieldValue();
     enteredText_ = Text();
     typed_ = false;
-    rtl::ShowMessage(NotACodeText(value, Pole->JmenoProperty, shown));
+    TellNotStored(value, shown);
     return;
   }
   // A text typed is written once it is a code; what it is when the box is
@@ -339,21 +374,17 @@ void TComboBoxCiselnik::Change() {
   if (TForm* form = GetParentForm(this); form && Pole->CanFocus()) form->SetActiveControl(Pole);
 }
 
-bool TComboBoxCiselnik::Accepts(const std::string& value) {
-  return !Pole || rtl::Trim(value).empty() || !Pole->RefusesValue(value);
-}
-
 bool TComboBoxCiselnik::RefuseTyped() {
   if (!typed_ || !Pole) return false;
   typed_ = false;
   const std::string shown = Pole->GetStringProperty();
   std::string value;
-  if (TextValue(shown, value) && Accepts(value)) return false;
+  if (TextValue(shown, value) && Stores(value)) return false;
   const std::string typed = Text();
   Pole->RestoreEdit();
   ShowFieldValue();
   enteredText_ = Text();
-  rtl::ShowMessage(NotACodeText(typed, Pole->JmenoProperty, Pole->GetStringProperty()));
+  TellNotStored(typed, Pole->GetStringProperty());
   return true;
 }
 
@@ -398,6 +429,10 @@ void TComboBoxCiselnik::KeyPress(char& key) {
   if (target == kNoCursorRules) target.clear();
   // The text the box showed when entered is no choice of the user's.
   if (Text() != enteredText_) Change();
+  // Enter ends the edit, as in the field: a text refused later keeps the
+  // value stored now, not the one the box was entered with.
+  if (Pole) Pole->BeginEdit();
+  enteredText_ = Text();
   TForm* form = GetParentForm(this);
   JumpToControl(form, target, true);
   // Where the rules leave the cursor in the box, the next key replaces the code.
@@ -451,6 +486,19 @@ std::string TComboBoxCiselnikProGrid::GetHledanyStr() {
   return Grid->Cells(Grid->FindColumnIndex(JmenoHlProperty), Grid->Row());
 }
 
+bool TComboBoxCiselnikProGrid::Stores(const std::string& value) {
+  if (!IsCode(value)) return false;
+  TVlastnostiSloupcu* c = Grid ? Grid->ColumnDescriptor(Grid->FindColumnIndex(JmenoHlProperty)) : nullptr;
+  const std::string trimmed = rtl::Trim(value);
+  return !c || trimmed.empty() ||
+         !RefusesTypedValue(value, static_cast<int32_t>(trimmed.size()), c->MaxZnaku, c->TypPolozky, c->PocetDesetin);
+}
+
+std::string TComboBoxCiselnikProGrid::FieldTitle() {
+  TVlastnostiSloupcu* c = Grid ? Grid->ColumnDescriptor(Grid->FindColumnIndex(JmenoHlProperty)) : nullptr;
+  return ::FieldTitle(c ? c->Caption : std::string(), JmenoHlProperty);
+}
+
 void TComboBoxCiselnikProGrid::Change() {
   if (!Grid) {
     TComboBoxMuj::Change();
@@ -459,16 +507,12 @@ void TComboBoxCiselnikProGrid::Change() {
   int col = Grid->FindColumnIndex(JmenoHlProperty);
   int row = Grid->Row();
   std::string value;
-  bool isCode = TextValue(Grid->Cells(col, row), value);
-  if (TVlastnostiSloupcu* c = Grid->ColumnDescriptor(col); isCode && c && !rtl::Trim(value).empty())
-    isCode = !RefusesTypedValue(value, static_cast<int32_t>(rtl::Trim(value).size()), c->MaxZnaku, c->TypPolozky,
-                                c->PocetDesetin);
-  if (!isCode) {
+  if (!TextValue(Grid->Cells(col, row), value) || !Stores(value)) {
     // The cell keeps its value; the box shows it again.
     const std::string kept = Grid->Cells(col, row);
     const std::string text = Text();
     SetText(kept);
-    rtl::ShowMessage(NotACodeText(text, JmenoHlProperty, kept));
+    TellNotStored(text, kept);
     if (TForm* form = GetParentForm(this); form && Grid->CanFocus()) form->SetActiveControl(Grid);
     return;
   }
@@ -515,7 +559,7 @@ void TComboBoxCiselnikProTabulku::Change() {
   const std::string kept = DataSet->FieldByName(sloupecTabulkyProVkl).AsString();
   std::string value;
   if (!TextValue(kept, value)) {
-    rtl::ShowMessage(NotACodeText(Text(), sloupecTabulkyProVkl, kept));
+    TellNotStored(Text(), kept);
     return;
   }
   TableComboIdle() = false;

@@ -14,6 +14,7 @@
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
 #include "ui/Forms.h"
+#include "unit/ComboBoxMuj.h"
 #include "unit/PohybKurzoru.h"
 #include "unit/TextLayout.h"
 
@@ -298,9 +299,25 @@ bool TStringGridMuj::CellChangedByUser(int32_t col, int32_t row) {
 
 void TStringGridMuj::StoreToSet() { StoreChangedCells(); }
 
-int TStringGridMuj::StoreChangedCells() {
+TComboBoxMuj* TStringGridMuj::CodeBoxOf(TVlastnostiSloupcu* column) {
+  TComponent* owner = Owner();
+  if (!column || !owner) return nullptr;
+  for (int i = 0; i < owner->ComponentCount(); ++i)
+    if (auto* box = dynamic_cast<TComboBoxCiselnikProGrid*>(owner->Components(i));
+        box && box->Grid == this && rtl::SameText(box->JmenoHlProperty, column->PropertyName))
+      return box;
+  return nullptr;
+}
+
+int TStringGridMuj::StoreChangedCells(bool* refused) {
+  if (refused) *refused = false;
   if (!BindingAlive()) return 0;
   int written = 0;
+  struct TRefusal {
+    TComboBoxMuj* box;
+    std::string typed, kept;
+  };
+  std::vector<TRefusal> refusals;
   for (int row = 1; row < RowCount(); ++row) {
     TObecnyLesniPrvek* element = RowElement(row);
     if (!element) continue;
@@ -308,15 +325,29 @@ int TStringGridMuj::StoreChangedCells() {
       TVlastnostiSloupcu* column = ColumnDescriptor(col);
       if (!column || !CellChangedByUser(col, row)) continue;
       std::string text = Cells(col, row);
+      if (TComboBoxMuj* box = CodeBoxOf(column); box && !box->Stores(text)) {
+        // The cell shows the stored value again, in its colour.
+        std::string kept;
+        if (!ShownText(col, row, kept)) kept = GetPropValueByIndex(element, column->PropertyIndex);
+        SetCells(col, row, kept);
+        if (typing_.ElementRef == element->RefNumber() && typing_.Prop == column->PropertyName) UndoTyping();
+        if (col == Col() && row == Row()) UpdateEditor();
+        refusals.push_back({box, text, kept});
+        continue;
+      }
       SetPropValueByIndex(element, column->PropertyIndex, text);
       ++written;
       if (static_cast<size_t>(row) < shown_.size() && static_cast<size_t>(col) < shown_[static_cast<size_t>(row)].size())
         shown_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
       // The setter may have freed rows under the grid.
-      if (!BindingAlive()) return written;
+      if (!BindingAlive()) break;
     }
+    if (!BindingAlive()) break;
   }
-  typing_ = {};
+  if (BindingAlive()) typing_ = {};
+  // Told once the cells show what stays.
+  for (const TRefusal& r : refusals) r.box->TellNotStored(r.typed, r.kept);
+  if (refused) *refused = !refusals.empty();
   return written;
 }
 
@@ -621,8 +652,11 @@ void TStringGridMuj::AfterEnter() {
   TObecnyLesniPrvek* element = BindingAlive() ? RowElement(Row()) : nullptr;
   TVlastnostiSloupcu* column = ColumnDescriptor(col);
   CellChanged = element && column && CellChangedByUser(col, Row());
-  // An unchanged text is not written, and its typing leaves no colour.
-  if (StoreChangedCells() == 0) UndoTyping();
+  // An unchanged text is not written, and its typing leaves no colour; a
+  // refused code keeps the cursor in its cell.
+  bool refused = false;
+  if (StoreChangedCells(&refused) == 0) UndoTyping();
+  if (refused) return;
   element = BindingAlive() ? RowElement(Row()) : nullptr;
   if (element && ObLesMN()) ObLesMN()->SetAktualniPrvek(element);
   std::string key = ColumnKey(col);
@@ -722,6 +756,14 @@ void CallDoExit(TWinControl* control) {
 }
 
 void CallControlDoExit(TWinControl* control) { CallDoExit(control); }
+
+bool IsDataField(TWinControl* control) {
+  return dynamic_cast<TCustomGrid*>(control) || dynamic_cast<TComboBoxCiselnik*>(control);
+}
+
+void ExitFocusedField(TForm* form) {
+  if (TWinControl* focused = form ? form->ActiveControl() : nullptr; IsDataField(focused)) CallDoExit(focused);
+}
 
 int32_t ControlCenterX(TControl* control) { return control->Left() + control->Width() / 2; }
 

@@ -12,6 +12,7 @@
 #include "rtl/Text.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
+#include "unit/ComboBoxMuj.h"
 #include "unit/PohybKurzoru.h"
 #include "unit/StringGridMuj.h"
 #include "unit/TextLayout.h"
@@ -193,15 +194,32 @@ void TStringGridMujJednoPole::RestoreColour() {
   InvalidateCell(0, 0);
 }
 
-bool TStringGridMujJednoPole::StoreIfChanged() {
-  if (!Prvek() || !(Options() & goEditing)) return false;
+TStringGridMujJednoPole::TStored TStringGridMujJednoPole::StoreIfChanged() {
+  if (!Prvek() || !(Options() & goEditing)) return TStored::Nothing;
   if (!TextChanged()) {
     RestoreColour();
-    return false;
+    return TStored::Nothing;
+  }
+  if (auto* box = dynamic_cast<TComboBoxMuj*>(CodeBox); box && !box->Stores(Cells(0, 0))) {
+    const std::string typed = Cells(0, 0);
+    RestoreEdit();
+    if (auto* over = dynamic_cast<TComboBoxCiselnik*>(box)) over->ShowValue();
+    box->TellNotStored(typed, GetStringProperty());
+    return TStored::Refused;
   }
   StoreValue();
   edit_.Written = true;
-  return true;
+  return TStored::Stored;
+}
+
+std::string TStringGridMujJednoPole::Title() {
+  std::string caption;
+  if (TComponent* owner = Owner())
+    for (int i = 0; i < owner->ComponentCount(); ++i)
+      if (auto* label = dynamic_cast<TLabel*>(owner->Components(i));
+          label && label->FocusControl && (label->FocusControl == this || label->FocusControl == CodeBox))
+        caption = label->Caption();
+  return FieldTitle(caption, JmenoProperty);
 }
 
 bool TStringGridMujJednoPole::RestoreEdit() {
@@ -325,9 +343,10 @@ void TStringGridMujJednoPole::KeyPress(char& key) {
 
 void TStringGridMujJednoPole::AfterEnter() {
   StopwatchStart();
-  // An unchanged text is not written.
-  StoreIfChanged();
+  // An unchanged text is not written; a refused one keeps the cursor here.
+  const TStored stored = StoreIfChanged();
   BeginEdit();
+  if (stored == TStored::Refused) return;
   const std::string key = Name();
   std::string target;
   FindJumpTarget(key, 0, target);

@@ -281,6 +281,87 @@ TEST_F(Combos, TheBoxOverAFieldWidensWhileDroppedAndMovesToMaxLeft) {
   combo->SetDroppedDown(false);
 }
 
+// A text typed into the field under its box, or into a grid's column that
+// has a box, passes the box's check on the way out, by leaving and by Enter:
+// a code of the list (as the mode gives the codes) is stored; another text is
+// told by the field's label or the column's caption, and the field keeps its
+// value. A box of any text (mode 2) takes any.
+TEST_F(Combos, ATextTypedUnderABoxIsStoredOnlyWhenItIsACodeOfItsList) {
+  auto* label = new TLabel(form.get());
+  label->SetParent(form.get());
+  label->SetCaption("Zast.");
+  label->FocusControl = field;
+  auto* gridBox = new TComboBoxCiselnikProGrid(form.get());
+  gridBox->SetParent(form.get());
+  gridBox->SetVisible(false);
+  gridBox->JmenoHlProperty = "ZAST";
+  gridBox->Grid = grid;
+  for (TElement* e : grid->Sloupce->Prvky())
+    if (auto* c = static_cast<TVlastnostiSloupcu*>(e); c->PropertyName == "ZAST") c->Caption = "Zast.";
+  grid->SetupColumns();
+  struct TCase {
+    uint8_t mode;
+    const char* column;  // of the code table that gives the items
+    const char* typed;
+    bool stored;
+  } cases[] = {{0, "TXT", "7", true},  {0, "TXT", "8", false}, {4, "NAZ", "30", true},
+               {4, "NAZ", "31", false}, {2, "KOD", "8", true}};
+  enum TOut { Leaving, EnterKey };
+  auto& r = rtl::test::Responder();
+  for (const TCase& c : cases) {
+    for (TComboBoxMuj* box : {static_cast<TComboBoxMuj*>(combo), static_cast<TComboBoxMuj*>(gridBox)}) {
+      box->SetZpPrevodu(c.mode);
+      box->NactiCiselnik(Table(), c.column, c.mode == 2 ? "" : "KOD");
+    }
+    for (TOut out : {Leaving, EnterKey}) {
+      SCOPED_TRACE(std::to_string(c.mode) + " '" + c.typed + "' " + (out == Leaving ? "leaving" : "Enter"));
+      // The field under the box.
+      rows[0]->ZAST = 10;
+      field->Reload();
+      form->SetActiveControl(field);
+      ui::test::ProcessEvents();
+      if (!c.stored) r.Expect(rtl::mrOk, "\"" + std::string(c.typed) + "\" není kód z číselníku, který lze uložit do Zast. (ZAST). Hodnota se nezměnila, zůstává \"10\".");
+      ui::test::KeyDown(field, VK_BACK);
+      ui::test::TypeText(field, c.typed);
+      if (out == Leaving) form->SetActiveControl(edit);
+      else ui::test::KeyDown(field, VK_RETURN);
+      ui::test::ProcessEvents();
+      EXPECT_TRUE(r.AllAnswered());
+      EXPECT_EQ(std::to_string(rows[0]->ZAST), c.stored ? c.typed : "10");
+      EXPECT_EQ(field->Cells(0, 0), std::to_string(rows[0]->ZAST));
+      // A refused text keeps the cursor where it was typed.
+      if (!c.stored && out == EnterKey) {
+        EXPECT_EQ(form->ActiveControl(), field);
+      }
+      // The grid's column.
+      rows[1]->ZAST = 20;
+      grid->Reload();
+      form->SetActiveControl(grid);
+      GoTo(2, "ZAST");
+      if (!c.stored) r.Expect(rtl::mrOk, "\"" + std::string(c.typed) + "\" není kód z číselníku, který lze uložit do Zast. (ZAST). Hodnota se nezměnila, zůstává \"20\".");
+      ui::test::KeyDown(grid, VK_BACK);
+      ui::test::TypeText(grid, c.typed);
+      if (out == Leaving) form->SetActiveControl(edit);
+      else Enter();
+      ui::test::ProcessEvents();
+      EXPECT_TRUE(r.AllAnswered());
+      EXPECT_EQ(std::to_string(rows[1]->ZAST), c.stored ? c.typed : "20");
+      if (!c.stored) {
+        EXPECT_EQ(grid->Cells(ColumnOf("ZAST"), 2), "20");
+      }
+    }
+  }
+  // The names in messages.
+  struct TTitle {
+    const char* caption;
+    const char* property;
+    const char* title;
+  } titles[] = {{"H.způsob", "HOSP_ZP", "H.způsob (HOSP_ZP)"}, {" Dr.poz. ", "DRUH_POZ_JP", "Dr.poz. (DRUH_POZ_JP)"},
+                {"EVL", "CISLO_LongInt", "EVL"},             {"LVS", "LVS", "LVS"},
+                {"", "PO_KOD", "PO_KOD"}};
+  for (const TTitle& t : titles) EXPECT_EQ(FieldTitle(t.caption, t.property), t.title) << t.property;
+}
+
 TEST_F(Combos, GridAndTableBoxesWriteTheirPick) {
   auto* gridBox = new TComboBoxCiselnikProGrid(form.get());
   gridBox->SetParent(form.get());

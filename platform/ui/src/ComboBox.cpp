@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -34,6 +35,7 @@ class ComboWidget : public Host<QComboBox> {
       if (!control_) return;
     }
     QComboBox::showPopup();
+    WidenList();
   }
   void hidePopup() override {
     bool shown = view() && view()->isVisible();
@@ -90,6 +92,23 @@ class ComboWidget : public Host<QComboBox> {
       case Qt::Key_PageDown: return true;
       default: return false;
     }
+  }
+  // The open list is as wide as its longest entry, so that no entry is cut
+  // short, within the screen; the box keeps its own width.
+  void WidenList() {
+    QAbstractItemView* list = view();
+    QWidget* popup = list ? list->window() : nullptr;
+    if (!popup || popup == window() || !popup->isVisible() || count() == 0) return;
+    // The entries' width, and what the popup adds around them (its frame and
+    // the scroll bar of a long list).
+    const int wanted = list->sizeHintForColumn(0) + popup->width() - list->viewport()->width();
+    if (wanted <= popup->width()) return;
+    QRect place = popup->geometry();
+    const QRect screen = popup->screen() ? popup->screen()->availableGeometry() : place;
+    place.setWidth(std::min(wanted, screen.width()));
+    if (place.right() > screen.right()) place.moveRight(screen.right());
+    if (place.left() < screen.left()) place.moveLeft(screen.left());
+    popup->setGeometry(place);
   }
   bool inHook_ = false;
   bool fromList_ = false;  // the list has just closed

@@ -133,6 +133,9 @@ bool FocusNextPrev(TControl* control, bool next) {
   if (!form) return false;
   if (form->Destroying()) return true;
   auto* wc = dynamic_cast<TWinControl*>(control);
+  // A control that hides itself while the form moves the focus from it (in
+  // its exit handler) leaves the focus where the form moves it.
+  if (wc && wc != form && form->ActiveControl() && form->ActiveControl() != wc) return true;
   form->SelectNext(wc && wc != form ? wc : form->ActiveControl(), next);
   return true;
 }

@@ -643,6 +643,10 @@ void TCustomGrid::NavigateKey(uint16_t& key, TShiftState shift) {
 }
 
 void TCustomGrid::KeyPress(char& key) {
+  // A character typed into the editor is the editor's own; one that reached
+  // the grid stays the grid's even when a handler (a row added by the key)
+  // has shown the editor and given it the focus meanwhile.
+  const bool editorsOwn = EditorShowing() && editor_->hasFocus();
   TWinControl::KeyPress(key);
   if (!key) return;
   if (key == '\r') {
@@ -659,7 +663,7 @@ void TCustomGrid::KeyPress(char& key) {
   // whole text, as on a cell whose editor was hidden, and an editor not typed
   // into since it was loaded shows the cell again first; what an earlier
   // edit left in the editor is no part of the new value.
-  if (EditorShowing() && !editor_->hasFocus() && static_cast<unsigned char>(key) >= 32) {
+  if (EditorShowing() && !editorsOwn && static_cast<unsigned char>(key) >= 32) {
     if (!editorTyped_) LoadEditor();
     else editor_->selectAll();
     editor_->setFocus(Qt::OtherFocusReason);

@@ -74,6 +74,30 @@ TEST_F(ComboTest, TheHookBeforeTheDropMovesAndWidensTheBoxAndPicksAnEntry) {
   EXPECT_EQ(changes.back(), "1 - Smrk");
 }
 
+// The open list shows its longest entry whole, within the screen, while the
+// box keeps its width: a box narrower than its entries, and one entry longer
+// than the screen is wide.
+TEST_F(ComboTest, TheOpenListIsAsWideAsItsLongestEntryWithinTheScreen) {
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Widget()));
+  combo->SetBounds(20, 20, 85, 21);
+  auto* box = static_cast<QComboBox*>(combo->Widget());
+  QAbstractItemView* view = box->view();
+  const QRect screen = form->Widget()->screen()->availableGeometry();
+  for (const std::string& entry : {W("3 - měření relaskopem na zkusných plochách"), std::string(400, 'x')}) {
+    SCOPED_TRACE(entry.size());
+    combo->Items().Add(entry);
+    combo->SetDroppedDown(true);
+    ASSERT_TRUE(combo->DroppedDown());
+    QWidget* popup = view->window();
+    const int textWidth = view->fontMetrics().horizontalAdvance(box->itemText(box->count() - 1));
+    EXPECT_GE(view->viewport()->width(), std::min(textWidth, screen.width() - 40));
+    EXPECT_TRUE(screen.contains(popup->geometry())) << popup->geometry().x() << " " << popup->geometry().width();
+    EXPECT_EQ(combo->Width(), 85);
+    combo->SetDroppedDown(false);
+  }
+}
+
 TEST_F(ComboTest, StylesTextsAndTheExactSearchWithoutRegardToCase) {
   EXPECT_EQ(combo->ItemIndex(), -1);
   EXPECT_EQ(combo->Text(), "");

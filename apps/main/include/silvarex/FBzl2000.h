@@ -44,6 +44,8 @@ class TFBzl2000 : public TForm {
 
   // The grid events (the same for the three kinds).
   void GridEnter(TDruh druh);
+  // An empty grid gets a row 0 when the user clicks or types into it.
+  void GridFirstRow(TDruh druh);
   void GridSelectCell(TDruh druh, int col, int row, bool& canSelect);
   void GridKeyDown(TDruh druh, uint16_t& key, TShiftState shift);
   void GridExit(TDruh druh);

@@ -54,8 +54,9 @@ class TFOchrPrir : public TForm {
   void FormClose(TObject* sender, TCloseAction& action);
   void Repaint() override;
 
-  // The grid events (the same for the three grids).
-  void GridEnter(TStringGridMuj* grid);
+  // The grid events (the same for the three grids). An empty grid gets a
+  // row 0 when the user clicks or types into it.
+  void GridFirstRow(TStringGridMuj* grid);
   void GridKeyDown(TStringGridMuj* grid, uint16_t& key, TShiftState shift);
   void GridExit(TStringGridMuj* grid);
   void GridDblClick(TStringGridMuj* grid);

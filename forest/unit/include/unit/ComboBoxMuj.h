@@ -54,6 +54,18 @@ class TComboBoxMuj : public TComboBox {
   // is no code of the list (an empty text, a box without items and mode 2
   // take any text). Modes 3 and 4 give `current` for a text that is no item.
   bool TextValue(const std::string& current, std::string& value);
+  // Whether a value as its field holds it is a code of the list: an empty
+  // value, a box without items and mode 2 take any; modes 0, 3 and 4 a value
+  // of one of the items.
+  bool IsCode(const std::string& value);
+  // The one check of a value for the field the box serves, however it came
+  // (picked or typed in the box, typed into the field under the box or into
+  // a grid's code column): a code of the list that the field can hold.
+  virtual bool Stores(const std::string& value);
+  // The field the box serves as the planner sees it, for messages.
+  virtual std::string FieldTitle();
+  // Tells that `typed` was not stored and the field keeps `kept`.
+  void TellNotStored(const std::string& typed, const std::string& kept);
   // The list's whole-number codes are the stored values plus this (the ORP
   // codes of the offices' list stand 200000 above the office numbers); a
   // value matches its code either way.
@@ -63,12 +75,20 @@ class TComboBoxMuj : public TComboBox {
 
  private:
   bool SameCode(const std::string& code, const std::string& value) const;
+  // The item whose value by the mode is `value`; -1 when none. Pending
+  // messages run before each comparison of modes 3 and 4 when asked.
+  int FindValue(const std::string& value, bool letMessagesRun);
   std::unique_ptr<TStringList> hodnoty_;
 };
 
-// The message of a value that is no code a box can store: the field keeps
-// `kept`.
-std::string NotACodeText(const std::string& value, const std::string& property, const std::string& kept);
+// The message of a value that is no code a box can store into the field
+// `field` (as FieldTitle names it), which keeps `kept`.
+std::string NotACodeText(const std::string& value, const std::string& field, const std::string& kept);
+// A field's name in messages: its caption as the planner sees it, with the
+// property in parentheses where that is a column name of the tables, written
+// in capitals as the tables and the checks' messages give it ("H.způsob
+// (HOSP_ZP)"); the property alone without a caption.
+std::string FieldTitle(const std::string& caption, const std::string& property);
 
 // A code-list box over a single-field grid.
 class TComboBoxCiselnik : public TComboBoxMuj {
@@ -83,6 +103,9 @@ class TComboBoxCiselnik : public TComboBoxMuj {
 
   void AttachToGrid(TStringGridMujJednoPole* field);
   std::string GetHledanyStr() override;
+  // A code of the list that the field takes by its length and type.
+  bool Stores(const std::string& value) override;
+  std::string FieldTitle() override;
   void DropDown() override;
   // The box and its field are one field: every key typed into the box writes
   // its value into the field at once, and the keys stay with the box; an item
@@ -111,8 +134,6 @@ class TComboBoxCiselnik : public TComboBoxMuj {
   void Shrink();
   // Shows the field's value as the box's text, selected.
   void ShowFieldValue();
-  // Whether the field can take the value by its length and type.
-  bool Accepts(const std::string& value);
   // A text typed that is no code the field can take: the field keeps the
   // value it had when the box was entered, the box shows it and says so.
   // False when the typed text stands.
@@ -131,6 +152,12 @@ class TComboBoxCiselnikProGrid : public TComboBoxMuj {
   TStringGridMuj* Grid = nullptr;
 
   std::string GetHledanyStr() override;
+  // A code of the list that the grid's column takes by its length and type;
+  // a value typed into the column itself passes the same check
+  // (TStringGridMuj::StoreToSet).
+  bool Stores(const std::string& value) override;
+  // The column's caption.
+  std::string FieldTitle() override;
   void Change() override;
   void KeyPress(char& key) override;
   void DoExit() override;
@@ -147,6 +174,7 @@ class TComboBoxCiselnikProTabulku : public TComboBoxMuj {
   std::string Znacka;
   db::TDataSet* DataSet = nullptr;
 
+  std::string FieldTitle() override { return sloupecTabulkyProVkl; }
   void Change() override;
 };
 

@@ -28,6 +28,8 @@
 #include "print/Canvas.h"
 #include "ui/Grids.h"
 
+class TComboBoxMuj;
+class TForm;
 class TStringGridMuj;
 class TWinControl;
 
@@ -142,8 +144,13 @@ class TStringGridMuj : public TStringGrid {
   };
   bool ShownText(int32_t col, int32_t row, std::string& text) const;
   bool CellChangedByUser(int32_t col, int32_t row);
-  // StoreToSet; the number of cells written.
-  int StoreChangedCells();
+  // The code-list box of the window that edits the column (none: a column
+  // without a code list).
+  TComboBoxMuj* CodeBoxOf(TVlastnostiSloupcu* column);
+  // StoreToSet; the number of cells written. A text typed into a code column
+  // that its box does not take is not written: the cell shows the value
+  // again and the user is told (`refused` set).
+  int StoreChangedCells(bool* refused = nullptr);
   // Puts back what typing in the cell being left changed, when its text
   // came back to the shown one.
   void UndoTyping();
@@ -186,6 +193,13 @@ void RefreshGridIfVisible(TStringGridMuj* grid);
 // before the window saves or closes.
 void CallControlDoExit(TWinControl* control);
 void CallDoExit(TWinControl* control);
+// Whether the control is a data field whose exit handling stores what is
+// typed into it: a grid, a single field or a code-list box over one.
+bool IsDataField(TWinControl* control);
+// Runs the exit handling of the window's focused data field, so that what is
+// being typed is stored, or refused and told, before the window saves or
+// closes.
+void ExitFocusedField(TForm* form);
 int32_t ControlCenterX(TControl* control);
 void CenterControlAtX(TControl* control, int32_t x);
 void PlaceBelow(TControl* control, TControl* above);

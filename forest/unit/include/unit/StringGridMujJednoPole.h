@@ -80,6 +80,9 @@ class TStringGridMujJednoPole : public TStringGrid {
   // (and written back when a value was written), the colour and the edited
   // flags are as before; false when there was nothing to put back.
   bool RestoreEdit();
+  // Enter in the field or its box stored the edit: a new one starts from the
+  // text the field shows, which Escape and a refused text keep from now on.
+  void BeginEdit();
 
   // Whether a key typed into a text of `length` characters, `selected` of
   // them selected, is refused by the field's length and type (the field's
@@ -89,6 +92,9 @@ class TStringGridMujJednoPole : public TStringGrid {
   bool RefusesLength(int32_t length, int32_t selected) const;
   // Whether the field refuses a value typed in full.
   bool RefusesValue(const std::string& value) const;
+  // The field as the planner sees it, for messages: the caption of its label
+  // (the label whose FocusControl is the field or its box) with the property.
+  std::string Title();
 
   void Repaint() override;
   void DoEnter() override;
@@ -111,11 +117,14 @@ class TStringGridMujJednoPole : public TStringGrid {
     bool BylEditovan = false;
     bool FieldEdited = false;
   };
-  void BeginEdit();
   bool TextChanged() { return Cells(0, 0) != edit_.Text; }
+  enum class TStored { Nothing, Stored, Refused };
   // Stores a changed text; otherwise puts back the colour and the flags
-  // that typing changed. True when it stored.
-  bool StoreIfChanged();
+  // that typing changed. Every way out of the field passes here (Enter,
+  // leaving it however the focus goes, the window's save or close running
+  // its exit): a text that the field's code-list box does not take is not
+  // stored, the field shows its value again and the user is told.
+  TStored StoreIfChanged();
   void RestoreColour();
   void AfterEnter();
   int32_t prvekRef_ = 0;
