@@ -194,6 +194,7 @@ TStringGridMujJednoPole* TMainForm::MakeFieldGrid(const TMainField& f, const std
   grid->PocetZnaku = f.Length;
   grid->TypPolozky = f.Type;
   grid->DesMista = f.Decimals;
+  grid->NulaPrazdna = f.ZeroEmpty;
   if (f.Format) {
     grid->DoubleWidth = f.Format;
     grid->DoublePrec = 2;

@@ -151,7 +151,7 @@ const std::vector<TMainField>& MainFormFields() {
       {S, "StGrm1TV_POC", "Nás.TV", 244, "TV_POC", 380, 21, 1, 'I'},
       {S, "StGrm1PRO_NAL", "Nal.pror.", 244, "PRO_NAL", 338, 16, 1, 'I', 0, 0, "CobPRO_NAL", "CIS_NALEKomb.DB", "KOD", 0, 420, 12},
       {S, "StGrm1PRO_POC", "Nás.pr.", 244, "PRO_POC", 308, 21, 1, 'I'},
-      {S, "StGrm1Rok_zjisteni_zasoby", "Rok", 244, "Rok_zjisteni_zasoby", 281, 21, 4, 'I'},
+      {.Kind = S, .Name = "StGrm1Rok_zjisteni_zasoby", .Caption = "Rok", .LabelTop = 244, .Prop = "Rok_zjisteni_zasoby", .Left = 281, .Width = 21, .Length = 4, .Type = 'I', .ZeroEmpty = true},
       {S, "StGrm1M_Z_ZASOBY", "Zp.zj.zás.", 244, "M_Z_ZASOBY", 245, 16, 1, 'I', 0, 0, "CobM_Z_ZASOBY", "CIS_ZJZ.DB", "KOD", 0, 85, 12},
       {S, "StGrm1ZAKM", "Zakm.", 244, "ZAKM", 215, 21, 2, 'I'},
       {S, "StGrm1VEK", "Věk", 244, "VEK", 186, 26, 3, 'I'},

@@ -771,7 +771,7 @@ TEST_F(MainFormKeys, AnEmptyYearStaysEmptyWhenTheStoreyIsSaved) {
   ASSERT_NE(storey, nullptr);
   const int32_t id = storey->RId;
   EXPECT_EQ(storey->Rok_zjisteni_zasoby, 0);  // no year, not 2000
-  EXPECT_NE(year->Cells(0, 0), "2000");
+  EXPECT_EQ(year->Cells(0, 0), "");  // shown empty, not "0" nor "2000"
   // Another value of the storey typed, the division saved.
   TStringGridMujJednoPole* age = f.Field("StGrm1VEK");
   const int32_t newAge = storey->VEK + 1;

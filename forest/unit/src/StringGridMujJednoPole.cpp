@@ -112,6 +112,7 @@ std::string TStringGridMujJednoPole::GetStringProperty() {
       step = 5;
       text = FormatFixed(DoubleWidth, DoublePrec < 0 ? 0 : DoublePrec, value);
     }
+    if (NulaPrazdna && text == "0") text.clear();
     return text;
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba ### v " + Name() + " jmp.pr.\"" + JmenoProperty + "\". Číslo chyby:" + std::to_string(step) +

@@ -71,6 +71,7 @@ struct TMainField {
   bool NoTitle = false;            // RowGrid: no title row
   TLesniMnozina* (*NewSet)() = nullptr;  // RowGrid: an empty set of its element class
   const char* Grid = nullptr;      // InPlace: the row grid
+  bool ZeroEmpty = false;          // Single: 0 is no value and shows empty
 };
 
 // A column of a row grid (property, caption, visible, width, alignment, length, type, decimals).

@@ -33,6 +33,7 @@ class TStringGridMujJednoPole : public TStringGrid {
   TPoziceTisku PoziceTisku = naLevo;
   int32_t DoubleWidth = -1;  // width of a formatted number; -1 shows the text as it is
   int32_t DoublePrec = -1;   // its decimals
+  bool NulaPrazdna = false;  // a value of 0 means none: the field shows empty
   std::string JmenoProperty;
   // The shown text: "" without an element, "*" when it lacks the property,
   // "###" after the message when reading fails.
