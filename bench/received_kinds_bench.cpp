@@ -15,10 +15,10 @@
 #include <string>
 
 #include "../forest/unit/src/DivisionSaveRecords.h"
+#include "ExchangeFuzzBody.h"
 #include "Ovr98Fixture.h"
 #include "codelists/Ciselnik.h"
 #include "exchange/ExchangeClasses.h"
-#include "exchange/ImportStandardPP_FST.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -136,24 +136,6 @@ void WriteGroupsExchangeFile(const std::string& file, int n) {
   rtl::WriteFileBytes(file, text);
 }
 
-// The records of a PP.FST through the importer, as the unit's exchange
-// source reads them (the setup pass, then the load pass, of each record).
-void ImportExchangeFile(const std::string& file) {
-  TLHC unit;
-  TPrenasecZeStandarduData reader(file);
-  TImportStandardPP_FST importer;
-  importer.SetLesniCelek(&unit);
-  importer.Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
-  importer.JmenoTextFile = "PP.FST";
-  importer.PUVOD_DAT_PP = "IS 98";
-  for (reader.ReadRecord(); !reader.GetKonec(); reader.ReadRecord())
-    for (bool setup : {true, false}) {
-      importer.Nastavuj = setup;
-      importer.SetInput(&reader);
-      importer.Execute();
-    }
-}
-
 void GroupsOfOneStand(const std::string& dir) {
   RegisterCodeListClasses();
   RegisterPlanClasses();
@@ -166,7 +148,7 @@ void GroupsOfOneStand(const std::string& dir) {
     Kind("Division reader: N groups of one stand (Probava)", 10000, write, [](int) { ReadDivision(true); });
   }
   Kind("PP.FST import: N records of groups of one stand", 10000,
-       [&](int n) { WriteGroupsExchangeFile(dir + "PP.FST", n); }, [&](int) { ImportExchangeFile(dir + "PP.FST"); });
+       [&](int n) { WriteGroupsExchangeFile(dir + "PP.FST", n); }, [&](int) { ImportExchangeFile(dir + "PP.FST", 1 << 30); });
 }
 
 }  // namespace

@@ -43,14 +43,13 @@ inline int ReadExchangeBytes(const std::string& file, const std::string& bytes, 
   return records;
 }
 
-// The bytes as a PP.FST imported into a unit as the unit's exchange source
-// loads a division (both passes of each record, what the records refuse
-// told at the end): the stand, group and storey designations of the records
-// meet in the sets of the plan, any number of them in one set. The number of
-// records imported; an error of the platform's conversion or of a value a
-// property does not take abandons the load, as it does the callers'.
-inline int ImportExchangeBytes(const std::string& file, const std::string& bytes, int limit) {
-  rtl::WriteFileBytes(file, bytes);
+// A PP.FST imported into a unit as the unit's exchange source loads a
+// division (both passes of each record, what the records refuse told at the
+// end): the stand, group and storey designations of the records meet in the
+// sets of the plan, any number of them in one set. The number of records
+// imported, at most `limit`; an error of the platform's conversion or of a
+// value a property does not take abandons the load, as it does the callers'.
+inline int ImportExchangeFile(const std::string& file, int limit) {
   int records = 0;
   TLHC unit;
   TRefusedRows load;
@@ -70,4 +69,10 @@ inline int ImportExchangeBytes(const std::string& file, const std::string& bytes
   } catch (const Exception&) {
   }
   return records;
+}
+
+// The bytes as a PP.FST imported into a unit.
+inline int ImportExchangeBytes(const std::string& file, const std::string& bytes, int limit) {
+  rtl::WriteFileBytes(file, bytes);
+  return ImportExchangeFile(file, limit);
 }

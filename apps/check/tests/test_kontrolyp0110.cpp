@@ -199,10 +199,10 @@ TEST_F(P0110, OfLandsOfOneNumberTheRowTakesTheFirstThatFitsBest) {
     SCOPED_TRACE(std::string(c.parc) + " " + c.ku);
     for (TBezlesi* b : all) b->KontrolaP0110 = 0;
     Gis({{"A", "1", "1", "0", "0", "2", c.parc, c.ku}}, {"SK_PARC", "KU_KOD"});
-    Run({});
-    std::string taken;
-    for (TBezlesi* b : all)
-      if (b->KontrolaP0110 == 1) taken += b->GetName().substr(b->GetName().rfind(' ') + 1);
+    Run({72});
+    std::string taken;  // the lands are told by their places: each is named by the number
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i]->KontrolaP0110 == 1) taken += lands[i].name;
     EXPECT_EQ(taken, c.taken);
   }
 }
