@@ -3,7 +3,10 @@
 // time is linear in what the file holds shows about 2; a quadratic path
 // shows about 4. The kinds: the cursor rules of a data folder (PohKurz.oil),
 // the division save records (Sdileni.ini), an INI section read whole and key
-// by key, and exchange files (data lines, one long header line).
+// by key, exchange files (data lines, one long header line), and the stand
+// groups of one stand read by the division reader of the 1998 layout (as
+// Silvarex's start with the colours, as Probava without them) and imported
+// from a PP.FST.
 //   sx_received_kinds_bench [FOLDER]   (a scratch folder)
 #include <chrono>
 #include <cstdio>
@@ -12,7 +15,13 @@
 #include <string>
 
 #include "../forest/unit/src/DivisionSaveRecords.h"
+#include "ExchangeFuzzBody.h"
+#include "Ovr98Fixture.h"
+#include "codelists/Ciselnik.h"
+#include "exchange/ExchangeClasses.h"
 #include "exchange/PrenasecZeStandarduData.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
 #include "framework/World.h"
 #include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
@@ -20,6 +29,9 @@
 #include "rtl/IniFiles.h"
 #include "scripting/CommandLine.h"
 #include "scripting/Scripting.h"
+#include "store/Ovr98.h"
+#include "store/Ovr98Division.h"
+#include "store/Ovr98Sample.h"
 #include "unit/LHCPrezCele.h"
 #include "unit/PohybKurzoru.h"
 
@@ -67,6 +79,76 @@ std::string RulesScript(int rules) {
     s += key + ".FINDELEMENTBYNAME(" + name + ")\r\nPodminka = 'VZDY'\r\n";
   }
   return s;
+}
+
+// ---- the stand groups of one stand
+
+// A division of one compartment and one stand holding `n` stand groups of
+// distinct designations, each with a storey and a species row, saved into
+// the fixture's data directory by the division writer.
+void WriteOneStandOfGroups(store::test::Ovr98Fixture& fixture, int n) {
+  CreateDataTables98(fixture.DataDir);
+  TOddeleni division;
+  division.SetName("1");
+  division.ODD = 1;
+  TDilecMN* compartments = division.GetDilecMN();
+  compartments->SetNovyPrvek("a");
+  compartments->Current()->DIL = "a";
+  TPorostMN* stands = compartments->Current()->GetPorostMN();
+  stands->SetNovyPrvek("1");
+  TPorost* stand = stands->Current();
+  stand->POR = "1";
+  TPorostniSkupinaMN* groups = stand->GetPorostniSkupinaMN();
+  for (int i = 0; i < n; ++i) {
+    const std::string psk = "p" + std::to_string(i);
+    groups->SetNovyPrvek(psk);
+    TPorostniSkupina* group = groups->Current();
+    group->SetPSK(psk);
+    group->Plocha = group->Plocha0 = group->Vymera = 1.5;
+    group->GetEtazMN()->SetNovyPrvek("01");
+    TEtaz* storey = group->GetEtazMN()->Current();
+    storey->ETAZ_PS = storey->ETAZ_PP = 1.5;
+    storey->GetDrevinaMN()->SetNovyPrvek("SM");
+    storey->GetDrevinaMN()->Current()->ZAST = 100;
+  }
+  TOvr98 module;
+  module.FormCreate();
+  UlozOddeleni_DB98(&division, module, false);
+  module.PostAndCloseDataTables();
+}
+
+// The division read as Silvarex's start reads it (with the colours) or as
+// Probava does (without them).
+void ReadDivision(bool withoutColours) {
+  TOvr98 module;
+  module.FormCreate();
+  module.TB_ODD.First();
+  TOddeleni* division = nullptr;
+  NactiOddeleni_DB98(division, module, withoutColours);
+  delete division;
+}
+
+// A PP.FST of `n` records: one stand, a stand group of its own on each.
+void WriteGroupsExchangeFile(const std::string& file, int n) {
+  std::string text = "@\r\n&\r\n8\r\nODD\r\nDIL\r\nPOR\r\nPSK\r\nPSK_P\r\nETAZ\r\nDR_ZKR\r\nZAST\r\n" +
+                     std::to_string(n) + "\r\n";
+  for (int i = 0; i < n; ++i) text += "1@a@1@p" + std::to_string(i) + "@1.50@01@SM@100\r\n";
+  rtl::WriteFileBytes(file, text);
+}
+
+void GroupsOfOneStand(const std::string& dir) {
+  RegisterCodeListClasses();
+  RegisterPlanClasses();
+  RegisterExchangeClasses();
+  ResetModelSwitches();
+  {
+    store::test::Ovr98Fixture fixture;
+    const auto write = [&](int n) { WriteOneStandOfGroups(fixture, n); };
+    Kind("Division reader: N groups of one stand (Silvarex)", 10000, write, [](int) { ReadDivision(false); });
+    Kind("Division reader: N groups of one stand (Probava)", 10000, write, [](int) { ReadDivision(true); });
+  }
+  Kind("PP.FST import: N records of groups of one stand", 10000,
+       [&](int n) { WriteGroupsExchangeFile(dir + "PP.FST", n); }, [&](int) { ImportExchangeFile(dir + "PP.FST", 1 << 30); });
 }
 
 }  // namespace
@@ -128,6 +210,7 @@ int main(int argc, char** argv) {
   Kind("JP.FST: a header line of N bytes", 400000,
        [&](int n) { rtl::WriteFileBytes(dir + "JP.FST", "@\r\n&\r\n1\r\n" + std::string(size_t(n), 'N') + "\r\n0\r\n"); },
        [&](int) { TPrenasecZeStandarduData data(dir + "JP.FST"); });
+  GroupsOfOneStand(dir);
   fs::remove_all(root);
   return 0;
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The body shared by the libFuzzer target and the ordinary tests: the bytes
-// as a data file and as a code-list file, each read to its end. Every input
-// must end in records or in the conversion error of a count line.
+// as a data file and as a code-list file, each read to its end, and as a
+// PP.FST imported into a unit. Every input must end in records or in the
+// conversion error of a count line; an import ends in its records or in the
+// error that abandons it.
 #include <string>
 
+#include "exchange/ImportStandardPP_FST.h"
 #include "exchange/PrenasecZeStandarduCiselnik.h"
 #include "exchange/PrenasecZeStandarduData.h"
+#include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 
@@ -36,4 +41,38 @@ inline int ReadExchangeBytes(const std::string& file, const std::string& bytes, 
   } catch (const EConvertError&) {
   }
   return records;
+}
+
+// A PP.FST imported into a unit as the unit's exchange source loads a
+// division (both passes of each record, what the records refuse told at the
+// end): the stand, group and storey designations of the records meet in the
+// sets of the plan, any number of them in one set. The number of records
+// imported, at most `limit`; an error of the platform's conversion or of a
+// value a property does not take abandons the load, as it does the callers'.
+inline int ImportExchangeFile(const std::string& file, int limit) {
+  int records = 0;
+  TLHC unit;
+  TRefusedRows load;
+  try {
+    TPrenasecZeStandarduData reader(file);
+    TImportStandardPP_FST importer;
+    importer.SetLesniCelek(&unit);
+    importer.Oddelovac = reader.OddelovacMeziNasobnymiHodnotami;
+    importer.JmenoTextFile = "PP.FST";
+    importer.PUVOD_DAT_PP = "IS 98";
+    for (reader.ReadRecord(); !reader.GetKonec() && records < limit; reader.ReadRecord(), ++records)
+      for (bool setup : {true, false}) {
+        importer.Nastavuj = setup;
+        importer.SetInput(&reader);
+        importer.Execute();
+      }
+  } catch (const Exception&) {
+  }
+  return records;
+}
+
+// The bytes as a PP.FST imported into a unit.
+inline int ImportExchangeBytes(const std::string& file, const std::string& bytes, int limit) {
+  rtl::WriteFileBytes(file, bytes);
+  return ImportExchangeFile(file, limit);
 }

@@ -1,11 +1,12 @@
-// libFuzzer target: exchange-standard files through the data reader and the
-// code-list reader.
+// libFuzzer target: exchange-standard files through the data reader, the
+// code-list reader and the import into a unit.
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
 
 #include "ExchangeFuzzBody.h"
+#include "exchange/ExchangeClasses.h"
 #include "rtl/Dialogs.h"
 
 namespace {
@@ -19,6 +20,7 @@ const std::string& FuzzFile() {
   static const std::string path = [] {
     static TQuietInteraction quiet;
     rtl::SetUserInteraction(&quiet);
+    RegisterExchangeClasses();
     return "/tmp/fuzz_exchange_" + std::to_string(getpid()) + ".FST";
   }();
   return path;
@@ -33,5 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // may be: refused or read to the end, in memory far below its size (run
   // with -rss_limit_mb).
   ReadExchangeBytes(FuzzFile(), bytes, 1 << 20, true);
+  // Imported into a unit: the plan's sets fill from the records' keys.
+  ImportExchangeBytes(FuzzFile(), bytes, 1 << 20);
   return 0;
 }

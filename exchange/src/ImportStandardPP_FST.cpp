@@ -12,6 +12,7 @@
 #include "forest/PlanHierarchy.h"
 #include "forest/PlantingArea.h"
 #include "framework/PropertyAccess.h"
+#include "framework/RefusedRows.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -855,5 +856,5 @@ void TImportStandardPP_FST::Poskozeni(TLHC* lhc, const std::string& column, cons
   } catch (const std::exception&) {
     platny = false;
   }
-  if (!platny) rtl::ShowMessage("Chyba při načítání POSKOZ_R10.=\"" + value + "\"");
+  if (!platny) TellRefused("Chyba při načítání POSKOZ_R10.=\"" + value + "\"");
 }

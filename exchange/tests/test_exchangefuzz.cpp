@@ -44,7 +44,28 @@ TEST(ExchangeFuzzBody, DamagedFilesEnd) {
     EXPECT_LT(ReadExchangeBytes(dir.File("X.FST"), bytes, limit), limit) << bytes.substr(0, 40);
     // Followed by a line without an end, longer than a line may be.
     EXPECT_LT(ReadExchangeBytes(dir.File("X.FST"), bytes, limit, true), limit) << bytes.substr(0, 40);
+    EXPECT_LT(ImportExchangeBytes(dir.File("PP.FST"), bytes, limit), limit) << bytes.substr(0, 40);
   }
+}
+
+// Records whose keys meet in one set however they are written (case, blanks,
+// slashes), designations given twice, and damage values a row does not take,
+// imported into a unit: the import ends, and what the file refused is told
+// in one message.
+TEST(ExchangeFuzzBody, AnImportOfManyMeetingKeysEndsAndTellsItsRefusalsOnce) {
+  RegisterExchangeClasses();
+  rtl::test::TempDir dir;
+  std::string bytes = "@\r\n&\r\n8\r\nODD\r\nDIL\r\nPOR\r\nPSK\r\nETAZ\r\nDR_ZKR\r\nPOSKOZ_D\r\nPOSKOZ_R\r\n600\r\n";
+  const char* const variants[] = {"1a", "1A", " 1a", "1a/2", "1A\\2 ", "x y", ""};
+  for (int i = 0; i < 600; ++i)
+    bytes += "1@a@" + std::to_string(i % 3) + "@" + (i % 2 ? variants[i % 7] : "p" + std::to_string(i)) + "@0" +
+             std::to_string(i % 4) + "@SM@3@" + (i % 5 ? "20" : "x") + "\r\n";
+  rtl::test::Responder().Clear();
+  rtl::test::Responder().Expect(rtl::mrOk, "Chyba při načítání POSKOZ_R10.=\"x\"");
+  EXPECT_EQ(ImportExchangeBytes(dir.File("PP.FST"), bytes, 1000), 600);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  ASSERT_EQ(rtl::test::Responder().Shown.size(), 1u);
+  EXPECT_NE(rtl::test::Responder().Shown[0].find("\n… a dalších 100"), std::string::npos);
 }
 
 // A line without an end, longer than the reader takes, in the header or

@@ -293,10 +293,12 @@ void TEntity::PutElement(int index, TElement* element) {
   if (items.empty() && index == 0) {
     CreateList();
     items.push_back(element);
+    ItemsChanged();
     return;
   }
   if (index < 0 || index >= static_cast<int>(items.size())) ListIndexError(index);
   items[index] = element;
+  ItemsChanged();
 }
 
 int TEntity::IndexOf(TElement* element) {
@@ -327,6 +329,7 @@ void TEntity::FreeAll() {
     while (!items.empty()) {
       TElement* child = items.back();
       items.pop_back();
+      ItemsChanged();
       if (child) FreeTakenChild(child);
     }
   } catch (const std::exception& e) {
@@ -349,6 +352,7 @@ void TEntity::SetNextElement(TElement* element) {
   CreateList();
   element->AddOwner(this);
   MutableItems().push_back(element);
+  ItemsChanged();
 }
 
 void TEntity::InsertElement(int index, TElement* element) {
@@ -358,11 +362,13 @@ void TEntity::InsertElement(int index, TElement* element) {
     if (index != 0) return;
     CreateList();
     items.push_back(element);
+    ItemsChanged();
     element->AddOwner(this);
     return;
   }
   if (index < 0 || index > static_cast<int>(items.size())) ListIndexError(index);
   items.insert(items.begin() + index, element);
+  ItemsChanged();
   element->AddOwner(this);
 }
 
@@ -375,7 +381,10 @@ void TEntity::SetElementToRemove(TElement* element) {
     rtl::Beep();
   }
   auto it = std::find(items.begin(), items.end(), element);
-  if (it != items.end()) items.erase(it);
+  if (it != items.end()) {
+    items.erase(it);
+    ItemsChanged();
+  }
 }
 
 void TEntity::DeleteElement(int index) {
@@ -383,6 +392,7 @@ void TEntity::DeleteElement(int index) {
   if (index < 0 || index >= static_cast<int>(items.size())) return;
   TElement* element = items[index];
   items.erase(items.begin() + index);
+  ItemsChanged();
   if (!element) return;
   try {
     element->RemoveOwner(this);
@@ -406,12 +416,14 @@ void TEntity::FreeElementAt(int index) {
   try {
     TElement* element = items[index];
     items.erase(items.begin() + index);
+    ItemsChanged();
     if (!element) return;
     if (element->CanBeFreed()) {
       bool ownerAware = element->GetOwnersCount() > 0;
       if (!ownerAware) {
         // Without owner links nothing else knows it stands here again.
         items.erase(std::remove(items.begin(), items.end(), element), items.end());
+        ItemsChanged();
       }
       element->RemoveOwner(this);
       delete element;
@@ -456,7 +468,10 @@ int32_t TEntity::CountAll() {
   return sum + GetCount();
 }
 
-void TEntity::Clear() { MutableItems().clear(); }
+void TEntity::Clear() {
+  MutableItems().clear();
+  ItemsChanged();
+}
 
 int32_t TEntity::CountOfClass(const TClassInfo& cls) {
   int32_t n = 0;
@@ -515,6 +530,7 @@ void TQuickEntity::SetNextElement(TElement* element) {
   if (!element) return;
   CreateList();
   MutableItems().push_back(element);
+  ItemsChanged();
 }
 
 void TQuickEntity::InsertElement(int index, TElement* element) {
@@ -524,10 +540,12 @@ void TQuickEntity::InsertElement(int index, TElement* element) {
     if (index != 0) return;
     CreateList();
     items.push_back(element);
+    ItemsChanged();
     return;
   }
   if (index < 0 || index > static_cast<int>(items.size())) ListIndexError(index);
   items.insert(items.begin() + index, element);
+  ItemsChanged();
 }
 
 void TQuickEntity::SetClearIt(bool value) {

@@ -60,7 +60,10 @@ const TClassInfo& TOilLineList::StaticClass() {
 
 void TOilLineList::Append(TOilLine* line) {
   if (line) SetNextElement(line);
-  else MutableItems().push_back(nullptr);
+  else {
+    MutableItems().push_back(nullptr);
+    ItemsChanged();
+  }
 }
 
 TOilLine* TOilLineList::Line(int32_t index) { return dynamic_cast<TOilLine*>(GetElement(index)); }
@@ -70,6 +73,7 @@ void TOilLineList::Put(int32_t index, TOilLine* line) {
   TElement* old = GetElement(index);
   if (old == line) return;
   MutableItems()[static_cast<size_t>(index)] = line;
+  ItemsChanged();
   if (line) line->AddOwner(this);
   if (old) FreeTakenChild(old);
 }

@@ -1,9 +1,13 @@
 // The checks against the GIS area table P0110 (see KontrolyP0110.h).
 #include "probava/KontrolyP0110.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "AktualniPrvky.h"
 #include "db/DataSet.h"
@@ -98,12 +102,27 @@ class TRadkyP0110 {
     return false;
   }
 
+  // The elements of one kind and number of a stand, in the set's order, and
+  // for each key a row is compared on (SKUPPARC, KU_KOD with and without the
+  // forest office, and the pairs of them) the first element holding it: the
+  // element a row fits best is found without a walk over them. Made when the
+  // pass first asks in the set; the pass reads the plan and marks it, and
+  // changes no set.
+  struct TStejneCislo {
+    std::vector<TLesniPlosnyPrvek*> prvky;
+    std::unordered_map<std::string, size_t> parc, parcKu, parcKuUrad;
+    std::unordered_map<int64_t, size_t> ku, kuUrad;
+  };
+  template <class E, class MN>
+  const TStejneCislo* SCislem(MN* mn, int32_t E::*cislo, int32_t c);
+
   TOddeleni& odd_;
   db::TDataSet& tab_;
   const TNastaveniKontrol& set_;
   db::TDataSet& q_;
   TSloupce f_;
   std::string cislo_;
+  std::unordered_map<const TElement*, std::unordered_map<int32_t, TStejneCislo>> podleCisla_;
 };
 
 void TRadkyP0110::Radek() {
@@ -199,6 +218,37 @@ void TRadkyP0110::Porost(TPorost& p) {
   }
 }
 
+namespace {
+
+int64_t KuUrad(int32_t ku, int32_t urad) { return (int64_t(ku) << 32) | uint32_t(urad); }
+std::string ParcKu(const std::string& parc, int32_t ku) { return parc + '\x01' + std::to_string(ku); }
+std::string ParcKuUrad(const std::string& parc, int32_t ku, int32_t urad) {
+  return ParcKu(parc, ku) + '\x01' + std::to_string(urad);
+}
+
+}  // namespace
+
+template <class E, class MN>
+const TRadkyP0110::TStejneCislo* TRadkyP0110::SCislem(MN* mn, int32_t E::*cislo, int32_t c) {
+  auto [at, nove] = podleCisla_.try_emplace(mn);
+  if (nove)
+    for (TElement* item : mn->Items())
+      if (E* e = dynamic_cast<E*>(item)) {
+        TStejneCislo& s = at->second[e->*cislo];
+        const size_t i = s.prvky.size();
+        s.prvky.push_back(e);
+        const int32_t urad = e->GetLES_URAD();
+        // The first of each key stays.
+        s.parc.try_emplace(e->SKUPPARC, i);
+        s.parcKu.try_emplace(ParcKu(e->SKUPPARC, e->KU_KOD), i);
+        s.parcKuUrad.try_emplace(ParcKuUrad(e->SKUPPARC, e->KU_KOD, urad), i);
+        s.ku.try_emplace(e->KU_KOD, i);
+        s.kuUrad.try_emplace(KuUrad(e->KU_KOD, urad), i);
+      }
+  auto found = at->second.find(c);
+  return found == at->second.end() ? nullptr : &found->second;
+}
+
 // Among the stand's elements with the number of the one found by name, the
 // one that the row's SK_PARC and KU_KOD fit best (the first on a tie).
 template <class E, class MN>
@@ -207,18 +257,30 @@ E* TRadkyP0110::Vyber(MN* mn, E* nalezeny, int32_t E::*cislo) {
   const std::string parc = Text(f_.SkParc), ku = Text(f_.KuKod);
   int32_t kod = 0;
   const bool platny = sKu && KodKatastru(ku, kod);
+  // An element's misfits: SK_PARC differing from its SKUPPARC, and KU_KOD
+  // not an integer or differing from its KU_KOD, or of nine characters whose
+  // first four digits differ from its forest office. The first element of
+  // the fewest wins: the first that fits both, else the first that fits
+  // either, else the first.
   E* nejlepsi = nalezeny;
-  int nejmene = -1;
-  for (TElement* item : mn->Items()) {
-    E* e = dynamic_cast<E*>(item);
-    if (!e || e->*cislo != nalezeny->*cislo) continue;
-    int chyby = 0;
-    if (sParc && parc != e->SKUPPARC) ++chyby;
-    if (sKu && (!platny || kod != e->KU_KOD || (ku.size() == 9 && kod / 100000 != e->GetLES_URAD()))) ++chyby;
-    if (nejmene < 0 || chyby < nejmene) {
-      nejmene = chyby;
-      nejlepsi = e;
-    }
+  if (const TStejneCislo* s = SCislem(mn, cislo, nalezeny->*cislo); s && !s->prvky.empty()) {
+    constexpr size_t kZadny = SIZE_MAX;
+    auto prvni = [&](const auto& mapa, const auto& klic) {
+      auto f = mapa.find(klic);
+      return f == mapa.end() ? kZadny : f->second;
+    };
+    const bool ku9 = ku.size() == 9;
+    const size_t podleParc = !sParc ? 0 : prvni(s->parc, parc);
+    const size_t podleKu = !sKu     ? 0
+                           : !platny ? kZadny
+                           : ku9     ? prvni(s->kuUrad, KuUrad(kod, kod / 100000))
+                                     : prvni(s->ku, int64_t(kod));
+    size_t oboje = kZadny;
+    if (!sParc) oboje = podleKu;
+    else if (!sKu) oboje = podleParc;
+    else if (platny) oboje = ku9 ? prvni(s->parcKuUrad, ParcKuUrad(parc, kod, kod / 100000)) : prvni(s->parcKu, ParcKu(parc, kod));
+    size_t i = oboje != kZadny ? oboje : std::min(podleParc, podleKu);
+    nejlepsi = static_cast<E*>(s->prvky[i == kZadny ? 0 : i]);
   }
   mn->SetAktualniPrvek(nejlepsi);
   return nejlepsi;

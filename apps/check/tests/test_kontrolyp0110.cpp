@@ -166,6 +166,47 @@ TEST_F(P0110, OfUnstockedLandsOfOneNumberTheRowFitsTheOneOfItsCadastre) {
   EXPECT_EQ(second->KontrolaP0110, 1);
 }
 
+// Of several unstocked lands of one number the row takes the first that
+// fits both its SK_PARC and its KU_KOD (nine characters: with the forest
+// office of its first four digits), else the first that fits either, else
+// the first of them.
+TEST_F(P0110, OfLandsOfOneNumberTheRowTakesTheFirstThatFitsBest) {
+  struct Land {
+    const char* name;
+    const char* parc;
+    int32_t ku, office;
+  };
+  const Land lands[] = {{"1", "p1", 600001, 6}, {"9", "p2", 600002, 6},        {"8", "p2", 600001, 6},
+                        {"7", "p1", 600002, 6}, {"6", "p9", 123456789, 999}, {"5", "p9", 123456789, 1234}};
+  std::vector<TBezlesi*> all;
+  for (const Land& l : lands) {
+    TBezlesi* b = Bezlesi(l.name, 1);
+    b->SKUPPARC = l.parc;
+    b->KU_KOD = l.ku;
+    b->LLES_URAD = l.office;
+    all.push_back(b);
+  }
+  struct Case {
+    const char* parc;
+    const char* ku;
+    const char* taken;
+  } cases[] = {
+      {"p2", "600001", "8"},     {"p1", "600002", "7"}, {"p3", "600002", "9"}, {"p2", "999999", "9"},
+      {"p3", "abc", "1"},        {"p2", "abc", "9"},    {"p9", "123456789", "5"}, {"p0", "123456789", "5"},
+      {"p9", "600002", "9"},     {"p0", "0", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parc) + " " + c.ku);
+    for (TBezlesi* b : all) b->KontrolaP0110 = 0;
+    Gis({{"A", "1", "1", "0", "0", "2", c.parc, c.ku}}, {"SK_PARC", "KU_KOD"});
+    Run({72});
+    std::string taken;  // the lands are told by their places: each is named by the number
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i]->KontrolaP0110 == 1) taken += lands[i].name;
+    EXPECT_EQ(taken, c.taken);
+  }
+}
+
 TEST_F(P0110, CadastreCodesOfAGroup) {
   u.psk->KU_KOD = 123456789;
   u.psk->LLES_URAD = 1234;

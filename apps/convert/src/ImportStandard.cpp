@@ -23,6 +23,7 @@
 #include "exchange/SqlUnitWriter.h"
 #include "forest/ForestElement.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "moventa/MainWindow.h"
 #include "rtl/Dialogs.h"
@@ -257,7 +258,9 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     lhc->LHC_KOD_ID = id;
   };
 
-  // 6. The merge loop.
+  // 6. The merge loop. What the records refuse is told once, when the
+  // loop ends.
+  TRefusedRows refused;
   auto current = [&]() -> TOddeleni* { return lhc->GetOddeleni(); };
   auto readWhile = [&](TIsStream& s, const std::string& setupText, const std::string& loadText,
                        std::initializer_list<int> columns, const std::string& tail) {
@@ -342,6 +345,7 @@ bool RunStandardImport(TEdition edition, int kind, TFU_DTB_LES* sqlForm, TFOraDA
     Progress(unit, (edition == TEdition::E2000 ? "Do DAZ oddeleni " : "Ulozeno oddeleni ") + rtl::IntToStr(division->ODD));
     stored = true;
   }
+  refused.Finish();
   // A division that could not be stored ends the import with the target as
   // before it (told by the save).
   if (save && (failed || !save->Commit())) {

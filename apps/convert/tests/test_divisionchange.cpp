@@ -195,7 +195,7 @@ TEST_F(DivisionChange, ByGroups) {
   ASSERT_EQ(Members<TOstatni>(stand->GetOstatniMN()).size(), 1u);
   EXPECT_EQ(Members<TOstatni>(stand->GetOstatniMN())[0]->OP, 901);
   for (TPorostniSkupina* g : Members<TPorostniSkupina>(stand->GetPorostniSkupinaMN()))
-    EXPECT_GT(g->GetEtazMN()->GetPocetPrvku(), 0) << g->PSK;
+    EXPECT_GT(g->GetEtazMN()->GetPocetPrvku(), 0) << g->PSK.str();
 }
 
 // Whole stands under a new compartment and stand; a new stand named twice is

@@ -301,7 +301,7 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
       phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");
       phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
       phs.WriteString(section, "Aktual_POROST", por ? por->POR : "");
-      phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK : "");
+      phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK.str() : std::string());
       // The cadastre format was taken from this file when the 1998 tables opened.
       uint8_t kind = LesniCelek->GetDataSourceKind();
       if (kind == 1 || kind == 2)

@@ -49,7 +49,7 @@ class MainFormNavigation : public SilvarexMainJob {
     EXPECT_EQ(Odd()->ODD, at.odd);
     EXPECT_EQ(Dil()->DIL, at.dil);
     EXPECT_EQ(Por()->POR, at.por);
-    EXPECT_TRUE(rtl::SameText(rtl::Trim(Psk()->PSK), at.psk)) << Psk()->PSK;
+    EXPECT_TRUE(rtl::SameText(rtl::Trim(Psk()->PSK), at.psk)) << Psk()->PSK.str();
   }
   // The last element of each level of the division made current.
   void GoToLast() {

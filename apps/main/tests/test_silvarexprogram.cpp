@@ -270,6 +270,56 @@ TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {
   EXPECT_EQ(status->Items().Count(), 5);
 }
 
+// A received unit whose first stand of the shown division repeats one of its
+// stand groups in 300 more rows: the start tells the refused rows in one
+// message and the main window comes, the stand holding the group once.
+TEST_F(SilvarexMainJob, ThreeHundredRepeatedGroupRowsAreToldInOneMessageBeforeTheMainWindow) {
+  rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString(unitDir, "Aktual_ODDELENI", "1");
+  // The first row of each table below the division 1 row, by its link.
+  auto firstRow = [&](const char* table, const char* column, double value, db::Record& row) {
+    auto file = db::TableFile::Open(unitDir + "/" + table, db::OpenMode::ReadOnly);
+    const int field = file->FindField(column);
+    for (int64_t i = 0; i < file->RecordCount(); ++i)
+      if (file->Get(i, field).AsFloat() == value) {
+        row = file->Read(i);
+        return file->Get(i, file->FindField("ID")).AsFloat();
+      }
+    ADD_FAILURE() << table << " has no row of " << column;
+    return -1.0;
+  };
+  db::Record row, group;
+  const double compartment = firstRow("DILEC.DB", "VAZBA", firstRow("ODDELENI.DB", "ODD", 1, row), row);
+  const double stand = firstRow("POROST.DB", "VAZBA", compartment, row);
+  firstRow("PS.DB", "VAZBA", stand, group);
+  ASSERT_FALSE(group.empty());
+  std::string psk;
+  {
+    auto groups = db::TableFile::Open(unitDir + "/PS.DB");
+    psk = group[size_t(groups->FindField("PSK"))].AsText();
+    for (int k = 0; k < 300; ++k) {
+      group[size_t(groups->FindField("ID"))] = db::Value::Float(900000 + k);
+      groups->Insert(group);
+    }
+    groups->Flush();
+  }
+  responder.Expect(rtl::mrOk, psk + " vyskytuje se duplicitní označení porostní skupiny.vazba=");
+  TMainForm& f = Start();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_TRUE(responder.AllAnswered());
+  ASSERT_EQ(responder.Shown.size(), 1u) << ::testing::PrintToString(responder.Shown);
+  EXPECT_NE(responder.Shown[0].find("\n… a dalších 280"), std::string::npos) << responder.Shown[0];
+  auto* odd = dynamic_cast<TOddeleni*>(f.LesniCelek->GetLHC()->GetOddeleniMN()->GetAktualniPrvek());
+  ASSERT_NE(odd, nullptr);
+  int held = 0;
+  for (TElement* c : odd->GetDilecMN()->Prvky())
+    for (TElement* p : static_cast<TDilec*>(c)->GetPorostMN()->Prvky())
+      if (static_cast<TPorost*>(p)->RId == int32_t(stand))
+        for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
+          held += RemoveSpaces(static_cast<TPorostniSkupina*>(g)->PSK.str()) == RemoveSpaces(psk);
+  EXPECT_EQ(held, 1);
+}
+
 TEST_F(SilvarexMainJob, AnEmptyDivisionTableGetsDivisionZeroSavedAtStartUp) {
   std::string empty = home.File("LHP/U2");
   home.Write("rdz.ini", "[DATABASE]\r\nDATA_OBECNE=" + empty + "\r\nMANAGER=NE\r\n");

@@ -1,4 +1,5 @@
 #include "forest/ForestElement.h"
+#include "DesignationIndex.h"
 #include "forest/CodeListLookupScope.h"
 #include "forest/RegisterRows.h"
 
@@ -554,6 +555,39 @@ const TClassInfo& TLesniMnozina::StaticClass() {
 
 TLesniMnozina::TLesniMnozina() : elementClass_(&TObecnyLesniPrvek::StaticClass()) {}
 
+TLesniMnozina::~TLesniMnozina() = default;
+
+// ---- the index of the children
+
+namespace {
+// A set of fewer children is walked: the index would cost more than it saves.
+constexpr size_t kIndexedFrom = 32;
+}  // namespace
+
+TDesignationIndex* TLesniMnozina::ReadyIndex() {
+  if (index_ && index_->Valid()) return index_.get();
+  if (!KeepsIndex()) return nullptr;
+  if (Items().size() < kIndexedFrom) return nullptr;
+  if (!index_) index_ = std::make_unique<TDesignationIndex>(IndexedProperty() != nullptr);
+  else if (index_->FailedNow()) return nullptr;
+  return index_->Build(*this) ? index_.get() : nullptr;
+}
+
+void TLesniMnozina::ItemsChanged() {
+  ++listChanges_;
+  if (index_) index_->ListChanged();
+}
+
+void TLesniMnozina::ChildRenamed(TElement* child) {
+  if (index_) index_->Renamed(*this, child);
+}
+
+bool TLesniMnozina::IndexedValueKey(TElement* element, std::string& key) {
+  if (!element->InheritsFrom(*elementClass_)) return false;
+  key = Normalised(element->GetPropValue(IndexedProperty()));
+  return true;
+}
+
 std::vector<TElement*> TLesniMnozina::Prvky() {
   std::vector<TElement*> out;
   out.reserve(Items().size());
@@ -583,7 +617,9 @@ void TLesniMnozina::SetNextElement(TElement* element) {
   const std::string& name = element->NameOf(scratch);
   if (name.compare(0, PredponaName.size(), PredponaName) != 0) element->SetName(PredponaName + " " + name);
   if (NechavatJenJedenPrvek) FreeChildrenOfClass(*elementClass_);
+  const uint64_t seen = index_ ? index_->Changes() : 0;
   TObecnyLesniPrvek::SetNextElement(element);
+  if (index_) index_->Appended(*this, element, seen);
   SetAktualniPrvek(element);
 }
 
@@ -645,7 +681,16 @@ std::string TLesniMnozina::GetJmenoAktualnihoPrvku() {
 
 TElement* TLesniMnozina::FindDesignated(const std::string& designation) {
   // FindByName of the prefix, a blank and the designation (no set overrides
-  // FindByName), the name compared in its parts instead of put together.
+  // FindByName): names are equal without regard to case when their
+  // upper-cased texts are.
+  if (TDesignationIndex* index = ReadyIndex()) {
+    std::string key;
+    key.reserve(PredponaName.size() + 1 + designation.size());
+    key.append(PredponaName).append(1, ' ').append(designation);
+    return index->FirstNamed(rtl::AnsiUpperCase(key));
+  }
+  // A small set is walked, the name compared in its parts instead of put
+  // together.
   const std::string_view prefix = PredponaName;
   const size_t size = prefix.size() + 1 + designation.size();
   std::string scratch;
@@ -962,20 +1007,31 @@ void TLesniMnozina::SetPropertyFromList(const std::string& prop, const std::stri
   }
   const bool isName = rtl::SameText(prop, "NAME");
   std::string value;
+  // Where the (k-1)-th element stood: the k-th is sought from there while
+  // the list is as it was (a setter may change the set: then from the start).
+  size_t at = 0, before = 0;
+  uint32_t seen = listChanges_;
   for (size_t k = 0; k < pieces.size(); ++k) {
-    // The k-th element of the set as it stands now (a setter may change the set).
+    // The k-th element of the set as it stands now.
+    if (seen != listChanges_) at = before = 0;
     TElement* e = nullptr;
-    size_t n = 0;
-    for (TElement* c : Items())
-      if (c && c->InheritsFrom(*elementClass_) && n++ == k) {
+    const std::vector<TElement*>& items = Items();
+    for (; at < items.size(); ++at)
+      if (TElement* c = items[at]; c && c->InheritsFrom(*elementClass_) && before++ == k) {
         e = c;
+        ++at;
         break;
       }
     if (!e) {
       e = AsElement(elementClass_->Create());
       if (!e) return;
       SetNextElement(e);
+      // The new element is the last, after the k before it; a set that
+      // keeps one element has freed the others.
+      at = NechavatJenJedenPrvek ? 0 : Items().size();
+      before = NechavatJenJedenPrvek ? 0 : k + 1;
     }
+    seen = listChanges_;
     if (isName) value.assign(PredponaName).append(1, ' ').append(pieces[k]);
     else value.assign(pieces[k]);
     e->SetPropValue(prop, value);
@@ -999,6 +1055,8 @@ TElement* TLesniMnozina::PrvekPodleHodnotyProperty(const std::string& prop, cons
   std::string want = Normalised(value);
   try {
     if (TElement* a = GetAktualniPrvek(); a && CurrentIsMember() && Normalised(a->GetPropValue(prop)) == want) return a;
+    if (IndexedProperty() && prop == IndexedProperty())
+      if (TDesignationIndex* index = ReadyIndex()) return index->LastOfValue(want);
     TElement* found = nullptr;
     for (TElement* e : Prvky())
       if (Normalised(e->GetPropValue(prop)) == want) found = e;
@@ -1015,6 +1073,8 @@ bool TLesniMnozina::HasPrvekPodleHodnotyProperty(const std::string& prop, const 
 
 int32_t TLesniMnozina::PocetPrvkuPodleHodnotyProperty(const std::string& prop, const std::string& value) {
   std::string want = Normalised(value);
+  if (IndexedProperty() && prop == IndexedProperty())
+    if (TDesignationIndex* index = ReadyIndex()) return index->CountOfValue(want);
   int32_t n = 0;
   for (TElement* e : Prvky())
     if (Normalised(e->GetPropValue(prop)) == want) ++n;
@@ -1037,6 +1097,7 @@ void TLesniMnozina::Reorder(std::vector<TElement*> order) {
     if (!e || !e->InheritsFrom(*elementClass_)) others.push_back(e);
   items = std::move(others);
   items.insert(items.end(), order.begin(), order.end());
+  ItemsChanged();
   if (!order.empty()) {
     SetAktualniPrvek(order.back());
     SetAktualniPrvek(order.back());

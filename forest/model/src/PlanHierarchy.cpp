@@ -50,6 +50,16 @@ void TPorostniSkupinaMN::SetJmenoAktualnihoPrvku(const std::string& designation)
   TLesniMnozina::SetJmenoAktualnihoPrvku(NormalizePsk(designation));
 }
 
+bool TPorostniSkupinaMN::IndexedValueKey(TElement* element, std::string& key) {
+  // A group's PSK read as its property reads it, without the property
+  // looked up by its name.
+  if (auto* group = ExactOrDynamicCast<TPorostniSkupina>(element)) {
+    key = rtl::AnsiUpperCase(rtl::Trim(group->PSK.str()));
+    return true;
+  }
+  return TLesniMnozina::IndexedValueKey(element, key);
+}
+
 void TEtazMN::SetNovyPrvek(const std::string& designation) {
   std::string d = designation;
   NormalizeEtaz(d);

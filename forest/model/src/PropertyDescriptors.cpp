@@ -157,11 +157,11 @@ int32_t TVlastnosti::GetSize() {
 }
 
 void TVlastnosti::SetName(const std::string& name) {
-  // The name may be the held one itself.
-  TOwnerEntity::SetName(name);
+  // The name may be the held one itself: a layout's names stay where they
+  // are. The lists holding the descriptor learn of the new name (their
+  // names are no longer a layout's alone).
   shared_ = nullptr;
-  for (TElement* o : owners_.List())
-    if (auto* list = o ? o->As<TVlastnostiMN>() : nullptr) list->NoteRenamed();
+  TOwnerEntity::SetName(name);
 }
 
 namespace {
@@ -304,6 +304,7 @@ void TVlastnostiMN::MakePendingItems() {
     items.push_back(d);
   }
   pendingColours_.reset();
+  ItemsChanged();
   SetAktualniPrvekBezJmena(pendingCurrent_ >= 0 ? items[first + static_cast<size_t>(pendingCurrent_)] : nullptr);
 }
 

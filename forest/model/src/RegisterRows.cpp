@@ -233,7 +233,7 @@ std::string TEtaz::GetRegisterKey() {
   TDilec* compartment = stand ? stand->OwnerDilec() : nullptr;
   TOddeleni* division = compartment ? compartment->OwnerOddeleni() : nullptr;
   return PadLeft(std::to_string(division ? division->ODD : 0), 4, '-') + (compartment ? compartment->DIL : "") +
-         (stand ? stand->POR : "") + (group ? group->PSK : "") + ETAZ;
+         (stand ? stand->POR : "") + (group ? group->PSK.str() : std::string()) + ETAZ;
 }
 
 TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {

@@ -8,6 +8,7 @@
 #include "PlanElements.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PropertyDescriptors.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
@@ -77,7 +78,8 @@ void TPorostniSkupina::SetPSK(const std::string& value) {
     return;
   }
   if (psk != PSK && set->HasPrvekPodleHodnotyProperty("PSK", psk)) {
-    BeepMessage("Porostní skupina \"" + psk + "\" už existuje. Stávající skupina nebude přejmenována.");
+    // Told at once, or with the other refusals of a load that reads the group.
+    TellRefused("Porostní skupina \"" + psk + "\" už existuje. Stávající skupina nebude přejmenována.", true);
     return;
   }
   PSK = psk;

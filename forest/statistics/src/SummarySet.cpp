@@ -1,11 +1,5 @@
-// The summary set base: run flag, division reference, row lookup through the
-// index of the rows' names, and the table writer.
-//
-// The index maps each upper-cased row name to the first child of that name,
-// as the set's name search would find it. It is kept by every operation
-// that adds or removes a child and dropped (to be rebuilt on the next
-// lookup) when a row is renamed, when a removal leaves names that were
-// shared, or when the count of children shows a change it did not see.
+// The summary set base: run flag, division reference, row lookup (through
+// the forest set's index of its children's names), and the table writer.
 #include "statistics/SummarySet.h"
 
 #include "db/Table.h"
@@ -14,12 +8,6 @@
 #include "framework/Utilities.h"
 #include "rtl/Text.h"
 
-namespace {
-
-std::string RowKey(const std::string& name) { return rtl::AnsiUpperCase(name); }
-
-}  // namespace
-
 // ---------------------------------------------------------------- rows
 
 const TClassInfo& TSouhrnnyRadek::StaticClass() {
@@ -27,11 +15,6 @@ const TClassInfo& TSouhrnnyRadek::StaticClass() {
   return info;
 }
 
-void TSouhrnnyRadek::SetName(const std::string& name) {
-  TOwnerEntity::SetName(name);
-  for (int i = 0; i < GetOwnersCount(); ++i)
-    if (auto* set = dynamic_cast<TSouhrnnaMnozina*>(GetOwner(i))) set->RowRenamed();
-}
 
 // ---------------------------------------------------------------- the set
 
@@ -87,48 +70,9 @@ void TSouhrnnaMnozina::Progress(TPorostniSkupina& group, TStatusControl* progres
   ShowStatusText(CachedDesignation(group, GetOddeleni()), progressEdit);
 }
 
-// ---- the index
+// ---- the rows by name
 
-void TSouhrnnaMnozina::RebuildIndex() {
-  index_.clear();
-  duplicates_ = false;
-  for (TElement* e : Items()) {
-    if (!e) continue;
-    if (!index_.emplace(RowKey(e->GetName()), e->RefNumber()).second) duplicates_ = true;
-  }
-  indexedCount_ = Items().size();
-  indexValid_ = true;
-}
-
-void TSouhrnnaMnozina::Indexed(TElement* element) {
-  if (!indexValid_) return;
-  if (!index_.emplace(RowKey(element->GetName()), element->RefNumber()).second) duplicates_ = true;
-  ++indexedCount_;
-}
-
-void TSouhrnnaMnozina::Unindexed(TElement* element) {
-  if (!indexValid_ || !element) return;
-  if (duplicates_) {
-    indexValid_ = false;
-    return;
-  }
-  auto it = index_.find(RowKey(element->GetName()));
-  if (it != index_.end() && it->second == element->RefNumber()) index_.erase(it);
-  if (indexedCount_ > 0) --indexedCount_;
-}
-
-TElement* TSouhrnnaMnozina::FindRow(const std::string& designation) {
-  const std::string key = RowKey(PredponaName + " " + designation);
-  if (!indexValid_ || indexedCount_ != Items().size()) RebuildIndex();
-  auto it = index_.find(key);
-  if (it == index_.end()) return nullptr;
-  auto* row = dynamic_cast<TElement*>(TObject::FromRefNumber(it->second));
-  if (row && row->HasOwner(this) && RowKey(row->GetName()) == key) return row;
-  // A change the index did not see: look again over the children.
-  RebuildIndex();
-  it = index_.find(key);
-  return it == index_.end() ? nullptr : dynamic_cast<TElement*>(TObject::FromRefNumber(it->second));
-}
+TElement* TSouhrnnaMnozina::FindRow(const std::string& designation) { return FindDesignated(designation); }
 
 void TSouhrnnaMnozina::SetJmenoAktualnihoPrvku(const std::string& designation) {
   SetAktualniPrvek(FindRow(designation));
@@ -149,42 +93,6 @@ void TSouhrnnaMnozina::SetNovyNeboAktualniPrvek(const std::string& designation) 
   TElement* row = FindRow(designation);
   if (row) SetAktualniPrvek(row);
   else SetNovyPrvek(designation);
-}
-
-void TSouhrnnaMnozina::SetNextElement(TElement* element) {
-  if (!element) return;
-  TLesniMnozina::SetNextElement(element);
-  if (element->HasOwner(this)) Indexed(element);
-}
-
-void TSouhrnnaMnozina::InsertElement(int index, TElement* element) {
-  TLesniMnozina::InsertElement(index, element);
-  if (element && element->HasOwner(this)) Indexed(element);
-}
-
-void TSouhrnnaMnozina::PutElement(int index, TElement* element) {
-  TLesniMnozina::PutElement(index, element);
-  indexValid_ = false;
-}
-
-void TSouhrnnaMnozina::SetElementToRemove(TElement* element) {
-  if (element && element->HasOwner(this)) Unindexed(element);
-  TLesniMnozina::SetElementToRemove(element);
-}
-
-void TSouhrnnaMnozina::DeleteElement(int index) {
-  if (index >= 0 && index < GetCount()) Unindexed(Items()[index]);
-  TLesniMnozina::DeleteElement(index);
-}
-
-void TSouhrnnaMnozina::FreeElementAt(int index) {
-  if (index >= 0 && index < GetCount()) Unindexed(Items()[index]);
-  TLesniMnozina::FreeElementAt(index);
-}
-
-void TSouhrnnaMnozina::FreeAll() {
-  TLesniMnozina::FreeAll();
-  indexValid_ = false;
 }
 
 // ---- the table

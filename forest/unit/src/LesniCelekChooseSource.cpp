@@ -7,6 +7,7 @@
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/FileElements.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
@@ -76,8 +77,10 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
   if (directory == "ALIAS") kind = 5;
   if (directory.find("DAZ-Oracle") != std::string::npos) kind = 9;
 
-  // Old fixed-record files: <LHC code>.<digits>V.
+  // Old fixed-record files: <LHC code>.<digits>V. The files of other units
+  // are told in one message.
   std::string firstCode;
+  TRefusedRows otherUnits;
   for (const TSearchRec& rec : FindFiles(folder + "*.*V")) {
     std::string before, after;
     SplitAtStr(rec.Name, ".", before, after);
@@ -88,11 +91,12 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
       firstCode = before;
       GetLHC()->LHC_KOD = DigitsToInt(before);
     } else if (before != firstCode) {
-      rtl::ShowMessage("V adresáři " + directory + "jsou data lhc č." + firstCode + " i lhc č." + before +
-                       ". Načítám pouze lhc č." + firstCode + " .");
+      TellRefused("V adresáři " + directory + "jsou data lhc č." + firstCode + " i lhc č." + before +
+                  ". Načítám pouze lhc č." + firstCode + " .");
     }
     kind = 0;
   }
+  otherUnits.Finish();
 
   // Exchange-standard files. A JP.FST that is a link or a special file is
   // told, and the folder is not taken as exchange data.

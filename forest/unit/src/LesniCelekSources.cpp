@@ -14,6 +14,7 @@
 #include "forest/PlanHierarchy.h"
 #include "forest/TableMapping.h"
 #include "framework/FileElements.h"
+#include "framework/RefusedRows.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
@@ -413,6 +414,7 @@ namespace {
 // unstocked land, then other land, each only while it belongs to the
 // smallest division of the three files.
 TOddeleni* MergeRead(TLesniCelek& unit, TLesniCelek::TSourceReaders& s, bool showGauge, bool edition98) {
+  TRefusedRows refused;  // told together once the division is read
   TOddeleniMN* set = unit.GetLHC()->GetOddeleniMN();
   TElement* previous = set->GetAktualniPrvek();
   for (auto* file : {&s.PP, &s.JP, &s.BZL})
@@ -571,6 +573,7 @@ TOddeleni* TLesniCelek::ReadDivisionLhp160(int32_t number) {
   if (!sources_ || !sources_->Lhp160Index || !sources_->StareLHP) return nullptr;
   const int line = sources_->Lhp160Index->IndexOfName(DivisionListText(std::to_string(number)));
   if (line < 0) return nullptr;
+  TRefusedRows refused;  // the records passed over and those of the division, told together
   TUnivStareLHP& reader = *sources_->StareLHP;
   reader.FileName = InFolder(adresarObecnychDatLHP,
                              std::to_string(GetLHC()->LHC_KOD) + "." + sources_->Lhp160Index->Value(line) + "V");

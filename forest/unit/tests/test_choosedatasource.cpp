@@ -250,6 +250,20 @@ TEST_F(ChooseSource, OldFixedRecordFilesGiveKindZeroAndTheFirstUnitCode) {
   EXPECT_EQ(Rdz("DATA"), "<none>");
 }
 
+// A folder of the files of 25 units: the 24 other than the one taken are
+// told in one message, a screenful of them and the rest counted.
+TEST_F(ChooseSource, OldFixedRecordFilesOfManyUnitsAreToldInOneMessage) {
+  std::string dir = Folder("mnoho");
+  for (int k = 0; k < 25; ++k) rtl::WriteFileBytes(dir + "/" + std::to_string(209400 + k) + ".01V", "");
+  rtl::test::Responder().Clear();
+  rtl::test::Responder().Expect(rtl::mrOk, "Načítám pouze lhc č.");
+  unit->ChooseDataSource(false, dir, true, false);
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  ASSERT_EQ(rtl::test::Responder().Shown.size(), 1u);
+  EXPECT_NE(rtl::test::Responder().Shown[0].find("\n… a dalších 4"), std::string::npos) << rtl::test::Responder().Shown[0];
+  EXPECT_EQ(Kind(), 0);
+}
+
 TEST_F(ChooseSource, IncompatibleTablesAreRefusedAndTheProgramAskedToEnd) {
   std::string dir = Folder("stara2011");
   ParadoxTables(dir, true, false);

@@ -80,6 +80,9 @@ class TElement : public TObject {
   virtual void SetPropInteger(const std::string& name, int32_t value);
   virtual bool GetPropBoolean(const std::string& name);
   virtual void SetPropBoolean(const std::string& name, bool value);
+  // Told by a child held here when its name, or another designation a
+  // container finds its children by, has changed (nothing here).
+  virtual void ChildRenamed(TElement* child) {}
 
   // Posts a text message from this element (receiver nil: the main tool).
   void PostTextMessage(int32_t kind, const std::string& text, TElement* receiver);
@@ -186,6 +189,17 @@ class TOwnerLinked : public Base {
   void AddOwner(TElement* owner) override { owners_.Add(owner); }
   void RemoveOwner(TElement* owner) override { owners_.Remove(owner); }
   bool HasOwner(TElement* owner) override { return owners_.Has(owner); }
+  // The containers holding the element learn of every new name.
+  void SetName(const std::string& name) override {
+    Base::SetName(name);
+    TellOwnersRenamed();
+  }
+  // Tells each container holding the element that its name, or another
+  // designation the container finds it by, has changed.
+  void TellOwnersRenamed() {
+    for (TElement* o : owners_)
+      if (o) o->ChildRenamed(this);
+  }
 
  protected:
   TOwnerLinks owners_;
@@ -268,6 +282,10 @@ class TEntity : public TElement {
   // index; an entity whose last child left keeps an existing, empty list.
   bool HasList() const { return listCreated_ || !items_.empty(); }
   void CreateList() { listCreated_ = true; }
+  // Called after every change of the child list (an element added, put,
+  // removed or moved), before anything else runs; a class that changes the
+  // list through MutableItems calls it itself.
+  virtual void ItemsChanged() {}
   // The child list, for the class's own changes.
   std::vector<TElement*>& MutableItems() {
     if (itemsPending_) MakePendingItems();

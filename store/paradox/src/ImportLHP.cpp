@@ -7,6 +7,7 @@
 #include "forest/PlanHierarchy.h"
 #include "forest/StandLetter.h"
 #include "framework/FileElements.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -135,6 +136,7 @@ void NactiLHC_LHP(TLHC* lhc, TUnivStareLHP* r) {
 // ---------------------------------------------------------------- division and compartment
 
 void NactiOddeleni_LHP(TOddeleni*& oddeleni, TUnivStareLHP* r, TStatusControl* progress) {
+  TRefusedRows refused;  // told together once the division is read
   oddeleni = new TOddeleni;
   oddeleni->SetName(r->D(7));
   oddeleni->ODD = Cislo(r, 7);
@@ -150,7 +152,7 @@ void NactiDilec_LHP(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progress) {
   TDilec* dilec = dilce->Current();
   if (!dilec) {
     // The letter appeared earlier in this division: its records are left out.
-    rtl::ShowMessage("nelze přidat stejný dílec");
+    TellRefused("nelze přidat stejný dílec");
     while (!r->Eof() && Cislo(r, 7) == o->ODD && r->D(8) == pismeno) r->Next();
     return;
   }
@@ -158,7 +160,7 @@ void NactiDilec_LHP(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progress) {
   try {
     while (VeteDilce(r, o, dilec)) KrokSPosunem(r, [&] { NactiPorost_LHP(o, r, progress); });
   } catch (const std::exception&) {
-    rtl::ShowMessage(" Bacha Bacha");
+    TellRefused(" Bacha Bacha");
   }
 }
 
@@ -173,11 +175,11 @@ void NactiPorost_LHP(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progress) {
     NextFreeStandLetter(porosty, pismeno);
     porosty->SetNovyPrvekVzdy(pismeno);
   } catch (const std::exception&) {
-    rtl::ShowMessage(" bacha tvorba dilec NactiPorost_LHP");
+    TellRefused(" bacha tvorba dilec NactiPorost_LHP");
   }
   TPorost* porost = porosty->Current();
   if (!porost) {
-    rtl::ShowMessage(" bacha porost je nil");
+    TellRefused(" bacha porost je nil");
     return;
   }
   try {
@@ -213,11 +215,11 @@ void NactiPorost_LHP(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progress) {
                                        r->Description()[i]);
         }
       } catch (const std::exception&) {
-        rtl::ShowMessage(" bacha plnění textu dle TLH.");
+        TellRefused(" bacha plnění textu dle TLH.");
       }
     }
   } catch (const std::exception&) {
-    rtl::ShowMessage(" bacha plnění NactiPorost_LHP");
+    TellRefused(" bacha plnění NactiPorost_LHP");
   }
 
   try {
@@ -240,7 +242,7 @@ void NactiPorost_LHP(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progress) {
       if (shoda) porosty->SetAktualniPrvek(shoda);
     }
   } catch (const std::exception&) {
-    rtl::ShowMessage(" bacha cyklus NactiPorost_LHP");
+    TellRefused(" bacha cyklus NactiPorost_LHP");
   }
 }
 
@@ -256,7 +258,7 @@ void NactiEtazSkupina(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progress) 
     skupiny->SetNovyPrvek(oznaceni);
     TPorostniSkupina* skupina = skupiny->Current();
     if (!skupina) {
-      rtl::ShowMessage(porost->GetCeleOznaceni() + " vyskytuje se duplicitní označení porostní skupiny." + r->D(16));
+      TellRefused(porost->GetCeleOznaceni() + " vyskytuje se duplicitní označení porostní skupiny." + r->D(16));
       r->Next();
       return;
     }
@@ -295,7 +297,7 @@ void NactiEtazSkupina(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progress) 
       KrokSPosunem(r, [&] { NactiDrevinaZalesneni(o, r, progress); });
     etaz->GetZalesneniMN()->SharesFromAreas();
   } catch (const std::exception&) {
-    rtl::ShowMessage(" bacha NactiEtazSkupina");
+    TellRefused(" bacha NactiEtazSkupina");
   }
 }
 
@@ -371,7 +373,7 @@ void NactiDrevinaZalesneni(TOddeleni* o, TUnivStareLHP* r, TStatusControl* progr
     krok = 8;
     r->Next();
   } catch (const std::exception&) {
-    rtl::ShowMessage(" bacha NactiDrevinaZalesneni chyb=" + std::to_string(krok));
+    TellRefused(" bacha NactiDrevinaZalesneni chyb=" + std::to_string(krok));
   }
 }
 

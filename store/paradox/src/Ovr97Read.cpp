@@ -8,8 +8,8 @@
 #include "Ovr98RowSupport.h"
 #include "forest/KSekvenFind.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
-#include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
 #include "store/Ovr97.h"
@@ -26,7 +26,7 @@ void Ovr97Guarded(TObecnyLesniPrvek& e, const char* message, F read) {
   try {
     read();
   } catch (const std::exception&) {
-    rtl::ShowMessage(message + Ovr97Label(&e));
+    TellRefused(message + Ovr97Label(&e));
   }
 }
 
@@ -140,7 +140,7 @@ void NactiPolozkyDreviny_db(TDrevina& species, TOvr& Ovr, int occurrence) {
   }
   // A further row of an abbreviation whose final-cut rows are taken has none.
   if (!to.IsEmpty() && occurrence == 1)
-    rtl::ShowMessage(Ovr97Label(&species) + "chybí v TO dřevina . Zruš TO a navrhni jej znovu.");
+    TellRefused(Ovr97Label(&species) + "chybí v TO dřevina . Zruš TO a navrhni jej znovu.");
   species.DR_TO = 0;
   species.DR_TVYB = 0;
 }
@@ -178,7 +178,7 @@ void ReadStorey(TPorostniSkupina& group, TOvr& Ovr) {
       rows->SetNovyPrvek(zal.FieldByName("N_Zkratka_Dreviny").AsString());
       TZalesneni* z = rows->GetZalesneni();
       if (!z) {
-        rtl::ShowMessage(Ovr97Label(storey) + " vyskytuje se duplicitní drevina k zalesnění.");
+        TellRefused(Ovr97Label(storey) + " vyskytuje se duplicitní drevina k zalesnění.");
         continue;
       }
       Ovr97Guarded(*z, "Chyba při načítání zalesnění : ", [&] {
@@ -193,7 +193,7 @@ void ReadStorey(TPorostniSkupina& group, TOvr& Ovr) {
     for (dr.First(); !dr.Eof(); dr.Next()) {
       TDrevina* species = CurrentSpeciesFor(*storey->GetDrevinaMN(), Ovr);
       if (!species) {
-        rtl::ShowMessage(Ovr97Label(storey) + " vyskytuje se duplicitní drevina.");
+        TellRefused(Ovr97Label(storey) + " vyskytuje se duplicitní drevina.");
         continue;
       }
       auto [place, added] = occurrenceOf.try_emplace(species, 0);
@@ -205,7 +205,7 @@ void ReadStorey(TPorostniSkupina& group, TOvr& Ovr) {
         damages->SetNovyPrvek(posk.FieldByName("Druh_poskozeni").AsString());
         TPoskozeni* d = damages->GetPoskozeni();
         if (!d) {
-          rtl::ShowMessage(Ovr97Label(species) + " vyskytuje se duplicitní označení poškození.");
+          TellRefused(Ovr97Label(species) + " vyskytuje se duplicitní označení poškození.");
           continue;
         }
         Ovr97Guarded(*d, "Chyba při načítání poškození : ", [&] {
@@ -247,8 +247,7 @@ void ReadStand(TPorost& stand, TOvr& Ovr, TStatusControl* Progress) {
     categories->SetNovyPrvek(ktg);
     TKategorie1* k = categories->GetKategorie1();
     if (!k) {
-      rtl::ShowMessage(Ovr97Label(&stand) + " KTG:\"" + ktg +
-                       "\" vyskytuje se duplicitní označení kategorie v překryvu.");
+      TellRefused(Ovr97Label(&stand) + " KTG:\"" + ktg + "\" vyskytuje se duplicitní označení kategorie v překryvu.");
       break;
     }
     Ovr97Guarded(*k, "Chyba při načítání kategorie : ", [&] {
@@ -261,7 +260,7 @@ void ReadStand(TPorost& stand, TOvr& Ovr, TStatusControl* Progress) {
   for (bzl.First(); !bzl.Eof(); bzl.Next()) {
     int32_t number = bzl.FieldByName("BZL").AsInteger();
     if (number == 0) {
-      rtl::ShowMessage(Ovr97Label(&stand) + " vyskytuje se chybné označení bezlesi.");
+      TellRefused(Ovr97Label(&stand) + " vyskytuje se chybné označení bezlesi.");
       continue;
     }
     TBezlesiMN* land = stand.GetBezlesiMN();
@@ -283,7 +282,7 @@ void ReadStand(TPorost& stand, TOvr& Ovr, TStatusControl* Progress) {
     groups->SetNovyPrvek(ps.FieldByName("PSK").AsString());
     TPorostniSkupina* group = groups->GetPorostniSkupina();
     if (!group) {
-      rtl::ShowMessage(Ovr97Label(&stand) + " vyskytuje se duplicitní označení porostní skupiny.");
+      TellRefused(Ovr97Label(&stand) + " vyskytuje se duplicitní označení porostní skupiny.");
       continue;
     }
     NactiPolozkySkupiny_db(*group, Ovr);
@@ -315,6 +314,7 @@ void NactiLHC_db(TLHC* LHC, TOvr& Ovr) {
 }
 
 void NactiOddeleni_db(TOddeleni*& Oddeleni, TOvr& Ovr, TStatusControl* Progress) {
+  TRefusedRows refused;  // told together once the division is read
   ShowStatusText("V NactiOddeleni_db ", Progress);
   auto* division = new TOddeleni();
   try {
@@ -339,7 +339,7 @@ void NactiOddeleni_db(TOddeleni*& Oddeleni, TOvr& Ovr, TStatusControl* Progress)
         stands->SetNovyPrvek(por.FieldByName("POR").AsString());
         TPorost* stand = stands->GetPorost();
         if (!stand) {
-          rtl::ShowMessage(Ovr97Label(compartment) + " vyskytuje se duplicitní označení porostu.");
+          TellRefused(Ovr97Label(compartment) + " vyskytuje se duplicitní označení porostu.");
           continue;
         }
         ReadStand(*stand, Ovr, Progress);

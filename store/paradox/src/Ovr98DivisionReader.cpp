@@ -7,6 +7,7 @@
 #include "Ovr98RowSupport.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Colors.h"
 #include "rtl/Dialogs.h"
@@ -64,7 +65,7 @@ void ReadCategories(TPorost& stand, TOvr98& m, bool BezBarev) {
     if (TKategorie1* k = set->Current())
       NactiRadekKategorie_DB98(k, m, BezBarev);
     else
-      rtl::ShowMessage(WholeName(stand) + code + " vyskytuje se duplicitní označení kategorie v překryvu." + RowRef(t));
+      TellRefused(WholeName(stand) + code + " vyskytuje se duplicitní označení kategorie v překryvu." + RowRef(t));
   }
 }
 
@@ -82,8 +83,8 @@ void ReadSpecialStatuses(TPorost& stand, TOvr98& m, bool BezBarev, bool levelRea
         set->SetJmenoAktualnihoPrvku(code);
         TZvlSt* existing = set->Current();
         if (existing && !existing->GetBylNoveVytvoren()) {
-          rtl::ShowMessage(WholeName(stand) + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code +
-                           "\" " + RowRef(t));
+          TellRefused(WholeName(stand) + " vyskytuje se duplicitní označení násobného zvl. statutu \"" + code + "\" " +
+                      RowRef(t));
           continue;
         }
       }
@@ -114,7 +115,7 @@ void ReadUnstocked(TPorost& stand, TOvr98& m, bool BezBarev) {
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string number = RowText(t, "BZL");
     if (DigitsToInt(number) == 0) {
-      rtl::ShowMessage(WholeName(stand) + " vyskytuje se chybné označení bezlesi.");
+      TellRefused(WholeName(stand) + " vyskytuje se chybné označení bezlesi.");
       continue;
     }
     // Repeated numbers become 3, 3a, 3b, ...
@@ -171,7 +172,7 @@ void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle
     }
     TDrevina* d = set->Current();
     if (!d) {
-      rtl::ShowMessage(WholeName(storey) + code + " vyskytuje se duplicitní drevina." + style.LowerRef + RowRef(t));
+      TellRefused(WholeName(storey) + code + " vyskytuje se duplicitní drevina." + style.LowerRef + RowRef(t));
       continue;
     }
     // The name the rule gave stays: the row's abbreviation would rename it.
@@ -194,7 +195,7 @@ void ReadSpeciesRows(TEtaz& storey, TOvr98& m, bool BezBarev, const TReaderStyle
         std::string text = WholeName(*d) + std::to_string(kind) + " vyskytuje se duplicitní označení poškození." +
                            style.LowerRef + "vazba=" + RowText(damage, "VAZBA");
         if (style.DamageWithId) text += "  id=" + RowText(damage, "ID");
-        rtl::ShowMessage(text);
+        TellRefused(text);
       }
     }
   }
@@ -211,7 +212,7 @@ void ReadStoreys(TPorostniSkupina& group, TOvr98& m, bool BezBarev, const TReade
     set->SetNovyPrvek(code);
     TEtaz* storey = set->Current();
     if (!storey) {
-      rtl::ShowMessage(WholeName(group) + code + " vyskytuje se duplicitní označení etáže." + RowRef(t));
+      TellRefused(WholeName(group) + code + " vyskytuje se duplicitní označení etáže." + RowRef(t));
       continue;
     }
     NactiRadekEtaze_DB98(storey, m, BezBarev);
@@ -227,8 +228,8 @@ void ReadStoreys(TPorostniSkupina& group, TOvr98& m, bool BezBarev, const TReade
         if (TZalesneni* z = rows->Current())
           NactiRadekZalesneni_DB98(z, m, BezBarev);
         else
-          rtl::ShowMessage(WholeName(*storey) + species + " vyskytuje se duplicitní drevina k zalesnění." + style.LowerRef +
-                           RowRef(aff));
+          TellRefused(WholeName(*storey) + species + " vyskytuje se duplicitní drevina k zalesnění." + style.LowerRef +
+                      RowRef(aff));
       }
     }
     ReadSpeciesRows(*storey, m, BezBarev, style);
@@ -247,7 +248,7 @@ void ReadStandGroupRow(TPorost& stand, TPorostniSkupina& group, TOvr98& m, bool 
   } catch (const std::exception&) {
     const std::string context =
         "\"" + RowText(t, "PSK") + "\" VAZBA=" + RowText(t, "VAZBA") + " id=" + RowText(t, "ID");
-    rtl::ShowMessage("Nemohu nacist polozky skupiny " + WholeName(stand) + " " + context);
+    TellRefused("Nemohu nacist polozky skupiny " + WholeName(stand) + " " + context);
   }
 }
 
@@ -260,7 +261,7 @@ void ReadStandGroups(TPorost& stand, TOvr98& m, bool BezBarev) {
     set->SetNovyPrvek(psk);
     TPorostniSkupina* group = set->Current();
     if (!group) {
-      rtl::ShowMessage(WholeName(stand) + psk + " vyskytuje se duplicitní označení porostní skupiny." + RowRef(t));
+      TellRefused(WholeName(stand) + psk + " vyskytuje se duplicitní označení porostní skupiny." + RowRef(t));
       continue;
     }
     ReadStandGroupRow(stand, *group, m, BezBarev);
@@ -277,7 +278,7 @@ TPorost* NewStand(TDilec& compartment, TOvr98& m, bool BezBarev) {
   stands->SetNovyPrvek(por);
   TPorost* stand = stands->Current();
   if (!stand) {
-    rtl::ShowMessage(WholeName(compartment) + por + " vyskytuje se duplicitní označení porostu." + RowRef(t));
+    TellRefused(WholeName(compartment) + por + " vyskytuje se duplicitní označení porostu." + RowRef(t));
     return nullptr;
   }
   NactiRadekPorostu_DB98(stand, m, BezBarev);
@@ -324,6 +325,7 @@ void NajdiANactiOddeleni_DB98(const std::string& Designation, TOddeleni*& Oddele
 }
 
 void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  TRefusedRows refused;  // told together once the division is read
   std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
   db::TTable& dl = Ovr98.TB_DL;
   db::TTable& por = Ovr98.TB_Porost;
@@ -344,6 +346,7 @@ void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
 }
 
 void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
+  TRefusedRows refused;
   std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
   db::TTable& dl = Ovr98.TB_DL;
   OpenIfClosed(dl);
@@ -354,7 +357,7 @@ void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBar
     compartments->SetNovyPrvek(dil);
     TDilec* compartment = compartments->Current();
     if (!compartment) {
-      rtl::ShowMessage(RowText(Ovr98.TB_ODD, "ODD") + dil + " vyskytuje se duplicitní označení dílce." + RowRef(dl));
+      TellRefused(RowText(Ovr98.TB_ODD, "ODD") + dil + " vyskytuje se duplicitní označení dílce." + RowRef(dl));
       continue;
     }
     NactiRadekDilce_DB98(compartment, Ovr98, BezBarev);
@@ -374,6 +377,7 @@ void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBar
 // ---- Level readers
 
 void NactiPolozkyDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev) {
+  TRefusedRows refused;
   TDilec& compartment = *Element;
   TPorostMN* stands = compartment.GetPorostMN();
   if (stands->GetPocetPrvku() > 0) stands->VymazVse();
@@ -394,6 +398,7 @@ void NactiPolozkyDilce_DB98(TDilec* Element, TOvr98& Ovr98, bool BezBarev) {
 }
 
 void NactiPolozkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
+  TRefusedRows refused;
   TPorost& stand = *Element;
   ReadNotes(stand, Ovr98, BezBarev);
   ReadCategories(stand, Ovr98, BezBarev);
@@ -407,7 +412,7 @@ void NactiPolozkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
     groups->SetNovyPrvek(psk);
     TPorostniSkupina* group = groups->Current();
     if (!group) {
-      rtl::ShowMessage(WholeName(stand) + psk + " vyskytuje se duplicitní označení porostní skupiny." + RowRef(t, "  rid="));
+      TellRefused(WholeName(stand) + psk + " vyskytuje se duplicitní označení porostní skupiny." + RowRef(t, "  rid="));
       continue;
     }
     ReadStandGroupRow(stand, *group, Ovr98, BezBarev);
@@ -423,11 +428,13 @@ void NactiPolozkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
 }
 
 void NactiPozemkyPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
+  TRefusedRows refused;
   ReadUnstocked(*Element, Ovr98, BezBarev);
   ReadOtherLand(*Element, Ovr98, BezBarev, true);
 }
 
 void NactiEtazeSkupiny_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev) {
+  TRefusedRows refused;
   ReadStoreys(*Element, Ovr98, BezBarev, kLevelReader);
   Element->JeNactenCely = true;
 }

@@ -5,6 +5,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Colors.h"
 #include "rtl/Dialogs.h"
@@ -171,7 +172,7 @@ void ReadFinalCut(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev, TSpecies
   bool found = false;
   if (storey && view.Active() && !view.IsEmpty()) {
     found = FindSpeciesProposal(m, view, d, false, occurrence);
-    if (!found) rtl::ShowMessage(d.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
+    if (!found) TellRefused(d.GetCeleOznaceni() + " chybí v TO dřevina. Zruš TO a navrhni jej znovu.");
   }
   d.DR_TVYB = 0;
   if (!found) {
@@ -264,7 +265,7 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání dřeviny : " + d.GetCeleOznaceni());
+    TellRefused("Chyba při načítání dřeviny : " + d.GetCeleOznaceni());
   }
   TSpeciesOccurrence occurrence(d);
   try {
@@ -272,14 +273,14 @@ void NactiRadekDreviny_DB98(TDrevina* Element, TOvr98& Ovr98, bool BezBarev) {
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání těžby výchovné : " + d.GetCeleOznaceni());
+    TellRefused("Chyba při načítání těžby výchovné : " + d.GetCeleOznaceni());
   }
   try {
     ReadFinalCut(d, storey, Ovr98, BezBarev, occurrence);
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání těžby obnovní : " + d.GetCeleOznaceni());
+    TellRefused("Chyba při načítání těžby obnovní : " + d.GetCeleOznaceni());
   }
 }
 
@@ -460,7 +461,7 @@ void NactiRadekPoskozeni_DB98(TPoskozeni* Element, TOvr98& Ovr98, bool BezBarev)
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání poškození : " + d.GetPropValue("CeleOznaceni"));
+    TellRefused("Chyba při načítání poškození : " + d.GetPropValue("CeleOznaceni"));
   }
 }
 

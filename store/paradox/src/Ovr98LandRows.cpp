@@ -6,6 +6,7 @@
 #include "Ovr98RowSupport.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
@@ -131,7 +132,7 @@ void ReadLandRow(TLesniPlosnyNeporostniPrvek& e, TOvr98& m, bool BezBarev, const
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception&) {
-    rtl::ShowMessage(kind.ReadError + e.GetCeleOznaceni());
+    TellRefused(kind.ReadError + e.GetCeleOznaceni());
   }
 }
 

@@ -4,6 +4,7 @@
 #include "Ovr98RowSupport.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
@@ -512,8 +513,8 @@ void NactiRadekZalesneni_DB98(TZalesneni* Element, TOvr98& Ovr98, bool BezBarev)
       }
     }
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání zalesnění : " + step);
-    rtl::ShowMessage("Chyba při načítání zalesnění : " + z.GetCeleOznaceni());
+    TellRefused("Chyba při načítání zalesnění : " + step);
+    TellRefused("Chyba při načítání zalesnění : " + z.GetCeleOznaceni());
   }
 }
 

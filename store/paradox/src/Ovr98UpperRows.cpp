@@ -4,6 +4,7 @@
 #include "Ovr98RowSupport.h"
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "store/Ovr98.h"
@@ -145,7 +146,7 @@ void NactiRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
   if (statuses->GetPocetPrvku() == 1)
     statuses->At(0)->Z_Porostu = true;
   else if (statuses->GetPocetPrvku() > 1)
-    rtl::ShowMessage(" V porostu " + stand.GetCeleOznaceni() + " už jsou zvláštní statuty.");
+    TellRefused(" V porostu " + stand.GetCeleOznaceni() + " už jsou zvláštní statuty.");
 
   // Level 1 gets an element (possibly 0) whenever level 2 is given.
   int32_t level[3];
@@ -192,7 +193,7 @@ void NactiRadekKategorie_DB98(TKategorie1* Element, TOvr98& Ovr98, bool) {
     Element->KATEGORIE = t.FieldByName("KTG_STR").AsString();
     Element->Puvodni_oznaceni = Element->KATEGORIE;
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání kategorie : " + Element->GetCeleOznaceni());
+    TellRefused("Chyba při načítání kategorie : " + Element->GetCeleOznaceni());
   }
 }
 
@@ -218,13 +219,13 @@ void NactiRadekZvlSt_DB98(TZvlSt* Element, TOvr98& Ovr98, bool BezBarev) {
     rowio::ColumnToProperty(*Element, t.FieldByName("ZVL_STATUT"), "ZVL_STATUT");
     Element->Puvodni_oznaceni = t.FieldByName("ZVL_STATUT").AsString();
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání ZvlSt : " + Element->GetCeleOznaceni());
+    TellRefused("Chyba při načítání ZvlSt : " + Element->GetCeleOznaceni());
   }
   if (BezBarev) return;
   try {
     ReadColourTwin(*Element, t, {"ZVL_STATUT_br", "ZVL_STATUT"});
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba při načítání barva ZvlSt : " + Element->GetCeleOznaceni());
+    TellRefused("Chyba při načítání barva ZvlSt : " + Element->GetCeleOznaceni());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/NerionClasses.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -244,7 +245,7 @@ void TUnivStareLHP::NextStep() {
   std::string d8 = D(8);
   if (d8.empty()) {
     // A record without a compartment letter gives no compartment key.
-    rtl::ShowMessage("chyba TUnivStareLHP.Next " + std::to_string(krok));
+    TellRefused("chyba TUnivStareLHP.Next " + std::to_string(krok));
     return;
   }
   int32_t klic = DigitsToInt(D(7)) * 100 + static_cast<unsigned char>(d8[0]);
@@ -255,7 +256,7 @@ void TUnivStareLHP::NextStep() {
     // No description is better than the previous compartment's.
     popis_ = {};
     maPopis_ = false;
-    rtl::ShowMessage("Nešel načíst popis file");
+    TellRefused("Nešel načíst popis file");
     return;
   }
   popis_ = DecodeTlhRecord(bytes);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -153,6 +154,34 @@ TEST(Ovr98Division, DuplicateCompartmentsAndStands) {
   std::unique_ptr<TOddeleni> second(next);
   EXPECT_EQ(second->ODD, 13);
   EXPECT_TRUE(m->TB_ODD.Eof());
+}
+
+// A stand whose table rows repeat one stand group 300 times and number an
+// unstocked land 0: the rows are refused as one at a time would be, and the
+// division's reading tells them in one message, the first rows' texts and
+// the count of the others.
+TEST(Ovr98Division, TheRowsADivisionRefusesAreToldInOneMessage) {
+  DivData data;
+  data.Chain();
+  data.Row("BEZLESI.DB", {{"VAZBA", N(31)}, {"BZL", T("0")}, {"ID", N(61)}});
+  for (int k = 0; k < 300; ++k) data.Row("PS.DB", {{"VAZBA", N(31)}, {"PSK", T("1a")}, {"ID", N(1000 + k)}});
+  DivModule m;
+  rtl::test::Responder().Clear();
+  rtl::test::Responder().Expect(rtl::mrOk);
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  ASSERT_EQ(rtl::test::Responder().Shown.size(), 1u);
+  const std::string& shown = rtl::test::Responder().Shown[0];
+  TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+  const std::string whole = stand->GetCeleOznaceni();
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), whole + " vyskytuje se chybné označení bezlesi.");
+  EXPECT_NE(shown.find("\n" + whole + "1a vyskytuje se duplicitní označení porostní skupiny.vazba=31  id=1000\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 20);
+  EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "… a dalších 281");
+  ASSERT_EQ(stand->GetPorostniSkupinaMN()->GetPocetPrvku(), 1);
+  EXPECT_EQ(stand->GetPorostniSkupinaMN()->At(0)->RId, 41);
+  EXPECT_EQ(stand->GetBezlesiMN()->GetPocetPrvku(), 0);
 }
 
 TEST(Ovr98Division, RepeatedUnstockedNumbersGetLettersAndZeroIsReported) {

@@ -4,6 +4,7 @@
 // data-source kind, property descriptors and copying; typed sets with a
 // current element, named by a class prefix and a designation ("ODD 12").
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -19,6 +20,7 @@ class TLesniStringListElement;
 class TIntegerListElement;
 class TStringListElement;
 class TStringList;
+class TDesignationIndex;
 
 // The marker of an element created since the data were loaded.
 inline const char* const kNovyPrvekMarker = "+-=+-=";
@@ -154,11 +156,51 @@ class TObecnyLesniPrvek : public TOwnerEntity {
 // Owner search on a possibly missing element ("cau" when it is missing).
 TElement* FindNearestOwnerOfClass(TObecnyLesniPrvek* element, const TClassInfo& cls);
 
+// A designation that the sets holding its element find the element by (a
+// stand group's PSK): every change is told to those sets (TellOwnersRenamed),
+// whose indexes follow it. It reads as the text it holds.
+class TDesignationText {
+ public:
+  explicit TDesignationText(TObecnyLesniPrvek& holder) : holder_(holder) {}
+  TDesignationText(const TDesignationText&) = delete;
+  TDesignationText& operator=(const TDesignationText& other) { return *this = other.text_; }
+  TDesignationText& operator=(const std::string& text) {
+    if (text != text_) {
+      text_ = text;
+      holder_.TellOwnersRenamed();
+    }
+    return *this;
+  }
+  TDesignationText& operator=(const char* text) { return *this = std::string(text); }
+  operator const std::string&() const { return text_; }
+  operator std::string_view() const { return text_; }
+  const std::string& str() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  size_t size() const { return text_.size(); }
+  const char* c_str() const { return text_.c_str(); }
+  std::string substr(size_t pos, size_t n = std::string::npos) const { return text_.substr(pos, n); }
+  friend bool operator==(const TDesignationText& a, std::string_view b) { return a.text_ == b; }
+  friend std::string operator+(const std::string& a, const TDesignationText& b) { return a + b.text_; }
+  friend std::string operator+(const char* a, const TDesignationText& b) { return a + b.text_; }
+  friend std::string operator+(const TDesignationText& a, const std::string& b) { return a.text_ + b; }
+  friend std::string operator+(const TDesignationText& a, const char* b) { return a.text_ + b; }
+
+ private:
+  std::string text_;
+  TObecnyLesniPrvek& holder_;
+};
+
+// A forest set. It finds a child by its designation through an index of its
+// children's names (and, where the set says so, of their values of one
+// property), kept with the set once it holds more than a few children and
+// followed through every change of the list and every rename
+// (DesignationIndex.h): a received file of many rows is read in time by its
+// rows, not by their square.
 class TLesniMnozina : public TObecnyLesniPrvek {
   SX_CLASS(TLesniMnozina)
  public:
   TLesniMnozina();
-  ~TLesniMnozina() override = default;
+  ~TLesniMnozina() override;
 
   std::string AdresaQavu;
   bool KontrolovatSdileni = false;
@@ -168,7 +210,10 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   std::string HistoryText = "h";
 
   const TClassInfo& ElementClass() const { return *elementClass_; }
-  void SetElementClass(const TClassInfo& cls) { elementClass_ = &cls; }
+  void SetElementClass(const TClassInfo& cls) {
+    elementClass_ = &cls;
+    ItemsChanged();  // which children are elements of the set changes
+  }
 
   // The read-only switch. Switching it off takes the sharing lock of the
   // set's model file (asking when another computer holds it), switching it
@@ -179,6 +224,9 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   void ReleaseSharingLock();
 
   void SetNextElement(TElement* element) override;
+  // A child renamed, or given another value of the indexed property, is
+  // found under its new designation.
+  void ChildRenamed(TElement* child) override;
 
   TElement* GetAktualniPrvek();
   void SetAktualniPrvek(TElement* element);
@@ -207,6 +255,18 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   // Makes `element` current (nullptr: none) as SetJmenoAktualnihoPrvku does,
   // the previous element's name kept.
   void SetAktualniPrvekBezJmena(TElement* element) { aktualni_ = element ? element->RefNumber() : 0; }
+  // Whether the set keeps the index of its children: a set that finds its
+  // children by means of its own keeps none.
+  virtual bool KeepsIndex() const { return true; }
+  // The property whose values PrvekPodleHodnotyProperty and its kin find
+  // through the index (nullptr: none, they walk). The set's elements tell
+  // the set of every change of it (TDesignationText).
+  virtual const char* IndexedProperty() const { return nullptr; }
+  // The value of IndexedProperty of an element, as those operations read it
+  // (GetPropValue), trimmed and upper-cased; false for a child not of the
+  // set's class, which they do not visit. A read that fails throws.
+  virtual bool IndexedValueKey(TElement* element, std::string& key);
+  void ItemsChanged() override;
 
  public:
   void MovePrevious();
@@ -276,12 +336,20 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   void FindRangeByIntegerProperty(const std::string& prop, int32_t value, int32_t& first, int32_t& count);
   void CopyMatchingSortedTo(const std::string& prop, const std::string& value, TEntity* target);
 
+ protected:
+  // The first child named by the prefix, a blank and `designation` (case
+  // aside), nullptr when none.
+  TElement* FindDesignated(const std::string& designation);
+
  private:
   std::string Designation(TElement* element);
-  // The element named by the prefix, a blank and `designation` (case aside).
-  TElement* FindDesignated(const std::string& designation);
   void Reorder(std::vector<TElement*> order);
+  // The index, valid for the list as it stands; nullptr: walk the set.
+  TDesignationIndex* ReadyIndex();
+  friend class TDesignationIndex;
+  std::unique_ptr<TDesignationIndex> index_;
   int32_t aktualni_ = 0;  // the current element's reference number
+  uint32_t listChanges_ = 0;  // counts the changes of the child list (ItemsChanged)
   bool pouzeCteni_ = false;
   const TClassInfo* elementClass_;
 };

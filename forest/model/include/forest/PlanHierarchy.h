@@ -102,6 +102,12 @@ class TPorostniSkupinaMN : public TPlanMnozina<TPorostniSkupina> {
   // The designation is normalised as a stand-group designation first.
   void SetNovyPrvek(const std::string& designation) override;
   void SetJmenoAktualnihoPrvku(const std::string& designation) override;
+
+ protected:
+  // A group is found by its PSK through the set's index (the group's
+  // designation check asks for every group read).
+  const char* IndexedProperty() const override { return "PSK"; }
+  bool IndexedValueKey(TElement* element, std::string& key) override;
 };
 class TBezlesiMN : public TPlanMnozina<TBezlesi> {
   SX_PLAN_SET(TBezlesiMN, TBezlesi)
@@ -1012,7 +1018,9 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
  public:
   TPorostniSkupina();
 
-  std::string PSK_Nactene, PSK;
+  std::string PSK_Nactene;
+  // The designation; the sets holding the group find it by it.
+  TDesignationText PSK{*this};
   int32_t PRIB_VZD = 0, CIL_HS = 0;
   std::string HOSP_TVAR, TER_TYP, Terenni_skupina;
   int32_t Uzivatel = 0, HOSP_ZP = 0;

@@ -126,9 +126,12 @@ class TVlastnostiMN : public TLesniMnozina {
   void InsertElement(int index, TElement* element) override;
   void PutElement(int index, TElement* element) override;
   void LoadFromReader(TReader& reader, TEntity* loaded) override;
-  void NoteRenamed() { distinct_ = false; }
+  void ChildRenamed(TElement* child) override { distinct_ = false; }
 
  protected:
+  // Descriptors are found by their own means (Descriptor, Lookup): the list
+  // keeps no index of its children.
+  bool KeepsIndex() const override { return false; }
   // Makes the descriptors held unmade, in the layout's order, with the
   // colours and the current one they were given meanwhile.
   void MakePendingItems() override;

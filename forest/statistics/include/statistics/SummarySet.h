@@ -29,9 +29,6 @@ class TTable;
 // named by its set's prefix, a blank and its key.
 class TSouhrnnyRadek : public TOwnerEntity {
   SX_CLASS(TSouhrnnyRadek)
- public:
-  // A renamed row is found under its new name.
-  void SetName(const std::string& name) override;
 };
 
 // One field of a summary table: its name, its type ('A' alphanumeric of Size
@@ -116,7 +113,7 @@ class TSouhrnnaMnozina : public TLesniMnozina {
   virtual void ComputeNormalAreas(TSouhrnnaMnozina* obmytObnDobaSet) {}
 
   // Row lookup by name (prefix, blank and key), without regard to case,
-  // through the set's index of its rows' names.
+  // through the set's index of its children (TLesniMnozina).
   void SetJmenoAktualnihoPrvku(const std::string& designation) override;
   void SetNovyPrvek(const std::string& designation) override;
   void SetNovyNeboAktualniPrvek(const std::string& designation) override;
@@ -128,17 +125,6 @@ class TSouhrnnaMnozina : public TLesniMnozina {
     SetNovyNeboAktualniPrvek(designation);
     return *static_cast<R*>(GetAktualniPrvek());
   }
-
-  // The index follows every way a child comes or goes.
-  void SetNextElement(TElement* element) override;
-  void InsertElement(int index, TElement* element) override;
-  void PutElement(int index, TElement* element) override;
-  void SetElementToRemove(TElement* element) override;
-  void DeleteElement(int index) override;
-  void FreeElementAt(int index) override;
-  void FreeAll() override;
-  // A row of this set was renamed.
-  void RowRenamed() { indexValid_ = false; }
 
  protected:
   // The card of the set's table.
@@ -155,15 +141,7 @@ class TSouhrnnaMnozina : public TLesniMnozina {
   void Progress(class TPorostniSkupina& group, TStatusControl* progressEdit);
 
  private:
-  void RebuildIndex();
-  void Indexed(TElement* element);
-  void Unindexed(TElement* element);
   int32_t oddeleni_ = 0;
-  // Upper-cased row name -> the first row of that name (reference number).
-  std::unordered_map<std::string, int32_t> index_;
-  size_t indexedCount_ = 0;
-  bool indexValid_ = true;
-  bool duplicates_ = false;
 };
 
 // The elements of a plan set, in order, as their class.

@@ -1,0 +1,39 @@
+#pragma once
+// What a load refuses (a row of a designation met before, an unstocked land
+// numbered 0, a row that cannot be read, a value a row does not take, a file
+// of another unit) is told in one message per load, not in a box per row: a
+// received file holds as many rows as it likes, and the user clicks once.
+//
+// While a TRefusedRows lives, TellRefused gathers the texts; when the
+// outermost one ends (or Finish is called on it), they are shown in one
+// message: a single text as it stands, several one to a line, a screenful at
+// most and the rest counted. Scopes nest: a load that runs inside another
+// load tells its refusals with the outer one. Without a scope, TellRefused
+// shows its text at once, as any message.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class TRefusedRows {
+ public:
+  TRefusedRows();
+  // The outermost scope shows what was gathered.
+  ~TRefusedRows();
+  TRefusedRows(const TRefusedRows&) = delete;
+  TRefusedRows& operator=(const TRefusedRows&) = delete;
+
+  // Shows what was gathered so far (the outermost scope; an inner one does
+  // nothing); what is refused later is gathered again.
+  void Finish();
+
+ private:
+  bool outermost_;
+};
+
+// The text of one refused row; `beep`: with the warning beeps of BeepMessage.
+void TellRefused(const std::string& text, bool beep = false);
+
+// The most texts one message lists; the others are counted.
+constexpr size_t kRefusedShown = 20;
+// The one message of `total` refused rows whose first texts are `shown`.
+std::string RefusedMessage(const std::vector<std::string>& shown, size_t total);
