@@ -69,8 +69,8 @@ TEST_F(IdcTransfer, AGivenUpLoginStoresNothing) {
 // An SQLite plan database from elsewhere whose unit table is a view over a
 // query that never ends (in a child whose allocations are capped, the
 // statement bounds lowered): the transfer's read of the units ends with the
-// message of the bound, nothing is stored, and the file, only read, stays
-// as it was.
+// message of the bound, the heap never holding 200 MB; nothing is stored,
+// and the file, only read, stays as it was.
 TEST_F(IdcTransfer, AUnitTableThatNeverEndsEndsTheReadWithAMessage) {
   SX_RUN_IN_CAPPED_CHILD(256);
   ExecPlanDatabase({"DROP TABLE LHC", "CREATE VIEW LHC AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
@@ -92,4 +92,7 @@ TEST_F(IdcTransfer, AUnitTableThatNeverEndsEndsTheReadWithAMessage) {
   std::string after;
   ASSERT_TRUE(rtl::ReadFileBytes(data.fx.Home + "lhp.sqlite", after));
   EXPECT_TRUE(after == before);
+  if (rtl::test::HeapPeak() >= 0) {
+    EXPECT_LT(rtl::test::HeapPeak(), int64_t(200) << 20);
+  }
 }

@@ -415,6 +415,9 @@ TEST(SqliteFiles, AFileFromElsewhereIsOpenedDefensivelyAndARunawayQueryEnds) {
   SetSqlStatementBounds(bounds);
   reader.Close();
   SetAliasFile("");
+  if (rtl::test::HeapPeak() >= 0) {
+    EXPECT_LT(rtl::test::HeapPeak(), int64_t(200) << 20);
+  }
 }
 
 // ---- aliases ---------------------------------------------------------------
