@@ -24,6 +24,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "rtl/ZipWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
   Case("PHS.INI of 59 MiB comments, 100 reads (data-folder bound)", [&] {
     std::string value;
     for (int i = 0; i < 100; ++i)
-      value = rtl::TIniFile(dir + "PHS59.INI", rtl::kDataFolderIniBound).ReadString("U1", "Aktual_ODDELENI", "<default>");
+      value = rtl::DataFolderIniFile(dir + "PHS59.INI").ReadString("U1", "Aktual_ODDELENI", "<default>");
     return "read: " + value;
   });
   Case("PHS.INI of 59 MiB comments, 100 reads (generic bound)", [&] {
@@ -169,26 +170,51 @@ int main(int argc, char** argv) {
   });
 
   // A received P0110.dbf whose header claims 100,000 records (a hole) with a
-  // memo column, and its memo file grown to 2 GiB.
+  // memo column, and its memo file grown to 2 GiB; then the same claiming
+  // 100,000,000 records. Records in a hole are none: each is refused as
+  // damaged at its first records.
   db::CreateOptions plain;
   db::TableFile::Create(dir + "P0110.dbf", {{"KOD", db::FieldType::Alpha, 10}, {"POZN", db::FieldType::Memo}}, plain)
       ->Insert({db::Value::Text("k"), db::Value::Text(std::string(100, 'p'))});
-  ClaimRecords(dir + "P0110.dbf", 100000);
   Grow(dir + "P0110.dbt", twoGiB);
-  Case("P0110.dbf of 100,000 claimed rows, .DBT of 2 GiB", [&] { return ReadEveryRow(dir + "P0110.dbf", db::OpenMode::ReadOnly); });
-  Case("  the same opened for writing", [&] { return ReadEveryRow(dir + "P0110.dbf", db::OpenMode::Shared); });
-  Case("  the same through local SQL", [&] { return CountThroughLocalSql(dir, "P0110"); });
+  for (uint32_t claimed : {100000u, 100000000u}) {
+    ClaimRecords(dir + "P0110.dbf", claimed);
+    std::printf("P0110.dbf claiming %u rows over a hole, .DBT of 2 GiB:\n", claimed);
+    Case("  opened for reading (refused)", [&] { return ReadEveryRow(dir + "P0110.dbf", db::OpenMode::ReadOnly); });
+    Case("  opened for writing (refused)", [&] { return ReadEveryRow(dir + "P0110.dbf", db::OpenMode::Shared); });
+    Case("  through local SQL (refused)", [&] { return CountThroughLocalSql(dir, "P0110"); });
+  }
 
-  // A table of 200 filler columns whose records are a hole of 1 GiB.
+  // A table of 200 filler columns whose records are a hole of 1 GiB behind its first.
   {
     std::vector<db::FieldDef> fields;
     for (int i = 0; i < 200; ++i) fields.push_back({"VYPLN" + std::to_string(i), db::FieldType::Alpha, 20});
     db::TableFile::Create(dir + "P0120.dbf", fields, plain)->Insert({db::Value::Text("prvni")});
     ClaimRecords(dir + "P0120.dbf", uint32_t((uint64_t(1) << 30) / 4001));
   }
-  Case("200 columns, records a hole of 1 GiB", [&] { return ReadEveryRow(dir + "P0120.dbf", db::OpenMode::ReadOnly); });
-  Case("  the same opened for writing", [&] { return ReadEveryRow(dir + "P0120.dbf", db::OpenMode::Shared); });
-  Case("  the same through local SQL", [&] { return CountThroughLocalSql(dir, "P0120"); });
+  Case("200 columns, records a 1 GiB hole (refused)", [&] { return ReadEveryRow(dir + "P0120.dbf", db::OpenMode::ReadOnly); });
+  Case("  the same opened for writing (refused)", [&] { return ReadEveryRow(dir + "P0120.dbf", db::OpenMode::Shared); });
+  Case("  the same through local SQL (refused)", [&] { return CountThroughLocalSql(dir, "P0120"); });
+
+  // The backup of a unit holding a 1 GiB hole: the archive holds the file's
+  // every byte, deflated (a .TIF) or stored (a .ZIP, packed already).
+  for (const char* name : {"mapa.tif", "mapy.zip"}) {
+    const fs::path unit = root / "zaloha" / "U1";
+    fs::remove_all(root / "zaloha");
+    fs::create_directories(unit);
+    Grow((unit / name).string(), int64_t(1) << 30);
+    Case((std::string("backup of a 1 GiB hole named ") + name).c_str(), [&] {
+      rtl::TZipWriter zip;
+      zip.CompressionLevel = 9;
+      zip.StoreSuffixes = {"ZIP"};
+      zip.RootDir = unit.string();
+      zip.ZipFileName = (root / "zaloha" / "SilvarexData.zip").string();
+      const bool packed = zip.Add("*.*");
+      return std::string(packed ? "packed" : "failed") + ": counted " + std::to_string(zip.MostBytes()) +
+             " bytes at most, archive " + std::to_string(packed ? fs::file_size(zip.ZipFileName) : 0) + " bytes";
+    });
+  }
+  fs::remove_all(root / "zaloha");
 
   // A data directory of N and 2N empty files beside a table opened 20 times
   // by a name in another letter case (each open lists the folder once).

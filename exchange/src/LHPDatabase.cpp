@@ -134,6 +134,8 @@ bool HoldsPlanTables(db::TDatabase& database) {
 bool PrepareEmbeddedLHPDatabase(db::TDatabase& database, const std::string& codeListFolder, TStatusControl* progress) {
   db::AliasInfo alias;
   if (!db::FindAlias(database.AliasName, alias) || alias.kind != db::AliasKind::SQLite) return false;
+  // A database that is only read is read as it is.
+  if (database.ReadOnly) return false;
   if (!database.Connected()) database.Open();
   if (HoldsPlanTables(database)) return false;
   ShowStatusText("V databázi LHP zakládám tabulky plánu", progress);

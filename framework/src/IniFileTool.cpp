@@ -32,12 +32,12 @@ void TIniFileTool::SetFileName(const std::string& name) {
 
 std::string TIniFileTool::GetValue() {
   if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return "";
-  return rtl::TIniFile(fileName_).ReadString(Section, Ident, DefaultValue);
+  return rtl::DataFolderIniFile(fileName_).ReadString(Section, Ident, DefaultValue);
 }
 
 void TIniFileTool::SetValue(const std::string& value) {
   if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return;
-  rtl::TIniFile(fileName_).WriteString(Section, Ident, value);
+  rtl::DataFolderIniFile(fileName_).WriteString(Section, Ident, value);
 }
 
 TStringListElement* TIniFileTool::GetPreSetStringListElement() {
@@ -57,7 +57,7 @@ TStringListElement* TIniFileTool::GetIdentsElement() {
   if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return nullptr;
   // Each key with its value, in one read of the section ("Key=Value": a key
   // holds no "=").
-  std::vector<std::string> lines = rtl::TIniFile(fileName_).ReadSectionValues(Section);
+  std::vector<std::string> lines = rtl::DataFolderIniFile(fileName_).ReadSectionValues(Section);
   if (lines.empty()) return nullptr;
   TStringListElement* list = TargetList();
   for (const std::string& line : lines) {
@@ -69,7 +69,7 @@ TStringListElement* TIniFileTool::GetIdentsElement() {
 
 TStringListElement* TIniFileTool::GetValuesElement() {
   if (ReadingStoredValues() || !rtl::FileExists(fileName_)) return nullptr;
-  std::vector<std::string> lines = rtl::TIniFile(fileName_).ReadSectionValues(Section);
+  std::vector<std::string> lines = rtl::DataFolderIniFile(fileName_).ReadSectionValues(Section);
   if (lines.empty()) return nullptr;
   TStringListElement* list = TargetList();
   list->AddLines(lines);
@@ -78,7 +78,7 @@ TStringListElement* TIniFileTool::GetValuesElement() {
 
 void TIniFileTool::SetValuesElement(TStringListElement* list) {
   if (!list || ReadingStoredValues()) return;
-  rtl::TIniFile ini(fileName_);
+  rtl::TIniFile ini = rtl::DataFolderIniFile(fileName_);
   for (TElement* e : std::vector<TElement*>(list->Items()))
     if (auto* item = dynamic_cast<TStringElement*>(e)) ini.WriteString(Section, item->GetName(), item->GetValue());
 }

@@ -2,6 +2,8 @@
 // data directory: the error table made anew, the progress lines, the break,
 // the controls during and after a run, and check 116 after the loop.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -298,6 +300,49 @@ TEST(Beh, TheGisTablesAreFoundOnceARunAndRdzIniIsWrittenOnlyWhereLuvenaChanges) 
   }
   EXPECT_EQ(WithNumberHaving(p.Chyby(), "72", "je v P0110 ale"), p0110);
   EXPECT_EQ(WithNumberHaving(p.Chyby(), "103", "je v P0135"), p0135);
+}
+
+// A received P0110 whose header claims 100,000,000 rows that are a hole of
+// the file (4.9 GB, a few blocks on the disk), in a child whose allocations
+// are capped: the run's finder refuses it as damaged at its first records,
+// its question names the table, and the division given up is reported under
+// check 72; the heap never holds 200 MB.
+TEST(Beh, AP0110ClaimingRowsOverAHoleIsRefusedNamingTheTable) {
+  SX_RUN_IN_CAPPED_CHILD(200);
+  TProbava p(1);
+  rtl::test::TempDir gis;
+  VlastniLuvenaAJedenBox(p, gis, "ChkontNeniVP0110");
+  const std::string first = rtl::IntToStr(p.data.Divisions[0]);
+  ZapisP0110(gis.Path(), {{first, "A", "1", "1a", 1.0, 0, 100, 5}});
+  const std::string tabulka = rtl::IncludeTrailingPathDelimiter(gis.Path()) + "P0110.dbf";
+  {
+    // The header's count set to 100,000,000 and the file grown without blocks to hold them.
+    const int fd = ::open(tabulka.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    unsigned char head[12] = {};
+    ASSERT_EQ(::pread(fd, head, sizeof head, 0), ssize_t(sizeof head));
+    const uint32_t claimed = 100000000;
+    const unsigned char count[4] = {uint8_t(claimed), uint8_t(claimed >> 8), uint8_t(claimed >> 16),
+                                    uint8_t(claimed >> 24)};
+    ASSERT_EQ(::pwrite(fd, count, 4, 4), 4);
+    const uint64_t size =
+        uint64_t(head[8] | (head[9] << 8)) + uint64_t(claimed) * uint64_t(head[10] | (head[11] << 8)) + 1;
+    ASSERT_EQ(::ftruncate(fd, off_t(size)), 0);
+    ::close(fd);
+  }
+  auto asked = PotvrzujHledaniTabulek();
+  p.responder.Expect(rtl::mrNo, "Vyhledat jinou tabulku výměr?");
+  p.kont->ButVseClick();
+  EXPECT_TRUE(p.responder.AllAnswered());
+  EXPECT_EQ(asked->size(), 1u);
+  ASSERT_EQ(p.responder.Requests.size(), 1u);
+  EXPECT_EQ(p.responder.Requests[0].Lines[0], "Z tabulku výměr z Luveny \"" + tabulka + "\" nelze otevřít.");
+  EXPECT_EQ(OfDivisions(p.Chyby(), "72"),
+            std::vector<std::string>{first + "|||||72|Oddělení \"" + first + "\" neni v P0110."});
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  if (rtl::test::HeapPeak() >= 0) {
+    EXPECT_LT(rtl::test::HeapPeak(), int64_t(200) << 20);
+  }
 }
 
 // The table the run keeps gives a division the rows a filter on its number

@@ -29,6 +29,8 @@ void ImportFromIdc(TLesniCelek& unit, int32_t lhcKod, int32_t lhcKodId) {
   } freeModules{unit};
   Progress(unit, "Před nastavením vazeb");
   TFU_DTB_LES* form = unit.GetFUDtbLes();
+  // The database is only read.
+  form->LHP_DATABASE.ReadOnly = true;
   form->OpenLHCTable();
   if (!form->LHP_DATABASE.Connected()) return moventa::RoutineFailed();
   TLHC* lhc = unit.GetLHC();

@@ -186,7 +186,13 @@ void CheckKeysAgainstIdc(TLesniCelek& unit, int kind, TKeyCheck& check) {
     return;
   }
 
+  // The plan database is only read, and its connection goes with the check.
+  struct TFree {
+    TLesniCelek& unit;
+    ~TFree() { unit.FreeFUDtbLes(); }
+  } freeForm{unit};
   TFU_DTB_LES* form = unit.GetFUDtbLes();
+  form->LHP_DATABASE.ReadOnly = true;
   form->SetProgressBox(unit.ProgressEdit);
   form->OpenLHCTable();
   if (!form->LHP_DATABASE.Connected()) return;

@@ -4,12 +4,14 @@
 
 #include "MoventaTestSupport.h"
 #include "db/Aliases.h"
+#include "db/Errors.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "exchange/LHPDatabase.h"
 #include "forest/PlanHierarchy.h"
 #include "moventa/IdcTransfers.h"
 #include "rtl/Dialogs.h"
+#include "rtl/TestSupport.h"
 #include "unit/LesniCelek.h"
 
 using namespace moventa::test;
@@ -62,4 +64,35 @@ TEST_F(IdcTransfer, AGivenUpLoginStoresNothing) {
   EXPECT_FALSE(unit->HasOvr98());
   EXPECT_TRUE(LinesStartingWith("Z IDC načteny polozky LHC").empty());
   EXPECT_TRUE(ReadDivisions(data.Target).empty());
+}
+
+// An SQLite plan database from elsewhere whose unit table is a view over a
+// query that never ends (in a child whose allocations are capped, the
+// statement bounds lowered): the transfer's read of the units ends with the
+// message of the bound, the heap never holding 200 MB; nothing is stored,
+// and the file, only read, stays as it was.
+TEST_F(IdcTransfer, AUnitTableThatNeverEndsEndsTheReadWithAMessage) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  ExecPlanDatabase({"DROP TABLE LHC", "CREATE VIEW LHC AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                      "SELECT n + 1 FROM r) SELECT n AS LHC_KOD, n AS LHC_KOD_ID FROM r"});
+  std::string before;
+  ASSERT_TRUE(rtl::ReadFileBytes(data.fx.Home + "lhp.sqlite", before));
+  const db::TSqlStatementBounds bounds = db::SqlStatementBounds();
+  db::SetSqlStatementBounds({10000, 5000000});
+  ExpectLogin();
+  try {
+    ImportFromIdc(*unit, 123, 4);
+    ADD_FAILURE() << "read to its end";
+  } catch (const db::EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("Dotaz byl ukončen: běžel déle, než dotaz nad daty smí"), std::string::npos)
+        << e.what();
+  }
+  db::SetSqlStatementBounds(bounds);
+  EXPECT_TRUE(ReadDivisions(data.Target).empty());
+  std::string after;
+  ASSERT_TRUE(rtl::ReadFileBytes(data.fx.Home + "lhp.sqlite", after));
+  EXPECT_TRUE(after == before);
+  if (rtl::test::HeapPeak() >= 0) {
+    EXPECT_LT(rtl::test::HeapPeak(), int64_t(200) << 20);
+  }
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "rtl/CodePage.h"
 #include "rtl/Dialogs.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
@@ -29,21 +32,27 @@ bool MayReplaceArchive(const std::string& folder, const std::string& archive) {
   return rtl::UserInteraction().Ask(question) == rtl::mrYes;
 }
 
-// The unit's files fit beside the archive: they are counted by the space
-// they take (a hole packs small), before anything is written.
-bool ArchiveFits(const std::string& folder, const std::string& dataDir) {
-  const int64_t used = rtl::UsedBytesUnder(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(dataDir)));
-  const int64_t free = rtl::FreeBytesAt(rtl::LocalPath(rtl::ExcludeTrailingPathDelimiter(folder)));
-  if (free < 0 || free >= used) return true;
-  rtl::ShowMessage("Na disku není místo pro zálohu: data zabírají " + std::to_string(used) + " bajtů, volných je " +
-                   std::to_string(free) + ". Zálohování nebude provedeno.");
-  return false;
+// The words the user is told of an archive that might not fit its disk:
+// what it may take, what is free, and the largest files, which take most
+// of it (a hole in a file is packed as the zeros it reads as).
+std::string NoRoomText(const rtl::TZipWriter& zip) {
+  std::vector<rtl::TZipWriter::TMember> largest = zip.Members();
+  const size_t shown = std::min<size_t>(largest.size(), 5);
+  std::partial_sort(largest.begin(), largest.begin() + ptrdiff_t(shown), largest.end(),
+                    [](const auto& a, const auto& b) { return a.Size > b.Size; });
+  std::string files;
+  for (size_t i = 0; i < shown; ++i)
+    files += (i ? ", \"" : " Největší soubory: \"") + rtl::Utf8ToCp1250(largest[i].Name) + "\" (" +
+             std::to_string(largest[i].Size) + " bajtů)";
+  return "Na disku není místo pro zálohu: archiv může zabrat až " + std::to_string(zip.MostBytes()) +
+         " bajtů, volných je " + std::to_string(zip.FreeBytes()) + "." + (shown ? files + "." : "") +
+         " Zálohování nebude provedeno.";
 }
 
 }  // namespace
 
 void BackupDataDirectory(const std::string& phsFolder, const std::string& dataDir, TForm* mainWindow) {
-  rtl::TIniFile ini(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI", rtl::kDataFolderIniBound);
+  rtl::TIniFile ini = rtl::DataFolderIniFile(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI");
   const std::string last =
       ini.ReadString("DATABASE", "AdresarProZalohovani", rtl::ExcludeTrailingPathDelimiter(rtl::ProgramFolder()));
   std::string folder;
@@ -59,7 +68,16 @@ void BackupDataDirectory(const std::string& phsFolder, const std::string& dataDi
     return;
   }
   rtl::ForceDirectories(folder);
-  if (!ArchiveFits(folder, dataDir)) return;
+  rtl::TZipWriter zip;
+  zip.CompressionLevel = 9;
+  zip.StoreSuffixes = StoreSuffixes();
+  zip.ZipFileName = archive;
+  zip.RootDir = dataDir;
+  // The archive is weighed against the free space before anything is written.
+  if (!zip.Check("*.*") && zip.ErrCode() == rtl::TZipWriter::zeNoRoom) {
+    rtl::ShowMessage(NoRoomText(zip));
+    return;
+  }
   try {
     ini.WriteString("DATABASE", "AdresarProZalohovani", folder);
   } catch (const std::exception&) {
@@ -69,13 +87,10 @@ void BackupDataDirectory(const std::string& phsFolder, const std::string& dataDi
     mainWindow->SetLeft(308);
     mainWindow->SetTop(12);
   }
-  rtl::TZipWriter zip;
-  zip.CompressionLevel = 9;
-  zip.StoreSuffixes = StoreSuffixes();
-  zip.ZipFileName = archive;
-  zip.RootDir = dataDir;
   zip.Add("*.*");
-  if (zip.ErrCode() != 0)
+  if (zip.ErrCode() == rtl::TZipWriter::zeNoRoom)
+    rtl::ShowMessage(NoRoomText(zip));
+  else if (zip.ErrCode() != 0)
     rtl::ShowMessage("Zálohování neproběhlo v pořádku. Chyba č." + std::to_string(zip.ErrCode()));
   else
     rtl::ShowMessage("Zálohování provedeno.");

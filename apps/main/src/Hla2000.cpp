@@ -278,7 +278,7 @@ void TFHla2000::ShowData() {
   lhc->EnsureVlastnosti();
   lhc->ResetUklBarvy();
   EdAdrSilvarex->SetText(LesniCelek->adresarObecnychDatLHP);
-  std::string luvena = rtl::TIniFile(PhsIniPath(), rtl::kDataFolderIniBound).ReadString("DATABASE", "LUVENA", "");
+  std::string luvena = rtl::DataFolderIniFile(PhsIniPath()).ReadString("DATABASE", "LUVENA", "");
   if (luvena.empty()) luvena = rtl::TIniFile(RdzIniPath()).ReadString("DATABASE", "LUVENA", "C:\\");
   EdAdrP0110->SetText(luvena);
   for (TStringGridMujJednoPole* f : {StGrmLHC_NAZ, StGrmLHC_KOD, StGrmLHP_OD, StGrmLHP_DO}) {
@@ -322,7 +322,7 @@ void TFHla2000::FormClose(TObject*, TCloseAction&) {
   if (ActiveControl() != stGrmLhc && stGrmLhc->ObLesMN()) stGrmLhc->Reload();
   CallDoExit(stGrmLhc);
   if (!LesniCelek) return;
-  rtl::TIniFile phs(PhsIniPath(), rtl::kDataFolderIniBound);
+  rtl::TIniFile phs = rtl::DataFolderIniFile(PhsIniPath());
   const char* section = "ObecneParametry";
   phs.WriteString(section, "DoplnovatKtgZvlOchrZeSamostTabulek", AnoNeText(Ch_DoplnovatKtgZvlOchrZeSamostTabulek->Checked()));
   phs.WriteString(section, "PocitatHSdleRavlinPostaru", AnoNeText(Ch_PocitatHSdleRavlinPostaru->Checked()));
@@ -335,7 +335,7 @@ void TFHla2000::FormClose(TObject*, TCloseAction&) {
   phs.WriteString(section, "ZpusobVyplneniPovinnehoMZD", mode);
   std::string path = EdAdrP0110->Text();
   if (ComparablePath(path) != ComparablePath(phs.ReadString("DATABASE", "LUVENA", ""))) {
-    rtl::TToldIniWrites(phs.FileName(), rtl::kDataFolderIniBound).WriteString("DATABASE", "LUVENA", path);
+    rtl::TToldIniWrites(rtl::DataFolderIniFile(phs.FileName())).WriteString("DATABASE", "LUVENA", path);
     rtl::TToldIniWrites(RdzIniPath()).WriteString("DATABASE", "LUVENA", path);
   }
 }

@@ -127,7 +127,7 @@ bool TMainForm::StartUnit() {
     }
   }
   if (Settings.kontrolovatSdileni) {
-    rtl::TIniFile sdileni(SdileniPath(), rtl::kDataFolderIniBound);
+    rtl::TIniFile sdileni = rtl::DataFolderIniFile(SdileniPath());
     std::string marker = sdileni.ReadString("Sdileno", "Prihlasen", "NENI");
     if (marker != "NENI") {
       int answer = AskDotaz("Dotaz přihlášení", "Na datech už je přihlášen uživatel:", marker, "Chceš se přesto přihlásit?",
@@ -182,7 +182,7 @@ bool TMainForm::StartUnit() {
     if (ovr->VerzeProNarodniPark) ovr->AddColumnsPrirStan();
   }
   FillStartUpBoxes();
-  rtl::TIniFile phs(PhsIniPath(), rtl::kDataFolderIniBound);
+  rtl::TIniFile phs = rtl::DataFolderIniFile(PhsIniPath());
   std::string section = unit->adresarObecnychDatLHP;
   int32_t number = DigitsToInt(phs.ReadString(section, "Aktual_ODDELENI", "0"));
   if (!unit->LoadAndAddOddeleni(number)) unit->LoadFirstDivision();
@@ -219,7 +219,7 @@ void TMainForm::FillStartUpBoxes() {
 
 void TMainForm::RestorePosition() {
   TLHC* lhc = LesniCelek->GetLHC();
-  rtl::TIniFile phs(PhsIniPath(), rtl::kDataFolderIniBound);
+  rtl::TIniFile phs = rtl::DataFolderIniFile(PhsIniPath());
   std::string section = LesniCelek->adresarObecnychDatLHP;
   auto* odd = CurrentOf<TOddeleni>(lhc->GetOddeleniMN());
   if (!odd) return;
@@ -291,12 +291,12 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
     }
     told([this] { WriteMainSettings(RdzPath(), Settings); });
     if (Settings.kontrolovatSdileni)
-      told([this] { rtl::TIniFile(SdileniPath(), rtl::kDataFolderIniBound).WriteString("Sdileno", "Prihlasen", "NENI"); });
+      told([this] { rtl::DataFolderIniFile(SdileniPath()).WriteString("Sdileno", "Prihlasen", "NENI"); });
     auto* dil = odd ? CurrentOf<TDilec>(odd->GetDilecMN()) : nullptr;
     auto* por = dil ? CurrentOf<TPorost>(dil->GetPorostMN()) : nullptr;
     auto* psk = por ? CurrentOf<TPorostniSkupina>(por->GetPorostniSkupinaMN()) : nullptr;
     if (!LesniCelek->GetPHSNazev().empty()) told([&] {
-      rtl::TIniFile phs(PhsIniPath(), rtl::kDataFolderIniBound);
+      rtl::TIniFile phs = rtl::DataFolderIniFile(PhsIniPath());
       std::string section = LesniCelek->adresarObecnychDatLHP;
       phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");
       phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
@@ -315,7 +315,7 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
   auto stayOpen = [&] {
     action = TCloseAction::caNone;
     if (Settings.kontrolovatSdileni)
-      rtl::TIniFile(SdileniPath(), rtl::kDataFolderIniBound)
+      rtl::DataFolderIniFile(SdileniPath())
           .WriteString("Sdileno", "Prihlasen", LoginMarkerText(rtl::Now(), Settings.JmenoProSdileni));
   };
   std::string number = std::to_string(odd->ODD);

@@ -277,7 +277,7 @@ void ShowThinningTables(db::TTable& probir, const std::string& phsFolder, bool b
   dialog.ShowModal();
   options.probirky_Z_Tabulky = dialog.Ch_probZTab->Checked();
   options.ZasetrovatHodnotnePrimesy = dialog.Ch_ZasetrovatHodnotnePrimesy->Checked();
-  rtl::TIniFile ini(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI", rtl::kDataFolderIniBound);
+  rtl::TIniFile ini = rtl::DataFolderIniFile(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI");
   ini.WriteString("ObecneParametry", "probirky_Z_Tabulky", options.probirky_Z_Tabulky ? "ANO" : "NE");
   ini.WriteString("ObecneParametry", "ZasetrovatHodnotnePrimesy",
                   options.ZasetrovatHodnotnePrimesy ? "ANO" : "NE");

@@ -489,9 +489,8 @@ TEST(DataBackup, PacksTheDataDirectoryIntoTheChosenFolder) {
 // A received PHS.INI names a folder of the user's that holds her own
 // SilvarexData.zip: the archive is replaced only on "Ano"; "Ne" and a
 // question closed without an answer keep it, and write nothing. The free
-// space is weighed against the space the unit's files take: a 64 MiB hole
-// counts as nothing, and a disk that cannot hold the files refuses the
-// backup before anything is written.
+// space is weighed against the most the archive can take: a disk that
+// cannot hold it refuses the backup before anything is written.
 TEST(DataBackup, AnArchiveThereIsReplacedOnlyAfterTheQuestion) {
   rtl::test::TempDir dir;
   ui::test::EnsureApplication();
@@ -514,7 +513,7 @@ TEST(DataBackup, AnArchiveThereIsReplacedOnlyAfterTheQuestion) {
   auto& r = rtl::test::Responder();
   struct Case { const char* what; int answer; bool replaced; };
   const Case cases[] = {{"Ne", rtl::mrNo, false}, {"closed", rtl::mrCancel, false}, {"Ano", rtl::mrYes, true}};
-  rtl::SetFreeSpaceQuery([](const std::string&) { return int64_t(1) << 20; });
+  rtl::SetFreeSpaceQuery([](const std::string&) { return int64_t(65) << 20; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     r.Clear();
@@ -536,11 +535,46 @@ TEST(DataBackup, AnArchiveThereIsReplacedOnlyAfterTheQuestion) {
   ChooseFolder(users);
   r.Expect(rtl::mrOk, users);
   r.Expect(rtl::mrYes, "Nahradit ho novou zálohou?");
-  r.Expect(rtl::mrOk, "Na disku není místo pro zálohu: data zabírají ");
+  r.Expect(rtl::mrOk, "Na disku není místo pro zálohu: archiv může zabrat až ");
   BackupDataDirectory(phs, data, &window);
   EXPECT_TRUE(r.AllAnswered());
   EXPECT_TRUE(dir.Read("moje/SilvarexData.zip") == before);
   rtl::SetFreeSpaceQuery({});
   // Nothing but the archive in her folder: no half-written one beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(users), fs::directory_iterator()), 1);
+}
+
+// A unit holding a map archive of 1 GiB that is one hole (it takes no
+// blocks), a target disk of 64 MiB: the archive would hold the file's
+// every byte (stored, as an archive is), so the backup is refused before
+// anything is written, naming the file; the folder setting stays as it was
+// and the disk gets no byte.
+TEST(DataBackup, AUnitLargerThanTheFreeSpaceIsRefusedNamingItsLargestFiles) {
+  rtl::test::TempDir dir;
+  ui::test::EnsureApplication();
+  const std::string phs = dir.Path() + "PHS", data = dir.Path() + "U1", target = dir.Path() + "zaloha";
+  fs::create_directories(phs);
+  fs::create_directories(data + "/mapy");
+  fs::create_directories(target);
+  dir.Write("U1/ODDELENI.DB", std::string(3000, 'o'));
+  dir.Write("U1/mapy/mapy.zip", "");
+  ASSERT_EQ(::truncate((data + "/mapy/mapy.zip").c_str(), off_t(1) << 30), 0);
+  const std::string settings = "[DATABASE]\r\nAdresarProZalohovani=" + dir.Path() + "jinam\r\n";
+  dir.Write("PHS/PHS.INI", settings);
+  rtl::SetFreeSpaceQuery([](const std::string&) { return int64_t(64) << 20; });
+  TForm window;
+  auto& r = rtl::test::Responder();
+  ChooseFolder(target);
+  r.Expect(rtl::mrOk, target);
+  r.Expect(rtl::mrOk, "Na disku není místo pro zálohu: archiv může zabrat až ");
+  BackupDataDirectory(phs, data, &window);
+  rtl::SetFreeSpaceQuery({});
+  EXPECT_TRUE(r.AllAnswered());
+  ASSERT_EQ(r.Shown.size(), 2u);
+  EXPECT_NE(r.Shown[1].find("volných je 67108864. Největší soubory: \"mapy/mapy.zip\" (1073741824 bajtů), "
+                            "\"ODDELENI.DB\" (3000 bajtů). Zálohování nebude provedeno."),
+            std::string::npos)
+      << r.Shown[1];
+  EXPECT_TRUE(fs::is_empty(target));
+  EXPECT_EQ(dir.Read("PHS/PHS.INI"), settings);
 }

@@ -52,7 +52,7 @@ void ApplyNumberingSwitches(const TBookOptions& options) {
 }
 
 TBookOptions ReadBookOptions(const std::string& fileName) {
-  rtl::TIniFile ini(fileName);
+  const rtl::TIniFile ini = rtl::DataFolderIniFile(fileName);
   TBookOptions options;
   for (int i = 0; i < kHospKnihaKeyCount; ++i) {
     const THospKnihaKey& key = kHospKnihaKeys[i];
@@ -76,7 +76,7 @@ TBookOptions ReadBookOptions(const std::string& fileName) {
 }
 
 void WriteBookOptions(const std::string& fileName, const TBookOptions& options) {
-  rtl::TIniFile ini(fileName);
+  rtl::TIniFile ini = rtl::DataFolderIniFile(fileName);
   auto flagText = [](bool yes) { return yes ? "TRUE" : "FALSE"; };
   for (int i = 0; i < kHospKnihaKeyCount; ++i) {
     const THospKnihaKey& key = kHospKnihaKeys[i];

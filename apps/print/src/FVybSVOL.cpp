@@ -312,13 +312,13 @@ std::string TFVybSVOL::OptionsFile() {
 TBookPrintSurface& TFVybSVOL::Surface() { return PrintSurface ? *PrintSurface : BookPrinter(); }
 
 void TFVybSVOL::ReadSpecies() {
-  rtl::TIniFile ini(OptionsFile());
+  rtl::TIniFile ini = rtl::DataFolderIniFile(OptionsFile());
   for (int i = 0; i < 4; ++i)
     StrGrDrev->SetCells(0, i, ini.ReadString(kSvolSection, "DrevEvid" + std::to_string(i + 1), kSvolSpecies[i]));
 }
 
 void TFVybSVOL::WriteSpecies() {
-  rtl::TIniFile ini(OptionsFile());
+  rtl::TIniFile ini = rtl::DataFolderIniFile(OptionsFile());
   for (int i = 0; i < 4; ++i) ini.WriteString(kSvolSection, "DrevEvid" + std::to_string(i + 1), StrGrDrev->Cells(0, i));
 }
 

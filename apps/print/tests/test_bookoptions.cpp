@@ -3,8 +3,12 @@
 #include "db/Session.h"
 #include "folimark/BookOptions.h"
 #include "forest/ModelSwitches.h"
+#include "forest/TableMapping.h"
+#include "framework/IniFileTool.h"
+#include "framework/NerionClasses.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
+#include "unit/BookPrintOptions.h"
 
 namespace {
 
@@ -127,4 +131,45 @@ TEST(BookOptionsFileName, FromTheManagementSetDatabase) {
   database.Params.Add("PATH=/data/phs");
   database.Params.Add("X=y");
   EXPECT_EQ(BookOptionsFileName(database), "/data/phs/PHS.ini");
+}
+
+// A management set's PHS.INI is a data folder's settings file wherever it is
+// read: one of exactly the bound is read by every reader, one a byte longer
+// is read as missing by every reader alike: Folimark's book options and the
+// book's record of them, the lists of the export and of the owners, a
+// model's INI tool, as by Silvarex's start.
+TEST_F(BookOptionsFile, APhsIniPastTheBoundIsReadAsMissingByEveryReader) {
+  RegisterFrameworkClasses();
+  const std::string head =
+      "[Hosp_Kniha]\r\nCislovat_od_strany=12\r\nZhusteny_Tisk=NE\r\n"
+      "[PolozkyStandardu_ExportDoStandardu]\r\nODD=ANO\r\n[DATABASE]\r\nLUVENA=C:\\gis\\P0110.dbf\r\n";
+  for (const bool past : {false, true}) {
+    SCOPED_TRACE(past ? "past the bound" : "at the bound");
+    std::string text = head;
+    while (text.size() + 66 < size_t(rtl::kDataFolderIniBound)) text += "; " + std::string(62, 'x') + "\r\n";
+    text += "; " + std::string(size_t(rtl::kDataFolderIniBound) - text.size() - 4 + (past ? 1 : 0), 'x') + "\r\n";
+    ASSERT_EQ(text.size(), size_t(rtl::kDataFolderIniBound) + (past ? 1 : 0));
+    dir.Write("PHS.ini", text);
+
+    EXPECT_EQ(ReadBookOptions(file).Cislovat_od_strany, past ? "0" : "12");
+    TObsahPhsIni record;
+    record.Read(file);
+    EXPECT_EQ(record.Zhustene, past);
+    if (past)
+      rtl::test::Responder().Expect(rtl::mrOk, "Chybí soubor \"" + file + "\" nebo v něm sekce "
+                                               "\"PolozkyStandardu_ExportDoStandardu\".");
+    TLesniStringListElement* list = nullptr;
+    LoadLesniStringListFromIni(list, file, "PolozkyStandardu_ExportDoStandardu");
+    std::unique_ptr<TLesniStringListElement> own(list);
+    ASSERT_TRUE(list && list->GetStringListElement());
+    EXPECT_EQ(list->GetStringListElement()->GetCount(), past ? 0 : 1);
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    TIniFileTool tool;
+    tool.SetFileName(file);
+    tool.Section = "DATABASE";
+    tool.Ident = "LUVENA";
+    tool.DefaultValue = "?";
+    EXPECT_EQ(tool.GetValue(), past ? "?" : "C:\\gis\\P0110.dbf");
+    EXPECT_EQ(rtl::DataFolderIniFile(file).ReadString("DATABASE", "LUVENA", "?"), tool.GetValue());
+  }
 }

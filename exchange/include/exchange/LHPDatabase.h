@@ -30,7 +30,8 @@ std::string LHPCodeListFolder();
 
 // An embedded (SQLite) database that holds no plan tables gets the schema:
 // CreateLHPSchema with the code lists of `codeListFolder`, told on the
-// progress line. A server database is used as it stands. When the schema
+// progress line. A server database, and one only read (ReadOnly), is used
+// as it stands. When the schema
 // cannot be made, nothing of it stays (a database file left empty is
 // removed) and the error is raised. True when the schema was made.
 bool PrepareEmbeddedLHPDatabase(db::TDatabase& database, const std::string& codeListFolder,

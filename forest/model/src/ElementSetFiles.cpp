@@ -72,12 +72,12 @@ bool RotateQavBackups(const std::string& path, int32_t backups) {
 }
 
 std::string SharingHolder(const std::string& path) {
-  return rtl::TIniFile(QavSharingRecordName(path)).ReadString(kSharingSection, kSharingKey, kNobody);
+  return rtl::DataFolderIniFile(QavSharingRecordName(path)).ReadString(kSharingSection, kSharingKey, kNobody);
 }
 
 // The record is a plain settings file, rewritten whole by every write.
 void WriteSharingHolder(const std::string& path, const std::string& holder) {
-  rtl::TIniFile(QavSharingRecordName(path)).WriteString(kSharingSection, kSharingKey, holder);
+  rtl::DataFolderIniFile(QavSharingRecordName(path)).WriteString(kSharingSection, kSharingKey, holder);
 }
 
 // The question whether to write into a set another computer holds.

@@ -118,7 +118,7 @@ const TClassInfo& TObsahPhsIni::StaticClass() {
 }
 
 void TObsahPhsIni::Read(const std::string& phsIniFileName) {
-  rtl::TIniFile ini(phsIniFileName, rtl::kDataFolderIniBound);
+  rtl::TIniFile ini = rtl::DataFolderIniFile(phsIniFileName);
   for (const THospKnihaKey& key : kHospKnihaKeys) {
     if (!key.RecordProperty) continue;
     const std::string value = ini.ReadString(kHospKnihaSection, key.Key, key.RecordDefault);

@@ -31,14 +31,11 @@ std::string SaveRecordFile(const std::string& dataDirectory) {
   return rtl::IncludeTrailingPathDelimiter(dataDirectory) + "Sdileni.ini";
 }
 
-// The shared-use file, read with the bound of a data folder's settings file.
-rtl::TIniFile SaveRecordIni(const std::string& file) { return rtl::TIniFile(file, rtl::kDataFolderIniBound); }
-
 // Whether the file holds more records than a data directory has divisions:
 // then the records are not used (told once per file), and a save goes on as
 // without a record.
 bool TooManySaveRecords(const std::string& file) {
-  if (SaveRecordIni(file).ReadSection(kSaveRecordSection).size() <= kMaxDivisionSaveRecords) return false;
+  if (rtl::DataFolderIniFile(file).ReadSection(kSaveRecordSection).size() <= kMaxDivisionSaveRecords) return false;
   static std::mutex mutex;
   static std::set<std::string> told;
   bool tell = false;
@@ -97,7 +94,7 @@ std::map<int32_t, uint32_t> ReadDivisionSaveGenerations(const std::string& dataD
   std::map<int32_t, uint32_t> generations;
   const std::string file = SaveRecordFile(dataDirectory);
   if (TooManySaveRecords(file)) return generations;
-  for (const std::string& line : SaveRecordIni(file).ReadSectionValues(kSaveRecordSection)) {
+  for (const std::string& line : rtl::DataFolderIniFile(file).ReadSectionValues(kSaveRecordSection)) {
     const size_t eq = line.find('=');
     int32_t division = 0;
     if (!rtl::TryStrToInt(line.substr(0, eq), division)) continue;
@@ -120,7 +117,7 @@ TDivisionSaveCheck::TDivisionSaveCheck(const std::string& dataDirectory, int32_t
 
 bool TDivisionSaveCheck::MayOverwrite() {
   if (TooManySaveRecords(file_)) return true;
-  const TSaveRecord found = ParseSaveRecord(SaveRecordIni(file_).ReadString(kSaveRecordSection, key_, ""));
+  const TSaveRecord found = ParseSaveRecord(rtl::DataFolderIniFile(file_).ReadString(kSaveRecordSection, key_, ""));
   generation_ = found.Generation;
   if (found.Generation == 0 || found.Generation == noted_ || found.Generation == agreed_) return true;
   if (!AskOverwriteSave(division_, found)) return false;
@@ -130,7 +127,7 @@ bool TDivisionSaveCheck::MayOverwrite() {
 
 void TDivisionSaveCheck::Advance() {
   if (TooManySaveRecords(file_)) return;
-  rtl::TIniFile ini = SaveRecordIni(file_);
+  rtl::TIniFile ini = rtl::DataFolderIniFile(file_);
   previous_ = ini.ReadString(kSaveRecordSection, key_, "");
   const uint32_t last = std::max({ParseSaveRecord(previous_).Generation, noted_, agreed_});
   const uint32_t next = last >= kMaxSaveGeneration ? 1 : last + 1;
@@ -148,7 +145,7 @@ void TDivisionSaveCheck::Advance() {
 void TDivisionSaveCheck::PutBack() {
   if (written_.empty()) return;
   try {
-    rtl::TIniFile ini = SaveRecordIni(file_);
+    rtl::TIniFile ini = rtl::DataFolderIniFile(file_);
     if (ini.ReadString(kSaveRecordSection, key_, "") == written_) ini.WriteString(kSaveRecordSection, key_, previous_);
   } catch (const std::exception&) {
     // The record then tells of a save that did not happen: another session asks once more than it needs to.

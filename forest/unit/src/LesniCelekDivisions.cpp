@@ -217,6 +217,8 @@ void TLesniCelek::LoadFirstDivision() {
       fuDtbLes_.reset();
       ProgressLine("Před nastavením vazeb");
       form = GetFUDtbLes();
+      // The division is only read from the database.
+      form->LHP_DATABASE.ReadOnly = true;
       form->OpenLHCTable();
       if (!form->LHP_DATABASE.Connected()) return;
       LoadLHCFromDatabase(GetLHC(), form->QuNact, lhcKod, lhcKodId);
@@ -236,6 +238,8 @@ void TLesniCelek::LoadFirstDivision() {
     case 9: {
       TLHC* lhc = GetLHC();
       TFOraDAZ* form = GetOraDazForm();
+      // The division is only read from the enterprise database.
+      form->DAZ_Database.ReadOnly = true;
       std::string lhcKod = std::to_string(lhc->LHC_KOD), lhcId = std::to_string(lhc->LHC_KOD_ID);
       LoadLhcFromDaz(lhc, form->QuNact, lhcKod, lhcId);
       db::TQuery& query = TFOraDAZ::UseDaz(form->Qu_ODD);

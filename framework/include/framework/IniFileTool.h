@@ -1,7 +1,10 @@
 #pragma once
 // A tool that reads and writes one entry or one section of an INI file through
 // its properties, the INI file class of the main tool's options, and the name
-// of the program's own INI file.
+// of the program's own INI file. The tool's file (a management set's
+// PHS.INI, the lists of the exchange standard, a model's own settings) is
+// read and written as a data folder's settings file (rtl::DataFolderIniFile):
+// a file past that bound reads as missing.
 #include <string>
 
 #include "framework/Tools.h"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <random>
 
+#include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "rtl/ZipWriter.h"
 
@@ -84,6 +87,58 @@ TEST(ZipWriter, ArchiveThatCannotBeCreatedGivesItsCode) {
   zw.ZipFileName = f.dir.File("missing/backup.zip");
   EXPECT_FALSE(zw.Add("*.*"));
   EXPECT_EQ(zw.ErrCode(), rtl::TZipWriter::zeCreate);
+}
+
+// The space an archive may take is counted by what it holds: every byte of
+// each file (a hole's zeros too), stored or at worst what deflate leaves of
+// bytes that do not compress. Random bytes, deflated and stored, and a
+// hole: the archive written is never larger than the bound, and a disk with
+// a byte less than the bound is refused before anything is written.
+TEST(ZipWriter, TheArchiveIsWeighedByTheBytesItHolds) {
+  rtl::test::TempDir dir;
+  fs::create_directories(dir.File("root"));
+  std::mt19937 random(7);
+  std::string noise(3 << 20, '\0');
+  for (char& c : noise) c = char(random());
+  dir.Write("root/sum.bin", noise);
+  dir.Write("root/sum.zip", noise);
+  dir.Write("root/dira.txt", "");
+  ASSERT_EQ(::truncate(dir.File("root/dira.txt").c_str(), off_t(64) << 20), 0);
+  rtl::TZipWriter zw;
+  zw.RootDir = dir.File("root");
+  zw.ZipFileName = dir.File("backup.zip");
+  zw.CompressionLevel = 9;
+  zw.StoreSuffixes = kStored;
+  ASSERT_TRUE(zw.Check("*.*"));
+  ASSERT_EQ(zw.Members().size(), 3u);
+  EXPECT_EQ(zw.Members()[0].Name, "dira.txt");
+  EXPECT_EQ(zw.Members()[0].Size, int64_t(64) << 20);  // its size, though it takes no blocks
+  EXPECT_GT(zw.Members()[0].MostBytes, int64_t(64) << 20);
+  EXPECT_GT(zw.Members()[1].MostBytes, zw.Members()[2].MostBytes);  // deflated beyond stored
+  const int64_t most = zw.MostBytes();
+  EXPECT_GT(most, (int64_t(64) << 20) + 2 * int64_t(noise.size()));
+  struct Case { int64_t free; bool packed; };
+  for (const Case c : {Case{most - 1, false}, Case{int64_t(1) << 20, false}, Case{most, true}, Case{-1, true}}) {
+    SCOPED_TRACE(c.free);
+    fs::remove(zw.ZipFileName);
+    rtl::SetFreeSpaceQuery([&](const std::string&) { return c.free; });
+    rtl::TZipWriter add;
+    add.RootDir = zw.RootDir;
+    add.ZipFileName = zw.ZipFileName;
+    add.CompressionLevel = 9;
+    add.StoreSuffixes = kStored;
+    EXPECT_EQ(add.Add("*.*"), c.packed);
+    EXPECT_EQ(add.ErrCode(), c.packed ? 0 : int(rtl::TZipWriter::zeNoRoom));
+    EXPECT_EQ(add.MostBytes(), most);
+    EXPECT_EQ(add.FreeBytes(), c.free);
+    if (c.packed) {
+      EXPECT_LE(int64_t(fs::file_size(add.ZipFileName)), most);
+      EXPECT_GT(int64_t(fs::file_size(add.ZipFileName)), 2 * int64_t(noise.size()));
+    }
+    // Refused: nothing was written beside the files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), c.packed ? 2 : 1);
+  }
+  rtl::SetFreeSpaceQuery({});
 }
 
 }  // namespace

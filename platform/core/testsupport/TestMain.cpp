@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,43 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libpx.so\n";
 }
 
+// The address sanitizer's hooks on every allocation and release (weak: a
+// build without it has none).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                              void (*)(const volatile void*)) __attribute__((weak));
+size_t __sanitizer_get_allocated_size(const volatile void*) __attribute__((weak));
+}
+
 namespace rtl::test {
+
+namespace {
+
+// The heap held now and the most held at once, counted from main() on in a
+// capped child.
+std::atomic<int64_t> g_heapNow{0};
+std::atomic<int64_t> g_heapPeak{-1};
+
+void CountAllocation(const volatile void*, size_t size) {
+  const int64_t now = g_heapNow.fetch_add(int64_t(size), std::memory_order_relaxed) + int64_t(size);
+  int64_t peak = g_heapPeak.load(std::memory_order_relaxed);
+  while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+
+void CountRelease(const volatile void* p) {
+  if (p) g_heapNow.fetch_sub(int64_t(__sanitizer_get_allocated_size(p)), std::memory_order_relaxed);
+}
+
+void CountHeapInCappedChild() {
+  if (!InCappedChild() || !__sanitizer_install_malloc_and_free_hooks || !__sanitizer_get_allocated_size) return;
+  g_heapPeak = 0;
+  __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountRelease);
+}
+
+}  // namespace
+
+int64_t HeapPeak() { return g_heapPeak.load(); }
 
 TScriptedResponder& Responder() {
   static TScriptedResponder responder;
@@ -96,6 +133,7 @@ class DialogListener : public ::testing::EmptyTestEventListener {
 }  // namespace rtl::test
 
 int main(int argc, char** argv) {
+  rtl::test::CountHeapInCappedChild();
   ::testing::InitGoogleTest(&argc, argv);
   auto& responder = rtl::test::Responder();
   responder.OnUnexpected = [](const std::string& text) {

@@ -430,27 +430,26 @@ void DbfTable::Load() {
     const uint32_t n = std::min(per, count - first);
     const uint64_t from = base_ + uint64_t(first) * uint64_t(recordLength_);
     const uint64_t to = from + uint64_t(n) * uint64_t(recordLength_);
-    // Records within a hole of the file read as zeros: none is deleted and
-    // none refers to a memo, so they are not read now.
-    if (file_.NextData(from, to) < to) {
-      LoadWindow(first);
-      for (uint32_t i = 0; i < n; ++i) {
-        const char* rec = window_.data() + size_t(i) * size_t(recordLength_);
-        for (const DbfField* d : memoFields)
-          if (uint32_t block = MemoBlockOf(*d, rec + d->offset)) {
-            ++memos;
-            furthest = std::max(furthest, block);
-          }
-        if (rec[0] != '*') {
-          if (!allLive_) live_.push_back(first + i);
-        } else if (allLive_) {
-          allLive_ = false;
-          live_.reserve(count);
-          for (uint32_t k = 0; k < first + i; ++k) live_.push_back(k);
+    // A record begins with its flag, a blank or "*" (deleted); a hole of
+    // the file, or a part never written, reads as zeros, and a zero byte
+    // is neither: no record stands there, and a header that counts records
+    // there claims what the file does not hold.
+    if (file_.NextData(from, to) >= to) corrupt("the records it counts are not in the file");
+    LoadWindow(first);
+    for (uint32_t i = 0; i < n; ++i) {
+      const char* rec = window_.data() + size_t(i) * size_t(recordLength_);
+      if (rec[0] == '\0') corrupt("the records it counts are not in the file");
+      for (const DbfField* d : memoFields)
+        if (uint32_t block = MemoBlockOf(*d, rec + d->offset)) {
+          ++memos;
+          furthest = std::max(furthest, block);
         }
+      if (rec[0] != '*') {
+        if (!allLive_) live_.push_back(first + i);
+      } else if (allLive_) {
+        allLive_ = false;
+        for (uint32_t k = 0; k < first + i; ++k) live_.push_back(k);
       }
-    } else if (!allLive_) {
-      for (uint32_t i = 0; i < n; ++i) live_.push_back(first + i);
     }
     first += n;
   }

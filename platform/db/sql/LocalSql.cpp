@@ -124,14 +124,26 @@ struct VTab : sqlite3_vtab {
   bool Holds(int col) const { return (held >> std::min(col, 63)) & 1; }
   // A statement that only reads and reads whole rows reads each row when a
   // column of it is first asked for (a lookup's scan reads the rows it
-  // finds); read[k]: row k is read (the others are empty records).
+  // finds); read[k]: row k is read (the others are empty records). Its
+  // scan covers the table's `lazyCount` rows, and `rows` and `read` grow
+  // as far as the scan has come, never sized by the count in advance.
   bool lazy = false;
+  size_t lazyCount = 0;
   std::vector<bool> read;
   // The row not read whose one column was last given alone: a scan that
   // tests one column of a row and moves on reads only that column.
   size_t peeked = ~size_t(0);
+  // The rows a scan goes through.
+  size_t Count() const { return lazy ? lazyCount : rows.size(); }
+  // Row k of a lazy scan given its place (an empty record, not read).
+  void Reach(size_t k) {
+    if (k < rows.size()) return;
+    rows.resize(k + 1, Record());
+    read.resize(k + 1, false);
+  }
   // Row k whole (read now if it was not).
   const Record& Whole(size_t k) {
+    if (lazy) Reach(k);
     Record& r = *rows[k];
     if (lazy && !read[k]) {
       r = File().Read(int64_t(k));
@@ -141,7 +153,7 @@ struct VTab : sqlite3_vtab {
   }
   // The value of column `col` of row k as the whole row gives it.
   Value At(size_t k, int col) {
-    if (lazy && !read[k]) return File().Get(int64_t(k), col);
+    if (lazy && (k >= read.size() || !read[k])) return File().Get(int64_t(k), col);
     const Record& r = *rows[k];
     return size_t(col) < r.size() ? r[size_t(col)] : Value();
   }
@@ -297,6 +309,12 @@ int Close(sqlite3_vtab_cursor* c) {
 }
 
 void Skip(VTab* tab, Cursor* cur) {
+  if (tab->lazy) {
+    // Rows of a lazy scan are never deleted by the statement.
+    if (cur->only) cur->at = cur->k < cur->only->size() ? (*cur->only)[cur->k] : tab->Count();
+    if (cur->at < tab->Count()) tab->Reach(cur->at);
+    return;
+  }
   if (cur->only) {
     while (cur->k < cur->only->size() && !tab->rows[(*cur->only)[cur->k]]) ++cur->k;
     cur->at = cur->k < cur->only->size() ? (*cur->only)[cur->k] : tab->rows.size();
@@ -316,17 +334,18 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
     // Every column read: the whole rows, read as such.
     if (f.FieldCount() < 64 && held == (held | ((uint64_t(1) << f.FieldCount()) - 1))) held = ~uint64_t(0);
     if (!tab->fresh || f.ChangeCount() != tab->seenChanges || (held & ~tab->held)) {
+      // The rows are held as they are read: what a table's header counts
+      // sizes nothing in advance.
       tab->rows.clear();
       tab->lookups.clear();
-      tab->rows.reserve(size_t(f.RecordCount()));
       tab->held = held;
       tab->lazy = false;
+      tab->lazyCount = 0;
       tab->read.clear();
       tab->peeked = ~size_t(0);
       if (held == ~uint64_t(0) && tab->engine->readOnly) {
         // Read when first asked for.
-        tab->rows.resize(size_t(f.RecordCount()), Record());
-        tab->read.assign(size_t(f.RecordCount()), false);
+        tab->lazyCount = size_t(f.RecordCount());
         tab->lazy = true;
       } else if (held == ~uint64_t(0)) {
         for (int64_t i = 0; i < f.RecordCount(); ++i) tab->rows.emplace_back(f.Read(i));
@@ -355,8 +374,8 @@ int Filter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_va
       if (auto key = LookupKey(numeric, FromSqlite(argv[0]))) {
         auto [it, made] = tab->lookups.try_emplace(idxNum);
         if (made)
-          for (size_t r = 0; r < tab->rows.size(); ++r)
-            if (tab->rows[r])
+          for (size_t r = 0; r < tab->Count(); ++r)
+            if (tab->lazy || tab->rows[r])
               if (auto k = LookupKey(numeric, tab->At(r, idxNum))) it->second[*k].push_back(r);
         static const std::vector<size_t> kNone;
         auto hit = it->second.find(*key);
@@ -383,7 +402,7 @@ int Next(sqlite3_vtab_cursor* c) {
 
 int Eof(sqlite3_vtab_cursor* c) {
   auto* cur = static_cast<Cursor*>(c);
-  return cur->at >= static_cast<VTab*>(c->pVtab)->rows.size();
+  return cur->at >= static_cast<VTab*>(c->pVtab)->Count();
 }
 
 void SetSqlResult(sqlite3_context* ctx, const Value& v) {
@@ -845,19 +864,17 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
     for (const std::string& key : keys) keyColumns.push_back(ColumnOf(fields, key, path));
     allDeclared = std::find(declared.begin(), declared.end(), false) == declared.end();
     const size_t nk = keyColumns.size();
-    const size_t count = size_t(f.RecordCount());
     // The key values of each row as SQL gives them (before they are made to
-    // fit their fields), row after row: keyValues[i * nk + n] is key n of row i.
+    // fit their fields), row after row: keyValues[i * nk + n] is key n of row
+    // i. Both grow with the rows read, never sized by the header's count.
     std::vector<Value> keyValues;
-    keyValues.reserve(count * nk);
     longest.assign(fields.size(), 0);
     std::vector<Record> rows;
-    rows.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < f.RecordCount(); ++i) {
       // Each row read as it stands and each value made as SQL gives it, in
       // place: a text of plain ASCII (most of them) comes back unchanged.
       Record r;
-      f.ReadInto(int64_t(i), r);
+      f.ReadInto(i, r);
       r.resize(fields.size());
       for (Value& v : r) {
         switch (v.kind()) {
@@ -881,6 +898,7 @@ SqlResult SortedTableRows(const std::string& table, const std::vector<std::strin
         for (size_t c = 0; c < r.size(); ++c) FitValue(result.columns[c], r[c], longest[c]);
       rows.push_back(std::move(r));
     }
+    const size_t count = rows.size();
     // A key value in a form quick to compare: its rank in SQLite's order of
     // kinds, a number, and a text by its place among the column's distinct
     // texts in the column's order (two texts compare as their places do, and

@@ -66,8 +66,12 @@ class SqlConnection {
 };
 
 // `owner`: the alias name; a table qualified with it ("DAZ.T_LHC") is the
-// table of this database file.
-std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path, const std::string& owner = {});
+// table of this database file. `readOnly`: the file is only read (opened
+// read-only, never made); else it is made when missing. Either way the
+// connection is defensive and does not trust the file's schema, and a
+// library older than 3.31 is refused.
+std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path, const std::string& owner = {},
+                                                  bool readOnly = false);
 // A table qualified with the alias name is looked up in the alias's schema
 // when the alias names one (else the server resolves the qualifier).
 std::unique_ptr<SqlConnection> OpenPostgres(const AliasInfo& alias, const std::string& user, const std::string& password);

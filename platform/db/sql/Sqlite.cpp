@@ -4,12 +4,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "../src/MemoryTable.h"
 #include "SqlEngine.h"
 #include "SqliteLibrary.h"
 #include "SqlText.h"
 #include "db/Errors.h"
+#include "db/Query.h"
 #include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
@@ -53,6 +55,39 @@ std::string StatementError(const std::string& message, const std::string& sql) {
 }
 
 namespace {
+
+std::atomic<int64_t> g_rowBound{TSqlStatementBounds{}.Rows};
+std::atomic<int64_t> g_stepBound{TSqlStatementBounds{}.Steps};
+
+// SQLite's machine is watched every so many steps.
+constexpr int kStepsPerWatch = 10000;
+
+// The steps one statement has made; the statement ends once they pass the bound.
+struct StepWatch {
+  int64_t bound = 0;
+  int64_t made = 0;
+  bool ended = false;
+};
+
+int WatchSteps(void* p) {
+  auto* watch = static_cast<StepWatch*>(p);
+  watch->made += kStepsPerWatch;
+  watch->ended = watch->made > watch->bound;
+  return watch->ended ? 1 : 0;
+}
+
+// The watch on a connection while one statement runs.
+struct StepWatchScope {
+  sqlite3* db;
+  StepWatch watch;
+  StepWatchScope(sqlite3* d, int64_t bound) : db(d) {
+    watch.bound = bound;
+    Sqlite3().sqlite3_progress_handler(db, kStepsPerWatch, WatchSteps, &watch);
+  }
+  ~StepWatchScope() { Sqlite3().sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+  StepWatchScope(const StepWatchScope&) = delete;
+  StepWatchScope& operator=(const StepWatchScope&) = delete;
+};
 
 struct Statement {
   sqlite3_stmt* st = nullptr;
@@ -250,14 +285,31 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
     declared[size_t(c)] = decl && FieldFromDeclaredType(decl, def);
     result.columns.push_back(def);
   }
+  // A statement that runs past its steps, or gathers more rows than its
+  // bound (a view over a query that never ends), is ended and told.
+  const int64_t rowBound = g_rowBound.load();
+  StepWatchScope steps(db, g_stepBound.load());
   for (;;) {
     hooks.pending = nullptr;
     int rc = Sqlite3().sqlite3_step(st.st);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
       if (hooks.pending) std::rethrow_exception(hooks.pending);
+      if (steps.watch.ended)
+        throw EDatabaseError(StatementError(rtl::Utf8ToCp1250("Dotaz byl ukončen: běžel déle, než dotaz nad daty smí (více než ") +
+                                                std::to_string(steps.watch.bound) +
+                                                rtl::Utf8ToCp1250(" kroků). Data databáze nejsou v pořádku."),
+                                            sql),
+                             DbError::General);
       throw EDatabaseError(StatementError(rtl::Utf8ToCp1250(Sqlite3().sqlite3_errmsg(db)), sql));
     }
+    if (int64_t(result.rows.size()) >= rowBound)
+      throw EDatabaseError(StatementError(rtl::Utf8ToCp1250("Dotaz byl ukončen: vrátil více než ") +
+                                              std::to_string(rowBound) +
+                                              rtl::Utf8ToCp1250(" řádků, víc, než dotaz nad daty smí. Data databáze "
+                                                                "nejsou v pořádku."),
+                                          sql),
+                           DbError::General);
     Record r;
     r.reserve(size_t(n));
     for (int c = 0; c < n; ++c) r.push_back(ColumnValue(st.st, c));
@@ -273,20 +325,35 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
 
 namespace {
 
+// The oldest library that keeps a file's schema from being trusted
+// (SQLITE_DBCONFIG_TRUSTED_SCHEMA); defensive mode is older.
+constexpr int kOldestSqlite = 3031000;
+
 class SqliteConnection final : public SqlConnection {
  public:
-  SqliteConnection(const std::string& path, const std::string& owner) : path_(path), owner_(owner) {
+  SqliteConnection(const std::string& path, const std::string& owner, bool readOnly) : path_(path), owner_(owner) {
+    if (Sqlite3().sqlite3_libversion_number() < kOldestSqlite)
+      throw EDatabaseError(rtl::Utf8ToCp1250("Knihovna SQLite v systému je starší než verze 3.31 a neumí databázový "
+                                             "soubor otevřít bezpečně; databáze nebyla otevřena.") +
+                           "\nFile: " + path);
     std::string native = rtl::LocalPath(path);
-    std::string folder = rtl::ExtractFilePath(native);
-    if (!folder.empty()) rtl::ForceDirectories(folder);
-    int rc = Sqlite3().sqlite3_open_v2(native.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-      std::string msg = db_ ? Sqlite3().sqlite3_errmsg(db_) : "out of memory";
-      Sqlite3().sqlite3_close(db_);
-      db_ = nullptr;
-      throw EDatabaseError("Cannot open the database file: " + rtl::Utf8ToCp1250(msg) + ".\nFile: " + path);
+    // A database that is only read is opened read-only: a missing file is
+    // not made by a read. One opened for changes is made when missing.
+    if (!readOnly) {
+      std::string folder = rtl::ExtractFilePath(native);
+      if (!folder.empty()) rtl::ForceDirectories(folder);
     }
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = Sqlite3().sqlite3_open_v2(native.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) Refuse(db_ ? Sqlite3().sqlite3_errmsg(db_) : nullptr);
     Sqlite3().sqlite3_busy_timeout(db_, 5000);
+    // The file may come from elsewhere: its schema cannot be changed behind
+    // SQLite's back (defensive), and its views and triggers call no function
+    // that reaches beyond the database (its schema is not trusted).
+    int defensive = 0, trusted = 1;
+    if (Sqlite3().sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK || defensive != 1 ||
+        Sqlite3().sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) != SQLITE_OK || trusted != 0)
+      Refuse("the connection cannot be made defensive");
   }
   ~SqliteConnection() override {
     if (!Sqlite3().sqlite3_get_autocommit(db_)) Sqlite3().sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -312,6 +379,12 @@ class SqliteConnection final : public SqlConnection {
   }
 
  private:
+  [[noreturn]] void Refuse(const char* why) {
+    std::string msg = why ? why : "out of memory";
+    Sqlite3().sqlite3_close(db_);
+    db_ = nullptr;
+    throw EDatabaseError("Cannot open the database file: " + rtl::Utf8ToCp1250(msg) + ".\nFile: " + path_);
+  }
   static bool ReadsOnly(const std::string& text) {
     size_t i = text.find_first_not_of(" \t\r\n(");
     return i != std::string::npos && text.size() - i >= 6 && rtl::AnsiSameText(text.substr(i, 6), "SELECT");
@@ -330,8 +403,19 @@ class SqliteConnection final : public SqlConnection {
 
 }  // namespace
 
-std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path, const std::string& owner) {
-  return std::make_unique<SqliteConnection>(path, owner);
+std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path, const std::string& owner, bool readOnly) {
+  return std::make_unique<SqliteConnection>(path, owner, readOnly);
 }
 
 }  // namespace db::detail
+
+namespace db {
+
+TSqlStatementBounds SqlStatementBounds() { return {detail::g_rowBound.load(), detail::g_stepBound.load()}; }
+
+void SetSqlStatementBounds(TSqlStatementBounds bounds) {
+  detail::g_rowBound = bounds.Rows;
+  detail::g_stepBound = bounds.Steps;
+}
+
+}  // namespace db

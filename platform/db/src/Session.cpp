@@ -214,7 +214,7 @@ void TDatabase::Open() {
   if (sql) {
     std::string user = Params.IndexOfName("USER NAME") >= 0 ? Params.Values("USER NAME") : alias.user;
     std::string password = Params.IndexOfName("PASSWORD") >= 0 ? Params.Values("PASSWORD") : alias.password;
-    sql_ = alias.kind == AliasKind::SQLite ? detail::OpenSqliteDatabase(alias.path, alias.name)
+    sql_ = alias.kind == AliasKind::SQLite ? detail::OpenSqliteDatabase(alias.path, alias.name, ReadOnly)
                                            : detail::OpenPostgres(alias, user, password);
   } else {
     aliasFolder_ = hasAlias ? alias.path : std::string();

@@ -496,16 +496,35 @@ void ClaimRecords(const std::string& path, uint32_t count) {
 }  // namespace
 
 // Received tables that claim far more than they hold (in a child whose
-// allocations are capped): a table whose header claims 100,000 records that
-// are a hole, with a memo file grown to 2 GiB without blocks, reads its
-// rows and the one memo a row refers to; a table of 200 columns whose
-// record area is a 1 GiB hole reads through its window, opened for
-// reading or for changes and through local SQL. A row referring to a memo
-// block far in the grown memo file refuses the table as damaged. Nothing
-// read changes a file.
+// allocations are capped). A table of one row whose memo file is grown to
+// 2 GiB without blocks reads its row and the one memo it refers to; a row
+// referring to a memo block far in the grown file refuses the table as
+// damaged. Records that lie in a hole of the file are no records (a record's
+// flag is a blank or "*", and a hole reads as zeros): a header claiming
+// 100,000 records over a hole, or a table of 200 columns whose records are a
+// 1 GiB hole behind its first, is refused as damaged, naming the table,
+// opened for reading or for changes and through local SQL, in the time it
+// takes to read its first records. Nothing read changes a file, and the
+// heap never holds 200 MB.
 TEST(DbfTable, ReceivedTablesAreReadByWhatTheirFilesHold) {
   SX_RUN_IN_CAPPED_CHILD(256);
   rtl::test::TempDir dir;
+  auto refused = [&](const std::string& path, const std::string& name) {
+    for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
+      try {
+        TableFile::Open(path, mode);
+        ADD_FAILURE() << "read " << path;
+      } catch (const ECorruptFile& e) {
+        EXPECT_NE(std::string(e.what()).find("the records it counts are not in the file.\nTable: " + path),
+                  std::string::npos)
+            << e.what();
+      }
+    }
+    TQuery q;
+    q.SetDatabaseName(dir.Path());
+    q.SQL.Add("select count(*) from " + name);
+    EXPECT_THROW(q.Open(), EDatabaseError);
+  };
   for (DbfVariant v : {DbfVariant::DBase3, DbfVariant::FoxPro}) {
     SCOPED_TRACE(int(v));
     const std::string name = "P0110_" + std::to_string(int(v));
@@ -515,25 +534,28 @@ TEST(DbfTable, ReceivedTablesAreReadByWhatTheirFilesHold) {
     TableFile::Create(path, {F("KOD", FieldType::Alpha, 10), F("POZN", FieldType::Memo)}, o)
         ->Insert({Value::Text("k"), Value::Text("memo")});
     const std::string memo = dir.File(name + (v == DbfVariant::FoxPro ? ".fpt" : ".dbt"));
-    ClaimRecords(path, 100000);
     ASSERT_EQ(::truncate(memo.c_str(), off_t(2) << 30), 0);
     const std::string table = dir.Read(name + ".dbf");
     for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
       auto t = TableFile::Open(path, mode);
-      ASSERT_EQ(t->RecordCount(), 100000);
+      ASSERT_EQ(t->RecordCount(), 1);
       EXPECT_EQ(t->Read(0)[1].AsText(), "memo");
-      EXPECT_TRUE(t->Read(99999)[1].IsNull());
     }
-    EXPECT_EQ(std::filesystem::file_size(memo), uint64_t(2) << 30);
-    EXPECT_EQ(dir.Read(name + ".dbf"), table);
     {
       TQuery q;
       q.SetDatabaseName(dir.Path());
       q.SQL.Add("select count(*), max(KOD) from " + name);
       q.Open();
-      EXPECT_EQ(q.Fields(0).Value().AsInteger(), 100000);
+      EXPECT_EQ(q.Fields(0).Value().AsInteger(), 1);
       EXPECT_EQ(q.Fields(1).Value().AsText(), "k");
     }
+    EXPECT_EQ(std::filesystem::file_size(memo), uint64_t(2) << 30);
+    EXPECT_EQ(dir.Read(name + ".dbf"), table);
+    // The header's count raised to 100,000 over a hole.
+    ClaimRecords(path, 100000);
+    const std::string claimed = dir.Read(name + ".dbf");
+    refused(path, name);
+    EXPECT_EQ(dir.Read(name + ".dbf"), claimed);
     // The first row's memo block moved to the last block of the grown file.
     std::string far = table;
     const size_t field = size_t(uint8_t(far[8]) | (uint8_t(far[9]) << 8)) + 1 + 10;
@@ -545,7 +567,7 @@ TEST(DbfTable, ReceivedTablesAreReadByWhatTheirFilesHold) {
       EXPECT_THROW(TableFile::Open(path, mode), ECorruptFile);
     EXPECT_EQ(std::filesystem::file_size(memo), uint64_t(2) << 30);
   }
-  // 200 columns of 20 characters, their records a hole of 1 GiB.
+  // 200 columns of 20 characters, their records a hole of 1 GiB behind the first.
   std::vector<FieldDef> fields;
   std::vector<std::string> names;
   for (int i = 0; i < 200; ++i) names.push_back("VYPLN" + std::to_string(i));
@@ -554,16 +576,9 @@ TEST(DbfTable, ReceivedTablesAreReadByWhatTheirFilesHold) {
   TableFile::Create(wide, fields)->Insert({Value::Text("prvni")});
   const uint32_t records = uint32_t((uint64_t(1) << 30) / 4001);
   ClaimRecords(wide, records);
-  for (OpenMode mode : {OpenMode::ReadOnly, OpenMode::Shared}) {
-    auto t = TableFile::Open(wide, mode);
-    ASSERT_EQ(t->RecordCount(), int64_t(records));
-    EXPECT_EQ(t->Read(0)[0].AsText(), "prvni");
-    EXPECT_TRUE(t->Read(records - 1)[199].IsNull());
-  }
-  TQuery q;
-  q.SetDatabaseName(dir.Path());
-  q.SQL.Add("select count(*) from P0120");
-  q.Open();
-  EXPECT_EQ(q.Fields(0).Value().AsInteger(), int64_t(records));
+  refused(wide, "P0120");
   EXPECT_EQ(std::filesystem::file_size(wide), 4001u * records + 200u * 32u + 32u + 1u + 1u);
+  if (rtl::test::HeapPeak() >= 0) {
+    EXPECT_LT(rtl::test::HeapPeak(), int64_t(200) << 20);
+  }
 }

@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/Table.h"
+#include "rtl/CodePage.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 #include "rtl/TestSupport.h"
@@ -322,6 +323,102 @@ TEST_P(ServerSql, ATableQualifiedWithTheAliasNameIsTheDatabasesOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSql, ::testing::Values(AliasKind::SQLite, AliasKind::PostgreSQL),
                          [](const auto& info) { return info.param == AliasKind::SQLite ? "SQLite" : "PostgreSQL"; });
+
+// ---- SQLite files from elsewhere -------------------------------------------
+
+namespace {
+
+TDatabase& Connected(TDatabase& d, const char* name, const char* alias, bool readOnly) {
+  d.SetDatabaseName(name);
+  d.AliasName = alias;
+  d.ReadOnly = readOnly;
+  d.Open();
+  return d;
+}
+
+// The first value of the statement's first row, run on the database named `name`.
+std::string First(const char* name, const std::string& sql) {
+  TQuery q;
+  q.SetDatabaseName(name);
+  q.SQL.Add(sql);
+  q.Open();
+  return q.Fields(0).AsString();
+}
+
+void Exec(const char* name, const std::string& sql) {
+  TQuery q;
+  q.SetDatabaseName(name);
+  q.SQL.Add(sql);
+  q.ExecSQL();
+}
+
+}  // namespace
+
+// An SQLite file may come from elsewhere. A database only read is opened
+// read-only: a missing file is not made, a write is refused. Every
+// connection is defensive (the schema cannot be written behind SQLite's
+// back) and does not trust the file's schema. A view over a query that never
+// ends is ended, with a message naming why, by the bound on a result's rows
+// or, where no row comes (a count, a sort), by the bound on a statement's
+// steps; in a child whose allocations are capped, the bounds lowered.
+TEST(SqliteFiles, AFileFromElsewhereIsOpenedDefensivelyAndARunawayQueryEnds) {
+  SX_RUN_IN_CAPPED_CHILD(256);
+  rtl::test::TempDir dir;
+  dir.Write("ALIASES.INI", "[LHP]\r\nKind=SQLite\r\nFile=lhp.sqlite\r\n"
+                           "[CHYBI]\r\nKind=SQLite\r\nFile=chybi/chybi.sqlite\r\n");
+  SetAliasFile(dir.File("ALIASES.INI"));
+  {
+    TDatabase missing;
+    EXPECT_THROW(Connected(missing, "CHYBI_CTENI", "CHYBI", true), EDatabaseError);
+    EXPECT_FALSE(rtl::DirectoryExists(dir.File("chybi")));
+  }
+  {
+    TDatabase writer;
+    Connected(writer, "ZAPIS", "LHP", false);
+    Exec("ZAPIS", "CREATE TABLE LHC (LHC_KOD INTEGER, LHC_KOD_ID INTEGER)");
+    Exec("ZAPIS", "INSERT INTO LHC VALUES (1, 2)");
+    Exec("ZAPIS", "CREATE VIEW NEKONECNO AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                  "SELECT n AS LHC_KOD, n AS LHC_KOD_ID FROM r");
+    // Defensive: the schema's text stays SQLite's own.
+    Exec("ZAPIS", "PRAGMA writable_schema = ON");
+    EXPECT_THROW(Exec("ZAPIS", "UPDATE sqlite_master SET sql = 'CREATE TABLE LHC (X)' WHERE name = 'LHC'"),
+                 EDatabaseError);
+    writer.Commit();
+  }
+  TDatabase reader;
+  Connected(reader, "CTENI", "LHP", true);
+  EXPECT_EQ(First("CTENI", "select count(*) from LHC"), "1");
+  EXPECT_EQ(First("CTENI", "PRAGMA trusted_schema"), "0");
+  EXPECT_THROW(Exec("CTENI", "INSERT INTO LHC VALUES (3, 4)"), EDatabaseError);
+  reader.Rollback();
+
+  const TSqlStatementBounds bounds = SqlStatementBounds();
+  SetSqlStatementBounds({1000, 2000000});
+  struct Case {
+    const char* sql;
+    const char* told;
+  };
+  for (const Case& c : {Case{"select * from NEKONECNO", "Dotaz byl ukončen: vrátil více než 1000 řádků"},
+                        Case{"select count(*) from NEKONECNO", "Dotaz byl ukončen: běžel déle, než dotaz nad daty smí "
+                                                               "(více než 2000000 kroků)"},
+                        Case{"select * from NEKONECNO order by LHC_KOD desc", "(více než 2000000 kroků)"}}) {
+    SCOPED_TRACE(c.sql);
+    try {
+      First("CTENI", c.sql);
+      ADD_FAILURE() << "not ended";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find(rtl::Utf8ToCp1250(c.told)), std::string::npos) << e.what();
+    }
+  }
+  // The database reads on after a statement that was ended.
+  EXPECT_EQ(First("CTENI", "select LHC_KOD_ID from LHC"), "2");
+  SetSqlStatementBounds(bounds);
+  reader.Close();
+  SetAliasFile("");
+  if (rtl::test::HeapPeak() >= 0) {
+    EXPECT_LT(rtl::test::HeapPeak(), int64_t(200) << 20);
+  }
+}
 
 // ---- aliases ---------------------------------------------------------------
 

@@ -549,7 +549,7 @@ void TOvr98::FormCreate() {
 }
 
 void TOvr98::ReadManagementSetSettings(const std::string& phsFolder) {
-  rtl::TIniFile ini(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI", rtl::kDataFolderIniBound);
+  rtl::TIniFile ini = rtl::DataFolderIniFile(rtl::IncludeTrailingPathDelimiter(phsFolder) + "PHS.INI");
   const char* section = "ObecneParametry";
   auto ano = [&](const char* key, const char* def) { return IsAno(ini.ReadString(section, key, def)); };
   TForestModelOptions o;

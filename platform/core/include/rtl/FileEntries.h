@@ -15,7 +15,9 @@ namespace rtl {
 enum class EntryKind { None, Regular, Other };
 // The bytes the regular files under a native folder take on their disk
 // (UsedBytesOf), its subfolders included and links not followed: what a copy
-// or an archive of the folder needs at most, a hole counting as nothing.
+// of the folder that keeps holes (CopyFileData) needs at most, a hole
+// counting as nothing. An archive packs a hole's zeros: TZipWriter counts
+// its files by their sizes.
 int64_t UsedBytesUnder(const std::string& nativeFolder);
 // What stands at a native path, its last component not followed: nothing, a
 // regular file, or anything else (a link, a folder, a FIFO, a device).

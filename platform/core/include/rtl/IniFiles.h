@@ -69,7 +69,8 @@ class TIniFile {
 // the operation goes on without that key.
 class TToldIniWrites {
  public:
-  explicit TToldIniWrites(std::string fileName, int64_t bound = kWholeFileBound) : ini_(std::move(fileName), bound) {}
+  explicit TToldIniWrites(std::string fileName) : ini_(std::move(fileName)) {}
+  explicit TToldIniWrites(TIniFile ini) : ini_(std::move(ini)) {}
   // False when the write was refused.
   bool WriteString(std::string_view section, std::string_view ident, std::string_view value);
 
@@ -77,5 +78,12 @@ class TToldIniWrites {
   TIniFile ini_;
   bool told_ = false;
 };
+
+// The one way a settings or sharing file of a data directory or its PHS
+// folder is read and written: PHS.INI, Sdileni.ini, the sharing record
+// (.UZI) beside a set file, and any settings file a model's tool names.
+// Such a file holds kilobytes; past kDataFolderIniBound it is refused (read
+// as missing, never written), whichever program or reader comes to it.
+inline TIniFile DataFolderIniFile(std::string fileName) { return TIniFile(std::move(fileName), kDataFolderIniBound); }
 
 }  // namespace rtl

@@ -138,6 +138,19 @@ class TDistinctTableValues : public TTableFileRows {
 // (ChybyORA.TXT) and swallowed: an empty line, a line "****", and the lines
 // of the query's LogText, or of the statement as it stands without one. Returns whether the statement succeeded.
 bool ExecSQLWithLog(TQuery& query);
+// What one statement run on SQLite (a database file, local SQL over the
+// table files) may take: the rows its result gathers, and the steps of
+// SQLite's machine, which bound the time it runs and what it builds up in
+// memory and temporary files. A statement past either ends with a message
+// (EDatabaseError); a query over a view that never ends cannot hold the
+// program. Settable (a test lowers them).
+struct TSqlStatementBounds {
+  int64_t Rows = 5000000;
+  int64_t Steps = 1000000000;
+};
+TSqlStatementBounds SqlStatementBounds();
+void SetSqlStatementBounds(TSqlStatementBounds bounds);
+
 // The error log: ChybyORA.TXT in the program's folder, or in the home folder
 // when the program's folder cannot be written; settable.
 std::string SqlErrorLogFile();

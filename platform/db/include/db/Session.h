@@ -103,6 +103,8 @@ class TDatabase : public TObject {
   TStringList Params;
   bool KeepConnection = true;
   bool LoginPrompt = false;
+  // The database is only read: an SQLite file is opened read-only, and a
+  // missing one is not made (set before connecting).
   bool ReadOnly = false;
 
   // Connecting checks that no other connected database of the session has

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -65,6 +66,12 @@ inline int RunCapped(const std::string& testName, int capMb) {
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// In the capped child, the most bytes its heap held at once since it
+// started (counted by the address sanitizer's hooks on every allocation and
+// release): a test of a huge claimed file holds it to a figure. -1 outside a
+// capped child or without the sanitizer.
+int64_t HeapPeak();
 
 // The first statement of such a test (a gtest test): in the test program it
 // runs the test in the capped child, checks that it passed there and
