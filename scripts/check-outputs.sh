@@ -25,13 +25,24 @@
 # for its lines, a designation whose text two cells side by side spell): it
 # must find them, or the script fails.
 # It prints one line per file with its result, then the totals.
-# The build (default build/release, Release) is configured when missing, its
-# messages kept in DIR/build.log; SX_JOBS limits its parallel jobs.
+# The build folder (default build/release; a relative path is taken from the
+# folder the script is started in) is made and configured (Release) when it
+# holds no build, its messages kept in DIR/configure.log and DIR/build.log;
+# SX_JOBS limits its parallel jobs.
 # LibreOffice (libreoffice-calc-nogui, and libreoffice-writer-nogui for the
-# RTF tables) and pdfminer (python3-pdfminer) are installed when missing.
+# RTF tables), pdfminer (python3-pdfminer) and fontTools (python3-fonttools,
+# for the glyphs' outlines) are installed when missing.
 set -euo pipefail
+# Folders named relative to where the script is started from.
+CALLER=$(pwd)
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+absolute() {
+  case "$1" in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s\n' "$CALLER/$1" ;;
+  esac
+}
 usage() {
   echo "usage: scripts/check-outputs.sh [--data UNIT] [--out DIR] [--build DIR]" >&2
   exit 2
@@ -42,9 +53,10 @@ BUILD="$ROOT/build/release"
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || usage
   case "$1" in
-    --data) DATA="$(cd "$2" && pwd)" ;;
-    --out) mkdir -p "$2"; OUT="$(cd "$2" && pwd)" ;;
-    --build) BUILD="$(cd "$2" && pwd)" ;;
+    --data) DATA="$(cd "$(absolute "$2")" && pwd)" ;;
+    --out) mkdir -p "$(absolute "$2")"; OUT="$(cd "$(absolute "$2")" && pwd)" ;;
+    # A build folder that does not exist yet is made and configured below.
+    --build) mkdir -p "$(absolute "$2")"; BUILD="$(cd "$(absolute "$2")" && pwd)" ;;
     *) usage ;;
   esac
   shift 2
@@ -57,6 +69,7 @@ command -v soffice >/dev/null 2>&1 || missing+=(libreoffice-calc-nogui)
 dpkg -s libreoffice-writer-nogui >/dev/null 2>&1 || dpkg -s libreoffice-writer >/dev/null 2>&1 ||
   missing+=(libreoffice-writer-nogui)
 /usr/bin/python3 -c 'import pdfminer' >/dev/null 2>&1 || missing+=(python3-pdfminer)
+/usr/bin/python3 -c 'import fontTools' >/dev/null 2>&1 || missing+=(python3-fonttools)
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -65,8 +78,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A folder that holds no build yet (none at all, or an empty one) is
+# configured; one configured before keeps its generator and type.
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  echo "check-outputs: configuring $BUILD (Release)"
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$OUT/configure.log" 2>&1 ||
+    { tail -n 20 "$OUT/configure.log"; echo "check-outputs: configuring $BUILD failed"; exit 1; }
 fi
 echo "check-outputs: building the driver (messages in $OUT/build.log)"
 if ! cmake --build "$BUILD" -j "${SX_JOBS:-$(nproc)}" --target sx_folimark_outputs sx_sample_data sx_templates \

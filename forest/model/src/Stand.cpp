@@ -62,7 +62,11 @@ void ForEachLandElement(TLesniSlozenyPrvek* e, F visit) {
   }
 }
 
-// POR_P and POR_V: the running sum is rounded to hundredths before each addition.
+// POR_P and POR_V: the running sum is rounded to hundredths before each
+// addition. The areas hold two decimals, and POR_P is rounded after the last
+// addition as well: their sum as they hold it (5.47, never
+// 5.470000000000001). The measured areas hold four, and POR_V keeps its last
+// one as it stands.
 double SumStandGroups(TLesniSlozenyPrvek* e, bool measured) {
   double sum = 0;
   ForEachLandElement(e, [&](TElement* x) {
@@ -75,7 +79,7 @@ double SumStandGroups(TLesniSlozenyPrvek* e, bool measured) {
       return;
     sum = RoundTo2Decimals(sum) + add;
   });
-  return sum;
+  return measured ? sum : RoundTo2Decimals(sum);
 }
 
 // The areas of the land of one class below an element.
