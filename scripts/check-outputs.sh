@@ -22,8 +22,10 @@
 #   - a PDF of the program without a title.
 # Before the outputs, the check is tried on a workbook of its own with cells
 # known to be cut (a designation in a narrow column, a wrapped header too low
-# for its lines, a designation whose text two cells side by side spell): it
-# must find them, or the script fails.
+# for its lines, a designation whose text two cells side by side spell, a
+# designation whose letters' tops its row cuts) and one known to be whole (a
+# designation whose line is higher than its row, its letters inside it): it
+# must find the cut ones and only them, or the script fails.
 # It prints one line per file with its result, then the totals.
 # The build folder (default build/release; a relative path is taken from the
 # folder the script is started in) is made and configured (Release) when it
@@ -134,7 +136,11 @@ fail() {
 # narrow for it, C1 filled so that it cannot run over; B3 a wrapped header
 # in a row too low for its lines; A5 and A6 whole; B10 a longer designation
 # cut as B1 is, whose text the number A8 and the designation B8 side by
-# side would make up if cells were read as one line of text.
+# side would make up if cells were read as one line of text; E12 a
+# designation in bold 14 pt centred in a row of 12.75 points, as the
+# edition books write them: its line is higher than the row, its letters
+# are whole; E14 the same standing on the row's bottom, which cuts the tops
+# of its letters.
 mkdir -p "$OUT/office/pdf" "$OUT/office/self"
 /usr/bin/python3 - "$OUT/office/self/check_self.xlsx" <<'PY'
 import sys
@@ -158,6 +164,10 @@ ws['B8'] = '1Aa10'
 ws['B10'] = '21Aa10'
 ws['B10'].font = Font(name='Arial', size=14, bold=True)
 ws['C10'] = 'Pl.:'
+for row, text, vertical in ((12, ' 10Ab1', 'center'), (14, ' 12Ac3', 'bottom')):
+    ws.cell(row, 5, text).font = Font(name='Arial', size=14, bold=True)
+    ws.cell(row, 5).alignment = Alignment(vertical=vertical)
+    ws.row_dimensions[row].height = 12.75
 book.save(sys.argv[1])
 PY
 
@@ -172,12 +182,12 @@ cells() {
   /usr/bin/python3 "$ROOT/scripts/outputs-cells.py" "$1" "$2" 2>"$OUT/office/cells.err" || echo "?"
 }
 self=$(cells "$OUT/office/self/check_self.xlsx" "$OUT/office/pdf/check_self.pdf")
-if printf '%s\n' "$self" | head -n 1 | grep -qx '9 3 0' &&
+if printf '%s\n' "$self" | head -n 1 | grep -qx '11 4 0' &&
   printf '%s\n' "$self" | grep -q 'List1!B1 ' && printf '%s\n' "$self" | grep -q 'List1!B3 ' &&
-  printf '%s\n' "$self" | grep -q 'List1!B10 '; then
-  echo "OK   the check's own workbook: its 3 cut cells found"
+  printf '%s\n' "$self" | grep -q 'List1!B10 ' && printf '%s\n' "$self" | grep -q 'List1!E14 '; then
+  echo "OK   the check's own workbook: its 4 cut cells found, the centred designation seen whole"
 else
-  fail "the check's own workbook: its 3 cut cells (B1, B3, B10) not found as such: $(printf '%s\n' "$self" | paste -sd ';' -)"
+  fail "the check's own workbook: its 4 cut cells (B1, B3, B10, E14) not found as such: $(printf '%s\n' "$self" | paste -sd ';' -)"
 fi
 
 for book in "${books[@]}"; do
