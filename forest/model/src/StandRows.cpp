@@ -255,7 +255,7 @@ void TPorost::BuildKatastrTable() {
     const std::string code = std::to_string(group->KU_KOD);
     const int32_t row = FindKatastrRow(code);
     if (row > 0) {
-      table->GetRow(row)->ProPlocha += group->GetPlocha();
+      AccumulateArea(table->GetRow(row)->ProPlocha, group->GetPlocha());
       continue;
     }
     TRadekPole* fresh = table->GetRow(++PocetKatastruVTabulce);
