@@ -350,14 +350,14 @@ int32_t TZalesneniMN::GetProcentoZalesneni() {
 double TZalesneniMN::GetPl_Listnata() {
   double sum = 0;
   for (TZalesneni* row : Elements<TZalesneni>(this))
-    if (!row->GetJehlicnaty()) sum += row->ZAL_P;
+    if (!row->GetJehlicnaty()) AccumulateArea(sum, row->ZAL_P);
   return sum;
 }
 
 double TZalesneniMN::GetPl_Jehlicnata() {
   double sum = 0;
   for (TZalesneni* row : Elements<TZalesneni>(this))
-    if (row->GetJehlicnaty()) sum += row->ZAL_P;
+    if (row->GetJehlicnaty()) AccumulateArea(sum, row->ZAL_P);
   return sum;
 }
 
