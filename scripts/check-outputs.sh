@@ -22,16 +22,29 @@
 #   - a PDF of the program without a title.
 # Before the outputs, the check is tried on a workbook of its own with cells
 # known to be cut (a designation in a narrow column, a wrapped header too low
-# for its lines, a designation whose text two cells side by side spell): it
-# must find them, or the script fails.
+# for its lines, a designation whose text two cells side by side spell, a
+# designation whose letters' tops its row cuts) and one known to be whole (a
+# designation whose line is higher than its row, its letters inside it): it
+# must find the cut ones and only them, or the script fails.
 # It prints one line per file with its result, then the totals.
-# The build (default build/release, Release) is configured when missing, its
-# messages kept in DIR/build.log; SX_JOBS limits its parallel jobs.
+# The build folder (default build/release; a relative path is taken from the
+# folder the script is started in) is made and configured (Release) when it
+# holds no build, its messages kept in DIR/configure.log and DIR/build.log;
+# SX_JOBS limits its parallel jobs.
 # LibreOffice (libreoffice-calc-nogui, and libreoffice-writer-nogui for the
-# RTF tables) and pdfminer (python3-pdfminer) are installed when missing.
+# RTF tables), pdfminer (python3-pdfminer) and fontTools (python3-fonttools,
+# for the glyphs' outlines) are installed when missing.
 set -euo pipefail
+# Folders named relative to where the script is started from.
+CALLER=$(pwd)
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+absolute() {
+  case "$1" in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s\n' "$CALLER/$1" ;;
+  esac
+}
 usage() {
   echo "usage: scripts/check-outputs.sh [--data UNIT] [--out DIR] [--build DIR]" >&2
   exit 2
@@ -42,9 +55,10 @@ BUILD="$ROOT/build/release"
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || usage
   case "$1" in
-    --data) DATA="$(cd "$2" && pwd)" ;;
-    --out) mkdir -p "$2"; OUT="$(cd "$2" && pwd)" ;;
-    --build) BUILD="$(cd "$2" && pwd)" ;;
+    --data) DATA="$(cd "$(absolute "$2")" && pwd)" ;;
+    --out) mkdir -p "$(absolute "$2")"; OUT="$(cd "$(absolute "$2")" && pwd)" ;;
+    # A build folder that does not exist yet is made and configured below.
+    --build) mkdir -p "$(absolute "$2")"; BUILD="$(cd "$(absolute "$2")" && pwd)" ;;
     *) usage ;;
   esac
   shift 2
@@ -57,6 +71,7 @@ command -v soffice >/dev/null 2>&1 || missing+=(libreoffice-calc-nogui)
 dpkg -s libreoffice-writer-nogui >/dev/null 2>&1 || dpkg -s libreoffice-writer >/dev/null 2>&1 ||
   missing+=(libreoffice-writer-nogui)
 /usr/bin/python3 -c 'import pdfminer' >/dev/null 2>&1 || missing+=(python3-pdfminer)
+/usr/bin/python3 -c 'import fontTools' >/dev/null 2>&1 || missing+=(python3-fonttools)
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -65,8 +80,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A folder that holds no build yet (none at all, or an empty one) is
+# configured; one configured before keeps its generator and type.
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  echo "check-outputs: configuring $BUILD (Release)"
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$OUT/configure.log" 2>&1 ||
+    { tail -n 20 "$OUT/configure.log"; echo "check-outputs: configuring $BUILD failed"; exit 1; }
 fi
 echo "check-outputs: building the driver (messages in $OUT/build.log)"
 if ! cmake --build "$BUILD" -j "${SX_JOBS:-$(nproc)}" --target sx_folimark_outputs sx_sample_data sx_templates \
@@ -117,7 +136,11 @@ fail() {
 # narrow for it, C1 filled so that it cannot run over; B3 a wrapped header
 # in a row too low for its lines; A5 and A6 whole; B10 a longer designation
 # cut as B1 is, whose text the number A8 and the designation B8 side by
-# side would make up if cells were read as one line of text.
+# side would make up if cells were read as one line of text; E12 a
+# designation in bold 14 pt centred in a row of 12.75 points, as the
+# edition books write them: its line is higher than the row, its letters
+# are whole; E14 the same standing on the row's bottom, which cuts the tops
+# of its letters.
 mkdir -p "$OUT/office/pdf" "$OUT/office/self"
 /usr/bin/python3 - "$OUT/office/self/check_self.xlsx" <<'PY'
 import sys
@@ -141,6 +164,10 @@ ws['B8'] = '1Aa10'
 ws['B10'] = '21Aa10'
 ws['B10'].font = Font(name='Arial', size=14, bold=True)
 ws['C10'] = 'Pl.:'
+for row, text, vertical in ((12, ' 10Ab1', 'center'), (14, ' 12Ac3', 'bottom')):
+    ws.cell(row, 5, text).font = Font(name='Arial', size=14, bold=True)
+    ws.cell(row, 5).alignment = Alignment(vertical=vertical)
+    ws.row_dimensions[row].height = 12.75
 book.save(sys.argv[1])
 PY
 
@@ -155,12 +182,12 @@ cells() {
   /usr/bin/python3 "$ROOT/scripts/outputs-cells.py" "$1" "$2" 2>"$OUT/office/cells.err" || echo "?"
 }
 self=$(cells "$OUT/office/self/check_self.xlsx" "$OUT/office/pdf/check_self.pdf")
-if printf '%s\n' "$self" | head -n 1 | grep -qx '9 3 0' &&
+if printf '%s\n' "$self" | head -n 1 | grep -qx '11 4 0' &&
   printf '%s\n' "$self" | grep -q 'List1!B1 ' && printf '%s\n' "$self" | grep -q 'List1!B3 ' &&
-  printf '%s\n' "$self" | grep -q 'List1!B10 '; then
-  echo "OK   the check's own workbook: its 3 cut cells found"
+  printf '%s\n' "$self" | grep -q 'List1!B10 ' && printf '%s\n' "$self" | grep -q 'List1!E14 '; then
+  echo "OK   the check's own workbook: its 4 cut cells found, the centred designation seen whole"
 else
-  fail "the check's own workbook: its 3 cut cells (B1, B3, B10) not found as such: $(printf '%s\n' "$self" | paste -sd ';' -)"
+  fail "the check's own workbook: its 4 cut cells (B1, B3, B10, E14) not found as such: $(printf '%s\n' "$self" | paste -sd ';' -)"
 fi
 
 for book in "${books[@]}"; do

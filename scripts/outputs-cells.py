@@ -8,8 +8,12 @@
 # also those the clip in force hides (its W and W* do nothing): the
 # interpreter below keeps the clip rectangle of the graphics state itself
 # (saved with q, restored with Q, narrowed by W and W*), and a character
-# counts as seen only when its ink (its box less its edges) lies inside the
-# clip and the page.
+# counts as seen only when its ink lies inside the clip and the page: the
+# box of its glyph's outline in the font the PDF embeds (read with
+# fontTools), not the font's ascent and descent, which reach above and below
+# the letters (a 14-point designation centred in a 12.75-point row shows its
+# letters whole although its line is higher than the row). A character
+# whose outline cannot be read is judged by its box less 15 % at each edge.
 #
 # The seen characters are cut into pieces where the program starts a new
 # text object (BT) or moves back or to another line. A text cell (inside the
@@ -19,6 +23,7 @@
 # (no blank or line end of the cell's text there, nor a compound's hyphen)
 # does not count, nor one whose pieces on a line stand apart as two cells
 # side by side do.
+import io
 import re
 import sys
 import unicodedata
@@ -30,7 +35,18 @@ from pdfminer.converter import PDFLayoutAnalyzer
 from pdfminer.layout import LTChar
 from pdfminer.pdfinterp import PDFPageInterpreter, PDFResourceManager
 from pdfminer.pdfpage import PDFPage
+from pdfminer.pdftypes import resolve1
 from pdfminer.utils import apply_matrix_pt
+
+try:
+    from fontTools.pens.boundsPen import BoundsPen
+    from fontTools.ttLib import TTFont
+except ImportError:  # judged by the characters' boxes then
+    TTFont = None
+
+# What the clip may take off a glyph's ink without a reader missing it: the
+# rounding of the PDF's numbers.
+EDGE = 0.1
 
 WHITE = re.compile(r'\s+')
 
@@ -90,6 +106,68 @@ class ClipInterpreter(PDFPageInterpreter):
         self.device.new_piece()
 
 
+class GlyphInk:
+    """The ink box of each glyph of the fonts a PDF embeds, in ems."""
+
+    def __init__(self):
+        self.fonts = {}
+
+    def font(self, pdffont):
+        key = id(pdffont)
+        if key not in self.fonts:
+            self.fonts[key] = self.read(pdffont)
+        return self.fonts[key]
+
+    @staticmethod
+    def read(pdffont):
+        if TTFont is None:
+            return None
+        try:
+            descriptor = getattr(pdffont, 'descriptor', None) or {}
+            stream = resolve1(descriptor.get('FontFile2'))
+            if stream is None:
+                return None
+            ttf = TTFont(io.BytesIO(stream.get_data()), lazy=True)
+            glyphs = ttf.getGlyphSet()
+            order = ttf.getGlyphOrder()
+            codes = {}
+            if not hasattr(pdffont, 'cidcoding'):
+                # A simple TrueType font: a code is found in the font's
+                # symbol table (at 0xF000 + code) or its Macintosh table.
+                for table in ttf['cmap'].tables:
+                    if (table.platformID, table.platEncID) == (3, 0):
+                        for code, name in table.cmap.items():
+                            codes.setdefault(code & 0xFF, name)
+                    elif table.platformID == 1:
+                        for code, name in table.cmap.items():
+                            codes.setdefault(code, name)
+            return {'upem': ttf['head'].unitsPerEm, 'glyphs': glyphs, 'order': order, 'codes': codes,
+                    'cid': hasattr(pdffont, 'cidcoding'), 'boxes': {}}
+        except Exception:
+            return None
+
+    def box(self, pdffont, cid):
+        """The glyph's ink (x0, y0, x1, y1) in ems; () for a glyph without
+        ink; None when the font gives no outline."""
+        font = self.font(pdffont)
+        if font is None:
+            return None
+        boxes = font['boxes']
+        if cid not in boxes:
+            if font['cid']:
+                name = font['order'][cid] if 0 <= cid < len(font['order']) else None
+            else:
+                name = font['codes'].get(cid)
+            if name is None or name not in font['glyphs']:
+                boxes[cid] = None
+            else:
+                pen = BoundsPen(font['glyphs'])
+                font['glyphs'][name].draw(pen)
+                upem = float(font['upem'])
+                boxes[cid] = tuple(v / upem for v in pen.bounds) if pen.bounds else ()
+        return boxes[cid]
+
+
 class SeenCharacters(PDFLayoutAnalyzer):
     """Every character drawn, with whether it is seen, in drawing order."""
 
@@ -99,6 +177,7 @@ class SeenCharacters(PDFLayoutAnalyzer):
         self.pieces = []     # lists of [text, x0, y0, x1, y1]
         self.page_box = None
         self.hashes = 0
+        self.ink = GlyphInk()
 
     def new_piece(self):
         if not self.pieces or self.pieces[-1]:
@@ -116,12 +195,23 @@ class SeenCharacters(PDFLayoutAnalyzer):
         if not isinstance(item, LTChar):
             return advance
         box = intersect(self.page_box, self.interpreter.clip)
-        # The glyph's ink, about: its box (the advance across, the font's
-        # descent to ascent up) less 15 % at each edge, with half a point
-        # of rounding.
         width, height = item.x1 - item.x0, item.y1 - item.y0
-        seen = (item.x0 + 0.15 * width >= box[0] - 0.5 and item.x1 - 0.15 * width <= box[2] + 0.5 and
-                item.y0 + 0.15 * height >= box[1] - 0.5 and item.y1 - 0.15 * height <= box[3] + 0.5)
+        glyph = self.ink.box(font, cid)
+        if glyph:
+            # The outline's box in the text's space, then on the page.
+            corners = [apply_matrix_pt(matrix, (x * fontsize * scaling, y * fontsize + rise))
+                       for x in (glyph[0], glyph[2]) for y in (glyph[1], glyph[3])]
+            xs = [p[0] for p in corners]
+            ys = [p[1] for p in corners]
+            seen = (min(xs) >= box[0] - EDGE and max(xs) <= box[2] + EDGE and
+                    min(ys) >= box[1] - EDGE and max(ys) <= box[3] + EDGE)
+        elif glyph == ():
+            seen = True  # a glyph without ink, a blank
+        else:
+            # No outline: its box (the advance across, the font's descent to
+            # ascent up) less 15 % at each edge, with half a point of rounding.
+            seen = (item.x0 + 0.15 * width >= box[0] - 0.5 and item.x1 - 0.15 * width <= box[2] + 0.5 and
+                    item.y0 + 0.15 * height >= box[1] - 0.5 and item.y1 - 0.15 * height <= box[3] + 0.5)
         # Keep the page's memory small: the item is not needed afterwards.
         self.cur_item._objs.pop()
         if not seen or not item.get_text().strip():

@@ -607,11 +607,15 @@ double RoundToPower(int8_t exponent, double value) {
   double p = std::pow(10.0, exponent);
   double scaled = value / p;
   scaled = value >= 0 ? scaled + 0.50000001 : scaled - 0.500000001;
+  // The multiple of P as near as a double holds it: hundredths divided by
+  // 100 (95 / 100 is 0.95, where 95 times 0.01 gives 0.9500000000000001).
+  if (exponent < 0) return std::trunc(scaled) / std::pow(10.0, -exponent);
   return std::trunc(scaled) * p;
 }
 
 // Halves to even, in floating point, so that large values do not overflow.
 double RoundTo2Decimals(double value) { return std::nearbyint(value * 100) / 100; }
+void AccumulateArea(double& sum, double area) { sum = RoundTo2Decimals(sum + area); }
 double RoundTo6Decimals(double value) { return std::nearbyint(value * 1e6) / 1e6; }
 
 bool SameFloat(int digits, double a, double b) {

@@ -159,6 +159,20 @@ TEST(Utilities, Numbers) {
   EXPECT_NEAR(RoundToPower(-2, 2.345), 2.35, 1e-12);
   EXPECT_NEAR(RoundToPower(-2, -2.345), -2.35, 1e-12);
   EXPECT_NEAR(RoundToPower(1, 15), 20, 1e-12);
+  // Hundredths exactly as the decimal numbers they are, no binary noise:
+  // 0.95, not 0.9500000000000001 (95 times 0.01).
+  for (const double area : {0.95, 0.7, 3.05, 1.4, 4.85, 102.71, 0.35})
+    EXPECT_EQ(RoundToPower(-2, area), area) << area;
+  EXPECT_EQ(RoundToPower(-2, 0.9499999999), 0.95);
+  // A running sum of areas keeps their two decimals however long it runs.
+  double sum = 0;
+  for (int i = 0; i < 10000; ++i) AccumulateArea(sum, 0.01);
+  EXPECT_EQ(sum, 100);  // summed plainly 100.00000000001425
+  sum = 0.1;
+  AccumulateArea(sum, 0.2);
+  EXPECT_EQ(sum, 0.3);
+  AccumulateArea(sum, -0.45);
+  EXPECT_EQ(sum, -0.15);
   EXPECT_DOUBLE_EQ(RoundTo2Decimals(0.125), 0.12);  // half to even
   EXPECT_DOUBLE_EQ(RoundTo2Decimals(0.135), 0.14);
   EXPECT_DOUBLE_EQ(RoundTo2Decimals(1e300), 1e300);  // no overflow

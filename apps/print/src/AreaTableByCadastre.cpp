@@ -9,6 +9,7 @@
 #include "folimark/AreaTableRows.h"
 #include "folimark/SumarLHC.h"
 #include "framework/CanvasText.h"
+#include "framework/Utilities.h"
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
 #include "ui/Forms.h"
@@ -32,7 +33,7 @@ std::vector<std::string> ParcelCategoryValues(TKatastr* k, int precision) {
   double total = 0;
   for (int32_t category = 11; category <= 14; ++category) {
     k->SetAktualniPot_Vlast(category);
-    total += k->GetPlochaPot_Vlast();
+    AccumulateArea(total, k->GetPlochaPot_Vlast());
     out.push_back(AreaTableArea(k->GetPlochaPot_Vlast(), precision));
   }
   out.push_back(AreaTableArea(total, precision));

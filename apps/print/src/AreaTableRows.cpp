@@ -6,6 +6,7 @@
 #include "folimark/SumarLHC.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
+#include "framework/Utilities.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
 
@@ -170,7 +171,8 @@ void AppendPloTabUnitTotal(db::TDataSet& table, TSumarLHC& summary, bool ownerCo
 }
 
 void AppendCadastreRow(db::TDataSet& table, const std::string& lesUrad, const std::string& katastr, TKatastr* k) {
-  const double forest = k->Bezlesi + k->porostniPuda;
+  // Sums of areas, as they hold them with two decimals.
+  const double forest = RoundTo2Decimals(k->Bezlesi + k->porostniPuda);
   table.Append();
   SetText(table, "Les_URAD", lesUrad);
   SetText(table, "KATASTR", katastr);
@@ -178,7 +180,7 @@ void AppendCadastreRow(db::TDataSet& table, const std::string& lesUrad, const st
   SetNumber(table, "Bezlesi", k->Bezlesi);
   SetNumber(table, "les_Poz", forest);
   SetNumber(table, "Jin_Poz", k->jinePozemky);
-  SetNumber(table, "PUPFL", forest + k->jinePozemky);
+  SetNumber(table, "PUPFL", RoundTo2Decimals(forest + k->jinePozemky));
   SetNumber(table, "Ostat", k->OstatniPozemky);
   table.Post();
 }

@@ -9,6 +9,7 @@
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
 #include "framework/TextFunctions.h"
+#include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
 #include "rtl/OutputFolders.h"
@@ -58,7 +59,7 @@ TPorost* FindStand(TOddeleni* division, const std::string& dil, const std::strin
 // The unstocked area of a stand or division: its stand and unstocked area
 // less its stand area.
 double UnstockedArea(TLesniSlozenyPrvek* element) {
-  return element->GetPlochaPorostuABezlesi() - GetPOR_P(element);
+  return RoundTo2Decimals(element->GetPlochaPorostuABezlesi() - GetPOR_P(element));
 }
 
 // The sheet being written: the last row written, the current stand block,
@@ -113,7 +114,7 @@ class TParcelSheet {
     ExcelSetText(r, 8, stand->POR);
     ExcelSetText(r, 9, AreaTableCategories(stand));
     ExcelSetNumber(r, 10, false, porP);
-    ExcelSetNumber(r, 14, false, porP + UnstockedArea(stand));
+    ExcelSetNumber(r, 14, false, RoundTo2Decimals(porP + UnstockedArea(stand)));
     ExcelSetNumber(r, 18, false, stand->GetPlochaPUPFL());
     const auto bare = ElementsOf<TBezlesi>(stand->GetBezlesiMN());
     const auto other = ElementsOf<TJinyPozemek>(stand->GetJinyPozemekMN());
@@ -151,17 +152,17 @@ class TParcelSheet {
     const double porP = GetPOR_P(division_);
     const double unstocked = UnstockedArea(division_);
     const double pupfl = division_->GetPlochaPUPFL();
-    const double other = pupfl - porP - unstocked;
+    const double other = RoundTo2Decimals(pupfl - porP - unstocked);
     ExcelSetNumber(r, 6, false, division_->ODD);
     ExcelSetNumber(r, 10, false, porP);
     ExcelSetNumber(r, 12, false, unstocked);
-    ExcelSetNumber(r, 14, false, porP + unstocked);
+    ExcelSetNumber(r, 14, false, RoundTo2Decimals(porP + unstocked));
     ExcelSetNumber(r, 16, false, other);
     ExcelSetNumber(r, 18, false, pupfl);
-    Unit10 += porP;
-    Unit12 += unstocked;
-    Unit16 += other;
-    Unit18 += pupfl;
+    AccumulateArea(Unit10, porP);
+    AccumulateArea(Unit12, unstocked);
+    AccumulateArea(Unit16, other);
+    AccumulateArea(Unit18, pupfl);
   }
   void AppendUnitTotal() {
     double height = 0;
@@ -172,7 +173,7 @@ class TParcelSheet {
     ExcelSetText(r, 6, "");
     ExcelSetNumber(r, 10, false, Unit10);
     ExcelSetNumber(r, 12, false, Unit12);
-    ExcelSetNumber(r, 14, false, Unit10 + Unit12);
+    ExcelSetNumber(r, 14, false, RoundTo2Decimals(Unit10 + Unit12));
     ExcelSetNumber(r, 16, false, Unit16);
     ExcelSetNumber(r, 18, false, Unit18);
   }

@@ -17,7 +17,8 @@ class TEtaz;
 namespace edition {
 
 constexpr double kLineHeight = 12.75;
-// The smallest size a designation shrinks to before it wraps.
+// A designation's size, and the smallest size it shrinks to before it wraps.
+constexpr int kDesignationSize = 14;
 constexpr int kDesignationFloor = 8;
 // The smallest size a wrapped text takes for a word too long for its cells.
 constexpr int kWordFloor = 6;
@@ -60,13 +61,14 @@ class TPass {
     ExcelSetCellFont(r, Col(c), start, length, "Arial", size, "Tučné");
   }
   // A designation: the characters Start .. Start + Length - 1 in bold
-  // Arial 14, the whole text in a smaller size when the cell is too narrow
-  // for it (down to 8 points, then wrapped), so that it is seen whole.
+  // Arial 14, seen whole: where the cell is too narrow, the rest of the text
+  // takes a smaller size (down to 8 points), and only where even that is
+  // not enough the designation's characters do, as far as the width needs
+  // (then the text wraps).
   void Designation(int r, int c, const std::string& text, int start, int length) {
     if (!write_) return;
     ExcelSetFormula(r, Col(c), text);
-    const int size = ExcelFitTextFont(r, Col(c), text, kDesignationFloor);
-    ExcelSetCellFont(r, Col(c), start, length, "Arial", size, "Tučné");
+    ExcelFitTextRun(r, Col(c), text, start, length, "Arial", kDesignationSize, "Tučné", kDesignationFloor);
   }
   // An area in hectares, with two decimals.
   void Area(int r, int c, double value) {

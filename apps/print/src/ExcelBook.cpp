@@ -8,6 +8,7 @@
 #include "folimark/BookOptions.h"
 #include "forest/ForestElement.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "statistics/ExcelHelper.h"
 #include "ui/StdCtrls.h"
 
@@ -254,7 +255,10 @@ void TBookWriter::StoreyTotal(int row, TEtaz* storey, bool single) {
   auto urgency = [&](const std::string& code, int32_t count) {
     return o_.Tisk_Nasobnost ? code + " " + std::to_string(count) : code;
   };
-  auto area = [&](double value, int32_t count) { return o_.Tisk_Nasobnost_Zasahu ? value * count : value; };
+  // An area times its repetitions, with the area's two decimals.
+  auto area = [&](double value, int32_t count) {
+    return o_.Tisk_Nasobnost_Zasahu ? RoundTo2Decimals(value * count) : value;
+  };
   if (storey->TV_P > 0.001) {
     Text(row, {48, 43}, urgency(storey->TV_NAL, storey->TV_POC));
     Number(row, {50, 45}, area(storey->TV_P, storey->TV_POC), true);

@@ -4,6 +4,7 @@
 
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "rtl/Exception.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -86,7 +87,11 @@ void AccumulateMzdStorey(db::TTable& table, const TMzdStorey& storey) {
     add("SumPrcVyhl", storey.MZDDleHS * share);
     add("SumPrcLHP", storey.MZDi * share);
     add("PloTezProc", share);
-    add("SumPlocha", storey.ETAZ_PP);
+    // The storeys' areas summed as they hold them, with two decimals.
+    db::TField& area = table.FieldByName("SumPlocha");
+    double sum = area.AsFloat();
+    AccumulateArea(sum, storey.ETAZ_PP);
+    area.SetAsFloat(sum);
   } else {
     table.Append();
     table.FieldByName("HS").SetAsInteger(storey.HS);

@@ -7,6 +7,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
+#include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
 #include "store/Ovr98.h"
@@ -97,14 +98,16 @@ void TSumarLHC::SetAktualniOkres(int32_t orp) {
   for (TElement* child : Items()) {
     auto* k = dynamic_cast<TKatastr*>(child);
     if (!k || (orp != -1 && k->Okres != orp)) continue;
-    total->porostniPuda += k->porostniPuda;
-    total->Bezlesi += k->Bezlesi;
-    total->jinePozemky += k->jinePozemky;
-    total->OstatniPozemky += k->OstatniPozemky;
+    AccumulateArea(total->porostniPuda, k->porostniPuda);
+    AccumulateArea(total->Bezlesi, k->Bezlesi);
+    AccumulateArea(total->jinePozemky, k->jinePozemky);
+    AccumulateArea(total->OstatniPozemky, k->OstatniPozemky);
     for (int32_t category = 11; category <= 14; ++category) {
       k->SetAktualniPot_Vlast(category);
       total->SetAktualniPot_Vlast(category);
-      total->SetPlochaPot_Vlast(total->GetPlochaPot_Vlast() + k->GetPlochaPot_Vlast());
+      double sum = total->GetPlochaPot_Vlast();
+      AccumulateArea(sum, k->GetPlochaPot_Vlast());
+      total->SetPlochaPot_Vlast(sum);
     }
   }
   zaOkres_ = std::move(total);
@@ -141,9 +144,13 @@ void TSumarLHC::PripoctiDoKatastru(TLesniSlozenyPrvek* element) {
                      : bare ? katastr_->Bezlesi
                      : other ? katastr_->jinePozemky
                              : katastr_->OstatniPozemky;
-      kind += area;
+      AccumulateArea(kind, area);
       katastr_->SetAktualniPot_Vlast(land->KAT_PAR_KOD);
-      if (!outside) katastr_->SetPlochaPot_Vlast(katastr_->GetPlochaPot_Vlast() + area);
+      if (!outside) {
+        double sum = katastr_->GetPlochaPot_Vlast();
+        AccumulateArea(sum, area);
+        katastr_->SetPlochaPot_Vlast(sum);
+      }
     } else if (auto* composite = dynamic_cast<TLesniSlozenyPrvek*>(x)) {
       PripoctiDoKatastru(composite);
     }
@@ -155,15 +162,17 @@ void TSumarLHC::PripoctiOddeleni(TOddeleni* division) {
   if (!division) return;
   try {
     PripoctiDoKatastru(division);
-    PorostniPuda += GetPOR_P(division);
-    PlochaPUPFL += division->GetPlochaPUPFL();
-    Plochaostatni += division->GetPlochaOstatnich();
+    AccumulateArea(PorostniPuda, GetPOR_P(division));
+    AccumulateArea(PlochaPUPFL, division->GetPlochaPUPFL());
+    AccumulateArea(Plochaostatni, division->GetPlochaOstatnich());
     division->NaplnPlochyDleVyuziti();
     TFPole* kinds = division->GetFPole();
     for (int k = 1; k <= kKinds; ++k) {
       PoradiAktualnihoVyuziti = k;
       division->PoradiAktualnihoKatastruZeSkupin = k;
-      SetPlochaVyuziti(GetPlochaVyuziti() + kinds->GetRow(k)->ProPlocha);
+      double sum = GetPlochaVyuziti();
+      AccumulateArea(sum, kinds->GetRow(k)->ProPlocha);
+      SetPlochaVyuziti(sum);
     }
   } catch (const std::exception&) {
     rtl::ShowMessage("Chyba v oddělění " + std::to_string(division->ODD));

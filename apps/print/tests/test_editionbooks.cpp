@@ -155,13 +155,21 @@ TEST_F(EditionBook, ParkBookHeaderLegendAndValueFonts) {
   EXPECT_EQ(runs[0].font.name, "Arial");
   EXPECT_TRUE(runs[0].font.bold);
   EXPECT_EQ(runs[0].font.size, 8);
-  // " 123ba1" is too wide for column B in bold 14 pt, and 14 pt too high
-  // for its row: the whole text takes the size at which it fits both.
+  // " 123ba1" is too wide for column B in bold 14 pt: its designation
+  // characters "a1" keep bold Arial 14, the rest " 123b" takes the size at
+  // which the whole fits (10); the 12.75-point row shows 14-point letters
+  // centred in it whole. The division 12, a number, keeps the cell's bold 14.
   const auto& designation = Sheet().Cells(47, 2).TextRuns();
   ASSERT_EQ(designation.size(), 1u);
   EXPECT_EQ(designation[0].start, 6);
-  EXPECT_EQ(designation[0].font.size, 10);
+  EXPECT_EQ(designation[0].font.size, 14);
+  EXPECT_TRUE(designation[0].font.bold);
   EXPECT_EQ(StyleAt(47, 2).font.size, 10);
+  EXPECT_EQ(StyleAt(47, 2).vertical, office::VAlign::Center);
+  EXPECT_EQ(Sheet().RowHeight(47), 12.75);
+  EXPECT_EQ(Sheet().Cells(41, 2).Value().type, office::CellType::Number);
+  EXPECT_EQ(StyleAt(41, 2).font.size, 14);
+  EXPECT_TRUE(StyleAt(41, 2).font.bold);
 
   // No name and no colour for a set outside the table.
   Open("HK_NVT");
@@ -304,50 +312,78 @@ TEST_F(EditionBook, TwoSidedPagesSuppressedAndSides) {
 }
 
 // Every designation of every layout, here of a three-digit division, stands
-// whole in its cell: its size shrinks from 14 points as far as the cell's
-// width and its row's height need (the estimate of the workbook layer), the
-// areas of division, compartment and stand carry two decimals.
+// whole in its cell (the estimate of the workbook layer): its characters in
+// bold Arial 14 unless even with the rest of the text at 8 points the
+// cell's width cannot hold them, and then only as much smaller as the width
+// needs; the rest smaller only as far as needed; the row's height shows the
+// line whole. The areas of division, compartment and stand carry two
+// decimals.
 TEST_F(EditionBook, DesignationsOfThreeDigitDivisionsFitTheirCells) {
   Named("12", 8);
   struct Layout {
     const char* name;
     std::function<void()> write;
+    int designations;  // text cells (the division is a number)
+    int smaller;       // those whose designation the width cannot hold at 14 points
   };
   const Layout layouts[] = {
-      {"HK_NVT", [&] { TelvavaBookRow = 39; TelvavaBookWriteStand(por, page, 1000); }},
-      {"HK_NVTo", [&] { TelvavaBookRow = 69; TelvavaSidedBookWriteStand(por, page, 0, 1000, 4); }},
-      {"HK_NVT2008B", [&] { Telvava2008BookStart(); Telvava2008BookWriteStand(por, page, 0, false, nullptr, 0); }},
-      {"HK_NVT2008E", [&] { Telvava2008BookStart(); Telvava2008BookWriteStand(por, page, 0, true, nullptr, 4); }},
-      {"HK_Dolbeny", [&] { DolbenyBookRow = 32; DolbenyBookWriteStand(por, page, 1000); }},
+      {"HK_NVT", [&] { TelvavaBookRow = 39; TelvavaBookWriteStand(por, page, 1000); }, 3, 1},
+      {"HK_NVTo", [&] { TelvavaBookRow = 69; TelvavaSidedBookWriteStand(por, page, 0, 1000, 4); }, 3, 1},
+      {"HK_NVT2008B", [&] { Telvava2008BookStart(); Telvava2008BookWriteStand(por, page, 0, false, nullptr, 0); }, 3, 2},
+      {"HK_NVT2008E", [&] { Telvava2008BookStart(); Telvava2008BookWriteStand(por, page, 0, true, nullptr, 4); }, 3, 2},
+      {"HK_Dolbeny", [&] { DolbenyBookRow = 32; DolbenyBookWriteStand(por, page, 1000); }, 6, 2},
+      {"HK_Vendovy", [&] { VendovyBookRow = 55; VendovyBookWriteStand(por, page, 2, nullptr); }, 2, 0},
   };
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     Open(layout.name);
     layout.write();
-    int designations = 0, areas = 0;
+    int designations = 0, smaller = 0, areas = 0;
     for (const auto& [row, info] : Sheet().RowMap()) {
       if (row < 30) continue;  // the template rows
       for (const auto& [col, cell] : info.cells) {
         const office::Style& style = StyleAt(row, col);
         if (cell.value.type == office::CellType::Number && style.numberFormat == "0.00") ++areas;
         const auto& runs = Sheet().Cells(row, col).TextRuns();
-        if (cell.value.type != office::CellType::Text || runs.empty() || cell.value.text.find("123") == std::string::npos)
+        if (cell.value.type != office::CellType::Text || runs.size() != 1 || !runs[0].font.bold ||
+            style.vertical != office::VAlign::Center)
           continue;
         ++designations;
-        office::Font font = style.font;
-        EXPECT_EQ(runs[0].font.size, font.size) << row << "," << col;
-        EXPECT_GE(font.size, 8) << row << "," << col;
+        SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col) + " \"" + cell.value.text + "\"");
+        const std::string_view text(cell.value.text);
+        const size_t from = std::min<size_t>(runs[0].start - 1, text.size());
+        const size_t to = std::min<size_t>(from + runs[0].length, text.size());
+        office::FontRun line[3] = {{text.substr(0, from), style.font},
+                                   {text.substr(from, to - from), runs[0].font},
+                                   {text.substr(to), style.font}};
         double width = 0;
         office::CellRect area{row, col, row, col};
         for (const office::CellRect& m : Sheet().MergedAreas())
           if (m.Contains(row, col)) area = m;
         for (int c = area.col1; c <= area.col2; ++c) width += Sheet().ColumnWidth(c);
-        EXPECT_LE(office::ColumnWidthForPoints(office::TextWidth(cell.value.text, font)), width)
-            << row << "," << col << " \"" << cell.value.text << "\" " << font.size;
-        EXPECT_LE(office::LineHeight(font), Sheet().RowHeight(row)) << row << "," << col;
+        EXPECT_EQ(runs[0].font.name, "Arial");
+        EXPECT_TRUE(office::FitsOnOneLine(line, width));
+        EXPECT_TRUE(office::RowShowsLineWhole(line, Sheet().RowHeight(row), style.vertical));
+        EXPECT_FALSE(style.wrapText);
+        const bool hasRest = !line[0].text.empty() || !line[2].text.empty();
+        // Each font as large as the width allows: one point more does not fit.
+        if (runs[0].font.size < 14) {
+          ++smaller;
+          if (hasRest) {
+            EXPECT_EQ(style.font.size, 8);
+          }
+          line[1].font.size += 1;
+          EXPECT_FALSE(office::FitsOnOneLine(line, width));
+          line[1].font.size -= 1;
+        }
+        if (hasRest && style.font.size < 14) {
+          line[0].font.size = line[2].font.size = style.font.size + 1;
+          EXPECT_FALSE(office::FitsOnOneLine(line, width));
+        }
       }
     }
-    EXPECT_GE(designations, 3);
+    EXPECT_EQ(designations, layout.designations);
+    EXPECT_EQ(smaller, layout.smaller);
     EXPECT_GE(areas, 3);
   }
 }

@@ -52,6 +52,42 @@
 
 namespace {
 
+// The numbers of a workbook that hold more than the 15 significant digits a
+// spreadsheet program keeps (the last binary digits of a sum, 5.470000000000001),
+// as "<file> <sheet>!<row>,<col> <value>".
+std::vector<std::string> NumbersBeyondFifteenDigits(const std::string& file) {
+  std::vector<std::string> out;
+  auto book = office::Workbook::Load(file);
+  for (int i = 1; i <= book->WorksheetCount(); ++i) {
+    office::Worksheet& sheet = book->Worksheets(i);
+    for (const auto& [row, info] : sheet.RowMap())
+      for (const auto& [col, cell] : info.cells) {
+        if (cell.value.type != office::CellType::Number) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", cell.value.number);
+        if (std::strtod(text, nullptr) == cell.value.number) continue;
+        std::snprintf(text, sizeof text, "%.17g", cell.value.number);
+        out.push_back(rtl::ExtractFileName(file) + " " + sheet.Name() + "!" + std::to_string(row) + "," +
+                      std::to_string(col) + " " + text);
+      }
+  }
+  return out;
+}
+
+// The same for every workbook in the folders.
+std::vector<std::string> NumbersBeyondFifteenDigitsIn(const std::vector<std::string>& folders, int* books) {
+  std::vector<std::string> out;
+  for (const std::string& folder : folders) {
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".xlsx") continue;
+      ++*books;
+      for (std::string& n : NumbersBeyondFifteenDigits(entry.path().string())) out.push_back(std::move(n));
+    }
+  }
+  return out;
+}
+
 TEST(FolimarkProgram, CreatesItsFormsInOrderWithTheMainWindowFirst) {
   ProgramForms forms;
   const std::vector<TForm*>& made = forms.made;
@@ -268,6 +304,7 @@ TEST_F(FolimarkOnTheSample, EveryWorkbookCommandHandsItsWorkbookOnOrSaysWhyNot) 
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_TRUE(rtl::FileExists(handed[0])) << handed[0];
     EXPECT_EQ(rtl::ShownPath(handed[0]), told.substr(told.find('\n') + 1));
+    EXPECT_EQ(NumbersBeyondFifteenDigits(handed[0]), std::vector<std::string>());
   }
 }
 
@@ -538,6 +575,11 @@ TEST_F(FolimarkOnTheSample, TheAreaTableAndTheComputationsWriteTheirWorkbooks) {
   });
   window->Item("MiProvedVypoctyXLS").Click();
   EXPECT_TRUE(rtl::FileExists(Unit("vypocty/porPoKtg.xlsx")));
+  // Every number of these workbooks as the data hold it: no sum of areas
+  // with the last binary digits of its additions.
+  int books = 0;
+  EXPECT_EQ(NumbersBeyondFifteenDigitsIn({Unit("vypocty"), Unit("XLS")}, &books), std::vector<std::string>());
+  EXPECT_GT(books, 30);
   // The sample's land-use findings may be reported; nothing of the workbooks is.
   for (const std::string& text : unexpected) {
     EXPECT_EQ(text.find("Chybí"), std::string::npos) << text;
@@ -666,8 +708,28 @@ TEST_F(FolimarkOnTheSample, EveryGroupStripOfThePrintedBookShowsItsValuesWhole) 
 // "Od řádku do XLS" over every stand of the sample: the basic book workbook
 // read back shows every number whole in its cell (a merged range or a column
 // wide enough), areas and "Hmot." with two decimals, and the stand and group
-// texts over the rest of their row.
+// texts over the rest of their row; every area as the unit's tables hold
+// it, a stand's its groups' sum (5.47, not 5.470000000000001).
 TEST_F(FolimarkOnTheSample, TheBasicBookWorkbookShowsEveryValueWhole) {
+  // The groups' and storeys' areas and the stands' sums, with their two decimals.
+  std::multiset<double> heldAreas;
+  {
+    std::map<int, double> stands;
+    db::TTable groups;
+    groups.SetTableName(Unit("PS.DB"));
+    groups.Open();
+    for (groups.First(); !groups.Eof(); groups.Next()) {
+      const double area = groups.FieldByName("PSK_P").AsFloat();
+      heldAreas.insert(std::round(area * 100) / 100);
+      stands[groups.FieldByName("VAZBA").AsInteger()] += area;
+    }
+    for (const auto& [stand, sum] : stands) heldAreas.insert(std::round(sum * 100) / 100);
+    db::TTable storeys;
+    storeys.SetTableName(Unit("ETAZ.DB"));
+    storeys.Open();
+    for (storeys.First(); !storeys.Eof(); storeys.Next())
+      heldAreas.insert(std::round(storeys.FieldByName("ETAZ_PS").AsFloat() * 100) / 100);
+  }
   ui::test::WhenModal([](TForm* form) {
     auto* book = dynamic_cast<TFVybTisk*>(form);
     ASSERT_NE(book, nullptr);
@@ -720,6 +782,8 @@ TEST_F(FolimarkOnTheSample, TheBasicBookWorkbookShowsEveryValueWhole) {
         if (const int c = nextValue(row, col); c && sheet.Cells(row, c).Value().type == office::CellType::Number) {
           ++areas;
           EXPECT_EQ(sheet.Cells(row, c).GetStyle().numberFormat, "0.00") << row << "," << c;
+          const double area = sheet.Cells(row, c).Value().number;
+          EXPECT_TRUE(heldAreas.count(area)) << row << "," << c << " " << rtl::FloatToStrGeneral(area, 17);
         }
       }
       if (cell.value.text == "Popis:") {
@@ -734,12 +798,16 @@ TEST_F(FolimarkOnTheSample, TheBasicBookWorkbookShowsEveryValueWhole) {
   EXPECT_GT(volumes, 0);
   EXPECT_GT(areas, 0);
   EXPECT_GT(texts, 0);
+  EXPECT_EQ(NumbersBeyondFifteenDigits(Unit("XLS/zzz.xlsx")), std::vector<std::string>());
 }
 
 // Every edition and inventory workbook of the sample, read back: each card's
 // division and compartment carry the area of their stand groups in the
-// unit's table (as the printed book sums them), with two decimals.
-TEST_F(FolimarkOnTheSample, EveryEditionCardCarriesItsDivisionsAndCompartmentsAreas) {
+// unit's table (as the printed book sums them), with two decimals, and no
+// number more digits than the data hold; every designation (the cells
+// centred in their rows) in bold Arial 14, which their cells' widths hold
+// on the sample.
+TEST_F(FolimarkOnTheSample, EveryEditionCardCarriesItsAreasAndItsDesignationsInBold14) {
   std::map<int, double> divisions;
   std::map<std::pair<int, std::string>, double> compartments;
   {
@@ -788,15 +856,33 @@ TEST_F(FolimarkOnTheSample, EveryEditionCardCarriesItsDivisionsAndCompartmentsAr
     window->Item("MiHKdleLCR").Click();
     ASSERT_TRUE(rtl::FileExists(Unit("XLS/zzz.xlsx")));
     auto back = office::Workbook::Load(Unit("XLS/zzz.xlsx"));
+    EXPECT_EQ(NumbersBeyondFifteenDigits(Unit("XLS/zzz.xlsx")), std::vector<std::string>());
     std::filesystem::remove(Unit("XLS/zzz.xlsx"));
     office::Worksheet& sheet = back->Worksheets("List1");
+    int designations = 0;
+    for (const auto& [row, info] : sheet.RowMap())
+      for (const auto& [col, cell] : info.cells) {
+        const office::Style& style = sheet.Cells(row, col).GetStyle();
+        if (style.vertical != office::VAlign::Center || !style.font.bold) continue;
+        if (cell.value.type == office::CellType::Number) {
+          ++designations;
+          EXPECT_EQ(style.font.size, 14) << row << "," << col;
+        } else if (cell.value.type == office::CellType::Text) {
+          const auto& runs = sheet.Cells(row, col).TextRuns();
+          ASSERT_EQ(runs.size(), 1u) << row << "," << col << " " << cell.value.text;
+          ++designations;
+          EXPECT_EQ(runs[0].font.size, 14) << row << "," << col << " " << cell.value.text;
+          EXPECT_TRUE(runs[0].font.bold && runs[0].font.name == "Arial") << row << "," << col;
+        }
+      }
+    EXPECT_GT(designations, 0);
     auto value = [&](int row, int col) { return sheet.Cells(row, col).Value(); };
     int odd = 0, divisionCards = 0, compartmentCards = 0;
     // The area beside a value, with its format.
     auto expectArea = [&](int row, int col, double expected) {
       const office::CellValue v = value(row, col);
       ASSERT_EQ(v.type, office::CellType::Number) << row << "," << col;
-      EXPECT_NEAR(v.number, std::round(expected * 100) / 100, 0.0051) << row << "," << col;
+      EXPECT_EQ(v.number, std::round(expected * 100) / 100) << row << "," << col;
       EXPECT_EQ(sheet.Cells(row, col).GetStyle().numberFormat, "0.00") << row << "," << col;
     };
     for (const auto& [row, info] : sheet.RowMap()) {

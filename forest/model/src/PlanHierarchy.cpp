@@ -207,16 +207,19 @@ TFPole* TLesniSlozenyPrvek::GetFPole() {
 namespace {
 
 // The land of a composite element: its children and the elements of its
-// child sets; the sets of removed children are not its land any more.
+// child sets; the sets of removed children are not its land any more. The
+// areas are summed as they hold them, with two decimals.
 double SumLand(TLesniSlozenyPrvek* e, bool measured) {
   std::vector<TLesniMnozina*> removed = e->SmazaneMnoziny();
   double sum = 0;
   auto add = [&](TElement* x) {
     if (auto* c = dynamic_cast<TLesniSlozenyPrvek*>(x)) {
-      sum += measured ? c->GetVymeraPUPFL() : c->GetPlochaPUPFL();
+      if (measured) sum += c->GetVymeraPUPFL();
+      else AccumulateArea(sum, c->GetPlochaPUPFL());
     } else if (x->Is<TPorostniSkupina>() || x->Is<TBezlesi>() || x->Is<TJinyPozemek>()) {
       auto* a = static_cast<TLesniPlosnyPrvek*>(x);
-      sum += measured ? a->Vymera : a->GetPlocha();
+      if (measured) sum += a->Vymera;
+      else AccumulateArea(sum, a->GetPlocha());
     }
   };
   for (TElement* child : std::vector<TElement*>(e->Items())) {

@@ -69,9 +69,10 @@ bool TZalesneni::GetZAL_DRjeMelioracni() {
 
 // ---------------------------------------------------------------- the planting set
 
+// The rows' areas summed as they hold them, with two decimals.
 double TZalesneniMN::GetPlochaZalesneni() {
   double sum = 0;
-  for (TZalesneni* row : Elements<TZalesneni>(this)) sum += row->ZAL_P;
+  for (TZalesneni* row : Elements<TZalesneni>(this)) AccumulateArea(sum, row->ZAL_P);
   return sum;
 }
 
@@ -89,7 +90,7 @@ void TZalesneniMN::SetPlochaZalesneni(double area) {
     row->ZAL_P = value;
     if (row->ZAL_DR_P > largest->ZAL_DR_P) largest = row;
   }
-  largest->ZAL_P = x + largest->ZAL_P - GetPlochaZalesneni();
+  largest->ZAL_P = RoundTo2Decimals(x + largest->ZAL_P - GetPlochaZalesneni());
 }
 
 // ---------------------------------------------------------------- damage rows

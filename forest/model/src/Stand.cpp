@@ -62,7 +62,11 @@ void ForEachLandElement(TLesniSlozenyPrvek* e, F visit) {
   }
 }
 
-// POR_P and POR_V: the running sum is rounded to hundredths before each addition.
+// POR_P and POR_V: the running sum is rounded to hundredths before each
+// addition. The areas hold two decimals, and POR_P is rounded after the last
+// addition as well: their sum as they hold it (5.47, never
+// 5.470000000000001). The measured areas hold four, and POR_V keeps its last
+// one as it stands.
 double SumStandGroups(TLesniSlozenyPrvek* e, bool measured) {
   double sum = 0;
   ForEachLandElement(e, [&](TElement* x) {
@@ -75,7 +79,7 @@ double SumStandGroups(TLesniSlozenyPrvek* e, bool measured) {
       return;
     sum = RoundTo2Decimals(sum) + add;
   });
-  return sum;
+  return measured ? sum : RoundTo2Decimals(sum);
 }
 
 // The areas of the land of one class below an element.
@@ -83,9 +87,9 @@ double SumAreasOfClass(TLesniSlozenyPrvek* e, const TClassInfo& cls) {
   double sum = 0;
   ForEachLandElement(e, [&](TElement* x) {
     if (auto* composite = dynamic_cast<TLesniSlozenyPrvek*>(x))
-      sum += SumAreasOfClass(composite, cls);
+      AccumulateArea(sum, SumAreasOfClass(composite, cls));
     else if (x->InheritsFrom(cls))
-      sum += static_cast<TLesniPlosnyPrvek*>(x)->GetPlocha();
+      AccumulateArea(sum, static_cast<TLesniPlosnyPrvek*>(x)->GetPlocha());
   });
   return sum;
 }
@@ -530,10 +534,15 @@ double TPorost::SumBezlesiArea() { return SumAreasOfClass(this, TBezlesi::Static
 double TLesniSlozenyPrvek::GetPlochaOstatnich() { return SumAreasOfClass(this, TOstatni::StaticClass()); }
 
 double TLesniSlozenyPrvek::GetPlochaPorostuABezlesi() {
-  return SumStandGroups(this, false) + SumAreasOfClass(this, TBezlesi::StaticClass());
+  double sum = SumStandGroups(this, false);
+  AccumulateArea(sum, SumAreasOfClass(this, TBezlesi::StaticClass()));
+  return sum;
 }
 
-double TLesniSlozenyPrvek::GetPlochaJinychPozemku() { return GetPlochaPUPFL() - GetPlochaPorostuABezlesi(); }
+// A difference of areas, as they hold it with two decimals.
+double TLesniSlozenyPrvek::GetPlochaJinychPozemku() {
+  return RoundTo2Decimals(GetPlochaPUPFL() - GetPlochaPorostuABezlesi());
+}
 
 void TLesniSlozenyPrvek::NaplnPlochyDleVyuziti() {
   static const std::array<const char*, 17> kUses{"RP", "NC", "SK", "LS", "SP", "PE", "OP", "SS", "MA",
@@ -549,14 +558,15 @@ void TLesniSlozenyPrvek::NaplnPlochyDleVyuziti() {
     if (auto* composite = dynamic_cast<TLesniSlozenyPrvek*>(x)) {
       composite->NaplnPlochyDleVyuziti();
       TFPole* own = composite->GetFPole();
-      for (size_t i = 0; i < kUses.size(); ++i) rows[i]->ProPlocha += own->GetRow(static_cast<int>(i) + 1)->ProPlocha;
+      for (size_t i = 0; i < kUses.size(); ++i)
+        AccumulateArea(rows[i]->ProPlocha, own->GetRow(static_cast<int>(i) + 1)->ProPlocha);
       return;
     }
     if (!x->Is<TBezlesi>() && !x->Is<TJinyPozemek>()) return;
     auto* land = static_cast<TLesniPlosnyNeporostniPrvek*>(x);
     for (TRadekPole* row : rows)
       if (row->Klasifikator == land->VYUZITI) {
-        row->ProPlocha += land->GetPlocha();
+        AccumulateArea(row->ProPlocha, land->GetPlocha());
         return;
       }
     if (ModelSwitches().HlasitChybneVyuziti)

@@ -255,7 +255,7 @@ void TPorost::BuildKatastrTable() {
     const std::string code = std::to_string(group->KU_KOD);
     const int32_t row = FindKatastrRow(code);
     if (row > 0) {
-      table->GetRow(row)->ProPlocha += group->GetPlocha();
+      AccumulateArea(table->GetRow(row)->ProPlocha, group->GetPlocha());
       continue;
     }
     TRadekPole* fresh = table->GetRow(++PocetKatastruVTabulce);
@@ -350,14 +350,14 @@ int32_t TZalesneniMN::GetProcentoZalesneni() {
 double TZalesneniMN::GetPl_Listnata() {
   double sum = 0;
   for (TZalesneni* row : Elements<TZalesneni>(this))
-    if (!row->GetJehlicnaty()) sum += row->ZAL_P;
+    if (!row->GetJehlicnaty()) AccumulateArea(sum, row->ZAL_P);
   return sum;
 }
 
 double TZalesneniMN::GetPl_Jehlicnata() {
   double sum = 0;
   for (TZalesneni* row : Elements<TZalesneni>(this))
-    if (row->GetJehlicnaty()) sum += row->ZAL_P;
+    if (row->GetJehlicnaty()) AccumulateArea(sum, row->ZAL_P);
   return sum;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "PlanTestSupport.h"
 #include "CiselNerionDouble.h"
@@ -295,6 +296,40 @@ TEST_F(StandLevel, DescriptionText) {
   EXPECT_EQ(por->GetPOR_TEXT()->Count(), 1);
 }
 
+// Sums of areas as the areas hold them, with two decimals: the stand's, its
+// compartment's and division's, their land's, and the land without stand
+// groups, never with the last binary digits of the additions.
+TEST_F(StandLevel, SumsOfAreasHoldTheirTwoDecimals) {
+  struct Case {
+    std::vector<double> groups;
+    double bare;   // an unstocked element
+    double other;  // an other-land element
+    double stand, land, withBare, otherLand;
+  };
+  const Case cases[] = {
+      {{0.03, 5.44}, 0, 0, 5.47, 5.47, 5.47, 0},             // 5.470000000000001 summed plainly
+      {{0.1, 0.2}, 0.04, 0.01, 0.3, 0.35, 0.34, 0.01},
+      {{2.2, 3.27, 0.1, 0.2}, 0.35, 0.1, 5.77, 6.22, 6.12, 0.1},
+      {{0.334, 0.333}, 0, 0.005, 0.66, 0.67, 0.66, 0.01},  // each area first to two decimals
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stand);
+    por->GetPorostniSkupinaMN()->FreeAll();
+    por->GetBezlesiMN()->FreeAll();
+    por->GetJinyPozemekMN()->FreeAll();
+    int n = 0;
+    for (double area : c.groups) Group(std::to_string(++n), area);
+    Add<TBezlesi>(por->GetBezlesiMN(), "1")->Plocha = c.bare;
+    Add<TJinyPozemek>(por->GetJinyPozemekMN(), "1")->Plocha = c.other;
+    for (TLesniSlozenyPrvek* e : std::initializer_list<TLesniSlozenyPrvek*>{por, dil, odd}) {
+      EXPECT_EQ(GetPOR_P(e), c.stand);
+      EXPECT_EQ(e->GetPlochaPUPFL(), c.land);
+      EXPECT_EQ(e->GetPlochaPorostuABezlesi(), c.withBare);
+      EXPECT_EQ(e->GetPlochaJinychPozemku(), c.otherLand);
+    }
+  }
+}
+
 TEST_F(StandLevel, AreasAndCounts) {
   Group("1", 0.333);
   TPorostniSkupina* second = Group("2", 0.333);
@@ -321,7 +356,7 @@ TEST_F(StandLevel, AreasAndCounts) {
   EXPECT_DOUBLE_EQ(por->SumBezlesiArea(), 0.5);
   EXPECT_DOUBLE_EQ(por->GetPlochaOstatnich(), 0.3);
   EXPECT_DOUBLE_EQ(por->GetPlochaPorostuABezlesi(), 1.16);
-  EXPECT_NEAR(por->GetPlochaJinychPozemku(), 0.35, 1e-9);
+  EXPECT_EQ(por->GetPlochaJinychPozemku(), 0.35);  // not 0.35000000000000003
   EXPECT_DOUBLE_EQ(dil->GetPlochaOstatnich(), 0.3);
   EXPECT_DOUBLE_EQ(odd->GetPlochaPorostuABezlesi(), 1.16);
   // POR_P of any composite element: the stand groups only, removed ones left out.

@@ -282,18 +282,53 @@ int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor) {
   return static_cast<int>(size);
 }
 
-int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor) {
+int ExcelFitTextRun(int Row, int Col, const std::string& Text, int Start, int Length, const std::string& FontName,
+                    int Size, const std::string& FontStyle, int Floor) {
+  office::Worksheet& ws = List1();
+  office::CellRect area{Row, Col, Row, Col};
+  for (const office::CellRect& m : ws.MergedAreas())
+    if (m.Contains(Row, Col)) area = m;
   const double width = CellWidth(Row, Col);
-  office::Range cell = List1().Cells(Row, Col);
-  const office::Font font = cell.GetStyle().font;
-  office::Font fitted = font;
-  fitted.size = office::FittingFontSize(Text, width, font, Floor);
-  // Nor higher than its row: a line of the font within the row's height.
-  const double height = ExcelRowsHeight(Row, Row);
-  while (fitted.size > Floor && office::LineHeight(fitted) > height + 0.001) fitted.size -= 1;
-  if (fitted.size < font.size) cell.SetFontSize(fitted.size);
-  if (office::WrappedLineCount(Text, width, fitted) > 1) cell.SetWrapText(true);
-  return static_cast<int>(fitted.size);
+  const double height = ExcelRowsHeight(area.row1, area.row2);
+  office::Range cell = ws.Cells(Row, Col);
+  const office::Style style = cell.GetStyle();
+  // The text's characters before the run, in it and after it.
+  const size_t from = static_cast<size_t>(std::clamp(Start - 1, 0, static_cast<int>(Text.size())));
+  const size_t to = static_cast<size_t>(std::clamp(Start - 1 + std::max(Length, 0), 0, static_cast<int>(Text.size())));
+  const std::string_view text(Text);
+  office::FontRun runs[3] = {{text.substr(0, from), style.font},
+                             {text.substr(from, to - from), style.font},
+                             {text.substr(to), style.font}};
+  office::Font& rest = runs[0].font;
+  office::Font& run = runs[1].font;
+  run.name = FontName;
+  run.bold = FontStyle == "Tučné";
+  run.italic = run.underline = run.strikeout = false;
+  run.color = office::Color::Automatic();
+  const bool hasRest = !runs[0].text.empty() || !runs[2].text.empty();
+  const auto sized = [&](double restSize, double runSize) {
+    rest.size = runs[2].font.size = restSize;
+    run.size = runSize;
+  };
+  const auto shown = [&] { return office::RowShowsLineWhole(runs, height, style.vertical); };
+  const auto fits = [&] { return shown() && office::FitsOnOneLine(runs, width); };
+  // The largest sizes whose line the row's height shows whole: the run's from
+  // Size, the rest's from the cell's and never above the run's.
+  double runSize = Size, restSize = std::min<double>(style.font.size, Size);
+  sized(restSize, runSize);
+  while (!shown() && runSize > Floor) {
+    runSize -= 1;
+    restSize = std::min(restSize, runSize);
+    sized(restSize, runSize);
+  }
+  // Then the width: the rest shrinks first, down to Floor, then the run.
+  const double restFloor = std::min<double>(restSize, Floor);
+  while (hasRest && !fits() && restSize > restFloor) sized(restSize -= 1, runSize);
+  while (!fits() && runSize > Floor) sized(restSize, runSize -= 1);
+  if (hasRest && rest.size != style.font.size) cell.SetFontSize(rest.size);
+  ExcelSetCellFont(Row, Col, Start, Length, FontName, static_cast<int>(run.size), FontStyle);
+  if (!office::FitsOnOneLine(runs, width)) cell.SetWrapText(true);
+  return static_cast<int>(run.size);
 }
 
 void ExcelWidenForWords(int Row, int Col, const std::string& Text) {

@@ -14,6 +14,7 @@
 
 #include "codelists/CiselNerion.h"
 #include "codelists/ManagementSets.h"
+#include "framework/Utilities.h"
 #include "rtl/Numbers.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/KubikyTezbyDleDrevinMN.h"
@@ -86,7 +87,7 @@ void WriteSoubPoKtg(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
   int g = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     const TEtazeDleKtgHS& row = *rows[i];
-    sum += row.NEtaz_PP1;
+    AccumulateArea(sum, row.NEtaz_PP1);
     const TEtazeDleKtgHS* next = i + 1 < rows.size() ? rows[i + 1] : nullptr;
     if (next && next->NKtg == row.NKtg && next->NHS == row.NHS) continue;
     InsertRow();
@@ -140,7 +141,7 @@ void WriteEtKtgHS(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
       Text(d, 7, row->NPSK);
       Text(d, 8, row->NEtaz);
       Num(d, 9, row->NEtaz_PP1);
-      sum += row->NEtaz_PP1;
+      AccumulateArea(sum, row->NEtaz_PP1);
       ++r;
     }
     total();
@@ -183,9 +184,9 @@ void WriteOddOrgUr(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
       Int(r, 1, row->NORG_UROVEN2);
       Int(r, 2, row->NOdd);
       Num(r, 3, row->NPlocha);
-      districtSum += row->NPlocha;
-      administrationSum += row->NPlocha;
-      unitSum += row->NPlocha;
+      AccumulateArea(districtSum, row->NPlocha);
+      AccumulateArea(administrationSum, row->NPlocha);
+      AccumulateArea(unitSum, row->NPlocha);
     }
     total("Celkem za revír:", true, districtSum);
     total("Celkem za správu:", false, administrationSum);
@@ -204,8 +205,8 @@ void WriteThinnings(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
     Designation(n, *row);
     Num(n, 5, row->NPlochaProb);
     Num(n, 6, row->NPSK_P);
-    area += row->NPlochaProb;
-    groupArea += row->NPSK_P;
+    AccumulateArea(area, row->NPlochaProb);
+    AccumulateArea(groupArea, row->NPSK_P);
     ++n;
   }
   ThickLine(n);
@@ -283,7 +284,7 @@ void WriteZpZZasob(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
     Text(r, 4, row.NPSK);
     Text(r, 5, row.NEtaz);
     Num(r, 6, row.NPSK_P);
-    sum += row.NPSK_P;
+    AccumulateArea(sum, row.NPSK_P);
     ++r;
     const bool last = i + 1 == rows.size();
     if (!last && rows[i + 1]->NM_Z_ZASOBY == row.NM_Z_ZASOBY) continue;
@@ -310,8 +311,8 @@ void WriteViceEtazStup(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
     Text(n, 5, row->NStareOzn);
     Num(n, 6, row->NPSK_P);
     Num(n, 7, row->NEtaz_PS1);
-    groupArea += row->NPSK_P;
-    storeyArea += row->NEtaz_PS1;
+    AccumulateArea(groupArea, row->NPSK_P);
+    AccumulateArea(storeyArea, row->NEtaz_PS1);
     ++n;
   }
   ThickLine(n - 1);

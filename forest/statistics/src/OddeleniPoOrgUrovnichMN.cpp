@@ -48,7 +48,7 @@ void TOddeleniPoOrgUrovnichMN::ComputeDivision(TStatusControl*) {
       row.NOdd = odd->ODD;
       row.NORG_UROVEN1 = OrgLevelNumber(level1);
       row.NORG_UROVEN2 = OrgLevelNumber(level2);
-      row.NPlocha += por->GetPlochaPorostuABezlesi();
+      AccumulateArea(row.NPlocha, por->GetPlochaPorostuABezlesi());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "statistics/PlochyAPocetJPRLMN.h"
 
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 
 const TClassInfo& TPlochyAPocetJPRL::StaticClass() {
   static const TClassInfo info =
@@ -34,7 +35,7 @@ void TPlochyAPocetJPRLMN::FillRows() {
 void TPlochyAPocetJPRLMN::Count(const std::string& key, double area) {
   auto& row = Row<TPlochyAPocetJPRL>(key);
   ++row.nPocet;
-  row.nPlocha += area;
+  AccumulateArea(row.nPlocha, area);
 }
 
 void TPlochyAPocetJPRLMN::ComputeDivision(TStatusControl*) {

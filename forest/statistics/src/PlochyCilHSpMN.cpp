@@ -94,7 +94,7 @@ void TPlochyCilHSpMN::AddArea(int32_t cilHS, double area) {
   const std::string code = std::to_string(cilHS);
   auto& row = Row<TPlochyCilHS>(PadLeft(code, 2, '0'));
   row.nCilHS = code;
-  row.nPlocha += area;
+  AccumulateArea(row.nPlocha, area);
 }
 
 const TSummaryTableCard& TPlochyCilHSpMN::TableCard() const {
@@ -143,7 +143,7 @@ void TPlochyLvsMN::ComputeDivision(TStatusControl* progressEdit) {
         const std::string zone = std::to_string(psk->LVS);
         auto& row = Row<TPlochyLvs>(zone);
         row.nLvs = zone;
-        row.nPlocha += psk->GetPlocha();
+        AccumulateArea(row.nPlocha, psk->GetPlocha());
       }
 }
 
@@ -174,7 +174,7 @@ void TPlochyPLOMN::ComputeDivision(TStatusControl* progressEdit) {
         auto& row = Row<TPlochyPLO>(region);
         row.nPLO = region;
         row.nPLO_nazev = name;
-        row.nPlocha += psk->GetPlocha();
+        AccumulateArea(row.nPlocha, psk->GetPlocha());
       }
     }
 }

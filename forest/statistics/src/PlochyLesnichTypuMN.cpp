@@ -78,7 +78,7 @@ void TPlochyLesnichTypuMN::ComputeDivision(TStatusControl*) {
         auto& row = Row<TPlochyLesnichTypu>(PadLeft(chs, 3, '-') + psk->LT);
         row.nLT = psk->LT;
         row.nCHS = std::stoi(chs);
-        row.nPlocha += psk->GetPlocha();
+        AccumulateArea(row.nPlocha, psk->GetPlocha());
       }
 }
 
@@ -193,15 +193,15 @@ void TPlochyLesnichTypuHolvekMN::ComputeDivision(TStatusControl* progressEdit) {
           continue;
         }
         const double area = psk->GetPlocha();
-        static_cast<TPlochyLesnichTypuHolvek*>(found)->nPlocha += area;
-        SumaPlochy += area;
+        AccumulateArea(static_cast<TPlochyLesnichTypuHolvek*>(found)->nPlocha, area);
+        AccumulateArea(SumaPlochy, area);
       }
 }
 
 double TPlochyLesnichTypuHolvekMN::SumaPlochyRady(const std::string& rada) {
   double sum = 0;
   for (TPlochyLesnichTypuHolvek* row : ElementsOf<TPlochyLesnichTypuHolvek>(this))
-    if (row->nEkologickaRada == rada) sum += row->nPlocha;
+    if (row->nEkologickaRada == rada) AccumulateArea(sum, row->nPlocha);
   return sum;
 }
 
@@ -273,7 +273,7 @@ void TPlochyTrofickychRadMN::ComputeDivision(TStatusControl* progressEdit) {
           if (std::string(s.Letters).find(letter) == std::string::npos) continue;
           auto& row = Row<TPlochyTrofickychRad>(s.Key);
           row.nTrofickaRada = s.Caption;
-          row.nPlocha += psk->GetPlocha();
+          AccumulateArea(row.nPlocha, psk->GetPlocha());
           break;
         }
       }

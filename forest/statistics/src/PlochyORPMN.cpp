@@ -110,7 +110,7 @@ void TPlochyORP_FenKlasMN::ComputeDivision(TStatusControl*) {
             row.nDR_ZKR = species;
             row.nLES_OBL = region;
             row.nLES_OBL_Nazev = regionName;
-            (kind == "A" ? row.nPlochaA : row.nPlochaB) += dr->PLOCHA_DREVINY;
+            AccumulateArea(kind == "A" ? row.nPlochaA : row.nPlochaB, dr->PLOCHA_DREVINY);
           }
         }
       }
@@ -148,11 +148,11 @@ void TPlochyORP_KatParKodMN::Add(TLesniPlosnyPrvek& element, TOrpNameCache& name
   row.nORP_Nazev = names.Of(element);
   const double area = element.GetPlocha();
   switch (element.KAT_PAR_KOD) {
-    case 11: row.nPlocha11 += area; break;
-    case 12: row.nPlocha12 += area; break;
-    case 13: row.nPlocha13 += area; break;
-    case 14: row.nPlocha14 += area; break;
-    default: row.nPlochaJC += area; break;
+    case 11: AccumulateArea(row.nPlocha11, area); break;
+    case 12: AccumulateArea(row.nPlocha12, area); break;
+    case 13: AccumulateArea(row.nPlocha13, area); break;
+    case 14: AccumulateArea(row.nPlocha14, area); break;
+    default: AccumulateArea(row.nPlochaJC, area); break;
   }
 }
 
@@ -205,11 +205,11 @@ void TPlochyORP_SK_BzlJpOstMN::ComputeDivision(TStatusControl*) {
       for (TPorostniSkupina* e : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
         auto& row = RowOf(*e);
         row.nORP_Nazev = names.Of(*e);
-        row.nPlochaSkup += e->GetPlocha();
+        AccumulateArea(row.nPlochaSkup, e->GetPlocha());
       }
-      for (TBezlesi* e : ElementsOf<TBezlesi>(por->GetBezlesiMN())) RowOf(*e).nPlochaBzl += e->GetPlocha();
-      for (TJinyPozemek* e : ElementsOf<TJinyPozemek>(por->GetJinyPozemekMN())) RowOf(*e).nPlochaJP += e->GetPlocha();
-      for (TOstatni* e : ElementsOf<TOstatni>(por->GetOstatniMN())) RowOf(*e).nPlochaOst += e->GetPlocha();
+      for (TBezlesi* e : ElementsOf<TBezlesi>(por->GetBezlesiMN())) AccumulateArea(RowOf(*e).nPlochaBzl, e->GetPlocha());
+      for (TJinyPozemek* e : ElementsOf<TJinyPozemek>(por->GetJinyPozemekMN())) AccumulateArea(RowOf(*e).nPlochaJP, e->GetPlocha());
+      for (TOstatni* e : ElementsOf<TOstatni>(por->GetOstatniMN())) AccumulateArea(RowOf(*e).nPlochaOst, e->GetPlocha());
     }
 }
 

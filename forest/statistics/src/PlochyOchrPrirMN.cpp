@@ -135,10 +135,10 @@ void ForEachProtectionCode(TLesniPlosnyPrvek& e, F take) {
 template <class R>
 void AddArea(R& row, TLesniPlosnyPrvek& e) {
   const double area = e.GetPlocha();
-  if (e.InheritsFrom(TPorostniSkupina::StaticClass())) row.porPuda += area;
-  else if (e.InheritsFrom(TBezlesi::StaticClass())) row.Bzl_Pl += area;
-  else if (e.InheritsFrom(TJinyPozemek::StaticClass())) row.Jine_Pl += area;
-  else if (e.InheritsFrom(TOstatni::StaticClass())) row.Ost_PL += area;
+  if (e.InheritsFrom(TPorostniSkupina::StaticClass())) AccumulateArea(row.porPuda, area);
+  else if (e.InheritsFrom(TBezlesi::StaticClass())) AccumulateArea(row.Bzl_Pl, area);
+  else if (e.InheritsFrom(TJinyPozemek::StaticClass())) AccumulateArea(row.Jine_Pl, area);
+  else if (e.InheritsFrom(TOstatni::StaticClass())) AccumulateArea(row.Ost_PL, area);
 }
 
 // Every area element of the division: per stand its stand groups, unstocked
@@ -252,7 +252,8 @@ TPlochyOchrPrirMN::TPlochyOchrPrirMN() {
 void TPlochyOchrPrirMN::ComputeDivision(TStatusControl*) {
   TOddeleni* odd = GetOddeleni();
   if (!ProvadetVypocet || !odd) return;
-  plochaLHC += odd->GetPlochaPUPFL() + odd->GetPlochaOstatnich();
+  AccumulateArea(plochaLHC, odd->GetPlochaPUPFL());
+  AccumulateArea(plochaLHC, odd->GetPlochaOstatnich());
   ForEachAreaElement(*odd, [this](TLesniPlosnyPrvek& e) { AddElement(e); });
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "statistics/NormalForest.h"
 
 namespace {
@@ -61,7 +62,7 @@ void TPlochyVEK_STMN::ComputeDivision(TStatusControl* progressEdit) {
           if (ageClass <= 0) continue;
           auto& row = Row<TPlochyVEK_ST>(std::to_string(ageClass));
           row.nVEK_ST = ageClass;
-          row.nPlocha += et->ETAZ_PP;
+          AccumulateArea(row.nPlocha, et->ETAZ_PP);
         }
 }
 
@@ -99,7 +100,7 @@ void TPlochyVEK_STMN::ComputeNormalAreas(TSouhrnnaMnozina* obmytObnDobaSet) {
   bool foldedAny = false;
   while (GetPocetPrvku() > kFoldedClass) {
     auto* last = static_cast<TPlochyVEK_ST*>(Prvky().back());
-    folded->nPlocha += last->nPlocha;
+    AccumulateArea(folded->nPlocha, last->nPlocha);
     folded->NormalniPlocha += last->NormalniPlocha;
     FreeElement(last);
     foldedAny = true;
@@ -137,7 +138,7 @@ void TPlochyObmytObnDobaMN::ComputeDivision(TStatusControl* progressEdit) {
           auto& row = Row<TPlochyObmytObnDoba>(std::to_string(et->OBMYTI) + "_" + std::to_string(et->OBN_DOBA));
           row.nObmyti = et->OBMYTI;
           row.nObnDoba = et->OBN_DOBA;
-          row.nPlocha += et->ETAZ_PP;
+          AccumulateArea(row.nPlocha, et->ETAZ_PP);
         }
 }
 

@@ -3,6 +3,7 @@
 #include "statistics/PlochyVychZasahMN.h"
 
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 
 const TClassInfo& TPlochyVychZasah::StaticClass() {
   static const TClassInfo info =
@@ -33,8 +34,8 @@ void TPlochyVychZasahMN::FillRows() {
 
 void TPlochyVychZasahMN::AddTo(const std::string& key, double area, bool urgent) {
   auto& row = Row<TPlochyVychZasah>(key);
-  row.nPlocha += area;
-  if (urgent) row.nPlochaNaleh += area;
+  AccumulateArea(row.nPlocha, area);
+  if (urgent) AccumulateArea(row.nPlochaNaleh, area);
 }
 
 void TPlochyVychZasahMN::ComputeDivision(TStatusControl* progressEdit) {

@@ -3,6 +3,7 @@
 #include "statistics/PlochyZAl_DRUHMN.h"
 
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 
 const TClassInfo& TPlochyZAl_DRUH::StaticClass() {
   static const TClassInfo info =
@@ -49,7 +50,7 @@ void TPlochyZAl_DRUHMN::ComputeDivision(TStatusControl* progressEdit) {
           const std::string kind = et->GetZAL_DRUH();
           auto& row = Row<TPlochyZAl_DRUH>(kind);
           row.nZAl_DRUH = kind;
-          row.nPlocha += area;
+          AccumulateArea(row.nPlocha, area);
         }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "rtl/Numbers.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/PlochyOchrPrirMN.h"
@@ -66,17 +67,17 @@ struct TAreas {
     return TAreas{row.porPuda, row.Bzl_Pl, row.Jine_Pl, row.Ost_PL};
   }
   void Add(const TAreas& a) {
-    PorPuda += a.PorPuda;
-    Bzl += a.Bzl;
-    Jine += a.Jine;
-    Ost += a.Ost;
+    AccumulateArea(PorPuda, a.PorPuda);
+    AccumulateArea(Bzl, a.Bzl);
+    AccumulateArea(Jine, a.Jine);
+    AccumulateArea(Ost, a.Ost);
   }
   // From column `first`: the three areas, their sum, the other area.
   void Write(int row, int first) const {
     ExcelSetFormulaNumber(row, first, PorPuda);
     ExcelSetFormulaNumber(row, first + 1, Bzl);
     ExcelSetFormulaNumber(row, first + 2, Jine);
-    ExcelSetFormulaNumber(row, first + 3, PorPuda + Bzl + Jine);
+    ExcelSetFormulaNumber(row, first + 3, RoundTo2Decimals(PorPuda + Bzl + Jine));
     ExcelSetFormulaNumber(row, first + 4, Ost);
   }
 };

@@ -90,7 +90,7 @@ class TTaskWorkbook {
     ExcelSetText(r_, 8, std::to_string(task.NNalehavost));
     ExcelSetText(r_, 9, std::to_string(task.NNasobnost));
     for (TTaskSums* sums : {&page_, &district_, &administration_, &unit_}) {
-      sums->Area += task.NPlochaTezby;
+      AccumulateArea(sums->Area, task.NPlochaTezby);
       sums->Volume += task.NObjemTezby;
     }
     r_ += 3;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "forest/PlanHierarchy.h"
+#include "framework/Utilities.h"
 #include "statistics/ExcelHelper.h"
 #include "statistics/PlochyAPocetJPRLMN.h"
 #include "statistics/PlochyCilHSpMN.h"
@@ -43,7 +44,8 @@ void Share(int row, int col, double value, double total, bool skipZero = false) 
   Ratio(row, col, value, total, 100, skipZero);
 }
 void LineUnder(int row, int cells) { ExcelSolidBottomBorder(row, 1, kLine, cells); }
-double SetTotal(TSouhrnnaMnozina& set) { return set.SumProperty("nPlocha"); }
+// The sum of a set's areas, as they hold it with two decimals.
+double SetTotal(TSouhrnnaMnozina& set) { return RoundTo2Decimals(set.SumProperty("nPlocha")); }
 
 // Cell (2, 1): the unit's code and name; cell (2, 8): its plan period.
 void UnitHeader(TSummaryWorkbookRun& run) {
@@ -98,8 +100,8 @@ void WriteHS_LT(TSummaryWorkbookRun& run, TSouhrnnaMnozina& set) {
     Text(r, 1, chs + "-" + row.nLT);
     NumSkipZero(r, 2, row.nPlocha);
     Share(r, 3, row.nPlocha, s, true);
-    u += row.nPlocha;
-    v += row.nPlocha;
+    AccumulateArea(u, row.nPlocha);
+    AccumulateArea(v, row.nPlocha);
     const TPlochyLesnichTypu* next = i + 1 < n ? rows[static_cast<size_t>(i) + 1] : nullptr;
     if (!next || row.GetnSLT() != next->GetnSLT()) {
       Text(r, 4, chs + "-" + row.GetnSLT());
@@ -251,7 +253,7 @@ void WritePlZAL_DR(TSummaryWorkbookRun&, TSouhrnnaMnozina& set) {
     Text(r, 1, row->nZAl_DRUH);
     Text(r, 2, row->nZAl_DRUH_nazev);
     Num(r, 4, row->nPlocha);
-    sum += row->nPlocha;
+    AccumulateArea(sum, row->nPlocha);
     ++r;
   }
   ExcelCopyRowCells(5, r);
@@ -283,7 +285,7 @@ void WriteSkBzlJpOst(TSummaryWorkbookRun&, TSouhrnnaMnozina& set) {
     Num(r, 2, row->nPlochaSkup);
     Num(r, 3, row->nPlochaBzl);
     Num(r, 4, row->nPlochaJP);
-    Num(r, 5, row->nPlochaSkup + row->nPlochaBzl + row->nPlochaJP);
+    Num(r, 5, RoundTo2Decimals(row->nPlochaSkup + row->nPlochaBzl + row->nPlochaJP));
     Num(r, 6, row->nPlochaOst);
     ++r;
   }
@@ -306,11 +308,11 @@ void WriteKatParKod(TSummaryWorkbookRun&, TSouhrnnaMnozina& set) {
     ExcelCopyRowCells(6, r);
     Text(r, 1, row->nORP_Nazev);
     fill(r, *row);
-    sums->nPlocha11 += row->nPlocha11;
-    sums->nPlocha12 += row->nPlocha12;
-    sums->nPlocha13 += row->nPlocha13;
-    sums->nPlocha14 += row->nPlocha14;
-    sums->nPlochaJC += row->nPlochaJC;
+    AccumulateArea(sums->nPlocha11, row->nPlocha11);
+    AccumulateArea(sums->nPlocha12, row->nPlocha12);
+    AccumulateArea(sums->nPlocha13, row->nPlocha13);
+    AccumulateArea(sums->nPlocha14, row->nPlocha14);
+    AccumulateArea(sums->nPlochaJC, row->nPlochaJC);
     ++r;
   }
   ExcelCopyRowCells(6, r);
@@ -455,8 +457,8 @@ void WriteOrpFenKl(TSummaryWorkbookRun&, TSouhrnnaMnozina& set) {
     Text(r, 1, row.nDR_ZKR);
     Num(r, 6, row.nPlochaA);
     Num(r, 7, row.nPlochaB);
-    a += row.nPlochaA;
-    b += row.nPlochaB;
+    AccumulateArea(a, row.nPlochaA);
+    AccumulateArea(b, row.nPlochaB);
     ++r;
     const TPlochyORP_FenKlas* next = i + 1 < rows.size() ? rows[i + 1] : nullptr;
     if (!next || next->nLES_OBL != row.nLES_OBL || next->nORP != row.nORP) {

@@ -336,23 +336,25 @@ TEST_F(SummaryWorkbooks, ForestTypesWithTheirSubtotalsAndSeries) {
   EXPECT_EQ(h.MaxRow, 8);
 
   // LT_LT: series X has no row above 0.0001 and gets no heading; the
-  // heading of Y shows the whole series' area.
+  // heading of Y shows the whole series' area, summed as areas are held,
+  // with two decimals (its 0.00005 ha row adds nothing).
   const TOracleSheet& l = s["LT_LT"];
   EXPECT_EQ(l.Text("A5"), "ekologická řada Y");
-  EXPECT_NEAR(l.At("H5").Number(), 4.00005, 1e-9);
-  EXPECT_NEAR(l.At("I5").Number(), 4.00005 / 8 * 100, 1e-9);
+  EXPECT_EQ(l.At("H5").Number(), 4);
+  EXPECT_EQ(l.At("I5").Number(), 50);
   EXPECT_EQ(l.Text("A6"), "2Y1");
   EXPECT_EQ(l.Text("B6"), "první");
   EXPECT_EQ(l.At("I6").Number(), 37.5);
   EXPECT_EQ(l.Text("A7"), "2Y3");
   EXPECT_EQ(l.MaxRow, 7);
 
-  // CilHS: rows of 0.001 or less are left out, the total counts them.
+  // CilHS: rows of 0.001 or less are left out; the total is the rows' sum
+  // with the two decimals areas hold, so they add nothing to it either.
   const TOracleSheet& c = s["CilHSzLT"];
   EXPECT_EQ(c.Text("A5"), "20000");
   EXPECT_EQ(c.At("H5").Number(), 2);
   EXPECT_EQ(c.Text("A6"), "Celkem");
-  EXPECT_NEAR(c.At("H6").Number(), 2.0015, 1e-12);
+  EXPECT_EQ(c.At("H6").Number(), 2);
   EXPECT_EQ(c.MaxRow, 6);
 }
 

@@ -118,6 +118,11 @@ double StrToFloatNoSpaces(const std::string& text);
 double RealPower(double exponent, double base);
 double RoundToPower(int8_t exponent, double value);
 double RoundTo2Decimals(double value);
+// Adds an area (hectares, held with two decimals) to a running sum of areas
+// and rounds the sum to two decimals again: the sum stays the areas' sum as
+// they hold it (102.71, never 102.71000000000001), however many are added.
+// Not for areas computed with more decimals (reduced or shared areas).
+void AccumulateArea(double& sum, double area);
 double RoundTo6Decimals(double value);
 bool SameFloat(int digits, double a, double b);
 int32_t IntMax(int32_t a, int32_t b);

@@ -84,6 +84,68 @@ double FittingWordFontSize(std::string_view text, double width, const Font& font
   return FittingSize(font, floor, UsableWidth(width), [&](const Font& f) { return LongestWordWidth(text, f); });
 }
 
+bool FitsOnOneLine(std::span<const FontRun> runs, double width) {
+  double used = 0;
+  for (const FontRun& run : runs) used += TextWidth(run.text, run.font);
+  return used <= UsableWidth(width);
+}
+
+namespace {
+
+// How far a character's ink reaches above and below the baseline, in ems of
+// Arial (its metric twin Liberation Sans measured, rounded up): the
+// capitals, digits and letters with ascenders of ASCII up to 0.75, its
+// descenders (and brackets, commas) down to 0.23; the accented letters of
+// code page 1250 higher, the capitals up to 0.97, and every one of them may
+// have an ogonek or a cedilla below.
+struct Ink {
+  double top = 0, depth = 0;
+};
+
+Ink CharInk(unsigned char c) {
+  if (c <= ' ' || c == 0x7F || c == 0xA0) return {};
+  if (c < 0x80) {
+    if (std::string_view("gjpqy,;()[]{}|@$Q_").find(static_cast<char>(c)) != std::string_view::npos)
+      return {0.75, 0.23};
+    return {0.75, 0.02};  // round letters dip a little below the baseline
+  }
+  const bool capital = (c >= 0xC0 && c <= 0xDE && c != 0xD7) || c == 0x8A || (c >= 0x8C && c <= 0x8F) ||
+                       c == 0xA3 || c == 0xA5 || c == 0xAA || c == 0xAF || c == 0xBC;
+  return {capital ? 0.97 : 0.81, 0.23};
+}
+
+// Arial's line box: its ascent and descent in ems, which office programs
+// place in the row; the bottom alignment keeps the descent about a point
+// above the row's bottom; what the clip at the row's edges may take off.
+constexpr double kAscent = 0.905;
+constexpr double kDescent = 0.212;
+constexpr double kBottomPadding = 1.0;
+constexpr double kEdge = 0.1;
+
+}  // namespace
+
+bool RowShowsLineWhole(std::span<const FontRun> runs, double height, VAlign vertical) {
+  const Font* largest = nullptr;
+  for (const FontRun& run : runs)
+    if (!run.text.empty() && (!largest || run.font.size > largest->size)) largest = &run.font;
+  if (!largest || LineHeight(*largest) <= height + 1e-9) return true;
+  double baseline;
+  switch (vertical) {
+    case VAlign::Bottom: baseline = kDescent * largest->size + kBottomPadding; break;
+    case VAlign::Center: baseline = height / 2 - (kAscent - kDescent) / 2 * largest->size; break;
+    default: return false;
+  }
+  for (const FontRun& run : runs) {
+    for (char c : run.text) {
+      const Ink ink = CharInk(static_cast<unsigned char>(c));
+      if (ink.top == 0 && ink.depth == 0) continue;
+      if (baseline + ink.top * run.font.size > height - kEdge) return false;
+      if (baseline - ink.depth * run.font.size < kEdge) return false;
+    }
+  }
+  return true;
+}
+
 int WrappedLineCount(std::string_view text, double width, const Font& font) {
   const double usable = UsableWidth(width);
   const double scale = Scale(font);

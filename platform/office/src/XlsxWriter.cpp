@@ -79,9 +79,13 @@ void AppendText(std::string& out, std::string_view cp1250, bool attribute = fals
   }
 }
 
+// A number as spreadsheet programs keep it: to 15 significant digits, in the
+// shortest text that gives them back (5.47 for 5.470000000000001, 0.35 for
+// 0.35000000000000003), so that the last binary digits of a computation
+// never show in a cell.
 void AppendNumber(std::string& out, double v) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
   out.append(buf, res.ptr);
 }
 

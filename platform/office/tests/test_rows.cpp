@@ -224,3 +224,49 @@ TEST(TextWidths, ALongestWordsColumnHoldsItAndTextsShrinkToFit) {
   // Code page 1250: "Komentář:Skupina" in the 13 characters of a card's two columns.
   EXPECT_EQ(office::FittingWordFontSize("Koment\xE1\xF8:Skupina text", 13, office::Font(), 6), 7);
 }
+
+// A line higher than its row, as office programs draw it: a 12.75-point row
+// shows 14-point capitals, digits and letters with ascenders whole when the
+// line is centred in it, cuts their tops when it stands on the row's bottom,
+// and cuts descenders and accents centred; a line that fits its row is
+// whole whatever its letters.
+TEST(TextWidths, ARowShowsALineWholeByItsLettersInk) {
+  office::Font bold14, bold12, bold8, arial10;
+  bold14.size = 14;
+  bold12.size = 12;
+  bold8.size = 8;
+  bold14.bold = bold12.bold = bold8.bold = true;
+  using V = office::VAlign;
+  struct Case {
+    const char* rest;  // in the first font
+    office::Font restFont;
+    const char* run;   // in the second
+    office::Font runFont;
+    double height;
+    V vertical;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"  1Aa", bold14, "1", bold14, 12.75, V::Center, true},
+      {"  1Aa", bold14, "1", bold14, 12.75, V::Bottom, false},  // the tops cut
+      {"  1Aa", bold14, "1", bold14, 12.75, V::Top, false},
+      {"  1Aa", bold12, "1", bold12, 12.75, V::Bottom, true},
+      {" 10Ab", bold8, "hk", bold14, 12.75, V::Center, true},     // a designation in its runs
+      {" 10Ap", bold8, "1", bold14, 12.75, V::Center, false},     // a descender below the row
+      {"\xC1\xC8", bold14, "", bold14, 12.75, V::Center, false},  // "ÁČ": accents above it
+      {"gp\xC1", bold14, "", bold14, 18, V::Bottom, true},        // the line fits the row
+      {"gp\xC1", arial10, "", arial10, 12.75, V::Bottom, true},
+      {"  ", bold14, "", bold14, 12.75, V::Bottom, true},           // blanks have no ink
+  };
+  for (const Case& c : cases) {
+    const office::FontRun runs[] = {{c.rest, c.restFont}, {c.run, c.runFont}};
+    EXPECT_EQ(office::RowShowsLineWhole(runs, c.height, c.vertical), c.whole)
+        << c.rest << "|" << c.run << " in " << c.height << " aligned " << static_cast<int>(c.vertical);
+  }
+  // The width of runs in their fonts: " 10Aa" with "1" is wider in 14 than
+  // with the rest at 12 (column 9 of the cards).
+  const office::FontRun wide[] = {{" 10Aa", bold14}, {"1", bold14}};
+  const office::FontRun narrower[] = {{" 10Aa", bold12}, {"1", bold14}};
+  EXPECT_FALSE(office::FitsOnOneLine(wide, 9));
+  EXPECT_TRUE(office::FitsOnOneLine(narrower, 9));
+}

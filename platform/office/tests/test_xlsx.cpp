@@ -116,6 +116,48 @@ TEST(Xlsx, OwnFilesReadBackWhole) {
   EXPECT_EQ(back->Worksheets(2).PrintArea(), "$A$1:$B$2");
 }
 
+// Numbers as spreadsheet programs keep them: 15 significant digits in the
+// shortest text, so that a sum's last binary digits never reach a cell.
+TEST(Xlsx, NumbersAreWrittenWithFifteenSignificantDigits) {
+  rtl::test::TempDir dir;
+  const struct {
+    double value;
+    const char* written;
+  } cases[] = {
+      {0.1 + 0.2, "0.3"},
+      {5.47 + 1e-15, "5.47"},               // 5.470000000000001
+      {7.45 - 1e-15, "7.45"},               // 7.449999999999999
+      {0.35000000000000003, "0.35"},
+      {102.71000000000001, "102.71"},
+      {1.0 / 3, "0.333333333333333"},
+      {-2.0 / 3, "-0.666666666666667"},
+      {123456.789, "123456.789"},
+      {42, "42"},
+      {0, "0"},
+      {1e-7, "1e-07"},
+      {123456789012345678.0, "1.23456789012346e+17"},
+  };
+  Workbook book;
+  Worksheet& ws = book.Worksheets(1);
+  int row = 1;
+  for (const auto& c : cases) ws.Cells(row++, 1).SetValue(c.value);
+  book.SaveAs(dir.File("n.xlsx"));
+
+  const std::string got = Python(dir, R"PY(
+import re, sys, zipfile
+xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()
+for ref, v in re.findall(r'<c r="([A-Z]+[0-9]+)"[^>]*>(?:<f>[^<]*</f>)?<v>([^<]*)</v>', xml):
+    print(ref, v)
+)PY", dir.File("n.xlsx"));
+  std::string expected;
+  row = 1;
+  for (const auto& c : cases) expected += "A" + std::to_string(row++) + " " + c.written + "\n";
+  EXPECT_EQ(got, expected);
+  auto back = Workbook::Load(dir.File("n.xlsx"));
+  row = 1;
+  for (const auto& c : cases) EXPECT_EQ(back->Worksheets(1).Cells(row++, 1).Value().number, std::stod(c.written));
+}
+
 TEST(Xlsx, DamagedOrForeignFilesGiveAClearError) {
   rtl::test::TempDir dir;
   Workbook good;

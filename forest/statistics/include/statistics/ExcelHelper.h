@@ -137,11 +137,16 @@ void ExcelSetRowHeight(int Row, bool Apply, double& Total, ExcelNewHeight NewHei
 int ExcelTextLines(int Row, int Col, const std::string& Text);
 // The same in the width of the columns Col1 .. Col2.
 int ExcelTextLines(int Row, int Col1, int Col2, const std::string& Text);
-// The cell Row, Col holds Text on one line of its width (its merged area's
-// when it has one) and its row's height: its font shrinks from its size by
-// whole points as far as needed, down to Floor; when even Floor is too wide,
-// the text wraps. Gives the size.
-int ExcelFitTextFont(int Row, int Col, const std::string& Text, int Floor);
+// The cell Row, Col gets Text with its characters Start .. Start + Length -
+// 1 in the font FontName, Size and FontStyle (as ExcelSetCellFont), the
+// others in the cell's font, on one line of its width (its merged area's
+// when it has one) that its row shows whole (office::RowShowsLineWhole):
+// where the row is too low for a size, neither font keeps it; where the line
+// is too wide, the cell's font shrinks by whole points as far as needed, down
+// to Floor, and only then the run's. When even both at Floor are too wide,
+// the text wraps. Gives the run's size.
+int ExcelFitTextRun(int Row, int Col, const std::string& Text, int Start, int Length, const std::string& FontName,
+                    int Size, const std::string& FontStyle, int Floor);
 // The same for Text's longest word, in a cell that wraps Text at its blanks.
 int ExcelFitWordsFont(int Row, int Col, const std::string& Text, int Floor);
 // The column of the cell Row, Col made at least as wide as the longest word
