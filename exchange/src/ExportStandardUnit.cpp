@@ -565,12 +565,54 @@ const TNoExchangeColumn kNoExchangeColumn[] = {
     {"TLHC", "KU_DATUM"},
     {"TLHC", "LHO"},
     {"TLHC", "PUVOD_DAT"},
+    {"TLHC", "LHP_NEZDAR"},
+    {"TLHC", "LHC_IND_TO"},
+    {"TLHC", "LHC_IND_TV"},
+    {"TLHC", "LHC_KOD_ID"},
     {"TPorost", "DRUH_POZ"},
+    {"TPorost", "LES_PODOBL"},
+    {"TPorost", "Vyb_Les"},
+    {"TPorost", "BezPrir"},
+    {"TPorost", "ZONACE"},
+    {"TPorost", "CISLO_ZONY"},
     {"TPorostniSkupina", "LVS"},
     {"TPorostniSkupina", "PLT"},
     {"TPorostniSkupina", "CIL_HS"},
     {"TPorostniSkupina", "HOSP_TVAR"},
+    {"TPorostniSkupina", "Terenni_skupina"},
+    {"TPorostniSkupina", "Uzivatel"},
+    {"TPorostniSkupina", "SKUPPARC"},
+    {"TPorostniSkupina", "TXTNEPIS", "TxtNepis"},
+    {"TPorostniSkupina", "PocCasti", "PocetCasti"},
+    {"TPorostniSkupina", "StareOzn"},
+    {"TPorostniSkupina", "CISLO_TEL", "CISLO_TEL_XML"},
+    {"TPorostniSkupina", "Face"},
+    {"TPorostniSkupina", "BotanLok"},
+    {"TPorostniSkupina", "ZoolLok"},
+    {"TPorostniSkupina", "StupPrir"},
+    {"TPorostniSkupina", "TypManag"},
+    {"TPorostniSkupina", "PrirStan", "KodPrirStan"},
+    {"TPorostniSkupina", "Biotop"},
+    {"TPorostniSkupina", "RSO"},
+    {"TPorostniSkupina", "Revize"},
+    {"TPorostniSkupina", "Prioritni"},
+    {"TPorostniSkupina", "StupPriroz"},
+    {"TPorostniSkupina", "KodLokDruh"},
+    {"TPorostniSkupina", "Rok_Sum"},
     {"TEtaz", "Rok_zjisteni_zasoby"},
+    {"TEtaz", "KVAL_HS"},
+    {"TEtaz", "TBH_P"},
+    {"TEtaz", "ProcentoTBH"},
+    {"TEtaz", "EtVedle"},
+    {"TDrevina", "RS_KLON"},
+    {"TDrevina", "POC_JEHL"},
+    {"TDrevina", "TVyb"},
+    {"TDrevina", "TL8_16"},
+    {"TDrevina", "TL16_24"},
+    {"TDrevina", "TL24_36"},
+    {"TDrevina", "TL36_52"},
+    {"TDrevina", "TL52_72"},
+    {"TDrevina", "TL72_plus"},
     {"TDrevina", "DR_CBP", nullptr, TColumnsLeftCounter::TWithout::Computed},
     {"TDrevina", "GEN_PUVOD"},
     {"TDrevina", "GEN_PUVOD_OBLAST"},
@@ -584,6 +626,15 @@ const TNoExchangeColumn kNoExchangeColumn[] = {
     {"TDrevina", "ZpZadTV"},
     {"TDrevina", "ZpZadTO"},
     {"TOstatni", "VYUZITI"},
+    {"TBezlesi", "SKUPPARC"},
+    {"TBezlesi", "INV_CIS"},
+    {"TBezlesi", "CISLO_TEL", "CISLO_TEL_Lom"},
+    {"TJinyPozemek", "SKUPPARC"},
+    {"TJinyPozemek", "INV_CIS"},
+    {"TJinyPozemek", "CISLO_TEL", "CISLO_TEL_Lom"},
+    {"TOstatni", "SKUPPARC"},
+    {"TOstatni", "INV_CIS"},
+    {"TOstatni", "CISLO_TEL", "CISLO_TEL_Lom"},
     {"TBezlesi", "LVS_BZL", "LVS"},
     {"TBezlesi", "LT_BZL", "LT"},
     {"TBezlesi", "SLT_BZL", "SLT"},
@@ -723,7 +774,7 @@ class TTripChanges {
       if (rows > 0) out.push_back({{level, column, rows, property}, change, how});
     };
     for (const TConverted& c : converted_)
-      add(Words(*c.cls), c.column.column, c.rows, TTripChange::Converted,
+      add(c.level, c.column.column, c.rows, TTripChange::Converted,
           c.column.encoding == TExportEncoding::Real ? "na dvě desetinná místa" : "v kódové stránce 852", c.column.property);
     add("porost", "POR_TEXT", standTexts_, TTripChange::Converted, "jako jeden řádek v kódové stránce 852", "POR_TEXT");
     add("etáž", "PODIL_ET", storeyShares_, TTripChange::Derived, "z ploch etáží", "PODIL_ET");
@@ -758,12 +809,6 @@ class TTripChanges {
     const TPropInfo* info = cls.FindProp(property);
     return info && info->Readable() && info->Writable() && info->StoredFlag == rtl::Stored::Always &&
            info->Kind != rtl::tkClass;
-  }
-
-  static const char* Words(const TClassInfo& cls) {
-    for (const TOmissionLevel& level : OmissionLevels())
-      if (&level.cls() == &cls) return level.words;
-    return "";
   }
 
   template <class F>
@@ -861,7 +906,8 @@ class TTripChanges {
       TObjemyBezKuryOff overBark;
       known = row->ZnamaTabulkovaZasoba();
     }
-    if (known && *known != StoredVolume(row, "ZAS_TAB_HA")) ++tableStocks_;
+    // (A table stock the files do not carry is told with the columns left behind.)
+    if (known && Selected(TExportFile::PP, "DR_ZAS_TAB") && *known != StoredVolume(row, "ZAS_TAB_HA")) ++tableStocks_;
     if (underBark_)
       for (size_t i = 0; i < std::size(kUnderBark); ++i) {
         const TUnderBarkColumn& c = kUnderBark[i];

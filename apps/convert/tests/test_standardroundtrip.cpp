@@ -402,13 +402,13 @@ const std::map<std::string, std::string>& DataModuleColumns() {
       {"ZvlSt.IZVL_STAT", "the digits of ZVL_STATUT"},
       {"DREVINA.BON_R", "the relative site class of BON_A"},
       {"DREVINA.DR_CBP", "the current increment where none was entered"},
-      {"DREVINA.PLOCHA_DREVINY", "the storey's area by the species' share"},
-      {"ETAZ.PROC_HS", "computed from the storey's values"},
-      {"ETAZ.ZAKM", "the stocking the storey computes"},
-      {"PS.CISLO_TEL", "the parcel numbers as the group writes them"},
-      {"NAVRH/Z.ZpZadTV", "the afforestation rows' entry mode"},
-      {"LHC.LHO", "the value an empty one reads as"},
-      {"LHC.Puv_Dat", "the origin of the data"},
+      {"DREVINA.PLOCHA_DREVINY", "the species' area, computed"},
+      {"ETAZ.PROC_HS", "the felling percentage of age, rotation and regeneration period"},
+      {"ETAZ.ZAKM", "the stocking read from ZAKM_ET, written into both"},
+      {"PS.CISLO_TEL", "the group's further owners, 0 for none"},
+      {"NAVRH/Z.ZpZadTV", "the afforestation row's entry mode as a number, 0 for none"},
+      {"LHC.LHO", "N, which an empty value reads as"},
+      {"LHC.Puv_Dat", "the origin of the data, Silvarex 98 for none"},
   };
   return columns;
 }
