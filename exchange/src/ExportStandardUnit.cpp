@@ -1,6 +1,8 @@
 // Row counts, the owner/cadastre grouping and the export drivers.
 #include "exchange/ExportStandardUnit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -11,6 +13,7 @@
 
 #include "codelists/Ciselnik.h"
 #include "codelists/DatabaseClass.h"
+#include "codelists/SpeciesGroups.h"
 #include "db/Table.h"
 #include "db/Value.h"
 #include "exchange/ExportStandardFst.h"
@@ -18,8 +21,10 @@
 #include "exchange/TransferReport.h"
 #include "forest/CodeListServices.h"
 #include "forest/ForestRecursors.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/FileElements.h"
+#include "framework/TextFunctions.h"
 #include "framework/Groupper.h"
 #include "framework/TextFileDevice.h"
 #include "framework/TypeElements.h"
@@ -27,6 +32,7 @@
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
+#include "rtl/Numbers.h"
 #include "rtl/OutputFolders.h"
 #include "rtl/Text.h"
 
@@ -517,7 +523,7 @@ class TLoadedDivision {
   TLHC* lhc_;
 };
 
-// ---------------------------------------------------------------- what the files leave behind
+// ---------------------------------------------------------------- what a trip through the files changes
 
 // A plan level, the files that write its columns and the level's name in words.
 struct TOmissionLevel {
@@ -544,25 +550,70 @@ const std::vector<TOmissionLevel>& OmissionLevels() {
 }
 
 // The plan's stored columns that no exchange file has a column for: the
-// class, the column as the vocabulary names it there, and its property when
-// that is named otherwise (unstocked land's forest types; the nature
-// protection, told as its joined text OCHR_PRIR).
+// class, the column as the vocabulary names it there, its property when
+// that is named otherwise (the site columns of land without stand; the
+// nature protection, told as its joined text OCHR_PRIR), and what a row
+// that did not get the value holds (DR_CBP: the increment its other values
+// give).
 struct TNoExchangeColumn {
   const char* cls;
   const char* column;
   const char* property = nullptr;
+  TColumnsLeftCounter::TWithout without = TColumnsLeftCounter::TWithout::NewRow;
 };
 const TNoExchangeColumn kNoExchangeColumn[] = {
     {"TLHC", "KU_DATUM"},
     {"TLHC", "LHO"},
     {"TLHC", "PUVOD_DAT"},
+    {"TLHC", "LHP_NEZDAR"},
+    {"TLHC", "LHC_IND_TO"},
+    {"TLHC", "LHC_IND_TV"},
+    {"TLHC", "LHC_KOD_ID"},
     {"TPorost", "DRUH_POZ"},
+    {"TPorost", "LES_PODOBL"},
+    {"TPorost", "Vyb_Les"},
+    {"TPorost", "BezPrir"},
+    {"TPorost", "ZONACE"},
+    {"TPorost", "CISLO_ZONY"},
     {"TPorostniSkupina", "LVS"},
     {"TPorostniSkupina", "PLT"},
     {"TPorostniSkupina", "CIL_HS"},
     {"TPorostniSkupina", "HOSP_TVAR"},
+    {"TPorostniSkupina", "Terenni_skupina"},
+    {"TPorostniSkupina", "Uzivatel"},
+    {"TPorostniSkupina", "SKUPPARC"},
+    {"TPorostniSkupina", "TXTNEPIS", "TxtNepis"},
+    {"TPorostniSkupina", "PocCasti", "PocetCasti"},
+    {"TPorostniSkupina", "StareOzn"},
+    {"TPorostniSkupina", "CISLO_TEL", "CISLO_TEL_XML"},
+    {"TPorostniSkupina", "Face"},
+    {"TPorostniSkupina", "BotanLok"},
+    {"TPorostniSkupina", "ZoolLok"},
+    {"TPorostniSkupina", "StupPrir"},
+    {"TPorostniSkupina", "TypManag"},
+    {"TPorostniSkupina", "PrirStan", "KodPrirStan"},
+    {"TPorostniSkupina", "Biotop"},
+    {"TPorostniSkupina", "RSO"},
+    {"TPorostniSkupina", "Revize"},
+    {"TPorostniSkupina", "Prioritni"},
+    {"TPorostniSkupina", "StupPriroz"},
+    {"TPorostniSkupina", "KodLokDruh"},
+    {"TPorostniSkupina", "Rok_Sum"},
     {"TEtaz", "Rok_zjisteni_zasoby"},
-    {"TDrevina", "DR_CBP"},
+    {"TEtaz", "KVAL_HS"},
+    {"TEtaz", "TBH_P"},
+    {"TEtaz", "ProcentoTBH"},
+    {"TEtaz", "EtVedle"},
+    {"TDrevina", "RS_KLON"},
+    {"TDrevina", "POC_JEHL"},
+    {"TDrevina", "TVyb"},
+    {"TDrevina", "TL8_16"},
+    {"TDrevina", "TL16_24"},
+    {"TDrevina", "TL24_36"},
+    {"TDrevina", "TL36_52"},
+    {"TDrevina", "TL52_72"},
+    {"TDrevina", "TL72_plus"},
+    {"TDrevina", "DR_CBP", nullptr, TColumnsLeftCounter::TWithout::Computed},
     {"TDrevina", "GEN_PUVOD"},
     {"TDrevina", "GEN_PUVOD_OBLAST"},
     {"TDrevina", "METODA_ZJISTENI_PRIRUSTU"},
@@ -575,64 +626,312 @@ const TNoExchangeColumn kNoExchangeColumn[] = {
     {"TDrevina", "ZpZadTV"},
     {"TDrevina", "ZpZadTO"},
     {"TOstatni", "VYUZITI"},
+    {"TBezlesi", "SKUPPARC"},
+    {"TBezlesi", "INV_CIS"},
+    {"TBezlesi", "CISLO_TEL", "CISLO_TEL_Lom"},
+    {"TJinyPozemek", "SKUPPARC"},
+    {"TJinyPozemek", "INV_CIS"},
+    {"TJinyPozemek", "CISLO_TEL", "CISLO_TEL_Lom"},
+    {"TOstatni", "SKUPPARC"},
+    {"TOstatni", "INV_CIS"},
+    {"TOstatni", "CISLO_TEL", "CISLO_TEL_Lom"},
+    {"TBezlesi", "LVS_BZL", "LVS"},
     {"TBezlesi", "LT_BZL", "LT"},
     {"TBezlesi", "SLT_BZL", "SLT"},
     {"TBezlesi", "PLT_BZL", "PLT"},
+    {"TJinyPozemek", "LVS_JP", "LVS"},
+    {"TJinyPozemek", "LT"},
+    {"TJinyPozemek", "SLT"},
+    {"TJinyPozemek", "PLT"},
     {"TPorostniSkupina", "OCHR_PRIR"},
     {"TBezlesi", "OCHR_PRIR"},
     {"TJinyPozemek", "OCHR_PRIR"},
     {"TOstatni", "OCHR_PRIR"},
 };
 
-// The columns the export leaves behind, counted over the unit header and
-// the divisions it writes.
-class TExportOmissions {
+// A number as it comes back from its text: the same at 15 significant
+// digits (what a number of the tables holds; the last bits of a sum are no
+// value of their own).
+bool SameNumber(double a, double b) { return std::abs(a - b) <= 1e-15 * std::max(std::abs(a), std::abs(b)); }
+
+// A real as the import reads it from its text (blanks removed, none as 0).
+double RealFromText(const std::string& text) {
+  const std::string value = RemoveSpaces(text);
+  return value.empty() ? 0.0 : StrToFloatLenient(value);
+}
+
+// A whole number as the import reads it from its text; 0 for one it would refuse.
+int32_t WholeFromText(const std::string& text) {
+  int32_t value = 0;
+  return rtl::TryStrToInt(RemoveSpaces(text), value) ? value : 0;
+}
+
+// The stored value of a species row's volume, over bark.
+int32_t StoredVolume(TDrevina* row, const char* property) {
+  TObjemyBezKuryOff overBark;
+  return static_cast<int32_t>(rtl::AsOrdinal(row->ClassType().FindProp(property)->Get(*row)));
+}
+
+// The volumes the 2000 layout writes under bark and the import converts back
+// over bark with the species of their row: the file's column, the property
+// the row holds it in, and the column and level it is known by in the tables.
+struct TUnderBarkColumn {
+  const char* file;
+  const char* property;
+  const char* column;
+  const char* level;
+};
+const TUnderBarkColumn kUnderBark[] = {
+    {"DR_ZAS_HA", "DR_ZAS_HA", "DR_ZAS_HA", "dřevina"},
+    {"DR_ZAS_CEL", "DR_ZAS_CEL", "DR_ZAS_CELK", "dřevina"},
+    {"DR_ZAS_TAB", "ZAS_TAB_HA", "ZAS_TAB_HA", "dřevina"},
+    {"DR_TV", "DR_TV", "N_Objem", "návrh výchovné těžby"},
+    {"DR_TO", "DR_TO", "N_Objem", "návrh obnovní těžby"},
+};
+
+// What a trip through the files of one export changes, counted over the
+// unit header and the divisions the export writes: each entry a column of a
+// level, the kind of change and the rows it changes.
+class TTripChanges {
  public:
   // The files written, each with the columns its header selects.
-  explicit TExportOmissions(const std::map<TExportFile, std::set<std::string>>& selections) {
+  TTripChanges(const std::map<TExportFile, std::set<std::string>>& selections, bool underBark)
+      : selections_(selections), underBark_(underBark) {
+    left_.CountsChanges = true;
     const std::vector<TExportedColumn> exported = ExportedColumns();
     for (const TOmissionLevel& level : OmissionLevels()) {
       const TClassInfo& cls = level.cls();
       auto selected = [&](const TExportedColumn& c) {
         for (TExportFile file : level.files) {
           if (c.otherLandFileOnly && file == TExportFile::CPJ) continue;
-          auto it = selections.find(file);
-          if (it != selections.end() && it->second.count(rtl::AnsiUpperCase(c.column))) return true;
+          if (Selected(file, c.column)) return true;
         }
         return false;
       };
-      for (const TExportedColumn& c : exported)
-        if (cls.Name == c.cls && !selected(c)) left_.Add(cls, level.words, c.column, c.property);
+      for (const TExportedColumn& c : exported) {
+        if (cls.Name != c.cls) continue;
+        if (!selected(c)) {
+          left_.Add(cls, level.words, c.column, c.property);
+        } else if ((c.encoding == TExportEncoding::Real || c.encoding == TExportEncoding::Cp852) &&
+                   StoredColumn(cls, c.property)) {
+          converted_.push_back({&cls, c, level.words, 0});
+        }
+      }
       for (const TNoExchangeColumn& c : kNoExchangeColumn)
-        if (cls.Name == c.cls) left_.Add(cls, level.words, c.column, c.property ? c.property : c.column);
+        if (cls.Name == c.cls) left_.Add(cls, level.words, c.column, c.property ? c.property : c.column, c.without);
     }
+    standText_ = Selected(TExportFile::PP, "POR_TEXT") || Selected(TExportFile::BZL, "POR_TEXT") ||
+                 Selected(TExportFile::JP, "POR_TEXT") || Selected(TExportFile::OST, "POR_TEXT");
   }
 
-  void Count(TElement* element) { left_.Count(element); }
+  void Count(TLHC* lhc) {
+    {
+      TObjemyBezKuryOff overBark;
+      left_.Count(lhc);
+    }
+    CountConverted(lhc);
+  }
 
-  // Every element of the division, and the afforestation rows that one line
-  // of PP.FST gives a storey: one kind and one summed area.
-  void Count(TOddeleni* division) {
-    left_.CountDivision(division, [this](TEtaz* storey) {
-      std::vector<TElement*> rows = storey->GetZalesneniMN()->Prvky();
-      if (rows.size() < 2) return;
-      afforestationAreas_ += static_cast<int32_t>(rows.size());
-      const std::string kind = rows.front()->GetPropValue("ZAL_DRUH");
-      for (TElement* r : rows)
-        if (r->GetPropValue("ZAL_DRUH") != kind) ++afforestationKinds_;
+  // The shares the PP writer is about to make non-zero, as they were.
+  void BeforeWriting(TOddeleni* division) {
+    sharesBefore_.clear();
+    ForEachStorey(division, [&](TEtaz* storey) {
+      for (TElement* e : storey->GetDrevinaMN()->Prvky()) sharesBefore_.push_back({e, static_cast<TDrevina*>(e)->ZAST});
+      for (TElement* e : storey->GetZalesneniMN()->Prvky())
+        sharesBefore_.push_back({e, static_cast<TZalesneni*>(e)->ZAL_DR_P});
     });
   }
 
-  std::vector<TExportOmission> Omissions() const {
-    std::vector<TExportOmission> out = left_.Left();
-    if (afforestationKinds_ > 0) out.push_back({"zalesnění", "ZAL_DRUH", afforestationKinds_, "ZAL_DRUH"});
-    if (afforestationAreas_ > 0) out.push_back({"zalesnění", "ZAL_P", afforestationAreas_, "ZAL_P"});
+  // Every element of the division once its files are written.
+  void Count(TOddeleni* division) {
+    for (const auto& [row, share] : sharesBefore_) {
+      if (auto* species = dynamic_cast<TDrevina*>(row)) speciesShares_ += species->ZAST != share;
+      if (auto* planting = dynamic_cast<TZalesneni*>(row)) plantingShares_ += planting->ZAL_DR_P != share;
+    }
+    sharesBefore_.clear();
+    {
+      // The values as the tables hold them: the volumes over bark.
+      TObjemyBezKuryOff overBark;
+      left_.CountDivision(division);
+    }
+    ForEachStorey(division, [this](TEtaz* storey) {
+      CountStorey(storey);
+      for (TElement* e : storey->GetDrevinaMN()->Prvky()) CountSpecies(static_cast<TDrevina*>(e));
+    });
+    ForEachRow(division, [this](TElement* row) {
+      CountConverted(row);
+      if (auto* stand = dynamic_cast<TPorost*>(row)) CountStandText(stand);
+      if (auto* group = dynamic_cast<TPorostniSkupina*>(row)) CountShares(group);
+    });
+  }
+
+  // The changes, level by level; the tables' colours last.
+  std::vector<TExportOmission> Changes(const std::vector<std::pair<std::string, int64_t>>& colours) const {
+    std::vector<TExportOmission> out;
+    for (const TColumnLeft& c : left_.Left()) out.push_back({c, TTripChange::NotCarried, ""});
+    auto add = [&out](const char* level, const std::string& column, int32_t rows, TTripChange change,
+                      const std::string& how, const std::string& property) {
+      if (rows > 0) out.push_back({{level, column, rows, property}, change, how});
+    };
+    for (const TConverted& c : converted_)
+      add(c.level, c.column.column, c.rows, TTripChange::Converted,
+          c.column.encoding == TExportEncoding::Real ? "na dvě desetinná místa" : "v kódové stránce 852", c.column.property);
+    add("porost", "POR_TEXT", standTexts_, TTripChange::Converted, "jako jeden řádek v kódové stránce 852", "POR_TEXT");
+    add("etáž", "PODIL_ET", storeyShares_, TTripChange::Derived, "z ploch etáží", "PODIL_ET");
+    add("dřevina", "ZAS_TAB_HA", tableStocks_, TTripChange::Derived, "z růstových tabulek", "ZAS_TAB_HA");
+    for (size_t i = 0; i < std::size(kUnderBark); ++i)
+      add(kUnderBark[i].level, kUnderBark[i].column, underBarkRows_[i], TTripChange::Converted, "pod kůrou v celých m3",
+          kUnderBark[i].property);
+    add("poškození", "POSKOZ_R", damageDegrees_, TTripChange::Converted, "v desítkách procent", "POSKOZ_R");
+    add("dřevina", "ZAST", speciesShares_, TTripChange::Adjusted, "nulový podíl na 1", "ZAST");
+    add("zalesnění", "ZAL_DR_P", plantingShares_, TTripChange::Adjusted, "nulový podíl na 1", "ZAL_DR_P");
+    add("zalesnění", "ZAL_DRUH", plantingKinds_, TTripChange::NotCarried, "", "ZAL_DRUH");
+    add("zalesnění", "ZAL_P", plantingAreas_, TTripChange::Derived, "ze součtu za etáž podle podílů", "ZAL_P");
+    for (const auto& [table, rows] : colours)
+      if (rows > 0) out.push_back({{"", table, static_cast<int32_t>(rows), ""}, TTripChange::Colours, ""});
     return out;
   }
 
  private:
+  struct TConverted {
+    const TClassInfo* cls;
+    TExportedColumn column;
+    const char* level;
+    int32_t rows;
+  };
+
+  bool Selected(TExportFile file, const std::string& column) const {
+    auto it = selections_.find(file);
+    return it != selections_.end() && it->second.count(rtl::AnsiUpperCase(column)) > 0;
+  }
+
+  static bool StoredColumn(const TClassInfo& cls, const char* property) {
+    const TPropInfo* info = cls.FindProp(property);
+    return info && info->Readable() && info->Writable() && info->StoredFlag == rtl::Stored::Always &&
+           info->Kind != rtl::tkClass;
+  }
+
+  template <class F>
+  static void ForEachStorey(TOddeleni* division, F&& visit) {
+    for (TElement* d : division->GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+        for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
+          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky()) visit(static_cast<TEtaz*>(e));
+  }
+
+  // Stands, land without stand, stand groups, storeys and species rows.
+  template <class F>
+  static void ForEachRow(TOddeleni* division, F&& visit) {
+    for (TElement* d : division->GetDilecMN()->Prvky())
+      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky()) {
+        auto* stand = static_cast<TPorost*>(p);
+        visit(stand);
+        for (TElement* e : stand->GetBezlesiMN()->Prvky()) visit(e);
+        for (TElement* e : stand->GetJinyPozemekMN()->Prvky()) visit(e);
+        for (TElement* e : stand->GetOstatniMN()->Prvky()) visit(e);
+        for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky()) {
+          visit(g);
+          for (TElement* e : static_cast<TPorostniSkupina*>(g)->GetEtazMN()->Prvky()) {
+            visit(e);
+            for (TElement* r : static_cast<TEtaz*>(e)->GetDrevinaMN()->Prvky()) visit(r);
+          }
+        }
+      }
+  }
+
+  // The reals and texts of the row as they come back from the text written.
+  void CountConverted(TElement* row) {
+    const TClassInfo& cls = row->ClassType();
+    for (TConverted& c : converted_) {
+      if (&cls != c.cls) continue;
+      const std::string text = ExportedText(row, c.column);
+      const rtl::PropValue held = cls.FindProp(c.column.property)->Get(*row);
+      const bool same = c.column.encoding == TExportEncoding::Real ? SameNumber(RealFromText(text), rtl::AsFloat(held))
+                                                                   : Cp852ToWin1250(text) == rtl::AsString(held);
+      if (!same) ++c.rows;
+    }
+  }
+
+  // A stand's text comes back as the one line the file carries.
+  void CountStandText(TPorost* stand) {
+    if (!standText_) return;
+    if (rtl::Trim(Cp852ToWin1250(ExportedStandText(stand))) != stand->GetPOR_TEXT_Vse()) ++standTexts_;
+  }
+
+  // The storeys' shares as the import computes them from the areas written.
+  void CountShares(TPorostniSkupina* group) {
+    if (!Selected(TExportFile::PP, "ETAZ_PS")) return;
+    std::vector<TEtaz*> storeys;
+    std::vector<double> areas;
+    for (TElement* e : group->GetEtazMN()->Prvky()) {
+      storeys.push_back(static_cast<TEtaz*>(e));
+      areas.push_back(RealFromText(ExportedText(e, {"TEtaz", "ETAZ_PS", "ETAZ_PS", false, TExportEncoding::Real})));
+    }
+    const double area =
+        Selected(TExportFile::PP, "PSK_P")
+            ? RealFromText(ExportedText(group, {"TPorostniSkupina", "PSK_P", "Plocha", false, TExportEncoding::Real}))
+            : 0.0;
+    const std::optional<std::vector<int32_t>> shares = TPorostniSkupina::PodilyEtaziDlePloch(area, areas);
+    // Shares that cannot be computed stay those of a new storey.
+    const int32_t fresh = TEtaz().PODIL_ET;
+    for (size_t i = 0; i < storeys.size(); ++i)
+      if ((shares ? (*shares)[i] : fresh) != storeys[i]->PODIL_ET) ++storeyShares_;
+  }
+
+  // The afforestation rows of a storey: one kind, and the summed area spread
+  // again by the rows' shares.
+  void CountStorey(TEtaz* storey) {
+    TZalesneniMN* set = storey->GetZalesneniMN();
+    std::vector<TZalesneni*> rows;
+    for (TElement* e : set->Prvky()) rows.push_back(static_cast<TZalesneni*>(e));
+    if (rows.empty()) return;
+    if (Selected(TExportFile::PP, "ZAL_DRUH")) {
+      TElement* current = set->GetAktualniPrvek();
+      const std::string kind = (current ? current : rows.front())->GetPropValue("ZAL_DRUH");
+      for (TZalesneni* row : rows) plantingKinds_ += row->GetPropValue("ZAL_DRUH") != kind;
+    }
+    if (!Selected(TExportFile::PP, "ZAL_P")) return;
+    std::vector<int32_t> shares;
+    for (TZalesneni* row : rows) shares.push_back(row->ZAL_DR_P);
+    const std::vector<double> areas =
+        TZalesneniMN::RozdeleniPlochy(RealFromText(ExportRealText(set->SumProperty("ZAL_P"))), shares);
+    for (size_t i = 0; i < rows.size(); ++i) plantingAreas_ += !SameNumber(areas[i], rows[i]->ZAL_P);
+  }
+
+  // A species row's table stock computed again, its volumes back over bark,
+  // its damage degrees in tens.
+  void CountSpecies(TDrevina* row) {
+    std::optional<int32_t> known;
+    {
+      TObjemyBezKuryOff overBark;
+      known = row->ZnamaTabulkovaZasoba();
+    }
+    // (A table stock the files do not carry is told with the columns left behind.)
+    if (known && Selected(TExportFile::PP, "DR_ZAS_TAB") && *known != StoredVolume(row, "ZAS_TAB_HA")) ++tableStocks_;
+    if (underBark_)
+      for (size_t i = 0; i < std::size(kUnderBark); ++i) {
+        const TUnderBarkColumn& c = kUnderBark[i];
+        if (!Selected(TExportFile::PP, c.file) || (known && std::string(c.property) == "ZAS_TAB_HA")) continue;
+        const std::string text = ExportedText(row, {"TDrevina", c.file, c.property, false, TExportEncoding::Int});
+        if (FromUnderBark(WholeFromText(text), row->GetDR_ZKR()) != StoredVolume(row, c.property)) ++underBarkRows_[i];
+      }
+    if (Selected(TExportFile::PP, "POSKOZ_R"))
+      for (TElement* e : row->GetPoskozeniMN()->Prvky()) {
+        TPoskozeni back;
+        back.SetPropValue("POSKOZ_R10", e->GetPropValue("POSKOZ_R10"));
+        damageDegrees_ += back.POSKOZ_R != static_cast<TPoskozeni*>(e)->POSKOZ_R;
+      }
+  }
+
+  std::map<TExportFile, std::set<std::string>> selections_;
+  bool underBark_;
   TColumnsLeftCounter left_;
-  int32_t afforestationKinds_ = 0, afforestationAreas_ = 0;
+  std::vector<TConverted> converted_;
+  bool standText_ = false;
+  std::vector<std::pair<TElement*, int32_t>> sharesBefore_;
+  int32_t standTexts_ = 0, storeyShares_ = 0, tableStocks_ = 0, damageDegrees_ = 0;
+  int32_t speciesShares_ = 0, plantingShares_ = 0, plantingKinds_ = 0, plantingAreas_ = 0;
+  int32_t underBarkRows_[std::size(kUnderBark)] = {};
 };
 
 // The columns each record file's header selects: the file's items that the
@@ -708,8 +1007,8 @@ bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
   std::map<TExportFile, std::set<std::string>> selections;
   if (lhcWriter) selections[TExportFile::LHC] = SelectedColumns(unit, TExportFile::LHC);
   for (const TRecordFile& record : records) selections[record.kind] = SelectedColumns(unit, record.kind);
-  TExportOmissions omissions(selections);
-  omissions.Count(unit.LHC());
+  TTripChanges changes(selections, layout == TLayout::L2000);
+  changes.Count(unit.LHC());
 
   std::map<TExportFile, int32_t> counts;
   for (const TRecordFile& record : records) counts[record.kind] = 0;
@@ -722,6 +1021,7 @@ bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
       if (!division) continue;
       lhc->GetOddeleniMN()->SetNextElement(division);  // frees the previous one
       if (grouping) grouping->Add(division);
+      changes.BeforeWriting(division);
       bool partsFilled = false;
       for (size_t i = 0; i < records.size(); ++i) {
         unit.ProgressLine(records[i].progress + rtl::IntToStr(division->ODD));
@@ -734,7 +1034,7 @@ bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
         writers[i]->Execute();
       }
       for (const TRecordFile& record : records) counts[record.kind] += RowCountOf(division, record.kind);
-      omissions.Count(division);
+      changes.Count(division);
     }
   }
   unit.HeldRowCounts = counts;
@@ -760,8 +1060,8 @@ bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
   }
 
   WriteKatalog(dir, layout);
-  unit.Omissions = omissions.Omissions();
-  TTransferReport report{"Výměnné soubory v \"" + rtl::ShownPath(dir) + "\" nenesou tyto sloupce dat:", {}};
+  unit.Omissions = changes.Changes(unit.ColouredRows(source));
+  TTransferReport report{"Výměnné soubory v \"" + rtl::ShownPath(dir) + "\" nepřenesou beze změny:", {}};
   for (const TExportOmission& o : unit.Omissions) report.Lines.push_back(ExportOmissionText(o));
   TellTransferReport(report);
   return true;
@@ -770,6 +1070,19 @@ bool RunExport(TExportStandardUnit& unit, TExportSource source, TLayout layout) 
 }  // namespace
 
 std::string ExportOmissionText(const TExportOmission& omission) {
+  const std::string column = omission.Column + " (" + omission.Level + ")";
+  const std::string rows = std::to_string(omission.Values);
+  switch (omission.Change) {
+    case TTripChange::NotCarried: break;
+    case TTripChange::Converted:
+      return "Výměnné soubory nesou sloupec " + column + " " + omission.How + ", beze změny se nevrátí řádků: " + rows;
+    case TTripChange::Derived:
+      return "Sloupec " + column + " se při importu dopočítá " + omission.How + ", jinak vyjde řádků: " + rows;
+    case TTripChange::Adjusted:
+      return "Sloupec " + column + " upraví export (" + omission.How + "), změní se řádků: " + rows;
+    case TTripChange::Colours:
+      return "Výměnné soubory nenesou barvy políček tabulky " + omission.Column + ", řádků s barvou: " + rows;
+  }
   return "Výměnné soubory nenesou sloupec " + ColumnLeftText(omission);
 }
 

@@ -338,8 +338,10 @@ void ExportValuesPOR(TPorost* por, std::string& out) {
   ExportColumns(por, kPorColumns2, out);
 }
 
+std::string ExportedStandText(TPorost* por) { return por ? Win1250ToCp852(por->GetPOR_TEXT_Vse_BezZavin()) : std::string(); }
+
 void ExportTextPOR(TPorost* por, std::string& out) {
-  if (por && Selected(por, kPOR_TEXT)) out += Win1250ToCp852(por->GetPOR_TEXT_Vse_BezZavin());
+  if (por && Selected(por, kPOR_TEXT)) out += ExportedStandText(por);
 }
 
 void ExportValuesPSK(TPorostniSkupina* psk, std::string& out) {
@@ -403,10 +405,64 @@ void ExportValuesCastParcely(TCastParcely* cp, std::string& out) {
   if (cp) ExportColumns(cp, kCastParcelyColumns, out);
 }
 
+namespace {
+
+TExportEncoding EncodingOf(TVal kind) {
+  switch (kind) {
+    case TVal::Int: return TExportEncoding::Int;
+    case TVal::Real:
+    case TVal::Real8: return TExportEncoding::Real;
+    case TVal::Cp852: return TExportEncoding::Cp852;
+    case TVal::Held:
+    case TVal::HeldNoBlanks: break;
+  }
+  return TExportEncoding::Held;
+}
+
+// The writers' own entry of a column of a class.
+const TExportColumn* WrittenColumn(const std::string& cls, const std::string& column) {
+  auto find = [&](const TExportColumn* columns, size_t n) -> const TExportColumn* {
+    for (size_t i = 0; i < n; ++i)
+      if (column == columns[i].column) return &columns[i];
+    return nullptr;
+  };
+  const std::pair<const char*, std::pair<const TExportColumn*, size_t>> tables[] = {
+      {"TLHC", {kLhcColumns, std::size(kLhcColumns)}},
+      {"TPorost", {kPorColumns, std::size(kPorColumns)}},
+      {"TPorost", {kPorColumns2, std::size(kPorColumns2)}},
+      {"TPorostniSkupina", {kPskColumns, std::size(kPskColumns)}},
+      {"TEtaz", {kEtazColumns, std::size(kEtazColumns)}},
+      {"TDrevina", {kDrevinaColumns, std::size(kDrevinaColumns)}},
+      {"TBezlesi", {kBzlColumns, std::size(kBzlColumns)}},
+      {"TJinyPozemek", {kJpColumns, std::size(kJpColumns)}},
+      {"TJinyPozemek", {kJpFullColumns, std::size(kJpFullColumns)}},
+      {"TOstatni", {kOstColumns, std::size(kOstColumns)}},
+      {"TCastParcely", {kCastParcelyColumns, std::size(kCastParcelyColumns)}},
+  };
+  for (const auto& [name, columns] : tables)
+    if (cls == name)
+      if (const TExportColumn* found = find(columns.first, columns.second)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ExportRealText(double value) { return ExportReal(value, 6); }
+
+std::string ExportedText(TElement* element, const TExportedColumn& column) {
+  if (!element) return {};
+  if (const TExportColumn* written = WrittenColumn(column.cls, column.column))
+    return ExportEncode(ExportRead(element, written->property), written->kind);
+  // The columns the writers compute from a property of the element itself.
+  return ExportEncode(ExportRead(element, column.property),
+                      std::string_view(column.column) == "PSK_TEXT" ? TVal::Cp852 : TVal::Held);
+}
+
 std::vector<TExportedColumn> ExportedColumns() {
   std::vector<TExportedColumn> list;
   auto add = [&list](const char* cls, const TExportColumn* columns, size_t n) {
-    for (size_t i = 0; i < n; ++i) list.push_back({cls, columns[i].column, columns[i].property, false});
+    for (size_t i = 0; i < n; ++i)
+      list.push_back({cls, columns[i].column, columns[i].property, false, EncodingOf(columns[i].kind)});
   };
   add("TLHC", kLhcColumns, std::size(kLhcColumns));
   add("TPorost", kPorColumns, std::size(kPorColumns));
@@ -422,9 +478,9 @@ std::vector<TExportedColumn> ExportedColumns() {
   add("TOstatni", kOstColumns, std::size(kOstColumns));
   add("TCastParcely", kCastParcelyColumns, std::size(kCastParcelyColumns));
   // The columns the writers compute from a property of the element itself.
-  list.push_back({"TPorostniSkupina", "PSK_TEXT", "PSK_TEXT", false});
-  list.push_back({"TDrevina", "PROC_SOUS", "PROC_SOUS", false});
-  list.push_back({"TDilec", "DIL", "DIL", false});
+  list.push_back({"TPorostniSkupina", "PSK_TEXT", "PSK_TEXT", false, TExportEncoding::Cp852});
+  list.push_back({"TDrevina", "PROC_SOUS", "PROC_SOUS", false, TExportEncoding::Int});
+  list.push_back({"TDilec", "DIL", "DIL", false, TExportEncoding::Held});
   return list;
 }
 

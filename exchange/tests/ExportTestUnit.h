@@ -72,6 +72,8 @@ class TExportTestUnit : public TExportStandardUnit {
     return division.release();
   }
 
+  std::vector<std::pair<std::string, int64_t>> ColouredRows(TExportSource) override { return coloured; }
+
   std::vector<Builder>& Source(TExportSource source) { return source == TExportSource::Paradox98 ? divisions98 : divisions97; }
 
   TLHC* lhc = nullptr;
@@ -85,6 +87,8 @@ class TExportTestUnit : public TExportStandardUnit {
   int prepared97 = 0, prepared98 = 0;
   bool clearedCti = false;
   bool holds98 = true;
+  // The source's tables with rows holding cell colours.
+  std::vector<std::pair<std::string, int64_t>> coloured;
 
  private:
   TLesniStringListElement* NewList(const std::string& name) {

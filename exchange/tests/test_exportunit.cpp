@@ -14,6 +14,9 @@
 #include "exchange/ExportStandardFst.h"
 #include "exchange/ImportStandardPP_FST.h"
 #include "exchange/PrenasecZeStandarduData.h"
+#include "codelists/SpeciesGroups.h"
+#include "forest/CodeListServices.h"
+#include "forest/ModelSwitches.h"
 #include "framework/TextFileDevice.h"
 #include "framework/Utilities.h"
 #include "rtl/Files.h"
@@ -291,6 +294,89 @@ TEST_F(ExportUnit, TheExportTellsOnceEachColumnItLeavesBehind) {
   }
   // Not in the progress box, whose next line would replace it.
   for (const std::string& line : unit.progress) EXPECT_EQ(line.find("nenesou"), std::string::npos) << line;
+}
+
+// What a trip through the files changes beyond the columns no file carries,
+// told with the rows it changes: texts whose characters code page 852 does
+// not hold ("@", "&"), a stand's text of several lines, zero shares the
+// export makes 1 (taken from the largest), the forest types of other land, storey shares computed
+// again from the storeys' areas (70 % of a 2.00 ha group whose storey holds
+// 1.50 ha comes back 75 %), damage degrees in tens, the cell colours of the
+// source's tables; in the 2000 layout the volumes under bark in whole cubic
+// metres (a beech's 272 m3 comes back 273 m3, 100 m3 comes back). What comes
+// back as it was is not told.
+TEST_F(ExportUnit, TheExportTellsWhatATripThroughTheFilesChanges) {
+  struct TUnderBarkLists : TCodeListServices {
+    int32_t ToUnderBark(int32_t value, const std::string& species) override { return ::ToUnderBark(value, species); }
+    int32_t FromUnderBark(int32_t value, const std::string& species) override { return ::FromUnderBark(value, species); }
+  } lists;
+  SetCodeListServices(&lists);
+  unit.Items(TExportFile::PP, {"PSK_P", "ETAZ_PS", "DR_ZAS_HA", "DR_ZAS_CEL", "POSKOZ_R"});
+  unit.coloured = {{"DREVINA", 3}, {"PS", 1}};
+  for (int odd : {1, 2})
+    unit.divisions98.push_back([odd](TOddeleni& o) {
+      FixtureDivision(o, odd, "12", 1, 600001);
+      auto* stand = static_cast<TPorost*>(static_cast<TDilec*>(o.GetDilecMN()->Prvky()[0])->GetPorostMN()->Prvky()[0]);
+      if (odd == 1) stand->GetPOR_TEXT()->Add("druhý řádek");
+      auto* g = static_cast<TPorostniSkupina*>(stand->GetPorostniSkupinaMN()->Prvky()[0]);
+      g->SetPropValue("PSK_P", "2");
+      auto* old = static_cast<TEtaz*>(g->GetEtazMN()->Prvky()[0]);
+      auto* young = static_cast<TEtaz*>(g->GetEtazMN()->Prvky()[1]);
+      old->ETAZ_PS = 1.5;
+      old->PODIL_ET = 70;
+      young->ETAZ_PS = 0.5;
+      young->PODIL_ET = 25;
+      TDrevina* beech = old->GetDrevinaMN()->At(1);
+      beech->DR_ZAS_HA = 272;
+      beech->DR_ZAS_CEL = 100;
+      old->GetDrevinaMN()->At(0)->GetPoskozeniMN()->At(0)->POSKOZ_R = 35;
+      if (odd == 2) static_cast<TJinyPozemek*>(stand->GetJinyPozemekMN()->Prvky()[0])->SetPropValue("LT", "4B1");
+    });
+  struct TCase {
+    const char* line;
+    bool in1999, in2000;
+  };
+  const TCase cases[] = {
+      {"Výměnné soubory nesou sloupec LHC_NAZ (celek) v kódové stránce 852, beze změny se nevrátí řádků: 1", true, true},
+      {"Výměnné soubory nesou sloupec LHP_TAX (celek) v kódové stránce 852, beze změny se nevrátí řádků: 1", false, false},
+      {"Výměnné soubory nesou sloupec POR_TEXT (porost) jako jeden řádek v kódové stránce 852, beze změny se nevrátí "
+       "řádků: 2",
+       true, true},
+      {"Výměnné soubory nesou sloupec PSK_TEXT (porostní skupina) v kódové stránce 852, beze změny se nevrátí řádků: 2",
+       true, true},
+      {"Výměnné soubory nesou sloupec JP_VYUZ (jiný pozemek) v kódové stránce 852, beze změny se nevrátí řádků: 2",
+       false, false},
+      // The shares 10, 0, 0 go as 8, 1, 1; 100, 0 as 99, 1.
+      {"Sloupec ZAST (dřevina) upraví export (nulový podíl na 1), změní se řádků: 6", true, true},
+      {"Sloupec ZAL_DR_P (zalesnění) upraví export (nulový podíl na 1), změní se řádků: 4", true, true},
+      {"Výměnné soubory nenesou sloupec LT (jiný pozemek), řádků s hodnotou: 1", true, true},
+      {"Sloupec PODIL_ET (etáž) se při importu dopočítá z ploch etáží, jinak vyjde řádků: 2", true, true},
+      {"Výměnné soubory nesou sloupec POSKOZ_R (poškození) v desítkách procent, beze změny se nevrátí řádků: 2", true,
+       true},
+      {"Výměnné soubory nenesou barvy políček tabulky DREVINA, řádků s barvou: 3", true, true},
+      {"Výměnné soubory nenesou barvy políček tabulky PS, řádků s barvou: 1", true, true},
+      {"Výměnné soubory nesou sloupec DR_ZAS_HA (dřevina) pod kůrou v celých m3, beze změny se nevrátí řádků: 2", false,
+       true},
+      {"Výměnné soubory nesou sloupec DR_ZAS_CELK (dřevina) pod kůrou v celých m3, beze změny se nevrátí řádků: 2",
+       false, false},
+  };
+  for (bool under : {false, true}) {
+    SCOPED_TRACE(under ? "2000" : "1999");
+    reports.clear();
+    ModelSwitches().ObjemyBezKury = under;
+    if (under) ExportFst2000(unit);
+    else ExportFst98(unit);
+    ModelSwitches().ObjemyBezKury = false;
+    ASSERT_EQ(reports.size(), 1u);
+    const std::vector<std::string>& lines = reports[0].Lines;
+    for (const TCase& c : cases) {
+      const bool told = std::find(lines.begin(), lines.end(), c.line) != lines.end();
+      EXPECT_EQ(told, under ? c.in2000 : c.in1999) << c.line << "\n" << ::testing::PrintToString(lines);
+    }
+    EXPECT_EQ(reports[0].Heading, "Výměnné soubory v \"" + rtl::ShownPath(Exchange().substr(0, Exchange().size() - 1)) +
+                                      "\" nepřenesou beze změny:");
+  }
+  SetCodeListServices(nullptr);
 }
 
 TEST_F(ExportUnit, Export2000AddsTheParcelFiles) {

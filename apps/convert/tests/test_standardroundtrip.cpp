@@ -1,9 +1,8 @@
 // Round trips through the exchange files as a user makes them: a unit
-// exported in the 1999 or the 2000 layout, imported into a new data
-// directory, exported again, imported and exported once more. The tables of
-// every trip are compared with the unit passed through the 1998 reader and
-// writer alone (the conversion frame's copy), so that only what the exchange
-// files change counts.
+// exported in the 1999 or the 2000 layout and imported into a new data
+// directory. The unit's tables before and after are compared column by
+// column, and every column that differs must be one the export's report
+// names, with the rows it counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +15,8 @@
 #include <sstream>
 
 #include "MoventaTestSupport.h"
-#include "Ovr98TreeCompare.h"
 #include "UnitGenerator.h"
+#include "db/TableFile.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "moventa/ConversionFrame.h"
@@ -28,6 +27,7 @@
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
+#include "rtl/Text.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
@@ -97,116 +97,324 @@ std::string FirstDifferences(const std::string& a, const std::string& b) {
   return out;
 }
 
-// The columns each level of the plan takes from the exchange files and
-// gives back to them (as the item lists of silvarex.ini select them), by
-// the plan's property names. ZAS_TAB_HA (DR_ZAS_TAB) is computed again on
-// import and left out.
-const std::map<std::string, std::vector<std::string>>& CarriedColumns() {
-  static const std::map<std::string, std::vector<std::string>> columns = {
-      {"TDilec", {"DIL"}},
-      {"TPorost", {"POR", "SDR_POR", "MAJ_KOD", "MAJ_DRUH", "KAT_SPEC", "PAS_OHR", "LES_OBL", "ZVL_STATUT"}},
-      {"TPorostniSkupina",
-       {"PSK", "PSK_P0", "PSK_V", "Plocha", "KVAL_P", "KU_KOD", "LES_URAD", "SLT", "LT", "TER_TYP", "PRIB_VZD", "HOSP_ZP",
-        "DAN"}},
-      {"TEtaz", {"ETAZ",      "ETAZ_PS",  "ETAZ_PP", "HS",     "OBMYTI",   "OBN_DOBA", "POC_OBNOVY", "VEK",
-                 "ZAKM",      "HOSP_TV",  "PRO_P",   "PRO_NAL", "PRO_POC", "TV_P",     "TV_NAL",     "TV_POC",
-                 "TO_P",      "TO_NAL",   "TO_DUVOD", "TO_ZPUSOB", "TVYB_P", "TVYB_NAL", "PODIL_ET"}},
-      {"TDrevina", {"DR_ZKR", "DR_PUVOD", "ZAST", "VYSKA", "TLOUSTKA", "BON_A", "BON_R", "GEN_KLAS", "VYB_STR", "DR_ZAS_HA",
-                    "DR_ZAS_CEL", "DR_KVAL", "IMISE", "DR_TV", "DR_TO", "DR_TVYB", "PROC_SOUS"}},
-      {"TPoskozeni", {"POSKOZ_D", "POSKOZ_R10"}},
-      {"TKategorie1", {"KATEGORIE"}},
-      {"TOrg_Uroven", {"ORG_UROVEN"}},
-      {"TBezlesi", {"BZL", "KU_KOD", "LES_URAD", "BZL_P0", "BZL_V", "Plocha", "KVAL_P", "BZL_VYUZ", "BZL_DRUH"}},
-      {"TJinyPozemek",
-       {"JP", "JP_PUPFL", "KU_KOD", "LES_URAD", "JP_P0", "JP_V", "Plocha", "KVAL_P", "DRUH_POZ", "JP_VYUZ", "JP_DRUH"}},
-      {"TOstatni", {"OST", "KU_KOD", "LES_URAD", "OST_P0", "OST_V", "OST_P", "KVAL_P", "DRUH_POZ", "OST_VYUZ"}},
+// ---- The unit's tables, compared column by column
+
+// A table of the data directory: the table whose row a row belongs to, and
+// the columns that name a row among the rows of its parent (a number follows
+// where several rows share them, in the order of their ID). The proposals are
+// told apart by their kind: "NAVRH/10" final cuts, "NAVRH/11" thinnings,
+// "NAVRH/12" cleanings, "NAVRH/Z" afforestation (kinds 0 to 7). ID, VAZBA and
+// the ID counters (ID.DB) are the rows' identities, given anew by the target.
+struct TTableShape {
+  const char* table;
+  const char* parent;
+  std::vector<const char*> names;
+};
+const std::vector<TTableShape>& TableShapes() {
+  static const std::vector<TTableShape> shapes = {
+      {"LHC", nullptr, {}},
+      {"ODDELENI", nullptr, {"ODD"}},
+      {"DILEC", "ODDELENI", {"DIL"}},
+      {"POROST", "DILEC", {"POR"}},
+      {"POR_POZN", "POROST", {}},
+      {"PREKRYV", "POROST", {"Ktg_Str"}},
+      {"ZvlSt", "POROST", {"ZVL_STATUT"}},
+      {"PS", "POROST", {"PSK"}},
+      {"PS_POZN", "PS", {}},
+      {"ETAZ", "PS", {"ETAZ"}},
+      {"DREVINA", "ETAZ", {"DR_ZKR"}},
+      {"POSKOZ", "DREVINA", {"Druh_poskozeni"}},
+      {"NAVRH", "ETAZ", {"N_Zkratka_Dreviny"}},
+      {"BEZLESI", "POROST", {"BZL"}},
+      {"JINE_POZ", "POROST", {"JP"}},
+      {"OST_POZ", "POROST", {"OST"}},
+  };
+  return shapes;
+}
+
+// The texts of a stand or a stand group: a row of the text is the row it
+// belongs to.
+bool TextTable(const std::string& table) { return table == "POR_POZN" || table == "PS_POZN"; }
+
+bool IsTwin(const std::string& column) {
+  return column.size() > 3 && rtl::AnsiUpperCase(column.substr(column.size() - 3)) == "_BR";
+}
+
+struct TTableRows {
+  std::vector<db::FieldDef> fields;
+  std::map<std::string, db::Record> rows;   // by key
+  std::map<std::string, std::string> owner;  // a row's key: the key of the row it belongs to
+};
+using TUnitTables = std::map<std::string, TTableRows>;
+
+// The proposal tables a kind goes into.
+std::string ProposalTable(const db::Value& kind) {
+  const int64_t k = kind.IsNull() ? 0 : kind.AsInteger();
+  return k == 10 || k == 11 || k == 12 ? "NAVRH/" + std::to_string(k) : "NAVRH/Z";
+}
+
+TUnitTables ReadUnitTables(const std::string& directory) {
+  TUnitTables out;
+  std::map<std::string, std::map<double, std::string>> keyOfId;
+  for (const TTableShape& shape : TableShapes()) {
+    auto file = db::TableFile::Open(directory + "/" + shape.table + ".DB", db::OpenMode::ReadOnly);
+    const int id = file->FindField("ID"), link = file->FindField("VAZBA"), kind = file->FindField("N_Druh_vykonu");
+    std::vector<int> names;
+    for (const char* name : shape.names) names.push_back(file->FindField(name));
+    std::vector<db::Record> rows(static_cast<size_t>(file->RecordCount()));
+    for (int64_t i = 0; i < file->RecordCount(); ++i) file->ReadInto(i, rows[static_cast<size_t>(i)]);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const db::Record& a, const db::Record& b) { return a[id].AsFloat() < b[id].AsFloat(); });
+    std::map<std::string, int> seen;
+    for (db::Record& row : rows) {
+      std::string owner;
+      if (shape.parent) {
+        const auto& parents = keyOfId[shape.parent];
+        auto found = parents.find(row[link].AsFloat());
+        owner = found == parents.end() ? "?" + row[link].AsText() : found->second;
+      }
+      const std::string table = kind >= 0 ? ProposalTable(row[kind]) : std::string(shape.table);
+      std::string key = owner + "/";
+      for (int n : names) key += rtl::Trim(row[n].AsText()) + " ";
+      if (kind >= 0) key += table.substr(6) + " ";
+      if (const int k = seen[key]++) key += "#" + std::to_string(k);
+      keyOfId[shape.table][row[id].AsFloat()] = key;
+      TTableRows& rowsOf = out[table];
+      if (rowsOf.fields.empty()) rowsOf.fields = file->Fields();
+      rowsOf.owner[key] = owner;
+      rowsOf.rows.emplace(key, std::move(row));
+    }
+    if (kind < 0) out[shape.table].fields = file->Fields();
+  }
+  return out;
+}
+
+// Two values of a column: a blank number and 0 are one value, as a blank text
+// and an empty one are (every reader reads them alike); numbers are the same
+// at 15 significant digits, what a number of the tables holds.
+bool SameValue(db::FieldType type, const db::Value& a, const db::Value& b) {
+  if (type == db::FieldType::Alpha) return a.AsText() == b.AsText();
+  const double x = a.IsNull() ? 0.0 : a.AsFloat(), y = b.IsNull() ? 0.0 : b.AsFloat();
+  return std::abs(x - y) <= 1e-15 * std::max(std::abs(x), std::abs(y));
+}
+
+// What differs between two copies of a unit: the rows of each column
+// ("TABLE.COLUMN") in which it differs, and the rows only one copy has.
+struct TTableDifferences {
+  std::map<std::string, std::set<std::string>> Rows;
+  std::map<std::string, std::string> Example;
+  std::vector<std::string> RowsOfOneCopy;
+};
+
+// The columns compared: the colour twins alone, or every other column.
+enum class TCompared { Values, Colours };
+
+TTableDifferences CompareUnitTables(const TUnitTables& before, const TUnitTables& after, TCompared compared) {
+  TTableDifferences d;
+  for (const auto& [table, a] : before) {
+    auto other = after.find(table);
+    const TTableRows empty;
+    const TTableRows& b = other == after.end() ? empty : other->second;
+    // The columns of the one by those of the other.
+    std::vector<std::pair<int, int>> columns;
+    for (size_t i = 0; i < a.fields.size(); ++i) {
+      const std::string name = a.fields[i].name, upper = rtl::AnsiUpperCase(name);
+      if (upper == "ID" || upper == "VAZBA" || IsTwin(name) != (compared == TCompared::Colours)) continue;
+      for (size_t j = 0; j < b.fields.size(); ++j)
+        if (rtl::AnsiUpperCase(b.fields[j].name) == upper) columns.push_back({int(i), int(j)});
+    }
+    for (const auto& [key, row] : a.rows) {
+      auto match = b.rows.find(key);
+      if (match == b.rows.end()) {
+        d.RowsOfOneCopy.push_back(table + " " + key + ": only before");
+        continue;
+      }
+      for (auto [i, j] : columns) {
+        if (SameValue(a.fields[size_t(i)].type, row[size_t(i)], match->second[size_t(j)])) continue;
+        const std::string column = table + "." + a.fields[size_t(i)].name;
+        // A text's rows are those of the row it belongs to.
+        d.Rows[column].insert(TextTable(table) ? a.owner.at(key) : key);
+        if (!d.Example.count(column))
+          d.Example[column] = key + ": " + row[size_t(i)].AsText() + " / " + match->second[size_t(j)].AsText();
+      }
+    }
+    for (const auto& [key, row] : b.rows)
+      if (!a.rows.count(key)) d.RowsOfOneCopy.push_back(table + " " + key + ": only after");
+  }
+  return d;
+}
+
+// A line of the export's report: the change, the level, the column and the rows.
+struct TReported {
+  std::string Line, Level, Column;
+  int Rows = 0;
+  bool Colours = false;
+};
+
+// The report's lines, each read back into its column, level and rows.
+std::vector<TReported> ReadReport(const std::vector<std::string>& lines) {
+  std::vector<TReported> out;
+  const std::string colours = "Výměnné soubory nenesou barvy políček tabulky ";
+  for (const std::string& line : lines) {
+    const size_t colon = line.rfind(": ");
+    if (colon == std::string::npos) continue;
+    TReported r;
+    r.Line = line;
+    r.Rows = std::stoi(line.substr(colon + 2));
+    if (line.rfind(colours, 0) == 0) {
+      r.Colours = true;
+      r.Column = line.substr(colours.size(), line.find(',', colours.size()) - colours.size());
+    } else {
+      const size_t open = line.find(" ("), close = line.find(')', open);
+      if (open == std::string::npos || close == std::string::npos) continue;
+      r.Level = line.substr(open + 2, close - open - 2);
+      r.Column = line.substr(line.rfind(' ', open - 1) + 1, open - line.rfind(' ', open - 1) - 1);
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The nature-protection codes a level's OCHR_PRIR is made of.
+const char* const kProtectionColumns[] = {"EVL_KOD", "NPP_KOD", "NPR_KOD", "PO_KOD",  "CHKO_KOD", "CHKO_Z_KOD",
+                                          "NP_KOD",  "NP_Z_KOD", "PP_KOD", "PR_KOD", "SCHU_KOD", "MNG_REZIM"};
+
+// The table of a level the report names.
+std::string TableOfLevel(const std::string& level) {
+  static const std::map<std::string, std::string> tables = {
+      {"celek", "LHC"},          {"dílec", "DILEC"},           {"porost", "POROST"},
+      {"porostní skupina", "PS"}, {"etáž", "ETAZ"},              {"dřevina", "DREVINA"},
+      {"bezlesí", "BEZLESI"},     {"jiný pozemek", "JINE_POZ"}, {"ostatní plocha", "OST_POZ"},
+      {"zalesnění", "NAVRH/Z"},   {"poškození", "POSKOZ"},      {"návrh výchovné těžby", "NAVRH/11"},
+      {"návrh obnovní těžby", "NAVRH/10"},
+  };
+  auto found = tables.find(level);
+  return found == tables.end() ? "?" + level : found->second;
+}
+
+// The columns of the tables a reported column is held in ("TABLE.COLUMN"):
+// the plan's names of the report where the tables name them otherwise.
+std::vector<std::string> TableColumnsOf(const TReported& r) {
+  static const std::map<std::pair<std::string, std::string>, std::string> renamed = {
+      {{"celek", "PUVOD_DAT"}, "LHC.Puv_Dat"},
+      {{"porost", "POR_TEXT"}, "POR_POZN.POZNAMKA"},
+      {{"porostní skupina", "PSK_TEXT"}, "PS_POZN.Poznamka"},
+      {{"bezlesí", "LVS_BZL"}, "BEZLESI.LVS"},
+      {{"bezlesí", "LT_BZL"}, "BEZLESI.LT"},
+      {{"bezlesí", "SLT_BZL"}, "BEZLESI.SLT"},
+      {{"bezlesí", "PLT_BZL"}, "BEZLESI.PLT"},
+      {{"jiný pozemek", "LVS_JP"}, "JINE_POZ.LVS"},
+      {{"dřevina", "DR_ZAS_CEL"}, "DREVINA.DR_ZAS_CELK"},
+      {{"dřevina", "N_ProcentoTV"}, "NAVRH/11.N_Procento"},
+      {{"dřevina", "N_ObjemHaTV"}, "NAVRH/11.N_ObjemHa"},
+      {{"dřevina", "ZpZadTV"}, "NAVRH/11.ZpZadTV"},
+      {{"dřevina", "ZpZadTO"}, "NAVRH/10.ZpZadTV"},
+      {{"dřevina", "DR_TV"}, "NAVRH/11.N_Objem"},
+      {{"dřevina", "DR_TO"}, "NAVRH/10.N_Objem"},
+      {{"zalesnění", "ZAL_P"}, "NAVRH/Z.N_Plocha"},
+      {{"zalesnění", "ZAL_DRUH"}, "NAVRH/Z.N_Druh_vykonu"},
+      {{"zalesnění", "ZAL_DR_P"}, "NAVRH/Z.N_Procento"},
+      {{"poškození", "POSKOZ_R"}, "POSKOZ.Stupen_poskozeni"},
+  };
+  const std::string table = TableOfLevel(r.Level);
+  if (r.Column == "OCHR_PRIR") {
+    std::vector<std::string> out;
+    for (const char* code : kProtectionColumns) out.push_back(table + "." + code);
+    return out;
+  }
+  auto found = renamed.find({r.Level, r.Column});
+  return {found != renamed.end() ? found->second : table + "." + r.Column};
+}
+
+// The columns a trip changed and the report's lines matched: every column
+// that differs belongs to a reported one, and each reported column (with
+// the others held in the same table columns) differs in the rows it counts.
+// The colour twins of a table are reported as the table's rows with colour.
+std::string ReportedDifferences(const TTableDifferences& values, const TTableDifferences& colours,
+                                const std::vector<TReported>& reported) {
+  std::string out;
+  // The reported lines in groups held in shared columns.
+  std::vector<std::set<std::string>> groupColumns;
+  std::vector<std::vector<const TReported*>> groupLines;
+  for (const TReported& r : reported) {
+    std::set<std::string> columns;
+    if (r.Colours) {
+      // The proposals' table by its kinds of rows.
+      for (const auto& [column, rows] : colours.Rows)
+        if (column.rfind(r.Column + ".", 0) == 0 || column.rfind(r.Column + "/", 0) == 0) columns.insert(column);
+      if (columns.empty()) columns.insert(r.Column + ".*_br");
+    } else {
+      for (const std::string& c : TableColumnsOf(r)) columns.insert(c);
+    }
+    size_t g = 0;
+    for (; g < groupColumns.size(); ++g) {
+      bool shared = false;
+      for (const std::string& c : columns) shared = shared || groupColumns[g].count(c);
+      if (shared) break;
+    }
+    if (g == groupColumns.size()) {
+      groupColumns.emplace_back();
+      groupLines.emplace_back();
+    }
+    groupColumns[g].insert(columns.begin(), columns.end());
+    groupLines[g].push_back(&r);
+  }
+  std::set<std::string> covered;
+  for (size_t g = 0; g < groupColumns.size(); ++g) {
+    std::set<std::string> rows;
+    for (const std::string& column : groupColumns[g]) {
+      covered.insert(column);
+      for (const TTableDifferences* d : {&values, &colours})
+        if (auto found = d->Rows.find(column); found != d->Rows.end()) rows.insert(found->second.begin(), found->second.end());
+    }
+    int told = 0;
+    std::string lines;
+    for (const TReported* r : groupLines[g]) {
+      told += r->Rows;
+      lines += "  " + r->Line + "\n";
+    }
+    if (told != int(rows.size()))
+      out += "told " + std::to_string(told) + " rows, " + std::to_string(rows.size()) + " differ:\n" + lines;
+  }
+  for (const TTableDifferences* d : {&values, &colours})
+    for (const auto& [column, rows] : d->Rows)
+      if (!covered.count(column))
+        out += "not told: " + column + " in " + std::to_string(rows.size()) + " rows, e.g. " + d->Example.at(column) + "\n";
+  for (const std::string& row : values.RowsOfOneCopy) out += "row " + row + "\n";
+  return out;
+}
+
+// The columns in which the data module's own save (the unit read and
+// written by the 1998 reader and writer, nothing changed) differs from the
+// unit's tables, and why: not the trip's, so not the report's.
+const std::map<std::string, std::string>& DataModuleColumns() {
+  static const std::map<std::string, std::string> columns = {
+      // Columns of the 1997 layout that the 1998 data module does not read:
+      // the land's kind by the cadastre, the other land's use and category,
+      // the stand's category code (the categories are PREKRYV's rows).
+      {"BEZLESI.DRUH_POZ", "not read by the data module"},
+      {"JINE_POZ.Vyuziti", "not read by the data module"},
+      {"JINE_POZ.Kategorie", "not read by the data module"},
+      {"POROST.KTG_STR", "not read by the data module"},
+      // Columns the data module writes from the row's other values, or as
+      // the value it reads an empty one as.
+      {"POROST.KATEGORIE", "the main category of the stand's categories"},
+      {"ZvlSt.IZVL_STAT", "the digits of ZVL_STATUT"},
+      {"DREVINA.BON_R", "the relative site class of BON_A"},
+      {"DREVINA.DR_CBP", "the current increment where none was entered"},
+      {"DREVINA.PLOCHA_DREVINY", "the species' area, computed"},
+      {"ETAZ.PROC_HS", "the felling percentage of age, rotation and regeneration period"},
+      {"ETAZ.ZAKM", "the stocking read from ZAKM_ET, written into both"},
+      {"PS.CISLO_TEL", "the group's further owners, 0 for none"},
+      {"NAVRH/Z.ZpZadTV", "the afforestation row's entry mode as a number, 0 for none"},
+      {"LHC.LHO", "N, which an empty value reads as"},
+      {"LHC.Puv_Dat", "the origin of the data, Silvarex 98 for none"},
   };
   return columns;
 }
-
-// The stocks and volumes the 2000 layout writes under bark: after a trip
-// within the last written digit.
-bool IsVolume(const std::string& property) {
-  return property == "DR_ZAS_HA" || property == "DR_ZAS_CEL" || property == "DR_TV" || property == "DR_TO";
-}
-
-// The rows compared, by class.
-using TCompared = std::map<std::string, int>;
-
-void CompareCarried(TElement& a, TElement& b, const std::string& path, bool volumesWithinDigit,
-                    std::vector<std::string>& out, TCompared& compared) {
-  const auto& carried = CarriedColumns();
-  if (auto it = carried.find(a.ClassName()); it != carried.end()) {
-    ++compared[a.ClassName()];
-    for (const std::string& property : it->second) {
-      const std::string va = a.GetPropValue(property), vb = b.GetPropValue(property);
-      if (va == vb) continue;
-      if (volumesWithinDigit && IsVolume(property) && std::abs(std::stoi(va) - std::stoi(vb)) <= 1) continue;
-      out.push_back(path + "." + property + ": " + va + " / " + vb);
-    }
-  }
-  auto* ea = dynamic_cast<TEntity*>(&a);
-  auto* eb = dynamic_cast<TEntity*>(&b);
-  if (!ea || !eb) return;
-  // The child sets of carried rows, their elements matched by name.
-  auto sets = [&](TEntity* e) {
-    std::map<std::string, TLesniMnozina*> m;
-    for (TElement* child : e->Items())
-      if (auto* set = dynamic_cast<TLesniMnozina*>(child)) {
-        const std::string cls = set->ElementClass().Name;
-        if (carried.count(cls)) m[cls] = set;
-      }
-    return m;
-  };
-  auto elements = [](TLesniMnozina* set) {
-    std::map<std::string, TElement*> m;
-    if (set)
-      for (TElement* e : set->Prvky()) m[e->GetName()] = e;
-    return m;
-  };
-  std::map<std::string, TLesniMnozina*> sa = sets(ea), sb = sets(eb);
-  std::set<std::string> classes;
-  for (const auto& [cls, set] : sa) classes.insert(cls);
-  for (const auto& [cls, set] : sb) classes.insert(cls);
-  for (const std::string& cls : classes) {
-    std::map<std::string, TElement*> xa = elements(sa[cls]), xb = elements(sb[cls]);
-    for (const auto& [name, e] : xa) {
-      if (!xb.count(name)) {
-        out.push_back(path + "/" + cls + " " + name + ": only in the frame copy");
-        continue;
-      }
-      CompareCarried(*e, *xb[name], path + "/" + name, volumesWithinDigit, out, compared);
-    }
-    for (const auto& [name, e] : xb)
-      if (!xa.count(name)) out.push_back(path + "/" + cls + " " + name + ": only after the trip");
-  }
-}
-
-// Every carried value of two data directories compared division by division.
-using TDivisions = std::vector<std::unique_ptr<TOddeleni>>;
-
-std::vector<std::string> CompareCarriedDivisions(const TDivisions& a, const TDivisions& b, bool volumesWithinDigit,
-                                                 TCompared& compared) {
-  std::vector<std::string> out;
-  std::map<int, TOddeleni*> byNumber;
-  for (auto& d : b) byNumber[d->ODD] = d.get();
-  if (a.size() != b.size()) out.push_back("divisions " + std::to_string(a.size()) + " / " + std::to_string(b.size()));
-  for (auto& d : a) {
-    if (!byNumber.count(d->ODD)) {
-      out.push_back("ODD " + std::to_string(d->ODD) + " missing");
-      continue;
-    }
-    CompareCarried(*d, *byNumber[d->ODD], "ODD " + std::to_string(d->ODD), volumesWithinDigit, out, compared);
-  }
-  return out;
-}
-
-std::string Join(const std::vector<std::string>& lines, size_t most = 30) {
-  std::string out;
-  for (size_t i = 0; i < lines.size() && i < most; ++i) out += lines[i] + "\n";
-  if (lines.size() > most) out += "... " + std::to_string(lines.size()) + " in all\n";
-  return out;
-}
+// The tables in which the data module's save writes rows the unit lacks: a
+// text row for every stand and stand group, an empty one too.
+const std::set<std::string> kDataModuleRows = {"POR_POZN", "PS_POZN"};
 
 // A note holding every byte from 0x80 to 0xFF, between plain words.
 std::string NoteOfEveryUpperByte() {
@@ -221,38 +429,11 @@ TPorost* FirstStand(TOddeleni& division) {
   return static_cast<TPorost*>(dil->GetPorostMN()->Prvky().at(0));
 }
 
-// A stand group's storeys as real data hold them: each storey's area the
-// group's area by its share (the generated units give every storey the
-// group's whole area), the shares then by the rule that fills them from the
-// areas, so that the two agree to the digits the tables keep.
-void StoreyAreasByShares(TOddeleni& division) {
-  for (TElement* d : division.GetDilecMN()->Prvky())
-    for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
-      for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky()) {
-        auto* group = static_cast<TPorostniSkupina*>(g);
-        std::vector<TElement*> storeys = group->GetEtazMN()->Prvky();
-        if (storeys.size() < 2) continue;
-        for (TElement* e : storeys) {
-          auto* storey = static_cast<TEtaz*>(e);
-          storey->ETAZ_PS = std::round(group->GetPlocha() * storey->PODIL_ET) / 100;
-        }
-        ASSERT_TRUE(group->DoplnPodilyEtaziDlePloch());
-      }
-}
-
 // The note of the first stand of the first division, its lines joined.
 std::string ReadNote(const std::string& directory) {
   std::vector<std::unique_ptr<TOddeleni>> divisions = ReadDivisions(directory);
   if (divisions.empty()) return "<no division>";
   return FirstStand(*divisions[0])->GetPOR_TEXT_Vse_BezZavin();
-}
-
-// The unit header of a data directory.
-std::unique_ptr<TLHC> ReadHeader(const std::string& directory) {
-  std::unique_ptr<TOvr98> m = OpenModule98(directory);
-  auto lhc = std::make_unique<TLHC>();
-  NactiLHC_DB98(lhc.get(), *m);
-  return lhc;
 }
 
 struct StandardRoundTrip : TRoutineTest {
@@ -331,94 +512,119 @@ struct StandardRoundTrip : TRoutineTest {
     return left;
   }
 
-  // The road from the frame copy in `frame`: three exports and two imports,
-  // and the checks of the exchange files and of the tables. The tables of
-  // the first import are compared with the frame copy's; in the 2000 layout
-  // those of the second as well (the volumes after two trips).
-  void RoundTrip(TExchangeLayout layout, const std::string& frame, const std::string& name,
-                 const std::set<std::string>& levels) {
-    const std::string lhp = home + "/LHP/", first = lhp + name + "1", second = lhp + name + "2";
-    const std::set<std::string> told = Export(layout, frame);
-    Import(layout, frame, first);
-    Export(layout, first);
-    Import(layout, first, second);
-    Export(layout, second);
-    const auto e1 = ExchangeFiles(frame), e2 = ExchangeFiles(first), e3 = ExchangeFiles(second);
-    ASSERT_EQ(e1.size(), e2.size());
-    ASSERT_EQ(e2.size(), e3.size());
-    for (const auto& [file, text] : e2) {
-      SCOPED_TRACE(file);
-      ASSERT_TRUE(e1.count(file) && e3.count(file));
-      if (file == "KATALOG.FST") {
-        EXPECT_EQ(CatalogueNames(text), CatalogueNames(e3.at(file)));
-        EXPECT_EQ(CatalogueNames(text), CatalogueNames(e1.at(file)));
-        continue;
+  // The trip of the unit in `unit`: exported in `layout` and imported into a
+  // new data directory. The unit's tables and the imported ones compared
+  // column by column: the values with the unit as the data module saves it
+  // (`frame`, the unit read and written by the 1998 reader and writer,
+  // nothing changed), so that what the data module's own save changes is
+  // told apart; the cell colours, which the import writes none of, with the
+  // unit itself. Every column that differs is one the export's report names,
+  // in the rows it counts. With `again`, the imported unit is exported too
+  // and its files are the first export's. Returns the report's lines.
+  std::vector<std::string> RoundTrip(TExchangeLayout layout, const std::string& unit, const std::string& name,
+                                     bool again) {
+    const std::string lhp = home + "/LHP/", frame = lhp + name + "F", imported = lhp + name + "1";
+    FrameCopy(unit, frame, [](TOddeleni&) {});
+    fs::remove_all(unit + "/ISKVR");
+    std::vector<std::string> told;
+    for (const std::string& line : unitgen::WriteExchangeFiles(SX_SAMPLE_DATA_DIR, unit, layout))
+      if (line.find(" řádků") != std::string::npos) told.push_back(line);
+    Import(layout, unit, imported);
+    if (again) {
+      Export(layout, imported);
+      const auto sent = ExchangeFiles(unit), back = ExchangeFiles(imported);
+      EXPECT_EQ(sent.size(), back.size());
+      for (const auto& [file, text] : sent) {
+        SCOPED_TRACE(file);
+        if (!back.count(file)) {
+          ADD_FAILURE() << "not written again";
+          continue;
+        }
+        if (file == "KATALOG.FST") EXPECT_EQ(CatalogueNames(text), CatalogueNames(back.at(file)));
+        else EXPECT_TRUE(text == back.at(file)) << FirstDifferences(text, back.at(file));
       }
-      EXPECT_TRUE(text == e3.at(file)) << FirstDifferences(text, e3.at(file));
-      // The table stocks are computed again on import, and one that cannot
-      // be computed stays as the file carries it: DR_ZAS_TAB comes back too.
-      EXPECT_TRUE(e1.at(file) == text) << FirstDifferences(e1.at(file), text);
     }
-    const bool underBark = layout == TExchangeLayout::L2000;
-    TCompared compared;
-    const TDivisions a = ReadDivisions(frame), b = ReadDivisions(first);
-    EXPECT_EQ(Join(CompareCarriedDivisions(a, b, underBark, compared)), "");
-    if (underBark) {
-      EXPECT_EQ(Join(CompareCarriedDivisions(a, ReadDivisions(second), underBark, compared)), "");
-    }
-    for (const std::string& level : levels) EXPECT_GT(compared[level], 0) << level;
-    // Nothing is left behind without a line: every stored column in which
-    // the first import differs from the frame copy is one the export's
-    // protocol told, or one whose value the exchange rules give again
-    // (the damage degree in tens, the stocks and volumes under bark within
-    // the last digit, a note's characters in their exchange forms).
-    // A told column is left out with its views and aliases (the comparison's
-    // rules: unstocked land's "_BZL" columns, OCHR_PRIR with its codes).
-    ASSERT_EQ(a.size(), b.size());
-    std::set<std::string> skipped = {"POSKOZ_R", "POR_TEXT_Vse", "Vazba"};
-    if (underBark) skipped.insert({"ZAS_TAB_HA", "DR_ZAS_TAB", "DR_ZAS_HA", "DR_ZAS_CEL", "DR_TV", "DR_TO"});
-    skipped.insert(told.begin(), told.end());
-    if (told.count("VYUZITI")) skipped.insert("OP_DRUH");
-    std::vector<std::string> untold;
-    for (size_t i = 0; i < a.size(); ++i) store::test::CompareTrees(*a[i], *b[i], "", untold, skipped);
-    EXPECT_EQ(Join(untold), "");
-    std::unique_ptr<TLHC> h0 = ReadHeader(frame), h2 = ReadHeader(second);
-    for (const char* column : {"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO", "ETAT_TV", "ETAT_TO", "ETAT", "ETAT_TVYB",
-                               "LHP_Z_OD", "LHP_Z_DO", "LHP_Z_TAX", "LHP_TAX", "TEZ_PROC", "NOR_PAS", "LHC_PN_PRO",
-                               "LHC_IND", "LHC_MAX", "LHP_LIC", "LHP_Z_LIC", "MVYCH_DO40"})
-      EXPECT_EQ(h2->GetPropValue(column), h0->GetPropValue(column)) << column;
-  }
 
-  // The sample unit through both layouts, a stand's note holding every byte
-  // above 0x7F: the letters come back exactly, every other character as its
-  // form in the exchange files, none as a letter.
-  void SampleRoundTrip(TExchangeLayout layout, const std::string& name) {
-    const std::string frame = home + "/LHP/" + name + "F", note = NoteOfEveryUpperByte();
-    bool noted = false;
-    FrameCopy(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/U1", frame, [&](TOddeleni& division) {
-      if (noted) return;
-      noted = true;
-      FirstStand(division)->GetPOR_TEXT()->Clear();
-      FirstStand(division)->GetPOR_TEXT()->Add(note);
-    });
-    ASSERT_EQ(ReadNote(frame), note);
-    std::set<std::string> levels;
-    for (const auto& [cls, columns] : CarriedColumns()) levels.insert(cls);
-    RoundTrip(layout, frame, name, levels);
-    const std::string letters = "ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇÖŘŠŤŮŽčďěľňöřšťůž";
-    const std::string back = ReadNote(home + "/LHP/" + name + "1");
-    EXPECT_EQ(back, Cp852ToWin1250(Win1250ToCp852(note)));
-    EXPECT_EQ(ReadNote(home + "/LHP/" + name + "2"), back);
-    std::string lettersBack, lettersSent;
-    for (char c : back)
-      if (letters.find(c) != std::string::npos) lettersBack += c;
-    for (char c : note)
-      if (letters.find(c) != std::string::npos) lettersSent += c;
-    EXPECT_EQ(lettersBack, lettersSent);
-    for (const char* kept : {"§", "ü", "ß", "«", "°", "...", "-", "\"", "'"})
-      EXPECT_NE(back.find(kept), std::string::npos) << kept;
+    const TUnitTables before = ReadUnitTables(unit), saved = ReadUnitTables(frame), after = ReadUnitTables(imported);
+    // What the trip changes is what its report names.
+    const TTableDifferences values = CompareUnitTables(saved, after, TCompared::Values);
+    const TTableDifferences colours = CompareUnitTables(before, after, TCompared::Colours);
+    EXPECT_EQ(ReportedDifferences(values, colours, ReadReport(told)), "");
+    // What the data module's own save changes is its own: the columns it
+    // does not read and those it writes from other values.
+    const TTableDifferences own = CompareUnitTables(before, saved, TCompared::Values);
+    for (const auto& [column, rows] : own.Rows)
+      EXPECT_TRUE(DataModuleColumns().count(column)) << column << " in " << rows.size() << " rows, e.g. " << own.Example.at(column);
+    for (const std::string& row : own.RowsOfOneCopy)
+      EXPECT_TRUE(kDataModuleRows.count(row.substr(0, row.find(' '))) && row.find("only after") != std::string::npos) << row;
+    return told;
   }
 };
+
+// The sample unit's tables in a data directory of its own.
+std::string SampleUnit(const std::string& directory) {
+  fs::create_directories(directory);
+  for (const auto& entry : fs::directory_iterator(std::string(SX_SAMPLE_DATA_DIR) + "/LHP/U1"))
+    fs::copy_file(entry.path(), fs::path(directory) / entry.path().filename());
+  return directory;
+}
+
+// The first stand's note replaced by `note`, in the table as it stands.
+void SetFirstNote(const std::string& directory, const std::string& note) {
+  auto stands = db::TableFile::Open(directory + "/POROST.DB", db::OpenMode::ReadOnly);
+  auto notes = db::TableFile::Open(directory + "/POR_POZN.DB");
+  const int id = stands->FindField("ID"), link = notes->FindField("VAZBA"), text = notes->FindField("POZNAMKA");
+  double first = -1;
+  for (int64_t i = 0; i < stands->RecordCount(); ++i)
+    if (first < 0 || stands->Get(i, id).AsFloat() < first) first = stands->Get(i, id).AsFloat();
+  for (int64_t i = 0; i < notes->RecordCount(); ++i)
+    if (notes->Get(i, link).AsFloat() == first) {
+      db::Record row = notes->Read(i);
+      row[size_t(text)] = db::Value::Text(note);
+      notes->Update(i, row);
+      notes->Flush();
+      return;
+    }
+  ADD_FAILURE() << "the first stand has no note";
+}
+
+// The sample unit through a layout, its first stand's note holding every byte
+// above 0x7F: the letters come back exactly, every other character as its
+// form in the exchange files, none as a letter; the report names the note.
+void SampleRoundTrip(StandardRoundTrip& t, TExchangeLayout layout, const std::string& name) {
+  const std::string unit = SampleUnit(t.home + "/LHP/" + name), note = NoteOfEveryUpperByte();
+  SetFirstNote(unit, note);
+  ASSERT_EQ(ReadNote(unit), note);
+  const std::vector<std::string> told = t.RoundTrip(layout, unit, name, true);
+  EXPECT_NE(std::find(told.begin(), told.end(),
+                      "Výměnné soubory nesou sloupec POR_TEXT (porost) jako jeden řádek v kódové stránce 852, beze "
+                      "změny se nevrátí řádků: 1"),
+            told.end());
+  const std::string letters = "ÁÉÍĹÓŔÚÝáéíĺóŕúýČĎĚĽŇÖŘŠŤŮŽčďěľňöřšťůž";
+  const std::string back = ReadNote(t.home + "/LHP/" + name + "1");
+  EXPECT_EQ(back, Cp852ToWin1250(Win1250ToCp852(note)));
+  std::string lettersBack, lettersSent;
+  for (char c : back)
+    if (letters.find(c) != std::string::npos) lettersBack += c;
+  for (char c : note)
+    if (letters.find(c) != std::string::npos) lettersSent += c;
+  EXPECT_EQ(lettersBack, lettersSent);
+  for (const char* kept : {"§", "ü", "ß", "«", "°", "...", "-", "\"", "'"})
+    EXPECT_NE(back.find(kept), std::string::npos) << kept;
+}
+
+// A generated unit of 1,000 stand groups through a layout (its files not
+// exported a second time: the sample's trips check that, and the test's
+// time is kept for the comparison).
+std::vector<std::string> GeneratedRoundTrip(StandardRoundTrip& t, TExchangeLayout layout, const std::string& name) {
+  unitgen::TGeneratorRequest request;
+  request.Seed = 11;
+  request.StandGroups = 1000;
+  request.DataHome = SX_SAMPLE_DATA_DIR;
+  request.Target = t.home + "/LHP/" + name;
+  EXPECT_GT(unitgen::WriteGeneratedUnit(request), 3);
+  return t.RoundTrip(layout, request.Target, name, false);
+}
 
 }  // namespace
 
@@ -582,34 +788,27 @@ TEST_F(StandardRoundTrip, ANewFolderIsMadeWhereTheUserPoints) {
   SetStoreDialogs(&data.chooser);
 }
 
-TEST_F(StandardRoundTrip, TheSampleUnitIn1999Layout) { SampleRoundTrip(TExchangeLayout::L1999, "S99"); }
+TEST_F(StandardRoundTrip, TheSampleUnitIn1999Layout) { SampleRoundTrip(*this, TExchangeLayout::L1999, "S99"); }
 
-TEST_F(StandardRoundTrip, TheSampleUnitIn2000Layout) { SampleRoundTrip(TExchangeLayout::L2000, "S20"); }
+TEST_F(StandardRoundTrip, TheSampleUnitIn2000Layout) { SampleRoundTrip(*this, TExchangeLayout::L2000, "S20"); }
 
-// A generated unit of 1,000 stand groups in both layouts.
-TEST_F(StandardRoundTrip, AGeneratedUnitInBothLayouts) {
-  unitgen::TGeneratorRequest request;
-  request.Seed = 11;
-  request.StandGroups = 1000;
-  request.DataHome = SX_SAMPLE_DATA_DIR;
-  request.Target = home + "/LHP/G0";
-  ASSERT_GT(unitgen::WriteGeneratedUnit(request), 3);
-  const std::string frame = home + "/LHP/GF";
-  // The generator draws the table stocks; the frame holds those the import
-  // computes, where they can be computed. The item lists of JP.FST carry no
-  // forest type of other land, which the generator gives it: the frame holds
-  // none.
-  FrameCopy(request.Target, frame, [](TOddeleni& division) {
-    StoreyAreasByShares(division);
-    RecomputeTableStocksDeep(&division);
-    for (TElement* d : division.GetDilecMN()->Prvky())
-      for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
-        for (TElement* j : static_cast<TPorost*>(p)->GetJinyPozemekMN()->Prvky()) {
-          auto* land = static_cast<TJinyPozemek*>(j);
-          land->LT = land->SLT = land->PLT = "";
-        }
-  });
-  const std::set<std::string> levels = {"TPorost", "TPorostniSkupina", "TEtaz", "TDrevina", "TBezlesi", "TOstatni"};
-  RoundTrip(TExchangeLayout::L1999, frame, "G99", levels);
-  RoundTrip(TExchangeLayout::L2000, frame, "G20", levels);
+// The generated unit's other land holds forest types, which no file carries;
+// in the 2000 layout volumes under bark do not all come back, and the shares
+// of storeys come from their areas in both.
+TEST_F(StandardRoundTrip, AGeneratedUnitIn1999Layout) {
+  const std::vector<std::string> told = GeneratedRoundTrip(*this, TExchangeLayout::L1999, "G99");
+  std::string all;
+  for (const std::string& line : told) all += line + "\n";
+  for (const char* column : {"LT (jiný pozemek)", "SLT (jiný pozemek)", "PLT (jiný pozemek)", "PODIL_ET (etáž)"})
+    EXPECT_NE(all.find(column), std::string::npos) << column << all;
+  EXPECT_EQ(all.find("pod kůrou"), std::string::npos) << all;
+}
+
+TEST_F(StandardRoundTrip, AGeneratedUnitIn2000Layout) {
+  const std::vector<std::string> told = GeneratedRoundTrip(*this, TExchangeLayout::L2000, "G20");
+  std::string all;
+  for (const std::string& line : told) all += line + "\n";
+  for (const char* column : {"DR_ZAS_HA (dřevina) pod kůrou", "DR_ZAS_CELK (dřevina) pod kůrou",
+                             "N_Objem (návrh obnovní těžby) pod kůrou", "PODIL_ET (etáž)"})
+    EXPECT_NE(all.find(column), std::string::npos) << column << all;
 }

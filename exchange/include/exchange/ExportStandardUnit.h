@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/TransferReport.h"
@@ -30,11 +31,34 @@ enum class TExportFile { PP, LHC, BZL, JP, OST, CPP, CPB, CPJ };
 // The Paradox layout divisions are read from.
 enum class TExportSource { Paradox97, Paradox98 };
 
-// A column of the plan that the exchange files written leave behind, and
-// the number of rows of the unit that held a value in it.
-using TExportOmission = TColumnLeft;
-// Its line in the export's report: "Výměnné soubory nenesou sloupec <column>
-// (<level>), řádků s hodnotou: <n>".
+// What a trip through the exchange files (the export, then the import of
+// its files into an empty data directory) does to a column of the unit.
+enum class TTripChange {
+  // No file written carries the column: the rows that held a value in it.
+  NotCarried,
+  // The files carry it in another form (under bark in whole cubic metres,
+  // two decimals, code page 852, tens of per cent): the rows whose value
+  // does not come back as it was.
+  Converted,
+  // The import computes it again: the rows in which it comes out otherwise.
+  Derived,
+  // The export itself changes it before writing (a zero share becomes 1):
+  // the rows it changed.
+  Adjusted,
+  // The cell colours of a table's rows (its colour twins), which no file
+  // carries: the rows that hold a colour. Column names the table.
+  Colours,
+};
+
+// A column of the unit that the trip changes, and the number of its rows
+// that come back otherwise.
+struct TExportOmission : TColumnLeft {
+  TTripChange Change = TTripChange::NotCarried;
+  // How the files carry it or what the import computes it from, in words.
+  std::string How;
+};
+// Its line in the export's report, e.g. "Výměnné soubory nenesou sloupec
+// <column> (<level>), řádků s hodnotou: <n>".
 std::string ExportOmissionText(const TExportOmission& omission);
 
 class TExportStandardUnit {
@@ -68,6 +92,10 @@ class TExportStandardUnit {
   virtual void FirstDivision(TExportSource source) = 0;
   virtual bool DivisionsAtEnd(TExportSource source) = 0;
   virtual TOddeleni* ReadDivision(TExportSource source) = 0;
+  // The tables of the source whose rows hold cell colours (colour twins
+  // other than the one an empty twin reads as), each with those rows; the
+  // tables in the data module's order. None where the source keeps none.
+  virtual std::vector<std::pair<std::string, int64_t>> ColouredRows(TExportSource) { return {}; }
 
   // The source the running export reads; the counts walk the same one.
   std::optional<TExportSource> ExportSource;
@@ -77,10 +105,13 @@ class TExportStandardUnit {
   // The row counts the running export took before writing; a count held
   // here is answered without a walk.
   std::map<TExportFile, int32_t> HeldRowCounts;
-  // What the last export left behind: the columns no exchange file has, and
-  // the stored columns of a level that none of the files written for the
-  // level selects in its item list; each told once, in the level's order,
-  // in the export's transfer report.
+  // What a trip through the files of the last export changes: the columns
+  // no exchange file has, the stored columns of a level that none of the
+  // files written for the level selects in its item list, the columns the
+  // files carry in a form that does not give every value back, those the
+  // import computes again, the shares the export changes and the tables'
+  // cell colours; each told once, in the level's order, in the export's
+  // transfer report.
   std::vector<TExportOmission> Omissions;
 };
 

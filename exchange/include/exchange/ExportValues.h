@@ -33,6 +33,8 @@ void ExportValuesODD(TOddeleni* odd, std::string& out);
 void ExportValuesDIL(TDilec* dil, std::string& out);
 void ExportValuesPOR(TPorost* por, std::string& out);
 void ExportTextPOR(TPorost* por, std::string& out);
+// The stand's text as ExportTextPOR writes it, selected or not.
+std::string ExportedStandText(TPorost* por);
 void ExportValuesPSK(TPorostniSkupina* psk, std::string& out);
 void ExportTextPSK(TPorostniSkupina* psk, std::string& out);
 void ExportValuesETAZ(TEtaz* etaz, std::string& out);
@@ -77,6 +79,10 @@ class TExportSelectionScope {
 // Every (class name, property) pair the writers read through the registry.
 std::vector<std::pair<std::string, std::string>> ExportedProperties();
 
+// How a column's value is written: a whole number, a real with two
+// decimals, a text in code page 852, or as held (codes).
+enum class TExportEncoding { Int, Real, Cp852, Held };
+
 // The columns the value writers give an element of a class, each with the
 // property it is read from (the columns of a set's rows left out).
 struct TExportedColumn {
@@ -84,5 +90,10 @@ struct TExportedColumn {
   const char* column;
   const char* property;
   bool otherLandFileOnly;  // written into JP.FST, not into its parcel file
+  TExportEncoding encoding = TExportEncoding::Held;
 };
 std::vector<TExportedColumn> ExportedColumns();
+// The text a writer gives the column of the element, selected or not.
+std::string ExportedText(TElement* element, const TExportedColumn& column);
+// A real as the writers write it (two decimals, a point).
+std::string ExportRealText(double value);

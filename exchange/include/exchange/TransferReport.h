@@ -28,9 +28,20 @@ struct TColumnLeft {
 // back by computing).
 class TColumnsLeftCounter {
  public:
+  // What a row that did not get the column's value holds in it: the stored
+  // value of a new row, or what the property computes from the row's other
+  // values when it holds none of its own (DR_CBP).
+  enum class TWithout { NewRow, Computed };
   // The column of the class's rows, read through `property`; each class and
   // column once, in the order given.
-  void Add(const TClassInfo& cls, const std::string& level, const std::string& column, const std::string& property);
+  void Add(const TClassInfo& cls, const std::string& level, const std::string& column, const std::string& property,
+           TWithout without = TWithout::NewRow);
+  // A row counts where it holds another value than it would without its
+  // own: a stored value other than a new row's, and for a computed column
+  // one other than it computes (the stored value put aside while the
+  // property is read, then put back). Without it a row counts where it
+  // holds a value (HoldsTransferValue for a text).
+  bool CountsChanges = false;
   // One row: each added column of its class (or a base class) holding a value.
   void Count(TElement* row);
   // Every row of a division below it: compartments, stands with their

@@ -586,16 +586,22 @@ void TDrevina::DopoctiDR_TO() {
 
 // ---------------------------------------------------------------- a changed stand-group area
 
+std::optional<std::vector<int32_t>> TPorostniSkupina::PodilyEtaziDlePloch(double area,
+                                                                          const std::vector<double>& storeyAreas) {
+  if (storeyAreas.size() == 1) return std::vector<int32_t>{100};
+  if (!storeyAreas.empty() && area < 0.001) return std::nullopt;
+  std::vector<int32_t> shares;
+  for (double storeyArea : storeyAreas) shares.push_back(mensur::Round(static_cast<long double>(storeyArea) / area * 100));
+  return shares;
+}
+
 bool TPorostniSkupina::DoplnPodilyEtaziDlePloch() {
   std::vector<TEtaz*> storeys = Elements<TEtaz>(GetEtazMN());
-  if (storeys.size() == 1) {
-    storeys.front()->PODIL_ET = 100;
-    return true;
-  }
-  const double area = GetPlocha();
-  if (storeys.empty()) return true;
-  if (area < 0.001) return false;
-  for (TEtaz* storey : storeys) storey->PODIL_ET = mensur::Round(static_cast<long double>(storey->ETAZ_PS) / area * 100);
+  std::vector<double> areas;
+  for (TEtaz* storey : storeys) areas.push_back(storey->ETAZ_PS);
+  const std::optional<std::vector<int32_t>> shares = PodilyEtaziDlePloch(GetPlocha(), areas);
+  if (!shares) return false;
+  for (size_t i = 0; i < storeys.size(); ++i) storeys[i]->PODIL_ET = (*shares)[i];
   return true;
 }
 

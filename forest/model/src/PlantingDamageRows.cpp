@@ -79,18 +79,31 @@ double TZalesneniMN::GetPlochaZalesneni() {
 // X is rounded to hundredths; every row gets Round(X x share) / 100 (marked
 // edited when that changes its area); the first row of the largest share then
 // takes what rounding left, so that the rows add up to X.
+std::vector<double> TZalesneniMN::RozdeleniPlochy(double area, const std::vector<int32_t>& shares) {
+  std::vector<double> areas;
+  if (shares.empty()) return areas;
+  const double x = static_cast<double>(rtl::RoundHalfEven(area * 100)) / 100;
+  size_t largest = 0;
+  for (size_t i = 0; i < shares.size(); ++i) {
+    areas.push_back(static_cast<double>(rtl::RoundHalfEven(x * shares[i])) / 100);
+    if (shares[i] > shares[largest]) largest = i;
+  }
+  double sum = 0;
+  for (double a : areas) AccumulateArea(sum, a);
+  areas[largest] = RoundTo2Decimals(x + areas[largest] - sum);
+  return areas;
+}
+
 void TZalesneniMN::SetPlochaZalesneni(double area) {
   std::vector<TZalesneni*> rows = Elements<TZalesneni>(this);
   if (rows.empty()) return;
-  const double x = static_cast<double>(rtl::RoundHalfEven(area * 100)) / 100;
-  TZalesneni* largest = rows.front();
-  for (TZalesneni* row : rows) {
-    const double value = static_cast<double>(rtl::RoundHalfEven(x * row->ZAL_DR_P)) / 100;
-    if (!SameFloat(3, value, row->ZAL_P)) row->BylEditovan = true;
-    row->ZAL_P = value;
-    if (row->ZAL_DR_P > largest->ZAL_DR_P) largest = row;
+  std::vector<int32_t> shares;
+  for (TZalesneni* row : rows) shares.push_back(row->ZAL_DR_P);
+  const std::vector<double> areas = RozdeleniPlochy(area, shares);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!SameFloat(3, areas[i], rows[i]->ZAL_P)) rows[i]->BylEditovan = true;
+    rows[i]->ZAL_P = areas[i];
   }
-  largest->ZAL_P = RoundTo2Decimals(x + largest->ZAL_P - GetPlochaZalesneni());
 }
 
 // ---------------------------------------------------------------- damage rows

@@ -67,6 +67,10 @@ class TLesniCelekExportUnit : public TExportStandardUnit {
     if (!io.NactiOddeleni) throw Exception("Silvarex98: oddělení nelze načíst ani uložit.");
     return io.NactiOddeleni(*unit_.GetOvr98(), unit_.BezBarev, unit_.ProgressEdit);
   }
+  std::vector<std::pair<std::string, int64_t>> ColouredRows(TExportSource source) override {
+    if (source != TExportSource::Paradox98 || !unit_.HasOvr98()) return {};
+    return unit_.GetOvr98()->ColouredRows();
+  }
 
  private:
   db::TTable& Table(TExportSource source) {

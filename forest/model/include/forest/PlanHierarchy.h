@@ -146,6 +146,9 @@ class TZalesneniMN : public TPlanMnozina<TZalesneni> {
   double GetPlochaZalesneni();
   // Spreads the area over the rows by their shares (see the .cpp).
   void SetPlochaZalesneni(double area);
+  // The areas SetPlochaZalesneni would give the rows, in the set's order,
+  // for these shares (one a row); nothing is changed.
+  static std::vector<double> RozdeleniPlochy(double area, const std::vector<int32_t>& shares);
   int32_t GetProcentoZalesneni();
   double GetPl_Listnata();
   double GetPl_Jehlicnata();
@@ -1068,6 +1071,9 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   // carry the storeys' areas but not their shares. False, the shares left
   // as they are, when the group has several storeys and an area of 0.
   bool DoplnPodilyEtaziDlePloch();
+  // The shares DoplnPodilyEtaziDlePloch gives storeys of these areas in a
+  // group of this area, storey by storey; nothing when it leaves them.
+  static std::optional<std::vector<int32_t>> PodilyEtaziDlePloch(double area, const std::vector<double>& storeyAreas);
   // The protocol line for a group whose shares that left as they were.
   std::string PodilyEtaziBezPlochyText();
   // Every storey's ETAZ_PP from the group's area (see the .cpp).

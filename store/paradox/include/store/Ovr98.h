@@ -141,6 +141,10 @@ class TOvr98 {
   bool SaveAllOrNothing(const std::string& unit, const std::function<bool()>& save);
   // The data tables of a division and the ID counters.
   std::vector<db::TTable*> DataTables();
+  // The data tables whose rows hold a cell colour (a colour twin other than
+  // empty or 0, which an empty twin reads as), each by its name with those
+  // rows, in the order of DataTables; read from the table files.
+  std::vector<std::pair<std::string, int64_t>> ColouredRows();
   // Moves `database` to `newName` and every table of this module that used its
   // old name; tables whose file exists are opened. Failures are ignored. The
   // tables of a connected database open in browse state stay open where they
