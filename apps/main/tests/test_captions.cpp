@@ -38,6 +38,9 @@ namespace {
 
 // The captions whose boxes no readable face fits, with the reason.
 const std::vector<ui::test::TCaptionException> kExceptions = {
+    {"TCommandLineDlg", "(title)",
+     "the workbench opens 200 px wide until its settings keep another width, and its title names the open "
+     "script: the window system shortens the title; the planner widens the window"},
 };
 
 template <class F>
