@@ -41,4 +41,13 @@ inline std::map<std::string, std::string> FolderBytes(const std::string& folder)
   return out;
 }
 
+// The files of `after` that `before` lacks or holds with other bytes.
+inline int64_t FilesChanged(const std::map<std::string, std::string>& before,
+                            const std::map<std::string, std::string>& after) {
+  int64_t changed = 0;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  return changed;
+}
+
 }  // namespace store::test

@@ -390,9 +390,7 @@ TEST(Ovr98Saves, ADivisionSaveSyncsEachFileItChangedOnceAndFiveTimesBesides) {
   const auto before = FolderBytes(dir);
   const int64_t syncs = c.CountedDuringACleanSave(db::SyncsMade);
   const auto after = FolderBytes(dir);
-  int64_t changed = 0;
-  for (const auto& [name, bytes] : after)
-    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  int64_t changed = FilesChanged(before, after);
   for (const auto& [name, bytes] : before)
     if (!after.count(name)) ++changed;
   ASSERT_GT(changed, 3);
@@ -466,10 +464,7 @@ TEST(Ovr98Saves, ADivisionSaveOpensLooksAtAndTouchesEachFileOnce) {
   const int64_t touches = c.CountedDuringACleanSave([] { return FileCallsMade().Touches; });
   PutFolderBack(dir, before);
   const int64_t syncs = c.CountedDuringACleanSave([] { return FileCallsMade().Syncs; });
-  const auto after = FolderBytes(dir);
-  int64_t changed = 0;
-  for (const auto& [name, bytes] : after)
-    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  const int64_t changed = FilesChanged(before, FolderBytes(dir));
   ASSERT_GT(changed, 3);
   RecordProperty("files_changed", int(changed));
   RecordProperty("opens", int(opens));
@@ -756,10 +751,7 @@ TEST(Ovr98Saves, ARoutineSyncsEachDivisionOnceAndEachFileItChangedOnceAtItsEnd) 
     for (int64_t s = 0; in >> s;) syncs.push_back(s);
   }
   ASSERT_EQ(syncs.size(), RoutineCase::kDivisions + 2);
-  const auto after = FolderBytes(dir);
-  int64_t changed = 0;
-  for (const auto& [name, bytes] : after)
-    if (!before.count(name) || before.at(name) != bytes) ++changed;
+  const int64_t changed = FilesChanged(before, FolderBytes(dir));
   ASSERT_GT(changed, 3);
   RecordProperty("files_changed", int(changed));
   RecordProperty("syncs_at_the_end", int(syncs.back()));
