@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "OffscreenBenchMain.h"
 #include "Ovr97Fixture.h"
 #include "UnitGenerator.h"
 #include "forest/ModelSwitches.h"
@@ -385,15 +386,5 @@ BENCHMARK(BM_MoventaCorrectionPassCopy)->Unit(benchmark::kMillisecond)->UseRealT
 
 int main(int argc, char** argv) {
   // The bark question of the 1997 conversion is a window.
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static rtl::test::TempDir runtime;
-  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 0);
-  int qtArgc = 1;
-  static char name[] = "sx_moventa_bench";
-  static char* qtArgv[] = {name, nullptr};
-  ui::InitApplication(qtArgc, qtArgv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunOffscreenBenchmarks(argc, argv, "sx_moventa_bench");
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "OffscreenBenchMain.h"
 #include "FileCallCounter.h"
 #include "Ovr98Fixture.h"
 #include "codelists/Ciselnik.h"
@@ -102,16 +103,5 @@ void BM_OrdimarAllData(benchmark::State& state) {
 BENCHMARK(BM_OrdimarAllData)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static rtl::test::TempDir runtime;
-  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 0);
-  int qtArgc = 1;
-  static char name[] = "sx_ordimar_bench";
-  static char* qtArgv[] = {name, nullptr};
-  ui::InitApplication(qtArgc, qtArgv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  BenchPtr().reset();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunOffscreenBenchmarks(argc, argv, "sx_ordimar_bench", [] { BenchPtr().reset(); });
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "OffscreenBenchMain.h"
 #include "db/TableFile.h"
 #include "ConsistentUnit.h"
 #include "ProbavaJednotka.h"
@@ -160,17 +161,8 @@ BENCHMARK(BM_ProbavaRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ProbavaLoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static rtl::test::TempDir runtime;
-  ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 0);
-  int qtArgc = 1;
-  static char name[] = "sx_probava_bench";
-  static char* qtArgv[] = {name, nullptr};
-  ui::InitApplication(qtArgc, qtArgv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  BenchPtr().reset();
-  rtl::SetUserInteraction(nullptr);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunOffscreenBenchmarks(argc, argv, "sx_probava_bench", [] {
+    BenchPtr().reset();
+    rtl::SetUserInteraction(nullptr);
+  });
 }
