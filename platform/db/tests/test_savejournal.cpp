@@ -91,6 +91,17 @@ struct Unfinished {
   std::string Journal() const { return dir.File(kSaveJournalName); }
 };
 
+// The file dated a minute after the journal, as a program that wrote it
+// after the save broke off leaves it.
+void DateAfterJournal(const std::string& file, const std::string& journal) {
+  struct stat st {};
+  ASSERT_EQ(::stat(journal.c_str(), &st), 0);
+  struct timespec later[2] = {st.st_mtim, st.st_mtim};
+  later[0].tv_sec += 60;
+  later[1].tv_sec += 60;
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
+}
+
 }  // namespace
 
 TEST(SaveJournal, TheNextOpeningPutsBackOnlyASaveWhoseWriterIsGoneAndWhoseTablesAreAsItLeftThem) {
@@ -116,12 +127,7 @@ TEST(SaveJournal, TheNextOpeningPutsBackOnlyASaveWhoseWriterIsGoneAndWhoseTables
     ASSERT_NE(changed, u.before);
     if (c.after == After::TornJournalTail) std::ofstream(u.Journal(), std::ios::app) << std::string("B\x10\0\0\0nedopsany", 14);
     if (c.after == After::TableWrittenLater) {
-      struct stat st {};
-      ASSERT_EQ(::stat(u.Journal().c_str(), &st), 0);
-      struct timespec later[2] = {st.st_mtim, st.st_mtim};
-      later[0].tv_sec += 60;
-      later[1].tv_sec += 60;
-      ASSERT_EQ(::utimensat(AT_FDCWD, u.b.c_str(), later, 0), 0);
+      ASSERT_NO_FATAL_FAILURE(DateAfterJournal(u.b, u.Journal()));
     }
     TRecovery r = RecoverUnfinishedSave(u.dir.Path());
     EXPECT_EQ(r.result, c.result);
@@ -563,12 +569,7 @@ TEST(SaveJournal, TheNextOpeningWritesARoutinesCommittedDivisionsAndPutsBackTheO
     if (c.end == End::TablesNeverWritten) PutTablesBack(r, pristine);
     const std::string left = r.Unit();
     if (c.end == End::TableWrittenLater) {
-      struct stat st {};
-      ASSERT_EQ(::stat(r.Journal().c_str(), &st), 0);
-      struct timespec later[2] = {st.st_mtim, st.st_mtim};
-      later[0].tv_sec += 60;
-      later[1].tv_sec += 60;
-      ASSERT_EQ(::utimensat(AT_FDCWD, r.b.c_str(), later, 0), 0);
+      ASSERT_NO_FATAL_FAILURE(DateAfterJournal(r.b, r.Journal()));
     }
     const TRecovery got = RecoverUnfinishedSave(r.dir.Path());
     EXPECT_EQ(got.result, c.result);
