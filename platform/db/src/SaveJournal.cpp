@@ -558,12 +558,15 @@ constexpr size_t kMaxOpenFiles = 256;
 
 ActiveSave* g_save = nullptr;
 
-// A record as the journal holds it.
-void AddRecord(std::string& out, char kind, const std::string& payload) {
+// A record as the journal holds it: its payload is `head` followed by
+// `size` bytes of `bytes` (zeros where `bytes` is null), written in place.
+void AddRecord(std::string& out, char kind, const std::string& head, const char* bytes = nullptr, size_t size = 0) {
   const size_t at = out.size();
   out.push_back(kind);
-  Put32(out, uint32_t(payload.size()));
-  out += payload;
+  Put32(out, uint32_t(head.size() + size));
+  out += head;
+  if (bytes) out.append(bytes, size);
+  else out.append(size, '\0');
   Put32(out, CheckSum(out.data() + at, out.size() - at));
 }
 
@@ -576,26 +579,26 @@ void AddRecord(std::string& out, char kind, const std::string& payload) {
 // while writes are held, keeps them for the one append that ends the hold).
 // In a routine, the division's first append opens with its 'D' record, and
 // `commit` ends the append with its commit record.
-void Append(ActiveSave& s, const std::string& records, bool commit = false) {
+void Append(ActiveSave& s, std::string records, bool commit = false) {
   if (records.empty() && !commit) return;
   if (s.end + s.held.size() + records.size() + kMaxWords + 64 > kMaxJournalBytes)
     Refuse(s, "The save is larger than its journal may grow.", s.journalPath);
   if (s.holding > 0 && !commit) {
-    s.held += records;
+    if (s.held.empty()) s.held = std::move(records);
+    else s.held += records;
     return;
   }
   std::string opening;
   if (s.routine && s.end == s.divisionStart) AddRecord(opening, 'D', s.divisionUnit);
   std::string closing;
   if (commit) AddRecord(closing, 'C', "");
-  std::string joined;
-  const std::string* out = &records;
-  if (!opening.empty() || !closing.empty()) {
-    joined = opening + records + closing;
-    out = &joined;
-  }
+  // The three parts written one after another, then one sync.
+  const size_t size = opening.size() + records.size() + closing.size();
   if (!detail::MayWrite()) throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
-  if (!WriteAllAt(s.fd, s.end, out->data(), out->size()) || !rtl::SyncDescriptor(s.fd, true)) {
+  if (!WriteAllAt(s.fd, s.end, opening.data(), opening.size()) ||
+      !WriteAllAt(s.fd, s.end + opening.size(), records.data(), records.size()) ||
+      !WriteAllAt(s.fd, s.end + opening.size() + records.size(), closing.data(), closing.size()) ||
+      !rtl::SyncDescriptor(s.fd, true)) {
     detail::NoteWriteFailure();
     // What was written of the records ends the journal: a check sum fails.
     // A routine's journal is cut back, so that a later division's records
@@ -603,7 +606,7 @@ void Append(ActiveSave& s, const std::string& records, bool commit = false) {
     if (s.routine && ::ftruncate(s.fd, off_t(s.end)) == 0) rtl::SyncDescriptor(s.fd, true);
     throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
   }
-  s.end += out->size();
+  s.end += size;
   s.touched = std::chrono::steady_clock::now();  // the write set its time
   if (commit) s.committed = true;
 }
@@ -713,12 +716,10 @@ void KeepWritten(ActiveSave::Touched& t, uint64_t offset, const char* data, uint
   auto add = [&](uint64_t at, const char* bytes, uint64_t length) {
     for (uint64_t piece = 0; piece < length; piece += kMaxImageBytes) {
       const size_t n = size_t(std::min<uint64_t>(kMaxImageBytes, length - piece));
-      std::string payload;
-      Put32(payload, uint32_t(t.index));
-      Put64(payload, at + piece);
-      if (bytes) payload.append(bytes + piece, n);
-      else payload.append(n, '\0');
-      AddRecord(records, 'A', payload);
+      std::string head;
+      Put32(head, uint32_t(t.index));
+      Put64(head, at + piece);
+      AddRecord(records, 'A', head, bytes ? bytes + piece : nullptr, n);
     }
   };
   if (offset > t.end) add(t.end, nullptr, offset - t.end);
@@ -808,7 +809,7 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   }
   if (s.routine) after(t, records);
   try {
-    Append(s, records);
+    Append(s, std::move(records));
   } catch (...) {
     forget();
     throw;
@@ -1060,7 +1061,8 @@ void WriteHeldJournal() {
   // The append sets the journal's time; each write then touches it where
   // it has to be (TouchBeforeWriteOf). The last writes of a routine's
   // division carry its commit record.
-  Append(s, records, s.commitNext && !records.empty());
+  const bool commit = s.commitNext && !records.empty();
+  Append(s, std::move(records), commit);
 }
 
 void DropHeldJournal() {
