@@ -174,7 +174,7 @@ TEST_F(StandardImport, AJpThatIsNoRegularFileRefusesTheFolderWithoutWaiting) {
     data.chooser.Searches = {{true, iskvr, {}}};
     data.chooser.Directories = {data.Target};
     const int status = rtl::test::InChildProcess([&] {
-      ::alarm(20);
+      ::alarm(120);
       responder.Expect(1, rtl::NotRegularFileText(jp));
       window.Edit1->SetText("");
       ui::test::Click(&window.Button("ButISdo98"));

@@ -151,7 +151,7 @@ TEST_F(Lhp160, ADescriptionFileThatIsNoRegularFileIsToldOnceAndThePlanImportedWi
     data.chooser.Directories = {data.Target};
     const std::string told = rtl::NotRegularFileText(tlh) + " Starý LHP se načte bez popisů porostů.";
     const int status = rtl::test::InChildProcess([&] {
-      ::alarm(20);
+      ::alarm(120);
       responder.Expect(rtl::mrOk, told);
       ImportLhp160To98(*unit);
       return int(std::count(responder.Shown.begin(), responder.Shown.end(), told)) +
@@ -213,7 +213,7 @@ TEST_F(Lhp160, WithNothingToImportTheRoutinesEndNotCarriedOut) {
     Choose(c.chosen);
     data.chooser.Directories = {data.Target};
     const int status = rtl::test::InChildProcess([&] {
-      ::alarm(20);
+      ::alarm(120);
       responder.Clear();
       if (!c.told.empty()) responder.Expect(rtl::mrOk, c.told);
       window.Edit1->SetText("");

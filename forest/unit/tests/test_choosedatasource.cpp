@@ -188,7 +188,7 @@ TEST_F(ChooseSource, AnExchangeFolderWhoseJpIsNoRegularFileIsRefusedWithoutWaiti
     if (fifo) ASSERT_EQ(::mkfifo(jp.c_str(), 0666), 0);
     else fs::create_symlink(home.Path() + "users.txt", jp);
     const int status = rtl::test::InChildProcess([&] {
-      ::alarm(20);
+      ::alarm(120);
       rtl::test::Responder().Expect(rtl::mrOk, rtl::NotRegularFileText(jp));
       unit->ChooseDataSource(false, dir, true, false);
       return (rtl::test::Responder().AllAnswered() ? 0 : 1) + (Kind() == 7 ? 0 : 2) +

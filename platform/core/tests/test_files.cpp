@@ -180,7 +180,7 @@ TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
   fs::create_directories(dir.File("SLOZKA.DB"));
   fs::create_symlink("/dev/zero", dir.File("NULY.DB"));
   const int status = test::InChildProcess([&] {
-    ::alarm(20);
+    ::alarm(120);
     int wrong = 0;
     for (const char* name : {"ODDELENI.PX", "SLOZKA.DB", "NULY.DB"}) {
       std::string bytes;

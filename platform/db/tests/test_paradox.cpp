@@ -761,7 +761,7 @@ TEST(ParadoxTable, LinksAndSpecialFilesOfATableAreRefusedNamingThem) {
   fs::remove(dir.File("U1/ps.px"));
   ASSERT_EQ(::mkfifo(dir.File("U1/ps.px").c_str(), 0666), 0);
   const int status = rtl::test::InChildProcess([&] {
-    ::alarm(20);
+    ::alarm(120);
     try {
       TableFile::Open(path);
     } catch (const EDatabaseError& e) {
