@@ -3,6 +3,7 @@
 // enterprise's checks and the error report, created in this order.
 #include <exception>
 
+#include "probava/Program.h"
 #include "probava/SPXKoDAZ.h"
 #include "probava/SPX_Kont.h"
 #include "probava/SesKont.h"
@@ -11,13 +12,12 @@
 #include "store/Ovr98.h"
 #include "ui/Forms.h"
 #include "ui/ReportPreview.h"
-#include "unit/UnitServices.h"
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
   ui::UseReportPreviewWindow();
-  InstallForestUnitServices();
+  InstallProbavaServices();
   int status = 0;
   TQuickReport1 sestava;
   try {

@@ -143,7 +143,7 @@ void TSPX_Kont::Beh() {
   Tb_Chyb.Close();
   Tb_Chyb.SetDatabaseName("DB_TX98");
   ZalozTabulkuChyb(Tb_Chyb);
-  unit.GetLHC()->ZpusobVyplneniPovinnehoMZD = static_cast<uint8_t>(ovr.ZpusobVyplneniPovinnehoMZD);
+  ApplyForestModelOptions(ovr, *unit.GetLHC());
 
   // The run reads the code lists and changes none of them.
   TCodeListsUnchanged ciselnikyBehu;

@@ -28,6 +28,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/S_VyhlSoub1.h"
+#include "probava/Program.h"
 #include "unit/UnitServices.h"
 
 namespace probava::test {
@@ -48,7 +49,7 @@ void TProbava::Soubor(const std::string& path) {
 
 TProbavaData::TProbavaData(int divisions) {
   ui::test::EnsureApplication();
-  InstallForestUnitServices();
+  InstallProbavaServices();
   ResetModelSwitches();
   CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
   PripravAdresar(fx);

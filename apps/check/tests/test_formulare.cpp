@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ProbavaTestSupport.h"
+#include "../../../forest/unit/tests/ProgramStartChecks.h"
+#include "forest/ModelSwitches.h"
 #include "db/Table.h"
 #include "print/Bitmap.h"
 #include "print/Printer.h"
@@ -27,6 +29,27 @@
 #include "unit/LesniCelek.h"
 
 using namespace probava::test;
+
+// The program's start and its forms over a unit whose management set turns
+// switches of the forest model on: the classes scripts and model files create
+// by name are registered, and the switches reach the model as the data
+// module opens the unit.
+TEST(Formulare, TheStartRegistersTheClassesAndTheManagementSetsSwitchesReachTheModel) {
+  TProbavaData data(0);
+  data.fx.SetPhs("VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt", "ANO");
+  data.fx.SetPhs("ODVOZ_TEZzHS", "ano");
+  rtl::TScriptedResponder responder;
+  responder.OnUnexpected = [](const std::string& text) { ADD_FAILURE() << "unexpected dialog: " << text; };
+  rtl::SetUserInteraction(&responder);
+  {
+    TFormyProbavy forms;
+    forms.Vytvor();
+    programstart::test::ExpectRegistered({});
+    EXPECT_TRUE(ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt);
+    EXPECT_TRUE(ModelSwitches().ODVOZ_TEZzHS);
+  }
+  rtl::SetUserInteraction(nullptr);
+}
 
 TEST(Formulare, BoxesAreNumberedAndLaidOutByTheirNumbers) {
   TProbava p(0);

@@ -381,7 +381,7 @@ void CorrectionPass(TLesniCelek& unit, TMemo& memo, bool p0110) {
       PrepareForP0110(*importer, division);
       ImportFromGis(*importer, division, false);
     } else {
-      unit.GetLHC()->ZpusobVyplneniPovinnehoMZD = static_cast<uint8_t>(frame.Source()->ZpusobVyplneniPovinnehoMZD);
+      ApplyForestModelOptions(*frame.Source(), *unit.GetLHC());
     }
     TOvr98& target = *frame.Target();
     TStepArguments arguments;

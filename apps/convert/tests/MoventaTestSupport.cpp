@@ -23,6 +23,7 @@
 #include "store/Ovr98Sample.h"
 #include "ui/TestDriver.h"
 #include "unit/LesniCelek.h"
+#include "moventa/Program.h"
 #include "unit/UnitServices.h"
 
 namespace moventa::test {
@@ -89,7 +90,7 @@ std::vector<std::unique_ptr<TOddeleni>> ReadDivisions(const std::string& directo
 
 TMoventaData::TMoventaData() {
   ui::test::EnsureApplication();
-  InstallForestUnitServices();
+  InstallMoventaServices();
   SetStoreDialogs(&chooser);
   ResetModelSwitches();
   PreviousSink = SetTransferReportSink([this](const TTransferReport& r) { Reports.push_back(r); });

@@ -7,8 +7,10 @@
 
 #include <sys/stat.h>
 
+#include "../../../forest/unit/tests/ProgramStartChecks.h"
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "MoventaTestSupport.h"
+#include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "moventa/BackupDialog.h"
 #include "moventa/ConversionFrame.h"
@@ -67,6 +69,24 @@ TEST_F(FrameRun, ANoOpRoutineCopiesEveryDivisionAndTheHeaderOnce) {
   EXPECT_EQ(FrameJoin(CompareDirectories(data.fx.DataDir, data.Target)), "");
   EXPECT_EQ(CountRows(data.Target, "TB_LHC"), 1);
   EXPECT_EQ(CountRows(data.fx.DataDir, "TB_ODD"), 3);
+}
+
+// The program's start and a routine's frame over a unit whose management set
+// turns switches of the forest model on: the classes scripts and model files
+// create by name are registered, and the switches reach the model as the
+// frame opens the data directories.
+TEST_F(FrameRun, TheStartRegistersTheClassesAndTheManagementSetsSwitchesReachTheModel) {
+  programstart::test::ExpectRegistered({});
+  data.fx.SetPhs("VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt", "ANO");
+  data.fx.SetPhs("ODVOZ_TEZzHS", "ano");
+  data.chooser.Directories = {data.fx.DataDir, data.Target};
+  TConversionFrame frame(*unit);
+  int on = 0;
+  frame.ProcessDivision = [&](TOddeleni&) {
+    on += ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt && ModelSwitches().ODVOZ_TEZzHS;
+  };
+  ASSERT_TRUE(frame.Run());
+  EXPECT_EQ(on, static_cast<int>(data.Divisions.size()));
 }
 
 // The sample's management sets with a received HsPhs.QAV holding elements

@@ -5,17 +5,14 @@
 #include <vector>
 
 #include "framework/World.h"
-#include "silvarex/CommandLineDlg.h"
 #include "silvarex/MainTool.h"
+#include "silvarex/Program.h"
 #include "ui/Forms.h"
-#include "unit/UnitServices.h"
 
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
-  InstallForestUnitServices();
-  RegisterSilvarexClasses();
-  InstallCommandLineDlg();
+  InstallSilvarexServices();
   SetProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   new TMainTool;  // the world it creates owns it
   TWorld* world = TWorld::Current();

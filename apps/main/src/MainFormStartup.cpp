@@ -52,21 +52,6 @@ void FillBox(TComboBoxMuj* combo, const std::string& table, const char* column, 
 
 bool Is98(TLesniCelek* unit) { return unit->GetDataSourceKind() == 2; }
 
-// The management set's switches of PHS.INI [ObecneParametry], as the 1998
-// tables read them, become the program-wide switches.
-void TakeOverModelOptions(const TForestModelOptions& o) {
-  TModelSwitches& m = ModelSwitches();
-  m.Katastr6mist9Mist = o.Katastr6mist9Mist;
-  m.ODVOZ_TEZzHS = o.ODVOZ_TEZzHS;
-  m.VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt = o.VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt;
-  m.probirky_Z_Tabulky = o.probirky_Z_Tabulky;
-  m.ZasetrovatHodnotnePrimesy = o.ZasetrovatHodnotnePrimesy;
-  m.PocitatHSdleRavlinPostaru = o.PocitatHSdleRavlinPostaru;
-  m.triditKategoriePredHSdleRAVLIN = o.triditKategoriePredHSdleRAVLIN;
-  m.DoplnovatKtgZvlOchrZeSamostTabulek = o.DoplnovatKtgZvlOchrZeSamostTabulek;
-  m.CiselnikZvlStBezOchrPrir = o.CiselnikZvlStBezOchrPrir;
-}
-
 }  // namespace
 
 std::string TMainForm::RdzPath() { return WithoutSlash(AppFolder()) + "\\rdz.ini"; }
@@ -176,7 +161,6 @@ bool TMainForm::StartUnit() {
   unit->LoadUnitByKind();
   if (uint8_t kind = unit->GetDataSourceKind(); kind == 1 || kind == 2) {
     TOvr98* ovr = unit->GetOvr98();
-    TakeOverModelOptions(ovr->ModelOptions);
     // The editions' own stand-group columns.
     if (unit->GetLHC()->VerzeProVorna) ovr->AddColumnsFace();
     if (ovr->VerzeProNarodniPark) ovr->AddColumnsPrirStan();

@@ -20,6 +20,7 @@
 #include "rtl/Files.h"
 #include "rtl/TestSupport.h"
 #include "silvarex/MainTool.h"
+#include "silvarex/Program.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 
@@ -84,7 +85,7 @@ class SilvarexMainJob : public SilvarexRun {
  protected:
   void SetUp() override {
     SilvarexRun::SetUp();
-    InstallForestUnitServices();
+    InstallSilvarexServices();
     // The home folder as scripts/prepare-home.sh leaves it.
     namespace fs = std::filesystem;
     fs::copy(SX_SAMPLE_HOME, home.Path(), fs::copy_options::recursive | fs::copy_options::skip_existing);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SilvarexTestSupport.h"
+#include "../../../forest/unit/tests/ProgramStartChecks.h"
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "forest/ModelSwitches.h"
 #include "framework/ModelStreams.h"
@@ -25,7 +26,9 @@
 #include "rtl/IniFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/TestSupport.h"
+#include "scripting/CommandLine.h"
 #include "silvarex/CodeTableWindows.h"
+#include "silvarex/CommandLineDlg.h"
 #include "silvarex/MainForm.h"
 #include "silvarex/ManagementSetGrids.h"
 #include "silvarex/ManagementSetMenu.h"
@@ -268,6 +271,42 @@ TEST_F(SilvarexMainJob, WithoutARememberedPositionTheFirstDivisionIsShown) {
   auto* status = dynamic_cast<TComboBox*>(f.FindControl("CobZVL_STATUT"));
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->Items().Count(), 5);
+}
+
+// The management set's switches of PHS.INI reach the forest model as the
+// unit opens, and the compulsory-MZD rule the unit header.
+TEST_F(SilvarexMainJob, TheManagementSetsSwitchesReachTheForestModel) {
+  rtl::TIniFile phs(home.File("LHP/PHS/PHS.INI"));
+  phs.WriteString("ObecneParametry", "VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt", "ANO");
+  phs.WriteString("ObecneParametry", "ODVOZ_TEZzHS", "ano");
+  phs.WriteString("ObecneParametry", "ZpusobVyplneniPovinnehoMZD", "dleBorvany");
+  TMainForm& f = Start();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  EXPECT_TRUE(ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt);
+  EXPECT_TRUE(ModelSwitches().ODVOZ_TEZzHS);
+  EXPECT_EQ(f.LesniCelek->GetLHC()->ZpusobVyplneniPovinnehoMZD, 1);
+}
+
+// What the program's start installs, as scripts meet it: the classes they
+// create by name, the program's own among them; in the script workbench a
+// selector is declared and an interpreter created and found, with no message.
+TEST_F(SilvarexMainJob, TheStartRegistersWhatScriptsCreate) {
+  programstart::test::ExpectRegistered({"TExplorer", "TDynamicProperties", "TObjectPropertyEditor"});
+  TEntity* model = world->GetObjectModel();
+  const size_t before = ui::Forms().size();
+  TNerionMessage oil(87, nullptr, tool, model);
+  Deliver(oil);
+  ASSERT_EQ(ui::Forms().size(), before + 1);
+  std::unique_ptr<TCommandLineDlg> workbench(dynamic_cast<TCommandLineDlg*>(ui::Forms().back()));
+  ASSERT_NE(workbench, nullptr);
+  workbench->SyntaxEdit->Lines().SetText(
+      "S:TAllSelector\r\n"
+      "ACTIVEELEMENT.CREATEELEMENT(TCommandLine,Nastroj)\r\n"
+      "C:TCommandLine = ACTIVEELEMENT.FINDELEMENTBYNAME(Nastroj)\r\n"
+      "C.Name\r\n");
+  workbench->RunScript();
+  EXPECT_EQ(workbench->RMemo->Lines().Text(), "Nastroj\r\n");
+  EXPECT_NE(dynamic_cast<TCommandLine*>(model->FindByName("Nastroj")), nullptr);
 }
 
 // A received unit whose first stand of the shown division repeats one of its

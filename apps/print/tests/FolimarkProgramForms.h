@@ -6,26 +6,20 @@
 #include <vector>
 
 #include "folimark/FolimarkForms.h"
-#include "forest/ModelSwitches.h"
+#include "folimark/Program.h"
+#include "framework/QuestionWindow.h"
 #include "rtl/Dialogs.h"
-#include "statistics/ExcelHelper.h"
-#include "statistics/LesniCelekSummaries.h"
-#include "statistics/StatisticsServices.h"
+#include "store/StoreDialogs.h"
 #include "ui/Forms.h"
 #include "ui/TestDriver.h"
-#include "unit/DivisionSources.h"
-#include "unit/LesniCelek.h"
 
-// The classes and services Folimark installs at its start, its workbook
-// templates in the home folder `home`.
-inline void InstallFolimarkServices(const std::string& home) {
-  RegisterForestUnitClasses();
-  RegisterStatisticsClasses();
-  InstallStatisticsServices();
-  SetParadox98DivisionIO(DataStoreParadox98IO());
-  ResetModelSwitches();
-  ModelSwitches().HlasitChybneVyuziti = true;
-  SetExcelProgramFolder(home);
+// Folimark's start (its workbook templates in the home folder the caller
+// has set), with the data-directory chooser and the questions of the data
+// store put through the test's responder in place of their windows.
+inline void StartFolimarkServices() {
+  InstallFolimarkServices();
+  SetStoreDialogs(nullptr);
+  SetQuestionWindow(nullptr);
 }
 
 // The program's forms made as at its start (no form created before, so the

@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "../../../forest/unit/tests/ProgramStartChecks.h"
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "BookTestSupport.h"
 #include "FolimarkProgramForms.h"
@@ -46,8 +49,10 @@
 #include "statistics/ExcelHelper.h"
 #include "store/Ovr98.h"
 #include "statistics/StatisticsServices.h"
+#include "statistics/UznanePorostyMN.h"
 #include "ui/TestDriver.h"
 #include "unit/DivisionSources.h"
+#include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
 
 namespace {
@@ -150,7 +155,7 @@ class FolimarkOnTheSample : public ::testing::Test {
     savedPreview = ReportPreview();
     // What the program installs at its start.
     ui::UseReportPreviewWindow();
-    InstallFolimarkServices(run.Home());
+    StartFolimarkServices();
     forms = std::make_unique<ProgramForms>(StartFolimarkForms);
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());
     ASSERT_NE(window, nullptr);
@@ -939,10 +944,7 @@ TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
   std::vector<std::string> unexpected;
   responder.OnUnexpected = [&](const std::string& text) { unexpected.push_back(text); };
   rtl::SetUserInteraction(&responder);
-  RegisterForestUnitClasses();
-  RegisterStatisticsClasses();
-  SetParadox98DivisionIO(DataStoreParadox98IO());
-  ResetModelSwitches();
+  StartFolimarkServices();
   {
     TFVybHkPt window;
     window.FormCreate();
@@ -1053,4 +1055,160 @@ TEST_F(FolimarkOnFoldersKeptElsewhere, OutputsGoIntoTheDataDirectoryTheLinkLeads
   EXPECT_TRUE(fs::is_regular_file(run.Home() + "disk/U1/XLS/sumpltabS.xlsx"));
   EXPECT_TRUE(fs::is_symlink(run.Home() + "LHP/U1"));
   EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+}
+
+// What the program's start installs: the classes scripts and model files
+// create by name, the statistics' among them, and the species of a
+// recognised-stand list as the workbooks' name ZkrUznDr gives them.
+TEST_F(FolimarkOnTheSample, TheStartRegistersTheClassesAndNamesTheRecognisedSpecies) {
+  programstart::test::ExpectRegistered({"TPlochyAPocetJPRL", "TVybLHPPazdur", "TPlochyLesnichTypu"});
+  TUznanePorostyMN list;
+  for (const char* species : {"SM", "BO", "SM"}) {
+    auto* row = new TUznanePorosty;
+    row->Drevina = species;
+    list.SetNextElement(row);
+  }
+  EXPECT_EQ(CreatePrezCele(window->Unit()->GetLHC(), &list)->GetPropValue("ZkrUznDr"), "SM,BO");
+}
+
+namespace {
+
+// The text of a cell as a reader of the workbook sees it (a whole number
+// without decimals).
+std::string CellText(const office::Worksheet& sheet, int row, int col) {
+  const office::Cell* cell = sheet.FindCell(row, col);
+  if (!cell) return {};
+  const office::CellValue& v = cell->value;
+  if (v.type == office::CellType::Number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v.number);
+    return text;
+  }
+  return v.text;
+}
+
+bool Digits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The value of the cell a name of the workbook refers to.
+std::string NamedText(office::Workbook& book, const char* name) {
+  const std::optional<office::Range> cell = book.NameRange(name);
+  if (!cell) return "<no name " + std::string(name) + ">";
+  return CellText(cell->Sheet(), cell->Row(), cell->Column());
+}
+
+// The species of the data rows of a recognised-stand workbook (the column
+// of "Zacatek", the rows between it and "konec"), each once, joined by commas.
+std::string SpeciesOfTheRows(office::Workbook& book, int* rows) {
+  const std::optional<office::Range> start = book.NameRange("Zacatek");
+  const std::optional<office::Range> end = book.NameRange("konec");
+  if (!start || !end) return "<no rows>";
+  std::string joined;
+  for (int row = start->Row() + 1; row < end->Row(); ++row) {
+    const std::string species = CellText(start->Sheet(), row, start->Column());
+    ++*rows;
+    if (("," + joined + ",").find("," + species + ",") == std::string::npos) joined += (joined.empty() ? "" : ",") + species;
+  }
+  return joined;
+}
+
+}  // namespace
+
+// The recognised-stand workbooks of both decrees on the sample: the cell
+// "Dřeviny:" (ZkrUznDr) of each lists the species of the rows, each once,
+// joined by commas; a species asked for gives that one alone.
+TEST_F(FolimarkOnTheSample, TheRecognisedStandWorkbooksListTheSpeciesOfTheirRows) {
+  rtl::SetDocumentOpener([](const std::string&) { return true; });
+  struct Restore {
+    ~Restore() { rtl::SetDocumentOpener({}); }
+  } restore;
+  auto run = [&](const char* item, const char* species) {
+    ui::test::WhenModal([species](TForm* form) {
+      auto* region = dynamic_cast<TFdotazComb*>(form);
+      ASSERT_NE(region, nullptr);
+      region->EdDrev->SetText(species);
+      ui::test::Click(region->ButAno);
+    });
+    window->Item(item).Click();
+  };
+  run("MiUznane29", "*");
+  int rows = 0;
+  const std::string species = SpeciesOfTheRows(*office::Workbook::Load(Unit("vypocty/posudek.xlsx")), &rows);
+  EXPECT_GT(rows, 10);
+  EXPECT_NE(species.find(','), std::string::npos) << species;
+  for (const char* file : {"posudek.xlsx", "uznani_identif.xlsx", "uznani_selekt.xlsx", "posudek_zavrel.xlsx"})
+    EXPECT_EQ(NamedText(*office::Workbook::Load(Unit(std::string("vypocty/") + file)), "ZkrUznDr"), species) << file;
+
+  run("MiUznane44", " sm ");
+  rows = 0;
+  EXPECT_EQ(SpeciesOfTheRows(*office::Workbook::Load(Unit("vypocty/posudek10.xlsx")), &rows), "SM");
+  EXPECT_GT(rows, 1);
+  for (const char* file : {"posudek10.xlsx", "uznani_identif10.xlsx"})
+    EXPECT_EQ(NamedText(*office::Workbook::Load(Unit(std::string("vypocty/") + file)), "ZkrUznDr"), "SM") << file;
+}
+
+// The sample with its storeys' MZD left empty, so that every storey that
+// must have an MZD lacks one, and the management set's switch
+// VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt as the test gives it.
+class FolimarkOnAUnitWithoutMZD : public FolimarkOnTheSample {
+ protected:
+  explicit FolimarkOnAUnitWithoutMZD(const char* value) : value_(value) {}
+  void BeforeStart() override {
+    rtl::TIniFile(run.Home() + "LHP/PHS/PHS.INI")
+        .WriteString("ObecneParametry", "VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt", value_);
+    db::TTable storeys;
+    storeys.SetTableName(Unit("ETAZ.DB"));
+    storeys.Open();
+    for (storeys.First(); !storeys.Eof(); storeys.Next()) {
+      storeys.Edit();
+      storeys.FieldByName("MZD").Clear();
+      storeys.Post();
+    }
+    storeys.Close();
+  }
+  // The cells of column G below the care plan's header: how many hold "0"
+  // and how many are empty.
+  void ColumnG(int& zeros, int& empty) {
+    window->Item("MiPlanPeceProbirky").Click();
+    auto book = office::Workbook::Load(Unit("vypocty/PlanPece.xlsx"));
+    office::Worksheet& sheet = book->Worksheets(1);
+    zeros = empty = 0;
+    for (const auto& [row, info] : sheet.RowMap()) {
+      // A storey's row: its age in column J.
+      if (!Digits(CellText(sheet, row, 10))) continue;
+      const std::string text = CellText(sheet, row, 7);
+      if (text == "0") ++zeros;
+      if (text.empty()) ++empty;
+    }
+  }
+  std::string value_;
+};
+
+struct FolimarkWithTheMZDGapSwitchOn : FolimarkOnAUnitWithoutMZD {
+  FolimarkWithTheMZDGapSwitchOn() : FolimarkOnAUnitWithoutMZD(" ano ") {}
+};
+struct FolimarkWithTheMZDGapSwitchOff : FolimarkOnAUnitWithoutMZD {
+  FolimarkWithTheMZDGapSwitchOff() : FolimarkOnAUnitWithoutMZD("NE") {}
+};
+
+// The switch of PHS.INI reaches the forest model as the program opens the
+// unit, and the care plan leaves the MZD of a storey that lacks it empty.
+TEST_F(FolimarkWithTheMZDGapSwitchOn, TheCarePlanLeavesAMissingMZDEmpty) {
+  EXPECT_TRUE(ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt);
+  rtl::SetDocumentOpener([](const std::string&) { return true; });
+  int zeros = 0, empty = 0;
+  ColumnG(zeros, empty);
+  rtl::SetDocumentOpener({});
+  EXPECT_EQ(zeros, 0);
+  EXPECT_GT(empty, 10);
+}
+
+TEST_F(FolimarkWithTheMZDGapSwitchOff, TheCarePlanWritesAMissingMZDAsZero) {
+  EXPECT_FALSE(ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt);
+  rtl::SetDocumentOpener([](const std::string&) { return true; });
+  int zeros = 0, empty = 0;
+  ColumnG(zeros, empty);
+  rtl::SetDocumentOpener({});
+  EXPECT_GT(zeros, 10);
 }

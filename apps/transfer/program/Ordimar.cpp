@@ -6,6 +6,7 @@
 int main(int argc, char** argv) {
   ui::InitApplication(argc, argv);
   ui::UseQtDialogs();
+  InstallOrdimarServices();
   const int status = RunOrdimar();
   ui::DoneApplication();
   return status;

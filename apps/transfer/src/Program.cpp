@@ -9,8 +9,9 @@
 #include "ui/Forms.h"
 #include "unit/UnitServices.h"
 
+void InstallOrdimarServices() { InstallForestUnitServices(); }
+
 int RunOrdimar() {
-  InstallForestUnitServices();
   int status = 0;
   auto* window = new TFVyber;
   // Closing the main window ends the application's loop.

@@ -4,17 +4,19 @@
 // closing the main window.
 #include <gtest/gtest.h>
 
+#include "../../../forest/unit/tests/ProgramStartChecks.h"
+#include "forest/ModelSwitches.h"
 #include "ordimar/Nahraj.h"
 #include "ordimar/Program.h"
 #include "ordimar/Vyber.h"
 #include "rtl/Application.h"
 #include "rtl/Files.h"
+#include "rtl/IniFiles.h"
 #include "rtl/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/StdCtrls.h"
 #include "ui/TestDriver.h"
 #include "unit/S_VyhlSoub1.h"
-#include "unit/UnitServices.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ TEST(OrdimarProgram, ClosingTheMainWindowEndsTheRun) {
   rtl::test::RunHome run;
   ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
   rtl::SetHomeFolder(run.Home());
+  InstallOrdimarServices();
   ConfirmSourceAndTarget(run);
   TFVyber* shown = nullptr;
   bool stillRunning = false;
@@ -72,7 +75,7 @@ TEST(OrdimarProgram, EveryWindowsCaptionsFitTheirBoxes) {
   ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
   rtl::SetHomeFolder(run.Home());
   // The chooser window, as the program installs it.
-  InstallForestUnitServices();
+  InstallOrdimarServices();
   ConfirmSourceAndTarget(run);
   {
     TFVyber window;
@@ -83,6 +86,31 @@ TEST(OrdimarProgram, EveryWindowsCaptionsFitTheirBoxes) {
     TFNahraj clash;
     ui::test::ExpectCaptionsFit(clash);
   }
+  rtl::SetHomeFolder("");
+}
+
+// The program's start on the home folder whose management set turns switches
+// of the forest model on: the classes scripts and model files create by name
+// are registered, and the switches reach the model as the window opens the
+// source and the target.
+TEST(OrdimarProgram, TheStartRegistersTheClassesAndTheManagementSetsSwitchesReachTheModel) {
+  ui::test::EnsureApplication();
+  rtl::test::RunHome run;
+  ASSERT_TRUE(run.Prepare({"--data", run.Home() + "LHP/U1", "--target", run.Home() + "LHP/U2"})) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  rtl::TIniFile phs(run.Home() + "LHP/PHS/PHS.INI");
+  phs.WriteString("ObecneParametry", "VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt", "ANO");
+  phs.WriteString("ObecneParametry", "ODVOZ_TEZzHS", "ano");
+  InstallOrdimarServices();
+  programstart::test::ExpectRegistered({});
+  ConfirmSourceAndTarget(run);
+  {
+    TFVyber window;
+    ASSERT_TRUE(window.FormShow());
+    EXPECT_TRUE(ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt);
+    EXPECT_TRUE(ModelSwitches().ODVOZ_TEZzHS);
+  }
+  ResetModelSwitches();
   rtl::SetHomeFolder("");
 }
 

@@ -11,8 +11,10 @@
 #include "rtl/TestSupport.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/ParcelyDlePorSkupinMN.h"
+#include "statistics/StatisticsServices.h"
 #include "statistics/UznanePorostyMN.h"
 #include "StatisticsFixture.h"
+#include "unit/LHCPrezCele.h"
 #include "unit/LesniCelek.h"
 
 using namespace stats::test;
@@ -108,13 +110,22 @@ TEST(RecognisedStands, SpeciesListAndTheReset) {
   StatisticsUnit u({});
   auto* set = static_cast<TUznanePorostyMN*>(GetUznanePorosty(*u.unit));
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->GetZkrUznanychDrevin(), "");
-  for (const char* zkr : {"SM", "BK", "SM"}) {
-    auto* row = new TUznanePorosty;
-    row->Drevina = zkr;
-    set->SetNextElement(row);
+  // The list's species as the workbooks' name ZkrUznDr gives them: each
+  // once, in the order they first come, joined by commas.
+  InstallStatisticsServices();
+  auto species = [&] { return CreatePrezCele(u.unit->GetLHC(), set)->GetPropValue("ZkrUznDr"); };
+  const std::pair<std::vector<const char*>, const char*> cases[] = {
+      {{}, ""}, {{"SM", "BO", "SM"}, "SM,BO"}, {{"BO", "BOR", "BO", "DB"}, "BO,BOR,DB"}, {{"SM", "BK", "SM"}, "SM,BK"}};
+  for (const auto& [rows, expected] : cases) {
+    set->FreeAll();
+    for (const char* zkr : rows) {
+      auto* row = new TUznanePorosty;
+      row->Drevina = zkr;
+      set->SetNextElement(row);
+    }
+    EXPECT_EQ(set->GetZkrUznanychDrevin(), expected);
+    EXPECT_EQ(species(), expected);
   }
-  EXPECT_EQ(set->GetZkrUznanychDrevin(), "SM,BK");
   // The reset of the computation keeps the set and its rows.
   FreeSummarySets(*u.unit);
   EXPECT_EQ(ExistingSummarySet(*u.unit, TSummarySlot::UznanePorosty), set);

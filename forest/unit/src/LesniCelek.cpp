@@ -291,7 +291,7 @@ void TLesniCelek::LoadLHCFromOvr98() {
   lhc->VerzeProSRZDolbeny = ovr->VerzeProSRZDolbeny;
   lhc->VerzeProVorna = ovr->VerzeProVORNA;
   lhc->VerzeProLomav = ovr->VerzeProLomavsko;
-  lhc->ZpusobVyplneniPovinnehoMZD = static_cast<uint8_t>(ovr->ZpusobVyplneniPovinnehoMZD);
+  ApplyForestModelOptions(*ovr, *lhc);
   AdresarStandardu = GetZdrojNazev();
 }
 

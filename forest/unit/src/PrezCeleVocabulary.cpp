@@ -76,15 +76,8 @@ Tmajetky* Majitel(TLHCPrezCele& v) {
 
 std::string ZkrUznDr(TLHCPrezCele& v) {
   if (!v.UznanePorosty) return "nil";
-  std::string text = ",";
-  if (const TUznanePorostyDreviny& reader = UznanePorostyDrevinyReader())
-    for (const std::string& species : reader(*v.UznanePorosty)) {
-      const std::string item = species + ",";
-      if (text.find("," + item) == std::string::npos) text += item;
-    }
-  text.erase(0, 1);
-  if (!text.empty()) text.pop_back();
-  return text;
+  const TUznanePorostyDreviny& reader = UznanePorostyDrevinyReader();
+  return reader ? reader(*v.UznanePorosty) : std::string();
 }
 
 void SetZpusobVyplneniPovinnehoMZD(TLHCPrezCele& v, const TZpusobVyplneniPovinnehoMZD& value) {

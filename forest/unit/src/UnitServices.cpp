@@ -1,5 +1,6 @@
 #include "unit/UnitServices.h"
 
+#include "exchange/ExchangeClasses.h"
 #include "exchange/SqlUnitWriter.h"
 #include "forest/PlanHierarchy.h"
 #include "codelists/ManagementSetReport.h"
@@ -7,8 +8,10 @@
 #include "print/Canvas.h"
 #include "rtl/Files.h"
 #include "rtl/Text.h"
+#include "scripting/Scripting.h"
 #include "store/Ovr98Hooks.h"
 #include "store/SaveAllOrNothing.h"
+#include "store/UnivStareLHP.h"
 #include "ui/DBGrids.h"
 #include "ui/FileCtrl.h"
 #include "ui/StdCtrls.h"
@@ -112,6 +115,9 @@ void InstallForestUnitServices() {
   SetStoreDialogs(&storeDialogs);
   InstallUnitThinningModel();
   RegisterForestUnitClasses();
+  RegisterScriptingClasses();
+  RegisterExchangeClasses();
+  RegisterOldPlanFileClasses();
   InitPrezCeleSwitches();
   InstallPrezCeleFactory();
   SetParadox98DivisionIO(DataStoreParadox98IO());

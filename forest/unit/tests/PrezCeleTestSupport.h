@@ -15,10 +15,10 @@
 #include "unit/LHCPrezCele.h"
 
 // The recognised-stand list of the statistics, as far as these tests need it:
-// the view holds it and the installed reader lists its species.
+// the view holds it and the installed reader gives its species.
 class TUznanePorostyMN {
  public:
-  std::vector<std::string> Dreviny;
+  std::string Dreviny;
 };
 
 // The forest-unit object as the view's unit sees it: the owner of the plan

@@ -239,18 +239,11 @@ TEST_F(PrezCele, ProgramStartSetsTheSwitches) {
 
 TEST_F(PrezCele, RecognisedSpecies) {
   EXPECT_EQ(Read("ZkrUznDr"), "nil");
-  TUznanePorostyMN list;
+  TUznanePorostyMN list{"SM,BO"};
+  // Without the statistics' reader the list names no species.
+  EXPECT_EQ(CreatePrezCele(lhc, &list)->GetPropValue("ZkrUznDr"), "");
   SetUznanePorostyDreviny([](TUznanePorostyMN& l) { return l.Dreviny; });
-  const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"SM", "BO", "SM"}, "SM,BO"},
-      {{}, ""},
-      {{"SM"}, "SM"},
-      {{"BO", "BOR", "BO"}, "BO,BOR"},
-  };
-  for (const auto& [species, expected] : cases) {
-    list.Dreviny = species;
-    EXPECT_EQ(CreatePrezCele(lhc, &list)->GetPropValue("ZkrUznDr"), expected);
-  }
+  EXPECT_EQ(CreatePrezCele(lhc, &list)->GetPropValue("ZkrUznDr"), "SM,BO");
 }
 
 TEST_F(PrezCele, OwnerNameSlices) {

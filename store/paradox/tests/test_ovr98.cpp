@@ -8,23 +8,19 @@
 #include "rtl/Application.h"
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
+#include "forest/ModelSwitches.h"
+#include "forest/PlanHierarchy.h"
 #include "store/Ovr98.h"
 
 using namespace store::test;
 
 namespace {
 
-// The forest model's switches as a test double: the options of the last module.
-struct ModelOptionsProbe {
-  ModelOptionsProbe() {
-    SetForestModelOptionsReceiver([this](const TForestModelOptions& o) {
-      last = o;
-      ++calls;
-    });
-  }
-  ~ModelOptionsProbe() { SetForestModelOptionsReceiver(nullptr); }
-  TForestModelOptions last;
-  int calls = 0;
+// The forest model's switches, which every module sets from its PHS.INI, as
+// the program starts before and after.
+struct ModelSwitchesReset {
+  ModelSwitchesReset() { ResetModelSwitches(); }
+  ~ModelSwitchesReset() { ResetModelSwitches(); }
 };
 
 // The module switches are process-wide: every test leaves them as the program starts.
@@ -137,7 +133,8 @@ TEST(Ovr98, ACancelledChoiceStopsCreationWithoutTouchingTheStoredDirectory) {
 
 TEST(Ovr98, ReadsTheEditionSwitchesAndOptionsOfPhsIni) {
   Ovr98Fixture fx;
-  ModelOptionsProbe probe;
+  ModelSwitchesReset reset;
+  const TModelSwitches& model = ModelSwitches();
   {
     // Without [ObecneParametry]: the defaults.
     TOvr98 module;
@@ -147,11 +144,11 @@ TEST(Ovr98, ReadsTheEditionSwitchesAndOptionsOfPhsIni) {
     EXPECT_EQ(module.ZpusobVyplneniPovinnehoMZD, 2);
     EXPECT_FALSE(module.EtazBezPodilu);
     EXPECT_TRUE(module.PovolitEtazBezPodilu);
-    EXPECT_EQ(probe.last.Katastr6mist9Mist, "dleDat");
-    EXPECT_TRUE(probe.last.PocitatHSdleRavlinPostaru);
-    EXPECT_TRUE(probe.last.DoplnovatKtgZvlOchrZeSamostTabulek);
-    EXPECT_FALSE(probe.last.triditKategoriePredHSdleRAVLIN);
-    EXPECT_FALSE(probe.last.CiselnikZvlStBezOchrPrir);  // no ZVL_STBzOchr.DB
+    EXPECT_EQ(model.Katastr6mist9Mist, "dleDat");
+    EXPECT_TRUE(model.PocitatHSdleRavlinPostaru);
+    EXPECT_TRUE(model.DoplnovatKtgZvlOchrZeSamostTabulek);
+    EXPECT_FALSE(model.triditKategoriePredHSdleRAVLIN);
+    EXPECT_FALSE(model.CiselnikZvlStBezOchrPrir);  // no ZVL_STBzOchr.DB
     EXPECT_EQ(module.Tb_Zvl_Stat.GetTableName(), "ZVL_STAT.DB");
     EXPECT_EQ(module.Tb_tety1.GetTableName(), "CIS_TETY.DB");
   }
@@ -186,7 +183,33 @@ TEST(Ovr98, ReadsTheEditionSwitchesAndOptionsOfPhsIni) {
     TOvr98 module;
     module.FormCreate();
     EXPECT_EQ(module.ZpusobVyplneniPovinnehoMZD, expected) << value;
+    // A unit header read from the module takes the rule.
+    TLHC unit;
+    ApplyForestModelOptions(module, unit);
+    EXPECT_EQ(unit.ZpusobVyplneniPovinnehoMZD, expected) << value;
   }
+  fx.SetPhs("ZpusobVyplneniPovinnehoMZD", "");
+
+  // Each switch of the forest model from its key: "ANO" upper-cased and
+  // without blanks turns it on, anything else off.
+  struct Switch { const char* key; bool TModelSwitches::*flag; };
+  const Switch switches[] = {
+      {"ODVOZ_TEZzHS", &TModelSwitches::ODVOZ_TEZzHS},
+      {"VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt", &TModelSwitches::VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt},
+      {"ZasetrovatHodnotnePrimesy", &TModelSwitches::ZasetrovatHodnotnePrimesy},
+      {"probirky_Z_Tabulky", &TModelSwitches::probirky_Z_Tabulky},
+      {"PocitatHSdleRavlinPostaru", &TModelSwitches::PocitatHSdleRavlinPostaru},
+      {"triditKategoriePredHSdleRAVLIN", &TModelSwitches::triditKategoriePredHSdleRAVLIN},
+      {"DoplnovatKtgZvlOchrZeSamostTabulek", &TModelSwitches::DoplnovatKtgZvlOchrZeSamostTabulek},
+  };
+  for (const Switch& c : switches)
+    for (const auto& [value, on] : {std::pair{" a no ", true}, {"NE", false}, {"ANO", true}, {"ANOO", false}}) {
+      fx.SetPhs(c.key, value);
+      TOvr98 module;
+      module.FormCreate();
+      EXPECT_EQ(model.*c.flag, on) << c.key << "=" << value;
+      fx.SetPhs(c.key, "");
+    }
 
   // The code list without nature protection serves when it exists; the
   // second module's options are those the forest model keeps.
@@ -196,20 +219,18 @@ TEST(Ovr98, ReadsTheEditionSwitchesAndOptionsOfPhsIni) {
   {
     TOvr98 module;
     module.FormCreate();
-    EXPECT_TRUE(probe.last.CiselnikZvlStBezOchrPrir);
+    EXPECT_TRUE(model.CiselnikZvlStBezOchrPrir);
     EXPECT_EQ(module.Tb_Zvl_Stat.GetTableName(), "ZVL_STBzOchr.DB");
     EXPECT_TRUE(module.Tb_Zvl_Stat.Active());
   }
   fx.SetPhs("Katastr6mist9Mist", "9mist");
   fx.SetPhs("probirky_Z_Tabulky", "NE");
   fx.SetPhs("CiselnikZvlStBezOchrPrir", "NE");
-  int before = probe.calls;
   TOvr98 second;
   second.FormCreate();
-  EXPECT_EQ(probe.calls, before + 1);
-  EXPECT_EQ(probe.last.Katastr6mist9Mist, "9mist");
-  EXPECT_FALSE(probe.last.probirky_Z_Tabulky);
-  EXPECT_FALSE(probe.last.CiselnikZvlStBezOchrPrir);
+  EXPECT_EQ(model.Katastr6mist9Mist, "9mist");
+  EXPECT_FALSE(model.probirky_Z_Tabulky);
+  EXPECT_FALSE(model.CiselnikZvlStBezOchrPrir);
 }
 
 TEST(Ovr98, MissingOrganisationLevelsAreCreatedAndOfferedForEntry) {

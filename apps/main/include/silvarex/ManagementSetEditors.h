@@ -173,5 +173,3 @@ class TFSpCoJeNov : public TForm {
 // folder the user chooses (remembered in PHS.INI [DATABASE]
 // AdresarProZalohovani of `phsFolder`); the main window moves to 308/12.
 void BackupDataDirectory(const std::string& phsFolder, const std::string& dataDir, TForm* mainWindow);
-
-void RegisterManagementSetEditorClasses();

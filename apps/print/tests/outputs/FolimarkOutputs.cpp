@@ -119,7 +119,7 @@ class FolimarkOutputs : public ::testing::Test {
     messages.open(out + "/messages.txt");
     responder.OnUnexpected = [this](const std::string& text) { messages << rtl::Cp1250ToUtf8(text) << "\n"; };
     rtl::SetUserInteraction(&responder);
-    InstallFolimarkServices(run.Home());
+    StartFolimarkServices();
     forms = std::make_unique<ProgramForms>();
     InstallFolimarkHandovers();
     window = dynamic_cast<TFVybHkPt*>(ui::MainForm());

@@ -4,6 +4,12 @@
 // application's main window so that closing it ends the run, and the clash
 // dialog of the copies.
 
-// Runs the program on the dialogs and the application installed by the
-// caller; the exit status: 0, or 1 when no directory could be opened.
+// What the program installs at its start, before the run: the forest unit's
+// services and classes. The program block calls it first, and so do the
+// tests that start the program.
+void InstallOrdimarServices();
+
+// Runs the program on the dialogs, the application and the services
+// installed by the caller; the exit status: 0, or 1 when no directory could
+// be opened.
 int RunOrdimar();

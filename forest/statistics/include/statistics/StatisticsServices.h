@@ -1,6 +1,7 @@
 #pragma once
-// What the statistics take from the forest-unit library at a program's
-// start: the named-property view that the workbook names are filled from.
-// The printing program calls InstallStatisticsServices once at its start.
+// What the statistics lend the forest-unit library at a program's start: the
+// named-property view that the workbook names are filled from, and the
+// species of the recognised-stand list (ZkrUznDr). The printing program
+// calls InstallStatisticsServices once at its start.
 
 void InstallStatisticsServices();

@@ -65,10 +65,10 @@ void InitPrezCeleSwitches();
 // A new view of the unit (with the recognised-stand list of the report).
 std::unique_ptr<TLHCPrezCele> CreatePrezCele(TLHC* unit, TUznanePorostyMN* uznanePorosty = nullptr);
 
-// The species (Drevina) of the recognised stands of a list, in list order;
-// the library that keeps the list installs the reader. Without a reader a
-// list gives no species.
-using TUznanePorostyDreviny = std::function<std::vector<std::string>(TUznanePorostyMN& list)>;
+// The species of the recognised stands of a list, each once, joined by commas
+// (the list's ZkrUznanychDrevin); the library that keeps the list installs
+// the reader at the program's start. Without a reader a list gives no species.
+using TUznanePorostyDreviny = std::function<std::string(TUznanePorostyMN& list)>;
 void SetUznanePorostyDreviny(TUznanePorostyDreviny reader);
 
 // Makes the view the forest model's view of a unit (conditions of the

@@ -23,7 +23,11 @@ class TUnitStoreDialogs : public TStoreDialogs {
 };
 
 // Installs the reporter of unfinished saves, the question window, the store's
-// windows, the thinning model, the forest-unit classes, the named-property
-// view as the forest model's view of a unit, the progress box of the unit's
-// writers, and the division readers and writers of the 1997 and 1998 layouts.
+// windows, the thinning model, the named-property view as the forest model's
+// view of a unit, the progress box of the unit's writers, and the division
+// readers and writers of the 1997 and 1998 layouts; registers the classes
+// that scripts and model files create by name of every library the forest
+// unit is built on: the forest unit's, the scripting languages' (the
+// selectors, TCommandLine, the OIL run-time and compiler), the exchange
+// formats' and the old plan files' reader.
 void InstallForestUnitServices();

@@ -90,8 +90,8 @@ class TApplication : public TObject {
   void AttachToolkit(Toolkit t) { toolkit_ = std::move(t); onTerminate_ = toolkit_.quit; }
   const Toolkit& GetToolkit() const { return toolkit_; }
 
-  // How an object carried by a message is freed when nobody took it; the
-  // framework installs its own rules (a message held by a container is only unlinked).
+  // How an object carried by a message is freed when nobody took it; without
+  // a disposer (no program installs one) it is deleted.
   void SetObjectDisposer(std::function<void(TObject*)> f) { disposer_ = std::move(f); }
   void DisposeObject(TObject* o);
 

@@ -1,11 +1,14 @@
 #pragma once
-// What the 1998 data module hands to libraries that install themselves later:
-// the general options of the forest model read from PHS.INI, and the reset of
-// the management-set text report's work buffers.
+// What the 1998 data module hands to the forest model and to libraries that
+// install themselves later: the general options of the forest model read from
+// PHS.INI, the reset of the management-set text report's work buffers, and the
+// progress box of a division's owner.
 #include <functional>
 #include <string>
 
+class TLHC;
 class TOddeleni;
+class TOvr98;
 class TStatusControl;
 
 // The forest model's process-wide options as the module read them from
@@ -22,10 +25,13 @@ struct TForestModelOptions {
   bool CiselnikZvlStBezOchrPrir = true;
 };
 
-// Where the options go (the forest model's switches object installs it); without
-// an installed receiver they are only kept by the module.
-void SetForestModelOptionsReceiver(std::function<void(const TForestModelOptions&)> receiver);
+// The one place where [ObecneParametry] reaches the forest model: the options
+// become the model's switches of the same names. Every module does it as it is
+// created, in every program, so the options of the last module created hold.
 void ApplyForestModelOptions(const TForestModelOptions& options);
+// The same for a unit header read from the module: the unit's compulsory-MZD
+// rule becomes the module's (ZpusobVyplneniPovinnehoMZD).
+void ApplyForestModelOptions(const TOvr98& module, TLHC& unit);
 
 // Resets the management-set text report and creates its work buffers (typ_vv,
 // typ_vt, Tseznhs, typ_polsloup, typ_polCisHS, typ_polcisRad, typ_hstext);

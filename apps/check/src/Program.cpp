@@ -1,0 +1,5 @@
+#include "probava/Program.h"
+
+#include "unit/UnitServices.h"
+
+void InstallProbavaServices() { InstallForestUnitServices(); }
