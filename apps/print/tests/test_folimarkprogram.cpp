@@ -575,6 +575,24 @@ TEST_F(FolimarkOnTheSample, TheAreaTableAndTheComputationsWriteTheirWorkbooks) {
   });
   window->Item("MiProvedVypoctyXLS").Click();
   EXPECT_TRUE(rtl::FileExists(Unit("vypocty/porPoKtg.xlsx")));
+  {
+    // The storeys' mean area, as every unit's: their area over their count.
+    db::TTable storeys;
+    storeys.SetTableName(Unit("ETAZ.DB"));
+    storeys.Open();
+    int count = 0;
+    double area = 0;
+    for (storeys.First(); !storeys.Eof(); storeys.Next()) {
+      ++count;
+      area += storeys.FieldByName("ETAZ_PP").AsFloat();
+    }
+    storeys.Close();
+    ASSERT_GT(count, 1);
+    auto book = office::Workbook::Load(Unit("vypocty/PocJPRL.xlsx"));
+    office::Worksheet& sheet = book->Worksheets(1);
+    EXPECT_EQ(sheet.Cells(5, 6).Value().number, count);
+    EXPECT_NEAR(sheet.Cells(6, 6).Value().number, area / count, 1e-9);
+  }
   // Every number of these workbooks as the data hold it: no sum of areas
   // with the last binary digits of its additions.
   int books = 0;
