@@ -1032,7 +1032,7 @@ TEST_F(FolimarkOnTheSample, OutputFoldersThatAreNotRealFoldersAreRefusedAndNothi
     for (const TCommand& c : commands) {
       SCOPED_TRACE(std::string(c.what) + (links ? ", links" : ", files"));
       unexpected.clear();
-      responder.Expect(rtl::mrOk, std::string("U1\\") + c.folder + "\" není adresář, do kterého lze zapisovat");
+      responder.Expect(rtl::mrOk, std::string("U1/") + c.folder + "\" není adresář, do kterého lze zapisovat");
       c.run();
       EXPECT_TRUE(responder.AllAnswered());
       EXPECT_TRUE(unexpected.empty()) << unexpected.front();
