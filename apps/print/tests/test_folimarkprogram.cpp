@@ -938,6 +938,38 @@ TEST_F(FolimarkOnTheSample, EveryEditionCardCarriesItsAreasAndItsDesignationsInB
   }
 }
 
+// A book command from the grid's last row after a run to the selection's
+// end: the box says why nothing prints, and the workbook the run wrote stays
+// as it was, byte for byte.
+TEST_F(FolimarkOnTheSample, ABookCommandFromTheSelectionsEndLeavesTheLastWorkbook) {
+  const std::string workbook = Unit("XLS/zzz.xlsx");
+  bool ran = false;
+  ui::test::WhenModal([&](TForm* form) {
+    auto* book = dynamic_cast<TFVybTisk*>(form);
+    if (book) {
+      ui::test::Click(&ControlByName<TButton>(*book, "ButPor"));
+      if (db::TDataSet* rows = book->Selection()) rows->First();
+      book->Edit3->SetText("0");
+      ui::test::Click(&ControlByName<TButton>(*book, "ButXLSVendovy"));
+      std::string written;
+      ran = rtl::ReadFileBytes(workbook, written) && !written.empty();
+      for (const char* button : {"ButXLSVendovy", "ButXLSTLV2", "Button8"}) {
+        SCOPED_TRACE(button);
+        responder.Expect(rtl::mrOk, "Výběr je vytištěn do konce. Zvolte v tabulce řádek, od kterého se má tisknout.");
+        ui::test::Click(&ControlByName<TButton>(*book, button));
+        EXPECT_TRUE(responder.AllAnswered());
+        std::string now;
+        EXPECT_TRUE(rtl::ReadFileBytes(workbook, now));
+        EXPECT_TRUE(now == written);
+      }
+    }
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+}
+
 // run.sh --data with a folder whose path holds Czech letters and blanks:
 // rdz.ini names it in code page 1250 and the program opens that unit.
 TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
