@@ -298,8 +298,11 @@ void BM_SaveDivision(benchmark::State& state) {
     TrimHeap();
     state.ResumeTiming();
     const std::string unit = "oddělení " + std::to_string(d->ODD);
-    bool ok = module->SaveAllOrNothing(
-        unit, [&] { return module->DeleteRemovedRows(*d) && UlozZmenyOddeleni_DB98(d.get(), *module, false); });
+    TRemovedRows removed;
+    bool ok = module->SaveAllOrNothing(unit, [&] {
+      return module->DeleteRemovedRows(*d, removed) && UlozZmenyOddeleni_DB98(d.get(), *module, false);
+    });
+    if (ok) removed.Forget();
     module->PostAndCloseDataTables();
     state.PauseTiming();
     if (!ok) state.SkipWithError("the division was not saved");

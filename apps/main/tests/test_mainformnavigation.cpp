@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SilvarexTestSupport.h"
+#include "db/TableFile.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -188,17 +189,10 @@ TEST_F(MainFormNavigation, TheSaveButtonSavesAndClearsTheEditedFlags) {
   delete loaded;
 }
 
-// A removed stand group whose row the tables do not hold: the save fails.
-void BreakTheNextSave(TPorost* stand) {
-  auto* groups = stand->GetPorostniSkupinaMN();
-  groups->SetNovyPrvekVzdy("SKUP 9z");
-  auto* ghost = groups->Current();
-  ghost->RId = 987654;
-  ghost->Vazba = stand->RId;
-  ghost->Puvodni_oznaceni = "9z";
-  stand->DeletePorostniSkupina(ghost);
-  groups->SetAktualniPrvek(groups->At(0));
-}
+// The next save's write of the storeys' table fails: the save is put back
+// and told.
+void BreakTheNextSave() { db::FailFirstWriteOf("ETAZ.DB", db::WriteFailure::Once); }
+const char* const kSaveFailed = "se nezdařilo; data zůstala ve stavu před uložením.";
 
 TEST_F(MainFormNavigation, AFailedSaveKeepsTheDivisionWithItsChanges) {
   struct Case {
@@ -212,10 +206,11 @@ TEST_F(MainFormNavigation, AFailedSaveKeepsTheDivisionWithItsChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TOddeleni* before = Odd();
-    BreakTheNextSave(Por());
+    BreakTheNextSave();
     Etaz()->VEK = 555;
     Etaz()->SetBylEditovan(true);
     responder.Expect(rtl::mrYes, "Mají se změny uložit ?");
+    responder.Expect(rtl::mrOk, kSaveFailed);
     responder.Expect(rtl::mrOk, c.message);
     std::string what = c.what;
     if (what == "stand change") f.ZmenaUrovne(2, "2");
@@ -229,10 +224,11 @@ TEST_F(MainFormNavigation, AFailedSaveKeepsTheDivisionWithItsChanges) {
     EXPECT_EQ(f.LesniCelek->GetSeznamOddeleni()->IndexOf("  0"), -1);
   }
   // At close: "Ne" to ending without the changes keeps the window and the division.
-  BreakTheNextSave(Por());
+  BreakTheNextSave();
   Etaz()->SetBylEditovan(true);
   TOddeleni* before = Odd();
   responder.Expect(rtl::mrYes, "Mají se změny uložit ?");
+  responder.Expect(rtl::mrOk, kSaveFailed);
   responder.Expect(rtl::mrOk, "se neuložilo správně.");
   responder.Expect(rtl::mrNo, "Přesto program ukončit?");
   f.Close();

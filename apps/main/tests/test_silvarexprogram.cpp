@@ -534,8 +534,9 @@ TEST_F(SilvarexMainJob, ASaveCutShortByTheProcessEndIsPutBackAtTheNextStartAndTo
       m.UpgradeBeforeSave();
       const int64_t start = db::WritesMade();
       if (cut >= 0) db::FailTableWritesAfter(cut, db::WriteFailure::EndProcess);
+      TRemovedRows removed;
       const bool ok = m.SaveAllOrNothing("oddělení " + std::to_string(division->ODD), [&] {
-        return m.DeleteRemovedRows(*division) && UlozZmenyOddeleni_DB98(division.get(), m, false);
+        return m.DeleteRemovedRows(*division, removed) && UlozZmenyOddeleni_DB98(division.get(), m, false);
       });
       std::ofstream(countFile) << db::WritesMade() - start;
       return ok ? 0 : 1;

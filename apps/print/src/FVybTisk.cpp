@@ -525,13 +525,36 @@ std::string VybTiskFieldText(db::TDataSet& query, const char* name, const char* 
 }
 }  // namespace
 
+namespace {
+
+// The selection's column ODD, without which none of its rows prints: the user
+// is told when it is missing (a row's Result 1).
+bool SelectionNamesDivisions(db::TDataSet& query) {
+  if (query.FindField("ODD")) return true;
+  rtl::ShowMessage("Z tabulky nelze tisknout, chybí sloupec ODD ");
+  return false;
+}
+
+// The columns ODD, DIL and POR that name the stand of a row: the user is told
+// of the first one missing (Result 1).
+bool SelectionNamesStands(db::TDataSet& query) {
+  for (const char* name : {"ODD", "DIL", "POR"}) {
+    if (!query.FindField(name)) {
+      rtl::ShowMessage(std::string("V tabulce \"Výběr\" chybí políčko \"") + name + "\"");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void TFVybTisk::PrintSelectionRow(db::TDataSet& query, int32_t& result, int32_t& linePos, StandOutputMode mode) {
   PageEditChanged(Edit1, StartPage, 1);
   int32_t page = StartPage;
   result = 0;
-  if (!query.FindField("ODD")) {
+  if (!SelectionNamesDivisions(query)) {
     result = 1;
-    rtl::ShowMessage("Z tabulky nelze tisknout, chybí sloupec ODD ");
     return;
   }
   std::string odd = query.FieldByName("ODD").AsString();
@@ -580,12 +603,9 @@ void TFVybTisk::PrintSelectionRow(db::TDataSet& query, int32_t& result, int32_t&
 
 bool TFVybTisk::FindRowStand(db::TDataSet& query, TPorost*& stand, bool, int32_t& result) {
   stand = nullptr;
-  for (const char* name : {"ODD", "DIL", "POR"}) {
-    if (!query.FindField(name)) {
-      result = 1;
-      rtl::ShowMessage(std::string("V tabulce \"Výběr\" chybí políčko \"") + name + "\"");
-      return false;
-    }
+  if (!SelectionNamesStands(query)) {
+    result = 1;
+    return false;
   }
   TOddeleni* division = Divisions().FindDivision(query.FieldByName("ODD").AsString());
   if (!division) return false;
@@ -917,12 +937,15 @@ std::string TFVybTisk::ExcelOutputFolder() {
   return rtl::OutputFolder(folder, "XLS");
 }
 
-// The frame of every Excel command: the output folder, the layout's
-// template, the working file "zzz.xls" saved at once, the rows and the
-// layout's closing step; the filled book is saved into the working file and,
-// when the command shows its workbook, handed to the program for workbooks.
-void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
-                                const std::function<bool()>& rows, const std::function<void()>& closing) {
+// The frame of every Excel command: the selection taken, the output folder,
+// the layout's template, the working file "zzz.xls" saved at once, the rows
+// and the layout's closing step; the filled book is saved into the working
+// file and, when the command shows its workbook, handed to the program for
+// workbooks.
+void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible, ExcelRows take,
+                                const std::function<bool(int32_t count)>& rows, const std::function<void()>& closing) {
+  const int32_t count = take == ExcelRows::FromGridRow ? VybTiskWholeInt(Edit3->Text()) : 0;
+  if (!SelectionTaken(take)) return;
   std::string folder = ExcelOutputFolder();
   if (folder.empty()) return;
   VybTiskDropPageList(*this);
@@ -937,14 +960,23 @@ void TFVybTisk::RunExcelCommand(const std::string& templateName, int32_t firstRo
     rtl::ShowMessage("Nepodařilo se uložení do souboru ** " + rtl::ShownPath(working));
     return;
   }
-  if (!rows()) return;
+  if (!rows(count)) return;
   if (closing) closing();
   ExcelSaveAs(working);
   ExcelShowCurrentWorkbook();
 }
 
+// Whether the selection gives the command its rows; the user is told why not.
+// Without a selection table the command goes on with no rows.
+bool TFVybTisk::SelectionTaken(ExcelRows take) {
+  db::TDataSet* table = Selection();
+  if (!table || !table->Active()) return true;
+  if (take == ExcelRows::GridRowStand) return SelectionNamesStands(*table);
+  return SelectionRowsLeft(table) && SelectionNamesDivisions(*table);
+}
+
 void TFVybTisk::Button5Click() {
-  RunExcelCommand("vzorPok1", 28, true, [this] {
+  RunExcelCommand("vzorPok1", 28, true, ExcelRows::GridRowStand, [this](int32_t) {
     db::TDataSet* table = Selection();
     if (!table || !table->Active()) return true;
     int32_t result = 0;
@@ -955,9 +987,9 @@ void TFVybTisk::Button5Click() {
 
 void TFVybTisk::Button8Click() {
   StopwatchStart();
-  RunExcelCommand("vzorPok1", 28, false, [this] {
+  RunExcelCommand("vzorPok1", 28, false, ExcelRows::FromGridRow, [this](int32_t count) {
     Repaint();
-    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelBasic);
+    return ProcessRows(count, StandOutputMode::ExcelBasic);
   }, [] {
     StopwatchShow();
     ExcelBookFinish();
@@ -971,19 +1003,21 @@ void TFVybTisk::StartEditionRun(StandOutputMode mode) {
 
 void TFVybTisk::ButXLSTLVClick() {
   bool records = RBLheTlv->Checked();
-  RunExcelCommand(records ? "HK_NVT" : "HK_NVTo", records ? 39 : 69, true, [this] {
+  RunExcelCommand(records ? "HK_NVT" : "HK_NVTo", records ? 39 : 69, true, ExcelRows::FromGridRow,
+                  [this](int32_t count) {
     ExcelBookPageTotal = 0;
     StartEditionRun(StandOutputMode::ExcelTelvava);
-    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava);
+    return ProcessRows(count, StandOutputMode::ExcelTelvava);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelTelvava); });
 }
 
 void TFVybTisk::ButXLSTLV2Click() {
   bool records = RBLheTlv->Checked();
-  RunExcelCommand(records ? "HK_NVT2008E" : "HK_NVT2008B", records ? 39 : 69, true, [this] {
+  RunExcelCommand(records ? "HK_NVT2008E" : "HK_NVT2008B", records ? 39 : 69, true, ExcelRows::FromGridRow,
+                  [this](int32_t count) {
     ExcelBookPageTotal = 0;
     StartEditionRun(StandOutputMode::ExcelTelvava2);
-    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelTelvava2);
+    return ProcessRows(count, StandOutputMode::ExcelTelvava2);
   }, [this] {
     EditInfo->SetText("cau pred Smazanim");
     if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelTelvava2);
@@ -992,11 +1026,11 @@ void TFVybTisk::ButXLSTLV2Click() {
 }
 
 void TFVybTisk::ButXLSVendovyClick() {
-  RunExcelCommand("HK_Vendovy", 55, true, [this] {
+  RunExcelCommand("HK_Vendovy", 55, true, ExcelRows::FromGridRow, [this](int32_t count) {
     ExcelBookPageTotal = 0;
     PageSide = ComboBox1->ItemIndex();
     StartEditionRun(StandOutputMode::ExcelVendovy);
-    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelVendovy);
+    return ProcessRows(count, StandOutputMode::ExcelVendovy);
   }, [this] {
     EditInfo->SetText("cau pred Smazanim");
     if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelVendovy);
@@ -1010,10 +1044,10 @@ void TFVybTisk::ButXLSDolbenyClick() {
     rtl::ShowMessage("Dolbeny bez evidence neumím.");
     return;
   }
-  RunExcelCommand("HK_Dolbeny", 32, true, [this] {
+  RunExcelCommand("HK_Dolbeny", 32, true, ExcelRows::FromGridRow, [this](int32_t count) {
     ExcelBookPageTotal = 0;
     StartEditionRun(StandOutputMode::ExcelDolbeny);
-    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelDolbeny);
+    return ProcessRows(count, StandOutputMode::ExcelDolbeny);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelDolbeny); });
 }
 
@@ -1023,10 +1057,10 @@ void TFVybTisk::ButXLSMarsiceClick() {
     rtl::ShowMessage("Marsice bez evidence neumím.");
     return;
   }
-  RunExcelCommand("HK_Marsice", 32, true, [this] {
+  RunExcelCommand("HK_Marsice", 32, true, ExcelRows::FromGridRow, [this](int32_t count) {
     ExcelBookPageTotal = 0;
     StartEditionRun(StandOutputMode::ExcelMarsice);
-    return ProcessRows(VybTiskWholeInt(Edit3->Text()), StandOutputMode::ExcelMarsice);
+    return ProcessRows(count, StandOutputMode::ExcelMarsice);
   }, [] { if (EditionStandWriters().Finish) EditionStandWriters().Finish(StandOutputMode::ExcelMarsice); });
 }
 

@@ -580,6 +580,24 @@ TEST_F(FolimarkOnTheSample, TheAreaTableAndTheComputationsWriteTheirWorkbooks) {
   });
   window->Item("MiProvedVypoctyXLS").Click();
   EXPECT_TRUE(rtl::FileExists(Unit("vypocty/porPoKtg.xlsx")));
+  {
+    // The storeys' mean area, as every unit's: their area over their count.
+    db::TTable storeys;
+    storeys.SetTableName(Unit("ETAZ.DB"));
+    storeys.Open();
+    int count = 0;
+    double area = 0;
+    for (storeys.First(); !storeys.Eof(); storeys.Next()) {
+      ++count;
+      area += storeys.FieldByName("ETAZ_PP").AsFloat();
+    }
+    storeys.Close();
+    ASSERT_GT(count, 1);
+    auto book = office::Workbook::Load(Unit("vypocty/PocJPRL.xlsx"));
+    office::Worksheet& sheet = book->Worksheets(1);
+    EXPECT_EQ(sheet.Cells(5, 6).Value().number, count);
+    EXPECT_NEAR(sheet.Cells(6, 6).Value().number, area / count, 1e-9);
+  }
   // Every number of these workbooks as the data hold it: no sum of areas
   // with the last binary digits of its additions.
   int books = 0;
@@ -925,6 +943,38 @@ TEST_F(FolimarkOnTheSample, EveryEditionCardCarriesItsAreasAndItsDesignationsInB
   }
 }
 
+// A book command from the grid's last row after a run to the selection's
+// end: the box says why nothing prints, and the workbook the run wrote stays
+// as it was, byte for byte.
+TEST_F(FolimarkOnTheSample, ABookCommandFromTheSelectionsEndLeavesTheLastWorkbook) {
+  const std::string workbook = Unit("XLS/zzz.xlsx");
+  bool ran = false;
+  ui::test::WhenModal([&](TForm* form) {
+    auto* book = dynamic_cast<TFVybTisk*>(form);
+    if (book) {
+      ui::test::Click(&ControlByName<TButton>(*book, "ButPor"));
+      if (db::TDataSet* rows = book->Selection()) rows->First();
+      book->Edit3->SetText("0");
+      ui::test::Click(&ControlByName<TButton>(*book, "ButXLSVendovy"));
+      std::string written;
+      ran = rtl::ReadFileBytes(workbook, written) && !written.empty();
+      for (const char* button : {"ButXLSVendovy", "ButXLSTLV2", "Button8"}) {
+        SCOPED_TRACE(button);
+        responder.Expect(rtl::mrOk, "Výběr je vytištěn do konce. Zvolte v tabulce řádek, od kterého se má tisknout.");
+        ui::test::Click(&ControlByName<TButton>(*book, button));
+        EXPECT_TRUE(responder.AllAnswered());
+        std::string now;
+        EXPECT_TRUE(rtl::ReadFileBytes(workbook, now));
+        EXPECT_TRUE(now == written);
+      }
+    }
+    form->Close();
+  });
+  window->Item("MiHKdleLCR").Click();
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+}
+
 // run.sh --data with a folder whose path holds Czech letters and blanks:
 // rdz.ini names it in code page 1250 and the program opens that unit.
 TEST(FolimarkProgram, ADataDirectoryWithCzechLettersAndBlanksOpens) {
@@ -1016,7 +1066,7 @@ TEST_F(FolimarkOnTheSample, OutputFoldersThatAreNotRealFoldersAreRefusedAndNothi
     for (const TCommand& c : commands) {
       SCOPED_TRACE(std::string(c.what) + (links ? ", links" : ", files"));
       unexpected.clear();
-      responder.Expect(rtl::mrOk, std::string("U1\\") + c.folder + "\" není adresář, do kterého lze zapisovat");
+      responder.Expect(rtl::mrOk, std::string("U1/") + c.folder + "\" není adresář, do kterého lze zapisovat");
       c.run();
       EXPECT_TRUE(responder.AllAnswered());
       EXPECT_TRUE(unexpected.empty()) << unexpected.front();

@@ -448,6 +448,57 @@ TEST_F(VybTiskExcelTest, RowsIntoTheWorkingFileOfTheXlsFolder) {
   }
 }
 
+// An Excel command that refuses its selection, or a row count that is no
+// number, ends before the template is opened: the workbook the last command
+// wrote stays as it was.
+TEST_F(VybTiskExcelTest, ACommandThatRefusesItsSelectionWritesNoWorkbook) {
+  divisions->plan[1] = {{"1", {"a"}}};
+  Table({"ODD"}, {{"1"}});
+  form->Edit3->SetText("0");
+  form->Button8->OnClick(form->Button8);
+  const std::string workbook = data + "/XLS/zzz.xlsx";
+  std::string written;
+  ASSERT_TRUE(rtl::ReadFileBytes(workbook, written));
+  const int reads = divisions->reads;
+  struct Case {
+    const char* what;
+    std::vector<std::string> columns;
+    TButton* button;
+    const char* count;
+    bool atEnd;        // the grid past its last row
+    const char* told;  // nullptr: the conversion error is raised
+  };
+  const Case cases[] = {
+      {"rows to the end", {"ODD"}, form->ButXLSVendovy, "0", true, "Výběr je vytištěn do konce."},
+      {"no ODD", {"DIL"}, form->Button8, "0", false, "Z tabulky nelze tisknout, chybí sloupec ODD "},
+      {"the stand of the row without POR", {"ODD", "DIL"}, form->Button5, "0", false, "chybí políčko \"POR\""},
+      {"a count that is no number", {"ODD"}, form->ButXLSTLV2, "x", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Table(c.columns, {std::vector<std::string>(c.columns.size(), "1")});
+    if (c.atEnd) {
+      form->Selection()->Last();
+      form->Selection()->Next();
+    }
+    form->Edit3->SetText(c.count);
+    ExcelCloseAllWorkbooks();
+    if (c.told) {
+      rtl::test::Responder().Expect(rtl::mrOk, c.told);
+      c.button->OnClick(c.button);
+      EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+    } else {
+      EXPECT_THROW(c.button->OnClick(c.button), Exception);
+    }
+    EXPECT_EQ(ExcelApplication.Application().WorkbookCount(), 0);  // no template was opened
+    std::string now;
+    EXPECT_TRUE(rtl::ReadFileBytes(workbook, now));
+    EXPECT_TRUE(now == written);
+    EXPECT_EQ(divisions->reads, reads);
+    EXPECT_TRUE(c.button->Enabled());
+  }
+}
+
 // The written book is handed to the program for workbooks; when none takes
 // it, the user is told so with the file.
 TEST_F(VybTiskExcelTest, TheWrittenBookIsHandedOnOrTheMissingProgramTold) {

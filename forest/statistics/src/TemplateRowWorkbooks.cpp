@@ -229,14 +229,12 @@ void WritePocJPRL(TSummaryWorkbookRun&, TSouhrnnaMnozina& set) {
   struct Cell {
     const char* key;
     int col;
-    bool divided;
   };
-  for (const Cell& c : {Cell{"ODDELENI", 2, true}, Cell{"DILEC", 3, true}, Cell{"POROST", 4, true},
-                        Cell{"SKUPINA", 5, true}, Cell{"ETAZ", 6, false}}) {
+  // Each mean area is the area of its row divided by the row's count.
+  for (const Cell& c : {Cell{"ODDELENI", 2}, Cell{"DILEC", 3}, Cell{"POROST", 4}, Cell{"SKUPINA", 5}, Cell{"ETAZ", 6}}) {
     const auto& row = set.Row<TPlochyAPocetJPRL>(c.key);
     Int(5, c.col, row.nPocet);
-    if (c.divided) Ratio(6, c.col, row.nPlocha, row.nPocet, 1);
-    else Num(6, c.col, row.nPlocha);
+    Ratio(6, c.col, row.nPlocha, row.nPocet, 1);
   }
   const int32_t storeys = set.Row<TPlochyAPocetJPRL>("ETAZ").nPocet;
   const int32_t species = set.Row<TPlochyAPocetJPRL>("DREVINA").nPocet;

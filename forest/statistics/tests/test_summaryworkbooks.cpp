@@ -525,7 +525,7 @@ TEST_F(SummaryWorkbooks, FixedCellsAndRowsOfTheOtherSummaries) {
   EXPECT_EQ(p.At("C5").Number(), 4);
   EXPECT_EQ(p.At("C6").Number(), 2.5);
   EXPECT_EQ(p.At("F5").Number(), 2);
-  EXPECT_EQ(p.At("F6").Number(), 3.5);  // the storeys' area, not divided
+  EXPECT_EQ(p.At("F6").Number(), 1.75);  // the storeys' mean area
   EXPECT_EQ(p.At("C8").Number(), 5);
   EXPECT_EQ(p.At("F8").Number(), 2.5);
 

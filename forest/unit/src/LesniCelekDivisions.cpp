@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "codelists/Owners.h"
 #include "db/Query.h"
@@ -57,6 +59,17 @@ void BindUnit(db::TQuery& query, TLHC& lhc) {
   }
   if (namesCode) query.ParamByName("LHC_KOD").Value = db::Value::Int(lhc.LHC_KOD);
   query.ParamByName("LHC_KOD_ID").Value = db::Value::Int(lhc.LHC_KOD_ID);
+}
+
+// The removed elements whose rows a save found deleted already (another
+// session deleted them and saved first): the user is told which.
+void TellRowsAlreadyGone(int32_t division, const std::vector<std::string>& gone) {
+  constexpr size_t kShown = 20;
+  std::string text = "V oddělení " + std::to_string(division) +
+                     " už tabulky neobsahovaly řádky těchto smazaných prvků (smazalo je jiné uložení):";
+  for (size_t i = 0; i < gone.size() && i < kShown; ++i) text += "\n" + gone[i];
+  if (gone.size() > kShown) text += "\na dalších " + std::to_string(gone.size() - kShown);
+  rtl::ShowMessage(text + "\nOddělení je uloženo bez nich.");
 }
 
 }  // namespace
@@ -377,14 +390,15 @@ TDivisionSave TLesniCelek::SaveOddeleni(TOddeleni& division) {
   ovr->UpgradeBeforeSave();
   // The rows of removed elements go in the same save as the changes: all or
   // nothing. A writer that failed has told the user; the division keeps its
-  // flags so that the save can be repeated.
+  // flags and its removed elements so that the save can be repeated.
   bool declined = false;
+  TRemovedRows removed;
   const bool saved = ovr->SaveAllOrNothing("oddělení " + std::to_string(number), [&] {
     if (!record.MayOverwrite()) {
       declined = true;
       return false;
     }
-    if (!ovr->DeleteRemovedRows(division) || !io.UlozZmenyOddeleni(*ovr, division, BezBarev)) return false;
+    if (!ovr->DeleteRemovedRows(division, removed) || !io.UlozZmenyOddeleni(*ovr, division, BezBarev)) return false;
     record.Advance();
     return true;
   });
@@ -394,6 +408,8 @@ TDivisionSave TLesniCelek::SaveOddeleni(TOddeleni& division) {
     return TDivisionSave::Failed;
   }
   notedSaves_[number] = record.Generation();
+  removed.Forget();
+  if (!removed.Gone.empty()) TellRowsAlreadyGone(number, removed.Gone);
   return TDivisionSave::Saved;
 }
 

@@ -20,6 +20,7 @@
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/Table.h"
+#include "db/TableFile.h"
 #include "db/Value.h"
 #include "exchange/FOraDAZ.h"
 #include "exchange/FU_DTB_LES.h"
@@ -829,6 +830,20 @@ struct TStoredUnit {
   }
 };
 
+// The first division of the unit, loaded by `unit`, with a compartment of two
+// stands or more whose first stand has a storey; null when there is none.
+TDilec* CompartmentOfTwoStands(TLesniCelek& unit, TGeneratedUnit& generated, TOddeleni*& division) {
+  for (auto& g : generated.Divisions) {
+    division = unit.LoadAndAddOddeleni(g->ODD);
+    if (!division) return nullptr;
+    for (int i = 0; i < division->GetDilecMN()->GetPocetPrvku(); ++i) {
+      TDilec* c = division->GetDilecMN()->At(i);
+      if (c->GetPorostMN()->GetPocetPrvku() >= 2 && FirstStorey(c->GetPorostMN()->At(0))) return c;
+    }
+  }
+  return nullptr;
+}
+
 TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
   TStoredUnit stored(11, 40);
   TGeneratedUnit& generated = stored.generated;
@@ -838,18 +853,8 @@ TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
     for (auto& division : generated.Divisions) EXPECT_TRUE(unit.SaveOddeleni(*division));
     ASSERT_EQ(unit.GetSeznamOddeleni()->Count(), static_cast<int>(generated.Divisions.size()));
 
-    // A division with a compartment of two stands or more.
     TOddeleni* division = nullptr;
-    TDilec* compartment = nullptr;
-    for (auto& g : generated.Divisions) {
-      division = unit.LoadAndAddOddeleni(g->ODD);
-      ASSERT_NE(division, nullptr);
-      for (int i = 0; i < division->GetDilecMN()->GetPocetPrvku() && !compartment; ++i) {
-        TDilec* c = division->GetDilecMN()->At(i);
-        if (c->GetPorostMN()->GetPocetPrvku() >= 2 && FirstStorey(c->GetPorostMN()->At(0))) compartment = c;
-      }
-      if (compartment) break;
-    }
+    TDilec* compartment = CompartmentOfTwoStands(unit, generated, division);
     ASSERT_NE(compartment, nullptr);
     const int32_t odd = division->ODD;
     const std::string dil = compartment->DIL;
@@ -878,6 +883,76 @@ TEST(LesniCelek, AKindTwoDivisionRoundTrip) {
     EXPECT_EQ(back->ZAST, share);
     EXPECT_FALSE(again->GetBylEditovanNeboNoveVytvorenRekurz());
   }
+}
+
+// A save whose write fails after the rows of the removed elements were
+// deleted is put back whole, and the division keeps what was removed from
+// it: the next save deletes those rows with the rest of its changes.
+TEST(LesniCelek, ASaveThatFailsKeepsItsDeletionsForTheNextSave) {
+  TStoredUnit stored(11, 40);
+  TLesniCelek unit;
+  unit.DataSourceKind = 2;
+  for (auto& division : stored.generated.Divisions) ASSERT_TRUE(unit.SaveOddeleni(*division));
+
+  TOddeleni* division = nullptr;
+  TDilec* compartment = CompartmentOfTwoStands(unit, stored.generated, division);
+  ASSERT_NE(compartment, nullptr);
+  const int32_t odd = division->ODD;
+  const std::string dil = compartment->DIL;
+  TPorost* kept = compartment->GetPorostMN()->At(0);
+  const std::string keptPor = kept->POR, removedPor = compartment->GetPorostMN()->At(1)->POR;
+  TEtaz* storey = FirstStorey(kept);
+  ASSERT_GE(storey->GetDrevinaMN()->GetPocetPrvku(), 1);
+  const std::string removedSpecies = storey->GetDrevinaMN()->At(0)->GetName();
+  const int32_t age = storey->VEK + 3;
+  storey->VEK = age;
+  storey->SetBylEditovan(true);
+  storey->DeleteDrevina(storey->GetDrevinaMN()->At(0));
+  compartment->DeletePorost(compartment->GetPorostMN()->At(1));
+
+  // What the tables hold of the division, read by a session of its own.
+  struct TStored {
+    bool stand = false, species = false;
+    int32_t age = 0;
+  };
+  auto stored98 = [&] {
+    unit.ReleaseOvr98();
+    TLesniCelek reader;
+    reader.DataSourceKind = 2;
+    std::unique_ptr<TOddeleni> read(reader.LoadOddeleni(odd));
+    TDilec* c = read ? read->DilecJmenem(dil) : nullptr;
+    TPorost* stand = c ? c->PorostJmenem(keptPor) : nullptr;
+    TEtaz* e = stand ? FirstStorey(stand) : nullptr;
+    TStored out;
+    if (!e) return out;
+    out.stand = c->PorostJmenem(removedPor) != nullptr;
+    out.species = e->GetDrevinaMN()->FindByName(removedSpecies) != nullptr;
+    out.age = e->VEK;
+    return out;
+  };
+  const TStored before = stored98();
+  ASSERT_TRUE(before.stand && before.species);
+
+  // The write of the stands' table fails: the deletions were made by then.
+  auto& responder = rtl::test::Responder();
+  responder.Expect(rtl::mrOk, "Uložení oddělení " + std::to_string(odd) +
+                                  " se nezdařilo; data zůstala ve stavu před uložením.");
+  db::FailFirstWriteOf("POROST.DB", db::WriteFailure::Once);
+  EXPECT_FALSE(unit.SaveOddeleni(*division));
+  EXPECT_TRUE(responder.AllAnswered());
+  const TStored failed = stored98();
+  EXPECT_TRUE(failed.stand && failed.species);
+  EXPECT_EQ(failed.age, before.age);
+  EXPECT_TRUE(division->GetMaSmazanyRekurz());
+
+  // The next save deletes them.
+  EXPECT_TRUE(unit.SaveOddeleni(*division));
+  EXPECT_FALSE(division->GetMaSmazanyRekurz());
+  const TStored saved = stored98();
+  EXPECT_FALSE(saved.stand);
+  EXPECT_FALSE(saved.species);
+  EXPECT_EQ(saved.age, age);
+  EXPECT_TRUE(responder.AllAnswered());
 }
 
 // Every file of a folder, by name, with its bytes.
@@ -1309,6 +1384,105 @@ TEST_F(TwoSessions, ARecordThatCannotBeWrittenIsToldAndTheSaveGoesOn) {
   std::string bytes;
   rtl::ReadFileBytes(target, bytes);
   EXPECT_EQ(bytes, "[Sdileno]\r\nPrihlasen=NENI\r\n");
+}
+
+// A place in a division by the indexes of its compartment, stand, stand
+// group, storey and species: the reader keeps the tables' order, so two
+// sessions find the same element there.
+struct TPlace {
+  int c = 0, p = 0, g = 0, e = 0, s = 0;
+  TPorost* Stand(TOddeleni* d) const { return d->GetDilecMN()->At(c)->GetPorostMN()->At(p); }
+  TEtaz* Storey(TOddeleni* d) const { return Stand(d)->GetPorostniSkupinaMN()->At(g)->GetEtazMN()->At(e); }
+  TDrevina* Species(TOddeleni* d) const { return Storey(d)->GetDrevinaMN()->At(s); }
+};
+
+// Both sessions delete the same element and Eva changes a storey's age; Jan
+// saves first. Eva's save, told to overwrite his, finds the element's row
+// gone: it counts as deleted and the save goes on with the other rows. A
+// stand group is named to the user, a damage row passed over.
+TEST_F(TwoSessions, ARowAnotherSessionDeletedFirstCountsAsDeleted) {
+  // A stand of two stand groups, and a species with a damage row, as the
+  // tables hold them.
+  struct TCase {
+    bool group;
+    int32_t odd = 0;
+    TPlace at;
+  };
+  TCase group{true, 0, {}}, damage{false, 0, {}};
+  {
+    TLesniCelek reader;
+    reader.DataSourceKind = 2;
+    for (auto& generated : stored->generated.Divisions) {
+      std::unique_ptr<TOddeleni> d(reader.LoadOddeleni(generated->ODD));
+      ASSERT_NE(d, nullptr);
+      TPlace at;
+      for (at.c = 0; at.c < d->GetDilecMN()->GetPocetPrvku(); ++at.c)
+        for (at.p = 0; at.p < d->GetDilecMN()->At(at.c)->GetPorostMN()->GetPocetPrvku(); ++at.p) {
+          TPorost* stand = at.Stand(d.get());
+          at.g = at.e = at.s = 0;
+          if (!group.odd && stand->GetPorostniSkupinaMN()->GetPocetPrvku() >= 2 && FirstStorey(stand))
+            group = {true, d->ODD, at};
+          for (at.g = 0; at.g < stand->GetPorostniSkupinaMN()->GetPocetPrvku(); ++at.g)
+            for (at.e = 0; at.e < stand->GetPorostniSkupinaMN()->At(at.g)->GetEtazMN()->GetPocetPrvku(); ++at.e)
+              for (at.s = 0; at.s < at.Storey(d.get())->GetDrevinaMN()->GetPocetPrvku(); ++at.s)
+                if (!damage.odd && at.Species(d.get())->GetPoskozeniMN()->GetPocetPrvku() > 0)
+                  damage = {false, d->ODD, at};
+        }
+    }
+    reader.ReleaseOvr98();
+  }
+  ASSERT_NE(group.odd, 0);
+  ASSERT_NE(damage.odd, 0);
+
+  for (const TCase& c : {group, damage}) {
+    SCOPED_TRACE(c.group ? "stand group" : "damage row");
+    odd = c.odd;
+    const bool isGroup = c.group;
+    // The element removed, and what stays to be counted after.
+    auto remove = [&](TOddeleni* d) {
+      if (isGroup) {
+        TPorost* stand = c.at.Stand(d);
+        const std::string name = stand->GetPorostniSkupinaMN()->At(1)->GetCeleOznaceni();
+        stand->DeletePorostniSkupina(stand->GetPorostniSkupinaMN()->At(1));
+        return name;
+      }
+      TDrevina* species = c.at.Species(d);
+      species->DeletePoskozeni(species->GetPoskozeniMN()->At(0));
+      return std::string();
+    };
+    auto count = [&](TOddeleni* d) {
+      return isGroup ? c.at.Stand(d)->GetPorostniSkupinaMN()->GetPocetPrvku()
+                     : c.at.Species(d)->GetPoskozeniMN()->GetPocetPrvku();
+    };
+    auto jan = Session("Jan"), eva = Session("Eva");
+    TOddeleni* his = Load(*jan);
+    TOddeleni* hers = Load(*eva);
+    const int before = count(hers);
+    remove(his);
+    const std::string named = remove(hers);
+    TEtaz* storey = c.at.Storey(hers);
+    const int32_t age = storey->VEK + 4;
+    storey->VEK = age;
+    storey->SetBylEditovan(true);
+    ASSERT_TRUE(Save(*jan, his));
+
+    responder.Expect(rtl::mrYes, Question("Jan"));
+    if (isGroup)
+      responder.Expect(rtl::mrOk, "V oddělení " + std::to_string(odd) +
+                                      " už tabulky neobsahovaly řádky těchto smazaných prvků (smazalo je jiné "
+                                      "uložení):\n" + named + "\nOddělení je uloženo bez nich.");
+    EXPECT_TRUE(Save(*eva, hers));
+    EXPECT_TRUE(responder.AllAnswered());
+    EXPECT_FALSE(hers->GetMaSmazanyRekurz());
+
+    TLesniCelek reader;
+    reader.DataSourceKind = 2;
+    std::unique_ptr<TOddeleni> back(reader.LoadOddeleni(odd));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(count(back.get()), before - 1);
+    EXPECT_EQ(c.at.Storey(back.get())->VEK, age);
+    reader.ReleaseOvr98();
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ Standing StandingAt(const std::string& nativePath) {
 }  // namespace
 
 std::string OutputFolderRefusedText(std::string_view folder) {
-  return "\"" + std::string(folder) +
+  return "\"" + ShownPath(folder) +
          Utf8ToCp1250("\" není adresář, do kterého lze zapisovat; nic se do něj nezapisuje.");
 }
 

@@ -93,7 +93,7 @@ TEST(OutputFolders, OnlyARealFolderOfTheDataDirectoryIsGiven) {
     EXPECT_EQ(fuzz::TreeState(dir.File("user")), user);
   }
   EXPECT_EQ(OutputFolderRefusedText("C:\\LHP\\U1\\XLS"),
-            Utf8ToCp1250("\"C:\\LHP\\U1\\XLS\" není adresář, do kterého lze zapisovat; nic se do něj nezapisuje."));
+            Utf8ToCp1250("\"C:/LHP/U1/XLS\" není adresář, do kterého lze zapisovat; nic se do něj nezapisuje."));
 }
 
 // The data directory itself may be a link (kept on another disk): its
@@ -108,7 +108,7 @@ TEST(OutputFolders, TheDataDirectoryMayBeALink) {
 
   auto& responder = test::Responder();
   dir.Write("U2", "a file");
-  responder.Expect(mrOk, "U2\\RTF");
+  responder.Expect(mrOk, "U2/RTF\"");
   EXPECT_EQ(OutputFolder(dir.File("U2"), "RTF"), "");
   EXPECT_EQ(dir.Read("U2"), "a file");
 }

@@ -33,6 +33,13 @@ db::Value DigitsValue(const std::string& text) { return db::Value::Int(std::stol
 
 db::Value Num(int32_t v) { return db::Value::Int(v); }
 
+// How the user knows a removed element: its full designation.
+std::string Designation(TObecnyLesniPrvek& e) {
+  if (auto* k = dynamic_cast<TKategorie1*>(&e)) return k->GetCeleOznaceni();
+  if (auto* z = dynamic_cast<TZvlSt*>(&e)) return z->GetCeleOznaceni();
+  return e.GetPropValue("CeleOznaceni");
+}
+
 // The elements of a set, as forest elements.
 template <class F>
 void ForEachIn(TEntity* set, F f) {
@@ -309,25 +316,35 @@ void TOvr98::RelinkDivisionsToUnit() {
 
 // ---- Rows of removed elements ----
 
-bool TOvr98::DeleteRemovedRows(TOddeleni& Division) {
-  bool result = true;
+void TRemovedRows::Forget() {
+  for (TEntity* set : Worked) set->FreeAll();
+  Worked.clear();
+}
+
+bool TOvr98::DeleteRemovedRows(TOddeleni& Division, TRemovedRows& Done) {
   if (!Division.GetMaSmazanyRekurz()) return true;
   if (!GotoDivisionRow(Division)) return false;
-  // A removed element whose row is missing: a failure unless it was never stored.
-  auto removeEach = [&](TEntity* set, bool (TOvr98::*go)(TObecnyLesniPrvek&), const std::function<void()>& del,
+  // The row of each removed element is deleted. One not stored yet has none;
+  // one whose row another save has deleted already is deleted all the same
+  // (its designation noted), a damage or afforestation row silently. The
+  // set keeps its elements until the save is on the disk (Forget).
+  auto removeEach = [&](TEntity* set, bool (TOvr98::*go)(TObecnyLesniPrvek&),
+                        const std::function<void(TObecnyLesniPrvek&)>& del, bool noteGone,
                         const std::function<void(TObecnyLesniPrvek&)>& before = nullptr) {
     if (!set) return;
     ForEachIn(set, [&](TObecnyLesniPrvek& e) {
       if (before) before(e);
       if ((this->*go)(e))
-        del();
-      else if (e.RId != -1)
-        result = false;
+        del(e);
+      else if (e.RId != -1 && noteGone)
+        Done.Gone.push_back(Designation(e));
     });
-    set->FreeAll();
+    Done.Worked.push_back(set);
   };
+  auto rowOnly = [](db::TTable& table) { return [&table](TObecnyLesniPrvek&) { table.Delete(); }; };
 
-  removeEach(Division.GetSmazanyDilecMN(), &TOvr98::GotoCompartmentRow, [&] { DeleteCompartmentRow(); });
+  removeEach(Division.GetSmazanyDilecMN(), &TOvr98::GotoCompartmentRow,
+             [&](TObecnyLesniPrvek&) { DeleteCompartmentRow(); }, true);
   ForEachIn(Division.GetDilecMN(), [&](TObecnyLesniPrvek& ce) {
     if (!ce.GetMaSmazanyRekurz()) return;
     auto& compartment = static_cast<TDilec&>(ce);
@@ -335,7 +352,8 @@ bool TOvr98::DeleteRemovedRows(TOddeleni& Division) {
       rtl::ShowMessage("Nemužu nastavit dilec " + compartment.GetCeleOznaceni());
       return;
     }
-    removeEach(compartment.GetSmazanyPorostMN(), &TOvr98::GotoStandRow, [&] { DeleteStandRow(); });
+    removeEach(compartment.GetSmazanyPorostMN(), &TOvr98::GotoStandRow,
+               [&](TObecnyLesniPrvek&) { DeleteStandRow(); }, true);
     ForEachIn(compartment.GetPorostMN(), [&](TObecnyLesniPrvek& se) {
       if (!se.GetMaSmazanyRekurz()) return;
       auto& stand = static_cast<TPorost&>(se);
@@ -343,13 +361,14 @@ bool TOvr98::DeleteRemovedRows(TOddeleni& Division) {
         rtl::ShowMessage("Nemužu nastavit porost " + stand.GetCeleOznaceni());
         return;
       }
-      removeEach(stand.GetSmazanyBezlesiMN(), &TOvr98::GotoUnstockedRow, [&] { Tb_BZL.Delete(); });
-      removeEach(stand.GetSmazanyJinyPozemekMN(), &TOvr98::GotoOtherLandRow, [&] { Tb_jine.Delete(); });
-      removeEach(stand.GetSmazanyOstatniMN(), &TOvr98::GotoOtherAreaRow, [&] { Tb_OST.Delete(); });
-      removeEach(stand.GetSmazanyKategorie1MN(), &TOvr98::GotoCategoryRow, [&] { TB_PREKRYV1.Delete(); });
-      removeEach(stand.GetSmazanyZvlStMN(), &TOvr98::GotoSpecialStatusRow, [&] { Tb_ZvlSt.Delete(); },
+      removeEach(stand.GetSmazanyBezlesiMN(), &TOvr98::GotoUnstockedRow, rowOnly(Tb_BZL), true);
+      removeEach(stand.GetSmazanyJinyPozemekMN(), &TOvr98::GotoOtherLandRow, rowOnly(Tb_jine), true);
+      removeEach(stand.GetSmazanyOstatniMN(), &TOvr98::GotoOtherAreaRow, rowOnly(Tb_OST), true);
+      removeEach(stand.GetSmazanyKategorie1MN(), &TOvr98::GotoCategoryRow, rowOnly(TB_PREKRYV1), true);
+      removeEach(stand.GetSmazanyZvlStMN(), &TOvr98::GotoSpecialStatusRow, rowOnly(Tb_ZvlSt), true,
                  [&](TObecnyLesniPrvek&) { stand.SetBylEditovan(true); });
-      removeEach(stand.GetSmazanyPorostniSkupinaMN(), &TOvr98::GotoStandGroupRow, [&] { DeleteStandGroupRow(); });
+      removeEach(stand.GetSmazanyPorostniSkupinaMN(), &TOvr98::GotoStandGroupRow,
+                 [&](TObecnyLesniPrvek&) { DeleteStandGroupRow(); }, true);
       ForEachIn(stand.GetPorostniSkupinaMN(), [&](TObecnyLesniPrvek& ge) {
         if (!ge.GetMaSmazanyRekurz()) return;
         auto& group = static_cast<TPorostniSkupina&>(ge);
@@ -357,27 +376,24 @@ bool TOvr98::DeleteRemovedRows(TOddeleni& Division) {
           rtl::ShowMessage("Nemužu nastavit porostní skupinu " + group.GetCeleOznaceni());
           return;
         }
-        removeEach(group.GetSmazanyEtazMN(), &TOvr98::GotoStoreyRow, [&] { DeleteStoreyRow(); });
+        removeEach(group.GetSmazanyEtazMN(), &TOvr98::GotoStoreyRow,
+                   [&](TObecnyLesniPrvek&) { DeleteStoreyRow(); }, true);
         ForEachIn(group.GetEtazMN(), [&](TObecnyLesniPrvek& ee) {
           if (!ee.GetMaSmazanyRekurz() || !GotoStoreyRow(ee)) return;
           auto& storey = static_cast<TEtaz&>(ee);
           if (StoreyHook) StoreyHook();
-          ForEachIn(storey.GetSmazanyDrevinaMN(), [&](TObecnyLesniPrvek& sp) {
-            if (GotoSpeciesRow(sp))
-              DeleteSpeciesByAbbreviation(sp.Puvodni_oznaceni);
-            else if (sp.RId != -1)
-              result = false;
-          });
-          storey.GetSmazanyDrevinaMN()->FreeAll();
+          removeEach(storey.GetSmazanyDrevinaMN(), &TOvr98::GotoSpeciesRow,
+                     [&](TObecnyLesniPrvek& sp) { DeleteSpeciesByAbbreviation(sp.Puvodni_oznaceni); }, true);
           ForEachIn(storey.GetDrevinaMN(), [&](TObecnyLesniPrvek& de) {
             if (!de.GetMaSmazanyRekurz() || !GotoSpeciesRow(de)) return;
             removeEach(static_cast<TDrevina&>(de).GetSmazanyPoskozeniMN(), &TOvr98::GotoDamageRow,
-                       [&] { DeleteDamageRow(); });
+                       [&](TObecnyLesniPrvek&) { DeleteDamageRow(); }, false);
           });
-          removeEach(storey.GetSmazanyZalesneniMN(), &TOvr98::GotoAfforestationRow, [&] { DeleteNavrhRow(); });
+          removeEach(storey.GetSmazanyZalesneniMN(), &TOvr98::GotoAfforestationRow,
+                     [&](TObecnyLesniPrvek&) { DeleteNavrhRow(); }, false);
         });
       });
     });
   });
-  return result;
+  return true;
 }

@@ -215,6 +215,8 @@ E* AddStored(S* set, const std::string& designation, int id, int vazba) {
 
 }  // namespace
 
+// The pass deletes the rows of removed elements at every level; the sets keep
+// their elements until the caller forgets them (the save on the disk).
 TEST(Ovr98Rows, DeleteRemovedRowsDeletesAtEveryLevelAndIgnoresElementsNeverStored) {
   RegisterForestBaseClasses();
   Ovr98Fixture fx;
@@ -247,8 +249,12 @@ TEST(Ovr98Rows, DeleteRemovedRowsDeletesAtEveryLevelAndIgnoresElementsNeverStore
   {
     TOvr98 module;
     module.FormCreate();
-    EXPECT_TRUE(module.DeleteRemovedRows(*odd));
-    EXPECT_FALSE(odd->GetMaSmazanyRekurz());  // the lists are emptied
+    TRemovedRows done;
+    EXPECT_TRUE(module.DeleteRemovedRows(*odd, done));
+    EXPECT_TRUE(done.Gone.empty());
+    EXPECT_TRUE(odd->GetMaSmazanyRekurz());  // kept until the save is on the disk
+    done.Forget();
+    EXPECT_FALSE(odd->GetMaSmazanyRekurz());
   }
   EXPECT_FALSE(RowsContain(fx.Data("DILEC.DB"), "16"));
   EXPECT_TRUE(RowsContain(fx.Data("DILEC.DB"), "12"));
@@ -257,10 +263,28 @@ TEST(Ovr98Rows, DeleteRemovedRowsDeletesAtEveryLevelAndIgnoresElementsNeverStore
   EXPECT_TRUE(RowsContain(fx.Data("DREVINA.DB"), "21"));
   EXPECT_TRUE(ReadTableRows(fx.Data("POSKOZ.DB")).empty());
 
-  // A stored element whose row is gone makes the result false.
+  // Rows already gone (another save deleted them): the delete's aim holds.
+  // A damage or afforestation row is passed over; any other is named.
   auto* gone = AddStored<TBezlesi>(por->GetBezlesiMN(), "7", 77, 13);
+  auto* goneDil = AddStored<TDilec>(odd->GetDilecMN(), "c", 78, 11);
+  auto* goneDamage = AddStored<TPoskozeni>(bk->GetPoskozeniMN(), "5", 79, 21);
+  auto* goneAfforestation = AddStored<TZalesneni>(etaz->GetZalesneniMN(), "1", 80, 15);
+  auto* goneCategory = AddStored<TKategorie1>(por->GetKategorie1MN(), "10", 81, 13);
+  goneCategory->KATEGORIE = "10";
   por->DeleteBezlesi(gone);
+  por->DeleteKategorie1(goneCategory);
+  odd->DeleteDilec(goneDil);
+  bk->DeletePoskozeni(goneDamage);
+  etaz->DeleteZalesneni(goneAfforestation);
   TOvr98 module;
   module.FormCreate();
-  EXPECT_FALSE(module.DeleteRemovedRows(*odd));
+  TRemovedRows done;
+  EXPECT_TRUE(module.DeleteRemovedRows(*odd, done));
+  EXPECT_EQ(done.Gone, (std::vector<std::string>{goneDil->GetCeleOznaceni(), gone->GetCeleOznaceni(),
+                                                 goneCategory->GetCeleOznaceni()}));
+  EXPECT_NE(done.Gone.back().find("Ktg: 10"), std::string::npos) << done.Gone.back();
+  done.Forget();
+  EXPECT_FALSE(odd->GetMaSmazanyRekurz());
+  EXPECT_TRUE(RowsContain(fx.Data("DILEC.DB"), "12"));
+  EXPECT_TRUE(RowsContain(fx.Data("DREVINA.DB"), "21"));
 }

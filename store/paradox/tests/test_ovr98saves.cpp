@@ -186,10 +186,11 @@ struct SaveCase {
     // As every division save: columns older tables lack first, outside the save.
     m.UpgradeBeforeSave();
     prepare();
+    TRemovedRows removed;
     try {
       ok = what == Save::EditDivision
                ? m.SaveAllOrNothing(unit, [&] {
-                   return m.DeleteRemovedRows(*division) && UlozZmenyOddeleni_DB98(division.get(), m, false);
+                   return m.DeleteRemovedRows(*division, removed) && UlozZmenyOddeleni_DB98(division.get(), m, false);
                  })
                : m.SaveAllOrNothing(unit, [&] { return m.LocateAndDeleteDivision(*division); });
     } catch (const std::exception&) {

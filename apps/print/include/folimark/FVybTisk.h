@@ -238,8 +238,15 @@ class TFVybTisk : public TForm {
   // XLS of the data folder (rtl::OutputFolder); "" when refused.
   std::string ExcelOutputFolder();
   void StartEditionRun(StandOutputMode mode);
-  void RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible,
-                       const std::function<bool()>& rows, const std::function<void()>& closing);
+  // What an Excel command takes of the selection: the rows from the grid's
+  // row on (as many as Edit3 says), or the stand of the grid's row.
+  enum class ExcelRows { FromGridRow, GridRowStand };
+  // The selection is taken before anything is written: a command that
+  // refuses it (told to the user) writes no workbook and leaves the last
+  // one as it was. `rows` gets the count of Edit3 (FromGridRow).
+  void RunExcelCommand(const std::string& templateName, int32_t firstRow, bool visible, ExcelRows take,
+                       const std::function<bool(int32_t count)>& rows, const std::function<void()>& closing);
+  bool SelectionTaken(ExcelRows take);
   void OpenSelectionList(const std::vector<std::string>& sql);
   void RecordStandPages(TPorost* stand, int32_t firstPage, int32_t page);
   bool FindRowStand(db::TDataSet& query, TPorost*& stand, bool messages, int32_t& result);

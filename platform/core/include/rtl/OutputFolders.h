@@ -26,7 +26,7 @@ enum class OutputFolderUse {
 // with nothing written.
 std::string OutputFolder(std::string_view dataDir, std::string_view name,
                          OutputFolderUse use = OutputFolderUse::Write);
-// The words of that refusal, naming the folder.
+// The words of that refusal, naming the folder as paths are shown ("/").
 std::string OutputFolderRefusedText(std::string_view folder);
 
 }  // namespace rtl

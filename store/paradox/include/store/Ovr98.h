@@ -19,9 +19,23 @@
 #include "forest/KSekvenFind.h"
 #include "store/Ovr98Hooks.h"
 
+class TEntity;
 class TObecnyLesniPrvek;
 class TOddeleni;
 class TDrevina;
+
+// What the pass deleting the rows of a division's removed elements did
+// (TOvr98::DeleteRemovedRows). The sets of removed elements it worked
+// through keep their elements until the save is on the disk: a save that is
+// put back deletes them again when it is repeated. Forget empties them; the
+// caller calls it once the save is on the disk.
+struct TRemovedRows {
+  std::vector<TEntity*> Worked;
+  // The designations (CeleOznaceni) of the removed elements whose rows were
+  // no longer in the tables (another save deleted them): deleted all the same.
+  std::vector<std::string> Gone;
+  void Forget();
+};
 
 // Module switches, false when the program starts; a creator sets them before
 // creating a module, and creation alone reads them.
@@ -275,9 +289,10 @@ class TOvr98 {
   void DeleteSpeciesByAbbreviation(const std::string& Abbreviation);
   void DeleteNavrhRow();
   void DeleteDamageRow();
-  // Deletes the rows of the elements removed from the division in memory;
-  // false when a stored element's row was not found.
-  bool DeleteRemovedRows(TOddeleni& Division);
+  // Deletes the rows of the elements removed from the division in memory,
+  // noting in `Done` what it worked through; false when the division's own
+  // row was not found.
+  bool DeleteRemovedRows(TOddeleni& Division, TRemovedRows& Done);
   void RelinkDivisionsToUnit();
 
  private:
