@@ -144,9 +144,19 @@ void ReadIds(const db::TableFile& file, TTableIds& out) {
 bool FollowChanges(const db::TableFile& file, TTableIds& t) {
   std::vector<db::TableFile::RowChange> changes;
   if (!file.ChangesSince(t.changes, changes)) return false;
-  for (const db::TableFile::RowChange& c : changes) {
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const db::TableFile::RowChange& c = changes[i];
     if (c.pos < 0) return false;
     const auto pos = size_t(c.pos);
+    if (!c.inserted && i + 1 < changes.size() && changes[i + 1].inserted && changes[i + 1].pos == c.pos &&
+        changes[i + 1].change == c.change) {
+      // A row changed where it stands (as most rows a save writes): read again, nothing moved.
+      if (pos >= t.ids.size()) return false;
+      if (t.ids[pos] != kUnread) t.Remove(t.ids[pos], t.links[pos]);
+      t.ids[pos] = t.links[pos] = kUnread;
+      ++i;
+      continue;
+    }
     if (c.inserted) {
       if (pos > t.ids.size()) return false;
       t.ids.insert(t.ids.begin() + ptrdiff_t(pos), kUnread);
