@@ -181,6 +181,34 @@ TEST(Beh, TheBreakFinishesTheDivisionSkipsCheck116AndRestoresTheButtons) {
     EXPECT_TRUE(b->Enabled()) << b->Name();
 }
 
+// A received division among the unit's: 40 stand groups of one ID over 40
+// storeys of one ID (followed link by link, 1,600 storeys). The run refuses
+// it, told once, and checks every other division; no check sees its rows.
+TEST(Beh, ADivisionWhoseRowsShareAnIdIsRefusedAndTheRunChecksTheOthers) {
+  TProbava p(3);
+  p.Uvolni();
+  store::test::Ovr98Fixture::AddSharedIdDivision(p.data.fx.DataDir, 50, 40, 900000);
+  p.Vytvor();
+  p.kont->ButOdpojVseClick();
+  ControlByName<TCheckBox>(*p.kont, "ChKontODD").SetChecked(true);
+  ControlByName<TCheckBox>(*p.kont, "ChKontOznDil").SetChecked(true);
+  std::vector<int> walked;
+  TestRule rule(TUrovenPravidla::Dilec, 1, [&](TOddeleni& odd, db::TDataSet&, const TNastaveniKontrol&) {
+    if (walked.empty() || walked.back() != odd.ODD) walked.push_back(odd.ODD);
+  });
+  // The messages are checked below, in whatever order the run shows them.
+  p.responder.OnUnexpected = nullptr;
+  p.kont->ButVseClick();
+  std::vector<std::string> shown = p.responder.Shown;
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "Nemohu otevřít tabulku P0110ODD",
+                       "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít."}));
+  EXPECT_EQ(walked, p.data.Divisions);
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  for (const std::string& row : p.Chyby()) EXPECT_NE(row.rfind("50|", 0), 0u) << row;
+}
+
 TEST(Beh, ARuleThatFailsEndsTheRunThroughTheApplicationAndTheButtonsComeBack) {
   TProbava p(2);
   p.kont->ButOdpojVseClick();

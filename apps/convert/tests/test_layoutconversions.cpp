@@ -165,6 +165,23 @@ TEST_F(Layouts, Convert98To97AsksForItsSourceAndStoresNoDivisionTheTargetHolds) 
   EXPECT_EQ(data.Rdz("DATA"), "PATH=" + fx97.DataDir);
 }
 
+// A received division among the source's: 40 stand groups of one ID over 40
+// storeys of one ID (followed link by link, 1,600 storeys into the target).
+// The conversion refuses it, told once, and converts the others.
+TEST_F(Layouts, Convert98To97RefusesADivisionWhoseRowsShareAnIdAndConvertsTheOthers) {
+  auto rows = [](const std::string& path) { return db::TableFile::Open(path, db::OpenMode::ReadOnly)->RecordCount(); };
+  const int64_t storeys = rows(data.fx.Data("ETAZ.DB"));
+  store::test::Ovr98Fixture::AddSharedIdDivision(data.fx.DataDir, 50, 40, 900000);
+  data.chooser.Directories = {data.fx.DataDir, fx97.DataDir};
+  responder.Expect(rtl::mrOk,
+                   "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.");
+  Convert98To97(*unit);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(Divisions97(), 3);
+  // The storeys of the three divisions, none of the received one.
+  EXPECT_EQ(rows(fx97.Data("ETAZ.DB")), storeys);
+}
+
 // A 1997 folder chosen as the 1998 source is refused before the 1998 module
 // opens anything there: every file of it stays as it was.
 TEST_F(Layouts, Convert98To97RefusesA1997FolderAsItsSource) {

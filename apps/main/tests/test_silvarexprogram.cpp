@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Ovr98Fixture.h"
 #include "SilvarexTestSupport.h"
 #include "../../../forest/unit/tests/ProgramStartChecks.h"
 #include "../../../framework/fuzz/FuzzModelFiles.h"
@@ -357,6 +358,28 @@ TEST_F(SilvarexMainJob, ThreeHundredRepeatedGroupRowsAreToldInOneMessageBeforeTh
         for (TElement* g : static_cast<TPorost*>(p)->GetPorostniSkupinaMN()->Prvky())
           held += RemoveSpaces(static_cast<TPorostniSkupina*>(g)->PSK.str()) == RemoveSpaces(psk);
   EXPECT_EQ(held, 1);
+}
+
+// The sample unit with a received division 50 of 40 stand groups of one ID
+// over 40 storeys of one ID, remembered as the division to show: followed
+// link by link it would give every group every storey. The start refuses it
+// with one message and opens on the unit's first division; nothing of
+// division 50 is in memory.
+TEST_F(SilvarexMainJob, ARememberedDivisionWhoseRowsShareAnIdIsRefusedAndTheFirstIsShown) {
+  store::test::Ovr98Fixture::AddSharedIdDivision(unitDir, 50, 40, 900000);
+  rtl::TIniFile(home.File("LHP/PHS/PHS.INI")).WriteString(unitDir, "Aktual_ODDELENI", "50");
+  responder.Expect(rtl::mrOk,
+                   "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.");
+  TMainForm& f = Start();
+  ASSERT_NE(f.LesniCelek, nullptr);
+  EXPECT_TRUE(f.Visible());
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(responder.Shown.size(), 1u) << ::testing::PrintToString(responder.Shown);
+  TOddeleniMN* divisions = f.LesniCelek->GetLHC()->GetOddeleniMN();
+  auto* shown = dynamic_cast<TOddeleni*>(divisions->GetAktualniPrvek());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->ODD, 1);
+  for (TElement* d : divisions->Prvky()) EXPECT_NE(static_cast<TOddeleni*>(d)->ODD, 50);
 }
 
 TEST_F(SilvarexMainJob, AnEmptyDivisionTableGetsDivisionZeroSavedAtStartUp) {

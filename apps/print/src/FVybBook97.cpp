@@ -14,6 +14,7 @@
 #include "print/Bitmap.h"
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
+#include "store/LinkedRowIds.h"
 #include "store/Ovr97.h"
 #include "store/StoreDialogs.h"
 #include "ui/DBGrids.h"
@@ -249,6 +250,11 @@ void TFVybBook97::Locate(const std::string& odd, const std::string& dil, const s
     result = 2;
     return;
   }
+  // The book follows the division's links: a division whose rows share an ID is refused.
+  if (!DivisionRowsHaveOwnIds(ovr)) {
+    result = 6;
+    return;
+  }
   if (dil == "@") return;
   if (differs(ovr.TB_DL, "DIL", dil)) {
     rtl::ShowMessage("Dílec " + odd + dil + " není v databázi.");
@@ -341,8 +347,10 @@ void TFVybBook97::ButVseClick() {
   OpenJob();
   TOvr& ovr = Ovr();
   int32_t counter = PageCounter;
-  for (ovr.TB_ODD.First(); !ovr.TB_ODD.Eof(); ovr.TB_ODD.Next())
+  for (ovr.TB_ODD.First(); !ovr.TB_ODD.Eof(); ovr.TB_ODD.Next()) {
+    if (!DivisionRowsHaveOwnIds(ovr)) continue;
     for (ovr.TB_DL.First(); !ovr.TB_DL.Eof(); ovr.TB_DL.Next()) PrintCompartment(counter);
+  }
 }
 
 void TFVybBook97::Button2Click() {

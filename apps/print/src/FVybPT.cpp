@@ -537,7 +537,7 @@ void TFVybPT::ButTiskVseClick() {
   while (!ovr.TB_ODD.Eof()) {
     TOddeleni* division = nullptr;
     NactiOddeleni_DB98(division, ovr, true);
-    if (!division) break;
+    if (!division) continue;  // refused, and told: the table goes on with the next one
     AktualniOddeleni = division;
     PrintAreaTableOfOddeleni(division, page, 0, DivisionList(), Jazyk, Coefficient(EdVyska), Coefficient(EdSirka),
                              ZpusobTisku, ChTiskMajVRad->Checked(), FontTisku, VysokaHlavicka,

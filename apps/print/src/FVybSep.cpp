@@ -293,7 +293,7 @@ void TFVybSep::RefreshOwnerTables() {
     ovr.TB_ODD.First();
     while (!ovr.TB_ODD.Eof()) {
       std::unique_ptr<TOddeleni> division(Paradox98DivisionIO().NactiOddeleni(ovr, unit_->BezBarev, nullptr));
-      if (!division) break;
+      if (!division) continue;  // refused, and told
       move.SetInput(division.get());
       move.Execute();
       select.SetInput(division.get());

@@ -410,6 +410,30 @@ TEST_F(Book97DialogTest, RowsReportWhatTheModuleLacks) {
   }
 }
 
+// Division 12 with a second stand whose stand group has the ID of the first
+// stand's group (each would take the other's storeys): a row of it is
+// refused, told, nothing drawn; the whole book tells it once and prints
+// division 1.
+TEST_F(Book97DialogTest, ADivisionWhoseRowsShareAnIdIsRefusedByARowAndByTheWholeBook) {
+  Ovr97Fixture::InsertNamed(fx.Data("POROST.DB"), {{"VAZBA", N(32)}, {"POR", T("2")}, {"ID", N(36)}});
+  Ovr97Fixture::InsertNamed(fx.Data("PS.DB"), {{"VAZBA", N(36)}, {"ID", N(34)}, {"PSK", T("1a")}});
+  Make();
+  const std::string refusal = "Tabulka PS.DB obsahuje více řádků se stejným ID 34 (oddělení 12); data nelze převzít.";
+  Table(*book, {"ODD", "DIL", "POR"}, {{"12", "b", "1"}});
+  rtl::test::Responder().Expect(rtl::mrOk, refusal);
+  int32_t result = -1;
+  book->PrintStandRow97(table, result);
+  EXPECT_EQ(result, 6);
+  EXPECT_FALSE(printer.DrewAnything());
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  rtl::test::Responder().Clear();
+  rtl::test::Responder().Expect(rtl::mrOk, refusal);
+  book->ButVse->Click();
+  EXPECT_TRUE(printer.DrewAnything());
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  EXPECT_EQ(rtl::test::Responder().Shown.size(), 1u);
+}
+
 TEST_F(Book97DialogTest, WholeTableStopsAtAMissingOddAndGoesOnAfterAMissingCompartment) {
   Make();
   Table(*svol, {"DIL"}, {{"a"}, {"b"}});

@@ -17,6 +17,7 @@
 #include "../../../forest/unit/tests/ProgramStartChecks.h"
 #include "../../../framework/fuzz/FuzzModelFiles.h"
 #include "BookTestSupport.h"
+#include "Ovr98Fixture.h"
 #include "FolimarkProgramForms.h"
 #include "StatisticsFixture.h"
 #include "UnitGenerator.h"
@@ -665,6 +666,40 @@ TEST_F(FolimarkOnAGeneratedUnit, TheBookAndTheAreaTablePrintWithoutAMessage) {
     ASSERT_TRUE(rtl::FileExists(out.File(file))) << file;
     EXPECT_EQ(PdfTitle(out.File(file)), title) << file;
   }
+}
+
+// The sample with a received division 50 of 40 stand groups of one ID over
+// 40 storeys of one ID (followed link by link, every group would get every
+// storey): the book and the area table of every division refuse it with one
+// message each and print the others.
+class FolimarkOnASharedIdDivision : public FolimarkOnTheSample {
+ protected:
+  void BeforeStart() override { store::test::Ovr98Fixture::AddSharedIdDivision(Unit(""), 50, 40, 900000); }
+};
+
+TEST_F(FolimarkOnASharedIdDivision, TheBookAndTheAreaTableRefuseItAndPrintTheOthers) {
+  const std::string refusal =
+      "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.";
+  rtl::test::TempDir out;
+  auto print = [&](const char* item, const char* file, std::vector<std::string> said,
+                   const std::function<void(TForm&)>& command) {
+    BookPrinter().FileName = out.File(file);
+    for (const std::string& text : said) responder.Expect(rtl::mrOk, text);
+    ui::test::WhenModal([&](TForm* form) {
+      command(*form);
+      form->Close();
+    });
+    window->Item(item).Click();
+    if (BookPrinter().Printing()) BookPrinter().EndDoc();
+  };
+  print("MiHKdleLCR", "kniha.pdf", {"Nastavení tisku", refusal},
+        [](TForm& form) { ui::test::Click(dynamic_cast<TFVybTisk&>(form).ButVse); });
+  print("MiPlochovaTabulka", "plochy.pdf", {"Nastavení tisku", refusal, "Vytištěno"},
+        [](TForm& form) { ui::test::Click(dynamic_cast<TFVybPT&>(form).ButTiskVse); });
+  BookPrinter().FileName.clear();
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+  for (const char* file : {"kniha.pdf", "plochy.pdf"}) EXPECT_TRUE(rtl::FileExists(out.File(file))) << file;
 }
 
 // The sample's whole book on the PDF printer, read back with each word's box:

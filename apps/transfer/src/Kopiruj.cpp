@@ -10,6 +10,7 @@
 #include "rtl/Application.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
+#include "store/LinkedRowIds.h"
 #include "store/RowCopy.h"
 #include "store/SaveAllOrNothing.h"
 #include "store/TableRoutines.h"
@@ -390,6 +391,13 @@ bool WithMissingColumnsRepaired(const std::function<bool()>& copy) {
 // Each row of the list is copied all or nothing: a copy cut short leaves the
 // target as before that row (the rows before it stay).
 void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask) {
+  // The copy follows the source's links: a division whose rows share an ID
+  // is refused before its save starts.
+  if (db::TField* odd = Row.FindField("ODD");
+      odd && Source.FindOdd->FindNumber(odd->AsFloat()) && !DivisionRowsHaveOwnIds(Source)) {
+    Result = 6;
+    return;
+  }
   WithMissingColumnsRepaired([&] {
     Result = 0;
     return Target.SaveAllOrNothing("kopie " + RowDesignation(Row), [&] {
@@ -409,6 +417,9 @@ void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const s
   if (!routine.Started()) return;
   ForEachRow(Source.TB_ODD, [&] {
     if (!ok) return;
+    // The copy follows the source's links: a division whose rows share an
+    // ID is refused before its save starts.
+    if (!DivisionRowsHaveOwnIds(Source)) return;
     const std::string odd = Source.TB_ODD.FieldByName("ODD").AsString();
     if (kopiruji) kopiruji(odd);
     ok = WithMissingColumnsRepaired([&] {

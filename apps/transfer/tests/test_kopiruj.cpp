@@ -228,6 +228,38 @@ TEST_F(OrdimarTest, ListRowsNotInTheSourceAreReported) {
   EXPECT_TRUE(Rows(fx.Data("ODDELENI.DB")).empty());
 }
 
+// Of a source's divisions, the one whose rows share an ID (40 stand groups
+// of one ID over 40 storeys of one ID) is refused and told, nothing of it
+// written; the divisions before and after it are copied. A list row naming a
+// part of it is refused as well, the target left as it was.
+TEST_F(OrdimarTest, ADivisionWhoseRowsShareAnIdIsRefusedAndTheOthersAreCopied) {
+  AddFullDivision(SrcDir, 7, 100);
+  Ovr98Fixture::AddSharedIdDivision(SrcDir, 8, 40, 900);
+  AddFullDivision(SrcDir, 9, 200);
+  Open();
+  auto& r = rtl::test::Responder();
+  const std::string refusal = "Tabulka PS.DB obsahuje více řádků se stejným ID 904 (oddělení 8); data nelze převzít.";
+  r.Expect(rtl::mrOk, refusal);
+  KopirujVse(*Src, *Dst);
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(r.Shown, std::vector<std::string>{refusal});
+  std::vector<std::string> divisions;
+  for (auto& row : Rows(fx.Data("ODDELENI.DB"))) divisions.push_back(row.at("ODD"));
+  EXPECT_EQ(divisions, (std::vector<std::string>{"7", "9"}));
+  EXPECT_EQ(Rows(fx.Data("ETAZ.DB")).size(), 2u);
+  EXPECT_EQ(Rows(fx.Data("DREVINA.DB")).size(), 2u);
+
+  const std::map<std::string, std::string> before = KopFolderBytes(fx.DataDir);
+  r.Clear();
+  r.Expect(rtl::mrOk, refusal);
+  KopListRow row(fx.Home, {"8", "x", "1", "5a"});
+  int result = -1;
+  NahrajRadek(*Src, *Dst, *row.table, result, true);
+  EXPECT_EQ(result, 6);
+  EXPECT_TRUE(r.AllAnswered());
+  EXPECT_EQ(KopFolderBytes(fx.DataDir), before);
+}
+
 TEST_F(OrdimarTest, ReplacingAStandGroupDeletesItsRowsBeforeTheCopy) {
   AddFullDivision(SrcDir, 7, 100);
   AddFullDivision(fx.DataDir, 7, 500);

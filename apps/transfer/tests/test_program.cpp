@@ -4,7 +4,13 @@
 // closing the main window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "../../../forest/unit/tests/ProgramStartChecks.h"
+#include "Ovr98Fixture.h"
 #include "forest/ModelSwitches.h"
 #include "ordimar/Nahraj.h"
 #include "ordimar/Program.h"
@@ -112,6 +118,69 @@ TEST(OrdimarProgram, TheStartRegistersTheClassesAndTheManagementSetsSwitchesReac
   }
   ResetModelSwitches();
   rtl::SetHomeFolder("");
+}
+
+}  // namespace
+
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// A received folder whose one division has 40 stand groups of one ID, each
+// with a storey of one shared ID and a species row under it, copied with
+// "Všechna data" into the sample unit: followed link by link, each group
+// would take every storey and each storey every species row (64,000 species
+// rows from 40). The division is refused with a message before anything is
+// written, and the sample unit is the same byte for byte.
+TEST(OrdimarProgram, AllDataRefusesADivisionWhoseRowsShareAnIdAndLeavesTheTargetAsItWas) {
+  ui::test::EnsureApplication();
+  Application().ResetTerminated();
+  rtl::test::RunHome run;
+  const std::string received = run.Home() + "LHP/U3", sample = run.Home() + "LHP/U1";
+  std::filesystem::copy(run.Home() + "LHP/U2", received, std::filesystem::copy_options::recursive);
+  store::test::Ovr98Fixture::AddSharedIdDivision(received, 50, 40, 900000);
+  ASSERT_TRUE(run.Prepare({"--data", received, "--target", sample})) << run.Output;
+  rtl::SetHomeFolder(run.Home());
+  const std::map<std::string, std::string> before = FolderBytes(sample);
+  for (const std::string& dir : {received, sample})
+    ui::test::WhenModal([dir](TForm* form) {
+      auto* chooser = dynamic_cast<TS_VyhlSoub1*>(form);
+      ASSERT_NE(chooser, nullptr);
+      chooser->Edit1->SetText(dir);
+      ui::test::Click(chooser->OKBtn);
+    });
+  auto& responder = rtl::test::Responder();
+  responder.Expect(rtl::mrOk,
+                   "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.");
+  bool copied = false;
+  Application().OnIdle = [&] {
+    for (TForm* f : ui::Forms())
+      if (auto* w = dynamic_cast<TFVyber*>(f); w && w->Visible() && !copied) {
+        copied = true;
+        ui::test::Click(w->ButVse);
+        w->Close();
+      }
+    if (copied && !Application().Terminated()) Application().Terminate();
+  };
+  const int status = RunOrdimar();
+  Application().OnIdle = nullptr;
+  Application().ResetTerminated();
+  rtl::SetHomeFolder("");
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(copied);
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(responder.Shown.size(), 1u) << ::testing::PrintToString(responder.Shown);
+  const std::map<std::string, std::string> after = FolderBytes(sample);
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [file, bytes] : before) EXPECT_TRUE(after.count(file) && after.at(file) == bytes) << file;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/Utilities.h"
 #include "rtl/Numbers.h"
 #include "rtl/Text.h"
+#include "store/LinkedRowIds.h"
 #include "store/Ovr97.h"
 #include "store/Ovr97Division.h"
 #include "store/Ovr98RowIO.h"
@@ -315,6 +316,8 @@ void NactiLHC_db(TLHC* LHC, TOvr& Ovr) {
 
 void NactiOddeleni_db(TOddeleni*& Oddeleni, TOvr& Ovr, TStatusControl* Progress) {
   TRefusedRows refused;  // told together once the division is read
+  Oddeleni = nullptr;
+  if (!DivisionRowsHaveOwnIds(Ovr)) return;
   ShowStatusText("V NactiOddeleni_db ", Progress);
   auto* division = new TOddeleni();
   try {

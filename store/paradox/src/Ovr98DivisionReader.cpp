@@ -12,6 +12,7 @@
 #include "rtl/Colors.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
+#include "store/LinkedRowIds.h"
 #include "store/Ovr98.h"
 #include "store/Ovr98Division.h"
 #include "store/Ovr98RowIO.h"
@@ -326,6 +327,11 @@ void NajdiANactiOddeleni_DB98(const std::string& Designation, TOddeleni*& Oddele
 
 void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
   TRefusedRows refused;  // told together once the division is read
+  Oddeleni = nullptr;
+  if (!DivisionRowsHaveOwnIds(Ovr98)) {
+    Ovr98.TB_ODD.Next();
+    return;
+  }
   std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
   db::TTable& dl = Ovr98.TB_DL;
   db::TTable& por = Ovr98.TB_Porost;
@@ -347,6 +353,8 @@ void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
 
 void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
   TRefusedRows refused;
+  Oddeleni = nullptr;
+  if (!DivisionRowsHaveOwnIds(Ovr98)) return;
   std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
   db::TTable& dl = Ovr98.TB_DL;
   OpenIfClosed(dl);

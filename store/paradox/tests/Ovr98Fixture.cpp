@@ -1,6 +1,7 @@
 #include "Ovr98Fixture.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "rtl/Files.h"
 #include "rtl/IniFiles.h"
@@ -130,6 +131,37 @@ void Ovr98Fixture::Insert(const std::string& path, const db::Record& row) {
   auto file = db::TableFile::Open(path);
   file->Insert(row);
   file->Flush();
+}
+
+void Ovr98Fixture::InsertByName(const std::string& path,
+                                const std::vector<std::pair<const char*, db::Value>>& values) {
+  auto file = db::TableFile::Open(path);
+  db::Record row(size_t(file->FieldCount()));
+  for (const auto& [column, value] : values) {
+    const int field = file->FindField(column);
+    if (field < 0) throw std::runtime_error(path + " has no column " + column);
+    row[size_t(field)] = value;
+  }
+  file->Insert(row);
+  file->Flush();
+}
+
+void Ovr98Fixture::AddSharedIdDivision(const std::string& dir, int odd, int groups, int base) {
+  auto path = [&](const char* table) { return dir + "/" + table; };
+  db::Value unit;
+  {
+    auto header = db::TableFile::Open(path("LHC.DB"), db::OpenMode::ReadOnly);
+    unit = header->Get(0, header->FindField("ID"));
+  }
+  InsertByName(path("ODDELENI.DB"), {{"VAZBA", unit}, {"ODD", I(odd)}, {"ID", N(base + 1)}});
+  InsertByName(path("DILEC.DB"), {{"VAZBA", N(base + 1)}, {"DIL", T("x")}, {"ID", N(base + 2)}});
+  InsertByName(path("POROST.DB"), {{"VAZBA", N(base + 2)}, {"POR", T("1")}, {"ID", N(base + 3)}});
+  for (int g = 1; g <= groups; ++g) {
+    const std::string storey = (g < 10 ? "0" : "") + std::to_string(g);
+    InsertByName(path("PS.DB"), {{"VAZBA", N(base + 3)}, {"PSK", T(std::to_string(g) + "a")}, {"ID", N(base + 4)}});
+    InsertByName(path("ETAZ.DB"), {{"VAZBA", N(base + 4)}, {"ETAZ", T(storey)}, {"ID", N(base + 5)}});
+    InsertByName(path("DREVINA.DB"), {{"VAZBA", N(base + 5)}, {"ID", N(base + 10 + g)}, {"DR_ZKR", T("SM")}});
+  }
 }
 
 void Ovr98Fixture::AddDivisionChain(int odd, int base) const {

@@ -4,6 +4,7 @@
 // LHP/U1 holds the data tables and LHP/PHS the management-set tables. Tests
 // of later libraries add their own columns and rows with Create and Insert.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/TableFile.h"
@@ -44,6 +45,16 @@ class Ovr98Fixture {
   // unit header (ID 1); the IDs are base+1 .. base+5 for the division down to
   // the storey.
   void AddDivisionChain(int odd, int base) const;
+
+  // Into the data directory `dir` (any table of the layout: the columns are
+  // set by name): division `odd` under the unit header, with compartment "x"
+  // and stand "1", and `groups` stand groups "1a", "2a", ... whose rows all
+  // have the ID base+4. Every storey row ("01", "02", ...: one to a group)
+  // has VAZBA base+4 and the ID base+5; every species row (one to a group)
+  // has VAZBA base+5 and an ID of its own. Every table key stays unique.
+  static void AddSharedIdDivision(const std::string& dir, int odd, int groups, int base);
+  // A row whose named columns take the values, the others empty.
+  static void InsertByName(const std::string& path, const std::vector<std::pair<const char*, db::Value>>& values);
 
  private:
   rtl::test::TempDir dir_;

@@ -727,3 +727,20 @@ TEST(Ovr97Division, ImmissionCodesAndLongNotesComeBack) {
   // The storey's third row and the two rows of storey 02 had no code.
   EXPECT_EQ(stored, (std::multiset<std::string>{"01", "1", "0", "0", "0"}));
 }
+
+// The older layout's reader follows the same links: a stand group of stand 2
+// with the ID of stand 1's group would take its storeys, and the division is
+// refused, told once (its note, land and unstocked rows repeat their IDs and
+// refuse nothing).
+TEST(Ovr97Division, ADivisionWhoseStandGroupsShareAnIdIsRefused) {
+  Ovr97Division data;
+  Ovr97Fixture::InsertNamed(data.fx.Data("PS.DB"), {{"VAZBA", N(17)}, {"ID", N(14)}, {"PSK", T("1a")}});
+  TOvr m;
+  m.FormCreate();
+  auto& r = rtl::test::Responder();
+  r.Clear();
+  const std::string refusal = "Tabulka PS.DB obsahuje více řádků se stejným ID 14 (oddělení 1); data nelze převzít.";
+  r.Expect(rtl::mrOk, refusal);
+  EXPECT_FALSE(data.Read(m));
+  EXPECT_EQ(r.Shown, std::vector<std::string>{refusal});
+}

@@ -721,3 +721,156 @@ TEST(Ovr98Division, NotePiecesJoinBackAsTheyWereCut) {
   for (const std::string& text : {std::string(), a255, a255 + "b", a254 + " b", a254 + "  b", std::string(600, ' ')})
     EXPECT_EQ(rowio::JoinNotePieces(rowio::NotePieces(text)), text) << text.size();
 }
+
+// A division is read only when every row whose children the reader follows
+// (division, compartments, stands, stand groups, storeys, species rows) has
+// an ID no other row of its table has: a row of a repeated ID would take the
+// rows below each of the rows of that ID. Such a division is refused whole,
+// told once naming the table and the ID, and the next division is read.
+TEST(Ovr98Division, ADivisionWhoseFollowedRowsShareAnIdIsRefusedWhole) {
+  struct Case {
+    const char* name;
+    const char* table;  // where the shared ID is
+    std::map<std::string, db::Value> row;
+    const char* shown;  // the ID as told
+  };
+  const Case cases[] = {
+      {"a division of another number", "ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(14)}, {"ID", N(11)}}, "11"},
+      {"a compartment", "DILEC.DB", {{"VAZBA", N(11)}, {"DIL", T("2")}, {"ID", N(21)}}, "21"},
+      {"a stand", "POROST.DB", {{"VAZBA", N(21)}, {"POR", T("b")}, {"ID", N(31)}}, "31"},
+      {"a stand group", "PS.DB", {{"VAZBA", N(31)}, {"PSK", T("2a")}, {"ID", N(41)}}, "41"},
+      {"a storey", "ETAZ.DB", {{"VAZBA", N(41)}, {"ETAZ", T("02")}, {"ID", N(51)}}, "51"},
+      // A species row of the ID under a storey no division has.
+      {"a species row", "DREVINA.DB", {{"VAZBA", N(999)}, {"ID", N(61)}, {"DR_ZKR", T("BK")}}, "61"},
+      // Another division's stand group of the same ID would take this one's storeys.
+      {"a stand group of another division", "PS.DB", {{"VAZBA", N(131)}, {"PSK", T("1a")}, {"ID", N(41)}}, "41"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DivData data;
+    data.Chain();
+    data.Species(61, "SM", 10);
+    // Division 13 of IDs of its own.
+    data.Row("ODDELENI.DB", {{"VAZBA", N(1)}, {"ODD", I(13)}, {"ID", N(111)}});
+    data.Row("DILEC.DB", {{"VAZBA", N(111)}, {"DIL", T("1")}, {"ID", N(121)}});
+    data.Row("POROST.DB", {{"VAZBA", N(121)}, {"POR", T("a")}, {"ID", N(131)}});
+    data.Row(c.table, c.row);
+    DivModule m;
+    rtl::test::Responder().Clear();
+    const std::string refusal = std::string("Tabulka ") + c.table + " obsahuje více řádků se stejným ID " + c.shown +
+                                " (oddělení 12); data nelze převzít.";
+    rtl::test::Responder().Expect(rtl::mrOk, refusal);
+    TOddeleni* read = reinterpret_cast<TOddeleni*>(1);
+    m->TB_ODD.First();
+    NactiOddeleni_DB98(read, *m, false);
+    EXPECT_EQ(read, nullptr);
+    ASSERT_EQ(rtl::test::Responder().Shown, std::vector<std::string>{refusal});
+    // The reader went on to the next division.
+    ASSERT_FALSE(m->TB_ODD.Eof());
+    EXPECT_EQ(m->TB_ODD.FieldByName("ODD").AsInteger(), 13);
+    rtl::test::Responder().Clear();
+    if (std::string(c.name) == "a stand group of another division") {
+      rtl::test::Responder().Expect(rtl::mrOk, "Tabulka PS.DB obsahuje více řádků se stejným ID 41 (oddělení 13)");
+      NactiOddeleni_DB98(read, *m, false);
+      EXPECT_EQ(read, nullptr);
+    } else if (std::string(c.name) != "a division of another number") {
+      NactiOddeleni_DB98(read, *m, false);
+      std::unique_ptr<TOddeleni> next(read);
+      ASSERT_TRUE(next);
+      EXPECT_EQ(next->ODD, 13);
+    }
+    EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  }
+}
+
+// The rows below the followed ones have no children: damage rows, notes,
+// overlaps, statuses, land and proposals may share an ID (a copied damage row
+// keeps its source's values; note rows are numbered by their text), and so may
+// rows no division reaches. Such a division is read as before.
+TEST(Ovr98Division, RowsWithoutChildrenMayShareAnId) {
+  DivData data;
+  data.Chain();
+  data.Species(61, "SM", 60);
+  data.Species(62, "BK", 40);
+  data.Row("POROST.DB", {{"VAZBA", N(21)}, {"POR", T("b")}, {"ID", N(32)}});
+  for (int kind : {1, 2}) data.Row("POSKOZ.DB", {{"VAZBA", N(61)}, {"Druh_poskozeni", I(kind)}, {"ID", N(71)}});
+  data.Row("POSKOZ.DB", {{"VAZBA", N(62)}, {"Druh_poskozeni", I(1)}, {"ID", N(71)}});
+  // The notes of each stand numbered from 1; overlaps and unstocked land of one ID.
+  for (double stand : {31, 32}) {
+    data.Row("POR_POZN.DB", {{"VAZBA", N(stand)}, {"ID", N(1)}, {"POZNAMKA", T("první")}});
+    data.Row("PREKRYV.DB", {{"VAZBA", N(stand)}, {"ID", N(5)}, {"Ktg_Str", T("10a")}});
+    data.Row("BEZLESI.DB", {{"VAZBA", N(stand)}, {"BZL", T("3")}, {"ID", N(41)}});
+  }
+  data.Row("PS_POZN.DB", {{"VAZBA", N(41)}, {"ID", N(1)}, {"Poznamka", T("skupina")}});
+  data.Row("PS_POZN.DB", {{"VAZBA", N(999)}, {"ID", N(1)}, {"Poznamka", T("jiná")}});
+  for (int kind : {11, 12})
+    data.Row("NAVRH.DB", {{"Vazba", N(51)}, {"N_Druh_vykonu", I(kind)}, {"ID", N(81)}, {"N_Zkratka_Dreviny", T("SM")}});
+  // Two stand groups under no stand of the directory.
+  for (const char* psk : {"1a", "2a"}) data.Row("PS.DB", {{"VAZBA", N(999)}, {"PSK", T(psk)}, {"ID", N(77)}});
+  DivModule m;
+  rtl::test::Responder().Clear();
+  std::unique_ptr<TOddeleni> d = DivRead(*m);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(rtl::test::Responder().Shown, std::vector<std::string>{});
+  TEtaz* storey = DivStorey(*d);
+  ASSERT_NE(storey, nullptr);
+  ASSERT_EQ(storey->GetDrevinaMN()->GetPocetPrvku(), 2);
+  EXPECT_EQ(storey->GetDrevinaMN()->At(0)->GetPoskozeniMN()->GetPocetPrvku(), 2);
+  ASSERT_EQ(d->GetDilecMN()->At(0)->GetPorostMN()->GetPocetPrvku(), 2);
+  for (TElement* stand : d->GetDilecMN()->At(0)->GetPorostMN()->Prvky()) {
+    EXPECT_EQ(static_cast<TPorost*>(stand)->GetBezlesiMN()->GetPocetPrvku(), 1);
+    EXPECT_EQ(static_cast<TPorost*>(stand)->GetKategorie1MN()->GetPocetPrvku(), 1);
+  }
+}
+
+// The division of the copy's measurement: 40 stand groups of one ID, each
+// with a storey of one shared ID and a species row under it. Followed, the
+// links would give each group every storey and each storey every species
+// row; the division is refused, and the IDs the check keeps follow the
+// table's changes: a repaired ID lets it be read, a new repeat refuses it.
+TEST(Ovr98Division, TheCheckFollowsTheTablesAsTheyChange) {
+  DivData data;
+  Ovr98Fixture::AddSharedIdDivision(data.fx.DataDir, 7, 40, 9000);
+  DivModule m;
+  rtl::test::Responder().Clear();
+  auto read = [&] {
+    TOddeleni* d = nullptr;
+    NajdiANactiOddeleni_DB98("7", d, *m, false);
+    return std::unique_ptr<TOddeleni>(d);
+  };
+  const std::string refusal = "Tabulka PS.DB obsahuje více řádků se stejným ID 9004 (oddělení 7); data nelze převzít.";
+  rtl::test::Responder().Expect(rtl::mrOk, refusal);
+  EXPECT_FALSE(read());
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  // Each row of `table` whose `column` holds `from` takes the next number
+  // after `first`, through a table of the program's session.
+  auto renumber = [&](const char* table, const char* column, double from, int first) {
+    db::TTable t;
+    t.SetTableName(data.fx.Data(table));
+    t.Open();
+    for (;;) {
+      for (t.First(); !t.Eof() && t.FieldByName(column).AsFloat() != from;) t.Next();
+      if (t.Eof()) break;
+      t.Edit();
+      t.FieldByName(column).SetAsInteger(++first);
+      t.Post();
+    }
+  };
+  // Each group an ID of its own and its storey under it; the storeys' IDs still shared.
+  renumber("PS.DB", "ID", 9004, 9100);
+  renumber("ETAZ.DB", "VAZBA", 9004, 9100);
+  rtl::test::Responder().Clear();
+  rtl::test::Responder().Expect(rtl::mrOk, "Tabulka ETAZ.DB obsahuje více řádků se stejným ID 9005 (oddělení 7)");
+  EXPECT_FALSE(read());
+  EXPECT_TRUE(rtl::test::Responder().AllAnswered());
+  renumber("ETAZ.DB", "ID", 9005, 9200);
+  rtl::test::Responder().Clear();
+  std::unique_ptr<TOddeleni> d = read();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(rtl::test::Responder().Shown, std::vector<std::string>{});
+  TPorost* stand = d->GetDilecMN()->At(0)->GetPorostMN()->At(0);
+  ASSERT_EQ(stand->GetPorostniSkupinaMN()->GetPocetPrvku(), 40);
+  // Every storey under its own group; the species rows under the ID no storey has now.
+  for (TElement* g : stand->GetPorostniSkupinaMN()->Prvky())
+    EXPECT_EQ(static_cast<TPorostniSkupina*>(g)->GetEtazMN()->GetPocetPrvku(), 1);
+}

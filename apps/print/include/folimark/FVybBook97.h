@@ -106,7 +106,8 @@ class TFVybBook97 : public TForm {
   void OpenJob();
   void OpenList(const std::string& first, const std::string& second);
   // Nearest-key positioning on the row's designation and the checks;
-  // result 0 when what the row names is there.
+  // result 0 when what the row names is there, 6 when its division's rows
+  // share an ID (refused, and told).
   void Locate(const std::string& odd, const std::string& dil, const std::string& por, bool preview,
               int32_t& result);
 

@@ -76,8 +76,12 @@ void ZajistiPorost(TOvr98& Source, TOvr98& Target);
 
 // Loads the part the current row of Row names (columns ODD, DIL, POR, PSK).
 // Result: 0 loaded (or kept), 1 no ODD column, 2 to 5 the division,
-// compartment, stand or stand group is not in the source.
+// compartment, stand or stand group is not in the source, 6 the source
+// division's rows share an ID (store/LinkedRowIds.h): refused, told, nothing
+// written.
 void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result, bool Ask);
 // Every division of the source; existing ones are merged. `kopiruji`, when
-// given, is told each division's designation before it is copied.
+// given, is told each division's designation before it is copied. A division
+// whose rows share an ID is refused and told, nothing of it written; the
+// others are copied.
 void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const std::string& odd)>& kopiruji = {});

@@ -29,7 +29,9 @@ void UlozCiselniky_db(TCiselNerion& Container, TOvr& Ovr);
 // The unit's header from the current LHC row; "Silvarex 97" is the source
 // label unless Puv_Dat holds another.
 void NactiLHC_db(TLHC* LHC, TOvr& Ovr);
-// A new division from the current ODDELENI row (the caller owns it).
+// A new division from the current ODDELENI row (the caller owns it);
+// nullptr, told, when the division's linked rows share an ID
+// (store/LinkedRowIds.h).
 void NactiOddeleni_db(TOddeleni*& Oddeleni, TOvr& Ovr, TStatusControl* Progress);
 // The division of that designation under the unit's row; nullptr when none.
 void LoadDivisionFromOvr97(const std::string& Odd, TOddeleni*& Oddeleni, TOvr& Ovr);

@@ -27,9 +27,12 @@ void NajdiANactiOddeleni_DB98(const std::string& Designation, TOddeleni*& Oddele
 // A new division from the current ODDELENI row with everything below it;
 // ODDELENI moves to the next row, DILEC and POROST stand on their first rows.
 // Duplicate and malformed designations are reported one by one and skipped.
+// A division whose linked rows share an ID (store/LinkedRowIds.h) is refused
+// as a whole: told, nothing read, `Oddeleni` nullptr.
 void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev);
 // The division with only its first compartment read whole, the others as
-// headers (JeNactenCely false); ODDELENI stays on the division's row.
+// headers (JeNactenCely false); ODDELENI stays on the division's row. Refused
+// as NactiOddeleni_DB98 refuses.
 void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev);
 
 // ---- Completing an element read as a header

@@ -1,0 +1,275 @@
+// The IDs of the linked tables of a division (see the header).
+#include "store/LinkedRowIds.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "db/Table.h"
+#include "db/TableFile.h"
+#include "db/TableFileSerial.h"
+#include "framework/RefusedRows.h"
+#include "rtl/Numbers.h"
+#include "store/Ovr97.h"
+#include "store/Ovr98.h"
+
+namespace {
+
+constexpr std::array<const char*, 6> kLinkedTableNames = {"ODDELENI.DB", "DILEC.DB", "POROST.DB",
+                                                          "PS.DB",       "ETAZ.DB",  "DREVINA.DB"};
+
+// An ID or a VAZBA as the links compare them: a null or an empty text is
+// blank, a number (or a text that reads as one) is its value, any other text
+// is itself. A number is kept as the bits of its value (-0 as 0, every NaN
+// as one); the patterns no number keeps that way stand for the rest.
+using TKey = uint64_t;
+constexpr TKey kBlank = 0xfff8000000000001;    // null or empty
+constexpr TKey kNowhere = 0xfff8000000000002;  // the VAZBA of a table without that column: under no row
+constexpr TKey kUnread = 0xfff8000000000003;   // a row added since the table was read, read at the end
+constexpr TKey kFirstText = 0xfff9000000000000;
+
+// The texts met as IDs or links, each with the key it was given.
+struct TTexts {
+  std::unordered_map<std::string, TKey> keys;
+  std::vector<std::string> texts;
+};
+TTexts& Texts() {
+  static TTexts texts;
+  return texts;
+}
+
+TKey KeyOf(const db::Value& value) {
+  if (value.IsNull()) return kBlank;
+  if (const std::string* chars = value.Chars(); chars && chars->empty()) return kBlank;
+  double number = 0;
+  try {
+    number = value.AsFloat();
+  } catch (const std::exception&) {
+    TTexts& t = Texts();
+    auto [it, added] = t.keys.try_emplace(value.AsText(), kFirstText + t.texts.size());
+    if (added) t.texts.push_back(it->first);
+    return it->second;
+  }
+  if (number == 0) number = 0;  // -0 links as 0
+  if (std::isnan(number)) number = std::numeric_limits<double>::quiet_NaN();
+  TKey key = 0;
+  std::memcpy(&key, &number, sizeof key);
+  return key;
+}
+
+// The ID of a key as the user reads it.
+std::string ShownId(TKey key) {
+  if (key >= kFirstText && key - kFirstText < Texts().texts.size()) return Texts().texts[key - kFirstText];
+  double number = 0;
+  std::memcpy(&number, &key, sizeof number);
+  return rtl::FloatToStr(number);
+}
+
+// The IDs and links of one table file as it stood at a change count.
+struct TTableIds {
+  uint64_t serial = 0, changes = 0;
+  uint64_t used = 0;  // when it was last asked for
+  int idField = -1, linkField = -1;
+  std::vector<TKey> ids, links;  // of each row, by position
+  std::unordered_map<TKey, uint32_t> rowsOfId;
+  std::unordered_multimap<TKey, TKey> idsUnder;  // each VAZBA with the ID of each row under it
+
+  uint32_t RowsOf(TKey id) const {
+    auto it = rowsOfId.find(id);
+    return it == rowsOfId.end() ? 0 : it->second;
+  }
+  // The keys of the row at `pos` of the file.
+  void Read(const db::TableFile& file, int64_t pos, TKey& id, TKey& link) const {
+    // A table without IDs gives every row a blank one: its rows are told apart by nothing.
+    id = idField >= 0 ? KeyOf(file.Get(pos, idField)) : kBlank;
+    link = linkField >= 0 ? KeyOf(file.Get(pos, linkField)) : kNowhere;
+  }
+  void Add(TKey id, TKey link) {
+    ++rowsOfId[id];
+    idsUnder.emplace(link, id);
+  }
+  void Remove(TKey id, TKey link) {
+    if (auto it = rowsOfId.find(id); it != rowsOfId.end() && --it->second == 0) rowsOfId.erase(it);
+    auto [first, last] = idsUnder.equal_range(link);
+    for (auto it = first; it != last; ++it)
+      if (it->second == id) {
+        idsUnder.erase(it);
+        break;
+      }
+  }
+};
+
+using TFileState = std::array<std::pair<uint64_t, uint64_t>, 6>;  // serial and change count of each table
+
+struct TCache {
+  // The tables read last: the six of a module, or of two modules at once.
+  std::vector<std::unique_ptr<TTableIds>> tables;
+  uint64_t clock = 0;
+  // What was found for each division (by its ID and number) while the six
+  // files stood as `verdictsFor`.
+  TFileState verdictsFor{};
+  std::unordered_map<std::string, std::string> verdicts;
+};
+constexpr size_t kTablesKept = 12;
+
+TCache& Cache() {
+  static TCache cache;
+  return cache;
+}
+
+void ReadIds(const db::TableFile& file, TTableIds& out) {
+  out.idField = file.FindField("ID");
+  out.linkField = file.FindField("VAZBA");
+  const int64_t rows = file.RecordCount();
+  out.ids.resize(size_t(rows));
+  out.links.resize(size_t(rows));
+  out.rowsOfId.reserve(size_t(rows));
+  out.idsUnder.reserve(size_t(rows));
+  for (int64_t pos = 0; pos < rows; ++pos) {
+    out.Read(file, pos, out.ids[size_t(pos)], out.links[size_t(pos)]);
+    out.Add(out.ids[size_t(pos)], out.links[size_t(pos)]);
+  }
+  out.changes = file.ChangeCount();
+}
+
+// Brings the IDs up to the file's changes since they were read, row by row
+// as the file tells them; false (the IDs then to be read anew) where it
+// cannot tell them all.
+bool FollowChanges(const db::TableFile& file, TTableIds& t) {
+  std::vector<db::TableFile::RowChange> changes;
+  if (!file.ChangesSince(t.changes, changes)) return false;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const db::TableFile::RowChange& c = changes[i];
+    if (c.pos < 0) return false;
+    const auto pos = size_t(c.pos);
+    if (!c.inserted && i + 1 < changes.size() && changes[i + 1].inserted && changes[i + 1].pos == c.pos &&
+        changes[i + 1].change == c.change) {
+      // A row changed where it stands (as most rows a save writes): read again, nothing moved.
+      if (pos >= t.ids.size()) return false;
+      if (t.ids[pos] != kUnread) t.Remove(t.ids[pos], t.links[pos]);
+      t.ids[pos] = t.links[pos] = kUnread;
+      ++i;
+      continue;
+    }
+    if (c.inserted) {
+      if (pos > t.ids.size()) return false;
+      t.ids.insert(t.ids.begin() + ptrdiff_t(pos), kUnread);
+      t.links.insert(t.links.begin() + ptrdiff_t(pos), kUnread);
+    } else {
+      if (pos >= t.ids.size()) return false;
+      if (t.ids[pos] != kUnread) t.Remove(t.ids[pos], t.links[pos]);
+      t.ids.erase(t.ids.begin() + ptrdiff_t(pos));
+      t.links.erase(t.links.begin() + ptrdiff_t(pos));
+    }
+  }
+  if (t.ids.size() != size_t(file.RecordCount())) return false;
+  for (size_t pos = 0; pos < t.ids.size(); ++pos)
+    if (t.ids[pos] == kUnread) {
+      t.Read(file, int64_t(pos), t.ids[pos], t.links[pos]);
+      t.Add(t.ids[pos], t.links[pos]);
+    }
+  t.changes = file.ChangeCount();
+  return true;
+}
+
+const TTableIds& IdsOf(db::TTable& table) {
+  if (!table.Active()) table.Open();
+  const db::TableFile& file = *table.File();
+  const uint64_t serial = db::SerialOf(file);
+  TCache& cache = Cache();
+  auto kept = cache.tables.end();
+  for (auto it = cache.tables.begin(); it != cache.tables.end(); ++it)
+    if ((*it)->serial == serial) kept = it;
+  if (kept != cache.tables.end()) {
+    if ((*kept)->changes == file.ChangeCount() || FollowChanges(file, **kept)) {
+      (*kept)->used = ++cache.clock;
+      return **kept;
+    }
+    cache.tables.erase(kept);
+  } else if (cache.tables.size() >= kTablesKept) {
+    auto oldest = cache.tables.begin();
+    for (auto it = cache.tables.begin(); it != cache.tables.end(); ++it)
+      if ((*it)->used < (*oldest)->used) oldest = it;
+    cache.tables.erase(oldest);
+  }
+  auto fresh = std::make_unique<TTableIds>();
+  fresh->serial = serial;
+  fresh->used = ++cache.clock;
+  ReadIds(file, *fresh);
+  cache.tables.push_back(std::move(fresh));
+  return *cache.tables.back();
+}
+
+std::string Refusal(size_t level, TKey id, const std::string& division) {
+  std::string text = std::string("Tabulka ") + kLinkedTableNames[level] + " obsahuje více řádků ";
+  text += id == kBlank ? std::string("bez ID") : "se stejným ID " + ShownId(id);
+  return text + " (oddělení " + division + "); data nelze převzít.";
+}
+
+// The division's rows level by level: each row is met once, its ID being
+// its own, until one is met whose ID is not.
+std::string Walk(const std::array<const TTableIds*, 6>& ids, TKey divisionId, const std::string& division) {
+  if (ids[0]->RowsOf(divisionId) > 1) return Refusal(0, divisionId, division);
+  std::vector<TKey> parents{divisionId}, children;
+  for (size_t level = 1; level < ids.size() && !parents.empty(); ++level) {
+    const TTableIds& table = *ids[level];
+    children.clear();
+    for (TKey parent : parents) {
+      auto [first, last] = table.idsUnder.equal_range(parent);
+      for (auto it = first; it != last; ++it) {
+        if (table.RowsOf(it->second) > 1) return Refusal(level, it->second, division);
+        children.push_back(it->second);
+      }
+    }
+    parents.swap(children);
+  }
+  return {};
+}
+
+bool TellIfRefused(const std::string& refusal) {
+  if (refusal.empty()) return true;
+  TellRefused(refusal);
+  return false;
+}
+
+}  // namespace
+
+std::string RepeatedIdRefusal(const TLinkedTables& tables) {
+  std::array<const TTableIds*, 6> ids{};
+  TFileState state{};
+  for (size_t i = 0; i < tables.size(); ++i) {
+    ids[i] = &IdsOf(*tables[i]);
+    state[i] = {ids[i]->serial, ids[i]->changes};
+  }
+  db::TTable& divisions = *tables[0];
+  db::TField* idField = divisions.FindField("ID");
+  if (!idField || divisions.Eof()) return {};
+  const TKey divisionId = KeyOf(idField->Value());
+  db::TField* oddField = divisions.FindField("ODD");
+  const std::string division = oddField ? oddField->AsString() : std::string();
+  TCache& cache = Cache();
+  if (cache.verdictsFor != state) {
+    cache.verdicts.clear();
+    cache.verdictsFor = state;
+  }
+  const std::string asked = std::to_string(divisionId) + '\x01' + division;
+  auto known = cache.verdicts.find(asked);
+  if (known != cache.verdicts.end()) return known->second;
+  std::string refusal = Walk(ids, divisionId, division);
+  cache.verdicts.emplace(asked, refusal);
+  return refusal;
+}
+
+bool DivisionRowsHaveOwnIds(TOvr98& m) {
+  return TellIfRefused(RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}));
+}
+
+bool DivisionRowsHaveOwnIds(TOvr& m) {
+  return TellIfRefused(RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}));
+}
