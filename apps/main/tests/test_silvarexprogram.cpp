@@ -16,6 +16,7 @@
 #include "SilvarexTestSupport.h"
 #include "../../../forest/unit/tests/ProgramStartChecks.h"
 #include "../../../framework/fuzz/FuzzModelFiles.h"
+#include "../../../platform/db/fuzz/FuzzJournal.h"
 #include "forest/ModelSwitches.h"
 #include "framework/ModelStreams.h"
 #include "forest/PlanHierarchy.h"
@@ -589,6 +590,83 @@ TEST_F(SilvarexMainJob, ASaveCutShortByTheProcessEndIsPutBackAtTheNextStartAndTo
     world->GetObjectModel()->FreeElement(f.LesniCelek);
     form.reset();
     Application().ResetTerminated();
+  }
+}
+
+// A save journal received with a data folder that would write what it does
+// not hold (its records in a hole of the file, a table made 2^40 bytes long),
+// name a file with another name elsewhere, or carry a megabyte of words is
+// refused at the program's start before anything is written: the folder and
+// the file elsewhere stay as they were, and the user is told why, once, in a
+// message of a few lines.
+TEST_F(SilvarexMainJob, AReceivedJournalThatWouldWriteWhatItDoesNotHoldIsRefusedAtTheStart) {
+  using fuzz::JournalBytes;
+  const std::string elsewhere = home.File("jinde.DB");
+  const std::string mebibyteOfZeros(size_t(1) << 20, '\0');
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string& dir)> journal;
+    const char* why;
+    bool sparse = false;
+  };
+  const Case cases[] = {
+      {"junk.dat written from a hole of the journal",
+       [&](const std::string&) {
+         JournalBytes j;
+         j.StartRoutine().Division("kopie oddělení 1").File("junk.dat", false, 0);
+         for (int i = 0; i < 4; ++i) j.Written(0, uint64_t(i) << 20, mebibyteOfZeros);
+         return j.Commit().Bytes();
+       },
+       "(jeho záznamy leží v místě, kde soubor nemá zapsaná data)", true},
+      {"POROST.DB of 2^40 bytes",
+       [](const std::string&) {
+         return JournalBytes().StartRoutine().Division("kopie oddělení 1").File("POROST.DB", true, uint64_t(1) << 40)
+             .Written(0, uint64_t(1) << 40, "x").Commit().Bytes();
+       },
+       "(zvětšil by soubor \"POROST.DB\" o víc bajtů, než kolik jich pro něj obsahuje)"},
+      {"a megabyte of start words",
+       [](const std::string&) {
+         return JournalBytes().Record('S', "SXJOURNAL3" + std::string(1000000, 'W')).Division("kopie oddělení 1")
+             .File("POROST.DB", true, 0).Commit().Bytes();
+       },
+       "(jeho popis uložení je delší, než jaký uložení zapisují)"},
+      {"POROST.DB of two names",
+       [&](const std::string& dir) {
+         fs::create_hard_link(dir + "/POROST.DB", elsewhere);
+         return JournalBytes().StartRoutine().Division("kopie oddělení 1")
+             .File("POROST.DB", true, fs::file_size(elsewhere)).Written(0, 0, "PWNED!").Commit().Bytes();
+       },
+       "(soubor \"POROST.DB\" má více názvů (pevných odkazů), zápis do něj by změnil i soubor jinde na disku)"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A folder of its own for each journal: a refusal is told once per journal in a run.
+    const std::string dir = home.File("LHP/PRIJATA" + std::to_string(++n));
+    fs::copy(unitDir, dir, fs::copy_options::recursive);
+    home.Write("rdz.ini", "[DATABASE]\r\nDATA=PATH=" + dir + "\r\nDATA_OBECNE=" + dir + "\r\nMANAGER=NE\r\n");
+    const std::string journal = c.journal(dir);
+    const std::string path = dir + "/" + db::kSaveJournalName;
+    if (c.sparse) {
+      ASSERT_TRUE(fuzz::WriteSparse(path, journal));
+    } else {
+      std::ofstream(path, std::ios::binary) << journal;
+    }
+    const auto before = fuzz::TreeState(dir);
+    responder.Clear();
+    responder.Expect(rtl::mrOk, "podle kterého nelze data vrátit do stavu před uložením " + std::string(c.why) +
+                                    "; data zůstala, jak jsou.");
+    TMainForm& f = Start();
+    EXPECT_TRUE(responder.AllAnswered());
+    ASSERT_EQ(responder.Shown.size(), 1u);
+    EXPECT_LT(responder.Shown[0].size(), 600u);
+    EXPECT_TRUE(fuzz::TreeState(dir) == before);
+    f.Close();
+    ui::test::ProcessEvents();
+    world->GetObjectModel()->FreeElement(f.LesniCelek);
+    form.reset();
+    Application().ResetTerminated();
+    fs::remove(elsewhere);
   }
 }
 

@@ -64,9 +64,22 @@ std::unique_ptr<TableFile> Open(const std::string& shown, const std::string& nat
   return t;
 }
 
+namespace {
+
+// The extensions of a table's files: the table, its memo file, its indexes.
+constexpr const char* kFamily[] = {".DBF", ".DBT", ".FPT", ".MDX", ".NDX", ".CDX"};
+
+}  // namespace
+
+bool IsFamilyExtension(const std::string& upperExt) {
+  for (const char* ext : kFamily)
+    if (upperExt == ext) return true;
+  return false;
+}
+
 std::vector<std::string> Family(const std::string& native) {
   std::vector<std::string> family;
-  for (const char* ext : {".DBF", ".DBT", ".FPT", ".MDX", ".NDX", ".CDX"}) {
+  for (const char* ext : kFamily) {
     std::string p = detail::CompanionPath(native, ext);
     if (detail::NativeExists(p)) family.push_back(p);
   }
@@ -76,7 +89,7 @@ std::vector<std::string> Family(const std::string& native) {
 bool Delete(const std::string& native) {
   bool any = false;
   // Through the file layer: a save keeps what it removes in its journal.
-  for (const char* ext : {".DBF", ".DBT", ".FPT", ".MDX", ".NDX", ".CDX"}) {
+  for (const char* ext : kFamily) {
     std::string p = detail::CompanionPath(native, ext);
     if (!detail::NativeExists(p)) continue;
     detail::RemoveNative(p);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,25 @@ inline bool RecoverJournal(const uint8_t* data, size_t size) {
   const auto before = Outside();
   db::RecoverUnfinishedSave(Scratch().unit);
   return Outside() == before;
+}
+
+// Writes `bytes` to `path`, leaving a hole of the file wherever a block of
+// 4 KiB (or the last, shorter one) holds zeros (as a copy made sparse keeps them); false when
+// the file system makes no holes there.
+inline bool WriteSparse(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  constexpr size_t kBlock = 4096;
+  bool ok = true;
+  for (size_t at = 0; ok && at < bytes.size(); at += kBlock) {
+    const size_t n = std::min(kBlock, bytes.size() - at);
+    const char* block = bytes.data() + at;
+    if (std::all_of(block, block + n, [](char c) { return c == 0; })) continue;
+    ok = ::pwrite(fd, bytes.data() + at, n, off_t(at)) == ssize_t(n);
+  }
+  ok = ok && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::lseek(fd, 0, SEEK_HOLE) < off_t(bytes.size());
+  ::close(fd);
+  return ok;
 }
 
 // Journals as a save writes them and as one may be crafted: each record a
@@ -145,6 +165,9 @@ inline std::vector<std::pair<std::string, std::string>> JournalSeeds() {
        J().StartRoutine().Division("odd 1").File("PS.DB", true, 11).Written(0, 4096, "PWNED!").Commit().Bytes()},
       {"journal-routine-link", J().StartRoutine().Division("odd 1").File("LINK.DB", true, 6).Written(0, 0, "PWNED!").Commit().Bytes()},
       {"journal-after-images-in-a-save", J().Start().File("PS.DB", true, 11).Written(0, 0, "PWNED!").Bytes()},
+      {"journal-routine-claimed-size",
+       J().StartRoutine().Division("odd 1").File("PS.DB", true, uint64_t(1) << 40).Written(0, uint64_t(1) << 40, "x").Commit().Bytes()},
+      {"journal-routine-not-a-table", J().StartRoutine().Division("odd 1").File("junk.dat", false, 0).Written(0, 0, "x").Commit().Bytes()},
   };
 }
 

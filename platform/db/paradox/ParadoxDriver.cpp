@@ -20,21 +20,24 @@ std::unique_ptr<TableFile> Open(const std::string& shown, const std::string& nat
   return t;
 }
 
+bool IsFamilyExtension(const std::string& upperExt) {
+  static const char* exts[] = {".DB", ".PX", ".MB", ".VAL", ".TV", ".FAM"};
+  for (const char* e : exts)
+    if (upperExt == e) return true;
+  // Secondary indexes: .Xnn, .Ynn, .XGn, .YGn
+  return upperExt.size() == 4 && (upperExt[1] == 'X' || upperExt[1] == 'Y');
+}
+
 std::vector<std::string> Family(const std::string& native) {
   fs::path p(native);
   std::string stem = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(p.stem().string()));
   std::error_code ec;
   fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-  static const char* exts[] = {".DB", ".PX", ".MB", ".VAL", ".TV", ".FAM"};
   std::vector<std::string> family;
   for (const std::string& name : rtl::EntriesStartingWith(folder.string(), stem + ".")) {
     if (!fs::is_regular_file(folder / name, ec)) continue;
     std::string ext = rtl::AnsiUpperCase(rtl::Utf8ToCp1250(name)).substr(stem.size());
-    bool match = false;
-    for (const char* e : exts) match = match || ext == e;
-    // Secondary indexes: .Xnn, .Ynn, .XGn, .YGn
-    if (ext.size() == 4 && (ext[1] == 'X' || ext[1] == 'Y')) match = true;
-    if (match) family.push_back((p.parent_path() / name).string());
+    if (IsFamilyExtension(ext)) family.push_back((p.parent_path() / name).string());
   }
   std::sort(family.begin(), family.end());
   return family;

@@ -58,6 +58,7 @@ namespace {
 
 std::atomic<int64_t> g_rowBound{TSqlStatementBounds{}.Rows};
 std::atomic<int64_t> g_stepBound{TSqlStatementBounds{}.Steps};
+std::atomic<int64_t> g_byteBound{TSqlStatementBounds{}.Bytes};
 
 // SQLite's machine is watched every so many steps.
 constexpr int kStepsPerWatch = 10000;
@@ -285,9 +286,23 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
     declared[size_t(c)] = decl && FieldFromDeclaredType(decl, def);
     result.columns.push_back(def);
   }
-  // A statement that runs past its steps, or gathers more rows than its
-  // bound (a view over a query that never ends), is ended and told.
+  // A statement that runs past its steps, or gathers more rows or bytes
+  // than its bounds (a view over a query that never ends, rows of huge
+  // values), is ended and told.
   const int64_t rowBound = g_rowBound.load();
+  const int64_t byteBound = g_byteBound.load();
+  int64_t bytes = 0;
+  // No one value may pass the bound either: SQLite refuses to make it
+  // (a zeroblob is never spelled out).
+  Sqlite3().sqlite3_limit(db, SQLITE_LIMIT_LENGTH, int(std::clamp<int64_t>(byteBound, 1, INT32_MAX)));
+  auto ended = [&](int64_t bound, const char* what) {
+    return EDatabaseError(StatementError(rtl::Utf8ToCp1250("Dotaz byl ukončen: vrátil více než ") +
+                                             std::to_string(bound) + rtl::Utf8ToCp1250(what) +
+                                             rtl::Utf8ToCp1250(", víc, než dotaz nad daty smí. Data databáze "
+                                                               "nejsou v pořádku."),
+                                         sql),
+                          DbError::General);
+  };
   StepWatchScope steps(db, g_stepBound.load());
   for (;;) {
     hooks.pending = nullptr;
@@ -295,6 +310,7 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) {
       if (hooks.pending) std::rethrow_exception(hooks.pending);
+      if (rc == SQLITE_TOOBIG) throw ended(byteBound, " bajtů");
       if (steps.watch.ended)
         throw EDatabaseError(StatementError(rtl::Utf8ToCp1250("Dotaz byl ukončen: běžel déle, než dotaz nad daty smí (více než ") +
                                                 std::to_string(steps.watch.bound) +
@@ -303,13 +319,13 @@ SqlResult RunSqlite(sqlite3* db, const std::string& sql, const std::vector<SqlPa
                              DbError::General);
       throw EDatabaseError(StatementError(rtl::Utf8ToCp1250(Sqlite3().sqlite3_errmsg(db)), sql));
     }
-    if (int64_t(result.rows.size()) >= rowBound)
-      throw EDatabaseError(StatementError(rtl::Utf8ToCp1250("Dotaz byl ukončen: vrátil více než ") +
-                                              std::to_string(rowBound) +
-                                              rtl::Utf8ToCp1250(" řádků, víc, než dotaz nad daty smí. Data databáze "
-                                                                "nejsou v pořádku."),
-                                          sql),
-                           DbError::General);
+    if (int64_t(result.rows.size()) >= rowBound) throw ended(rowBound, " řádků");
+    // A value's size is known before its bytes are fetched.
+    for (int c = 0; c < n; ++c) {
+      const int type = Sqlite3().sqlite3_column_type(st.st, c);
+      if (type == SQLITE_TEXT || type == SQLITE_BLOB) bytes += Sqlite3().sqlite3_column_bytes(st.st, c);
+    }
+    if (bytes > byteBound) throw ended(byteBound, " bajtů");
     Record r;
     r.reserve(size_t(n));
     for (int c = 0; c < n; ++c) r.push_back(ColumnValue(st.st, c));
@@ -411,11 +427,14 @@ std::unique_ptr<SqlConnection> OpenSqliteDatabase(const std::string& path, const
 
 namespace db {
 
-TSqlStatementBounds SqlStatementBounds() { return {detail::g_rowBound.load(), detail::g_stepBound.load()}; }
+TSqlStatementBounds SqlStatementBounds() {
+  return {detail::g_rowBound.load(), detail::g_stepBound.load(), detail::g_byteBound.load()};
+}
 
 void SetSqlStatementBounds(TSqlStatementBounds bounds) {
   detail::g_rowBound = bounds.Rows;
   detail::g_stepBound = bounds.Steps;
+  detail::g_byteBound = bounds.Bytes;
 }
 
 }  // namespace db

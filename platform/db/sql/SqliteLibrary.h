@@ -16,7 +16,7 @@ namespace db::detail {
   X(sqlite3_column_int64) X(sqlite3_column_name) X(sqlite3_column_text) X(sqlite3_column_type)                     \
   X(sqlite3_create_collation) X(sqlite3_create_module) X(sqlite3_db_config) X(sqlite3_declare_vtab)               \
   X(sqlite3_errmsg) X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_get_autocommit)                  \
-  X(sqlite3_libversion_number) X(sqlite3_mprintf) X(sqlite3_open_v2) X(sqlite3_progress_handler)                  \
+  X(sqlite3_libversion_number) X(sqlite3_limit) X(sqlite3_mprintf) X(sqlite3_open_v2) X(sqlite3_progress_handler)                  \
   X(sqlite3_prepare_v2) X(sqlite3_result_blob64) X(sqlite3_result_double) X(sqlite3_result_int)                    \
   X(sqlite3_result_int64) X(sqlite3_result_null) X(sqlite3_result_text64) X(sqlite3_step) X(sqlite3_value_blob)    \
   X(sqlite3_value_bytes) X(sqlite3_value_double) X(sqlite3_value_int64) X(sqlite3_value_text) X(sqlite3_value_type)

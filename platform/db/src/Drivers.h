@@ -18,6 +18,9 @@ void Restructure(const std::string& shown, const std::string& native, const std:
 bool Delete(const std::string& native);
 // The native paths of the table's files found on disk (any letter case).
 std::vector<std::string> Family(const std::string& native);
+// Whether a file of this extension (upper case, with the dot) belongs to a
+// table: the table, its memo, its indexes and its other companions.
+bool IsFamilyExtension(const std::string& upperExt);
 }  // namespace db::paradox
 
 namespace db::dbase {
@@ -28,6 +31,7 @@ void Restructure(const std::string& shown, const std::string& native, const std:
                  const std::vector<std::string>& sources);
 bool Delete(const std::string& native);
 std::vector<std::string> Family(const std::string& native);
+bool IsFamilyExtension(const std::string& upperExt);
 }  // namespace db::dbase
 
 namespace db::detail {
@@ -64,6 +68,12 @@ const TableDriver& DriverByName(std::string_view path);
 // file's first bytes do not say otherwise. A file of another kind under a
 // table's name raises EDatabaseError with DbError::NotATable.
 const TableDriver& DriverForFile(const std::string& shown, const std::string& native);
+
+// Whether a file of a folder, by its bare name, is one the file layer writes
+// and a save journals: a file of a table (TableFile::FamilyFiles) or one of
+// the names a table's file is written under before it takes its own
+// (".~tmp", ".~new", ".~old" after it).
+bool IsTableFileName(const std::string& name);
 
 Identity IdentifyParadox(std::string_view head, uint64_t fileSize);
 Identity IdentifyDbase(std::string_view head, uint64_t fileSize);

@@ -35,11 +35,25 @@
 //
 // A journal found in a data directory is input like any other file there:
 // copied, moved, damaged or crafted. Recovery resolves the names against the
-// folder where the journal lies, touches only regular files of that folder
-// (never following a link), never makes a file longer than the bytes the
-// journal holds for it, and refuses, touching nothing, a journal that breaks
-// any rule the writer keeps (a journal of the first format, which held full
-// paths, is taken only where every path lies in the journal's own folder).
+// folder where the journal lies and refuses, touching nothing, a journal
+// that breaks any rule the writer keeps (a journal of the first format,
+// which held full paths, is taken only where every path lies in the
+// journal's own folder). Among them:
+//   - it touches only the files of tables (TableFile::FamilyFiles, and the
+//     names they are written under before they take their own), each a
+//     regular file of that folder of one name (never a link, never a file
+//     with hard links elsewhere);
+//   - the bytes of its records are data of the journal's file: a record
+//     lying in a hole, or a hole with data after it, refuses the journal (a
+//     hole that runs to the end is where an append cut short ended);
+//   - it never makes a file longer than the bytes the file has and those
+//     the journal holds for it: the size an 'F' record says a file had is
+//     at most where the file's bytes now and the journal's images of it
+//     reach without a gap (a committed division's tables wait for the
+//     routine's checkpoint, so a later division may claim a size only the
+//     journal holds), an 'A' starts at most at the end the records before
+//     it leave the file at, and a 'Z' never grows it;
+//   - the words of 'S' and 'D' are at most kMaxWords bytes.
 // The writer keeps the same rules before it writes, so a save never leaves a
 // journal that recovery would refuse.
 #include "db/SaveJournal.h"
@@ -58,6 +72,7 @@
 #include <memory>
 #include <set>
 
+#include "Drivers.h"
 #include "FileIO.h"
 #include "db/DeferredFlush.h"
 #include "db/Errors.h"
@@ -177,13 +192,24 @@ bool SyncEntry(int dirFd, const std::string& name) {
   return ok;
 }
 
+// Where the journal's first hole begins: bytes the file holds no data for,
+// which read as zeros (`size` when none; a file system that does not tell
+// holes has none).
+uint64_t FirstHole(int fd, uint64_t size) {
+  const off_t at = ::lseek(fd, 0, SEEK_HOLE);
+  return at < 0 ? size : std::min(uint64_t(at), size);
+}
+
 // The records of a journal, read one at a time from `from` up to `size`.
 class RecordReader {
  public:
-  RecordReader(int fd, uint64_t size, uint64_t from = 0) : fd_(fd), size_(size), at_(from) {}
-  enum Result { Record, End, Damaged };
+  RecordReader(int fd, uint64_t size, uint64_t from = 0)
+      : fd_(fd), size_(size), hole_(FirstHole(fd, size)), at_(from) {}
+  enum Result { Record, End, Damaged, InHole };
   // The next record; End where the journal ends (or a record is cut short),
-  // Damaged for a length no writer gives.
+  // Damaged for a length no writer gives, InHole for a record whose check
+  // sum is right but whose bytes lie (even in part) in a hole of the file:
+  // zeros no writer wrote.
   Result Next(char& kind, std::string& payload) {
     char head[5];
     if (at_ + 9 > size_ || ReadAllAt(fd_, at_, head, 5) != 5) return End;
@@ -194,17 +220,53 @@ class RecordReader {
     std::string rec(5 + size_t(len) + 4, '\0');
     if (ReadAllAt(fd_, at_, rec.data(), rec.size()) != rec.size()) return End;
     if (CheckSum(rec.data(), 5 + len) != detail::Le32(rec, 5 + len)) return End;
+    if (at_ + rec.size() > hole_) return InHole;
     kind = head[0];
     payload.assign(rec, 5, len);
     at_ += rec.size();
     return Record;
   }
   uint64_t At() const { return at_; }
+  uint64_t Hole() const { return hole_; }
 
  private:
   int fd_;
   uint64_t size_;
+  uint64_t hole_;
   uint64_t at_ = 0;
+};
+
+// The ranges of a file's bytes the journal holds (its before- and
+// after-images), joined where they meet.
+class HeldRanges {
+ public:
+  void Add(uint64_t from, uint64_t to) {
+    if (from >= to) return;
+    auto it = ranges_.upper_bound(from);
+    if (it != ranges_.begin()) {
+      auto before = std::prev(it);
+      if (before->second >= from) {
+        from = before->first;
+        to = std::max(to, before->second);
+        it = ranges_.erase(before);
+      }
+    }
+    while (it != ranges_.end() && it->first <= to) {
+      to = std::max(to, it->second);
+      it = ranges_.erase(it);
+    }
+    ranges_.emplace(from, to);
+  }
+  // Where the bytes the file has (up to `size`) and those the journal
+  // holds from there on without a gap end.
+  uint64_t Reach(uint64_t size) const {
+    auto it = ranges_.upper_bound(size);
+    if (it == ranges_.begin()) return size;
+    return std::max(size, std::prev(it)->second);
+  }
+
+ private:
+  std::map<uint64_t, uint64_t> ranges_;  // start -> end
 };
 
 // One file as the journal holds it.
@@ -212,7 +274,6 @@ struct JournalFile {
   std::string name;
   bool existed = false;
   uint64_t size = 0;
-  uint64_t imagesEnd = 0;  // the end of its furthest before-image
 };
 
 // One save's records: the whole journal of a save, or one division of a
@@ -230,7 +291,36 @@ struct ParsedJournal {
   std::vector<JournalSave> saves;
   bool valid = false;  // a sound journal: every rule kept
   uint64_t end = 0;    // where its last record ends
+  // Of a journal not valid: the rule it breaks, and the file concerned.
+  TRefusal refusal = TRefusal::Damaged;
+  std::string file;
 };
+
+// A file a journal names, as the folder holds it: 1 a plain file of the
+// folder (a regular file of one name, reached without a link), 0 none,
+// -1 anything else; a file's kind and names are looked at, its size given.
+// Why it is refused goes to `why`.
+int JournaledEntry(int dirFd, const std::string& name, uint64_t& size, TRefusal& why) {
+  struct stat st {};
+  const int entry = EntryKind(dirFd, name, &st);
+  size = entry > 0 ? uint64_t(st.st_size) : 0;
+  if (entry < 0) why = TRefusal::NotAFile;
+  else if (entry > 0 && st.st_nlink > 1) why = TRefusal::Linked;
+  else return entry;
+  return -1;
+}
+
+// Opens a file a journal names for writing its bytes back: a regular file
+// of the folder of one name, or a new one.
+int OpenJournaled(int dirFd, const std::string& name) {
+  const int fd = OpenRegular(dirFd, name, O_RDWR | O_CREAT);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_nlink > 1)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 // Reads the journal record by record and checks every rule against the
 // folder; `valid` only when all hold. `from` (after the start record of a
@@ -238,15 +328,25 @@ struct ParsedJournal {
 // after it alone, as the writer left them.
 ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t from = 0) {
   ParsedJournal out;
+  auto refuse = [&out](TRefusal why, const std::string& file = {}) {
+    out.refusal = why;
+    out.file = file;
+    return out;
+  };
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > kMaxJournalBytes) return out;
   RecordReader reader(fd, uint64_t(st.st_size), from);
+  // A hole with data after it: no writer leaves one (each append reaches
+  // the disk whole before the next); a hole that runs to the end is where
+  // an append cut short ended.
+  if (reader.Hole() < uint64_t(st.st_size) && ::lseek(fd, off_t(reader.Hole()), SEEK_DATA) >= 0)
+    return refuse(TRefusal::Hole);
   std::set<std::string> names;  // of the save being read
   // The end each file has as the records so far leave it, by number within
   // the division being read (a routine's journal).
   std::vector<uint64_t> ends;
-  // The furthest byte the journal holds of each file, by name.
-  std::map<std::string, uint64_t> held;
+  // The bytes the journal holds of each file, by name.
+  std::map<std::string, HeldRanges> held;
   bool started = from > 0, first = false;
   out.routine = from > 0;
   JournalSave* save = nullptr;
@@ -256,9 +356,11 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
     const uint64_t at = reader.At();
     RecordReader::Result got = reader.Next(kind, payload);
     if (got == RecordReader::Damaged) return out;
+    if (got == RecordReader::InHole) return refuse(TRefusal::Hole);
     if (got == RecordReader::End) break;
     if (!started) {
       if (kind != 'S' || payload.size() < kMagicLength) return out;
+      if (payload.size() > kMagicLength + kMaxWords) return refuse(TRefusal::LongWords);
       if (payload.compare(0, kMagicLength, kMagic) == 0) first = false;
       else if (payload.compare(0, kMagicLength, kFirstMagic) == 0) first = true;
       else if (payload.compare(0, kMagicLength, kRoutineMagic) == 0) out.routine = true;
@@ -274,7 +376,8 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
     if (out.routine) {
       if (kind == 'D') {
         // A division not committed is the journal's last.
-        if ((save && !save->committed) || payload.size() > kMaxWords) return out;
+        if (save && !save->committed) return out;
+        if (payload.size() > kMaxWords) return refuse(TRefusal::LongWords);
         save = &out.saves.emplace_back();
         save->unit = payload;
         save->begin = at;
@@ -306,6 +409,8 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
         f.name = p.filename().string();
       }
       if (!IsPlainName(f.name) || !names.insert(f.name).second) return out;
+      // Only the files a save writes.
+      if (!detail::IsTableFileName(f.name)) return refuse(TRefusal::NotATable, f.name);
       ends.push_back(f.existed ? f.size : 0);
       save->files.push_back(std::move(f));
     } else if (kind == 'B' && payload.size() > 12) {
@@ -315,22 +420,20 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
       const uint64_t offset = Get64(payload, 4), length = payload.size() - 12;
       // Bytes of a file that did not exist, or beyond the size it had.
       if (!f.existed || offset > f.size || length > f.size - offset) return out;
-      f.imagesEnd = std::max(f.imagesEnd, offset + length);
-      held[f.name] = std::max(held[f.name], f.imagesEnd);
+      held[f.name].Add(offset, offset + length);
     } else if (out.routine && kind == 'A' && payload.size() > 12) {
       const uint32_t index = detail::Le32(payload, 0);
       if (index >= save->files.size()) return out;
       const uint64_t offset = Get64(payload, 4), length = payload.size() - 12;
       // Never past the end the file has at that point.
-      if (offset > ends[index]) return out;
+      if (offset > ends[index]) return refuse(TRefusal::Grows, save->files[index].name);
       ends[index] = std::max(ends[index], offset + length);
-      uint64_t& furthest = held[save->files[index].name];
-      furthest = std::max(furthest, offset + length);
+      held[save->files[index].name].Add(offset, offset + length);
     } else if (out.routine && kind == 'Z' && payload.size() == 12) {
       const uint32_t index = detail::Le32(payload, 0);
       if (index >= save->files.size()) return out;
       const uint64_t size = Get64(payload, 4);
-      if (size > ends[index]) return out;
+      if (size > ends[index]) return refuse(TRefusal::Grows, save->files[index].name);
       ends[index] = size;
     } else if (out.routine && kind == 'X' && payload.size() == 4) {
       const uint32_t index = detail::Le32(payload, 0);
@@ -342,16 +445,21 @@ ParsedJournal ParseJournal(int fd, int dirFd, const FolderId& folder, uint64_t f
   }
   if (!started) return out;
   if (save && !save->committed) save->end = reader.At();
-  // The files as the folder holds them now: regular files only, and none
-  // made longer than the bytes held for it.
+  // The files as the folder holds them now: plain files of one name only,
+  // and none made longer than the bytes it has and those the journal holds
+  // for it from there on: a size a file had is one it has now or one the
+  // records make it reach again.
+  std::map<std::string, uint64_t> present;
   for (const JournalSave& s : out.saves)
     for (const JournalFile& f : s.files) {
-      struct stat fst {};
-      const int entry = EntryKind(dirFd, f.name, &fst);
-      if (entry < 0) return out;
-      const uint64_t present = entry > 0 ? uint64_t(fst.st_size) : 0;
-      const uint64_t bytesHeld = out.routine ? held[f.name] : f.imagesEnd;
-      if (f.existed && f.size > std::max(present, bytesHeld)) return out;
+      auto it = present.find(f.name);
+      if (it == present.end()) {
+        uint64_t size = 0;
+        TRefusal why = TRefusal::Damaged;
+        if (JournaledEntry(dirFd, f.name, size, why) < 0) return refuse(why, f.name);
+        it = present.emplace(f.name, size).first;
+      }
+      if (f.existed && f.size > held[f.name].Reach(it->second)) return refuse(TRefusal::Grows, f.name);
     }
   out.end = reader.At();
   out.valid = true;
@@ -424,7 +532,7 @@ bool Restore(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes) {
     if (file != outIndex) {
       if (out >= 0) ::close(out);
       outIndex = file;
-      out = OpenRegular(dirFd, j.files[file].name, O_RDWR | O_CREAT);
+      out = OpenJournaled(dirFd, j.files[file].name);
       if (out < 0) ok = false;
     }
     if (out >= 0) ok = writes.May() && WriteAllAt(out, Get64(payload, 4), payload.data() + 12, payload.size() - 12);
@@ -433,7 +541,7 @@ bool Restore(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes) {
   for (const JournalFile& f : j.files) {
     if (!ok) break;
     if (!f.existed) continue;
-    int w = OpenRegular(dirFd, f.name, O_RDWR | O_CREAT);
+    int w = OpenJournaled(dirFd, f.name);
     ok = w >= 0 && writes.May() && ::ftruncate(w, off_t(f.size)) == 0 && rtl::SyncDescriptor(w);
     if (w >= 0) ::close(w);
   }
@@ -449,7 +557,7 @@ bool Replay(const JournalSave& j, int fd, int dirFd, TJournalWrites& writes, std
   auto opened = [&](uint32_t file) {
     auto it = open.find(file);
     if (it != open.end()) return it->second;
-    const int f = OpenRegular(dirFd, j.files[file].name, O_RDWR | O_CREAT);
+    const int f = OpenJournaled(dirFd, j.files[file].name);
     if (f >= 0) open.emplace(file, f);
     return f;
   };
@@ -629,6 +737,7 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
   }
   if (!same || !IsPlainName(name))
     Refuse(s, "Cannot write a file outside the directory of the save under way.", nativePath);
+  if (!detail::IsTableFileName(name)) Refuse(s, "A save writes only the files of tables.", nativePath);
   return s.names.emplace(nativePath, name).first->second;
 }
 
@@ -657,6 +766,9 @@ ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::st
   // Not opened for writing (a file that may only be read, or the save holds
   // as many open as it may): looked at by its name.
   if (fd < 0 && entry < 0) entry = EntryKind(s.dirFd, name, &st);
+  // A file of more names than one: a write would reach the others, which
+  // recovery would not put back.
+  if (entry > 0 && st.st_nlink > 1) entry = -1;
   if (entry < 0) {
     if (fd >= 0 && it == s.files.end()) {
       ::close(fd);
@@ -981,7 +1093,7 @@ std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std
   if (::flock(save->fd, LOCK_EX | LOCK_NB) != 0) fail("Cannot lock the save journal.");
   try {
     std::string start;
-    AddRecord(start, 'S', magic + unit);
+    AddRecord(start, 'S', magic + unit.substr(0, kMaxWords));
     Append(*save, start);
   } catch (const EDatabaseError&) {
     fail("Cannot write the save journal.");
@@ -1108,7 +1220,7 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
       throw EDatabaseError("An earlier save of the routine could not be put back.\nFile: " + s.journalPath);
     if (s.end >= kCheckpointBytes) CheckpointBetweenDivisions(s);
     s.depth = 1;
-    s.divisionUnit = unit;
+    s.divisionUnit = unit.substr(0, kMaxWords);
     s.divisionStart = s.end;
     outer_ = true;
     return;
@@ -1335,6 +1447,8 @@ TRecovery RecoverIn(const std::string& folder) {
   const ParsedJournal j = ParseJournal(fd, dirFd, id);
   if (!j.valid || ::fstat(fd, &st) != 0) {
     r.result = TRecoveryResult::Refused;
+    r.refusal = j.refusal;
+    r.file = j.file;
     return r;
   }
   r.unit = j.unit;
@@ -1365,6 +1479,13 @@ TRecovery RecoverIn(const std::string& folder) {
   rtl::SyncDescriptor(dirFd);
   ReopenTables(id);
   r.result = r.replayed.empty() ? TRecoveryResult::RolledBack : TRecoveryResult::Replayed;
+  std::set<std::string> names;
+  for (const JournalSave& save : j.saves)
+    for (const JournalFile& f : save.files) names.insert(f.name);
+  for (const std::string& name : names) {
+    struct stat fst {};
+    if (EntryKind(dirFd, name, &fst) > 0) r.files.push_back({name, uint64_t(fst.st_size)});
+  }
   return r;
 }
 

@@ -74,6 +74,19 @@ const TableDriver& DriverByName(std::string_view path) {
   return d ? *d : TableDrivers().front();
 }
 
+bool IsTableFileName(const std::string& name) {
+  std::string upper = rtl::UpperCase(name);
+  for (const char* aside : {".~TMP", ".~NEW", ".~OLD"})
+    if (upper.size() > 5 && upper.ends_with(aside)) {
+      upper.resize(upper.size() - 5);
+      break;
+    }
+  const size_t dot = upper.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  const std::string ext = upper.substr(dot);
+  return paradox::IsFamilyExtension(ext) || dbase::IsFamilyExtension(ext);
+}
+
 const TableDriver& DriverForFile(const std::string& shown, const std::string& native) {
   std::string head;
   uint64_t size = 0;

@@ -329,6 +329,138 @@ TEST(SaveJournal, AJournalThatNamesAnythingButAPlainFileOfItsFolderIsRefusedTouc
   }
 }
 
+// A journal may only put back or write again the bytes it holds, into the
+// files of tables: one whose records lie in a hole of its file, that would
+// make a file longer than the bytes the file has and the journal holds for
+// it, that names a file of another kind or one with other names elsewhere,
+// or whose words have no bound is refused, touching nothing, and says why.
+TEST(SaveJournal, AJournalThatWouldWriteBytesItDoesNotHoldIsRefusedSayingWhy) {
+  const std::string mebibyteOfZeros(size_t(1) << 20, '\0');
+  struct Case {
+    const char* what;
+    std::function<void(JournalText&, Received&)> body;
+    TRefusal why;
+    const char* file;  // named in the refusal
+    bool sparse = false;
+  };
+  const Case refused[] = {
+      {"a division whose bytes are a hole of the journal",
+       [&](JournalText& j, Received&) {
+         j.StartRoutine().Division("odd 1").File("NEW.DB", false, 0);
+         for (int i = 0; i < 4; ++i) j.Written(0, uint64_t(i) << 20, mebibyteOfZeros);
+         j.Commit();
+       },
+       TRefusal::Hole, "", true},
+      {"a file of no table written",
+       [](JournalText& j, Received&) { j.StartRoutine().Division("odd 1").File("junk.dat", false, 0).Written(0, 0, "x").Commit(); },
+       TRefusal::NotATable, "junk.dat"},
+      {"a size of 2^40 bytes written at its end",
+       [](JournalText& j, Received&) {
+         j.StartRoutine().Division("odd 1").File("PS.DB", true, uint64_t(1) << 40).Written(0, uint64_t(1) << 40, "x").Commit();
+       },
+       TRefusal::Grows, "PS.DB"},
+      {"a later division claiming a size no records reach",
+       [](JournalText& j, Received&) {
+         j.StartRoutine().Division("odd 1").File("PS.DB", true, 11).Written(0, 11, "abc").Commit();
+         j.Division("odd 2").File("PS.DB", true, 15).Written(0, 15, "d").Commit();
+       },
+       TRefusal::Grows, "PS.DB"},
+      {"before-images with a gap past the file's end",
+       [](JournalText& j, Received&) {
+         j.Start().File("PS.DB", true, (1 << 20) + 1).Image(0, 0, "p").Image(0, 1 << 20, "x");
+       },
+       TRefusal::Grows, "PS.DB"},
+      {"a cut that grows",
+       [](JournalText& j, Received&) { j.StartRoutine().Division("odd 1").File("PS.DB", true, 11).Cut(0, 4096).Commit(); },
+       TRefusal::Grows, "PS.DB"},
+      {"a table of two names",
+       [](JournalText& j, Received& r) {
+         fs::create_hard_link(r.canary, r.unit + "/DVA.DB");
+         j.StartRoutine().Division("odd 1").File("DVA.DB", true, 6).Written(0, 0, "PWNED!").Commit();
+       },
+       TRefusal::Linked, "DVA.DB"},
+      {"a link named like a table",
+       [](JournalText& j, Received& r) {
+         fs::create_symlink(r.canary, r.unit + "/LINK.DB");
+         j.Start().File("LINK.DB", true, 6).Image(0, 0, "PWNED!");
+       },
+       TRefusal::NotAFile, "LINK.DB"},
+      {"a megabyte of start words",
+       [](JournalText& j, Received&) {
+         j.Record('S', "SXJOURNAL3" + std::string(1000000, 'a')).Division("odd 1").File("PS.DB", true, 11).Commit();
+       },
+       TRefusal::LongWords, ""},
+  };
+  int told = 0;
+  SetUnfinishedSaveReporter([&](const TRecovery&) { ++told; });
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    Received r;
+    JournalText j;
+    c.body(j, r);
+    if (c.sparse) {
+      if (!fuzz::WriteSparse(r.Journal(), j.Bytes())) GTEST_SKIP() << "the file system makes no holes";
+    } else {
+      r.WriteJournal(j.Bytes());
+    }
+    const auto before = Entries(r.root.Path());
+    told = 0;
+    const TRecovery got = CheckUnfinishedSave(r.unit);
+    EXPECT_EQ(got.result, TRecoveryResult::Refused);
+    EXPECT_EQ(got.refusal, c.why);
+    EXPECT_EQ(got.file, c.file);
+    EXPECT_EQ(told, 1);
+    EXPECT_THROW(TSaveJournal(r.unit, "oddělení 1"), ELockError);
+    EXPECT_EQ(Entries(r.root.Path()), before);
+  }
+  SetUnfinishedSaveReporter(nullptr);
+
+  // The journals of the same kinds that hold their bytes are taken, and the
+  // recovery names the files it wrote with their sizes.
+  struct Sound {
+    const char* what;
+    std::function<void(JournalText&, Received&)> body;
+    TRecoveryResult result;
+    const char* ps;         // PS.DB afterwards
+    bool tailHole = false;  // a hole of 1 MiB follows the records
+  };
+  const Sound sound[] = {
+      {"a later division claiming the size an earlier one wrote",
+       [](JournalText& j, Received&) {
+         j.StartRoutine().Division("odd 1").File("PS.DB", true, 11).Written(0, 11, "abc").Commit();
+         j.Division("odd 2").File("PS.DB", true, 14).Written(0, 14, "d").Commit();
+       },
+       TRecoveryResult::Replayed, "file porost 0123abcd"},
+      {"a file cut by the save, its bytes kept before the cut",
+       [](JournalText& j, Received& r) {
+         std::ofstream(r.unit + "/PS.DB", std::ios::trunc) << "poros";
+         j.Start().File("PS.DB", true, 11).Image(0, 5, "t 0123");
+       },
+       TRecoveryResult::RolledBack, "file porost 0123"},
+      {"a hole that runs to the end after the last record",
+       [](JournalText& j, Received&) { j.Start().File("PS.DB", true, 6).Image(0, 0, "PUVODN"); },
+       TRecoveryResult::RolledBack, "file PUVODN", true},
+  };
+  for (const Sound& c : sound) {
+    SCOPED_TRACE(c.what);
+    Received r;
+    JournalText j;
+    c.body(j, r);
+    if (c.tailHole) {
+      if (!fuzz::WriteSparse(r.Journal(), j.Bytes() + mebibyteOfZeros)) GTEST_SKIP() << "the file system makes no holes";
+    } else {
+      r.WriteJournal(j.Bytes());
+    }
+    auto expected = Entries(r.root.Path());
+    expected.erase(r.Journal());
+    expected[r.unit + "/PS.DB"] = c.ps;
+    const TRecovery got = RecoverUnfinishedSave(r.unit);
+    EXPECT_EQ(got.result, c.result);
+    EXPECT_EQ(Entries(r.root.Path()), expected);
+    EXPECT_EQ(got.files, (std::vector<TRecoveredFile>{{"PS.DB", std::string(c.ps).size() - 5}}));
+  }
+}
+
 // A directory whose save ended half way, copied with its times kept or
 // renamed, puts back its own tables: the copy reads as before the save, the
 // original stays as the ended save left it until it is opened in turn.

@@ -360,7 +360,9 @@ void Exec(const char* name, const std::string& sql) {
 // back) and does not trust the file's schema. A view over a query that never
 // ends is ended, with a message naming why, by the bound on a result's rows
 // or, where no row comes (a count, a sort), by the bound on a statement's
-// steps; in a child whose allocations are capped, the bounds lowered.
+// steps; rows of huge texts or blobs by the bound on their bytes, before a
+// value past it is fetched; in a child whose allocations are capped, the
+// bounds lowered.
 TEST(SqliteFiles, AFileFromElsewhereIsOpenedDefensivelyAndARunawayQueryEnds) {
   SX_RUN_IN_CAPPED_CHILD(256);
   rtl::test::TempDir dir;
@@ -393,7 +395,7 @@ TEST(SqliteFiles, AFileFromElsewhereIsOpenedDefensivelyAndARunawayQueryEnds) {
   reader.Rollback();
 
   const TSqlStatementBounds bounds = SqlStatementBounds();
-  SetSqlStatementBounds({1000, 2000000});
+  SetSqlStatementBounds({1000, 2000000, 100000});
   struct Case {
     const char* sql;
     const char* told;
@@ -401,7 +403,9 @@ TEST(SqliteFiles, AFileFromElsewhereIsOpenedDefensivelyAndARunawayQueryEnds) {
   for (const Case& c : {Case{"select * from NEKONECNO", "Dotaz byl ukončen: vrátil více než 1000 řádků"},
                         Case{"select count(*) from NEKONECNO", "Dotaz byl ukončen: běžel déle, než dotaz nad daty smí "
                                                                "(více než 2000000 kroků)"},
-                        Case{"select * from NEKONECNO order by LHC_KOD desc", "(více než 2000000 kroků)"}}) {
+                        Case{"select * from NEKONECNO order by LHC_KOD desc", "(více než 2000000 kroků)"},
+                        Case{"select hex(zeroblob(250)) from NEKONECNO", "Dotaz byl ukončen: vrátil více než 100000 bajtů"},
+                        Case{"select zeroblob(300000000)", "vrátil více než 100000 bajtů"}}) {
     SCOPED_TRACE(c.sql);
     try {
       First("CTENI", c.sql);

@@ -282,6 +282,34 @@ std::string SavesText(const std::vector<std::string>& saves) {
   return saves.size() == 1 ? saves.front() : saves.front() + " až " + saves.back();
 }
 
+// The files a recovery wrote, with their sizes: " Zapsány byly soubory
+// "POROST.DB" (12288 bajtů), ...".
+std::string FilesText(const std::vector<db::TRecoveredFile>& files) {
+  std::string out;
+  for (const db::TRecoveredFile& f : files)
+    out += (out.empty() ? " Zapsány byly soubory: \"" : ", \"") + rtl::Utf8ToCp1250(f.name) + "\" (" +
+           std::to_string(f.size) + " bajtů)";
+  return out.empty() ? out : out + ".";
+}
+
+// Why a journal was refused, as the user is told it ("" when no saves of
+// the folder could have written it).
+std::string RefusalText(const db::TRecovery& r) {
+  const std::string file = "\"" + rtl::Utf8ToCp1250(r.file) + "\"";
+  switch (r.refusal) {
+    case db::TRefusal::Hole: return "jeho záznamy leží v místě, kde soubor nemá zapsaná data";
+    case db::TRefusal::Grows: return "zvětšil by soubor " + file + " o víc bajtů, než kolik jich pro něj obsahuje";
+    case db::TRefusal::NotATable: return "jmenuje soubor " + file + ", který není souborem tabulky";
+    case db::TRefusal::NotAFile:
+      return "soubor " + file + " není obyčejný soubor adresáře dat (je to odkaz, složka nebo jiný druh souboru)";
+    case db::TRefusal::Linked:
+      return "soubor " + file + " má více názvů (pevných odkazů), zápis do něj by změnil i soubor jinde na disku";
+    case db::TRefusal::LongWords: return "jeho popis uložení je delší, než jaký uložení zapisují";
+    case db::TRefusal::Damaged: break;
+  }
+  return "";
+}
+
 }  // namespace
 
 void ReportUnfinishedSave(const db::TRecovery& r) {
@@ -295,7 +323,8 @@ void ReportUnfinishedSave(const db::TRecovery& r) {
       rtl::ShowMessage("Poslední uložení " + unit + " nebylo dokončeno; dokončená uložení (" + SavesText(r.replayed) +
                        ") byla zapsána do tabulek" +
                        (r.putBack.empty() ? std::string(".")
-                                          : ", data uložení " + r.putBack + " byla vrácena do stavu před ním."));
+                                          : ", data uložení " + r.putBack + " byla vrácena do stavu před ním.") +
+                       FilesText(r.files));
       break;
     case db::TRecoveryResult::Changed:
       rtl::ShowMessage("Poslední uložení " + unit +
@@ -311,11 +340,14 @@ void ReportUnfinishedSave(const db::TRecovery& r) {
       rtl::ShowMessage("Poslední uložení " + unit +
                        " nebylo dokončeno a data se nepodařilo vrátit do stavu před uložením." + keep);
       break;
-    case db::TRecoveryResult::Refused:
+    case db::TRecoveryResult::Refused: {
+      const std::string why = RefusalText(r);
       rtl::ShowMessage("V adresáři dat leží soubor " + rtl::Utf8ToCp1250(r.journal) +
-                       ", podle kterého nelze data vrátit do stavu před uložením; data zůstala, jak jsou. "
+                       ", podle kterého nelze data vrátit do stavu před uložením" + (why.empty() ? "" : " (" + why + ")") +
+                       "; data zůstala, jak jsou. "
                        "Dokud tam soubor je, uložení do tohoto adresáře se odmítají. Soubor ponechte pro kontrolu dat.");
       break;
+    }
     default: break;
   }
 }

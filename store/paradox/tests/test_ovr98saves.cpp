@@ -720,8 +720,18 @@ TEST(Ovr98Saves, ARoutineCutAtAnyWriteKeepsEachDivisionWholeOrAbsentAndItsReplay
   EXPECT_EQ(c.reports.Shown[0], "Poslední uložení kopie všech dat nebylo dokončeno a dokončená uložení (" + saves +
                                     ") se nepodařilo zapsat do tabulek. Zapíší se při příštím otevření adresáře dat; "
                                     "soubor " + rtl::Utf8ToCp1250(journal) + " do té doby ponechte.");
-  EXPECT_EQ(c.reports.Shown[1], "Poslední uložení kopie všech dat nebylo dokončeno; dokončená uložení (" + saves +
-                                    ") byla zapsána do tabulek.");
+  // The replay names each file it wrote, with the size it left it at.
+  const std::string replayed = "Poslední uložení kopie všech dat nebylo dokončeno; dokončená uložení (" + saves +
+                               ") byla zapsána do tabulek. Zapsány byly soubory: ";
+  EXPECT_EQ(c.reports.Shown[1].substr(0, replayed.size()), replayed);
+  int named = 0;
+  for (const auto& [name, bytes] : after.back()) {
+    if (pristine.count(name) && pristine.at(name) == bytes) continue;
+    ++named;
+    EXPECT_NE(c.reports.Shown[1].find("\"" + name + "\" (" + std::to_string(bytes.size()) + " bajtů)"), std::string::npos)
+        << name;
+  }
+  EXPECT_GT(named, 3);
   EXPECT_TRUE(FolderBytes(dir) == after.back());
 }
 

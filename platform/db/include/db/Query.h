@@ -139,14 +139,16 @@ class TDistinctTableValues : public TTableFileRows {
 // of the query's LogText, or of the statement as it stands without one. Returns whether the statement succeeded.
 bool ExecSQLWithLog(TQuery& query);
 // What one statement run on SQLite (a database file, local SQL over the
-// table files) may take: the rows its result gathers, and the steps of
-// SQLite's machine, which bound the time it runs and what it builds up in
-// memory and temporary files. A statement past either ends with a message
-// (EDatabaseError); a query over a view that never ends cannot hold the
-// program. Settable (a test lowers them).
+// table files) may take: the rows its result gathers and the bytes of their
+// texts and blobs, and the steps of SQLite's machine, which bound the time
+// it runs and what it builds up in memory and temporary files. A statement
+// past any ends with a message (EDatabaseError); a query over a view that
+// never ends, or rows of huge values, cannot hold the program. Settable (a
+// test lowers them).
 struct TSqlStatementBounds {
   int64_t Rows = 5000000;
   int64_t Steps = 1000000000;
+  int64_t Bytes = int64_t(512) << 20;
 };
 TSqlStatementBounds SqlStatementBounds();
 void SetSqlStatementBounds(TSqlStatementBounds bounds);

@@ -139,6 +139,24 @@ enum class TRecoveryResult {
   Refused,     // the journal is not one a save of this folder wrote: nothing touched, it stays
 };
 
+// Why a journal was refused.
+enum class TRefusal {
+  Damaged,    // no save of this folder could have written it (or it names anything outside it)
+  Hole,       // records lie where the journal's file holds no data (a sparse file)
+  Grows,      // it would make `file` longer than the bytes it holds for it
+  NotATable,  // it names `file`, which is no file of a table
+  NotAFile,   // `file` is a link, a folder or another entry, not a plain file
+  Linked,     // `file` has more than one name (hard links): a write would reach the others
+  LongWords,  // its words are longer than any save writes
+};
+
+// A file that recovery wrote, by its name in the folder, and its size after.
+struct TRecoveredFile {
+  std::string name;
+  uint64_t size = 0;
+  bool operator==(const TRecoveredFile&) const = default;
+};
+
 struct TRecovery {
   TRecoveryResult result = TRecoveryResult::Nothing;
   std::string unit;     // as the save (or the routine) named it
@@ -147,14 +165,22 @@ struct TRecovery {
   // the files, and the division put back (empty when none), by their words.
   std::vector<std::string> replayed;
   std::string putBack;
+  // Of a recovery done (RolledBack, Replayed): the files written or put
+  // back that stand in the folder after it, by name.
+  std::vector<TRecoveredFile> files;
+  // Of a refusal: why, and the file of the folder concerned (its bare name,
+  // where the reason has one).
+  TRefusal refusal = TRefusal::Damaged;
+  std::string file;
 };
 
 // Finds an unfinished save in `directory` and puts its files back when its
 // writer is gone and the files are as the save left them (a routine's
 // committed divisions are written again, its division not committed put
-// back). Only regular files of that folder are touched, by the names the
-// journal gives, and none grows past the bytes the journal holds for it; a
-// journal that breaks a rule of the writer is refused, touching nothing.
+// back). Only the files of tables of that folder are touched, each a regular
+// file of one name, by the names the journal gives, and none grows past the
+// bytes it has and those the journal holds for it; a journal that breaks a
+// rule of the writer is refused, touching nothing, and the refusal says why.
 // Cut short again (the process ended, the disk full), it leaves the journal,
 // and the next opening does it anew.
 TRecovery RecoverUnfinishedSave(const std::string& directory);
