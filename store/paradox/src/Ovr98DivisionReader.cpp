@@ -314,6 +314,14 @@ TOddeleni* NewDivision(TOvr98& m, bool BezBarev) {
 
 bool SameDesignation(const std::string& a, const std::string& b) { return RemoveSpaces(a) == RemoveSpaces(b); }
 
+// The number of the division row the division table stands on, as the
+// user reads it; empty off a row.
+std::string DivisionOfRow(TOvr98& ovr) {
+  db::TTable& odd = ovr.TB_ODD;
+  db::TField* number = odd.Active() && !odd.Eof() ? odd.FindField("ODD") : nullptr;
+  return number ? number->AsString() : std::string();
+}
+
 }  // namespace
 
 // ---- Whole division
@@ -325,7 +333,7 @@ void NajdiANactiOddeleni_DB98(const std::string& Designation, TOddeleni*& Oddele
 }
 
 void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
-  TRefusedRows refused;  // told together once the division is read
+  TRefusedRows refused(DivisionOfRow(Ovr98));  // told together once the division is read
   std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
   db::TTable& dl = Ovr98.TB_DL;
   db::TTable& por = Ovr98.TB_Porost;
@@ -346,7 +354,7 @@ void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
 }
 
 void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
-  TRefusedRows refused;
+  TRefusedRows refused(DivisionOfRow(Ovr98));
   std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));
   db::TTable& dl = Ovr98.TB_DL;
   OpenIfClosed(dl);
