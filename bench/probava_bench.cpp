@@ -5,6 +5,12 @@
 // SX_PROBAVA_BEZ_CISELNIKU leave out P0135 or the code lists (to compare);
 // SX_PROBAVA_SUROVA_JEDNOTKA keeps the generated unit as it comes (without
 // bringing it in line with the sample lists and with itself).
+//
+// BM_ProbavaOneStand is a ladder: the same run over a unit whose one stand
+// holds N stand groups (10,000, 20,000, 40,000), half of their storeys with
+// an index and half without, so that the checks that ask about every storey
+// of the stand show how they grow (each doubling should stay within about
+// twice the time).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -12,7 +18,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +76,9 @@ struct TProbavaBench : probava::test::TFormyProbavy {
   size_t radkyP0110 = 0;
   size_t radkyP0135 = 0;
 
-  TProbavaBench() {
+  // The unit as `make` gives it (the generated one of bench::StandGroups()
+  // stand groups when none).
+  explicit TProbavaBench(const std::function<TGeneratedUnit()>& make = {}) {
     InstallForestUnitServices();
     ResetModelSwitches();
     CtiZdrojovaData = NeptatSeNaData = VolbaNovehoAdresare = false;
@@ -76,8 +86,8 @@ struct TProbavaBench : probava::test::TFormyProbavy {
     // The sample's code lists and management sets, which the unit's codes are drawn from.
     if (!std::getenv("SX_PROBAVA_BEZ_CISELNIKU")) probava::test::VzorovaData(fx, SX_SAMPLE_DATA_DIR);
     {
-      TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
-      if (!std::getenv("SX_PROBAVA_SUROVA_JEDNOTKA")) unitgen::MakeConsistent(unit);
+      TGeneratedUnit unit = make ? make() : GenerateUnit(1, bench::StandGroups());
+      if (!make && !std::getenv("SX_PROBAVA_SUROVA_JEDNOTKA")) unitgen::MakeConsistent(unit);
       probava::test::UlozJednotku(unit);
       radkyP0110 = probava::test::ZapisP0110Jednotky(gis.Path(), unit);
       if (!std::getenv("SX_PROBAVA_BEZ_P0135")) radkyP0135 = probava::test::ZapisP0135Jednotky(gis.Path(), unit);
@@ -154,11 +164,57 @@ void BM_ProbavaLoadOnly(benchmark::State& state) {
   state.counters["divisions"] = double(count);
 }
 
+// A unit of one division whose first stand holds `groups` stand groups:
+// copies of the generated stand's own groups, named by three characters,
+// each storey of every other copy with an index (a, b or c) and the others
+// without.
+TGeneratedUnit OneStandUnit(int groups) {
+  TGeneratedUnit unit = GenerateUnit(1, 40);
+  unitgen::MakeConsistent(unit);
+  unit.Divisions.resize(1);
+  TOddeleni& division = *unit.Divisions.front();
+  TDilec* compartment = unitgen::ElementsOf<TDilec>(division.GetDilecMN()).front();
+  TPorost* stand = unitgen::ElementsOf<TPorost>(compartment->GetPorostMN()).front();
+  TPorostniSkupinaMN* set = stand->GetPorostniSkupinaMN();
+  const std::vector<TPorostniSkupina*> own = unitgen::ElementsOf<TPorostniSkupina>(set);
+  std::set<std::string> names;
+  for (TPorostniSkupina* g : own) names.insert(g->PSK.str());
+  static const char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  int number = 0;
+  for (int k = 0; k + int(own.size()) < groups; ++k) {
+    std::string name;
+    do {
+      const int n = number++;
+      name = {kChars[n / 1296 % 36], kChars[n / 36 % 36], kChars[n % 36]};
+    } while (names.count(name));
+    TPorostniSkupina* copy = TPorostniSkupina::CopyDeep(own[size_t(k) % own.size()]);
+    set->SetNextElement(copy);
+    copy->SetPSK(name);
+    const char index = k % 2 ? char('a' + k / 2 % 3) : ' ';
+    for (TEtaz* e : unitgen::ElementsOf<TEtaz>(copy->GetEtazMN())) e->SetETAZ(e->ETAZ.substr(0, 2) + index);
+  }
+  return unit;
+}
+
+// The whole run over the unit of one stand of N groups (each size its own
+// data directory and forms, made before the run is timed).
+void BM_ProbavaOneStand(benchmark::State& state) {
+  BenchPtr().reset();
+  const int groups = int(state.range(0));
+  TProbavaBench& b = *(BenchPtr() = std::make_unique<TProbavaBench>([groups] { return OneStandUnit(groups); }));
+  for (auto _ : state) b.kont->ButVseClick();
+  state.counters["groups"] = groups;
+  state.counters["error_rows"] = double(b.kont->Tb_Chyb.RecordCount());
+  state.counters["dialogs"] = double(b.odpovedi.Pocet);
+  BenchPtr().reset();
+}
+
 }  // namespace
 
 // The run first: the load then works in the unit object the run prepared.
 BENCHMARK(BM_ProbavaRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ProbavaLoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProbavaOneStand)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(10000)->Arg(20000)->Arg(40000);
 
 int main(int argc, char** argv) {
   return bench::RunOffscreenBenchmarks(argc, argv, "sx_probava_bench", [] {

@@ -1,6 +1,8 @@
 // Refused rows told once per load (see the header).
 #include "framework/RefusedRows.h"
 
+#include <unordered_set>
+
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 
@@ -13,6 +15,11 @@ struct TGathering {
   std::vector<std::string> shown;
   size_t total = 0;
   bool beep = false;
+  // The division each open scope reads (empty: none named), innermost last.
+  std::vector<std::string> reading;
+  // The divisions with refused rows, the first named ones in the order met.
+  std::vector<std::string> divisions;
+  std::unordered_set<std::string> divisionsMet;
 };
 
 TGathering& Gathering() {
@@ -22,34 +29,50 @@ TGathering& Gathering() {
 
 void Show(TGathering& g) {
   if (g.total == 0) return;
-  std::vector<std::string> shown;
+  std::vector<std::string> shown, divisions;
   shown.swap(g.shown);
-  const size_t total = g.total;
+  divisions.swap(g.divisions);
+  const size_t total = g.total, divisionCount = g.divisionsMet.size();
   const bool beep = g.beep;
   g.total = 0;
   g.beep = false;
+  g.divisionsMet.clear();
   if (beep) Beep32Times();
-  rtl::ShowMessage(RefusedMessage(shown, total));
+  rtl::ShowMessage(RefusedMessage(shown, total, divisions, divisionCount));
 }
 
 }  // namespace
 
-std::string RefusedMessage(const std::vector<std::string>& shown, size_t total) {
+std::string RefusedMessage(const std::vector<std::string>& shown, size_t total,
+                           const std::vector<std::string>& divisions, size_t divisionCount) {
   if (total == 1 && shown.size() == 1) return shown.front();
   std::string text;
   for (const std::string& line : shown) {
     if (!text.empty()) text += '\n';
     text += line;
   }
-  if (total > shown.size()) text += "\n… a dalších " + std::to_string(total - shown.size());
+  if (total <= shown.size()) return text;
+  text += "\n… a dalších " + std::to_string(total - shown.size());
+  // The texts left out name their divisions no more: the divisions are named.
+  if (divisions.empty()) return text;
+  text += "\nOdmítnuté řádky jsou v odděleních: ";
+  for (size_t i = 0; i < divisions.size(); ++i) text += (i ? ", " : "") + divisions[i];
+  if (divisionCount > divisions.size()) text += " a dalších " + std::to_string(divisionCount - divisions.size());
   return text;
 }
 
-TRefusedRows::TRefusedRows() : outermost_(Gathering().depth == 0) { ++Gathering().depth; }
+TRefusedRows::TRefusedRows() : TRefusedRows(std::string()) {}
+
+TRefusedRows::TRefusedRows(const std::string& division) : outermost_(Gathering().depth == 0) {
+  TGathering& g = Gathering();
+  ++g.depth;
+  g.reading.push_back(division);
+}
 
 TRefusedRows::~TRefusedRows() {
   TGathering& g = Gathering();
   --g.depth;
+  g.reading.pop_back();
   if (!outermost_) return;
   try {
     Show(g);
@@ -72,4 +95,9 @@ void TellRefused(const std::string& text, bool beep) {
   if (g.shown.size() < kRefusedShown) g.shown.push_back(text);
   ++g.total;
   g.beep = g.beep || beep;
+  for (auto it = g.reading.rbegin(); it != g.reading.rend(); ++it) {
+    if (it->empty()) continue;
+    if (g.divisionsMet.insert(*it).second && g.divisions.size() < kRefusedDivisionsNamed) g.divisions.push_back(*it);
+    break;
+  }
 }

@@ -75,3 +75,51 @@ TEST(RefusedRows, WithoutALoadEachTextIsShownAtOnce) {
   TellRefused(refused_rows_test::Row(2));
   EXPECT_EQ(responder.Shown.size(), 2u);
 }
+
+// A task over a whole unit reads division after division: the texts that do
+// not fit are counted, and every division with refused rows is named.
+TEST(RefusedRows, AMessageThatCannotShowEveryTextNamesTheDivisions) {
+  auto& responder = rtl::test::Responder();
+  responder.Clear();
+  responder.Expect(rtl::mrOk);
+  responder.Expect(rtl::mrOk);
+  {
+    TRefusedRows run;
+    for (int odd = 1; odd <= 30; ++odd) {
+      TRefusedRows division(std::to_string(odd));
+      TellRefused(refused_rows_test::Row(odd));
+      if (odd == 7) TellRefused(refused_rows_test::Row(odd));  // twice: named once
+    }
+    TellRefused("Mimo oddělení.");  // outside a division: counted, names none
+  }
+  std::string divisions;
+  for (int odd = 1; odd <= 30; ++odd) divisions += (odd > 1 ? ", " : "") + std::to_string(odd);
+  ASSERT_EQ(responder.Shown.size(), 1u);
+  const std::string& shown = responder.Shown[0];
+  EXPECT_EQ(shown.rfind(refused_rows_test::Lines(1, 7) + "\n" + refused_rows_test::Row(7) + "\n", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\n… a dalších 12\nOdmítnuté řádky jsou v odděleních: " + divisions), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(", 30")) << shown;
+
+  // All texts shown: they name their divisions themselves.
+  {
+    TRefusedRows run;
+    for (int odd = 1; odd <= 2; ++odd) {
+      TRefusedRows division(std::to_string(odd));
+      TellRefused(refused_rows_test::Row(odd));
+    }
+  }
+  ASSERT_EQ(responder.Shown.size(), 2u);
+  EXPECT_EQ(responder.Shown[1], refused_rows_test::Lines(1, 2));
+
+  // More divisions than one message names: the others are counted.
+  responder.Expect(rtl::mrOk);
+  {
+    TRefusedRows run;
+    for (size_t odd = 1; odd <= kRefusedDivisionsNamed + 5; ++odd) {
+      TRefusedRows division(std::to_string(odd));
+      TellRefused(refused_rows_test::Row(int(odd)));
+    }
+  }
+  ASSERT_EQ(responder.Shown.size(), 3u);
+  EXPECT_TRUE(responder.Shown[2].ends_with(", 200 a dalších 5")) << responder.Shown[2];
+}

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "forest/PlanHierarchy.h"
+#include "forest/StandStoreyCounts.h"
+#include "framework/RefusedRows.h"
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
 #include "unit/LHCPrezCele.h"
@@ -28,6 +31,14 @@ inline TAktualniPrvky CtiAktualniPrvky(TOddeleni& o) {
   return a;
 }
 
+// The storeys of a stand counted once for the rules of the stand and of its
+// storeys, and the storeys of a short code told so far: each is told once.
+struct TEtazePorostu {
+  explicit TEtazePorostu(TPorost& p) : Pocty(p) {}
+  TStandStoreyCounts Pocty;
+  std::unordered_set<const TEtaz*> Oznamene;
+};
+
 // The current elements while the walk of a division runs the rules of one
 // element (KontrolaOddeleni.cpp), read once for all of them down to the
 // storey: the rules change none of these. (The current species row is read
@@ -36,6 +47,8 @@ struct TPrvkyUrovne {
   TOddeleni* Oddeleni = nullptr;  // none: no level's rules are running
   TDilec* Dilec = nullptr;
   TAktualniPrvky Prvky;  // without the species row
+  // The storeys of the current stand, counted when the walk made it current.
+  TEtazePorostu* Etaze = nullptr;
   // The storey's species set, for the rules of its species and damage rows
   // (the set the walk goes through); none above them.
   TDrevinaMN* Dreviny = nullptr;
@@ -101,6 +114,20 @@ inline int32_t PocitaneZakmeneni(TOddeleni& o, TEtaz& e) {
 // Whether the storey must have an MZD (TEtaz::GetMusiBytMZD).
 inline bool MusiBytMZD(TOddeleni& o, TEtaz& e) {
   return ProRuleUrovne(o, e, &TPrvkyUrovne::MusiBytMZD, [&e] { return e.GetMusiBytMZD(); });
+}
+
+// The storeys of the stand counted: by the walk when it made the stand
+// current, otherwise now (kept in `mimoPruchod`).
+inline TEtazePorostu& EtazePorostu(TOddeleni& o, TPorost& p, std::optional<TEtazePorostu>& mimoPruchod) {
+  if (const TPrvkyUrovne* u = PrvkyUrovne(o); u && u->Etaze && &u->Etaze->Pocty.Stand() == &p) return *u->Etaze;
+  return mimoPruchod.emplace(p);
+}
+// The storeys of the stand without an index of the number of the code; the
+// storeys of that number with a short code are told, each once.
+inline int32_t EtazeBezIndexu(TEtazePorostu& etaze, const std::string& code) {
+  for (TEtaz* kratka : etaze.Pocty.ShortCoded(code))
+    if (etaze.Oznamene.insert(kratka).second) TellRefused(ShortStoreyCodeText(*kratka));
+  return etaze.Pocty.WithoutIndex(code);
 }
 
 // The current unstocked land, other land or other area of the current stand.

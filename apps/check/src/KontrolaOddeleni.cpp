@@ -53,6 +53,8 @@ struct TZnamePrvky {
   TEtaz* Etaz = nullptr;
   int Znamo = 0;
   TDrevinaMN* Dreviny = nullptr;
+  // The storeys of the stand counted (from 1 on).
+  TEtazePorostu* Etaze = nullptr;
 };
 
 // The current elements for the rules of one level, the ones the walk knows
@@ -70,6 +72,7 @@ class TPrvkyBehemUrovne {
     a.Etaz = z.Znamo >= 3 ? z.Etaz : a.Skupina ? a.Skupina->GetEtaz() : nullptr;
     a.Drevina = nullptr;  // read at each use
     u.Dreviny = z.Znamo >= 4 ? z.Dreviny : nullptr;
+    u.Etaze = z.Znamo >= 1 ? z.Etaze : nullptr;
 #ifndef NDEBUG
     // The builds with checks prove that the walk knows them right.
     const TAktualniPrvky cteno = CtiAktualniPrvky(o);
@@ -165,10 +168,15 @@ void TPruchod::Porosty(TDilec& dilec) {
     mn->SetJmenoAktualnihoPrvku(porost.POR);
     TPorost* aktualni = dilec.GetPorost();
     if (!aktualni) return Chyba999(" Porost=nil.", uDilec);
-    const TZnamePrvky znamo{&dilec, aktualni, nullptr, nullptr, 1};
+    // The stand's storeys counted once for the rules that ask about all of
+    // them at each storey.
+    TEtazePorostu etaze(*aktualni);
+    const TZnamePrvky znamo{&dilec, aktualni, nullptr, nullptr, 1, nullptr, &etaze};
     Uroven(TUrovenPravidla::Porost, znamo);
     PlochyPorostu(znamo);
     Skupiny(znamo);
+    // The builds with checks prove that no rule changed what was counted.
+    assert(TStandStoreyCounts(*aktualni) == etaze.Pocty);
   });
 }
 
@@ -208,7 +216,7 @@ void TPruchod::Skupiny(const TZnamePrvky& znamo) {
     TPorostniSkupina* skupina = porost.GetPorostniSkupina();
     if (!skupina) return Chyba999(" PorostniSkupina=nil.", uPorost);
     Zpravy();
-    const TZnamePrvky prvky{znamo.Dilec, znamo.Porost, skupina, nullptr, 2};
+    const TZnamePrvky prvky{znamo.Dilec, znamo.Porost, skupina, nullptr, 2, nullptr, znamo.Etaze};
     Uroven(TUrovenPravidla::Skupina, prvky);
     Etaze(prvky);
   });
@@ -221,7 +229,7 @@ void TPruchod::Etaze(const TZnamePrvky& znamo) {
     mn->SetJmenoAktualnihoPrvku(e.ETAZ);
     TEtaz* etaz = skupina.GetEtaz();
     if (!etaz) return Chyba999(" Etáž=nil.", uSkupina);
-    const TZnamePrvky prvky{znamo.Dilec, znamo.Porost, znamo.Skupina, etaz, 3};
+    const TZnamePrvky prvky{znamo.Dilec, znamo.Porost, znamo.Skupina, etaz, 3, nullptr, znamo.Etaze};
     Uroven(TUrovenPravidla::Etaz, prvky);
     Dreviny(prvky);
     Zalesneni(prvky);
@@ -231,7 +239,7 @@ void TPruchod::Etaze(const TZnamePrvky& znamo) {
 void TPruchod::Dreviny(const TZnamePrvky& znamo) {
   TEtaz& etaz = *znamo.Etaz;
   TDrevinaMN* mn = etaz.GetDrevinaMN();
-  const TZnamePrvky sDrevinami{znamo.Dilec, znamo.Porost, znamo.Skupina, znamo.Etaz, 4, mn};
+  const TZnamePrvky sDrevinami{znamo.Dilec, znamo.Porost, znamo.Skupina, znamo.Etaz, 4, mn, znamo.Etaze};
   ProKazdy(mn, [&](TDrevina& d) {
     // The rows are named by the normalised code without its padding.
     std::string zkratka = d.DR_ZKR;
@@ -264,7 +272,7 @@ void TPruchod::ChranenyBlok(TEtaz& etaz, const TZnamePrvky& znamo) {
     }
     krok = 5;
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba " + rtl::IntToStr(krok) + " ve skupině " + etaz.GetCeleOznaceni());
+    TellRefused("Chyba " + rtl::IntToStr(krok) + " ve skupině " + etaz.GetCeleOznaceni());
     if (p94_) p94_->Telo(odd_, tab_, set_);
   }
 }

@@ -56,7 +56,7 @@ void Kontrola84Dilce(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) 
   TDilec* d = AktualniDilec(o);
   if (!d) return;
   if (d->DIL.empty()) {
-    rtl::ShowMessage(" V oddělení " + rtl::IntToStr(o.ODD) + " chybí dílce");
+    TellRefused(" V oddělení " + rtl::IntToStr(o.ODD) + " chybí dílce");
     return;
   }
   if (d->DIL[0] == 'I' || d->DIL[0] == 'Q')
@@ -96,7 +96,7 @@ void Kontrola84Porostu(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s
   TPorost* p = AktualniPorost(o);
   if (!p) return;
   if (p->POR.empty()) {
-    rtl::ShowMessage(" V dílci " + d->GetCeleOznaceni() + " chybí porosty.");
+    TellRefused(" V dílci " + d->GetCeleOznaceni() + " chybí porosty.");
     return;
   }
   if (p->POR[0] == 'i' || p->POR[0] == 'q')

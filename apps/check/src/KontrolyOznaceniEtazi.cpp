@@ -78,8 +78,12 @@ void Kontrola86(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(86)) return;
   TPorost* p = AktualniPorost(o);
   TEtaz* e = AktualniEtaz(o);
-  if (p && e && p->EtazNeniJedinecna(e->ETAZ))
-    ZapisChybu(&o, t, 86, "V porostu se vyskytují dvě etáže stejného názvu.", uEtaz);
+  if (!p || !e) return;
+  std::optional<TEtazePorostu> mimo;
+  const int32_t n = EtazePorostu(o, *p, mimo).Pocty.OfCode(e->ETAZ);
+  // No storey of the code: the storey's code is shorter than three characters.
+  if (n == 0) TellRefused(StrangeUniquenessText(*p));
+  if (n != 1) ZapisChybu(&o, t, 86, "V porostu se vyskytují dvě etáže stejného názvu.", uEtaz);
 }
 
 void Kontrola85(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
@@ -87,7 +91,8 @@ void Kontrola85(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   TPorost* p = AktualniPorost(o);
   TEtaz* e = AktualniEtaz(o);
   if (!p || !e) return;
-  const int32_t n = p->PocetEtaziBezIndexu(e->ETAZ);
+  std::optional<TEtazePorostu> mimo;
+  const int32_t n = EtazeBezIndexu(EtazePorostu(o, *p, mimo), e->ETAZ);
   if (n == 1) return;
   const char index = e->ETAZ.size() > 2 ? static_cast<char>(std::toupper(static_cast<unsigned char>(e->ETAZ[2]))) : ' ';
   const bool zvlastni = e->ETAZ.size() > 2 && (index == 'P' || index == 'R' || index == 'S' || index == 'T');
@@ -99,18 +104,20 @@ void Kontrola122(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   TPorost* p = AktualniPorost(o);
   TEtaz* e = AktualniEtaz(o);
   if (!p || !e) return;
+  std::optional<TEtazePorostu> mimo;
+  TEtazePorostu& etaze = EtazePorostu(o, *p, mimo);
   if (e->ETAZ.size() < 3) {
-    rtl::ShowMessage("V etáži " + e->GetCeleOznaceni() + " krátké označení etáže.*" + e->ETAZ + "*");
+    if (etaze.Oznamene.insert(e).second) TellRefused(ShortStoreyCodeText(*e));
     return;
   }
   if (e->ETAZ[2] == ' ') {
-    if (p->ExistujeEtazSIndexem(e->ETAZ))
+    if (etaze.Pocty.WithIndex(e->ETAZ) > 0)
       ZapisChybu(&o, t, 122, "Etáž " + e->ETAZ + " je bez indexu ,ale porost obsahuje i etáž s indexem.", uEtaz);
     return;
   }
-  if (p->ExistujeEtazBezIndexu(e->ETAZ))
+  if (EtazeBezIndexu(etaze, e->ETAZ) > 0)
     ZapisChybu(&o, t, 122, "Etáž " + e->ETAZ + " je s indexem ,ale porost obsahuje i etáž bez indexu", uEtaz);
-  if (p->PocetEtaziSIndexem(e->ETAZ) == 1)
+  if (etaze.Pocty.WithIndex(e->ETAZ) == 1)
     ZapisChybu(&o, t, 122, "Pokud je etáž " + e->ETAZ + " v porostu a věkovém stupni sama, nemá obsahovat index.",
                uEtaz);
 }
@@ -120,8 +127,8 @@ void Kontrola137(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   TPorost* p = AktualniPorost(o);
   TEtaz* e = AktualniEtaz(o);
   if (!p || !e || e->ETAZ.size() < 3 || e->ETAZ[2] == ' ') return;
-  std::string mladsi;
-  if (p->ExistujeMladsiEtazSVyssimIndexem(e->ETAZ, e->VEK, mladsi))
+  std::optional<TEtazePorostu> mimo;
+  if (EtazePorostu(o, *p, mimo).Pocty.YoungerWithHigherIndex(e->ETAZ, e->VEK))
     ZapisChybu(&o, t, 137, "Etáž " + e->ETAZ + " má index, ale porost obsahuje i mladší etáž s vyšším indexem.", uEtaz);
 }
 
@@ -130,18 +137,19 @@ void Kontrola131(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(131)) return;
   TPorost* p = AktualniPorost(o);
   if (!p) return;
-  for (int g = 0; TPorostniSkupina* skupina = p->GetPorostniSkupinaAt(g); ++g) {
-    for (int i = 0; TEtaz* e = skupina->GetEtazAt(i); ++i) {
-      if (e->ETAZ.size() <= 2) {
-        ZapisChybu(&o, t, 131, " Chybné označení etáže " + e->GetCeleOznaceni(), uPorost);
-        continue;
-      }
-      const char index = e->ETAZ[2];
-      if (index == ' ') continue;
-      const std::string q = e->ETAZ.substr(0, 2) + (index == 'a' ? ' ' : static_cast<char>(index - 1));
-      if (p->PocetEtaziStejnychBezMezer(q) != 1)
-        ZapisChybu(&o, t, 131, "\"" + e->GetCeleOznaceni() + "\" Porušená řada indexů v etážích", uPorost);
+  std::optional<TEtazePorostu> mimo;
+  const TStandStoreyCounts& pocty = EtazePorostu(o, *p, mimo).Pocty;
+  // The storeys of every group in order, read once.
+  for (TEtaz* e : p->Etaze()) {
+    if (e->ETAZ.size() <= 2) {
+      ZapisChybu(&o, t, 131, " Chybné označení etáže " + e->GetCeleOznaceni(), uPorost);
+      continue;
     }
+    const char index = e->ETAZ[2];
+    if (index == ' ') continue;
+    const std::string q = e->ETAZ.substr(0, 2) + (index == 'a' ? ' ' : static_cast<char>(index - 1));
+    if (pocty.SameWithoutBlanks(q) != 1)
+      ZapisChybu(&o, t, 131, "\"" + e->GetCeleOznaceni() + "\" Porušená řada indexů v etážích", uPorost);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "forest/CodeListLookupScope.h"
 #include "forest/CodeListsUnchanged.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "probava/KontrolaOddeleni.h"
 #include "probava/LuvenaTabulky.h"
@@ -76,6 +77,9 @@ void TSPX_Kont::ButVseClick() {
 
 void TSPX_Kont::Beh() {
   TStavKontrol& stav = StavKontrol();
+  // What the divisions' reads and the checks refuse is told in one message
+  // when the run ends, naming the divisions.
+  TRefusedRows odmitnute;
   // The lines of each division ("Nact xx", "Kont xx", an empty one) come by
   // the thousand: one is shown at most every 20 ms, and one held back is
   // shown at the next turn, unless another has replaced it by then.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "ProbavaTestSupport.h"
@@ -469,4 +471,61 @@ TEST(Beh, TheFindingsOfEachDivisionAreInTheFileWhenTheDivisionIsDone) {
   const std::vector<std::string> shown = Radky(p.kont->Tb_Chyb);
   EXPECT_EQ(shown, expected(4));
   EXPECT_EQ(RadkySouboru(file), shown);
+}
+
+// A received unit of 30 divisions, each repeating one of its stand-group
+// rows (a second row of the group's stand and designation, an ID of its
+// own): the run reads every division and tells the refused rows in one
+// message at its end, the texts a screenful at most and every division
+// named.
+TEST(Beh, RepeatedGroupRowsOfThirtyDivisionsAreToldInOneMessageNamingThem) {
+  TProbava p(34);
+  ASSERT_GE(p.data.Divisions.size(), 30u);
+  p.Uvolni();  // the program starts on the unit as it is received
+  // The first 30 divisions repeat a row, the others are read as they are.
+  const std::set<int> thirty(p.data.Divisions.begin(), p.data.Divisions.begin() + 30);
+  const std::string dir = p.data.fx.DataDir + "/";
+  // The division of each row, by the IDs of its parents.
+  std::map<double, int> divisionOfId;
+  {
+    auto t = db::TableFile::Open(dir + "ODDELENI.DB", db::OpenMode::ReadOnly);
+    const int id = t->FindField("ID"), odd = t->FindField("ODD");
+    for (int64_t i = 0; i < t->RecordCount(); ++i) divisionOfId[t->Get(i, id).AsFloat()] = int(t->Get(i, odd).AsFloat());
+  }
+  for (const char* level : {"DILEC.DB", "POROST.DB"}) {
+    auto t = db::TableFile::Open(dir + level, db::OpenMode::ReadOnly);
+    const int id = t->FindField("ID"), vazba = t->FindField("VAZBA");
+    std::map<double, int> below;
+    for (int64_t i = 0; i < t->RecordCount(); ++i)
+      if (auto up = divisionOfId.find(t->Get(i, vazba).AsFloat()); up != divisionOfId.end())
+        below[t->Get(i, id).AsFloat()] = up->second;
+    divisionOfId = std::move(below);
+  }
+  {
+    auto groups = db::TableFile::Open(dir + "PS.DB");
+    const int id = groups->FindField("ID"), vazba = groups->FindField("VAZBA");
+    std::set<int> repeated;
+    const int64_t count = groups->RecordCount();
+    for (int64_t i = 0; i < count; ++i) {
+      auto stand = divisionOfId.find(groups->Get(i, vazba).AsFloat());
+      if (stand == divisionOfId.end() || !thirty.count(stand->second) || !repeated.insert(stand->second).second)
+        continue;
+      db::Record row = groups->Read(i);
+      row[size_t(id)] = db::Value::Float(900000 + stand->second);
+      groups->Insert(row);
+    }
+    groups->Flush();
+    ASSERT_EQ(repeated.size(), 30u);
+  }
+  p.Vytvor();
+  p.kont->ButOdpojVseClick();
+  p.responder.Expect(rtl::mrOk, "vyskytuje se duplicitní označení porostní skupiny");
+  p.kont->ButVseClick();
+  EXPECT_EQ(p.kont->Edit1->Text(), "Kontroly provedeny");
+  ASSERT_EQ(p.responder.Shown.size(), 1u) << ::testing::PrintToString(p.responder.Shown);
+  const std::string& shown = p.responder.Shown[0];
+  std::string divisions;
+  for (size_t i = 0; i < 30; ++i) divisions += (divisions.empty() ? "" : ", ") + rtl::IntToStr(p.data.Divisions[i]);
+  EXPECT_NE(shown.find("\n… a dalších 10\nOdmítnuté řádky jsou v odděleních: " + divisions), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with(divisions)) << shown;
 }

@@ -133,3 +133,25 @@ TEST_F(StoreyCodes, TheComputedManagementSetLeavesTheEnteredOneInPlace) {
   EXPECT_EQ(rows[0].rfind("12|A|1| 1a| 5|10|Hospodářský soubor zadaný \"11\" je různý od souboru vypočteného \"", 0), 0u)
       << rows[0];
 }
+
+// A storey of a short code is told once, whichever of 85 and 122 meets it
+// and however many storeys of its class ask; a code no storey of the stand
+// has (86 on that storey) is told for that storey. The rows are those of
+// each storey.
+TEST_F(StoreyCodes, AShortCodeIsToldOnceForTheStoreyAndTheRowsStay) {
+  std::vector<TEtaz*> e = Storeys({{" 5 ", 50}, {" 5a", 40}, {" 5b", 30}, {"7", 20}, {" 7a", 10}});
+  responder.Expect(rtl::mrOk, "V etáži " + e[3]->GetCeleOznaceni() + " krátké označení etáže.*7*");
+  responder.Expect(rtl::mrOk, "V " + u->por->GetCeleOznaceni() + " podivná chyba při kontrole jedinečnosti etáže.");
+  EXPECT_EQ(Run({85, 122, 137, 86}),
+            (std::vector<std::string>{
+                "12|A|1| 1a| 5|122|Etáž  5  je bez indexu ,ale porost obsahuje i etáž s indexem.",
+                "12|A|1| 1a| 5a|122|Etáž  5a je s indexem ,ale porost obsahuje i etáž bez indexu",
+                "12|A|1| 1a| 5a|137|Etáž  5a má index, ale porost obsahuje i mladší etáž s vyšším indexem.",
+                "12|A|1| 1a| 5b|122|Etáž  5b je s indexem ,ale porost obsahuje i etáž bez indexu",
+                "12|A|1| 1a|7|85|Etáž 7: Problém s indexem.",
+                "12|A|1| 1a|7|86|V porostu se vyskytují dvě etáže stejného názvu.",
+                "12|A|1| 1a| 7a|85|Etáž  7a: Problém s indexem.",
+                "12|A|1| 1a| 7a|122|Pokud je etáž  7a v porostu a věkovém stupni sama, nemá obsahovat index."}));
+  EXPECT_TRUE(responder.AllAnswered());
+  EXPECT_EQ(responder.Shown.size(), 2u);
+}

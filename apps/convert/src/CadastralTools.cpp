@@ -8,6 +8,7 @@
 #include "db/Errors.h"
 #include "db/Table.h"
 #include "framework/TextFunctions.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -52,6 +53,8 @@ void CadastresToSixDigits(const std::string& path, bool withKod, TStatusControl*
     return;
   }
   const std::string fieldName = field->FieldName;
+  // The codes that cannot be converted or stored are told once, at the end.
+  TRefusedRows refused;
   // The cadastral table keyed by its code: its current index goes first and
   // the key "ccc" on KOD is made again afterwards; the rows are found by
   // their old code, since a changed key moves its row.
@@ -76,7 +79,7 @@ void CadastresToSixDigits(const std::string& path, bool withKod, TStatusControl*
       bool found = false;
       FindCadastralArea(code, codes, nullptr, identCis, cisOrp, found);
       if (!found) {
-        rtl::ShowMessage("Katastr " + rtl::IntToStr(code) + " nelze převést.");
+        TellRefused("Katastr " + rtl::IntToStr(code) + " nelze převést.");
       } else {
         table.Edit();
         f.SetAsInteger(identCis);
@@ -84,8 +87,8 @@ void CadastresToSixDigits(const std::string& path, bool withKod, TStatusControl*
           table.Post();
         } catch (const Exception&) {
           table.Cancel();
-          rtl::ShowMessage("Katastr " + rtl::IntToStr(code) + " byl preveden na \"" + rtl::IntToStr(identCis) +
-                           " a nelze ho uložit do tabulky. ponechávám původní katastr.");
+          TellRefused("Katastr " + rtl::IntToStr(code) + " byl preveden na \"" + rtl::IntToStr(identCis) +
+                      " a nelze ho uložit do tabulky. ponechávám původní katastr.");
         }
       }
     }

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/SqlNames.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
 #include "moventa/MainWindow.h"
@@ -105,7 +106,7 @@ class TDivisionChange {
     return f ? f->AsFloat() : 0.0;
   }
   void Report(const std::string& what) const {
-    rtl::ShowMessage("V tabulce " + table_ + " na řádku č." + Text("CISLO") + " je " + what);
+    TellRefused("V tabulce " + table_ + " na řádku č." + Text("CISLO") + " je " + what);
   }
 
   // A division that cannot be stored fails the routine's save: the frame
@@ -158,13 +159,13 @@ class TDivisionChange {
 
   void MoveStand(TDilec& compartment, TPorost& sourceStand) {
     if (!RemoveSpaces(Text("SKUPINA")).empty()) {
-      rtl::ShowMessage("Rozdělovat dle skupin zatím neumím.");
+      TellRefused("Rozdělovat dle skupin zatím neumím.");
       return;
     }
     const std::string newStand = Text("NPOROST");
     if (TPorost* existing = ByDesignation<TPorost>(compartment.GetPorostMN(), newStand, &TPorost::POR)) {
-      rtl::ShowMessage("Porost " + existing->GetCeleOznaceni() + " je již vytvořen. Pravděpodobně je v tabulce " + table_ +
-                       " uveden vícekrát v nových.");
+      TellRefused("Porost " + existing->GetCeleOznaceni() + " je již vytvořen. Pravděpodobně je v tabulce " + table_ +
+                  " uveden vícekrát v nových.");
       return;
     }
     TPorost* copy = TPorost::CopyDeep(&sourceStand);
@@ -176,7 +177,7 @@ class TDivisionChange {
   void MoveGroupOrArea(TDilec& compartment, TPorost& sourceStand) {
     const std::string skupina = Text("SKUPINA");
     if (RemoveSpaces(skupina).empty()) {
-      rtl::ShowMessage("Bez vyplněné skupiny to zatím neumím.");
+      TellRefused("Bez vyplněné skupiny to zatím neumím.");
       return;
     }
     TPorost* stand = ByDesignation<TPorost>(compartment.GetPorostMN(), sourceStand.POR, &TPorost::POR);

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/SqlNames.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
 #include "moventa/MainWindow.h"
@@ -65,20 +66,20 @@ TEtaz* StoreyOfRow(TOddeleni& division, db::TDataSet& row) {
   compartments->SetJmenoAktualnihoPrvku(dil);
   TDilec* compartment = compartments->Current();
   if (!compartment || !compartments->CurrentIsMember()) {
-    rtl::ShowMessage("V Oddeleni " + rtl::IntToStr(division.ODD) + " není dilec \"" + dil + "\"");
+    TellRefused("V Oddeleni " + rtl::IntToStr(division.ODD) + " není dilec \"" + dil + "\"");
     return nullptr;
   }
   const std::string psk = row.FieldByName("PorSkup").AsString();
   TPorost* stand = compartment->GetPorostMN()->At(0);
   TPorostniSkupina* group = stand ? stand->FindPorostniSkupina(NormalizePsk(psk)) : nullptr;
   if (!group) {
-    rtl::ShowMessage("V porostu " + (stand ? stand->GetCeleOznaceniKratce() : compartment->GetCeleOznaceniKratce()) +
-                     " není skupina \"" + psk + "\"");
+    TellRefused("V porostu " + (stand ? stand->GetCeleOznaceniKratce() : compartment->GetCeleOznaceniKratce()) +
+                " není skupina \"" + psk + "\"");
     return nullptr;
   }
   const std::string etaz = row.FieldByName("Etaz").AsString();
   TEtaz* storey = group->FindEtaz(RemoveSpaces(NormalizeEtazNoZero(etaz)));
-  if (!storey) rtl::ShowMessage("Ve skupině " + group->GetCeleOznaceniKratce() + " není etaz \"" + etaz + "\"");
+  if (!storey) TellRefused("Ve skupině " + group->GetCeleOznaceniKratce() + " není etaz \"" + etaz + "\"");
   return storey;
 }
 

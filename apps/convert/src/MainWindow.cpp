@@ -10,6 +10,7 @@
 #include "exchange/FU_DTB_LES.h"
 #include "exchange/LHPDatabase.h"
 #include "forest/ModelSwitches.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "framework/World.h"
@@ -365,6 +366,9 @@ void TFPrev_hl::RunButton(const std::string& name) {
     }
   }
   moventa::TakeRoutineFailed();
+  // What the routine's reads of divisions and rows refuse is told in one
+  // message when it ends, naming the divisions.
+  TRefusedRows refused;
   try {
     routine(*this);
   } catch (const EOvr98Terminated&) {

@@ -9,6 +9,7 @@
 #include "db/Table.h"
 #include "forest/PlanHierarchy.h"
 #include "framework/PropertyAccess.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "moventa/ConversionFrame.h"
 #include "moventa/MainWindow.h"
@@ -135,6 +136,7 @@ std::vector<TPneni> TakeValueColumns(const std::vector<std::string>& columns, in
 }
 
 void LoadDivisionValues(TOddeleni& division, const std::string& table, const std::vector<TPneni>& taken) {
+  TRefusedRows refused;  // the rows that cannot be placed, told once
   db::TQuery query;
   query.SQL.Add("select * from " + db::SqlLiteral(table));
   query.SQL.Add("where (ODDELENI=:odd)");
@@ -173,8 +175,8 @@ void LoadDivisionValues(TOddeleni& division, const std::string& table, const std
           TEtazMN* storeys = group->GetEtazMN();
           if (storeys->GetPocetPrvku() != 1) {
             if (!storeyReported)
-              rtl::ShowMessage("V tabulce " + table + " na řádku č." + rtl::IntToStr(row) +
-                               " nelze určit etáž pro zalesnění.");
+              TellRefused("V tabulce " + table + " na řádku č." + rtl::IntToStr(row) +
+                          " nelze určit etáž pro zalesnění.");
             storeyReported = true;
             return nullptr;
           }

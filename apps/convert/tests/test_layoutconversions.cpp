@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 
 #include "MoventaTestSupport.h"
@@ -87,9 +88,13 @@ TEST_F(TlhCopy, TwoRecordsForOneStandAreReported) {
   const int stands = compartment->GetPorostMN()->GetPocetPrvku();
   data.chooser.Directories = {data.fx.DataDir, data.Target};
   CopyWithTlhTexts(*unit, &texts);
+  // One message of the copy, a line for each stand of the compartment.
   std::vector<std::string> reported;
-  for (const std::string& text : responder.Shown)
-    if (text.rfind("Pro porost ", 0) == 0) reported.push_back(text);
+  for (const std::string& text : responder.Shown) {
+    if (text.rfind("Pro porost ", 0) != 0) continue;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) reported.push_back(line);
+  }
   ASSERT_EQ(static_cast<int>(reported.size()), stands);
   const std::string expected = stand->GetCeleOznaceni().substr(std::string("Porost: ").size()) + " se vyskytuje více textů.";
   EXPECT_EQ(reported.front().substr(reported.front().size() - expected.size()), expected);

@@ -8,6 +8,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -79,7 +80,7 @@ class TParcelSheet {
   TOddeleni* LoadDivision(int32_t odd) {
     TOddeleni* division = nullptr;
     NajdiANactiOddeleni_DB98(std::to_string(odd), division, ovr_, true);
-    if (!division) rtl::ShowMessage("Oddělení " + std::to_string(odd) + " není v databázi.");
+    if (!division) TellRefused("Oddělení " + std::to_string(odd) + " není v databázi.");
     return division;
   }
   void SetDivision(TOddeleni* division) {
@@ -199,6 +200,7 @@ void WriteAreaTableWithParcels(TLesniCelek& unit, TParcelyDlePorSkupinMN& parcel
   ExcelOpenWorkbook(ExcelTemplateName("sablonyKnih", "PlochTab"), true);
   ExcelSaveToVypocty(dataDir, "zzz");
   unit.LoadLHCFromOvr98();
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   TParcelSheet sheet(ovr);
   if (TLHC* lhc = unit.GetLHC()) {
     ExcelSetText(3, 1, std::to_string(lhc->LHC_KOD) + " " + lhc->LHC_NAZ);
@@ -250,6 +252,7 @@ void WriteAreaTableWithParcels(TLesniCelek& unit, TParcelyDlePorSkupinMN& parcel
   sheet.AppendUnitTotal();
   int row = 0;
   ExcelDeleteRows(8, kLastPattern, row);
+  refused.Finish();  // the divisions the data lack, told before the workbook is shown
   ExcelSaveAs(folder + "\\PlochTab.xls");
   ExcelShowCurrentWorkbook();
 }

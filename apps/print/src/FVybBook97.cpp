@@ -11,6 +11,7 @@
 #include "folimark/BookPrinter.h"
 #include "folimark/FCanv97.h"
 #include "folimark/FVybTisk.h"
+#include "framework/RefusedRows.h"
 #include "print/Bitmap.h"
 #include "rtl/Numbers.h"
 #include "rtl/System.h"
@@ -246,7 +247,7 @@ void TFVybBook97::Locate(const std::string& odd, const std::string& dil, const s
     return table.Eof() || table.FieldByName(field).AsString() != value;
   };
   if (differs(ovr.TB_ODD, "ODD", std::to_string(rtl::StrToInt(odd)))) {
-    rtl::ShowMessage((preview ? "Oddělní " : "Oddělení ") + odd + " není v databázi.");
+    TellRefused((preview ? "Oddělní " : "Oddělení ") + odd + " není v databázi.");
     result = 2;
     return;
   }
@@ -257,13 +258,13 @@ void TFVybBook97::Locate(const std::string& odd, const std::string& dil, const s
   }
   if (dil == "@") return;
   if (differs(ovr.TB_DL, "DIL", dil)) {
-    rtl::ShowMessage("Dílec " + odd + dil + " není v databázi.");
+    TellRefused("Dílec " + odd + dil + " není v databázi.");
     result = 3;
     return;
   }
   if (por == "`") return;
   if (differs(ovr.TB_Porost, "POR", por)) {
-    rtl::ShowMessage("Porost  " + odd + dil + por + " není v databázi.");
+    TellRefused("Porost  " + odd + dil + por + " není v databázi.");
     result = 4;
   }
 }
@@ -323,6 +324,7 @@ void TFVybBook97::ButCelTabClick() {
   OpenJob();
   db::TDataSet* rows = Selection();
   if (!rows || !rows->Active()) return;
+  TRefusedRows refused;  // the rows the data lack, told once after the last
   int32_t result = 0;
   for (rows->First(); !rows->Eof(); rows->Next()) {
     PrintRow(*rows, result);
@@ -335,6 +337,7 @@ void TFVybBook97::Button3Click() {
   const int32_t count = rtl::StrToInt(Edit3->Text());
   db::TDataSet* rows = Selection();
   if (!rows || !rows->Active()) return;
+  TRefusedRows refused;  // the rows the data lack, told once after the last
   int32_t result = 0;
   for (int32_t done = 0; !rows->Eof() && (count == 0 || done < count); ++done) {
     PrintRow(*rows, result);

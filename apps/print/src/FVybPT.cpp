@@ -19,6 +19,7 @@
 #include "folimark/FormDoXLS.h"
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "office/Workbook.h"
 #include "print/Bitmap.h"
@@ -530,6 +531,7 @@ void TFVybPT::ButRTFOddelClick() {
 void TFVybPT::ButTiskVseClick() {
   PointCodeLists(true);
   if (!BeginPrintJob(kAreaTableJobTitle)) return;
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   TOvr98& ovr = Ovr98();
   if (!ovr.TB_ODD.Active()) ovr.TB_ODD.Open();
   ovr.TB_ODD.First();
@@ -553,6 +555,7 @@ void TFVybPT::ButTiskOdRadClick() {
   if (!BeginPrintJob(kAreaTableJobTitle)) return;
   const int32_t count = DigitsOf(EdPocRadkuPlochov->Text());
   db::TDataSet* list = DivisionList();
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   int32_t printed = 0;
   int32_t page = 0;
   // The selected row is printed even when it is the last one (the list then
@@ -570,7 +573,7 @@ void TFVybPT::ButTiskOdRadClick() {
                                ChTiskMajit->Checked(), ChTiskPor->Checked());
       FreeDivision();
     } else {
-      rtl::ShowMessage("Oddělení " + odd + " není v databázi.");
+      TellRefused("Oddělení " + odd + " není v databázi.");
     }
     ++printed;
     list->Next();
@@ -583,6 +586,7 @@ void TFVybPT::WriteAllDivisions(db::TDataSet* table) {
   PointCodeLists(false);
   db::TDataSet* list = DivisionList();
   if (!list || !list->Active()) return;
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   for (list->First(); !list->Eof(); list->Next()) {
     const std::string odd = ListOdd(*list);
     Edit2->SetText(odd);
@@ -590,7 +594,7 @@ void TFVybPT::WriteAllDivisions(db::TDataSet* table) {
     TOddeleni* division = nullptr;
     NajdiANactiOddeleni_DB98(odd, division, Ovr98(), true);
     if (!division) {
-      rtl::ShowMessage("Oddělení " + odd + " není v databázi.");
+      TellRefused("Oddělení " + odd + " není v databázi.");
       continue;
     }
     AktualniOddeleni = division;

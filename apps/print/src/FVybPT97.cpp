@@ -15,6 +15,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/ForestElement.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "print/Bitmap.h"
 #include "rtl/System.h"
 #include "store/Ovr97.h"
@@ -219,6 +220,7 @@ void TFVybPT97::ButTiskVseClick() {
   OpenJob(kAreaTableJobTitle);
   NewCodeLists();
   db::TTable& divisions = Ovr().TB_ODD;
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   for (divisions.First(); !divisions.Eof(); divisions.Next()) {
     TOddeleni* loaded = nullptr;
     NactiOddeleni_db(loaded, Ovr(), nullptr);
@@ -233,6 +235,7 @@ void TFVybPT97::ButTiskVseClick() {
 std::unique_ptr<TOddeleniMN> TFVybPT97::ListedDivisions() {
   auto set = std::make_unique<TOddeleniMN>();
   if (!query_->Active()) return set;
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   for (query_->First(); !query_->Eof(); query_->Next()) {
     TOddeleni* loaded = nullptr;
     LoadDivisionFromOvr97(query_->FieldByName("ODD").AsString(), loaded, Ovr());

@@ -15,6 +15,7 @@
 #include "folimark/FCanvOR.h"
 #include "folimark/FVybTisk.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/IniFiles.h"
@@ -386,7 +387,7 @@ TPorost* TFVybSVOL::FindRow(db::TDataSet& query, int32_t& result, bool preview, 
   por = SvolFieldText(query, "POR", "`");
   division = Divisions().FindDivision(odd);
   if (!division) {
-    rtl::ShowMessage((preview ? "Oddělní " : "Oddělení ") + odd + " není v databázi.");
+    TellRefused((preview ? "Oddělní " : "Oddělení ") + odd + " není v databázi.");
     result = 2;
     return nullptr;
   }
@@ -396,7 +397,7 @@ TPorost* TFVybSVOL::FindRow(db::TDataSet& query, int32_t& result, bool preview, 
   compartments->SetJmenoAktualnihoPrvku(dil);
   compartment = compartments->Current();
   if (!compartment) {
-    rtl::ShowMessage("Dílec " + odd + dil + " není v databázi.");
+    TellRefused("Dílec " + odd + dil + " není v databázi.");
     result = 3;
     return nullptr;
   }
@@ -405,7 +406,7 @@ TPorost* TFVybSVOL::FindRow(db::TDataSet& query, int32_t& result, bool preview, 
   stands->SetJmenoAktualnihoPrvku(por);
   TPorost* stand = stands->Current();
   if (!stand) {
-    rtl::ShowMessage("Porost  " + odd + dil + por + " není v databázi.");
+    TellRefused("Porost  " + odd + dil + por + " není v databázi.");
     result = 4;
   }
   return stand;
@@ -446,6 +447,7 @@ void TFVybSVOL::PrintSvolDivision(TOddeleni* division, int32_t& page, TEdit* inf
 void TFVybSVOL::PrintSvolAll(TEdit* info) {
   int32_t page = SvolStartPage;  // not written back
   TBookDivisionSource& source = Divisions();
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   for (source.First(); !source.Eof();) {
     TOddeleni* division = source.ReadNext();
     if (!division) continue;
@@ -523,6 +525,7 @@ bool TFVybSVOL::ProcessRows(int32_t count) {
   db::TDataSet* table = Selection();
   if (!table || !table->Active()) return true;
   if (!SelectionRowsLeft(table)) return false;
+  TRefusedRows refused;  // the rows the data lack, told once after the last
   for (int32_t done = 0; !table->Eof() && (count == 0 || done < count); ++done) {
     int32_t result = 0;
     PrintRow(*table, result, Edinfo);

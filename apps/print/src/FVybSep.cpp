@@ -17,6 +17,7 @@
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/TableMapping.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "print/Bitmap.h"
 #include "rtl/Dialogs.h"
@@ -290,6 +291,7 @@ void TFVybSep::RefreshOwnerTables() {
   select.OwnerStands = TbMajPor;
   if (unit_ && unit_->HasOvr98() && Paradox98DivisionIO().NactiOddeleni) {
     TOvr98& ovr = *unit_->GetOvr98();
+    TRefusedRows refused;  // what the divisions refuse, told once after the last
     ovr.TB_ODD.First();
     while (!ovr.TB_ODD.Eof()) {
       std::unique_ptr<TOddeleni> division(Paradox98DivisionIO().NactiOddeleni(ovr, unit_->BezBarev, nullptr));

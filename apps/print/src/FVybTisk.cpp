@@ -11,6 +11,7 @@
 #include "folimark/BookPrinter.h"
 #include "folimark/FCanvOR.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "print/Bitmap.h"
@@ -563,7 +564,7 @@ void TFVybTisk::PrintSelectionRow(db::TDataSet& query, int32_t& result, int32_t&
   TLesniCelek& unit = Unit();
   TOddeleni* division = Divisions().FindDivision(odd);
   if (!division) {
-    rtl::ShowMessage("Oddělení " + odd + " není v databázi.");
+    TellRefused("Oddělení " + odd + " není v databázi.");
     result = 2;
     return;
   }
@@ -575,7 +576,7 @@ void TFVybTisk::PrintSelectionRow(db::TDataSet& query, int32_t& result, int32_t&
     compartments->SetJmenoAktualnihoPrvku(dil);
     TDilec* compartment = compartments->Current();
     if (!compartment) {
-      rtl::ShowMessage("Dílec " + odd + dil + " není v databázi.");
+      TellRefused("Dílec " + odd + dil + " není v databázi.");
       result = 3;
       return;
     }
@@ -586,7 +587,7 @@ void TFVybTisk::PrintSelectionRow(db::TDataSet& query, int32_t& result, int32_t&
       stands->SetJmenoAktualnihoPrvku(por);
       TPorost* stand = stands->Current();
       if (!stand) {
-        rtl::ShowMessage("Porost  " + odd + dil + por + " není v databázi.");
+        TellRefused("Porost  " + odd + dil + por + " není v databázi.");
         result = 4;
         return;
       }
@@ -748,6 +749,7 @@ void TFVybTisk::PrintAllDivisions() {
   TBookDivisionSource& source = Divisions();
   int32_t page = StartPage;
   int32_t linePos = 0;
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   for (source.First(); !source.Eof();) {
     TOddeleni* division = source.ReadNext();
     if (!division) continue;
@@ -789,6 +791,7 @@ bool TFVybTisk::ProcessRows(int32_t count, StandOutputMode mode) {
   db::TDataSet* table = Selection();
   if (!table || !table->Active()) return true;
   if (!SelectionRowsLeft(table)) return false;
+  TRefusedRows refused;  // the rows the data lack, told once after the last
   int32_t linePos = 0;
   for (int32_t done = 0; !table->Eof() && (count == 0 || done < count); ++done) {
     int32_t result = 0;

@@ -60,7 +60,7 @@ struct TProtocolValues {
 void ReadValues(const THandoverOwner& o, TProtocolValues& v) {
   v.r = o.Record ? o.Record : &v.empty;
   if (!o.Record) {
-    v.empty.MAJ_KOD_C.clear();
+    v.empty.MAJ_KOD_C = "";
     v.empty.MAJ_DRUH_C.clear();
   }
   if (o.Lhc) {

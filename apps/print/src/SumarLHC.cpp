@@ -7,6 +7,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
@@ -175,7 +176,7 @@ void TSumarLHC::PripoctiOddeleni(TOddeleni* division) {
       SetPlochaVyuziti(sum);
     }
   } catch (const std::exception&) {
-    rtl::ShowMessage("Chyba v oddělění " + std::to_string(division->ODD));
+    TellRefused("Chyba v oddělění " + std::to_string(division->ODD));
   }
 }
 
@@ -193,6 +194,7 @@ void BuildSumarLHCFromSet(TSumarLHC*& summary, TLesniMnozina* divisions, TOvr98*
   summary = new TSumarLHC;
   PointCodeListsAtModule(ovr98);
   if (!divisions) return;
+  TRefusedRows refused;  // the divisions that fail, told once after the last
   for (TElement* element : divisions->Prvky())
     if (auto* division = dynamic_cast<TOddeleni*>(element)) summary->PripoctiOddeleni(division);
 }
@@ -201,6 +203,7 @@ void BuildSumarLHCFromList(TSumarLHC*& summary, db::TDataSet* divisionList, TOvr
   summary = new TSumarLHC;
   PointCodeListsAtModule(ovr98);
   if (!divisionList || !ovr98) return;
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   for (; !divisionList->Eof(); divisionList->Next()) {
     TOddeleni* loaded = nullptr;
     NajdiANactiOddeleni_DB98(divisionList->FieldByName("ODD").AsString(), loaded, *ovr98, true);

@@ -175,10 +175,10 @@ TEST_F(VybTiskTest, RowsPrintDivisionsCompartmentsAndStandsAndReportWhatIsMissin
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());
   EXPECT_EQ(form->StartPage, 10);
 
-  // Stand rows; missing division and stand; a table without ODD ends the command.
+  // Stand rows; missing division and stand, told in one message after the
+  // rows; a table without ODD ends the command.
   Table({"ODD", "DIL", "POR"}, {{"9", "1", "a"}, {"8", "1", "c"}, {"8", "1", "a"}});
-  rtl::test::Responder().Expect(rtl::mrOk, "Oddělení 9 není v databázi.");
-  rtl::test::Responder().Expect(rtl::mrOk, "Porost  81c není v databázi.");
+  rtl::test::Responder().Expect(rtl::mrOk, "Oddělení 9 není v databázi.\nPorost  81c není v databázi.");
   EXPECT_TRUE(form->ProcessRows(0, StandOutputMode::Printer));
   EXPECT_EQ(form->StartPage, 11);
   Table({"DIL"}, {{"1"}});

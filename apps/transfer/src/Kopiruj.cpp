@@ -5,6 +5,7 @@
 
 #include "db/Table.h"
 #include "framework/DesignationCodes.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "ordimar/Nahraj.h"
 #include "rtl/Application.h"
@@ -299,7 +300,7 @@ void NahrajRadekDoCile(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& R
   }
   std::string oddText = odd->AsString();
   if (!Source.FindOdd->FindNumber(odd->AsFloat())) {
-    rtl::ShowMessage("Oddělní " + oddText + " není v načítané databázi.");
+    TellRefused("Oddělní " + oddText + " není v načítané databázi.");
     Result = 2;
     return;
   }
@@ -310,7 +311,7 @@ void NahrajRadekDoCile(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& R
   }
   std::string dilText = dil->AsString();
   if (!Source.FindDil->FindString(dilText, true)) {
-    rtl::ShowMessage("Dílec " + oddText + dilText + " není v načítané databázi.");
+    TellRefused("Dílec " + oddText + dilText + " není v načítané databázi.");
     Result = 3;
     return;
   }
@@ -322,7 +323,7 @@ void NahrajRadekDoCile(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& R
   }
   std::string porText = por->AsString();
   if (!Source.FindPorost->FindString(porText, true)) {
-    rtl::ShowMessage("Porost  " + oddText + dilText + porText + " není v načítané databázi.");
+    TellRefused("Porost  " + oddText + dilText + porText + " není v načítané databázi.");
     Result = 4;
     return;
   }
@@ -355,7 +356,7 @@ void NahrajRadekDoCile(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& R
     }
   }
   Result = 5;
-  rtl::ShowMessage("Skupina  " + oddText + dilText + porText + pskText + " není v načítané databázi.");
+  TellRefused("Skupina  " + oddText + dilText + porText + pskText + " není v načítané databázi.");
 }
 
 // The part a list row names, as the user reads it: "12 a 1 1a".
@@ -411,6 +412,9 @@ void NahrajRadek(TOvr98& Source, TOvr98& Target, db::TDataSet& Row, int& Result,
 // failed one stay, and the run stops there.
 void KopirujVse(TOvr98& Source, TOvr98& Target, const std::function<void(const std::string& odd)>& kopiruji) {
   bool ok = true;
+  // What the copies refuse is told in one message once the last division
+  // is copied (or the copy stops), naming the divisions.
+  TRefusedRows refused;
   // One routine: each division is saved once its commit reaches the
   // routine's journal, and the tables reach the disk once, at the end.
   TRoutineSave routine(Target.DataDirectory(), "kopie všech dat");

@@ -4,6 +4,7 @@
 #include "db/Table.h"
 #include "forest/KSekvenFind.h"
 #include "framework/QuestionWindow.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "framework/World.h"
@@ -209,6 +210,8 @@ void TFVyber::ButCelTabClick() {
   // the tables reach the disk once, at its end.
   TRoutineSave routine(Cil->DataDirectory(), "kopie tabulky");
   if (!routine.Started()) return;
+  // The rows the source lacks and what the copies refuse, told once after the last.
+  TRefusedRows refused;
   for (Query1.First(); !Query1.Eof(); Query1.Next()) {
     NahrajRadek(*Zdroj, *Cil, Query1, result, true);
     if (result == 1) break;

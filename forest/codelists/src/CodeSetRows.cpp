@@ -10,7 +10,9 @@ constexpr const char* kCodeSetUnit = "CiselNerion";
 const TClassInfo& TKodPopis::StaticClass() {
   using T = TKodPopis;
   static const TClassInfo info = rtl::ClassBuilder<T>("TKodPopis", &TObecnyLesniPrvek::StaticClass(), kCodeSetUnit)
-                                     .field("Kod", &T::Kod)
+                                     .propT<std::string>(
+                                         "Kod", [](T& r) { return r.Kod.str(); },
+                                         [](T& r, const std::string& v) { r.Kod = v; })
                                      .field("Popis", &T::Popis);
   return info;
 }
@@ -43,7 +45,9 @@ TOrgUrMN::TOrgUrMN() {
 const TClassInfo& TCisSCHU::StaticClass() {
   using T = TCisSCHU;
   static const TClassInfo info = rtl::ClassBuilder<T>("TCisSCHU", &TObecnyLesniPrvek::StaticClass(), kCodeSetUnit)
-                                     .field("SCHU_KOD", &T::SCHU_KOD)
+                                     .propT<int32_t>(
+                                         "SCHU_KOD", [](T& r) { return int32_t(r.SCHU_KOD); },
+                                         [](T& r, int32_t v) { r.SCHU_KOD = v; })
                                      .field("SCHU_NAZEV", &T::SCHU_NAZEV)
                                      .field("SCHU_SML", &T::SCHU_SML)
                                      .field("SCHU_POPIS", &T::SCHU_POPIS)
@@ -66,7 +70,9 @@ const TClassInfo& TOLH::StaticClass() {
   static const TClassInfo info = rtl::ClassBuilder<T>("TOLH", &TObecnyLesniPrvek::StaticClass(), kCodeSetUnit)
                                      .read("LHC_KOD", &TObecnyLesniPrvek::GetLHC_KODOwnEnt)
                                      .stored(false)
-                                     .field("KOD", &T::KOD)
+                                     .propT<std::string>(
+                                         "KOD", [](T& r) { return r.KOD.str(); },
+                                         [](T& r, const std::string& v) { r.KOD = v; })
                                      .field("JMENO", &T::JMENO)
                                      .field("OKR_URAD", &T::OKR_URAD)
                                      .field("CIS_LIC", &T::CIS_LIC);

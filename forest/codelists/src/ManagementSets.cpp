@@ -30,7 +30,8 @@ const TClassInfo& TCisHs::StaticClass() {
   static const TClassInfo info =
       rtl::ClassBuilder<T>("TCisHs", &TObecnyLesniPrvek::StaticClass(), kManagementSetUnit)
           .read("LHC_KOD", &TObecnyLesniPrvek::GetLHC_KODOwnEnt).stored(false)
-          .field("CISLO_HS", &T::CISLO_HS)
+          .propT<int32_t>(
+              "CISLO_HS", [](T& r) { return int32_t(r.CISLO_HS); }, [](T& r, int32_t v) { r.CISLO_HS = v; })
           .field("NAZEV_HS", &T::NAZEV_HS)
           .field("HOSP_ZP", &T::HOSP_ZP)
           .field("OBMYTI", &T::OBMYTI)

@@ -125,7 +125,8 @@ const TClassInfo& Tmajetky::StaticClass() {
   using T = Tmajetky;
   static const TClassInfo info = [] {
     rtl::ClassBuilder<T> b("Tmajetky", &TObecnyLesniPrvek::StaticClass(), kOwnersUnit);
-    b.field("MAJ_KOD_C", &T::MAJ_KOD_C)
+    b.propT<std::string>(
+         "MAJ_KOD_C", [](T& o) { return o.MAJ_KOD_C.str(); }, [](T& o, const std::string& v) { o.MAJ_KOD_C = v; })
         .propT<std::string>(
             "MAJ_KOD_C0", [](T& o) { return o.GetMAJ_KOD_C0(); },
             [](T& o, const std::string& v) { o.majKodC0Ignored_ = v; })
@@ -212,7 +213,7 @@ const TClassInfo& Tmajetky::StaticClass() {
   return info;
 }
 
-Tmajetky::Tmajetky() = default;
+Tmajetky::Tmajetky() { MAJ_KOD_C = "99999"; }
 
 std::string Tmajetky::GetMAJ_KOD_C0() const { return PadLeft(MAJ_KOD_C, 15, '0'); }
 

@@ -407,3 +407,61 @@ TEST_F(CodeSetContainer, ASavedCacheHoldsNothingOfTheFilesItsRowsName) {
   EXPECT_EQ(dir.Read("HsPhs.QAV").find("tajne-heslo"), std::string::npos);
   EXPECT_EQ(dir.Read("tajne.ini"), "[Tajne]\r\nHeslo=tajne-heslo\r\n");
 }
+
+// A code list of many rows is looked up by value through its index: the
+// answers are those of a walk over the rows (the last row of the value wins,
+// "*" for none, "*0" for an empty list, the value trimmed and case aside),
+// and a value changed in place, by the program or as a property, is found
+// under its new value only.
+TEST_F(CodeSetContainer, CodeListsAreLookedUpByValueAsAWalkFindsThem) {
+  TmajetkyMN owners;
+  auto name = [&](const std::string& code) {
+    return owners.HodnotaPropertyPodleHodnotyProperty("MAJ_KOD_C", code, "MAJ_NAZ_C");
+  };
+  EXPECT_EQ(name("7"), "*0");
+  std::vector<Tmajetky*> rows;
+  for (int i = 0; i < 100; ++i) {
+    owners.SetNovyPrvekVzdy(std::to_string(i));
+    rows.push_back(static_cast<Tmajetky*>(owners.GetAktualniPrvek()));
+    rows.back()->MAJ_KOD_C = std::to_string(i % 50) + (i % 50 % 3 ? "" : "a");  // each code twice
+    rows.back()->MAJ_NAZ_C = "vlastník " + std::to_string(i);
+  }
+  EXPECT_EQ(name(" 7 "), "vlastník 57");
+  EXPECT_EQ(name("51"), "*");
+  EXPECT_EQ(name("3A"), "vlastník 53");
+  rows[57]->MAJ_KOD_C = "51";
+  EXPECT_EQ(name("7"), "vlastník 7");
+  EXPECT_EQ(name("51"), "vlastník 57");
+  rows[99]->SetPropValue("MAJ_KOD_C", "51");
+  EXPECT_EQ(name("51"), "vlastník 99");
+  EXPECT_EQ(name("49"), "vlastník 49");
+  owners.FreeElement(rows[99]);
+  EXPECT_EQ(name("51"), "vlastník 57");
+
+  // Management sets by their number, organisational levels by a code of
+  // another letter case than the field's.
+  TCisHsMN sets;
+  std::vector<TCisHs*> hs;
+  for (int i = 0; i < 40; ++i) {
+    sets.SetNovyPrvekVzdy(std::to_string(i));
+    hs.push_back(static_cast<TCisHs*>(sets.GetAktualniPrvek()));
+    hs.back()->CISLO_HS = 10 + i % 20;
+  }
+  sets.SetAktualniPrvek(nullptr);
+  EXPECT_EQ(sets.PrvekPodleHodnotyProperty("CISLO_HS", "12"), hs[22]);
+  EXPECT_EQ(sets.PocetPrvkuPodleHodnotyProperty("cislo_hs", "12"), 2);
+  hs[22]->CISLO_HS = 99;
+  EXPECT_EQ(sets.PrvekPodleHodnotyProperty("CISLO_HS", "12"), hs[2]);
+  EXPECT_EQ(sets.PrvekPodleHodnotyProperty("CISLO_HS", "99"), hs[22]);
+  EXPECT_EQ(sets.PrvekPodleHodnotyProperty("CISLO_HS", "98"), nullptr);
+
+  TOrgUrMN levels;
+  for (int i = 0; i < 40; ++i) {
+    levels.SetNovyPrvekVzdy(std::to_string(i));
+    auto* level = static_cast<TOrgUr*>(levels.GetAktualniPrvek());
+    level->Kod = std::to_string(i);
+    level->Popis = "úroveň " + std::to_string(i);
+  }
+  EXPECT_EQ(levels.HodnotaPropertyPodleHodnotyProperty("KOD", "33", "POPIS"), "úroveň 33");
+  EXPECT_EQ(levels.HodnotaPropertyPodleHodnotyProperty("KOD", "40", "POPIS"), "*");
+}

@@ -1040,23 +1040,40 @@ void TLesniMnozina::SetPropertyFromList(const std::string& prop, const std::stri
 
 void TLesniMnozina::SetNamesFromList(const std::string& text, const std::string& sep) { SetPropertyFromList("NAME", text, sep); }
 
+TDesignationIndex* TLesniMnozina::ValueIndex(const std::string& prop) {
+  const char* indexed = IndexedProperty();
+  return indexed && rtl::SameText(prop, indexed) ? ReadyIndex() : nullptr;
+}
+
 std::string TLesniMnozina::HodnotaPropertyPodleHodnotyProperty(const std::string& keyProp, const std::string& keyValue,
                                                                const std::string& resultProp) {
-  std::vector<TElement*> prvky = Prvky();
-  if (prvky.empty()) return "*0";
-  std::string result = "*";
-  std::string want = Normalised(keyValue);
-  for (TElement* e : prvky)
-    if (Normalised(e->GetPropValue(keyProp)) == want) result = e->GetPropValue(resultProp);
-  return result;
+  // The last element of the value, read in place: through the index where
+  // the set keeps one by the property, else by a walk over the children.
+  const std::string want = Normalised(keyValue);
+  TElement* found = nullptr;
+  bool any = false;
+  if (TDesignationIndex* index = ValueIndex(keyProp)) {
+    found = index->LastOfValue(want);
+    for (TElement* e : Items())
+      if ((any = e && e->InheritsFrom(*elementClass_))) break;
+  } else {
+    const std::vector<TElement*>& items = Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+      TElement* e = items[i];
+      if (!e || !e->InheritsFrom(*elementClass_)) continue;
+      any = true;
+      if (Normalised(e->GetPropValue(keyProp)) == want) found = e;
+    }
+  }
+  if (!any) return "*0";
+  return found ? found->GetPropValue(resultProp) : "*";
 }
 
 TElement* TLesniMnozina::PrvekPodleHodnotyProperty(const std::string& prop, const std::string& value) {
   std::string want = Normalised(value);
   try {
     if (TElement* a = GetAktualniPrvek(); a && CurrentIsMember() && Normalised(a->GetPropValue(prop)) == want) return a;
-    if (IndexedProperty() && prop == IndexedProperty())
-      if (TDesignationIndex* index = ReadyIndex()) return index->LastOfValue(want);
+    if (TDesignationIndex* index = ValueIndex(prop)) return index->LastOfValue(want);
     TElement* found = nullptr;
     for (TElement* e : Prvky())
       if (Normalised(e->GetPropValue(prop)) == want) found = e;
@@ -1073,8 +1090,7 @@ bool TLesniMnozina::HasPrvekPodleHodnotyProperty(const std::string& prop, const 
 
 int32_t TLesniMnozina::PocetPrvkuPodleHodnotyProperty(const std::string& prop, const std::string& value) {
   std::string want = Normalised(value);
-  if (IndexedProperty() && prop == IndexedProperty())
-    if (TDesignationIndex* index = ReadyIndex()) return index->CountOfValue(want);
+  if (TDesignationIndex* index = ValueIndex(prop)) return index->CountOfValue(want);
   int32_t n = 0;
   for (TElement* e : Prvky())
     if (Normalised(e->GetPropValue(prop)) == want) ++n;

@@ -13,6 +13,7 @@
 #include "forest/CodeListServices.h"
 #include "forest/Mensuration.h"
 #include "forest/ModelSwitches.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
@@ -202,7 +203,7 @@ std::optional<int32_t> TDrevina::ZnamaKontrolniDR_ZAS_HADleETAZ_PS() {
   if (mode == "1" || mode == "4" || mode == "6") return GetDR_ZAS_HA();
   int32_t value = 0;
   if ((mode == "2" || mode == "3") && StockPerArea(GetDR_ZAS_CEL(), StoreyOfRow(this).ETAZ_PS, value)) return value;
-  rtl::ShowMessage(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_HA z tabulek.");
+  TellRefused(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_HA z tabulek.");
   return ZnamaDR_ZAS_HAzTabulek();
 }
 
@@ -212,7 +213,7 @@ std::optional<int32_t> TDrevina::ZnamaKontrolniDR_ZAS_CEL() {
   if (mode == "1" || mode == "4")
     return mensur::Round(static_cast<long double>(StoreyOfRow(this).ETAZ_PS) * GetDR_ZAS_HA());
   if (mode == "2" || mode == "3") return GetDR_ZAS_CEL();
-  rtl::ShowMessage(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_CEL z tabulek.");
+  TellRefused(GetCeleOznaceni() + "Chybný zp.zad.zas.-Počítám DR_ZAS_CEL z tabulek.");
   return ZnamaDR_ZAS_CELzTabulekDleETAZ_PS();
 }
 
@@ -421,8 +422,7 @@ void TEtaz::RecalcStocksAndShares() {
     for (TDrevina* row : rows) {
       if (BySharesMode(row->GetZpZadZasT())) continue;
       if (sum <= 0.001)
-        rtl::ShowMessage("V etáži " + row->GetCeleOznaceni() +
-                         " je zpusob zjištění zasob různý od 0, ale SumaZasoby =0");
+        TellRefused("V etáži " + row->GetCeleOznaceni() + " je zpusob zjištění zasob různý od 0, ale SumaZasoby =0");
       else
         row->ZAST = mensur::Round(static_cast<long double>(row->GetRedukovanaPlochaDrDleZasoby()) / sum * 100);
     }

@@ -10,6 +10,7 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/StringList.h"
@@ -570,6 +571,6 @@ void TLesniSlozenyPrvek::NaplnPlochyDleVyuziti() {
         return;
       }
     if (ModelSwitches().HlasitChybneVyuziti)
-      rtl::ShowMessage(land->GetPropValue("CeleOznaceni") + " je chybné využití " + land->VYUZITI);
+      TellRefused(land->GetPropValue("CeleOznaceni") + " je chybné využití " + land->VYUZITI);
   });
 }

@@ -9,6 +9,7 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/PlanOperations.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Numbers.h"
@@ -229,13 +230,14 @@ void ImportPopisTexts(TOddeleni* division, TOwPopisTextMN* texts) {
   const std::string labels[8] = {"Popis porostu: ",      blank, blank, "Zdravotní stav: ", "Plán hosp.opatření: ",
                                  blank, "Perspektivní záměr: ", blank};
   const std::vector<TOwPopisText*> records = Elements<TOwPopisText>(texts);
+  TRefusedRows refused;  // the stands of several texts, told once
   for (TDilec* compartment : Elements<TDilec>(division->GetDilecMN()))
     for (TPorost* stand : Elements<TPorost>(compartment->GetPorostMN())) {
       TOwPopisText* found = nullptr;
       for (TOwPopisText* record : records) {
         if (record->GetODD() != division->ODD || record->GetPORDIL() != compartment->DIL) continue;
         if (found) {
-          rtl::ShowMessage("Pro porost " + stand->GetCeleOznaceni() + " se vyskytuje více textů.");
+          TellRefused("Pro porost " + stand->GetCeleOznaceni() + " se vyskytuje více textů.");
           continue;
         }
         found = record;

@@ -9,6 +9,7 @@
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/StoreyServices.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -76,7 +77,7 @@ bool ExistsSingleRow(TEtaz* storey, bool TDrevina::*mark, const char* what) {
   bool found = false;
   for (TDrevina* row : Elements<TDrevina>(storey->GetDrevinaMN())) {
     if (!(row->*mark)) continue;
-    if (found) rtl::ShowMessage("Pozor v etáži \"" + storey->GetCeleOznaceni() + "\" je " + what + " zapsána u dvou dřevin");
+    if (found) TellRefused("Pozor v etáži \"" + storey->GetCeleOznaceni() + "\" je " + what + " zapsána u dvou dřevin");
     found = true;
   }
   return found;

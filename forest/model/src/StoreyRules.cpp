@@ -12,6 +12,8 @@
 #include "forest/ModelSwitches.h"
 #include "forest/MzdRuleTable.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/StandStoreyCounts.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Exception.h"
@@ -243,60 +245,30 @@ std::vector<TEtaz*> TPorost::Etaze() {
   return storeys;
 }
 
+// Each question reads the stand once; a check that asks about every storey
+// of a stand counts the stand once itself (TStandStoreyCounts).
 int32_t TPorost::PocetEtaziBezIndexu(const std::string& code) {
-  const int32_t number = CisloEtaze(code);
-  int32_t count = 0;
-  ForEachStoreyOf(this, [&](TEtaz* storey) {
-    if (CisloEtaze(storey->ETAZ) != number) return;
-    if (storey->ETAZ.size() < 3)
-      rtl::ShowMessage("V etáži " + storey->GetCeleOznaceni() + " krátké označení etáže.*" + storey->ETAZ + "*");
-    else if (storey->ETAZ[2] == ' ')
-      ++count;
-  });
-  return count;
+  const TStandStoreyCounts counts(*this);
+  for (TEtaz* storey : counts.ShortCoded(code)) TellRefused(ShortStoreyCodeText(*storey));
+  return counts.WithoutIndex(code);
 }
 
-int32_t TPorost::PocetEtaziSIndexem(const std::string& code) {
-  const int32_t number = CisloEtaze(code);
-  int32_t count = 0;
-  ForEachStoreyOf(this, [&](TEtaz* storey) {
-    if (CisloEtaze(storey->ETAZ) == number && storey->ETAZ.size() > 2 && storey->ETAZ[2] != ' ') ++count;
-  });
-  return count;
-}
+int32_t TPorost::PocetEtaziSIndexem(const std::string& code) { return TStandStoreyCounts(*this).WithIndex(code); }
 
 int32_t TPorost::PocetEtaziStejnychBezMezer(const std::string& code) {
-  const std::string bare = RemoveSpaces(code);
-  int32_t count = 0;
-  ForEachStoreyOf(this, [&](TEtaz* storey) {
-    if (RemoveSpaces(storey->ETAZ) == bare) ++count;
-  });
-  return count;
+  return TStandStoreyCounts(*this).SameWithoutBlanks(code);
 }
 
 bool TPorost::ExistujeMladsiEtazSVyssimIndexem(const std::string& code, int32_t age, std::string& designation) {
-  if (code.size() <= 2 || code[2] == ' ') return false;
-  const int32_t number = CisloEtaze(code);
-  const auto index = static_cast<unsigned char>(code[2]);
-  for (TEtaz* storey : Etaze()) {
-    const std::string& etaz = storey->ETAZ;
-    if (CisloEtaze(etaz) != number || etaz.size() <= 2) continue;
-    if (static_cast<unsigned char>(etaz[2]) > index && storey->VEK < age) {
-      designation = storey->GetCeleOznaceni();
-      return true;
-    }
-  }
-  return false;
+  TEtaz* younger = TStandStoreyCounts(*this).YoungerWithHigherIndex(code, age);
+  if (younger) designation = younger->GetCeleOznaceni();
+  return younger != nullptr;
 }
 
 bool TPorost::EtazNeniJedinecna(const std::string& code) {
-  const int32_t number = CisloEtaze(code);
-  int32_t count = 0;
-  ForEachStoreyOf(this, [&](TEtaz* storey) {
-    if (CisloEtaze(storey->ETAZ) == number && storey->ETAZ.size() > 2 && storey->ETAZ == code) ++count;
-  });
+  const int32_t count = TStandStoreyCounts(*this).OfCode(code);
   if (count == 0) {
-    rtl::ShowMessage("V " + GetCeleOznaceni() + " podivná chyba při kontrole jedinečnosti etáže.");
+    TellRefused(StrangeUniquenessText(*this));
     return true;
   }
   return count > 1;

@@ -13,6 +13,7 @@
 #include "forest/ManagementSetTables.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
+#include "forest/StandStoreyCounts.h"
 #include "forest/StoreyServices.h"
 #include "rtl/TestSupport.h"
 
@@ -647,6 +648,38 @@ TEST_F(StoreyRulesLevel, StoreyNumbers) {
   } cases[] = {{"ab ", -2}, {"12a", 12}, {" 1a", 1}, {"  a", 0}, {"", 0}, {"1", 1}, {"a1 ", -2},
                 {"07 ", 7}, {"1 2", 1}, {" 9", 9}, {"-1 ", -1}, {"1a ", -2}, {"00", 0}};
   for (const Case& c : cases) EXPECT_EQ(CisloEtaze(c.code), c.number) << '"' << c.code << '"';
+}
+
+// The younger storey of a higher index is the first such in the stand's
+// order (groups in order, their storeys in order), whatever its index: not
+// the one of the next index, not the youngest.
+TEST_F(StoreyRulesLevel, AYoungerStoreyOfAHigherIndexIsTheFirstInTheStand) {
+  auto* second = Add<TPorostniSkupina>(por->GetPorostniSkupinaMN(), "2");
+  second->SetPSK("2");
+  auto storey = [&](TPorostniSkupina* group, const std::string& code, int32_t vek) {
+    auto* s = Add<TEtaz>(group->GetEtazMN(), code);
+    s->SetETAZ(code);
+    s->VEK = vek;
+    return s;
+  };
+  storey(grp, " 1a", 40);
+  TEtaz* d = storey(grp, " 1d", 30);
+  storey(second, " 1c", 35);
+  TEtaz* b = storey(second, " 1b", 1);
+  storey(second, " 2e", 1);  // another class
+  struct Case {
+    const char* code;
+    int32_t age;
+    TEtaz* younger;
+  } cases[] = {{" 1a", 36, d},       {" 1a", 31, d},       {" 1a", 30, b}, {" 1a", 1, nullptr}, {" 1c", 31, d},
+               {" 1d", 99, nullptr}, {" 1 ", 99, nullptr}, {"1", 99, nullptr}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.code) + " " + std::to_string(k.age));
+    EXPECT_EQ(TStandStoreyCounts(*por).YoungerWithHigherIndex(k.code, k.age), k.younger);
+    std::string designation;
+    EXPECT_EQ(por->ExistujeMladsiEtazSVyssimIndexem(k.code, k.age, designation), k.younger != nullptr);
+    EXPECT_EQ(designation, k.younger ? k.younger->GetCeleOznaceni() : "");
+  }
 }
 
 TEST_F(StoreyRulesLevel, StoreyDesignationsOfAStand) {

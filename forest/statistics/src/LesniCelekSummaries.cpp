@@ -3,6 +3,7 @@
 // accumulation order and the writing of the tables.
 #include "statistics/LesniCelekSummaries.h"
 
+#include "framework/RefusedRows.h"
 #include "statistics/ReportWorkbooks.h"
 
 #include <map>
@@ -293,6 +294,7 @@ void AccumulateDivision(TLesniCelek& unit) {
 void LoadAllDivisions(TLesniCelek& unit) {
   TComputationGuard guard(unit);
   if (!guard.Entered()) return;
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   TOddeleniMN* divisions = unit.GetLHC()->GetOddeleniMN();
   if (unit.JakBylNacten == "Silvarex97-Paradox") {
     unit.LoadLHCFromOvr();

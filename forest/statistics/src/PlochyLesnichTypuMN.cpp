@@ -4,6 +4,7 @@
 #include "db/DataSet.h"
 #include "forest/CodeListServices.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 
@@ -66,12 +67,13 @@ TPlochyLesnichTypuMN::TPlochyLesnichTypuMN() {
 void TPlochyLesnichTypuMN::ComputeDivision(TStatusControl*) {
   TOddeleni* odd = GetOddeleni();
   if (!ProvadetVypocet || !odd) return;
+  TRefusedRows refused;  // the groups without a storey, told once
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
         const std::vector<TEtaz*> storeys = ElementsOf<TEtaz>(psk->GetEtazMN());
         if (storeys.empty()) {
-          rtl::ShowMessage(psk->GetCeleOznaceni() + "neobsahuje žádnou etáž");
+          TellRefused(psk->GetCeleOznaceni() + "neobsahuje žádnou etáž");
           continue;
         }
         const std::string chs = HsToChs(storeys.front()->HS);
@@ -181,6 +183,7 @@ void TPlochyLesnichTypuHolvekMN::NameFromCodeLists(TObecnyLesniPrvek& element) {
 void TPlochyLesnichTypuHolvekMN::ComputeDivision(TStatusControl* progressEdit) {
   TOddeleni* odd = GetOddeleni();
   if (!ProvadetVypocet || !odd) return;
+  TRefusedRows refused;  // the groups of a forest type the table lacks, told once
   for (TDilec* dil : ElementsOf<TDilec>(odd->GetDilecMN()))
     for (TPorost* por : ElementsOf<TPorost>(dil->GetPorostMN()))
       for (TPorostniSkupina* psk : ElementsOf<TPorostniSkupina>(por->GetPorostniSkupinaMN())) {
@@ -189,7 +192,7 @@ void TPlochyLesnichTypuHolvekMN::ComputeDivision(TStatusControl* progressEdit) {
         TElement* found = FindRow(psk->LT);
         if (!found) found = FindRow(psk->GetSLT());
         if (!found) {
-          rtl::ShowMessage("\"" + psk->LT + "\"" + " nebyl v tabulce nalezen.  :" + psk->GetCeleOznaceni());
+          TellRefused("\"" + psk->LT + "\"" + " nebyl v tabulce nalezen.  :" + psk->GetCeleOznaceni());
           continue;
         }
         const double area = psk->GetPlocha();

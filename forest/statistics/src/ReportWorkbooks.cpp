@@ -1,5 +1,6 @@
 #include "statistics/ReportWorkbooks.h"
 
+#include "framework/RefusedRows.h"
 #include "statistics/ExcelHelper.h"
 
 #include "forest/PlanHierarchy.h"
@@ -13,6 +14,7 @@
 #include "unit/LesniCelek.h"
 
 void ForEachDivision98(TLesniCelek& unit, const std::function<void(TOddeleni&)>& visit) {
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
   unit.LoadLHCFromOvr98();
   const TParadox98DivisionIO& io = Paradox98DivisionIO();
   if (!io.NactiOddeleni) throw Exception("Silvarex98: oddělení nelze načíst ani uložit.");

@@ -1,6 +1,8 @@
 // The forest-type and trophic-series sets over the fixture unit.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "forest/PlanHierarchy.h"
 #include "statistics/LesniCelekSummaries.h"
 #include "statistics/PlochyLesnichTypuMN.h"
@@ -95,11 +97,16 @@ TEST(ForestTypeSets, ListOfForestTypes) {
 TEST(ForestTypeSets, MissingTypesAndTrophicSeries) {
   StatisticsUnit u({5}, [](int) { return TypesDivision({"9X", "5V", "3K", "1", "2E", "3K9"}); });
   ComputeEverything(*u.unit);
-  // Each missing type: its message once, and no area anywhere in the list.
-  ASSERT_EQ(u.messages.Shown.size(), 3u);  // 9X, 1 and 2E
-  EXPECT_EQ(u.messages.Shown[0].substr(0, 32), "\"9X\" nebyl v tabulce nalezen.  :");
+  // Each missing type: its line once in the one message of the run, and no
+  // area anywhere in the list.
+  ASSERT_EQ(u.messages.Shown.size(), 1u);
+  std::vector<std::string> lines;
+  std::istringstream message(u.messages.Shown[0]);
+  for (std::string line; std::getline(message, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);  // 9X, 1 and 2E
+  EXPECT_EQ(lines[0].substr(0, 32), "\"9X\" nebyl v tabulce nalezen.  :");
   auto* list = static_cast<TPlochyLesnichTypuHolvekMN*>(GetPlochyLesnichTypuHolvek(*u.unit));
-  EXPECT_EQ(u.messages.Shown[1].substr(0, 4), "\"1\" ");
+  EXPECT_EQ(lines[1].substr(0, 4), "\"1\" ");
   EXPECT_NEAR(list->SumaPlochy, 3.0, 1e-12);  // 5V, 3K and 3K9
   TSummaryTableContents trophic = ReadSummaryTable(u.Table("TROF.db"));
   ASSERT_EQ(trophic.Rows.size(), 8u);

@@ -5,6 +5,7 @@
 
 #include "codelists/HeightCurves.h"
 #include "codelists/SpeciesGroups.h"
+#include "framework/RefusedRows.h"
 #include "rtl/Dialogs.h"
 #include "steps/DivisionSteps.h"
 #include "steps/StepWalk.h"
@@ -58,6 +59,7 @@ void AgeSpeciesRow(TPorostniSkupina& group, TEtaz& storey, TDrevina& row) {
 }  // namespace
 
 void ZestarniO10Let(TOddeleni& division) {
+  TRefusedRows refused;  // the species rows that fail, told once
   steps::ForEachStand(division, [](TPorost& stand) {
     for (TPorostniSkupina* group : steps::Items<TPorostniSkupina>(stand.GetPorostniSkupinaMN())) {
       for (TEtaz* storey : steps::Items<TEtaz>(group->GetEtazMN())) {
@@ -65,7 +67,7 @@ void ZestarniO10Let(TOddeleni& division) {
           try {
             AgeSpeciesRow(*group, *storey, *row);
           } catch (const std::exception&) {
-            rtl::ShowMessage("  Chyba : " + row->GetCeleOznaceni());
+            TellRefused("  Chyba : " + row->GetCeleOznaceni());
           }
           row->ResetUklBarvy();
         }

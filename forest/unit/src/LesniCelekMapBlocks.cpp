@@ -15,6 +15,7 @@
 #include "forest/ElementSetFiles.h"
 #include "framework/FileElements.h"
 #include "framework/NerionClasses.h"
+#include "framework/RefusedRows.h"
 #include "framework/TypeElements.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
@@ -131,6 +132,7 @@ void TLesniCelek::BuildDivisionBlockList() {
   const std::string folder = GetAdresarMapy();
   if (folder.empty()) return;
   TStringList& list = *oddeleniABlokMapy_;
+  TRefusedRows refused;  // the divisions of two blocks, told once
   for (const TAreaTable& area : AreaTablesBelow(folder)) {
     db::TTable table;
     table.SetTableName(area.File);
@@ -143,7 +145,7 @@ void TLesniCelek::BuildDivisionBlockList() {
       const std::string odd = table.FieldByName("ODDELENI").AsString();
       if (list.IndexOfName(odd) < 0) list.Add(odd + "=" + area.Block);
       else if (const std::string listed = list.Values(odd); listed != area.Block)
-        rtl::ShowMessage("Oddeleni " + odd + " je zároveň v bloku " + area.Block + " i v bloku " + listed);
+        TellRefused("Oddeleni " + odd + " je zároveň v bloku " + area.Block + " i v bloku " + listed);
     }
     table.Close();
   }
@@ -216,6 +218,7 @@ void TLesniCelek::BuildMapBlockIndex() {
 
   const std::string folder = GetAdresarMapy();
   int32_t counter = 0;
+  TRefusedRows refused;  // the tables and rows that cannot be taken, told once
   if (!folder.empty()) {
     for (const TAreaTable& area : AreaTablesBelow(folder)) {
       db::TQuery query;
@@ -234,7 +237,7 @@ void TLesniCelek::BuildMapBlockIndex() {
           query.SQL.Add(from);
           query.Open();
         } catch (const std::exception&) {
-          rtl::ShowMessage("Nelze otevrit P0110.");
+          TellRefused("Nelze otevrit P0110.");
           continue;
         }
       }
@@ -254,7 +257,7 @@ void TLesniCelek::BuildMapBlockIndex() {
           sorted.Post();
         } catch (const std::exception&) {
           sorted.Cancel();
-          rtl::ShowMessage("Nejdou uložit data z P0110 - ODD=" + odd + " Dil=" + dil + " Por=" + por + " PSK=" + psk);
+          TellRefused("Nejdou uložit data z P0110 - ODD=" + odd + " Dil=" + dil + " Por=" + por + " PSK=" + psk);
         }
       }
       query.Close();

@@ -11,6 +11,7 @@
 #include "forest/ForestRecursors.h"
 #include "forest/PlanHierarchy.h"
 #include "forest/TableMapping.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Files.h"
@@ -141,6 +142,7 @@ void TLesniCelek::LoadOwnerDivisions(db::TDataSet& query) {
   TMajitelMN* owners = GetLHC()->GetMajitelMN();
   owners->SetNovyNeboAktualniPrvek(std::to_string(key));
   TMajitel* owner = owners->GetMajitel();
+  TRefusedRows refused;  // what the divisions refuse and those that cannot be read, told once
   for (; !query.Eof(); query.Next()) {
     const int32_t odd = query.FieldByName("ODD").AsInteger();
     TOddeleni* division = nullptr;
@@ -151,8 +153,8 @@ void TLesniCelek::LoadOwnerDivisions(db::TDataSet& query) {
       division = GetOvr()->LoadDivision(odd);
     }
     if (!division) {
-      rtl::ShowMessage("Nemohu načíst oddělení \"" + std::to_string(odd) +
-                       "\". Po dokončení výpočtu stiskni tlačítko \"Obnov seznam majitelů\" a zopakuj výpočet.");
+      TellRefused("Nemohu načíst oddělení \"" + std::to_string(odd) +
+                  "\". Po dokončení výpočtu stiskni tlačítko \"Obnov seznam majitelů\" a zopakuj výpočet.");
       continue;
     }
     if (owner) owner->GetOddeleniMN()->SetNextElement(division);

@@ -77,21 +77,20 @@ struct MapBlocks : ::testing::Test {
 
 TEST_F(MapBlocks, TheDivisionListKeepsTheFirstBlockOfADivision) {
   // Division 7 lies in B1 and B2, one row in B1 and two in B2: the block
-  // listed second reports each of its rows. (Without B3, division 9 lies in
-  // B1 only.)
+  // listed second reports each of its rows, in one message. (Without B3,
+  // division 9 lies in B1 only.)
   std::filesystem::remove_all(maps.Path() + "B3");
   auto& r = rtl::test::Responder();
-  r.Expect(rtl::mrOk, "Oddeleni 7 je zároveň v bloku ");
   r.Expect(rtl::mrOk, "Oddeleni 7 je zároveň v bloku ");
   TLesniCelek unit;
   unit.PolozkaSeznamuCelku = &entry;
   TStringList* list = unit.GetOddeleniABlokMapy();
   EXPECT_TRUE(r.AllAnswered());
-  ASSERT_EQ(r.Shown.size(), 2u);
+  ASSERT_EQ(r.Shown.size(), 1u);
   const std::string first = unit.GetDivisionMapFolder(7);
   EXPECT_TRUE(first == b1 || first == b2) << first;
-  for (const std::string& text : r.Shown)
-    EXPECT_EQ(text, "Oddeleni 7 je zároveň v bloku " + (first == b1 ? b2 : b1) + " i v bloku " + first);
+  const std::string text = "Oddeleni 7 je zároveň v bloku " + (first == b1 ? b2 : b1) + " i v bloku " + first;
+  EXPECT_EQ(r.Shown[0], text + "\n" + text);
   EXPECT_EQ(unit.GetDivisionMapFolder(3), b1);
   EXPECT_EQ(unit.GetDivisionMapFolder(4), "");
   EXPECT_EQ(list->Count(), 3);

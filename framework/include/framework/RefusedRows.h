@@ -8,8 +8,11 @@
 // outermost one ends (or Finish is called on it), they are shown in one
 // message: a single text as it stands, several one to a line, a screenful at
 // most and the rest counted. Scopes nest: a load that runs inside another
-// load tells its refusals with the outer one. Without a scope, TellRefused
-// shows its text at once, as any message.
+// load tells its refusals with the outer one, so a task over a whole unit
+// (a check run, a print, a conversion, a copy) tells once at its end. A
+// scope may name the division whose rows it reads: a message that cannot
+// show every text then names every division with refused rows. Without a
+// scope, TellRefused shows its text at once, as any message.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,6 +20,9 @@
 class TRefusedRows {
  public:
   TRefusedRows();
+  // A scope over the rows of one division, `division` its number as the
+  // user reads it.
+  explicit TRefusedRows(const std::string& division);
   // The outermost scope shows what was gathered.
   ~TRefusedRows();
   TRefusedRows(const TRefusedRows&) = delete;
@@ -35,5 +41,9 @@ void TellRefused(const std::string& text, bool beep = false);
 
 // The most texts one message lists; the others are counted.
 constexpr size_t kRefusedShown = 20;
-// The one message of `total` refused rows whose first texts are `shown`.
-std::string RefusedMessage(const std::vector<std::string>& shown, size_t total);
+// The most divisions one message names; the others are counted.
+constexpr size_t kRefusedDivisionsNamed = 200;
+// The one message of `total` refused rows whose first texts are `shown`;
+// when not all are shown, it names `divisions` (of `divisionCount`).
+std::string RefusedMessage(const std::vector<std::string>& shown, size_t total,
+                           const std::vector<std::string>& divisions = {}, size_t divisionCount = 0);

@@ -315,6 +315,14 @@ TOddeleni* NewDivision(TOvr98& m, bool BezBarev) {
 
 bool SameDesignation(const std::string& a, const std::string& b) { return RemoveSpaces(a) == RemoveSpaces(b); }
 
+// The number of the division row the division table stands on, as the
+// user reads it; empty off a row.
+std::string DivisionOfRow(TOvr98& ovr) {
+  db::TTable& odd = ovr.TB_ODD;
+  db::TField* number = odd.Active() && !odd.Eof() ? odd.FindField("ODD") : nullptr;
+  return number ? number->AsString() : std::string();
+}
+
 }  // namespace
 
 // ---- Whole division
@@ -326,7 +334,7 @@ void NajdiANactiOddeleni_DB98(const std::string& Designation, TOddeleni*& Oddele
 }
 
 void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
-  TRefusedRows refused;  // told together once the division is read
+  TRefusedRows refused(DivisionOfRow(Ovr98));  // told together once the division is read
   Oddeleni = nullptr;
   if (!DivisionRowsHaveOwnIds(Ovr98)) {
     Ovr98.TB_ODD.Next();
@@ -352,7 +360,7 @@ void NactiOddeleni_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
 }
 
 void NactiOddeleniPostupne_DB98(TOddeleni*& Oddeleni, TOvr98& Ovr98, bool BezBarev) {
-  TRefusedRows refused;
+  TRefusedRows refused(DivisionOfRow(Ovr98));
   Oddeleni = nullptr;
   if (!DivisionRowsHaveOwnIds(Ovr98)) return;
   std::unique_ptr<TOddeleni> division(NewDivision(Ovr98, BezBarev));

@@ -12,7 +12,7 @@
 class TKodPopis : public TObecnyLesniPrvek {
   SX_CLASS(TKodPopis)
  public:
-  std::string Kod;
+  TDesignationText Kod{*this};
   std::string Popis;
 };
 
@@ -20,6 +20,10 @@ class TKodPopisMN : public TLesniMnozina {
   SX_CLASS(TKodPopisMN)
  public:
   TKodPopisMN();
+
+ protected:
+  // Found by the value of Kod through the set's index.
+  const char* IndexedProperty() const override { return "Kod"; }
 };
 
 class TOrgUr : public TKodPopis {
@@ -30,12 +34,16 @@ class TOrgUrMN : public TLesniMnozina {
   SX_CLASS(TOrgUrMN)
  public:
   TOrgUrMN();
+
+ protected:
+  // Found by the value of Kod through the set's index.
+  const char* IndexedProperty() const override { return "Kod"; }
 };
 
 class TCisSCHU : public TObecnyLesniPrvek {
   SX_CLASS(TCisSCHU)
  public:
-  int32_t SCHU_KOD = 0;
+  TDesignationNumber SCHU_KOD{*this};
   std::string SCHU_NAZEV;
   std::string SCHU_SML;
   std::string SCHU_POPIS;
@@ -45,12 +53,16 @@ class TCisSCHUMN : public TLesniMnozina {
   SX_CLASS(TCisSCHUMN)
  public:
   TCisSCHUMN();
+
+ protected:
+  // Found by the value of SCHU_KOD through the set's index.
+  const char* IndexedProperty() const override { return "SCHU_KOD"; }
 };
 
 class TOLH : public TObecnyLesniPrvek {
   SX_CLASS(TOLH)
  public:
-  std::string KOD;
+  TDesignationText KOD{*this};
   std::string JMENO;
   std::string OKR_URAD;
   std::string CIS_LIC;
@@ -60,6 +72,10 @@ class TOLHMN : public TLesniMnozina {
   SX_CLASS(TOLHMN)
  public:
   TOLHMN();
+
+ protected:
+  // Found by the value of KOD through the set's index.
+  const char* IndexedProperty() const override { return "KOD"; }
 };
 
 class TTypRozhodnuti : public TObecnyLesniPrvek {

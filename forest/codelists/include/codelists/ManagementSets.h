@@ -15,7 +15,7 @@ class TCisHs : public TObecnyLesniPrvek {
  public:
   TCisHs() = default;
 
-  int32_t CISLO_HS = 0;
+  TDesignationNumber CISLO_HS{*this};
   std::string NAZEV_HS;
   int32_t HOSP_ZP = 0;
   int32_t OBMYTI = 0;
@@ -48,6 +48,10 @@ class TCisHsMN : public TLesniMnozina {
   TCisHsMN();
   // CISLO_HS of every set whose JdeDoSestavDTO is "N", in set order, joined by ",".
   std::string GetHScoNejdouDoSestavDTO();
+
+ protected:
+  // Found by the value of CISLO_HS through the set's index.
+  const char* IndexedProperty() const override { return "CISLO_HS"; }
 };
 
 class TMZDHospSoub : public TObecnyLesniPrvek {

@@ -57,7 +57,7 @@ class Tmajetky : public TObecnyLesniPrvek {
  public:
   Tmajetky();
 
-  std::string MAJ_KOD_C = "99999";
+  TDesignationText MAJ_KOD_C{*this};  // "99999" when made
   std::string KU_KOD_C;
   std::string MAJ_NAZ_C;
   std::string MAJ_DRUH_C = "0";
@@ -122,6 +122,10 @@ class TmajetkyMN : public TLesniMnozina {
   // Adds the owner unless one with its kind and code exists; then the
   // existing owner's manager is completed ("Více OLH" when both differ).
   void MergeOwner(Tmajetky* owner);
+
+ protected:
+  // Found by the value of MAJ_KOD_C through the set's index.
+  const char* IndexedProperty() const override { return "MAJ_KOD_C"; }
 };
 
 // The row of the stand in the own lists of all owners; the last match wins

@@ -190,6 +190,27 @@ class TDesignationText {
   TObecnyLesniPrvek& holder_;
 };
 
+// A number that the sets holding its element find the element by (a
+// management set's CISLO_HS): every change is told as TDesignationText's.
+class TDesignationNumber {
+ public:
+  explicit TDesignationNumber(TObecnyLesniPrvek& holder) : holder_(holder) {}
+  TDesignationNumber(const TDesignationNumber&) = delete;
+  TDesignationNumber& operator=(const TDesignationNumber& other) { return *this = other.value_; }
+  TDesignationNumber& operator=(int32_t value) {
+    if (value != value_) {
+      value_ = value;
+      holder_.TellOwnersRenamed();
+    }
+    return *this;
+  }
+  operator int32_t() const { return value_; }
+
+ private:
+  int32_t value_ = 0;
+  TObecnyLesniPrvek& holder_;
+};
+
 // A forest set. It finds a child by its designation through an index of its
 // children's names (and, where the set says so, of their values of one
 // property), kept with the set once it holds more than a few children and
@@ -260,8 +281,11 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   virtual bool KeepsIndex() const { return true; }
   // The property whose values PrvekPodleHodnotyProperty and its kin find
   // through the index (nullptr: none, they walk). The set's elements tell
-  // the set of every change of it (TDesignationText).
+  // the set of every change of it (TDesignationText, TDesignationNumber).
   virtual const char* IndexedProperty() const { return nullptr; }
+  // The index, when the set keeps one by the values of `prop` (a name of
+  // IndexedProperty, case aside) and it can be built; nullptr: walk.
+  TDesignationIndex* ValueIndex(const std::string& prop);
   // The value of IndexedProperty of an element, as those operations read it
   // (GetPropValue), trimmed and upper-cased; false for a child not of the
   // set's class, which they do not visit. A read that fails throws.
