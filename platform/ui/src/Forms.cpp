@@ -127,6 +127,18 @@ void HandBackKeyboard(const QWidget* shown, QPointer<QWidget> active, QPointer<Q
     focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// Whether the window system decides the window's size: a maximized or
+// full-screen window, or one whose frame spans the free area of its screen
+// in width or height (maximized in one direction, or maximized before the
+// window system tells the state, which may come after the size).
+bool SizedByWindowSystem(const QWidget* w) {
+  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return true;
+  const QScreen* screen = w->screen();
+  if (!screen) return false;
+  const QSize frame = w->frameGeometry().size(), free = screen->availableGeometry().size();
+  return frame.width() == free.width() || frame.height() == free.height();
+}
+
 }  // namespace
 
 struct FormAccess {
@@ -224,6 +236,14 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   TWinControl::SetBounds(left, top, w, h);
 }
 
+void TForm::TakeWindowGeometry(int width, int height) {
+  const QWidget* w = Widget();
+  if (w->x() == Left() && w->y() == Top() && width == Width() && height == Height()) return;
+  takingWindowGeometry_ = true;
+  TWinControl::SetBounds(w->x(), w->y(), width, height);
+  takingWindowGeometry_ = false;
+}
+
 void TForm::SetConstraints(const TSizeConstraints& constraints) {
   constraints_ = constraints;
   SetBounds(Left(), Top(), Width(), Height());
@@ -233,6 +253,10 @@ void TForm::SetConstraints(const TSizeConstraints& constraints) {
 void TForm::ApplyBounds() {
   QWidget* w = Widget();
   if (!w) return;
+  if (takingWindowGeometry_) {
+    PlaceClient();
+    return;
+  }
   w->move(Left(), Top());
   int cw = std::max(1, Width() - FrameWidth()), ch = std::max(1, Height() - FrameHeight());
   // The fixed border styles keep their size; the others may be resized by the user.
@@ -264,24 +288,50 @@ bool TForm::WidgetEvent(QEvent* e) {
       Close();
       return true;
     }
+    case QEvent::Move:
+      // Moved by the user or the window system: the place is theirs.
+      TakeWindowGeometry(Width(), Height());
+      return false;
     case QEvent::Resize: {
       QWidget* w = Widget();
       const QSize size = static_cast<QResizeEvent*>(e)->size();
       const int nw = size.width() + FrameWidth(), nh = size.height() + FrameHeight();
       PlaceClient();
       if (nw == Width() && nh == Height()) return false;  // the size the program set
+      if (!OnCanResize || inCanResize_) {
+        TakeWindowGeometry(nw, nh);
+        return false;
+      }
+      // A maximized or full-screen window has the size the window system
+      // gives it. The handler lays the window out for the size it answers
+      // (within that one), but the answer does not go back to the window:
+      // it would take the window out of its state, and the window would
+      // keep the place it had when the resize came, which the window system
+      // may not have told yet. Restored, the window gets its size and place
+      // before back from the window system.
+      if (SizedByWindowSystem(w)) {
+        refusedWidth_ = refusedHeight_ = -1;
+        int aw = nw, ah = nh;
+        bool resize = true;
+        inCanResize_ = true;
+        ui::Guarded(this, [&] { OnCanResize(this, aw, ah, resize); });
+        inCanResize_ = false;
+        TakeWindowGeometry(nw, nh);
+        return false;
+      }
       // The user (or the window system) resized the window: the size goes
       // through OnCanResize as one the program sets, and the window takes
-      // the size the handler answers. When the window system gives again
-      // the very size the handler was asked about, it does not allow the
-      // answer (a maximized or tiled window): that size is kept as it is.
-      if (OnCanResize && !inCanResize_ && !(nw == refusedWidth_ && nh == refusedHeight_)) {
+      // the size the handler answers, at the place the window system has
+      // it. When the window system gives again the very size the handler
+      // was asked about, it does not allow the answer (a tiled window):
+      // that size is kept as it is.
+      if (!(nw == refusedWidth_ && nh == refusedHeight_)) {
         refusedWidth_ = nw, refusedHeight_ = nh;
         SetBounds(w->x(), w->y(), nw, nh);
         if (Width() == nw && Height() == nh) refusedWidth_ = refusedHeight_ = -1;
       } else {
         refusedWidth_ = refusedHeight_ = -1;
-        TWinControl::SetBounds(w->x(), w->y(), nw, nh);
+        TakeWindowGeometry(nw, nh);
       }
       return false;
     }

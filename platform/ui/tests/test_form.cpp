@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -619,6 +620,48 @@ TEST_F(FormTest, TheUsersResizeGoesThroughOnCanResize) {
     EXPECT_EQ(window.Height(), c.acceptedHeight);
     EXPECT_EQ(window.Widget()->size(), QSize(c.acceptedWidth - fw, c.acceptedHeight - fh));
   }
+}
+
+// Maximized, a window whose handler answers another size keeps the window
+// system's size and state (the handler is asked, and lays out for its
+// answer); restored, it has the size and place it had before. A move by the
+// window system is the window's place.
+TEST_F(FormTest, AMaximizedWindowKeepsItsStateAndRestoredItsSizeAndPlaceBefore) {
+  TForm window;
+  window.SetBounds(40, 30, 500, 350);
+  window.Show();
+  QApplication::processEvents();
+  int asked = 0;
+  window.OnCanResize = [&](TObject*, int& w, int& h, bool&) {
+    ++asked;
+    h = w * 7 / 10;  // a ratio kept
+  };
+  // The size the window system gives a maximized window.
+  TForm plain;
+  plain.Show();
+  plain.SetWindowState(TWindowState::wsMaximized);
+  QApplication::processEvents();
+  const QSize maximized = plain.Widget()->size();
+  plain.Hide();
+
+  const QRect before = window.Widget()->geometry();
+  window.SetWindowState(TWindowState::wsMaximized);
+  QApplication::processEvents();
+  EXPECT_EQ(window.WindowState(), TWindowState::wsMaximized);
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ(window.Widget()->size(), maximized);
+  EXPECT_EQ(window.Width(), window.Widget()->width() + window.FrameWidth());
+  EXPECT_EQ(window.Height(), window.Widget()->height() + window.FrameHeight());
+  window.SetWindowState(TWindowState::wsNormal);
+  QApplication::processEvents();
+  EXPECT_EQ(window.WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(window.Widget()->geometry(), before);
+  EXPECT_EQ(window.Width(), 500);
+  EXPECT_EQ(window.Height(), 350);
+  window.Widget()->move(70, 60);  // as the window system moves it
+  QApplication::processEvents();
+  EXPECT_EQ(window.Left(), 70);
+  EXPECT_EQ(window.Top(), 60);
 }
 
 TEST_F(FormTest, ClosingAModalWindowCountsAsCancelAndCloseQueryCanRefuse) {
