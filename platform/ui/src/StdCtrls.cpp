@@ -167,10 +167,15 @@ void TLabel::AdjustSize() {
     QRect r = fm.boundingRect(QRect(0, 0, std::max(1, Width()), 100000), Qt::TextWordWrap, t);
     SetBounds(Left(), Top(), Width(), std::max(fm.height(), r.height()));
   } else {
-    int w = 0;
-    for (const QString& line : t.split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(line));
-    SetBounds(Left(), Top(), w, fm.height() * static_cast<int>(t.count(QChar('\n')) + 1));
+    SetBounds(Left(), Top(), TextWidth(), fm.height() * static_cast<int>(t.count(QChar('\n')) + 1));
   }
+}
+
+int TLabel::TextWidth() const {
+  QFontMetrics fm(Widget()->font());
+  int w = 0;
+  for (const QString& line : LabelOf(this)->text().split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
 }
 
 // ---------------------------------------------------------------------------

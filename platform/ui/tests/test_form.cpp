@@ -743,6 +743,23 @@ TEST_F(FormTest, ScaleFromDesignDependsOnTheScaleAlone) {
   EXPECT_EQ(form->Edit1->ScaleDesignLength(0, 8, 1, 1, TScaleRounding::HalfToEven), 5);
 }
 
+// A control that takes the window's font and gets a font of its own at a
+// small scale (renamed there) keeps the window's design height: at a later
+// scale its font is the one a single step there gives.
+TEST_F(FormTest, AFontOfItsOwnGivenAtSomeScaleIsScaledFromTheWindowsDesign) {
+  TButton* button = new TButton(form);
+  button->SetParent(form->Panel1);
+  ASSERT_TRUE(button->ParentFont());
+  form->Font().SetHeight(-11);
+  form->ScaleFromDesign(1, 2);
+  button->Font().SetName("Small Fonts");
+  ASSERT_FALSE(button->ParentFont());
+  form->ScaleFromDesign(3, 2);
+  EXPECT_EQ(button->Font().Height(), -17);  // -11 x 3/2, not -9 from the -6 it was given at 1/2
+  form->ScaleFromDesign(1, 1);
+  EXPECT_EQ(button->Font().Height(), -11);
+}
+
 TEST_F(FormTest, AlignedControlsFillTheirParent) {
   TPanel* top = new TPanel(form);
   top->SetParent(form->Panel1);

@@ -29,6 +29,8 @@ class TLabel : public TGraphicControl {
   TWinControl* FocusControl = nullptr;
   // Laid out anew, a label that sizes itself takes the size of its text.
   void ScaleFromDesign(int m, int d) override;
+  // The width of its caption (of its widest line) in its font.
+  int TextWidth() const;
 
  protected:
   void ApplyText(const std::string& text) override;
