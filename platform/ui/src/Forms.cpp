@@ -88,6 +88,11 @@ bool ModalWindowShown() {
 
 // Set while a modal window is shown: windows that stay on top give way to it.
 bool g_underModal = false;
+// How many times a modal window was shown.
+uint64_t g_modalShows = 0;
+// The widget a mouse press gave the focus to through a modal window, until
+// the press reaches it.
+QPointer<QWidget> g_pressThroughModal;
 // The last window the user worked in that is neither modal nor on top (the
 // one a closed question hands the keyboard back to).
 QPointer<QWidget> g_workWindow;
@@ -149,6 +154,12 @@ struct FormAccess {
 
 namespace ui::detail {
 void FormForget(TForm* form, TControl* control) { FormAccess::Forget(form, control); }
+
+bool PressWentThroughModalWindow(const QWidget* widget) {
+  if (!g_pressThroughModal || g_pressThroughModal != widget) return false;
+  g_pressThroughModal = nullptr;
+  return true;
+}
 }  // namespace ui::detail
 
 // ---------------------------------------------------------------------------
@@ -876,8 +887,10 @@ void InitApplication(int& argc, char** argv) {
       if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
         // Looked at once the window's change is complete.
-        if (w->isWindow() && w->windowModality() != Qt::NonModal)
+        if (w->isWindow() && w->windowModality() != Qt::NonModal) {
+          if (e->type() == QEvent::Show) ++g_modalShows;
           QTimer::singleShot(0, g_pump, [] { TForm::ModalWindowsChanged(); });
+        }
       }
       return false;
     }
@@ -891,7 +904,17 @@ void InitApplication(int& argc, char** argv) {
     auto* wc = dynamic_cast<TWinControl*>(ControlOf(now));
     if (!wc) return;
     TForm* form = GetParentForm(wc);
-    if (form && form != wc) form->FocusMoved(wc);
+    if (!form || form == wc) return;
+    const uint64_t modalShows = g_modalShows;
+    form->FocusMoved(wc);
+    // A modal window shown while the focus moved here, which kept it: when
+    // a mouse press moved it, the press reaches the control next (its
+    // release came meanwhile and went nowhere). Forgotten once the events
+    // of the moment are handled.
+    if (g_modalShows != modalShows && form->ActiveControl() == wc) {
+      g_pressThroughModal = wc->Widget();
+      QTimer::singleShot(0, g_pump, [] { g_pressThroughModal = nullptr; });
+    }
   });
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, g_pump, [] { Idle(); });

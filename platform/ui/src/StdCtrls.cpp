@@ -336,6 +336,19 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 
 void TButton::ApplyText(const std::string& text) { static_cast<QPushButton*>(Widget())->setText(ToQ(text)); }
 
+bool TButton::WidgetEvent(QEvent* e) {
+  // A press whose focus move showed a modal window (the message of the
+  // field left) gets no release: the user let go while that window was
+  // shown. The press is the click, so that the button's work is not
+  // skipped in silence.
+  if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+      PressWentThroughModalWindow(Widget())) {
+    ui::Guarded(this, [this] { Click(); });
+    return true;
+  }
+  return false;
+}
+
 void TButton::Click() {
   if (ModalResult != 0)
     if (TForm* form = GetParentForm(this)) form->SetModalResult(ModalResult);

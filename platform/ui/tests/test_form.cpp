@@ -418,6 +418,40 @@ TEST_F(FormTest, MouseClicksRunTheClickHandlers) {
   EXPECT_EQ(panelClicks, 1);
 }
 
+// A click as the window system gives it clicks once; when the focus move
+// of its press shows a modal window (the exit handler of the edit left) and
+// the mouse button is let go meanwhile, the window system gives the release
+// to no window: the press is the click.
+TEST_F(FormTest, AClickWhosePressShowsAModalWindowStillClicks) {
+  ShowAndActivate();
+  int clicks = 0;
+  form->ButOK->OnClick = [&](TObject*) { ++clicks; };
+  for (bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "a modal window" : "none");
+    form->Edit1->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form->ActiveControl(), form->Edit1);
+    int shown = 0;
+    form->Edit1->OnExit = [&](TObject*) {
+      if (!modal) return;
+      TForm message(nullptr);
+      ui::test::WhenModal([&](TForm* m) {
+        ++shown;
+        ui::test::ReleaseByUser(form->ButOK);
+        m->Close();
+      });
+      message.ShowModal();
+    };
+    ui::test::PressByUser(form->ButOK);
+    if (!modal) ui::test::ReleaseByUser(form->ButOK);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, modal ? 1 : 0);
+    EXPECT_EQ(clicks, modal ? 2 : 1);
+    EXPECT_EQ(form->ActiveControl(), form->ButOK);
+    form->Edit1->OnExit = nullptr;
+  }
+}
+
 TEST_F(FormTest, PopupMenuItemsRunTheirHandlers) {
   ShowAndActivate();
   std::string chosen;

@@ -119,6 +119,7 @@ class TButton : public TWinControl {
  protected:
   void ApplyText(const std::string& text) override;
   bool ClickOnMouseUp() const override { return false; }
+  bool WidgetEvent(QEvent* event) override;
 };
 
 // A button with a kind that sets its caption and modal result, and a glyph
