@@ -1,6 +1,7 @@
 #include "silvarex/MainForm.h"
 #include "silvarex/MainFormTableCommands.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "forest/ForestElement.h"
@@ -37,6 +38,28 @@ void SmallFonts(TFont& font) {
 
 // "MS Sans Serif" above 7 points, else "Small Fonts".
 void FontBySize(TFont& font) { font.SetName(font.Size() > 7 ? "MS Sans Serif" : "Small Fonts"); }
+
+// Whether the field's label starts where its field (or box) does rather
+// than lying centred over it: the texts' labels and the stand group's.
+bool LabelFromTheLeft(const TMainField& f) {
+  return f.Kind == TMainFieldKind::Text || (f.Combo && std::string(f.Combo) == "CobMunPSK");
+}
+
+// A label takes the face of its size. A field's label, measured in "Small
+// Fonts" and fixed, is then as wide as its caption in the wider face, so
+// that the caption stays whole: from the same left or over the same middle,
+// as it lies at its field, within its panel.
+void FitLabelToFont(TLabel& label) {
+  FontBySize(label.Font());
+  if (label.AutoSize() || label.Caption().empty() || label.Font().Name() == "Small Fonts") return;
+  bool fromTheLeft = false;
+  for (const TMainField& f : MainFormFields())
+    if (label.Name() == "Lab" + std::string(f.Name)) fromTheLeft = LabelFromTheLeft(f);
+  const int width = label.TextWidth();
+  int left = fromTheLeft ? label.Left() : label.Left() + (label.Width() - width) / 2;
+  if (const TControl* panel = label.Parent()) left = std::clamp(left, 0, std::max(0, panel->ClientWidth() - width));
+  label.SetLaidOutBounds(left, label.Top(), width, label.Height());
+}
 
 }  // namespace
 
@@ -277,7 +300,7 @@ void TMainForm::CreateLevel(const TMainField& f) {
   TStringGridMujJednoPole* grid = MakeFieldGrid(f, f.Name);
   PlaceBelow(grid, label);
   Step();
-  if (std::string(f.Combo) == "CobMunPSK") label->SetLeft(combo->Left() + 6);
+  if (LabelFromTheLeft(f)) label->SetLeft(combo->Left() + 6);
   else CenterControlAtX(label, ControlCenterX(combo));
   Step();
   if (auto* name = dynamic_cast<TComboBoxMujName*>(combo)) {
@@ -540,7 +563,7 @@ void TMainForm::ScaleControls(int height) {
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* c = Components(i);
     if (!Sirokouhly) {
-      if (auto* label = dynamic_cast<TLabel*>(c)) FontBySize(label->Font());
+      if (auto* label = dynamic_cast<TLabel*>(c)) FitLabelToFont(*label);
       if (auto* button = dynamic_cast<TButton*>(c)) FontBySize(button->Font());
     }
     if (auto* field = dynamic_cast<TStringGridMujJednoPole*>(c)) {

@@ -831,6 +831,89 @@ TEST_F(CodeListPicks, ADivisionChangeByTheKeysRefusesATextThatIsNoCode) {
   }
 }
 
+// The user's own way with messages: each is a modal window of its own
+// (answered as the responder says). While the first one is up the user lets
+// go of the mouse button pressed on `Released`: the window system gives the
+// release to no window, as the main window is blocked meanwhile.
+class TModalMessages : public rtl::TUserInteraction {
+ public:
+  explicit TModalMessages(rtl::TScriptedResponder& responder) : responder_(responder) {}
+  TControl* Released = nullptr;
+  int Ask(const rtl::DialogRequest& request) override {
+    const int answer = responder_.Ask(request);
+    TForm box(nullptr);
+    ui::test::WhenModal([this](TForm* shown) {
+      if (Released) ui::test::ReleaseByUser(Released);
+      Released = nullptr;
+      shown->Close();
+    });
+    box.ShowModal();
+    return answer;
+  }
+
+ private:
+  rtl::TScriptedResponder& responder_;
+};
+
+// A save that meets a text refused in the focused box still saves: the
+// refusal puts the old value back and is told, and the division is written
+// with an edit made before (read back from the tables). The save button is
+// clicked as the user clicks it, the refusal a modal window during which
+// the mouse button is let go; a division change by the keys and the close
+// ask and save as well.
+TEST_F(CodeListPicks, ASaveThatMeetsARefusedTextSavesTheDivision) {
+  TMainForm& f = Start();
+  TModalMessages messages(responder);
+  for (const std::string way : {"save button", "next division", "close"}) {
+    SCOPED_TRACE(way);
+    f.BringToFront();  // after the message windows
+    FirstStand();
+    const int32_t number = Odd()->ODD;
+    TStringGridMujJednoPole* kind = Box("CobMAJ_DRUH")->Pole;
+    TStringGridMujJednoPole* place = Box("CobDRUH_POZ")->Pole;
+    auto* stand = dynamic_cast<TPorost*>(kind->Prvek());
+    ASSERT_NE(stand, nullptr);
+    const std::string por = stand->POR;
+    const std::string dil = static_cast<TDilec*>(stand->FindNearestOwnerOfClass(TDilec::StaticClass()))->DIL;
+    const std::string code = rtl::Trim(kind->GetStringProperty()) == "3" ? "4" : "3";
+    ClickIntoText(Box("CobMAJ_DRUH"));
+    Type(code);
+    Press(VK_TAB);
+    ASSERT_EQ(rtl::Trim(kind->GetStringProperty()), code);
+    const std::string before = rtl::Trim(place->GetStringProperty());
+    ClickIntoText(Box("CobDRUH_POZ"));
+    ASSERT_EQ(f.ActiveControl(), place);
+    Type("99");
+    responder.Expect(rtl::mrOk, Refusal("99", "Dr.poz. (DRUH_POZ)", before));
+    if (way == "save button") {
+      responder.Expect(rtl::mrOk, "Oddělení uloženo.");
+      rtl::SetUserInteraction(&messages);
+      messages.Released = f.ButUlOdd;
+      ui::test::PressByUser(f.ButUlOdd);
+      ui::test::ProcessEvents();
+      rtl::SetUserInteraction(&responder);
+    } else {
+      responder.Expect(rtl::mrYes, "Mají se změny uložit ?");
+      if (way == "next division") Press(VK_NEXT, ssAlt);
+      else f.Close();
+      ui::test::ProcessEvents();
+    }
+    EXPECT_TRUE(responder.AllAnswered());
+    std::unique_ptr<TOddeleni> again(f.LesniCelek->LoadOddeleni(number));
+    ASSERT_NE(again, nullptr);
+    TPorost* read = nullptr;
+    for (TElement* d : again->GetDilecMN()->Prvky())
+      if (static_cast<TDilec*>(d)->DIL == dil)
+        for (TElement* p : static_cast<TDilec*>(d)->GetPorostMN()->Prvky())
+          if (static_cast<TPorost*>(p)->POR == por) read = static_cast<TPorost*>(p);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(rtl::Trim(read->GetPropValue("MAJ_DRUH")), code);
+    EXPECT_EQ(rtl::Trim(read->GetPropValue("DRUH_POZ")), before);
+    if (way == "next division") Press(VK_PRIOR, ssAlt);
+  }
+  Application().ResetTerminated();
+}
+
 // An empty list of the protection window reached by the keys gets no row
 // from the focus alone; the first key typed starts its row 0 and is the
 // first character of the code, which is stored as typed.

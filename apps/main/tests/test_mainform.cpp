@@ -29,8 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using MainFormScaling = MainFormOnMemoryUnit;
-
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -407,54 +405,70 @@ std::vector<std::string> LayoutOf(TMainForm& f) {
   return failure;
 }
 
-// However the window comes to a size, its fields are those one step from
-// the design size gives. The window system's sizes are those inside the
-// frame: 726 x 492 is the design size of 734 x 519. A drag sends many
-// small steps, some sizes more than once; taken up to 1100 x 760 and back,
-// then maximised and restored, the window shows at each end the layout of
-// a window sized there in one step, and at 726 x 492 the design layout
-// itself; the display refreshed on the way (as a move to another stand does:
-// it places the VORNA edition's fields and the damage grid) changes nothing
-// of that.
-TEST_F(MainFormScaling, TheLayoutDependsOnTheSizeAloneNotOnTheWayThere) {
+// The main window on a unit of one stand, shown, with sizes sent as the
+// window system gives them: inside the frame, where 726 x 492 is the design
+// size of 734 x 519.
+class MainFormScaling : public MainFormOnMemoryUnit {
+ protected:
   // Every grid bound: a species row with its damage row, damage shown.
-  TEtaz* etaz = AddGroupAndStorey(AddStand("1"));
-  etaz->GetDrevinaMN()->SetNovyPrvekVzdy("DR");
-  auto* species = static_cast<TDrevina*>(etaz->GetDrevinaMN()->GetAktualniPrvek());
-  species->SetDR_ZKR("SM");
-  species->GetPoskozeniMN()->SetNovyPrvekVzdy("P");
-  PrezCeleSwitches().ZobrazovatPoskozeni = 1;
-  lhc->VerzeProVorna = true;
-  auto shown = [&]() -> TMainForm& {
+  void BindEveryGrid() {
+    TEtaz* etaz = AddGroupAndStorey(AddStand("1"));
+    etaz->GetDrevinaMN()->SetNovyPrvekVzdy("DR");
+    auto* species = static_cast<TDrevina*>(etaz->GetDrevinaMN()->GetAktualniPrvek());
+    species->SetDR_ZKR("SM");
+    species->GetPoskozeniMN()->SetNovyPrvekVzdy("P");
+    PrezCeleSwitches().ZobrazovatPoskozeni = 1;
+  }
+  // A new window, shown at the design size.
+  TMainForm& Shown() {
     form.reset();
     TMainForm& f = Refresh();
     f.Show();
     ui::test::ProcessEvents();
     return f;
-  };
-  auto send = [](TMainForm& f, int width, int height) {  // inside the frame
+  }
+  static void Send(TMainForm& f, int width, int height) {
     ui::test::ResizeByUser(&f, width + f.FrameWidth(), height + f.FrameHeight());
     ui::test::ProcessEvents();
-  };
-  TMainForm& d = shown();
+  }
+  // The layout of a new window sized there in one step, its display refreshed.
+  std::vector<std::string> OneStep(int width, int height) {
+    TMainForm& f = Shown();
+    Send(f, width, height);
+    f.RefreshDisplay();
+    return LayoutOf(f);
+  }
+};
+
+// However the window comes to a size, its fields are those one step from
+// the design size gives. A drag sends many small steps, some sizes more than
+// once; taken up to 1100 x 760 and back, the window shows at each end the
+// layout of a window sized there in one step, and at 726 x 492 the design
+// layout itself; the display refreshed on the way (as a move to another
+// stand does: it places the VORNA edition's fields and the damage grid)
+// changes nothing of that.
+TEST_F(MainFormScaling, TheLayoutDependsOnTheSizeAloneNotOnTheWayThere) {
+  BindEveryGrid();
+  lhc->VerzeProVorna = true;
+  TMainForm& d = Shown();
   ASSERT_EQ(d.Width() - d.FrameWidth(), 726);
   ASSERT_EQ(d.Height() - d.FrameHeight(), 492);
   const std::vector<std::string> design = LayoutOf(d);
-  send(d, 1100, 760);
+  Send(d, 1100, 760);
   d.RefreshDisplay();
   EXPECT_EQ(d.Width(), 1108);
   EXPECT_EQ(d.Height(), 783);  // 1108 x 519 / 734, rounded
   const std::vector<std::string> large = LayoutOf(d);
   ASSERT_NE(large, design);
 
-  TMainForm& f = shown();
+  TMainForm& f = Shown();
   constexpr int kSteps = 40;
   auto drag = [&](int fromW, int fromH, int toW, int toH) {
     for (int k = 1; k <= kSteps; ++k) {
       const int w = fromW + (toW - fromW) * k / kSteps, h = fromH + (toH - fromH) * k / kSteps;
       // Some sizes come again, the last one more than once.
       const int times = k == kSteps ? 3 : k % 3 == 0 ? 2 : 1;
-      for (int i = 0; i < times; ++i) send(f, w, h);
+      for (int i = 0; i < times; ++i) Send(f, w, h);
       if (k == kSteps / 2) f.RefreshDisplay();
     }
     f.RefreshDisplay();
@@ -465,14 +479,90 @@ TEST_F(MainFormScaling, TheLayoutDependsOnTheSizeAloneNotOnTheWayThere) {
   EXPECT_TRUE(SameLayout(LayoutOf(f), design));
   EXPECT_EQ(f.Width(), 734);
   EXPECT_EQ(f.Height(), 519);
-  // Maximised and restored.
+}
+
+// The labels whose caption their box does not hold, with the widths, and
+// those reaching out of their panel.
+std::vector<std::string> CutLabels(TMainForm& f) {
+  std::vector<std::string> cut;
+  for (const ui::test::TCaptionFault& fault : ui::test::CaptionFaults(f))
+    if (dynamic_cast<TLabel*>(f.FindControl(fault.Control)) && fault.Problem.rfind("cut", 0) == 0)
+      cut.push_back(fault.Control + " " + fault.Problem);
+  for (int i = 0; i < f.ComponentCount(); ++i)
+    if (auto* label = dynamic_cast<TLabel*>(f.Components(i)); label && label->Parent() == f.Panel1)
+      if (label->Left() < 0 || label->Left() + label->Width() > f.Panel1->ClientWidth())
+        cut.push_back(label->Name() + " out of the panel at " + std::to_string(label->Left()));
+  return cut;
+}
+
+// A shrink to a small size (where the toolbar's buttons and the version
+// label, which take the window's font, get fonts of their own) and to the
+// least size the window allows, then larger ones: at each size every
+// control's font and geometry are those of a window sized there in one step
+// from the design size, and every field's label holds its caption whole.
+TEST_F(MainFormScaling, ASmallSizeOnTheWayLeavesNoFontOrPlaceBehind) {
+  BindEveryGrid();
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{600, 400}, {1100, 760}, {726, 492}, {1, 1}, {1100, 760}, {1300, 1000}, {726, 492}};
+  std::vector<std::vector<std::string>> once;
+  for (const Size& s : sizes) once.push_back(OneStep(s.width, s.height));
+  TMainForm& f = Shown();
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    SCOPED_TRACE(std::to_string(sizes[i].width) + " x " + std::to_string(sizes[i].height));
+    Send(f, sizes[i].width, sizes[i].height);
+    f.RefreshDisplay();
+    EXPECT_TRUE(SameLayout(LayoutOf(f), once[i]));
+    if (sizes[i].width > 1) {
+      EXPECT_EQ(CutLabels(f), std::vector<std::string>{});
+    }
+  }
+}
+
+// Maximized, the window keeps the window system's size and state and lays
+// its fields out for the largest size of its ratio within it, every button
+// on the screen; restored, it has the size, place and layout it had before.
+TEST_F(MainFormScaling, AMaximizedWindowStaysOnTheScreenAndRestoredHasItsSizeBefore) {
+  BindEveryGrid();
+  TMainForm& f = Shown();
+  Send(f, 800, 560);
+  f.RefreshDisplay();
+  const TRect before = ui::test::ScreenRect(&f);
+  const std::vector<std::string> layout = LayoutOf(f);
   f.SetWindowState(TWindowState::wsMaximized);
   ui::test::ProcessEvents();
-  EXPECT_NE(LayoutOf(f), design);
+  f.RefreshDisplay();
+  EXPECT_EQ(f.WindowState(), TWindowState::wsMaximized);
+  const TRect window = ui::test::ScreenRect(&f);
+  EXPECT_GT(window.Height(), before.Height());
+  const int layoutHeight = f.LayoutHeight;
+  EXPECT_LE(layoutHeight, window.Height() + f.FrameHeight());
+  const std::vector<std::string> maximized = LayoutOf(f);
+  int buttons = 0;
+  for (int i = 0; i < f.ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TButton*>(f.Components(i));
+    if (!button || !button->Showing()) continue;
+    ++buttons;
+    const TRect r = ui::test::ScreenRect(button);
+    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= ui::ScreenWidth() && r.Bottom <= ui::ScreenHeight() &&
+                r.Right <= window.Right && r.Bottom <= window.Bottom)
+        << button->Name() << " " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
+  }
+  EXPECT_GT(buttons, 16);
   f.SetWindowState(TWindowState::wsNormal);
   ui::test::ProcessEvents();
-  send(f, 726, 492);
-  EXPECT_TRUE(SameLayout(LayoutOf(f), design));
+  f.RefreshDisplay();
+  EXPECT_EQ(f.WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(ui::test::ScreenRect(&f), before);
+  EXPECT_TRUE(SameLayout(LayoutOf(f), layout));
+  // Maximized, the fields were those of a window of the layout's height
+  // (a wider size keeps the height).
+  TMainForm& g = Shown();
+  Send(g, 3000, layoutHeight - g.FrameHeight());
+  g.RefreshDisplay();
+  ASSERT_EQ(g.LayoutHeight, layoutHeight);
+  EXPECT_TRUE(SameLayout(LayoutOf(g), maximized));
 }
 
 TEST_F(MainFormTest, ResizeWithScalingOffScalesNothing) {

@@ -575,10 +575,23 @@ void TControl::ScaleFromDesign(int m, int d) {
   TDesignLayout& l = Design();
   SetBounds(l.left.Scale(left_, m, d), l.top.Scale(top_, m, d), l.width.Scale(width_, m, d),
             l.height.Scale(height_, m, d));
-  if (!parentFont_) font_.SetHeight(l.font.Scale(font_.Height(), m, d));
+  // A font taken from the parent (laid out before its controls) has the
+  // parent's design: a font of its own given later at some scale is scaled
+  // from there, not from the height it was given at.
+  if (parentFont_) {
+    if (parent_) l.font = static_cast<TControl*>(parent_)->Design().font;
+  } else {
+    font_.SetHeight(l.font.Scale(font_.Height(), m, d));
+  }
   // What the control took (a size of its own, its parent's alignment).
   l.left.Took(left_), l.top.Took(top_), l.width.Took(width_), l.height.Took(height_);
   l.font.Took(font_.Height());
+}
+
+void TControl::SetLaidOutBounds(int left, int top, int width, int height) {
+  SetBounds(left, top, width, height);
+  if (!design_) return;
+  design_->left.Took(left_), design_->top.Took(top_), design_->width.Took(width_), design_->height.Took(height_);
 }
 
 int TControl::ScaleDesignLength(size_t slot, int current, int m, int d, TScaleRounding rounding) {

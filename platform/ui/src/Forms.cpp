@@ -88,6 +88,11 @@ bool ModalWindowShown() {
 
 // Set while a modal window is shown: windows that stay on top give way to it.
 bool g_underModal = false;
+// How many times a modal window was shown.
+uint64_t g_modalShows = 0;
+// The widget a mouse press gave the focus to through a modal window, until
+// the press reaches it.
+QPointer<QWidget> g_pressThroughModal;
 // The last window the user worked in that is neither modal nor on top (the
 // one a closed question hands the keyboard back to).
 QPointer<QWidget> g_workWindow;
@@ -127,6 +132,18 @@ void HandBackKeyboard(const QWidget* shown, QPointer<QWidget> active, QPointer<Q
     focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// Whether the window system decides the window's size: a maximized or
+// full-screen window, or one whose frame spans the free area of its screen
+// in width or height (maximized in one direction, or maximized before the
+// window system tells the state, which may come after the size).
+bool SizedByWindowSystem(const QWidget* w) {
+  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return true;
+  const QScreen* screen = w->screen();
+  if (!screen) return false;
+  const QSize frame = w->frameGeometry().size(), free = screen->availableGeometry().size();
+  return frame.width() == free.width() || frame.height() == free.height();
+}
+
 }  // namespace
 
 struct FormAccess {
@@ -137,6 +154,12 @@ struct FormAccess {
 
 namespace ui::detail {
 void FormForget(TForm* form, TControl* control) { FormAccess::Forget(form, control); }
+
+bool PressWentThroughModalWindow(const QWidget* widget) {
+  if (!g_pressThroughModal || g_pressThroughModal != widget) return false;
+  g_pressThroughModal = nullptr;
+  return true;
+}
 }  // namespace ui::detail
 
 // ---------------------------------------------------------------------------
@@ -224,6 +247,14 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   TWinControl::SetBounds(left, top, w, h);
 }
 
+void TForm::TakeWindowGeometry(int width, int height) {
+  const QWidget* w = Widget();
+  if (w->x() == Left() && w->y() == Top() && width == Width() && height == Height()) return;
+  takingWindowGeometry_ = true;
+  TWinControl::SetBounds(w->x(), w->y(), width, height);
+  takingWindowGeometry_ = false;
+}
+
 void TForm::SetConstraints(const TSizeConstraints& constraints) {
   constraints_ = constraints;
   SetBounds(Left(), Top(), Width(), Height());
@@ -233,6 +264,10 @@ void TForm::SetConstraints(const TSizeConstraints& constraints) {
 void TForm::ApplyBounds() {
   QWidget* w = Widget();
   if (!w) return;
+  if (takingWindowGeometry_) {
+    PlaceClient();
+    return;
+  }
   w->move(Left(), Top());
   int cw = std::max(1, Width() - FrameWidth()), ch = std::max(1, Height() - FrameHeight());
   // The fixed border styles keep their size; the others may be resized by the user.
@@ -264,24 +299,50 @@ bool TForm::WidgetEvent(QEvent* e) {
       Close();
       return true;
     }
+    case QEvent::Move:
+      // Moved by the user or the window system: the place is theirs.
+      TakeWindowGeometry(Width(), Height());
+      return false;
     case QEvent::Resize: {
       QWidget* w = Widget();
       const QSize size = static_cast<QResizeEvent*>(e)->size();
       const int nw = size.width() + FrameWidth(), nh = size.height() + FrameHeight();
       PlaceClient();
       if (nw == Width() && nh == Height()) return false;  // the size the program set
+      if (!OnCanResize || inCanResize_) {
+        TakeWindowGeometry(nw, nh);
+        return false;
+      }
+      // A maximized or full-screen window has the size the window system
+      // gives it. The handler lays the window out for the size it answers
+      // (within that one), but the answer does not go back to the window:
+      // it would take the window out of its state, and the window would
+      // keep the place it had when the resize came, which the window system
+      // may not have told yet. Restored, the window gets its size and place
+      // before back from the window system.
+      if (SizedByWindowSystem(w)) {
+        refusedWidth_ = refusedHeight_ = -1;
+        int aw = nw, ah = nh;
+        bool resize = true;
+        inCanResize_ = true;
+        ui::Guarded(this, [&] { OnCanResize(this, aw, ah, resize); });
+        inCanResize_ = false;
+        TakeWindowGeometry(nw, nh);
+        return false;
+      }
       // The user (or the window system) resized the window: the size goes
       // through OnCanResize as one the program sets, and the window takes
-      // the size the handler answers. When the window system gives again
-      // the very size the handler was asked about, it does not allow the
-      // answer (a maximized or tiled window): that size is kept as it is.
-      if (OnCanResize && !inCanResize_ && !(nw == refusedWidth_ && nh == refusedHeight_)) {
+      // the size the handler answers, at the place the window system has
+      // it. When the window system gives again the very size the handler
+      // was asked about, it does not allow the answer (a tiled window):
+      // that size is kept as it is.
+      if (!(nw == refusedWidth_ && nh == refusedHeight_)) {
         refusedWidth_ = nw, refusedHeight_ = nh;
         SetBounds(w->x(), w->y(), nw, nh);
         if (Width() == nw && Height() == nh) refusedWidth_ = refusedHeight_ = -1;
       } else {
         refusedWidth_ = refusedHeight_ = -1;
-        TWinControl::SetBounds(w->x(), w->y(), nw, nh);
+        TakeWindowGeometry(nw, nh);
       }
       return false;
     }
@@ -826,8 +887,10 @@ void InitApplication(int& argc, char** argv) {
       if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
         // Looked at once the window's change is complete.
-        if (w->isWindow() && w->windowModality() != Qt::NonModal)
+        if (w->isWindow() && w->windowModality() != Qt::NonModal) {
+          if (e->type() == QEvent::Show) ++g_modalShows;
           QTimer::singleShot(0, g_pump, [] { TForm::ModalWindowsChanged(); });
+        }
       }
       return false;
     }
@@ -841,7 +904,17 @@ void InitApplication(int& argc, char** argv) {
     auto* wc = dynamic_cast<TWinControl*>(ControlOf(now));
     if (!wc) return;
     TForm* form = GetParentForm(wc);
-    if (form && form != wc) form->FocusMoved(wc);
+    if (!form || form == wc) return;
+    const uint64_t modalShows = g_modalShows;
+    form->FocusMoved(wc);
+    // A modal window shown while the focus moved here, which kept it: when
+    // a mouse press moved it, the press reaches the control next (its
+    // release came meanwhile and went nowhere). Forgotten once the events
+    // of the moment are handled.
+    if (g_modalShows != modalShows && form->ActiveControl() == wc) {
+      g_pressThroughModal = wc->Widget();
+      QTimer::singleShot(0, g_pump, [] { g_pressThroughModal = nullptr; });
+    }
   });
   if (auto* dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, g_pump, [] { Idle(); });

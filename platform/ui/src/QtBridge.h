@@ -66,6 +66,12 @@ bool Host<W>::focusNextPrevChild(bool next) {
   return W::focusNextPrevChild(next);
 }
 
+// Whether the mouse press now reaching the widget gave it the focus through
+// a modal window (an exit handler's message shown while the focus moved):
+// the press's release came while that window was shown, and the widget
+// gets none. Answered once per press.
+bool PressWentThroughModalWindow(const QWidget* widget);
+
 // A control is leaving its form: the form forgets it as its active control.
 void FormForget(TForm* form, TControl* control);
 

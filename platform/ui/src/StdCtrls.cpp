@@ -167,10 +167,15 @@ void TLabel::AdjustSize() {
     QRect r = fm.boundingRect(QRect(0, 0, std::max(1, Width()), 100000), Qt::TextWordWrap, t);
     SetBounds(Left(), Top(), Width(), std::max(fm.height(), r.height()));
   } else {
-    int w = 0;
-    for (const QString& line : t.split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(line));
-    SetBounds(Left(), Top(), w, fm.height() * static_cast<int>(t.count(QChar('\n')) + 1));
+    SetBounds(Left(), Top(), TextWidth(), fm.height() * static_cast<int>(t.count(QChar('\n')) + 1));
   }
+}
+
+int TLabel::TextWidth() const {
+  QFontMetrics fm(Widget()->font());
+  int w = 0;
+  for (const QString& line : LabelOf(this)->text().split(QChar('\n'))) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
 }
 
 // ---------------------------------------------------------------------------
@@ -330,6 +335,19 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 }
 
 void TButton::ApplyText(const std::string& text) { static_cast<QPushButton*>(Widget())->setText(ToQ(text)); }
+
+bool TButton::WidgetEvent(QEvent* e) {
+  // A press whose focus move showed a modal window (the message of the
+  // field left) gets no release: the user let go while that window was
+  // shown. The press is the click, so that the button's work is not
+  // skipped in silence.
+  if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+      PressWentThroughModalWindow(Widget())) {
+    ui::Guarded(this, [this] { Click(); });
+    return true;
+  }
+  return false;
+}
 
 void TButton::Click() {
   if (ModalResult != 0)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -417,6 +418,40 @@ TEST_F(FormTest, MouseClicksRunTheClickHandlers) {
   EXPECT_EQ(panelClicks, 1);
 }
 
+// A click as the window system gives it clicks once; when the focus move
+// of its press shows a modal window (the exit handler of the edit left) and
+// the mouse button is let go meanwhile, the window system gives the release
+// to no window: the press is the click.
+TEST_F(FormTest, AClickWhosePressShowsAModalWindowStillClicks) {
+  ShowAndActivate();
+  int clicks = 0;
+  form->ButOK->OnClick = [&](TObject*) { ++clicks; };
+  for (bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "a modal window" : "none");
+    form->Edit1->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(form->ActiveControl(), form->Edit1);
+    int shown = 0;
+    form->Edit1->OnExit = [&](TObject*) {
+      if (!modal) return;
+      TForm message(nullptr);
+      ui::test::WhenModal([&](TForm* m) {
+        ++shown;
+        ui::test::ReleaseByUser(form->ButOK);
+        m->Close();
+      });
+      message.ShowModal();
+    };
+    ui::test::PressByUser(form->ButOK);
+    if (!modal) ui::test::ReleaseByUser(form->ButOK);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, modal ? 1 : 0);
+    EXPECT_EQ(clicks, modal ? 2 : 1);
+    EXPECT_EQ(form->ActiveControl(), form->ButOK);
+    form->Edit1->OnExit = nullptr;
+  }
+}
+
 TEST_F(FormTest, PopupMenuItemsRunTheirHandlers) {
   ShowAndActivate();
   std::string chosen;
@@ -621,6 +656,48 @@ TEST_F(FormTest, TheUsersResizeGoesThroughOnCanResize) {
   }
 }
 
+// Maximized, a window whose handler answers another size keeps the window
+// system's size and state (the handler is asked, and lays out for its
+// answer); restored, it has the size and place it had before. A move by the
+// window system is the window's place.
+TEST_F(FormTest, AMaximizedWindowKeepsItsStateAndRestoredItsSizeAndPlaceBefore) {
+  TForm window;
+  window.SetBounds(40, 30, 500, 350);
+  window.Show();
+  QApplication::processEvents();
+  int asked = 0;
+  window.OnCanResize = [&](TObject*, int& w, int& h, bool&) {
+    ++asked;
+    h = w * 7 / 10;  // a ratio kept
+  };
+  // The size the window system gives a maximized window.
+  TForm plain;
+  plain.Show();
+  plain.SetWindowState(TWindowState::wsMaximized);
+  QApplication::processEvents();
+  const QSize maximized = plain.Widget()->size();
+  plain.Hide();
+
+  const QRect before = window.Widget()->geometry();
+  window.SetWindowState(TWindowState::wsMaximized);
+  QApplication::processEvents();
+  EXPECT_EQ(window.WindowState(), TWindowState::wsMaximized);
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ(window.Widget()->size(), maximized);
+  EXPECT_EQ(window.Width(), window.Widget()->width() + window.FrameWidth());
+  EXPECT_EQ(window.Height(), window.Widget()->height() + window.FrameHeight());
+  window.SetWindowState(TWindowState::wsNormal);
+  QApplication::processEvents();
+  EXPECT_EQ(window.WindowState(), TWindowState::wsNormal);
+  EXPECT_EQ(window.Widget()->geometry(), before);
+  EXPECT_EQ(window.Width(), 500);
+  EXPECT_EQ(window.Height(), 350);
+  window.Widget()->move(70, 60);  // as the window system moves it
+  QApplication::processEvents();
+  EXPECT_EQ(window.Left(), 70);
+  EXPECT_EQ(window.Top(), 60);
+}
+
 TEST_F(FormTest, ClosingAModalWindowCountsAsCancelAndCloseQueryCanRefuse) {
   TDotaz dlg(nullptr);
   int asked = 0;
@@ -698,6 +775,23 @@ TEST_F(FormTest, ScaleFromDesignDependsOnTheScaleAlone) {
   EXPECT_EQ(form->Edit1->ScaleDesignLength(0, 5, 1, 2, TScaleRounding::HalfToEven), 2);
   EXPECT_EQ(form->Edit1->ScaleDesignLength(0, 2, 3, 2, TScaleRounding::HalfToEven), 8);
   EXPECT_EQ(form->Edit1->ScaleDesignLength(0, 8, 1, 1, TScaleRounding::HalfToEven), 5);
+}
+
+// A control that takes the window's font and gets a font of its own at a
+// small scale (renamed there) keeps the window's design height: at a later
+// scale its font is the one a single step there gives.
+TEST_F(FormTest, AFontOfItsOwnGivenAtSomeScaleIsScaledFromTheWindowsDesign) {
+  TButton* button = new TButton(form);
+  button->SetParent(form->Panel1);
+  ASSERT_TRUE(button->ParentFont());
+  form->Font().SetHeight(-11);
+  form->ScaleFromDesign(1, 2);
+  button->Font().SetName("Small Fonts");
+  ASSERT_FALSE(button->ParentFont());
+  form->ScaleFromDesign(3, 2);
+  EXPECT_EQ(button->Font().Height(), -17);  // -11 x 3/2, not -9 from the -6 it was given at 1/2
+  form->ScaleFromDesign(1, 1);
+  EXPECT_EQ(button->Font().Height(), -11);
 }
 
 TEST_F(FormTest, AlignedControlsFillTheirParent) {

@@ -114,6 +114,21 @@ void DoubleClick(TControl* control, int x, int y) {
   QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, p);
 }
 
+namespace {
+
+void MouseByUser(TControl* control, bool press) {
+  QWidget* w = control->Widget();
+  QWindow* window = w->window()->windowHandle();
+  const QPoint at = window->mapFromGlobal(w->mapToGlobal(w->rect().center()));
+  if (press) QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+  else QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+}  // namespace
+
+void PressByUser(TControl* control) { MouseByUser(control, true); }
+void ReleaseByUser(TControl* control) { MouseByUser(control, false); }
+
 void KeyDown(TWinControl* control, uint16_t key, TShiftState shift) {
   QTest::keyClick(KeyTarget(control), static_cast<Qt::Key>(QtKey(key)), ModifiersOf(shift));
 }

@@ -199,6 +199,11 @@ class TControl : public TComponent {
   // numbers are the caller's.
   int ScaleDesignLength(size_t slot, int current, int m, int d,
                         TScaleRounding rounding = TScaleRounding::HalfAwayFromZero);
+  // Sets the geometry as the layout at the scale of the last ScaleFromDesign
+  // has it (a size that follows the font of that scale): unlike a change by
+  // SetBounds, it leaves the design layout as it is, and the next scale is
+  // taken from there.
+  void SetLaidOutBounds(int left, int top, int width, int height);
 
   // Runs OnClick as a click of the user would (the linked action's OnExecute
   // when the control has no click handler of its own).

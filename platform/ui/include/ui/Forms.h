@@ -159,6 +159,9 @@ class TForm : public TWinControl {
   void ApplyWindowFlags();
   void ApplyOnTopParent();
   void PlaceClient();
+  // Takes the place the window has on the screen and the outer size given,
+  // as the window system set them: nothing goes back to the window.
+  void TakeWindowGeometry(int width, int height);
   // `activate`: the window takes the activation (Show), or not (ShowInactive).
   void DoShow(bool activate = true);
   void DoHide();
@@ -187,6 +190,8 @@ class TForm : public TWinControl {
   // The size of the window system's last resize whose answer from
   // OnCanResize differed (-1 when none is pending).
   int refusedWidth_ = -1, refusedHeight_ = -1;
+  // TakeWindowGeometry is running.
+  bool takingWindowGeometry_ = false;
 };
 
 namespace ui {

@@ -29,6 +29,8 @@ class TLabel : public TGraphicControl {
   TWinControl* FocusControl = nullptr;
   // Laid out anew, a label that sizes itself takes the size of its text.
   void ScaleFromDesign(int m, int d) override;
+  // The width of its caption (of its widest line) in its font.
+  int TextWidth() const;
 
  protected:
   void ApplyText(const std::string& text) override;
@@ -117,6 +119,7 @@ class TButton : public TWinControl {
  protected:
   void ApplyText(const std::string& text) override;
   bool ClickOnMouseUp() const override { return false; }
+  bool WidgetEvent(QEvent* event) override;
 };
 
 // A button with a kind that sets its caption and modal result, and a glyph

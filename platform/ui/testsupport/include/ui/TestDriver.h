@@ -25,6 +25,11 @@ void Click(TControl* control);
 // A left click at a point of the control's client area.
 void ClickAt(TControl* control, int x, int y);
 void DoubleClick(TControl* control, int x, int y);
+// The press and the release of a left click in the middle of the control,
+// each as the window system delivers it: through the window's queue of
+// input, so that a window a modal one blocks gets neither.
+void PressByUser(TControl* control);
+void ReleaseByUser(TControl* control);
 // A key with its shift state, delivered to the control's focused widget.
 void KeyDown(TWinControl* control, uint16_t key, TShiftState shift = 0);
 // Types a code-page-1250 text into the control, one key after another.
