@@ -7,6 +7,9 @@
 #   - the unit saved division by division as a routine saves it (Ordimar's
 #     copy of all data saves so, routine:1) and without one (routine:0):
 #     BM_SaveUnit, with its syncs per division,
+#   - the plain reference of the same bytes: each division's share of the
+#     unit's table files appended to one log with one fdatasync, then each
+#     file written whole and synced once (BM_SavePlainReference),
 # each as built and with every sync turned off (eatmydata, installed by
 # scripts/setup.sh), in turns, RUNS times each (3 unless told).
 #   bench/routine-syncs.sh [RUNS]
@@ -16,7 +19,9 @@
 # "before", this checkout's "after", taken in one run.
 # Run by hand; no test runs it. Builds a Release tree in build/bench. The
 # lines at the end give the medians, the syncs per division and the ratio
-# of the medians (as built / syncs off).
+# of the medians (as built / syncs off), then, for each run, the routine as
+# built against the plain reference as built, and the routine with syncs
+# off against the division by division save with syncs off.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RUNS="${1:-3}"
@@ -46,7 +51,7 @@ bench() {  # bench LABEL BINARY FILTER [eatmydata]
 run() {  # run TREE DIR MODE [eatmydata]
   local tree="$1" dir="$2" mode="$3"; shift 3
   bench "$tree:$mode" "$dir/build/bench/bench/sx_moventa_bench" 'BM_MoventaExchange2000ToNew|BM_MoventaCorrectionPassCopy' "$@"
-  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SaveUnit/' "$@"
+  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SaveUnit/|BM_SavePlainReference' "$@"
 }
 RESULTS="$WORK/results.txt"
 : > "$RESULTS"
@@ -71,4 +76,20 @@ for tree in "${TREES[@]}"; do
       'BEGIN { printf "%s %s: as built %d ms, syncs off %d ms, %.2f times%s\n", t, n, a, o, a / o,
                (s == "-" ? "" : sprintf(", %.1f syncs per division", s)) }'
   done
+done
+# The targets, run by run (each pair taken in the same run): the routine as
+# built over the plain reference as built, and the routine with syncs off
+# over the division by division save with syncs off.
+for tree in "${TREES[@]}"; do
+  t="${tree%%=*}"
+  awk -v t="$t" '
+    $2 ~ /^BM_SaveUnit\/routine:1/ { r[$1, ++nr[$1]] = $3 }
+    $2 ~ /^BM_SaveUnit\/routine:0/ { d[$1, ++nd[$1]] = $3 }
+    $2 ~ /^BM_SavePlainReference/ { p[$1, ++np[$1]] = $3 }
+    END {
+      for (i = 1; i <= nr[t ":as-built"]; i++)
+        printf "%s run %d: routine as built %d ms, plain reference %d ms, %.2f times; routine syncs off %d ms, division by division syncs off %d ms, %.2f times\n",
+          t, i, r[t ":as-built", i], p[t ":as-built", i], (p[t ":as-built", i] ? r[t ":as-built", i] / p[t ":as-built", i] : 0),
+          r[t ":syncs-off", i], d[t ":syncs-off", i], (d[t ":syncs-off", i] ? r[t ":syncs-off", i] / d[t ":syncs-off", i] : 0)
+    }' "$RESULTS"
 done

@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -89,14 +92,21 @@ double ResidentBytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
-// The unit saved division by division, each division a save of its own.
-// As a routine saves it (Ordimar's copy of all data): committed in the
-// routine's journal, the tables reaching the disk once at its end; without
-// one (`routine` false), each division's save flushes its tables itself.
-void SaveUnit(TGeneratedUnit& unit, bool routine = true) {
+// The data directory with its data tables made anew (empty), and the data
+// module opened on it.
+std::unique_ptr<TOvr98> OpenEmptyDirectory() {
   CreateDataTables98(Directory().data);
-  TOvr98 module;
-  module.FormCreate();
+  auto module = std::make_unique<TOvr98>();
+  module->FormCreate();
+  return module;
+}
+
+// The unit saved division by division into the tables `module` has open,
+// each division a save of its own. As a routine saves it (Ordimar's copy of
+// all data): committed in the routine's journal, the tables reaching the
+// disk once at its end; without one (`routine` false), each division's save
+// flushes its tables itself.
+void SaveDivisions(TGeneratedUnit& unit, TOvr98& module, bool routine) {
   if (routine) {
     TRoutineSave save(module.DataDirectory(), "dat");
     for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
@@ -105,6 +115,11 @@ void SaveUnit(TGeneratedUnit& unit, bool routine = true) {
     for (auto& d : unit.Divisions) UlozOddeleni_DB98(d.get(), module, false);
   }
   module.PostAndCloseDataTables();
+}
+
+void SaveUnit(TGeneratedUnit& unit, bool routine = true) {
+  auto module = OpenEmptyDirectory();
+  SaveDivisions(unit, *module, routine);
 }
 
 // Generates the unit and writes it into the data directory in a child
@@ -136,21 +151,29 @@ bool SaveGeneratedUnitApart(benchmark::State& state) {
 
 // Its syncs per division, as a routine (routine:1) and division by division
 // (routine:0): run it as built and with the syncs turned off
-// (bench/routine-syncs.sh) for what they cost.
+// (bench/routine-syncs.sh) for what they cost. The empty tables are made
+// and opened before the time starts (a routine saves into tables that
+// stand there); what that takes is the counter setup_ms.
 void BM_SaveUnit(benchmark::State& state) {
   const bool routine = state.range(0) != 0;
-  double seconds = 0, syncs = 0, divisions = 0;
+  double seconds = 0, syncs = 0, divisions = 0, setup = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TGeneratedUnit unit = GenerateUnit(1, bench::StandGroups());
     divisions += double(unit.Divisions.size());
+    const auto made = std::chrono::steady_clock::now();
+    auto module = OpenEmptyDirectory();
+    setup += Since(made);
     TrimHeap();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const int64_t syncsBefore = db::SyncsMade();
-    SaveUnit(unit, routine);
+    SaveDivisions(unit, *module, routine);
     syncs += double(db::SyncsMade() - syncsBefore);
     seconds += Since(start);
+    state.PauseTiming();
+    module.reset();
+    state.ResumeTiming();
     // Freeing the tree is no part of the save.
     state.PauseTiming();
     unit = TGeneratedUnit();
@@ -166,7 +189,63 @@ void BM_SaveUnit(benchmark::State& state) {
                                    std::filesystem::copy_options::overwrite_existing);
   }
   if (divisions > 0) state.counters["syncs_per_division"] = syncs / divisions;
+  if (state.iterations() > 0) state.counters["setup_ms"] = setup * 1000 / static_cast<double>(state.iterations());
   Ratio(state, seconds, RawWriteSeconds());
+}
+
+// The plain reference of a routine's save: the bytes of the unit's tables
+// (every file of their families, as the routine leaves them) written as
+// simply as a log written ahead of them can be. Each division's share of
+// the bytes (the files cut into as many slices as the unit has divisions)
+// is appended to one log with one fdatasync, then each file is written
+// whole and synced once, and the folder once.
+void BM_SavePlainReference(benchmark::State& state) {
+  if (!SaveGeneratedUnitApart(state)) return;
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  size_t bytes = 0;
+  std::vector<std::string> tables(std::begin(kTables), std::end(kTables));
+  tables.push_back("ID.DB");  // the counters of the IDs
+  for (const std::string& t : tables)
+    for (const std::string& path : db::TableFile::FamilyFiles(Directory().data + "/" + t)) {
+      std::ifstream in(path, std::ios::binary);
+      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      bytes += content.size();
+      files.emplace_back(std::filesystem::path(path).filename().string(), std::move(content));
+    }
+  const size_t divisions = GenerateUnit(1, bench::StandGroups()).Divisions.size();
+  const std::string target = Directory().home + "plain";
+  std::filesystem::create_directories(target);
+  auto fail = [&](const char* what) { state.SkipWithError(what); };
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(target);
+    std::filesystem::create_directories(target);
+    TrimHeap();
+    state.ResumeTiming();
+    const int log = ::open((target + "/LOG").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (log < 0) return fail("the log could not be made");
+    for (size_t d = 0; d < divisions; ++d) {
+      for (const auto& [name, content] : files) {
+        const size_t from = content.size() * d / divisions, to = content.size() * (d + 1) / divisions;
+        if (to > from && ::write(log, content.data() + from, to - from) != ssize_t(to - from)) return fail("write");
+      }
+      if (::fdatasync(log) != 0) return fail("fdatasync");
+    }
+    ::close(log);
+    for (const auto& [name, content] : files) {
+      const int fd = ::open((target + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd < 0 || ::write(fd, content.data(), content.size()) != ssize_t(content.size()) || ::fsync(fd) != 0)
+        return fail("a table could not be written");
+      ::close(fd);
+    }
+    const int folder = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
+  }
+  state.counters["divisions"] = double(divisions);
+  state.counters["bytes"] = double(bytes);
 }
 
 // Most of the load's time is the first touch of the tree's heap pages: run
@@ -319,6 +398,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDivision)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveUnit)->ArgName("routine")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SavePlainReference)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadUnit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 

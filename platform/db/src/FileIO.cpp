@@ -41,12 +41,18 @@ struct HeldWrite {
   std::string shown;  // the table or file the error names
   uint64_t offset = 0;
   std::string bytes;  // the bytes written, or the file copied (Copy)
+  // An At write whose bytes the journal's held records hold already (a
+  // division of a routine): `size` bytes there from `journalAt`, not copied.
+  int64_t journalAt = -1;
+  size_t size = 0;
 };
 
 struct WriteHold {
   int depth = 0;
   bool active = false;  // a save was under way when the hold began
   std::vector<HeldWrite> writes;
+  // The writes being made (their room kept from one hold to the next).
+  std::vector<HeldWrite> making;
 };
 
 WriteHold& Hold() {
@@ -59,6 +65,34 @@ bool Holding() { return Hold().active; }
 void Held(HeldWrite::Kind kind, const std::string& path, const std::string& shown, uint64_t offset = 0,
           std::string bytes = {}) {
   Hold().writes.push_back({kind, path, shown, offset, std::move(bytes)});
+}
+
+// The parts of the write being held that the journal's records hold.
+std::vector<TJournalPiece>& Pieces() {
+  static thread_local std::vector<TJournalPiece> pieces;
+  return pieces;
+}
+
+// A write of `size` bytes at `offset` of a file, kept in the journal first
+// (JournalBeforeWrite); held, when writes are held (true), else left to the
+// caller to make. A write of a routine's division that the journal's held
+// records hold is held as the parts of it that change the file, made from
+// those records; any other is held as a copy.
+bool KeepAndHold(const std::string& path, const std::string& shown, uint64_t offset, const char* data, size_t size) {
+  std::vector<TJournalPiece>& pieces = Pieces();
+  const bool parts = JournalBeforeWrite(path, offset, data, size, &pieces);
+  if (!Holding()) return false;
+  if (!parts) {
+    Held(HeldWrite::At, path, shown, offset, std::string(data, size));
+    return true;
+  }
+  for (const TJournalPiece& p : pieces) {
+    HeldWrite w{HeldWrite::At, path, shown, p.offset, {}};
+    w.journalAt = int64_t(p.at);
+    w.size = p.size;
+    Hold().writes.push_back(std::move(w));
+  }
+  return true;
 }
 
 // A file of the folder that is a link or a special file: refused, naming it
@@ -108,9 +142,15 @@ void HeldWrites::Write() {
   owner_ = false;
   WriteHold& h = Hold();
   h.active = false;
-  std::vector<HeldWrite> writes = std::move(h.writes);
+  std::vector<HeldWrite>& writes = h.making;
+  writes.swap(h.writes);
   h.writes.clear();
+  struct Made {
+    std::vector<HeldWrite>& writes;
+    ~Made() { writes.clear(); }
+  } made{writes};
   WriteHeldJournal();
+  const char* journal = HeldJournalRecords();
   // The files written, each opened once: through the descriptor the save
   // holds for it, else opened here for this hold (closed at its end).
   struct Opened {
@@ -150,7 +190,8 @@ void HeldWrites::Write() {
     switch (w.kind) {
       case HeldWrite::At: {
         int fd = opened(w.path);
-        ok = fd >= 0 && WriteAllAt(fd, w.offset, w.bytes.data(), w.bytes.size());
+        if (w.journalAt >= 0) ok = fd >= 0 && journal && WriteAllAt(fd, w.offset, journal + w.journalAt, w.size);
+        else ok = fd >= 0 && WriteAllAt(fd, w.offset, w.bytes.data(), w.bytes.size());
         break;
       }
       case HeldWrite::Cut: {
@@ -355,8 +396,7 @@ void LockedFile::ReadAt(uint64_t offset, size_t size, std::string& out) const {
 }
 
 void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
-  JournalBeforeWrite(native_, offset, data, size);
-  if (Holding()) return Held(HeldWrite::At, native_, shown_, offset, std::string(data, size));
+  if (KeepAndHold(native_, shown_, offset, data, size)) return;
   if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   size_t done = 0;
   while (done < size) {
@@ -505,11 +545,7 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   size_ = kUnknown;  // unknown until the writes are done
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     const auto& [offset, data] = parts[i];
-    JournalBeforeWrite(nativePath, offset, data.data(), data.size());
-    if (Holding()) {
-      Held(HeldWrite::At, nativePath, nativePath, offset, std::string(data));
-      continue;
-    }
+    if (KeepAndHold(nativePath, nativePath, offset, data.data(), data.size())) continue;
     if (!MayWriteTo(nativePath)) {
       ok = false;
       break;

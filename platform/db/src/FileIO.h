@@ -74,7 +74,20 @@ int64_t WritesCounted();
 // in a division of a routine, what it writes); each does nothing while no
 // save is under way and raises EDatabaseError when the journal cannot be
 // written (the file is then left untouched).
-void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size);
+// A part of a write as the journal's held records hold it (the after-image
+// of a write held in a division of a routine): `size` bytes at `offset` of
+// the file, lying at `at` in the records (HeldJournalRecords).
+struct TJournalPiece {
+  uint64_t offset = 0;
+  size_t at = 0;
+  size_t size = 0;
+};
+// For a write held in a division of a routine, JournalBeforeWrite gives
+// true and the parts of the write that change the file in `pieces` (those
+// alone need writing, from the held records); false where the write is to
+// be made as asked.
+bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size,
+                        std::vector<TJournalPiece>* pieces = nullptr);
 void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
 // The file is about to be replaced whole by `after`, or removed (`after`
 // null).
@@ -96,6 +109,9 @@ bool SaveUnderWay();
 void HoldJournalSyncs();
 void WriteHeldJournal();
 void DropHeldJournal();
+// The held records as WriteHeldJournal appended them; they stay until the
+// next hold starts, so the held writes are made from them.
+const char* HeldJournalRecords();
 // Marks the journal as touched, where it has to be, just before a held
 // write of `nativePath` is made.
 void JournalTimeBeforeWrite(const std::string& nativePath);

@@ -66,6 +66,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -603,9 +604,18 @@ struct ActiveSave {
   // divisions of a routine, none).
   int depth = 0;
   // Records collected while writes are held (HoldJournalSyncs), appended
-  // with one sync before the writes are made.
+  // with one sync before the writes are made. The buffer is kept from one
+  // hold to the next (a routine's divisions fill the same room); after the
+  // append its bytes stay until the next hold starts, as the held writes of
+  // a routine's division are made from its after-images there.
   int holding = 0;
   std::string held;
+  // The records of a write made at once (not held), built here and appended.
+  std::string records;
+  // Room for the bytes a write overwrites, read to be compared with it, and
+  // the stretches it changes.
+  std::string before;
+  std::vector<std::pair<size_t, size_t>> changed;
   // A routine's journal (TSaveRoutine): each outer save is a division.
   bool routine = false;
   uint64_t startEnd = 0;  // where the start record ends
@@ -666,16 +676,43 @@ constexpr size_t kMaxOpenFiles = 256;
 
 ActiveSave* g_save = nullptr;
 
+// A record built in place at the end of `out`: OpenRecord puts its kind and
+// room for its length, the payload is appended, and CloseRecord sets the
+// length and adds the check sum.
+size_t OpenRecord(std::string& out, char kind) {
+  const size_t at = out.size();
+  out.push_back(kind);
+  Put32(out, 0);
+  return at;
+}
+void CloseRecord(std::string& out, size_t at) {
+  const uint32_t length = uint32_t(out.size() - at - 5);
+  for (int i = 0; i < 4; ++i) out[at + 1 + size_t(i)] = char((length >> (8 * i)) & 0xff);
+  Put32(out, CheckSum(out.data() + at, out.size() - at));
+}
+
 // A record as the journal holds it: its payload is `head` followed by
 // `size` bytes of `bytes` (zeros where `bytes` is null), written in place.
 void AddRecord(std::string& out, char kind, const std::string& head, const char* bytes = nullptr, size_t size = 0) {
-  const size_t at = out.size();
-  out.push_back(kind);
-  Put32(out, uint32_t(head.size() + size));
+  const size_t at = OpenRecord(out, kind);
   out += head;
   if (bytes) out.append(bytes, size);
   else out.append(size, '\0');
-  Put32(out, CheckSum(out.data() + at, out.size() - at));
+  CloseRecord(out, at);
+}
+
+// A record of a file's bytes ('B', 'A'): the file's number, the offset and
+// `size` bytes of `bytes` (zeros where `bytes` is null). Gives where the
+// bytes lie in `out`.
+size_t AddRecordAt(std::string& out, char kind, uint32_t file, uint64_t offset, const char* bytes, size_t size) {
+  const size_t record = OpenRecord(out, kind);
+  Put32(out, file);
+  Put64(out, offset);
+  const size_t at = out.size();
+  if (bytes) out.append(bytes, size);
+  else out.append(size, '\0');
+  CloseRecord(out, record);
+  return at;
 }
 
 [[noreturn]] void Refuse(ActiveSave& s, const std::string& what, const std::string& path) {
@@ -683,19 +720,20 @@ void AddRecord(std::string& out, char kind, const std::string& head, const char*
   throw EDatabaseError(what + "\nFile: " + path);
 }
 
-// Appends records to the journal and flushes it to the disk: one write (or,
-// while writes are held, keeps them for the one append that ends the hold).
+// Refuses a save whose journal would grow past its bound with `more` bytes
+// after those it holds (the held records included).
+void CheckJournalRoom(ActiveSave& s, size_t more) {
+  if (s.end + (s.holding > 0 ? s.held.size() : 0) + more + kMaxWords + 64 > kMaxJournalBytes)
+    Refuse(s, "The save is larger than its journal may grow.", s.journalPath);
+}
+
+// Appends records to the journal and flushes it to the disk: one write.
 // In a routine, the division's first append opens with its 'D' record, and
 // `commit` ends the append with its commit record.
-void Append(ActiveSave& s, std::string records, bool commit = false) {
+void Append(ActiveSave& s, std::string_view records, bool commit = false) {
   if (records.empty() && !commit) return;
-  if (s.end + s.held.size() + records.size() + kMaxWords + 64 > kMaxJournalBytes)
+  if (s.end + records.size() + kMaxWords + 64 > kMaxJournalBytes)
     Refuse(s, "The save is larger than its journal may grow.", s.journalPath);
-  if (s.holding > 0 && !commit) {
-    if (s.held.empty()) s.held = std::move(records);
-    else s.held += records;
-    return;
-  }
   std::string opening;
   if (s.routine && s.end == s.divisionStart) AddRecord(opening, 'D', s.divisionUnit);
   std::string closing;
@@ -781,10 +819,11 @@ ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::st
   t.fd = fd;
   const bool existed = entry > 0;
   if (!existed) s.entriesChanged = true;  // the save makes it
-  std::string payload(1, existed ? '\1' : '\0');
-  Put64(payload, existed ? uint64_t(st.st_size) : 0);
-  payload += name;
-  AddRecord(records, 'F', payload);
+  const size_t record = OpenRecord(records, 'F');
+  records.push_back(existed ? '\1' : '\0');
+  Put64(records, existed ? uint64_t(st.st_size) : 0);
+  records += name;
+  CloseRecord(records, record);
   t.index = s.divisionFiles++;
   t.division = s.division;
   t.existed = existed;
@@ -821,53 +860,114 @@ void DropDescriptor(ActiveSave& s, const std::string& nativePath) {
   if (it != s.files.end()) DropDescriptorOf(s, it->second);
 }
 
+using Stretches = std::vector<std::pair<uint64_t, uint64_t>>;
+
 // What the file holds after a write of a routine's division, as records:
-// `size` bytes at `offset`; a gap between the file's end and `offset`
-// written as zeros.
-void KeepWritten(ActiveSave::Touched& t, uint64_t offset, const char* data, uint64_t size, std::string& records) {
+// `size` bytes at `offset`, but for the stretches `same` (in order, within
+// the write) where the file holds them already; a gap between the file's
+// end and `offset` written as zeros. `pieces`, when given, receives where
+// the parts recorded lie: in the file and in `records`.
+void KeepWritten(ActiveSave::Touched& t, uint64_t offset, const char* data, uint64_t size, std::string& records,
+                 const Stretches& same = {}, std::vector<detail::TJournalPiece>* pieces = nullptr) {
   auto add = [&](uint64_t at, const char* bytes, uint64_t length) {
     for (uint64_t piece = 0; piece < length; piece += kMaxImageBytes) {
       const size_t n = size_t(std::min<uint64_t>(kMaxImageBytes, length - piece));
-      std::string head;
-      Put32(head, uint32_t(t.index));
-      Put64(head, at + piece);
-      AddRecord(records, 'A', head, bytes ? bytes + piece : nullptr, n);
+      const size_t in = AddRecordAt(records, 'A', uint32_t(t.index), at + piece, bytes ? bytes + piece : nullptr, n);
+      if (pieces && bytes) pieces->push_back({at + piece, in, n});
     }
   };
   if (offset > t.end) add(t.end, nullptr, offset - t.end);
-  add(offset, data, size);
+  uint64_t at = offset;
+  for (const auto& [a, b] : same) {
+    if (a > at) add(at, data + (at - offset), a - at);
+    at = std::max(at, b);
+  }
+  if (offset + size > at) add(at, data + (at - offset), offset + size - at);
   t.end = std::max(t.end, offset + size);
 }
 
 // The file cut (or grown, with zeros) to `size`.
 void KeepCut(ActiveSave::Touched& t, uint64_t size, std::string& records) {
-  if (size > t.end) return KeepWritten(t, size, nullptr, 0, records);
-  std::string payload;
-  Put32(payload, uint32_t(t.index));
-  Put64(payload, size);
-  AddRecord(records, 'Z', payload);
+  if (size > t.end) {
+    KeepWritten(t, size, nullptr, 0, records);
+    return;
+  }
+  const size_t record = OpenRecord(records, 'Z');
+  Put32(records, uint32_t(t.index));
+  Put64(records, size);
+  CloseRecord(records, record);
   t.end = size;
 }
 
 void KeepRemoved(ActiveSave::Touched& t, std::string& records) {
-  std::string payload;
-  Put32(payload, uint32_t(t.index));
-  AddRecord(records, 'X', payload);
+  const size_t record = OpenRecord(records, 'X');
+  Put32(records, uint32_t(t.index));
+  CloseRecord(records, record);
   t.end = 0;
+}
+
+// The records of a write, built at the end of `out` (the held records, or
+// the save's buffer for a write made at once); dropped again unless kept.
+class TRecordsBuilt {
+ public:
+  explicit TRecordsBuilt(std::string& out) : out_(out), mark_(out.size()) {}
+  ~TRecordsBuilt() {
+    if (!kept_) out_.resize(mark_);
+  }
+  TRecordsBuilt(const TRecordsBuilt&) = delete;
+  TRecordsBuilt& operator=(const TRecordsBuilt&) = delete;
+  std::string& Out() { return out_; }
+  std::string_view Built() const { return std::string_view(out_).substr(mark_); }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string& out_;
+  size_t mark_;
+  bool kept_ = false;
+};
+
+// Unchanged stretches shorter than this between two changed ones are kept
+// with them: a record costs more than a few bytes kept again.
+constexpr size_t kJoinUnchanged = 32;
+
+// The stretches of `before` that `after` (as long) changes, as [begin, end)
+// offsets, those apart by at most kJoinUnchanged joined.
+void ChangedStretches(const char* before, const char* after, size_t n, std::vector<std::pair<size_t, size_t>>& out) {
+  out.clear();
+  size_t i = 0;
+  for (;;) {
+    // Whole words compared at a time where they agree.
+    while (i + 8 <= n && std::memcmp(before + i, after + i, 8) == 0) i += 8;
+    while (i < n && before[i] == after[i]) ++i;
+    if (i >= n) return;
+    size_t last = i;  // the last byte changed
+    for (size_t k = i + 1; k < n && k - last <= kJoinUnchanged; ++k)
+      if (before[k] != after[k]) last = k;
+    out.emplace_back(i, last + 1);
+    i = last + 1;
+  }
 }
 
 // Keeps in the journal what a write of `nativePath` needs before it is
 // made: the bytes from before the save of [from, to) not kept yet and, in a
 // routine's division, what the write leaves in the file (`after`, given the
-// file and the records to add to). One append for both.
+// file, the records to add to and the stretches of the write that leave the
+// file as it is). One append for both; while writes are held, the records
+// join the held ones, built in place there. `written`, when given, holds the
+// bytes the write puts at `from`: the bytes not kept yet that it leaves as
+// they are need no before-image (nor, in a routine, an after-image).
 template <class After>
-void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t to, const After& after) {
+void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t to, const After& after,
+          const char* written = nullptr) {
   if (s.committed) Refuse(s, "A save cannot write after its commit.", nativePath);
   const std::string& name = NameInFolder(s, nativePath);
   auto found = s.files.find(name);
   const bool known = found != s.files.end() && found->second.division == s.division;
   const bool listed = found != s.files.end();
-  std::string records;
+  const bool holding = s.holding > 0;
+  if (!holding) s.records.clear();
+  TRecordsBuilt built(holding ? s.held : s.records);
+  std::string& records = built.Out();
   ActiveSave::Touched& t = Touch(s, name, nativePath, records);
   auto forget = [&] {
     if (known) return;
@@ -879,8 +979,9 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
     s.files.erase(name);
   };
   to = std::min(to, t.size);
-  // The gaps of [from, to) between the ranges kept.
-  std::vector<std::pair<uint64_t, uint64_t>> gaps;
+  // The gaps of [from, to) between the ranges kept, and the stretches of
+  // them the write leaves as they are.
+  std::vector<std::pair<uint64_t, uint64_t>> gaps, same;
   if (t.existed && from < to) {
     uint64_t at = from;
     auto it = t.kept.upper_bound(from);
@@ -905,30 +1006,62 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
     for (const auto& [a, b] : gaps) {
       for (uint64_t piece = a; piece < b; piece += kMaxImageBytes) {
         const size_t want = size_t(std::min<uint64_t>(kMaxImageBytes, b - piece));
-        std::string payload;
-        Put32(payload, uint32_t(t.index));
-        Put64(payload, piece);
-        const size_t head = payload.size();
-        payload.resize(head + want);
-        const size_t got = ReadAllAt(fd, piece, payload.data() + head, want);
-        // Bytes the file no longer has (cut by this save) were kept before the cut.
-        payload.resize(head + got);
-        if (got > 0) AddRecord(records, 'B', payload);
+        size_t got = 0;
+        if (written) {
+          // Read aside and compared with the bytes written: only the
+          // stretches that change get a before-image.
+          s.before.resize(want);
+          got = ReadAllAt(fd, piece, s.before.data(), want);
+          ChangedStretches(s.before.data(), written + (piece - from), got, s.changed);
+          size_t at = 0;
+          for (const auto& [c, e] : s.changed) {
+            if (c > at) same.emplace_back(piece + at, piece + c);
+            AddRecordAt(records, 'B', uint32_t(t.index), piece + c, s.before.data() + c, e - c);
+            at = e;
+          }
+          if (got > at) same.emplace_back(piece + at, piece + got);
+        } else {
+          // Read straight into the record's place.
+          const size_t record = OpenRecord(records, 'B');
+          Put32(records, uint32_t(t.index));
+          Put64(records, piece);
+          const size_t head = records.size();
+          records.resize(head + want);
+          got = ReadAllAt(fd, piece, records.data() + head, want);
+          // Bytes the file no longer has (cut by this save) were kept before the cut.
+          if (got > 0) {
+            records.resize(head + got);
+            CloseRecord(records, record);
+          } else {
+            records.resize(record);
+          }
+        }
         if (got < want) break;
       }
     }
     if (!kept) ::close(fd);
   }
-  if (s.routine) after(t, records);
+  if (s.routine) after(t, records, same);
   try {
-    Append(s, std::move(records));
+    if (holding) CheckJournalRoom(s, 0);
+    else Append(s, built.Built());
   } catch (...) {
     forget();
     throw;
   }
+  built.Keep();
   if (!listed) s.order.push_back(name);
   t.changed = true;
-  for (const auto& [a, b] : gaps) t.kept[a] = b;
+  // The gaps are kept now, but for the stretches left as they are: a later
+  // write of the division that changes them keeps them then.
+  auto unchanged = same.begin();
+  for (auto [a, b] : gaps) {
+    for (; unchanged != same.end() && unchanged->first < b; ++unchanged) {
+      if (unchanged->first > a) t.kept[a] = unchanged->first;
+      a = std::max(a, unchanged->second);
+    }
+    if (a < b) t.kept[a] = b;
+  }
   // Joins neighbouring ranges.
   for (auto k = t.kept.begin(); k != t.kept.end();) {
     auto next = std::next(k);
@@ -1109,26 +1242,34 @@ std::unique_ptr<ActiveSave> StartJournal(const std::string& directory, const std
 
 namespace detail {
 
-void JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size) {
+bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size,
+                        std::vector<TJournalPiece>* pieces) {
   ActiveSave* s = Journaling();
-  if (!s) return;
-  Keep(*s, nativePath, offset, offset + size,
-       [&](ActiveSave::Touched& t, std::string& records) { KeepWritten(t, offset, data, size, records); });
+  if (!s) return false;
+  const bool parts = pieces && s->routine && s->holding > 0;
+  if (parts) pieces->clear();
+  Keep(
+      *s, nativePath, offset, offset + size,
+      [&](ActiveSave::Touched& t, std::string& records, const Stretches& same) {
+        KeepWritten(t, offset, data, size, records, same, parts ? pieces : nullptr);
+      },
+      data);
   TouchBeforeWriteOf(*s, nativePath);
+  return parts;
 }
 
 void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
   ActiveSave* s = Journaling();
   if (!s) return;
   Keep(*s, nativePath, newSize, UINT64_MAX,
-       [&](ActiveSave::Touched& t, std::string& records) { KeepCut(t, newSize, records); });
+       [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
   TouchBeforeWriteOf(*s, nativePath);
 }
 
 void JournalBeforeReplace(const std::string& nativePath, const std::string* after) {
   ActiveSave* s = Journaling();
   if (!s) return;
-  Keep(*s, nativePath, 0, UINT64_MAX, [&](ActiveSave::Touched& t, std::string& records) {
+  Keep(*s, nativePath, 0, UINT64_MAX, [&](ActiveSave::Touched& t, std::string& records, const Stretches&) {
     if (!after) return KeepRemoved(t, records);
     KeepCut(t, 0, records);
     KeepWritten(t, 0, after->data(), after->size(), records);
@@ -1145,7 +1286,7 @@ void JournalBeforeRename(const std::string& nativeFrom, const std::string& nativ
   // a rename would leave that to the file renamed.
   if (s->routine) Refuse(*s, "A save of a routine cannot rename a file.", nativeFrom);
   for (const std::string* path : {&nativeFrom, &nativeTo}) {
-    Keep(*s, *path, 0, UINT64_MAX, [](ActiveSave::Touched&, std::string&) {});
+    Keep(*s, *path, 0, UINT64_MAX, [](ActiveSave::Touched&, std::string&, const Stretches&) {});
     DropDescriptor(*s, *path);
     TouchBeforeWriteOf(*s, *path);
   }
@@ -1161,21 +1302,24 @@ void NoteWriteFailure() {
 bool SaveUnderWay() { return g_save && g_save->depth > 0; }
 
 void HoldJournalSyncs() {
-  if (g_save) ++g_save->holding;
+  if (!g_save) return;
+  // A new hold fills the room of the last one's records.
+  if (g_save->holding++ == 0) g_save->held.clear();
 }
 
 void WriteHeldJournal() {
   if (!g_save || g_save->holding == 0) return;
   ActiveSave& s = *g_save;
   if (--s.holding > 0) return;
-  std::string records = std::move(s.held);
-  s.held.clear();
   // The append sets the journal's time; each write then touches it where
   // it has to be (TouchBeforeWriteOf). The last writes of a routine's
-  // division carry its commit record.
-  const bool commit = s.commitNext && !records.empty();
-  Append(s, std::move(records), commit);
+  // division carry its commit record. The records stay in their buffer: the
+  // held writes are made from them.
+  const bool commit = s.commitNext && !s.held.empty();
+  Append(s, s.held, commit);
 }
+
+const char* HeldJournalRecords() { return g_save ? g_save->held.data() : nullptr; }
 
 void DropHeldJournal() {
   if (!g_save || g_save->holding == 0) return;

@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -452,6 +455,84 @@ TEST(Ovr98Saves, AUnitSaveWritesItsTablesAtTheCommitWithTheBytesOfDivisionSaves)
             }),
             0);
   EXPECT_TRUE(FolderBytes(fx.DataDir) == byDivision);
+}
+
+// A routine keeps of each write only the stretches it changes and makes
+// only those: its tables end with the bytes of the same divisions saved
+// one save each, and its journal alone, written again over the tables as
+// they were before it (its writes lost), gives those bytes too.
+TEST(Ovr98Saves, ARoutineWritesTheBytesOfDivisionSavesAndItsJournalAloneWritesThemAgain) {
+  Ovr98Fixture fx;
+  RegisterCodeListClasses();
+  RegisterPlanClasses();
+  ResetModelSwitches();
+  TGeneratedUnit unit = GenerateUnit(11, 120);
+  ASSERT_GE(unit.Divisions.size(), 3u);
+  CreateDataTables98(fx.DataDir);
+  const std::string dir = fx.DataDir;
+  // The columns a save adds, added once for every way of saving below.
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TOvr98 m;
+              m.FormCreate();
+              m.UpgradeBeforeSave();
+              m.PostAndCloseDataTables();
+              return 0;
+            }),
+            0);
+  const auto empty = FolderBytes(dir);
+  auto saveAll = [&](TOvr98& m) {
+    bool ok = true;
+    for (auto& d : unit.Divisions) ok = UlozOddeleni_DB98(d.get(), m, false) && ok;
+    return ok;
+  };
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TOvr98 m;
+              m.FormCreate();
+              const bool ok = saveAll(m);
+              m.PostAndCloseDataTables();
+              return ok ? 0 : 1;
+            }),
+            0);
+  const auto byDivision = FolderBytes(dir);
+  ASSERT_NE(byDivision, empty);
+  PutFolderBack(dir, empty);
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TOvr98 m;
+              m.FormCreate();
+              TRoutineSave routine(m.DataDirectory(), "kopie všech dat");
+              const bool ok = saveAll(m);
+              routine.End();
+              m.PostAndCloseDataTables();
+              return ok ? 0 : 1;
+            }),
+            0);
+  EXPECT_TRUE(FolderBytes(dir) == byDivision);
+  // The routine ended before its checkpoint, every division committed.
+  PutFolderBack(dir, empty);
+  ASSERT_EQ(rtl::test::InChildProcess([&] {
+              TOvr98 m;
+              m.FormCreate();
+              TRoutineSave routine(m.DataDirectory(), "kopie všech dat");
+              if (!saveAll(m)) return 1;
+              std::fflush(nullptr);
+              ::_exit(0);
+            }),
+            0);
+  const std::string journal = (fs::path(dir) / db::kSaveJournalName).string();
+  ASSERT_TRUE(fs::exists(journal));
+  // The tables as before the routine, dated before its journal.
+  auto tables = empty;
+  PutFolderBack(dir, [&] {
+    auto all = tables;
+    all[db::kSaveJournalName] = FolderBytes(dir).at(db::kSaveJournalName);
+    return all;
+  }());
+  const auto journalTime = fs::last_write_time(journal);
+  for (const auto& [name, bytes] : tables) fs::last_write_time(fs::path(dir) / name, journalTime - std::chrono::seconds(10));
+  const db::TRecovery r = db::RecoverUnfinishedSave(dir);
+  EXPECT_EQ(r.result, db::TRecoveryResult::Replayed);
+  EXPECT_EQ(r.replayed.size(), unit.Divisions.size());
+  EXPECT_TRUE(FolderBytes(dir) == byDivision);
 }
 
 TEST(Ovr98Saves, ADivisionSaveOpensLooksAtAndTouchesEachFileOnce) {
