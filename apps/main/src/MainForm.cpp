@@ -543,10 +543,15 @@ void TMainForm::FormCanResize(TObject*, int& newWidth, int& newHeight, bool& res
   if (newHeight == LayoutHeight) return;
   // Judged against the design size, so that the answer is the one step
   // from there gives, whatever sizes the window had on its way.
-  if (static_cast<int64_t>(newWidth) * DesignHeight > static_cast<int64_t>(newHeight) * DesignWidth)
-    newWidth = Round(newHeight / PomerStran);
-  else
-    newHeight = Round(newWidth * PomerStran);
+  // A size in the window's ratio already (one answered before, given back
+  // by the window system as a restore does) is kept as it is: the ratio
+  // rounded the other way could answer it a pixel apart.
+  if (newHeight != Round(newWidth * PomerStran) && newWidth != Round(newHeight / PomerStran)) {
+    if (static_cast<int64_t>(newWidth) * DesignHeight > static_cast<int64_t>(newHeight) * DesignWidth)
+      newWidth = Round(newHeight / PomerStran);
+    else
+      newHeight = Round(newWidth * PomerStran);
+  }
   ScaleControls(newHeight);
 }
 

@@ -565,6 +565,28 @@ TEST_F(MainFormScaling, AMaximizedWindowStaysOnTheScreenAndRestoredHasItsSizeBef
   EXPECT_TRUE(SameLayout(LayoutOf(g), maximized));
 }
 
+// A size the window answered, given back by the window system (as a restore
+// after a maximize gives the size before), is kept to the pixel: a tall
+// request answered with its height, a wide one with its width, and the
+// answer asked again (widths where the ratio rounds either way).
+TEST_F(MainFormTest, AnAnsweredSizeGivenBackIsKept) {
+  TMainForm& f = Create();
+  auto answer = [&](int& w, int& h) {
+    bool resize = false;
+    f.OnCanResize(&f, w, h, resize);
+    EXPECT_TRUE(resize);
+  };
+  for (int k = 300; k < 340; ++k)
+    for (const bool tall : {true, false}) {
+      int w = tall ? k : 3 * k, h = tall ? 3 * k : k;
+      answer(w, h);
+      const int answeredWidth = w, answeredHeight = h;
+      answer(w, h);
+      EXPECT_EQ(w, answeredWidth) << k << (tall ? " tall" : " wide");
+      EXPECT_EQ(h, answeredHeight) << k << (tall ? " tall" : " wide");
+    }
+}
+
 TEST_F(MainFormTest, ResizeWithScalingOffScalesNothing) {
   TMainForm& f = Create();
   f.MenitVelikostPrvku = false;

@@ -350,6 +350,7 @@ void TFVybBook97::ButVseClick() {
   OpenJob();
   TOvr& ovr = Ovr();
   int32_t counter = PageCounter;
+  TRefusedRows refused;  // the divisions refused, told once after the last
   for (ovr.TB_ODD.First(); !ovr.TB_ODD.Eof(); ovr.TB_ODD.Next()) {
     if (!DivisionRowsHaveOwnIds(ovr)) continue;
     for (ovr.TB_DL.First(); !ovr.TB_DL.Eof(); ovr.TB_DL.Next()) PrintCompartment(counter);

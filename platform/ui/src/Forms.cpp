@@ -299,10 +299,6 @@ bool TForm::WidgetEvent(QEvent* e) {
       Close();
       return true;
     }
-    case QEvent::Move:
-      // Moved by the user or the window system: the place is theirs.
-      TakeWindowGeometry(Width(), Height());
-      return false;
     case QEvent::Resize: {
       QWidget* w = Widget();
       const QSize size = static_cast<QResizeEvent*>(e)->size();

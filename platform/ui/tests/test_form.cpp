@@ -658,8 +658,7 @@ TEST_F(FormTest, TheUsersResizeGoesThroughOnCanResize) {
 
 // Maximized, a window whose handler answers another size keeps the window
 // system's size and state (the handler is asked, and lays out for its
-// answer); restored, it has the size and place it had before. A move by the
-// window system is the window's place.
+// answer); restored, it has the size and place it had before.
 TEST_F(FormTest, AMaximizedWindowKeepsItsStateAndRestoredItsSizeAndPlaceBefore) {
   TForm window;
   window.SetBounds(40, 30, 500, 350);
@@ -692,10 +691,6 @@ TEST_F(FormTest, AMaximizedWindowKeepsItsStateAndRestoredItsSizeAndPlaceBefore) 
   EXPECT_EQ(window.Widget()->geometry(), before);
   EXPECT_EQ(window.Width(), 500);
   EXPECT_EQ(window.Height(), 350);
-  window.Widget()->move(70, 60);  // as the window system moves it
-  QApplication::processEvents();
-  EXPECT_EQ(window.Left(), 70);
-  EXPECT_EQ(window.Top(), 60);
 }
 
 TEST_F(FormTest, ClosingAModalWindowCountsAsCancelAndCloseQueryCanRefuse) {
