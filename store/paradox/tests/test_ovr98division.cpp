@@ -177,8 +177,8 @@ TEST(Ovr98Division, TheRowsADivisionRefusesAreToldInOneMessage) {
   EXPECT_NE(shown.find("\n" + whole + "1a vyskytuje se duplicitní označení porostní skupiny.vazba=31  id=1000\n"),
             std::string::npos)
       << shown;
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 20);
-  EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "… a dalších 281");
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 21);
+  EXPECT_NE(shown.find("\n… a dalších 281\nOdmítnuté řádky jsou v odděleních: 12"), std::string::npos) << shown;
   ASSERT_EQ(stand->GetPorostniSkupinaMN()->GetPocetPrvku(), 1);
   EXPECT_EQ(stand->GetPorostniSkupinaMN()->At(0)->RId, 41);
   EXPECT_EQ(stand->GetBezlesiMN()->GetPocetPrvku(), 0);
