@@ -19,7 +19,12 @@ cmake --build "$BUILD" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d)
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The leak check does not follow __tls_get_addr: with the C library here it
+# can record a plugin's dynamic thread-local block at an address that is no
+# block, and the check then ends the run at exit ("Tracer caught signal 11"),
+# as the memory layout happens to fall. Our own thread-locals are static and
+# scanned all the same.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 PGCTL=""
