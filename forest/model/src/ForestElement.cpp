@@ -1,5 +1,6 @@
 #include "forest/ForestElement.h"
 #include "DesignationIndex.h"
+#include "ElementStorage.h"
 #include "forest/CodeListLookupScope.h"
 #include "forest/RegisterRows.h"
 
@@ -79,6 +80,10 @@ const TClassInfo& TObecnyLesniPrvek::StaticClass() {
 namespace {
 void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element);
 }
+
+void* TObecnyLesniPrvek::operator new(std::size_t size) { return element_storage::Take(size); }
+
+void TObecnyLesniPrvek::operator delete(void* p, std::size_t size) noexcept { element_storage::Give(p, size); }
 
 TObecnyLesniPrvek::~TObecnyLesniPrvek() {
   ForgetCodeListAnswersOf(this);

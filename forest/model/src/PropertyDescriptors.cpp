@@ -1,10 +1,11 @@
 #include "forest/PropertyDescriptors.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <map>
 #include <memory>
@@ -13,18 +14,11 @@
 #include <vector>
 #include <typeinfo>
 
+#include "ElementStorage.h"
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define SX_DESCRIPTOR_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SX_DESCRIPTOR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SX_DESCRIPTOR_POISON(p, n) ((void)(p), (void)(n))
-#define SX_DESCRIPTOR_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 int LastFrameworkPropertyIndex() {
   static const int index = TEntity::StaticClass().IndexOfProp("LastIndex");
@@ -40,92 +34,22 @@ const TClassInfo& TVlastnosti::StaticClass() {
 
 int32_t TVlastnosti::GetBarvaCis() { return ColorToBarvaCis(UklBarva); }
 
-namespace {
+void* TVlastnosti::operator new(std::size_t size) { return element_storage::Take(size); }
 
-// A block of descriptors: its head, then descriptors side by side, each
-// after the address of its block. The head counts the descriptors living in
-// the block, plus one while a thread still takes new ones from it. Blocks
-// are plain allocations of one size, so that freed ones leave no scraps
-// among the program's other allocations.
-constexpr std::size_t kDescriptorBlockBytes = std::size_t{64} * 1024;
-
-struct alignas(16) TDescriptorBlockHead {
-  std::atomic<uint32_t> Refs{1};
-};
-
-void ReleaseDescriptorBlock(char* block) noexcept {
-  if (!block) return;
-  auto* head = reinterpret_cast<TDescriptorBlockHead*>(block);
-  if (head->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  head->~TDescriptorBlockHead();
-  SX_DESCRIPTOR_UNPOISON(block, kDescriptorBlockBytes);
-  std::free(block);
-}
-
-// The block a thread takes new descriptors from.
-struct TDescriptorCursor {
-  char* Block = nullptr;
-  char* Next = nullptr;
-  char* End = nullptr;
-  ~TDescriptorCursor() { ReleaseDescriptorBlock(Block); }
-};
-
-thread_local TDescriptorCursor descriptorCursor;
-
-}  // namespace
-
-void* TVlastnosti::operator new(std::size_t size) {
-  // A class derived from this one (of another size) is allocated as usual.
-  if (size != sizeof(TVlastnosti)) return ::operator new(size);
-  static_assert(sizeof(TVlastnosti) % alignof(char*) == 0 && alignof(TVlastnosti) <= alignof(char*));
-  const std::size_t slot = sizeof(char*) + size;
-  TDescriptorCursor& c = descriptorCursor;
-  if (static_cast<std::size_t>(c.End - c.Next) < slot) {
-    char* block = static_cast<char*>(std::malloc(kDescriptorBlockBytes));
-    if (!block) throw std::bad_alloc();
-    new (block) TDescriptorBlockHead;
-    ReleaseDescriptorBlock(c.Block);
-    c.Block = block;
-    c.Next = block + sizeof(TDescriptorBlockHead);
-    c.End = block + kDescriptorBlockBytes;
-    SX_DESCRIPTOR_POISON(c.Next, static_cast<std::size_t>(c.End - c.Next));
-  }
-  char* p = c.Next;
-  c.Next += slot;
-  // Descriptors are made a list at a time, one after the other: the lines of
-  // those a few places ahead are asked for now, so that their stores do not
-  // wait for memory one after another (a hint only; past the block's end it
-  // touches nothing).
-  __builtin_prefetch(p + 8 * slot, 1);
-  __builtin_prefetch(p + 8 * slot + 64, 1);
-  reinterpret_cast<TDescriptorBlockHead*>(c.Block)->Refs.fetch_add(1, std::memory_order_relaxed);
-  SX_DESCRIPTOR_UNPOISON(p, slot);
-  std::memcpy(p, &c.Block, sizeof(char*));
-  return p + sizeof(char*);
-}
-
-void TVlastnosti::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (size != sizeof(TVlastnosti)) {
-    ::operator delete(p, size);
-    return;
-  }
-  char* slot = static_cast<char*>(p) - sizeof(char*);
-  char* block = nullptr;
-  std::memcpy(&block, slot, sizeof(char*));
-  // A place once freed is not given out again: under the address sanitizer
-  // any later use of it is reported.
-  SX_DESCRIPTOR_POISON(slot, sizeof(char*) + size);
-  ReleaseDescriptorBlock(block);
-}
+void TVlastnosti::operator delete(void* p, std::size_t size) noexcept { element_storage::Give(p, size); }
 
 const TClassInfo& TVlastnostiMN::StaticClass() {
   return rtl::PlainClassInfo<TVlastnostiMN>("TVlastnostiMN", TLesniMnozina::StaticClass(), "Vlastnosti");
 }
 
+namespace {
+// The prefix of the descriptors' names.
+const char* const kDescriptorPrefix = "VLAS";
+}  // namespace
+
 TVlastnostiMN::TVlastnostiMN() {
   SetElementClass(TVlastnosti::StaticClass());
-  PredponaName = "VLAS";
+  PredponaName = kDescriptorPrefix;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -487,6 +488,48 @@ TEST_F(ForestElement, DescriptorsOutliveTheListsAndThreadsThatMadeThem) {
   EXPECT_EQ(fromThread->GetAktualniPrvek(), made);
   fromThread->MakeCurrent(fromThread->Lookup("nic"));
   EXPECT_EQ(fromThread->GetAktualniPrvek(), nullptr);
+  fromThread.reset();
+}
+
+// Forest elements share blocks of storage: elements freed out of order, an
+// element held by another set after its set is gone, one made on a thread
+// that has ended and one larger than a block's share all stay usable until
+// they are freed. (Under the address sanitizer a block given back too early
+// is reported on the reads below.)
+TEST_F(ForestElement, ElementsOutliveTheBlocksAndThreadsTheyWereMadeIn) {
+  // Two sizes 8 bytes apart: one of them is not a whole number of the
+  // alignment, and its last bytes are written too.
+  struct TVelkyPrvek : TObecnyLesniPrvek {
+    char Data[40000] = {};
+  };
+  struct TVetsiPrvek : TObecnyLesniPrvek {
+    char Data[40008] = {};
+  };
+  auto set = std::make_unique<TTestPrvekMN>();
+  for (int i = 0; i < 3000; ++i) set->SetNextElement(Prvek(std::to_string(i), "k" + std::to_string(i), i));
+  TTestPrvekMN keeper;
+  auto* kept = dynamic_cast<TTestPrvek*>(set->PrvekAt(1234));
+  ASSERT_NE(kept, nullptr);
+  keeper.SetNextElement(kept);
+  for (int i = set->GetCount() - 1; i >= 0; i -= 2) set->FreeElementAt(i);
+  set.reset();
+  EXPECT_EQ(kept->Kod, "k1234");
+  EXPECT_EQ(kept->VEK, 1234);
+  std::unique_ptr<TVelkyPrvek> big;
+  std::unique_ptr<TVetsiPrvek> bigger;
+  std::unique_ptr<TTestPrvek> fromThread;
+  std::thread([&] {
+    big = std::make_unique<TVelkyPrvek>();
+    bigger = std::make_unique<TVetsiPrvek>();
+    fromThread.reset(Prvek("vlakno", "v", 7));
+  }).join();
+  std::memset(big->Data, 'x', sizeof big->Data);
+  std::memset(bigger->Data, 'y', sizeof bigger->Data);
+  EXPECT_EQ(big->Data[39999], 'x');
+  EXPECT_EQ(bigger->Data[40007], 'y');
+  EXPECT_EQ(fromThread->Kod, "v");
+  big.reset();
+  bigger.reset();
   fromThread.reset();
 }
 

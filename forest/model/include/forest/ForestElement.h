@@ -3,6 +3,7 @@
 // the forest management unit found through the owners, the inherited
 // data-source kind, property descriptors and copying; typed sets with a
 // current element, named by a class prefix and a designation ("ODD 12").
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ class TObecnyLesniPrvek : public TOwnerEntity {
  public:
   TObecnyLesniPrvek() = default;
   ~TObecnyLesniPrvek() override;
+
+  // Forest elements are many and are made and freed a division at a time:
+  // they are taken in turn from shared blocks, each given back whole when
+  // the last element in it is freed (ElementStorage.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   TDataSourceKindValue DataSourceKind;  // 7: not set, taken from the owners
   bool Shown = true;           // the display flag of grids that list flagged rows

@@ -54,8 +54,7 @@ class TVlastnosti : public TOwnerEntity {
   }
 
   // Descriptors are many and small, and are mostly made and freed a list at
-  // a time: they are taken in turn from shared blocks, each given back when
-  // the last descriptor in it is freed.
+  // a time: they live where forest elements live (ElementStorage.h).
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 
