@@ -213,6 +213,54 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames, bo
   layout_ = nullptr;  // the names are no longer those of a layout alone
 }
 
+const TDescriptorLayout* TVlastnostiMN::UnmadeLayoutOf(const std::vector<std::string>& propNames, bool namesKept) {
+  // As AddDescriptors takes the names in a new list (empty, of descriptors,
+  // keeping more than one).
+  static const std::string kPrefix = kDescriptorPrefix;
+  if (propNames.empty()) return nullptr;
+  const TDescriptorLayout& layout = LayoutOf(kPrefix, propNames, namesKept);
+  return layout.Distinct ? &layout : nullptr;
+}
+
+void TVlastnostiMN::TakeColours(const TDescriptorColours& colours) {
+  const TDescriptorLayout& layout = colours.Layout();
+  if (HoldsUnmade(layout)) {
+    if (!colours.AllDefault()) {
+      const size_t count = layout.Names.size();
+      pendingColours_ = std::make_unique<TColor[]>(count);
+      for (size_t i = 0; i < count; ++i) pendingColours_[i] = colours.Colour(static_cast<int>(i));
+    } else {
+      pendingColours_.reset();
+    }
+    pendingCurrent_ = colours.Current();
+    return;
+  }
+  // A list made by other names: each colour set by its name, the current
+  // descriptor found by its name.
+  for (int i = 0; i < colours.Count(); ++i) SetColour(layout.Props[static_cast<size_t>(i)], colours.Colour(i));
+  const int current = colours.Current();
+  MakeCurrent(current >= 0 ? Lookup(layout.Props[static_cast<size_t>(current)]) : nullptr);
+}
+
+bool TVlastnostiMN::HasColour(TColor colour) {
+  if (ItemsPending()) {
+    if (!pendingColours_) return colour == kColourDefault;
+    const size_t count = layout_->Names.size();
+    return std::find(pendingColours_.get(), pendingColours_.get() + count, colour) != pendingColours_.get() + count;
+  }
+  for (TElement* e : Prvky())
+    if (static_cast<TVlastnosti*>(e)->UklBarva == colour) return true;
+  return false;
+}
+
+void TVlastnostiMN::ResetColours() {
+  if (ItemsPending()) {
+    pendingColours_.reset();
+    return;
+  }
+  for (TElement* e : Prvky()) static_cast<TVlastnosti*>(e)->UklBarva = kColourDefault;
+}
+
 void TVlastnostiMN::MakePendingItems() {
   TLesniMnozina::MakePendingItems();
   // Without a class or owners to ask: the list was empty, and nothing was
@@ -408,6 +456,17 @@ bool TVlastnostiMN::ReachColour(std::string_view propName, AtPlace&& atPlace, At
   return d != nullptr;
 }
 
+bool TVlastnostiMN::ReadMark(std::string_view propName, int32_t& mark) {
+  return ReachColour(
+      propName,
+      [&](const TDescriptorLayout& layout, int at) {
+        // Descriptors held unmade have no mark yet.
+        mark = 0;
+        return at >= 0 && static_cast<size_t>(at) < layout.Names.size();
+      },
+      [&](TVlastnosti& d) { mark = d.Mark; });
+}
+
 bool TVlastnostiMN::ReadColour(std::string_view propName, TColor& colour) {
   return ReachColour(
       propName, [&](const TDescriptorLayout& layout, int at) { return ReadColourAt(layout, at, colour); },
@@ -508,6 +567,68 @@ bool IsRecomputableColour(TColor colour) {
 }
 
 void ResetListColours(TVlastnostiMN* list) {
-  if (!list) return;
-  for (TElement* e : list->Prvky()) static_cast<TVlastnosti*>(e)->UklBarva = kColourDefault;
+  if (list) list->ResetColours();
 }
+
+// ---------------------------------------------------------------- colours held by an element
+
+namespace {
+
+// The colours held, by their codes (0: the default).
+constexpr TColor kHeldColours[] = {kColourDefault, clWhite, clYellow, clAqua, kColourNoDescriptor};
+
+bool HeldCode(TColor colour, uint8_t& code) {
+  for (uint8_t c = 0; c < std::size(kHeldColours); ++c)
+    if (kHeldColours[c] == colour) {
+      code = c;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void TDescriptorColoursFree::operator()(TDescriptorColours* colours) const noexcept {
+  if (!colours) return;
+  const std::size_t size = sizeof(TDescriptorColours) + static_cast<std::size_t>(colours->Count());
+  colours->~TDescriptorColours();
+  element_storage::Give(colours, size);
+}
+
+TDescriptorColours::Ptr TDescriptorColours::Make(const TDescriptorLayout& layout) {
+  const auto count = static_cast<uint32_t>(layout.Names.size());
+  static_assert(alignof(TDescriptorColours) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  void* block = element_storage::Take(sizeof(TDescriptorColours) + count);
+  Ptr colours(new (block) TDescriptorColours(layout, count));
+  std::memset(colours->Codes(), 0, count);
+  colours->current_ = static_cast<int32_t>(count) - 1;
+  return colours;
+}
+
+bool TDescriptorColours::Holds(TColor colour) {
+  uint8_t code = 0;
+  return HeldCode(colour, code);
+}
+
+TColor TDescriptorColours::Colour(int place) const { return kHeldColours[Codes()[place]]; }
+
+bool TDescriptorColours::SetColour(int place, TColor colour) {
+  uint8_t code = 0;
+  if (!HeldCode(colour, code)) return false;
+  Codes()[place] = code;
+  return true;
+}
+
+bool TDescriptorColours::Any(TColor colour) const {
+  uint8_t code = 0;
+  if (!HeldCode(colour, code)) return false;
+  return std::memchr(Codes(), code, count_) != nullptr;
+}
+
+bool TDescriptorColours::AllDefault() const {
+  for (uint32_t i = 0; i < count_; ++i)
+    if (Codes()[i] != 0) return false;
+  return true;
+}
+
+void TDescriptorColours::Reset() { std::memset(Codes(), 0, count_); }
