@@ -324,6 +324,14 @@ void Raw(benchmark::State& state, const TConversion& c, const char* scratch) {
   }
   double seconds = 0;
   for (auto _ : state) {
+    // The files are written new, as the conversion writes them into a new
+    // target: files of the last pass replaced in place would have the file
+    // system write back and free their blocks within the pass.
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(to, ec);
+    fs::create_directories(to);
+    state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     bytes.clear();
     for (const auto& entry : fs::directory_iterator(input)) {

@@ -6,16 +6,21 @@
 // by key, exchange files (data lines, one long header line), and the stand
 // groups of one stand read by the division reader of the 1998 layout (as
 // Silvarex's start with the colours, as Probava without them) and imported
-// from a PP.FST.
+// from a PP.FST (at N, 2N and 4N records, the import and the freeing of the
+// unit it made timed apart).
 //   sx_received_kinds_bench [FOLDER]   (a scratch folder)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../forest/unit/src/DivisionSaveRecords.h"
 #include "ExchangeFuzzBody.h"
+#include "CountingInteraction.h"
+#include "OneStandUnit.h"
 #include "Ovr98Fixture.h"
 #include "codelists/Ciselnik.h"
 #include "exchange/ExchangeClasses.h"
@@ -39,15 +44,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Messages are counted, not shown.
-class TCountingInteraction : public rtl::TUserInteraction {
- public:
-  int told = 0;
-  int Ask(const rtl::DialogRequest& request) override {
-    ++told;
-    return request.DefaultResult;
-  }
-};
+using bench::TCountingInteraction;
 
 // The best of three runs of `run(n)` after `make(n)`, in milliseconds.
 double Millis(const std::function<void(int)>& make, const std::function<void(int)>& run, int n) {
@@ -83,40 +80,6 @@ std::string RulesScript(int rules) {
 
 // ---- the stand groups of one stand
 
-// A division of one compartment and one stand holding `n` stand groups of
-// distinct designations, each with a storey and a species row, saved into
-// the fixture's data directory by the division writer.
-void WriteOneStandOfGroups(store::test::Ovr98Fixture& fixture, int n) {
-  CreateDataTables98(fixture.DataDir);
-  TOddeleni division;
-  division.SetName("1");
-  division.ODD = 1;
-  TDilecMN* compartments = division.GetDilecMN();
-  compartments->SetNovyPrvek("a");
-  compartments->Current()->DIL = "a";
-  TPorostMN* stands = compartments->Current()->GetPorostMN();
-  stands->SetNovyPrvek("1");
-  TPorost* stand = stands->Current();
-  stand->POR = "1";
-  TPorostniSkupinaMN* groups = stand->GetPorostniSkupinaMN();
-  for (int i = 0; i < n; ++i) {
-    const std::string psk = "p" + std::to_string(i);
-    groups->SetNovyPrvek(psk);
-    TPorostniSkupina* group = groups->Current();
-    group->SetPSK(psk);
-    group->Plocha = group->Plocha0 = group->Vymera = 1.5;
-    group->GetEtazMN()->SetNovyPrvek("01");
-    TEtaz* storey = group->GetEtazMN()->Current();
-    storey->ETAZ_PS = storey->ETAZ_PP = 1.5;
-    storey->GetDrevinaMN()->SetNovyPrvek("SM");
-    storey->GetDrevinaMN()->Current()->ZAST = 100;
-  }
-  TOvr98 module;
-  module.FormCreate();
-  UlozOddeleni_DB98(&division, module, false);
-  module.PostAndCloseDataTables();
-}
-
 // The division read as Silvarex's start reads it (with the colours) or as
 // Probava does (without them).
 void ReadDivision(bool withoutColours) {
@@ -136,6 +99,33 @@ void WriteGroupsExchangeFile(const std::string& file, int n) {
   rtl::WriteFileBytes(file, text);
 }
 
+// The import of a PP.FST of each size and the freeing of the unit it made,
+// each the best of three, with the growth from the size before.
+void ImportLadder(const std::string& file, const std::vector<int>& sizes) {
+  double lastImport = 0, lastFree = 0;
+  for (int n : sizes) {
+    WriteGroupsExchangeFile(file, n);
+    double import = 1e300, freeing = 1e300;
+    for (int i = 0; i < 3; ++i) {
+      auto unit = std::make_unique<TLHC>();
+      auto start = std::chrono::steady_clock::now();
+      ImportExchangeFileInto(*unit, file, 1 << 30);
+      import = std::min(import, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      start = std::chrono::steady_clock::now();
+      unit.reset();
+      freeing = std::min(freeing, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::printf("%-52s N=%-8d import %9.2f ms", "PP.FST import: N records of groups of one stand", n, import);
+    if (lastImport > 0) std::printf(" (x%4.2f)", import / lastImport);
+    std::printf("   freeing %8.2f ms", freeing);
+    if (lastFree > 0) std::printf(" (x%4.2f)", freeing / lastFree);
+    std::printf("\n");
+    std::fflush(stdout);
+    lastImport = import;
+    lastFree = freeing;
+  }
+}
+
 void GroupsOfOneStand(const std::string& dir) {
   RegisterCodeListClasses();
   RegisterPlanClasses();
@@ -143,12 +133,11 @@ void GroupsOfOneStand(const std::string& dir) {
   ResetModelSwitches();
   {
     store::test::Ovr98Fixture fixture;
-    const auto write = [&](int n) { WriteOneStandOfGroups(fixture, n); };
+    const auto write = [&](int n) { bench::WriteOneStandOfGroups(fixture.DataDir, n); };
     Kind("Division reader: N groups of one stand (Silvarex)", 10000, write, [](int) { ReadDivision(false); });
     Kind("Division reader: N groups of one stand (Probava)", 10000, write, [](int) { ReadDivision(true); });
   }
-  Kind("PP.FST import: N records of groups of one stand", 10000,
-       [&](int n) { WriteGroupsExchangeFile(dir + "PP.FST", n); }, [&](int) { ImportExchangeFile(dir + "PP.FST", 1 << 30); });
+  ImportLadder(dir + "PP.FST", {10000, 20000, 40000});
 }
 
 }  // namespace

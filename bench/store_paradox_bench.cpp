@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,13 @@ double ResidentBytes() {
     std::fclose(f);
   }
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// The minor page faults of the process so far.
+double PageFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt);
 }
 
 // The data directory with its data tables made anew (empty), and the data
@@ -254,11 +262,12 @@ void BM_SavePlainReference(benchmark::State& state) {
 void BM_LoadUnit(benchmark::State& state) {
   if (!SaveGeneratedUnitApart(state)) return;
   size_t divisions = 0;
-  double seconds = 0, held = 0;
+  double seconds = 0, held = 0, faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TrimHeap();
     const double resident = ResidentBytes();
+    const double faultsBefore = PageFaults();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     TOvr98 module;
@@ -275,12 +284,16 @@ void BM_LoadUnit(benchmark::State& state) {
     // Freeing the tree read is no part of the load.
     state.PauseTiming();
     held = ResidentBytes() - resident;
+    faults = PageFaults() - faultsBefore;
     read.clear();
     state.ResumeTiming();
   }
   state.counters["divisions"] = double(divisions);
   // The memory the tree read holds (with the open tables), per stand group.
   state.counters["bytes_per_group"] = held / bench::StandGroups();
+  // The pages it touched first, per stand group (4 KB pages: about a page
+  // per 4 KB held; more when memory is given back and taken again).
+  state.counters["page_faults_per_group"] = faults / bench::StandGroups();
   Ratio(state, seconds, RawReadSeconds());
 }
 

@@ -49,9 +49,9 @@ inline int ReadExchangeBytes(const std::string& file, const std::string& bytes, 
 // sets of the plan, any number of them in one set. The number of records
 // imported, at most `limit`; an error of the platform's conversion or of a
 // value a property does not take abandons the load, as it does the callers'.
-inline int ImportExchangeFile(const std::string& file, int limit) {
+// The unit is the caller's (ImportExchangeFile: one of its own, freed).
+inline int ImportExchangeFileInto(TLHC& unit, const std::string& file, int limit) {
   int records = 0;
-  TLHC unit;
   TRefusedRows load;
   try {
     TPrenasecZeStandarduData reader(file);
@@ -69,6 +69,11 @@ inline int ImportExchangeFile(const std::string& file, int limit) {
   } catch (const Exception&) {
   }
   return records;
+}
+
+inline int ImportExchangeFile(const std::string& file, int limit) {
+  TLHC unit;
+  return ImportExchangeFileInto(unit, file, limit);
 }
 
 // The bytes as a PP.FST imported into a unit.

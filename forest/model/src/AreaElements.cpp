@@ -144,13 +144,33 @@ std::string TLesniPlosnyPrvek::GetKVAL_P_nazev() { return LookupName(this, "tb_K
 
 // ---------------------------------------------------------------- owner numbers
 
+namespace {
+// Whether a joined text of owner numbers holds nothing but blanks and
+// separators: it adds no number.
+bool NoOwnerNumbers(const std::string& text, char separator) {
+  for (char c : text)
+    if (c != separator && static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+}  // namespace
+
+// The numbers are read from the set of owner numbers when the element has
+// one; a text of no numbers written to an element without one makes none.
 std::string TLesniPlosnyPrvek::GetCISLO_TEL_XML() {
-  const std::string joined = GetNasobny_VlastnikMN()->GetJoined("$");
+  TNasobny_VlastnikMN* owners = ExistingNasobny_VlastnikMN();
+  const std::string joined = owners ? owners->GetJoined("$") : std::string();
   return joined.empty() ? "0" : joined;
 }
-void TLesniPlosnyPrvek::SetCISLO_TEL_XML(const std::string& value) { GetNasobny_VlastnikMN()->SetJoined(value, "$"); }
-std::string TLesniPlosnyPrvek::GetCISLO_TEL_Lom() { return GetNasobny_VlastnikMN()->GetJoined("/"); }
-void TLesniPlosnyPrvek::SetCISLO_TEL_Lom(const std::string& value) { GetNasobny_VlastnikMN()->SetJoined(value, "/"); }
+void TLesniPlosnyPrvek::SetCISLO_TEL_XML(const std::string& value) {
+  if (ExistingNasobny_VlastnikMN() || !NoOwnerNumbers(value, '$')) GetNasobny_VlastnikMN()->SetJoined(value, "$");
+}
+std::string TLesniPlosnyPrvek::GetCISLO_TEL_Lom() {
+  TNasobny_VlastnikMN* owners = ExistingNasobny_VlastnikMN();
+  return owners ? owners->GetJoined("/") : std::string();
+}
+void TLesniPlosnyPrvek::SetCISLO_TEL_Lom(const std::string& value) {
+  if (ExistingNasobny_VlastnikMN() || !NoOwnerNumbers(value, '/')) GetNasobny_VlastnikMN()->SetJoined(value, "/");
+}
 void TLesniPlosnyPrvek::SetPridejCislo_TEL(const std::string& value) { GetNasobny_VlastnikMN()->PridejCislo(value); }
 
 // ---------------------------------------------------------------- site

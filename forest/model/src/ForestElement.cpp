@@ -1,5 +1,6 @@
 #include "forest/ForestElement.h"
 #include "DesignationIndex.h"
+#include "ElementStorage.h"
 #include "forest/CodeListLookupScope.h"
 #include "forest/RegisterRows.h"
 
@@ -48,8 +49,14 @@ TElement* AsElement(TObject* created) {
   return created && created->Is<TElement>() ? static_cast<TElement*>(created) : nullptr;
 }
 
+// Whether an element's children may be forest elements: a descriptor list's
+// are descriptors (made when first asked for, which a walk for forest
+// elements does not do).
+bool MayHoldForestChildren(TEntity* e) { return !e->Is<TVlastnostiMN>(); }
+
 template <class F>
 void ForEachForestChild(TEntity* e, F f) {
+  if (!MayHoldForestChildren(e)) return;
   for (TElement* child : std::vector<TElement*>(e->Items()))
     if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child)) f(fe);
 }
@@ -80,6 +87,10 @@ namespace {
 void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element);
 }
 
+void* TObecnyLesniPrvek::operator new(std::size_t size) { return element_storage::Take(size); }
+
+void TObecnyLesniPrvek::operator delete(void* p, std::size_t size) noexcept { element_storage::Give(p, size); }
+
 TObecnyLesniPrvek::~TObecnyLesniPrvek() {
   ForgetCodeListAnswersOf(this);
   // The descriptor list goes before the framework frees the other children.
@@ -89,6 +100,7 @@ TObecnyLesniPrvek::~TObecnyLesniPrvek() {
 
 bool TObecnyLesniPrvek::GetBylEditovanNeboNoveVytvorenRekurz() {
   if (BylEditovan || GetBylNoveVytvoren()) return true;
+  if (!MayHoldForestChildren(this)) return false;
   for (TElement* child : Items())
     if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child); fe && fe->GetBylEditovanNeboNoveVytvorenRekurz()) return true;
   return false;
@@ -97,6 +109,7 @@ bool TObecnyLesniPrvek::GetBylEditovanNeboNoveVytvorenRekurz() {
 bool TObecnyLesniPrvek::GetMaSmazanyRekurz() {
   if (GetBylNoveVytvoren()) return false;
   if (GetMaSmazany()) return true;
+  if (!MayHoldForestChildren(this)) return false;
   for (TElement* child : Items())
     if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child); fe && fe->GetMaSmazanyRekurz()) return true;
   return false;
@@ -391,7 +404,14 @@ const std::vector<std::string>& OwnPropertyNamesOf(const TClassInfo& cls) {
 }
 }  // namespace
 
-void TObecnyLesniPrvek::CreateVlastnosti() { CreateVlastnostiFor(OwnPropertyNamesOf(ClassType()), true); }
+TObecnyLesniPrvek::TDescriptorNames TObecnyLesniPrvek::VlastnostiNames() {
+  return {&OwnPropertyNamesOf(ClassType()), true};
+}
+
+void TObecnyLesniPrvek::CreateVlastnosti() {
+  const TDescriptorNames names = VlastnostiNames();
+  CreateVlastnostiFor(*names.Names, names.Kept);
+}
 
 void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& propNames, bool namesKept) {
   if (GetVlastnosti()) Message("Pozor, Vlastnosti už jsou vytvořené");
@@ -412,7 +432,11 @@ bool TObecnyLesniPrvek::VlastnostiMade() {
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
   if (!VlastnostiMade() && vlastnostiDue_) {
     vlastnostiDue_ = false;
+    // The colours held go into the list (which stands as one made at once
+    // and then given them); held no longer.
+    auto held = std::move(colours_);
     CreateVlastnosti();
+    if (held && vlastnosti_) vlastnosti_->TakeColours(*held);
   }
   return vlastnosti_;
 }
@@ -421,40 +445,134 @@ void TObecnyLesniPrvek::EnsureVlastnosti() {
   if (!GetVlastnosti()) CreateVlastnosti();
 }
 
+void TObecnyLesniPrvek::EnsureColours() {
+  if (VlastnostiMade()) return;
+  vlastnostiDue_ = true;
+  if (!HeldColours()) GetVlastnosti();
+}
+
+TDescriptorColours* TObecnyLesniPrvek::HeldColours() {
+  if (colours_) {
+    // A list linked here since (a stream load, a hand's) is the element's own.
+    if (!VlastnostiMade()) return colours_.get();
+    colours_.reset();
+    return nullptr;
+  }
+  if (!vlastnostiDue_ || VlastnostiMade()) return nullptr;
+  const TDescriptorNames names = VlastnostiNames();
+  if (const TDescriptorLayout* layout = TVlastnostiMN::UnmadeLayoutOf(*names.Names, names.Kept))
+    colours_ = TDescriptorColours::Make(*layout);
+  return colours_.get();
+}
+
+namespace {
+// The place of a property's descriptor among colours held (the list's
+// kNoDescriptor when there is none), or kAskLookup: only the list can tell.
+int HeldPlace(const TDescriptorColours& held, std::string_view propName) {
+  return TVlastnostiMN::PlaceOf(held.Layout(), propName);
+}
+}  // namespace
+
 TColor TObecnyLesniPrvek::GetUklBarva(const std::string& propName) {
-  TVlastnostiMN* list = GetVlastnosti();
   TColor colour = kColourNoDescriptor;
+  if (TDescriptorColours* held = HeldColours()) {
+    const int at = HeldPlace(*held, propName);
+    if (at != TVlastnostiMN::kAskLookup) {
+      held->SetCurrent(at);
+      return at >= 0 ? held->Colour(at) : kColourNoDescriptor;
+    }
+  }
+  TVlastnostiMN* list = GetVlastnosti();
   if (list) list->ReadColour(propName, colour);
   return colour;
 }
 
 void TObecnyLesniPrvek::SetUklBarva(const std::string& propName, TColor colour) {
+  if (TDescriptorColours* held = HeldColours()) {
+    const int at = HeldPlace(*held, propName);
+    if (at != TVlastnostiMN::kAskLookup && (at < 0 || held->SetColour(at, colour))) {
+      held->SetCurrent(at);
+      return;
+    }
+  }
   TVlastnostiMN* list = GetVlastnosti();
   if (list) list->SetColour(propName, colour);
 }
 
 int32_t TObecnyLesniPrvek::GetCellMark(const std::string& propName) {
+  if (TDescriptorColours* held = HeldColours()) {
+    // Colours held carry no marks.
+    const int at = HeldPlace(*held, propName);
+    if (at != TVlastnostiMN::kAskLookup) {
+      held->SetCurrent(at);
+      return 0;
+    }
+  }
   TVlastnostiMN* list = GetVlastnosti();
-  TVlastnosti* d = list ? list->Descriptor(propName) : nullptr;
-  return d ? d->Mark : 0;
+  int32_t mark = 0;
+  if (list) list->ReadMark(propName, mark);
+  return mark;
 }
 
 void TObecnyLesniPrvek::SetCellMark(const std::string& propName, int32_t mark) {
+  if (TDescriptorColours* held = HeldColours()) {
+    const int at = HeldPlace(*held, propName);
+    if (at != TVlastnostiMN::kAskLookup && (at < 0 || mark == 0)) {
+      held->SetCurrent(at);
+      return;
+    }
+  }
   TVlastnostiMN* list = GetVlastnosti();
   if (TVlastnosti* d = list ? list->Descriptor(propName) : nullptr) d->Mark = mark;
 }
 
 bool TObecnyLesniPrvek::MaModrouBarvu() {
-  // A list still to be made would hold the default colours only.
+  // Read from the colours as they are held: a list still to be made without
+  // colours of its own holds the default colours only.
+  if (colours_ && !VlastnostiMade()) return colours_->Any(clAqua);
   if (!VlastnostiMade()) return false;
-  TVlastnostiMN* list = vlastnosti_;
-  for (TElement* e : list->Prvky())
-    if (static_cast<TVlastnosti*>(e)->UklBarva == clAqua) return true;
-  return false;
+  return vlastnosti_->HasColour(clAqua);
 }
 
 void TObecnyLesniPrvek::ResetUklBarvy() {
-  if (VlastnostiMade()) ResetListColours(vlastnosti_);
+  if (colours_ && !VlastnostiMade()) colours_->Reset();
+  else if (VlastnostiMade()) ResetListColours(vlastnosti_);
+}
+
+const TDescriptorLayout* TObecnyLesniPrvek::ColourLayout() {
+  if (TDescriptorColours* held = HeldColours()) return &held->Layout();
+  TVlastnostiMN* list = GetVlastnosti();
+  return list ? list->Layout() : nullptr;
+}
+
+bool TObecnyLesniPrvek::ReadColourAt(const TDescriptorLayout& layout, int place, TColor& colour) {
+  if (TDescriptorColours* held = HeldColours()) {
+    if (&held->Layout() != &layout || place < 0 || place >= held->Count()) return false;
+    colour = held->Colour(place);
+    return true;
+  }
+  TVlastnostiMN* list = GetVlastnosti();
+  return list && list->ReadColourAt(layout, place, colour);
+}
+
+bool TObecnyLesniPrvek::SetColourAt(const TDescriptorLayout& layout, int place, TColor colour) {
+  if (TDescriptorColours* held = HeldColours()) {
+    if (&held->Layout() != &layout || place < 0 || place >= held->Count()) return false;
+    if (held->SetColour(place, colour)) return true;
+    // Another colour than those held: the list takes it.
+  }
+  TVlastnostiMN* list = GetVlastnosti();
+  return list && list->SetColourAt(layout, place, colour);
+}
+
+void TObecnyLesniPrvek::MakeColourCurrentAt(const TDescriptorLayout& layout, int place) {
+  if (TDescriptorColours* held = HeldColours()) {
+    if (&held->Layout() == &layout) {
+      held->SetCurrent(place);
+      return;
+    }
+  }
+  if (TVlastnostiMN* list = GetVlastnosti()) list->MakeCurrentAt(layout, place);
 }
 
 TObecnyLesniPrvek* TObecnyLesniPrvek::CreateCopy() {

@@ -120,6 +120,7 @@ TLesniPrvek::TLesniPrvek() {
 
 TKategorie1MN* TLesniPrvek::GetKategorie1MN() { return ChildSet(kategorie_); }
 TZvlStMN* TLesniPrvek::GetZvlStMN() { return ChildSet(zvlSt_); }
+TZvlStMN* TLesniPrvek::ExistingZvlStMN() { return ChildSet(zvlSt_, 0, false); }
 TOrg_UrovenMN* TLesniPrvek::GetOrg_UrovenMN() { return ChildSet(orgUroven_); }
 TKategorie1MN* TLesniPrvek::GetSmazanyKategorie1MN() {
   GetKategorie1MN();
@@ -423,9 +424,9 @@ void TDilec::SetDIL(const std::string& value) {
   SetName((set ? set->PredponaName : std::string("DIL")) + " " + value);
 }
 
-void TDilec::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TDilec::VlastnostiNames() {
   static const std::vector<std::string> kNames{"DIL"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 
 TPorostMN* TDilec::GetPorostMN() { return ChildSet(porosty_); }
@@ -468,11 +469,11 @@ TStringList* TPorost::GetPOR_TEXT() {
   return text_;
 }
 
-void TPorost::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TPorost::VlastnostiNames() {
   static const std::vector<std::string> kNames{"POR", "POR_P", "ORG_UROVEN2", "ORG_UROVEN1", "PAS_OHR", "ZVL_STATUT", "KAT_SPEC", "MAJ_DRUH",
                        "MAJ_KOD", "POR_V", "ORG_UROVEN3", "DRUH_POZ", "SDR_POR", "OLH_98", "LES_OBL", "LES_PODOBL",
                        "CisHlKATEG", "POR_TEXT_Vse"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 
 TPorostniSkupinaMN* TPorost::GetPorostniSkupinaMN() { return ChildSet(skupiny_); }
@@ -548,6 +549,7 @@ TNasobny_LongIntMN* NamedList(TLesniPlosnyPrvek* owner, TNasobny_LongIntMN*& fie
 }  // namespace
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobny_VlastnikMN() { return ChildSet(vlastnici_); }
+TNasobny_VlastnikMN* TLesniPlosnyPrvek::ExistingNasobny_VlastnikMN() { return ChildSet(vlastnici_, 0, false); }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetEVL_KODmn() { return NamedList(this, evl_, "EVL_KODmn"); }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPP_KODmn() { return NamedList(this, npp_, "NPP_KODmn"); }
 TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPR_KODmn() { return NamedList(this, npr_, "NPR_KODmn"); }
@@ -556,14 +558,14 @@ TPorost* TLesniPlosnyPrvek::OwnerPorost() { return OwnerThroughSet<TPorost, TPor
 
 TPorostniSkupina::TPorostniSkupina() { Plocha = 1.0; }
 
-void TPorostniSkupina::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TPorostniSkupina::VlastnostiNames() {
   static const std::vector<std::string> kNames{"PSK",      "PSK_P",    "PSK_P_TAX", "KU_KOD",   "KVAL_P",    "SKUPPARC",   "LES_URAD",
                        "HOSP_ZP",  "TER_TYP",  "LT",        "PSK_V",    "PRIB_VZD",  "CIL_HS",     "StareOzn",
                        "DAN",      "POT_VLAST", "Uzivatel", "Terenni_skupina", "SLT", "PSK_TEXT",  "Face",
                        "BotanLok", "ZoolLok",  "StupPrir",  "TypManag", "PLT",       "TxtNepis",   "LVS",
                        "EVL_KOD",  "PO_KOD",   "CHKO_KOD",  "CHKO_Z_KOD", "NP_KOD",  "NP_Z_KOD",   "NPP_KOD",
                        "NPR_KOD",  "PP_KOD",   "PR_KOD",    "SCHU_KOD", "MNG_REZIM"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 
 TEtazMN* TPorostniSkupina::GetEtazMN() { return ChildSet(etaze_); }
@@ -632,14 +634,12 @@ const std::vector<std::string>& KeptWithNatureProtectionNames(const std::vector<
 }
 }  // namespace
 
-void TLesniPlosnyNeporostniPrvek::CreateVlastnostiOfKind(const std::vector<std::string>& names, bool namesKept) {
-  if (namesKept) {
-    CreateVlastnostiFor(KeptWithNatureProtectionNames(names), true);
-  } else {
-    std::vector<std::string> all(names);
-    AppendNatureProtectionNames(all);
-    CreateVlastnostiFor(all);
-  }
+TObecnyLesniPrvek::TDescriptorNames TLesniPlosnyNeporostniPrvek::NamesOfKind(const std::vector<std::string>& kindNames) {
+  return {&KeptWithNatureProtectionNames(kindNames), true};
+}
+
+void TLesniPlosnyNeporostniPrvek::CreateVlastnosti() {
+  TLesniPlosnyPrvek::CreateVlastnosti();
   if (!GetVlastnosti()) rtl::ShowMessage("Pozor, vlastnosti nejdou doplnit, protože jsou nil");
 }
 
@@ -656,39 +656,40 @@ void TOstatni::SetOP(int32_t value) {
   RenameInOwningSet(this, std::to_string(value));
 }
 
-void TBezlesi::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TBezlesi::VlastnostiNames() {
   static const std::vector<std::string> kNames{"BZL", "MAJ_KOD_BZL", "MAJ_DRUH_BZL", "KU_KOD_BZL", "LES_URAD_BZL", "BZL_P_st", "BZL_V_st",
                           "KVAL_P_BZL", "BZL_VYUZ", "BZL_DRUH", "POT_VLAST_BZL", "SKUPPARC_BZL", "INV_CIS_BZL",
                           "LT_BZL", "SLT_BZL", "PLT_BZL", "LVS_BZL"};
-  CreateVlastnostiOfKind(kNames, true);
+  return NamesOfKind(kNames);
 }
-void TJinyPozemek::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TJinyPozemek::VlastnostiNames() {
   static const std::vector<std::string> kNames{"JP", "MAJ_KOD_JP", "MAJ_DRUH_JP", "KU_KOD_JP", "LES_URAD_JP", "JP_P_st", "JP_V_st",
                           "KVAL_P_JP", "JP_VYUZ", "JP_DRUH", "POT_VLAST_JP", "SKUPPARC_JP", "DRUH_POZ_JP",
                           "INV_CIS_JP", "LVS_JP"};
-  CreateVlastnostiOfKind(kNames, true);
+  return NamesOfKind(kNames);
 }
-void TOstatni::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TOstatni::VlastnostiNames() {
   static const std::vector<std::string> kNames{"OST", "MAJ_KOD_OST", "MAJ_DRUH_OST", "KU_KOD_OST", "LES_URAD_OST", "OST_P_st", "OST_V_st",
                           "KVAL_P_OST", "OST_VYUZ", "POT_VLAST_OST", "SKUPPARC_OST", "DRUH_POZ_OST", "OP_DRUH",
                           "INV_CIS_OST"};
-  CreateVlastnostiOfKind(kNames, true);
+  return NamesOfKind(kNames);
 }
 
 // ---------------------------------------------------------------- storey and rows
 
-void TEtaz::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TEtaz::VlastnostiNames() {
   static const std::vector<std::string> kNames{"ETAZ",       "ETAZ_PS",   "MZDi",      "ZAL_DRUH",      "TO_DUVOD",   "TO_ZPUSOB",
                        "TO_NAL",     "TV_NAL",    "TV_POC",    "PRO_NAL",       "PRO_POC",    "Rok_zjisteni_zasoby",
                        "M_Z_ZASOBY", "KVAL_HS",   "ZAKM",      "VEK",           "HS",         "ETAZ_PP",
                        "PODIL_ET",   "OBMYTI",    "OBN_DOBA",  "Etaz_ZAS_HA",   "Etaz_ZAS_CELK", "PRO_P",
                        "TV_P_TAX",   "TO_P_TAX",  "TBH_P_TAX", "ProcentoTBH",   "EtazN_ObjemHaTV", "Etaz_TV",
                        "Etaz_TO",    "ZAL_P",     "HOSP_TV",   "EtVedle",       "ZAL_P_TAX",  "MZDs"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 
 TDrevinaMN* TEtaz::GetDrevinaMN() { return ChildSet(dreviny_); }
 TZalesneniMN* TEtaz::GetZalesneniMN() { return ChildSet(zalesneni_); }
+TZalesneniMN* TEtaz::ExistingZalesneniMN() { return ChildSet(zalesneni_, 0, false); }
 TDrevinaMN* TEtaz::GetSmazanyDrevinaMN() {
   GetDrevinaMN();
   return ChildSet(smazaneDreviny_, 1);
@@ -720,13 +721,13 @@ std::vector<TLesniMnozina*> TEtaz::SmazaneMnoziny() {
 
 TPorostniSkupina* TEtaz::OwnerPorostniSkupina() { return OwnerThroughSet<TPorostniSkupina, TEtazMN>(); }
 
-void TDrevina::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TDrevina::VlastnostiNames() {
   static const std::vector<std::string> kNames{"DR_ZKR",  "ZAST",     "TLOUSTKA",  "VYSKA",       "BON_A",  "ZAS_TAB_HA",
                        "DR_ZAS_HA", "DR_ZAS_CEL", "POCET_KMENU", "VYCETNI_ZAKLADNA", "GEN_KLAS", "DR_PUVOD",
                        "IMISE",   "PROC_SOUS", "DR_KVAL",  "VYB_STR",     "N_ProcentoTV", "N_ObjemHaTV",
                        "DR_TV",   "DR_TO",    "Poskozeni_Ciselne_Prelamane", "GEN_PUVOD", "GEN_PUVOD_OBLAST",
                        "RS_KLON"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 
 TPoskozeniMN* TDrevina::GetPoskozeniMN() { return ChildSet(poskozeni_); }
@@ -758,7 +759,7 @@ TZpZadZas TDrevina::StoredZpZadZas() {
 TZpZadZas TDrevina::GetZpZadZasT() {
   auto* stand = static_cast<TPorost*>(FindNearestOwnerOfClass(TPorost::StaticClass()));
   if (stand && stand->Vyb_Les == "A") return dleVyb_LesDolbeny;
-  if (!GetVlastnosti()) return StoredZpZadZas();
+  if (!HasVlastnosti()) return StoredZpZadZas();
   if (Aqua(this, "VYCETNI_ZAKLADNA")) return DleKrZak;
   if (Aqua(this, "POCET_KMENU")) return DleKmenu;
   if (Aqua(this, "DR_ZAS_CEL")) return dleVsCel;
@@ -780,23 +781,23 @@ bool TDrevina::GetMamodrouBarvuVZasobach() {
   return false;
 }
 
-void TZalesneni::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TZalesneni::VlastnostiNames() {
   static const std::vector<std::string> kNames{"ZAL_DR", "ZAL_DR_P", "ZAL_P_st"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 TEtaz* TZalesneni::OwnerEtaz() { return OwnerThroughSet<TEtaz, TZalesneniMN>(); }
 
-void TPoskozeni::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TPoskozeni::VlastnostiNames() {
   static const std::vector<std::string> kNames{"POSKOZ_D", "POSKOZ_R"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 TDrevina* TPoskozeni::OwnerDrevina() {
   return static_cast<TDrevina*>(FindNearestOwnerOfClass(TDrevina::StaticClass()));
 }
 
-void TKategorie1::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TKategorie1::VlastnostiNames() {
   static const std::vector<std::string> kNames{"KATEGORIE"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 
 void TZvlSt::SetZVL_STATUT(const std::string& value) {
@@ -804,9 +805,9 @@ void TZvlSt::SetZVL_STATUT(const std::string& value) {
   ZVL_STATUT = value;
 }
 
-void TZvlSt::CreateVlastnosti() {
+TObecnyLesniPrvek::TDescriptorNames TZvlSt::VlastnostiNames() {
   static const std::vector<std::string> kNames{"ZVL_STATUT"};
-  CreateVlastnostiFor(kNames, true);
+  return {&kNames, true};
 }
 
 TPorost* TOrg_Uroven::OwnerPorost() {
@@ -856,7 +857,7 @@ const char* StockCell(TZpZadZas mode) {
 }
 
 void ColoursOfStorey(TEtaz* etaz) {
-  etaz->EnsureVlastnosti();
+  etaz->EnsureColours();
   if (etaz->MaModrouBarvu()) return;
   TPorostniSkupina* group = etaz->OwnerPorostniSkupina();
   const double area = group ? group->GetPlocha() : 0;
@@ -875,7 +876,7 @@ void ColoursOfStorey(TEtaz* etaz) {
 }
 
 void ColoursOfPlanting(TZalesneni* z, bool& conflict) {
-  z->EnsureVlastnosti();
+  z->EnsureColours();
   if (z->MaModrouBarvu()) return;
   if (z->ZpZadZal == 1) {
     z->SetUklBarva("ZAL_DR_P", clAqua);
@@ -888,7 +889,7 @@ void ColoursOfPlanting(TZalesneni* z, bool& conflict) {
 }
 
 void ColoursOfSpecies(TDrevina* d, bool& conflict) {
-  d->EnsureVlastnosti();
+  d->EnsureColours();
   if (!d->GetMamodrouBarvuVZasobach()) {
     // Only the low seven bits of the stored code name the entered value.
     int32_t code = 0;
@@ -920,7 +921,8 @@ void TOddeleni::SetColoursFromZpZad(bool& conflict) {
   conflict = false;
   for (TEtaz* etaz : Etaze()) {
     ColoursOfStorey(etaz);
-    for (TZalesneni* z : Elements<TZalesneni>(etaz->GetZalesneniMN())) ColoursOfPlanting(z, conflict);
+    if (TZalesneniMN* plantings = etaz->ExistingZalesneniMN())
+      for (TZalesneni* z : Elements<TZalesneni>(plantings)) ColoursOfPlanting(z, conflict);
     for (TDrevina* d : Elements<TDrevina>(etaz->GetDrevinaMN())) ColoursOfSpecies(d, conflict);
   }
 }

@@ -1,10 +1,11 @@
 #include "forest/PropertyDescriptors.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <map>
 #include <memory>
@@ -13,18 +14,11 @@
 #include <vector>
 #include <typeinfo>
 
+#include "ElementStorage.h"
 #include "framework/NerionClasses.h"
 #include "rtl/Dialogs.h"
 #include "rtl/Text.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define SX_DESCRIPTOR_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SX_DESCRIPTOR_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SX_DESCRIPTOR_POISON(p, n) ((void)(p), (void)(n))
-#define SX_DESCRIPTOR_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 int LastFrameworkPropertyIndex() {
   static const int index = TEntity::StaticClass().IndexOfProp("LastIndex");
@@ -40,92 +34,22 @@ const TClassInfo& TVlastnosti::StaticClass() {
 
 int32_t TVlastnosti::GetBarvaCis() { return ColorToBarvaCis(UklBarva); }
 
-namespace {
+void* TVlastnosti::operator new(std::size_t size) { return element_storage::Take(size); }
 
-// A block of descriptors: its head, then descriptors side by side, each
-// after the address of its block. The head counts the descriptors living in
-// the block, plus one while a thread still takes new ones from it. Blocks
-// are plain allocations of one size, so that freed ones leave no scraps
-// among the program's other allocations.
-constexpr std::size_t kDescriptorBlockBytes = std::size_t{64} * 1024;
-
-struct alignas(16) TDescriptorBlockHead {
-  std::atomic<uint32_t> Refs{1};
-};
-
-void ReleaseDescriptorBlock(char* block) noexcept {
-  if (!block) return;
-  auto* head = reinterpret_cast<TDescriptorBlockHead*>(block);
-  if (head->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  head->~TDescriptorBlockHead();
-  SX_DESCRIPTOR_UNPOISON(block, kDescriptorBlockBytes);
-  std::free(block);
-}
-
-// The block a thread takes new descriptors from.
-struct TDescriptorCursor {
-  char* Block = nullptr;
-  char* Next = nullptr;
-  char* End = nullptr;
-  ~TDescriptorCursor() { ReleaseDescriptorBlock(Block); }
-};
-
-thread_local TDescriptorCursor descriptorCursor;
-
-}  // namespace
-
-void* TVlastnosti::operator new(std::size_t size) {
-  // A class derived from this one (of another size) is allocated as usual.
-  if (size != sizeof(TVlastnosti)) return ::operator new(size);
-  static_assert(sizeof(TVlastnosti) % alignof(char*) == 0 && alignof(TVlastnosti) <= alignof(char*));
-  const std::size_t slot = sizeof(char*) + size;
-  TDescriptorCursor& c = descriptorCursor;
-  if (static_cast<std::size_t>(c.End - c.Next) < slot) {
-    char* block = static_cast<char*>(std::malloc(kDescriptorBlockBytes));
-    if (!block) throw std::bad_alloc();
-    new (block) TDescriptorBlockHead;
-    ReleaseDescriptorBlock(c.Block);
-    c.Block = block;
-    c.Next = block + sizeof(TDescriptorBlockHead);
-    c.End = block + kDescriptorBlockBytes;
-    SX_DESCRIPTOR_POISON(c.Next, static_cast<std::size_t>(c.End - c.Next));
-  }
-  char* p = c.Next;
-  c.Next += slot;
-  // Descriptors are made a list at a time, one after the other: the lines of
-  // those a few places ahead are asked for now, so that their stores do not
-  // wait for memory one after another (a hint only; past the block's end it
-  // touches nothing).
-  __builtin_prefetch(p + 8 * slot, 1);
-  __builtin_prefetch(p + 8 * slot + 64, 1);
-  reinterpret_cast<TDescriptorBlockHead*>(c.Block)->Refs.fetch_add(1, std::memory_order_relaxed);
-  SX_DESCRIPTOR_UNPOISON(p, slot);
-  std::memcpy(p, &c.Block, sizeof(char*));
-  return p + sizeof(char*);
-}
-
-void TVlastnosti::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (size != sizeof(TVlastnosti)) {
-    ::operator delete(p, size);
-    return;
-  }
-  char* slot = static_cast<char*>(p) - sizeof(char*);
-  char* block = nullptr;
-  std::memcpy(&block, slot, sizeof(char*));
-  // A place once freed is not given out again: under the address sanitizer
-  // any later use of it is reported.
-  SX_DESCRIPTOR_POISON(slot, sizeof(char*) + size);
-  ReleaseDescriptorBlock(block);
-}
+void TVlastnosti::operator delete(void* p, std::size_t size) noexcept { element_storage::Give(p, size); }
 
 const TClassInfo& TVlastnostiMN::StaticClass() {
   return rtl::PlainClassInfo<TVlastnostiMN>("TVlastnostiMN", TLesniMnozina::StaticClass(), "Vlastnosti");
 }
 
+namespace {
+// The prefix of the descriptors' names.
+const char* const kDescriptorPrefix = "VLAS";
+}  // namespace
+
 TVlastnostiMN::TVlastnostiMN() {
   SetElementClass(TVlastnosti::StaticClass());
-  PredponaName = "VLAS";
+  PredponaName = kDescriptorPrefix;
 }
 
 namespace {
@@ -287,6 +211,54 @@ void TVlastnostiMN::AddDescriptors(const std::vector<std::string>& propNames, bo
   AddNewElements(propNames);  // adds no name already present
   if (empty) distinct_ = true;
   layout_ = nullptr;  // the names are no longer those of a layout alone
+}
+
+const TDescriptorLayout* TVlastnostiMN::UnmadeLayoutOf(const std::vector<std::string>& propNames, bool namesKept) {
+  // As AddDescriptors takes the names in a new list (empty, of descriptors,
+  // keeping more than one).
+  static const std::string kPrefix = kDescriptorPrefix;
+  if (propNames.empty()) return nullptr;
+  const TDescriptorLayout& layout = LayoutOf(kPrefix, propNames, namesKept);
+  return layout.Distinct ? &layout : nullptr;
+}
+
+void TVlastnostiMN::TakeColours(const TDescriptorColours& colours) {
+  const TDescriptorLayout& layout = colours.Layout();
+  if (HoldsUnmade(layout)) {
+    if (!colours.AllDefault()) {
+      const size_t count = layout.Names.size();
+      pendingColours_ = std::make_unique<TColor[]>(count);
+      for (size_t i = 0; i < count; ++i) pendingColours_[i] = colours.Colour(static_cast<int>(i));
+    } else {
+      pendingColours_.reset();
+    }
+    pendingCurrent_ = colours.Current();
+    return;
+  }
+  // A list made by other names: each colour set by its name, the current
+  // descriptor found by its name.
+  for (int i = 0; i < colours.Count(); ++i) SetColour(layout.Props[static_cast<size_t>(i)], colours.Colour(i));
+  const int current = colours.Current();
+  MakeCurrent(current >= 0 ? Lookup(layout.Props[static_cast<size_t>(current)]) : nullptr);
+}
+
+bool TVlastnostiMN::HasColour(TColor colour) {
+  if (ItemsPending()) {
+    if (!pendingColours_) return colour == kColourDefault;
+    const size_t count = layout_->Names.size();
+    return std::find(pendingColours_.get(), pendingColours_.get() + count, colour) != pendingColours_.get() + count;
+  }
+  for (TElement* e : Prvky())
+    if (static_cast<TVlastnosti*>(e)->UklBarva == colour) return true;
+  return false;
+}
+
+void TVlastnostiMN::ResetColours() {
+  if (ItemsPending()) {
+    pendingColours_.reset();
+    return;
+  }
+  for (TElement* e : Prvky()) static_cast<TVlastnosti*>(e)->UklBarva = kColourDefault;
 }
 
 void TVlastnostiMN::MakePendingItems() {
@@ -484,6 +456,17 @@ bool TVlastnostiMN::ReachColour(std::string_view propName, AtPlace&& atPlace, At
   return d != nullptr;
 }
 
+bool TVlastnostiMN::ReadMark(std::string_view propName, int32_t& mark) {
+  return ReachColour(
+      propName,
+      [&](const TDescriptorLayout& layout, int at) {
+        // Descriptors held unmade have no mark yet.
+        mark = 0;
+        return at >= 0 && static_cast<size_t>(at) < layout.Names.size();
+      },
+      [&](TVlastnosti& d) { mark = d.Mark; });
+}
+
 bool TVlastnostiMN::ReadColour(std::string_view propName, TColor& colour) {
   return ReachColour(
       propName, [&](const TDescriptorLayout& layout, int at) { return ReadColourAt(layout, at, colour); },
@@ -584,6 +567,68 @@ bool IsRecomputableColour(TColor colour) {
 }
 
 void ResetListColours(TVlastnostiMN* list) {
-  if (!list) return;
-  for (TElement* e : list->Prvky()) static_cast<TVlastnosti*>(e)->UklBarva = kColourDefault;
+  if (list) list->ResetColours();
 }
+
+// ---------------------------------------------------------------- colours held by an element
+
+namespace {
+
+// The colours held, by their codes (0: the default).
+constexpr TColor kHeldColours[] = {kColourDefault, clWhite, clYellow, clAqua, kColourNoDescriptor};
+
+bool HeldCode(TColor colour, uint8_t& code) {
+  for (uint8_t c = 0; c < std::size(kHeldColours); ++c)
+    if (kHeldColours[c] == colour) {
+      code = c;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void TDescriptorColoursFree::operator()(TDescriptorColours* colours) const noexcept {
+  if (!colours) return;
+  const std::size_t size = sizeof(TDescriptorColours) + static_cast<std::size_t>(colours->Count());
+  colours->~TDescriptorColours();
+  element_storage::Give(colours, size);
+}
+
+TDescriptorColours::Ptr TDescriptorColours::Make(const TDescriptorLayout& layout) {
+  const auto count = static_cast<uint32_t>(layout.Names.size());
+  static_assert(alignof(TDescriptorColours) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  void* block = element_storage::Take(sizeof(TDescriptorColours) + count);
+  Ptr colours(new (block) TDescriptorColours(layout, count));
+  std::memset(colours->Codes(), 0, count);
+  colours->current_ = static_cast<int32_t>(count) - 1;
+  return colours;
+}
+
+bool TDescriptorColours::Holds(TColor colour) {
+  uint8_t code = 0;
+  return HeldCode(colour, code);
+}
+
+TColor TDescriptorColours::Colour(int place) const { return kHeldColours[Codes()[place]]; }
+
+bool TDescriptorColours::SetColour(int place, TColor colour) {
+  uint8_t code = 0;
+  if (!HeldCode(colour, code)) return false;
+  Codes()[place] = code;
+  return true;
+}
+
+bool TDescriptorColours::Any(TColor colour) const {
+  uint8_t code = 0;
+  if (!HeldCode(colour, code)) return false;
+  return std::memchr(Codes(), code, count_) != nullptr;
+}
+
+bool TDescriptorColours::AllDefault() const {
+  for (uint32_t i = 0; i < count_; ++i)
+    if (Codes()[i] != 0) return false;
+  return true;
+}
+
+void TDescriptorColours::Reset() { std::memset(Codes(), 0, count_); }

@@ -155,6 +155,8 @@ std::string TPorost::GetZVL_STATUT3() {
 }
 
 void TPorost::SetZVL_STATUT(const std::string& value) {
+  // A blank status of a stand without statuses makes no set.
+  if (IsBlank(value) && !ExistingZvlStMN()) return;
   TZvlStMN* set = GetZvlStMN();
   if (set->GetPocetPrvku() == 0) {
     if (IsBlank(value)) return;

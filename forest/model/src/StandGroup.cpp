@@ -39,7 +39,7 @@ std::string NoteSection(const std::string& note, const std::string& marker, cons
 
 // The cell colour of a cleared value goes back to the default.
 void ResetClearedColours(TObecnyLesniPrvek* e, std::initializer_list<const char*> props) {
-  if (!e->GetVlastnosti()) return;
+  if (!e->HasVlastnosti()) return;
   for (const char* prop : props) e->SetUklBarva(prop, kColourDefault);
 }
 

@@ -406,10 +406,12 @@ void TPorost::DoplnTextyZKategPor() {
 }
 
 std::vector<TLesniPlosnyPrvek*> TPorost::AreaElements() {
+  // The sets the stand has: one it lacks holds nothing and is not made.
   std::vector<TLesniPlosnyPrvek*> out;
-  for (TLesniMnozina* set :
-       std::initializer_list<TLesniMnozina*>{GetPorostniSkupinaMN(), GetBezlesiMN(), GetJinyPozemekMN(), GetOstatniMN()})
-    for (TLesniPlosnyPrvek* e : Elements<TLesniPlosnyPrvek>(set)) out.push_back(e);
+  for (TLesniMnozina* set : std::initializer_list<TLesniMnozina*>{ChildSet(skupiny_, 0, false), ChildSet(bezlesi_, 0, false),
+                                                                  ChildSet(jine_, 0, false), ChildSet(ostatni_, 0, false)})
+    if (set)
+      for (TLesniPlosnyPrvek* e : Elements<TLesniPlosnyPrvek>(set)) out.push_back(e);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -487,6 +488,123 @@ TEST_F(ForestElement, DescriptorsOutliveTheListsAndThreadsThatMadeThem) {
   EXPECT_EQ(fromThread->GetAktualniPrvek(), made);
   fromThread->MakeCurrent(fromThread->Lookup("nic"));
   EXPECT_EQ(fromThread->GetAktualniPrvek(), nullptr);
+  fromThread.reset();
+}
+
+// An element read with colours holds them itself, without a descriptor
+// list: its colours, marks and current descriptor answer as those of an
+// element given its list at once, and the list it makes when first asked
+// for stands as that element's. A colour it does not hold makes the list.
+TEST_F(ForestElement, AnElementHoldsItsColoursWithoutAListAsItsListWouldHoldThem) {
+  auto state = [](TObecnyLesniPrvek& e) {
+    std::vector<std::string> out;
+    TVlastnostiMN* list = e.GetVlastnosti();
+    if (!list) return out;
+    for (TElement* d : list->Prvky())
+      out.push_back(d->GetName() + "=" + std::to_string(static_cast<uint32_t>(static_cast<TVlastnosti*>(d)->UklBarva)) +
+                    "/" + std::to_string(static_cast<TVlastnosti*>(d)->Mark));
+    out.push_back("current=" + list->GetJmenoAktualnihoPrvku());
+    out.push_back("previous=" + list->JmenoStarehoPrvku);
+    return out;
+  };
+  // Each step done on both elements gives the same answer.
+  using TStep = std::function<std::string(TObecnyLesniPrvek&)>;
+  auto colour = [](const char* prop) {
+    return TStep([prop](TObecnyLesniPrvek& e) { return std::to_string(static_cast<uint32_t>(e.GetUklBarva(prop))); });
+  };
+  auto set = [](const char* prop, TColor c) {
+    return TStep([prop, c](TObecnyLesniPrvek& e) {
+      e.SetUklBarva(prop, c);
+      return std::string();
+    });
+  };
+  auto blue = TStep([](TObecnyLesniPrvek& e) { return std::string(e.MaModrouBarvu() ? "blue" : "-"); });
+  auto mark = [](const char* prop) {
+    return TStep([prop](TObecnyLesniPrvek& e) { return std::to_string(e.GetCellMark(prop)); });
+  };
+  auto reset = TStep([](TObecnyLesniPrvek& e) {
+    e.ResetUklBarvy();
+    return std::string();
+  });
+  const struct {
+    const char* name;
+    std::vector<TStep> steps;
+    bool listMade;  // the held element has made its list by the end
+  } cases[] = {
+      {"nothing asked", {}, false},
+      {"read", {colour("vek"), blue}, false},
+      {"set and read", {set("KOD", clAqua), set("VEK", kColourNoDescriptor), colour("kod"), blue, mark("Popis")}, false},
+      {"no such descriptor", {set("Kod", clYellow), set("nic", clAqua), colour("TV_P"), colour("nic")}, false},
+      {"reset", {set("Kod", clAqua), blue, reset, blue, colour("Kod")}, false},
+      {"a colour not held", {set("VEK", clWhite), set("Kod", clRed), colour("Kod"), colour("VEK"), blue}, true},
+      {"a mark", {set("Kod", clAqua), TStep([](TObecnyLesniPrvek& e) {
+                    e.SetCellMark("Popis", 4);
+                    return std::string();
+                  }), mark("Popis"), colour("Kod")}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTestPrvek held, listed;
+    held.EnsureColours();
+    listed.EnsureVlastnosti();
+    EXPECT_FALSE(held.VlastnostiMade());
+    EXPECT_TRUE(held.HasVlastnosti());
+    for (const TStep& step : c.steps) EXPECT_EQ(step(held), step(listed));
+    EXPECT_EQ(held.VlastnostiMade(), c.listMade);
+    EXPECT_EQ(state(held), state(listed));
+    EXPECT_TRUE(held.VlastnostiMade());
+  }
+  // An element freed holding colours, and one whose list was never asked for.
+  auto freed = std::make_unique<TTestPrvek>();
+  freed->EnsureColours();
+  freed->SetUklBarva("VEK", clAqua);
+  freed.reset();
+  TTestPrvek plain;
+  EXPECT_FALSE(plain.HasVlastnosti());
+  EXPECT_EQ(plain.GetUklBarva("VEK"), kColourNoDescriptor);
+  EXPECT_FALSE(plain.MaModrouBarvu());
+  EXPECT_EQ(plain.GetVlastnosti(), nullptr);
+}
+
+// Forest elements share blocks of storage: elements freed out of order, an
+// element held by another set after its set is gone, one made on a thread
+// that has ended and one larger than a block's share all stay usable until
+// they are freed. (Under the address sanitizer a block given back too early
+// is reported on the reads below.)
+TEST_F(ForestElement, ElementsOutliveTheBlocksAndThreadsTheyWereMadeIn) {
+  // Two sizes 8 bytes apart: one of them is not a whole number of the
+  // alignment, and its last bytes are written too.
+  struct TVelkyPrvek : TObecnyLesniPrvek {
+    char Data[40000] = {};
+  };
+  struct TVetsiPrvek : TObecnyLesniPrvek {
+    char Data[40008] = {};
+  };
+  auto set = std::make_unique<TTestPrvekMN>();
+  for (int i = 0; i < 3000; ++i) set->SetNextElement(Prvek(std::to_string(i), "k" + std::to_string(i), i));
+  TTestPrvekMN keeper;
+  auto* kept = dynamic_cast<TTestPrvek*>(set->PrvekAt(1234));
+  ASSERT_NE(kept, nullptr);
+  keeper.SetNextElement(kept);
+  for (int i = set->GetCount() - 1; i >= 0; i -= 2) set->FreeElementAt(i);
+  set.reset();
+  EXPECT_EQ(kept->Kod, "k1234");
+  EXPECT_EQ(kept->VEK, 1234);
+  std::unique_ptr<TVelkyPrvek> big;
+  std::unique_ptr<TVetsiPrvek> bigger;
+  std::unique_ptr<TTestPrvek> fromThread;
+  std::thread([&] {
+    big = std::make_unique<TVelkyPrvek>();
+    bigger = std::make_unique<TVetsiPrvek>();
+    fromThread.reset(Prvek("vlakno", "v", 7));
+  }).join();
+  std::memset(big->Data, 'x', sizeof big->Data);
+  std::memset(bigger->Data, 'y', sizeof bigger->Data);
+  EXPECT_EQ(big->Data[39999], 'x');
+  EXPECT_EQ(bigger->Data[40007], 'y');
+  EXPECT_EQ(fromThread->Kod, "v");
+  big.reset();
+  bigger.reset();
   fromThread.reset();
 }
 

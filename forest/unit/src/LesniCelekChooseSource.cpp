@@ -50,6 +50,16 @@ void OpenWholeTable(db::TQuery& query, const std::string& dir, const char* table
   query.Open();
 }
 
+// Whether '<dir>\<table>' has the column, by its header alone: the table is
+// opened for reading as a query over it opens it (a missing or damaged table
+// raises the same error), and no row is read.
+bool TableHasColumn(const std::string& dir, const char* table, const char* column) {
+  std::shared_ptr<db::TableHandle> handle = db::Session().AcquireTable(dir + "\\" + table, db::OpenMode::ReadOnly);
+  const bool has = handle->file->FindField(column) >= 0;
+  db::Session().ReleaseTable(handle);
+  return has;
+}
+
 // DATA of rdz.ini names the folder the data module opens; a folder the file
 // cannot name is handed to the module for this run instead.
 void KeepDataDirectory(rtl::TToldIniWrites& writes, const std::string& directory) {
@@ -143,13 +153,12 @@ void TLesniCelek::ChooseDataSource(bool showNewFolder, std::string directory, bo
       OpenWholeTable(query, directory, "LHC.DB");
       kind = query.FindField("LHC_PN_PRO") ? 2 : 1;
       GetLHC()->LHC_KOD = DigitsToInt(query.FieldByName("LHC_KOD").AsString());
-      OpenWholeTable(query, directory, "ETAZ.DB");
-      if (!query.FindField("PODIL_ET") && !skipCompatibilityCheck) {
+      query.Close();
+      if (!TableHasColumn(directory, "ETAZ.DB", "PODIL_ET") && !skipCompatibilityCheck) {
         rtl::ShowMessage("Data nejsou kompatibilní s silvarex2011.");
         kind = 7;
         Application().Terminate();
       }
-      query.Close();
     }
     if (kind != 7) {
       if (writeManagerOff) writes.WriteString("DATABASE", "MANAGER", "NE");

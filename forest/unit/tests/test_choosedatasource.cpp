@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Ovr98Fixture.h"
+#include "db/Query.h"
+#include "db/SqlNames.h"
 #include "exchange/PrenasecZeStandarduData.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Application.h"
@@ -273,6 +275,54 @@ TEST_F(ChooseSource, IncompatibleTablesAreRefusedAndTheProgramAskedToEnd) {
   EXPECT_EQ(Kind(), 7);
   EXPECT_TRUE(Application().Terminated());
   EXPECT_FALSE(rtl::FileExists(home.Path() + "Rdz.ini"));
+}
+
+// Whether the storey table has PODIL_ET is read from its header: a table
+// that cannot be opened ends the choice with the error a query over all its
+// rows raised; a table with the column and rows gives the kind as before.
+TEST_F(ChooseSource, TheStoreyColumnIsReadFromTheHeaderWithTheErrorsOfAQueryOverTheTable) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& dir)> make;  // ETAZ.DB
+  } cases[] = {
+      {"missing", [](const std::string& dir) { std::filesystem::remove(dir + "/ETAZ.DB"); }},
+      {"no table", [](const std::string& dir) { rtl::WriteFileBytes(dir + "/ETAZ.DB", "ETAZ;PODIL_ET\r\n01;100\r\n"); }},
+      {"header cut short",
+       [](const std::string& dir) {
+         std::string bytes;
+         ASSERT_TRUE(rtl::ReadFileBytes(dir + "/ETAZ.DB", bytes));
+         rtl::WriteFileBytes(dir + "/ETAZ.DB", bytes.substr(0, 40));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = Folder(std::string("etaz_") + c.name);
+    ParadoxTables(dir, true, true);
+    c.make(dir);
+    std::string queried;
+    try {
+      db::TQuery query;
+      query.SQL.Add("SELECT * from " + db::SqlLiteral(dir + "\\ETAZ.DB"));
+      query.Open();
+    } catch (const std::exception& e) {
+      queried = e.what();
+    }
+    ASSERT_FALSE(queried.empty());
+    std::string told;
+    try {
+      unit->ChooseDataSource(false, dir, false, false);
+    } catch (const std::exception& e) {
+      told = e.what();
+    }
+    EXPECT_EQ(told, queried);
+    EXPECT_FALSE(Application().Terminated());
+  }
+  const std::string dir = Folder("etaz_rows");
+  ParadoxTables(dir, true, true);
+  for (int i = 0; i < 300; ++i) Ovr98Fixture::Insert(dir + "/ETAZ.DB", {T(std::to_string(i % 100)), N(i)});
+  unit->ChooseDataSource(false, dir, false, false);
+  EXPECT_EQ(Kind(), 2);
+  EXPECT_FALSE(Application().Terminated());
 }
 
 TEST_F(ChooseSource, ACancelledChoiceLeavesKindSevenAndRdzUntouched) {

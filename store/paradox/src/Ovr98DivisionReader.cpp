@@ -59,9 +59,10 @@ void ReadNotes(TPorost& stand, TOvr98& m, bool BezBarev) {
 void ReadCategories(TPorost& stand, TOvr98& m, bool BezBarev) {
   db::TTable& t = m.TB_PREKRYV1;
   OpenIfClosed(t);
-  TKategorie1MN* set = stand.GetKategorie1MN();
+  TKategorie1MN* set = nullptr;  // made with its first row, as the sets below
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string code = RowText(t, "KTG_Str");
+    if (!set) set = stand.GetKategorie1MN();
     set->SetNovyPrvek(code);
     if (TKategorie1* k = set->Current())
       NactiRadekKategorie_DB98(k, m, BezBarev);
@@ -76,9 +77,11 @@ void ReadSpecialStatuses(TPorost& stand, TOvr98& m, bool BezBarev, bool levelRea
   db::TTable& t = m.Tb_ZvlSt;
   if (!t.Active()) return;
   try {
-    TZvlStMN* set = stand.GetZvlStMN();
+    // The stand's own status is in its set already, when it has one.
+    TZvlStMN* set = stand.ExistingZvlStMN();
     for (t.First(); !t.Eof(); t.Next()) {
       const std::string code = RowText(t, "ZVL_STATUT");
+      if (!set) set = stand.GetZvlStMN();
       set->SetNovyPrvek(code);
       if (!set->Current()) {
         set->SetJmenoAktualnihoPrvku(code);
@@ -91,7 +94,7 @@ void ReadSpecialStatuses(TPorost& stand, TOvr98& m, bool BezBarev, bool levelRea
       }
       if (TZvlSt* s = set->Current()) NactiRadekZvlSt_DB98(s, m, BezBarev);
     }
-    if (set->GetPocetPrvku() > 1 && set->At(0)->GetBylNoveVytvoren()) {
+    if (set && set->GetPocetPrvku() > 1 && set->At(0)->GetBylNoveVytvoren()) {
       if (levelReader) {
         set->FreeElementAt(set->IndexOf(set->At(1)));
       } else {
@@ -112,13 +115,14 @@ void ReadSpecialStatuses(TPorost& stand, TOvr98& m, bool BezBarev, bool levelRea
 void ReadUnstocked(TPorost& stand, TOvr98& m, bool BezBarev) {
   db::TTable& t = m.Tb_BZL;
   OpenIfClosed(t);
-  TBezlesiMN* set = stand.GetBezlesiMN();
+  TBezlesiMN* set = nullptr;
   for (t.First(); !t.Eof(); t.Next()) {
     const std::string number = RowText(t, "BZL");
     if (DigitsToInt(number) == 0) {
       TellRefused(WholeName(stand) + " vyskytuje se chybné označení bezlesi.");
       continue;
     }
+    if (!set) set = stand.GetBezlesiMN();
     // Repeated numbers become 3, 3a, 3b, ...
     set->SetNovyPrvek(number);
     for (char letter = 'a'; !set->Current() && letter <= 'z'; ++letter) set->SetNovyPrvek(number + letter);
@@ -133,15 +137,17 @@ void ReadUnstocked(TPorost& stand, TOvr98& m, bool BezBarev) {
 void ReadOtherLand(TPorost& stand, TOvr98& m, bool BezBarev, bool skipRepeatedAreas) {
   db::TTable& jp = m.Tb_jine;
   OpenIfClosed(jp);
-  TJinyPozemekMN* land = stand.GetJinyPozemekMN();
+  TJinyPozemekMN* land = nullptr;
   for (jp.First(); !jp.Eof(); jp.Next()) {
+    if (!land) land = stand.GetJinyPozemekMN();
     land->SetNovyPrvekVzdy(land->PredponaName + " " + RowText(jp, "JP"));
     if (TJinyPozemek* e = land->Current()) NactiRadekJinehoPozemku_DB98(e, m, BezBarev);
   }
   db::TTable& ost = m.Tb_OST;
   OpenIfClosed(ost);
-  TOstatniMN* areas = stand.GetOstatniMN();
+  TOstatniMN* areas = nullptr;
   for (ost.First(); !ost.Eof(); ost.Next()) {
+    if (!areas) areas = stand.GetOstatniMN();
     if (skipRepeatedAreas)
       areas->SetNovyPrvek(RowText(ost, "OST"));
     else

@@ -192,7 +192,7 @@ void ReadFinalCut(TDrevina& d, TEtaz* storey, TOvr98& m, bool BezBarev, TSpecies
     const std::string mode = rtl::Trim(d.ZpZadTO);
     if (mode == "2") d.SetUklBarva("DR_TO", clAqua);
     if (mode == "2" || mode == "3") {
-      storey->EnsureVlastnosti();
+      storey->EnsureColours();
       storey->SetUklBarva("TO_P_TAX", clAqua);
     }
   }

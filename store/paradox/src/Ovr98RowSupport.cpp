@@ -400,11 +400,11 @@ void ReadColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TColo
 }
 
 void ReadColour(TObecnyLesniPrvek& Element, const std::string& Property, TColor Colour) {
-  if (Colour == kColourDefault && !Element.VlastnostiMade()) {
+  if (Colour == kColourDefault && !Element.HoldsColours()) {
     Element.VlastnostiWhenAskedFor();
     return;
   }
-  Element.EnsureVlastnosti();
+  Element.EnsureColours();
   Element.SetUklBarva(Property, Colour);
 }
 
@@ -419,36 +419,37 @@ void WriteColourTwin(TObecnyLesniPrvek& Element, db::TDataSet& Table, const TCol
 
 namespace {
 
-// The descriptor lookups of one row's twins in one list: the descriptor the
-// last one found is made current once, when the row is done (also when a
-// twin raises), as one Descriptor call per twin would leave it.
+// The descriptor lookups of one row's twins in one element's colours: the
+// descriptor the last one found is made current once, when the row is done
+// (also when a twin raises), as one Descriptor call per twin would leave it.
 class TTwinLookups {
  public:
-  explicit TTwinLookups(TVlastnostiMN* list = nullptr) { SetList(list); }
+  explicit TTwinLookups(TObecnyLesniPrvek* element = nullptr) { SetElement(element); }
   ~TTwinLookups() {
     if (!looked_) return;
-    if (lastPlace_ >= 0) list_->MakeCurrentAt(*layout_, lastPlace_);
-    else list_->MakeCurrent(last_);
+    if (layout_ && (lastPlace_ >= 0 || !last_)) element_->MakeColourCurrentAt(*layout_, lastPlace_);
+    else if (TVlastnostiMN* list = element_->GetVlastnosti()) list->MakeCurrent(last_);
   }
   TTwinLookups(const TTwinLookups&) = delete;
   TTwinLookups& operator=(const TTwinLookups&) = delete;
-  void SetList(TVlastnostiMN* list) {
-    list_ = list;
-    layout_ = list ? list->Layout() : nullptr;
+  // The element's colours: those it holds, or its list's (none: nullptr).
+  void SetElement(TObecnyLesniPrvek* element) {
+    element_ = element && element->HoldsColours() ? element : nullptr;
+    layout_ = element_ ? element_->ColourLayout() : nullptr;
   }
-  bool HasList() const { return list_ != nullptr; }
+  bool HasColours() const { return element_ != nullptr; }
   // The colour of the descriptor of the twin's property, read or set (false:
   // there is none), found by the place the property takes in lists of the
-  // list's layout (worked out once per layout met, kept with the twin's
+  // colours' layout (worked out once per layout met, kept with the twin's
   // place), else by its name. Setting colours changes no list's layout.
   bool Read(const std::string& property, rowio::TColumnPlaces::Place& place, TColor& colour) {
     return Reach(
-        property, place, [&](int at) { return list_->ReadColourAt(*layout_, at, colour); },
+        property, place, [&](int at) { return element_->ReadColourAt(*layout_, at, colour); },
         [&](TVlastnosti& d) { colour = d.UklBarva; });
   }
   bool Set(const std::string& property, rowio::TColumnPlaces::Place& place, TColor colour) {
     return Reach(
-        property, place, [&](int at) { return list_->SetColourAt(*layout_, at, colour); },
+        property, place, [&](int at) { return element_->SetColourAt(*layout_, at, colour); },
         [&](TVlastnosti& d) { d.UklBarva = colour; });
   }
 
@@ -485,14 +486,16 @@ class TTwinLookups {
     looked_ = true;
     return false;
   }
+  // By name, in the element's list (made now when only held).
   TVlastnosti* ByName(const std::string& property) {
-    last_ = list_->Lookup(property);
+    TVlastnostiMN* list = element_->GetVlastnosti();
+    last_ = list ? list->Lookup(property) : nullptr;
     lastPlace_ = -1;
-    looked_ = true;
+    looked_ = list != nullptr;
     return TVlastnostiMN::AsDescriptor(last_);
   }
 
-  TVlastnostiMN* list_ = nullptr;
+  TObecnyLesniPrvek* element_ = nullptr;
   const TDescriptorLayout* layout_ = nullptr;
   TElement* last_ = nullptr;
   int lastPlace_ = -1;  // the last one found by its place, while >= 0
@@ -539,26 +542,28 @@ void ReadColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std:
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     const TColor colour = BarvaCisToColor(f.AsIntegerIn(row));
     if (!ensured) {
-      if (colour == kColourDefault && !Element.VlastnostiMade()) {
+      if (colour == kColourDefault && !Element.HoldsColours()) {
         Element.VlastnostiWhenAskedFor();
         return;
       }
-      Element.EnsureVlastnosti();
-      lookups.SetList(Element.GetVlastnosti());
+      Element.EnsureColours();
+      lookups.SetElement(&Element);
       ensured = true;
     }
-    if (!lookups.HasList()) return;
+    if (!lookups.HasColours()) return;
     lookups.Set(place.Property, place, colour);
   });
 }
 
 void WriteColourTwins(TObecnyLesniPrvek& Element, db::TDataSet& Table, const std::vector<TColourTwin>& Twins) {
-  // WriteColourTwin for each, the descriptor list found once (reading colours
-  // neither adds nor removes it).
-  TTwinLookups lookups(Element.GetVlastnosti());
+  // WriteColourTwin for each, the element's colours found once (reading
+  // colours neither adds nor removes a list). An element whose list is due
+  // and holds no colours yet is read as its list would read.
+  if (Element.HasVlastnosti()) Element.EnsureColours();
+  TTwinLookups lookups(&Element);
   ForEachTwinColumn(Table, Twins, [&](db::TField& f, rowio::TColumnPlaces::Place& place) {
     TColor colour = kColourNoDescriptor;
-    if (lookups.HasList()) lookups.Read(place.Property, place, colour);
+    if (lookups.HasColours()) lookups.Read(place.Property, place, colour);
     f.SetAsInteger(ColorToBarvaCis(colour));
   });
 }

@@ -142,11 +142,12 @@ void NactiRadekPorostu_DB98(TPorost* Element, TOvr98& Ovr98, bool BezBarev) {
   rowio::ColumnToProperty(stand, t.FieldByName("ZVL_STATUS"), "ZVL_STATUT");
   if (Ovr98.VerzeProSRZDolbeny) rowio::ReadValues(stand, t, kStandDolbeny);
 
-  TZvlStMN* statuses = stand.GetZvlStMN();
-  if (statuses->GetPocetPrvku() == 1)
-    statuses->At(0)->Z_Porostu = true;
-  else if (statuses->GetPocetPrvku() > 1)
-    TellRefused(" V porostu " + stand.GetCeleOznaceni() + " už jsou zvláštní statuty.");
+  if (TZvlStMN* statuses = stand.ExistingZvlStMN()) {
+    if (statuses->GetPocetPrvku() == 1)
+      statuses->At(0)->Z_Porostu = true;
+    else if (statuses->GetPocetPrvku() > 1)
+      TellRefused(" V porostu " + stand.GetCeleOznaceni() + " už jsou zvláštní statuty.");
+  }
 
   // Level 1 gets an element (possibly 0) whenever level 2 is given.
   int32_t level[3];

@@ -308,14 +308,15 @@ TEST(Ovr98Division, DamageAndAfforestationRowsReachTheirOwnersInAnyOrder) {
   EXPECT_EQ(FirstChildSet<TPoskozeniMN>(species->At(1)), made);
 }
 
-// The colours of a species row as its twin stored them: an element whose
-// colours are all the default holds no descriptor list until asked, and
-// every twin is written back as it was read (an empty twin as 0).
+// The colours of a species row as its twin stored them: an element holds
+// its colours without a descriptor list (none at all while they are all the
+// default), neither reading them nor saving makes the list, and every twin
+// is written back as it was read (an empty twin as 0).
 TEST(Ovr98Division, StoredColoursReadAndSaveBackAsTheyWere) {
   const struct {
     std::optional<int> stored;  // ZAST_br; none: the twin left empty
     TColor colour;
-    bool listAtRead;
+    bool coloursHeld;
     int saved;
   } cases[] = {{std::nullopt, clInfoBk, false, 0}, {0, clInfoBk, false, 0}, {-1, kColourNoDescriptor, true, -1},
                {5, clAqua, true, 5},               {2, clYellow, true, 2}};
@@ -330,17 +331,73 @@ TEST(Ovr98Division, StoredColoursReadAndSaveBackAsTheyWere) {
       DivModule m;
       std::unique_ptr<TOddeleni> d = DivRead(*m);
       TDrevina* sm = DivStorey(*d)->GetDrevinaMN()->At(0);
-      EXPECT_EQ(sm->VlastnostiMade(), c.listAtRead);
+      EXPECT_EQ(sm->HoldsColours(), c.coloursHeld);
       EXPECT_EQ(sm->GetUklBarva("ZAST"), c.colour);
       EXPECT_EQ(sm->GetUklBarva("VYSKA"), clInfoBk);
       sm->ZAST = 90;
       sm->BylEditovan = true;
       ASSERT_TRUE(UlozZmenyOddeleni_DB98(d.get(), *m, false));
+      EXPECT_FALSE(sm->VlastnostiMade());
     }
     auto table = db::TableFile::Open(data.fx.Data("DREVINA.DB"));
     ASSERT_EQ(table->RecordCount(), 1);
     EXPECT_EQ(table->Get(0, table->FindField("ZAST")).AsInteger(), 90);
     EXPECT_EQ(table->Get(0, table->FindField("ZAST_br")).AsInteger(), c.saved);
+    EXPECT_EQ(table->Get(0, table->FindField("VYSKA_br")).AsInteger(), 0);
+  }
+}
+
+// A division read, coloured from its entry modes and walked as a division
+// change walks it makes no set it has no rows for (a stand's land, category
+// and status sets, a group's owner numbers, a storey's afforestation) and no
+// descriptor list: its elements hold their colours, which read and save as
+// a list would hold them. A row of a kind makes its set.
+TEST(Ovr98Division, AColouredDivisionMakesNoEmptySetsAndHoldsItsColoursWithoutLists) {
+  for (bool unstocked : {false, true}) {
+    SCOPED_TRACE(unstocked);
+    DivData data;
+    data.Chain();
+    data.Row("DREVINA.DB", {{"VAZBA", N(51)}, {"ID", N(81)}, {"DR_ZKR", T("SM")}, {"ZAST", I(100)},
+                            {"ZPZADZAS", T("1")}, {"ZAST_br", I(-1)}});
+    if (unstocked) data.Row("BEZLESI.DB", {{"VAZBA", N(31)}, {"BZL", T("1")}, {"ID", N(61)}});
+    {
+      DivModule m;
+      std::unique_ptr<TOddeleni> d = DivRead(*m);
+      TEtaz* storey = DivStorey(*d);
+      ASSERT_NE(storey, nullptr);
+      TPorostniSkupina* group = storey->OwnerPorostniSkupina();
+      TPorost* stand = group->OwnerPorost();
+      bool conflict = false;
+      d->SetColoursFromZpZad(conflict);
+      EXPECT_TRUE(d->GetBylEditovanNeboNoveVytvorenRekurz());  // the colours mark their rows edited
+      d->ClearEditedDeep();
+      EXPECT_FALSE(d->GetBylEditovanNeboNoveVytvorenRekurz());
+      EXPECT_FALSE(d->GetMaSmazanyRekurz());
+      EXPECT_EQ(FirstChildSet<TBezlesiMN>(stand) != nullptr, unstocked);
+      for (TEntity* set : {static_cast<TEntity*>(FirstChildSet<TJinyPozemekMN>(stand)),
+                           static_cast<TEntity*>(FirstChildSet<TOstatniMN>(stand)),
+                           static_cast<TEntity*>(FirstChildSet<TKategorie1MN>(stand)),
+                           static_cast<TEntity*>(FirstChildSet<TZvlStMN>(stand)),
+                           static_cast<TEntity*>(FirstChildSet<TNasobny_VlastnikMN>(group)),
+                           static_cast<TEntity*>(FirstChildSet<TZalesneniMN>(storey))})
+        EXPECT_EQ(set, nullptr);
+      TDrevina* sm = storey->GetDrevinaMN()->At(0);
+      for (TObecnyLesniPrvek* e : {static_cast<TObecnyLesniPrvek*>(sm), static_cast<TObecnyLesniPrvek*>(storey)}) {
+        EXPECT_FALSE(e->VlastnostiMade());
+        EXPECT_TRUE(e->HoldsColours());
+      }
+      EXPECT_EQ(sm->GetUklBarva("DR_ZAS_HA"), clAqua);
+      EXPECT_EQ(sm->GetUklBarva("ZAST"), kColourNoDescriptor);
+      EXPECT_EQ(sm->GetZpZadZasT(), dleVsHA);
+      EXPECT_TRUE(sm->MaModrouBarvu());
+      sm->BylEditovan = true;
+      ASSERT_TRUE(UlozZmenyOddeleni_DB98(d.get(), *m, false));
+      EXPECT_FALSE(sm->VlastnostiMade());
+    }
+    auto table = db::TableFile::Open(data.fx.Data("DREVINA.DB"));
+    ASSERT_EQ(table->RecordCount(), 1);
+    EXPECT_EQ(table->Get(0, table->FindField("ZAST_br")).AsInteger(), -1);
+    EXPECT_EQ(table->Get(0, table->FindField("DR_ZAS_HA_br")).AsInteger(), 5);
     EXPECT_EQ(table->Get(0, table->FindField("VYSKA_br")).AsInteger(), 0);
   }
 }

@@ -3,6 +3,7 @@
 // the forest management unit found through the owners, the inherited
 // data-source kind, property descriptors and copying; typed sets with a
 // current element, named by a class prefix and a designation ("ODD 12").
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,11 @@
 #include "rtl/Colors.h"
 
 class TVlastnostiMN;
+class TDescriptorColours;
+struct TDescriptorLayout;
+struct TDescriptorColoursFree {
+  void operator()(TDescriptorColours* colours) const noexcept;
+};
 class TLesniStringListElement;
 class TIntegerListElement;
 class TStringListElement;
@@ -54,6 +60,12 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   TObecnyLesniPrvek() = default;
   ~TObecnyLesniPrvek() override;
 
+  // Forest elements are many and are made and freed a division at a time:
+  // they are taken in turn from shared blocks, each given back whole when
+  // the last element in it is freed (ElementStorage.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   TDataSourceKindValue DataSourceKind;  // 7: not set, taken from the owners
   bool Shown = true;           // the display flag of grids that list flagged rows
   bool BylEditovan = false;
@@ -84,6 +96,15 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   void NoteDescriptorsAdded() { mayHoldDescriptors_ = true; }
 
   // Property descriptors: the cell colour and mark of every value.
+  // The names a descriptor list of this element describes: the properties
+  // the class declares after the framework's own, unless a class says
+  // otherwise. Kept: the names stay where they are for the program's life.
+  struct TDescriptorNames {
+    const std::vector<std::string>* Names;
+    bool Kept;
+  };
+  virtual TDescriptorNames VlastnostiNames();
+  // A list of VlastnostiNames.
   virtual void CreateVlastnosti();
   // The descriptor list; one marked to be made when first asked for is made
   // here.
@@ -97,12 +118,34 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   void VlastnostiWhenAskedFor() {
     if (!VlastnostiMade()) vlastnostiDue_ = true;
   }
+  // Whether the element has a descriptor list, made or to be made when asked
+  // for (GetVlastnosti gives one), without making it.
+  bool HasVlastnosti() { return VlastnostiMade() || vlastnostiDue_; }
+  // Whether the element holds colours of its own: its list, or colours it
+  // holds until the list is made.
+  bool HoldsColours() { return colours_ || VlastnostiMade(); }
+  // The element gets its descriptor list's colours (EnsureVlastnosti), held
+  // by the element itself until anything asks for the list: the colours,
+  // the current descriptor and the marks are read and set without the list
+  // (GetUklBarva and the rest below); GetVlastnosti makes it, standing as it
+  // would had it been made at once.
+  void EnsureColours();
   TColor GetUklBarva(const std::string& propName);
   void SetUklBarva(const std::string& propName, TColor colour);
   int32_t GetCellMark(const std::string& propName);
   void SetCellMark(const std::string& propName, int32_t mark);
   bool MaModrouBarvu();
   void ResetUklBarvy();
+  // The colours by place, for callers that reach the same names in many
+  // elements (TVlastnostiMN::PlaceOf gives the places): the layout the
+  // element's colours stand by (those it holds, or its list's Layout()),
+  // nullptr when they are reached by name only; and the colour at a place
+  // of that layout read or set, or its descriptor made current, as the list's
+  // ReadColourAt, SetColourAt and MakeCurrentAt do.
+  const TDescriptorLayout* ColourLayout();
+  bool ReadColourAt(const TDescriptorLayout& layout, int place, TColor& colour);
+  bool SetColourAt(const TDescriptorLayout& layout, int place, TColor colour);
+  void MakeColourCurrentAt(const TDescriptorLayout& layout, int place);
 
   // A copy that counts as new: RId and Vazba -1, Puvodni_oznaceni the new marker.
   virtual TObecnyLesniPrvek* CreateCopy();
@@ -151,6 +194,11 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   bool mayHoldDescriptors_ = false;
   // The descriptor list is made when first asked for (VlastnostiWhenAskedFor).
   bool vlastnostiDue_ = false;
+  // While the list is due: the colours held for it, once any was read or set.
+  std::unique_ptr<TDescriptorColours, TDescriptorColoursFree> colours_;
+  // The colours held, made when the list is due and can be held unmade
+  // (else nullptr: the list is asked for).
+  TDescriptorColours* HeldColours();
 };
 
 // Owner search on a possibly missing element ("cau" when it is missing).

@@ -292,6 +292,8 @@ class TLesniPrvek : public TObecnyLesniPrvek {
 
   TKategorie1MN* GetKategorie1MN();
   TZvlStMN* GetZvlStMN();
+  // The set of special statuses when the element has one (none is made).
+  TZvlStMN* ExistingZvlStMN();
   TOrg_UrovenMN* GetOrg_UrovenMN();
   TKategorie1MN* GetSmazanyKategorie1MN();
   TZvlStMN* GetSmazanyZvlStMN();
@@ -581,7 +583,7 @@ class TDilec : public TLesniSlozenyPrvek {
   void MergeStandGroups(const std::string& text, bool recomputeAreas);
 
   void SetDIL(const std::string& value);
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
 
   TPorostMN* GetPorostMN();
   TPorostMN* GetSmazanyPorostMN();
@@ -766,7 +768,7 @@ class TPorost : public TLesniSlozenyPrvek {
   std::string GetLES_OBL();
   std::string GetLES_OBL_XML();
   std::string GetLES_PODOBL_XML();
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
 
   // Takes out (without freeing) the special statuses that the book does not print.
   void RemoveUnprintedZvlSt();
@@ -912,6 +914,8 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   std::string GetLVS_Nazev();
 
   TNasobny_VlastnikMN* GetNasobny_VlastnikMN();
+  // The set of owner numbers when the element has one (none is made).
+  TNasobny_VlastnikMN* ExistingNasobny_VlastnikMN();
   TNasobny_LongIntMN* GetEVL_KODmn();
   TNasobny_LongIntMN* GetNPP_KODmn();
   TNasobny_LongIntMN* GetNPR_KODmn();
@@ -1132,7 +1136,7 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   // Writes the mark as "ZnakPSKDleVORNA=<mark>;" at the head of TxtNepis.
   void UpdateZnakPSKDleVORNAInNote();
 
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
 
   // The group's area from its storeys' ETAZ_PP; the storeys' stocking and
   // ETAZ_PS follow it.
@@ -1179,6 +1183,9 @@ class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
  public:
   std::string VYUZITI, INV_CIS;
 
+  // The list of the kind's descriptors (NamesOfKind).
+  void CreateVlastnosti() override;
+
   // The owner of the stand the element belongs to, and the owner's name
   // (enterprise database, the unit's owner list, tb_Majetky).
   std::string GetMAJ_KOD();
@@ -1214,9 +1221,9 @@ class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
   virtual int32_t Number() { return 0; }
   virtual const char* KindLabel() { return ""; }
   virtual const char* KindTable() { return ""; }
-  // The descriptors of the kind, then those of the nature-protection codes
-  // (namesKept as CreateVlastnostiFor takes it).
-  void CreateVlastnostiOfKind(const std::vector<std::string>& names, bool namesKept = false);
+  // The descriptors of the kind (names kept for the program's life), then
+  // those of the nature-protection codes.
+  static TDescriptorNames NamesOfKind(const std::vector<std::string>& kindNames);
 
  private:
   TCastParcelyMN* parcely_ = nullptr;
@@ -1228,7 +1235,7 @@ class TBezlesi : public TLesniPlosnyNeporostniPrvek {
   int32_t BZL = 0;
   std::string BZL_VYUZ;
   void SetBZL(int32_t value);
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
 
  protected:
   int32_t Number() override { return BZL; }
@@ -1244,7 +1251,7 @@ class TJinyPozemek : public TLesniPlosnyNeporostniPrvek {
   void SetJP(int32_t value);
   // The name of DRUH_POZ in the code list of plot kinds.
   std::string GetDRUH_POZ_JP_nazev();
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
 
  protected:
   int32_t Number() override { return JP; }
@@ -1258,7 +1265,7 @@ class TOstatni : public TLesniPlosnyNeporostniPrvek {
   int32_t OP = 0;
   std::string DRUH_POZ, OP_VYUZ;
   void SetOP(int32_t value);
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
 
  protected:
   int32_t Number() override { return OP; }
@@ -1473,9 +1480,11 @@ class TEtaz : public TLesniPrvek {
   std::string GetNalehavostProPlanPece();
   std::string GetCeleOznaceni();
 
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
   TDrevinaMN* GetDrevinaMN();
   TZalesneniMN* GetZalesneniMN();
+  // The afforestation set when the storey has one (none is made).
+  TZalesneniMN* ExistingZalesneniMN();
   TDrevinaMN* GetSmazanyDrevinaMN();
   TZalesneniMN* GetSmazanyZalesneniMN();
   TDrevina* GetDrevina();
@@ -1739,7 +1748,7 @@ class TDrevina : public TLesniPrvek {
   // ZAS_TAB_HA := the computed table stock, when it is known.
   void RecomputeTableStock() override;
 
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
   TPoskozeniMN* GetPoskozeniMN();
   TPoskozeniMN* GetSmazanyPoskozeniMN();
   TPoskozeni* GetPoskozeni();
@@ -1778,7 +1787,7 @@ class TZalesneni : public TLesniPrvek {
   // The planted species is a soil-improving and stabilising species of the
   // storey's management set and forest type (the MZD rule table).
   bool GetZAL_DRjeMelioracni();
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
   TEtaz* OwnerEtaz();
 };
 
@@ -1799,7 +1808,7 @@ class TPoskozeni : public TLesniPrvek {
   std::string GetPOSKOZ_R_xml();
   void SetPOSKOZ_R_xml(const std::string& value);
   std::string GetCeleOznaceni();
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
   TDrevina* OwnerDrevina();
 };
 
@@ -1812,7 +1821,7 @@ class TKategorie1 : public TLesniPrvek {
   // The owning stand's KAT_SPEC (0 without one).
   int32_t GetKAT_SPEC();
   std::string GetCeleOznaceni();
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
   TPorost* OwnerPorost();
 };
 
@@ -1832,7 +1841,7 @@ class TZvlSt : public TLesniPrvek {
   std::string GetZVL_STATUT_XML();
   int32_t GetCisloZvlStInduktDopredu();
   std::string GetCeleOznaceni();
-  void CreateVlastnosti() override;
+  TDescriptorNames VlastnostiNames() override;
   TPorost* OwnerPorost();
 };
 

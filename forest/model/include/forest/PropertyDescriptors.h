@@ -54,8 +54,7 @@ class TVlastnosti : public TOwnerEntity {
   }
 
   // Descriptors are many and small, and are mostly made and freed a list at
-  // a time: they are taken in turn from shared blocks, each given back when
-  // the last descriptor in it is freed.
+  // a time: they live where forest elements live (ElementStorage.h).
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 
@@ -68,7 +67,40 @@ class TVlastnosti : public TOwnerEntity {
   const std::string* shared_ = nullptr;  // the name, while it is a layout's
 };
 
-struct TDescriptorLayout;
+// The colours of an element's descriptors while it holds no descriptor list
+// (the list is made when first asked for, TObecnyLesniPrvek::GetVlastnosti):
+// one byte per descriptor of the layout the list is to be made by, and which
+// of them is current, as a list keeps its descriptors unmade. Only the
+// colours of the cells' table are held (Holds); with another colour the
+// element makes its list.
+class TDescriptorColours {
+ public:
+  using Ptr = std::unique_ptr<TDescriptorColours, TDescriptorColoursFree>;
+  // Every colour the default and the last descriptor current, as in a list
+  // just made.
+  static Ptr Make(const TDescriptorLayout& layout);
+  static bool Holds(TColor colour);
+
+  const TDescriptorLayout& Layout() const { return *layout_; }
+  int Count() const { return static_cast<int>(count_); }
+  int32_t Current() const { return current_; }
+  void SetCurrent(int32_t place) { current_ = place >= 0 && place < Count() ? place : -1; }
+  TColor Colour(int place) const;
+  // False, and nothing set, for a colour not held (Holds).
+  bool SetColour(int place, TColor colour);
+  bool Any(TColor colour) const;
+  bool AllDefault() const;
+  void Reset();
+
+ private:
+  explicit TDescriptorColours(const TDescriptorLayout& layout, uint32_t count) : layout_(&layout), count_(count) {}
+  uint8_t* Codes() { return reinterpret_cast<uint8_t*>(this + 1); }
+  const uint8_t* Codes() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+
+  const TDescriptorLayout* layout_;
+  uint32_t count_;
+  int32_t current_ = -1;
+};
 
 class TVlastnostiMN : public TLesniMnozina {
   SX_CLASS(TVlastnostiMN)
@@ -119,6 +151,22 @@ class TVlastnostiMN : public TLesniMnozina {
   // they are, for the program's life, so that their layout is known by
   // where they are alone.
   void AddDescriptors(const std::vector<std::string>& propNames, bool namesKept = false);
+  // The layout a new list would hold the descriptors of these names by,
+  // unmade (AddDescriptors): the colours of an element without its list are
+  // held by it (TDescriptorColours); nullptr when such a list would make
+  // them at once.
+  static const TDescriptorLayout* UnmadeLayoutOf(const std::vector<std::string>& propNames, bool namesKept);
+  // A list just made by AddDescriptors takes the colours and the current
+  // descriptor its element held.
+  void TakeColours(const TDescriptorColours& colours);
+  // Whether a descriptor has the colour; every descriptor's colour reset to
+  // the default. Neither makes descriptors held unmade.
+  bool HasColour(TColor colour);
+  void ResetColours();
+  // The mark of the descriptor Descriptor finds, that descriptor made
+  // current as Descriptor makes it (0 for descriptors held unmade); false
+  // when there is none.
+  bool ReadMark(std::string_view propName, int32_t& mark);
   // The list's names are distinct (case aside) only while it holds just the
   // descriptors AddDescriptors made in an empty list: anything else added,
   // loaded or renamed makes Descriptor search from the start every time.
