@@ -72,32 +72,30 @@ struct TUnit {
   }
 };
 
-void BM_OwnerNamesOfStands(benchmark::State& state) {
+// Each of the elements names its code from a code list of S/10 entries
+// (a name found is one not starting with '*').
+template <class Element, class Name>
+void NameLadder(benchmark::State& state, std::vector<Element*> TUnit::*elements, Name name, const char* counted,
+                const char* entries) {
   const int standCount = int(state.range(0));
   TUnit unit(standCount, standCount / 10);
   size_t found = 0;
   for (auto _ : state) {
     TCodeListLookupScope scope;
     found = 0;
-    for (TPorost* stand : unit.stands) found += stand->GetMAJ_NAZ().rfind('*', 0) != 0;
+    for (Element* e : unit.*elements) found += name(*e).rfind('*', 0) != 0;
   }
-  state.counters["stands"] = standCount;
-  state.counters["owners"] = standCount / 10;
+  state.counters[counted] = standCount;
+  state.counters[entries] = standCount / 10;
   state.counters["found"] = double(found);
 }
 
+void BM_OwnerNamesOfStands(benchmark::State& state) {
+  NameLadder(state, &TUnit::stands, [](TPorost& stand) { return stand.GetMAJ_NAZ(); }, "stands", "owners");
+}
+
 void BM_ManagementSetNamesOfStoreys(benchmark::State& state) {
-  const int standCount = int(state.range(0));
-  TUnit unit(standCount, standCount / 10);
-  size_t found = 0;
-  for (auto _ : state) {
-    TCodeListLookupScope scope;
-    found = 0;
-    for (TEtaz* storey : unit.storeys) found += storey->GetHS_nazev().rfind('*', 0) != 0;
-  }
-  state.counters["storeys"] = standCount;
-  state.counters["sets"] = standCount / 10;
-  state.counters["found"] = double(found);
+  NameLadder(state, &TUnit::storeys, [](TEtaz& storey) { return storey.GetHS_nazev(); }, "storeys", "sets");
 }
 
 }  // namespace

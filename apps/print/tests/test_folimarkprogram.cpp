@@ -178,6 +178,19 @@ class FolimarkOnTheSample : public ::testing::Test {
   virtual std::string DataFolder() const { return run.Home() + "LHP/U1"; }
   // What a test puts into the home folder before the program starts.
   virtual void BeforeStart() {}
+  // The menu item's dialog runs `command` into `file` on the PDF printer;
+  // the set-up dialog and the messages `said` are answered.
+  void PrintFromMenu(const char* item, const std::string& file, const std::vector<std::string>& said,
+                     const std::function<void(TForm&)>& command) {
+    BookPrinter().FileName = file;
+    for (const std::string& text : said) responder.Expect(rtl::mrOk, text);
+    ui::test::WhenModal([&](TForm* form) {
+      command(*form);
+      form->Close();
+    });
+    window->Item(item).Click();
+    if (BookPrinter().Printing()) BookPrinter().EndDoc();
+  }
 
   rtl::test::RunHome run;
   TOfferedFolderResponder responder;
@@ -642,19 +655,8 @@ class FolimarkOnAGeneratedUnit : public FolimarkOnTheSample {
 
 TEST_F(FolimarkOnAGeneratedUnit, TheBookAndTheAreaTablePrintWithoutAMessage) {
   rtl::test::TempDir out;
-  // A print command of the dialog the menu item opens, into `file` on the
-  // PDF printer; the set-up dialog and the messages `said` answered.
-  auto print = [&](const char* item, const char* file, std::vector<std::string> said,
-                   const std::function<void(TForm&)>& command) {
-    BookPrinter().FileName = out.File(file);
-    for (const std::string& text : said) responder.Expect(rtl::mrOk, text);
-    ui::test::WhenModal([&](TForm* form) {
-      command(*form);
-      form->Close();
-    });
-    window->Item(item).Click();
-    if (BookPrinter().Printing()) BookPrinter().EndDoc();
-  };
+  auto print = [&](const char* item, const char* file, const std::vector<std::string>& said,
+                   const std::function<void(TForm&)>& command) { PrintFromMenu(item, out.File(file), said, command); };
   print("MiHKdleLCR", "kniha.pdf", {"Nastavení tisku"},
         [](TForm& form) { ui::test::Click(dynamic_cast<TFVybTisk&>(form).ButVse); });
   print("MiPlochovaTabulka", "plochy.pdf", {"Nastavení tisku", "Vytištěno"},
@@ -681,17 +683,8 @@ TEST_F(FolimarkOnASharedIdDivision, TheBookAndTheAreaTableRefuseItAndPrintTheOth
   const std::string refusal =
       "Tabulka PS.DB obsahuje více řádků se stejným ID 900004 (oddělení 50); data nelze převzít.";
   rtl::test::TempDir out;
-  auto print = [&](const char* item, const char* file, std::vector<std::string> said,
-                   const std::function<void(TForm&)>& command) {
-    BookPrinter().FileName = out.File(file);
-    for (const std::string& text : said) responder.Expect(rtl::mrOk, text);
-    ui::test::WhenModal([&](TForm* form) {
-      command(*form);
-      form->Close();
-    });
-    window->Item(item).Click();
-    if (BookPrinter().Printing()) BookPrinter().EndDoc();
-  };
+  auto print = [&](const char* item, const char* file, const std::vector<std::string>& said,
+                   const std::function<void(TForm&)>& command) { PrintFromMenu(item, out.File(file), said, command); };
   print("MiHKdleLCR", "kniha.pdf", {"Nastavení tisku", refusal},
         [](TForm& form) { ui::test::Click(dynamic_cast<TFVybTisk&>(form).ButVse); });
   print("MiPlochovaTabulka", "plochy.pdf", {"Nastavení tisku", refusal, "Vytištěno"},
