@@ -51,7 +51,10 @@ bench() {  # bench LABEL BINARY FILTER [eatmydata]
 run() {  # run TREE DIR MODE [eatmydata]
   local tree="$1" dir="$2" mode="$3"; shift 3
   bench "$tree:$mode" "$dir/build/bench/bench/sx_moventa_bench" 'BM_MoventaExchange2000ToNew|BM_MoventaCorrectionPassCopy' "$@"
-  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SaveUnit/|BM_SavePlainReference' "$@"
+  # One process each: the CSV report wants the same counters in every row,
+  # and the plain reference counts others (a tree without it gives no line).
+  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SaveUnit/' "$@"
+  bench "$tree:$mode" "$dir/build/bench/bench/sx_store_paradox_bench" 'BM_SavePlainReference' "$@" || true
 }
 RESULTS="$WORK/results.txt"
 : > "$RESULTS"
