@@ -7,18 +7,12 @@
 
 namespace bench {
 
-namespace {
-
-// The i-th of the designations the table's three characters hold: three
-// digits or small letters (46,656 of them).
-std::string Designation(int i) {
+std::string GroupDesignation(int i) {
   static const char kSymbols[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string d(3, '0');
   for (int k = 2; k >= 0; --k, i /= 36) d[size_t(k)] = kSymbols[i % 36];
   return d;
 }
-
-}  // namespace
 
 void WriteOneStandOfGroups(const std::string& dataDir, int groups) {
   CreateDataTables98(dataDir);
@@ -34,7 +28,7 @@ void WriteOneStandOfGroups(const std::string& dataDir, int groups) {
   stand->POR = "1";
   TPorostniSkupinaMN* set = stand->GetPorostniSkupinaMN();
   for (int i = 0; i < groups; ++i) {
-    const std::string psk = Designation(i);
+    const std::string psk = GroupDesignation(i);
     set->SetNovyPrvek(psk);
     TPorostniSkupina* group = set->Current();
     group->SetPSK(psk);

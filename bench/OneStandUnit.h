@@ -11,6 +11,10 @@ namespace bench {
 // distinct designations (at most 46,656: the table holds three characters), each with a storey and a species row, saved by the
 // division writer into the data tables of `dataDir` (made anew). The forest
 // classes must be registered and rdz.ini must name the directory.
+// The i-th of the designations a stand group's three characters hold: three
+// digits or small letters (46,656 of them).
+std::string GroupDesignation(int i);
+
 void WriteOneStandOfGroups(const std::string& dataDir, int groups);
 
 }  // namespace bench

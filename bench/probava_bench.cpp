@@ -28,6 +28,7 @@
 #include "OffscreenBenchMain.h"
 #include "db/TableFile.h"
 #include "ConsistentUnit.h"
+#include "OneStandUnit.h"
 #include "ProbavaJednotka.h"
 #include "forest/ModelSwitches.h"
 #include "forest/PlanHierarchy.h"
@@ -179,14 +180,11 @@ TGeneratedUnit OneStandUnit(int groups) {
   const std::vector<TPorostniSkupina*> own = unitgen::ElementsOf<TPorostniSkupina>(set);
   std::set<std::string> names;
   for (TPorostniSkupina* g : own) names.insert(g->PSK.str());
-  static const char kChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   int number = 0;
   for (int k = 0; k + int(own.size()) < groups; ++k) {
     std::string name;
-    do {
-      const int n = number++;
-      name = {kChars[n / 1296 % 36], kChars[n / 36 % 36], kChars[n % 36]};
-    } while (names.count(name));
+    do name = bench::GroupDesignation(number++);
+    while (names.count(name));
     TPorostniSkupina* copy = TPorostniSkupina::CopyDeep(own[size_t(k) % own.size()]);
     set->SetNextElement(copy);
     copy->SetPSK(name);

@@ -179,11 +179,9 @@ void BM_SaveUnit(benchmark::State& state) {
     SaveDivisions(unit, *module, routine);
     syncs += double(db::SyncsMade() - syncsBefore);
     seconds += Since(start);
+    // Closing the tables and freeing the tree are no part of the save.
     state.PauseTiming();
     module.reset();
-    state.ResumeTiming();
-    // Freeing the tree is no part of the save.
-    state.PauseTiming();
     unit = TGeneratedUnit();
     state.ResumeTiming();
   }

@@ -11,11 +11,11 @@ namespace {
 // The gathering of the running load: only the first texts are kept, the
 // others counted, so a file of any length holds no more than a screenful.
 struct TGathering {
-  int depth = 0;
   std::vector<std::string> shown;
   size_t total = 0;
   bool beep = false;
-  // The division each open scope reads (empty: none named), innermost last.
+  // The division each open scope reads (empty: none named), innermost last;
+  // no scope open, nothing is gathered.
   std::vector<std::string> reading;
   // The divisions with refused rows, the first named ones in the order met.
   std::vector<std::string> divisions;
@@ -63,15 +63,13 @@ std::string RefusedMessage(const std::vector<std::string>& shown, size_t total,
 
 TRefusedRows::TRefusedRows() : TRefusedRows(std::string()) {}
 
-TRefusedRows::TRefusedRows(const std::string& division) : outermost_(Gathering().depth == 0) {
+TRefusedRows::TRefusedRows(const std::string& division) : outermost_(Gathering().reading.empty()) {
   TGathering& g = Gathering();
-  ++g.depth;
   g.reading.push_back(division);
 }
 
 TRefusedRows::~TRefusedRows() {
   TGathering& g = Gathering();
-  --g.depth;
   g.reading.pop_back();
   if (!outermost_) return;
   try {
@@ -87,7 +85,7 @@ void TRefusedRows::Finish() {
 
 void TellRefused(const std::string& text, bool beep) {
   TGathering& g = Gathering();
-  if (g.depth == 0) {
+  if (g.reading.empty()) {
     if (beep) BeepMessage(text);
     else rtl::ShowMessage(text);
     return;

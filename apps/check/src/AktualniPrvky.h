@@ -122,11 +122,15 @@ inline TEtazePorostu& EtazePorostu(TOddeleni& o, TPorost& p, std::optional<TEtaz
   if (const TPrvkyUrovne* u = PrvkyUrovne(o); u && u->Etaze && &u->Etaze->Pocty.Stand() == &p) return *u->Etaze;
   return mimoPruchod.emplace(p);
 }
+// A storey of the stand whose code is shorter than three characters is
+// told, once a stand.
+inline void OznamKratkouEtaz(TEtazePorostu& etaze, TEtaz& kratka) {
+  if (etaze.Oznamene.insert(&kratka).second) TellRefused(ShortStoreyCodeText(kratka));
+}
 // The storeys of the stand without an index of the number of the code; the
 // storeys of that number with a short code are told, each once.
 inline int32_t EtazeBezIndexu(TEtazePorostu& etaze, const std::string& code) {
-  for (TEtaz* kratka : etaze.Pocty.ShortCoded(code))
-    if (etaze.Oznamene.insert(kratka).second) TellRefused(ShortStoreyCodeText(*kratka));
+  for (TEtaz* kratka : etaze.Pocty.ShortCoded(code)) OznamKratkouEtaz(etaze, *kratka);
   return etaze.Pocty.WithoutIndex(code);
 }
 

@@ -80,10 +80,9 @@ void Kontrola86(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   TEtaz* e = AktualniEtaz(o);
   if (!p || !e) return;
   std::optional<TEtazePorostu> mimo;
-  const int32_t n = EtazePorostu(o, *p, mimo).Pocty.OfCode(e->ETAZ);
   // No storey of the code: the storey's code is shorter than three characters.
-  if (n == 0) TellRefused(StrangeUniquenessText(*p));
-  if (n != 1) ZapisChybu(&o, t, 86, "V porostu se vyskytují dvě etáže stejného názvu.", uEtaz);
+  if (EtazePorostu(o, *p, mimo).Pocty.NotUnique(e->ETAZ))
+    ZapisChybu(&o, t, 86, "V porostu se vyskytují dvě etáže stejného názvu.", uEtaz);
 }
 
 void Kontrola85(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
@@ -107,7 +106,7 @@ void Kontrola122(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   std::optional<TEtazePorostu> mimo;
   TEtazePorostu& etaze = EtazePorostu(o, *p, mimo);
   if (e->ETAZ.size() < 3) {
-    if (etaze.Oznamene.insert(e).second) TellRefused(ShortStoreyCodeText(*e));
+    OznamKratkouEtaz(etaze, *e);
     return;
   }
   if (e->ETAZ[2] == ' ') {

@@ -54,7 +54,10 @@ void FitLabelToFont(TLabel& label) {
   if (label.AutoSize() || label.Caption().empty() || label.Font().Name() == "Small Fonts") return;
   bool fromTheLeft = false;
   for (const TMainField& f : MainFormFields())
-    if (label.Name() == "Lab" + std::string(f.Name)) fromTheLeft = LabelFromTheLeft(f);
+    if (label.Name() == "Lab" + std::string(f.Name)) {
+      fromTheLeft = LabelFromTheLeft(f);
+      break;
+    }
   const int width = label.TextWidth();
   int left = fromTheLeft ? label.Left() : label.Left() + (label.Width() - width) / 2;
   if (const TControl* panel = label.Parent()) left = std::clamp(left, 0, std::max(0, panel->ClientWidth() - width));

@@ -531,24 +531,23 @@ void TFVybPT::ButRTFOddelClick() {
 void TFVybPT::ButTiskVseClick() {
   PointCodeLists(true);
   if (!BeginPrintJob(kAreaTableJobTitle)) return;
-  {
-    TRefusedRows refused;  // what the divisions refuse, told once after the last, before the job's end
-    TOvr98& ovr = Ovr98();
-    if (!ovr.TB_ODD.Active()) ovr.TB_ODD.Open();
-    ovr.TB_ODD.First();
-    int32_t page = 0;
-    while (!ovr.TB_ODD.Eof()) {
-      TOddeleni* division = nullptr;
-      NactiOddeleni_DB98(division, ovr, true);
-      if (!division) continue;  // refused, and told: the table goes on with the next one
-      AktualniOddeleni = division;
-      PrintAreaTableOfOddeleni(division, page, 0, DivisionList(), Jazyk, Coefficient(EdVyska), Coefficient(EdSirka),
-                               ZpusobTisku, ChTiskMajVRad->Checked(), FontTisku, VysokaHlavicka,
-                               ChTiskMajit->Checked(), ChTiskPor->Checked());
-      FreeDivision();
-      if (!ovr.TB_ODD.Eof()) BookPrinter().NewPage();
-    }
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
+  TOvr98& ovr = Ovr98();
+  if (!ovr.TB_ODD.Active()) ovr.TB_ODD.Open();
+  ovr.TB_ODD.First();
+  int32_t page = 0;
+  while (!ovr.TB_ODD.Eof()) {
+    TOddeleni* division = nullptr;
+    NactiOddeleni_DB98(division, ovr, true);
+    if (!division) continue;  // refused, and told: the table goes on with the next one
+    AktualniOddeleni = division;
+    PrintAreaTableOfOddeleni(division, page, 0, DivisionList(), Jazyk, Coefficient(EdVyska), Coefficient(EdSirka),
+                             ZpusobTisku, ChTiskMajVRad->Checked(), FontTisku, VysokaHlavicka,
+                             ChTiskMajit->Checked(), ChTiskPor->Checked());
+    FreeDivision();
+    if (!ovr.TB_ODD.Eof()) BookPrinter().NewPage();
   }
+  refused.Finish();  // before the job's end
   EndPrintJob(true);
 }
 
@@ -557,32 +556,31 @@ void TFVybPT::ButTiskOdRadClick() {
   if (!BeginPrintJob(kAreaTableJobTitle)) return;
   const int32_t count = DigitsOf(EdPocRadkuPlochov->Text());
   db::TDataSet* list = DivisionList();
-  {
-    TRefusedRows refused;  // what the divisions refuse, told once after the last, before the job's end
-    int32_t printed = 0;
-    int32_t page = 0;
-    // The selected row is printed even when it is the last one (the list then
-    // stands at its end already).
-    bool selectedRow = list && list->Active() && !list->IsEmpty();
-    while (list && list->Active() && (selectedRow || !list->Eof()) && (count == 0 || printed < count)) {
-      selectedRow = false;
-      const std::string odd = ListOdd(*list);
-      TOddeleni* division = nullptr;
-      NajdiANactiOddeleni_DB98(odd, division, Ovr98(), true);
-      if (division) {
-        AktualniOddeleni = division;
-        PrintAreaTableOfOddeleni(division, page, 0, list, Jazyk, Coefficient(EdVyska), Coefficient(EdSirka),
-                                 ZpusobTisku, ChTiskMajVRad->Checked(), FontTisku, VysokaHlavicka,
-                                 ChTiskMajit->Checked(), ChTiskPor->Checked());
-        FreeDivision();
-      } else {
-        TellRefused("Oddělení " + odd + " není v databázi.");
-      }
-      ++printed;
-      list->Next();
-      if (!list->Eof() && (count == 0 || printed < count)) BookPrinter().NewPage();
+  TRefusedRows refused;  // what the divisions refuse, told once after the last
+  int32_t printed = 0;
+  int32_t page = 0;
+  // The selected row is printed even when it is the last one (the list then
+  // stands at its end already).
+  bool selectedRow = list && list->Active() && !list->IsEmpty();
+  while (list && list->Active() && (selectedRow || !list->Eof()) && (count == 0 || printed < count)) {
+    selectedRow = false;
+    const std::string odd = ListOdd(*list);
+    TOddeleni* division = nullptr;
+    NajdiANactiOddeleni_DB98(odd, division, Ovr98(), true);
+    if (division) {
+      AktualniOddeleni = division;
+      PrintAreaTableOfOddeleni(division, page, 0, list, Jazyk, Coefficient(EdVyska), Coefficient(EdSirka),
+                               ZpusobTisku, ChTiskMajVRad->Checked(), FontTisku, VysokaHlavicka,
+                               ChTiskMajit->Checked(), ChTiskPor->Checked());
+      FreeDivision();
+    } else {
+      TellRefused("Oddělení " + odd + " není v databázi.");
     }
+    ++printed;
+    list->Next();
+    if (!list->Eof() && (count == 0 || printed < count)) BookPrinter().NewPage();
   }
+  refused.Finish();  // before the job's end
   EndPrintJob(true);
 }
 

@@ -1248,7 +1248,9 @@ class FolimarkOnAUnitWithoutMZD : public FolimarkOnTheSample {
   // The cells of column G below the care plan's header: how many hold "0"
   // and how many are empty.
   void ColumnG(int& zeros, int& empty) {
+    rtl::SetDocumentOpener([](const std::string&) { return true; });
     window->Item("MiPlanPeceProbirky").Click();
+    rtl::SetDocumentOpener({});
     auto book = office::Workbook::Load(Unit("vypocty/PlanPece.xlsx"));
     office::Worksheet& sheet = book->Worksheets(1);
     zeros = empty = 0;
@@ -1274,19 +1276,15 @@ struct FolimarkWithTheMZDGapSwitchOff : FolimarkOnAUnitWithoutMZD {
 // unit, and the care plan leaves the MZD of a storey that lacks it empty.
 TEST_F(FolimarkWithTheMZDGapSwitchOn, TheCarePlanLeavesAMissingMZDEmpty) {
   EXPECT_TRUE(ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt);
-  rtl::SetDocumentOpener([](const std::string&) { return true; });
   int zeros = 0, empty = 0;
   ColumnG(zeros, empty);
-  rtl::SetDocumentOpener({});
   EXPECT_EQ(zeros, 0);
   EXPECT_GT(empty, 10);
 }
 
 TEST_F(FolimarkWithTheMZDGapSwitchOff, TheCarePlanWritesAMissingMZDAsZero) {
   EXPECT_FALSE(ModelSwitches().VMzdNeexportovatMezeruJakoNuluAniKdyzMZDMusiByt);
-  rtl::SetDocumentOpener([](const std::string&) { return true; });
   int zeros = 0, empty = 0;
   ColumnG(zeros, empty);
-  rtl::SetDocumentOpener({});
   EXPECT_GT(zeros, 10);
 }

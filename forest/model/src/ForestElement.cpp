@@ -536,7 +536,7 @@ bool TObecnyLesniPrvek::MaModrouBarvu() {
 
 void TObecnyLesniPrvek::ResetUklBarvy() {
   if (colours_ && !VlastnostiMade()) colours_->Reset();
-  else if (VlastnostiMade()) ResetListColours(vlastnosti_);
+  else if (VlastnostiMade()) vlastnosti_->ResetColours();
 }
 
 const TDescriptorLayout* TObecnyLesniPrvek::ColourLayout() {

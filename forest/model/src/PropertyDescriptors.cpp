@@ -566,10 +566,6 @@ bool IsRecomputableColour(TColor colour) {
   return false;
 }
 
-void ResetListColours(TVlastnostiMN* list) {
-  if (list) list->ResetColours();
-}
-
 // ---------------------------------------------------------------- colours held by an element
 
 namespace {

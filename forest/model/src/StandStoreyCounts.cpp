@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/Utilities.h"
 
 TStandStoreyCounts::TStandStoreyCounts(TPorost& stand) : stand_(&stand) {
@@ -83,6 +84,12 @@ const std::vector<TEtaz*>& TStandStoreyCounts::ShortCoded(const std::string& cod
   static const std::vector<TEtaz*> kNone;
   const TNumber* number = Number(code);
   return number ? number->shortCoded : kNone;
+}
+
+bool TStandStoreyCounts::NotUnique(const std::string& code) const {
+  const int32_t count = OfCode(code);
+  if (count == 0) TellRefused(StrangeUniquenessText(*stand_));
+  return count != 1;
 }
 
 std::string ShortStoreyCodeText(TEtaz& storey) {

@@ -265,11 +265,4 @@ bool TPorost::ExistujeMladsiEtazSVyssimIndexem(const std::string& code, int32_t 
   return younger != nullptr;
 }
 
-bool TPorost::EtazNeniJedinecna(const std::string& code) {
-  const int32_t count = TStandStoreyCounts(*this).OfCode(code);
-  if (count == 0) {
-    TellRefused(StrangeUniquenessText(*this));
-    return true;
-  }
-  return count > 1;
-}
+bool TPorost::EtazNeniJedinecna(const std::string& code) { return TStandStoreyCounts(*this).NotUnique(code); }

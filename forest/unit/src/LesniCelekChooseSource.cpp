@@ -54,10 +54,10 @@ void OpenWholeTable(db::TQuery& query, const std::string& dir, const char* table
 // opened for reading as a query over it opens it (a missing or damaged table
 // raises the same error), and no row is read.
 bool TableHasColumn(const std::string& dir, const char* table, const char* column) {
-  std::shared_ptr<db::TableHandle> handle = db::Session().AcquireTable(dir + "\\" + table, db::OpenMode::ReadOnly);
-  const bool has = handle->file->FindField(column) >= 0;
-  db::Session().ReleaseTable(handle);
-  return has;
+  db::TTable header;
+  header.SetTableName(dir + "\\" + table);
+  header.UpdateFieldDefs();
+  return header.FieldDefs.Find(column) != nullptr;
 }
 
 // DATA of rdz.ini names the folder the data module opens; a folder the file

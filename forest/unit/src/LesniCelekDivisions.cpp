@@ -17,6 +17,7 @@
 #include "exchange/FU_DTB_LES.h"
 #include "exchange/SqlUnitReader.h"
 #include "forest/PlanHierarchy.h"
+#include "framework/RefusedRows.h"
 #include "framework/TextFunctions.h"
 #include "framework/Utilities.h"
 #include "rtl/Application.h"
@@ -64,11 +65,10 @@ void BindUnit(db::TQuery& query, TLHC& lhc) {
 // The removed elements whose rows a save found deleted already (another
 // session deleted them and saved first): the user is told which.
 void TellRowsAlreadyGone(int32_t division, const std::vector<std::string>& gone) {
-  constexpr size_t kShown = 20;
   std::string text = "V oddělení " + std::to_string(division) +
                      " už tabulky neobsahovaly řádky těchto smazaných prvků (smazalo je jiné uložení):";
-  for (size_t i = 0; i < gone.size() && i < kShown; ++i) text += "\n" + gone[i];
-  if (gone.size() > kShown) text += "\na dalších " + std::to_string(gone.size() - kShown);
+  for (size_t i = 0; i < gone.size() && i < kRefusedShown; ++i) text += "\n" + gone[i];
+  if (gone.size() > kRefusedShown) text += "\na dalších " + std::to_string(gone.size() - kRefusedShown);
   rtl::ShowMessage(text + "\nOddělení je uloženo bez nich.");
 }
 

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
-#include <unordered_map>
 
 #include "Drivers.h"
 #include "FileIO.h"
 #include "db/Errors.h"
-#include "db/TableFileSerial.h"
 #include "rtl/FileEntries.h"
 #include "rtl/Files.h"
 #include "rtl/FolderNames.h"
@@ -33,14 +32,6 @@ std::mutex g_pwMutex;
 std::vector<std::string>& Passwords() {
   static std::vector<std::string> list;
   return list;
-}
-
-// The serial numbers of the file objects that were asked for one.
-std::mutex g_serialMutex;
-uint64_t g_lastSerial = 0;
-std::unordered_map<const TableFile*, uint64_t>& Serials() {
-  static std::unordered_map<const TableFile*, uint64_t> serials;
-  return serials;
 }
 
 }  // namespace
@@ -254,16 +245,11 @@ int64_t WritesMade() { return detail::WritesCounted(); }
 int64_t SyncsMade() { return rtl::SyncsMade(); }
 void FailFirstWriteOf(const std::string& fileName, WriteFailure how) { detail::FailWritesOf(fileName, how); }
 
-TableFile::~TableFile() {
-  std::lock_guard<std::mutex> lock(g_serialMutex);
-  Serials().erase(this);
-}
+TableFile::~TableFile() = default;
 
-uint64_t SerialOf(const TableFile& file) {
-  std::lock_guard<std::mutex> lock(g_serialMutex);
-  auto [it, added] = Serials().try_emplace(&file, 0);
-  if (added) it->second = ++g_lastSerial;
-  return it->second;
+uint64_t TableFile::NextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
 }
 
 int TableFile::FindField(std::string_view name) const {

@@ -13,7 +13,6 @@
 
 #include "db/Table.h"
 #include "db/TableFile.h"
-#include "db/TableFileSerial.h"
 #include "framework/RefusedRows.h"
 #include "rtl/Numbers.h"
 #include "store/Ovr97.h"
@@ -181,7 +180,7 @@ bool FollowChanges(const db::TableFile& file, TTableIds& t) {
 const TTableIds& IdsOf(db::TTable& table) {
   if (!table.Active()) table.Open();
   const db::TableFile& file = *table.File();
-  const uint64_t serial = db::SerialOf(file);
+  const uint64_t serial = file.Serial();
   TCache& cache = Cache();
   auto kept = cache.tables.end();
   for (auto it = cache.tables.begin(); it != cache.tables.end(); ++it)
@@ -266,10 +265,13 @@ std::string RepeatedIdRefusal(const TLinkedTables& tables) {
   return refusal;
 }
 
-bool DivisionRowsHaveOwnIds(TOvr98& m) {
+namespace {
+// The linked tables of either layout's module, as they are named alike.
+template <class Module>
+bool OwnIds(Module& m) {
   return TellIfRefused(RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}));
 }
+}  // namespace
 
-bool DivisionRowsHaveOwnIds(TOvr& m) {
-  return TellIfRefused(RepeatedIdRefusal({&m.TB_ODD, &m.TB_DL, &m.TB_Porost, &m.TB_SK, &m.TB_ETAZ, &m.TB_DR}));
-}
+bool DivisionRowsHaveOwnIds(TOvr98& m) { return OwnIds(m); }
+bool DivisionRowsHaveOwnIds(TOvr& m) { return OwnIds(m); }

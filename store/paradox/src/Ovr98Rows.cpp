@@ -34,11 +34,7 @@ db::Value DigitsValue(const std::string& text) { return db::Value::Int(std::stol
 db::Value Num(int32_t v) { return db::Value::Int(v); }
 
 // How the user knows a removed element: its full designation.
-std::string Designation(TObecnyLesniPrvek& e) {
-  if (auto* k = dynamic_cast<TKategorie1*>(&e)) return k->GetCeleOznaceni();
-  if (auto* z = dynamic_cast<TZvlSt*>(&e)) return z->GetCeleOznaceni();
-  return e.GetPropValue("CeleOznaceni");
-}
+std::string Designation(TObecnyLesniPrvek& e) { return e.GetPropValue("CeleOznaceni"); }
 
 // The elements of a set, as forest elements.
 template <class F>

@@ -252,7 +252,6 @@ int32_t ColorToBarvaCis(TColor colour);
 TColor BarvaCisToColor(int32_t number);
 bool IsModraBarva(TColor colour);
 bool IsRecomputableColour(TColor colour);
-void ResetListColours(TVlastnostiMN* list);
 
 // The index of the framework property LastIndex: the properties after it are
 // the forest classes' own.

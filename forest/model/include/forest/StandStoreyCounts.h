@@ -31,6 +31,10 @@ class TStandStoreyCounts {
   // Storeys of exactly the code, when it is longer than two characters (0
   // otherwise).
   int32_t OfCode(const std::string& code) const;
+  // Whether the code is not one storey's alone: true for more than one
+  // storey of exactly the code, and for none (which is told, by
+  // StrangeUniquenessText).
+  bool NotUnique(const std::string& code) const;
   // The first storey, in the stand's order, of the number of the code with a
   // code longer than two characters, a higher third character than the
   // code's and an age below `age`; nullptr when none or when the code has no

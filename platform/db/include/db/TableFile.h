@@ -191,6 +191,10 @@ class TableFile {
   int CompareField(int field, const Value& a, const Value& b, bool caseInsensitive = false) const;
   // Grows with every change of the rows; cursors use it to know when to re-seek.
   uint64_t ChangeCount() const { return changes_; }
+  // A number for this file object, never given to another of the process:
+  // what a reader keeps of a file (keyed by it and ChangeCount) is never
+  // taken for a later file object made where this one stood.
+  uint64_t Serial() const { return serial_; }
   // A row added at or removed from a position by change number `change`
   // (an update in place is both, under one number).
   struct RowChange {
@@ -218,6 +222,8 @@ class TableFile {
   bool abandoned_ = false;
 
  private:
+  static uint64_t NextSerial();
+  const uint64_t serial_ = NextSerial();
   std::deque<RowChange> journal_;
 };
 
