@@ -775,7 +775,7 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
   }
   const FieldDef& def = File()->Fields()[size_t(field.column_)];
   if (state_ == dsSetKey) {
-    keys_[keyWhich_][size_t(field.column_)] = detail::ToColumn(def, v, field.FieldName);
+    detail::ToColumnInto(def, v, field.FieldName, keys_[keyWhich_][size_t(field.column_)]);
     keySet_[keyWhich_][size_t(field.column_)] = true;
     return;
   }
@@ -783,7 +783,7 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
     throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Dataset not in edit or insert mode",
                          DbError::NotEditing);
   if (field.ReadOnly) throw EDatabaseError("Field '" + field.FieldName + "' cannot be modified", DbError::ReadOnly);
-  Buffer()[size_t(field.column_)] = detail::ToColumn(def, v, field.FieldName);
+  detail::ToColumnInto(def, v, field.FieldName, Buffer()[size_t(field.column_)]);
   modified_ = true;
   FieldValueSet(field);
 }

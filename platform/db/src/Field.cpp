@@ -123,21 +123,29 @@ std::string TimeText(double dayFraction) {
 
 }  // namespace
 
-Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName) {
-  if (v.IsNull()) return v;
+void ToColumnInto(const FieldDef& def, const Value& v, const std::string& fieldName, Value& out) {
+  // Everything is read from `v` before `out` is set (the two may be one
+  // value), and `out` is set only once the value converts.
+  if (v.IsNull()) return out.SetNull();
   bool text = v.kind() == Value::Kind::Text;
   static const std::string kNoText;
   const std::string& s = text ? *v.Chars() : kNoText;  // the value's own text, not a copy
   switch (def.type) {
     case FieldType::Alpha: {
+      if (text) {
+        std::string_view t = s;
+        if (def.size > 0 && t.size() > size_t(def.size)) t = t.substr(0, size_t(def.size));
+        return t.empty() ? out.SetNull() : out.SetText(t);
+      }
       std::string t = v.AsText();
       if (def.size > 0 && t.size() > size_t(def.size)) t.resize(size_t(def.size));
-      return t.empty() ? Value() : Value::Text(std::move(t));
+      return t.empty() ? out.SetNull() : out.SetText(t);
     }
     case FieldType::Memo:
     case FieldType::FmtMemo: {
+      if (text) return s.empty() ? out.SetNull() : out.SetText(s);
       std::string t = v.AsText();
-      return t.empty() ? Value() : Value::Text(std::move(t));
+      return t.empty() ? out.SetNull() : out.SetText(t);
     }
     case FieldType::Blob:
     case FieldType::Ole:
@@ -145,14 +153,14 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
     case FieldType::Bytes: {
       std::string t = v.AsText();
       if (def.type == FieldType::Bytes && def.size > 0 && t.size() > size_t(def.size)) t.resize(size_t(def.size));
-      return t.empty() ? Value() : Value::Bytes(std::move(t));
+      return t.empty() ? out.SetNull() : out.SetBytes(t);
     }
     case FieldType::Short:
     case FieldType::Long:
     case FieldType::AutoInc: {
       int64_t i;
       if (text) {
-        if (rtl::Trim(s).empty()) return Value();
+        if (rtl::Trim(s).empty()) return out.SetNull();
         if (!rtl::TryStrToInt64(rtl::Trim(s), i)) throw EConvertError(rtl::NotAnIntegerText(s));
       } else {
         i = v.AsInteger();
@@ -162,23 +170,23 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
         throw EDatabaseError(std::to_string(i) + rtl::Utf8ToCp1250(" není platná hodnota pole '") + fieldName +
                              rtl::Utf8ToCp1250("', povolený rozsah je ") + std::to_string(lo) + rtl::Utf8ToCp1250(" až ") +
                              std::to_string(hi) + ".");
-      return Value::Int(i);
+      return out.SetInt(i);
     }
     case FieldType::Number:
     case FieldType::Currency:
     case FieldType::BCD: {
-      if (!text) return Value::Float(v.AsFloat());
-      if (rtl::Trim(s).empty()) return Value();
+      if (!text) return out.SetFloat(v.AsFloat());
+      if (rtl::Trim(s).empty()) return out.SetNull();
       double d;
       if (!ReadFloat(s, d)) throw EConvertError(rtl::NotAFloatText(s));
-      return Value::Float(d);
+      return out.SetFloat(d);
     }
     case FieldType::Logical: {
-      if (!text) return Value::Bool(v.AsBoolean());
+      if (!text) return out.SetBool(v.AsBoolean());
       std::string t = rtl::Trim(s);
-      if (t.empty()) return Value();
-      if (rtl::StartsText(t, "True") || rtl::SameText(t, "T") || rtl::SameText(t, "Y") || t == "1") return Value::Bool(true);
-      if (rtl::StartsText(t, "False") || rtl::SameText(t, "F") || rtl::SameText(t, "N") || t == "0") return Value::Bool(false);
+      if (t.empty()) return out.SetNull();
+      if (rtl::StartsText(t, "True") || rtl::SameText(t, "T") || rtl::SameText(t, "Y") || t == "1") return out.SetBool(true);
+      if (rtl::StartsText(t, "False") || rtl::SameText(t, "F") || rtl::SameText(t, "N") || t == "0") return out.SetBool(false);
       throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platná logická hodnota pole '") + fieldName + "'.");
     }
     case FieldType::Date:
@@ -186,22 +194,28 @@ Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName
     case FieldType::Timestamp: {
       double d;
       if (text) {
-        if (rtl::Trim(s).empty()) return Value();
+        if (rtl::Trim(s).empty()) return out.SetNull();
         if (def.type == FieldType::Time) {
           int h = 0, n = 0, sec = 0;
           if (std::sscanf(s.c_str(), "%d:%d:%d", &h, &n, &sec) < 2) throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platný čas."));
-          return Value::Time((h * 3600 + n * 60 + sec) / 86400.0);
+          return out.SetTime((h * 3600 + n * 60 + sec) / 86400.0);
         }
         if (!ReadDateTime(s, d)) throw EConvertError("'" + s + rtl::Utf8ToCp1250("' není platné datum."));
       } else {
         d = v.AsDateTime();
       }
-      if (def.type == FieldType::Date) return Value::Date(std::floor(d));
-      if (def.type == FieldType::Time) return Value::Time(d - std::floor(d));
-      return Value::DateTime(d);
+      if (def.type == FieldType::Date) return out.SetDate(std::floor(d));
+      if (def.type == FieldType::Time) return out.SetTime(d - std::floor(d));
+      return out.SetDateTime(d);
     }
   }
-  return v;
+  if (&out != &v) out = v;
+}
+
+Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName) {
+  Value out;
+  ToColumnInto(def, v, fieldName, out);
+  return out;
 }
 
 std::string Render(TFieldType type, const Value& v) {

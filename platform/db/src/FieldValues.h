@@ -19,6 +19,9 @@ inline void LinksChanged() { gLinkGeneration.fetch_add(1, std::memory_order_rela
 // A value converted to what column `def` stores; EConvertError when a text
 // does not read as the column's type.
 Value ToColumn(const FieldDef& def, const Value& v, const std::string& fieldName);
+// The same conversion set into `out` in place (the room of a text kept);
+// `out` is left as it was when the value does not convert.
+void ToColumnInto(const FieldDef& def, const Value& v, const std::string& fieldName, Value& out);
 // The text of a value as the engine renders a field of `type`.
 std::string Render(TFieldType type, const Value& v);
 // Whether a stored value matches a searched one for Locate.

@@ -165,7 +165,16 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
   table.Append();
   // The table's own events may have posted the new row already.
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
-  if (parent) table.FieldByName("VAZBA").SetAsString(parent->FieldByName("ID").AsString());
+  if (parent) {
+    db::TField& link = table.FieldByName("VAZBA");
+    const db::TField& id = parent->FieldByName("ID");
+    // Number to number the value goes over as it stands; other columns take
+    // its text.
+    if (link.DataType == db::ftFloat && id.DataType == db::ftFloat)
+      link.SetValue(id.Value());
+    else
+      link.SetAsString(id.AsString());
+  }
   if (druhVykonu >= 0) table.FieldByName("N_Druh_Vykonu").SetAsInteger(druhVykonu);
   // The writers fill the new row and post it: where its place does not
   // depend on what they fill, it is posted once, then.
