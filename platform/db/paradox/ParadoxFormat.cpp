@@ -378,6 +378,10 @@ Value DecodeField(uint8_t type, const unsigned char* p, int len, int decimals) {
 
 void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int decimals) {
   std::memset(p, 0, size_t(len));
+  EncodeFieldOverZeros(type, v, p, len, decimals);
+}
+
+void EncodeFieldOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals) {
   if (v.IsNull()) return;
   switch (type) {
     case 0x01: case 0x18: {

@@ -171,6 +171,8 @@ Value DecodeBcd(const unsigned char* p, int decimals);
 // Writes `v` into `len` bytes at p (Alpha texts longer than the field are cut).
 // EConvertError when the value does not fit the field type.
 void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
+// The same into `len` bytes that are all zero already (a record being made).
+void EncodeFieldOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
 
 // The number a Short (0x03), Long (0x04) or AutoInc (0x16) field holds, as
 // DecodeField reads it; false when the field is blank.

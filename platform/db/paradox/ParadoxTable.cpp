@@ -424,21 +424,21 @@ void ParadoxTable::NoteWritten(int64_t pos, std::string&& rec) {
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   std::string rec(size_t(recSize_), '\0');
   auto* p = reinterpret_cast<unsigned char*>(rec.data());
+  static const Value kNone;
+  Value next;
   for (int i = 0; i < FieldCount(); ++i) {
     uint8_t t = h_.types[size_t(i)];
     if (IsBlobType(t)) continue;
     // The row's own value, read in place; a new number for an empty
     // auto-increment field of a row inserted.
-    static const Value kNone;
     const Value* given = size_t(i) < row.size() ? &row[size_t(i)] : &kNone;
-    Value next;
     if (t == 0x16 && forInsert && given->IsNull()) {
       next = Value::Int(int64_t(h_.autoInc) + 1);
       given = &next;
     }
     const Value& v = *given;
     try {
-      EncodeField(t, v, p + offsets_[size_t(i)], lengths_[size_t(i)], fields_[size_t(i)].decimals);
+      EncodeFieldOverZeros(t, v, p + offsets_[size_t(i)], lengths_[size_t(i)], fields_[size_t(i)].decimals);
     } catch (const EConvertError& e) {
       throw EDatabaseError(e.Message() + ": " + fields_[size_t(i)].name + ".\nTable: " + path_);
     }
@@ -454,6 +454,7 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
 }
 
 void ParadoxTable::StoreBlobs(const Record& row, std::string& rec, const unsigned char* old) {
+  if (!hasBlobs_) return;
   auto* p = reinterpret_cast<unsigned char*>(rec.data());
   for (int i = 0; i < FieldCount(); ++i) {
     uint8_t t = h_.types[size_t(i)];
