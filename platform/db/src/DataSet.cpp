@@ -1116,8 +1116,7 @@ void TDataSet::PositionAfterChange(int64_t pos, Record* written) {
 void TDataSet::UpdateRecord() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   // Delivered even while controls are disabled: a typed value must not be lost.
-  std::vector<TDataSource*> sources = sources_;
-  for (TDataSource* s : sources)
+  for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(deUpdateRecord, nullptr, true);
 }
 
