@@ -302,6 +302,22 @@ bool AllZero(const unsigned char* p, int len) {
 }
 
 void WriteBe(unsigned char* p, int len, uint64_t v) {
+  // The widths the fields have, each in one store.
+  if (len == 8) {
+    const uint64_t be = __builtin_bswap64(v);
+    std::memcpy(p, &be, 8);
+    return;
+  }
+  if (len == 4) {
+    const uint32_t be = __builtin_bswap32(uint32_t(v));
+    std::memcpy(p, &be, 4);
+    return;
+  }
+  if (len == 2) {
+    const uint16_t be = __builtin_bswap16(uint16_t(v));
+    std::memcpy(p, &be, 2);
+    return;
+  }
   for (int i = len - 1; i >= 0; --i) {
     p[i] = static_cast<unsigned char>(v & 0xff);
     v >>= 8;
