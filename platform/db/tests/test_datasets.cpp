@@ -563,6 +563,59 @@ TEST(DataSets, EditingStatesDeletesAndFieldConversions) {
   EXPECT_THROW(t.Delete(), EDatabaseError);
 }
 
+// A value a field refuses leaves the field as it was, in edit and in key
+// state; a field set from the row's own value (its own or another
+// column's) converts it as any other value.
+TEST(DataSets, ARefusedValueLeavesTheFieldAndTheRowsOwnValuesConvert) {
+  rtl::test::TempDir dir;
+  TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("NAZEV", FieldType::Alpha, 3), F("Plocha", FieldType::Number),
+                                       F("K", FieldType::Short)}, Keyed(1));
+  TTable t;
+  t.SetTableName(dir.File("T"));
+  t.Open();
+  t.Append();
+  t.FieldByName("ID").SetAsInteger(7);
+  t.FieldByName("NAZEV").SetAsString("abc");
+  t.FieldByName("Plocha").SetAsFloat(1.5);
+  t.FieldByName("K").SetAsInteger(3);
+  t.Post();
+  struct Refused {
+    const char* field;
+    Value value;
+  };
+  const Refused refused[] = {{"K", Value::Text("12a")},     {"K", Value::Int(40000)},   {"ID", Value::Text("x")},
+                             {"Plocha", Value::Text("1..2")}, {"ID", Value::Float(1e12)}};
+  for (bool key : {false, true}) {
+    if (key) {
+      t.SetKey();
+      t.FieldByName("ID").SetAsInteger(7);
+    } else {
+      t.Edit();
+    }
+    for (const Refused& r : refused) {
+      TField& f = t.FieldByName(r.field);
+      const std::string before = f.AsString();
+      EXPECT_ANY_THROW(f.SetValue(r.value)) << r.field << " " << r.value.AsText();
+      EXPECT_EQ(f.AsString(), before) << r.field << " " << r.value.AsText() << (key ? " in key state" : "");
+    }
+    t.Cancel();
+  }
+  t.Edit();
+  const Record* row = t.RowValues();
+  ASSERT_NE(row, nullptr);
+  t.FieldByName("NAZEV").SetValue((*row)[1]);  // its own value
+  t.FieldByName("Plocha").SetValue((*row)[0]);  // the integer 7 as a number
+  t.FieldByName("K").SetValue((*t.RowValues())[0]);
+  t.FieldByName("NAZEV").SetValue((*t.RowValues())[2]);  // the number 7 as a text
+  t.Post();
+  t.Close();
+  t.Open();
+  EXPECT_EQ(t.FieldByName("NAZEV").AsString(), "7");
+  EXPECT_EQ(t.FieldByName("Plocha").AsFloat(), 7.0);
+  EXPECT_EQ(t.FieldByName("K").AsInteger(), 7);
+  EXPECT_EQ(t.FieldByName("ID").AsInteger(), 7);
+}
+
 // Fields read from the row's values looked up once give what reading them
 // one by one gives: browsed, edited, after another view changed the row,
 // and (read one by one) in key state and for calculated fields.
