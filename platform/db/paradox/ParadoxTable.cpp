@@ -103,7 +103,6 @@ void ParadoxTable::Load() {
   // checked against them).
   uint64_t blobs = 0, extent = 0;
   const bool keys = mode_ != OpenMode::ReadOnly && keyFieldCount_ > 0;
-  std::string firstKeys;
   uint16_t n = chained ? h_.firstBlock : 0;
   bool first = true;
   std::string buf(key_ ? blockSize_ : 0, '\0');
@@ -142,9 +141,10 @@ void ParadoxTable::Load() {
       Block b;
       b.number = n;
       b.rows = uint16_t(count);
+      b.opened = uint16_t(blocks_.size());
       blocks_.push_back(std::move(b));
       const auto* rows = reinterpret_cast<const unsigned char*>(block + 6);
-      if (keys) firstKeys.append(block + 6, size_t(keyLength_));
+      if (keys) openKeys_.append(block + 6, size_t(keyLength_));
       if (hasBlobs_)
         for (int r = 0; r < count; ++r)
           for (int i = 0; i < FieldCount(); ++i) {
@@ -192,7 +192,7 @@ void ParadoxTable::Load() {
       std::string expected;
       bool laidOut = true;
       try {
-        expected = PrimaryIndexBytes(firstKeys);
+        expected = PrimaryIndexBytes(openKeys_);
       } catch (const EDatabaseError&) {
         laidOut = false;  // more blocks than an index of ours may hold: the .PX stays as found
       }
@@ -293,9 +293,9 @@ void ParadoxTable::FirstKeys(std::string& keys, const std::vector<size_t>* at) c
   const size_t n = at ? at->size() : blocks_.size();
   keys.assign(n * size_t(keyLength_), '\0');
   for (size_t k = 0; k < n; ++k) {
-    const size_t b = at ? (*at)[k] : k;
-    std::memcpy(keys.data() + k * size_t(keyLength_), BlockRows(b),
-                std::min(Rows(blocks_[b]) * size_t(recSize_), size_t(keyLength_)));
+    const Block& b = blocks_[at ? (*at)[k] : k];
+    const char* first = b.held ? b.data.data() : openKeys_.data() + size_t(b.opened) * size_t(keyLength_);
+    std::memcpy(keys.data() + k * size_t(keyLength_), first, std::min(Rows(b) * size_t(recSize_), size_t(keyLength_)));
   }
 }
 
@@ -775,6 +775,7 @@ void ParadoxTable::Delete(int64_t pos) {
 void ParadoxTable::Empty() {
   CheckWritable();
   blocks_.clear();
+  openKeys_.clear();
   BlocksRestructured();
   StartsChangeFrom(0);
   free_.clear();

@@ -120,6 +120,7 @@ class ParadoxTable final : public TableFile {
   struct Block {
     uint16_t number = 0;
     uint16_t rows = 0;  // of a block read through the window, as the file holds them
+    uint16_t opened = 0;  // its place in the chain at the opening (openKeys_)
     std::string data;  // of a block held: count * record size bytes
     bool held = false;  // its rows are `data`, not the file's
     bool dirty = false;
@@ -160,7 +161,8 @@ class ParadoxTable final : public TableFile {
   // first time.
   Block& Hold(size_t block);
   // The first keys (keyLength_ bytes, fewer for a shorter block) of the blocks
-  // at `at` of blocks_ (all when null), one after another in `keys`.
+  // at `at` of blocks_ (all when null), one after another in `keys`: a block
+  // not held has the key it had at the opening.
   void FirstKeys(std::string& keys, const std::vector<size_t>* at) const;
   Value DecodeAt(const unsigned char* rec, int field) const;
   std::string EncodeRow(const Record& row, bool forInsert);
@@ -261,6 +263,9 @@ class ParadoxTable final : public TableFile {
   // The rows of blocks not held are read on demand, blocks windowFirst_ to
   // windowFirst_ + windowCount_ - 1 kept (decrypted) in window_.
   mutable std::string window_;
+  // The first keys of the blocks at the opening, in chain order (a keyed
+  // table opened for writing): its primary index is built from them.
+  std::string openKeys_;
   mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
 };
 
