@@ -289,6 +289,14 @@ ParadoxTable::Block& ParadoxTable::Hold(size_t block) {
   return b;
 }
 
+void ParadoxTable::ReadyToChange(int64_t pos) {
+  EnsureSecondaries();
+  if (blocks_.empty()) return;
+  size_t bi = blocks_.size() - 1, ri;
+  if (pos < total_) Locate(pos, bi, ri);
+  for (size_t k = bi > 0 ? bi - 1 : 0; k <= bi + 1 && k < blocks_.size(); ++k) Hold(k);
+}
+
 void ParadoxTable::FirstKeys(std::string& keys, const std::vector<size_t>* at) const {
   const size_t n = at ? at->size() : blocks_.size();
   keys.assign(n * size_t(keyLength_), '\0');
@@ -726,6 +734,7 @@ int64_t ParadoxTable::Insert(const Record& row) {
   int64_t pos = FindInsertPos(rec, dup, -1);
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
   CheckRoomFor(pos);
+  ReadyToChange(pos);
   StoreBlobs(row, rec, nullptr);
   const int64_t at = InsertRaw(pos, rec);
   NoteWritten(at, std::move(rec));
@@ -739,8 +748,8 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   std::string rec = EncodeRow(row, false);
   const auto* o = reinterpret_cast<const unsigned char*>(oldCopy.data());
   if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0 || KeyStaysAt(pos, rec)) {
+    ReadyToChange(pos);
     StoreBlobs(row, rec, o);
-    EnsureSecondaries();
     size_t bi, ri;
     Locate(pos, bi, ri);
     SecondaryRemove(o);
@@ -758,16 +767,19 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
   // Refused before anything changes (the row still counted where it was).
   CheckRoomFor(target);
+  ReadyToChange(pos);
+  ReadyToChange(target);
   StoreBlobs(row, rec, o);
   RemoveRaw(pos);
-  bool ignored;
-  const int64_t at = InsertRaw(FindInsertPos(rec, ignored, -1), rec);
+  // The rows after the one removed come one place sooner.
+  const int64_t at = InsertRaw(target > pos ? target - 1 : target, rec);
   NoteWritten(at, std::move(rec));
   return at;
 }
 
 void ParadoxTable::Delete(int64_t pos) {
   CheckWritable();
+  ReadyToChange(pos);
   FreeBlobs(RawRecord(pos));
   RemoveRaw(pos);
 }
@@ -885,6 +897,9 @@ void ParadoxTable::Flush() {
   // A table whose loading failed has nothing of its own to write; one
   // abandoned writes nothing more.
   if (mode_ == OpenMode::ReadOnly || !loaded_ || abandoned_) return;
+  // Every block to be written is read before anything is written.
+  for (size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].dirty) Hold(i);
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();
@@ -893,9 +908,8 @@ void ParadoxTable::Flush() {
   buf.resize(blockSize_);
   auto writeBlock = [&](size_t i) {
     Block& b = blocks_[i];
-    // A block not held changed only its links: its rows as the file holds them.
-    const size_t size = Rows(b) * size_t(recSize_);
-    std::memcpy(buf.data() + 6, BlockRows(i), size);
+    const size_t size = b.data.size();
+    std::memcpy(buf.data() + 6, b.data.data(), size);
     PutLe16(buf, 0, i + 1 < blocks_.size() ? blocks_[i + 1].number : 0);
     PutLe16(buf, 2, i > 0 ? blocks_[i - 1].number : 0);
     PutLe16(buf, 4, uint32_t(int(size) - recSize_) & 0xffff);

@@ -160,6 +160,11 @@ class ParadoxTable final : public TableFile {
   // The block's rows held in memory, to be changed: read from the file the
   // first time.
   Block& Hold(size_t block);
+  // Before a row at `pos` is added, changed or removed: the secondary
+  // indexes built and the blocks the change may write held (the row's, and
+  // its neighbours, whose links may change), so that a block refused when
+  // read refuses the change before anything of it is made.
+  void ReadyToChange(int64_t pos);
   // The first keys (keyLength_ bytes, fewer for a shorter block) of the blocks
   // at `at` of blocks_ (all when null), one after another in `keys`: a block
   // not held has the key it had at the opening.

@@ -1053,6 +1053,8 @@ TEST(ParadoxTable, ABlockAnotherSaveChangedUnderAnOpenTableIsRefusedWhenRead) {
     if (mode == OpenMode::Shared) {
       refused([&] { held->Update(20, {Value::Int(200), Value::Text("moje")}); });
       refused([&] { held->Delete(20); });
+      // A key moved into the block changed: refused before the row leaves its own.
+      refused([&] { held->Update(0, {Value::Int(207), Value::Text("presun")}); });
       held->Flush();
     }
     held.reset();
@@ -1060,6 +1062,7 @@ TEST(ParadoxTable, ABlockAnotherSaveChangedUnderAnOpenTableIsRefusedWhenRead) {
     ASSERT_EQ(t->RecordCount(), 61);
     EXPECT_EQ(t->Read(21)[1].AsText(), "jina");
     EXPECT_EQ(t->Read(20)[1].AsText(), "r20");
+    EXPECT_EQ(t->Read(0)[1].AsText(), "r0");
   }
 }
 
