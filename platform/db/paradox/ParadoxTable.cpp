@@ -48,7 +48,7 @@ ParadoxTable::~ParadoxTable() {
 void ParadoxTable::Load() {
   file_.Open(native_, path_, mode_);
   // The header, then the blocks the chain reaches through a window of the
-  // file: each block's rows are the one copy kept in memory.
+  // file: their rows stay in the file, read again when asked for.
   uint64_t fileSize = file_.Size();
   std::string f;
   file_.ReadAt(0, size_t(std::min<uint64_t>(fileSize, 0x10000)), f);
@@ -98,7 +98,11 @@ void ParadoxTable::Load() {
   if (inFile != fileBlocks_) fileBlocks_ = uint16_t(std::min<uint64_t>(inFile, 0xFFFF));
   std::vector<bool> used(size_t(fileBlocks_) + 1, false);
   blocks_.reserve(fileBlocks_);
-  windowed_ = mode_ == OpenMode::ReadOnly;
+  // What the walk takes from the rows on the way: the extent of the memo file
+  // they refer to, and the first keys of a table to be written (its .PX is
+  // checked against them).
+  uint64_t blobs = 0, extent = 0;
+  const bool keys = mode_ != OpenMode::ReadOnly && keyFieldCount_ > 0;
   uint16_t n = chained ? h_.firstBlock : 0;
   bool first = true;
   std::string buf(key_ ? blockSize_ : 0, '\0');
@@ -136,9 +140,22 @@ void ParadoxTable::Load() {
     if (count > 0) {
       Block b;
       b.number = n;
-      if (windowed_) b.rows = uint16_t(count);
-      else b.data.assign(block + 6, size_t(count) * size_t(recSize_));
+      b.rows = uint16_t(count);
+      b.opened = uint16_t(blocks_.size());
       blocks_.push_back(std::move(b));
+      const auto* rows = reinterpret_cast<const unsigned char*>(block + 6);
+      if (keys) openKeys_.append(block + 6, size_t(keyLength_));
+      if (hasBlobs_)
+        for (int r = 0; r < count; ++r)
+          for (int i = 0; i < FieldCount(); ++i) {
+            if (!IsBlobType(h_.types[size_t(i)])) continue;
+            const unsigned char* q = rows + size_t(r) * size_t(recSize_) + offsets_[size_t(i)] + lengths_[size_t(i)] - 10;
+            const uint32_t ptr = uint32_t(q[0]) | (uint32_t(q[1]) << 8) | (uint32_t(q[2]) << 16) | (uint32_t(q[3]) << 24);
+            const uint32_t length = uint32_t(q[4]) | (uint32_t(q[5]) << 8) | (uint32_t(q[6]) << 16) | (uint32_t(q[7]) << 24);
+            if (ptr == 0 || length == 0) continue;
+            ++blobs;
+            extent = std::max(extent, MemoFile::End(ptr, length));
+          }
     } else if (mode_ != OpenMode::ReadOnly) {
       // An empty block in the chain is unlinked on the next write.
       if (!blocks_.empty()) blocks_.back().dirty = true;
@@ -156,20 +173,6 @@ void ParadoxTable::Load() {
   if (hasBlobs_) {
     mbNative_ = detail::CompanionPath(native_, ".MB");
     // The memo file is read up to the end of the furthest blob a row refers to.
-    uint64_t blobs = 0, extent = 0;
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-      const unsigned char* rows = BlockRows(b);
-      for (size_t r = 0, n = Rows(blocks_[b]); r < n; ++r)
-        for (int i = 0; i < FieldCount(); ++i) {
-          if (!IsBlobType(h_.types[size_t(i)])) continue;
-          const unsigned char* q = rows + r * size_t(recSize_) + offsets_[size_t(i)] + lengths_[size_t(i)] - 10;
-          const uint32_t ptr = uint32_t(q[0]) | (uint32_t(q[1]) << 8) | (uint32_t(q[2]) << 16) | (uint32_t(q[3]) << 24);
-          const uint32_t length = uint32_t(q[4]) | (uint32_t(q[5]) << 8) | (uint32_t(q[6]) << 16) | (uint32_t(q[7]) << 24);
-          if (ptr == 0 || length == 0) continue;
-          ++blobs;
-          extent = std::max(extent, MemoFile::End(ptr, length));
-        }
-    }
     mb_.Load(mbNative_, path_.substr(0, path_.size() - rtl::ExtractFileExt(path_).size()) + ".MB", key_, extent,
              detail::MemoFileBound(blobs));
   }
@@ -189,7 +192,7 @@ void ParadoxTable::Load() {
       std::string expected;
       bool laidOut = true;
       try {
-        expected = PrimaryIndexBytes();
+        expected = PrimaryIndexBytes(openKeys_);
       } catch (const EDatabaseError&) {
         laidOut = false;  // more blocks than an index of ours may hold: the .PX stays as found
       }
@@ -242,7 +245,7 @@ const unsigned char* ParadoxTable::RawRecord(int64_t pos) const {
 
 const unsigned char* ParadoxTable::BlockRows(size_t block) const {
   const Block& b = blocks_[block];
-  if (!windowed_) return reinterpret_cast<const unsigned char*>(b.data.data());
+  if (b.held) return reinterpret_cast<const unsigned char*>(b.data.data());
   uint32_t n = b.number;
   if (n < windowFirst_ || n >= windowFirst_ + windowCount_) {
     // A chain read in file order takes a whole window at a time; a jump elsewhere
@@ -254,15 +257,54 @@ const unsigned char* ParadoxTable::BlockRows(size_t block) const {
     size_t size = size_t(count) * blockSize_;
     if (window_.size() < size) window_.resize(size);
     windowCount_ = 0;
-    if (file_.ReadInto(h_.headerSize + uint64_t(n - 1) * blockSize_, window_.data(), size) != size)
-      throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
+    // The window ends where the file does: blocks added since the opening
+    // are held, and may not be in the file yet.
+    count = uint32_t(file_.ReadInto(h_.headerSize + uint64_t(n - 1) * blockSize_, window_.data(), size) / blockSize_);
+    if (count == 0) throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
     if (key_)
       for (uint32_t k = 0; k < count; ++k)
         DecryptDataBlock(reinterpret_cast<unsigned char*>(window_.data()) + size_t(k) * blockSize_, key_, blockSize_, n + k);
     windowFirst_ = n;
     windowCount_ = count;
   }
-  return reinterpret_cast<const unsigned char*>(window_.data()) + size_t(n - windowFirst_) * blockSize_ + 6;
+  const auto* p = reinterpret_cast<const unsigned char*>(window_.data()) + size_t(n - windowFirst_) * blockSize_;
+  // The block as the opening found it, its rows counted in its head: one
+  // damaged since is refused as the opening refuses it, and one whose rows
+  // another program's save changed in number is no longer this chain's.
+  const int add = int16_t(uint16_t(p[4] | (p[5] << 8)));
+  const int count = add < 0 ? 0 : add / recSize_ + 1;
+  if (add >= 0 && (add % recSize_ != 0 || count > capacity_))
+    throw ECorruptFile("Corrupt data block " + std::to_string(n) + ".\nTable: " + path_);
+  if (count != int(b.rows)) throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
+  return p + 6;
+}
+
+ParadoxTable::Block& ParadoxTable::Hold(size_t block) {
+  Block& b = blocks_[block];
+  if (!b.held) {
+    const unsigned char* rows = BlockRows(block);
+    b.data.assign(reinterpret_cast<const char*>(rows), size_t(b.rows) * size_t(recSize_));
+    b.held = true;
+  }
+  return b;
+}
+
+void ParadoxTable::ReadyToChange(int64_t pos) {
+  EnsureSecondaries();
+  if (blocks_.empty()) return;
+  size_t bi = blocks_.size() - 1, ri;
+  if (pos < total_) Locate(pos, bi, ri);
+  for (size_t k = bi > 0 ? bi - 1 : 0; k <= bi + 1 && k < blocks_.size(); ++k) Hold(k);
+}
+
+void ParadoxTable::FirstKeys(std::string& keys, const std::vector<size_t>* at) const {
+  const size_t n = at ? at->size() : blocks_.size();
+  keys.assign(n * size_t(keyLength_), '\0');
+  for (size_t k = 0; k < n; ++k) {
+    const Block& b = blocks_[at ? (*at)[k] : k];
+    const char* first = b.held ? b.data.data() : openKeys_.data() + size_t(b.opened) * size_t(keyLength_);
+    std::memcpy(keys.data() + k * size_t(keyLength_), first, std::min(Rows(b) * size_t(recSize_), size_t(keyLength_)));
+  }
 }
 
 Value ParadoxTable::DecodeAt(const unsigned char* rec, int field) const {
@@ -594,6 +636,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   if (blocks_.empty()) {
     Block b;
     b.number = NewBlockNumber();
+    b.held = true;
     b.fresh = true;
     blocks_.push_back(b);
     BlocksRestructured();
@@ -614,6 +657,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
   if (Count(bi) >= capacity_) {
     Block nb;
     nb.number = NewBlockNumber();
+    nb.held = true;
     nb.dirty = true;
     nb.fresh = true;
     if (bi == blocks_.size() - 1 && ri == size_t(Count(bi))) {
@@ -625,6 +669,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       ri = 0;
     } else {
       int half = Count(bi) / 2;
+      Hold(bi);
       nb.data = blocks_[bi].data.substr(size_t(half) * size_t(recSize_));
       blocks_[bi].data.resize(size_t(half) * size_t(recSize_));
       blocks_[bi].dirty = true;
@@ -642,7 +687,7 @@ int64_t ParadoxTable::InsertRaw(int64_t pos, const std::string& rec) {
       }
     }
   }
-  Block& b = blocks_[bi];
+  Block& b = Hold(bi);
   // A block taking rows gets room for a full block at once, not step by step.
   const size_t full = size_t(capacity_) * size_t(recSize_);
   if (b.data.capacity() < full) b.data.reserve(full);
@@ -662,7 +707,7 @@ void ParadoxTable::RemoveRaw(int64_t pos) {
   EnsureSecondaries();
   size_t bi, ri;
   Locate(pos, bi, ri);
-  Block& b = blocks_[bi];
+  Block& b = Hold(bi);
   SecondaryRemove(reinterpret_cast<const unsigned char*>(b.data.data()) + ri * size_t(recSize_));
   b.data.erase(ri * size_t(recSize_), size_t(recSize_));
   b.dirty = true;
@@ -690,6 +735,7 @@ int64_t ParadoxTable::Insert(const Record& row) {
   int64_t pos = FindInsertPos(rec, dup, -1);
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
   CheckRoomFor(pos);
+  ReadyToChange(pos);
   StoreBlobs(row, rec, nullptr);
   const int64_t at = InsertRaw(pos, rec);
   NoteWritten(at, std::move(rec));
@@ -703,12 +749,12 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   std::string rec = EncodeRow(row, false);
   const auto* o = reinterpret_cast<const unsigned char*>(oldCopy.data());
   if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0 || KeyStaysAt(pos, rec)) {
+    ReadyToChange(pos);
     StoreBlobs(row, rec, o);
-    EnsureSecondaries();
     size_t bi, ri;
     Locate(pos, bi, ri);
     SecondaryRemove(o);
-    blocks_[bi].data.replace(ri * size_t(recSize_), size_t(recSize_), rec);
+    Hold(bi).data.replace(ri * size_t(recSize_), size_t(recSize_), rec);
     blocks_[bi].dirty = true;
     SecondaryInsert(reinterpret_cast<const unsigned char*>(rec.data()), blocks_[bi].number);
     MarkChanged();
@@ -722,16 +768,19 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   if (dup) throw EKeyViolation("Key violation.\nTable: " + path_);
   // Refused before anything changes (the row still counted where it was).
   CheckRoomFor(target);
+  ReadyToChange(pos);
+  ReadyToChange(target);
   StoreBlobs(row, rec, o);
   RemoveRaw(pos);
-  bool ignored;
-  const int64_t at = InsertRaw(FindInsertPos(rec, ignored, -1), rec);
+  // The rows after the one removed come one place sooner.
+  const int64_t at = InsertRaw(target > pos ? target - 1 : target, rec);
   NoteWritten(at, std::move(rec));
   return at;
 }
 
 void ParadoxTable::Delete(int64_t pos) {
   CheckWritable();
+  ReadyToChange(pos);
   FreeBlobs(RawRecord(pos));
   RemoveRaw(pos);
 }
@@ -739,6 +788,7 @@ void ParadoxTable::Delete(int64_t pos) {
 void ParadoxTable::Empty() {
   CheckWritable();
   blocks_.clear();
+  openKeys_.clear();
   BlocksRestructured();
   StartsChangeFrom(0);
   free_.clear();
@@ -764,11 +814,14 @@ std::string ParadoxTable::StoredTableName() const {
   return rtl::Utf8ToCp1250(std::filesystem::path(native_).filename().string());
 }
 
-std::string ParadoxTable::PrimaryIndexBytes() const {
+std::string ParadoxTable::PrimaryIndexBytes(const std::string& firstKeys) const {
   std::vector<IndexEntry> leaves;
   leaves.reserve(blocks_.size());
-  for (const auto& b : blocks_)
-    leaves.push_back({b.data.data(), std::min(b.data.size(), size_t(keyLength_)), b.number, uint32_t(b.data.size() / size_t(recSize_))});
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    const size_t rows = Rows(blocks_[i]);
+    leaves.push_back({firstKeys.data() + i * size_t(keyLength_), std::min(rows * size_t(recSize_), size_t(keyLength_)),
+                      blocks_[i].number, uint32_t(rows)});
+  }
   NewHeader px;
   px.fileType = kPrimaryIndex;
   px.version = h_.versionId >= 0x0C ? 7 : (h_.versionId >= 0x0A ? 5 : (h_.versionId >= 5 ? 4 : 3));
@@ -790,11 +843,15 @@ bool ParadoxTable::PatchPrimaryIndex() {
   if (!pxLayoutKept_ || key_ != 0 || pxOnDisk_.empty()) return false;
   std::sort(pxPending_.begin(), pxPending_.end());
   pxPending_.erase(std::unique(pxPending_.begin(), pxPending_.end()), pxPending_.end());
+  for (size_t at : pxPending_)
+    if (at >= blocks_.size()) return false;
+  std::string keys;
+  FirstKeys(keys, &pxPending_);
   std::vector<IndexLeaf> leaves;
   leaves.reserve(pxPending_.size());
-  for (size_t at : pxPending_) {
-    if (at >= blocks_.size()) return false;
-    leaves.push_back({at, blocks_[at].data.data(), uint16_t(Count(at)), blocks_[at].number});
+  for (size_t k = 0; k < pxPending_.size(); ++k) {
+    const size_t at = pxPending_[k];
+    leaves.push_back({at, keys.data() + k * size_t(keyLength_), uint16_t(Count(at)), blocks_[at].number});
   }
   std::vector<size_t> changed;
   const size_t known = pxOnDisk_.size();
@@ -825,7 +882,9 @@ void ParadoxTable::WritePrimaryIndex() {
   if (PatchPrimaryIndex()) return;
   pxLayoutKept_ = false;
   pxPending_.clear();
-  SyncIndexFile(pxNative_, PrimaryIndexBytes(), pxOnDisk_, pxOut_, path_);
+  std::string keys;
+  FirstKeys(keys, nullptr);
+  SyncIndexFile(pxNative_, PrimaryIndexBytes(keys), pxOnDisk_, pxOut_, path_);
   pxLayoutKept_ = key_ == 0;
   pxLeaves_ = blocks_.size();
 }
@@ -839,6 +898,9 @@ void ParadoxTable::Flush() {
   // A table whose loading failed has nothing of its own to write; one
   // abandoned writes nothing more.
   if (mode_ == OpenMode::ReadOnly || !loaded_ || abandoned_) return;
+  // Every block to be written is read before anything is written.
+  for (size_t i = 0; i < blocks_.size(); ++i)
+    if (blocks_[i].dirty) Hold(i);
   // Blob data before the rows that point to it: an interrupted flush leaves
   // the rows on disk pointing to blobs that are still there.
   mb_.Flush();
@@ -847,11 +909,12 @@ void ParadoxTable::Flush() {
   buf.resize(blockSize_);
   auto writeBlock = [&](size_t i) {
     Block& b = blocks_[i];
+    const size_t size = b.data.size();
+    std::memcpy(buf.data() + 6, b.data.data(), size);
     PutLe16(buf, 0, i + 1 < blocks_.size() ? blocks_[i + 1].number : 0);
     PutLe16(buf, 2, i > 0 ? blocks_[i - 1].number : 0);
-    PutLe16(buf, 4, uint32_t(int(b.data.size()) - recSize_) & 0xffff);
-    std::memcpy(buf.data() + 6, b.data.data(), b.data.size());
-    std::memset(buf.data() + 6 + b.data.size(), 0, blockSize_ - 6 - b.data.size());
+    PutLe16(buf, 4, uint32_t(int(size) - recSize_) & 0xffff);
+    std::memset(buf.data() + 6 + size, 0, blockSize_ - 6 - size);
     if (key_) EncryptDataBlock(reinterpret_cast<unsigned char*>(buf.data()), key_, blockSize_, b.number);
     file_.WriteAt(uint64_t(h_.headerSize) + uint64_t(b.number - 1) * blockSize_, buf.data(), buf.size());
     b.dirty = false;

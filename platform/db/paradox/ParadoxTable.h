@@ -1,8 +1,9 @@
 #pragma once
-// A Paradox table held open: the .DB's blocks in key order in memory, written
-// back block by block; the .PX, the secondary indexes and the .MB are brought
-// up to date on every Flush(). A table opened read-only keeps only the chain
-// of blocks and reads their rows through a window of the file.
+// A Paradox table held open: the chain of the .DB's blocks in key order,
+// their rows read through a window of the file; a block whose rows the table
+// changes is held in memory from then on and written back block by block.
+// The .PX, the secondary indexes and the .MB are brought up to date on every
+// Flush().
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -118,8 +119,10 @@ class ParadoxTable final : public TableFile {
  private:
   struct Block {
     uint16_t number = 0;
-    uint16_t rows = 0;  // of a block read through the window (data empty)
-    std::string data;  // count * record size bytes
+    uint16_t rows = 0;  // of a block read through the window, as the file holds them
+    uint16_t opened = 0;  // its place in the chain at the opening (openKeys_)
+    std::string data;  // of a block held: count * record size bytes
+    bool held = false;  // its rows are `data`, not the file's
     bool dirty = false;
     bool fresh = false;  // not in the chain on disk yet
     bool shrunk = false; // holds fewer of the rows it had on disk
@@ -151,9 +154,21 @@ class ParadoxTable final : public TableFile {
   // The blocks from `block` on may start elsewhere now.
   void StartsChangeFrom(size_t block) const;
   int Count(size_t block) const { return int(Rows(blocks_[block])); }
-  size_t Rows(const Block& b) const { return windowed_ ? b.rows : b.data.size() / size_t(recSize_); }
+  size_t Rows(const Block& b) const { return b.held ? b.data.size() / size_t(recSize_) : b.rows; }
   // The first record of a block: valid until the next call.
   const unsigned char* BlockRows(size_t block) const;
+  // The block's rows held in memory, to be changed: read from the file the
+  // first time.
+  Block& Hold(size_t block);
+  // Before a row at `pos` is added, changed or removed: the secondary
+  // indexes built and the blocks the change may write held (the row's, and
+  // its neighbours, whose links may change), so that a block refused when
+  // read refuses the change before anything of it is made.
+  void ReadyToChange(int64_t pos);
+  // The first keys (keyLength_ bytes, fewer for a shorter block) of the blocks
+  // at `at` of blocks_ (all when null), one after another in `keys`: a block
+  // not held has the key it had at the opening.
+  void FirstKeys(std::string& keys, const std::vector<size_t>* at) const;
   Value DecodeAt(const unsigned char* rec, int field) const;
   std::string EncodeRow(const Record& row, bool forInsert);
   // Keeps the record the last Insert or Update stored at `pos` (StoredAsGiven).
@@ -178,8 +193,8 @@ class ParadoxTable final : public TableFile {
   // are, they are known as written (later changes go in place); when not,
   // they are written whole on the next flush.
   bool SecondaryFilesCurrent(Secondary& s);
-  // The .PX the rows give.
-  std::string PrimaryIndexBytes() const;
+  // The .PX the rows give, from the blocks' first keys (FirstKeys).
+  std::string PrimaryIndexBytes(const std::string& firstKeys) const;
   void WritePrimaryIndex();
   // Writes only the entries of the blocks at pxPending_; false when the index
   // has to be built anew.
@@ -250,10 +265,12 @@ class ParadoxTable final : public TableFile {
   int64_t truncatedTo_ = -1;
   bool memoReset_ = false;
   bool loaded_ = false;
-  // Read-only: the blocks' rows are read on demand, blocks windowFirst_ to
-  // windowFirst_ + windowCount_ - 1 held (decrypted) in window_.
-  bool windowed_ = false;
+  // The rows of blocks not held are read on demand, blocks windowFirst_ to
+  // windowFirst_ + windowCount_ - 1 kept (decrypted) in window_.
   mutable std::string window_;
+  // The first keys of the blocks at the opening, in chain order (a keyed
+  // table opened for writing): its primary index is built from them.
+  std::string openKeys_;
   mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
 };
 

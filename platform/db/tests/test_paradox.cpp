@@ -949,3 +949,150 @@ TEST(ParadoxTable, ACopiedFamilyKeepsTheHolesOfItsFiles) {
   }
   EXPECT_TRUE(same);
 }
+
+namespace {
+
+// Writes `bytes` at `offset` of a file in place, as another program would
+// under a table held open.
+void WriteInPlace(const std::string& path, uint64_t offset, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), off_t(offset)), ssize_t(bytes.size()));
+  ::close(fd);
+}
+
+// A keyed table of 1 KB blocks, 15 rows of 64 bytes each, `rows` rows in key
+// order (keys 0, 10, 20 ...).
+void MakeBlocks(const std::string& path, int rows, const std::string& password = "") {
+  CreateOptions o;
+  o.keyFieldCount = 1;
+  o.blockSizeKB = 1;
+  o.password = password;
+  auto t = TableFile::Create(path, {F("ID", FieldType::Long), F("TEXT", FieldType::Alpha, 60)}, o);
+  for (int i = 0; i < rows; ++i) t->Insert({Value::Int(i * 10), Value::Text("r" + std::to_string(i))});
+  t->Flush();
+}
+
+}  // namespace
+
+// A table opened for writing reads the blocks it has not changed from its
+// file, a window of them at a time, and holds those it changes: rows updated
+// in place, a block split in the middle, a block emptied, rows appended past
+// the file's end, in a file of more blocks than one window takes; plain and
+// encrypted (each block decrypted as it is read).
+TEST(ParadoxTable, AWrittenTableReadsTheBlocksItKeepsUnchangedFromItsFile) {
+  AddPassword("lesy77");
+  for (const std::string password : {"", "lesy77"}) {
+    SCOPED_TRACE(password.empty() ? "plain" : "encrypted");
+    rtl::test::TempDir dir;
+    const std::string path = dir.File("bloky.db");
+    MakeBlocks(path, 3000, password);  // 200 blocks of 1 KB: beyond a window
+    std::map<int, std::string> rows;
+    for (int i = 0; i < 3000; ++i) rows[i * 10] = "r" + std::to_string(i);
+    auto t = TableFile::Open(path);
+    auto check = [&](const TableFile& f, const char* when) {
+      ASSERT_EQ(f.RecordCount(), int64_t(rows.size())) << when;
+      int64_t i = 0;
+      for (const auto& [k, text] : rows) {
+        const Record r = f.Read(i++);
+        ASSERT_EQ(r[0].AsInteger(), k) << when;
+        ASSERT_EQ(r[1].AsText(), text) << when;
+      }
+    };
+    // The end first: rows appended there go to blocks the file does not hold yet.
+    for (int k = 30000; k < 30100; ++k) {
+      t->Insert({Value::Int(k), Value::Text("konec")});
+      rows[k] = "konec";
+    }
+    check(*t, "appended");
+    // A row changed in place in a block far from the others read.
+    t->Update(1500, {Value::Int(15000), Value::Text("zmena")});
+    rows[15000] = "zmena";
+    // A full block in the middle split by a row between its keys.
+    t->Insert({Value::Int(10005), Value::Text("vlozen")});
+    rows[10005] = "vlozen";
+    // A block emptied: its neighbours linked to each other.
+    for (int n = 0; n < 15; ++n) {
+      t->Delete(450);
+      rows.erase(std::next(rows.begin(), 450));
+    }
+    check(*t, "changed");
+    t->Flush();
+    check(*t, "flushed");
+    t.reset();
+    check(*TableFile::Open(path), "opened again");
+    check(*TableFile::Open(path, OpenMode::ReadOnly), "read only");
+  }
+  RemovePassword("lesy77");
+}
+
+// Another program's save under a table held open: a block it gave more or
+// fewer rows is refused when first read, for reading and for a change, and
+// nothing is written from it; the other save's rows stay whole.
+TEST(ParadoxTable, ABlockAnotherSaveChangedUnderAnOpenTableIsRefusedWhenRead) {
+  for (const OpenMode mode : {OpenMode::Shared, OpenMode::ReadOnly}) {
+    SCOPED_TRACE(mode == OpenMode::Shared ? "for writing" : "read only");
+    rtl::test::TempDir dir;
+    const std::string path = dir.File("spolecna.db");
+    MakeBlocks(path, 60);  // blocks 1-4, 15 rows each
+    auto held = TableFile::Open(path, mode);
+    {
+      auto other = TableFile::Open(path);
+      other->Insert({Value::Int(205), Value::Text("jina")});  // into the second block
+      other->Flush();
+    }
+    const auto refused = [&](const std::function<void()>& step) {
+      try {
+        step();
+        ADD_FAILURE() << "not refused";
+      } catch (const ECorruptFile& e) {
+        EXPECT_EQ(e.Message(), "Table changed while it was read.\nTable: " + path);
+      }
+    };
+    refused([&] { held->Read(20); });
+    if (mode == OpenMode::Shared) {
+      refused([&] { held->Update(20, {Value::Int(200), Value::Text("moje")}); });
+      refused([&] { held->Delete(20); });
+      // A key moved into the block changed: refused before the row leaves its own.
+      refused([&] { held->Update(0, {Value::Int(207), Value::Text("presun")}); });
+      held->Flush();
+    }
+    held.reset();
+    auto t = TableFile::Open(path, OpenMode::ReadOnly);
+    ASSERT_EQ(t->RecordCount(), 61);
+    EXPECT_EQ(t->Read(21)[1].AsText(), "jina");
+    EXPECT_EQ(t->Read(20)[1].AsText(), "r20");
+    EXPECT_EQ(t->Read(0)[1].AsText(), "r0");
+  }
+}
+
+// A block damaged after the table was opened gives, when its rows are first
+// read, the error the opening gives for it.
+TEST(ParadoxTable, ABlockDamagedAfterTheOpeningGivesTheOpeningsError) {
+  for (const OpenMode mode : {OpenMode::Shared, OpenMode::ReadOnly}) {
+    SCOPED_TRACE(mode == OpenMode::Shared ? "for writing" : "read only");
+    rtl::test::TempDir dir;
+    const std::string path = dir.File("poskozena.db");
+    MakeBlocks(path, 60);
+    const std::string bytes = dir.Read("poskozena.db");
+    const uint64_t headerSize = uint16_t(uint8_t(bytes[2]) | (uint8_t(bytes[3]) << 8));
+    auto held = TableFile::Open(path, mode);
+    // The second block's size of its rows no longer a whole number of rows.
+    WriteInPlace(path, headerSize + 1024 + 4, std::string("\x05\x00", 2));
+    std::string opening;
+    try {
+      TableFile::Open(path, OpenMode::ReadOnly);
+    } catch (const ECorruptFile& e) {
+      opening = e.Message();
+    }
+    ASSERT_EQ(opening, "Corrupt data block 2.\nTable: " + path);
+    try {
+      held->Read(20);
+      ADD_FAILURE() << "read";
+    } catch (const ECorruptFile& e) {
+      EXPECT_EQ(e.Message(), opening);
+    }
+    // The blocks before it read as they were.
+    EXPECT_EQ(held->Read(14)[1].AsText(), "r14");
+  }
+}
