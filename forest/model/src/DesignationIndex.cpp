@@ -22,22 +22,49 @@ void TDesignationIndex::Clear() {
   validAt_ = kNever;
 }
 
+void TDesignationIndex::TBucket::Insert(const TMember& member) {
+  if (count_++ == 0) {
+    first_ = member;
+    return;
+  }
+  if (member.first < first_.first) {
+    rest_.insert(rest_.begin(), first_);
+    first_ = member;
+    return;
+  }
+  // Children come in their order, so the new one is mostly the last.
+  auto at = rest_.empty() || rest_.back().first < member.first
+                ? rest_.end()
+                : std::upper_bound(rest_.begin(), rest_.end(), member.first,
+                                   [](uint64_t s, const TMember& m) { return s < m.first; });
+  rest_.insert(at, member);
+}
+
+void TDesignationIndex::TBucket::Erase(TElement* element) {
+  if (count_ == 0) return;
+  if (first_.second == element) {
+    if (!rest_.empty()) {
+      first_ = rest_.front();
+      rest_.erase(rest_.begin());
+    }
+  } else {
+    auto at = std::find_if(rest_.begin(), rest_.end(), [&](const TMember& m) { return m.second == element; });
+    if (at == rest_.end()) return;
+    rest_.erase(at);
+  }
+  --count_;
+}
+
 TDesignationIndex::TBuckets::value_type* TDesignationIndex::Put(TBuckets& buckets, std::string&& key,
                                                                  TElement* element, uint64_t stamp) {
   auto& bucket = *buckets.try_emplace(std::move(key)).first;
-  TBucket& members = bucket.second;
-  // Children come in their order, so the new one is mostly the last.
-  auto at = members.empty() || members.back().first < stamp
-                ? members.end()
-                : std::upper_bound(members.begin(), members.end(), stamp,
-                                   [](uint64_t s, const std::pair<uint64_t, TElement*>& m) { return s < m.first; });
-  members.insert(at, {stamp, element});
+  bucket.second.Insert({stamp, element});
   return &bucket;
 }
 
 void TDesignationIndex::Remove(TBuckets& buckets, TBuckets::value_type* bucket, TElement* element) {
   TBucket& members = bucket->second;
-  members.erase(std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.second == element; }));
+  members.Erase(element);
   if (members.empty()) buckets.erase(std::string(bucket->first));  // a key of its own, not the one erased
 }
 

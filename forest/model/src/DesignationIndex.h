@@ -53,8 +53,24 @@ class TDesignationIndex {
   int32_t CountOfValue(const std::string& key) const;
 
  private:
-  // The children of one key, by stamp.
-  using TBucket = std::vector<std::pair<uint64_t, TElement*>>;
+  // The children of one key, by stamp: the first held in place (most keys
+  // have one child), the others after it.
+  class TBucket {
+   public:
+    using TMember = std::pair<uint64_t, TElement*>;
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const TMember& front() const { return first_; }
+    const TMember& back() const { return rest_.empty() ? first_ : rest_.back(); }
+    // Placed by its stamp, after the members of smaller stamps.
+    void Insert(const TMember& member);
+    void Erase(TElement* element);
+
+   private:
+    TMember first_{};
+    std::vector<TMember> rest_;
+    size_t count_ = 0;
+  };
   using TBuckets = std::unordered_map<std::string, TBucket>;
   struct TEntry {
     TBuckets::value_type* name = nullptr;

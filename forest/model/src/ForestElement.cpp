@@ -54,11 +54,14 @@ TElement* AsElement(TObject* created) {
 // elements does not do).
 bool MayHoldForestChildren(TEntity* e) { return !e->Is<TVlastnostiMN>(); }
 
+// `f` for each child that is a forest element, told by its class
+// information; `f` must leave the child lists as they are (a walk over a
+// division visits every element of it).
 template <class F>
 void ForEachForestChild(TEntity* e, F f) {
   if (!MayHoldForestChildren(e)) return;
-  for (TElement* child : std::vector<TElement*>(e->Items()))
-    if (auto* fe = dynamic_cast<TObecnyLesniPrvek*>(child)) f(fe);
+  for (TElement* child : e->Items())
+    if (TObecnyLesniPrvek* fe = child ? child->As<TObecnyLesniPrvek>() : nullptr) f(fe);
 }
 
 }  // namespace

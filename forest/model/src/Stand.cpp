@@ -72,7 +72,7 @@ double SumStandGroups(TLesniSlozenyPrvek* e, bool measured) {
   double sum = 0;
   ForEachLandElement(e, [&](TElement* x) {
     double add;
-    if (auto* composite = dynamic_cast<TLesniSlozenyPrvek*>(x))
+    if (auto* composite = x->As<TLesniSlozenyPrvek>())
       add = SumStandGroups(composite, measured);
     else if (x->Is<TPorostniSkupina>())
       add = measured ? static_cast<TPorostniSkupina*>(x)->Vymera : static_cast<TPorostniSkupina*>(x)->GetPlocha();
@@ -87,7 +87,7 @@ double SumStandGroups(TLesniSlozenyPrvek* e, bool measured) {
 double SumAreasOfClass(TLesniSlozenyPrvek* e, const TClassInfo& cls) {
   double sum = 0;
   ForEachLandElement(e, [&](TElement* x) {
-    if (auto* composite = dynamic_cast<TLesniSlozenyPrvek*>(x))
+    if (auto* composite = x->As<TLesniSlozenyPrvek>())
       AccumulateArea(sum, SumAreasOfClass(composite, cls));
     else if (x->InheritsFrom(cls))
       AccumulateArea(sum, static_cast<TLesniPlosnyPrvek*>(x)->GetPlocha());
@@ -558,7 +558,7 @@ void TLesniSlozenyPrvek::NaplnPlochyDleVyuziti() {
     rows[i]->ProPlocha = 0;
   }
   ForEachLandElement(this, [&](TElement* x) {
-    if (auto* composite = dynamic_cast<TLesniSlozenyPrvek*>(x)) {
+    if (auto* composite = x->As<TLesniSlozenyPrvek>()) {
       composite->NaplnPlochyDleVyuziti();
       TFPole* own = composite->GetFPole();
       for (size_t i = 0; i < kUses.size(); ++i)

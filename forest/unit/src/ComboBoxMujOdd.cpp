@@ -1,6 +1,8 @@
 #include "unit/ComboBoxMujOdd.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "forest/PlanHierarchy.h"
 #include "framework/QuestionWindow.h"
@@ -41,7 +43,9 @@ void TComboBoxMujName::SetObLesMN(TLesniMnozina* set) {
     return name.size() > cut ? name.substr(cut) : std::string();
   };
   try {
-    for (TElement* e : set->Prvky()) Items().Add(shortName(e));
+    std::vector<std::string> names;
+    for (TElement* e : set->Prvky()) names.push_back(shortName(e));
+    Items().AddStrings(names);
     if (TElement* current = set->GetAktualniPrvek()) {
       std::string name = shortName(current);
       SetItemIndex(FindStringExact(name));

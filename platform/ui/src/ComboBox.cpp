@@ -161,15 +161,34 @@ int TComboItems::Add(const std::string& text) {
   return index;
 }
 
+void TComboItems::AddStrings(const std::vector<std::string>& texts) {
+  if (combo_.sorted_) {
+    for (const std::string& text : texts) Add(text);
+    return;
+  }
+  if (!texts.empty()) InsertAll(Count(), texts.data(), texts.size());
+}
+
 void TComboItems::Insert(int index, const std::string& text) {
   if (index < 0 || index > Count()) throw EListError(rtl::ListIndexText(index));
+  InsertAll(index, &text, 1);
+}
+
+void TComboItems::InsertAll(int index, const std::string* texts, size_t n) {
   QComboBox* box = Box(combo_);
   // Qt selects the first entry added to an empty list; the box stays without entry.
   bool keepText = combo_.style_ == TComboBoxStyle::csDropDown;
   QString text0 = keepText ? box->currentText() : QString();
   int current = box->currentIndex();
   combo_.settingText_ = true;
-  box->insertItem(index, ToQ(text));
+  if (n == 1) {
+    box->insertItem(index, ToQ(texts[0]));
+  } else {
+    QStringList list;
+    list.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i) list.append(ToQ(texts[i]));
+    box->insertItems(index, list);
+  }
   if (current < 0) box->setCurrentIndex(-1);
   if (keepText && current < 0) box->setEditText(text0);
   combo_.settingText_ = false;

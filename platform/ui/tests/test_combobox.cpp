@@ -130,6 +130,43 @@ TEST_F(ComboTest, StylesTextsAndTheExactSearchWithoutRegardToCase) {
   EXPECT_THROW(combo->Items().Strings(3), EListError);
 }
 
+// Entries added at once stand as those added one by one: in their order (a
+// sorted box's in their places), the entry and the typed text left as they were.
+TEST_F(ComboTest, EntriesAddedAtOnceStandAsThoseAddedOneByOne) {
+  struct Case {
+    const char* name;
+    TComboBoxStyle style;
+    bool sorted;
+    const char* text;  // typed or chosen before the entries are added
+  };
+  const Case cases[] = {
+      {"an editable box with a typed text", TComboBoxStyle::csDropDown, false, "napsáno"},
+      {"an editable box on an entry", TComboBoxStyle::csDropDown, false, "2 - Jedle"},
+      {"a list box without entry", TComboBoxStyle::csDropDownList, false, ""},
+      {"a list box on an entry", TComboBoxStyle::csDropDownList, false, "3 - Borovice"},
+      {"a sorted box", TComboBoxStyle::csDropDown, true, ""},
+  };
+  const std::vector<std::string> added = {"b", "C", "a", "b"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TComboBox* boxes[2] = {new TComboBox(form), new TComboBox(form)};
+    for (TComboBox* box : boxes) {
+      box->SetStyle(c.style);
+      for (int i = 0; i < combo->Items().Count(); ++i) box->Items().Add(combo->Items().Strings(i));
+      box->SetSorted(c.sorted);
+      box->SetText(W(c.text));
+    }
+    for (const std::string& text : added) boxes[0]->Items().Add(text);
+    boxes[1]->Items().AddStrings(added);
+    ASSERT_EQ(boxes[1]->Items().Count(), boxes[0]->Items().Count());
+    for (int i = 0; i < boxes[0]->Items().Count(); ++i)
+      EXPECT_EQ(boxes[1]->Items().Strings(i), boxes[0]->Items().Strings(i)) << i;
+    EXPECT_EQ(boxes[1]->ItemIndex(), boxes[0]->ItemIndex());
+    EXPECT_EQ(boxes[1]->Text(), boxes[0]->Text());
+    EXPECT_EQ(boxes[1]->Text(), W(c.text));
+  }
+}
+
 // An editable box takes the text as typed; only an entry chosen in the open
 // list is a pick (OnClick). Keys go to the focused widget, as the user's do.
 TEST_F(ComboTest, OnlyAnEntryChosenInTheOpenListIsAPick) {

@@ -1,6 +1,7 @@
 // The IDs of the linked tables of a division (see the header).
 #include "store/LinkedRowIds.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -71,17 +72,90 @@ std::string ShownId(TKey key) {
 }
 
 // The IDs and links of one table file as it stood at a change count.
+//
+// The rows read at once are held in sorted vectors: the IDs with the number
+// of rows of each, and each VAZBA with the ID of each row under it. The rows
+// the file changes since are followed in small maps beside them: a row added
+// goes into them, a row removed from them or, when it was read at once, is
+// struck out of the sorted ones (its count lowered, its pair marked).
+// Rows under one VAZBA are met newest first: those added since, the last
+// added first, then those read at once from the last row of the file up.
 struct TTableIds {
   uint64_t serial = 0, changes = 0;
   uint64_t used = 0;  // when it was last asked for
   int idField = -1, linkField = -1;
   std::vector<TKey> ids, links;  // of each row, by position
-  std::unordered_map<TKey, uint32_t> rowsOfId;
-  std::unordered_multimap<TKey, TKey> idsUnder;  // each VAZBA with the ID of each row under it
 
+  struct TIdRows {
+    TKey id;
+    uint32_t rows;
+  };
+  struct TUnder {
+    TKey link, id;
+    uint32_t pos;  // the row's position when read
+    bool struck;
+  };
+  std::vector<TIdRows> readIds;  // by ID
+  std::vector<TUnder> readUnder;  // by VAZBA, then the later row first
+  std::unordered_map<TKey, int32_t> addedRows;  // rows of each ID added since minus those removed
+  std::unordered_multimap<TKey, TKey> addedUnder;  // each VAZBA with the ID of each row added since
+
+  std::vector<TIdRows>::iterator ReadId(TKey id) {
+    auto it = std::lower_bound(readIds.begin(), readIds.end(), id,
+                               [](const TIdRows& r, TKey k) { return r.id < k; });
+    return it != readIds.end() && it->id == id ? it : readIds.end();
+  }
   uint32_t RowsOf(TKey id) const {
-    auto it = rowsOfId.find(id);
-    return it == rowsOfId.end() ? 0 : it->second;
+    int64_t rows = 0;
+    auto it = std::lower_bound(readIds.begin(), readIds.end(), id,
+                               [](const TIdRows& r, TKey k) { return r.id < k; });
+    if (it != readIds.end() && it->id == id) rows = it->rows;
+    if (!addedRows.empty())
+      if (auto added = addedRows.find(id); added != addedRows.end()) rows += added->second;
+    return uint32_t(rows);
+  }
+  // The rows read at once under a VAZBA.
+  std::pair<std::vector<TUnder>::const_iterator, std::vector<TUnder>::const_iterator> ReadUnder(TKey link) const {
+    auto first = std::lower_bound(readUnder.begin(), readUnder.end(), link,
+                                  [](const TUnder& u, TKey k) { return u.link < k; });
+    auto last = first;
+    while (last != readUnder.end() && last->link == link) ++last;
+    return {first, last};
+  }
+  // Calls `child` with the ID of each row under a VAZBA, newest first, until it returns false.
+  template <class F>
+  bool ForEachUnder(TKey link, F&& child) const {
+    if (!addedUnder.empty()) {
+      auto [first, last] = addedUnder.equal_range(link);
+      for (auto it = first; it != last; ++it)
+        if (!child(it->second)) return false;
+    }
+    auto [first, last] = ReadUnder(link);
+    for (auto it = first; it != last; ++it)
+      if (!it->struck && !child(it->id)) return false;
+    return true;
+  }
+  // The rows of the file, read at once.
+  void ReadAll(const db::TableFile& file) {
+    const size_t rows = ids.size();
+    readUnder.resize(rows);
+    for (size_t pos = 0; pos < rows; ++pos) {
+      Read(file, int64_t(pos), ids[pos], links[pos]);
+      readUnder[pos] = {links[pos], ids[pos], uint32_t(pos), false};
+    }
+    // By VAZBA, the later row first.
+    std::sort(readUnder.begin(), readUnder.end(),
+              [](const TUnder& a, const TUnder& b) { return a.link != b.link ? a.link < b.link : a.pos > b.pos; });
+    std::vector<TKey> sorted(ids);
+    std::sort(sorted.begin(), sorted.end());
+    readIds.clear();
+    for (TKey id : sorted)
+      if (!readIds.empty() && readIds.back().id == id)
+        ++readIds.back().rows;
+      else
+        readIds.push_back({id, 1});
+    addedRows.clear();
+    addedUnder.clear();
   }
   // The keys of the row at `pos` of the file.
   void Read(const db::TableFile& file, int64_t pos, TKey& id, TKey& link) const {
@@ -90,16 +164,23 @@ struct TTableIds {
     link = linkField >= 0 ? KeyOf(file.Get(pos, linkField)) : kNowhere;
   }
   void Add(TKey id, TKey link) {
-    ++rowsOfId[id];
-    idsUnder.emplace(link, id);
+    ++addedRows[id];
+    addedUnder.emplace(link, id);
   }
   void Remove(TKey id, TKey link) {
-    if (auto it = rowsOfId.find(id); it != rowsOfId.end() && --it->second == 0) rowsOfId.erase(it);
-    auto [first, last] = idsUnder.equal_range(link);
+    auto [first, last] = addedUnder.equal_range(link);
     for (auto it = first; it != last; ++it)
       if (it->second == id) {
-        idsUnder.erase(it);
-        break;
+        addedUnder.erase(it);
+        if (auto added = addedRows.find(id); added != addedRows.end() && --added->second == 0) addedRows.erase(added);
+        return;
+      }
+    auto [readFirst, readLast] = ReadUnder(link);
+    for (auto it = readFirst; it != readLast; ++it)
+      if (!it->struck && it->id == id) {
+        readUnder[size_t(it - readUnder.cbegin())].struck = true;
+        if (auto read = ReadId(id); read != readIds.end() && read->rows > 0) --read->rows;
+        return;
       }
   }
 };
@@ -128,12 +209,7 @@ void ReadIds(const db::TableFile& file, TTableIds& out) {
   const int64_t rows = file.RecordCount();
   out.ids.resize(size_t(rows));
   out.links.resize(size_t(rows));
-  out.rowsOfId.reserve(size_t(rows));
-  out.idsUnder.reserve(size_t(rows));
-  for (int64_t pos = 0; pos < rows; ++pos) {
-    out.Read(file, pos, out.ids[size_t(pos)], out.links[size_t(pos)]);
-    out.Add(out.ids[size_t(pos)], out.links[size_t(pos)]);
-  }
+  out.ReadAll(file);
   out.changes = file.ChangeCount();
 }
 
@@ -220,11 +296,16 @@ std::string Walk(const std::array<const TTableIds*, 6>& ids, TKey divisionId, co
     const TTableIds& table = *ids[level];
     children.clear();
     for (TKey parent : parents) {
-      auto [first, last] = table.idsUnder.equal_range(parent);
-      for (auto it = first; it != last; ++it) {
-        if (table.RowsOf(it->second) > 1) return Refusal(level, it->second, division);
-        children.push_back(it->second);
-      }
+      TKey repeated = 0;
+      const bool own = table.ForEachUnder(parent, [&](TKey id) {
+        if (table.RowsOf(id) > 1) {
+          repeated = id;
+          return false;
+        }
+        children.push_back(id);
+        return true;
+      });
+      if (!own) return Refusal(level, repeated, division);
     }
     parents.swap(children);
   }

@@ -117,6 +117,9 @@ struct TColumnPlaces {
   // Colour twins': the data sets' structure generation at which every
   // twin's field was found (FieldObject, nullptr for a missing column).
   uint64_t TwinFieldsAt = 0;
+  // ReadValues': the structure generation at which the field of every
+  // column read was found or checked at its place.
+  uint64_t ValueFieldsAt = 0;
 };
 
 // The places of each column list, data set and class asked for: kept by their
@@ -337,13 +340,20 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
   // The row's values are looked up once: setting a property moves no table.
   const db::Record* row = table.RowValues();
   const int fieldCount = table.FieldCount();
+  // While no data set's fields changed since every field was found, a field
+  // kept for the same texts stands where it was found.
+  const uint64_t structure = db::TDataSet::StructureGeneration();
+  const bool fieldsStand = places.ValueFieldsAt == structure;
+  places.ValueFieldsAt = 0;
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kWriteOnly) continue;
     TColumnPlaces::Place& place = places.Places[i];
     const TPropInfo* p = nullptr;
     db::TField* f = nullptr;
-    if (KeptPlaceHolds(place, c, table, fieldCount, cls)) {
+    if (fieldsStand ? place.ColumnText == c.Column && place.PropertyText == c.Property && place.Field >= 0 &&
+                          place.FieldObject && KeptPropHolds(place, cls)
+                    : KeptPlaceHolds(place, c, table, fieldCount, cls)) {
       f = place.FieldObject;
       p = &cls.Props[place.Prop];
     } else {
@@ -351,6 +361,7 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
     }
     if (f) SetFromColumn(element, *f, *p, c.Property, (c.Flags & kRound6) != 0, row);
   }
+  places.ValueFieldsAt = structure;
 }
 
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {

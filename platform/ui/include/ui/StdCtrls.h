@@ -502,6 +502,8 @@ class TComboItems {
   void SetStrings(int index, const std::string& text);
   // Adds at the end, or at the sorted place of a sorted box; returns the index.
   int Add(const std::string& text);
+  // Each text as Add adds it, in one insertion where the box is not sorted.
+  void AddStrings(const std::vector<std::string>& texts);
   void Insert(int index, const std::string& text);
   void Delete(int index);
   void Clear();
@@ -509,6 +511,8 @@ class TComboItems {
   int IndexOf(const std::string& text) const;
 
  private:
+  // The n texts at `index` in one insertion, the box's entry kept as it was.
+  void InsertAll(int index, const std::string* texts, size_t n);
   TComboBox& combo_;
 };
 
