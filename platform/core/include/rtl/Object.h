@@ -21,6 +21,8 @@
 #include <variant>
 #include <vector>
 
+#include "rtl/ShortText.h"
+
 class TObject;
 struct TClassInfo;
 
@@ -143,6 +145,7 @@ template <> struct PropType<char> { static constexpr TypeKind kind = tkChar; };
 template <> struct PropType<bool> { static constexpr TypeKind kind = tkEnumeration; };
 template <> struct PropType<double> { static constexpr TypeKind kind = tkFloat; };
 template <> struct PropType<std::string> { static constexpr TypeKind kind = tkLString; };
+template <> struct PropType<TShortText> { static constexpr TypeKind kind = tkLString; };
 template <> struct PropType<SetMask> { static constexpr TypeKind kind = tkSet; };
 template <> struct PropType<MethodRef> { static constexpr TypeKind kind = tkMethod; };
 
@@ -167,7 +170,7 @@ constexpr const char* TypeNameOf() {
   else if constexpr (std::is_same_v<T, char>) return "Char";
   else if constexpr (std::is_same_v<T, bool>) return "Boolean";
   else if constexpr (std::is_same_v<T, double>) return "Double";
-  else if constexpr (std::is_same_v<T, std::string>) return "string";
+  else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, TShortText>) return "string";
   else return "";
 }
 
@@ -176,6 +179,7 @@ PropValue ToValue(const T& v) {
   if constexpr (std::is_pointer_v<T>) return PropValue(static_cast<TObject*>(const_cast<std::remove_const_t<std::remove_pointer_t<T>>*>(v)));
   else if constexpr (std::is_same_v<T, double>) return PropValue(v);
   else if constexpr (std::is_same_v<T, std::string>) return PropValue(v);
+  else if constexpr (std::is_same_v<T, TShortText>) return PropValue(v.str());
   else if constexpr (std::is_same_v<T, SetMask>) return PropValue(static_cast<int64_t>(v.Bits));
   else if constexpr (std::is_same_v<T, MethodRef>) return PropValue(v);
   else if constexpr (std::is_enum_v<T>) return PropValue(static_cast<int64_t>(v));
@@ -199,6 +203,7 @@ T FromValue(const PropValue& v) {
     return o->InheritsFrom(Obj::StaticClass()) ? dynamic_cast<T>(o) : nullptr;
   } else if constexpr (std::is_same_v<T, double>) return AsFloat(v);
   else if constexpr (std::is_same_v<T, std::string>) return AsString(v);
+  else if constexpr (std::is_same_v<T, TShortText>) return TShortText(AsString(v));
   else if constexpr (std::is_same_v<T, SetMask>) return SetMask{static_cast<uint32_t>(AsOrdinal(v))};
   else if constexpr (std::is_same_v<T, MethodRef>) return std::holds_alternative<MethodRef>(v) ? std::get<MethodRef>(v) : MethodRef{};
   else if constexpr (std::is_same_v<T, bool>) return AsOrdinal(v) != 0;
@@ -210,7 +215,7 @@ T FromValue(const PropValue& v) {
 // as a copy.
 template <class T, class Put>
 void PutValue(const PropValue& v, Put&& put) {
-  if constexpr (std::is_same_v<T, std::string>) {
+  if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, TShortText>) {
     if (const auto* s = std::get_if<std::string>(&v)) {
       put(*s);
       return;
