@@ -128,7 +128,7 @@ void Kontrola120(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(120)) return;
   TPorost* p = AktualniPorost(o);
   if (!p) return;
-  std::vector<const std::string*> kategorie;
+  std::vector<const rtl::TShortText*> kategorie;
   for (TElement* e : p->GetKategorie1MN()->Items())
     if (auto* k = ExactOrDynamicCast<TKategorie1>(e)) kategorie.push_back(&k->KATEGORIE);
   if (kategorie.empty()) {
@@ -136,7 +136,7 @@ void Kontrola120(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
     return;
   }
   if (kategorie.size() == 1) return;
-  for (const std::string* k : kategorie) {
+  for (const rtl::TShortText* k : kategorie) {
     if (*k == "10") ZapisChybu(&o, t, 120, "Kategorie 10 nesmí mít žádný překryv.", uPorost);
     if (k->empty()) ZapisChybu(&o, t, 120, "Kategorie obsahují nevyplněný řádek", uPorost);
   }

@@ -45,10 +45,10 @@ void Kontrola133(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!s.Obsahuje(133)) return;
   TEtaz* e = AktualniPrvky(o).Etaz;
   if (!e) return;
-  std::vector<const std::string*> druhy;
+  std::vector<const rtl::TShortText*> druhy;
   bool opakuje = false;
   ProDreviny(*e, [&](TDrevina& d) {
-    for (const std::string* x : druhy) opakuje = opakuje || *x == d.DR_ZKR;
+    for (const rtl::TShortText* x : druhy) opakuje = opakuje || *x == d.DR_ZKR;
     druhy.push_back(&d.DR_ZKR);
   });
   if (opakuje) ZapisChybu(&o, t, 133, "V zastoupeni se opakuje dřevina.", uSkupina);

@@ -111,7 +111,7 @@ void Kontrola104(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s) {
   if (!e || e->TO_ZPUSOB == "6") return;
   const int32_t objem = e->GetEtaz_TO();
   const bool bezTezby = e->TO_P < 0.001 && objem == 0;
-  for (auto [jmeno, kod] : {std::pair<const char*, const std::string*>{"TO_NAL", &e->TO_NAL},
+  for (auto [jmeno, kod] : {std::pair<const char*, const rtl::TShortText*>{"TO_NAL", &e->TO_NAL},
                             {"TO_DUVOD", &e->TO_DUVOD},
                             {"TO_ZPUSOB", &e->TO_ZPUSOB}})
     if (Zadan(*kod) && bezTezby)
@@ -179,10 +179,10 @@ void Zalesneni(TOddeleni& o, db::TDataSet& t, const TNastaveniKontrol& s, int ci
         zapis(VEtazi(*e) + "není plocha zalesnění rovna ploše těžby.", uSkupina);
       break;
     case 100: {
-      std::vector<const std::string*> druhy;
+      std::vector<const rtl::TShortText*> druhy;
       bool opakuje = false;
       ProZalesneni(*e, [&](TZalesneni& z) {
-        for (const std::string* d : druhy) opakuje = opakuje || *d == z.ZAL_DR;
+        for (const rtl::TShortText* d : druhy) opakuje = opakuje || *d == z.ZAL_DR;
         druhy.push_back(&z.ZAL_DR);
       });
       if (opakuje) zapis("V zalesnění se opakuje dřevina.", uSkupina);

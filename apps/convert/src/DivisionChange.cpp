@@ -32,7 +32,7 @@ std::vector<E*> Members(TLesniMnozina* set) {
 }
 
 template <class E>
-E* ByDesignation(TLesniMnozina* set, const std::string& designation, std::string E::*field) {
+E* ByDesignation(TLesniMnozina* set, const std::string& designation, rtl::TShortText E::*field) {
   const std::string wanted = RemoveSpaces(designation);
   for (E* e : Members<E>(set))
     if (RemoveSpaces(e->*field) == wanted) return e;

@@ -283,8 +283,8 @@ void TMainForm::FormClose(TObject*, TCloseAction& action) {
       rtl::TIniFile phs = rtl::DataFolderIniFile(PhsIniPath());
       std::string section = LesniCelek->adresarObecnychDatLHP;
       phs.WriteString(section, "Aktual_ODDELENI", odd ? std::to_string(odd->ODD) : "");
-      phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL : "");
-      phs.WriteString(section, "Aktual_POROST", por ? por->POR : "");
+      phs.WriteString(section, "Aktual_DILEC", dil ? dil->DIL.str() : std::string());
+      phs.WriteString(section, "Aktual_POROST", por ? por->POR.str() : std::string());
       phs.WriteString(section, "Aktual_SKUPINA", psk ? psk->PSK.str() : std::string());
       // The cadastre format was taken from this file when the 1998 tables opened.
       uint8_t kind = LesniCelek->GetDataSourceKind();

@@ -20,7 +20,7 @@ std::string CompartmentDesignation(TPorost* stand) {
   return PaddedDivision(stand) + (compartment ? compartment->DIL : std::string());
 }
 
-std::string StandDesignation(TPorost* stand) { return CompartmentDesignation(stand) + (stand ? stand->POR : ""); }
+std::string StandDesignation(TPorost* stand) { return CompartmentDesignation(stand) + (stand ? stand->POR.str() : std::string()); }
 
 std::string GroupDesignation(TPorostniSkupina* group) {
   return StandDesignation(group->OwnerPorost()) + RemoveSpaces(group->PSK);

@@ -144,7 +144,7 @@ void TVendovyWriter::Storey(TEtaz* storey) {
   p_.Number(t, 5, storey->GetEtaz_ZAS_HA());
   p_.Number(t, 6, storey->GetEtaz_ZAS_CELK());
   std::string urgency;
-  for (const std::string* nal : {&storey->PRO_NAL, &storey->TV_NAL, &storey->TO_NAL})
+  for (const rtl::TShortText* nal : {&storey->PRO_NAL, &storey->TV_NAL, &storey->TO_NAL})
     if (!RemoveSpaces(*nal).empty()) urgency = *nal;
   if (!urgency.empty()) p_.Text(t, 11, urgency);
   double area = 0;

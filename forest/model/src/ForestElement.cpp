@@ -770,7 +770,7 @@ void TLesniMnozina::SetAktualniPrvek(TElement* element) {
     JmenoStarehoPrvku = "PrvekNeni";
   } else {
     std::string scratch;
-    JmenoStarehoPrvku.assign(DesignationIn(PredponaName, GetAktualniPrvek(), scratch));
+    JmenoStarehoPrvku = DesignationIn(PredponaName, GetAktualniPrvek(), scratch);
   }
   aktualni_ = element ? element->RefNumber() : 0;
 }

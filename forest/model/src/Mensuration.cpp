@@ -181,7 +181,7 @@ int32_t TDrevina::GetPOCET_KMENUVypocteny() { return ZnamyPOCET_KMENUVypocteny()
 namespace {
 // A code of the entry mode without the blanks and control characters around
 // it, as rtl::Trim leaves it, read in place.
-std::string_view TrimmedCode(const std::string& code) {
+std::string_view TrimmedCode(std::string_view code) {
   std::string_view v = code;
   while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ') v.remove_prefix(1);
   while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ') v.remove_suffix(1);

@@ -19,9 +19,10 @@ using plan::RenameInOwningSet;
 std::string TZalesneni::GetZAL_DR() { return rtl::Trim(ZAL_DR); }
 
 void TZalesneni::SetZAL_DR(const std::string& value) {
-  ZAL_DR = value;
-  NormalizeDrZkr(ZAL_DR);
-  RenameInOwningSet(this, ZAL_DR);
+  std::string code = value;
+  NormalizeDrZkr(code);
+  ZAL_DR = code;
+  RenameInOwningSet(this, code);
 }
 
 std::string TZalesneni::GetZAL_P_st() { return FormatFixed(6, 2, ZAL_P); }

@@ -232,8 +232,8 @@ std::string TEtaz::GetRegisterKey() {
   TPorost* stand = group ? group->OwnerPorost() : nullptr;
   TDilec* compartment = stand ? stand->OwnerDilec() : nullptr;
   TOddeleni* division = compartment ? compartment->OwnerOddeleni() : nullptr;
-  return PadLeft(std::to_string(division ? division->ODD : 0), 4, '-') + (compartment ? compartment->DIL : "") +
-         (stand ? stand->POR : "") + (group ? group->PSK.str() : std::string()) + ETAZ;
+  return PadLeft(std::to_string(division ? division->ODD : 0), 4, '-') + (compartment ? compartment->DIL.str() : std::string()) +
+         (stand ? stand->POR.str() : std::string()) + (group ? group->PSK.str() : std::string()) + ETAZ;
 }
 
 TRadekLHEvidenceMN* TEtaz::GetRadekLHEvidenceMN() {

@@ -128,13 +128,15 @@ std::string TPorost::GetPAS_OHR_XML() {
 }
 
 void TPorost::SetLES_OBL(const std::string& value) {
-  LES_OBL = value;
-  NormalizeShortCode(LES_OBL);
+  std::string code = value;
+  NormalizeShortCode(code);
+  LES_OBL = code;
 }
 
 void TPorost::SetLES_PODOBL(const std::string& value) {
-  LES_PODOBL = value;
-  NormalizeShortCode(LES_PODOBL);
+  std::string code = value;
+  NormalizeShortCode(code);
+  LES_PODOBL = code;
 }
 
 // ---------------------------------------------------------------- special statuses

@@ -126,7 +126,9 @@ bool StandTableBlank(const std::string& text) { return RemoveSpaces(text).empty(
 void MergeIntoElementNote(TLesniPlosnyPrvek* e, const std::string& text, bool markEdited) {
   auto* group = dynamic_cast<TPorostniSkupina*>(e);
   if (!group) return;
-  MergeBlankFree(group->PSK_TEXT, text);
+  std::string note = group->PSK_TEXT;
+  MergeBlankFree(note, text);
+  group->PSK_TEXT = note;
   if (markEdited) group->BylEditovan = true;
 }
 

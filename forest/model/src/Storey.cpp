@@ -65,7 +65,7 @@ int32_t StrictUrgency(const std::string& code) {
 // Writes a P0135 code: a value without number is ignored, a stored code without
 // number is replaced, otherwise `wins` decides between the new and stored numbers.
 template <class Wins>
-void MergeP0135Code(std::string& stored, const std::string& value, Wins wins) {
+void MergeP0135Code(rtl::TShortText& stored, const std::string& value, Wins wins) {
   const int32_t number = DigitsToInt(value);
   if (number == 0) return;
   const int32_t current = DigitsToInt(stored);
@@ -112,9 +112,10 @@ const TStoreyConversionHooks& StoreyConversionHooks() { return g_storeyHooks; }
 // ---------------------------------------------------------------- codes
 
 void TEtaz::SetETAZ(const std::string& value) {
-  ETAZ = value;
-  NormalizeEtaz(ETAZ);
-  RenameInOwningSet(this, ETAZ);
+  std::string code = value;
+  NormalizeEtaz(code);
+  ETAZ = code;
+  RenameInOwningSet(this, code);
 }
 
 std::string TEtaz::GetETAZ_XML() { return RemoveSpaces(ETAZ); }

@@ -81,7 +81,7 @@ struct TCursor {
 // The last of TO_NAL, PRO_NAL, TV_NAL that is set.
 std::string Urgency(const TEtaz& et) {
   std::string text;
-  for (const std::string* v : {&et.TO_NAL, &et.PRO_NAL, &et.TV_NAL})
+  for (const rtl::TShortText* v : {&et.TO_NAL, &et.PRO_NAL, &et.TV_NAL})
     if (Set(*v)) text = *v;
   return text;
 }
@@ -192,7 +192,7 @@ void DecreeGroup(TCursor& c, TPorostniSkupina& psk, bool withLand) {
 }
 
 template <class E>
-void LandRows(TCursor& c, TEntity* set, std::string E::*use) {
+void LandRows(TCursor& c, TEntity* set, rtl::TShortText E::*use) {
   for (E* e : ElementsOf<E>(static_cast<TLesniMnozina*>(set))) {
     c.PageTest(1);
     c.Next(kFirstModelRow);

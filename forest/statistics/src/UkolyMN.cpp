@@ -56,7 +56,7 @@ void TUkolyMN::AddTask(const TStoreyVisit& v, const TTask& task) {
   row.NZAS_CEL = et.GetEtaz_ZAS_CELK();
   row.NPlochaTezby = task.Plocha;
   row.NObjemTezby = task.Objem;
-  row.NNalehavost = DigitsToInt(task.Nalehavost);
+  row.NNalehavost = DigitsToInt(std::string(task.Nalehavost));
   row.NNasobnost = task.Nasobnost;
   if (task.TypZasahu) row.NTypZasahu = task.TypZasahu;
 }

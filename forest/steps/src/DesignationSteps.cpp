@@ -13,7 +13,7 @@ using steps::Items;
 
 void MajitelNa9Mist(TOddeleni& division) {
   steps::ForEachStand(division, [](TPorost& stand) {
-    if (stand.MAJ_KOD.size() > 9) stand.MAJ_KOD.resize(9);
+    if (stand.MAJ_KOD.size() > 9) stand.MAJ_KOD = stand.MAJ_KOD.substr(0, 9);
   });
 }
 

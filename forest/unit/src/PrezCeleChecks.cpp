@@ -118,7 +118,7 @@ int32_t LTvPoradku(TLHCPrezCele& v) {
 
 int32_t HolinaAVek0vPoradku(TLHCPrezCele& v) {
   TEtaz* storey = Storey(v);
-  const bool bareLand = storey->ETAZ.compare(0, 2, " 0") == 0;
+  const bool bareLand = storey->ETAZ.view().substr(0, 2) == " 0";
   return bareLand ? (storey->VEK == 0 ? 1 : 0) : (storey->VEK > 0 ? 1 : 0);
 }
 

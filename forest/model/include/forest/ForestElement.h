@@ -69,7 +69,7 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   TDataSourceKindValue DataSourceKind;  // 7: not set, taken from the owners
   bool Shown = true;           // the display flag of grids that list flagged rows
   bool BylEditovan = false;
-  std::string Puvodni_oznaceni;
+  rtl::TShortText Puvodni_oznaceni;
   int32_t RId = -1;
   int32_t Vazba = -1;
 
@@ -271,12 +271,12 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   TLesniMnozina();
   ~TLesniMnozina() override;
 
-  std::string AdresaQavu;
+  rtl::TShortText AdresaQavu;
   bool KontrolovatSdileni = false;
-  std::string PredponaName;
-  std::string JmenoStarehoPrvku;
+  rtl::TShortText PredponaName;
+  rtl::TShortText JmenoStarehoPrvku;
   bool NechavatJenJedenPrvek = false;
-  std::string HistoryText = "h";
+  rtl::TShortText HistoryText{"h"};
 
   const TClassInfo& ElementClass() const { return *elementClass_; }
   void SetElementClass(const TClassInfo& cls) {

@@ -570,7 +570,7 @@ class TOddeleni : public TLesniSlozenyPrvek {
 class TDilec : public TLesniSlozenyPrvek {
   SX_CLASS(TDilec)
  public:
-  std::string DIL;
+  rtl::TShortText DIL;
   // "ODD 12" + DIL, and "12" + DIL; DIL alone without a division.
   std::string GetCeleOznaceni();
   std::string GetCeleOznaceniKratce();
@@ -611,19 +611,19 @@ class TPorost : public TLesniSlozenyPrvek {
  public:
   ~TPorost() override;
 
-  std::string POR, PAS_OHR, LES_OBL, LES_PODOBL;
+  rtl::TShortText POR, PAS_OHR, LES_OBL, LES_PODOBL;
   int32_t KAT_SPEC = 0;
-  std::string MAJ_KOD;
+  rtl::TShortText MAJ_KOD;
   int32_t MAJ_DRUH = 0;
-  std::string SDR_POR, DRUH_POZ, OLH_98n;
-  std::string HIST_ROZD;
+  rtl::TShortText SDR_POR, DRUH_POZ, OLH_98n;
+  rtl::TShortText HIST_ROZD;
   int32_t HIST_LHC = 0;
-  std::string HIST_LHPOD, KATEG_ST;
+  rtl::TShortText HIST_LHPOD, KATEG_ST;
   int32_t DRUH_UZIV_ST = 0;
-  std::string TER_SK_POR_ST;
-  std::string ZONACE;
+  rtl::TShortText TER_SK_POR_ST;
+  rtl::TShortText ZONACE;
   int32_t CISLO_ZONY = 0;
-  std::string Vyb_Les;
+  rtl::TShortText Vyb_Les;
   int32_t BezPrir = 0;
 
   // Designation: a blank value is ignored; the stand's name follows POR.
@@ -833,13 +833,13 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   double StaraPlocha = 0, Plocha0 = 0, Vymera = 0, Plocha = 0;
   double PlochaDleP0110 = 0, VymeraDleP0110 = 0;
   int32_t KVAL_P = 0, KAT_PAR_KOD = 0;
-  std::string SKUPPARC;
+  rtl::TShortText SKUPPARC;
   int32_t LLES_URAD = 0, KU_KOD = 0;
   bool PouzivatPlochuJakoVymeru = false;
-  std::string Zona1, PLT, LT, SLT;
+  rtl::TShortText Zona1, PLT, LT, SLT;
   int32_t PO_KOD = 0, CHKO_KOD = 0, CHKO_Z_KOD = 0, NP_KOD = 0, NP_Z_KOD = 0, PP_KOD = 0, PR_KOD = 0, SCHU_KOD = 0;
   int32_t LVS = 0;
-  std::string MNG_REZIM;
+  rtl::TShortText MNG_REZIM;
 
   // The area: the measured area when the element says so, else the area
   // field, rounded to hundredths (halves away from zero). Every area sum of
@@ -1025,22 +1025,22 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
  public:
   TPorostniSkupina();
 
-  std::string PSK_Nactene;
+  rtl::TShortText PSK_Nactene;
   // The designation; the sets holding the group find it by it.
   TDesignationText PSK{*this};
   int32_t PRIB_VZD = 0, CIL_HS = 0;
-  std::string HOSP_TVAR, TER_TYP, Terenni_skupina;
+  rtl::TShortText HOSP_TVAR, TER_TYP, Terenni_skupina;
   int32_t Uzivatel = 0, HOSP_ZP = 0;
-  std::string DAN, PSK_TEXT;
+  rtl::TShortText DAN, PSK_TEXT;
   int32_t SRAFA = 0;
   int32_t ZPUSOB_P0135 = 0;
   std::array<double, 5> PlochyZasahu{};  // the first is TO_P_P0135
   double Proc_P0135 = 0, ProcTO_P0135 = 0;
-  std::string StareOzn;
-  std::string Face, BotanLok, ZoolLok, StupPrir, TypManag, TxtNepis;
-  std::string KodPrirStan, Biotop, RSO, Revize, Prioritni;
+  rtl::TShortText StareOzn;
+  rtl::TShortText Face, BotanLok, ZoolLok, StupPrir, TypManag, TxtNepis;
+  rtl::TShortText KodPrirStan, Biotop, RSO, Revize, Prioritni;
   int32_t Rok_Sum = 0;
-  std::string StupPriroz, KodLokDruh;
+  rtl::TShortText StupPriroz, KodLokDruh;
   int32_t PocetCasti = 0;
 
   // Designation: normalised as a stand-group designation; a designation
@@ -1169,9 +1169,9 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
 class TCastParcely : public TLesniPlosnyPrvek {
   SX_CLASS(TCastParcely)
  public:
-  std::string PAR_SKU_KN, PAR_CIS, PAR_POD, PAR_DIL;
+  rtl::TShortText PAR_SKU_KN, PAR_CIS, PAR_POD, PAR_DIL;
   double CP_P0r = 0;
-  std::string CP_CAST, DRUH_POZ;
+  rtl::TShortText CP_CAST, DRUH_POZ;
   int32_t GetCP_P0();
   int32_t GetPAR_P0();
   int32_t GetPAR_V();
@@ -1181,7 +1181,7 @@ class TCastParcely : public TLesniPlosnyPrvek {
 class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
   SX_CLASS(TLesniPlosnyNeporostniPrvek)
  public:
-  std::string VYUZITI, INV_CIS;
+  rtl::TShortText VYUZITI, INV_CIS;
 
   // The list of the kind's descriptors (NamesOfKind).
   void CreateVlastnosti() override;
@@ -1233,7 +1233,7 @@ class TBezlesi : public TLesniPlosnyNeporostniPrvek {
   SX_CLASS(TBezlesi)
  public:
   int32_t BZL = 0;
-  std::string BZL_VYUZ;
+  rtl::TShortText BZL_VYUZ;
   void SetBZL(int32_t value);
   TDescriptorNames VlastnostiNames() override;
 
@@ -1247,7 +1247,7 @@ class TJinyPozemek : public TLesniPlosnyNeporostniPrvek {
   SX_CLASS(TJinyPozemek)
  public:
   int32_t JP = 0;
-  std::string JP_PUPFL, DRUH_POZ, JP_VYUZ;
+  rtl::TShortText JP_PUPFL, DRUH_POZ, JP_VYUZ;
   void SetJP(int32_t value);
   // The name of DRUH_POZ in the code list of plot kinds.
   std::string GetDRUH_POZ_JP_nazev();
@@ -1263,7 +1263,7 @@ class TOstatni : public TLesniPlosnyNeporostniPrvek {
   SX_CLASS(TOstatni)
  public:
   int32_t OP = 0;
-  std::string DRUH_POZ, OP_VYUZ;
+  rtl::TShortText DRUH_POZ, OP_VYUZ;
   void SetOP(int32_t value);
   TDescriptorNames VlastnostiNames() override;
 
@@ -1279,36 +1279,36 @@ class TEtaz : public TLesniPrvek {
   SX_CLASS(TEtaz)
  public:
   ~TEtaz() override;
-  std::string ETAZ, ETAZ_nactene;
+  rtl::TShortText ETAZ, ETAZ_nactene;
   int32_t HS = 0;
   double ETAZ_PP = 0, ETAZ_PS = 0;
   bool ETAZ_PSMenit = false;
   int32_t PODIL_ET = 100, OBMYTI = 0, OBN_DOBA = 0, POC_OBNOVY = 0, VEK = 0, ZAKM = 0, KVAL_HS = 0, M_Z_ZASOBY = 0;
   int32_t M_TEZ_PROC = -1;  // -1: not entered
-  std::string ODVOZ_TEZ;    // the written extraction code; reading computes it
+  rtl::TShortText ODVOZ_TEZ;    // the written extraction code; reading computes it
   int32_t Rok_zjisteni_zasoby = 0;
   int32_t MZD = 0;
-  std::string HOSP_TV, EtVedle, EKOL_HOD, STR_VRS;
+  rtl::TShortText HOSP_TV, EtVedle, EKOL_HOD, STR_VRS;
   double PRO_P = 0;
   bool PRO_PMenit = false;
-  std::string PRO_NAL;
+  rtl::TShortText PRO_NAL;
   int32_t PRO_POC = 0;
   double TV_P = 0;
   bool TV_PMenit = false;
-  std::string TV_NAL;
+  rtl::TShortText TV_NAL;
   int32_t TV_POC = 0;
   double TO_P = 0;
   bool TO_PMenit = false;
-  std::string TO_NAL, TO_DUVOD, TO_ZPUSOB;
+  rtl::TShortText TO_NAL, TO_DUVOD, TO_ZPUSOB;
   double TBH_P = 0;
   int32_t ProcentoTBH = 0;
   double TVYB_P = 0;
-  std::string TVYB_NAL;
+  rtl::TShortText TVYB_NAL;
   int32_t ZP_TEZ_ST = 0, TER_TYP_ST = 0, NALEH_ST = 0;
-  std::string ChybaHSDlePhs;
+  rtl::TShortText ChybaHSDlePhs;
   bool PlochaZalesneniMenit = false;
   double Podil_TO_P = 0;
-  std::string DruhZalesneni = "-";  // the storey's own planting kind
+  rtl::TShortText DruhZalesneni{"-"};  // the storey's own planting kind
   double PlochaZalesneniEtaze = 0;  // the storey's own planting area
 
 
@@ -1554,27 +1554,27 @@ class TEtaz : public TLesniPrvek {
 class TDrevina : public TLesniPrvek {
   SX_CLASS(TDrevina)
  public:
-  std::string DR_ZKR;
+  rtl::TShortText DR_ZKR;
   int32_t ZAST = 0, TLOUSTKA = 0, VYSKA = 0, BON_A = 0, ZAS_TAB_HA = 0, DR_ZAS_HA = 0, DR_ZAS_CEL = 0, POCET_KMENU = 0;
   double VYCETNI_ZAKLADNA = 0;
-  std::string GEN_KLAS, VYB_STR, DR_PUVOD, IMISE;
+  rtl::TShortText GEN_KLAS, VYB_STR, DR_PUVOD, IMISE;
   int32_t PROC_SOUS = 0;
-  std::string DR_KVAL;
+  rtl::TShortText DR_KVAL;
   int32_t BON_R = 0;
   double Vi = 0;
   int32_t METODA_ZJISTENI_PRIRUSTU = 0, DR_CBP = 0;
   double PLOCHA_DREVINY = 0;
   int32_t POC_JEHL = 0;
-  std::string ZPZADZAS, DR_STAV_ZPRAC;
+  rtl::TShortText ZPZADZAS, DR_STAV_ZPRAC;
   int32_t N_ProcentoTV = 0, N_ObjemHaTV = 0, DR_TV = 0;
-  std::string ZpZadTV, TV_STAV_ZPRAC;
+  rtl::TShortText ZpZadTV, TV_STAV_ZPRAC;
   int32_t DR_TO = 0;
-  std::string ZpZadTO, TO_STAV_ZPRAC;
+  rtl::TShortText ZpZadTO, TO_STAV_ZPRAC;
   int32_t DR_TVYB = 0;
-  std::string ZDR_REP;
+  rtl::TShortText ZDR_REP;
   int32_t TVyb = 0, TL8_16 = 0, TL16_24 = 0, TL24_36 = 0, TL36_52 = 0, TL52_72 = 0, TL72_plus = 0;
   int32_t GEN_PUVOD = 0;
-  std::string GEN_PUVOD_OBLAST;
+  rtl::TShortText GEN_PUVOD_OBLAST;
   int32_t RS_KLON = 0, HK = 0, Volny = 0;
   bool JedinaProTO_P = false, JedinaProTV_P = false;
 
@@ -1768,9 +1768,9 @@ class TDrevina : public TLesniPrvek {
 class TZalesneni : public TLesniPrvek {
   SX_CLASS(TZalesneni)
  public:
-  std::string ZAL_DRUH;
+  rtl::TShortText ZAL_DRUH;
   double ZAL_P = 0;
-  std::string ZAL_DR;
+  rtl::TShortText ZAL_DR;
   int32_t ZAL_DR_P = 0, ZpZadZal = 0;
   // The planted species is a conifer (the code lists decide by ZAL_DR).
   bool GetJehlicnaty();
@@ -1817,7 +1817,7 @@ class TPoskozeni : public TLesniPrvek {
 class TKategorie1 : public TLesniPrvek {
   SX_CLASS(TKategorie1)
  public:
-  std::string KATEGORIE;
+  rtl::TShortText KATEGORIE;
   // The owning stand's KAT_SPEC (0 without one).
   int32_t GetKAT_SPEC();
   std::string GetCeleOznaceni();
@@ -1828,7 +1828,7 @@ class TKategorie1 : public TLesniPrvek {
 class TZvlSt : public TLesniPrvek {
   SX_CLASS(TZvlSt)
  public:
-  std::string ZVL_STATUT;
+  rtl::TShortText ZVL_STATUT;
   bool Z_Porostu = false;
   void SetZVL_STATUT(const std::string& value);
   // Names from the code tables of special statuses ("tb_ZVL_Stat",

@@ -38,7 +38,7 @@ class TUkolyMN : public TSouhrnnaMnozina {
   struct TTask {
     double Plocha;
     int32_t Objem;
-    const std::string& Nalehavost;
+    std::string_view Nalehavost;  // a storey member, which outlives the task
     int32_t Nasobnost;
     const char* TypZasahu;  // nil: none
   };
