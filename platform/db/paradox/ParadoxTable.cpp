@@ -243,31 +243,66 @@ const unsigned char* ParadoxTable::RawRecord(int64_t pos) const {
   return BlockRows(b) + r * size_t(recSize_);
 }
 
+const unsigned char* ParadoxTable::FileBlock(uint32_t n) const {
+  if (n >= windowFirst_ && n < windowFirst_ + windowCount_)
+    return reinterpret_cast<const unsigned char*>(window_.data()) + size_t(n - windowFirst_) * blockSize_;
+  size_t slot = kJumpBlocks;
+  for (size_t k = 0; k < kJumpBlocks; ++k)
+    if (jumpNumbers_[k] == n) {
+      jumpUsed_[k] = ++jumpClock_;
+      return reinterpret_cast<const unsigned char*>(jumps_.data()) + k * blockSize_;
+    } else if (slot == kJumpBlocks || jumpUsed_[k] < jumpUsed_[slot]) {
+      slot = k;
+    }
+  // A chain read in file order takes a window that doubles with each step
+  // onward, up to kReadWindow: a short run after a search reads little, a
+  // long one reads in few calls. Any other block (a search's probe, a chain
+  // out of file order) is read alone into the least recently used of a few
+  // places of its own, and leaves the window as it is: the upper probes of
+  // searches one after another are read once.
+  uint32_t count = 0;
+  if (windowCount_ > 0 && n == windowFirst_ + windowCount_) {
+    count = std::min<uint32_t>(std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_)), 2 * windowCount_);
+  } else {
+    for (size_t k = 0; k < kJumpBlocks && n > 1; ++k)
+      if (jumpNumbers_[k] == n - 1) count = 2;
+  }
+  const bool onward = count > 0;
+  char* to;
+  if (onward) {
+    count = std::min<uint32_t>(count, uint32_t(fileBlocks_) - n + 1);
+    const size_t size = size_t(count) * blockSize_;
+    if (window_.size() < size) window_.resize(size);
+    windowCount_ = 0;
+    to = window_.data();
+  } else {
+    count = 1;
+    if (jumps_.empty()) jumps_.resize(kJumpBlocks * blockSize_);
+    jumpNumbers_[slot] = 0;
+    to = jumps_.data() + slot * blockSize_;
+  }
+  // The read ends where the file does: blocks added since the opening are
+  // held, and may not be in the file yet.
+  count = uint32_t(file_.ReadInto(h_.headerSize + uint64_t(n - 1) * blockSize_, to, size_t(count) * blockSize_) / blockSize_);
+  if (count == 0) throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
+  if (key_)
+    for (uint32_t k = 0; k < count; ++k)
+      DecryptDataBlock(reinterpret_cast<unsigned char*>(to) + size_t(k) * blockSize_, key_, blockSize_, n + k);
+  if (onward) {
+    windowFirst_ = n;
+    windowCount_ = count;
+  } else {
+    jumpNumbers_[slot] = n;
+    jumpUsed_[slot] = ++jumpClock_;
+  }
+  return reinterpret_cast<const unsigned char*>(to);
+}
+
 const unsigned char* ParadoxTable::BlockRows(size_t block) const {
   const Block& b = blocks_[block];
   if (b.held) return reinterpret_cast<const unsigned char*>(b.data.data());
-  uint32_t n = b.number;
-  if (n < windowFirst_ || n >= windowFirst_ + windowCount_) {
-    // A chain read in file order takes a whole window at a time; a jump elsewhere
-    // takes the one block, so a chain out of file order reads no more than
-    // the blocks it visits.
-    bool onward = windowCount_ > 0 && n == windowFirst_ + windowCount_;
-    uint32_t count = onward || windowCount_ == 0 ? std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_)) : 1;
-    count = std::min<uint32_t>(count, uint32_t(fileBlocks_) - n + 1);
-    size_t size = size_t(count) * blockSize_;
-    if (window_.size() < size) window_.resize(size);
-    windowCount_ = 0;
-    // The window ends where the file does: blocks added since the opening
-    // are held, and may not be in the file yet.
-    count = uint32_t(file_.ReadInto(h_.headerSize + uint64_t(n - 1) * blockSize_, window_.data(), size) / blockSize_);
-    if (count == 0) throw ECorruptFile("Table changed while it was read.\nTable: " + path_);
-    if (key_)
-      for (uint32_t k = 0; k < count; ++k)
-        DecryptDataBlock(reinterpret_cast<unsigned char*>(window_.data()) + size_t(k) * blockSize_, key_, blockSize_, n + k);
-    windowFirst_ = n;
-    windowCount_ = count;
-  }
-  const auto* p = reinterpret_cast<const unsigned char*>(window_.data()) + size_t(n - windowFirst_) * blockSize_;
+  const uint32_t n = b.number;
+  const unsigned char* p = FileBlock(n);
   // The block as the opening found it, its rows counted in its head: one
   // damaged since is refused as the opening refuses it, and one whose rows
   // another program's save changed in number is no longer this chain's.

@@ -4,6 +4,7 @@
 // changes is held in memory from then on and written back block by block.
 // The .PX, the secondary indexes and the .MB are brought up to date on every
 // Flush().
+#include <array>
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -157,6 +158,9 @@ class ParadoxTable final : public TableFile {
   size_t Rows(const Block& b) const { return b.held ? b.data.size() / size_t(recSize_) : b.rows; }
   // The first record of a block: valid until the next call.
   const unsigned char* BlockRows(size_t block) const;
+  // Block `n` of the file as it holds it (decrypted), read when not kept:
+  // valid until the next call.
+  const unsigned char* FileBlock(uint32_t n) const;
   // The block's rows held in memory, to be changed: read from the file the
   // first time.
   Block& Hold(size_t block);
@@ -272,6 +276,13 @@ class ParadoxTable final : public TableFile {
   // table opened for writing): its primary index is built from them.
   std::string openKeys_;
   mutable uint32_t windowFirst_ = 0, windowCount_ = 0;
+  // Blocks read alone (FileBlock), each kept in a place of jumps_ with its
+  // number (0: none) and when it was last asked for.
+  static constexpr size_t kJumpBlocks = 4;
+  mutable std::string jumps_;
+  mutable std::array<uint32_t, kJumpBlocks> jumpNumbers_{};
+  mutable std::array<uint64_t, kJumpBlocks> jumpUsed_{};
+  mutable uint64_t jumpClock_ = 0;
 };
 
 }  // namespace db::paradox

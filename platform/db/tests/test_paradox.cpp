@@ -1026,6 +1026,47 @@ TEST(ParadoxTable, AWrittenTableReadsTheBlocksItKeepsUnchangedFromItsFile) {
   RemovePassword("lesy77");
 }
 
+// Rows read in every order a table's users read them give what the file
+// holds: a chain read onward between the probes of searches all over the
+// file, more probes than blocks kept apart, a chain read backward, the last
+// block and the one before it; plain and encrypted, read-only and for
+// writing.
+TEST(ParadoxTable, SearchesBetweenReadsOfAChainReadTheRowsTheFileHolds) {
+  AddPassword("lesy77");
+  for (const std::string password : {"", "lesy77"})
+    for (const OpenMode mode : {OpenMode::Shared, OpenMode::ReadOnly}) {
+      SCOPED_TRACE((password.empty() ? "plain, " : "encrypted, ") +
+                   std::string(mode == OpenMode::Shared ? "for writing" : "read only"));
+      rtl::test::TempDir dir;
+      const std::string path = dir.File("hledani.db");
+      MakeBlocks(path, 3000, password);  // 200 blocks of 15 rows
+      auto t = TableFile::Open(path, mode);
+      const auto is = [&](int64_t pos) {
+        const Record r = t->Read(pos);
+        ASSERT_EQ(r[0].AsInteger(), pos * 10) << pos;
+        ASSERT_EQ(r[1].AsText(), "r" + std::to_string(pos)) << pos;
+      };
+      uint32_t probe = 12345;
+      for (int64_t pos = 0; pos < 3000; ++pos) {
+        is(pos);
+        if (pos % 5 != 0) continue;
+        // A search: probes halving towards a place far off.
+        probe = probe * 1103515245u + 12345u;
+        const int64_t target = int64_t(probe % 3000);
+        for (int64_t lo = 0, hi = 3000; lo < hi;) {
+          const int64_t mid = (lo + hi) / 2;
+          is(mid);
+          if (mid < target) lo = mid + 1; else hi = mid;
+        }
+      }
+      for (int64_t pos = 2999; pos >= 0; pos -= 7) is(pos);
+      is(2999);
+      is(2984);
+      is(2999);
+    }
+  RemovePassword("lesy77");
+}
+
 // Another program's save under a table held open: a block it gave more or
 // fewer rows is refused when first read, for reading and for a change, and
 // nothing is written from it; the other save's rows stay whole.
