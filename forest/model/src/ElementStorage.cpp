@@ -25,7 +25,10 @@ namespace {
 // freed ones serves the program's other allocations. An object larger than
 // a quarter of a block's room gets a block of its own.
 constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
-constexpr std::size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;  // as operator new gives
+// The objects kept here (forest elements, their descriptors and colours)
+// hold nothing aligned beyond a pointer: each is aligned as a pointer, and
+// none loses room to a larger alignment.
+constexpr std::size_t kAlign = alignof(void*);
 constexpr std::size_t kPrefix = sizeof(char*);
 
 struct alignas(kAlign) TBlockHead {
@@ -72,8 +75,8 @@ void* Place(char* block, char* slot, std::size_t size) {
 }  // namespace
 
 void* Take(std::size_t size) {
-  // The object at an address aligned as operator new aligns, its block's
-  // address just before it.
+  // The object at an address aligned as a pointer, its block's address
+  // just before it.
   const std::size_t slot = (kPrefix + size + kAlign - 1) & ~(kAlign - 1);
   constexpr std::size_t kRoom = kBlockBytes - sizeof(TBlockHead);
   if (slot > kRoom / 4) {

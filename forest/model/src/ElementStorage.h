@@ -10,8 +10,8 @@
 
 namespace element_storage {
 
-// Room for an object of `size` bytes, aligned as operator new aligns;
-// throws std::bad_alloc.
+// Room for an object of `size` bytes, aligned as a pointer (no object kept
+// here needs more); throws std::bad_alloc.
 void* Take(std::size_t size);
 // Gives back the room of an object of `size` bytes that Take gave.
 void Give(void* object, std::size_t size) noexcept;

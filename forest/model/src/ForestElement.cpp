@@ -90,6 +90,7 @@ namespace {
 void ForgetCodeListAnswersOf(TObecnyLesniPrvek* element);
 }
 
+static_assert(alignof(TObecnyLesniPrvek) <= alignof(void*), "the element storage aligns as a pointer");
 void* TObecnyLesniPrvek::operator new(std::size_t size) { return element_storage::Take(size); }
 
 void TObecnyLesniPrvek::operator delete(void* p, std::size_t size) noexcept { element_storage::Give(p, size); }

@@ -66,9 +66,19 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 
+  // The one-byte members first, with the element's private flags (below),
+  // in one word after the framework's members.
   TDataSourceKindValue DataSourceKind;  // 7: not set, taken from the owners
   bool Shown = true;           // the display flag of grids that list flagged rows
   bool BylEditovan = false;
+
+ private:
+  // Whether a descriptor list was ever linked here (else none is searched for).
+  bool mayHoldDescriptors_ = false;
+  // The descriptor list is made when first asked for (VlastnostiWhenAskedFor).
+  bool vlastnostiDue_ = false;
+
+ public:
   rtl::TShortText Puvodni_oznaceni;
   int32_t RId = -1;
   int32_t Vazba = -1;
@@ -190,10 +200,6 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   void OwnersChanged();
   // The epoch at which no owner had a data-source kind (0: not known).
   uint64_t noKindEpoch_ = 0;
-  // Whether a descriptor list was ever linked here (else none is searched for).
-  bool mayHoldDescriptors_ = false;
-  // The descriptor list is made when first asked for (VlastnostiWhenAskedFor).
-  bool vlastnostiDue_ = false;
   // While the list is due: the colours held for it, once any was read or set.
   std::unique_ptr<TDescriptorColours, TDescriptorColoursFree> colours_;
   // The colours held, made when the list is due and can be held unmade
@@ -272,10 +278,8 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   ~TLesniMnozina() override;
 
   rtl::TShortText AdresaQavu;
-  bool KontrolovatSdileni = false;
   rtl::TShortText PredponaName;
   rtl::TShortText JmenoStarehoPrvku;
-  bool NechavatJenJedenPrvek = false;
   rtl::TShortText HistoryText{"h"};
 
   const TClassInfo& ElementClass() const { return *elementClass_; }
@@ -420,10 +424,15 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   TDesignationIndex* ReadyIndex();
   friend class TDesignationIndex;
   std::unique_ptr<TDesignationIndex> index_;
+  const TClassInfo* elementClass_;
   int32_t aktualni_ = 0;  // the current element's reference number
   uint32_t listChanges_ = 0;  // counts the changes of the child list (ItemsChanged)
   bool pouzeCteni_ = false;
-  const TClassInfo* elementClass_;
+
+ public:
+  // The set's switches, beside its read-only flag at the end of the set.
+  bool KontrolovatSdileni = false;
+  bool NechavatJenJedenPrvek = false;
 };
 
 int32_t CountShownElements(TLesniMnozina* set);
