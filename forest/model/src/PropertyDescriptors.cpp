@@ -586,17 +586,17 @@ bool HeldCode(TColor colour, uint8_t& code) {
 
 void TDescriptorColoursFree::operator()(TDescriptorColours* colours) const noexcept {
   if (!colours) return;
-  const std::size_t size = sizeof(TDescriptorColours) + static_cast<std::size_t>(colours->Count());
+  const std::size_t size = sizeof(TDescriptorColours) + TDescriptorColours::CodeBytes(colours->Count());
   colours->~TDescriptorColours();
   element_storage::Give(colours, size);
 }
 
 TDescriptorColours::Ptr TDescriptorColours::Make(const TDescriptorLayout& layout) {
   const auto count = static_cast<uint32_t>(layout.Names.size());
-  static_assert(alignof(TDescriptorColours) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-  void* block = element_storage::Take(sizeof(TDescriptorColours) + count);
+  static_assert(alignof(TDescriptorColours) <= alignof(void*));
+  void* block = element_storage::Take(sizeof(TDescriptorColours) + CodeBytes(count));
   Ptr colours(new (block) TDescriptorColours(layout, count));
-  std::memset(colours->Codes(), 0, count);
+  std::memset(colours->Codes(), 0, CodeBytes(count));
   colours->current_ = static_cast<int32_t>(count) - 1;
   return colours;
 }
@@ -606,25 +606,36 @@ bool TDescriptorColours::Holds(TColor colour) {
   return HeldCode(colour, code);
 }
 
-TColor TDescriptorColours::Colour(int place) const { return kHeldColours[Codes()[place]]; }
+static_assert(std::size(kHeldColours) <= 16, "a colour's code takes half a byte");
+
+uint8_t TDescriptorColours::CodeAt(int place) const {
+  const uint8_t pair = Codes()[place / 2];
+  return place % 2 ? pair >> 4 : pair & 0x0F;
+}
+
+TColor TDescriptorColours::Colour(int place) const { return kHeldColours[CodeAt(place)]; }
 
 bool TDescriptorColours::SetColour(int place, TColor colour) {
   uint8_t code = 0;
   if (!HeldCode(colour, code)) return false;
-  Codes()[place] = code;
+  uint8_t& pair = Codes()[place / 2];
+  pair = place % 2 ? static_cast<uint8_t>((pair & 0x0F) | code << 4) : static_cast<uint8_t>((pair & 0xF0) | code);
   return true;
 }
 
 bool TDescriptorColours::Any(TColor colour) const {
   uint8_t code = 0;
   if (!HeldCode(colour, code)) return false;
-  return std::memchr(Codes(), code, count_) != nullptr;
+  for (int place = 0; place < Count(); ++place)
+    if (CodeAt(place) == code) return true;
+  return false;
 }
 
 bool TDescriptorColours::AllDefault() const {
-  for (uint32_t i = 0; i < count_; ++i)
+  // The half byte past an odd count stays 0.
+  for (size_t i = 0; i < CodeBytes(count_); ++i)
     if (Codes()[i] != 0) return false;
   return true;
 }
 
-void TDescriptorColours::Reset() { std::memset(Codes(), 0, count_); }
+void TDescriptorColours::Reset() { std::memset(Codes(), 0, CodeBytes(count_)); }

@@ -536,6 +536,14 @@ TEST_F(ForestElement, AnElementHoldsItsColoursWithoutAListAsItsListWouldHoldThem
       {"set and read", {set("KOD", clAqua), set("VEK", kColourNoDescriptor), colour("kod"), blue, mark("Popis")}, false},
       {"no such descriptor", {set("Kod", clYellow), set("nic", clAqua), colour("TV_P"), colour("nic")}, false},
       {"reset", {set("Kod", clAqua), blue, reset, blue, colour("Kod")}, false},
+      // Neighbouring descriptors (the last of an odd count too) hold their
+      // colours apart.
+      {"every descriptor its own colour",
+       {set("Kod", clWhite), set("VEK", clYellow), set("TV_P", clAqua), set("PRO_P", kColourNoDescriptor),
+        set("Popis", clYellow), colour("Kod"), colour("VEK"), colour("TV_P"), colour("PRO_P"), colour("Popis"), blue,
+        set("TV_P", kColourDefault), set("Kod", kColourDefault), colour("Kod"), colour("VEK"), colour("TV_P"),
+        colour("PRO_P"), colour("Popis"), blue, set("Popis", kColourDefault), colour("PRO_P"), colour("Popis")},
+       false},
       {"a colour not held", {set("VEK", clWhite), set("Kod", clRed), colour("Kod"), colour("VEK"), blue}, true},
       {"a mark", {set("Kod", clAqua), TStep([](TObecnyLesniPrvek& e) {
                     e.SetCellMark("Popis", 4);

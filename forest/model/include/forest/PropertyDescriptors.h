@@ -69,7 +69,8 @@ class TVlastnosti : public TOwnerEntity {
 
 // The colours of an element's descriptors while it holds no descriptor list
 // (the list is made when first asked for, TObecnyLesniPrvek::GetVlastnosti):
-// one byte per descriptor of the layout the list is to be made by, and which
+// a code of half a byte per descriptor of the layout the list is to be made
+// by (two to a byte, the first in the low half), and which
 // of them is current, as a list keeps its descriptors unmade. Only the
 // colours of the cells' table are held (Holds); with another colour the
 // element makes its list.
@@ -91,11 +92,14 @@ class TDescriptorColours {
   bool Any(TColor colour) const;
   bool AllDefault() const;
   void Reset();
+  // The bytes that the codes of `count` descriptors take.
+  static size_t CodeBytes(size_t count) { return (count + 1) / 2; }
 
  private:
   explicit TDescriptorColours(const TDescriptorLayout& layout, uint32_t count) : layout_(&layout), count_(count) {}
   uint8_t* Codes() { return reinterpret_cast<uint8_t*>(this + 1); }
   const uint8_t* Codes() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+  uint8_t CodeAt(int place) const;
 
   const TDescriptorLayout* layout_;
   uint32_t count_;
