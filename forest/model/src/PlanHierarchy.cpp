@@ -118,17 +118,25 @@ TLesniPrvek::TLesniPrvek() {
   JeNactenCely = true;
 }
 
-TKategorie1MN* TLesniPrvek::GetKategorie1MN() { return ChildSet(kategorie_); }
-TZvlStMN* TLesniPrvek::GetZvlStMN() { return ChildSet(zvlSt_); }
-TZvlStMN* TLesniPrvek::ExistingZvlStMN() { return ChildSet(zvlSt_, 0, false); }
-TOrg_UrovenMN* TLesniPrvek::GetOrg_UrovenMN() { return ChildSet(orgUroven_); }
+void TLesniPrvek::KeepSideSet(int place, TLesniMnozina* set) {
+  if (!sideSets_) {
+    if (!set) return;
+    sideSets_ = std::make_unique<std::array<TLesniMnozina*, kSideSets>>();
+  }
+  (*sideSets_)[place] = set;
+}
+
+TKategorie1MN* TLesniPrvek::GetKategorie1MN() { return SideChildSet<TKategorie1MN>(kKategorie); }
+TZvlStMN* TLesniPrvek::GetZvlStMN() { return SideChildSet<TZvlStMN>(kZvlSt); }
+TZvlStMN* TLesniPrvek::ExistingZvlStMN() { return SideChildSet<TZvlStMN>(kZvlSt, 0, false); }
+TOrg_UrovenMN* TLesniPrvek::GetOrg_UrovenMN() { return SideChildSet<TOrg_UrovenMN>(kOrgUroven); }
 TKategorie1MN* TLesniPrvek::GetSmazanyKategorie1MN() {
   GetKategorie1MN();
-  return ChildSet(smazaneKategorie_, 1);
+  return SideChildSet<TKategorie1MN>(kSmazaneKategorie, 1);
 }
 TZvlStMN* TLesniPrvek::GetSmazanyZvlStMN() {
   GetZvlStMN();
-  return ChildSet(smazaneZvlSt_, 1);
+  return SideChildSet<TZvlStMN>(kSmazaneZvlSt, 1);
 }
 TKategorie1* TLesniPrvek::GetKategorie1At(int index) { return GetKategorie1MN()->At(index); }
 TZvlSt* TLesniPrvek::GetZvlStAt(int index) { return GetZvlStMN()->At(index); }
@@ -160,7 +168,7 @@ void TLesniPrvek::DeleteZvlSt(TZvlSt* child) {
 std::vector<TLesniMnozina*> TLesniPrvek::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out;
   for (TLesniMnozina* s : std::initializer_list<TLesniMnozina*>{
-           ExistingRemovedSet(smazaneKategorie_), ExistingRemovedSet(smazaneZvlSt_), ExistingRemovedSet(smazaneRadky_)})
+           ExistingRemovedSideSet<TKategorie1MN>(kSmazaneKategorie), ExistingRemovedSideSet<TZvlStMN>(kSmazaneZvlSt), ExistingRemovedSideSet<TOrg_UrovenMN>(kSmazaneRadky)})
     if (s) out.push_back(s);
   return out;
 }
@@ -379,7 +387,7 @@ TDilecMN* TOddeleni::GetDilecMN() {
 
 TDilecMN* TOddeleni::GetSmazanyDilecMN() {
   GetDilecMN();
-  return ChildSet(smazaneDilce_, 1);
+  return SideChildSet<TDilecMN>(kSmazaneDilce, 1);
 }
 
 TDilec* TOddeleni::GetDilec() {
@@ -398,7 +406,7 @@ void TOddeleni::DeleteDilec(TDilec* child) {
 
 std::vector<TLesniMnozina*> TOddeleni::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out = TLesniSlozenyPrvek::SmazaneMnoziny();
-  if (TLesniMnozina* s = ExistingRemovedSet(smazaneDilce_)) out.push_back(s);
+  if (TLesniMnozina* s = ExistingRemovedSideSet<TDilecMN>(kSmazaneDilce)) out.push_back(s);
   return out;
 }
 
@@ -432,7 +440,7 @@ TObecnyLesniPrvek::TDescriptorNames TDilec::VlastnostiNames() {
 TPorostMN* TDilec::GetPorostMN() { return ChildSet(porosty_); }
 TPorostMN* TDilec::GetSmazanyPorostMN() {
   GetPorostMN();
-  return ChildSet(smazanePorosty_, 1);
+  return SideChildSet<TPorostMN>(kSmazanePorosty, 1);
 }
 TPorost* TDilec::GetPorostAt(int index) { return GetPorostMN()->At(index); }
 
@@ -442,7 +450,7 @@ void TDilec::DeletePorost(TPorost* child) {
 
 std::vector<TLesniMnozina*> TDilec::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out = TLesniSlozenyPrvek::SmazaneMnoziny();
-  if (TLesniMnozina* s = ExistingRemovedSet(smazanePorosty_)) out.push_back(s);
+  if (TLesniMnozina* s = ExistingRemovedSideSet<TPorostMN>(kSmazanePorosty)) out.push_back(s);
   return out;
 }
 
@@ -482,19 +490,19 @@ TJinyPozemekMN* TPorost::GetJinyPozemekMN() { return ChildSet(jine_); }
 TOstatniMN* TPorost::GetOstatniMN() { return ChildSet(ostatni_); }
 TPorostniSkupinaMN* TPorost::GetSmazanyPorostniSkupinaMN() {
   GetPorostniSkupinaMN();
-  return ChildSet(smazaneSkupiny_, 1);
+  return SideChildSet<TPorostniSkupinaMN>(kSmazaneSkupiny, 1);
 }
 TBezlesiMN* TPorost::GetSmazanyBezlesiMN() {
   GetBezlesiMN();
-  return ChildSet(smazaneBezlesi_, 1);
+  return SideChildSet<TBezlesiMN>(kSmazaneBezlesi, 1);
 }
 TJinyPozemekMN* TPorost::GetSmazanyJinyPozemekMN() {
   GetJinyPozemekMN();
-  return ChildSet(smazaneJine_, 1);
+  return SideChildSet<TJinyPozemekMN>(kSmazaneJine, 1);
 }
 TOstatniMN* TPorost::GetSmazanyOstatniMN() {
   GetOstatniMN();
-  return ChildSet(smazaneOstatni_, 1);
+  return SideChildSet<TOstatniMN>(kSmazaneOstatni, 1);
 }
 TPorostniSkupina* TPorost::GetPorostniSkupinaAt(int index) { return GetPorostniSkupinaMN()->At(index); }
 TBezlesi* TPorost::GetBezlesiAt(int index) { return GetBezlesiMN()->At(index); }
@@ -519,8 +527,8 @@ void TPorost::DeleteOstatni(TOstatni* child) {
 std::vector<TLesniMnozina*> TPorost::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out = TLesniSlozenyPrvek::SmazaneMnoziny();
   for (TLesniMnozina* s : std::initializer_list<TLesniMnozina*>{
-           ExistingRemovedSet(smazaneSkupiny_), ExistingRemovedSet(smazaneBezlesi_),
-           ExistingRemovedSet(smazaneJine_), ExistingRemovedSet(smazaneOstatni_)})
+           ExistingRemovedSideSet<TPorostniSkupinaMN>(kSmazaneSkupiny), ExistingRemovedSideSet<TBezlesiMN>(kSmazaneBezlesi),
+           ExistingRemovedSideSet<TJinyPozemekMN>(kSmazaneJine), ExistingRemovedSideSet<TOstatniMN>(kSmazaneOstatni)})
     if (s) out.push_back(s);
   return out;
 }
@@ -535,24 +543,23 @@ void TPorost::MarkAllEdited() {
 
 // ---------------------------------------------------------------- area elements
 
-namespace {
-TNasobny_LongIntMN* NamedList(TLesniPlosnyPrvek* owner, TNasobny_LongIntMN*& field, const char* name) {
-  if (field && owner->IndexOf(field) >= 0) return field;
-  field = dynamic_cast<TNasobny_LongIntMN*>(owner->FindByName(name));
-  if (!field) {
-    field = new TNasobny_LongIntMN;
-    field->SetName(name);
-    owner->SetNextElement(field);
+TNasobny_LongIntMN* TLesniPlosnyPrvek::CodeList(int place, const char* name) {
+  if (TLesniMnozina* held = SideSet(place); held && IndexOf(held) >= 0) return static_cast<TNasobny_LongIntMN*>(held);
+  auto* list = dynamic_cast<TNasobny_LongIntMN*>(FindByName(name));
+  if (!list) {
+    list = new TNasobny_LongIntMN;
+    list->SetName(name);
+    SetNextElement(list);
   }
-  return field;
+  KeepSideSet(place, list);
+  return list;
 }
-}  // namespace
 
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::GetNasobny_VlastnikMN() { return ChildSet(vlastnici_); }
 TNasobny_VlastnikMN* TLesniPlosnyPrvek::ExistingNasobny_VlastnikMN() { return ChildSet(vlastnici_, 0, false); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::GetEVL_KODmn() { return NamedList(this, evl_, "EVL_KODmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPP_KODmn() { return NamedList(this, npp_, "NPP_KODmn"); }
-TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPR_KODmn() { return NamedList(this, npr_, "NPR_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::GetEVL_KODmn() { return CodeList(kEvl, "EVL_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPP_KODmn() { return CodeList(kNpp, "NPP_KODmn"); }
+TNasobny_LongIntMN* TLesniPlosnyPrvek::GetNPR_KODmn() { return CodeList(kNpr, "NPR_KODmn"); }
 
 TPorost* TLesniPlosnyPrvek::OwnerPorost() { return OwnerThroughSet<TPorost, TPorostniSkupinaMN>(); }
 
@@ -571,9 +578,9 @@ TObecnyLesniPrvek::TDescriptorNames TPorostniSkupina::VlastnostiNames() {
 TEtazMN* TPorostniSkupina::GetEtazMN() { return ChildSet(etaze_); }
 TEtazMN* TPorostniSkupina::GetSmazanyEtazMN() {
   GetEtazMN();
-  return ChildSet(smazaneEtaze_, 1);
+  return SideChildSet<TEtazMN>(kSmazaneEtaze, 1);
 }
-TCastParcelyMN* TPorostniSkupina::GetCastParcelyMN() { return ChildSet(parcely_); }
+TCastParcelyMN* TPorostniSkupina::GetCastParcelyMN() { return SideChildSet<TCastParcelyMN>(kParcely); }
 TEtaz* TPorostniSkupina::GetEtazAt(int index) { return GetEtazMN()->At(index); }
 
 void TPorostniSkupina::DeleteEtaz(TEtaz* child) {
@@ -582,7 +589,7 @@ void TPorostniSkupina::DeleteEtaz(TEtaz* child) {
 
 std::vector<TLesniMnozina*> TPorostniSkupina::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out = TLesniPlosnyPrvek::SmazaneMnoziny();
-  if (TLesniMnozina* s = ExistingRemovedSet(smazaneEtaze_)) out.push_back(s);
+  if (TLesniMnozina* s = ExistingRemovedSideSet<TEtazMN>(kSmazaneEtaze)) out.push_back(s);
   return out;
 }
 
@@ -602,7 +609,7 @@ int32_t TCastParcely::GetCP_P0() { return static_cast<int32_t>(rtl::RoundHalfEve
 int32_t TCastParcely::GetPAR_P0() { return static_cast<int32_t>(rtl::RoundHalfEven(Plocha0 * 10000)); }
 int32_t TCastParcely::GetPAR_V() { return static_cast<int32_t>(rtl::RoundHalfEven(Vymera * 10000)); }
 
-TCastParcelyMN* TLesniPlosnyNeporostniPrvek::GetCastParcelyMN() { return ChildSet(parcely_); }
+TCastParcelyMN* TLesniPlosnyNeporostniPrvek::GetCastParcelyMN() { return SideChildSet<TCastParcelyMN>(kParcely); }
 TCastParcely* TLesniPlosnyNeporostniPrvek::GetCastParcely() {
   return dynamic_cast<TCastParcely*>(GetCastParcelyMN()->GetAktualniPrvekVzdyN());
 }
@@ -692,11 +699,11 @@ TZalesneniMN* TEtaz::GetZalesneniMN() { return ChildSet(zalesneni_); }
 TZalesneniMN* TEtaz::ExistingZalesneniMN() { return ChildSet(zalesneni_, 0, false); }
 TDrevinaMN* TEtaz::GetSmazanyDrevinaMN() {
   GetDrevinaMN();
-  return ChildSet(smazaneDreviny_, 1);
+  return SideChildSet<TDrevinaMN>(kSmazaneDreviny, 1);
 }
 TZalesneniMN* TEtaz::GetSmazanyZalesneniMN() {
   GetZalesneniMN();
-  return ChildSet(smazaneZalesneni_, 1);
+  return SideChildSet<TZalesneniMN>(kSmazaneZalesneni, 1);
 }
 TDrevina* TEtaz::GetDrevina() { return GetDrevinaMN()->Current(); }
 TZalesneni* TEtaz::GetZalesneni() { return GetZalesneniMN()->Current(); }
@@ -714,7 +721,7 @@ void TEtaz::DeleteZalesneni(TZalesneni* child) {
 std::vector<TLesniMnozina*> TEtaz::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out = TLesniPrvek::SmazaneMnoziny();
   for (TLesniMnozina* s :
-       std::initializer_list<TLesniMnozina*>{ExistingRemovedSet(smazaneDreviny_), ExistingRemovedSet(smazaneZalesneni_)})
+       std::initializer_list<TLesniMnozina*>{ExistingRemovedSideSet<TDrevinaMN>(kSmazaneDreviny), ExistingRemovedSideSet<TZalesneniMN>(kSmazaneZalesneni)})
     if (s) out.push_back(s);
   return out;
 }
@@ -733,7 +740,7 @@ TObecnyLesniPrvek::TDescriptorNames TDrevina::VlastnostiNames() {
 TPoskozeniMN* TDrevina::GetPoskozeniMN() { return ChildSet(poskozeni_); }
 TPoskozeniMN* TDrevina::GetSmazanyPoskozeniMN() {
   GetPoskozeniMN();
-  return ChildSet(smazanePoskozeni_, 1);
+  return SideChildSet<TPoskozeniMN>(kSmazanePoskozeni, 1);
 }
 TPoskozeni* TDrevina::GetPoskozeni() { return GetPoskozeniMN()->Current(); }
 TPoskozeni* TDrevina::GetPoskozeniAt(int index) { return GetPoskozeniMN()->At(index); }
@@ -744,7 +751,7 @@ void TDrevina::DeletePoskozeni(TPoskozeni* child) {
 
 std::vector<TLesniMnozina*> TDrevina::SmazaneMnoziny() {
   std::vector<TLesniMnozina*> out = TLesniPrvek::SmazaneMnoziny();
-  if (TLesniMnozina* s = ExistingRemovedSet(smazanePoskozeni_)) out.push_back(s);
+  if (TLesniMnozina* s = ExistingRemovedSideSet<TPoskozeniMN>(kSmazanePoskozeni)) out.push_back(s);
   return out;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "PlanTestSupport.h"
 #include "forest/PlanDates.h"
@@ -64,6 +66,77 @@ TEST_F(PlanTree, ConstructionAndPrefixes) {
   EXPECT_EQ(odd->GetDilecMN(), odd->GetDilecMN());  // made once
   EXPECT_NE(psk->GetEVL_KODmn(), psk->GetNPP_KODmn());
   EXPECT_TRUE(lhc->GetOddeleniMN()->NechavatJenJedenPrvek);
+}
+
+// Every kind of child set an element keeps is a set of its own, given again
+// while it is a child: on each level, the sets few elements hold (removed
+// rows, categories, statuses, organisation levels, parcels, protection
+// codes) beside those every element holds. A set freed or replaced is not
+// given any more; the element finds or makes another.
+TEST_F(PlanTree, EachKindOfChildSetIsKeptApart) {
+  using TGetter = std::function<TLesniMnozina*()>;
+  const struct {
+    const char* level;
+    TLesniPrvek* element;
+    std::vector<TGetter> sets;
+  } cases[] = {
+      {"division", odd, {[&] { return odd->GetDilecMN(); }, [&] { return odd->GetSmazanyDilecMN(); },
+                         [&] { return odd->GetKategorie1MN(); }, [&] { return odd->GetSmazanyKategorie1MN(); }}},
+      {"compartment", dil, {[&] { return dil->GetPorostMN(); }, [&] { return dil->GetSmazanyPorostMN(); },
+                            [&] { return dil->GetZvlStMN(); }}},
+      {"stand", por, {[&] { return por->GetPorostniSkupinaMN(); }, [&] { return por->GetBezlesiMN(); },
+                      [&] { return por->GetJinyPozemekMN(); }, [&] { return por->GetOstatniMN(); },
+                      [&] { return por->GetSmazanyPorostniSkupinaMN(); }, [&] { return por->GetSmazanyBezlesiMN(); },
+                      [&] { return por->GetSmazanyJinyPozemekMN(); }, [&] { return por->GetSmazanyOstatniMN(); },
+                      [&] { return por->GetKategorie1MN(); }, [&] { return por->GetZvlStMN(); },
+                      [&] { return por->GetOrg_UrovenMN(); }, [&] { return por->GetSmazanyKategorie1MN(); },
+                      [&] { return por->GetSmazanyZvlStMN(); }}},
+      {"stand group", psk, {[&] { return psk->GetEtazMN(); }, [&] { return psk->GetSmazanyEtazMN(); },
+                            [&] { return psk->GetCastParcelyMN(); }, [&] { return psk->GetNasobny_VlastnikMN(); },
+                            [&] { return psk->GetEVL_KODmn(); }, [&] { return psk->GetNPP_KODmn(); },
+                            [&] { return psk->GetNPR_KODmn(); }, [&] { return psk->GetKategorie1MN(); },
+                            [&] { return psk->GetZvlStMN(); }, [&] { return psk->GetOrg_UrovenMN(); },
+                            [&] { return psk->GetSmazanyKategorie1MN(); }, [&] { return psk->GetSmazanyZvlStMN(); }}},
+      {"storey", etaz, {[&] { return etaz->GetDrevinaMN(); }, [&] { return etaz->GetZalesneniMN(); },
+                        [&] { return etaz->GetSmazanyDrevinaMN(); }, [&] { return etaz->GetSmazanyZalesneniMN(); },
+                        [&] { return etaz->GetZvlStMN(); }}},
+      {"species row", drev, {[&] { return drev->GetPoskozeniMN(); }, [&] { return drev->GetSmazanyPoskozeniMN(); },
+                             [&] { return drev->GetKategorie1MN(); }, [&] { return drev->GetSmazanyZvlStMN(); }}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    std::vector<TLesniMnozina*> made;
+    for (const TGetter& get : c.sets) made.push_back(get());
+    for (size_t i = 0; i < made.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_NE(made[i], nullptr);
+      EXPECT_GE(c.element->IndexOf(made[i]), 0);
+      for (size_t j = 0; j < i; ++j) EXPECT_NE(made[i], made[j]);
+    }
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(c.sets[i](), made[i]) << i;
+  }
+  // Freed: the next set of its kind is made (and kept); the sets beside it stay.
+  TLesniMnozina* removed = drev->GetSmazanyZvlStMN();
+  TKategorie1MN* categories = drev->GetKategorie1MN();
+  const int count = drev->GetCount();
+  drev->FreeElement(categories);
+  TKategorie1MN* again = drev->GetKategorie1MN();
+  ASSERT_NE(again, nullptr);
+  EXPECT_GE(drev->IndexOf(again), 0);
+  EXPECT_EQ(drev->GetCount(), count);
+  EXPECT_EQ(drev->GetKategorie1MN(), again);
+  EXPECT_EQ(drev->GetSmazanyZvlStMN(), removed);
+  // A list of codes read replaces the one the group held.
+  auto* read = new TNasobny_LongIntMN;
+  read->SetName("NPP_KODmn");
+  psk->SetNextElement(read);
+  EXPECT_EQ(psk->GetNPP_KODmn(), read);
+  // Asking whether there is one makes none.
+  TDrevina fresh;
+  EXPECT_EQ(fresh.ExistingZvlStMN(), nullptr);
+  EXPECT_EQ(fresh.GetCount(), 0);
+  EXPECT_FALSE(fresh.GetMaSmazany());
+  EXPECT_EQ(fresh.GetCount(), 0);
 }
 
 // The owners up the tree, in the usual places and where a row is held

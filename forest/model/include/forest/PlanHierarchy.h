@@ -362,13 +362,42 @@ class TLesniPrvek : public TObecnyLesniPrvek {
   template <class S>
   TLesniMnozina* ExistingRemovedSet(S*& field) { return ChildSet(field, 1, false); }
 
+  // The sets that few elements hold (the sets of removed children, the
+  // category, status and organisation sets, the protection code lists) are
+  // kept in a side table of the element, made when the first of them is
+  // found or made: places from kFirstLevelSet are each level's own (the
+  // levels are distinct classes and share them).
+  enum : int {
+    kKategorie,
+    kZvlSt,
+    kOrgUroven,
+    kSmazaneKategorie,
+    kSmazaneZvlSt,
+    kSmazaneRadky,  // the third set of removed rows
+    kFirstLevelSet
+  };
+  static constexpr int kSideSets = kFirstLevelSet + 5;
+  // The set kept at `place`, as ChildSet finds or makes it.
+  template <class S>
+  S* SideChildSet(int place, int which = 0, bool create = true) {
+    S* set = FindChildSet<S>(SideSet(place), which, create);
+    KeepSideSet(place, set);
+    return set;
+  }
+  template <class S>
+  TLesniMnozina* RemovedSideSet(int place) { return SideChildSet<S>(place, 1); }
+  template <class S>
+  TLesniMnozina* ExistingRemovedSideSet(int place) { return SideChildSet<S>(place, 1, false); }
+  // The set kept at `place` (nullptr: none), and keeping one there.
+  TLesniMnozina* SideSet(int place) const { return sideSets_ ? (*sideSets_)[place] : nullptr; }
+  void KeepSideSet(int place, TLesniMnozina* set);
+
  private:
-  TKategorie1MN* kategorie_ = nullptr;
-  TZvlStMN* zvlSt_ = nullptr;
-  TOrg_UrovenMN* orgUroven_ = nullptr;
-  TKategorie1MN* smazaneKategorie_ = nullptr;
-  TZvlStMN* smazaneZvlSt_ = nullptr;
-  TOrg_UrovenMN* smazaneRadky_ = nullptr;  // the third set of removed rows
+  // ChildSet's search: `held` when it is still a child, else the `which`-th
+  // child set of class S, else a new one when `create`.
+  template <class S>
+  S* FindChildSet(TLesniMnozina* held, int which, bool create);
+  std::unique_ptr<std::array<TLesniMnozina*, kSideSets>> sideSets_;
 };
 
 // The category set of an element; nullptr for a missing element.
@@ -564,7 +593,7 @@ class TOddeleni : public TLesniSlozenyPrvek {
 
  private:
   TDilecMN* dilce_ = nullptr;
-  TDilecMN* smazaneDilce_ = nullptr;
+  static constexpr int kSmazaneDilce = kFirstLevelSet;
 };
 
 class TDilec : public TLesniSlozenyPrvek {
@@ -600,7 +629,7 @@ class TDilec : public TLesniSlozenyPrvek {
 
  private:
   TPorostMN* porosty_ = nullptr;
-  TPorostMN* smazanePorosty_ = nullptr;
+  static constexpr int kSmazanePorosty = kFirstLevelSet;
   std::vector<int32_t> transformace_;  // reference numbers of the rows
 };
 
@@ -611,19 +640,20 @@ class TPorost : public TLesniSlozenyPrvek {
  public:
   ~TPorost() override;
 
+  // The texts first, the numbers behind them in pairs: no room is lost.
   rtl::TShortText POR, PAS_OHR, LES_OBL, LES_PODOBL;
-  int32_t KAT_SPEC = 0;
   rtl::TShortText MAJ_KOD;
-  int32_t MAJ_DRUH = 0;
   rtl::TShortText SDR_POR, DRUH_POZ, OLH_98n;
   rtl::TShortText HIST_ROZD;
-  int32_t HIST_LHC = 0;
   rtl::TShortText HIST_LHPOD, KATEG_ST;
-  int32_t DRUH_UZIV_ST = 0;
   rtl::TShortText TER_SK_POR_ST;
   rtl::TShortText ZONACE;
-  int32_t CISLO_ZONY = 0;
   rtl::TShortText Vyb_Les;
+  int32_t KAT_SPEC = 0;
+  int32_t MAJ_DRUH = 0;
+  int32_t HIST_LHC = 0;
+  int32_t DRUH_UZIV_ST = 0;
+  int32_t CISLO_ZONY = 0;
   int32_t BezPrir = 0;
 
   // Designation: a blank value is ignored; the stand's name follows POR.
@@ -819,10 +849,8 @@ class TPorost : public TLesniSlozenyPrvek {
   TBezlesiMN* bezlesi_ = nullptr;
   TJinyPozemekMN* jine_ = nullptr;
   TOstatniMN* ostatni_ = nullptr;
-  TPorostniSkupinaMN* smazaneSkupiny_ = nullptr;
-  TBezlesiMN* smazaneBezlesi_ = nullptr;
-  TJinyPozemekMN* smazaneJine_ = nullptr;
-  TOstatniMN* smazaneOstatni_ = nullptr;
+  enum : int { kSmazaneSkupiny = kFirstLevelSet, kSmazaneBezlesi, kSmazaneJine, kSmazaneOstatni };
+  static_assert(kSmazaneOstatni < kSideSets);
 };
 
 // ---------------------------------------------------------------- area elements
@@ -835,11 +863,11 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
   int32_t KVAL_P = 0, KAT_PAR_KOD = 0;
   rtl::TShortText SKUPPARC;
   int32_t LLES_URAD = 0, KU_KOD = 0;
-  bool PouzivatPlochuJakoVymeru = false;
   rtl::TShortText Zona1, PLT, LT, SLT;
   int32_t PO_KOD = 0, CHKO_KOD = 0, CHKO_Z_KOD = 0, NP_KOD = 0, NP_Z_KOD = 0, PP_KOD = 0, PR_KOD = 0, SCHU_KOD = 0;
-  int32_t LVS = 0;
   rtl::TShortText MNG_REZIM;
+  int32_t LVS = 0;
+  bool PouzivatPlochuJakoVymeru = false;  // beside LVS: no room lost
 
   // The area: the measured area when the element says so, else the area
   // field, rounded to hundredths (halves away from zero). Every area sum of
@@ -1015,9 +1043,11 @@ class TLesniPlosnyPrvek : public TLesniPrvek {
 
  private:
   TNasobny_VlastnikMN* vlastnici_ = nullptr;
-  TNasobny_LongIntMN* evl_ = nullptr;
-  TNasobny_LongIntMN* npp_ = nullptr;
-  TNasobny_LongIntMN* npr_ = nullptr;
+  // The protection code list kept at `place`, found by its name or made.
+  TNasobny_LongIntMN* CodeList(int place, const char* name);
+
+ protected:
+  enum : int { kEvl = kFirstLevelSet, kNpp, kNpr, kFirstAreaSet };
 };
 
 class TPorostniSkupina : public TLesniPlosnyPrvek {
@@ -1039,8 +1069,8 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   rtl::TShortText StareOzn;
   rtl::TShortText Face, BotanLok, ZoolLok, StupPrir, TypManag, TxtNepis;
   rtl::TShortText KodPrirStan, Biotop, RSO, Revize, Prioritni;
-  int32_t Rok_Sum = 0;
   rtl::TShortText StupPriroz, KodLokDruh;
+  int32_t Rok_Sum = 0;
   int32_t PocetCasti = 0;
 
   // Designation: normalised as a stand-group designation; a designation
@@ -1162,8 +1192,8 @@ class TPorostniSkupina : public TLesniPlosnyPrvek {
   // message when none or several have it).
   TEtaz* SingleStoreyWith(double TEtaz::*area, const char* noneMessage, const char* severalMessage);
   TEtazMN* etaze_ = nullptr;
-  TEtazMN* smazaneEtaze_ = nullptr;
-  TCastParcelyMN* parcely_ = nullptr;
+  enum : int { kSmazaneEtaze = kFirstAreaSet, kParcely };
+  static_assert(kParcely < kSideSets);
 };
 
 class TCastParcely : public TLesniPlosnyPrvek {
@@ -1226,7 +1256,7 @@ class TLesniPlosnyNeporostniPrvek : public TLesniPlosnyPrvek {
   static TDescriptorNames NamesOfKind(const std::vector<std::string>& kindNames);
 
  private:
-  TCastParcelyMN* parcely_ = nullptr;
+  static constexpr int kParcely = kFirstAreaSet;
 };
 
 class TBezlesi : public TLesniPlosnyNeporostniPrvek {
@@ -1279,37 +1309,39 @@ class TEtaz : public TLesniPrvek {
   SX_CLASS(TEtaz)
  public:
   ~TEtaz() override;
+  // The members go by size (eight-byte ones, four-byte ones, the flags
+  // last), so that no room is lost between them.
   rtl::TShortText ETAZ, ETAZ_nactene;
-  int32_t HS = 0;
   double ETAZ_PP = 0, ETAZ_PS = 0;
-  bool ETAZ_PSMenit = false;
-  int32_t PODIL_ET = 100, OBMYTI = 0, OBN_DOBA = 0, POC_OBNOVY = 0, VEK = 0, ZAKM = 0, KVAL_HS = 0, M_Z_ZASOBY = 0;
-  int32_t M_TEZ_PROC = -1;  // -1: not entered
   rtl::TShortText ODVOZ_TEZ;    // the written extraction code; reading computes it
-  int32_t Rok_zjisteni_zasoby = 0;
-  int32_t MZD = 0;
   rtl::TShortText HOSP_TV, EtVedle, EKOL_HOD, STR_VRS;
   double PRO_P = 0;
-  bool PRO_PMenit = false;
   rtl::TShortText PRO_NAL;
-  int32_t PRO_POC = 0;
   double TV_P = 0;
-  bool TV_PMenit = false;
   rtl::TShortText TV_NAL;
-  int32_t TV_POC = 0;
   double TO_P = 0;
-  bool TO_PMenit = false;
   rtl::TShortText TO_NAL, TO_DUVOD, TO_ZPUSOB;
   double TBH_P = 0;
-  int32_t ProcentoTBH = 0;
   double TVYB_P = 0;
   rtl::TShortText TVYB_NAL;
-  int32_t ZP_TEZ_ST = 0, TER_TYP_ST = 0, NALEH_ST = 0;
   rtl::TShortText ChybaHSDlePhs;
-  bool PlochaZalesneniMenit = false;
   double Podil_TO_P = 0;
   rtl::TShortText DruhZalesneni{"-"};  // the storey's own planting kind
   double PlochaZalesneniEtaze = 0;  // the storey's own planting area
+  int32_t HS = 0;
+  int32_t PODIL_ET = 100, OBMYTI = 0, OBN_DOBA = 0, POC_OBNOVY = 0, VEK = 0, ZAKM = 0, KVAL_HS = 0, M_Z_ZASOBY = 0;
+  int32_t M_TEZ_PROC = -1;  // -1: not entered
+  int32_t Rok_zjisteni_zasoby = 0;
+  int32_t MZD = 0;
+  int32_t PRO_POC = 0;
+  int32_t TV_POC = 0;
+  int32_t ProcentoTBH = 0;
+  int32_t ZP_TEZ_ST = 0, TER_TYP_ST = 0, NALEH_ST = 0;
+  bool ETAZ_PSMenit = false;
+  bool PRO_PMenit = false;
+  bool TV_PMenit = false;
+  bool TO_PMenit = false;
+  bool PlochaZalesneniMenit = false;
 
 
   // ---- codes (Storey.cpp)
@@ -1546,35 +1578,36 @@ class TEtaz : public TLesniPrvek {
  private:
   TDrevinaMN* dreviny_ = nullptr;
   TZalesneniMN* zalesneni_ = nullptr;
-  TDrevinaMN* smazaneDreviny_ = nullptr;
-  TZalesneniMN* smazaneZalesneni_ = nullptr;
+  enum : int { kSmazaneDreviny = kFirstLevelSet, kSmazaneZalesneni };
   TRadekLHEvidenceMN* radkyLHEvidence_ = nullptr;
 };
 
 class TDrevina : public TLesniPrvek {
   SX_CLASS(TDrevina)
  public:
+  // The members go by size (texts and numbers of eight bytes, then those of
+  // four, the flags last), so that no room is lost between them.
   rtl::TShortText DR_ZKR;
-  int32_t ZAST = 0, TLOUSTKA = 0, VYSKA = 0, BON_A = 0, ZAS_TAB_HA = 0, DR_ZAS_HA = 0, DR_ZAS_CEL = 0, POCET_KMENU = 0;
   double VYCETNI_ZAKLADNA = 0;
   rtl::TShortText GEN_KLAS, VYB_STR, DR_PUVOD, IMISE;
-  int32_t PROC_SOUS = 0;
   rtl::TShortText DR_KVAL;
-  int32_t BON_R = 0;
   double Vi = 0;
-  int32_t METODA_ZJISTENI_PRIRUSTU = 0, DR_CBP = 0;
   double PLOCHA_DREVINY = 0;
-  int32_t POC_JEHL = 0;
   rtl::TShortText ZPZADZAS, DR_STAV_ZPRAC;
-  int32_t N_ProcentoTV = 0, N_ObjemHaTV = 0, DR_TV = 0;
   rtl::TShortText ZpZadTV, TV_STAV_ZPRAC;
-  int32_t DR_TO = 0;
   rtl::TShortText ZpZadTO, TO_STAV_ZPRAC;
-  int32_t DR_TVYB = 0;
   rtl::TShortText ZDR_REP;
+  rtl::TShortText GEN_PUVOD_OBLAST;
+  int32_t ZAST = 0, TLOUSTKA = 0, VYSKA = 0, BON_A = 0, ZAS_TAB_HA = 0, DR_ZAS_HA = 0, DR_ZAS_CEL = 0, POCET_KMENU = 0;
+  int32_t PROC_SOUS = 0;
+  int32_t BON_R = 0;
+  int32_t METODA_ZJISTENI_PRIRUSTU = 0, DR_CBP = 0;
+  int32_t POC_JEHL = 0;
+  int32_t N_ProcentoTV = 0, N_ObjemHaTV = 0, DR_TV = 0;
+  int32_t DR_TO = 0;
+  int32_t DR_TVYB = 0;
   int32_t TVyb = 0, TL8_16 = 0, TL16_24 = 0, TL24_36 = 0, TL36_52 = 0, TL52_72 = 0, TL72_plus = 0;
   int32_t GEN_PUVOD = 0;
-  rtl::TShortText GEN_PUVOD_OBLAST;
   int32_t RS_KLON = 0, HK = 0, Volny = 0;
   bool JedinaProTO_P = false, JedinaProTV_P = false;
 
@@ -1762,7 +1795,7 @@ class TDrevina : public TLesniPrvek {
   int32_t VolumeRead(int32_t stored);
   int32_t VolumeToStore(int32_t value);
   TPoskozeniMN* poskozeni_ = nullptr;
-  TPoskozeniMN* smazanePoskozeni_ = nullptr;
+  static constexpr int kSmazanePoskozeni = kFirstLevelSet;
 };
 
 class TZalesneni : public TLesniPrvek {
@@ -1924,15 +1957,19 @@ bool FindRenumberedStand(db::TDataSet& table, const std::string& dilec, const st
 
 template <class S>
 S* TLesniPrvek::ChildSet(S*& field, int which, bool create) {
-  if (field && IndexOf(field) >= 0) return field;
-  field = nullptr;
+  return field = FindChildSet<S>(field, which, create);
+}
+
+template <class S>
+S* TLesniPrvek::FindChildSet(TLesniMnozina* held, int which, bool create) {
+  if (held && IndexOf(held) >= 0) return static_cast<S*>(held);
   int seen = 0;
   for (TElement* child : Items())
-    if (child && &child->ClassType() == &S::StaticClass() && seen++ == which) return field = static_cast<S*>(child);
+    if (child && &child->ClassType() == &S::StaticClass() && seen++ == which) return static_cast<S*>(child);
   if (!create) return nullptr;
   // A removed-children set comes after the live one.
   if (which > 0 && seen == 0) return nullptr;
-  field = new S;
-  SetNextElement(field);
-  return field;
+  S* set = new S;
+  SetNextElement(set);
+  return set;
 }
