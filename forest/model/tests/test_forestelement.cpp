@@ -580,8 +580,7 @@ TEST_F(ForestElement, AnElementHoldsItsColoursWithoutAListAsItsListWouldHoldThem
 // they are freed. (Under the address sanitizer a block given back too early
 // is reported on the reads below.)
 TEST_F(ForestElement, ElementsOutliveTheBlocksAndThreadsTheyWereMadeIn) {
-  // Two sizes 8 bytes apart: one of them is not a whole number of the
-  // alignment, and its last bytes are written too.
+  // Two sizes 8 bytes apart, each written to its last byte.
   struct TVelkyPrvek : TObecnyLesniPrvek {
     char Data[40000] = {};
   };
@@ -614,6 +613,32 @@ TEST_F(ForestElement, ElementsOutliveTheBlocksAndThreadsTheyWereMadeIn) {
   big.reset();
   bigger.reset();
   fromThread.reset();
+  // Elements of sizes that are no whole number of 16 bytes, made in turn:
+  // each aligned as a pointer, none reaching into the next, and the last
+  // bytes of each left as they were written while the next were made.
+  struct TLichyPrvek : TObecnyLesniPrvek {
+    int64_t Data[sizeof(TObecnyLesniPrvek) % 16 ? 2 : 1] = {};
+  };
+  static_assert(sizeof(TLichyPrvek) % 16 == 8);
+  std::vector<std::unique_ptr<TObecnyLesniPrvek>> row;
+  std::vector<std::pair<uintptr_t, size_t>> places;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 3) {
+      auto* e = new TLichyPrvek;
+      std::fill(std::begin(e->Data), std::end(e->Data), -i);
+      row.emplace_back(e);
+    } else {
+      row.emplace_back(new TTestPrvek);
+    }
+    places.emplace_back(reinterpret_cast<uintptr_t>(row.back().get()), i % 3 ? sizeof(TLichyPrvek) : sizeof(TTestPrvek));
+  }
+  std::sort(places.begin(), places.end());
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_EQ(places[i].first % alignof(void*), 0u);
+    if (i > 0) EXPECT_GE(places[i].first, places[i - 1].first + places[i - 1].second);
+  }
+  for (size_t i = 0; i < row.size(); ++i)
+    if (i % 3) EXPECT_EQ(std::end(static_cast<TLichyPrvek*>(row[i].get())->Data)[-1], -static_cast<int64_t>(i)) << i;
 }
 
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {
