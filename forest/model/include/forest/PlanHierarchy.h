@@ -357,10 +357,6 @@ class TLesniPrvek : public TObecnyLesniPrvek {
   // Removes a child: freed at once from a new owner, else moved into the set
   // of removed children. True when it was moved.
   bool DeleteChild(TLesniMnozina* live, TElement* child, const std::function<TLesniMnozina*()>& removed);
-  template <class S>
-  TLesniMnozina* RemovedSet(S*& field) { return ChildSet(field, 1); }
-  template <class S>
-  TLesniMnozina* ExistingRemovedSet(S*& field) { return ChildSet(field, 1, false); }
 
   // The sets that few elements hold (the sets of removed children, the
   // category, status and organisation sets, the protection code lists) are
@@ -384,8 +380,7 @@ class TLesniPrvek : public TObecnyLesniPrvek {
     KeepSideSet(place, set);
     return set;
   }
-  template <class S>
-  TLesniMnozina* RemovedSideSet(int place) { return SideChildSet<S>(place, 1); }
+  // The set of removed children kept at `place` when there is one (none is made).
   template <class S>
   TLesniMnozina* ExistingRemovedSideSet(int place) { return SideChildSet<S>(place, 1, false); }
   // The set kept at `place` (nullptr: none), and keeping one there.
