@@ -635,10 +635,15 @@ TEST_F(ForestElement, ElementsOutliveTheBlocksAndThreadsTheyWereMadeIn) {
   std::sort(places.begin(), places.end());
   for (size_t i = 0; i < places.size(); ++i) {
     EXPECT_EQ(places[i].first % alignof(void*), 0u);
-    if (i > 0) EXPECT_GE(places[i].first, places[i - 1].first + places[i - 1].second);
+    if (i > 0) {
+      EXPECT_GE(places[i].first, places[i - 1].first + places[i - 1].second);
+    }
   }
-  for (size_t i = 0; i < row.size(); ++i)
-    if (i % 3) EXPECT_EQ(std::end(static_cast<TLichyPrvek*>(row[i].get())->Data)[-1], -static_cast<int64_t>(i)) << i;
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (i % 3) {
+      EXPECT_EQ(std::end(static_cast<TLichyPrvek*>(row[i].get())->Data)[-1], -static_cast<int64_t>(i)) << i;
+    }
+  }
 }
 
 TEST_F(ForestElement, CopyIsANewElementWithTheColours) {
