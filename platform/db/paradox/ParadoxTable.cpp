@@ -246,14 +246,13 @@ const unsigned char* ParadoxTable::RawRecord(int64_t pos) const {
 const unsigned char* ParadoxTable::FileBlock(uint32_t n) const {
   if (n >= windowFirst_ && n < windowFirst_ + windowCount_)
     return reinterpret_cast<const unsigned char*>(window_.data()) + size_t(n - windowFirst_) * blockSize_;
-  size_t slot = kJumpBlocks;
-  for (size_t k = 0; k < kJumpBlocks; ++k)
-    if (jumpNumbers_[k] == n) {
-      jumpUsed_[k] = ++jumpClock_;
-      return reinterpret_cast<const unsigned char*>(jumps_.data()) + k * blockSize_;
-    } else if (slot == kJumpBlocks || jumpUsed_[k] < jumpUsed_[slot]) {
-      slot = k;
-    }
+  const auto placeOf = [&](uint32_t number) {
+    return size_t(std::find(jumpNumbers_.begin(), jumpNumbers_.end(), number) - jumpNumbers_.begin());
+  };
+  if (const size_t k = placeOf(n); k < kJumpBlocks) {
+    jumpUsed_[k] = ++jumpClock_;
+    return reinterpret_cast<const unsigned char*>(jumps_.data()) + k * blockSize_;
+  }
   // A chain read in file order takes a window that doubles with each step
   // onward, up to kReadWindow: a short run after a search reads little, a
   // long one reads in few calls. Any other block (a search's probe, a chain
@@ -263,11 +262,11 @@ const unsigned char* ParadoxTable::FileBlock(uint32_t n) const {
   uint32_t count = 0;
   if (windowCount_ > 0 && n == windowFirst_ + windowCount_) {
     count = std::min<uint32_t>(std::max<uint32_t>(1, uint32_t(detail::kReadWindow / blockSize_)), 2 * windowCount_);
-  } else {
-    for (size_t k = 0; k < kJumpBlocks && n > 1; ++k)
-      if (jumpNumbers_[k] == n - 1) count = 2;
+  } else if (n > 1 && placeOf(n - 1) < kJumpBlocks) {
+    count = 2;
   }
   const bool onward = count > 0;
+  const size_t slot = size_t(std::min_element(jumpUsed_.begin(), jumpUsed_.end()) - jumpUsed_.begin());
   char* to;
   if (onward) {
     count = std::min<uint32_t>(count, uint32_t(fileBlocks_) - n + 1);

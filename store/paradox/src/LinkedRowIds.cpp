@@ -100,16 +100,15 @@ struct TTableIds {
   std::unordered_map<TKey, int32_t> addedRows;  // rows of each ID added since minus those removed
   std::unordered_multimap<TKey, TKey> addedUnder;  // each VAZBA with the ID of each row added since
 
-  std::vector<TIdRows>::iterator ReadId(TKey id) {
+  // The ID among those read at once; nullptr when none of them has it.
+  const TIdRows* ReadId(TKey id) const {
     auto it = std::lower_bound(readIds.begin(), readIds.end(), id,
                                [](const TIdRows& r, TKey k) { return r.id < k; });
-    return it != readIds.end() && it->id == id ? it : readIds.end();
+    return it != readIds.end() && it->id == id ? &*it : nullptr;
   }
   uint32_t RowsOf(TKey id) const {
     int64_t rows = 0;
-    auto it = std::lower_bound(readIds.begin(), readIds.end(), id,
-                               [](const TIdRows& r, TKey k) { return r.id < k; });
-    if (it != readIds.end() && it->id == id) rows = it->rows;
+    if (const TIdRows* read = ReadId(id)) rows = read->rows;
     if (!addedRows.empty())
       if (auto added = addedRows.find(id); added != addedRows.end()) rows += added->second;
     return uint32_t(rows);
@@ -179,7 +178,7 @@ struct TTableIds {
     for (auto it = readFirst; it != readLast; ++it)
       if (!it->struck && it->id == id) {
         readUnder[size_t(it - readUnder.cbegin())].struck = true;
-        if (auto read = ReadId(id); read != readIds.end() && read->rows > 0) --read->rows;
+        if (const TIdRows* read = ReadId(id); read && read->rows > 0) --readIds[size_t(read - readIds.data())].rows;
         return;
       }
   }

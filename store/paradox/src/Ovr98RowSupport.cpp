@@ -211,11 +211,14 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
 // Whether the place kept for the column holds as FieldAndProperty checks it
 // (asked for by the same texts, the same field object at the same place
 // under the same name, the same property name at the same place of the
-// class); the checks made in line, without finding anything again.
+// class); the checks made in line, without finding anything again. While
+// `fieldsStand` (no data set's fields changed since the field was found),
+// a field found stands where it was.
 inline bool KeptPlaceHolds(const TColumnPlaces::Place& place, const TValueColumn& c, const db::TDataSet& table,
-                           int fieldCount, const TClassInfo& cls) {
+                           int fieldCount, const TClassInfo& cls, bool fieldsStand = false) {
   return place.ColumnText == c.Column && place.PropertyText == c.Property &&
-         KeptFieldHolds(place, table, fieldCount) && KeptPropHolds(place, cls);
+         (fieldsStand ? place.Field >= 0 && place.FieldObject : KeptFieldHolds(place, table, fieldCount)) &&
+         KeptPropHolds(place, cls);
 }
 
 // The property's value into the column (a text by TextToColumn).
@@ -351,9 +354,7 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
     TColumnPlaces::Place& place = places.Places[i];
     const TPropInfo* p = nullptr;
     db::TField* f = nullptr;
-    if (fieldsStand ? place.ColumnText == c.Column && place.PropertyText == c.Property && place.Field >= 0 &&
-                          place.FieldObject && KeptPropHolds(place, cls)
-                    : KeptPlaceHolds(place, c, table, fieldCount, cls)) {
+    if (KeptPlaceHolds(place, c, table, fieldCount, cls, fieldsStand)) {
       f = place.FieldObject;
       p = &cls.Props[place.Prop];
     } else {
