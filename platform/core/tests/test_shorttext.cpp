@@ -12,12 +12,21 @@ using rtl::TShortText;
 
 namespace {
 
-// Texts on both sides of the room held in place (six bytes), and the empty one.
-const std::vector<std::string> kTexts = {"", "S", "SM", "ab cd", "123456", "1234567", "PSK 12a1b",
+// Texts on both sides of the room held in place (six bytes, and fourteen
+// for names), and the empty one.
+const std::vector<std::string> kTexts = {"",          "S", "SM", "ab cd", "123456", "1234567", "PSK 12a1b",
+                                         "SKUP 12a01b4", "ETAZ 12345678", "ETAZ 123456789", "DREV 1234567890",
                                          std::string(300, 'x'), std::string("a\0b", 3)};
 
-TEST(ShortText, HoldsAnyTextInThePlaceOfOnePointer) {
-  static_assert(sizeof(TShortText) == sizeof(void*));
+template <class T>
+class ShortTexts : public testing::Test {};
+using TextKinds = testing::Types<TShortText, rtl::TNameText>;
+TYPED_TEST_SUITE(ShortTexts, TextKinds);
+
+TYPED_TEST(ShortTexts, HoldAnyTextInTheirRoom) {
+  using TShortText = TypeParam;
+  static_assert(sizeof(rtl::TShortText) == sizeof(void*));
+  static_assert(sizeof(rtl::TNameText) == 2 * sizeof(void*));
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text.size());
     TShortText t(text);
