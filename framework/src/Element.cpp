@@ -1,6 +1,7 @@
 #include "framework/Element.h"
 
 #include <algorithm>
+#include <new>
 
 #include "framework/NerionClasses.h"
 #include "rtl/Application.h"
@@ -159,18 +160,23 @@ TOwnerLinks& TOwnerLinks::operator=(const TOwnerLinks& other) {
   return *this;
 }
 
-void TOwnerLinks::Grow(TElement* owner) {
-  const uint32_t capacity = std::max<uint32_t>(4, 2 * Capacity());
-  auto* heap = new TElement*[capacity];
-  std::copy(begin(), end(), heap);
-  if (capacity_) delete[] heap_;
-  heap_ = heap;
-  capacity_ = capacity;
-  heap_[size_++] = owner;
+void TOwnerLinks::AddListed(TElement* owner) {
+  const uint32_t size = static_cast<uint32_t>(this->size());
+  if (!OnHeap() || size == Heap()->Capacity) {
+    const uint32_t capacity = std::max<uint32_t>(4, 2 * size);
+    auto* list = static_cast<THeapList*>(std::malloc(sizeof(THeapList) + capacity * sizeof(TElement*)));
+    if (!list) throw std::bad_alloc();
+    list->Size = size;
+    list->Capacity = capacity;
+    std::copy(begin(), end(), reinterpret_cast<TElement**>(list + 1));
+    if (OnHeap()) std::free(Heap());
+    one_ = reinterpret_cast<TElement*>(reinterpret_cast<uintptr_t>(list) + 1);
+  }
+  Items()[Heap()->Size++] = owner;
 }
 
 TElement* TOwnerLinks::At(int index) const {
-  return index >= 0 && index < Count() ? data()[index] : nullptr;
+  return index >= 0 && index < Count() ? begin()[index] : nullptr;
 }
 
 void TOwnerLinks::Insert(int index, TElement* owner) {
@@ -594,7 +600,7 @@ const TClassInfo& TNameEntity::StaticClass() {
 int32_t TNameEntity::GetSize() {
   return TEntity::GetSize() + (hasName_ ? static_cast<int32_t>(name_.size()) + 1 : 0);
 }
-std::string TNameEntity::GetName() { return hasName_ ? name_ : ClassName(); }
+std::string TNameEntity::GetName() { return hasName_ ? name_.str() : ClassName(); }
 void TNameEntity::SetName(const std::string& name) {
   name_ = name;
   hasName_ = true;

@@ -736,8 +736,9 @@ void TLesniMnozina::SetNextElement(TElement* element) {
   // walked to learn that an element not added yet is no member.
   aktualni_ = element->RefNumber();
   std::string scratch;
-  const std::string& name = element->NameOf(scratch);
-  if (name.compare(0, PredponaName.size(), PredponaName) != 0) element->SetName(PredponaName + " " + name);
+  const std::string_view name = element->NameOf(scratch);
+  if (name.compare(0, PredponaName.size(), PredponaName) != 0)
+    element->SetName(std::string(PredponaName.view()).append(1, ' ').append(name));
   if (NechavatJenJedenPrvek) FreeChildrenOfClass(*elementClass_);
   const uint64_t seen = index_ ? index_->Changes() : 0;
   TObecnyLesniPrvek::SetNextElement(element);

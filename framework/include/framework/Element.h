@@ -6,11 +6,15 @@
 // frees a shared element only unlinks it, and the last owner frees it. The
 // other classes keep no owner list and can always be freed.
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include "rtl/Object.h"
+#include "rtl/ShortText.h"
 
 class TEntity;
 class TNerionMessage;
@@ -31,13 +35,13 @@ class TElement : public TObject {
   virtual std::string GetName();
   virtual void SetName(const std::string& name);
   // The text GetName gives, without a copy, where the class holds it
-  // (nullptr: ask GetName). A class whose GetName gives another text than
+  // (nothing: ask GetName). A class whose GetName gives another text than
   // its base's says so here too.
-  virtual const std::string* NameText() { return nullptr; }
+  virtual std::optional<std::string_view> NameText() { return std::nullopt; }
   // GetName without a copy where the class holds the text; else the copy,
   // kept in `scratch`.
-  const std::string& NameOf(std::string& scratch) {
-    if (const std::string* name = NameText()) return *name;
+  std::string_view NameOf(std::string& scratch) {
+    if (std::optional<std::string_view> name = NameText()) return *name;
     return scratch = GetName();
   }
   virtual TElement* GetOwner(int index);
@@ -98,29 +102,29 @@ int32_t NewVisitMark();
 
 // The owner list of an owner-aware class: the containers holding it, in
 // the order they took it (one entry per time taken). Most elements have a
-// single owner, which is kept in place; a second one moves the list to the
-// heap.
+// single owner: the list is one word, that owner's address; a second owner
+// (or a missing one) moves the list to the heap, the word then holding the
+// heap list's address with its lowest bit set.
 class TOwnerLinks {
  public:
   TOwnerLinks() = default;
   TOwnerLinks(const TOwnerLinks& other) { *this = other; }
   TOwnerLinks& operator=(const TOwnerLinks& other);
   ~TOwnerLinks() {
-    if (capacity_) delete[] heap_;
+    if (OnHeap()) std::free(Heap());
   }
 
   TElement* At(int index) const;
   void Insert(int index, TElement* owner);
-  int32_t Count() const { return static_cast<int32_t>(size_); }
+  int32_t Count() const { return static_cast<int32_t>(size()); }
   void Add(TElement* owner) {
-    if (size_ < Capacity()) data()[size_++] = owner;
-    else Grow(owner);
+    if (!one_ && owner && !OnHeap(owner)) one_ = owner;
+    else AddListed(owner);
   }
   void Remove(TElement* owner) {  // the first occurrence
-    TElement** d = data();
-    for (uint32_t i = 0; i < size_; ++i)
-      if (d[i] == owner) {
-        erase(d + i);
+    for (TElement** p = begin(); p != end(); ++p)
+      if (*p == owner) {
+        erase(p);
         return;
       }
   }
@@ -132,32 +136,41 @@ class TOwnerLinks {
   TOwnerLinks& List() { return *this; }
 
   // The list as a sequence.
-  TElement** begin() { return data(); }
-  TElement** end() { return data() + size_; }
-  TElement* const* begin() const { return data(); }
-  TElement* const* end() const { return data() + size_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  TElement*& operator[](size_t i) { return data()[i]; }
+  TElement** begin() { return OnHeap() ? Items() : &one_; }
+  TElement** end() { return begin() + size(); }
+  TElement* const* begin() const { return const_cast<TOwnerLinks*>(this)->begin(); }
+  TElement* const* end() const { return const_cast<TOwnerLinks*>(this)->end(); }
+  size_t size() const { return OnHeap() ? Heap()->Size : one_ ? 1 : 0; }
+  bool empty() const { return size() == 0; }
+  TElement* operator[](size_t i) const { return begin()[i]; }
   TElement** erase(TElement** at) {
+    if (!OnHeap()) {
+      one_ = nullptr;
+      return at;
+    }
     for (TElement** p = at; p + 1 < end(); ++p) *p = p[1];
-    --size_;
+    --Heap()->Size;
     return at;
   }
-  void clear() { size_ = 0; }
+  void clear() {
+    if (OnHeap()) Heap()->Size = 0;
+    else one_ = nullptr;
+  }
 
  private:
-  uint32_t Capacity() const { return capacity_ ? capacity_ : 1; }
-  TElement** data() { return capacity_ ? heap_ : &one_; }
-  TElement* const* data() const { return capacity_ ? heap_ : &one_; }
-  void Grow(TElement* owner);  // appends `owner` to a full list
-
-  uint32_t size_ = 0;
-  uint32_t capacity_ = 0;  // 0: the one place in `one_`
-  union {
-    TElement* one_ = nullptr;
-    TElement** heap_;
+  // The heap list: its head, then room for Capacity owners.
+  struct THeapList {
+    uint32_t Size;
+    uint32_t Capacity;
   };
+  static bool OnHeap(const TElement* word) { return (reinterpret_cast<uintptr_t>(word) & 1) != 0; }
+  bool OnHeap() const { return OnHeap(one_); }
+  THeapList* Heap() const { return reinterpret_cast<THeapList*>(reinterpret_cast<uintptr_t>(one_) - 1); }
+  TElement** Items() const { return reinterpret_cast<TElement**>(Heap() + 1); }
+  void AddListed(TElement* owner);  // appends `owner` on the heap list
+
+  // An owner's address, the heap list's address plus one, or nullptr.
+  TElement* one_ = nullptr;
 };
 
 class TNameElement : public TElement {
@@ -165,7 +178,9 @@ class TNameElement : public TElement {
  public:
   int32_t GetSize() override;
   std::string GetName() override;
-  const std::string* NameText() override { return hasName_ ? &name_ : &ClassName(); }
+  std::optional<std::string_view> NameText() override {
+    return hasName_ ? std::string_view(name_) : std::string_view(ClassName());
+  }
   void SetName(const std::string& name) override;
   bool IsNameStored() override;
   void LoadFromReader(TReader& reader, TEntity* loaded) override;
@@ -342,16 +357,20 @@ class TNameEntity : public TEntity {
  public:
   int32_t GetSize() override;
   std::string GetName() override;
-  const std::string* NameText() override { return hasName_ ? &name_ : &ClassName(); }
+  std::optional<std::string_view> NameText() override {
+    return hasName_ ? name_.view() : std::string_view(ClassName());
+  }
   void SetName(const std::string& name) override;
   bool IsNameStored() override;
   void LoadFromReader(TReader& reader, TEntity* loaded) override;
   void SaveToWriter(TWriter& writer) override;
 
  protected:
-  // The flag first: it takes the room left at the end of TEntity.
+  // The flag first: it takes the room left at the end of TEntity. Entities
+  // are many (every forest element is one) and their names short ("SKUP
+  // 12a01"): the name is held in place up to fourteen bytes.
   bool hasName_ = false;
-  std::string name_;
+  rtl::TNameText name_;
 };
 
 class TOwnerEntity : public TOwnerLinked<TNameEntity> {

@@ -79,7 +79,7 @@ class TFileElement : public TOwnerEntity {
 
   // The element's name is the file part of FileName; writing it renames the file.
   std::string GetName() override;
-  const std::string* NameText() override { return nullptr; }
+  std::optional<std::string_view> NameText() override { return std::nullopt; }
   void SetName(const std::string& name) override;
   bool IsNameStored() override { return false; }
 

@@ -29,12 +29,14 @@ class TVlastnosti : public TOwnerEntity {
   // A new name: the owning list no longer knows its names to be distinct.
   void SetName(const std::string& name) override;
   std::string GetName() override { return shared_ ? *shared_ : TOwnerEntity::GetName(); }
-  const std::string* NameText() override { return shared_ ? shared_ : TOwnerEntity::NameText(); }
+  std::optional<std::string_view> NameText() override {
+    return shared_ ? std::string_view(*shared_) : TOwnerEntity::NameText();
+  }
   int32_t GetSize() override;
   // Whether GetName() is `name`, case aside (without a copy of the name).
   bool IsNamed(std::string_view name) {
     if (!hasName_) return IsNamedSlow(name);
-    const std::string& own = OwnName();
+    const std::string_view own = OwnName();
     return own.size() == name.size() && rtl::AnsiSameText(own, name);
   }
   // Whether GetName() is `prefix`, a blank and `tail`, case aside (without
@@ -49,7 +51,7 @@ class TVlastnosti : public TOwnerEntity {
   bool HasExactName(const std::string& name) const {
     if (!hasName_) return false;
     if (shared_ == &name) return true;
-    const std::string& own = OwnName();
+    const std::string_view own = OwnName();
     return own.size() == name.size() && std::char_traits<char>::compare(own.data(), name.data(), name.size()) == 0;
   }
 
@@ -62,7 +64,7 @@ class TVlastnosti : public TOwnerEntity {
   bool IsNamedSlow(std::string_view name);
   bool IsNamedSlow(std::string_view prefix, std::string_view tail);
   // The name held (while hasName_).
-  const std::string& OwnName() const { return shared_ ? *shared_ : name_; }
+  std::string_view OwnName() const { return shared_ ? std::string_view(*shared_) : name_.view(); }
 
   const std::string* shared_ = nullptr;  // the name, while it is a layout's
 };
