@@ -580,12 +580,13 @@ TEST_F(ForestElement, AnElementHoldsItsColoursWithoutAListAsItsListWouldHoldThem
 // they are freed. (Under the address sanitizer a block given back too early
 // is reported on the reads below.)
 TEST_F(ForestElement, ElementsOutliveTheBlocksAndThreadsTheyWereMadeIn) {
-  // Two sizes 8 bytes apart, each written to its last byte.
+  // One taking more than a block's share, one more than a whole block,
+  // each written to its last byte.
   struct TVelkyPrvek : TObecnyLesniPrvek {
     char Data[40000] = {};
   };
   struct TVetsiPrvek : TObecnyLesniPrvek {
-    char Data[40008] = {};
+    char Data[140008] = {};
   };
   auto set = std::make_unique<TTestPrvekMN>();
   for (int i = 0; i < 3000; ++i) set->SetNextElement(Prvek(std::to_string(i), "k" + std::to_string(i), i));
@@ -608,7 +609,7 @@ TEST_F(ForestElement, ElementsOutliveTheBlocksAndThreadsTheyWereMadeIn) {
   std::memset(big->Data, 'x', sizeof big->Data);
   std::memset(bigger->Data, 'y', sizeof bigger->Data);
   EXPECT_EQ(big->Data[39999], 'x');
-  EXPECT_EQ(bigger->Data[40007], 'y');
+  EXPECT_EQ(bigger->Data[140007], 'y');
   EXPECT_EQ(fromThread->Kod, "v");
   big.reset();
   bigger.reset();
