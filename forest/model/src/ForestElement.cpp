@@ -420,17 +420,18 @@ void TObecnyLesniPrvek::CreateVlastnosti() {
 void TObecnyLesniPrvek::CreateVlastnostiFor(const std::vector<std::string>& propNames, bool namesKept) {
   if (GetVlastnosti()) Message("Pozor, Vlastnosti už jsou vytvořené");
   auto* list = new TVlastnostiMN;
-  vlastnosti_ = list;
+  descriptors_.SetList(list);
   SetNextElement(list);
   list->AddDescriptors(propNames, namesKept);
 }
 
 bool TObecnyLesniPrvek::VlastnostiMade() {
-  if (vlastnosti_ && IndexOf(vlastnosti_) < 0) vlastnosti_ = nullptr;
+  if (TVlastnostiMN* list = descriptors_.List(); list && IndexOf(list) < 0) descriptors_.SetList(nullptr);
   static const std::string kName = "TVlastnostiMN";
   // Without a descriptor list ever linked here no child can be one.
-  if (!vlastnosti_ && mayHoldDescriptors_) vlastnosti_ = dynamic_cast<TVlastnostiMN*>(FindByName(kName));
-  return vlastnosti_ != nullptr;
+  if (!descriptors_.List() && mayHoldDescriptors_)
+    if (auto* found = dynamic_cast<TVlastnostiMN*>(FindByName(kName))) descriptors_.SetList(found);
+  return descriptors_.List() != nullptr;
 }
 
 TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
@@ -438,11 +439,11 @@ TVlastnostiMN* TObecnyLesniPrvek::GetVlastnosti() {
     vlastnostiDue_ = false;
     // The colours held go into the list (which stands as one made at once
     // and then given them); held no longer.
-    auto held = std::move(colours_);
+    auto held = descriptors_.TakeColours();
     CreateVlastnosti();
-    if (held && vlastnosti_) vlastnosti_->TakeColours(*held);
+    if (held && descriptors_.List()) descriptors_.List()->TakeColours(*held);
   }
-  return vlastnosti_;
+  return descriptors_.List();
 }
 
 void TObecnyLesniPrvek::EnsureVlastnosti() {
@@ -456,17 +457,17 @@ void TObecnyLesniPrvek::EnsureColours() {
 }
 
 TDescriptorColours* TObecnyLesniPrvek::HeldColours() {
-  if (colours_) {
-    // A list linked here since (a stream load, a hand's) is the element's own.
-    if (!VlastnostiMade()) return colours_.get();
-    colours_.reset();
+  if (TDescriptorColours* held = descriptors_.Colours()) {
+    // A list linked here since (a stream load, a hand's) is the element's own
+    // (finding it let the colours go).
+    if (!VlastnostiMade()) return held;
     return nullptr;
   }
   if (!vlastnostiDue_ || VlastnostiMade()) return nullptr;
   const TDescriptorNames names = VlastnostiNames();
   if (const TDescriptorLayout* layout = TVlastnostiMN::UnmadeLayoutOf(*names.Names, names.Kept))
-    colours_ = TDescriptorColours::Make(*layout);
-  return colours_.get();
+    descriptors_.SetColours(TDescriptorColours::Make(*layout));
+  return descriptors_.Colours();
 }
 
 namespace {
@@ -533,14 +534,14 @@ void TObecnyLesniPrvek::SetCellMark(const std::string& propName, int32_t mark) {
 bool TObecnyLesniPrvek::MaModrouBarvu() {
   // Read from the colours as they are held: a list still to be made without
   // colours of its own holds the default colours only.
-  if (colours_ && !VlastnostiMade()) return colours_->Any(clAqua);
+  if (descriptors_.Colours() && !VlastnostiMade()) return descriptors_.Colours()->Any(clAqua);
   if (!VlastnostiMade()) return false;
-  return vlastnosti_->HasColour(clAqua);
+  return descriptors_.List()->HasColour(clAqua);
 }
 
 void TObecnyLesniPrvek::ResetUklBarvy() {
-  if (colours_ && !VlastnostiMade()) colours_->Reset();
-  else if (VlastnostiMade()) vlastnosti_->ResetColours();
+  if (descriptors_.Colours() && !VlastnostiMade()) descriptors_.Colours()->Reset();
+  else if (VlastnostiMade()) descriptors_.List()->ResetColours();
 }
 
 const TDescriptorLayout* TObecnyLesniPrvek::ColourLayout() {

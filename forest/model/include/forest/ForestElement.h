@@ -54,6 +54,47 @@ class TDataSourceKindValue {
   uint8_t value_;
 };
 
+// What an element holds of its descriptors, in one word: the descriptor
+// list found among its children (held as a child, not here), or while the
+// list is due the colours held for it (owned here); never both.
+class TDescriptorsHeld {
+ public:
+  using TColoursPtr = std::unique_ptr<TDescriptorColours, TDescriptorColoursFree>;
+
+  TDescriptorsHeld() = default;
+  TDescriptorsHeld(const TDescriptorsHeld&) = delete;
+  TDescriptorsHeld& operator=(const TDescriptorsHeld&) = delete;
+  ~TDescriptorsHeld() { ResetColours(); }
+
+  TVlastnostiMN* List() const { return HoldsColours() ? nullptr : reinterpret_cast<TVlastnostiMN*>(word_); }
+  TDescriptorColours* Colours() const {
+    return HoldsColours() ? reinterpret_cast<TDescriptorColours*>(word_ & ~uintptr_t{1}) : nullptr;
+  }
+  // The list found (or none): colours held are freed.
+  void SetList(TVlastnostiMN* list) {
+    ResetColours();
+    word_ = reinterpret_cast<uintptr_t>(list);
+  }
+  // Colours to hold instead of a list.
+  void SetColours(TColoursPtr colours) {
+    ResetColours();
+    if (colours) word_ = reinterpret_cast<uintptr_t>(colours.release()) | 1;
+  }
+  // The colours held, no longer held here.
+  TColoursPtr TakeColours() {
+    TColoursPtr colours(Colours());
+    if (colours) word_ = 0;
+    return colours;
+  }
+  void ResetColours() { TakeColours(); }
+
+ private:
+  // A held colours' address (aligned as a pointer) has its lowest bit set.
+  bool HoldsColours() const { return (word_ & 1) != 0; }
+
+  uintptr_t word_ = 0;
+};
+
 class TObecnyLesniPrvek : public TOwnerEntity {
   SX_CLASS(TObecnyLesniPrvek)
  public:
@@ -133,7 +174,7 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   bool HasVlastnosti() { return VlastnostiMade() || vlastnostiDue_; }
   // Whether the element holds colours of its own: its list, or colours it
   // holds until the list is made.
-  bool HoldsColours() { return colours_ || VlastnostiMade(); }
+  bool HoldsColours() { return descriptors_.Colours() || VlastnostiMade(); }
   // The element gets its descriptor list's colours (EnsureVlastnosti), held
   // by the element itself until anything asks for the list: the colours,
   // the current descriptor and the marks are read and set without the list
@@ -196,12 +237,12 @@ class TObecnyLesniPrvek : public TOwnerEntity {
   void CreateVlastnostiFor(const std::vector<std::string>& propNames, bool namesKept = false);
 
  private:
-  TVlastnostiMN* vlastnosti_ = nullptr;
+  // The descriptor list once found; while the list is due, the colours held
+  // for it once any was read or set.
+  TDescriptorsHeld descriptors_;
   void OwnersChanged();
   // The epoch at which no owner had a data-source kind (0: not known).
   uint64_t noKindEpoch_ = 0;
-  // While the list is due: the colours held for it, once any was read or set.
-  std::unique_ptr<TDescriptorColours, TDescriptorColoursFree> colours_;
   // The colours held, made when the list is due and can be held unmade
   // (else nullptr: the list is asked for).
   TDescriptorColours* HeldColours();
