@@ -73,11 +73,11 @@ std::string ShownId(TKey key) {
 
 // The IDs and links of one table file as it stood at a change count.
 //
-// The rows read at once are held in sorted vectors: the IDs with the number
-// of rows of each, and each VAZBA with the ID of each row under it. The rows
-// the file changes since are followed in small maps beside them: a row added
-// goes into them, a row removed from them or, when it was read at once, is
-// struck out of the sorted ones (its count lowered, its pair marked).
+// The rows read at once are held in sorted vectors: the IDs, one per row,
+// and each VAZBA with the ID of each row under it. The rows the file changes
+// since are followed in small maps beside them: a row added goes into them,
+// a row removed from them or, when it was read at once, is struck out of the
+// sorted ones (its ID counted among those struck, its pair marked).
 // Rows under one VAZBA are met newest first: those added since, the last
 // added first, then those read at once from the last row of the file up.
 struct TTableIds {
@@ -86,29 +86,22 @@ struct TTableIds {
   int idField = -1, linkField = -1;
   std::vector<TKey> ids, links;  // of each row, by position
 
-  struct TIdRows {
-    TKey id;
-    uint32_t rows;
-  };
+  // A row under a VAZBA; a row struck out keeps its place with kStruck.
   struct TUnder {
     TKey link, id;
-    uint32_t pos;  // the row's position when read
-    bool struck;
   };
-  std::vector<TIdRows> readIds;  // by ID
+  static constexpr TKey kStruck = 0xfff8000000000004;
+  std::vector<TKey> readIds;      // the ID of each row, sorted
   std::vector<TUnder> readUnder;  // by VAZBA, then the later row first
   std::unordered_map<TKey, int32_t> addedRows;  // rows of each ID added since minus those removed
+  std::unordered_map<TKey, uint32_t> struckRows;  // rows of each ID read at once and struck out since
   std::unordered_multimap<TKey, TKey> addedUnder;  // each VAZBA with the ID of each row added since
 
-  // The ID among those read at once; nullptr when none of them has it.
-  const TIdRows* ReadId(TKey id) const {
-    auto it = std::lower_bound(readIds.begin(), readIds.end(), id,
-                               [](const TIdRows& r, TKey k) { return r.id < k; });
-    return it != readIds.end() && it->id == id ? &*it : nullptr;
-  }
   uint32_t RowsOf(TKey id) const {
-    int64_t rows = 0;
-    if (const TIdRows* read = ReadId(id)) rows = read->rows;
+    auto [first, last] = std::equal_range(readIds.begin(), readIds.end(), id);
+    int64_t rows = last - first;
+    if (rows > 0 && !struckRows.empty())
+      if (auto struck = struckRows.find(id); struck != struckRows.end()) rows -= struck->second;
     if (!addedRows.empty())
       if (auto added = addedRows.find(id); added != addedRows.end()) rows += added->second;
     return uint32_t(rows);
@@ -131,29 +124,22 @@ struct TTableIds {
     }
     auto [first, last] = ReadUnder(link);
     for (auto it = first; it != last; ++it)
-      if (!it->struck && !child(it->id)) return false;
+      if (it->id != kStruck && !child(it->id)) return false;
     return true;
   }
   // The rows of the file, read at once.
   void ReadAll(const db::TableFile& file) {
     const size_t rows = ids.size();
+    for (size_t pos = 0; pos < rows; ++pos) Read(file, int64_t(pos), ids[pos], links[pos]);
+    // By VAZBA, the later row first: the rows from the last up, in an order
+    // that keeps rows of one VAZBA as they come.
     readUnder.resize(rows);
-    for (size_t pos = 0; pos < rows; ++pos) {
-      Read(file, int64_t(pos), ids[pos], links[pos]);
-      readUnder[pos] = {links[pos], ids[pos], uint32_t(pos), false};
-    }
-    // By VAZBA, the later row first.
-    std::sort(readUnder.begin(), readUnder.end(),
-              [](const TUnder& a, const TUnder& b) { return a.link != b.link ? a.link < b.link : a.pos > b.pos; });
-    std::vector<TKey> sorted(ids);
-    std::sort(sorted.begin(), sorted.end());
-    readIds.clear();
-    for (TKey id : sorted)
-      if (!readIds.empty() && readIds.back().id == id)
-        ++readIds.back().rows;
-      else
-        readIds.push_back({id, 1});
+    for (size_t pos = 0; pos < rows; ++pos) readUnder[pos] = {links[rows - 1 - pos], ids[rows - 1 - pos]};
+    std::stable_sort(readUnder.begin(), readUnder.end(), [](const TUnder& a, const TUnder& b) { return a.link < b.link; });
+    readIds = ids;
+    std::sort(readIds.begin(), readIds.end());
     addedRows.clear();
+    struckRows.clear();
     addedUnder.clear();
   }
   // The keys of the row at `pos` of the file.
@@ -176,9 +162,9 @@ struct TTableIds {
       }
     auto [readFirst, readLast] = ReadUnder(link);
     for (auto it = readFirst; it != readLast; ++it)
-      if (!it->struck && it->id == id) {
-        readUnder[size_t(it - readUnder.cbegin())].struck = true;
-        if (const TIdRows* read = ReadId(id); read && read->rows > 0) --readIds[size_t(read - readIds.data())].rows;
+      if (it->id == id) {
+        readUnder[size_t(it - readUnder.cbegin())].id = kStruck;
+        if (std::binary_search(readIds.begin(), readIds.end(), id)) ++struckRows[id];
         return;
       }
   }
