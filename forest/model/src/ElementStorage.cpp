@@ -1,12 +1,13 @@
 #include "ElementStorage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
-
-#include <sys/mman.h>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -22,11 +23,12 @@ namespace element_storage {
 namespace {
 
 // A block starts with its head: the objects living in it, plus one while a
-// thread still takes new ones from it. Blocks are aligned to their size, so
-// that an object's block is its address with the low bits cleared: an object
-// costs its size and nothing more. An object larger than a quarter of a
-// block's room gets a block of its own, of whole blocks' size and aligned
-// alike (the object starts in its first block's room).
+// thread still takes new ones from it. Blocks are plain allocations of one
+// size, so that the room of freed ones serves the program's other
+// allocations; the blocks in use are known by their addresses, and an
+// object's block is the last one starting at or before it: an object costs
+// its size and nothing more. An object larger than a quarter of a block's
+// room gets a block of its own.
 constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
 // The objects kept here (forest elements, their descriptors and colours)
 // hold nothing aligned beyond a pointer: each is aligned as a pointer, and
@@ -38,21 +40,43 @@ struct alignas(kAlign) TBlockHead {
   std::size_t Bytes = kBlockBytes;
 };
 
-// A block's pages are mapped for it alone (aligned to its size: more is
-// mapped and the rest given back at once) and given back when it is freed.
+// The blocks in use, by address. Kept for the program's life: objects may
+// be freed while it ends.
+struct TBlocks {
+  std::mutex Lock;
+  std::vector<char*> Starts;
+};
+TBlocks& Blocks() {
+  static TBlocks* blocks = new TBlocks;
+  return *blocks;
+}
+
 char* NewBlock(std::size_t bytes) {
-  bytes = (bytes + kBlockBytes - 1) & ~(kBlockBytes - 1);
-  void* mapped = ::mmap(nullptr, bytes + kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  char* start = static_cast<char*>(mapped);
-  char* block = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kBlockBytes - 1) & ~uintptr_t{kBlockBytes - 1});
-  if (block > start) ::munmap(start, static_cast<std::size_t>(block - start));
-  if (char* after = block + bytes; after < start + bytes + kBlockBytes)
-    ::munmap(after, static_cast<std::size_t>(start + bytes + kBlockBytes - after));
+  char* block = static_cast<char*>(std::malloc(bytes));
+  if (!block) throw std::bad_alloc();
+  {
+    TBlocks& blocks = Blocks();
+    std::lock_guard<std::mutex> lock(blocks.Lock);
+    try {
+      blocks.Starts.insert(std::upper_bound(blocks.Starts.begin(), blocks.Starts.end(), block), block);
+    } catch (...) {
+      std::free(block);
+      throw;
+    }
+  }
   new (block) TBlockHead{};
   reinterpret_cast<TBlockHead*>(block)->Bytes = bytes;
   SX_STORAGE_POISON(block + sizeof(TBlockHead), bytes - sizeof(TBlockHead));
   return block;
+}
+
+// The block holding an object.
+char* BlockOf(const void* object) noexcept {
+  TBlocks& blocks = Blocks();
+  std::lock_guard<std::mutex> lock(blocks.Lock);
+  auto after = std::upper_bound(blocks.Starts.begin(), blocks.Starts.end(), static_cast<const char*>(object),
+                                [](const char* p, const char* start) { return p < start; });
+  return after == blocks.Starts.begin() ? nullptr : *(after - 1);
 }
 
 void Release(char* block) noexcept {
@@ -61,8 +85,14 @@ void Release(char* block) noexcept {
   if (head->Refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   const std::size_t bytes = head->Bytes;
   head->~TBlockHead();
+  {
+    TBlocks& blocks = Blocks();
+    std::lock_guard<std::mutex> lock(blocks.Lock);
+    auto at = std::lower_bound(blocks.Starts.begin(), blocks.Starts.end(), block);
+    if (at != blocks.Starts.end() && *at == block) blocks.Starts.erase(at);
+  }
   SX_STORAGE_UNPOISON(block, bytes);
-  ::munmap(block, bytes);
+  std::free(block);
 }
 
 // The block a thread takes new objects from.
@@ -107,7 +137,7 @@ void* Take(std::size_t size) {
 
 void Give(void* object, std::size_t size) noexcept {
   if (!object) return;
-  char* block = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(object) & ~uintptr_t{kBlockBytes - 1});
+  char* block = BlockOf(object);
   // The room once given is not taken again: under the address sanitizer any
   // later use of it is reported.
   SX_STORAGE_POISON(object, size);
