@@ -77,6 +77,18 @@ TEST(Elements, OwnersKeepTheirOrderThroughInsertsAndRemovals) {
   many = TOwnerLinks();
   EXPECT_EQ(many.Count(), 0);
   EXPECT_EQ(many.At(0), nullptr);
+  // A missing owner counts as one, alone or before another, and leaves as one.
+  TOwnerLinks missing;
+  missing.Add(nullptr);
+  EXPECT_EQ(missing.Count(), 1);
+  EXPECT_TRUE(missing.Has(nullptr));
+  missing.Add(owners[0].get());
+  EXPECT_EQ(missing.At(1), owners[0].get());
+  missing.Remove(nullptr);
+  EXPECT_EQ(missing.Count(), 1);
+  EXPECT_EQ(missing.At(0), owners[0].get());
+  missing.Remove(owners[0].get());
+  EXPECT_TRUE(missing.empty());
   while (x.GetOwnersCount() > 0) x.RemoveOwner(x.GetOwner(0));
 }
 
