@@ -2,6 +2,8 @@
 #include "DesignationIndex.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 #include "forest/ForestElement.h"
 #include "rtl/Text.h"
@@ -16,9 +18,9 @@ std::string NameKey(TElement* element) {
 }  // namespace
 
 void TDesignationIndex::Clear() {
-  names_.clear();
-  values_.clear();
-  entries_.clear();
+  names_.Clear();
+  values_.Clear();
+  entries_.Clear();
   validAt_ = kNever;
 }
 
@@ -55,17 +57,162 @@ void TDesignationIndex::TBucket::Erase(TElement* element) {
   --count_;
 }
 
-TDesignationIndex::TBuckets::value_type* TDesignationIndex::Put(TBuckets& buckets, std::string&& key,
-                                                                 TElement* element, uint64_t stamp) {
-  auto& bucket = *buckets.try_emplace(std::move(key)).first;
-  bucket.second.Insert({stamp, element});
-  return &bucket;
+// ---- the keys
+
+namespace {
+
+// An open table has a power of two cells, at most three quarters of them used.
+constexpr size_t kFirstCells = 16;
+bool Crowded(size_t count, size_t cells) { return (count + 1) * 4 > cells * 3; }
+
+}  // namespace
+
+uint32_t TDesignationIndex::TKeys::Find(const std::string& key) const {
+  return count_ == 0 ? kNone : Find(key, std::hash<std::string>{}(key));
 }
 
-void TDesignationIndex::Remove(TBuckets& buckets, TBuckets::value_type* bucket, TElement* element) {
-  TBucket& members = bucket->second;
+uint32_t TDesignationIndex::TKeys::Find(const std::string& key, size_t hash) const {
+  const size_t mask = table_.size() - 1;
+  for (size_t i = hash & mask; table_[i] != 0; i = (i + 1) & mask) {
+    const TKey& k = keys_[table_[i] - 1];
+    if (k.hash == hash && k.key == key) return table_[i] - 1;
+  }
+  return kNone;
+}
+
+uint32_t TDesignationIndex::TKeys::Add(std::string&& key) {
+  const size_t hash = std::hash<std::string>{}(key);
+  if (count_ > 0)
+    if (const uint32_t found = Find(key, hash); found != kNone) return found;
+  if (Crowded(count_, table_.size())) Grow();
+  uint32_t at;
+  if (!unused_.empty()) {
+    at = unused_.back();
+    unused_.pop_back();
+    keys_[at].key = std::move(key);
+    keys_[at].hash = hash;
+  } else {
+    at = static_cast<uint32_t>(keys_.size());
+    keys_.push_back(TKey{std::move(key), hash, {}});
+  }
+  const size_t mask = table_.size() - 1;
+  size_t i = hash & mask;
+  while (table_[i] != 0) i = (i + 1) & mask;
+  table_[i] = at + 1;
+  ++count_;
+  return at;
+}
+
+size_t TDesignationIndex::TKeys::CellOf(uint32_t at, size_t hash) const {
+  const size_t mask = table_.size() - 1;
+  size_t i = hash & mask;
+  while (table_[i] != at + 1) i = (i + 1) & mask;
+  return i;
+}
+
+void TDesignationIndex::TKeys::Erase(uint32_t at) {
+  const size_t mask = table_.size() - 1;
+  size_t hole = CellOf(at, keys_[at].hash);
+  // The cells after the hole, up to a free one, move back into it when the
+  // hole lies on their way from their first cell: no key is left behind a
+  // free cell.
+  for (size_t j = (hole + 1) & mask; table_[j] != 0; j = (j + 1) & mask) {
+    const size_t home = keys_[table_[j] - 1].hash & mask;
+    if (((j - home) & mask) >= ((j - hole) & mask)) {
+      table_[hole] = table_[j];
+      hole = j;
+    }
+  }
+  table_[hole] = 0;
+  keys_[at].key = std::string();
+  unused_.push_back(at);
+  --count_;
+}
+
+void TDesignationIndex::TKeys::Grow() {
+  const size_t cells = std::max(kFirstCells, table_.size() * 2);
+  table_.assign(cells, 0);
+  const size_t mask = cells - 1;
+  // A held key has a member in its bucket (a key is made with its first and
+  // given up with its last); a removed key's place has none.
+  for (uint32_t at = 0; at < keys_.size(); ++at) {
+    if (keys_[at].bucket.empty()) continue;
+    size_t i = keys_[at].hash & mask;
+    while (table_[i] != 0) i = (i + 1) & mask;
+    table_[i] = at + 1;
+  }
+}
+
+void TDesignationIndex::TKeys::Clear() {
+  keys_.clear();
+  unused_.clear();
+  table_.clear();
+  count_ = 0;
+}
+
+// ---- the entries
+
+size_t TDesignationIndex::TEntries::Home(TElement* element) const {
+  // Addresses share their low bits: the product's high half spreads them.
+  const uint64_t spread = (reinterpret_cast<uintptr_t>(element) >> 3) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(spread >> 32) & (cells_.size() - 1);
+}
+
+TDesignationIndex::TEntry* TDesignationIndex::TEntries::Find(TElement* element) {
+  if (count_ == 0) return nullptr;
+  const size_t mask = cells_.size() - 1;
+  for (size_t i = Home(element); cells_[i].element; i = (i + 1) & mask)
+    if (cells_[i].element == element) return &cells_[i].entry;
+  return nullptr;
+}
+
+std::pair<TDesignationIndex::TEntry*, bool> TDesignationIndex::TEntries::Add(TElement* element,
+                                                                            const TEntry& entry) {
+  if (TEntry* found = Find(element)) return {found, false};
+  if (Crowded(count_, cells_.size())) Rehash(std::max(kFirstCells, cells_.size() * 2));
+  const size_t mask = cells_.size() - 1;
+  size_t i = Home(element);
+  while (cells_[i].element) i = (i + 1) & mask;
+  cells_[i] = TCell{element, entry};
+  ++count_;
+  return {&cells_[i].entry, true};
+}
+
+void TDesignationIndex::TEntries::Reserve(size_t count) {
+  size_t cells = kFirstCells;
+  while (Crowded(count, cells)) cells *= 2;
+  if (cells > cells_.size()) Rehash(cells);
+}
+
+void TDesignationIndex::TEntries::Rehash(size_t cells) {
+  std::vector<TCell> old = std::move(cells_);
+  cells_.assign(cells, TCell{});
+  const size_t mask = cells - 1;
+  for (const TCell& c : old) {
+    if (!c.element) continue;
+    size_t i = Home(c.element);
+    while (cells_[i].element) i = (i + 1) & mask;
+    cells_[i] = c;
+  }
+}
+
+void TDesignationIndex::TEntries::Clear() {
+  cells_.clear();
+  count_ = 0;
+}
+
+// ---- the index
+
+uint32_t TDesignationIndex::Put(TKeys& keys, std::string&& key, TElement* element, uint64_t stamp) {
+  const uint32_t at = keys.Add(std::move(key));
+  keys.Bucket(at).Insert({stamp, element});
+  return at;
+}
+
+void TDesignationIndex::Remove(TKeys& keys, uint32_t at, TElement* element) {
+  TBucket& members = keys.Bucket(at);
   members.Erase(element);
-  if (members.empty()) buckets.erase(std::string(bucket->first));  // a key of its own, not the one erased
+  if (members.empty()) keys.Erase(at);
 }
 
 bool TDesignationIndex::Take(TLesniMnozina& set, TElement* element, uint64_t stamp) {
@@ -82,20 +229,20 @@ bool TDesignationIndex::Take(TLesniMnozina& set, TElement* element, uint64_t sta
       return false;  // the walk tells the failure
     }
   }
-  auto [at, added] = entries_.try_emplace(element, entry);
+  auto [at, added] = entries_.Add(element, entry);
   if (!added) {
     // A child held twice: the walk finds it where it stands first.
-    if (entry.value) Remove(values_, entry.value, element);
+    if (entry.value != TKeys::kNone) Remove(values_, entry.value, element);
     return false;
   }
-  at->second.name = Put(names_, NameKey(element), element, stamp);
+  at->name = Put(names_, NameKey(element), element, stamp);
   return true;
 }
 
 bool TDesignationIndex::Build(TLesniMnozina& set) {
   Clear();
   const std::vector<TElement*>& items = set.Items();
-  entries_.reserve(items.size());
+  entries_.Reserve(items.size());
   nextStamp_ = 0;
   for (TElement* e : items) {
     if (!e) continue;
@@ -119,15 +266,14 @@ void TDesignationIndex::Appended(TLesniMnozina& set, TElement* element, uint64_t
 
 void TDesignationIndex::Renamed(TLesniMnozina& set, TElement* element) {
   if (!Valid()) return;
-  auto found = entries_.find(element);
-  if (found == entries_.end()) return;  // no child of the set
-  TEntry& entry = found->second;
+  TEntry* entry = entries_.Find(element);
+  if (!entry) return;  // no child of the set
   std::string name = NameKey(element);
-  if (entry.name->first != name) {
-    Remove(names_, entry.name, element);
-    entry.name = Put(names_, std::move(name), element, entry.stamp);
+  if (names_.Key(entry->name) != name) {
+    Remove(names_, entry->name, element);
+    entry->name = Put(names_, std::move(name), element, entry->stamp);
   }
-  if (!entry.value) return;
+  if (entry->value == TKeys::kNone) return;
   std::string value;
   try {
     set.IndexedValueKey(element, value);
@@ -135,23 +281,23 @@ void TDesignationIndex::Renamed(TLesniMnozina& set, TElement* element) {
     Clear();
     return;
   }
-  if (entry.value->first != value) {
-    Remove(values_, entry.value, element);
-    entry.value = Put(values_, std::move(value), element, entry.stamp);
+  if (values_.Key(entry->value) != value) {
+    Remove(values_, entry->value, element);
+    entry->value = Put(values_, std::move(value), element, entry->stamp);
   }
 }
 
 TElement* TDesignationIndex::FirstNamed(const std::string& key) const {
-  auto found = names_.find(key);
-  return found == names_.end() ? nullptr : found->second.front().second;
+  const uint32_t at = names_.Find(key);
+  return at == TKeys::kNone ? nullptr : names_.Bucket(at).front().second;
 }
 
 TElement* TDesignationIndex::LastOfValue(const std::string& key) const {
-  auto found = values_.find(key);
-  return found == values_.end() ? nullptr : found->second.back().second;
+  const uint32_t at = values_.Find(key);
+  return at == TKeys::kNone ? nullptr : values_.Bucket(at).back().second;
 }
 
 int32_t TDesignationIndex::CountOfValue(const std::string& key) const {
-  auto found = values_.find(key);
-  return found == values_.end() ? 0 : static_cast<int32_t>(found->second.size());
+  const uint32_t at = values_.Find(key);
+  return at == TKeys::kNone ? 0 : static_cast<int32_t>(values_.Bucket(at).size());
 }

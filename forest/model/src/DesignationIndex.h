@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,17 +70,74 @@ class TDesignationIndex {
     std::vector<TMember> rest_;
     size_t count_ = 0;
   };
-  using TBuckets = std::unordered_map<std::string, TBucket>;
+  // The keys of one kind (names or values), each with its bucket, kept in
+  // one array in the order they came (the room of a removed key taken by the
+  // next new one) and found through an open table of their places. Freeing
+  // the index frees a few arrays, whatever number of keys it held.
+  class TKeys {
+   public:
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    // The place of `key`; kNone when it has none.
+    uint32_t Find(const std::string& key) const;
+    // The place of `key`, made (with an empty bucket) when it has none.
+    uint32_t Add(std::string&& key);
+    // Gives up the place of a key whose bucket is empty.
+    void Erase(uint32_t at);
+    const std::string& Key(uint32_t at) const { return keys_[at].key; }
+    TBucket& Bucket(uint32_t at) { return keys_[at].bucket; }
+    const TBucket& Bucket(uint32_t at) const { return keys_[at].bucket; }
+    void Clear();
+
+   private:
+    struct TKey {
+      std::string key;
+      size_t hash = 0;
+      TBucket bucket;
+    };
+    uint32_t Find(const std::string& key, size_t hash) const;
+    // The table's cell holding place `at` of a key of `hash`.
+    size_t CellOf(uint32_t at, size_t hash) const;
+    void Grow();
+
+    std::vector<TKey> keys_;
+    std::vector<uint32_t> unused_;  // places of removed keys
+    std::vector<uint32_t> table_;   // a place + 1 in each used cell, 0 in a free one
+    size_t count_ = 0;              // the keys held
+  };
   struct TEntry {
-    TBuckets::value_type* name = nullptr;
-    TBuckets::value_type* value = nullptr;  // nullptr: not an element of the set's class
+    uint32_t name = TKeys::kNone;
+    uint32_t value = TKeys::kNone;  // kNone: not an element of the set's class
     uint64_t stamp = 0;
+  };
+  // Each child followed, with its keys, in an open table by the child's
+  // address; a child leaves it only when the whole index is cleared.
+  class TEntries {
+   public:
+    // The entry of `element`; nullptr when it has none.
+    TEntry* Find(TElement* element);
+    // The entry of `element`, made from `entry` when it has none; whether it
+    // was made.
+    std::pair<TEntry*, bool> Add(TElement* element, const TEntry& entry);
+    // Room for `count` entries without the table growing.
+    void Reserve(size_t count);
+    void Clear();
+
+   private:
+    struct TCell {
+      TElement* element = nullptr;
+      TEntry entry;
+    };
+    size_t Home(TElement* element) const;
+    void Rehash(size_t cells);
+
+    std::vector<TCell> cells_;
+    size_t count_ = 0;
   };
 
   bool Take(TLesniMnozina& set, TElement* element, uint64_t stamp);
   void Clear();
-  static TBuckets::value_type* Put(TBuckets& buckets, std::string&& key, TElement* element, uint64_t stamp);
-  static void Remove(TBuckets& buckets, TBuckets::value_type* bucket, TElement* element);
+  static uint32_t Put(TKeys& keys, std::string&& key, TElement* element, uint64_t stamp);
+  static void Remove(TKeys& keys, uint32_t at, TElement* element);
 
   static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
   bool byValue_;
@@ -89,7 +145,7 @@ class TDesignationIndex {
   uint64_t validAt_ = kNever;
   uint64_t failedAt_ = kNever;
   uint64_t nextStamp_ = 0;
-  TBuckets names_;
-  TBuckets values_;
-  std::unordered_map<TElement*, TEntry> entries_;
+  TKeys names_;
+  TKeys values_;
+  TEntries entries_;
 };
