@@ -807,12 +807,39 @@ void TDataSet::SetFieldText(TField& field, std::string_view v) {
   SetFieldValue(field, Value::Text(std::string(v)));
 }
 
+bool TDataSet::DetailLinksOn(const TField& field) const {
+  const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
+  if (field.linkAt_ != at) {
+    bool linked = false;
+    for (const TDataSource* s : sources_)
+      for (const TDataSet* d : s->details_) linked = linked || d->LinksOn(field.FieldName);
+    field.linkAt_ = at;
+    field.linkedOn_ = linked;
+  }
+  return field.linkedOn_;
+}
+
+bool TDataSet::FieldChangeHeard(const TField& field) const {
+  if (field.DataSet() != this) return true;
+  bool details = false;
+  for (const TDataSource* s : sources_) {
+    if (!s->listeners_.empty() || s->OnDataChange) return true;
+    details = details || !s->details_.empty();
+  }
+  return details && DetailLinksOn(field);
+}
+
 void TDataSet::FieldValueSet(TField& field) {
   CalcFields();
   if (field.OnChange) {
     // A copy: the handler may clear or replace the event it runs in.
     std::function<void(TField&)> handler = field.OnChange;
     handler(field);
+  }
+  // Most values set while a row is built reach no one: nothing to tell.
+  if (!FieldChangeHeard(field)) {
+    if (disableCount_ != 0) changedWhileDisabled_ = true;
+    return;
   }
   DataEvent(deFieldChange, &field);
 }
