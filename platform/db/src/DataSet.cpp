@@ -829,6 +829,46 @@ bool TDataSet::FieldChangeHeard(const TField& field) const {
   return details && DetailLinksOn(field);
 }
 
+bool TDataSet::SetFieldNumber(TField& field, int64_t v) {
+  if ((state_ != dsEdit && state_ != dsInsert) || field.FieldKind == fkCalculated || field.ReadOnly ||
+      field.column_ < 0)
+    return false;
+  const FieldDef& def = File()->Fields()[size_t(field.column_)];
+  switch (def.type) {
+    case FieldType::Short:
+      if (v < -32768 || v > 32767) return false;
+      Buffer()[size_t(field.column_)].SetInt(v);
+      break;
+    case FieldType::Long:
+    case FieldType::AutoInc:
+      if (v < INT32_MIN || v > INT32_MAX) return false;
+      Buffer()[size_t(field.column_)].SetInt(v);
+      break;
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::BCD:
+      Buffer()[size_t(field.column_)].SetFloat(double(v));
+      break;
+    default:
+      return false;
+  }
+  modified_ = true;
+  FieldValueSet(field);
+  return true;
+}
+
+bool TDataSet::SetFieldNumber(TField& field, double v) {
+  if ((state_ != dsEdit && state_ != dsInsert) || field.FieldKind == fkCalculated || field.ReadOnly ||
+      field.column_ < 0)
+    return false;
+  const FieldDef& def = File()->Fields()[size_t(field.column_)];
+  if (def.type != FieldType::Number && def.type != FieldType::Currency && def.type != FieldType::BCD) return false;
+  Buffer()[size_t(field.column_)].SetFloat(v);
+  modified_ = true;
+  FieldValueSet(field);
+  return true;
+}
+
 void TDataSet::FieldValueSet(TField& field) {
   CalcFields();
   if (field.OnChange) {

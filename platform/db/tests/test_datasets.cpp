@@ -693,7 +693,8 @@ void ExpectCurrentRowAsStored(TTable& t, const std::string& what) {
 // A row just posted shows what a read of the stored row gives, whether its
 // values were stored as given or changed on the way (a text with a zero
 // byte, an auto-increment filled in, a number written into an integer,
-// dates and times), inserted or edited.
+// dates and times), inserted or edited, its values set as values or through
+// the typed setters.
 TEST(DataSets, APostedRowShowsWhatIsStored) {
   rtl::test::TempDir dir;
   TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("A", FieldType::AutoInc), F("T", FieldType::Alpha, 4),
@@ -727,6 +728,18 @@ TEST(DataSets, APostedRowShowsWhatIsStored) {
     t.Post();
     ExpectCurrentRowAsStored(t, std::string("edit ") + c.field + " " + std::to_string(id));
   }
+  // Integers and numbers through the typed setters, into number and
+  // integer columns.
+  t.Append();
+  t.FieldByName("ID").SetAsInteger(++id);
+  t.FieldByName("N").SetAsInteger(5);
+  t.FieldByName("S").SetAsFloat(2.5);
+  t.FieldByName("A").SetAsFloat(9);
+  t.Post();
+  ExpectCurrentRowAsStored(t, "typed setters");
+  EXPECT_EQ(t.FieldByName("N").Value(), Value::Float(5));
+  EXPECT_EQ(t.FieldByName("S").Value(), Value::Int(3));
+  EXPECT_EQ(t.FieldByName("A").Value(), Value::Int(9));
   // An edit that writes no field stores the row as it was read.
   t.First();
   t.Edit();

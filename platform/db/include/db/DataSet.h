@@ -406,6 +406,12 @@ class TDataSet : public TObject {
   // edit or insert state (the value keeps its room); any other case as
   // SetFieldValue sets it.
   void SetFieldText(TField& field, std::string_view v);
+  // SetFieldValue of an integer or a number into a number column, set in
+  // place into the row's value; false (nothing done) where it takes the
+  // general way (another column type, a value out of the column's range, a
+  // field not set plainly in this state).
+  bool SetFieldNumber(TField& field, int64_t v);
+  bool SetFieldNumber(TField& field, double v);
   // Whether an edit of the data set is seen by nothing but the data set
   // itself (AppendRecord).
   bool EditUnwatched() const;
