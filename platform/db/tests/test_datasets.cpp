@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include "TestTables.h"
@@ -692,9 +694,10 @@ void ExpectCurrentRowAsStored(TTable& t, const std::string& what) {
 
 // A row just posted shows what a read of the stored row gives, whether its
 // values were stored as given or changed on the way (a text with a zero
-// byte, an auto-increment filled in, a number written into an integer,
-// dates and times), inserted or edited, its values set as values or through
-// the typed setters.
+// byte, an auto-increment filled in, a number written into an integer, a
+// number whose stored bytes are all zero and so read as a blank, dates and
+// times), inserted or edited, its values set as values or through the typed
+// setters.
 TEST(DataSets, APostedRowShowsWhatIsStored) {
   rtl::test::TempDir dir;
   TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("A", FieldType::AutoInc), F("T", FieldType::Alpha, 4),
@@ -712,7 +715,7 @@ TEST(DataSets, APostedRowShowsWhatIsStored) {
       {"S", Value::Int(-7)},      {"S", Value::Float(3)},                      {"N", Value::Float(-0.0)},
       {"N", Value::Float(2.5)},   {"N", Value::Int(4)},                        {"D", Value::Date(45000.75)},
       {"L", Value::Bool(true)},   {"TM", Value::Time(0.5)},                    {"A", Value::Int(77)},
-      {"T", Value()},
+      {"T", Value()},             {"N", Value::Float(std::bit_cast<double>(~uint64_t(0)))},
   };
   int id = 0;
   for (const Case& c : cases) {
