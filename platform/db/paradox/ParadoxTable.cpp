@@ -477,6 +477,30 @@ bool FieldReadsAs(uint8_t t, const unsigned char* p, int len, const Value& v) {
       return false;
   }
 }
+
+// Whether a field just encoded over zeros at `p` from `v` reads back as
+// `v`, as FieldReadsAs tells it, told mostly from the value: encoding wrote
+// a blank not at all, a text's bytes as they are, and an integer or a number
+// in bytes that read back as it (an integer within the column's range, as
+// encoding made sure); only a stored number of zero bytes reads as a blank.
+inline bool EncodedReadsAs(uint8_t t, const unsigned char* p, int len, const Value& v) {
+  if (v.IsNull()) return true;
+  switch (t) {
+    case 0x01: {
+      if (v.kind() != Value::Kind::Text) return false;
+      const std::string& c = *v.Chars();
+      return !c.empty() && c.size() <= size_t(len) && std::memchr(c.data(), 0, c.size()) == nullptr;
+    }
+    case 0x03:
+      return v.kind() == Value::Kind::Integer && stored::Be16At(p) != 0;
+    case 0x04: case 0x16:
+      return v.kind() == Value::Kind::Integer && stored::Be32At(p) != 0;
+    case 0x05: case 0x06:
+      return v.kind() == Value::Kind::Float && stored::Be64At(p) != 0;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 bool ParadoxTable::StoredAsGiven(int64_t pos, const Record& row, std::string& raw) const {
@@ -485,16 +509,20 @@ bool ParadoxTable::StoredAsGiven(int64_t pos, const Record& row, std::string& ra
     return false;
   const unsigned char* rec = RawRecord(pos);
   if (std::memcmp(rec, written_.data(), written_.size()) != 0) return false;
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (!FieldReadsAs(h_.types[i], rec + offsets_[i], lengths_[i], row[i])) return false;
+  // The row the record was encoded from was told field by field then.
+  if (&row != writtenRow_ || !writtenAsGiven_)
+    for (size_t i = 0; i < fields_.size(); ++i)
+      if (!FieldReadsAs(h_.types[i], rec + offsets_[i], lengths_[i], row[i])) return false;
   raw = written_;
   return true;
 }
 
-void ParadoxTable::NoteWritten(int64_t pos, std::string&& rec) {
+void ParadoxTable::NoteWritten(int64_t pos, std::string&& rec, const Record& row) {
   written_ = std::move(rec);
   writtenPos_ = pos;
   writtenAt_ = ChangeCount();
+  writtenRow_ = &row;
+  writtenAsGiven_ = encodedAsGiven_;
 }
 
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
@@ -502,13 +530,17 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   auto* p = reinterpret_cast<unsigned char*>(rec.data());
   static const Value kNone;
   Value next;
+  bool asGiven = row.size() == fields_.size();
   for (int i = 0; i < FieldCount(); ++i) {
     uint8_t t = h_.types[size_t(i)];
     if (IsBlobType(t)) continue;
     // The row's own value, read in place; a new number for an empty
     // auto-increment field of a row inserted.
     const Value* given = size_t(i) < row.size() ? &row[size_t(i)] : &kNone;
-    if (t == 0x16 && forInsert && given->IsNull()) {
+    const Value* own = given;
+    if (given->IsNull()) {
+      // A blank is left as the zeros it is stored as (and reads as).
+      if (t != 0x16 || !forInsert) continue;
       next = Value::Int(int64_t(h_.autoInc) + 1);
       given = &next;
     }
@@ -518,6 +550,8 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
     } catch (const EConvertError& e) {
       throw EDatabaseError(e.Message() + ": " + fields_[size_t(i)].name + ".\nTable: " + path_);
     }
+    // A number given in place of a blank does not read as the blank.
+    asGiven = asGiven && given == own && EncodedReadsAs(t, p + offsets_[size_t(i)], lengths_[size_t(i)], v);
     if (t == 0x16 && !v.IsNull()) {
       int64_t a = v.AsInteger();
       if (a > int64_t(h_.autoInc)) {
@@ -526,6 +560,7 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
       }
     }
   }
+  encodedAsGiven_ = asGiven;
   return rec;
 }
 
@@ -772,7 +807,7 @@ int64_t ParadoxTable::Insert(const Record& row) {
   ReadyToChange(pos);
   StoreBlobs(row, rec, nullptr);
   const int64_t at = InsertRaw(pos, rec);
-  NoteWritten(at, std::move(rec));
+  NoteWritten(at, std::move(rec), row);
   return at;
 }
 
@@ -794,7 +829,7 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
     MarkChanged();
     NoteRowChange(pos, false);
     NoteRowChange(pos, true);
-    NoteWritten(pos, std::move(rec));
+    NoteWritten(pos, std::move(rec), row);
     return pos;
   }
   bool dup = false;
@@ -808,7 +843,7 @@ int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   RemoveRaw(pos);
   // The rows after the one removed come one place sooner.
   const int64_t at = InsertRaw(target > pos ? target - 1 : target, rec);
-  NoteWritten(at, std::move(rec));
+  NoteWritten(at, std::move(rec), row);
   return at;
 }
 

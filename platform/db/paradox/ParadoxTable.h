@@ -174,9 +174,12 @@ class ParadoxTable final : public TableFile {
   // not held has the key it had at the opening.
   void FirstKeys(std::string& keys, const std::vector<size_t>* at) const;
   Value DecodeAt(const unsigned char* rec, int field) const;
+  // The record of `row`; encodedAsGiven_ tells whether each of its fields
+  // reads back as the row's value.
   std::string EncodeRow(const Record& row, bool forInsert);
-  // Keeps the record the last Insert or Update stored at `pos` (StoredAsGiven).
-  void NoteWritten(int64_t pos, std::string&& rec);
+  // Keeps the record the last Insert or Update stored at `pos`, and the row
+  // it was encoded from (StoredAsGiven).
+  void NoteWritten(int64_t pos, std::string&& rec, const Record& row);
   void StoreBlobs(const Record& row, std::string& rec, const unsigned char* old);
   void FreeBlobs(const unsigned char* rec);
   int CompareKey(const unsigned char* rec, const std::string& newRec) const;
@@ -227,6 +230,11 @@ class ParadoxTable final : public TableFile {
   std::string written_;
   int64_t writtenPos_ = -1;
   uint64_t writtenAt_ = ~uint64_t(0);
+  // The row it was encoded from, and whether each field of it reads back as
+  // that row's value (found as it was encoded).
+  const Record* writtenRow_ = nullptr;
+  bool writtenAsGiven_ = false;
+  bool encodedAsGiven_ = false;
   Header h_;
   detail::LockedFile file_;
   uint32_t blockSize_ = 0;

@@ -807,12 +807,79 @@ void TDataSet::SetFieldText(TField& field, std::string_view v) {
   SetFieldValue(field, Value::Text(std::string(v)));
 }
 
+bool TDataSet::DetailLinksOn(const TField& field) const {
+  const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
+  if (field.linkAt_ != at) {
+    bool linked = false;
+    for (const TDataSource* s : sources_)
+      for (const TDataSet* d : s->details_) linked = linked || d->LinksOn(field.FieldName);
+    field.linkAt_ = at;
+    field.linkedOn_ = linked;
+  }
+  return field.linkedOn_;
+}
+
+bool TDataSet::FieldChangeHeard(const TField& field) const {
+  if (field.DataSet() != this) return true;
+  bool details = false;
+  for (const TDataSource* s : sources_) {
+    if (!s->listeners_.empty() || s->OnDataChange) return true;
+    details = details || !s->details_.empty();
+  }
+  return details && DetailLinksOn(field);
+}
+
+bool TDataSet::SetFieldNumber(TField& field, int64_t v) {
+  if ((state_ != dsEdit && state_ != dsInsert) || field.FieldKind == fkCalculated || field.ReadOnly ||
+      field.column_ < 0)
+    return false;
+  const FieldDef& def = File()->Fields()[size_t(field.column_)];
+  switch (def.type) {
+    case FieldType::Short:
+      if (v < -32768 || v > 32767) return false;
+      Buffer()[size_t(field.column_)].SetInt(v);
+      break;
+    case FieldType::Long:
+    case FieldType::AutoInc:
+      if (v < INT32_MIN || v > INT32_MAX) return false;
+      Buffer()[size_t(field.column_)].SetInt(v);
+      break;
+    case FieldType::Number:
+    case FieldType::Currency:
+    case FieldType::BCD:
+      Buffer()[size_t(field.column_)].SetFloat(double(v));
+      break;
+    default:
+      return false;
+  }
+  modified_ = true;
+  FieldValueSet(field);
+  return true;
+}
+
+bool TDataSet::SetFieldNumber(TField& field, double v) {
+  if ((state_ != dsEdit && state_ != dsInsert) || field.FieldKind == fkCalculated || field.ReadOnly ||
+      field.column_ < 0)
+    return false;
+  const FieldDef& def = File()->Fields()[size_t(field.column_)];
+  if (def.type != FieldType::Number && def.type != FieldType::Currency && def.type != FieldType::BCD) return false;
+  Buffer()[size_t(field.column_)].SetFloat(v);
+  modified_ = true;
+  FieldValueSet(field);
+  return true;
+}
+
 void TDataSet::FieldValueSet(TField& field) {
   CalcFields();
   if (field.OnChange) {
     // A copy: the handler may clear or replace the event it runs in.
     std::function<void(TField&)> handler = field.OnChange;
     handler(field);
+  }
+  // Most values set while a row is built reach no one: nothing to tell.
+  if (!FieldChangeHeard(field)) {
+    if (disableCount_ != 0) changedWhileDisabled_ = true;
+    return;
   }
   DataEvent(deFieldChange, &field);
 }

@@ -57,17 +57,7 @@ void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
     if (follow && event == deFieldChange) {
       follow = false;
       if (field && field->DataSet() == dataSet_) {
-        // Whether a detail of any source of the data set links on the
-        // field: worked out once per field until the links change.
-        const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
-        if (field->linkAt_ != at) {
-          bool linked = false;
-          for (const TDataSource* s : dataSet_->sources_)
-            for (const TDataSet* d : s->details_) linked = linked || d->LinksOn(field->FieldName);
-          field->linkAt_ = at;
-          field->linkedOn_ = linked;
-        }
-        follow = field->linkedOn_;
+        follow = dataSet_->DetailLinksOn(*field);
       } else if (field) {
         for (const TDataSet* d : details_) follow = follow || d->LinksOn(field->FieldName);
       }

@@ -314,12 +314,17 @@ void TField::SetAsString(const std::string& v) {
 }
 void TField::SetAsInteger(int64_t v) {
   if (detail::IsTextType(DataType)) return SetValue(db::Value::Text(std::to_string(v)));
+  if (dataSet_ && dataSet_->SetFieldNumber(*this, v)) return;
   SetValue(db::Value::Int(v));
 }
 void TField::SetAsFloat(double v) {
   if (detail::IsTextType(DataType)) return SetValue(db::Value::Text(rtl::FloatToStr(v)));
-  if (DataType == ftSmallint || DataType == ftInteger || DataType == ftWord || DataType == ftAutoInc)
-    return SetValue(db::Value::Int(rtl::RoundHalfAway(v)));
+  if (DataType == ftSmallint || DataType == ftInteger || DataType == ftWord || DataType == ftAutoInc) {
+    const int64_t i = rtl::RoundHalfAway(v);
+    if (dataSet_ && dataSet_->SetFieldNumber(*this, i)) return;
+    return SetValue(db::Value::Int(i));
+  }
+  if (dataSet_ && dataSet_->SetFieldNumber(*this, v)) return;
   SetValue(db::Value::Float(v));
 }
 void TField::SetAsBoolean(bool v) {

@@ -656,6 +656,7 @@ struct ActiveSave {
   std::vector<std::string> order;        // names by first touch
   std::map<std::string, std::string> names;  // path as written -> name in the folder
   std::set<std::string> sameFolder;          // folder parts of those paths, found to be the save's folder
+  std::set<std::string> sameDirectories;     // directories of saves taken in, as named, found to be the save's folder
   size_t openFiles = 0;                      // files with a descriptor kept
   // The save made, renamed or removed a file of the folder: the folder's
   // entries reach the disk before the journal is removed.
@@ -1349,11 +1350,16 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   if (g_save) {
     ActiveSave& s = *g_save;
     const bool divisionStarts = s.routine && s.depth == 0;
-    FolderId id;
-    if (!IdOf(FolderOf(directory), id) || !(id == s.folder)) {
-      if (!divisionStarts) s.failed = true;
-      throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
-                           JournalPathIn(FolderOf(directory)));
+    // A directory named as one found before is looked at once (a routine
+    // names its data directory for every division).
+    if (s.sameDirectories.count(directory) == 0) {
+      FolderId id;
+      if (!IdOf(FolderOf(directory), id) || !(id == s.folder)) {
+        if (!divisionStarts) s.failed = true;
+        throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
+                             JournalPathIn(FolderOf(directory)));
+      }
+      s.sameDirectories.insert(directory);
     }
     if (!divisionStarts) {
       ++s.depth;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include "TestTables.h"
@@ -692,8 +694,10 @@ void ExpectCurrentRowAsStored(TTable& t, const std::string& what) {
 
 // A row just posted shows what a read of the stored row gives, whether its
 // values were stored as given or changed on the way (a text with a zero
-// byte, an auto-increment filled in, a number written into an integer,
-// dates and times), inserted or edited.
+// byte, an auto-increment filled in, a number written into an integer, a
+// number whose stored bytes are all zero and so read as a blank, dates and
+// times), inserted or edited, its values set as values or through the typed
+// setters.
 TEST(DataSets, APostedRowShowsWhatIsStored) {
   rtl::test::TempDir dir;
   TableFile::Create(dir.File("T.DB"), {F("ID", FieldType::Long), F("A", FieldType::AutoInc), F("T", FieldType::Alpha, 4),
@@ -711,7 +715,7 @@ TEST(DataSets, APostedRowShowsWhatIsStored) {
       {"S", Value::Int(-7)},      {"S", Value::Float(3)},                      {"N", Value::Float(-0.0)},
       {"N", Value::Float(2.5)},   {"N", Value::Int(4)},                        {"D", Value::Date(45000.75)},
       {"L", Value::Bool(true)},   {"TM", Value::Time(0.5)},                    {"A", Value::Int(77)},
-      {"T", Value()},
+      {"T", Value()},             {"N", Value::Float(std::bit_cast<double>(~uint64_t(0)))},
   };
   int id = 0;
   for (const Case& c : cases) {
@@ -727,6 +731,18 @@ TEST(DataSets, APostedRowShowsWhatIsStored) {
     t.Post();
     ExpectCurrentRowAsStored(t, std::string("edit ") + c.field + " " + std::to_string(id));
   }
+  // Integers and numbers through the typed setters, into number and
+  // integer columns.
+  t.Append();
+  t.FieldByName("ID").SetAsInteger(++id);
+  t.FieldByName("N").SetAsInteger(5);
+  t.FieldByName("S").SetAsFloat(2.5);
+  t.FieldByName("A").SetAsFloat(9);
+  t.Post();
+  ExpectCurrentRowAsStored(t, "typed setters");
+  EXPECT_EQ(t.FieldByName("N").Value(), Value::Float(5));
+  EXPECT_EQ(t.FieldByName("S").Value(), Value::Int(3));
+  EXPECT_EQ(t.FieldByName("A").Value(), Value::Int(9));
   // An edit that writes no field stores the row as it was read.
   t.First();
   t.Edit();

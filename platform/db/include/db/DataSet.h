@@ -385,6 +385,12 @@ class TDataSet : public TObject {
   void MarkStale() const;
   // Whether the master field of that name is one this detail follows.
   bool LinksOn(std::string_view fieldName) const;
+  // Whether a detail of any source of the data set links on its field:
+  // worked out once per field until the links change.
+  bool DetailLinksOn(const TField& field) const;
+  // Whether a change of the field's value reaches anyone: a detail linked
+  // on it, a subscriber or a data-change handler of a source.
+  bool FieldChangeHeard(const TField& field) const;
   void FieldValueSet(TField& field);
   int64_t FindRowPlace(const Record& row, int64_t near) const;
   // FindRowPlace for current_, answered from the row's remembered position
@@ -400,6 +406,12 @@ class TDataSet : public TObject {
   // edit or insert state (the value keeps its room); any other case as
   // SetFieldValue sets it.
   void SetFieldText(TField& field, std::string_view v);
+  // SetFieldValue of an integer or a number into a number column, set in
+  // place into the row's value; false (nothing done) where it takes the
+  // general way (another column type, a value out of the column's range, a
+  // field not set plainly in this state).
+  bool SetFieldNumber(TField& field, int64_t v);
+  bool SetFieldNumber(TField& field, double v);
   // Whether an edit of the data set is seen by nothing but the data set
   // itself (AppendRecord).
   bool EditUnwatched() const;
