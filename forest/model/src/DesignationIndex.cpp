@@ -95,12 +95,16 @@ uint32_t TDesignationIndex::TKeys::Add(std::string&& key) {
     at = static_cast<uint32_t>(keys_.size());
     keys_.push_back(TKey{std::move(key), hash, {}});
   }
-  const size_t mask = table_.size() - 1;
-  size_t i = hash & mask;
-  while (table_[i] != 0) i = (i + 1) & mask;
-  table_[i] = at + 1;
+  Place(at);
   ++count_;
   return at;
+}
+
+void TDesignationIndex::TKeys::Place(uint32_t at) {
+  const size_t mask = table_.size() - 1;
+  size_t i = keys_[at].hash & mask;
+  while (table_[i] != 0) i = (i + 1) & mask;
+  table_[i] = at + 1;
 }
 
 size_t TDesignationIndex::TKeys::CellOf(uint32_t at, size_t hash) const {
@@ -132,15 +136,10 @@ void TDesignationIndex::TKeys::Erase(uint32_t at) {
 void TDesignationIndex::TKeys::Grow() {
   const size_t cells = std::max(kFirstCells, table_.size() * 2);
   table_.assign(cells, 0);
-  const size_t mask = cells - 1;
   // A held key has a member in its bucket (a key is made with its first and
   // given up with its last); a removed key's place has none.
-  for (uint32_t at = 0; at < keys_.size(); ++at) {
-    if (keys_[at].bucket.empty()) continue;
-    size_t i = keys_[at].hash & mask;
-    while (table_[i] != 0) i = (i + 1) & mask;
-    table_[i] = at + 1;
-  }
+  for (uint32_t at = 0; at < keys_.size(); ++at)
+    if (!keys_[at].bucket.empty()) Place(at);
 }
 
 void TDesignationIndex::TKeys::Clear() {
@@ -170,12 +169,16 @@ std::pair<TDesignationIndex::TEntry*, bool> TDesignationIndex::TEntries::Add(TEl
                                                                             const TEntry& entry) {
   if (TEntry* found = Find(element)) return {found, false};
   if (Crowded(count_, cells_.size())) Rehash(std::max(kFirstCells, cells_.size() * 2));
-  const size_t mask = cells_.size() - 1;
-  size_t i = Home(element);
-  while (cells_[i].element) i = (i + 1) & mask;
-  cells_[i] = TCell{element, entry};
   ++count_;
-  return {&cells_[i].entry, true};
+  return {Place(TCell{element, entry}), true};
+}
+
+TDesignationIndex::TEntry* TDesignationIndex::TEntries::Place(const TCell& cell) {
+  const size_t mask = cells_.size() - 1;
+  size_t i = Home(cell.element);
+  while (cells_[i].element) i = (i + 1) & mask;
+  cells_[i] = cell;
+  return &cells_[i].entry;
 }
 
 void TDesignationIndex::TEntries::Reserve(size_t count) {
@@ -187,13 +190,8 @@ void TDesignationIndex::TEntries::Reserve(size_t count) {
 void TDesignationIndex::TEntries::Rehash(size_t cells) {
   std::vector<TCell> old = std::move(cells_);
   cells_.assign(cells, TCell{});
-  const size_t mask = cells - 1;
-  for (const TCell& c : old) {
-    if (!c.element) continue;
-    size_t i = Home(c.element);
-    while (cells_[i].element) i = (i + 1) & mask;
-    cells_[i] = c;
-  }
+  for (const TCell& c : old)
+    if (c.element) Place(c);
 }
 
 void TDesignationIndex::TEntries::Clear() {

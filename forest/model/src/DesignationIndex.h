@@ -97,6 +97,8 @@ class TDesignationIndex {
     uint32_t Find(const std::string& key, size_t hash) const;
     // The table's cell holding place `at` of a key of `hash`.
     size_t CellOf(uint32_t at, size_t hash) const;
+    // Puts place `at` into the first free cell from its key's first one.
+    void Place(uint32_t at);
     void Grow();
 
     std::vector<TKey> keys_;
@@ -128,6 +130,8 @@ class TDesignationIndex {
       TEntry entry;
     };
     size_t Home(TElement* element) const;
+    // Puts the cell into the first free one from its element's first one.
+    TEntry* Place(const TCell& cell);
     void Rehash(size_t cells);
 
     std::vector<TCell> cells_;

@@ -534,14 +534,14 @@ void TObecnyLesniPrvek::SetCellMark(const std::string& propName, int32_t mark) {
 bool TObecnyLesniPrvek::MaModrouBarvu() {
   // Read from the colours as they are held: a list still to be made without
   // colours of its own holds the default colours only.
-  if (descriptors_.Colours() && !VlastnostiMade()) return descriptors_.Colours()->Any(clAqua);
-  if (!VlastnostiMade()) return false;
-  return descriptors_.List()->HasColour(clAqua);
+  if (VlastnostiMade()) return descriptors_.List()->HasColour(clAqua);
+  const TDescriptorColours* held = descriptors_.Colours();
+  return held && held->Any(clAqua);
 }
 
 void TObecnyLesniPrvek::ResetUklBarvy() {
-  if (descriptors_.Colours() && !VlastnostiMade()) descriptors_.Colours()->Reset();
-  else if (VlastnostiMade()) descriptors_.List()->ResetColours();
+  if (VlastnostiMade()) descriptors_.List()->ResetColours();
+  else if (TDescriptorColours* held = descriptors_.Colours()) held->Reset();
 }
 
 const TDescriptorLayout* TObecnyLesniPrvek::ColourLayout() {

@@ -788,21 +788,28 @@ void TDataSet::SetFieldValue(TField& field, const Value& v) {
   FieldValueSet(field);
 }
 
+const FieldDef* TDataSet::InPlaceColumn(const TField& field) const {
+  if ((state_ != dsEdit && state_ != dsInsert) || field.FieldKind == fkCalculated || field.ReadOnly ||
+      field.column_ < 0)
+    return nullptr;
+  return &File()->Fields()[size_t(field.column_)];
+}
+
+void TDataSet::SetInPlace(TField& field) {
+  modified_ = true;
+  FieldValueSet(field);
+}
+
 void TDataSet::SetFieldText(TField& field, std::string_view v) {
   // A text in a string column is the text itself, cut to the column's size,
   // and null when empty: set so into the row's value.
-  if ((state_ == dsEdit || state_ == dsInsert) && field.FieldKind != fkCalculated && !field.ReadOnly &&
-      field.column_ >= 0) {
-    const FieldDef& def = File()->Fields()[size_t(field.column_)];
-    if (def.type == FieldType::Alpha) {
-      if (def.size > 0 && v.size() > size_t(def.size)) v = v.substr(0, size_t(def.size));
-      Value& slot = Buffer()[size_t(field.column_)];
-      if (v.empty()) slot.SetNull();
-      else slot.SetText(v);
-      modified_ = true;
-      FieldValueSet(field);
-      return;
-    }
+  if (const FieldDef* def = InPlaceColumn(field); def && def->type == FieldType::Alpha) {
+    if (def->size > 0 && v.size() > size_t(def->size)) v = v.substr(0, size_t(def->size));
+    Value& slot = Buffer()[size_t(field.column_)];
+    if (v.empty()) slot.SetNull();
+    else slot.SetText(v);
+    SetInPlace(field);
+    return;
   }
   SetFieldValue(field, Value::Text(std::string(v)));
 }
@@ -830,42 +837,27 @@ bool TDataSet::FieldChangeHeard(const TField& field) const {
 }
 
 bool TDataSet::SetFieldNumber(TField& field, int64_t v) {
-  if ((state_ != dsEdit && state_ != dsInsert) || field.FieldKind == fkCalculated || field.ReadOnly ||
-      field.column_ < 0)
+  const FieldDef* def = InPlaceColumn(field);
+  if (!def) return false;
+  Value& slot = Buffer()[size_t(field.column_)];
+  if (detail::IsIntegerColumn(def->type)) {
+    const auto [lo, hi] = detail::IntegerRange(def->type);
+    if (v < lo || v > hi) return false;
+    slot.SetInt(v);
+  } else if (detail::IsNumberColumn(def->type)) {
+    slot.SetFloat(double(v));
+  } else {
     return false;
-  const FieldDef& def = File()->Fields()[size_t(field.column_)];
-  switch (def.type) {
-    case FieldType::Short:
-      if (v < -32768 || v > 32767) return false;
-      Buffer()[size_t(field.column_)].SetInt(v);
-      break;
-    case FieldType::Long:
-    case FieldType::AutoInc:
-      if (v < INT32_MIN || v > INT32_MAX) return false;
-      Buffer()[size_t(field.column_)].SetInt(v);
-      break;
-    case FieldType::Number:
-    case FieldType::Currency:
-    case FieldType::BCD:
-      Buffer()[size_t(field.column_)].SetFloat(double(v));
-      break;
-    default:
-      return false;
   }
-  modified_ = true;
-  FieldValueSet(field);
+  SetInPlace(field);
   return true;
 }
 
 bool TDataSet::SetFieldNumber(TField& field, double v) {
-  if ((state_ != dsEdit && state_ != dsInsert) || field.FieldKind == fkCalculated || field.ReadOnly ||
-      field.column_ < 0)
-    return false;
-  const FieldDef& def = File()->Fields()[size_t(field.column_)];
-  if (def.type != FieldType::Number && def.type != FieldType::Currency && def.type != FieldType::BCD) return false;
+  const FieldDef* def = InPlaceColumn(field);
+  if (!def || !detail::IsNumberColumn(def->type)) return false;
   Buffer()[size_t(field.column_)].SetFloat(v);
-  modified_ = true;
-  FieldValueSet(field);
+  SetInPlace(field);
   return true;
 }
 

@@ -165,7 +165,7 @@ void ToColumnInto(const FieldDef& def, const Value& v, const std::string& fieldN
       } else {
         i = v.AsInteger();
       }
-      int64_t lo = def.type == FieldType::Short ? -32768 : INT32_MIN, hi = def.type == FieldType::Short ? 32767 : INT32_MAX;
+      const auto [lo, hi] = IntegerRange(def.type);
       if (i < lo || i > hi)
         throw EDatabaseError(std::to_string(i) + rtl::Utf8ToCp1250(" není platná hodnota pole '") + fieldName +
                              rtl::Utf8ToCp1250("', povolený rozsah je ") + std::to_string(lo) + rtl::Utf8ToCp1250(" až ") +

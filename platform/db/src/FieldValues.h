@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/DataSet.h"
@@ -15,6 +16,19 @@ namespace db::detail {
 // fields change: what a field change concerns is known again after it.
 extern std::atomic<uint64_t> gLinkGeneration;
 inline void LinksChanged() { gLinkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+// Whether a column of the type stores integers (Short, Long, AutoInc), and
+// the values it takes; whether it stores numbers (Number, Currency, BCD).
+inline bool IsIntegerColumn(FieldType type) {
+  return type == FieldType::Short || type == FieldType::Long || type == FieldType::AutoInc;
+}
+inline std::pair<int64_t, int64_t> IntegerRange(FieldType type) {
+  return type == FieldType::Short ? std::pair<int64_t, int64_t>{-32768, 32767}
+                                  : std::pair<int64_t, int64_t>{INT32_MIN, INT32_MAX};
+}
+inline bool IsNumberColumn(FieldType type) {
+  return type == FieldType::Number || type == FieldType::Currency || type == FieldType::BCD;
+}
 
 // A value converted to what column `def` stores; EConvertError when a text
 // does not read as the column's type.

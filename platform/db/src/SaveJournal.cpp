@@ -655,8 +655,7 @@ struct ActiveSave {
   std::map<std::string, Touched> files;  // by name
   std::vector<std::string> order;        // names by first touch
   std::map<std::string, std::string> names;  // path as written -> name in the folder
-  std::set<std::string> sameFolder;          // folder parts of those paths, found to be the save's folder
-  std::set<std::string> sameDirectories;     // directories of saves taken in, as named, found to be the save's folder
+  std::set<std::string> sameFolder;          // folders named, found to be the save's folder (IsSaveFolder)
   size_t openFiles = 0;                      // files with a descriptor kept
   // The save made, renamed or removed a file of the folder: the folder's
   // entries reach the disk before the journal is removed.
@@ -758,6 +757,16 @@ void Append(ActiveSave& s, std::string_view records, bool commit = false) {
   if (commit) s.committed = true;
 }
 
+// Whether `folder`, as named, is the folder of the save: looked at once for
+// all the files and saves named through it.
+bool IsSaveFolder(ActiveSave& s, const std::string& folder) {
+  if (s.sameFolder.count(folder) > 0) return true;
+  FolderId id;
+  if (!IdOf(folder, id) || !(id == s.folder)) return false;
+  s.sameFolder.insert(folder);
+  return true;
+}
+
 // The name within the folder of the save of a file the save writes; a file
 // of any other folder, or one of the journal's own names, fails the save
 // before it is written.
@@ -766,15 +775,8 @@ const std::string& NameInFolder(ActiveSave& s, const std::string& nativePath) {
   if (it != s.names.end()) return it->second;
   const fs::path p(nativePath);
   const std::string name = p.filename().string();
-  // The folder part is looked at once for all the files named through it.
   const std::string parent = p.parent_path().empty() ? "." : p.parent_path().string();
-  bool same = s.sameFolder.count(parent) > 0;
-  if (!same) {
-    FolderId id;
-    same = IdOf(parent, id) && id == s.folder;
-    if (same) s.sameFolder.insert(parent);
-  }
-  if (!same || !IsPlainName(name))
+  if (!IsSaveFolder(s, parent) || !IsPlainName(name))
     Refuse(s, "Cannot write a file outside the directory of the save under way.", nativePath);
   if (!detail::IsTableFileName(name)) Refuse(s, "A save writes only the files of tables.", nativePath);
   return s.names.emplace(nativePath, name).first->second;
@@ -1350,16 +1352,11 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   if (g_save) {
     ActiveSave& s = *g_save;
     const bool divisionStarts = s.routine && s.depth == 0;
-    // A directory named as one found before is looked at once (a routine
-    // names its data directory for every division).
-    if (s.sameDirectories.count(directory) == 0) {
-      FolderId id;
-      if (!IdOf(FolderOf(directory), id) || !(id == s.folder)) {
-        if (!divisionStarts) s.failed = true;
-        throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
-                             JournalPathIn(FolderOf(directory)));
-      }
-      s.sameDirectories.insert(directory);
+    // A routine names its data directory for every division: looked at once.
+    if (!IsSaveFolder(s, FolderOf(directory))) {
+      if (!divisionStarts) s.failed = true;
+      throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
+                           JournalPathIn(FolderOf(directory)));
     }
     if (!divisionStarts) {
       ++s.depth;

@@ -32,6 +32,7 @@ using TKey = uint64_t;
 constexpr TKey kBlank = 0xfff8000000000001;    // null or empty
 constexpr TKey kNowhere = 0xfff8000000000002;  // the VAZBA of a table without that column: under no row
 constexpr TKey kUnread = 0xfff8000000000003;   // a row added since the table was read, read at the end
+constexpr TKey kStruck = 0xfff8000000000004;   // the ID of a row read at once and struck out since
 constexpr TKey kFirstText = 0xfff9000000000000;
 
 // The texts met as IDs or links, each with the key it was given.
@@ -90,7 +91,6 @@ struct TTableIds {
   struct TUnder {
     TKey link, id;
   };
-  static constexpr TKey kStruck = 0xfff8000000000004;
   std::vector<TKey> readIds;      // the ID of each row, sorted
   std::vector<TUnder> readUnder;  // by VAZBA, then the later row first
   std::unordered_map<TKey, int32_t> addedRows;  // rows of each ID added since minus those removed

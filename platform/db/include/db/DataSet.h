@@ -412,6 +412,13 @@ class TDataSet : public TObject {
   // field not set plainly in this state).
   bool SetFieldNumber(TField& field, int64_t v);
   bool SetFieldNumber(TField& field, double v);
+  // The column a value of the field is set straight into: in edit or
+  // insert state, a data field that may be changed; nullptr where
+  // SetFieldValue's checks are needed.
+  const FieldDef* InPlaceColumn(const TField& field) const;
+  // A value set straight into the field's column: the row is changed and
+  // the change told.
+  void SetInPlace(TField& field);
   // Whether an edit of the data set is seen by nothing but the data set
   // itself (AppendRecord).
   bool EditUnwatched() const;

@@ -160,7 +160,9 @@ class TableFile {
   // Whether the record at `pos` is the one the last Insert or Update stored,
   // no row having changed since, and reads as `row`, value for value: a row
   // read there would have the values of `row`; `raw` then receives the
-  // record (as ReadIntoKeeping keeps it). False where it is not known.
+  // record (as ReadIntoKeeping keeps it). False where it is not known. The
+  // row that Insert or Update was given, unchanged since, is known to read
+  // as it was encoded without its values being looked at again.
   virtual bool StoredAsGiven(int64_t /*pos*/, const Record& /*row*/, std::string& /*raw*/) const { return false; }
 
   // Adds a row (in key order for a keyed table); EKeyViolation on a duplicate key.
