@@ -900,7 +900,7 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
 
 void TLesniMnozina::AddNewDistinctElements(const std::vector<std::string>& names) {
   TElement* lastAdded = nullptr;
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   items.reserve(items.size() + names.size());
   for (const std::string& name : names) {
     TElement* e = AsElement(elementClass_->Create());
@@ -1139,7 +1139,7 @@ void TLesniMnozina::SetPropertyFromList(const std::string& prop, const std::stri
     // The k-th element of the set as it stands now.
     if (seen != listChanges_) at = before = 0;
     TElement* e = nullptr;
-    const std::vector<TElement*>& items = Items();
+    const TElementList& items = Items();
     for (; at < items.size(); ++at)
       if (TElement* c = items[at]; c && c->InheritsFrom(*elementClass_) && before++ == k) {
         e = c;
@@ -1181,7 +1181,7 @@ std::string TLesniMnozina::HodnotaPropertyPodleHodnotyProperty(const std::string
     for (TElement* e : Items())
       if ((any = e && e->InheritsFrom(*elementClass_))) break;
   } else {
-    const std::vector<TElement*>& items = Items();
+    const TElementList& items = Items();
     for (size_t i = 0; i < items.size(); ++i) {
       TElement* e = items[i];
       if (!e || !e->InheritsFrom(*elementClass_)) continue;
@@ -1231,11 +1231,11 @@ void TLesniMnozina::CopyMatchingTo(const std::string& prop, const std::string& v
 void TLesniMnozina::Reorder(std::vector<TElement*> order) {
   // The set keeps every element and its owner links; only the order of the
   // elements changes, behind the children of other classes.
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   std::vector<TElement*> others;
   for (TElement* e : items)
     if (!e || !e->InheritsFrom(*elementClass_)) others.push_back(e);
-  items = std::move(others);
+  items.assign(others.begin(), others.end());
   items.insert(items.end(), order.begin(), order.end());
   ItemsChanged();
   if (!order.empty()) {
