@@ -258,30 +258,31 @@ class TDesignationText {
  public:
   explicit TDesignationText(TObecnyLesniPrvek& holder) : holder_(holder) {}
   TDesignationText(const TDesignationText&) = delete;
-  TDesignationText& operator=(const TDesignationText& other) { return *this = other.text_; }
-  TDesignationText& operator=(const std::string& text) {
-    if (text != text_) {
+  TDesignationText& operator=(const TDesignationText& other) { return *this = other.view(); }
+  TDesignationText& operator=(std::string_view text) {
+    if (text != text_.view()) {
       text_ = text;
       holder_.TellOwnersRenamed();
     }
     return *this;
   }
-  TDesignationText& operator=(const char* text) { return *this = std::string(text); }
-  operator const std::string&() const { return text_; }
-  operator std::string_view() const { return text_; }
-  const std::string& str() const { return text_; }
+  operator std::string() const { return text_.str(); }
+  operator std::string_view() const { return text_.view(); }
+  std::string str() const { return text_.str(); }
+  std::string_view view() const { return text_.view(); }
   bool empty() const { return text_.empty(); }
   size_t size() const { return text_.size(); }
   const char* c_str() const { return text_.c_str(); }
   std::string substr(size_t pos, size_t n = std::string::npos) const { return text_.substr(pos, n); }
-  friend bool operator==(const TDesignationText& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator==(const TDesignationText& a, std::string_view b) { return a.view() == b; }
   friend std::string operator+(const std::string& a, const TDesignationText& b) { return a + b.text_; }
   friend std::string operator+(const char* a, const TDesignationText& b) { return a + b.text_; }
   friend std::string operator+(const TDesignationText& a, const std::string& b) { return a.text_ + b; }
   friend std::string operator+(const TDesignationText& a, const char* b) { return a.text_ + b; }
 
  private:
-  std::string text_;
+  // Designations are short ("12a01"): held in place up to fourteen bytes.
+  rtl::TNameText text_;
   TObecnyLesniPrvek& holder_;
 };
 
