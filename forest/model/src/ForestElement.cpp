@@ -670,7 +670,9 @@ const TClassInfo& TLesniMnozina::StaticClass() {
       .read("PocetPrvku", &TLesniMnozina::GetPocetPrvku)
       .field("NechavatJenJedenPrvek", &TLesniMnozina::NechavatJenJedenPrvek)
       .field("PredponaName", &TLesniMnozina::PredponaName)
-      .field("AdresaQavu", &TLesniMnozina::AdresaQavu)
+      .propT<rtl::TShortText>(
+          "AdresaQavu", [](TLesniMnozina& s) { return s.AdresaQavu(); },
+          [](TLesniMnozina& s, const rtl::TShortText& v) { s.SetAdresaQavu(v); })
       .field("KontrolovatSdileni", &TLesniMnozina::KontrolovatSdileni)
       .prop("PouzeCteni", &TLesniMnozina::GetPouzeCteni, &TLesniMnozina::SetPouzeCteni).stored(false);
   return info;
@@ -678,7 +680,56 @@ const TClassInfo& TLesniMnozina::StaticClass() {
 
 TLesniMnozina::TLesniMnozina() : elementClass_(&TObecnyLesniPrvek::StaticClass()) {}
 
-TLesniMnozina::~TLesniMnozina() = default;
+// ---- the side table of the texts few sets hold
+
+struct TLesniMnozina::TOwnTexts {
+  rtl::TShortText AdresaQavu;
+  rtl::TShortText HistoryText{"h"};
+};
+
+namespace {
+// The sets' own texts, by set; sets may be made and freed on any thread.
+struct TSetTexts {
+  std::mutex Lock;
+  std::unordered_map<const TLesniMnozina*, TLesniMnozina::TOwnTexts> Held;
+};
+TSetTexts& SetTexts() {
+  static TSetTexts* texts = new TSetTexts;  // kept: sets may be freed while the program ends
+  return *texts;
+}
+}  // namespace
+
+TLesniMnozina::~TLesniMnozina() {
+  if (!hasOwnTexts_) return;
+  TSetTexts& texts = SetTexts();
+  std::lock_guard<std::mutex> lock(texts.Lock);
+  texts.Held.erase(this);
+}
+
+TLesniMnozina::TOwnTexts& TLesniMnozina::OwnTexts() {
+  TSetTexts& texts = SetTexts();
+  std::lock_guard<std::mutex> lock(texts.Lock);
+  hasOwnTexts_ = true;
+  return texts.Held[this];  // a node's value stays where it is while the table grows
+}
+
+const rtl::TShortText& TLesniMnozina::AdresaQavu() const {
+  static const rtl::TShortText none;
+  return hasOwnTexts_ ? const_cast<TLesniMnozina*>(this)->OwnTexts().AdresaQavu : none;
+}
+
+void TLesniMnozina::SetAdresaQavu(std::string_view path) {
+  if (hasOwnTexts_ || !path.empty()) OwnTexts().AdresaQavu = path;
+}
+
+const rtl::TShortText& TLesniMnozina::HistoryText() const {
+  static const rtl::TShortText usual("h");
+  return hasOwnTexts_ ? const_cast<TLesniMnozina*>(this)->OwnTexts().HistoryText : usual;
+}
+
+void TLesniMnozina::SetHistoryText(std::string_view text) {
+  if (hasOwnTexts_ || text != "h") OwnTexts().HistoryText = text;
+}
 
 // ---- the index of the children
 

@@ -319,10 +319,16 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   TLesniMnozina();
   ~TLesniMnozina() override;
 
-  rtl::TShortText AdresaQavu;
   rtl::TShortText PredponaName;
   rtl::TShortText JmenoStarehoPrvku;
-  rtl::TShortText HistoryText{"h"};
+  // The file of the set's sharing record (empty: none) and its history
+  // text ("h" unless set). Few sets hold others: a set's own are kept in a
+  // side table, from the first one set until the set is freed.
+  const rtl::TShortText& AdresaQavu() const;
+  void SetAdresaQavu(std::string_view path);
+  const rtl::TShortText& HistoryText() const;
+  void SetHistoryText(std::string_view text);
+  struct TOwnTexts;  // a set's entry in the side table
 
   const TClassInfo& ElementClass() const { return *elementClass_; }
   void SetElementClass(const TClassInfo& cls) {
@@ -470,6 +476,8 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   int32_t aktualni_ = 0;  // the current element's reference number
   uint32_t listChanges_ = 0;  // counts the changes of the child list (ItemsChanged)
   bool pouzeCteni_ = false;
+  bool hasOwnTexts_ = false;  // the side table holds the set's address and history text
+  TOwnTexts& OwnTexts();
 
  public:
   // The set's switches, beside its read-only flag at the end of the set.
