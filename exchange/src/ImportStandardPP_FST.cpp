@@ -1,5 +1,6 @@
 #include "exchange/ImportStandardPP_FST.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -482,15 +483,15 @@ bool TImportStandardPP_FST::ProjdiCtecku(TElement* input) {
       typeid(*input) != typeid(TPrenasecZeStandarduData))
     return false;
   auto* ctecka = static_cast<TPrenasecZeStandarduData*>(input);
-  const std::vector<TElement*>& deti = ctecka->Items();
+  const TElementList& deti = ctecka->Items();
   if (deti.size() != 1 || !deti[0] || typeid(*deti[0]) != typeid(TStringListElement)) return false;
   auto* nosic = static_cast<TStringListElement*>(deti[0]);
-  const std::vector<TElement*>& polozky = nosic->Items();
+  const TElementList& polozky = nosic->Items();
   TPlanCtecky& plan = planCtecky_;
   // The plans hold while the carrier keeps its items and their names; the
   // names are compared in every pass, as something run between the passes
   // of a record may rename an item.
-  bool plati = plan.nosic == nosic && plan.polozky == polozky;
+  bool plati = plan.nosic == nosic && std::ranges::equal(plan.polozky, polozky);
   for (size_t i = 0; plati && i < polozky.size(); ++i) {
     const auto* polozka = static_cast<TStringElement*>(polozky[i]);
     plati = polozka->HasStoredName() && StejneJmeno(polozka->StoredName(), plan.jmena[i]);
@@ -501,7 +502,7 @@ bool TImportStandardPP_FST::ProjdiCtecku(TElement* input) {
       if (!e || typeid(*e) != typeid(TStringElement) || !static_cast<TStringElement*>(e)->HasStoredName()) return false;
     }
     plan.nosic = nosic;
-    plan.polozky = polozky;
+    plan.polozky.assign(polozky.begin(), polozky.end());
     for (size_t i = 0; i < polozky.size(); ++i) {
       const std::string& jmeno = static_cast<TStringElement*>(polozky[i])->StoredName();
       TSloupec& sloupec = Sloupec(jmeno);

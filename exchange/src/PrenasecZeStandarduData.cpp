@@ -208,7 +208,7 @@ void TPrenasecZeStandarduData::ReadRecord() {
   const int n = nosic->GetCount();
   // The carrier is this reader's own plain list: its items are taken from
   // the list as it stands (reading changes no item, only values).
-  const std::vector<TElement*>& polozky = nosic->Items();
+  const TElementList& polozky = nosic->Items();
   const char* data = buffer_.data();
   const int oddelovac = oddelovac_;
   // A value lying whole in the buffer is given to its item from there; the

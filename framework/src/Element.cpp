@@ -153,6 +153,21 @@ const TClassInfo& TOwnerElement::StaticClass() {
   return rtl::PlainClassInfo<TOwnerElement>("TOwnerElement", TNameElement::StaticClass(), "E_Element");
 }
 
+TElementBlock* TElementBlock::Grow(TElementBlock* block, size_t needed, bool exact) {
+  const size_t size = block ? block->Size : 0;
+  const size_t capacity = exact ? needed : std::max<size_t>(needed, 2 * (block ? block->Capacity : 0));
+  if (capacity > UINT32_MAX) throw std::length_error("TElementList");
+  auto* grown = static_cast<TElementBlock*>(std::malloc(sizeof(TElementBlock) + capacity * sizeof(TElement*)));
+  if (!grown) throw std::bad_alloc();
+  grown->Size = static_cast<uint32_t>(size);
+  grown->Capacity = static_cast<uint32_t>(capacity);
+  if (block) {
+    std::copy(block->Items(), block->Items() + size, grown->Items());
+    std::free(block);
+  }
+  return grown;
+}
+
 TOwnerLinks& TOwnerLinks::operator=(const TOwnerLinks& other) {
   if (this == &other) return *this;
   clear();
@@ -163,13 +178,11 @@ TOwnerLinks& TOwnerLinks::operator=(const TOwnerLinks& other) {
 void TOwnerLinks::AddListed(TElement* owner) {
   const uint32_t size = static_cast<uint32_t>(this->size());
   if (!OnHeap() || size == Heap()->Capacity) {
-    const uint32_t capacity = std::max<uint32_t>(4, 2 * size);
-    auto* list = static_cast<THeapList*>(std::malloc(sizeof(THeapList) + capacity * sizeof(TElement*)));
-    if (!list) throw std::bad_alloc();
-    list->Size = size;
-    list->Capacity = capacity;
-    std::copy(begin(), end(), reinterpret_cast<TElement**>(list + 1));
-    if (OnHeap()) std::free(Heap());
+    TElementBlock* list = TElementBlock::Grow(OnHeap() ? Heap() : nullptr, std::max<uint32_t>(4, 2 * size), true);
+    if (!OnHeap()) {
+      std::copy(begin(), end(), list->Items());
+      list->Size = size;
+    }
     one_ = reinterpret_cast<TElement*>(reinterpret_cast<uintptr_t>(list) + 1);
   }
   Items()[Heap()->Size++] = owner;
@@ -241,7 +254,7 @@ const TClassInfo& TEntity::StaticClass() {
 TEntity::~TEntity() { FreeAll(); }
 
 int32_t TEntity::AccumulateSize() {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   ID = g_visitMark;
   int32_t total = GetSize();
   for (size_t i = 0; i < items.size(); ++i) {
@@ -270,7 +283,7 @@ void TEntity::NotifyChildren() {
 }
 
 void TEntity::Mark() {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   ID = g_visitMark;
   for (size_t i = 0; i < items.size(); ++i) {
     TElement* child = items[i];
@@ -285,7 +298,7 @@ int32_t TEntity::GetCount() {
 int32_t TEntity::GetLastIndex() { return GetCount() - 1; }
 
 TElement* TEntity::GetElement(int index) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (!HasList()) {
     CreateList();
     return nullptr;
@@ -295,7 +308,7 @@ TElement* TEntity::GetElement(int index) {
 }
 
 void TEntity::PutElement(int index, TElement* element) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (items.empty() && index == 0) {
     CreateList();
     items.push_back(element);
@@ -308,7 +321,7 @@ void TEntity::PutElement(int index, TElement* element) {
 }
 
 int TEntity::IndexOf(TElement* element) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   auto it = std::find(items.begin(), items.end(), element);
   return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
@@ -326,7 +339,7 @@ void TEntity::FreeTakenChild(TElement* child) {
 }
 
 void TEntity::FreeAll() {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (items.empty()) return;
   if (items.size() > 200) Application().ProcessMessages();
   // Each entry leaves the list before its element is destroyed or unlinked,
@@ -362,7 +375,7 @@ void TEntity::SetNextElement(TElement* element) {
 }
 
 void TEntity::InsertElement(int index, TElement* element) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (!element) return;
   if (!HasList()) {
     if (index != 0) return;
@@ -379,7 +392,7 @@ void TEntity::InsertElement(int index, TElement* element) {
 }
 
 void TEntity::SetElementToRemove(TElement* element) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (!element || !HasList()) return;
   try {
     element->RemoveOwner(this);
@@ -394,7 +407,7 @@ void TEntity::SetElementToRemove(TElement* element) {
 }
 
 void TEntity::DeleteElement(int index) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (index < 0 || index >= static_cast<int>(items.size())) return;
   TElement* element = items[index];
   items.erase(items.begin() + index);
@@ -408,7 +421,7 @@ void TEntity::DeleteElement(int index) {
 }
 
 void TEntity::FreeElement(TElement* element) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (!element || !HasList()) return;
   // An element that is not a child is not ours to free.
   auto it = std::find(items.begin(), items.end(), element);
@@ -417,7 +430,7 @@ void TEntity::FreeElement(TElement* element) {
 }
 
 void TEntity::FreeElementAt(int index) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (index < 0 || index >= static_cast<int>(items.size())) return;
   try {
     TElement* element = items[index];
@@ -462,7 +475,7 @@ int32_t TEntity::GetWholeCount() {
 }
 
 int32_t TEntity::CountAll() {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   ID = g_visitMark;
   int32_t sum = 0;
   for (size_t i = 0; i < items.size(); ++i) {
@@ -540,7 +553,7 @@ void TQuickEntity::SetNextElement(TElement* element) {
 }
 
 void TQuickEntity::InsertElement(int index, TElement* element) {
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   if (!element) return;
   if (!HasList()) {
     if (index != 0) return;
@@ -598,14 +611,14 @@ const TClassInfo& TNameEntity::StaticClass() {
 }
 
 int32_t TNameEntity::GetSize() {
-  return TEntity::GetSize() + (hasName_ ? static_cast<int32_t>(name_.size()) + 1 : 0);
+  return TEntity::GetSize() + (HasName() ? static_cast<int32_t>(name_.size()) + 1 : 0);
 }
-std::string TNameEntity::GetName() { return hasName_ ? name_.str() : ClassName(); }
+std::string TNameEntity::GetName() { return HasName() ? name_.str() : ClassName(); }
 void TNameEntity::SetName(const std::string& name) {
   name_ = name;
-  hasName_ = true;
+  SetHasName(true);
 }
-bool TNameEntity::IsNameStored() { return hasName_; }
+bool TNameEntity::IsNameStored() { return HasName(); }
 
 const TClassInfo& TOwnerEntity::StaticClass() {
   return rtl::PlainClassInfo<TOwnerEntity>("TOwnerEntity", TNameEntity::StaticClass(), "E_Element");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -80,7 +81,7 @@ void StreamMessage(const std::string& file, const std::string& text) {
 
 // Frees elements read from a stream that is given up: those that no entity
 // among them holds; each frees what it holds.
-void FreeLoose(const std::vector<TElement*>& elements) {
+void FreeLoose(std::span<TElement* const> elements) {
   std::unordered_set<TElement*> held;
   for (TElement* e : elements)
     if (auto* ent = dynamic_cast<TEntity*>(e))
@@ -933,7 +934,7 @@ void TNerionLoader::FreeUnreached(TElement* output) {
       below.pop_back();
       auto* entity = dynamic_cast<TEntity*>(e);
       if (!entity || reached.count(e) || !seen.insert(e).second) continue;
-      std::vector<TElement*> items = entity->Items();
+      const TElementList items = entity->Items();
       for (TElement* c : items) {
         if (!c) continue;
         if (!reached.count(c)) below.push_back(c);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,4 +333,109 @@ TEST(Elements, RemovingAndDeletingUnlinkWithoutFreeing) {
   EXPECT_EQ(y->GetOwnersCount(), 0);
   delete x;
   delete y;
+}
+
+TEST(Elements, ElementListFollowsAVectorAndKeepsItsFlags) {
+  // Every change is made to a vector too; the list must read the same after
+  // each, with its flags untouched, through growth, moves and emptying.
+  std::vector<std::unique_ptr<TOwnerEntity>> pool;
+  for (int i = 0; i < 40; ++i) pool.emplace_back(new TOwnerEntity);
+  auto el = [&](int i) -> TElement* { return pool[i].get(); };
+  TElementList list;
+  std::vector<TElement*> expected;
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.begin(), list.end());
+  list.SetFlag(0, true);
+  list.SetFlag(2, true);
+  auto same = [&](const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(list.size(), expected.size());
+    EXPECT_TRUE(std::equal(list.begin(), list.end(), expected.begin()));
+    EXPECT_TRUE(std::equal(list.rbegin(), list.rend(), expected.rbegin()));
+    EXPECT_GE(list.capacity(), list.size());
+    EXPECT_TRUE(list.Flag(0));
+    EXPECT_FALSE(list.Flag(1));
+    EXPECT_TRUE(list.Flag(2));
+  };
+  for (int i = 0; i < 9; ++i) {
+    list.push_back(el(i));
+    expected.push_back(el(i));
+  }
+  same("appended past several capacities");
+  list.insert(list.begin(), el(10));
+  expected.insert(expected.begin(), el(10));
+  list.insert(list.begin() + 5, el(11));
+  expected.insert(expected.begin() + 5, el(11));
+  list.insert(list.end(), el(12));
+  expected.insert(expected.end(), el(12));
+  same("inserted at the front, inside and at the end");
+  const std::vector<TElement*> run{el(20), el(21), el(22), el(23), el(24), el(25), el(26), el(27)};
+  list.insert(list.begin() + 3, run.begin(), run.end());
+  expected.insert(expected.begin() + 3, run.begin(), run.end());
+  same("a run inserted, growing the block");
+  EXPECT_EQ(*list.erase(list.begin() + 2), expected[3]);
+  expected.erase(expected.begin() + 2);
+  list.erase(list.begin() + 4, list.begin() + 9);
+  expected.erase(expected.begin() + 4, expected.begin() + 9);
+  list.erase(list.end() - 1);
+  expected.pop_back();
+  list.pop_back();
+  expected.pop_back();
+  same("erased and popped");
+  EXPECT_EQ(list.front(), expected.front());
+  EXPECT_EQ(list.back(), expected.back());
+  list[1] = el(30);
+  expected[1] = el(30);
+  same("an entry replaced");
+  TElementList copy(list);
+  EXPECT_EQ(copy, list);
+  EXPECT_TRUE(copy.Flag(2));
+  TElementList other;
+  other.SetFlag(1, true);
+  other = list;
+  EXPECT_EQ(other, list);
+  EXPECT_TRUE(other.Flag(1));
+  EXPECT_FALSE(other.Flag(0));
+  EXPECT_EQ(std::vector<TElement*>(list), expected);
+  const size_t room = list.capacity();
+  list.clear();
+  expected.clear();
+  same("emptied");
+  EXPECT_EQ(list.capacity(), room);
+  list.reserve(room + 5);
+  EXPECT_EQ(list.capacity(), room + 5);
+  same("room made");
+  list.assign(run.begin(), run.end());
+  expected.assign(run.begin(), run.end());
+  same("assigned");
+  list.SetFlag(0, false);
+  EXPECT_FALSE(list.Flag(0));
+  EXPECT_EQ(list.size(), run.size());
+}
+
+TEST(Elements, EntityListAndNameStatesStayApartFromTheChildren) {
+  // The created-list and stored-name states share the child list's word:
+  // neither is lost as children come, move to a larger block and go.
+  TOwnerEntity holder;
+  EXPECT_EQ(holder.GetName(), "TOwnerEntity");
+  EXPECT_EQ(holder.GetElement(0), nullptr);  // no list yet: nothing, and the list is made
+  holder.SetName("");
+  EXPECT_EQ(holder.GetName(), "");
+  EXPECT_TRUE(holder.IsNameStored());
+  for (int i = 0; i < 20; ++i) holder.SetNextElement(Named("C"));
+  EXPECT_EQ(holder.GetCount(), 20);
+  EXPECT_EQ(holder.GetName(), "");
+  holder.FreeAll();
+  EXPECT_EQ(holder.GetCount(), 0);
+  EXPECT_TRUE(holder.IsNameStored());
+  // The emptied list still exists: index 0 is out of range now.
+  EXPECT_THROW(holder.GetElement(0), std::exception);
+  TOwnerEntity fresh;
+  EXPECT_FALSE(fresh.IsNameStored());
+  std::unique_ptr<TOwnerEntity> x(Named("X"));
+  fresh.InsertElement(1, x.get());  // no list: only index 0 makes one
+  EXPECT_EQ(x->GetOwnersCount(), 0);
+  fresh.InsertElement(0, Named("Y"));
+  EXPECT_EQ(fresh.GetCount(), 1);
+  EXPECT_FALSE(fresh.IsNameStored());
 }

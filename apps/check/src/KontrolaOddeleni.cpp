@@ -37,7 +37,7 @@ TOvladacP0110& OvladacP0110() {
 template <class E, class F>
 void ProKazdy(TPlanMnozina<E>* mn, F&& f) {
   if (!mn) return;
-  const std::vector<TElement*>& items = mn->Items();
+  const TElementList& items = mn->Items();
   for (size_t i = 0; i < items.size(); ++i)
     if (E* e = ExactOrDynamicCast<E>(items[i])) f(*e);
 }

@@ -384,8 +384,8 @@ TEST_F(CodeSetContainer, ASetReadFromTheFolderKeepsItsSharingRecordBesideItsFile
       set->SetPouzeCteni(false);
     }
   }));
-  EXPECT_EQ(c.GetHospSoubPhsMN()->AdresaQavu, s.data + "\\HsPhs.QAV");
-  EXPECT_EQ(texts.GetVybPoznMN()->AdresaQavu, s.data + "\\VybPozn.QAV");
+  EXPECT_EQ(c.GetHospSoubPhsMN()->AdresaQavu(), s.data + "\\HsPhs.QAV");
+  EXPECT_EQ(texts.GetVybPoznMN()->AdresaQavu(), s.data + "\\VybPozn.QAV");
   EXPECT_TRUE(rtl::FileExists(s.data + "\\HsPhs.UZI"));
   EXPECT_TRUE(rtl::FileExists(s.data + "\\VybPozn.UZI"));
 }

@@ -239,7 +239,7 @@ bool TDesignationIndex::Take(TLesniMnozina& set, TElement* element, uint64_t sta
 
 bool TDesignationIndex::Build(TLesniMnozina& set) {
   Clear();
-  const std::vector<TElement*>& items = set.Items();
+  const TElementList& items = set.Items();
   entries_.Reserve(items.size());
   nextStamp_ = 0;
   for (TElement* e : items) {
@@ -256,7 +256,7 @@ bool TDesignationIndex::Build(TLesniMnozina& set) {
 
 void TDesignationIndex::Appended(TLesniMnozina& set, TElement* element, uint64_t seen) {
   if (validAt_ != seen || changes_ != seen + 1) return;
-  const std::vector<TElement*>& items = set.Items();
+  const TElementList& items = set.Items();
   if (!element || items.empty() || items.back() != element) return;
   if (Take(set, element, nextStamp_++)) validAt_ = changes_;
   else Clear();

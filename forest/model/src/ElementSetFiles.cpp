@@ -123,7 +123,7 @@ void ForgetStoredSharing(TElement* root, const std::string& path) {
     todo.pop_back();
     if (!e || !seen.insert(e).second) continue;
     if (auto* set = dynamic_cast<TLesniMnozina*>(e)) {
-      set->AdresaQavu = path;
+      set->SetAdresaQavu(path);
       set->KontrolovatSdileni = false;
     }
     if (auto* entity = dynamic_cast<TEntity*>(e))
@@ -226,7 +226,7 @@ bool SaveQavFile(TElement* set, const std::string& path, int32_t backups) {
 
 void TLesniMnozina::ReleaseSharingLock() {
   if (pouzeCteni_ || !KontrolovatSdileni) return;
-  if (SharingHolder(AdresaQavu) == rtl::ComputerName()) WriteSharingHolder(AdresaQavu, kNobody);
+  if (SharingHolder(AdresaQavu()) == rtl::ComputerName()) WriteSharingHolder(AdresaQavu(), kNobody);
 }
 
 void TLesniMnozina::SetPouzeCteni(bool value) {
@@ -247,25 +247,25 @@ void TLesniMnozina::SetPouzeCteni(bool value) {
       return;
     }
     step = "11";
-    const std::string holder = SharingHolder(AdresaQavu);
+    const std::string holder = SharingHolder(AdresaQavu());
     step = "12";
     PumpMessages();
     const std::string me = rtl::ComputerName();
     step = "13";
     if (holder == kNobody || holder == me) {
       step = "14";
-      WriteSharingHolder(AdresaQavu, me);
+      WriteSharingHolder(AdresaQavu(), me);
       step = "15";
       PumpMessages();
       pouzeCteni_ = false;
       return;
     }
     step = "20";
-    const bool takeOver = AskTakeOverSharing(AdresaQavu, holder);
+    const bool takeOver = AskTakeOverSharing(AdresaQavu(), holder);
     step = "21";
     if (takeOver) {
       step = "22";
-      WriteSharingHolder(AdresaQavu, me);
+      WriteSharingHolder(AdresaQavu(), me);
       step = "23";
       pouzeCteni_ = false;
     } else {
@@ -274,7 +274,7 @@ void TLesniMnozina::SetPouzeCteni(bool value) {
     step = "28";
   } catch (const std::exception&) {
     rtl::ShowMessage(" chyba v TLesniMnozina.SetPouzeCteni chy=" + step);
-    rtl::ShowMessage("AO=" + AdresaQavu);
-    rtl::ShowMessage("historie=" + HistoryText);
+    rtl::ShowMessage("AO=" + AdresaQavu());
+    rtl::ShowMessage("historie=" + HistoryText());
   }
 }

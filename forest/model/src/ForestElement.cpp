@@ -670,7 +670,9 @@ const TClassInfo& TLesniMnozina::StaticClass() {
       .read("PocetPrvku", &TLesniMnozina::GetPocetPrvku)
       .field("NechavatJenJedenPrvek", &TLesniMnozina::NechavatJenJedenPrvek)
       .field("PredponaName", &TLesniMnozina::PredponaName)
-      .field("AdresaQavu", &TLesniMnozina::AdresaQavu)
+      .propT<rtl::TShortText>(
+          "AdresaQavu", [](TLesniMnozina& s) { return s.AdresaQavu(); },
+          [](TLesniMnozina& s, const rtl::TShortText& v) { s.SetAdresaQavu(v); })
       .field("KontrolovatSdileni", &TLesniMnozina::KontrolovatSdileni)
       .prop("PouzeCteni", &TLesniMnozina::GetPouzeCteni, &TLesniMnozina::SetPouzeCteni).stored(false);
   return info;
@@ -678,7 +680,56 @@ const TClassInfo& TLesniMnozina::StaticClass() {
 
 TLesniMnozina::TLesniMnozina() : elementClass_(&TObecnyLesniPrvek::StaticClass()) {}
 
-TLesniMnozina::~TLesniMnozina() = default;
+// ---- the side table of the texts few sets hold
+
+struct TLesniMnozina::TOwnTexts {
+  rtl::TShortText AdresaQavu;
+  rtl::TShortText HistoryText{"h"};
+};
+
+namespace {
+// The sets' own texts, by set; sets may be made and freed on any thread.
+struct TSetTexts {
+  std::mutex Lock;
+  std::unordered_map<const TLesniMnozina*, TLesniMnozina::TOwnTexts> Held;
+};
+TSetTexts& SetTexts() {
+  static TSetTexts* texts = new TSetTexts;  // kept: sets may be freed while the program ends
+  return *texts;
+}
+}  // namespace
+
+TLesniMnozina::~TLesniMnozina() {
+  if (!hasOwnTexts_) return;
+  TSetTexts& texts = SetTexts();
+  std::lock_guard<std::mutex> lock(texts.Lock);
+  texts.Held.erase(this);
+}
+
+TLesniMnozina::TOwnTexts& TLesniMnozina::OwnTexts() {
+  TSetTexts& texts = SetTexts();
+  std::lock_guard<std::mutex> lock(texts.Lock);
+  hasOwnTexts_ = true;
+  return texts.Held[this];  // a node's value stays where it is while the table grows
+}
+
+const rtl::TShortText& TLesniMnozina::AdresaQavu() const {
+  static const rtl::TShortText none;
+  return hasOwnTexts_ ? const_cast<TLesniMnozina*>(this)->OwnTexts().AdresaQavu : none;
+}
+
+void TLesniMnozina::SetAdresaQavu(std::string_view path) {
+  if (hasOwnTexts_ || !path.empty()) OwnTexts().AdresaQavu = path;
+}
+
+const rtl::TShortText& TLesniMnozina::HistoryText() const {
+  static const rtl::TShortText usual("h");
+  return hasOwnTexts_ ? const_cast<TLesniMnozina*>(this)->OwnTexts().HistoryText : usual;
+}
+
+void TLesniMnozina::SetHistoryText(std::string_view text) {
+  if (hasOwnTexts_ || text != "h") OwnTexts().HistoryText = text;
+}
 
 // ---- the index of the children
 
@@ -900,7 +951,7 @@ void TLesniMnozina::AddNewElements(const std::vector<std::string>& designations)
 
 void TLesniMnozina::AddNewDistinctElements(const std::vector<std::string>& names) {
   TElement* lastAdded = nullptr;
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   items.reserve(items.size() + names.size());
   for (const std::string& name : names) {
     TElement* e = AsElement(elementClass_->Create());
@@ -1139,7 +1190,7 @@ void TLesniMnozina::SetPropertyFromList(const std::string& prop, const std::stri
     // The k-th element of the set as it stands now.
     if (seen != listChanges_) at = before = 0;
     TElement* e = nullptr;
-    const std::vector<TElement*>& items = Items();
+    const TElementList& items = Items();
     for (; at < items.size(); ++at)
       if (TElement* c = items[at]; c && c->InheritsFrom(*elementClass_) && before++ == k) {
         e = c;
@@ -1181,7 +1232,7 @@ std::string TLesniMnozina::HodnotaPropertyPodleHodnotyProperty(const std::string
     for (TElement* e : Items())
       if ((any = e && e->InheritsFrom(*elementClass_))) break;
   } else {
-    const std::vector<TElement*>& items = Items();
+    const TElementList& items = Items();
     for (size_t i = 0; i < items.size(); ++i) {
       TElement* e = items[i];
       if (!e || !e->InheritsFrom(*elementClass_)) continue;
@@ -1231,11 +1282,11 @@ void TLesniMnozina::CopyMatchingTo(const std::string& prop, const std::string& v
 void TLesniMnozina::Reorder(std::vector<TElement*> order) {
   // The set keeps every element and its owner links; only the order of the
   // elements changes, behind the children of other classes.
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   std::vector<TElement*> others;
   for (TElement* e : items)
     if (!e || !e->InheritsFrom(*elementClass_)) others.push_back(e);
-  items = std::move(others);
+  items.assign(others.begin(), others.end());
   items.insert(items.end(), order.begin(), order.end());
   ItemsChanged();
   if (!order.empty()) {

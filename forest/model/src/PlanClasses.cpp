@@ -429,7 +429,7 @@ const TClassInfo& TPorostniSkupina::StaticClass() {
       .read("PSKzEtazi3", &T::GetPSKzEtazi3)
       .read("PSKzEtaziProKont1", &T::GetPSKzEtaziProKont1)
       .field("PSK_Nactene", &T::PSK_Nactene).stored(true)
-      .prop("PSK", [](T& g) -> const std::string& { return g.PSK.str(); }, &T::SetPSK).stored(true)
+      .prop("PSK", [](T& g) { return g.PSK.str(); }, &T::SetPSK).stored(true)
       .prop("PSK_XML", &T::GetPSK_XML, &T::SetPSK)
       .read("STAN_RADA", &T::GetSTAN_RADA)
       .field("PRIB_VZD", &T::PRIB_VZD).stored(true)

@@ -77,7 +77,7 @@ bool TVlastnosti::IsNamedSlow(std::string_view prefix, std::string_view tail) {
 }
 
 int32_t TVlastnosti::GetSize() {
-  return TEntity::GetSize() + (hasName_ ? static_cast<int32_t>(OwnName().size()) + 1 : 0);
+  return TEntity::GetSize() + (HasName() ? static_cast<int32_t>(OwnName().size()) + 1 : 0);
 }
 
 void TVlastnosti::SetName(const std::string& name) {
@@ -266,7 +266,7 @@ void TVlastnostiMN::MakePendingItems() {
   // Without a class or owners to ask: the list was empty, and nothing was
   // added since (any addition makes them first).
   const TDescriptorLayout& layout = *layout_;
-  std::vector<TElement*>& items = MutableItems();
+  TElementList& items = MutableItems();
   const size_t first = items.size();
   items.reserve(first + layout.Names.size());
   for (size_t i = 0; i < layout.Names.size(); ++i) {

@@ -241,9 +241,9 @@ struct SharingLock : QavFiles {
 
   void SetUp() override {
     QavFiles::SetUp();
-    set->AdresaQavu = path;
+    set->SetAdresaQavu(path);
     set->KontrolovatSdileni = true;
-    set->HistoryText = "h1";
+    set->SetHistoryText("h1");
     record = QavSharingRecordName(path);
   }
   std::string Holder() const { return rtl::TIniFile(record).ReadString("Sdileni", "Prave_uziva", "?"); }
@@ -323,9 +323,9 @@ TEST_F(SharingLock, WithoutSharingCheckNoRecordIsTouched) {
 }
 
 TEST_F(SharingLock, ARecordThatCannotBeWrittenIsReported) {
-  set->AdresaQavu = dir.File("chybi/HsPhs.QAV");
+  set->SetAdresaQavu(dir.File("chybi/HsPhs.QAV"));
   rtl::test::Responder().Expect(rtl::mrOk, " chyba v TLesniMnozina.SetPouzeCteni chy=14");
-  rtl::test::Responder().Expect(rtl::mrOk, "AO=" + set->AdresaQavu);
+  rtl::test::Responder().Expect(rtl::mrOk, "AO=" + set->AdresaQavu());
   rtl::test::Responder().Expect(rtl::mrOk, "historie=h1");
   set->SetPouzeCteni(false);
   EXPECT_TRUE(rtl::test::Responder().AllAnswered());

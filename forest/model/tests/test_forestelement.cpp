@@ -740,3 +740,28 @@ TEST_F(ForestElement, SmallConversions) {
   EXPECT_EQ(x->GetName(), "ČAS");
   EXPECT_EQ(x->GetElement(0)->GetName(), "AB");
 }
+
+// A set's sharing address and history text are read and written as they
+// were set, by name as well, and go with the set: a set made later starts
+// from the empty address and "h".
+TEST_F(ForestElement, ASetsAddressAndHistoryTextStayWithTheSet) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto set = std::make_unique<TTestPrvekMN>();
+    EXPECT_EQ(set->AdresaQavu(), "");
+    EXPECT_EQ(set->HistoryText(), "h");
+    EXPECT_EQ(set->GetPropValue("AdresaQavu"), "");
+    set->SetPropValue("AdresaQavu", "C:\\LHP\\HsPhs.QAV");
+    set->SetHistoryText("h1");
+    TTestPrvekMN other;
+    EXPECT_EQ(other.AdresaQavu(), "");
+    other.SetHistoryText("h");  // the usual text: nothing kept
+    EXPECT_EQ(other.HistoryText(), "h");
+    EXPECT_EQ(set->AdresaQavu(), "C:\\LHP\\HsPhs.QAV");
+    EXPECT_EQ(set->GetPropValue("AdresaQavu"), "C:\\LHP\\HsPhs.QAV");
+    EXPECT_EQ(set->HistoryText(), "h1");
+    set->SetAdresaQavu("");
+    EXPECT_EQ(set->GetPropValue("AdresaQavu"), "");
+    EXPECT_EQ(set->HistoryText(), "h1");
+  }
+}

@@ -181,7 +181,7 @@ R* FindOrCreateRow(TSouhrnnaMnozina& set, int from, Matches matches, Fill fill) 
   R* result = nullptr;
   try {
     step = 2;
-    const std::vector<TElement*>& items = set.Items();
+    const TElementList& items = set.Items();
     for (size_t i = static_cast<size_t>(std::max(from, 0)); i < items.size(); ++i) {
       step = 3;
       auto* row = dynamic_cast<R*>(items[i]);
@@ -374,7 +374,7 @@ void TSkupinyOchrPrirMN::AbbreviateParts(TOddeleni& division) {
   // The parts counted by compartment and by stand, the values compared
   // upper-cased and trimmed.
   auto normal = [](const std::string& text) { return rtl::AnsiUpperCase(rtl::Trim(text)); };
-  const std::vector<TElement*>& items = Items();
+  const TElementList& items = Items();
   for (size_t i = static_cast<size_t>(std::max(DivisionFirstRow, 0)); i < items.size(); ++i) {
     auto* row = dynamic_cast<TSkupinyOchrPrir*>(items[i]);
     if (!row) continue;

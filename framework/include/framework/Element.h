@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rtl/Object.h"
+#include "framework/ElementList.h"
 #include "rtl/ShortText.h"
 
 class TEntity;
@@ -158,15 +159,10 @@ class TOwnerLinks {
   }
 
  private:
-  // The heap list: its head, then room for Capacity owners.
-  struct THeapList {
-    uint32_t Size;
-    uint32_t Capacity;
-  };
   static bool OnHeap(const TElement* word) { return (reinterpret_cast<uintptr_t>(word) & 1) != 0; }
   bool OnHeap() const { return OnHeap(one_); }
-  THeapList* Heap() const { return reinterpret_cast<THeapList*>(reinterpret_cast<uintptr_t>(one_) - 1); }
-  TElement** Items() const { return reinterpret_cast<TElement**>(Heap() + 1); }
+  TElementBlock* Heap() const { return reinterpret_cast<TElementBlock*>(reinterpret_cast<uintptr_t>(one_) - 1); }
+  TElement** Items() const { return Heap()->Items(); }
   void AddListed(TElement* owner);  // appends `owner` on the heap list
 
   // An owner's address, the heap list's address plus one, or nullptr.
@@ -285,8 +281,8 @@ class TEntity : public TElement {
   C* FindByClass() { return static_cast<C*>(FindByClass(C::StaticClass())); }
 
   // The child list, as it stands (for walks that do not change it).
-  const std::vector<TElement*>& Items() const {
-    if (itemsPending_) const_cast<TEntity*>(this)->MakePendingItems();
+  const TElementList& Items() const {
+    if (ItemsPending()) const_cast<TEntity*>(this)->MakePendingItems();
     return items_;
   }
 
@@ -295,30 +291,37 @@ class TEntity : public TElement {
   void FreeTakenChild(TElement* child);
   // The child list exists once anything was added, counted or asked for by
   // index; an entity whose last child left keeps an existing, empty list.
-  bool HasList() const { return listCreated_ || !items_.empty(); }
-  void CreateList() { listCreated_ = true; }
+  bool HasList() const { return items_.Flag(kListCreated) || !items_.empty(); }
+  void CreateList() { items_.SetFlag(kListCreated, true); }
   // Called after every change of the child list (an element added, put,
   // removed or moved), before anything else runs; a class that changes the
   // list through MutableItems calls it itself.
   virtual void ItemsChanged() {}
   // The child list, for the class's own changes.
-  std::vector<TElement*>& MutableItems() {
-    if (itemsPending_) MakePendingItems();
+  TElementList& MutableItems() {
+    if (ItemsPending()) MakePendingItems();
     return items_;
   }
   // A class may leave children it holds unmade until anything asks for the
   // list: while ItemsPending(), every way to the list (Items, MutableItems and
   // with them every list operation) first calls MakePendingItems, which
   // clears the flag and then makes them.
-  bool ItemsPending() const { return itemsPending_; }
-  void SetItemsPending() { itemsPending_ = true; }
+  bool ItemsPending() const { return items_.Flag(kItemsPending); }
+  void SetItemsPending() { items_.SetFlag(kItemsPending, true); }
   // Here (and so while an entity is being destroyed) nothing is made.
-  virtual void MakePendingItems() { itemsPending_ = false; }
+  virtual void MakePendingItems() { items_.SetFlag(kItemsPending, false); }
+  // A flag of a descendant class's own, kept in the list's word beside the
+  // entity's two (TNameEntity: whether the name is stored).
+  bool DescendantFlag() const { return items_.Flag(kDescendant); }
+  void SetDescendantFlag(bool value) { items_.SetFlag(kDescendant, value); }
 
  private:
-  std::vector<TElement*> items_;
-  bool listCreated_ = false;
-  bool itemsPending_ = false;
+  // The flags the list's word holds: the list was created; children are
+  // pending; a descendant class's flag.
+  static constexpr int kListCreated = 0;
+  static constexpr int kItemsPending = 1;
+  static constexpr int kDescendant = 2;
+  TElementList items_;
 };
 
 class TAliases : public TEntity {
@@ -358,7 +361,7 @@ class TNameEntity : public TEntity {
   int32_t GetSize() override;
   std::string GetName() override;
   std::optional<std::string_view> NameText() override {
-    return hasName_ ? name_.view() : std::string_view(ClassName());
+    return HasName() ? name_.view() : std::string_view(ClassName());
   }
   void SetName(const std::string& name) override;
   bool IsNameStored() override;
@@ -366,10 +369,12 @@ class TNameEntity : public TEntity {
   void SaveToWriter(TWriter& writer) override;
 
  protected:
-  // The flag first: it takes the room left at the end of TEntity. Entities
-  // are many (every forest element is one) and their names short ("SKUP
-  // 12a01"): the name is held in place up to fourteen bytes.
-  bool hasName_ = false;
+  // Whether the name is stored (else GetName gives the class name), kept
+  // in the child list's word. Entities are many (every forest element is
+  // one) and their names short ("SKUP 12a01"): the name is held in place up
+  // to fourteen bytes.
+  bool HasName() const { return DescendantFlag(); }
+  void SetHasName(bool value) { SetDescendantFlag(value); }
   rtl::TNameText name_;
 };
 

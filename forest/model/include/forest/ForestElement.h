@@ -258,30 +258,31 @@ class TDesignationText {
  public:
   explicit TDesignationText(TObecnyLesniPrvek& holder) : holder_(holder) {}
   TDesignationText(const TDesignationText&) = delete;
-  TDesignationText& operator=(const TDesignationText& other) { return *this = other.text_; }
-  TDesignationText& operator=(const std::string& text) {
-    if (text != text_) {
+  TDesignationText& operator=(const TDesignationText& other) { return *this = other.view(); }
+  TDesignationText& operator=(std::string_view text) {
+    if (text != text_.view()) {
       text_ = text;
       holder_.TellOwnersRenamed();
     }
     return *this;
   }
-  TDesignationText& operator=(const char* text) { return *this = std::string(text); }
-  operator const std::string&() const { return text_; }
-  operator std::string_view() const { return text_; }
-  const std::string& str() const { return text_; }
+  operator std::string() const { return text_.str(); }
+  operator std::string_view() const { return text_.view(); }
+  std::string str() const { return text_.str(); }
+  std::string_view view() const { return text_.view(); }
   bool empty() const { return text_.empty(); }
   size_t size() const { return text_.size(); }
   const char* c_str() const { return text_.c_str(); }
   std::string substr(size_t pos, size_t n = std::string::npos) const { return text_.substr(pos, n); }
-  friend bool operator==(const TDesignationText& a, std::string_view b) { return a.text_ == b; }
+  friend bool operator==(const TDesignationText& a, std::string_view b) { return a.view() == b; }
   friend std::string operator+(const std::string& a, const TDesignationText& b) { return a + b.text_; }
   friend std::string operator+(const char* a, const TDesignationText& b) { return a + b.text_; }
   friend std::string operator+(const TDesignationText& a, const std::string& b) { return a.text_ + b; }
   friend std::string operator+(const TDesignationText& a, const char* b) { return a.text_ + b; }
 
  private:
-  std::string text_;
+  // Designations are short ("12a01"): held in place up to fourteen bytes.
+  rtl::TNameText text_;
   TObecnyLesniPrvek& holder_;
 };
 
@@ -318,10 +319,16 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   TLesniMnozina();
   ~TLesniMnozina() override;
 
-  rtl::TShortText AdresaQavu;
   rtl::TShortText PredponaName;
   rtl::TShortText JmenoStarehoPrvku;
-  rtl::TShortText HistoryText{"h"};
+  // The file of the set's sharing record (empty: none) and its history
+  // text ("h" unless set). Few sets hold others: a set's own are kept in a
+  // side table, from the first one set until the set is freed.
+  const rtl::TShortText& AdresaQavu() const;
+  void SetAdresaQavu(std::string_view path);
+  const rtl::TShortText& HistoryText() const;
+  void SetHistoryText(std::string_view text);
+  struct TOwnTexts;  // a set's entry in the side table
 
   const TClassInfo& ElementClass() const { return *elementClass_; }
   void SetElementClass(const TClassInfo& cls) {
@@ -469,6 +476,8 @@ class TLesniMnozina : public TObecnyLesniPrvek {
   int32_t aktualni_ = 0;  // the current element's reference number
   uint32_t listChanges_ = 0;  // counts the changes of the child list (ItemsChanged)
   bool pouzeCteni_ = false;
+  bool hasOwnTexts_ = false;  // the side table holds the set's address and history text
+  TOwnTexts& OwnTexts();
 
  public:
   // The set's switches, beside its read-only flag at the end of the set.

@@ -22,7 +22,7 @@ class TVlastnosti : public TOwnerEntity {
   // A descriptor bearing `name`, a text that outlives it (the names of a
   // descriptor layout are kept for the program's life), not yet in any list.
   // The name is not copied until the descriptor is renamed.
-  explicit TVlastnosti(const std::string* name) : shared_(name) { hasName_ = true; }
+  explicit TVlastnosti(const std::string* name) : shared_(name) { SetHasName(true); }
   TColor UklBarva = kColourDefault;
   int32_t Mark = 0;
   int32_t GetBarvaCis();
@@ -35,21 +35,21 @@ class TVlastnosti : public TOwnerEntity {
   int32_t GetSize() override;
   // Whether GetName() is `name`, case aside (without a copy of the name).
   bool IsNamed(std::string_view name) {
-    if (!hasName_) return IsNamedSlow(name);
+    if (!HasName()) return IsNamedSlow(name);
     const std::string_view own = OwnName();
     return own.size() == name.size() && rtl::AnsiSameText(own, name);
   }
   // Whether GetName() is `prefix`, a blank and `tail`, case aside (without
   // putting the name together).
   bool IsNamed(std::string_view prefix, std::string_view tail) {
-    if (!hasName_) return IsNamedSlow(prefix, tail);
+    if (!HasName()) return IsNamedSlow(prefix, tail);
     const std::string_view own = OwnName();
     return own.size() == prefix.size() + 1 + tail.size() && rtl::AnsiSameText(own.substr(prefix.size() + 1), tail) &&
            rtl::AnsiSameText(own.substr(0, prefix.size()), prefix) && own[prefix.size()] == ' ';
   }
   // Whether the name is set and is `name` byte for byte.
   bool HasExactName(const std::string& name) const {
-    if (!hasName_) return false;
+    if (!HasName()) return false;
     if (shared_ == &name) return true;
     const std::string_view own = OwnName();
     return own.size() == name.size() && std::char_traits<char>::compare(own.data(), name.data(), name.size()) == 0;
@@ -63,7 +63,7 @@ class TVlastnosti : public TOwnerEntity {
  private:
   bool IsNamedSlow(std::string_view name);
   bool IsNamedSlow(std::string_view prefix, std::string_view tail);
-  // The name held (while hasName_).
+  // The name held (while HasName()).
   std::string_view OwnName() const { return shared_ ? std::string_view(*shared_) : name_.view(); }
 
   const std::string* shared_ = nullptr;  // the name, while it is a layout's
