@@ -655,6 +655,7 @@ struct ActiveSave {
   std::vector<std::string> order;        // names by first touch
   std::map<std::string, std::string> names;  // path as written -> name in the folder
   std::set<std::string> sameFolder;          // folders named, found to be the save's folder (IsSaveFolder)
+  std::map<std::string, std::string> folders;  // directory of a save taken in, as named -> its folder (FolderOf)
   size_t openFiles = 0;                      // files with a descriptor kept
   // The save made, renamed or removed a file of the folder: the folder's
   // entries reach the disk before the journal is removed.
@@ -1345,12 +1346,16 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   if (g_save) {
     ActiveSave& s = *g_save;
     const bool divisionStarts = s.routine && s.depth == 0;
-    // A routine names its data directory for every division: looked at once.
-    if (!IsSaveFolder(s, FolderOf(directory))) {
+    // A routine names its data directory for every division: resolved and
+    // looked at once.
+    auto named = s.folders.find(directory);
+    const std::string folder = named != s.folders.end() ? named->second : FolderOf(directory);
+    if (!IsSaveFolder(s, folder)) {
       if (!divisionStarts) s.failed = true;
       throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
-                           JournalPathIn(FolderOf(directory)));
+                           JournalPathIn(folder));
     }
+    if (named == s.folders.end()) s.folders.emplace(directory, folder);
     if (!divisionStarts) {
       ++s.depth;
       return;
