@@ -440,7 +440,7 @@ void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
 }
 
 void LockedFile::Truncate(uint64_t size) {
-  JournalBeforeTruncate(native_, size);
+  if (!JournalBeforeTruncate(native_, size)) return;
   if (Holding()) return Held(HeldWrite::Cut, native_, shown_, size);
   if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   if (::ftruncate(fd_, off_t(size)) != 0) {
@@ -594,12 +594,13 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   uint64_t size = expectedSize;
   for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
   if (ok && finalSize != UINT64_MAX && finalSize < size) {
-    JournalBeforeTruncate(nativePath, finalSize);
-    if (Holding()) Held(HeldWrite::Cut, nativePath, nativePath, finalSize);
-    else ok = MayWriteTo(nativePath);
-    if (ok && !Holding() && ::ftruncate(fd_, off_t(finalSize)) != 0) {
-      ok = false;
-      NoteWriteFailure();
+    if (JournalBeforeTruncate(nativePath, finalSize)) {
+      if (Holding()) Held(HeldWrite::Cut, nativePath, nativePath, finalSize);
+      else ok = MayWriteTo(nativePath);
+      if (ok && !Holding() && ::ftruncate(fd_, off_t(finalSize)) != 0) {
+        ok = false;
+        NoteWriteFailure();
+      }
     }
     size = finalSize;
   }

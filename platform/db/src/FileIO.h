@@ -92,7 +92,9 @@ struct TJournalPiece {
 // be made as asked.
 bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size,
                         std::vector<TJournalPiece>* pieces = nullptr);
-void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
+// Before a file is cut (or grown) to `newSize`: false where the file is
+// known to be that long already, and the cut is not to be made.
+bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
 // The file is about to be replaced whole by `after`, or removed (`after`
 // null).
 void JournalBeforeReplace(const std::string& nativePath, const std::string* after);

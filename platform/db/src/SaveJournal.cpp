@@ -1255,12 +1255,20 @@ bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const ch
   return parts;
 }
 
-void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
+bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
   ActiveSave* s = Journaling();
-  if (!s) return;
+  if (!s) return true;
+  // A file a routine's division has written is as long as its records
+  // leave it: a cut to that length changes nothing.
+  if (s->routine && !s->committed)
+    if (auto n = s->names.find(nativePath); n != s->names.end())
+      if (auto it = s->files.find(n->second);
+          it != s->files.end() && it->second.division == s->division && it->second.end == newSize)
+        return false;
   Keep(*s, nativePath, newSize, UINT64_MAX,
        [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
   TouchBeforeWrite(*s);
+  return true;
 }
 
 void JournalBeforeReplace(const std::string& nativePath, const std::string* after) {
