@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "ErrorTexts.h"
@@ -118,6 +120,33 @@ bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size) {
   return true;
 }
 
+bool WritePartsAt(int fd, uint64_t offset, std::initializer_list<std::string_view> parts) {
+  iovec vec[8];
+  size_t count = 0;
+  for (std::string_view part : parts)
+    if (!part.empty() && count < std::size(vec)) vec[count++] = {const_cast<char*>(part.data()), part.size()};
+  ssize_t n = 0;
+  if (count > 0 && parts.size() <= std::size(vec)) {
+    do n = ::pwritev(fd, vec, int(count), off_t(offset));
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+  }
+  // What the write left over (a write cut short, or parts past the first
+  // eight) goes on part by part.
+  size_t done = size_t(n);
+  for (std::string_view part : parts) {
+    if (done >= part.size()) {
+      done -= part.size();
+      offset += part.size();
+      continue;
+    }
+    if (!WriteAllAt(fd, offset + done, part.data() + done, part.size() - done)) return false;
+    offset += part.size();
+    done = 0;
+  }
+  return true;
+}
+
 HeldWrites::HeldWrites() {
   WriteHold& h = Hold();
   if (h.depth++ > 0 || !SaveUnderWay()) return;
@@ -181,7 +210,7 @@ void HeldWrites::Write() {
       fs::remove(w.path, ec);
       continue;
     }
-    JournalTimeBeforeWrite(w.path);
+    JournalTimeBeforeWrite();
     if (!MayWriteTo(w.path)) {
       failed = &w;
       break;
@@ -411,7 +440,7 @@ void LockedFile::WriteAt(uint64_t offset, const char* data, size_t size) {
 }
 
 void LockedFile::Truncate(uint64_t size) {
-  JournalBeforeTruncate(native_, size);
+  if (!JournalBeforeTruncate(native_, size)) return;
   if (Holding()) return Held(HeldWrite::Cut, native_, shown_, size);
   if (!MayWriteTo(native_)) throw EDatabaseError("Cannot write table.\nTable: " + shown_);
   if (::ftruncate(fd_, off_t(size)) != 0) {
@@ -565,12 +594,13 @@ bool InPlaceFile::Write(const std::string& nativePath, uint64_t expectedSize, co
   uint64_t size = expectedSize;
   for (const auto& [offset, data] : parts) size = std::max<uint64_t>(size, offset + data.size());
   if (ok && finalSize != UINT64_MAX && finalSize < size) {
-    JournalBeforeTruncate(nativePath, finalSize);
-    if (Holding()) Held(HeldWrite::Cut, nativePath, nativePath, finalSize);
-    else ok = MayWriteTo(nativePath);
-    if (ok && !Holding() && ::ftruncate(fd_, off_t(finalSize)) != 0) {
-      ok = false;
-      NoteWriteFailure();
+    if (JournalBeforeTruncate(nativePath, finalSize)) {
+      if (Holding()) Held(HeldWrite::Cut, nativePath, nativePath, finalSize);
+      else ok = MayWriteTo(nativePath);
+      if (ok && !Holding() && ::ftruncate(fd_, off_t(finalSize)) != 0) {
+        ok = false;
+        NoteWriteFailure();
+      }
     }
     size = finalSize;
   }

@@ -2,6 +2,7 @@
 // An open table file with its lock: exclusive or shared between processes
 // (advisory file locks), reads and positioned writes.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,9 @@ namespace db::detail {
 
 // Writes all `size` bytes at `offset` (a write cut short by a signal goes on).
 bool WriteAllAt(int fd, uint64_t offset, const char* data, size_t size);
+// Writes the parts one after another from `offset`, as one write where the
+// system takes them at once (the rest goes on as WriteAllAt).
+bool WritePartsAt(int fd, uint64_t offset, std::initializer_list<std::string_view> parts);
 // Reads up to `size` bytes at `offset` (a read cut short by a signal goes on);
 // fewer only at the end of the file or on an error.
 size_t ReadAllAt(int fd, uint64_t offset, char* out, size_t size);
@@ -88,7 +92,9 @@ struct TJournalPiece {
 // be made as asked.
 bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const char* data, uint64_t size,
                         std::vector<TJournalPiece>* pieces = nullptr);
-void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
+// Before a file is cut (or grown) to `newSize`: false where the file is
+// known to be that long already, and the cut is not to be made.
+bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize);
 // The file is about to be replaced whole by `after`, or removed (`after`
 // null).
 void JournalBeforeReplace(const std::string& nativePath, const std::string* after);
@@ -113,8 +119,8 @@ void DropHeldJournal();
 // next hold starts, so the held writes are made from them.
 const char* HeldJournalRecords();
 // Marks the journal as touched, where it has to be, just before a held
-// write of `nativePath` is made.
-void JournalTimeBeforeWrite(const std::string& nativePath);
+// write is made.
+void JournalTimeBeforeWrite();
 // The descriptor (read and write) that the save under way holds for a file
 // it keeps before-images of, opened once for the save; -1 when none (the
 // caller opens the file itself). The save closes it.

@@ -481,10 +481,11 @@ bool FilesAsLeft(const ParsedJournal& j, int dirFd, int64_t journalMtime) {
 
 // Recovery takes a file written more than a moment after the journal was
 // last touched for a change made after the save stopped. The writer touches
-// the journal before the first write of each file of the save, and again
-// before a write once a second has passed since its time was last set:
-// never before every write. Putting files back or writing them again from
-// the journal does the same, so that one cut short is done anew.
+// the journal before a write once a second has passed since its time was
+// last set (by an append, which comes before the first write of each file,
+// or by a touch): never before every write. Putting files back or writing
+// them again from the journal touches it before the first write and then
+// as often, so that one cut short is done anew.
 constexpr auto kTouchEvery = std::chrono::seconds(1);
 
 // The writes that put files back or write them again from the journal:
@@ -646,8 +647,6 @@ struct ActiveSave {
     // the commit's sync through it); -1 when not open. A file replaced,
     // renamed or removed by the save is opened again when next needed.
     int fd = -1;
-    // Whether the journal was touched for a write of the file.
-    bool timed = false;
     // Written since the tables last reached the disk: the commit (the
     // routine's checkpoint) flushes it.
     bool changed = false;
@@ -656,6 +655,7 @@ struct ActiveSave {
   std::vector<std::string> order;        // names by first touch
   std::map<std::string, std::string> names;  // path as written -> name in the folder
   std::set<std::string> sameFolder;          // folders named, found to be the save's folder (IsSaveFolder)
+  std::map<std::string, std::string> folders;  // directory of a save taken in, as named -> its folder (FolderOf)
   size_t openFiles = 0;                      // files with a descriptor kept
   // The save made, renamed or removed a file of the folder: the folder's
   // entries reach the disk before the journal is removed.
@@ -738,13 +738,12 @@ void Append(ActiveSave& s, std::string_view records, bool commit = false) {
   if (s.routine && s.end == s.divisionStart) AddRecord(opening, 'D', s.divisionUnit);
   std::string closing;
   if (commit) AddRecord(closing, 'C', "");
-  // The three parts written one after another, then one sync.
+  // The three parts written at once, then one sync. The journal's time is
+  // set by the write: taken before it, as the sync may take a while.
   const size_t size = opening.size() + records.size() + closing.size();
   if (!detail::MayWrite()) throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
-  if (!WriteAllAt(s.fd, s.end, opening.data(), opening.size()) ||
-      !WriteAllAt(s.fd, s.end + opening.size(), records.data(), records.size()) ||
-      !WriteAllAt(s.fd, s.end + opening.size() + records.size(), closing.data(), closing.size()) ||
-      !rtl::SyncDescriptor(s.fd, true)) {
+  const auto written = std::chrono::steady_clock::now();
+  if (!detail::WritePartsAt(s.fd, s.end, {opening, records, closing}) || !rtl::SyncDescriptor(s.fd, true)) {
     detail::NoteWriteFailure();
     // What was written of the records ends the journal: a check sum fails.
     // A routine's journal is cut back, so that a later division's records
@@ -753,7 +752,7 @@ void Append(ActiveSave& s, std::string_view records, bool commit = false) {
     throw EDatabaseError("Cannot write the save journal.\nFile: " + s.journalPath);
   }
   s.end += size;
-  s.touched = std::chrono::steady_clock::now();  // the write set its time
+  s.touched = written;
   if (commit) s.committed = true;
 }
 
@@ -832,7 +831,6 @@ ActiveSave::Touched& Touch(ActiveSave& s, const std::string& name, const std::st
   t.existed = existed;
   t.size = t.end = existed ? uint64_t(st.st_size) : 0;
   t.kept.clear();
-  t.timed = false;
   return t;
 }
 
@@ -1078,19 +1076,15 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
 }
 
 void TouchJournalTime(ActiveSave& s) {
-  ::futimens(s.fd, nullptr);
   s.touched = std::chrono::steady_clock::now();
+  ::futimens(s.fd, nullptr);
 }
 
-// Before a write of `nativePath` is made (writes held are touched for when
-// they are made).
-void TouchBeforeWriteOf(ActiveSave& s, const std::string& nativePath) {
+// Before a write is made (writes held are touched for when they are made):
+// the journal's time, set less than a second ago, stands for the write.
+void TouchBeforeWrite(ActiveSave& s) {
   if (s.holding > 0) return;
-  ActiveSave::Touched* t = nullptr;
-  if (auto n = s.names.find(nativePath); n != s.names.end())
-    if (auto it = s.files.find(n->second); it != s.files.end()) t = &it->second;
-  if (t && t->timed && std::chrono::steady_clock::now() - s.touched < kTouchEvery) return;
-  if (t) t->timed = true;
+  if (std::chrono::steady_clock::now() - s.touched < kTouchEvery) return;
   TouchJournalTime(s);
 }
 
@@ -1257,16 +1251,24 @@ bool JournalBeforeWrite(const std::string& nativePath, uint64_t offset, const ch
         KeepWritten(t, offset, data, size, records, same, parts ? pieces : nullptr);
       },
       data);
-  TouchBeforeWriteOf(*s, nativePath);
+  TouchBeforeWrite(*s);
   return parts;
 }
 
-void JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
+bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
   ActiveSave* s = Journaling();
-  if (!s) return;
+  if (!s) return true;
+  // A file a routine's division has written is as long as its records
+  // leave it: a cut to that length changes nothing.
+  if (s->routine && !s->committed)
+    if (auto n = s->names.find(nativePath); n != s->names.end())
+      if (auto it = s->files.find(n->second);
+          it != s->files.end() && it->second.division == s->division && it->second.end == newSize)
+        return false;
   Keep(*s, nativePath, newSize, UINT64_MAX,
        [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
-  TouchBeforeWriteOf(*s, nativePath);
+  TouchBeforeWrite(*s);
+  return true;
 }
 
 void JournalBeforeReplace(const std::string& nativePath, const std::string* after) {
@@ -1279,7 +1281,7 @@ void JournalBeforeReplace(const std::string& nativePath, const std::string* afte
   });
   s->entriesChanged = true;
   DropDescriptor(*s, nativePath);
-  TouchBeforeWriteOf(*s, nativePath);
+  TouchBeforeWrite(*s);
 }
 
 void JournalBeforeRename(const std::string& nativeFrom, const std::string& nativeTo) {
@@ -1291,7 +1293,7 @@ void JournalBeforeRename(const std::string& nativeFrom, const std::string& nativ
   for (const std::string* path : {&nativeFrom, &nativeTo}) {
     Keep(*s, *path, 0, UINT64_MAX, [](ActiveSave::Touched&, std::string&, const Stretches&) {});
     DropDescriptor(*s, *path);
-    TouchBeforeWriteOf(*s, *path);
+    TouchBeforeWrite(*s);
   }
   s->entriesChanged = true;
 }
@@ -1315,7 +1317,7 @@ void WriteHeldJournal() {
   ActiveSave& s = *g_save;
   if (--s.holding > 0) return;
   // The append sets the journal's time; each write then touches it where
-  // it has to be (TouchBeforeWriteOf). The last writes of a routine's
+  // it has to be (TouchBeforeWrite). The last writes of a routine's
   // division carry its commit record. The records stay in their buffer: the
   // held writes are made from them.
   const bool commit = s.commitNext && !s.held.empty();
@@ -1329,8 +1331,8 @@ void DropHeldJournal() {
   if (--g_save->holding == 0) g_save->held.clear();
 }
 
-void JournalTimeBeforeWrite(const std::string& nativePath) {
-  if (g_save && g_save->fd >= 0 && g_save->depth > 0) TouchBeforeWriteOf(*g_save, nativePath);
+void JournalTimeBeforeWrite() {
+  if (g_save && g_save->fd >= 0 && g_save->depth > 0) TouchBeforeWrite(*g_save);
 }
 
 int SaveFileDescriptor(const std::string& nativePath) {
@@ -1352,12 +1354,16 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
   if (g_save) {
     ActiveSave& s = *g_save;
     const bool divisionStarts = s.routine && s.depth == 0;
-    // A routine names its data directory for every division: looked at once.
-    if (!IsSaveFolder(s, FolderOf(directory))) {
+    // A routine names its data directory for every division: resolved and
+    // looked at once.
+    auto named = s.folders.find(directory);
+    const std::string folder = named != s.folders.end() ? named->second : FolderOf(directory);
+    if (!IsSaveFolder(s, folder)) {
       if (!divisionStarts) s.failed = true;
       throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
-                           JournalPathIn(FolderOf(directory)));
+                           JournalPathIn(folder));
     }
+    if (named == s.folders.end()) s.folders.emplace(directory, folder);
     if (!divisionStarts) {
       ++s.depth;
       return;
