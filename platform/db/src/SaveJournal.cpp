@@ -655,7 +655,7 @@ struct ActiveSave {
   std::vector<std::string> order;        // names by first touch
   std::map<std::string, std::string> names;  // path as written -> name in the folder
   std::set<std::string> sameFolder;          // folders named, found to be the save's folder (IsSaveFolder)
-  std::map<std::string, std::string> folders;  // directory of a save taken in, as named -> its folder (FolderOf)
+  std::set<std::string> sameDirectories;    // directories of saves taken in, as named, found to be the save's folder
   size_t openFiles = 0;                      // files with a descriptor kept
   // The save made, renamed or removed a file of the folder: the folder's
   // entries reach the disk before the journal is removed.
@@ -852,13 +852,18 @@ void DropDescriptorOf(ActiveSave& s, ActiveSave::Touched& t) {
   --s.openFiles;
 }
 
+// The file the save knows under a path as written; nullptr where none.
+ActiveSave::Touched* TouchedOf(ActiveSave& s, const std::string& nativePath) {
+  auto n = s.names.find(nativePath);
+  if (n == s.names.end()) return nullptr;
+  auto it = s.files.find(n->second);
+  return it == s.files.end() ? nullptr : &it->second;
+}
+
 // The file under the name is about to be another (replaced, renamed over,
 // renamed away or removed): the descriptor kept for it is let go.
 void DropDescriptor(ActiveSave& s, const std::string& nativePath) {
-  auto n = s.names.find(nativePath);
-  if (n == s.names.end()) return;
-  auto it = s.files.find(n->second);
-  if (it != s.files.end()) DropDescriptorOf(s, it->second);
+  if (ActiveSave::Touched* t = TouchedOf(s, nativePath)) DropDescriptorOf(s, *t);
 }
 
 using Stretches = std::vector<std::pair<uint64_t, uint64_t>>;
@@ -1261,10 +1266,8 @@ bool JournalBeforeTruncate(const std::string& nativePath, uint64_t newSize) {
   // A file a routine's division has written is as long as its records
   // leave it: a cut to that length changes nothing.
   if (s->routine && !s->committed)
-    if (auto n = s->names.find(nativePath); n != s->names.end())
-      if (auto it = s->files.find(n->second);
-          it != s->files.end() && it->second.division == s->division && it->second.end == newSize)
-        return false;
+    if (const ActiveSave::Touched* t = TouchedOf(*s, nativePath); t && t->division == s->division && t->end == newSize)
+      return false;
   Keep(*s, nativePath, newSize, UINT64_MAX,
        [&](ActiveSave::Touched& t, std::string& records, const Stretches&) { KeepCut(t, newSize, records); });
   TouchBeforeWrite(*s);
@@ -1356,14 +1359,15 @@ TSaveJournal::TSaveJournal(const std::string& directory, const std::string& unit
     const bool divisionStarts = s.routine && s.depth == 0;
     // A routine names its data directory for every division: resolved and
     // looked at once.
-    auto named = s.folders.find(directory);
-    const std::string folder = named != s.folders.end() ? named->second : FolderOf(directory);
-    if (!IsSaveFolder(s, folder)) {
-      if (!divisionStarts) s.failed = true;
-      throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
-                           JournalPathIn(folder));
+    if (s.sameDirectories.count(directory) == 0) {
+      const std::string folder = FolderOf(directory);
+      if (!IsSaveFolder(s, folder)) {
+        if (!divisionStarts) s.failed = true;
+        throw EDatabaseError("A save of another directory cannot be taken into the save under way.\nFile: " +
+                             JournalPathIn(folder));
+      }
+      s.sameDirectories.insert(directory);
     }
-    if (named == s.folders.end()) s.folders.emplace(directory, folder);
     if (!divisionStarts) {
       ++s.depth;
       return;
