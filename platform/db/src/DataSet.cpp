@@ -1339,9 +1339,10 @@ void TDataSet::BeginKeyEdit(int which, bool clear) {
   }
   keyWhich_ = which;
   if (clear) {
-    // A null key value is already cleared: only the others are replaced.
+    // A null key value is already cleared: only the others are cleared,
+    // in place.
     for (Value& v : keys_[which])
-      if (!v.IsNull()) v = Value();
+      if (!v.IsNull()) v.SetNull();
     std::fill(keySet_[which].begin(), keySet_[which].end(), false);
   }
   SetState(dsSetKey);
@@ -1597,10 +1598,16 @@ void TDataSet::MasterChanged() {
       same = false;  // the way below meets the error again and reports it
     }
     if (same) return;
-    if (read && sized) {
-      // A range of the link alone takes the master's new values in place,
-      // as SetLinkRange would make it anew.
+    if (read) {
+      // The range takes the master's new values in place, as SetLinkRange
+      // would make it anew: a range of the link alone, or one set since on
+      // more key fields (another length than the link's, so changed), which
+      // gives its room back to the link's values.
       const std::vector<TField*>& fields = MasterFieldsOf(*master);
+      if (!sized) {
+        rangeStart_.resize(n);
+        rangeEnd_.resize(n);
+      }
       for (size_t i = 0; i < n; ++i) {
         const Value& v = master->FieldValue(*fields[i]);
         rangeStart_[i] = v;
