@@ -324,11 +324,38 @@ TField& TDataSet::Fields(int i) const {
 }
 
 namespace {
+// Whether n bytes at a and b are the same: a short name, as field names
+// are, in two loads from each, without a call out of line.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8 && n <= 16) {
+    uint64_t x0, x1, y0, y1;
+    std::memcpy(&x0, a, 8);
+    std::memcpy(&x1, a + n - 8, 8);
+    std::memcpy(&y0, b, 8);
+    std::memcpy(&y1, b + n - 8, 8);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    uint32_t x0, x1, y0, y1;
+    std::memcpy(&x0, a, 4);
+    std::memcpy(&x1, a + n - 4, 4);
+    std::memcpy(&y0, b, 4);
+    std::memcpy(&y1, b + n - 4, 4);
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+  }
+  if (n < 4) {
+    for (size_t i = 0; i < n; ++i)
+      if (a[i] != b[i]) return false;
+    return true;
+  }
+  return std::memcmp(a, b, n) == 0;
+}
+
 // AnsiSameText, with the common answers found without it: names of another
 // length, the same bytes, first letters that differ as plain letters do.
-bool SameFieldName(const std::string& a, std::string_view b) {
+inline bool SameFieldName(const std::string& a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  if (SameBytes(a.data(), b.data(), a.size())) return true;
   const auto x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
   if (x < 0x80 && y < 0x80 && (x | 0x20) != (y | 0x20)) return false;
   return rtl::AnsiSameText(a, b);
@@ -715,14 +742,12 @@ void TDataSet::ReadCurrent() const {
   CalcFields();
 }
 
-Record& TDataSet::Buffer() const {
-  if (bufferFollowsCurrent_) {
-    bufferFollowsCurrent_ = false;
-    if (current_.empty())
-      buffer_.assign(size_t(File() ? File()->FieldCount() : 0), Value());
-    else
-      buffer_ = current_;
-  }
+Record& TDataSet::BufferFromCurrent() const {
+  bufferFollowsCurrent_ = false;
+  if (current_.empty())
+    buffer_.assign(size_t(File() ? File()->FieldCount() : 0), Value());
+  else
+    buffer_ = current_;
   return buffer_;
 }
 
@@ -816,14 +841,16 @@ void TDataSet::SetFieldText(TField& field, std::string_view v) {
 
 bool TDataSet::DetailLinksOn(const TField& field) const {
   const uint64_t at = detail::gLinkGeneration.load(std::memory_order_relaxed);
-  if (field.linkAt_ != at) {
-    bool linked = false;
-    for (const TDataSource* s : sources_)
-      for (const TDataSet* d : s->details_) linked = linked || d->LinksOn(field.FieldName);
-    field.linkAt_ = at;
-    field.linkedOn_ = linked;
-  }
-  return field.linkedOn_;
+  return field.linkAt_ == at ? field.linkedOn_ : WorkOutDetailLinksOn(field, at);
+}
+
+bool TDataSet::WorkOutDetailLinksOn(const TField& field, uint64_t at) const {
+  bool linked = false;
+  for (const TDataSource* s : sources_)
+    for (const TDataSet* d : s->details_) linked = linked || d->LinksOn(field.FieldName);
+  field.linkAt_ = at;
+  field.linkedOn_ = linked;
+  return linked;
 }
 
 bool TDataSet::FieldChangeHeard(const TField& field) const {
@@ -862,7 +889,7 @@ bool TDataSet::SetFieldNumber(TField& field, double v) {
 }
 
 void TDataSet::FieldValueSet(TField& field) {
-  CalcFields();
+  if (hasCalculated_) CalcFields();
   if (field.OnChange) {
     // A copy: the handler may clear or replace the event it runs in.
     std::function<void(TField&)> handler = field.OnChange;

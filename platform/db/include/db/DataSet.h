@@ -353,8 +353,9 @@ class TDataSet : public TObject {
   int64_t ViewRow(int64_t place) const;
   void ReadCurrent() const;
   // The current row's values for editing: buffer_, made from current_ first
-  // when it was left to follow it.
-  Record& Buffer() const;
+  // when it was left to follow it (BufferFromCurrent).
+  Record& Buffer() const { return bufferFollowsCurrent_ ? BufferFromCurrent() : buffer_; }
+  Record& BufferFromCurrent() const;
   void CalcFields() const;
   void FieldsChanged();
   void MoveTo(int64_t place, bool scroll = true);
@@ -388,6 +389,8 @@ class TDataSet : public TObject {
   // Whether a detail of any source of the data set links on its field:
   // worked out once per field until the links change.
   bool DetailLinksOn(const TField& field) const;
+  // DetailLinksOn worked out afresh, and kept for link generation `at`.
+  bool WorkOutDetailLinksOn(const TField& field, uint64_t at) const;
   // Whether a change of the field's value reaches anyone: a detail linked
   // on it, a subscriber or a data-change handler of a source.
   bool FieldChangeHeard(const TField& field) const;
