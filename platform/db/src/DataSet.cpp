@@ -1201,6 +1201,11 @@ void TDataSet::PositionAfterChange(int64_t pos, Record* written) {
 
 void TDataSet::UpdateRecord() {
   if (state_ != dsEdit && state_ != dsInsert) return;
+  // Only subscribers and data-change handlers of the sources hear it: mostly
+  // there are none.
+  if (std::none_of(sources_.begin(), sources_.end(),
+                   [](const TDataSource* s) { return !s->listeners_.empty() || s->OnDataChange; }))
+    return;
   // Delivered even while controls are disabled: a typed value must not be lost.
   for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
     if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(deUpdateRecord, nullptr, true);
@@ -1613,30 +1618,30 @@ void TDataSet::MasterChanged() {
       wasLinked && master && master->Active() && !masterFieldNames_.empty() && activeIndex_ >= 0) {
     const size_t n = std::min(masterFieldNames_.size(), size_t(std::max(indexFieldLimit_, 0)));
     const bool sized = rangeStart_.size() == n && rangeEnd_.size() == n;
-    bool same = sized, read = false;
+    bool same = sized;
+    const std::vector<TField*>* fields = nullptr;  // once all are read
     try {
-      const std::vector<TField*>& fields = MasterFieldsOf(*master);
-      for (size_t i = 0; i < fields.size(); ++i) {
-        const Value& v = master->FieldValue(*fields[i]);
+      const std::vector<TField*>& found = MasterFieldsOf(*master);
+      for (size_t i = 0; i < found.size(); ++i) {
+        const Value& v = master->FieldValue(*found[i]);
         same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
       }
-      read = true;
+      fields = &found;
     } catch (const Exception&) {
       same = false;  // the way below meets the error again and reports it
     }
     if (same) return;
-    if (read) {
+    if (fields) {
       // The range takes the master's new values in place, as SetLinkRange
       // would make it anew: a range of the link alone, or one set since on
       // more key fields (another length than the link's, so changed), which
       // gives its room back to the link's values.
-      const std::vector<TField*>& fields = MasterFieldsOf(*master);
       if (!sized) {
         rangeStart_.resize(n);
         rangeEnd_.resize(n);
       }
       for (size_t i = 0; i < n; ++i) {
-        const Value& v = master->FieldValue(*fields[i]);
+        const Value& v = master->FieldValue(*(*fields)[i]);
         rangeStart_[i] = v;
         rangeEnd_[i] = v;
       }
