@@ -1093,7 +1093,7 @@ void TDataSet::Insert() {
     for (size_t i = 0; i < rangeStart_.size() && i < cols.size(); ++i) {
       const FieldDef& def = f.Fields()[size_t(cols[i])];
       try {
-        buffer_[size_t(cols[i])] = detail::ToColumn(def, rangeStart_[i], def.name);
+        detail::ToColumnInto(def, rangeStart_[i], def.name, buffer_[size_t(cols[i])]);
       } catch (const Exception&) {
         // A master value the column cannot hold: the caller sets the field.
       }
@@ -1165,7 +1165,7 @@ void TDataSet::AppendRecord(const Record& values) {
       if (text.empty()) slot.SetNull();
       else slot.SetText(text);
     } else {
-      slot = detail::ToColumn(def, v, field.FieldName);
+      detail::ToColumnInto(def, v, field.FieldName, slot);
     }
     modified_ = true;
   }
@@ -1435,7 +1435,7 @@ bool TDataSet::FindKey(const std::vector<Value>& keyValues) {
   const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
   for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
     const FieldDef& def = File()->Fields()[size_t(cols[i])];
-    keys_[0][size_t(cols[i])] = detail::ToColumn(def, keyValues[i], def.name);
+    detail::ToColumnInto(def, keyValues[i], def.name, keys_[0][size_t(cols[i])]);
     keySet_[0][size_t(cols[i])] = true;
   }
   return GotoKey();
@@ -1446,7 +1446,7 @@ void TDataSet::FindNearest(const std::vector<Value>& keyValues) {
   const auto& cols = File()->Indexes()[size_t(activeIndex_)].fields;
   for (size_t i = 0; i < keyValues.size() && i < size_t(indexFieldLimit_); ++i) {
     const FieldDef& def = File()->Fields()[size_t(cols[i])];
-    keys_[0][size_t(cols[i])] = detail::ToColumn(def, keyValues[i], def.name);
+    detail::ToColumnInto(def, keyValues[i], def.name, keys_[0][size_t(cols[i])]);
     keySet_[0][size_t(cols[i])] = true;
   }
   GotoNearest();
@@ -1514,7 +1514,7 @@ void TDataSet::SetRange(const std::vector<Value>& startValues, const std::vector
     auto fill = [&](int which, const std::vector<Value>& vals) {
       for (size_t i = 0; i < vals.size() && i < size_t(indexFieldLimit_); ++i) {
         const FieldDef& def = File()->Fields()[size_t(cols[i])];
-        keys_[which][size_t(cols[i])] = detail::ToColumn(def, vals[i], def.name);
+        detail::ToColumnInto(def, vals[i], def.name, keys_[which][size_t(cols[i])]);
         keySet_[which][size_t(cols[i])] = true;
       }
     };
