@@ -65,6 +65,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -965,8 +966,23 @@ void ChangedStretches(const char* before, const char* after, size_t n, std::vect
     while (i < n && before[i] == after[i]) ++i;
     if (i >= n) return;
     size_t last = i;  // the last byte changed
-    for (size_t k = i + 1; k < n && k - last <= kJoinUnchanged; ++k)
+    size_t k = i + 1;
+    for (;;) {
+      // Whole words while each of their bytes is within reach of the last
+      // change: the last of them changed is the last change.
+      if constexpr (std::endian::native == std::endian::little) {
+        while (k + 8 <= n && k + 7 - last <= kJoinUnchanged) {
+          uint64_t b, a;
+          std::memcpy(&b, before + k, 8);
+          std::memcpy(&a, after + k, 8);
+          if (const uint64_t x = b ^ a) last = k + size_t(63 - std::countl_zero(x)) / 8;
+          k += 8;
+        }
+      }
+      if (k >= n || k - last > kJoinUnchanged) break;
       if (before[k] != after[k]) last = k;
+      ++k;
+    }
     out.emplace_back(i, last + 1);
     i = last + 1;
   }
