@@ -229,12 +229,16 @@ bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len,
       }
       break;
     case 0x03: case 0x04: case 0x16:
+      // In the width the type has.
       if (v.kind() == Value::Kind::Integer) {
         const int64_t i = v.AsInteger();
-        const int64_t lim = len == 2 ? 32767 : 2147483647;
-        if (i <= lim && i >= -lim) {
-          stored::EncodeInt(p, len, i);
-          return (type == 0x03 ? stored::Be16At(p) : stored::Be32At(p)) != 0;
+        if (type == 0x03 && len == 2 && i <= 32767 && i >= -32767) {
+          stored::EncodeInt(p, 2, i);
+          return stored::Be16At(p) != 0;
+        }
+        if (type != 0x03 && len == 4 && i <= 2147483647 && i >= -2147483647) {
+          stored::EncodeInt(p, 4, i);
+          return stored::Be32At(p) != 0;
         }
       }
       break;

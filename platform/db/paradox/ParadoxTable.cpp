@@ -23,6 +23,9 @@ namespace {
 
 bool IsBlobType(uint8_t t) { return t >= 0x0C && t <= 0x10; }
 
+// The value of a field a row does not reach.
+const Value kBlank;
+
 bool AllBytesZero(const unsigned char* p, int len) {
   for (int i = 0; i < len; ++i)
     if (p[i]) return false;
@@ -519,8 +522,8 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
     unsigned char* q = p + f.offset;
     // The row's own value, read in place; a new number for an empty
     // auto-increment field of a row inserted.
-    const Value* v = size_t(f.field) < count ? values + f.field : nullptr;
-    if (!v || v->IsNull()) {
+    const Value* v = size_t(f.field) < count ? values + f.field : &kBlank;
+    if (v->IsNull()) {
       // A blank is left as the zeros it is stored as (and reads as).
       if (t != 0x16 || !forInsert) continue;
       next = Value::Int(int64_t(h_.autoInc) + 1);
