@@ -477,6 +477,9 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception& error) {
+    // A new row that was not posted gets its views ranged as its post would
+    // have ranged them.
+    if (t.State() == db::dsInsert && Ovr98.StoreyHook) Ovr98.StoreyHook();
     ++Ovr98.RowWriteErrors;
     std::string message = "Nemohu uložit etáž \"" + e.GetCeleOznaceni() + "\" do tabulky DB ic=" + std::to_string(step);
     // The column and the value it did not take, when that was the failure.
