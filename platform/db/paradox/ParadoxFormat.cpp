@@ -16,6 +16,8 @@ using detail::Le16;
 using detail::Le32;
 using detail::PutLe16;
 using detail::PutLe32;
+using stored::EncodeDouble;
+using stored::EncodeInt;
 
 namespace {
 
@@ -301,41 +303,6 @@ bool AllZero(const unsigned char* p, int len) {
   return true;
 }
 
-void WriteBe(unsigned char* p, int len, uint64_t v) {
-  // The widths the fields have, each in one store.
-  if (len == 8) {
-    const uint64_t be = __builtin_bswap64(v);
-    std::memcpy(p, &be, 8);
-    return;
-  }
-  if (len == 4) {
-    const uint32_t be = __builtin_bswap32(uint32_t(v));
-    std::memcpy(p, &be, 4);
-    return;
-  }
-  if (len == 2) {
-    const uint16_t be = __builtin_bswap16(uint16_t(v));
-    std::memcpy(p, &be, 2);
-    return;
-  }
-  for (int i = len - 1; i >= 0; --i) {
-    p[i] = static_cast<unsigned char>(v & 0xff);
-    v >>= 8;
-  }
-}
-
-void EncodeInt(unsigned char* p, int len, int64_t v) {
-  WriteBe(p, len, uint64_t(v) ^ (uint64_t(1) << (8 * len - 1)));
-}
-
-void EncodeDouble(unsigned char* p, double d) {
-  uint64_t v;
-  std::memcpy(&v, &d, 8);
-  if (v & (uint64_t(1) << 63)) v = ~v;
-  else v ^= uint64_t(1) << 63;
-  WriteBe(p, 8, v);
-}
-
 }  // namespace
 
 Value DecodeBcd(const unsigned char* p, int decimals) {
@@ -397,7 +364,9 @@ void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int de
   EncodeFieldOverZeros(type, v, p, len, decimals);
 }
 
-void EncodeFieldOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals) {
+namespace {
+
+void EncodeOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals) {
   if (v.IsNull()) return;
   switch (type) {
     case 0x01: case 0x18: {
@@ -446,6 +415,34 @@ void EncodeFieldOverZeros(uint8_t type, const Value& v, unsigned char* p, int le
     default:
       return;
   }
+}
+
+// Whether a field just encoded over zeros at `p` from `v` reads back as `v`
+// (EncodeFieldOverZeros).
+bool EncodedReadsAs(uint8_t t, const unsigned char* p, int len, const Value& v) {
+  if (v.IsNull()) return true;
+  switch (t) {
+    case 0x01: {
+      if (v.kind() != Value::Kind::Text) return false;
+      const std::string& c = *v.Chars();
+      return !c.empty() && c.size() <= size_t(len) && std::memchr(c.data(), 0, c.size()) == nullptr;
+    }
+    case 0x03:
+      return v.kind() == Value::Kind::Integer && stored::Be16At(p) != 0;
+    case 0x04: case 0x16:
+      return v.kind() == Value::Kind::Integer && stored::Be32At(p) != 0;
+    case 0x05: case 0x06:
+      return v.kind() == Value::Kind::Float && stored::Be64At(p) != 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals) {
+  EncodeOverZeros(type, v, p, len, decimals);
+  return EncodedReadsAs(type, p, len, v);
 }
 
 }  // namespace db::paradox

@@ -1,6 +1,7 @@
 #pragma once
 // The Paradox file header (.DB, .PX, .Xnn, .Ynn), the field codecs of the
 // data records, and the builders of new headers.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -107,6 +108,39 @@ inline double StoredDouble(uint64_t v) {
   std::memcpy(&d, &v, 8);
   return d;
 }
+// The writes: `len` bytes of `v`, big endian.
+inline void WriteBe(unsigned char* p, int len, uint64_t v) {
+  // The widths the fields have, each in one store.
+  if (len == 8) {
+    const uint64_t be = __builtin_bswap64(v);
+    std::memcpy(p, &be, 8);
+    return;
+  }
+  if (len == 4) {
+    const uint32_t be = __builtin_bswap32(uint32_t(v));
+    std::memcpy(p, &be, 4);
+    return;
+  }
+  if (len == 2) {
+    const uint16_t be = __builtin_bswap16(uint16_t(v));
+    std::memcpy(p, &be, 2);
+    return;
+  }
+  for (int i = len - 1; i >= 0; --i) {
+    p[i] = static_cast<unsigned char>(v & 0xff);
+    v >>= 8;
+  }
+}
+inline void EncodeInt(unsigned char* p, int len, int64_t v) {
+  WriteBe(p, len, uint64_t(v) ^ (uint64_t(1) << (8 * len - 1)));
+}
+inline void EncodeDouble(unsigned char* p, double d) {
+  uint64_t v;
+  std::memcpy(&v, &d, 8);
+  if (v & (uint64_t(1) << 63)) v = ~v;
+  else v ^= uint64_t(1) << 63;
+  WriteBe(p, 8, v);
+}
 }  // namespace stored
 
 // A BCD (0x17) field's value.
@@ -171,8 +205,54 @@ Value DecodeBcd(const unsigned char* p, int decimals);
 // Writes `v` into `len` bytes at p (Alpha texts longer than the field are cut).
 // EConvertError when the value does not fit the field type.
 void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
+// EncodeFieldOverZeros for any value, out of line.
+bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
 // The same into `len` bytes that are all zero already (a record being made).
-void EncodeFieldOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
+// Gives whether the bytes written read back as `v` (as a reader tells a
+// field whose bytes it compares with a value: a blank, a text, an integer
+// or a number), told mostly from the value: a blank is written not at all, a
+// text's bytes as they are, an integer or a number in bytes that read back
+// as it (an integer within the column's range); only a stored number of
+// zero bytes reads as a blank; a value of any other type is not told
+// (false). A text, an integer or a number given as the field holds it is
+// written inline, as a writer calls this for every field of every row; any
+// other value (a blank, a conversion, one out of the field's range) is left
+// to EncodeAnyOverZeros.
+[[gnu::always_inline]] inline bool EncodeFieldOverZeros(uint8_t type, const Value& v, unsigned char* p, int len,
+                                                        int decimals) {
+  switch (type) {
+    case 0x01: case 0x18:
+      if (const std::string* chars = v.Chars()) {
+        std::memcpy(p, chars->data(), std::min(chars->size(), size_t(len)));
+        return type == 0x01 && v.kind() == Value::Kind::Text && !chars->empty() && chars->size() <= size_t(len) &&
+               std::memchr(chars->data(), 0, chars->size()) == nullptr;
+      }
+      break;
+    case 0x03: case 0x04: case 0x16:
+      // In the width the type has.
+      if (v.kind() == Value::Kind::Integer) {
+        const int64_t i = v.AsInteger();
+        if (type == 0x03 && len == 2 && i <= 32767 && i >= -32767) {
+          stored::EncodeInt(p, 2, i);
+          return stored::Be16At(p) != 0;
+        }
+        if (type != 0x03 && len == 4 && i <= 2147483647 && i >= -2147483647) {
+          stored::EncodeInt(p, 4, i);
+          return stored::Be32At(p) != 0;
+        }
+      }
+      break;
+    case 0x05: case 0x06:
+      if (v.kind() == Value::Kind::Float || v.kind() == Value::Kind::Integer) {
+        stored::EncodeDouble(p, v.AsFloat());
+        return v.kind() == Value::Kind::Float && stored::Be64At(p) != 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return EncodeAnyOverZeros(type, v, p, len, decimals);
+}
 
 // The number a Short (0x03), Long (0x04) or AutoInc (0x16) field holds, as
 // DecodeField reads it; false when the field is blank.

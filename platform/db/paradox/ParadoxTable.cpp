@@ -23,6 +23,9 @@ namespace {
 
 bool IsBlobType(uint8_t t) { return t >= 0x0C && t <= 0x10; }
 
+// The value of a field a row does not reach.
+const Value kBlank;
+
 bool AllBytesZero(const unsigned char* p, int len) {
   for (int i = 0; i < len; ++i)
     if (p[i]) return false;
@@ -69,6 +72,7 @@ void ParadoxTable::Load() {
     offsets_.push_back(off);
     lengths_.push_back(RawFieldLength(h_.types[i], h_.sizes[i]));
     if (IsBlobType(h_.types[i])) hasBlobs_ = true;
+    else slots_.push_back({int(i), off, lengths_.back(), d.decimals, h_.types[i]});
     off += lengths_.back();
     if (int(i) < keyFieldCount_) keyLength_ = off;
   }
@@ -208,8 +212,7 @@ void ParadoxTable::Load() {
   loaded_ = true;
 }
 
-void ParadoxTable::Recount() const {
-  if (startsKnown_ >= blocks_.size() && starts_.size() == blocks_.size()) return;
+void ParadoxTable::RecountStarts() const {
   // The starts before the first block changed stay as they are.
   const size_t from = std::min({startsKnown_, starts_.size(), blocks_.size()});
   starts_.resize(blocks_.size());
@@ -478,29 +481,6 @@ bool FieldReadsAs(uint8_t t, const unsigned char* p, int len, const Value& v) {
   }
 }
 
-// Whether a field just encoded over zeros at `p` from `v` reads back as
-// `v`, as FieldReadsAs tells it, told mostly from the value: encoding wrote
-// a blank not at all, a text's bytes as they are, and an integer or a number
-// in bytes that read back as it (an integer within the column's range, as
-// encoding made sure); only a stored number of zero bytes reads as a blank.
-inline bool EncodedReadsAs(uint8_t t, const unsigned char* p, int len, const Value& v) {
-  if (v.IsNull()) return true;
-  switch (t) {
-    case 0x01: {
-      if (v.kind() != Value::Kind::Text) return false;
-      const std::string& c = *v.Chars();
-      return !c.empty() && c.size() <= size_t(len) && std::memchr(c.data(), 0, c.size()) == nullptr;
-    }
-    case 0x03:
-      return v.kind() == Value::Kind::Integer && stored::Be16At(p) != 0;
-    case 0x04: case 0x16:
-      return v.kind() == Value::Kind::Integer && stored::Be32At(p) != 0;
-    case 0x05: case 0x06:
-      return v.kind() == Value::Kind::Float && stored::Be64At(p) != 0;
-    default:
-      return false;
-  }
-}
 }  // namespace
 
 bool ParadoxTable::StoredAsGiven(int64_t pos, const Record& row, std::string& raw) const {
@@ -518,6 +498,7 @@ bool ParadoxTable::StoredAsGiven(int64_t pos, const Record& row, std::string& ra
 }
 
 void ParadoxTable::NoteWritten(int64_t pos, std::string&& rec, const Record& row) {
+  spare_ = std::move(written_);
   written_ = std::move(rec);
   writtenPos_ = pos;
   writtenAt_ = ChangeCount();
@@ -526,34 +507,39 @@ void ParadoxTable::NoteWritten(int64_t pos, std::string&& rec, const Record& row
 }
 
 std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
-  std::string rec(size_t(recSize_), '\0');
+  // Made in the room of the record stored before the last one.
+  std::string rec = std::move(spare_);
+  rec.assign(size_t(recSize_), '\0');
   auto* p = reinterpret_cast<unsigned char*>(rec.data());
-  static const Value kNone;
   Value next;
-  bool asGiven = row.size() == fields_.size();
-  for (int i = 0; i < FieldCount(); ++i) {
-    uint8_t t = h_.types[size_t(i)];
-    if (IsBlobType(t)) continue;
+  // The row's values as locals: the record's bytes written below are not
+  // taken to change them.
+  const Value* values = row.data();
+  const size_t count = row.size();
+  bool asGiven = count == fields_.size();
+  for (const Slot& f : slots_) {
+    const uint8_t t = f.type;
+    unsigned char* q = p + f.offset;
     // The row's own value, read in place; a new number for an empty
     // auto-increment field of a row inserted.
-    const Value* given = size_t(i) < row.size() ? &row[size_t(i)] : &kNone;
-    const Value* own = given;
-    if (given->IsNull()) {
+    const Value* v = size_t(f.field) < count ? values + f.field : &kBlank;
+    if (v->IsNull()) {
       // A blank is left as the zeros it is stored as (and reads as).
       if (t != 0x16 || !forInsert) continue;
       next = Value::Int(int64_t(h_.autoInc) + 1);
-      given = &next;
+      v = &next;
+      // A number given in place of a blank does not read as the blank.
+      asGiven = false;
     }
-    const Value& v = *given;
+    bool readsAs;
     try {
-      EncodeFieldOverZeros(t, v, p + offsets_[size_t(i)], lengths_[size_t(i)], fields_[size_t(i)].decimals);
+      readsAs = EncodeFieldOverZeros(t, *v, q, f.length, f.decimals);
     } catch (const EConvertError& e) {
-      throw EDatabaseError(e.Message() + ": " + fields_[size_t(i)].name + ".\nTable: " + path_);
+      throw EDatabaseError(e.Message() + ": " + fields_[size_t(f.field)].name + ".\nTable: " + path_);
     }
-    // A number given in place of a blank does not read as the blank.
-    asGiven = asGiven && given == own && EncodedReadsAs(t, p + offsets_[size_t(i)], lengths_[size_t(i)], v);
-    if (t == 0x16 && !v.IsNull()) {
-      int64_t a = v.AsInteger();
+    asGiven = asGiven && readsAs;
+    if (t == 0x16) {
+      int64_t a = v->AsInteger();
       if (a > int64_t(h_.autoInc)) {
         h_.autoInc = uint32_t(a);
         headerDirty_ = true;
@@ -814,9 +800,9 @@ int64_t ParadoxTable::Insert(const Record& row) {
 int64_t ParadoxTable::Update(int64_t pos, const Record& row) {
   CheckWritable();
   const unsigned char* old = RawRecord(pos);
-  std::string oldCopy(reinterpret_cast<const char*>(old), size_t(recSize_));
+  replaced_.assign(reinterpret_cast<const char*>(old), size_t(recSize_));
   std::string rec = EncodeRow(row, false);
-  const auto* o = reinterpret_cast<const unsigned char*>(oldCopy.data());
+  const auto* o = reinterpret_cast<const unsigned char*>(replaced_.data());
   if (keyFieldCount_ == 0 || CompareKey(o, rec) == 0 || KeyStaysAt(pos, rec)) {
     ReadyToChange(pos);
     StoreBlobs(row, rec, o);

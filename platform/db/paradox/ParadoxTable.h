@@ -151,7 +151,11 @@ class ParadoxTable final : public TableFile {
   };
 
   void Locate(int64_t pos, size_t& block, size_t& rec) const;
-  void Recount() const;
+  // Makes starts_ right for every block: told at once where it is already.
+  void Recount() const {
+    if (startsKnown_ < blocks_.size() || starts_.size() != blocks_.size()) RecountStarts();
+  }
+  void RecountStarts() const;
   // The blocks from `block` on may start elsewhere now.
   void StartsChangeFrom(size_t block) const;
   int Count(size_t block) const { return int(Rows(blocks_[block])); }
@@ -228,6 +232,9 @@ class ParadoxTable final : public TableFile {
   std::string native_;
   // The record the last Insert or Update stored, where, and at which change count.
   std::string written_;
+  // Room reused from record to record: the one stored before written_ (the
+  // next record is encoded there) and the copy of a record Update replaces.
+  std::string spare_, replaced_;
   int64_t writtenPos_ = -1;
   uint64_t writtenAt_ = ~uint64_t(0);
   // The row it was encoded from, and whether each field of it reads back as
@@ -243,6 +250,16 @@ class ParadoxTable final : public TableFile {
   int keyLength_ = 0;
   uint32_t key_ = 0;
   std::vector<int> offsets_, lengths_;
+  // The fields a record's bytes hold (all but blobs) in field order, with
+  // what encoding each of them needs.
+  struct Slot {
+    int field = 0;
+    int offset = 0;
+    int length = 0;
+    int decimals = 0;
+    uint8_t type = 0;
+  };
+  std::vector<Slot> slots_;
   std::vector<Block> blocks_;
   std::vector<uint16_t> free_;
   std::vector<uint16_t> freeDirty_;

@@ -36,11 +36,16 @@ std::atomic<WriteFailure> g_failure{WriteFailure::AllLater};
 std::string g_failFile;
 WriteFailure g_failFileHow = WriteFailure::Once;
 
+// The file of held writes: its path and the table or file an error names.
+struct HeldFile {
+  std::string path;
+  std::string shown;
+};
+
 // A write held back by HeldWrites, made when the hold is written.
 struct HeldWrite {
   enum Kind { At, Cut, Whole, New, Copy, Remove } kind;
-  std::string path;
-  std::string shown;  // the table or file the error names
+  size_t file = 0;  // among the hold's files
   uint64_t offset = 0;
   std::string bytes;  // the bytes written, or the file copied (Copy)
   // An At write whose bytes the journal's held records hold already (a
@@ -53,8 +58,13 @@ struct WriteHold {
   int depth = 0;
   bool active = false;  // a save was under way when the hold began
   std::vector<HeldWrite> writes;
-  // The writes being made (their room kept from one hold to the next).
+  // The files of the writes: one for writes one after another to the same
+  // file (a block file's blocks, the parts of a write).
+  std::vector<HeldFile> files;
+  // The writes being made and their files (their room kept from one hold
+  // to the next).
   std::vector<HeldWrite> making;
+  std::vector<HeldFile> makingFiles;
 };
 
 WriteHold& Hold() {
@@ -64,9 +74,17 @@ WriteHold& Hold() {
 
 bool Holding() { return Hold().active; }
 
+// The place among the hold's files of the file a write is held for.
+size_t HeldFileOf(const std::string& path, const std::string& shown) {
+  std::vector<HeldFile>& files = Hold().files;
+  if (files.empty() || files.back().path != path || files.back().shown != shown) files.push_back({path, shown});
+  return files.size() - 1;
+}
+
 void Held(HeldWrite::Kind kind, const std::string& path, const std::string& shown, uint64_t offset = 0,
           std::string bytes = {}) {
-  Hold().writes.push_back({kind, path, shown, offset, std::move(bytes)});
+  const size_t file = HeldFileOf(path, shown);
+  Hold().writes.push_back({kind, file, offset, std::move(bytes)});
 }
 
 // The parts of the write being held that the journal's records hold.
@@ -88,8 +106,9 @@ bool KeepAndHold(const std::string& path, const std::string& shown, uint64_t off
     Held(HeldWrite::At, path, shown, offset, std::string(data, size));
     return true;
   }
+  const size_t file = HeldFileOf(path, shown);
   for (const TJournalPiece& p : pieces) {
-    HeldWrite w{HeldWrite::At, path, shown, p.offset, {}};
+    HeldWrite w{HeldWrite::At, file, p.offset, {}};
     w.journalAt = int64_t(p.at);
     w.size = p.size;
     Hold().writes.push_back(std::move(w));
@@ -153,6 +172,7 @@ HeldWrites::HeldWrites() {
   owner_ = true;
   h.active = true;
   h.writes.clear();
+  h.files.clear();
   HoldJournalSyncs();
 }
 
@@ -163,6 +183,7 @@ HeldWrites::~HeldWrites() {
   h.active = false;
   if (!h.writes.empty()) NoteWriteFailure();  // asked for and never made
   h.writes.clear();
+  h.files.clear();
   DropHeldJournal();
 }
 
@@ -172,12 +193,19 @@ void HeldWrites::Write() {
   WriteHold& h = Hold();
   h.active = false;
   std::vector<HeldWrite>& writes = h.making;
+  std::vector<HeldFile>& files = h.makingFiles;
   writes.swap(h.writes);
+  files.swap(h.files);
   h.writes.clear();
+  h.files.clear();
   struct Made {
     std::vector<HeldWrite>& writes;
-    ~Made() { writes.clear(); }
-  } made{writes};
+    std::vector<HeldFile>& files;
+    ~Made() {
+      writes.clear();
+      files.clear();
+    }
+  } made{writes, files};
   WriteHeldJournal();
   const char* journal = HeldJournalRecords();
   // The files written, each opened once: through the descriptor the save
@@ -202,55 +230,57 @@ void HeldWrites::Write() {
     if (o.fd >= 0) open.emplace(path, o);
     return o.fd;
   };
-  const HeldWrite* failed = nullptr;
+  const HeldFile* failed = nullptr;
   for (const HeldWrite& w : writes) {
+    const HeldFile& file = files[w.file];
+    const std::string& path = file.path;
     if (w.kind == HeldWrite::Remove) {
-      closeOne(w.path);
+      closeOne(path);
       std::error_code ec;
-      fs::remove(w.path, ec);
+      fs::remove(path, ec);
       continue;
     }
     JournalTimeBeforeWrite();
-    if (!MayWriteTo(w.path)) {
-      failed = &w;
+    if (!MayWriteTo(path)) {
+      failed = &file;
       break;
     }
     bool ok = false;
     switch (w.kind) {
       case HeldWrite::At: {
-        int fd = opened(w.path);
+        int fd = opened(path);
         if (w.journalAt >= 0) ok = fd >= 0 && journal && WriteAllAt(fd, w.offset, journal + w.journalAt, w.size);
         else ok = fd >= 0 && WriteAllAt(fd, w.offset, w.bytes.data(), w.bytes.size());
         break;
       }
       case HeldWrite::Cut: {
-        int fd = opened(w.path);
+        int fd = opened(path);
         ok = fd >= 0 && ::ftruncate(fd, off_t(w.offset)) == 0;
         break;
       }
       case HeldWrite::Whole: {
-        closeOne(w.path);
-        const std::string tmp = w.path + ".~tmp";
+        closeOne(path);
+        const std::string tmp = path + ".~tmp";
         std::error_code ec;
-        ok = rtl::WriteNewFile(tmp, w.bytes) && (fs::rename(tmp, w.path, ec), !ec);
+        ok = rtl::WriteNewFile(tmp, w.bytes) && (fs::rename(tmp, path, ec), !ec);
         if (!ok) fs::remove(tmp, ec);
         break;
       }
       case HeldWrite::New: {
-        closeOne(w.path);
-        ok = rtl::WriteNewFile(w.path, w.bytes);
+        closeOne(path);
+        ok = rtl::WriteNewFile(path, w.bytes);
         break;
       }
       case HeldWrite::Copy: {
-        closeOne(w.path);
-        ok = rtl::CopyRegularFile(w.bytes, w.path);
+        closeOne(path);
+        ok = rtl::CopyRegularFile(w.bytes, path);
         break;
       }
       case HeldWrite::Remove: break;
     }
     if (!ok) {
       NoteWriteFailure();
-      failed = &w;
+      failed = &file;
       break;
     }
   }

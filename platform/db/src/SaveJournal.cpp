@@ -65,6 +65,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -102,7 +103,21 @@ constexpr size_t kMaxWords = 1024;
 
 uint32_t CheckSum(const char* p, size_t n) {
   uint32_t h = 2166136261u;
-  for (size_t i = 0; i < n; ++i) h = (h ^ uint8_t(p[i])) * 16777619u;
+  auto step = [&h](char c) { h = (h ^ uint8_t(c)) * 16777619u; };
+  size_t i = 0;
+  // Eight bytes a round, one after another as below: the loop's own work
+  // once for them.
+  for (; i + 8 <= n; i += 8) {
+    step(p[i]);
+    step(p[i + 1]);
+    step(p[i + 2]);
+    step(p[i + 3]);
+    step(p[i + 4]);
+    step(p[i + 5]);
+    step(p[i + 6]);
+    step(p[i + 7]);
+  }
+  for (; i < n; ++i) step(p[i]);
   return h;
 }
 
@@ -935,6 +950,8 @@ class TRecordsBuilt {
 // Unchanged stretches shorter than this between two changed ones are kept
 // with them: a record costs more than a few bytes kept again.
 constexpr size_t kJoinUnchanged = 32;
+// The bytes ChangedStretches compares at once while they agree.
+constexpr size_t kCompareRun = 256;
 
 // The stretches of `before` that `after` (as long) changes, as [begin, end)
 // offsets, those apart by at most kJoinUnchanged joined.
@@ -942,13 +959,30 @@ void ChangedStretches(const char* before, const char* after, size_t n, std::vect
   out.clear();
   size_t i = 0;
   for (;;) {
-    // Whole words compared at a time where they agree.
+    // Long runs compared at a time where they agree (most of a block a
+    // write leaves as it was), then whole words.
+    while (i + kCompareRun <= n && std::memcmp(before + i, after + i, kCompareRun) == 0) i += kCompareRun;
     while (i + 8 <= n && std::memcmp(before + i, after + i, 8) == 0) i += 8;
     while (i < n && before[i] == after[i]) ++i;
     if (i >= n) return;
     size_t last = i;  // the last byte changed
-    for (size_t k = i + 1; k < n && k - last <= kJoinUnchanged; ++k)
+    size_t k = i + 1;
+    for (;;) {
+      // Whole words while each of their bytes is within reach of the last
+      // change: the last of them changed is the last change.
+      if constexpr (std::endian::native == std::endian::little) {
+        while (k + 8 <= n && k + 7 - last <= kJoinUnchanged) {
+          uint64_t b, a;
+          std::memcpy(&b, before + k, 8);
+          std::memcpy(&a, after + k, 8);
+          if (const uint64_t x = b ^ a) last = k + size_t(63 - std::countl_zero(x)) / 8;
+          k += 8;
+        }
+      }
+      if (k >= n || k - last > kJoinUnchanged) break;
       if (before[k] != after[k]) last = k;
+      ++k;
+    }
     out.emplace_back(i, last + 1);
     i = last + 1;
   }
@@ -1016,7 +1050,8 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
         if (written) {
           // Read aside and compared with the bytes written: only the
           // stretches that change get a before-image.
-          s.before.resize(want);
+          // The room only grows: what it held before is read over.
+          if (s.before.size() < want) s.before.resize(want);
           got = ReadAllAt(fd, piece, s.before.data(), want);
           ChangedStretches(s.before.data(), written + (piece - from), got, s.changed);
           size_t at = 0;

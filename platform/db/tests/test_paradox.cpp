@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -490,6 +491,63 @@ TEST(ParadoxTable, AFieldOfASizeItsTypeCannotHaveIsRefusedNamingTheField) {
       EXPECT_NE(e.Message().find(name), std::string::npos) << e.Message();
     }
   }
+}
+
+// The row last stored is known to read back as given where each value is
+// of the kind its field holds and reads back as it; a value converted, cut
+// or read as a blank is not; a number out of its field's range is refused,
+// naming the field, and nothing is stored.
+TEST(ParadoxTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
+  rtl::test::TempDir dir;
+  auto t = TableFile::Create(dir.File("dane.db"), {F("KRATKE", FieldType::Short), F("DLOUHE", FieldType::Long),
+                                                   F("CISLO", FieldType::Number), F("NAZEV", FieldType::Alpha, 4)});
+  const Value none;
+  struct Case {
+    Record row;
+    bool known;
+  };
+  const Case cases[] = {
+      {{Value::Int(5), Value::Int(-7), Value::Float(2.5), Value::Text("abcd")}, true},
+      {{Value::Int(32767), Value::Int(2147483647), Value::Float(-0.0), Value::Text(dbtest::Czech().substr(0, 1))}, true},
+      {{Value::Int(-32767), Value::Int(-2147483647), Value::Float(0), Value::Text("a")}, true},
+      {{Value::Int(0), Value::Int(0), none, none}, true},
+      {{none, none, none, none}, true},
+      {{Value::Float(5), none, none, none}, false},                                   // read as an integer
+      {{Value::Text("12"), none, none, none}, false},                                 // likewise
+      {{none, Value::Bool(true), none, none}, false},                                 // likewise
+      {{none, none, Value::Int(3), none}, false},                                     // read as a number
+      {{none, none, Value::Float(std::bit_cast<double>(~uint64_t(0))), none}, false},  // stored as a blank
+      {{none, none, none, Value::Text("abcde")}, false},                              // cut
+      {{none, none, none, Value::Text("")}, false},                                   // read as a blank
+      {{none, none, none, Value::Text(std::string("a\0b", 3))}, false},              // read up to the zero
+      {{none, none, none, Value::Bytes("ab")}, false},                                // read as a text
+  };
+  std::string raw;
+  Record row;
+  for (const Case& c : cases) {
+    const int64_t pos = t->Insert(c.row);
+    EXPECT_EQ(t->StoredAsGiven(pos, c.row, raw), c.known) << pos;
+    if (c.known) {
+      t->ReadInto(pos, row);
+      for (size_t i = 0; i < row.size(); ++i) EXPECT_TRUE(row[i].kind() == c.row[i].kind() && row[i] == c.row[i]) << pos;
+    }
+  }
+  const int64_t count = t->RecordCount();
+  const std::pair<Record, std::string> refused[] = {
+      {{Value::Int(32768), none, none, none}, "KRATKE"},
+      {{Value::Int(-32768), none, none, none}, "KRATKE"},
+      {{none, Value::Int(2147483648), none, none}, "DLOUHE"},
+      {{none, Value::Int(-2147483648), none, none}, "DLOUHE"},
+  };
+  for (const auto& [r, field] : refused) {
+    try {
+      t->Insert(r);
+      ADD_FAILURE() << field << " taken";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message().find("out of range of the field: " + field + "."), std::string::npos) << e.Message();
+    }
+  }
+  EXPECT_EQ(t->RecordCount(), count);
 }
 
 TEST(ParadoxTable, SmallMemosShareChunksAndFreedMemoSpaceIsReused) {

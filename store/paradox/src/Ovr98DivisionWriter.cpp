@@ -53,6 +53,13 @@ class TDetachedRowEvents {
   bool restored_ = false;
 };
 
+// The storey hook for a storey row just appended: a row posted already has
+// its views ranged on it now; one that waits for its values has them ranged
+// when UlozRadekEtaze_DB98 posts it (or fails to), before they are used.
+void RangeViewsOfPostedStorey(TOvr98& m) {
+  if (m.StoreyHook && m.TB_ETAZ.State() != db::dsInsert) m.StoreyHook();
+}
+
 template <class E, class S>
 std::vector<E*> ChildrenOf(S* set) {
   std::vector<E*> out;
@@ -226,7 +233,7 @@ class TChangesWriter {
     if (isNew && !Guarded(e, [&] {
           m_.AppendStoreyRow();
           m_.ReadRowIds(e, m_.TB_ETAZ);
-          if (m_.StoreyHook) m_.StoreyHook();
+          RangeViewsOfPostedStorey(m_);
           UlozRadekEtaze_DB98(&e, m_, bezBarev_);
         }))
       return;
@@ -387,7 +394,7 @@ void PridejSkupinu_DB98(TPorostniSkupina* Element, TOvr98& Ovr98, bool BezBarev)
 void PridejEtaz_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   Ovr98.AppendStoreyRow();
   Ovr98.ReadRowIds(*Element, Ovr98.TB_ETAZ);
-  if (Ovr98.StoreyHook) Ovr98.StoreyHook();
+  RangeViewsOfPostedStorey(Ovr98);
   UlozRadekEtaze_DB98(Element, Ovr98, BezBarev);
   Element->GetDrevinaMN()->ComputePLOCHA_DREVINY();
   for (TDrevina* d : ChildrenOf<TDrevina>(Element->GetDrevinaMN())) PridejDrevinu_DB98(d, Ovr98, BezBarev);

@@ -120,6 +120,8 @@ struct TColumnPlaces {
   // ReadValues': the structure generation at which the field of every
   // column read was found or checked at its place.
   uint64_t ValueFieldsAt = 0;
+  // WriteValues': the same for every column written.
+  uint64_t WrittenFieldsAt = 0;
 };
 
 // The places of each column list, data set and class asked for: kept by their
@@ -188,9 +190,10 @@ db::TField* FieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c,
     f = place.FieldObject;
   } else {
     f = table.FindField(c.Column);
+    // No field kept: a column missing now is looked for again on each use.
+    place.Field = -1;
     if (!f && (c.Flags & kOptional)) return nullptr;
     if (!f) f = &table.FieldByName(c.Column);
-    place.Field = -1;
     for (int k = 0, n = table.FieldCount(); k < n; ++k)
       if (&table.Fields(k) == f) {
         place.Field = k;
@@ -368,13 +371,29 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
 void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   const TClassInfo& cls = element.ClassType();
   TColumnPlaces& places = PlacesOf(&columns, columns.size(), table, &cls);
+  // While no data set's fields changed since every field was found, a field
+  // kept for the same texts stands where it was found. A value put into a
+  // column changes no data set's fields; should one all the same, the
+  // columns after it are found again.
+  const uint64_t structure = db::TDataSet::StructureGeneration();
+  const bool found = places.WrittenFieldsAt == structure;
+  places.WrittenFieldsAt = 0;
   for (size_t i = 0; i < columns.size(); ++i) {
     const TValueColumn& c = columns[i];
     if (c.Flags & kReadOnly) continue;
+    TColumnPlaces::Place& place = places.Places[i];
+    const bool fieldsStand = found && db::TDataSet::StructureGeneration() == structure;
     const TPropInfo* p = nullptr;
-    db::TField* f = FieldAndProperty(places.Places[i], c, element, table, cls, p);
+    db::TField* f = nullptr;
+    if (KeptPlaceHolds(place, c, table, fieldsStand ? 0 : table.FieldCount(), cls, fieldsStand)) {
+      f = place.FieldObject;
+      p = &cls.Props[place.Prop];
+    } else {
+      f = FieldAndProperty(place, c, element, table, cls, p);
+    }
     if (f) ValueToColumn(element, *p, *f);
   }
+  if (db::TDataSet::StructureGeneration() == structure) places.WrittenFieldsAt = structure;
 }
 
 void RefuseUnknownAfforestation(db::TDataSet& dataSet, db::TDataSet& division, db::TDataSet& compartment,

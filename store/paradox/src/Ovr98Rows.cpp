@@ -161,7 +161,8 @@ void TOvr98::GotoStandChain(int Odd, const std::string& Dil, const std::string& 
 
 // ---- Appending rows ----
 
-void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* idKey, int druhVykonu) {
+void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* idKey, int druhVykonu,
+                       bool filledFirst) {
   table.Append();
   // The table's own events may have posted the new row already.
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
@@ -178,7 +179,7 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
   if (druhVykonu >= 0) table.FieldByName("N_Druh_Vykonu").SetAsInteger(druhVykonu);
   // The writers fill the new row and post it: where its place does not
   // depend on what they fill, it is posted once, then.
-  if (idKey && GiveNextIDUnposted(TB_ID, table, idKey)) return;
+  if (idKey && GiveNextIDUnposted(TB_ID, table, idKey, filledFirst)) return;
   if (idKey)
     AssignNextID(TB_ID, table, idKey);
   else
@@ -186,13 +187,15 @@ void TOvr98::AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* id
   if (table.State() != db::dsInsert && table.State() != db::dsEdit) table.Edit();
 }
 
-void TOvr98::AppendDivisionRow() { AppendRow(TB_ODD, &TB_LHC, "ODDELENI"); }
-void TOvr98::AppendCompartmentRow() { AppendRow(TB_DL, &TB_ODD, "DILEC"); }
-void TOvr98::AppendStandRow() { AppendRow(TB_Porost, &TB_DL, "POROST"); }
+// The division, compartment, stand, storey and land rows are filled and
+// posted by their writers before anything else is added.
+void TOvr98::AppendDivisionRow() { AppendRow(TB_ODD, &TB_LHC, "ODDELENI", -1, true); }
+void TOvr98::AppendCompartmentRow() { AppendRow(TB_DL, &TB_ODD, "DILEC", -1, true); }
+void TOvr98::AppendStandRow() { AppendRow(TB_Porost, &TB_DL, "POROST", -1, true); }
 void TOvr98::AppendStandNoteRow() { AppendRow(TB_POR_POZN, &TB_Porost, "POR_POZN"); }
 void TOvr98::AppendStandGroupRow() { AppendRow(TB_SK, &TB_Porost, "PS"); }
 void TOvr98::AppendStandGroupNoteRow() { AppendRow(TB_PS_POZN, &TB_SK, "PS_POZN"); }
-void TOvr98::AppendStoreyRow() { AppendRow(TB_ETAZ, &TB_SK, "ETAZ"); }
+void TOvr98::AppendStoreyRow() { AppendRow(TB_ETAZ, &TB_SK, "ETAZ", -1, true); }
 void TOvr98::AppendSpeciesRow() { AppendRow(TB_DR, &TB_ETAZ, "DREVINA"); }
 void TOvr98::AppendNavrhRow() { AppendRow(Tb_navrh1, &TB_ETAZ, "NAVRH"); }
 void TOvr98::AppendThinningRow() { AppendRow(TB_NAVRH, &TB_ETAZ, "NAVRH", 11); }
@@ -205,9 +208,9 @@ void TOvr98::AppendSpecialStatusRow() {
   }
   AppendRow(Tb_ZvlSt, &TB_Porost, "ZVL_STATUT");
 }
-void TOvr98::AppendOtherLandRow() { AppendRow(Tb_jine, &TB_Porost, "JINE_POZ"); }
-void TOvr98::AppendOtherAreaRow() { AppendRow(Tb_OST, &TB_Porost, "OST_POZ"); }
-void TOvr98::AppendUnstockedRow() { AppendRow(Tb_BZL, &TB_Porost, "BEZLESI"); }
+void TOvr98::AppendOtherLandRow() { AppendRow(Tb_jine, &TB_Porost, "JINE_POZ", -1, true); }
+void TOvr98::AppendOtherAreaRow() { AppendRow(Tb_OST, &TB_Porost, "OST_POZ", -1, true); }
+void TOvr98::AppendUnstockedRow() { AppendRow(Tb_BZL, &TB_Porost, "BEZLESI", -1, true); }
 void TOvr98::AppendDamageRow() { AppendRow(Tb_Poskoz, &TB_DR, nullptr); }
 
 // ---- Deleting rows ----

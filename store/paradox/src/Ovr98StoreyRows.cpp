@@ -108,6 +108,10 @@ const std::vector<TValueColumn> kStoreyMiddle = {
     {"KVAL_HS", "KVAL_HS"},
 };
 const std::vector<TValueColumn> kStoreyTexts = {{"MZD", "MZDs"}, {"HOSP_TV", "HOSP_TV"}};
+// Written where the table has them; the park edition's structure always.
+const std::vector<TValueColumn> kStoreyShare = {{"PODIL_ET", "PODIL_ET", kOptional}};
+const std::vector<TValueColumn> kStoreyBeside = {{"EtVedle", "EtVedle", kOptional}};
+const std::vector<TValueColumn> kStoreyParkStructure = {{"STR_VRS", "STR_VRS"}};
 const std::vector<TValueColumn> kStoreyTail = {
     {"TO_ZPUSOB", "TO_ZPUSOB"},
     {"TBH_P", "TBH_P", kOptional},
@@ -129,6 +133,9 @@ const std::vector<TColourTwin> kStoreyTwinsTail = {
     {"MZD_br", "MZDs"},
     {"HOSP_TV_br", "HOSP_TV"},
 };
+// The storey-level proposal row's twins (NAVRH, kind 12).
+const std::vector<TColourTwin> kStoreyProposalTwins = {
+    {"N_Plocha_br", "PRO_P"}, {"N_Nalehavost_br", "PRO_NAL"}, {"Pocet_Zasahu_br", "PRO_POC"}};
 const std::vector<TColourTwin> kStoreyTwinsLast = {
     {"TO_ZPUSOB_br", "TO_ZPUSOB"},
     {"EKOL_HOD_br", "EKOL_HOD", true},
@@ -355,7 +362,7 @@ void NactiRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   rowio::ReadValues(e, t, kStoreyTexts);
   if (!oldData) rowio::ColumnToProperty(e, t.FieldByName("EtVedle"), "EtVedle");
   rowio::ReadValues(e, t, kStoreyTail);
-  if (Ovr98.VerzeProNarodniPark) rowio::ReadValues(e, t, {{"STR_VRS", "STR_VRS"}});
+  if (Ovr98.VerzeProNarodniPark) rowio::ReadValues(e, t, kStoreyParkStructure);
 
   if (!BezBarev) {
     e.VlastnostiWhenAskedFor();
@@ -398,7 +405,7 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
     rowio::PropertyToColumn(e, "ETAZ", t.FieldByName("ETAZ"));
     e.Puvodni_oznaceni = e.ETAZ;
     rowio::WriteValues(e, t, kStoreyHead);
-    rowio::WriteValues(e, t, {{"PODIL_ET", "PODIL_ET", kOptional}});
+    rowio::WriteValues(e, t, kStoreyShare);
     rowio::WriteValues(e, t, kStoreyAges);
     // A PROC_HS that could not be added (reported by the upgrade) does not
     // keep the storey's own values from being saved.
@@ -411,9 +418,9 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
     rowio::WriteValues(e, t, kStoreyMiddle);
     StockYearToColumn(e.Rok_zjisteni_zasoby, t.FieldByName("Rok_zjisteni_zasoby"));
     rowio::WriteValues(e, t, kStoreyTexts);
-    rowio::WriteValues(e, t, {{"EtVedle", "EtVedle", kOptional}});
+    rowio::WriteValues(e, t, kStoreyBeside);
     rowio::WriteValues(e, t, kStoreyTail);
-    if (Ovr98.VerzeProNarodniPark) rowio::WriteValues(e, t, {{"STR_VRS", "STR_VRS"}});
+    if (Ovr98.VerzeProNarodniPark) rowio::WriteValues(e, t, kStoreyParkStructure);
 
     step = 3;
     if (!BezBarev) {
@@ -451,7 +458,7 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
       plain.FieldByName("N_Nalehavost").SetAsString(rtl::Trim(e.PRO_NAL));
       plain.FieldByName("Pocet_Zasahu").SetAsInteger(e.PRO_POC);
       if (!BezBarev)
-        WriteColourTwins(e, plain, {{"N_Plocha_br", "PRO_P"}, {"N_Nalehavost_br", "PRO_NAL"}, {"Pocet_Zasahu_br", "PRO_POC"}});
+        WriteColourTwins(e, plain, kStoreyProposalTwins);
       PostFlushEdit(plain);
     } else if (Ovr98.TB_Pror.Active() && !Ovr98.TB_Pror.IsEmpty()) {
       step = 43;
@@ -470,6 +477,9 @@ void UlozRadekEtaze_DB98(TEtaz* Element, TOvr98& Ovr98, bool BezBarev) {
   } catch (const EOvr98Terminated&) {
     throw;
   } catch (const std::exception& error) {
+    // A new row that was not posted gets its views ranged as its post would
+    // have ranged them.
+    if (t.State() == db::dsInsert && Ovr98.StoreyHook) Ovr98.StoreyHook();
     ++Ovr98.RowWriteErrors;
     std::string message = "Nemohu uložit etáž \"" + e.GetCeleOznaceni() + "\" do tabulky DB ic=" + std::to_string(step);
     // The column and the value it did not take, when that was the failure.

@@ -76,9 +76,13 @@ const std::vector<TColourTwin> kSiteTwinsJp = {
 // The site twins read for a stand group or an unstocked area (LVS, LT, PLT).
 const std::vector<TColourTwin> kSiteTwinsRead = {kSiteTwins[0], kSiteTwins[1], kSiteTwins[2]};
 const std::vector<TValueColumn> kSiteColumns = {{"SLT", "SLT", kOptional}, {"PLT", "PLT", kOptional}};
+// The site columns as they are written, where the table has them.
+const std::vector<TValueColumn> kSiteWrittenColumns = {
+    {"LT", "LT", kOptional}, {"LVS", "LVS", kOptional}, {"PLT", "PLT", kOptional}, {"SLT", "SLT", kOptional}};
 
-// The protection columns as they are read: the texts, the whole numbers
-// (each a column the table must have), then MNG_REZIM where the table has it.
+// The protection columns as they are read and written: the texts, the whole
+// numbers (each a column the table must have), then MNG_REZIM where the table
+// has it.
 const std::vector<TValueColumn>& ProtectionColumns() {
   static const std::vector<TValueColumn> columns = [] {
     std::vector<TValueColumn> c;
@@ -286,10 +290,7 @@ void UlozOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bo
   TLesniPlosnyPrvek& e = *Element;
   const bool unstocked = e.Is<TBezlesi>(), otherLand = e.Is<TJinyPozemek>();
   if (e.Is<TPorostniSkupina>() || unstocked || otherLand) {
-    rowio::WriteValues(e, Table, {{"LT", "LT", kOptional},
-                                  {"LVS", "LVS", kOptional},
-                                  {"PLT", "PLT", kOptional},
-                                  {"SLT", "SLT", kOptional}});
+    rowio::WriteValues(e, Table, kSiteWrittenColumns);
     if (!BezBarev) {
       WriteColourTwins(e, Table, kSiteTwins);
       if (unstocked) WriteColourTwins(e, Table, kSiteTwinsBzl);
@@ -297,8 +298,6 @@ void UlozOchranuPrirody_DB98(TLesniPlosnyPrvek* Element, db::TDataSet& Table, bo
     }
   }
   if (!Table.FindField("EVL_KOD")) return;
-  for (const char* c : kProtectionTexts) rowio::PropertyToColumn(e, c, Table.FieldByName(c));
-  for (const char* c : kProtectionIntegers) rowio::PropertyToColumn(e, c, Table.FieldByName(c));
-  rowio::WriteValues(e, Table, {{"MNG_REZIM", "MNG_REZIM", kOptional}});
+  rowio::WriteValues(e, Table, ProtectionColumns());
   if (!BezBarev && Table.FindField("EVL_KOD_br")) WriteColourTwins(e, Table, kProtectionTwins);
 }

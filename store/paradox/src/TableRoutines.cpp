@@ -114,10 +114,24 @@ bool OrderedByLinkAndId(const db::TDataSet& table) {
   return true;
 }
 
+// True when the table's key is led by VAZBA and every row of it has a lower
+// VAZBA than the row being inserted (or it has no rows): the new row then
+// sorts after every row, whatever else of its key it holds, and stays the
+// last row while no other row is added; posted blank and filled afterwards,
+// it would be filled in place there.
+bool AfterEveryRow(const db::TDataSet& dataSet) {
+  const db::TableFile* file = dataSet.File();
+  if (!file || file->KeyFieldCount() <= 0 || !rtl::SameText(file->Fields()[0].name, "VAZBA")) return false;
+  const db::Value link = dataSet.FieldByName("VAZBA").Value();
+  if (link.IsNull()) return false;
+  const int64_t rows = file->RecordCount();
+  return rows == 0 || file->CompareField(0, file->Get(rows - 1, 0), link) < 0;
+}
+
 }  // namespace
 
-bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
-  if (!OrderedByLinkAndId(dataSet)) return false;
+bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName, bool filledFirst) {
+  if (!OrderedByLinkAndId(dataSet) && !(filledFirst && AfterEveryRow(dataSet))) return false;
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
   dataSet.FieldByName("ID").SetAsFloat(TakeNextID(idTable, tableName));
   return true;

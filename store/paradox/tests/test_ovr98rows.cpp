@@ -6,6 +6,7 @@
 #include "Ovr98StructureSupport.h"
 #include "forest/PlanHierarchy.h"
 #include "rtl/Dialogs.h"
+#include "rtl/Text.h"
 #include "store/Ovr98.h"
 
 using namespace store::test;
@@ -99,6 +100,62 @@ TEST(Ovr98Rows, AnAppendedSpeciesRowIsLinkedToTheStoreyWithTheNextIdOnDisk) {
   module.TB_DR.Post();
   module.TB_DR.FlushBuffers();
   EXPECT_TRUE(RowsContain(fx.Data("DREVINA.DB"), "41"));
+}
+
+// A storey appended to a group linked after every stored storey waits for
+// its values and is posted once, filled; next to storeys of its group or
+// before a later group's it is posted blank at once, as a row whose place
+// its values decide. Either way the storey table's files end as they do
+// when the row is posted blank and filled afterwards.
+TEST(Ovr98Rows, AStoreyRowWaitsForItsValuesOnlyWhereItGoesAfterEveryStoredRow) {
+  db::SetFixedCreationTime(1609459200);
+  struct Case {
+    int odd, group;
+    bool waits;
+  };
+  for (const Case c : {Case{12, 30, true}, Case{12, 14, false}, Case{13, 24, false}}) {
+    SCOPED_TRACE("group " + std::to_string(c.group));
+    // The storey files after a storey "02" is added to the group, through
+    // AppendStoreyRow or posted blank first.
+    auto storeyFiles = [&](bool blankFirst) {
+      Ovr98Fixture fx;
+      fx.AddDivisionChain(12, 10);  // group 14 with storey 15
+      fx.AddDivisionChain(13, 20);  // group 24 with storey 25
+      Ovr98Fixture::Insert(fx.Data("PS.DB"), {N(13), T("2a"), N(30)});
+      Ovr98Fixture::Insert(fx.Data("ID.DB"), {T("ETAZ"), N(40)});
+      TOvr98 module;
+      module.FormCreate();
+      module.GotoStandChain(c.odd, "a", "1");
+      EXPECT_TRUE(module.TB_SK.Locate("ID", {N(c.group)}));
+      db::TTable& t = module.TB_ETAZ;
+      if (blankFirst) {
+        t.Append();
+        t.FieldByName("VAZBA").SetAsFloat(c.group);
+        t.FieldByName("ID").SetAsFloat(41);
+        t.Post();
+        t.Edit();
+      } else {
+        module.AppendStoreyRow();
+        EXPECT_EQ(t.State(), c.waits ? db::dsInsert : db::dsEdit);
+        EXPECT_EQ(RowsContain(fx.Data("ETAZ.DB"), "41"), !c.waits);
+      }
+      t.FieldByName("ETAZ").SetAsString("02");
+      t.FieldByName("VEK").SetAsInteger(30);
+      t.Post();
+      t.FlushBuffers();
+      const TableRows rows = ReadTableRows(fx.Data("ETAZ.DB"));
+      EXPECT_EQ(rows.at("41").at("ETAZ"), "02");
+      EXPECT_EQ(rows.at("41").at("VAZBA"), std::to_string(c.group));
+      std::map<std::string, std::string> files;
+      for (auto& [name, bytes] : FolderBytes(fx.DataDir))
+        if (rtl::UpperCase(name).rfind("ETAZ.", 0) == 0) files[name] = bytes;
+      return files;
+    };
+    const auto appended = storeyFiles(false);
+    EXPECT_FALSE(appended.empty());
+    EXPECT_TRUE(appended == storeyFiles(true));
+  }
+  db::SetFixedCreationTime(0);
 }
 
 TEST(Ovr98Rows, AfforestationRowsOfOtherKindsKeepTheirValuesAndAnUnknownSpeciesIsRefused) {

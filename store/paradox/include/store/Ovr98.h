@@ -259,8 +259,9 @@ class TOvr98 {
   void GotoStandChain(int Odd, const std::string& Dil, const std::string& Por);
 
   // Appending rows: linked to the parent's current row, with a new ID, left
-  // for the writer to fill and post: unposted in a table ordered by VAZBA and
-  // ID alone (GiveNextIDUnposted), posted and left in edit state otherwise.
+  // for the writer to fill and post: unposted where the row's place does not
+  // depend on what the writer fills (GiveNextIDUnposted), posted and left in
+  // edit state otherwise.
   void AppendDivisionRow();
   void AppendCompartmentRow();
   void AppendStandRow();
@@ -315,7 +316,10 @@ class TOvr98 {
   void UpgradeTextTable(db::TTable& table, const char* vyuz, bool mngRezim);
   bool GotoKeyRow(db::TTable& table, const std::vector<std::pair<const char*, db::Value>>& key,
                   const std::vector<const char*>& trimmed);
-  void AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* idKey, int druhVykonu = -1);
+  // `filledFirst`: the writer fills and posts the row before anything else is
+  // added (GiveNextIDUnposted).
+  void AppendRow(db::TDataSet& table, db::TDataSet* parent, const char* idKey, int druhVykonu = -1,
+                 bool filledFirst = false);
   void InsertProposalForNewSpecies(db::TTable& view);
   std::string marker_;  // progress of the ETAZ repairs of UpgradeTables
   std::vector<db::TTable*> tables_;

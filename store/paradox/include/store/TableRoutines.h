@@ -23,8 +23,13 @@ double TakeNextID(db::TTable& idTable, const std::string& tableName);
 // VAZBA and ID alone (its key and every index): gives it the next ID of
 // `tableName` and leaves it unposted, to be posted once when it is filled;
 // the row then sits where a row posted blank and filled afterwards would,
-// in the table and its indexes. False, nothing done, for any other table.
-bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName);
+// in the table and its indexes. With `filledFirst` (the row is filled and
+// posted before any other row is added to its table, and keeps the VAZBA it
+// has now) also for a keyed table led by VAZBA whose rows all have a lower
+// VAZBA than the new row (or that has none): the row, blank or filled, goes
+// after every row of it. False, nothing done, for any other table.
+bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName,
+                        bool filledFirst = false);
 
 // The counters of a counter table held while many rows are added at once (a
 // division being saved): each is read from the table once, and those that
