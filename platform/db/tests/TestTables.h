@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the table tests.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,28 @@ inline std::string ReadIntoMismatch(const db::TableFile& t, int64_t pos, db::Rec
       return "row " + std::to_string(pos) + ", field " + t.Fields()[size_t(f)].name;
   }
   return {};
+}
+
+// A row and whether the table knows it, just stored, as stored as given.
+struct StoredCase {
+  db::Record row;
+  bool known;
+};
+
+// Stores each case's row in `t` and checks what StoredAsGiven says of it;
+// a row known so reads back as given, kind and value. `raw` is the room
+// StoredAsGiven works in, as the caller keeps it.
+template <size_t N>
+void ExpectStoredAsGiven(db::TableFile& t, const StoredCase (&cases)[N], std::string& raw) {
+  db::Record row;
+  for (const StoredCase& c : cases) {
+    const int64_t pos = t.Insert(c.row);
+    EXPECT_EQ(t.StoredAsGiven(pos, c.row, raw), c.known) << pos;
+    if (c.known) {
+      t.ReadInto(pos, row);
+      for (size_t i = 0; i < row.size(); ++i) EXPECT_TRUE(row[i].kind() == c.row[i].kind() && row[i] == c.row[i]) << pos;
+    }
+  }
 }
 
 // A Czech text in code page 1250 ("Žluťoučký kůň").

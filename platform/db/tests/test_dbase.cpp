@@ -382,11 +382,7 @@ TEST(DbfTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
   rtl::test::TempDir dir;
   auto t = TableFile::Create(dir.File("TB_CHYBY.DBF"), {F("T", FieldType::Alpha, 4), F("L", FieldType::Logical),
                                                         F("N", FieldType::Number, 6, 1), F("D", FieldType::Date)});
-  struct Case {
-    Record row;
-    bool known;
-  };
-  const Case cases[] = {
+  const dbtest::StoredCase cases[] = {
       {{Value::Text("abcd"), Value::Bool(true), Value(), Value()}, true},
       {{Value::Text(dbtest::Czech().substr(0, 4)), Value::Bool(false), Value(), Value()}, true},
       {{Value(), Value(), Value(), Value()}, true},
@@ -400,15 +396,7 @@ TEST(DbfTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
       {{Value(), Value(), Value(), Value::Date(45000)}, false},
   };
   std::string raw;
-  Record row;
-  for (const Case& c : cases) {
-    const int64_t pos = t->Insert(c.row);
-    EXPECT_EQ(t->StoredAsGiven(pos, c.row, raw), c.known) << pos;
-    if (c.known) {
-      t->ReadInto(pos, row);
-      for (size_t i = 0; i < row.size(); ++i) EXPECT_TRUE(row[i].kind() == c.row[i].kind() && row[i] == c.row[i]) << pos;
-    }
-  }
+  dbtest::ExpectStoredAsGiven(*t, cases, raw);
   // Not the row asked for, nor after another change.
   const Record first = cases[0].row;
   EXPECT_FALSE(t->StoredAsGiven(0, first, raw));

@@ -502,11 +502,7 @@ TEST(ParadoxTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
   auto t = TableFile::Create(dir.File("dane.db"), {F("KRATKE", FieldType::Short), F("DLOUHE", FieldType::Long),
                                                    F("CISLO", FieldType::Number), F("NAZEV", FieldType::Alpha, 4)});
   const Value none;
-  struct Case {
-    Record row;
-    bool known;
-  };
-  const Case cases[] = {
+  const dbtest::StoredCase cases[] = {
       {{Value::Int(5), Value::Int(-7), Value::Float(2.5), Value::Text("abcd")}, true},
       {{Value::Int(32767), Value::Int(2147483647), Value::Float(-0.0), Value::Text(dbtest::Czech().substr(0, 1))}, true},
       {{Value::Int(-32767), Value::Int(-2147483647), Value::Float(0), Value::Text("a")}, true},
@@ -523,15 +519,7 @@ TEST(ParadoxTable, TheRowLastStoredIsKnownAsGivenWhereItReadsSo) {
       {{none, none, none, Value::Bytes("ab")}, false},                                // read as a text
   };
   std::string raw;
-  Record row;
-  for (const Case& c : cases) {
-    const int64_t pos = t->Insert(c.row);
-    EXPECT_EQ(t->StoredAsGiven(pos, c.row, raw), c.known) << pos;
-    if (c.known) {
-      t->ReadInto(pos, row);
-      for (size_t i = 0; i < row.size(); ++i) EXPECT_TRUE(row[i].kind() == c.row[i].kind() && row[i] == c.row[i]) << pos;
-    }
-  }
+  dbtest::ExpectStoredAsGiven(*t, cases, raw);
   const int64_t count = t->RecordCount();
   const std::pair<Record, std::string> refused[] = {
       {{Value::Int(32768), none, none, none}, "KRATKE"},
