@@ -422,11 +422,8 @@ void EncodeOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, in
 bool EncodedReadsAs(uint8_t t, const unsigned char* p, int len, const Value& v) {
   if (v.IsNull()) return true;
   switch (t) {
-    case 0x01: {
-      if (v.kind() != Value::Kind::Text) return false;
-      const std::string& c = *v.Chars();
-      return !c.empty() && c.size() <= size_t(len) && std::memchr(c.data(), 0, c.size()) == nullptr;
-    }
+    case 0x01:
+      return v.kind() == Value::Kind::Text && TextReadsAs(*v.Chars(), len);
     case 0x03:
       return v.kind() == Value::Kind::Integer && stored::Be16At(p) != 0;
     case 0x04: case 0x16:

@@ -205,6 +205,11 @@ Value DecodeBcd(const unsigned char* p, int decimals);
 // Writes `v` into `len` bytes at p (Alpha texts longer than the field are cut).
 // EConvertError when the value does not fit the field type.
 void EncodeField(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
+// Whether a text written into an Alpha field of `len` bytes reads back as
+// it: not empty (that reads as a blank), not cut, and no zero byte in it.
+inline bool TextReadsAs(const std::string& text, int len) {
+  return !text.empty() && text.size() <= size_t(len) && std::memchr(text.data(), 0, text.size()) == nullptr;
+}
 // EncodeFieldOverZeros for any value, out of line.
 bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len, int decimals);
 // The same into `len` bytes that are all zero already (a record being made).
@@ -224,8 +229,7 @@ bool EncodeAnyOverZeros(uint8_t type, const Value& v, unsigned char* p, int len,
     case 0x01: case 0x18:
       if (const std::string* chars = v.Chars()) {
         std::memcpy(p, chars->data(), std::min(chars->size(), size_t(len)));
-        return type == 0x01 && v.kind() == Value::Kind::Text && !chars->empty() && chars->size() <= size_t(len) &&
-               std::memchr(chars->data(), 0, chars->size()) == nullptr;
+        return type == 0x01 && v.kind() == Value::Kind::Text && TextReadsAs(*chars, len);
       }
       break;
     case 0x03: case 0x04: case 0x16:

@@ -324,25 +324,23 @@ TField& TDataSet::Fields(int i) const {
 }
 
 namespace {
+// Whether the n bytes at a and b, Word's size at most and half of it at
+// least, are the same: a Word from each end of both.
+template <class Word>
+inline bool SameEnds(const char* a, const char* b, size_t n) {
+  Word x0, x1, y0, y1;
+  std::memcpy(&x0, a, sizeof(Word));
+  std::memcpy(&x1, a + n - sizeof(Word), sizeof(Word));
+  std::memcpy(&y0, b, sizeof(Word));
+  std::memcpy(&y1, b + n - sizeof(Word), sizeof(Word));
+  return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
 // Whether n bytes at a and b are the same: a short name, as field names
 // are, in two loads from each, without a call out of line.
 inline bool SameBytes(const char* a, const char* b, size_t n) {
-  if (n >= 8 && n <= 16) {
-    uint64_t x0, x1, y0, y1;
-    std::memcpy(&x0, a, 8);
-    std::memcpy(&x1, a + n - 8, 8);
-    std::memcpy(&y0, b, 8);
-    std::memcpy(&y1, b + n - 8, 8);
-    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-  }
-  if (n >= 4 && n < 8) {
-    uint32_t x0, x1, y0, y1;
-    std::memcpy(&x0, a, 4);
-    std::memcpy(&x1, a + n - 4, 4);
-    std::memcpy(&y0, b, 4);
-    std::memcpy(&y1, b + n - 4, 4);
-    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-  }
+  if (n >= 8 && n <= 16) return SameEnds<uint64_t>(a, b, n);
+  if (n >= 4 && n < 8) return SameEnds<uint32_t>(a, b, n);
   if (n < 4) {
     for (size_t i = 0; i < n; ++i)
       if (a[i] != b[i]) return false;
@@ -705,7 +703,7 @@ void TDataSet::MarkStale() const {
 bool TDataSet::Unobserved() const {
   if (BeforeScroll || AfterScroll || hasCalculated_) return false;
   for (const TDataSource* s : sources_) {
-    if (!s->listeners_.empty() || s->OnDataChange) return false;
+    if (s->DataChangeHeard()) return false;
     for (const TDataSet* d : s->details_)
       if (d->Active() && (d->state_ != dsBrowse || !d->linked_ || !d->Unobserved())) return false;
   }
@@ -857,7 +855,7 @@ bool TDataSet::FieldChangeHeard(const TField& field) const {
   if (field.DataSet() != this) return true;
   bool details = false;
   for (const TDataSource* s : sources_) {
-    if (!s->listeners_.empty() || s->OnDataChange) return true;
+    if (s->DataChangeHeard()) return true;
     details = details || !s->details_.empty();
   }
   return details && DetailLinksOn(field);
@@ -1115,7 +1113,7 @@ bool TDataSet::EditUnwatched() const {
       OnCalcFields || hasCalculated_ || linked_ || masterSource_)
     return false;
   for (const TDataSource* s : sources_)
-    if (!s->listeners_.empty() || s->OnDataChange || s->OnStateChange || !s->details_.empty()) return false;
+    if (s->DataChangeHeard() || s->OnStateChange || !s->details_.empty()) return false;
   return true;
 }
 
@@ -1203,8 +1201,7 @@ void TDataSet::UpdateRecord() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   // Only subscribers and data-change handlers of the sources hear it: mostly
   // there are none.
-  if (std::none_of(sources_.begin(), sources_.end(),
-                   [](const TDataSource* s) { return !s->listeners_.empty() || s->OnDataChange; }))
+  if (std::none_of(sources_.begin(), sources_.end(), [](const TDataSource* s) { return s->DataChangeHeard(); }))
     return;
   // Delivered even while controls are disabled: a typed value must not be lost.
   for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))

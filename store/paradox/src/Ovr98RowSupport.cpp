@@ -224,6 +224,17 @@ inline bool KeptPlaceHolds(const TColumnPlaces::Place& place, const TValueColumn
          KeptPropHolds(place, cls);
 }
 
+// The column's field and property (FieldAndProperty): those of the place
+// kept for it where it holds (KeptPlaceHolds), found again where not.
+inline db::TField* PlacedFieldAndProperty(TColumnPlaces::Place& place, const TValueColumn& c, TObject& element,
+                                          db::TDataSet& table, int fieldCount, bool fieldsStand,
+                                          const TClassInfo& cls, const TPropInfo*& prop) {
+  if (!KeptPlaceHolds(place, c, table, fieldCount, cls, fieldsStand))
+    return FieldAndProperty(place, c, element, table, cls, prop);
+  prop = &cls.Props[place.Prop];
+  return place.FieldObject;
+}
+
 // The property's value into the column (a text by TextToColumn).
 void ValueToColumn(TObject& element, const TPropInfo& p, db::TField& field) {
   rtl::PropValue v = p.Get(element);
@@ -356,13 +367,7 @@ void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueC
     if (c.Flags & kWriteOnly) continue;
     TColumnPlaces::Place& place = places.Places[i];
     const TPropInfo* p = nullptr;
-    db::TField* f = nullptr;
-    if (KeptPlaceHolds(place, c, table, fieldCount, cls, fieldsStand)) {
-      f = place.FieldObject;
-      p = &cls.Props[place.Prop];
-    } else {
-      f = FieldAndProperty(place, c, element, table, cls, p);
-    }
+    db::TField* f = PlacedFieldAndProperty(place, c, element, table, fieldCount, fieldsStand, cls, p);
     if (f) SetFromColumn(element, *f, *p, c.Property, (c.Flags & kRound6) != 0, row);
   }
   places.ValueFieldsAt = structure;
@@ -384,13 +389,8 @@ void WriteValues(TObject& element, db::TDataSet& table, const std::vector<TValue
     TColumnPlaces::Place& place = places.Places[i];
     const bool fieldsStand = found && db::TDataSet::StructureGeneration() == structure;
     const TPropInfo* p = nullptr;
-    db::TField* f = nullptr;
-    if (KeptPlaceHolds(place, c, table, fieldsStand ? 0 : table.FieldCount(), cls, fieldsStand)) {
-      f = place.FieldObject;
-      p = &cls.Props[place.Prop];
-    } else {
-      f = FieldAndProperty(place, c, element, table, cls, p);
-    }
+    db::TField* f =
+        PlacedFieldAndProperty(place, c, element, table, fieldsStand ? 0 : table.FieldCount(), fieldsStand, cls, p);
     if (f) ValueToColumn(element, *p, *f);
   }
   if (db::TDataSet::StructureGeneration() == structure) places.WrittenFieldsAt = structure;

@@ -36,6 +36,9 @@ class TDataSource : public TObject {
  private:
   friend class TDataSet;
   void Notify(TDataEvent event, TField* field, bool controls);
+  // Whether a change of the data reaches anyone here besides the details:
+  // a subscriber or the data-change handler.
+  bool DataChangeHeard() const { return !listeners_.empty() || bool(OnDataChange); }
   TDataSet* dataSet_ = nullptr;
   std::vector<std::pair<int, Listener>> listeners_;
   int nextId_ = 1;
