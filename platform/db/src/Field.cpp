@@ -312,20 +312,32 @@ void TField::SetAsString(const std::string& v) {
   if (!dataSet_) return SetValue(db::Value::Text(v));
   dataSet_->SetFieldText(*this, v);
 }
+namespace {
+// The general ways of setting a number (a text field, a value checked as
+// SetValue checks it), kept out of the line of the plain one.
+[[gnu::noinline]] void SetIntegerValue(TField& field, int64_t v) {
+  if (detail::IsTextType(field.DataType)) return field.SetValue(db::Value::Text(std::to_string(v)));
+  field.SetValue(db::Value::Int(v));
+}
+[[gnu::noinline]] void SetFloatValue(TField& field, double v) {
+  if (detail::IsTextType(field.DataType)) return field.SetValue(db::Value::Text(rtl::FloatToStr(v)));
+  field.SetValue(db::Value::Float(v));
+}
+bool IsIntegerField(TFieldType t) { return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc; }
+}  // namespace
+
 void TField::SetAsInteger(int64_t v) {
-  if (detail::IsTextType(DataType)) return SetValue(db::Value::Text(std::to_string(v)));
-  if (dataSet_ && dataSet_->SetFieldNumber(*this, v)) return;
-  SetValue(db::Value::Int(v));
+  if (!detail::IsTextType(DataType) && dataSet_ && dataSet_->SetFieldNumber(*this, v)) return;
+  SetIntegerValue(*this, v);
 }
 void TField::SetAsFloat(double v) {
-  if (detail::IsTextType(DataType)) return SetValue(db::Value::Text(rtl::FloatToStr(v)));
-  if (DataType == ftSmallint || DataType == ftInteger || DataType == ftWord || DataType == ftAutoInc) {
+  if (IsIntegerField(DataType)) {
     const int64_t i = rtl::RoundHalfAway(v);
     if (dataSet_ && dataSet_->SetFieldNumber(*this, i)) return;
-    return SetValue(db::Value::Int(i));
+    return SetIntegerValue(*this, i);
   }
-  if (dataSet_ && dataSet_->SetFieldNumber(*this, v)) return;
-  SetValue(db::Value::Float(v));
+  if (!detail::IsTextType(DataType) && dataSet_ && dataSet_->SetFieldNumber(*this, v)) return;
+  SetFloatValue(*this, v);
 }
 void TField::SetAsBoolean(bool v) {
   if (detail::IsTextType(DataType)) return SetValue(db::Value::Text(v ? "True" : "False"));
