@@ -90,9 +90,10 @@ void TDataSet::CheckBrowse(const char* operation) const {
 bool TDataSet::CanModify() const { return Active() && !ReadOnlyView() && File() && !File()->IsReadOnly(); }
 
 void TDataSet::Call(const TDataSetNotifyEvent& event) {
+  if (!event) return;
   // A copy: the handler may clear or replace the event it runs in.
   TDataSetNotifyEvent handler = event;
-  if (handler) handler(*this);
+  handler(*this);
 }
 
 void TDataSet::Scrolling() {
@@ -109,14 +110,14 @@ void TDataSet::SetState(TDataSetState state) {
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
   bool controls = disableCount_ == 0;
   if (!controls) changedWhileDisabled_ = true;
-  // Most data sets have no data source or one: nothing to copy and look up again.
+  // Most data sets have no data source or one: nothing to copy and look up
+  // again (several are told out of line).
   if (sources_.empty()) return;
-  if (sources_.size() == 1) {
-    sources_.front()->Notify(event, field, controls);
-    return;
-  }
-  for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
-    if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
+  if (sources_.size() == 1) return sources_.front()->Notify(event, field, controls);
+  [&]() __attribute__((noinline)) {
+    for (TDataSource* s : detail::TListCopy<TDataSource*>(sources_))
+      if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->Notify(event, field, controls);
+  }();
 }
 
 void TDataSet::DisableControls() { ++disableCount_; }
@@ -349,14 +350,40 @@ inline bool SameBytes(const char* a, const char* b, size_t n) {
   return std::memcmp(a, b, n) == 0;
 }
 
+// SameFieldName for names of one length whose bytes differ.
+[[gnu::noinline]] bool SameFieldNameOtherwise(const std::string& a, std::string_view b) {
+  const auto x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
+  if (x < 0x80 && y < 0x80 && (x | 0x20) != (y | 0x20)) return false;
+  return rtl::AnsiSameText(a, b);
+}
+
 // AnsiSameText, with the common answers found without it: names of another
 // length, the same bytes, first letters that differ as plain letters do.
 inline bool SameFieldName(const std::string& a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (SameBytes(a.data(), b.data(), a.size())) return true;
-  const auto x = static_cast<unsigned char>(a[0]), y = static_cast<unsigned char>(b[0]);
-  if (x < 0x80 && y < 0x80 && (x | 0x20) != (y | 0x20)) return false;
-  return rtl::AnsiSameText(a, b);
+  return SameFieldNameOtherwise(a, b);
+}
+
+// FindField past the name's first slot: its second slot, then every field.
+[[gnu::noinline]] TField* FindFieldFurther(const TDataSet& ds, std::string_view name, rtl::TNamePlace& place) {
+  const size_t count = size_t(ds.FieldCount());
+  rtl::TNamePlace& second = rtl::NamePlaceOf(name.data(), reinterpret_cast<const char*>(&ds));
+  if (second.Holds(&ds, name.data(), count) && SameFieldName(ds.Fields(int(second.Index)).FieldName, name))
+    return &ds.Fields(int(second.Index));
+  for (size_t i = 0; i < count; ++i)
+    if (SameFieldName(ds.Fields(int(i)).FieldName, name)) {
+      if (place.Owner) rtl::NamePlaceOf(place.Name, static_cast<const char*>(place.Owner)) = place;
+      place = {&ds, name.data(), i};
+      return &ds.Fields(int(i));
+    }
+  return nullptr;
+}
+
+[[noreturn, gnu::noinline]] void ThrowFieldNotFound(const TDataSet& ds, std::string_view name) {
+  throw EDatabaseError((ds.Name.empty() ? std::string("Data set") : ds.Name) + ": Field '" + std::string(name) +
+                           "' not found",
+                       DbError::FieldNotFound);
 }
 }  // namespace
 
@@ -368,22 +395,12 @@ TField* TDataSet::FindField(std::string_view name) const {
   rtl::TNamePlace& place = rtl::NamePlaceOf(this, name.data());
   if (place.Holds(this, name.data(), fields_.size()) && SameFieldName(fields_[place.Index]->FieldName, name))
     return fields_[place.Index].get();
-  rtl::TNamePlace& second = rtl::NamePlaceOf(name.data(), reinterpret_cast<const char*>(this));
-  if (second.Holds(this, name.data(), fields_.size()) && SameFieldName(fields_[second.Index]->FieldName, name))
-    return fields_[second.Index].get();
-  for (size_t i = 0; i < fields_.size(); ++i)
-    if (SameFieldName(fields_[i]->FieldName, name)) {
-      if (place.Owner) rtl::NamePlaceOf(place.Name, static_cast<const char*>(place.Owner)) = place;
-      place = {this, name.data(), i};
-      return fields_[i].get();
-    }
-  return nullptr;
+  return FindFieldFurther(*this, name, place);
 }
 
 TField& TDataSet::FieldByName(std::string_view name) const {
   if (TField* f = FindField(name)) return *f;
-  throw EDatabaseError((Name.empty() ? std::string("Data set") : Name) + ": Field '" + std::string(name) + "' not found",
-                       DbError::FieldNotFound);
+  ThrowFieldNotFound(*this, name);
 }
 
 int TDataSet::IndexFieldCount() const { return Active() ? indexFieldLimit_ : 0; }
@@ -398,6 +415,35 @@ TField& TDataSet::IndexFields(int i) const {
 }
 
 // ---- the view --------------------------------------------------------------
+
+namespace {
+// The row a data set just stored, while its view is brought up to date: the
+// values it reads back as, and where it is stored (see PositionAfterChange).
+struct TStoredRow {
+  const TDataSet* owner = nullptr;
+  const Record* values = nullptr;
+  int64_t pos = -1;
+};
+thread_local TStoredRow tStoredRow;
+
+struct TStoredRowScope {
+  TStoredRowScope(const TDataSet* owner, const Record* values, int64_t pos) { tStoredRow = {owner, values, pos}; }
+  ~TStoredRowScope() { tStoredRow = {}; }
+};
+
+// KeyOrder::CompareRow for a row's values (by column) as the table reads
+// them: the order of CompareField, field by field.
+int CompareValues(const KeyOrder& order, const TableFile& f, const Record& row, const std::vector<Value>& key) {
+  const IndexDef& def = order.Index();
+  const size_t n = std::min(key.size(), def.fields.size());
+  for (size_t k = 0; k < n; ++k) {
+    const int field = def.fields[k];
+    const int c = f.CompareField(field, row.at(size_t(field)), key[k], def.caseInsensitive);
+    if (c) return def.descending ? -c : c;
+  }
+  return 0;
+}
+}  // namespace
 
 void TDataSet::ComputeView() const {
   const TableFile& f = *File();
@@ -459,8 +505,14 @@ bool TDataSet::FollowView(const TableFile& f) const {
       // added after its last row is not below the start, one added before
       // its first row not above the end.
       const bool afterLast = primary && lo < hi && c.pos == hi, beforeFirst = primary && lo < hi && c.pos == lo;
-      below = !afterLast && order_->CompareRow(c.pos, rangeStart_) < 0;
-      within = !below && (beforeFirst || order_->CompareRow(c.pos, rangeEnd_) <= 0);
+      // The row added last, where this data set just stored it, is compared
+      // by the values it reads back as.
+      const Record* row = tStoredRow.owner == this && c.pos == tStoredRow.pos ? tStoredRow.values : nullptr;
+      auto compare = [&](const std::vector<Value>& key) {
+        return row ? CompareValues(*order_, f, *row, key) : order_->CompareRow(c.pos, key);
+      };
+      below = !afterLast && compare(rangeStart_) < 0;
+      within = !below && (beforeFirst || compare(rangeEnd_) <= 0);
     }
     if (below) {
       ++lo;
@@ -611,6 +663,15 @@ namespace {
 // The data set whose next Sync only brings its view up to date: its caller
 // places the cursor and reads the row itself.
 thread_local const TDataSet* tViewOnlySync = nullptr;
+
+// Whether a data set that has seen the changes and the generation given of
+// the handle it holds, and has no link to settle, has nothing to sync: what
+// Sync finds first, looked at before calling it where reads are many.
+inline bool SyncedWith(const std::shared_ptr<TableHandle>& handle, uint64_t seenGeneration, uint64_t seenChanges,
+                       bool linkStale) {
+  return !tViewOnlySync && !linkStale && handle && handle->file && seenGeneration == handle->generation &&
+         seenChanges == handle->file->ChangeCount();
+}
 
 struct TViewOnlySync {
   explicit TViewOnlySync(const TDataSet* ds) { tViewOnlySync = ds; }
@@ -775,16 +836,17 @@ const Value& TDataSet::FieldValue(const TField& field) const {
   if (state_ == dsInactive) return kNull;
   if (field.FieldKind == fkCalculated) return size_t(field.index_) < calc_.size() ? calc_[size_t(field.index_)] : kNull;
   if (state_ == dsSetKey) return keys_[keyWhich_][size_t(field.column_)];
-  if (state_ == dsBrowse) Sync();
+  if (state_ == dsBrowse && !SyncedWith(handle_, seenGeneration_, seenChanges_, linkStale_)) Sync();
   const Record& row = bufferFollowsCurrent_ ? current_ : buffer_;
   return size_t(field.column_) < row.size() ? row[size_t(field.column_)] : kNull;
 }
 
 const Record* TDataSet::RowValues() const {
-  if (state_ == dsBrowse)
-    Sync();
-  else if (state_ != dsEdit && state_ != dsInsert)
+  if (state_ == dsBrowse) {
+    if (!SyncedWith(handle_, seenGeneration_, seenChanges_, linkStale_)) Sync();
+  } else if (state_ != dsEdit && state_ != dsInsert) {
     return nullptr;
+  }
   return bufferFollowsCurrent_ ? &current_ : &buffer_;
 }
 
@@ -823,6 +885,13 @@ void TDataSet::SetInPlace(TField& field) {
   FieldValueSet(field);
 }
 
+namespace {
+// The general way of setting a text, out of the line of the plain one.
+[[gnu::noinline]] void SetTextGenerally(TField& field, std::string_view v) {
+  field.SetValue(Value::Text(std::string(v)));
+}
+}  // namespace
+
 void TDataSet::SetFieldText(TField& field, std::string_view v) {
   // A text in a string column is the text itself, cut to the column's size,
   // and null when empty: set so into the row's value.
@@ -831,10 +900,9 @@ void TDataSet::SetFieldText(TField& field, std::string_view v) {
     Value& slot = Buffer()[size_t(field.column_)];
     if (v.empty()) slot.SetNull();
     else slot.SetText(v);
-    SetInPlace(field);
-    return;
+    return SetInPlace(field);
   }
-  SetFieldValue(field, Value::Text(std::string(v)));
+  SetTextGenerally(field, v);
 }
 
 bool TDataSet::DetailLinksOn(const TField& field) const {
@@ -886,13 +954,18 @@ bool TDataSet::SetFieldNumber(TField& field, double v) {
   return true;
 }
 
+namespace {
+// Out of the line of a value set where no handler is: most are.
+[[gnu::noinline]] void CallOnChange(TField& field) {
+  // A copy: the handler may clear or replace the event it runs in.
+  std::function<void(TField&)> handler = field.OnChange;
+  handler(field);
+}
+}  // namespace
+
 void TDataSet::FieldValueSet(TField& field) {
   if (hasCalculated_) CalcFields();
-  if (field.OnChange) {
-    // A copy: the handler may clear or replace the event it runs in.
-    std::function<void(TField&)> handler = field.OnChange;
-    handler(field);
-  }
+  if (field.OnChange) CallOnChange(field);
   // Most values set while a row is built reach no one: nothing to tell.
   if (!FieldChangeHeard(field)) {
     if (disableCount_ != 0) changedWhileDisabled_ = true;
@@ -917,7 +990,7 @@ int64_t TDataSet::RecNo() const {
 
 bool TDataSet::IsEmpty() const {
   if (!Active()) return true;
-  Sync();
+  if (!SyncedWith(handle_, seenGeneration_, seenChanges_, linkStale_)) Sync();
   return hi_ == lo_ && state_ != dsInsert;
 }
 
@@ -1034,12 +1107,15 @@ void TDataSet::CheckBrowseMode() {
   }
 }
 
-static void CheckCanModify(const TDataSet& ds) {
+[[noreturn, gnu::noinline]] static void ThrowReadOnly(const TDataSet& ds) {
   // The table's file is named, as in the table files' own errors.
-  if (!ds.CanModify())
-    throw EDatabaseError((ds.Name.empty() ? std::string("Data set") : ds.Name) + ": Cannot modify a read-only dataset" +
-                             (ds.File() ? ".\nTable: " + ds.File()->Path() : std::string()),
-                         DbError::ReadOnly);
+  throw EDatabaseError((ds.Name.empty() ? std::string("Data set") : ds.Name) + ": Cannot modify a read-only dataset" +
+                           (ds.File() ? ".\nTable: " + ds.File()->Path() : std::string()),
+                       DbError::ReadOnly);
+}
+
+static void CheckCanModify(const TDataSet& ds) {
+  if (!ds.CanModify()) ThrowReadOnly(ds);
 }
 
 void TDataSet::Edit() {
@@ -1078,11 +1154,15 @@ void TDataSet::Insert() {
   Sync();
   insertReturn_ = place_;
   const TableFile& f = *File();
-  // A blank row, each value cleared in place (texts keep their room).
-  buffer_.resize(size_t(f.FieldCount()));
-  for (Value& v : buffer_) v.SetNull();
-  bufferFollowsCurrent_ = false;
+  // A blank row, each value cleared in place (texts keep their room): an
+  // edit buffer without values takes the room of the current row's.
+  if (buffer_.empty()) buffer_.swap(current_);
   current_.clear();
+  const size_t columns = size_t(f.FieldCount());
+  if (buffer_.size() > columns) buffer_.resize(columns);
+  for (Value& v : buffer_) v.SetNull();
+  buffer_.resize(columns);
+  bufferFollowsCurrent_ = false;
   modified_ = false;
   state_ = dsInsert;
   // A detail's new row starts with its master's link values.
@@ -1178,16 +1258,24 @@ void TDataSet::AppendRecord(const Record& values) {
 void TDataSet::PositionAfterChange(int64_t pos, Record* written) {
   TableFile& f = *File();
   seenChanges_ = f.ChangeCount();
-  ComputeView();
+  // A row that reads back as written is placed in the view by the values
+  // written, and its record is kept here until it becomes the current one.
+  static thread_local std::string raw;
+  const bool asWritten =
+      written && written->size() == size_t(f.FieldCount()) && f.StoredAsGiven(pos, *written, raw);
+  {
+    TStoredRowScope stored(this, asWritten ? written : nullptr, pos);
+    ComputeView();
+  }
   int64_t p = order_ ? order_->PlaceOf(pos) : pos;
   if (p < lo_ || p >= hi_) p = std::clamp(p, lo_, hi_ - 1);
   place_ = hi_ > lo_ ? p : -1;
   bof_ = eof_ = hi_ == lo_;
   // The row stored is the current one and reads back as written: its values
   // are those written, and nothing is read again (as ReadCurrent keeps them).
-  if (written && written->size() == size_t(f.FieldCount()) && place_ >= lo_ && place_ < hi_ && ViewRow(place_) == pos &&
-      f.StoredAsGiven(pos, *written, currentRaw_)) {
+  if (asWritten && place_ >= lo_ && place_ < hi_ && ViewRow(place_) == pos) {
     if (written != &current_) current_.swap(*written);
+    currentRaw_.swap(raw);
     currentRawGeneration_ = handle_->generation;
     KnowCurrentAt(place_);
     bufferFollowsCurrent_ = true;
@@ -1617,10 +1705,19 @@ void TDataSet::MasterChanged() {
     const bool sized = rangeStart_.size() == n && rangeEnd_.size() == n;
     bool same = sized;
     const std::vector<TField*>* fields = nullptr;  // once all are read
+    // The master's row is found once for all its fields; a data field's
+    // value is read from it as FieldValue reads it.
+    const Record* row = nullptr;
+    static const Value kNone;
+    auto valueOf = [&](const TField& f) __attribute__((always_inline)) -> const Value& {
+      if (!row || f.FieldKind == fkCalculated || f.column_ < 0) return master->FieldValue(f);
+      return size_t(f.column_) < row->size() ? (*row)[size_t(f.column_)] : kNone;
+    };
     try {
       const std::vector<TField*>& found = MasterFieldsOf(*master);
+      row = master->RowValues();
       for (size_t i = 0; i < found.size(); ++i) {
-        const Value& v = master->FieldValue(*found[i]);
+        const Value& v = valueOf(*found[i]);
         same = same && (i >= n || (v == rangeStart_[i] && v == rangeEnd_[i]));
       }
       fields = &found;
@@ -1638,7 +1735,7 @@ void TDataSet::MasterChanged() {
         rangeEnd_.resize(n);
       }
       for (size_t i = 0; i < n; ++i) {
-        const Value& v = master->FieldValue(*(*fields)[i]);
+        const Value& v = valueOf(*(*fields)[i]);
         rangeStart_[i] = v;
         rangeEnd_[i] = v;
       }

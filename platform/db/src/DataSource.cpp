@@ -62,34 +62,49 @@ void TDataSource::Notify(TDataEvent event, TField* field, bool controls) {
         for (const TDataSet* d : details_) follow = follow || d->LinksOn(field->FieldName);
       }
     }
-    if (follow)
-      for (TDataSet* d : detail::TListCopy<TDataSet*>(details_)) {
-        if (std::find(details_.begin(), details_.end(), d) == details_.end()) continue;
-        if (event == deFieldChange && !(field && d->LinksOn(field->FieldName))) continue;
-        d->MasterChanged();
-      }
+    if (follow && details_.size() == 1) {
+      // One detail: nothing to copy against a list its call may change.
+      TDataSet* d = details_.front();
+      if (event != deFieldChange || (field && d->LinksOn(field->FieldName))) d->MasterChanged();
+    } else if (follow) {
+      // Several: out of line, each in a copy of the list its calls may change.
+      [&]() __attribute__((noinline)) {
+        for (TDataSet* d : detail::TListCopy<TDataSet*>(details_)) {
+          if (std::find(details_.begin(), details_.end(), d) == details_.end()) continue;
+          if (event == deFieldChange && !(field && d->LinksOn(field->FieldName))) continue;
+          d->MasterChanged();
+        }
+      }();
+    }
   }
   if (event != deUpdateRecord && (!controls || !Enabled)) return;
+  // Subscribers and handlers, where there are any, are called out of line.
   if (!listeners_.empty()) {
-    std::vector<int> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& l : listeners_) ids.push_back(l.first);
-    for (int id : ids) {
-      auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
-      if (it == listeners_.end()) continue;
-      Listener call = it->second;
-      call(event, field);
-    }
+    [&]() __attribute__((noinline)) {
+      std::vector<int> ids;
+      ids.reserve(listeners_.size());
+      for (const auto& l : listeners_) ids.push_back(l.first);
+      for (int id : ids) {
+        auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
+        if (it == listeners_.end()) continue;
+        Listener call = it->second;
+        call(event, field);
+      }
+    }();
   }
   // Copies: the handler may clear or replace the event it runs in.
   if (event == deUpdateState) {
     if (OnStateChange) {
-      auto h = OnStateChange;
-      h(*this);
+      [&]() __attribute__((noinline)) {
+        auto h = OnStateChange;
+        h(*this);
+      }();
     }
   } else if (event != deLayoutChange && OnDataChange) {
-    auto h = OnDataChange;
-    h(*this, event == deFieldChange ? field : nullptr);
+    [&]() __attribute__((noinline)) {
+      auto h = OnDataChange;
+      h(*this, event == deFieldChange ? field : nullptr);
+    }();
   }
 }
 
