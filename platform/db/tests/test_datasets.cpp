@@ -272,6 +272,80 @@ TEST(DataSets, RangesFollowRowsChangedThroughAnotherView) {
   EXPECT_EQ(shown(byId, "VAZBA"), fresh("ID", 3, 6, "VAZBA"));
 }
 
+TEST(DataSets, ARangedViewPlacesTheRowsItPostsAsAFreshViewShowsThem) {
+  // A view brings its range up to a row it posted itself by the values it
+  // wrote: in the primary order and in a case-insensitive one.
+  struct View {
+    const char* index;
+    std::vector<Value> from, to;
+    const char* outField;  // a key field, and a value that takes a row out of the range
+    Value outValue;
+  };
+  const std::vector<View> views = {
+      {"", {Value::Int(2)}, {Value::Int(2)}, "VAZBA", Value::Int(4)},
+      {"KodCI", {Value::Text("c")}, {Value::Text("e")}, "KOD", Value::Text("a")},
+  };
+  struct Row {
+    int vazba, id;
+    const char* kod;
+  };
+  // Below, at either end of and within each range, and past it.
+  const std::vector<Row> rows = {{1, 9, "Z"}, {2, 1, "b"}, {2, 5, "D"}, {2, 7, "C"}, {3, 1, "E"}, {2, 3, "f"}};
+  for (const View& view : views) {
+    rtl::test::TempDir dir;
+    {
+      auto t = TableFile::Create(dir.File("ETAZ.DB"),
+                                 {F("VAZBA", FieldType::Long), F("ID", FieldType::Long), F("KOD", FieldType::Alpha, 4)}, Keyed(2));
+      for (int v = 1; v <= 3; ++v)
+        for (int id = 2; id <= 6; id += 2) t->Insert({Value::Int(v), Value::Int(id), Value::Text(std::string(1, char('a' + id)))});
+      t->AddIndex({"KodCI", {2}, false, true});
+    }
+    auto open = [&](TTable& t) {
+      t.SetTableName(dir.File("ETAZ.DB"));
+      t.SetIndexName(view.index);
+      t.Open();
+      t.SetRange(view.from, view.to);
+    };
+    auto shown = [](TTable& t) {
+      std::vector<int> out;
+      for (t.First(); !t.Eof(); t.Next()) out.push_back(t.FieldByName("VAZBA").AsInteger() * 100 + t.FieldByName("ID").AsInteger());
+      return out;
+    };
+    auto fresh = [&] {
+      TTable t;
+      open(t);
+      return shown(t);
+    };
+    TTable v;
+    open(v);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(view.index) + " " + std::to_string(row.vazba * 100 + row.id));
+      v.Insert();
+      for (int i = 0; i < v.FieldCount(); ++i) EXPECT_TRUE(v.Fields(i).IsNull()) << v.Fields(i).FieldName;
+      v.FieldByName("VAZBA").SetAsInteger(row.vazba);
+      v.FieldByName("ID").SetAsInteger(row.id);
+      v.FieldByName("KOD").SetAsString(row.kod);
+      v.Post();
+      // The view as it stands after the post, then a fresh one.
+      const int current = v.FieldByName("VAZBA").AsInteger() * 100 + v.FieldByName("ID").AsInteger();
+      const int64_t count = v.RecordCount();
+      const std::vector<int> seen = shown(v);
+      const std::vector<int> expected = fresh();
+      EXPECT_EQ(count, int64_t(expected.size()));
+      EXPECT_EQ(seen, expected);
+      if (std::count(expected.begin(), expected.end(), row.vazba * 100 + row.id)) {
+        EXPECT_EQ(current, row.vazba * 100 + row.id);
+      }
+    }
+    // The first row of the range changed so that it leaves the range.
+    v.First();
+    v.Edit();
+    v.FieldByName(view.outField).SetValue(view.outValue);
+    v.Post();
+    EXPECT_EQ(shown(v), fresh()) << view.index;
+  }
+}
+
 TEST(DataSets, KeySearchNearestExactAndLocate) {
   ForestDir fd;
   TTable t;
