@@ -72,7 +72,9 @@ struct WriteHold {
   // lie close together (KeepAndHold): filled by a hold, kept until the next
   // one starts, their room kept from one hold to the next.
   std::string spans;
-  // The bytes of the writes made at once (HeldWrites::Write).
+  // The writes at places of one file made one after another, and the
+  // bytes of those made at once (HeldWrites::Write).
+  std::vector<size_t> run;
   std::vector<std::string_view> parts;
 };
 
@@ -105,12 +107,10 @@ std::vector<TJournalPiece>& Pieces() {
 // The pages of the file system's cache: a write dirties each page it reaches.
 constexpr uint64_t kPageBytes = 4096;
 
-// Whether two pieces of one write, `next` after `piece`, are made as one
-// write over the bytes between them: where those bytes lie on pages the
-// pieces dirty anyway, a system call costs more than writing them again.
-bool WrittenTogether(const TJournalPiece& piece, const TJournalPiece& next) {
-  return next.offset / kPageBytes <= (piece.offset + piece.size - 1) / kPageBytes + 1;
-}
+// Whether the bytes of a file between `end` (where one part of a write
+// ends) and `next` (where the next begins) lie on pages the parts dirty
+// anyway: a system call costs more than writing them again.
+bool OnNeighbouringPages(uint64_t end, uint64_t next) { return next / kPageBytes <= (end - 1) / kPageBytes + 1; }
 
 // A write of `size` bytes at `offset` of a file, kept in the journal first
 // (JournalBeforeWrite); held, when writes are held (true), else left to the
@@ -121,7 +121,8 @@ bool WrittenTogether(const TJournalPiece& piece, const TJournalPiece& next) {
 // bytes between them are those the write leaves as the file holds them (no
 // write of the division before it changed them, and those after it are
 // made after it), so the file ends the same and a write cut short leaves
-// them as they were.
+// them as they were. So are the write's own ends near its first and last
+// part: the held writes of a file that meet there are made as one.
 bool KeepAndHold(const std::string& path, const std::string& shown, uint64_t offset, const char* data, size_t size) {
   std::vector<TJournalPiece>& pieces = Pieces();
   const bool parts = JournalBeforeWrite(path, offset, data, size, &pieces);
@@ -132,19 +133,24 @@ bool KeepAndHold(const std::string& path, const std::string& shown, uint64_t off
   }
   const size_t file = HeldFileOf(path, shown);
   WriteHold& h = Hold();
+  auto endOf = [](const TJournalPiece& p) { return p.offset + p.size; };
   for (size_t i = 0; i < pieces.size();) {
     size_t last = i;
-    while (last + 1 < pieces.size() && WrittenTogether(pieces[last], pieces[last + 1])) ++last;
-    HeldWrite w{HeldWrite::At, file, pieces[i].offset, {}};
-    if (last == i) {
+    while (last + 1 < pieces.size() && OnNeighbouringPages(endOf(pieces[last]), pieces[last + 1].offset)) ++last;
+    uint64_t from = pieces[i].offset;
+    uint64_t to = endOf(pieces[last]);
+    if (i == 0 && OnNeighbouringPages(offset + 1, from)) from = offset;
+    if (last + 1 == pieces.size() && OnNeighbouringPages(to, offset + size - 1)) to = offset + size;
+    HeldWrite w{HeldWrite::At, file, from, {}};
+    if (last == i && from == pieces[i].offset && to == endOf(pieces[i])) {
       w.source = HeldWrite::Journal;
       w.at = pieces[i].at;
       w.size = pieces[i].size;
     } else {
       w.source = HeldWrite::Spans;
       w.at = h.spans.size();
-      w.size = size_t(pieces[last].offset + pieces[last].size - pieces[i].offset);
-      h.spans.append(data + (pieces[i].offset - offset), w.size);
+      w.size = size_t(to - from);
+      h.spans.append(data + (from - offset), w.size);
     }
     h.writes.push_back(std::move(w));
     i = last + 1;
@@ -298,6 +304,48 @@ void HeldWrites::Write() {
       fs::remove(path, ec);
       continue;
     }
+    if (w.kind == HeldWrite::At) {
+      // The writes at places of the file that follow it, made in the order
+      // of their places in the file where none overlaps another (the file
+      // ends the same, and the journal puts it back or writes it again from
+      // any of them made): those that go on where one ends, one write.
+      std::vector<size_t>& run = h.run;
+      run.clear();
+      for (size_t k = i; k < writes.size() && writes[k].kind == HeldWrite::At && writes[k].file == w.file; ++k)
+        run.push_back(k);
+      i = run.back();
+      auto sizeOf = [&](size_t k) { return writes[k].source == HeldWrite::Bytes ? writes[k].bytes.size() : writes[k].size; };
+      std::sort(run.begin(), run.end(), [&](size_t a, size_t b) {
+        return std::pair(writes[a].offset, a) < std::pair(writes[b].offset, b);
+      });
+      for (size_t k = 1; k < run.size(); ++k) {
+        if (writes[run[k - 1]].offset + sizeOf(run[k - 1]) > writes[run[k]].offset) {
+          std::sort(run.begin(), run.end());
+          break;
+        }
+      }
+      for (size_t k = 0; k < run.size() && !failed;) {
+        const HeldWrite& first = writes[run[k]];
+        std::vector<std::string_view>& parts = h.parts;
+        parts.clear();
+        for (uint64_t end = first.offset; k < run.size() && writes[run[k]].offset == end && hasBytes(writes[run[k]]); ++k) {
+          parts.push_back(bytesOf(writes[run[k]]));
+          end += parts.back().size();
+        }
+        JournalTimeBeforeWrite();
+        if (!MayWriteTo(path)) {
+          failed = &file;
+          break;
+        }
+        const int fd = opened(path);
+        if (parts.empty() || fd < 0 || !WritePartsAt(fd, first.offset, parts)) {
+          NoteWriteFailure();
+          failed = &file;
+        }
+      }
+      if (failed) break;
+      continue;
+    }
     JournalTimeBeforeWrite();
     if (!MayWriteTo(path)) {
       failed = &file;
@@ -305,22 +353,7 @@ void HeldWrites::Write() {
     }
     bool ok = false;
     switch (w.kind) {
-      case HeldWrite::At: {
-        // With the writes after it to the same file that go on where it
-        // ends, one after another: one write.
-        if (!hasBytes(w)) break;
-        std::vector<std::string_view>& parts = h.parts;
-        parts.assign(1, bytesOf(w));
-        for (uint64_t end = w.offset + parts[0].size(); i + 1 < writes.size(); ++i) {
-          const HeldWrite& next = writes[i + 1];
-          if (next.kind != HeldWrite::At || next.file != w.file || next.offset != end || !hasBytes(next)) break;
-          parts.push_back(bytesOf(next));
-          end += parts.back().size();
-        }
-        int fd = opened(path);
-        ok = fd >= 0 && WritePartsAt(fd, w.offset, parts);
-        break;
-      }
+      case HeldWrite::At: break;
       case HeldWrite::Cut: {
         int fd = opened(path);
         ok = fd >= 0 && ::ftruncate(fd, off_t(w.offset)) == 0;
