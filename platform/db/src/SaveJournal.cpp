@@ -663,8 +663,9 @@ struct ActiveSave {
     uint32_t division = 0;  // the division its 'F' record belongs to (0: none)
     bool existed = false;
     uint64_t size = 0;
-    // Ranges of the bytes from before the save kept so far: start -> end.
-    std::map<uint64_t, uint64_t> kept;
+    // Ranges of the bytes from before the save kept so far, [start, end),
+    // in order and apart (room kept from one division to the next).
+    std::vector<std::pair<uint64_t, uint64_t>> kept;
     // The end its after-records leave it at (a routine's journal).
     uint64_t end = 0;
     // The file as it stands under its name, opened for reading and writing
@@ -1068,7 +1069,8 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   same.clear();
   if (t.existed && from < to) {
     uint64_t at = from;
-    auto it = t.kept.upper_bound(from);
+    auto it = std::upper_bound(t.kept.begin(), t.kept.end(), from,
+                               [](uint64_t v, const std::pair<uint64_t, uint64_t>& r) { return v < r.first; });
     if (it != t.kept.begin()) {
       auto prev = std::prev(it);
       if (prev->second > at) at = prev->second;
@@ -1137,24 +1139,26 @@ void Keep(ActiveSave& s, const std::string& nativePath, uint64_t from, uint64_t 
   t.changed = true;
   // The gaps are kept now, but for the stretches left as they are: a later
   // write of the division that changes them keeps them then.
+  auto keep = [&t](uint64_t a, uint64_t b) {
+    auto at = std::upper_bound(t.kept.begin(), t.kept.end(), a,
+                               [](uint64_t v, const std::pair<uint64_t, uint64_t>& r) { return v < r.first; });
+    t.kept.emplace(at, a, b);
+  };
   auto unchanged = same.begin();
   for (auto [a, b] : gaps) {
     for (; unchanged != same.end() && unchanged->first < b; ++unchanged) {
-      if (unchanged->first > a) t.kept[a] = unchanged->first;
+      if (unchanged->first > a) keep(a, unchanged->first);
       a = std::max(a, unchanged->second);
     }
-    if (a < b) t.kept[a] = b;
+    if (a < b) keep(a, b);
   }
   // Joins neighbouring ranges.
-  for (auto k = t.kept.begin(); k != t.kept.end();) {
-    auto next = std::next(k);
-    if (next != t.kept.end() && next->first <= k->second) {
-      k->second = std::max(k->second, next->second);
-      t.kept.erase(next);
-    } else {
-      k = next;
-    }
+  size_t last = 0;
+  for (size_t k = 1; k < t.kept.size(); ++k) {
+    if (t.kept[k].first <= t.kept[last].second) t.kept[last].second = std::max(t.kept[last].second, t.kept[k].second);
+    else t.kept[++last] = t.kept[k];
   }
+  if (!t.kept.empty()) t.kept.resize(last + 1);
 }
 
 void TouchJournalTime(ActiveSave& s) {
