@@ -305,10 +305,10 @@ void HeldWrites::Write() {
       continue;
     }
     if (w.kind == HeldWrite::At) {
-      // The writes at places of the file that follow it, made in the order
-      // of their places in the file where none overlaps another (the file
+      // This write and those after it at places of the same file, made in
+      // the order of their places where none overlaps another (the file
       // ends the same, and the journal puts it back or writes it again from
-      // any of them made): those that go on where one ends, one write.
+      // any of them made); those that go on where one ends, as one write.
       std::vector<size_t>& run = h.run;
       run.clear();
       for (size_t k = i; k < writes.size() && writes[k].kind == HeldWrite::At && writes[k].file == w.file; ++k)
