@@ -198,8 +198,10 @@ void TOvr98::AppendStandGroupNoteRow() { AppendRow(TB_PS_POZN, &TB_SK, "PS_POZN"
 void TOvr98::AppendStoreyRow() { AppendRow(TB_ETAZ, &TB_SK, "ETAZ", -1, true); }
 void TOvr98::AppendSpeciesRow() { AppendRow(TB_DR, &TB_ETAZ, "DREVINA"); }
 void TOvr98::AppendNavrhRow() { AppendRow(Tb_navrh1, &TB_ETAZ, "NAVRH"); }
-void TOvr98::AppendThinningRow() { AppendRow(TB_NAVRH, &TB_ETAZ, "NAVRH", 11); }
-void TOvr98::AppendFinalCutRow() { AppendRow(TB_TEZOB, &TB_ETAZ, "NAVRH", 10); }
+// The species writer fills a thinning or final-cut row (keeping its link and
+// kind) and posts it before anything else is added.
+void TOvr98::AppendThinningRow() { AppendRow(TB_NAVRH, &TB_ETAZ, "NAVRH", 11, true); }
+void TOvr98::AppendFinalCutRow() { AppendRow(TB_TEZOB, &TB_ETAZ, "NAVRH", 10, true); }
 void TOvr98::AppendCategoryRow() { AppendRow(TB_PREKRYV1, &TB_Porost, "PREKRYV"); }
 void TOvr98::AppendSpecialStatusRow() {
   if (!Tb_ZvlSt.Active()) {

@@ -128,10 +128,30 @@ bool AfterEveryRow(const db::TDataSet& dataSet) {
   return rows == 0 || file->CompareField(0, file->Get(rows - 1, 0), link) < 0;
 }
 
+// True when the table has a primary key and every column of every index of
+// it but ID holds a value in the row being inserted: with the ID given, the
+// new row's place in the table and its indexes is then fixed, and stays so
+// while the writer keeps those values and adds no other row first; posted
+// blank and filled afterwards, it would be filled in place there.
+bool IndexedByFilledColumns(const db::TDataSet& dataSet) {
+  const db::TableFile* file = dataSet.File();
+  if (!file || file->KeyFieldCount() <= 0) return false;
+  for (const db::IndexDef& index : file->Indexes())
+    for (int f : index.fields) {
+      const std::string& name = file->Fields()[size_t(f)].name;
+      if (rtl::SameText(name, "ID")) continue;
+      const db::TField* field = dataSet.FindField(name);
+      if (!field || field->IsNull()) return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName, bool filledFirst) {
-  if (!OrderedByLinkAndId(dataSet) && !(filledFirst && AfterEveryRow(dataSet))) return false;
+  if (!OrderedByLinkAndId(dataSet) &&
+      !(filledFirst && (AfterEveryRow(dataSet) || IndexedByFilledColumns(dataSet))))
+    return false;
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
   dataSet.FieldByName("ID").SetAsFloat(TakeNextID(idTable, tableName));
   return true;
