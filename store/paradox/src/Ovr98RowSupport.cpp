@@ -351,6 +351,17 @@ db::TField& KeptField(TFieldPlace& place, db::TDataSet& table, std::string_view 
   return table.FieldByName(column);  // raises for the missing column
 }
 
+db::TField& KeptField(TFieldPlaces& places, db::TDataSet& table, std::string_view column) {
+  const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&table));
+  const size_t slot = static_cast<size_t>((address * 0x9E3779B97F4A7C15ULL) >> 58);  // 0 .. 63
+  static_assert(TFieldPlaces::kSlots == 64);
+  if (places.Tables[slot] != &table) {
+    places.Tables[slot] = &table;
+    places.Places[slot] = TFieldPlace();
+  }
+  return KeptField(places.Places[slot], table, column);
+}
+
 void ReadValues(TObject& element, db::TDataSet& table, const std::vector<TValueColumn>& columns) {
   const TClassInfo& cls = element.ClassType();
   TColumnPlaces& places = PlacesOf(&columns, columns.size(), table, &cls);
@@ -608,7 +619,7 @@ void PostFlushEdit(db::TDataSet& Table) {
 void ReadRowKeys(TObecnyLesniPrvek& Element, db::TDataSet& Table) {
   // Named as the tables spell them: a name of the same letters is found
   // without comparing it letter by letter regardless of case.
-  thread_local rowio::TFieldPlace id, link;
+  thread_local rowio::TFieldPlaces id, link;
   Element.RId = rowio::KeptField(id, Table, "ID").AsInteger();
   Element.Vazba = rowio::KeptField(link, Table, "VAZBA").AsInteger();
 }

@@ -1,5 +1,7 @@
 #include "store/TableRoutines.h"
 
+#include "Ovr98RowSupport.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,10 +121,11 @@ bool OrderedByLinkAndId(const db::TDataSet& table) {
 // sorts after every row, whatever else of its key it holds, and stays the
 // last row while no other row is added; posted blank and filled afterwards,
 // it would be filled in place there.
-bool AfterEveryRow(const db::TDataSet& dataSet) {
+bool AfterEveryRow(db::TDataSet& dataSet) {
   const db::TableFile* file = dataSet.File();
   if (!file || file->KeyFieldCount() <= 0 || !rtl::SameText(file->Fields()[0].name, "VAZBA")) return false;
-  const db::Value link = dataSet.FieldByName("VAZBA").Value();
+  thread_local rowio::TFieldPlaces links;
+  const db::Value link = rowio::KeptField(links, dataSet, "VAZBA").Value();
   if (link.IsNull()) return false;
   const int64_t rows = file->RecordCount();
   return rows == 0 || file->CompareField(0, file->Get(rows - 1, 0), link) < 0;
@@ -153,14 +156,16 @@ bool GiveNextIDUnposted(db::TTable& idTable, db::TDataSet& dataSet, const std::s
       !(filledFirst && (AfterEveryRow(dataSet) || IndexedByFilledColumns(dataSet))))
     return false;
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
-  dataSet.FieldByName("ID").SetAsFloat(TakeNextID(idTable, tableName));
+  thread_local rowio::TFieldPlaces ids;
+  rowio::KeptField(ids, dataSet, "ID").SetAsFloat(TakeNextID(idTable, tableName));
   return true;
 }
 
 void AssignNextID(db::TTable& idTable, db::TDataSet& dataSet, const std::string& tableName) {
   const double next = TakeNextID(idTable, tableName);
   if (dataSet.State() != db::dsEdit && dataSet.State() != db::dsInsert) dataSet.Edit();
-  dataSet.FieldByName("ID").SetAsFloat(next);
+  thread_local rowio::TFieldPlaces ids;
+  rowio::KeptField(ids, dataSet, "ID").SetAsFloat(next);
   dataSet.Post();
   FlushIfTable(dataSet);
   if (dataSet.IsEmpty())
