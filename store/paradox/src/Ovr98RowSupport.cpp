@@ -630,22 +630,24 @@ void WriteNoteRows(db::TDataSet& Notes, const std::string& Text, int ColourNumbe
   if (Notes.State() == db::dsEdit || Notes.State() == db::dsInsert) Notes.Post();
   const std::vector<std::string> texts = rowio::NotePieces(Text);
   const size_t pieces = texts.size();
+  // The columns of each note table, found where they stood before.
+  thread_local rowio::TFieldPlaces note, id, colour;
   Notes.First();
   for (size_t i = 0; i < pieces; ++i) {
     if (Notes.Eof())
       Append();
     else
       Notes.Edit();
-    Notes.FieldByName("POZNAMKA").SetAsString(texts[i]);
-    Notes.FieldByName("ID").SetAsInteger(int64_t(i));
-    if (!BezBarev) Notes.FieldByName("Poznamka_br").SetAsInteger(ColourNumber);
+    rowio::KeptField(note, Notes, "POZNAMKA").SetAsString(texts[i]);
+    rowio::KeptField(id, Notes, "ID").SetAsInteger(int64_t(i));
+    if (!BezBarev) rowio::KeptField(colour, Notes, "Poznamka_br").SetAsInteger(ColourNumber);
     Notes.Post();
     if (auto* t = dynamic_cast<db::TTable*>(&Notes)) t->FlushBuffers();
     Notes.Next();
   }
   // Rows left over from a longer text.
   for (Notes.First(); !Notes.Eof();) {
-    if (Notes.FieldByName("ID").AsInteger() >= int32_t(pieces))
+    if (rowio::KeptField(id, Notes, "ID").AsInteger() >= int32_t(pieces))
       Notes.Delete();
     else
       Notes.Next();
