@@ -78,6 +78,9 @@ void ParadoxTable::Load() {
   }
   std::string so = rtl::LowerCase(h_.sortOrderName);
   czechCollation_ = !(so.empty() || so == "ascii") || (so.empty() && h_.sortOrder != 0);
+  keyAsBytes_ = true;
+  for (int i = 0; i < keyFieldCount_; ++i)
+    if (h_.types[size_t(i)] == 0x01 && czechCollation_) keyAsBytes_ = false;
   if (h_.encryption) {
     bool ok = false;
     for (const auto& pw : RegisteredPasswords())
@@ -224,9 +227,13 @@ void ParadoxTable::RecountStarts() const {
   startsKnown_ = blocks_.size();
 }
 
-void ParadoxTable::StartsChangeFrom(size_t block) const { startsKnown_ = std::min(startsKnown_, block); }
+void ParadoxTable::StartsChangeFrom(size_t block) const {
+  startsKnown_ = std::min(startsKnown_, block);
+  // Rows may have come or gone in the block found last.
+  lastFirst_ = lastEnd_ = 0;
+}
 
-void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
+void ParadoxTable::LocateBlock(int64_t pos, size_t& block, size_t& rec) const {
   if (pos < 0 || pos >= total_) throw EDatabaseError("Record position out of range.\nTable: " + path_);
   Recount();
   // Rows read in order stay in the block found last.
@@ -234,8 +241,10 @@ void ParadoxTable::Locate(int64_t pos, size_t& block, size_t& rec) const {
   if (b >= starts_.size() || pos < starts_[b] || (b + 1 < starts_.size() && pos >= starts_[b + 1])) {
     auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
     b = size_t(it - starts_.begin()) - 1;
-    lastBlock_ = b;
   }
+  lastBlock_ = b;
+  lastFirst_ = starts_[b];
+  lastEnd_ = starts_[b] + int64_t(Rows(blocks_[b]));
   block = b;
   rec = size_t(pos - starts_[block]);
 }
@@ -602,6 +611,12 @@ int ParadoxTable::CompareKey(const unsigned char* rec, const std::string& newRec
 }
 
 int ParadoxTable::CompareKeyRaw(const unsigned char* rec, const unsigned char* n) const {
+  // Key fields of fixed widths one after another from the record's start:
+  // their bytes taken together sort as the fields do one by one.
+  if (keyAsBytes_) {
+    const int c = std::memcmp(rec, n, size_t(keyLength_));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
   for (int i = 0; i < keyFieldCount_; ++i) {
     int off = offsets_[size_t(i)], len = lengths_[size_t(i)];
     uint8_t t = h_.types[size_t(i)];

@@ -150,7 +150,17 @@ class ParadoxTable final : public TableFile {
     detail::InPlaceFile xOut, yOut;
   };
 
-  void Locate(int64_t pos, size_t& block, size_t& rec) const;
+  // The block of the row at `pos` and its place there.
+  void Locate(int64_t pos, size_t& block, size_t& rec) const {
+    if (pos >= lastFirst_ && pos < lastEnd_) {
+      block = lastBlock_;
+      rec = size_t(pos - lastFirst_);
+      return;
+    }
+    LocateBlock(pos, block, rec);
+  }
+  // The same looked up in starts_ (counted again where they changed).
+  void LocateBlock(int64_t pos, size_t& block, size_t& rec) const;
   // Makes starts_ right for every block: told at once where it is already.
   void Recount() const {
     if (startsKnown_ < blocks_.size() || starts_.size() != blocks_.size()) RecountStarts();
@@ -269,8 +279,14 @@ class ParadoxTable final : public TableFile {
   // starts_[i] is right for the blocks before startsKnown_; Recount makes
   // the rest right from there.
   mutable size_t startsKnown_ = 0;
-  mutable size_t lastBlock_ = 0;  // where Locate found the last row
+  // Where Locate found the last row: the block, and the positions of its
+  // rows from lastFirst_ to before lastEnd_ (none after the rows' starts may
+  // have changed).
+  mutable size_t lastBlock_ = 0;
+  mutable int64_t lastFirst_ = 0, lastEnd_ = 0;
   bool hasBlobs_ = false;
+  // Whether the key's bytes sort as its fields do (no Czech-ordered text in it).
+  bool keyAsBytes_ = true;
   std::string mbNative_;
   MemoFile mb_;
   std::vector<Secondary> secondary_;
