@@ -520,43 +520,58 @@ std::string ParadoxTable::EncodeRow(const Record& row, bool forInsert) {
   std::string rec = std::move(spare_);
   rec.assign(size_t(recSize_), '\0');
   auto* p = reinterpret_cast<unsigned char*>(rec.data());
-  Value next;
   // The row's values as locals: the record's bytes written below are not
   // taken to change them.
   const Value* values = row.data();
   const size_t count = row.size();
   bool asGiven = count == fields_.size();
-  for (const Slot& f : slots_) {
-    const uint8_t t = f.type;
-    unsigned char* q = p + f.offset;
-    // The row's own value, read in place; a new number for an empty
-    // auto-increment field of a row inserted.
-    const Value* v = size_t(f.field) < count ? values + f.field : &kBlank;
-    if (v->IsNull()) {
-      // A blank is left as the zeros it is stored as (and reads as).
-      if (t != 0x16 || !forInsert) continue;
-      next = Value::Int(int64_t(h_.autoInc) + 1);
-      v = &next;
-      // A number given in place of a blank does not read as the blank.
-      asGiven = false;
+  // The slots of the fields the row reaches (all of them mostly: the
+  // slots are in field order); those after them are blank.
+  const Slot* const first = slots_.data();
+  const Slot* const end = first + slots_.size();
+  const Slot* reached = end;
+  if (!asGiven) reached = std::find_if(first, end, [count](const Slot& f) { return size_t(f.field) >= count; });
+  for (const Slot* f = first; f != end; ++f) {
+    const Value& v = f < reached ? values[f->field] : kBlank;
+    if (v.IsNull()) {
+      // A blank is left as the zeros it is stored as (and reads as); an
+      // empty auto-increment field of a row inserted takes a new number,
+      // which does not read as the blank given.
+      if (f->type == 0x16 && forInsert) {
+        EncodeSlot(*f, Value::Int(int64_t(h_.autoInc) + 1), p);
+        asGiven = false;
+      }
+      continue;
     }
-    bool readsAs;
-    try {
-      readsAs = EncodeFieldOverZeros(t, *v, q, f.length, f.decimals);
-    } catch (const EConvertError& e) {
-      throw EDatabaseError(e.Message() + ": " + fields_[size_t(f.field)].name + ".\nTable: " + path_);
-    }
-    asGiven = asGiven && readsAs;
-    if (t == 0x16) {
-      int64_t a = v->AsInteger();
-      if (a > int64_t(h_.autoInc)) {
-        h_.autoInc = uint32_t(a);
-        headerDirty_ = true;
+    // A short integer (most fields of the rows) inline; any other value out
+    // of line.
+    if (f->type == 0x03 && f->length == 2) {
+      if (const int written = EncodeShortOverZeros(v, p + f->offset); written >= 0) {
+        asGiven = asGiven && written;
+        continue;
       }
     }
+    asGiven = EncodeSlot(*f, v, p) && asGiven;
   }
   encodedAsGiven_ = asGiven;
   return rec;
+}
+
+bool ParadoxTable::EncodeSlot(const Slot& f, const Value& v, unsigned char* rec) {
+  bool readsAs;
+  try {
+    readsAs = EncodeFieldOverZeros(f.type, v, rec + f.offset, f.length, f.decimals);
+  } catch (const EConvertError& e) {
+    throw EDatabaseError(e.Message() + ": " + fields_[size_t(f.field)].name + ".\nTable: " + path_);
+  }
+  if (f.type == 0x16) {
+    int64_t a = v.AsInteger();
+    if (a > int64_t(h_.autoInc)) {
+      h_.autoInc = uint32_t(a);
+      headerDirty_ = true;
+    }
+  }
+  return readsAs;
 }
 
 void ParadoxTable::StoreBlobs(const Record& row, std::string& rec, const unsigned char* old) {

@@ -191,6 +191,10 @@ class ParadoxTable final : public TableFile {
   // The record of `row`; encodedAsGiven_ tells whether each of its fields
   // reads back as the row's value.
   std::string EncodeRow(const Record& row, bool forInsert);
+  struct Slot;
+  // Writes `v` into the field of slot `f` of the record `rec` (EncodeRow):
+  // whether it reads back as `v`.
+  [[gnu::noinline]] bool EncodeSlot(const Slot& f, const Value& v, unsigned char* rec);
   // Keeps the record the last Insert or Update stored at `pos`, and the row
   // it was encoded from (StoredAsGiven).
   void NoteWritten(int64_t pos, std::string&& rec, const Record& row);
