@@ -249,12 +249,6 @@ void ParadoxTable::LocateBlock(int64_t pos, size_t& block, size_t& rec) const {
   rec = size_t(pos - starts_[block]);
 }
 
-const unsigned char* ParadoxTable::RawRecord(int64_t pos) const {
-  size_t b, r;
-  Locate(pos, b, r);
-  return BlockRows(b) + r * size_t(recSize_);
-}
-
 const unsigned char* ParadoxTable::FileBlock(uint32_t n) const {
   if (n >= windowFirst_ && n < windowFirst_ + windowCount_)
     return reinterpret_cast<const unsigned char*>(window_.data()) + size_t(n - windowFirst_) * blockSize_;
@@ -309,9 +303,8 @@ const unsigned char* ParadoxTable::FileBlock(uint32_t n) const {
   return reinterpret_cast<const unsigned char*>(to);
 }
 
-const unsigned char* ParadoxTable::BlockRows(size_t block) const {
+const unsigned char* ParadoxTable::FileBlockRows(size_t block) const {
   const Block& b = blocks_[block];
-  if (b.held) return reinterpret_cast<const unsigned char*>(b.data.data());
   const uint32_t n = b.number;
   const unsigned char* p = FileBlock(n);
   // The block as the opening found it, its rows counted in its head: one

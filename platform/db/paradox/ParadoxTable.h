@@ -110,7 +110,11 @@ class ParadoxTable final : public TableFile {
   const Header& FileHeader() const { return h_; }
   uint32_t EncryptionKey() const { return key_; }
   // The raw record at a position (for the index builders).
-  const unsigned char* RawRecord(int64_t pos) const;
+  const unsigned char* RawRecord(int64_t pos) const {
+    size_t b, r;
+    Locate(pos, b, r);
+    return BlockRows(b) + r * size_t(recSize_);
+  }
   // The table's name as its index files record it: the file's own name on
   // disk, however the caller spelt it, so rewriting an index keeps it.
   std::string StoredTableName() const;
@@ -171,7 +175,12 @@ class ParadoxTable final : public TableFile {
   int Count(size_t block) const { return int(Rows(blocks_[block])); }
   size_t Rows(const Block& b) const { return b.held ? b.data.size() / size_t(recSize_) : b.rows; }
   // The first record of a block: valid until the next call.
-  const unsigned char* BlockRows(size_t block) const;
+  const unsigned char* BlockRows(size_t block) const {
+    const Block& b = blocks_[block];
+    return b.held ? reinterpret_cast<const unsigned char*>(b.data.data()) : FileBlockRows(block);
+  }
+  // The same of a block not held.
+  const unsigned char* FileBlockRows(size_t block) const;
   // Block `n` of the file as it holds it (decrypted), read when not kept:
   // valid until the next call.
   const unsigned char* FileBlock(uint32_t n) const;
